@@ -1,0 +1,20 @@
+# Helpers shared by the build files.
+
+# kavrel_folder_library(<folder>): the static library kavrel_<folder> built
+# from every .cpp in src/<folder>/. A folder with no code yet still gives a
+# library, so that the link line never changes shape.
+function(kavrel_folder_library folder)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
+  if(NOT _src)
+    set(_stub ${CMAKE_BINARY_DIR}/stubs/${folder}_empty.cpp)
+    if(NOT EXISTS ${_stub})
+      file(WRITE ${_stub} "// ${folder}: nothing built here yet.\n")
+    endif()
+    set(_src ${_stub})
+  endif()
+  add_library(kavrel_${folder} STATIC ${_src})
+  target_include_directories(kavrel_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(NOT folder STREQUAL "platform")
+    target_link_libraries(kavrel_${folder} PUBLIC kavrel_platform)
+  endif()
+endfunction()

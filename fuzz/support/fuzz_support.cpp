@@ -1,0 +1,16 @@
+// fuzz_support.cpp -- installs the throwing alert hook before any input runs.
+
+#include "fuzz_support.h"
+
+#include "platform/sys_test_seams.h"
+#include "shell/hl_alert.h"
+
+static void fuzz_alert_hook(const AlertRecord& r) {
+  if (r.kind == ALERT_FATAL) throw FuzzAlert(r.l1);
+}
+
+static const bool s_installed = [] {
+  ALERT_set_test_hook(fuzz_alert_hook);
+  SYS_test_force_headless(true);
+  return true;
+}();

@@ -1,0 +1,41 @@
+// mem_map.cpp -- TolvMappedFile and TolvException.
+// Runs: any thread (the navigation readers map their files on workers).
+
+#include "core/mem_map.h"
+
+#include "shell/hl_alert.h"
+
+TolvMappedFile::TolvMappedFile(const char* path, unsigned char** begin_out) {
+  unsigned char* b = nullptr;
+  if (path && *path) b = retry(path);
+  if (begin_out) *begin_out = b;
+}
+
+TolvMappedFile::~TolvMappedFile() { SYS_unmap(&mMap); }
+
+unsigned char* TolvMappedFile::retry(const char* path) {
+  SYS_unmap(&mMap);
+  mBegin = mEnd = nullptr;
+  bool out_of_memory = false;
+  if (!path || !SYS_map_file(path, &mMap, &out_of_memory)) {
+    if (out_of_memory)
+      __MACIBM_alert(0, "Tolvmapped file ran out of memory", "", "", "", 3, "mem_map", 125);
+    return nullptr;
+  }
+  mBegin = (unsigned char*)mMap.base;
+  mEnd   = mBegin + mMap.size;
+  return mBegin;
+}
+
+TolvException::TolvException() : file_("no exception"), line_(0) {}
+
+TolvException::TolvException(std::string c1, std::string c2, std::string c3, std::string c4,
+                             const char* file, int line)
+    : c1_(std::move(c1)), c2_(std::move(c2)), c3_(std::move(c3)), c4_(std::move(c4)), file_(file), line_(line) {}
+
+TolvException::~TolvException() = default;
+
+void TolvException::ReportAndQuit() const {
+  __MACIBM_alert(0, c1_, c2_, c3_, c4_, 3, "mem_map", 234);
+  SYS_exit_now(1);  // the fatal alert does not return; this keeps [[noreturn]] honest
+}

@@ -1,0 +1,53 @@
+// mem_map.h -- read-only memory-mapped files and the program's exception.
+// Runs: any thread; one object is used by one thread at a time.
+#pragma once
+
+#include <string>
+
+#include "platform/sys_platform.h"
+
+// Maps a whole file read-only. Readers walk [mBegin, mEnd) in place and
+// never read at or past mEnd (a file need not end in a line break, and its
+// last byte may be the last of a page).
+class TolvMappedFile {
+public:
+  // Maps 'path' (already a system path) and stores the first byte, or null
+  // for a null or empty path, a missing, empty or unreadable file, or a
+  // folder.
+  TolvMappedFile(const char* path, unsigned char** begin_out);
+  ~TolvMappedFile();
+  TolvMappedFile(const TolvMappedFile&)            = delete;
+  TolvMappedFile& operator=(const TolvMappedFile&) = delete;
+
+  // Releases what the object held, then maps another file; returns the new
+  // mBegin or null.
+  unsigned char* retry(const char* path);
+
+  unsigned char* begin() const { return mBegin; }
+  unsigned char* end() const { return mEnd; }
+  size_t         size() const { return (size_t)(mEnd - mBegin); }
+
+  unsigned char* mBegin = nullptr;  // first byte, null when nothing is mapped
+  unsigned char* mEnd   = nullptr;  // one past the last byte
+
+private:
+  SysMapping mMap;  // the open file and its view
+};
+
+// The program's one exception: the four lines, source name and line of an
+// alert raised where it cannot be shown (on a worker thread).
+class TolvException {
+public:
+  TolvException();
+  TolvException(std::string c1, std::string c2, std::string c3, std::string c4, const char* file, int line);
+  TolvException(const TolvException&)            = default;
+  TolvException& operator=(const TolvException&) = default;
+  virtual ~TolvException();
+
+  // Raises the fatal alert with the four lines; does not return.
+  [[noreturn]] void ReportAndQuit() const;
+
+  std::string c1_, c2_, c3_, c4_;
+  const char* file_;  // the thrower's text, kept as a pointer (a literal)
+  int         line_;
+};

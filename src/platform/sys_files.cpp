@@ -1,0 +1,174 @@
+// sys_files.cpp -- the program's folder, path mapping, folder listing and
+// memory-mapped files over POSIX.
+// Runs: any thread.
+
+#include "platform/sys_platform.h"
+#include "platform/sys_test_seams.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+// ---------------------------------------------------------------------------
+// The program's folder
+// ---------------------------------------------------------------------------
+const char* SYS_app_path() {
+  static const std::string path = [] {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return std::string("./");
+    buf[n] = 0;
+    std::string s(buf);
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? std::string("./") : s.substr(0, slash + 1);
+  }();
+  return path.c_str();
+}
+
+// ---------------------------------------------------------------------------
+// Path mapping
+// ---------------------------------------------------------------------------
+static std::atomic<bool>        s_record_paths{false};
+static std::mutex               s_record_mutex;
+static std::vector<std::string> s_recorded;
+
+void SYS_test_record_paths(bool on) {
+  std::lock_guard<std::mutex> l(s_record_mutex);
+  s_recorded.clear();
+  s_record_paths = on;
+}
+
+std::vector<std::string> SYS_test_recorded_paths() {
+  std::lock_guard<std::mutex> l(s_record_mutex);
+  return s_recorded;
+}
+
+static bool path_exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// Finds 'name' in folder 'dir' without regard to case; the first match in
+// sorted order, so that the answer does not depend on the listing's order.
+static bool find_nocase(const std::string& dir, const std::string& name, std::string* found) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  bool ok = false;
+  while (struct dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0) {
+      if (!ok || strcmp(e->d_name, found->c_str()) < 0) *found = e->d_name;
+      ok = true;
+    }
+  }
+  closedir(d);
+  return ok;
+}
+
+std::string SYS_map_path(const char* path) {
+  std::string p = path ? path : "";
+  for (char& c : p)
+    if (c == ':' || c == '\\') c = '/';
+
+  if (!p.empty() && !path_exists(p)) {
+    // Walk component by component, matching case where the exact name fails.
+    std::string out;
+    size_t pos = 0;
+    if (p[0] == '/') {
+      out = "/";
+      pos = 1;
+    }
+    bool lost = false;  // once a component is missing, keep the rest as given
+    while (pos <= p.size()) {
+      size_t next = p.find('/', pos);
+      if (next == std::string::npos) next = p.size();
+      std::string comp = p.substr(pos, next - pos);
+      if (!comp.empty()) {
+        std::string dir = out.empty() ? std::string() : out;
+        std::string cand = dir + comp;
+        std::string real;
+        if (!lost && !path_exists(cand) && comp != "." && comp != ".." &&
+            find_nocase(dir.empty() ? "." : dir, comp, &real)) {
+          cand = dir + real;
+        } else if (!path_exists(cand)) {
+          lost = true;
+        }
+        out = cand;
+      }
+      if (next < p.size()) out += '/';
+      pos = next + 1;
+    }
+    p = out;
+  }
+
+  if (s_record_paths) {
+    std::lock_guard<std::mutex> l(s_record_mutex);
+    s_recorded.push_back(p);
+  }
+  return p;
+}
+
+bool SYS_is_dir(const char* mapped_path) {
+  struct stat st;
+  return stat(mapped_path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SYS_is_file(const char* mapped_path) {
+  struct stat st;
+  return stat(mapped_path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SYS_list_dir(const char* mapped_path, std::vector<SysDirEntry>& out) {
+  DIR* d = opendir(mapped_path);
+  if (!d) return false;
+  std::string base = mapped_path;
+  if (!base.empty() && base.back() != '/') base += '/';
+  while (struct dirent* e = readdir(d)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    bool is_dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) is_dir = SYS_is_dir((base + e->d_name).c_str());
+    out.push_back({e->d_name, is_dir});
+  }
+  closedir(d);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Memory-mapped files
+// ---------------------------------------------------------------------------
+bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory) {
+  *m = SysMapping();
+  if (out_of_memory) *out_of_memory = false;
+  if (!mapped_path || !*mapped_path) return false;
+  int fd = open(mapped_path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    close(fd);
+    return false;
+  }
+  void* base = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (base == MAP_FAILED) {
+    if (out_of_memory) *out_of_memory = (errno == ENOMEM);
+    close(fd);
+    return false;
+  }
+  m->base = (const unsigned char*)base;
+  m->size = (size_t)st.st_size;
+  m->fd   = fd;
+  return true;
+}
+
+void SYS_unmap(SysMapping* m) {
+  if (m->base) munmap((void*)m->base, m->size);
+  if (m->fd >= 0) close(m->fd);
+  *m = SysMapping();
+}

@@ -1,0 +1,87 @@
+// sys_platform.h -- the services the program needs of the operating system.
+// Runs: anywhere; every call here is safe on a worker unless marked.
+// The rest of the program includes no system header: what it needs of files,
+// clocks, threads and dialogs it asks of this layer (prefix SYS_).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// The program's folder and file names
+// ---------------------------------------------------------------------------
+
+// The folder holding the executable, ending in '/'. Computed once.
+const char* SYS_app_path();
+
+// A file name as the program writes it (':' or '\\' between folders, any
+// case) turned into a path this system opens: separators become '/', and
+// where the exact name is missing each component is matched without regard
+// to case. A component that matches nothing is kept as written, so a file
+// about to be created gets the name the caller gave.
+std::string SYS_map_path(const char* path);
+
+// True when the name is a folder / an existing regular file.
+bool SYS_is_dir(const char* mapped_path);
+bool SYS_is_file(const char* mapped_path);
+
+struct SysDirEntry {
+  std::string name;
+  bool        is_dir;
+};
+// The entries of a folder other than "." and "..", in the order the system
+// gives them. False when the folder cannot be read.
+bool SYS_list_dir(const char* mapped_path, std::vector<SysDirEntry>& out);
+
+// ---------------------------------------------------------------------------
+// Memory-mapped files
+// ---------------------------------------------------------------------------
+struct SysMapping {
+  const unsigned char* base = nullptr;
+  size_t               size = 0;
+  int                  fd   = -1;
+};
+// Maps a regular file read-only. False (and nothing held) for a missing,
+// unreadable or empty file and for a folder. 'out_of_memory' is set when the
+// file opened but no address space was left for it.
+bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory);
+void SYS_unmap(SysMapping* m);
+
+// ---------------------------------------------------------------------------
+// Clocks and random numbers
+// ---------------------------------------------------------------------------
+
+// Seconds on a monotonic wall clock since the first call in this process:
+// the "process clock". Never CPU time.
+double  SYS_clock_sec();
+int64_t SYS_clock_ms();
+// High-resolution counter in ticks of 100 ns (a counter frequency of
+// 10,000,000 per second), monotonic.
+int64_t SYS_counter();
+constexpr int64_t SYS_COUNTER_FREQ = 10000000;
+
+// The runtime's random generator as the simulation expects it: 0..32767,
+// seeded 1 at start and never reseeded, one sequence for the whole process.
+constexpr int SYS_RAND_MAX = 32767;
+int SYS_rand();
+
+// Sleeps the calling thread.
+void SYS_sleep_ms(int ms);
+
+// Number of processors the system reports (at least 1).
+int SYS_cpu_count();
+
+// ---------------------------------------------------------------------------
+// Messages to the user outside OpenGL
+// ---------------------------------------------------------------------------
+
+// A modal box with one OK button. Headless (no display, the offscreen or
+// dummy video driver, or under tests) it writes caption and text to stderr
+// and returns at once.
+void SYS_message_box(const char* caption, const char* text);
+bool SYS_headless();
+
+// Ends the process at once with the status given; no destructors run.
+[[noreturn]] void SYS_exit_now(int status);

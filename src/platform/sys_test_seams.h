@@ -1,0 +1,25 @@
+// sys_test_seams.h -- hooks that let tests steer the platform layer.
+// Runs: tests only. The shipped program never calls any of these, and with
+// none called the layer behaves exactly as it does for the user.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The next values SYS_rand returns, before it goes on with its own sequence.
+void SYS_test_rand_script(const std::vector<int>& values);
+// Puts the generator back to its state at process start (seed 1).
+void SYS_test_rand_reset();
+
+// Scales the long time limits the program waits with (60 s for a worker,
+// and the like); 1 by default. Callers multiply their limit by it.
+void  SYS_test_set_timeout_scale(float scale);
+float SYS_timeout_scale();
+
+// Records every path that goes through SYS_map_path (the one resolver every
+// file open uses), as given and as mapped.
+void SYS_test_record_paths(bool on);
+std::vector<std::string> SYS_test_recorded_paths();
+
+// Forces headless message boxes (to stderr) whatever the display.
+void SYS_test_force_headless(bool on);

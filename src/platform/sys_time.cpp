@@ -1,0 +1,78 @@
+// sys_time.cpp -- the process clock, the high-resolution counter, sleeping
+// and the program's random generator.
+// Runs: any thread.
+
+#include "platform/sys_platform.h"
+#include "platform/sys_test_seams.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using steady = std::chrono::steady_clock;
+
+static const steady::time_point& clock_origin() {
+  static const steady::time_point t0 = steady::now();
+  return t0;
+}
+
+double SYS_clock_sec() {
+  return std::chrono::duration<double>(steady::now() - clock_origin()).count();
+}
+
+int64_t SYS_clock_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - clock_origin()).count();
+}
+
+int64_t SYS_counter() {
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now().time_since_epoch()).count();
+  return ns / 100;
+}
+
+void SYS_sleep_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int SYS_cpu_count() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n ? (int)n : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Random numbers: a 32-bit linear congruential generator whose bits 16..30
+// give 0..32767, seeded 1 and never reseeded. The simulation's formulas of
+// the form rand() * n / 32767 rely on that range.
+// ---------------------------------------------------------------------------
+static std::mutex       s_rand_mutex;
+static uint32_t         s_rand_state = 1;
+static std::vector<int> s_rand_script;
+static size_t           s_rand_script_pos = 0;
+
+int SYS_rand() {
+  std::lock_guard<std::mutex> l(s_rand_mutex);
+  if (s_rand_script_pos < s_rand_script.size()) return s_rand_script[s_rand_script_pos++];
+  s_rand_state = s_rand_state * 214013u + 2531011u;
+  return (int)((s_rand_state >> 16) & 0x7fff);
+}
+
+void SYS_test_rand_script(const std::vector<int>& values) {
+  std::lock_guard<std::mutex> l(s_rand_mutex);
+  s_rand_script     = values;
+  s_rand_script_pos = 0;
+}
+
+void SYS_test_rand_reset() {
+  std::lock_guard<std::mutex> l(s_rand_mutex);
+  s_rand_state = 1;
+  s_rand_script.clear();
+  s_rand_script_pos = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Time-out scale (tests shorten the long waits)
+// ---------------------------------------------------------------------------
+static std::atomic<float> s_timeout_scale{1.0f};
+
+void  SYS_test_set_timeout_scale(float scale) { s_timeout_scale = scale; }
+float SYS_timeout_scale() { return s_timeout_scale; }

@@ -1,0 +1,40 @@
+// hl_alert.h -- the one path for errors and messages to the user.
+// Runs: any thread. On a worker (pool started, not the main thread) an alert
+// throws TolvException instead of showing anything.
+#pragma once
+
+#include <string>
+
+// Alert kinds.
+enum {
+  ALERT_LANGUAGE = 0,  // the language choice
+  ALERT_INFORM   = 1,  // 1 and 2 inform and behave alike
+  ALERT_INFORM2  = 2,
+  ALERT_FATAL    = 3,  // logs to "Error.out" and ends the process
+};
+
+// Shows up to four lines with one button and returns when the user accepts.
+// 'file' and 'line' name the caller (a literal such as "IO_UTILS") and go
+// only into the fatal record. Kind 3 never returns.
+void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,
+                    std::string line4, int kind, const char* file, int line);
+
+// What an alert carries, as a test sees it.
+struct AlertRecord {
+  int         return_screen;
+  std::string l1, l2, l3, l4;
+  int         kind;
+  const char* file;
+  int         line;
+};
+
+// Tests only: every alert on the main thread goes to the hook first. A hook
+// that returns lets an informing alert return at once; for a fatal alert the
+// hook is expected to throw (the test support library throws TestAlert), and
+// if it returns the fatal end follows as usual.
+using AlertHook = void (*)(const AlertRecord&);
+void ALERT_set_test_hook(AlertHook hook);
+
+// The fatal record appended to the error log: "file: <file>, line: <line>"
+// and then the four lines, each ended by CR LF.
+std::string ALERT_fatal_record(const AlertRecord& r);

@@ -1,0 +1,110 @@
+// The platform layer: path mapping, folder listing, clocks, the random
+// generator, the event source.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/sys_input.h"
+#include "platform/sys_platform.h"
+#include "platform/sys_test_seams.h"
+#include "support/test_support.h"
+
+TEST(MapPath, SeparatorsAndCase) {
+  TestTempDir dir;
+  dir.write("Resources/Bitmaps/Intro.PNG", "x");
+  dir.write("Resources/sounds/radio chatter/one.wav", "x");
+  const std::string root = dir.path();
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {root + "Resources:Bitmaps:Intro.PNG", root + "Resources/Bitmaps/Intro.PNG"},
+      {root + "resources:bitmaps:intro.png", root + "Resources/Bitmaps/Intro.PNG"},
+      {root + "RESOURCES\\SOUNDS\\Radio Chatter\\ONE.WAV", root + "Resources/sounds/radio chatter/one.wav"},
+      // A missing file keeps its given name; the found folders keep theirs.
+      {root + "resources:bitmaps:New.bmp", root + "Resources/Bitmaps/New.bmp"},
+      {root + "resources:Nowhere:Sub:file.txt", root + "Resources/Nowhere/Sub/file.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SYS_map_path(c.in.c_str()), c.out) << c.in;
+}
+
+TEST(MapPath, RecordsEveryPath) {
+  SYS_test_record_paths(true);
+  SYS_map_path("a:b");
+  SYS_map_path("c");
+  auto seen = SYS_test_recorded_paths();
+  SYS_test_record_paths(false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a/b", "c"}));
+}
+
+TEST(ListDir, NamesAndFolders) {
+  TestTempDir dir;
+  dir.write("B.acf", "1");
+  dir.write("Cessna.acf/inner", "1");
+  std::vector<SysDirEntry> out;
+  ASSERT_TRUE(SYS_list_dir(dir.path().c_str(), out));
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].name, "B.acf");
+  EXPECT_FALSE(out[0].is_dir);
+  EXPECT_EQ(out[1].name, "Cessna.acf");
+  EXPECT_TRUE(out[1].is_dir);
+  EXPECT_FALSE(SYS_list_dir(dir.file("missing").c_str(), out));
+}
+
+TEST(AppPath, IsTheExecutablesFolder) {
+  std::string p = SYS_app_path();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.back(), '/');
+  EXPECT_TRUE(std::filesystem::is_directory(p));
+}
+
+TEST(Random, FifteenBitsSeededOnce) {
+  SYS_test_rand_reset();
+  // The classic 32-bit LCG (multiplier 214013, increment 2531011), seed 1.
+  const int first[] = {41, 18467, 6334, 26500, 19169};
+  for (int v : first) EXPECT_EQ(SYS_rand(), v);
+  int lo = SYS_RAND_MAX, hi = 0;
+  for (int i = 0; i < 200000; ++i) {
+    int v = SYS_rand();
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, SYS_RAND_MAX);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, SYS_RAND_MAX);
+  SYS_test_rand_script({7, 32767});
+  EXPECT_EQ(SYS_rand(), 7);
+  EXPECT_EQ(SYS_rand(), 32767);
+  SYS_test_rand_reset();
+  EXPECT_EQ(SYS_rand(), 41);
+}
+
+TEST(Clock, MonotonicWallTime) {
+  double  a = SYS_clock_sec();
+  int64_t c = SYS_counter();
+  SYS_sleep_ms(20);
+  double b = SYS_clock_sec();
+  EXPECT_GE(b - a, 0.019);
+  EXPECT_LT(b - a, 2.0);
+  EXPECT_GE(SYS_counter() - c, SYS_COUNTER_FREQ / 50 - 1000);
+}
+
+TEST(Input, InjectedEventsComeOutInOrder) {
+  SysInput a;
+  a.kind = SYS_IN_KEYDOWN;
+  a.vk   = 0x41;
+  SysInput b;
+  b.kind  = SYS_IN_WHEEL;
+  b.wheel = -120;
+  SYS_inject_input(a);
+  SYS_inject_input(b);
+  SysInput out;
+  ASSERT_TRUE(SYS_next_input(&out));
+  EXPECT_EQ(out.vk, 0x41);
+  ASSERT_TRUE(SYS_next_input(&out));
+  EXPECT_EQ(out.wheel, -120);
+  EXPECT_FALSE(SYS_next_input(&out));
+}

@@ -1,0 +1,91 @@
+// test_main.cpp -- the main of every GoogleTest executable, the alert hook
+// and the allocation counter.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "platform/sys_test_seams.h"
+#include "support/test_support.h"
+
+// ---------------------------------------------------------------------------
+// Allocation counter: every operator new of the process is counted per
+// thread, so a test can assert that a per-frame call allocates nothing.
+// ---------------------------------------------------------------------------
+static thread_local int64_t t_allocs = 0;
+
+int64_t test_alloc_count() { return t_allocs; }
+
+void* operator new(std::size_t n) {
+  ++t_allocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  ++t_allocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++t_allocs;
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  ++t_allocs;
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// ---------------------------------------------------------------------------
+// Alerts
+// ---------------------------------------------------------------------------
+std::vector<AlertRecord>& test_alerts() {
+  static std::vector<AlertRecord> v;
+  return v;
+}
+
+static void test_alert_hook(const AlertRecord& r) {
+  if (r.kind == ALERT_FATAL) throw TestAlert(r);
+  test_alerts().push_back(r);
+}
+
+// ---------------------------------------------------------------------------
+// Temporary folders
+// ---------------------------------------------------------------------------
+TestTempDir::TestTempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kavrel_test_XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) std::abort();
+  mPath = tmpl + "/";
+}
+
+TestTempDir::~TestTempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(mPath, ec);
+}
+
+void TestTempDir::write(const std::string& name, const std::string& bytes) const {
+  std::filesystem::path p = mPath + name;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+std::string test_read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+int main(int argc, char** argv) {
+  ALERT_set_test_hook(test_alert_hook);
+  SYS_test_force_headless(true);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
