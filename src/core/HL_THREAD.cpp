@@ -65,7 +65,9 @@ struct PoolState {
 };
 
 PoolState*                      s_pool = nullptr;
-std::vector<PoolState*>         s_retired;  // earlier pools, kept alive for stuck workers
+// Earlier pools (tests start the pool again), kept alive and reachable for
+// workers that may still be stuck in them.
+std::vector<PoolState*>*        s_retired = nullptr;
 std::atomic<int>                gInited{0};
 std::atomic<int>                gCPUCount{0};
 std::atomic<std::thread::id>    gMainThread{};
@@ -126,7 +128,8 @@ int entry_or_zero(const M& m, int id) {
 
 void THREAD_Init(int cpu_count) {
   if (s_pool && s_pool->stopped) {  // started again after a shut-down (tests)
-    s_retired.push_back(s_pool);
+    if (!s_retired) s_retired = new std::vector<PoolState*>;
+    s_retired->push_back(s_pool);
     s_pool = nullptr;
   }
   PoolState& p = pool();
@@ -222,7 +225,7 @@ int THREAD_IsInited() { return gInited; }
 
 void THREAD_Cleanup() {
   gInited = 0;
-  if (!s_pool) return;
+  if (!s_pool || s_pool->stopped) return;
   PoolState& p = *s_pool;
   for (size_t i = 0; i < p.gWorkerThreads.size(); ++i) {
     {

@@ -197,7 +197,7 @@ TEST_F(PoolTest, StuckWorkerDoesNotHangShutdown) {
 
 #ifndef KAVREL_TSAN
 TEST(PoolFresh, FatalAlertWithStuckWorkerEndsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this test's folder
   TestTempDir dir;
   EXPECT_EXIT(
       {

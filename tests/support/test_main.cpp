@@ -17,6 +17,10 @@
 // Allocation counter: every operator new of the process is counted per
 // thread, so a test can assert that a per-frame call allocates nothing.
 // ---------------------------------------------------------------------------
+#if defined(KAVREL_SANITIZED)
+// The sanitizers bring their own operator new; the counter is off there.
+int64_t test_alloc_count() { return -1; }
+#else
 static thread_local int64_t t_allocs = 0;
 
 int64_t test_alloc_count() { return t_allocs; }
@@ -43,6 +47,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 // ---------------------------------------------------------------------------
 // Alerts

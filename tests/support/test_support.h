@@ -18,7 +18,8 @@ struct TestAlert : std::runtime_error {
 // Informing alerts seen since the last clear, oldest first.
 std::vector<AlertRecord>& test_alerts();
 
-// Allocations made by the calling thread since the process started.
+// Allocations made by the calling thread since the process started; -1 in
+// the sanitizer builds, which bring their own allocator (skip the check).
 int64_t test_alloc_count();
 
 // A fresh folder under the system's temporary folder, removed with its
