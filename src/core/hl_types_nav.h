@@ -1,0 +1,164 @@
+// hl_types_nav.h -- the user's radios, navigation displays, flight plan and
+// autopilot.
+// Runs: main thread only.
+// Instance: nav, one, zero before the entry point; zeroed again by the shell
+// start-up, then the start-up defaults set frequencies, switches and
+// autopilot settings and the preference file restores the saved ones.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// Receivers, indexed 0 NAV 1, 1 NAV 2, 2 ADF 1, 3 ADF 2, 4 GPS, 5 DME.
+constexpr int NAV_RECEIVERS = 6;
+constexpr int NAV_NAV1 = 0, NAV_NAV2 = 1, NAV_ADF1 = 2, NAV_ADF2 = 3, NAV_GPS = 4, NAV_DME = 5;
+// Pilot (0) and copilot (1) side.
+constexpr int NAV_SIDES = 2;
+// Text field sizes, terminator included.
+constexpr int NAV_ID_CHARS    = 500;  // identifier of a tuned station
+constexpr int FMS_ENTRIES     = 100;  // flight-plan entries
+constexpr int FMS_IDSTR_CHARS = 150;  // up to 149 characters
+constexpr int FMS_ALTSTR_CHARS = 6;   // up to 5 characters
+constexpr int AVI_SOURCES     = 3;    // navigation sources of the glass display
+
+// Flight-plan entry kinds in fms_type; any other value is a navaid type.
+constexpr int FMS_TYPE_AIRPORT = 1;
+constexpr int FMS_TYPE_FIX     = 11;
+constexpr int FMS_TYPE_LATLON  = 29;
+
+// The region's local airport list apt_lcl_to_wrl (declared with the other
+// local-to-world tables): storage for 1200 entries, as some readers assume,
+// but the region loader lists at most 300 airports and the scene's airport
+// flags (scn.apt_is_vis) hold 300, so every index in use lies in 0..299.
+constexpr int APT_LCL_SLOTS = 1200;
+constexpr int APT_LCL_CAP   = 300;
+static_assert(APT_LCL_CAP <= APT_LCL_SLOTS);
+
+// ---------------------------------------------------------------------------
+// nav_struct. Written by the radio step and the autopilot, the avionics and
+// panel instruments, keys, joystick and serial hardware, the plug-in
+// navigation calls and the preference file; the planet switch sets the
+// altimeter settings. The mode codes belong to the autopilot and avionics;
+// frequencies are the radios' integers (NAV and COM in 10 kHz, ADF in kHz).
+// Positions are in the local frame, metres; angles in degrees.
+// ---------------------------------------------------------------------------
+struct nav_struct {
+  int32_t nav_power[NAV_RECEIVERS];   // power switch of each receiver
+  int32_t com_power[NAV_RECEIVERS];   // power switch of each communication radio
+  int32_t Nfreq[NAV_RECEIVERS];       // active frequency of each receiver
+  int32_t NfreqSTDBY[NAV_RECEIVERS];  // standby frequency of each receiver
+  int32_t Cfreq[NAV_RECEIVERS];       // active frequency of each COM radio (0 and 1 used)
+  int32_t CfreqSTDBY[NAV_RECEIVERS];  // standby frequency of each COM radio
+  char    nav_id[NAV_RECEIVERS][NAV_ID_CHARS];  // identifier of the tuned station, text
+  int32_t nav_type[NAV_RECEIVERS];    // navaid type tuned, 0 none
+  int32_t has_dme[NAV_RECEIVERS];     // the tuned station has distance measuring
+  float   X_nav[NAV_RECEIVERS];  // station position
+  float   Y_nav[NAV_RECEIVERS];
+  float   Z_nav[NAV_RECEIVERS];
+  float   X_gls[NAV_RECEIVERS];  // glide-slope transmitter position
+  float   Y_gls[NAV_RECEIVERS];
+  float   Z_gls[NAV_RECEIVERS];
+  float   h_gls[NAV_RECEIVERS];  // glide-slope heading of the station
+  float   X_dme[NAV_RECEIVERS];  // distance transmitter position
+  float   Y_dme[NAV_RECEIVERS];
+  float   Z_dme[NAV_RECEIVERS];
+  float   slope[NAV_RECEIVERS];  // glide-slope angle of the station
+  float   OBS_mag[NAV_RECEIVERS][NAV_SIDES];       // selected course, magnetic, per side
+  float   CARD_mag[NAV_RECEIVERS][NAV_SIDES];      // compass card setting, per side
+  float   sel_crs_true[NAV_RECEIVERS][NAV_SIDES];  // selected course, true
+  float   sel_crs_mag[NAV_RECEIVERS][NAV_SIDES];   // selected course, magnetic
+  float   act_crs_mag[NAV_RECEIVERS];  // course flown from the station, magnetic
+  float   rel_crs[NAV_RECEIVERS];      // bearing to the station relative to the aircraft
+  int32_t ntf[NAV_RECEIVERS][NAV_SIDES];        // to/from flag
+  float   hdef_dots[NAV_RECEIVERS][NAV_SIDES];  // course deviation, dots
+  float   vdef_dots[NAV_RECEIVERS][NAV_SIDES];  // glide-slope deviation, dots
+  float   dme_offset[NAV_RECEIVERS];   // distance offset of the distance transmitter
+  float   dme_dist_nm[NAV_RECEIVERS];  // nm to the station
+  float   dme_speed[NAV_RECEIVERS];    // knots, closing speed
+  float   dme_time[NAV_RECEIVERS];     // time to the station
+
+  // The flight plan: entry i is fms_type[i], fms_idstr[i], fms_index[i],
+  // fms_altstr[i], fms_lat[i], fms_lon[i].
+  int32_t fms_next_index;  // entry the aircraft flies to
+  int32_t fms_disp_index;  // entry shown on the unit
+  int32_t fms_type[FMS_ENTRIES];  // FMS_TYPE_AIRPORT, FMS_TYPE_FIX, FMS_TYPE_LATLON, else a navaid type
+  char    fms_idstr[FMS_ENTRIES][FMS_IDSTR_CHARS];    // identifier text
+  int32_t fms_index[FMS_ENTRIES];  // database index of the airport, fix or navaid
+  char    fms_altstr[FMS_ENTRIES][FMS_ALTSTR_CHARS];  // altitude text
+  float   fms_lat[FMS_ENTRIES];  // degrees
+  float   fms_lon[FMS_ENTRIES];  // degrees
+
+  int32_t map_mode;         // EFIS map mode
+  int32_t map_mode_is_HSI;  // the EFIS map shows the HSI mode
+  int32_t map_range_sel;    // EFIS map range selector
+  int32_t arg_mode;         // EFIS map orientation mode
+  int32_t EFIS_wxr;   // the EFIS map shows weather
+  int32_t EFIS_tcas;  // ... traffic
+  int32_t EFIS_apt;   // ... airports
+  int32_t EFIS_fix;   // ... fixes
+  int32_t EFIS_vor;   // ... VOR stations
+  int32_t EFIS_ndb;   // ... beacons
+  int32_t transponder;    // transponder code
+  float   radalt_bug_ft;  // ft, radio altimeter minimum
+  int32_t marker_audio_working;
+  int32_t gear_audio_working;
+  int32_t DME_mode;    // receiver the distance read-out shows
+  int32_t DME_01;      // the read-out shows distance or time
+  int32_t audio_sel;   // radio connected to the audio output
+  int32_t marker_aud;  // marker beacons are heard
+  int32_t over_OM;     // over the outer marker
+  int32_t over_MM;     // over the middle marker
+  int32_t over_IM;     // over the inner marker
+  int32_t OM_lit;      // outer marker light on
+  int32_t MM_lit;      // middle marker light on
+  int32_t IM_lit;      // inner marker light on
+  float   ah_adjust[NAV_SIDES];        // artificial horizon reference adjustment
+  float   baro_setting_HG[NAV_SIDES];  // inHg, altimeter setting
+  int32_t HSI_sel[NAV_SIDES];     // receiver driving the HSI
+  int32_t RMI_sel[NAV_SIDES];     // receiver driving the RMI
+  int32_t RMI_L_adf[NAV_SIDES];   // left RMI needle shows ADF instead of VOR
+  int32_t RMI_R_adf[NAV_SIDES];   // right RMI needle shows ADF instead of VOR
+  int32_t EFIS_1_sel[NAV_SIDES];  // first EFIS needle source
+  int32_t EFIS_2_sel[NAV_SIDES];  // second EFIS needle source
+  int32_t gps_type;       // kind of the GPS destination: 1 airport, 2 NDB, 3 VOR, 11 fix
+  int32_t gps_use_index;  // database index of the GPS destination
+  int32_t gps_apt_index;  // airport chosen on the GPS (vec_apt)
+  int32_t gps_vor_index;  // VOR chosen on the GPS (vec_nav)
+  int32_t gps_ndb_index;  // beacon chosen on the GPS (vec_nav)
+  int32_t gps_fix_index;  // fix chosen on the GPS (vec_fix)
+  int32_t ap_src;     // autopilot and flight director source side
+  int32_t mode_fdir;  // flight director and autopilot mode
+  int32_t mode_ecam;  // ECAM page shown
+  int32_t mode_thro;  // autothrottle mode
+  int32_t mode_hdng;  // lateral mode
+  int32_t mode_alt_;  // vertical mode
+  int32_t mode_hnav;  // horizontal navigation capture state
+  int32_t mode_gls_;  // glide-slope capture state
+  float   asi_hold_kts_mac;           // speed setting, knots or Mach (km_is_mach)
+  float   hdg_hold_mag[NAV_SIDES];    // degrees magnetic, heading setting
+  float   vvi_hold_fpm;               // ft/min, vertical-speed setting
+  float   alt_hold_ft_dial;           // ft, altitude setting on the dial
+  float   alt_hold_ft_use;            // ft, altitude the autopilot holds
+  float   alt_hold_ft_fms;            // ft, altitude taken from the flight plan
+  float   syn_hold_deg;               // degrees, pitch held by pitch synchronisation
+  int32_t loc_is_back;      // back course selected
+  int32_t km_is_mach;       // the speed setting is a Mach number
+  int32_t hdg_roll_mode;    // roll limit setting of the heading mode
+  float   auto_test_timeout;  // s, remaining autopilot test
+  float   auto_disc_timeout;  // s, remaining disconnect warning
+  int32_t vvi_alt_is_alt;   // the vertical-speed knob sets altitude
+  int32_t otto_ah_is_elec;  // the autopilot's attitude source is electric
+  int32_t otto_dg_is_elec;  // the autopilot's heading source is electric
+  float   fd_ptch;  // degrees, flight director pitch command
+  float   fd_roll;  // degrees, flight director roll command
+  int32_t avi_lft_hil;  // glass display: left soft-key highlight
+  int32_t avi_rgt_hil;  // right soft-key highlight
+  int32_t avi_alt_hil;  // altitude soft-key highlight
+  int32_t avi_src[AVI_SOURCES];  // navigation sources shown
+  int32_t avi_hsi_mode;       // HSI mode
+  int32_t avi_map_range_sel;  // map range
+};
+
+static_assert(std::is_trivially_copyable_v<nav_struct> && std::is_standard_layout_v<nav_struct>);
+
+extern nav_struct nav;
