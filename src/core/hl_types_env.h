@@ -199,6 +199,13 @@ static_assert(std::is_trivially_copyable_v<env_struct> && std::is_standard_layou
 static_assert(std::is_trivially_copyable_v<atm_struct> && std::is_standard_layout_v<atm_struct>);
 static_assert(std::is_trivially_copyable_v<con_struct> && std::is_standard_layout_v<con_struct>);
 
+// Fields the preference, situation and replay files move as fixed blocks.
+static_assert(sizeof(atm_struct::cld_type) == 8 && sizeof(atm_struct::tops_h_MSL) == 8 &&
+              sizeof(atm_struct::base_h_MSL) == 8);
+static_assert(sizeof(atm_struct::set_wind_alt_mtrs) == 12 && sizeof(atm_struct::set_wind_dir_mag) == 12 &&
+              sizeof(atm_struct::set_wind_spd_kts) == 12 && sizeof(atm_struct::set_shear_dir) == 12 &&
+              sizeof(atm_struct::set_shear_spd_kts) == 12 && sizeof(atm_struct::set_turb_inc) == 12);
+
 extern env_struct env;
 extern atm_struct atm;
 extern con_struct con;

@@ -32,7 +32,9 @@ constexpr uint8_t BUCKET_RWY     = 2;  // a runway reaches the cell
 // by logbook entry; texts are zero-terminated (write them with TEXT_copy).
 // ---------------------------------------------------------------------------
 struct msc_struct {
-  int32_t log_index;                  // logbook entries in use, 0..LOG_ENTRIES
+  // Index of the current (last) entry, -1 when the logbook is empty; the
+  // logbook code keeps it within 0..LOG_ENTRIES - 1 otherwise.
+  int32_t log_index;
   char    log_pilot[LOG_PILOT_CHARS];  // pilot's name
   int32_t log_date[LOG_ENTRIES];      // date of each entry (encoding of the logbook code)
   char    log_tail[LOG_ENTRIES][LOG_TAIL_CHARS];  // tail number
@@ -75,6 +77,8 @@ struct msc_struct {
 };
 
 static_assert(std::is_trivially_copyable_v<msc_struct> && std::is_standard_layout_v<msc_struct>);
+// Fields the preference, situation and replay files move as fixed blocks.
+static_assert(sizeof(msc_struct::apt_id_str_PRF) == 5 && sizeof(msc_struct::log_pilot) == 40);
 
 constexpr int STL_TEXTS     = 1400;  // language texts
 constexpr int STL_CHECKLIST = 200;   // checklist lines

@@ -160,5 +160,10 @@ struct nav_struct {
 };
 
 static_assert(std::is_trivially_copyable_v<nav_struct> && std::is_standard_layout_v<nav_struct>);
+// Fields the preference, situation and replay files move as fixed blocks.
+static_assert(sizeof(nav_struct::hdg_hold_mag) == 8 && sizeof(nav_struct::baro_setting_HG) == 8);
+static_assert(sizeof(nav_struct::Nfreq) == 24 && sizeof(nav_struct::NfreqSTDBY) == 24);
+static_assert(sizeof(nav_struct::Cfreq) == 24 && sizeof(nav_struct::CfreqSTDBY) == 24);
+static_assert(sizeof(nav_struct::OBS_mag) == 48, "two slots of six, one per side");
 
 extern nav_struct nav;

@@ -73,6 +73,9 @@ struct inet_struct {
 };
 
 static_assert(std::is_trivially_copyable_v<inet_struct> && std::is_standard_layout_v<inet_struct>);
+// Fields the preference file moves as fixed blocks.
+static_assert(sizeof(inet_struct::use_ip) == 160 && sizeof(inet_struct::mp_dig) == 16);
+static_assert(sizeof(inet_struct::their_ip_str) == 640 && sizeof(inet_struct::their_port_str) == 240);
 
 // ---------------------------------------------------------------------------
 // snap_struct: what can be seen of one aircraft at one moment, 268 bytes.
@@ -173,6 +176,9 @@ struct path_struct {
   std::vector<mark_struct> mark;  // marks of the loaded recording
   std::vector<evnt_struct> evnt;  // events of the loaded recording
 };
+
+// A replay file carries the whole ring, slot 0 first, 266 bytes a snapshot.
+static_assert(sizeof(path_struct::snap) == PAT_SNAPS * sizeof(snap_struct));
 
 // ---------------------------------------------------------------------------
 // plug_struct: switches a plug-in may set through its data references; read

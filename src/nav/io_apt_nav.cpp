@@ -5,6 +5,8 @@
 
 #include "nav/io_apt_nav.h"
 
+#include <iterator>
+
 #include "core/hl_types_env.h"
 #include "core/hl_types_nav.h"
 
@@ -25,10 +27,13 @@ struct planet_specs {
 const planet_specs k_planet_specs[] = {
     // Earth: the standard atmosphere at sea level.
     {3.986012e14f, 6378145.0f, 1.7894e-5f, 1000.0f, 15.0f, 101325.0f, 1.225f, 29.92f},
-    // Mars. The altimeter standard is 0.3676 inHg as the instruments are
-    // built for it, not the 0.2717 that 920 Pa converts to.
+    // Mars. Its altimeter standard is 0.3676 inHg, the value the program
+    // has always set, although 920 Pa converts to 0.2717.
     {4.2845e13f, 3396200.0f, 1.7894e-5f, 1000.0f, -60.0f, 920.0f, 0.01505f, 0.3676f},
 };
+
+// Indexed by planet: 0 Earth, 1 Mars.
+static_assert(std::size(k_planet_specs) == 2);
 
 // One degree of the Earth counts as exactly 60 nautical miles; another
 // planet scales that by its radius against this one.
@@ -37,7 +42,7 @@ constexpr double EARTH_RAD_MTRS = 6378145.0;
 }  // namespace
 
 void set_planet_specs(int planet) {
-  if (planet >= 0 && planet < (int)(sizeof(k_planet_specs) / sizeof(k_planet_specs[0]))) {
+  if (planet >= 0 && planet < (int)std::size(k_planet_specs)) {
     const planet_specs& p  = k_planet_specs[planet];
     con.planet_mu          = p.mu;
     con.planet_rad         = p.rad;
