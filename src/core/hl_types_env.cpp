@@ -4,7 +4,7 @@
 
 #include "core/hl_types_env.h"
 
-void set_unit_specs() {
+void set_unit_factors() {
   // Each factor is stored as a float and later ones are derived from the
   // stored floats. Two stored factors combine in float; a literal constant
   // or a reciprocal is worked in double and then stored, which keeps

@@ -3,7 +3,7 @@
 // Runs: main thread only (the records are read and written in place).
 // Instances: env, atm, con, one each, zero before the entry point; the shell
 // start-up zeroes them again, then fills the unit factors of con
-// (set_unit_specs) and the start-up defaults fill the rest.
+// (set_unit_factors) and the start-up defaults fill the rest.
 #pragma once
 
 #include <cstdint>
@@ -120,7 +120,7 @@ struct atm_struct {
 // ---------------------------------------------------------------------------
 // con_struct: the constants of the current planet, the local atmosphere at the
 // user's aircraft, the unit-conversion factors and two display choices.
-// Cleared: at start-up. Written by set_unit_specs (the factors, once), the
+// Cleared: at start-up. Written by set_unit_factors (the factors, once), the
 // planet switch set_planet_specs and the environment screen (the planet
 // constants), the world step (the local atmosphere, every frame) and the
 // preference file. Read by nearly everything.
@@ -214,4 +214,4 @@ extern con_struct con;
 // precision, each later factor from the earlier ones. Shell start-up, after
 // con has been zeroed and before anything reads a factor (the planet switch
 // needs nmtomtrs). Leaves every other field of con alone.
-void set_unit_specs();
+void set_unit_factors();

@@ -13,7 +13,7 @@
 namespace {
 
 // The standard of each planet, stored in single precision.
-struct planet_specs {
+struct planet_consts {
   float mu;           // m^3/s^2
   float rad;          // m
   float mu_air;       // kg/(m s)
@@ -24,7 +24,7 @@ struct planet_specs {
   float baro_HG;      // inHg, standard altimeter setting
 };
 
-const planet_specs k_planet_specs[] = {
+const planet_consts k_planet_consts[] = {
     // Earth: the standard atmosphere at sea level.
     {3.986012e14f, 6378145.0f, 1.7894e-5f, 1000.0f, 15.0f, 101325.0f, 1.225f, 29.92f},
     // Mars. Its altimeter standard is 0.3676 inHg, the value the program
@@ -33,7 +33,7 @@ const planet_specs k_planet_specs[] = {
 };
 
 // Indexed by planet: 0 Earth, 1 Mars.
-static_assert(std::size(k_planet_specs) == 2);
+static_assert(std::size(k_planet_consts) == 2);
 
 // One degree of the Earth counts as exactly 60 nautical miles; another
 // planet scales that by its radius against this one.
@@ -42,8 +42,8 @@ constexpr double EARTH_RAD_MTRS = 6378145.0;
 }  // namespace
 
 void set_planet_specs(int planet) {
-  if (planet >= 0 && planet < (int)std::size(k_planet_specs)) {
-    const planet_specs& p  = k_planet_specs[planet];
+  if (planet >= 0 && planet < (int)std::size(k_planet_consts)) {
+    const planet_consts& p  = k_planet_consts[planet];
     con.planet_mu          = p.mu;
     con.planet_rad         = p.rad;
     con.planet_mu_air      = p.mu_air;

@@ -6,7 +6,7 @@
 // setting in both entries of nav.baro_setting_HG: 0 Earth, 1 Mars. Any other
 // value sets no planet constant. In every case con.planet_deg_mtrs is then
 // recomputed from the con.planet_rad present, so con.nmtomtrs must be set
-// (set_unit_specs) first. Reports nothing; does not change env.planet.
+// (set_unit_factors) first. Reports nothing; does not change env.planet.
 // Called by the start-up defaults (0), the planet menu commands and the
 // environment screen's "Set to Earth Standard" / "Set to Mars Standard".
 void set_planet_specs(int planet);

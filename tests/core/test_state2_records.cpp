@@ -34,7 +34,7 @@ bool all_zero(const T& rec) {
 // definition done by hand in double (knots are 1.6878098 ft/s, a foot
 // 0.3048 m, a pound 0.4535925 kg, the program's g 9.7982788 m/s^2).
 TEST(UnitFactors, StatedAndDerivedValues) {
-  set_unit_specs();
+  set_unit_factors();
   struct Case {
     const char* name;
     float       got;
@@ -83,7 +83,7 @@ TEST(UnitFactors, StatedAndDerivedValues) {
 }
 
 TEST(UnitFactors, ReciprocalPairsMultiplyToOne) {
-  set_unit_specs();
+  set_unit_factors();
   struct Pair {
     const char* name;
     float       a, b;
@@ -114,7 +114,7 @@ TEST(UnitFactors, LeaveTheOtherFieldsAlone) {
   con.planet_rad   = 123.0f;
   con.lcl_a        = 340.0f;
   con.metric_press = 1;
-  set_unit_specs();
+  set_unit_factors();
   EXPECT_EQ(con.planet_rad, 123.0f);
   EXPECT_EQ(con.planet_deg_mtrs, 0.0f);
   EXPECT_EQ(con.sl_P_pas, 0.0f);

@@ -34,7 +34,7 @@ void expect_planet(const PlanetValues& v, const char* note) {
 void start_up() {
   std::memset(&con, 0, sizeof(con));
   std::memset(&nav, 0, sizeof(nav));
-  set_unit_specs();
+  set_unit_factors();
 }
 
 }  // namespace
