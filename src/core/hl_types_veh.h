@@ -39,10 +39,9 @@ constexpr int VEH_SECT_PTS = 18;   // points around a cross-section (r_dim at mo
 
 // One engine or thrust point (engn, 8). Element e matches flt.engn[e].
 struct veh_engn_struct {
-  int32_t engn_type;                    // engine kind: 0 carburetted piston, 1 injected piston, 2 free
-                                        // turbine,
-                                        // 3 electric, 4 low-bypass jet, 5 high-bypass jet, 6 rocket, 7 tip rocket,
-                                        // 8 fixed-shaft turboprop
+  int32_t engn_type;                    // engine kind: 0 carburetted piston, 1 injected piston,
+                                        // 2 free turbine, 3 electric, 4 low-bypass jet, 5 high-bypass jet,
+                                        // 6 rocket, 7 tip rocket, 8 fixed-shaft turboprop
   int32_t prop_type;                    // propeller kind
   float   SFC_idle;                     // specific fuel consumption at idle, lb per hp per hour in the file
                                         // (converted at load)
@@ -101,20 +100,18 @@ struct veh_wing_struct {
   float   e;                            // span efficiency
   float   AR;                           // aspect ratio
   float   TR;                           // taper ratio
-  float   al_D_al0;                     // finite-wing lift-slope split: ratio of the angle of attack at which
-                                        // airfoil data is read to the actual angle (set at load)
-  float   cl_D_cl0;                     // finite-wing lift-slope split: ratio of the finite-wing lift
-                                        // coefficient to the airfoil's (set at load)
-  float   cm_D_cm0;                     // ratio of the finite-wing pitching moment to the airfoil's (set at
-                                        // load)
-  float   delta_fac;                    // delta-wing factor: fraction of the way from the 25 % to the 50 %
-                                        // chord by which the aerodynamic centre moves aft (set at load)
+  float   al_D_al0;                     // finite-wing lift-slope split: ratio of the angle of attack at which airfoil
+                                        // data is read to the actual angle (set at load)
+  float   cl_D_cl0;                     // finite-wing lift-slope split: ratio of the finite-wing lift coefficient to
+                                        // the airfoil's (set at load)
+  float   cm_D_cm0;                     // ratio of the finite-wing pitching moment to the airfoil's (set at load)
+  float   delta_fac;                    // delta-wing factor: fraction of the way from the 25 % to the 50 % chord by
+                                        // which the aerodynamic centre moves aft (set at load)
   float   alpha_max;                    // stall angle of attack
-  float   slat_effect;                  // slat effect: ratio by which full slats spread the airfoil data in
-                                        // angle of attack ((slat_inc + alpha_max) / alpha_max, 1 without
-                                        // slats; set at load)
-  float   spec_wash;                    // downwash this surface sheds, degrees per unit lift coefficient (set
-                                        // at load for the user's aircraft)
+  float   slat_effect;                  // slat effect: ratio by which full slats spread the airfoil data in angle of
+                                        // attack ((slat_inc + alpha_max) / alpha_max, 1 without slats; set at load)
+  float   spec_wash;                    // downwash this surface sheds, degrees per unit lift coefficient (set at load
+                                        // for the user's aircraft)
   int8_t  rev_con;                      // the control surfaces act reversed
   uint8_t rev_con_pad[3];               // spare bytes in the file; kept so that they write back as read
   float   el_s[VEH_ELS];                // area of each element, ft² in the file (m² after load)
@@ -161,10 +158,10 @@ struct veh_wing_struct {
   int32_t sbrk[VEH_ELS];                // element carries the speed brake
   float   sbrk_elR;                     // speed brake first element
   float   sbrk_elT;                     // speed brake last element
-  float   ca_xyz[20][3];                // 20 points x, y, z of the wing outline, computed when the 3-D
+  float   ca_xyz[20][3];                // 20 points x, y, z of the wing outline, computed
+                                        // when the 3-D geometry is built
+  float   co_xyz[20][3];                // 20 further points x, y, z of the wing outline, computed when the 3-D
                                         // geometry is built
-  float   co_xyz[20][3];                // 20 further points x, y, z of the wing outline, computed when the
-                                        // 3-D geometry is built
   int32_t inc_elv2[VEH_ELS];            // incidence change of each element with elevator 2
   int32_t elv2[VEH_ELS];                // element carries elevator 2
   float   elv2_elR;                     // elevator 2 first element
@@ -206,21 +203,19 @@ struct veh_part_struct {
   float   part_r;                       // radius of the body, ft in the file
   int32_t s_dim;                        // number of cross-sections in use (up to 20)
   int32_t r_dim;                        // number of points per cross-section in use (up to 18)
-  float   geo_xyz[VEH_SECTIONS][VEH_SECT_PTS][3];  // [section][point] x, y, z of the body surface, ft in the
-                                                   // file
+  float   geo_xyz[VEH_SECTIONS][VEH_SECT_PTS][3];  // [section][point] x, y, z of the body surface, ft in the file
   float   nrm_xyz[VEH_SECTIONS][VEH_SECT_PTS][3];  // [section][point] surface normal
-  float   st[VEH_SECTIONS][VEH_SECT_PTS][2];  // [section][point] texture coordinates s, t (set from the
-                                              // texture rectangles)
-  uint8_t locked[VEH_SECTIONS][VEH_SECT_PTS];  // [section][point] the point is locked in the design program
-                                               // (one byte each)
+  float   st[VEH_SECTIONS][VEH_SECT_PTS][2];  // [section][point] texture coordinates s, t (set
+                                              // from the texture rectangles)
+  uint8_t locked[VEH_SECTIONS][VEH_SECT_PTS];  // [section][point] the point is locked in the
+                                               // design program (one byte each)
 };
 
 // One landing gear (gear, 10). Element i matches flt.gear[i].
 struct veh_gear_struct {
   int32_t gear_type;                    // gear kind
   int32_t steers;                       // the gear steers
-  float   scon;                         // spring constant of the strut, lb per ft in the file (N/m after
-                                        // load)
+  float   scon;                         // spring constant of the strut, lb per ft in the file (N/m after load)
   float   damp;                         // damping of the strut (converted at load)
   float   leg_len;                      // leg length, ft in the file
   float   cyc_time;                     // retraction cycle time, s
@@ -241,8 +236,8 @@ struct veh_gear_struct {
   float   axiR;                         // axial angle when retracted, degrees
   float   y_nodef;                      // undeflected position y
   float   gear_z;                       // attachment position z
-  float   latN;                         // present lateral angle: retracted value plus dep_rat times (extended
-                                        // minus retracted), set each frame
+  float   latN;                         // present lateral angle: retracted value plus dep_rat times (extended minus
+                                        // retracted), set each frame
   float   lonN;                         // present longitudinal angle, the same way
   float   axiN;                         // present axial angle, the same way
   float   z_nodef;                      // undeflected position z
@@ -305,22 +300,22 @@ struct wpn_struct {
 // aircraft is loaded; name and path belong to the caller and survive a read.
 struct veh_stored_struct {
   // Identity and limits
-  int32_t is_hm;                        // 1 when the aircraft file lies in the "Heavy Metal" aircraft folder
+  int32_t is_hm;                        // 1 when the aircraft file lies in the "Heavy Metal"
+                                        // aircraft folder (set again at load)
+  int32_t is_ga;                        // 1 when the aircraft file lies in the "General Aviation" aircraft folder
                                         // (set again at load)
-  int32_t is_ga;                        // 1 when the aircraft file lies in the "General Aviation" aircraft
-                                        // folder (set again at load)
-  int32_t old_cus_layers;               // the aircraft uses the legacy panel (set at geometry load when
-                                        // legacy custom panel images are found)
-  char    name[500];                    // file name of the aircraft file; replaced by the caller's value
-                                        // after every read
-  char    path[500];                    // full path of the aircraft file; replaced by the caller's value
-                                        // after every read
+  int32_t old_cus_layers;               // the aircraft uses the legacy panel (set at geometry load when legacy custom
+                                        // panel images are found)
+  char    name[500];                    // file name of the aircraft file; replaced by the
+                                        // caller's value after every read
+  char    path[500];                    // full path of the aircraft file; replaced by the
+                                        // caller's value after every read
   char    tailnum[40];                  // tail number (text)
   char    author[500];                  // author (text)
   char    descrip[500];                 // description (text)
   char    ICAO[40];                     // ICAO aircraft type designator (text)
-  float   Vmca_kts;                     // minimum control speed with the critical engine out, knots
-                                        // (airspeed-indicator marking)
+  float   Vmca_kts;                     // minimum control speed with the critical engine out, knots (airspeed-
+                                        // indicator marking)
   float   Vso_kts;                      // stall speed in landing configuration, knots
   float   Vs_kts;                       // stall speed clean, knots
   float   Vyse_kts;                     // best single-engine rate-of-climb speed, knots
@@ -349,22 +344,20 @@ struct veh_stored_struct {
   float   refuel_xyz[3];                // refuelling probe position (ft)
   int32_t has_navlites;                 // navigation lights present
   float   pe_xyz[3];                    // pilot's eye point (ft)
-  int32_t cockpit_M_inn;                // loaded cockpit object for inside views (index of the loaded object,
-                                        // -1 none); set after every read
+  int32_t cockpit_M_inn;                // loaded cockpit object for inside views (index of the loaded object, -1
+                                        // none); set after every read
   float   cockpit_xyz[3];               // cockpit object offset x, y, z
-  float   lanliteC_xyz[3];              // centre of the landing-light beam for projected lighting (set at
-                                        // load from the two landing lights)
-  int32_t plot_OBJ7_cock[3];            // three flags: draw the 3-D cockpit object in the view groups 0, 1, 2
-                                        // (as classified by the view type)
-  int32_t plot_outer_acf[3];            // three flags: draw the outside aircraft model in the view groups 0,
-                                        // 1, 2
-  int32_t plot_inner_acf[3];            // three flags: draw the inner (cabin) parts of the model in the view
-                                        // groups 0, 1, 2
+  float   lanliteC_xyz[3];              // centre of the landing-light beam for projected lighting (set at load from
+                                        // the two landing lights)
+  int32_t plot_OBJ7_cock[3];            // three flags: draw the 3-D cockpit object in the view groups 0, 1, 2 (as
+                                        // classified by the view type)
+  int32_t plot_outer_acf[3];            // three flags: draw the outside aircraft model in the view groups 0, 1, 2
+  int32_t plot_inner_acf[3];            // three flags: draw the inner (cabin) parts of the
+                                        // model in the view groups 0, 1, 2
   float   yawstring_x;                  // yaw string position on the windshield, panel x
   float   yawstring_y;                  // yaw string position on the windshield, panel y
   float   HUD_ctr_x;                    // head-up display centre, panel x
-  float   HUD_ctr_y[9];                 // head-up display centre, panel y, one per cockpit image buffer 0 to
-                                        // 8
+  float   HUD_ctr_y[9];                 // head-up display centre, panel y, one per cockpit image buffer 0 to 8
   float   HUD_del_x;                    // head-up display half-width, panel pixels
   float   HUD_del_y;                    // head-up display half-height, panel pixels
   float   big_panel_pix_default;        // default offset of a panel larger than the screen, panel pixels
@@ -383,8 +376,8 @@ struct veh_stored_struct {
   int32_t has_HOOPS_HUD;                // shows the hoop (flight-path tunnel) head-up display
   int32_t asi_is_kts;                   // airspeed instruments read knots
   int32_t cockpit_type;                 // kind of panel; selects the panel folder
-  int32_t warn1_EQ;                     // aural warning system 1 fitted (either flag, with the user's warning
-                                        // setting on, enables the spoken warnings)
+  int32_t warn1_EQ;                     // aural warning system 1 fitted (either flag, with the user's warning setting
+                                        // on, enables the spoken warnings)
   int32_t warn2_EQ;                     // aural warning system 2 fitted (see warn1_EQ)
   int32_t is_glossy;                    // the model is drawn with specular shine
 
@@ -430,16 +423,14 @@ struct veh_stored_struct {
   float   tip_mach_des_100;             // design tip Mach number at 100 % rotor speed
   float   tip_mach_des_50;              // design tip Mach number at 50 % rotor speed
   float   power_max;                    // maximum engine power, hp in the file (W after load)
-  float   crit_alt_prop;                // critical altitude of the piston engine, ft in the file (m after
-                                        // load)
+  float   crit_alt_prop;                // critical altitude of the piston engine, ft in the file (m after load)
   float   trans_loss;                   // transmission loss ratio
   float   MP_max;                       // maximum manifold pressure
   float   trq_max_eng;                  // maximum engine torque (set at load from power and redline)
   float   max_boost_pas_prop;           // maximum boost pressure of the piston engine, Pa
   float   RSC_idlespeed_ENGN;           // engine idle speed, rpm in the file (rad/s after load)
   float   RSC_redline_ENGN;             // engine redline, rpm in the file
-  float   RSC_idlespeed_PROP;           // propeller idle speed (set at load from the engine value and the
-                                        // gear ratio)
+  float   RSC_idlespeed_PROP;           // propeller idle speed (set at load from the engine value and the gear ratio)
   float   RSC_redline_PROP;             // propeller redline (set at load)
   float   RSC_mingreen_ENGN;            // engine green arc low end, rpm in the file
   float   RSC_maxgreen_ENGN;            // engine green arc high end, rpm in the file
@@ -454,8 +445,8 @@ struct veh_stored_struct {
   float   crit_alt_jet;                 // critical altitude of the jet, ft in the file
   float   face_jet;                     // jet inlet face area, ft² in the file (m² after load)
   float   dummy_was_lift_fan_rat;       // no meaning (kept for layout)
-  float   EPR_max;                      // maximum engine pressure ratio (set at load from the jet thrust and
-                                        // inlet area)
+  float   EPR_max;                      // maximum engine pressure ratio (set at load from the
+                                        // jet thrust and inlet area)
   float   max_boost_pas_jet;            // maximum boost pressure of the jet, Pa
   float   rock_max_sl;                  // rocket thrust at sea level, lb in the file
   float   rock_max_opt;                 // rocket thrust at its optimum altitude, lb in the file
@@ -523,8 +514,8 @@ struct veh_stored_struct {
   float   fla2_cratT;                   // flap 2 chord ratio at the tip
   float   sbrk_cratR;                   // speed brake chord ratio at the root
   float   sbrk_cratT;                   // speed brake chord ratio at the tip
-  int32_t con_smooth;                   // control-effect setting 0 to 3: multiplier 0.7, 0.85, 1.0 or 1.5 on
-                                        // every control surface's effect
+  int32_t con_smooth;                   // control-effect setting 0 to 3: multiplier 0.7, 0.85, 1.0 or 1.5 on every
+                                        // control surface's effect
   float   sbrk_up;                      // speed brake deflection, degrees
 
   // Trim
@@ -578,9 +569,9 @@ struct veh_stored_struct {
   int32_t flying_stab_EQ;               // all-moving (flying) stabilizer
 
   // Downwash map
-  int32_t in_downwash[VEH_WING][VEH_WING][VEH_ELS];  // indexed [washee][washer][element]: 1 when that element
-                                                     // of the washee wing slot lies in the washer's downwash;
-                                                     // the load sets entries to 1
+  // Indexed [washee][washer][element]: 1 when that element of the washee wing slot lies in the
+  // washer's downwash; the load sets entries to 1 and keeps the file's other entries.
+  int32_t in_downwash[VEH_WING][VEH_WING][VEH_ELS];
 
   // Landing gear and water handling
   int32_t gear_retract;                 // gear retracts
@@ -591,8 +582,8 @@ struct veh_stored_struct {
   float   nw_side_k;                    // nose-wheel side force constant, lb in the file (N after load)
   float   roll_co;                      // rolling friction coefficient
   float   brake_co;                     // braking friction coefficient
-  float   wheel_tire_s1[2];             // tyre texture rectangle: s at the first corner, one value each for
-                                        // the two tyre images
+  float   wheel_tire_s1[2];             // tyre texture rectangle: s at the first corner, one
+                                        // value each for the two tyre images
   float   wheel_tire_t1[2];             // tyre texture rectangle: t at the first corner
   float   wheel_tire_s2[2];             // tyre texture rectangle: s at the second corner
   float   wheel_tire_t2[2];             // tyre texture rectangle: t at the second corner
@@ -611,8 +602,7 @@ struct veh_stored_struct {
   float   m_jettison;                   // jettisonable load mass, lb in the file
   float   m_max;                        // maximum mass, lb in the file
   float   m_displaced;                  // displaced water mass of the hull, lb in the file
-  float   Jxx_unitmass;                 // radius of gyration about x, ft in the file (squared and in m² after
-                                        // load)
+  float   Jxx_unitmass;                 // radius of gyration about x, ft in the file (squared and in m² after load)
   float   Jyy_unitmass;                 // radius of gyration about y, ft in the file
   float   Jzz_unitmass;                 // radius of gyration about z, ft in the file
   int32_t num_tanks;                    // number of fuel tanks (0 to 3)
@@ -624,9 +614,8 @@ struct veh_stored_struct {
   int32_t jett_is_water;                // the jettison load is water (water bomber)
   int32_t jett_is_acf;                  // the jettison load is an aircraft
   int32_t manual_rad_gyr;               // radii of gyration are entered by hand (else computed)
-  float   disp_rat;                     // lower end of the range of the control ratio disp_rat of the flight
-                                        // state, which a joystick axis drives (its start value is 1 minus
-                                        // this)
+  float   disp_rat;                     // lower end of the range of the control ratio disp_rat of the flight state,
+                                        // which a joystick axis drives (its start value is 1 minus this)
   float   m_displaced_Y;                // centre of the displaced water y (ft)
 
   // Thrust vectoring, rotors and helicopter controls
@@ -648,10 +637,8 @@ struct veh_stored_struct {
   float   vect_rate;                    // thrust-vector travel rate
   float   stab_delinc_to_Vne;           // stabilizer incidence change up to Vne, degrees
   float   tail_with_coll;               // tail rotor pitch with collective
-  float   puff_LMN[3];                  // reaction-control moments about x, y, z, ft·lb in the file (N·m
-                                        // after load)
-  float   puff_xyz[3];                  // reaction-control forces along x, y, z, lb in the file (N after
-                                        // load)
+  float   puff_LMN[3];                  // reaction-control moments about x, y, z, ft·lb in the file (N·m after load)
+  float   puff_xyz[3];                  // reaction-control forces along x, y, z, lb in the file (N after load)
   float   diff_coll_with_roll;          // differential collective with roll input
   float   diff_coll_with_hdng;          // differential collective with yaw input
   float   diff_coll_with_ptch;          // differential collective with pitch input
@@ -771,8 +758,7 @@ struct veh_stored_struct {
   float   size_x;                       // aircraft span for drawing and views
   float   size_z;                       // aircraft length for drawing and views
   float   size_tot;                     // overall size for drawing, views and contact tests
-  float   h_eqlbm;                      // height of the reference point above the ground at rest, ft in the
-                                        // file
+  float   h_eqlbm;                      // height of the reference point above the ground at rest, ft in the file
   float   the_eqlbm;                    // pitch attitude at rest on the ground, degrees
   float   thro_x_ctr;                   // throttle quadrant lever position, panel x
   float   prop_x_ctr;                   // propeller lever position, panel x
@@ -814,18 +800,18 @@ struct veh_stored_struct {
   int32_t has_alt_set;                  // altitude setting present
   int32_t has_litemap_tex_1;            // lit texture of the first paint image present
   int32_t has_litemap_tex_2;            // lit texture of the second paint image present
-  int32_t plot_OBJ7_cock_exact_fwd;     // the 3-D cockpit object is drawn also while the forward view looks
-                                        // exactly ahead (else that view shows the flat panel)
-  int32_t cockpit_M_out;                // loaded cockpit object for outside views (index, -1 none); set after
-                                        // every read
+  int32_t plot_OBJ7_cock_exact_fwd;     // the 3-D cockpit object is drawn also while the forward view looks exactly
+                                        // ahead (else that view shows the flat panel)
+  int32_t cockpit_M_out;                // loaded cockpit object for outside views (index, -1
+                                        // none); set after every read
   int32_t has_FMS;                      // flight-management unit present
   int32_t has_APU_switch;               // auxiliary power unit present
-  float   SFC_max[VEH_ENGN];            // specific fuel consumption at maximum power per engine, 8 values
-                                        // (converted at load)
+  float   SFC_max[VEH_ENGN];            // specific fuel consumption at maximum power per
+                                        // engine, 8 values (converted at load)
   int32_t hydraulic_eng;                // engine that drives the hydraulic pump
   int32_t hydraulic_eng_sel;            // hydraulic engine selector present
-  uint8_t ins_specs[VEH_INS];           // per panel slot: 0 pilot side, 1 pilot side on the emergency bus, 2
-                                        // copilot side, 3 copilot side on the emergency bus
+  uint8_t ins_specs[VEH_INS];           // per panel slot: 0 pilot side, 1 pilot side on the emergency bus, 2 copilot
+                                        // side, 3 copilot side on the emergency bus
   float   alta_x_ctr;                   // alternate-air lever position, panel x
   int32_t has_full_bleed_air;           // full bleed-air system present
   float   dump_altitude;                // altitude at which the pressurization dumps
@@ -851,8 +837,8 @@ struct veh_stored_struct {
   float   elv2_dn;                      // elevator 2 down deflection, degrees
   float   elv2_cratR;                   // elevator 2 chord ratio at the root
   float   elv2_cratT;                   // elevator 2 chord ratio at the tip
-  float   cgZ_ref_ft;                   // the reference centre of gravity z in ft (copied at load from cgZ
-                                        // before cgZ is converted)
+  float   cgZ_ref_ft;                   // the reference centre of gravity z in ft (copied at load
+                                        // from cgZ before cgZ is converted)
   float   total_S;                      // total wing area (set at load)
   float   total_elements;               // total number of wing elements (set at load)
   int32_t spare_int2;                   // reserved: read and written with the record, never interpreted
