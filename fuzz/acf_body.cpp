@@ -1,0 +1,58 @@
+// The aircraft file body reader takes files that users download from anywhere.
+//
+// Input: byte 0 picks the wing layout (even: current, odd: older), bytes 1-3 the body length
+// (modulo the whole body plus one), and the rest is repeated to that length, so short inputs
+// reach every sequence and every place a file can end. Checked on each input:
+// - the reader takes no more than it was given;
+// - with current wings, the write gives back the bytes taken and zero after them (the slot was
+//   cleared, and nothing past the last whole field was read);
+// - after the clamp every count lies within the array it indexes.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/acf_body.h"
+#include "core/hl_types_veh.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 5) return 0;
+  static std::vector<uint8_t> body;
+  static std::vector<uint8_t> out;
+
+  int    wing_bytes = (data[0] & 1) ? ACFB_WING_BYTES_OLD : ACFB_WING_BYTES;
+  size_t whole      = ACFB_size(wing_bytes);
+  size_t len        = ((size_t)data[1] | (size_t)data[2] << 8 | (size_t)data[3] << 16) % (whole + 1);
+  const uint8_t* fill = data + 4;
+  size_t         nfill = size - 4;
+  body.resize(len);
+  for (size_t i = 0; i < len; i += nfill) std::memcpy(body.data() + i, fill, (len - i < nfill) ? len - i : nfill);
+
+  try {
+    clear_acf(0);
+    veh_struct& v     = veh[0];
+    size_t      taken = ACFB_read(v, body.data(), body.size(), wing_bytes);
+    if (taken > len) __builtin_trap();
+    if (wing_bytes == ACFB_WING_BYTES) {
+      ACFB_write(v, out);
+      if (out.size() != whole) __builtin_trap();
+      if (taken && std::memcmp(out.data(), body.data(), taken) != 0) __builtin_trap();
+      for (size_t i = taken; i < whole; ++i)
+        if (out[i]) __builtin_trap();
+    }
+    ACFB_clamp_counts(v);
+    if (v.num_engines < 0 || v.num_engines > VEH_ENGN) __builtin_trap();
+    if (v.num_thrustpoints < 0 || v.num_thrustpoints > VEH_ENGN) __builtin_trap();
+    if (v.num_tanks < 0 || v.num_tanks > VEH_TANKS) __builtin_trap();
+    if (v.flap_detents < 0 || v.flap_detents >= VEH_DETENTS) __builtin_trap();
+    for (const veh_wing_struct& w : v.wing)
+      if (w.els < 0 || w.els > VEH_ELS) __builtin_trap();
+    for (const veh_part_struct& b : v.part)
+      if (b.s_dim < 0 || b.s_dim > VEH_SECTIONS || b.r_dim < 0 || b.r_dim > VEH_SECT_PTS) __builtin_trap();
+  } catch (const FuzzAlert&) {
+    __builtin_trap();  // nothing here may refuse: a body of any length is readable
+  }
+  return 0;
+}

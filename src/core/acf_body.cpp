@@ -1,0 +1,174 @@
+// acf_body.cpp -- the aircraft file body, field by field, and the clamp of file-supplied counts.
+// Runs: at aircraft load and save, on the main thread.
+// Reads and writes: only the veh_struct passed in.
+//
+// The field lists come from core/veh_layout_gen.h, generated from the same layout table that
+// asserts every offset, so the order walked here is the record order and cannot drift from it.
+// Numbers are assembled from their bytes, least significant first, so the body reads the same on
+// any host; floats are moved as bit patterns and keep every NaN payload.
+
+#include "core/acf_body.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "core/veh_layout_gen.h"
+#include "shell/hl_alert.h"
+
+// Counts of the stored sequences and their record sizes in the file, in file order.
+static_assert(sizeof(veh_engn_struct) == 160 && sizeof(veh_wing_struct) == ACFB_WING_BYTES);
+static_assert(offsetof(veh_wing_struct, inc_elv2) == ACFB_WING_BYTES_OLD, "older wings end before inc_elv2");
+
+size_t ACFB_size(int wing_bytes) {
+  if (wing_bytes != ACFB_WING_BYTES && wing_bytes != ACFB_WING_BYTES_OLD) return 0;
+  return sizeof(veh_stored_struct) + VEH_ENGN * sizeof(veh_engn_struct) + VEH_WING * (size_t)wing_bytes +
+         VEH_PART * sizeof(veh_part_struct) + VEH_GEAR * sizeof(veh_gear_struct) +
+         VEH_WATT * sizeof(veh_watt_struct) + (VEH_DOOR + VEH_SBRK) * sizeof(veh_door_struct);
+}
+
+// [SECTION] Reader and writer of one field
+
+namespace {
+
+// Takes fields from [p, lim) until one does not fit; from then on takes nothing.
+struct LeReader {
+  const uint8_t* p;
+  const uint8_t* lim;
+  bool           fits = true;
+
+  template <class T>
+  void operator()(T& field) {
+    if constexpr (std::is_array_v<T>) {
+      for (auto& e : field) (*this)(e);
+    } else {
+      static_assert(sizeof(T) == 1 || sizeof(T) == 4, "stored fields are bytes or 32-bit words");
+      if (!fits || (size_t)(lim - p) < sizeof(T)) {
+        fits = false;
+        return;
+      }
+      if constexpr (sizeof(T) == 1) {
+        std::memcpy(&field, p, 1);
+      } else {
+        uint32_t u = (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+        field      = std::bit_cast<T>(u);
+      }
+      p += sizeof(T);
+    }
+  }
+};
+
+// Puts fields at p; the caller sized the buffer for the whole body.
+struct LeWriter {
+  uint8_t* p;
+
+  template <class T>
+  void operator()(const T& field) {
+    if constexpr (std::is_array_v<T>) {
+      for (const auto& e : field) (*this)(e);
+    } else {
+      if constexpr (sizeof(T) == 1) {
+        std::memcpy(p, &field, 1);
+      } else {
+        uint32_t u = std::bit_cast<uint32_t>(field);
+        p[0]       = (uint8_t)u;
+        p[1]       = (uint8_t)(u >> 8);
+        p[2]       = (uint8_t)(u >> 16);
+        p[3]       = (uint8_t)(u >> 24);
+      }
+      p += sizeof(T);
+    }
+  }
+};
+
+template <class T>
+void give_count(std::vector<T>& seq, int count) {
+  if (seq.size() != (size_t)count) seq.resize(count);
+}
+
+}  // namespace
+
+// [SECTION] Body
+
+size_t ACFB_read(veh_struct& v, const uint8_t* data, size_t size, int wing_bytes) {
+  if (ACFB_size(wing_bytes) == 0 || data == nullptr) return 0;
+  give_count(v.engn, VEH_ENGN);
+  give_count(v.wing, VEH_WING);
+  give_count(v.part, VEH_PART);
+  give_count(v.gear, VEH_GEAR);
+  give_count(v.door, VEH_DOOR);
+  give_count(v.sbrk, VEH_SBRK);
+  give_count(v.watt, VEH_WATT);
+  give_count(v.afl, VEH_AFL);
+  give_count(v.wpn, VEH_WPN);
+
+  const uint8_t* end = data + size;
+  LeReader       r{data, end};
+  VEH_fields(static_cast<veh_stored_struct&>(v), r);
+  for (veh_engn_struct& e : v.engn) VEH_fields(e, r);
+  for (veh_wing_struct& w : v.wing) {
+    // An older wing record is shorter: stop its fields at its own end, then go on with the next.
+    if (wing_bytes == ACFB_WING_BYTES_OLD && r.fits && (size_t)(end - r.p) >= (size_t)wing_bytes) {
+      const uint8_t* rec_end = r.p + wing_bytes;
+      r.lim                  = rec_end;
+      VEH_fields(w, r);
+      r.lim  = end;
+      r.fits = (r.p == rec_end);
+    } else {
+      VEH_fields(w, r);
+    }
+  }
+  for (veh_part_struct& b : v.part) VEH_fields(b, r);
+  for (veh_gear_struct& g : v.gear) VEH_fields(g, r);
+  for (veh_watt_struct& a : v.watt) VEH_fields(a, r);
+  for (veh_door_struct& d : v.door) VEH_fields(d, r);
+  for (veh_door_struct& d : v.sbrk) VEH_fields(d, r);
+  return (size_t)(r.p - data);
+}
+
+void ACFB_write(const veh_struct& v, std::vector<uint8_t>& out) {
+  if (v.engn.size() != VEH_ENGN || v.wing.size() != VEH_WING || v.part.size() != VEH_PART ||
+      v.gear.size() != VEH_GEAR || v.door.size() != VEH_DOOR || v.sbrk.size() != VEH_SBRK ||
+      v.watt.size() != VEH_WATT) {
+    __MACIBM_alert(0, "ACFB_write: the design's sequences are not at their fixed counts",
+                   "engines " + std::to_string(v.engn.size()) + ", wings " + std::to_string(v.wing.size()) +
+                       ", bodies " + std::to_string(v.part.size()),
+                   "", "", ALERT_FATAL, "acf_body", __LINE__);
+    return;
+  }
+  out.resize(ACFB_size(ACFB_WING_BYTES));
+  LeWriter w{out.data()};
+  VEH_fields(static_cast<const veh_stored_struct&>(v), w);
+  for (const veh_engn_struct& e : v.engn) VEH_fields(e, w);
+  for (const veh_wing_struct& g : v.wing) VEH_fields(g, w);
+  for (const veh_part_struct& b : v.part) VEH_fields(b, w);
+  for (const veh_gear_struct& g : v.gear) VEH_fields(g, w);
+  for (const veh_watt_struct& a : v.watt) VEH_fields(a, w);
+  for (const veh_door_struct& d : v.door) VEH_fields(d, w);
+  for (const veh_door_struct& d : v.sbrk) VEH_fields(d, w);
+  if (w.p != out.data() + out.size()) {
+    __MACIBM_alert(0, "ACFB_write: body written short", std::to_string(w.p - out.data()) + " bytes", "", "",
+                   ALERT_FATAL, "acf_body", __LINE__);
+  }
+}
+
+// [SECTION] Counts
+
+// A negative count would index before its array as surely as a large one indexes past it.
+static void clamp_count(int32_t& n, int32_t hi) {
+  if (n < 0) n = 0;
+  if (n > hi) n = hi;
+}
+
+void ACFB_clamp_counts(veh_struct& v) {
+  clamp_count(v.num_engines, VEH_ENGN);
+  clamp_count(v.num_thrustpoints, VEH_ENGN);
+  clamp_count(v.num_tanks, VEH_TANKS);
+  clamp_count(v.flap_detents, VEH_DETENTS - 1);
+  for (veh_wing_struct& w : v.wing) clamp_count(w.els, VEH_ELS);
+  for (veh_part_struct& b : v.part) {
+    clamp_count(b.s_dim, VEH_SECTIONS);
+    clamp_count(b.r_dim, VEH_SECT_PTS);
+  }
+}

@@ -1,0 +1,43 @@
+// acf_body.h -- the aircraft file body: the design record's stored part and its sub-records, read
+// and written field by field in little-endian order, and the clamp of the counts a file supplies.
+// Runs: at aircraft load and save, on the main thread.
+// Reads and writes: only the veh_struct passed in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/hl_types_veh.h"
+
+// Bytes of one wing record in the file: the current layout, and the older layout (version 8000)
+// whose wing records end before inc_elv2.
+constexpr int ACFB_WING_BYTES     = 2228;
+constexpr int ACFB_WING_BYTES_OLD = 1740;
+
+// Bytes of a whole body (everything after the 5-byte file header) with wing records of
+// wing_bytes: 1,437,228 for the current layout, 1,409,900 for the older one; 0 for any other size.
+size_t ACFB_size(int wing_bytes);
+
+// Reads a body from [data, data + size) into v, in file order: the stored part, then the engines,
+// wings, bodies, gear, weapon attachments, gear doors and speed brakes, each sequence whole.
+// - Each sequence is first given its fixed count (as clear_acf leaves it); callers clear the slot
+//   first, so that whatever the body does not hold stays zero.
+// - With ACFB_WING_BYTES_OLD a wing record holds only its fields before inc_elv2; the rest of
+//   each wing keeps its value.
+// - Reading stops at the first number or byte that does not fit whole before data + size; it and
+//   everything after it keep their values. No alert: a short file is not an error here.
+// Returns the bytes taken, ACFB_size(wing_bytes) for a whole body; a wing_bytes other than the
+// two layouts reads nothing and returns 0.
+size_t ACFB_read(veh_struct& v, const uint8_t* data, size_t size, int wing_bytes);
+
+// Writes the body of v in the current layout into out (resized to ACFB_size(ACFB_WING_BYTES)),
+// byte for byte as a read of the same bytes would take it. The sequences must hold their fixed
+// counts (a cleared slot); otherwise the fatal alert.
+void ACFB_write(const veh_struct& v, std::vector<uint8_t>& out);
+
+// Limits the counts a file supplies, which later code uses as array indices, to what the arrays
+// hold: num_engines and num_thrustpoints 0 to 8, num_tanks 0 to 3, flap_detents 0 to 9 (the
+// detent tables are read at index flap_detents), every wing's els 0 to 10, every body's s_dim
+// 0 to 20 and r_dim 0 to 18. Call it after every load, before anything reads the design.
+void ACFB_clamp_counts(veh_struct& v);
