@@ -180,7 +180,7 @@ TEST_F(Frame, PolesGiveNoNaN) {
   struct Region {
     int    planet;
     double lat_sou, lon_wes;
-  } regions[] = {{0, 47, 3}, {0, 88, -10}, {0, -90, 170}, {1, 84, 60}, {1, -90, -180}};
+  } regions[] = {{0, 47, 3}, {0, 88, -10}, {0, 89, 3}, {0, -90, 170}, {1, 84, 60}, {1, 87, 0}, {1, -90, -180}};
   for (const Region& g : regions) {
     set_frame(g.planet, g.lat_sou, g.lon_wes);
     for (double lat : {90.0, -90.0, 89.9999999, -89.9999999})
