@@ -1,0 +1,180 @@
+// 0_math_utils.cpp -- conversions between geographic positions and the
+// local frame of the loaded region, and the small helpers.
+// Runs: the conversions and the colour call on the main thread, each call
+// straight-line arithmetic with no allocation.
+// Reads: env (planet, region corner), con.planet_rad, ren (alpha factor,
+// night vision), col_rgb and the manual lighting tint. Writes: nothing.
+
+#include "core/0_math_utils.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <iterator>
+
+#include "core/hl_tmp_math_globals.h"
+
+// ---------------------------------------------------------------------------
+// Local frame
+// ---------------------------------------------------------------------------
+
+// The frame's pi has fifteen significant digits, not the full double: every
+// user of the frame (scenery, plug-ins, network) converts with this value,
+// so positions agree to the last bit.
+static constexpr double kFramePi   = 3.14159265358979;
+static constexpr double kDegToRad  = kFramePi / 180.0;
+static constexpr double kRadToDeg  = 180.0 / kFramePi;
+
+// The region centre of the current planet, in degrees.
+static inline double centre_lat() { return (double)env.lat_sou + (double)lat_secs_os[env.planet]; }
+static inline double centre_lon() { return (double)env.lon_wes + (double)lon_secs_os[env.planet]; }
+
+void xdob_xyz_with_latlonel(double* x, double* y, double* z, double lat, double lon, double ele) {
+  const double R   = (double)con.planet_rad;
+  const double rho = R + ele;
+  const double A   = centre_lat() * kDegToRad;
+  const double phi = lat * kDegToRad;
+  double       dl  = lon * kDegToRad - centre_lon() * kDegToRad;
+  // One turn at most each way: across the date line the difference is short.
+  if (dl < -kFramePi) dl += 2.0 * kFramePi;
+  if (dl > kFramePi) dl -= 2.0 * kFramePi;
+
+  const double cos_phi = std::cos(phi), sin_phi = std::sin(phi);
+  const double cos_A = std::cos(A), sin_A = std::sin(A);
+  // The point minus the origin, seen from the planet's centre: u toward the
+  // equator on the centre's meridian, w toward the north pole.
+  const double u = rho * cos_phi * std::cos(dl) - R * cos_A;
+  const double w = rho * sin_phi - R * sin_A;
+  *x             = rho * cos_phi * std::sin(dl);
+  *y             = u * cos_A + w * sin_A;
+  *z             = u * sin_A - w * cos_A;
+}
+
+// The sine num / den made safe for an arcsine. For the latitude the ratio
+// only passes 1 by rounding; for the longitude near the polar axis the
+// cosine of the latitude goes to 0 and the ratio grows without bound. Held
+// to -1..1 the arcsine gives the nearest angle instead of NaN.
+static inline double asin_arg(double num, double den) {
+  double s;
+  if (den != 0.0)
+    s = num / den;
+  else
+    s = (num > 0.0) ? 1.0 : (num < 0.0) ? -1.0 : 0.0;  // on the axis, or the planet's centre
+  if (s > 1.0) return 1.0;
+  if (s < -1.0) return -1.0;
+  return s;
+}
+
+void xdob_latlonel_with_xyz(double* lat, double* lon, double* ele, double x, double y, double z) {
+  const double R     = (double)con.planet_rad;
+  const double A     = centre_lat() * kDegToRad;
+  const double cos_A = std::cos(A), sin_A = std::sin(A);
+  const double p     = y * cos_A + z * sin_A + R * cos_A;
+  const double q     = y * sin_A - z * cos_A + R * sin_A;
+  const double r     = std::sqrt(p * p + x * x + q * q);
+  *ele               = r - R;
+
+  const double lat_deg = std::asin(asin_arg(q, r)) * kRadToDeg;
+  // From the sine of the longitude difference alone: within 90 degrees of
+  // the centre longitude.
+  double lon_deg = centre_lon() + std::asin(asin_arg(x, r * std::cos(lat_deg * kDegToRad))) * kRadToDeg;
+  while (lon_deg < -180.0) lon_deg += 360.0;
+  while (lon_deg > 180.0) lon_deg -= 360.0;
+  *lat = lat_deg;
+  *lon = lon_deg;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and digits
+// ---------------------------------------------------------------------------
+
+int intmax2(int a, int b) { return (a > b) ? a : b; }
+
+int intlim(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
+char int_to_chr(int digit) { return (digit >= 0 && digit <= 9) ? (char)('0' + digit) : '0'; }
+
+void int_to_str(int value, char* text, int digits, int plus) {
+  char* c = text;
+  // The magnitude goes unsigned: the most negative int has no positive
+  // counterpart.
+  unsigned int mag;
+  if (value < 0) {
+    *c++ = '-';
+    mag  = 0u - (unsigned int)value;
+  } else {
+    if (plus) *c++ = '+';
+    mag = (unsigned int)value;
+  }
+  unsigned int place = 1000000000u;
+  for (int e = 9; e >= 1; --e, place /= 10u)
+    if (mag >= place || digits > e) *c++ = (char)('0' + (mag / place) % 10u);
+  *c++ = (char)('0' + mag % 10u);
+  *c   = 0;
+}
+
+float xpow(float x, float y) {
+  if (x == 0.0f) return 0.0f;
+  const float p = (float)std::pow((double)std::fabs(x), (double)y);
+  return (x > 0.0f) ? p : -p;
+}
+
+char inside_cw_reg(double x1, double z1, double x2, double z2, double px, double pz) {
+  const float ex = (float)(x2 - x1);
+  const float ez = (float)(z2 - z1);
+  if (ex == 0.0f && ez == 0.0f) return 0;  // a zero-length edge holds nothing
+  const double t = (px - x1) * ez - (pz - z1) * ex;
+  return (t <= 0.0) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Colour
+// ---------------------------------------------------------------------------
+
+// Entries below this take the manual lighting tint (panel and interface
+// colours lit with the cockpit); the rest are drawn as they are.
+static constexpr int kFirstUntintedEntry = 40;
+
+int OGL_colorINDEX_rgba(int index, float alpha, float rgba[4]) {
+  if (index < 0 || index >= (int)std::size(col_rgb)) return 0;
+  float r = col_rgb[index][0];
+  float g = col_rgb[index][1];
+  float b = col_rgb[index][2];
+  if (index < kFirstUntintedEntry) {
+    r *= r_manual_lighting;
+    g *= g_manual_lighting;
+    b *= b_manual_lighting;
+  }
+  alpha *= ren.current_alpha;
+  if (ren.night_vision_on) {
+    float s = r + g + b;
+    s       = (s < 0.0f) ? 0.0f : (s > 1.0f) ? 1.0f : s;
+    r       = 0.0f;
+    g       = s;
+    b       = 0.0f;
+  }
+  rgba[0] = r;
+  rgba[1] = g;
+  rgba[2] = b;
+  // Above 0.99 the colour goes opaque (OpenGL takes alpha 1 from three
+  // components); the compare is made in double.
+  if ((double)alpha > 0.99) {
+    rgba[3] = 1.0f;
+    return 3;
+  }
+  rgba[3] = alpha;
+  return 4;
+}
+
+void OGL_setcolorINDEX(int index, float alpha) {
+  float c[4];
+  switch (OGL_colorINDEX_rgba(index, alpha, c)) {
+    case 3: glColor3fv(c); break;
+    case 4: glColor4f(c[0], c[1], c[2], c[3]); break;
+    default: break;  // no such entry: the current colour stays
+  }
+}

@@ -1,0 +1,65 @@
+// 0_math_utils.h -- the local frame of the loaded scenery region, and the
+// small numeric, digit and colour helpers that every subsystem calls.
+// Runs: the frame conversions and OGL_setcolorINDEX on the main thread (they
+// read env, con, ren and the palette); the rest anywhere.
+#pragma once
+
+// ---------------------------------------------------------------------------
+// Local frame
+// ---------------------------------------------------------------------------
+// Metres in the frame of the loaded region: origin on the planet's sphere
+// under the region centre, x east, y up, z south; the planet's centre lies at
+// (0, -con.planet_rad, 0). Latitude and longitude in degrees, north and east
+// positive; elevation in metres above the sphere. Both read env.planet,
+// env.lat_sou, env.lon_wes and con.planet_rad afresh at every call, so a
+// region move changes what a geographic position converts to.
+
+void xdob_xyz_with_latlonel(double* x, double* y, double* z, double lat, double lon, double ele);
+
+// The longitude comes back within 90 degrees of the centre longitude (a
+// point further round is mirrored), in -180 to 180. On the polar axis it is
+// the centre longitude give or take 90 degrees: never NaN.
+void xdob_latlonel_with_xyz(double* lat, double* lon, double* ele, double x, double y, double z);
+
+// ---------------------------------------------------------------------------
+// Numbers and digits (safe on a worker: pure functions)
+// ---------------------------------------------------------------------------
+int intmax2(int a, int b);
+
+// value held to low..high; low is tested first, so with low above high every
+// value below low gives low and every other gives high.
+int intlim(int value, int low, int high);
+
+// '0' to '9' for a digit; '0' for anything else.
+char int_to_chr(int digit);
+
+// value as decimal text, with at least 'digits' digits (leading zeros, at
+// most 10 digits in all) and a '+' before a value not negative when 'plus' is
+// non-zero. Writes up to 12 characters with the terminating zero: 'text' must
+// hold them (callers pass C_s).
+void int_to_str(int value, char* text, int digits, int plus);
+
+// The signed power: |x| to the y with the sign of x; 0 for x = 0, whatever y.
+float xpow(float x, float y);
+
+// 1 when (px, pz) lies on or to the right of the directed edge (x1, z1) to
+// (x2, z2) seen from above (x east, z south), also beyond the edge's ends;
+// 0 for a zero-length edge. A point is inside a convex polygon with
+// clockwise corners when every edge in corner order gives 1.
+char inside_cw_reg(double x1, double z1, double x2, double z2, double px, double pz);
+
+// ---------------------------------------------------------------------------
+// Colour
+// ---------------------------------------------------------------------------
+
+// Makes palette entry 'index' (0 to 91) with 'alpha' the current OpenGL
+// colour: entries 0 to 39 take the manual lighting tint, alpha takes
+// ren.current_alpha, night vision turns the colour green. An index outside
+// the palette sets nothing.
+void OGL_setcolorINDEX(int index, float alpha);
+
+// The colour OGL_setcolorINDEX sets, without setting it: 3 when it goes to
+// OpenGL as three components (the alpha is above 0.99, and rgba[3] is then
+// 1), 4 when with its alpha, 0 (rgba untouched) for an index outside the
+// palette.
+int OGL_colorINDEX_rgba(int index, float alpha, float rgba[4]);
