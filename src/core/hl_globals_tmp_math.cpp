@@ -5,8 +5,6 @@
 
 #include "core/hl_tmp_math_globals.h"
 
-env_struct env;
-con_struct con;
 ren_struct ren;
 
 float lat_secs_os[2] = {1.0f, 3.0f};

@@ -6,17 +6,7 @@
 
 #include <cstdint>
 
-// Environment: the planet and the loaded region's south-west corner.
-struct env_struct {
-  int32_t planet;   // 0 Earth, 1 Mars
-  float   lat_sou;  // deg; the region's south edge, a whole number
-  float   lon_wes;  // deg; the region's west edge, a whole number
-};
-
-// Planet constants.
-struct con_struct {
-  float planet_rad;  // m; the current planet's radius
-};
+#include "core/hl_types_env.h"
 
 // Renderer state.
 struct ren_struct {
@@ -24,8 +14,6 @@ struct ren_struct {
   int32_t night_vision_on;  // non-zero while night vision is on
 };
 
-extern env_struct env;
-extern con_struct con;
 extern ren_struct ren;
 
 // Half the region's height and width in degrees, by planet.
