@@ -5,6 +5,7 @@
 // Keeps the layer's own key and button state, which injected input updates
 // exactly as real input does (SDL's own state sees only real keys).
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -47,6 +48,8 @@ static void on_close_signal(int) { s_close_signal = 1; }
 bool SYS_register_window_class(const char* class_name, SysWindowProc proc) {
   if (s_ev.proc || !proc) return false;
   s_ev.proc = proc;
+  // Whoever starts SDL's event system later must leave these signals alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // SA_RESETHAND: the first signal asks the program to close; a second one,
   // should the program not get round to it, ends it as the system would.
   struct sigaction sa;

@@ -12,6 +12,40 @@
 
 #include "platform/sys_window_local.h"
 
+// Under AddressSanitizer, the leak check at exit must not blame the
+// drivers: the OpenGL driver hangs allocations off its own globals and the
+// driver libraries are unloaded when the video system stops, after which
+// nothing the check can see points at those allocations any more. So every
+// library loaded by then stays loaded until the process ends; and what the
+// bus library keeps for the process while SDL starts it is not counted.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SYS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SYS_ASAN 1
+#endif
+#if SYS_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/lsan_interface.h>
+struct DriverStartup {
+  DriverStartup() { __lsan_disable(); }
+  ~DriverStartup() { __lsan_enable(); }
+};
+static int keep_one_loaded(struct dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+static void keep_libraries_loaded() { dl_iterate_phdr(keep_one_loaded, nullptr); }
+#else
+struct DriverStartup {
+  DriverStartup() {}  // nothing to hold back outside AddressSanitizer
+};
+static void keep_libraries_loaded() {}
+#endif
+
 // The window record behind the opaque handle.
 struct HWND__ {
   SDL_Window*   sdl        = nullptr;
@@ -52,10 +86,14 @@ static bool ensure_video() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    set_error("SDL_InitSubSystem(video): %s", SDL_GetError());
-    return false;
+  {
+    DriverStartup startup;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      set_error("SDL_InitSubSystem(video): %s", SDL_GetError());
+      return false;
+    }
   }
+  keep_libraries_loaded();
   // Keys arrive as keys; the layer has no use for composed text.
   SDL_StopTextInput();
   s_vid.video_up = true;
@@ -219,6 +257,7 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
     break;
   }
   if (!w.sdl) return nullptr;
+  keep_libraries_loaded();
   s_vid.error[0] = 0;
   s_vid.window   = &w;
 

@@ -116,10 +116,10 @@ enum : int {
 // Window class, window and OpenGL context
 // ---------------------------------------------------------------------------
 
-// Registers the window procedure every message goes to, and turns SIGINT and
-// SIGTERM into WM_CLOSE from then on (a second signal before the program
-// took the first ends the process as the system would). False when a class
-// is already registered.
+// Registers the window procedure every message goes to, and from then on
+// turns the first SIGINT or SIGTERM into WM_CLOSE at the next drain; a
+// second signal ends the process as the system would (in case the program
+// is stuck and never drains). False when a class is already registered.
 bool SYS_register_window_class(const char* class_name, SysWindowProc proc);
 // Forgets the procedure and gives the two signals back their earlier handlers.
 void SYS_unregister_window_class();

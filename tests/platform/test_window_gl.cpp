@@ -380,6 +380,9 @@ TEST_F(WindowLayer, XvfbSmoke) {
 
   SYS_restore_display_mode();
   EXPECT_FALSE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(SYS_change_display_mode(m)) << "with the window open the switch is immediate";
+  EXPECT_TRUE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN);
+  SYS_restore_display_mode();
   SYS_destroy_window(w);
   EXPECT_EQ(recorded_of(WM_DESTROY).size(), 1u);
   SYS_video_shutdown();
