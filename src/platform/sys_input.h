@@ -1,8 +1,9 @@
-// sys_input.h -- the event source the window layer drains each frame.
+// sys_input.h -- injected input, which the window layer drains each frame
+// after the window system's own events.
 // Runs: main thread.
-// Real window events and injected ones (tests, scripted runs) arrive through
-// the same queue, so the program takes the same path for both. Keys carry
-// Windows virtual-key numbers, wheel steps are multiples of 120.
+// Injected events (tests, scripted runs) become the same window messages as
+// real ones (sys_window.h), so the program takes the same path for both.
+// Keys carry Windows virtual-key numbers, wheel steps are multiples of 120.
 #pragma once
 
 enum SysInputKind {
@@ -13,6 +14,7 @@ enum SysInputKind {
   SYS_IN_BUTTONUP,
   SYS_IN_WHEEL,
   SYS_IN_CLOSE,
+  SYS_IN_EXPOSE,  // the window system asks for a repaint
 };
 
 struct SysInput {
@@ -24,7 +26,10 @@ struct SysInput {
   int wheel  = 0;  // +-120 a step
 };
 
-// Queues an event as if the window system had sent it.
+// Queues an event as if the window system had sent it. SYS_pump_messages
+// turns it into the window message the real event would give, and updates
+// the key state as the real event would. A button press or wheel turn at a
+// position other than the pointer's comes after a move there.
 void SYS_inject_input(const SysInput& in);
 // Takes the oldest queued event; false when none is waiting.
 bool SYS_next_input(SysInput* out);

@@ -23,3 +23,14 @@ std::vector<std::string> SYS_test_recorded_paths();
 
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
+
+// Forgets the key and button state, the pointer position, queued injected
+// input and a pending close signal.
+void SYS_test_reset_input();
+
+// Counting of the calls made through the OpenGL entry table: on, every
+// loaded entry of SYS_gl is replaced by one that counts and forwards; off
+// puts the real entries back. Counts start at 0 each time counting goes on.
+void SYS_test_gl_count_calls(bool on);
+// Calls made through the named entry since counting went on.
+int SYS_test_gl_calls(const char* name);

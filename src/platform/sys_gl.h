@@ -1,0 +1,92 @@
+// sys_gl.h -- the OpenGL entry points beyond version 1.1, and reading the
+// frame back.
+// Runs: main thread only, with the window's context current.
+// OpenGL 1.1 is called directly (the program links the system's libGL). The
+// later entry points are obtained by name from the context into the table
+// SYS_gl, each group only when the driver lists its extension: a name the
+// driver does not list stays null even where the system would hand out an
+// address for it (GLX answers any name). The shell copies the table into the
+// program's own function pointers of the same names.
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Stand-in type of the pixel-buffer entry points, which exist only on
+// Windows; they stay null here.
+using SysGLProc = void (*)();
+
+// The table, as X(name, type, extension). The program-object entries serve
+// both the vertex and the fragment program extensions and load when either
+// is listed.
+#define SYS_GL_ENTRIES(X)                                                                       \
+  X(glMultiTexCoord2fARB, PFNGLMULTITEXCOORD2FARBPROC, "GL_ARB_multitexture")                   \
+  X(glMultiTexCoord2fvARB, PFNGLMULTITEXCOORD2FVARBPROC, "GL_ARB_multitexture")                 \
+  X(glActiveTextureARB, PFNGLACTIVETEXTUREARBPROC, "GL_ARB_multitexture")                       \
+  X(glClientActiveTextureARB, PFNGLCLIENTACTIVETEXTUREARBPROC, "GL_ARB_multitexture")           \
+  X(glBindBufferARB, PFNGLBINDBUFFERARBPROC, "GL_ARB_vertex_buffer_object")                     \
+  X(glDeleteBuffersARB, PFNGLDELETEBUFFERSARBPROC, "GL_ARB_vertex_buffer_object")               \
+  X(glGenBuffersARB, PFNGLGENBUFFERSARBPROC, "GL_ARB_vertex_buffer_object")                     \
+  X(glIsBufferARB, PFNGLISBUFFERARBPROC, "GL_ARB_vertex_buffer_object")                         \
+  X(glBufferDataARB, PFNGLBUFFERDATAARBPROC, "GL_ARB_vertex_buffer_object")                     \
+  X(glBufferSubDataARB, PFNGLBUFFERSUBDATAARBPROC, "GL_ARB_vertex_buffer_object")               \
+  X(glGetBufferSubDataARB, PFNGLGETBUFFERSUBDATAARBPROC, "GL_ARB_vertex_buffer_object")         \
+  X(glMapBufferARB, PFNGLMAPBUFFERARBPROC, "GL_ARB_vertex_buffer_object")                       \
+  X(glUnmapBufferARB, PFNGLUNMAPBUFFERARBPROC, "GL_ARB_vertex_buffer_object")                   \
+  X(glGetBufferParameterivARB, PFNGLGETBUFFERPARAMETERIVARBPROC, "GL_ARB_vertex_buffer_object") \
+  X(glGetBufferPointervARB, PFNGLGETBUFFERPOINTERVARBPROC, "GL_ARB_vertex_buffer_object")       \
+  X(glProgramStringARB, PFNGLPROGRAMSTRINGARBPROC, "program")                                   \
+  X(glBindProgramARB, PFNGLBINDPROGRAMARBPROC, "program")                                       \
+  X(glDeleteProgramsARB, PFNGLDELETEPROGRAMSARBPROC, "program")                                 \
+  X(glGenProgramsARB, PFNGLGENPROGRAMSARBPROC, "program")                                       \
+  X(glProgramEnvParameter4dARB, PFNGLPROGRAMENVPARAMETER4DARBPROC, "program")                   \
+  X(glProgramEnvParameter4dvARB, PFNGLPROGRAMENVPARAMETER4DVARBPROC, "program")                 \
+  X(glProgramEnvParameter4fARB, PFNGLPROGRAMENVPARAMETER4FARBPROC, "program")                   \
+  X(glProgramEnvParameter4fvARB, PFNGLPROGRAMENVPARAMETER4FVARBPROC, "program")                 \
+  X(glProgramLocalParameter4dARB, PFNGLPROGRAMLOCALPARAMETER4DARBPROC, "program")               \
+  X(glProgramLocalParameter4dvARB, PFNGLPROGRAMLOCALPARAMETER4DVARBPROC, "program")             \
+  X(glProgramLocalParameter4fARB, PFNGLPROGRAMLOCALPARAMETER4FARBPROC, "program")               \
+  X(glProgramLocalParameter4fvARB, PFNGLPROGRAMLOCALPARAMETER4FVARBPROC, "program")             \
+  X(glGetProgramEnvParameterdvARB, PFNGLGETPROGRAMENVPARAMETERDVARBPROC, "program")             \
+  X(glGetProgramEnvParameterfvARB, PFNGLGETPROGRAMENVPARAMETERFVARBPROC, "program")             \
+  X(glGetProgramLocalParameterdvARB, PFNGLGETPROGRAMLOCALPARAMETERDVARBPROC, "program")         \
+  X(glGetProgramLocalParameterfvARB, PFNGLGETPROGRAMLOCALPARAMETERFVARBPROC, "program")         \
+  X(glGetProgramivARB, PFNGLGETPROGRAMIVARBPROC, "program")                                     \
+  X(glGetProgramStringARB, PFNGLGETPROGRAMSTRINGARBPROC, "program")                             \
+  X(glIsProgramARB, PFNGLISPROGRAMARBPROC, "program")                                           \
+  X(wglCreatePbufferARB, SysGLProc, "")                                                         \
+  X(wglGetPbufferDCARB, SysGLProc, "")                                                          \
+  X(wglReleasePbufferDCARB, SysGLProc, "")                                                      \
+  X(wglDestroyPbufferARB, SysGLProc, "")                                                        \
+  X(wglQueryPbufferARB, SysGLProc, "")                                                          \
+  X(wglBindTexImageARB, SysGLProc, "")                                                          \
+  X(wglReleaseTexImageARB, SysGLProc, "")                                                       \
+  X(wglSetPbufferAttribARB, SysGLProc, "")
+
+struct SysGLEntries {
+#define SYS_GL_MEMBER(name, type, ext) type name;
+  SYS_GL_ENTRIES(SYS_GL_MEMBER)
+#undef SYS_GL_MEMBER
+};
+constexpr int SYS_GL_ENTRY_COUNT = 42;  // 4 multitexture, 11 buffer, 19 program, 8 pixel buffer
+
+// The table; all null until SYS_gl_load_entries, and again after the window goes.
+extern SysGLEntries SYS_gl;
+
+// Fills SYS_gl from the current context. Returns how many entries were found.
+int SYS_gl_load_entries();
+// True when the current context lists this extension by its whole name
+// (a name that is only the start of a listed one does not count).
+bool SYS_gl_has_extension(const char* name);
+// Any entry point by name, with no extension check; null without a context.
+void* SYS_gl_proc_address(const char* name);
+
+// Reads a rectangle of the back buffer, as drawn so far this frame, into
+// width x height x 4 bytes of RGBA, bottom row first. Read before the swap:
+// after it the back buffer is undefined, and under some X servers the front
+// buffer reads black. False without a context or with an empty or negative
+// rectangle. Leaves the read buffer and pack alignment as it found them.
+bool SYS_read_back_buffer(int x, int y, int width, int height, uint8_t* rgba);

@@ -1,0 +1,355 @@
+// sys_window.cpp -- the window and its OpenGL context over SDL, the display
+// modes, and SDL's events turned into window messages.
+// Runs: main thread; at start-up (window, mode), once per frame (swap,
+// events), at shut-down.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/sys_window_local.h"
+
+// Under AddressSanitizer, the leak check at exit must not blame the
+// drivers: the OpenGL driver hangs allocations off its own globals and the
+// driver libraries are unloaded when the video system stops, after which
+// nothing the check can see points at those allocations any more. So every
+// library loaded by then stays loaded until the process ends; and what the
+// bus library keeps for the process while SDL starts it is not counted.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SYS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SYS_ASAN 1
+#endif
+#if SYS_ASAN
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/lsan_interface.h>
+struct DriverStartup {
+  DriverStartup() { __lsan_disable(); }
+  ~DriverStartup() { __lsan_enable(); }
+};
+static int keep_one_loaded(struct dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+static void keep_libraries_loaded() { dl_iterate_phdr(keep_one_loaded, nullptr); }
+#else
+struct DriverStartup {
+  DriverStartup() {}  // nothing to hold back outside AddressSanitizer
+};
+static void keep_libraries_loaded() {}
+#endif
+
+// The window record behind the opaque handle.
+struct HWND__ {
+  SDL_Window*   sdl        = nullptr;
+  SDL_GLContext gl         = nullptr;
+  uint32_t      sdl_id     = 0;  // SDL's window id, which its events carry
+  int           depth_bits = 0;
+  bool          fullscreen = false;
+};
+
+// ---------------------------------------------------------------------------
+// State: the video system and the window, from the first call that needs
+// them until SYS_video_shutdown; the chosen mode until restored.
+// ---------------------------------------------------------------------------
+struct SysVideoState {
+  bool           video_up = false;
+  HWND__         record;              // the one window's storage
+  HWND__*        window   = nullptr;  // &record while the window exists
+  bool           mode_set = false;    // a mode was chosen with SYS_change_display_mode
+  SDL_DisplayMode mode    = {};       // that mode, as SDL lists it
+  char           error[256] = "";
+};
+static SysVideoState s_vid;
+
+static void set_error(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(s_vid.error, sizeof s_vid.error, fmt, ap);
+  va_end(ap);
+}
+
+const char* SYS_window_error() { return s_vid.error; }
+
+static bool ensure_video() {
+  if (s_vid.video_up) return true;
+  // Close signals are ours (they become WM_CLOSE); closing the window must
+  // not end SDL's event stream; a full-screen window stays up when it loses
+  // the keyboard.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  {
+    DriverStartup startup;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      set_error("SDL_InitSubSystem(video): %s", SDL_GetError());
+      return false;
+    }
+  }
+  keep_libraries_loaded();
+  // Keys arrive as keys; the layer has no use for composed text.
+  SDL_StopTextInput();
+  s_vid.video_up = true;
+  return true;
+}
+
+bool sys_video_up() { return s_vid.video_up; }
+
+HWND__* SYS_main_window() { return s_vid.window; }
+
+int SYS_gl_depth_bits() { return s_vid.window ? s_vid.window->depth_bits : 0; }
+
+void sys_window_origin(int* x, int* y) {
+  *x = *y = 0;
+  if (s_vid.window) SDL_GetWindowPosition(s_vid.window->sdl, x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Display modes
+// ---------------------------------------------------------------------------
+
+// Windows counts 8-bit RGB in four bytes as 32 bits; SDL says 24.
+static int bits_of(Uint32 format) {
+  const int bits = SDL_BITSPERPIXEL(format);
+  return bits == 24 && SDL_BYTESPERPIXEL(format) == 4 ? 32 : bits;
+}
+
+// A listed mode is usable when it states its size and pixel format; the
+// offscreen driver lists a single 0 x 0 mode of no format.
+static bool usable(const SDL_DisplayMode& m) {
+  return m.w > 0 && m.h > 0 && m.format != SDL_PIXELFORMAT_UNKNOWN && bits_of(m.format) > 0;
+}
+
+static SysDisplayMode to_sys(const SDL_DisplayMode& m) {
+  SysDisplayMode out;
+  out.width          = m.w;
+  out.height         = m.h;
+  out.bits_per_pixel = bits_of(m.format);
+  out.refresh_hz     = m.refresh_rate;
+  return out;
+}
+
+bool SYS_current_display_mode(SysDisplayMode* out) {
+  if (!ensure_video()) return false;
+  SDL_DisplayMode m;
+  if (SDL_GetCurrentDisplayMode(0, &m) != 0 || !usable(m)) return false;
+  *out = to_sys(m);
+  return true;
+}
+
+// The index-th usable mode of display 0, as SDL lists it.
+static bool listed_mode(int index, SDL_DisplayMode* out) {
+  if (index < 0 || !ensure_video()) return false;
+  const int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0, seen = 0; i < n; ++i) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0 || !usable(m)) continue;
+    if (seen++ == index) {
+      *out = m;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SYS_display_mode(int index, SysDisplayMode* out) {
+  SDL_DisplayMode m;
+  if (!listed_mode(index, &m)) return false;
+  *out = to_sys(m);
+  return true;
+}
+
+// Puts the window into the chosen mode, full screen.
+static bool apply_mode(HWND__* w) {
+  if (SDL_SetWindowDisplayMode(w->sdl, &s_vid.mode) != 0 ||
+      SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN) != 0) {
+    set_error("display mode %d x %d: %s", s_vid.mode.w, s_vid.mode.h, SDL_GetError());
+    return false;
+  }
+  w->fullscreen = true;
+  return true;
+}
+
+bool SYS_change_display_mode(const SysDisplayMode& want) {
+  SDL_DisplayMode m;
+  for (int i = 0; listed_mode(i, &m); ++i) {
+    const SysDisplayMode have = to_sys(m);
+    // A refresh of 0 on either side means "not stated" (Xvfb states none).
+    if (have.width != want.width || have.height != want.height || have.bits_per_pixel != want.bits_per_pixel)
+      continue;
+    if (want.refresh_hz != 0 && have.refresh_hz != 0 && want.refresh_hz != have.refresh_hz) continue;
+    s_vid.mode     = m;
+    s_vid.mode_set = true;
+    return s_vid.window ? apply_mode(s_vid.window) : true;
+  }
+  set_error("no display mode of %d x %d x %d", want.width, want.height, want.bits_per_pixel);
+  return false;
+}
+
+void SYS_restore_display_mode() {
+  s_vid.mode_set = false;
+  if (s_vid.window && s_vid.window->fullscreen) {
+    SDL_SetWindowFullscreen(s_vid.window->sdl, 0);
+    s_vid.window->fullscreen = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Window and context
+// ---------------------------------------------------------------------------
+
+// Asks for the pixel format the program was written for: RGB of the given
+// colour depth, double-buffered, a depth buffer, and the compatibility
+// profile (the program draws in immediate mode).
+static void request_format(int color_bits, int depth_bits) {
+  SDL_GL_ResetAttributes();
+  const int channel = color_bits <= 16 ? 5 : 8;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, color_bits <= 16 ? 6 : 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_bits);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+HWND__* SYS_create_window(const char* title, int width, int height, int color_bits) {
+  s_vid.error[0] = 0;
+  if (s_vid.window) {
+    set_error("SYS_create_window: the window is already open");
+    return nullptr;
+  }
+  if (width <= 0 || height <= 0) {
+    set_error("SYS_create_window: bad size %d x %d", width, height);
+    return nullptr;
+  }
+  if (!ensure_video()) return nullptr;
+
+  // Depth 32 first, as the program asks; drivers that lack it get 24. The
+  // visual is fixed when the window is made, so each try makes both.
+  static const int depths[] = {32, 24};
+  HWND__& w = s_vid.record;
+  w         = HWND__{};
+  for (int depth : depths) {
+    request_format(color_bits, depth);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    SDL_Window*  sw    = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    if (!sw) {
+      set_error("SDL_CreateWindow (depth %d): %s", depth, SDL_GetError());
+      continue;
+    }
+    SDL_GLContext gl = SDL_GL_CreateContext(sw);
+    if (!gl) {
+      set_error("SDL_GL_CreateContext (depth %d): %s", depth, SDL_GetError());
+      SDL_DestroyWindow(sw);
+      continue;
+    }
+    w.sdl    = sw;
+    w.gl     = gl;
+    w.sdl_id = SDL_GetWindowID(sw);
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w.depth_bits) != 0) w.depth_bits = depth;
+    break;
+  }
+  if (!w.sdl) return nullptr;
+  keep_libraries_loaded();
+  s_vid.error[0] = 0;
+  s_vid.window   = &w;
+
+  // A mode chosen before the window existed takes effect now. Should the
+  // system refuse it, the window stays as made, on the desktop's mode; the
+  // reason is kept in SYS_window_error.
+  if (s_vid.mode_set) apply_mode(&w);
+
+  sys_deliver(WM_CREATE, 0, 0);
+  return &w;
+}
+
+void SYS_show_window(HWND__* window) {
+  if (window && window == s_vid.window) SDL_ShowWindow(window->sdl);
+}
+
+void SYS_destroy_window(HWND__* window) {
+  if (!window || window != s_vid.window) return;
+  sys_deliver(WM_DESTROY, 0, 0);
+  if (window->fullscreen) SDL_SetWindowFullscreen(window->sdl, 0);
+  sys_gl_clear_entries();
+  SDL_GL_MakeCurrent(window->sdl, nullptr);
+  SDL_GL_DeleteContext(window->gl);
+  SDL_DestroyWindow(window->sdl);
+  *window      = HWND__{};
+  s_vid.window = nullptr;
+}
+
+void SYS_swap_buffers(HWND__* window) {
+  if (window && window == s_vid.window) SDL_GL_SwapWindow(window->sdl);
+}
+
+void SYS_show_cursor(bool on) {
+  if (s_vid.video_up) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SYS_video_shutdown() {
+  SYS_destroy_window(s_vid.window);
+  s_vid.mode_set = false;
+  if (s_vid.video_up) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    s_vid.video_up = false;
+  }
+  sys_clear_key_state();
+}
+
+// ---------------------------------------------------------------------------
+// SDL events to window messages
+// ---------------------------------------------------------------------------
+
+// SDL's mouse buttons by the layer's numbers: 0 left, 1 right, 2 middle.
+static int button_of(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;  // side buttons have no message here
+  }
+}
+
+static void handle_sdl_event(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: sys_deliver(WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) sys_deliver(WM_CLOSE, 0, 0);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) sys_deliver(WM_PAINT, 0, 0);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int scancode = e.key.keysym.scancode;
+      sys_key_event(SYS_key_row_for_scancode(scancode), SYS_vk_from_sdl(scancode, e.key.keysym.sym),
+                    e.type == SDL_KEYDOWN);
+      break;
+    }
+    case SDL_MOUSEMOTION: sys_mouse_move(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      sys_mouse_button(button_of(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      // One notch is one step of 120, positive away from the user.
+      int steps = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      steps = std::clamp(steps, -SHRT_MAX / WHEEL_DELTA, SHRT_MAX / WHEEL_DELTA);  // the delta is 16 bits
+      sys_mouse_wheel_at_pointer(steps * WHEEL_DELTA);
+      break;
+    }
+    default: break;
+  }
+}
+
+void sys_pump_sdl_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_sdl_event(e);
+}
