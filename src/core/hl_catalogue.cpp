@@ -13,7 +13,7 @@
 #include <iterator>
 
 // clang-format off
-const ins_catalogue_row ins_catalogue_rows[INS_TYPE_COUNT] = {
+constinit const ins_catalogue_row ins_catalogue_rows[INS_TYPE_COUNT] = {
     /*   0 */ {"cockpit:supplement:tailnum.png", 0,
                "Tail number placard. This is the plane's registration number. Use this to identify "
                "yourself when you're talking to air traffic control."},

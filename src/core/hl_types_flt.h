@@ -321,8 +321,8 @@ struct flt_data_struct {
   float   cgz_ref_to_default;        // centre of gravity from the default position, metres, positive aft
   float   jett_size;                 // drawn size of the jettisonable load
   float   jett_len;                  // sling length of the jettisonable load, metres
-  uint8_t fail_stat[FLT_FAIL_IDS];  // state of each failure id, FAIL_STAT_ values
-  float   fail_tm_v[FLT_FAIL_IDS];  // parameter of each failure id: minutes, time, airspeed or altitude as its state requires
+  uint8_t fail_stat[FLT_FAIL_IDS];   // state of each failure id, FAIL_STAT_ values
+  float   fail_tm_v[FLT_FAIL_IDS];   // parameter of each failure id: minutes, time, airspeed or altitude as its state requires
   float   C_m;                       // overall pitching-moment coefficient
   float   C_n;                       // overall yawing-moment coefficient
   float   cl_overall;                // overall lift coefficient
