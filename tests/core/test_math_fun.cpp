@@ -205,6 +205,9 @@ static bool slot_holds_pattern(int s, unsigned char pattern) {
 }
 
 TEST(MathFun, ClearFltResetsOneSlotOnly) {
+  // The vectors lie past the stored part, which clear_flt zeroes as bytes.
+  const char* stored = reinterpret_cast<const char*>(static_cast<const flt_data_struct*>(&flt[0]));
+  EXPECT_GE(reinterpret_cast<const char*>(&flt[0].engn), stored + sizeof(flt_data_struct));
   // Keep the whole flight state to put it back afterwards.
   std::vector<flt_struct> saved(flt, flt + FLT_SLOT_COUNT);
   fill_slot(2, 0xAB);
