@@ -286,14 +286,14 @@ void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max) {
 }
 
 // Steps 1 and 2 of both checks: cursor and length to 0, refuse a file that is
-// not mapped or is empty, then the length. Files of 2 GiB or more do not fit
-// the int cursor and are refused too.
+// not mapped or is empty, then the length. Files longer than INT_MAX bytes
+// do not fit the int cursor and are refused too.
 static bool map_begin(TolvMappedFile* MAP_file, const unsigned char* MAP_add, int* c_use, int* c_max) {
   *c_use = 0;
   *c_max = 0;
   if (!MAP_add || !MAP_file || !MAP_file->mBegin || !MAP_file->mEnd) return false;
   const ptrdiff_t len = MAP_file->mEnd - MAP_file->mBegin;
-  if (len <= 0 || len >= (ptrdiff_t)INT_MAX) return false;
+  if (len <= 0 || len > (ptrdiff_t)INT_MAX) return false;
   *c_max = (int)len;
   return true;
 }
