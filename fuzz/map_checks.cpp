@@ -15,13 +15,13 @@
 #include "fuzz_support.h"
 
 static const int         ftypes[] = {0, 1, 2, 17, 18, 19, 20, 21, -3, 40};
-static const char* const specs[]  = {"650", "810", "740", "0",  "NOT KAVREL", "74", "", "-1", "0000000650",
+static const char* const ver_texts[]  = {"650", "810", "740", "0",  "NOT KAVREL", "74", "", "-1", "0000000650",
                                      "+650", "7",  "800", "999999999"};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   const int    ftype = ftypes[data[0] % std::size(ftypes)];
-  const char*  spec  = specs[data[1] % std::size(specs)];
+  const char*  ver_text  = ver_texts[data[1] % std::size(ver_texts)];
   const size_t n     = size - 2;
   std::unique_ptr<unsigned char[]> mem(new unsigned char[n]);
   memcpy(mem.get(), data + 2, n);
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mf.mEnd   = mem.get() + n;
 
   int c_use = -1, c_max = -1;
-  if (MAP_check_file(ftype, &mf, mem.get(), &c_use, &c_max, spec)) {
+  if (MAP_check_file(ftype, &mf, mem.get(), &c_use, &c_max, ver_text)) {
     if (c_max != (int)n || c_use < 0 || c_use > c_max) __builtin_trap();
     // A reader's walk over the lines from the cursor to the end.
     while (c_use < c_max) {

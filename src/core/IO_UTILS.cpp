@@ -310,14 +310,14 @@ static inline void skip_spaces(const unsigned char* d, int* c, int len) {
 
 // The version a binary header must hold: a text of 1 to 9 digits (signs
 // count as the decimal text rule says), anything else -1.
-static int required_binary_version(const char* spec) {
-  const size_t n = strlen(spec);
-  if (n < 1 || n > 9 || !str_is_int(std::string(spec, n))) return -1;
+static int required_binary_version(const char* ver_text) {
+  const size_t n = strlen(ver_text);
+  if (n < 1 || n > 9 || !str_is_int(std::string(ver_text, n))) return -1;
   int v = 0;
   for (size_t i = 0; i < n; ++i) {
     int p = 1;
     for (size_t k = i + 1; k < n; ++k) p *= 10;
-    v += chr_to_int(spec[i]) * p;
+    v += chr_to_int(ver_text[i]) * p;
   }
   return v;
 }
@@ -527,14 +527,21 @@ int opensave_getitems(int file_type) {
   });
 
   // 5.
-  const int max_kept = (int)std::size(g_file);
-  int       count    = 0;
+  // The dialog lists its folder every frame: the skipped names of a folder
+  // are logged once, not once a frame.
+  static std::string logged_folder;
+  const bool         log_skips = wrk_path != logged_folder;
+  const int          max_kept  = (int)std::size(g_file);
+  int                count     = 0;
   for (const SysDirEntry& e : entries) {
     if (count >= max_kept) break;
     // '|' ends a list widget's entry and ':' is a folder separator here:
     // such a name cannot be shown or reopened, so it is left out.
     if (e.name.find_first_of("|:") != std::string::npos) {
-      xer << "opensave_getitems: skipped \"" << e.name << "\" in " << wrk_path << ": '|' or ':' in the name" << '\n';
+      if (log_skips) {
+        xer << "opensave_getitems: skipped \"" << e.name << "\" in " << wrk_path << ": '|' or ':' in the name" << '\n';
+        logged_folder = wrk_path;
+      }
       continue;
     }
     g_file[count]      = e.name;

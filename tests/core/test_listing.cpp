@@ -81,7 +81,10 @@ TEST(Listing, TypesAndOrder) {
 
   xer.close();
   const std::string log = test_read_file(logs.file("log.out"));
-  EXPECT_NE(log.find("opensave_getitems: skipped \"bad|name.acf\""), std::string::npos) << log;
+  // Once, though the folder was listed several times.
+  const size_t first = log.find("opensave_getitems: skipped \"bad|name.acf\"");
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("opensave_getitems: skipped \"bad|name.acf\"", first + 1), std::string::npos) << log;
   EXPECT_NE(log.find("opensave_getitems: skipped \"bad:name.acf\""), std::string::npos) << log;
   EXPECT_NE(log.find("\r\n"), std::string::npos);
   xer.clear();

@@ -62,7 +62,7 @@ TEST(MapCheck, FileTable) {
     const char* note;
     int         ftype;
     std::string data;
-    const char* spec;
+    const char* ver_text;
     int         rev_before;
     int         want, want_cursor, want_rev;
   } table[] = {
@@ -75,10 +75,10 @@ TEST(MapCheck, FileTable) {
       {"'a' sets the order even when refused", 18, B({'a', 0x8A, 0x02, 0x00, 0x00}), "650", 0, 0, 5, 1},
       {"capital I in binary", 18, B({'I', 0x8A, 0x02, 0x00, 0x00}), "650", 1, 0, 5, 1},
       {"capital A in binary", 18, B({'A', 0x00, 0x00, 0x02, 0x8A}), "650", 0, 0, 5, 0},
-      {"spec with a blank", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "65 0", 0, 0, 5, 0},
-      {"spec with a point", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "65.0", 0, 0, 5, 0},
-      {"spec of ten digits", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "0000000650", 0, 0, 5, 0},
-      {"empty spec", 18, B({'i', 0xFE, 0xFF, 0xFF, 0xFF}), "", 0, 0, 5, 0},
+      {"version text with a blank", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "65 0", 0, 0, 5, 0},
+      {"version text with a point", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "65.0", 0, 0, 5, 0},
+      {"version text of ten digits", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "0000000650", 0, 0, 5, 0},
+      {"empty version text", 18, B({'i', 0xFE, 0xFF, 0xFF, 0xFF}), "", 0, 0, 5, 0},
       {"single 'i' against 0", 18, "i", "0", 1, 1, 1, 0},
       {"single 'i' against 650", 18, "i", "650", 1, 0, 1, 0},
       {"header cut inside its version", 18, B({'i', 0x8A, 0x02}), "650", 1, 0, 1, 0},
@@ -93,15 +93,15 @@ TEST(MapCheck, FileTable) {
       {"other version", 0, "I\n703 version\nBODY", "740", 0, 0, 2, 0},
       {"empty lines before the body", 0, std::string("I\r\n740 version\r\n\r\n\n\0\rBODY", 25), "740", 0, 1, 21, 0},
       {"data ends after the version", 0, "I\n740", "740", 0, 1, 5, 0},
-      {"two-character spec at the end", 0, "I\n74", "74", 0, 1, 4, 0},
-      {"two-character spec, longer line", 0, "I\n740 version\n", "74", 0, 0, 2, 0},
+      {"two-character version text at the end", 0, "I\n74", "74", 0, 1, 4, 0},
+      {"two-character version text, longer line", 0, "I\n740 version\n", "74", 0, 0, 2, 0},
   };
   for (const auto& t : table) {
     SCOPED_TRACE(t.note);
     Mapped m(t.data);
     rev_inf_bin = t.rev_before;
     int c_use = -7, c_max = -7;
-    EXPECT_EQ(MAP_check_file(t.ftype, &m.mf, m.mf.mBegin, &c_use, &c_max, t.spec), t.want);
+    EXPECT_EQ(MAP_check_file(t.ftype, &m.mf, m.mf.mBegin, &c_use, &c_max, t.ver_text), t.want);
     EXPECT_EQ(c_use, t.want_cursor);
     EXPECT_EQ(c_max, (int)t.data.size());
     EXPECT_EQ(rev_inf_bin, t.want_rev);
@@ -154,7 +154,7 @@ TEST(MapCheck, KeptNotices) {
     const char* note;
     int         ftype;
     std::string data;
-    const char* spec;
+    const char* ver_text;
     int         want;
     const char* apt_after;
   } steps[] = {
@@ -169,7 +169,7 @@ TEST(MapCheck, KeptNotices) {
     SCOPED_TRACE(s.note);
     Mapped m(s.data);
     int c_use, c_max;
-    EXPECT_EQ(MAP_check_file(s.ftype, &m.mf, m.mf.mBegin, &c_use, &c_max, s.spec), s.want);
+    EXPECT_EQ(MAP_check_file(s.ftype, &m.mf, m.mf.mBegin, &c_use, &c_max, s.ver_text), s.want);
     EXPECT_EQ(copyright_apt, s.apt_after);
   }
   EXPECT_EQ(copyright_nav, "nav");
@@ -254,7 +254,7 @@ TEST(MapCheck, EndsAtPageBoundary) {
     const char* note;
     int         ftype;
     std::string data;
-    const char* spec;
+    const char* ver_text;
     int         want;
   } files[] = {
       {"text header, no final line end", 0, "I\r\n740 version", "740", 1},
@@ -262,14 +262,14 @@ TEST(MapCheck, EndsAtPageBoundary) {
       {"notice to the last byte", 20, "I\n810 notice", "810", 1},
       {"binary header to the last byte", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "650", 1},
       {"single letter", 18, "a", "650", 0},
-      {"two-character spec", 0, "A\n74", "74", 1},
+      {"two-character version text", 0, "A\n74", "74", 1},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.note);
     Guarded g(f.data);
     ASSERT_NE(g.mem, nullptr);
     int c_use, c_max;
-    EXPECT_EQ(MAP_check_file(f.ftype, &g.mf, g.mem, &c_use, &c_max, f.spec), f.want);
+    EXPECT_EQ(MAP_check_file(f.ftype, &g.mf, g.mem, &c_use, &c_max, f.ver_text), f.want);
     EXPECT_LE(c_use, c_max);
   }
   copyright_apt.clear();
