@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <locale>
 #include <string>
@@ -305,4 +306,30 @@ TEST(GuardedCopy, LengthsAndAlert) {
   }
   EXPECT_STREQ(dst, "keep");  // nothing copied
   EXPECT_THROW(C_to_C(std::string(700, 'c'), dst), TestAlert);
+}
+
+// Reading values line by line allocates nothing once the file is open (the
+// library's own float extraction aside, which builds a string of digits).
+TEST(Scanners, NoAllocationWhileScanning) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under sanitizers";
+  TestTempDir dir;
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "12 -3 x word next,  a line field with a long label\r\n";
+  open_bytes(dir, text, false);
+  const std::string label = "a label longer than any short-string buffer";
+  char              buf[500];
+  long              sum = 0;
+  auto              one_line = [&] {
+    sum += int_scan(label) + (long)uin_scan(label);
+    sum += chr_scan(label);
+    wrd_scan(buf, 500, 0);
+    str_scan(buf, 500, 1);
+    str_scan(buf, 500, 0);
+  };
+  one_line();  // the first line warms the locale's caches, which the library fills once
+  const int64_t before = test_alloc_count();
+  for (int i = 1; i < 200; ++i) one_line();
+  EXPECT_EQ(test_alloc_count() - before, 0);
+  EXPECT_EQ(sum, 200L * (12 + 4294967293L + 'x'));
+  EXPECT_STREQ(buf, "a line field with a long label");
 }
