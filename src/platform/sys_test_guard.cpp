@@ -2,7 +2,7 @@
 // front of an inaccessible page.
 // Runs: tests only.
 
-#include "platform/sys_test_seams.h"
+#include "platform/sys_test_guard.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -3,7 +3,6 @@
 // none called the layer behaves exactly as it does for the user.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,3 @@ std::vector<std::string> SYS_test_recorded_paths();
 
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
-
-// A buffer of 'size' bytes (at least 1) whose last byte is the last byte of
-// a page, followed by a page that cannot be read, so that a read one byte
-// past the end faults at once. Null when it cannot be had.
-unsigned char* SYS_test_guarded_alloc(size_t size);
-void           SYS_test_guarded_free(unsigned char* p, size_t size);

@@ -12,7 +12,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_tmp_file_globals.h"
 #include "core/mem_map.h"
-#include "platform/sys_test_seams.h"
+#include "platform/sys_test_guard.h"
 #include "support/test_support.h"
 
 namespace {
