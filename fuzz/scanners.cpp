@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/hl_tmp_file_globals.h"
 #include "fuzz_support.h"
 
+// The file inf_open reads; removed as soon as it has been read.
 static const std::string& temp_path() {
   static const std::string p = "/tmp/kavrel_fuzz_scanners_" + std::to_string(getpid()) + ".dat";
   return p;
@@ -47,7 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       const int ftype   = binary ? 19 : 0;
       const int version = (mode & 8) ? 804 : 0;
-      if (!inf_open(temp_path(), ftype, version, (mode >> 5) & 1)) return 0;
+      int opened = 0;
+      try {
+        opened = inf_open(temp_path(), ftype, version, (mode >> 5) & 1);
+      } catch (...) {
+        std::remove(temp_path().c_str());
+        throw;
+      }
+      std::remove(temp_path().c_str());  // the stream holds the bytes now
+      if (!opened) return 0;
     } else {
       inf[0].clear();
       inf[0].close();
