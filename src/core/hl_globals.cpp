@@ -247,11 +247,11 @@ void set_resource_paths(const char* app_folder) {
 
 // 4. The scenery package list, then the shared streams and the logs.
 std::vector<std::string> scenery_packages;
-std::ifstream            inf[2];
-std::ofstream            ouf;
-std::ofstream            xer;
-std::ofstream            cyc;
-std::ofstream            dat;
+TolvInStream             inf[2];
+TolvOutStream            ouf;
+TolvOutStream            xer;
+TolvOutStream            cyc;
+TolvOutStream            dat;
 
 // 5. The instrument catalogue: all paths, then all help texts, in type order.
 std::string ins_path[INS_TYPE_COUNT];

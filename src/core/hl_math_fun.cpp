@@ -64,7 +64,8 @@ void profile_chart(const char* name, int total) {
     }
     const double frame_sec = now - tot_duration;
     tot_duration           = now;
-    xer << "TOT: " << std::setw(3) << std::setprecision(2) << frame_sec << " sec\r\n";
+    // The log is a text stream: its LF goes out as CR LF.
+    xer << "TOT: " << std::setw(3) << std::setprecision(2) << frame_sec << " sec\n";
   }
   xer.precision(old_precision);
 }

@@ -33,6 +33,7 @@
 #include "platform/sys_gl.h"
 
 #include "core/hl_catalogue.h"
+#include "core/io_stream.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
 #include "core/hl_types_mnw.h"
@@ -213,16 +214,16 @@ void set_resource_paths(const char* app_folder);
 // [Streams]
 // Used by one reader or writer at a time, main thread only.
 // ---------------------------------------------------------------------------
-extern std::ifstream inf[2];          // the two shared input streams
+extern TolvInStream  inf[2];          // the two shared input streams
 extern int32_t       inf_use;         // which of the two is current (0 at start-up)
 extern int32_t       inf_is_bin[2];   // each input stream was opened as binary
 extern int32_t       rev_inf_bin;     // the current binary input is big-endian: swap its 4-byte words
 extern int32_t       extra_char_eoln; // end-of-line flag of the current text input, cleared by every open
-extern std::ofstream ouf;             // the shared output stream
+extern TolvOutStream ouf;             // the shared output stream
 extern int32_t       ouf_is_bin;      // ouf was opened as binary
-extern std::ofstream xer;             // the general log "Error.out"
-extern std::ofstream cyc;             // the build-up and flight-model log "Tolvik.out"
-extern std::ofstream dat;             // the data-output log "Data.out"
+extern TolvOutStream xer;             // the general log "Error.out"
+extern TolvOutStream cyc;             // the build-up and flight-model log "Tolvik.out"
+extern TolvOutStream dat;             // the data-output log "Data.out"
 
 // ---------------------------------------------------------------------------
 // [Window and OpenGL]

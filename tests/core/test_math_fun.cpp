@@ -303,7 +303,7 @@ TEST(MathFun, ProcessClock) {
 TEST(MathFun, ProfileChartWritesOneLinePerFrame) {
   RestoreGlobals keep;
   TestTempDir    dir;
-  xer.open(dir.file("Error.out"), std::ios::binary);
+  xer.open(dir.file("Error.out"), false);  // a text log, as start-up opens it
   ASSERT_TRUE(xer.is_open());
   xer << std::fixed;  // as start-up leaves the log
   const std::streamsize precision = xer.precision();
@@ -323,7 +323,7 @@ TEST(MathFun, ProfileChartWritesOneLinePerFrame) {
   profile_chart("init", 0);
   profile_chart("end", 1);
   EXPECT_EQ(xer.precision(), precision);
-  xer << 1.5 << "\r\n";  // the log's own format is left alone
+  xer << 1.5 << "\n";  // the log's own format is left alone
   xer.close();
 
   const std::string log = test_read_file(dir.file("Error.out"));
