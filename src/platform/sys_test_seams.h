@@ -23,3 +23,12 @@ std::vector<std::string> SYS_test_recorded_paths();
 
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
+
+// Waits until the speaking voice has synthesized (and queued for playback)
+// all it was given. True when it got there within the time.
+bool SYS_test_speech_wait_synthesized(int timeout_ms);
+// While on, the speaking voice's synthesis stops after each piece of sound
+// it queues, so that a test can say a new text in the middle of an old one.
+void SYS_test_speech_hold(bool on);
+// Seconds of sound synthesized and queued for the text being spoken.
+double SYS_test_speech_queued_sec();
