@@ -50,7 +50,9 @@ struct AudioState {
   std::vector<float>     pace_mix;
 };
 
-AudioState g_audio;
+// Never destroyed: a process that ends without SYS_audio_close must not
+// destroy the silent device's running thread.
+AudioState& g_audio = *new AudioState;
 
 // The silent device mixes at this rate, 10 ms at a time.
 constexpr int SILENT_RATE_HZ   = 44100;

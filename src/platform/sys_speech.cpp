@@ -69,7 +69,9 @@ struct SpeechState {
   std::vector<int16_t> piece;  // stereo, interleaved
 };
 
-SpeechState g_speech;
+// Never destroyed: a process that ends without SYS_speech_close must not
+// destroy a running thread.
+SpeechState& g_speech = *new SpeechState;
 
 // The synthesizer is loaded once per process and kept: espeak-ng does not
 // come back from being shut down and started again within one process.
@@ -111,6 +113,7 @@ bool queue_piece() {
     buf = g_speech.spare.back();
     g_speech.spare.pop_back();
   } else {
+    alGetError();
     alGenBuffers(1, &buf);
     if (alGetError() != AL_NO_ERROR) {
       g_speech.piece.clear();

@@ -222,6 +222,23 @@ TEST_F(SlotVoice, FortyFiveVoicesMixTogether) {
   EXPECT_NEAR(rms(mix, 1, 0.05), 0.353553 * 1.00742, 0.007);
 }
 
+TEST_F(SlotVoice, FrameCallsAllocateNothing) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under sanitizers";
+  ASSERT_TRUE(load(2, sine(441, 22050, 0.2, 0.5, 1, 16), 22050, 1, 16));
+  ASSERT_TRUE(load(40, sine(441, 22050, 0.2, 0.5, 1, 16), 22050, 1, 16));
+  std::vector<float> mix(2 * 735);  // one frame at 60 Hz
+  const int64_t before = test_alloc_count();
+  for (int frame = 0; frame < 120; frame++) {
+    SYS_audio_set_pitch(2, 0.5f + frame / 120.0f);
+    SYS_audio_set_volume(2, -frame * 10);
+    if (!SYS_audio_playing(2)) SYS_audio_play(2, true);
+    if (frame % 30 == 0) SYS_audio_stop(2);
+    if (!SYS_audio_playing(40)) SYS_audio_play(40, false);
+    SYS_audio_render(mix.data(), 735);
+  }
+  EXPECT_EQ(test_alloc_count(), before);
+}
+
 TEST_F(SlotVoice, RefusesWhatItCannotPlay) {
   const auto pcm = sine(441, 22050, 0.1, 0.5, 1, 16);
   struct Case {
