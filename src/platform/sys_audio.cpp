@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -214,6 +215,16 @@ void pacer_main() {
   }
 }
 
+// A process that ends while the device is open closes it before the sound
+// library tears itself down, so that no thread of ours (speech, the silent
+// device) calls into the library after that.
+void close_at_exit() { SYS_audio_close(); }
+
+void close_at_exit_once() {
+  static const bool registered = (std::atexit(close_at_exit), true);
+  (void)registered;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -222,6 +233,7 @@ void pacer_main() {
 
 bool SYS_audio_open(int slots) {
   SYS_audio_close();
+  close_at_exit_once();
   if (slots < 0) slots = 0;
   std::string why;
   if (open_speakers(slots, &why)) {
@@ -258,6 +270,7 @@ bool SYS_audio_open(int slots) {
 
 bool SYS_audio_open_loopback(int slots, int rate_hz) {
   SYS_audio_close();
+  close_at_exit_once();
   if (slots < 0) slots = 0;
   std::string why;
   if (!open_loopback(slots, rate_hz, &why)) {
