@@ -261,7 +261,7 @@ bool SYS_audio_open(int slots) {
     return false;
   }
   g_audio.kind     = SYS_AUDIO_SILENT;
-  g_audio.describe = "silent: no playback device (" + why + ")";
+  g_audio.describe = "silent: " + why;
   g_audio.pace_mix.assign(2 * SILENT_BLOCK, 0.0f);
   g_audio.pacer_quit = false;
   g_audio.pacer      = std::thread(pacer_main);

@@ -40,11 +40,13 @@ bool SYS_audio_open(int slots);
 bool SYS_audio_open_loopback(int slots, int rate_hz);
 
 // Stops speech (SYS_speech_close) and every slot, and releases the device.
+// A process that exits with the device open closes it on the way out.
 void SYS_audio_close();
 
 SysAudioDevice SYS_audio_device();
 // One line for the log: the device's name, or why the silent device stands
-// in ("no playback device: ..."). Empty while closed.
+// in ("silent: the default playback device did not open"). Empty while
+// closed.
 const char* SYS_audio_describe();
 int         SYS_audio_slot_count();  // 0 while closed
 int         SYS_audio_mix_rate();    // hertz of the mix; 0 while closed
@@ -65,7 +67,8 @@ bool SYS_audio_render(float* out, int frames);
 // Loads PCM samples into a slot, replacing (and silencing) what it held:
 // 'bits' 8 (unsigned) or 16 (signed, little-endian), 'channels' 1 or 2
 // (interleaved), 'rate_hz' 1 to 192000. A trailing partial sample frame is
-// dropped. False, and the slot left empty, for any other format.
+// dropped. False, and the slot left empty, for any other format and for
+// less than one whole sample frame.
 bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int bits, int rate_hz);
 bool SYS_audio_loaded(int slot);
 

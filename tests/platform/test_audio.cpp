@@ -336,7 +336,7 @@ TEST(AudioDevice, SilentDeviceStandsInWhenNoDeviceOpens) {
   TestTempDir dir;
   const std::string got = run_child("no_such_driver", dir.file("report"));
   EXPECT_EQ(got.substr(0, 2), std::to_string((int)SYS_AUDIO_SILENT) + "|") << got;
-  EXPECT_NE(got.find("silent: no playback device"), std::string::npos) << got;
+  EXPECT_NE(got.find("silent: the default playback device did not open"), std::string::npos) << got;
   EXPECT_NE(got.find("|223|realtime"), std::string::npos) << got;
 }
 
