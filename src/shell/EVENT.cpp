@@ -65,7 +65,11 @@ static void (*s_test_before_swap)()   = nullptr;
 
 void EVENT_test_set_clock(double (*clock)()) { s_test_clock = clock; }
 void EVENT_test_set_before_swap(void (*hook)()) { s_test_before_swap = hook; }
-void EVENT_test_reset() { s_frame = FrameState{}; }
+static void app_reset();
+void        EVENT_test_reset() {
+  s_frame = FrameState{};
+  app_reset();
+}
 
 static double frame_clock() { return s_test_clock ? s_test_clock() : time_sec_dbl(); }
 
@@ -317,6 +321,11 @@ static int   p_index_for_tst   = 0;     // peer slot of the next "TEST"
 static int   ip_index_for_stat = 0;     // peer slot of the next "STAT"
 static int   p_index_for_vehn  = 0;     // aircraft of the next "VEHN"
 static int   ip_index_for_vehn = 0;     // peer slot of the next "VEHN"
+
+static void app_reset() {
+  next_time = 0.0f;
+  frame_TYPE = p_index_for_tst = ip_index_for_stat = p_index_for_vehn = ip_index_for_vehn = 0;
+}
 
 static constexpr int FAIL_IDS          = 590;
 static constexpr int FAIL_ENGINE_FIRST = 376;  // engine failures 376 .. 551, eight engines a kind

@@ -82,5 +82,6 @@ void EVENT_test_set_clock(double (*clock)());
 // Called in every frame just before the buffer swap, while the back buffer
 // holds the finished frame; null removes it.
 void EVENT_test_set_before_swap(void (*hook)());
-// Forgets the frame's private state (first frame, pulses, periods, pointer).
+// Forgets the frame's private state (first frame, pulses, periods, pointer)
+// and the application frame's send cycle.
 void EVENT_test_reset();
