@@ -30,4 +30,6 @@ add_custom_target(app_content ALL
   DEPENDS ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
   COMMENT "Assembling the app folder"
   VERBATIM)
-add_dependencies(Tolvik app_content)
+if(TARGET Tolvik)
+  add_dependencies(Tolvik app_content)
+endif()
