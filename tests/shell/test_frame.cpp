@@ -325,3 +325,15 @@ TEST_F(FrameRun, CloseSignalEndsTheLoopAfterTheFrame) {
   EXPECT_EQ(g_done, 1);
   g_done = 0;
 }
+
+TEST_F(FrameRun, FramesAllocateNothing) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under the sanitizers";
+  for (int screen : {0, 5, 996}) {
+    mnw.top_win = screen;
+    mnw.puff20  = 1;
+    frame_at(0.0);  // warm-up
+    const int64_t before = test_alloc_count();
+    for (int k = 1; k <= 40; k++) frame_at(0.03 * k);
+    EXPECT_EQ(test_alloc_count() - before, 0) << "screen " << screen;
+  }
+}
