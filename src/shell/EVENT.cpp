@@ -8,7 +8,7 @@
 // net.their_ip_str[21], net.use_ip[21], net.mp_dig[3], flt[0] failures.
 //
 // Index
-//   [Frame]               MACIBM_event_proc and its pieces
+//   [Frame]               MACIBM_event_proc and its helpers
 //   [Window procedure]    IBM_handlewin
 //   [Application frame]   APP_update, the network send cycle
 
