@@ -468,12 +468,15 @@ static void clamp_index(int32_t* v, size_t count) {
 }
 
 // A file names aircraft slots, the planet and database entries by number;
-// the code that follows indexes arrays with them.
-static void clamp_indices_read() {
-  if (stg.num_acf < 1) stg.num_acf = 1;
-  if (stg.num_acf > FLT_SLOT_COUNT) stg.num_acf = FLT_SLOT_COUNT;
-  if (env.planet < 0) env.planet = 0;
-  if (env.planet > 1) env.planet = 1;
+// the code that follows indexes arrays with them. Only what the file type
+// stores is touched: a situation leaves the user's own settings alone.
+static void clamp_indices_read(int type) {
+  if (type == PRF_MAIN) {
+    if (stg.num_acf < 1) stg.num_acf = 1;
+    if (stg.num_acf > FLT_SLOT_COUNT) stg.num_acf = FLT_SLOT_COUNT;
+    if (env.planet < 0) env.planet = 0;
+    if (env.planet > 1) env.planet = 1;
+  }
   clamp_index(&nav.gps_apt_index, vec_apt.size());
   clamp_index(&nav.gps_vor_index, vec_nav.size());
   clamp_index(&nav.gps_ndb_index, vec_nav.size());
@@ -613,7 +616,7 @@ int handle_prefs(int type, int kind, const std::string& path) {
       }
     }
     move_list(type, kind);
-    if (kind == PRF_READ) clamp_indices_read();
+    if (kind == PRF_READ) clamp_indices_read(type);
     if (type != PRF_MAIN) move_snapshots(type, kind, size);
   }
 
