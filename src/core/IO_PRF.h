@@ -71,10 +71,12 @@ constexpr int PRF_REPLAY_BYTES   = PRF_MAIN_BYTES + 6000 * 266;      // with the
 // - Situations and replays apply only the slots that describe the flight;
 //   the user's own settings stay. A situation written with nothing recorded
 //   has no snapshot: reading it leaves ring slot 0 empty.
-// - After any read of the list, indices that must name something are
-//   brought into range: stg.num_acf into 1..10, env.planet into 0..1, the
-//   GPS indices and msc.lcl_rwy_ram to no less than 0 (the GPS indices also
-//   below the size of their database once it is loaded).
+// - After a read of the list, indices that must name something are brought
+//   into range: from the main file stg.num_acf into 1..10 and env.planet
+//   into 0..1; from every file the GPS indices and msc.lcl_rwy_ram to no
+//   less than 0 (the GPS indices also below the size of their database once
+//   it is loaded). mnw.prd_min is clamped to 0.00100009993..0.08 s after
+//   its slot in every file type and direction, as the format has it.
 int handle_prefs(int type, int kind, const std::string& path);
 
 // Loads a situation that a network peer names: 'name' is relative to the
