@@ -33,3 +33,23 @@ add_custom_target(app_content ALL
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
+
+# Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
+# espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
+# The start-up defaults fill the chatter sound slots from that folder.
+set(KAVREL_CHATTER_CALLS ${CMAKE_SOURCE_DIR}/tools/radio_chatter.txt)
+set(KAVREL_CHATTER_DIR "${KAVREL_APP_DIR}/Resources/sounds/radio chatter")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KAVREL_CHATTER_CALLS})
+file(STRINGS ${KAVREL_CHATTER_CALLS} _chatter_lines REGEX "^[^#|][^|]*\\.wav\\|")
+set(KAVREL_CHATTER_WAVS "")
+foreach(_line IN LISTS _chatter_lines)
+  string(REGEX REPLACE "\\|.*" "" _wav "${_line}")
+  list(APPEND KAVREL_CHATTER_WAVS "${KAVREL_CHATTER_DIR}/${_wav}")
+endforeach()
+add_custom_command(OUTPUT ${KAVREL_CHATTER_WAVS}
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/make_radio_chatter.sh ${KAVREL_CHATTER_CALLS} ${KAVREL_CHATTER_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_radio_chatter.sh ${KAVREL_CHATTER_CALLS}
+  COMMENT "Speaking the radio chatter"
+  VERBATIM)
+add_custom_target(radio_chatter ALL DEPENDS ${KAVREL_CHATTER_WAVS})
+add_dependencies(app_content radio_chatter)

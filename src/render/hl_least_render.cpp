@@ -8,7 +8,8 @@
 
 #include "core/hl_types.h"
 #include "render/clouds.h"
-#include "shell/hl_tmp_prefs.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
 
 void init_world_rendering() {
   // The main preferences are read here, once, during the graphics step.

@@ -19,7 +19,8 @@
 #include "shell/EVENT.h"
 #include "shell/hl_alert.h"
 #include "shell/hl_mnw.h"
-#include "shell/hl_tmp_prefs.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
 #include "sim/hl_least_sim.h"
 
 static constexpr int OBJECT_PEER_SLOT = 20;  // the peer that receives the object packet

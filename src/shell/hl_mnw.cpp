@@ -33,7 +33,8 @@
 #include "shell/MENUS.h"
 #include "shell/hl_alert.h"
 #include "shell/hl_tables.h"
-#include "shell/hl_tmp_prefs.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
 #include "shell/texman.h"
 
 // The version line that opens "Error.out".

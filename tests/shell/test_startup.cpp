@@ -81,7 +81,8 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
 
   // The folders, from the program's folder.
   EXPECT_EQ(app_path, app.path());
-  EXPECT_EQ(wrk_path, app.path());
+  // The chatter step of the defaults leaves the listing on its folder.
+  EXPECT_EQ(wrk_path, app.path() + "Resources/sounds/radio chatter/");
   EXPECT_EQ(gen_path, app.path() + "Resources:Preferences:Kavrel 8 Tolvik.prf");
   EXPECT_EQ(res_path, app.path() + "Resources:Preferences:Kavrel 8 Resolution.prf");
   EXPECT_EQ(bmp_path, app.path() + "Resources:bitmaps:");
