@@ -2,6 +2,23 @@
 // Runs: main thread only.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+// One runway row of an airport (runway, taxiway or helipad), as far as the
+// terrain queries read it.
+struct vec_rwy_struct {
+  char    num_str[3];  // designator; a first character 'x' marks a row that is no landing runway
+  uint8_t surf_tex;    // surface code from the airport file; 128 a water runway
+  float   roughness;   // surface roughness, scales the surface bumps
+  int32_t geo_ind;     // index of its drawable geometry in vec_rwy_geo
+};
+
+// One airport, as far as the terrain queries read it.
+struct vec_apt_struct {
+  std::vector<vec_rwy_struct> rwy;  // runway rows in file order
+};
+
 // Sets the physical constants of a planet in con and the standard altimeter
 // setting in both entries of nav.baro_setting_HG: 0 Earth, 1 Mars. Any other
 // value sets no planet constant. In every case con.planet_deg_mtrs is then
