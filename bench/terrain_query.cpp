@@ -12,7 +12,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
 #include "core/terrain_query.h"

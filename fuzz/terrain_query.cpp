@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/TolvBuckets.h"
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_msc.h"
 #include "core/hl_types_net.h"
@@ -74,7 +74,9 @@ void reset_state() {
   std::memset(&net, 0, sizeof net);
   std::memset(&ren, 0, sizeof ren);
   std::memset(&stg, 0, sizeof stg);
-  std::memset(&flt, 0, sizeof flt);
+  flt[0].dob_x = flt[0].dob_z = 0;  // the flight state holds vectors: only the fields read
+  flt[0].beta = flt[0].V_msc = 0;
+  flt[0].onground_any        = 0;
   msc.loc_apt_wrl = 0;
   msc.loc_apt_min_x = msc.loc_apt_max_x = msc.loc_apt_min_z = msc.loc_apt_max_z = 0;
   std::memset(msc.bucket_code, 0, sizeof msc.bucket_code);

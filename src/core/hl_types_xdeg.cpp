@@ -5,7 +5,7 @@
 
 #include "core/hl_types_xdeg.h"
 
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "scenery/IO_OBJ.h"
 #include "shell/hl_alert.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/0_math_utils.h"
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_msc.h"
 #include "core/hl_types_net.h"

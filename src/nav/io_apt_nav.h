@@ -1,4 +1,5 @@
-// io_apt_nav.h -- the planet switch and the navigation data of the planet.
+// io_apt_nav.h -- the navigation database (airports, navigation aids, fixes
+// and airways) and the planet switch.
 // Runs: main thread only.
 #pragma once
 
@@ -14,10 +15,14 @@ struct vec_rwy_struct {
   int32_t geo_ind;     // index of its drawable geometry in vec_rwy_geo
 };
 
-// One airport, as far as the terrain queries read it.
+// Element types of the global navigation vectors; the navigation data
+// readers fill them. The airport as far as the terrain queries read it.
 struct vec_apt_struct {
   std::vector<vec_rwy_struct> rwy;  // runway rows in file order
 };
+struct vec_nav_struct {};  // one radio navigation aid
+struct vec_fix_struct {};  // one fix
+struct vec_awy_struct {};  // one airway segment
 
 // Sets the physical constants of a planet in con and the standard altimeter
 // setting in both entries of nav.baro_setting_HG: 0 Earth, 1 Mars. Any other

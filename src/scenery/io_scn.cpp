@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "core/hl_types_xdeg.h"
 
 void clear_degree(xdeg_struct* tile) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/TolvBuckets.h"
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "core/hl_types_xdeg.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_scn.h"

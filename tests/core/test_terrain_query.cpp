@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/hl_tmp_terrain_globals.h"
+#include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_msc.h"
 #include "core/hl_types_net.h"
@@ -61,7 +61,10 @@ protected:
     std::memset(&net, 0, sizeof net);
     std::memset(&ren, 0, sizeof ren);
     std::memset(&stg, 0, sizeof stg);
-    std::memset(&flt, 0, sizeof flt);
+    // The flight state holds vectors: only the fields the queries read.
+    flt[0].dob_x = flt[0].dob_z = 0;
+    flt[0].beta = flt[0].V_msc = 0;
+    flt[0].onground_any        = 0;
     env.lat_sou    = 40;
     env.lon_wes    = -100;
     env.reg_x1_mtr = -10000;
