@@ -281,6 +281,8 @@ TEST_F(TerrainQuery, RunwayPlaneForContactSlotsOnly) {
       {"gear, on the middle cross-section", 85, 60, -50, 6.0f},
       {"viewpoint: the terrain", 10, 50, -30, 13},  // triangle 2: 0.2 * 50 + 0.1 * 30
       {"other aircraft: the terrain", 3, 50, -70, 19},  // triangle 1: 0.1 * 50 + 0.2 * 70
+      {"last plain slot", 81, 50, -30, 13},
+      {"first contact point", 82, 50, -30, 5.5f},
   };
   for (const Case& c : cases) {
     env.over_rwy_this = 0;
