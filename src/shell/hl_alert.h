@@ -19,6 +19,10 @@ enum {
 void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,
                     std::string line4, int kind, const char* file, int line);
 
+// Shows one line of progress on the start-up screen, while plot_init_lights
+// is set, and presents it at once (no frame runs at those times).
+void MACIBM_showinit(const std::string& message);
+
 // What an alert carries, as a test sees it.
 struct AlertRecord {
   int         return_screen;
@@ -34,6 +38,12 @@ struct AlertRecord {
 // if it returns the fatal end follows as usual.
 using AlertHook = void (*)(const AlertRecord&);
 void ALERT_set_test_hook(AlertHook hook);
+
+// The fatal end's shut-down, once the shell has opened its logs: it writes
+// the record to the open error log and shuts down without saving. Without
+// one the record is appended to "Error.out" in the current folder.
+using AlertFatalShutdown = void (*)(const AlertRecord&);
+void ALERT_set_fatal_shutdown(AlertFatalShutdown shutdown);
 
 // The fatal record appended to the error log: "file: <file>, line: <line>"
 // and then the four lines, each ended by CR LF.
