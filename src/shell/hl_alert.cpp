@@ -60,3 +60,12 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
   if (kind == ALERT_FATAL || reentry) alert_fatal_end(r);
   in_alert = 0;
 }
+
+// ---------------------------------------------------------------------------
+// Start-up progress line
+// ---------------------------------------------------------------------------
+static std::string s_showinit_last;
+
+void MACIBM_showinit(const std::string& message) { s_showinit_last = message; }
+
+const std::string& MACIBM_showinit_last() { return s_showinit_last; }

@@ -38,3 +38,9 @@ void ALERT_set_test_hook(AlertHook hook);
 // The fatal record appended to the error log: "file: <file>, line: <line>"
 // and then the four lines, each ended by CR LF.
 std::string ALERT_fatal_record(const AlertRecord& r);
+
+// Shows one line of progress during start-up and long loads ("Loading
+// bitmap ..."). The progress screen is drawn once the 2-D toolkit exists;
+// until then the line is only kept, and MACIBM_showinit_last gives it back.
+void               MACIBM_showinit(const std::string& message);
+const std::string& MACIBM_showinit_last();
