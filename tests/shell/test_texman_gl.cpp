@@ -11,22 +11,6 @@
 static const Px COLOUR[2][4] = {{{10, 20, 30, 255}, {128, 64, 200, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}},
                                 {{250, 5, 100, 255}, {60, 180, 90, 255}, {33, 66, 99, 255}, {200, 150, 100, 255}}};
 
-// Puts a w x h RGBA image composed "in memory" into scratch_array, rows
-// bottom first with the stride of its texture width, as a subsystem that
-// draws its own image does.
-static void compose(int w, int h, const std::function<Px(int, int)>& pixel_from_bottom) {
-  int stride = 1;
-  while (stride < w) stride *= 2;
-  scratch_dx = w;
-  scratch_dy = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Px p = pixel_from_bottom(x, y);
-      uint8_t* d = scratch_array + ((size_t)y * stride + x) * 4;
-      d[0] = (uint8_t)p.r, d[1] = (uint8_t)p.g, d[2] = (uint8_t)p.b, d[3] = (uint8_t)p.a;
-    }
-}
-
 static GLint tex_param(GLuint name, GLenum pname) {
   GLint v = 0;
   glBindTexture(GL_TEXTURE_2D, name);

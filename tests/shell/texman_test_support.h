@@ -53,6 +53,22 @@ inline Px scratch_px(int x, int y_top, int height, int stride, int bytes) {
   }
 }
 
+// Puts a w x h RGBA image composed "in memory" into scratch_array, rows
+// bottom first with the stride of its texture width, as a subsystem that
+// draws its own image does.
+inline void compose(int w, int h, const std::function<Px(int, int)>& pixel_from_bottom) {
+  int stride = 1;
+  while (stride < w) stride *= 2;
+  scratch_dx = w;
+  scratch_dy = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Px p = pixel_from_bottom(x, y);
+      uint8_t* d = scratch_array + ((size_t)y * stride + x) * 4;
+      d[0] = (uint8_t)p.r, d[1] = (uint8_t)p.g, d[2] = (uint8_t)p.b, d[3] = (uint8_t)p.a;
+    }
+}
+
 // Writes a PNG with libpng: colour type 2 (RGB) or 6 (RGBA), 8 bits, the
 // pixel of (x, y) from the top row given by 'pixel'. No gamma chunk unless
 // file_gamma is not 0.
