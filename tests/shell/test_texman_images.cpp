@@ -566,3 +566,34 @@ TEST_F(TexmanTest, VideoMemoryOfTheFrameAlone) {
   mnw.col_res_now = 32;
   EXPECT_EQ(tman.tot_vram(), 3145728);
 }
+
+// ---------------------------------------------------------------------------
+// The program's own pictures, drawn at build time into the app folder
+// ---------------------------------------------------------------------------
+TEST_F(TexmanTest, ProgramPicturesDecodeFromTheAppFolder) {
+  // The app folder of this build (tests run in the build folder).
+  const char*       env = std::getenv("KAVREL_APP_DIR");
+  const std::string app = std::filesystem::absolute(env ? env : "app").string();
+  if (!std::filesystem::exists(app + "/Resources/bitmaps/intro.png")) GTEST_SKIP() << "no app folder in this build";
+  app_path = app + "/";
+  bmp_path = app_path + "Resources:bitmaps:";
+
+  // The blank texture: 8 x 8 white, as the start-up loads it.
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, "blank.png"), 1);
+  EXPECT_EQ(tman.tex_dx_vis(0), 8.0f);
+  EXPECT_TRUE(pixels_match(8, 8, 3, [](int, int) { return Px{255, 255, 255, 255}; }, 0));
+
+  // The start-up picture fills the 1024 x 768 screen: night blue at the top,
+  // the runway's grey at the bottom middle.
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "intro.png"), 1);
+  EXPECT_EQ(tman.tex_dx_vis(0), 1024.0f);
+  EXPECT_EQ(tman.tex_dy_vis(0), 768.0f);
+  const Px top = scratch_px(0, 0, 768, 1024, 4);
+  EXPECT_NEAR(top.r, 18, 2);
+  EXPECT_NEAR(top.g, 36, 2);
+  EXPECT_NEAR(top.b, 86, 2);
+  EXPECT_EQ(top.a, 255);
+  const Px runway = scratch_px(600, 760, 768, 1024, 4);
+  EXPECT_NEAR(runway.r, runway.b, 8);
+  EXPECT_GT(runway.r, 50);
+}
