@@ -255,11 +255,21 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   const int     bpp   = job.bytes;
 
   // Rows bottom first: the image's first row lands last.
-  const bool direct = (load_type == TEX_LOAD_TEXTURE || load_type == TEX_LOAD_DECODE) && scale == 1.0f;
-  if (load_type == TEX_LOAD_TEXTURE || load_type == TEX_LOAD_DECODE) std::memset(scratch_array, 0, TEX_SCRATCH_SIZE);
+  const bool    whole  = load_type == TEX_LOAD_TEXTURE || load_type == TEX_LOAD_DECODE;
+  const bool    direct = whole && scale == 1.0f;
   uint8_t*      base   = direct ? scratch_array : scratch_array_temp;
-  const int32_t stride = direct ? (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE)
-                                : (load_type == TEX_LOAD_TEXTURE || load_type == TEX_LOAD_DECODE ? w : PANEL_STRIDE);
+  const int32_t stride = direct ? (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE) : (whole ? w : PANEL_STRIDE);
+  // The whole 4 MiB of scratch_array reads 0 outside the image. Decoding in
+  // place writes every pixel of the image's rows (all passes of an
+  // interlaced one), so only what lies outside them is cleared.
+  if (direct) {
+    const size_t row_bytes = (size_t)stride * bpp, image_bytes = (size_t)w * bpp;
+    if (row_bytes > image_bytes)
+      for (int32_t r = 0; r < h; ++r) std::memset(scratch_array + r * row_bytes + image_bytes, 0, row_bytes - image_bytes);
+    std::memset(scratch_array + (size_t)h * row_bytes, 0, TEX_SCRATCH_SIZE - (size_t)h * row_bytes);
+  } else if (whole) {
+    std::memset(scratch_array, 0, TEX_SCRATCH_SIZE);
+  }
   std::vector<png_bytep> rows((size_t)h);
   for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = base + (size_t)(h - 1 - r) * stride * bpp;
   if (!png_read_rows(rel.png, rows.data())) libpng_failed(__LINE__);

@@ -94,7 +94,9 @@ TEST_F(TexmanTest, PngOfEveryKindDecodesToItsPixelsWithTheFileGamma) {
     EXPECT_EQ(tman.tex_dx_vis(0), (float)c.w);
     EXPECT_EQ(tman.tex_dy_vis(0), (float)c.h);
     EXPECT_TRUE(pixels_match(c.w, c.h, c.bytes, c.want, c.tolerance));
-    // The rest of the buffer was cleared before the decode.
+    // The rest of the buffer was cleared: beside the image, above it, at the end.
+    EXPECT_EQ(scratch_array[(size_t)c.w * c.bytes], 0);
+    EXPECT_EQ(scratch_array[(size_t)1024 * c.bytes - 1], 0);
     EXPECT_EQ(scratch_array[(size_t)c.h * 1024 * c.bytes], 0);
     EXPECT_EQ(scratch_array[TEX_SCRATCH_SIZE - 1], 0);
   }
