@@ -9,7 +9,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/PolyRasterUtils.h"
-#include "core/hl_tmp_math_globals.h"
+#include "core/hl_types.h"
 
 static void set_earth_frame() {
   env.planet     = 0;

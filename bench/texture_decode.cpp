@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/hl_types.h"
 #include "shell/texman.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/hl_types.h"
 #include "fuzz_support.h"
 #include "shell/texman.h"
 

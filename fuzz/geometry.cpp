@@ -14,7 +14,7 @@
 #include "core/CompGeomUtils.h"
 #include "core/MatrixUtils.h"
 #include "core/PolyRasterUtils.h"
-#include "core/hl_tmp_math_globals.h"
+#include "core/hl_types.h"
 #include "fuzz_support.h"
 
 namespace {

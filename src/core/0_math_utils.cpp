@@ -12,7 +12,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "core/hl_tmp_math_globals.h"
+#include "core/hl_types.h"
 
 // ---------------------------------------------------------------------------
 // Local frame

@@ -34,3 +34,12 @@ void SYS_test_reset_input();
 void SYS_test_gl_count_calls(bool on);
 // Calls made through the named entry since counting went on.
 int SYS_test_gl_calls(const char* name);
+
+// Waits until the speaking voice has synthesized (and queued for playback)
+// all it was given. True when it got there within the time.
+bool SYS_test_speech_wait_synthesized(int timeout_ms);
+// While on, the speaking voice's synthesis stops after each piece of sound
+// it queues, so that a test can say a new text in the middle of an old one.
+void SYS_test_speech_hold(bool on);
+// Seconds of sound synthesized and queued for the text being spoken.
+double SYS_test_speech_queued_sec();

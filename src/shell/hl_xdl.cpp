@@ -16,7 +16,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "shell/hl_alert.h"
 

@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_string.h"
+#include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "shell/hl_alert.h"
 
@@ -232,20 +234,11 @@ static tman_class::ref_dat_struct empty_slot() {
   return r;
 }
 
-// Copies a text into a 500-character field, lower-cased (ASCII letters). A
-// text of 500 characters or more is refused as the program's bounded copy
-// refuses it.
-static void copy_lower_500(char (&dst)[500], const std::string& src) {
-  if (src.size() >= sizeof dst)
-    __MACIBM_alert(0, "String too long!",
-                   "I can not repeat this entire string or I will overflow the alert procedure!",
-                   "Here is the first part of the string, though:", src, ALERT_FATAL, "hl_string", 45);
-  size_t n = std::min(src.size(), sizeof dst - 1);
-  for (size_t i = 0; i < n; ++i) {
-    char c = src[i];
-    dst[i] = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-  }
-  dst[n] = 0;
+// Copies a text into a 500-character field (the program's bounded copy,
+// fatal for 500 characters or more) and lower-cases its ASCII letters.
+static void copy_lower_500(char (&dst)[C_TO_C_FIELD], const std::string& src) {
+  C_to_C(src, dst);
+  for (char* c = dst; *c; ++c) xchr_to_lower(c);
 }
 
 // Where the image sources answered from.
@@ -277,7 +270,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
 
   // Names are relative to the image folder unless they begin with the
   // program's folder (compared without regard to case).
-  char app_lc[500], name_lc[500];
+  char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
   copy_lower_500(app_lc, app_path);
   copy_lower_500(name_lc, name);
   const bool        absolute  = std::strncmp(name_lc, app_lc, std::strlen(app_lc)) == 0;

@@ -11,7 +11,7 @@
 
 #include <iterator>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/hl_types.h"
 #include "shell/texman.h"
 
 namespace {

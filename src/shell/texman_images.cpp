@@ -16,7 +16,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/IO_UTILS.h"
+#include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
 #include "shell/hl_alert.h"
@@ -215,8 +216,8 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   ping_path = path;
   check_load_type(path.c_str(), load_type);
   check_bytes(path.c_str(), *bytes);
-  path      = with_extension(path, ".png");
-  ping_path = path;
+  path = with_extension(path, ".png");
+  set_dir_chars(path);
 
   PngRelease rel;
   // The linked library's own version string: libpng 1.6 refuses a 1.2 one.
@@ -232,7 +233,7 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   png_error_seen  = false;
 
   auto libpng_failed = [&](int line) {
-    if (png_error_seen) image_fatal("PNG error!", png_error_text, path, "", line);
+    if (png_error_seen) image_fatal("PNG error!", png_error_text, ping_path, "", line);
     image_fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf", path, "", line);
   };
 
@@ -243,7 +244,7 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   // Every row must hold exactly the byte count per pixel, or the rows would
   // overrun their places.
   if (job.channels != job.bytes || job.rowbytes != (size_t)job.width * job.bytes)
-    image_fatal("PNG error!", "rows do not come out at the byte count asked for", path, "", __LINE__);
+    image_fatal("PNG error!", "rows do not come out at the byte count asked for", ping_path, "", __LINE__);
   *bytes = job.bytes;
 
   // libpng limits a side to 2^31 - 1; anything over 1024 is refused here.
@@ -312,11 +313,14 @@ int32_t load_bmp_into_scratch(std::string path, int32_t slot, int32_t load_type,
   check_bytes(path.c_str(), bytes);
   check_filter_type(path.c_str(), filter);
   path = with_extension(path, ".bmp");
+  set_dir_chars(path);
 
+  // Any bytes at all: no file header of the program's own is looked for.
   unsigned char* begin = nullptr;
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
-  if (!begin) return 0;
-  const size_t size = file.size();
+  int            c_use = 0, c_max = 0;
+  if (!MAP_check_file(17, &file, begin, &c_use, &c_max, "NOT KAVREL")) return 0;
+  const size_t size = (size_t)c_max;
 
   // The header, then the checks in the order of its fields. A file too
   // short to hold the header is no bitmap.
@@ -379,12 +383,14 @@ static void wr_u32(uint8_t* p, uint32_t v) {
 
 void write_bmp_to_disk(std::string path, int32_t dx, int32_t dy) {
   path = with_extension(path, ".bmp");
+  set_dir_chars(path);
   // The image must lie inside scratch_array.
   check_dxy(path.c_str(), dx);
   check_dxy(path.c_str(), dy);
 
-  ouf.open(SYS_map_path(path.c_str()), std::ios::out | std::ios::binary | std::ios::trunc);
-  if (!ouf.is_open() || !ouf)
+  ouf.clear();
+  ouf.open(SYS_map_path(path.c_str()), true);
+  if (!ouf.is_open() || ouf.fail())
     image_fatal("I could not create this file!", "Here is the path:", path,
                 "Make sure you have all these folders... I can create files, but not folders!", __LINE__);
 

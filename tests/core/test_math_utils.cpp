@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/0_math_utils.h"
-#include "core/hl_tmp_math_globals.h"
+#include "core/hl_types.h"
 
 namespace {
 

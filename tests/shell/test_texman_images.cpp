@@ -150,7 +150,8 @@ TEST_F(TexmanTest, BrokenPngFilesAreFatal) {
       if (c.l2) {
         EXPECT_EQ(a.rec.l2, c.l2);
       }
-      EXPECT_EQ(a.rec.l3, bmp_path + "broken.png");
+      // The library's errors name the path as given, the reader's own the path as opened.
+      EXPECT_EQ(a.rec.l3, std::string(c.l1) == "PNG error!" ? bmp_path + "broken.png" : image_file("broken.png"));
       EXPECT_STREQ(a.rec.file, "texman");
       EXPECT_EQ(a.rec.kind, ALERT_FATAL);
     }
@@ -343,7 +344,7 @@ TEST_F(TexmanTest, BadBitmapsAreFatal) {
     tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp");
   } catch (const TestAlert& a) {
     EXPECT_EQ(a.rec.l2, "We need 24-bit color.");
-    EXPECT_EQ(a.rec.l4, bmp_path + "bad.bmp");
+    EXPECT_EQ(a.rec.l4, image_file("bad.bmp"));
   }
 }
 
@@ -354,7 +355,7 @@ TEST_F(TexmanTest, UnwritableBitmapIsFatal) {
   } catch (const TestAlert& a) {
     EXPECT_EQ(a.rec.l1, "I could not create this file!");
     EXPECT_EQ(a.rec.l2, "Here is the path:");
-    EXPECT_EQ(a.rec.l3, app_path + "no such folder:shot.bmp");
+    EXPECT_EQ(a.rec.l3, app_path + "no such folder/shot.bmp");
   }
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/hl_tmp_texman_globals.h"
+#include "core/hl_types.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_window.h"
 #include "shell/hl_xdl.h"

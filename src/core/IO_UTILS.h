@@ -1,0 +1,151 @@
+// IO_UTILS.h -- the file layer: opening the program's files with their
+// common header, path conversion, header checks on mapped files, the folder
+// listing by file type.
+// Runs: main thread, except where a call is marked safe on a worker.
+// Reads: mnw.track_net, wrk_path.  Writes: inf, inf_is_bin, rev_inf_bin,
+// ouf, ouf_is_bin, C_s, stl_s, xer (traces), copyright_apt, copyright_nav,
+// g_file, g_path, g_file_type.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class TolvMappedFile;
+
+// ---------------------------------------------------------------------------
+// File-type codes
+// ---------------------------------------------------------------------------
+// One code per kind of file. The codes 2, 4, 12, 13, 14, 17, 18 and 19 are
+// binary; every other code (negative and above 21 included) is text.
+enum {
+  FTYPE_ANY      = 0,   // text without a code of its own; in a listing, every entry
+  FTYPE_FOLDER   = 1,   // listing only
+  FTYPE_ACF      = 2,   // aircraft
+  FTYPE_AFL      = 3,   // airfoil
+  FTYPE_WPN      = 4,   // weapon
+  FTYPE_OBJ      = 5,   // object (names and listings; opened as 0)
+  FTYPE_PANEL    = 6,   // panel image (listing only)
+  FTYPE_FDR      = 7,   // flight-data-recorder file
+  FTYPE_SIT      = 8,   // situation (names and listings; opened as 19)
+  FTYPE_SMO      = 9,   // replay (names and listings; opened as 19)
+  FTYPE_TXT      = 10,  // text, as the dialog shows logbooks
+  FTYPE_FMS      = 11,  // flight plan
+  FTYPE_TRA      = 12,
+  FTYPE_CAR      = 13,
+  FTYPE_SPA      = 14,
+  FTYPE_REG      = 15,
+  FTYPE_WAV      = 16,  // sound: no header, never opened here
+  FTYPE_BMP      = 17,  // image: no header
+  FTYPE_ENV      = 18,  // legacy scenery tile
+  FTYPE_PREFS    = 19,  // main preferences, situations, replays
+  FTYPE_APT      = 20,  // airport data (keeps its notice)
+  FTYPE_NAV      = 21,  // navaid data (keeps its notice)
+};
+
+// True for the binary codes. Safe on a worker.
+bool IO_ftype_is_binary(int ftype);
+
+// The notices after the version number of the last accepted airport (code
+// 20) and navaid (code 21) data files; empty at start, written back by
+// ouf_open. Each is written by its own reader only, so the two readers may
+// run on different threads.
+extern std::string copyright_apt;
+extern std::string copyright_nav;
+
+// ---------------------------------------------------------------------------
+// Paths. The program writes paths with ':' (or '/', or '\') between folders;
+// the system form has '/' everywhere. Safe on a worker: the argument and a
+// local buffer only.
+// ---------------------------------------------------------------------------
+
+// Turns every ':' and '\' into '/', in place. 500 characters or more raise
+// the fatal "String too long!" alert.
+void set_dir_chars(char* str_path);
+void set_dir_chars(std::string& str_path);
+
+// Cuts a system-form path back to its folder, keeping the last '/'; a text
+// without '/' stays whole.
+void strip_to_path(char* full_filename);
+void strip_to_path(std::string& full_filename);
+
+// Deletes the last four characters of a name longer than four, then appends
+// the extension of the code (".ACF", ".SIT", ...; nothing for codes without
+// one). The name grows by four characters at most, and only when it had four
+// or fewer: the char form needs room for 9 bytes.
+void set_ext(char* cs, size_t cs_size, int file_type);
+template <size_t N> void set_ext(char (&cs)[N], int file_type) {
+  static_assert(N >= 9, "set_ext: the name may grow to 8 characters");
+  set_ext(cs, N, file_type);
+}
+void set_ext(std::string& cs, int file_type);
+
+// A relative name that came from outside (a packet, a file) before it is
+// joined to one of our folders. False, with the reason in 'err', for a null
+// or empty name, an absolute name (a leading '/', '\' or ':'), a ".."
+// component, a control character, or a name that would make the joined path
+// 500 characters or more ('folder' may be null: the name alone then).
+// Raises no alert. Safe on a worker.
+bool IO_check_rel_path(const char* folder, const char* name, char* err, size_t err_size);
+
+// ---------------------------------------------------------------------------
+// The shared streams: one input file (inf[inf_use]) and one output file
+// (ouf) at a time.
+// ---------------------------------------------------------------------------
+
+// Opens a file of the program's form on the current input stream and checks
+// its header: binary 'i' or 'a' and an int32 version, or text "I"/"A" and a
+// line "<version> ...". 'version' 0 or less reads no version. A different
+// version gives 0 when 'alert_bad_version' is 0 and the fatal wrong-version
+// alert otherwise. 1: the stream is good and stands on the body; 0: read
+// nothing (a lenient reader may try its next version). Text headers leave
+// the rest of the version line in C_s and stl_s.
+int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_version);
+
+// Creates (or cuts) a file on ouf and writes the header 'i' + version, or
+// "I", "<version> version" (codes 20 and 21: the kept notice in place of the
+// word). 1: write the body, then close ouf; 0: the file could not be written
+// and the user has been told.
+int ouf_open(const std::string& stl_path, int ftype, int version);
+
+// ---------------------------------------------------------------------------
+// Header checks on memory-mapped files. Safe on a worker: their only shared
+// writes are rev_inf_bin (binary codes), copyright_apt (code 20) and
+// copyright_nav (code 21). No alert, no log line: a rejection is 0.
+// ---------------------------------------------------------------------------
+
+// Checks the header of one mapped file against one version given as text
+// ("810"; a text beginning "NOT KAVREL" skips the check). 1 accepts, with
+// *c_use past the header and *c_max the length of the data.
+int MAP_check_file(int ftype, TolvMappedFile* MAP_file, const unsigned char* MAP_add, int* c_use, int* c_max,
+                   const char* req_version_str);
+
+// Checks a text definition file: "A"/"I", a version in 'req_versions' (ended
+// by 0), and the type word 'req_file_type' first on the third line. Returns
+// the version found, or 0; *c_use then stands on the fourth line.
+// 'out_copyright' (may be null) receives the rest of the version line.
+int MAP_check_file_text_typed(TolvMappedFile* MAP_file, const unsigned char* MAP_add, int* c_use, int* c_max,
+                              const int* req_versions, const char* req_file_type, std::string* out_copyright);
+
+// 1 when the byte at 'c_use' is NUL, LF or CR, and at or past 'c_max' (the
+// end of the data reads as a line end): never reads outside the data.
+int TXT_MAP_eoln(const unsigned char* MAP_add, int c_use, int c_max);
+
+// Steps *c_use over the run of line-end bytes (NUL, LF, CR) that starts
+// there, never past c_max; on any other byte it does nothing.
+void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max);
+
+// ---------------------------------------------------------------------------
+// Folder listing
+// ---------------------------------------------------------------------------
+
+// Lists the folder wrk_path (which must end in a separator; it is left in
+// system form) into g_file, g_path and g_file_type: the folders and the
+// files of 'file_type' (0 every entry, 1 folders only), sorted by name in
+// unsigned byte order, at most the first 1000 of that order. A missing
+// folder gives 0. Names beginning with '.' are dropped; names holding '|'
+// or ':' are skipped with a line in the log. Every call lists the disk anew.
+int opensave_getitems(int file_type);
+
+// The listing's filter for entry n_ret: classifies it by extension and says
+// whether to keep it (1) or drop it (0).
+int opensave_takeit(int n_ret, int file_type);

@@ -1,0 +1,204 @@
+// io_stream.cpp -- the file layer's streams: Windows text over Linux files,
+// "C" locale numbers.
+// Runs: any thread; one object per thread at a time.
+
+#include "core/io_stream.h"
+
+#include <cstring>
+#include <locale>
+
+#include "platform/sys_platform.h"
+
+// ---------------------------------------------------------------------------
+// Input
+// ---------------------------------------------------------------------------
+
+// Files bigger than this after reading keep no memory once closed.
+static constexpr size_t KEEP_CAPACITY = 1u << 20;
+
+bool TolvInBuf::open(const char* path, bool binary) {
+  close();
+  // Folders, devices and pipes are no files to read (a pipe would block).
+  if (!path || !SYS_is_file(path)) return false;
+  std::ifstream f(path, std::ios::binary);
+  if (!f.is_open()) return false;
+  f.seekg(0, std::ios::end);
+  std::streamoff n = f.tellg();
+  if (n < 0 || !f) return false;
+  f.seekg(0, std::ios::beg);
+  mData.resize((size_t)n);
+  if (n > 0 && !f.read(mData.data(), n)) {
+    mData.clear();
+    return false;
+  }
+  take(binary);
+  return true;
+}
+
+void TolvInBuf::open_memory(const char* data, size_t size, bool binary) {
+  close();
+  mData.assign(data, data + size);
+  take(binary);
+}
+
+void TolvInBuf::take(bool binary) {
+  if (!binary) {
+    // CR LF becomes LF; a lone CR stays.
+    size_t w = 0, n = mData.size();
+    for (size_t r = 0; r < n; ++r) {
+      if (mData[r] == '\r' && r + 1 < n && mData[r + 1] == '\n') continue;
+      mData[w++] = mData[r];
+    }
+    mData.resize(w);
+  }
+  char* b = mData.data();
+  setg(b, b, b + mData.size());
+  mOpen = true;
+}
+
+void TolvInBuf::close() {
+  mOpen = false;
+  mData.clear();
+  if (mData.capacity() > KEEP_CAPACITY) mData.shrink_to_fit();
+  setg(nullptr, nullptr, nullptr);
+}
+
+TolvInBuf::pos_type TolvInBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) {
+  if (!mOpen || !(which & std::ios_base::in)) return pos_type(off_type(-1));
+  off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? off_type(gptr() - eback())
+                                                                            : off_type(egptr() - eback());
+  off_type to = base + off;
+  if (to < 0 || to > off_type(egptr() - eback())) return pos_type(off_type(-1));
+  setg(eback(), eback() + to, egptr());
+  return pos_type(to);
+}
+
+TolvInBuf::pos_type TolvInBuf::seekpos(pos_type pos, std::ios_base::openmode which) {
+  return seekoff(off_type(pos), std::ios_base::beg, which);
+}
+
+TolvInStream::TolvInStream() : std::istream(nullptr) {
+  init(&mBuf);
+  imbue(std::locale::classic());
+}
+
+void TolvInStream::open(const std::string& path, bool binary) {
+  if (mBuf.open(path.c_str(), binary))
+    clear();
+  else
+    setstate(std::ios_base::failbit);
+}
+
+void TolvInStream::open_memory(const char* data, size_t size, bool binary) {
+  mBuf.open_memory(data, size, binary);
+  clear();
+}
+
+void TolvInStream::close() {
+  if (!mBuf.is_open()) {
+    setstate(std::ios_base::failbit);
+    return;
+  }
+  mBuf.close();
+}
+
+// ---------------------------------------------------------------------------
+// Output
+// ---------------------------------------------------------------------------
+TolvOutBuf::TolvOutBuf() { setp(mPut, mPut + BUF_SIZE); }
+
+TolvOutBuf::~TolvOutBuf() { close(); }
+
+bool TolvOutBuf::open(const char* path, bool binary, bool append) {
+  close();
+  std::ios_base::openmode m = std::ios_base::out | std::ios_base::binary;
+  m |= append ? std::ios_base::app : std::ios_base::trunc;
+  if (!mFile.open(path, m)) return false;
+  mText = !binary;
+  setp(mPut, mPut + BUF_SIZE);
+  return true;
+}
+
+bool TolvOutBuf::close() {
+  if (!mFile.is_open()) return false;
+  bool ok = flush_buffer();
+  if (!mFile.close()) ok = false;
+  setp(mPut, mPut + BUF_SIZE);
+  return ok;
+}
+
+bool TolvOutBuf::flush_buffer() {
+  const char* p = pbase();
+  const char* e = pptr();
+  setp(mPut, mPut + BUF_SIZE);
+  if (!mFile.is_open()) return p == e;
+  bool ok = true;
+  if (!mText) {
+    ok = mFile.sputn(p, e - p) == e - p;
+  } else {
+    // Each LF goes out as CR LF.
+    while (p < e && ok) {
+      const char* lf = (const char*)memchr(p, '\n', (size_t)(e - p));
+      const char* stop = lf ? lf : e;
+      if (stop > p) ok = mFile.sputn(p, stop - p) == stop - p;
+      if (ok && lf) ok = mFile.sputn("\r\n", 2) == 2;
+      p = lf ? lf + 1 : e;
+    }
+  }
+  return ok;
+}
+
+TolvOutBuf::int_type TolvOutBuf::overflow(int_type c) {
+  if (!flush_buffer()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize TolvOutBuf::xsputn(const char* s, std::streamsize n) {
+  std::streamsize done = 0;
+  while (done < n) {
+    std::streamsize room = epptr() - pptr();
+    if (room == 0) {
+      if (!flush_buffer()) return done;
+      continue;
+    }
+    std::streamsize k = n - done < room ? n - done : room;
+    memcpy(pptr(), s + done, (size_t)k);
+    pbump((int)k);
+    done += k;
+  }
+  return done;
+}
+
+int TolvOutBuf::sync() {
+  if (!flush_buffer()) return -1;
+  return mFile.pubsync();
+}
+
+TolvOutBuf::pos_type TolvOutBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) {
+  if (!(which & std::ios_base::out) || !flush_buffer()) return pos_type(off_type(-1));
+  return mFile.pubseekoff(off, dir, std::ios_base::out);
+}
+
+TolvOutBuf::pos_type TolvOutBuf::seekpos(pos_type pos, std::ios_base::openmode which) {
+  if (!(which & std::ios_base::out) || !flush_buffer()) return pos_type(off_type(-1));
+  return mFile.pubseekpos(pos, std::ios_base::out);
+}
+
+TolvOutStream::TolvOutStream() : std::ostream(nullptr) {
+  init(&mBuf);
+  imbue(std::locale::classic());
+}
+
+void TolvOutStream::open(const std::string& path, bool binary, bool append) {
+  if (mBuf.open(path.c_str(), binary, append))
+    clear();
+  else
+    setstate(std::ios_base::failbit);
+}
+
+void TolvOutStream::close() {
+  if (!mBuf.close()) setstate(std::ios_base::failbit);
+}

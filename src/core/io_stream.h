@@ -1,0 +1,97 @@
+// io_stream.h -- the file streams of the file layer: the shared input streams
+// `inf`, the output stream `ouf` and the logs.
+// Runs: any thread; one object is used by one thread at a time.
+// Text files are Windows text: reading turns each CR LF into one LF (a lone
+// CR arrives unchanged), writing turns each LF into CR LF. Binary files pass
+// byte for byte. Numbers always read and write in the "C" locale, whatever
+// the user's locale.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Input: the whole file is read at open and served from memory, so every
+// read after the open is a plain memory access and positions are exact.
+// ---------------------------------------------------------------------------
+class TolvInBuf : public std::streambuf {
+public:
+  // Reads the whole file (a system path). False for a missing or unreadable
+  // file and for a folder; nothing is held then.
+  bool open(const char* path, bool binary);
+  // Serves bytes already in memory as if they were a file's.
+  void open_memory(const char* data, size_t size, bool binary);
+  void close();
+  bool is_open() const { return mOpen; }
+
+protected:
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+  void take(bool binary);  // translates mData in place and sets the get area
+
+  std::vector<char> mData;
+  bool              mOpen = false;
+};
+
+class TolvInStream : public std::istream {
+public:
+  TolvInStream();
+  // Opens a file; on failure the stream is left failed. 'binary' false reads
+  // it as Windows text.
+  void open(const std::string& path, bool binary);
+  void open_memory(const char* data, size_t size, bool binary);
+  void close();  // sets failbit when nothing was open, as std::ifstream does
+  bool is_open() const { return mBuf.is_open(); }
+
+private:
+  TolvInBuf mBuf;
+};
+
+// ---------------------------------------------------------------------------
+// Output: buffered; text mode writes each LF as CR LF when the buffer goes
+// to the file.
+// ---------------------------------------------------------------------------
+class TolvOutBuf : public std::streambuf {
+public:
+  TolvOutBuf();
+  ~TolvOutBuf() override;
+  // Creates the file or cuts it to length 0 ('append' keeps it and writes at
+  // its end). False when it cannot be opened.
+  bool open(const char* path, bool binary, bool append);
+  bool close();  // false when the last bytes could not be written
+  bool is_open() const { return mFile.is_open(); }
+
+protected:
+  int_type        overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int             sync() override;
+  pos_type        seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+  pos_type        seekpos(pos_type pos, std::ios_base::openmode which) override;
+
+private:
+  bool flush_buffer();  // false on a write error
+
+  static constexpr size_t BUF_SIZE = 4096;
+  std::filebuf mFile;
+  bool         mText = false;
+  char         mPut[BUF_SIZE];
+};
+
+class TolvOutStream : public std::ostream {
+public:
+  TolvOutStream();
+  // Opens a file; on failure the stream is left failed.
+  void open(const std::string& path, bool binary, bool append = false);
+  void close();  // flushes; sets failbit when nothing was open or the flush failed
+  bool is_open() const { return mBuf.is_open(); }
+
+private:
+  TolvOutBuf mBuf;
+};

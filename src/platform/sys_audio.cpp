@@ -1,0 +1,397 @@
+// sys_audio.cpp -- the playback device and the slot voices over OpenAL Soft.
+// Runs: main thread; the silent device's pacing thread only renders.
+// Reads and writes no global record.
+//
+// Every slot is one OpenAL source with one buffer of its own. Sounds are
+// kept as stereo and played with direct channels: OpenAL Soft pans a mono
+// source to the front centre at about -4.5 dB on each side of a stereo
+// output, while a stereo buffer played on direct channels reaches left and
+// right unchanged. A mono sound is therefore stored twice, once per side, so
+// that its level on each side is exactly the level asked for.
+
+#include "platform/sys_audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sys_speech.h"
+
+namespace {
+
+struct AudioSlot {
+  ALuint source = 0;
+  ALuint buffer = 0;
+  bool   loaded = false;
+};
+
+// Lives from SYS_audio_open to SYS_audio_close; wiped by each.
+struct AudioState {
+  SysAudioDevice         kind = SYS_AUDIO_CLOSED;
+  ALCdevice*             device = nullptr;
+  ALCcontext*            context = nullptr;
+  std::string            describe;
+  int                    rate_hz = 0;
+  std::vector<AudioSlot> slots;
+  LPALCRENDERSAMPLESSOFT render = nullptr;
+  // The silent device: a thread that mixes into 'pace_mix' in real time.
+  std::thread            pacer;
+  std::atomic<bool>      pacer_quit{false};
+  std::vector<float>     pace_mix;
+};
+
+// Never destroyed: a process that ends without SYS_audio_close must not
+// destroy the silent device's running thread.
+AudioState& g_audio = *new AudioState;
+
+// The silent device mixes at this rate, 10 ms at a time.
+constexpr int SILENT_RATE_HZ   = 44100;
+constexpr int SILENT_BLOCK     = SILENT_RATE_HZ / 100;
+// Voices beyond the slots: the speech voice and a few to spare.
+constexpr int EXTRA_SOURCES    = 4;
+// OpenAL Soft's name for its null driver's one device.
+constexpr const char* NULL_DRIVER_DEVICE = "No Output";
+
+bool slot_ok(int slot) {
+  return g_audio.kind != SYS_AUDIO_CLOSED && slot >= 0 && slot < (int)g_audio.slots.size();
+}
+
+// The resampler for pitched playback: the shortest windowed sinc that the
+// library offers (band-limited, so an engine sped up fourfold does not
+// alias), or the library's default when it names none.
+ALint pick_resampler() {
+  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
+  auto get_stringi = (LPALGETSTRINGISOFT)alGetProcAddress("alGetStringiSOFT");
+  if (!get_stringi) return -1;
+  ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+  for (ALint i = 0; i < count; i++) {
+    const ALchar* name = get_stringi(AL_RESAMPLER_NAME_SOFT, i);
+    if (name && std::strstr(name, "Sinc")) return i;
+  }
+  return -1;
+}
+
+// Makes the context current and one source and buffer per slot. False when
+// the device runs out of sources before all are made.
+bool make_slots(int slots, std::string* why) {
+  alcMakeContextCurrent(g_audio.context);
+  alDistanceModel(AL_NONE);
+  alGetError();
+  const ALint resampler   = pick_resampler();
+  const bool  spatialize  = alIsExtensionPresent("AL_SOFT_source_spatialize");
+  const bool  direct      = alIsExtensionPresent("AL_SOFT_direct_channels");
+  g_audio.slots.assign(slots, AudioSlot{});
+  for (int i = 0; i < slots; i++) {
+    AudioSlot& s = g_audio.slots[i];
+    alGenSources(1, &s.source);
+    if (alGetError() != AL_NO_ERROR) {
+      s.source = 0;
+      *why = "the device gives " + std::to_string(i) + " voices of " + std::to_string(slots);
+      return false;
+    }
+    alGenBuffers(1, &s.buffer);
+    if (alGetError() != AL_NO_ERROR) {
+      s.buffer = 0;
+      *why = "the device refused a sound buffer";
+      return false;
+    }
+    alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(s.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(s.source, AL_ROLLOFF_FACTOR, 0.0f);
+    if (direct) alSourcei(s.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    if (spatialize) alSourcei(s.source, AL_SOURCE_SPATIALIZE_SOFT, AL_FALSE);
+    if (resampler >= 0) alSourcei(s.source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+    alGetError();
+  }
+  return true;
+}
+
+void release_slots() {
+  for (AudioSlot& s : g_audio.slots) {
+    if (s.source) {
+      alSourceStop(s.source);
+      alSourcei(s.source, AL_BUFFER, 0);
+      alDeleteSources(1, &s.source);
+    }
+    if (s.buffer) alDeleteBuffers(1, &s.buffer);
+  }
+  g_audio.slots.clear();
+  alGetError();
+}
+
+void release_device() {
+  release_slots();
+  alcMakeContextCurrent(nullptr);
+  if (g_audio.context) alcDestroyContext(g_audio.context);
+  if (g_audio.device) alcCloseDevice(g_audio.device);
+  g_audio.context = nullptr;
+  g_audio.device  = nullptr;
+  g_audio.render  = nullptr;
+  g_audio.rate_hz = 0;
+  g_audio.kind    = SYS_AUDIO_CLOSED;
+}
+
+// A loopback device mixing stereo floats at 'rate_hz', with its context.
+// The output limiter stays off so that levels add up linearly.
+bool open_loopback(int slots, int rate_hz, std::string* why) {
+  auto open_lb = (LPALCLOOPBACKOPENDEVICESOFT)alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT");
+  auto supported =
+      (LPALCISRENDERFORMATSUPPORTEDSOFT)alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT");
+  g_audio.render = (LPALCRENDERSAMPLESSOFT)alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+  if (!open_lb || !supported || !g_audio.render) {
+    *why = "the sound library has no loopback device";
+    return false;
+  }
+  g_audio.device = open_lb(nullptr);
+  if (!g_audio.device) {
+    *why = "the loopback device did not open";
+    return false;
+  }
+  if (!supported(g_audio.device, rate_hz, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    *why = "the loopback device cannot mix at " + std::to_string(rate_hz) + " Hz";
+    return false;
+  }
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY,            rate_hz,
+                          ALC_HRTF_SOFT,            ALC_FALSE,
+                          ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                          ALC_MONO_SOURCES,         EXTRA_SOURCES,
+                          ALC_STEREO_SOURCES,       slots + 1,
+                          0};
+  g_audio.context = alcCreateContext(g_audio.device, attrs);
+  if (!g_audio.context) {
+    *why = "the loopback device refused a context";
+    return false;
+  }
+  g_audio.rate_hz = rate_hz;
+  return make_slots(slots, why);
+}
+
+// The default playback device with HRTF off (the slots are plain stereo).
+bool open_speakers(int slots, std::string* why) {
+  g_audio.device = alcOpenDevice(nullptr);
+  if (!g_audio.device) {
+    *why = "the default playback device did not open";
+    return false;
+  }
+  const ALCint attrs[] = {ALC_HRTF_SOFT,      ALC_FALSE,
+                          ALC_MONO_SOURCES,   EXTRA_SOURCES,
+                          ALC_STEREO_SOURCES, slots + 1,
+                          0};
+  g_audio.context = alcCreateContext(g_audio.device, attrs);
+  if (!g_audio.context) {
+    *why = "the default playback device refused a context";
+    return false;
+  }
+  ALCint rate = 0;
+  alcGetIntegerv(g_audio.device, ALC_FREQUENCY, 1, &rate);
+  g_audio.rate_hz = rate;
+  return make_slots(slots, why);
+}
+
+void pacer_main() {
+  using clock = std::chrono::steady_clock;
+  const auto block = std::chrono::microseconds(1000000LL * SILENT_BLOCK / SILENT_RATE_HZ);
+  auto       next  = clock::now();
+  while (!g_audio.pacer_quit.load(std::memory_order_relaxed)) {
+    g_audio.render(g_audio.device, g_audio.pace_mix.data(), SILENT_BLOCK);
+    next += block;
+    const auto now = clock::now();
+    // After a stall (a suspended process) go on from now rather than race.
+    if (now - next > std::chrono::milliseconds(200)) next = now;
+    std::this_thread::sleep_until(next);
+  }
+}
+
+// A process that ends while the device is open closes it before the sound
+// library tears itself down, so that no thread of ours (speech, the silent
+// device) calls into the library after that.
+void close_at_exit() { SYS_audio_close(); }
+
+void close_at_exit_once() {
+  static const bool registered = (std::atexit(close_at_exit), true);
+  (void)registered;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Device
+// ---------------------------------------------------------------------------
+
+bool SYS_audio_open(int slots) {
+  SYS_audio_close();
+  close_at_exit_once();
+  if (slots < 0) slots = 0;
+  std::string why;
+  if (open_speakers(slots, &why)) {
+    const ALCchar* name = alcGetString(g_audio.device, ALC_ALL_DEVICES_SPECIFIER);
+    if (!name) name = alcGetString(g_audio.device, ALC_DEVICE_SPECIFIER);
+    g_audio.describe = name ? name : "default playback device";
+    // The null driver (ALSOFT_DRIVERS=null) opens like a device but plays
+    // into nothing: say so.
+    if (g_audio.describe == NULL_DRIVER_DEVICE) {
+      g_audio.kind     = SYS_AUDIO_SILENT;
+      g_audio.describe = "silent: the null driver (" + g_audio.describe + ")";
+    } else {
+      g_audio.kind = SYS_AUDIO_SPEAKERS;
+    }
+    return true;
+  }
+  release_device();
+
+  // No device: mix in real time into nothing, so that sounds still run their
+  // course and speech still ends.
+  std::string why_silent;
+  if (!open_loopback(slots, SILENT_RATE_HZ, &why_silent)) {
+    release_device();
+    g_audio.describe.clear();
+    return false;
+  }
+  g_audio.kind     = SYS_AUDIO_SILENT;
+  g_audio.describe = "silent: " + why;
+  g_audio.pace_mix.assign(2 * SILENT_BLOCK, 0.0f);
+  g_audio.pacer_quit = false;
+  g_audio.pacer      = std::thread(pacer_main);
+  return true;
+}
+
+bool SYS_audio_open_loopback(int slots, int rate_hz) {
+  SYS_audio_close();
+  close_at_exit_once();
+  if (slots < 0) slots = 0;
+  std::string why;
+  if (!open_loopback(slots, rate_hz, &why)) {
+    release_device();
+    return false;
+  }
+  g_audio.kind     = SYS_AUDIO_LOOPBACK;
+  g_audio.describe = "loopback at " + std::to_string(rate_hz) + " Hz";
+  return true;
+}
+
+void SYS_audio_close() {
+  if (g_audio.kind == SYS_AUDIO_CLOSED && !g_audio.device) return;
+  SYS_speech_close();
+  if (g_audio.pacer.joinable()) {
+    g_audio.pacer_quit = true;
+    g_audio.pacer.join();
+  }
+  g_audio.pace_mix.clear();
+  release_device();
+  g_audio.describe.clear();
+}
+
+SysAudioDevice SYS_audio_device() { return g_audio.kind; }
+const char*    SYS_audio_describe() { return g_audio.describe.c_str(); }
+int            SYS_audio_slot_count() { return (int)g_audio.slots.size(); }
+int            SYS_audio_mix_rate() { return g_audio.rate_hz; }
+
+bool SYS_audio_render(float* out, int frames) {
+  if (g_audio.kind != SYS_AUDIO_LOOPBACK || frames < 0) return false;
+  if (frames > 0) g_audio.render(g_audio.device, out, frames);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Slot voices
+// ---------------------------------------------------------------------------
+
+bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int bits, int rate_hz) {
+  if (!slot_ok(slot)) return false;
+  AudioSlot& s = g_audio.slots[slot];
+  // Reloading silences the slot, and a buffer in use cannot be refilled.
+  alSourceStop(s.source);
+  alSourcei(s.source, AL_BUFFER, 0);
+  s.loaded = false;
+
+  if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate_hz < 1 || rate_hz > 192000 ||
+      (!pcm && bytes))
+    return false;
+  const size_t in_frame = (size_t)channels * (bits / 8);
+  const size_t frames   = bytes / in_frame;
+  // One buffer must fit the library's int sizes.
+  if (frames == 0 || frames > (size_t)INT32_MAX / 4) return false;
+
+  // To stereo: each side gets its own channel, or the one channel twice.
+  const uint8_t* in = (const uint8_t*)pcm;
+  ALenum         format;
+  std::vector<uint8_t> stereo;
+  if (bits == 8) {
+    format = AL_FORMAT_STEREO8;
+    stereo.resize(frames * 2);
+    for (size_t f = 0; f < frames; f++) {
+      stereo[2 * f]     = in[f * channels];
+      stereo[2 * f + 1] = in[f * channels + channels - 1];
+    }
+  } else {
+    format = AL_FORMAT_STEREO16;
+    stereo.resize(frames * 4);
+    int16_t* out = (int16_t*)stereo.data();
+    for (size_t f = 0; f < frames; f++) {
+      const uint8_t* l = in + f * in_frame;
+      const uint8_t* r = l + (channels - 1) * 2;
+      out[2 * f]       = (int16_t)(uint16_t)(l[0] | (l[1] << 8));
+      out[2 * f + 1]   = (int16_t)(uint16_t)(r[0] | (r[1] << 8));
+    }
+  }
+  alGetError();
+  alBufferData(s.buffer, format, stereo.data(), (ALsizei)stereo.size(), rate_hz);
+  if (alGetError() != AL_NO_ERROR) return false;
+  alSourcei(s.source, AL_BUFFER, (ALint)s.buffer);
+  if (alGetError() != AL_NO_ERROR) return false;
+  s.loaded = true;
+  return true;
+}
+
+bool SYS_audio_loaded(int slot) { return slot_ok(slot) && g_audio.slots[slot].loaded; }
+
+void SYS_audio_play(int slot, bool loop) {
+  if (!slot_ok(slot) || !g_audio.slots[slot].loaded) return;
+  const ALuint src = g_audio.slots[slot].source;
+  alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  alSourcePlay(src);
+}
+
+void SYS_audio_stop(int slot) {
+  if (!slot_ok(slot)) return;
+  alSourceStop(g_audio.slots[slot].source);
+}
+
+bool SYS_audio_playing(int slot) {
+  if (!slot_ok(slot) || !g_audio.slots[slot].loaded) return false;
+  ALint state = AL_STOPPED;
+  alGetSourcei(g_audio.slots[slot].source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+void SYS_audio_set_volume(int slot, int hundredths_db) {
+  if (!slot_ok(slot)) return;
+  float gain;
+  if (hundredths_db >= 0)
+    gain = 1.0f;
+  else if (hundredths_db <= -10000)
+    gain = 0.0f;
+  else
+    gain = (float)std::pow(10.0, hundredths_db / 2000.0);
+  alSourcef(g_audio.slots[slot].source, AL_GAIN, gain);
+}
+
+void SYS_audio_set_pitch(int slot, float ratio) {
+  if (!slot_ok(slot)) return;
+  if (!(ratio > 0.0f)) ratio = 0.0f;  // also NaN
+  if (ratio > 16.0f) ratio = 16.0f;
+  alSourcef(g_audio.slots[slot].source, AL_PITCH, ratio);
+}

@@ -1,0 +1,13 @@
+// lightning-stars.h -- lightning strikes and the star field.
+// Runs: main thread. Placeholder: holds the fields that have values before
+// the entry point; the rendering engine fills the classes.
+#pragma once
+
+class ligt_class {
+public:
+  float strike_distance_mtr = 0.0f;  // distance of the current strike, metres
+  float strike_stop_time    = 0.0f;  // time the current strike ends, seconds
+  float strike_alpha        = 0.0f;  // brightness of the current strike
+};
+
+class star_class {};

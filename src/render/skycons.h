@@ -1,0 +1,15 @@
+// skycons.h -- sky, fog and light colours.
+// Runs: main thread. Placeholder: holds the fields that have values before
+// the entry point; the rendering engine fills the class.
+#pragma once
+
+#include <cstdint>
+
+class skyc_class {
+public:
+  float   lite_rat_on_priv      = 0.0f;  // how far the lights are on, ratio
+  int32_t car_lites_on_priv     = 0;     // car lights on
+  int32_t plane_lites_on_priv   = 0;     // aircraft lights on
+  int32_t runway_lites_on_priv  = 0;     // runway lights on
+  int32_t cockpit_lites_on_priv = 0;     // cockpit lighting on
+};

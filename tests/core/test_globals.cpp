@@ -1,0 +1,176 @@
+// The global instances as they stand before the entry point, the image
+// buffers, the shared constants and the resource folders.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/hl_types.h"
+#include "flightmodel/wind.h"
+#include "render/lightning-stars.h"
+#include "render/skycons.h"
+#include "render/zoom.h"
+#include "support/test_support.h"
+
+template <class T>
+static bool all_bytes_zero(const T& v) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
+  for (size_t i = 0; i < sizeof(T); i++)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+// Every plain record starts zero-filled; nothing before the entry point
+// writes them. (Tests that change a record put it back.)
+TEST(Globals, PlainRecordsStartZero) {
+  struct Case {
+    const char* name;
+    bool        zero;
+  } cases[] = {
+      {"stg", all_bytes_zero(stg)},           {"mnw", all_bytes_zero(mnw)},
+      {"ren", all_bytes_zero(ren)},           {"env", all_bytes_zero(env)},
+      {"atm", all_bytes_zero(atm)},           {"con", all_bytes_zero(con)},
+      {"nav", all_bytes_zero(nav)},           {"msc", all_bytes_zero(msc)},
+      {"net", all_bytes_zero(net)},           {"plg", all_bytes_zero(plg)},
+      {"scn", all_bytes_zero(scn)},           {"atc", all_bytes_zero(atc)},
+      {"fpl", all_bytes_zero(fpl)},           {"net_snap", all_bytes_zero(net_snap)},
+      {"wind", all_bytes_zero(wind)},         {"ligt", all_bytes_zero(ligt)},
+      {"skyc", all_bytes_zero(skyc)},         {"g_file_type", all_bytes_zero(g_file_type)},
+      {"apt_lcl_to_wrl", all_bytes_zero(apt_lcl_to_wrl)}, {"fix_lcl_to_wrl", all_bytes_zero(fix_lcl_to_wrl)},
+      {"col_rgb", all_bytes_zero(col_rgb)},   {"lookup_sin", all_bytes_zero(lookup_sin)},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.zero) << c.name;
+  for (int s = 0; s < FLT_SLOT_COUNT; s++) {
+    EXPECT_TRUE(all_bytes_zero(static_cast<const flt_data_struct&>(flt[s]))) << "flt slot " << s;
+  }
+}
+
+TEST(Globals, ValuesSetBeforeTheEntryPoint) {
+  struct Case {
+    const char* name;
+    double      got, want;
+  } cases[] = {
+      {"num_units", (double)num_units, 1},
+      {"r_manual_lighting", r_manual_lighting, 1.0},
+      {"g_manual_lighting", g_manual_lighting, 1.0},
+      {"b_manual_lighting", b_manual_lighting, 1.0},
+      {"ins_type (no instrument outside the panel pass)", (double)ins_type, -1},
+      {"ins_size", ins_size, 1.0},
+      {"zoom.Preq_zoom", zoom.Preq_zoom, 1.0},
+      {"zoom.Pact_zoom", zoom.Pact_zoom, 1.0},
+      {"zoom.Preq_lookdown", zoom.Preq_lookdown, 0},
+      {"zoom.Pact_lookdown", zoom.Pact_lookdown, 0},
+      {"zoom.Pcirc_dist", zoom.Pcirc_dist, 4.0},
+      {"zoom.Pcirc_psi_rad", zoom.Pcirc_psi_rad, 0.765},
+      {"zoom.Pcirc_the_rad", zoom.Pcirc_the_rad, 0.765},
+      {"zoom.Pmap3_zoom", zoom.Pmap3_zoom, 1.0},
+      {"zoom.Pmap3_psi_rad", zoom.Pmap3_psi_rad, 0.765},
+      {"zoom.Pmap3_the_rad", zoom.Pmap3_the_rad, 0.765},
+      {"zoom.Pmap_zoom", zoom.Pmap_zoom, 1.5},
+      {"zoom.Pmap_osx_mtr", zoom.Pmap_osx_mtr, 0},
+      {"zoom.Pmap_osz_mtr", zoom.Pmap_osz_mtr, 0},
+      // The computed constants: hand arithmetic on the frame 20..300 x -110..110.
+      {"io_dx", io_dx, 280},
+      {"io_cx", io_cx, 160},
+      {"io_dy", io_dy, 220},
+      {"io_cy", io_cy, 0},
+      {"max_dis_traff", max_dis_traff, 46300},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ((float)c.got, (float)c.want) << c.name;
+  // 46300^2 = 2 143 690 000 m^2, held in a float.
+  EXPECT_NEAR(sqr_max_dis_lite, 2143690000.0, 256.0);
+}
+
+TEST(Globals, ContainersAndStringsStartEmpty) {
+  EXPECT_TRUE(menu.empty() && scenery_packages.empty() && vec_apt.empty() && vec_nav.empty() &&
+              vec_fix.empty() && vec_loa.empty() && vec_hia.empty() && vec_rwy_geo.empty() && vec_mod.empty() &&
+              vec_any_car.empty() && vec_bro.empty());
+  EXPECT_TRUE(apt_hash.empty() && nav_hash.empty() && vec_mod_index.empty() && tex_hash.empty());
+  for (int s = 0; s < FLT_SLOT_COUNT; s++) {
+    EXPECT_TRUE(flt[s].engn.empty() && flt[s].wing.empty() && flt[s].gear.empty()) << "flt slot " << s;
+  }
+  EXPECT_TRUE(stl_s.empty() && version_str_net.empty() && g_file[0].empty() && g_path[999].empty());
+  EXPECT_FALSE(ouf.is_open() || xer.is_open() || cyc.is_open() || dat.is_open() || inf[0].is_open() ||
+               inf[1].is_open());
+  EXPECT_EQ(glActiveTextureARB, nullptr);
+  EXPECT_EQ(wglSetPbufferAttribARB, nullptr);
+}
+
+TEST(Globals, SharedConstantsByPlanet) {
+  struct Case {
+    const char* name;
+    double      earth, mars, want_earth, want_mars;
+  } cases[] = {
+      {"lat_secs", (double)lat_secs[0], (double)lat_secs[1], 2, 6},
+      {"lon_secs", (double)lon_secs[0], (double)lon_secs[1], 3, 9},
+      {"lat_secs_os", lat_secs_os[0], lat_secs_os[1], 1.0, 3.0},
+      {"lon_secs_os", lon_secs_os[0], lon_secs_os[1], 1.5, 4.5},
+      {"lat_buff", lat_buff[0], lat_buff[1], 0.475, 2.375},
+      {"lon_buff", lon_buff[0], lon_buff[1], 0.95, 3.8},
+      {"max_vis_ter_mtrs", max_vis_ter_mtrs[0], max_vis_ter_mtrs[1], 46300, 185200},
+      {"max_vis_ter_nm", max_vis_ter_nm[0], max_vis_ter_nm[1], 25, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ((float)c.earth, (float)c.want_earth) << c.name;
+    EXPECT_FLOAT_EQ((float)c.mars, (float)c.want_mars) << c.name;
+  }
+  int days = 0;
+  for (int m = 0; m < 12; m++) days += days_in_month[m];
+  EXPECT_EQ(days, 365);
+  EXPECT_EQ(days_in_month[1], 28);
+}
+
+// Each image buffer starts on 16 bytes inside its own backing store and
+// leaves a whole 1024 x 1024 RGBA image before the store ends.
+TEST(Globals, ImageBuffersAlignedInsideTheirStorage) {
+  struct Buf {
+    const char*    name;
+    const uint8_t* p;
+    const uint8_t* store;
+  } bufs[1 + COCKPIT_VIEWS];
+  bufs[0] = {"scratch_array", scratch_array, scratch_array_storage};
+  for (int v = 0; v < COCKPIT_VIEWS; v++) bufs[1 + v] = {"cockpit_array", cockpit_array[v], cockpit_array_storage[v]};
+  for (int i = 0; i < 1 + COCKPIT_VIEWS; i++) {
+    const Buf& b = bufs[i];
+    ASSERT_NE(b.p, nullptr) << b.name << " " << i;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(b.p) % 16, 0u) << b.name << " " << i;
+    EXPECT_GE(b.p, b.store) << b.name << " " << i;
+    EXPECT_LT(b.p - b.store, 16) << b.name << " " << i;
+    EXPECT_LE(b.p + 4194304, b.store + 4194319) << b.name << " " << i;
+  }
+  // The last byte of the last view is writable (ASan checks the bounds).
+  cockpit_array[COCKPIT_VIEWS - 1][4194303] = 7;
+  EXPECT_EQ(cockpit_array[COCKPIT_VIEWS - 1][4194303], 7);
+  cockpit_array[COCKPIT_VIEWS - 1][4194303] = 0;
+}
+
+TEST(Globals, ResourceFoldersFollowTheProgramFolder) {
+  set_resource_paths("/opt/kavrel/");
+  struct Case {
+    const std::string& got;
+    const char*        want;
+  } cases[] = {
+      {app_path, "/opt/kavrel/"},
+      {wrk_path, "/opt/kavrel/"},
+      {gen_path, "/opt/kavrel/Resources:Preferences:Kavrel 8 Tolvik.prf"},
+      {res_path, "/opt/kavrel/Resources:Preferences:Kavrel 8 Resolution.prf"},
+      {afl_path, "/opt/kavrel/Airfoils:"},
+      {fms_path, "/opt/kavrel/Output:FMS plans:"},
+      {gam_path, "/opt/kavrel/Pellary Resources:saved games:"},
+      {tra_path, "/opt/kavrel/Ravok Output:tracks:"},
+      {spa_path, "/opt/kavrel/Quorrin Resources:spaceships:"},
+      {cus_path, "/opt/kavrel/Custom Scenery:"},
+      {scn_path, "/opt/kavrel/Resources:"},
+      {mar_path, "/opt/kavrel/Resources:Mars nav data:"},
+      {key_path, "/opt/kavrel/Instructions:keys:"},
+      {obj_path, "/opt/kavrel/Resources:objects:"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+  // Put the folders back as they were before the entry point.
+  for (std::string* s : {&app_path, &wrk_path, &gen_path, &res_path, &afl_path, &wpn_path, &acf_path, &sit_path,
+                         &mov_path, &log_path, &fms_path, &gam_path, &tra_path, &car_path, &spa_path, &reg_path,
+                         &wav_path, &bmp_path, &pla_path, &cus_path, &def_path, &scn_path, &ear_path, &mar_path,
+                         &men_path, &txt_path, &key_path, &obj_path})
+    s->clear();
+}
