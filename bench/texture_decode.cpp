@@ -1,8 +1,9 @@
 // Decoding a 1024 x 1024 RGBA PNG through the texture manager against a bare
-// libpng decode of the same bytes with the same gamma (a file without gAMA:
-// 1/1.8 against the screen's 2.2) and the same interlace handling. The
-// texture path maps the file, clears the 4 MiB buffer and decodes straight
-// into it; it should cost at most 1.2 times the bare decode.
+// libpng decode of the same file (stdio and png_init_io) with the same gamma
+// (a file without gAMA: 1/1.8 against the screen's 2.2) and the same
+// interlace handling. The texture path maps the file, clears what the image
+// leaves of the 4 MiB buffer and decodes straight into it; it should cost at
+// most 1.2 times the bare decode.
 // BM_TexturePathAgainstBareDecode runs both in turn in every iteration and
 // reports their ratio; the others time each alone.
 
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,15 +27,15 @@ constexpr int SIDE = 1024;
 // A 1024 x 1024 RGBA picture that compresses like a real one: smooth
 // gradients with some grain, and an alpha ramp. Written once per run.
 struct Picture {
-  std::string          dir;
-  std::vector<uint8_t> file;  // the PNG's bytes, for the bare decode
+  std::string dir;
+  std::string path;  // the PNG, as the system opens it
 
   Picture() {
     dir = (std::filesystem::temp_directory_path() / ("kavrel_bench_" + std::to_string(std::random_device{}())))
               .string() + "/";
     std::filesystem::create_directories(dir + "Resources/bitmaps");
-    const std::string path = dir + "Resources/bitmaps/bench.png";
-    FILE*             f    = std::fopen(path.c_str(), "wb");
+    path                  = dir + "Resources/bitmaps/bench.png";
+    FILE*       f         = std::fopen(path.c_str(), "wb");
     png_structp       png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop         info = png_create_info_struct(png);
     png_init_io(png, f);
@@ -57,8 +57,6 @@ struct Picture {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
-    std::ifstream in(path, std::ios::binary);
-    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   ~Picture() {
     std::error_code ec;
@@ -79,33 +77,23 @@ void texture_path() {
   tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bench.png");
 }
 
-// libpng alone, from the bytes in memory into a buffer of the same layout.
-struct MemoryReader {
-  const uint8_t* p;
-  size_t         left;
-};
-void read_memory(png_structp png, png_bytep out, png_size_t n) {
-  auto* r = (MemoryReader*)png_get_io_ptr(png);
-  if (n > r->left) png_error(png, "short");
-  std::memcpy(out, r->p, n);
-  r->p += n;
-  r->left -= n;
-}
+// libpng alone, as a program of its own would read the file: stdio and
+// png_init_io, into a buffer of the same layout.
 std::vector<uint8_t>& bare_out() {
   static std::vector<uint8_t> v((size_t)SIDE * SIDE * 4);
   return v;
 }
 void bare_decode() {
-  const std::vector<uint8_t>& file = picture().file;
-  MemoryReader                r{file.data() + 8, file.size() - 8};
-  png_structp                 png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop                   info = png_create_info_struct(png);
+  FILE* f = std::fopen(picture().path.c_str(), "rb");
+  if (!f) return;
+  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
     return;
   }
-  png_set_read_fn(png, &r, read_memory);
-  png_set_sig_bytes(png, 8);
+  png_init_io(png, f);
   png_read_info(png, info);
   double gamma = 0;
   if (!png_get_gAMA(png, info, &gamma)) gamma = 1.0 / 1.8;
@@ -116,6 +104,7 @@ void bare_decode() {
   for (int y = 0; y < SIDE; ++y) rows[y] = bare_out().data() + (size_t)(SIDE - 1 - y) * SIDE * 4;
   png_read_image(png, rows);
   png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
 }
 
 void BM_TexturePathDecode(benchmark::State& state) {
