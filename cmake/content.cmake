@@ -3,12 +3,12 @@
 # project's tools add what they generate (images, sounds) at build time.
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
 
-# The placeholder interface images.
+# The placeholder interface image (its swatch column is what start-up reads).
 add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
 target_link_libraries(gen_interface_images PRIVATE PNG::PNG)
 set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
 add_custom_command(
-  OUTPUT ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
+  OUTPUT ${KAVREL_BITMAPS}/interface.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
   COMMAND gen_interface_images ${KAVREL_BITMAPS}
   DEPENDS gen_interface_images
@@ -27,7 +27,7 @@ add_custom_target(app_content ALL
           ${KAVREL_APP_DIR}/Output/movies
           ${KAVREL_APP_DIR}/Output/logbooks
           "${KAVREL_APP_DIR}/Output/FMS plans"
-  DEPENDS ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
+  DEPENDS ${KAVREL_BITMAPS}/interface.png
   COMMENT "Assembling the app folder"
   VERBATIM)
 if(TARGET Tolvik)
@@ -53,3 +53,16 @@ add_custom_command(OUTPUT ${KAVREL_CHATTER_WAVS}
   VERBATIM)
 add_custom_target(radio_chatter ALL DEPENDS ${KAVREL_CHATTER_WAVS})
 add_dependencies(app_content radio_chatter)
+
+# The project's own pictures, drawn by tools/make_images.cpp: the blank
+# texture and the start-up picture.
+add_executable(kavrel_make_images ${CMAKE_SOURCE_DIR}/tools/make_images.cpp)
+target_link_libraries(kavrel_make_images PRIVATE PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
+  COMMAND kavrel_make_images ${KAVREL_BITMAPS}
+  DEPENDS kavrel_make_images
+  COMMENT "Drawing blank.png and intro.png"
+  VERBATIM)
+add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png)
+add_dependencies(app_content app_images)
