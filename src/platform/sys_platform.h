@@ -88,5 +88,29 @@ int SYS_cpu_count();
 void SYS_message_box(const char* caption, const char* text);
 bool SYS_headless();
 
+// ---------------------------------------------------------------------------
+// Printing (main thread)
+// ---------------------------------------------------------------------------
+// A print document holds one picture on one page. It is handed to the
+// system's print command ("lp", found on the PATH) when the document ends,
+// as a PNG file in a private temporary folder, and printed at the
+// resolution given, centred on the page. Call in this order: start the
+// document, start the page, put the picture, end the document, delete.
+
+struct SysPrintJob;
+// Null when the system has no print command.
+SysPrintJob* SYS_print_start_doc(const char* title);
+// Above 0 when the page could be started (its temporary file made), -1 when not.
+int SYS_print_start_page(SysPrintJob* job);
+// The picture: width x height pixels of red, green, blue, bottom row first,
+// rows of exactly width pixels; 'ppi_x', 'ppi_y' the pixels per inch it is
+// printed at. False when it could not be written or there is no page.
+bool SYS_print_picture(SysPrintJob* job, const uint8_t* rgb, int width, int height, float ppi_x, float ppi_y);
+// Hands the page to the print command and waits for it. Above 0 when the
+// command took the job (or there was no picture to send), -1 when it failed.
+int SYS_print_end_doc(SysPrintJob* job);
+// Removes the temporary file and frees the job; null does nothing.
+void SYS_print_delete(SysPrintJob* job);
+
 // Ends the process at once with the status given; no destructors run.
 [[noreturn]] void SYS_exit_now(int status);

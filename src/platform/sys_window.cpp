@@ -290,6 +290,14 @@ void SYS_swap_buffers(HWND__* window) {
   if (window && window == s_vid.window) SDL_GL_SwapWindow(window->sdl);
 }
 
+void SYS_screen_dpi(float* horizontal, float* vertical) {
+  float h = 0.0f, v = 0.0f;
+  const int display = s_vid.window ? SDL_GetWindowDisplayIndex(s_vid.window->sdl) : -1;
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, &h, &v) != 0 || !(h > 0.0f) || !(v > 0.0f)) h = v = 96.0f;
+  *horizontal = h;
+  *vertical   = v;
+}
+
 void SYS_show_cursor(bool on) {
   if (s_vid.video_up) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
 }

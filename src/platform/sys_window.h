@@ -153,6 +153,9 @@ const char* SYS_window_error();
 void SYS_swap_buffers(HWND__* window);
 // Shows or hides the system's pointer over the window.
 void SYS_show_cursor(bool on);
+// Pixels per inch of the screen the window is on, across and down; 96 each
+// when the system does not say (no window, or the offscreen driver).
+void SYS_screen_dpi(float* horizontal, float* vertical);
 
 // Ends the window and the video system altogether (tests, and the very end
 // of shut-down). The next call that needs video starts it again.

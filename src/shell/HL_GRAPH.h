@@ -1,9 +1,20 @@
 // HL_GRAPH.h -- OpenGL for the whole program: the capability probe with its
-// report and default state, and the 2-D drawing calls of the interface.
-// Runs: main thread, with the window's context current.
+// report and default state, the cached state switch, the 2-D drawing calls of
+// the interface (primitives, palette, text and numbers), the viewport, the
+// buffer swap, screenshots, printing and the window background.
+// Runs: main thread, with the window's context current, outside any
+// begin/end pair unless a call says otherwise. Only the text layout
+// (OGL_layout_string, OGL_layout_number) and chr_dx make no OpenGL call.
+// Files: HL_GRAPH.cpp (probe), HL_GRAPH_draw.cpp (switch, palette,
+// primitives, viewport, swap), HL_GRAPH_text.cpp (fonts, strings, numbers),
+// HL_GRAPH_shot.cpp (screenshots, printing, background).
 // Writes (probe): the capability flags (tex_clamp_avail ... vbo_avail,
 // pbuffer_avail, var_avail, vshader_avail, fshader_avail), ren.num_tex_units,
 // ren.max_iso, the extension entry points (SYS_gl) and the log xer.
+// Reads (drawing): col_rgb, the manual lighting colours, ren.current_alpha,
+// ren.night_vision_on, ren.num_tex_units, mnw (window origin, canvas, scale),
+// lookup_sin, lookup_cos, ins_size, zoom.Pscroll_pix. Writes: col_rgb
+// (OGL_assigncolor), num_units, shot, scratch_array (captures), xcam.
 #pragma once
 
 #include <cstdint>
@@ -54,28 +65,182 @@ extern char ogl_version[OGL_NAME_CHARS];
 extern char ogl_extensions[OGL_EXT_CHARS];  // as much of the list as fits
 
 // ---------------------------------------------------------------------------
-// 2-D drawing (the canvas of 1024 x 768 units and more, y upwards)
+// Cached state switch
 // ---------------------------------------------------------------------------
 
-// Stores the three values into palette entry 'index'.
-void OGL_assigncolor(int index, float r, float g, float b);
-// Puts OpenGL into a state: fog 0 on / 1 off; texture units to enable;
-// lighting 2 on / 3 off; blending 4 none, 5 blend, 6 alpha test, 7 both;
-// depth test 8 on / 9 off; depth writes 10 on / 11 off. Ends on palette
-// colour 44.
+// Puts OpenGL into a state, issuing an enable or disable only where the
+// request differs from the state OpenGL reports (texture units: from what
+// this switch last set, num_units). Codes:
+// - fog: 0 on, anything else off
+// - texture units: how many units texture in two dimensions (clamped to
+//   0 .. ren.num_tex_units)
+// - lighting: 2 lighting and light 0 on, anything else both off
+// - blending: 4 none, 5 blend, 6 alpha test, 7 both; other values leave both
+// - depth test: 8 on, anything else off
+// - depth writes: 10 on, anything else off (set on every call)
+// Ends on palette colour 44 at alpha 1; leaves texture unit 0 active.
 void OGL_setstate(int fog, int tex_units, int lighting, int blending, int depth_test, int depth_write);
-// Viewport and projection: mode 2 the interface canvas (the rectangle
-// arguments are ignored; pass zeros and zoom 1), mode 3 a 3-D view.
-void OGL_viewport(int mode, float x1_rat, float y1_rat, float x2_rat, float y2_rat, float x1_pix, float y1_pix,
-                  float x2_pix, float y2_pix, float near_clip, float far_clip, float zoom);
-// Presents the finished frame.
-void OGL_sbuf();
-// The window background behind the current screen.
-void OGL_plot_background();
-// A textured (or plain) quad, four corners of x, y, s, t in window units.
+// Enables and disables the switch has issued since the process started: a
+// measure of what it skips (tests and statistics).
+int OGL_setstate_switches();
+
+// ---------------------------------------------------------------------------
+// Palette and colours
+// ---------------------------------------------------------------------------
+// Palette entries 0 to 39 take the manual lighting colours, every alpha is
+// multiplied by ren.current_alpha, and night vision turns colours green
+// (OGL_setcolorINDEX in core/0_math_utils.h sets a palette colour).
+
+// Stores red, green and blue (0 to 1) into palette entry 'index' (0 to 91).
+void OGL_assigncolor(int index, float r, float g, float b);
+// A colour given directly: the manual lighting applies only when 'unlit' is
+// 0; always goes to OpenGL with four components.
+void OGL_setcolorRGBA(float r, float g, float b, float a, int unlit);
+
+// ---------------------------------------------------------------------------
+// 2-D primitives (canvas units, y upwards, relative to mnw.win_x, mnw.win_y)
+// ---------------------------------------------------------------------------
+// Each is complete in itself: state switch, colour, one begin/end sequence.
+// Lines and outlines run through pixel centres (+0.5); fills do not. 'color'
+// is a palette index 0 to 91; nothing is checked.
+
+void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2);
+// Filled rectangle from its lower-left corner and size.
+void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy);
+// One-unit outline of exactly the pixels OGL_fillrect fills.
+void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy);
+// Circle outline, opaque: 73 points every 5 degrees, from the top clockwise.
+void OGL_framecircle(int color, float x, float y, float radius);
+// Black box at 'alpha' between two corners given in any order.
+void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha);
+// A quad through four corners (x, y, s, t) in the given order, textured with
+// 'tex_slot' on unit 0 when it is above 0 (otherwise the binding stays),
+// with 'tex_units' units and blending code 'blending' of OGL_setstate.
 void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float s1, float t1, float x2, float y2,
                 float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4,
                 int tex_units, int blending);
-// Text in palette colour 'color' from (x, y), wrapped at 'wrap' units
-// (9999: no wrap), in font 100, 101, 102 or 103.
+
+// Drawing is cut to a window-local rectangle until OGL_scissors_end; a new
+// call replaces the rectangle.
+void OGL_scissors(float x, float y, float dx, float dy);
+void OGL_scissors_end();
+// Polygon offset of decals: 0 off, 1 to 3 ever stronger.
+void OGL_poly_offset(int level);
+
+// ---------------------------------------------------------------------------
+// Viewport and frame
+// ---------------------------------------------------------------------------
+
+// Viewport and projection through the camera xcam:
+// - mode 2, the interface: the rectangle arguments are ignored (pass zeros,
+//   near and far 0, zoom 1); the canvas mnw.x1_pix .. mnw.y2_pix fills the
+//   window.
+// - mode 3, a 3-D view: the view's edges at unit distance (x1_rat .. y2_rat;
+//   the vertical ones follow the viewport's aspect), the viewport in canvas
+//   units, the clip distances and the zoom.
+// - any other mode: the given rectangle as the viewport, in pixels, and the
+//   camera's unchanged projection.
+// A window of zero width or height (minimised) changes nothing.
+// Leaves the model-view matrix selected, loaded with the camera's identity.
+void OGL_viewport(int mode, float x1_rat, float y1_rat, float x2_rat, float y2_rat, float x1_pix, float y1_pix,
+                  float x2_pix, float y2_pix, float near_clip, float far_clip, float zoom);
+// Presents the finished frame (white at ren.current_alpha current, green
+// with night vision). Screenshots and print jobs asked for during the frame
+// read the frame here, just before the swap.
+void OGL_sbuf();
+
+// ---------------------------------------------------------------------------
+// 3-D helpers of the world drawing
+// ---------------------------------------------------------------------------
+
+// Specular strength of light 0 and of front materials (shininess 128).
+void OGL_setspec(float level);
+// Vertices only: the caller opens and closes the line or quad sequence.
+void OGL_3dline(float x1, float y1, float z1, float x2, float y2, float z2);
+// The normal and four corners (each three floats) with the whole texture:
+// (1, 1), (1, 0), (0, 0), (0, 1). The normal of a degenerate quad is up.
+void OGL_3dquad(const float* p1, const float* p2, const float* p3, const float* p4);
+// The same with a texture rectangle: (s1, t1), (s1, t2), (s2, t2), (s2, t1).
+void OGL_3dquad_st(const float* p1, const float* p2, const float* p3, const float* p4, float s1, float t1, float s2,
+                   float t2);
+// A textured box standing on (x, y, z), turned by -heading degrees about y.
+void OGL_cube(float x, float y, float z, float dx, float dy, float dz, float s1, float s2, float t1, float t2,
+              float heading);
+
+// ---------------------------------------------------------------------------
+// Text and numbers
+// ---------------------------------------------------------------------------
+// Fonts: 100 proportional (advance chr_dx), 101 and 102 one mono-spaced
+// sheet at advances 6 and 10, all three from the interface image (texture
+// slot 329, cells 8 x 11 texels, 21 a row); 103 the Korean menu glyphs
+// (slot 330, cells 13 x 13, 40 a row, advance 15, two bytes a glyph). Text
+// sits with its baseline on y: a glyph cell starts 2 units below it.
+
+constexpr int FONT_PROP  = 100;
+constexpr int FONT_MONO6 = 101;
+constexpr int FONT_MONO  = 102;
+constexpr int FONT_KOREA = 103;
+constexpr int FONT_GLYPHS = 91;  // glyphs of fonts 100 to 102
+
+// Width of a character for font 100 and for layout; 0 for a byte without a
+// glyph (the double quote, braces, tilde, control bytes, bytes above 126).
+// Safe on a worker.
+float chr_dx(const char& c);
+// Glyph number of a byte in fonts 100 to 102 (0 space, 1 to 10 the digits,
+// 11 to 62 A a B b .. Z z, 63 to 90 the signs), -1 for none. Safe on a worker.
+int OGL_glyph_of(unsigned char c);
+
+// Prepares a font: the text state (fog off, one unit, unlit, blending, no
+// depth), palette colour 'color', the font's texture on unit 0; fills the
+// sheet origin and cell size in texels and returns the advance (0 for the
+// proportional font). A font code outside 100 to 103 is fatal.
+int OGL_strtex(int font, int color, float* s0, float* t0, float* cell_dx, float* cell_dy);
+
+// Text from (x, y). With 'wrap' below 9999 a line breaks after a blank,
+// "-", "/" or ":" when the next word would end past x + wrap (words are
+// estimated at 6 units a byte), and at each line feed; lines are 10 units
+// apart. Carriage returns, line feeds and tabs draw nothing.
 void OGL_string(int color, float x, float y, const std::string& text, float wrap, int font);
+// Text centred on x over a translucent dark box, font 100.
+void gray_string(int color, float x, float y, std::string text);
+// A value in a field of 'digits' positions (at most 11), 'decimals' of them
+// after the point, zero-padded, with separators between thousands; a value
+// needing more positions shows as d.ddxe (d.dd times ten to the e). A value
+// that is not a number or infinite shows a dash in every position. Fonts 101
+// and 102 only: any other is fatal.
+void OGL_number(int color, float x, float y, float value, int digits, int decimals, int font);
+
+// The layout alone: calls 'sink' for each glyph with its number in the
+// font's sheet and the lower-left corner of its cell in canvas units (window
+// origin included), in drawing order. 'advance' is the font's (0 for the
+// proportional font). OGL_string and OGL_number draw exactly these glyphs.
+// Safe on a worker; allocates nothing.
+using OGL_glyph_sink = void (*)(void* context, int glyph, float x, float y);
+void OGL_layout_string(float x, float y, const std::string& text, float wrap, int font, int advance,
+                       OGL_glyph_sink sink, void* context);
+void OGL_layout_number(float x, float y, float value, int digits, int decimals, int advance, OGL_glyph_sink sink,
+                       void* context);
+
+// ---------------------------------------------------------------------------
+// Screenshots, printing and the window background
+// ---------------------------------------------------------------------------
+
+// Number of the last screenshot of this run, -1 before the first; each
+// capture (a print's too) takes the next.
+extern int32_t shot;
+
+// Takes the next screenshot number and reads the middle 1024 columns by up
+// to 1024 rows of the frame into scratch_array (RGB, bottom row first) just
+// before this frame's swap (OGL_sbuf); with 'write' the picture then goes to
+// "screenshot_<n>.bmp" in the program's folder. A file that cannot be
+// written is reported with an informing alert.
+void OGL_screenshot(int write);
+// Captures the frame as OGL_screenshot(0) does and, after the swap, prints
+// it as one page through the system's print command, at the screen's size,
+// centred. Failures are reported with informing alerts.
+void OGL_printer();
+// The window background behind the current screen: texture slot 352 (the
+// screen switcher's 1024 x 1024 picture, moved down by the panel scroll
+// while flying) and, on screens, palette colour 29 where the window exceeds
+// the canvas.
+void OGL_plot_background();

@@ -331,7 +331,9 @@ TEST_F(FrameRun, FramesAllocateNothing) {
   for (int screen : {0, 5, 996}) {
     mnw.top_win = screen;
     mnw.puff20  = 1;
-    frame_at(0.0);  // warm-up
+    // Warm-up: the software renderer compiles a faster variant of a drawing
+    // state after it has drawn with it a few times, which allocates once.
+    for (int k = 0; k < 6; k++) frame_at(0.001 * k);
     const int64_t before = test_alloc_count();
     for (int k = 1; k <= 40; k++) frame_at(0.03 * k);
     EXPECT_EQ(test_alloc_count() - before, 0) << "screen " << screen;
