@@ -3,7 +3,8 @@
 # project's tools add what they generate (images, sounds) at build time.
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
 
-# The placeholder interface image (its swatch column is what start-up reads).
+# The interface image: glyph sheets, widget pieces, cursors, icons and the
+# swatch column start-up reads the interface colours from.
 add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
 target_link_libraries(gen_interface_images PRIVATE PNG::PNG)
 set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)

@@ -94,11 +94,11 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   for (int v = 0; v < COCKPIT_VIEWS; v++) EXPECT_EQ((uintptr_t)cockpit_array[v] % 16, 0u);
   EXPECT_EQ(scratch_dx, 1024);
 
-  // The interface colours came from the image's swatches (29 is 0.16,
-  // 0.20, 0.25 in the shipped image), the fixed ones from the table.
-  EXPECT_FLOAT_EQ(col_rgb[29][0], 41 / 255.0f);
-  EXPECT_FLOAT_EQ(col_rgb[29][1], 51 / 255.0f);
-  EXPECT_FLOAT_EQ(col_rgb[29][2], 64 / 255.0f);
+  // The interface colours came from the image's swatches (29 is 30, 36,
+  // 44 in the shipped image), the fixed ones from the table.
+  EXPECT_FLOAT_EQ(col_rgb[29][0], 30 / 255.0f);
+  EXPECT_FLOAT_EQ(col_rgb[29][1], 36 / 255.0f);
+  EXPECT_FLOAT_EQ(col_rgb[29][2], 44 / 255.0f);
   EXPECT_EQ(col_rgb[44][0], 1.0f);
   EXPECT_EQ(lookup_sin[90], 1.0f);
 
