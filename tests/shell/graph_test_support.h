@@ -109,7 +109,8 @@ protected:
     app_path = dir.path();
     bmp_path = app_path + "Resources:bitmaps:";
     std::filesystem::create_directories(dir.path() + "Resources/bitmaps");
-    std::filesystem::copy_file(built_interface_png(), dir.path() + "Resources/bitmaps/interface.png");
+    std::filesystem::copy_file(built_interface_png(), dir.path() + "Resources/bitmaps/interface.png",
+                               std::filesystem::copy_options::overwrite_existing);
     tman.ref_dat.clear();
     tman.reset_bind();
     tex_hash.clear();
