@@ -12,7 +12,7 @@
 
 #include "graph_test_support.h"
 
-using Primitives = GraphGL;
+using Primitives = GraphFeedbackGL;
 
 namespace {
 

@@ -182,10 +182,10 @@ TEST_F(TextLayout, NumberFieldPositions) {
 // ---------------------------------------------------------------------------
 // On the frame
 // ---------------------------------------------------------------------------
-class TextGL : public GraphGL {
+class TextGL : public GraphFeedbackGL {
 protected:
   void SetUp() override {
-    GraphGL::SetUp();
+    GraphFeedbackGL::SetUp();
     ASSERT_TRUE(png.read(built_interface_png()));
   }
   // Window pixels (x + c, y + r) for c < columns, first_row <= r < 11 lit
