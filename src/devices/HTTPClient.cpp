@@ -279,6 +279,7 @@ int net_check(int index, std::string server, std::string path, std::string dest)
                      "the hard drive, which is a dir char on unix!",
                      path, ALERT_FATAL, "HTTPClient", 254);
     set_dir_chars(dest);
+    dest = SYS_map_path(dest.c_str());  // the folders as they are spelt on disk
     for (char& c : server)
       if (is_dirchar(c)) c = '/';
     for (char& c : path)

@@ -1,9 +1,13 @@
 // hl_least_sim.cpp -- the least simulation the shell can start and run
 // frames on: nothing moves and no flight is placed. Replaced when the
 // simulation step lands.
-// Runs: main thread. Writes nothing.
+// Runs: main thread. Writes nothing, but for the position snap_recall
+// restores into flt.
 
 #include "sim/hl_least_sim.h"
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
 
 void WORLD_math_all_cases() {}
 void WORLD_math_in_flight() {}
@@ -13,3 +17,14 @@ void init_flt_0(int, int) {}
 void get_random_plane(int) {}
 void init_flt_p_other_ai(int) {}
 void logbook_read() {}
+
+void snap_recall(snap_struct a, snap_struct b, float ratio) {
+  if (!a.byt_dat[SNAP_BYT_VALID] || !b.byt_dat[SNAP_BYT_VALID]) return;
+  const int slot = a.byt_dat[SNAP_BYT_SLOT];
+  if (slot < 0 || slot >= FLT_SLOT_COUNT) return;
+  flt_struct& f = flt[slot];
+  f.dob_lat     = a.lat_lon_ele[0] + (b.lat_lon_ele[0] - a.lat_lon_ele[0]) * ratio;
+  f.dob_lon     = a.lat_lon_ele[1] + (b.lat_lon_ele[1] - a.lat_lon_ele[1]) * ratio;
+  f.dob_ele     = a.lat_lon_ele[2] + (b.lat_lon_ele[2] - a.lat_lon_ele[2]) * ratio;
+  xdob_xyz_with_latlonel(&f.dob_x, &f.dob_y, &f.dob_z, f.dob_lat, f.dob_lon, f.dob_ele);
+}

@@ -11,6 +11,7 @@
 #   /short      "Content-Length: 5000", then 1000 bytes and a close
 #   /silent     reads the request and never answers
 #   /status/N   status code N with the body "ok"
+#   /count      how many requests came before this one (not counting /count)
 #   /echo...    the request line and header lines as received, as the body
 #               (a POST also gets its body back after them)
 import http.server
@@ -22,6 +23,10 @@ import time
 
 def pattern(n):
     return bytes((i * 7 + 3) % 251 for i in range(n))
+
+
+served = [0]
+served_lock = threading.Lock()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -42,6 +47,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_raw(text)
 
     def do_GET(self):
+        if self.path == "/count":
+            with served_lock:
+                text = str(served[0]).encode()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(text)))
+            self.end_headers()
+            self.send_raw(text)
+            return
+        with served_lock:
+            served[0] += 1
         if self.path.startswith("/noclen/"):
             n = int(self.path[len("/noclen/"):])
             self.send_raw(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")

@@ -3,9 +3,6 @@
 // starts on a port of 127.0.0.1, and the response parser fed by hand.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,59 +16,10 @@
 #include "devices/PCSBSocket.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "support/http_test_server.h"
 #include "support/test_support.h"
 
 namespace {
-
-// The bytes the server's generated bodies carry: (i * 7 + 3) mod 251.
-std::string pattern(int n) {
-  std::string s((size_t)n, '\0');
-  for (int i = 0; i < n; ++i) s[(size_t)i] = (char)((i * 7 + 3) % 251);
-  return s;
-}
-
-// tests/data/http_test_server.py serving a temporary folder; stopped when
-// the object goes (its standard input closes).
-class LocalHttpServer {
-public:
-  LocalHttpServer() {
-    const char* data = getenv("KAVREL_TEST_DATA");
-    if (!data) return;
-    const std::string script = std::string(data) + "/http_test_server.py";
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      execlp("python3", "python3", script.c_str(), folder_.path().c_str(), (char*)nullptr);
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    stdin_ = to_child[1];
-    FILE* out = fdopen(from_child[0], "r");
-    if (out && fscanf(out, "%d", &port_) != 1) port_ = 0;
-    if (out) fclose(out);
-  }
-  ~LocalHttpServer() {
-    if (stdin_ >= 0) close(stdin_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int                port() const { return port_; }
-  const TestTempDir& folder() const { return folder_; }
-
-private:
-  TestTempDir folder_;
-  pid_t       pid_   = -1;
-  int         stdin_ = -1;
-  int         port_  = 0;
-};
 
 // Pumps a client until its connection is over (or 10 s pass).
 HTTP_State pump_to_end(HTTPClient& c) {
@@ -230,7 +178,7 @@ TEST_F(Downloads, RequestBytes) {
 // ---------------------------------------------------------------------------
 
 TEST_F(Downloads, FileDownloadsWhole) {
-  const std::string body = pattern(5000);  // several reads of 1024 bytes
+  const std::string body = http_test_pattern(5000);  // several reads of 1024 bytes
   server_.folder().write("version.txt", body);
   const std::string dest = out_.file("version.txt");
 
@@ -247,7 +195,7 @@ TEST_F(Downloads, FileDownloadsWhole) {
 }
 
 TEST_F(Downloads, ProgressAndSharedSlot) {
-  server_.folder().write("sub/big.bin", pattern(20000));
+  server_.folder().write("sub/big.bin", http_test_pattern(20000));
   const std::string dest = out_.file("big.bin");
   // The ':' notation is the server's '/': ":sub:big.bin" is "/sub/big.bin".
   EXPECT_EQ(net_check(3, "127.0.0.1", ":sub:big.bin", dest), 0);
@@ -264,14 +212,14 @@ TEST_F(Downloads, ProgressAndSharedSlot) {
   }
   EXPECT_EQ(r, NET_CHECK_OK);
   EXPECT_TRUE(saw_partial) << "20000 bytes at 1024 a pump show progress between 0 and 100";
-  EXPECT_EQ(test_read_file(dest), pattern(20000));
+  EXPECT_EQ(test_read_file(dest), http_test_pattern(20000));
   EXPECT_EQ(test_read_file(out_.file("other")), "");
 }
 
 TEST_F(Downloads, BodyWithoutLengthCompletesAtClose) {
   const std::string dest = out_.file("noclen.bin");
   EXPECT_EQ(poll_slot(1, "127.0.0.1", "/noclen/3000", dest), NET_CHECK_OK);
-  EXPECT_EQ(test_read_file(dest), pattern(3000));
+  EXPECT_EQ(test_read_file(dest), http_test_pattern(3000));
 }
 
 TEST_F(Downloads, StatusCodesDecideTheResult) {
