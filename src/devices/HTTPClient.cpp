@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -240,6 +241,49 @@ void HTTPClient::ParseMore() {
 std::string net_version_server = "www.kavrel.invalid";
 std::string net_weather_server = "weather.kavrel.invalid";
 std::string net_web_page       = "http://www.kavrel.invalid/";
+
+// A host name or dotted address the slots accept: something, no blank or
+// control character, no separator at its end.
+static bool good_server(const std::string& v) {
+  if (v.empty() || v.size() > 255) return false;
+  for (char c : v)
+    if ((unsigned char)c <= ' ' || c == 0x7F) return false;
+  const char last = v.back();
+  return last != '/' && last != ':' && last != '\\';
+}
+
+// An address for the browser: http or https only, so that a setting never
+// names a local file or program.
+static bool good_web_page(const std::string& v) {
+  if (v.size() > 499) return false;
+  for (char c : v)
+    if ((unsigned char)c <= ' ' || c == 0x7F) return false;
+  return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+}
+
+int net_read_servers() {
+  if (!inf_open(app_path + NET_SERVERS_FILE, FTYPE_ANY, 1, 0)) return 0;
+  TolvInStream& in = inf[inf_use];
+  std::string   line;
+  while (std::getline(in, line)) {
+    // The key, then the value: the rest of the line without its blanks.
+    size_t a = line.find_first_not_of(" \t\r");
+    if (a == std::string::npos) continue;
+    size_t b = line.find_first_of(" \t\r", a);
+    const std::string key = line.substr(a, b == std::string::npos ? std::string::npos : b - a);
+    std::string       val;
+    if (b != std::string::npos) {
+      size_t v0 = line.find_first_not_of(" \t\r", b);
+      size_t v1 = line.find_last_not_of(" \t\r");
+      if (v0 != std::string::npos) val = line.substr(v0, v1 - v0 + 1);
+    }
+    if (key == "VERSION_SERVER" && good_server(val)) net_version_server = val;
+    if (key == "WEATHER_SERVER" && good_server(val)) net_weather_server = val;
+    if (key == "WEB_PAGE" && good_web_page(val)) net_web_page = val;
+  }
+  in.close();
+  return 1;
+}
 
 static HTTPClient* downld_obj[NET_DOWNLOAD_SLOTS];  // the client in each slot; null: free
 static int         inproc_obj[NET_DOWNLOAD_SLOTS];  // 1 while the slot's download is active

@@ -118,13 +118,26 @@ int net_check(int index, std::string server, std::string path, std::string dest)
 // payload length is known.
 float percent_done(int index);
 
-// The hosts the downloads go to. Settings of the installation: host names or
-// dotted addresses, without a trailing separator. The reserved ".invalid"
-// names never resolve, so a copy that has not been given its servers fails
-// its checks quietly, as it does with no network.
+// The hosts the downloads go to: settings of the installation, host names or
+// dotted addresses without a trailing separator. The built-in names lie under
+// the reserved ".invalid", which never resolves: a copy that has not been
+// given its servers fails its checks quietly, as it does with no network.
 extern std::string net_version_server;  // publishes "/version.txt" for the about screen
 extern std::string net_weather_server;  // publishes the weather-report cycle files
 extern std::string net_web_page;        // the maker's web page the about screen opens
+
+// The settings file, relative to the program's folder: a text file of the
+// program's form (version 1) whose lines hold a key and its value:
+//   VERSION_SERVER www.example.com
+//   WEATHER_SERVER 192.0.2.7
+//   WEB_PAGE       http://www.example.com/
+// Any other line is a note. A server that is empty, holds a blank or ends in
+// a separator, and a web page that is not an http or https address, are
+// ignored (the setting keeps its value). Readers call net_read_servers
+// before they use the settings, so an edit counts from then on.
+constexpr const char* NET_SERVERS_FILE = "Resources:Preferences:Kavrel servers.txt";
+// 1 when the file was there and read; 0 leaves every setting as it was.
+int net_read_servers();
 
 // Tests only: the port the slots connect to (0 restores 80), and every slot
 // emptied (its client deleted) as at start.

@@ -56,7 +56,8 @@ static void read_version_file(const std::string& path) {
 }
 
 void MACIBM_about() {
-  // 1.
+  // 1. The servers as the installation names them now.
+  net_read_servers();
   MACIBM_startwind(ABOUT_SCREEN, "from APP_handlemenu");
   const std::string version_file = app_path + ABOUT_VERSION_FILE;
   bool              checked      = false;  // the download of this opening has ended

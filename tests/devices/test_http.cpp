@@ -417,3 +417,53 @@ TEST(HttpParse, BufferIsBounded) {
     EXPECT_EQ(cl.mReceivedPayload, 0);
   }
 }
+
+// ---------------------------------------------------------------------------
+// The server settings
+// ---------------------------------------------------------------------------
+
+TEST(ServerSettings, ReadFromTheInstallation) {
+  TestTempDir app;
+  set_resource_paths(app.path().c_str());
+  const std::string keep_v = net_version_server, keep_w = net_weather_server, keep_p = net_web_page;
+
+  EXPECT_EQ(net_read_servers(), 0) << "no file: the settings stay";
+  EXPECT_EQ(net_version_server, keep_v);
+
+  app.write("Resources/Preferences/Kavrel servers.txt",
+            "I\r\n1 version\r\nnotes come first\r\n"
+            "  VERSION_SERVER   versions.example.org  \r\n"
+            "WEATHER_SERVER 192.0.2.7\r\n"
+            "WEB_PAGE https://www.example.org/tolvik\r\n");
+  EXPECT_EQ(net_read_servers(), 1);
+  EXPECT_EQ(net_version_server, "versions.example.org");
+  EXPECT_EQ(net_weather_server, "192.0.2.7");
+  EXPECT_EQ(net_web_page, "https://www.example.org/tolvik");
+
+  // Values the slots or the browser must not get are ignored, one by one.
+  const struct {
+    const char* line;
+  } refused[] = {
+      {"VERSION_SERVER host.example.org/"},  // a separator at its end is a fatal alert in net_check
+      {"VERSION_SERVER host:"},
+      {"VERSION_SERVER"},
+      {"VERSION_SERVER two words"},
+      {"WEB_PAGE file:///etc/passwd"},
+      {"WEB_PAGE /usr/bin/xterm"},
+  };
+  for (auto r : refused) {
+    app.write("Resources/Preferences/Kavrel servers.txt", std::string("I\r\n1 version\r\n") + r.line + "\r\n");
+    EXPECT_EQ(net_read_servers(), 1);
+    EXPECT_EQ(net_version_server, "versions.example.org") << r.line;
+    EXPECT_EQ(net_web_page, "https://www.example.org/tolvik") << r.line;
+  }
+  // Another version: not read at all.
+  app.write("Resources/Preferences/Kavrel servers.txt", "I\r\n2 version\r\nVERSION_SERVER other.example.org\r\n");
+  EXPECT_EQ(net_read_servers(), 0);
+  EXPECT_EQ(net_version_server, "versions.example.org");
+  EXPECT_TRUE(test_alerts().empty());
+
+  net_version_server = keep_v;
+  net_weather_server = keep_w;
+  net_web_page       = keep_p;
+}
