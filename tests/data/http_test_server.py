@@ -61,7 +61,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             n = int(self.path[len("/noclen/"):])
             self.send_raw(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
             body = pattern(n)
-            for i in range(0, n, 700):  # several writes, so it arrives in pieces
+            for i in range(0, n, 700):  # several writes, so it arrives in several reads
                 self.send_raw(body[i:i + 700])
             self.close_connection = True
             return
