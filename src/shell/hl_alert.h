@@ -19,6 +19,10 @@ enum {
 void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,
                     std::string line4, int kind, const char* file, int line);
 
+// Shows one line of progress on the start-up screen, while plot_init_lights
+// is set, and presents it at once (no frame runs at those times).
+void MACIBM_showinit(const std::string& message);
+
 // What an alert carries, as a test sees it.
 struct AlertRecord {
   int         return_screen;
