@@ -112,6 +112,7 @@ TEST_F(SpeechOut, NewTextCutsOffTheOld) {
 
   // An empty text only silences the voice.
   soun.SPEECH_speakstring(SENTENCE, 1);
+  ASSERT_TRUE(SYS_test_speech_wait_synthesized(10000));
   render(0.3);
   soun.SPEECH_speakstring("", 1);
   EXPECT_FALSE(SYS_speech_busy());
