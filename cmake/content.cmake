@@ -3,6 +3,18 @@
 # project's tools add what they generate (images, sounds) at build time.
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
 
+# The placeholder interface images.
+add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
+target_link_libraries(gen_interface_images PRIVATE PNG::PNG)
+set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
+add_custom_command(
+  OUTPUT ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
+  COMMAND gen_interface_images ${KAVREL_BITMAPS}
+  DEPENDS gen_interface_images
+  COMMENT "Writing the interface images"
+  VERBATIM)
+
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory
@@ -15,9 +27,32 @@ add_custom_target(app_content ALL
           ${KAVREL_APP_DIR}/Output/movies
           ${KAVREL_APP_DIR}/Output/logbooks
           "${KAVREL_APP_DIR}/Output/FMS plans"
+  DEPENDS ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
   COMMENT "Assembling the app folder"
   VERBATIM)
-add_dependencies(Tolvik app_content)
+if(TARGET Tolvik)
+  add_dependencies(Tolvik app_content)
+endif()
+
+# Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
+# espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
+# The start-up defaults fill the chatter sound slots from that folder.
+set(KAVREL_CHATTER_CALLS ${CMAKE_SOURCE_DIR}/tools/radio_chatter.txt)
+set(KAVREL_CHATTER_DIR "${KAVREL_APP_DIR}/Resources/sounds/radio chatter")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KAVREL_CHATTER_CALLS})
+file(STRINGS ${KAVREL_CHATTER_CALLS} _chatter_lines REGEX "^[^#|][^|]*\\.wav\\|")
+set(KAVREL_CHATTER_WAVS "")
+foreach(_line IN LISTS _chatter_lines)
+  string(REGEX REPLACE "\\|.*" "" _wav "${_line}")
+  list(APPEND KAVREL_CHATTER_WAVS "${KAVREL_CHATTER_DIR}/${_wav}")
+endforeach()
+add_custom_command(OUTPUT ${KAVREL_CHATTER_WAVS}
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/make_radio_chatter.sh ${KAVREL_CHATTER_CALLS} ${KAVREL_CHATTER_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_radio_chatter.sh ${KAVREL_CHATTER_CALLS}
+  COMMENT "Speaking the radio chatter"
+  VERBATIM)
+add_custom_target(radio_chatter ALL DEPENDS ${KAVREL_CHATTER_WAVS})
+add_dependencies(app_content radio_chatter)
 
 # The default sounds: engines, propellers, starters, weather, contact,
 # horns, signals, and the spoken warnings and callouts, written by
@@ -34,4 +69,4 @@ add_custom_command(
   COMMENT "Making the default sounds"
   VERBATIM)
 add_custom_target(default_sounds ALL DEPENDS ${KAVREL_SOUNDS_DIR}/.generated)
-add_dependencies(Tolvik default_sounds)
+add_dependencies(app_content default_sounds)

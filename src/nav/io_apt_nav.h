@@ -3,9 +3,23 @@
 // Runs: main thread only.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+// One runway row of an airport (runway, taxiway or helipad), as far as the
+// terrain queries read it.
+struct vec_rwy_struct {
+  char    num_str[3];  // designator; a first character 'x' marks a row that is no landing runway
+  uint8_t surf_tex;    // surface code from the airport file; 128 a water runway
+  float   roughness;   // surface roughness, scales the surface bumps
+  int32_t geo_ind;     // index of its drawable geometry in vec_rwy_geo
+};
+
 // Element types of the global navigation vectors; the navigation data
-// readers fill them.
-struct vec_apt_struct {};  // one airport with its runways, start locations and windsocks
+// readers fill them. The airport as far as the terrain queries read it.
+struct vec_apt_struct {
+  std::vector<vec_rwy_struct> rwy;  // runway rows in file order
+};
 struct vec_nav_struct {};  // one radio navigation aid
 struct vec_fix_struct {};  // one fix
 struct vec_awy_struct {};  // one airway segment

@@ -21,7 +21,19 @@
 // ---------------------------------------------------------------------------
 // The program's folder
 // ---------------------------------------------------------------------------
+static std::mutex  s_app_path_mutex;
+static std::string s_test_app_path;  // set by tests only
+
+void SYS_test_set_app_path(const char* folder) {
+  std::lock_guard<std::mutex> l(s_app_path_mutex);
+  s_test_app_path = folder ? folder : "";
+}
+
 const char* SYS_app_path() {
+  {
+    std::lock_guard<std::mutex> l(s_app_path_mutex);
+    if (!s_test_app_path.empty()) return s_test_app_path.c_str();
+  }
   static const std::string path = [] {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);

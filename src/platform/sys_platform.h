@@ -13,7 +13,8 @@
 // The program's folder and file names
 // ---------------------------------------------------------------------------
 
-// The folder holding the executable, ending in '/'. Computed once.
+// The folder holding the executable, ending in '/'. Computed once (tests
+// may put another folder in its place, sys_test_seams.h).
 const char* SYS_app_path();
 
 // A file name as the program writes it (':' or '\\' between folders, any
@@ -69,6 +70,10 @@ int SYS_rand();
 
 // Sleeps the calling thread.
 void SYS_sleep_ms(int ms);
+
+// Today's date on the local calendar: the year (2005 ...), the month 1 to 12
+// and the day of the month 1 to 31.
+void SYS_local_date(int* year, int* month, int* day);
 
 // Number of processors the system reports (at least 1).
 int SYS_cpu_count();

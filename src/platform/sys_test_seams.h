@@ -21,6 +21,10 @@ float SYS_timeout_scale();
 void SYS_test_record_paths(bool on);
 std::vector<std::string> SYS_test_recorded_paths();
 
+// Makes SYS_app_path answer 'folder' (which ends in '/') in place of the
+// executable's folder; null goes back to the executable's folder.
+void SYS_test_set_app_path(const char* folder);
+
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
 

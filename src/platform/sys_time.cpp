@@ -5,6 +5,8 @@
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -32,6 +34,15 @@ int64_t SYS_counter() {
 
 void SYS_sleep_ms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SYS_local_date(int* year, int* month, int* day) {
+  time_t    now = time(nullptr);
+  struct tm t   = {};
+  localtime_r(&now, &t);
+  *year  = t.tm_year + 1900;
+  *month = t.tm_mon + 1;
+  *day   = t.tm_mday;
 }
 
 int SYS_cpu_count() {

@@ -1,6 +1,66 @@
-// HLCamera.h -- the camera and its view frustum, used for culling.
-// Runs: main thread. Placeholder: the global instance xcam takes its place
-// among the global instances; the rendering engine fills the class.
+// HLCamera.h -- the camera: projection and model-view in double precision
+// beside OpenGL's own, the clip distances, the four side planes of the view
+// frustum and a cached eye position; the bounding-sphere test that culling
+// and drawing use.
+// Runs: main thread only. Makes no OpenGL call: whoever changes the camera
+// loads mPerspective and mModelView into OpenGL.
+// (Projection to interface pixels, mtr_to_pix, comes with the map drawing.)
 #pragma once
 
-class xcam_class {};
+class xcam_class {
+public:
+  bool   mIsOrtho;      // orthographic (SetupOrtho) rather than perspective (SetupFrustum)
+  double mNear;         // eye-space z of the near plane: negative in front of the eye
+  double mFar;          // eye-space z of the projection's far plane
+  double mFakeFar;      // eye-space z of the culling far plane
+  double mTop[3];       // inward normals (not unit length) of the frustum's side planes,
+  double mLeft[3];      // all through the eye: a point p is inside when n . p > 0
+  double mRight[3];
+  double mBottom[3];
+  double mOrthoTop;     // eye-space bounds of the orthographic box
+  double mOrthoLeft;
+  double mOrthoRight;
+  double mOrthoBottom;
+  double mLocation[4];  // cached eye position, homogeneous
+  bool   mLocationStale;  // mLocation must be recomputed before it is returned
+  double mPerspective[16];  // projection, column-major as glLoadMatrixd takes it
+  double mModelView[16];    // model-view, column-major
+
+  // Both matrices the identity, orthographic, location stale, the rest 0.
+  xcam_class();
+
+  // The projections, with the arguments of glOrtho and glFrustum (near and
+  // far positive distances). Each resets the culling far plane to the real
+  // one and leaves the other kind's bounds as they were.
+  void SetupOrtho(double left, double right, double bottom, double top, double near, double far);
+  void SetupFrustum(double left, double right, double bottom, double top, double near, double far);
+  // Culling far distance (positive); call after the projection.
+  void SetFakeFarClippingPlane(double dist);
+
+  // Model-view edits, each marking the location stale.
+  void Identity();
+  void Translate(double x, double y, double z);
+  void Rotate(double angle, double x, double y, double z);  // degrees about (x, y, z)
+
+  // The eye position (three doubles) in the coordinates the model-view is
+  // applied to; (0, 0, 0) for a singular model-view. Inverts once per change.
+  void CalcLocation(double* out);
+
+  // False when the sphere (centre in world coordinates, radius) lies wholly
+  // outside the view volume: nearer than the near plane, beyond the culling
+  // far plane, or outside one side plane (orthographic: the box). The
+  // perspective test is conservative near the frustum's corners.
+  bool SphereInView(double x, double y, double z, double r) const {
+    const double* M  = mModelView;
+    const double  ez = M[2] * x + M[6] * y + M[10] * z + M[14];
+    if (ez - r > mNear || ez + r < mFakeFar) return false;
+    const double ex = M[0] * x + M[4] * y + M[8] * z + M[12];
+    const double ey = M[1] * x + M[5] * y + M[9] * z + M[13];
+    if (mIsOrtho)
+      return !(ex + r < mOrthoLeft || ex - r > mOrthoRight || ey + r < mOrthoBottom || ey - r > mOrthoTop);
+    const double* planes[4] = {mBottom, mLeft, mRight, mTop};
+    for (const double* n : planes)
+      if (-(n[0] * ex + n[1] * ey + n[2] * ez) >= r) return false;
+    return true;
+  }
+};

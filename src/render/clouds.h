@@ -3,4 +3,11 @@
 // among the global instances; the rendering engine fills the class.
 #pragma once
 
-class clou_class {};
+class clou_class {
+public:
+  // Rebuilds the clouds from the weather settings.
+  void cloud_update();
+
+  float cld_buc00_origin_x = 0.0f;  // m, local x of the cloud density grid's origin
+  float cld_buc00_origin_z = 0.0f;  // m, local z of that origin
+};

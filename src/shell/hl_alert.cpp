@@ -13,9 +13,11 @@
 #include "platform/sys_platform.h"
 
 static std::atomic<AlertHook> s_test_hook{nullptr};
+static AlertFatalShutdown     s_fatal_shutdown = nullptr;
 static int                    in_alert = 0;  // 1 while an alert is open
 
 void ALERT_set_test_hook(AlertHook hook) { s_test_hook = hook; }
+void ALERT_set_fatal_shutdown(AlertFatalShutdown shutdown) { s_fatal_shutdown = shutdown; }
 
 std::string ALERT_fatal_record(const AlertRecord& r) {
   std::string s = "file: ";
@@ -25,13 +27,19 @@ std::string ALERT_fatal_record(const AlertRecord& r) {
   return s;
 }
 
-// The fatal end: append the record to the error log, stop the workers, end
-// the process without saving anything.
+// The fatal end: the record goes to the error log (through the shell's
+// shut-down once the logs are open), the workers stop, and the process ends
+// without saving anything.
 [[noreturn]] static void alert_fatal_end(const AlertRecord& r) {
-  std::string rec = ALERT_fatal_record(r);
-  if (FILE* f = fopen("Error.out", "ab")) {
-    fwrite(rec.data(), 1, rec.size(), f);
-    fclose(f);
+  if (AlertFatalShutdown shutdown = s_fatal_shutdown) {
+    s_fatal_shutdown = nullptr;  // a fault during shut-down must not come back here
+    shutdown(r);
+  } else {
+    std::string rec = ALERT_fatal_record(r);
+    if (FILE* f = fopen("Error.out", "ab")) {
+      fwrite(rec.data(), 1, rec.size(), f);
+      fclose(f);
+    }
   }
   if (THREAD_IsInited()) THREAD_Cleanup();
   SYS_exit_now(1);

@@ -39,6 +39,12 @@ struct AlertRecord {
 using AlertHook = void (*)(const AlertRecord&);
 void ALERT_set_test_hook(AlertHook hook);
 
+// The fatal end's shut-down, once the shell has opened its logs: it writes
+// the record to the open error log and shuts down without saving. Without
+// one the record is appended to "Error.out" in the current folder.
+using AlertFatalShutdown = void (*)(const AlertRecord&);
+void ALERT_set_fatal_shutdown(AlertFatalShutdown shutdown);
+
 // The fatal record appended to the error log: "file: <file>, line: <line>"
 // and then the four lines, each ended by CR LF.
 std::string ALERT_fatal_record(const AlertRecord& r);

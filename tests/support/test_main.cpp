@@ -88,7 +88,31 @@ std::string test_read_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
+// ---------------------------------------------------------------------------
+// The environment every test expects. ctest passes only the first entry of
+// a list-valued ENVIRONMENT property to discovered tests, so the defaults
+// are set here as well (a value already set wins).
+// ---------------------------------------------------------------------------
+#if defined(KAVREL_SANITIZED)
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+#endif
+
+static void set_test_environment() {
+#ifdef KAVREL_TEST_DATA_DIR
+  setenv("KAVREL_TEST_DATA", KAVREL_TEST_DATA_DIR, 0);
+#endif
+#ifdef KAVREL_TEST_APP_DIR
+  setenv("KAVREL_APP_DIR", KAVREL_TEST_APP_DIR, 0);
+#endif
+#ifdef KAVREL_TEST_SHADER_CACHE
+  setenv("MESA_SHADER_CACHE_DIR", KAVREL_TEST_SHADER_CACHE, 0);
+#endif
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
 int main(int argc, char** argv) {
+  set_test_environment();
   ALERT_set_test_hook(test_alert_hook);
   SYS_test_force_headless(true);
   testing::InitGoogleTest(&argc, argv);

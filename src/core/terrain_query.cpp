@@ -1,0 +1,442 @@
+// terrain_query.cpp -- the terrain height and surface queries over the
+// loaded scenery tiles, the local airport's runways and the ship decks.
+// Runs: main thread only, from the flight model (each contact point, every
+// step), other aircraft, the camera, ships, fires, weapons and the scenery
+// builders. Reads and writes: see terrain_query.h.
+//
+// [SECTION] Edge and triangle tests
+// [SECTION] Triangle search and the slot cache
+// [SECTION] Water
+// [SECTION] Runways
+// [SECTION] Height query
+
+#include "core/terrain_query.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_msc.h"
+#include "core/hl_types_net.h"
+#include "core/hl_types_xdeg.h"
+#include "nav/io_apt_nav.h"
+#include "scenery/fin_scn.h"
+#include "scenery/io_dsf.h"
+
+namespace {
+
+// A slot outside the caches would index past them; it is answered as the
+// plain viewpoint slot.
+int checked_slot(int slot) { return (slot >= 0 && slot <= TERRAIN_SLOT_LAST) ? slot : TERRAIN_SLOT_VIEW; }
+
+bool is_contact_slot(int slot) { return slot == TERRAIN_SLOT_USER || slot >= TERRAIN_SLOT_CONTACT_1; }
+
+int region_planet() { return env.planet == 1 ? 1 : 0; }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Edge and triangle tests
+// ---------------------------------------------------------------------------
+
+// The edge rule of inside_cw_reg, inline: (px, pz) is inside the directed
+// edge a -> b when it lies on it or to its right seen from above (x east,
+// z south); the edge's differences are rounded to float first, and an edge
+// of zero length admits nothing.
+inline bool edge_in(double ax, double az, double bx, double bz, double px, double pz) {
+  const float ex = (float)(bx - ax);
+  const float ez = (float)(bz - az);
+  if (ex == 0.0f && ez == 0.0f) return false;
+  return (px - ax) * ez - (pz - az) * ex <= 0.0;
+}
+
+inline bool in_triangle(const d3_struct& g0, const d3_struct& g1, const d3_struct& g2, float x, float z) {
+  return edge_in(g0.xyz[0], g0.xyz[2], g1.xyz[0], g1.xyz[2], x, z) &&
+         edge_in(g1.xyz[0], g1.xyz[2], g2.xyz[0], g2.xyz[2], x, z) &&
+         edge_in(g2.xyz[0], g2.xyz[2], g0.xyz[0], g0.xyz[2], x, z);
+}
+
+// Ends of a runway cross-section in the plane.
+inline double lx(const vec_rwy_pol_struct& s) { return s.xyz[0][0]; }
+inline double lz(const vec_rwy_pol_struct& s) { return s.xyz[0][2]; }
+inline double rx(const vec_rwy_pol_struct& s) { return s.xyz[1][0]; }
+inline double rz(const vec_rwy_pol_struct& s) { return s.xyz[1][2]; }
+
+// Inside the quadrilateral of two cross-sections: far.left -> far.right ->
+// near.right -> near.left -> far.left.
+bool in_runway_quad(const vec_rwy_pol_struct& far, const vec_rwy_pol_struct& near, float x, float z) {
+  return edge_in(lx(far), lz(far), rx(far), rz(far), x, z) && edge_in(rx(far), rz(far), rx(near), rz(near), x, z) &&
+         edge_in(rx(near), rz(near), lx(near), lz(near), x, z) && edge_in(lx(near), lz(near), lx(far), lz(far), x, z);
+}
+
+// The patches that touch the point, gathered by find_in_deg; kept between
+// calls so that the search allocates nothing once it has grown.
+std::vector<ytest_patch_struct*> s_touching;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] Triangle search and the slot cache
+// ---------------------------------------------------------------------------
+
+int decode_surface_wet(unsigned code) { return code == SURFACE_WATER ? 1 : 0; }
+
+int find_in_tri(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* pol, d3_struct* g0, d3_struct* g1,
+                d3_struct* g2, float x, float z, int slot) {
+  if (!patch || !pol || !g0 || !g1 || !g2) return 0;
+  if (!in_triangle(*g0, *g1, *g2, x, z)) return 0;
+  slot              = checked_slot(slot);
+  ren.is_set[slot]  = 1;
+  ren.is_wet[slot]  = (uint8_t)decode_surface_wet(patch->patch_surface);
+  ren.i_lat[slot]   = lat;
+  ren.i_lon[slot]   = lon;
+  ren.i_patch[slot] = patch;
+  ren.i_pol[slot]   = pol;
+  ren.i_geo0[slot]  = g0;
+  ren.i_geo1[slot]  = g1;
+  ren.i_geo2[slot]  = g2;
+  return 1;
+}
+
+int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* pol, float x, float z, int slot) {
+  if (!patch || !pol) return 0;
+  // Whole triangles only: trailing corners short of a triple are ignored.
+  std::vector<d3_struct>& g = pol->geo;
+  for (size_t i = 0; i + 2 < g.size(); i += 3)
+    if (find_in_tri(lat, lon, patch, pol, &g[i], &g[i + 1], &g[i + 2], x, z, slot)) return 1;
+  return 0;
+}
+
+int find_in_pat(int lat, int lon, ytest_patch_struct* patch, float x, float z, int slot) {
+  if (!patch) return 0;
+  for (ytest_pol_struct& pol : patch->ytest_pol)
+    if (find_in_pol(lat, lon, patch, &pol, x, z, slot)) return 1;
+  return 0;
+}
+
+int find_in_deg(int lat, int lon, float x, float z, int slot) {
+  if (lat < 0 || lat >= XDEG_LAT_TILES || lon < 0 || lon >= XDEG_LON_TILES) return 0;
+  const auto& buckets = xdeg[lon][lat].ytest_buckets;
+  if (buckets.mItems.empty()) return 0;  // never set up: holds nothing
+  Point2 lo, hi;
+  buckets.GetBucketDimensions(0, lo, hi);
+  if (!(x >= lo.x && x <= hi.x && z >= lo.y && z <= hi.y)) return 0;
+  Point2 pt;
+  ytest_patch_bucket_traits::MakePoint(x, z, pt);
+  s_touching.clear();
+  buckets.FindTouchesPt(pt, s_touching);
+  for (ytest_patch_struct* patch : s_touching)
+    if (patch && find_in_pat(lat, lon, patch, x, z, slot)) return 1;
+  return 0;
+}
+
+// Nearest first: the slot's triangle, its polygon, its patch, its tile, then
+// every tile of the region. The first success wins.
+int find_terrain_poly(float x, float z, int slot) {
+  slot                      = checked_slot(slot);
+  ytest_patch_struct* patch = ren.i_patch[slot];
+  ytest_pol_struct*   pol   = ren.i_pol[slot];
+  const int           lat = ren.i_lat[slot], lon = ren.i_lon[slot];
+
+  if (patch && pol && ren.i_geo0[slot] && ren.i_geo1[slot] && ren.i_geo2[slot] &&
+      find_in_tri(lat, lon, patch, pol, ren.i_geo0[slot], ren.i_geo1[slot], ren.i_geo2[slot], x, z, slot)) {
+    ++ren.num_ins_finds;
+    return 1;
+  }
+  if (patch && pol && find_in_pol(lat, lon, patch, pol, x, z, slot)) {
+    ++ren.num_fas_finds;
+    return 1;
+  }
+  if (patch && find_in_pat(lat, lon, patch, x, z, slot)) {
+    ++ren.num_fas_finds;
+    return 1;
+  }
+  if (find_in_deg(lat, lon, x, z, slot)) {
+    ++ren.num_slo_finds;
+    return 1;
+  }
+  const int planet = region_planet();
+  for (int row = 0; row < lat_secs[planet]; ++row)
+    for (int col = 0; col < lon_secs[planet]; ++col)
+      if (find_in_deg(row, col, x, z, slot)) {
+        ++ren.num_slo_finds;
+        return 1;
+      }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Water
+// ---------------------------------------------------------------------------
+
+// The outer 2500 m of the loaded region count as water whatever lies there.
+int terrain_is_wet(float x, float z, int slot) {
+  const float margin = 2500.0f;
+  if (x < env.reg_x1_mtr + margin || x > env.reg_x2_mtr - margin || z < env.reg_z1_mtr + margin ||
+      z > env.reg_z2_mtr - margin)
+    return 1;
+  slot = checked_slot(slot);
+  if (!find_terrain_poly(x, z, slot)) return 1;
+  return ren.is_wet[slot];
+}
+
+int wheels_are_wet() {
+  if (env.over_carr || env.over_frig || env.over_obs_last || env.over_rwy_last) return 0;
+  return terrain_is_wet((float)flt[0].dob_x, (float)flt[0].dob_z, TERRAIN_SLOT_USER);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Runways
+// ---------------------------------------------------------------------------
+
+int find_rwy_pol(int* apt, int* rwy, int* geo, int* pol, float x, float z) {
+  const int a = msc.loc_apt_wrl;
+  if (a < 0 || (size_t)a >= vec_apt.size()) return 0;
+  const std::vector<vec_rwy_struct>& rows = vec_apt[(size_t)a].rwy;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].surf_tex == 128) continue;  // water runway
+    const int g = rows[r].geo_ind;
+    if (g < 0 || (size_t)g >= vec_rwy_geo.size()) continue;
+    const std::vector<vec_rwy_pol_struct>& P = vec_rwy_geo[(size_t)g].vec_rwy_pol;
+    if (P.empty()) continue;
+    const size_t m = P.size() - 1;
+    if (!in_runway_quad(P[m], P[0], x, z)) continue;
+    for (size_t p = 1; p <= m; ++p)
+      if (edge_in(lx(P[p]), lz(P[p]), rx(P[p]), rz(P[p]), x, z)) {
+        *apt = a;
+        *rwy = (int)r;
+        *geo = g;
+        *pol = (int)p;
+        return 1;
+      }
+  }
+  return 0;
+}
+
+namespace {
+
+// Cell of the 1000 x 1000 runway grid along one axis of the airport's box.
+int grid_cell(float v, float lo, float hi) {
+  const float f = (hi == lo) ? 499.5f : (v - lo) * (999.0f / (hi - lo));
+  if (!(f >= 0.0f)) return 0;
+  if (f > 999.0f) return 999;
+  return (int)f;
+}
+
+// Edge of grid cell i (i + 1 for its far edge), held within the box.
+float grid_edge(int i, float lo, float hi) {
+  float v = lo + (float)i * (hi - lo) / 999.0f;
+  if (v < lo) v = lo;
+  if (v > hi) v = hi;
+  return v;
+}
+
+// Step 5 of the height query, for a contact slot: the runway section under
+// the point. On a runway it sets terrain_ctr and terrain_nrm to the
+// section's plane, the surface of env, and on Mars may catch the arresting
+// wire; returns true.
+bool runway_plane(float x, float z, int slot) {
+  if (apt_lcl_max < 0) return false;
+  if (!(x >= msc.loc_apt_min_x && x <= msc.loc_apt_max_x && z >= msc.loc_apt_min_z && z <= msc.loc_apt_max_z))
+    return false;
+
+  // Most of the box holds no runway: one byte read answers that.
+  const int ix   = grid_cell(x, msc.loc_apt_min_x, msc.loc_apt_max_x);
+  const int iz   = grid_cell(z, msc.loc_apt_min_z, msc.loc_apt_max_z);
+  uint8_t&  cell = msc.bucket_code[ix][iz];
+  if (cell == BUCKET_UNKNOWN) {
+    const float x_lo = grid_edge(ix, msc.loc_apt_min_x, msc.loc_apt_max_x);
+    const float x_hi = grid_edge(ix + 1, msc.loc_apt_min_x, msc.loc_apt_max_x);
+    const float z_lo = grid_edge(iz, msc.loc_apt_min_z, msc.loc_apt_max_z);
+    const float z_hi = grid_edge(iz + 1, msc.loc_apt_min_z, msc.loc_apt_max_z);
+    int         a, r, g, p;
+    const bool  hit = find_rwy_pol(&a, &r, &g, &p, x_lo, z_lo) || find_rwy_pol(&a, &r, &g, &p, x_lo, z_hi) ||
+                     find_rwy_pol(&a, &r, &g, &p, x_hi, z_lo) || find_rwy_pol(&a, &r, &g, &p, x_hi, z_hi);
+    cell = hit ? BUCKET_RWY : BUCKET_NO_RWY;
+    ++ren.num_rwy_finds;
+  }
+  if (cell != BUCKET_RWY) return false;
+
+  // The slot's last section, if the point is still on it and every index
+  // of it still names something.
+  const int  a = ren.apt_wrl[slot], r = ren.rwy_wrl[slot], g = ren.rwy_geo[slot], p = ren.rwy_pol[slot];
+  const bool cached = p > 0 && g >= 0 && (size_t)g < vec_rwy_geo.size() &&
+                      (size_t)p < vec_rwy_geo[(size_t)g].vec_rwy_pol.size() && a >= 0 &&
+                      (size_t)a < vec_apt.size() && r >= 0 && (size_t)r < vec_apt[(size_t)a].rwy.size() &&
+                      in_runway_quad(vec_rwy_geo[(size_t)g].vec_rwy_pol[(size_t)p],
+                                     vec_rwy_geo[(size_t)g].vec_rwy_pol[(size_t)p - 1], x, z);
+  if (!cached && !find_rwy_pol(&ren.apt_wrl[slot], &ren.rwy_wrl[slot], &ren.rwy_geo[slot], &ren.rwy_pol[slot], x, z))
+    return false;
+
+  const vec_rwy_pol_struct& s  = vec_rwy_geo[(size_t)ren.rwy_geo[slot]].vec_rwy_pol[(size_t)ren.rwy_pol[slot] - 1];
+  const vec_rwy_struct&     rw = vec_apt[(size_t)ren.apt_wrl[slot]].rwy[(size_t)ren.rwy_wrl[slot]];
+  for (int k = 0; k < 3; ++k) {
+    env.terrain_ctr[k] = s.xyz[1][k];
+    env.terrain_nrm[k] = s.nrm[k];
+  }
+  env.over_rwy_this = 1;
+  env.roughness     = rw.roughness;
+  env.surf_tex      = rw.surf_tex;
+
+  // Mars runways carry an arresting wire for a hooked aircraft rolling
+  // forward on them.
+  if (env.planet == 1 && stg.arrest_gear && flt[0].onground_any && !stg.wired && std::fabs(flt[0].beta) < 90.0f &&
+      flt[0].V_msc > 10.0f && rw.num_str[0] != 'x') {
+    stg.wired      = 1;
+    stg.trap_accel = 9.8f;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Height query
+// ---------------------------------------------------------------------------
+
+void set_flat(float x, float y, float z) {
+  env.terrain_ctr[0] = x;
+  env.terrain_ctr[1] = y;
+  env.terrain_ctr[2] = z;
+  env.terrain_nrm[0] = 0.0f;
+  env.terrain_nrm[1] = 1.0f;
+  env.terrain_nrm[2] = 0.0f;
+}
+
+// Step 4: the deck of the carrier (ship 0) or the frigate (ship 1), moving
+// at its cruise speed along its heading and turning with its rates.
+void deck_plane(float x, float z) {
+  const int   i   = env.over_carr ? 0 : 1;
+  const float V   = i == 0 ? 15.0f : 10.0f;  // m/s
+  const float H   = i == 0 ? 21.0f : 7.0f;   // m, deck above the ship's reference point
+  const float k   = con.degtorad;
+  const float the = env.boat_the[i] * k, psi = env.boat_psi[i] * k, phi = env.boat_phi[i] * k;
+  const float sth = std::sin(the), cth = std::cos(the);
+  const float sps = std::sin(psi), cps = std::cos(psi);
+  const float sph = std::sin(phi), cph = std::cos(phi);
+
+  float* nrm = env.terrain_nrm;
+  float* ctr = env.terrain_ctr;
+  nrm[0]     = sph * cps - sth * sps;
+  nrm[1]     = cph * cth;
+  nrm[2]     = sth * cps + sph * sps;
+  ctr[0]     = env.boat_x[i] + H * nrm[0];
+  ctr[1]     = env.boat_y[i] + H * nrm[1];
+  ctr[2]     = env.boat_z[i] + H * nrm[2];
+
+  // The point's distance and bearing from the deck centre; the yaw rate
+  // moves it across, pitch and roll rates lift it.
+  const float dx    = x - ctr[0];
+  const float dz    = z - ctr[2];
+  const float d     = std::sqrt(dx * dx + dz * dz);
+  const float alpha = std::atan2(dx, -dz);
+  const float beta  = alpha - psi;
+  const float q = env.boat_vthe[i], r = env.boat_vpsi[i], p = env.boat_vphi[i];
+  env.terrain_vel[0] = V * sps + r * k * d * std::cos(alpha) + H * k * (p * cps - q * sps);
+  env.terrain_vel[2] = -V * cps + r * k * d * std::sin(alpha) + H * k * (p * sps + q * cps);
+  env.terrain_vel[1] = k * d * (q * std::cos(beta) - p * std::sin(beta));
+}
+
+// Step 7: the planet's sea-level surface under the point.
+void sea_plane(float x, float z) {
+  double lat, lon, ele;
+  xdob_latlonel_with_xyz(&lat, &lon, &ele, x, 0.0, z);
+  float sx, sy, sz;
+  xyz_with_latlonel(&sx, &sy, &sz, lat, lon, 0.0);
+  set_flat(x, sy, z);
+}
+
+inline float signed_square(float v) { return v * std::fabs(v); }
+
+// Step 8: the small bumps a contact point feels rolling over the surface.
+float surface_bumps(float x, float z, int slot) {
+  float bump = env.roughness * (0.025f * (signed_square(std::cos(0.2f * z)) + signed_square(std::sin(0.2f * x))) +
+                                0.01f * (signed_square(std::sin(x)) + signed_square(std::cos(z))) +
+                                0.005f * (signed_square(std::sin(5.0f * x)) + signed_square(std::cos(5.0f * z))));
+  switch (env.surf_tex) {
+    case 0: {
+      // Terrain: the bumps of the slot's last patch. Before any patch was
+      // found the point is over the sea, so it takes the water bumps.
+      const ytest_patch_struct* patch = ren.i_patch[slot];
+      const uint32_t            code  = patch ? patch->patch_surface : SURFACE_WATER;
+      float                     a = 1.0f, b = 4.0f, c = 0.025f, d = 0.025f;
+      if (code != SURFACE_WATER) {
+        a = (float)(code >> 24);
+        c = (float)((code >> 16) & 0xFFu) / 256.0f;
+        b = (float)((code >> 8) & 0xFFu);
+        d = (float)(code & 0xFFu) / 256.0f;
+      }
+      bump += c * (std::sin(a * x) + std::cos(a * z)) + d * (std::sin(b * x) + std::cos(b * z));
+      break;
+    }
+    case 115:
+    case 121: bump += 0.01f * (std::cos(z) + std::sin(x) + std::sin(4.0f * x) + std::cos(4.0f * z)); break;
+    case 116:
+    case 122:
+      bump += 0.02f * (std::cos(2.0f * z) + std::sin(2.0f * x) + std::sin(4.0f * x) + std::cos(4.0f * z));
+      break;
+    case 117: bump += 0.02f * (std::cos(4.0f * z) + std::sin(4.0f * x)); break;
+    case 118: bump += 0.005f * (std::cos(4.0f * z) + std::sin(4.0f * x)); break;
+    default: break;
+  }
+  return bump;
+}
+
+}  // namespace
+
+float return_terrain_y(float x, float z, int slot) {
+  slot               = checked_slot(slot);
+  const bool contact = is_contact_slot(slot);
+  env.terrain_vel[0] = env.terrain_vel[1] = env.terrain_vel[2] = 0.0f;
+
+  // Sources that answer with a plane of their own and no bumps: terrain
+  // from outside, the obstacle under the aircraft, a ship's deck.
+  bool done     = false;
+  bool on_paved = false;
+  if (contact) {
+    if (net.getting_terrain) {
+      done = true;  // terrain_ctr and terrain_nrm as the data input left them
+    } else if (env.over_obs_last) {
+      set_flat(x, env.obj_y_top, z);
+      done = true;
+    } else if (env.over_carr || env.over_frig) {
+      deck_plane(x, z);
+      done = true;
+    } else {
+      on_paved = runway_plane(x, z, slot);
+    }
+  }
+
+  float bump = 0.0f;
+  if (!done) {
+    if (!on_paved) {
+      if (find_terrain_poly(x, z, slot)) {
+        const d3_struct& g0 = *ren.i_geo0[slot];
+        const d3_struct& g1 = *ren.i_geo1[slot];
+        const d3_struct& g2 = *ren.i_geo2[slot];
+        const float      d1x = g1.xyz[0] - g0.xyz[0], d1y = g1.xyz[1] - g0.xyz[1], d1z = g1.xyz[2] - g0.xyz[2];
+        const float      d2x = g2.xyz[0] - g0.xyz[0], d2y = g2.xyz[1] - g0.xyz[1], d2z = g2.xyz[2] - g0.xyz[2];
+        const float      c   = d2x * d1z - d1x * d2z;  // twice the triangle's area in the plane
+        // Under 0.5 m^2 the slope is not worth its division: the first
+        // corner's height, with the plane of the last answer left alone.
+        if (std::fabs(c) < 1.0f) return g0.xyz[1];
+        for (int k = 0; k < 3; ++k) env.terrain_ctr[k] = g0.xyz[k];
+        // The slope that makes the plane formula pass through all three
+        // corners.
+        const float nx     = (d2z * d1y - d1z * d2y) / c;
+        const float nz     = (d1x * d2y - d2x * d1y) / c;
+        const float t      = 1.0f - nx * nx - nz * nz;
+        env.terrain_nrm[0] = nx;
+        env.terrain_nrm[1] = t >= 0.0f ? std::sqrt(t) : -std::sqrt(-t);
+        env.terrain_nrm[2] = nz;
+      } else {
+        sea_plane(x, z);
+      }
+    }
+    if (contact) bump = surface_bumps(x, z, slot);
+  }
+
+  if (slot == TERRAIN_SLOT_USER)
+    for (int k = 0; k < 3; ++k) env.terrain_nrm_CG[k] = env.terrain_nrm[k];
+  const float* ctr = env.terrain_ctr;
+  const float* nrm = env.terrain_nrm;
+  return ctr[1] - nrm[0] * (x - ctr[0]) - nrm[2] * (z - ctr[2]) + bump;
+}

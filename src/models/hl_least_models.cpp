@@ -1,0 +1,7 @@
+// hl_least_models.cpp -- the least model start-up: no built-in display list
+// is built. Replaced when the aircraft and object drawing lands.
+// Runs: main thread. Writes nothing.
+
+#include "models/hl_least_models.h"
+
+void build_DLs() {}

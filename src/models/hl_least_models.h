@@ -1,0 +1,7 @@
+// hl_least_models.h -- what the shell calls of the aircraft and object
+// drawing, in its least form until it lands.
+// Runs: main thread.
+#pragma once
+
+// Builds the built-in display lists.
+void build_DLs();

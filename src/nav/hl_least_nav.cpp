@@ -1,0 +1,9 @@
+// hl_least_nav.cpp -- the least navigation start-up and map screen: no data
+// is read and the map shows nothing. Replaced when the navigation data and
+// maps land.
+// Runs: main thread. Writes nothing.
+
+#include "nav/hl_least_nav.h"
+
+void read_planet_nav() {}
+void manage_map() {}

@@ -1,0 +1,9 @@
+// hl_least_nav.h -- what the shell calls of the navigation data and the map
+// screens, in their least form until they land.
+// Runs: main thread.
+#pragma once
+
+// Reads the navigation data of env.planet and loads the first scenery region.
+void read_planet_nav();
+// Draws and runs the map screens 16, 18 and 23 for one frame.
+void manage_map();

@@ -1,0 +1,11 @@
+// hl_least_pluginhost.cpp -- the hooks as they answer without a plug-in
+// manager. Replaced when the plug-in host lands.
+// Runs: main thread. Writes nothing.
+
+#include "pluginhost/hl_least_pluginhost.h"
+
+void TolvPInitializePlugins(const char*) {}
+void TolvPShutdownPlugins() {}
+int  TolvPGetNumberPlanesToHandle(int count, int) { return count; }
+int  TolvPKeyPressHook(int, int, int) { return 1; }
+int  TolvPMouseClickHook(int, int, int) { return 1; }

@@ -1,0 +1,18 @@
+// hl_least_pluginhost.h -- the plug-in hooks the shell calls, in the form
+// they take when no plug-in manager is loaded, until the plug-in host lands.
+// Runs: main thread.
+#pragma once
+
+// Loads the plug-in manager and the plug-ins from the program's folder (at
+// most 499 characters).
+void TolvPInitializePlugins(const char* folder);
+// Stops every plug-in and frees the libraries.
+void TolvPShutdownPlugins();
+// How many aircraft slots, from slot 0, the simulator handles itself out of
+// 'count'; 'count' when no manager is loaded.
+int TolvPGetNumberPlanesToHandle(int count, int flag);
+// Offers a key message; non-zero: the simulator handles it (1 without a manager).
+int TolvPKeyPressHook(int message, int key, int flags);
+// Offers a button press (1) or release (0) at canvas (x, y); non-zero: the
+// simulator handles it (1 without a manager).
+int TolvPMouseClickHook(int x, int y, int down);

@@ -1,0 +1,27 @@
+// hl_least_render.cpp -- the least renderer: the start-up reads the main
+// preferences, and the world frame is a plain sky over the whole window.
+// Replaced when the rendering engine lands.
+// Runs: main thread, context current. Reads mnw, gen_path. Writes
+// plot_init_lights.
+
+#include "render/hl_least_render.h"
+
+#include "core/hl_types.h"
+#include "render/clouds.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+
+void init_world_rendering() {
+  // The main preferences are read here, once, during the graphics step.
+  handle_prefs(1, 6, gen_path);
+}
+
+void WORLD_scene_all_cases() {
+  // The world is drawn: the start-up progress screen stays hidden from now on.
+  plot_init_lights = 0;
+  glViewport(0, 0, mnw.x_res_now, mnw.y_res_now);
+  glClearColor(LEAST_SKY_RGB[0], LEAST_SKY_RGB[1], LEAST_SKY_RGB[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void clou_class::cloud_update() {}

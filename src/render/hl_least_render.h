@@ -1,0 +1,13 @@
+// hl_least_render.h -- what the shell calls of the rendering engine, in its
+// least form until the renderer lands.
+// Runs: main thread, with the window's context current.
+#pragma once
+
+// The renderer's start-up: scenery packages, main preferences, built-in
+// textures and object libraries.
+void init_world_rendering();
+// Draws the whole frame while flying.
+void WORLD_scene_all_cases();
+
+// The colour the least world frame is cleared to: a plain sky.
+constexpr float LEAST_SKY_RGB[3] = {0.45f, 0.60f, 0.80f};

@@ -1,0 +1,25 @@
+// hl_least_screens.h -- the settings screens the application frame runs, in
+// their least form until the settings screens land. Each draws and runs its
+// screen for one frame, over the window background.
+// Runs: main thread, from the application frame.
+#pragma once
+
+void manage_apt();  // screen 2
+void manage_dat();  // 3
+void manage_wxr();  // 4
+void manage_tim();  // 5
+void manage_wgt();  // 6
+void manage_rel();  // 7
+void manage_acf();  // 8
+void manage_qfl();  // 9
+void manage_snd();  // 10
+void manage_ren();  // 11
+void manage_fdr();  // 13
+void manage_joy();  // 14
+void manage_wrn();  // 15
+void manage_wrl();  // 17
+void manage_log();  // 19
+void manage_ins();  // 20
+void manage_env();  // 21
+void manage_vew();  // 22
+void manage_pln();  // 24

@@ -1,0 +1,87 @@
+// EVENT.h -- one frame of the program, the window procedure that turns
+// window messages into input, and the application frame.
+// Runs: main thread only. A frame may run inside another frame's handler
+// (the modal loops of the alert, the about screen and the file picker).
+#pragma once
+
+#include <cstdint>
+
+struct HWND__;
+
+// ---------------------------------------------------------------------------
+// The frame
+// ---------------------------------------------------------------------------
+
+// One frame: pulse flags, window messages, network packets, time and the
+// two step periods, mouse bookkeeping, the application frame (not on the
+// modal screens 991 and 996 to 999), the overlay, the buffer swap.
+void MACIBM_event_proc();
+
+// The pulse flags of mnw (puff01 ... puff40), in that order, and their
+// periods in seconds.
+constexpr int   EVENT_PULSES                       = 9;
+constexpr float EVENT_PULSE_PERIOD[EVENT_PULSES] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.025f};
+
+// Sets each flag for this frame: 1 when 'real_time' (the previous frame's
+// time) is past the flag's last firing plus its period, which then becomes
+// 'real_time'. At most once a frame; missed firings are not made up.
+void EVENT_fire_pulses(float real_time, float last_fire[EVENT_PULSES]);
+
+// One step period (prd_FM or prd_UI) adapting to the measured frame rate:
+// on every tenth counted frame (counts 0, 10, 20 ...) the mean period of the
+// last ten over the assumed one, clamped to 0.5 .. 1.5, is stored in 'ratio'
+// and applied to 'period' with a fourth-root gain; the period is then held
+// to lo .. hi.
+struct EventPeriod {
+  int   frames    = 0;     // frames counted
+  float last_time = 0.0f;  // s, real_time of the last measurement
+};
+void EVENT_adapt_period(EventPeriod& p, float real_time, float* period, float* ratio, float lo, float hi);
+
+// Height of the help tip for a text of 'length' characters, 60 to 200 units.
+float EVENT_help_height(int length);
+
+// ---------------------------------------------------------------------------
+// The window procedure
+// ---------------------------------------------------------------------------
+
+// Turns one window message into input state of mnw (keys, mouse, wheel,
+// close, socket notifications), offering keys and clicks to the plug-ins
+// first. Returns the default procedure's answer.
+intptr_t IBM_handlewin(HWND__* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// Set when the window procedure has seen its create message.
+extern int32_t have_created_ibm_win;
+
+// Turns a virtual key into the program's key code and runs its command.
+void MACIBM_handlekey(int vk);
+
+// ---------------------------------------------------------------------------
+// The application frame
+// ---------------------------------------------------------------------------
+
+// The application's part of a frame: attract mode, failures, the network
+// send cycle, traffic, the world and aircraft steps when flying, the scenery
+// region, then the world drawing or the current settings screen.
+void APP_update();
+
+// The next peer slot of the other-simulator group 0 .. 13, 17, in that
+// order and back to 0; any slot outside the group steps to 0.
+int ret_next_SATE(int slot);
+
+// The quantised byte of the status packet: v x 255 rounded half away from
+// zero, held to 0 .. 255; a value that is not a number gives 0.
+uint8_t APP_stat_byte(float v);
+
+// ---------------------------------------------------------------------------
+// Test seams (tests only; the program never sets them)
+// ---------------------------------------------------------------------------
+
+// Replaces the process clock the frame reads (seconds); null restores it.
+void EVENT_test_set_clock(double (*clock)());
+// Called in every frame just before the buffer swap, while the back buffer
+// holds the finished frame; null removes it.
+void EVENT_test_set_before_swap(void (*hook)());
+// Forgets the frame's private state (first frame, pulses, periods, pointer)
+// and the application frame's send cycle.
+void EVENT_test_reset();

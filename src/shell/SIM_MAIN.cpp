@@ -1,0 +1,126 @@
+// SIM_MAIN.cpp -- the program's entry, the start-up sequence and the main
+// loop with its once-a-second object packet.
+// Runs: main thread, once. Reads net.use_ip, stg, flt[0]. Writes scn, atc,
+// fpl, mnw (screen, date), ren.view_type_act.
+
+#include "shell/SIM_MAIN.h"
+
+#include "aircraft/hl_least_aircraft.h"
+#include "core/hl_text.h"
+#include "core/hl_types.h"
+#include "core/mem_map.h"
+#include "devices/HL_NET.h"
+#include "models/hl_least_models.h"
+#include "nav/hl_least_nav.h"
+#include "platform/sys_platform.h"
+#include "pluginhost/hl_least_pluginhost.h"
+#include "render/clouds.h"
+#include "render/hl_least_render.h"
+#include "shell/EVENT.h"
+#include "shell/hl_alert.h"
+#include "shell/hl_mnw.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+#include "sim/hl_least_sim.h"
+
+static constexpr int OBJECT_PEER_SLOT = 20;  // the peer that receives the object packet
+static constexpr int MAP_PEER_SLOT    = 17;  // a peer in this slot starts the program on the map
+static constexpr int MAP_SCREEN       = 18;
+
+void SIM_send_object_packet() {
+  static int toggle = 0;  // flips on every call: 1 sends the object, 0 its place
+  toggle = !toggle;
+  if (toggle) {
+    objN_struct o = {};
+    o.index       = 0;
+    TEXT_copy(o.path, SIM_DEMO_OBJECT);
+    NET_send("OBJN", &o, (int)sizeof o, OBJECT_PEER_SLOT);
+  } else {
+    objL_struct l    = {};
+    l.index          = 0;
+    l.lat_lon_ele[0] = flt[0].dob_lat;
+    l.lat_lon_ele[1] = flt[0].dob_lon;
+    l.lat_lon_ele[2] = flt[0].dob_ele;
+    l.psi_the_phi[0] = flt[0].psi;
+    l.psi_the_phi[1] = flt[0].the;
+    l.psi_the_phi[2] = flt[0].phi;
+    l.on_ground      = 0;
+    l.smoke_size     = 0.0f;
+    NET_send("OBJL", &l, (int)sizeof l, OBJECT_PEER_SLOT);
+  }
+}
+
+void init_sim() {
+  scn = {};
+  atc = {};
+  fpl = {};
+
+  MACIBM_init();
+
+  MACIBM_showinit("Will init gen.");
+  init_gen();
+  MACIBM_showinit("Will init graphics world.");
+  init_world_rendering();
+  MACIBM_showinit("Will build display lists.");
+  build_DLs();
+  MACIBM_showinit("Will read logbook.");
+  logbook_read();
+  MACIBM_showinit("Will load your plane.");
+  load_plane(0, 0);
+  MACIBM_showinit("Will read nav data.");
+  read_planet_nav();
+
+  // Traffic in every slot the plug-ins leave to the simulator (asked anew
+  // before each slot), then the network when any peer is in use.
+  MACIBM_showinit("Will read other aircraft.");
+  for (int i = 1; i < TolvPGetNumberPlanesToHandle(stg.num_acf, 1); i++) {
+    get_random_plane(i);
+    init_flt_p_other_ai(i);
+  }
+  for (int p = 0; p < NET_PEERS; p++)
+    if (net.use_ip[p]) {
+      NET_re_init();
+      break;
+    }
+
+  MACIBM_showinit("Will init flight vars.");
+  init_flt_0(608, stg.start_ramp ? 600 : 601);
+
+  // A peer in the map slot (an instructor station) starts us on the map.
+  if (net.use_ip[MAP_PEER_SLOT]) {
+    mnw.top_win = MAP_SCREEN;
+    clou.cloud_update();
+  }
+
+  int year, month, day;
+  SYS_local_date(&year, &month, &day);
+  mnw.real_year  = year - 2000;
+  mnw.real_month = month;
+  mnw.real_day   = day;
+}
+
+int WinMain(void* instance, void* prev_instance, const char*, int show) {
+  active_inst      = instance;
+  active_windstyle = show;
+  if (prev_instance) return 0;
+
+  try {
+    init_sim();
+    // Flying, from the forward cockpit, unless start-up opened the map.
+    if (mnw.top_win != MAP_SCREEN) mnw.top_win = 0;
+    ren.view_type_act = 1500;
+    MACIBM_update_back_texes();
+
+    // The frame in progress always completes: g_done is tested before each.
+    while (!g_done) {
+      if (mnw.puff1) SIM_send_object_packet();
+      MACIBM_event_proc();
+    }
+    MACIBM_finishup(1);
+  } catch (const TolvException& e) {
+    e.ReportAndQuit();
+  } catch (...) {
+    xer << "catch anything else\n";
+  }
+  return 0;
+}

@@ -1,0 +1,317 @@
+// hl_mnw.cpp -- the shell's start-up and shut-down, the display mode, the
+// window and its context, and the interface canvas.
+// Runs: main thread; MACIBM_init once from init_sim, MACIBM_finishup once at
+// the end (or from the fatal alert), the rest on demand.
+// Reads: the resolution preferences, the interface image. Writes: every
+// global record at start-up, the logs cyc dat xer, the resource folders, the
+// tables, mnw (window, canvas, sound and speech results), g_OGL_inited,
+// g_done.
+
+#include "shell/hl_mnw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <ios>
+
+#include "aircraft/hl_least_aircraft.h"
+#include "core/0_math_utils.h"
+#include "core/HL_THREAD.h"
+#include "core/IO_UTILS.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_string.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "devices/HL_NET.h"
+#include "devices/hl_least_devices.h"
+#include "devices/sound.h"
+#include "platform/sys_platform.h"
+#include "platform/sys_window.h"
+#include "pluginhost/hl_least_pluginhost.h"
+#include "shell/EVENT.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/MENUS.h"
+#include "shell/hl_alert.h"
+#include "shell/hl_tables.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+#include "shell/texman.h"
+
+// The version line that opens "Error.out".
+static const char VERSION_TEXT[] = "Kavrel Version 8.11";
+
+static bool s_finished = false;  // shut-down has run (a fault inside it must not run it again)
+
+static uint8_t* first_aligned_16(uint8_t* p) {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(p);
+  return p + ((16 - (a & 15)) & 15);
+}
+
+// The fatal alert's shut-down once the logs are open: its record goes into
+// the error log, then everything closes without saving the preferences.
+static void fatal_shutdown(const AlertRecord& r) {
+  xer << "file: " << (r.file ? r.file : "") << ", line: " << r.line << "\n";
+  xer << r.l1 << "\n" << r.l2 << "\n" << r.l3 << "\n" << r.l4 << "\n";
+  MACIBM_finishup(0);
+  g_done = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+// ---------------------------------------------------------------------------
+void MACIBM_init() {
+  s_finished = false;
+  // The window class: every window message goes to IBM_handlewin; from here
+  // on SIGINT and SIGTERM arrive as a close.
+  SYS_register_window_class("Kavrel", IBM_handlewin);
+
+  // The image buffers, each at the first 16-byte boundary of its storage.
+  scratch_array = first_aligned_16(scratch_array_storage);
+  for (int v = 0; v < COCKPIT_VIEWS; v++) cockpit_array[v] = first_aligned_16(cockpit_array_storage[v]);
+
+  // Every record the settings live in starts from zero.
+  con = {};
+  mnw = {};
+  ren = {};
+  env = {};
+  atm = {};
+  nav = {};
+  msc = {};
+  stg = {};
+  net = {};
+
+  // The ten aircraft slots, design and flight state.
+  for (int i = 0; i < VEH_SLOTS; i++) clear_acf(i);
+  for (int i = 0; i < FLT_SLOT_COUNT; i++) clear_flt(i);
+
+  // The network's send buffers.
+  memset((void*)net_data, 0, sizeof net_data);
+  memset((void*)&net_papt, 0, sizeof net_papt);
+  memset((void*)&net_vehN, 0, sizeof net_vehN);
+  memset((void*)&net_veh1, 0, sizeof net_veh1);
+  memset((void*)&net_vehA, 0, sizeof net_vehA);
+  memset((void*)&net_stat, 0, sizeof net_stat);
+  memset((void*)&net_snap, 0, sizeof net_snap);
+
+  // The three logs, by bare name: they land in the current folder, which
+  // the launcher makes the program's folder.
+  cyc.open("Tolvik.out", false);
+  dat.open("Data.out", false);
+  xer.open("Error.out", false);
+  cyc << std::fixed;
+  dat << std::fixed;
+  xer << std::fixed;
+  ALERT_set_fatal_shutdown(fatal_shutdown);
+  xer << VERSION_TEXT << " compiled on " << __DATE__ << " " << __TIME__ << "\n";
+
+  inf_use = 0;
+
+  // The random ratios come first, the same on every run; then the sequence
+  // moves on by an amount taken from the clock.
+  init_randrat();
+  advance_rand_by_clock(time_sec());
+
+  // The program's folder and the resource folders below it.
+  C_to_C(SYS_app_path(), C_s);
+  set_resource_paths(C_s);
+
+  THREAD_Init();
+
+  // The start-up tables.
+  ins_size = 1.0f;
+  set_unit_factors();
+  init_lookup_tables();
+  ren.current_alpha = 1.0f;
+  init_palette();
+  init_win_gamma();
+
+  // The resolution preferences, over these defaults.
+  mnw.x_res_req   = 1024;
+  mnw.y_res_req   = 768;
+  mnw.col_res_req = 32;
+  mnw.tex_res     = 3;
+  mnw.lang        = -1;
+  mnw.keylist_up  = 1;
+  mnw.prd_FM      = 0.02f;
+  mnw.prd_UI      = 0.02f;
+  handle_prefs(0, 6, res_path);
+
+  // The display mode, the window and the context. When they fail the
+  // resolution file is spoiled on purpose, so that the next start keeps the
+  // 1024 x 768 x 32 defaults.
+  if (!MACIBM_setres(1) || !MACIBM_getcontext()) {
+    if (ouf_open(res_path, FTYPE_PREFS, -999)) ouf.close();
+    __MACIBM_alert(0, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!",
+                   "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad "
+                   "resolution in Tolvik!",
+                   "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
+                   "If you reset the resolution, you can try launching Tolvik again, since I am resetting Tolvik to "
+                   "default resolution now.",
+                   ALERT_FATAL, "hl_mnw", 3126);
+  }
+
+  set_pix_specs(0);
+  mnw.first_miss_cycle = 1;
+
+  // The interface image must be there: without it the program was moved out
+  // of its folder.
+  {
+    const std::string tried = SYS_map_path((bmp_path + "interface.png").c_str());
+    std::ifstream     probe(tried, std::ios::binary);
+    if (!probe)
+      __MACIBM_alert(0, "I cannot open the graphics interface file!",
+                     "It seems that you have moved Tolvik out of the Kavrel folder!",
+                     "NO! NO! Create a shortcut if you want, but do not move the Tolvik application itself out of the "
+                     "Kavrel folder that it came in!",
+                     tried, ALERT_FATAL, "hl_mnw", 3141);
+  }
+
+  OGL_probe_capabilities();
+
+  // The built-in interface images; the interface image stays in the scratch
+  // buffer for its palette swatches.
+  tman.load_texture(1, -100, 3049, 0, "blank.png");
+  tman.load_texture(1, -100, 329, 1, "interface.png");
+  palette_from_interface();
+
+  MACIBM_clear_menus(1);
+  MACIBM_startwind(-1, "initial init");
+  g_OGL_inited = 1;
+  g_done       = 0;
+
+  // First run: no language yet, so the user picks one.
+  if (mnw.lang < 0) {
+    mnw.lang = 0;
+    __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "hl_mnw", 3462);
+  }
+  MACIBM_setupforlang(0);
+
+  MOV_init();
+  mnw.vol_rat = 1.0f;
+
+  MACIBM_showinit("Will init sound.");
+  mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
+  MACIBM_showinit("Will init speech.");
+  mnw.voice_avail = mnw.voice_on = soun.SPEECH_init();
+  MACIBM_showinit("Will init joy.");
+  JOY_init();
+
+  // Sound starts on a silent device when there is no sound card, so this
+  // fires only when not even that could be opened.
+  if (!mnw.sound_avail)
+    __MACIBM_alert(0, "Sound init failure!", "I cannot init your computer's sound system.",
+                   "This would indicate lack of a sound card or drivers for the sound card.",
+                   "You need to fix this before flying Tolvik", ALERT_FATAL, "hl_mnw", 3489);
+
+  // The plain 2-D state: one texture unit on, unit 0 active, everything
+  // else off.
+  OGL_setstate(1, 1, 3, 4, 9, 11);
+  if (glActiveTextureARB) glActiveTextureARB(GL_TEXTURE0_ARB);
+  OGL_setcolorINDEX(44, 1.0f);
+
+  // The two cockpit textures composed in the scratch buffer.
+  scratch_dx = 1024;
+  scratch_dy = 1024;
+  tman.load_texture(1, -100, 345, 1, "scratch_array-t_3D_cockpit_rgb");
+  tman.load_texture(1, -100, 346, 2, "scratch_array-t_3D_cockpit_a  ");
+
+  MACIBM_showinit("Will init plugins.");
+  char folder[C_TO_C_FIELD];
+  C_to_C(app_path, folder);
+  TolvPInitializePlugins(folder);
+
+  MACIBM_showinit("Starting application.");
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+// ---------------------------------------------------------------------------
+void MACIBM_finishup(int save) {
+  if (s_finished) return;
+  s_finished = true;
+
+  if (save) {
+    handle_prefs(0, 7, res_path);
+    handle_prefs(1, 7, gen_path);
+  }
+  NET_close();
+  JOY_close();
+  soun.SOUND_stop();
+  soun.SOUND_close();
+  TolvPShutdownPlugins();
+  close_hardware_out();
+  MOV_close();
+  if (THREAD_IsInited()) THREAD_Cleanup();
+
+  MACIBM_setres(0);
+
+  ALERT_set_fatal_shutdown(nullptr);
+  xer.close();
+  cyc.close();
+  dat.close();
+
+  // The window and its context stay until the process ends.
+  active_dc = nullptr;
+  SYS_unregister_window_class();
+}
+
+// ---------------------------------------------------------------------------
+// Display mode, window and context
+// ---------------------------------------------------------------------------
+int MACIBM_setres(int on) {
+  if (!mnw.set_res_now) {
+    if (on) {
+      SysDisplayMode m;
+      mnw.col_res_now = SYS_current_display_mode(&m) && m.bits_per_pixel > 0 ? m.bits_per_pixel : 32;
+      xer << "User set res to " << mnw.col_res_now << "\n";
+    }
+    return 1;
+  }
+  if (!on) {
+    SYS_restore_display_mode();
+    return 1;
+  }
+  SysDisplayMode now;
+  if (SYS_current_display_mode(&now) && now.width && now.height && now.bits_per_pixel &&
+      now.width == mnw.x_res_now && now.height == mnw.y_res_now && now.bits_per_pixel == mnw.col_res_now)
+    return 1;
+  // The first offered mode of the wanted size and depth. When none matches
+  // the window opens at the wanted size on the unchanged desktop.
+  SysDisplayMode m;
+  for (int i = 0; SYS_display_mode(i, &m); i++) {
+    if (!m.width || !m.height || !m.bits_per_pixel) continue;
+    if (m.width != mnw.x_res_now || m.height != mnw.y_res_now || m.bits_per_pixel != mnw.col_res_now) continue;
+    if (!SYS_change_display_mode(m)) return 0;
+    break;
+  }
+  return 1;
+}
+
+int MACIBM_getcontext() {
+  HWND__* w = SYS_create_window("Kavrel", mnw.x_res_now, mnw.y_res_now, mnw.col_res_now);
+  if (!w) {
+    xer << "MACIBM_getcontext: " << SYS_window_error() << "\n";
+    return 0;
+  }
+  // The create message came during the creation; anything else pending is
+  // handled before the window shows.
+  while (!have_created_ibm_win) SYS_pump_messages();
+  mnw.window = w;
+  SYS_show_window(w);
+  active_dc = w;
+  return 1;
+}
+
+void set_pix_specs(int scaled) {
+  mnw.xy_scale_coc = std::max(1.0f, std::min(mnw.x_res_now / 1024.0f, mnw.y_res_now / 768.0f));
+  mnw.xy_scale_now = scaled ? mnw.xy_scale_coc : 1.0f;
+  mnw.x1_pix       = 0.0f;
+  mnw.y1_pix       = 0.0f;
+  mnw.x2_pix       = mnw.x_res_now / mnw.xy_scale_now;
+  mnw.y2_pix       = mnw.y_res_now / mnw.xy_scale_now;
+  mnw.extra_ty     = mnw.y2_pix - 768.0f;
+  mnw.extra_sx     = (mnw.x2_pix - 1024.0f) * 0.5f;
+  mnw.x_ctr        = mnw.extra_sx + 512.0f;
+  mnw.y_ctr        = 384.0f;
+  if (mnw.top_win >= 0) OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+}

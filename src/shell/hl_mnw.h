@@ -1,0 +1,33 @@
+// hl_mnw.h -- the shell's start-up and shut-down, the display mode, the
+// window with its OpenGL context, the interface canvas and the screens.
+// Runs: main thread only.
+// Writes: every global record at start-up (con mnw ren env atm nav msc stg
+// net are zeroed), the logs cyc dat xer, the resource folders, the tables,
+// g_OGL_inited, g_done.
+#pragma once
+
+#include <string>
+
+// The program's start-up, shell half: logs, folders, worker pool, tables,
+// resolution preferences, display mode, window and context, OpenGL probe,
+// interface images, menus and language, movie, sound, speech, controllers,
+// plug-ins. Called once, first thing in init_sim.
+void MACIBM_init();
+// Shut-down: 'save' 1 writes both preference files first (0 on the fatal
+// path). Closes the devices, the worker pool, the display mode and the logs.
+void MACIBM_finishup(int save);
+
+// Display mode: on 1 switches to x_res_now x y_res_now x col_res_now when
+// set_res_now asks for it (or reads the desktop's depth when it does not);
+// on 0 goes back to the desktop's mode. 1 on success.
+int MACIBM_setres(int on);
+// Creates the window and its context and makes it current. 1 on success.
+int MACIBM_getcontext();
+// The canvas fields of mnw from the window size; 'scaled' 0 forces scale 1.
+void set_pix_specs(int scaled);
+
+// The screen switcher: makes 'screen' the current screen. The reason text
+// only matters as "select airport".
+void MACIBM_startwind(int screen, const std::string& reason);
+// Rebuilds the window-background texture.
+void MACIBM_update_back_texes();

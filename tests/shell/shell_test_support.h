@@ -1,0 +1,84 @@
+// shell_test_support.h -- what the shell's tests share: a fresh copy of the
+// app folder made the program's folder and the current folder, and an
+// offscreen window with its context.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/hl_types.h"
+#include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
+#include "shell/EVENT.h"
+#include "support/test_support.h"
+
+// A copy of the assembled app folder (without the program file) in a
+// temporary folder, which becomes the program's folder and the current
+// folder for the test's lifetime.
+class AppFolder {
+public:
+  AppFolder() {
+    const char* src = getenv("KAVREL_APP_DIR");
+    ok_             = src && std::filesystem::is_directory(src);
+    if (!ok_) return;
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
+      const fs::path rel = fs::relative(e.path(), src);
+      if (rel == "Tolvik") continue;
+      if (e.is_directory()) fs::create_directories(dir_.path() + rel.string());
+      else fs::copy_file(e.path(), dir_.path() + rel.string(), fs::copy_options::overwrite_existing);
+    }
+    old_cwd_ = fs::current_path().string();
+    if (chdir(dir_.path().c_str()) != 0) ok_ = false;
+    SYS_test_set_app_path(dir_.path().c_str());
+  }
+  ~AppFolder() {
+    SYS_test_set_app_path(nullptr);
+    if (!old_cwd_.empty() && chdir(old_cwd_.c_str()) != 0) {
+    }
+  }
+  bool               ok() const { return ok_; }
+  const std::string& path() const { return dir_.path(); }  // ends in '/'
+  std::string        file(const std::string& rel) const { return dir_.path() + rel; }
+
+private:
+  TestTempDir dir_;
+  std::string old_cwd_;
+  bool        ok_ = false;
+};
+
+// The window procedure registered and an offscreen window of w x h made
+// current, as the start-up leaves them; all gone afterwards.
+class OffscreenWindow {
+public:
+  OffscreenWindow(int w = 1024, int h = 768) {
+    SYS_test_reset_input();
+    SYS_register_window_class("Kavrel", IBM_handlewin);
+    window_ = SYS_create_window("Kavrel", w, h, 32);
+    mnw.window    = window_;
+    mnw.x_res_now = w;
+    mnw.y_res_now = h;
+  }
+  ~OffscreenWindow() {
+    SYS_destroy_window(window_);
+    SYS_unregister_window_class();
+    SYS_video_shutdown();
+    SYS_test_reset_input();
+    mnw.window = nullptr;
+  }
+  HWND__* window() const { return window_; }
+
+private:
+  HWND__* window_ = nullptr;
+};
+
+// A clock the frame reads in place of the process clock.
+inline double& test_clock_now() {
+  static double t = 0.0;
+  return t;
+}
+inline double test_clock() { return test_clock_now(); }

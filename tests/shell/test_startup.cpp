@@ -1,0 +1,230 @@
+// The start-up sequence and shut-down, run in this process on an offscreen
+// window in a fresh copy of the app folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <vector>
+
+#include "core/HL_THREAD.h"
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/SIM_MAIN.h"
+#include "shell/hl_mnw.h"
+#include "shell_test_support.h"
+
+static const char RES_FILE[]  = "Resources/Preferences/Kavrel 8 Resolution.prf";
+static const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
+
+// A resolution file as the preference writer lays it out.
+static std::string res_prefs(int w, int h, int lang) {
+  char body[128];
+  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", w, h, 32, 0, lang, 1, 0.02, 0.02);
+  return std::string("I\r\n804 version\r\n") + body;
+}
+
+static const std::vector<std::string> STEPS = {
+    "Will init sound.",          "Will init speech.",         "Will init joy.",          "Will init plugins.",
+    "Starting application.",     "Will init gen.",            "Will init graphics world.", "Will build display lists.",
+    "Will read logbook.",        "Will load your plane.",     "Will read nav data.",     "Will read other aircraft.",
+    "Will init flight vars.",
+};
+
+// The lines in order, each on a line of its own.
+static ::testing::AssertionResult lines_in_order(const std::string& text, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& l : lines) {
+    const size_t p = text.find(l + "\n", at);
+    if (p == std::string::npos) return ::testing::AssertionFailure() << "missing or out of order: " << l << "\n" << text;
+    at = p + l.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  std::filesystem::create_directories(app.file("Resources/Preferences"));
+  FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string prefs = res_prefs(1024, 768, 2);
+  fwrite(prefs.data(), 1, prefs.size(), f);
+  fclose(f);
+
+  ::testing::internal::CaptureStdout();
+  init_sim();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(lines_in_order(out, STEPS));
+
+  // The language came from the file: no question asked.
+  EXPECT_EQ(mnw.lang, 2);
+  EXPECT_TRUE(test_alerts().empty());
+  EXPECT_EQ(mnw.x_res_now, 1024);
+  EXPECT_EQ(mnw.y_res_now, 768);
+  EXPECT_EQ(mnw.col_res_now, 32);
+  EXPECT_EQ(g_OGL_inited, 1);
+  EXPECT_EQ(g_done, 0);
+  EXPECT_EQ(mnw.sound_avail, 1) << "a silent device at least";
+  EXPECT_EQ(mnw.sound_on, 1);
+  EXPECT_EQ(mnw.vol_rat, 1.0f);
+  EXPECT_EQ(ins_size, 1.0f);
+  EXPECT_EQ(ren.current_alpha, 1.0f);
+  EXPECT_EQ(mnw.tex_res, 3);
+  EXPECT_EQ(mnw.first_miss_cycle, 1);
+  EXPECT_EQ(inf_use, 0);
+  EXPECT_TRUE(THREAD_IsInited());
+
+  // The folders, from the program's folder.
+  EXPECT_EQ(app_path, app.path());
+  // The chatter step of the defaults leaves the listing on its folder.
+  EXPECT_EQ(wrk_path, app.path() + "Resources/sounds/radio chatter/");
+  EXPECT_EQ(gen_path, app.path() + "Resources:Preferences:Kavrel 8 Tolvik.prf");
+  EXPECT_EQ(res_path, app.path() + "Resources:Preferences:Kavrel 8 Resolution.prf");
+  EXPECT_EQ(bmp_path, app.path() + "Resources:bitmaps:");
+  EXPECT_EQ(key_path, app.path() + "Instructions:keys:");
+
+  // The buffers sit on 16-byte boundaries of their storage.
+  EXPECT_EQ((uintptr_t)scratch_array % 16, 0u);
+  EXPECT_LT(scratch_array - scratch_array_storage, 16);
+  for (int v = 0; v < COCKPIT_VIEWS; v++) EXPECT_EQ((uintptr_t)cockpit_array[v] % 16, 0u);
+  EXPECT_EQ(scratch_dx, 1024);
+
+  // The interface colours came from the image's swatches (29 is 0.16,
+  // 0.20, 0.25 in the shipped image), the fixed ones from the table.
+  EXPECT_FLOAT_EQ(col_rgb[29][0], 41 / 255.0f);
+  EXPECT_FLOAT_EQ(col_rgb[29][1], 51 / 255.0f);
+  EXPECT_FLOAT_EQ(col_rgb[29][2], 64 / 255.0f);
+  EXPECT_EQ(col_rgb[44][0], 1.0f);
+  EXPECT_EQ(lookup_sin[90], 1.0f);
+
+  // Today's date.
+  const time_t now = time(nullptr);
+  struct tm    t;
+  localtime_r(&now, &t);
+  EXPECT_EQ(mnw.real_year, t.tm_year + 1900 - 2000);
+  EXPECT_EQ(mnw.real_month, t.tm_mon + 1);
+  EXPECT_EQ(mnw.real_day, t.tm_mday);
+
+  // A few flying frames, then a normal shut-down.
+  mnw.top_win = 0;
+  for (int k = 0; k < 3; k++) MACIBM_event_proc();
+  MACIBM_finishup(1);
+  EXPECT_FALSE(THREAD_IsInited());
+
+  const std::string log = test_read_file(app.file("Error.out"));
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex("^Kavrel Version 8\\.11 compiled on [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n")))
+      << log.substr(0, 80);
+  EXPECT_NE(log.find("User set res to 32\r\n"), std::string::npos);
+  EXPECT_NE(log.find("OpenGL Render    :" + std::string(ogl_renderer) + "\r\n"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(app.file("Tolvik.out")));
+  EXPECT_TRUE(std::filesystem::exists(app.file("Data.out")));
+
+  const std::string res = test_read_file(app.file(RES_FILE));
+  EXPECT_EQ(res.substr(0, 16), "I\r\n804 version\r\n");
+  EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     2     1");
+  const std::string main_prefs = test_read_file(app.file(MAIN_FILE));
+  ASSERT_EQ(main_prefs.size(), 11498u);
+  EXPECT_EQ(main_prefs[0], 'i');
+  int32_t version;
+  memcpy(&version, main_prefs.data() + 1, 4);
+  EXPECT_EQ(version, 804);
+}
+
+TEST(Startup, FirstRunAsksForTheLanguageAndKeepsTheDefaults) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  std::filesystem::remove(app.file(RES_FILE));
+  init_sim();
+  ASSERT_EQ(test_alerts().size(), 1u);
+  const AlertRecord& a = test_alerts()[0];
+  EXPECT_EQ(a.kind, ALERT_LANGUAGE);
+  EXPECT_EQ(a.return_screen, -1);
+  EXPECT_STREQ(a.file, "hl_mnw");
+  EXPECT_EQ(a.line, 3462);
+  EXPECT_EQ(mnw.lang, 0);
+  EXPECT_EQ(mnw.x_res_now, 1024);
+  EXPECT_EQ(mnw.y_res_now, 768);
+  EXPECT_EQ(mnw.prd_FM, 0.02f);
+  MACIBM_finishup(1);
+  const std::string res = test_read_file(app.file(RES_FILE));
+  EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     0     1") << "the chosen language is kept";
+}
+
+TEST(Startup, MissingInterfaceImageIsFatal) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  std::filesystem::remove(app.file("Resources/bitmaps/interface.png"));
+  try {
+    init_sim();
+    FAIL() << "start-up went on without the interface image";
+  } catch (const TestAlert& e) {
+    EXPECT_EQ(e.rec.kind, ALERT_FATAL);
+    EXPECT_STREQ(e.rec.file, "hl_mnw");
+    EXPECT_EQ(e.rec.line, 3141);
+    EXPECT_EQ(e.rec.l1, "I cannot open the graphics interface file!");
+    EXPECT_EQ(e.rec.l2, "It seems that you have moved Tolvik out of the Kavrel folder!");
+    EXPECT_EQ(e.rec.l4, app.path() + "Resources/bitmaps/interface.png");
+  }
+  EXPECT_EQ(g_OGL_inited, 0) << "the alert came before the window was marked ready";
+}
+
+TEST(Startup, NoGraphicsSpoilsTheResolutionFileAndStops) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // a video driver without OpenGL
+  try {
+    init_sim();
+    FAIL() << "start-up went on without a context";
+  } catch (const TestAlert& e) {
+    EXPECT_STREQ(e.rec.file, "hl_mnw");
+    EXPECT_EQ(e.rec.line, 3126);
+    EXPECT_EQ(e.rec.l1, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!");
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The bare binary header with version -999: the next start rejects it.
+  const std::string res = test_read_file(app.file(RES_FILE));
+  ASSERT_EQ(res.size(), 5u);
+  EXPECT_EQ(res[0], 'i');
+  int32_t version;
+  memcpy(&version, res.data() + 1, 4);
+  EXPECT_EQ(version, -999);
+}
+
+TEST(Startup, SecondInstanceReturnsAtOnce) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  int first, previous;
+  EXPECT_EQ(WinMain(&first, &previous, "", 1), 0);
+  EXPECT_EQ(mnw.window, nullptr);
+  EXPECT_EQ(active_inst, (void*)&first);
+  EXPECT_FALSE(std::filesystem::exists(app.file("Error.out"))) << "nothing was started";
+}
+
+TEST(Startup, EntryRunsTheLoopUntilClosed) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string prefs = res_prefs(1280, 1024, 1);
+  fwrite(prefs.data(), 1, prefs.size(), f);
+  fclose(f);
+  SYS_test_reset_input();
+  SysInput close;
+  close.kind = SYS_IN_CLOSE;
+  SYS_inject_input(close);  // drained by the first frame
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  EXPECT_EQ(g_done, 1);
+  EXPECT_EQ(mnw.top_win, 0);
+  EXPECT_EQ(ren.view_type_act, 1500);
+  EXPECT_EQ(mnw.x_res_now, 1280);
+  EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
+  EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16, 36), "  1280  1024    32     0     1     1");
+  SYS_video_shutdown();
+}
