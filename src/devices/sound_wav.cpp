@@ -209,8 +209,15 @@ void soun_class::SOUND_fill_buffer(int snd_en, const std::string& dir, const std
   if (snd_en >= SOUND_NET_LO && snd_en <= SOUND_NET_HI) {
     path = app_path + file;
     set_dir_chars(path);
-    inf_snd.clear();
-    inf_snd.open(SYS_map_path(path.c_str()));
+    // The name comes from a network peer or a recorder file: one that leaves
+    // the program's folder ("..", an absolute path) is not opened, and ends
+    // the load as a missing file does.
+    if (IO_check_rel_path(app_path.c_str(), file.c_str(), nullptr, 0)) {
+      inf_snd.clear();
+      inf_snd.open(SYS_map_path(path.c_str()));
+    } else {
+      inf_snd.close();
+    }
   } else {
     UTIL_try_path(snd_en, dir, file, path);
     if (!inf_snd.good()) UTIL_try_path(snd_en, "", file, path);

@@ -231,6 +231,24 @@ TEST_F(SoundFile, ReloadReplacesTheSoundAndKeepsThePlayback) {
   EXPECT_NEAR(frequency(render(0.5)), 1000, 10);
 }
 
+TEST_F(SoundFile, NetworkSoundsStayInTheProgramsFolder) {
+  // The file exists, but the name a peer sent leads out of the folder.
+  dir.write("outside.wav", marked(1000));
+  set_resource_paths((dir.path() + "app/").c_str());
+  dir.write("app/Output/in.wav", marked(1000));
+  for (const char* name : {"../outside.wav", "Output/../../outside.wav", "/etc/passwd", "Output\\..\\..\\outside.wav"}) {
+    try {
+      soun.SOUND_fill_buffer(150, "", name);
+      ADD_FAILURE() << name << " was loaded";
+    } catch (const TestAlert& a) {
+      EXPECT_EQ(a.rec.l1, "Cannot open a certain sound file!") << name;
+    }
+    EXPECT_EQ(soun.buffer_inited[150], 0) << name;
+  }
+  soun.SOUND_fill_buffer(150, "", "Output/in.wav");
+  EXPECT_EQ(soun.buffer_inited[150], 1);
+}
+
 TEST_F(SoundFile, EveryFiftiethSlotShowsProgress) {
   dir.write("Output/a.wav", marked(1000));
   testing::internal::CaptureStdout();
