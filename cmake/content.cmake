@@ -66,3 +66,20 @@ add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.pn
   VERBATIM)
 add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png)
 add_dependencies(app_content app_images)
+
+# The default sounds: engines, propellers, starters, weather, contact,
+# horns, signals, and the spoken warnings and callouts, written by
+# tools/gen_sounds.cpp into Resources/sounds/ (its sub-folders engine,
+# weather, contact, systems and alert).
+add_executable(gen_sounds ${CMAKE_SOURCE_DIR}/tools/gen_sounds.cpp)
+target_link_libraries(gen_sounds PRIVATE PkgConfig::ESPEAK)
+set(KAVREL_SOUNDS_DIR ${KAVREL_APP_DIR}/Resources/sounds)
+add_custom_command(
+  OUTPUT ${KAVREL_SOUNDS_DIR}/.generated
+  COMMAND gen_sounds ${KAVREL_SOUNDS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_SOUNDS_DIR}/.generated
+  DEPENDS gen_sounds
+  COMMENT "Making the default sounds"
+  VERBATIM)
+add_custom_target(default_sounds ALL DEPENDS ${KAVREL_SOUNDS_DIR}/.generated)
+add_dependencies(app_content default_sounds)
