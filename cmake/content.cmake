@@ -3,12 +3,12 @@
 # project's tools add what they generate (images, sounds) at build time.
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
 
-# The placeholder interface images.
+# The placeholder interface image (its swatch column is what start-up reads).
 add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
 target_link_libraries(gen_interface_images PRIVATE PNG::PNG)
 set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
 add_custom_command(
-  OUTPUT ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
+  OUTPUT ${KAVREL_BITMAPS}/interface.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
   COMMAND gen_interface_images ${KAVREL_BITMAPS}
   DEPENDS gen_interface_images
@@ -27,7 +27,7 @@ add_custom_target(app_content ALL
           ${KAVREL_APP_DIR}/Output/movies
           ${KAVREL_APP_DIR}/Output/logbooks
           "${KAVREL_APP_DIR}/Output/FMS plans"
-  DEPENDS ${KAVREL_BITMAPS}/interface.png ${KAVREL_BITMAPS}/blank.png
+  DEPENDS ${KAVREL_BITMAPS}/interface.png
   COMMENT "Assembling the app folder"
   VERBATIM)
 if(TARGET Tolvik)
@@ -53,3 +53,33 @@ add_custom_command(OUTPUT ${KAVREL_CHATTER_WAVS}
   VERBATIM)
 add_custom_target(radio_chatter ALL DEPENDS ${KAVREL_CHATTER_WAVS})
 add_dependencies(app_content radio_chatter)
+
+# The project's own pictures, drawn by tools/make_images.cpp: the blank
+# texture and the start-up picture.
+add_executable(kavrel_make_images ${CMAKE_SOURCE_DIR}/tools/make_images.cpp)
+target_link_libraries(kavrel_make_images PRIVATE PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
+  COMMAND kavrel_make_images ${KAVREL_BITMAPS}
+  DEPENDS kavrel_make_images
+  COMMENT "Drawing blank.png and intro.png"
+  VERBATIM)
+add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png)
+add_dependencies(app_content app_images)
+
+# The default sounds: engines, propellers, starters, weather, contact,
+# horns, signals, and the spoken warnings and callouts, written by
+# tools/gen_sounds.cpp into Resources/sounds/ (its sub-folders engine,
+# weather, contact, systems and alert).
+add_executable(gen_sounds ${CMAKE_SOURCE_DIR}/tools/gen_sounds.cpp)
+target_link_libraries(gen_sounds PRIVATE PkgConfig::ESPEAK)
+set(KAVREL_SOUNDS_DIR ${KAVREL_APP_DIR}/Resources/sounds)
+add_custom_command(
+  OUTPUT ${KAVREL_SOUNDS_DIR}/.generated
+  COMMAND gen_sounds ${KAVREL_SOUNDS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_SOUNDS_DIR}/.generated
+  DEPENDS gen_sounds
+  COMMENT "Making the default sounds"
+  VERBATIM)
+add_custom_target(default_sounds ALL DEPENDS ${KAVREL_SOUNDS_DIR}/.generated)
+add_dependencies(app_content default_sounds)

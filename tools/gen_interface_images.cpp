@@ -1,8 +1,8 @@
 // gen_interface_images.cpp -- writes the placeholder interface images of the
 // app folder: "interface.png" (512 x 512, a plain field with the column of
-// palette swatches the program reads its interface colours from) and
-// "blank.png" (8 x 8 white). Run at build time; the drawn interface image
-// replaces the placeholder when the 2-D interface lands.
+// palette swatches the program reads its interface colours from). Run at
+// build time; the drawn interface image replaces the placeholder when the
+// 2-D interface lands.
 // Usage: gen_interface_images <bitmaps folder>
 
 #include <png.h>
@@ -72,8 +72,5 @@ int main(int argc, char** argv) {
         p[2]               = (unsigned char)(s.b * 255.0f + 0.5f);
       }
   if (!write_png(dir + "interface.png", side, side, px)) return 1;
-
-  std::vector<unsigned char> white(8 * 8 * 4, 255);
-  if (!write_png(dir + "blank.png", 8, 8, white)) return 1;
   return 0;
 }

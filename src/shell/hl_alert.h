@@ -48,3 +48,6 @@ void ALERT_set_fatal_shutdown(AlertFatalShutdown shutdown);
 // The fatal record appended to the error log: "file: <file>, line: <line>"
 // and then the four lines, each ended by CR LF.
 std::string ALERT_fatal_record(const AlertRecord& r);
+
+// The last line MACIBM_showinit was given ("Loading bitmap ...").
+const std::string& MACIBM_showinit_last();

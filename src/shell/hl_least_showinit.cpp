@@ -12,9 +12,13 @@
 #include "platform/sys_window.h"
 #include "shell/hl_alert.h"
 
-static int counter_now = 0;  // progress messages so far
+static int         counter_now = 0;  // progress messages so far
+static std::string s_showinit_last;   // the last line given
+
+const std::string& MACIBM_showinit_last() { return s_showinit_last; }
 
 void MACIBM_showinit(const std::string& message) {
+  s_showinit_last = message;
   fprintf(stdout, "%s\n", message.c_str());
   fflush(stdout);
   if (!plot_init_lights || !mnw.window) return;

@@ -1,15 +1,25 @@
-// hl_xdl.h -- vertex-buffer display lists of the scenery: the records and
-// their release. Lists are built in groups that share one vertex store.
-// Runs: main thread only.
-// Building, uploading and drawing lists come with the vertex-list module;
-// what stands here is what the scenery's bucket indexes need to own and free
-// a list.
+// hl_xdl.h -- vertex-buffer display lists: scenery geometry built once per
+// tile into groups of lists that share one vertex store (uploaded as one
+// buffer object when the driver offers them), drawn every frame with at
+// most three indexed calls per list.
+// Runs: main thread only, with the OpenGL context current. Built by the
+// scenery construction, drawn by the terrain pass.
+// Reads: vbo_avail, ren.num_tex_units. Writes: the ren vertex-list totals
+// and per-frame counters.
+//
+// Calling order: xdl_allocate_group; for each list xdl_allocate, its
+// commands, xdl_finish; then xdl_finalize_group; then xdl_draw any number
+// of times; finally xdl_destroy for each list. One list of a group is built
+// at a time, and none after the group is finalised. Within a list the
+// triangle-making commands come first, then the quad-making ones, then the
+// line-making ones, and the counts given to xdl_allocate match what the
+// commands add.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-// Vertex input records: positions and normals, texture coordinate pairs.
+// Vertex input records: positions and normals, texture coordinates.
 struct d3_struct {
   float xyz[3];
 };
@@ -17,40 +27,93 @@ struct d2_struct {
   float st[2];
 };
 
+// Vertex format flags. The position (3 floats) is always present; a record
+// holds its parts in the order first pair, second pair, colour, normal,
+// position, packed. A list with the second pair also has the first.
+enum : uint8_t {
+  XDL_NORMAL = 1,  // 3 floats
+  XDL_COLOR  = 2,  // red, green, blue, alpha bytes (the colour is white, the alpha the caller's)
+  XDL_TEX1   = 4,  // first texture-coordinate pair, 2 floats, at byte 0
+  XDL_TEX2   = 8,  // second pair, 2 floats, at byte 8
+};
+
+// Record size and the byte offsets of colour, normal and position, by flags.
+extern const int32_t vertex_size_table[16];
+extern const int32_t color_offset_table[16];
+extern const int32_t normal_offset_table[16];
+extern const int32_t vertex_offset_table[16];
+
 struct xdl;
 
-// A group: the vertex store and index store that its lists share.
+// A group of lists sharing one vertex store and one index store.
 struct xdl_group {
-  std::vector<uint8_t>* geo_buffer;  // vertex records of all lists; null once uploaded
-  std::vector<uint8_t>* ind_buffer;  // 32-bit indices of all lists
-  uint32_t              geo_vbo_id;  // buffer object of the vertex records, 0 when none
-  uint32_t              ind_vbo_id;  // always 0
-  int32_t               ref_count;   // finished lists that use the group
-  int32_t               geo_mem;     // bytes of vertex records, taken when finalised
-  int32_t               ind_mem;     // bytes of indices
-  xdl*                  current_build;  // the list being built, or null
-  uint8_t*              command_start;
-  uint8_t*              command_stop;
-  uint8_t*              command_limit;
-  uint8_t*              geo_start;
-  uint8_t*              geo_stop;
-  uint8_t*              geo_limit;
-  uint8_t               current_mode;  // vertex format flags of the list being built
-  int32_t               vertex_count;
+  std::vector<uint8_t>* geo_buffer;  // vertex records of all lists; released once in a buffer object
+  std::vector<uint8_t>* ind_buffer;  // the 32-bit indices of all lists
+  uint32_t geo_vbo_id;               // buffer object of the vertex records, 0 when none
+  uint32_t ind_vbo_id;               // always 0: indices stay in memory
+  int32_t  ref_count;                // finished lists using the group
+  int32_t  geo_mem, ind_mem;         // bytes of vertex records and of indices, taken when finalised
+  xdl*     current_build;            // the list being built, or null
+  uint8_t* command_start;            // index area of the list being built: start,
+  uint8_t* command_stop;             // write cursor,
+  uint8_t* command_limit;            // end
+  uint8_t* geo_start;                // vertex area of the list being built: start,
+  uint8_t* geo_stop;                 // write cursor,
+  uint8_t* geo_limit;                // end
+  uint8_t  current_mode;             // vertex format flags of the list being built
+  int32_t  vertex_count;             // vertices added so far to the list being built
 };
 
-// One list: its ranges in the group's stores.
+// One list: up to three index runs over its own vertex records.
 struct xdl {
-  int32_t    geo_substart, geo_substop;  // byte range of its vertex records
-  int32_t    tri_substart, quad_substart, line_substart;  // byte offsets of its index runs
-  int32_t    tri_count, quad_count, line_count;  // indices per run: 3, 4, 2 per primitive
-  xdl_group* group;     // owning group, or null
-  uint16_t   flags;     // vertex format: 1 normal, 2 colour, 4 first pair, 8 second pair
-  uint8_t    tex1_map;  // texture units 0..3 reading the first pair
-  uint8_t    tex2_map;  // ... the second pair
+  int32_t    geo_substart, geo_substop;  // byte range of its vertex records in the group's store
+  int32_t    tri_substart;               // byte offsets of its index runs in the index store
+  int32_t    quad_substart;
+  int32_t    line_substart;
+  int32_t    tri_count;                  // indices: 3 per triangle,
+  int32_t    quad_count;                 // 4 per quad,
+  int32_t    line_count;                 // 2 per line
+  xdl_group* group;                      // owning group
+  uint16_t   flags;                      // vertex format flags
+  uint8_t    tex1_map, tex2_map;         // texture units 0 to 3 (bits) taking the first / second pair
 };
 
-// Frees the list; the group goes with its last list. A null list does nothing.
+// Building. Byte counts of 0 reserve nothing.
+xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_bytes);
+// Starts a list of exactly these counts; each part is present when its argument is not 0.
+xdl* xdl_allocate(xdl_group* group, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines,
+                  int32_t normals, int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map);
+// Appends one OpenGL primitive (1 lines, 3 line strip, 4 triangles, 5
+// triangle strip, 6 triangle fan, 7 quads, 8 quad strip) of n vertices,
+// strips and fans unrolled into plain triangles and quads. Arrays of absent
+// parts are not read; alphas are one byte per vertex. A command that does
+// not fit the counts given to xdl_allocate is fatal before anything is written.
+void xdl_add_command(xdl* list, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
+                     const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2);
+// Closes the list; fatal unless the commands filled it exactly.
+void xdl_finish(xdl* list);
+// Uploads the vertex records (static_hint not 0: static usage, else stream).
+// Null, with the group destroyed, when it holds no finished list.
+xdl_group* xdl_finalize_group(xdl_group* group, int32_t static_hint);
+
+// Drawing.
+void xdl_draw(const xdl* list);
+
+// Freeing: a list, and its group with the group's last list. A null list
+// does nothing.
 void xdl_destroy(xdl* list);
-// Frees the group and its stores.
 void xdl_destroy_group(xdl_group* group);
+
+// ---------------------------------------------------------------------------
+// Buffer bindings and client arrays, shared with the terrain pass, which
+// returns them to all off when it has drawn. Each call changes OpenGL state
+// only where the wanted state differs from the recorded one.
+// ---------------------------------------------------------------------------
+void OGL_bind_vbo(uint32_t name);      // array buffer
+void OGL_bind_vbo_ind(uint32_t name);  // element-array buffer
+// Vertex, normal and colour arrays, and the texture-coordinate arrays of
+// units 0 to 3 by mask bit (units at or past ren.num_tex_units are left alone).
+void OGL_setclientstate(int32_t vertices, int32_t normals, int32_t colors, uint8_t tex_mask);
+// Forgets the recorded bindings and arrays: for a new context, or after
+// code that changed them directly.
+void OGL_reset_client_cache();

@@ -1,15 +1,24 @@
 // hl_least_sim.cpp -- the least simulation the shell can start and run
-// frames on: nothing moves and no flight is placed. Replaced when the
-// simulation step lands.
-// Runs: main thread. Writes nothing, but for the position snap_recall
-// restores into flt.
+// frames on: nothing moves and no flight is placed, but the sound scene
+// runs and a snapshot restores a position. Replaced when the simulation
+// step lands.
+// Runs: main thread. Writes soun (through the sound scene), and flt (the
+// position snap_recall restores).
 
 #include "sim/hl_least_sim.h"
 
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
+#include "devices/sound.h"
 
-void WORLD_math_all_cases() {}
+void WORLD_math_all_cases() {
+  // Sound: the aircraft's sounds while flying, silence on a screen or in a
+  // pause.
+  if (mnw.sound_on && !mnw.paused && !mnw.top_win)
+    soun.SOUND_maintain();
+  else
+    soun.SOUND_stop();
+}
 void WORLD_math_in_flight() {}
 void PLANE_math_in_flight(int) {}
 void update_with_net(int) {}

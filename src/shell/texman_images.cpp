@@ -1,0 +1,418 @@
+// texman_images.cpp -- the image sources of load_texture and the bitmap
+// writer: an image already composed in scratch_array, PNG files through
+// libpng, uncompressed 24-bit BMP files; resampling to the scaled size and
+// compositing panel instruments into the panel picture.
+// Runs: main thread only, one image at a time (the decoder's state and the
+// second image buffer are module-wide); from load_texture, and from the
+// screenshot and paint-template writers.
+// Reads: veh[0] panel slots, win_gamma, scratch_dx, scratch_dy. Writes:
+// scratch_array, the shared output stream ouf.
+
+#include <png.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/IO_UTILS.h"
+#include "core/hl_types.h"
+#include "core/mem_map.h"
+#include "platform/sys_platform.h"
+#include "shell/hl_alert.h"
+#include "shell/texman.h"
+
+static constexpr int32_t PANEL_FIRST  = 647;   // slot of panel slot 0's instrument image
+static constexpr int32_t PANEL_STRIDE = 1024;  // pixels per row of the panel picture and of decode-only loads
+
+[[noreturn]] static void image_fatal(const std::string& l1, const std::string& l2, const std::string& l3,
+                                     const std::string& l4, int line) {
+  __MACIBM_alert(0, l1, l2, l3, l4, ALERT_FATAL, "texman", line);
+  throw TolvException(l1, l2, l3, l4, "texman", line);  // not reached: the fatal alert ends the process
+}
+
+// The path with its last four characters (the extension) replaced.
+static std::string with_extension(const std::string& path, const char* ext) {
+  if (path.size() <= 4) return path;
+  return path.substr(0, path.size() - 4) + ext;
+}
+
+// Source index of output pixel k at this scale: truncated, kept inside the image.
+static int32_t source_index(int32_t k, float scale, int32_t size) {
+  const double v = (double)k / (double)scale;
+  if (!(v < (double)(size - 1))) return size - 1;
+  return v < 0.0 ? 0 : (int32_t)v;
+}
+
+// ===========================================================================
+// An image composed in memory
+// ===========================================================================
+int32_t load_buf_into_scratch(const std::string& name, int32_t slot, int32_t load_type, int32_t filter,
+                              int32_t* dx_scaled, int32_t* dy_scaled, int32_t* dx_tot, int32_t* dy_tot) {
+  check_load_type(name.c_str(), load_type);
+  if (name.compare(0, 13, "scratch_array") != 0) return 0;
+  int32_t off_x, off_y;
+  get_scale(name.c_str(), slot, load_type, filter, scratch_dx, scratch_dy, dx_scaled, dy_scaled, dx_tot, dy_tot,
+            &off_x, &off_y, 1);
+  return 1;
+}
+
+// ===========================================================================
+// PNG
+// ===========================================================================
+
+// The second image buffer: a PNG lands here first when it must be resampled
+// or composited.
+static uint8_t scratch_array_temp[4194319];
+
+// Decoder state, valid during one decode.
+static unsigned char* png_unused_begin;
+static TolvMappedFile png_mapped_file(nullptr, &png_unused_begin);  // the file being decoded
+static size_t         png_current_pos;                             // read cursor into its bytes
+static std::string    ping_path;                                   // its path, for messages
+static char           png_error_text[256];                         // the library's last error message
+static bool           png_error_seen;                              // an error reached my_error
+
+// libpng's read callback: copies from the mapped file; a read past its end
+// is a libpng error.
+static void my_readbuf(png_structp png, png_bytep dst, png_size_t length) {
+  const size_t size = png_mapped_file.size();
+  if (png_current_pos > size || length > size - png_current_pos)
+    png_error(png, "PNG Read Error, overran end of buffer!");
+  std::memcpy(dst, png_mapped_file.begin() + png_current_pos, length);
+  png_current_pos += length;
+}
+
+// libpng's error callback. The fatal alert is raised once the decoder is
+// back on our side of the recovery point, with the library's structures
+// freed: keep the message and return there.
+static void my_error(png_structp png, png_const_charp message) {
+  std::strncpy(png_error_text, message ? message : "", sizeof png_error_text - 1);
+  png_error_text[sizeof png_error_text - 1] = 0;
+  png_error_seen                            = true;
+  png_longjmp(png, 1);
+}
+
+static void my_warning(png_structp, png_const_charp) {}
+
+// What one decode learns and decides; lives in load_png_into_scratch's
+// frame, so nothing of it is lost when libpng jumps back.
+struct PngJob {
+  uint8_t     bytes;      // bytes per pixel wanted (in), and as decoded (out)
+  int32_t     automatic;  // the byte count follows the image's colour type
+  png_uint_32 width, height;
+  int         color_type;
+  size_t      channels, rowbytes;  // as libpng will deliver the rows
+};
+
+// Reads the header and sets up the transforms so that every row holds
+// 'bytes' bytes per pixel. False when libpng raised an error (the jump lands
+// here; this frame holds nothing that needs destroying).
+static bool png_read_header(png_structp png, png_infop info, PngJob* job) {
+  if (setjmp(png_jmpbuf(png))) return false;
+
+  png_set_read_fn(png, nullptr, my_readbuf);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+
+  int bit_depth = 0, interlace = 0;
+  png_get_IHDR(png, info, &job->width, &job->height, &bit_depth, &job->color_type, &interlace, nullptr, nullptr);
+  const int  ct   = job->color_type;
+  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+
+  // Screen gamma 2.2; the file's own gamma, or 1/1.8 for a file that gives none.
+  double file_gamma = 0.0;
+  if (!png_get_gAMA(png, info, &file_gamma)) file_gamma = 1.0 / 1.8;
+  png_set_gamma(png, 2.2, file_gamma);
+
+  // Palette, low-bit grey and transparency chunks expand; 8-bit samples.
+  if ((ct == PNG_COLOR_TYPE_PALETTE && bit_depth <= 8) || (ct == PNG_COLOR_TYPE_GRAY && bit_depth < 8) || trns)
+    png_set_expand(png);
+  if (bit_depth == 16) png_set_strip_16(png);
+  if (bit_depth < 8) png_set_packing(png);
+
+  // The automatic format follows the image: RGB 3 bytes, RGBA 4. An RGB
+  // image with a transparency chunk keeps its 4 bytes, since it has alpha.
+  uint8_t want = job->bytes;
+  if (job->automatic) {
+    if (ct == PNG_COLOR_TYPE_RGB && !trns && want == 4) want = 3;
+    if (ct == PNG_COLOR_TYPE_RGB_ALPHA && want == 3) want = 4;
+  }
+
+  // Colour and alpha to match the byte count: grey widens to RGB for 3 and 4
+  // bytes, colour narrows to grey (default weights, silently) for 1 and 2; a
+  // missing alpha is filled with 255, an unwanted one dropped.
+  const bool colour     = (ct & PNG_COLOR_MASK_COLOR) != 0;
+  const bool alpha      = (ct & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+  const bool want_alpha = want == 4 || want == 2;
+  if (want >= 3 && !colour) png_set_gray_to_rgb(png);
+  if (want <= 2 && colour) png_set_rgb_to_gray(png, 1, -1, -1);
+  if (want_alpha && !alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  if (!want_alpha && alpha) png_set_strip_alpha(png);
+
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  job->bytes    = want;
+  job->channels = png_get_channels(png, info);
+  job->rowbytes = png_get_rowbytes(png, info);
+  return true;
+}
+
+// Reads every row (all passes of an interlaced image) through the row table.
+static bool png_read_rows(png_structp png, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
+// Frees libpng's structures and the mapping however the decode ends.
+struct PngRelease {
+  png_structp png  = nullptr;
+  png_infop   info = nullptr;
+  ~PngRelease() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    png_mapped_file.retry(nullptr);
+  }
+};
+
+// The instrument types whose images are drawn by their own code, never
+// composited into the panel picture: synthetic vision, EFIS elements, ECAM
+// engine gauges, head-up display elements, the orbital EFIS element.
+static bool drawn_not_composited(int32_t type) {
+  return type == 227 || (type >= 235 && type <= 264) || (type >= 328 && type <= 360) ||
+         (type >= 479 && type <= 498) || type == 634;
+}
+
+// Composites the decoded image (scratch_array_temp, rows of 1024 pixels)
+// into the panel picture in scratch_array at (off_x, off_y), scaled by
+// 'scale'. With 4 bytes the source's alpha blends it over the picture;
+// other byte counts copy.
+static void composite_panel(int32_t w, int32_t h, int32_t dxs, int32_t dys, float scale, int32_t off_x,
+                            int32_t off_y, int bytes) {
+  for (int32_t j = 0; j < dys; ++j) {
+    const int32_t sr = source_index(j, scale, h);
+    const int32_t dr = std::clamp(off_y + j, 0, PANEL_STRIDE - 1);
+    for (int32_t i = 0; i < dxs; ++i) {
+      const int32_t  sc  = source_index(i, scale, w);
+      const int32_t  dc  = std::clamp(off_x + i, 0, PANEL_STRIDE - 1);
+      const uint8_t* src = scratch_array_temp + ((size_t)sr * PANEL_STRIDE + sc) * bytes;
+      uint8_t*       dst = scratch_array + ((size_t)dr * PANEL_STRIDE + dc) * bytes;
+      if (bytes != 4) {
+        std::memcpy(dst, src, (size_t)bytes);
+        continue;
+      }
+      const int a = src[3];
+      if (a != 0)
+        for (int c = 0; c < 3; ++c) dst[c] = (uint8_t)(src[c] * a / 256 + dst[c] * (256 - a) / 256);
+      dst[3] = (uint8_t)std::min(255, a + dst[3]);
+    }
+  }
+}
+
+int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type, int32_t filter, uint8_t* bytes,
+                              int32_t automatic, int32_t* dx_scaled, int32_t* dy_scaled, int32_t* dx_tot,
+                              int32_t* dy_tot) {
+  ping_path = path;
+  check_load_type(path.c_str(), load_type);
+  check_bytes(path.c_str(), *bytes);
+  path = with_extension(path, ".png");
+  set_dir_chars(path);
+
+  PngRelease rel;
+  // The linked library's own version string: libpng 1.6 refuses a 1.2 one.
+  rel.png = png_create_read_struct(png_get_libpng_ver(nullptr), nullptr, my_error, my_warning);
+  if (!rel.png) image_fatal("PING-FILE ERROR!", "!png_ptr", path, "", __LINE__);
+  rel.info = png_create_info_struct(rel.png);
+  if (!rel.info) image_fatal("PING-FILE ERROR!", "!info_ptr", path, "", __LINE__);
+
+  if (!png_mapped_file.retry(SYS_map_path(path.c_str()).c_str()) || png_mapped_file.size() < 8) return 0;
+  if (png_sig_cmp(png_mapped_file.begin(), 0, 8) != 0)
+    image_fatal("PING-FILE ERROR!", "is_png=!png_sig_cmp(png_io_buf,0,8)", path, "", __LINE__);
+  png_current_pos = 8;
+  png_error_seen  = false;
+
+  auto libpng_failed = [&](int line) {
+    if (png_error_seen) image_fatal("PNG error!", png_error_text, ping_path, "", line);
+    image_fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf", path, "", line);
+  };
+
+  PngJob job{};
+  job.bytes     = *bytes;
+  job.automatic = automatic;
+  if (!png_read_header(rel.png, rel.info, &job)) libpng_failed(__LINE__);
+  // Every row must hold exactly the byte count per pixel, or the rows would
+  // overrun their places.
+  if (job.channels != job.bytes || job.rowbytes != (size_t)job.width * job.bytes)
+    image_fatal("PNG error!", "rows do not come out at the byte count asked for", ping_path, "", __LINE__);
+  *bytes = job.bytes;
+
+  // libpng limits a side to 2^31 - 1; anything over 1024 is refused here.
+  const int32_t w = job.width > 0x7FFFFFFFu ? INT32_MAX : (int32_t)job.width;
+  const int32_t h = job.height > 0x7FFFFFFFu ? INT32_MAX : (int32_t)job.height;
+  int32_t       off_x = 0, off_y = 0;
+  const float   scale = get_scale(path.c_str(), slot, load_type, filter, w, h, dx_scaled, dy_scaled, dx_tot, dy_tot,
+                                  &off_x, &off_y, 0);
+  const int     bpp   = job.bytes;
+
+  // Rows bottom first: the image's first row lands last.
+  const bool    whole  = load_type == TEX_LOAD_TEXTURE || load_type == TEX_LOAD_DECODE;
+  const bool    direct = whole && scale == 1.0f;
+  uint8_t*      base   = direct ? scratch_array : scratch_array_temp;
+  const int32_t stride = direct ? (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE) : (whole ? w : PANEL_STRIDE);
+  // The whole 4 MiB of scratch_array reads 0 outside the image. Decoding in
+  // place writes every pixel of the image's rows (all passes of an
+  // interlaced one), so only what lies outside them is cleared.
+  if (direct) {
+    const size_t row_bytes = (size_t)stride * bpp, image_bytes = (size_t)w * bpp;
+    if (row_bytes > image_bytes)
+      for (int32_t r = 0; r < h; ++r) std::memset(scratch_array + r * row_bytes + image_bytes, 0, row_bytes - image_bytes);
+    std::memset(scratch_array + (size_t)h * row_bytes, 0, TEX_SCRATCH_SIZE - (size_t)h * row_bytes);
+  } else if (whole) {
+    std::memset(scratch_array, 0, TEX_SCRATCH_SIZE);
+  }
+  std::vector<png_bytep> rows((size_t)h);
+  for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = base + (size_t)(h - 1 - r) * stride * bpp;
+  if (!png_read_rows(rel.png, rows.data())) libpng_failed(__LINE__);
+  std::vector<png_bytep>().swap(rows);
+
+  if (load_type == TEX_LOAD_PANEL && drawn_not_composited(veh[0].ins_type[slot - PANEL_FIRST])) return 1;
+
+  if (load_type == TEX_LOAD_PANEL || load_type == TEX_LOAD_OVERLAY) {
+    composite_panel(w, h, *dx_scaled, *dy_scaled, scale, off_x, off_y, bpp);
+    return 1;
+  }
+
+  // Nearest resampling to the scaled size; the rest of the area stays 0.
+  if (!direct) {
+    const int32_t out_stride = load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE;
+    for (int32_t j = 0; j < *dy_scaled; ++j) {
+      const uint8_t* src_row = scratch_array_temp + (size_t)source_index(j, scale, h) * w * bpp;
+      uint8_t*       dst_row = scratch_array + (size_t)j * out_stride * bpp;
+      for (int32_t i = 0; i < *dx_scaled; ++i)
+        std::memcpy(dst_row + (size_t)i * bpp, src_row + (size_t)source_index(i, scale, w) * bpp, (size_t)bpp);
+    }
+  }
+  return 1;
+}
+
+// ===========================================================================
+// BMP
+// ===========================================================================
+
+static constexpr size_t BMP_HEADER = 54;  // file header 14 + info header 40
+
+static uint32_t rd_u16(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
+static uint32_t rd_u32(const uint8_t* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+int32_t load_bmp_into_scratch(std::string path, int32_t slot, int32_t load_type, int32_t filter, uint8_t bytes,
+                              int32_t* dx_scaled, int32_t* dy_scaled, int32_t* dx_tot, int32_t* dy_tot) {
+  check_load_type(path.c_str(), load_type);
+  check_bytes(path.c_str(), bytes);
+  check_filter_type(path.c_str(), filter);
+  path = with_extension(path, ".bmp");
+  set_dir_chars(path);
+
+  // Any bytes at all: no file header of the program's own is looked for.
+  unsigned char* begin = nullptr;
+  TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  int            c_use = 0, c_max = 0;
+  if (!MAP_check_file(17, &file, begin, &c_use, &c_max, "NOT KAVREL")) return 0;
+  const size_t size = (size_t)c_max;
+
+  // The header, then the checks in the order of its fields. A file too
+  // short to hold the header is no bitmap.
+  const char* not_bitmap = "Trying to read a texture bitmap that is not a bitmap";
+  if (size < BMP_HEADER) image_fatal(not_bitmap, "", "", path, __LINE__);
+  const uint8_t* hd     = begin;
+  const int32_t  width  = (int32_t)rd_u32(hd + 18);
+  const int32_t  height = (int32_t)rd_u32(hd + 22);
+  if (rd_u16(hd + 0) != 0x4D42) image_fatal(not_bitmap, "", "", path, __LINE__);
+  if (width > 1024) image_fatal("Bitmap too wide! (max is 1024)", "", "", path, __LINE__);
+  if (height > 1024) image_fatal("Bitmap too tall! (max is 1024)", "", "", path, __LINE__);
+  if (rd_u16(hd + 28) != 24) image_fatal("Wrong bitmap color depth for texture!", "We need 24-bit color.", "", path, __LINE__);
+  if (rd_u32(hd + 30) != 0) image_fatal("Bitmap is compressed!", "", "", path, __LINE__);
+
+  int32_t     off_x = 0, off_y = 0;
+  const float scale = get_scale(path.c_str(), slot, load_type, filter, width, height, dx_scaled, dy_scaled, dx_tot,
+                                dy_tot, &off_x, &off_y, 0);
+
+  // The pixels start where the header says, and must all lie in the file.
+  const size_t   row_size = ((size_t)width * 3 + 3) & ~(size_t)3;
+  const uint32_t pix_off  = rd_u32(hd + 10);
+  if (pix_off < BMP_HEADER || pix_off > size || row_size * (size_t)height > size - pix_off)
+    image_fatal(not_bitmap, "", "", path, __LINE__);
+  const uint8_t* pixels = begin + pix_off;
+
+  const int64_t stride = load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE;
+  for (int32_t j = 0; j < *dy_scaled; ++j) {
+    const uint8_t* src_row = pixels + (size_t)source_index(j, scale, height) * row_size;
+    for (int32_t i = 0; i < *dx_scaled; ++i) {
+      const uint8_t* s   = src_row + (size_t)source_index(i, scale, width) * 3;
+      const int64_t  at  = ((int64_t)(off_y + j) * stride + off_x + i) * bytes;
+      if (at < 0 || at > (int64_t)TEX_SCRATCH_SIZE - 4) continue;
+      uint8_t*      d = scratch_array + at;
+      const uint8_t b = s[0], g = s[1], r = s[2];
+      if (bytes == 1) {
+        d[0] = (uint8_t)((b + g + r) / 3);
+      } else if (bytes == 2) {  // grey and opaque alpha (no caller asks for it)
+        d[0] = (uint8_t)((b + g + r) / 3);
+        d[1] = 255;
+      } else if (bytes == 4 && r == 255 && g == 0 && b == 255) {
+        d[0] = d[1] = d[2] = d[3] = 0;  // magenta is transparent black
+      } else {
+        d[0] = win_gamma[r];
+        d[1] = win_gamma[g];
+        d[2] = win_gamma[b];
+        if (bytes == 4) d[3] = 255;
+      }
+    }
+  }
+  return 1;
+}
+
+static void wr_u16(uint8_t* p, uint32_t v) {
+  p[0] = (uint8_t)v;
+  p[1] = (uint8_t)(v >> 8);
+}
+static void wr_u32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = (uint8_t)(v >> (8 * i));
+}
+
+void write_bmp_to_disk(std::string path, int32_t dx, int32_t dy) {
+  path = with_extension(path, ".bmp");
+  set_dir_chars(path);
+  // The image must lie inside scratch_array.
+  check_dxy(path.c_str(), dx);
+  check_dxy(path.c_str(), dy);
+
+  ouf.clear();
+  ouf.open(SYS_map_path(path.c_str()), true);
+  if (!ouf.is_open() || ouf.fail())
+    image_fatal("I could not create this file!", "Here is the path:", path,
+                "Make sure you have all these folders... I can create files, but not folders!", __LINE__);
+
+  const uint32_t row_size = ((uint32_t)dx * 3 + 3) & ~3u;
+  uint8_t        hd[BMP_HEADER] = {};
+  wr_u16(hd + 0, 0x4D42);
+  wr_u32(hd + 2, (uint32_t)BMP_HEADER + row_size * (uint32_t)dy);
+  wr_u32(hd + 10, (uint32_t)BMP_HEADER);
+  wr_u32(hd + 14, 40);
+  wr_u32(hd + 18, (uint32_t)dx);
+  wr_u32(hd + 22, (uint32_t)dy);
+  wr_u16(hd + 26, 1);
+  wr_u16(hd + 28, 24);
+  ouf.write((const char*)hd, sizeof hd);
+
+  // Blue, green, red on disk; the buffer keeps that order afterwards.
+  const size_t pixels = (size_t)dx * dy;
+  for (size_t p = 0; p < pixels; ++p) std::swap(scratch_array[p * 3], scratch_array[p * 3 + 2]);
+  static const char pad[3] = {0, 0, 0};
+  for (int32_t y = 0; y < dy; ++y) {
+    ouf.write((const char*)scratch_array + (size_t)y * dx * 3, (std::streamsize)dx * 3);
+    ouf.write(pad, (std::streamsize)(row_size - (uint32_t)dx * 3));
+  }
+  ouf.close();
+}

@@ -1,0 +1,418 @@
+// Vertex-buffer display lists: strips and fans unrolled into the index
+// runs, the vertex record layout, the fatal misuse checks, the statistics,
+// and drawing from memory and from a buffer object (offscreen context).
+
+#include "texman_test_support.h"
+
+namespace {
+
+bool is_buffer(GLuint id) {
+  auto f = (PFNGLISBUFFERARBPROC)SYS_gl_proc_address("glIsBufferARB");
+  return f && f(id);
+}
+
+// The indices of one run of a finished list.
+std::vector<uint32_t> run(const xdl* l, int32_t start, int32_t count) {
+  std::vector<uint32_t> v((size_t)count);
+  std::memcpy(v.data(), l->group->ind_buffer->data() + start, (size_t)count * 4);
+  return v;
+}
+
+std::vector<d3_struct> points(int n) {
+  std::vector<d3_struct> p((size_t)n);
+  for (int i = 0; i < n; ++i) p[(size_t)i] = {{(float)i, (float)(i * i), 0}};
+  return p;
+}
+
+// The statistics the lists keep, all back to 0 when everything is freed.
+void clear_statistics() {
+  ren.num_total_xdl_group = ren.num_total_xdl = ren.num_total_xdl_tri = ren.num_total_xdl_quad = 0;
+  ren.num_total_xdl_line = ren.num_total_xdl_geo_mem = ren.num_total_xdl_ind_mem = 0;
+  ren.num_xdl_draw = ren.num_tri_draw = ren.num_quad_draw = ren.num_line_draw = ren.num_xdl_group_bind = 0;
+}
+
+class Xdl : public ::testing::Test {
+protected:
+  void SetUp() override {
+    clear_statistics();
+    vbo_avail = 0;
+    OGL_reset_client_cache();
+  }
+};
+
+}  // namespace
+
+TEST_F(Xdl, StripsAndFansUnrollIntoPlainPrimitives) {
+  struct Case {
+    int                   command, n, tris, quads, lines;
+    std::vector<uint32_t> indices;
+    const char*           note;
+  } cases[] = {
+      {GL_TRIANGLE_FAN, 4, 2, 0, 0, {0, 1, 2, 0, 2, 3}, "fan of 4"},
+      {GL_TRIANGLE_STRIP, 5, 3, 0, 0, {0, 1, 2, 1, 3, 2, 2, 3, 4}, "strip of 5: odd triangles swap"},
+      {GL_QUAD_STRIP, 6, 0, 2, 0, {0, 1, 3, 2, 2, 3, 5, 4}, "quad strip of 6"},
+      {GL_QUAD_STRIP, 5, 0, 1, 0, {0, 1, 3, 2}, "odd quad strip: the last vertex makes nothing"},
+      {GL_LINE_STRIP, 3, 0, 0, 2, {0, 1, 1, 2}, "line strip of 3"},
+      {GL_TRIANGLES, 6, 2, 0, 0, {0, 1, 2, 3, 4, 5}, "triangles"},
+      {GL_QUADS, 4, 0, 1, 0, {0, 1, 2, 3}, "quads"},
+      {GL_LINES, 4, 0, 0, 2, {0, 1, 2, 3}, "lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    xdl_group* g = xdl_allocate_group(0, 0);
+    xdl*       l = xdl_allocate(g, c.n, c.tris, c.quads, c.lines, 0, 0, 0, 0, 0, 0);
+    const std::vector<d3_struct> p = points(c.n);
+    xdl_add_command(l, c.command, c.n, p.data(), nullptr, nullptr, nullptr, nullptr);
+    xdl_finish(l);
+    EXPECT_EQ(run(l, l->tri_substart, (int32_t)c.indices.size()), c.indices);
+    EXPECT_EQ(l->tri_count + l->quad_count + l->line_count, (int32_t)c.indices.size());
+    xdl_destroy(l);
+  }
+  EXPECT_EQ(ren.num_total_xdl_group, 0) << "each group went with its list";
+}
+
+TEST_F(Xdl, LaterCommandsContinueTheNumberingAndFillTheRunsInOrder) {
+  xdl_group* g = xdl_allocate_group(0, 0);
+  // A strip of 5 and a fan of 4 (5 triangles), a quad, a line.
+  xdl* l = xdl_allocate(g, 5 + 4 + 4 + 2, 5, 1, 1, 0, 0, 0, 0, 0, 0);
+  const std::vector<d3_struct> p = points(5);
+  xdl_add_command(l, GL_TRIANGLE_STRIP, 5, p.data(), nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_TRIANGLE_FAN, 4, p.data(), nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_QUADS, 4, p.data(), nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_LINES, 2, p.data(), nullptr, nullptr, nullptr, nullptr);
+  xdl_finish(l);
+  EXPECT_EQ(l->quad_substart, l->tri_substart + 5 * 12);
+  EXPECT_EQ(l->line_substart, l->quad_substart + 16);
+  EXPECT_EQ(run(l, l->tri_substart + 9 * 4, 6), (std::vector<uint32_t>{5, 6, 7, 5, 7, 8})) << "the fan starts at 5";
+  EXPECT_EQ(run(l, l->quad_substart, 4), (std::vector<uint32_t>{9, 10, 11, 12}));
+  EXPECT_EQ(run(l, l->line_substart, 2), (std::vector<uint32_t>{13, 14}));
+
+  // A second list of the group counts from its own first vertex, after the first list's records.
+  xdl* l2 = xdl_allocate(g, 3, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+  xdl_add_command(l2, GL_TRIANGLES, 3, p.data(), nullptr, nullptr, nullptr, nullptr);
+  xdl_finish(l2);
+  EXPECT_EQ(l2->geo_substart, 15 * 12);
+  EXPECT_EQ(l2->tri_substart, 5 * 12 + 16 + 8);
+  EXPECT_EQ(run(l2, l2->tri_substart, 3), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(g->ref_count, 2);
+  xdl_destroy(l);
+  xdl_destroy(l2);
+}
+
+TEST_F(Xdl, VertexRecordsPackTheirPartsInOrder) {
+  const int32_t sizes[16] = {12, 24, 16, 28, 20, 32, 24, 36, 20, 32, 24, 36, 28, 40, 32, 44};
+  for (int f = 0; f < 16; ++f) EXPECT_EQ(vertex_size_table[f], sizes[f]) << f;
+  // All parts: first pair 0, second pair 8, colour 16, normal 20, position 32.
+  EXPECT_EQ(color_offset_table[15], 16);
+  EXPECT_EQ(normal_offset_table[15], 20);
+  EXPECT_EQ(vertex_offset_table[15], 32);
+  EXPECT_EQ(vertex_offset_table[XDL_COLOR], 4);
+  EXPECT_EQ(vertex_offset_table[XDL_NORMAL | XDL_TEX1], 20);
+
+  const d3_struct pos[2]  = {{{1, 2, 3}}, {{4, 5, 6}}};
+  const d3_struct nrm[2]  = {{{0, 1, 0}}, {{0, 0, 1}}};
+  const uint8_t   alph[2] = {77, 99};
+  const d2_struct t1[2]   = {{{0.25f, 0.5f}}, {{0.75f, 1}}};
+  const d2_struct t2[2]   = {{{2, 3}}, {{4, 5}}};
+  xdl_group*      g       = xdl_allocate_group(128, 16);
+  xdl*            l       = xdl_allocate(g, 2, 0, 0, 1, 1, 1, 1, 1, 1, 0);
+  xdl_add_command(l, GL_LINES, 2, pos, nrm, alph, t1, t2);
+  xdl_finish(l);
+  ASSERT_EQ(g->geo_buffer->size(), 88u);
+  const uint8_t* rec = g->geo_buffer->data() + 44;  // the second vertex
+  float f[3];
+  std::memcpy(f, rec, 8);
+  EXPECT_EQ(f[0], 0.75f);
+  EXPECT_EQ(f[1], 1.0f);
+  std::memcpy(f, rec + 8, 8);
+  EXPECT_EQ(f[0], 4.0f);
+  EXPECT_EQ(f[1], 5.0f);
+  EXPECT_EQ(rec[16], 255) << "colour is white whatever the caller has";
+  EXPECT_EQ(rec[17], 255);
+  EXPECT_EQ(rec[18], 255);
+  EXPECT_EQ(rec[19], 99) << "only alpha is the caller's";
+  std::memcpy(f, rec + 20, 12);
+  EXPECT_EQ(f[2], 1.0f);
+  std::memcpy(f, rec + 32, 12);
+  EXPECT_EQ(f[0], 4.0f);
+  EXPECT_EQ(f[2], 6.0f);
+  xdl_destroy(l);
+}
+
+TEST_F(Xdl, MisuseIsFatal) {
+  const std::vector<d3_struct> p = points(8);
+  std::vector<xdl*>            made;  // every list a case started, freed after it
+  auto start = [&](xdl_group* g, int32_t v, int32_t tris, int32_t lines) {
+    made.push_back(xdl_allocate(g, v, tris, 0, lines, 0, 0, 0, 0, 0, 0));
+    return made.back();
+  };
+  struct Case {
+    std::function<void(xdl_group*)> run;
+    const char*                     l1;
+  } cases[] = {
+      {[&](xdl_group* g) {  // two triangles declared, one given
+         xdl* l = start(g, 3, 2, 0);
+         xdl_add_command(l, GL_TRIANGLES, 3, p.data(), nullptr, nullptr, nullptr, nullptr);
+         xdl_finish(l);
+       },
+       "xdl_add_command called with no command buffer left."},
+      {[&](xdl_group* g) {  // four vertices declared, three given
+         xdl* l = start(g, 4, 1, 0);
+         xdl_add_command(l, GL_TRIANGLES, 3, p.data(), nullptr, nullptr, nullptr, nullptr);
+         xdl_finish(l);
+       },
+       "xdl_add_command called with no geo buffer left."},
+      {[&](xdl_group* g) {
+         start(g, 3, 1, 0);
+         start(g, 3, 1, 0);
+       },
+       "second xdl started per group."},
+      {[&](xdl_group* g) {
+         xdl* l = start(g, 4, 0, 0);
+         xdl_add_command(l, GL_POLYGON, 4, p.data(), nullptr, nullptr, nullptr, nullptr);
+       },
+       "Polygon or unknown command in XDL."},
+      {[&](xdl_group* g) {
+         xdl* l = start(g, 4, 0, 4);
+         xdl_add_command(l, GL_LINE_LOOP, 4, p.data(), nullptr, nullptr, nullptr, nullptr);
+       },
+       "Polygon or unknown command in XDL."},
+      {[&](xdl_group* g) {  // a finished list takes no more commands
+         xdl* l = start(g, 3, 1, 0);
+         xdl_add_command(l, GL_TRIANGLES, 3, p.data(), nullptr, nullptr, nullptr, nullptr);
+         xdl_finish(l);
+         xdl_add_command(l, GL_TRIANGLES, 3, p.data(), nullptr, nullptr, nullptr, nullptr);
+       },
+       "xdl_add_command called on wrong dl."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.l1);
+    xdl_group* g = xdl_allocate_group(0, 0);
+    try {
+      c.run(g);
+      ADD_FAILURE() << "no alert";
+    } catch (const TestAlert& a) {
+      EXPECT_EQ(a.rec.l1, c.l1);
+      EXPECT_EQ(a.rec.l2, "");
+      EXPECT_STREQ(a.rec.file, "hl_xdl");
+      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
+    }
+    // The process would end here; free what the case made.
+    for (xdl* l : made) delete l;
+    made.clear();
+    xdl_destroy_group(g);
+  }
+}
+
+TEST_F(Xdl, CommandPastTheDeclaredCountsIsRefusedBeforeWriting) {
+  const std::vector<d3_struct> p = points(8);
+  struct Case {
+    int         vertices, tris, command, n;
+    const char* l1;
+  } cases[] = {
+      // One triangle's room, a fan of five (three triangles) offered.
+      {5, 1, GL_TRIANGLE_FAN, 5, "xdl_add_command called with no command buffer left."},
+      // Room for the indices of a triangle but for two vertices only.
+      {2, 1, GL_TRIANGLES, 3, "xdl_add_command called with no geo buffer left."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.l1);
+    xdl_group* g = xdl_allocate_group(0, 0);
+    xdl*       l = xdl_allocate(g, c.vertices, c.tris, 0, 0, 0, 0, 0, 0, 0, 0);
+    try {
+      xdl_add_command(l, c.command, c.n, p.data(), nullptr, nullptr, nullptr, nullptr);
+      ADD_FAILURE() << "no alert";
+    } catch (const TestAlert& a) {
+      EXPECT_EQ(a.rec.l1, c.l1);
+    }
+    EXPECT_EQ(g->command_stop, g->command_start) << "no index written";
+    EXPECT_EQ(g->geo_stop, g->geo_start) << "no vertex written";
+    EXPECT_EQ(g->vertex_count, 0);
+    delete l;
+    xdl_destroy_group(g);
+  }
+}
+
+TEST_F(Xdl, StatisticsFollowListsAndGroups) {
+  xdl_group* g = xdl_allocate_group(0, 0);
+  EXPECT_EQ(ren.num_total_xdl_group, 1);
+  xdl* l = xdl_allocate(g, 4 + 4 + 2, 2, 1, 1, 1, 0, 0, 0, 0, 0);
+  EXPECT_EQ(ren.num_total_xdl, 1);
+  EXPECT_EQ(ren.num_total_xdl_tri, 2);
+  EXPECT_EQ(ren.num_total_xdl_quad, 1);
+  EXPECT_EQ(ren.num_total_xdl_line, 1);
+  const std::vector<d3_struct> p = points(4);
+  const std::vector<d3_struct> n = points(4);
+  xdl_add_command(l, GL_TRIANGLE_FAN, 4, p.data(), n.data(), nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_QUADS, 4, p.data(), n.data(), nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_LINES, 2, p.data(), n.data(), nullptr, nullptr, nullptr);
+  xdl_finish(l);
+  ASSERT_EQ(xdl_finalize_group(g, 0), g);
+  EXPECT_EQ(ren.num_total_xdl_geo_mem, 10 * 24);
+  EXPECT_EQ(ren.num_total_xdl_ind_mem, 24 + 16 + 8);
+  EXPECT_NE(g->geo_buffer, nullptr) << "without buffer objects the records stay in memory";
+  xdl_destroy(l);
+  EXPECT_EQ(ren.num_total_xdl_group, 0);
+  EXPECT_EQ(ren.num_total_xdl, 0);
+  EXPECT_EQ(ren.num_total_xdl_tri, 0);
+  EXPECT_EQ(ren.num_total_xdl_quad, 0);
+  EXPECT_EQ(ren.num_total_xdl_line, 0);
+  EXPECT_EQ(ren.num_total_xdl_geo_mem, 0);
+  EXPECT_EQ(ren.num_total_xdl_ind_mem, 0);
+
+  // A group whose only list was never finished is destroyed by finalising.
+  g = xdl_allocate_group(0, 0);
+  EXPECT_EQ(xdl_finalize_group(g, 1), nullptr);
+  EXPECT_EQ(ren.num_total_xdl_group, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+class XdlDraw : public TexmanGL {
+protected:
+  void SetUp() override {
+    TexmanGL::SetUp();
+    clear_statistics();
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+    glColor4f(0.5f, 0.5f, 0.5f, 1);
+  }
+  void clear() {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // Red of frame pixel (x, y from the bottom).
+  int red(int x, int y) {
+    uint8_t px[4];
+    EXPECT_TRUE(SYS_read_back_buffer(x, y, 1, 1, px));
+    return px[0];
+  }
+  // A group of two lists: a quad strip over the lower-left quarter (with
+  // colours, so white) and a fan over the upper-right quarter.
+  xdl_group* two_quarters(xdl** lower, xdl** upper) {
+    xdl_group*      g     = xdl_allocate_group(0, 0);
+    const d3_struct ll[4] = {{{0, 0, 0}}, {{32, 0, 0}}, {{0, 32, 0}}, {{32, 32, 0}}};
+    const uint8_t   a[4]  = {255, 255, 255, 255};
+    *lower                = xdl_allocate(g, 4, 0, 1, 0, 0, 1, 0, 0, 0, 0);
+    xdl_add_command(*lower, GL_QUAD_STRIP, 4, ll, nullptr, a, nullptr, nullptr);
+    xdl_finish(*lower);
+    const d3_struct ur[4] = {{{32, 32, 0}}, {{64, 32, 0}}, {{64, 64, 0}}, {{32, 64, 0}}};
+    *upper                = xdl_allocate(g, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+    xdl_add_command(*upper, GL_TRIANGLE_FAN, 4, ur, nullptr, nullptr, nullptr, nullptr);
+    xdl_finish(*upper);
+    return xdl_finalize_group(g, 1);
+  }
+};
+
+TEST_F(XdlDraw, ListsDrawFromMemoryWithoutBufferObjects) {
+  vbo_avail = 0;
+  xdl *lower, *upper;
+  xdl_group* g = two_quarters(&lower, &upper);
+  ASSERT_NE(g->geo_buffer, nullptr);
+  EXPECT_EQ(g->geo_vbo_id, 0u);
+  clear();
+  xdl_draw(upper);
+  EXPECT_NEAR(red(48, 48), 128, 1) << "the fan, in the current colour";
+  EXPECT_EQ(red(16, 16), 0) << "the other list is not drawn";
+  xdl_draw(lower);
+  EXPECT_EQ(red(16, 16), 255) << "the quad strip, white from its colour array";
+  EXPECT_EQ(red(48, 16), 0);
+  EXPECT_EQ(ren.num_xdl_draw, 2);
+  EXPECT_EQ(ren.num_tri_draw, 6);
+  EXPECT_EQ(ren.num_quad_draw, 4);
+  xdl_destroy(lower);
+  xdl_destroy(upper);
+  EXPECT_EQ(ren.num_total_xdl_group, 0);
+}
+
+TEST_F(XdlDraw, ListsDrawFromTheirGroupsBufferObject) {
+  ASSERT_EQ(vbo_avail, 1);
+  xdl *lower, *upper;
+  xdl_group* g = two_quarters(&lower, &upper);
+  EXPECT_EQ(g->geo_buffer, nullptr) << "the records live in the buffer object";
+  const GLuint id = g->geo_vbo_id;
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(is_buffer(id));
+  EXPECT_EQ(ren.num_total_xdl_geo_mem, 4 * 16 + 4 * 12);
+  const int binds = ren.num_xdl_group_bind;
+
+  clear();
+  xdl_draw(upper);
+  xdl_draw(lower);
+  EXPECT_NEAR(red(48, 48), 128, 1);
+  EXPECT_EQ(red(16, 16), 255);
+  EXPECT_EQ(red(48, 16), 0);
+  EXPECT_EQ(red(16, 48), 0);
+  EXPECT_EQ(ren.num_xdl_group_bind, binds) << "the group's buffer was still bound: no bind";
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+
+  xdl_destroy(upper);
+  EXPECT_TRUE(is_buffer(id)) << "one list still uses it";
+  xdl_destroy(lower);
+  EXPECT_FALSE(is_buffer(id)) << "the last list took the buffer with it";
+  EXPECT_EQ(ren.num_total_xdl_group, 0);
+  EXPECT_EQ(ren.num_total_xdl_geo_mem, 0);
+  EXPECT_EQ(ren.num_total_xdl_ind_mem, 0);
+  GLint bound = -1;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &bound);
+  EXPECT_EQ(bound, 0);
+}
+
+TEST_F(XdlDraw, SecondCoordinatePairFeedsUnitZeroFromByteEight) {
+  // A 2 x 1 texture, red left and green right, sampled nearest (slot 329).
+  compose(2, 1, [](int x, int) { return x == 0 ? Px{255, 0, 0, 255} : Px{0, 255, 0, 255}; });
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "scratch_array-two"), 329);
+  xdl_group*      g     = xdl_allocate_group(0, 0);
+  const d3_struct q[4]  = {{{0, 0, 0}}, {{64, 0, 0}}, {{64, 64, 0}}, {{0, 64, 0}}};
+  const d2_struct t1[4] = {{{0.25f, 0.5f}}, {{0.25f, 0.5f}}, {{0.25f, 0.5f}}, {{0.25f, 0.5f}}};  // red
+  const d2_struct t2[4] = {{{0.75f, 0.5f}}, {{0.75f, 0.5f}}, {{0.75f, 0.5f}}, {{0.75f, 0.5f}}};  // green
+  xdl*            l     = xdl_allocate(g, 4, 0, 1, 0, 0, 0, 1, 1, 0, 1);  // unit 0 takes the second pair
+  xdl_add_command(l, GL_QUADS, 4, q, nullptr, nullptr, t1, t2);
+  xdl_finish(l);
+  ASSERT_EQ(xdl_finalize_group(g, 1), g);
+  clear();
+  glColor4f(1, 1, 1, 1);
+  glEnable(GL_TEXTURE_2D);
+  tman.bind_ref(329, 0, 0);
+  xdl_draw(l);
+  glDisable(GL_TEXTURE_2D);
+  uint8_t px[4];
+  ASSERT_TRUE(SYS_read_back_buffer(10, 10, 1, 1, px));
+  EXPECT_EQ(px[0], 0);
+  EXPECT_EQ(px[1], 255);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+  xdl_destroy(l);
+}
+
+TEST_F(XdlDraw, ClientArraysSwitchOnlyWhereTheyDiffer) {
+  OGL_setclientstate(1, 0, 1, 0x6);  // units 1 and 2
+  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY)) << "unit 0";
+  for (int u = 1; u <= 3; ++u) {
+    glClientActiveTextureARB(GL_TEXTURE0_ARB + u);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), u != 3) << u;
+  }
+  glClientActiveTextureARB(GL_TEXTURE0_ARB);
+  OGL_setclientstate(1, 0, 1, 0x6);
+  GLint active = 0;
+  glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &active);
+  EXPECT_EQ(active, GL_TEXTURE0_ARB) << "unit 0 is the client-active unit again";
+
+  // Behind its back: the recorded state wins, so an unchanged request does nothing.
+  glDisableClientState(GL_VERTEX_ARRAY);
+  OGL_setclientstate(1, 0, 1, 0x6);
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  OGL_setclientstate(0, 0, 0, 0);
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+  glClientActiveTextureARB(GL_TEXTURE0_ARB + 1);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+  glClientActiveTextureARB(GL_TEXTURE0_ARB);
+}

@@ -1,0 +1,147 @@
+// make_images.cpp -- draws the program's own pictures at build time into the
+// image folder of the app folder: "blank.png", the plain white texture that
+// stands in wherever an image is missing, and "intro.png", the start-up
+// picture (1024 x 768: a dawn sky over a runway, an aircraft, the name).
+// Usage: make_images <folder>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+  float r, g, b;
+};
+
+Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// Writes 8-bit RGB rows (top row first) with a gAMA of 1/2.2, so the
+// texture loader shows the colours as drawn.
+bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_gAMA(png, info, 0.45455);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * 3]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+// The name in a 5 x 7 block font.
+const char* const GLYPHS[6][7] = {
+    {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"},  // K
+    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"},  // A
+    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."},  // V
+    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"},  // R
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#####"},  // E
+    {"#....", "#....", "#....", "#....", "#....", "#....", "#####"},  // L
+};
+constexpr float TITLE_CELL = 14;   // pixels per font cell
+constexpr float TITLE_X    = 267;  // left of the first letter
+constexpr float TITLE_Y    = 80;   // top of the letters
+
+bool in_title(float x, float y) {
+  const float cx = (x - TITLE_X) / TITLE_CELL, cy = (y - TITLE_Y) / TITLE_CELL;
+  if (cx < 0 || cy < 0 || cy >= 7) return false;
+  const int letter = (int)(cx / 6), col = (int)cx % 6, row = (int)cy;
+  return letter < 6 && col < 5 && GLYPHS[letter][row][col] == '#';
+}
+
+// The aircraft, side on, climbing away to the left: fuselage, fin, wing.
+bool in_aircraft(float x, float y) {
+  // Rotate about its centre by the climb angle.
+  const float a = -0.12f, cx = 330, cy = 300;
+  const float u = (x - cx) * std::cos(a) - (y - cy) * std::sin(a);
+  const float v = (x - cx) * std::sin(a) + (y - cy) * std::cos(a);
+  const float nose = u < -110 ? (u + 150) / 40 : 1;  // the nose tapers
+  if (u > -150 && u < 150 && std::fabs(v) < 15 * std::sqrt(std::max(0.0f, 1 - (u / 152) * (u / 152))) * 1.25f &&
+      nose > 0 && std::fabs(v) < 15 * std::min(1.0f, nose + 0.2f))
+    return true;
+  if (u > 95 && u < 150 && v < 0 && v > -70 && (u - 95) > -v * 0.55f) return true;    // fin
+  if (u > -30 && u < 45 && v > 0 && v < 60 && u > -30 + v * 0.9f && u < 10 + v * 0.6f) return true;  // wing
+  if (u > 120 && u < 160 && std::fabs(v + 2) < 5) return true;                           // tailplane
+  return false;
+}
+
+Rgb scene(float x, float y) {
+  constexpr float HORIZON = 520;
+  const Rgb       shadow_dark{20, 24, 36};
+  if (in_title(x, y)) return {250, 250, 245};
+  if (in_title(x - 5, y - 5)) return shadow_dark;
+  if (y < HORIZON) {
+    if (in_aircraft(x, y)) return {28, 32, 48};
+    Rgb sky = y < 300 ? mix({18, 36, 86}, {90, 110, 160}, y / 300)
+                      : mix({90, 110, 160}, {246, 176, 122}, (y - 300) / (HORIZON - 300));
+    // The sun just above the horizon, with its glow.
+    const float d = std::hypot(x - 730, y - 478);
+    if (d < 34) return {255, 238, 205};
+    sky = mix(sky, {255, 214, 160}, std::clamp(1.0f - (d - 34) / 260, 0.0f, 1.0f) * 0.55f);
+    return sky;
+  }
+  // Ground, darker towards the viewer, and the runway in perspective.
+  const float depth  = (y - HORIZON) / (768 - HORIZON);
+  Rgb         ground = mix({86, 104, 62}, {34, 52, 28}, depth);
+  const float half   = 28 + depth * 400;
+  const float off    = std::fabs(x - 512);
+  if (off < half) {
+    if (off > half * 0.94f) return {230, 230, 225};  // edge lines
+    const float z = 1.0f / (y - HORIZON + 12);      // distance along the runway
+    if (off < half * 0.02f + 0.5f && std::fmod(z * 900, 1.0f) < 0.5f) return {235, 235, 230};  // centre line
+    return mix({110, 110, 118}, {70, 70, 76}, depth);
+  }
+  return ground;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_images <folder>\n");
+    return 2;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+
+  std::vector<uint8_t> blank(8 * 8 * 3, 255);
+  if (!write_png(dir + "blank.png", 8, 8, blank)) {
+    std::fprintf(stderr, "make_images: cannot write %sblank.png\n", dir.c_str());
+    return 1;
+  }
+
+  // 4 x 4 samples a pixel smooth the edges.
+  const int            w = 1024, h = 768, n = 4;
+  std::vector<uint8_t> intro((size_t)w * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgb sum{0, 0, 0};
+      for (int sy = 0; sy < n; ++sy)
+        for (int sx = 0; sx < n; ++sx) {
+          const Rgb c = scene(x + (sx + 0.5f) / n, y + (sy + 0.5f) / n);
+          sum.r += c.r, sum.g += c.g, sum.b += c.b;
+        }
+      uint8_t* p = &intro[((size_t)y * w + x) * 3];
+      p[0] = (uint8_t)std::lround(sum.r / (n * n));
+      p[1] = (uint8_t)std::lround(sum.g / (n * n));
+      p[2] = (uint8_t)std::lround(sum.b / (n * n));
+    }
+  if (!write_png(dir + "intro.png", w, h, intro)) {
+    std::fprintf(stderr, "make_images: cannot write %sintro.png\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}
