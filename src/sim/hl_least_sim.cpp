@@ -23,3 +23,7 @@ void init_flt_0(int, int) {}
 void get_random_plane(int) {}
 void init_flt_p_other_ai(int) {}
 void logbook_read() {}
+void logbook_write() {}
+void zero_path() {}
+void snap_save(snap_struct*, int) {}
+void snap_recall(const snap_struct&, const snap_struct&, float) {}

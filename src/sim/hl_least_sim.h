@@ -21,3 +21,12 @@ void get_random_plane(int slot);
 void init_flt_p_other_ai(int slot);
 // Reads the pilot's logbook.
 void logbook_read();
+// Writes the pilot's logbook.
+void logbook_write();
+// Empties the flight-path recorder pat (its snapshots and texts).
+void zero_path();
+struct snap_struct;
+// Stores the user's aircraft state in 'snap'.
+void snap_save(snap_struct* snap, int flag);
+// Sets the user's aircraft to the blend of two snapshots by 'ratio'.
+void snap_recall(const snap_struct& a, const snap_struct& b, float ratio);
