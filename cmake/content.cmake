@@ -83,3 +83,21 @@ add_custom_command(
   VERBATIM)
 add_custom_target(default_sounds ALL DEPENDS ${KAVREL_SOUNDS_DIR}/.generated)
 add_dependencies(app_content default_sounds)
+
+# The Korean menu's glyph sheet: tools/gen_korean_glyphs draws the syllables
+# of tools/korean_glyphs.txt with a Korean font (fonts-nanum) into
+# Resources/menus/korean/menu_text.png.
+find_package(Freetype REQUIRED)
+set(KAVREL_KOREAN_FONT /usr/share/fonts/truetype/nanum/NanumGothic.ttf CACHE FILEPATH "font of the Korean menu glyphs")
+add_executable(gen_korean_glyphs ${CMAKE_SOURCE_DIR}/tools/gen_korean_glyphs.cpp)
+target_link_libraries(gen_korean_glyphs PRIVATE Freetype::Freetype PNG::PNG)
+set(KAVREL_KOREAN_SHEET ${KAVREL_APP_DIR}/Resources/menus/korean/menu_text.png)
+add_custom_command(
+  OUTPUT ${KAVREL_KOREAN_SHEET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_APP_DIR}/Resources/menus/korean
+  COMMAND gen_korean_glyphs ${CMAKE_SOURCE_DIR}/tools/korean_glyphs.txt ${KAVREL_KOREAN_FONT} ${KAVREL_KOREAN_SHEET}
+  DEPENDS gen_korean_glyphs ${CMAKE_SOURCE_DIR}/tools/korean_glyphs.txt
+  COMMENT "Drawing the Korean menu glyphs"
+  VERBATIM)
+add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
+add_dependencies(app_content korean_glyphs)

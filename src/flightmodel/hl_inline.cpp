@@ -9,6 +9,7 @@
 #include "shell/hl_alert.h"
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
+constexpr int FAIL_WING       = 544;  // + wing slot
 
 static bool engn_separated(int p, int e) { return flt[p].fail_stat[FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
 
@@ -25,6 +26,14 @@ int has_this_thru(int p, int e, int type) {
   if (veh[p].hide_prop_at_90_vect && flt[p].engn[e].vert_disc_vector >= 90.0f) return 0;
   if (type == 5 || e >= veh[p].num_engines) return e < veh[p].num_thrustpoints;
   return en_is_prop(p, e) || en_is_tip(p, e);
+}
+
+int has_this_wing(int p, int w) {
+  if (w < 0 || w > 55) {
+    __MACIBM_alert(0, "Bad has_this_wing search range!", "", "", "", ALERT_FATAL, "hl_inline", 369);
+    return 0;
+  }
+  return flt[p].fail_stat[FAIL_WING + w] != FAIL_STAT_FAILED && veh[p].part[w].part_eq != 0;
 }
 
 int has_this_gear(int p, int g) {

@@ -16,5 +16,9 @@ int has_this_engn(int p, int e);
 // more when the design hides propellers there. Any other type is fatal.
 int has_this_thru(int p, int e, int type);
 
+// Wing slot w (0 to 55) of aircraft p exists: not failed (failure 544 + w)
+// and its part is present.
+int has_this_wing(int p, int w);
+
 // Gear g (0 to 9) of aircraft p exists: its gear_type is not 0.
 int has_this_gear(int p, int g);

@@ -1,6 +1,7 @@
 // hl_least_graph.cpp -- the least 2-D drawing the shell needs: the palette,
 // the state switch, the interface projection, the buffer swap and a plain
-// window background. Text, frames and textured quads draw nothing yet.
+// window background, frames as plain boxes. Text and textured quads draw
+// nothing yet.
 // Replaced when the 2-D drawing and the widgets land.
 // Runs: main thread, context current. Reads mnw, ren, col_rgb, num_units.
 // Writes col_rgb, num_units.
@@ -69,4 +70,15 @@ void OGL_plot_background() {
 void OGL_2dquad(int, int, float, float, float, float, float, float, float, float, float, float, float, float, float,
                 float, float, float, float, int, int) {}
 void OGL_string(int, float, float, const std::string&, float, int) {}
-void BTN_frame2(int, float, float, float, float, const std::string&) {}
+// The least frame: a plain box in palette colour 40.
+void BTN_frame2(int, float x, float y, float dx, float dy, const std::string&) {
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(col_rgb[40][0], col_rgb[40][1], col_rgb[40][2], 1.0f);
+  const float X = mnw.win_x + x, Y = mnw.win_y + y;
+  glBegin(GL_QUADS);
+  glVertex2f(X, Y);
+  glVertex2f(X, Y + dy);
+  glVertex2f(X + dx, Y + dy);
+  glVertex2f(X + dx, Y);
+  glEnd();
+}

@@ -20,7 +20,7 @@
 #include "devices/HL_NET.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/hl_alert.h"
-#include "shell/hl_tmp_issue16.h"
+#include "shell/MENUS.h"
 #include "sim/hl_least_sim.h"
 
 constexpr int   PEER_SLOT_LSIT   = 17;      // the peer told which situation was loaded

@@ -1,16 +1,16 @@
 // temporary: replaced at merge
-// hl_tmp_issue16.h -- the widgets, 2-D drawing calls and the menu command
-// dispatcher that the file dialog, the situation commands and the about
-// screen call, declared as their issues will give them. Their least bodies
-// are in hl_tmp_issue16_stub.cpp: they draw nothing, but they answer the
-// mouse by the same hit rules, so the screens can be driven by input.
+// hl_tmp_issue16.h -- the widgets that the file dialog and the about screen
+// call, declared as their issue will give them (the strip element, lines and
+// character widths come from hl_tmp_issue14.h). Their least bodies are in
+// hl_tmp_issue16_stub.cpp: they draw nothing, but they answer the mouse by
+// the same hit rules, so the screens can be driven by input.
 // Runs: main thread, inside a frame.
 #pragma once
 
 #include <string>
 
-// A horizontal strip element of 'type', centred on (x, y), 'dx' wide.
-void BTN_frame1(int type, float x, float y, float dx, int color);
+#include "shell/hl_tmp_issue14.h"
+
 // The frame of the whole current screen; (1, 19) titled with no inner frame.
 void BTN_fillwin(int title_style, int inner_style);
 // A sub-panel; negative x, y, dx, dy take the window's margins. Returns the
@@ -26,10 +26,3 @@ int BTN_textlist(float x, float y, int* selection, std::string items, std::strin
 // middle row, *hover the entry under the mouse. 1 when a row was clicked.
 int BTN_big_name_list(int kind, float x, float y, float dx, float dy, int* top, int* hover, int first, int last,
                       char* search, std::string (*name_source)(int));
-// One 2-D line in palette colour 'color' with opacity 'alpha'.
-void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2);
-// The width of one character in the interface font.
-float chr_dx(const char& c);
-
-// The menu command dispatcher: carries out command 'id'.
-void APP_handlemenu(int id);

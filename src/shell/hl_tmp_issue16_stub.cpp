@@ -1,10 +1,9 @@
 // temporary: replaced at merge
-// hl_tmp_issue16_stub.cpp -- least bodies of the widgets, drawing calls and
-// dispatcher of hl_tmp_issue16.h: no drawing; the mouse rules of each
-// widget (hit rectangles, clicks, clamping) so that screens using them can
-// be driven by input; the dispatcher only toggles replay and sets the view.
-// Runs: main thread. Reads mnw (mouse). Writes the bound values, mnw.replay_mode,
-// ren.view_type_act.
+// hl_tmp_issue16_stub.cpp -- least bodies of the widgets of
+// hl_tmp_issue16.h: no drawing; the mouse rules of each widget (hit
+// rectangles, clicks, clamping) so that screens using them can be driven by
+// input.
+// Runs: main thread. Reads mnw (mouse). Writes the bound values.
 
 #include <cmath>
 #include <string>
@@ -18,7 +17,6 @@ static bool mouse_in(float x1, float x2, float y1, float y2) {
   return mnw.mx >= x1 && mnw.mx <= x2 && mnw.my >= y1 && mnw.my <= y2;
 }
 
-void BTN_frame1(int, float, float, float, int) {}
 void BTN_fillwin(int, int) {}
 
 void BTN_subwin(float top_reserve, int, float x, float y, float dx, float dy, const std::string&, float* next_x,
@@ -84,11 +82,3 @@ int BTN_big_name_list(int, float x, float y, float dx, float dy, int* top, int* 
   return result;
 }
 
-void OGL_line(int, float, float, float, float, float) {}
-
-float chr_dx(const char& c) { return c == ' ' ? 3.0f : 6.0f; }
-
-void APP_handlemenu(int id) {
-  if (id == 1536) mnw.replay_mode = mnw.replay_mode ? 0 : 5;
-  if (id >= 1500 && id <= 1542 && id != 1536) ren.view_type_act = id;
-}

@@ -26,8 +26,11 @@ void init_flt_0(int, int) {}
 void get_random_plane(int) {}
 void init_flt_p_other_ai(int) {}
 void logbook_read() {}
+void logbook_write() {}
+void zero_path() {}
+void snap_save(snap_struct*, int) {}
 
-void snap_recall(snap_struct a, snap_struct b, float ratio) {
+void snap_recall(const snap_struct& a, const snap_struct& b, float ratio) {
   if (!a.byt_dat[SNAP_BYT_VALID] || !b.byt_dat[SNAP_BYT_VALID]) return;
   const int slot = a.byt_dat[SNAP_BYT_SLOT];
   if (slot < 0 || slot >= FLT_SLOT_COUNT) return;
