@@ -19,8 +19,6 @@
 
 class ModalRun : public ::testing::Test {
 protected:
-  // Frames a screen may run before the test gives up on it.
-  static constexpr int FRAME_LIMIT = 400;
 
   void SetUp() override {
     mnw              = {};
@@ -50,8 +48,9 @@ protected:
   // The script: called with the frame number (1, 2, ...) once per frame,
   // after the frame's input was handled and before its buffers swap.
   std::function<void(int)> script;
-  int                      frame_   = 0;
-  bool                     gave_up_ = false;  // the screen ran past FRAME_LIMIT and was closed
+  int                      frame_      = 0;
+  int                      frame_limit = 400;    // frames a screen may run before the test closes it
+  bool                     gave_up_    = false;  // the screen ran past frame_limit and was closed
 
   // The input of a frame that has seen nothing yet: what a screen started
   // afresh finds (a Return or click of an earlier run must not carry over).
@@ -103,7 +102,7 @@ private:
     ++t->frame_;
     test_clock_now() += 0.02;
     if (t->script) t->script(t->frame_);
-    if (t->frame_ > FRAME_LIMIT && !t->gave_up_) {
+    if (t->frame_ > t->frame_limit && !t->gave_up_) {
       t->gave_up_ = true;
       MACIBM_startwind(0, "test frame limit");
     }

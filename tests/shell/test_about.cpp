@@ -62,11 +62,16 @@ protected:
 }  // namespace
 
 TEST_F(About, FetchesTheVersionOncePerOpening) {
+  frame_limit = 5000;  // the download's time, on a busy machine
   server.folder().write("version.txt", "I\r\n1 version\r\n   8.20 beta release\r\n");
-  script = [](int f) {
-    if (f > 200 && version_str_found) MACIBM_startwind(0, "MACIBM_handleclick, close the window");
+  // 200 frames after the version came, the screen is closed.
+  int found_at = 0;
+  script       = [&](int f) {
+    if (version_str_found && !found_at) found_at = f;
+    if (found_at && f >= found_at + 200) MACIBM_startwind(0, "MACIBM_handleclick, close the window");
     SYS_sleep_ms(1);  // frames at a pace the server can follow
   };
+  frame_ = 0;
   MACIBM_about();
   EXPECT_EQ(mnw.top_win, 0);
   EXPECT_FALSE(gave_up_);
@@ -74,22 +79,37 @@ TEST_F(About, FetchesTheVersionOncePerOpening) {
   EXPECT_EQ(version_str_net, "8.20 beta release") << "the third line, leading blanks skipped";
   EXPECT_EQ(test_read_file(install.file("Resources/Preferences/version.txt")),
             "I\r\n1 version\r\n   8.20 beta release\r\n");
-  EXPECT_EQ(served(), 1) << "200 frames, one download";
+  EXPECT_EQ(served(), 1) << "200 frames more, no other download";
 
-  // Opened again: one more download; a version found stays shown.
+  // Opened again: one more download, whose file of no version is not read;
+  // a version found stays shown.
   server.folder().write("version.txt", "garbage");
-  run_about(50);
+  const std::string dest = install.file("Resources/Preferences/version.txt");
+  int               got_at = 0;
+  script                   = [&](int f) {
+    if (!got_at && test_read_file(dest) == "garbage" && percent_done(0) == 0.0f) got_at = f;
+    if (got_at && f >= got_at + 100) MACIBM_startwind(0, "MACIBM_handleclick, close the window");
+    SYS_sleep_ms(1);
+  };
+  frame_ = 0;
+  MACIBM_about();
+  EXPECT_FALSE(gave_up_);
   EXPECT_EQ(served(), 2) << "one more for this opening";
   EXPECT_EQ(version_str_net, "8.20 beta release");
 }
 
 TEST_F(About, FileOfAnotherVersionIsIgnoredNotFatal) {
+  frame_limit = 5000;
   server.folder().write("version.txt", "I\r\n2 version\r\nfrom the future\r\n");
-  script = [](int f) {
-    if (f >= 100) MACIBM_startwind(0, "MACIBM_handleclick, close the window");
+  const std::string dest = install.file("Resources/Preferences/version.txt");
+  script                 = [&](int f) {
+    // Closed once the file has come and the slot is free again.
+    if (test_read_file(dest).find("future") != std::string::npos && percent_done(0) == 0.0f)
+      MACIBM_startwind(0, "MACIBM_handleclick, close the window");
     SYS_sleep_ms(1);
   };
   MACIBM_about();
+  EXPECT_FALSE(gave_up_);
   EXPECT_EQ(version_str_found, 0);
   EXPECT_TRUE(version_str_net.empty());
   EXPECT_TRUE(test_alerts().empty());
