@@ -7,3 +7,4 @@
 
 void read_planet_nav() {}
 void manage_map() {}
+void plot_atc_options(int) {}

@@ -7,3 +7,5 @@
 void read_planet_nav();
 // Draws and runs the map screens 16, 18 and 23 for one frame.
 void manage_map();
+// With 1, carries out the selected entry of the open air-traffic-control menu.
+void plot_atc_options(int pick);

@@ -17,10 +17,21 @@ struct vec_rwy_struct {
 
 // Element types of the global navigation vectors; the navigation data
 // readers fill them. The airport as far as the terrain queries read it.
+// One start location (ramp) of an airport.
+struct vec_sta_struct {
+  float lat;  // degrees
+  float lon;  // degrees
+};
 struct vec_apt_struct {
   std::vector<vec_rwy_struct> rwy;  // runway rows in file order
+  std::vector<vec_sta_struct> sta;  // start locations in file order
 };
-struct vec_nav_struct {};  // one radio navigation aid
+// One radio navigation aid, as far as the beacon starts read it.
+struct vec_nav_struct {
+  float lat;       // degrees
+  float lon;       // degrees
+  float ele_mtrs;  // elevation, metres
+};
 struct vec_fix_struct {};  // one fix
 struct vec_awy_struct {};  // one airway segment
 
