@@ -35,6 +35,9 @@ public:
   void SOUND_set(int sound, float volume, float pitch);
   void SOUND_stop();   // stops every playing sound
   void SOUND_close();  // releases the sound system
+  // Shows the text on screen and speaks it when a voice is available and on;
+  // 'can_write' 1 keeps it on screen for a while.
+  void SPEECH_speakstring(std::string stl_string, int can_write);
   // Loads a WAV file into sound slot 'slot' and returns once it is loaded.
   // Slots 121 to 221 read the program's folder followed by 'name'; every
   // other slot reads the user's aircraft's own copy from the "sounds:"

@@ -8,6 +8,7 @@
 
 #include "core/hl_types.h"
 #include "render/clouds.h"
+#include "render/zoom.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 
@@ -25,3 +26,11 @@ void WORLD_scene_all_cases() {
 }
 
 void clou_class::cloud_update() {}
+
+// The least view switch: the view code is taken, nothing moves.
+void zoom_class::poke_view(int view) {
+  ren.view_type_act = view;
+  ren.mouse_look    = 0;
+  ren.joy_look      = 0;
+}
+void zoom_class::poke_zoom(int) {}

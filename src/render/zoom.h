@@ -19,4 +19,11 @@ public:
   float Pmap_osx_mtr  = 0.0f;    // 2-D map centre x in the local frame, metres
   float Pmap_osz_mtr  = 0.0f;    // 2-D map centre z in the local frame, metres
   float Pscroll_pix   = 0.0f;    // vertical scroll of the panel, canvas units
+
+  // Switches to view 1500 .. 1542; mouse look and joystick look go off.
+  void poke_view(int view);
+  // Applies a view-adjusting key code to the current view (the arrows, the
+  // shifted arrows 50000 .. 50003, 0x7C01, 0x7C02, 32000, 32256, 31745 and
+  // 31746 zoom the maps, plain characters in view 1542).
+  void poke_zoom(int code);
 };

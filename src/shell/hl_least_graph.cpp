@@ -1,14 +1,13 @@
 // hl_least_graph.cpp -- the least 2-D drawing the shell needs: the palette,
 // the state switch, the interface projection, the buffer swap and a plain
-// window background. Text, frames and textured quads draw nothing yet.
-// Replaced when the 2-D drawing and the widgets land.
+// window background. Text and textured quads draw nothing yet.
+// Replaced when the 2-D drawing lands.
 // Runs: main thread, context current. Reads mnw, ren, col_rgb, num_units.
 // Writes col_rgb, num_units.
 
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "platform/sys_window.h"
-#include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 
 void OGL_assigncolor(int index, float r, float g, float b) {
@@ -69,4 +68,3 @@ void OGL_plot_background() {
 void OGL_2dquad(int, int, float, float, float, float, float, float, float, float, float, float, float, float, float,
                 float, float, float, float, int, int) {}
 void OGL_string(int, float, float, const std::string&, float, int) {}
-void BTN_frame2(int, float, float, float, float, const std::string&) {}
