@@ -44,7 +44,7 @@ void btn_string(int colour, float x, float y, std::string_view text, float wrap,
 void btn_help(std::string_view help) { stl.help_message.assign(help.data(), help.size()); }
 
 BtnSlicer::BtnSlicer(float length, float element, float cap)
-    : L(length), E(element), K(cap), M(element - 2.0f * cap), n((int)((length - 2.0f * cap) / (element - 2.0f * cap))) {}
+    : L(length), E(element), K(cap), M(element - 2.0f * cap), n((int)((length - 2.0f * cap) / M)) {}
 
 bool BtnSlicer::piece(int i, float* p0, float* p1, float* a0, float* a1) const {
   if (i == -1) {  // start cap
@@ -90,27 +90,32 @@ float BTN_text_width(std::string_view text) {
   return w;
 }
 
-void BTN_util_draw_label(float x, float y, int align, std::string_view text) {
-  if (text.empty()) return;
-  std::string_view l1 = text, l2;
-  bool             split = false;
+bool btn_split_label(std::string_view text, int align, std::string_view* l1, std::string_view* l2) {
+  *l1 = text, *l2 = {};
+  if (text.empty()) return false;
   if (text[0] == '-') {
-    l1 = text.substr(1);  // drawn without its dash, never split
-  } else if ((align == 0 || align == 2) && text.size() > 12) {
-    // The break character nearest the middle; the earlier one wins a tie.
-    // At the first or the last character there is no split.
-    const int len = (int)text.size(), half = len / 2;
-    int       at  = 0;
-    for (int i = 0; i < len; i++) {
-      const char c = text[i];
-      if ((c == ' ' || c == '-' || c == '/') && std::abs(i - half) < std::abs(at - half)) at = i;
-    }
-    if (at != 0 && at != len - 1) {
-      l1    = text.substr(0, at);
-      l2    = text.substr(at + 1);
-      split = true;
-    }
+    *l1 = text.substr(1);  // drawn without its dash, never split
+    return false;
   }
+  if (!((align == 0 || align == 2) && text.size() > 12)) return false;
+  // The break character nearest the middle; the earlier one wins a tie. At
+  // the first or the last character there is no split.
+  const int len = (int)text.size(), half = len / 2;
+  int       at  = 0;
+  for (int i = 0; i < len; i++) {
+    const char c = text[i];
+    if ((c == ' ' || c == '-' || c == '/') && std::abs(i - half) < std::abs(at - half)) at = i;
+  }
+  if (at == 0 || at == len - 1) return false;
+  *l1 = text.substr(0, at);
+  *l2 = text.substr(at + 1);
+  return true;
+}
+
+void BTN_util_draw_label(float x, float y, int align, std::string_view text) {
+  std::string_view l1, l2;
+  const bool       split = btn_split_label(text, align, &l1, &l2);
+  if (l1.empty() && !split) return;
   const float y1 = split ? y + 5.0f : y;
   btn_string(38, align == 0 ? x - BTN_text_width(l1) : x, y1, l1, 9999.0f, 100);
   if (split) btn_string(38, align == 0 ? x - BTN_text_width(l2) : x, y1 - 10.0f, l2, 9999.0f, 100);

@@ -31,8 +31,13 @@
 
 constexpr int TEXTLIST_ITEMS = 300;  // items a choice list holds (299 dashes)
 
-// Item i of a "-"-joined list (empty past the end).
-static std::string_view list_item(std::string_view items, int i) {
+int btn_list_last(std::string_view items) {
+  int n = 0;
+  for (const char c : items) n += c == '-';
+  return n;
+}
+
+std::string_view btn_list_item(std::string_view items, int i) {
   size_t start = 0;
   for (; i > 0; i--) {
     const size_t dash = items.find('-', start);
@@ -51,8 +56,7 @@ int BTN_textlist(float x, float y, int* selection, std::string_view items, std::
                    "HL_BTN", 1043);
     return 0;
   }
-  int n = 0;  // the last item's index: one per dash
-  for (const char c : items) n += c == '-';
+  const int n = btn_list_last(items);
   if (n >= TEXTLIST_ITEMS) {
     __MACIBM_alert(0, "BTN_text_list overflow!", std::string(items), "", std::string(label), ALERT_FATAL, "HL_BTN",
                    1047);
@@ -64,7 +68,7 @@ int BTN_textlist(float x, float y, int* selection, std::string_view items, std::
   // The widest item, each width rounded to a whole unit.
   int W = 0;
   for (int i = 0; i <= n; i++) {
-    const int w = (int)btn_round(BTN_text_width(list_item(items, i)));
+    const int w = (int)btn_round(BTN_text_width(btn_list_item(items, i)));
     if (w > W) W = w;
   }
   const float half = W / 2.0f;
@@ -85,8 +89,8 @@ int BTN_textlist(float x, float y, int* selection, std::string_view items, std::
   }
 
   if (active_popup_code != code || (int)menu.size() <= MENU_POPUP) {
-    btn_string(33, x - BTN_text_width(list_item(items, *selection)) / 2.0f, y, list_item(items, *selection), 9999.0f,
-               100);
+    const std::string_view shown = btn_list_item(items, *selection);
+    btn_string(33, x - BTN_text_width(shown) / 2.0f, y, shown, 9999.0f, 100);
     if (over) btn_help(help);
     return result;
   }
@@ -106,7 +110,7 @@ int BTN_textlist(float x, float y, int* selection, std::string_view items, std::
   int lowest = 384, highest = 384;
   for (int i = 0; i <= n; i++) {
     item_struct&           it = m.item[i];
-    const std::string_view t  = list_item(items, i);
+    const std::string_view t  = btn_list_item(items, i);
     it.item_name.assign(t.data(), t.size());
     it.item_code = 0;
     it.is_korean = 0;

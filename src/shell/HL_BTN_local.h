@@ -27,6 +27,15 @@ void btn_string(int colour, float x, float y, std::string_view text, float wrap,
 // Sets the help text of the widget under the mouse.
 void btn_help(std::string_view help);
 
+// The lines a label is drawn in (BTN_util_draw_label): true with both lines
+// when it is split, else false with the one line in l1 (without a leading
+// "-"). The views point into 'text'.
+bool btn_split_label(std::string_view text, int align, std::string_view* l1, std::string_view* l2);
+// The items of a choice list, joined by "-": the last item's index (one per
+// dash), and item i (empty past the end).
+int              btn_list_last(std::string_view items);
+std::string_view btn_list_item(std::string_view items, int i);
+
 // An atlas element of E texels stretched to a length L: a start cap of K
 // texels, middle pieces of M = E - 2K repeated, and an end cap. Pieces run
 // from -1 (start cap) through n (the last middle piece, cut at L - K) to

@@ -127,7 +127,8 @@ static void alert_drawn(const AlertRecord& r) {
 
     const char* button = "Accept";
     if (r.kind == ALERT_LANGUAGE) {
-      for (int i = 0; i < 7; i++) BTN_is_int(mnw.win_dx / 2.0f - 25.0f, 180.0f - 20.0f * i, &mnw.lang, i, LANGUAGE_LABELS[i]);
+      for (int i = 0; i < 7; i++)
+        BTN_is_int(mnw.win_dx / 2.0f - 25.0f, 180.0f - 20.0f * i, &mnw.lang, i, LANGUAGE_LABELS[i]);
     } else {
       const float wrap = mnw.win_dx - 20.0f;
       OGL_string(38, 10.0f, 185.0f, r.l1, wrap, 100);
