@@ -12,6 +12,7 @@
 #include "platform/sys_input.h"
 #include "shell/EVENT.h"
 #include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
@@ -46,6 +47,9 @@ protected:
     EVENT_test_set_before_swap(widget_run_screen);
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    // What start-up leaves: the probed capabilities and default state, the
+    // canvas, the 1520 menus.
+    OGL_probe_capabilities();
     set_pix_specs(0);
     MACIBM_clear_menus(1);
     widget_screen() = nullptr;
