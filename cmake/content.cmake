@@ -66,3 +66,38 @@ add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.pn
   VERBATIM)
 add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png)
 add_dependencies(app_content app_images)
+
+# The default sounds: engines, propellers, starters, weather, contact,
+# horns, signals, and the spoken warnings and callouts, written by
+# tools/gen_sounds.cpp into Resources/sounds/ (its sub-folders engine,
+# weather, contact, systems and alert).
+add_executable(gen_sounds ${CMAKE_SOURCE_DIR}/tools/gen_sounds.cpp)
+target_link_libraries(gen_sounds PRIVATE PkgConfig::ESPEAK)
+set(KAVREL_SOUNDS_DIR ${KAVREL_APP_DIR}/Resources/sounds)
+add_custom_command(
+  OUTPUT ${KAVREL_SOUNDS_DIR}/.generated
+  COMMAND gen_sounds ${KAVREL_SOUNDS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_SOUNDS_DIR}/.generated
+  DEPENDS gen_sounds
+  COMMENT "Making the default sounds"
+  VERBATIM)
+add_custom_target(default_sounds ALL DEPENDS ${KAVREL_SOUNDS_DIR}/.generated)
+add_dependencies(app_content default_sounds)
+
+# The Korean menu's glyph sheet: tools/gen_korean_glyphs draws the syllables
+# of tools/korean_glyphs.txt with a Korean font (fonts-nanum) into
+# Resources/menus/korean/menu_text.png.
+find_package(Freetype REQUIRED)
+set(KAVREL_KOREAN_FONT /usr/share/fonts/truetype/nanum/NanumGothic.ttf CACHE FILEPATH "font of the Korean menu glyphs")
+add_executable(gen_korean_glyphs ${CMAKE_SOURCE_DIR}/tools/gen_korean_glyphs.cpp)
+target_link_libraries(gen_korean_glyphs PRIVATE Freetype::Freetype PNG::PNG)
+set(KAVREL_KOREAN_SHEET ${KAVREL_APP_DIR}/Resources/menus/korean/menu_text.png)
+add_custom_command(
+  OUTPUT ${KAVREL_KOREAN_SHEET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_APP_DIR}/Resources/menus/korean
+  COMMAND gen_korean_glyphs ${CMAKE_SOURCE_DIR}/tools/korean_glyphs.txt ${KAVREL_KOREAN_FONT} ${KAVREL_KOREAN_SHEET}
+  DEPENDS gen_korean_glyphs ${CMAKE_SOURCE_DIR}/tools/korean_glyphs.txt
+  COMMENT "Drawing the Korean menu glyphs"
+  VERBATIM)
+add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
+add_dependencies(app_content korean_glyphs)

@@ -12,6 +12,8 @@ PACKAGES=(
   libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
+  libfreetype-dev fonts-nanum
+  python3
 )
 
 missing=()

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class TolvMappedFile;
 
@@ -149,3 +150,38 @@ int opensave_getitems(int file_type);
 // The listing's filter for entry n_ret: classifies it by extension and says
 // whether to keep it (1) or drop it (0).
 int opensave_takeit(int n_ret, int file_type);
+
+// ---------------------------------------------------------------------------
+// The in-simulator file dialog (IO_opensave.cpp)
+// ---------------------------------------------------------------------------
+
+// The program's own modal file picker, drawn in the window as screen
+// 'open_save' (998 open, 999 save) over the listing of 'file_type' (0 every
+// file). Codes 2, 8, 9, 10 and 11 open in their home folder (aircraft,
+// situations, replays, logbooks, flight plans); any other code opens where
+// the last listing left wrk_path. 'file' holds the name a save dialog
+// offers. Runs frames of its own (MACIBM_event_proc) until the user takes a
+// file or confirms a name (1, with the name in 'file' and the full path in
+// 'path'), cancels (0), or another screen is opened meanwhile (0, and that
+// screen stays). The screen that was current comes back after a choice or
+// a cancel.
+int dialog_opensave(int open_save, int file_type, std::string* file, std::string* path);
+// The same for names kept in 500-character buffers; both are copied back
+// whatever the result (so a cancel leaves them as they were).
+int dialog_opensave(int open_save, int file_type, char* cfile, char* cpath);
+
+// The dialog's folder chooser for wrk_path and the first 'count' entries of
+// the listing: item 0 "Kavrel folder" (app_path), then, except for code 7,
+// the folders from app_path down to wrk_path, then the listed subfolders
+// while the item text stays under 500 characters. 'items' gets the texts
+// joined by '-' (a '-' inside a name shows as a blank), 'folders' the
+// folder of each item, 'steps' (may be null) the names from app_path down.
+// Returns the number of items (at most 300).
+int opensave_chooser(int file_type, int count, std::string* items, std::vector<std::string>* folders,
+                     std::vector<std::string>* steps);
+
+// The comment of the flight-data-recorder file at 'path' for the recorder
+// dialog's preview (code 7): the text after its "COMM" key, empty when it
+// has none, "-Not an FDR file-" when it cannot be opened as one of version
+// 1 (another version included). Read again only when the path changes.
+const std::string& opensave_fdr_comment(const std::string& path);

@@ -43,3 +43,7 @@ void NET_re_init() {}
 void NET_close() {}
 void update_ip_with_str(int) {}
 void ip_str_to_int(int32_t* number, const char*) { *number = 0; }
+
+void MOV_toggle() {}
+void start_fire() {}
+int  has_multiplayer() { return 0; }

@@ -36,3 +36,10 @@ struct LeastPacket {
 };
 const std::vector<LeastPacket>& NET_least_sent();
 void                            NET_least_clear();
+
+// Movie recording on or off.
+void MOV_toggle();
+// Fires the selected weapon.
+void start_fire();
+// Non-zero while network peers are in use.
+int has_multiplayer();

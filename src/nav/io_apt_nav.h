@@ -19,7 +19,8 @@ struct vec_rwy_struct {
 };
 
 // Element types of the global navigation vectors; the navigation data
-// readers fill them. The airport as far as the terrain queries read it.
+// readers fill them. The airport and the navaid as far as the terrain
+// queries, the starts, the screen titles and the name lists read them.
 // One start location (ramp) of an airport.
 struct vec_sta_struct {
   float lat;  // degrees
@@ -32,13 +33,13 @@ struct vec_apt_struct {
   std::vector<vec_rwy_struct> rwy;  // runway rows in file order; runway 0 gives the airport's position
   std::vector<vec_sta_struct> sta;  // start locations in file order
 };
-// One radio navigation aid, as far as the beacon starts read it.
+// One radio navigation aid.
 struct vec_nav_struct {
+  float       lat;        // degrees
+  float       lon;        // degrees
+  float       ele_mtrs;   // elevation, metres
   char        nav_id[5];  // identifier, zero-terminated
   std::string nav_name;   // the station's name
-  float lat;       // degrees
-  float lon;       // degrees
-  float ele_mtrs;  // elevation, metres
 };
 struct vec_fix_struct {};  // one fix
 struct vec_awy_struct {};  // one airway segment

@@ -88,5 +88,10 @@ int SYS_cpu_count();
 void SYS_message_box(const char* caption, const char* text);
 bool SYS_headless();
 
+// Opens a web page in the user's browser (through xdg-open) and returns at
+// once, without waiting for the browser. False when the opener could not be
+// started (its own failures later are not seen). Main thread.
+bool SYS_open_url(const char* url);
+
 // Ends the process at once with the status given; no destructors run.
 [[noreturn]] void SYS_exit_now(int status);

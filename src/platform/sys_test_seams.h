@@ -25,6 +25,11 @@ std::vector<std::string> SYS_test_recorded_paths();
 // executable's folder; null goes back to the executable's folder.
 void SYS_test_set_app_path(const char* folder);
 
+// While on, SYS_open_url only records the address (no browser starts);
+// turning it on forgets the addresses recorded before.
+void SYS_test_record_urls(bool on);
+std::vector<std::string> SYS_test_opened_urls();
+
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
 

@@ -9,3 +9,7 @@ void TolvPShutdownPlugins() {}
 int  TolvPGetNumberPlanesToHandle(int count, int) { return count; }
 int  TolvPKeyPressHook(int, int, int) { return 1; }
 int  TolvPMouseClickHook(int, int, int) { return 1; }
+void TolvPEventHook(int, float, float, int, int) {}
+int  TolvPHandleMenu(int) { return 1; }
+int  TolvPCheckMenu(int, int, int*) { return 1; }
+int  TolvPMenuItemEnabled(int, int) { return 1; }

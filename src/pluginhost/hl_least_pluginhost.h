@@ -16,3 +16,13 @@ int TolvPKeyPressHook(int message, int key, int flags);
 // Offers a button press (1) or release (0) at canvas (x, y); non-zero: the
 // simulator handles it (1 without a manager).
 int TolvPMouseClickHook(int x, int y, int down);
+// Tells the plug-ins of an event (1: the view changed).
+void TolvPEventHook(int event, float real_time, float value, int a, int b);
+// Passes a chosen item's id to the manager: 0 = a plug-in consumed it; 1
+// without a manager.
+int TolvPHandleMenu(int id);
+// 0 when the manager set the item's check state itself; non-zero (state
+// untouched) when the simulator decides, as without a manager.
+int TolvPCheckMenu(int menu, int item, int* state);
+// 0 when a plug-in menu item is disabled; 1 without a manager.
+int TolvPMenuItemEnabled(int menu, int item);

@@ -5,3 +5,4 @@
 #include "scenery/hl_least_scenery.h"
 
 void check_for_shift(double, double) {}
+void load_region(int) {}

@@ -53,8 +53,30 @@ intptr_t IBM_handlewin(HWND__* window, uint32_t message, uintptr_t wparam, intpt
 // Set when the window procedure has seen its create message.
 extern int32_t have_created_ibm_win;
 
-// Turns a virtual key into the program's key code and runs its command.
+// Turns a virtual key into the program's key code and character (Shift and
+// Ctrl applied), keeps the typing buffer C_s_input and return_hit, and
+// unless a text field has the keyboard runs the key's command.
 void MACIBM_handlekey(int vk);
+
+// ---------------------------------------------------------------------------
+// Key commands
+// ---------------------------------------------------------------------------
+
+// The one dispatcher of key commands. Kinds: 0 a typed character (also from
+// the network and plug-ins) and 2 a command from controllers, panels and the
+// serial console, both run every command slot of mnw.key holding 'code'; 1
+// a program code (arrows, Tab, keypad 1 to 6 and 8); 3 Ctrl + character; 4
+// a function key numbered 50 to 73.
+void APP_handlekey(int kind, int code);
+
+// The parts of the translation, for a virtual key: the program code of a
+// key that is no character (-9999 for none; with Shift the arrows give
+// 50000 up, 50001 left, 50002 down, 50003 right); the character with Shift
+// applied (and the French "_" on the digit 6 for language 1); the function
+// key number 50 to 61 (62 to 73 with Shift), 0 for any other key.
+int KEY_program_code(int vk, bool shift);
+int KEY_character(int vk, bool shift, int lang);
+int KEY_function_number(int vk, bool shift);
 
 // ---------------------------------------------------------------------------
 // The application frame

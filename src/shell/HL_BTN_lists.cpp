@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"

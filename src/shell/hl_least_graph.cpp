@@ -1,6 +1,6 @@
 // hl_least_graph.cpp -- the least 2-D drawing the shell needs: the palette,
 // the state switch, the interface projection, the buffer swap and a plain
-// window background. Text and textured quads draw nothing yet.
+// window background, textured quads. Text draws nothing yet.
 // Replaced when the 2-D drawing lands.
 // Runs: main thread, context current. Reads mnw, ren, col_rgb, num_units.
 // Writes col_rgb, num_units.
@@ -9,6 +9,7 @@
 #include "core/hl_types.h"
 #include "platform/sys_window.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/texman.h"
 
 void OGL_assigncolor(int index, float r, float g, float b) {
   col_rgb[index][0] = r;
@@ -65,6 +66,22 @@ void OGL_plot_background() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void OGL_2dquad(int, int, float, float, float, float, float, float, float, float, float, float, float, float, float,
-                float, float, float, float, int, int) {}
+void OGL_2dquad(int slot, int colour, float alpha, float x1, float y1, float s1, float t1, float x2, float y2, float s2,
+                float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int units,
+                int blending) {
+  OGL_setstate(1, units, 3, blending, 9, 11);
+  OGL_setcolorINDEX(colour, alpha);
+  if (slot > 0) tman.bind_ref(slot, 0, 0);
+  const float X = mnw.win_x, Y = mnw.win_y;
+  glBegin(GL_QUADS);
+  glTexCoord2f(s1, t1);
+  glVertex2f(X + x1, Y + y1);
+  glTexCoord2f(s2, t2);
+  glVertex2f(X + x2, Y + y2);
+  glTexCoord2f(s3, t3);
+  glVertex2f(X + x3, Y + y3);
+  glTexCoord2f(s4, t4);
+  glVertex2f(X + x4, Y + y4);
+  glEnd();
+}
 void OGL_string(int, float, float, const std::string&, float, int) {}

@@ -1,6 +1,7 @@
 // hl_least_sim.h -- what the shell calls of the simulation step, the flight
 // start and the logbook, in its least form until the simulation lands.
-// Runs: main thread. Reads and writes nothing yet.
+// Runs: main thread. Reads and writes nothing yet, but for the position a
+// snapshot restores.
 #pragma once
 
 // Per-frame world work on every screen (flight loops, sound, controllers,
@@ -21,3 +22,15 @@ void get_random_plane(int slot);
 void init_flt_p_other_ai(int slot);
 // Reads the pilot's logbook.
 void logbook_read();
+// Writes the pilot's logbook.
+void logbook_write();
+// Empties the flight-path recorder pat (its snapshots and texts).
+void zero_path();
+struct snap_struct;
+// Stores the user's aircraft state in 'snap'.
+void snap_save(snap_struct* snap, int flag);
+// Sets the aircraft that snapshot a names (its slot byte) to the blend of a
+// and b, ratio 0 giving a; nothing unless both snapshots are in use. The
+// least form restores the position: latitude, longitude and elevation, and
+// from them the local position.
+void snap_recall(const snap_struct& a, const snap_struct& b, float ratio);

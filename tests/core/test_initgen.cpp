@@ -73,7 +73,7 @@ protected:
     memset(&net, 0, sizeof net);
     memset(veh[0].name, 0, sizeof veh[0].name);
     memset(veh[0].path, 0, sizeof veh[0].path);
-    for (sound_slot_struct& s : soun.slot) s = sound_slot_struct{};
+    soun = soun_class();  // every slot unloaded (no device: loads keep only their bookkeeping)
     set_unit_factors();
     inf_use = 0;
     SYS_test_rand_reset();
@@ -222,35 +222,35 @@ TEST_F(InitGen, OneChatterFileFillsEverySlotWithoutADraw) {
   init_gen();
   for (int s = SOUND_CHATTER_LO; s <= SOUND_CHATTER_HI; ++s) {
     SCOPED_TRACE(s);
-    EXPECT_EQ(soun.slot[s].path, app + "Resources/sounds/radio chatter/only.WAV");
-    EXPECT_EQ(soun.slot[s].rate_hz, 22050);
-    EXPECT_EQ(soun.slot[s].pcm.size(), 12u);
+    EXPECT_EQ(soun.buffer_inited[s], 1);
+    EXPECT_FLOAT_EQ(soun.sound_duration[s], 12.0f / 22050.0f);  // only.WAV's 12 data bytes
   }
-  EXPECT_TRUE(soun.slot[SOUND_CHATTER_LO - 1].path.empty());
-  EXPECT_TRUE(soun.slot[SOUND_CHATTER_HI + 1].path.empty());
+  EXPECT_EQ(soun.buffer_inited[SOUND_CHATTER_LO - 1], 0);
+  EXPECT_EQ(soun.buffer_inited[SOUND_CHATTER_HI + 1], 0);
   // The defaults drew 15 wind values and the weather seed, nothing else.
   EXPECT_EQ(SYS_rand(), seq[16]);
 }
 
 TEST_F(InitGen, ChatterPicksDrawOnePerPickAndSkipFolders) {
-  // Two files: one draw a slot, below half the range the first file.
-  dir.write(chatter("a.wav"), wav_bytes());
-  dir.write(chatter("b.wav"), wav_bytes());
+  // Two files: one draw a slot, below half the range the first file. Each
+  // file's data size tells it apart: a.wav 4 samples, b.wav 5, c.wav 6.
+  dir.write(chatter("a.wav"), wav_bytes(22050, 4));
+  dir.write(chatter("b.wav"), wav_bytes(22050, 5));
   std::vector<int> script;
   for (int i = 0; i < 48; ++i) script.push_back(i % 2 ? 32767 : 16383);
   SYS_test_rand_script(script);
   init_gen_chatter();
   for (int s = SOUND_CHATTER_LO; s <= SOUND_CHATTER_HI; ++s)
-    EXPECT_EQ(soun.slot[s].path, app + "Resources/sounds/radio chatter/" + ((s - SOUND_CHATTER_LO) % 2 ? "b.wav" : "a.wav"));
+    EXPECT_FLOAT_EQ(soun.sound_duration[s], ((s - SOUND_CHATTER_LO) % 2 ? 10.0f : 8.0f) / 22050.0f) << s;
 
   // A sub-folder (listed first, "a" < "c.wav") is drawn again.
   std::filesystem::remove_all(dir.file("Resources/sounds/radio chatter"));
   dir.write(chatter("a/inside.wav"), wav_bytes());
-  dir.write(chatter("c.wav"), wav_bytes());
+  dir.write(chatter("c.wav"), wav_bytes(22050, 6));
   SYS_test_rand_script({0, 100, 16383, 16384});
   init_gen_chatter();
   for (int s = SOUND_CHATTER_LO; s <= SOUND_CHATTER_HI; ++s)
-    EXPECT_EQ(soun.slot[s].path, app + "Resources/sounds/radio chatter/c.wav");
+    EXPECT_FLOAT_EQ(soun.sound_duration[s], 12.0f / 22050.0f) << s;
 }
 
 TEST_F(InitGen, ChatterFolderWithOnlySubFoldersEndsAfter102Picks) {
@@ -263,7 +263,7 @@ TEST_F(InitGen, ChatterFolderWithOnlySubFoldersEndsAfter102Picks) {
   EXPECT_EQ(r.l3, "Be sure there are WAV files here for ATC chatter!");
   EXPECT_EQ(r.line, 291);
   EXPECT_EQ(SYS_rand(), seq[102]);  // exactly 102 draws
-  EXPECT_TRUE(soun.slot[SOUND_CHATTER_LO].path.empty());
+  EXPECT_EQ(soun.buffer_inited[SOUND_CHATTER_LO], 0);
 }
 
 TEST_F(InitGen, NoChatterFilesEndTheStart) {
@@ -503,8 +503,8 @@ TEST(InitGenApp, StartsFromTheAppFolder) {
   std::set<char> keys(mnw.key, mnw.key + KEY_SLOTS);
   EXPECT_EQ(keys.size(), (size_t)KEY_SLOTS);
   for (int s = SOUND_CHATTER_LO; s <= SOUND_CHATTER_HI; ++s) {
-    EXPECT_EQ(soun.slot[s].rate_hz, 22050) << s;
-    EXPECT_GT(soun.slot[s].pcm.size(), 22050u) << s;  // at least half a second of speech
+    EXPECT_EQ(soun.buffer_inited[s], 1) << s;
+    EXPECT_GT(soun.sound_duration[s], 1.0f) << s;  // at least half a second of 16-bit speech
   }
   EXPECT_EQ(std::string(veh[0].path), app + "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
 }

@@ -75,7 +75,8 @@ private:
 // The program running in its folder, its standard output on a pipe.
 class Program {
 public:
-  explicit Program(const ProgramFolder& folder) {
+  // 'env' holds NAME=value settings for the program alone.
+  explicit Program(const ProgramFolder& folder, const std::vector<std::string>& env = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -85,6 +86,7 @@ public:
       if (err >= 0) dup2(err, 2);
       close(out[0]);
       if (chdir(folder.path().c_str()) != 0) _exit(126);
+      for (const std::string& e : env) putenv(strdup(e.c_str()));
       execl((folder.path() + "Tolvik").c_str(), "Tolvik", (char*)nullptr);
       _exit(127);
     }
@@ -186,6 +188,34 @@ TEST(Program, HeadlessStartFramesAndSigterm) {
   EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     1     1") << "the language survives";
   // The flight-model period adapts only on flying frames: it has moved.
   EXPECT_NE(res.substr(16 + 36, 12), "    0.020000") << "no flying frame ran";
+}
+
+TEST(Program, StartsWithoutASoundDevice) {
+  // The sound library's null driver, and no usable driver at all: sound and
+  // speech start on the silent device, the program flies and ends normally,
+  // and the error log says so.
+  struct Case {
+    const char* drivers;
+    const char* why;
+  } cases[] = {{"null", "silent: the null driver"}, {"no_such_driver", "silent: the default playback device did not open"}};
+  for (const Case& c : cases) {
+    ProgramFolder app;
+    ASSERT_TRUE(app.ok());
+    write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
+    Program p(app, {std::string("ALSOFT_DRIVERS=") + c.drivers});
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << c.drivers << "\n" << p.text();
+    usleep(300000);  // frames run
+    p.signal(SIGTERM);
+    const int status = p.wait_exit(30);
+    ASSERT_NE(status, -1) << c.drivers;
+    ASSERT_TRUE(WIFEXITED(status)) << c.drivers << ": ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.drivers;
+    EXPECT_NE(p.text().find("Did init speech synthesis.\n"), std::string::npos) << c.drivers;
+    const std::string log = test_read_file(app.file("Error.out"));
+    EXPECT_NE(log.find(std::string("Sound device: none, sound runs silent (") + c.why), std::string::npos)
+        << c.drivers << "\n" << log;
+  }
 }
 
 TEST(Program, MissingInterfaceImageEndsWithTheFatalRecord) {

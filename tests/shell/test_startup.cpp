@@ -1,5 +1,7 @@
 // The start-up sequence and shut-down, run in this process on an offscreen
 // window in a fresh copy of the app folder.
+// ctest: one process per test
+// (each test starts the whole program).
 
 #include <gtest/gtest.h>
 

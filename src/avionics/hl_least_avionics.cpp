@@ -1,0 +1,12 @@
+// hl_least_avionics.cpp -- the least radios: nothing is tuned. Replaced
+// when the avionics land.
+// Runs: main thread. Writes nothing.
+
+#include "avionics/hl_least_avionics.h"
+
+void NAVinc(int32_t*, int, int) {}
+void COMinc(int32_t*, int, int) {}
+void ADFinc(int32_t*, int, int) {}
+void XPNinc(int32_t*, int, int) {}
+void update_GPS(int) {}
+void update_XPNDR(int) {}

@@ -1,0 +1,42 @@
+// hl_inline.cpp -- the presence tests of an aircraft's parts.
+// Runs: main thread. Reads veh, flt.
+
+#include "flightmodel/hl_inline.h"
+
+#include "aircraft/FUNCT.h"
+#include "core/hl_types.h"
+#include "flightmodel/FLTUTIL.h"
+#include "shell/hl_alert.h"
+
+constexpr int FAIL_SEPARATION = 416;  // + engine
+constexpr int FAIL_WING       = 544;  // + wing slot
+
+static bool engn_separated(int p, int e) { return flt[p].fail_stat[FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
+
+int has_this_engn(int p, int e) {
+  if (e < 0 || e > 7) __MACIBM_alert(0, "Bad has_this_engn search range!", "", "", "", ALERT_FATAL, "hl_inline", 342);
+  return !engn_separated(p, e) && e < veh[p].num_engines;
+}
+
+int has_this_thru(int p, int e, int type) {
+  if (e < 0 || e > 7) __MACIBM_alert(0, "Bad has_this_thru search range!", "", "", "", ALERT_FATAL, "hl_inline", 356);
+  if (type != 5 && type != 6)
+    __MACIBM_alert(0, "Bad has_this_thru search type!", "", "", "", ALERT_FATAL, "hl_inline", 363);
+  if (engn_separated(p, e)) return 0;
+  if (veh[p].hide_prop_at_90_vect && flt[p].engn[e].vert_disc_vector >= 90.0f) return 0;
+  if (type == 5 || e >= veh[p].num_engines) return e < veh[p].num_thrustpoints;
+  return en_is_prop(p, e) || en_is_tip(p, e);
+}
+
+int has_this_wing(int p, int w) {
+  if (w < 0 || w > 55) {
+    __MACIBM_alert(0, "Bad has_this_wing search range!", "", "", "", ALERT_FATAL, "hl_inline", 369);
+    return 0;
+  }
+  return flt[p].fail_stat[FAIL_WING + w] != FAIL_STAT_FAILED && veh[p].part[w].part_eq != 0;
+}
+
+int has_this_gear(int p, int g) {
+  if (g < 0 || g > 9) __MACIBM_alert(0, "Bad has_this_gear search range!", "", "", "", ALERT_FATAL, "hl_inline", 396);
+  return veh[p].gear[g].gear_type != 0;
+}

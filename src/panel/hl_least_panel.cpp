@@ -1,0 +1,12 @@
+// hl_least_panel.cpp -- the least panel controls: the gear handle toggles,
+// every other control does nothing. Replaced when the panel lands.
+// Runs: main thread. Writes flt[0].gear_handle.
+
+#include "panel/hl_least_panel.h"
+
+#include "core/hl_types.h"
+
+void update_dashbool(int type, int) {
+  if (type == 13) flt[0].gear_handle = !flt[0].gear_handle;
+}
+void update_trims(int, int) {}

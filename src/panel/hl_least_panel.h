@@ -1,0 +1,11 @@
+// hl_least_panel.h -- what the key commands call of the instrument panel, in
+// its least form until the panel lands.
+// Runs: main thread.
+#pragma once
+
+// Operates the cockpit control of an instrument type as if clicked: 13 the
+// landing-gear handle, 63 jettison, 76 the engine clutch.
+void update_dashbool(int instrument_type, int hit);
+// One step of a trim wheel: 24 elevator +1, 26 elevator -1, 29 rudder -1,
+// 31 rudder +1, 32 aileron -1, 34 aileron +1.
+void update_trims(int code, int key_down);

@@ -1,0 +1,495 @@
+// The menu bar: menu and text files, layout, the command dispatcher, clicks
+// through the window procedure, the languages shipped with the program and
+// a picture of the English bar.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/hl_types.h"
+#include "devices/hl_least_devices.h"
+#include "nav/io_apt_nav.h"
+#include "platform/sys_input.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/MENUS.h"
+#include "shell/hl_mnw.h"
+#include "shell/hl_tables.h"
+#include "shell/texman.h"
+#include "shell_test_support.h"
+
+// A language folder of menu and text files in a temporary app folder.
+struct LangFiles {
+  TestTempDir dir;
+  LangFiles() {
+    set_resource_paths(dir.path().c_str());
+    mnw      = {};
+    mnw.lang = 0;
+    MACIBM_clear_menus(1);
+    test_alerts().clear();
+  }
+  void menus(const std::string& body) { dir.write("Resources/menus/english/Tolvik.txt", "I\n1 version\nnotes\n" + body); }
+  std::string text_path() const { return dir.file("Resources/text/english/Tolvik.txt"); }
+  void        texts(const std::string& body) { dir.write("Resources/text/english/Tolvik.txt", "I\n1 version\n" + body); }
+};
+
+static std::string fatal_of(void (*fn)()) {
+  try {
+    fn();
+  } catch (const TestAlert& a) {
+    return a.rec.l1;
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------
+// Menu file
+// ---------------------------------------------------------------------------
+
+TEST(Menus, LineNumbers) {
+  const struct {
+    const char* token;
+    int         value;
+  } cases[] = {
+      {"0", 0}, {"300", 300}, {"123456789", 123456789}, {"-15", -85},  // -100 + 10 + 5
+      {"-1", -9}, {"+1", 11}, {"1-", 9}, {"--", -11}, {"", -1}, {"1234567890", -1}, {"12a", -1}, {"1.5", -1},
+  };
+  for (auto c : cases) EXPECT_EQ(MENU_line_number(c.token), c.value) << c.token;
+}
+
+TEST(Menus, KoreanGlyphPairs) {
+  std::string p;
+  ASSERT_TRUE(MENU_korean_pairs("300 5", &p));
+  EXPECT_EQ(p, std::string("\x03\x2F\x01\x06"));  // 300 = 2 x 127 + 46
+  ASSERT_TRUE(MENU_korean_pairs("  7   126 ", &p));
+  EXPECT_EQ(p, std::string("\x01\x08\x01\x7F"));
+  ASSERT_TRUE(MENU_korean_pairs("-", &p));
+  EXPECT_EQ(p, "-");
+  EXPECT_FALSE(MENU_korean_pairs("12x", &p));
+  EXPECT_FALSE(MENU_korean_pairs("1000", &p)) << "four digits";
+}
+
+TEST(Menus, FileBlocksTitlesAndLimits) {
+  LangFiles f;
+  // The third line is notes; two empty lines end the file.
+  f.menus("0 File\n300 Open\n301 -\n302 Save [Ctrl-S]\n\n0 " + std::string(45, 'T') + "\n600   Spaced  \n\n\n0 Never\n");
+  MACIBM_read_menus("Tolvik.txt");
+  EXPECT_EQ(menu[0].menu_name, "File");
+  ASSERT_EQ(menu[0].item.size(), 3u);
+  EXPECT_EQ(menu[0].item[2].item_name, "Save [Ctrl-S]");
+  EXPECT_EQ(menu[0].item[2].item_code, 302);
+  EXPECT_EQ(menu[1].menu_name, std::string(40, 'T')) << "titles are cut to 40";
+  EXPECT_EQ(menu[1].item[0].item_name, "Spaced  ") << "spaces after the number dropped, trailing kept";
+  EXPECT_TRUE(menu[2].menu_name.empty());
+  EXPECT_EQ((int)menu.size(), MENU_COUNT);
+}
+
+TEST(Menus, MoreThanTwentyMenusAreIgnored) {
+  LangFiles   f;
+  std::string body;
+  for (int m = 0; m < 23; m++) body += "0 M" + std::to_string(m) + "\n" + std::to_string(300 * m) + " I\n\n";
+  f.menus(body);
+  MACIBM_read_menus("Tolvik.txt");
+  EXPECT_EQ(menu[19].menu_name, "M19");
+  EXPECT_TRUE(menu[20].menu_name.empty()) << "the airport submenus stay free";
+  EXPECT_TRUE(menu[20].item.empty());
+  EXPECT_TRUE(test_alerts().empty());
+}
+
+TEST(Menus, FaultsOfTheFileAreFatal) {
+  const struct {
+    const char* body;
+    const char* alert;
+  } cases[] = {
+      {"0 Menu\n300 " "0123456789012345678901234567890123456789" "\n\n", "Menu name too long in append_menu!"},
+      {"0 Menu\n300\n\n", "Menu item without a label!"},
+      {"0 Menu\n\n9000 Sub\n\n", "Parent item does not exist in create_menu!"},
+      {"0 Menu\n-15 Sub\n\n-15 Sub\n\n", "Parent item does not exist in create_menu!"},
+  };
+  for (auto c : cases) {
+    LangFiles f;
+    f.menus(c.body);
+    std::string got;
+    try {
+      MACIBM_read_menus("Tolvik.txt");
+    } catch (const TestAlert& a) {
+      got = a.rec.l1;
+    }
+    EXPECT_EQ(got, c.alert) << c.body;
+  }
+  LangFiles f;  // no file at all
+  EXPECT_EQ(fatal_of([] { MACIBM_read_menus("Tolvik.txt"); }), "Cannot open file!");
+}
+
+TEST(Menus, LayoutOfBarAndPullDowns) {
+  LangFiles f;
+  mnw.extra_sx = 100;
+  mnw.extra_ty = 32;
+  MACIBM_create_menu(0, 0, "AAAA");  // 4 x 7 units
+  EXPECT_EQ(menu[0].menux1, 100);
+  EXPECT_EQ(menu[0].menux2, 158) << "text + 30";
+  EXPECT_EQ(menu[0].menuy1, 782);
+  EXPECT_EQ(menu[0].menuy2, 800);
+  MACIBM_create_menu(3, 0, "ii");  // 2 x 3
+  EXPECT_EQ(menu[3].menux1, 158);
+  EXPECT_EQ(menu[3].menux2, 194);
+  // Menu 3 fits its widest label: 120 + 30.
+  MACIBM_append_menu(3, 0, 900, std::string(10, 'e'), 0);  // 60
+  MACIBM_append_menu(3, 1, 901, std::string(20, 'e'), 0);  // 120
+  MACIBM_append_menu(3, 2, 902, "-", 0);
+  MACIBM_append_menu(3, 3, 903, "=", 0);
+  MACIBM_append_menu(3, 4, 904, std::string(8, 'e') + "AA", 0);  // 62
+  for (const item_struct& it : menu[3].item) EXPECT_EQ(it.itemx2 - it.itemx1, 150);
+  const int16_t y[][2] = {{770, 782}, {758, 770}, {756, 758}, {756, 756}, {744, 756}};
+  for (int k = 0; k < 5; k++) {
+    EXPECT_EQ(menu[3].item[k].itemy1, y[k][0]) << k;
+    EXPECT_EQ(menu[3].item[k].itemy2, y[k][1]) << k;
+  }
+  // Menu 12: 61 items run into a second column; a right edge past 1024 and
+  // a bottom below 5 move the list back onto the canvas.
+  mnw.extra_sx = 0;
+  mnw.extra_ty = 0;
+  MACIBM_create_menu(0, 0, "A");
+  for (int i = 1; i <= 12; i++) MACIBM_create_menu(i, 0, std::string(20, 'W'));  // 210 units each
+  const int x1 = menu[12].menux1;
+  for (int k = 0; k <= 60; k++) MACIBM_append_menu(12, k, 3600 + k, "VOR", 1);
+  const std::vector<item_struct>& it = menu[12].item;
+  EXPECT_EQ(it[60].itemy1, it[0].itemy1) << "a new column starts at the top";
+  EXPECT_EQ(it[60].itemx1 - it[59].itemx1, 180);
+  EXPECT_EQ(it[60].itemx2 + 5, 1024) << "held 5 units inside the canvas";
+  EXPECT_GE(it[59].itemy1, 5);
+  EXPECT_LT(it[0].itemx1, x1);
+  // A submenu's first item takes its parent item's rows.
+  MACIBM_create_menu(14, 300 * 3 + 1, "");
+  MACIBM_append_menu(14, 0, 4200, "Tow", 0);
+  EXPECT_EQ(menu[14].menu_prnt, 3);
+  EXPECT_EQ(menu[14].item[0].itemy1, menu[3].item[1].itemy1);
+  EXPECT_EQ(menu[14].item[0].itemy2, menu[3].item[1].itemy2);
+  // Negative indices are ignored; Korean labels are glyph pairs unless plain.
+  MACIBM_append_menu(-1, 0, 1, "x", 0);
+  mnw.lang = 5;
+  MACIBM_append_menu(5, 0, 1500, "\x03\x2F", 0);
+  MACIBM_append_menu(5, 1, 1501, "plain", 1);
+  EXPECT_EQ(menu[5].item[0].is_korean, 1);
+  EXPECT_EQ(menu[5].item[0].itemy2 - menu[5].item[0].itemy1, 14);
+  EXPECT_EQ(menu[5].item[1].is_korean, 0);
+}
+
+TEST(Menus, ClearModes) {
+  LangFiles f;
+  for (int m : {0, 7, 13, 20, 1219, 1220}) {
+    MACIBM_create_menu(m, 0, "T");
+    MACIBM_append_menu(m, 0, 1, "I", 0);
+  }
+  MACIBM_clear_menus(3);
+  EXPECT_EQ(menu[7].menu_name, "T");
+  EXPECT_TRUE(menu[7].item.empty() && menu[13].item.empty());
+  EXPECT_TRUE(menu[20].menu_name.empty() && menu[1219].item.empty());
+  EXPECT_EQ(menu[0].item.size(), 1u);
+  MACIBM_clear_menus(2);
+  EXPECT_TRUE(menu[0].menu_name.empty());
+  EXPECT_EQ(menu[1220].menu_name, "T") << "plug-in menus stay";
+  MACIBM_clear_menus(7);
+  EXPECT_EQ((int)menu.size(), MENU_COUNT);
+}
+
+// ---------------------------------------------------------------------------
+// Text file
+// ---------------------------------------------------------------------------
+
+TEST(Menus, TextFile) {
+  LangFiles f;
+  f.texts("5 five\n2 two\n\n   9 nine  words  \n12      two words  \n1399 last\n-1\n1 after the end\n");
+  MACIBM_read_text(f.text_path());
+  EXPECT_EQ(stl.text[5], "five");
+  EXPECT_EQ(stl.text[9], "nine  words  ");
+  EXPECT_EQ(stl.text[12], "two words  ");
+  EXPECT_EQ(stl.text[1399], "last");
+  EXPECT_TRUE(stl.text[1].empty());
+
+  const struct {
+    const char* body;
+    const char* alert;
+    const char* l2;
+  } cases[] = {
+      {"7 first\n7 second\n-1\n", "Trying to read a text string we already have!", "first"},
+      {"1400 x\n-1\n", "Too many text strings!", ""},
+      {"3 no end\n", "File-scanning error!", ""},
+      {"3 x\nword\n-1\n", "File-scanning error!", ""},
+  };
+  for (auto c : cases) {
+    f.texts(c.body);
+    try {
+      MACIBM_read_text(f.text_path());
+      ADD_FAILURE() << c.body;
+    } catch (const TestAlert& a) {
+      EXPECT_EQ(a.rec.l1, c.alert) << c.body;
+      EXPECT_EQ(a.rec.l2, c.l2) << c.body;
+    }
+    inf[inf_use].close();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The command dispatcher
+// ---------------------------------------------------------------------------
+
+struct Commands : ::testing::Test {
+  void SetUp() override {
+    mnw = {};
+    ren = {};
+    msc = {};
+    stg = {};
+    net = {};
+    env = {};
+    vec_apt.assign(3, vec_apt_struct{});
+    vec_apt[2].rwy.resize(4);
+    vec_apt[2].sta.resize(3);
+    vec_nav.assign(2, vec_nav_struct{10.0f, 20.0f, 300.0f});
+    apt_lcl_max       = 5;
+    apt_lcl_to_wrl[0] = 2;
+    apt_lcl_to_wrl[5] = 2;
+    vor_lcl_max       = 0;
+    vor_lcl_to_wrl[0] = 1;
+    NET_least_clear();
+    test_alerts().clear();
+  }
+};
+
+TEST_F(Commands, AirportStarts) {
+  APP_handlemenu(96007);  // take-off, airport 0, runway 3, second end
+  EXPECT_EQ(msc.loc_apt_wrl, 2);
+  EXPECT_EQ(msc.lcl_rwy_ram, 3);
+  EXPECT_EQ(msc.backwards, 1);
+  APP_handlemenu(6000 + 300 * 5 + 2);  // ramp 2 of airport 5
+  EXPECT_EQ(msc.lcl_rwy_ram, 2);
+  // Starts the menus and the data disagree on: fatal from the menus,
+  // refused with a log line from the network.
+  for (int id : {6000 + 300 * 6, 6003, 96000 + 8}) {
+    msc.lcl_rwy_ram = 77;
+    EXPECT_THROW(APP_handlemenu(id), TestAlert) << id;
+    EXPECT_NO_THROW(APP_handlemenu_net(id)) << id;
+    EXPECT_EQ(msc.lcl_rwy_ram, 77) << id;
+  }
+}
+
+TEST_F(Commands, BeaconStartsCheckTheirTables) {
+  veh[0].V_ref_ms = 40.0f;
+  APP_handlemenu(3600);
+  EXPECT_EQ(stg.cus_alt_mtrs, 1300.0f);
+  EXPECT_EQ(stg.cus_v_msc, 60.0f);
+  EXPECT_EQ(stg.cus_pwr, 0.65f);
+  stg.cus_alt_mtrs = 0;
+  for (int id : {3601, 3899, 3901, 4199}) APP_handlemenu(id);  // beyond the lists: nothing
+  vor_lcl_max       = 1;
+  vor_lcl_to_wrl[1] = 99;  // names no beacon
+  APP_handlemenu(3601);
+  EXPECT_EQ(stg.cus_alt_mtrs, 0.0f);
+}
+
+TEST_F(Commands, TogglesViewsAndForwarding) {
+  for (int i = 0; i < 8; i++) APP_handlemenu(1537);
+  EXPECT_EQ(ren.show_path, 0) << "eight steps come round";
+  APP_handlemenu(1531);
+  EXPECT_EQ(ren.mouse_look, 1);
+  EXPECT_EQ(ren.view_type_act, 1500);
+  APP_handlemenu(1531);
+  EXPECT_EQ(ren.mouse_look, 0);
+  APP_handlemenu(1511);
+  EXPECT_EQ(ren.view_type_act, 1511);
+  APP_handlemenu(1817);
+  nav.mode_hdng = 11;
+  APP_handlemenu(1817);
+  EXPECT_EQ(nav.mode_hdng, 9);
+  APP_handlemenu(-5);
+  APP_handlemenu(912);
+  EXPECT_EQ(mnw.top_win, 11);
+
+  net.use_ip[9] = net.use_ip[17] = 1;
+  APP_handlemenu(4501);
+  APP_handlemenu(4206);
+  APP_handlemenu(4805);
+  const std::vector<LeastPacket>& sent = NET_least_sent();
+  ASSERT_EQ(sent.size(), 4u) << "4206 is not sent";
+  EXPECT_EQ(sent[0].slot, 17);
+  EXPECT_EQ(sent[1].slot, 9);
+  EXPECT_EQ(std::string(sent[0].data.begin(), sent[0].data.end()), "4501");
+  EXPECT_EQ(std::string(sent[3].data.begin(), sent[3].data.end()), "4805");
+  NET_least_clear();
+  APP_handlemenu_net(4501);
+  EXPECT_TRUE(NET_least_sent().empty()) << "a received command is not sent on";
+}
+
+TEST_F(Commands, PlanetSwitch) {
+  APP_handlemenu(616);
+  ASSERT_EQ(test_alerts().size(), 1u);
+  EXPECT_EQ(test_alerts()[0].l1, "You are already flying on Earth!");
+  test_alerts().clear();
+  net.use_ip[15] = 1;
+  APP_handlemenu(617);
+  EXPECT_TRUE(test_alerts().empty()) << "no explanation with peer 15";
+  EXPECT_EQ(env.planet, 1);
+  EXPECT_STREQ(msc.apt_id_str_NOW, "MAR1");
+  EXPECT_EQ(atm.vis_rep, 185200.0f);
+  EXPECT_EQ(stg.num_acf, 1);
+}
+
+TEST_F(Commands, TextDisplayAndChecklist) {
+  TestTempDir d;
+  d.write("t.txt", "abc");
+  APP_load_text_display(d.file("t.txt"));
+  EXPECT_EQ(stl.buff_text_disp, "abc");
+  EXPECT_EQ(stl.show_text_disp, 1);
+  std::string lines;
+  for (int i = 1; i <= 203; i++) lines += "line " + std::to_string(i) + "\r\n\r\n";
+  d.write("c.txt", lines);
+  APP_load_checklist(d.file("c.txt"));
+  EXPECT_EQ(stl.buff_checklist[0], "line 1");
+  EXPECT_EQ(stl.buff_checklist[198], "line 199");
+  EXPECT_EQ(stl.buff_checklist[199], "line 203");
+  EXPECT_EQ(msc.checklist_max, 199);
+  d.write("s.txt", "a\nb\nc");
+  APP_load_checklist(d.file("s.txt"));
+  EXPECT_EQ(msc.checklist_max, 3);
+}
+
+// ---------------------------------------------------------------------------
+// The shipped languages, clicks and the picture of the bar
+// ---------------------------------------------------------------------------
+
+struct Bar : ::testing::Test {
+  AppFolder       app;
+  OffscreenWindow win;
+  void            SetUp() override {
+    if (!app.ok()) GTEST_SKIP() << "no app folder";
+    set_resource_paths(app.path().c_str());
+    mnw            = {};
+    mnw.window     = win.window();
+    mnw.x_res_now  = 1024;
+    mnw.y_res_now  = 768;
+    ren            = {};
+    ren.current_alpha = 1.0f;
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
+    init_palette();
+    set_pix_specs(0);
+    // The interface colours come from the interface image, as at start-up.
+    tman.load_texture(1, -100, 329, 1, "interface.png");
+    palette_from_interface();
+    MACIBM_clear_menus(1);
+    test_alerts().clear();
+  }
+};
+
+TEST_F(Bar, EveryLanguageLoadsWithoutAnAlert) {
+  for (int lang = 0; lang < LANG_COUNT; lang++) {
+    mnw.lang = lang;
+    EXPECT_NO_THROW(MACIBM_setupforlang(0)) << lang;
+    EXPECT_TRUE(test_alerts().empty()) << lang;
+    EXPECT_FALSE(stl.text[602].empty()) << lang;
+    EXPECT_FALSE(menu[0].menu_name.empty()) << lang;
+    for (int m = 7; m <= 13; m++) EXPECT_GE(menu[m].menu_prnt, 0) << "run-time list " << m;
+  }
+  // English names every text number the program uses.
+  std::ifstream list(std::string(KAVREL_SOURCE_DIR) + "/tools/text_numbers.txt");
+  ASSERT_TRUE(list);
+  mnw.lang = 0;
+  MACIBM_setupforlang(0);
+  int n, count = 0;
+  while (list >> n) {
+    EXPECT_FALSE(stl.text[n].empty()) << "text " << n;
+    count++;
+  }
+  EXPECT_GT(count, 700);
+}
+
+// Window pixels of a canvas point (the canvas is the window at scale 1).
+static void click_at(float x, float y) {
+  SysInput in;
+  in.kind = SYS_IN_BUTTONDOWN;
+  in.x    = (int)x;
+  in.y    = (int)(768 - y);
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+  SYS_pump_messages();
+}
+
+static const item_struct* find_item(int m, int code) {
+  for (const item_struct& it : menu[m].item)
+    if (it.item_code == code) return &it;
+  return nullptr;
+}
+
+TEST_F(Bar, ClicksOpenMenusAndRunCommands) {
+  mnw.lang = 0;
+  MACIBM_setupforlang(0);
+  mnw.top_win = 0;
+  mnw.menu_up = -1;
+  const menu_struct& view = menu[4];
+  ASSERT_EQ(view.menu_name, "View");
+  click_at(view.menux1 + 5, view.menuy1 + 5);
+  EXPECT_EQ(mnw.menu_up, 4);
+  const item_struct* nv = find_item(4, 1535);
+  ASSERT_NE(nv, nullptr);
+  click_at(nv->itemx1 + 20, nv->itemy1 + 4);
+  EXPECT_EQ(ren.night_vision_on, 1) << "the item ran its command";
+  EXPECT_EQ(mnw.menu_up, -1);
+  // A click on a separator closes the menu and runs nothing.
+  click_at(view.menux1 + 5, view.menuy1 + 5);
+  const item_struct* sep = find_item(4, 1504);
+  ASSERT_NE(sep, nullptr);
+  click_at(sep->itemx1 + 20, sep->itemy1 + 1);
+  EXPECT_EQ(mnw.menu_up, -1);
+  EXPECT_EQ(mnw.mouse_clicked, 1) << "the click goes on to what lies below";
+  // A submenu opens in place of its parent item.
+  click_at(menu[2].menux1 + 5, menu[2].menuy1 + 5);
+  const item_struct& scen = menu[2].item[10];
+  click_at(scen.itemx1 + 20, scen.itemy1 + 4);
+  EXPECT_EQ(mnw.menu_up, 14);
+  // On a settings screen the top-right corner closes it.
+  mnw.top_win = 4;
+  mnw.win_dx  = 600;
+  mnw.win_dy  = 400;
+  mnw.mx      = 590;
+  mnw.my      = 395;
+  MACIBM_handleclick(0);
+  EXPECT_EQ(mnw.top_win, 0);
+}
+
+static void write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+  png_image img;
+  memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width   = w;
+  img.height  = h;
+  img.format  = PNG_FORMAT_RGBA;
+  // Read-back rows are bottom first.
+  png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), -w * 4, nullptr);
+}
+
+TEST_F(Bar, EnglishBarDraws) {
+  mnw.lang = 0;
+  MACIBM_setupforlang(0);
+  mnw.top_win = 0;
+  mnw.menu_up = 4;
+  const item_struct* nv = find_item(4, 1535);
+  ASSERT_NE(nv, nullptr);
+  mnw.mx = nv->itemx1 + 20.0f;
+  mnw.my = nv->itemy1 + 4.0f;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+  MACIBM_draw_menus();
+  glFinish();
+  std::vector<uint8_t> px(1024 * 768 * 4);
+  ASSERT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
+  write_png(std::string(KAVREL_BINARY_DIR) + "/menu_bar_english.png", 1024, 768, px);
+  auto at = [&](int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; };
+  EXPECT_GT(at(1000, 760)[0] + at(1000, 760)[1] + at(1000, 760)[2], 0) << "the bar spans the window";
+  const uint8_t* box = at(menu[4].item[0].itemx1 + 100, menu[4].item[0].itemy1 + 6);
+  EXPECT_GT(box[0] + box[1] + box[2], 0) << "the pull-down is drawn";
+  EXPECT_EQ(at(500, 300)[0] + at(500, 300)[1] + at(500, 300)[2], 0) << "nothing below it";
+}

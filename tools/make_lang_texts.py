@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Writes the language text files "Tolvik.txt" of the seven languages.
+
+Usage: make_lang_texts.py APP_CONTENT_FOLDER
+
+English defines every number of tools/text_numbers.txt (the numbers the
+program's screens, alerts and reports name) and nothing beyond 0..1399. The
+French, German, Italian, Spanish, Korean and Portuguese files start as copies
+of English until they are translated. Files are CR LF text with the common
+header: "I", the version line "1 ...", then one "<number> <text>" a line and
+a closing "-1".
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LANGS = ["english", "french", "german", "italian", "spanish", "korean", "portugese"]
+
+# The texts the shell and the screens name directly.
+TEXTS = {
+    0: "Heading", 1: "Altitude", 2: "Speed", 36: "Power",
+    3: "Button", 6: "Command", 16: "View Help", 44: "Overview",
+    288: "World map: drag to turn, wheel to zoom",
+    351: "Select Airport and Time", 352: "Sound", 353: "Data Input and Output",
+    354: "Joystick and Equipment", 355: "Rendering Options", 356: "Movie Recording",
+    357: "Date and Time", 358: "Weather", 359: "Weight and Fuel", 360: "Equipment Failures",
+    361: "Operations and Warnings", 362: "Quick Flight", 363: "Open Aircraft", 364: "Map",
+    365: "Flight Data Recorder File", 366: "World Map", 368: "Pilot Logbook",
+    369: "Flight Plan", 371: "Instructions", 372: "Data Set", 373: "Data Files",
+    378: "Writing data to Data.out",
+    385: "A desktop flight simulator.",
+    406: "Loading the world: this takes a moment.",
+    407: "Kavrel flies best with a joystick and rudder pedals.",
+    408: "Your frame rate is low.",
+    512: "The simulation slows down below 20 frames per second.",
+    517: "Lower the rendering options or the visibility to fly smoothly.",
+    521: "This message shows once per flight.",
+    530: "Your aircraft",
+    573: "Data Input and Output", 574: "Open Aircraft", 575: "Load Situation",
+    576: "Select Airport", 577: "Date and Time", 578: "Weather", 580: "Weight and Fuel",
+    581: "Failures", 585: "Pause", 586: "Clear Flight Path", 587: "Quit",
+    588: "Follow Aircraft",
+    600: "Alert", 601: "Open or Save a File", 602: "OK", 606: "Cancel",
+    612: "About Tolvik", 626: "Aircraft %d", 630: "Planet Environment",
+    800: "Low Enroute", 801: "High Enroute", 802: "Sectional", 803: "Terrain", 804: "Instrument Approach",
+    8: "Data Output", 263: "Inet", 255: "Data to output", 113: "Propellers", 114: "Wings 8-15",
+    115: "Stabilizers", 281: "Zoom", 282: "Start time",
+    332: "Electrical bus 1", 333: "Electrical bus 2",
+    293: "Airspeed indicator", 295: "Altimeter", 296: "Turn indicator", 298: "Vertical speed indicator",
+    533: "UDP", 534: "Disk", 535: "Graph", 536: "Cockpit",
+}
+
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
+          "September", "October", "November", "December"]
+for i, m in enumerate(MONTHS):
+    TEXTS[710 + i] = m
+
+# The labels of the 120 data groups, by group index: the title, a bar, then
+# eight columns of 12 characters (two lines of five, each followed by a
+# separator; the last column 11). A column is named when the fifth character
+# of its first line is not a blank.
+DATA_LABELS = [409, 410, 411, 412, 414, 415, 416, 417, 418, 419, 420, 421, 422, 423, 424, 425, 426,
+               413, 427, 428, 429, 430, 431, 432, 433, 434, 435, 436, 437, 438, 458, 439, 440, 441,
+               522, 442, 443, 444, 446, 9, 445, 447, 448, 450, 449, 457, 451, 452, 519, 453, 454, 455,
+               370, 456, 45, 10, 46, 476, 477, 459, 460, 461, 462, 463, 464, 465, 262, 466, 40, 467,
+               468, 469, 470, 471, 472, 473, 474, 475, 478, 479, 37, 480, 481, 38, 482, 483, 484, 485,
+               486, 487, 488, 489, 490, 491, 492, 493, 494, 495, 498, 47, 48, 49, 497, 499, 500, 501,
+               506, 507, 496, 201, 503, 502, 505, 524, 579, 508, 509, 504, 7, 14]
+DATA_TITLES = {0: "frame rate", 1: "times", 2: "speeds", 3: "Mach, VVI, g-load", 4: "atmosphere: weather",
+               5: "atmosphere: aircraft", 6: "system pressures", 7: "joystick ail/elv/rud",
+               8: "other flight controls", 9: "artificial stability", 10: "flight controls"}
+
+
+def data_label(group):
+    cols = []
+    for i in range(8):
+        first = ("val %d" % (i + 1)).rjust(5)
+        cols.append(first + " " + "     " + " ")
+    body = "".join(cols)[:95]
+    return "%s|%s" % (DATA_TITLES.get(group, "data group %d" % group), body)
+
+
+def slot_name(n):
+    if n < 8:
+        return "engine %d" % (n + 1)
+    if n < 40:
+        return "surface %d" % (n - 7)
+    return "body %d" % (n - 39)
+
+
+def english(numbers):
+    out = {}
+    for g, n in enumerate(DATA_LABELS):
+        out[n] = data_label(g)
+    for n in numbers:
+        if n in out:
+            continue
+        if n in TEXTS:
+            out[n] = TEXTS[n]
+        elif 1200 <= n <= 1294:
+            out[n] = slot_name(n - 1200)
+        elif 1000 <= n <= 1130:
+            out[n] = "nothing" if n == 1000 else "button command %d" % (n - 1000)
+        else:
+            out[n] = "option %d" % n
+    for n, t in TEXTS.items():
+        out.setdefault(n, t)
+    return out
+
+
+def write(path, texts):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\r\n") as f:
+        f.write("I\n1 version of the language texts\n")
+        for n in sorted(texts):
+            f.write("%d %s\n" % (n, texts[n]))
+        f.write("-1\n")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    numbers = [int(l) for l in open(os.path.join(HERE, "text_numbers.txt")) if l.strip()]
+    texts = english(numbers)
+    for lang in LANGS:
+        write(os.path.join(sys.argv[1], "Resources", "text", lang, "Tolvik.txt"), texts)
+
+
+if __name__ == "__main__":
+    main()
