@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SYS_audio_play(slot, loop);
   }
   SYS_audio_render(s_mix, FRAMES);
-  // Full-scale samples on every slot at full level add up to at most SLOTS.
+  // Full-scale samples on every slot at full level add up to SLOTS; the
+  // resampler's interpolation may ring past full scale on a sharp edge
+  // (a full-scale square wave at a shifted pitch), so allow it twice that.
   for (float v : s_mix)
-    if (!std::isfinite(v) || std::fabs(v) > SLOTS + 0.01f) __builtin_trap();
+    if (!std::isfinite(v) || std::fabs(v) > 2.0f * SLOTS) __builtin_trap();
   return 0;
 }
