@@ -659,3 +659,40 @@ TEST_F(WidgetRun, CompassDiscPansTowardsTheClick) {
   click(331, 150);  // outside the disc
   EXPECT_NEAR(zoom.Pmap_osx_mtr, 160, 1e-3);
 }
+
+// ---------------------------------------------------------------------------
+// Per frame
+// ---------------------------------------------------------------------------
+
+TEST_F(WidgetRun, AScreenOfWidgetsAllocatesNothingOnceWarm) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under the sanitizers";
+  int   flag = 1, choice = 2, sel = 1, tab = 0, vtop = 3;
+  float alt = 1234.5f, slide = 0.3f;
+  std::string tail = "N12345";
+  frame([&] {
+    BTN_fillwin(1, 1);
+    BTN_tab(0, 0, &tab, 0, "Aircraft and engines");
+    BTN_bool(100, 200, &flag, "Show the landing lights|on{ Turns the landing lights on and off", 0);
+    BTN_is_int(100, 180, &choice, 2, "|A rather long radio item label");
+    BTN_flt_range(200, 150, &alt, 6, 1, 0, 99999, "Altitude above mean sea level|feet{ The altitude");
+    BTN_horz_slider(100, 100, 200, 12, 0, 1, &slide, 1, "Visibility of the clouds|", "12.5");
+    BTN_vert_slider(500, 40, 140, 0, 20, &vtop);
+    BTN_textlist(300, 60, &sel, "first choice-second choice-third choice", "Mode of the autopilot|");
+    BTN_enterstring(300, 30, &tail, 10, 3, "Tail number of the aircraft");
+    BTN_action(450, 20, 0, 0, "Accept the changes made here");
+  });
+  move(105, 204);  // over the check box: its help text each frame
+  frame();
+  frame();
+  int64_t before = test_alloc_count();
+  for (int k = 0; k < 20; k++) frame();
+  EXPECT_EQ(test_alloc_count() - before, 0);
+
+  // With the choice list's pop-up open it is refilled every frame, in place.
+  click(310, 62);
+  ASSERT_EQ(mnw.menu_up, MENU_POPUP);
+  frame();
+  before = test_alloc_count();
+  for (int k = 0; k < 20; k++) frame();
+  EXPECT_EQ(test_alloc_count() - before, 0);
+}
