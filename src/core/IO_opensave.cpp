@@ -18,7 +18,9 @@
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
-#include "shell/hl_tmp_issue16.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 
 constexpr int   OPENSAVE_OPEN       = 998;
 constexpr int   OPENSAVE_SAVE       = 999;

@@ -174,7 +174,10 @@ static void C_to_C_n(const char* src, size_t n, char* dst) {
 }
 
 void C_to_C(const char* src, char* dst) {
-  if (!src) return;
+  if (!src) {
+    dst[0] = 0;  // an absent text gives an empty field, as an empty one does
+    return;
+  }
   C_to_C_n(src, strlen(src), dst);
 }
 

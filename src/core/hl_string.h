@@ -71,9 +71,10 @@ template <size_t N> int wrd_scan(char (&buf)[N], int length, int fixed_flag) {
 // Guarded copy
 // ---------------------------------------------------------------------------
 
-// Copies a text and its zero into a 500-character field. A null source
-// copies nothing; 500 characters or more raise the fatal "String too long!"
-// alert and copy nothing. Safe on a worker (the alert then throws).
+// Copies a text and its zero into a 500-character field. A null or empty
+// source gives an empty field; 500 characters or more raise the fatal
+// "String too long!" alert and copy nothing. Safe on a worker (the alert
+// then throws).
 constexpr int C_TO_C_FIELD = 500;
 void C_to_C(const char* src, char* dst);
 void C_to_C(const std::string& src, char* dst);

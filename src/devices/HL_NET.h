@@ -10,9 +10,20 @@
 
 // Payload records; the network protocol gives them their layouts.
 struct data_struct {};  // one data-group record
-struct papt_struct {};  // airport packet
 struct veh1_struct {};  // aircraft state packet
 struct vehA_struct {};  // all-aircraft state packet
+
+// "PAPT": an airport start for the simulator in peer slot 17.
+struct papt_struct {
+  char    apt_ID[5];    // airport identifier, zero-terminated
+  uint8_t pad[3];
+  int32_t type_start;   // start kind: 600 ramp, 601 take-off, 602 visual, 603 instrument approach
+  int32_t lcl_rwy_ram;  // runway record (or ramp) of the airport
+  int32_t backwards;    // 1: from the runway's second end
+};
+static_assert(sizeof(papt_struct) == 20 && offsetof(papt_struct, type_start) == 8 &&
+                  offsetof(papt_struct, lcl_rwy_ram) == 12 && offsetof(papt_struct, backwards) == 16,
+              "PAPT payload");
 
 // "VEHN": which aircraft file an aircraft slot holds.
 constexpr int VEHN_PATH_CHARS = 150;

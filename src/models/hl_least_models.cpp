@@ -5,3 +5,4 @@
 #include "models/hl_least_models.h"
 
 void build_DLs() {}
+int  plot_OBJ7_cock() { return 0; }

@@ -5,3 +5,6 @@
 
 // Builds the built-in display lists.
 void build_DLs();
+// Non-zero when the aircraft's 3-D cockpit object replaces the 2-D panel in
+// the current view.
+int plot_OBJ7_cock();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One runway row of an airport (runway, taxiway or helipad), as far as the
@@ -13,24 +14,32 @@ struct vec_rwy_struct {
   uint8_t surf_tex;    // surface code from the airport file; 128 a water runway
   float   roughness;   // surface roughness, scales the surface bumps
   int32_t geo_ind;     // index of its drawable geometry in vec_rwy_geo
+  float   lat;         // degrees, the runway's first end
+  float   lon;         // degrees
 };
 
 // Element types of the global navigation vectors; the navigation data
-// readers fill them. The airport as far as the terrain queries read it.
+// readers fill them. The airport and the navaid as far as the terrain
+// queries, the starts, the screen titles and the name lists read them.
 // One start location (ramp) of an airport.
 struct vec_sta_struct {
   float lat;  // degrees
   float lon;  // degrees
 };
 struct vec_apt_struct {
-  std::vector<vec_rwy_struct> rwy;  // runway rows in file order
+  char                        apt_id[5];  // identifier, zero-terminated
+  std::string                 apt_name;   // the airport's name
+  float                       ele_mtrs;   // elevation, metres
+  std::vector<vec_rwy_struct> rwy;  // runway rows in file order; runway 0 gives the airport's position
   std::vector<vec_sta_struct> sta;  // start locations in file order
 };
-// One radio navigation aid, as far as the beacon starts read it.
+// One radio navigation aid.
 struct vec_nav_struct {
-  float lat;       // degrees
-  float lon;       // degrees
-  float ele_mtrs;  // elevation, metres
+  float       lat;        // degrees
+  float       lon;        // degrees
+  float       ele_mtrs;   // elevation, metres
+  char        nav_id[5];  // identifier, zero-terminated
+  std::string nav_name;   // the station's name
 };
 struct vec_fix_struct {};  // one fix
 struct vec_awy_struct {};  // one airway segment

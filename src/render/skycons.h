@@ -12,4 +12,6 @@ public:
   int32_t plane_lites_on_priv   = 0;     // aircraft lights on
   int32_t runway_lites_on_priv  = 0;     // runway lights on
   int32_t cockpit_lites_on_priv = 0;     // cockpit lighting on
+
+  int cockpit_lites_on() const { return cockpit_lites_on_priv; }  // non-zero while the cockpit lighting is on
 };

@@ -24,3 +24,4 @@ void manage_ins() {}
 void manage_env() {}
 void manage_vew() {}
 void manage_pln() {}
+void set_dataoutput_params() {}

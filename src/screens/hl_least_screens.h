@@ -23,3 +23,5 @@ void manage_ins();  // 20
 void manage_env();  // 21
 void manage_vew();  // 22
 void manage_pln();  // 24
+// Applies the data-output choices of screen 3.
+void set_dataoutput_params();

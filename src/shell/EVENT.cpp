@@ -254,13 +254,10 @@ intptr_t IBM_handlewin(HWND__* window, uint32_t message, uintptr_t wparam, intpt
     MACIBM_startwind(0, "from update event");
     break;
   case WM_PAINT:
-    // A real expose: redraw the current screen's frame, unless paused.
-    if (!mnw.paused) {
-      void* kept = active_dc;
-      active_dc  = window;
-      MACIBM_startwind(mnw.top_win, "from update event");
-      active_dc = kept;
-    }
+    // An expose: the next frame redraws the current screen. Reopening it
+    // here would run its leaving and entering actions (file a flight plan,
+    // speak, pick a new view, stop the sounds, drop the text focus and the
+    // pop-up) on every expose.
     break;
   case WM_CLOSE:
     g_done = 1;

@@ -31,7 +31,8 @@
 #include "shell/EVENT.h"
 #include "shell/MENUS.h"
 #include "shell/hl_flap.h"
-#include "shell/hl_tmp_issue14.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 
 // Program codes of the keys that are not characters.
 enum : int {

@@ -27,7 +27,8 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_alert.h"
 #include "shell/hl_mnw.h"
-#include "shell/hl_tmp_issue14.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
 #include "sim/hl_least_sim.h"
 

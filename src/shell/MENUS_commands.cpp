@@ -33,7 +33,8 @@
 #include "shell/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell/hl_sitmov.h"
-#include "shell/hl_tmp_issue14.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 #include "sim/hl_least_sim.h"
 
 // Peer slots a forwarded command goes to, in this order.

@@ -17,7 +17,9 @@
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
-#include "shell/hl_tmp_issue16.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 
 constexpr int ABOUT_SCREEN       = 991;
 constexpr int VERSION_FILE_VER   = 1;

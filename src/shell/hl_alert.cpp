@@ -1,7 +1,14 @@
-// hl_alert.cpp -- the alert path: worker throw, message box, fatal end.
-// Runs: any thread (see hl_alert.h).
-// Until the window exists every alert is a system message box; the drawn
-// alert comes with the widgets.
+// hl_alert.cpp -- the one path for errors and messages: the drawn alert on
+// its own screen (996), the system message box before OpenGL exists or when
+// an alert is raised inside another, the fatal end with its record in
+// "Error.out", the throw on a worker thread; and the start-up progress
+// screen.
+// Runs: any thread (a worker only throws); the drawn alert and the progress
+// screen on the main thread, the alert running whole frames until the user
+// accepts.
+// Reads: g_OGL_inited, mnw, stl.text, return_hit, plot_init_lights.
+// Writes: mnw (screen, pointer, language), stl.win_name, return_hit, the
+// error log xer, g_done.
 
 #include "shell/hl_alert.h"
 
@@ -9,15 +16,27 @@
 #include <cstdio>
 
 #include "core/HL_THREAD.h"
+#include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
+#include "shell/EVENT.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
 
 static std::atomic<AlertHook> s_test_hook{nullptr};
 static AlertFatalShutdown     s_fatal_shutdown = nullptr;
-static int                    in_alert = 0;  // 1 while an alert is open
+static int                    in_alert         = 0;  // 1 while an alert is open; another one then is a re-entry
 
-void ALERT_set_test_hook(AlertHook hook) { s_test_hook = hook; }
-void ALERT_set_fatal_shutdown(AlertFatalShutdown shutdown) { s_fatal_shutdown = shutdown; }
+static constexpr int ALERT_SCREEN = 996;
+static const char    ALERT_CAPTION[] = "Kavrel Message";
+static const char    VERSION_TEXT[]  = "Kavrel Version 8.11";
+
+void      ALERT_set_test_hook(AlertHook hook) { s_test_hook = hook; }
+AlertHook ALERT_test_hook() { return s_test_hook.load(); }
+void      ALERT_set_fatal_shutdown(AlertFatalShutdown shutdown) { s_fatal_shutdown = shutdown; }
 
 std::string ALERT_fatal_record(const AlertRecord& r) {
   std::string s = "file: ";
@@ -27,8 +46,24 @@ std::string ALERT_fatal_record(const AlertRecord& r) {
   return s;
 }
 
-// The fatal end: the record goes to the error log (through the shell's
-// shut-down once the logs are open), the workers stop, and the process ends
+// Text for the error log: to the open log once the shell has it, else
+// appended to "Error.out" in the current folder.
+static void log_error_text(const std::string& crlf_text, const std::string& lf_text) {
+  if (xer.is_open()) {
+    xer << lf_text;
+    xer.flush();
+  } else if (FILE* f = fopen("Error.out", "ab")) {
+    fwrite(crlf_text.data(), 1, crlf_text.size(), f);
+    fclose(f);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Fatal end
+// ---------------------------------------------------------------------------
+
+// The record goes to the error log (through the shell's shut-down once the
+// logs are open), the workers stop, and the process ends with status 1
 // without saving anything.
 [[noreturn]] static void alert_fatal_end(const AlertRecord& r) {
   if (AlertFatalShutdown shutdown = s_fatal_shutdown) {
@@ -41,8 +76,78 @@ std::string ALERT_fatal_record(const AlertRecord& r) {
       fclose(f);
     }
   }
+  g_done = 1;
   if (THREAD_IsInited()) THREAD_Cleanup();
   SYS_exit_now(1);
+}
+
+// ---------------------------------------------------------------------------
+// Message box
+// ---------------------------------------------------------------------------
+
+// The four lines with a blank line between each two, one OK button. With no
+// display (headless, tests) the lines go to stderr and, unless the fatal
+// record is about to carry them, to the error log; the call returns at once.
+static void alert_message_box(const AlertRecord& r, bool ends_fatally) {
+  const std::string text = r.l1 + "\n\n" + r.l2 + "\n\n" + r.l3 + "\n\n" + r.l4;
+  SYS_message_box(ALERT_CAPTION, text.c_str());
+  if (SYS_headless() && !ends_fatally) {
+    std::string lf = std::string(ALERT_CAPTION) + ":\n", crlf = std::string(ALERT_CAPTION) + ":\r\n";
+    for (const std::string* l : {&r.l1, &r.l2, &r.l3, &r.l4}) {
+      lf += *l + "\n";
+      crlf += *l + "\r\n";
+    }
+    log_error_text(crlf, lf);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Drawn alert
+// ---------------------------------------------------------------------------
+
+static const char* const LANGUAGE_LABELS[7] = {"|English", "|French", "|German", "|Italian",
+                                               "|Spanish", "|Korean", "|Portuguese"};
+
+// Screen 996 over whatever was up, one frame per turn, until the button or
+// Return accepts. A fatal alert leaves the loop on screen 996; any other
+// opens its return screen and puts the pointer back.
+static void alert_drawn(const AlertRecord& r) {
+  // Whatever primitive or display list the caller left open is closed, and
+  // the errors that makes are read away.
+  glEnd();
+  glEndList();
+  for (int i = 0; i < 30; i++) glGetError();
+
+  const float kept_mx = mnw.mx, kept_my = mnw.my;
+  MACIBM_startwind(ALERT_SCREEN, "from alert open");
+
+  while (mnw.top_win == ALERT_SCREEN) {
+    if (r.kind == ALERT_LANGUAGE) stl.win_name = "Language:";
+    OGL_plot_background();
+    BTN_fillwin(1, 19);
+
+    const char* button = "Accept";
+    if (r.kind == ALERT_LANGUAGE) {
+      for (int i = 0; i < 7; i++)
+        BTN_is_int(mnw.win_dx / 2.0f - 25.0f, 180.0f - 20.0f * i, &mnw.lang, i, LANGUAGE_LABELS[i]);
+    } else {
+      const float wrap = mnw.win_dx - 20.0f;
+      OGL_string(38, 10.0f, 185.0f, r.l1, wrap, 100);
+      OGL_string(38, 10.0f, 145.0f, r.l2, wrap, 100);
+      OGL_string(38, 10.0f, 105.0f, r.l3, wrap, 100);
+      OGL_string(38, 10.0f, 65.0f, r.l4, wrap, 100);
+      button = stl.text[602].c_str();
+    }
+
+    if (BTN_action(mnw.win_dx / 2.0f, 18.0f, 0, 1, button) || return_hit) {
+      return_hit = 0;
+      if (r.kind == ALERT_FATAL) break;
+      MACIBM_startwind(r.return_screen, "from alert close");
+      mnw.mx = kept_mx;
+      mnw.my = kept_my;
+    }
+    if (mnw.top_win == ALERT_SCREEN) MACIBM_event_proc();
+  }
 }
 
 void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,
@@ -61,10 +166,61 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
 
   const bool reentry = in_alert != 0;
   in_alert           = 1;
+  const bool fatal   = kind == ALERT_FATAL || reentry;
 
-  std::string text = r.l1 + "\n\n" + r.l2 + "\n\n" + r.l3 + "\n\n" + r.l4;
-  SYS_message_box("Kavrel Message", text.c_str());
+  if (!g_OGL_inited || reentry) alert_message_box(r, fatal);
+  else alert_drawn(r);
 
-  if (kind == ALERT_FATAL || reentry) alert_fatal_end(r);
+  if (fatal) alert_fatal_end(r);
   in_alert = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Progress screen
+// ---------------------------------------------------------------------------
+
+static int         counter_now = 0;  // progress messages drawn so far; the bar shows counter / 100
+static std::string s_showinit_last;
+static void (*s_showinit_hook)(const std::string&) = nullptr;
+
+const std::string& MACIBM_showinit_last() { return s_showinit_last; }
+void               ALERT_test_set_showinit_hook(void (*hook)(const std::string&)) { s_showinit_hook = hook; }
+void               ALERT_test_reset_showinit() { counter_now = 0; }
+
+void MACIBM_showinit(const std::string& message) {
+  s_showinit_last = message;
+  // A headless start shows its progress on the standard output.
+  fprintf(stdout, "%s\n", message.c_str());
+  fflush(stdout);
+  // Only during start-up and while a screen is open, never over the world.
+  if (!plot_init_lights || !g_OGL_inited) return;
+
+  // Positions relative to the screen's origin, which the primitives add.
+  const float ox = -mnw.win_x, oy = -mnw.win_y;
+  if (mnw.top_win == -1) {
+    OGL_plot_background();
+  } else {
+    OGL_setstate(1, 0, 3, 4, 9, 11);
+    OGL_fillrect(29, 1.0f, mnw.x1_pix + ox, mnw.y1_pix + oy, mnw.x2_pix - mnw.x1_pix, mnw.y2_pix - mnw.y1_pix);
+  }
+
+  const float x0 = mnw.extra_sx + ox;
+  static const std::string no_title;
+  BTN_frame2(15, x0 + 10.0f, 31.0f + oy, 310.0f, 206.0f, no_title);
+  OGL_string(44, x0 + 22.0f, 215.0f + oy, VERSION_TEXT, 280.0f, 100);
+  OGL_string(44, x0 + 22.0f, 185.0f + oy, stl.text[385], 280.0f, 100);
+  OGL_string(50, x0 + 22.0f, 155.0f + oy, stl.text[406], 280.0f, 100);
+  OGL_string(50, x0 + 22.0f, 105.0f + oy, stl.text[407], 280.0f, 100);
+
+  // The bar fills across the whole start-up and stays full from the 100th
+  // message on.
+  float f = counter_now / 100.0f;
+  counter_now += 1;
+  f = f < 0.02f ? 0.02f : (f > 1.0f ? 1.0f : f);
+  BTN_frame1(4, x0 + 8.0f + 504.0f, 15.0f + oy, 1008.0f, 0);
+  BTN_frame1(5, x0 + 8.0f + f * 1008.0f / 2.0f, 15.0f + oy, f * 1008.0f, 0);
+
+  OGL_string(56, x0 + 22.0f, 65.0f + oy, message, 280.0f, 100);
+  if (s_showinit_hook) s_showinit_hook(message);
+  OGL_sbuf();
 }

@@ -1,6 +1,8 @@
-// hl_alert.h -- the one path for errors and messages to the user.
+// hl_alert.h -- the one path for errors and messages to the user, and the
+// start-up progress screen.
 // Runs: any thread. On a worker (pool started, not the main thread) an alert
-// throws TolvException instead of showing anything.
+// throws TolvException instead of showing anything; everything else here is
+// main thread only.
 #pragma once
 
 #include <string>
@@ -13,14 +15,27 @@ enum {
   ALERT_FATAL    = 3,  // logs to "Error.out" and ends the process
 };
 
-// Shows up to four lines with one button and returns when the user accepts.
-// 'file' and 'line' name the caller (a literal such as "IO_UTILS") and go
-// only into the fatal record. Kind 3 never returns.
+// Shows up to four lines with one button (language text 602; "Accept" for
+// the language choice) and returns when the user accepts with the button or
+// Return. 'file' and 'line' name the caller (a literal such as "IO_UTILS")
+// and go only into the fatal record. Kind 3 never returns.
+// - With the OpenGL context up the alert is screen 996, drawn over the
+//   window background; it runs whole frames (not the application frame) and
+//   then opens 'return_screen'. Kind 0 shows the seven languages bound to
+//   mnw.lang in place of the text.
+// - Before the context exists, and for an alert raised while another is
+//   open, it is a system message box captioned "Kavrel Message"; headless it
+//   writes its lines to stderr and the error log and returns at once.
+// - Kind 3, and any alert raised inside another, then append the fatal
+//   record to the error log, shut down without saving and end the process
+//   with status 1.
 void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,
                     std::string line4, int kind, const char* file, int line);
 
-// Shows one line of progress on the start-up screen, while plot_init_lights
-// is set, and presents it at once (no frame runs at those times).
+// Shows one line of progress on the start-up screen, with a bar that fills a
+// hundredth per message (2 % at first), while plot_init_lights is set and
+// the context is up, and presents it at once (no frame runs at those
+// times). The line also goes to the standard output.
 void MACIBM_showinit(const std::string& message);
 
 // What an alert carries, as a test sees it.
@@ -37,7 +52,8 @@ struct AlertRecord {
 // hook is expected to throw (the test support library throws TestAlert), and
 // if it returns the fatal end follows as usual.
 using AlertHook = void (*)(const AlertRecord&);
-void ALERT_set_test_hook(AlertHook hook);
+void      ALERT_set_test_hook(AlertHook hook);
+AlertHook ALERT_test_hook();
 
 // The fatal end's shut-down, once the shell has opened its logs: it writes
 // the record to the open error log and shuts down without saving. Without
@@ -51,3 +67,8 @@ std::string ALERT_fatal_record(const AlertRecord& r);
 
 // The last line MACIBM_showinit was given ("Loading bitmap ...").
 const std::string& MACIBM_showinit_last();
+// Tests only: called with each drawn progress line just before the buffer
+// swap, while the back buffer holds the progress screen; null removes it.
+void ALERT_test_set_showinit_hook(void (*hook)(const std::string& message));
+// Tests only: the progress bar starts empty again.
+void ALERT_test_reset_showinit();

@@ -26,8 +26,16 @@ int MACIBM_getcontext();
 // The canvas fields of mnw from the window size; 'scaled' 0 forces scale 1.
 void set_pix_specs(int scaled);
 
-// The screen switcher: makes 'screen' the current screen. The reason text
-// only matters as "select airport".
+// The screen switcher: the only way a screen opens or closes. Runs the
+// actions of leaving the current screen and entering 'screen' (none for the
+// alert, 996; opening the screen that is up runs both again), sets the
+// window's size, title and place, clears the click, drag, wheel, text focus
+// and open pop-up, and rebuilds the background texture. Screens: 0 flying,
+// -1 the start-up picture, 2 to 24 settings, 991 about, 996 to 999 modal.
+// The reason text only matters as "select airport" (start at the airport
+// chosen on screen 2).
 void MACIBM_startwind(int screen, const std::string& reason);
-// Rebuilds the window-background texture.
+// Rebuilds the background texture (slot 352) from scratch_array: while
+// flying after copying the current view's panel image into it. Does nothing
+// before the window exists.
 void MACIBM_update_back_texes();

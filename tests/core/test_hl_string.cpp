@@ -284,8 +284,8 @@ TEST(GuardedCopy, LengthsAndAlert) {
   EXPECT_EQ(std::string(dst), s499);
 
   memcpy(dst, "keep", 5);
-  C_to_C(static_cast<const char*>(nullptr), dst);  // copies nothing
-  EXPECT_STREQ(dst, "keep");
+  C_to_C(static_cast<const char*>(nullptr), dst);  // an absent text empties the field
+  EXPECT_STREQ(dst, "");
 
   C_to_C("", dst);
   EXPECT_STREQ(dst, "");

@@ -163,16 +163,21 @@ TEST(Frame, WindowProcedureFillsTheInputState) {
   EXPECT_EQ(g_done, 1);
   g_done = 0;
 
-  // A paint while paused redraws nothing; otherwise the screen is reopened.
-  mnw.paused       = 1;
-  plot_init_lights = 0;
-  IBM_handlewin(nullptr, WM_PAINT, 0, 0);
-  EXPECT_EQ(plot_init_lights, 0);
-  mnw.paused  = 0;
-  mnw.top_win = 7;
-  IBM_handlewin(nullptr, WM_PAINT, 0, 0);
-  EXPECT_EQ(plot_init_lights, 1);
-  EXPECT_EQ(mnw.top_win, 7);
+  // A paint only redraws: the screen is not reopened, so its focus, open
+  // pop-up and input state stay (paused or not).
+  for (int paused : {1, 0}) {
+    mnw.paused       = paused;
+    mnw.top_win      = 7;
+    mnw.entry_field  = 3;
+    mnw.menu_up      = 1519;
+    plot_init_lights = 0;
+    IBM_handlewin(nullptr, WM_PAINT, 0, 0);
+    EXPECT_EQ(plot_init_lights, 0);
+    EXPECT_EQ(mnw.top_win, 7);
+    EXPECT_EQ(mnw.entry_field, 3);
+    EXPECT_EQ(mnw.menu_up, 1519);
+  }
+  mnw.paused = 0;
 
   // Destroying the window goes back to flying.
   IBM_handlewin(nullptr, WM_DESTROY, 0, 0);

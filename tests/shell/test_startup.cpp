@@ -17,6 +17,7 @@
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
+#include "shell/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
@@ -58,10 +59,17 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   fwrite(prefs.data(), 1, prefs.size(), f);
   fclose(f);
 
+  // Each step is also drawn on the progress screen: the start-up screen is
+  // up and the world has not been drawn yet.
+  static std::string drawn;
+  drawn.clear();
+  ALERT_test_set_showinit_hook([](const std::string& m) { drawn += m + "\n"; });
   ::testing::internal::CaptureStdout();
   init_sim();
   const std::string out = ::testing::internal::GetCapturedStdout();
+  ALERT_test_set_showinit_hook(nullptr);
   EXPECT_TRUE(lines_in_order(out, STEPS));
+  EXPECT_TRUE(lines_in_order(drawn, STEPS));
 
   // The language came from the file: no question asked.
   EXPECT_EQ(mnw.lang, 2);

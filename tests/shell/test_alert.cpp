@@ -1,0 +1,257 @@
+// The alert: the message box before OpenGL and inside another alert, the
+// drawn alert on screen 996 accepted by its button or Return, the language
+// choice, and the fatal end with its record in "Error.out" (in child
+// processes, which it ends). The progress screen.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "shell/hl_alert.h"
+#include "widget_test_support.h"
+
+// The test hook turns fatal alerts into exceptions; these tests take the
+// alert's own path and put the hook back afterwards.
+class RealAlerts {
+public:
+  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
+  ~RealAlerts() { ALERT_set_test_hook(hook_); }
+
+private:
+  AlertHook hook_;
+};
+
+// Runs in a folder of its own (the alert writes "Error.out" there).
+class InFolder {
+public:
+  explicit InFolder(const std::string& dir) {
+    char buf[4096];
+    if (getcwd(buf, sizeof buf)) old_ = buf;
+    if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
+  }
+  ~InFolder() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0) ADD_FAILURE() << "chdir back";
+  }
+
+private:
+  std::string old_;
+};
+
+// A folder shared by a death test and its child: the parent makes it and
+// names it in the environment, the child (which runs the test body again)
+// finds it there.
+static std::string shared_folder(std::optional<TestTempDir>& holder) {
+  if (const char* d = getenv("KAVREL_ALERT_TEST_DIR")) return d;
+  holder.emplace();
+  setenv("KAVREL_ALERT_TEST_DIR", holder->path().c_str(), 1);
+  return holder->path();
+}
+
+// ---------------------------------------------------------------------------
+// Message box
+// ---------------------------------------------------------------------------
+
+TEST(Alert, InformingAlertBeforeTheContextIsAMessageBoxThatReturns) {
+  TestTempDir dir;
+  InFolder    in(dir.path());
+  RealAlerts  real;
+  g_OGL_inited = 0;
+  for (int kind : {ALERT_INFORM, ALERT_INFORM2}) {
+    ::testing::internal::CaptureStderr();
+    __MACIBM_alert(0, "one", "two", "three", "four", kind, "TEST", 7);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Kavrel Message"), std::string::npos) << err;
+    EXPECT_NE(err.find("one\n\ntwo\n\nthree\n\nfour"), std::string::npos) << "a blank line between lines";
+  }
+  // Both went to the error log; kinds 1 and 2 alike.
+  const std::string block = "Kavrel Message:\r\none\r\ntwo\r\nthree\r\nfour\r\n";
+  EXPECT_EQ(test_read_file(dir.file("Error.out")), block + block);
+}
+
+TEST(AlertDeath, FatalAlertWritesItsRecordAndEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::optional<TestTempDir> holder;
+  const std::string          dir = shared_folder(holder);
+  EXPECT_EXIT(
+      {
+        InFolder   in(dir);
+        RealAlerts real;
+        g_OGL_inited = 0;
+        __MACIBM_alert(0, "Sound init failure!", "line two", "", "line four", ALERT_FATAL, "hl_mnw", 3489);
+      },
+      ::testing::ExitedWithCode(1), "Kavrel Message");
+  EXPECT_EQ(test_read_file(dir + "Error.out"),
+            "file: hl_mnw, line: 3489\r\nSound init failure!\r\nline two\r\n\r\nline four\r\n");
+  unsetenv("KAVREL_ALERT_TEST_DIR");
+}
+
+// ---------------------------------------------------------------------------
+// Drawn alert
+// ---------------------------------------------------------------------------
+
+// The alert's window is 400 x 220 at (312, 274) on a 1024 x 768 display.
+static SysInput at_alert(int kind, float x, float y) {
+  SysInput in;
+  in.kind = kind;
+  in.x    = (int)(312 + x);
+  in.y    = (int)(768 - (274 + y));
+  return in;
+}
+
+class DrawnAlert : public WidgetRun {
+protected:
+  void SetUp() override {
+    WidgetRun::SetUp();
+    g_OGL_inited   = 1;
+    stl.text[602]  = "OK";
+    stl.text[600]  = "Message";
+  }
+  void TearDown() override {
+    g_OGL_inited = 0;
+    WidgetRun::TearDown();
+  }
+  // Input given to the alert's frames one step a frame: step k is injected at
+  // the end of the alert's k-th frame.
+  void script(std::vector<std::vector<SysInput>> steps) {
+    steps_ = std::move(steps);
+    frame_ = 0;
+    widget_screen() = [this] {
+      if (mnw.top_win == 996) seen_title_ = stl.win_name;
+      if (frame_ < steps_.size())
+        for (const SysInput& in : steps_[frame_]) SYS_inject_input(in);
+      // An alert that never closes would hang the test: Return ends it.
+      if (++frame_ > 200) {
+        ADD_FAILURE() << "the alert did not close";
+        return_hit = 1;
+      }
+    };
+  }
+  std::vector<std::vector<SysInput>> steps_;
+  size_t                             frame_ = 0;
+  std::string                        seen_title_;
+  RealAlerts                         real_;
+};
+
+TEST_F(DrawnAlert, ButtonAcceptsAndTheScreenAndPointerComeBack) {
+  // "OK" is 8 + 6 = 14 units wide: the button spans 200 -/+ 17.5.
+  mnw.mx = 40, mnw.my = 30;
+  script({{at_alert(SYS_IN_BUTTONDOWN, 182, 18)},  // just outside
+          {at_alert(SYS_IN_BUTTONUP, 182, 18)},
+          {at_alert(SYS_IN_BUTTONDOWN, 217, 28)},
+          {at_alert(SYS_IN_BUTTONUP, 217, 28)}});
+  __MACIBM_alert(5, "Could not find the aircraft", "", "", "", ALERT_INFORM, "TEST", 1);
+  EXPECT_EQ(mnw.top_win, 5);
+  EXPECT_EQ(seen_title_, "Message");
+  EXPECT_GE(frame_, 3u) << "it ran frames until the click on the button";
+  EXPECT_EQ(mnw.mx, 40.0f);
+  EXPECT_EQ(mnw.my, 30.0f);
+
+  // The alert is closed: a second one (kind 2) opens and takes Return.
+  SysInput ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  script({{ret}});
+  __MACIBM_alert(0, "Second", "", "", "", ALERT_INFORM2, "TEST", 2);
+  EXPECT_EQ(mnw.top_win, 0);
+}
+
+TEST_F(DrawnAlert, LanguageChoiceSetsTheLanguageAndReturnsToTheFirstScreen) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  set_resource_paths(app.path().c_str());
+  // Radio items at x 400 / 2 - 25 = 175, y 180 - 20 i; "French" is item 1.
+  mnw.lang = 0;
+  script({{at_alert(SYS_IN_BUTTONDOWN, 175, 164)},
+          {at_alert(SYS_IN_BUTTONUP, 175, 164)},
+          {at_alert(SYS_IN_BUTTONDOWN, 200, 18)},
+          {at_alert(SYS_IN_BUTTONUP, 200, 18)}});
+  __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "hl_mnw", 3462);
+  EXPECT_EQ(mnw.lang, 1);
+  EXPECT_EQ(seen_title_, "Language:");
+  EXPECT_EQ(mnw.top_win, -1);
+  widget_screen() = nullptr;
+  frame();
+  EXPECT_EQ(mnw.top_win, 0) << "the first frame turns the start-up screen into flying";
+}
+
+TEST(AlertDeath, FatalAlertWhileFlyingShowsThenEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::optional<TestTempDir> holder;
+  const std::string          dir = shared_folder(holder);
+  EXPECT_EXIT(
+      {
+        InFolder        in(dir);
+        RealAlerts      real;
+        OffscreenWindow win;
+        OGL_probe_capabilities();
+        set_pix_specs(0);
+        mnw.top_win  = 0;
+        g_OGL_inited = 1;
+        SysInput ret;
+        ret.kind = SYS_IN_KEYDOWN;
+        ret.vk   = VK_RETURN;
+        SYS_inject_input(ret);
+        __MACIBM_alert(0, "Bad BTN_frame0 call!", "", "", "", ALERT_FATAL, "HL_BTN", 80);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(test_read_file(dir + "Error.out"), "file: HL_BTN, line: 80\r\nBad BTN_frame0 call!\r\n\r\n\r\n\r\n");
+  unsetenv("KAVREL_ALERT_TEST_DIR");
+}
+
+TEST(AlertDeath, AlertRaisedInsideAnAlertIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::optional<TestTempDir> holder;
+  const std::string          dir = shared_folder(holder);
+  EXPECT_EXIT(
+      {
+        InFolder        in(dir);
+        RealAlerts      real;
+        OffscreenWindow win;
+        OGL_probe_capabilities();
+        set_pix_specs(0);
+        mnw.top_win  = 5;
+        g_OGL_inited = 1;
+        // A widget of the alert's frame raises an informing alert of its own.
+        EVENT_test_set_before_swap([] {
+          __MACIBM_alert(0, "Inner", "from a widget", "", "", ALERT_INFORM, "HL_BTN", 1490);
+        });
+        __MACIBM_alert(0, "Outer", "", "", "", ALERT_INFORM, "TEST", 1);
+      },
+      ::testing::ExitedWithCode(1), "Inner");
+  EXPECT_EQ(test_read_file(dir + "Error.out"), "file: HL_BTN, line: 1490\r\nInner\r\nfrom a widget\r\n\r\n\r\n");
+  unsetenv("KAVREL_ALERT_TEST_DIR");
+}
+
+// ---------------------------------------------------------------------------
+// Progress screen
+// ---------------------------------------------------------------------------
+
+static std::vector<std::string>& shown_steps() {
+  static std::vector<std::string> v;
+  return v;
+}
+
+TEST_F(DrawnAlert, ProgressScreenDrawsOnlyWhileAScreenMayShowIt) {
+  shown_steps().clear();
+  ALERT_test_set_showinit_hook([](const std::string& m) { shown_steps().push_back(m); });
+  ::testing::internal::CaptureStdout();
+  plot_init_lights = 1;
+  MACIBM_showinit("Will init gen.");
+  plot_init_lights = 0;  // the world was drawn: no progress over the flying view
+  MACIBM_showinit("Loading bitmap x.");
+  plot_init_lights = 1;
+  g_OGL_inited     = 0;  // no context yet
+  MACIBM_showinit("Will init sound.");
+  g_OGL_inited = 1;
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  ALERT_test_set_showinit_hook(nullptr);
+  EXPECT_EQ(shown_steps(), std::vector<std::string>{"Will init gen."});
+  EXPECT_EQ(out, "Will init gen.\nLoading bitmap x.\nWill init sound.\n") << "every line goes to the output";
+  EXPECT_EQ(MACIBM_showinit_last(), "Will init sound.");
+}

@@ -1,0 +1,104 @@
+// widget_test_support.h -- whole frames on an offscreen window with a test
+// screen drawn in them, and injected mouse and key input placed in the
+// current screen's window coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "shell/EVENT.h"
+#include "shell/HL_BTN.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/MENUS.h"
+#include "shell/hl_mnw.h"
+#include "shell_test_support.h"
+
+// The screen drawn in each frame, just before the buffer swap: after the
+// frame has taken this frame's input, as a screen function would see it.
+inline std::function<void()>& widget_screen() {
+  static std::function<void()> f;
+  return f;
+}
+inline void widget_run_screen() {
+  if (widget_screen()) widget_screen()();
+}
+
+class WidgetRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mnw               = {};
+    mnw.prd_FM        = 0.02f;
+    mnw.prd_UI        = 0.02f;
+    mnw.xy_scale_now  = 1.0f;
+    ren.current_alpha = 1.0f;
+    stl.help_message.clear();
+    C_s_input[0]      = 0;
+    active_popup_code = select_popup_code = popup_menu_select = 0;
+    return_hit        = 0;
+    test_alerts().clear();
+    BTN_test_reset();
+    test_clock_now() = 0.0;
+    EVENT_test_reset();
+    EVENT_test_set_clock(test_clock);
+    EVENT_test_set_before_swap(widget_run_screen);
+    win_ = std::make_unique<OffscreenWindow>(1024, 768);
+    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    // What start-up leaves: the probed capabilities and default state, the
+    // canvas, the 1520 menus.
+    OGL_probe_capabilities();
+    set_pix_specs(0);
+    MACIBM_clear_menus(1);
+    widget_screen() = nullptr;
+    mnw.top_win     = 5;  // a settings screen: 572 x 268, its window at 226, 250
+    frame();
+  }
+  void TearDown() override {
+    widget_screen() = nullptr;
+    EVENT_test_set_before_swap(nullptr);
+    EVENT_test_set_clock(nullptr);
+    win_.reset();
+  }
+
+  // One frame, 50 ms after the last, with 'screen' drawn in it.
+  void frame(std::function<void()> screen = nullptr) {
+    if (screen) widget_screen() = std::move(screen);
+    test_clock_now() += 0.05;
+    MACIBM_event_proc();
+  }
+  // Window pixels of a point in the current screen's window.
+  static int px(float x) { return (int)((x + mnw.win_x) * mnw.xy_scale_now); }
+  static int py(float y) { return (int)(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now); }
+
+  static void inject(int kind, float x, float y, int vk = 0) {
+    SysInput in;
+    in.kind = kind;
+    in.x    = px(x);
+    in.y    = py(y);
+    in.vk   = vk;
+    SYS_inject_input(in);
+  }
+  static void press(float x, float y) { inject(SYS_IN_BUTTONDOWN, x, y); }
+  static void release(float x, float y) { inject(SYS_IN_BUTTONUP, x, y); }
+  static void move(float x, float y) { inject(SYS_IN_MOUSEMOVE, x, y); }
+  static void key(int vk) {
+    SysInput in;
+    in.kind = SYS_IN_KEYDOWN;
+    in.vk   = vk;
+    SYS_inject_input(in);
+    in.kind = SYS_IN_KEYUP;
+    SYS_inject_input(in);
+  }
+  // A press in one frame and the release in the next, the screen drawn in both.
+  void click(float x, float y) {
+    press(x, y);
+    frame();
+    release(x, y);
+    frame();
+  }
+
+  std::unique_ptr<OffscreenWindow> win_;
+};
