@@ -1,6 +1,8 @@
 // The screen switcher: the actions of leaving and entering screens, once per
 // change and none on a paint; the window's size, title and place; the input
 // state it clears; the background texture it builds.
+// ctest: one process per test
+// (the screen tests leave screen state behind for the next one).
 
 #include <gtest/gtest.h>
 
