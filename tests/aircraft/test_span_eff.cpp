@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "aircraft/INITPLN_e.h"
+#include "flightmodel/FLTUTIL.h"
 #include "support/test_support.h"
 
 TEST(SpanEfficiency, GridPointsInterpolationAndClamps) {
@@ -33,6 +34,14 @@ TEST(SpanEfficiency, GridPointsInterpolationAndClamps) {
   for (const auto& c : table) {
     EXPECT_NEAR(ret_e(c.aspec, c.washo, c.sweep, c.taper), c.e, 0.00005f) << c.note;
   }
+}
+
+// The clamped interpolation each step of the lookup uses.
+TEST(SpanEfficiency, ClampedInterpolation) {
+  EXPECT_FLOAT_EQ(interp(1, 10, 1, 20, 5), 15) << "equal x: the mean";
+  EXPECT_FLOAT_EQ(interp(0, 0, 10, 100, 20), 100) << "beyond the second point";
+  EXPECT_FLOAT_EQ(interp(0, 100, 10, 0, -5), 100) << "before the first point, falling line";
+  EXPECT_FLOAT_EQ(interp(0, 100, 10, 0, 2.5f), 75);
 }
 
 // A NaN compares false with every axis point, so it stays in the first interval: no bracketing
