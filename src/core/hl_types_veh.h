@@ -280,10 +280,47 @@ struct veh_watt_struct {
 // The airfoil tables of one wing slot (afl, 56) and one weapon (wpn, 25) are read from their own
 // files, never from the aircraft file. The aircraft-file reader brings their full records; until
 // then they carry only their leading fields, enough for the slot reset to size the sequences.
+
+// afl_struct: filled from airfoil files while the aircraft is loaded (aircraft/IO_AFL), cleared
+// with the slot, read-only in flight. [RT] is the wing end (0 root, 1 tip), [Re] the Reynolds-number
+// index of that end (0, 1); each table [RT][Re] comes from one file, and row i of cl, cd, cm holds
+// the coefficient at the angle of attack AFL_alpha(i) (-180 to +180 degrees, 0.1-degree rows from
+// -20 to +20). The twenty section-model coefficients from Llinrange on are shared by the four
+// tables: every file read overwrites them, so they describe only the table being read (older files
+// are generated from them right then).
+constexpr int AFL_ROWS = 721;  // rows of each coefficient table
+
 struct afl_struct {
-  float re_num[2][2];  // Reynolds number of each table [wing end][Reynolds index], millions
-  float t_rat[2];      // thickness ratio per wing end
-  float mach_div[2];   // drag-divergence Mach number per wing end
+  float re_num[2][2];       // Reynolds number each table is valid for, millions
+  float t_rat[2];           // thickness over chord per wing end (the last file read for that end)
+  float mach_div[2];        // drag-divergence Mach number per wing end (the last file read for that end)
+  float clM[2][2];          // lift-curve slope in the linear range, per degree
+  float clB[2][2];          // lift coefficient at zero angle of attack
+  float almin[2][2];        // angle of attack of the negative stall, degrees
+  float almax[2][2];        // angle of attack of the positive stall, degrees
+  float cl[2][2][AFL_ROWS]; // lift coefficient per grid row
+  float cd[2][2][AFL_ROWS]; // drag coefficient per grid row
+  float cm[2][2][AFL_ROWS]; // pitching-moment coefficient per grid row
+  float Llinrange;          // half-width of the linear lift range, degrees
+  float Lpow;               // exponent of the lift curve between the linear range and the stall
+  float Lstall;             // lift coefficient at the positive stall
+  float Ldrop1;             // lift lost at once when the section stalls
+  float Lpowstl;            // exponent of the lift curve beyond the stall
+  float Ldrop2;             // further lift lost between the stall angle and 20 degrees
+  float Dmin;               // minimum drag coefficient
+  float DminCL;             // lift coefficient at the minimum drag
+  float Dal10;              // drag coefficient at 10 degrees angle of attack
+  float Dpow;               // exponent of the drag curve
+  float Bloc;               // lift coefficient at the centre of the low-drag bucket
+  float Bwidth;             // width of the drag bucket, in lift coefficient
+  float Bdepth;             // depth of the drag bucket, in drag coefficient
+  float Bpower;             // exponent of the drag bucket's flanks
+  float cmal2;              // angle of attack of the moment curve's second point, degrees
+  float cmal3;              // angle of attack of the moment curve's third point, degrees
+  float cm1;                // moment coefficient at -20 degrees
+  float cm2;                // moment coefficient at cmal2
+  float cm3;                // moment coefficient at cmal3
+  float cm4;                // moment coefficient at +20 degrees
 };
 
 struct wpn_struct {
