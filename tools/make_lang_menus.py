@@ -38,7 +38,7 @@ def english_label(code):
     that runs it, taken from the keys table."""
     label = COMMANDS[code][1]
     key = hint(code)
-    return label + " " + key if key else label
+    return label + "  " + key if key else label
 
 
 def item_pairs(items, label_of):
