@@ -265,11 +265,14 @@ void screen_frame(Atlas& a, int s0, int t0, Rgb bar_top, Rgb bar_bot) {
 // title's place down, and no line may be cut by a band's lower edge.
 void panel_frame(Atlas& a, int s0, int t0, Rgb band_top, Rgb band_bot) {
   const Piece p{a, s0, t0, 100, 100};
-  draw_box(p, Box{3, 5, 97, 97, 4, INK_DARK, PANEL, PANEL, EDGE_LIGHT, 0.0f, GROOVE_LIGHT, 0.6f});
+  // The box ends 6 units under the panel's rectangle: a push button
+  // centred 17 units up under a panel 35 units up (the about screen's)
+  // keeps a row of the window between them.
+  draw_box(p, Box{3, 8, 97, 97, 4, INK_DARK, PANEL, PANEL, EDGE_LIGHT, 0.0f, GROOVE_LIGHT, 0.6f});
   constexpr float GLOW_END = 80.0f, GLOW_TOP = 96.0f;  // the title's baseline row, the box's inner top
   p.each([&](int u, int v, float x, float y) {
     if (y < GLOW_END || y > GLOW_TOP) return;
-    if (rrect(x, y, 4, 6, 96, 96, 3) > 0.0f) return;
+    if (rrect(x, y, 4, 9, 96, 96, 3) > 0.0f) return;
     const float t = (y - GLOW_END) / (GLOW_TOP - GLOW_END);
     p.over(u, v, mix(PANEL, mix(band_bot, band_top, t), t * t * (3.0f - 2.0f * t)), 1.0f);
   });

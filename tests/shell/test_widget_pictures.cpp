@@ -150,9 +150,10 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
     BTN_tab(0, 0, &tab, 0, "Aircraft");
     BTN_tab(1, 0, &tab, 1, "Engines");
     BTN_subwin(60, 13, 10, 10, 270, -1, "Switches", &nx, &ny);
-    BTN_bool(120, 170, &flag, "Landing lights|on", 0);
-    BTN_bool(120, 150, &off, "Taxi lights|off", 0);
-    for (int i = 0; i < 3; i++) BTN_is_int(120, 120 - 20 * i, &radio, i, i == 0 ? "|VFR" : i == 1 ? "|IFR" : "|none");
+    // Inside the "Switches" panel, under its title (baseline 164).
+    BTN_bool(120, 140, &flag, "Landing lights|on", 0);
+    BTN_bool(120, 120, &off, "Taxi lights|off", 0);
+    for (int i = 0; i < 3; i++) BTN_is_int(120, 90 - 20 * i, &radio, i, i == 0 ? "|VFR" : i == 1 ? "|IFR" : "|none");
     BTN_flt_range(360, 170, &alt, 6, 1, 0, 99999, "Altitude|ft");
     BTN_flt(360, 120, &neg, 3, 0, 1, "Trim|deg");
     BTN_display_number(360, 80, 29.92f, 4, 2, "Baro|inHg");
@@ -270,6 +271,10 @@ TEST_F(Pictures, AboutScreenLinesClearThePanelTop) {
   for (int r = 2; r < 8; r++) EXPECT_TRUE(ink(px, t.x + 2, t.y + r)) << "stem of the T, row " << r;
   EXPECT_FALSE(ink(px, t.x + 1, t.y + 4));
   EXPECT_FALSE(ink(px, t.x + 3, t.y + 4));
+  // The button under the panel: a row of the window's own colour between
+  // its top and the panel's lower edge.
+  EXPECT_TRUE(same_colour(at(px, wx(250), wy(28)), at(px, wx(250), wy(3)))) << "button and panel touch";
+  EXPECT_GT(ink_in(px, wx(160), wy(12), wx(340), wy(22)), 60) << "the button's text";
   MACIBM_startwind(5, "test");
 }
 
