@@ -112,6 +112,10 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(app_.ok());
     set_resource_paths(app_.path().c_str());
+    // Colours as a pilot sees them on a screen: no night vision or
+    // dimming left by an earlier test.
+    ren               = {};
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
     WidgetRun::SetUp();
     ren.current_alpha = 1.0f;
     set_unit_factors();
