@@ -254,3 +254,29 @@ TEST_F(IoAcf, RefusedDesignIsFatal) {
   EXPECT_EQ(a.line, 690);
   EXPECT_EQ(a.l4, "Fix this problem in Corvix. The plane in question is: " + tmp.file("Heavy.acf"));
 }
+
+// The fuzz seeds, made by tools/make_acf_file_seeds.py without this code: the four files of
+// both layouts and byte orders load, pass the checks and give one design.
+TEST_F(IoAcf, SeedFilesOfBothLayoutsAndOrdersAgree) {
+  const std::string dir = std::string(KAVREL_SOURCE_DIR) + "/fuzz/corpus/acf_file/";
+  const char* const seeds[] = {"i810", "a810", "i8000", "a8000"};
+  std::vector<uint8_t> first;
+  for (const char* s : seeds) {
+    SCOPED_TRACE(s);
+    aim(1, dir + s, "Seed.acf");
+    ASSERT_EQ(IO_acf(0, 1, 0), 1);
+    EXPECT_STREQ(veh[1].tailnum, "N172K");
+    EXPECT_STREQ(veh[1].wing[8].Rafl0, "NACA 2412");
+    EXPECT_STREQ(veh[1].watt[3].watt_name, "gun.wpn");
+    EXPECT_EQ(veh[1].ins_type[297], -1);  // the orbiter display fills panel slots only for slot 0
+    TEXT_copy(veh[1].path, "");
+    std::vector<uint8_t> body;
+    ACFB_write(veh[1], body);
+    if (first.empty())
+      first = body;
+    else
+      EXPECT_TRUE(body == first);
+  }
+  aim(1, dir + "i810_refused", "Seed.acf");
+  EXPECT_EQ(fatal_of([] { IO_acf(0, 1, 0); }).line, 749);
+}
