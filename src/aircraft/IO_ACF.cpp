@@ -108,8 +108,7 @@ void io_coc(int p) {
 // than its layout.
 static int read_body(int p, const TolvMappedFile& file, int wing_bytes, const std::string& path) {
   const size_t need = ACFB_size(wing_bytes);
-  const size_t have = file.size() - ACF_HEADER;
-  if (file.size() < ACF_HEADER || have < need) {
+  if (file.size() < ACF_HEADER + need) {
     xer << "IO_acf: the aircraft file " << path << " holds " << file.size() << " bytes, fewer than the "
         << need + ACF_HEADER << " of its layout; not loaded.\n";
     xer.flush();
