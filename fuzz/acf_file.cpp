@@ -26,9 +26,7 @@
 #include "core/hl_types_env.h"
 #include "fuzz_support.h"
 
-static std::string scratch(const char* name) {
-  return "/tmp/kavrel_fuzz_acf_" + std::to_string(getpid()) + "_" + name;
-}
+static std::string scratch(const char* name) { return "/tmp/kavrel_fuzz_acf_" + std::to_string(getpid()) + "_" + name; }
 
 static void write_file(const std::string& path, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -84,12 +84,18 @@ int bleed_air_avail() {
   const bool eng1 = flt[0].engn[1].N1 > 10.0f;
   const bool apu  = stg.APU_running && !failed(0, FAIL_APU);
   switch (stg.bleed_air_mode) {
-    case 1: return eng0;
-    case 2: return eng0 || eng1;
-    case 3: return eng1;
-    case 4: return apu;
-    case 5: return apu || eng0 || eng1;
-    default: return 0;
+    case 1:
+      return eng0;
+    case 2:
+      return eng0 || eng1;
+    case 3:
+      return eng1;
+    case 4:
+      return apu;
+    case 5:
+      return apu || eng0 || eng1;
+    default:
+      return 0;
   }
 }
 
@@ -123,15 +129,22 @@ void set_mixt(int e, float val) {
 
 void set_ptch(int en, float val) {
   if (en < 0 || en > 7) return;
-  const veh_struct&      v = veh[0];
-  const veh_engn_struct& d = v.engn[en];
-  flt_engn_struct&       f = flt[0].engn[en];
+  const veh_struct&      v  = veh[0];
+  const veh_engn_struct& d  = v.engn[en];
+  flt_engn_struct&       f  = flt[0].engn[en];
   float                  lo = 0.0f, hi = 0.0f;
   switch (f.prop_mode) {
-    case 0: lo = hi = v.feathered_pitch; break;
-    case 1: lo = d.min_pitch, hi = d.max_pitch; break;
-    case 3: lo = -90.0f, hi = d.min_pitch; break;
-    default: break;  // beta and unknown modes: flat pitch
+    case 0:
+      lo = hi = v.feathered_pitch;
+      break;
+    case 1:
+      lo = d.min_pitch, hi = d.max_pitch;
+      break;
+    case 3:
+      lo = -90.0f, hi = d.min_pitch;
+      break;
+    default:
+      break;  // beta and unknown modes: flat pitch
   }
   // Lower bound first, as the design's limits may cross.
   float want = val < lo ? lo : (val > hi ? hi : val);
@@ -148,7 +161,7 @@ float set_thro_prop(float flt_dat, int en, int apply) {
   flt_engn_struct&  f       = flt[0].engn[en];
   const bool        rev     = v.rev_thrust_EQ != 0;
   const float       rev_top = rev ? LEVER_REV_TOP : 0.0f;
-  const float fwd = rev ? (v.beta_prop_EQ ? LEVER_FWD_WITH_BETA : LEVER_FWD_NO_BETA) : 0.0f;
+  const float       fwd     = rev ? (v.beta_prop_EQ ? LEVER_FWD_WITH_BETA : LEVER_FWD_NO_BETA) : 0.0f;
 
   if (apply) {
     if (flt_dat >= fwd) {
@@ -174,7 +187,8 @@ float set_thro_prop(float flt_dat, int en, int apply) {
     case 3:
       if (v.throt_max_REV == 0.0f) return rev_top * 0.5f;
       return rev_top - rev_top * f.thro_ref / v.throt_max_REV;
-    default: return 0.0f;
+    default:
+      return 0.0f;
   }
 }
 

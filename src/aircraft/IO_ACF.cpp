@@ -84,7 +84,7 @@ void re_rev(int p) {
 
 void io_coc(int p) {
   if (!slot_ok(p, "io_coc")) return;
-  veh_struct& v = veh[p];
+  veh_struct& v   = veh[p];
   v.cockpit_M_inn = -1;
   v.cockpit_M_out = -1;
 
@@ -171,7 +171,7 @@ static int read_acf(int p, int is_batch) {
 // [SECTION] Writing
 
 static int write_acf(int p, int is_batch) {
-  veh_struct& v = veh[p];
+  veh_struct&       v = veh[p];
   const std::string path(v.path, TEXT_len(v.path));
   if (!ouf_open(path, FTYPE_ACF, ACF_VERSION)) return 0;
   if (kept_design[p].empty()) {

@@ -18,13 +18,13 @@
 #include "flightmodel/hl_inline.h"
 
 // Slots of the design (wing and part slots 0 to 55 match).
-constexpr int SLOT_WING_FIRST  = 8;   // wings 1 to 4, stabilisers, fins, misc wings: 8 to 39
-constexpr int SLOT_WING_LAST   = 39;
-constexpr int SLOT_PYLON1      = 40;  // first pylon of engine k: 40 + k (40 the master)
-constexpr int SLOT_PYLON2      = 48;  // second pylon of engine k: 48 + k (48 the master)
-constexpr int SLOT_HSTAB_LEFT  = 16;
-constexpr int SLOT_NACELLE     = 77;  // nacelle of engine k: 77 + k
-constexpr int SLOT_GEAR_FAIR   = 85;  // fairing of gear leg g: 85 + g
+constexpr int   SLOT_WING_FIRST = 8;  // wings 1 to 4, stabilisers, fins, misc wings: 8 to 39
+constexpr int   SLOT_WING_LAST  = 39;
+constexpr int   SLOT_PYLON1     = 40;  // first pylon of engine k: 40 + k (40 the master)
+constexpr int   SLOT_PYLON2     = 48;  // second pylon of engine k: 48 + k (48 the master)
+constexpr int   SLOT_HSTAB_LEFT = 16;
+constexpr int   SLOT_NACELLE    = 77;      // nacelle of engine k: 77 + k
+constexpr int   SLOT_GEAR_FAIR  = 85;      // fairing of gear leg g: 85 + g
 constexpr float SEMILEN_PRESENT = 0.05f;   // ft: a shorter wing segment is not there
 constexpr float PYLON_LEFT_X    = -0.01f;  // ft: a pylon left of this is a left one
 
@@ -108,11 +108,14 @@ namespace {
 
 // One equipment flag and the instrument types that set it, as inclusive ranges.
 struct PanelFlag {
-  int32_t veh_stored_struct::* flag;
-  int                          ranges[4][2];  // inclusive; unused entries are {0, -1}, which hold nothing
+  int32_t veh_stored_struct::*flag;
+  int                         ranges[4][2];  // inclusive; unused entries are {0, -1}, which hold nothing
 };
 
-#define R1(a, b) {{a, b}, {0, -1}, {0, -1}, {0, -1}}
+#define R1(a, b)                        \
+  {                                     \
+    {a, b}, {0, -1}, {0, -1}, { 0, -1 } \
+  }
 // Flags the panel sets (and that are cleared before the scan).
 const PanelFlag PANEL_FLAGS[] = {
     {&veh_stored_struct::has_hsi, {{244, 246}, {483, 484}, {557, 568}, {569, 569}}},
@@ -155,8 +158,8 @@ const PanelFlag PANEL_FLAGS_KEPT[] = {
 
 // Lever centres: the mean panel x of the levers of each kind.
 struct PanelLever {
-  float veh_stored_struct::* centre;
-  int                        lo, hi;
+  float veh_stored_struct::*centre;
+  int                       lo, hi;
 };
 const PanelLever PANEL_LEVERS[] = {
     {&veh_stored_struct::thro_x_ctr, 133, 134}, {&veh_stored_struct::prop_x_ctr, 135, 136},
@@ -222,10 +225,11 @@ void panel_equipment(veh_struct& v) {
 // One control-surface family of a wing: which elements carry it and its first and last element.
 struct SurfaceSpan {
   int32_t (veh_wing_struct::*carries)[VEH_ELS];
-  float veh_wing_struct::* elR;
-  float veh_wing_struct::* elT;
+  float veh_wing_struct::*elR;
+  float veh_wing_struct::*elT;
 };
-#define SPAN(f) {&veh_wing_struct::f, &veh_wing_struct::f##_elR, &veh_wing_struct::f##_elT}
+#define SPAN(f) \
+  { &veh_wing_struct::f, &veh_wing_struct::f##_elR, &veh_wing_struct::f##_elT }
 const SurfaceSpan SURFACE_SPANS[] = {SPAN(ail1), SPAN(ail2), SPAN(elv1), SPAN(elv2), SPAN(rud1), SPAN(rud2),
                                      SPAN(spo1), SPAN(spo2), SPAN(yawb), SPAN(sbrk), SPAN(fla1), SPAN(fla2)};
 #undef SPAN
@@ -255,8 +259,8 @@ void wing_elements(veh_struct& v, int w) {
 
   // A wing of no elements keeps its element values: there is nothing to divide among.
   if (els <= 0) return;
-  g.element_len          = g.semilen_SEG / (float)els;
-  const float span_cos   = std::cos(g.sweep1 * con.degtorad);  // the element's span across the sweep
+  g.element_len        = g.semilen_SEG / (float)els;
+  const float span_cos = std::cos(g.sweep1 * con.degtorad);  // the element's span across the sweep
   for (int el = 0; el < els; ++el) {
     const float cr = g.Croot + (g.Ctip - g.Croot) * (float)el / (float)els;
     const float ct = g.Croot + (g.Ctip - g.Croot) * (float)(el + 1) / (float)els;
@@ -298,7 +302,7 @@ void ACF_autoset(int p) {
   for (int k = 1; k <= 7; ++k) copy_foil(p, SLOT_PYLON2, SLOT_PYLON2 + k, side_of(v.part[k].part_x) != side0);
 
   // 4. Pylon positions: the masters' offsets from engine 0, carried to each engine.
-  const veh_part_struct& e0   = v.part[0];
+  const veh_part_struct& e0     = v.part[0];
   const float            d40[3] = {v.part[SLOT_PYLON1].part_x - e0.part_x, v.part[SLOT_PYLON1].part_y - e0.part_y,
                                    v.part[SLOT_PYLON1].part_z - e0.part_z};
   const float            d48[3] = {v.part[SLOT_PYLON2].part_x - e0.part_x, v.part[SLOT_PYLON2].part_y - e0.part_y,
@@ -326,12 +330,12 @@ void ACF_autoset(int p) {
   // 6. Gear legs extended, and their fairings at the foot of each leg.
   const float d2r = con.degtorad;
   for (int g = 0; g < VEH_GEAR; ++g) {
-    veh_gear_struct& gr = v.gear[g];
-    gr.latN             = gr.latE;
-    gr.lonN             = gr.lonE;
-    gr.dep_rat          = 1.0f;
-    const float L       = gr.leg_len - (1.0f - gr.dep_rat) * gr.strut_comp;
-    const float lat = gr.latN * d2r, lon = gr.lonN * d2r;
+    veh_gear_struct& gr  = v.gear[g];
+    gr.latN              = gr.latE;
+    gr.lonN              = gr.lonE;
+    gr.dep_rat           = 1.0f;
+    const float      L   = gr.leg_len - (1.0f - gr.dep_rat) * gr.strut_comp;
+    const float      lat = gr.latN * d2r, lon = gr.lonN * d2r;
     veh_part_struct& f = v.part[SLOT_GEAR_FAIR + g];
     f.part_x           = gr.gear_x + L * std::sin(lat) * std::cos(lon);
     f.part_y = gr.gear_y - L * std::cos(lat) * std::cos(lon) - gr.stat_def * gr.dep_rat * std::cos(v.the_eqlbm * d2r) +

@@ -78,8 +78,8 @@ bool has_flap_set(int p, int set) {
 
 void ACF_check(int p, int) {
   const veh_struct& v = veh[p];
-  const Refusal     refuse{v, "Fix this problem in Corvix. The plane in question is: " +
-                                  std::string(v.path, TEXT_len(v.path))};
+  const Refusal     refuse{
+      v, "Fix this problem in Corvix. The plane in question is: " + std::string(v.path, TEXT_len(v.path))};
 
   // 1 to 5: identity, speed and weight.
   if (blank_text(v.tailnum, sizeof(v.tailnum)))
@@ -92,8 +92,8 @@ void ACF_check(int p, int) {
     return refuse("You have entered an empty weight of zero!", "This defies the immutable laws of physics!", PHYSICS,
                   690);
   if (v.m_max < 0.01f)
-    return refuse("You have entered a maximum weight of zero!", "This defies the immutable laws of physics!",
-                  PHYSICS, 691);
+    return refuse("You have entered a maximum weight of zero!", "This defies the immutable laws of physics!", PHYSICS,
+                  691);
   if (v.m_empty > v.m_max)
     return refuse("You have selected an empty weight that is greater than the maximum weight for this airplane!",
                   "I know some planes cannot carry much, but this is out of control!", "", 692);
@@ -123,11 +123,12 @@ void ACF_check(int p, int) {
                     "that as the engine type.",
                     "", 701);
     if (prop && v.power_max < 0.001f)
-      return refuse("You requested a reciprocating or turbine engine in the ENGINES screen, but have entered an engine "
-                    "power of zero!",
-                    "This is not good. To fly a glider, enter a number of engines of ZERO. To fly a jet, enter that as "
-                    "the engine type.",
-                    "", 702);
+      return refuse(
+          "You requested a reciprocating or turbine engine in the ENGINES screen, but have entered an engine "
+          "power of zero!",
+          "This is not good. To fly a glider, enter a number of engines of ZERO. To fly a jet, enter that as "
+          "the engine type.",
+          "", 702);
     if (recip && v.MP_max < 0.001f)
       return refuse("You have entered a maximum manifold pressure in the ENGINES screen of 0!",
                     "It is not possible for a reciprocating engine to operate at full power with zero manifold "
@@ -136,7 +137,8 @@ void ACF_check(int p, int) {
                     "normally-aspirated engines.",
                     703);
     if (jet && v.face_jet < 0.001f)
-      return refuse("Do not enter zero as a compressor area for a jet engine!", "You are asking for thrust from zero area!",
+      return refuse("Do not enter zero as a compressor area for a jet engine!",
+                    "You are asking for thrust from zero area!",
                     "I hate it when my users try to break the laws of physics!", 704);
     if (prop && (v.RSC_redline_ENGN < 1.0f || v.RSC_maxgreen_ENGN < 1.0f))
       return refuse("You have entered zero for some of the engine RPM parameters in the ENGINES screen!",
@@ -149,17 +151,18 @@ void ACF_check(int p, int) {
   // 16, 17: the propeller of engine 0, once any propeller engine is among the thrust points.
   for (int e = 0; e < v.num_thrustpoints; ++e) {
     if (!en_is_prop(p, e)) continue;
-    const veh_engn_struct& e0   = v.engn[0];
-    const int              kind = e0.prop_type;
-    const bool adjustable = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 7;
+    const veh_engn_struct& e0         = v.engn[0];
+    const int              kind       = e0.prop_type;
+    const bool             adjustable = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 7;
     if (adjustable && e0.max_pitch - e0.min_pitch < 0.01f)
       return refuse("This design is either a helicopter or a plane with a variable-pitch prop.",
                     "The problem is, you have entered the same coarse and fine pitch!",
                     "This will make prop or rotor control impossible!", 722);
     if (kind == 0 && e0.max_pitch - e0.min_pitch > 0.01f)
-      return refuse("This design has a fixed-pitch prop, but you entered different fine and coarse pitches in the "
-                    "props screen!",
-                    "Duh-OH!", "", 723);
+      return refuse(
+          "This design has a fixed-pitch prop, but you entered different fine and coarse pitches in the "
+          "props screen!",
+          "Duh-OH!", "", 723);
   }
 
   // 18: the fuel split.
@@ -176,9 +179,9 @@ void ACF_check(int p, int) {
   // 19: wings of no chord.
   for (int w = 8; w <= 39; ++w)
     if (has_this_wing(p, w) && v.wing[w].Croot < 0.01f)
-      return refuse("Oops!",
-                    "You entered a wing with a root chord of zero! You cannot have a wing with zero chord! The wing is:",
-                    stl.text[TEXT_SLOT_NAMES + w], 738);
+      return refuse(
+          "Oops!", "You entered a wing with a root chord of zero! You cannot have a wing with zero chord! The wing is:",
+          stl.text[TEXT_SLOT_NAMES + w], 738);
 
   // What the build-up and the flight model divide by or loop over.
   for (int w = 0; w < VEH_WING; ++w)
@@ -211,9 +214,10 @@ void ACF_check(int p, int) {
     const float* dn = set == 1 ? v.fla1_dn : v.fla2_dn;
     if (dn[v.flap_detents] == 0.0f)
       return refuse("This design has flap " + std::to_string(set) + " on its wings, but its full deflection (fla" +
-                        std::to_string(set) + "_dn at the last detent, " + std::to_string(v.flap_detents) + ") is zero!",
-                    "The flap setting is worked as a ratio of it.", "Enter the full flap deflection in the flaps screen.",
-                    LINE_FLAP_DETENT);
+                        std::to_string(set) + "_dn at the last detent, " + std::to_string(v.flap_detents) +
+                        ") is zero!",
+                    "The flap setting is worked as a ratio of it.",
+                    "Enter the full flap deflection in the flaps screen.", LINE_FLAP_DETENT);
   }
   for (int b = 56; b < VEH_PART; ++b)
     if (has_this_body(p, b) && v.part[b].r_dim < 8)

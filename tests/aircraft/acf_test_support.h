@@ -63,26 +63,26 @@ inline void make_design(int p) {
   v.m_empty = 1500.0f;
   v.m_max   = 2400.0f;
 
-  v.num_engines        = 1;
-  v.num_thrustpoints   = 1;
-  v.throt_max_FWD      = 1.0f;
-  v.power_max          = 160.0f;
-  v.MP_max             = 29.92f;
-  v.RSC_idlespeed_ENGN = 600.0f;
-  v.RSC_redline_ENGN   = 2700.0f;
-  v.RSC_maxgreen_ENGN  = 2500.0f;
-  v.rotor_mi_rat       = 1.0f;
-  v.inertia_rat_prop   = 1.0f;
-  v.max_CHT            = 500.0f;
-  veh_engn_struct& e   = v.engn[0];
-  e.engn_type          = 0;
-  e.prop_type          = 1;
-  e.num_blades         = 2.0f;
-  e.prop_gear_rat      = 1.0f;
-  e.min_pitch          = 12.0f;
-  e.max_pitch          = 28.0f;
-  e.SFC_idle           = 0.45f;
-  v.wing[0].els        = 4;  // the propeller's blade elements
+  v.num_engines         = 1;
+  v.num_thrustpoints    = 1;
+  v.throt_max_FWD       = 1.0f;
+  v.power_max           = 160.0f;
+  v.MP_max              = 29.92f;
+  v.RSC_idlespeed_ENGN  = 600.0f;
+  v.RSC_redline_ENGN    = 2700.0f;
+  v.RSC_maxgreen_ENGN   = 2500.0f;
+  v.rotor_mi_rat        = 1.0f;
+  v.inertia_rat_prop    = 1.0f;
+  v.max_CHT             = 500.0f;
+  veh_engn_struct& e    = v.engn[0];
+  e.engn_type           = 0;
+  e.prop_type           = 1;
+  e.num_blades          = 2.0f;
+  e.prop_gear_rat       = 1.0f;
+  e.min_pitch           = 12.0f;
+  e.max_pitch           = 28.0f;
+  e.SFC_idle            = 0.45f;
+  v.wing[0].els         = 4;  // the propeller's blade elements
   v.wing[0].semilen_SEG = 3.0f;
   v.wing[0].Croot       = 0.5f;
   v.wing[0].Ctip        = 0.3f;
@@ -103,8 +103,8 @@ inline void make_design(int p) {
   // The left half's length as the design program stores it: the part flags are decided from
   // the stored lengths before the halves are mirrored.
   v.wing[8].semilen_SEG = w.semilen_SEG;
-  v.part[9].part_x = 2.0f;
-  v.part[9].part_z = 8.0f;
+  v.part[9].part_x      = 2.0f;
+  v.part[9].part_z      = 8.0f;
 
   v.part[56].part_eq = 1;
   v.part[56].s_dim   = 12;

@@ -15,7 +15,7 @@ using namespace acf_test;
 namespace {
 
 class Autoset : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { reset_globals(); }
   void TearDown() override { reset_globals(); }
 };
@@ -41,9 +41,9 @@ void make_twin(veh_struct& v) {
 }  // namespace
 
 struct AutosetCase {
-  const char*                               note;
-  std::function<void(veh_struct&)>          change;
-  std::function<void(const veh_struct&)>    expect;
+  const char*                            note;
+  std::function<void(veh_struct&)>       change;
+  std::function<void(const veh_struct&)> expect;
 };
 
 TEST_F(Autoset, Cases) {
@@ -51,14 +51,12 @@ TEST_F(Autoset, Cases) {
       {"a wing half of 0.04 ft is not there, whatever the file says",
        [](veh_struct& v) { v.wing[9].semilen_SEG = 0.04f, v.part[9].part_eq = 1; },
        [](const veh_struct& v) { EXPECT_EQ(v.part[9].part_eq, 0); }},
-      {"one of 0.06 ft is",
-       [](veh_struct& v) { v.wing[9].semilen_SEG = 0.06f, v.part[9].part_eq = 0; },
+      {"one of 0.06 ft is", [](veh_struct& v) { v.wing[9].semilen_SEG = 0.06f, v.part[9].part_eq = 0; },
        [](const veh_struct& v) {
          EXPECT_EQ(v.part[9].part_eq, 1);
          EXPECT_EQ(v.wing[8].semilen_SEG, 0.06f);  // the left half takes the mirrored length
        }},
-      {"the left half mirrors the right: position negated, planform and surfaces copied",
-       [](veh_struct&) {},
+      {"the left half mirrors the right: position negated, planform and surfaces copied", [](veh_struct&) {},
        [](const veh_struct& v) {
          EXPECT_EQ(v.part[8].part_x, -2.0f);
          EXPECT_EQ(v.part[8].part_z, 8.0f);
@@ -69,8 +67,7 @@ TEST_F(Autoset, Cases) {
          EXPECT_EQ(v.wing[9].is_left, 0);
          EXPECT_EQ(v.wing[9].lat_sign, 1.0f);
        }},
-      {"mirrored pylons of a twin: lateral offset negated, height and fore-aft the same",
-       make_twin,
+      {"mirrored pylons of a twin: lateral offset negated, height and fore-aft the same", make_twin,
        [](const veh_struct& v) {
          EXPECT_EQ(v.part[41].part_eq, 1);
          EXPECT_FLOAT_EQ(v.part[41].part_x, -7.5f);  // -6.5 - 1
@@ -101,8 +98,7 @@ TEST_F(Autoset, Cases) {
          for (int s = 79; s < 85; ++s) EXPECT_EQ(v.part[s].part_eq, 0) << s;
          EXPECT_FLOAT_EQ(v.part[78].part_x, -6.5f);  // nacelles sit on their engines
        }},
-      {"ailerons on elements 2 and 3 of 4 span 2 to 4; no spoilers give 10 and 0",
-       [](veh_struct&) {},
+      {"ailerons on elements 2 and 3 of 4 span 2 to 4; no spoilers give 10 and 0", [](veh_struct&) {},
        [](const veh_struct& v) {
          EXPECT_EQ(v.wing[9].ail1_elR, 2.0f);
          EXPECT_EQ(v.wing[9].ail1_elT, 4.0f);
@@ -125,8 +121,7 @@ TEST_F(Autoset, Cases) {
          EXPECT_EQ(v.part[9].s_dim, 8);
          EXPECT_EQ(v.part[9].r_dim, 14);
        }},
-      {"tapered element 0 of 4: cr 5.3, ct 4.9, mac = 2/3 (10.2 - 25.97/10.2)",
-       [](veh_struct&) {},
+      {"tapered element 0 of 4: cr 5.3, ct 4.9, mac = 2/3 (10.2 - 25.97/10.2)", [](veh_struct&) {},
        [](const veh_struct& v) { EXPECT_NEAR(v.wing[9].mac[0], 5.1026f, 1e-4f); }},
       {"a present wing of no elements keeps its element values",
        [](veh_struct& v) {
@@ -163,12 +158,11 @@ TEST_F(Autoset, Cases) {
        [](const veh_struct& v) {
          EXPECT_EQ(v.gear[1].dep_rat, 1.0f);
          EXPECT_EQ(v.gear[1].latN, 30.0f);
-         EXPECT_NEAR(v.part[86].part_x, 3.5f, 1e-5f);      // 2 + 3 sin 30
+         EXPECT_NEAR(v.part[86].part_x, 3.5f, 1e-5f);        // 2 + 3 sin 30
          EXPECT_NEAR(v.part[86].part_y, -3.598076f, 1e-5f);  // -1 - 3 cos 30
          EXPECT_NEAR(v.part[86].part_z, 5.0f, 1e-5f);
        }},
-      {"a tail number of 8 characters keeps its first 6",
-       [](veh_struct& v) { TEXT_copy(v.tailnum, "ABCDEFGH"); },
+      {"a tail number of 8 characters keeps its first 6", [](veh_struct& v) { TEXT_copy(v.tailnum, "ABCDEFGH"); },
        [](const veh_struct& v) { EXPECT_STREQ(v.tailnum, "ABCDEF"); }},
       {"SFC_max of exactly 0 takes the idle figure; 0.0001 stays",
        [](veh_struct& v) {
@@ -179,8 +173,7 @@ TEST_F(Autoset, Cases) {
          EXPECT_EQ(v.SFC_max[0], 0.0001f);
          EXPECT_EQ(v.SFC_max[1], 0.5f);
        }},
-      {"gear_pumps 0.5 becomes 1; 3 stays",
-       [](veh_struct& v) { v.gear_pumps = 0.5f, v.flap_pumps = 3.0f; },
+      {"gear_pumps 0.5 becomes 1; 3 stays", [](veh_struct& v) { v.gear_pumps = 0.5f, v.flap_pumps = 3.0f; },
        [](const veh_struct& v) {
          EXPECT_EQ(v.gear_pumps, 1.0f);
          EXPECT_EQ(v.flap_pumps, 3.0f);
@@ -242,12 +235,12 @@ TEST_F(Autoset, Cases) {
 TEST_F(Autoset, PanelEquipmentOfTheUsersAircraft) {
   make_design(0);
   veh_struct& v = veh[0];
-  v.has_radar   = 1;   // cleared: no radar on this panel
-  v.beacon_EQ   = 1;   // kept: not cleared first
+  v.has_radar   = 1;                         // cleared: no radar on this panel
+  v.beacon_EQ   = 1;                         // kept: not cleared first
   v.ins_type[3] = 557, v.ins_x[3] = 100.0f;  // an HSI
   v.ins_type[4] = 133, v.ins_x[4] = 200.0f;  // two throttles
   v.ins_type[5] = 134, v.ins_x[5] = 300.0f;
-  v.ins_type[6] = 524;                        // vacuum horizon
+  v.ins_type[6]  = 524;  // vacuum horizon
   v.ins_type[10] = 230, v.ins_x[10] = 400.0f, v.ins_y[10] = 500.0f;
   ACF_autoset(0);
   EXPECT_EQ(v.has_hsi, 1);
@@ -269,8 +262,8 @@ TEST_F(Autoset, PanelEquipmentOfTheUsersAircraft) {
 
   // Another slot's panel is left alone.
   make_design(1);
-  veh[1].has_radar   = 1;
-  veh[1].ins_type[3] = 557;
+  veh[1].has_radar    = 1;
+  veh[1].ins_type[3]  = 557;
   nav.otto_ah_is_elec = 0;
   ACF_autoset(1);
   EXPECT_EQ(veh[1].has_radar, 1);

@@ -17,7 +17,7 @@ const char* const PATH = "/planes/Trainer.acf";
 const char* const L4   = "Fix this problem in Corvix. The plane in question is: /planes/Trainer.acf";
 
 class AcfCheck : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { reset_globals(); }
   void TearDown() override { reset_globals(); }
 
@@ -101,8 +101,7 @@ TEST_F(AcfCheck, EachCheckFailsAlone) {
        "You have entered a maximum cylinder-head temperature (max_CHT)"},
       {"no rotor inertia ratio", [](veh_struct& v) { v.rotor_mi_rat = 0.0f; }, 743, "Engine 1 turns a propeller"},
       {"no gear ratio", [](veh_struct& v) { v.engn[0].prop_gear_rat = 0.0f; }, 744, "Engine 1 turns a propeller"},
-      {"no engine inertia ratio", [](veh_struct& v) { v.inertia_rat_prop = 0.0f; }, 745,
-       "Engine 1 turns a propeller"},
+      {"no engine inertia ratio", [](veh_struct& v) { v.inertia_rat_prop = 0.0f; }, 745, "Engine 1 turns a propeller"},
       {"no idle rpm", [](veh_struct& v) { v.RSC_idlespeed_ENGN = 0.0f; }, 746, "Engine 1 turns a propeller"},
       {"flap 1 without a last detent",
        [](veh_struct& v) {
@@ -113,8 +112,8 @@ TEST_F(AcfCheck, EachCheckFailsAlone) {
        747, "This design has flap 1 on its wings"},
       {"body of 6 points around", [](veh_struct& v) { v.part[56].r_dim = 6; }, 748, "A body in this design has 6"},
       {"no blades", [](veh_struct& v) { v.engn[0].num_blades = 0.0f; }, 749, "The propeller or rotor of engine 1"},
-      {"-3 blades on a tip-rocket rotor", [](veh_struct& v) { make_rocket(v, 7), v.engn[0].num_blades = -3.0f; },
-       749, "The propeller or rotor of engine 1"},
+      {"-3 blades on a tip-rocket rotor", [](veh_struct& v) { make_rocket(v, 7), v.engn[0].num_blades = -3.0f; }, 749,
+       "The propeller or rotor of engine 1"},
       {"101 blades", [](veh_struct& v) { v.engn[0].num_blades = 101.0f; }, 749, "The propeller or rotor of engine 1"},
       {"no blades on a rotor driven through the shaft",
        [](veh_struct& v) {
@@ -152,7 +151,7 @@ TEST_F(AcfCheck, LinesInFull) {
   EXPECT_EQ(a.l2, "You need to change this or the plane will over-stress just sitting there!");
   EXPECT_EQ(a.l3, "");
   stl.text[1208] = "Wing 1 left";
-  a = fatal_of([] {
+  a              = fatal_of([] {
     make_design(1);
     aim(1, PATH);
     veh[1].wing[9].Croot = 0.0f;

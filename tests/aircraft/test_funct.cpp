@@ -15,7 +15,7 @@ using namespace acf_test;
 namespace {
 
 class Funct : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     reset_globals();
     stg.bleed_air_mode = 0;
@@ -55,12 +55,12 @@ TEST_F(Funct, ThrottleMixtureAndPropellerClamps) {
 }
 
 TEST_F(Funct, BladePitchByMode) {
-  veh_struct& v     = veh[0];
-  v.feathered_pitch = 85.0f;
+  veh_struct& v       = veh[0];
+  v.feathered_pitch   = 85.0f;
   v.engn[0].min_pitch = v.engn[0].max_pitch = 20.0f;  // fixed pitch
-  v.engn[1].prop_type = 1;                             // constant speed: pitch travels 45 degrees a second
-  v.engn[1].min_pitch = 10.0f;
-  v.engn[1].max_pitch = 40.0f;
+  v.engn[1].prop_type                       = 1;      // constant speed: pitch travels 45 degrees a second
+  v.engn[1].min_pitch                       = 10.0f;
+  v.engn[1].max_pitch                       = 40.0f;
   const struct {
     const char* note;
     int         e, mode;
@@ -127,11 +127,11 @@ TEST_F(Funct, OneLeverForThrottleBetaAndReverse) {
 }
 
 TEST_F(Funct, GeneratorAndBleedAir) {
-  veh_struct& v      = veh[0];
+  veh_struct& v       = veh[0];
   v.engn[1].engn_type = 6;
-  stg.generator[0]   = 1;
-  stg.generator[1]   = 1;
-  flt[0].engn[0].N1  = 10.0f;
+  stg.generator[0]    = 1;
+  stg.generator[1]    = 1;
+  flt[0].engn[0].N1   = 10.0f;
   EXPECT_FLOAT_EQ(gen_avail(0), 0.5f);
   flt[0].engn[0].N1 = 50.0f;
   EXPECT_FLOAT_EQ(gen_avail(0), 1.0f);
@@ -140,9 +140,9 @@ TEST_F(Funct, GeneratorAndBleedAir) {
   EXPECT_FLOAT_EQ(gen_avail(0), 0.0f);
   EXPECT_FLOAT_EQ(gen_avail(2), 0.0f);  // switch off
   // The APU feeds every bus, switch on or off, while tank 0 holds fuel.
-  v.has_APU_switch   = 1;
-  stg.APU_running    = 1;
-  flt[0].m_fuel[0]   = 10.0f;
+  v.has_APU_switch = 1;
+  stg.APU_running  = 1;
+  flt[0].m_fuel[0] = 10.0f;
   EXPECT_FLOAT_EQ(gen_avail(0), 1.0f);
   EXPECT_FLOAT_EQ(gen_avail(2), 1.0f);
   flt[0].m_fuel[0] = 0.0f;
@@ -150,7 +150,7 @@ TEST_F(Funct, GeneratorAndBleedAir) {
 
   flt[0].engn[0].N1 = 0.0f;
   flt[0].engn[1].N1 = 20.0f;
-  const int want[] = {0, 0, 1, 1, 1, 1, 0};  // modes 0 to 6, engine 1 turning, APU running
+  const int want[]  = {0, 0, 1, 1, 1, 1, 0};  // modes 0 to 6, engine 1 turning, APU running
   for (int m = 0; m < 7; ++m) {
     stg.bleed_air_mode = m;
     EXPECT_EQ(bleed_air_avail(), want[m]) << "mode " << m;
@@ -162,12 +162,12 @@ TEST_F(Funct, GeneratorAndBleedAir) {
 }
 
 TEST_F(Funct, EngineControlUnits) {
-  veh_struct& v      = veh[1];
-  v.num_engines      = 3;
+  veh_struct& v       = veh[1];
+  v.num_engines       = 3;
   v.engn[0].engn_type = 2;  // turboprop
   v.engn[1].engn_type = 7;  // tip rocket
   v.engn[2].engn_type = 4;  // jet
-  v.collective_EQ    = 1;
+  v.collective_EQ     = 1;
   EXPECT_EQ(eng_has_helo_fadec(1, 0), 1);
   EXPECT_EQ(eng_has_helo_fadec(1, 1), 1);
   EXPECT_EQ(eng_has_helo_fadec(1, 2), 0);
@@ -206,9 +206,9 @@ TEST_F(Funct, RunwayLabels) {
 }
 
 TEST_F(Funct, PresenceOfWingsBodiesAndWeapons) {
-  veh_struct& v      = veh[2];
-  v.num_engines      = 4;
-  v.num_thrustpoints = 4;
+  veh_struct& v       = veh[2];
+  v.num_engines       = 4;
+  v.num_thrustpoints  = 4;
   v.engn[3].engn_type = 4;  // a jet on engine 3
   v.engn[2].engn_type = 0;  // a propeller on engine 2
   for (int w = 0; w < 56; ++w) v.part[w].part_eq = 1;
@@ -216,9 +216,9 @@ TEST_F(Funct, PresenceOfWingsBodiesAndWeapons) {
 
   EXPECT_EQ(has_this_wing(2, 3), 0);  // a jet has no blades, whatever part_eq says
   EXPECT_EQ(has_this_wing(2, 2), 1);
-  flt[2].fail_stat[418] = FAILED;     // engine 2 separated
+  flt[2].fail_stat[418] = FAILED;  // engine 2 separated
   EXPECT_EQ(has_this_wing(2, 2), 0);
-  EXPECT_EQ(has_this_body(2, 79), 0); // its nacelle went with it
+  EXPECT_EQ(has_this_body(2, 79), 0);  // its nacelle went with it
   EXPECT_EQ(has_this_body(2, 78), 1);
   EXPECT_EQ(has_this_body(2, 60), 1);
   v.part[60].part_eq = 0;

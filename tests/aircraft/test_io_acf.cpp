@@ -17,7 +17,7 @@ using namespace acf_test;
 namespace {
 
 class IoAcf : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { reset_globals(); }
   void TearDown() override { reset_globals(); }
 
@@ -41,13 +41,13 @@ protected:
 // Distinct values in places a short or misplaced read would lose: the first and last fields of
 // the stored part, a wing's reserve, the last speed brake's last field.
 void mark_far_fields(veh_struct& v) {
-  v.is_hm                 = 1;
-  v.xflt_overflow[4872]   = 4872.5f;
+  v.is_hm                     = 1;
+  v.xflt_overflow[4872]       = 4872.5f;
   v.wing[30].overflow_dat[99] = -7.25f;
-  v.wing[31].elv2[3]      = 1;
-  v.wing[31].elv2_elT     = 4.0f;
-  v.wing[31].inc_elv2[0]  = 1;
-  v.sbrk[3].out_t2        = 0.625f;
+  v.wing[31].elv2[3]          = 1;
+  v.wing[31].elv2_elT         = 4.0f;
+  v.wing[31].inc_elv2[0]      = 1;
+  v.sbrk[3].out_t2            = 0.625f;
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ TEST_F(IoAcf, BigEndianTwinReadsTheSame) {
   TEXT_copy(veh[1].watt[5].watt_name, "gun.wpn");
   const std::string long_name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789XY";  // 38
   TEXT_copy(veh[1].wing[20].Tafl1, long_name);
-  veh[1].ins_specs[7] = 2;
+  veh[1].ins_specs[7]  = 2;
   const std::string le = file_of(1);
 
   ASSERT_EQ(load(1, "Little.acf", le), 1);
@@ -193,14 +193,14 @@ namespace {
 std::vector<std::string> obs_asked;
 std::vector<int>         obs_max_res;
 bool                     obs_has_both = true;
-int fake_build_obs(const std::string& path, int max_res, int) {
-  obs_asked.push_back(path);
-  obs_max_res.push_back(max_res);
-  auto ends = [&](const char* tail) {
+int                      fake_build_obs(const std::string& path, int max_res, int) {
+                       obs_asked.push_back(path);
+                       obs_max_res.push_back(max_res);
+                       auto ends = [&](const char* tail) {
     const size_t n = strlen(tail);
     return path.size() >= n && path.compare(path.size() - n, n, tail) == 0;
   };
-  if (ends("_cockpit.obj")) return obs_has_both ? 7 : -1;
+                       if (ends("_cockpit.obj")) return obs_has_both ? 7 : -1;
   if (ends("_cockpit_inn.obj")) return 8;
   if (ends("_cockpit_out.obj")) return 9;
   return -1;
@@ -247,9 +247,9 @@ TEST_F(IoAcf, CockpitObjects) {
 // A design the checks refuse stops the read with the fatal alert, after the automatic values.
 TEST_F(IoAcf, RefusedDesignIsFatal) {
   make_design(1);
-  veh[1].m_empty = 0.0f;
+  veh[1].m_empty         = 0.0f;
   const std::string file = file_of(1);
-  AlertRecord a = fatal_of([&] { load(1, "Heavy.acf", file); });
+  AlertRecord       a    = fatal_of([&] { load(1, "Heavy.acf", file); });
   EXPECT_STREQ(a.file, "IO_ACF");
   EXPECT_EQ(a.line, 690);
   EXPECT_EQ(a.l4, "Fix this problem in Corvix. The plane in question is: " + tmp.file("Heavy.acf"));
@@ -258,8 +258,8 @@ TEST_F(IoAcf, RefusedDesignIsFatal) {
 // The fuzz seeds, made by tools/make_acf_file_seeds.py without this code: the four files of
 // both layouts and byte orders load, pass the checks and give one design.
 TEST_F(IoAcf, SeedFilesOfBothLayoutsAndOrdersAgree) {
-  const std::string dir = std::string(KAVREL_SOURCE_DIR) + "/fuzz/corpus/acf_file/";
-  const char* const seeds[] = {"i810", "a810", "i8000", "a8000"};
+  const std::string    dir     = std::string(KAVREL_SOURCE_DIR) + "/fuzz/corpus/acf_file/";
+  const char* const    seeds[] = {"i810", "a810", "i8000", "a8000"};
   std::vector<uint8_t> first;
   for (const char* s : seeds) {
     SCOPED_TRACE(s);
