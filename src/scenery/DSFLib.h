@@ -112,3 +112,7 @@ static_assert(sizeof(DSFCallbacks_t) == 20 * sizeof(void (*)()), "DSFCallbacks_t
 // NextPass_f for the failed pass. Keeps no pointer into the tile.
 int DSFReadMem(const unsigned char* inStart, const unsigned char* inStop, const DSFCallbacks_t* inCallbacks,
                const int* inPasses, void* ref);
+inline int DSFReadMem(const char* inStart, const char* inStop, const DSFCallbacks_t* inCallbacks, const int* inPasses,
+                      void* ref) {
+  return DSFReadMem((const unsigned char*)inStart, (const unsigned char*)inStop, inCallbacks, inPasses, ref);
+}
