@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -108,4 +109,97 @@ void DSFW_MakeBenchTile(DSFW_Tile& tile) {
       w[1].insert(w[1].end(), {cx + 0.3 * r * std::cos(k * 1.570796), cy + 0.3 * r * std::sin(k * 1.570796)});
     b.Polygon((uint32_t)(p % kPolygonDefs), (uint16_t)(p % 3), 2, w);
   }
+}
+
+void DSFW_MakeSampleTile(DSFW_Tile& tile, int variant) {
+  tile            = DSFW_Tile();
+  tile.properties = {{"sim/west", "-100"}, {"sim/south", "40"}, {"sim/east", "-99"}, {"sim/north", "41"}};
+  tile.terrain    = {"terrain/grass.ter", "terrain/rock.ter"};
+  tile.objects    = {"objects/tower.obj"};
+  tile.polygons   = {"facades/shed.fac"};
+  tile.networks   = {"roads/roads.net"};
+  Lcg rng;
+  auto pool = [&](int planes, int n, double span) {
+    DSFW_Pool p;
+    p.planes = planes;
+    for (int i = 0; i < n; ++i) {
+      p.values.push_back(kWest + rng.next());
+      p.values.push_back(kSouth + rng.next());
+      for (int k = 2; k < planes; ++k) p.values.push_back(span * rng.next());
+    }
+    return p;
+  };
+  DSFW_Commands& c = tile.cmds;
+  if (variant == 1) {
+    tile.pools = {pool(5, 40, 500), pool(5, 12, 500)};
+    for (int k = 0; k < 5; ++k) tile.pools[0].plane(k).encoding = k % 4;
+    c.PoolSelect(0);
+    c.SetDefinition(1);
+    c.TerrainPatchFlagsLOD(1, 0, 20000);
+    c.PrimitiveRange(0, 0, 30);
+    c.Primitive(1, {30, 31, 32, 33, 34});
+    c.PrimitiveCrossPool(2, {{0, 35}, {1, 0}, {1, 1}, {0, 36}});
+    c.TerrainPatch();
+    c.PrimitiveRange(2, 36, 40);
+    return;
+  }
+  if (variant == 2) {
+    tile.pools32 = {pool(4, 12, 300), pool(7, 6, 300)};
+    const double nodes4[12] = {1, 0, 0, 2, 3, 0, 4, 5, 6, 0, 0, 7}, nodes7[6] = {8, 0, 9, 0, 0, 10};
+    for (int i = 0; i < 12; ++i) tile.pools32[0].values[(size_t)i * 4 + 3] = nodes4[i];
+    for (int i = 0; i < 6; ++i) tile.pools32[1].values[(size_t)i * 7 + 3] = nodes7[i];
+    for (DSFW_Pool& p : tile.pools32) p.plane(3).force_scale = true;
+    c.PoolSelect(0);
+    c.SetDefinition(0);
+    c.RoadSubtype(1);
+    c.JunctionOffset(3);
+    c.NetworkChain({0, 1, 2});
+    c.NetworkChainRange(3, 8);
+    c.JunctionOffset(0);
+    c.NetworkChain32({0, 1, 2, 3});
+    c.PoolSelect(1);
+    c.RoadSubtype(2);
+    c.NetworkChainRange(0, 6);
+    return;
+  }
+  tile.pools   = {pool(5, 24, 500), pool(3, 8, 360), pool(2, 12, 0)};
+  tile.pools32 = {pool(4, 6, 300), pool(7, 4, 300)};
+  for (DSFW_Pool& p : tile.pools32) {
+    p.plane(3).force_scale = true;
+    for (size_t i = 0; i < p.points(); ++i) p.values[i * (size_t)p.planes + 3] = (double)(i % 2 ? 0 : i + 1);
+  }
+  c.Comment("sample");
+  c.PoolSelect(0);
+  c.SetDefinition(0);
+  c.TerrainPatch();
+  c.Primitive(0, {0, 1, 2});
+  c.PrimitiveRange(1, 3, 7);
+  c.PrimitiveCrossPool(0, {{0, 7}, {0, 8}, {0, 9}});
+  c.TerrainPatchFlags(2);
+  c.Primitive(2, {10, 11, 12, 13});
+  c.PrimitiveCrossPool(1, {{0, 14}, {0, 15}, {0, 16}});
+  c.TerrainPatchFlagsLOD(1, 100, 5000);
+  c.PrimitiveRange(0, 17, 20);
+  c.PrimitiveRange(2, 20, 24);
+  c.PrimitiveCrossPool(2, {{0, 0}, {0, 1}, {0, 2}});
+  c.PoolSelect(1);
+  c.SetDefinition(0, 4);
+  c.Object(0);
+  c.ObjectRange(1, 8);
+  c.PoolSelect(2);
+  c.SetDefinition(0, 5);
+  c.Polygon(1, {0, 1, 2});
+  c.PolygonRange(2, 3, 6);
+  c.NestedPolygon(3, {{6, 7, 8}, {9, 10}});
+  c.NestedPolygonRange(4, 0, {4, 8, 12});
+  c.PoolSelect(0);
+  c.SetDefinition(0);
+  c.RoadSubtype(1);
+  c.JunctionOffset(0);
+  c.NetworkChain({0, 1, 2});
+  c.NetworkChainRange(2, 6);
+  c.PoolSelect(1);
+  c.NetworkChain32({0, 1, 2, 3});
+  c.Comment(std::string(300, '-'));
+  c.Comment("end", 34);
 }

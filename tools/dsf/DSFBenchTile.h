@@ -9,3 +9,9 @@
 
 // Fills 'tile' (cleared first). Deterministic: the same bytes every time.
 void DSFW_MakeBenchTile(DSFW_Tile& tile);
+
+// Small tiles for fuzz seeds and by-hand checks (a few KB):
+//   0  every command form over two 16-bit and two 32-bit pools
+//   1  terrain only, each pool plane in another encoding
+//   2  network chains, curved and straight, with a junction offset
+void DSFW_MakeSampleTile(DSFW_Tile& tile, int variant);

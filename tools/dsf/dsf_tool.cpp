@@ -1,5 +1,7 @@
 // dsf_tool.cpp -- writes and lists DSF tiles.
 //   dsf_tool bench <out.dsf>   the benchmark tile
+//   dsf_tool sample0 <out.dsf> a small tile of every command form (and
+//                              sample1: terrain, sample2: chains)
 //   dsf_tool list <tile.dsf>   properties, definitions and command counts,
 //                              as the program's reader sees them
 // Runs: by hand and from build scripts.
@@ -45,7 +47,7 @@ const DSFCallbacks_t kList = {
 #undef REF
 
 int usage() {
-  std::fprintf(stderr, "usage: dsf_tool bench <out.dsf> | dsf_tool list <tile.dsf>\n");
+  std::fprintf(stderr, "usage: dsf_tool bench|sample0|sample1|sample2 <out.dsf> | dsf_tool list <tile.dsf>\n");
   return 2;
 }
 
@@ -53,9 +55,13 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc != 3) return usage();
-  if (!std::strcmp(argv[1], "bench")) {
+  const bool sample = !std::strncmp(argv[1], "sample", 6) && argv[1][6] >= '0' && argv[1][6] <= '2' && !argv[1][7];
+  if (!std::strcmp(argv[1], "bench") || sample) {
     DSFW_Tile tile;
-    DSFW_MakeBenchTile(tile);
+    if (sample)
+      DSFW_MakeSampleTile(tile, argv[1][6] - '0');
+    else
+      DSFW_MakeBenchTile(tile);
     if (!DSFW_WriteFile(tile, argv[2])) {
       std::fprintf(stderr, "dsf_tool: cannot write %s\n", argv[2]);
       return 1;
