@@ -163,8 +163,9 @@ int DecodeNumericPlane(int inPlaneCount, int inPlaneSize, int inInterleaved, con
   for (size_t k = 0; k < n_pl; ++k) {
     if (p >= end) return (int)k;
     const uint8_t encoding = *p++;
-    // Where value n of this plane goes: base + n * stride.
-    T* const     base   = inInterleaved ? ioPlane + k : ioPlane + k * n_pts;
+    // Where value n of this plane goes: base[n * stride]. An empty table
+    // may come with a null buffer, which is then never touched.
+    T* const     base   = n_pts ? (inInterleaved ? ioPlane + k : ioPlane + k * n_pts) : ioPlane;
     const size_t stride = inInterleaved ? n_pl : 1;
 
     if (encoding == 0 || encoding == 1) {
