@@ -246,3 +246,12 @@ TEST(PackedData, ReadsFieldsAndFlagsAnOverrun) {
   EXPECT_FALSE(p.Advance(0xFFFFFFFFull));  // a length near 4 GB does not wrap
   EXPECT_TRUE(p.overrun);
 }
+
+// A table of no points decodes its planes' encoding bytes and touches no
+// buffer (an empty pool hands in a null one).
+TEST(PlanarTable, NoPointsNeedNoBuffer) {
+  const std::string                t = table(0, 3, B({0, 2, 3}));
+  const TolvAtomPlanerNumericTable tab(TolvAtom(U(t), U(t) + t.size()));
+  EXPECT_EQ(tab.DecompressShort(3, 0, 1, nullptr), 3);
+  EXPECT_EQ(tab.DecompressInt(3, 0, 0, nullptr), 3);
+}
