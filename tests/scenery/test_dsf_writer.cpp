@@ -157,6 +157,8 @@ public:
     primitive(0, {{0, 297}, {0, 298}, {0, 299}});
     c.PrimitiveRange(2, 20, 24);
     primitive(2, {{0, 20}, {0, 21}, {0, 22}, {0, 23}});
+    c.Primitive(1, {30, 32, 31, 33});
+    primitive(1, {{0, 30}, {0, 32}, {0, 31}, {0, 33}});
 
     c.PoolSelect(1);
     c.SetDefinition(0, 5);
