@@ -67,6 +67,8 @@ void cg_ref_xyz(int p, float xyz[3]) {
 // An angle brought into -180 ... 180 degrees.
 static float wrap_180(float a) {
   if (!std::isfinite(a)) return 0.0f;
+  // Far out of range (a damaged file), whole turns go first: stepping by 360 would never end.
+  if (std::fabs(a) > 3600.0f) a = std::fmod(a, 360.0f);
   while (a > 180.0f) a -= 360.0f;
   while (a < -180.0f) a += 360.0f;
   return a;

@@ -197,11 +197,13 @@ TEST_F(BuildUp, UnitConversion) {
          v.wing[20].sweep1 = 200;
          v.wing[21].sweep1 = -190;
          v.wing[22].dihed2 = 540;
+         v.wing[23].sweep2 = 1e30f;  // a damaged file ends in range too
        },
        [](const veh_struct& v) {
          EXPECT_FLOAT_EQ(v.wing[20].sweep1, -160.0f);
          EXPECT_FLOAT_EQ(v.wing[21].sweep1, 170.0f);
          EXPECT_FLOAT_EQ(v.wing[22].dihed2, 180.0f);
+         EXPECT_LE(std::fabs(v.wing[23].sweep2), 180.0f);
        }},
       {"reference speed, low clamp", [](veh_struct& v) { v.Vso_kts = 20; },
        [](const veh_struct& v) { EXPECT_FLOAT_EQ(v.V_ref_ms, 50 * con.ktstomsc); }},
@@ -218,6 +220,7 @@ TEST_F(BuildUp, UnitConversion) {
          v.engn[0].prop_gear_rat                    = 0.5f;
          v.engn[2].engn_type                        = 0;
          v.engn[2].prop_gear_rat                    = 2;
+         wing(1, 2, 1, 0.2f, 0.2f, 2, 0, 0, 0);  // its blades
          v.RSC_redline_ENGN                         = 2000;
          v.RSC_idlespeed_ENGN                       = 600;
          v.power_max                                = 300;
@@ -469,9 +472,9 @@ TEST_F(BuildUp, EngineMassCapAndShell) {
   v.power_max    = 1000;
   v.m_empty      = 800;   // lb: the engines' 1000 lb stop at 400
   v.m_max        = 1600;
-  v.part[0].part_x = ft(-3);
-  v.part[1].part_x = ft(3);
   v.engn[0].prop_gear_rat = v.engn[1].prop_gear_rat = 1;
+  wing(0, 0, 1, 0.2f, 0.2f, 2, -3, 0, 0);  // blades; the engines sit at their hubs, +-3 m
+  wing(0, 1, 1, 0.2f, 0.2f, 2, 3, 0, 0);
   box(0, 56, 0.5f, 1, -2, 2);
   acf_build_up(0);
   EXPECT_NEAR(v.engn[0].engn_mass, 500 * con.lbstokgs, 1e-3f);
@@ -802,7 +805,7 @@ TEST_F(BuildUp, RandomDesignsStayFinite) {
       v.part[e].part_x = U(-30, 30);
     }
     for (int w = 0; w < 56; w++) {
-      if (I(0, 2) == 0) continue;
+      if (w >= 8 && I(0, 2) == 0) continue;  // blade sets are there with their engines
       const float len = I(0, 8) ? U(0.1f, 15) : 0;
       wing(0, w, len, U(0.01f, 6), U(0, 6), I(0, 10), U(-10, 10), U(-3, 3), U(-10, 10), U(-70, 70),
            I(0, 3) ? U(-30, 30) : U(-180, 180), I(0, 1) ? 1.0f : -1.0f);
