@@ -9,7 +9,8 @@
 #include "shell/hl_alert.h"
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
-constexpr int FAIL_WING       = 544;  // + wing slot
+constexpr int FAIL_WING       = 544;  // + wing slot 8 to 39
+constexpr int FAIL_PYLON      = 534;  // + wing slot 40 to 55
 
 static bool engn_separated(int p, int e) { return flt[p].fail_stat[FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
 
@@ -33,7 +34,8 @@ int has_this_wing(int p, int w) {
     __MACIBM_alert(0, "Bad has_this_wing search range!", "", "", "", ALERT_FATAL, "hl_inline", 369);
     return 0;
   }
-  return flt[p].fail_stat[FAIL_WING + w] != FAIL_STAT_FAILED && veh[p].part[w].part_eq != 0;
+  const int fail = w <= 39 ? FAIL_WING + w : FAIL_PYLON + w;
+  return flt[p].fail_stat[fail] != FAIL_STAT_FAILED && veh[p].part[w].part_eq != 0;
 }
 
 int has_this_gear(int p, int g) {
