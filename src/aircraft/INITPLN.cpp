@@ -112,7 +112,7 @@ void acf_convert_units(int p) {
     if (has_this_thru(p, e, 6)) first_prop = e;
   // A design without a propeller may carry no gear ratio: its propeller speeds are 0 then.
   const float gear_rat = v.engn[first_prop].prop_gear_rat;
-  auto to_prop = [gear_rat](float engn) { return gear_rat != 0.0f ? engn / gear_rat : 0.0f; };
+  auto        to_prop  = [gear_rat](float engn) { return gear_rat != 0.0f ? engn / gear_rat : 0.0f; };
   v.RSC_idlespeed_ENGN *= con.rpmtorsc;
   v.RSC_idlespeed_PROP = to_prop(v.RSC_idlespeed_ENGN);
   v.RSC_redline_ENGN *= con.rpmtorsc;
@@ -185,9 +185,9 @@ void acf_convert_units(int p) {
 
   // 5, 6. The reference in feet for display; the points.
   v.cgZ_ref_ft = v.cgZ;
-  for (float* xyz : {v.pe_xyz, v.lanlite1_xyz, v.lanlite2_xyz, v.taxilite_xyz, v.fuserb1_xyz, v.fuserb2_xyz,
-                     v.taillite_xyz, v.refuel_xyz, v.jett_xyz, v.anchor_xyz, v.cockpit_xyz, v.tank_xyz[0],
-                     v.tank_xyz[1], v.tank_xyz[2]})
+  for (float* xyz :
+       {v.pe_xyz, v.lanlite1_xyz, v.lanlite2_xyz, v.taxilite_xyz, v.fuserb1_xyz, v.fuserb2_xyz, v.taillite_xyz,
+        v.refuel_xyz, v.jett_xyz, v.anchor_xyz, v.cockpit_xyz, v.tank_xyz[0], v.tank_xyz[1], v.tank_xyz[2]})
     cg_ref_xyz(p, xyz);
 
   // 7. Wing slots; the airfoils of the present ones load here.
@@ -296,7 +296,7 @@ void acf_prepare_wings(int p) {
     veh_wing_struct& wg = veh[p].wing[w];
     const int        n  = els_of(wg);
     // A slot without elements has no element length (and no element values further on).
-    wg.element_len = n > 0 ? wg.semilen_SEG / n : 0.0f;
+    wg.element_len      = n > 0 ? wg.semilen_SEG / n : 0.0f;
     const afl_struct& a = veh[p].afl[w];
     wg.alpha_max        = (a.almax[0][0] + a.almax[0][1] + a.almax[1][0] + a.almax[1][1]) / 4.0f;
     wg.sweepnow         = wg.sweep1;
@@ -316,8 +316,8 @@ float get_el_base_loc(int p, int w, float s, char axis) {
     // below s, turned by that element's sweep.
     const int n_els = els_of(wg);
     if (n_els == 0 || (axis != 'X' && axis != 'Z')) return 0.0f;
-    int n = (int)s;  // toward zero
-    n     = n < 0 ? 0 : (n > n_els - 1 ? n_els - 1 : n);
+    int n     = (int)s;  // toward zero
+    n         = n < 0 ? 0 : (n > n_els - 1 ? n_els - 1 : n);
     float sum = 0.0f;
     for (int i = 0; i <= n; i++) {
       const float f  = clampf(s - i, 0.0f, 1.0f);
@@ -364,8 +364,8 @@ static void wing_report_head(int p, int w) {
   const veh_wing_struct& wg = veh[p].wing[w];
   const afl_struct&      a  = veh[p].afl[w];
   cyc << "Finite-Wing & Element Build-Up for " << slot_name(w) << ":\n";
-  static const char* const heads[4] = {"\troot lo Re: alphamax=", "\troot hi Re: alphamax=",
-                                       "\ttip  lo Re: alphamax=", "\ttip  hi Re: alphamax="};
+  static const char* const heads[4] = {
+      "\troot lo Re: alphamax=", "\troot hi Re: alphamax=", "\ttip  lo Re: alphamax=", "\ttip  hi Re: alphamax="};
   const char* const names[4] = {wg.Rafl0, wg.Rafl1, wg.Tafl0, wg.Tafl1};
   const size_t      name_len = sizeof wg.Rafl0;
   for (int i = 0; i < 4; i++) {
@@ -398,22 +398,21 @@ static float biplane_e(int p, int w, float e) {
     if (s == w || !has_this_wing(p, s)) continue;
     const veh_wing_struct& b  = veh[p].wing[s];
     const veh_part_struct& pb = veh[p].part[s];
-    const float dx = std::fabs(pa.part_x - pb.part_x), dy = std::fabs(pa.part_y - pb.part_y),
+    const float            dx = std::fabs(pa.part_x - pb.part_x), dy = std::fabs(pa.part_y - pb.part_y),
                 dz = std::fabs(pa.part_z - pb.part_z);
     const float dl = std::fabs(a.semilen_SEG - b.semilen_SEG);
     if (!(std::fabs(a.dihed1) < 45.0f && std::fabs(b.dihed1) < 45.0f && std::fabs(a.dihed1 - b.dihed1) < 10.0f))
       continue;
     if (!(dx < a.Ctip && dx < b.Ctip)) continue;
     if (!(dl < 2.0f * a.Ctip && dl < 2.0f * b.Ctip)) continue;
-    if (!(dy > 0.1f * a.Ctip && dy > 0.1f * b.Ctip && dy < 2.0f * a.Ctip && dy < 2.0f * b.Ctip && dy > dx &&
-          dy > dz))
+    if (!(dy > 0.1f * a.Ctip && dy > 0.1f * b.Ctip && dy < 2.0f * a.Ctip && dy < 2.0f * b.Ctip && dy > dx && dy > dz))
       continue;
     const float span = a.semilen_SEG + b.semilen_SEG;
     const float r    = span > 0.0f ? dy / span : 0.0f;
     const float sig  = 0.9962f - 4.896f * r + 17.98f * r * r - 37.8f * r * r * r + 31.0f * r * r * r * r;
     const float big = std::fmax(a.semilen_SEG, b.semilen_SEG), small = std::fmin(a.semilen_SEG, b.semilen_SEG);
-    const float mu  = big > 0.0f ? small / big : 1.0f;
-    e               = std::fmax(2.0f * mu * mu / (1.0f + 2.0f * sig * mu + mu * mu), 0.5f);
+    const float mu = big > 0.0f ? small / big : 1.0f;
+    e              = std::fmax(2.0f * mu * mu / (1.0f + 2.0f * sig * mu + mu * mu), 0.5f);
     if (p == 0)
       cyc << "\tApplying biplane interference factor to Oswalds Efficiency! between " << slot_name(w) << " and "
           << slot_name(s) << "\n";
@@ -428,8 +427,8 @@ static void finite_wing(int p, int w) {
 
   // 2. The slot's own root and tip, chords, incidences and half-wing area.
   wing_point R = el_point(p, w, 0.0f), T = el_point(p, w, (float)n);
-  float c_root = wg.Croot, c_tip = wg.Ctip, inc_root = wg.incidence[0], inc_tip = wg.incidence[n - 1];
-  float S_h = half_area(wg);
+  float      c_root = wg.Croot, c_tip = wg.Ctip, inc_root = wg.incidence[0], inc_tip = wg.incidence[n - 1];
+  float      S_h = half_area(wg);
 
   // 3. Joining: one pass per present main slot, so a chain of panels joins whatever the order of
   // its slots. R only moves inboard and T outboard.
@@ -463,14 +462,14 @@ static void finite_wing(int p, int w) {
   if (std::fabs(wg.dihed1) < 45.0f) R.x = 0.0f;
 
   // 5.-9. Span, sweeps, taper and aspect ratio; coinciding root and tip give no sweep.
-  const float L = std::sqrt((R.x - T.x) * (R.x - T.x) + (R.y - T.y) * (R.y - T.y) + (R.z - T.z) * (R.z - T.z));
-  wg.semilen_JND    = L;
-  const float sw25  = asin_deg(T.z - R.z, L);
-  const float le_r  = R.z - 0.25f * c_root, le_t = T.z - 0.25f * c_tip;
-  const float L_LE  = std::sqrt((le_r - le_t) * (le_r - le_t) + (R.x - T.x) * (R.x - T.x) + (R.y - T.y) * (R.y - T.y));
-  const float sw0   = asin_deg(le_t - le_r, L_LE);
-  wg.TR             = c_root != 0.0f ? c_tip / c_root : 1.0f;  // a root without chord counts as untapered
-  wg.AR             = S_h > 0.0f ? std::fmax((2.0f * L) * (2.0f * L) / (2.0f * S_h), 0.5f) : 0.5f;
+  const float L    = std::sqrt((R.x - T.x) * (R.x - T.x) + (R.y - T.y) * (R.y - T.y) + (R.z - T.z) * (R.z - T.z));
+  wg.semilen_JND   = L;
+  const float sw25 = asin_deg(T.z - R.z, L);
+  const float le_r = R.z - 0.25f * c_root, le_t = T.z - 0.25f * c_tip;
+  const float L_LE = std::sqrt((le_r - le_t) * (le_r - le_t) + (R.x - T.x) * (R.x - T.x) + (R.y - T.y) * (R.y - T.y));
+  const float sw0  = asin_deg(le_t - le_r, L_LE);
+  wg.TR            = c_root != 0.0f ? c_tip / c_root : 1.0f;  // a root without chord counts as untapered
+  wg.AR            = S_h > 0.0f ? std::fmax((2.0f * L) * (2.0f * L) / (2.0f * S_h), 0.5f) : 0.5f;
 
   // 10. Delta-wing factor: swept leading edge, taper and low aspect ratio together.
   wg.delta_fac = clampf(sw0 / 65.0f, 0.0f, 1.0f) * clampf(1.0f - wg.TR, 0.0f, 1.0f) *
@@ -567,7 +566,8 @@ void acf_prop_discs(int p) {
     veh_engn_struct&       en = v.engn[e];
     const veh_wing_struct& bl = v.wing[e];
     const int              n  = els_of(bl);
-    if (p == 0) cyc << "The " << slot_name(e) << " DISC AREA is broken down into rings for propwash distribution as follows:\n";
+    if (p == 0)
+      cyc << "The " << slot_name(e) << " DISC AREA is broken down into rings for propwash distribution as follows:\n";
     for (int el = 0; el < n; el++) {
       const float r_o = get_el_base_loc(p, e, el + 1.0f, 'X'), r_i = get_el_base_loc(p, e, (float)el, 'X');
       en.ringarea[el] = con.pi * r_o * r_o - con.pi * r_i * r_i;
@@ -591,8 +591,8 @@ void acf_prop_discs(int p) {
     en.mi_prop_rpm         = en.prop_mass * r65 * r65;
     const float mi_blades  = en.mi_prop_rpm;
     if (en.prop_type == 6) en.mi_prop_rpm *= 2.0f;  // a lift fan's hub and shroud
-    const bool tip_weights = en.prop_type == 2 || en.prop_type == 3 || en.prop_type == 7;
-    const float r85        = 0.85f * bl.semilen_SEG;
+    const bool  tip_weights = en.prop_type == 2 || en.prop_type == 3 || en.prop_type == 7;
+    const float r85         = 0.85f * bl.semilen_SEG;
     if (tip_weights) en.mi_prop_rpm += v.tip_weight * en.num_blades * r85 * r85;
 
     if (p != 0) continue;
@@ -631,24 +631,24 @@ static const veh_part_struct* weapon_body(const W& wpn) {
     return nullptr;
 }
 
-void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* s_frn, float* s_sid,
-                   float* s_top, float* x_aero, float* y_aero, float* z_aero, float* swet_tot,
-                   float* Jxx_unitmass, float* Jyy_unitmass, float* Jzz_unitmass) {
+void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* s_frn, float* s_sid, float* s_top,
+                   float* x_aero, float* y_aero, float* z_aero, float* swet_tot, float* Jxx_unitmass,
+                   float* Jyy_unitmass, float* Jzz_unitmass) {
   const veh_part_struct* body = is_wpn ? weapon_body(veh[p].wpn[en]) : &veh[p].part[en];
   if (!body) return;
   // A copy: the measure never changes the record.
-  const veh_part_struct b = *body;
-  const int s_dim = b.s_dim < 0 ? 0 : (b.s_dim > VEH_SECTIONS ? VEH_SECTIONS : b.s_dim);
-  const int r_dim = b.r_dim < 0 ? 0 : (b.r_dim > VEH_SECT_PTS ? VEH_SECT_PTS : b.r_dim);
-  const int h     = r_dim / 2;  // the first half-ring; the other is its mirror
-  auto      P     = [&b](int s, int r, int c) { return b.geo_xyz[s][r][c]; };
+  const veh_part_struct b     = *body;
+  const int             s_dim = b.s_dim < 0 ? 0 : (b.s_dim > VEH_SECTIONS ? VEH_SECTIONS : b.s_dim);
+  const int             r_dim = b.r_dim < 0 ? 0 : (b.r_dim > VEH_SECT_PTS ? VEH_SECT_PTS : b.r_dim);
+  const int             h     = r_dim / 2;  // the first half-ring; the other is its mirror
+  auto                  P     = [&b](int s, int r, int c) { return b.geo_xyz[s][r][c]; };
 
   // 1. Sections (the largest is the frontal area), side and top strips between stations.
   for (int s = 1; s < s_dim; s++) {
     float A = 0.0f;
     for (int r = 1; r < h; r++) {
       A += 2.0f * (P(s, r - 1, 0) + P(s, r, 0)) / 2.0f * (P(s, r - 1, 1) - P(s, r, 1));
-      const float dz = (P(s, r, 2) + P(s, r - 1, 2)) / 2.0f - (P(s - 1, r, 2) + P(s - 1, r - 1, 2)) / 2.0f;
+      const float dz   = (P(s, r, 2) + P(s, r - 1, 2)) / 2.0f - (P(s - 1, r, 2) + P(s - 1, r - 1, 2)) / 2.0f;
       const float side = dz * ((P(s - 1, r - 1, 1) - P(s - 1, r, 1)) + (P(s, r - 1, 1) - P(s, r, 1))) / 2.0f;
       if (side > 0.0f) *s_sid += side;
       *s_top += std::fabs(dz * ((P(s - 1, r, 0) - P(s - 1, r - 1, 0)) + (P(s, r, 0) - P(s, r - 1, 0))) / 2.0f);
@@ -661,9 +661,9 @@ void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* 
   for (int t = 0; t < 2; t++)
     for (int s = 0; s + 1 < s_dim; s++)
       for (int r = 0; r + 1 < h; r++) {
-        const float* q1 = b.geo_xyz[s + 1][r + 1];
-        const float* q2 = t == 0 ? b.geo_xyz[s][r + 1] : b.geo_xyz[s + 1][r];
-        const float* q3 = b.geo_xyz[s][r];
+        const float* q1   = b.geo_xyz[s + 1][r + 1];
+        const float* q2   = t == 0 ? b.geo_xyz[s][r + 1] : b.geo_xyz[s + 1][r];
+        const float* q3   = b.geo_xyz[s][r];
         const float  u[3] = {q2[0] - q3[0], q2[1] - q3[1], q2[2] - q3[2]};
         const float  w[3] = {q1[0] - q3[0], q1[1] - q3[1], q1[2] - q3[2]};
         const float  cx = u[1] * w[2] - u[2] * w[1], cy = u[2] * w[0] - u[0] * w[2], cz = u[0] * w[1] - u[1] * w[0];
@@ -702,7 +702,7 @@ void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* 
   cyc << " square meters.\n";
   const char* const heads[3] = {"The lateral      centroid of the ", "The vertical     centroid of the ",
                                 "The longitudinal centroid of the "};
-  const float at[3] = {*x_aero, *y_aero, *z_aero}, ref[3] = {x, y, z};
+  const float       at[3] = {*x_aero, *y_aero, *z_aero}, ref[3] = {x, y, z};
   for (int i = 0; i < 3; i++) {
     cyc << heads[i] << name << " is at ";
     put(at[i], 7, 2);
@@ -712,10 +712,10 @@ void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* 
                   : " meters from the reference point of this part.\n\n");
   }
   if (*s_frn < 0.0001f)
-    __MACIBM_alert(0, "I have found a part with no frontal area!. This is bad news for the math engine!",
-                   "This is the part with no frontal area, which you must give some area or remove from the plane in Corvix:",
-                   std::string(veh[p].name, strnlen(veh[p].name, sizeof veh[p].name)), name, ALERT_FATAL, "INITPLN",
-                   904);
+    __MACIBM_alert(
+        0, "I have found a part with no frontal area!. This is bad news for the math engine!",
+        "This is the part with no frontal area, which you must give some area or remove from the plane in Corvix:",
+        std::string(veh[p].name, strnlen(veh[p].name, sizeof veh[p].name)), name, ALERT_FATAL, "INITPLN", 904);
 }
 
 // ===========================================================================
@@ -752,8 +752,8 @@ static bool body_here(int p, int b) {
 
 static float root_of(float x) { return std::sqrt(std::fmax(x, 0.0f)); }
 
-static void radius_lines(const char* roll, const char* pitch, const char* yaw, float j_roll, float j_pitch,
-                         float j_yaw, const char* tail, const char* last_tail) {
+static void radius_lines(const char* roll, const char* pitch, const char* yaw, float j_roll, float j_pitch, float j_yaw,
+                         const char* tail, const char* last_tail) {
   cyc << roll;
   put(root_of(j_roll), 7, 3);
   cyc << tail;
@@ -774,8 +774,8 @@ void acf_masses(int p) {
     veh_engn_struct& en = v.engn[e];
     en.engn_mass        = engine_mass(v, en.engn_type);
     // The inertia that brings full torque to redline in 0.4 s.
-    en.mi_engn_rpm = 0.4f * v.trq_max_eng / std::fmax(v.RSC_redline_ENGN, 1.0f);
-    M_e            = clampf(M_e + en.engn_mass, 0.0f, 0.5f * v.m_empty);
+    en.mi_engn_rpm            = 0.4f * v.trq_max_eng / std::fmax(v.RSC_redline_ENGN, 1.0f);
+    M_e                       = clampf(M_e + en.engn_mass, 0.0f, 0.5f * v.m_empty);
     const veh_part_struct& at = v.part[e];
     Je_xx += en.engn_mass * (at.part_y * at.part_y + at.part_z * at.part_z);
     Je_yy += en.engn_mass * (at.part_x * at.part_x + at.part_z * at.part_z);
@@ -788,10 +788,10 @@ void acf_masses(int p) {
     if (!has_this_wing(p, w)) continue;
     const veh_wing_struct& wg = v.wing[w];
     for (int el = 0; el < els_of(wg); el++) {
-      const float s  = 0.5f * wg.el_s[el];
-      const float X  = get_el_base_loc(p, w, el + 0.75f, 'X');
-      const float Y  = get_el_base_loc(p, w, el + 0.75f, 'Y');
-      const float Z  = get_el_base_loc(p, w, el + 0.75f, 'Z');
+      const float s = 0.5f * wg.el_s[el];
+      const float X = get_el_base_loc(p, w, el + 0.75f, 'X');
+      const float Y = get_el_base_loc(p, w, el + 0.75f, 'Y');
+      const float Z = get_el_base_loc(p, w, el + 0.75f, 'Z');
       A += s;
       Js_xx += s * (Y * Y + Z * Z);
       Js_yy += s * (X * X + Z * Z);
@@ -802,8 +802,8 @@ void acf_masses(int p) {
     if (!body_here(p, b)) continue;
     veh_part_struct& pt = v.part[b];
     pt.area_frnt = pt.area_side = pt.area_nrml = 0.0f;
-    get_MI_S_body(p, b, 0, pt.part_x, pt.part_y, pt.part_z, &pt.area_frnt, &pt.area_side, &pt.area_nrml,
-                  &pt.aero_x_os, &pt.aero_y_os, &pt.aero_z_os, &A, &Js_xx, &Js_yy, &Js_zz);
+    get_MI_S_body(p, b, 0, pt.part_x, pt.part_y, pt.part_z, &pt.area_frnt, &pt.area_side, &pt.area_nrml, &pt.aero_x_os,
+                  &pt.aero_y_os, &pt.aero_z_os, &A, &Js_xx, &Js_yy, &Js_zz);
   }
   const float M_s      = v.m_empty - M_e;
   const float per_area = A > 0.0f ? M_s / A : 0.0f;  // no skin, no shell inertia
@@ -838,7 +838,8 @@ void acf_masses(int p) {
     cyc << " kg (";
     put(M_e * of_total, 5, 1);
     cyc << "% of total):\n";
-    radius_lines("\tThe radius of gyration of the engines in roll is  ", "\tThe radius of gyration of the engines in pitch is ",
+    radius_lines("\tThe radius of gyration of the engines in roll is  ",
+                 "\tThe radius of gyration of the engines in pitch is ",
                  "\tThe radius of gyration of the engines in yaw is\t", Je_zz / M_e, Je_xx / M_e, Je_yy / M_e,
                  " m, based on all engine powers/thrusts and locations.\n",
                  " m, based on all engine powers/thrusts and locations.\n\n");
@@ -848,15 +849,15 @@ void acf_masses(int p) {
   cyc << " (";
   put(M_s * of_total, 5, 1);
   cyc << "% of total):\n";
-  const float per_shell = M_s != 0.0f ? 1.0f / M_s : 0.0f;
+  const float       per_shell = M_s != 0.0f ? 1.0f / M_s : 0.0f;
   const char* const shell_tail =
       " m, based on mass-distribution across the shell of the craft with a 50% weighting on all of the flying surfaces.\n";
-  radius_lines("\tThe radius of gyration of the shell\tin roll is  ", "\tThe radius of gyration of the shell\tin pitch is ",
+  radius_lines("\tThe radius of gyration of the shell\tin roll is  ",
+               "\tThe radius of gyration of the shell\tin pitch is ",
                "\tThe radius of gyration of the shell\tin yaw is\t", Js_zz * per_shell, Js_xx * per_shell,
                Js_yy * per_shell, shell_tail, (std::string(shell_tail) + "\n").c_str());
   cyc << "Final combined results:\n";
-  radius_lines(final_roll, final_pitch, final_yaw, v.Jzz_unitmass, v.Jxx_unitmass, v.Jyy_unitmass, " m.\n",
-               " m.\n\n");
+  radius_lines(final_roll, final_pitch, final_yaw, v.Jzz_unitmass, v.Jxx_unitmass, v.Jyy_unitmass, " m.\n", " m.\n\n");
 }
 
 // Weapons' added and present masses, when the weapon record carries them.
@@ -874,7 +875,7 @@ void acf_initial_loading(int p) {
 
   // Fuel: half the capacity shared evenly, no tank above its own share; a tank well aft of the
   // others starts empty.
-  const int tanks = v.num_tanks < 0 ? 0 : (v.num_tanks > VEH_TANKS ? VEH_TANKS : v.num_tanks);
+  const int tanks  = v.num_tanks < 0 ? 0 : (v.num_tanks > VEH_TANKS ? VEH_TANKS : v.num_tanks);
   float     z_mean = 0.0f;
   for (int t = 0; t < tanks; t++) z_mean += v.tank_xyz[t][2] / tanks;
   for (int t = 0; t < VEH_TANKS; t++) {
@@ -943,9 +944,9 @@ void acf_slats_and_centroid(int p) {
     }
   }
   // Without a main wing there is no centroid or mean chord: both stay 0.
-  const bool  have = S != 0.0f && n > 0.0f;
-  const float z25  = have ? M25 / S : 0.0f;
-  const float zd   = have ? Md / S : 0.0f;
+  const bool  have  = S != 0.0f && n > 0.0f;
+  const float z25   = have ? M25 / S : 0.0f;
+  const float zd    = have ? Md / S : 0.0f;
   v.average_mac_acf = n > 0.0f ? Cs / n : 0.0f;
   v.total_S         = S;
   v.total_elements  = n;
@@ -956,7 +957,8 @@ void acf_slats_and_centroid(int p) {
     return;
   }
   const char* const at25 = " (positive stable) when the 25% chord is assumed to be the element location.\n";
-  const char* const atd  = " (positive stable) when the wing is looked at partially as a delta-wing based on taper ratio.\n";
+  const char* const atd =
+      " (positive stable) when the wing is looked at partially as a delta-wing based on taper ratio.\n";
   cyc << "\nThe centroid of all foils is at       ";
   put(z25, 7, 3);
   cyc << " m (positive aft from CG) when the 25% chord is assumed to be the element location.\n";
@@ -1039,15 +1041,15 @@ void acf_downwash(int p) {
       for (int el = 0; el < els_of(v.wing[w]); el++) any = any || v.in_downwash[w][r][el];
       if (!any) continue;
       const veh_wing_struct &we = v.wing[w], &wr = v.wing[r];
-      const float dy   = std::fabs(v.part[w].part_y - v.part[r].part_y);
-      const float dz   = std::fabs(v.part[w].part_z - v.part[r].part_z);
-      const float cbar = wr.average_mac;
+      const float            dy   = std::fabs(v.part[w].part_y - v.part[r].part_y);
+      const float            dz   = std::fabs(v.part[w].part_z - v.part[r].part_z);
+      const float            cbar = wr.average_mac;
       // A washer level with its washee (flags kept from the file) has no distance to fit.
       if (!(dz > 0.0f)) continue;
-      const float k = std::fmax(cbar == 0.0f ? 19.0f : 20.0f - 2.0f * dy / cbar, 0.0f);
-      const float q = (wr.TR > 0.0f && wr.AR > 0.0f) ? std::pow(wr.TR, 0.3f) / std::pow(wr.AR, 0.725f) : 0.0f;
-      const float f = std::pow(std::fmax(3.0f * cbar / dz, 0.0f), 0.25f);
-      float       sw = q * k * f;
+      const float k       = std::fmax(cbar == 0.0f ? 19.0f : 20.0f - 2.0f * dy / cbar, 0.0f);
+      const float q       = (wr.TR > 0.0f && wr.AR > 0.0f) ? std::pow(wr.TR, 0.3f) / std::pow(wr.AR, 0.725f) : 0.0f;
+      const float f       = std::pow(std::fmax(3.0f * cbar / dz, 0.0f), 0.25f);
+      float       sw      = q * k * f;
       const bool  overlap = dz < std::fabs(we.Croot + wr.Croot);
       if (overlap) sw *= 0.5f;
       v.wing[r].spec_wash = sw;

@@ -71,9 +71,9 @@ void acf_masses(int p);
 // x_aero, y_aero, z_aero become the centroid of its wetted surface (the offset itself when it has
 // none). For a part of slot 0 it writes seven report lines and ends the program when s_frn stays
 // below 0.0001 m^2. A weapon record that carries no body measures nothing.
-void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* s_frn, float* s_sid,
-                   float* s_top, float* x_aero, float* y_aero, float* z_aero, float* swet_tot,
-                   float* Jxx_unitmass, float* Jyy_unitmass, float* Jzz_unitmass);
+void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* s_frn, float* s_sid, float* s_top,
+                   float* x_aero, float* y_aero, float* z_aero, float* swet_tot, float* Jxx_unitmass,
+                   float* Jyy_unitmass, float* Jzz_unitmass);
 
 // Slat effect of every wing, mean chords, the centroid of all main-wing elements and the static
 // margin (reported for slot 0).

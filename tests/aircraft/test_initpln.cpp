@@ -88,13 +88,13 @@ void wing(int p, int w, float semilen, float croot, float ctip, int els, float x
 // A box body: half-width hw, height h, from z0 to z1 (m, relative to its reference point at
 // (x, y, z)), 'stations' stations.
 void box(int p, int b, float hw, float h, float z0, float z1, int stations = 5, float x = 0, float y = 0, float z = 0) {
-  veh_part_struct& pt = veh[p].part[b];
-  pt.part_eq          = 1;
-  pt.part_x           = ft(x);
-  pt.part_y           = ft(y) + veh[p].cgY;
-  pt.part_z           = ft(z) + veh[p].cgZ;
-  pt.s_dim            = stations;
-  pt.r_dim            = 8;
+  veh_part_struct& pt    = veh[p].part[b];
+  pt.part_eq             = 1;
+  pt.part_x              = ft(x);
+  pt.part_y              = ft(y) + veh[p].cgY;
+  pt.part_z              = ft(z) + veh[p].cgZ;
+  pt.s_dim               = stations;
+  pt.r_dim               = 8;
   const float ring[4][2] = {{0, h / 2}, {hw, h / 2}, {hw, -h / 2}, {0, -h / 2}};
   for (int s = 0; s < stations; s++)
     for (int r = 0; r < 8; r++) {
@@ -107,9 +107,9 @@ void box(int p, int b, float hw, float h, float z0, float z1, int stations = 5, 
 
 // An engine driving a propeller: blade slot e of 'els' elements.
 void prop_engine(int p, int e, float semilen, float chord, int els, int prop_type = 0) {
-  veh_struct& v       = veh[p];
-  v.engn[e].engn_type = 0;
-  v.engn[e].prop_type = prop_type;
+  veh_struct& v           = veh[p];
+  v.engn[e].engn_type     = 0;
+  v.engn[e].prop_type     = prop_type;
   v.engn[e].num_blades    = 2;
   v.engn[e].prop_gear_rat = 1;
   wing(p, e, semilen, chord, chord, els, 0, 0, 0);
@@ -161,8 +161,8 @@ protected:
 // Units and the reference centre of gravity
 // ===========================================================================
 struct UnitCase {
-  const char*                 what;
-  std::function<void(veh_struct&)> set;
+  const char*                            what;
+  std::function<void(veh_struct&)>       set;
   std::function<void(const veh_struct&)> check;
 };
 
@@ -217,13 +217,13 @@ TEST_F(BuildUp, UnitConversion) {
        [](veh_struct& v) {
          v.num_engines = v.num_thrustpoints = 3;
          v.engn[0].engn_type = v.engn[1].engn_type = 4;
-         v.engn[0].prop_gear_rat                    = 0.5f;
-         v.engn[2].engn_type                        = 0;
-         v.engn[2].prop_gear_rat                    = 2;
+         v.engn[0].prop_gear_rat                   = 0.5f;
+         v.engn[2].engn_type                       = 0;
+         v.engn[2].prop_gear_rat                   = 2;
          wing(1, 2, 1, 0.2f, 0.2f, 2, 0, 0, 0);  // its blades
-         v.RSC_redline_ENGN                         = 2000;
-         v.RSC_idlespeed_ENGN                       = 600;
-         v.power_max                                = 300;
+         v.RSC_redline_ENGN   = 2000;
+         v.RSC_idlespeed_ENGN = 600;
+         v.power_max          = 300;
        },
        [](const veh_struct& v) {
          EXPECT_FLOAT_EQ(v.RSC_redline_ENGN, 2000 * con.rpmtorsc);
@@ -233,10 +233,10 @@ TEST_F(BuildUp, UnitConversion) {
        }},
       {"no vectoring travel, no redline, no steering tyre: all 0",
        [](veh_struct& v) {
-         v.vect_rate     = 30;
-         v.power_max     = 100;
+         v.vect_rate       = 30;
+         v.power_max       = 100;
          v.nw_cutoff_omega = 20;
-         v.gear_steer_EN = 0;
+         v.gear_steer_EN   = 0;
        },
        [](const veh_struct& v) {
          EXPECT_EQ(v.vect_rate, 0.0f);
@@ -245,14 +245,14 @@ TEST_F(BuildUp, UnitConversion) {
        }},
       {"vectoring rate and nose-wheel cut-off",
        [](veh_struct& v) {
-         v.vect_rate             = 30;
-         v.vect_min_disc         = 0;
-         v.vect_max_disc         = 90;
-         v.nw_cutoff_omega       = 20;
-         v.gear_steer_EN         = 1;
-         v.gear[1].gear_type     = 1;
-         v.gear[1].tire_radius   = 1;
-         v.gear[1].tire_swidth   = 0.5f;
+         v.vect_rate           = 30;
+         v.vect_min_disc       = 0;
+         v.vect_max_disc       = 90;
+         v.nw_cutoff_omega     = 20;
+         v.gear_steer_EN       = 1;
+         v.gear[1].gear_type   = 1;
+         v.gear[1].tire_radius = 1;
+         v.gear[1].tire_swidth = 0.5f;
        },
        [](const veh_struct& v) {
          EXPECT_FLOAT_EQ(v.vect_rate, 1.0f / 3.0f);
@@ -262,16 +262,16 @@ TEST_F(BuildUp, UnitConversion) {
        }},
       {"points, bodies, gear and attachments move by the file's reference",
        [](veh_struct& v) {
-         v.cgY            = 1;
-         v.cgZ            = 10;
-         v.tank_xyz[2][2] = 20;
-         v.part[60].part_z = 4;
+         v.cgY                       = 1;
+         v.cgZ                       = 10;
+         v.tank_xyz[2][2]            = 20;
+         v.part[60].part_z           = 4;
          v.part[60].geo_xyz[1][2][2] = 4;  // the grid is scaled, not moved
-         v.gear[3].gear_y = 0;
-         v.watt[5].watt_z = 10;
-         v.door[2].xyz[1] = 3;
-         v.jato_Z         = 12;
-         v.m_displaced_Y  = 2;
+         v.gear[3].gear_y            = 0;
+         v.watt[5].watt_z            = 10;
+         v.door[2].xyz[1]            = 3;
+         v.jato_Z                    = 12;
+         v.m_displaced_Y             = 2;
        },
        [](const veh_struct& v) {
          EXPECT_NEAR(v.tank_xyz[2][2], 10 * 0.3048f, 1e-5f);
@@ -345,8 +345,9 @@ TEST_F(BuildUp, JoiningTwoPanels) {
     EXPECT_NEAR(veh[0].wing[w].AR, 10.0f, 1e-3f) << w;  // (2 * 5)^2 / (2 * 5)
   }
   EXPECT_NEAR(veh[0].wing[8].semilen_SEG, 3.0f, 1e-5f);  // the slots keep their own design values
-  EXPECT_TRUE(has("\tNOTE! I AM JOINING wing 2 left TO wing 1 left (through any intermediate wings) TO FORM ONE "
-                  "CONTINUOUS WING!\n"));
+  EXPECT_TRUE(
+      has("\tNOTE! I AM JOINING wing 2 left TO wing 1 left (through any intermediate wings) TO FORM ONE "
+          "CONTINUOUS WING!\n"));
   EXPECT_TRUE(has("\tNOTE! I AM JOINING wing 1 left TO wing 2 left"));
 }
 
@@ -354,8 +355,8 @@ TEST_F(BuildUp, FiniteWingCases) {
   // Ducted blade: geometric aspect ratio 1 (1 m long, 2 m chord) becomes 10, with e = 1.
   prop_engine(0, 0, 1, 2, 2);
   veh[0].num_engines = veh[0].num_thrustpoints = 1;
-  veh[0].engn[0].is_ducted = 1;
-  veh[0].engn[0].prop_gear_rat = 1;
+  veh[0].engn[0].is_ducted                     = 1;
+  veh[0].engn[0].prop_gear_rat                 = 1;
   // A stubby wing: 0.5 m by 4 m is aspect ratio 0.25, held at 0.5.
   wing(0, 12, 0.5f, 4, 4, 2, 0, 0, 0);
   // Biplane: two equal 5 m wings 1 m apart, r = 1 / 10.
@@ -380,7 +381,8 @@ TEST_F(BuildUp, FiniteWingCases) {
 
   EXPECT_NEAR(veh[0].wing[14].e, 2.0f / 3.3034f, 1e-3f);
   EXPECT_NEAR(veh[0].wing[20].e, 2.0f / 3.3034f, 1e-3f);
-  EXPECT_TRUE(has("\tApplying biplane interference factor to Oswalds Efficiency! between wing 4 left and misc wing 1\n"));
+  EXPECT_TRUE(
+      has("\tApplying biplane interference factor to Oswalds Efficiency! between wing 4 left and misc wing 1\n"));
 
   const afl_struct& a = veh[0].afl[17];
   EXPECT_EQ(a.re_num[0][0], 0.0f);
@@ -401,9 +403,10 @@ TEST_F(BuildUp, SweptTaperedWingAndDegenerateSlots) {
   const float L = 4, sh = 4 * 2.5f;
   EXPECT_NEAR(d.AR, 4 * L * L / (2 * sh), 1e-3f);
   // Leading edge: from -1 m at the root to 4 sin 45 - 0.25 at the tip, over the span 4 cos 45.
-  const float le = std::asin((4 * std::sin(con.pi / 4) - 0.25f + 1) /
-                             std::sqrt(std::pow(4 * std::sin(con.pi / 4) + 0.75f, 2.0f) + std::pow(4 * std::cos(con.pi / 4), 2.0f))) *
-                   con.radtodeg;
+  const float le =
+      std::asin((4 * std::sin(con.pi / 4) - 0.25f + 1) / std::sqrt(std::pow(4 * std::sin(con.pi / 4) + 0.75f, 2.0f) +
+                                                                   std::pow(4 * std::cos(con.pi / 4), 2.0f))) *
+      con.radtodeg;
   EXPECT_NEAR(d.delta_fac, std::fmin(le / 65, 1) * 0.75f * (1 - (d.AR - 0.5f) / 9.5f), 1e-3f);
   EXPECT_TRUE(has("our mean aero\t sweep is   45.000 deg."));
 
@@ -422,12 +425,12 @@ TEST_F(BuildUp, PropellerDiscs) {
   veh_struct& v      = veh[0];
   v.num_engines      = 3;
   v.num_thrustpoints = 3;
-  prop_engine(0, 0, 1, 0.2f, 2);          // unswept: rings pi/4 and 3 pi/4
-  prop_engine(0, 1, 2, 0.2f, 4);          // swept 30 degrees throughout
+  prop_engine(0, 0, 1, 0.2f, 2);  // unswept: rings pi/4 and 3 pi/4
+  prop_engine(0, 1, 2, 0.2f, 4);  // swept 30 degrees throughout
   for (float& s : v.engn[1].bladesweep) s = 30;
-  prop_engine(0, 2, 5, 0.3f, 5, 7);       // helicopter rotor with tip weights
-  v.tip_weight   = lb(10);
-  v.rotor_mi_rat = 1;
+  prop_engine(0, 2, 5, 0.3f, 5, 7);  // helicopter rotor with tip weights
+  v.tip_weight    = lb(10);
+  v.rotor_mi_rat  = 1;
   v.crit_alt_prop = 0;
   v.crit_alt_jet  = ft(5000);
   acf_build_up(0);
@@ -458,7 +461,8 @@ TEST_F(BuildUp, PropellerDiscs) {
 
   EXPECT_TRUE(has("The propeller 1 DISC AREA is broken down into rings for propwash distribution as follows:\n"));
   EXPECT_TRUE(has("\telement number 2 (lat arm=  0.750 mtrs):\tring area=   2.356 square meters.\n"));
-  EXPECT_TRUE(has("The mass of propeller 3\t\t\t\ttip weights is    20.00 kg total (all blades) centered at location   4.250 m.\n"));
+  EXPECT_TRUE(has(
+      "The mass of propeller 3\t\t\t\ttip weights is    20.00 kg total (all blades) centered at location   4.250 m.\n"));
   EXPECT_FALSE(has("The mass of propeller 1"));
 }
 
@@ -466,12 +470,12 @@ TEST_F(BuildUp, PropellerDiscs) {
 // Masses and initial loading
 // ===========================================================================
 TEST_F(BuildUp, EngineMassCapAndShell) {
-  veh_struct& v  = veh[0];
-  v.num_engines  = 2;
+  veh_struct& v       = veh[0];
+  v.num_engines       = 2;
   v.engn[0].engn_type = v.engn[1].engn_type = 2;  // turboprops: 0.5 lb per hp
-  v.power_max    = 1000;
-  v.m_empty      = 800;   // lb: the engines' 1000 lb stop at 400
-  v.m_max        = 1600;
+  v.power_max                               = 1000;
+  v.m_empty                                 = 800;  // lb: the engines' 1000 lb stop at 400
+  v.m_max                                   = 1600;
   v.engn[0].prop_gear_rat = v.engn[1].prop_gear_rat = 1;
   wing(0, 0, 1, 0.2f, 0.2f, 2, -3, 0, 0);  // blades; the engines sit at their hubs, +-3 m
   wing(0, 1, 1, 0.2f, 0.2f, 2, 3, 0, 0);
@@ -508,10 +512,11 @@ TEST_F(BuildUp, ShellWithoutSkinAndManualRadii) {
   EXPECT_NEAR(v.Jxx_unitmass, std::pow(5 * 0.3048f, 2.0f), 1e-4f);
   EXPECT_NEAR(v.Jyy_unitmass, std::pow(10 * 0.3048f, 2.0f), 1e-4f);
   EXPECT_NEAR(v.Jzz_unitmass, std::pow(12 * 0.3048f, 2.0f), 1e-4f);
-  EXPECT_TRUE(has("As specified in the manual radius of gyration in the Weight and Balance screen in Corvix:\n"
-                  "\tThe radius of gyration in roll is    3.658 m.\n"
-                  "\tThe radius of gyration in pitch is   1.524 m.\n"
-                  "\tThe radius of gyration in yaw is\t  3.048 m.\n\n"));
+  EXPECT_TRUE(
+      has("As specified in the manual radius of gyration in the Weight and Balance screen in Corvix:\n"
+          "\tThe radius of gyration in roll is    3.658 m.\n"
+          "\tThe radius of gyration in pitch is   1.524 m.\n"
+          "\tThe radius of gyration in yaw is\t  3.048 m.\n\n"));
 }
 
 struct LoadCase {
@@ -524,13 +529,46 @@ struct LoadCase {
 
 TEST_F(BuildUp, InitialLoading) {
   const LoadCase cases[] = {
-      {"three tanks, half the fuel", 1000, {0.5f, 0.25f, 0.25f}, {0, 0, 0}, 3, 0, 200, 0, 3000, 1000,
-       {166.67f, 166.67f, 166.67f}, 100, 0.5f * (3000 - 1000 - 100 - 1000)},
-      {"tank well aft starts empty", 1000, {0.5f, 0.25f, 0.25f}, {0, 0, 3}, 3, 0, 0, 0, 3000, 1000,
-       {166.67f, 166.67f, 0}, 0, 500},
+      {"three tanks, half the fuel",
+       1000,
+       {0.5f, 0.25f, 0.25f},
+       {0, 0, 0},
+       3,
+       0,
+       200,
+       0,
+       3000,
+       1000,
+       {166.67f, 166.67f, 166.67f},
+       100,
+       0.5f * (3000 - 1000 - 100 - 1000)},
+      {"tank well aft starts empty",
+       1000,
+       {0.5f, 0.25f, 0.25f},
+       {0, 0, 3},
+       3,
+       0,
+       0,
+       0,
+       3000,
+       1000,
+       {166.67f, 166.67f, 0},
+       0,
+       500},
       {"no tank above its share", 900, {0.1f, 0.9f, 0}, {0, 0, 0}, 2, 0, 0, 0, 3000, 1000, {90, 225, 0}, 0, 550},
       {"slung load carried later", 0, {0, 0, 0}, {0, 0, 0}, 0, 1, 400, 0, 3000, 1000, {0, 0, 0}, 0, 1000},
-      {"floats at its displaced mass", 500, {1, 0, 0}, {0, 0, 0}, 1, 0, 0, 2600, 3000, 1000, {250, 0, 0}, 0,
+      {"floats at its displaced mass",
+       500,
+       {1, 0, 0},
+       {0, 0, 0},
+       1,
+       0,
+       0,
+       2600,
+       3000,
+       1000,
+       {250, 0, 0},
+       0,
        2600 - 500 - 1000},
       {"payload never negative", 500, {1, 0, 0}, {0, 0, 0}, 1, 0, 0, 0, 1200, 1000, {250, 0, 0}, 0, 0},
   };
@@ -607,11 +645,11 @@ TEST_F(BuildUp, NoMainWing) {
 // ===========================================================================
 TEST_F(BuildUp, DownwashMap) {
   veh_struct& v = veh[0];
-  wing(0, 8, 5, 1, 1, 10, 0, 0, 0);          // wing 1 left
-  wing(0, 9, 5, 1, 1, 10, 0, 0, 0);          // wing 1 right
-  wing(0, 10, 2.5f, 0.5f, 0.5f, 5, 0, 0, -3);  // canard, left, over the wing's inner half
-  wing(0, 16, 2, 0.8f, 0.8f, 4, 0, 0, -1.5f);  // stabiliser ahead of the wing, left
-  wing(0, 18, 2, 1, 1, 4, 0, 0, -4, 0, 90, 1); // a fin ahead of everything
+  wing(0, 8, 5, 1, 1, 10, 0, 0, 0);             // wing 1 left
+  wing(0, 9, 5, 1, 1, 10, 0, 0, 0);             // wing 1 right
+  wing(0, 10, 2.5f, 0.5f, 0.5f, 5, 0, 0, -3);   // canard, left, over the wing's inner half
+  wing(0, 16, 2, 0.8f, 0.8f, 4, 0, 0, -1.5f);   // stabiliser ahead of the wing, left
+  wing(0, 18, 2, 1, 1, 4, 0, 0, -4, 0, 90, 1);  // a fin ahead of everything
   acf_build_up(0);
   for (int el = 0; el < 10; el++) EXPECT_EQ(v.in_downwash[8][10][el], el < 5 ? 1 : 0) << el;
   for (int el = 0; el < 4; el++) EXPECT_EQ(v.in_downwash[16][8][el], 0) << el;  // the wing sheds none forward
@@ -628,8 +666,9 @@ TEST_F(BuildUp, DownwashMap) {
   // The stabiliser's row: elements 4 to 9 unused on both halves.
   EXPECT_TRUE(has("horizontal stabilizer left:  \t\t\t\t  \t\t\t\t "));
   // Stabiliser 1.5 m ahead with chords 0.8 + 1: they overlap, the strength is halved.
-  EXPECT_TRUE(has("The root chord of the horizontal stabilizer left and the wing 1 left overlap,\n"
-                  "so the downwash is halved from the horizontal stabilizer left onto the wing 1 left.\n\n"));
+  EXPECT_TRUE(
+      has("The root chord of the horizontal stabilizer left and the wing 1 left overlap,\n"
+          "so the downwash is halved from the horizontal stabilizer left onto the wing 1 left.\n\n"));
   EXPECT_FALSE(has("The root chord of the wing 2 left"));
 }
 
@@ -642,8 +681,9 @@ TEST_F(BuildUp, DownwashStrength) {
   EXPECT_NEAR(v.wing[8].AR, 8.0f, 1e-3f);
   EXPECT_NEAR(v.wing[8].spec_wash, 20 * std::pow(8.0f, -0.725f), 1e-3f);
   EXPECT_NEAR(v.wing[8].spec_wash, 4.43f, 0.01f);
-  EXPECT_TRUE(has("The downwash of the wing 1 left onto the horizontal stabilizer left will be   4.429 deg per "
-                  "coefficient of lift TIMES THE COSINE of the wing 1 left sweep.\n\n"));
+  EXPECT_TRUE(
+      has("The downwash of the wing 1 left onto the horizontal stabilizer left will be   4.429 deg per "
+          "coefficient of lift TIMES THE COSINE of the wing 1 left sweep.\n\n"));
 
   // Closer than the two root chords: half of (3 / 1.5)^0.25 times as much.
   clear_acf(0);
@@ -669,20 +709,21 @@ TEST_F(BuildUp, BoxBody) {
   box(0, 56, 0.5f, 1, -2, 2, 5);
   veh[0].part[56].part_z = ft(2);
   acf_convert_units(0);
-  float frn = 0, sid = 0, top = 0, xa, ya, za, wet = 0, jxx = 0, jyy = 0, jzz = 0;
+  float                  frn = 0, sid = 0, top = 0, xa, ya, za, wet = 0, jxx = 0, jyy = 0, jzz = 0;
   const veh_part_struct& b = veh[0].part[56];
   get_MI_S_body(0, 56, 0, b.part_x, b.part_y, b.part_z, &frn, &sid, &top, &xa, &ya, &za, &wet, &jxx, &jyy, &jzz);
-  EXPECT_NEAR(frn, 1.0f, 1e-4f);   // 2 w h
-  EXPECT_NEAR(sid, 4.0f, 1e-4f);   // h L
-  EXPECT_NEAR(top, 4.0f, 1e-4f);   // 2 w L
+  EXPECT_NEAR(frn, 1.0f, 1e-4f);                       // 2 w h
+  EXPECT_NEAR(sid, 4.0f, 1e-4f);                       // h L
+  EXPECT_NEAR(top, 4.0f, 1e-4f);                       // 2 w L
   EXPECT_NEAR(wet, 2 * 4 * (0.5f + 1 + 0.5f), 1e-3f);  // both halves of the perimeter, all along
   EXPECT_NEAR(za, 2.0f, 1e-4f);
   EXPECT_NEAR(ya, 0.0f, 1e-5f);
   EXPECT_EQ(xa, 0.0f);
   EXPECT_TRUE(has("The frontal          area of the body 1 is    1.000 square meters.\n"));
   EXPECT_TRUE(has("The total wetted     area of the body 1 is   16.000 square meters.\n"));
-  EXPECT_TRUE(has("The longitudinal centroid of the body 1 is at    2.00 meters from the CG, which is    0.00 meters "
-                  "from the reference point of this part.\n\n"));
+  EXPECT_TRUE(
+      has("The longitudinal centroid of the body 1 is at    2.00 meters from the CG, which is    0.00 meters "
+          "from the reference point of this part.\n\n"));
 
   // Measuring again into the same sums: everything doubles but the frontal area.
   const float jxx1 = jxx;
@@ -700,7 +741,7 @@ TEST_F(BuildUp, BoxBody) {
   get_MI_S_body(1, 57, 0, 0, 0, 0, &f2, &s2, &t2, &xa, &ya, &za, &w2, &j1, &j2, &j3);
   EXPECT_EQ(s2, 0.0f);
   EXPECT_NEAR(t2 * con.fttomtrs * con.fttomtrs, 4.0f, 1e-3f);  // slot 1 is still in feet here
-  EXPECT_EQ(out(), "");  // other slots write nothing
+  EXPECT_EQ(out(), "");                                        // other slots write nothing
 
   // Slot 3, and a weapon of slot 0: no lines, no alert, even without area.
   box(3, 58, 0.5f, 1, -2, 2, 1);
@@ -754,9 +795,9 @@ bool finite_all(std::initializer_list<float> xs) {
 }
 
 TEST_F(BuildUp, RandomDesignsStayFinite) {
-  std::mt19937                          rng(24);
-  auto                                  U  = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
-  auto                                  I  = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  std::mt19937 rng(24);
+  auto         U = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  auto         I = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
   for (int round = 0; round < 60; round++) {
     SCOPED_TRACE(round);
     clear_acf(0);
@@ -815,7 +856,8 @@ TEST_F(BuildUp, RandomDesignsStayFinite) {
       }
     }
     for (int b = 56; b < 95; b++)
-      if (I(0, 4) == 0) box(0, b, U(0.05f, 3), U(0.1f, 4), U(-10, 0), U(0.5f, 20), I(2, 20), U(-5, 5), U(-2, 2), U(-10, 10));
+      if (I(0, 4) == 0)
+        box(0, b, U(0.05f, 3), U(0.1f, 4), U(-10, 0), U(0.5f, 20), I(2, 20), U(-5, 5), U(-2, 2), U(-10, 10));
     acf_build_up(0);
     acf_initial_loading(0);
 
@@ -829,13 +871,14 @@ TEST_F(BuildUp, RandomDesignsStayFinite) {
     }
     for (int w = 0; w < 56; w++) {
       const veh_wing_struct& wg = v.wing[w];
-      EXPECT_TRUE(finite_all({wg.element_len, wg.alpha_max, wg.semilen_JND, wg.AR, wg.TR, wg.e, wg.al_D_al0, wg.cl_D_cl0,
-                              wg.cm_D_cm0, wg.delta_fac, wg.slat_effect, wg.average_mac, wg.spec_wash}))
+      EXPECT_TRUE(finite_all({wg.element_len, wg.alpha_max, wg.semilen_JND, wg.AR, wg.TR, wg.e, wg.al_D_al0,
+                              wg.cl_D_cl0, wg.cm_D_cm0, wg.delta_fac, wg.slat_effect, wg.average_mac, wg.spec_wash}))
           << w;
     }
     for (int b = 56; b < 95; b++) {
       const veh_part_struct& pt = v.part[b];
-      EXPECT_TRUE(finite_all({pt.area_frnt, pt.area_side, pt.area_nrml, pt.aero_x_os, pt.aero_y_os, pt.aero_z_os})) << b;
+      EXPECT_TRUE(finite_all({pt.area_frnt, pt.area_side, pt.area_nrml, pt.aero_x_os, pt.aero_y_os, pt.aero_z_os}))
+          << b;
     }
     EXPECT_TRUE(finite_all({flt[0].m_fuel[0], flt[0].m_fuel[1], flt[0].m_fuel[2], flt[0].m_fixed, flt[0].m_jettison}));
     EXPECT_EQ(out().find("nan"), std::string::npos);
@@ -849,29 +892,29 @@ TEST_F(BuildUp, RandomDesignsStayFinite) {
 // A light single: propeller, wings with dihedral and slats, stabiliser, fin, fuselage, cowling.
 void light_single() {
   veh_struct& v = veh[0];
-  v.cgY = 1;
-  v.cgZ = 8;
+  v.cgY         = 1;
+  v.cgZ         = 8;
   v.num_engines = v.num_thrustpoints = 1;
-  v.engn[0].engn_type = 0;
-  v.engn[0].prop_type = 0;
-  v.engn[0].num_blades = 2;
-  v.engn[0].prop_gear_rat = 1;
-  v.power_max = 160;
-  v.MP_max = 29.92f;
-  v.RSC_redline_ENGN = 2700;
-  v.RSC_idlespeed_ENGN = 600;
-  v.crit_alt_prop = 0;
-  v.m_empty = 1500;
-  v.m_max = 2400;
-  v.m_fuel_tot = 300;
-  v.num_tanks = 2;
+  v.engn[0].engn_type                = 0;
+  v.engn[0].prop_type                = 0;
+  v.engn[0].num_blades               = 2;
+  v.engn[0].prop_gear_rat            = 1;
+  v.power_max                        = 160;
+  v.MP_max                           = 29.92f;
+  v.RSC_redline_ENGN                 = 2700;
+  v.RSC_idlespeed_ENGN               = 600;
+  v.crit_alt_prop                    = 0;
+  v.m_empty                          = 1500;
+  v.m_max                            = 2400;
+  v.m_fuel_tot                       = 300;
+  v.num_tanks                        = 2;
   v.tank_rat[0] = v.tank_rat[1] = 0.5f;
-  v.Vso_kts = 48;
-  v.slat_inc = 4;
-  v.rotor_mi_rat = 1;
+  v.Vso_kts                     = 48;
+  v.slat_inc                    = 4;
+  v.rotor_mi_rat                = 1;
   for (float& s : v.engn[0].bladesweep) s = 5;
   wing(0, 0, 0.95f, 0.2f, 0.1f, 4, 0, 0, 0);
-  v.part[0].part_z  = v.cgZ + ft(-2.2f);
+  v.part[0].part_z = v.cgZ + ft(-2.2f);
   wing(0, 8, 5.5f, 1.6f, 1.1f, 8, -0.5f, -0.3f, 0.1f, 2, 5);
   wing(0, 9, 5.5f, 1.6f, 1.1f, 8, 0.5f, -0.3f, 0.1f, 2, 5);
   for (int el = 0; el < 8; el++) {
