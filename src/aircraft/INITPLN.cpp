@@ -622,20 +622,10 @@ void acf_prop_discs(int p) {
 // ===========================================================================
 // [SECTION] Body areas, centroids and inertia
 // ===========================================================================
-// The body record of weapon w, when the weapon record carries one.
-template <class W>
-static const veh_part_struct* weapon_body(const W& wpn) {
-  if constexpr (requires { wpn.part; })
-    return &wpn.part;
-  else
-    return nullptr;
-}
-
 void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* s_frn, float* s_sid, float* s_top,
                    float* x_aero, float* y_aero, float* z_aero, float* swet_tot, float* Jxx_unitmass,
                    float* Jyy_unitmass, float* Jzz_unitmass) {
-  const veh_part_struct* body = is_wpn ? weapon_body(veh[p].wpn[en]) : &veh[p].part[en];
-  if (!body) return;
+  const veh_part_struct* body = is_wpn ? &veh[p].wpn[en].part : &veh[p].part[en];
   // A copy: the measure never changes the record.
   const veh_part_struct b     = *body;
   const int             s_dim = b.s_dim < 0 ? 0 : (b.s_dim > VEH_SECTIONS ? VEH_SECTIONS : b.s_dim);
@@ -743,13 +733,6 @@ static float engine_mass(const veh_struct& v, int type) {
   }
 }
 
-// Body b (56 to 94) is present: its part is, and a nacelle (77 to 84) still has its engine
-// (failure 339 + b is its separation).
-static bool body_here(int p, int b) {
-  if (b >= 77 && b <= 84 && flt[p].fail_stat[339 + b] == FAIL_STAT_FAILED) return false;
-  return veh[p].part[b].part_eq != 0;
-}
-
 static float root_of(float x) { return std::sqrt(std::fmax(x, 0.0f)); }
 
 static void radius_lines(const char* roll, const char* pitch, const char* yaw, float j_roll, float j_pitch, float j_yaw,
@@ -799,7 +782,7 @@ void acf_masses(int p) {
     }
   }
   for (int b = 56; b < VEH_PART; b++) {
-    if (!body_here(p, b)) continue;
+    if (!has_this_body(p, b)) continue;
     veh_part_struct& pt = v.part[b];
     pt.area_frnt = pt.area_side = pt.area_nrml = 0.0f;
     get_MI_S_body(p, b, 0, pt.part_x, pt.part_y, pt.part_z, &pt.area_frnt, &pt.area_side, &pt.area_nrml, &pt.aero_x_os,
@@ -860,15 +843,6 @@ void acf_masses(int p) {
   radius_lines(final_roll, final_pitch, final_yaw, v.Jzz_unitmass, v.Jxx_unitmass, v.Jyy_unitmass, " m.\n", " m.\n\n");
 }
 
-// Weapons' added and present masses, when the weapon record carries them.
-template <class W>
-static float weapon_mass(const W& wpn) {
-  if constexpr (requires { wpn.added_mass + wpn.total_weapon_mass_now; })
-    return wpn.added_mass + wpn.total_weapon_mass_now;
-  else
-    return 0.0f;
-}
-
 void acf_initial_loading(int p) {
   const veh_struct& v = veh[p];
   flt_struct&       f = flt[p];
@@ -889,7 +863,7 @@ void acf_initial_loading(int p) {
 
   float M_w = 0.0f;
   for (int i = 0; i < VEH_WATT; i++)
-    if (v.watt[i].watt_name[0]) M_w += weapon_mass(v.wpn[i]);
+    if (v.watt[i].watt_name[0]) M_w += v.wpn[i].added_mass + v.wpn[i].total_weapon_mass_now;
 
   // Payload: a hull floating at its displaced mass, else half of what the maximum mass leaves.
   const float carried = v.m_fuel_tot + f.m_shift + f.m_jettison + v.m_empty + M_w;
