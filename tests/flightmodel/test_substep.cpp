@@ -284,3 +284,23 @@ TEST_F(SubStep, MassDumpLine) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace flight_test;
+
+TEST(SubStepHeap, AllocatesNothingWithoutTheDump) {
+  reset_globals();
+  some_mass();
+  code_wing(8, 5, 1, 10, 0, 0, 0);
+  code_wing(9, 5, 1, 10, 0, 0, 0);
+  fly(60, 4, 2);
+  set_vel_flight(0);
+  const int64_t before = test_alloc_count();
+  if (before < 0) GTEST_SKIP() << "the sanitizer's allocator is not counted";
+  set_vel_flight(1);
+  EXPECT_EQ(test_alloc_count(), before);
+  reset_globals();
+}
+
+}  // namespace
