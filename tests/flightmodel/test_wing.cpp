@@ -181,6 +181,33 @@ TEST_F(Wing, ElementDump) {
   EXPECT_NE(t.find(want), std::string::npos) << t;
 }
 
+TEST_F(Wing, FailedOrAbsentSurfacesAreSkipped) {
+  code_wing(9, 5, 1, 5, 0, 0, 0);
+  code_wing(41, 1, 0.5f, 2, 1, -1, 0);  // a pylon
+  fly(50, 5, 0);
+  veh[0].num_thrustpoints = 12;  // a count beyond the engine records reads only those there are
+  wing_element_forces();
+  EXPECT_GT(flt[0].wing[9].nrml_force_path, 0);
+  EXPECT_GT(flt[0].wing[41].nrml_force_path, 0);
+  const struct {
+    const char* what;
+    int         fail_id, part_off;
+  } cases[] = {{"wing 1 right failed", 544 + 9, -1}, {"pylon 2 failed", 534 + 41, -1}, {"wing absent", -1, 9}};
+  for (const auto& c : cases) {
+    reset_globals();
+    code_wing(9, 5, 1, 5, 0, 0, 0);
+    code_wing(41, 1, 0.5f, 2, 1, -1, 0);
+    if (c.fail_id >= 0) flt[0].fail_stat[c.fail_id] = FAIL_STAT_FAILED;
+    if (c.part_off >= 0) veh[0].part[c.part_off].part_eq = 0;
+    fly(50, 5, 0);
+    wing_element_forces();
+    const int gone = c.fail_id == 534 + 41 ? 41 : 9, kept = gone == 9 ? 41 : 9;
+    EXPECT_EQ(flt[0].wing[gone].nrml_force_path, 0) << c.what;
+    EXPECT_EQ(flt[0].wing[gone].v_el[0][0], 0) << c.what;
+    EXPECT_GT(flt[0].wing[kept].nrml_force_path, 0) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A wing-only design through the load-time build-up
 // ---------------------------------------------------------------------------
