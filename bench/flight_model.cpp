@@ -42,7 +42,7 @@ void surface(int w, float semilen, float chord, float x, float y, float z, float
   }
   wg.AR = 8, wg.e = 0.85f, wg.al_D_al0 = 0.9f, wg.cl_D_cl0 = 0.93f, wg.cm_D_cm0 = 0.8f;
   wg.alpha_max = 16, wg.slat_effect = 1, wg.spec_wash = 0.5f, wg.delta_fac = 0.1f;
-  wg.dihednow = dihed;
+  wg.dihednow         = dihed;
   flt_wing_struct& fw = flt[0].wing[w];
   fw.sin_act_dihed    = sinf(dihed * con.degtorad);
   fw.cos_act_dihed    = cosf(dihed * con.degtorad);

@@ -63,17 +63,28 @@ void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z) 
 // A source that left a total NaN or infinite would carry it through every
 // later step; take that total as 0 and say which source gave it.
 static void keep_totals_finite(const char* source) {
-  flt_struct&  f         = flt[0];
-  float*       totals[12] = {&f.faxil_aero_acf, &f.fside_aero_acf, &f.fnrml_aero_acf, &f.faxil_gear_acf,
-                             &f.fside_gear_acf, &f.fnrml_gear_acf, &f.faxil_prop_acf, &f.fside_prop_acf,
-                             &f.fnrml_prop_acf, &f.L,              &f.M,              &f.N};
-  const char*  names[12] = {"faxil_aero_acf", "fside_aero_acf", "fnrml_aero_acf", "faxil_gear_acf",
-                            "fside_gear_acf", "fnrml_gear_acf", "faxil_prop_acf", "fside_prop_acf",
-                            "fnrml_prop_acf", "L",              "M",              "N"};
-  for (int i = 0; i < 12; i++) {
-    if (std::isfinite(*totals[i])) continue;
-    xer << "set_vel_flight: " << source << " left " << names[i] << " at " << *totals[i] << "; taken as 0\n";
-    *totals[i] = 0.0f;
+  flt_struct& f = flt[0];
+  const struct {
+    float*      total;
+    const char* name;
+  } totals[] = {
+      {&f.faxil_aero_acf, "faxil_aero_acf"},
+      {&f.fside_aero_acf, "fside_aero_acf"},
+      {&f.fnrml_aero_acf, "fnrml_aero_acf"},
+      {&f.faxil_gear_acf, "faxil_gear_acf"},
+      {&f.fside_gear_acf, "fside_gear_acf"},
+      {&f.fnrml_gear_acf, "fnrml_gear_acf"},
+      {&f.faxil_prop_acf, "faxil_prop_acf"},
+      {&f.fside_prop_acf, "fside_prop_acf"},
+      {&f.fnrml_prop_acf, "fnrml_prop_acf"},
+      {&f.L, "L"},
+      {&f.M, "M"},
+      {&f.N, "N"},
+  };
+  for (const auto& t : totals) {
+    if (std::isfinite(*t.total)) continue;
+    xer << "set_vel_flight: " << source << " left " << t.name << " at " << *t.total << "; taken as 0\n";
+    *t.total = 0.0f;
   }
 }
 
@@ -158,7 +169,8 @@ static void mass_and_inertia() {
   inc_mass_mi(v.m_shift_dx * f.FC_roll, 0.0f, v.m_shift_dz * f.FC_ptch, f.m_shift, "mass shift");
 
   const int tanks = intlim(v.num_tanks, 0, VEH_TANKS);
-  for (int t = 0; t < tanks; t++) inc_mass_mi(v.tank_xyz[t][0], v.tank_xyz[t][1], v.tank_xyz[t][2], f.m_fuel[t], "fuel");
+  for (int t = 0; t < tanks; t++)
+    inc_mass_mi(v.tank_xyz[t][0], v.tank_xyz[t][1], v.tank_xyz[t][2], f.m_fuel[t], "fuel");
 
   const int thrust_points = intlim(v.num_thrustpoints, 0, VEH_ENGN);
   for (int e = 0; e < thrust_points; e++) {
@@ -172,8 +184,8 @@ static void mass_and_inertia() {
     float             dm = wp.added_mass;
     // A weapon flying free no longer rides on the aircraft.
     if (wpn_can_exist(0, w) && !(wp.free_flyer && wp.action_mode)) dm += wp.total_weapon_mass_now;
-    inc_mass_mi(v.watt[w].watt_x - wp.part.part_x, v.watt[w].watt_y - wp.part.part_y,
-                v.watt[w].watt_z - wp.part.part_z, dm, "weapon");
+    inc_mass_mi(v.watt[w].watt_x - wp.part.part_x, v.watt[w].watt_y - wp.part.part_y, v.watt[w].watt_z - wp.part.part_z,
+                dm, "weapon");
   }
 
   f.m_total   = fltmax2(f.m_total, MASS_FLOOR_KG);
@@ -197,8 +209,8 @@ static void linear_accelerations() {
   f.g_side = fltlim((f.fside_prop_acf + f.fside_aero_acf + f.fside_gear_acf) / f.m_total / g, -LOAD_FACTOR_LIMIT,
                     LOAD_FACTOR_LIMIT);
 
-  any_to_wrl(f.g_side * g, f.g_nrml * g, f.g_axil * g, &f.ax, &f.ay, &f.az, f.sin_psi, f.cos_psi, f.sin_the,
-             f.cos_the, f.sin_phi, f.cos_phi);
+  any_to_wrl(f.g_side * g, f.g_nrml * g, f.g_axil * g, &f.ax, &f.ay, &f.az, f.sin_psi, f.cos_psi, f.sin_the, f.cos_the,
+             f.sin_phi, f.cos_phi);
 
   // Gravity toward the planet's centre, below the local frame's origin.
   const float X = (float)f.dob_x;
@@ -248,9 +260,9 @@ static void carried_state() {
   f.P = f.Q = f.R = 0.0f;
   f.Prad = f.Qrad = f.Rrad = 0.0f;
   f.Pdot = f.Qdot = f.Rdot = 0.0f;
-  f.vx = flt[1].vx;
-  f.vy = flt[1].vy;
-  f.vz = flt[1].vz;
+  f.vx                     = flt[1].vx;
+  f.vy                     = flt[1].vy;
+  f.vz                     = flt[1].vz;
 }
 
 static void integrate(float dt) {
@@ -293,7 +305,7 @@ void set_overall_coefficients() {
   flt_struct&       f = flt[0];
 
   // Reference wing: wings and horizontal stabilisers, not fins.
-  int   n = 0;
+  int   n    = 0;
   float Bref = 0.0f, Cref = 0.0f, Sref = 0.0f;
   for (int w = 8; w <= 39; w++) {
     if (!has_this_wing(0, w)) continue;

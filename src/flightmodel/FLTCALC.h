@@ -23,19 +23,19 @@
 constexpr int FM_DOWNWASH_SLOTS = 95;
 
 struct fm_state_struct {
-  float o_A, o_B;                              // alpha, beta of the previous sub-step, degrees (predictor)
-  float o_P, o_Q, o_R;                         // Prad, Qrad, Rrad of the previous sub-step, rad/s
-  float A_use, B_use, P_use, Q_use, R_use;     // predicted values, read only by the cycle dump
-  float btime1, btime2, btime3;                // phases of the tow-wake bumps
-  float running_Rdot;                          // filtered yaw acceleration of the low-speed yaw hold
-  float braking_red;                           // contact: brake reduction
-  float wheel_rotation[10];                    // contact: wheel turn per gear
-  int32_t down[10];                            // contact: gear on the ground
-  float time_last_play, anchor_x, anchor_z;    // contact and water state
-  float ramp_up, prev_len;                     // winch ramp, slung-load line length, m
-  float dx_acf_old, dy_acf_old, dz_acf_old, t_acf_old;  // catapult
-  float downwash_from[FM_DOWNWASH_SLOTS];      // per wing slot, the downwash it shed this sub-step
-                                               // (zeroed before the element loop, read after it)
+  float   o_A, o_B;                                       // alpha, beta of the previous sub-step, degrees (predictor)
+  float   o_P, o_Q, o_R;                                  // Prad, Qrad, Rrad of the previous sub-step, rad/s
+  float   A_use, B_use, P_use, Q_use, R_use;              // predicted values, read only by the cycle dump
+  float   btime1, btime2, btime3;                         // phases of the tow-wake bumps
+  float   running_Rdot;                                   // filtered yaw acceleration of the low-speed yaw hold
+  float   braking_red;                                    // contact: brake reduction
+  float   wheel_rotation[10];                             // contact: wheel turn per gear
+  int32_t down[10];                                       // contact: gear on the ground
+  float   time_last_play, anchor_x, anchor_z;             // contact and water state
+  float   ramp_up, prev_len;                              // winch ramp, slung-load line length, m
+  float   dx_acf_old, dy_acf_old, dz_acf_old, t_acf_old;  // catapult
+  float   downwash_from[FM_DOWNWASH_SLOTS];               // per wing slot, the downwash it shed this sub-step
+                                                          // (zeroed before the element loop, read after it)
 };
 extern fm_state_struct fms;
 
@@ -103,22 +103,21 @@ void wing_element_forces();
 // (Fco_supersonic), turned by del_dir. modcl, modcd, modcm are the control
 // increments (0 for blades). Returns the element's lift coefficient before
 // the turn.
-float F_el_force(float modcl, float modcd, float modcm, float* lift, float* drag, float* momt, int en, int el,
-                 int bld);
+float F_el_force(float modcl, float modcd, float modcm, float* lift, float* drag, float* momt, int en, int el, int bld);
 
 // Section coefficients below Mach 1: the four airfoil tables read once per
 // distinct name, blended by Reynolds number and along the span, then ground
 // effect, compressibility (Mach taken at most 0.85), induced drag, the
 // finite-wing ratios, drag divergence above drag_div - 0.2 |cl|, the delta
 // wing's moment and ice. cd is never negative.
-void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd,
-                  float* cm, int en, int el, int bld);
+void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
+                  int en, int el, int bld);
 
 // Section coefficients from Mach 1 (Mach taken within 1.1..3.0): the thin
 // double wedge of thickness trat by linear supersonic theory, plus 0.0046
 // skin friction; cm = -0.24 cl; then the increments.
-void Fco_supersonic(float trat, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd,
-                    float* cm, int en, int el, int bld);
+void Fco_supersonic(float trat, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
+                    int en, int el, int bld);
 
 // cl, cd, cm of table [RT][Re] of veh[0].afl[en] at alpha (degrees), read
 // at the finite-wing and slat-reduced angle, and flt[0].wing[en].stalled.
@@ -131,8 +130,18 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int en, in
 // ---------------------------------------------------------------------------
 // Control kinds of set_con_eff (the chord codes of control_crat).
 enum {
-  CON_AIL1 = 1, CON_AIL2 = 2, CON_SPO1 = 3, CON_SPO2 = 4, CON_YAWB = 5, CON_ELV1 = 6, CON_RUD1 = 7,
-  CON_RUD2 = 8, CON_FLA1 = 9, CON_FLA2 = 10, CON_SBRK = 12, CON_ELV2 = 24,
+  CON_AIL1 = 1,
+  CON_AIL2 = 2,
+  CON_SPO1 = 3,
+  CON_SPO2 = 4,
+  CON_YAWB = 5,
+  CON_ELV1 = 6,
+  CON_RUD1 = 7,
+  CON_RUD2 = 8,
+  CON_FLA1 = 9,
+  CON_FLA2 = 10,
+  CON_SBRK = 12,
+  CON_ELV2 = 24,
 };
 
 // Adds to the four totals the angle-of-attack (degrees) and lift, drag and
@@ -141,8 +150,8 @@ enum {
 // kind. is_end is 1 for the ailerons and the drag rudder (their effect
 // scales with al_D_al0 squared). A flap whose design's last detent is 0
 // degrees gives nothing unless it has come off.
-void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, float* cl_inc_tot,
-                 float* cd_inc_tot, float* cm_inc_tot, int is_end);
+void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, float* cl_inc_tot, float* cd_inc_tot,
+                 float* cm_inc_tot, int is_end);
 
 // Flap effectiveness at def_deg: odd in the angle, through 0 at 0, 0.7 at
 // 20, 0.8 at 45 and 1.0 from 90 degrees, linear in between.

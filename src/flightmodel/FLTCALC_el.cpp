@@ -90,8 +90,8 @@ static float by_reynolds(float lo_val, float hi_val, float re_lo, float re_hi, f
   return interp(re_lo, lo_val, re_hi, hi_val, re);
 }
 
-void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd,
-                  float* cm, int en, int el, int bld) {
+void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
+                  int en, int el, int bld) {
   const veh_wing_struct& vw = veh[0].wing[en];
   const afl_struct&      a  = veh[0].afl[en];
   const flt_wing_struct& fw = flt[0].wing[en];
@@ -180,8 +180,8 @@ void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float mo
   *cm = c_m;
 }
 
-void Fco_supersonic(float trat, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd,
-                    float* cm, int en, int el, int bld) {
+void Fco_supersonic(float trat, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
+                    int en, int el, int bld) {
   const float M     = fltlim(Mach, 1.1f, 3.0f);
   const float alpha = flt[0].wing[en].alpha_el[el][bld];
   const float wedge = con.radtodeg * atanf(trat);  // half-angle of the double wedge, degrees
@@ -223,8 +223,8 @@ float F_el_force(float modcl, float modcd, float modcm, float* lift, float* drag
     Fco_supersonic(trat, Mach, modcl, modcd, modcm, &cl, &cd, &cm, en, el, bld);
 
   // The section's lift and drag, turned into the element's force directions.
-  const float d      = fw.del_dir[el][bld] * con.degtorad;
-  const float sd     = sinf(d), cd_ = cosf(d);
+  const float d  = fw.del_dir[el][bld] * con.degtorad;
+  const float sd = sinf(d), cd_ = cosf(d);
   const float new_cl = cl * cd_ + cd * sd;
   const float new_cd = cd * cd_ - cl * sd;
   const float new_cm = cm;
@@ -290,28 +290,33 @@ float flap_cl_rat(float def_deg) {
 // Multiplier of the control effect by the design's setting 0 to 3.
 static float con_smooth_mult(int setting) {
   switch (setting) {
-    case 0: return 0.7f;
-    case 1: return 0.85f;
-    case 2: return 1.0f;
-    case 3: return 1.5f;
-    default: return 1.0f;
+    case 0:
+      return 0.7f;
+    case 1:
+      return 0.85f;
+    case 2:
+      return 1.0f;
+    case 3:
+      return 1.5f;
+    default:
+      return 1.0f;
   }
 }
 
-void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, float* cl_inc_tot,
-                 float* cd_inc_tot, float* cm_inc_tot, int is_end) {
+void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, float* cl_inc_tot, float* cd_inc_tot,
+                 float* cm_inc_tot, int is_end) {
   if (!(flt_abs(def) > 0.0f)) return;
   const veh_struct&      v  = veh[0];
   const veh_wing_struct& vw = v.wing[en];
   const afl_struct&      a  = v.afl[en];
 
-  const float crat  = control_crat(0, en, (float)el, con_type);
-  const float m     = con_smooth_mult(v.con_smooth);
-  const float k     = is_end == 1 ? vw.al_D_al0 * vw.al_D_al0 : vw.al_D_al0;
-  const float slope = (a.clM[0][0] + a.clM[0][1] + a.clM[1][0] + a.clM[1][1]) * 0.25f * k;  // per degree
+  const float crat    = control_crat(0, en, (float)el, con_type);
+  const float m       = con_smooth_mult(v.con_smooth);
+  const float k       = is_end == 1 ? vw.al_D_al0 * vw.al_D_al0 : vw.al_D_al0;
+  const float slope   = (a.clM[0][0] + a.clM[0][1] + a.clM[1][0] + a.clM[1][1]) * 0.25f * k;  // per degree
   const float sin_def = sinf(flt_abs(def) * con.degtorad);
 
-  float al = 0.0f, cl = 0.0f, cd = 0.0f, cm = 0.0f;
+  float      al = 0.0f, cl = 0.0f, cd = 0.0f, cm = 0.0f;
   const bool centre_line = en == 18 || en == 19;
   switch (con_type) {
     case CON_YAWB:
@@ -366,7 +371,8 @@ void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, flo
       cm            = r * (set1 ? v.fla1_cm : v.fla2_cm) * k;
       break;
     }
-    default: return;
+    default:
+      return;
   }
   *al_inc_tot += al;
   *cl_inc_tot += cl;

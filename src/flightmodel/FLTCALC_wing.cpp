@@ -33,8 +33,9 @@ void set_blown_flap_rat() {
 // its position from the centre of gravity.
 static void dump_element_header(int w, int el, float x, float y, float z) {
   const std::string rule74(74, '\xA5'), rule100(100, '\xA5');
-  cyc << "\n" << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + w] << " ELEMENT #" << std::setw(2) << el + 1
-      << rule74 << "\n" << rule100 << "\n";
+  cyc << "\n"
+      << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + w] << " ELEMENT #" << std::setw(2) << el + 1 << rule74 << "\n"
+      << rule100 << "\n";
   cyc << "\telement x=";
   fm_num(cyc, x, 7, 2);
   cyc << " m, pos right from CG\n\telement y=";
@@ -59,8 +60,8 @@ static void add_slipstreams(const flt_wing_struct& fw, float dihednow, float x, 
     if (!(flt_abs(DV) > 0.01f)) continue;
 
     // Slipstream along the disc's axis, tilted by its cyclic.
-    const float sig = f.engn[e].side_disc_cyclic * con.degtorad;
-    const float tau = f.engn[e].vert_disc_cyclic * con.degtorad;
+    const float sig   = f.engn[e].side_disc_cyclic * con.degtorad;
+    const float tau   = f.engn[e].vert_disc_cyclic * con.degtorad;
     const float washx = -DV * sinf(sig), washy = -DV * cosf(sig) * sinf(tau), washz = DV * cosf(sig) * cosf(tau);
 
     const float gx = x - f.engn[e].XYZ[0], gy = y - f.engn[e].XYZ[1], gz = z - f.engn[e].XYZ[2];
@@ -69,12 +70,11 @@ static void add_slipstreams(const flt_wing_struct& fw, float dihednow, float x, 
     // No flow through the disc: no axis for the slipstream to follow.
     if (!(was > 0.0f)) continue;
     const float nx = gy * wz - gz * wy, ny = gz * wx - gx * wz, nz = gx * wy - gy * wx;
-    const float d  = sqrtf(nx * nx + ny * ny + nz * nz) / was;  // distance from the slipstream's axis
-    const float R  = v.wing[e].semilen_SEG;                      // the blade's length
+    const float d = sqrtf(nx * nx + ny * ny + nz * nz) / was;  // distance from the slipstream's axis
+    const float R = v.wing[e].semilen_SEG;                     // the blade's length
 
     // Only elements downstream of the disc (a zero counts as positive).
-    const bool downstream =
-        flt_abs(gz) > flt_abs(gy) ? (gz >= 0.0f) == (wz >= 0.0f) : (gy >= 0.0f) == (wy >= 0.0f);
+    const bool downstream = flt_abs(gz) > flt_abs(gy) ? (gz >= 0.0f) == (wz >= 0.0f) : (gy >= 0.0f) == (wy >= 0.0f);
     if (!downstream || !(d < R)) continue;
 
     // Full speed out to three quarters of the radius, half at the edge.
@@ -87,7 +87,7 @@ static void add_slipstreams(const flt_wing_struct& fw, float dihednow, float x, 
     const float s   = geo > 0.0f ? fltmin2(d / geo, 1.0f) : 0.0f;
     const float t   = geo * cosf(asinf(s)) / was;
     const float rx = gx - wx * t, ry = gy - wy * t;
-    const float D  = flt_abs(dihednow);
+    const float D = flt_abs(dihednow);
     if (D < 45.0f || D > 135.0f) {
       if (rx * fw.cos_act_dihed > 0.0f) q = -q;
     } else if (ry * fw.sin_act_dihed > 0.0f) {
@@ -138,7 +138,7 @@ void wing_element_forces() {
       const float Vp = sqrtf(wx * wx + wy * wy + wz * wz) * fs;
 
       // 4. Geometric angle of the element.
-      const float g = vw.incnow + vw.incidence[el] + a * fw.cos_act_dihed - b * fw.sin_act_dihed * vw.lat_sign;
+      const float g     = vw.incnow + vw.incidence[el] + a * fw.cos_act_dihed - b * fw.sin_act_dihed * vw.lat_sign;
       fw.del_dir[el][0] = -g;
 
       // 5. The aircraft's rotation.
@@ -193,8 +193,8 @@ void wing_element_forces() {
       const float CL = F_el_force(mod_cl, mod_cd, mod_cm, &lift, &drag, &momt, w, el, 0);
       fw.nrml_force_path += lift;
       fw.axil_force_path += drag;
-      const float S  = -lift * fw.sin_act_dihed * vw.lat_sign;
-      const float Lf = lift * fw.cos_act_dihed;
+      const float S          = -lift * fw.sin_act_dihed * vw.lat_sign;
+      const float Lf         = lift * fw.cos_act_dihed;
       fw.force_XYZ[0][el][0] = S;
       fw.force_XYZ[0][el][1] = Lf;
       fw.force_XYZ[0][el][2] = drag;

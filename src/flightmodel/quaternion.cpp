@@ -26,10 +26,10 @@ void mul_quat(const float* a, const float* b, float* out) {
   const float x = a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2];
   const float y = a[0] * b[2] - a[1] * b[3] + a[2] * b[0] + a[3] * b[1];
   const float z = a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0];
-  out[0] = w;
-  out[1] = x;
-  out[2] = y;
-  out[3] = z;
+  out[0]        = w;
+  out[1]        = x;
+  out[2]        = y;
+  out[3]        = z;
 }
 
 void quat_to_euler(float* q, float* psi, float* the, float* phi) {
@@ -40,11 +40,11 @@ void quat_to_euler(float* q, float* psi, float* the, float* phi) {
     q[1] = q[2] = q[3] = 0.0f;
   }
   const float q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];
-  const float A  = q0 * q0 + q1 * q1 - q2 * q2 - q3 * q3;
-  const float B  = 2.0f * (q0 * q3 + q1 * q2);
-  float       S  = 2.0f * (q1 * q3 - q0 * q2);
-  const float D  = 2.0f * (q0 * q1 + q2 * q3);
-  const float E  = q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3;
+  const float A = q0 * q0 + q1 * q1 - q2 * q2 - q3 * q3;
+  const float B = 2.0f * (q0 * q3 + q1 * q2);
+  float       S = 2.0f * (q1 * q3 - q0 * q2);
+  const float D = 2.0f * (q0 * q1 + q2 * q3);
+  const float E = q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3;
 
   const float k = sqrtf(1.0f / (q0 * q0 + q1 * q1 + q2 * q2 + q3 * q3));
   for (int i = 0; i < 4; i++) q[i] *= k;

@@ -15,6 +15,5 @@ public:
   // (x_acf, y_acf, z_acf) in aircraft axes, returned in aircraft axes (m/s).
   // In still air it is the aircraft's own velocity (flt[0].vx, vy, vz),
   // reversed and turned by its attitude, the same at every point.
-  void ret_wind_acf(float x_acf, float y_acf, float z_acf, float* wind_x_acf, float* wind_y_acf,
-                    float* wind_z_acf);
+  void ret_wind_acf(float x_acf, float y_acf, float z_acf, float* wind_x_acf, float* wind_y_acf, float* wind_z_acf);
 };

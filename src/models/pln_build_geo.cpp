@@ -14,28 +14,52 @@ static float wing_chord(const veh_wing_struct& w, float x) {
   return w.Croot + (w.Ctip - w.Croot) * x / (float)w.els;
 }
 
+// Each control's extent on the wing and its chord ratios at the two ends.
+struct crat_row {
+  int   code;
+  float veh_wing_struct::*elR;
+  float veh_wing_struct::*elT;
+  float veh_stored_struct::*cratR;
+  float veh_stored_struct::*cratT;
+};
+static const crat_row crat_rows[] = {
+    {1, &veh_wing_struct::ail1_elR, &veh_wing_struct::ail1_elT, &veh_stored_struct::ail1_cratR,
+     &veh_stored_struct::ail1_cratT},
+    {2, &veh_wing_struct::ail2_elR, &veh_wing_struct::ail2_elT, &veh_stored_struct::ail2_cratR,
+     &veh_stored_struct::ail2_cratT},
+    {3, &veh_wing_struct::spo1_elR, &veh_wing_struct::spo1_elT, &veh_stored_struct::spo1_cratR,
+     &veh_stored_struct::spo1_cratT},
+    {4, &veh_wing_struct::spo2_elR, &veh_wing_struct::spo2_elT, &veh_stored_struct::spo2_cratR,
+     &veh_stored_struct::spo2_cratT},
+    {5, &veh_wing_struct::yawb_elR, &veh_wing_struct::yawb_elT, &veh_stored_struct::yawb_cratR,
+     &veh_stored_struct::yawb_cratT},
+    {6, &veh_wing_struct::elv1_elR, &veh_wing_struct::elv1_elT, &veh_stored_struct::elv1_cratR,
+     &veh_stored_struct::elv1_cratT},
+    {7, &veh_wing_struct::rud1_elR, &veh_wing_struct::rud1_elT, &veh_stored_struct::rud1_cratR,
+     &veh_stored_struct::rud1_cratT},
+    {8, &veh_wing_struct::rud2_elR, &veh_wing_struct::rud2_elT, &veh_stored_struct::rud2_cratR,
+     &veh_stored_struct::rud2_cratT},
+    {9, &veh_wing_struct::fla1_elR, &veh_wing_struct::fla1_elT, &veh_stored_struct::fla1_cratR,
+     &veh_stored_struct::fla1_cratT},
+    {10, &veh_wing_struct::fla2_elR, &veh_wing_struct::fla2_elT, &veh_stored_struct::fla2_cratR,
+     &veh_stored_struct::fla2_cratT},
+    {12, &veh_wing_struct::sbrk_elR, &veh_wing_struct::sbrk_elT, &veh_stored_struct::sbrk_cratR,
+     &veh_stored_struct::sbrk_cratT},
+    {24, &veh_wing_struct::elv2_elR, &veh_wing_struct::elv2_elT, &veh_stored_struct::elv2_cratR,
+     &veh_stored_struct::elv2_cratT},
+};
+
 float control_crat(int p, int en, float el, int control) {
-  const veh_struct&      v = veh[p];
-  const veh_wing_struct& w = v.wing[en];
-  float elR = 0.0f, elT = 0.0f, cratR = 0.0f, cratT = 0.0f;
-  switch (control) {
-    case 1:  elR = w.ail1_elR; elT = w.ail1_elT; cratR = v.ail1_cratR; cratT = v.ail1_cratT; break;
-    case 2:  elR = w.ail2_elR; elT = w.ail2_elT; cratR = v.ail2_cratR; cratT = v.ail2_cratT; break;
-    case 3:  elR = w.spo1_elR; elT = w.spo1_elT; cratR = v.spo1_cratR; cratT = v.spo1_cratT; break;
-    case 4:  elR = w.spo2_elR; elT = w.spo2_elT; cratR = v.spo2_cratR; cratT = v.spo2_cratT; break;
-    case 5:  elR = w.yawb_elR; elT = w.yawb_elT; cratR = v.yawb_cratR; cratT = v.yawb_cratT; break;
-    case 6:  elR = w.elv1_elR; elT = w.elv1_elT; cratR = v.elv1_cratR; cratT = v.elv1_cratT; break;
-    case 7:  elR = w.rud1_elR; elT = w.rud1_elT; cratR = v.rud1_cratR; cratT = v.rud1_cratT; break;
-    case 8:  elR = w.rud2_elR; elT = w.rud2_elT; cratR = v.rud2_cratR; cratT = v.rud2_cratT; break;
-    case 9:  elR = w.fla1_elR; elT = w.fla1_elT; cratR = v.fla1_cratR; cratT = v.fla1_cratT; break;
-    case 10: elR = w.fla2_elR; elT = w.fla2_elT; cratR = v.fla2_cratR; cratT = v.fla2_cratT; break;
-    case 12: elR = w.sbrk_elR; elT = w.sbrk_elT; cratR = v.sbrk_cratR; cratT = v.sbrk_cratT; break;
-    case 24: elR = w.elv2_elR; elT = w.elv2_elT; cratR = v.elv2_cratR; cratT = v.elv2_cratT; break;
-    default: return 0.0f;
-  }
-  const float cR = wing_chord(w, elR) * cratR;
-  const float cT = wing_chord(w, elT) * cratT;
-  const float c  = elR == elT ? (cR + cT) * 0.5f : cR + (cT - cR) * (el - elR) / (elT - elR);
+  const veh_struct&      v   = veh[p];
+  const veh_wing_struct& w   = v.wing[en];
+  const crat_row*        row = nullptr;
+  for (const crat_row& r : crat_rows)
+    if (r.code == control) row = &r;
+  if (!row) return 0.0f;
+  const float elR = w.*row->elR, elT = w.*row->elT;
+  const float cR    = wing_chord(w, elR) * (v.*row->cratR);
+  const float cT    = wing_chord(w, elT) * (v.*row->cratT);
+  const float c     = elR == elT ? (cR + cT) * 0.5f : cR + (cT - cR) * (el - elR) / (elT - elR);
   const float chord = wing_chord(w, el);
   if (chord == 0.0f) return 0.0f;  // no wing there to take a share of
   return c / chord;

@@ -37,22 +37,22 @@ inline void reset_globals() {
     clear_acf(p);
     clear_flt(p);
   }
-  fms               = fm_state_struct{};
-  mnw.cyc_out       = 0;
-  mnw.damp_rat[0]   = mnw.damp_rat[1] = mnw.damp_rat[2] = 0.0f;
-  mnw.prd_FM        = 0.01f;
-  mnw.totl_time     = 100.0f;
-  msc.crash_damp_timeout = 0.0f;
-  stg.car_inprog    = 0;
-  stg.chute_on      = 0;
-  stg.chute_deploy_rat = 0.0f;
-  con.lcl_r_met     = RHO;
-  con.lcl_a         = SOUND;
-  con.planet_mu_air = MU;
-  con.lcl_g         = G_LCL;
-  con.lcl_sig       = 1.0f;
-  con.planet_rad    = 6378145.0f;
-  flt_struct& f = flt[0];
+  fms             = fm_state_struct{};
+  mnw.cyc_out     = 0;
+  mnw.damp_rat[0] = mnw.damp_rat[1] = mnw.damp_rat[2] = 0.0f;
+  mnw.prd_FM                                          = 0.01f;
+  mnw.totl_time                                       = 100.0f;
+  msc.crash_damp_timeout                              = 0.0f;
+  stg.car_inprog                                      = 0;
+  stg.chute_on                                        = 0;
+  stg.chute_deploy_rat                                = 0.0f;
+  con.lcl_r_met                                       = RHO;
+  con.lcl_a                                           = SOUND;
+  con.planet_mu_air                                   = MU;
+  con.lcl_g                                           = G_LCL;
+  con.lcl_sig                                         = 1.0f;
+  con.planet_rad                                      = 6378145.0f;
+  flt_struct& f                                       = flt[0];
   f.cos_psi = f.cos_the = f.cos_phi = f.cos_alph = f.cos_beta = 1.0f;
   test_alerts().clear();
 }
@@ -104,17 +104,17 @@ inline void code_wing(int w, float semilen, float chord, int els, float x, float
     wg.mac[el]  = chord;
     wg.el_s[el] = chord * semilen / els;
   }
-  wg.AR = 10.0f;
-  wg.e  = 1.0f;
+  wg.AR       = 10.0f;
+  wg.e        = 1.0f;
   wg.al_D_al0 = wg.cl_D_cl0 = wg.cm_D_cm0 = 1.0f;
-  wg.alpha_max   = 15.0f;
-  wg.slat_effect = 1.0f;
+  wg.alpha_max                            = 15.0f;
+  wg.slat_effect                          = 1.0f;
   wg.dihed1 = wg.dihednow = dihed;
-  flt_wing_struct& fw = flt[0].wing[w];
-  fw.sin_act_dihed    = sinf(dihed * con.degtorad);
-  fw.cos_act_dihed    = cosf(dihed * con.degtorad);
-  fw.sin_act_sweep    = 0.0f;
-  fw.cos_act_sweep    = 1.0f;
+  flt_wing_struct& fw     = flt[0].wing[w];
+  fw.sin_act_dihed        = sinf(dihed * con.degtorad);
+  fw.cos_act_dihed        = cosf(dihed * con.degtorad);
+  fw.sin_act_sweep        = 0.0f;
+  fw.cos_act_sweep        = 1.0f;
   for (float& q : fw.Q_centroid_loc) q = 1.0f;
   fw.CL_grndeffect = fw.CD_grndeffect = fw.wash_grndeffect = 1.0f;
   linear_foil(w, 0.1f, 0.01f, 0.0f);
@@ -124,24 +124,24 @@ inline void code_wing(int w, float semilen, float chord, int els, float x, float
 // in still air; dynamic pressure and Mach to match. Every blade station at full dynamic
 // pressure, out of ground effect.
 inline void fly(float V, float alpha_deg, float beta_deg) {
-  flt_struct& f  = flt[0];
-  const float a  = alpha_deg * con.degtorad, b = beta_deg * con.degtorad;
+  flt_struct& f = flt[0];
+  const float a = alpha_deg * con.degtorad, b = beta_deg * con.degtorad;
   const float ax = V * sinf(b), ay = V * sinf(a) * cosf(b), az = V * cosf(a) * cosf(b);
-  f.vx = -ax;
-  f.vy = -ay;
-  f.vz = -az;
+  f.vx            = -ax;
+  f.vy            = -ay;
+  f.vz            = -az;
   f.vx_air_on_acf = ax;
   f.vy_air_on_acf = ay;
   f.vz_air_on_acf = az;
-  f.alpha    = alpha_deg;
-  f.beta     = beta_deg;
-  f.sin_alph = sinf(a);
-  f.cos_alph = cosf(a);
-  f.sin_beta = sinf(b);
-  f.cos_beta = cosf(b);
-  f.AV_msc   = V;
-  f.Mach     = V / SOUND;
-  f.Qstatic  = 0.5f * RHO * V * V;
+  f.alpha         = alpha_deg;
+  f.beta          = beta_deg;
+  f.sin_alph      = sinf(a);
+  f.cos_alph      = cosf(a);
+  f.sin_beta      = sinf(b);
+  f.cos_beta      = cosf(b);
+  f.AV_msc        = V;
+  f.Mach          = V / SOUND;
+  f.Qstatic       = 0.5f * RHO * V * V;
   for (int w = 0; w < FLT_WING_COUNT; w++) {
     flt_wing_struct& fw = f.wing[w];
     for (float& q : fw.Q_centroid_loc) q = 1.0f;
@@ -164,9 +164,9 @@ public:
   ~StreamCapture() { mStream.rdbuf(mOld); }
   std::string text() const { return mBuf.str(); }
   int         lines() const {
-    const std::string t = text();
-    int               n = 0;
-    for (char c : t) n += c == '\n';
+            const std::string t = text();
+            int               n = 0;
+            for (char c : t) n += c == '\n';
     return n;
   }
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "flightmodel/FLTCALC.h"
 #include "flight_test_support.h"
+#include "flightmodel/FLTCALC.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ TEST_F(Element, LookupReadsTheRightRows) {
   code_wing(9, 5, 1, 5, 0, 0, 0);
   row_foil(9);
   for (const RowCase& c : cases) {
-    veh[0].wing[9].al_D_al0             = c.al_D_al0;
-    flt[0].wing[9].Q_centroid_loc[2]    = c.Q;
-    veh[0].afl[9].clM[1][0]             = c.clM;
-    veh[0].afl[9].clB[1][0]             = c.clB;
+    veh[0].wing[9].al_D_al0          = c.al_D_al0;
+    flt[0].wing[9].Q_centroid_loc[2] = c.Q;
+    veh[0].afl[9].clM[1][0]          = c.clM;
+    veh[0].afl[9].clB[1][0]          = c.clB;
     float cl, cd, cm;
     subsonic_co_lookup(c.alpha, &cl, &cd, &cm, 9, 1, 0, 3, 2);
     EXPECT_NEAR(cl, c.row, 2e-3) << c.what;
@@ -82,9 +82,9 @@ TEST_F(Element, SlatsAndStall) {
   EXPECT_EQ(flt[0].wing[9].stalled, 0);
   // A full slat of effect 2 reads the table at half the angle, doubles the
   // lift and the stall angle.
-  veh[0].wing[9].slat[1]         = 1;
-  veh[0].wing[9].slat_effect     = 2;
-  flt[0].slat_rat                = 1;
+  veh[0].wing[9].slat[1]     = 1;
+  veh[0].wing[9].slat_effect = 2;
+  flt[0].slat_rat            = 1;
   subsonic_co_lookup(20, &cl, &cd, &cm, 9, 0, 0, 1, 0);
   EXPECT_NEAR(cd, 460, 1e-3);
   EXPECT_NEAR(cl, 920, 1e-3);
@@ -107,7 +107,7 @@ TEST_F(Element, EqualNamesReadOneTable) {
   afl_struct& a = veh[0].afl[9];
   for (int i = 0; i < AFL_ROWS; i++) a.cl[0][1][i] = a.cl[1][0][i] = a.cl[1][1][i] = NaN;
   flt[0].wing[9].alpha_el[0][0] = 5;
-  const Coef slow = subsonic(10, 0.03f);
+  const Coef slow               = subsonic(10, 0.03f);
   EXPECT_NEAR(slow.cl, 0.5f / std::sqrt(1 - 0.03f * 0.03f), 1e-5);
   veh[0].wing[9].mac[0] = 20;  // another Reynolds number: the same table
   EXPECT_FLOAT_EQ(subsonic(10, 0.03f).cl, slow.cl);
@@ -134,10 +134,8 @@ TEST_F(Element, ReynoldsNumberBlendsAndClamps) {
     }
   }
   const float v = 50, M = v / SOUND;
-  const float per_mac = RHO * v / MU / 1e6f;  // Reynolds number (millions) per metre of chord
-  const struct {
-    float Re, table_cl;
-  } cases[] = {{0.5f, 1}, {1, 1}, {2, 1.5f}, {3, 2}, {10, 2}};
+  const float per_mac                          = RHO * v / MU / 1e6f;  // Reynolds number (millions) per metre of chord
+  const struct { float Re, table_cl; } cases[] = {{0.5f, 1}, {1, 1}, {2, 1.5f}, {3, 2}, {10, 2}};
   for (const auto& c : cases) {
     wg.mac[0] = c.Re / per_mac;
     EXPECT_NEAR(subsonic(v, M).cl, c.table_cl / std::sqrt(1 - M * M), 1e-4) << c.Re;
@@ -185,11 +183,11 @@ TEST_F(Element, GroundEffectSideslipAndMachLimits) {
   EXPECT_EQ(at99.cd, at85.cd);
   fw.alpha_el[0][0] = 2;
   float lift, drag, momt;
-  fw.v_el[0][0]     = 0.99f * SOUND;
+  fw.v_el[0][0] = 0.99f * SOUND;
   EXPECT_EQ(F_el_force(0, 0, 0, &lift, &drag, &momt, 9, 0, 0), subsonic(0.99f * SOUND, 0.85f).cl);
   veh[0].afl[9].t_rat[0] = veh[0].afl[9].t_rat[1] = 0;
-  fw.v_el[0][0]                                    = SOUND;
-  const float th                                   = 2 * (float)M_PI / 180;
+  fw.v_el[0][0]                                   = SOUND;
+  const float th                                  = 2 * (float)M_PI / 180;
   EXPECT_NEAR(F_el_force(0, 0, 0, &lift, &drag, &momt, 9, 0, 0), 4 * th * std::cos(th) / std::sqrt(0.21f), 1e-5);
 }
 
@@ -259,7 +257,8 @@ TEST_F(Element, ForceTurnedAndDumped) {
 TEST_F(Element, FlapEffectiveness) {
   const struct {
     float def, want;
-  } cases[] = {{0, 0}, {10, 0.35f}, {20, 0.7f}, {-30, -0.74f}, {45, 0.8f}, {67.5f, 0.9f}, {90, 1}, {120, 1}, {-200, -1}};
+  } cases[] = {{0, 0},        {10, 0.35f}, {20, 0.7f}, {-30, -0.74f}, {45, 0.8f},
+               {67.5f, 0.9f}, {90, 1},     {120, 1},   {-200, -1}};
   for (const auto& c : cases) EXPECT_NEAR(flap_cl_rat(c.def), c.want, 1e-6) << c.def;
 }
 
@@ -281,8 +280,8 @@ protected:
       veh[0].wing[w].al_D_al0 = 0.8f;
       // Every control a quarter of the chord, along the whole span.
       veh_wing_struct& wg = veh[0].wing[w];
-      for (float* e : {&wg.ail1_elT, &wg.ail2_elT, &wg.spo1_elT, &wg.spo2_elT, &wg.yawb_elT, &wg.elv1_elT,
-                       &wg.elv2_elT, &wg.rud1_elT, &wg.rud2_elT, &wg.fla1_elT, &wg.fla2_elT, &wg.sbrk_elT})
+      for (float* e : {&wg.ail1_elT, &wg.ail2_elT, &wg.spo1_elT, &wg.spo2_elT, &wg.yawb_elT, &wg.elv1_elT, &wg.elv2_elT,
+                       &wg.rud1_elT, &wg.rud2_elT, &wg.fla1_elT, &wg.fla2_elT, &wg.sbrk_elT})
         *e = 10;
     }
     veh_struct& v = veh[0];

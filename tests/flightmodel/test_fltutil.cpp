@@ -68,7 +68,7 @@ Angles angles(float psi, float the, float phi) {
 }
 
 TEST(Axes, HeadingQuarterTurnAndIdentity) {
-  float       x, y, z;
+  float        x, y, z;
   const Angles a = angles(90, 0, 0);
   wrl_to_any(1, 0, 0, &x, &y, &z, a.sp, a.cp, a.st, a.ct, a.sf, a.cf);
   EXPECT_NEAR(x, 0, 1e-6);
@@ -93,7 +93,7 @@ TEST(Axes, RoundTripsAtRandomAttitudes) {
   std::mt19937                          rng(7);
   std::uniform_real_distribution<float> ang(-180, 180), val(-100, 100);
   for (int i = 0; i < 500; i++) {
-    const Angles a = angles(ang(rng), ang(rng) / 2, ang(rng));
+    const Angles a    = angles(ang(rng), ang(rng) / 2, ang(rng));
     const float  v[3] = {val(rng), val(rng), val(rng)};
     float        b[3], w[3];
     wrl_to_any(v[0], v[1], v[2], &b[0], &b[1], &b[2], a.sp, a.cp, a.st, a.ct, a.sf, a.cf);

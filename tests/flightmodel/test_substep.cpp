@@ -8,8 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include "flightmodel/FLTCALC.h"
 #include "flight_test_support.h"
+#include "flightmodel/FLTCALC.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(SubStep, ZeroForcesLeaveOnlyGravity) {
 // factors: its moments, and the angular accelerations they give.
 TEST_F(SubStep, OffsetMassMomentsAndAngularAccelerations) {
   some_mass(1000);
-  veh[0].num_tanks     = 1;
+  veh[0].num_tanks      = 1;
   veh[0].tank_xyz[0][0] = 1;
   veh[0].tank_xyz[0][1] = 0.5f;
   veh[0].tank_xyz[0][2] = 2;
@@ -77,9 +77,9 @@ TEST_F(SubStep, OffsetMassMomentsAndAngularAccelerations) {
   flt[0].P        = 2;
   flt[0].Q        = 3;
   flt[0].R        = 4;
-  mnw.damp_rat[0] = 0.5f;  // pitch
-  mnw.damp_rat[1] = 0.25f; // roll
-  mnw.damp_rat[2] = 2;     // yaw
+  mnw.damp_rat[0] = 0.5f;   // pitch
+  mnw.damp_rat[1] = 0.25f;  // roll
+  mnw.damp_rat[2] = 2;      // yaw
   set_vel_flight(0);
   EXPECT_FLOAT_EQ(flt[0].Pdot, -(4 * 10 + 2) * 0.25f);
   EXPECT_FLOAT_EQ(flt[0].Qdot, -(6 * -4 + 3) * 0.5f);
@@ -197,10 +197,10 @@ TEST_F(SubStep, CrashAndChuteDamping) {
   }
   reset_globals();
   some_mass();
-  veh[0].chute_area        = 5;
-  stg.chute_on             = 1;
-  stg.chute_deploy_rat     = 0.5f;
-  flt[0].R                 = 10;
+  veh[0].chute_area    = 5;
+  stg.chute_on         = 1;
+  stg.chute_deploy_rat = 0.5f;
+  flt[0].R             = 10;
   set_vel_flight(0);
   EXPECT_FLOAT_EQ(flt[0].R, 10 * (1 - dt * 0.5f * 0.1f));
 }
@@ -210,26 +210,26 @@ TEST_F(SubStep, PredictorChangesNoForce) {
   code_wing(8, 5, 1, 5, 0, 0, 0);
   code_wing(9, 5, 1, 5, 0, 0, 0);
   fly(60, 4, 2);
-  flt[0].Prad = 0.1f;
-  flt[0].Qrad = -0.05f;
-  flt[0].Rrad = 0.02f;
+  flt[0].Prad            = 0.1f;
+  flt[0].Qrad            = -0.05f;
+  flt[0].Rrad            = 0.02f;
   const flt_struct start = flt[0];
   float            got[2][6];
   for (int run = 0; run < 2; run++) {
     flt[0].alpha = start.alpha;  // the same state each time
-    flt[0].P = start.P;
-    flt[0].Q = start.Q;
-    flt[0].R = start.R;
-    flt[0].Prad = start.Prad;
-    flt[0].Qrad = start.Qrad;
-    flt[0].Rrad = start.Rrad;
-    flt[0].vx = start.vx;
-    flt[0].vy = start.vy;
-    flt[0].vz = start.vz;
-    fms.o_A = run == 0 ? 0.0f : -30.0f;  // a very different previous sub-step
-    fms.o_Q = run == 0 ? 0.0f : 2.0f;
+    flt[0].P     = start.P;
+    flt[0].Q     = start.Q;
+    flt[0].R     = start.R;
+    flt[0].Prad  = start.Prad;
+    flt[0].Qrad  = start.Qrad;
+    flt[0].Rrad  = start.Rrad;
+    flt[0].vx    = start.vx;
+    flt[0].vy    = start.vy;
+    flt[0].vz    = start.vz;
+    fms.o_A      = run == 0 ? 0.0f : -30.0f;  // a very different previous sub-step
+    fms.o_Q      = run == 0 ? 0.0f : 2.0f;
     set_vel_flight(0);
-    const flt_struct& f = flt[0];
+    const flt_struct& f    = flt[0];
     const float       r[6] = {f.faxil_aero_acf, f.fside_aero_acf, f.fnrml_aero_acf, f.L, f.M, f.N};
     for (int i = 0; i < 6; i++) got[run][i] = r[i];
     EXPECT_FLOAT_EQ(fms.A_use, 4 + 0.75f * (4 - (run == 0 ? 0.0f : -30.0f)));

@@ -11,8 +11,8 @@
 
 #include "aircraft/INITPLN.h"
 #include "core/hl_text.h"
-#include "flightmodel/FLTCALC.h"
 #include "flight_test_support.h"
+#include "flightmodel/FLTCALC.h"
 
 namespace {
 
@@ -30,18 +30,18 @@ protected:
 // Propeller 0 turning a disc of radius R 2 m ahead of the origin, its
 // slipstream adding DV (m/s) and swirl.
 void prop(float R, float DV, float swirl, float dir = 1) {
-  veh_struct& v              = veh[0];
-  v.num_engines              = 1;
-  v.num_thrustpoints         = 1;
-  v.engn[0].engn_type        = 0;
-  v.engn[0].prop_type        = 1;
-  v.engn[0].prop_dir         = dir;
-  v.wing[0].semilen_SEG      = R;
-  flt_engn_struct& e         = flt[0].engn[0];
+  veh_struct& v         = veh[0];
+  v.num_engines         = 1;
+  v.num_thrustpoints    = 1;
+  v.engn[0].engn_type   = 0;
+  v.engn[0].prop_type   = 1;
+  v.engn[0].prop_dir    = dir;
+  v.wing[0].semilen_SEG = R;
+  flt_engn_struct& e    = flt[0].engn[0];
   e.XYZ[0] = e.XYZ[1] = 0;
-  e.XYZ[2]                   = -2;
-  e.DVinc                    = DV;
-  e.side_wash                = swirl;
+  e.XYZ[2]            = -2;
+  e.DVinc             = DV;
+  e.side_wash         = swirl;
 }
 
 // A one-element wing (slot 9, right side) whose element centre is at (x, y, z).
@@ -158,7 +158,7 @@ TEST_F(Wing, StalledSurfaceShedsAPulsingDownwash) {
 
 TEST_F(Wing, ElementDump) {
   element_at(2, 0.5f, 1);
-  stl.text[1209] = "wing 1 right";
+  stl.text[1209]                 = "wing 1 right";
   flt[0].wing[9].elem_inc_inc[0] = 1.5f;
   fly(50, 5, 0);
   mnw.cyc_out = 1;
@@ -173,11 +173,13 @@ TEST_F(Wing, ElementDump) {
                    "\telement z=   1.00 m, pos aft\tfrom CG\n"),
             std::string::npos)
       << t;
-  EXPECT_NE(t.find("\tIncidence-change is   1.50 deg, taking us to an alpha of    6.50 deg.\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("\tIncidence-change is   1.50 deg, taking us to an alpha of    6.50 deg.\n"), std::string::npos)
+      << t;
   const flt_wing_struct& fw = flt[0].wing[9];
   char                   want[200];
-  std::snprintf(want, sizeof want, "\tdrag=%10.2f N aft, lift=%10.2f N on dihed=   0.00 deg (on right side) for aft=",
-                fw.axil_force_path, fw.nrml_force_path);
+  std::snprintf(want, sizeof want,
+                "\tdrag=%10.2f N aft, lift=%10.2f N on dihed=   0.00 deg (on right side) for aft=", fw.axil_force_path,
+                fw.nrml_force_path);
   EXPECT_NE(t.find(want), std::string::npos) << t;
 }
 
@@ -300,14 +302,14 @@ TEST_F(WingOnly, LiftSlopeAndInducedDrag) {
 
   // CD - CD0 against CL^2: a straight line of slope 1 / (pi e AR cl_D_cl0^2).
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
-  int    n  = 0;
+  int    n = 0;
   for (float alpha : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f, 8.0f}) {
     const auto [CL, CD] = coefficients(alpha);
     const double x = CL * CL, y = CD - 0.01;
     sx += x, sy += y, sxx += x * x, sxy += x * y, n++;
   }
-  const double           fit = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-  const veh_wing_struct& wg  = veh[0].wing[9];
+  const double           fit  = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  const veh_wing_struct& wg   = veh[0].wing[9];
   const double           want = 1 / (M_PI * wg.e * wg.AR * wg.cl_D_cl0 * wg.cl_D_cl0);
   EXPECT_NEAR(fit, want, 0.02 * want);
   EXPECT_NEAR((sy - fit * sx) / n, 0, 1e-5);  // no drag beyond CD0 at no lift
@@ -369,17 +371,17 @@ TEST_F(Wing, EnvelopeSweepStaysFinite) {
     v.flap_detents              = 2;
     v.fla1_dn[2] = v.fla2_dn[2] = 40;
     v.fla1_cl = v.fla2_cl = 1;
-    v.fla1_cd = v.fla2_cd = 0.1f;
-    v.sbrk_up                   = 60;
-    v.blown_flap_add_speed      = 15;
+    v.fla1_cd = v.fla2_cd  = 0.1f;
+    v.sbrk_up              = 60;
+    v.blown_flap_add_speed = 15;
     v.wing[8].slat_effect = v.wing[9].slat_effect = 1.3f;
-    flt[0].slat_rat             = 1;
-    flt[0].sbrk_rat             = 1;
-    flt[0].blown_flap_engage_rat = 1;
-    flt[0].engn[0].thro_use     = 1;
-    flt[0].engn[0].DVinc        = 20;
-    flt[0].engn[0].side_wash    = 3;
-    flt[0].fail_stat[337]       = FAIL_STAT_FAILED;  // the left flap is off
+    flt[0].slat_rat                               = 1;
+    flt[0].sbrk_rat                               = 1;
+    flt[0].blown_flap_engage_rat                  = 1;
+    flt[0].engn[0].thro_use                       = 1;
+    flt[0].engn[0].DVinc                          = 20;
+    flt[0].engn[0].side_wash                      = 3;
+    flt[0].fail_stat[337]                         = FAIL_STAT_FAILED;  // the left flap is off
     // A table of lift slope 0 on the misc wing.
     for (int rt = 0; rt < 2; rt++)
       for (int re = 0; re < 2; re++) v.afl[21].clM[rt][re] = 0, v.afl[21].clB[rt][re] = 0.1f;
@@ -401,10 +403,31 @@ TEST_F(Wing, EnvelopeSweepStaysFinite) {
           flt[0].Prad = 0.3f, flt[0].Qrad = -0.2f, flt[0].Rrad = 0.1f;
           set_vel_flight(runs % 2);
           set_vel_flight(1);  // again, with the downwash and centroids of the first
-          const flt_struct& f = flt[0];
-          const float       all[] = {f.faxil_aero_acf, f.fside_aero_acf, f.fnrml_aero_acf, f.L, f.M, f.N,
-                                     f.ax, f.ay, f.az, f.Pdot, f.Qdot, f.Rdot, f.vx, f.vy, f.vz, f.P, f.Q, f.R,
-                                     f.cl_overall, f.cd_overall, f.l_o_d, f.C_m, f.C_n, fms.downwash_from[9]};
+          const flt_struct& f     = flt[0];
+          const float       all[] = {f.faxil_aero_acf,
+                                     f.fside_aero_acf,
+                                     f.fnrml_aero_acf,
+                                     f.L,
+                                     f.M,
+                                     f.N,
+                                     f.ax,
+                                     f.ay,
+                                     f.az,
+                                     f.Pdot,
+                                     f.Qdot,
+                                     f.Rdot,
+                                     f.vx,
+                                     f.vy,
+                                     f.vz,
+                                     f.P,
+                                     f.Q,
+                                     f.R,
+                                     f.cl_overall,
+                                     f.cd_overall,
+                                     f.l_o_d,
+                                     f.C_m,
+                                     f.C_n,
+                                     fms.downwash_from[9]};
           for (float x : all) ASSERT_TRUE(std::isfinite(x)) << V << " " << alpha << " " << beta << " " << def;
           runs++;
         }
