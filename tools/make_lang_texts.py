@@ -19,7 +19,18 @@ LANGS = ["english", "french", "german", "italian", "spanish", "korean", "portuge
 # The texts the shell and the screens name directly.
 TEXTS = {
     0: "Heading", 1: "Altitude", 2: "Speed", 36: "Power",
-    3: "Button", 6: "Command", 16: "View Help", 44: "Overview",
+    3: "-".join(["none", "pitch", "roll", "yaw", "throttle", "collective", "left toe brake",
+                 "right toe brake", "prop", "mixture", "carb heat", "thrust vector", "wing sweep",
+                 "speed brake", "displacement", "elevator trim", "aileron trim", "rudder trim",
+                 "throttle 1", "throttle 2", "throttle 3", "throttle 4", "prop 1", "prop 2",
+                 "prop 3", "prop 4", "mixture 1", "mixture 2", "mixture 3", "mixture 4",
+                 "look left/right", "look up/down", "pitch 2", "roll 2", "yaw 2"]),
+    6: "reverse", 16: "View Help", 44: "Overview",
+    572: "axis", 589: "Calibrate",
+    590: "The range of every joystick axis has been cleared.",
+    591: "Move each control through its whole travel now, to both ends and back.",
+    592: "Until an axis has moved it reads the middle of its travel.",
+    593: "Set the centres of pitch, roll and yaw on the next tab.",
     288: "World map: drag to turn, wheel to zoom",
     351: "Select Airport and Time", 352: "Sound", 353: "Data Input and Output",
     354: "Joystick and Equipment", 355: "Rendering Options", 356: "Movie Recording",
@@ -54,6 +65,44 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):
     TEXTS[710 + i] = m
+
+# The joystick button commands, by command code (text 1000 + code).
+JOY_COMMANDS = [
+    "nothing", "ignition on/off", "starters", "starter 1", "starter 2", "starter 3", "starter 4",
+    "starter 5", "starter 6", "starter 7", "starter 8",
+    "throttle up", "throttle down", "prop up", "prop down", "mixture richer", "mixture leaner",
+    "carb heat on", "carb heat off", "carb heat on/off",
+    "idle power", "full throttle", "reverse thrust", "mixture cut-off",
+    "elevator trim up", "take-off trim", "elevator trim down", "rotor trim up", "rotor trim down",
+    "rudder trim left", "rudder trim centre", "rudder trim right", "aileron trim left",
+    "aileron trim centre", "aileron trim right", "rudder left", "rudder centre", "rudder right",
+    "forward view", "look straight down", "look left while held", "look right while held",
+    "pan left or next view", "pan right or previous view", "look up", "look down",
+    "forward without panel", "forward with HUD", "tower view", "runway view", "chase view",
+    "orbit view", "fly-by view", "night vision", "see-through panel", "zoom in", "zoom out",
+    "head left", "head right", "head up", "head down", "head ahead",
+    "flaps up a notch", "flaps down a notch", "speed brake in a step", "speed brake out a step",
+    "speed brake in", "speed brake out", "speed brake in/out",
+    "vector/sweep less", "vector/sweep more", "displacement more", "displacement less",
+    "gear up", "gear down", "gear up/down", "parking brake half", "parking brake full",
+    "brakes on/off", "left brake", "right brake",
+    "autopilot off", "autothrottle", "pitch mode 13", "pitch mode 14", "altitude mode 15",
+    "pitch mode 19", "heading mode 11", "heading mode 12", "nav mode", "glide slope",
+    "autopilot off while held",
+    "landing lights on/off", "landing light left", "landing light right", "landing light up",
+    "landing light down",
+    "thruster up", "thruster down", "thruster left", "thruster right", "thruster forward",
+    "thruster reverse", "water scoop", "jettison", "fuel dump", "drop tanks", "fire", "JATO",
+    "timer start/stop", "timer reset", "ECAM page forward", "ECAM page back",
+    "FADEC on/off", "yaw damper", "artificial stability",
+    "smoke on/off", "arresting gear", "drag chute", "autogyro pre-rotate", "rotor brake and trim",
+    "rotor governor", "nose-wheel steering", "emergency pumps",
+    "sunglasses", "Return key", "failure key", "pause",
+    "custom situation 1", "custom situation 2", "custom situation 3",
+]
+assert len(JOY_COMMANDS) == 131
+for i, c in enumerate(JOY_COMMANDS):
+    TEXTS[1000 + i] = c
 
 # The labels of the 120 data groups, by group index: the title, a bar, then
 # eight columns of 12 characters (two lines of five, each followed by a

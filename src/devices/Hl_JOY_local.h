@@ -1,0 +1,7 @@
+// Hl_JOY_local.h -- what the files of the controller module share.
+// Runs: main thread.
+#pragma once
+
+// Each file's own state back to its start (tests).
+void JOY_reset_command_state();
+void JOY_reset_assign_state();

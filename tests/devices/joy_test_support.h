@@ -1,0 +1,59 @@
+// joy_test_support.h -- virtual controllers attached before the controller
+// module starts, and the records it reads reset for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "core/hl_math_fun.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "devices/Hl_JOY.h"
+#include "platform/sys_joystick.h"
+#include "platform/sys_test_seams.h"
+
+namespace joy_test {
+
+constexpr int AXIS_MIN = -32768, AXIS_MAX = 32767;
+
+// The records the controller step and the button commands touch.
+inline void reset_records() {
+  mnw = {};
+  ren = {};
+  stg = {};
+  net = {};
+  nav = {};
+  set_unit_factors();
+  clear_acf(0);
+  clear_flt(0);
+  mnw.x_res_now = 1024, mnw.y_res_now = 768;
+  mnw.prd_FM = 0.02f;
+  ren.wpn_to_track = -1;
+  ren.view_type_act = 1519;  // an outside view: mouse flying centres on the window
+  JOY_test_reset();
+}
+
+// Attaches the devices, then starts the module on them (it looks for
+// devices only at start).
+class JoyRun : public ::testing::Test {
+protected:
+  void TearDown() override { JOY_close(); }
+  // One device per entry: axes, hats, buttons. Returns their handles.
+  std::vector<int> start(const std::vector<std::array<int, 3>>& devices) {
+    reset_records();
+    std::vector<int> handles;
+    for (const auto& d : devices) {
+      const int h = SYS_test_joy_attach(d[0], d[1], d[2]);
+      EXPECT_GE(h, 0) << "virtual controller";
+      handles.push_back(h);
+    }
+    JOY_init();
+    return handles;
+  }
+  // One controller step.
+  static void step() { JOY_get(); }
+};
+
+}  // namespace joy_test
