@@ -66,41 +66,39 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
 for i, m in enumerate(MONTHS):
     TEXTS[710 + i] = m
 
-# The joystick button commands, by command code (text 1000 + code).
+# The joystick button commands, by command code (text 1000 + code); at most
+# 12 characters, so that the command list's labels stay on one line.
 JOY_COMMANDS = [
-    "nothing", "ignition on/off", "starters", "starter 1", "starter 2", "starter 3", "starter 4",
+    "nothing", "ignition", "starters", "starter 1", "starter 2", "starter 3", "starter 4",
     "starter 5", "starter 6", "starter 7", "starter 8",
-    "throttle up", "throttle down", "prop up", "prop down", "mixture richer", "mixture leaner",
-    "carb heat on", "carb heat off", "carb heat on/off",
-    "idle power", "full throttle", "reverse thrust", "mixture cut-off",
-    "elevator trim up", "take-off trim", "elevator trim down", "rotor trim up", "rotor trim down",
-    "rudder trim left", "rudder trim centre", "rudder trim right", "aileron trim left",
-    "aileron trim centre", "aileron trim right", "rudder left", "rudder centre", "rudder right",
-    "forward view", "look straight down", "look left while held", "look right while held",
-    "pan left or next view", "pan right or previous view", "look up", "look down",
-    "forward without panel", "forward with HUD", "tower view", "runway view", "chase view",
-    "orbit view", "fly-by view", "night vision", "see-through panel", "zoom in", "zoom out",
+    "throttle up", "throttle dn", "prop up", "prop down", "mixture rich", "mixture lean",
+    "carb heat on", "no carb heat", "carb heat",
+    "idle power", "max throttle", "reverser", "mixture cut",
+    "elev trim up", "takeoff trim", "elev trim dn", "rotor trim +", "rotor trim -",
+    "rud trim L", "rud trim ctr", "rud trim R", "ail trim L", "ail trim ctr", "ail trim R",
+    "rudder left", "rudder ctr", "rudder right",
+    "forward view", "straight dn", "glance left", "glance right", "pan L/next", "pan R/prev",
+    "look up", "look down", "no panel", "HUD view", "tower view", "runway view", "chase view",
+    "orbit view", "fly-by view", "night vision", "see-through", "zoom in", "zoom out",
     "head left", "head right", "head up", "head down", "head ahead",
-    "flaps up a notch", "flaps down a notch", "speed brake in a step", "speed brake out a step",
-    "speed brake in", "speed brake out", "speed brake in/out",
-    "vector/sweep less", "vector/sweep more", "displacement more", "displacement less",
-    "gear up", "gear down", "gear up/down", "parking brake half", "parking brake full",
-    "brakes on/off", "left brake", "right brake",
-    "autopilot off", "autothrottle", "pitch mode 13", "pitch mode 14", "altitude mode 15",
-    "pitch mode 19", "heading mode 11", "heading mode 12", "nav mode", "glide slope",
-    "autopilot off while held",
-    "landing lights on/off", "landing light left", "landing light right", "landing light up",
-    "landing light down",
-    "thruster up", "thruster down", "thruster left", "thruster right", "thruster forward",
-    "thruster reverse", "water scoop", "jettison", "fuel dump", "drop tanks", "fire", "JATO",
-    "timer start/stop", "timer reset", "ECAM page forward", "ECAM page back",
-    "FADEC on/off", "yaw damper", "artificial stability",
-    "smoke on/off", "arresting gear", "drag chute", "autogyro pre-rotate", "rotor brake and trim",
-    "rotor governor", "nose-wheel steering", "emergency pumps",
+    "flaps up", "flaps down", "spd brk -1/2", "spd brk +1/2", "spd brk in", "spd brk out",
+    "speed brake",
+    "vector/swp -", "vector/swp +", "displace +", "displace -",
+    "gear up", "gear down", "gear up/down", "park brk 1/2", "park brake", "brakes",
+    "left brake", "right brake",
+    "AP off", "autothrottle", "pitch 13", "pitch 14", "altitude 15", "pitch 19", "heading 11",
+    "heading 12", "nav", "glide slope", "AP off held",
+    "landing lts", "light left", "light right", "light up", "light down",
+    "thruster up", "thruster dn", "thruster L", "thruster R", "thruster fwd", "thruster aft",
+    "water scoop", "jettison", "fuel dump", "drop tanks", "fire", "JATO",
+    "timer on/off", "timer reset", "ECAM page +", "ECAM page -",
+    "FADEC", "yaw damper", "stab augment",
+    "smoke", "arrest hook", "drag chute", "pre-rotate", "rotor brake", "rotor govern",
+    "NW steering", "emerg pumps",
     "sunglasses", "Return key", "failure key", "pause",
-    "custom situation 1", "custom situation 2", "custom situation 3",
+    "situation 1", "situation 2", "situation 3",
 ]
-assert len(JOY_COMMANDS) == 131
+assert len(JOY_COMMANDS) == 131 and max(len(c) for c in JOY_COMMANDS) <= 12
 for i, c in enumerate(JOY_COMMANDS):
     TEXTS[1000 + i] = c
 

@@ -64,7 +64,9 @@ static void axis_rows() {
 
   mnw.eq_ped_nobrk = 0;
   mnw.eq_ped_wibrk = 0;
-  const std::string bar_label = stl.text[572] + "|";
+  static std::string bar_label;  // kept: no allocation once grown
+  bar_label.assign(stl.text[572]);
+  bar_label += '|';
   for (int i = 0; i < JOY_RAW_AXES; i++) {
     const float y = top - 110 - 28 * i;
     int&        f = mnw.joy_AXIS_use[i];
@@ -93,11 +95,14 @@ void JOY_assign_axis() {
   }
 
   // The commands of the selected slot, in 16 groups over four columns.
-  int r = -1;
+  static std::string item;  // kept: no allocation once grown
+  int                r = -1;
   for (int c = 0; c < JOY_COMMANDS; c++) {
     r += starts_group(c) ? 2 : 1;
     const float x = 462 + 150 * (r / JOY_LIST_ROWS), y = top - 72 - 18 * (r % JOY_LIST_ROWS);
-    BTN_is_int(x, y, &mnw.joy_BUTN_use[s_button_sel], c, stl.text[1000 + c]);
+    item.assign(1, '|');  // the name right of its button
+    item += stl.text[1000 + c];
+    BTN_is_int(x, y, &mnw.joy_BUTN_use[s_button_sel], c, item);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -18,18 +19,29 @@ namespace joy_test {
 
 constexpr int AXIS_MIN = -32768, AXIS_MAX = 32767;
 
-// The records the controller step and the button commands touch.
-inline void reset_records() {
-  mnw = {};
-  ren = {};
+// The records the controller step and the button commands touch; a
+// window's test keeps the mnw its frames set up and clears only the
+// controller fields.
+inline void reset_records(bool keep_window = false) {
+  if (keep_window) {
+    std::fill(std::begin(mnw.joy_AXIS_use), std::end(mnw.joy_AXIS_use), 0);
+    std::fill(std::begin(mnw.joy_rev_axis), std::end(mnw.joy_rev_axis), 0);
+    std::fill(std::begin(mnw.joy_BUTN_use), std::end(mnw.joy_BUTN_use), 0);
+    std::fill(std::begin(mnw.lo_raw_dat), std::end(mnw.lo_raw_dat), 0.0f);
+    std::fill(std::begin(mnw.hi_raw_dat), std::end(mnw.hi_raw_dat), 0.0f);
+    mnw.has_joy = mnw.mouse_is_joy = mnw.eq_pfc_yoke = mnw.eq_ped_nobrk = mnw.eq_ped_wibrk = 0;
+  } else {
+    mnw = {};
+    mnw.x_res_now = 1024, mnw.y_res_now = 768;
+    mnw.prd_FM = 0.02f;
+  }
+  if (!keep_window) ren = {};
   stg = {};
   net = {};
   nav = {};
   set_unit_factors();
   clear_acf(0);
   clear_flt(0);
-  mnw.x_res_now = 1024, mnw.y_res_now = 768;
-  mnw.prd_FM = 0.02f;
   ren.wpn_to_track = -1;
   ren.view_type_act = 1519;  // an outside view: mouse flying centres on the window
   JOY_test_reset();
