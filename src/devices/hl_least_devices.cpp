@@ -1,5 +1,5 @@
-// hl_least_devices.cpp -- the least controllers, movie recorder, serial
-// outputs and network: nothing is opened. The least network keeps what it
+// hl_least_devices.cpp -- the least movie recorder, serial outputs, head
+// tracker and network: nothing is opened. The least network keeps what it
 // would have sent. Replaced as each device lands.
 // Runs: main thread. Reads net.use_ip.
 

@@ -9,6 +9,7 @@
 
 #include "joy_test_support.h"
 #include "shell/EVENT.h"
+#include "render/zoom.h"
 #include "sim/hl_least_sim.h"
 
 using namespace joy_test;
@@ -354,4 +355,20 @@ TEST_F(JoyControls, UnpluggedControllerLeavesTheRestWorking) {
   ren.view_type_act = 1500, ren.mouse_look = 1, mnw.x_ctr = 512, mnw.mx = 768;
   step();
   EXPECT_GT(ren.mouse_look_os_psi, 0.0f);
+}
+
+TEST(JoyViews, InsideViews) {
+  joy_test::reset_records();
+  const struct {
+    int view, weapon, screen, want;
+  } table[] = {{1500, -1, 0, 1}, {1511, -1, 0, 1}, {1542, -1, 0, 1}, {1521, -1, 0, 1}, {1521, 2, 14, 1},
+               {1516, -1, 0, 0}, {1517, -1, 0, 0}, {1519, -1, 0, 0}, {1520, -1, 0, 0}, {1522, -1, 0, 0},
+               {1523, -1, 0, 0}, {1541, -1, 0, 0}, {1500, 0, 0, 0},  {1500, -1, 14, 0}};
+  for (const auto& t : table) {
+    ren.view_type_act = t.view, ren.wpn_to_track = t.weapon, mnw.top_win = t.screen;
+    EXPECT_EQ(view_is_internal(), t.want) << t.view << " weapon " << t.weapon << " screen " << t.screen;
+  }
+  zoom.Pscroll_pix = 37.0f;
+  EXPECT_EQ(zoom.scroll_pix(), 37.0f);
+  zoom.Pscroll_pix = 0.0f;
 }
