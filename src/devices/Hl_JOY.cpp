@@ -38,9 +38,6 @@ static JoyDevice s_joy[JOY_DEVICES];
 static float     s_o_cntr_y_now;
 static bool      s_o_cntr_y_set = false;
 
-// The range a calibration reset leaves: the next value seen opens it.
-constexpr float JOY_LO_RESET = 9.9e9f;
-constexpr float JOY_HI_RESET = -9.9e9f;
 
 constexpr float JOY_MOUSE_BOX = 100.0f;  // half size of the mouse-flying toggle box
 
@@ -227,9 +224,11 @@ static void mouse_flying(float cx, float cy) {
 static void look_step(float cx, float cy) {
   if (ren.mouse_look && track_ir_per_frame(&ren.mouse_look_os_psi, &ren.mouse_look_os_the)) return;
   const float dt = mnw.prd_FM;
+  if (mnw.x_res_now <= 0 || mnw.y_res_now <= 0) return;  // no window yet
   if (ren.view_type_act == 1542) {
     // The free view pans at 180 degrees a second per screen width off centre.
     ren.viewer_psi += std::clamp((mnw.mx - cx) / mnw.x_res_now * 180.0f * dt, -180.0f, 180.0f);
+    if (!std::isfinite(ren.viewer_psi)) ren.viewer_psi = 0.0f;
     while (ren.viewer_psi < 0.0f) ren.viewer_psi += 360.0f;
     while (ren.viewer_psi > 360.0f) ren.viewer_psi -= 360.0f;
     const float dthe = std::clamp((mnw.my - cy) / mnw.y_res_now * 180.0f * dt, -90.0f, 90.0f);
@@ -269,7 +268,7 @@ static void button_commands() {
 // Collective hardware: buttons 29 and 30 step engine 0's throttle, with 31
 // they go to the ends. They are cleared each frame so a held one steps again.
 static void collective_buttons() {
-  if (!veh[0].collective_EQ || !mnw.eq_FLcollec) return;
+  if (!veh[0].collective_EQ || !mnw.eq_FLcollec || flt[0].engn.empty()) return;
   int32_t*       n = mnw.n_button_pressed;
   const int32_t* o = mnw.o_button_pressed;
   const float    t = flt[0].engn[0].thro_ref;

@@ -18,8 +18,6 @@ static int s_button_sel = 0;  // the button slot whose command is edited
 
 void JOY_reset_assign_state() { s_button_sel = 0; }
 
-constexpr float JOY_LO_RESET = 9.9e9f;
-constexpr float JOY_HI_RESET = -9.9e9f;
 
 // An empty range: the next value seen opens it.
 static void reset_range(int i) {

@@ -10,6 +10,7 @@
 #include "joy_test_support.h"
 #include "shell/EVENT.h"
 #include "render/zoom.h"
+#include "support/test_support.h"
 #include "sim/hl_least_sim.h"
 
 using namespace joy_test;
@@ -371,4 +372,20 @@ TEST(JoyViews, InsideViews) {
   zoom.Pscroll_pix = 37.0f;
   EXPECT_EQ(zoom.scroll_pix(), 37.0f);
   zoom.Pscroll_pix = 0.0f;
+}
+
+// The controller step runs every frame: it takes nothing from the heap.
+TEST_F(JoyAxes, StepAllocatesNothing) {
+  const int h         = start({{{4, 2, 30}}})[0];
+  mnw.joy_AXIS_use[0] = 1;
+  mnw.joy_BUTN_use[0] = 110;
+  step();
+  const int64_t before = test_alloc_count();
+  if (before < 0) GTEST_SKIP() << "sanitizer build";
+  for (int f = 0; f < 10; f++) {
+    SYS_test_joy_set_axis(h, 0, f * 1000);
+    SYS_test_joy_set_hat(h, 0, f % 2 ? 9000 : -1);
+    step();
+  }
+  EXPECT_EQ(test_alloc_count(), before);
 }
