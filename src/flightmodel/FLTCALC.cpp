@@ -23,6 +23,7 @@
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTCALC_local.h"
 #include "flightmodel/FLTUTIL.h"
+#include "flightmodel/PROPEL.h"
 #include "flightmodel/hl_inline.h"
 
 // ===========================================================================
@@ -106,8 +107,6 @@ static void ground_effect_ratios() {
   }
 }
 
-static void engine_forces(int iter) {}
-static void electrical_load() {}
 static void tow_winch_and_sling() {}
 
 // Every blade station takes the full dynamic pressure until the downwash
@@ -127,6 +126,7 @@ static void grand_totals_dump() {}
 static void stability_report() {}
 
 void aero_forcerep(const char* label) {}
+void prop_forcerep(const char* label) {}
 
 // ===========================================================================
 // [SECTION] Mass and inertia
@@ -381,11 +381,11 @@ void set_vel_flight(int iter) {
   set_blown_flap_rat();
 
   // 7. Engines, propellers and rotors, rockets (fuel burns on the first sub-step only).
-  engine_forces(iter);
+  propulsive_forces(iter);
   keep_totals_finite("engines");
 
   // 8. Electrical load.
-  electrical_load();
+  electrical_balance();
 
   // 9. Tow, winch and slung-load lines.
   tow_winch_and_sling();

@@ -74,6 +74,11 @@ void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z);
 // yet: the force report fills it.
 void aero_forcerep(const char* label);
 
+// The running-totals block of the propulsive totals under 'label', for the
+// flight-model dump; called only while mnw.cyc_out is set. Writes nothing
+// yet: the force report fills it.
+void prop_forcerep(const char* label);
+
 // The lift, side force and drag along the flight path, and the overall
 // coefficients over the reference wing (surfaces 8 to 39 of less than 45
 // degrees dihedral): cl_overall, cd_overall, l_o_d, C_m, C_n of flt[0]. All
