@@ -151,7 +151,7 @@ void SubStep(benchmark::State& state) {
     // Keep flying the same state: only the velocities and rates move.
     flt[0].vx = start.vx, flt[0].vy = start.vy, flt[0].vz = start.vz;
     flt[0].P = flt[0].Q = flt[0].R = flt[0].Prad = flt[0].Qrad = flt[0].Rrad = 0;
-    flt[0].engn[0] = start.engn[0];
+    flt[0].engn[0]                                                           = start.engn[0];
   }
   benchmark::DoNotOptimize(flt[0].fnrml_aero_acf);
   state.SetItemsProcessed(state.iterations());

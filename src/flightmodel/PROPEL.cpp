@@ -91,8 +91,8 @@ void do_a_jet(int en) {
   for (int i = 0; i < ntp; i++)
     if (v.engn[i].engn_type == 4 || v.engn[i].engn_type == 5) jets++;
   if (jets < 1) jets = 1;
-  const float rho   = fltmax2(con.lcl_r_met, 0.001f);
-  const float v_jet = sqrtf(fltmax2(total_thrust, 0.001f) / (fltmax2(v.face_jet, 0.001f) * rho));
+  const float rho             = fltmax2(con.lcl_r_met, 0.001f);
+  const float v_jet           = sqrtf(fltmax2(total_thrust, 0.001f) / (fltmax2(v.face_jet, 0.001f) * rho));
   const float lift_fan_thrust = f.lift_fan_total_power / fltmax2(0.75f * v_jet * (float)jets, 0.001f);
 
   fe.thrust = burn_thrust + fltmax2(total_thrust - lift_fan_thrust, 0.0f);
@@ -119,10 +119,14 @@ void do_a_jet(int en) {
     const char* label;
     float       value;
   } lines[] = {
-      {"\tveh[0].thrust_max\t =", v.thrust_max}, {"\tflt[0].sigma\t =", fe.sigma},
-      {"\tflt[0].N1\t\t=", fe.N1},               {"\tflt[0].Qstatic\t\t =", f.Qstatic},
-      {"\tfull_thrust\t\t\t =", full_thrust},   {"\tidle_thrust\t\t\t =", idle_thrust},
-      {"\tburn_thrust\t\t\t =", burn_thrust},   {"\ttotal_thrust\t\t\t=", total_thrust},
+      {"\tveh[0].thrust_max\t =", v.thrust_max},
+      {"\tflt[0].sigma\t =", fe.sigma},
+      {"\tflt[0].N1\t\t=", fe.N1},
+      {"\tflt[0].Qstatic\t\t =", f.Qstatic},
+      {"\tfull_thrust\t\t\t =", full_thrust},
+      {"\tidle_thrust\t\t\t =", idle_thrust},
+      {"\tburn_thrust\t\t\t =", burn_thrust},
+      {"\ttotal_thrust\t\t\t=", total_thrust},
   };
   for (const auto& l : lines) {
     cyc << l.label;
@@ -132,7 +136,7 @@ void do_a_jet(int en) {
   cyc << "\tthrust\t\t\t\t\t=";
   fm_num(cyc, fe.thrust, 10, 2);
   cyc << " N.\n";
-  const float pos[3] = {v.part[en].part_x, v.part[en].part_y, v.part[en].part_z};
+  const float pos[3]  = {v.part[en].part_x, v.part[en].part_y, v.part[en].part_z};
   const char* axis[3] = {"\t\t\tx=", "\t\t\ty=", "\t\t\tz="};
   for (int i = 0; i < 3; i++) {
     cyc << axis[i];
@@ -197,13 +201,26 @@ void manoeuvring_rockets() {
   const veh_struct& v = veh[0];
   if (!(f.rocket_timeout > mnw.totl_time)) return;
   switch (f.rocket_mode) {
-    case 402: f.faxil_prop_acf += v.puff_xyz[2]; break;
-    case 403: f.faxil_prop_acf -= v.puff_xyz[2]; break;
-    case 404: f.fside_prop_acf += v.puff_xyz[0]; break;
-    case 405: f.fside_prop_acf -= v.puff_xyz[0]; break;
-    case 406: f.fnrml_prop_acf += v.puff_xyz[1]; break;
-    case 407: f.fnrml_prop_acf -= v.puff_xyz[1]; break;
-    default: return;
+    case 402:
+      f.faxil_prop_acf += v.puff_xyz[2];
+      break;
+    case 403:
+      f.faxil_prop_acf -= v.puff_xyz[2];
+      break;
+    case 404:
+      f.fside_prop_acf += v.puff_xyz[0];
+      break;
+    case 405:
+      f.fside_prop_acf -= v.puff_xyz[0];
+      break;
+    case 406:
+      f.fnrml_prop_acf += v.puff_xyz[1];
+      break;
+    case 407:
+      f.fnrml_prop_acf -= v.puff_xyz[1];
+      break;
+    default:
+      return;
   }
   if (mnw.cyc_out) prop_forcerep("After manuevering rockets:");
 }

@@ -22,10 +22,10 @@
 // zero at start-up and never reset. Only changes while such a failure is
 // active.
 struct propel_state_struct {
-  float   ff_tog_time;     // next redraw of the fuel-flow failure, mnw.totl_time s
-  int32_t ff_flow_gone;    // the fuel-flow failure has cut the supply until then
-  float   jet_tog_time;    // next redraw of the compressor stall, s
-  float   jet_flow_rat;    // core-thrust factor of the compressor stall, 0 to 1
+  float   ff_tog_time;   // next redraw of the fuel-flow failure, mnw.totl_time s
+  int32_t ff_flow_gone;  // the fuel-flow failure has cut the supply until then
+  float   jet_tog_time;  // next redraw of the compressor stall, s
+  float   jet_flow_rat;  // core-thrust factor of the compressor stall, 0 to 1
 };
 extern propel_state_struct prs;
 

@@ -41,7 +41,9 @@ bool pre_rotated(int e) {
 
 void engine_dump(int e) {
   const flt_engn_struct& fe = flt[0].engn[e];
-  cyc << "\n" << std::string(100, '\xA5') << "\n\xA5\xA5\xA5" << "ENGINE #";
+  cyc << "\n"
+      << std::string(100, '\xA5') << "\n\xA5\xA5\xA5"
+      << "ENGINE #";
   fm_num(cyc, (float)(e + 1), 2, 0);
   cyc << std::string(87, '\xA5') << "\n" << std::string(100, '\xA5') << "\n\tthrottle=";
   fm_num(cyc, fe.thro_use, 7, 4);
@@ -122,7 +124,7 @@ void do_all_props() {
   if (mnw.cyc_out) prop_forcerep("Before all engines:");
 
   // 2.
-  f.lift_fan_total_power = 0.0f;
+  f.lift_fan_total_power   = 0.0f;
   float driv_TRQ[VEH_ENGN] = {};
 
   // 3. Jet spool reference.
@@ -160,7 +162,7 @@ void do_all_props() {
     for (int e = ntp - 1; e >= 0; e--)
       if (has_this_thru(0, e, 6)) ref = e;
     float engn_TRQ = 0.0f, drag_TRQ = 0.0f, mi = 0.01f;
-    float omega    = f.engn[ref].tacrad_PROP * v.engn[ref].prop_gear_rat;
+    float omega = f.engn[ref].tacrad_PROP * v.engn[ref].prop_gear_rat;
     for (int e = 0; e < nen; e++)
       if (engine_drives(e) && v.engn[e].engn_type != 7) engn_TRQ += get_clutch_TRQ(e, omega);
     for (int e = 0; e < ntp; e++) {

@@ -72,14 +72,21 @@ int fuel_supply(int en, int burn_fuel) {
   int tank_draw = -1;
   if (drop_draw < 0) {
     switch (stg.fuel_tank_sel) {
-      case 1: tank_draw = 0; break;
-      case 2: tank_draw = 1; break;
-      case 3: tank_draw = 2; break;
+      case 1:
+        tank_draw = 0;
+        break;
+      case 2:
+        tank_draw = 1;
+        break;
+      case 3:
+        tank_draw = 2;
+        break;
       case 4:
         tank_draw = f.m_fuel[1] > f.m_fuel[0] ? 1 : 0;
         if (f.m_fuel[2] > f.m_fuel[0] && f.m_fuel[2] > f.m_fuel[1]) tank_draw = 2;
         break;
-      default: break;
+      default:
+        break;
     }
     if (tank_draw >= 0 && !(f.m_fuel[tank_draw] > 0.0f)) tank_draw = -1;
   }
@@ -87,9 +94,9 @@ int fuel_supply(int en, int burn_fuel) {
 
   if (burn_fuel && mnw.puff1) {
     if (drop_draw >= 0) {
-      wpn_struct& wp              = v.wpn[drop_draw];
-      wp.fuel_warhead_mass_now    = fltmax2(wp.fuel_warhead_mass_now - fe.FF_kgs, 0.0f);
-      wp.total_weapon_mass_now    = wp.total_weapon_mass_max - wp.fuel_warhead_mass_max + wp.fuel_warhead_mass_now;
+      wpn_struct& wp           = v.wpn[drop_draw];
+      wp.fuel_warhead_mass_now = fltmax2(wp.fuel_warhead_mass_now - fe.FF_kgs, 0.0f);
+      wp.total_weapon_mass_now = wp.total_weapon_mass_max - wp.fuel_warhead_mass_max + wp.fuel_warhead_mass_now;
     } else {
       f.m_fuel[tank_draw] = fltmax2(f.m_fuel[tank_draw] - fe.FF_kgs, 0.0f);
     }
@@ -107,10 +114,10 @@ void set_sigma(int en, float prop_rpm_rat) {
   const int         t  = v.engn[en].engn_type;
   float             s  = 1.0f;
   if (is_jet(t)) {
-    s             = turbo_now(0.0f, v.max_boost_pas_jet) + con.lcl_sig;
-    const float M = fltlim(f.Mach, 0.0f, v.max_mach_eff);
-    const float ram         = powf(1.0f + 0.2f * M * M, 3.5f);
-    float       shock_rat   = 2.4f * M * M / (0.4f * M * M + 2.0f);
+    s                     = turbo_now(0.0f, v.max_boost_pas_jet) + con.lcl_sig;
+    const float M         = fltlim(f.Mach, 0.0f, v.max_mach_eff);
+    const float ram       = powf(1.0f + 0.2f * M * M, 3.5f);
+    float       shock_rat = 2.4f * M * M / (0.4f * M * M + 2.0f);
     if (t == 4) {
       s *= interp(v.max_mach_eff - 0.05f, ram, v.max_mach_eff + 0.05f, shock_rat, f.Mach);
       s = fltlim(s, 0.0f, 2.5f);
@@ -137,9 +144,9 @@ void set_sigma(int en, float prop_rpm_rat) {
     // as at idle then.
     const float idle = v.RSC_idlespeed_ENGN;
     const float ri   = idle != 0.0f ? fltlim(fe.tacrad_ENGN / idle, 0.0f, 1.0f) : (fe.tacrad_ENGN < 0.0f ? 0.0f : 1.0f);
-    const float running  = (0.3f + 0.7f * fe.thro_use) * v.MP_max * tr * s * (1.05f - 0.1f * prop_rpm_rat);
-    const float shut     = con.lcl_P_pas * con.pasto_hg;
-    fe.MPR               = lag(fe.MPR, interp(0.0f, shut, 1.0f, running, ri), 1.0f);
+    const float running = (0.3f + 0.7f * fe.thro_use) * v.MP_max * tr * s * (1.05f - 0.1f * prop_rpm_rat);
+    const float shut    = con.lcl_P_pas * con.pasto_hg;
+    fe.MPR              = lag(fe.MPR, interp(0.0f, shut, 1.0f, running, ri), 1.0f);
   }
   fe.sigma = s > 0.0f ? s : 0.0f;  // NaN too
 }
@@ -148,10 +155,10 @@ void set_sigma(int en, float prop_rpm_rat) {
 // [SECTION] Temperatures (from fuel_temp_rat)
 // ===========================================================================
 void set_temperatures(int en, float fuel_temp_rat) {
-  const veh_struct& v  = veh[0];
-  const flt_struct& f  = flt[0];
-  flt_engn_struct&  fe = flt[0].engn[en];
-  float term_ITT       = fuel_temp_rat * v.max_ITT;
+  const veh_struct& v        = veh[0];
+  const flt_struct& f        = flt[0];
+  flt_engn_struct&  fe       = flt[0].engn[en];
+  float             term_ITT = fuel_temp_rat * v.max_ITT;
   if (failed(FAIL_RUNAWAY_ITT + en)) term_ITT *= 2.0f;
   const float term_EGT = fuel_temp_rat * v.max_EGT;
   float       term_CHT = fuel_temp_rat * v.max_CHT;
@@ -173,11 +180,11 @@ void set_temperatures(int en, float fuel_temp_rat) {
 // [SECTION] Pressures, oil and load
 // ===========================================================================
 void set_pressures_and_oil(int en, int got_milk, float prop_rpm_rat) {
-  const veh_struct& v    = veh[0];
-  flt_engn_struct&  fe   = flt[0].engn[en];
-  const int         t    = v.engn[en].engn_type;
-  const float       pump = drives_prop(t) ? prop_rpm_rat : is_rocket(t) ? 1.0f : fe.N2 / 100.0f;
-  const float       s    = xsqrt(pump);
+  const veh_struct& v     = veh[0];
+  flt_engn_struct&  fe    = flt[0].engn[en];
+  const int         t     = v.engn[en].engn_type;
+  const float       pump  = drives_prop(t) ? prop_rpm_rat : is_rocket(t) ? 1.0f : fe.N2 / 100.0f;
+  const float       s     = xsqrt(pump);
   float             fuelp = 0.5f * v.max_FUELP * s;
   if (stg.fuel_pump[en]) fuelp += 0.35f * v.max_FUELP;
   if (!got_milk) fuelp = 0.0f;
@@ -249,14 +256,14 @@ float fuelburn_kgpersec(float pow_thr, int en) {
   if (drives_prop(t)) {
     const float ff_idle = idle_set(en) * 0.25f * v.power_max * v.engn[en].SFC_idle;
     const float ff_max  = v.power_max * v.SFC_max[en];
-    const float ff      = v.power_max != 0.0f ? ff_idle + (ff_max - ff_idle) * fe.power / v.power_max
-                                              : (ff_idle + ff_max) * 0.5f;
+    const float ff =
+        v.power_max != 0.0f ? ff_idle + (ff_max - ff_idle) * fe.power / v.power_max : (ff_idle + ff_max) * 0.5f;
     return fltmax2(ff, ff_idle) * fe.sigma;
   }
-  const float lo  = v.engn[en].SFC_idle, hi = v.SFC_max[en];
-  const float sfc = fltlim(lo + (hi - lo) / 0.9f * ((fe.N1 / 100.0f) * (fe.N1 / 100.0f) - 0.1f), fltmin2(lo, hi),
-                           fltmax2(lo, hi));
-  float       ff  = pow_thr * sfc;
+  const float lo = v.engn[en].SFC_idle, hi = v.SFC_max[en];
+  const float sfc =
+      fltlim(lo + (hi - lo) / 0.9f * ((fe.N1 / 100.0f) * (fe.N1 / 100.0f) - 0.1f), fltmin2(lo, hi), fltmax2(lo, hi));
+  float ff = pow_thr * sfc;
   if (is_jet(t) && fe.burner_on) {
     const float den = v.thrust_max + v.burner_inc;
     if (den != 0.0f) ff *= (v.thrust_max + 2.0f * v.burner_inc) / den;
@@ -326,14 +333,14 @@ void init_engine_specs(int en, int burn_fuel) {
       const float loss = d > 0.0f ? 0.1f * d : 0.8f * d * d;
       fuel_flow_rat    = fltlim(fe.mixt + 1.0f - mix_max_powr, 0.0f, 2.0f);
       fuel_powr_rat    = fltlim(1.0f - loss, 0.0f, 2.0f);
-      fuel_temp_rat    = fltlim((0.85f - 0.4f * flt_abs(d)) * sqrtf(fltmax2(0.5f + 0.5f * fe.thro_use, 0.0f)), 0.0f, 2.0f);
+      fuel_temp_rat = fltlim((0.85f - 0.4f * flt_abs(d)) * sqrtf(fltmax2(0.5f + 0.5f * fe.thro_use, 0.0f)), 0.0f, 2.0f);
     } else if (is_turbine(t)) {
       fuel_flow_rat = fuel_powr_rat = fe.burning_rat;
-      const float N  = t == 2 ? fe.N1 : fe.N2;
-      const float D  = (t == 8 ? 8.0f : 10.0f) * fe.burning_rat;
-      const float t0 = N != 0.0f ? fltlim(D / N, 0.0f, 2.0f) : (D > 0.0f ? 2.0f : 0.0f);
-      const float w  = fltlim(1.0f - t0, 0.0f, 1.0f);
-      float       r  = 0.12f + 0.36f * fe.thro_use - 0.15f * (N / 100.0f) * (N / 100.0f);
+      const float N                 = t == 2 ? fe.N1 : fe.N2;
+      const float D                 = (t == 8 ? 8.0f : 10.0f) * fe.burning_rat;
+      const float t0                = N != 0.0f ? fltlim(D / N, 0.0f, 2.0f) : (D > 0.0f ? 2.0f : 0.0f);
+      const float w                 = fltlim(1.0f - t0, 0.0f, 1.0f);
+      float       r                 = 0.12f + 0.36f * fe.thro_use - 0.15f * (N / 100.0f) * (N / 100.0f);
       if (fe.thro_use > 0.9f) r += 3.4f * (fe.thro_use - 0.9f);
       fuel_temp_rat = t0 + fltlim(r, 0.0f, w);
     }
@@ -398,13 +405,14 @@ void init_engine_specs(int en, int burn_fuel) {
     const float drag_torque = interp(1.0f, 0.005f, 0.0f, 2.0f, fe.oil_lube_rat) * fltlim(10.0f * spool, -1.0f, 1.0f);
     const float fuel        = fltlim(((target - spool) + 10.0f * eff_throttle) / 10.0f, 0.0f, 2.0f);
     if (v.spool_time_jet > 0.0f)
-      spool += 75.0f * prd * ((Q_engine * fuel + windmill) - (Q_engine + drag_torque) + star_torque_rat) /
-               v.spool_time_jet;
+      spool +=
+          75.0f * prd * ((Q_engine * fuel + windmill) - (Q_engine + drag_torque) + star_torque_rat) / v.spool_time_jet;
     if (t == 2) {
-      fe.N2                    = 100.0f * prop_rpm_rat;
-      const float r            = prop_rpm_rat;
-      fe.TRQ_nm = (1.51f * xpow(fe.N1 / 100.0f, 3.0f) - 0.5f * xpow(r, 3.0f) - 0.01f * fltlim(100.0f * r, -1.0f, 1.0f)) *
-                  v.trq_max_eng * fe.sigma;
+      fe.N2         = 100.0f * prop_rpm_rat;
+      const float r = prop_rpm_rat;
+      fe.TRQ_nm =
+          (1.51f * xpow(fe.N1 / 100.0f, 3.0f) - 0.5f * xpow(r, 3.0f) - 0.01f * fltlim(100.0f * r, -1.0f, 1.0f)) *
+          v.trq_max_eng * fe.sigma;
     } else {
       fe.N1 = 100.0f * xpow(fe.N2 / 100.0f, 3.0f);
     }

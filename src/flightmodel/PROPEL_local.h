@@ -14,19 +14,19 @@
 namespace propel {
 
 // Failure ids.
-constexpr int FAIL_TAIL_ROTOR   = 358;
-constexpr int FAIL_ELEC_1       = 372;
-constexpr int FAIL_ENGINE       = 376;  // + engine, for each of these
-constexpr int FAIL_FIRE         = 384;
-constexpr int FAIL_PROP_SHAFT   = 392;
-constexpr int FAIL_SEIZED       = 400;
-constexpr int FAIL_SEPARATION   = 416;
-constexpr int FAIL_OIL_PUMP     = 424;
-constexpr int FAIL_FUEL_PUMP    = 432;
-constexpr int FAIL_LOW_BATTERY  = 440;
-constexpr int FAIL_RUNAWAY_ITT  = 464;
-constexpr int FAIL_COMPRESSOR   = 472;
-constexpr int FAIL_FUEL_FLOW    = 480;
+constexpr int FAIL_TAIL_ROTOR  = 358;
+constexpr int FAIL_ELEC_1      = 372;
+constexpr int FAIL_ENGINE      = 376;  // + engine, for each of these
+constexpr int FAIL_FIRE        = 384;
+constexpr int FAIL_PROP_SHAFT  = 392;
+constexpr int FAIL_SEIZED      = 400;
+constexpr int FAIL_SEPARATION  = 416;
+constexpr int FAIL_OIL_PUMP    = 424;
+constexpr int FAIL_FUEL_PUMP   = 432;
+constexpr int FAIL_LOW_BATTERY = 440;
+constexpr int FAIL_RUNAWAY_ITT = 464;
+constexpr int FAIL_COMPRESSOR  = 472;
+constexpr int FAIL_FUEL_FLOW   = 480;
 
 inline bool failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 

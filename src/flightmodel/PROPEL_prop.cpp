@@ -115,7 +115,7 @@ void hub_flow(disc_call& c) {
 
 // Ground effect, dirty air and settling with power.
 void dirty_air(disc_call& c) {
-  const flt_engn_struct& fe = flt[0].engn[c.en];
+  const flt_engn_struct& fe      = flt[0].engn[c.en];
   float                  hgt_fac = 1.0f;
   const float            semi    = veh[0].wing[c.en].semilen_JND;
   const float            hgt_rat = semi > 0.0f ? ret_ge_hgt_mtrs(c.en) / (2.0f * semi) : 0.0f;
@@ -130,9 +130,9 @@ void dirty_air(disc_call& c) {
   }
   c.dirty_fac *= fltlim(1.0f - 0.07f * (c.side_v_kts - 20.0f), 0.3f, 1.0f);
 
-  c.settle_rat         = 0.0f;
-  const float d        = 0.6f * fe.DVinc;  // wash below the rotor
-  const float r        = -c.v_aft;         // descent rate, up through the disc
+  c.settle_rat  = 0.0f;
+  const float d = 0.6f * fe.DVinc;  // wash below the rotor
+  const float r = -c.v_aft;         // descent rate, up through the disc
   if (c.steer_disc && c.side_v_kts < 10.0f && r > 0.0f && d > 0.0f && r >= 0.9f * d && r <= 2.1f * d) {
     if (r <= 1.1f * d)
       c.settle_rat = fltlim(interp(0.9f * d, 0.0f, 1.1f * d, 1.0f, r), 0.0f, 1.0f);
@@ -149,8 +149,11 @@ void flow_dump(const disc_call& c) {
   const veh_struct&      v  = veh[0];
   const flt_struct&      f  = flt[0];
   const flt_engn_struct& fe = f.engn[c.en];
-  cyc << "\n" << rule100 << "\n" << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + c.en] << std::string(86, '\xA5')
-      << "\n" << rule100 << "\n" << rule100 << "\n";
+  cyc << "\n"
+      << rule100 << "\n"
+      << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + c.en] << std::string(86, '\xA5') << "\n"
+      << rule100 << "\n"
+      << rule100 << "\n";
   cyc << "\tThe prop is turning " << (c.cw ? "clockwise" : "counter-clockwise") << " at ";
   fm_num(cyc, fe.tacrad_PROP, 7, 2);
   cyc << " rad per sec.\n\n";
@@ -199,31 +202,31 @@ void cyclic_commands(disc_call& c) {
     const float s = sinf(fe.vert_disc_vector * con.degtorad);
     c.ccr *= s >= 0.0f ? sqrtf(s) : -sqrtf(-s);
   }
-  const float sz = v.part[c.en].part_z < 0.0f ? -1.0f : 1.0f;
-  const float sx = v.part[c.en].part_x < 0.0f ? -1.0f : 1.0f;
-  fe.cyclic_ailn_command =
-      v.cyclic_def_ailn * f.FC_roll * c.ccr - v.diff_cycl_with_hdng_lat * f.FC_hdng * c.ccr * sz;
-  const float v2 = v.pitch_cyc_with_v2_deg;
-  const float pc = fltlim(interp(v.pitch_cyc_with_v1_kts, 0.0f, v.pitch_cyc_with_v2_kts, v2, f.AV_sig_kts),
-                          fltmin2(0.0f, v2), fltmax2(0.0f, v2));
-  fe.cyclic_elev_command = f.rotr_trim * (v.rotor_trim_max_fwd + (v.rotor_trim_max_aft - v.rotor_trim_max_fwd) * f.FC_ptch) +
-                           v.diff_cycl_with_hdng_lon * f.FC_hdng * c.ccr * sx + v.cyclic_def_elev * f.FC_ptch * c.ccr + pc;
-  const float ea = (fe.cyclic_ailn_command - fe.cyclic_ailn_disc_tilt) * con.degtorad;
-  const float ee = (fe.cyclic_elev_command - fe.cyclic_elev_disc_tilt) * con.degtorad;
-  const float sd = sinf(v.delta3 * con.degtorad);
+  const float sz         = v.part[c.en].part_z < 0.0f ? -1.0f : 1.0f;
+  const float sx         = v.part[c.en].part_x < 0.0f ? -1.0f : 1.0f;
+  fe.cyclic_ailn_command = v.cyclic_def_ailn * f.FC_roll * c.ccr - v.diff_cycl_with_hdng_lat * f.FC_hdng * c.ccr * sz;
+  const float v2         = v.pitch_cyc_with_v2_deg;
+  const float pc         = fltlim(interp(v.pitch_cyc_with_v1_kts, 0.0f, v.pitch_cyc_with_v2_kts, v2, f.AV_sig_kts),
+                                  fltmin2(0.0f, v2), fltmax2(0.0f, v2));
+  fe.cyclic_elev_command =
+      f.rotr_trim * (v.rotor_trim_max_fwd + (v.rotor_trim_max_aft - v.rotor_trim_max_fwd) * f.FC_ptch) +
+      v.diff_cycl_with_hdng_lon * f.FC_hdng * c.ccr * sx + v.cyclic_def_elev * f.FC_ptch * c.ccr + pc;
+  const float ea           = (fe.cyclic_ailn_command - fe.cyclic_ailn_disc_tilt) * con.degtorad;
+  const float ee           = (fe.cyclic_elev_command - fe.cyclic_elev_disc_tilt) * con.degtorad;
+  const float sd           = sinf(v.delta3 * con.degtorad);
   fe.cyclic_elev_blad_alph = (ee - atanf(sd * tanf(ea))) * con.radtodeg;
   fe.cyclic_ailn_blad_alph = (ea + atanf(sd * tanf(ee))) * con.radtodeg;
 }
 
 // Tilt dynamics and the moments that reach the airframe.
 void steered_moments(disc_call& c) {
-  const veh_struct& v   = veh[0];
-  flt_struct&       f   = flt[0];
-  flt_engn_struct&  fe  = f.engn[c.en];
-  const float       w0  = fe.tacrad_PROP;
-  const float       I   = v.engn[c.en].mi_prop_rpm;
-  const float       dt  = mnw.prd_FM;
-  const vec3&       a   = c.aft;
+  const veh_struct& v  = veh[0];
+  flt_struct&       f  = flt[0];
+  flt_engn_struct&  fe = f.engn[c.en];
+  const float       w0 = fe.tacrad_PROP;
+  const float       I  = v.engn[c.en].mi_prop_rpm;
+  const float       dt = mnw.prd_FM;
+  const vec3&       a  = c.aft;
 
   // 4. Airframe rates seen by the disc.
   const float Q_from = f.Qrad * sqrtf(a.y * a.y + a.z * a.z);
@@ -239,8 +242,8 @@ void steered_moments(disc_call& c) {
   // 6. Flapping rates. A rotor without inertia does not precess: the rates
   // are left as they are.
   if (c.apply_cyclic_def && I != 0.0f) {
-    const float w     = fltmax2(flt_abs(w0), 1.0f);
-    auto        flap  = [&](float& rate, float mom, float from) {
+    const float w    = fltmax2(flt_abs(w0), 1.0f);
+    auto        flap = [&](float& rate, float mom, float from) {
       const float term = mom / (I * w) - from;
       const float step = mom / I * dt;
       if (term >= 0.0f) rate = 0.5f * rate + 0.5f * fltmin2(rate + step, term);
@@ -280,8 +283,8 @@ void steered_moments(disc_call& c) {
 
   // 10. Hinge offset.
   if (c.apply_cyclic_def) {
-    fe.cyclic_elev_disc_tilt = fltlim(fe.cyclic_elev_disc_tilt, -hi_e, hi_e);
-    fe.cyclic_ailn_disc_tilt = fltlim(fe.cyclic_ailn_disc_tilt, -hi_a, hi_a);
+    fe.cyclic_elev_disc_tilt  = fltlim(fe.cyclic_elev_disc_tilt, -hi_e, hi_e);
+    fe.cyclic_ailn_disc_tilt  = fltlim(fe.cyclic_ailn_disc_tilt, -hi_a, hi_a);
     const float f_centrifugal = w0 * w0 * c.R_tip * 0.7071f * m;
     const float e             = f_centrifugal * 0.7071f;
     const float Lc            = sinf(fe.cyclic_ailn_disc_tilt * con.degtorad) * e * v.flap_arm * sinf(c.V);
@@ -326,10 +329,10 @@ void unsteered_moments(disc_call& c) {
   f.M += c.M_PRP_on_COG + Mg - Ng * pd * cosf(c.S);
   f.N += c.N_PRP_on_COG + Ng + Mg * pd * cosf(c.V);
   if (!mnw.cyc_out) return;
-  num_line("\tpitch-moment of prop on aircraft, as seen looking along axis of prop from behind: ", c.M_PRP_on_HUB, 10, 2,
-           " n-m, positive pitch up.\n");
-  num_line("\tyaw  -moment of prop on aircraft, as seen looking along axis of prop from behind: ", c.N_PRP_on_HUB, 10, 2,
-           " n-m, positive yaw right.\n");
+  num_line("\tpitch-moment of prop on aircraft, as seen looking along axis of prop from behind: ", c.M_PRP_on_HUB, 10,
+           2, " n-m, positive pitch up.\n");
+  num_line("\tyaw  -moment of prop on aircraft, as seen looking along axis of prop from behind: ", c.N_PRP_on_HUB, 10,
+           2, " n-m, positive yaw right.\n");
   num_line("\tpitch-rate\tof prop on aircraft: ", fe.Q_rotor_rad, 7, 2,
            " rad/sec, plus any rotation rates of the aircraft.\n");
   num_line("\tyaw  -rate\tof prop on aircraft: ", fe.R_rotor_rad, 7, 2,
@@ -357,10 +360,10 @@ void coning(int en) {
     fe.cone_rad = 0.0f;
     return;
   }
-  const float w   = fe.tacrad_PROP;
-  const float vv  = away_from_zero(fe.thrust - v.engn[en].prop_mass, 0.01f);
-  const float h   = away_from_zero(w * w * get_el_base_loc(0, en, 0.5f * (float)v.wing[en].els, 'X') * v.engn[en].prop_mass,
-                                   0.01f);
+  const float w  = fe.tacrad_PROP;
+  const float vv = away_from_zero(fe.thrust - v.engn[en].prop_mass, 0.01f);
+  const float h =
+      away_from_zero(w * w * get_el_base_loc(0, en, 0.5f * (float)v.wing[en].els, 'X') * v.engn[en].prop_mass, 0.01f);
   const float lim = 8.0f * con.degtorad;
   const float a   = fltlim(atanf(vv / h), -lim, lim);
   const float dt  = mnw.prd_FM;
@@ -371,9 +374,9 @@ void coning(int en) {
 // [SECTION] Stations
 // ===========================================================================
 // Station positions in disc axes (right, up) for unsteered and steered discs.
-constexpr float STN_PLAIN[4][2]  = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-constexpr float STN_CW[4][2]     = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
-constexpr float STN_CCW[4][2]    = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+constexpr float STN_PLAIN[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+constexpr float STN_CW[4][2]    = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+constexpr float STN_CCW[4][2]   = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
 
 struct element_geo {
   int   el, last;
@@ -382,13 +385,13 @@ struct element_geo {
 };
 
 void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_TRQ) {
-  const veh_struct&      v   = veh[0];
-  const veh_engn_struct& ve  = v.engn[c.en];
-  flt_struct&            f   = flt[0];
-  flt_engn_struct&       fe  = f.engn[c.en];
-  flt_wing_struct&       fw  = f.wing[c.en];
-  const float            R   = g.X_arm;
-  const float(*stn)[2]       = !c.steer_disc ? STN_PLAIN : c.cw ? STN_CW : STN_CCW;
+  const veh_struct&      v  = veh[0];
+  const veh_engn_struct& ve = v.engn[c.en];
+  flt_struct&            f  = flt[0];
+  flt_engn_struct&       fe = f.engn[c.en];
+  flt_wing_struct&       fw = f.wing[c.en];
+  const float            R  = g.X_arm;
+  const float(*stn)[2]      = !c.steer_disc ? STN_PLAIN : c.cw ? STN_CW : STN_CCW;
   const float X_prp = stn[bld][0] * R, Y_prp = stn[bld][1] * R, Z_prp = 0.0f;
 
   // 2-3. Position and local relative wind.
@@ -443,10 +446,10 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
   if (!c.apply_cyclic_def) cyclic = 0.0f;
 
   // 9. Element state.
-  const float pitch       = fe.pitch_deg_use + v.wing[c.en].incidence[g.el] + cyclic;
-  fw.del_dir[g.el][bld]   = atan2f(-DVnormal, rotationspeed) * con.radtodeg;
-  fw.v_el[g.el][bld]      = sqrtf(rotationspeed * rotationspeed + DVnormal * DVnormal);
-  fw.alpha_el[g.el][bld]  = pitch + fw.del_dir[g.el][bld];
+  const float pitch      = fe.pitch_deg_use + v.wing[c.en].incidence[g.el] + cyclic;
+  fw.del_dir[g.el][bld]  = atan2f(-DVnormal, rotationspeed) * con.radtodeg;
+  fw.v_el[g.el][bld]     = sqrtf(rotationspeed * rotationspeed + DVnormal * DVnormal);
+  fw.alpha_el[g.el][bld] = pitch + fw.del_dir[g.el][bld];
 
   // 10. Element force; a station carries a quarter of the blades.
   float lift = 0.0f, drag = 0.0f, momt = 0.0f;
@@ -504,7 +507,7 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
     wy += (float)f.dob_y;
     wz += (float)f.dob_z;
     if (!wheels_are_wet() && return_terrain_y(wx, wz, c.en + 93) > wy) {
-      fe.tacrad_ENGN = fe.tacrad_PROP = 0.0f;
+      fe.tacrad_ENGN = fe.tacrad_PROP                                     = 0.0f;
       f.fail_stat[ve.prop_type == 5 ? FAIL_TAIL_ROTOR : FAIL_FIRE + c.en] = FAIL_STAT_FAILED;
     }
   }
@@ -544,13 +547,13 @@ void do_a_prop(int en) {
 
   // 7.
   float drag_TRQ = 0.0f, thrust = 0.0f;
-  c.cw           = ve.prop_dir > 0.0f;
+  c.cw = ve.prop_dir > 0.0f;
   if (mnw.cyc_out) flow_dump(c);
 
   // 8. Accumulators are 0 (c = {}); a steered disc's cyclic commands.
-  c.ccr   = 1.0f;
+  c.ccr         = 1.0f;
   const int els = intlim(v.wing[en].els, 0, VEH_ELS);
-  c.R_tip = get_el_base_loc(0, en, (float)els, 'X');
+  c.R_tip       = get_el_base_loc(0, en, (float)els, 'X');
   if (c.steer_disc) cyclic_commands(c);
 
   // 9-11. Radial elements at four stations.
@@ -565,7 +568,8 @@ void do_a_prop(int en) {
     g.Z_arm      = get_el_base_loc(0, en, (float)el + 0.5f, 'Z');
     g.sweep      = ve.bladesweep[el];
     if (mnw.cyc_out) {
-      cyc << "\n\n" << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + en]
+      cyc << "\n\n"
+          << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + en]
           << " BLADES ALL 4 LOCATIONS (12/3/6/9 O-CLOCK), RADIAL ELEMENT ";
       fm_num(cyc, (float)(el + 1), 2, 0);
       cyc << " of ";

@@ -25,9 +25,9 @@ float ret_ge_hgt_mtrs(int en) {
     if (!(flt_abs(vw.dihednow) < 45.0f)) return 0.0f;
     const flt_wing_struct& fw = f.wing[en];
     const float            s  = (float)vw.els * 0.5f * vw.element_len;
-    X = v.part[en].part_x + vw.lat_sign * fw.cos_act_dihed * s * fw.cos_act_sweep;
-    Y = v.part[en].part_y + fw.sin_act_dihed * s * fw.cos_act_sweep;
-    Z = v.part[en].part_z + s * fw.sin_act_sweep;
+    X                         = v.part[en].part_x + vw.lat_sign * fw.cos_act_dihed * s * fw.cos_act_sweep;
+    Y                         = v.part[en].part_y + fw.sin_act_dihed * s * fw.cos_act_sweep;
+    Z                         = v.part[en].part_z + s * fw.sin_act_sweep;
   }
   return (Y * f.cos_phi - X * f.sin_phi) * f.cos_the - Z * f.sin_the + (float)f.dob_y - f.terrain_y_cg;
 }

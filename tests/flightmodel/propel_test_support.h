@@ -57,10 +57,10 @@ protected:
     stg.ice_prop_heat = stg.ice_surf_heat = stg.ice_window_heat = 0;
     stg.ice_pitot_heat[0] = stg.ice_pitot_heat[1] = stg.inverter[0] = stg.inverter[1] = 0;
     stg.jato_on = stg.puffers_on = stg.rotor_brake = stg.pre_rotating = stg.pre_rotate_level = 0;
-    stg.clutch_trq_engag = 1;
-    stg.fuel_tank_sel    = 1;
-    stg.bleed_air_mode   = 0;
-    stg.APU_running      = 0;
+    stg.clutch_trq_engag                                                                     = 1;
+    stg.fuel_tank_sel                                                                        = 1;
+    stg.bleed_air_mode                                                                       = 0;
+    stg.APU_running                                                                          = 0;
     env.over_obs_last = env.over_carr = env.over_frig = env.over_rwy_last = 0;
   }
 
@@ -86,17 +86,17 @@ inline void piston(int e = 0, int type = 0) {
   v.spool_time_jet                   = 10.0f;
   v.MP_max                           = 30.0f;
   v.idle_rat[0] = v.idle_rat[1] = 1.0f;
-  v.max_mach_eff                     = 0.8f;
-  v.throt_max_FWD                    = 1.0f;
-  flt[0].m_fuel[0]                   = 100.0f;
-  flt_engn_struct& fe                = flt[0].engn[e];
-  fe.mixt                            = 0.8f;
-  fe.ignition                        = 3;
-  fe.thro_use                        = 1.0f;
-  fe.tacrad_ENGN                     = 250.0f;
-  fe.burning_fuel                    = 1;
-  fe.burning_rat                     = 1.0f;
-  fe.sigma                           = 1.0f;
+  v.max_mach_eff                = 0.8f;
+  v.throt_max_FWD               = 1.0f;
+  flt[0].m_fuel[0]              = 100.0f;
+  flt_engn_struct& fe           = flt[0].engn[e];
+  fe.mixt                       = 0.8f;
+  fe.ignition                   = 3;
+  fe.thro_use                   = 1.0f;
+  fe.tacrad_ENGN                = 250.0f;
+  fe.burning_fuel               = 1;
+  fe.burning_rat                = 1.0f;
+  fe.sigma                      = 1.0f;
 }
 
 }  // namespace flight_test

@@ -19,10 +19,10 @@ protected:
   static void shaft(int e, float mi_prop, float gear = 1.0f) {
     piston(e);
     veh[0].num_engines = veh[0].num_thrustpoints = std::max(veh[0].num_engines, e + 1);
-    veh[0].trans_loss                              = 0.0f;
-    veh[0].engn[e].prop_gear_rat                   = gear;
-    veh[0].engn[e].mi_prop_rpm                     = mi_prop;
-    veh[0].engn[e].prop_dir                        = 1.0f;
+    veh[0].trans_loss                            = 0.0f;
+    veh[0].engn[e].prop_gear_rat                 = gear;
+    veh[0].engn[e].mi_prop_rpm                   = mi_prop;
+    veh[0].engn[e].prop_dir                      = 1.0f;
   }
 };
 
@@ -31,11 +31,11 @@ TEST_F(Drive, LiftFansTurnWithTheJetsSpool) {
     int   jets;
     float vector_deg, speed;
   } cases[] = {
-      {0, 90, 0.0f},                                // no jets: the fan stands
-      {2, 90, 70.0f},                               // mean N1 of 80 and 60, des_rpm 100
-      {2, 30, 70.0f * std::pow(0.5f, 0.25f)},       // sine 0.5
-      {2, -30, -70.0f * std::pow(0.5f, 0.25f)},     // backwards
-      {2, 0, 0.0f},                                 // sine exactly 0
+      {0, 90, 0.0f},                             // no jets: the fan stands
+      {2, 90, 70.0f},                            // mean N1 of 80 and 60, des_rpm 100
+      {2, 30, 70.0f * std::pow(0.5f, 0.25f)},    // sine 0.5
+      {2, -30, -70.0f * std::pow(0.5f, 0.25f)},  // backwards
+      {2, 0, 0.0f},                              // sine exactly 0
   };
   for (const auto& c : cases) {
     fresh();
@@ -43,13 +43,13 @@ TEST_F(Drive, LiftFansTurnWithTheJetsSpool) {
     v.num_engines      = 2;
     v.num_thrustpoints = 3;
     for (int e = 0; e < 2; e++) v.engn[e].engn_type = c.jets ? 4 : 3;
-    flt[0].engn[0].N1            = 80.0f;
-    flt[0].engn[1].N1            = 60.0f;
+    flt[0].engn[0].N1               = 80.0f;
+    flt[0].engn[1].N1               = 60.0f;
     flt[0].engn[1].vert_disc_vector = c.vector_deg;  // the last jet is the reference
     flt[0].engn[0].vert_disc_vector = c.vector_deg;
-    v.engn[2].prop_type          = 6;
-    v.engn[2].des_rpm_prp        = 100.0f;
-    flt[0].engn[2].drag_TRQ      = 40.0f;
+    v.engn[2].prop_type             = 6;
+    v.engn[2].des_rpm_prp           = 100.0f;
+    flt[0].engn[2].drag_TRQ         = 40.0f;
     do_all_props();
     const flt_engn_struct& fan = flt[0].engn[2];
     EXPECT_NEAR(fan.tacrad_PROP, c.speed, 1e-3f) << c.jets << " " << c.vector_deg;
@@ -135,9 +135,9 @@ TEST_F(Drive, ReactionOfTheDrivingTorque) {
   for (const auto& c : cases) {
     fresh();
     shaft(0, 10.0f);
-    veh[0].engn[0].prop_dir         = c.dir;
-    flt_engn_struct& fe             = flt[0].engn[0];
-    fe.vert_disc_cyclic             = c.V;
+    veh[0].engn[0].prop_dir = c.dir;
+    flt_engn_struct& fe     = flt[0].engn[0];
+    fe.vert_disc_cyclic     = c.V;
     fe.tacrad_PROP = fe.tacrad_ENGN = 100.0f;
     fe.TRQ_nm                       = 200.0f;
     do_all_props();
@@ -161,8 +161,8 @@ TEST_F(Drive, ZeroInertiaOrGearLeavesSpeedsUnchanged) {
 
   fresh();
   shaft(0, 10.0f);
-  veh[0].linked_prop_EQ   = 1;
-  veh[0].num_thrustpoints = 2;
+  veh[0].linked_prop_EQ        = 1;
+  veh[0].num_thrustpoints      = 2;
   veh[0].engn[1].prop_gear_rat = 0.0f;
   veh[0].engn[1].mi_prop_rpm   = 5.0f;
   flt[0].engn[1].tacrad_PROP   = 30.0f;

@@ -22,9 +22,7 @@ constexpr int FAIL_FUEL_FLOW = 480;
 // At red line, full throttle and best-power mixture the torque ratio is
 // 1.25 sigma - 0.15 sigma - 0.1 (driving minus air and friction drag).
 TEST_F(Engine, PistonAtRedLineFullTorqueAndPowerFallingWithDensity) {
-  const struct {
-    float sigma, torque_rat;
-  } cases[] = {{1.0f, 1.0f}, {0.8f, 0.78f}, {0.5f, 0.45f}};
+  const struct { float sigma, torque_rat; } cases[] = {{1.0f, 1.0f}, {0.8f, 0.78f}, {0.5f, 0.45f}};
   for (const auto& c : cases) {
     fresh();
     piston();
@@ -126,8 +124,8 @@ TEST_F(Engine, RedLineOfOneOrLessCountsAsOne) {
   for (const auto& c : cases) {
     fresh();
     piston(0, 3);  // electric
-    veh[0].RSC_redline_ENGN        = c.redline;
-    flt[0].engn[0].tacrad_ENGN     = c.speed;
+    veh[0].RSC_redline_ENGN    = c.redline;
+    flt[0].engn[0].tacrad_ENGN = c.speed;
     init_engine_specs(0, 0);
     EXPECT_FLOAT_EQ(flt[0].engn[0].N1, c.N1) << c.redline;
   }
@@ -164,18 +162,18 @@ TEST_F(Engine, TurbineLightsWithTheIgniterAndStaysLit) {
 }
 
 TEST_F(Engine, JetDensityRatioWithMach) {
-  const float mme = 0.8f;
-  const float M   = mme;  // the shock ratio's Mach stops at the limit
+  const float mme   = 0.8f;
+  const float M     = mme;  // the shock ratio's Mach stops at the limit
   const float shock = 2.4f * M * M / (0.4f * M * M + 2.0f);
   const struct {
     int   type;
     float max_mach_eff, mach, sigma;
   } cases[] = {
-      {5, mme, 0.3f, 1.0f - 0.4f * 0.3f},                   // high bypass below the limit: lapse
+      {5, mme, 0.3f, 1.0f - 0.4f * 0.3f},                    // high bypass below the limit: lapse
       {5, mme, mme + 0.05f, shock * (1.0f - 2.0f * 0.05f)},  // just past: the falling shock ratio
-      {5, mme, mme + 0.6f, 0.0f},                           // negative, then floored
-      {4, mme, 0.3f, std::pow(1.0f + 0.2f * 0.09f, 3.5f)},  // low bypass: ram
-      {4, 2.0f, 1.5f, 2.5f},                                // ram 3.67, held at 2.5
+      {5, mme, mme + 0.6f, 0.0f},                            // negative, then floored
+      {4, mme, 0.3f, std::pow(1.0f + 0.2f * 0.09f, 3.5f)},   // low bypass: ram
+      {4, 2.0f, 1.5f, 2.5f},                                 // ram 3.67, held at 2.5
   };
   for (const auto& c : cases) {
     fresh();
@@ -267,12 +265,12 @@ TEST_F(Engine, BatteryLoad) {
   for (const auto& c : cases) {
     fresh();
     piston();
-    veh[0].battery_rat         = c.battery_rat;
-    stg.battery                = 1;
-    flt[0].engn[0].bat_volt    = 1.0f;
-    stg.avionics               = c.avionics;
-    flt[0].nav_lite            = c.nav;
-    flt[0].lan_lite            = c.landing;
+    veh[0].battery_rat      = c.battery_rat;
+    stg.battery             = 1;
+    flt[0].engn[0].bat_volt = 1.0f;
+    stg.avionics            = c.avionics;
+    flt[0].nav_lite         = c.nav;
+    flt[0].lan_lite         = c.landing;
     init_engine_specs(0, 0);
     EXPECT_NEAR(flt[0].engn[0].bat_amp, c.bat_amp, 1e-5f) << c.battery_rat;
   }
@@ -280,9 +278,9 @@ TEST_F(Engine, BatteryLoad) {
 
 TEST_F(Engine, OilRunsDryIn240Seconds) {
   piston();
-  mnw.prd_FM                       = 0.1f;
-  flt[0].fail_stat[FAIL_OIL_PUMP]  = FAIL_STAT_FAILED;
-  flt_engn_struct& fe              = flt[0].engn[0];
+  mnw.prd_FM                      = 0.1f;
+  flt[0].fail_stat[FAIL_OIL_PUMP] = FAIL_STAT_FAILED;
+  flt_engn_struct& fe             = flt[0].engn[0];
   for (int i = 0; i < 2390; i++) init_engine_specs(0, 0);
   EXPECT_NEAR(fe.oil_lube_rat, 1.0f / 240.0f, 2e-4f);  // one second left
   for (int i = 0; i < 20; i++) init_engine_specs(0, 0);
@@ -324,16 +322,16 @@ TEST_F(Engine, BusSupply) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
-    veh[0].num_engines        = 2;
-    veh[0].engn[0].engn_type  = c.type0;
-    veh[0].engn[1].engn_type  = c.type1;
-    stg.battery               = c.battery;
-    stg.generator[0]          = c.gen0;
-    stg.generator[1]          = c.gen1;
-    flt[0].engn[0].bat_volt   = c.volt0;
-    flt[0].engn[1].bat_volt   = c.volt1;
-    flt[0].engn[0].N1         = c.N1_0;
-    flt[0].engn[1].N1         = c.N1_1;
+    veh[0].num_engines            = 2;
+    veh[0].engn[0].engn_type      = c.type0;
+    veh[0].engn[1].engn_type      = c.type1;
+    stg.battery                   = c.battery;
+    stg.generator[0]              = c.gen0;
+    stg.generator[1]              = c.gen1;
+    flt[0].engn[0].bat_volt       = c.volt0;
+    flt[0].engn[1].bat_volt       = c.volt1;
+    flt[0].engn[0].N1             = c.N1_0;
+    flt[0].engn[1].N1             = c.N1_1;
     flt[0].fail_stat[FAIL_ELEC_1] = c.elec1_failed ? FAIL_STAT_FAILED : 0;
     flt[0].fail_stat[FAIL_ELEC_2] = c.elec2_failed ? FAIL_STAT_FAILED : 0;
     EXPECT_NEAR(tot_volt_avail(0), c.bus0, 1e-6f);
@@ -367,7 +365,7 @@ TEST_F(Engine, FuelFlowLaw) {
   fe.sigma            = 1.0f;
   // Propeller kinds: from a quarter of full power at idle to full flow at full power.
   const float ff_idle = 0.25f * v.power_max * 1e-7f, ff_max = v.power_max * 2e-7f;
-  fe.power            = 0.0f;
+  fe.power = 0.0f;
   EXPECT_NEAR(fuelburn_kgpersec(123.0f, 0), ff_idle, 1e-9f);
   fe.power = 0.5f * v.power_max;
   EXPECT_NEAR(fuelburn_kgpersec(0.0f, 0), ff_idle + 0.5f * (ff_max - ff_idle), 1e-8f);

@@ -18,9 +18,9 @@ protected:
   // A low-bypass jet at engine slot 0: 10 kN, inlet 0.5 m^2, at sea level.
   static void jet() {
     piston(0, 4);
-    veh[0].thrust_max      = 10000.0f;
-    veh[0].face_jet        = 0.5f;
-    flt[0].engn[0].sigma   = 1.0f;
+    veh[0].thrust_max    = 10000.0f;
+    veh[0].face_jet      = 0.5f;
+    flt[0].engn[0].sigma = 1.0f;
   }
   static void clear_totals() {
     flt_struct& f    = flt[0];
@@ -52,13 +52,13 @@ TEST_F(Jet, ThrustFromN1) {
     SCOPED_TRACE(c.name);
     fresh();
     jet();
-    veh[0].burner_inc            = 3000.0f;
-    flt_engn_struct& fe          = flt[0].engn[0];
-    fe.N1                        = c.N1;
-    fe.burner_on                 = c.burner;
-    fe.prop_mode                 = c.mode;
-    flt[0].Qstatic               = c.Qstatic;
-    flt[0].lift_fan_total_power  = c.fan_power;
+    veh[0].burner_inc           = 3000.0f;
+    flt_engn_struct& fe         = flt[0].engn[0];
+    fe.N1                       = c.N1;
+    fe.burner_on                = c.burner;
+    fe.prop_mode                = c.mode;
+    flt[0].Qstatic              = c.Qstatic;
+    flt[0].lift_fan_total_power = c.fan_power;
     do_a_jet(0);
     EXPECT_NEAR(fe.thrust, c.thrust, 0.5f);
     if (c.mode == 3) EXPECT_NEAR(fe.EPR, 10000.0f / 0.5f / 101325.0f + 1.0f, 1e-5f);  // the forward value
@@ -105,6 +105,41 @@ TEST_F(Jet, WashAndCompressorStall) {
   EXPECT_NEAR(prs.jet_tog_time, 100.1f, 1e-4f);
 }
 
+TEST_F(Jet, DumpBlocks) {
+  jet();
+  flt[0].engn[0].N1 = 100;
+  mnw.cyc_out       = 1;
+  std::string text;
+  {
+    StreamCapture cap(cyc);
+    do_a_jet(0);
+    text = cap.text();
+  }
+  const std::string rule(100, '\xA5');
+  EXPECT_EQ(text.rfind("\n" + rule + "\n\xA5\xA5\xA5JET ENGINE # 1" + std::string(83, '\xA5') + "\n" + rule + "\n", 0),
+            0u);
+  EXPECT_NE(text.find("\tthrust\t\t\t\t\t=  10000.00 N.\n"), std::string::npos);
+  EXPECT_NE(text.find("\tf-axil= -10000.00 N.\n"), std::string::npos);
+
+  // The drive train's block of a propeller engine.
+  fresh();
+  piston();
+  flt[0].engn[0].TRQ_nm = 600.0f;
+  mnw.cyc_out           = 1;
+  {
+    StreamCapture cap(cyc);
+    do_all_props();
+    text = cap.text();
+  }
+  EXPECT_NE(text.find("\xA5\xA5\xA5"
+                      "ENGINE # 1" +
+                      std::string(87, '\xA5') + "\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\tthrottle= 1.0000 ratio.\n\tomega\t= 250.00 rad/sec.\n\ttorque  =    600.00 N-m.\n"
+                      "\tpower\t= 150000.00 W.\n"),
+            std::string::npos);
+}
+
 TEST_F(Jet, RocketThrustWithDensity) {
   piston(0, 6);
   veh_struct& v       = veh[0];
@@ -118,14 +153,18 @@ TEST_F(Jet, RocketThrustWithDensity) {
     int   burning;
     float thrust;
   } cases[] = {
-      {RHO, 1, 1, 8000.0f},       {rho_opt, 1, 1, 9000.0f}, {0.0f, 1, 1, 10000.0f},
-      {rho_opt / 2, 1, 1, 9500.0f}, {RHO, 0.5f, 1, 4000.0f},  {RHO, 1, 0, 0.0f},  // a cold rocket
+      {RHO, 1, 1, 8000.0f},
+      {rho_opt, 1, 1, 9000.0f},
+      {0.0f, 1, 1, 10000.0f},
+      {rho_opt / 2, 1, 1, 9500.0f},
+      {RHO, 0.5f, 1, 4000.0f},
+      {RHO, 1, 0, 0.0f},  // a cold rocket
       {(RHO + rho_opt) / 2, 1, 1, 8500.0f},
   };
   for (const auto& c : cases) {
-    con.lcl_r_met                  = c.rho;
-    flt[0].engn[0].thro_use        = c.thro;
-    flt[0].engn[0].burning_fuel    = c.burning;
+    con.lcl_r_met               = c.rho;
+    flt[0].engn[0].thro_use     = c.thro;
+    flt[0].engn[0].burning_fuel = c.burning;
     EXPECT_NEAR(get_rocket_thrust(0), c.thrust, 0.5f) << c.rho;
   }
 }
@@ -241,11 +280,11 @@ TEST_F(Jet, GeneratorsChargeInProportionToTheLoad) {
     fresh();
     veh[0].num_engines = 2;
     for (int e = 0; e < 2; e++) {
-      stg.generator[e]          = 1;
-      flt_engn_struct& fe       = flt[0].engn[e];
-      fe.N1                     = 100.0f;
-      fe.bat_amp                = c.bat_amp;
-      fe.bat_volt               = c.volt;
+      stg.generator[e]                       = 1;
+      flt_engn_struct& fe                    = flt[0].engn[e];
+      fe.N1                                  = 100.0f;
+      fe.bat_amp                             = c.bat_amp;
+      fe.bat_volt                            = c.volt;
       flt[0].fail_stat[FAIL_LOW_BATTERY + e] = c.low_battery ? FAIL_STAT_FAILED : 0;
     }
     electrical_balance();

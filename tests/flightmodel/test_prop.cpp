@@ -41,8 +41,8 @@ protected:
     saved_afl_path = afl_path;
     afl_path       = dir.path() + "Airfoils/";
     dir.write("Airfoils/sec.afl", section_foil());
-    saved_name        = stl.text[1200];
-    stl.text[1200]    = "propeller 1";
+    saved_name     = stl.text[1200];
+    stl.text[1200] = "propeller 1";
   }
   void TearDown() override {
     afl_path       = saved_afl_path;
@@ -86,8 +86,8 @@ protected:
     cyc.rdbuf(old);
     const float mi_engn = v.engn[0].mi_engn_rpm;
     piston(0, engn_type);
-    v.engn[0].mi_engn_rpm   = mi_engn;
-    flt_engn_struct& fe     = flt[0].engn[0];
+    v.engn[0].mi_engn_rpm = mi_engn;
+    flt_engn_struct& fe   = flt[0].engn[0];
     for (int k = 0; k < 3; k++) fe.XYZ[k] = (&v.part[0].part_x)[k];
     some_mass(1000.0f);
     // Out of ground effect, every blade station at full dynamic pressure (the sub-step sets
@@ -101,10 +101,10 @@ protected:
   // cyclic ranges of 10 degrees, collective 8 degrees, hub 1.5 m above the centre of gravity.
   void helicopter() {
     build(7, 0, 5.0f, 0.3f, 8, 1.5f, 0.0f, 10.0f);
-    veh_struct& v      = veh[0];
-    v.cyclic_def_elev  = 10.0f;
-    v.cyclic_def_ailn  = 10.0f;
-    v.flap_arm         = 0.2f;
+    veh_struct& v       = veh[0];
+    v.cyclic_def_elev   = 10.0f;
+    v.cyclic_def_ailn   = 10.0f;
+    v.flap_arm          = 0.2f;
     flt_engn_struct& fe = flt[0].engn[0];
     fe.vert_disc_cyclic = 90.0f;
     fe.pitch_deg_use    = 8.0f;
@@ -148,8 +148,8 @@ TEST_F(Prop, StaticThrustStaysBelowMomentumTheory) {
   build(0, 0, 1.0f, 0.15f, 8, 0.0f, -2.0f);
   const veh_engn_struct& ve = veh[0].engn[0];
   EXPECT_NEAR(ve.discarea, (float)M_PI, 0.02f);
-  flt_engn_struct& fe  = flt[0].engn[0];
-  fe.pitch_deg_use     = 15.0f;
+  flt_engn_struct& fe = flt[0].engn[0];
+  fe.pitch_deg_use    = 15.0f;
   for (int i = 0; i < 1000; i++) {  // 10 s at the stand
     clear_totals();
     propulsive_forces(i % 2);
@@ -239,9 +239,9 @@ TEST_F(Prop, GroundEffectAndSettlingInTheDirtyAirFactor) {
     SCOPED_TRACE(c.name);
     fresh();
     helicopter();
-    flt[0].dob_y                = c.height;  // hub height: 1.5 m more
-    flt[0].engn[0].DVinc        = c.DVinc;
-    flt[0].vy                   = -c.descent;
+    flt[0].dob_y         = c.height;  // hub height: 1.5 m more
+    flt[0].engn[0].DVinc = c.DVinc;
+    flt[0].vy            = -c.descent;
     still_air_from_velocity();
     const std::string text = dumped_prop(0);
     EXPECT_NEAR(dump_value(text, "\tDirty air factor\t\t\t\t\t\t\t\t\t\t\t\t:"), c.dirty, 1e-3f);
@@ -253,14 +253,14 @@ TEST_F(Prop, GroundEffectAndSettlingInTheDirtyAirFactor) {
 // rotor (drag torque falls by cos(pitch) k at that element's radius).
 TEST_F(Prop, TipRocketOnTheLastElement) {
   helicopter();
-  veh_struct& v     = veh[0];
+  veh_struct& v       = veh[0];
   v.engn[0].engn_type = 7;
   v.rock_max_sl = v.rock_max_opt = v.rock_max_vac = 500.0f;
-  v.rock_h_opt                                   = 10000.0f;
-  flt_engn_struct& fe                            = flt[0].engn[0];
-  fe.thro_use                                    = 1.0f;
-  const flt_engn_struct start                    = fe;
-  fe.burning_fuel                                = 0;
+  v.rock_h_opt                                    = 10000.0f;
+  flt_engn_struct& fe                             = flt[0].engn[0];
+  fe.thro_use                                     = 1.0f;
+  const flt_engn_struct start                     = fe;
+  fe.burning_fuel                                 = 0;
   do_a_prop(0);
   const float           T0 = fe.thrust, Q0 = fe.drag_TRQ;
   const flt_wing_struct w0 = flt[0].wing[0];
@@ -307,20 +307,20 @@ TEST_F(Prop, RingWash) {
 class Rotor : public PropelTest {
 protected:
   static void rotor() {
-    veh_struct& v             = veh[0];
-    v.num_engines             = 1;
-    v.num_thrustpoints        = 1;
-    v.engn[0].engn_type       = 2;
-    v.engn[0].prop_type       = 7;
-    v.engn[0].prop_dir        = 1.0f;
-    v.engn[0].mi_prop_rpm     = 100.0f;
-    v.engn[0].prop_mass       = 50.0f;
-    v.cyclic_def_elev         = 10.0f;
-    v.cyclic_def_ailn         = 10.0f;
-    flt_engn_struct& fe       = flt[0].engn[0];
-    fe.vert_disc_cyclic       = 90.0f;
-    fe.vert_disc_vector       = 90.0f;
-    fe.tacrad_PROP            = 30.0f;
+    veh_struct& v         = veh[0];
+    v.num_engines         = 1;
+    v.num_thrustpoints    = 1;
+    v.engn[0].engn_type   = 2;
+    v.engn[0].prop_type   = 7;
+    v.engn[0].prop_dir    = 1.0f;
+    v.engn[0].mi_prop_rpm = 100.0f;
+    v.engn[0].prop_mass   = 50.0f;
+    v.cyclic_def_elev     = 10.0f;
+    v.cyclic_def_ailn     = 10.0f;
+    flt_engn_struct& fe   = flt[0].engn[0];
+    fe.vert_disc_cyclic   = 90.0f;
+    fe.vert_disc_vector   = 90.0f;
+    fe.tacrad_PROP        = 30.0f;
   }
 };
 
@@ -346,20 +346,20 @@ TEST_F(Rotor, CyclicCommands) {
     SCOPED_TRACE(c.name);
     fresh();
     rotor();
-    veh_struct& v                    = veh[0];
-    v.vect_EQ                        = c.vect;
-    flt[0].engn[0].vert_disc_vector  = c.nacelle;
-    v.part[0].part_x                 = c.part_x;
-    v.part[0].part_z                 = c.part_z;
-    v.diff_cycl_with_hdng_lat        = c.diff_lat;
-    v.diff_cycl_with_hdng_lon        = c.diff_lon;
-    v.pitch_cyc_with_v1_kts          = c.v1;
-    v.pitch_cyc_with_v2_kts          = c.v2;
-    v.pitch_cyc_with_v2_deg          = c.v2deg;
-    flt[0].AV_sig_kts                = c.speed;
-    flt[0].FC_roll                   = c.roll;
-    flt[0].FC_ptch                   = c.ptch;
-    flt[0].FC_hdng                   = c.hdng;
+    veh_struct& v                   = veh[0];
+    v.vect_EQ                       = c.vect;
+    flt[0].engn[0].vert_disc_vector = c.nacelle;
+    v.part[0].part_x                = c.part_x;
+    v.part[0].part_z                = c.part_z;
+    v.diff_cycl_with_hdng_lat       = c.diff_lat;
+    v.diff_cycl_with_hdng_lon       = c.diff_lon;
+    v.pitch_cyc_with_v1_kts         = c.v1;
+    v.pitch_cyc_with_v2_kts         = c.v2;
+    v.pitch_cyc_with_v2_deg         = c.v2deg;
+    flt[0].AV_sig_kts               = c.speed;
+    flt[0].FC_roll                  = c.roll;
+    flt[0].FC_ptch                  = c.ptch;
+    flt[0].FC_hdng                  = c.hdng;
     do_a_prop(0);
     EXPECT_NEAR(flt[0].engn[0].cyclic_ailn_command, c.ail, 1e-4f);
     EXPECT_NEAR(flt[0].engn[0].cyclic_elev_command, c.elev, 1e-4f);
@@ -370,15 +370,15 @@ TEST_F(Rotor, BladeCyclicWithDelta3) {
   const struct {
     float delta3, elev_alph, ail_alph;
   } cases[] = {
-      {0.0f, 4.0f - 1.0f, 6.0f - 2.0f},  // the tilt errors
+      {0.0f, 4.0f - 1.0f, 6.0f - 2.0f},   // the tilt errors
       {90.0f, 3.0f - 4.0f, 4.0f + 3.0f},  // sine 1: each error takes the other's angle
   };
   for (const auto& c : cases) {
     fresh();
     rotor();
-    veh[0].delta3       = c.delta3;
-    flt_engn_struct& fe = flt[0].engn[0];
-    fe.tacrad_PROP      = 0.0f;  // nothing moves the tilts
+    veh[0].delta3            = c.delta3;
+    flt_engn_struct& fe      = flt[0].engn[0];
+    fe.tacrad_PROP           = 0.0f;  // nothing moves the tilts
     fe.cyclic_elev_disc_tilt = 1.0f;
     fe.cyclic_ailn_disc_tilt = 2.0f;
     flt[0].FC_ptch           = 0.4f;  // commands 4 and 6 degrees
@@ -432,7 +432,8 @@ TEST_F(Rotor, StoppedRotorDroopsToMinus8Degrees) {
 }
 
 // ---------------------------------------------------------------------------
-// A helicopter hovering in ground effect, controls centred, for a minute of sub-steps.
+// A helicopter hovering in ground effect, controls centred, for a minute of sub-steps. It has
+// no tail rotor: the airframe turns against the rotor, which the sub-step must carry too.
 // ---------------------------------------------------------------------------
 TEST_F(Prop, HelicopterHoversInGroundEffectFinite) {
   helicopter();
