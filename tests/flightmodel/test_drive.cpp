@@ -79,6 +79,33 @@ TEST_F(Drive, CommonShaftSetsEveryPropellerToTheShaftSpeed) {
   EXPECT_NEAR(f.engn[1].tacrad_PROP, omega / 2.0f, 1e-3f);
 }
 
+// An autogyro's rotor on the common shaft is pre-rotated by a limited share of the engine's
+// torque, not pulled onto the shaft.
+TEST_F(Drive, PreRotationOnTheCommonShaft) {
+  const struct {
+    int   on, level;
+    float k;
+  } cases[] = {{0, 0, 0.0f}, {1, 0, 0.5f}, {1, 1, 1.5f}};
+  for (const auto& c : cases) {
+    fresh();
+    shaft(0, 10.0f);
+    veh_struct& v           = veh[0];
+    v.linked_prop_EQ        = 1;
+    v.has_pre_rotate        = 1;
+    v.num_thrustpoints      = 2;
+    v.engn[1].prop_type     = 3;
+    v.engn[1].prop_gear_rat = 1.0f;
+    v.engn[1].mi_prop_rpm   = 100.0f;
+    stg.pre_rotating        = c.on;
+    stg.pre_rotate_level    = c.level;
+    flt_struct& f           = flt[0];
+    f.engn[0].tacrad_PROP = f.engn[0].tacrad_ENGN = 100.0f;
+    f.engn[1].tacrad_PROP                         = 20.0f;  // far below the shaft: the limit holds
+    do_all_props();
+    EXPECT_NEAR(f.engn[1].omegadot_PROP, v.trq_max_eng * c.k / 100.0f, 1e-3f) << c.on << " " << c.level;
+  }
+}
+
 TEST_F(Drive, ClutchSwitchTakesFiftySeconds) {
   shaft(0, 10.0f);
   veh[0].engn[0].prop_clutch_EQ = 1;

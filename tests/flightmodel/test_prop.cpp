@@ -249,6 +249,28 @@ TEST_F(Prop, GroundEffectAndSettlingInTheDirtyAirFactor) {
   }
 }
 
+// The random wash of settling keeps its table entry for a station within one half second.
+TEST_F(Prop, SettlingWashRedrawnEveryHalfSecond) {
+  helicopter();
+  for (int i = 0; i < RANDRAT_COUNT; i++) randrat[i] = (float)(i % 7) / 7.0f;
+  flt_engn_struct& fe = flt[0].engn[0];
+  fe.DVinc            = 10.0f;
+  for (float& r : fe.RING_DVinc) r = 4.0f;
+  flt[0].dob_y = 50.0f;
+  flt[0].vy    = -9.0f;  // settling
+  still_air_from_velocity();
+  const flt_engn_struct start     = fe;
+  auto                  inflow_at = [&](float t, int bld) {
+    fe            = start;
+    mnw.totl_time = t;
+    do_a_prop(0);
+    return flt[0].wing[0].del_dir[3][bld];
+  };
+  EXPECT_EQ(inflow_at(100.0f, 0), inflow_at(100.2f, 0));
+  EXPECT_NE(inflow_at(100.0f, 0), inflow_at(100.3f, 0));
+  EXPECT_NE(inflow_at(100.0f, 0), inflow_at(100.0f, 2));  // another station, another entry
+}
+
 // Only the outermost element carries the tip rocket: thrust sin(pitch) k, and it drives the
 // rotor (drag torque falls by cos(pitch) k at that element's radius).
 TEST_F(Prop, TipRocketOnTheLastElement) {
