@@ -57,6 +57,7 @@ struct FrameState {
   float       last_mx = 999.0f;  // pointer at the previous frame
   float       last_my = 999.0f;
   bool        os_cursor_shown = true;
+  double      modal_end_sec = 0.0;  // process clock at the end of the last modal frame
 };
 static FrameState s_frame;
 
@@ -146,6 +147,23 @@ static void draw_cursor() {
              s2, t1, 1, 5);
 }
 
+// The modal screens' loops run frames in which nothing moves by itself:
+// each frame lasts at least the interface's default period, sleeping the
+// rest, rather than spinning the processor.
+static constexpr double MODAL_FRAME_SEC = 0.02;
+
+static bool is_modal_screen(int tw) { return tw == 991 || (tw >= 996 && tw <= 999); }
+
+static void pace_modal_frame(FrameState& f) {
+  double now = SYS_clock_sec();
+  const double wait = f.modal_end_sec + MODAL_FRAME_SEC - now;
+  if (wait > 0.0 && wait <= MODAL_FRAME_SEC) {
+    SYS_sleep_ms((int)(wait * 1000.0 + 0.5));
+    now = SYS_clock_sec();
+  }
+  f.modal_end_sec = now;
+}
+
 void MACIBM_event_proc() {
   FrameState& f = s_frame;
 
@@ -219,7 +237,7 @@ void MACIBM_event_proc() {
   // The application frame, except on the modal screens, whose own loops
   // run these frames.
   const int tw = mnw.top_win;
-  if (!(tw == 991 || (tw >= 996 && tw <= 999))) {
+  if (!is_modal_screen(tw)) {
     APP_update();
     mnw.first_miss_cycle = 0;
   }
@@ -235,6 +253,7 @@ void MACIBM_event_proc() {
   if (s_test_before_swap) s_test_before_swap();
   OGL_sbuf();
   if (mnw.movie_in_prog) MOV_addframe();
+  if (is_modal_screen(tw)) pace_modal_frame(f);
 
   // Weather edits show at once, but not in the middle of a drag.
   if (mnw.top_win == 4 && !mnw.now_dragging) clou.cloud_update();
