@@ -229,10 +229,13 @@ int ouf_open(const std::string& stl_path, int ftype, int version) {
     for (size_t i = n - 3; i < n; ++i)
       if (path[i] >= 'A' && path[i] <= 'Z') path[i] = (char)(path[i] - 'A' + 'a');
 
-  // 3.
+  // 3. The stream is shared: the last writer's precision and column width
+  // (a preference save leaves precision 0) must not reach this file.
   ouf.clear();
   ouf.close();
   ouf.clear();
+  ouf.precision(6);
+  ouf.width(0);
 
   if (IO_ftype_is_binary(ftype)) {
     // 4. 'i' and the version least significant byte first.

@@ -89,11 +89,15 @@ void EVENT_fire_pulses(float real_time, float last_fire[EVENT_PULSES]) {
 
 void EVENT_adapt_period(EventPeriod& p, float real_time, float* period, float* ratio, float lo, float hi) {
   if (p.frames++ % 10 != 0) return;
+  // A period of zero or worse (a bad preference file) starts from the
+  // lowest one rather than dividing by it.
+  if (!(*period >= lo && *period <= hi)) *period = *period > hi ? hi : lo;
   float r = (real_time - p.last_time) * 0.1f / *period;
-  r       = r < 0.5f ? 0.5f : (r > 1.5f ? 1.5f : r);
+  // The clamps are written so that NaN falls to the lower bound.
+  r       = r > 1.5f ? 1.5f : (r >= 0.5f ? r : 0.5f);
   *ratio  = r;
   *period *= powf(r, 0.25f);
-  *period     = *period < lo ? lo : (*period > hi ? hi : *period);
+  *period     = *period > hi ? hi : (*period >= lo ? *period : lo);
   p.last_time = real_time;
 }
 

@@ -73,7 +73,11 @@ TEST(FileHeader, WrittenBytes) {
   }
   copyright_nav.clear();
 
-  // Text output: LF becomes CR LF, floats in fixed notation.
+  // Text output: LF becomes CR LF, floats in fixed notation, whatever
+  // precision and width the stream's last writer left (an integer field of
+  // the preference writer leaves precision 0).
+  ouf.precision(0);
+  ouf.width(9);
   ASSERT_EQ(ouf_open(dir.path() + "body.txt", 0, 1), 1);
   ouf << 2.5f << '\n' << "a\nb" << '\n';
   ouf.close();
