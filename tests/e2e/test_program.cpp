@@ -151,6 +151,7 @@ public:
   void               signal(int sig) { kill(pid_, sig); }
   bool               started() const { return pid_ > 0; }
   bool               ended() const { return reaped_; }
+  pid_t              pid() const { return pid_; }
   // Resident memory in bytes, 0 once the program has ended.
   long long resident_bytes() const {
     FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/statm").c_str(), "r");
@@ -492,4 +493,67 @@ TEST(Program, XvfbStartFramesAndReadBack) {
   EXPECT_NE(log.find("OpenGL Render    :" + std::string(ogl_renderer) + "\r\n"), std::string::npos);
   EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
   SYS_video_shutdown();
+}
+
+// Proces time (user and system) in seconds, 0 once it has ended.
+static double cpu_seconds(pid_t pid) {
+  FILE* f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char buf[1024];
+  const size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  // Fields 14 and 15, counted after the command name's closing parenthesis.
+  const char* p = strrchr(buf, ')');
+  if (!p) return 0;
+  unsigned long long ut = 0, st = 0;
+  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &ut, &st) != 2) return 0;
+  return (double)(ut + st) / sysconf(_SC_CLK_TCK);
+}
+
+TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
+  // With a window the alerts are drawn and wait for the user, but sleep
+  // between frames; SIGTERM ends them: the language choice as accepted
+  // (the normal shut-down saves), a fatal alert with its record.
+  if (!have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb x;
+  ASSERT_TRUE(x.start(1024, 768));
+  const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"};
+  struct Case {
+    const char* name;
+    void (*prepare)(const ProgramFolder& app);
+    int status;
+  } cases[] = {
+      {"the language choice", [](const ProgramFolder&) {}, 0},
+      {"a fatal alert",
+       [](const ProgramFolder& app) {
+         write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+         write_file(app.file("Instructions/keys/Tolvik.txt"), keys_file_lines(app, 97));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder app;
+    ASSERT_TRUE(app.ok());
+    c.prepare(app);
+    Program p(app, env);
+    ASSERT_TRUE(p.started());
+    usleep(2000000);
+    const double cpu0 = cpu_seconds(p.pid());
+    usleep(1000000);
+    const double cpu1 = cpu_seconds(p.pid());
+    EXPECT_LT(cpu1 - cpu0, 0.6) << c.name << ": processor seconds in one second of waiting";
+    p.signal(SIGTERM);
+    const int status = p.wait_exit(5);
+    ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << p.text();
+    const std::string log = test_read_file(app.file("Error.out"));
+    if (c.status == 0) {
+      EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u) << c.name;
+      EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16 + 24, 6), "     0") << c.name;
+    } else {
+      EXPECT_NE(log.find("file: hl_string, line: 506\r\nFile-scanning error!\r\n"), std::string::npos) << log;
+    }
+  }
 }
