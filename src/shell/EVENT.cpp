@@ -257,7 +257,8 @@ void MACIBM_event_proc() {
   if (s_test_before_swap) s_test_before_swap();
   OGL_sbuf();
   if (mnw.movie_in_prog) MOV_addframe();
-  if (is_modal_screen(tw)) pace_modal_frame(f);
+  // (Under a test's clock time is the test's: nothing to wait for.)
+  if (is_modal_screen(tw) && !s_test_clock) pace_modal_frame(f);
 
   // Weather edits show at once, but not in the middle of a drag.
   if (mnw.top_win == 4 && !mnw.now_dragging) clou.cloud_update();
