@@ -152,6 +152,21 @@ public:
   bool               started() const { return pid_ > 0; }
   bool               ended() const { return reaped_; }
   pid_t              pid() const { return pid_; }
+  // True while 'sig' waits to be delivered to the program.
+  bool signal_pending(int sig) const {
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+    if (!f) return false;
+    char line[256];
+    bool pending = false;
+    while (fgets(line, sizeof line, f)) {
+      unsigned long long mask = 0;
+      if ((sscanf(line, "SigPnd: %llx", &mask) == 1 || sscanf(line, "ShdPnd: %llx", &mask) == 1) &&
+          (mask & (1ull << (sig - 1))))
+        pending = true;
+    }
+    fclose(f);
+    return pending;
+  }
   // Resident memory in bytes, 0 once the program has ended.
   long long resident_bytes() const {
     FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/statm").c_str(), "r");
@@ -294,6 +309,7 @@ struct HeadlessCase {
   bool        signal_at_once;  // SIGTERM right at the start, before the window exists
   int         status;          // the exit status expected
   const char* record;          // how the fatal record in "Error.out" begins; null for none
+  bool        twice = false;   // two SIGTERMs, as "timeout" sends (to the process and to its group)
 };
 
 static const HeadlessCase HEADLESS_CASES[] = {
@@ -322,6 +338,8 @@ static const HeadlessCase HEADLESS_CASES[] = {
      false, 0, nullptr},
     {"SIGTERM while the program loads",
      [](const ProgramFolder& app) { write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0)); }, true, 0, nullptr},
+    {"two SIGTERMs", [](const ProgramFolder& app) { write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0)); },
+     false, 0, nullptr, true},
 };
 
 TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
@@ -339,7 +357,14 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
     if (c.signal_at_once) runs.back()->signal(SIGTERM);
   }
   usleep(3000000);
-  for (size_t i = 0; i < N; i++) runs[i]->signal(SIGTERM);
+  for (size_t i = 0; i < N; i++) {
+    runs[i]->signal(SIGTERM);
+    if (HEADLESS_CASES[i].twice) {
+      // The second once the first was taken (two pending signals are one).
+      for (int k = 0; k < 1000 && runs[i]->signal_pending(SIGTERM); k++) usleep(1000);
+      runs[i]->signal(SIGTERM);
+    }
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (size_t i = 0; i < N; i++) {
     const HeadlessCase& c    = HEADLESS_CASES[i];
