@@ -133,7 +133,7 @@ int32_t popup_menu_select;
 int32_t return_hit;
 int32_t plot_init_lights;
 
-int32_t apt_lcl_to_wrl[300];
+int32_t apt_lcl_to_wrl[APT_LCL_SLOTS];  // entries in use: 0 .. APT_LCL_CAP - 1
 int32_t apt_lcl_max;
 int32_t ndb_lcl_to_wrl[300];
 int32_t ndb_lcl_max;

@@ -367,7 +367,7 @@ extern int32_t plot_init_lights;   // the start-up progress screen may draw (unt
 // the global vectors, and how many are used. Filled when a region is
 // finished; read by maps, radios and airport drawing.
 // ---------------------------------------------------------------------------
-extern int32_t apt_lcl_to_wrl[300];  // -> vec_apt
+extern int32_t apt_lcl_to_wrl[APT_LCL_SLOTS];  // -> vec_apt
 extern int32_t apt_lcl_max;
 extern int32_t ndb_lcl_to_wrl[300];  // -> vec_nav (non-directional beacons)
 extern int32_t ndb_lcl_max;
