@@ -15,6 +15,7 @@
 #include "core/IO_UTILS.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/hl_string.h"
+#include "core/0_math_utils.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
@@ -284,6 +286,17 @@ int TXT_MAP_eoln(const unsigned char* MAP_add, int c_use, int c_max) {
 void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max) {
   if (!MAP_add || !c_use || *c_use < 0) return;
   while (*c_use < c_max && map_line_end(MAP_add[*c_use])) ++*c_use;
+}
+
+// The powers a number token of up to 38 decimals divides by, each as xpow
+// gives it, computed on first use; longer tokens ask xpow itself.
+float TXT_MAP_pow10(int n) {
+  static const std::array<float, 39> table = [] {
+    std::array<float, 39> t{};
+    for (int k = 0; k < (int)t.size(); ++k) t[(size_t)k] = xpow(10.0f, (float)k);
+    return t;
+  }();
+  return (n >= 0 && n < (int)table.size()) ? table[(size_t)n] : xpow(10.0f, (float)n);
 }
 
 // Steps 1 and 2 of both checks: cursor and length to 0, refuse a file that is

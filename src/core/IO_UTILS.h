@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,133 @@ int TXT_MAP_eoln(const unsigned char* MAP_add, int c_use, int c_max);
 // Steps *c_use over the run of line-end bytes (NUL, LF, CR) that starts
 // there, never past c_max; on any other byte it does nothing.
 void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max);
+
+// ---------------------------------------------------------------------------
+// Token scanners over mapped text, in place (the navigation and scenery
+// readers). Safe on a worker. Shared rules:
+// - At or past c_max a scanner gives its empty value (0, 0.0, an empty word)
+//   and does not move; nothing at or past c_max is ever read.
+// - Before a token only spaces (byte 32) are skipped: a tab is part of it.
+// - A token ends at a space, LF or CR (a NUL does not end it).
+// - The number scanners pass over the one byte that ended the token, even a
+//   line end, so a row short of fields takes them from the next line; at
+//   the end of the data the cursor goes one past c_max.
+// - Nothing is rejected: every byte of a number token enters the number as
+//   a digit worth its code minus 48 (a tab is worth -39).
+// ---------------------------------------------------------------------------
+
+inline bool TXT_MAP_is_delim(unsigned char b) { return b == ' ' || b == '\n' || b == '\r'; }
+// The bytes TXT_MAP_eoln takes for a line end.
+inline bool TXT_MAP_is_eol(unsigned char b) { return b == 0 || b == '\n' || b == '\r'; }
+
+inline void TXT_MAP_skip_spaces(const unsigned char* MAP_add, int* c_use, int c_max) {
+  while (*c_use < c_max && MAP_add[*c_use] == ' ') ++*c_use;
+}
+
+// Over the byte that ended a number token (or one past the end).
+inline void TXT_MAP_pass_delim(int* c_use) {
+  if (*c_use < 0x7fffffff) ++*c_use;
+}
+
+// A whole number: one optional '-', then one optional '+' (which makes it
+// positive again), then value x 10 + (byte - 48) for every byte of the
+// token. Ten digits or more wrap round 2^32 ("+-7" reads -23, "1.5" 85).
+inline int32_t TXT_MAP_int_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
+  if (*c_use >= c_max) return 0;
+  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
+  bool neg = false;
+  if (*c_use < c_max && MAP_add[*c_use] == '-') neg = true, ++*c_use;
+  if (*c_use < c_max && MAP_add[*c_use] == '+') neg = false, ++*c_use;
+  uint32_t n = 0;  // unsigned: an overlong field wraps instead of overflowing
+  while (*c_use < c_max && !TXT_MAP_is_delim(MAP_add[*c_use])) n = n * 10u + (uint32_t)(MAP_add[(*c_use)++] - 48);
+  TXT_MAP_pass_delim(c_use);
+  return (int32_t)(neg ? 0u - n : n);
+}
+
+// Ten to the power n as a single-precision value: xpow(10, n).
+float TXT_MAP_pow10(int n);
+
+// A decimal number, worked in single precision as the files have always
+// been read: '-' anywhere makes it negative and '+' positive (the last one
+// counts: "12-3" reads -123), '.' starts the decimals (a second one changes
+// nothing: "1.2.3" reads 1.23), any other byte makes the value v x 10 +
+// (byte - 48), rounded to single precision after every byte, and counts a
+// decimal after the point. The result is v / 10^decimals with the sign,
+// rounded once: "-" alone reads -0.0, ".5" 0.5, "5." 5.0. A value past the
+// float range is infinite; decimals beyond it turn that into NaN.
+inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
+  if (*c_use >= c_max) return 0.0f;
+  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
+  bool neg = false, point = false;
+  int  decimals = 0;
+  // While the value stays within 2^24 every step is a whole number a float
+  // holds exactly, so rounding after each byte changes nothing and the
+  // steps run in integers; past that each step is rounded to float.
+  int64_t n     = 0;
+  float   v     = 0.0f;
+  bool    exact = true;
+  for (; *c_use < c_max; ++*c_use) {
+    const unsigned char b = MAP_add[*c_use];
+    if (TXT_MAP_is_delim(b)) break;
+    if (b == '-') {
+      neg = true;
+    } else if (b == '+') {
+      neg = false;
+    } else if (b == '.') {
+      point = true;
+    } else {
+      if (exact) {
+        const int64_t next = n * 10 + (b - 48);
+        if (next <= (1 << 24) && next >= -(1 << 24))
+          n = next;
+        else
+          exact = false, v = (float)(double)next;
+      } else {
+        v = (float)((double)v * 10.0 + (double)(b - 48));
+      }
+      if (point) ++decimals;
+    }
+  }
+  TXT_MAP_pass_delim(c_use);
+  if (exact) v = (float)n;
+  double r = (double)v / (double)(decimals ? TXT_MAP_pow10(decimals) : 1.0f);
+  if (neg) r *= -1.0;
+  return (float)r;
+}
+
+// A word: after the spaces, the bytes up to a space, LF or CR (a NUL is
+// kept). The byte that ends it is not passed over. 'word' (may be null)
+// receives it; at or past c_max it is emptied.
+inline void TXT_MAP_wrd_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* word = nullptr) {
+  if (*c_use >= c_max) {
+    if (word) word->clear();
+    return;
+  }
+  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
+  const int start = *c_use;
+  while (*c_use < c_max && !TXT_MAP_is_delim(MAP_add[*c_use])) ++*c_use;
+  if (word) word->assign((const char*)MAP_add + start, (size_t)(*c_use - start));
+}
+
+// The rest of the line after the spaces, up to NUL, LF or CR (inner and
+// trailing blanks kept), then over the line end and any empty lines after
+// it. At or past c_max the text is left as it was.
+inline void TXT_MAP_str_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* text) {
+  if (*c_use >= c_max) return;
+  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
+  const int start = *c_use;
+  while (*c_use < c_max && !TXT_MAP_is_eol(MAP_add[*c_use])) ++*c_use;
+  text->assign((const char*)MAP_add + start, (size_t)(*c_use - start));
+  TXT_MAP_finish_line(MAP_add, c_use, c_max);
+}
+
+// True at or past c_max, or at the end line: "99" followed at once by CR or
+// LF ("99 ", " 99" and a "99" that ends the data are rows).
+inline bool TXT_MAP_at_end(const unsigned char* MAP_add, int c_use, int c_max) {
+  if (c_use >= c_max) return true;
+  return c_max - c_use >= 3 && MAP_add[c_use] == '9' && MAP_add[c_use + 1] == '9' &&
+         (MAP_add[c_use + 2] == '\r' || MAP_add[c_use + 2] == '\n');
+}
 
 // ---------------------------------------------------------------------------
 // Folder listing
