@@ -56,6 +56,7 @@ protected:
     vec_apt.clear();
     vec_fix.clear();
     copyright_nav.clear();
+    copyright_apt.clear();
   }
 
   // Writes the planet's "nav.dat" as given (no line-end conversion).
