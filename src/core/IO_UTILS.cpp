@@ -15,7 +15,6 @@
 #include "core/IO_UTILS.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -288,16 +287,8 @@ void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max) {
   while (*c_use < c_max && map_line_end(MAP_add[*c_use])) ++*c_use;
 }
 
-// The powers a number token of up to 38 decimals divides by, each as xpow
-// gives it, computed on first use; longer tokens ask xpow itself.
-float TXT_MAP_pow10(int n) {
-  static const std::array<float, 39> table = [] {
-    std::array<float, 39> t{};
-    for (int k = 0; k < (int)t.size(); ++k) t[(size_t)k] = xpow(10.0f, (float)k);
-    return t;
-  }();
-  return (n >= 0 && n < (int)table.size()) ? table[(size_t)n] : xpow(10.0f, (float)n);
-}
+// Powers beyond the scanners' table: only tokens of over 22 decimals.
+float TXT_MAP_pow10_far(int n) { return xpow(10.0f, (float)n); }
 
 // Steps 1 and 2 of both checks: cursor and length to 0, refuse a file that is
 // not mapped or is empty, then the length. Files longer than INT_MAX bytes

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TolvMappedFile;
@@ -154,32 +155,42 @@ inline bool TXT_MAP_is_delim(unsigned char b) { return b == ' ' || b == '\n' || 
 // The bytes TXT_MAP_eoln takes for a line end.
 inline bool TXT_MAP_is_eol(unsigned char b) { return b == 0 || b == '\n' || b == '\r'; }
 
-inline void TXT_MAP_skip_spaces(const unsigned char* MAP_add, int* c_use, int c_max) {
-  while (*c_use < c_max && MAP_add[*c_use] == ' ') ++*c_use;
+// The scanners work on a copy of the cursor, written back once: the copy
+// stays in a register through the byte loops.
+inline int TXT_MAP_skip_spaces(const unsigned char* MAP_add, int c, int c_max) {
+  while (c < c_max && MAP_add[c] == ' ') ++c;
+  return c;
 }
 
 // Over the byte that ended a number token (or one past the end).
-inline void TXT_MAP_pass_delim(int* c_use) {
-  if (*c_use < 0x7fffffff) ++*c_use;
-}
+inline int TXT_MAP_pass_delim(int c) { return c < 0x7fffffff ? c + 1 : c; }
 
 // A whole number: one optional '-', then one optional '+' (which makes it
 // positive again), then value x 10 + (byte - 48) for every byte of the
 // token. Ten digits or more wrap round 2^32 ("+-7" reads -23, "1.5" 85).
 inline int32_t TXT_MAP_int_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
-  if (*c_use >= c_max) return 0;
-  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
+  int c = *c_use;
+  if (c >= c_max) return 0;
+  c        = TXT_MAP_skip_spaces(MAP_add, c, c_max);
   bool neg = false;
-  if (*c_use < c_max && MAP_add[*c_use] == '-') neg = true, ++*c_use;
-  if (*c_use < c_max && MAP_add[*c_use] == '+') neg = false, ++*c_use;
+  if (c < c_max && MAP_add[c] == '-') neg = true, ++c;
+  if (c < c_max && MAP_add[c] == '+') neg = false, ++c;
   uint32_t n = 0;  // unsigned: an overlong field wraps instead of overflowing
-  while (*c_use < c_max && !TXT_MAP_is_delim(MAP_add[*c_use])) n = n * 10u + (uint32_t)(MAP_add[(*c_use)++] - 48);
-  TXT_MAP_pass_delim(c_use);
+  for (; c < c_max && !TXT_MAP_is_delim(MAP_add[c]); ++c) n = n * 10u + (uint32_t)(MAP_add[c] - 48);
+  *c_use = TXT_MAP_pass_delim(c);
   return (int32_t)(neg ? 0u - n : n);
 }
 
-// Ten to the power n as a single-precision value: xpow(10, n).
-float TXT_MAP_pow10(int n);
+// Ten to the power n as a single-precision value, xpow(10, n): a table up
+// to 10^22 (exact in double, so one rounding to float), xpow beyond.
+float        TXT_MAP_pow10_far(int n);
+inline float TXT_MAP_pow10(int n) {
+  static constexpr float table[23] = {1e0f,  1e1f,  1e2f,  1e3f,  1e4f,  1e5f,  1e6f,  1e7f,
+                                      1e8f,  1e9f,  1e10f, 1e11f, 1e12f, 1e13f, 1e14f, 1e15f,
+                                      (float)1e16, (float)1e17, (float)1e18, (float)1e19, (float)1e20,
+                                      (float)1e21, (float)1e22};
+  return (n >= 0 && n < 23) ? table[n] : TXT_MAP_pow10_far(n);
+}
 
 // A decimal number, worked in single precision as the files have always
 // been read: '-' anywhere makes it negative and '+' positive (the last one
@@ -189,10 +200,12 @@ float TXT_MAP_pow10(int n);
 // decimal after the point. The result is v / 10^decimals with the sign,
 // rounded once: "-" alone reads -0.0, ".5" 0.5, "5." 5.0. A value past the
 // float range is infinite; decimals beyond it turn that into NaN.
-inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
-  if (*c_use >= c_max) return 0.0f;
-  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
-  bool neg = false, point = false;
+[[gnu::always_inline]] inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return 0.0f;
+  c             = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  bool neg      = false;
+  bool point    = false;
   int  decimals = 0;
   // While the value stays within 2^24 every step is a whole number a float
   // holds exactly, so rounding after each byte changes nothing and the
@@ -200,8 +213,39 @@ inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_ma
   int64_t n     = 0;
   float   v     = 0.0f;
   bool    exact = true;
-  for (; *c_use < c_max; ++*c_use) {
-    const unsigned char b = MAP_add[*c_use];
+
+  // The usual token first, [-]digits[.digits], in two tight loops (while
+  // exact, then in float); any other byte leaves it to the general rules.
+  if (c < c_max && MAP_add[c] == '-') neg = true, ++c;
+  for (; c < c_max; ++c) {
+    const unsigned digit = (unsigned)MAP_add[c] - 48u;
+    if (digit > 9) {
+      if (MAP_add[c] != '.' || point) break;
+      point = true;
+      continue;
+    }
+    n = n * 10 + digit;
+    decimals += point;
+    if (n > (1 << 24)) {
+      exact = false, v = (float)n, ++c;
+      break;
+    }
+  }
+  if (!exact) {
+    for (; c < c_max; ++c) {
+      const unsigned digit = (unsigned)MAP_add[c] - 48u;
+      if (digit > 9) {
+        if (MAP_add[c] != '.' || point) break;
+        point = true;
+        continue;
+      }
+      v = (float)((double)v * 10.0 + (double)digit);
+      decimals += point;
+    }
+  }
+  // The general rules, for the rest of a token of any other shape.
+  for (; c < c_max; ++c) {
+    const unsigned char b = MAP_add[c];
     if (TXT_MAP_is_delim(b)) break;
     if (b == '-') {
       neg = true;
@@ -219,40 +263,56 @@ inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_ma
       } else {
         v = (float)((double)v * 10.0 + (double)(b - 48));
       }
-      if (point) ++decimals;
+      decimals += point;
     }
   }
-  TXT_MAP_pass_delim(c_use);
+  *c_use = TXT_MAP_pass_delim(c);
   if (exact) v = (float)n;
-  double r = (double)v / (double)(decimals ? TXT_MAP_pow10(decimals) : 1.0f);
-  if (neg) r *= -1.0;
-  return (float)r;
+  // The quotient in single precision is the double quotient rounded to
+  // single: a double carries more than twice a float's digits, so the two
+  // roundings never differ from one.
+  if (decimals) v /= TXT_MAP_pow10(decimals);
+  return neg ? -v : v;
 }
 
 // A word: after the spaces, the bytes up to a space, LF or CR (a NUL is
-// kept). The byte that ends it is not passed over. 'word' (may be null)
-// receives it; at or past c_max it is emptied.
+// kept), as a view into the data. The byte that ends it is not passed over.
+// At or past c_max the view is empty.
+inline std::string_view TXT_MAP_wrd_view(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return {};
+  c               = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  const int start = c;
+  while (c < c_max && !TXT_MAP_is_delim(MAP_add[c])) ++c;
+  *c_use = c;
+  return std::string_view((const char*)MAP_add + start, (size_t)(c - start));
+}
+// The same word copied: 'word' (may be null) receives it; at or past c_max
+// it is emptied.
 inline void TXT_MAP_wrd_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* word = nullptr) {
-  if (*c_use >= c_max) {
-    if (word) word->clear();
-    return;
-  }
-  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
-  const int start = *c_use;
-  while (*c_use < c_max && !TXT_MAP_is_delim(MAP_add[*c_use])) ++*c_use;
-  if (word) word->assign((const char*)MAP_add + start, (size_t)(*c_use - start));
+  const std::string_view w = TXT_MAP_wrd_view(MAP_add, c_use, c_max);
+  if (word) word->assign(w);
 }
 
 // The rest of the line after the spaces, up to NUL, LF or CR (inner and
-// trailing blanks kept), then over the line end and any empty lines after
-// it. At or past c_max the text is left as it was.
+// trailing blanks kept), as a view into the data; then over the line end
+// and any empty lines after it. At or past c_max the view is empty and the
+// cursor stays.
+inline std::string_view TXT_MAP_str_view(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return {};
+  c               = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  const int start = c;
+  while (c < c_max && !TXT_MAP_is_eol(MAP_add[c])) ++c;
+  const std::string_view text((const char*)MAP_add + start, (size_t)(c - start));
+  while (c < c_max && TXT_MAP_is_eol(MAP_add[c])) ++c;  // TXT_MAP_finish_line
+  *c_use = c;
+  return text;
+}
+// The same text copied into 'text'; at or past c_max it is left as it was.
 inline void TXT_MAP_str_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* text) {
   if (*c_use >= c_max) return;
-  TXT_MAP_skip_spaces(MAP_add, c_use, c_max);
-  const int start = *c_use;
-  while (*c_use < c_max && !TXT_MAP_is_eol(MAP_add[*c_use])) ++*c_use;
-  text->assign((const char*)MAP_add + start, (size_t)(*c_use - start));
-  TXT_MAP_finish_line(MAP_add, c_use, c_max);
+  text->assign(TXT_MAP_str_view(MAP_add, c_use, c_max));
 }
 
 // True at or past c_max, or at the end line: "99" followed at once by CR or

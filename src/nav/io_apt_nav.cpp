@@ -114,7 +114,7 @@ void make_ship_aids() {
     n.frq             = k_ship_aids[i].frq;
     n.sqr_range_deg   = 1.0f;  // a range of 40 / sqrt(2), about 28.3 nm
     TEXT_copy(n.nav_id, "----");
-    n.nav_name = k_ship_aids[i].name;
+    TEXT_copy(n.nav_name, k_ship_aids[i].name);
     nav_hash[n.frq].push_back((int32_t)i);
   }
 }
@@ -140,36 +140,45 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
   if (!MAP_check_file(FTYPE_NAV, file, d, &c, &len, "740") && !MAP_check_file(FTYPE_NAV, file, d, &c, &len, "810"))
     return 0;
 
-  std::string id;  // the row's identifier, before it is cut to nav_id
+  std::vector<int32_t>* last_list = nullptr;  // the index entries of last_frq
+  int32_t               last_frq  = 0;
   while (!TXT_MAP_at_end(d, c, len)) {
     vec_nav.emplace_back();
     const int32_t   index = (int32_t)vec_nav.size() - 1;
     vec_nav_struct& n     = vec_nav.back();
 
     // The nine fields in file order. A row short of fields takes the rest
-    // from the next line: only the name's end passes over line ends.
-    n.type                = TXT_MAP_int_scan(d, &c, len);
-    n.lat                 = TXT_MAP_flt_scan(d, &c, len);
-    n.lon                 = TXT_MAP_flt_scan(d, &c, len);
-    n.ele_mtrs            = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
-    n.frq                 = TXT_MAP_int_scan(d, &c, len);
-    const float range_nm  = TXT_MAP_flt_scan(d, &c, len);
-    const float psi_as_read = TXT_MAP_flt_scan(d, &c, len);
-    TXT_MAP_wrd_scan(d, &c, len, &id);
-    TXT_MAP_str_scan(d, &c, len, &n.nav_name);
+    // from the next line: only the name's end passes over line ends. The
+    // identifier and the name are read in place and copied cut.
+    n.type                             = TXT_MAP_int_scan(d, &c, len);
+    n.lat                              = TXT_MAP_flt_scan(d, &c, len);
+    n.lon                              = TXT_MAP_flt_scan(d, &c, len);
+    n.ele_mtrs                         = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
+    n.frq                              = TXT_MAP_int_scan(d, &c, len);
+    const float            range_nm    = TXT_MAP_flt_scan(d, &c, len);
+    const float            psi_as_read = TXT_MAP_flt_scan(d, &c, len);
+    const std::string_view id          = TXT_MAP_wrd_view(d, &c, len);
+    const std::string_view name        = TXT_MAP_str_view(d, &c, len);  // empty when the data ran out
 
     TEXT_copy(n.nav_id, id);  // the first five characters, up to a NUL
 
     const double t  = (float)((double)range_nm / NAV_RANGE_NM_PER_DEG);
     n.sqr_range_deg = (float)(t * t * 2.0);
     if (!is_marker(n.type) && n.sqr_range_deg < NAV_MIN_SQR_RANGE_DEG)
-      __MACIBM_alert(0, "I found a NAVAID with no range to speak of!", n.nav_name, "This is not acceptable!", "",
+      __MACIBM_alert(0, "I found a NAVAID with no range to speak of!", std::string(name), "This is not acceptable!", "",
                      ALERT_FATAL, "io_apt_nav", NAV_RANGE_ALERT_LINE);
 
-    if (n.nav_name.size() >= 40) n.nav_name.resize(39);  // after the alert, which shows it whole
+    TEXT_copy(n.nav_name, name);  // the first 39 characters, after the alert has shown them all
     n.psi_true = n.type == 6 ? psi_as_read : (float)NAV_wrap_psi(psi_as_read);
     if (is_marker(n.type)) n.frq = 0;
-    nav_hash[n.frq].push_back(index);
+
+    // Rows of one frequency often follow each other (all the markers share
+    // 0), and an entry of the map never moves: keep the last one at hand.
+    if (!last_list || n.frq != last_frq) {
+      last_list = &nav_hash[n.frq], last_frq = n.frq;
+      if (last_list->empty()) last_list->reserve(8);  // a frequency is shared by a handful of aids
+    }
+    last_list->push_back(index);
   }
   return 1;
 }

@@ -88,7 +88,8 @@ struct vec_apt_struct {
   std::vector<vec_soc_struct> soc;  // windsocks in file order
 };
 
-// One radio navigation aid (vec_nav). IO_nav writes every field but in_reg;
+// One radio navigation aid (vec_nav), a plain record with no pointer in it.
+// IO_nav writes every field but in_reg;
 // the region load sets in_reg of every record; on Earth records 0 to 5 are
 // the ships' aids, which the ship movement moves (manage_ships).
 //
@@ -114,7 +115,7 @@ struct vec_nav_struct {
   float       sqr_range_deg;  // square degrees: receivers take the aid while dlat^2 + dlon^2 is below it
   float       psi_true;       // by type, above
   char        nav_id[6];      // identifier, at most 5 characters, NUL-terminated
-  std::string nav_name;       // at most 39 characters
+  char        nav_name[40];   // name, at most 39 characters, NUL-terminated
   uint8_t     in_reg;         // 1: inside the loaded scenery region
 };
 

@@ -99,6 +99,6 @@ inline void expect_same_aid(const vec_nav_struct& a, const vec_nav_struct& b, co
   EXPECT_EQ(a.sqr_range_deg, b.sqr_range_deg) << note;
   EXPECT_EQ(a.psi_true, b.psi_true) << note;
   EXPECT_STREQ(a.nav_id, b.nav_id) << note;
-  EXPECT_EQ(a.nav_name, b.nav_name) << note;
+  EXPECT_STREQ(a.nav_name, b.nav_name) << note;
   EXPECT_EQ(a.in_reg, b.in_reg) << note;
 }

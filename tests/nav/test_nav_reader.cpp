@@ -63,7 +63,7 @@ TEST_F(NavReader, HeaderAndFilesWithoutData) {
         EXPECT_EQ(vec_nav.size(), ships + c.rows) << note;
         EXPECT_EQ(hash_entries(), ships + c.rows) << note;
         if (planet == 0 && vec_nav.size() >= 6) {
-          EXPECT_EQ(vec_nav[0].nav_name, "USS Enterprise") << note;
+          EXPECT_STREQ(vec_nav[0].nav_name, "USS Enterprise") << note;
         }
       }
 }
@@ -97,7 +97,7 @@ TEST_F(NavReader, RowFields) {
     EXPECT_FLOAT_EQ(v.sqr_range_deg, 21.125f) << note;  // 2 (130 / 40)^2
     EXPECT_EQ(v.psi_true, 20.0f) << note;
     EXPECT_STREQ(v.nav_id, "SEA") << note;
-    EXPECT_EQ(v.nav_name, "Seattle") << note;
+    EXPECT_STREQ(v.nav_name, "Seattle") << note;
     EXPECT_EQ(v.in_reg, 0) << note;  // the region load's to set
 
     const vec_nav_struct& n = vec_nav[7];
@@ -106,13 +106,13 @@ TEST_F(NavReader, RowFields) {
     EXPECT_FLOAT_EQ(n.ele_mtrs, 91.44f) << note;
     EXPECT_FLOAT_EQ(n.sqr_range_deg, 3.125f) << note;  // 2 (50 / 40)^2
     EXPECT_STREQ(n.nav_id, "NB") << note;
-    EXPECT_EQ(n.nav_name, "Beacon Hill") << note;
+    EXPECT_STREQ(n.nav_name, "Beacon Hill") << note;
 
     const vec_nav_struct& l = vec_nav[8];
     EXPECT_EQ(l.lat, 47.4375f) << note;
     EXPECT_EQ(l.lon, -122.3125f) << note;
     EXPECT_EQ(l.psi_true, 160.5f) << note;
-    EXPECT_EQ(l.nav_name, "Seattle Rwy 16L") << note;  // inner blanks kept
+    EXPECT_STREQ(l.nav_name, "Seattle Rwy 16L") << note;  // inner blanks kept
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(NavReader, NumberTokens) {
       const vec_nav_struct& r = vec_nav[i++];
       EXPECT_FLOAT_EQ(r.lat, c.as_decimal) << c.token << ", " << line_end_name(eol);
       EXPECT_EQ(std::signbit(r.lat), c.negative_zero || c.as_decimal < 0) << c.token;
-      EXPECT_EQ(r.nav_name, "Decimal") << c.token;
+      EXPECT_STREQ(r.nav_name, "Decimal") << c.token;
     }
     for (const IntCase& c : ints) {
       const vec_nav_struct& r = vec_nav[i++];
@@ -201,22 +201,22 @@ TEST_F(NavReader, MalformedRows) {
     if (eol[1] != '\n') {
       EXPECT_EQ(vec_nav[1].psi_true, 7.5f) << note;
       EXPECT_STREQ(vec_nav[1].nav_id, "XYZ") << note;
-      EXPECT_EQ(vec_nav[1].nav_name, "Borrowed name") << note;
+      EXPECT_STREQ(vec_nav[1].nav_name, "Borrowed name") << note;
     } else {
       // The range passes over the CR alone: the heading is the empty token
       // before the LF, and everything moves up one field.
       EXPECT_EQ(vec_nav[1].psi_true, 0.0f) << note;
       EXPECT_STREQ(vec_nav[1].nav_id, "7.5") << note;
-      EXPECT_EQ(vec_nav[1].nav_name, "XYZ Borrowed name") << note;
+      EXPECT_STREQ(vec_nav[1].nav_name, "XYZ Borrowed name") << note;
     }
 
     EXPECT_STREQ(vec_nav[2].nav_id, "NONAM") << note;
-    EXPECT_EQ(vec_nav[2].nav_name, "") << note;
+    EXPECT_STREQ(vec_nav[2].nav_name, "") << note;
     EXPECT_STREQ(vec_nav[3].nav_id, "NEXT") << note;
     EXPECT_EQ(vec_nav[3].frq, 11700) << note;
 
     EXPECT_STREQ(vec_nav[4].nav_id, "ABCDE") << note;  // five characters and the terminator
-    EXPECT_EQ(vec_nav[4].nav_name, "Long identifier") << note;
+    EXPECT_STREQ(vec_nav[4].nav_name, "Long identifier") << note;
   }
 }
 
@@ -357,7 +357,7 @@ TEST_F(NavReader, LongNames) {
   for (const char* eol : k_line_ends) {
     ASSERT_EQ(read_nav(1, std::string(k_hdr740) + "3 1 1 0 11000 50 0 LNG " + name45 + "\n99\n", eol), 1);
     ASSERT_EQ(vec_nav.size(), 1u);
-    EXPECT_EQ(vec_nav[0].nav_name, name45.substr(0, 39)) << line_end_name(eol);
+    EXPECT_STREQ(vec_nav[0].nav_name, name45.substr(0, 39).c_str()) << line_end_name(eol);
     clear_records();
     try {
       read_nav(1, std::string(k_hdr740) + "3 1 1 0 11000 2 0 LNG " + name45 + "\n99\n", eol);

@@ -45,7 +45,7 @@ TEST_F(ShipAids, MadeByTheReader) {
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(vec_nav[i].type, rows[i].type) << i;
     EXPECT_EQ(vec_nav[i].frq, rows[i].frq) << i;
-    EXPECT_EQ(vec_nav[i].nav_name, rows[i].name) << i;
+    EXPECT_STREQ(vec_nav[i].nav_name, rows[i].name) << i;
     EXPECT_STREQ(vec_nav[i].nav_id, "----") << i;
     EXPECT_EQ(vec_nav[i].sqr_range_deg, 1.0f) << i;
   }
@@ -139,8 +139,8 @@ TEST_F(ShipAids, MarsAndBack) {
   env.planet = 0;
   ASSERT_EQ(IO_nav(0), 1);
   ASSERT_EQ(vec_nav.size(), 7u);
-  EXPECT_EQ(vec_nav[3].nav_name, "USS Ondrel");
-  EXPECT_EQ(vec_nav[6].nav_name, "Seattle");
+  EXPECT_STREQ(vec_nav[3].nav_name, "USS Ondrel");
+  EXPECT_STREQ(vec_nav[6].nav_name, "Seattle");
   EXPECT_EQ(under(10810), (std::vector<int32_t>{0, 1, 5}));
   manage_ships();
   EXPECT_EQ(vec_nav[1].psi_true, 400357.0f);
