@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_text.h"
 
 namespace {
 
@@ -123,5 +125,32 @@ TEST(MapScanners, Cursor) {
   for (const char* s : {"99", "99 ", " 99\n", "9\n"}) {
     c = 0;
     EXPECT_FALSE(TXT_MAP_at_end((const unsigned char*)s, c, (int)strlen(s))) << s;
+  }
+}
+
+// A token copied straight from the mapping into a fixed field: the same
+// rules as every TEXT_copy (at most size - 1 characters, up to a zero byte,
+// the rest of the field zeroed), read no further than the view.
+TEST(MapScanners, TokenIntoFixedField) {
+  struct Case {
+    std::string_view src;
+    const char*      want;
+    bool             whole;
+  } cases[] = {
+      {"ABCDE", "ABCDE", true},
+      {"ABCDEFG", "ABCDE", false},
+      {"ABCDEF", "ABCDE", false},
+      {std::string_view("AB\0CDEFGH", 9), "AB", true},
+      {std::string_view("ABCDE\0G", 7), "ABCDE", true},
+      {"", "", true},
+      {std::string_view(), "", true},
+      {std::string_view("XYZ----", 3), "XYZ", true},  // a view ends where it says
+  };
+  for (const Case& c : cases) {
+    char field[6];
+    std::memset(field, 'x', sizeof field);
+    EXPECT_EQ(TEXT_copy(field, c.src), c.whole) << c.want;
+    EXPECT_STREQ(field, c.want);
+    for (size_t i = strlen(c.want); i < sizeof field; ++i) EXPECT_EQ(field[i], 0) << c.want << " byte " << i;
   }
 }
