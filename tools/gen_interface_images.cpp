@@ -258,16 +258,23 @@ void screen_frame(Atlas& a, int s0, int t0, Rgb bar_top, Rgb bar_bot) {
   });
 }
 
-// Sub-panels, 100 x 100: a sunken group with a header band for the title
-// (its baseline 20 texels below the top).
+// Sub-panels, 100 x 100: a sunken group whose top glows in the band colour
+// behind the title (its baseline 20 texels below the top). The glow fades
+// out by the title's baseline, without an edge: screens also write their
+// own lines into the top of untitled panels, one every 10 units from the
+// title's place down, and no line may be cut by a band's lower edge.
 void panel_frame(Atlas& a, int s0, int t0, Rgb band_top, Rgb band_bot) {
   const Piece p{a, s0, t0, 100, 100};
-  draw_box(p, Box{3, 5, 97, 97, 4, INK_DARK, PANEL, PANEL, EDGE_LIGHT, 0.0f, GROOVE_LIGHT, 0.6f});
+  // The box ends 6 units under the panel's rectangle: a push button
+  // centred 17 units up under a panel 35 units up (the about screen's)
+  // keeps a row of the window between them.
+  draw_box(p, Box{3, 8, 97, 97, 4, INK_DARK, PANEL, PANEL, EDGE_LIGHT, 0.0f, GROOVE_LIGHT, 0.6f});
+  constexpr float GLOW_END = 80.0f, GLOW_TOP = 96.0f;  // the title's baseline row, the box's inner top
   p.each([&](int u, int v, float x, float y) {
-    if (y < 75.0f || y > 96.0f) return;
-    if (rrect(x, y, 4, 6, 96, 96, 3) > 0.0f) return;
-    if (v == 75) p.over(u, v, GROOVE_DARK, 0.9f);
-    else p.over(u, v, mix(band_bot, band_top, (y - 76.0f) / 20.0f), 1.0f);
+    if (y < GLOW_END || y > GLOW_TOP) return;
+    if (rrect(x, y, 4, 9, 96, 96, 3) > 0.0f) return;
+    const float t = (y - GLOW_END) / (GLOW_TOP - GLOW_END);
+    p.over(u, v, mix(PANEL, mix(band_bot, band_top, t), t * t * (3.0f - 2.0f * t)), 1.0f);
   });
 }
 
@@ -722,7 +729,7 @@ Atlas draw_interface() {
   help_frame(a, 304, 358);                                 // 14: help box
   panel_frame(a, 405, 358, {48, 82, 126}, {34, 58, 92});   // 15: sub-panel, bright title
   list_frame(a, 1, 289);                                   // 16: list box
-  dropdown_frame(a, 70, 315, 42, 6, 11, 36, 42);           // 17: drop-down menu
+  dropdown_frame(a, 70, 315, 42, 3, 11, 36, 42);           // 17: drop-down menu
   dropdown_frame(a, 440, 12, 44, 4, 7, 40, 44);            // 18: small panel
 
   menu_bar(a);

@@ -15,7 +15,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "tools", "veh_layout.txt")
 HEADER = os.path.join(ROOT, "src", "core", "veh_layout_gen.h")
 
-# Layout type -> (C++ type, bytes). Each field sits at a multiple of its size.
+# Layout type -> (C++ type, bytes). Each field sits at a multiple of its size. A record listed
+# earlier in the table is a type too (4-byte aligned): such a field holds that record whole, and
+# the field list walks into it.
 TYPES = {
     "int32": ("int32_t", 4),
     "float32": ("float", 4),
@@ -32,6 +34,7 @@ def fail(lineno, msg):
 def read_table():
     """Returns [(record, size, [(offset, field, type, extents)])], checked."""
     records = []
+    sizes = {}  # records seen so far, usable as field types
     for lineno, raw in enumerate(open(TABLE, encoding="utf-8"), 1):
         line = raw.split("#", 1)[0].split()
         if not line:
@@ -40,10 +43,11 @@ def read_table():
             if len(line) != 3:
                 fail(lineno, "want: record <type> <size>")
             records.append((line[1], int(line[2]), [], lineno))
+            sizes[line[1]] = int(line[2])
             continue
         if not records:
             fail(lineno, "field before the first record line")
-        if len(line) < 3 or line[2] not in TYPES:
+        if len(line) < 3 or (line[2] not in TYPES and line[2] not in sizes):
             fail(lineno, "want: <offset> <field> <type> [<extent> ...]")
         extents = [int(x) for x in line[3:]]
         if any(x < 1 for x in extents):
@@ -58,11 +62,12 @@ def read_table():
             if field in seen:
                 fail(fl, f"{name}.{field} listed twice")
             seen.add(field)
-            width = TYPES[typ][1]
+            width = TYPES[typ][1] if typ in TYPES else sizes[typ]
+            align = TYPES[typ][1] if typ in TYPES else 4
             if offset != end:
                 fail(fl, f"{name}.{field} at {offset}, but the previous field ends at {end}")
-            if offset % width:
-                fail(fl, f"{name}.{field} at {offset} is not aligned to {width}")
+            if offset % align:
+                fail(fl, f"{name}.{field} at {offset} is not aligned to {align}")
             count = 1
             for x in extents:
                 count *= x
@@ -74,7 +79,8 @@ def read_table():
 
 
 def cxx_type(typ, extents):
-    return TYPES[typ][0] + "".join(f"[{x}]" for x in extents)
+    base = TYPES[typ][0] if typ in TYPES else typ
+    return base + "".join(f"[{x}]" for x in extents)
 
 
 def render(records):
@@ -109,14 +115,20 @@ def render(records):
     lines.append("")
     lines.append("// [SECTION] Field lists")
     lines.append("// VEH_fields(record, f) calls f(field) for each stored field of the record, in record order;")
-    lines.append("// the record may be const. Arrays are passed whole.")
+    lines.append("// the record may be const. Arrays are passed whole; a record held in a field is walked field by")
+    lines.append("// field.")
     for name, size, fields in records:
         lines.append("")
         lines.append("template <class R, class F>")
         lines.append(f"  requires std::is_same_v<std::remove_const_t<R>, {name}>")
         lines.append("inline void VEH_fields(R& r, F&& f) {")
         for offset, field, typ, extents in fields:
-            lines.append(f"  f(r.{field});")
+            if typ in TYPES:
+                lines.append(f"  f(r.{field});")
+            elif extents:
+                sys.exit(f"{name}.{field}: arrays of records are not supported")
+            else:
+                lines.append(f"  VEH_fields(r.{field}, f);")
         lines.append("}")
     return "\n".join(lines) + "\n"
 

@@ -280,16 +280,146 @@ struct veh_watt_struct {
 // The airfoil tables of one wing slot (afl, 56) and one weapon (wpn, 25) are read from their own
 // files, never from the aircraft file. The aircraft-file reader brings their full records; until
 // then they carry only their leading fields, enough for the slot reset to size the sequences.
+
+// afl_struct: filled from airfoil files while the aircraft is loaded (aircraft/IO_AFL), cleared
+// with the slot, read-only in flight. [RT] is the wing end (0 root, 1 tip), [Re] the Reynolds-number
+// index of that end (0, 1); each table [RT][Re] comes from one file, and row i of cl, cd, cm holds
+// the coefficient at the angle of attack AFL_alpha(i) (-180 to +180 degrees, 0.1-degree rows from
+// -20 to +20). The twenty section-model coefficients from Llinrange on are shared by the four
+// tables: every file read overwrites them, so they describe only the table being read (older files
+// are generated from them right then).
+constexpr int AFL_ROWS = 721;  // rows of each coefficient table
+
 struct afl_struct {
-  float re_num[2][2];  // Reynolds number of each table [wing end][Reynolds index], millions
-  float t_rat[2];      // thickness ratio per wing end
-  float mach_div[2];   // drag-divergence Mach number per wing end
+  float re_num[2][2];       // Reynolds number each table is valid for, millions
+  float t_rat[2];           // thickness over chord per wing end (the last file read for that end)
+  float mach_div[2];        // drag-divergence Mach number per wing end (the last file read for that end)
+  float clM[2][2];          // lift-curve slope in the linear range, per degree
+  float clB[2][2];          // lift coefficient at zero angle of attack
+  float almin[2][2];        // angle of attack of the negative stall, degrees
+  float almax[2][2];        // angle of attack of the positive stall, degrees
+  float cl[2][2][AFL_ROWS]; // lift coefficient per grid row
+  float cd[2][2][AFL_ROWS]; // drag coefficient per grid row
+  float cm[2][2][AFL_ROWS]; // pitching-moment coefficient per grid row
+  float Llinrange;          // half-width of the linear lift range, degrees
+  float Lpow;               // exponent of the lift curve between the linear range and the stall
+  float Lstall;             // lift coefficient at the positive stall
+  float Ldrop1;             // lift lost at once when the section stalls
+  float Lpowstl;            // exponent of the lift curve beyond the stall
+  float Ldrop2;             // further lift lost between the stall angle and 20 degrees
+  float Dmin;               // minimum drag coefficient
+  float DminCL;             // lift coefficient at the minimum drag
+  float Dal10;              // drag coefficient at 10 degrees angle of attack
+  float Dpow;               // exponent of the drag curve
+  float Bloc;               // lift coefficient at the centre of the low-drag bucket
+  float Bwidth;             // width of the drag bucket, in lift coefficient
+  float Bdepth;             // depth of the drag bucket, in drag coefficient
+  float Bpower;             // exponent of the drag bucket's flanks
+  float cmal2;              // angle of attack of the moment curve's second point, degrees
+  float cmal3;              // angle of attack of the moment curve's third point, degrees
+  float cm1;                // moment coefficient at -20 degrees
+  float cm2;                // moment coefficient at cmal2
+  float cm3;                // moment coefficient at cmal3
+  float cm4;                // moment coefficient at +20 degrees
 };
 
+// One weapon (wpn, 25): its design as the weapon file stores it (13,060 bytes after the file's
+// 5-byte header, the whole record, run-time fields included) and its flight state once released.
+// Slots 0 to 23 belong to the attachments of the same number. Cleared with the slot (clear_acf);
+// written by the weapon reader at aircraft load and by the weight-and-weapons screen; the run-time
+// fields by the weapon flight model. Units: "ft in the file" fields are converted by the reader
+// (lengths to m relative to the weapon's centre of gravity, masses to kg, thrust to N).
 struct wpn_struct {
-  int32_t type;         // weapon kind, 0 = no weapon
-  int32_t free_flyer;   // flies free once released
-  int32_t action_mode;  // release state
+  int32_t type;                         // weapon kind, 0 = no weapon
+  int32_t free_flyer;                   // flies free once released (set after every read: 1 unless type 1 to 4)
+  int32_t action_mode;                  // release state (0 after every read)
+  float   impact_time;                  // run-time: time of impact
+  float   next_bull_time;               // run-time: time of the next shot
+  float   cgY;                          // centre of gravity y, ft in the file
+  float   cgZ;                          // centre of gravity z, ft in the file
+  float   las_range;                    // laser range, ft in the file
+  float   conv_range;                   // gun convergence range, ft in the file
+  float   bul_rounds_per_sec;           // rounds per second
+  float   bul_rounds;                   // number of rounds
+  float   bul_muzzle_speed;             // muzzle speed, ft/s in the file
+  float   bul_area;                     // bullet cross-section, square inches in the file
+  int32_t warhead_type;                 // warhead kind
+  float   added_mass;                   // added mass, lb in the file
+  float   total_weapon_mass_max;        // full mass of the weapon, lb in the file
+  float   fuel_warhead_mass_max;        // full fuel and warhead mass, lb in the file
+  float   total_weapon_mass_now;        // present mass (the full mass after a read)
+  float   fuel_warhead_mass_now;        // present fuel and warhead mass (full after a read)
+  float   mis_drag_chute_S;             // drag chute area, ft² in the file
+  float   mis_fin_z[4];                 // position z of each fin set, ft in the file
+  float   mis_fin_cr[4];                // root chord of each fin set, ft in the file
+  float   mis_fin_ct[4];                // tip chord of each fin set, ft in the file
+  float   mis_fin_semilen[4];           // semi-span of each fin set, ft in the file
+  float   mis_fin_sweep[4];             // sweep of each fin set, degrees
+  float   mis_fin_conrat[4];            // control chord ratio of each fin set
+  float   mis_fin_steer[4];             // steering deflection of each fin set
+  float   mis_fin_dihed[4][2];          // two dihedral angles of each fin set, degrees
+  char    mis_afl[4][40];               // airfoil name of each fin set (text)
+  float   mis_thrust[3];                // thrust of each rocket stage, lb in the file
+  float   mis_duration[3];              // burn time of each rocket stage, s
+  float   mis_cone_width;               // seeker cone width, degrees
+  float   mis_crat_per_deg_bore;        // control ratio per degree off boresight
+  float   mis_crat_per_degpersec_bore;  // control ratio per degree per second off boresight
+  float   mis_crat_per_degpersec;       // control ratio per degree per second of turn
+  float   gun_del_psi_deg_max;          // gun traverse limit in heading, degrees
+  float   gun_del_the_deg_max;          // gun traverse limit in pitch, degrees
+  float   psi_con;                      // run-time: gun heading command
+  float   the_con;                      // run-time: gun pitch command
+  float   phi_con;                      // run-time: roll command
+  float   psi_acf;                      // run-time: heading relative to the aircraft
+  float   the_acf;                      // run-time: pitch relative to the aircraft
+  float   phi_acf;                      // run-time: roll relative to the aircraft
+  float   psi_wrl;                      // run-time: heading in the world
+  float   the_wrl;                      // run-time: pitch in the world
+  float   phi_wrl;                      // run-time: roll in the world
+  float   s_frn;                        // frontal area (computed after a read)
+  float   s_sid;                        // side area (computed after a read)
+  float   s_top;                        // top area (computed after a read)
+  float   Jxx_unitmass;                 // radius of gyration squared about x (computed after a read)
+  float   Jyy_unitmass;                 // radius of gyration squared about y (computed after a read)
+  float   Jzz_unitmass;                 // radius of gyration squared about z (computed after a read)
+  int32_t target_index;                 // run-time: target aircraft
+  float   targ_lat;                     // run-time: target latitude
+  float   targ_lon;                     // run-time: target longitude
+  float   targ_h;                       // run-time: target height
+  float   del_psi;                      // run-time: heading error to the target
+  float   del_the;                      // run-time: pitch error to the target
+  float   rudd_rat;                     // run-time: yaw control ratio
+  float   elev_rat;                     // run-time: pitch control ratio
+  float   V_msc;                        // run-time: speed
+  float   AV_msc;                       // run-time: angular speed
+  float   dist_targ;                    // run-time: distance to the target
+  float   dist_point;                   // run-time: distance to the aim point
+  float   time_point;                   // run-time: time to the aim point
+  float   sin_the;                      // run-time: sine of pitch
+  float   cos_the;                      // run-time: cosine of pitch
+  float   sin_psi;                      // run-time: sine of heading
+  float   cos_psi;                      // run-time: cosine of heading
+  float   sin_phi;                      // run-time: sine of roll
+  float   cos_phi;                      // run-time: cosine of roll
+  float   fx_axis;                      // run-time: force along x
+  float   fy_axis;                      // run-time: force along y
+  float   fz_axis;                      // run-time: force along z
+  float   vx;                           // run-time: velocity x
+  float   vy;                           // run-time: velocity y
+  float   vz;                           // run-time: velocity z
+  float   x;                            // run-time: position x
+  float   y;                            // run-time: position y
+  float   z;                            // run-time: position z
+  float   L;                            // run-time: moment about x
+  float   M;                            // run-time: moment about y
+  float   N;                            // run-time: moment about z
+  float   Prad;                         // run-time: roll rate
+  float   Qrad;                         // run-time: pitch rate
+  float   Rrad;                         // run-time: yaw rate
+  float   q[4];                         // run-time: attitude quaternion
+  float   chute_vector_wrl[3];          // run-time: drag chute direction in the world
+  veh_part_struct part;                 // the weapon's body; position and geometry ft in the file
+  float   xflt_overflow[100];           // reserved for later fields (100 float32)
 };
 
 // [SECTION] The design record

@@ -1,4 +1,5 @@
-// FLTUTIL.cpp -- the tip-rocket predicate and the bus supply.
+// FLTUTIL.cpp -- the tip-rocket predicate, the bus supply and the clamped
+// interpolation.
 // Runs: main thread. Reads veh, flt[0], stg.
 
 #include "flightmodel/FLTUTIL.h"
@@ -25,4 +26,14 @@ float tot_volt_avail(int bus) {
   const bool fail2 = f.fail_stat[FAIL_ELECTRICS_2] == FAIL_STAT_FAILED;
   if ((bus == 0 && fail1) || (bus == 1 && fail1 && fail2)) v = 0.0f;
   return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
+}
+
+float interp(float x1, float y1, float x2, float y2, float x) {
+  if (x1 == x2) return (float)((y1 + y2) * 0.5);
+  const float y  = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+  const float lo = y1 < y2 ? y1 : y2;
+  const float hi = y1 < y2 ? y2 : y1;
+  if (y < lo) return lo;
+  if (y > hi) return hi;
+  return y;
 }

@@ -1,5 +1,5 @@
-// FLTUTIL.h -- small flight-model helpers: the tip-rocket predicate and the
-// supply of the electrical buses.
+// FLTUTIL.h -- small flight-model helpers: the tip-rocket predicate, the
+// supply of the electrical buses and the clamped interpolation.
 // Runs: main thread. Reads veh, flt, stg; writes nothing.
 #pragma once
 
@@ -13,3 +13,9 @@ int en_is_tip(int p, int e);
 // while both electrics (372 and 373) have. Callers count above 0.1 as
 // powered.
 float tot_volt_avail(int bus);
+
+// Linear interpolation through (x1, y1) and (x2, y2) at x, kept between y1
+// and y2, so an x beyond either end gives that end's y; the mean of y1 and y2
+// when x1 equals x2. A NaN anywhere comes back as NaN. Safe on a worker: a
+// pure function.
+float interp(float x1, float y1, float x2, float y2, float x);

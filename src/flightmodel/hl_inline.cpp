@@ -1,4 +1,4 @@
-// hl_inline.cpp -- the presence tests of an aircraft's parts.
+// hl_inline.cpp -- the presence tests of an aircraft's parts and weapons.
 // Runs: main thread. Reads veh, flt.
 
 #include "flightmodel/hl_inline.h"
@@ -9,19 +9,29 @@
 #include "shell/hl_alert.h"
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
-constexpr int FAIL_WING       = 544;  // + wing slot
+constexpr int FAIL_NACELLE    = 339;  // + body slot 77 to 84: the separation ids seen from the nacelles
+constexpr int FAIL_WING       = 544;  // + wing slot 8 to 39
+constexpr int FAIL_PYLON      = 534;  // + wing slot 40 to 55
 
 static bool engn_separated(int p, int e) { return flt[p].fail_stat[FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
 
 int has_this_engn(int p, int e) {
-  if (e < 0 || e > 7) __MACIBM_alert(0, "Bad has_this_engn search range!", "", "", "", ALERT_FATAL, "hl_inline", 342);
+  if (e < 0 || e > 7) {
+    __MACIBM_alert(0, "Bad has_this_engn search range!", "", "", "", ALERT_FATAL, "hl_inline", 342);
+    return 0;
+  }
   return !engn_separated(p, e) && e < veh[p].num_engines;
 }
 
 int has_this_thru(int p, int e, int type) {
-  if (e < 0 || e > 7) __MACIBM_alert(0, "Bad has_this_thru search range!", "", "", "", ALERT_FATAL, "hl_inline", 356);
-  if (type != 5 && type != 6)
+  if (e < 0 || e > 7) {
+    __MACIBM_alert(0, "Bad has_this_thru search range!", "", "", "", ALERT_FATAL, "hl_inline", 356);
+    return 0;
+  }
+  if (type != 5 && type != 6) {
     __MACIBM_alert(0, "Bad has_this_thru search type!", "", "", "", ALERT_FATAL, "hl_inline", 363);
+    return 0;
+  }
   if (engn_separated(p, e)) return 0;
   if (veh[p].hide_prop_at_90_vect && flt[p].engn[e].vert_disc_vector >= 90.0f) return 0;
   if (type == 5 || e >= veh[p].num_engines) return e < veh[p].num_thrustpoints;
@@ -33,10 +43,32 @@ int has_this_wing(int p, int w) {
     __MACIBM_alert(0, "Bad has_this_wing search range!", "", "", "", ALERT_FATAL, "hl_inline", 369);
     return 0;
   }
-  return flt[p].fail_stat[FAIL_WING + w] != FAIL_STAT_FAILED && veh[p].part[w].part_eq != 0;
+  // Blade sets exist with their propeller or rotor disc.
+  if (w <= 7) return has_this_thru(p, w, 6);
+  const int fail = w <= 39 ? FAIL_WING + w : FAIL_PYLON + w;
+  if (flt[p].fail_stat[fail] == FAIL_STAT_FAILED) return 0;
+  return veh[p].part[w].part_eq != 0;
+}
+
+int has_this_body(int p, int b) {
+  if (b < 56 || b > 94) {
+    __MACIBM_alert(0, "Bad has_this_body search range!", "", "", "", ALERT_FATAL, "hl_inline", 380);
+    return 0;
+  }
+  // A nacelle goes with its engine.
+  if (b >= 77 && b <= 84 && flt[p].fail_stat[FAIL_NACELLE + b] == FAIL_STAT_FAILED) return 0;
+  return veh[p].part[b].part_eq != 0;
 }
 
 int has_this_gear(int p, int g) {
-  if (g < 0 || g > 9) __MACIBM_alert(0, "Bad has_this_gear search range!", "", "", "", ALERT_FATAL, "hl_inline", 396);
+  if (g < 0 || g > 9) {
+    __MACIBM_alert(0, "Bad has_this_gear search range!", "", "", "", ALERT_FATAL, "hl_inline", 396);
+    return 0;
+  }
   return veh[p].gear[g].gear_type != 0;
+}
+
+int wpn_can_exist(int p, int w) {
+  if (w < 0 || w > 23) return 0;
+  return veh[p].wpn[w].type != 0;
 }

@@ -1,5 +1,5 @@
 // hl_inline.h -- the presence tests of an aircraft's parts: engines, thrust
-// points and landing gear.
+// points, wings, bodies, landing gear and weapons.
 // Runs: main thread. Reads veh, flt; writes nothing. An index outside its
 // range is a fatal alert (source "hl_inline").
 #pragma once
@@ -16,9 +16,19 @@ int has_this_engn(int p, int e);
 // more when the design hides propellers there. Any other type is fatal.
 int has_this_thru(int p, int e, int type);
 
-// Wing slot w (0 to 55) of aircraft p exists: not failed (failure 544 + w)
-// and its part is present.
+// Wing slot w (0 to 55) of aircraft p exists. Blade sets 0 to 7 go with
+// their disc, has_this_thru(p, w, 6); the others are not failed (failure
+// 544 + w for 8 to 39, 534 + w for the pylons 40 to 55) and their part is
+// present (part_eq).
 int has_this_wing(int p, int w);
+
+// Body b (56 to 94) of aircraft p exists: its part is present, and for a
+// nacelle 77 to 84 its engine has not separated (failure 339 + b).
+int has_this_body(int p, int b);
 
 // Gear g (0 to 9) of aircraft p exists: its gear_type is not 0.
 int has_this_gear(int p, int g);
+
+// Weapon w of aircraft p can exist: w is an attachment's weapon (0 to 23)
+// and its type is not 0. Any other w gives 0 without reading the record.
+int wpn_can_exist(int p, int w);

@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include "aircraft/hl_least_aircraft.h"
+#include "aircraft/FUNCT.h"
 #include "avionics/hl_least_avionics.h"
 #include "core/hl_types.h"
 #include "flightmodel/hl_inline.h"

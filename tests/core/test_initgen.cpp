@@ -202,7 +202,11 @@ TEST(KeysFileShipped, NinetyEightDistinctKeys) {
     const std::string& l = lines[2 + (size_t)i];
     SCOPED_TRACE(i);
     ASSERT_FALSE(l.empty());
-    for (char c : l) {
+    // The key is a typed character, or 0xDE, the number the quote key
+    // gives with or without Shift; the note after it is plain ASCII.
+    const unsigned char key = (unsigned char)l[0];
+    EXPECT_TRUE(key < 0x80 || key == 0xDE) << (int)key;
+    for (char c : l.substr(1)) {
       EXPECT_LT((unsigned char)c, 0x80);
       EXPECT_NE(c, '\n');
       EXPECT_NE(c, '\r');

@@ -375,7 +375,14 @@ struct Bar : ::testing::Test {
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
     init_palette();
     set_pix_specs(0);
-    // The interface colours come from the interface image, as at start-up.
+    // The probed capabilities and the default state start-up leaves.
+    OGL_probe_capabilities();
+    init_win_gamma();
+    // The interface colours come from the interface image, as at start-up;
+    // an earlier window's textures went with its context.
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    tex_hash.clear();
     tman.load_texture(1, -100, 329, 1, "interface.png");
     palette_from_interface();
     MACIBM_clear_menus(1);
@@ -487,9 +494,38 @@ TEST_F(Bar, EnglishBarDraws) {
   std::vector<uint8_t> px(1024 * 768 * 4);
   ASSERT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
   write_png(std::string(KAVREL_BINARY_DIR) + "/menu_bar_english.png", 1024, 768, px);
-  auto at = [&](int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; };
+  auto at  = [&](int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; };
+  // Text ink: the menu text colour has red and green far above any
+  // background of the bar and the pull-down.
+  auto ink = [&](int x, int y) { return at(x, y)[0] > 120 && at(x, y)[1] > 120; };
   EXPECT_GT(at(1000, 760)[0] + at(1000, 760)[1] + at(1000, 760)[2], 0) << "the bar spans the window";
-  const uint8_t* box = at(menu[4].item[0].itemx1 + 100, menu[4].item[0].itemy1 + 6);
-  EXPECT_GT(box[0] + box[1] + box[2], 0) << "the pull-down is drawn";
   EXPECT_EQ(at(500, 300)[0] + at(500, 300)[1] + at(500, 300)[2], 0) << "nothing below it";
+
+  // The T of "Tolvik" on the bar: its bar six columns wide, its stem in
+  // column 2, clear on both sides.
+  const menu_struct& first = menu[0];
+  const int          tx = (int)lroundf(first.menux1 + 10.0f), ty = (int)lroundf(first.menuy1 + 6.0f) - 2;
+  for (int c = 0; c < 6; c++) EXPECT_TRUE(ink(tx + c, ty + 8)) << "bar of the T, column " << c;
+  for (int r = 2; r < 8; r++) EXPECT_TRUE(ink(tx + 2, ty + r)) << "stem of the T, row " << r;
+  EXPECT_FALSE(ink(tx + 1, ty + 4));
+  EXPECT_FALSE(ink(tx + 3, ty + 4));
+
+  // Every labelled item of the open View menu shows text on a dark row:
+  // some ink, far from all of it; a hint's ink lies at the right edge.
+  for (const item_struct& it : menu[4].item) {
+    if (it.item_name.empty() || it.item_name[0] == '-') continue;
+    int n = 0, right = 0, all = 0;
+    for (int y = it.itemy1; y < it.itemy2; y++)
+      for (int x = it.itemx1; x < it.itemx2; x++) {
+        all++;
+        if (!ink(x, y)) continue;
+        n++;
+        right += x >= it.itemx2 - 40;
+      }
+    EXPECT_GT(n, 15) << it.item_name;
+    EXPECT_LT(n, all / 3) << it.item_name;
+    if (it.item_name.find('[') != std::string::npos) {
+      EXPECT_GT(right, 8) << it.item_name << ": the hint at the right edge";
+    }
+  }
 }

@@ -1,33 +1,43 @@
 // Pictures of a settings screen full of widgets, an open choice list, the
-// alert, the language choice and the progress screen, drawn with the real
-// interface image and English texts, written to the build folder as PNG for
-// a person to look at; and the facts about them a program can check.
+// alert, the language choice, the about screen, the file dialog and the
+// progress screen, drawn with the real interface image and English texts at
+// 1:1, written to the build folder as PNG for a person to look at; and the
+// pixels only the right drawing gives: glyph strokes, the pop-up's rows,
+// lines standing clear of a panel's header.
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "devices/HTTPClient.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
+#include "shell/hl_about.h"
 #include "shell/hl_alert.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "widget_test_support.h"
 
-// The whole back buffer, rows bottom first.
-static std::vector<uint8_t> read_frame() {
-  std::vector<uint8_t> px((size_t)1024 * 768 * 4);
+namespace {
+
+using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
+
+// The whole back buffer.
+Picture read_frame() {
+  Picture px((size_t)1024 * 768 * 4);
   glFinish();
   EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
   return px;
 }
 
-static void write_png(const std::string& name, const std::vector<uint8_t>& rgba) {
+void write_png(const std::string& name, const Picture& rgba) {
   png_image img;
   memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
@@ -39,41 +49,102 @@ static void write_png(const std::string& name, const std::vector<uint8_t>& rgba)
 }
 
 // The pixel at window pixel (x, y), y counted from the bottom.
-static const uint8_t* at(const std::vector<uint8_t>& px, int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; }
-static int            brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+const uint8_t* at(const Picture& px, int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; }
+int            brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
+// Text ink: every text colour of the interface has red and green above 120;
+// no background, band or highlight has.
+bool ink(const Picture& px, int x, int y) {
+  const uint8_t* p = at(px, x, y);
+  return p[0] > 120 && p[1] > 120;
+}
+int ink_in(const Picture& px, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y < y2; y++)
+    for (int x = x1; x < x2; x++) n += ink(px, x, y);
+  return n;
+}
+bool same_colour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+// Window pixel of a point of the current screen's window (scale 1).
+int wx(float x) { return (int)lroundf(x + mnw.win_x); }
+int wy(float y) { return (int)lroundf(y + mnw.win_y); }
+
+// Glyph cells of a laid-out text or number: glyph number and lower-left
+// corner in window pixels.
+struct Cell {
+  int glyph, x, y;
+};
+void collect(void* context, int glyph, float x, float y) {
+  static_cast<std::vector<Cell>*>(context)->push_back({glyph, (int)x, (int)y});
+}
+std::vector<Cell> string_cells(float x, float y, const std::string& text) {
+  std::vector<Cell> cells;
+  OGL_layout_string(x, y, text, 9999.0f, 100, 0, collect, &cells);
+  return cells;
+}
+
+constexpr int GLYPH_T     = 11 + 2 * ('T' - 'A');
+constexpr int GLYPH_POINT = 85;
+
+// Frames of a modal screen: 'script' runs in each, before its swap.
+std::function<void(int)>& modal_script() {
+  static std::function<void(int)> f;
+  return f;
+}
+int& modal_frame() {
+  static int n = 0;
+  return n;
+}
+void modal_before_swap() {
+  if (modal_script()) modal_script()(++modal_frame());
+}
+
+// One frame's picture, taken just before its swap.
+Picture& frame_shot() {
+  static Picture v;
+  return v;
+}
+
+}  // namespace
 
 class Pictures : public WidgetRun {
 protected:
   void SetUp() override {
     ASSERT_TRUE(app_.ok());
     set_resource_paths(app_.path().c_str());
+    // Colours as a pilot sees them on a screen: no night vision or
+    // dimming left by an earlier test.
+    ren               = {};
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
     WidgetRun::SetUp();
     ren.current_alpha = 1.0f;
     set_unit_factors();
     init_lookup_tables();
     init_palette();
+    init_win_gamma();
+    // An earlier window's textures are gone with its context: load afresh.
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    tex_hash.clear();
     tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
     palette_from_interface();
     mnw.lang = 0;
     MACIBM_setupforlang(0);
     g_OGL_inited = 1;
     MACIBM_startwind(5, "test");
+    modal_frame() = 0;
+    modal_script() = nullptr;
   }
   void TearDown() override {
-    g_OGL_inited = 0;
+    modal_script() = nullptr;
+    g_OGL_inited   = 0;
     WidgetRun::TearDown();
   }
   AppFolder app_;
 };
 
-// One frame's picture, taken just before its swap.
-static std::vector<uint8_t>& frame_shot() {
-  static std::vector<uint8_t> v;
-  return v;
-}
-
 TEST_F(Pictures, SettingsScreenOfWidgets) {
-  int   flag = 1, off = 0, radio = 1, sel = 1, tab = 0, top = 4, hover = 6;
+  int   flag = 1, off = 0, radio = 1, sel = 1, tab = 0, top = 4;
   float alt = 1234.5f, slide = 0.35f, neg = -42.0f;
   std::string tail = "N172SP";
   float nx, ny;
@@ -83,9 +154,10 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
     BTN_tab(0, 0, &tab, 0, "Aircraft");
     BTN_tab(1, 0, &tab, 1, "Engines");
     BTN_subwin(60, 13, 10, 10, 270, -1, "Switches", &nx, &ny);
-    BTN_bool(120, 170, &flag, "Landing lights|on", 0);
-    BTN_bool(120, 150, &off, "Taxi lights|off", 0);
-    for (int i = 0; i < 3; i++) BTN_is_int(120, 120 - 20 * i, &radio, i, i == 0 ? "|VFR" : i == 1 ? "|IFR" : "|none");
+    // Inside the "Switches" panel, under its title (baseline 164).
+    BTN_bool(120, 140, &flag, "Landing lights|on", 0);
+    BTN_bool(120, 120, &off, "Taxi lights|off", 0);
+    for (int i = 0; i < 3; i++) BTN_is_int(120, 90 - 20 * i, &radio, i, i == 0 ? "|VFR" : i == 1 ? "|IFR" : "|none");
     BTN_flt_range(360, 170, &alt, 6, 1, 0, 99999, "Altitude|ft");
     BTN_flt(360, 120, &neg, 3, 0, 1, "Trim|deg");
     BTN_display_number(360, 80, 29.92f, 4, 2, "Baro|inHg");
@@ -94,49 +166,162 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
     BTN_textlist(440, 215, &sel, "clear-few-scattered-broken-overcast", "Clouds|");
     BTN_enterstring(300, 10, &tail, 10, 3, "tail number");
     BTN_action(500, 20, 0, 0, "Accept");
-    (void)hover;
   };
+  // The screen, then the menus over it, as the frame draws a screen's
+  // pop-up over the screen.
   EVENT_test_set_before_swap([] {
     widget_run_screen();
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    MACIBM_draw_menus();
     frame_shot() = read_frame();
   });
   frame();
   frame();
   write_png("screen_widgets.png", frame_shot());
-  const std::vector<uint8_t>& px = frame_shot();
+  const Picture& px = frame_shot();
   // The window frame covers 226 .. 798 across: inside it is not the plain
   // background colour left and right of it.
   EXPECT_NE(brightness(at(px, 500, 400)), brightness(at(px, 100, 400)));
 
-  // The choice list open: the pop-up over the screen.
+  // "29.92" in the 6-unit font: the point sits one row below the digits'
+  // baseline, so that row holds the point and nothing else; the digits
+  // stand on the baseline ('2' with its flat foot, five columns).
+  std::vector<Cell> cells;
+  OGL_layout_number(364.0f, 80.0f, 29.92f, 4, 2, 6, collect, &cells);
+  ASSERT_EQ(cells.size(), 5u);
+  const Cell& point = cells[0];
+  ASSERT_EQ(point.glyph, GLYPH_POINT);
+  EXPECT_TRUE(ink(px, point.x + 2, point.y + 1)) << "the decimal point";
+  EXPECT_EQ(ink_in(px, cells[1].x - 2, point.y + 1, cells[4].x + 8, point.y + 2), 1) << "the point stands alone";
+  for (int c = 0; c < 5; c++) EXPECT_TRUE(ink(px, cells[1].x + c, cells[1].y + 2)) << "foot of the 2, column " << c;
+
+  // The choice list open: its five rows drawn over the screen.
   click(450, 217);
   ASSERT_EQ(mnw.menu_up, MENU_POPUP);
   frame();
   write_png("screen_popup.png", frame_shot());
+  const std::vector<item_struct>& rows = menu[MENU_POPUP].item;
+  ASSERT_GE(rows.size(), 5u);
+  for (size_t k = 0; k < 5; k++) {
+    const item_struct& it = rows[k];
+    // The pop-up's rows are placed in the screen's window.
+    EXPECT_GT(ink_in(frame_shot(), wx(it.itemx1), wy(it.itemy1), wx(it.itemx2), wy(it.itemy2)), 8)
+        << "row " << k << " " << it.item_name;
+  }
 }
 
 TEST_F(Pictures, AlertAndLanguageChoice) {
   AlertHook kept = ALERT_test_hook();
   ALERT_set_test_hook(nullptr);
+  static float alert_x, alert_y;  // the alert's window origin
   EVENT_test_set_before_swap([] {
     if (mnw.top_win != 996) return;
-    frame_shot()     = read_frame();
-    return_hit = 1;  // accept after the first frame
+    frame_shot() = read_frame();
+    alert_x      = mnw.win_x;
+    alert_y      = mnw.win_y;
+    return_hit   = 1;  // accept after the first frame
   });
   __MACIBM_alert(5, "I could not find the aircraft file named in the situation:",
                  "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf",
                  "The situation was saved with an aircraft that is no longer in this folder.",
                  "Choose another aircraft from the Aircraft menu.", ALERT_INFORM, "TEST", 1);
   write_png("alert_inform.png", frame_shot());
+  // Each of the four lines is drawn (lines at 185, 145, 105 and 65).
+  const Picture alert = frame_shot();
+  const int ax = (int)alert_x, ay = (int)alert_y;
+  for (int y : {185, 145, 105, 65}) EXPECT_GT(ink_in(alert, ax + 10, ay + y, ax + 400, ay + y + 7), 40) << "line at " << y;
   __MACIBM_alert(5, "", "", "", "", ALERT_LANGUAGE, "TEST", 2);
   write_png("alert_language.png", frame_shot());
   ALERT_set_test_hook(kept);
   EXPECT_EQ(mnw.top_win, 5);
 }
 
+TEST_F(Pictures, AboutScreenLinesClearThePanelTop) {
+  // No version server answers: the screen says so on its second line.
+  const std::string kept_server = net_version_server;
+  net_version_server            = "127.0.0.1";
+  net_check_test_set_port(1);
+  version_str_found = 0;
+  EVENT_test_set_before_swap(modal_before_swap);
+  modal_script() = [](int f) {
+    if (f == 3) {
+      frame_shot() = read_frame();
+      MACIBM_startwind(5, "MACIBM_handleclick, close the window");
+    }
+  };
+  MACIBM_about();
+  net_check_test_set_port(0);
+  net_check_test_reset();
+  net_version_server = kept_server;
+  write_png("about.png", frame_shot());
+  const Picture& px = frame_shot();
+
+  // Back in the about screen's window: 500 x 300.
+  MACIBM_startwind(991, "test");
+  const float top = mnw.win_dy;
+  // The second line (baseline top - 55) lies on the panel's plain colour:
+  // right of its text, its rows are the colour of the panel lower down.
+  const uint8_t* plain = at(px, wx(400), wy(60));
+  for (int y = wy(top - 55) - 2; y <= wy(top - 55) + 8; y++)
+    EXPECT_TRUE(same_colour(at(px, wx(400), y), plain)) << "row " << y - wy(top - 55) << " of the second line";
+  EXPECT_GT(ink_in(px, wx(20), wy(top - 45), wx(200), wy(top - 45) + 7), 60) << "the first line";
+  EXPECT_GT(ink_in(px, wx(20), wy(top - 55), wx(300), wy(top - 55) + 7), 150) << "the second line";
+  // The T of "Tolvik" in the second line: a bar six columns wide over a
+  // stem in column 2.
+  const std::vector<Cell> cells = string_cells(20.0f, top - 55.0f, "No current version of Tolvik");
+  const Cell&             t     = cells[cells.size() - 6];
+  ASSERT_EQ(t.glyph, GLYPH_T);
+  for (int c = 0; c < 6; c++) EXPECT_TRUE(ink(px, t.x + c, t.y + 8)) << "bar of the T, column " << c;
+  for (int r = 2; r < 8; r++) EXPECT_TRUE(ink(px, t.x + 2, t.y + r)) << "stem of the T, row " << r;
+  EXPECT_FALSE(ink(px, t.x + 1, t.y + 4));
+  EXPECT_FALSE(ink(px, t.x + 3, t.y + 4));
+  // The button under the panel: a row of the window's own colour between
+  // its top and the panel's lower edge.
+  EXPECT_TRUE(same_colour(at(px, wx(250), wy(28)), at(px, wx(250), wy(3)))) << "button and panel touch";
+  EXPECT_GT(ink_in(px, wx(160), wy(12), wx(340), wy(22)), 60) << "the button's text";
+  MACIBM_startwind(5, "test");
+}
+
+TEST_F(Pictures, FileDialogPathClearsThePanelTop) {
+  TestTempDir inst;
+  inst.write("Aircraft/General Aviation/Piper Cub/Cub.acf", "x");
+  inst.write("Aircraft/General Aviation/Cessna.acf", "x");
+  set_resource_paths(inst.path().c_str());
+  EVENT_test_set_before_swap(modal_before_swap);
+  static std::string deep;
+  deep           = inst.path() + "Aircraft/General Aviation/Piper Cub/";
+  modal_script() = [](int f) {
+    if (f == 1) wrk_path = deep;
+    if (f == 4) {
+      frame_shot() = read_frame();
+      MACIBM_startwind(5, "test");
+    }
+  };
+  std::string file, path;
+  dialog_opensave(998, FTYPE_ACF, &file, &path);
+  set_resource_paths(app_.path().c_str());
+  write_png("file_dialog.png", frame_shot());
+  const Picture& px = frame_shot();
+
+  // The path, one folder a line from the top of the panel down (Aircraft,
+  // General Aviation, Piper Cub), each
+  // line 10 units under the last: every line drawn, and from the second
+  // on each lies on the panel's plain colour.
+  MACIBM_startwind(998, "test");
+  const uint8_t* plain = at(px, wx(280), wy(320));
+  for (int k = 1; k <= 3; k++) {
+    const float y = 415.0f - 10.0f * k;
+    EXPECT_GT(ink_in(px, wx(20 + 10 * k), wy(y), wx(20 + 10 * k + 60), wy(y) + 7), 20) << "path line " << k;
+    if (k == 1) continue;
+    for (int r = -2; r <= 8; r++)
+      EXPECT_TRUE(same_colour(at(px, wx(280), wy(y) + r), plain)) << "path line " << k << ", row " << r;
+  }
+  MACIBM_startwind(5, "test");
+}
+
 TEST_F(Pictures, ProgressScreenFillsItsBar) {
   ALERT_test_reset_showinit();
-  static std::vector<std::vector<uint8_t>> frames;
+  static std::vector<Picture> frames;
   frames.clear();
   ALERT_test_set_showinit_hook([](const std::string&) { frames.push_back(read_frame()); });
   MACIBM_startwind(-1, "initial init");
@@ -147,4 +332,8 @@ TEST_F(Pictures, ProgressScreenFillsItsBar) {
   ASSERT_EQ(frames.size(), 51u);
   write_png("progress_first.png", frames[0]);
   write_png("progress_51st.png", frames[50]);
+  // Half the bar is filled by the 51st message: its middle is lit then,
+  // not at the first.
+  const int bar_y = 15 + (int)mnw.extra_ty, mid = (int)mnw.extra_sx + 8 + 250;
+  EXPECT_GT(brightness(at(frames[50], mid, bar_y)), brightness(at(frames[0], mid, bar_y)) + 60);
 }
