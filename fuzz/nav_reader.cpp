@@ -44,12 +44,13 @@ static const std::string& nav_folder() {
 // What every read leaves, whole or cut short by the alert.
 static void check_table(size_t ships) {
   size_t entries = 0;
-  for (const auto& [frq, list] : nav_hash) {
-    for (int32_t i : list) {
+  for (int32_t frq : nav_hash.keys()) {
+    for (int32_t i : nav_hash.find(frq)) {
       if (i < 0 || (size_t)i >= vec_nav.size() || vec_nav[(size_t)i].frq != frq) __builtin_trap();
+      ++entries;
     }
-    entries += list.size();
   }
+  if (entries != nav_hash.size()) __builtin_trap();
   // The row the alert stopped is in the table without its entry.
   if (entries != vec_nav.size() && entries + 1 != vec_nav.size()) __builtin_trap();
   for (size_t i = ships; i < entries; ++i) {

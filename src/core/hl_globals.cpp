@@ -299,5 +299,5 @@ soun_class soun;
 // 9. The tile grid (longitude tile outer) and the lookup maps.
 xdeg_struct                                       xdeg[12][8];
 std::unordered_map<int32_t, int32_t>              apt_hash;
-std::unordered_map<int32_t, std::vector<int32_t>> nav_hash;
+TolvFreqIndex                                     nav_hash;
 std::unordered_map<std::string, int32_t>          tex_hash;

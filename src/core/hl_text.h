@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -51,9 +52,15 @@ inline bool TEXT_copy(char (&dst)[N], std::string_view src) {
   const size_t room = src.size() < N - 1 ? src.size() : N - 1;
   const void*  nul  = room ? std::memchr(src.data(), 0, room) : nullptr;
   const size_t keep = nul ? (size_t)((const char*)nul - src.data()) : room;
-  char         text[N] = {};  // the field is written whole, even where src overlaps it
-  if (keep) std::memcpy(text, src.data(), keep);
-  std::memcpy(dst, text, N);
+  const uintptr_t s0 = (uintptr_t)src.data(), d0 = (uintptr_t)dst;
+  const bool      apart = s0 >= d0 + N || s0 + src.size() <= d0;
+  if (apart) {
+    std::memset(dst, 0, N);
+    if (keep) std::memcpy(dst, src.data(), keep);
+  } else {  // the field shortened in place
+    std::memmove(dst, src.data(), keep);
+    std::memset(dst + keep, 0, N - keep);
+  }
   return nul || keep == src.size() || src[keep] == 0;
 }
 

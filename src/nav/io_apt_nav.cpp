@@ -115,7 +115,7 @@ void make_ship_aids() {
     n.sqr_range_deg   = 1.0f;  // a range of 40 / sqrt(2), about 28.3 nm
     TEXT_copy(n.nav_id, "----");
     TEXT_copy(n.nav_name, k_ship_aids[i].name);
-    nav_hash[n.frq].push_back((int32_t)i);
+    nav_hash.insert(n.frq, (int32_t)i);
   }
 }
 
@@ -140,8 +140,6 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
   if (!MAP_check_file(FTYPE_NAV, file, d, &c, &len, "740") && !MAP_check_file(FTYPE_NAV, file, d, &c, &len, "810"))
     return 0;
 
-  std::vector<int32_t>* last_list = nullptr;  // the index entries of last_frq
-  int32_t               last_frq  = 0;
   while (!TXT_MAP_at_end(d, c, len)) {
     vec_nav.emplace_back();
     const int32_t   index = (int32_t)vec_nav.size() - 1;
@@ -172,13 +170,7 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
     n.psi_true = n.type == 6 ? psi_as_read : (float)NAV_wrap_psi(psi_as_read);
     if (is_marker(n.type)) n.frq = 0;
 
-    // Rows of one frequency often follow each other (all the markers share
-    // 0), and an entry of the map never moves: keep the last one at hand.
-    if (!last_list || n.frq != last_frq) {
-      last_list = &nav_hash[n.frq], last_frq = n.frq;
-      if (last_list->empty()) last_list->reserve(8);  // a frequency is shared by a handful of aids
-    }
-    last_list->push_back(index);
+    nav_hash.insert(n.frq, index);
   }
   return 1;
 }

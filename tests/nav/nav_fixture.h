@@ -72,16 +72,9 @@ protected:
   }
 
   // The entries under one frequency, in the order they come back.
-  static std::vector<int32_t> under(int32_t frq) {
-    auto it = nav_hash.find(frq);
-    return it == nav_hash.end() ? std::vector<int32_t>{} : it->second;
-  }
+  static std::vector<int32_t> under(int32_t frq) { return nav_hash.values(frq); }
   // Entries of every key together: each record has exactly one.
-  static size_t hash_entries() {
-    size_t n = 0;
-    for (const auto& [key, list] : nav_hash) n += list.size();
-    return n;
-  }
+  static size_t hash_entries() { return nav_hash.size(); }
 
   TestTempDir dir_;
 

@@ -94,7 +94,7 @@ TEST_F(NavOnWorker, SameRecordsBesideTheAirportReader) {
 
   ASSERT_EQ(vec_nav.size(), alone.size());
   for (size_t i = 0; i < alone.size(); ++i) expect_same_aid(vec_nav[i], alone[i], "record " + std::to_string(i));
-  EXPECT_EQ(nav_hash, index);
+  EXPECT_TRUE(nav_hash == index);
   EXPECT_EQ(copyright_nav, "Version - worker test");
   EXPECT_EQ(copyright_apt, "Version - airport notice");
 }
