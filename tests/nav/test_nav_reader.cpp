@@ -419,3 +419,12 @@ TEST_F(NavReader, OtherModesDoNothing) {
     EXPECT_EQ(hash_entries(), 9u) << mode;
   }
 }
+
+// The folder and the file are found whatever the case of their names on
+// disk, and the path's ':' separators become the system's.
+TEST_F(NavReader, NamesFoundWhateverTheirCase) {
+  dir_.write("EARTH NAV DATA/Nav.DAT", std::string(k_hdr740) + k_rows + "99\n");
+  env.planet = 0;
+  EXPECT_EQ(IO_nav(0), 1);
+  EXPECT_EQ(vec_nav.size(), 9u);
+}
