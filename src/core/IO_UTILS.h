@@ -185,10 +185,10 @@ inline int32_t TXT_MAP_int_scan(const unsigned char* MAP_add, int* c_use, int c_
 // to 10^22 (exact in double, so one rounding to float), xpow beyond.
 float        TXT_MAP_pow10_far(int n);
 inline float TXT_MAP_pow10(int n) {
-  static constexpr float table[23] = {1e0f,  1e1f,  1e2f,  1e3f,  1e4f,  1e5f,  1e6f,  1e7f,
-                                      1e8f,  1e9f,  1e10f, 1e11f, 1e12f, 1e13f, 1e14f, 1e15f,
-                                      (float)1e16, (float)1e17, (float)1e18, (float)1e19, (float)1e20,
-                                      (float)1e21, (float)1e22};
+  static constexpr float table[23] = {
+      (float)1e0,  (float)1e1,  (float)1e2,  (float)1e3,  (float)1e4,  (float)1e5,  (float)1e6,  (float)1e7,
+      (float)1e8,  (float)1e9,  (float)1e10, (float)1e11, (float)1e12, (float)1e13, (float)1e14, (float)1e15,
+      (float)1e16, (float)1e17, (float)1e18, (float)1e19, (float)1e20, (float)1e21, (float)1e22};
   return (n >= 0 && n < 23) ? table[n] : TXT_MAP_pow10_far(n);
 }
 
@@ -200,6 +200,8 @@ inline float TXT_MAP_pow10(int n) {
 // decimal after the point. The result is v / 10^decimals with the sign,
 // rounded once: "-" alone reads -0.0, ".5" 0.5, "5." 5.0. A value past the
 // float range is infinite; decimals beyond it turn that into NaN.
+// Always inlined: the readers call it five times a row, and inline the
+// cursor stays in a register.
 [[gnu::always_inline]] inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
   int c = *c_use;
   if (c >= c_max) return 0.0f;

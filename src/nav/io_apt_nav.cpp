@@ -97,12 +97,12 @@ struct ship_aid {
   const char* name;
 };
 const ship_aid k_ship_aids[] = {
-    {4, 10810, "USS Enterprise"},  // carrier localizer, 108.10 MHz
-    {6, 10810, "USS Enterprise"},  // carrier glide slope
-    {12, 10800, "USS Enterprise"}, // carrier DME, 108.00 MHz
-    {4, 10830, "USS Ondrel"},      // frigate localizer, 108.30 MHz
-    {6, 10830, "USS Ondrel"},      // frigate glide slope
-    {12, 10810, "USS Ondrel"},     // frigate DME
+    {4, 10810, "USS Enterprise"},   // carrier localizer, 108.10 MHz
+    {6, 10810, "USS Enterprise"},   // carrier glide slope
+    {12, 10800, "USS Enterprise"},  // carrier DME, 108.00 MHz
+    {4, 10830, "USS Ondrel"},       // frigate localizer, 108.30 MHz
+    {6, 10830, "USS Ondrel"},       // frigate glide slope
+    {12, 10810, "USS Ondrel"},      // frigate DME
 };
 static_assert(std::size(k_ship_aids) == 6, "records 0 to 5 on Earth");
 
