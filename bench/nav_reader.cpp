@@ -1,12 +1,13 @@
 // The navaid reader on a file of the generated planet's size (15 000 rows,
 // grouped by type), written into a temporary folder when the benchmark
-// starts, against the
-// least any reader of it must do: one plain pass over the same mapping that
-// finds each line end and converts the line's first number.
+// starts, against the least any reader of it must do: one plain pass over
+// the same mapping that finds each line end and converts the line's first
+// number.
 //   IO_nav      the whole read: path, mapping, header, rows, index
 //   PlainLoop   the pass over a mapping made once beforehand
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +53,8 @@ std::string make_file() {
 // The folder with the file, made once and removed at exit.
 const std::string& folder() {
   static const std::string dir = [] {
-    const std::string d = (std::filesystem::temp_directory_path() / "kavrel_bench_nav").string() + "/";
+    const std::string d =
+        (std::filesystem::temp_directory_path() / ("kavrel_bench_nav_" + std::to_string(getpid()))).string() + "/";
     std::filesystem::create_directories(d + "Earth nav data");
     std::ofstream(d + "Earth nav data/nav.dat", std::ios::binary) << make_file();
     std::atexit([] { std::filesystem::remove_all(folder()); });
