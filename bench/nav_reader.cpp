@@ -50,17 +50,18 @@ std::string make_file() {
   return text + "99\r\n";
 }
 
-// The folder with the file, made once and removed at exit.
+// The folder with the file, made once and removed at exit (the text is
+// never destroyed, so the exit handler may read it).
 const std::string& folder() {
-  static const std::string dir = [] {
-    const std::string d =
-        (std::filesystem::temp_directory_path() / ("kavrel_bench_nav_" + std::to_string(getpid()))).string() + "/";
-    std::filesystem::create_directories(d + "Earth nav data");
-    std::ofstream(d + "Earth nav data/nav.dat", std::ios::binary) << make_file();
+  static const std::string* dir = [] {
+    auto* d = new std::string(
+        (std::filesystem::temp_directory_path() / ("kavrel_bench_nav_" + std::to_string(getpid()))).string() + "/");
+    std::filesystem::create_directories(*d + "Earth nav data");
+    std::ofstream(*d + "Earth nav data/nav.dat", std::ios::binary) << make_file();
     std::atexit([] { std::filesystem::remove_all(folder()); });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 void set_up() {
