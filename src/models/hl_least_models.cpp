@@ -56,6 +56,7 @@ void place_ship_aids(int first, float x, float y, float z, float loc_psi) {
 
 void manage_ships() {
   if (env.planet != 0) return;
+  if (vec_nav.size() < 6) return;  // no table read on Earth yet: nothing to move
 
   // The carrier's aid point turned by its heading hc (the local frame has x
   // east and z south; a ship heading h moves along +x by sin h and -z by cos h).

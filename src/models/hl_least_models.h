@@ -16,7 +16,8 @@ int plot_OBJ7_cock();
 // frigate's (3 to 5) at the frigate's; localizer courses the carrier's
 // heading less 8 and the frigate's heading, glide slopes 4.00 degrees on
 // them (400000 + course), DMEs 0. It relies on IO_nav having made those six
-// records and touches nothing else of vec_nav or nav_hash. This stand-in
+// records (with fewer records it does nothing) and touches nothing else of
+// vec_nav or nav_hash. This stand-in
 // moves no ship: the ships stand where env.boat_x/y/z and boat_psi (0 the
 // carrier, 1 the frigate) put them.
 void manage_ships();

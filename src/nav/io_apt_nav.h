@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class TolvMappedFile;
@@ -118,6 +119,7 @@ struct vec_nav_struct {
   char        nav_name[40];   // name, at most 39 characters, NUL-terminated
   uint8_t     in_reg;         // 1: inside the loaded scenery region
 };
+static_assert(std::is_trivially_copyable_v<vec_nav_struct>, "vec_nav grows by plain copies");
 
 // One fix (vec_fix).
 struct vec_fix_struct {

@@ -145,3 +145,10 @@ TEST_F(ShipAids, MarsAndBack) {
   manage_ships();
   EXPECT_EQ(vec_nav[1].psi_true, 400357.0f);
 }
+
+// On Earth before any table has been read there is nothing to move.
+TEST_F(ShipAids, EmptyTableLeftAlone) {
+  env.planet = 0;
+  manage_ships();
+  EXPECT_TRUE(vec_nav.empty());
+}
