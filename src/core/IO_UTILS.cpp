@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/hl_string.h"
+#include "core/0_math_utils.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
@@ -303,6 +304,9 @@ void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max) {
   if (!MAP_add || !c_use || *c_use < 0) return;
   while (*c_use < c_max && map_line_end(MAP_add[*c_use])) ++*c_use;
 }
+
+// Powers beyond the scanners' table: only tokens of over 22 decimals.
+float TXT_MAP_pow10_far(int n) { return xpow(10.0f, (float)n); }
 
 // Steps 1 and 2 of both checks: cursor and length to 0, refuse a file that is
 // not mapped or is empty, then the length. Files longer than INT_MAX bytes

@@ -297,7 +297,7 @@ wind_class wind;
 soun_class soun;
 
 // 9. The tile grid (longitude tile outer) and the lookup maps.
-xdeg_struct                              xdeg[12][8];
-std::unordered_map<int32_t, int32_t>      apt_hash;
-std::unordered_multimap<int32_t, int32_t> nav_hash;
-std::unordered_map<std::string, int32_t>  tex_hash;
+xdeg_struct                                       xdeg[12][8];
+std::unordered_map<int32_t, int32_t>              apt_hash;
+TolvFreqIndex                                     nav_hash;
+std::unordered_map<std::string, int32_t>          tex_hash;
