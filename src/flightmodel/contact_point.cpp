@@ -77,7 +77,8 @@ float         gain_z[CONTACT_GEARS]            = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 float         o_slide_x_vel_tir[CONTACT_GEARS] = {};
 float         o_slide_z_vel_tir[CONTACT_GEARS] = {};
 
-constexpr int FAIL_TYRE_1 = 346;  // tyre failures 346 + gear
+constexpr int FAIL_TYRE_1     = 346;  // tyre failures 346 + gear, for gears 0 to 4
+constexpr int TYRE_FAIL_GEARS = 5;    // (351 on are the brakes)
 
 void bullets(int n) {
   for (int i = 0; i < n; ++i) cyc << (char)0xA5;
@@ -345,8 +346,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
       const float scrub = std::fabs(g.term_omega * vg.tire_radius - g.tire_omega * vg.tire_radius);
       if (rim < 0.5f && scrub > 0.5f) {
         g.tire_drag_dis += scrub * dt;
-        if (g.tire_drag_dis > 100.0f && FAIL_TYRE_1 + en < FLT_FAIL_IDS)
-          f.fail_stat[FAIL_TYRE_1 + en] = FAIL_STAT_FAILED;
+        if (g.tire_drag_dis > 100.0f && en < TYRE_FAIL_GEARS) f.fail_stat[FAIL_TYRE_1 + en] = FAIL_STAT_FAILED;
       }
     }
     g.tire_drag_dis *= 1.0f - 0.05f * dt;
