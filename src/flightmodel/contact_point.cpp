@@ -330,11 +330,10 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
       g.tire_omega += (g.tire_TRQ - T) / fmax2(vg.tire_mi, 0.01f) * dt;
     }
     // Overshoots land on free rolling, or on 0: a braked wheel never turns
-    // backwards in one step.
-    const float term = g.term_omega;
-    if ((old < term - 0.01f && g.tire_omega > term + 0.01f) || (old > term + 0.01f && g.tire_omega < term - 0.01f))
-      g.tire_omega = term;
-    if ((old < -0.01f && g.tire_omega > 0.01f) || (old > 0.01f && g.tire_omega < -0.01f)) g.tire_omega = 0.0f;
+    // backwards in one step. Both tests look at the step's own result.
+    const float term = g.term_omega, now = g.tire_omega;
+    if ((old < term - 0.01f && now > term + 0.01f) || (old > term + 0.01f && now < term - 0.01f)) g.tire_omega = term;
+    if ((old < -0.01f && now > 0.01f) || (old > 0.01f && now < -0.01f)) g.tire_omega = 0.0f;
 
     g.tire_rot_deg += g.tire_omega * con.radtodeg * dt;
     while (g.tire_rot_deg > 360.0f) g.tire_rot_deg -= 360.0f;

@@ -10,6 +10,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
 #include "core/hl_types_mnw.h"
+#include "core/hl_types_msc.h"
 #include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
@@ -28,6 +29,8 @@ inline void reset_world() {
   std::memset(&ren, 0, sizeof ren);
   std::memset(&stg, 0, sizeof stg);
   std::memset(&mnw, 0, sizeof mnw);
+  std::memset(&msc, 0, sizeof msc);
+  apt_lcl_max = -1;
   set_unit_factors();
   set_planet_specs(0);
   init_lookup_tables();
