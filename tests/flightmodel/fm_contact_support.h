@@ -41,6 +41,9 @@ inline void reset_world() {
   flt[0].cos_the = flt[0].cos_phi = flt[0].cos_psi = 1.0f;
   clou.cld_buc00_origin_x = clou.cld_buc00_origin_z = 0.0f;
   clou.all_bucs_dx = clou.all_bucs_dz = 0.0f;
+  // The ratio table from the generator's start, then the generator back.
+  SYS_test_rand_reset();
+  init_randrat();
   SYS_test_rand_reset();
   SOUND_test_record(false);
 }

@@ -1,0 +1,330 @@
+// The contact step over flat ground, a paved strip and flat water, with a
+// three-legged fixture: a nose wheel 2 m ahead and two main wheels 0.5 m
+// behind the centre of gravity, 1.5 m either side, sprung in proportion to
+// their loads (W/5 on the nose, 2W/5 on each main) so that it rests level.
+// A small rigid-body step stands in for the sub-step's integration.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "flightmodel/contact_point.h"
+#include "fm_contact_support.h"
+#include "nav/io_apt_nav.h"
+#include "render/hl_least_render.h"
+#include "scenery/fin_scn.h"
+#include "scenery/hl_least_scenery.h"
+
+namespace {
+
+constexpr float kMass = 1000, kRadius = 0.3f, kStrut = -1.0f, kMainK = 100000, kInertia = 1500;
+
+class ContactStep : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fm_test::reset_world();
+    CONTACT_test_reset();
+    CONTACT_step_test_reset();
+    flat_ground_lay(40, -100, 0.0f, 0);
+    mnw.prd_FM    = 0.005f;
+    veh_struct& v = veh[0];
+    v.m_max       = kMass;
+    v.m_empty     = 600;
+    v.roll_co     = 0.02f;
+    v.brake_co    = 0.5f;
+    gear(0, 0, -2, kMainK / 2, 3000, 1);
+    gear(1, -1.5f, 0.5f, kMainK, 6000, 0);
+    gear(2, 1.5f, 0.5f, kMainK, 6000, 0);
+    flt[0].m_total = kMass;
+    SOUND_test_record(true);
+  }
+  void TearDown() override {
+    flat_ground_clear();
+    vec_apt.clear();
+    apt_lcl_max = -1;
+    SOUND_test_record(false);
+    CONTACT_test_reset();
+    CONTACT_step_test_reset();
+    SYS_test_rand_reset();
+  }
+
+  void gear(int g, float x, float z, float k, float c, int steers) {
+    veh_gear_struct& vg = veh[0].gear[g];
+    vg.gear_type        = 2;
+    vg.steers           = steers;
+    vg.x_nodef          = x;
+    vg.y_nodef          = kStrut;
+    vg.z_nodef          = z;
+    vg.tire_radius      = kRadius;
+    vg.tire_mi          = 0.5f;
+    vg.scon             = k;
+    vg.damp             = c;
+  }
+
+  // Where the springs hold the centre of gravity at rest: every strut
+  // pressed by 2W / (5 kMainK).
+  static float rest_height() { return kRadius - kStrut - 2 * kMass * con.g / (5 * kMainK); }
+
+  // One sub-step: the contact step, then a plain rigid-body integration of
+  // the gear forces and gravity (small angles), then the yaw hold.
+  void step() {
+    flt_struct& f    = flt[0];
+    const float dt   = mnw.prd_FM;
+    f.fside_gear_acf = f.fnrml_gear_acf = f.faxil_gear_acf = f.L = f.M = f.N = 0;
+    for (flt_gear_struct& g : f.gear) g.tire_TRQ = 0;
+    ground_and_water_contact();
+    // Aircraft to world axes: roll, pitch, heading.
+    const float x = f.fside_gear_acf, y = f.fnrml_gear_acf, z = f.faxil_gear_acf;
+    const float u1 = y * f.sin_phi + x * f.cos_phi, u2 = y * f.cos_phi - x * f.sin_phi;
+    const float u3 = u2 * f.sin_the + z * f.cos_the;
+    f.vx += (u1 * f.cos_psi - u3 * f.sin_psi) / kMass * dt;
+    f.vy += ((u2 * f.cos_the - z * f.sin_the) / kMass - con.g) * dt;
+    f.vz += (u1 * f.sin_psi + u3 * f.cos_psi) / kMass * dt;
+    f.Prad += f.L / kInertia * dt;
+    f.Qrad += f.M / kInertia * dt;
+    f.Rrad += f.N / kInertia * dt;
+    f.P = f.Prad * con.radtodeg, f.Q = f.Qrad * con.radtodeg, f.R = f.Rrad * con.radtodeg;
+    f.dob_x += f.vx * dt;
+    f.dob_y += f.vy * dt;
+    f.dob_z += f.vz * dt;
+    f.phi += f.P * dt, f.the += f.Q * dt, f.psi += f.R * dt;
+    const float k = con.degtorad;
+    f.sin_phi = std::sin(f.phi * k), f.cos_phi = std::cos(f.phi * k);
+    f.sin_the = std::sin(f.the * k), f.cos_the = std::cos(f.the * k);
+    f.sin_psi = std::sin(f.psi * k), f.cos_psi = std::cos(f.psi * k);
+    f.V_msc     = std::sqrt(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
+    f.y_agl_mtr = (float)f.dob_y;
+    low_speed_yaw_hold();
+    mnw.totl_time += dt;
+  }
+
+  void place(double y, float vz = 0) {
+    flt_struct& f = flt[0];
+    f.dob_y       = y;
+    f.vz          = vz;
+    for (int g = 0; g < 3; ++g) f.gear[g].tire_omega = f.gear[g].term_omega = -vz / kRadius;
+  }
+};
+
+}  // namespace
+
+TEST_F(ContactStep, DropSettlesOnItsSprings) {
+  const double drop = rest_height() + 0.5;
+  place(drop);
+  stg.parkbrake              = 1;
+  double highest_after_touch = -1;
+  for (int i = 0; i < (int)(5 / mnw.prd_FM); ++i) {
+    step();
+    if (flt[0].onground_any) highest_after_touch = std::fmax(highest_after_touch, flt[0].dob_y);
+    ASSERT_TRUE(std::isfinite(flt[0].dob_y));
+  }
+  const flt_struct& f = flt[0];
+  EXPECT_LT(highest_after_touch, drop) << "no bounce above the drop height";
+  EXPECT_NEAR(f.fnrml_gear_acf, kMass * con.g, 0.01 * kMass * con.g);
+  EXPECT_NEAR(f.y_agl_mtr, rest_height(), 0.02);
+  EXPECT_EQ(f.onground_all, 1);
+  EXPECT_LT(std::sqrt(f.vx * f.vx + f.vz * f.vz), 0.01) << "creep with the parking brake set";
+  EXPECT_NEAR(f.the, 0, 0.5);
+  EXPECT_NEAR(f.phi, 0, 0.5);
+}
+
+TEST_F(ContactStep, BrakedRollOnThePavedStripStops) {
+  // A strip 45 m wide northward from z 500 to z -1500, the local airport's.
+  const int geo = flat_ground_add_runway(0, 500, 0, -1500, 45, 0);
+  vec_apt.resize(1);
+  vec_apt[0].rwy    = {{{'3', '6', 0}, 1, 0.0f, geo}};
+  apt_lcl_max       = 0;
+  msc.loc_apt_wrl   = 0;
+  msc.loc_apt_min_x = -25, msc.loc_apt_max_x = 25;
+  msc.loc_apt_min_z = -1500, msc.loc_apt_max_z = 500;
+  place(rest_height(), -30 * con.ktstomsc);
+  for (int i = 0; i < 400; ++i) step();  // settle the struts first, rolling
+  stg.parkbrake = 1;
+  // Stopped, the nose springs back up and the aircraft rocks back on its
+  // struts by a centimetre or so: no more.
+  double furthest = flt[0].dob_z;
+  for (int i = 0; i < (int)(30 / mnw.prd_FM); ++i) {
+    step();
+    const flt_struct& f = flt[0];
+    ASSERT_TRUE(std::isfinite(f.vz) && std::isfinite(f.vx) && std::isfinite(f.dob_y)) << i;
+    furthest = std::fmin(furthest, f.dob_z);
+    ASSERT_LT(f.dob_z - furthest, 0.02) << "no rolling back, step " << i;
+  }
+  EXPECT_EQ(env.surf_tex, 1) << "on the strip";
+  EXPECT_LT(flt[0].V_msc, 0.001f);
+  EXPECT_GT(flt[0].dob_z, -1500) << "stopped on the strip";
+}
+
+TEST_F(ContactStep, BrakeTorqueShares) {
+  place(rest_height());
+  stg.parkbrake = 1;
+  flt[0].vz     = -10;
+  for (int g = 0; g < 3; ++g) flt[0].gear[g].tire_omega = flt[0].gear[g].term_omega = 2;  // half of full torque
+  ground_and_water_contact();
+  const float full = kMass * con.g * kRadius;
+  EXPECT_FLOAT_EQ(flt[0].gear[1].tire_TRQ, -full / 2 * 1.001f * 0.5f) << "two braking wheels";
+  EXPECT_FLOAT_EQ(flt[0].gear[0].tire_TRQ, -full / 2 * 0.001f * 0.5f) << "the steering wheel keeps 0.001";
+  // A stopped wheel gets no torque.
+  for (int g = 0; g < 3; ++g) flt[0].gear[g].tire_omega = 0;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].gear[1].tire_TRQ, 0.0f);
+  // Only steering wheels: the share divides by 1.
+  for (int g = 0; g < 3; ++g) veh[0].gear[g].steers = 1, flt[0].gear[g].tire_omega = 8;
+  ground_and_water_contact();
+  EXPECT_FLOAT_EQ(flt[0].gear[1].tire_TRQ, -full * 0.001f);
+  // A failed left brake: no torque on the left wheel only.
+  for (int g = 0; g < 3; ++g) veh[0].gear[g].steers = g == 0;
+  flt[0].fail_stat[351] = FAIL_STAT_FAILED;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].gear[1].tire_TRQ, 0.0f);
+  EXPECT_LT(flt[0].gear[2].tire_TRQ, 0.0f);
+  // Autobrake levels 0 and 1 change nothing.
+  flt[0].fail_stat[351] = 0;
+  veh[0].fbrk_on_td_EQ  = 1;
+  ground_and_water_contact();
+  const float plain  = flt[0].gear[1].tire_TRQ;
+  stg.auto_brake_lvl = 1;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].gear[1].tire_TRQ, plain);
+}
+
+TEST_F(ContactStep, SteeringByGearPlaceAndLock) {
+  place(100);  // in the air
+  veh[0].nw_steerdeg1 = veh[0].nw_steerdeg2 = 30;
+  stg.nw_steering                           = 1;
+  mnw.YK_roll                               = 0.5f;
+  veh[0].gear[1].steers                     = 1;
+  veh[0].gear[1].x_nodef                    = 0;
+  veh[0].gear[1].z_nodef                    = 4;  // a tail wheel
+  ground_and_water_contact();
+  EXPECT_FLOAT_EQ(flt[0].gear[0].tire_steer, 15);
+  EXPECT_FLOAT_EQ(flt[0].gear[1].tire_steer, -15) << "a tail wheel steers the other way";
+  EXPECT_EQ(flt[0].gear[2].tire_steer, 0.0f);
+  // Pedals take over from the roll input.
+  mnw.eq_ped_nobrk = 1;
+  mnw.YK_hdng      = -1;
+  ground_and_water_contact();
+  EXPECT_FLOAT_EQ(flt[0].gear[0].tire_steer, -30);
+  // Locked tail wheel: straight.
+  veh[0].has_tail_lock = 1;
+  flt[0].tail_lock_rat = 1;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].gear[1].tire_steer, 0.0f);
+  // Castoring: trails with the airflow.
+  flt[0].tail_lock_rat = 0;
+  flt[0].beta          = 7;
+  ground_and_water_contact();
+  EXPECT_FLOAT_EQ(flt[0].gear[1].tire_steer, -7);
+}
+
+TEST_F(ContactStep, HydroplaningAndSkidGear) {
+  place(rest_height(), -10);
+  env.surf_tex          = 1;  // a paved runway the terrain query left
+  atm.rway_fric_code    = 2;
+  veh[0].tire_s_contact = 0.05f;  // hydroplaning from 0.0116 sqrt(m g / 0.05) = 5.1 m/s
+  struct Case {
+    float V, ratio;  // rolling drag over weight
+  } cases[] = {
+      {4, 0.0215f},  // 0.02 and 0.0015 of the three wheels' 0.001 brake
+      {10, 0.005f},  // 0.01 each, held to the static friction 0.01 x 0.5 of the wet strip
+  };
+  for (const Case& c : cases) {
+    flt[0].V_msc          = c.V;
+    flt[0].fnrml_gear_acf = flt[0].faxil_gear_acf = 0;
+    ground_and_water_contact();
+    EXPECT_NEAR(flt[0].faxil_gear_acf / flt[0].fnrml_gear_acf, c.ratio, 0.0005f) << c.V;
+  }
+  // A skid in the air leaves "all on the ground" set; a wheel does not.
+  place(rest_height());
+  veh[0].gear[3].gear_type   = 1;
+  veh[0].gear[3].y_nodef     = 0;
+  veh[0].gear[3].tire_radius = 0.1f;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].onground_all, 1);
+  veh[0].gear[3].gear_type = 2;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].onground_any, 1);
+  EXPECT_EQ(flt[0].onground_all, 0);
+}
+
+TEST_F(ContactStep, YawHoldStopsASlowTurnOnTheGround) {
+  place(rest_height());
+  ground_and_water_contact();
+  flt[0].R    = 2;
+  flt[0].Rrad = 2 * con.degtorad;
+  flt[0].Rdot = 0;
+  low_speed_yaw_hold();
+  EXPECT_EQ(flt[0].R, 0.0f) << "a = 1, b = 1";
+  flt[0].R = 10;  // a real turn is kept
+  low_speed_yaw_hold();
+  EXPECT_EQ(flt[0].R, 10.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Water: one flat-bottomed float, 4 m long and 1 m wide, under the aircraft.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class WaterStep : public ContactStep {
+protected:
+  void SetUp() override {
+    ContactStep::SetUp();
+    flat_ground_lay(40, -100, 0.0f, SURFACE_WATER);
+    for (veh_gear_struct& g : veh[0].gear) g.gear_type = 0;
+    veh_part_struct& b = veh[0].part[56];
+    b.part_eq          = 1;
+    b.part_y           = -0.5f;
+    b.s_dim            = 3;
+    b.r_dim            = 8;
+    for (int s = 0; s < 3; ++s)
+      for (int r = 0; r < 8; ++r) {
+        b.geo_xyz[s][r][0] = -(r - 4) * 0.25f;
+        b.geo_xyz[s][r][2] = 2.0f * s - 2;
+      }
+    flt[0].terrain_y_cg = 0;
+    mnw.totl_time       = 10;
+  }
+};
+
+}  // namespace
+
+TEST_F(WaterStep, AnchorHoldsAndSplashes) {
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].onground_any, 1);
+  ASSERT_EQ(SOUND_test_calls().size(), 1u);
+  EXPECT_EQ(SOUND_test_calls()[0].snd_en, 41);
+  // The brake drops the anchor where the aircraft is; 100 m east of it the
+  // pull is the 2 m/s^2 limit.
+  stg.parkbrake         = 0.6f;
+  flt[0].dob_x          = 100;
+  flt[0].fside_gear_acf = 0;
+  ground_and_water_contact();
+  EXPECT_FLOAT_EQ(flt[0].fside_gear_acf, -2 * kMass);
+  EXPECT_EQ(SOUND_test_calls().size(), 1u) << "one splash per 1.5 s";
+  // A body of fewer than 8 points around floats on nothing.
+  veh[0].part[56].r_dim = 6;
+  ground_and_water_contact();
+  EXPECT_EQ(flt[0].onground_any, 0);
+}
+
+TEST_F(WaterStep, ScoopFillsIn12SecondsAndDumpsIn4) {
+  veh[0].jett_is_water = 1;
+  veh[0].m_jettison    = 1200;
+  stg.water_scoop      = 1;
+  float t              = 0;
+  while (flt[0].m_jettison < 1200 && t < 20) {
+    ground_and_water_contact();
+    t += mnw.prd_FM;
+  }
+  EXPECT_NEAR(t, 12, 0.01);
+  stg.water_scoop         = 0;
+  flt[0].is_dumping_water = 1;
+  t                       = 0;
+  while (flt[0].is_dumping_water && t < 20) {
+    ground_and_water_contact();
+    t += mnw.prd_FM;
+  }
+  EXPECT_NEAR(t, 4, 0.01);
+  EXPECT_EQ(flt[0].m_jettison, 0.0f);
+}
