@@ -20,53 +20,22 @@
 #include "core/hl_types_veh.h"
 #include "core/terrain_query.h"
 #include "devices/sound.h"
+#include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTUTIL.h"
 #include "platform/sys_platform.h"
 #include "render/puffs.h"
 
 namespace {
 
-// Small helpers of this file. The flight model's own clamps and axis turns
-// (fltlim, any_to_wrl, wrl_to_any, flt_seedrand) do the same; these stay
-// file-local so the contact model stands on its own.
-inline float lim(float x, float lo, float hi) { return x < lo ? lo : x > hi ? hi : x; }
-inline float fmax2(float a, float b) { return a > b ? a : b; }
-inline float sgn(float x) { return x < 0.0f ? -1.0f : 1.0f; }
 inline float signed_sqrt(float x) { return x < 0.0f ? -std::sqrt(-x) : std::sqrt(x); }
-inline float seedrand(float lo, float hi, int seed) {
-  int i = seed % RANDRAT_COUNT;
-  if (i < 0) i += RANDRAT_COUNT;
-  return lo + (hi - lo) * randrat[i];
-}
 
 // Aircraft axes to world axes (roll, pitch, heading) and back, with the
-// attitude of flt[0].
+// attitude of f.
 void acf_to_wrl(const flt_struct& f, float x, float y, float z, float* ox, float* oy, float* oz) {
-  const float u1 = y * f.sin_phi + x * f.cos_phi;
-  const float u2 = y * f.cos_phi - x * f.sin_phi;
-  const float u3 = u2 * f.sin_the + z * f.cos_the;
-  *ox            = u1 * f.cos_psi - u3 * f.sin_psi;
-  *oy            = u2 * f.cos_the - z * f.sin_the;
-  *oz            = u1 * f.sin_psi + u3 * f.cos_psi;
+  any_to_wrl(x, y, z, ox, oy, oz, f.sin_psi, f.cos_psi, f.sin_the, f.cos_the, f.sin_phi, f.cos_phi);
 }
 void wrl_to_acf(const flt_struct& f, float x, float y, float z, float* ox, float* oy, float* oz) {
-  const float t1 = z * f.sin_psi + x * f.cos_psi;
-  const float t2 = z * f.cos_psi - x * f.sin_psi;
-  const float t3 = t2 * f.sin_the + y * f.cos_the;
-  *ox            = t1 * f.cos_phi - t3 * f.sin_phi;
-  *oy            = t1 * f.sin_phi + t3 * f.cos_phi;
-  *oz            = t2 * f.cos_the - y * f.sin_the;
-}
-
-// A force (side, normal, axial) at arm (x, y, z) into the gear totals and
-// the moments of the sub-step.
-void add_gear_force(flt_struct& f, float fs, float fn, float fa, float x, float y, float z) {
-  f.fside_gear_acf += fs;
-  f.fnrml_gear_acf += fn;
-  f.faxil_gear_acf += fa;
-  f.L += fs * y - fn * x;
-  f.M += fa * y - fn * z;
-  f.N += fa * x - fs * z;
+  wrl_to_any(x, y, z, ox, oy, oz, f.sin_psi, f.cos_psi, f.sin_the, f.cos_the, f.sin_phi, f.cos_phi);
 }
 
 // The per-gear friction gains, adapted to the sign of the sliding speed:
@@ -167,7 +136,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
 
   // 7. The normal force, at most four times the maximum weight.
   float F = d * spr_con + tot_def_dot * spr_dmp;
-  F       = lim(F, 0.0f, 4.0f * con.g * v.m_max);
+  F       = fltlim(F, 0.0f, 4.0f * con.g * v.m_max);
 
   // 8. Contact.
   const int contact = (F > 0.0f || held) ? 1 : 0;
@@ -193,7 +162,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
 
     // 11. A castoring wheel trails its motion fully from 0.1 m/s.
     if (castors) {
-      const float k = lim(10.0f * std::sqrt(vxr * vxr + vzr * vzr), 0.0f, 1.0f);
+      const float k = fltlim(10.0f * std::sqrt(vxr * vxr + vzr * vzr), 0.0f, 1.0f);
       *tire_steer   = -beta_road * k;
       beta_road     = 0.0f;
     } else {
@@ -205,7 +174,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     bool on_slick = true;
     if (atm.rway_patchy) {
       const int i = (int)(std::sqrt(x_glo * x_glo + z_glo * z_glo) * 0.5f);
-      if (seedrand(0.0f, 1.0f, i) < 0.5f) on_slick = false;
+      if (flt_seedrand(0.0f, 1.0f, i) < 0.5f) on_slick = false;
     }
     const bool warm                 = con.lcl_T_cel > 0.0f;
     float      ambient_wxr_fric_mod = 1.0f;
@@ -228,28 +197,29 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     // one that flips (oscillation) softens it.
     float this_gain_x = 2.0f, this_gain_z = 2.0f;
     if (wheel) {
-      gain_x[en] *= sgn(slide_x_vel_tir) != sgn(o_slide_x_vel_tir[en]) ? 0.9f : 1.1f;
-      gain_z[en] *= sgn(slide_z_vel_tir) != sgn(o_slide_z_vel_tir[en]) ? 0.9f : 1.1f;
+      gain_x[en] *= sign(slide_x_vel_tir) != sign(o_slide_x_vel_tir[en]) ? 0.9f : 1.1f;
+      gain_z[en] *= sign(slide_z_vel_tir) != sign(o_slide_z_vel_tir[en]) ? 0.9f : 1.1f;
       o_slide_x_vel_tir[en] = slide_x_vel_tir;
       o_slide_z_vel_tir[en] = slide_z_vel_tir;
-      gain_x[en]            = lim(gain_x[en], 0.2f, 20.0f);
-      gain_z[en]            = lim(gain_z[en], 0.2f, 20.0f);
+      gain_x[en]            = fltlim(gain_x[en], 0.2f, 20.0f);
+      gain_z[en]            = fltlim(gain_z[en], 0.2f, 20.0f);
       this_gain_x           = gain_x[en];
       this_gain_z           = gain_z[en];
     }
 
     // 15. Friction ratios.
-    const float roll_rat        = lim(total_z_vel_tir * this_gain_z, -1.0f, 1.0f);
-    const float slide_z_rat_tir = lim(slide_z_vel_tir * this_gain_z, -1.0f, 1.0f);
-    const float slide_x_rat_tir = lim(slide_x_vel_tir * this_gain_x, -1.0f, 1.0f);
+    const float roll_rat        = fltlim(total_z_vel_tir * this_gain_z, -1.0f, 1.0f);
+    const float slide_z_rat_tir = fltlim(slide_z_vel_tir * this_gain_z, -1.0f, 1.0f);
+    const float slide_x_rat_tir = fltlim(slide_x_vel_tir * this_gain_x, -1.0f, 1.0f);
     total_skid_vel              = std::sqrt(slide_x_vel_tir * slide_x_vel_tir + slide_z_vel_tir * slide_z_vel_tir);
-    total_fric_rat = lim(std::sqrt(slide_x_rat_tir * slide_x_rat_tir + slide_z_rat_tir * slide_z_rat_tir), 0.0f, 1.0f);
+    total_fric_rat =
+        fltlim(std::sqrt(slide_x_rat_tir * slide_x_rat_tir + slide_z_rat_tir * slide_z_rat_tir), 0.0f, 1.0f);
 
     // 16. Friction within the limit of the normal force.
     const float fco_max         = total_fric_rat > 0.999f ? fco_kine : fco_stat;
     frc_max                     = F * fco_max;
-    const float fx_friction_tir = lim(slide_x_rat_tir * frc_max, -frc_max, frc_max);
-    const float fz_friction_tir = lim(roll_rat * F * fco_roll - trq / fmax2(radius, 0.01f), -frc_max, frc_max);
+    const float fx_friction_tir = fltlim(slide_x_rat_tir * frc_max, -frc_max, frc_max);
+    const float fz_friction_tir = fltlim(roll_rat * F * fco_roll - trq / fltmax2(radius, 0.01f), -frc_max, frc_max);
 
     // 17. Turned by the steering angle into aircraft axes; a steerable wheel
     // holds no more side force than its design constant allows.
@@ -258,7 +228,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     fz_friction_veh = fx_friction_tir * std::sin(sd) + fz_friction_tir * std::cos(sd);
     if (wheel && v.gear[en].steers && v.nw_side_k > 0.01f) {
       const float cap = v.nw_side_k * std::fabs(beta_road);
-      fx_friction_veh = lim(fx_friction_veh, -cap, cap);
+      fx_friction_veh = fltlim(fx_friction_veh, -cap, cap);
     }
     const float y_arm = y_veh + d;
     const float S     = fx_spring_veh + fx_friction_veh;
@@ -309,8 +279,8 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
   if (wheel) {
     flt_gear_struct&       g    = f.gear[en];
     const veh_gear_struct& vg   = v.gear[en];
-    float                  skid = lim((total_fric_rat - 0.9f) / (1.0f - 0.9f), 0.0f, 1.0f) *
-                 lim((total_skid_vel * 0.5f) * (total_skid_vel * 0.5f), 0.0f, 1.0f);
+    float                  skid = fltlim((total_fric_rat - 0.9f) / (1.0f - 0.9f), 0.0f, 1.0f) *
+                 fltlim((total_skid_vel * 0.5f) * (total_skid_vel * 0.5f), 0.0f, 1.0f);
     g.tire_skid_rat    = skid < 0.1f ? 0.0f : skid;
     g.tire_vrt_frc_veh = F * n[1];
     g.tire_vrt_def_veh = d * n[1];
@@ -324,10 +294,10 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
       g.term_omega = 0.0f;
       g.tire_omega = 0.0f;
     } else {
-      g.term_omega      = total_z_vel_tir / fmax2(vg.tire_radius, 0.01f);
+      g.term_omega      = total_z_vel_tir / fltmax2(vg.tire_radius, 0.01f);
       const float T_max = frc_max * vg.tire_radius;
-      const float T     = lim((g.tire_omega - g.term_omega) * vg.tire_mi / dt + g.tire_TRQ, -T_max, T_max);
-      g.tire_omega += (g.tire_TRQ - T) / fmax2(vg.tire_mi, 0.01f) * dt;
+      const float T     = fltlim((g.tire_omega - g.term_omega) * vg.tire_mi / dt + g.tire_TRQ, -T_max, T_max);
+      g.tire_omega += (g.tire_TRQ - T) / fltmax2(vg.tire_mi, 0.01f) * dt;
     }
     // Overshoots land on free rolling, or on 0: a braked wheel never turns
     // backwards in one step. Both tests look at the step's own result.
@@ -423,8 +393,8 @@ int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_a
     const int   nw    = (int)phase;
     const float fr    = phase - (float)nw;
     const float e     = fr < 0.5f ? interp(0.0f, 0.0f, 0.5f, 1.0f, fr) : interp(1.0f, 0.0f, 0.5f, 1.0f, fr);
-    const float jit   = seedrand(-0.25f, 0.25f, nw) * e;
-    const float a     = seedrand(0.75f, 1.25f, 2 * nw);
+    const float jit   = flt_seedrand(-0.25f, 0.25f, nw) * e;
+    const float a     = flt_seedrand(0.75f, 1.25f, 2 * nw);
     level += std::sin(2.0f * con.pi * (phase + jit)) * 0.5f * atm.wave_height * a;
   }
 
@@ -445,7 +415,7 @@ int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_a
   const float dY_glo = dY_acf * f.cos_the - dZ * f.sin_the;
   float       dZ_glo = dY_acf * f.sin_the + dZ * f.cos_the;
   const float dZ_div = (dZ_glo > -0.01f && dZ_glo < 0.01f) ? (dZ_glo < 0.0f ? -0.01f : 0.01f) : dZ_glo;
-  float       slope  = lim(dY_glo / dZ_div, -1.0f, 1.0f);
+  float       slope  = fltlim(dY_glo / dZ_div, -1.0f, 1.0f);
   if (slope > 0.0f && *stepped) slope = 0.0f;
 
   // 7. Plan, frontal and side areas.
@@ -465,14 +435,17 @@ int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_a
   // 9. World components, none above the aircraft's weight.
   const float sc = std::sin(chi * con.degtorad), cc = std::cos(chi * con.degtorad);
   const float wt = f.m_total * con.g;
-  const float fx = lim(side * cc - drag * sc, -wt, wt);
-  const float fy = lim(fvrt, -wt, wt);
-  const float fz = lim(drag * cc + side * sc, -wt, wt);
+  const float fx = fltlim(side * cc - drag * sc, -wt, wt);
+  const float fy = fltlim(fvrt, -wt, wt);
+  const float fz = fltlim(drag * cc + side * sc, -wt, wt);
 
   // 10. Into aircraft axes and the gear totals.
   float fs, fn, fa;
   wrl_to_acf(f, fx, fy, fz, &fs, &fn, &fa);
-  add_gear_force(f, fs, fn, fa, x_acf, y_acf, z_acf);
+  f.fside_gear_acf += fs;
+  f.fnrml_gear_acf += fn;
+  f.faxil_gear_acf += fa;
+  add_moment_at(fs, fn, fa, x_acf, y_acf, z_acf);
 
   // 11. Spray from fast wet panels.
   if (mnw.puff10 && (float)SYS_rand() / (float)SYS_RAND_MAX < 0.2f && V > 1.0f) {

@@ -48,22 +48,3 @@ int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_a
 // Tests only: the per-gear friction gains back to 2 and the stored sliding
 // speeds to 0 (the program never resets them).
 void CONTACT_test_reset();
-
-// ---------------------------------------------------------------------------
-// The contact step of the sub-step (user's aircraft)
-// ---------------------------------------------------------------------------
-
-// Step 13 of the sub-step: nose-wheel steering, then every gear, wing tip
-// and body underside against the ground, or, when the wheels are wet, the
-// bottom points of every body against the water with the water rudder, the
-// splash and the anchor; then the water scoop. Sets flt[0].onground_any and
-// onground_all and the brake torques tire_TRQ (cleared by the caller before).
-void ground_and_water_contact();
-
-// Step 19 of the sub-step: below 1 m/s with more than half the weight on the
-// gear, a slow and steady yaw dies out (flt[0].Rrad, R and Rdot scaled down).
-void low_speed_yaw_hold();
-
-// Tests only: the contact step's statics (autobrake reduction, flat-tyre
-// phases, splash timer, anchor, filtered yaw acceleration) back to 0.
-void CONTACT_step_test_reset();

@@ -45,7 +45,6 @@ wind_state_struct ws;
 constexpr float WAVE_LEN_MTRS  = 60.0f;  // wave length of the turbulence field
 constexpr int   SND_WIND_SHEAR = 52;     // the wind-shear alert "wshr.wav"
 
-inline float clampf(float x, float lo, float hi) { return x < lo ? lo : x > hi ? hi : x; }
 inline float rnd() { return (float)SYS_rand() / (float)SYS_RAND_MAX; }
 inline float lerp(float a, float b, float r) { return a + (b - a) * r; }
 
@@ -236,13 +235,13 @@ void wind_class::per_cycle() {
 
   // 8. Turbulence dies near the ground and high up; in a cloud of type 6
   // around the viewpoint it follows the level within the cloud.
-  const float top  = std::fmax(atm.set_wind_alt_mtrs[2], 6000.0f) + 2000.0f;
-  const float lowf = clampf(f.y_agl_mtr / 20.0f, 0.5f, 1.0f);
-  const float topf = clampf((top - (float)f.dob_ele) / 1000.0f, 0.1f, 1.0f);
+  const float top  = fltmax2(atm.set_wind_alt_mtrs[2], 6000.0f) + 2000.0f;
+  const float lowf = fltlim(f.y_agl_mtr / 20.0f, 0.5f, 1.0f);
+  const float topf = fltlim((top - (float)f.dob_ele) / 1000.0f, 0.1f, 1.0f);
   float       lvl  = atm.level_rat_acf;
   for (int j = 0; j < ATM_CLD_LAYERS; ++j)
     if (atm.cld_type[j] == 6 && ren.view_ele_msl >= atm.base_h_MSL[j] && ren.view_ele_msl <= atm.tops_h_MSL[j])
-      lvl = clampf((lvl - 0.5f) * 2.0f, 0.0f, 1.0f);
+      lvl = fltlim((lvl - 0.5f) * 2.0f, 0.0f, 1.0f);
 
   // 9. Thermals: a smooth random value tied to the ground in kilometre
   // cells picks lift over a therm_prt share of the ground and sink over
@@ -254,18 +253,18 @@ void wind_class::per_cycle() {
                                  lerp(ground_rat(ix, iz + 1), ground_rat(ix + 1, iz + 1), fx), fz);
   float         therm_sel = 0.0f;
   if (v < atm.therm_prt)
-    therm_sel = atm.therm_vvi_fpm * clampf(1.0f - 10.0f * (v - (atm.therm_prt - 0.1f)), 0.0f, 1.0f);
+    therm_sel = atm.therm_vvi_fpm * fltlim(1.0f - 10.0f * (v - (atm.therm_prt - 0.1f)), 0.0f, 1.0f);
   if (v > 1.0f - 2.0f * atm.therm_prt)
     therm_sel =
-        -0.5f * atm.therm_vvi_fpm * clampf(1.0f + 10.0f * (v - (1.0f - 2.0f * atm.therm_prt + 0.1f)), 0.0f, 1.0f);
+        -0.5f * atm.therm_vvi_fpm * fltlim(1.0f + 10.0f * (v - (1.0f - 2.0f * atm.therm_prt + 0.1f)), 0.0f, 1.0f);
   const float tops     = atm.therm_alt_ft * con.fttomtrs;
-  const float hf       = clampf(1.0f - (f.y_agl_mtr - (tops - 100.0f)) / 200.0f, 0.0f, 1.0f);
-  const float gf       = clampf(f.y_agl_mtr / 100.0f, 0.0f, 1.0f);
+  const float hf       = fltlim(1.0f - (f.y_agl_mtr - (tops - 100.0f)) / 200.0f, 0.0f, 1.0f);
+  const float gf       = fltlim(f.y_agl_mtr / 100.0f, 0.0f, 1.0f);
   const float therm_vy = therm_sel * con.fpmtomsc * hf * gf;
 
   // 10. Ridge lift: wind blowing up the slope under the aircraft lifts,
   // fading out by 1000 m above it.
-  const float sf = clampf(1.0f - f.y_agl_mtr / 1000.0f, 0.0f, 1.0f);
+  const float sf = fltlim(1.0f - f.y_agl_mtr / 1000.0f, 0.0f, 1.0f);
   lag(&ws.slope_vy, -(ws.base_X_msc * env.terrain_nrm_CG[0] + ws.base_Z_msc * env.terrain_nrm_CG[2]) * sf, 1.0f);
 
   // 11. The results.
@@ -275,6 +274,6 @@ void wind_class::per_cycle() {
   float fdir  = std::atan2(-final_X_msc, final_Z_msc) * con.radtodeg;
   if (fdir < 0.0f) fdir += 360.0f;
   final_dir_true = fdir;
-  final_spd_msc  = clampf(std::sqrt(final_X_msc * final_X_msc + final_Z_msc * final_Z_msc), 0.0f, 999.0f);
+  final_spd_msc  = fltlim(std::sqrt(final_X_msc * final_X_msc + final_Z_msc * final_Z_msc), 0.0f, 999.0f);
   final_trb_rat  = (0.05f * base_trblnc_lev + 0.5f * lvl) * lowf * topf;
 }

@@ -2,12 +2,14 @@
 // three-legged fixture: a nose wheel 2 m ahead and two main wheels 0.5 m
 // behind the centre of gravity, 1.5 m either side, sprung in proportion to
 // their loads (W/5 on the nose, 2W/5 on each main) so that it rests level.
-// A small rigid-body step stands in for the sub-step's integration.
+// The flight-model sub-step moves it; the harness advances the position
+// and (small) angles as the aircraft's step does.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "flightmodel/FLTCALC.h"
 #include "flightmodel/contact_point.h"
 #include "fm_contact_support.h"
 #include "nav/io_apt_nav.h"
@@ -24,18 +26,21 @@ protected:
   void SetUp() override {
     fm_test::reset_world();
     CONTACT_test_reset();
-    CONTACT_step_test_reset();
+    fms = fm_state_struct{};
     flat_ground_lay(40, -100, 0.0f, 0);
     mnw.prd_FM    = 0.005f;
     veh_struct& v = veh[0];
     v.m_max       = kMass;
-    v.m_empty     = 600;
     v.roll_co     = 0.02f;
     v.brake_co    = 0.5f;
     gear(0, 0, -2, kMainK / 2, 3000, 1);
     gear(1, -1.5f, 0.5f, kMainK, 6000, 0);
     gear(2, 1.5f, 0.5f, kMainK, 6000, 0);
     flt[0].m_total = kMass;
+    // The sub-step's own mass and inertia.
+    v.m_empty      = kMass;
+    v.Jxx_unitmass = v.Jyy_unitmass = v.Jzz_unitmass = kInertia / kMass;
+    con.lcl_g                                        = con.g;
     SOUND_test_record(true);
   }
   void TearDown() override {
@@ -44,7 +49,7 @@ protected:
     apt_lcl_max = -1;
     SOUND_test_record(false);
     CONTACT_test_reset();
-    CONTACT_step_test_reset();
+    fms = fm_state_struct{};
     SYS_test_rand_reset();
   }
 
@@ -65,25 +70,11 @@ protected:
   // pressed by 2W / (5 kMainK).
   static float rest_height() { return kRadius - kStrut - 2 * kMass * con.g / (5 * kMainK); }
 
-  // One sub-step: the contact step, then a plain rigid-body integration of
-  // the gear forces and gravity (small angles), then the yaw hold.
+  // One sub-step of the flight model, then the position and the angles.
   void step() {
-    flt_struct& f    = flt[0];
-    const float dt   = mnw.prd_FM;
-    f.fside_gear_acf = f.fnrml_gear_acf = f.faxil_gear_acf = f.L = f.M = f.N = 0;
-    for (flt_gear_struct& g : f.gear) g.tire_TRQ = 0;
-    ground_and_water_contact();
-    // Aircraft to world axes: roll, pitch, heading.
-    const float x = f.fside_gear_acf, y = f.fnrml_gear_acf, z = f.faxil_gear_acf;
-    const float u1 = y * f.sin_phi + x * f.cos_phi, u2 = y * f.cos_phi - x * f.sin_phi;
-    const float u3 = u2 * f.sin_the + z * f.cos_the;
-    f.vx += (u1 * f.cos_psi - u3 * f.sin_psi) / kMass * dt;
-    f.vy += ((u2 * f.cos_the - z * f.sin_the) / kMass - con.g) * dt;
-    f.vz += (u1 * f.sin_psi + u3 * f.cos_psi) / kMass * dt;
-    f.Prad += f.L / kInertia * dt;
-    f.Qrad += f.M / kInertia * dt;
-    f.Rrad += f.N / kInertia * dt;
-    f.P = f.Prad * con.radtodeg, f.Q = f.Qrad * con.radtodeg, f.R = f.Rrad * con.radtodeg;
+    flt_struct& f  = flt[0];
+    const float dt = mnw.prd_FM;
+    set_vel_flight(iter_++ & 1);
     f.dob_x += f.vx * dt;
     f.dob_y += f.vy * dt;
     f.dob_z += f.vz * dt;
@@ -94,9 +85,9 @@ protected:
     f.sin_psi = std::sin(f.psi * k), f.cos_psi = std::cos(f.psi * k);
     f.V_msc     = std::sqrt(f.vx * f.vx + f.vy * f.vy + f.vz * f.vz);
     f.y_agl_mtr = (float)f.dob_y;
-    low_speed_yaw_hold();
     mnw.totl_time += dt;
   }
+  int iter_ = 0;
 
   void place(double y, float vz = 0) {
     flt_struct& f = flt[0];

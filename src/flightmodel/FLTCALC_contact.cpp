@@ -1,4 +1,4 @@
-// contact_step.cpp -- the contact step of the flight-model sub-step: which
+// FLTCALC_contact.cpp -- the contact step of the flight-model sub-step: which
 // points of the user's aircraft meet the ground or the water, with what
 // coefficients and brake torques; steering, water rudder, anchor, scoop and
 // the low-speed yaw hold.
@@ -6,7 +6,8 @@
 // aircraft.
 // Reads: veh[0], flt[0], stg, mnw, net, msc, env, atm, con, stl.
 // Writes: flt[0] (gear totals, moments, tyre torques and steering, on-ground
-// flags, water load), soun (splash, slot 41), cyc (with mnw.cyc_out).
+// flags, water load), fms (contact state), soun (splash, slot 41), cyc
+// (with mnw.cyc_out).
 
 #include <cmath>
 
@@ -20,23 +21,12 @@
 #include "core/hl_types_veh.h"
 #include "core/terrain_query.h"
 #include "devices/sound.h"
+#include "flightmodel/FLTCALC.h"
+#include "flightmodel/FLTUTIL.h"
 #include "flightmodel/contact_point.h"
 #include "flightmodel/hl_inline.h"
 
 namespace {
-
-inline float lim(float x, float lo, float hi) { return x < lo ? lo : x > hi ? hi : x; }
-
-// Run-long state of the contact step, zero at start.
-struct contact_step_state {
-  float   braking_red;         // autobrake reduction of the brake ratio
-  float   wheel_rotation[10];  // degrees, phase of a flat tyre's bump
-  int32_t down[10];            // the gear touched in the last sub-step
-  float   time_last_play;      // s, last splash
-  float   anchor_x, anchor_z;  // local position the anchor holds
-  float   running_Rdot;        // deg/s^2, filtered yaw acceleration
-};
-contact_step_state cs;
 
 constexpr int GEARS          = 10;
 constexpr int FAIL_TYRE_1    = 346;  // tyre failures: gears 0 to 4 only
@@ -163,12 +153,13 @@ void ground_branch() {
     float k = 0.001f;
     if (!vg.steers) {
       k += stg.parkbrake;
-      if (fg.tire_omega > 8.0f) k *= lim(1.0f - 2.0f * vg.tire_radius * (fg.term_omega - fg.tire_omega), 0.25f, 1.0f);
+      if (fg.tire_omega > 8.0f)
+        k *= fltlim(1.0f - 2.0f * vg.tire_radius * (fg.term_omega - fg.tire_omega), 0.25f, 1.0f);
     }
     if (stg.parkbrake > 0.99f && v.fbrk_on_td_EQ && stg.auto_brake_lvl >= 2 && stg.auto_brake_lvl <= 5) {
-      const float a  = auto_decel[stg.auto_brake_lvl];
-      cs.braking_red = 20.0f * (f.g_axil - a) * dt + (1.0f - dt) * cs.braking_red;
-      k              = lim(k - cs.braking_red, 0.0f, 1.0f);
+      const float a   = auto_decel[stg.auto_brake_lvl];
+      fms.braking_red = 20.0f * (f.g_axil - a) * dt + (1.0f - dt) * fms.braking_red;
+      k               = fltlim(k - fms.braking_red, 0.0f, 1.0f);
     }
     if (vg.x_nodef < -0.05f) {
       k += stg.l_brake_add;
@@ -178,14 +169,14 @@ void ground_branch() {
       if (failed(f, FAIL_BRAKE_R)) k = 0.0f;
     }
     // Full torque from 4 rad/s of spin, against the spin.
-    fg.tire_TRQ = -v.m_max * con.g / (float)n * vg.tire_radius * k * lim(fg.tire_omega / 4.0f, -1.0f, 1.0f);
+    fg.tire_TRQ = -v.m_max * con.g / (float)n * vg.tire_radius * k * fltlim(fg.tire_omega / 4.0f, -1.0f, 1.0f);
 
     // A flat tyre bumps once a turn and drags.
     float roll = rco, brake = bco, rise = 0.0f;
     if (g < TYRE_FAIL_GEAR && failed(f, FAIL_TYRE_1 + g)) {
       const int   t  = vg.gear_type;
       const float ff = (t == 2 || t == 4) ? 1.0f : t == 3 ? 0.75f : 0.5f;
-      float&      th = cs.wheel_rotation[g];
+      float&      th = fms.wheel_rotation[g];
       th += fg.tire_omega * con.radtodeg * dt;
       while (th > 360.0f) th -= 360.0f;
       while (th < 0.0f) th += 360.0f;
@@ -197,15 +188,15 @@ void ground_branch() {
     }
     if (vg.gear_type == 1) roll = brake = mco;  // a skid slides
     const int castors = vg.steers && nw_castoring(0);
-    cs.down[g]        = ground_point(g, 1, vg.x_nodef, vg.y_nodef - vg.tire_radius + rise, vg.z_nodef, roll, brake,
+    fms.down[g]       = ground_point(g, 1, vg.x_nodef, vg.y_nodef - vg.tire_radius + rise, vg.z_nodef, roll, brake,
                                      0.7f * brake, vg.scon, vg.damp, &fg.tire_steer, castors);
   }
 
   // 6. On-ground flags: a skid in the air keeps "all" set.
   for (int g = 0; g < GEARS; ++g)
-    if (has_this_gear(0, g) && cs.down[g]) f.onground_any = f.onground_all = 1;
+    if (has_this_gear(0, g) && fms.down[g]) f.onground_any = f.onground_all = 1;
   for (int g = 0; g < GEARS; ++g)
-    if (has_this_gear(0, g) && v.gear[g].gear_type != 1 && !cs.down[g]) f.onground_all = 0;
+    if (has_this_gear(0, g) && v.gear[g].gear_type != 1 && !fms.down[g]) f.onground_all = 0;
 }
 
 void bullets(int n) {
@@ -252,21 +243,21 @@ void water_branch() {
     while (drift > 180.0f) drift -= 360.0f;
     while (drift < -180.0f) drift += 360.0f;
     const float Qw    = 0.5f * con.planet_rho_water * f.V_msc * f.V_msc;
-    const float ratio = lim((v.water_rud_maxdef * steering_input(true) - drift) * 0.05f, -1.0f, 1.0f);
-    const float F     = lim(ratio * v.water_rud_area * Qw, -v.m_empty, v.m_empty);
+    const float ratio = fltlim((v.water_rud_maxdef * steering_input(true) - drift) * 0.05f, -1.0f, 1.0f);
+    const float F     = fltlim(ratio * v.water_rud_area * Qw, -v.m_empty, v.m_empty);
     f.fside_gear_acf -= F;
     f.N += F * v.water_rud_Z;
 
-    if (mnw.totl_time - cs.time_last_play > 1.5f || mnw.totl_time < cs.time_last_play) {
-      soun.SOUND_set(SND_SPLASH, lim(0.05f * f.V_msc, 0.0f, 1.0f), lim(0.02f * f.V_msc, 0.0f, 1.0f));
-      cs.time_last_play = mnw.totl_time;
+    if (mnw.totl_time - fms.time_last_play > 1.5f || mnw.totl_time < fms.time_last_play) {
+      soun.SOUND_set(SND_SPLASH, fltlim(0.05f * f.V_msc, 0.0f, 1.0f), fltlim(0.02f * f.V_msc, 0.0f, 1.0f));
+      fms.time_last_play = mnw.totl_time;
     }
   }
 
   // 3. The anchor pulls back toward where the brake was set.
   if (f.onground_any && stg.parkbrake > 0.5f) {
-    const float ax = lim(-f.vx_acf_axis - 0.1f * (float)(f.dob_x - cs.anchor_x), -2.0f, 2.0f);
-    const float az = lim(-f.vz_acf_axis - 0.1f * (float)(f.dob_z - cs.anchor_z), -2.0f, 2.0f);
+    const float ax = fltlim(-f.vx_acf_axis - 0.1f * (float)(f.dob_x - fms.anchor_x), -2.0f, 2.0f);
+    const float az = fltlim(-f.vz_acf_axis - 0.1f * (float)(f.dob_z - fms.anchor_z), -2.0f, 2.0f);
     const float fs = f.m_total * ax, fa = f.m_total * az;
     const float x = v.anchor_xyz[0], y = v.anchor_xyz[1], z = v.anchor_xyz[2];
     f.fside_gear_acf += fs;
@@ -275,8 +266,8 @@ void water_branch() {
     f.M += fa * y;
     f.N += fa * x - fs * z;
   } else {
-    cs.anchor_x = (float)f.dob_x;
-    cs.anchor_z = (float)f.dob_z;
+    fms.anchor_x = (float)f.dob_x;
+    fms.anchor_z = (float)f.dob_z;
   }
 }
 
@@ -294,12 +285,10 @@ void water_scoop() {
     f.m_jettison -= (v.m_jettison / 4.0f) * dt;
     if (f.m_jettison <= 0.0f) f.is_dumping_water = 0;
   }
-  f.m_jettison = lim(f.m_jettison, 0.0f, v.m_jettison);
+  f.m_jettison = fltlim(f.m_jettison, 0.0f, v.m_jettison);
 }
 
 }  // namespace
-
-void CONTACT_step_test_reset() { cs = contact_step_state{}; }
 
 void ground_and_water_contact() {
   flt_struct& f = flt[0];
@@ -320,9 +309,9 @@ void low_speed_yaw_hold() {
   flt_struct& f = flt[0];
   if (!(f.V_msc < 1.0f && f.fnrml_gear_acf > f.m_total * con.g * 0.5f)) return;
   const float dt   = mnw.prd_FM;
-  cs.running_Rdot  = f.Rdot * dt + (1.0f - dt) * cs.running_Rdot;
-  const float a    = lim((4.0f - std::fabs(f.R)) / 2.0f, 0.0f, 1.0f);
-  const float b    = lim((4.0f - std::fabs(cs.running_Rdot)) / 2.0f, 0.0f, 1.0f);
+  fms.running_Rdot = f.Rdot * dt + (1.0f - dt) * fms.running_Rdot;
+  const float a    = fltlim((4.0f - std::fabs(f.R)) / 2.0f, 0.0f, 1.0f);
+  const float b    = fltlim((4.0f - std::fabs(fms.running_Rdot)) / 2.0f, 0.0f, 1.0f);
   float       keep = 1.0f - a * b;
   if (veh[0].has_pre_rotate && stg.pre_rotating) keep = 0.0f;
   f.Rrad *= keep;
