@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "flight_test_support.h"
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/contact_point.h"
 #include "fm_contact_support.h"
@@ -318,4 +319,64 @@ TEST_F(WaterStep, ScoopFillsIn12SecondsAndDumpsIn4) {
   }
   EXPECT_NEAR(t, 4, 0.01);
   EXPECT_EQ(flt[0].m_jettison, 0.0f);
+}
+
+TEST_F(ContactStep, WingTipsAndBellyTouchDown) {
+  for (veh_gear_struct& g : veh[0].gear) g.gear_type = 0;  // gear up
+  // Wing 8 (left), two elements of 3 m from (-1, 0, 0): the tip at x -7.
+  veh_struct&      v    = veh[0];
+  flt_wing_struct& fw   = flt[0].wing[8];
+  v.part[8].part_eq     = 1;
+  v.part[8].part_x      = -1;
+  v.part[8].scon        = 50000;
+  v.wing[8].els         = 2;
+  v.wing[8].element_len = 3;
+  v.wing[8].lat_sign    = -1;
+  fw.cos_act_sweep = fw.cos_act_dihed = 1;
+  fw.sin_act_sweep = fw.sin_act_dihed = 0;
+  // Body 56: keel points (index r_dim / 2) at y -1, side points (0) at -0.5.
+  veh_part_struct& b = v.part[56];
+  b.part_eq          = 1;
+  b.scon             = 40000;
+  b.s_dim            = 3;
+  b.r_dim            = 8;
+  for (int s = 0; s < 3; ++s) {
+    b.geo_xyz[s][4][1] = -1;
+    b.geo_xyz[s][0][1] = -0.5f;
+    b.geo_xyz[s][4][2] = b.geo_xyz[s][0][2] = 2.0f * s;
+  }
+  // Level at 0.99 m: the keel of stations 0 and 2 is 1 cm in, at a quarter
+  // of the body's spring; the tip is clear.
+  place(0.99);
+  ground_and_water_contact();
+  EXPECT_NEAR(flt[0].fnrml_gear_acf, 2 * 0.25f * 40000 * 0.01f, 0.5f);
+  EXPECT_EQ(flt[0].onground_any, 0) << "only gear set the flags";
+  // Rolled 10 degrees left the tip meets the ground: its full spring.
+  const float roll = -10 * con.degtorad;
+  flt[0].phi       = -10;
+  flt[0].sin_phi   = std::sin(roll);
+  flt[0].cos_phi   = std::cos(roll);
+  // At 1 m the keel is clear and the tip, 7 m out, is 7 sin 10 - 1 m in;
+  // the normal force has cos 10 of it along the aircraft's own y axis.
+  place(1.0);
+  flt[0].fnrml_gear_acf = 0;
+  ground_and_water_contact();
+  const float depth = 7 * std::sin(-roll) - 1.0f;
+  EXPECT_NEAR(flt[0].fnrml_gear_acf, 50000 * depth * std::cos(roll), 50000 * depth * 0.02f);
+}
+
+TEST_F(ContactStep, CycleDumpOfAWheel) {
+  place(rest_height());
+  mnw.cyc_out = 1;
+  flight_test::StreamCapture log(cyc);
+  ground_and_water_contact();
+  mnw.cyc_out            = 0;
+  const std::string text = log.text();
+  const std::string bullets3(3, (char)0xA5);
+  EXPECT_NE(text.find(bullets3 + "GROUND-CONTACT ON LAND GEAR 0:" + std::string(67, (char)0xA5) + "\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("slide_x_rat_tir=   0.00000.\n"), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("RUNNING GEAR FORCE AND TOTAL MOMENT TOTALS, AIRCRAFT AXIS SYSTEM" + std::string(33, (char)0xA5)),
+            std::string::npos);
+  EXPECT_NE(text.find("After landing gear:\n\tf_axil="), std::string::npos);
 }
