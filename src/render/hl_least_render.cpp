@@ -34,3 +34,9 @@ void zoom_class::poke_view(int view) {
   ren.joy_look      = 0;
 }
 void zoom_class::poke_zoom(int) {}
+
+int return_cockpit_array() {
+  const int v = ren.view_type_act;
+  if (v >= 1505 && v <= 1511 && ren.view_bmp_avail[v - 1504]) return v - 1504;
+  return 0;
+}
