@@ -81,11 +81,26 @@ def data_label(group):
 
 
 def slot_name(n):
+    # Wing and part slots of the design: blade sets 0-7, wings 1-4 left and
+    # right, horizontal stabiliser, two fins, 20 further wings, 16 pylons,
+    # then the bodies, the nacelles of engines 1-8 and 10 gear fairings.
     if n < 8:
-        return "engine %d" % (n + 1)
+        return "propeller %d" % (n + 1)
+    if n < 16:
+        return "wing %d %s" % ((n - 8) // 2 + 1, "left" if n % 2 == 0 else "right")
+    if n < 18:
+        return "horizontal stabilizer %s" % ("left" if n == 16 else "right")
+    if n < 20:
+        return "vertical stabilizer %d" % (n - 17)
     if n < 40:
-        return "surface %d" % (n - 7)
-    return "body %d" % (n - 39)
+        return "misc wing %d" % (n - 19)
+    if n < 56:
+        return "pylon %d" % (n - 39)
+    if n < 77:
+        return "body %d" % (n - 55)
+    if n < 85:
+        return "nacelle %d" % (n - 76)
+    return "gear fairing %d" % (n - 84)
 
 
 def english(numbers):

@@ -1,0 +1,54 @@
+// 2_math_frame.cpp -- the standard atmosphere of Earth and Mars.
+// Runs: main thread, at aircraft load (boost limits) and in the world step.
+// Reads: con (fttomtrs, endtomed). Writes nothing.
+
+#include "flightmodel/2_math_frame.h"
+
+#include "core/hl_types.h"
+
+// Earth: the U.S. Standard Atmosphere density, in feet and slugs per cubic
+// foot, thinned out above 200 000 ft to an airless 395 000 ft.
+static constexpr int   EARTH_PTS               = 31;
+static constexpr float earth_h_ft[EARTH_PTS]   = {0,      10000,  20000,  30000,  40000,  50000,  60000,  70000,
+                                                  80000,  90000,  100000, 110000, 120000, 130000, 140000, 150000,
+                                                  160000, 170000, 180000, 190000, 200000, 206000, 212000, 221000,
+                                                  232500, 253000, 259000, 268000, 280000, 300000, 395000};
+static constexpr float earth_rho_en[EARTH_PTS] = {
+    0.0023769f, 0.001756f,  0.001267f,  0.0008907f, 0.0005873f, 0.0003639f, 0.0002256f, 0.0001399f,
+    8.594e-05f, 5.253e-05f, 3.211e-05f, 2.001e-05f, 1.27e-05f,  8.19e-06f,  5.364e-06f, 3.564e-06f,
+    2.433e-06f, 1.693e-06f, 1.2e-06f,   8.589e-07f, 6.061e-07f, 5e-07f,     4e-07f,     3e-07f,
+    2e-07f,     1e-07f,     8e-08f,     6e-08f,     4e-08f,     2e-08f,     0.0f};
+
+// Mars: metres and kg/m^3, an airless planet from 55 km.
+static constexpr int   MARS_PTS           = 13;
+static constexpr float mars_h_m[MARS_PTS] = {-25000, 0,     5000,  10000, 15000, 20000, 25000,
+                                             30000,  35000, 40000, 45000, 50000, 55000};
+static constexpr float mars_rho[MARS_PTS] = {0.074f,     0.01505f,   0.009861f,  0.006319f,  0.004034f,
+                                             0.002588f,  0.001603f,  0.0009217f, 0.0005215f, 0.0002699f,
+                                             0.0001001f, 0.0000402f, 0.0f};
+
+// The first segment holding h, walked upwards, so a node takes the segment
+// below it; the ends hold outside the table (a NaN height gets the first).
+static float table_lookup(const float* x, const float* y, int n, float h) {
+  if (!(h >= x[0])) return y[0];
+  for (int i = 0; i + 1 < n; i++) {
+    const float x0 = x[i], x1 = x[i + 1];
+    if (x0 <= h && h <= x1) {
+      if (x1 == x0) return 0.5f * (y[i] + y[i + 1]);
+      return y[i] + (y[i + 1] - y[i]) * (h - x0) / (x1 - x0);
+    }
+  }
+  return y[n - 1];
+}
+
+float find_standard_rho(int planet, float h_mtrs) {
+  if (planet == 1) return table_lookup(mars_h_m, mars_rho, MARS_PTS, h_mtrs);
+  // The Earth table is converted on every call: the factors may not be set
+  // yet when the first caller runs, and the table is small.
+  float h[EARTH_PTS], rho[EARTH_PTS];
+  for (int i = 0; i < EARTH_PTS; i++) {
+    h[i]   = earth_h_ft[i] * con.fttomtrs;
+    rho[i] = earth_rho_en[i] * con.endtomed;
+  }
+  return table_lookup(h, rho, EARTH_PTS, h_mtrs);
+}
