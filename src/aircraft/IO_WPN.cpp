@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "aircraft/hl_least_aircraft.h"
+#include "aircraft/INITPLN.h"
 #include "core/IO_UTILS.h"
 #include "core/acf_body.h"
 #include "core/hl_text.h"

@@ -129,6 +129,11 @@ TEST_F(IoWpn, ConvertsToSiAboutTheWeaponsCentreOfGravity) {
   };
   for (const auto& c : cases) EXPECT_NEAR(c.got, c.want, 1e-4f * std::max(1.0f, std::fabs(c.want))) << c.what;
   EXPECT_STREQ(w.mis_afl[0], "NACA 0009");
+  // The 1 ft square box, 10 ft long: a 1 square-foot section, side and top 10 square feet each.
+  EXPECT_NEAR(w.s_frn, 0.0929f, 1e-4f);
+  EXPECT_NEAR(w.s_sid, 0.929f, 1e-3f);
+  EXPECT_NEAR(w.s_top, 0.929f, 1e-3f);
+  EXPECT_GT(w.Jzz_unitmass, 0.0f);
 }
 
 // Type 3 balances at its body's position: that position becomes 0 and nothing is measured or
