@@ -96,6 +96,7 @@ void design(veh_struct& v) {
   v.tank_rat[1]  = 0.5f;
   v.cgY          = 1.0f;
   v.cgZ          = 8.0f;
+  v.h_eqlbm      = 4.0f;  // the reference point's height above the ground at rest
 
   v.num_engines        = 1;
   v.num_thrustpoints   = 1;

@@ -118,7 +118,8 @@ static void load_view(int view, const std::string& coc_path) {
   const int o  = std::max(dy - PANEL_DESIGN_ROWS, 0);
 
   // 4. Scroll stops: h is the part of the panel below the screen.
-  const int h = std::max(dy - (int)((float)mnw.y_res_now / mnw.xy_scale_coc), 0);
+  const float scale = mnw.xy_scale_coc > 0.0f ? mnw.xy_scale_coc : 1.0f;  // 1 before the window exists
+  const int   h     = std::max(dy - (int)((float)mnw.y_res_now / scale), 0);
   const int s = std::clamp(h - (int)v.big_panel_pix_default, 0, h);
   zoom.Pscroll_DN[view]  = 0.0f;
   zoom.Pscroll_CTR[view] = (float)s;
