@@ -11,3 +11,4 @@ void update_dashbool(int type, int) {
 }
 void update_trims(int, int) {}
 void init_tapes_specs() {}
+void update_rocket(int, int, float) {}

@@ -12,3 +12,6 @@ void update_trims(int code, int key_down);
 // Reads the instrument specification files of the user's aircraft; once at
 // the end of each load of slot 0. The least form reads none.
 void init_tapes_specs();
+// Fires the thruster of instrument type 'type' of aircraft p for 'time'
+// seconds.
+void update_rocket(int p, int type, float time);
