@@ -46,6 +46,8 @@ inline void reset_globals() {
   stg.car_inprog                                      = 0;
   stg.chute_on                                        = 0;
   stg.chute_deploy_rat                                = 0.0f;
+  stg.chute_vector_wrl[0] = stg.chute_vector_wrl[1] = stg.chute_vector_wrl[2] = 0.0f;
+  msc.stab_ptch_test = msc.stab_hdng_test = 0;
   con.lcl_r_met                                       = RHO;
   con.lcl_a                                           = SOUND;
   con.planet_mu_air                                   = MU;
