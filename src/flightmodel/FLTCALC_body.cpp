@@ -75,25 +75,25 @@ static void supersonic_panels(const veh_part_struct& pt, float V, float Q, float
                               float* drag) {
   const float M = fltmax2(V / con.lcl_a, 1.5f);
   const float k = 2.0f / sqrtf(M * M - 1.0f);
-  *lift = *drag    = 0.0f;
-  const int r_dim  = intlim(pt.r_dim, 0, VEH_SECT_PTS);
-  const int s_dim  = intlim(pt.s_dim, 0, VEH_SECTIONS);
-  const int seam   = r_dim / 2 - 1;  // between the two halves of the body
-  const auto& geo  = pt.geo_xyz;
+  *lift = *drag     = 0.0f;
+  const int   r_dim = intlim(pt.r_dim, 0, VEH_SECT_PTS);
+  const int   s_dim = intlim(pt.s_dim, 0, VEH_SECTIONS);
+  const int   seam  = r_dim / 2 - 1;  // between the two halves of the body
+  const auto& geo   = pt.geo_xyz;
   for (int r = 0; r < r_dim - 1; r++) {
     if (r == seam) continue;
     float a_old = 0.0f;
     for (int s = 0; s < s_dim - 1; s++) {
-      const float* P00 = geo[s][r];
-      const float* P01 = geo[s][r + 1];
-      const float* P10 = geo[s + 1][r];
-      const float* P11 = geo[s + 1][r + 1];
+      const float* P00   = geo[s][r];
+      const float* P01   = geo[s][r + 1];
+      const float* P10   = geo[s + 1][r];
+      const float* P11   = geo[s + 1][r + 1];
       const float  dx_dr = 0.5f * ((P01[0] - P00[0]) + (P11[0] - P10[0]));
       const float  dy_dr = 0.5f * ((P01[1] - P00[1]) + (P11[1] - P10[1]));
       const float  dx_ds = 0.5f * ((P10[0] - P00[0]) + (P11[0] - P01[0]));
       const float  dy_ds = 0.5f * ((P10[1] - P00[1]) + (P11[1] - P01[1]));
       const float  dz_ds = 0.5f * ((P10[2] - P00[2]) + (P11[2] - P01[2]));
-      const float  St    = dx_dr * flt_abs(dz_ds);                             // projected on the top
+      const float  St    = dx_dr * flt_abs(dz_ds);                                 // projected on the top
       const float  Sw    = sqrtf(dx_dr * dx_dr + dy_dr * dy_dr) * flt_abs(dz_ds);  // wetted
       if (!(dz_ds > 0.0f) || !(Sw > 0.0f)) continue;
 
@@ -230,12 +230,18 @@ static void body_forces() {
 // Extra tyres of the multi-wheel kinds 3 to 7, as a factor on one tyre's area.
 static float tyre_count_factor(int gear_type) {
   switch (gear_type) {
-    case 3: return 2.0f;
-    case 4: return 1.2f;
-    case 5: return 2.4f;
-    case 6: return 2.8f;
-    case 7: return 4.0f;
-    default: return 1.0f;
+    case 3:
+      return 2.0f;
+    case 4:
+      return 1.2f;
+    case 5:
+      return 2.4f;
+    case 6:
+      return 2.8f;
+    case 7:
+      return 4.0f;
+    default:
+      return 1.0f;
   }
 }
 

@@ -87,7 +87,8 @@ void cycle_dump_header() {
   fm_rule(cyc, 100);
   cyc << "\n";
   fm_rule(cyc, 100);
-  cyc << "\n\xA5\xA5\xA5" << "AT TIME=";
+  cyc << "\n\xA5\xA5\xA5"
+      << "AT TIME=";
   fm_num(cyc, mnw.totl_time, 8, 2);
   fm_rule(cyc, 81);
   cyc << "\n";
@@ -153,7 +154,8 @@ void grand_totals_dump() {
   const flt_struct& f = flt[0];
   cyc << "\n";
   fm_rule(cyc, 100);
-  cyc << "\n\xA5\xA5\xA5" << "GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP";
+  cyc << "\n\xA5\xA5\xA5"
+      << "GRAND TOTALS AT END OF FORCE AND MOMENT BUILD-UP";
   fm_rule(cyc, 49);
   cyc << "\n";
   fm_rule(cyc, 100);

@@ -55,8 +55,8 @@ TEST_F(Body, Coefficients) {
       {"sideslip at 30 deg alpha is cross-flow", V, 30, -10, 31, 0.27f * pg(V) * 0.5f * T * q(V),
        -0.27f * pg(V) * std::sin(10 * D2R) * S * q(V),
        (0.27f * pg(V) * std::sin(31 * D2R) + CD0) * (F + std::sin(31 * D2R) * ((S + T) / 2 - F)) * q(V)},
-      {"Mach 0.9 broadside: 1/0.6 + 0.025", 0.9f * SOUND, 90, 0, 90, 0.27f * (1 / 0.6f + 0.025f) * T * q(0.9f * SOUND), 0,
-       (0.27f * (1 / 0.6f + 0.025f) + CD0) * (S + T) / 2 * q(0.9f * SOUND)},
+      {"Mach 0.9 broadside: 1/0.6 + 0.025", 0.9f * SOUND, 90, 0, 90, 0.27f * (1 / 0.6f + 0.025f) * T * q(0.9f * SOUND),
+       0, (0.27f * (1 / 0.6f + 0.025f) + CD0) * (S + T) / 2 * q(0.9f * SOUND)},
       {"Mach 0.6 broadside: 1/0.8", 0.6f * SOUND, 90, 0, 90, 0.27f * 1.25f * T * q(0.6f * SOUND), 0,
        (0.27f * 1.25f + CD0) * (S + T) / 2 * q(0.6f * SOUND)},
       {"zero speed", 0, 20, 10, 25, 0, 0, 0},
@@ -111,26 +111,23 @@ TEST_F(Body, PropellerWash) {
     float       body_x, body_z;
     float       dv;
   } cases[] = {
-      {"behind the disc, on its axis", 1, 0, 1, 10},
-      {"behind, inside the radius", 1, 0.9f, 1, 10},
-      {"behind, outside the radius", 1, 1.1f, 1, 0},
-      {"ahead of the disc", 1, 0, -4, 0},
-      {"a helicopter rotor washes no body", 7, 0, 1, 0},
-      {"nor does a tail rotor", 5, 0, 1, 0},
+      {"behind the disc, on its axis", 1, 0, 1, 10},     {"behind, inside the radius", 1, 0.9f, 1, 10},
+      {"behind, outside the radius", 1, 1.1f, 1, 0},     {"ahead of the disc", 1, 0, -4, 0},
+      {"a helicopter rotor washes no body", 7, 0, 1, 0}, {"nor does a tail rotor", 5, 0, 1, 0},
   };
   for (const auto& c : cases) {
     reset_globals();
-    veh_struct& v          = veh[0];
-    v.num_engines          = 1;
-    v.num_thrustpoints     = 1;
-    v.engn[0].engn_type    = 0;
-    v.engn[0].prop_type    = c.prop_type;
-    v.part[0].part_eq      = 1;
-    v.part[0].part_z       = -3;
-    v.wing[0].semilen_SEG  = 1;
-    flt[0].engn[0].DVinc   = 10;
-    body().aero_x_os       = c.body_x;
-    v.part[56].aero_z_os   = c.body_z;
+    veh_struct& v         = veh[0];
+    v.num_engines         = 1;
+    v.num_thrustpoints    = 1;
+    v.engn[0].engn_type   = 0;
+    v.engn[0].prop_type   = c.prop_type;
+    v.part[0].part_eq     = 1;
+    v.part[0].part_z      = -3;
+    v.wing[0].semilen_SEG = 1;
+    flt[0].engn[0].DVinc  = 10;
+    body().aero_x_os      = c.body_x;
+    v.part[56].aero_z_os  = c.body_z;
     fly(50, 0, 0);
     body_gear_brake_chute_drag();
     EXPECT_NEAR(flt[0].faxil_aero_acf, 0.1f * 0.5f * RHO * (50 + c.dv) * (50 + c.dv), 1e-3) << c.what;
@@ -142,8 +139,11 @@ TEST_F(Body, JetNacellesMakeNoDrag) {
     int         type;
     bool        drag;
     const char* what;
-  } cases[] = {{0, true, "piston"}, {4, false, "low-bypass jet"}, {5, false, "high-bypass jet"},
-               {6, false, "rocket"}, {2, true, "turboprop"}};
+  } cases[] = {{0, true, "piston"},
+               {4, false, "low-bypass jet"},
+               {5, false, "high-bypass jet"},
+               {6, false, "rocket"},
+               {2, true, "turboprop"}};
   for (const auto& c : cases) {
     reset_globals();
     veh[0].num_engines       = 1;
@@ -167,9 +167,9 @@ TEST_F(Body, JetNacellesMakeNoDrag) {
 // A flat top panel 2 m wide and 4 m long, its aft edge 0.4 m lower (a ramp of
 // atan 0.1); only row 0 is a surface.
 void panel_body() {
-  veh_part_struct& pt = body(56, 0);
-  pt.r_dim            = 4;
-  pt.s_dim            = 2;
+  veh_part_struct& pt      = body(56, 0);
+  pt.r_dim                 = 4;
+  pt.s_dim                 = 2;
   const float xyz[2][2][3] = {{{-1, 0, 0}, {1, 0, 0}}, {{-1, -0.4f, 4}, {1, -0.4f, 4}}};
   for (int s = 0; s < 2; s++)
     for (int r = 0; r < 2; r++)
@@ -316,12 +316,9 @@ TEST_F(Body, SpeedBrakes) {
     const char* what;
     float       sbrk_rat, angle, drag;
   } cases[] = {
-      {"fully out", 1, 90, plate},
-      {"30 degrees", 1, 30, 0.5f * plate},
-      {"180 degrees: edge-on", 1, 180, 0},
-      {"beyond 180: taken as 180", 1, 200, 0},
-      {"below 0: taken as 0", 1, -10, 0},
-      {"handle in", 0, 90, 0},
+      {"fully out", 1, 90, plate},         {"30 degrees", 1, 30, 0.5f * plate},
+      {"180 degrees: edge-on", 1, 180, 0}, {"beyond 180: taken as 180", 1, 200, 0},
+      {"below 0: taken as 0", 1, -10, 0},  {"handle in", 0, 90, 0},
   };
   for (const auto& c : cases) {
     reset_globals();

@@ -25,14 +25,14 @@ protected:
 
 // A rotor disc on thrust point 0, its hub 1.5 m above the centre of gravity.
 void rotor(float vert, float side) {
-  veh_struct& v       = veh[0];
-  v.num_engines       = 1;
-  v.num_thrustpoints  = 1;
-  v.engn[0].engn_type = 0;
-  v.engn[0].prop_type = 7;
-  v.part[0].part_eq   = 1;
-  v.part[0].part_y    = 1.5f;
-  v.part[0].part_z    = -0.5f;
+  veh_struct& v                   = veh[0];
+  v.num_engines                   = 1;
+  v.num_thrustpoints              = 1;
+  v.engn[0].engn_type             = 0;
+  v.engn[0].prop_type             = 7;
+  v.part[0].part_eq               = 1;
+  v.part[0].part_y                = 1.5f;
+  v.part[0].part_z                = -0.5f;
   flt[0].engn[0].vert_disc_cyclic = vert;
   flt[0].engn[0].side_disc_cyclic = side;
 }
@@ -58,7 +58,8 @@ TEST_F(Ground, HeightOfEachKindOfSlot) {
       {"fin at -90", 9, -90, 0, 0, 0, 0, 0, 0},
       {"exactly 45: a fin", 9, 45, 0, 0, 0, 0, 0, 0},
       {"44.9: a wing, half-span point up the dihedral", 9, 44.9f, 0, 0, 0, 0, 0, 2.5f + s45},
-      {"30 deg right bank: right half-span point 2 m out goes 1 m down", 9, 0, 0, 0, 0, 30, 0, 3 - 0.5f * 0.8660254f - 1},
+      {"30 deg right bank: right half-span point 2 m out goes 1 m down", 9, 0, 0, 0, 0, 30, 0,
+       3 - 0.5f * 0.8660254f - 1},
       {"left wing in the same bank goes up", 8, 0, 0, 0, 0, 30, 0, 3 - 0.5f * 0.8660254f + 1},
       {"below the ground plane: returned as it is", 9, 0, 0, 0, 0, 0, 10, -7.5f},
       {"rotor disc flat", 0, 0, 90, 0, 0, 0, 0, 4.5f},
@@ -86,9 +87,9 @@ TEST_F(Ground, HeightOfEachKindOfSlot) {
 TEST_F(Ground, HeightDumpLine) {
   code_wing(9, 4, 1, 4, 0, -0.5f, 0);
   code_wing(18, 2, 1, 2, 0, 0, 5, 90);  // a fin writes nothing
-  flt[0].dob_y    = 3;
-  stl.text[1209]  = "wing 1 right";
-  mnw.cyc_out     = 1;
+  flt[0].dob_y   = 3;
+  stl.text[1209] = "wing 1 right";
+  mnw.cyc_out    = 1;
   StreamCapture dump(cyc);
   ret_ge_hgt_mtrs(9);
   ret_ge_hgt_mtrs(18);
@@ -99,7 +100,7 @@ TEST_F(Ground, HeightDumpLine) {
 TEST_F(Ground, RatiosFromTheHeight) {
   // Chord 1 m, span 10 m; the surface's half-span point at the height h.
   const struct {
-    float h, CL, CD, wash;
+    float       h, CL, CD, wash;
     const char* what;
   } cases[] = {
       {0.0016f, 2 - 0.2f, 0.1124683f, 0.00016f / 0.1f, "very low: lift near double"},
@@ -117,7 +118,7 @@ TEST_F(Ground, RatiosFromTheHeight) {
       veh[0].wing[w].average_mac = 1;
       veh[0].wing[w].semilen_JND = 5;
     }
-    flt[0].dob_y = c.h;
+    flt[0].dob_y                 = c.h;
     flt[0].wing[9].CL_grndeffect = flt[0].wing[20].CL_grndeffect = 7;  // stale values are overwritten
     ground_effect_ratios();
     const flt_wing_struct& fw = flt[0].wing[9];
@@ -147,9 +148,9 @@ protected:
       veh[0].in_downwash[18][9][el] = 1;
       veh[0].in_downwash[19][9][el] = 1;
     }
-    veh[0].in_downwash[17][8][1] = 1;  // and wing 1 left onto one element
-    fms.downwash_from[9]         = 2;
-    fms.downwash_from[8]         = 0.5f;
+    veh[0].in_downwash[17][8][1]    = 1;  // and wing 1 left onto one element
+    fms.downwash_from[9]            = 2;
+    fms.downwash_from[8]            = 0.5f;
     flt[0].wing[17].downwash_deg[5] = 9;  // beyond its elements: cleared too
   }
 };
@@ -200,7 +201,7 @@ TEST_F(Ground, CentroidWeights) {
   // element area keeps the whole pressure.
   reset_globals();
   rotor(90, 0);
-  veh[0].wing[0].els = 2;
+  veh[0].wing[0].els     = 2;
   veh[0].wing[0].el_s[0] = veh[0].wing[0].el_s[1] = 0.5f;
   code_wing(9, 4, 1, 4, 0, 0, 0);
   for (int el = 0; el < 4; el++) veh[0].wing[9].el_s[el] = 0;

@@ -65,13 +65,13 @@ void dump_fixture() {
   code_wing(8, 5, 1.2f, 2, 0, -0.3f, 0.1f, 3);
   code_wing(9, 5, 1.2f, 2, 0, -0.3f, 0.1f, 3);
   code_wing(18, 2, 1, 1, 0, 0.2f, 5, 90);
-  veh_part_struct& fus = v.part[56];
-  fus.part_eq          = 1;
-  fus.aero_z_os        = 0.5f;
-  fus.area_frnt        = 1.5f;
-  fus.area_side        = 9;
-  fus.area_nrml        = 8;
-  fus.cd               = 0.08f;
+  veh_part_struct& fus  = v.part[56];
+  fus.part_eq           = 1;
+  fus.aero_z_os         = 0.5f;
+  fus.area_frnt         = 1.5f;
+  fus.area_side         = 9;
+  fus.area_nrml         = 8;
+  fus.cd                = 0.08f;
   v.gear[0].gear_type   = 1;
   v.gear[0].dep_rat     = 1;
   v.gear[0].leg_len     = 0.8f;
@@ -131,7 +131,7 @@ TEST_F(Report, OneDumpOfOneSubStep) {
   EXPECT_EQ(count(got, " height above ground in meters="), 2);  // the wings, not the fin
   EXPECT_EQ(count(got, "I am adding mass or the mass shift"), 1);
   // The order of the build-up.
-  const size_t order[] = {got.find("AT TIME="),        got.find("wing 1 left height"), got.find("After element:"),
+  const size_t order[] = {got.find("AT TIME="),      got.find("wing 1 left height"), got.find("After element:"),
                           got.find("\nfuselage:\n"), got.find("Landing gear #0"),    got.find("speedbrakes"),
                           got.find("chute adding"),  got.find("I am adding mass"),   got.find("GRAND TOTALS")};
   for (size_t i = 1; i < std::size(order); i++) EXPECT_LT(order[i - 1], order[i]) << i;
@@ -222,7 +222,7 @@ TEST_F(Stability, StableDesignPitchesBackAfterOneDegree) {
   {
     StreamCapture report(cyc);
     acf_slats_and_centroid(0);
-    const std::string t = report.text();
+    const std::string t   = report.text();
     const std::string key = "So you could say the static margin is ";
     const size_t      p   = t.find(key);
     ASSERT_NE(p, std::string::npos) << t;
@@ -234,7 +234,7 @@ TEST_F(Stability, StableDesignPitchesBackAfterOneDegree) {
   ASSERT_GT(pitch_moment(lo), 0);
   ASSERT_LT(pitch_moment(hi), 0);
   for (int i = 0; i < 40; i++) {
-    const float mid = 0.5f * (lo + hi);
+    const float mid                   = 0.5f * (lo + hi);
     (pitch_moment(mid) > 0 ? lo : hi) = mid;
   }
   const float trim = 0.5f * (lo + hi);

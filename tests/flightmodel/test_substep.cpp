@@ -227,7 +227,7 @@ TEST_F(SubStep, PredictorChangesNoForce) {
     flt[0].vx    = start.vx;
     flt[0].vy    = start.vy;
     flt[0].vz    = start.vz;
-    flt[0].wing  = start.wing;  // the lift centroids the first run left for the next sub-step
+    flt[0].wing  = start.wing;                // the lift centroids the first run left for the next sub-step
     fms.o_A      = run == 0 ? 0.0f : -30.0f;  // a very different previous sub-step
     fms.o_Q      = run == 0 ? 0.0f : 2.0f;
     set_vel_flight(0);
