@@ -73,7 +73,8 @@ static float dump_coeff(float force, float q_area) { return q_area != 0.0f ? for
 // plus skin friction on the wetted area. Lift and drag only.
 static void supersonic_panels(const veh_part_struct& pt, float V, float Q, float alpha, float beta, float* lift,
                               float* drag) {
-  const float M = fltmax2(V / con.lcl_a, 1.5f);
+  // Without a speed of sound (no air) only the floor of Mach 1.5 is left.
+  const float M = con.lcl_a > 0.0f ? fltmax2(V / con.lcl_a, 1.5f) : 1.5f;
   const float k = 2.0f / sqrtf(M * M - 1.0f);
   *lift = *drag     = 0.0f;
   const int   r_dim = intlim(pt.r_dim, 0, VEH_SECT_PTS);

@@ -372,4 +372,31 @@ TEST_F(Body, ChuteOpensInTwoSecondsAndStreamsDownwind) {
   EXPECT_NEAR(stg.chute_vector_wrl[1], -0.05f * dt, 1e-7);
 }
 
+TEST_F(Body, EnvelopeStaysFinite) {
+  for (float sound : {SOUND, 0.0f})
+    for (float V : {0.0f, 0.5f * SOUND, SOUND, 3 * SOUND})
+      for (float alpha : {-180.0f, -90.0f, -20.0f, 0.0f, 45.0f, 90.0f, 179.0f})
+        for (float beta : {-90.0f, 0.0f, 30.0f, 90.0f}) {
+          reset_globals();
+          panel_body();
+          veh[0].part[56].part_the = 10;
+          veh[0].part[56].part_psi = -5;
+          veh[0].gear[0].gear_type = 2;
+          veh[0].gear[0].dep_rat   = 1;
+          veh[0].sbrk[0].type      = 1;
+          veh[0].sbrk[0].area      = 1;
+          veh[0].sbrk[0].ang_now   = 45;
+          veh[0].chute_area        = 5;
+          stg.chute_on             = 1;
+          fly(V, alpha, beta);
+          con.lcl_a       = sound;
+          flt[0].sbrk_rat = 1;
+          body_gear_brake_chute_drag();
+          const flt_struct& f = flt[0];
+          for (float x : {f.faxil_aero_acf, f.fside_aero_acf, f.fnrml_aero_acf, f.L, f.M, f.N, stg.chute_vector_wrl[0],
+                          stg.chute_vector_wrl[1], stg.chute_vector_wrl[2]})
+            ASSERT_TRUE(std::isfinite(x)) << "V " << V << " alpha " << alpha << " beta " << beta << " sound " << sound;
+        }
+}
+
 }  // namespace
