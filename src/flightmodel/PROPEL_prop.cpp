@@ -31,7 +31,6 @@
 #include "flightmodel/FLTUTIL.h"
 #include "flightmodel/PROPEL.h"
 #include "flightmodel/PROPEL_local.h"
-#include "flightmodel/hl_least_flightmodel.h"
 #include "flightmodel/wind.h"
 
 using namespace propel;
