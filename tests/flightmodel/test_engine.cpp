@@ -40,6 +40,35 @@ TEST_F(Engine, PistonAtRedLineFullTorqueAndPowerFallingWithDensity) {
   }
 }
 
+// Drive by wire: the throttle is pushed up below idle and pulled back above red line, and the
+// mixture is set to best power.
+TEST_F(Engine, DriveByWireGovernsSpeedAndMixture) {
+  const struct {
+    float throttle, speed, eff_throttle;
+  } cases[] = {
+      {0.0f, 35.0f, 5.0f * 35.0f / 250.0f},          // half the idle speed
+      {1.0f, 260.0f, 1.0f - 5.0f * 10.0f / 250.0f},  // 10 rad/s over
+      {0.5f, 150.0f, 0.5f},                          // in between: as set
+  };
+  for (const auto& c : cases) {
+    fresh();
+    piston(0, 3);  // electric: torque 1.01 x throttle - 0.01
+    veh[0].drive_by_wire_EQ = 1;
+    flt_engn_struct& fe     = flt[0].engn[0];
+    fe.thro_use             = c.throttle;
+    fe.tacrad_ENGN          = c.speed;
+    init_engine_specs(0, 0);
+    EXPECT_NEAR(fe.TRQ_nm, (1.01f * c.eff_throttle - 0.01f) * veh[0].trq_max_eng, 1e-2f) << c.speed;
+  }
+  fresh();
+  piston();
+  veh[0].drive_by_wire_EQ    = 1;
+  flt[0].engn[0].mixt        = 1.0f;
+  flt[0].engn[0].tacrad_ENGN = 125.0f;
+  init_engine_specs(0, 0);
+  EXPECT_NEAR(flt[0].engn[0].mixt, 1.0f - 0.4f + 0.2f * 0.5f, 1e-6f);
+}
+
 TEST_F(Engine, FuelSupplyFromTanksAndDropTanks) {
   const struct {
     const char* name;

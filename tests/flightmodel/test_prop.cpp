@@ -438,6 +438,18 @@ TEST_F(Rotor, MastBumping) {
   }
 }
 
+// A disc tilted directly by the controls reaches the commanded tilt in one sub-step.
+TEST_F(Rotor, DirectTiltInOneSubStep) {
+  rotor();
+  veh[0].disc_tilt_elev = 5.0f;
+  veh[0].disc_tilt_ailn = 5.0f;
+  flt[0].FC_ptch        = 1.0f;
+  flt[0].FC_roll        = -0.6f;
+  do_a_prop(0);
+  EXPECT_NEAR(flt[0].engn[0].cyclic_elev_disc_tilt, 5.0f, 1e-4f);
+  EXPECT_NEAR(flt[0].engn[0].cyclic_ailn_disc_tilt, -3.0f, 1e-4f);
+}
+
 TEST_F(Rotor, StoppedRotorDroopsToMinus8Degrees) {
   rotor();
   flt_engn_struct& fe = flt[0].engn[0];
