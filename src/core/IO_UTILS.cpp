@@ -246,7 +246,11 @@ int ouf_open(const std::string& stl_path, int ftype, int version) {
     // 5. On disk: "I" CR LF "<version> <word>" CR LF.
     ouf_is_bin = 0;
     ouf.open(SYS_map_path(path), false);
+    // Every file starts at fixed notation and six decimals, whatever the
+    // last writer of the shared stream left (the preference writer sets each
+    // field's own).
     ouf.setf(std::ios::fixed, std::ios::floatfield);
+    ouf.precision(6);
     const char* word = ftype == 20 ? copyright_apt.c_str() : ftype == 21 ? copyright_nav.c_str() : "version";
     if (ouf) ouf << "I" << '\n' << version << ' ' << word << '\n';
   }

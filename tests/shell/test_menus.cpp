@@ -239,12 +239,7 @@ TEST(Menus, TextFile) {
 
 struct Commands : ::testing::Test {
   void SetUp() override {
-    mnw = {};
-    ren = {};
-    msc = {};
-    stg = {};
-    net = {};
-    env = {};
+    test_reset_records();
     vec_apt.assign(3, vec_apt_struct{});
     vec_apt[2].rwy.resize(4);
     vec_apt[2].sta.resize(3);

@@ -52,6 +52,7 @@ protected:
     set_unit_factors();
     init_lookup_tables();
     init_palette();
+    tman.ref_dat.clear();  // the textures of an earlier test died with its window
     tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
     palette_from_interface();
     mnw.lang = 0;

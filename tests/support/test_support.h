@@ -2,12 +2,26 @@
 // turns alerts into exceptions, the allocation counter and temporary folders.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "shell/hl_alert.h"
+
+// A test that cannot run its check here (no app folder, no X server) skips
+// it; in CI (the variable CI set) that is a failure, never a silent pass.
+#define TEST_SKIP_OR_FAIL_IN_CI(why)  \
+  do {                                \
+    if (std::getenv("CI")) {          \
+      GTEST_FAIL() << (why);          \
+    } else {                          \
+      GTEST_SKIP() << (why);          \
+    }                                 \
+  } while (0)
 
 // Thrown by the test alert hook for every fatal alert.
 struct TestAlert : std::runtime_error {
@@ -17,6 +31,13 @@ struct TestAlert : std::runtime_error {
 
 // Informing alerts seen since the last clear, oldest first.
 std::vector<AlertRecord>& test_alerts();
+
+// Puts the global records back as they are before the entry point: the
+// plain records zeroed, the text and recorder records emptied, every
+// aircraft slot cleared as start-up clears it, and the informing alerts
+// forgotten. A fixture calls it first in SetUp, then sets what its tests
+// need, so its tests pass in any order and repeated in one process.
+void test_reset_records();
 
 // Allocations made by the calling thread since the process started; -1 in
 // the sanitizer builds, which bring their own allocator (skip the check).
