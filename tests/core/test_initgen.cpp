@@ -495,7 +495,7 @@ TEST(InitGenApp, StartsFromTheAppFolder) {
   const char*       app_env = getenv("KAVREL_APP_DIR");
   const std::string app     = (app_env ? std::string(app_env) : std::filesystem::current_path().string() + "/app") + "/";
   if (!std::filesystem::is_directory(app + "Resources/sounds/radio chatter"))
-    GTEST_SKIP() << "no assembled app folder in this build";
+    TEST_SKIP_OR_FAIL_IN_CI("no assembled app folder in this build");
   set_resource_paths(app.c_str());
   set_unit_factors();
   inf_use = 0;

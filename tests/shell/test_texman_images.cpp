@@ -577,7 +577,7 @@ TEST_F(TexmanTest, ProgramPicturesDecodeFromTheAppFolder) {
   // The app folder of this build (tests run in the build folder).
   const char*       env = std::getenv("KAVREL_APP_DIR");
   const std::string app = std::filesystem::absolute(env ? env : "app").string();
-  if (!std::filesystem::exists(app + "/Resources/bitmaps/intro.png")) GTEST_SKIP() << "no app folder in this build";
+  if (!std::filesystem::exists(app + "/Resources/bitmaps/intro.png")) TEST_SKIP_OR_FAIL_IN_CI("no app folder in this build");
   app_path = app + "/";
   bmp_path = app_path + "Resources:bitmaps:";
 
