@@ -24,7 +24,7 @@
 #include "devices/sound.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static_assert(sizeof(mnw_struct::key) == KEY_SLOTS, "one key per command slot");
 

@@ -24,7 +24,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // The files store values least significant byte first, exactly as they lie
 // in memory here: a value moves as its bytes.

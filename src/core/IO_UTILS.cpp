@@ -27,7 +27,7 @@
 #include "core/mem_map.h"
 #include "devices/HL_NET.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 std::string copyright_apt;
 std::string copyright_nav;

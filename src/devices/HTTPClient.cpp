@@ -21,7 +21,7 @@
 #include "devices/PCSBSocket.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ===========================================================================
 // [SECTION] The client

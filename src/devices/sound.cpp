@@ -36,7 +36,7 @@
 #include "platform/sys_audio.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_speech.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ---------------------------------------------------------------------------
 // The fixed files

@@ -11,7 +11,7 @@
 #include "core/hl_types.h"
 #include "devices/sound.h"
 #include "platform/sys_speech.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // The text handed to the voice: 499 characters at most and the terminating
 // zero. Its bytes are taken as ISO 8859-1 (the platform widens them).

@@ -36,7 +36,7 @@
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "sim/hl_least_sim.h"
 

@@ -14,7 +14,7 @@
 #include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 char ogl_vendor[OGL_NAME_CHARS];
 char ogl_renderer[OGL_NAME_CHARS];

@@ -19,7 +19,7 @@
 #include "platform/sys_window.h"
 #include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_graph_local.h"
 #include "shell/texman.h"
 

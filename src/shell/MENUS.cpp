@@ -25,7 +25,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"

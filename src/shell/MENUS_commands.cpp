@@ -30,7 +30,7 @@
 #include "render/zoom.h"
 #include "shell/MENUS.h"
 #include "shell/hl_about.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell/hl_sitmov.h"
 #include "shell/HL_BTN.h"

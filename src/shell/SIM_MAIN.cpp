@@ -17,7 +17,7 @@
 #include "render/clouds.h"
 #include "render/hl_least_render.h"
 #include "shell/EVENT.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"

@@ -10,7 +10,7 @@
 // Writes: mnw (screen, pointer, language), stl.win_name, return_hit, the
 // error log xer, g_done.
 
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 #include <atomic>
 #include <cstdio>

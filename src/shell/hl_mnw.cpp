@@ -31,7 +31,7 @@
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_tables.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"

@@ -19,7 +19,7 @@
 #include "core/terrain_query.h"
 #include "devices/HL_NET.h"
 #include "scenery/hl_least_scenery.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/MENUS.h"
 #include "sim/hl_least_sim.h"
 

@@ -18,7 +18,7 @@
 
 #include "core/hl_types.h"
 #include "core/mem_map.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ---------------------------------------------------------------------------
 // Vertex record layout

@@ -13,7 +13,7 @@
 
 #include "core/hl_types.h"
 #include "platform/sys_input.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "widget_test_support.h"
 
 // The test hook turns fatal alerts into exceptions; these tests take the

@@ -17,7 +17,7 @@
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 

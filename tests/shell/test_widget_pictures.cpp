@@ -14,7 +14,7 @@
 #include "core/hl_types_env.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "widget_test_support.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // A test that cannot run its check here (no app folder, no X server) skips
 // it; in CI (the variable CI set) that is a failure, never a silent pass.
