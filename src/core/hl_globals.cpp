@@ -9,6 +9,7 @@
 // the reverse order at exit (tex_hash first, stl_s last). Keep the steps in
 // this one file: the language orders construction only within a file.
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 
 #include <cstdint>

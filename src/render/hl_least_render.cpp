@@ -4,6 +4,7 @@
 // Runs: main thread, context current. Reads mnw, gen_path. Writes
 // plot_init_lights.
 
+#include "core/hl_gl.h"
 #include "render/hl_least_render.h"
 
 #include "core/hl_types.h"

@@ -5,6 +5,7 @@
 // context exists. Reads the driver. Writes the capability flags,
 // ren.num_tex_units, ren.max_iso, SYS_gl, xer.
 
+#include "core/hl_gl.h"
 #include "shell/HL_GRAPH.h"
 
 #include <cctype>

@@ -14,6 +14,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_window.h"

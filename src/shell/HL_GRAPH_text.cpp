@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "core/0_math_utils.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "shell/HL_GRAPH.h"
 #include "core/hl_alert.h"

@@ -13,6 +13,7 @@
 //   [Clicks]      MACIBM_handleclick
 //   [Drawing]     MACIBM_draw_menus
 
+#include "core/hl_gl.h"
 #include "shell/MENUS.h"
 
 #include <cstring>

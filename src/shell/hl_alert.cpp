@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "core/HL_THREAD.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"

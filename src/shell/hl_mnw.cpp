@@ -7,6 +7,7 @@
 // tables, mnw (window, canvas, sound and speech results), g_OGL_inited,
 // g_done.
 
+#include "core/hl_gl.h"
 #include "shell/hl_mnw.h"
 
 #include <algorithm>

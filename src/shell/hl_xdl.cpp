@@ -8,6 +8,7 @@
 // (num_total_xdl...) and per-frame counters (num_xdl_draw, num_*_draw,
 // num_xdl_group_bind).
 
+#include "core/hl_gl.h"
 #include "shell/hl_xdl.h"
 
 #include <GL/gl.h>

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "flightmodel/wind.h"
 #include "render/lightning-stars.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "shell/HL_GRAPH.h"
