@@ -186,7 +186,9 @@ TEST_F(Flaps, DetentsTravelAndRatios) {
     f.handle_rat_act = 0.0f;
     update_flap_slat_rqst_with_hand(0, s.step, 0);
     EXPECT_FLOAT_EQ(f.handle_rat_req, s.want) << s.req << " step " << s.step;
-    if (s.step) EXPECT_EQ(f.handle_rat_act, 0.0f) << "a step moves only the request";
+    if (s.step) {
+      EXPECT_EQ(f.handle_rat_act, 0.0f) << "a step moves only the request";
+    }
   }
   // Travel: 0.1 s of a 1 s full travel per frame.
   f.handle_rat_req = 0.5f;
