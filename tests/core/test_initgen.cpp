@@ -86,14 +86,8 @@ protected:
   std::string keys_path() const { return app + "Instructions:keys:Tolvik.txt"; }
 
   // Runs 'fn' and returns the fatal alert it raised.
-  template <typename Fn> AlertRecord fatal(Fn fn) {
-    try {
-      fn();
-    } catch (const TestAlert& t) {
-      return t.rec;
-    }
-    ADD_FAILURE() << "no fatal alert";
-    return AlertRecord{};
+  template <typename Fn> AlertRecord fatal(Fn fn, std::source_location where = std::source_location::current()) {
+    return expect_fatal_alert(fn, where);
   }
 };
 

@@ -825,13 +825,9 @@ TEST_F(PrefFiles, TypedFieldsRead) {
   // A number that does not scan in text is the scanner's fatal alert.
   write_file(txt, "I\r\n1 version\r\nabc");
   ASSERT_EQ(inf_open(txt, FTYPE_ANY, 1, 0), 1);
-  try {
-    int_io(1, &n, PRF_READ);
-    ADD_FAILURE() << "no alert";
-  } catch (const TestAlert& t) {
-    EXPECT_EQ(t.rec.l1, "File-scanning error!");
-    EXPECT_EQ(t.rec.l4, "io");
-  }
+  const AlertRecord t = expect_fatal_alert([&] { int_io(1, &n, PRF_READ); });
+  EXPECT_EQ(t.l1, "File-scanning error!");
+  EXPECT_EQ(t.l4, "io");
   inf[0].close();
 }
 

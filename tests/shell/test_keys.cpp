@@ -145,12 +145,8 @@ TEST_F(KeyRun, FunctionKeysMoveLevers) {
   EXPECT_FLOAT_EQ(flt[0].engn[0].thro_ref, 0.55f);
   EXPECT_FLOAT_EQ(flt[0].engn[1].thro_ref, 0.5f) << "a failed engine has no lever";
   veh[0].num_thrustpoints = 9;
-  try {
-    APP_handlekey(4, 50);
-    ADD_FAILURE();
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Bad has_this_engn search range!");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { APP_handlekey(4, 50); });
+  EXPECT_EQ(a.l1, "Bad has_this_engn search range!");
 }
 
 // ---------------------------------------------------------------------------

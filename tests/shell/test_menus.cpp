@@ -38,11 +38,8 @@ struct LangFiles {
 };
 
 static std::string fatal_of(void (*fn)()) {
-  try {
-    fn();
-  } catch (const TestAlert& a) {
-    return a.rec.l1;
-  }
+  const AlertRecord a = expect_fatal_alert([&] { fn(); });
+  return a.l1;
   return "";
 }
 
@@ -114,11 +111,8 @@ TEST(Menus, FaultsOfTheFileAreFatal) {
     LangFiles f;
     f.menus(c.body);
     std::string got;
-    try {
-      MACIBM_read_menus("Tolvik.txt");
-    } catch (const TestAlert& a) {
-      got = a.rec.l1;
-    }
+    const AlertRecord a = expect_fatal_alert([&] { MACIBM_read_menus("Tolvik.txt"); });
+    got = a.l1;
     EXPECT_EQ(got, c.alert) << c.body;
   }
   LangFiles f;  // no file at all
@@ -223,13 +217,9 @@ TEST(Menus, TextFile) {
   };
   for (auto c : cases) {
     f.texts(c.body);
-    try {
-      MACIBM_read_text(f.text_path());
-      ADD_FAILURE() << c.body;
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.alert) << c.body;
-      EXPECT_EQ(a.rec.l2, c.l2) << c.body;
-    }
+    const AlertRecord a = expect_fatal_alert([&] { MACIBM_read_text(f.text_path()); });
+    EXPECT_EQ(a.l1, c.alert) << c.body;
+    EXPECT_EQ(a.l2, c.l2) << c.body;
     inf[inf_use].close();
   }
 }

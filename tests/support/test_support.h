@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +30,14 @@ struct TestAlert : std::runtime_error {
   explicit TestAlert(const AlertRecord& r) : std::runtime_error(r.l1), rec(r) {}
   AlertRecord rec;
 };
+
+// Runs 'call', which must raise a fatal alert, and returns what the alert
+// carried. When it raises none, the test fails at the caller's line and the
+// record comes back empty (kind -1).
+//   const AlertRecord a = expect_fatal_alert([&] { inf_open(path, 2, 810, 1); });
+//   EXPECT_EQ(a.l1, "File-scanning error!");
+AlertRecord expect_fatal_alert(const std::function<void()>& call,
+                               std::source_location where = std::source_location::current());
 
 // Informing alerts seen since the last clear, oldest first.
 std::vector<AlertRecord>& test_alerts();
