@@ -126,15 +126,8 @@ void MACIBM_init() {
   init_palette();
   init_win_gamma();
 
-  // The resolution preferences, over these defaults.
-  mnw.x_res_req   = 1024;
-  mnw.y_res_req   = 768;
-  mnw.col_res_req = 32;
-  mnw.tex_res     = 3;
-  mnw.lang        = -1;
-  mnw.keylist_up  = 1;
-  mnw.prd_FM      = 0.02f;
-  mnw.prd_UI      = 0.02f;
+  // The resolution preferences, over their defaults.
+  set_resolution_defaults();
   handle_prefs(0, 6, res_path);
 
   // The display mode, the window and the context. When they fail the

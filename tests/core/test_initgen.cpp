@@ -86,8 +86,8 @@ protected:
   std::string keys_path() const { return app + "Instructions:keys:Tolvik.txt"; }
 
   // Runs 'fn' and returns the fatal alert it raised.
-  template <typename Fn> AlertRecord fatal(Fn fn, std::source_location where = std::source_location::current()) {
-    return expect_fatal_alert(fn, where);
+  template <typename Fn> AlertRecord fatal(Fn fn, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return expect_fatal_alert(fn, file, line);
   }
 };
 

@@ -626,15 +626,10 @@ TEST_F(PrefFiles, ReplayCarriesTheRingAndLowersTheTotalTime) {
 // The resolution file.
 // ---------------------------------------------------------------------------
 namespace {
+// Start-up's own defaults, with the mode switch off.
 void resolution_defaults() {
-  mnw.x_res_req   = 1024;
-  mnw.y_res_req   = 768;
-  mnw.col_res_req = 32;
+  set_resolution_defaults();
   mnw.set_res_req = 0;
-  mnw.lang        = -1;
-  mnw.keylist_up  = 1;
-  mnw.prd_FM      = 0.02f;
-  mnw.prd_UI      = 0.02f;
 }
 }  // namespace
 

@@ -57,13 +57,13 @@ std::vector<AlertRecord>& test_alerts() {
   return v;
 }
 
-AlertRecord expect_fatal_alert(const std::function<void()>& call, std::source_location where) {
+AlertRecord expect_fatal_alert(const std::function<void()>& call, const char* file, int line) {
   try {
     call();
   } catch (const TestAlert& a) {
     return a.rec;
   }
-  ADD_FAILURE_AT(where.file_name(), (int)where.line()) << "expected a fatal alert";
+  ADD_FAILURE_AT(file, line) << "expected a fatal alert";
   return AlertRecord{0, "", "", "", "", -1, "", 0};
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,8 +35,8 @@ struct TestAlert : std::runtime_error {
 // record comes back empty (kind -1).
 //   const AlertRecord a = expect_fatal_alert([&] { inf_open(path, 2, 810, 1); });
 //   EXPECT_EQ(a.l1, "File-scanning error!");
-AlertRecord expect_fatal_alert(const std::function<void()>& call,
-                               std::source_location where = std::source_location::current());
+AlertRecord expect_fatal_alert(const std::function<void()>& call, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE());
 
 // Informing alerts seen since the last clear, oldest first.
 std::vector<AlertRecord>& test_alerts();
