@@ -82,7 +82,7 @@ int opensave_chooser(int file_type, int count, std::string* items, std::vector<s
   folders->clear();
   if (steps) steps->clear();
 
-  // 1.
+  // The program's folder first.
   add_item(items, folders, "Kavrel folder", app_path);
 
   // 2. The folders on the way from the program's folder down to this one.
@@ -185,7 +185,7 @@ int dialog_opensave(int open_save, int file_type, std::string* file, std::string
   static std::vector<std::string> path_steps;
 
   while (mnw.top_win == open_save) {
-    // 1.
+    // The screen and its window.
     OGL_plot_background();
     BTN_fillwin(1, 19);
 
@@ -195,7 +195,7 @@ int dialog_opensave(int open_save, int file_type, std::string* file, std::string
                                                   num_items - 1, C_s_input, nullptr);
     if (num_items > 0 && (file_hil < 0 || file_hil >= num_items)) file_hil = file_hil < 0 ? 0 : num_items - 1;
 
-    // 4.
+    // The frames of the list and of the name.
     BTN_frame2(15, 20.0f, 300.0f, 280.0f, 120.0f, "");
     BTN_frame1(9, 160.0f, 52.0f, 280.0f, 0);
 
@@ -227,7 +227,7 @@ int dialog_opensave(int open_save, int file_type, std::string* file, std::string
     for (int i = 0; i < pop_cntr; ++i)
       if (chooser_folders[(size_t)i] == wrk_path) level = i;
 
-    // 8.
+    // The folder chooser.
     bool moved = false;
     if (BTN_textlist(mnw.win_dx / 2.0f, 438.0f, &level, chooser_items, "") && level >= 0 && level < pop_cntr) {
       wrk_path = chooser_folders[(size_t)level];
@@ -259,13 +259,13 @@ int dialog_opensave(int open_save, int file_type, std::string* file, std::string
       }
     }
 
-    // 11.
+    // Cancel goes back to the screen it came from.
     if (BTN_action(45.0f, 28.0f, 0, 1, stl.text[TEXT_CANCEL])) {
       MACIBM_startwind(topwin, "from opensave Cancel");
       return 0;
     }
 
-    // 12.
+    // One frame.
     MACIBM_event_proc();
   }
   return 0;

@@ -242,7 +242,7 @@ TEST(Paths, SetDirChars) {
     const char* out;
   } table[] = {
       // No drive letters here: the character at index 1 converts like any other.
-      {"C:\\X-Plane\\Output:situations:", "C//X-Plane/Output/situations/"},
+      {"C:\\Kavrel\\Output:situations:", "C//Kavrel/Output/situations/"},
       {"a:b", "a/b"},
       {":Resources:", "/Resources/"},
       {"/home/user/app/Resources:Preferences:Kavrel 8 Tolvik.prf",

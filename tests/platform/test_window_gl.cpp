@@ -41,7 +41,7 @@ TEST_F(WindowLayer, OffscreenWindowClearsAndReadsBack) {
   EXPECT_EQ(recorded()[0].window, w);
   EXPECT_EQ(SYS_create_window("Kavrel", 64, 48, 32), nullptr) << "one window only";
 
-  // The context the program was written for: a 32- or 24-bit depth buffer,
+  // The context the program draws with: a 32- or 24-bit depth buffer,
   // immediate mode available. (Double buffering shows only under X: the
   // offscreen driver draws into one pixel buffer.)
   EXPECT_TRUE(SYS_gl_depth_bits() == 32 || SYS_gl_depth_bits() == 24) << SYS_gl_depth_bits();

@@ -47,7 +47,7 @@ std::string digits_of(const std::vector<Placed>& p) {
   return s;
 }
 
-// Glyph numbers of the Part's table: digits 1 to 10, letters 11 to 62.
+// Glyph numbers of the font table: digits 1 to 10, letters 11 to 62.
 constexpr int G_POINT = 85, G_COMMA = 87, G_MINUS = 73, G_A = 11, G_i = 12 + 2 * ('i' - 'a');
 
 }  // namespace
