@@ -281,7 +281,7 @@ void soun_class::SOUND_set(int snd_en, float frq_rat, float vol_rat) {
   // 10. A steady loop costs no device call.
   if (loops && std::fabs(buffer_frq[snd_en] - F) < 0.01f && std::fabs(buffer_vol[snd_en] - V) < 0.01f) return;
 
-  // Keep what was set.
+  // Remember the frequency and volume now set.
   buffer_frq[snd_en] = F;
   buffer_vol[snd_en] = V;
 
