@@ -26,6 +26,7 @@
 #include "core/hl_alert.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/hl_opensave.h"
 
 // ---------------------------------------------------------------------------
 // Choice list

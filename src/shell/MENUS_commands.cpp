@@ -32,6 +32,7 @@
 #include "shell/hl_about.h"
 #include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
+#include "shell/hl_opensave.h"
 #include "shell/hl_sitmov.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"

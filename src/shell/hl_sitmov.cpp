@@ -7,6 +7,7 @@
 // Writes: veh[0].path, flt[0], and through the preference file and the
 // aircraft loader everything a situation carries.
 
+#include "shell/hl_opensave.h"
 #include "shell/hl_sitmov.h"
 
 #include <cstring>
