@@ -3,7 +3,8 @@
 // land.
 // Runs: main thread. Writes nothing.
 
-#include "screens/hl_least_screens.h"
+#include "screens/WINDOWS.h"
+#include "screens/hl_dataout.h"
 
 void manage_apt() {}
 void manage_dat() {}

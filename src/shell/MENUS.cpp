@@ -22,7 +22,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginGlue.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"

@@ -13,7 +13,7 @@
 #include "models/hl_least_models.h"
 #include "nav/hl_least_nav.h"
 #include "platform/sys_platform.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginGlue.h"
 #include "render/clouds.h"
 #include "render/hl_least_render.h"
 #include "shell/EVENT.h"

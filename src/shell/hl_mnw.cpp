@@ -8,6 +8,9 @@
 // g_done.
 
 #include "core/hl_gl.h"
+#include "devices/HL_HARDWARE.h"
+#include "devices/HL_MOVIE.h"
+#include "devices/Hl_JOY.h"
 #include "shell/hl_mnw.h"
 
 #include <algorithm>
@@ -28,7 +31,7 @@
 #include "devices/sound.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_window.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginGlue.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
