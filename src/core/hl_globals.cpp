@@ -9,12 +9,12 @@
 // the reverse order at exit (tex_hash first, stl_s last). Keep the steps in
 // this one file: the language orders construction only within a file.
 
-#include "core/hl_gl.h"
 #include "core/hl_types.h"
 
 #include <cstdint>
 #include <iterator>
 
+#include "core/hl_gl.h"
 #include "devices/sound.h"
 #include "flightmodel/WPN.h"
 #include "flightmodel/wind.h"

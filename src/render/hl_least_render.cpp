@@ -4,10 +4,11 @@
 // Runs: main thread, context current. Reads mnw, gen_path. Writes
 // plot_init_lights.
 
-#include "core/hl_gl.h"
 #include "render/hl_least_render.h"
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
+#include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/zoom.h"
 #include "core/INITGEN.h"

@@ -1,11 +1,9 @@
 // hl_least_render.h -- what the shell calls of the rendering engine, in its
-// least form until the renderer lands.
+// least form until the renderer lands (the start-up is declared in its home,
+// 3_init.h).
 // Runs: main thread, with the window's context current.
 #pragma once
 
-// The renderer's start-up: scenery packages, main preferences, built-in
-// textures and object libraries.
-void init_world_rendering();
 // Draws the whole frame while flying.
 void WORLD_scene_all_cases();
 

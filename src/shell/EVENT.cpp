@@ -40,6 +40,8 @@
 #include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "sim/hl_least_sim.h"
+#include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 int32_t have_created_ibm_win = 0;
 

@@ -5,13 +5,13 @@
 // context exists. Reads the driver. Writes the capability flags,
 // ren.num_tex_units, ren.max_iso, SYS_gl, xer.
 
-#include "core/hl_gl.h"
 #include "shell/HL_GRAPH.h"
 
 #include <cctype>
 #include <cstring>
 #include <ios>
 
+#include "core/hl_gl.h"
 #include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"

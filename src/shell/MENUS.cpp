@@ -13,13 +13,13 @@
 //   [Clicks]      MACIBM_handleclick
 //   [Drawing]     MACIBM_draw_menus
 
-#include "core/hl_gl.h"
 #include "shell/MENUS.h"
 
 #include <cstring>
 
 #include "aircraft/hl_least_aircraft.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_gl.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "pluginhost/TolvPluginGlue.h"

@@ -14,6 +14,7 @@
 #include "nav/hl_least_nav.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
+#include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/hl_least_render.h"
 #include "shell/EVENT.h"

@@ -7,10 +7,6 @@
 // tables, mnw (window, canvas, sound and speech results), g_OGL_inited,
 // g_done.
 
-#include "core/hl_gl.h"
-#include "devices/HL_HARDWARE.h"
-#include "devices/HL_MOVIE.h"
-#include "devices/Hl_JOY.h"
 #include "shell/hl_mnw.h"
 
 #include <algorithm>
@@ -25,8 +21,12 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "core/hl_gl.h"
 #include "core/hl_types_env.h"
+#include "devices/HL_HARDWARE.h"
+#include "devices/HL_MOVIE.h"
 #include "devices/HL_NET.h"
+#include "devices/Hl_JOY.h"
 #include "devices/hl_least_devices.h"
 #include "devices/sound.h"
 #include "platform/sys_platform.h"

@@ -7,7 +7,6 @@
 // Writes: veh[0].path, flt[0], and through the preference file and the
 // aircraft loader everything a situation carries.
 
-#include "shell/hl_opensave.h"
 #include "shell/hl_sitmov.h"
 
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "core/hl_alert.h"
 #include "shell/MENUS.h"
+#include "shell/hl_opensave.h"
 #include "sim/hl_least_sim.h"
 
 constexpr int   PEER_SLOT_LSIT   = 17;      // the peer told which situation was loaded

@@ -8,7 +8,6 @@
 // (num_total_xdl...) and per-frame counters (num_xdl_draw, num_*_draw,
 // num_xdl_group_bind).
 
-#include "core/hl_gl.h"
 #include "shell/hl_xdl.h"
 
 #include <GL/gl.h>
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "core/hl_alert.h"

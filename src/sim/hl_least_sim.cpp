@@ -10,6 +10,8 @@
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "devices/sound.h"
+#include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 void WORLD_math_all_cases() {
   // Sound: the aircraft's sounds while flying, silence on a screen or in a
