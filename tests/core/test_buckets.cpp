@@ -191,7 +191,7 @@ TEST(BucketCoverRule, PointQueryFindsItemsAtCornersAndCentres) {
     for (int n = nudge(rng); n != 0; n += n > 0 ? -1 : 1) v = std::nextafter(v, n > 0 ? 1e9f : -1e9f);
     return std::clamp(v, (float)a, (float)b);
   };
-  std::vector<Box> boxes(4000);
+  std::vector<Box> boxes(4000 / TEST_SANITIZED_SHARE);
   for (Box& b : boxes) {
     float x = coin(rng) ? near_border(lo.x, hi.x) : ux(rng);
     float z = coin(rng) ? near_border(lo.y, hi.y) : uz(rng);

@@ -24,6 +24,15 @@
     }                                 \
   } while (0)
 
+// How many times fewer random cases a brute-force cross-check draws under
+// the sanitizers, where the same check runs many times slower: enough to
+// find a fault there, without making that build's slowest test.
+#if defined(KAVREL_SANITIZED)
+constexpr int TEST_SANITIZED_SHARE = 4;
+#else
+constexpr int TEST_SANITIZED_SHARE = 1;
+#endif
+
 // Thrown by the test alert hook for every fatal alert.
 struct TestAlert : std::runtime_error {
   explicit TestAlert(const AlertRecord& r) : std::runtime_error(r.l1), rec(r) {}
