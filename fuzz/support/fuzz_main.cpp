@@ -11,9 +11,9 @@
 
 static FuzzEntry s_entry = nullptr;
 
-static FuzzEntry find_target(const char* name) {
+static const FuzzTarget* find_target(const char* name) {
   for (int i = 0; i < kavrel_fuzz_target_count; ++i)
-    if (std::strcmp(kavrel_fuzz_targets[i].name, name) == 0) return kavrel_fuzz_targets[i].entry;
+    if (std::strcmp(kavrel_fuzz_targets[i].name, name) == 0) return &kavrel_fuzz_targets[i];
   return nullptr;
 }
 
@@ -27,14 +27,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const char* base  = slash ? slash + 1 : self;
     if (std::strncmp(base, "fuzz_", 5) == 0) name = base + 5;
   }
-  s_entry = name ? find_target(name) : nullptr;
-  if (!s_entry) {
+  const FuzzTarget* target = name ? find_target(name) : nullptr;
+  if (!target) {
     std::fprintf(stderr, "kavrel_fuzz: no target %s%s%s; give --target=<name>, one of:\n", name ? "\"" : "",
                  name ? name : "named", name ? "\"" : "");
     for (int i = 0; i < kavrel_fuzz_target_count; ++i) std::fprintf(stderr, "  %s\n", kavrel_fuzz_targets[i].name);
     std::exit(2);
   }
-  return 0;
+  s_entry = target->entry;
+  return target->init ? target->init(argc, argv) : 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return s_entry(data, size); }

@@ -257,5 +257,5 @@ TEST(PolyRaster, MatchesBruteForceEvenOddOnRandomPolygons) {
     }
     EXPECT_TRUE(r.actives.empty()) << iter;
   }
-  EXPECT_GT(checked_rows, 10000);
+  EXPECT_GT(checked_rows, 10000 / TEST_SANITIZED_SHARE);
 }
