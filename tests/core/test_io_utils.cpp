@@ -173,7 +173,7 @@ TEST(FileHeader, FailuresAndAlerts) {
   EXPECT_EQ(a.l2, dir.path() + "new.acf");
   EXPECT_EQ(a.l3, "Throw that file away.");
   EXPECT_EQ(a.l4, "You may have to re-install Tolvik from the CD into a new folder, and throw away this folder, "
-                      "if you cannot update or delete this file.");
+                  "if you cannot update or delete this file.");
   EXPECT_EQ(a.kind, 3);
   EXPECT_STREQ(a.file, "IO_UTILS");
   EXPECT_EQ(a.line, 774);
