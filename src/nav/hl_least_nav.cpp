@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/hl_types.h"
+#include "nav/DO_ATC.h"
 #include "nav/io_apt_nav.h"
 
 void read_planet_nav() {}

@@ -8,6 +8,7 @@
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
+#include "render/2_plot_frame.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/zoom.h"

@@ -30,6 +30,7 @@
 #include "platform/sys_platform.h"
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
+#include "render/2_plot_frame.h"
 #include "render/clouds.h"
 #include "render/hl_least_render.h"
 #include "scenery/hl_least_scenery.h"

@@ -24,6 +24,7 @@
 #include "flightmodel/hl_inline.h"
 #include "devices/HL_NET.h"
 #include "devices/hl_least_devices.h"
+#include "nav/DO_ATC.h"
 #include "nav/hl_least_nav.h"
 #include "panel/hl_least_panel.h"
 #include "platform/sys_window.h"
