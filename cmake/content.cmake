@@ -102,3 +102,20 @@ add_custom_command(
   VERBATIM)
 add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
 add_dependencies(app_content korean_glyphs)
+
+# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
+# files of tools/aircraft/ and the section models of tools/airfoils.txt into
+# Aircraft/... and Airfoils/ through the program's own file writers.
+add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
+target_link_libraries(gen_aircraft PRIVATE kavrel_all)
+file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
+add_custom_command(
+  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
+  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
+  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
+          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
+  COMMENT "Writing the aircraft and airfoils"
+  VERBATIM)
+add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
+add_dependencies(app_content default_aircraft)
