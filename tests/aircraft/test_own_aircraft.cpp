@@ -125,6 +125,67 @@ TEST_F(OwnAircraft, WriteReadWriteIsByteIdentical) {
   }
 }
 
+// [SECTION] Values that trap a design
+
+// Values that pass the design checks but leave an aircraft that cannot be flown or loaded well:
+// no controls without hydraulics, no engine inertia, tanks that start empty, bodies the areas
+// cannot be worked from.
+TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
+  for (const Own& a : BOTH) {
+    SCOPED_TRACE(a.key);
+    acf_test::reset_globals();
+    ASSERT_EQ(read(a, 1), 1);
+    const veh_struct& v       = veh[1];
+    const bool        trainer = std::string(a.key) == TRAINER.key;
+    if (trainer) {
+      EXPECT_EQ(v.manual_reversion_rat, 1.0f) << "cables: the whole authority without hydraulics";
+      EXPECT_EQ(v.hydraulic_sys, 0);
+      EXPECT_EQ(v.engn[0].num_blades, 2.0f);
+    } else {
+      EXPECT_LT(v.manual_reversion_rat, 1.0f);
+      EXPECT_NE(v.hydraulic_sys, 0);
+      EXPECT_NE(v.hydraulic_eng, 0) << "engine-driven pumps give pressure";
+    }
+    EXPECT_GT(v.rotor_mi_rat, 0.0f);
+    EXPECT_EQ(v.inertia_rat_prop, 1.0f);
+    EXPECT_NEAR(v.idle_rat[0], 1.0f, 0.1f);
+    EXPECT_GE(v.nw_steerdeg1, 0.01f);
+    EXPECT_GT(v.max_CHT, 0.0f);
+    EXPECT_LE(TEXT_len(v.tailnum), 6u);
+    EXPECT_GE(v.Gneg, 0.01f);
+    for (int e = 0; e < v.num_engines; ++e) EXPECT_EQ(v.engn[e].prop_gear_rat, 1.0f) << "engine " << e;
+    bool downwash = false;
+    for (const auto& washee : v.in_downwash)
+      for (const auto& washer : washee)
+        for (int32_t el : washer) downwash = downwash || el != 0;
+    EXPECT_FALSE(downwash) << "the load sets the downwash map; the file keeps it empty";
+    // Tanks: none more than 1 m behind the mean of the tanks, else it starts empty.
+    float zbar = 0;
+    for (int t = 0; t < v.num_tanks; ++t) zbar += v.tank_xyz[t][2] / v.num_tanks;
+    for (int t = 0; t < v.num_tanks; ++t) EXPECT_LE((v.tank_xyz[t][2] - zbar) * 0.3048f, 1.0f) << "tank " << t;
+    // Bodies: stations nose to tail, the first half-ring from the top down on the +x side.
+    for (int b = 56; b < VEH_PART; ++b) {
+      const veh_part_struct& p = v.part[b];
+      if (!p.part_eq) continue;
+      SCOPED_TRACE("body " + std::to_string(b));
+      EXPECT_GE(p.r_dim, 8);
+      EXPECT_LE(p.r_dim, 18);
+      for (int st = 1; st < p.s_dim; ++st) EXPECT_GT(p.geo_xyz[st][0][2], p.geo_xyz[st - 1][0][2]);
+      for (int st = 0; st < p.s_dim; ++st)
+        for (int r = 1; r < p.r_dim / 2; ++r) {
+          EXPECT_LE(p.geo_xyz[st][r][1], p.geo_xyz[st][r - 1][1]);
+          EXPECT_GE(p.geo_xyz[st][r][0], 0.0f);
+        }
+    }
+    // Resting attitude from the gear: the lowest tyre touches the ground.
+    float lowest = 1e9f;
+    for (const veh_gear_struct& g : v.gear)
+      if (g.gear_type) lowest = std::min(lowest, g.gear_y - g.leg_len - g.tire_radius);
+    EXPECT_NEAR(v.h_eqlbm, v.cgY - lowest, 0.01f);
+    EXPECT_NEAR(v.the_eqlbm, 0.0f, 0.01f) << "every tyre on the same ground line";
+  }
+}
+
 // [SECTION] Loading as the user's aircraft
 
 // Offsets of every float32 of a record, from tools/veh_layout.txt.
