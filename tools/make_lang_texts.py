@@ -19,7 +19,18 @@ LANGS = ["english", "french", "german", "italian", "spanish", "korean", "portuge
 # The texts the shell and the screens name directly.
 TEXTS = {
     0: "Heading", 1: "Altitude", 2: "Speed", 36: "Power",
-    3: "Button", 6: "Command", 16: "View Help", 44: "Overview",
+    3: "-".join(["none", "pitch", "roll", "yaw", "throttle", "collective", "left toe brake",
+                 "right toe brake", "prop", "mixture", "carb heat", "thrust vector", "wing sweep",
+                 "speed brake", "displacement", "elevator trim", "aileron trim", "rudder trim",
+                 "throttle 1", "throttle 2", "throttle 3", "throttle 4", "prop 1", "prop 2",
+                 "prop 3", "prop 4", "mixture 1", "mixture 2", "mixture 3", "mixture 4",
+                 "look left/right", "look up/down", "pitch 2", "roll 2", "yaw 2"]),
+    6: "reverse", 16: "View Help", 44: "Overview",
+    572: "axis", 589: "Calibrate",
+    590: "The range of every joystick axis has been cleared.",
+    591: "Move each control through its whole travel now, to both ends and back.",
+    592: "Until an axis has moved it reads the middle of its travel.",
+    593: "Set the centres of pitch, roll and yaw on the next tab.",
     288: "World map: drag to turn, wheel to zoom",
     351: "Select Airport and Time", 352: "Sound", 353: "Data Input and Output",
     354: "Joystick and Equipment", 355: "Rendering Options", 356: "Movie Recording",
@@ -54,6 +65,42 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):
     TEXTS[710 + i] = m
+
+# The joystick button commands, by command code (text 1000 + code); at most
+# 12 characters, so that the command list's labels stay on one line.
+JOY_COMMANDS = [
+    "nothing", "ignition", "starters", "starter 1", "starter 2", "starter 3", "starter 4",
+    "starter 5", "starter 6", "starter 7", "starter 8",
+    "throttle up", "throttle dn", "prop up", "prop down", "mixture rich", "mixture lean",
+    "carb heat on", "no carb heat", "carb heat",
+    "idle power", "max throttle", "reverser", "mixture cut",
+    "elev trim up", "takeoff trim", "elev trim dn", "rotor trim +", "rotor trim -",
+    "rud trim L", "rud trim ctr", "rud trim R", "ail trim L", "ail trim ctr", "ail trim R",
+    "rudder left", "rudder ctr", "rudder right",
+    "forward view", "straight dn", "glance left", "glance right", "pan L/next", "pan R/prev",
+    "look up", "look down", "no panel", "HUD view", "tower view", "runway view", "chase view",
+    "orbit view", "fly-by view", "night vision", "see-through", "zoom in", "zoom out",
+    "head left", "head right", "head up", "head down", "head ahead",
+    "flaps up", "flaps down", "spd brk -1/2", "spd brk +1/2", "spd brk in", "spd brk out",
+    "speed brake",
+    "vector/swp -", "vector/swp +", "displace +", "displace -",
+    "gear up", "gear down", "gear up/down", "park brk 1/2", "park brake", "brakes",
+    "left brake", "right brake",
+    "AP off", "autothrottle", "pitch 13", "pitch 14", "altitude 15", "pitch 19", "heading 11",
+    "heading 12", "nav", "glide slope", "AP off held",
+    "landing lts", "light left", "light right", "light up", "light down",
+    "thruster up", "thruster dn", "thruster L", "thruster R", "thruster fwd", "thruster aft",
+    "water scoop", "jettison", "fuel dump", "drop tanks", "fire", "JATO",
+    "timer on/off", "timer reset", "ECAM page +", "ECAM page -",
+    "FADEC", "yaw damper", "stab augment",
+    "smoke", "arrest hook", "drag chute", "pre-rotate", "rotor brake", "rotor govern",
+    "NW steering", "emerg pumps",
+    "sunglasses", "Return key", "failure key", "pause",
+    "situation 1", "situation 2", "situation 3",
+]
+assert len(JOY_COMMANDS) == 131 and max(len(c) for c in JOY_COMMANDS) <= 12
+for i, c in enumerate(JOY_COMMANDS):
+    TEXTS[1000 + i] = c
 
 # The labels of the 120 data groups, by group index: the title, a bar, then
 # eight columns of 12 characters (two lines of five, each followed by a

@@ -1,5 +1,5 @@
-// hl_least_devices.cpp -- the least controllers, movie recorder, serial
-// outputs and network: nothing is opened. The least network keeps what it
+// hl_least_devices.cpp -- the least movie recorder, serial outputs, head
+// tracker and network: nothing is opened. The least network keeps what it
 // would have sent. Replaced as each device lands.
 // Runs: main thread. Reads net.use_ip.
 
@@ -10,15 +10,13 @@
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
 
-void JOY_init() {}
-void JOY_close() {}
 void MOV_init() {}
 void MOV_close() {}
 void MOV_addframe() {}
 void manage_mov() {}
 void close_hardware_out() {}
-void stop_fire() {}
-void stop_starter() {}
+void update_hardware_out() {}
+int  track_ir_per_frame(float*, float*) { return 0; }
 
 // The least network keeps at most this many packets, dropping the oldest.
 static constexpr size_t LEAST_SENT_MAX = 256;
@@ -45,5 +43,4 @@ void update_ip_with_str(int) {}
 void ip_str_to_int(int32_t* number, const char*) { *number = 0; }
 
 void MOV_toggle() {}
-void start_fire() {}
 int  has_multiplayer() { return 0; }

@@ -21,6 +21,10 @@ void manage_mov();
 
 // Serial outputs and the head tracker, closed at shut-down.
 void close_hardware_out();
+// The serial devices' cycle, once a frame from the controller step.
+void update_hardware_out();
+// The head tracker's look offsets (degrees); 0 when it set none.
+int track_ir_per_frame(float* psi, float* the);
 
 // Held commands released on every key-up the plug-ins pass on.
 void stop_fire();

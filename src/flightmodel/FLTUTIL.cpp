@@ -1,6 +1,6 @@
-// FLTUTIL.cpp -- the tip-rocket predicate, the bus supply and the clamped
-// interpolation.
-// Runs: main thread. Reads veh, flt[0], stg.
+// FLTUTIL.cpp -- the tip-rocket predicate, the bus supply, the clamped
+// interpolation, the repeatable random ratio and the axis turns.
+// Runs: main thread. Reads veh, flt[0], stg, randrat.
 
 #include "flightmodel/FLTUTIL.h"
 
@@ -36,4 +36,37 @@ float interp(float x1, float y1, float x2, float y2, float x) {
   if (y < lo) return lo;
   if (y > hi) return hi;
   return y;
+}
+
+float flt_seedrand(float lo, float hi, int seed) {
+  int i = seed % RANDRAT_COUNT;
+  if (i < 0) i += RANDRAT_COUNT;  // the remainder of a negative seed is negative
+  return lo + (hi - lo) * randrat[i];
+}
+
+void wrl_to_any(float x, float y, float z, float* ox, float* oy, float* oz, float spsi, float cpsi, float sthe,
+                float cthe, float sphi, float cphi) {
+  const float t1 = z * spsi + x * cpsi;
+  const float t2 = z * cpsi - x * spsi;
+  const float t3 = t2 * sthe + y * cthe;
+  *ox            = t1 * cphi - t3 * sphi;
+  *oy            = t1 * sphi + t3 * cphi;
+  *oz            = t2 * cthe - y * sthe;
+}
+
+void any_to_wrl(float x, float y, float z, float* ox, float* oy, float* oz, float spsi, float cpsi, float sthe,
+                float cthe, float sphi, float cphi) {
+  const float u1 = y * sphi + x * cphi;
+  const float u2 = y * cphi - x * sphi;
+  const float u3 = u2 * sthe + z * cthe;
+  *ox            = u1 * cpsi - u3 * spsi;
+  *oy            = u2 * cthe - z * sthe;
+  *oz            = u1 * spsi + u3 * cpsi;
+}
+
+void inc_v(float* vx, float* vy, float* vz, float x, float y, float z) {
+  const float P = flt[0].Prad, Q = flt[0].Qrad, R = flt[0].Rrad;
+  *vx += R * z - P * y;
+  *vy += P * x + Q * z;
+  *vz += -Q * y - R * x;
 }

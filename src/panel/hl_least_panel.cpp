@@ -10,3 +10,4 @@ void update_dashbool(int type, int) {
   if (type == 13) flt[0].gear_handle = !flt[0].gear_handle;
 }
 void update_trims(int, int) {}
+void update_rocket(int, int, float) {}

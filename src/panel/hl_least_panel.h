@@ -9,3 +9,6 @@ void update_dashbool(int instrument_type, int hit);
 // One step of a trim wheel: 24 elevator +1, 26 elevator -1, 29 rudder -1,
 // 31 rudder +1, 32 aileron -1, 34 aileron +1.
 void update_trims(int code, int key_down);
+// Fires the thruster of instrument type 'type' of aircraft p for 'time'
+// seconds.
+void update_rocket(int p, int type, float time);

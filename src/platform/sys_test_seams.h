@@ -52,3 +52,18 @@ bool SYS_test_speech_wait_synthesized(int timeout_ms);
 void SYS_test_speech_hold(bool on);
 // Seconds of sound synthesized and queued for the text being spoken.
 double SYS_test_speech_queued_sec();
+
+// Game controllers: attaches a virtual device with the given numbers of
+// axes (up to 8 read), hats (4) and buttons (128), starting the controller
+// subsystem when needed. Returns its handle, or -1. A device attached
+// before the program's controllers start is found by them as a real one.
+int SYS_test_joy_attach(int axes, int hats, int buttons);
+// Sets what the device reports from the next SYS_joy_update on: an axis
+// -32768 .. 32767, a hat 0 .. 31500 in steps of 4500 or -1 centred, a
+// button down (non-zero) or up. False for an unknown handle or index.
+bool SYS_test_joy_set_axis(int handle, int axis, int value);
+bool SYS_test_joy_set_hat(int handle, int hat, int direction);
+bool SYS_test_joy_set_button(int handle, int button, int down);
+// Unplugs the device: those opened on it read as gone.
+bool SYS_test_joy_detach(int handle);
+void SYS_test_joy_detach_all();

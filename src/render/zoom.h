@@ -26,4 +26,11 @@ public:
   // shifted arrows 50000 .. 50003, 0x7C01, 0x7C02, 32000, 32256, 31745 and
   // 31746 zoom the maps, plain characters in view 1542).
   void poke_zoom(int code);
+  // The panel's vertical scroll, Pscroll_pix.
+  float scroll_pix() const { return Pscroll_pix; }
 };
+
+// 1 in views seen from inside the cockpit: view 1521 always; any view but
+// the outside ones (1516, 1517, 1519, 1520, 1522, 1523, 1541) while no
+// weapon is tracked and no screen is up.
+int view_is_internal();

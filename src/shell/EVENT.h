@@ -68,6 +68,10 @@ void MACIBM_handlekey(int vk);
 // a program code (arrows, Tab, keypad 1 to 6 and 8); 3 Ctrl + character; 4
 // a function key numbered 50 to 73.
 void APP_handlekey(int kind, int code);
+// Command slot 'slot' of mnw.key for a controller button: as its key typed
+// (APP_handlekey kind 2), so every slot sharing that key runs too; a slot
+// without a key runs alone.
+void APP_handlekey_slot(int slot);
 
 // The parts of the translation, for a virtual key: the program code of a
 // key that is no character (-9999 for none; with Shift the arrows give

@@ -382,10 +382,15 @@ struct RadioStep {
 static constexpr RadioStep COM_NAV_STEPS[4] = {{-1, 1}, {1, 1}, {-5, 2}, {5, 2}};
 static constexpr RadioStep ADF_XPN_STEPS[8] = {{-1, 1}, {1, 1}, {-1, 2}, {1, 2}, {-1, 3}, {1, 3}, {-1, 4}, {1, 4}};
 
-static void slot_commands(int code) {
+// Runs every command slot whose key is 'code'; with 'only' 0 or more, that
+// slot alone (a slot without a key, run by a controller button).
+static void slot_commands(int code, int only = -1) {
   if (mnw.typing_message && code != RETURN_CHAR) return;
   const char* k   = mnw.key;
-  auto        hit = [&](int i) { return k[i] != 0 && (unsigned char)k[i] == (unsigned)code; };
+  auto        hit = [&](int i) {
+    if (only >= 0) return i == only;
+    return k[i] != 0 && (unsigned char)k[i] == (unsigned)code;
+  };
   const int   tw  = mnw.top_win;
 
   if (hit(0) && (tw == 0 || tw == MAP_SCREEN_2)) mnw.paused = !mnw.paused;
@@ -523,6 +528,15 @@ static void slot_commands(int code) {
   if (hit(17)) toggle_mode(nav.mode_alt_, 17, 18, 17), nav.mode_gls_ = 9;
   if (hit(21)) toggle_mode(nav.mode_hnav, 21, 22, 21);
   if (hit(23)) toggle_mode(nav.mode_gls_, 23, 24, 23);
+}
+
+void APP_handlekey_slot(int slot) {
+  if (slot < 0 || slot >= (int)sizeof(mnw.key)) return;
+  const unsigned char key = (unsigned char)mnw.key[slot];
+  if (key)
+    APP_handlekey(KIND_SLOT, key);
+  else
+    slot_commands(0, slot);
 }
 
 void APP_handlekey(int kind, int code) {

@@ -11,6 +11,9 @@ void WORLD_math_all_cases();
 void WORLD_math_in_flight();
 // One step of aircraft 'slot' while flying and not paused.
 void PLANE_math_in_flight(int slot);
+// The controller axes on the user's aircraft (slot 0): each axis function
+// assigned this frame sets its control, lever or trim.
+void update_with_fullsim1(int slot);
 // Dead-reckons network aircraft 'slot' while a settings screen is up.
 void update_with_net(int slot);
 // Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or

@@ -1,0 +1,439 @@
+// FLTCALC.cpp -- one sub-step of the user's aircraft: the order of the force
+// build-up, the running totals, mass and inertia, accelerations and the
+// integration of rates and velocities.
+// Runs: main thread, twice per frame from the user's aircraft step.
+// Reads: veh[0], flt[0], flt[1] (a carrying aircraft), con, mnw, stg, msc.
+// Writes: flt[0], fms, cyc (with mnw.cyc_out), xer (a source gone
+// non-finite).
+//
+// [SECTION] index: State -- Moments and wind axes -- Sources not yet
+// modelled -- Mass and inertia -- Accelerations -- Overall coefficients --
+// The sub-step
+
+#include <cmath>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_flt.h"
+#include "core/hl_types_mnw.h"
+#include "core/hl_types_msc.h"
+#include "core/hl_types_stg.h"
+#include "core/hl_types_veh.h"
+#include "flightmodel/FLTCALC.h"
+#include "flightmodel/FLTCALC_local.h"
+#include "flightmodel/FLTUTIL.h"
+#include "flightmodel/hl_inline.h"
+
+// ===========================================================================
+// [SECTION] State
+// ===========================================================================
+fm_state_struct fms;
+
+constexpr int FAIL_SEPARATION = 416;  // + engine
+
+// Mass and inertia never reach 0: a design without them would divide by 0.
+constexpr float MASS_FLOOR_KG    = 0.001f;
+constexpr float INERTIA_FLOOR_MI = 0.001f;
+
+constexpr float LOAD_FACTOR_LIMIT = 1000.0f;   // g
+constexpr float ANG_ACCEL_LIMIT   = 10000.0f;  // deg/s^2
+
+// ===========================================================================
+// [SECTION] Moments and wind axes
+// ===========================================================================
+void add_moment_at(float fside, float fnrml, float faxil, float x, float y, float z) {
+  flt_struct& f = flt[0];
+  f.L += fside * y - fnrml * x;
+  f.M += faxil * y - fnrml * z;
+  f.N += faxil * x - fside * z;
+}
+
+void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z) {
+  flt_struct& f     = flt[0];
+  const float fnrml = D * f.sin_alph + Lf * f.cos_alph;
+  const float fside = D * f.sin_beta + S * f.cos_beta;
+  const float faxil = (D * f.cos_alph - Lf * f.sin_alph) * f.cos_beta - S * f.sin_beta;
+  f.fnrml_aero_acf += fnrml;
+  f.fside_aero_acf += fside;
+  f.faxil_aero_acf += faxil;
+  add_moment_at(fside, fnrml, faxil, x, y, z);
+}
+
+// A source that left a total NaN or infinite would carry it through every
+// later step; take that total as 0 and say which source gave it.
+static void keep_totals_finite(const char* source) {
+  flt_struct& f = flt[0];
+  const struct {
+    float*      total;
+    const char* name;
+  } totals[] = {
+      {&f.faxil_aero_acf, "faxil_aero_acf"},
+      {&f.fside_aero_acf, "fside_aero_acf"},
+      {&f.fnrml_aero_acf, "fnrml_aero_acf"},
+      {&f.faxil_gear_acf, "faxil_gear_acf"},
+      {&f.fside_gear_acf, "fside_gear_acf"},
+      {&f.fnrml_gear_acf, "fnrml_gear_acf"},
+      {&f.faxil_prop_acf, "faxil_prop_acf"},
+      {&f.fside_prop_acf, "fside_prop_acf"},
+      {&f.fnrml_prop_acf, "fnrml_prop_acf"},
+      {&f.L, "L"},
+      {&f.M, "M"},
+      {&f.N, "N"},
+  };
+  for (const auto& t : totals) {
+    if (std::isfinite(*t.total)) continue;
+    xer << "set_vel_flight: " << source << " left " << t.name << " at " << *t.total << "; taken as 0\n";
+    *t.total = 0.0f;
+  }
+}
+
+// ===========================================================================
+// [SECTION] Sources not yet modelled
+// ===========================================================================
+// Each step of the build-up keeps its place in the order; a step without a
+// model adds nothing.
+static void cycle_dump_header() {}
+
+// Out of ground effect every factor is 1 (at 0 the lift would vanish or grow
+// without bound).
+static void ground_effect_ratios() {
+  for (int w = 0; w < FLT_WING_COUNT; w++) {
+    flt_wing_struct& fw = flt[0].wing[w];
+    fw.CL_grndeffect    = 1.0f;
+    fw.CD_grndeffect    = 1.0f;
+    fw.wash_grndeffect  = 1.0f;
+  }
+}
+
+static void engine_forces(int iter) {}
+static void electrical_load() {}
+static void tow_winch_and_sling() {}
+
+// Every blade station takes the full dynamic pressure until the downwash
+// distribution and lift centroids are modelled.
+static void downwash_and_centroids() {
+  for (int w = 0; w < FLT_WING_COUNT; w++)
+    for (float& q : flt[0].wing[w].Q_centroid_loc) q = 1.0f;
+}
+
+static void body_gear_brake_chute_drag() {}
+static void ground_and_water_contact() {}
+static void wire_and_catapult() {}
+static void weapon_forces() {}
+static void tow_wake_bumps() {}
+static void low_speed_yaw_hold() {}
+static void grand_totals_dump() {}
+static void stability_report() {}
+
+void aero_forcerep(const char* label) {}
+
+// ===========================================================================
+// [SECTION] Mass and inertia
+// ===========================================================================
+void inc_mass_mi(float x, float y, float z, float dm, const char* comment) {
+  flt_struct& f = flt[0];
+  f.m_total += dm;
+  f.Jxx_total += dm * (y * y + z * z);
+  f.Jyy_total += dm * (x * x + z * z);
+  f.Jzz_total += dm * (x * x + y * y);
+  // The offset mass under the load factors of the previous sub-step.
+  const float gdm = con.g * dm;
+  f.M += gdm * (f.g_nrml * z - f.g_axil * y);
+  f.N += gdm * (f.g_side * z - f.g_axil * x);
+  f.L += gdm * (f.g_nrml * x - f.g_side * y);
+  if (mnw.cyc_out) {
+    cyc << "I am adding mass or the " << comment << ", adding " << dm << " kg, and changing the moments to:\n";
+    cyc << "\tL=";
+    fm_num(cyc, f.L, 10, 2);
+    cyc << " N-m, pos right.\n\tM=";
+    fm_num(cyc, f.M, 10, 2);
+    cyc << " N-m, pos up.\n\tN=";
+    fm_num(cyc, f.N, 10, 2);
+    cyc << " N-m, pos right.\n";
+  }
+}
+
+static void mass_and_inertia() {
+  const veh_struct& v = veh[0];
+  flt_struct&       f = flt[0];
+
+  const float jato_kg = f.jato_left * v.jato_thrust * v.jato_sfc / 3600.0f / con.g;
+  // A slung load hangs on its line and pulls through it instead.
+  const float jett_kg = v.jett_is_slung ? 0.0f : f.m_jettison;
+  f.m_total           = jato_kg + (1.0f + f.frame_ice) * v.m_empty + f.m_fixed + jett_kg;
+  f.Jxx_total         = v.Jxx_unitmass * f.m_total;
+  f.Jyy_total         = v.Jyy_unitmass * f.m_total;
+  f.Jzz_total         = v.Jzz_unitmass * f.m_total;
+
+  inc_mass_mi(v.m_shift_dx * f.FC_roll, 0.0f, v.m_shift_dz * f.FC_ptch, f.m_shift, "mass shift");
+
+  const int tanks = intlim(v.num_tanks, 0, VEH_TANKS);
+  for (int t = 0; t < tanks; t++)
+    inc_mass_mi(v.tank_xyz[t][0], v.tank_xyz[t][1], v.tank_xyz[t][2], f.m_fuel[t], "fuel");
+
+  const int thrust_points = intlim(v.num_thrustpoints, 0, VEH_ENGN);
+  for (int e = 0; e < thrust_points; e++) {
+    if (f.fail_stat[FAIL_SEPARATION + e] != FAIL_STAT_FAILED) continue;
+    inc_mass_mi(v.part[e].part_x, v.part[e].part_y, v.part[e].part_z, -v.engn[e].engn_mass, "engine");
+  }
+
+  for (int w = 0; w < VEH_WATT; w++) {
+    if (v.watt[w].watt_name[0] == 0) continue;
+    const wpn_struct& wp = v.wpn[w];
+    float             dm = wp.added_mass;
+    // A weapon flying free no longer rides on the aircraft.
+    if (wpn_can_exist(0, w) && !(wp.free_flyer && wp.action_mode)) dm += wp.total_weapon_mass_now;
+    inc_mass_mi(v.watt[w].watt_x - wp.part.part_x, v.watt[w].watt_y - wp.part.part_y, v.watt[w].watt_z - wp.part.part_z,
+                dm, "weapon");
+  }
+
+  f.m_total   = fltmax2(f.m_total, MASS_FLOOR_KG);
+  f.Jxx_total = fltmax2(f.Jxx_total, INERTIA_FLOOR_MI);
+  f.Jyy_total = fltmax2(f.Jyy_total, INERTIA_FLOOR_MI);
+  f.Jzz_total = fltmax2(f.Jzz_total, INERTIA_FLOOR_MI);
+}
+
+// ===========================================================================
+// [SECTION] Accelerations
+// ===========================================================================
+static void linear_accelerations() {
+  const veh_struct& v = veh[0];
+  flt_struct&       f = flt[0];
+  const float       g = con.g;
+
+  f.g_nrml = fltlim((f.fnrml_prop_acf + f.fnrml_aero_acf + f.fnrml_gear_acf) / f.m_total / g, -LOAD_FACTOR_LIMIT,
+                    LOAD_FACTOR_LIMIT);
+  f.g_axil = fltlim((f.faxil_prop_acf + f.faxil_aero_acf + f.faxil_gear_acf) / f.m_total / g, -LOAD_FACTOR_LIMIT,
+                    LOAD_FACTOR_LIMIT);
+  f.g_side = fltlim((f.fside_prop_acf + f.fside_aero_acf + f.fside_gear_acf) / f.m_total / g, -LOAD_FACTOR_LIMIT,
+                    LOAD_FACTOR_LIMIT);
+
+  any_to_wrl(f.g_side * g, f.g_nrml * g, f.g_axil * g, &f.ax, &f.ay, &f.az, f.sin_psi, f.cos_psi, f.sin_the, f.cos_the,
+             f.sin_phi, f.cos_phi);
+
+  // Gravity toward the planet's centre, below the local frame's origin.
+  const float X = (float)f.dob_x;
+  const float Y = con.planet_rad + (float)f.dob_y;
+  const float Z = (float)f.dob_z;
+  const float r = sqrtf(X * X + Y * Y + Z * Z);
+  if (r > 0.0f) {
+    f.ax -= con.lcl_g * X / r;
+    f.ay -= con.lcl_g * Y / r;
+    f.az -= con.lcl_g * Z / r;
+  }
+
+  // Buoyancy of the displaced water, acting at its own height.
+  const float B = v.m_displaced * g * f.disp_rat * con.lcl_sig;
+  f.ay += B / f.m_total;
+  f.M -= B * f.sin_the * v.m_displaced_Y;
+  f.L -= B * f.sin_phi * v.m_displaced_Y;
+
+  // The centre of gravity away from the reference point.
+  f.N += f.g_side * g * f.cgz_ref_to_default * f.m_total;
+  f.M += f.g_nrml * g * f.cgz_ref_to_default * f.m_total;
+
+  f.g_total = sqrtf(f.ax * f.ax + (f.ay + con.lcl_g) * (f.ay + con.lcl_g) + f.az * f.az) / g;
+}
+
+static void angular_accelerations() {
+  flt_struct& f = flt[0];
+  f.Pdot        = f.L / f.Jzz_total * con.radtodeg;
+  f.Qdot        = f.M / f.Jxx_total * con.radtodeg;
+  f.Rdot        = f.N / f.Jyy_total * con.radtodeg;
+
+  // Stability augmentation at the user's strengths (pitch, roll, yaw).
+  f.Pdot -= (4.0f * fltlim(f.phi, -10.0f, 10.0f) + f.P) * mnw.damp_rat[1];
+  f.Qdot -= (6.0f * fltlim(f.the, -10.0f, 10.0f) + f.Q) * mnw.damp_rat[0];
+  f.Rdot -= mnw.damp_rat[2] * f.R;
+
+  f.Pdot = fltlim(f.Pdot, -ANG_ACCEL_LIMIT, ANG_ACCEL_LIMIT);
+  f.Qdot = fltlim(f.Qdot, -ANG_ACCEL_LIMIT, ANG_ACCEL_LIMIT);
+  f.Rdot = fltlim(f.Rdot, -ANG_ACCEL_LIMIT, ANG_ACCEL_LIMIT);
+}
+
+// Riding on the carrier (aircraft slot 1): no motion of our own.
+static void carried_state() {
+  if (!stg.car_inprog) return;
+  flt_struct& f = flt[0];
+  f.ax = f.ay = f.az = 0.0f;
+  f.P = f.Q = f.R = 0.0f;
+  f.Prad = f.Qrad = f.Rrad = 0.0f;
+  f.Pdot = f.Qdot = f.Rdot = 0.0f;
+  f.vx                     = flt[1].vx;
+  f.vy                     = flt[1].vy;
+  f.vz                     = flt[1].vz;
+}
+
+static void integrate(float dt) {
+  const veh_struct& v = veh[0];
+  flt_struct&       f = flt[0];
+  f.P += f.Pdot * dt;
+  f.Q += f.Qdot * dt;
+  f.R += f.Rdot * dt;
+  f.vx += f.ax * dt;
+  f.vy += f.ay * dt;
+  f.vz += f.az * dt;
+
+  // Settling after a crash or a reset.
+  if (mnw.totl_time < msc.crash_damp_timeout) {
+    const float k = 1.0f - 5.0f * dt;
+    f.P *= k;
+    f.Q *= k;
+    f.R *= k;
+    f.vx *= k;
+    f.vy *= k;
+    f.vz *= k;
+  }
+  // An open drag chute steadies the rates.
+  if (v.chute_area > 0.0f && stg.chute_on) {
+    const float k = 1.0f - dt * stg.chute_deploy_rat * 0.1f;
+    f.P *= k;
+    f.Q *= k;
+    f.R *= k;
+  }
+  f.Prad = f.P * con.degtorad;
+  f.Qrad = f.Q * con.degtorad;
+  f.Rrad = f.R * con.degtorad;
+}
+
+// ===========================================================================
+// [SECTION] Overall coefficients
+// ===========================================================================
+void set_overall_coefficients() {
+  const veh_struct& v = veh[0];
+  flt_struct&       f = flt[0];
+
+  // Reference wing: wings and horizontal stabilisers, not fins.
+  int   n    = 0;
+  float Bref = 0.0f, Cref = 0.0f, Sref = 0.0f;
+  for (int w = 8; w <= 39; w++) {
+    if (!has_this_wing(0, w)) continue;
+    const veh_wing_struct& vw = v.wing[w];
+    if (!(flt_abs(vw.dihednow) < 45.0f)) continue;
+    const flt_wing_struct& fw = f.wing[w];
+    n++;
+    Bref = fltmax2(Bref, 2.0f * (v.part[w].part_x + vw.semilen_SEG * fw.cos_act_sweep * fw.cos_act_dihed));
+    Cref += (vw.Croot + vw.Ctip) * 0.5f;
+    Sref += vw.semilen_SEG * (vw.Croot + vw.Ctip) * 0.5f * fw.cos_act_sweep;
+  }
+  if (n > 0) Cref /= (float)n;
+
+  f.lift_path_axis = f.fnrml_aero_acf * f.cos_alph - f.faxil_aero_acf * f.sin_alph;
+  f.side_path_axis = f.fside_aero_acf * f.cos_beta - f.faxil_aero_acf * f.sin_beta;
+  f.drag_path_axis = f.fnrml_aero_acf * f.sin_alph + f.faxil_aero_acf * f.cos_alph + f.fside_aero_acf * f.sin_beta;
+
+  // No reference wing or no dynamic pressure: no coefficients.
+  const float SQ = Sref * f.Qstatic;
+  if (!(SQ != 0.0f) || !std::isfinite(SQ)) {
+    f.C_m = f.C_n = f.cl_overall = f.cd_overall = f.l_o_d = 0.0f;
+    return;
+  }
+  f.C_m        = Cref != 0.0f ? f.M / (SQ * Cref) : 0.0f;
+  f.C_n        = Bref != 0.0f ? f.N / (SQ * Bref) : 0.0f;
+  f.cl_overall = f.lift_path_axis / SQ;
+  f.cd_overall = f.drag_path_axis / SQ;
+  f.l_o_d      = f.drag_path_axis != 0.0f ? f.lift_path_axis / f.drag_path_axis : 0.0f;
+}
+
+// ===========================================================================
+// [SECTION] The sub-step
+// ===========================================================================
+void set_vel_flight(int iter) {
+  flt_struct& f = flt[0];
+
+  // 1. Predictor: only the dump shows it, the build-up uses the state as it is.
+  {
+    const float cur[5] = {f.alpha, f.beta, f.Prad, f.Qrad, f.Rrad};
+    float*      old[5] = {&fms.o_A, &fms.o_B, &fms.o_P, &fms.o_Q, &fms.o_R};
+    float*      use[5] = {&fms.A_use, &fms.B_use, &fms.P_use, &fms.Q_use, &fms.R_use};
+    for (int i = 0; i < 5; i++) {
+      const float del = cur[i] - *old[i];
+      *old[i]         = cur[i];
+      *use[i]         = cur[i] + 0.75f * del;
+    }
+  }
+
+  // 2. Clear what each sub-step writes afresh.
+  for (int w = 0; w < FLT_WING_COUNT; w++) {
+    flt_wing_struct& fw = f.wing[w];
+    fw.nrml_force_path  = 0.0f;
+    fw.axil_force_path  = 0.0f;
+    for (auto& stn : fw.force_XYZ)
+      for (auto& el : stn)
+        for (float& c : el) c = 0.0f;
+  }
+  for (int g = 0; g < FLT_GEAR_COUNT; g++) f.gear[g].tire_TRQ = 0.0f;
+
+  // 3. Dump header.
+  if (mnw.cyc_out) cycle_dump_header();
+
+  // 4. Ground effect, before any lifting surface is evaluated.
+  ground_effect_ratios();
+
+  // 5. Running totals start at 0.
+  f.faxil_aero_acf = f.fside_aero_acf = f.fnrml_aero_acf = 0.0f;
+  f.faxil_gear_acf = f.fside_gear_acf = f.fnrml_gear_acf = 0.0f;
+  f.faxil_prop_acf = f.fside_prop_acf = f.fnrml_prop_acf = 0.0f;
+  f.L = f.M = f.N = 0.0f;
+
+  // 6. Blown flaps, before the engines set the throttles they read.
+  set_blown_flap_rat();
+
+  // 7. Engines, propellers and rotors, rockets (fuel burns on the first sub-step only).
+  engine_forces(iter);
+  keep_totals_finite("engines");
+
+  // 8. Electrical load.
+  electrical_load();
+
+  // 9. Tow, winch and slung-load lines.
+  tow_winch_and_sling();
+  keep_totals_finite("lines");
+
+  // 10. Wing elements, with the downwash of the previous sub-step.
+  wing_element_forces();
+  keep_totals_finite("wing elements");
+
+  // 11. Downwash and lift centroids for the next sub-step.
+  downwash_and_centroids();
+
+  // 12. Bodies, gear drag, speed brakes, chute.
+  body_gear_brake_chute_drag();
+  keep_totals_finite("bodies and drag");
+
+  // 13. Steering, ground or water contact, water scoop.
+  ground_and_water_contact();
+  keep_totals_finite("ground contact");
+
+  // 14. Arresting wire and catapult.
+  wire_and_catapult();
+  keep_totals_finite("wire and catapult");
+
+  // 15. Weapons.
+  weapon_forces();
+  keep_totals_finite("weapons");
+
+  // 16. Mass and inertia (offset masses add their moments).
+  mass_and_inertia();
+  keep_totals_finite("mass and inertia");
+
+  // 17. Load factors and linear accelerations.
+  linear_accelerations();
+
+  // 18. Angular accelerations.
+  angular_accelerations();
+
+  // 19. Carried by another aircraft; tow wake; yaw hold at low speed.
+  carried_state();
+  tow_wake_bumps();
+  low_speed_yaw_hold();
+
+  // 20. Rates and velocities.
+  integrate(mnw.prd_FM);
+
+  // 21. Grand totals, overall coefficients, stability report.
+  if (mnw.cyc_out) grand_totals_dump();
+  set_overall_coefficients();
+  stability_report();
+}

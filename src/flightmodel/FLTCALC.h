@@ -1,0 +1,158 @@
+// FLTCALC.h -- the flight model of the user's aircraft: one sub-step of the
+// force and moment build-up with its integration, the wing elements, the
+// element force from the airfoil tables and the control-surface effect.
+// Runs: main thread, twice per frame from the user's aircraft step.
+// Reads: veh[0], flt[0], con, mnw, stg, msc, wind.  Writes: flt[0] (forces,
+// moments, accelerations, rates, velocities, per-wing and per-gear state),
+// fms, the flight-model log cyc while mnw.cyc_out is set.
+//
+// Axes: x right, y up, z aft, about the centre of gravity. Forces: axial
+// positive aft, side positive right, normal positive up; moments L roll
+// (positive right), M pitch (positive nose up), N yaw (positive nose right).
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// [SECTION] State kept between sub-steps
+// ---------------------------------------------------------------------------
+// fm_state_struct: what the sub-steps of the user's aircraft keep from one
+// call to the next. Zero at start-up and never reset, also not when another
+// aircraft is loaded (only aircraft 0 is flown through it). Written only by
+// set_vel_flight and the force sources it calls.
+constexpr int FM_DOWNWASH_SLOTS = 95;
+
+struct fm_state_struct {
+  float   o_A, o_B;                                       // alpha, beta of the previous sub-step, degrees (predictor)
+  float   o_P, o_Q, o_R;                                  // Prad, Qrad, Rrad of the previous sub-step, rad/s
+  float   A_use, B_use, P_use, Q_use, R_use;              // predicted values, read only by the cycle dump
+  float   btime1, btime2, btime3;                         // phases of the tow-wake bumps
+  float   running_Rdot;                                   // filtered yaw acceleration of the low-speed yaw hold
+  float   braking_red;                                    // contact: brake reduction
+  float   wheel_rotation[10];                             // contact: wheel turn per gear
+  int32_t down[10];                                       // contact: gear on the ground
+  float   time_last_play, anchor_x, anchor_z;             // contact and water state
+  float   ramp_up, prev_len;                              // winch ramp, slung-load line length, m
+  float   dx_acf_old, dy_acf_old, dz_acf_old, t_acf_old;  // catapult
+  float   downwash_from[FM_DOWNWASH_SLOTS];               // per wing slot, the downwash it shed this sub-step
+                                                          // (zeroed before the element loop, read after it)
+};
+extern fm_state_struct fms;
+
+// ---------------------------------------------------------------------------
+// [SECTION] The sub-step
+// ---------------------------------------------------------------------------
+// One sub-step of the user's aircraft: builds every force and moment from
+// veh[0] and flt[0], turns them into accelerations and advances P, Q, R and
+// vx, vy, vz by mnw.prd_FM (already halved by the caller). iter 0 is the
+// first sub-step of a frame (engines burn fuel only then), 1 the second.
+// Position, attitude, alpha, beta, airspeed and Mach are the caller's.
+// A source whose totals come out NaN or infinite is taken as 0 (logged on
+// "Error.out" with its name); mass and inertias below a small positive floor
+// are taken at the floor, so the state stays finite.
+void set_vel_flight(int iter);
+
+// Adds a point mass dm (kg, may be negative) at arm (x, y, z) to m_total and
+// the three inertias of flt[0], and the moment the offset mass makes under
+// the load factors of the previous sub-step. With the cycle dump on it
+// writes one line and the new L, M, N.
+void inc_mass_mi(float x, float y, float z, float dm, const char* comment);
+
+// A force (Fside, Fnrml, Faxil) at arm (x, y, z) adds its moment to
+// flt[0].L, M, N: L += Fside y - Fnrml x; M += Faxil y - Fnrml z;
+// N += Faxil x - Fside z. Every force source uses it.
+void add_moment_at(float fside, float fnrml, float faxil, float x, float y, float z);
+
+// An aerodynamic force given as drag D (along the relative wind, positive
+// aft), side force S and lift Lf, at arm (x, y, z): turned into aircraft axes
+// with the aircraft's alpha and beta (flt[0].sin_alph ...), added into the
+// aerodynamic totals and, by add_moment_at, into L, M, N.
+void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z);
+
+// The running-totals block of the aerodynamic totals under 'label', for the
+// flight-model dump; called only while mnw.cyc_out is set. Writes nothing
+// yet: the force report fills it.
+void aero_forcerep(const char* label);
+
+// The lift, side force and drag along the flight path, and the overall
+// coefficients over the reference wing (surfaces 8 to 39 of less than 45
+// degrees dihedral): cl_overall, cd_overall, l_o_d, C_m, C_n of flt[0]. All
+// five are 0 without a reference wing or dynamic pressure.
+void set_overall_coefficients();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Wing elements
+// ---------------------------------------------------------------------------
+// flt[0].blown_flap_engage_rat from the flap handle: (handle - m) / (1 - m)
+// within 0..1, m = veh[0].blown_flap_min_engag; 0.5 when m is exactly 1.
+void set_blown_flap_rat();
+
+// Every element of every present wing slot 8 to 55: local airflow (motion,
+// rotation, sweep, incidence, downwash of the previous sub-step, propeller
+// slipstream, blown flaps), control increments, element force, into the
+// aerodynamic totals; fills v_el, alpha_el, del_dir, force_XYZ,
+// nrml_force_path, axil_force_path and fms.downwash_from.
+void wing_element_forces();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Element force and airfoil coefficients (aircraft 0 only)
+// ---------------------------------------------------------------------------
+// Lift and drag (N) and pitching moment (N m) of element el, blade station
+// bld (0 to 3) of wing slot en, from its v_el, alpha_el and del_dir: the
+// section model below Mach 1 (Fco_subsonic), the double wedge from Mach 1
+// (Fco_supersonic), turned by del_dir. modcl, modcd, modcm are the control
+// increments (0 for blades). Returns the element's lift coefficient before
+// the turn.
+float F_el_force(float modcl, float modcd, float modcm, float* lift, float* drag, float* momt, int en, int el, int bld);
+
+// Section coefficients below Mach 1: the four airfoil tables read once per
+// distinct name, blended by Reynolds number and along the span, then ground
+// effect, compressibility (Mach taken at most 0.85), induced drag, the
+// finite-wing ratios, drag divergence above drag_div - 0.2 |cl|, the delta
+// wing's moment and ice. cd is never negative.
+void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
+                  int en, int el, int bld);
+
+// Section coefficients from Mach 1 (Mach taken within 1.1..3.0): the thin
+// double wedge of thickness trat by linear supersonic theory, plus 0.0046
+// skin friction; cm = -0.24 cl; then the increments.
+void Fco_supersonic(float trat, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
+                    int en, int el, int bld);
+
+// cl, cd, cm of table [RT][Re] of veh[0].afl[en] at alpha (degrees), read
+// at the finite-wing and slat-reduced angle, and flt[0].wing[en].stalled.
+// The row is always within the table: an angle that is not finite (a table
+// of lift slope 0) reads the row at 0 degrees.
+void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int en, int RT, int Re, int el, int bld);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Control surfaces
+// ---------------------------------------------------------------------------
+// Control kinds of set_con_eff (the chord codes of control_crat).
+enum {
+  CON_AIL1 = 1,
+  CON_AIL2 = 2,
+  CON_SPO1 = 3,
+  CON_SPO2 = 4,
+  CON_YAWB = 5,
+  CON_ELV1 = 6,
+  CON_RUD1 = 7,
+  CON_RUD2 = 8,
+  CON_FLA1 = 9,
+  CON_FLA2 = 10,
+  CON_SBRK = 12,
+  CON_ELV2 = 24,
+};
+
+// Adds to the four totals the angle-of-attack (degrees) and lift, drag and
+// moment coefficient increments of control kind con_type deflected def
+// degrees on element el of wing slot en. Nothing for def 0 or an unknown
+// kind. is_end is 1 for the ailerons and the drag rudder (their effect
+// scales with al_D_al0 squared). A flap whose design's last detent is 0
+// degrees gives nothing unless it has come off.
+void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, float* cl_inc_tot, float* cd_inc_tot,
+                 float* cm_inc_tot, int is_end);
+
+// Flap effectiveness at def_deg: odd in the angle, through 0 at 0, 0.7 at
+// 20, 0.8 at 45 and 1.0 from 90 degrees, linear in between.
+float flap_cl_rat(float def_deg);
