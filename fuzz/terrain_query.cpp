@@ -117,8 +117,13 @@ void run(Reader& in) {
          {in.coord(), in.coord(), in.coord()}};
   vec_apt.resize(1);
   vec_apt[0].rwy.resize(1 + in.byte() % 2);
-  for (vec_rwy_struct& r : vec_apt[0].rwy)
-    r = {{(char)in.byte(), 0, 0}, in.byte(), in.coord(), (int32_t)(int8_t)in.byte()};
+  for (vec_rwy_struct& r : vec_apt[0].rwy) {
+    r            = vec_rwy_struct{};
+    r.num_str[0] = (char)in.byte();
+    r.surf_tex   = in.byte();
+    r.roughness  = in.coord();
+    r.geo_ind    = (int32_t)(int8_t)in.byte();
+  }
   apt_lcl_max       = (int8_t)in.byte();
   msc.loc_apt_wrl   = (int8_t)in.byte();
   msc.loc_apt_min_x = in.coord(), msc.loc_apt_max_x = in.coord();

@@ -1,5 +1,5 @@
-// main.cpp -- the process entry: hands over to the program's own entry,
-// WinMain, and ends the video system after it.
+// main.cpp -- the process entry: catches the close signals, hands over to
+// the program's own entry, WinMain, and ends the video system after it.
 // Runs: once, main thread.
 
 #include <string>
@@ -15,6 +15,9 @@ static int s_instance;
 static constexpr int SHOW_NORMAL = 1;
 
 int main(int argc, char** argv) {
+  // A close signal during the first steps of start-up waits for the first
+  // frame rather than killing the program.
+  SYS_catch_close_signals();
   std::string cmd_line;
   for (int i = 1; i < argc; i++) {
     if (i > 1) cmd_line += ' ';

@@ -173,6 +173,10 @@ int THREAD_RunAsync(THREAD_Func fn, int arg, int flag) {
 
 int THREAD_IsDone(int id, float seconds) {
   if (!(seconds > 0.0f)) return 0;
+  // An infinite or huge time would overflow the clock's deadline (and never
+  // return): a year is as long as anyone waits.
+  constexpr float MAX_WAIT_SEC = 365.0f * 86400.0f;
+  if (seconds > MAX_WAIT_SEC) seconds = MAX_WAIT_SEC;
   PoolState& p       = pool();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
 

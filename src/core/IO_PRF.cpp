@@ -14,10 +14,12 @@
 #include "core/IO_PRF.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"
@@ -63,13 +65,18 @@ static void num_io(int store, T* value, int kind, int width, int precision) {
     }
     if (store) *value = v;
   } else if (kind == PRF_WRITE) {
+    // A number that is not finite is never written: a reader would throw
+    // the whole file away over it. It goes out as zero.
+    T v = *value;
+    if constexpr (std::is_floating_point_v<T>)
+      if (!std::isfinite(v)) v = T{};
     if (ouf_is_bin) {
-      ouf.write(reinterpret_cast<const char*>(value), sizeof(T));
+      ouf.write(reinterpret_cast<const char*>(&v), sizeof(T));
     } else {
       ouf.setf(std::ios::fixed, std::ios::floatfield);
       ouf.precision(precision);
       ouf.width(width);
-      ouf << *value;
+      ouf << v;
     }
   }
 }
@@ -513,9 +520,36 @@ static int32_t* const k_res_ints[] = {&mnw.x_res_req, &mnw.y_res_req, &mnw.col_r
                                       &mnw.set_res_req, &mnw.lang,      &mnw.keylist_up};
 static float* const   k_res_flts[] = {&mnw.prd_FM, &mnw.prd_UI};
 
+// Each resolution value's range; a value read outside it (or not finite)
+// gives way to the default the start-up set before reading.
+struct ResRange {
+  const char* name;
+  double      lo, hi;
+};
+static const ResRange k_res_int_ranges[] = {
+    {"width", 1024, 9999}, {"height", 768, 9999}, {"colour depth", 16, 32},
+    {"mode switch", 0, 1}, {"language", -1, 6},   {"key list", 0, 1},
+};
+static const ResRange k_res_flt_ranges[] = {
+    {"flight-model period", 0.0010001, 0.08},  // s; the range the frame adapts it in
+    {"interface period", 0.0001, 9999.9},      // s
+};
+static_assert(std::size(k_res_int_ranges) == std::size(k_res_ints), "one range per resolution integer");
+static_assert(std::size(k_res_flt_ranges) == std::size(k_res_flts), "one range per resolution period");
+
+// The default written in place of a period that is not finite.
+constexpr float RES_DEFAULT_PERIOD = 0.02f;
+
+static bool res_in_range(const ResRange& r, double v) {
+  if (!(v >= r.lo && v <= r.hi)) return false;
+  // The colour depths a display mode has.
+  return strcmp(r.name, "colour depth") != 0 || v == 16 || v == 24 || v == 32;
+}
+
 // Reads the eight resolution values without the scanner's fatal check: a
 // file that does not scan is noted and changes nothing, so the next quit
-// writes a good one.
+// writes a good one. Values out of range keep their defaults, named in one
+// line of the error log.
 static void read_resolution(const std::string& path) {
   int32_t ints[std::size(k_res_ints)];
   float   flts[std::size(k_res_flts)];
@@ -527,8 +561,19 @@ static void read_resolution(const std::string& path) {
     xer.flush();
     return;
   }
-  for (size_t i = 0; i < std::size(ints); ++i) *k_res_ints[i] = ints[i];
-  for (size_t i = 0; i < std::size(flts); ++i) *k_res_flts[i] = flts[i];
+  std::string bad;
+  for (size_t i = 0; i < std::size(ints); ++i) {
+    if (res_in_range(k_res_int_ranges[i], ints[i])) *k_res_ints[i] = ints[i];
+    else bad += std::string(bad.empty() ? "" : ", ") + k_res_int_ranges[i].name + " " + std::to_string(ints[i]);
+  }
+  for (size_t i = 0; i < std::size(flts); ++i) {
+    if (res_in_range(k_res_flt_ranges[i], flts[i])) *k_res_flts[i] = flts[i];
+    else bad += std::string(bad.empty() ? "" : ", ") + k_res_flt_ranges[i].name + " " + std::to_string(flts[i]);
+  }
+  if (!bad.empty()) {
+    xer << "handle_prefs: " << path << ": out of range, the default kept for " << bad << '\n';
+    xer.flush();
+  }
 }
 
 static void move_resolution(int kind, int opened, const std::string& path) {
@@ -537,7 +582,10 @@ static void move_resolution(int kind, int opened, const std::string& path) {
       read_resolution(path);
     } else {
       for (int32_t* v : k_res_ints) int_io(1, v, kind);
-      for (float* v : k_res_flts) flt_io(1, v, kind);
+      for (float* v : k_res_flts) {
+        float out = std::isfinite(*v) ? *v : RES_DEFAULT_PERIOD;
+        flt_io(1, &out, kind);
+      }
     }
   }
   // The window needs at least the 1024 x 768 canvas.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/hl_string.h"
+#include "core/0_math_utils.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
@@ -55,12 +56,20 @@ static_assert(std::size(set_ext_table) == 22, "one entry per code 0..21");
 // ===========================================================================
 static inline bool is_sep(char c) { return c == ':' || c == '/' || c == '\\'; }
 
+// The program's own folder is a system path as it stands: a ':' or '\\' in
+// its name is part of a name. Only what follows it is the program's.
+static char* after_app_folder(char* path) {
+  const char*  app = SYS_app_path();
+  const size_t n   = strlen(app);
+  return n && strncmp(path, app, n) == 0 ? path + n : path;
+}
+
 void set_dir_chars(char* str_path) {
   if (!str_path) return;
   char work[C_TO_C_FIELD];
   C_to_C(str_path, work);
   // Linux has no drive letters: every separator becomes '/', index 1 too.
-  for (char* p = work; *p; ++p)
+  for (char* p = after_app_folder(work); *p; ++p)
     if (*p == ':' || *p == '\\') *p = '/';
   strcpy(str_path, work);  // same length as before
 }
@@ -68,7 +77,7 @@ void set_dir_chars(char* str_path) {
 void set_dir_chars(std::string& str_path) {
   char work[C_TO_C_FIELD];
   C_to_C(str_path, work);
-  for (char* p = work; *p; ++p)
+  for (char* p = after_app_folder(work); *p; ++p)
     if (*p == ':' || *p == '\\') *p = '/';
   str_path = work;
 }
@@ -153,10 +162,17 @@ int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_
   in.clear();
   extra_char_eoln = 0;
 
-  // 3. Binary or text by the code.
-  const bool bin = IO_ftype_is_binary(ftype);
-  in.open(SYS_map_path(path), bin);
-  inf_is_bin[inf_use] = bin ? 1 : 0;
+  // 3. Binary or text by the code. The letter is checked from the first
+  // byte alone, so that a large file of another kind is never read whole.
+  const bool        bin    = IO_ftype_is_binary(ftype);
+  const std::string mapped = SYS_map_path(path);
+  inf_is_bin[inf_use]      = bin ? 1 : 0;
+  const int first          = TolvInBuf::first_byte(mapped.c_str());
+  if (first >= 0 && (bin ? first != 'a' && first != 'i' : first != 'A' && first != 'I')) {
+    trace(path, bin ? " because frst_char!='a'&&frst_char!='i'" : " because frst_char!='A'&&frst_char!='I'!");
+    return 0;
+  }
+  in.open(mapped, bin);
 
   // 4.
   if (!in.is_open() || in.fail()) {
@@ -229,10 +245,13 @@ int ouf_open(const std::string& stl_path, int ftype, int version) {
     for (size_t i = n - 3; i < n; ++i)
       if (path[i] >= 'A' && path[i] <= 'Z') path[i] = (char)(path[i] - 'A' + 'a');
 
-  // 3.
+  // 3. The stream is shared: the last writer's precision and column width
+  // (a preference save leaves precision 0) must not reach this file.
   ouf.clear();
   ouf.close();
   ouf.clear();
+  ouf.precision(6);
+  ouf.width(0);
 
   if (IO_ftype_is_binary(ftype)) {
     // 4. 'i' and the version least significant byte first.
@@ -285,6 +304,9 @@ void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max) {
   if (!MAP_add || !c_use || *c_use < 0) return;
   while (*c_use < c_max && map_line_end(MAP_add[*c_use])) ++*c_use;
 }
+
+// Powers beyond the scanners' table: only tokens of over 22 decimals.
+float TXT_MAP_pow10_far(int n) { return xpow(10.0f, (float)n); }
 
 // Steps 1 and 2 of both checks: cursor and length to 0, refuse a file that is
 // not mapped or is empty, then the length. Files longer than INT_MAX bytes
@@ -536,11 +558,12 @@ int opensave_getitems(int file_type) {
   int                count     = 0;
   for (const SysDirEntry& e : entries) {
     if (count >= max_kept) break;
-    // '|' ends a list widget's entry and ':' is a folder separator here:
-    // such a name cannot be shown or reopened, so it is left out.
-    if (e.name.find_first_of("|:") != std::string::npos) {
+    // '|' ends a list widget's entry and ':' and '\\' are folder separators
+    // here: such a name cannot be shown or reopened, so it is left out.
+    if (e.name.find_first_of("|:\\") != std::string::npos) {
       if (log_skips) {
-        xer << "opensave_getitems: skipped \"" << e.name << "\" in " << wrk_path << ": '|' or ':' in the name" << '\n';
+        xer << "opensave_getitems: skipped \"" << e.name << "\" in " << wrk_path << ": '|', ':' or '\\' in the name"
+            << '\n';
         logged_folder = wrk_path;
       }
       continue;

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TolvMappedFile;
@@ -134,6 +136,194 @@ int TXT_MAP_eoln(const unsigned char* MAP_add, int c_use, int c_max);
 // Steps *c_use over the run of line-end bytes (NUL, LF, CR) that starts
 // there, never past c_max; on any other byte it does nothing.
 void TXT_MAP_finish_line(const unsigned char* MAP_add, int* c_use, int c_max);
+
+// ---------------------------------------------------------------------------
+// Token scanners over mapped text, in place (the navigation and scenery
+// readers). Safe on a worker. Shared rules:
+// - At or past c_max a scanner gives its empty value (0, 0.0, an empty word)
+//   and does not move; nothing at or past c_max is ever read.
+// - Before a token only spaces (byte 32) are skipped: a tab is part of it.
+// - A token ends at a space, LF or CR (a NUL does not end it).
+// - The number scanners pass over the one byte that ended the token, even a
+//   line end, so a row short of fields takes them from the next line; at
+//   the end of the data the cursor goes one past c_max.
+// - Nothing is rejected: every byte of a number token enters the number as
+//   a digit worth its code minus 48 (a tab is worth -39).
+// ---------------------------------------------------------------------------
+
+inline bool TXT_MAP_is_delim(unsigned char b) { return b == ' ' || b == '\n' || b == '\r'; }
+// The bytes TXT_MAP_eoln takes for a line end.
+inline bool TXT_MAP_is_eol(unsigned char b) { return b == 0 || b == '\n' || b == '\r'; }
+
+// The scanners work on a copy of the cursor, written back once: the copy
+// stays in a register through the byte loops.
+inline int TXT_MAP_skip_spaces(const unsigned char* MAP_add, int c, int c_max) {
+  while (c < c_max && MAP_add[c] == ' ') ++c;
+  return c;
+}
+
+// Over the byte that ended a number token (or one past the end).
+inline int TXT_MAP_pass_delim(int c) { return c < 0x7fffffff ? c + 1 : c; }
+
+// A whole number: one optional '-', then one optional '+' (which makes it
+// positive again), then value x 10 + (byte - 48) for every byte of the
+// token. Ten digits or more wrap round 2^32 ("+-7" reads -23, "1.5" 85).
+inline int32_t TXT_MAP_int_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return 0;
+  c        = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  bool neg = false;
+  if (c < c_max && MAP_add[c] == '-') neg = true, ++c;
+  if (c < c_max && MAP_add[c] == '+') neg = false, ++c;
+  uint32_t n = 0;  // unsigned: an overlong field wraps instead of overflowing
+  for (; c < c_max && !TXT_MAP_is_delim(MAP_add[c]); ++c) n = n * 10u + (uint32_t)(MAP_add[c] - 48);
+  *c_use = TXT_MAP_pass_delim(c);
+  return (int32_t)(neg ? 0u - n : n);
+}
+
+// Ten to the power n as a single-precision value, xpow(10, n): a table up
+// to 10^22 (exact in double, so one rounding to float), xpow beyond.
+float        TXT_MAP_pow10_far(int n);
+inline float TXT_MAP_pow10(int n) {
+  static constexpr float table[23] = {
+      (float)1e0,  (float)1e1,  (float)1e2,  (float)1e3,  (float)1e4,  (float)1e5,  (float)1e6,  (float)1e7,
+      (float)1e8,  (float)1e9,  (float)1e10, (float)1e11, (float)1e12, (float)1e13, (float)1e14, (float)1e15,
+      (float)1e16, (float)1e17, (float)1e18, (float)1e19, (float)1e20, (float)1e21, (float)1e22};
+  return (n >= 0 && n < 23) ? table[n] : TXT_MAP_pow10_far(n);
+}
+
+// A decimal number, worked in single precision as the files have always
+// been read: '-' anywhere makes it negative and '+' positive (the last one
+// counts: "12-3" reads -123), '.' starts the decimals (a second one changes
+// nothing: "1.2.3" reads 1.23), any other byte makes the value v x 10 +
+// (byte - 48), rounded to single precision after every byte, and counts a
+// decimal after the point. The result is v / 10^decimals with the sign,
+// rounded once: "-" alone reads -0.0, ".5" 0.5, "5." 5.0. A value past the
+// float range is infinite; decimals beyond it turn that into NaN.
+// Always inlined: the readers call it five times a row, and inline the
+// cursor stays in a register.
+[[gnu::always_inline]] inline float TXT_MAP_flt_scan(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return 0.0f;
+  c             = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  bool neg      = false;
+  bool point    = false;
+  int  decimals = 0;
+  // While the value stays within 2^24 every step is a whole number a float
+  // holds exactly, so rounding after each byte changes nothing and the
+  // steps run in integers; past that each step is rounded to float.
+  int64_t n     = 0;
+  float   v     = 0.0f;
+  bool    exact = true;
+
+  // The usual token first, [-]digits[.digits], in two tight loops (while
+  // exact, then in float); any other byte leaves it to the general rules.
+  if (c < c_max && MAP_add[c] == '-') neg = true, ++c;
+  for (; c < c_max; ++c) {
+    const unsigned digit = (unsigned)MAP_add[c] - 48u;
+    if (digit > 9) {
+      if (MAP_add[c] != '.' || point) break;
+      point = true;
+      continue;
+    }
+    n = n * 10 + digit;
+    decimals += point;
+    if (n > (1 << 24)) {
+      exact = false, v = (float)n, ++c;
+      break;
+    }
+  }
+  if (!exact) {
+    for (; c < c_max; ++c) {
+      const unsigned digit = (unsigned)MAP_add[c] - 48u;
+      if (digit > 9) {
+        if (MAP_add[c] != '.' || point) break;
+        point = true;
+        continue;
+      }
+      v = (float)((double)v * 10.0 + (double)digit);
+      decimals += point;
+    }
+  }
+  // The general rules, for the rest of a token of any other shape.
+  for (; c < c_max; ++c) {
+    const unsigned char b = MAP_add[c];
+    if (TXT_MAP_is_delim(b)) break;
+    if (b == '-') {
+      neg = true;
+    } else if (b == '+') {
+      neg = false;
+    } else if (b == '.') {
+      point = true;
+    } else {
+      if (exact) {
+        const int64_t next = n * 10 + (b - 48);
+        if (next <= (1 << 24) && next >= -(1 << 24))
+          n = next;
+        else
+          exact = false, v = (float)(double)next;
+      } else {
+        v = (float)((double)v * 10.0 + (double)(b - 48));
+      }
+      decimals += point;
+    }
+  }
+  *c_use = TXT_MAP_pass_delim(c);
+  if (exact) v = (float)n;
+  // The quotient in single precision is the double quotient rounded to
+  // single: a double carries more than twice a float's digits, so the two
+  // roundings never differ from one.
+  if (decimals) v /= TXT_MAP_pow10(decimals);
+  return neg ? -v : v;
+}
+
+// A word: after the spaces, the bytes up to a space, LF or CR (a NUL is
+// kept), as a view into the data. The byte that ends it is not passed over.
+// At or past c_max the view is empty.
+inline std::string_view TXT_MAP_wrd_view(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return {};
+  c               = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  const int start = c;
+  while (c < c_max && !TXT_MAP_is_delim(MAP_add[c])) ++c;
+  *c_use = c;
+  return std::string_view((const char*)MAP_add + start, (size_t)(c - start));
+}
+// The same word copied: 'word' (may be null) receives it; at or past c_max
+// it is emptied.
+inline void TXT_MAP_wrd_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* word = nullptr) {
+  const std::string_view w = TXT_MAP_wrd_view(MAP_add, c_use, c_max);
+  if (word) word->assign(w);
+}
+
+// The rest of the line after the spaces, up to NUL, LF or CR (inner and
+// trailing blanks kept), as a view into the data; then over the line end
+// and any empty lines after it. At or past c_max the view is empty and the
+// cursor stays.
+inline std::string_view TXT_MAP_str_view(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  if (c >= c_max) return {};
+  c               = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  const int start = c;
+  while (c < c_max && !TXT_MAP_is_eol(MAP_add[c])) ++c;
+  const std::string_view text((const char*)MAP_add + start, (size_t)(c - start));
+  while (c < c_max && TXT_MAP_is_eol(MAP_add[c])) ++c;  // TXT_MAP_finish_line
+  *c_use = c;
+  return text;
+}
+// The same text copied into 'text'; at or past c_max it is left as it was.
+inline void TXT_MAP_str_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* text) {
+  if (*c_use >= c_max) return;
+  text->assign(TXT_MAP_str_view(MAP_add, c_use, c_max));
+}
+
+// True at or past c_max, or at the end line: "99" followed at once by CR or
+// LF ("99 ", " 99" and a "99" that ends the data are rows).
+inline bool TXT_MAP_at_end(const unsigned char* MAP_add, int c_use, int c_max) {
+  if (c_use >= c_max) return true;
+  return c_max - c_use >= 3 && MAP_add[c_use] == '9' && MAP_add[c_use + 1] == '9' &&
+         (MAP_add[c_use + 2] == '\r' || MAP_add[c_use + 2] == '\n');
+}
 
 // ---------------------------------------------------------------------------
 // Folder listing

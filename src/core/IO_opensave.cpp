@@ -267,6 +267,13 @@ int dialog_opensave(int open_save, int file_type, std::string* file, std::string
 
     // 12.
     MACIBM_event_proc();
+
+    // A close (the window's, SIGINT, SIGTERM) cancels the dialog; the main
+    // loop then shuts down.
+    if (g_done && mnw.top_win == open_save) {
+      MACIBM_startwind(topwin, "from opensave close");
+      return 0;
+    }
   }
   return 0;
 }

@@ -133,7 +133,7 @@ int32_t popup_menu_select;
 int32_t return_hit;
 int32_t plot_init_lights;
 
-int32_t apt_lcl_to_wrl[300];
+int32_t apt_lcl_to_wrl[APT_LCL_SLOTS];  // entries in use: 0 .. APT_LCL_CAP - 1
 int32_t apt_lcl_max;
 int32_t ndb_lcl_to_wrl[300];
 int32_t ndb_lcl_max;
@@ -297,7 +297,7 @@ wind_class wind;
 soun_class soun;
 
 // 9. The tile grid (longitude tile outer) and the lookup maps.
-xdeg_struct                              xdeg[12][8];
-std::unordered_map<int32_t, int32_t>      apt_hash;
-std::unordered_multimap<int32_t, int32_t> nav_hash;
-std::unordered_map<std::string, int32_t>  tex_hash;
+xdeg_struct                                       xdeg[12][8];
+std::unordered_map<int32_t, int32_t>              apt_hash;
+TolvFreqIndex                                     nav_hash;
+std::unordered_map<std::string, int32_t>          tex_hash;

@@ -22,7 +22,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 // Copies into dst[0 .. dst_size - 1]; nothing at all when dst_size is 0.
 bool TEXT_copy(char* dst, size_t dst_size, const char* src);
@@ -40,6 +43,25 @@ inline bool TEXT_copy(char (&dst)[N], const char* src, size_t src_len) {
 template <size_t N>
 inline bool TEXT_copy(char (&dst)[N], const std::string& src) {
   return TEXT_copy(dst, N, src.data(), src.size());
+}
+// A text inside a larger buffer (a token of a mapped file, say); inline,
+// since the readers call it for every row.
+template <size_t N>
+inline bool TEXT_copy(char (&dst)[N], std::string_view src) {
+  static_assert(N > 0, "TEXT_copy: a field of no size");
+  const size_t room = src.size() < N - 1 ? src.size() : N - 1;
+  const void*  nul  = room ? std::memchr(src.data(), 0, room) : nullptr;
+  const size_t keep = nul ? (size_t)((const char*)nul - src.data()) : room;
+  const uintptr_t s0 = (uintptr_t)src.data(), d0 = (uintptr_t)dst;
+  const bool      apart = s0 >= d0 + N || s0 + src.size() <= d0;
+  if (apart) {
+    std::memset(dst, 0, N);
+    if (keep) std::memcpy(dst, src.data(), keep);
+  } else {  // the field shortened in place
+    std::memmove(dst, src.data(), keep);
+    std::memset(dst + keep, 0, N - keep);
+  }
+  return nul || keep == src.size() || src[keep] == 0;
 }
 
 // Length of a fixed field's text: the characters before the first zero byte,

@@ -32,6 +32,7 @@
 
 #include "platform/sys_gl.h"
 
+#include "core/TolvFreqIndex.h"
 #include "core/hl_catalogue.h"
 #include "core/io_stream.h"
 #include "core/hl_types_env.h"
@@ -123,10 +124,10 @@ extern std::vector<vec_mod_struct>     vec_mod;           // every loaded object
 extern std::vector<vec_any_car_struct> vec_any_car;       // cars on the roads
 extern std::vector<vec_bro_struct>     vec_bro;           // released weapons flying free
 
-extern std::unordered_map<int32_t, int32_t>      apt_hash;       // airport id (first four chars packed) -> vec_apt index
-extern std::unordered_multimap<int32_t, int32_t> nav_hash;       // frequency -> vec_nav indices
-extern std::unordered_map<std::string, int32_t>  vec_mod_index;  // object path -> vec_mod index
-extern std::unordered_map<std::string, int32_t>  tex_hash;       // image path -> dynamic texture slot
+extern std::unordered_map<int32_t, int32_t>              apt_hash;       // airport id (first four chars packed) -> vec_apt index
+extern TolvFreqIndex                                     nav_hash;       // frequency -> vec_nav indices, in the order added
+extern std::unordered_map<std::string, int32_t>          vec_mod_index;  // object path -> vec_mod index
+extern std::unordered_map<std::string, int32_t>          tex_hash;       // image path -> dynamic texture slot
 
 // ---------------------------------------------------------------------------
 // [Class instances]
@@ -367,7 +368,7 @@ extern int32_t plot_init_lights;   // the start-up progress screen may draw (unt
 // the global vectors, and how many are used. Filled when a region is
 // finished; read by maps, radios and airport drawing.
 // ---------------------------------------------------------------------------
-extern int32_t apt_lcl_to_wrl[300];  // -> vec_apt
+extern int32_t apt_lcl_to_wrl[APT_LCL_SLOTS];  // -> vec_apt
 extern int32_t apt_lcl_max;
 extern int32_t ndb_lcl_to_wrl[300];  // -> vec_nav (non-directional beacons)
 extern int32_t ndb_lcl_max;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <locale>
+#include <new>
 
 #include "platform/sys_platform.h"
 
@@ -25,14 +26,31 @@ bool TolvInBuf::open(const char* path, bool binary) {
   f.seekg(0, std::ios::end);
   std::streamoff n = f.tellg();
   if (n < 0 || !f) return false;
+  // Larger than any of the formats can hold: refused before any memory.
+  if (n > (std::streamoff)TOLV_IN_MAX_BYTES) return false;
   f.seekg(0, std::ios::beg);
-  mData.resize((size_t)n);
+  // Under a memory limit the file may not fit: that is a file that cannot
+  // be read, not the end of the program.
+  try {
+    mData.resize((size_t)n);
+  } catch (const std::bad_alloc&) {
+    close();
+    return false;
+  }
   if (n > 0 && !f.read(mData.data(), n)) {
-    mData.clear();
+    close();
     return false;
   }
   take(binary);
   return true;
+}
+
+int TolvInBuf::first_byte(const char* path) {
+  if (!path || !SYS_is_file(path)) return -1;
+  std::ifstream f(path, std::ios::binary);
+  char          c = 0;
+  if (!f.is_open() || !f.get(c)) return -1;
+  return (unsigned char)c;
 }
 
 void TolvInBuf::open_memory(const char* data, size_t size, bool binary) {

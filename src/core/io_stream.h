@@ -19,11 +19,19 @@
 // Input: the whole file is read at open and served from memory, so every
 // read after the open is a plain memory access and positions are exact.
 // ---------------------------------------------------------------------------
+// Every reader keeps positions in 32-bit integers: a file past 2 GiB - 1
+// cannot be one of the program's files.
+constexpr long long TOLV_IN_MAX_BYTES = 0x7FFFFFFF;
+
 class TolvInBuf : public std::streambuf {
 public:
   // Reads the whole file (a system path). False for a missing or unreadable
-  // file and for a folder; nothing is held then.
+  // file, a folder, a file over TOLV_IN_MAX_BYTES and one that does not fit
+  // in memory; nothing is held then.
   bool open(const char* path, bool binary);
+  // The file's first byte without reading the rest; -1 when it has none or
+  // is no regular file.
+  static int first_byte(const char* path);
   // Serves bytes already in memory as if they were a file's.
   void open_memory(const char* data, size_t size, bool binary);
   void close();

@@ -169,6 +169,14 @@ void HTTPClient::TestFeed(const char* data, int len) {
 }
 
 void HTTPClient::ParseMore() {
+  // Until the final header has come, every byte held counts against the
+  // header's cap, the interim responses' too: a call reads one interim
+  // response only, so a flood of them would otherwise pile up unread.
+  if (!mGotWholeHeader && mHeaderBytes + (int64_t)mInBuf.size() > HTTP_MAX_HEADER_BYTES) {
+    Fail(httpfail_HeaderTooLong);
+    mInBuf.clear();
+    return;
+  }
   // Header: lines end only at CR LF.
   while (!mGotWholeHeader) {
     size_t eol = 0;
@@ -342,9 +350,15 @@ int net_check(int index, std::string server, std::string path, std::string dest)
   HTTP_State st = c->GetState();
   if (st != httpstate_Done && st != httpstate_Error) return NET_CHECK_RUNNING;
 
-  // 7, 8.
+  // 7, 8. A download that could not start (no such server, no socket)
+  // frees its slot like any other failure, so that the next request asks
+  // again: one failed lookup must not end every later download of the slot.
   inproc_obj[index] = 0;
-  if (c->GetState() == httpstate_Error) return NET_CHECK_RUNNING;
+  if (c->GetState() == httpstate_Error) {
+    delete c;
+    downld_obj[index] = nullptr;
+    return NET_CHECK_FAILED;
+  }
 
   // 9. Over: the slot is free again, whatever the outcome. A download that
   // failed on its way counts as failed whatever its status code said.

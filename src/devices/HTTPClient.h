@@ -99,7 +99,7 @@ constexpr int NET_DOWNLOAD_SLOTS = 7;
 
 // The results of net_check.
 enum {
-  NET_CHECK_RUNNING = 0,  // under way, or the slot has failed (now or before)
+  NET_CHECK_RUNNING = 0,  // under way
   NET_CHECK_OK      = 1,  // ended with a status code 200 to 300; the slot is free again
   NET_CHECK_FAILED  = 2,  // ended otherwise (code -1: closed before a status line; or cut short, timed
                           // out, overfull); the slot is free again
@@ -110,8 +110,9 @@ enum {
 // port 80 into the file 'dest'; every call pumps the slot's download once.
 // While a download is active its slot ignores the three texts: callers of
 // one index share one download. A server that does not resolve, or a
-// socket that fails, leaves the slot failed for the rest of the run (0 on
-// every call). A bad index or a malformed server or path is a fatal alert.
+// socket that fails, ends the download as failed (2) and frees the slot:
+// the next call asks again. A bad index or a malformed server or path is a
+// fatal alert.
 int net_check(int index, std::string server, std::string path, std::string dest);
 
 // Progress of slot 'index' in percent: 0 for a free slot, -1 while no

@@ -1,10 +1,14 @@
 // 2_math_frame.cpp -- the standard atmosphere of Earth and Mars.
 // Runs: main thread, at aircraft load (boost limits) and in the world step.
-// Reads: con (fttomtrs, endtomed). Writes nothing.
+// Reads: con (factors, sea-level day), env.planet. Writes: con (the local
+// atmosphere, set_local_atmosphere only).
 
 #include "flightmodel/2_math_frame.h"
 
+#include <cmath>
+
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
 
 // Earth: the U.S. Standard Atmosphere density, in feet and slugs per cubic
 // foot, thinned out above 200 000 ft to an airless 395 000 ft.
@@ -51,4 +55,67 @@ float find_standard_rho(int planet, float h_mtrs) {
     rho[i] = earth_rho_en[i] * con.endtomed;
   }
   return table_lookup(h, rho, EARTH_PTS, h_mtrs);
+}
+
+// The standard profiles, linear between their corners (heights in metres).
+// Earth's corners are the 1976 standard's layer tops taken as geometric
+// heights, so 11019 m is the tropopause.
+float find_temp_cel(float h) {
+  if (env.planet == 0) {
+    float t;
+    if (h < 11019.0f)
+      t = 15.0f + (-56.5f - 15.0f) * h / 11019.0f;
+    else if (h < 25100.0f)
+      t = -56.5f;
+    else if (h < 47350.0f)
+      t = -56.5f + (-2.5f + 56.5f) * (h - 25100.0f) / (47350.0f - 25100.0f);
+    else if (h < 53445.0f)
+      t = -2.5f;
+    else if (h < 80772.0f)
+      t = -2.5f + (-92.5f + 2.5f) * (h - 53445.0f) / (80772.0f - 53445.0f);
+    else
+      t = -92.5f;
+    return t + (con.sl_T_cel - 15.0f);
+  }
+  if (env.planet == 1) {
+    float t;
+    if (h < 5000.0f)
+      t = -60.15f;
+    else if (h < 40000.0f)
+      t = -60.15f + (-131.15f + 60.15f) * (h - 5000.0f) / (40000.0f - 5000.0f);
+    else
+      t = -131.15f;
+    return t + (con.sl_T_cel + 60.15f);
+  }
+  return 0.0f;
+}
+
+// Standard sea-level pressure (Pa) and temperature (K) of each planet.
+static float day_rho_rat(int planet) {
+  double p_std, t_std;
+  if (planet == 0) {
+    p_std = 101325.0;
+    t_std = 288.15;
+  } else if (planet == 1) {
+    p_std = 920.0;
+    t_std = 213.15;
+  } else {
+    return 1.0f;
+  }
+  const float baro_rat = (float)(con.sl_P_pas / p_std);
+  const float temp_rat = (float)((con.sl_T_cel + 273.15) / t_std);
+  return baro_rat / temp_rat;
+}
+
+float find_current_rho_rat() { return day_rho_rat(env.planet); }
+
+void set_local_atmosphere(double ele_mtrs, double y_mtrs) {
+  const double r  = con.planet_rad + y_mtrs;
+  con.lcl_g       = r > 0.0 ? (float)(con.planet_mu / (r * r)) : con.g;
+  con.lcl_T_cel   = find_temp_cel((float)ele_mtrs);
+  con.lcl_r_met   = find_standard_rho(env.planet, (float)ele_mtrs) * day_rho_rat(env.planet);
+  const float T_k = con.lcl_T_cel + 273.15f;
+  con.lcl_P_pas   = con.lcl_r_met * con.R * T_k;
+  con.lcl_sig     = con.lcl_r_met / 1.225f;
+  con.lcl_a       = T_k > 0.0f ? std::sqrt(1.4f * con.R * T_k) : 0.0f;
 }

@@ -118,11 +118,9 @@ static void downwash_and_centroids() {
 }
 
 static void body_gear_brake_chute_drag() {}
-static void ground_and_water_contact() {}
 static void wire_and_catapult() {}
 static void weapon_forces() {}
 static void tow_wake_bumps() {}
-static void low_speed_yaw_hold() {}
 static void grand_totals_dump() {}
 static void stability_report() {}
 

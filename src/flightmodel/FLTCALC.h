@@ -156,3 +156,18 @@ void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, flo
 // Flap effectiveness at def_deg: odd in the angle, through 0 at 0, 0.7 at
 // 20, 0.8 at 45 and 1.0 from 90 degrees, linear in between.
 float flap_cl_rat(float def_deg);
+
+// ---------------------------------------------------------------------------
+// [SECTION] Ground and water contact (FLTCALC_contact.cpp)
+// ---------------------------------------------------------------------------
+// Step 13: nose-wheel steering, then every gear, wing tip and body underside
+// against the ground or, when the wheels are wet, the bottom points of every
+// body against the water with the water rudder, the splash and the anchor;
+// then the water scoop. Sets onground_any and onground_all and the brake
+// torques tire_TRQ (cleared before, by the sub-step). Keeps its run-long
+// state in fms.
+void ground_and_water_contact();
+
+// Step 19: below 1 m/s with more than half the weight on the gear, a slow
+// and steady yaw dies out (Rrad, R and Rdot scaled down).
+void low_speed_yaw_hold();

@@ -11,10 +11,6 @@ void read_planet_nav();
 void manage_map();
 // With 1, carries out the selected entry of the open air-traffic-control menu.
 void plot_atc_options(int pick);
-// The entry of the navigation database of 'type' (1 airport, 11 fix, other
-// values a navaid type) carrying the identifier, nearest (lat, lon): its
-// index into *index and true; false (index untouched) when none.
-bool get_index_from_id(std::string id, int type, int* index, float lat, float lon);
 // Starts a controller phrase with a call sign (ours 1: the user's).
 void start_command_string(std::string* out, int ours);
 // Copies the user aircraft's heading, elevation, speed and power into the

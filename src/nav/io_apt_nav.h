@@ -1,48 +1,182 @@
 // io_apt_nav.h -- the navigation database (airports, navigation aids, fixes
-// and airways) and the planet switch.
-// Runs: main thread only.
+// and airways), the navaid reader, the identifier lookup and the planet
+// switch.
+// Runs: main thread, except IO_nav, which runs on a worker of the pool.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-// One runway row of an airport (runway, taxiway or helipad), as far as the
-// terrain queries read it.
+class TolvMappedFile;
+
+// ---------------------------------------------------------------------------
+// Records of the navigation database. The global vectors (core/hl_types.h)
+// start empty and are cleared and refilled by their readers at start-up and
+// at every planet switch; everything else keeps indices into them, never
+// pointers. A new record is all zeros with empty texts.
+// ---------------------------------------------------------------------------
+
+// One runway or taxiway segment of an airport (vec_apt_struct::rwy). Written
+// by the airport reader; geo_ind by the runway geometry builder.
 struct vec_rwy_struct {
-  char    num_str[3];  // designator; a first character 'x' marks a row that is no landing runway
-  uint8_t surf_tex;    // surface code from the airport file; 128 a water runway
-  float   roughness;   // surface roughness, scales the surface bumps
-  int32_t geo_ind;     // index of its drawable geometry in vec_rwy_geo
-  float   lat;         // degrees, the runway's first end
-  float   lon;         // degrees
+  int32_t i_code;     // runway row token 9, the lighting codes as one decimal integer
+  int32_t geo_ind;    // index of its drawable geometry in vec_rwy_geo
+  float   lat;        // degrees, the runway's centre
+  float   lon;        // degrees
+  float   roughness;  // 0 to 1, scales the surface bumps
+  float   psi_true;   // degrees true, as written (not wrapped)
+  float   len;        // m
+  float   width;      // m
+  float   disp;       // row token 6 as written, no unit conversion
+  float   blast;      // row token 7 as written: the whole part the end along psi_true, the fraction x 10000 the other
+  float   slope;      // packed as blast; 300.03 from the older file versions
+  char    num_str[3];  // designator, NUL-padded, no terminator; a first 'x' marks a taxiway segment
+  uint8_t surf_tex;    // surface texture slot; 128 a water runway
+  uint8_t shoulder;    // 0 to 2
+  uint8_t markings;    // 0 to 3
+  uint8_t dis_signs;   // 1: distance-remaining signs
 };
 
-// Element types of the global navigation vectors; the navigation data
-// readers fill them. The airport and the navaid as far as the terrain
-// queries, the starts, the screen titles and the name lists read them.
 // One start location (ramp) of an airport.
 struct vec_sta_struct {
-  float lat;  // degrees
-  float lon;  // degrees
+  float       lat;       // degrees
+  float       lon;       // degrees
+  float       psi;       // degrees true, 0 to 360 (360 included)
+  std::string sta_name;  // "Default" for the one the airport reader adds to an airport without any
 };
+
+// One windsock of an airport.
+struct vec_soc_struct {
+  uint8_t lit;         // 1: lit at night
+  float   lat;         // degrees
+  float   lon;         // degrees
+  float   soc_xyz[3];  // m, local frame; filled by the region load, 0 after reading
+};
+
+// One airport: its header row and everything listed under it.
 struct vec_apt_struct {
-  char                        apt_id[5];  // identifier, zero-terminated
-  std::string                 apt_name;   // the airport's name
-  float                       ele_mtrs;   // elevation, metres
-  std::vector<vec_rwy_struct> rwy;  // runway rows in file order; runway 0 gives the airport's position
+  uint8_t                     in_reg;      // 1: inside the loaded scenery region (kept by the region load)
+  uint8_t                     atc_twr;     // 1: the airport has a control tower
+  uint8_t                     apt_type;    // header row code: 1, 16, 17 or 20
+  char                        apt_id[5];   // identifier, at most 4 characters, NUL-terminated and NUL-padded
+  std::string                 apt_name;    // the rest of the header row
+  float                       ele_mtrs;    // elevation, m
+  float                       twr_lat;     // degrees, tower viewpoint; 0 without one
+  float                       twr_lon;     // degrees
+  float                       twr_hgt;     // m, tower viewpoint height
+  float                       bcn_lat;     // degrees, rotating beacon; 0 without one
+  float                       bcn_lon;     // degrees
+  uint8_t                     bcn_typ;     // beacon type
+  float                       bcn_xyz[3];  // m, local frame; filled by the region load, 0 after reading
+  uint16_t                    int_AWOS;    // MHz x 100 as written, 0 for none; the text after it below
+  std::string                 str_AWOS;
+  uint16_t                    int_unicom;
+  std::string                 str_unicom;
+  uint16_t                    int_clearance;
+  std::string                 str_clearance;
+  uint16_t                    int_ground;
+  std::string                 str_ground;
+  uint16_t                    int_tower;
+  std::string                 str_tower;
+  uint16_t                    int_approach;
+  std::string                 str_approach;
+  uint16_t                    int_departure;
+  std::string                 str_departure;
+  std::vector<vec_rwy_struct> rwy;  // runways and taxiway segments in file order; runway 0 gives the airport's position
   std::vector<vec_sta_struct> sta;  // start locations in file order
+  std::vector<vec_soc_struct> soc;  // windsocks in file order
 };
-// One radio navigation aid.
+
+// One radio navigation aid (vec_nav), a plain record with no pointer in it.
+// IO_nav writes every field but in_reg;
+// the region load sets in_reg of every record; on Earth records 0 to 5 are
+// the ships' aids, which the ship movement moves (manage_ships).
+//
+// Type codes and what psi_true holds for each:
+//   2 NDB (frq in kHz)                  -- psi_true unused by the program
+//   3 VOR                               -- course offset, degrees
+//   4 ILS localizer, 5 lone localizer   -- true course, 0 to 360
+//   6 glide slope                       -- taken to the nearest whole n:
+//                                          n / 1000 the glide angle in
+//                                          hundredths of a degree, n % 1000
+//                                          the true course (300281: 3.00
+//                                          degrees on 281)
+//   7 outer, 8 middle, 9 inner marker   -- true heading of the symbol (frq 0)
+//   12, 13 DME                          -- bias in nm, taken off the distance
+// Frequencies other than the NDB's are in units of 10 kHz (10810 is
+// 108.10 MHz).
 struct vec_nav_struct {
-  float       lat;        // degrees
-  float       lon;        // degrees
-  float       ele_mtrs;   // elevation, metres
-  char        nav_id[5];  // identifier, zero-terminated
-  std::string nav_name;   // the station's name
+  int32_t     type;           // code above
+  int32_t     frq;            // kHz (type 2), 10 kHz, or 0 for markers; its key in nav_hash
+  float       lat;            // degrees
+  float       lon;            // degrees
+  float       ele_mtrs;       // m above sea level
+  float       sqr_range_deg;  // square degrees: receivers take the aid while dlat^2 + dlon^2 is below it
+  float       psi_true;       // by type, above
+  char        nav_id[6];      // identifier, at most 5 characters, NUL-terminated
+  char        nav_name[40];   // name, at most 39 characters, NUL-terminated
+  uint8_t     in_reg;         // 1: inside the loaded scenery region
 };
-struct vec_fix_struct {};  // one fix
-struct vec_awy_struct {};  // one airway segment
+static_assert(std::is_trivially_copyable_v<vec_nav_struct>, "vec_nav grows by plain copies");
+
+// One fix (vec_fix).
+struct vec_fix_struct {
+  float lat;          // degrees
+  float lon;          // degrees
+  char  fix_name[6];  // identifier, at most 5 characters, NUL-terminated
+};
+
+// One airway segment (vec_loa low, vec_hia high).
+struct vec_awy_struct {
+  float       lat[2];    // degrees, the row's first end, then its second
+  float       lon[2];    // degrees
+  std::string awy_name;  // the rest of the row: the map's label
+};
+
+// ---------------------------------------------------------------------------
+// The navaid reader
+// ---------------------------------------------------------------------------
+
+// Mode 0 reads "nav.dat" of env.planet (ear_path or mar_path) into vec_nav
+// and nav_hash, both cleared first; on Earth the six ship aids come first
+// (indices 0 to 5), the file's rows follow in file order. 1 when the header
+// (version 740 or 810) was accepted, 0 for a missing, empty or other file
+// (no message; the ship aids stay). Any other mode returns 0 and touches
+// nothing. An aid with no range (below about 2.83 nm, markers excepted) is
+// a fatal alert.
+// Runs on a worker (THREAD_RunAsync(IO_nav, 0, 1)) while the main thread
+// touches neither vec_nav nor nav_hash; writes those two and copyright_nav.
+int IO_nav(int mode);
+
+// IO_nav's reading from the header check on, over a file already mapped
+// (or any block of bytes standing in for one), after the table has been
+// cleared and the ship aids made. Same result. The fuzz target feeds it.
+int IO_nav_mapped(TolvMappedFile* file, const unsigned char* begin);
+
+// Brings a heading into 0 to 360, both ends included: 360 is added while it
+// is below 0, then taken off while it is above 360, so 360 and its positive
+// multiples give 360, 0 and its negative multiples 0. A heading that is not
+// a finite number gives 0.
+double NAV_wrap_psi(double psi_deg);
+
+// ---------------------------------------------------------------------------
+// Identifier lookup
+// ---------------------------------------------------------------------------
+
+// The entry of kind 'type' (1 airport, 11 fix, 29 a point: index 0 without
+// a search, any other value a navaid type) carrying the identifier, nearest
+// (lat, lon) in plain degrees (no shortening of longitude): its index into
+// vec_apt, vec_fix or vec_nav goes to *index, and the result is true. False,
+// *index untouched, when none carries it. Identifiers compare whole and
+// case-sensitively after padding is trimmed: "ABC " is "ABC", "AB  " is
+// "AB". An airport stands at its first runway.
+bool get_index_from_id(std::string id, int type, int* index, float lat, float lon);
+
+// ---------------------------------------------------------------------------
+// The planet switch
+// ---------------------------------------------------------------------------
 
 // Sets the physical constants of a planet in con and the standard altimeter
 // setting in both entries of nav.baro_setting_HG: 0 Earth, 1 Mars. Any other

@@ -12,8 +12,12 @@
 #include <cstring>
 
 static std::atomic<bool> s_force_headless{false};
+static std::atomic<bool> s_scripted_user{false};
 
 void SYS_test_force_headless(bool on) { s_force_headless = on; }
+void SYS_test_script_user(bool on) { s_scripted_user = on; }
+
+bool SYS_user_can_answer() { return s_scripted_user || !SYS_headless(); }
 
 bool SYS_headless() {
   if (s_force_headless) return true;

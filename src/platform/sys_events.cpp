@@ -33,6 +33,7 @@ struct SysEventState {
   int              sock_fd = -1;  // the watched socket, -1 for none
   uint32_t         sock_message = 0;
   bool             signals_installed = false;
+  bool             signals_for_process = false;  // caught from the process's start: kept to its end
   struct sigaction old_sigint, old_sigterm;
 };
 static SysEventState s_ev;
@@ -45,27 +46,46 @@ static volatile sig_atomic_t s_close_signal = 0;
 // ---------------------------------------------------------------------------
 static void on_close_signal(int) { s_close_signal = 1; }
 
+// Every signal only asks to close: a second one (the "timeout" command sends
+// two, one to the process and one to its group) must not end the program in
+// the middle of writing its preferences. A program that never drains is
+// ended with SIGKILL.
+static void install_close_handlers() {
+  if (s_ev.signals_installed) return;
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_close_signal;
+  sa.sa_flags   = 0;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, &s_ev.old_sigint);
+  sigaction(SIGTERM, &sa, &s_ev.old_sigterm);
+  s_ev.signals_installed = true;
+  // A process started with the two blocked would never see them.
+  sigset_t both;
+  sigemptyset(&both);
+  sigaddset(&both, SIGINT);
+  sigaddset(&both, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &both, nullptr);
+}
+
+void SYS_catch_close_signals() {
+  install_close_handlers();
+  s_ev.signals_for_process = true;
+}
+
 bool SYS_register_window_class(const char* class_name, SysWindowProc proc) {
   if (s_ev.proc || !proc) return false;
   s_ev.proc = proc;
   // Whoever starts SDL's event system later must leave these signals alone.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // SA_RESETHAND: the first signal asks the program to close; a second one,
-  // should the program not get round to it, ends it as the system would.
-  struct sigaction sa;
-  memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_close_signal;
-  sa.sa_flags   = SA_RESETHAND;
-  sigemptyset(&sa.sa_mask);
-  s_close_signal = 0;
-  sigaction(SIGINT, &sa, &s_ev.old_sigint);
-  sigaction(SIGTERM, &sa, &s_ev.old_sigterm);
-  s_ev.signals_installed = true;
+  // A signal that came before the class (early in start-up) stays pending
+  // for the first drain.
+  install_close_handlers();
   return true;
 }
 
 void SYS_unregister_window_class() {
-  if (s_ev.signals_installed) {
+  if (s_ev.signals_installed && !s_ev.signals_for_process) {
     sigaction(SIGINT, &s_ev.old_sigint, nullptr);
     sigaction(SIGTERM, &s_ev.old_sigterm, nullptr);
     s_ev.signals_installed = false;

@@ -87,14 +87,21 @@ static bool find_nocase(const std::string& dir, const std::string& name, std::st
 
 std::string SYS_map_path(const char* path) {
   std::string p = path ? path : "";
-  for (char& c : p)
-    if (c == ':' || c == '\\') c = '/';
+  // The program's own folder stands as the system names it (a ':' or '\\'
+  // there is part of a folder's name); what follows is the program's.
+  const std::string app  = SYS_app_path();
+  const size_t      keep = !app.empty() && p.compare(0, app.size(), app) == 0 ? app.size() : 0;
+  for (size_t i = keep; i < p.size(); ++i)
+    if (p[i] == ':' || p[i] == '\\') p[i] = '/';
 
   if (!p.empty() && !path_exists(p)) {
     // Walk component by component, matching case where the exact name fails.
     std::string out;
     size_t pos = 0;
-    if (p[0] == '/') {
+    if (keep) {
+      out = p.substr(0, keep);
+      pos = keep;
+    } else if (p[0] == '/') {
       out = "/";
       pos = 1;
     }
@@ -160,7 +167,10 @@ bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory) {
   *m = SysMapping();
   if (out_of_memory) *out_of_memory = false;
   if (!mapped_path || !*mapped_path) return false;
-  int fd = open(mapped_path, O_RDONLY | O_CLOEXEC);
+  // Only a regular file: opening a named pipe for reading would wait for a
+  // writer forever (O_NONBLOCK covers one swapped in after the check).
+  if (!SYS_is_file(mapped_path)) return false;
+  int fd = open(mapped_path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {

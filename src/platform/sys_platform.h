@@ -87,6 +87,10 @@ int SYS_cpu_count();
 // and returns at once.
 void SYS_message_box(const char* caption, const char* text);
 bool SYS_headless();
+// False when no one can answer a question drawn in the window: headless,
+// unless a test scripts the input (sys_test_seams.h). A question asked then
+// takes its default answer at once.
+bool SYS_user_can_answer();
 
 // Opens a web page in the user's browser (through xdg-open) and returns at
 // once, without waiting for the browser. False when the opener could not be

@@ -32,6 +32,9 @@ std::vector<std::string> SYS_test_opened_urls();
 
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
+// While on, the test scripts the user's input: SYS_user_can_answer is true
+// even headless, so that drawn alerts and pickers wait for that input.
+void SYS_test_script_user(bool on);
 
 // Forgets the key and button state, the pointer position, queued injected
 // input and a pending close signal.

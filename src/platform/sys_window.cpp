@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sys_window_local.h"
 
@@ -53,6 +54,7 @@ struct HWND__ {
   uint32_t      sdl_id     = 0;  // SDL's window id, which its events carry
   int           depth_bits = 0;
   bool          fullscreen = false;
+  void (*finish)()         = nullptr;  // glFinish where the swap does not wait (offscreen drivers)
 };
 
 // ---------------------------------------------------------------------------
@@ -219,6 +221,15 @@ static void request_format(int color_bits, int depth_bits) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 }
 
+// The offscreen and dummy drivers draw into a surface no one shows: their
+// swap neither flushes nor waits, so the driver would queue every frame's
+// commands (gigabytes within seconds) and run them on all cores, long after.
+// There each swap waits for the frame to be drawn.
+static bool driver_swap_needs_finish() {
+  const char* drv = SDL_GetCurrentVideoDriver();
+  return drv && (!strcmp(drv, "offscreen") || !strcmp(drv, "dummy"));
+}
+
 HWND__* SYS_create_window(const char* title, int width, int height, int color_bits) {
   s_vid.error[0] = 0;
   if (s_vid.window) {
@@ -253,6 +264,7 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
     w.sdl    = sw;
     w.gl     = gl;
     w.sdl_id = SDL_GetWindowID(sw);
+    if (driver_swap_needs_finish()) w.finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w.depth_bits) != 0) w.depth_bits = depth;
     break;
   }
@@ -287,7 +299,9 @@ void SYS_destroy_window(HWND__* window) {
 }
 
 void SYS_swap_buffers(HWND__* window) {
-  if (window && window == s_vid.window) SDL_GL_SwapWindow(window->sdl);
+  if (!window || window != s_vid.window) return;
+  SDL_GL_SwapWindow(window->sdl);
+  if (window->finish) window->finish();
 }
 
 void SYS_screen_dpi(float* horizontal, float* vertical) {

@@ -116,12 +116,21 @@ enum : int {
 // Window class, window and OpenGL context
 // ---------------------------------------------------------------------------
 
+// Catches SIGINT and SIGTERM from the very start of the process to its end
+// (and unblocks them): each only asks to close, as WM_CLOSE at the next
+// drain once a window class is registered. Called first thing in main.
+void SYS_catch_close_signals();
+
 // Registers the window procedure every message goes to, and from then on
-// turns the first SIGINT or SIGTERM into WM_CLOSE at the next drain; a
-// second signal ends the process as the system would (in case the program
-// is stuck and never drains). False when a class is already registered.
+// turns SIGINT and SIGTERM into WM_CLOSE at the next drain (one close for
+// any number of signals between two drains; a signal taken before the class
+// existed is delivered at the first drain). No signal ends the process: one
+// that never drains is ended with SIGKILL. False when a class is already
+// registered.
 bool SYS_register_window_class(const char* class_name, SysWindowProc proc);
-// Forgets the procedure and gives the two signals back their earlier handlers.
+// Forgets the procedure and a pending close signal; the two signals get
+// their earlier handlers back unless SYS_catch_close_signals caught them
+// for the whole process.
 void SYS_unregister_window_class();
 
 // What the original's default window procedure would do, minus destroying

@@ -10,4 +10,6 @@ public:
 
   float cld_buc00_origin_x = 0.0f;  // m, local x of the cloud density grid's origin
   float cld_buc00_origin_z = 0.0f;  // m, local z of that origin
+  float all_bucs_dx        = 0.0f;  // m, extent of the cloud field along x (0: no field)
+  float all_bucs_dz        = 0.0f;  // m, extent along z
 };

@@ -6,11 +6,12 @@
 
 #include "render/hl_least_render.h"
 
-#include "core/hl_types.h"
-#include "render/clouds.h"
-#include "render/zoom.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
+#include "core/hl_types.h"
+#include "render/clouds.h"
+#include "render/puffs.h"
+#include "render/zoom.h"
 
 void init_world_rendering() {
   // The main preferences are read here, once, during the graphics step.
@@ -34,3 +35,18 @@ void zoom_class::poke_view(int view) {
   ren.joy_look      = 0;
 }
 void zoom_class::poke_zoom(int) {}
+
+// The least puff system: nothing is drawn; tests may record the requests.
+static bool                  s_puff_record = false;
+static std::vector<PuffCall> s_puff_calls;
+
+void PUFF_test_record(bool on) {
+  s_puff_record = on;
+  s_puff_calls.clear();
+}
+const std::vector<PuffCall>& PUFF_test_calls() { return s_puff_calls; }
+
+void puff_class::spawn_puff(float x, float y, float z, float vx, float vy, float vz, float size1, int color1,
+                            float alpha1) {
+  if (s_puff_record) s_puff_calls.push_back({x, y, z, vx, vy, vz, size1, color1, alpha1});
+}

@@ -3,6 +3,8 @@
 // Runs: main thread, with the window's context current.
 #pragma once
 
+#include <vector>
+
 // The renderer's start-up: scenery packages, main preferences, built-in
 // textures and object libraries.
 void init_world_rendering();
@@ -11,3 +13,13 @@ void WORLD_scene_all_cases();
 
 // The colour the least world frame is cleared to: a plain sky.
 constexpr float LEAST_SKY_RGB[3] = {0.45f, 0.60f, 0.80f};
+
+// Tests only: while recording is on, every puff_class::spawn_puff call is
+// kept as it was made (the least renderer draws no puff).
+struct PuffCall {
+  float x, y, z, vx, vy, vz, size;
+  int   color;
+  float alpha;
+};
+void                         PUFF_test_record(bool on);  // on also forgets the calls kept so far
+const std::vector<PuffCall>& PUFF_test_calls();

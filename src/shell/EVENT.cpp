@@ -57,6 +57,7 @@ struct FrameState {
   float       last_mx = 999.0f;  // pointer at the previous frame
   float       last_my = 999.0f;
   bool        os_cursor_shown = true;
+  double      modal_end_sec = 0.0;  // process clock at the end of the last modal frame
 };
 static FrameState s_frame;
 
@@ -88,11 +89,15 @@ void EVENT_fire_pulses(float real_time, float last_fire[EVENT_PULSES]) {
 
 void EVENT_adapt_period(EventPeriod& p, float real_time, float* period, float* ratio, float lo, float hi) {
   if (p.frames++ % 10 != 0) return;
+  // A period of zero or worse (a bad preference file) starts from the
+  // lowest one rather than dividing by it.
+  if (!(*period >= lo && *period <= hi)) *period = *period > hi ? hi : lo;
   float r = (real_time - p.last_time) * 0.1f / *period;
-  r       = r < 0.5f ? 0.5f : (r > 1.5f ? 1.5f : r);
+  // The clamps are written so that NaN falls to the lower bound.
+  r       = r > 1.5f ? 1.5f : (r >= 0.5f ? r : 0.5f);
   *ratio  = r;
   *period *= powf(r, 0.25f);
-  *period     = *period < lo ? lo : (*period > hi ? hi : *period);
+  *period     = *period > hi ? hi : (*period >= lo ? *period : lo);
   p.last_time = real_time;
 }
 
@@ -144,6 +149,23 @@ static void draw_cursor() {
   const float       x = mnw.mx, y = mnw.my;
   OGL_2dquad(329, 44, 1.0f, x - 15, y - 15, s1, t1, x - 15, y + 15, s1, t2, x + 15, y + 15, s2, t2, x + 15, y - 15,
              s2, t1, 1, 5);
+}
+
+// The modal screens' loops run frames in which nothing moves by itself:
+// each frame lasts at least the interface's default period, sleeping the
+// rest, rather than spinning the processor.
+static constexpr double MODAL_FRAME_SEC = 0.02;
+
+static bool is_modal_screen(int tw) { return tw == 991 || (tw >= 996 && tw <= 999); }
+
+static void pace_modal_frame(FrameState& f) {
+  double now = SYS_clock_sec();
+  const double wait = f.modal_end_sec + MODAL_FRAME_SEC - now;
+  if (wait > 0.0 && wait <= MODAL_FRAME_SEC) {
+    SYS_sleep_ms((int)(wait * 1000.0 + 0.5));
+    now = SYS_clock_sec();
+  }
+  f.modal_end_sec = now;
 }
 
 void MACIBM_event_proc() {
@@ -219,7 +241,7 @@ void MACIBM_event_proc() {
   // The application frame, except on the modal screens, whose own loops
   // run these frames.
   const int tw = mnw.top_win;
-  if (!(tw == 991 || (tw >= 996 && tw <= 999))) {
+  if (!is_modal_screen(tw)) {
     APP_update();
     mnw.first_miss_cycle = 0;
   }
@@ -235,6 +257,8 @@ void MACIBM_event_proc() {
   if (s_test_before_swap) s_test_before_swap();
   OGL_sbuf();
   if (mnw.movie_in_prog) MOV_addframe();
+  // (Under a test's clock time is the test's: nothing to wait for.)
+  if (is_modal_screen(tw) && !s_test_clock) pace_modal_frame(f);
 
   // Weather edits show at once, but not in the middle of a drag.
   if (mnw.top_win == 4 && !mnw.now_dragging) clou.cloud_update();

@@ -60,6 +60,7 @@ static void read_version_file(const std::string& path) {
 void MACIBM_about() {
   // 1. The servers as the installation names them now.
   net_read_servers();
+  const int kept_screen = mnw.top_win;
   MACIBM_startwind(ABOUT_SCREEN, "from APP_handlemenu");
   const std::string version_file = app_path + ABOUT_VERSION_FILE;
   bool              checked      = false;  // the download of this opening has ended
@@ -97,5 +98,9 @@ void MACIBM_about() {
 
     // f.
     MACIBM_event_proc();
+
+    // A close (the window's, SIGINT, SIGTERM) leaves the screen; the main
+    // loop then shuts down.
+    if (g_done && mnw.top_win == ABOUT_SCREEN) MACIBM_startwind(kept_screen, "from about close");
   }
 }

@@ -1,11 +1,13 @@
 // hl_alert.cpp -- the one path for errors and messages: the drawn alert on
 // its own screen (996), the system message box before OpenGL exists or when
-// an alert is raised inside another, the fatal end with its record in
+// no one can answer (headless), the fatal end with its record in
 // "Error.out", the throw on a worker thread; and the start-up progress
 // screen.
 // Runs: any thread (a worker only throws); the drawn alert and the progress
 // screen on the main thread, the alert running whole frames until the user
-// accepts.
+// accepts or a close (window, SIGINT, SIGTERM) comes.
+// Alerts inside an alert: an informing one is logged, not shown; a fatal one
+// ends the process as any fatal alert does.
 // Reads: g_OGL_inited, mnw, stl.text, return_hit, plot_init_lights.
 // Writes: mnw (screen, pointer, language), stl.win_name, return_hit, the
 // error log xer, g_done.
@@ -23,8 +25,6 @@
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
-#include "shell/HL_BTN.h"
-#include "shell/HL_GRAPH.h"
 
 static std::atomic<AlertHook> s_test_hook{nullptr};
 static AlertFatalShutdown     s_fatal_shutdown = nullptr;
@@ -139,7 +139,9 @@ static void alert_drawn(const AlertRecord& r) {
       button = stl.text[602].c_str();
     }
 
-    if (BTN_action(mnw.win_dx / 2.0f, 18.0f, 0, 1, button) || return_hit) {
+    // A close (the window's, SIGINT, SIGTERM) counts as accepting: the main
+    // loop then shuts down, or the fatal end follows.
+    if (BTN_action(mnw.win_dx / 2.0f, 18.0f, 0, 1, button) || return_hit || g_done) {
       return_hit = 0;
       if (r.kind == ALERT_FATAL) break;
       MACIBM_startwind(r.return_screen, "from alert close");
@@ -148,6 +150,16 @@ static void alert_drawn(const AlertRecord& r) {
     }
     if (mnw.top_win == ALERT_SCREEN) MACIBM_event_proc();
   }
+}
+
+// Headless, no one can pick a language: the default one stays.
+static void alert_language_default() {
+  static const char* const names[7] = {"English", "French", "German", "Italian", "Spanish", "Korean", "Portuguese"};
+  const int   lang = mnw.lang >= 0 && mnw.lang < 7 ? mnw.lang : 0;
+  std::string line = std::string("Language: no one to choose it headless; keeping ") + names[lang];
+  fprintf(stderr, "[%s]\n%s\n", ALERT_CAPTION, line.c_str());
+  fflush(stderr);
+  log_error_text(line + "\r\n", line + "\n");
 }
 
 void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,
@@ -164,12 +176,28 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
     alert_fatal_end(r);
   }
 
+  // An informing alert raised while another is open (a screenshot or a
+  // print that failed during it) goes only into the error log: showing it
+  // would mean an alert inside an alert, which cannot be answered.
   const bool reentry = in_alert != 0;
-  in_alert           = 1;
-  const bool fatal   = kind == ALERT_FATAL || reentry;
+  if (reentry && kind != ALERT_FATAL) {
+    std::string lf = std::string(ALERT_CAPTION) + " (raised during another, not shown):\n", crlf = lf;
+    crlf.replace(crlf.size() - 1, 1, "\r\n");
+    for (const std::string* l : {&r.l1, &r.l2, &r.l3, &r.l4}) {
+      lf += *l + "\n";
+      crlf += *l + "\r\n";
+    }
+    log_error_text(crlf, lf);
+    return;
+  }
+  in_alert         = 1;
+  const bool fatal = kind == ALERT_FATAL || reentry;
 
-  if (!g_OGL_inited || reentry) alert_message_box(r, fatal);
-  else alert_drawn(r);
+  // Drawn only when someone can answer it: headless it never waits.
+  const bool drawn = g_OGL_inited && !reentry && SYS_user_can_answer();
+  if (drawn) alert_drawn(r);
+  else if (kind == ALERT_LANGUAGE) alert_language_default();
+  else alert_message_box(r, fatal);
 
   if (fatal) alert_fatal_end(r);
   in_alert = 0;

@@ -76,10 +76,16 @@ static void airport_map_title() {
 // recording's time of day and the replay starts.
 static void leave_recorder_file() {
   mnw.totl_time = 0.0f;
-  mnw.locl_time = pat.start_time_of_day;
-  mnw.zulu_time = mnw.locl_time - 3600.0f * std::round((float)flt[0].dob_lon / 15.0f);
-  while (mnw.zulu_time < 0.0f) mnw.zulu_time += 86400.0f;
-  while (mnw.zulu_time > 86400.0f) mnw.zulu_time -= 86400.0f;
+  // The time comes from a file: one that is no time of day (not finite)
+  // starts at midnight, and a huge one is brought into the day with a
+  // remainder, not by steps of a day (1e13 s would take 1e8 steps, and
+  // past 2^24 days a step no longer changes the float at all).
+  mnw.locl_time = std::isfinite(pat.start_time_of_day) ? pat.start_time_of_day : 0.0f;
+  float zulu    = mnw.locl_time - 3600.0f * std::round((float)flt[0].dob_lon / 15.0f);
+  if (!std::isfinite(zulu)) zulu = mnw.locl_time;
+  if (zulu < 0.0f || zulu > 86400.0f) zulu = std::fmod(zulu, 86400.0f);
+  if (zulu < 0.0f) zulu += 86400.0f;
+  mnw.zulu_time = zulu;
   if (mnw.replay_mode == 0) APP_handlemenu(1536);
   else mnw.replay_mode = 5;
   mnw.paused = 0;

@@ -2,9 +2,9 @@
 // frames on: nothing moves and no flight is placed, but the sound scene and
 // the controllers run, the controller axes reach the user's aircraft, and a
 // snapshot restores a position. Replaced when the simulation step lands.
-// Runs: main thread. Writes soun (through the sound scene), mnw (through the
-// controllers), and flt (the controls, levers and trims the axes set, the
-// position snap_recall restores).
+// Runs: main thread. Writes wind and con's local atmosphere, soun (through
+// the sound scene), mnw (through the controllers), and flt (the controls,
+// levers and trims the axes set, the position snap_recall restores).
 
 #include "sim/hl_least_sim.h"
 
@@ -15,8 +15,14 @@
 #include "core/hl_types.h"
 #include "devices/Hl_JOY.h"
 #include "devices/sound.h"
+#include "flightmodel/2_math_frame.h"
+#include "flightmodel/wind.h"
 
 void WORLD_math_all_cases() {
+  // The wind at the user's aircraft, then the air it flies in: the flight
+  // model's sub-steps read both.
+  wind.per_cycle();
+  set_local_atmosphere(flt[0].dob_ele, flt[0].dob_y);
   // Sound: the aircraft's sounds while flying, silence on a screen or in a
   // pause.
   if (mnw.sound_on && !mnw.paused && !mnw.top_win)

@@ -41,6 +41,8 @@ TEST(Globals, PlainRecordsStartZero) {
       {"col_rgb", all_bytes_zero(col_rgb)},   {"lookup_sin", all_bytes_zero(lookup_sin)},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.zero) << c.name;
+  // Readers of the local airport list assume 1200 entries; 300 are filled.
+  EXPECT_EQ(sizeof apt_lcl_to_wrl / sizeof apt_lcl_to_wrl[0], 1200u);
   for (int s = 0; s < FLT_SLOT_COUNT; s++) {
     EXPECT_TRUE(all_bytes_zero(static_cast<const flt_data_struct&>(flt[s]))) << "flt slot " << s;
   }

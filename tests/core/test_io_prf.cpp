@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -671,6 +674,12 @@ TEST_F(PrefFiles, ResolutionFileRead) {
       // Values that do not scan: nothing taken, the defaults stand.
       {"  1280  1024    xx     1     3     0    0.010000    0.050000", 1, 1024, 768, 32, 0, -1, 1, 0.02f, 0.02f},
       {"  1280  1024    16", 1, 1024, 768, 32, 0, -1, 1, 0.02f, 0.02f},
+      // Values out of range keep their defaults, the rest is taken: a
+      // language past Portuguese, a depth no mode has, a period of zero
+      // (the frame would divide by it), negative or too long.
+      {"  1280  1024    16     1     7     0    0.010000    0.050000", 1, 1280, 1024, 16, 1, -1, 0, 0.01f, 0.05f},
+      {"  1280  1024     8     2     3     5    0.000000   -1.000000", 1, 1280, 1024, 32, 0, 3, 1, 0.02f, 0.02f},
+      {"  1280  1024    16     1    -2     0    0.500000    0.000010", 1, 1280, 1024, 16, 1, -1, 0, 0.02f, 0.02f},
   };
   for (const auto& t : table) {
     SCOPED_TRACE(t.body);
@@ -722,6 +731,32 @@ TEST_F(PrefFiles, ResolutionFileThatDoesNotScanIsLogged) {
   xer.close();
   xer.clear();
   EXPECT_NE(test_read_file(dir.file("Error.out")).find(path), std::string::npos);
+}
+
+// Bad values in a resolution file are named in one line of the error log;
+// a period that is not finite is never written back.
+TEST_F(PrefFiles, ResolutionValuesOutOfRangeAreLoggedAndNeverWrittenBack) {
+  xer.clear();
+  xer.close();
+  xer.clear();
+  xer.open(dir.file("Error.out"), false);
+  const std::string path = dir.file("bad.prf");
+  write_file(path, "I\r\n804 version\r\n  1024   768    32     0     9     1    0.000000    0.020000");
+  resolution_defaults();
+  EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, path), 1);
+  xer.close();
+  xer.clear();
+  const std::string log = test_read_file(dir.file("Error.out"));
+  EXPECT_NE(log.find(path + ": out of range, the default kept for language 9, flight-model period 0.000000\r\n"),
+            std::string::npos)
+      << log;
+
+  resolution_defaults();
+  mnw.lang   = 0;
+  mnw.prd_FM = std::nanf("");
+  mnw.prd_UI = -std::numeric_limits<float>::infinity();
+  ASSERT_EQ(handle_prefs(PRF_RESOLUTION, PRF_WRITE, path), 1);
+  EXPECT_EQ(test_read_file(path), "I\r\n804 version\r\n  1024   768    32     0     0     1    0.020000    0.020000");
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+
+#include <cstring>
 #include <string>
 
 #include "core/IO_UTILS.h"
@@ -73,7 +76,11 @@ TEST(FileHeader, WrittenBytes) {
   }
   copyright_nav.clear();
 
-  // Text output: LF becomes CR LF, floats in fixed notation.
+  // Text output: LF becomes CR LF, floats in fixed notation, whatever
+  // precision and width the stream's last writer left (an integer field of
+  // the preference writer leaves precision 0).
+  ouf.precision(0);
+  ouf.width(9);
   ASSERT_EQ(ouf_open(dir.path() + "body.txt", 0, 1), 1);
   ouf << 2.5f << '\n' << "a\nb" << '\n';
   ouf.close();
@@ -150,6 +157,38 @@ TEST(FileHeader, OpenTable) {
       str_scan(buf, 500, 0);
       EXPECT_STREQ(buf, t.next);
     }
+  }
+}
+
+TEST(FileHeader, LargeFilesAreJudgedWithoutReadingThem) {
+  // Sparse files: sizes without the disk or the memory behind them. A wrong
+  // letter is seen from the first byte; a file no format can hold (over
+  // 2 GiB - 1) is refused as unreadable, so the caller's own alert follows.
+  TestTempDir dir;
+  const struct {
+    const char* name;
+    char        letter;
+    long long   size;
+    int         ftype;
+  } cases[] = {
+      {"letter.txt", 'x', 1ll << 30, 0},        // 1 GiB of another kind of text
+      {"letter.bin", 'I', 1ll << 30, 19},       // binary wants 'a' or 'i'
+      {"huge.txt", 'I', (1ll << 31) + 16, 0},  // the right letter, too large
+      {"huge.bin", 'i', 3ll << 30, 19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + c.name;
+    {
+      std::ofstream f(path, std::ios::binary);
+      f.put(c.letter);
+    }
+    std::filesystem::resize_file(path, (uintmax_t)c.size);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(inf_open(path, c.ftype, 0, 1), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
+    EXPECT_FALSE(inf[inf_use].is_open());
+    std::filesystem::remove(path);
   }
 }
 

@@ -34,6 +34,7 @@ struct Folder {
     // Names that cannot be shown in a list or reopened here: skipped.
     dir.write("bad|name.acf", "x");
     dir.write("bad:name.acf", "x");
+    dir.write("bad\\name.acf", "x");
   }
 };
 
@@ -86,6 +87,7 @@ TEST(Listing, TypesAndOrder) {
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("opensave_getitems: skipped \"bad|name.acf\"", first + 1), std::string::npos) << log;
   EXPECT_NE(log.find("opensave_getitems: skipped \"bad:name.acf\""), std::string::npos) << log;
+  EXPECT_NE(log.find("opensave_getitems: skipped \"bad\\name.acf\""), std::string::npos) << log;
   EXPECT_NE(log.find("\r\n"), std::string::npos);
   xer.clear();
 }

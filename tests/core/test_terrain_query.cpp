@@ -108,7 +108,7 @@ protected:
     vec_rwy_geo.resize(1);
     vec_rwy_geo[0].vec_rwy_pol.assign(std::begin(kSections), std::end(kSections));
     vec_apt.resize(1);
-    vec_apt[0].rwy = {{{'0', '9', 0}, 113, 0.0f, 0}};
+    vec_apt[0].rwy = {{.geo_ind = 0, .roughness = 0.0f, .num_str = {'0', '9', 0}, .surf_tex = 113}};
     apt_lcl_max       = 0;
     msc.loc_apt_wrl   = 0;
     msc.loc_apt_min_x = 40;

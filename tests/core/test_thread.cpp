@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -128,6 +130,17 @@ TEST_F(PoolTest, ZeroOrNegativeTimeDoesNotLook) {
   EXPECT_EQ(THREAD_IsDone(id, 0.0f), 0);
   EXPECT_EQ(THREAD_IsDone(id, -1.0f), 0);
   EXPECT_EQ(THREAD_DoneValue(123456), 0);  // never issued
+}
+
+TEST_F(PoolTest, InfiniteOrHugeTimeWaitsForTheJob) {
+  // The deadline once overflowed and the wait never returned.
+  THREAD_Init(2);
+  for (float t : {INFINITY, 3.4e38f, 1e13f}) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int  id = THREAD_RunAsync(count_job, 1, 1);
+    EXPECT_EQ(THREAD_IsDone(id, t), 1) << t;
+    EXPECT_LT(seconds_since(t0), 5.0) << t;
+  }
 }
 
 TEST_F(PoolTest, AlertOnWorkerReachesMainThreadIntact) {

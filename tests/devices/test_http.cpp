@@ -267,13 +267,14 @@ TEST_F(Downloads, RefusedConnectionFreesTheSlot) {
   EXPECT_EQ(percent_done(4), 0.0f);
 }
 
-TEST_F(Downloads, UnresolvedServerLeavesTheSlotFailed) {
-  EXPECT_EQ(net_check(5, "no-such-host.invalid", "/version.txt", out_.file("v")), 0);
-  EXPECT_EQ(percent_done(5), -1.0f) << "a failed slot keeps its client";
+TEST_F(Downloads, UnresolvedServerFreesTheSlotForTheNextRequest) {
+  // The about screen and the weather share slot 0: one failed lookup must
+  // not end every later download of the run.
+  EXPECT_EQ(poll_slot(5, "no-such-host.invalid", "/version.txt", out_.file("v")), NET_CHECK_FAILED);
+  EXPECT_EQ(percent_done(5), 0.0f) << "the slot is free";
   server_.folder().write("v.txt", "v");
-  EXPECT_EQ(net_check(5, "127.0.0.1", "/v.txt", out_.file("v")), 0) << "a failed slot starts nothing";
-  EXPECT_EQ(poll_slot(5, "127.0.0.1", "/v.txt", out_.file("v"), 0.3), 0);
-  EXPECT_EQ(poll_slot(6, "127.0.0.1", "/v.txt", out_.file("v")), NET_CHECK_OK) << "other slots work on";
+  EXPECT_EQ(poll_slot(5, "127.0.0.1", "/v.txt", out_.file("v")), NET_CHECK_OK) << "the next request is made";
+  EXPECT_EQ(test_read_file(out_.file("v")), "v");
 }
 
 TEST_F(Downloads, MisuseIsFatal) {
@@ -402,6 +403,20 @@ TEST(HttpParse, BufferIsBounded) {
       cl.TestFeed(line.data(), (int)line.size());
     }
     EXPECT_EQ(cl.GetFailure(), httpfail_HeaderTooLong);
+  }
+  // A flood of interim responses: one is read per call, the rest is held,
+  // and what is held counts against the header's cap.
+  {
+    HTTPClient        cl("", 80, "/", false, {}, nullptr, 0, dir.file("h").c_str());
+    std::string       flood;
+    while (flood.size() < 1024) flood += "HTTP/1.1 100 Continue\r\n\r\n";
+    int fed = 0;
+    while (fed <= 4 * HTTP_MAX_HEADER_BYTES && cl.GetFailure() == httpfail_None) {
+      cl.TestFeed(flood.data(), (int)flood.size());
+      fed += (int)flood.size();
+    }
+    EXPECT_EQ(cl.GetFailure(), httpfail_HeaderTooLong);
+    EXPECT_LE(fed, HTTP_MAX_HEADER_BYTES + 2 * (int)flood.size()) << "held no more than the cap";
   }
   // A file that cannot be opened: the payload is held up to the bound.
   {

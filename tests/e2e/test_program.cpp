@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -38,6 +40,9 @@ static std::string res_prefs(int w, int h, int set_res, int lang) {
 
 static void write_file(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
+  // The folder's files may be hard links to the app folder's: a new file,
+  // never the shared one rewritten.
+  fs::remove(path);
   FILE* f = fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr) << path;
   fwrite(bytes.data(), 1, bytes.size(), f);
@@ -75,11 +80,22 @@ private:
 // The program running in its folder, its standard output on a pipe.
 class Program {
 public:
-  // 'env' holds NAME=value settings for the program alone.
-  explicit Program(const ProgramFolder& folder, const std::vector<std::string>& env = {}) {
+  // 'env' holds NAME=value settings for the program alone. With
+  // 'close_blocked' the program starts with SIGINT and SIGTERM blocked, so
+  // that a signal sent at once waits for the program's own start.
+  explicit Program(const ProgramFolder& folder, const std::vector<std::string>& env = {},
+                   bool close_blocked = false) {
     int out[2];
     if (pipe(out) != 0) return;
+    // Blocked around the fork, so that the child has them blocked from its
+    // first instruction on.
+    sigset_t both, kept;
+    sigemptyset(&both);
+    sigaddset(&both, SIGINT);
+    sigaddset(&both, SIGTERM);
+    if (close_blocked) pthread_sigmask(SIG_BLOCK, &both, &kept);
     pid_ = fork();
+    if (close_blocked && pid_ != 0) pthread_sigmask(SIG_SETMASK, &kept, nullptr);
     if (pid_ == 0) {
       dup2(out[1], 1);
       int err = open((folder.path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -134,6 +150,32 @@ public:
   }
   void               signal(int sig) { kill(pid_, sig); }
   bool               started() const { return pid_ > 0; }
+  bool               ended() const { return reaped_; }
+  pid_t              pid() const { return pid_; }
+  // True while 'sig' waits to be delivered to the program.
+  bool signal_pending(int sig) const {
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+    if (!f) return false;
+    char line[256];
+    bool pending = false;
+    while (fgets(line, sizeof line, f)) {
+      unsigned long long mask = 0;
+      if ((sscanf(line, "SigPnd: %llx", &mask) == 1 || sscanf(line, "ShdPnd: %llx", &mask) == 1) &&
+          (mask & (1ull << (sig - 1))))
+        pending = true;
+    }
+    fclose(f);
+    return pending;
+  }
+  // Resident memory in bytes, 0 once the program has ended.
+  long long resident_bytes() const {
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/statm").c_str(), "r");
+    if (!f) return 0;
+    long long size = 0, resident = 0;
+    const int n = fscanf(f, "%lld %lld", &size, &resident);
+    fclose(f);
+    return n == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
+  }
   const std::string& text() const { return text_; }
 
 private:
@@ -248,6 +290,144 @@ TEST(Program, MissingInterfaceImageEndsWithTheFatalRecord) {
 }
 
 // ---------------------------------------------------------------------------
+// Headless runs never wait for a click and always end on SIGTERM
+// ---------------------------------------------------------------------------
+
+static std::string keys_file_lines(const ProgramFolder& app, int lines) {
+  const std::string all = test_read_file(app.file("Instructions/keys/Tolvik.txt"));
+  size_t at = 0;
+  for (int i = 0; i < lines && at != std::string::npos; i++) {
+    at = all.find('\n', at);
+    if (at != std::string::npos) at++;
+  }
+  return all.substr(0, at);
+}
+
+struct HeadlessCase {
+  const char* name;
+  void (*prepare)(const ProgramFolder& app);
+  bool        signal_at_once;  // SIGTERM right at the start, before the window exists
+  int         status;          // the exit status expected
+  const char* record;          // how the fatal record in "Error.out" begins; null for none
+  bool        twice = false;   // two SIGTERMs, as "timeout" sends (to the process and to its group)
+};
+
+static const HeadlessCase HEADLESS_CASES[] = {
+    {"no resolution file: the language choice keeps English", [](const ProgramFolder&) {}, false, 0, nullptr},
+    {"a keys file of 97 lines",
+     [](const ProgramFolder& app) {
+       write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+       write_file(app.file("Instructions/keys/Tolvik.txt"), keys_file_lines(app, 97));
+     },
+     false, 1, "file: hl_string, line: 506\r\nFile-scanning error!\r\n"},
+    {"a keys file of version 3",
+     [](const ProgramFolder& app) {
+       write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+       std::string keys = test_read_file(app.file("Instructions/keys/Tolvik.txt"));
+       keys.replace(keys.find("2 version"), 1, "3");
+       write_file(app.file("Instructions/keys/Tolvik.txt"), keys);
+     },
+     false, 1, "file: IO_UTILS, line: 774\r\nThe following file is the wrong version for this version of Tolvik:\r\n"},
+    {"no English menu file",
+     [](const ProgramFolder& app) {
+       write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+       fs::remove(app.file("Resources/menus/english/Tolvik.txt"));
+     },
+     false, 1, "file: MENUS, line: "},
+    {"a normal start", [](const ProgramFolder& app) { write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0)); },
+     false, 0, nullptr},
+    {"SIGTERM while the program loads",
+     [](const ProgramFolder& app) { write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0)); }, true, 0, nullptr},
+    {"two SIGTERMs", [](const ProgramFolder& app) { write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0)); },
+     false, 0, nullptr, true},
+};
+
+TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
+  // All cases at once: each gets SIGTERM after 3 s (or at once) and must
+  // have ended 5 s later.
+  constexpr size_t N = std::size(HEADLESS_CASES);
+  std::vector<std::unique_ptr<ProgramFolder>> apps;
+  std::vector<std::unique_ptr<Program>>       runs;
+  for (const HeadlessCase& c : HEADLESS_CASES) {
+    apps.push_back(std::make_unique<ProgramFolder>());
+    ASSERT_TRUE(apps.back()->ok());
+    c.prepare(*apps.back());
+    runs.push_back(std::make_unique<Program>(*apps.back(), std::vector<std::string>{}, c.signal_at_once));
+    ASSERT_TRUE(runs.back()->started()) << c.name;
+    if (c.signal_at_once) runs.back()->signal(SIGTERM);
+  }
+  usleep(3000000);
+  for (size_t i = 0; i < N; i++) {
+    runs[i]->signal(SIGTERM);
+    if (HEADLESS_CASES[i].twice) {
+      // The second once the first was taken (two pending signals are one).
+      for (int k = 0; k < 1000 && runs[i]->signal_pending(SIGTERM); k++) usleep(1000);
+      runs[i]->signal(SIGTERM);
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (size_t i = 0; i < N; i++) {
+    const HeadlessCase& c    = HEADLESS_CASES[i];
+    const double        left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    const int           status = runs[i]->wait_exit(left > 0 ? left : 0.01);
+    if (status == -1) {
+      ADD_FAILURE() << c.name << ": still running 5 s after SIGTERM";
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << runs[i]->text();
+    const std::string log = test_read_file(apps[i]->file("Error.out"));
+    if (c.record) {
+      EXPECT_NE(log.find(c.record), std::string::npos) << c.name << "\n" << log;
+      EXPECT_FALSE(fs::exists(apps[i]->file(MAIN_FILE))) << c.name << ": a fatal end saves nothing";
+    } else {
+      EXPECT_EQ(log.find("file: "), std::string::npos) << c.name << "\n" << log;
+      EXPECT_EQ(test_read_file(apps[i]->file(MAIN_FILE)).size(), 11498u) << c.name;
+      const std::string res = test_read_file(apps[i]->file(RES_FILE));
+      ASSERT_GE(res.size(), 16u + 36u) << c.name;
+      EXPECT_EQ(res.substr(16 + 24, 6), "     0") << c.name << ": English";
+    }
+  }
+}
+
+TEST(Program, HeadlessMapScreenKeepsItsMemory) {
+  // A peer in the map slot opens the map (screen 18) at start: a normal
+  // run's main preference file with that slot in use.
+  ProgramFolder first;
+  ASSERT_TRUE(first.ok());
+  write_file(first.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+  {
+    Program p(first);
+    ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
+    p.signal(SIGTERM);
+    ASSERT_NE(p.wait_exit(30), -1);
+  }
+  std::string prefs = test_read_file(first.file(MAIN_FILE));
+  ASSERT_EQ(prefs.size(), 11498u);
+  const int32_t in_use = 1;
+  prefs.replace(5366 + 17 * 4, 4, reinterpret_cast<const char*>(&in_use), 4);  // net.use_ip[17]
+
+  ProgramFolder app;
+  ASSERT_TRUE(app.ok());
+  write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+  write_file(app.file(MAIN_FILE), prefs);
+  Program p(app);
+  ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
+  usleep(2000000);
+  const long long at_2s = p.resident_bytes();
+  usleep(8000000);
+  const long long at_10s = p.resident_bytes();
+  p.signal(SIGTERM);
+  const auto sent   = std::chrono::steady_clock::now();
+  const int  status = p.wait_exit(10);
+  ASSERT_NE(status, -1) << "did not end after SIGTERM";
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 5.0);
+  ASSERT_GT(at_2s, 0);
+  EXPECT_LT(at_10s - at_2s, 50ll << 20) << at_2s << " bytes at 2 s, " << at_10s << " at 10 s";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// ---------------------------------------------------------------------------
 // Under a real X server
 // ---------------------------------------------------------------------------
 
@@ -338,4 +518,67 @@ TEST(Program, XvfbStartFramesAndReadBack) {
   EXPECT_NE(log.find("OpenGL Render    :" + std::string(ogl_renderer) + "\r\n"), std::string::npos);
   EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
   SYS_video_shutdown();
+}
+
+// Proces time (user and system) in seconds, 0 once it has ended.
+static double cpu_seconds(pid_t pid) {
+  FILE* f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char buf[1024];
+  const size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  // Fields 14 and 15, counted after the command name's closing parenthesis.
+  const char* p = strrchr(buf, ')');
+  if (!p) return 0;
+  unsigned long long ut = 0, st = 0;
+  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &ut, &st) != 2) return 0;
+  return (double)(ut + st) / sysconf(_SC_CLK_TCK);
+}
+
+TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
+  // With a window the alerts are drawn and wait for the user, but sleep
+  // between frames; SIGTERM ends them: the language choice as accepted
+  // (the normal shut-down saves), a fatal alert with its record.
+  if (!have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  Xvfb x;
+  ASSERT_TRUE(x.start(1024, 768));
+  const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"};
+  struct Case {
+    const char* name;
+    void (*prepare)(const ProgramFolder& app);
+    int status;
+  } cases[] = {
+      {"the language choice", [](const ProgramFolder&) {}, 0},
+      {"a fatal alert",
+       [](const ProgramFolder& app) {
+         write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+         write_file(app.file("Instructions/keys/Tolvik.txt"), keys_file_lines(app, 97));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder app;
+    ASSERT_TRUE(app.ok());
+    c.prepare(app);
+    Program p(app, env);
+    ASSERT_TRUE(p.started());
+    usleep(2000000);
+    const double cpu0 = cpu_seconds(p.pid());
+    usleep(1000000);
+    const double cpu1 = cpu_seconds(p.pid());
+    EXPECT_LT(cpu1 - cpu0, 0.6) << c.name << ": processor seconds in one second of waiting";
+    p.signal(SIGTERM);
+    const int status = p.wait_exit(5);
+    ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM";
+    ASSERT_TRUE(WIFEXITED(status)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << p.text();
+    const std::string log = test_read_file(app.file("Error.out"));
+    if (c.status == 0) {
+      EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u) << c.name;
+      EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16 + 24, 6), "     0") << c.name;
+    } else {
+      EXPECT_NE(log.find("file: hl_string, line: 506\r\nFile-scanning error!\r\n"), std::string::npos) << log;
+    }
+  }
 }

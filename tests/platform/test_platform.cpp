@@ -1,10 +1,16 @@
 // The platform layer: path mapping, folder listing, clocks, the random
 // generator, the event source.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 
 #include "platform/sys_input.h"
 #include "platform/sys_platform.h"
@@ -27,6 +33,51 @@ TEST(MapPath, SeparatorsAndCase) {
       {root + "resources:Nowhere:Sub:file.txt", root + "Resources/Nowhere/Sub/file.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(SYS_map_path(c.in.c_str()), c.out) << c.in;
+}
+
+TEST(MapPath, TheProgramFolderStandsAsNamed) {
+  // Installed under a folder whose name holds ':' and '\\': only what
+  // follows the program's folder is the program's to map.
+  TestTempDir dir;
+  const std::string app = dir.path() + "Kavrel: 8\\b/";
+  std::filesystem::create_directories(app + "Resources/Bitmaps");
+  { std::ofstream(app + "Resources/Bitmaps/Intro.PNG") << "x"; }
+  SYS_test_set_app_path(app.c_str());
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {app + "Resources:Bitmaps:Intro.PNG", app + "Resources/Bitmaps/Intro.PNG"},
+      {app + "resources\\bitmaps:intro.png", app + "Resources/Bitmaps/Intro.PNG"},
+      {app + "Resources:Bitmaps:New.bmp", app + "Resources/Bitmaps/New.bmp"},
+      // Outside the program's folder every separator is mapped as before.
+      {dir.path() + "x:y", dir.path() + "x/y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SYS_map_path(c.in.c_str()), c.out) << c.in;
+  SYS_test_set_app_path(nullptr);
+}
+
+TEST(MapFile, OnlyRegularFilesAreMapped) {
+  // A named pipe would block the open for reading until a writer came.
+  TestTempDir dir;
+  const std::string fifo = dir.path() + "pipe.dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto mapped = std::async(std::launch::async, [&] {
+    SysMapping m;
+    bool       oom = true;
+    const bool ok  = SYS_map_file(fifo.c_str(), &m, &oom);
+    SYS_unmap(&m);
+    return ok;
+  });
+  if (mapped.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    ADD_FAILURE() << "SYS_map_file waits on a named pipe";
+    const int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets it go
+    mapped.wait();
+    if (w >= 0) close(w);
+  } else {
+    EXPECT_FALSE(mapped.get());
+  }
+  SysMapping m;
+  EXPECT_FALSE(SYS_map_file(dir.path().c_str(), &m, nullptr)) << "a folder";
 }
 
 TEST(MapPath, RecordsEveryPath) {

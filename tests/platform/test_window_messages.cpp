@@ -411,16 +411,25 @@ TEST_F(WindowLayer, SigtermAndSigintBecomeClose) {
   }
 }
 
-TEST(WindowLayerDeath, SecondSignalEndsTheProcess) {
+TEST(WindowLayerDeath, SecondSignalOnlyAsksAgain) {
+  // "timeout" sends SIGTERM twice (to the process and to its group): the
+  // second must not end a program that is still writing its preferences.
+  // Caught for the process, the signals stay caught after the class goes.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        SYS_catch_close_signals();
         SYS_register_window_class("Kavrel", recording_proc);
-        raise(SIGTERM);  // asks to close
-        raise(SIGTERM);  // the program did not get round to it
-        SYS_exit_now(0);
+        recorded().clear();
+        raise(SIGTERM);
+        raise(SIGTERM);
+        SYS_pump_messages();
+        const size_t closes = recorded().size();
+        SYS_unregister_window_class();
+        raise(SIGINT);  // during shut-down
+        SYS_exit_now(closes == 1 ? 0 : 2);
       },
-      ::testing::KilledBySignal(SIGTERM), "");
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The modal loops of alerts and file pickers drain messages from inside the

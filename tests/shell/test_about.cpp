@@ -10,6 +10,7 @@
 #include "core/hl_types.h"
 #include "devices/HTTPClient.h"
 #include "modal_test_support.h"
+#include "platform/sys_input.h"
 #include "platform/sys_platform.h"
 #include "shell/hl_about.h"
 #include "support/http_test_server.h"
@@ -121,6 +122,25 @@ TEST_F(About, NoNetworkFailsQuietly) {
   EXPECT_EQ(mnw.top_win, 0) << "the screen stayed usable and closed normally";
   EXPECT_EQ(version_str_found, 0);
   EXPECT_TRUE(test_alerts().empty());
+}
+
+TEST_F(About, ACloseLeavesTheScreen) {
+  // The window's close, SIGINT or SIGTERM: back to the screen it came from,
+  // and the main loop then shuts down.
+  mnw.top_win = 5;
+  g_done      = 0;
+  script      = [](int f) {
+    if (f != 2) return;
+    SysInput close;
+    close.kind = SYS_IN_CLOSE;
+    SYS_inject_input(close);
+  };
+  frame_ = 0;
+  MACIBM_about();
+  EXPECT_EQ(frame_, 3);
+  EXPECT_EQ(mnw.top_win, 5);
+  EXPECT_EQ(g_done, 1);
+  g_done = 0;
 }
 
 TEST_F(About, ButtonOpensTheWebPage) {

@@ -13,6 +13,7 @@
 
 #include "core/hl_types.h"
 #include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
 #include "shell/hl_alert.h"
 #include "widget_test_support.h"
 
@@ -180,6 +181,49 @@ TEST_F(DrawnAlert, LanguageChoiceSetsTheLanguageAndReturnsToTheFirstScreen) {
   EXPECT_EQ(mnw.top_win, 0) << "the first frame turns the start-up screen into flying";
 }
 
+TEST_F(DrawnAlert, NoOneToAnswerOrACloseEndsTheAlert) {
+  // Headless no one can click: the alert does not wait (a message to stderr,
+  // the language choice keeps its default). A close (the window's, SIGINT,
+  // SIGTERM) during a drawn alert counts as accepting it.
+  struct Case {
+    int         kind;
+    bool        headless;
+    const char* note;
+  } cases[] = {
+      {ALERT_INFORM, true, "headless message"},   {ALERT_LANGUAGE, true, "headless language"},
+      {ALERT_INFORM2, false, "closed message"},   {ALERT_LANGUAGE, false, "closed language"},
+  };
+  TestTempDir dir;
+  InFolder    in(dir.path());
+  for (const Case& c : cases) {
+    SYS_test_script_user(!c.headless);
+    SysInput close;
+    close.kind = SYS_IN_CLOSE;
+    if (c.headless) script({});
+    else script({{close}});
+    mnw.top_win = 0;
+    mnw.lang    = 0;
+    g_done      = 0;
+    ::testing::internal::CaptureStderr();
+    __MACIBM_alert(5, "Could not find the aircraft", "", "", "", c.kind, "TEST", 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SYS_test_script_user(true);
+    EXPECT_EQ(mnw.lang, 0) << c.note;
+    if (c.headless) {
+      EXPECT_EQ(frame_, 0u) << c.note << ": no frame waited";
+      EXPECT_NE(err.find(c.kind == ALERT_LANGUAGE ? "keeping English" : "Could not find the aircraft"),
+                std::string::npos)
+          << c.note << "\n" << err;
+      EXPECT_EQ(g_done, 0) << c.note;
+    } else {
+      EXPECT_EQ(frame_, 2u) << c.note << ": the frame after the close ended it";
+      EXPECT_EQ(mnw.top_win, 5) << c.note;
+      EXPECT_EQ(g_done, 1) << c.note << ": the main loop ends next";
+    }
+  }
+  g_done = 0;
+}
+
 TEST(AlertDeath, FatalAlertWhileFlyingShowsThenEnds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::optional<TestTempDir> holder;
@@ -204,7 +248,7 @@ TEST(AlertDeath, FatalAlertWhileFlyingShowsThenEnds) {
   unsetenv("KAVREL_ALERT_TEST_DIR");
 }
 
-TEST(AlertDeath, AlertRaisedInsideAnAlertIsFatal) {
+TEST(AlertDeath, FatalAlertRaisedInsideAnAlertEnds) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::optional<TestTempDir> holder;
   const std::string          dir = shared_folder(holder);
@@ -217,15 +261,39 @@ TEST(AlertDeath, AlertRaisedInsideAnAlertIsFatal) {
         set_pix_specs(0);
         mnw.top_win  = 5;
         g_OGL_inited = 1;
-        // A widget of the alert's frame raises an informing alert of its own.
+        // A widget of the alert's frame finds a fault.
         EVENT_test_set_before_swap([] {
-          __MACIBM_alert(0, "Inner", "from a widget", "", "", ALERT_INFORM, "HL_BTN", 1490);
+          __MACIBM_alert(0, "Inner", "from a widget", "", "", ALERT_FATAL, "HL_BTN", 1490);
         });
         __MACIBM_alert(0, "Outer", "", "", "", ALERT_INFORM, "TEST", 1);
       },
       ::testing::ExitedWithCode(1), "Inner");
   EXPECT_EQ(test_read_file(dir + "Error.out"), "file: HL_BTN, line: 1490\r\nInner\r\nfrom a widget\r\n\r\n\r\n");
   unsetenv("KAVREL_ALERT_TEST_DIR");
+}
+
+TEST_F(DrawnAlert, InformingAlertsInsideAnAlertAreLoggedNotShown) {
+  // A screenshot or a print that fails while an alert is up: the informing
+  // alert goes to the error log, and the open alert goes on to its answer.
+  TestTempDir dir;
+  InFolder    in(dir.path());
+  SysInput    ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  int frames = 0;
+  widget_screen() = [&] {
+    if (mnw.top_win != 996 || ++frames > 1) return;
+    __MACIBM_alert(0, "I could not save the screenshot!", "", "", "", ALERT_INFORM, "HL_GRAPH", 1);
+    __MACIBM_alert(0, "I could not start the print job!", "", "", "", ALERT_INFORM2, "HL_GRAPH", 2);
+    SYS_inject_input(ret);
+  };
+  __MACIBM_alert(5, "Outer", "", "", "", ALERT_INFORM, "TEST", 1);
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(mnw.top_win, 5) << "the outer alert was answered";
+  const std::string log = test_read_file(dir.file("Error.out"));
+  EXPECT_NE(log.find("I could not save the screenshot!\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("I could not start the print job!\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("file: "), std::string::npos) << "no fatal record";
 }
 
 // ---------------------------------------------------------------------------

@@ -184,6 +184,30 @@ TEST_F(FileDialog, AnotherScreenEndsTheDialog) {
   EXPECT_EQ(frame_, 2);
 }
 
+TEST_F(FileDialog, ACloseCancelsTheDialog) {
+  // The window's close, SIGINT or SIGTERM while the dialog waits: it ends
+  // as cancelled, and the main loop then shuts down.
+  for (int which : {998, 999}) {
+    mnw.top_win = 5;
+    g_done      = 0;
+    frame_      = 0;
+    std::string file = "keep", path = "keep too";
+    script = [&](int f) {
+      if (f != 2) return;
+      SysInput close;
+      close.kind = SYS_IN_CLOSE;
+      SYS_inject_input(close);
+    };
+    EXPECT_EQ(dialog_opensave(which, FTYPE_SIT, &file, &path), 0) << which;
+    EXPECT_EQ(frame_, 3) << which << ": the frame after the close ended it";
+    EXPECT_EQ(mnw.top_win, 5) << which;
+    EXPECT_EQ(g_done, 1) << which;
+    EXPECT_EQ(file, "keep");
+    EXPECT_EQ(path, "keep too");
+  }
+  g_done = 0;
+}
+
 TEST_F(FileDialog, BufferFormKeepsBothBuffersOnCancel) {
   char file[500] = "Cessna.acf", path[500] = "/somewhere/Cessna.acf";
   script         = [&](int f) {

@@ -72,6 +72,21 @@ TEST(Frame, FlightModelPeriodFollowsTheFrameRate) {
   EXPECT_EQ(prd, after) << "frames 11 to 19 measure nothing";
 }
 
+TEST(Frame, PeriodFromABadFileComesBackIntoRange) {
+  // A resolution file with a period of 0: the first adaptation, at the
+  // frame clock's zero, once divided 0 by 0 and kept NaN for the run.
+  const struct {
+    float start, real_time;
+  } cases[] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.5f}, {INFINITY, 1.0f}};
+  for (auto c : cases) {
+    EventPeriod p;
+    float       prd = c.start, ratio = -1.0f;
+    EVENT_adapt_period(p, c.real_time, &prd, &ratio, 0.0010001f, 0.08f);
+    EXPECT_TRUE(prd >= 0.0010001f && prd <= 0.08f) << c.start << " at " << c.real_time << ": " << prd;
+    EXPECT_TRUE(ratio >= 0.5f && ratio <= 1.5f) << c.start << ": ratio " << ratio;
+  }
+}
+
 TEST(Frame, HelpTipHeight) {
   const struct {
     int   len;

@@ -248,7 +248,7 @@ struct Commands : ::testing::Test {
     vec_apt.assign(3, vec_apt_struct{});
     vec_apt[2].rwy.resize(4);
     vec_apt[2].sta.resize(3);
-    vec_nav.assign(2, vec_nav_struct{10.0f, 20.0f, 300.0f});
+    vec_nav.assign(2, vec_nav_struct{.lat = 10.0f, .lon = 20.0f, .ele_mtrs = 300.0f});
     apt_lcl_max       = 5;
     apt_lcl_to_wrl[0] = 2;
     apt_lcl_to_wrl[5] = 2;

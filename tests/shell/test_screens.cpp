@@ -124,6 +124,24 @@ TEST_F(ScreenRun, LeavingTheRecorderScreenWithAFileStartsItsReplay) {
   pat.got_file = 1;
   MACIBM_startwind(13, "test");
   EXPECT_EQ(pat.got_file, 0);
+
+  // Times from a damaged file: huge ones come into the day by a remainder
+  // (1e13 = 115740740 days + 64000 s; the float holds 9999999827968 s,
+  // 63827968 mod 86400 = 63808), what is no time of day starts at
+  // midnight. Each once looped forever.
+  flt[0].dob_lon = 0.0;
+  const struct {
+    float time, zulu;
+  } cases[] = {{1e13f, fmodf(1e13f, 86400.0f)}, {-1e13f, 86400.0f - fmodf(1e13f, 86400.0f)},
+               {INFINITY, 0.0f}, {-INFINITY, 0.0f}, {NAN, 0.0f}, {3.4e38f, fmodf(3.4e38f, 86400.0f)}};
+  for (const auto& c : cases) {
+    MACIBM_startwind(13, "test");
+    pat.got_file          = 1;
+    pat.start_time_of_day = c.time;
+    MACIBM_startwind(0, "test");
+    EXPECT_EQ(mnw.zulu_time, c.zulu) << c.time;
+    EXPECT_TRUE(mnw.zulu_time >= 0.0f && mnw.zulu_time <= 86400.0f) << c.time;
+  }
 }
 
 TEST_F(ScreenRun, FlightPlanIsFiledOnLeavingItButNotAcrossAnAlert) {

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   set_test_environment();
   ALERT_set_test_hook(test_alert_hook);
   SYS_test_force_headless(true);
+  SYS_test_script_user(true);  // the tests drive drawn alerts with injected input
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
