@@ -56,16 +56,20 @@ add_custom_target(radio_chatter ALL DEPENDS ${KAVREL_CHATTER_WAVS})
 add_dependencies(app_content radio_chatter)
 
 # The project's own pictures, drawn by tools/make_images.cpp: the blank
-# texture and the start-up picture.
+# texture, the start-up picture and the default forward panels.
 add_executable(kavrel_make_images ${CMAKE_SOURCE_DIR}/tools/make_images.cpp)
 target_link_libraries(kavrel_make_images PRIVATE PNG::PNG)
+set(KAVREL_PANELS ${KAVREL_BITMAPS}/cockpit/-panels-)
 add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
+                          ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_PANELS}
   COMMAND kavrel_make_images ${KAVREL_BITMAPS}
   DEPENDS kavrel_make_images
-  COMMENT "Drawing blank.png and intro.png"
+  COMMENT "Drawing blank.png, intro.png and the default panels"
   VERBATIM)
-add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png)
+add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
+                  ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png)
 add_dependencies(app_content app_images)
 
 # The default sounds: engines, propellers, starters, weather, contact,

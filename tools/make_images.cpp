@@ -1,7 +1,10 @@
 // make_images.cpp -- draws the program's own pictures at build time into the
 // image folder of the app folder: "blank.png", the plain white texture that
 // stands in wherever an image is missing, and "intro.png", the start-up
-// picture (1024 x 768: a dawn sky over a runway, an aircraft, the name).
+// picture (1024 x 768: a dawn sky over a runway, an aircraft, the name), and
+// the default forward panels "cockpit/-panels-/Panel_General.png" and
+// "Panel_Airliner.png" (1024 x 768 RGBA: the windshield transparent above a
+// plain panel with its glare shield; the instruments are drawn over it).
 // Usage: make_images <folder>
 
 #include <png.h>
@@ -22,7 +25,8 @@ Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g
 
 // Writes 8-bit RGB rows (top row first) with a gAMA of 1/2.2, so the
 // texture loader shows the colours as drawn.
-bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, bool alpha = false) {
+  const int bpp = alpha ? 4 : 3;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -33,11 +37,12 @@ bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_gAMA(png, info, 0.45455);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * 3]));
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * bpp]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
@@ -108,6 +113,34 @@ Rgb scene(float x, float y) {
   return ground;
 }
 
+// A default forward panel, RGBA, top row first: the windshield (transparent)
+// down to the glare shield's curved edge, the shield, then the panel face
+// with a lighter frame. 'panel_top' is the face's top row at the sides, 'bow'
+// how far the shield's edge rises in the middle; 'face' the panel's colour.
+std::vector<uint8_t> draw_panel(int w, int h, float panel_top, float bow, Rgb face) {
+  std::vector<uint8_t> px((size_t)w * h * 4, 0);
+  const Rgb            shield{24, 24, 26};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float u    = (x + 0.5f) / w * 2 - 1;                 // -1 left .. 1 right
+      const float edge = panel_top - 30 - bow * (1 - u * u);     // the shield's top edge
+      uint8_t*    p    = &px[((size_t)y * w + x) * 4];
+      if (y + 0.5f < edge) continue;                              // windshield
+      Rgb c = y < panel_top ? shield : face;
+      if (y >= panel_top) {
+        // A lighter frame along the face's edges, a little shade towards the bottom.
+        const float fy = (y - panel_top) / (h - panel_top);
+        if (x < 6 || x >= w - 6 || y < panel_top + 4) c = mix(face, {200, 200, 200}, 0.25f);
+        c = mix(c, {0, 0, 0}, fy * 0.25f);
+      }
+      p[0] = (uint8_t)std::lround(c.r);
+      p[1] = (uint8_t)std::lround(c.g);
+      p[2] = (uint8_t)std::lround(c.b);
+      p[3] = 255;
+    }
+  return px;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +174,15 @@ int main(int argc, char** argv) {
     }
   if (!write_png(dir + "intro.png", w, h, intro)) {
     std::fprintf(stderr, "make_images: cannot write %sintro.png\n", dir.c_str());
+    return 1;
+  }
+
+  // The default panels: a light aircraft's, and an airliner's (a taller,
+  // darker face).
+  const std::string panels = dir + "cockpit/-panels-/";
+  if (!write_png(panels + "Panel_General.png", w, h, draw_panel(w, h, 430, 40, {96, 100, 108}), true) ||
+      !write_png(panels + "Panel_Airliner.png", w, h, draw_panel(w, h, 360, 24, {62, 70, 80}), true)) {
+    std::fprintf(stderr, "make_images: cannot write the panels in %s\n", panels.c_str());
     return 1;
   }
   return 0;

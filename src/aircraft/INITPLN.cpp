@@ -1,8 +1,11 @@
-// INITPLN.cpp -- the load-time build-up of an aircraft design and its report.
-// Runs: at aircraft load, main thread, once per load of slot p (acf_build_up, then the weapons,
-// then acf_initial_loading).
-// Reads: veh[p] as read from the file, con, stl.text.  Writes: veh[p] in place, flt[p] (wing
-// sines and cosines, initial masses), and for slot 0 the report in cyc ("Tolvik.out").
+// INITPLN.cpp -- the aircraft load sequence, the load-time build-up of an aircraft design and its
+// report.
+// Runs: at aircraft load, main thread: load_plane runs the file read, acf_build_up, the weapons,
+// acf_initial_loading, the drawn model and, for slot 0, the cockpit and sounds.
+// Reads: veh[p] as read from the file, con, stl.text, stg (default aircraft), app_path, acf_path.
+// Writes: veh[p] in place, flt[p] (failures, wing sines and cosines, initial masses), stg
+// (num_acf, limit warnings), mnw.hobs_time, scn.vis_scale, xer, and for slot 0 the report in cyc
+// ("Tolvik.out").
 //
 // [SECTION] index
 //   Report helpers
@@ -15,19 +18,34 @@
 //   Slats, centroid and static margin       acf_slats_and_centroid
 //   Downwash map and strength               acf_downwash
 //   The sequence                            acf_report_header, acf_build_up
+//   The load sequence                       load_plane, is_a_dir_char
 
 #include "aircraft/INITPLN.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <string>
 
+#include "aircraft/INITPLN_coc.h"
 #include "aircraft/INITPLN_e.h"
+#include "aircraft/IO_ACF.h"
 #include "aircraft/IO_AFL.h"
+#include "aircraft/IO_WPN.h"
+#include "core/IO_UTILS.h"
+#include "core/hl_string.h"
+#include "core/hl_text.h"
 #include "core/hl_types.h"
+#include "core/mem_map.h"
+#include "devices/sound.h"
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/hl_inline.h"
+#include "models/hl_least_models.h"
+#include "panel/hl_least_panel.h"
+#include "platform/sys_platform.h"
+#include "pluginhost/hl_least_pluginhost.h"
 #include "shell/hl_alert.h"
 
 // ===========================================================================
@@ -1069,4 +1087,156 @@ void acf_build_up(int p) {
   // The centroid reads the delta-wing factors; the downwash strength the mean chords.
   acf_slats_and_centroid(p);
   acf_downwash(p);
+}
+
+// ===========================================================================
+// [SECTION] The load sequence
+// ===========================================================================
+int is_a_dir_char(char c) { return c == '/' || c == ':' || c == '\\' ? 1 : 0; }
+
+static std::string field_text(const char (&f)[C_TO_C_FIELD]) { return std::string(f, TEXT_len(f)); }
+
+// True when 'path' begins with 'folder', folder separators of any kind matching each other and
+// letters matching without regard to case (paths are found case-insensitively).
+static bool begins_with_folder(const std::string& path, const std::string& folder) {
+  if (path.size() < folder.size()) return false;
+  for (size_t i = 0; i < folder.size(); ++i) {
+    const char a = path[i], b = folder[i];
+    if (is_a_dir_char(a) && is_a_dir_char(b)) continue;
+    if (std::tolower((unsigned char)a) != std::tolower((unsigned char)b)) return false;
+  }
+  return true;
+}
+
+// A peer's aircraft must be a plain name below the program's folder whose file is here and has
+// the header of a readable aircraft file; false, with a log line naming the peer's slot and the
+// path, when it is not.
+static bool peer_aircraft_here(int p, const std::string& path) {
+  char        err[200] = "";
+  const char* why      = nullptr;
+  if (app_path.empty() || !begins_with_folder(path, app_path)) {
+    why = "it does not lie in the program's folder";
+  } else if (!IO_check_rel_path(app_path.c_str(), path.c_str() + app_path.size(), err, sizeof err)) {
+    why = err;
+  } else {
+    unsigned char* begin = nullptr;
+    TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+    int            c_use = 0, c_max = 0;
+    bool           known = false;
+    for (const char* version : {"810", "8000", "740", "700"})
+      if (begin && MAP_check_file(FTYPE_ACF, &file, begin, &c_use, &c_max, version)) known = true;
+    if (!known) why = "no aircraft file of this program is there";
+  }
+  if (!why) return true;
+  xer << "load_plane: the network peer of aircraft slot " << p << " asked for the aircraft \"" << path
+      << "\", which is refused: " << why << ".\n";
+  xer.flush();
+  return false;
+}
+
+int load_plane(int p, int is_net) {
+  if (p < 0 || p >= VEH_SLOTS) {
+    __MACIBM_alert(0, "load_plane: aircraft slot " + std::to_string(p) + " out of range", "", "", "", ALERT_FATAL,
+                   "INITPLN", __LINE__);
+    return 0;
+  }
+  veh_struct& v = veh[p];
+
+  // A peer's request is checked before anything of the slot changes: a peer must not be able to
+  // end the program by naming an aircraft this computer does not have.
+  if (is_net && !peer_aircraft_here(p, field_text(v.path))) return 0;
+
+  // 1. Silence, the number of aircraft in use, every system working.
+  soun.SOUND_stop();
+  stg.num_acf = std::max(stg.num_acf, p + 1);
+  std::memset(flt[p].fail_stat, 0, sizeof flt[p].fail_stat);
+
+  // 2. The name: the path after its last separator (the first character is never one); the
+  // plug-in manager may put its own model in the slot.
+  {
+    const std::string path = field_text(v.path);
+    size_t            cut  = 0;
+    for (size_t i = path.size(); i-- > 1;)
+      if (is_a_dir_char(path[i])) {
+        cut = i;
+        break;
+      }
+    C_to_C(path.size() > cut ? path.substr(cut + 1) : std::string(), v.name);
+  }
+  TolvPUpdatePlaneNameAndPath(p, v.name, v.path);
+
+  // 3. The file, or the default aircraft in its place.
+  const int retval = IO_acf(0, p, 0);
+  if (!retval) {
+    if (is_net) {
+      // Checked above, yet not read (an older version, a cut file): refused all the same.
+      xer << "load_plane: the aircraft \"" << field_text(v.path) << "\" of the network peer of aircraft slot " << p
+          << " could not be read.\n";
+      xer.flush();
+      return 0;
+    }
+    C_to_C(field_text(stg.def_pln_file), v.name);
+    C_to_C(app_path + field_text(stg.def_pln_path), v.path);
+    if (!IO_acf(0, p, 0))
+      __MACIBM_alert(0, "I could not find the plane requested, and I could also not find the following:",
+                     field_text(v.path), "Be sure that default plane is in the 'Heavy Metal' folder in the 'Airplanes' folder.",
+                     "That (default) airplane is required to start up. Please install the 'Aircraft' folder again.",
+                     ALERT_FATAL, "INITPLN", 956);
+  }
+
+  // 4. The class of aircraft by its folder below the aircraft folder; the file's flags stand
+  // otherwise.
+  {
+    const std::string path = field_text(v.path);
+    if (begins_with_folder(path, acf_path)) {
+      const std::string below = path.substr(acf_path.size());
+      if (below.compare(0, 16, "General Aviation") == 0) v.is_ga = 1;
+      if (below.compare(0, 11, "Heavy Metal") == 0) v.is_hm = 1;
+    }
+  }
+
+  // 5.
+  acf_report_header(p);
+
+  // 6. Limit warnings off; the user's aircraft gets no limit where its design gives none.
+  stg.over_g   = 0;
+  stg.over_vne = 0;
+  stg.over_vfe = 0;
+  stg.over_vle = 0;
+  for (float* limit : {&veh[0].Gpos, &veh[0].Vle_kts, &veh[0].Vfe_kts})
+    if (*limit < 1.0f) *limit = 99999.0f;
+
+  // 7 to 12. Units and reference centre of gravity, wings, discs, masses, centroid, downwash.
+  acf_build_up(p);
+
+  // 13. Weapons, each found by its attachment's name.
+  for (int i = 0; i < VEH_WATT; ++i) {
+    const std::string name = std::string(v.watt[i].watt_name, TEXT_len(v.watt[i].watt_name));
+    if (name.empty())
+      v.wpn[i].type = 0;
+    else
+      IO_wpn(0, p, i, name, std::string(), 0);
+  }
+
+  // 14.
+  acf_initial_loading(p);
+
+  // 15. The hours meter starts somewhere between 0 and 1000 hours.
+  if (p == 0) mnw.hobs_time = (float)SYS_rand() * 1000.0f / (float)SYS_RAND_MAX * 3600.0f;
+
+  // 16.
+  load_plane_geo(1, 0, 0, p);
+
+  // 17. The user's aircraft: visibility scale, cockpit, instruments, sounds.
+  if (p == 0) {
+    // A design without a size would divide by 0: it gets no scale.
+    scn.vis_scale = v.size_tot > 0.0f ? con.g * v.m_max / (2.0f * v.size_tot) : 0.0f;
+    load_cockpit_images();
+    init_tapes_specs();
+    load_cockpit_sounds();
+  }
+
+  // 18. Aircraft loaded.
+  TolvPEventHook(3, mnw.real_time, 0.0f, p, 0);
+  return retval;
 }

@@ -1,9 +1,27 @@
-// INITPLN.h -- the load-time build-up of an aircraft design: units and reference centre of
+// INITPLN.h -- the aircraft load sequence and the load-time build-up of an aircraft design: units and reference centre of
 // gravity, wing preparation and finite wings, propeller discs, masses and inertia, slats and
 // centroid, downwash map, body areas; the build-up report of the user's aircraft.
 // Runs: at aircraft load, main thread, in the order of acf_build_up.
 // Reads: veh[p], flt[p].fail_stat, con, stl.text.  Writes: veh[p], flt[p] (wing sines, masses), cyc.
 #pragma once
+
+// ---------------------------------------------------------------------------
+// The load sequence
+// ---------------------------------------------------------------------------
+// Makes aircraft slot p (0 to 9; 0 the user's) ready to fly from the file the caller wrote into
+// veh[p].path: reads it (the default aircraft in its place when it cannot be read), builds the
+// design up, reads the weapons, sets the initial loading and the drawn model, and for slot 0 also
+// the cockpit images, instrument specifications and sounds, writing the build-up report to cyc;
+// ends with the plug-in event of a loaded aircraft. Returns 1 when the requested file was read,
+// 0 when the default aircraft was loaded in its place.
+// - is_net non-zero: a network peer named the aircraft. Such a path must lie below the program's
+//   folder as a plain relative name and the file must be there: otherwise nothing is touched, a
+//   log line names the peer's slot and the path, and the result is 0.
+// - No default aircraft either: the fatal alert.
+int load_plane(int p, int is_net);
+
+// 1 for a folder separator: '/', ':' and '\'.
+int is_a_dir_char(char c);
 
 // ---------------------------------------------------------------------------
 // The load sequence's build-up

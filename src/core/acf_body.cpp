@@ -172,3 +172,20 @@ void ACFB_clamp_counts(veh_struct& v) {
     clamp_count(b.r_dim, VEH_SECT_PTS);
   }
 }
+
+// [SECTION] Weapon record
+
+static_assert(sizeof(wpn_struct) == WPNB_SIZE, "the weapon file holds the whole record");
+
+size_t WPNB_read(wpn_struct& w, const uint8_t* data, size_t size) {
+  if (data == nullptr) return 0;
+  LeReader r{data, data + size};
+  VEH_fields(w, r);
+  return (size_t)(r.p - data);
+}
+
+void WPNB_write(const wpn_struct& w, std::vector<uint8_t>& out) {
+  out.resize(WPNB_SIZE);
+  LeWriter wr{out.data()};
+  VEH_fields(w, wr);
+}

@@ -41,3 +41,15 @@ void ACFB_write(const veh_struct& v, std::vector<uint8_t>& out);
 // detent tables are read at index flap_detents), every wing's els 0 to 10, every body's s_dim
 // 0 to 20 and r_dim 0 to 18. Call it after every load, before anything reads the design.
 void ACFB_clamp_counts(veh_struct& v);
+
+// [SECTION] The weapon file's record
+// Bytes of a weapon record in the weapon file (version 800), after its 5-byte header.
+constexpr size_t WPNB_SIZE = 13060;
+
+// Reads a weapon record from [data, data + size) into w, field by field in record order (its body
+// walked as an aircraft body record is). Stops at the first number or byte that does not fit; it
+// and everything after it keep their values. Returns the bytes taken, WPNB_SIZE for a whole one.
+size_t WPNB_read(wpn_struct& w, const uint8_t* data, size_t size);
+
+// Writes w into out (resized to WPNB_SIZE), byte for byte as WPNB_read takes it.
+void WPNB_write(const wpn_struct& w, std::vector<uint8_t>& out);

@@ -16,10 +16,8 @@
 #include "core/hl_types.h"
 #include "devices/hl_least_devices.h"
 #include "platform/sys_joystick.h"
+#include "render/hl_least_render.h"
 #include "render/zoom.h"
-
-// The cockpit image the current view shows (the cockpit panels).
-int return_cockpit_array();
 
 // Flags per device of the objects it has: 0 .. 7 axes (X, Y, Z, X/Y/Z
 // rotation, two sliders), 8 .. 11 hats.

@@ -1,6 +1,6 @@
 // hl_least_models.cpp -- the least model start-up: no built-in display list
-// is built and the ships do not move, though their radio aids follow them.
-// Replaced when the aircraft and object drawing lands.
+// or aircraft model is built and the ships do not move, though their radio
+// aids follow them. Replaced when the aircraft and object drawing lands.
 // Runs: main thread.
 // Reads: env (planet, ships), con.degtorad.  Writes: vec_nav[0..5] (manage_ships).
 
@@ -72,3 +72,5 @@ void manage_ships() {
   const float fz = env.boat_z[1] + FRIG_AID_AFT * std::cos(hf);
   place_ship_aids(3, fx, fy, fz, env.boat_psi[1]);
 }
+
+void load_plane_geo(int, int, int, int) {}

@@ -10,4 +10,5 @@ void update_dashbool(int type, int) {
   if (type == 13) flt[0].gear_handle = !flt[0].gear_handle;
 }
 void update_trims(int, int) {}
+void init_tapes_specs() {}
 void update_rocket(int, int, float) {}

@@ -9,6 +9,9 @@ void update_dashbool(int instrument_type, int hit);
 // One step of a trim wheel: 24 elevator +1, 26 elevator -1, 29 rudder -1,
 // 31 rudder +1, 32 aileron -1, 34 aileron +1.
 void update_trims(int code, int key_down);
+// Reads the instrument specification files of the user's aircraft; once at
+// the end of each load of slot 0. The least form reads none.
+void init_tapes_specs();
 // Fires the thruster of instrument type 'type' of aircraft p for 'time'
 // seconds.
 void update_rocket(int p, int type, float time);

@@ -10,6 +10,7 @@ int  TolvPGetNumberPlanesToHandle(int count, int) { return count; }
 int  TolvPKeyPressHook(int, int, int) { return 1; }
 int  TolvPMouseClickHook(int, int, int) { return 1; }
 void TolvPEventHook(int, float, float, int, int) {}
+void TolvPUpdatePlaneNameAndPath(int, char*, char*) {}
 int  TolvPHandleMenu(int) { return 1; }
 int  TolvPCheckMenu(int, int, int*) { return 1; }
 int  TolvPMenuItemEnabled(int, int) { return 1; }

@@ -18,6 +18,9 @@ int TolvPKeyPressHook(int message, int key, int flags);
 int TolvPMouseClickHook(int x, int y, int down);
 // Tells the plug-ins of an event (1: the view changed).
 void TolvPEventHook(int event, float real_time, float value, int a, int b);
+// Lets the manager put another model name and path (each a 500-character
+// field) into aircraft slot 'plane'; without a manager both stay.
+void TolvPUpdatePlaneNameAndPath(int plane, char* name, char* path);
 // Passes a chosen item's id to the manager: 0 = a plug-in consumed it; 1
 // without a manager.
 int TolvPHandleMenu(int id);

@@ -11,6 +11,11 @@ void init_world_rendering();
 // Draws the whole frame while flying.
 void WORLD_scene_all_cases();
 
+// The cockpit image (0 to 8) the current view shows: the side and rear views
+// 1505 to 1511 their own images 1 to 7 when the aircraft has them, every
+// other view the forward image 0.
+int return_cockpit_array();
+
 // The colour the least world frame is cleared to: a plain sky.
 constexpr float LEAST_SKY_RGB[3] = {0.45f, 0.60f, 0.80f};
 

@@ -3,6 +3,8 @@
 // the entry point; the view code fills the rest of the class.
 #pragma once
 
+#include <cstdint>
+
 class zoom_class {
 public:
   float Preq_zoom     = 1.0f;    // zoom factor asked for
@@ -19,6 +21,16 @@ public:
   float Pmap_osx_mtr  = 0.0f;    // 2-D map centre x in the local frame, metres
   float Pmap_osz_mtr  = 0.0f;    // 2-D map centre z in the local frame, metres
   float Pscroll_pix   = 0.0f;    // vertical scroll of the panel, canvas units
+  // Scroll stops of each cockpit image 0 to 8, panel pixels; the aircraft
+  // load fills them from the panel images' heights.
+  float   Pscroll_DN[9]  = {};   // lowest stop (0)
+  float   Pscroll_CTR[9] = {};   // centred, default stop
+  float   Pscroll_UP[9]  = {};   // highest stop: the part of the panel below the screen
+  int32_t Pscroll_mode   = 0;    // 1 once the aircraft load has set the stops
+
+  // The centred scroll stop of cockpit image 0 to 8 (not checked: callers
+  // pass return_cockpit_array()).
+  float scroll_CTR(int image) const { return Pscroll_CTR[image]; }
 
   // Switches to view 1500 .. 1542; mouse look and joystick look go off.
   void poke_view(int view);

@@ -10,7 +10,3 @@ int view_is_internal() {
   const bool outside = v == 1516 || v == 1517 || v == 1519 || v == 1520 || v == 1522 || v == 1523 || v == 1541;
   return !outside && ren.wpn_to_track < 0 && mnw.top_win == 0;
 }
-
-// The cockpit image of the current view, until the cockpit panels land: the
-// forward view's. Weak so that the panels' own definition takes its place.
-__attribute__((weak)) int return_cockpit_array() { return 0; }

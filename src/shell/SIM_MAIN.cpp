@@ -5,7 +5,7 @@
 
 #include "shell/SIM_MAIN.h"
 
-#include "aircraft/hl_least_aircraft.h"
+#include "aircraft/INITPLN.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"

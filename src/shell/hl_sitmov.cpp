@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "aircraft/hl_least_aircraft.h"
+#include "aircraft/INITPLN.h"
 #include "core/IO_PRF.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"

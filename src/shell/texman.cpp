@@ -268,26 +268,31 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
     default: bytes = 4; format = GL_RGBA; break;
   }
 
-  // Names are relative to the image folder unless they begin with the
-  // program's folder (compared without regard to case).
-  char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
-  copy_lower_500(app_lc, app_path);
-  copy_lower_500(name_lc, name);
-  const bool        absolute  = std::strncmp(name_lc, app_lc, std::strlen(app_lc)) == 0;
-  const std::string full_path = absolute ? name : bmp_path + name;
-  const std::string png_path  = full_path.size() > 4 ? full_path.substr(0, full_path.size() - 4) + ".png" : full_path;
-  const std::string bmp_file  = full_path.size() > 4 ? full_path.substr(0, full_path.size() - 4) + ".bmp" : full_path;
-
-  // The first source that answers wins.
+  // The first source that answers wins. An image composed in scratch_array
+  // is taken before any path is built: such a load (one per projection for
+  // some callers) allocates nothing.
   int32_t     dx_vis = 0, dy_vis = 0, dx_tot = 0, dy_tot = 0;
-  ImageSource source = SOURCE_NONE;
-  if (load_buf_into_scratch(name, slot, load_type, filter, &dx_vis, &dy_vis, &dx_tot, &dy_tot))
+  ImageSource source   = SOURCE_NONE;
+  bool        absolute = false;
+  std::string full_path;
+  if (load_buf_into_scratch(name, slot, load_type, filter, &dx_vis, &dy_vis, &dx_tot, &dy_tot)) {
     source = SOURCE_MEMORY;
-  else if (load_png_into_scratch(png_path, slot, load_type, filter, &bytes, automatic ? 1 : 0, &dx_vis, &dy_vis,
-                                 &dx_tot, &dy_tot))
-    source = SOURCE_PNG;
-  else if (load_bmp_into_scratch(bmp_file, slot, load_type, filter, bytes, &dx_vis, &dy_vis, &dx_tot, &dy_tot))
-    source = SOURCE_BMP;
+  } else {
+    // Names are relative to the image folder unless they begin with the
+    // program's folder (compared without regard to case).
+    char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
+    copy_lower_500(app_lc, app_path);
+    copy_lower_500(name_lc, name);
+    absolute  = std::strncmp(name_lc, app_lc, std::strlen(app_lc)) == 0;
+    full_path = absolute ? name : bmp_path + name;
+    const std::string png_path = full_path.size() > 4 ? full_path.substr(0, full_path.size() - 4) + ".png" : full_path;
+    const std::string bmp_file = full_path.size() > 4 ? full_path.substr(0, full_path.size() - 4) + ".bmp" : full_path;
+    if (load_png_into_scratch(png_path, slot, load_type, filter, &bytes, automatic ? 1 : 0, &dx_vis, &dy_vis, &dx_tot,
+                              &dy_tot))
+      source = SOURCE_PNG;
+    else if (load_bmp_into_scratch(bmp_file, slot, load_type, filter, bytes, &dx_vis, &dy_vis, &dx_tot, &dy_tot))
+      source = SOURCE_BMP;
+  }
 
   if (source == SOURCE_NONE) {
     if (complain == 0) return 0;
@@ -342,10 +347,15 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   const bool in_place = r.load_type == TEX_LOAD_TEXTURE && r.tex_mode == (int32_t)format &&
                         r.tex_dx_tot == (float)dx_tot && r.tex_dy_tot == (float)dy_tot && r.ogl_num == s && !mipmap;
 
-  tex_hash.erase(r.hard_path);
-  tex_hash.emplace(name, s);
+  // The same name again in its own slot keeps its hash entry: a re-load
+  // allocates nothing.
+  const auto known = tex_hash.find(name);
+  if (r.hard_path != name || known == tex_hash.end() || known->second != s) {
+    tex_hash.erase(r.hard_path);
+    tex_hash.emplace(name, s);
+    r.hard_path = name;
+  }
 
-  r.hard_path  = name;
   r.load_type  = TEX_LOAD_TEXTURE;
   r.ogl_num    = s;
   r.tex_dx_vis = (float)dx_vis;

@@ -25,6 +25,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "own_aircraft_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,13 +35,10 @@ namespace fs = std::filesystem;
 const std::string APP   = std::string(KAVREL_BINARY_DIR) + "/app/";
 const std::string TOOLS = std::string(KAVREL_SOURCE_DIR) + "/tools/";
 
-struct Own {
-  const char* key;   // the aircraft's rows in the panel table
-  const char* path;  // below the app folder
-};
-const Own TRAINER  = {"trainer", "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf"};
-const Own AIRLINER = {"airliner", "Aircraft/Heavy Metal/B747-400 United/United-Air.acf"};
-const Own BOTH[]   = {TRAINER, AIRLINER};
+using own_aircraft::AIRLINER;
+using own_aircraft::BOTH;
+using own_aircraft::Own;
+using own_aircraft::TRAINER;
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream       in(line.substr(0, line.find('#')));
@@ -188,52 +186,7 @@ TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
 
 // [SECTION] Loading as the user's aircraft
 
-// Offsets of every float32 of a record, from tools/veh_layout.txt.
-std::map<std::string, std::vector<size_t>> float_offsets() {
-  std::map<std::string, std::vector<size_t>> out;
-  std::ifstream                              in(TOOLS + "veh_layout.txt");
-  std::string                                rec;
-  for (std::string line; std::getline(in, line);) {
-    const auto w = words(line);
-    if (w.empty()) continue;
-    if (w[0] == "record") {
-      rec = w[1];
-      continue;
-    }
-    if (w[2] != "float32") continue;
-    size_t n = 1;
-    for (size_t i = 3; i < w.size(); ++i) n *= std::stoul(w[i]);
-    for (size_t i = 0; i < n; ++i) out[rec].push_back(std::stoul(w[0]) + 4 * i);
-  }
-  return out;
-}
-
-// The first non-finite float of a record, or "".
-std::string bad_float(const void* rec, const std::vector<size_t>& offsets, const std::string& what) {
-  for (size_t off : offsets) {
-    float f;
-    std::memcpy(&f, static_cast<const uint8_t*>(rec) + off, 4);
-    if (!std::isfinite(f)) return what + " at offset " + std::to_string(off);
-  }
-  return "";
-}
-
-// The flight state has no layout table: a word is taken as a broken float when
-// it reads as NaN or infinity and is no small integer (the flight state's
-// counters and flags are small).
-std::string bad_word(const void* rec, size_t size, const std::string& what) {
-  for (size_t off = 0; off + 4 <= size; off += 4) {
-    float   f;
-    int32_t i;
-    std::memcpy(&f, static_cast<const uint8_t*>(rec) + off, 4);
-    std::memcpy(&i, static_cast<const uint8_t*>(rec) + off, 4);
-    if (!std::isfinite(f) && (i > 1000000 || i < -1000000)) return what + " at offset " + std::to_string(off);
-  }
-  return "";
-}
-
-TEST_F(OwnAircraft, EachLoadsAsTheUsersAircraftWithEveryFloatFinite) {
-  const auto floats = float_offsets();
+TEST_F(OwnAircraft, EachBuildsUpAsTheUsersAircraftWithEveryFloatFinite) {
   for (const Own& a : BOTH) {
     SCOPED_TRACE(a.path);
     acf_test::reset_globals();
@@ -243,29 +196,8 @@ TEST_F(OwnAircraft, EachLoadsAsTheUsersAircraftWithEveryFloatFinite) {
       FAIL() << "alert: " << e.rec.l1 << " / " << e.rec.l2 << " / " << e.rec.l3;
     }
     EXPECT_TRUE(test_alerts().empty());
-    const veh_struct& v = veh[0];
-    std::string       bad =
-        bad_float(static_cast<const veh_stored_struct*>(&v), floats.at("veh_stored_struct"), "veh_stored_struct");
-    for (size_t i = 0; bad.empty() && i < v.engn.size(); ++i)
-      bad = bad_float(&v.engn[i], floats.at("veh_engn_struct"), "engn " + std::to_string(i));
-    for (size_t i = 0; bad.empty() && i < v.wing.size(); ++i)
-      bad = bad_float(&v.wing[i], floats.at("veh_wing_struct"), "wing " + std::to_string(i));
-    for (size_t i = 0; bad.empty() && i < v.part.size(); ++i)
-      bad = bad_float(&v.part[i], floats.at("veh_part_struct"), "part " + std::to_string(i));
-    for (size_t i = 0; bad.empty() && i < v.gear.size(); ++i)
-      bad = bad_float(&v.gear[i], floats.at("veh_gear_struct"), "gear " + std::to_string(i));
-    for (size_t i = 0; bad.empty() && i < v.door.size(); ++i)
-      bad = bad_float(&v.door[i], floats.at("veh_door_struct"), "door " + std::to_string(i));
-    const flt_struct& f = flt[0];
-    if (bad.empty()) bad = bad_word(static_cast<const flt_data_struct*>(&f), sizeof(flt_data_struct), "flt");
-    for (size_t i = 0; bad.empty() && i < f.engn.size(); ++i)
-      bad = bad_word(&f.engn[i], sizeof f.engn[i], "flt engn " + std::to_string(i));
-    for (size_t i = 0; bad.empty() && i < f.wing.size(); ++i)
-      bad = bad_word(&f.wing[i], sizeof f.wing[i], "flt wing " + std::to_string(i));
-    for (size_t i = 0; bad.empty() && i < f.gear.size(); ++i)
-      bad = bad_word(&f.gear[i], sizeof f.gear[i], "flt gear " + std::to_string(i));
-    EXPECT_EQ(bad, "");
-    EXPECT_GT(f.m_fuel[0], 0.0f);
+    EXPECT_EQ(own_aircraft::first_non_finite(0), "");
+    for (int t = 0; t < veh[0].num_tanks; ++t) EXPECT_GT(flt[0].m_fuel[t], 0.0f) << "tank " << t;
   }
 }
 

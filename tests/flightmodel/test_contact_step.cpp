@@ -124,7 +124,7 @@ TEST_F(ContactStep, BrakedRollOnThePavedStripStops) {
   // A strip 45 m wide northward from z 500 to z -1500, the local airport's.
   const int geo = flat_ground_add_runway(0, 500, 0, -1500, 45, 0);
   vec_apt.resize(1);
-  vec_apt[0].rwy    = {{{'3', '6', 0}, 1, 0.0f, geo}};
+  vec_apt[0].rwy    = {{.geo_ind = geo, .roughness = 0.0f, .num_str = {'3', '6', 0}, .surf_tex = 1}};
   apt_lcl_max       = 0;
   msc.loc_apt_wrl   = 0;
   msc.loc_apt_min_x = -25, msc.loc_apt_max_x = 25;

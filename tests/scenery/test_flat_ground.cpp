@@ -64,7 +64,7 @@ TEST_F(FlatGround, RunwayOfTheLocalAirport) {
   const float d   = 2000 / std::sqrt(2.0f);
   const int   geo = flat_ground_add_runway(0, 0, d, -d, 40, 0.5f);
   vec_apt.resize(1);
-  vec_apt[0].rwy    = {{{'0', '5', 0}, 1, 0.0f, geo}};
+  vec_apt[0].rwy    = {{.geo_ind = geo, .roughness = 0.0f, .num_str = {'0', '5', 0}, .surf_tex = 1}};
   apt_lcl_max       = 0;
   msc.loc_apt_wrl   = 0;
   msc.loc_apt_min_x = -30, msc.loc_apt_max_x = d + 30;

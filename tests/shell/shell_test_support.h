@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -50,6 +51,34 @@ private:
   std::string old_cwd_;
   bool        ok_ = false;
 };
+
+// Puts the default aircraft of the assembled app folder (its file and its airfoils) at
+// folder + rel (with '/'), links the default panels and sounds into folder's resources, and names
+// it the default aircraft (stg.def_pln_path, stg.def_pln_file; unless 'as_default' is false):
+// what an aircraft load of the user's aircraft reads. False without an assembled app folder.
+inline bool install_test_aircraft(const std::string& folder, const std::string& rel, bool as_default = true) {
+  namespace fs    = std::filesystem;
+  const char* src = getenv("KAVREL_APP_DIR");
+  if (!src) return false;
+  const std::string app = std::string(src) + "/";
+  const std::string acf = app + "Aircraft/Heavy Metal/B747-400 United/";
+  if (!fs::exists(acf + "United-Air.acf")) return false;
+  const fs::path to = fs::path(folder + rel);
+  fs::create_directories(to.parent_path() / "airfoils");
+  fs::copy_file(acf + "United-Air.acf", to, fs::copy_options::overwrite_existing);
+  fs::copy(app + "Airfoils", to.parent_path() / "airfoils",
+           fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  fs::create_directories(folder + "Resources/bitmaps/cockpit");
+  for (const char* d : {"Resources/bitmaps/cockpit/-panels-", "Resources/sounds"})
+    if (!fs::exists(folder + d)) fs::create_directory_symlink(app + d, folder + d);
+  if (!as_default) return true;
+  std::string colons = rel;
+  for (char& c : colons)
+    if (c == '/') c = ':';
+  C_to_C(colons, stg.def_pln_path);
+  C_to_C(to.filename().string(), stg.def_pln_file);
+  return true;
+}
 
 // The window procedure registered and an offscreen window of w x h made
 // current, as the start-up leaves them; all gone afterwards.

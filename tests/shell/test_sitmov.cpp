@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/IO_PRF.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types_env.h"
 #include "devices/hl_least_devices.h"
@@ -57,12 +59,15 @@ protected:
     env         = {};
     memset(&pat.snap, 0, sizeof pat.snap);
     pat.cntr_record = -1;
-    flt[0]          = {};
+    clear_flt(0);  // the cleared record keeps its per-wing and per-engine arrays
     set_unit_factors();
     set_planet_specs(0);
     // The loaded region whose centre is 48 N, 121.5 W.
     env.lat_sou = 47.0f;
     env.lon_wes = -123.0f;
+    // The aircraft the situations name, in both installations (the load reads it).
+    ASSERT_TRUE(install_test_aircraft(install_a.path(), ACF_REL) && install_test_aircraft(install_b.path(), ACF_REL))
+        << "no assembled app folder";
     TEXT_copy(veh[0].path, install_a.path() + ACF_REL);
     veh[0].h_eqlbm = 2.0f;
     NET_least_clear();
@@ -109,13 +114,15 @@ TEST_F(SitMov, SituationStoresTheAircraftRelativeAndRestoresTheList) {
 }
 
 TEST_F(SitMov, AircraftOutsideTheProgramFolderIsStoredWhole) {
-  TEXT_copy(veh[0].path, "/opt/planes/Glider.acf");
+  ASSERT_TRUE(install_test_aircraft(files.path(), "planes/Glider.acf", false));
+  const std::string outside = files.path() + "planes/Glider.acf";
+  TEXT_copy(veh[0].path, outside);
   const std::string f = files.file("outside.sit");
   ASSERT_EQ(save_sitmov(PRF_SITUATION, f), 1);
-  EXPECT_STREQ(test_read_file(f).c_str() + 505, "/opt/planes/Glider.acf") << "nothing cut from a foreign path";
+  EXPECT_STREQ(test_read_file(f).c_str() + 505, outside.c_str()) << "nothing cut from a foreign path";
   TEXT_copy(veh[0].path, "");
   ASSERT_EQ(load_sitmov(303, PRF_SITUATION, "outside.sit", f), 1);
-  EXPECT_STREQ(veh[0].path, "/opt/planes/Glider.acf");
+  EXPECT_STREQ(veh[0].path, outside.c_str());
 }
 
 TEST_F(SitMov, ReplayRoundTripsItsSnapshotsAndStartsAtTheEarliest) {
@@ -162,11 +169,12 @@ TEST_F(SitMov, ReplayWithoutSnapshotsKeepsTheAircraftAndReplayOff) {
 }
 
 TEST_F(SitMov, NeverStartsBelowTheTerrain) {
-  // Terrain from outside: a level plane 100 m up; the aircraft rests 2 m above it.
+  // Terrain from outside: a level plane 100 m up; the aircraft rests its loaded design's
+  // h_eqlbm above it (the default airliner's 17 ft).
   net.getting_terrain = 1;
   const struct {
-    double ele, y;
-  } cases[] = {{50.0, 102.0}, {101.0, 102.0}, {500.0, 500.0}};
+    double ele;
+  } cases[] = {{50.0}, {101.0}, {500.0}};
   for (auto c : cases) {
     env.terrain_ctr[0] = 0.0f;
     env.terrain_ctr[1] = 100.0f;
@@ -179,7 +187,8 @@ TEST_F(SitMov, NeverStartsBelowTheTerrain) {
     const std::string f = files.file("low.sit");
     ASSERT_EQ(save_sitmov(PRF_SITUATION, f), 1);
     ASSERT_EQ(load_sitmov(303, PRF_SITUATION, "low.sit", f), 1);
-    EXPECT_NEAR(flt[0].dob_y, c.y, 1e-3) << c.ele;
+    ASSERT_NEAR(veh[0].h_eqlbm, 5.1816f, 1e-4f);
+    EXPECT_NEAR(flt[0].dob_y, std::max(c.ele, 100.0 + veh[0].h_eqlbm), 1e-3) << c.ele;
   }
 }
 
@@ -225,6 +234,8 @@ protected:
     install.write("Output/movies/keep", "");
     set_unit_factors();
     set_planet_specs(0);
+    clear_flt(0);  // as start-up leaves it: the per-wing, per-engine and per-gear arrays sized
+    ASSERT_TRUE(install_test_aircraft(install.path(), ACF_REL)) << "no assembled app folder";
     TEXT_copy(veh[0].path, install.path() + ACF_REL);
     pat.cntr_record = -1;
     test_alerts().clear();

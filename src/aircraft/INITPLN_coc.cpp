@@ -1,0 +1,209 @@
+// INITPLN_coc.cpp -- the cockpit of the user's aircraft: panel images and
+// scroll stops, the 3-D cockpit's mask, instrument overlays, the sound set.
+// Runs: main thread, context current, at the end of each load of slot 0.
+// Reads: veh[0], ins_path, bmp_path, mnw (window size and canvas scale).
+// Writes: scratch_array, cockpit_array, ren.view_bmp_avail, zoom (scroll
+// stops), veh[0] (instrument and HUD heights, yaw string), stl (instrument
+// hover records), texture slots 346 and 647 to 3048, sound slots, xer.
+
+#include "aircraft/INITPLN_coc.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/hl_catalogue.h"
+#include "core/hl_text.h"
+#include "core/hl_types.h"
+#include "devices/sound.h"
+#include "flightmodel/hl_inline.h"
+#include "models/panel_path.h"
+#include "render/hl_least_render.h"
+#include "render/zoom.h"
+#include "shell/texman.h"
+
+constexpr int   PANEL_DESIGN_ROWS = 768;   // the design places instruments on a panel this high
+constexpr int   MASK_SLOT         = 346;   // the 3-D cockpit's mask
+constexpr int   DAY_OVERLAY       = 647;   // + 300 x layer + slot
+constexpr int   LIT_OVERLAY       = 1848;  // + 300 x layer + slot
+constexpr int   OVERLAY_LAYERS    = 4;
+constexpr int   OVERLAY_LAST      = 3048;  // last slot of the overlays' range
+constexpr int   FILTER_RGBA       = 1;
+
+// [SECTION] Instrument slots
+
+int coc_ins_type(int slot) {
+  const int t = veh[0].ins_type[slot];
+  return (t >= 0 && t < INS_TYPE_COUNT) ? t : -1;
+}
+
+// Logs each panel slot whose type lies outside the catalogue; such a slot
+// counts as empty everywhere below.
+static void log_bad_ins_types() {
+  for (int s = 0; s < VEH_INS; ++s) {
+    const int t = veh[0].ins_type[s];
+    if (t == -1 || coc_ins_type(s) != -1) continue;
+    xer << "load_cockpit_images: panel slot " << s << " of " << veh[0].path << " has instrument type " << t
+        << ", outside -1 to " << INS_TYPE_COUNT - 1 << "; the slot is taken as empty.\n";
+  }
+  xer.flush();
+}
+
+// The image path of an instrument type without its extension.
+static std::string ins_stem(int type) {
+  const std::string& p = ins_path[type];
+  return p.size() > 4 ? p.substr(0, p.size() - 4) : p;
+}
+
+// [SECTION] Panel images
+
+// The aircraft's folder: its path up to and including the last separator
+// (looked for back to the second character); empty without one.
+static std::string coc_folder() {
+  const std::string path(veh[0].path, TEXT_len(veh[0].path));
+  for (size_t i = path.size(); i-- > 1;)
+    if (path[i] == ':' || path[i] == '/' || path[i] == '\\') return path.substr(0, i + 1);
+  return std::string();
+}
+
+// Decodes candidate t of the view into scratch_array; 1 when it loaded.
+static int try_panel(int t, int view, int complain, std::string* path) {
+  panel_path(t, view, path);
+  return tman.load_texture(complain, TEX_LOAD_DECODE, 0, FILTER_RGBA, *path);
+}
+
+// The forward panel's alpha as a one-byte image of 1024 x 1024 (rows bottom
+// first) with the rows the 3-D cockpit must not show cleared, loaded into the
+// mask slot. Everything outside the panel image is 0.
+static void load_cockpit_mask(int dx, int dy, int h, int v) {
+  const int side = TEX_MAX_SIDE;
+  // In place: pixel i's byte goes to index i, read from 4 i + 3 >= i.
+  for (int r = 0; r < side; ++r)
+    for (int c = 0; c < side; ++c) {
+      const size_t i   = (size_t)r * side + c;
+      scratch_array[i] = (r < dy && c < dx) ? scratch_array[i * 4 + 3] : 0;
+    }
+  const int top_from = std::min(side - std::clamp(h - v, 0, side), dy);
+  for (int c = 0; c < dx; ++c) {
+    for (int r = 0; r < v && r < side; ++r) scratch_array[(size_t)r * side + c] = 0;
+    for (int r = std::max(top_from, 0); r < side; ++r) scratch_array[(size_t)r * side + c] = 0;
+  }
+  scratch_dx = side;
+  scratch_dy = side;
+  // A name held here: the load takes it by reference and allocates nothing.
+  static const std::string mask_name = "scratch_array-t_3D_cockpit_a";
+  tman.load_texture(1, TEX_LOAD_TEXTURE, MASK_SLOT, 2, mask_name);
+}
+
+// One view: its panel image, scroll stops, instrument heights, composed
+// instruments, the copy into its cockpit image and, for view 0, the mask.
+static void load_view(int view, const std::string& coc_path) {
+  veh_struct& v = veh[0];
+
+  // 1, 2. The view's own image; the forward views fall back to the defaults.
+  std::memset(scratch_array, 0, TEX_SCRATCH_SIZE);
+  std::string path;
+  int         loaded = try_panel(PANEL_OWN, view, 0, &path);
+  ren.view_bmp_avail[view] = loaded;
+  if (!loaded && (view == 0 || view == 8)) {
+    loaded = try_panel(PANEL_KIND_HERE, view, 0, &path);
+    if (!loaded) loaded = try_panel(PANEL_GENERIC, view, 0, &path);
+    if (loaded && view == 8) ren.view_bmp_avail[8] = 1;
+    if (!loaded && view == 0) loaded = try_panel(PANEL_KIND_OURS, 0, 1, &path);
+  }
+
+  // 3. A view without an image has no size: nothing moves for it.
+  const int dx = loaded ? (int)tman.tex_dx_vis(0) : 0;
+  const int dy = loaded ? (int)tman.tex_dy_vis(0) : 0;
+  const int o  = std::max(dy - PANEL_DESIGN_ROWS, 0);
+
+  // 4. Scroll stops: h is the part of the panel below the screen.
+  const float scale = mnw.xy_scale_coc > 0.0f ? mnw.xy_scale_coc : 1.0f;  // 1 before the window exists
+  const int   h     = std::max(dy - (int)((float)mnw.y_res_now / scale), 0);
+  const int s = std::clamp(h - (int)v.big_panel_pix_default, 0, h);
+  zoom.Pscroll_DN[view]  = 0.0f;
+  zoom.Pscroll_CTR[view] = (float)s;
+  zoom.Pscroll_UP[view]  = (float)h;
+  zoom.Pscroll_mode      = 1;
+  zoom.Pscroll_pix       = zoom.scroll_CTR(return_cockpit_array());
+  stl.ins_descrip_str.clear();
+  stl.ins_descrip_x1.clear();
+  stl.ins_descrip_x2.clear();
+  stl.ins_descrip_y1.clear();
+  stl.ins_descrip_y2.clear();
+
+  // 5.
+  v.HUD_ctr_y[view] += (float)o;
+  if (view == 0) v.yawstring_y += (float)o;
+
+  // 6. The instruments of the forward views, composed onto their own panels.
+  if (view == 0 || view == 8) {
+    const bool compose = ren.view_bmp_avail[view] || view == 8;
+    for (int slot = 0; slot < VEH_INS; ++slot) {
+      const int type = coc_ins_type(slot);
+      if (type == -1) continue;
+      if (view == 0) v.ins_y[slot] += (float)o;
+      if (!compose) continue;
+      const int ref = DAY_OVERLAY + slot;
+      if (view == 8 && tman.load_texture(0, TEX_LOAD_PANEL, ref, FILTER_RGBA, coc_path + ins_stem(type) + "_LIT.png"))
+        continue;
+      if (tman.load_texture(0, TEX_LOAD_PANEL, ref, FILTER_RGBA, coc_path + ins_path[type])) continue;
+      tman.load_texture(1, TEX_LOAD_PANEL, ref, FILTER_RGBA, bmp_path + ins_path[type]);
+    }
+  }
+
+  // 7. The forward panel's companion overlay.
+  if (view == 0 && loaded && path.size() > 4)
+    tman.load_texture(0, TEX_LOAD_OVERLAY, 0, FILTER_RGBA, path.substr(0, path.size() - 4) + "-1.png");
+
+  // 8.
+  std::memcpy(cockpit_array[view], scratch_array, TEX_SCRATCH_SIZE);
+
+  // 9.
+  if (view == 0) load_cockpit_mask(dx, dy, h, s);
+}
+
+// [SECTION] Overlays
+
+static void load_overlays(const std::string& coc_path) {
+  for (int slot = DAY_OVERLAY; slot <= OVERLAY_LAST; ++slot) tman.unload_texture(slot);
+  for (int slot = 0; slot < VEH_INS; ++slot) {
+    const int type = coc_ins_type(slot);
+    if (type == -1) continue;
+    const std::string stem = ins_stem(type);
+    for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) {
+      const std::string n   = std::to_string(layer + 1);
+      const int         off = 300 * layer + slot;
+      tman.load_texture(0, TEX_LOAD_TEXTURE, LIT_OVERLAY + off, FILTER_RGBA, coc_path + stem + "_LIT-" + n + ".png");
+      if (!tman.load_texture(0, TEX_LOAD_TEXTURE, DAY_OVERLAY + off, FILTER_RGBA, coc_path + stem + "-" + n + ".png"))
+        tman.load_texture(0, TEX_LOAD_TEXTURE, DAY_OVERLAY + off, FILTER_RGBA, bmp_path + stem + "-" + n + ".png");
+    }
+  }
+}
+
+void load_cockpit_images() {
+  log_bad_ins_types();
+  const std::string coc_path = coc_folder();
+  for (int view = 0; view < COCKPIT_VIEWS; ++view) load_view(view, coc_path);
+  load_overlays(coc_path);
+}
+
+// [SECTION] Sounds
+
+void load_cockpit_sounds() {
+  const veh_struct& v = veh[0];
+  for (int e = 0; e < VEH_ENGN; ++e) {
+    const char* engine  = nullptr;
+    const char* starter = nullptr;
+    const char* prop    = nullptr;
+    if (has_this_engn(0, e)) {
+      engine  = SOUND_engine_file(v.engn[e].engn_type);
+      starter = SOUND_starter_file(v.engn[e].engn_type);
+    }
+    if (has_this_thru(0, e, 6)) prop = SOUND_prop_file(v.engn[e].prop_type);
+    if (engine) soun.SOUND_fill_buffer(e, "engine:", engine);
+    if (prop) soun.SOUND_fill_buffer(8 + e, "engine:", prop);
+    if (starter) soun.SOUND_fill_buffer(16 + e, "engine:", starter);
+  }
+  for (const sound_file_struct& f : SOUND_fixed_files) soun.SOUND_fill_buffer(f.slot, f.dir, f.file);
+}

@@ -1,0 +1,26 @@
+// INITPLN_coc.h -- what the user's aircraft brings to the cockpit: the panel
+// image of each view with its instruments, the panel's scroll stops, the 3-D
+// cockpit's mask, the instruments' overlay textures, and the sound set.
+// Runs: main thread, with the OpenGL context current, at the end of each load
+// of slot 0 (the load sequence is the only caller).
+#pragma once
+
+// Panel images of the nine cockpit views (0 forward, 1 to 7 the side and rear
+// views, 8 the lit forward panel) into cockpit_array, ren.view_bmp_avail, the
+// scroll stops of zoom, the instruments and HUD of the design moved down by
+// the height of a panel image taller than 768 rows, the mask of the 3-D
+// cockpit (texture slot 346), and the instruments' overlays by day and lit
+// (slots 647 and 1848 + 300 x layer + slot). The forward panel always loads
+// from somewhere: the program's default of the cockpit kind at the latest,
+// whose absence is the texture manager's fatal alert.
+void load_cockpit_images();
+
+// Fills the sound slots of the user's aircraft: the engine, propeller and
+// starter slots 0 to 23 by the kinds of its engines and propellers (a slot
+// with no sound of its kind keeps what it held), then the fixed slots 24 to
+// 72 and 222.
+void load_cockpit_sounds();
+
+// The instrument type of panel slot 'slot' of the user's aircraft, -1 for an
+// empty slot and for a type outside the catalogue (which the caller logs).
+int coc_ins_type(int slot);
