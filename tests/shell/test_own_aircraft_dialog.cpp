@@ -1,5 +1,5 @@
-// The project's own trainer, picked in the aircraft dialog on an offscreen window from a copy of
-// the app folder's aircraft and airfoils, then read and built up as the user's aircraft.
+// The project's own trainer, picked in the aircraft dialog on an offscreen window in a copy of the
+// app folder, then loaded as the user's aircraft, as the open-aircraft command does.
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,11 @@ protected:
   void SetUp() override {
     ModalRun::SetUp();
     const std::string app = std::string(KAVREL_BINARY_DIR) + "/app/";
-    for (const char* sub : {"Aircraft", "Airfoils"}) fs::copy(app + sub, dir.path() + sub, fs::copy_options::recursive);
-    fs::remove(dir.path() + "Aircraft/.generated");
-    fs::remove(dir.path() + "Aircraft/.keep");
-    fs::remove(dir.path() + "Airfoils/.keep");
+    for (const auto& e : fs::directory_iterator(app))
+      if (e.path().filename() != "Tolvik")
+        fs::copy(e.path(), dir.path() + e.path().filename().string(), fs::copy_options::recursive);
+    for (const char* stamp : {"Aircraft/.generated", "Aircraft/.keep", "Airfoils/.keep"})
+      fs::remove(dir.path() + stamp);
     set_resource_paths(dir.path().c_str());
     set_unit_factors();
     clear_acf(0);
@@ -71,9 +72,7 @@ TEST_F(OwnAircraftDialog, TrainerIsPickedFolderByFolderAndLoads) {
   TEXT_copy(veh[0].name, file);
   TEXT_copy(veh[0].path, path);
   test_alerts().clear();
-  ASSERT_EQ(IO_acf(0, 0, 0), 1);
-  acf_build_up(0);
-  acf_initial_loading(0);
+  ASSERT_EQ(load_plane(0, 0), 1);
   EXPECT_TRUE(test_alerts().empty());
   EXPECT_STREQ(veh[0].path, path.c_str());
   EXPECT_STREQ(veh[0].tailnum, "N172KV");
