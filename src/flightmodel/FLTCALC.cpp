@@ -1,14 +1,15 @@
 // FLTCALC.cpp -- one sub-step of the user's aircraft: the order of the force
-// build-up, the running totals, mass and inertia, accelerations and the
-// integration of rates and velocities.
+// build-up, the running totals, ground effect, downwash and lift centroids,
+// mass and inertia, accelerations and the integration of rates and
+// velocities.
 // Runs: main thread, twice per frame from the user's aircraft step.
 // Reads: veh[0], flt[0], flt[1] (a carrying aircraft), con, mnw, stg, msc.
 // Writes: flt[0], fms, cyc (with mnw.cyc_out), xer (a source gone
 // non-finite).
 //
 // [SECTION] index: State -- Moments and wind axes -- Sources not yet
-// modelled -- Mass and inertia -- Accelerations -- Overall coefficients --
-// The sub-step
+// modelled -- Ground effect, downwash and lift centroids -- Mass and
+// inertia -- Accelerations -- The sub-step
 
 #include <cmath>
 
@@ -23,6 +24,7 @@
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTCALC_local.h"
 #include "flightmodel/FLTUTIL.h"
+#include "flightmodel/PROPEL.h"
 #include "flightmodel/hl_inline.h"
 
 // ===========================================================================
@@ -93,38 +95,123 @@ static void keep_totals_finite(const char* source) {
 // ===========================================================================
 // Each step of the build-up keeps its place in the order; a step without a
 // model adds nothing.
-static void cycle_dump_header() {}
+static void tow_winch_and_sling() {}
 
-// Out of ground effect every factor is 1 (at 0 the lift would vanish or grow
-// without bound).
-static void ground_effect_ratios() {
+static void wire_and_catapult() {}
+static void weapon_forces() {}
+static void tow_wake_bumps() {}
+
+// ===========================================================================
+// [SECTION] Ground effect, downwash and lift centroids
+// ===========================================================================
+float ret_ge_hgt_mtrs(int en) {
+  if (en < 0 || en >= VEH_WING) return 0.0f;
+  const veh_struct&      v  = veh[0];
+  const flt_struct&      f  = flt[0];
+  const veh_wing_struct& vw = v.wing[en];
+  const veh_part_struct& pt = v.part[en];
+
+  // Wings and tailplanes, or a rotor disc lying nearer flat than on edge.
+  bool takes = false;
+  if (en >= 8)
+    takes = flt_abs(vw.dihednow) < 45.0f;
+  else
+    takes = f.engn[en].vert_disc_cyclic > 45.0f && flt_abs(f.engn[en].side_disc_cyclic) < 45.0f;
+  if (!takes) return 0.0f;
+
+  float X = pt.part_x, Y = pt.part_y, Z = pt.part_z;
+  if (en >= 8) {
+    // Half-way out along the span.
+    const flt_wing_struct& fw = f.wing[en];
+    const float            s  = (float)vw.els * 0.5f * vw.element_len;
+    X += vw.lat_sign * fw.cos_act_dihed * s * fw.cos_act_sweep;
+    Y += fw.sin_act_dihed * s * fw.cos_act_sweep;
+    Z += s * fw.sin_act_sweep;
+  }
+  // Roll and pitch only: a heading turns no point up or down, and the ground
+  // is taken as level at its height under the centre of gravity.
+  const float h = (Y * f.cos_phi - X * f.sin_phi) * f.cos_the - Z * f.sin_the + (float)f.dob_y - f.terrain_y_cg;
+  if (mnw.cyc_out) {
+    cyc << "\n" << stl.text[1200 + en] << " height above ground in meters=";
+    fm_num(cyc, h, 7, 2);
+    cyc << ".\n";
+  }
+  return h;
+}
+
+void ground_effect_ratios() {
+  const veh_struct& v = veh[0];
+  flt_struct&       f = flt[0];
+  // Out of ground effect every factor is 1.
   for (int w = 0; w < FLT_WING_COUNT; w++) {
-    flt_wing_struct& fw = flt[0].wing[w];
+    flt_wing_struct& fw = f.wing[w];
     fw.CL_grndeffect    = 1.0f;
     fw.CD_grndeffect    = 1.0f;
     fw.wash_grndeffect  = 1.0f;
   }
+  for (int w = 0; w < 40; w++) {
+    if (!has_this_wing(0, w)) continue;
+    const float h = ret_ge_hgt_mtrs(w);
+    if (!(h > 0.0f)) continue;  // on or below the ground plane (or no height): no effect
+    const veh_wing_struct& vw   = v.wing[w];
+    const float            hmin = 0.1f * h;
+    const float            rc   = h / fltmax2(vw.average_mac, hmin);         // height in chords
+    const float            rs   = h / fltmax2(2.0f * vw.semilen_JND, hmin);  // height in spans
+    // The wake's onset: 0.1 up to half a chord, 0.2 at one chord, 0.3 from 1.5.
+    const float      g  = fltlim(0.1f + 0.2f * (rc - 0.5f), 0.1f, 0.3f);
+    flt_wing_struct& fw = f.wing[w];
+    fw.wash_grndeffect  = fltlim(rs / g, 0.0f, 1.0f);
+    fw.CL_grndeffect    = fltlim(2.0f - powf(rc, 0.25f), 1.0f, 2.0f);
+    fw.CD_grndeffect    = fltlim(powf(rs, 0.25f), 0.0f, 1.0f);
+  }
 }
 
-static void engine_forces(int iter) {}
-static void electrical_load() {}
-static void tow_winch_and_sling() {}
+void downwash_and_centroids() {
+  const veh_struct& v = veh[0];
+  flt_struct&       f = flt[0];
 
-// Every blade station takes the full dynamic pressure until the downwash
-// distribution and lift centroids are modelled.
-static void downwash_and_centroids() {
-  for (int w = 0; w < FLT_WING_COUNT; w++)
-    for (float& q : flt[0].wing[w].Q_centroid_loc) q = 1.0f;
+  // What each surface shed this sub-step reaches those behind it in the
+  // next; a supersonic aircraft outruns its downwash.
+  for (int washee = 8; washee < 40; washee++) {
+    flt_wing_struct& fw = f.wing[washee];
+    for (float& d : fw.downwash_deg) d = 0.0f;
+    if (!(f.Mach < 1.0f)) continue;
+    const int els = intlim(v.wing[washee].els, 0, VEH_ELS);
+    for (int el = 0; el < els; el++)
+      for (int washer = 8; washer < 40; washer++) {
+        if (!v.in_downwash[washee][washer][el]) continue;
+        // A surface at an angle to the washer feels only the part of the wash across it.
+        const float rel = (v.wing[washer].dihednow - v.wing[washee].dihednow) * con.degtorad;
+        fw.downwash_deg[el] -= fms.downwash_from[washer] * cosf(rel);
+      }
+  }
+
+  // Where along the span the dynamic pressure acts: a weight per station that
+  // is 1 while that point is at or inside mid-span and 0 at the tip.
+  for (int w = 0; w < VEH_WING; w++) {
+    if (!has_this_wing(0, w)) continue;
+    const veh_wing_struct& vw       = v.wing[w];
+    flt_wing_struct&       fw       = f.wing[w];
+    const int              els      = intlim(vw.els, 0, VEH_ELS);
+    const int              stations = w < 8 ? 4 : 1;
+    for (int b = 0; b < stations; b++) {
+      float A = 0.0f, B = 0.0f;
+      for (int el = 0; el < els; el++) {
+        const float v1 = fw.v_el[el][b] + 0.001f;
+        const float qs = v1 * v1 * vw.el_s[el];
+        A += qs * ((float)el + 0.5f);
+        B += qs;
+      }
+      // No element area: nothing to place, the whole pressure counts.
+      if (!(B > 0.0f) || els == 0) {
+        fw.Q_centroid_loc[b] = 1.0f;
+        continue;
+      }
+      const float fc       = fltlim(A / ((float)els * B), 0.0f, 1.0f);
+      fw.Q_centroid_loc[b] = sqrtf(fltlim(1.0f - 2.0f * (fc - 0.5f), 0.0f, 1.0f));
+    }
+  }
 }
-
-static void body_gear_brake_chute_drag() {}
-static void wire_and_catapult() {}
-static void weapon_forces() {}
-static void tow_wake_bumps() {}
-static void grand_totals_dump() {}
-static void stability_report() {}
-
-void aero_forcerep(const char* label) {}
 
 // ===========================================================================
 // [SECTION] Mass and inertia
@@ -296,45 +383,6 @@ static void integrate(float dt) {
 }
 
 // ===========================================================================
-// [SECTION] Overall coefficients
-// ===========================================================================
-void set_overall_coefficients() {
-  const veh_struct& v = veh[0];
-  flt_struct&       f = flt[0];
-
-  // Reference wing: wings and horizontal stabilisers, not fins.
-  int   n    = 0;
-  float Bref = 0.0f, Cref = 0.0f, Sref = 0.0f;
-  for (int w = 8; w <= 39; w++) {
-    if (!has_this_wing(0, w)) continue;
-    const veh_wing_struct& vw = v.wing[w];
-    if (!(flt_abs(vw.dihednow) < 45.0f)) continue;
-    const flt_wing_struct& fw = f.wing[w];
-    n++;
-    Bref = fltmax2(Bref, 2.0f * (v.part[w].part_x + vw.semilen_SEG * fw.cos_act_sweep * fw.cos_act_dihed));
-    Cref += (vw.Croot + vw.Ctip) * 0.5f;
-    Sref += vw.semilen_SEG * (vw.Croot + vw.Ctip) * 0.5f * fw.cos_act_sweep;
-  }
-  if (n > 0) Cref /= (float)n;
-
-  f.lift_path_axis = f.fnrml_aero_acf * f.cos_alph - f.faxil_aero_acf * f.sin_alph;
-  f.side_path_axis = f.fside_aero_acf * f.cos_beta - f.faxil_aero_acf * f.sin_beta;
-  f.drag_path_axis = f.fnrml_aero_acf * f.sin_alph + f.faxil_aero_acf * f.cos_alph + f.fside_aero_acf * f.sin_beta;
-
-  // No reference wing or no dynamic pressure: no coefficients.
-  const float SQ = Sref * f.Qstatic;
-  if (!(SQ != 0.0f) || !std::isfinite(SQ)) {
-    f.C_m = f.C_n = f.cl_overall = f.cd_overall = f.l_o_d = 0.0f;
-    return;
-  }
-  f.C_m        = Cref != 0.0f ? f.M / (SQ * Cref) : 0.0f;
-  f.C_n        = Bref != 0.0f ? f.N / (SQ * Bref) : 0.0f;
-  f.cl_overall = f.lift_path_axis / SQ;
-  f.cd_overall = f.drag_path_axis / SQ;
-  f.l_o_d      = f.drag_path_axis != 0.0f ? f.lift_path_axis / f.drag_path_axis : 0.0f;
-}
-
-// ===========================================================================
 // [SECTION] The sub-step
 // ===========================================================================
 void set_vel_flight(int iter) {
@@ -379,11 +427,11 @@ void set_vel_flight(int iter) {
   set_blown_flap_rat();
 
   // 7. Engines, propellers and rotors, rockets (fuel burns on the first sub-step only).
-  engine_forces(iter);
+  propulsive_forces(iter);
   keep_totals_finite("engines");
 
   // 8. Electrical load.
-  electrical_load();
+  electrical_balance();
 
   // 9. Tow, winch and slung-load lines.
   tow_winch_and_sling();

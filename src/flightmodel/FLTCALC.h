@@ -1,6 +1,7 @@
 // FLTCALC.h -- the flight model of the user's aircraft: one sub-step of the
-// force and moment build-up with its integration, the wing elements, the
-// element force from the airfoil tables and the control-surface effect.
+// force and moment build-up with its integration, ground effect, the wing
+// elements, downwash, the element force from the airfoil tables, the
+// control-surface effect, bodies, gear and chute drag, and the force report.
 // Runs: main thread, twice per frame from the user's aircraft step.
 // Reads: veh[0], flt[0], con, mnw, stg, msc, wind.  Writes: flt[0] (forces,
 // moments, accelerations, rates, velocities, per-wing and per-gear state),
@@ -69,16 +70,74 @@ void add_moment_at(float fside, float fnrml, float faxil, float x, float y, floa
 // aerodynamic totals and, by add_moment_at, into L, M, N.
 void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z);
 
-// The running-totals block of the aerodynamic totals under 'label', for the
-// flight-model dump; called only while mnw.cyc_out is set. Writes nothing
-// yet: the force report fills it.
+// ---------------------------------------------------------------------------
+// [SECTION] Ground effect, downwash and lift centroids
+// ---------------------------------------------------------------------------
+// Height in metres above the ground under the centre of gravity (taken as
+// level) of wing slot en's reference point: the middle of the span of a
+// lifting surface (8 to 55) of less than 45 degrees dihedral, the hub of a
+// rotor disc (0 to 7) tilted more than 45 degrees up and less than 45
+// sideways. Exactly 0 for any other slot (and for en outside 0..55); may be
+// negative. With the cycle dump on it writes one line per slot that counts.
+float ret_ge_hgt_mtrs(int en);
+
+// Step 4: CL_grndeffect, CD_grndeffect, wash_grndeffect of every wing slot,
+// 1 out of ground effect (height 0 or less, pylons 40 to 55, absent slots).
+void ground_effect_ratios();
+
+// Step 11: the downwash each surface 8 to 39 gets from those ahead of it for
+// the next sub-step (none from Mach 1), and the weight Q_centroid_loc of each
+// station of every present slot from where along the span its dynamic
+// pressure acts (1 at or inside mid-span, 0 at the tip; 1 for a slot
+// without element area).
+void downwash_and_centroids();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Bodies, gear, speed brakes and chute
+// ---------------------------------------------------------------------------
+// Lift, side force and drag (N, wind axes) of a body of frontal, side and
+// top area s_frn, s_sid, s_top (m^2) and zero-lift drag coefficient cd_0 (on
+// the frontal area) in air of speed v_msc (m/s), at angle of attack
+// alph_rad, sideslip beta_rad and total angle angl_rad to the wind, in the
+// local atmosphere of con. Subsonic model: lift-type below 10 degrees angle
+// of attack, cross-flow from 30, compressibility held at its Mach 0.8 value
+// with a rise beyond. Zero speed gives zero forces. Safe on a worker.
+void get_body_coeffs(float s_frn, float s_sid, float s_top, float cd_0, float v_msc, float alph_rad, float* sublift,
+                     float beta_rad, float* subside, float angl_rad, float* subdrag);
+
+// Step 12: every present body 56 to 94 (subsonic model, or surface panels
+// from the speed of sound, Mach taken at least 1.5; jet and rocket nacelles
+// without drag), the extended gear, the fuselage speed brakes and the drag
+// chute, into the aerodynamic totals; advances the chute's deployment and
+// line direction (stg) by mnw.prd_FM.
+void body_gear_brake_chute_drag();
+
+// ---------------------------------------------------------------------------
+// [SECTION] Force report and stability test
+// ---------------------------------------------------------------------------
+// The running-totals block of the aerodynamic (or propulsive) totals and
+// L, M, N under 'label'; called only while mnw.cyc_out is set.
 void aero_forcerep(const char* label);
+void prop_forcerep(const char* label);
+
+// The header of the flight-model dump (state, attitude, rates, disc tilts,
+// predicted values) and its grand totals (forces by set, moments, masses,
+// accelerations, velocities); called only while mnw.cyc_out is set.
+void cycle_dump_header();
+void grand_totals_dump();
 
 // The lift, side force and drag along the flight path, and the overall
 // coefficients over the reference wing (surfaces 8 to 39 of less than 45
-// degrees dihedral): cl_overall, cd_overall, l_o_d, C_m, C_n of flt[0]. All
-// five are 0 without a reference wing or dynamic pressure.
+// degrees dihedral): cl_overall, cd_overall, l_o_d, C_m, C_n of flt[0]. A
+// coefficient whose reference or dynamic pressure is 0 is 0 (at rest, or
+// with fins only), as is l_o_d without drag.
 void set_overall_coefficients();
+
+// With msc.stab_ptch_test or msc.stab_hdng_test at 1 (the attitude has been
+// offset by 1 degree), writes the pitch and/or yaw stability derivative to
+// cyc, whether or not the dump is on, and sets both requests to 0. A request
+// of 2 (not yet offset) waits.
+void stability_report();
 
 // ---------------------------------------------------------------------------
 // [SECTION] Wing elements

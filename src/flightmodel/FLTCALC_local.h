@@ -1,5 +1,5 @@
 // FLTCALC_local.h -- what the flight model's files share among themselves:
-// the number format of the flight-model dump.
+// the number format and rules of the flight-model dump, the reference wing.
 // Runs: main thread.
 #pragma once
 
@@ -12,3 +12,19 @@ inline void fm_num(std::ostream& o, float v, int w, int d) {
   if (w > 0) o << std::setw(w);
   o << v;
 }
+
+// A rule of n bytes 0xA5 (the log's bullet), written without a temporary.
+inline void fm_rule(std::ostream& o, int n) {
+  for (int i = 0; i < n; i++) o.put('\xA5');
+}
+
+// Reference wing of the overall coefficients: wings and horizontal
+// stabilisers among slots 8 to 39 (less than 45 degrees dihedral). n is how
+// many; all 0 without any.
+struct fm_ref_wing {
+  int   n;
+  float Sref;  // m^2, total area
+  float Cref;  // m, mean chord
+  float Bref;  // m, span
+};
+fm_ref_wing fm_reference_wing();

@@ -46,13 +46,15 @@ inline void reset_globals() {
   stg.car_inprog                                      = 0;
   stg.chute_on                                        = 0;
   stg.chute_deploy_rat                                = 0.0f;
-  con.lcl_r_met                                       = RHO;
-  con.lcl_a                                           = SOUND;
-  con.planet_mu_air                                   = MU;
-  con.lcl_g                                           = G_LCL;
-  con.lcl_sig                                         = 1.0f;
-  con.planet_rad                                      = 6378145.0f;
-  flt_struct& f                                       = flt[0];
+  stg.chute_vector_wrl[0] = stg.chute_vector_wrl[1] = stg.chute_vector_wrl[2] = 0.0f;
+  msc.stab_ptch_test = msc.stab_hdng_test = 0;
+  con.lcl_r_met                           = RHO;
+  con.lcl_a                               = SOUND;
+  con.planet_mu_air                       = MU;
+  con.lcl_g                               = G_LCL;
+  con.lcl_sig                             = 1.0f;
+  con.planet_rad                          = 6378145.0f;
+  flt_struct& f                           = flt[0];
   f.cos_psi = f.cos_the = f.cos_phi = f.cos_alph = f.cos_beta = 1.0f;
   test_alerts().clear();
 }

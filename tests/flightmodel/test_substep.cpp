@@ -202,7 +202,8 @@ TEST_F(SubStep, CrashAndChuteDamping) {
   stg.chute_deploy_rat = 0.5f;
   flt[0].R             = 10;
   set_vel_flight(0);
-  EXPECT_FLOAT_EQ(flt[0].R, 10 * (1 - dt * 0.5f * 0.1f));
+  // The chute opens a little further (0.5 per second) before the damping reads it.
+  EXPECT_FLOAT_EQ(flt[0].R, 10 * (1 - dt * (0.5f + 0.5f * dt) * 0.1f));
 }
 
 TEST_F(SubStep, PredictorChangesNoForce) {
@@ -226,6 +227,7 @@ TEST_F(SubStep, PredictorChangesNoForce) {
     flt[0].vx    = start.vx;
     flt[0].vy    = start.vy;
     flt[0].vz    = start.vz;
+    flt[0].wing  = start.wing;                // the lift centroids the first run left for the next sub-step
     fms.o_A      = run == 0 ? 0.0f : -30.0f;  // a very different previous sub-step
     fms.o_Q      = run == 0 ? 0.0f : 2.0f;
     set_vel_flight(0);

@@ -234,7 +234,7 @@ protected:
     install.write("Output/movies/keep", "");
     set_unit_factors();
     set_planet_specs(0);
-    clear_flt(0);  // as start-up leaves it: the per-wing, per-engine and per-gear arrays sized
+    clear_flt(0);  // opening a situation loads its aircraft into the cleared slot
     ASSERT_TRUE(install_test_aircraft(install.path(), ACF_REL)) << "no assembled app folder";
     TEXT_copy(veh[0].path, install.path() + ACF_REL);
     pat.cntr_record = -1;
