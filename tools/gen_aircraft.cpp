@@ -295,15 +295,21 @@ void rule_tail(veh_struct& v, const Args& a, const std::string& rule) {
 }
 
 void rule_prop(veh_struct& v, const Args& a) {
-  const int        e           = (int)arg(a, "engine", "prop");
-  const double     R           = arg(a, "diameter_in", "prop") / 24.0;  // ft
-  const double     P           = arg(a, "pitch_in", "prop") / 12.0;     // ft
-  const double     beta        = std::atan(P / (2.0 * PI * 0.75 * R)) / D2R;
-  veh_wing_struct& b           = v.wing[(size_t)e];
-  b.semilen_SEG                = (float)R;
-  b.Croot                      = (float)arg(a, "root_chord", "prop");
-  b.Ctip                       = (float)arg(a, "tip_chord", "prop");
-  b.els                        = (int)arg(a, "els", "prop");
+  const int        e    = (int)arg(a, "engine", "prop");
+  const double     R    = arg(a, "diameter_in", "prop") / 24.0;  // ft
+  const double     P    = arg(a, "pitch_in", "prop") / 12.0;     // ft
+  const double     beta = std::atan(P / (2.0 * PI * 0.75 * R)) / D2R;
+  veh_wing_struct& b    = v.wing[(size_t)e];
+  b.semilen_SEG         = (float)R;
+  b.Croot               = (float)arg(a, "root_chord", "prop");
+  b.Ctip                = (float)arg(a, "tip_chord", "prop");
+  b.els                 = (int)arg(a, "els", "prop");
+  // Each element's incidence twists it to the same geometric pitch at its own radius: the
+  // helix angle there less the reference station's.
+  for (int el = 0; el < b.els && el < VEH_ELS; ++el) {
+    const double r          = R * (el + 0.5) / b.els;
+    b.incidence[(size_t)el] = (float)(std::atan(P / (2.0 * PI * r)) / D2R - beta);
+  }
   v.engn[(size_t)e].num_blades = (float)arg(a, "blades", "prop");
   v.engn[(size_t)e].min_pitch  = (float)beta;
   v.engn[(size_t)e].max_pitch  = (float)beta;
