@@ -1,54 +1,44 @@
-// gen_aircraft.cpp -- writes the project's own aircraft and airfoils into the
-// app folder: every design file of tools/aircraft/ becomes a version-810
-// aircraft file, every section of tools/airfoils.txt a version-700 airfoil
-// file. Run at build time. Usage: gen_aircraft <tools folder> <app folder>
+// gen_aircraft.cpp -- writes the project's own aircraft and airfoils into the app folder: every
+// design file of tools/aircraft/ becomes a version-810 aircraft file, every section of
+// tools/airfoils.txt a version-700 airfoil file. Run at build time.
+// Usage: gen_aircraft <tools folder> <app folder>
 //
-// Everything goes through the program's own writers (IO_acf for the aircraft,
-// IO_afl for the airfoils), so the files are exactly what the program reads.
-// The output is deterministic: the same sources give the same bytes on every
-// run.
+// Everything goes through the program's own writers (IO_acf for the aircraft, IO_afl for the
+// airfoils), so the files are exactly what the program reads. The output is deterministic: the
+// same sources give the same bytes on every run.
 //
 // A design file (tools/aircraft/*.acfd) holds published facts, one per line:
 //   path <aircraft path below the app folder, ':' between folders>
 //   panel <name of the aircraft's rows in tools/aircraft/panel_layout.txt>
-//   <field> <values>            a field of the design record, filled from its
-//   first entry <field>[i] <values>         filled from flat entry i (arrays
-//   are stored row by row) <seq>[i].<field> <values>   a field of engine, wing,
-//   part, gear, door, sbrk or watt record i <seq>[i,j,...].<field> ...  the
-//   same values into several records rule <name> key=value ...   a value
-//   derived by a textbook rule (below) body slot=<s>[,<s>...] r_dim=<n>, then
-//   "station z halfwidth top bottom" lines, then "end"
-// Text fields take the rest of the line. Units are the file's (feet, pounds,
-// degrees, hp, rpm). Field names, offsets and types come from
-// tools/veh_layout.txt.
+//   <field> <values>            a field of the design record, filled from its first entry
+//   <field>[i] <values>         filled from flat entry i (arrays are stored row by row)
+//   <seq>[i].<field> <values>   a field of engine, wing, part, gear, door, sbrk or watt record i
+//   <seq>[i,j,...].<field> ...  the same values into several records
+//   rule <name> key=value ...   values derived by a textbook rule (below)
+//   body slot=<s>[,<s>...] r_dim=<n>, then "station z halfwidth top bottom" lines, then "end"
+// Text fields take the rest of the line. Units are the file's (feet, pounds, degrees, hp, rpm).
+// Field names, offsets and types come from tools/veh_layout.txt.
 //
-// Rules, in the order the design file gives them:
-//   wing      a trapezoidal wing pair from span, area and taper; the right half
-//   (odd slot) is the
-//             master, the left half gets the same stored length.
-//   htail     horizontal tail from the tail volume coefficient V = S_h l_h /
-//   (S_w c_w), with
-//             c_w the main wing's mean aerodynamic chord and l_h the arm
-//             between the quarter chords of the two mean aerodynamic chords.
-//   fin       vertical tail from V = S_v l_v / (S_w b_w), b_w the main wing's
-//   span. prop      propeller blade from diameter and geometric pitch: beta =
-//   atan(P / (2 pi r)) at
-//             r = 0.75 R, the customary reference station.
+// Rules, applied in the order the design file gives them:
+//   wing      a trapezoidal wing pair from span, area and taper; the right half (odd slot) is
+//             the master, the left half gets the same stored length.
+//   htail     horizontal tail from the tail volume coefficient V = S_h l_h / (S_w c_w), with c_w
+//             the main wing's mean aerodynamic chord and l_h the arm between the quarter chords
+//             of the two mean aerodynamic chords.
+//   fin       vertical tail from V = S_v l_v / (S_w b_w), b_w the main wing's span.
+//   prop      propeller blade from diameter and geometric pitch: beta = atan(P / (2 pi r)) at
+//             r = 0.75 R, the customary reference station, and each element twisted to the same
+//             pitch at its own radius.
 //   leg       one landing-gear leg.
-//   tipback   main legs placed so that the line from the aft centre-of-gravity
-//   limit to the main
-//             wheels' ground contact leans the given angle (15 degrees) aft of
-//             the vertical.
-//   springs   strut spring for the given static deflection under each leg's
-//   share of the maximum
-//             weight (moment balance about the legs), damping at the given
-//             ratio of critical.
+//   tipback   main legs placed so that the line from the aft centre-of-gravity limit to the
+//             main wheels' ground contact leans the given angle (15 degrees) aft of the vertical.
+//   springs   strut spring for the given static deflection under each leg's share of the
+//             maximum weight (moment balance about the legs), damping at the given ratio of
+//             critical.
 //   eqlbm     h_eqlbm and the_eqlbm from the legs' ground contacts.
 //   door      a flat gear door hinged on one edge.
-//   paint     texture rectangles of every present part, door and tyre, laid out
-//   in a grid of
-//             paint image 0 clear of the strut strip (s below 16/1024, t 132 to
-//             259/1024).
+//   paint     texture rectangles of every present part, door and tyre, laid out in a grid of
+//             paint image 0 clear of the strut strip (s below 16/1024, t 132 to 259/1024).
 
 #include <algorithm>
 #include <cmath>
