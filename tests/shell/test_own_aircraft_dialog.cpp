@@ -14,6 +14,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "modal_test_support.h"
+#include "shell/hl_opensave.h"
 #include "support/test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "core/hl_types.h"
 #include "shell/SIM_MAIN.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
