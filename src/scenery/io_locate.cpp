@@ -1,0 +1,301 @@
+// io_locate.cpp -- scenery packages, the resource library and the resource
+// resolvers.
+// Runs: main thread only; the scan once at start-up, the resolvers while
+// scenery loads.
+// Reads: app_path, bmp_path, obj_path, cus_path, def_path.
+// Writes: scenery_packages, dsf_library, wrk_path, g_file/g_path/g_file_type
+// (the scan's listings), xer.
+
+#include "scenery/io_locate.h"
+
+#include <cstdio>
+
+#include "core/IO_UTILS.h"
+#include "core/hl_types.h"
+#include "core/mem_map.h"
+#include "platform/sys_platform.h"
+#include "shell/hl_alert.h"
+
+std::map<std::string, dsf_lib_entry, std::less<>> dsf_library;
+
+namespace {
+
+constexpr int LIB_HEADER_ALERT_LINE = 113;
+constexpr int LIB_VERSIONS[]        = {800, 0};
+
+// A keyword counts only when a space follows it directly.
+bool is_keyword(std::string_view word, const unsigned char* d, int c, int len, std::string_view keyword) {
+  return word == keyword && c < len && d[c] == ' ';
+}
+
+// Appends the listing of one scenery folder to scenery_packages.
+void add_packages_of(const std::string& folder) {
+  wrk_path    = folder;
+  const int n = opensave_getitems(FTYPE_FOLDER);
+  for (int i = 0; i < n; ++i) scenery_packages.push_back(g_path[i]);
+}
+
+}  // namespace
+
+// ===========================================================================
+// [SECTION] Packages and the library
+// ===========================================================================
+
+bool DSF_ReadLibrary(TolvMappedFile* file, const unsigned char* d, int32_t pkg_index, const std::string& lib_name) {
+  int c = 0, len = 0;
+  if (!MAP_check_file_text_typed(file, d, &c, &len, LIB_VERSIONS, "LIBRARY", nullptr)) return false;
+
+  while (!TXT_MAP_at_end(d, c, len)) {
+    const std::string_view word = TXT_MAP_wrd_view(d, &c, len);
+    int32_t                count;
+    if (is_keyword(word, d, c, len, "EXPORT")) {
+      count = 1;
+    } else if (is_keyword(word, d, c, len, "EXPORT_RATIO")) {
+      count = TXT_MAP_int_scan(d, &c, len);
+    } else {
+      // Any other first word: the line is skipped, and with it any empty
+      // lines after it.
+      while (c < len && !TXT_MAP_is_eol(d[c])) ++c;
+      TXT_MAP_finish_line(d, &c, len);
+      continue;
+    }
+    const std::string_view vpath = TXT_MAP_wrd_view(d, &c, len);
+    const std::string_view rpath = TXT_MAP_str_view(d, &c, len);  // also passes the line end
+
+    // The first package to name a path owns it; only the owner's lines give
+    // it files.
+    auto it = dsf_library.find(vpath);
+    if (it == dsf_library.end()) it = dsf_library.emplace(std::string(vpath), dsf_lib_entry{pkg_index, {}}).first;
+    if (it->second.first != pkg_index) continue;
+    // A negative ratio adds nothing; a huge one would exhaust memory for a
+    // weight that no choice over 32768 draws could tell from a smaller one.
+    if (count > DSF_LIB_MAX_RATIO) {
+      xer << "Scenery library " << lib_name << ": EXPORT_RATIO " << count << " for '" << vpath << "' cut to "
+          << DSF_LIB_MAX_RATIO << ".\n";
+      count = DSF_LIB_MAX_RATIO;
+    }
+    std::vector<std::string>& paths = it->second.second;
+    for (int32_t k = 0; k < count; ++k) paths.emplace_back(rpath);
+  }
+  return true;
+}
+
+void DSF_ScanSceneryFolder() {
+  // 1.
+  dsf_library.clear();
+  scenery_packages.clear();
+  // 2.-3. Custom packages first, then the default ones.
+  add_packages_of(cus_path);
+  add_packages_of(def_path);
+
+  // 4.-5.
+  xer << "I found the following scenery packages (prioritized in this order):\n";
+  for (size_t i = 0; i < scenery_packages.size(); ++i) {
+    const std::string& pkg = scenery_packages[i];
+    char               index[16];
+    snprintf(index, sizeof index, "%3d", (int)i);
+    xer << index << " " << pkg << "\n";
+
+    const std::string lib_name = pkg + "library.txt";
+    unsigned char*    begin    = nullptr;
+    TolvMappedFile    file(SYS_map_path(lib_name.c_str()).c_str(), &begin);
+    if (!begin) continue;  // no library, or an empty one
+    if (!DSF_ReadLibrary(&file, begin, (int32_t)i, lib_name))
+      __MACIBM_alert(0, "Incorrect version for scenery library file.", "", lib_name, pkg, ALERT_FATAL, "io_locate",
+                     LIB_HEADER_ALERT_LINE);
+  }
+}
+
+std::string extract_package(const std::string& inParentDir) {
+  std::string path = inParentDir, cus = cus_path, def = def_path;
+  set_dir_chars(path);
+  set_dir_chars(cus);
+  set_dir_chars(def);
+  for (const std::string* folder : {&cus, &def}) {
+    if (path.compare(0, folder->size(), *folder) != 0) continue;
+    const size_t sep = path.find_first_of("\\/:", folder->size());
+    if (sep != std::string::npos) return path.substr(0, sep + 1);
+  }
+  return std::string();
+}
+
+// ===========================================================================
+// [SECTION] Resource location
+// ===========================================================================
+
+namespace {
+
+// The library choice: the owner's folder and one real path, unconverted.
+// A missing entry or one without paths is a miss.
+bool library_choice(std::string_view name, std::string& out) {
+  const auto it = dsf_library.find(name);
+  if (it == dsf_library.end()) return false;
+  const std::vector<std::string>& paths = it->second.second;
+  const int32_t                   owner = it->second.first;
+  if (paths.empty() || owner < 0 || (size_t)owner >= scenery_packages.size()) return false;
+  size_t k = 0;
+  if (paths.size() > 1) {
+    // r x n / 32768 stays below n; in 64 bits it cannot overflow for any n.
+    const int64_t r = SYS_rand();
+    k               = (size_t)(r * (int64_t)paths.size() / 32768);
+  }
+  out = scenery_packages[(size_t)owner] + paths[k];
+  return true;
+}
+
+// The name with its last four characters replaced; four or fewer unchanged.
+std::string with_ext(const std::string& name, const char* ext) {
+  if (name.size() <= 4) return name;
+  return name.substr(0, name.size() - 4) + ext;
+}
+
+struct Names {
+  const std::string& n;
+  std::string        png, bmp;
+  explicit Names(const std::string& name) : n(name), png(with_ext(name, ".png")), bmp(with_ext(name, ".bmp")) {}
+};
+
+// The built-in folders of a kind, after the package's own.
+void add_builtin(int kind, const Names& nm, std::vector<std::string>& out) {
+  const std::string res = app_path + "Resources:";
+  switch (kind) {
+    case 1:
+      out.push_back(bmp_path + "terrain:" + nm.png);
+      out.push_back(bmp_path + "terrain:" + nm.bmp);
+      out.push_back(bmp_path + nm.png);
+      out.push_back(bmp_path + nm.bmp);
+      out.push_back(res + nm.png);
+      out.push_back(res + nm.bmp);
+      break;
+    case 2:
+      out.push_back(bmp_path + "terrain:" + nm.n);
+      out.push_back(bmp_path + nm.n);
+      out.push_back(res + nm.n);
+      break;
+    case 3: case 4: case 5: case 6: case 7:
+      out.push_back(obj_path + nm.n);
+      out.push_back(res + nm.n);
+      break;
+    case 0:
+      out.push_back(res + nm.n);
+      break;
+    default:
+      break;
+  }
+}
+
+// Converts each candidate in place and takes the first that is a regular
+// file (a folder opens for reading here, so it is asked for explicitly).
+bool probe(std::vector<std::string>& candidates, std::string& out) {
+  for (std::string& c : candidates) {
+    set_dir_chars(c);
+    if (SYS_is_file(SYS_map_path(c.c_str()).c_str())) {
+      out = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DSF_LookupLibraryResource(std::string& ioPath) {
+  std::string found;
+  if (!library_choice(ioPath, found)) return false;
+  ioPath = std::move(found);
+  return true;
+}
+
+void DSF_LocateResourcePrimary(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                               bool inDebug, std::string& outPath) {
+  if (library_choice(inPartialPath, outPath)) {
+    set_dir_chars(outPath);
+    return;
+  }
+  DSF_LocateResourceNoLib(inType, inPartialPath, inPackage, inDebug, outPath);
+}
+
+void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                                       bool inDebug, std::vector<std::string>& outPath) {
+  outPath.clear();
+  const auto it = dsf_library.find(inPartialPath);
+  if (it != dsf_library.end() && !it->second.second.empty() && it->second.first >= 0 &&
+      (size_t)it->second.first < scenery_packages.size()) {
+    const std::string& owner = scenery_packages[(size_t)it->second.first];
+    for (const std::string& p : it->second.second) {
+      outPath.push_back(owner + p);
+      set_dir_chars(outPath.back());
+    }
+    return;
+  }
+  std::string one;
+  DSF_LocateResourceNoLib(inType, inPartialPath, inPackage, inDebug, one);
+  if (!one.empty()) outPath.push_back(std::move(one));
+}
+
+void DSF_LocateResourceNoLib(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                             bool inDebug, std::string& outPath) {
+  outPath.clear();
+  const Names nm(inPartialPath);
+  // Without a package (the legacy road definition) the search starts in the
+  // program's folder, wherever the process was started from.
+  const std::string&       D = inPackage.empty() ? app_path : inPackage;
+  std::vector<std::string> cand;
+  switch (inType) {
+    case 1:
+      cand.push_back(D + nm.png);
+      cand.push_back(D + nm.bmp);
+      cand.push_back(D + "custom terrain textures:" + nm.png);
+      cand.push_back(D + "custom terrain textures:" + nm.bmp);
+      cand.push_back(D + "custom object textures:" + nm.png);
+      cand.push_back(D + "custom object textures:" + nm.bmp);
+      break;
+    case 2:
+      cand.push_back(D + nm.n);
+      cand.push_back(D + "custom terrain textures:" + nm.n);
+      break;
+    case 3: case 4: case 5: case 6: case 7:
+      cand.push_back(D + nm.n);
+      cand.push_back(D + "custom objects:" + nm.n);
+      break;
+    default:
+      cand.push_back(D + nm.n);
+      break;
+  }
+  add_builtin(inType, nm, cand);
+  if (probe(cand, outPath) || !inDebug) return;
+  for (const std::string& c : cand) xer << "Failed to find resource '" << inPartialPath << "' at '" << c << "'\n";
+}
+
+void DSF_LocateResourceSecondary(int inType, int inParentType, const std::string& inParentDir,
+                                 const std::string& inPartialPath, bool inDebug, std::string& outPath) {
+  outPath.clear();
+  const Names              nm(inPartialPath);
+  std::vector<std::string> cand;
+  const std::string&       D = inParentDir;
+  if (!D.empty()) {
+    if (inType == 1) {
+      cand.push_back(D + nm.png);
+      cand.push_back(D + nm.bmp);
+    } else {
+      cand.push_back(D + nm.n);
+    }
+  }
+  const std::string K = extract_package(D);
+  if (!K.empty()) {
+    if (inType == 1) {
+      const char* folder = inParentType == 2 ? "custom terrain textures:" : "custom object textures:";
+      cand.push_back(K + folder + nm.png);
+      cand.push_back(K + folder + nm.bmp);
+    } else if (inType == 2) {
+      cand.push_back(K + "custom terrain textures:" + nm.n);
+    } else if (inType >= 3 && inType <= 7) {
+      cand.push_back(K + "custom objects:" + nm.n);
+    }
+  }
+  add_builtin(inType, nm, cand);
+  if (probe(cand, outPath) || !inDebug) return;
+  // The parenthesis before "parent" has always stayed open in this line.
+  for (const std::string& c : cand)
+    xer << "Failed to find resource '" << inPartialPath << "' (parent = '" << D << "' at '" << c << "'\n";
+}
