@@ -42,10 +42,12 @@ static const std::string& app_folder() {
 }
 
 static void check_library(size_t lines, size_t packages) {
-  for (const auto& [key, entry] : dsf_library) {
+  for (const auto& [key, entry] : dsf_library.snapshot()) {
     if (entry.first < 0 || (size_t)entry.first >= packages) __builtin_trap();
     // Each line adds at most DSF_LIB_MAX_RATIO paths.
     if (entry.second.size() > (lines + 2) * (size_t)DSF_LIB_MAX_RATIO) __builtin_trap();
+    const auto* e = dsf_library.find(key);
+    if (!e || (size_t)e->count != entry.second.size()) __builtin_trap();
   }
 }
 
@@ -68,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       scenery_packages = {folder + "Custom Scenery/A/", folder + "Custom Scenery/B/"};
       dsf_library.clear();
-      dsf_library["lib/a.obj"] = {0, {"a.obj"}};
-      dsf_library["lib/b.obj"] = {0, {}};
+      dsf_library.add_path(dsf_library.find_or_add("lib/a.obj", 0), "a.obj", 1);
+      dsf_library.find_or_add("lib/b.obj", 0);
       std::unique_ptr<unsigned char[]> mem(new unsigned char[n ? n : 1]);
       if (n) memcpy(mem.get(), file, n);
       TolvMappedFile mf(nullptr, nullptr);
@@ -78,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DSF_ReadLibrary(&mf, mf.mBegin, 1, "library.txt");
       mf.mBegin = mf.mEnd = nullptr;
       // The other package's entries are never touched.
-      if (dsf_library["lib/a.obj"] != dsf_lib_entry{0, {"a.obj"}}) __builtin_trap();
-      if (dsf_library["lib/b.obj"] != dsf_lib_entry{0, {}}) __builtin_trap();
+      const auto* a = dsf_library.find("lib/a.obj");
+      const auto* b = dsf_library.find("lib/b.obj");
+      if (!a || a->owner != 0 || a->count != 1 || dsf_library.path(*a, 0) != "a.obj") __builtin_trap();
+      if (!b || b->owner != 0 || b->count != 0) __builtin_trap();
     }
   } catch (const FuzzAlert&) {
   }

@@ -16,7 +16,7 @@
 #include "platform/sys_platform.h"
 #include "shell/hl_alert.h"
 
-std::map<std::string, dsf_lib_entry, std::less<>> dsf_library;
+dsf_library_class dsf_library;
 
 namespace {
 
@@ -36,6 +36,102 @@ void add_packages_of(const std::string& folder) {
 }
 
 }  // namespace
+
+// ===========================================================================
+// [SECTION] The library's storage
+// ===========================================================================
+
+void dsf_library_class::clear() {
+  mText.clear();
+  mEntries.clear();
+  mRuns.clear();
+  mSlots.clear();
+}
+
+uint32_t dsf_library_class::store(std::string_view text) {
+  const uint32_t off = (uint32_t)mText.size();
+  mText.insert(mText.end(), text.begin(), text.end());
+  return off;
+}
+
+// A slot holds the key's 32-bit hash above the entry index + 1 (0: empty),
+// so a probe compares keys only when the hashes agree, and growing the
+// index never hashes a key again.
+static uint32_t lib_hash(std::string_view k) { return (uint32_t)std::hash<std::string_view>{}(k); }
+
+const dsf_library_class::Entry* dsf_library_class::find(std::string_view k) const {
+  if (mSlots.empty()) return nullptr;
+  const uint32_t h    = lib_hash(k);
+  const size_t   mask = mSlots.size() - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    const uint64_t s = mSlots[i];
+    if (s == 0) return nullptr;
+    if ((uint32_t)(s >> 32) != h) continue;
+    const Entry& e = mEntries[(uint32_t)s - 1];
+    if (key(e) == k) return &e;
+  }
+}
+
+void dsf_library_class::grow_index() {
+  // Kept at most half full, so a probe ends soon at an empty slot.
+  std::vector<uint64_t> old;
+  old.swap(mSlots);
+  mSlots.assign(old.empty() ? 1024 : old.size() * 2, 0);
+  const size_t mask = mSlots.size() - 1;
+  for (const uint64_t s : old) {
+    if (!s) continue;
+    size_t i = (uint32_t)(s >> 32) & mask;
+    while (mSlots[i]) i = (i + 1) & mask;
+    mSlots[i] = s;
+  }
+}
+
+dsf_library_class::Entry* dsf_library_class::find_or_add(std::string_view k, int32_t owner) {
+  if ((mEntries.size() + 1) * 2 > mSlots.size()) grow_index();
+  const uint32_t h    = lib_hash(k);
+  const size_t   mask = mSlots.size() - 1;
+  size_t         i    = h & mask;
+  for (; mSlots[i]; i = (i + 1) & mask) {
+    if ((uint32_t)(mSlots[i] >> 32) != h) continue;
+    Entry& e = mEntries[(uint32_t)mSlots[i] - 1];
+    if (key(e) == k) return &e;
+  }
+  const uint32_t off = store(k);
+  mEntries.push_back({off, (uint32_t)k.size(), owner, 0, -1, -1});
+  mSlots[i] = (uint64_t)h << 32 | (uint32_t)mEntries.size();
+  return &mEntries.back();
+}
+
+void dsf_library_class::add_path(Entry* e, std::string_view p, int32_t times) {
+  if (times <= 0) return;
+  const uint32_t off = store(p);
+  mRuns.push_back({off, (uint32_t)p.size(), times, -1});
+  const int32_t r = (int32_t)mRuns.size() - 1;
+  if (e->last_run >= 0)
+    mRuns[(size_t)e->last_run].next = r;
+  else
+    e->first_run = r;
+  e->last_run = r;
+  e->count += times;
+}
+
+std::string_view dsf_library_class::path(const Entry& e, int64_t k) const {
+  for (int32_t r = e.first_run; r >= 0; r = mRuns[(size_t)r].next) {
+    if (k < mRuns[(size_t)r].times) return run_text(mRuns[(size_t)r]);
+    k -= mRuns[(size_t)r].times;
+  }
+  return {};
+}
+
+std::map<std::string, dsf_lib_entry> dsf_library_class::snapshot() const {
+  std::map<std::string, dsf_lib_entry> out;
+  for (const Entry& e : mEntries) {
+    dsf_lib_entry& d = out[std::string(key(e))];
+    d.first          = e.owner;
+    for_each_path(e, [&d](std::string_view p) { d.second.emplace_back(p); });
+  }
+  return out;
+}
 
 // ===========================================================================
 // [SECTION] Packages and the library
@@ -64,9 +160,8 @@ bool DSF_ReadLibrary(TolvMappedFile* file, const unsigned char* d, int32_t pkg_i
 
     // The first package to name a path owns it; only the owner's lines give
     // it files.
-    auto it = dsf_library.find(vpath);
-    if (it == dsf_library.end()) it = dsf_library.emplace(std::string(vpath), dsf_lib_entry{pkg_index, {}}).first;
-    if (it->second.first != pkg_index) continue;
+    dsf_library_class::Entry* e = dsf_library.find_or_add(vpath, pkg_index);
+    if (e->owner != pkg_index) continue;
     // A negative ratio adds nothing; a huge one would exhaust memory for a
     // weight that no choice over 32768 draws could tell from a smaller one.
     if (count > DSF_LIB_MAX_RATIO) {
@@ -74,8 +169,7 @@ bool DSF_ReadLibrary(TolvMappedFile* file, const unsigned char* d, int32_t pkg_i
           << DSF_LIB_MAX_RATIO << ".\n";
       count = DSF_LIB_MAX_RATIO;
     }
-    std::vector<std::string>& paths = it->second.second;
-    for (int32_t k = 0; k < count; ++k) paths.emplace_back(rpath);
+    dsf_library.add_path(e, rpath, count);
   }
   return true;
 }
@@ -128,18 +222,16 @@ namespace {
 // The library choice: the owner's folder and one real path, unconverted.
 // A missing entry or one without paths is a miss.
 bool library_choice(std::string_view name, std::string& out) {
-  const auto it = dsf_library.find(name);
-  if (it == dsf_library.end()) return false;
-  const std::vector<std::string>& paths = it->second.second;
-  const int32_t                   owner = it->second.first;
-  if (paths.empty() || owner < 0 || (size_t)owner >= scenery_packages.size()) return false;
-  size_t k = 0;
-  if (paths.size() > 1) {
+  const dsf_library_class::Entry* e = dsf_library.find(name);
+  if (!e || e->count == 0 || e->owner < 0 || (size_t)e->owner >= scenery_packages.size()) return false;
+  int64_t k = 0;
+  if (e->count > 1) {
     // r x n / 32768 stays below n; in 64 bits it cannot overflow for any n.
     const int64_t r = SYS_rand();
-    k               = (size_t)(r * (int64_t)paths.size() / 32768);
+    k               = r * e->count / 32768;
   }
-  out = scenery_packages[(size_t)owner] + paths[k];
+  out = scenery_packages[(size_t)e->owner];
+  out += dsf_library.path(*e, k);
   return true;
 }
 
@@ -218,14 +310,14 @@ void DSF_LocateResourcePrimary(int inType, const std::string& inPartialPath, con
 void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialPath, const std::string& inPackage,
                                        bool inDebug, std::vector<std::string>& outPath) {
   outPath.clear();
-  const auto it = dsf_library.find(inPartialPath);
-  if (it != dsf_library.end() && !it->second.second.empty() && it->second.first >= 0 &&
-      (size_t)it->second.first < scenery_packages.size()) {
-    const std::string& owner = scenery_packages[(size_t)it->second.first];
-    for (const std::string& p : it->second.second) {
-      outPath.push_back(owner + p);
+  const dsf_library_class::Entry* e = dsf_library.find(inPartialPath);
+  if (e && e->count > 0 && e->owner >= 0 && (size_t)e->owner < scenery_packages.size()) {
+    const std::string& owner = scenery_packages[(size_t)e->owner];
+    dsf_library.for_each_path(*e, [&](std::string_view p) {
+      outPath.push_back(owner);
+      outPath.back() += p;
       set_dir_chars(outPath.back());
-    }
+    });
     return;
   }
   std::string one;

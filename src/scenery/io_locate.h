@@ -23,16 +23,69 @@ class TolvMappedFile;
 // Packages and the library
 // ---------------------------------------------------------------------------
 
-// One library entry: the index of the package that owns it (into
-// scenery_packages) and its real paths as written, relative to the owner's
-// folder, separators unconverted. A path listed k times is k times as likely
-// to be chosen. The list may be empty (a ratio of 0): the entry then counts
-// as absent, but the owner still keeps every other package from adding to it.
+// One library entry as the tests and tools see it: the index of the package
+// that owns it (into scenery_packages) and its real paths as written,
+// relative to the owner's folder, separators unconverted. A path listed k
+// times is k times as likely to be chosen. The list may be empty (a ratio
+// of 0): the entry then counts as absent, but the owner still keeps every
+// other package from adding to it.
 using dsf_lib_entry = std::pair<int32_t, std::vector<std::string>>;
 
-// The merged library, keyed by virtual path exactly as written (byte for
-// byte, case-sensitive). Rebuilt by DSF_ScanSceneryFolder, then only read.
-extern std::map<std::string, dsf_lib_entry, std::less<>> dsf_library;
+// The merged library: virtual path (byte for byte, case-sensitive) to its
+// entry. Built once by the scan, then only read. Keys and paths live in one
+// text block; a hashed index finds an entry and each entry chains its runs
+// of real paths (a path with its weight), so a scan of hundreds of
+// thousands of lines makes no allocation per line.
+class dsf_library_class {
+public:
+  struct Entry {
+    uint32_t key_off, key_len;  // the virtual path in the text block
+    int32_t  owner;             // package index
+    int64_t  count;             // real paths, repeats included
+    int32_t  first_run;         // -1 none
+    int32_t  last_run;
+  };
+
+  void   clear();
+  size_t size() const { return mEntries.size(); }
+  bool   empty() const { return mEntries.empty(); }
+
+  // The entry of a virtual path, or null.
+  const Entry* find(std::string_view key) const;
+  // The entry, made with this owner and no paths when it is new.
+  Entry* find_or_add(std::string_view key, int32_t owner);
+  // Appends 'path' 'times' times (times >= 1) to the entry's list.
+  void add_path(Entry* e, std::string_view path, int32_t times);
+
+  std::string_view key(const Entry& e) const { return std::string_view(mText.data() + e.key_off, e.key_len); }
+  // Path number k (0 <= k < count) of the list, repeats included.
+  std::string_view path(const Entry& e, int64_t k) const;
+  // Calls fn(path) for every path of the list in order, repeats included.
+  template <class Fn>
+  void for_each_path(const Entry& e, Fn fn) const {
+    for (int32_t r = e.first_run; r >= 0; r = mRuns[(size_t)r].next)
+      for (int32_t t = 0; t < mRuns[(size_t)r].times; ++t) fn(run_text(mRuns[(size_t)r]));
+  }
+  // The whole library as an ordered map (tests, tools).
+  std::map<std::string, dsf_lib_entry> snapshot() const;
+
+private:
+  struct Run {
+    uint32_t off, len;  // the path in the text block
+    int32_t  times;
+    int32_t  next;      // next run of the same entry, -1 none
+  };
+  std::string_view run_text(const Run& r) const { return std::string_view(mText.data() + r.off, r.len); }
+  uint32_t         store(std::string_view text);
+  void             grow_index();
+
+  std::vector<char>     mText;     // keys and paths, back to back
+  std::vector<Entry>    mEntries;  // in order of first appearance
+  std::vector<Run>      mRuns;
+  std::vector<uint64_t> mSlots;    // open addressing: hash << 32 | entry index + 1; 0 empty
+};
+
+extern dsf_library_class dsf_library;
 
 // A ratio above this is cut to it (with a log line): a larger weight means
 // nothing to the choice and would only grow the list.

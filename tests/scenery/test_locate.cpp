@@ -65,9 +65,16 @@ std::string replace_all(std::string s, const std::string& from, const std::strin
 
 using Entries = std::map<std::string, std::vector<std::string>>;
 
+// One entry of the library; an absent one reads {-1, {}}.
+dsf_lib_entry lib_entry(const std::string& key) {
+  const auto all = dsf_library.snapshot();
+  const auto it  = all.find(key);
+  return it == all.end() ? dsf_lib_entry{-1, {}} : it->second;
+}
+
 Entries entries_of_package(int32_t owner) {
   Entries out;
-  for (const auto& [k, v] : dsf_library) {
+  for (const auto& [k, v] : dsf_library.snapshot()) {
     EXPECT_EQ(v.first, owner) << k;
     out[k] = v.second;
   }
@@ -198,9 +205,9 @@ TEST_F(SceneLibrary, FirstPackageOwnsAPath) {
              {{"lib/b.obj", "c1"}, {"lib/c.obj", "c1", 2}, {"lib/c.obj", "c2"}});
   DSF_ScanSceneryFolder();
   ASSERT_EQ(dsf_library.size(), 3u);
-  EXPECT_EQ(dsf_library["lib/a.obj"], (dsf_lib_entry{0, {}}));
-  EXPECT_EQ(dsf_library["lib/b.obj"], (dsf_lib_entry{1, {"b1"}}));
-  EXPECT_EQ(dsf_library["lib/c.obj"], (dsf_lib_entry{2, {"c1", "c1", "c2"}}));
+  EXPECT_EQ(lib_entry("lib/a.obj"), (dsf_lib_entry{0, {}}));
+  EXPECT_EQ(lib_entry("lib/b.obj"), (dsf_lib_entry{1, {"b1"}}));
+  EXPECT_EQ(lib_entry("lib/c.obj"), (dsf_lib_entry{2, {"c1", "c1", "c2"}}));
 }
 
 TEST_F(SceneLibrary, BadHeaderIsFatalEmptyOrMissingFileIsNoLibrary) {
@@ -212,7 +219,7 @@ TEST_F(SceneLibrary, BadHeaderIsFatalEmptyOrMissingFileIsNoLibrary) {
                            "I\n  800\n  LIBRARY\nEXPORT lib/x x\n"}) {
     app.write("Custom Scenery/B/library.txt", good);
     DSF_ScanSceneryFolder();
-    EXPECT_EQ(dsf_library["lib/x"], (dsf_lib_entry{1, {"x"}})) << good;
+    EXPECT_EQ(lib_entry("lib/x"), (dsf_lib_entry{1, {"x"}})) << good;
   }
   for (const char* bad : {"X\n800\nLIBRARY\n", "I\n700\nLIBRARY\n", "I\n800\nLIBRARIES\n", "I\n800\nROADS\n",
                           "I\n800\n", "I\n800\nlibrary\n"}) {
