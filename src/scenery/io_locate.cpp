@@ -9,6 +9,7 @@
 #include "scenery/io_locate.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -34,6 +35,16 @@ void add_packages_of(const std::string& folder) {
   const int n = opensave_getitems(FTYPE_FOLDER);
   for (int i = 0; i < n; ++i) scenery_packages.push_back(g_path[i]);
 }
+
+// Folder listings for the search without regard to case, kept while the
+// folder's stamp stays the same (a search that misses asks the same few
+// folders again and again while scenery loads). Emptied by the package scan.
+struct dir_listing {
+  int64_t                  stamp = 0;
+  bool                     valid = false;
+  std::vector<SysDirEntry> entries;
+};
+std::unordered_map<std::string, dir_listing> s_listings;
 
 }  // namespace
 
@@ -177,6 +188,7 @@ bool DSF_ReadLibrary(TolvMappedFile* file, const unsigned char* d, int32_t pkg_i
 void DSF_ScanSceneryFolder() {
   // 1.
   dsf_library.clear();
+  s_listings.clear();
   scenery_packages.clear();
   // 2.-3. Custom packages first, then the default ones.
   add_packages_of(cus_path);
@@ -276,12 +288,87 @@ void add_builtin(int kind, const Names& nm, std::vector<std::string>& out) {
   }
 }
 
+// ASCII letters compared without regard to case, as the file layer's path
+// lookup compares them.
+bool same_nocase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+    if (x >= 'A' && x <= 'Z') x = (unsigned char)(x + 32);
+    if (y >= 'A' && y <= 'Z') y = (unsigned char)(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The entries of a folder as found on disk; null when it is no folder.
+const std::vector<SysDirEntry>* listing(const std::string& mapped) {
+  int64_t stamp = 0;
+  if (!SYS_dir_stamp(mapped.c_str(), &stamp)) return nullptr;
+  dir_listing& l = s_listings[mapped];
+  if (l.valid && stamp != 0 && l.stamp == stamp) return &l.entries;
+  l.entries.clear();
+  l.valid = SYS_list_dir(mapped.c_str(), l.entries) && stamp != 0;
+  l.stamp = stamp;
+  return &l.entries;
+}
+
+// The first name of the listing equal to 'name' without regard to case, in
+// byte order whatever order the listing gives; null when none.
+const std::string* match_nocase(const std::vector<SysDirEntry>& entries, const std::string& name, bool want_dir) {
+  const std::string* match = nullptr;
+  for (const SysDirEntry& e : entries)
+    if (e.is_dir == want_dir && same_nocase(e.name, name) && (!match || e.name < *match)) match = &e.name;
+  return match;
+}
+
+// A folder (ending in '/') as found on disk, each missing component matched
+// without regard to case; empty when there is none.
+std::string resolve_dir(const std::string& dir) {
+  if (dir.empty()) return "./";
+  if (SYS_is_dir(dir.c_str())) return dir;
+  if (dir.size() < 2) return std::string();
+  const size_t      pos    = dir.rfind('/', dir.size() - 2);
+  const std::string parent = pos == std::string::npos ? std::string("./") : dir.substr(0, pos + 1);
+  const std::string comp   = dir.substr(pos == std::string::npos ? 0 : pos + 1,
+                                         dir.size() - 1 - (pos == std::string::npos ? 0 : pos + 1));
+  if (comp.empty() || comp == "." || comp == ".." || parent == dir) return std::string();
+  const std::string mp = resolve_dir(parent);
+  if (mp.empty()) return std::string();
+  const std::vector<SysDirEntry>* entries = listing(mp);
+  const std::string*              match   = entries ? match_nocase(*entries, comp, true) : nullptr;
+  return match ? mp + *match + "/" : std::string();
+}
+
 // Converts each candidate in place and takes the first that is a regular
-// file (a folder opens for reading here, so it is asked for explicitly).
+// file (a folder opens for reading here, so it is asked for explicitly),
+// found as written or, failing that, without regard to case.
 bool probe(std::vector<std::string>& candidates, std::string& out) {
+  struct Folder {
+    std::string name;    // as the candidates have it, with the final '/'
+    std::string mapped;  // as found on disk; empty when it is no folder
+  };
+  std::vector<Folder> folders;  // within this call
   for (std::string& c : candidates) {
     set_dir_chars(c);
-    if (SYS_is_file(SYS_map_path(c.c_str()).c_str())) {
+    if (SYS_is_file(c.c_str())) {
+      out = c;
+      return true;
+    }
+    const size_t      slash = c.rfind('/');
+    const std::string dir   = c.substr(0, slash == std::string::npos ? 0 : slash + 1);
+    const std::string name  = c.substr(dir.size());
+    Folder*           f     = nullptr;
+    for (Folder& k : folders)
+      if (k.name == dir) f = &k;
+    if (!f) {
+      folders.push_back({dir, resolve_dir(dir)});
+      f = &folders.back();
+    }
+    if (f->mapped.empty() || name.empty()) continue;
+    const std::vector<SysDirEntry>* entries = listing(f->mapped);
+    const std::string*              match   = entries ? match_nocase(*entries, name, false) : nullptr;
+    if (match && SYS_is_file((f->mapped + *match).c_str())) {
       out = c;
       return true;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -347,6 +348,22 @@ TEST_F(SceneResolve, SecondaryProbing) {
   EXPECT_EQ(out, app.path() + "Resources/bitmaps/door.bmp");
   // An empty name: the referring folder itself is no file.
   DSF_LocateResourceSecondary(3, 4, O, "", false, out);
+  EXPECT_EQ(out, "");
+
+  // A folder listed while its content is settled is listed again once an
+  // entry is added: a file of another case that appears later is found.
+  namespace fs = std::filesystem;
+  folder("Custom Scenery/Pkg/Settled");
+  const std::string S = cus("Pkg") + "settled/";  // another case than on disk
+  fs::last_write_time(app.path() + "Custom Scenery/Pkg/Settled", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  DSF_LocateResourceSecondary(0, 3, S, "Later.txt", false, out);
+  EXPECT_EQ(out, "");
+  app.write("Custom Scenery/Pkg/Settled/later.TXT", "x");
+  DSF_LocateResourceSecondary(0, 3, S, "Later.txt", false, out);
+  EXPECT_EQ(out, S + "Later.txt");
+  // Removed again: gone, though the folder's time may not have moved.
+  fs::remove(app.path() + "Custom Scenery/Pkg/Settled/later.TXT");
+  DSF_LocateResourceSecondary(0, 3, S, "Later.txt", false, out);
   EXPECT_EQ(out, "");
 }
 
