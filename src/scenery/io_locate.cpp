@@ -173,8 +173,9 @@ bool DSF_ReadLibrary(TolvMappedFile* file, const unsigned char* d, int32_t pkg_i
     // it files.
     dsf_library_class::Entry* e = dsf_library.find_or_add(vpath, pkg_index);
     if (e->owner != pkg_index) continue;
-    // A negative ratio adds nothing; a huge one would exhaust memory for a
-    // weight that no choice over 32768 draws could tell from a smaller one.
+    // A negative ratio adds nothing. A huge one is cut: the multiple form
+    // hands every path out once per weight, and no choice over 32768 draws
+    // could tell the weight from a smaller one.
     if (count > DSF_LIB_MAX_RATIO) {
       xer << "Scenery library " << lib_name << ": EXPORT_RATIO " << count << " for '" << vpath << "' cut to "
           << DSF_LIB_MAX_RATIO << ".\n";
