@@ -39,6 +39,7 @@
 #include "shell/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "sim/hl_least_sim.h"
+#include "sim/integ_acf.h"
 
 int32_t have_created_ibm_win = 0;
 

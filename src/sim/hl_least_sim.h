@@ -9,15 +9,32 @@
 void WORLD_math_all_cases();
 // Per-frame world step while flying, not paused and not replaying.
 void WORLD_math_in_flight();
-// One step of aircraft 'slot' while flying and not paused.
-void PLANE_math_in_flight(int slot);
-// The controller axes on the user's aircraft (slot 0): each axis function
-// assigned this frame sets its control, lever or trim.
-void update_with_fullsim1(int slot);
+// The autopilot of aircraft p: the least form filters the speed, fades the
+// angles, takes the rates and the gain schedule, and sets the stability
+// terms, trims and control-surface positions with no servo commands.
+void update_autopilot(int p);
+// The user's aircraft from the recorded snapshots (replay). Least: nothing.
+void update_with_replay();
+// Traffic aircraft p along its path. Least: nothing.
+void update_with_AI(int p);
+// The cockpit's air-data, turn and compass indications of one sub-step.
+// Least: both airspeed indications read AV_sig_kts x cos_alph, the
+// altimeters the elevation and the vertical speeds Vh_fpm.
+void update_indications();
+// The supply and spin of the four attitude gyros. Least: nothing.
+void update_gyros();
+// Morse identifier, radio chatter, ATC calls and the aural warnings of the
+// user's aircraft. Least: nothing.
+void cockpit_sounds_and_atc();
+// Tests: how many times init_flt_0 ran since the last reset, and the reset
+// (also of the autopilot's filtered state).
+int  SIM_test_restart_count();
+void SIM_test_reset_least();
 // Dead-reckons network aircraft 'slot' while a settings screen is up.
 void update_with_net(int slot);
 // Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or
-// 601 (runway); other commands are the special starts.
+// 601 (runway); other commands are the special starts. The least form
+// counts the restart and clears every failure.
 void init_flt_0(int command, int kind);
 // Chooses and loads a random aircraft into 'slot'.
 void get_random_plane(int slot);
