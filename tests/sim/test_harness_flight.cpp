@@ -68,6 +68,27 @@ TEST(HarnessFlight, ParkedWithTheBrakeSet) {
   EXPECT_LT(flt[0].V_msc, 0.05f);
 }
 
+// The harness resets the generator: two runs with random controls and
+// turbulence end in the same place.
+TEST(HarnessFlight, TwoRunsDrawAlike) {
+  double     end[2][3];
+  const auto keep = atm;
+  for (int run = 0; run < 2; run++) {
+    FlightHarness h;
+    NEED_HARNESS(h);
+    for (int l = 0; l < 3; l++) atm.set_turb_inc[l] = 5.0f, atm.set_shear_spd_kts[l] = 10.0f;
+    h.place(800.0f, 100.0f);
+    h.throttle(0.7f);
+    for (int i = 0; i < 250; i++) {
+      if (i % 25 == 0) mnw.YK_roll = (float)SYS_rand() / 16383.5f - 1.0f;
+      h.frame();
+    }
+    end[run][0] = flt[0].dob_x, end[run][1] = flt[0].dob_y, end[run][2] = flt[0].dob_z;
+  }
+  atm = keep;
+  for (int k = 0; k < 3; k++) EXPECT_EQ(end[0][k], end[1][k]) << k;
+}
+
 TEST(HarnessFlight, TenMinutesOfRandomControlsStayFinite) {
   FlightHarness h;
   NEED_HARNESS(h);

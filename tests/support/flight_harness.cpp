@@ -16,6 +16,9 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/terrain_query.h"
+#include "flightmodel/FLTCALC.h"
+#include "flightmodel/PROPEL.h"
+#include "flightmodel/contact_point.h"
 #include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
 #include "nav/io_apt_nav.h"
@@ -44,6 +47,12 @@ void reset_records() {
   SIM_test_reset_ai_times();
   SIM_test_reset_least();
   flat_ground_clear();
+  // The flight model's run-long state.
+  fms = fm_state_struct{};
+  prs = propel_state_struct{};
+  CONTACT_test_reset();
+  WIND_test_reset();
+  wind = wind_class{};
 }
 
 }  // namespace
