@@ -5,6 +5,12 @@
 // writes flt[p] (FC_*, trims) and mnw.AS_*.
 #pragma once
 
+// The autopilot of aircraft p, once a frame after the control step. Until
+// the autopilot lands its least form (hl_least_sim.cpp) filters the speed,
+// fades the angles, takes the rates and the gain schedule, and runs
+// ap_stability_trims_surfaces with no servo commands.
+void update_autopilot(int p);
+
 // One lever position (0 to 1) of an aircraft whose engine speed follows the
 // throttle: the throttle value and the prop-lever value (both 0 to 1). The
 // outputs may alias the lever.

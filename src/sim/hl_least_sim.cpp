@@ -19,6 +19,8 @@
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/wind.h"
 #include "sim/autopilot.h"
+#include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 void WORLD_math_all_cases() {
   // The wind at the user's aircraft, then the air it flies in: the flight

@@ -1,5 +1,7 @@
 // hl_least_sim.h -- what the shell calls of the simulation step, the flight
-// start and the logbook, in its least form until the simulation lands.
+// start and the logbook, in its least form until the simulation lands (the
+// world and aircraft steps are declared in their homes, integ_wrl.h and
+// integ_acf.h).
 // Runs: main thread. Reads and writes nothing yet, but for the position a
 // snapshot restores.
 #pragma once
@@ -7,12 +9,6 @@
 // Per-frame world work on every screen (flight loops, sound, controllers,
 // weather, replay snapshots, data output).
 void WORLD_math_all_cases();
-// Per-frame world step while flying, not paused and not replaying.
-void WORLD_math_in_flight();
-// The autopilot of aircraft p: the least form filters the speed, fades the
-// angles, takes the rates and the gain schedule, and sets the stability
-// terms, trims and control-surface positions with no servo commands.
-void update_autopilot(int p);
 // The user's aircraft from the recorded snapshots (replay). Least: nothing.
 void update_with_replay();
 // Traffic aircraft p along its path. Least: nothing.
@@ -30,8 +26,6 @@ void cockpit_sounds_and_atc();
 // (also of the autopilot's filtered state).
 int  SIM_test_restart_count();
 void SIM_test_reset_least();
-// Dead-reckons network aircraft 'slot' while a settings screen is up.
-void update_with_net(int slot);
 // Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or
 // 601 (runway); other commands are the special starts. The least form
 // counts the restart and clears every failure.

@@ -15,7 +15,7 @@
 #include "devices/HL_NET.h"
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTUTIL.h"
-#include "flightmodel/hl_least_flightmodel.h"
+#include "flightmodel/WPN.h"
 #include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
 #include "models/hl_least_models.h"
@@ -23,7 +23,7 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "render/hl_least_render.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "sim/autopilot.h"
 #include "sim/hl_least_sim.h"
 

@@ -8,11 +8,12 @@
 #include "core/hl_types.h"
 #include "platform/sys_platform.h"
 #include "support/flight_harness.h"
+#include "support/test_support.h"
 
 namespace {
 
 #define NEED_HARNESS(h) \
-  if (!(h).ok()) GTEST_SKIP() << "no app folder with the aircraft"
+  if (!(h).ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the aircraft")
 
 // Each input against the same start without it: the rate it adds after
 // half a second has the input's sign.
@@ -41,17 +42,20 @@ TEST(HarnessFlight, ControlSigns) {
   }
 }
 
-// Forward thrust points along -z.
+// Static thrust (forward positive) with the brakes on: more with the
+// throttle up.
 TEST(HarnessFlight, ThrottleRaisesThrust) {
   FlightHarness h;
   NEED_HARNESS(h);
-  h.place(1000.0f, 100.0f);
+  h.place(0.0f, 0.0f);
+  stg.parkbrake = 1;
   h.throttle(0.1f);
   h.run(3.0f);
-  const float low = -flt[0].engn[0].thrust;
+  const float low = flt[0].engn[0].thrust;
   h.throttle(1.0f);
   h.run(3.0f);
-  EXPECT_GT(-flt[0].engn[0].thrust, low + 100.0f) << low;
+  EXPECT_GT(flt[0].engn[0].thrust, low + 500.0f) << low;
+  EXPECT_GT(low, 0.0f);
 }
 
 TEST(HarnessFlight, ParkedWithTheBrakeSet) {
@@ -60,12 +64,13 @@ TEST(HarnessFlight, ParkedWithTheBrakeSet) {
   h.place(0.0f, 0.0f);
   stg.parkbrake = 1;
   h.throttle(0.0f);
-  h.run(2.0f);  // settle
+  for (int e = 0; e < 8; e++) flt[0].engn[e].mixt = 0.0f;  // engine cut: no idle thrust
+  h.run(3.0f);  // settle
   const double x = flt[0].dob_x, z = flt[0].dob_z;
   h.run(10.0f);
-  EXPECT_NEAR(flt[0].dob_x, x, 0.05);
-  EXPECT_NEAR(flt[0].dob_z, z, 0.05);
-  EXPECT_LT(flt[0].V_msc, 0.05f);
+  EXPECT_NEAR(flt[0].dob_x, x, 0.01);
+  EXPECT_NEAR(flt[0].dob_z, z, 0.01);
+  EXPECT_LT(flt[0].V_msc, 0.01f);
 }
 
 // The harness resets the generator: two runs with random controls and

@@ -27,10 +27,12 @@
 #include "shell/shell_test_support.h"
 #include "sim/hl_least_sim.h"
 #include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 namespace {
 
 const char* DEFAULT_ACF = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+const char* TRAINER_ACF = "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf";
 
 void reset_records() {
   for (int p = 0; p < FLT_SLOT_COUNT; p++) {
@@ -59,7 +61,7 @@ void reset_records() {
 
 FlightHarness::FlightHarness(const std::string& acf) : app_(std::make_unique<AppFolder>()) {
   if (!app_->ok()) return;
-  const std::string rel = acf.empty() ? DEFAULT_ACF : acf;
+  const std::string rel = acf.empty() ? TRAINER_ACF : acf;
   if (!std::filesystem::exists(app_->file(rel))) return;
   set_resource_paths(app_->path().c_str());
   app_path = app_->path();
@@ -78,51 +80,7 @@ FlightHarness::FlightHarness(const std::string& acf) : app_(std::make_unique<App
   flat_ground_lay(47, -123, 0.0f, 0);
   TEXT_copy(veh[0].path, app_->file(rel));
   load_plane(0, 0);
-  if (acf.empty()) fit_stand_ins();
   ok_ = true;
-}
-
-// The default aircraft has no landing gear yet and no control authority
-// without hydraulics: until the project's own trainer is here, it gets the
-// trainer's manual controls (full authority) and three fixed legs, a nose
-// wheel 1.5 m ahead and two mains 1.2 m out and 0.3 m aft, standing it with
-// its reference point 1.2 m above the ground.
-void FlightHarness::fit_stand_ins() {
-  veh_struct& v          = veh[0];
-  v.manual_reversion_rat = 1.0f;
-  v.gear_retract         = 0;
-  const float m          = v.m_empty + v.m_fuel_tot * 0.5f;
-  struct {
-    float x, z, share;
-    int   steers;
-  } legs[] = {{0.0f, -1.5f, 0.2f, 1}, {-1.2f, 0.3f, 0.4f, 0}, {1.2f, 0.3f, 0.4f, 0}};
-  for (int g = 0; g < 3; g++) {
-    veh_gear_struct& vg = v.gear[g];
-    vg.gear_type        = 2;
-    vg.steers           = legs[g].steers;
-    vg.gear_x = legs[g].x, vg.gear_y = 0.0f, vg.gear_z = legs[g].z;
-    vg.leg_len = 0.95f, vg.strut_comp = 0.0f, vg.stat_def = 0.0f;
-    vg.latE = vg.latR = vg.lonE = vg.lonR = vg.axiE = vg.axiR = 0.0f;
-    vg.dep_rat     = 1.0f;
-    vg.tire_radius = 0.25f;
-    vg.tire_mi     = 0.5f;
-    // Pressed 5 cm by its share of the weight, near critically damped.
-    vg.scon = legs[g].share * m * 9.8f / 0.05f;
-    vg.damp = 2.0f * std::sqrt(vg.scon * legs[g].share * m);
-  }
-  // Control-surface chords: a quarter of the ailerons' elements, 0.3 of the
-  // tail's.
-  for (int w : {8, 9}) v.wing[w].ail1_elR = 0.0f, v.wing[w].ail1_elT = (float)v.wing[w].els;
-  for (int w : {16, 17}) v.wing[w].elv1_elR = 0.0f, v.wing[w].elv1_elT = (float)v.wing[w].els;
-  v.wing[18].rud1_elR = 0.0f, v.wing[18].rud1_elT = (float)v.wing[18].els;
-  v.ail1_cratR = v.ail1_cratT = 0.25f;
-  v.elv1_cratR = v.elv1_cratT = v.rud1_cratR = v.rud1_cratT = 0.3f;
-  // Ailerons and spoilers work at every speed.
-  v.ail1_vmax = v.ail2_vmax = v.spo1_vmax = v.spo2_vmax = 999.0f;
-  v.gear_steer_EN = 0;
-  v.h_eqlbm       = 1.2f - 0.05f;
-  if (!(v.brake_co > 0.0f)) v.brake_co = 0.5f;
-  if (!(v.roll_co > 0.0f)) v.roll_co = 0.02f;
 }
 
 FlightHarness::~FlightHarness() {

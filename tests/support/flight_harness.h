@@ -14,9 +14,9 @@ class AppFolder;
 
 class FlightHarness {
  public:
-  // 'acf': the aircraft file below the app folder; empty for the default
-  // aircraft, which gets stand-ins for what it lacks (see fit_stand_ins).
-  // ok() says whether the app folder and the aircraft are there.
+  // 'acf': the aircraft file below the app folder; empty for the project's
+  // light trainer. ok() says whether the app folder and the aircraft are
+  // there.
   explicit FlightHarness(const std::string& acf = "");
   ~FlightHarness();
   FlightHarness(const FlightHarness&)            = delete;
@@ -40,7 +40,6 @@ class FlightHarness {
   float frame_s = 0.02f;  // mnw.prd_FM of every frame
 
  private:
-  void                       fit_stand_ins();
   std::unique_ptr<AppFolder> app_;
   bool                       ok_ = false;
 };
