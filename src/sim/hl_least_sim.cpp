@@ -86,7 +86,11 @@ void init_flt_0(int, int) {
     if (s == FAIL_STAT_FAILED) s = FAIL_STAT_MTBF;
 }
 void get_random_plane(int) {}
-void init_flt_p_other_ai(int) {}
+void init_flt_p_other_ai(int slot) {
+  // Traffic moves kinematically: only the user's slot runs the full
+  // simulation, whose control step refuses any other slot.
+  if (slot >= 1 && slot < FLT_SLOT_COUNT) flt[slot].update_type = 1;
+}
 void logbook_read() {}
 void logbook_write() {}
 void zero_path() {}

@@ -32,7 +32,8 @@ void SIM_test_reset_least();
 void init_flt_0(int command, int kind);
 // Chooses and loads a random aircraft into 'slot'.
 void get_random_plane(int slot);
-// Places traffic aircraft 'slot' for kinematic flight.
+// Places traffic aircraft 'slot' for kinematic flight. The least form only
+// marks the slot as traffic (update_type 1).
 void init_flt_p_other_ai(int slot);
 // Reads the pilot's logbook.
 void logbook_read();

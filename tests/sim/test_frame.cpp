@@ -377,3 +377,22 @@ TEST_F(Frame, OnlySlotZeroIntegrates) {
 }
 
 }  // namespace
+
+namespace {
+
+// Traffic slots placed by the frame's start-up steps are flown as traffic:
+// a frame over every slot never asks the user's control step for them.
+TEST_F(Frame, TrafficSlotsAreNotTheUsers) {
+  for (int p = 2; p < 4; p++) clear_acf(p), clear_flt(p);
+  for (int p = 1; p < 4; p++) {
+    flt[p].update_type = 0;
+    init_flt_p_other_ai(p);
+    EXPECT_EQ(flt[p].update_type, 1) << p;
+  }
+  for (int p = 3; p >= 0; p--) PLANE_math_in_flight(p);
+  init_flt_p_other_ai(0);  // the user's slot is left alone
+  EXPECT_EQ(flt[0].update_type, 0);
+  for (int p = 2; p < 4; p++) clear_acf(p), clear_flt(p);
+}
+
+}  // namespace
