@@ -74,3 +74,6 @@ void manage_ships() {
 }
 
 void load_plane_geo(int, int, int, int) {}
+
+void attach_weapon(int, int) {}
+void aircraft_puffs(int) {}

@@ -24,3 +24,10 @@ int plot_OBJ7_cock();
 // moves no ship: the ships stand where env.boat_x/y/z and boat_psi (0 the
 // carrier, 1 the frigate) put them.
 void manage_ships();
+
+// Puts weapon i of aircraft p back on its station (traffic and network
+// aircraft). The least form does nothing.
+void attach_weapon(int p, int i);
+// Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
+// aircraft p this frame. The least form emits nothing.
+void aircraft_puffs(int p);

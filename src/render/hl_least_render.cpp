@@ -6,6 +6,8 @@
 
 #include "render/hl_least_render.h"
 
+#include <cmath>
+
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/hl_gl.h"
@@ -62,4 +64,14 @@ int return_cockpit_array() {
   const int v = ren.view_type_act;
   if (v >= 1505 && v <= 1511 && ren.view_bmp_avail[v - 1504]) return v - 1504;
   return 0;
+}
+
+void axis_shift_to_quat(float dlat, float dlon, float* q) {
+  const int   pl = env.planet == 1 ? 1 : 0;
+  const float A  = (env.lat_sou + lat_secs_os[pl]) * con.degtorad;
+  const float hl = 0.5f * dlat * con.degtorad, hn = 0.5f * dlon * con.degtorad;
+  q[0]           = std::cos(hn) * std::cos(hl);
+  q[1]           = -std::sin(hn) * std::cos(A - hl);
+  q[2]           = std::cos(hn) * std::sin(hl);
+  q[3]           = std::sin(hn) * std::sin(A - hl);
 }

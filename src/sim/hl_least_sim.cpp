@@ -1,7 +1,8 @@
 // hl_least_sim.cpp -- the least simulation the shell can start and run
 // frames on: nothing moves and no flight is placed, but the sound scene and
-// the controllers run, the controller axes reach the user's aircraft, and a
-// snapshot restores a position. Replaced when the simulation step lands.
+// the controllers run, and a snapshot restores a position; the least
+// autopilot turns the controls into surface positions. Replaced piece by
+// piece as the simulation lands.
 // Runs: main thread. Writes wind and con's local atmosphere, soun (through
 // the sound scene), mnw (through the controllers), and flt (the controls,
 // levers and trims the axes set, the position snap_recall restores).
@@ -17,6 +18,7 @@
 #include "devices/sound.h"
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/wind.h"
+#include "sim/autopilot.h"
 #include "sim/integ_acf.h"
 #include "sim/integ_wrl.h"
 
@@ -35,57 +37,60 @@ void WORLD_math_all_cases() {
   JOY_get();
 }
 void WORLD_math_in_flight() {}
-void PLANE_math_in_flight(int slot) {
-  if (slot == 0) update_with_fullsim1(0);
-}
+namespace {
+int   restarts = 0;
+// The autopilot's filtered speed and the values its rates are taken from.
+float v_act_kts = 0.0f, alp_old = 0.0f, Glo_old = 0.0f;
+}  // namespace
 
-void update_with_fullsim1(int slot) {
-  if (slot != 0) return;
-  flt_struct&       f   = flt[0];
-  const veh_struct& v   = veh[0];
-  const float*      a   = mnw.axis;
-  const int32_t*    on  = mnw.assigned;
-  const int         n   = std::clamp(v.num_engines, 0, (int)f.engn.size());
-  const bool        raw = net.getting_rawjoy;
-  // Pitch, roll and yaw received over the network win over the controller.
-  if (on[1] && !net.getting_ptch && !raw) mnw.YK_ptch = a[1];
-  if (on[2] && !net.getting_roll && !raw) mnw.YK_roll = a[2];
-  if (on[3] && !net.getting_hdng && !raw) mnw.YK_hdng = a[3];
-  if (on[32] && !net.getting_ptch && !raw) mnw.YK_ptch2 = a[32], mnw.JF_ptch2 = 1;
-  if (on[33] && !net.getting_roll && !raw) mnw.YK_roll2 = a[33], mnw.JF_roll2 = 1;
-  if (on[34] && !net.getting_hdng && !raw) mnw.YK_hdng2 = a[34], mnw.JF_hdng2 = 1;
-  // An engaged autothrottle keeps the throttles.
-  const bool thro = on[4] && nav.mode_thro != 10;
-  for (int e = 0; e < n; e++) {
-    const float max_thro = f.engn[e].prop_mode == 3 ? v.throt_max_REV : v.throt_max_FWD;
-    if (thro) set_thro(e, a[4] * max_thro);
-    if (e < 4 && on[18 + e]) set_thro(e, a[18 + e] * max_thro);
-    if (on[5] && e < (int)v.engn.size())
-      set_ptch(e, v.engn[e].max_pitch + (v.engn[e].min_pitch - v.engn[e].max_pitch) * a[5]);
-    if (on[8]) set_prop(e, v.RSC_mingreen_PROP + a[8] * (v.RSC_redline_PROP - v.RSC_mingreen_PROP));
-    if (e < 4 && on[22 + e])
-      set_prop(e, v.RSC_mingreen_PROP + a[22 + e] * (v.RSC_redline_PROP - v.RSC_mingreen_PROP));
-    if (on[9]) set_mixt(e, a[9]);
-    if (e < 4 && on[26 + e]) set_mixt(e, a[26 + e]);
-    if (on[10]) f.engn[e].heat = a[10];
+void update_autopilot(int p) {
+  const flt_struct& f   = flt[p];
+  const veh_struct& v   = veh[p];
+  const float       prd = mnw.prd_FM;
+  const int         ap  = ins_emer01 == 1 ? 1 : 0;
+  v_act_kts             = (1.0f - 0.1f * prd) * v_act_kts + 0.1f * prd * f.ind_v_kts[ap];
+  const float r         = std::clamp(0.1f * f.ind_v_kts[ap], 0.0f, 1.0f);
+  ap_surface_input in;
+  in.v_act_kts    = v_act_kts;
+  in.alpha_f      = f.alpha * r;
+  in.beta_f       = f.beta * r;
+  in.alpha_f_rate = prd > 0.0f ? (in.alpha_f - alp_old) / prd : 0.0f;
+  in.g_nrml_rate  = prd > 0.0f ? (f.g_nrml - Glo_old) / prd : 0.0f;
+  alp_old         = in.alpha_f;
+  Glo_old         = f.g_nrml;
+  float q         = 1.0f;
+  if (!v.collective_EQ && v.V_ref_ms > 0.0f) {
+    const float s = v_act_kts * con.ktstomsc / (1.75f * v.V_ref_ms);
+    q             = std::clamp(s * s, 1.0f, 100.0f);
   }
-  if (on[6]) stg.l_brake_add = a[6];
-  if (on[7]) stg.r_brake_add = a[7];
-  if (on[11]) f.vect_rqst = a[11];
-  if (on[12]) f.swdi_rqst = a[12];
-  if (on[13]) f.sbrk_rqst = 1.0f - a[13];
-  if (on[14]) f.disp_rat = 1.0f - v.disp_rat + 2.0f * v.disp_rat * a[14];
-  if (on[15]) f.elev_trim = 2.0f * a[15] - 1.0f;
-  if (on[16]) f.ailn_trim = 2.0f * a[16] - 1.0f;
-  if (on[17]) f.rudd_trim = 2.0f * a[17] - 1.0f;
-  mnw.YK_ptch = std::clamp(mnw.YK_ptch, -1.0f, 1.0f);
-  mnw.YK_roll = std::clamp(mnw.YK_roll, -1.0f, 1.0f);
-  mnw.YK_hdng = std::clamp(mnw.YK_hdng, -1.0f, 1.0f);
+  in.stab_gain = 1.0f / q;
+  ap_stability_trims_surfaces(p, in);
 }
+void update_with_replay() {}
+void update_with_AI(int) {}
+void update_indications() {
+  flt_struct& f = flt[0];
+  f.ind_v_kts[0] = f.ind_v_kts[1] = f.AV_sig_kts * f.cos_alph;
+  f.ind_h_ft[0] = f.ind_h_ft[1] = (float)f.dob_ele * con.mtrstoft;
+  f.ind_vvi_fpm[0] = f.ind_vvi_fpm[1] = f.Vh_fpm;
+}
+void update_gyros() {}
+void cockpit_sounds_and_atc() {}
+int  SIM_test_restart_count() { return restarts; }
+void SIM_test_reset_least() { restarts = 0, v_act_kts = alp_old = Glo_old = 0.0f; }
+
 void update_with_net(int) {}
-void init_flt_0(int, int) {}
+void init_flt_0(int, int) {
+  restarts++;
+  for (uint8_t& s : flt[0].fail_stat)
+    if (s == FAIL_STAT_FAILED) s = FAIL_STAT_MTBF;
+}
 void get_random_plane(int) {}
-void init_flt_p_other_ai(int) {}
+void init_flt_p_other_ai(int slot) {
+  // Traffic moves kinematically: only the user's slot runs the full
+  // simulation, whose control step refuses any other slot.
+  if (slot >= 1 && slot < FLT_SLOT_COUNT) flt[slot].update_type = 1;
+}
 void logbook_read() {}
 void logbook_write() {}
 void zero_path() {}

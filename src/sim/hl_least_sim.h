@@ -9,12 +9,31 @@
 // Per-frame world work on every screen (flight loops, sound, controllers,
 // weather, replay snapshots, data output).
 void WORLD_math_all_cases();
+// The user's aircraft from the recorded snapshots (replay). Least: nothing.
+void update_with_replay();
+// Traffic aircraft p along its path. Least: nothing.
+void update_with_AI(int p);
+// The cockpit's air-data, turn and compass indications of one sub-step.
+// Least: both airspeed indications read AV_sig_kts x cos_alph, the
+// altimeters the elevation and the vertical speeds Vh_fpm.
+void update_indications();
+// The supply and spin of the four attitude gyros. Least: nothing.
+void update_gyros();
+// Morse identifier, radio chatter, ATC calls and the aural warnings of the
+// user's aircraft. Least: nothing.
+void cockpit_sounds_and_atc();
+// Tests: how many times init_flt_0 ran since the last reset, and the reset
+// (also of the autopilot's filtered state).
+int  SIM_test_restart_count();
+void SIM_test_reset_least();
 // Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or
-// 601 (runway); other commands are the special starts.
+// 601 (runway); other commands are the special starts. The least form
+// counts the restart and clears every failure.
 void init_flt_0(int command, int kind);
 // Chooses and loads a random aircraft into 'slot'.
 void get_random_plane(int slot);
-// Places traffic aircraft 'slot' for kinematic flight.
+// Places traffic aircraft 'slot' for kinematic flight. The least form only
+// marks the slot as traffic (update_type 1).
 void init_flt_p_other_ai(int slot);
 // Reads the pilot's logbook.
 void logbook_read();
