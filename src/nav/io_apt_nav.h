@@ -162,6 +162,59 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* begin);
 double NAV_wrap_psi(double psi_deg);
 
 // ---------------------------------------------------------------------------
+// The airport, fix and airway readers (io_apt_files.cpp). They touch only
+// the navigation records, con, env.planet, the paths and the file layer.
+// ---------------------------------------------------------------------------
+
+// The key of an airport identifier in apt_hash: its first four bytes as one
+// little-endian 32-bit integer (the first character in the lowest byte),
+// NUL-padded.
+int32_t apt_key(const char* apt_id);
+
+// "apt.dat" of env.planet (ear_path, mar_path), or 'custom_path' when it is
+// not empty. Mode 0 clears vec_apt and apt_hash and reads the file (versions
+// 810, 715, 703); a missing or unusable file is a fatal alert. Mode 2 appends
+// the file's airports and their keys (an existing key is kept); 0 and
+// nothing changed for a missing or unusable file. Mode 1 writes vec_apt as a
+// version 810 file (0 when it does not open; ouf_open has told the user).
+// Any other mode returns 0. A malformed airport (no runways, duplicate
+// runway numbers, a runway under 1 foot wide or long, a beacon or windsock
+// far from its first runway) is a fatal alert naming it.
+// Runs on the main thread; writes vec_apt, apt_hash, copyright_apt.
+int IO_apt(int mode, std::string custom_path);
+
+// IO_apt's reading (modes 0 and 2) over a file already mapped, or any block
+// of bytes standing in for one; 'path' is what the alerts and the log name.
+// Mode 0 does not clear the records here. The fuzz target feeds it.
+int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* begin, const std::string& path);
+
+// Mode 0 reads "fix.dat" (version 600) of env.planet into vec_fix, cleared
+// first: 1 when read, 0 for a missing, empty or other file (vec_fix empty,
+// nothing shown). An identifier is cut to 5 characters; 500 or more is the
+// fatal "String too long!". Other modes return 1 and change nothing.
+// Runs on a worker (THREAD_RunAsync(IO_fix, 0, 1)); writes only vec_fix.
+int IO_fix(int mode);
+int IO_fix_mapped(TolvMappedFile* file, const unsigned char* begin);
+
+// Mode 0 reads "awy.dat" (version 640) of env.planet: segments of type 1
+// into vec_loa, type 2 into vec_hia (both cleared first), others dropped.
+// 1 when read, 0 for a missing, empty or other file. Other modes return 1
+// and change nothing. Runs on the main thread beside IO_fix; writes only
+// vec_loa and vec_hia.
+int IO_awy(int mode);
+int IO_awy_mapped(TolvMappedFile* file, const unsigned char* begin);
+
+// Gives the last airport of vec_apt a start location "Default" at its first
+// runway, heading 0, when it has none. The airport must have a runway.
+void finish_apt();
+
+// The two end designators of runway 'rwy' of airport 'apt' in spoken form,
+// each character followed by a space but the last ("0 9 L", "2 7 R"). A
+// taxiway segment gives its designator for both ends, a helipad "H 1 to
+// North" and "H 1 to South".
+void get_rway_strings(int apt, int rwy, std::string* end1, std::string* end2);
+
+// ---------------------------------------------------------------------------
 // Identifier lookup
 // ---------------------------------------------------------------------------
 
