@@ -62,6 +62,7 @@ int32_t clamp_int(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > 
 // A text of 500 characters or more (counted up to a NUL) raises the fatal
 // "String too long!" of the guarded copy, as every long text field does.
 void guard_length(std::string_view text) {
+  if (text.size() < (size_t)C_TO_C_FIELD) return;
   const size_t n = strnlen(text.data(), text.size());
   if (n >= (size_t)C_TO_C_FIELD) {
     char scratch[C_TO_C_FIELD];

@@ -215,6 +215,44 @@ void finish_apt();
 void get_rway_strings(int apt, int rwy, std::string* end1, std::string* end2);
 
 // ---------------------------------------------------------------------------
+// The planet load's steps (io_apt_nav.cpp), in the order the load runs them
+// ---------------------------------------------------------------------------
+
+// The order of navaids the navaid writer sorts vec_nav with: by type, then
+// by name compared as unsigned bytes (a prefix first).
+struct sort_nav_aids {
+  bool operator()(const vec_nav_struct& a, const vec_nav_struct& b) const;
+};
+
+// Runs worker_fn(0) on a worker (THREAD_RunAsync(worker_fn, 0, 1)) while
+// main_fn() runs here, then waits at most 60 s x SYS_timeout_scale(); past
+// that the fatal alert 'timeout_line1' (three empty lines follow) names
+// 'line'. An alert inside the worker comes back here as TolvException.
+void NAV_read_pair(int (*worker_fn)(int), void (*main_fn)(), const char* timeout_line1, int line);
+
+// The airports of every scenery package, from the last of scenery_packages
+// (lowest priority) to the first: each package's "apt.dat" of env.planet is
+// appended (IO_apt mode 2); a new airport whose identifier an airport read
+// before its package bears is copied over the lowest such index and its own
+// identifier becomes "XXXX".
+void NAV_apply_package_airports();
+
+// Erases every airport whose identifier is "XXXX", keeping the order of the
+// rest, and rebuilds apt_hash (first index of each identifier).
+void NAV_remove_superseded_airports();
+
+// msc.loc_apt_wrl = the last airport whose first four identifier bytes are
+// msc.apt_id_str_NOW's (kept when none is; an index outside vec_apt then
+// becomes 0 with a line in the log); flt[0] goes to its first runway and the
+// region's south-west corner env.lat_sou / env.lon_wes around it. An empty
+// vec_apt is the fatal airport-access alert.
+void NAV_place_at_start_airport();
+
+// Holds the GPS selections within the new lists (intlim: an empty list
+// gives -1).
+void NAV_clamp_gps();
+
+// ---------------------------------------------------------------------------
 // Identifier lookup
 // ---------------------------------------------------------------------------
 
