@@ -5,8 +5,6 @@
 
 #include <string>
 
-// Reads the navigation data of env.planet and loads the first scenery region.
-void read_planet_nav();
 // Draws and runs the map screens 16, 18 and 23 for one frame.
 void manage_map();
 // With 1, carries out the selected entry of the open air-traffic-control menu.

@@ -25,6 +25,10 @@
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "render/lightning-stars.h"
+#include "render/skycons.h"
+#include "scenery/hl_least_scenery.h"
+#include "shell/texman.h"
 #include "shell/hl_alert.h"
 
 namespace {
@@ -341,4 +345,28 @@ void NAV_clamp_gps() {
     case 11: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_fix_index); break;
     default: break;
   }
+}
+
+void read_planet_nav() {
+  MACIBM_showinit("Will read fixes and airways.");
+  NAV_read_pair(IO_fix, [] { IO_awy(0); }, "Timed out IO_fix thread after 60 seconds.", 520);
+
+  MACIBM_showinit("Will read airports and NAVAIDs.");
+  NAV_read_pair(IO_nav, [] { IO_apt(0, ""); }, "Timed out IO_nav thread after 60 seconds.", 533);
+
+  MACIBM_showinit("Will read custom airports.");
+  NAV_apply_package_airports();
+  NAV_remove_superseded_airports();
+
+  MACIBM_showinit("Will read scenery files.");
+  NAV_place_at_start_airport();
+  load_region(1);
+  star.star_build();
+  skyc.conditions_init();
+  const bool mars = env.planet == 1;
+  tman.load_texture(1, -100, 305, 0, mars ? "mars1.png" : "earth1.png");
+  tman.load_texture(1, -100, 306, 0, mars ? "mars2.png" : "earth2.png");
+
+  MACIBM_showinit("Will set nav limits.");
+  NAV_clamp_gps();
 }

@@ -218,6 +218,15 @@ void get_rway_strings(int apt, int rwy, std::string* end1, std::string* end2);
 // The planet load's steps (io_apt_nav.cpp), in the order the load runs them
 // ---------------------------------------------------------------------------
 
+// Loads the navigation database of env.planet (the planet constants are
+// set_planet_specs's): fixes beside airways, then navaids beside airports
+// (one of each pair on a worker), the scenery packages' airports over the
+// planet's, the aircraft at the start airport (msc.apt_id_str_NOW) with the
+// region around it loaded, the stars, sky colours and globe images (slots
+// 305/306) of the planet, the GPS selections held within the lists. Five
+// progress lines. Main thread; nothing else reads the lists meanwhile.
+void read_planet_nav();
+
 // The order of navaids the navaid writer sorts vec_nav with: by type, then
 // by name compared as unsigned bytes (a prefix first).
 struct sort_nav_aids {

@@ -10,7 +10,9 @@
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "render/clouds.h"
+#include "render/lightning-stars.h"
 #include "render/puffs.h"
+#include "render/skycons.h"
 #include "render/zoom.h"
 
 void init_world_rendering() {
@@ -27,6 +29,9 @@ void WORLD_scene_all_cases() {
 }
 
 void clou_class::cloud_update() {}
+// No stars and no colour tables yet: the planet load calls these.
+void star_class::star_build() {}
+void skyc_class::conditions_init() {}
 
 // The least view switch: the view code is taken, nothing moves.
 void zoom_class::poke_view(int view) {

@@ -14,6 +14,7 @@
 
 #include "core/HL_THREAD.h"
 #include "core/hl_types.h"
+#include "nav/io_apt_nav.h"
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
@@ -34,8 +35,9 @@ static std::string res_prefs(int w, int h, int lang) {
 static const std::vector<std::string> STEPS = {
     "Will init sound.",          "Will init speech.",         "Will init joy.",          "Will init plugins.",
     "Starting application.",     "Will init gen.",            "Will init graphics world.", "Will build display lists.",
-    "Will read logbook.",        "Will load your plane.",     "Will read nav data.",     "Will read other aircraft.",
-    "Will init flight vars.",
+    "Will read logbook.",        "Will load your plane.",     "Will read nav data.",
+    "Will read fixes and airways.", "Will read airports and NAVAIDs.", "Will read custom airports.",
+    "Will read scenery files.",  "Will set nav limits.",      "Will read other aircraft.", "Will init flight vars.",
 };
 
 // The lines in order, each on a line of its own.
@@ -89,6 +91,14 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   EXPECT_EQ(inf_use, 0);
   EXPECT_TRUE(THREAD_IsInited());
 
+  // The generated planet data: the aircraft on KSBD's runway, the region's
+  // corner around it.
+  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 1e-5);
+  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 1e-5);
+  EXPECT_EQ(env.lat_sou, 33.0f);
+  EXPECT_EQ(env.lon_wes, -119.0f);
+  EXPECT_GT(vec_apt.size(), 10000u);
+
   // The folders, from the program's folder.
   EXPECT_EQ(app_path, app.path());
   // The chatter step of the defaults leaves the listing on its folder.
@@ -131,6 +141,7 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
       log, std::regex("^Kavrel Version 8\\.11 compiled on [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n")))
       << log.substr(0, 80);
   EXPECT_NE(log.find("User set res to 32\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("file: "), std::string::npos) << "no alert record";
   EXPECT_NE(log.find("OpenGL Render    :" + std::string(ogl_renderer) + "\r\n"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(app.file("Tolvik.out")));
   EXPECT_TRUE(std::filesystem::exists(app.file("Data.out")));
