@@ -181,7 +181,7 @@ void ils_end(const Runway& w, int end, double ele_ft, const std::string& apt_id,
   if (glide) {
     double gs_lat, gs_lon;
     offset(thr_lat, thr_lon, course, 0.0015, &gs_lat, &gs_lon);
-    aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(course), id, stem + " GS"});
+    aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(course) % 360, id, stem + " GS"});
     double om_lat, om_lon, mm_lat, mm_lon;
     offset(thr_lat, thr_lon, course + 180.0, 0.075, &om_lat, &om_lon);
     offset(thr_lat, thr_lon, course + 180.0, 0.009, &mm_lat, &mm_lon);
