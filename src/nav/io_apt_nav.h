@@ -215,7 +215,7 @@ void finish_apt();
 void get_rway_strings(int apt, int rwy, std::string* end1, std::string* end2);
 
 // ---------------------------------------------------------------------------
-// The planet load's steps (io_apt_nav.cpp), in the order the load runs them
+// The planet load's steps (nav_planet_load.cpp), in the order the load runs them
 // ---------------------------------------------------------------------------
 
 // Loads the navigation database of env.planet (the planet constants are
