@@ -5,6 +5,8 @@
 //   SubStep       one whole sub-step of an aircraft of 10 surfaces of 10
 //                 elements each, ailerons, flaps and elevators deflected,
 //                 one propeller washing the wing
+//   DoAProp       one propeller of two blades, 10 radial elements, at
+//                 250 rad/s in flight at 60 m/s: four stations an element
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_veh.h"
 #include "flightmodel/FLTCALC.h"
+#include "flightmodel/PROPEL.h"
 
 namespace {
 
@@ -148,10 +151,41 @@ void SubStep(benchmark::State& state) {
     // Keep flying the same state: only the velocities and rates move.
     flt[0].vx = start.vx, flt[0].vy = start.vy, flt[0].vz = start.vz;
     flt[0].P = flt[0].Q = flt[0].R = flt[0].Prad = flt[0].Qrad = flt[0].Rrad = 0;
+    flt[0].engn[0]                                                           = start.engn[0];
   }
   benchmark::DoNotOptimize(flt[0].fnrml_aero_acf);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(SubStep);
+
+// Blade set 1 (outside the aircraft's thrust points, so the sub-step above
+// does not run it): 1 m blades of 10 elements, 0.15 m chord.
+void build_propeller() {
+  static bool built = false;
+  if (built) return;
+  built = true;
+  build_aircraft();
+  surface(1, 1.0f, 0.15f, 0, 0, -2, 0);
+  veh_engn_struct& ve = veh[0].engn[1];
+  ve.engn_type = 0, ve.prop_type = 1, ve.prop_dir = 1, ve.num_blades = 2;
+  ve.mi_prop_rpm = 1.5f, ve.discarea = (float)M_PI;
+  for (int el = 0; el < 10; el++) ve.ringarea[el] = (float)M_PI * (2 * el + 1) / 100.0f;
+  flt_engn_struct& fe = flt[0].engn[1];
+  fe.XYZ[2] = -2, fe.tacrad_PROP = 250, fe.pitch_deg_use = 20, fe.DVinc = 10;
+  for (float& r : fe.RING_DVinc) r = 10;
+  mnw.miss_time = 0;  // no blade-strike test against the terrain
+}
+
+void DoAProp(benchmark::State& state) {
+  build_propeller();
+  const flt_engn_struct start = flt[0].engn[1];
+  for (auto _ : state) {
+    do_a_prop(1);
+    flt[0].engn[1] = start;
+  }
+  benchmark::DoNotOptimize(flt[0].faxil_prop_acf);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(DoAProp);
 
 }  // namespace

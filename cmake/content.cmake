@@ -107,32 +107,29 @@ add_custom_command(
 add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
 add_dependencies(app_content korean_glyphs)
 
-# The default aircraft, which the program loads when the one asked for cannot
-# be read: written by tools/make_default_aircraft.cpp (with the program's own
-# aircraft-file writer) into the folder the start-up defaults name, with its
-# airfoils beside it.
-add_executable(make_default_aircraft ${CMAKE_SOURCE_DIR}/tools/make_default_aircraft.cpp)
-target_include_directories(make_default_aircraft PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(make_default_aircraft PRIVATE kavrel_all)
-set(KAVREL_DEFAULT_ACF "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United")
-add_custom_command(OUTPUT "${KAVREL_DEFAULT_ACF}/United-Air.acf"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${KAVREL_DEFAULT_ACF}/airfoils"
-  COMMAND make_default_aircraft ${KAVREL_APP_DIR}
-  DEPENDS make_default_aircraft
-  COMMENT "Writing the default aircraft"
+# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
+# files of tools/aircraft/ and the section models of tools/airfoils.txt into
+# Aircraft/... and Airfoils/ through the program's own file writers.
+add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
+target_link_libraries(gen_aircraft PRIVATE kavrel_all)
+file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
+add_custom_command(
+  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
+  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
+  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
+          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
+  COMMENT "Writing the aircraft and airfoils"
   VERBATIM)
-add_custom_target(app_default_aircraft ALL DEPENDS "${KAVREL_DEFAULT_ACF}/United-Air.acf")
-add_dependencies(app_content app_default_aircraft)
+add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
+add_dependencies(app_content default_aircraft)
 
 # The planet data: for Earth and Mars the airport, navaid, fix and airway
 # files and the globe images (slots 305/306), and the demo area package's
 # airport file, all drawn by tools/gen_planet_data.cpp from the land rule of
 # tools/planet_land.cpp (which the demo region's generator shares) and the
 # start airport's facts in src/nav/ksbd.h. A few seconds; made again only
-# when the generator changes. A build that names another build's app folder
-# in KAVREL_PLANET_DATA_FROM (the sanitizer build names the plain one's)
-# copies the data from there instead of running an instrumented generator.
-set(KAVREL_PLANET_DATA_FROM "" CACHE PATH "app folder to copy the generated planet data from (empty: generate)")
+# when the generator changes.
 add_library(kavrel_planet_land STATIC ${CMAKE_SOURCE_DIR}/tools/planet_land.cpp)
 target_include_directories(kavrel_planet_land PUBLIC ${CMAKE_SOURCE_DIR}/tools PRIVATE ${CMAKE_SOURCE_DIR}/src)
 set(KAVREL_PLANET_OUTPUTS
@@ -144,26 +141,13 @@ set(KAVREL_PLANET_OUTPUTS
     "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
     "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
     ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
-if(KAVREL_PLANET_DATA_FROM)
-  set(_copy_cmds "")
-  foreach(_out IN LISTS KAVREL_PLANET_OUTPUTS)
-    file(RELATIVE_PATH _rel ${KAVREL_APP_DIR} ${_out})
-    get_filename_component(_dir ${_out} DIRECTORY)
-    list(APPEND _copy_cmds COMMAND ${CMAKE_COMMAND} -E make_directory ${_dir}
-                           COMMAND ${CMAKE_COMMAND} -E copy ${KAVREL_PLANET_DATA_FROM}/${_rel} ${_out})
-  endforeach()
-  add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS} ${_copy_cmds}
-    COMMENT "Copying the planet data from ${KAVREL_PLANET_DATA_FROM}"
-    VERBATIM)
-else()
-  add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
-  target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land PNG::PNG)
-  add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
-    COMMAND gen_planet_data ${KAVREL_APP_DIR}
-    DEPENDS gen_planet_data
-    COMMENT "Writing the planet data"
-    VERBATIM)
-endif()
+add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
+target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
+  COMMAND gen_planet_data ${KAVREL_APP_DIR}
+  DEPENDS gen_planet_data
+  COMMENT "Writing the planet data"
+  VERBATIM)
 add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
 add_dependencies(app_content planet_data)

@@ -24,6 +24,7 @@
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTCALC_local.h"
 #include "flightmodel/FLTUTIL.h"
+#include "flightmodel/PROPEL.h"
 #include "flightmodel/hl_inline.h"
 
 // ===========================================================================
@@ -94,8 +95,6 @@ static void keep_totals_finite(const char* source) {
 // ===========================================================================
 // Each step of the build-up keeps its place in the order; a step without a
 // model adds nothing.
-static void engine_forces(int iter) {}
-static void electrical_load() {}
 static void tow_winch_and_sling() {}
 
 static void wire_and_catapult() {}
@@ -428,11 +427,11 @@ void set_vel_flight(int iter) {
   set_blown_flap_rat();
 
   // 7. Engines, propellers and rotors, rockets (fuel burns on the first sub-step only).
-  engine_forces(iter);
+  propulsive_forces(iter);
   keep_totals_finite("engines");
 
   // 8. Electrical load.
-  electrical_load();
+  electrical_balance();
 
   // 9. Tow, winch and slung-load lines.
   tow_winch_and_sling();

@@ -5,6 +5,8 @@
 
 #include "nav/hl_least_nav.h"
 
+#include "nav/DO_ATC.h"
+
 void manage_map() {}
 void plot_atc_options(int) {}
 void start_command_string(std::string* out, int) { out->clear(); }

@@ -21,7 +21,7 @@
 #include "core/mem_map.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 

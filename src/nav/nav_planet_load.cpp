@@ -23,7 +23,7 @@
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "scenery/hl_least_scenery.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/texman.h"
 
 // ---------------------------------------------------------------------------

@@ -130,6 +130,7 @@ TEST_F(Report, OneDumpOfOneSubStep) {
   EXPECT_EQ(count(got, "\nAfter chute forces:\n"), 1);
   EXPECT_EQ(count(got, " height above ground in meters="), 2);  // the wings, not the fin
   EXPECT_EQ(count(got, "I am adding mass or the mass shift"), 1);
+  EXPECT_EQ(count(got, "\nBefore all engines:\n"), 1);  // the drive train runs without engines too
   // The order of the build-up.
   const size_t order[] = {got.find("AT TIME="),      got.find("wing 1 left height"), got.find("After element:"),
                           got.find("\nfuselage:\n"), got.find("Landing gear #0"),    got.find("speedbrakes"),

@@ -18,7 +18,7 @@
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
@@ -61,17 +61,40 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   fwrite(prefs.data(), 1, prefs.size(), f);
   fclose(f);
 
+  // One custom scenery package and one default one beside the generated
+  // demo area: the graphics step lists them in the log before the
+  // navigation data is read.
+  std::filesystem::create_directories(app.file("Custom Scenery/Test Pkg"));
+  std::filesystem::create_directories(app.file("Resources/default scenery/Test World"));
+
   // Each step is also drawn on the progress screen: the start-up screen is
   // up and the world has not been drawn yet.
-  static std::string drawn;
+  static std::string drawn, log_at_nav;
   drawn.clear();
-  ALERT_test_set_showinit_hook([](const std::string& m) { drawn += m + "\n"; });
+  log_at_nav.clear();
+  static const std::string* error_out;
+  const std::string         error_out_path = app.file("Error.out");
+  error_out                                = &error_out_path;
+  ALERT_test_set_showinit_hook([](const std::string& m) {
+    drawn += m + "\n";
+    if (m == "Will read nav data.") {
+      xer.flush();
+      log_at_nav = test_read_file(*error_out);
+    }
+  });
   ::testing::internal::CaptureStdout();
   init_sim();
   const std::string out = ::testing::internal::GetCapturedStdout();
   ALERT_test_set_showinit_hook(nullptr);
   EXPECT_TRUE(lines_in_order(out, STEPS));
   EXPECT_TRUE(lines_in_order(drawn, STEPS));
+  EXPECT_NE(log_at_nav.find("I found the following scenery packages (prioritized in this order):\r\n  0 " +
+                            app.path() + "Custom Scenery/Test Pkg/\r\n  1 " + app.path() +
+                            "Custom Scenery/Tolvik Default Demo Area/\r\n  2 " + app.path() +
+                            "Resources/default scenery/Test World/\r\n"),
+            std::string::npos)
+      << log_at_nav;
+  EXPECT_EQ(scenery_packages.size(), 3u);
 
   // The language came from the file: no question asked.
   EXPECT_EQ(mnw.lang, 2);
@@ -98,11 +121,18 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   EXPECT_EQ(env.lat_sou, 33.0f);
   EXPECT_EQ(env.lon_wes, -119.0f);
   EXPECT_GT(vec_apt.size(), 10000u);
+  // The demo area's KSBD (one start more) in the planet's place, its own
+  // airport behind the planet's.
+  ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
+  EXPECT_STREQ(vec_apt[(size_t)msc.loc_apt_wrl].apt_id, "KSBD");
+  EXPECT_EQ(vec_apt[(size_t)msc.loc_apt_wrl].sta.size(), 3u);
+  EXPECT_STREQ(vec_apt.back().apt_id, "DMO1");
 
   // The folders, from the program's folder.
   EXPECT_EQ(app_path, app.path());
-  // The chatter step of the defaults leaves the listing on its folder.
-  EXPECT_EQ(wrk_path, app.path() + "Resources/sounds/radio chatter/");
+  // The scenery scan of the graphics step leaves the listing on the default
+  // scenery folder.
+  EXPECT_EQ(wrk_path, app.path() + "Resources/default scenery/");
   EXPECT_EQ(gen_path, app.path() + "Resources:Preferences:Kavrel 8 Tolvik.prf");
   EXPECT_EQ(res_path, app.path() + "Resources:Preferences:Kavrel 8 Resolution.prf");
   EXPECT_EQ(bmp_path, app.path() + "Resources:bitmaps:");
@@ -181,17 +211,13 @@ TEST(Startup, MissingInterfaceImageIsFatal) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   std::filesystem::remove(app.file("Resources/bitmaps/interface.png"));
-  try {
-    init_sim();
-    FAIL() << "start-up went on without the interface image";
-  } catch (const TestAlert& e) {
-    EXPECT_EQ(e.rec.kind, ALERT_FATAL);
-    EXPECT_STREQ(e.rec.file, "hl_mnw");
-    EXPECT_EQ(e.rec.line, 3141);
-    EXPECT_EQ(e.rec.l1, "I cannot open the graphics interface file!");
-    EXPECT_EQ(e.rec.l2, "It seems that you have moved Tolvik out of the Kavrel folder!");
-    EXPECT_EQ(e.rec.l4, app.path() + "Resources/bitmaps/interface.png");
-  }
+  const AlertRecord e = expect_fatal_alert([&] { init_sim(); });
+  EXPECT_EQ(e.kind, ALERT_FATAL);
+  EXPECT_STREQ(e.file, "hl_mnw");
+  EXPECT_EQ(e.line, 3141);
+  EXPECT_EQ(e.l1, "I cannot open the graphics interface file!");
+  EXPECT_EQ(e.l2, "It seems that you have moved Tolvik out of the Kavrel folder!");
+  EXPECT_EQ(e.l4, app.path() + "Resources/bitmaps/interface.png");
   EXPECT_EQ(g_OGL_inited, 0) << "the alert came before the window was marked ready";
 }
 
@@ -199,14 +225,10 @@ TEST(Startup, NoGraphicsSpoilsTheResolutionFileAndStops) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   setenv("SDL_VIDEODRIVER", "dummy", 1);  // a video driver without OpenGL
-  try {
-    init_sim();
-    FAIL() << "start-up went on without a context";
-  } catch (const TestAlert& e) {
-    EXPECT_STREQ(e.rec.file, "hl_mnw");
-    EXPECT_EQ(e.rec.line, 3126);
-    EXPECT_EQ(e.rec.l1, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!");
-  }
+  const AlertRecord e = expect_fatal_alert([&] { init_sim(); });
+  EXPECT_STREQ(e.file, "hl_mnw");
+  EXPECT_EQ(e.line, 3126);
+  EXPECT_EQ(e.l1, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // The bare binary header with version -999: the next start rejects it.
   const std::string res = test_read_file(app.file(RES_FILE));
