@@ -96,8 +96,6 @@ int intlim(int value, int low, int high) {
   return value;
 }
 
-int intround(float x) { return x >= 0.0f ? (int)((double)x + 0.5) : (int)((double)x - 0.5); }
-
 char int_to_chr(int digit) { return (digit >= 0 && digit <= 9) ? (char)('0' + digit) : '0'; }
 
 void int_to_str(int value, char* text, int digits, int plus) {

@@ -30,11 +30,6 @@ int intmax2(int a, int b);
 // value below low gives low and every other gives high.
 int intlim(int value, int low, int high);
 
-// x rounded to the nearest whole number, halves away from zero (2.5 gives
-// 3, -2.5 gives -3): x + 0.5 (x - 0.5 below 0) worked in double, then cut
-// toward zero.
-int intround(float x);
-
 // '0' to '9' for a digit; '0' for anything else.
 char int_to_chr(int digit);
 

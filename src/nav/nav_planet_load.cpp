@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
 #include "core/HL_THREAD.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_text.h"

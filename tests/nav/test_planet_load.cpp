@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
 #include "core/HL_THREAD.h"
 #include "core/hl_text.h"
 #include "nav_fixture.h"
