@@ -23,11 +23,10 @@ void load_region(int reload);
 // reloads); max_res loads its textures at full resolution. -1 when it cannot be
 // read. Until the object loader lands no object is read: -1 always, unless a
 // test has installed an answer.
-int build_obs(const std::string &hard_path, int max_res, int force_load);
+int build_obs(const std::string& hard_path, int max_res, int force_load);
 
 // Tests only: answers build_obs in place of the loader; null removes it.
-using BuildObsHook = int (*)(const std::string &hard_path, int max_res,
-                             int force_load);
+using BuildObsHook = int (*)(const std::string& hard_path, int max_res, int force_load);
 void build_obs_set_test_hook(BuildObsHook hook);
 
 // ---------------------------------------------------------------------------
@@ -48,8 +47,7 @@ void flat_ground_lay(int lat_sou, int lon_wes, float y_mtrs, uint32_t surface);
 // the first end (x1, z1) to the other (x2, z2), 'width_mtrs' wide, flat at
 // local height y_mtrs. Returns its index in vec_rwy_geo (the geo_ind of the
 // runway row that names it).
-int flat_ground_add_runway(float x1, float z1, float x2, float z2,
-                           float width_mtrs, float y_mtrs);
+int flat_ground_add_runway(float x1, float z1, float x2, float z2, float width_mtrs, float y_mtrs);
 
 // Frees the patches of every tile and empties vec_rwy_geo.
 void flat_ground_clear();
@@ -74,107 +72,89 @@ extern std::vector<std::string> least_scenery_calls;
 // A terrain definition ("TERRAIN" 800).
 struct terrain_info_struct {
   int32_t plane_tex_ref, compo_tex_ref, night_tex_ref,
-      plane_bor_ref; // slots, 0 none
-  int32_t projected, zap_alpha, composite_mode, is_water;
+      plane_bor_ref;  // slots, 0 none
+  int32_t         projected, zap_alpha, composite_mode, is_water;
   ogl_proj_struct plane_projection, compo_projection;
-  float bump_freq1, bump_amp1, bump_freq2, bump_amp2;
+  float           bump_freq1, bump_amp1, bump_freq2, bump_amp2;
 };
 // Reads the header, "BASE_TEX", "COMPOSITE_TEX", "LIT_TEX", "BORDER_TEX",
 // "PROJECTED" (x y sizes), "IS_WATER", "NO_ALPHA", "BUMPY" (four numbers),
 // loading the images beside the file. False when the file or header fails.
-bool io_read_terrain(const std::string &path, terrain_info_struct &info);
+bool io_read_terrain(const std::string& path, terrain_info_struct& info);
 
 // A forest definition ("FOREST" 800): its "TEXTURE".
 struct forest_tree_struct {
   float s, t, w, y, pct, hi, lo;
 };
 struct forest_info_struct {
-  int32_t tex_ref = 0;
+  int32_t                         tex_ref = 0;
   std::vector<forest_tree_struct> layers;
-  float spacing_x = 0, spacing_z = 0, rand_x = 0, rand_z = 0, lod_far = 0;
+  float                           spacing_x = 0, spacing_z = 0, rand_x = 0, rand_z = 0, lod_far = 0;
 };
-bool io_read_forest(const std::string &path, forest_info_struct &def);
+bool io_read_forest(const std::string& path, forest_info_struct& def);
 
 // A beach definition ("BEACH" 800): its "BASE_TEX".
 struct BeachDef_t {
-  int32_t tex_id = 0;
-  float s_scale = 0, t_scale = 0;
+  int32_t tex_id  = 0;
+  float   s_scale = 0, t_scale = 0;
 };
-bool LoadBeachDef(const char *path, BeachDef_t &def);
+bool LoadBeachDef(const char* path, BeachDef_t& def);
 
 // A facade definition ("FACADE" 800): "TEXTURE", "TEXTURE_LIT", "RING",
 // "TWO_SIDED". Loads no texture.
-bool ReadFacadeObjFile(const char *path, FacadeObj_t &def);
+bool ReadFacadeObjFile(const char* path, FacadeObj_t& def);
 
 // The extrusion grid of one layer.
 struct extrude_helper {
-  float x_min = 0, x_max = 0, z_min = 0, z_max = 0;
-  int x_divs = 0, z_divs = 0;
-  std::vector<std::vector<scene_patch_struct *>> patches;
-  scene_patch_struct *current_patch = nullptr;
-  float current_lod_near = -1, current_lod_far = -1;
-  std::vector<scene_patch_struct *> *current_bucket = nullptr;
+  float                                         x_min = 0, x_max = 0, z_min = 0, z_max = 0;
+  int                                           x_divs = 0, z_divs = 0;
+  std::vector<std::vector<scene_patch_struct*>> patches;
+  scene_patch_struct*                           current_patch    = nullptr;
+  float                                         current_lod_near = -1, current_lod_far = -1;
+  std::vector<scene_patch_struct*>*             current_bucket = nullptr;
 };
-void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min,
-                          float x_max, float z_max, extrude_helper *grid);
-void ExtrudeToPatch(int mode, int count, float *xyz, float *st, float lod_near,
-                    float lod_far, void *ref);
-using ExtrudeFunc_f = void (*)(int, int, float *, float *, float, float,
-                               void *);
-void BucketExtrusion(xlay_struct *layer, extrude_helper *grid);
-void UTIL_build_DL(xlay_struct *layer, scene_patch_struct *patch);
-void bucket_roads_and_objects(xdeg_struct *tile, int lat, float x_min,
-                              float x_max, int lon, float z_min, float z_max,
-                              std::vector<io_objct_struct> &objects,
-                              std::map<int, int> &tex_refs, RoadDef_t &road_def,
-                              void *callback, void *ref);
-void BuildBeach(BeachDef_t &beach, const Polygon3 &winding,
-                const Polygon3 &normals, const std::vector<int> &subtypes,
-                bool closed, ExtrudeFunc_f sink, void *ref);
-void extrude_forest(const forest_info_struct &forest,
-                    const std::vector<Polygon3> &windings, float density,
-                    ExtrudeFunc_f sink, void *ref);
-int FindFloorsForHeight(const FacadeObj_t &facade, float height);
-void BuildFacadeObj(const FacadeObj_t &facade, const Polygon3 &footprint,
-                    int floors, const Vector3 &up, ExtrudeFunc_f sink,
-                    void *ref);
+void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min, float x_max, float z_max,
+                          extrude_helper* grid);
+void ExtrudeToPatch(int mode, int count, float* xyz, float* st, float lod_near, float lod_far, void* ref);
+using ExtrudeFunc_f = void (*)(int, int, float*, float*, float, float, void*);
+void BucketExtrusion(xlay_struct* layer, extrude_helper* grid);
+void UTIL_build_DL(xlay_struct* layer, scene_patch_struct* patch);
+void bucket_roads_and_objects(xdeg_struct* tile, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
+                              std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs,
+                              RoadDef_t& road_def, void* callback, void* ref);
+void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3& normals, const std::vector<int>& subtypes,
+                bool closed, ExtrudeFunc_f sink, void* ref);
+void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3>& windings, float density,
+                    ExtrudeFunc_f sink, void* ref);
+int  FindFloorsForHeight(const FacadeObj_t& facade, float height);
+void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int floors, const Vector3& up,
+                    ExtrudeFunc_f sink, void* ref);
 
 // The geometry callbacks of the tile loader (empty until their plug-ins).
-void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d,
-                    unsigned char flags, int depth, void *ref);
-void DSF_BeginPrimitive(int kind, void *ref);
-void DSF_AddPatchVertex(const double *coords, void *ref);
-void DSF_EndPrimitive(void *ref);
-void DSF_EndPatch(void *ref);
-void DSF_AddObject(unsigned int object, const double *coords, double rotation,
-                   void *ref);
-void DSF_BeginSegment(unsigned int network, unsigned int subtype,
-                      unsigned int node, const double *coords, bool curved,
-                      void *ref);
-void DSF_AddSegmentShapePoint(const double *coords, bool curved, void *ref);
-void DSF_EndSegment(unsigned int node, const double *coords, bool curved,
-                    void *ref);
-void DSF_BeginPolygon(unsigned int polygon, unsigned short param, int depth,
-                      void *ref);
-void DSF_BeginPolygonWinding(void *ref);
-void DSF_AddPolygonPoint(const double *coords, void *ref);
-void DSF_EndPolygonWinding(void *ref);
-void DSF_EndPolygon(void *ref);
+void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned char flags, int depth, void* ref);
+void DSF_BeginPrimitive(int kind, void* ref);
+void DSF_AddPatchVertex(const double* coords, void* ref);
+void DSF_EndPrimitive(void* ref);
+void DSF_EndPatch(void* ref);
+void DSF_AddObject(unsigned int object, const double* coords, double rotation, void* ref);
+void DSF_BeginSegment(unsigned int network, unsigned int subtype, unsigned int node, const double* coords,
+                      bool curved, void* ref);
+void DSF_AddSegmentShapePoint(const double* coords, bool curved, void* ref);
+void DSF_EndSegment(unsigned int node, const double* coords, bool curved, void* ref);
+void DSF_BeginPolygon(unsigned int polygon, unsigned short param, int depth, void* ref);
+void DSF_BeginPolygonWinding(void* ref);
+void DSF_AddPolygonPoint(const double* coords, void* ref);
+void DSF_EndPolygonWinding(void* ref);
+void DSF_EndPolygon(void* ref);
 
 #if !__has_include("scenery/io_locate.h")
 // Until the scenery packages land: the package folder plus the name (an
 // image as ".png", then ".bmp"), no library; with the log flag each missed
 // candidate goes to Error.out.
-void DSF_LocateResourcePrimary(int inType, const std::string &inPartialPath,
-                               const std::string &inPackage, bool inDebug,
-                               std::string &outPath);
-void DSF_LocateResourcePrimaryMultiple(int inType,
-                                       const std::string &inPartialPath,
-                                       const std::string &inPackage,
-                                       bool inDebug,
-                                       std::vector<std::string> &outPath);
-void DSF_LocateResourceSecondary(int inType, int inParentType,
-                                 const std::string &inParentDir,
-                                 const std::string &inPartialPath, bool inDebug,
-                                 std::string &outPath);
+void DSF_LocateResourcePrimary(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                               bool inDebug, std::string& outPath);
+void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                                       bool inDebug, std::vector<std::string>& outPath);
+void DSF_LocateResourceSecondary(int inType, int inParentType, const std::string& inParentDir,
+                                 const std::string& inPartialPath, bool inDebug, std::string& outPath);
 #endif

@@ -17,29 +17,25 @@ RoadData::RoadData() : final_chains(1) {}
 RoadData::~RoadData() { Clear(); }
 
 void RoadData::Clear() {
-  for (RoadChain_t *c : working_chains)
-    delete c;
+  for (RoadChain_t* c : working_chains) delete c;
   working_chains.clear();
   // While a legacy tile is being built, building_junctions refers to the
   // records of working_junctions; only a record of its own is freed here.
-  for (RoadJunction_t *j : building_junctions)
-    if (j && !working_junctions.count(j))
-      delete j;
+  for (RoadJunction_t* j : building_junctions)
+    if (j && !working_junctions.count(j)) delete j;
   building_junctions.clear();
-  for (RoadJunction_t *j : working_junctions)
-    delete j;
+  for (RoadJunction_t* j : working_junctions) delete j;
   working_junctions.clear();
   final_chains.assign(1, {});
 }
 
 void RoadData::Preallocate(int max_node_id, int (*chain_counts)[1]) {
-  for (RoadJunction_t *j : building_junctions)
-    if (j && !working_junctions.count(j))
-      delete j;
+  for (RoadJunction_t* j : building_junctions)
+    if (j && !working_junctions.count(j)) delete j;
   building_junctions.assign((size_t)max_node_id + 1, nullptr);
   for (int id = 1; id <= max_node_id; ++id) {
-    RoadJunction_t *j = new RoadJunction_t;
-    j->id = id;
+    RoadJunction_t* j      = new RoadJunction_t;
+    j->id                  = id;
     building_junctions[id] = j;
   }
   final_chains.resize(1);

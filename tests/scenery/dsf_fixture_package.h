@@ -22,17 +22,17 @@
 
 class DSFPackage : public ::testing::Test {
 protected:
-  TestTempDir app;
-  TestTempDir logs;
-  std::string saved_app;
-  int32_t saved_planet = 0;
-  std::vector<vec_mod_struct> saved_mod;
+  TestTempDir                              app;
+  TestTempDir                              logs;
+  std::string                              saved_app;
+  int32_t                                  saved_planet = 0;
+  std::vector<vec_mod_struct>              saved_mod;
   std::unordered_map<std::string, int32_t> saved_mod_index;
 
   void SetUp() override {
-    saved_app = app_path;
-    saved_planet = env.planet;
-    saved_mod = vec_mod;
+    saved_app       = app_path;
+    saved_planet    = env.planet;
+    saved_mod       = vec_mod;
     saved_mod_index = vec_mod_index;
     set_resource_paths(app.path().c_str());
     env.planet = 0;
@@ -47,8 +47,8 @@ protected:
     clear_degree(&xdeg[0][0]);
     xer.close();
     xer.clear();
-    env.planet = saved_planet;
-    vec_mod = saved_mod;
+    env.planet    = saved_planet;
+    vec_mod       = saved_mod;
     vec_mod_index = saved_mod_index;
     set_resource_paths(saved_app.c_str());
     least_scenery_calls.clear();
@@ -58,23 +58,16 @@ protected:
   // The package folder as the loader is given it (':' separators).
   std::string package() const { return app.path() + "Custom Scenery:pkg:"; }
   // A file of the package, 'rel' with '/'.
-  void put(const std::string &rel, const std::string &bytes) const {
-    app.write("Custom Scenery/pkg/" + rel, bytes);
-  }
-  std::string pkg_file(const std::string &rel) const {
-    return app.path() + "Custom Scenery/pkg/" + rel;
-  }
-  void put_tile(const std::string &rel, const DSFW_Tile &t) const {
-    put(rel, DSFW_Write(t));
-  }
+  void put(const std::string& rel, const std::string& bytes) const { app.write("Custom Scenery/pkg/" + rel, bytes); }
+  std::string pkg_file(const std::string& rel) const { return app.path() + "Custom Scenery/pkg/" + rel; }
+  void        put_tile(const std::string& rel, const DSFW_Tile& t) const { put(rel, DSFW_Write(t)); }
 
   // The log so far, CR LF turned back into LF.
   std::string log() {
     xer.flush();
     std::string raw = test_read_file(logs.file("Error.out")), out;
     for (size_t i = 0; i < raw.size(); ++i)
-      if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
-        out += raw[i];
+      if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
     return out;
   }
 };

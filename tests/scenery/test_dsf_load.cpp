@@ -17,28 +17,21 @@
 
 namespace {
 
-std::string bad_cookie_tile() {
-  return std::string("NOTADSF!") + std::string(28, '\0');
-}
+std::string bad_cookie_tile() { return std::string("NOTADSF!") + std::string(28, '\0'); }
 
 // A tile of properties and definitions only.
-DSFW_Tile defs_tile(std::vector<std::string> terrain,
-                    std::vector<std::string> objects = {},
-                    std::vector<std::string> polygons = {},
-                    std::vector<std::string> networks = {}) {
+DSFW_Tile defs_tile(std::vector<std::string> terrain, std::vector<std::string> objects = {},
+                    std::vector<std::string> polygons = {}, std::vector<std::string> networks = {}) {
   DSFW_Tile t;
-  t.properties = {{"sim/west", "8"},
-                  {"sim/south", "47"},
-                  {"sim/east", "9"},
-                  {"sim/north", "48"}};
-  t.terrain = std::move(terrain);
-  t.objects = std::move(objects);
-  t.polygons = std::move(polygons);
-  t.networks = std::move(networks);
+  t.properties = {{"sim/west", "8"}, {"sim/south", "47"}, {"sim/east", "9"}, {"sim/north", "48"}};
+  t.terrain    = std::move(terrain);
+  t.objects    = std::move(objects);
+  t.polygons   = std::move(polygons);
+  t.networks   = std::move(networks);
   return t;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Paths and failures
@@ -46,14 +39,14 @@ DSFW_Tile defs_tile(std::vector<std::string> terrain,
 
 TEST_F(DSFPackage, TilePathsByLatLonAndPlanet) {
   struct Case {
-    int planet, lat, lon;
-    const char *rel;
+    int         planet, lat, lon;
+    const char* rel;
   } cases[] = {
       {0, -1, -123, "Earth nav data/-10-130/-01-123.dsf"},
       {0, 47, 8, "Earth nav data/+40+000/+47+008.dsf"},
       {1, 3, -4, "Mars nav data/+00-010/+03-004.dsf"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.rel);
     env.planet = c.planet;
     put(c.rel, bad_cookie_tile());
@@ -62,8 +55,7 @@ TEST_F(DSFPackage, TilePathsByLatLonAndPlanet) {
     xer.open(logs.file("Error.out"), false);
     xdeg[0][0].tex_layers.emplace_back();
     EXPECT_EQ(read_DSF_file(c.lat, 0, c.lon, 0, package()), 0);
-    EXPECT_EQ(log(), "DSF load failed, file=" + pkg_file(c.rel) +
-                         ", err=5 (dsf_ErrBadCookie).\n");
+    EXPECT_EQ(log(), "DSF load failed, file=" + pkg_file(c.rel) + ", err=5 (dsf_ErrBadCookie).\n");
     EXPECT_TRUE(xdeg[0][0].tex_layers.empty());
     EXPECT_EQ(g_lat_file, c.lat);
     EXPECT_EQ(g_lon_file, c.lon);
@@ -83,8 +75,7 @@ TEST_F(DSFPackage, MissingOrEmptyTileReturnsZeroSilently) {
 TEST_F(DSFPackage, WriterTileLoadsAndEmptyLayersGo) {
   put("objects/a.obj", "A\n800\nOBJ\n");
   put("roads.net", "A\n800\nROADS\n");
-  DSFW_Tile t = defs_tile({"water", "terrain_VirtualOrtho10", "terrain_Water"},
-                          {"objects/a.obj"}, {}, {"roads.net"});
+  DSFW_Tile t = defs_tile({"water", "terrain_VirtualOrtho10", "terrain_Water"}, {"objects/a.obj"}, {}, {"roads.net"});
   DSFW_Builder b(t);
   b.Object(0, 8.5, 47.5, 90);
   put_tile("Earth nav data/+40+000/+47+008.dsf", t);
@@ -102,36 +93,29 @@ TEST_F(DSFPackage, WriterTileLoadsAndEmptyLayersGo) {
 TEST_F(DSFPackage, FailureAfterDefinitionsLeavesAnEmptyTile) {
   put("roads.net", "A\n800\nROADS\n");
   DSFW_Tile t = defs_tile({"water"}, {}, {}, {"roads.net"});
-  t.cmds.Raw(std::string(1, (char)40)); // a reserved command: code 11 in pass 0
+  t.cmds.Raw(std::string(1, (char)40));  // a reserved command: code 11 in pass 0
   put_tile("Earth nav data/+40+000/+47+008.dsf", t);
   EXPECT_EQ(read_DSF_file(47, 0, 8, 0, package()), 0);
-  EXPECT_NE(log().find("err=11 (dsf_ErrBadCommand)."), std::string::npos)
-      << log();
+  EXPECT_NE(log().find("err=11 (dsf_ErrBadCommand)."), std::string::npos) << log();
   EXPECT_TRUE(xdeg[0][0].tex_layers.empty());
   EXPECT_TRUE(xdeg[0][0].road_data.building_junctions.empty());
 }
 
 TEST_F(DSFPackage, MissingDefinitionsAreFatalAfterTheResolverLines) {
   struct Case {
-    DSFW_Tile tile;
-    const char *l1;
-    int line;
+    DSFW_Tile   tile;
+    const char* l1;
+    int         line;
     std::string l4;
   } cases[] = {
-      {defs_tile({"lib/missing.ter"}), "Unable to locate terrain definition",
-       339, "lib/missing.ter"},
-      {defs_tile({"unknown token"}), "Unable to locate terrain definition", 339,
-       "lib/terrain/rock_gray.ter"},
-      {defs_tile({"grass.png"}), "Unable to locate terrain definition", 365,
-       "grass.png"},
-      {defs_tile({}, {"nothing.obj"}), "Unable to locate object definition",
-       410, "nothing.obj"},
-      {defs_tile({}, {}, {"lost.fac"}), "Could not locate facade/forest/beach",
-       466, "lost.fac"},
-      {defs_tile({}, {}, {}, {"lost.net"}), "Could not locate network defs",
-       523, "lost.net"},
+      {defs_tile({"lib/missing.ter"}), "Unable to locate terrain definition", 339, "lib/missing.ter"},
+      {defs_tile({"unknown token"}), "Unable to locate terrain definition", 339, "lib/terrain/rock_gray.ter"},
+      {defs_tile({"grass.png"}), "Unable to locate terrain definition", 365, "grass.png"},
+      {defs_tile({}, {"nothing.obj"}), "Unable to locate object definition", 410, "nothing.obj"},
+      {defs_tile({}, {}, {"lost.fac"}), "Could not locate facade/forest/beach", 466, "lost.fac"},
+      {defs_tile({}, {}, {}, {"lost.net"}), "Could not locate network defs", 523, "lost.net"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     put_tile("Earth nav data/+40+000/+47+008.dsf", c.tile);
     xer.close();
@@ -140,7 +124,7 @@ TEST_F(DSFPackage, MissingDefinitionsAreFatalAfterTheResolverLines) {
     try {
       read_DSF_file(47, 0, 8, 0, package());
       ADD_FAILURE() << "no alert";
-    } catch (const TestAlert &a) {
+    } catch (const TestAlert& a) {
       EXPECT_EQ(a.rec.l1, c.l1);
       EXPECT_EQ(a.rec.l2, "");
       EXPECT_EQ(a.rec.l3, "");
@@ -148,9 +132,7 @@ TEST_F(DSFPackage, MissingDefinitionsAreFatalAfterTheResolverLines) {
       EXPECT_EQ(a.rec.kind, 3);
       EXPECT_STREQ(a.rec.file, "io_dsf");
       EXPECT_EQ(a.rec.line, c.line);
-      EXPECT_NE(log().find("Failed to find resource '" + c.l4 + "'"),
-                std::string::npos)
-          << log();
+      EXPECT_NE(log().find("Failed to find resource '" + c.l4 + "'"), std::string::npos) << log();
     }
     clear_degree(&xdeg[0][0]);
   }
@@ -164,30 +146,25 @@ TEST_F(DSFPackage, BrokenDefinitionFilesAreFatal) {
   put("bad.bch", "\n");
   put("objects/x.obj", "A\n800\nOBJ\n");
   struct Case {
-    DSFW_Tile tile;
-    const char *l1;
-    int line;
-    bool path_in_l2; // else the fourth line
+    DSFW_Tile   tile;
+    const char* l1;
+    int         line;
+    bool        path_in_l2;  // else the fourth line
     std::string rel;
   } cases[] = {
-      {defs_tile({"bad.ter"}), "Unable to load terrain definition", 340, false,
-       ""},
-      {defs_tile({}, {}, {}, {"bad.net"}), "Could not load network def!", 525,
-       false, "bad.net"},
-      {defs_tile({}, {}, {"bad.for"}), "Could not load forest!", 487, true,
-       "bad.for"},
-      {defs_tile({}, {}, {"bad.fac"}), "Could not load facade!", 495, true,
-       "bad.fac"},
-      {defs_tile({}, {}, {"bad.bch"}), "Could not load beach!", 480, true,
-       "bad.bch"},
+      {defs_tile({"bad.ter"}), "Unable to load terrain definition", 340, false, ""},
+      {defs_tile({}, {}, {}, {"bad.net"}), "Could not load network def!", 525, false, "bad.net"},
+      {defs_tile({}, {}, {"bad.for"}), "Could not load forest!", 487, true, "bad.for"},
+      {defs_tile({}, {}, {"bad.fac"}), "Could not load facade!", 495, true, "bad.fac"},
+      {defs_tile({}, {}, {"bad.bch"}), "Could not load beach!", 480, true, "bad.bch"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     put_tile("Earth nav data/+40+000/+47+008.dsf", c.tile);
     try {
       read_DSF_file(47, 0, 8, 0, package());
       ADD_FAILURE() << "no alert";
-    } catch (const TestAlert &a) {
+    } catch (const TestAlert& a) {
       EXPECT_EQ(a.rec.l1, c.l1);
       EXPECT_STREQ(a.rec.file, "io_dsf");
       EXPECT_EQ(a.rec.line, c.line);
@@ -203,13 +180,12 @@ TEST_F(DSFPackage, BrokenDefinitionFilesAreFatal) {
     clear_degree(&xdeg[0][0]);
   }
   // An object that does not load: its path relative to the program folder.
-  build_obs_set_test_hook([](const std::string &, int, int) { return -1; });
-  put_tile("Earth nav data/+40+000/+47+008.dsf",
-           defs_tile({}, {"objects/x.obj"}));
+  build_obs_set_test_hook([](const std::string&, int, int) { return -1; });
+  put_tile("Earth nav data/+40+000/+47+008.dsf", defs_tile({}, {"objects/x.obj"}));
   try {
     read_DSF_file(47, 0, 8, 0, package());
     ADD_FAILURE() << "no alert";
-  } catch (const TestAlert &a) {
+  } catch (const TestAlert& a) {
     EXPECT_EQ(a.rec.l1, "Unable to load object");
     EXPECT_EQ(a.rec.l4, "Custom Scenery/pkg/objects/x.obj");
     EXPECT_EQ(a.rec.line, 418);
@@ -223,11 +199,11 @@ TEST_F(DSFPackage, BrokenDefinitionFilesAreFatal) {
 
 TEST(DSFLoadState, CleanResetsScalarsOnly) {
   DSF_LoadState s{};
-  s.pass = 3;
+  s.pass       = 3;
   s.do_flatten = false;
-  s.west = 8;
+  s.west       = 8;
   s.obj_count = s.obj_pure_count = s.max_node_id = s.chain_counts[0][0] = 9;
-  s.custom_package = "p";
+  s.custom_package                                                      = "p";
   s.is_beach.push_back(1);
   DSF_CleanLoadState(&s);
   EXPECT_EQ(s.pass, 0);
@@ -240,20 +216,19 @@ TEST(DSFLoadState, CleanResetsScalarsOnly) {
     EXPECT_EQ(s.required_objs[i], -1);
     EXPECT_EQ(s.required_facs[i], -1);
   }
-  EXPECT_EQ(
-      s.obj_count + s.obj_pure_count + s.max_node_id + s.chain_counts[0][0], 0);
+  EXPECT_EQ(s.obj_count + s.obj_pure_count + s.max_node_id + s.chain_counts[0][0], 0);
   EXPECT_EQ(s.west, 8);
   EXPECT_EQ(s.custom_package, "p");
   EXPECT_EQ(s.is_beach.size(), 1u);
 }
 
 TEST(DSFLoadState, Properties) {
-  using Props = std::vector<std::pair<const char *, const char *>>;
+  using Props = std::vector<std::pair<const char*, const char*>>;
   struct Case {
-    const char *what;
-    Props props;
-    int32_t objs[7];
-    int32_t facs[7];
+    const char* what;
+    Props       props;
+    int32_t     objs[7];
+    int32_t     facs[7];
   } cases[] = {
       {"3/120 then 5/80",
        {{"sim/require_object", "3/120"}, {"sim/require_object", "5/80"}},
@@ -290,12 +265,11 @@ TEST(DSFLoadState, Properties) {
        {-1, -1, -1, -1, -1, -1, -1},
        {-1, -1, -1, -1, -1, -1, -1}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DSF_LoadState s{};
     DSF_CleanLoadState(&s);
-    for (auto &[n, v] : c.props)
-      DSF_AcceptProperty(n, v, &s);
+    for (auto& [n, v] : c.props) DSF_AcceptProperty(n, v, &s);
     for (int i = 0; i < 7; ++i) {
       EXPECT_EQ(s.required_objs[i], c.objs[i]) << i;
       EXPECT_EQ(s.required_facs[i], c.facs[i]) << i;
@@ -319,12 +293,12 @@ TEST(DSFLoadState, BoundsAndFlattening) {
   DSF_AcceptProperty("sim/creation_agent", "Tolvik Scenery Creator 0.9", &s);
   DSF_AcceptProperty("ondrel/internal_revision", "0", &s);
   EXPECT_TRUE(s.do_flatten);
-  for (const char *v : {"Tolvik Scenery Creator 0.9 ", "x"}) {
+  for (const char* v : {"Tolvik Scenery Creator 0.9 ", "x"}) {
     DSF_CleanLoadState(&s);
     DSF_AcceptProperty("sim/creation_agent", v, &s);
     EXPECT_FALSE(s.do_flatten) << v;
   }
-  for (const char *v : {"00", "1"}) {
+  for (const char* v : {"00", "1"}) {
     DSF_CleanLoadState(&s);
     DSF_AcceptProperty("ondrel/internal_revision", v, &s);
     EXPECT_FALSE(s.do_flatten) << v;
@@ -339,37 +313,30 @@ TEST(DSFLoadState, BoundsAndFlattening) {
 }
 
 TEST_F(DSFPackage, NextPassSizesLayersAndTables) {
-  xdeg_struct *d = &xdeg[0][0];
+  xdeg_struct* d = &xdeg[0][0];
   // Terrain 0 base: layer A; terrain 0 border and terrain 1 base: layer B
   // (shared); terrain 1 border: layer C (no vertices); terrain 2: layer Z
   // (plane_tex_ref 0) on both entries.
-  xlay_struct *A = UTIL_find_build_layer(d, 5, 0, 0, 0, 1, 1, 4, 0, 0, 1, 0, 0,
-                                         0, 0, nullptr, 1);
-  xlay_struct *B = UTIL_find_build_layer(d, 6, 0, 0, 9, 1, 1, 4, 0, 1, 0, 1, 0,
-                                         1, 0, nullptr, 1);
-  xlay_struct *C = UTIL_find_build_layer(d, 7, 0, 0, 0, 1, 1, 4, 0, 1, 0, 0, 0,
-                                         0, 0, nullptr, 1);
-  xlay_struct *Z = UTIL_find_build_layer(d, 0, 0, 0, 0, 1, 1, 4, 0, 0, 1, 0, 0,
-                                         0, 0, nullptr, 1);
-  EXPECT_EQ(UTIL_find_build_layer(d, 6, 0, 0, 9, 1, 1, 4, 0, 1, 0, 1, 0, 1, 0,
-                                  nullptr, 0),
-            B);
-  int made = 5;
-  xlay_struct *unused = UTIL_find_build_layer(d, 6, 0, 0, 9, 1, 1, 4, 1, 1, 0,
-                                              1, 0, 1, 0, &made, 0);
-  EXPECT_EQ(unused, &d->tex_layers.back()); // two_sided differs: a new layer,
-                                            // reached by no entry
+  xlay_struct* A = UTIL_find_build_layer(d, 5, 0, 0, 0, 1, 1, 4, 0, 0, 1, 0, 0, 0, 0, nullptr, 1);
+  xlay_struct* B = UTIL_find_build_layer(d, 6, 0, 0, 9, 1, 1, 4, 0, 1, 0, 1, 0, 1, 0, nullptr, 1);
+  xlay_struct* C = UTIL_find_build_layer(d, 7, 0, 0, 0, 1, 1, 4, 0, 1, 0, 0, 0, 0, 0, nullptr, 1);
+  xlay_struct* Z = UTIL_find_build_layer(d, 0, 0, 0, 0, 1, 1, 4, 0, 0, 1, 0, 0, 0, 0, nullptr, 1);
+  EXPECT_EQ(UTIL_find_build_layer(d, 6, 0, 0, 9, 1, 1, 4, 0, 1, 0, 1, 0, 1, 0, nullptr, 0), B);
+  int          made   = 5;
+  xlay_struct* unused = UTIL_find_build_layer(d, 6, 0, 0, 9, 1, 1, 4, 1, 1, 0, 1, 0, 1, 0, &made, 0);
+  EXPECT_EQ(unused, &d->tex_layers.back());  // two_sided differs: a new layer,
+                                             // reached by no entry
   EXPECT_EQ(made, 1);
 
   DSF_LoadState s{};
   s.degree = d;
   DSF_CleanLoadState(&s);
   s.shared_layer_mapping = {A, B, B, C, Z, Z};
-  s.layer_sizes_g = {10, 4, 6, 0, 50, 50};
-  s.layer_sizes_i = {3, 1, 2, 0, 9, 9};
-  s.patch_sizes_i = {1, 2, 3};
-  s.obj_count = 4;
-  s.obj_pure_count = 9;
+  s.layer_sizes_g        = {10, 4, 6, 0, 50, 50};
+  s.layer_sizes_i        = {3, 1, 2, 0, 9, 9};
+  s.patch_sizes_i        = {1, 2, 3};
+  s.obj_count            = 4;
+  s.obj_pure_count       = 9;
   EXPECT_TRUE(DSF_NextPass(0, &s));
   EXPECT_EQ(s.pass, 1);
   EXPECT_EQ(s.object_instances.size(), 4u);
@@ -387,11 +354,10 @@ TEST_F(DSFPackage, NextPassSizesLayersAndTables) {
   EXPECT_GE(A->dl_group->ind_buffer->capacity(), 36u);
   EXPECT_GE(B->dl_group->geo_buffer->capacity(), 440u);
   EXPECT_GE(B->dl_group->ind_buffer->capacity(), 36u);
-  EXPECT_EQ(s.terrain_to_layer, (std::vector<xlay_struct *>{A, B, nullptr}));
-  EXPECT_EQ(s.terrain_to_border,
-            (std::vector<xlay_struct *>{B, nullptr, nullptr}));
+  EXPECT_EQ(s.terrain_to_layer, (std::vector<xlay_struct*>{A, B, nullptr}));
+  EXPECT_EQ(s.terrain_to_border, (std::vector<xlay_struct*>{B, nullptr, nullptr}));
   EXPECT_TRUE(DSF_NextPass(1, &s));
-  s.max_node_id = 3;
+  s.max_node_id        = 3;
   s.chain_counts[0][0] = 2;
   EXPECT_TRUE(DSF_NextPass(2, &s));
   ASSERT_EQ(d->road_data.building_junctions.size(), 4u);
@@ -404,21 +370,20 @@ TEST_F(DSFPackage, NextPassSizesLayersAndTables) {
 }
 
 TEST_F(DSFPackage, NextPassRefusesSizesBeyond32Bits) {
-  xdeg_struct *d = &xdeg[0][0];
-  xlay_struct *A = UTIL_find_build_layer(d, 5, 0, 0, 0, 1, 1, 4, 0, 0, 0, 0, 0,
-                                         0, 0, nullptr, 1);
+  xdeg_struct*  d = &xdeg[0][0];
+  xlay_struct*  A = UTIL_find_build_layer(d, 5, 0, 0, 0, 1, 1, 4, 0, 0, 0, 0, 0, 0, 0, nullptr, 1);
   DSF_LoadState s{};
   s.degree = d;
   DSF_CleanLoadState(&s);
   // 32 bytes per vertex: 67,108,864 vertices are 2^31 bytes.
   s.shared_layer_mapping = {A, A};
-  s.layer_sizes_g = {33554432, 33554432};
-  s.layer_sizes_i = {1, 1};
+  s.layer_sizes_g        = {33554432, 33554432};
+  s.layer_sizes_i        = {1, 1};
   EXPECT_FALSE(DSF_NextPass(0, &s));
   EXPECT_EQ(A->dl_group, nullptr);
   EXPECT_NE(log().find("more than 2147483647 bytes"), std::string::npos);
   s.layer_sizes_g = {33554431, 33554432};
-  s.pass = 0;
+  s.pass          = 0;
   EXPECT_TRUE(DSF_NextPass(0, &s));
   xdl_destroy_group(A->dl_group);
   A->dl_group = nullptr;
@@ -426,7 +391,7 @@ TEST_F(DSFPackage, NextPassRefusesSizesBeyond32Bits) {
   DSF_LoadState r{};
   r.degree = d;
   DSF_CleanLoadState(&r);
-  r.pass = 2;
+  r.pass        = 2;
   r.max_node_id = 2147483647;
   EXPECT_FALSE(DSF_NextPass(2, &r));
   EXPECT_TRUE(d->road_data.building_junctions.empty());
@@ -436,15 +401,12 @@ TEST(DSFLoadState, BumpSurfaceWord) {
   terrain_info_struct t{};
   t.bump_freq1 = 2, t.bump_amp1 = 0.5f, t.bump_freq2 = 8, t.bump_amp2 = 0.1f;
   EXPECT_EQ(DSF_bump_surface(t), 0x02800819u);
-  t.bump_freq1 = 1, t.bump_amp1 = 0.025f, t.bump_freq2 = 4,
-  t.bump_amp2 = 0.025f;
+  t.bump_freq1 = 1, t.bump_amp1 = 0.025f, t.bump_freq2 = 4, t.bump_amp2 = 0.025f;
   EXPECT_EQ(DSF_bump_surface(t), 0x01060406u);
-  t.bump_freq1 = INFINITY, t.bump_amp1 = NAN, t.bump_freq2 = 1e30f,
-  t.bump_amp2 = -1e30f;
+  t.bump_freq1 = INFINITY, t.bump_amp1 = NAN, t.bump_freq2 = 1e30f, t.bump_amp2 = -1e30f;
   EXPECT_EQ(DSF_bump_surface(t),
-            0x0000FF00u); // saturated to 0x7FFFFFFF and 0x80000000
-  t.bump_freq1 = 257.9f, t.bump_amp1 = -1.0f / 256, t.bump_freq2 = 0,
-  t.bump_amp2 = 0;
+            0x0000FF00u);  // saturated to 0x7FFFFFFF and 0x80000000
+  t.bump_freq1 = 257.9f, t.bump_amp1 = -1.0f / 256, t.bump_freq2 = 0, t.bump_amp2 = 0;
   EXPECT_EQ(DSF_bump_surface(t), 0x01FF0000u);
 }
 
@@ -452,18 +414,16 @@ TEST_F(DSFPackage, WaterAndOrthoLayersAreShared) {
   DSF_LoadState s{};
   s.degree = &xdeg[0][0];
   DSF_CleanLoadState(&s);
-  for (const char *n : {"water", "terrain_Water", "terrain_VirtualOrtho10",
-                        "terrain_VirtualOrtho00"})
+  for (const char* n : {"water", "terrain_Water", "terrain_VirtualOrtho10", "terrain_VirtualOrtho00"})
     DSF_AcceptTerrainDef(n, &s);
   ASSERT_EQ(s.shared_layer_mapping.size(), 8u);
   EXPECT_EQ(s.layer_sizes_g, std::vector<int32_t>(8, 0));
   EXPECT_EQ(s.layer_sizes_i, std::vector<int32_t>(8, 0));
-  auto &m = s.shared_layer_mapping;
+  auto& m = s.shared_layer_mapping;
   EXPECT_EQ(m[0], m[2]);
   EXPECT_EQ(m[1], m[3]);
   EXPECT_NE(m[0], m[1]);
-  for (int i = 4; i < 8; ++i)
-    EXPECT_EQ(m[i], m[4]);
+  for (int i = 4; i < 8; ++i) EXPECT_EQ(m[i], m[4]);
   EXPECT_EQ(xdeg[0][0].tex_layers.size(), 3u);
   EXPECT_EQ(m[0]->plane_tex_ref, 128);
   EXPECT_EQ(m[0]->alpha_blnd_mode, 7);
@@ -471,8 +431,7 @@ TEST_F(DSFPackage, WaterAndOrthoLayersAreShared) {
   EXPECT_EQ(m[4]->poly_offset, -1);
   EXPECT_EQ(m[4]->plane_tex_ref, 0);
   EXPECT_EQ(m[4]->on_sectional, 0);
-  for (xlay_struct *l : m)
-    EXPECT_EQ(l->layer_surface, 0xFFFFFFFFu);
+  for (xlay_struct* l : m) EXPECT_EQ(l->layer_surface, 0xFFFFFFFFu);
   // Any other pass changes nothing.
   s.pass = 1;
   DSF_AcceptTerrainDef("water", &s);
@@ -488,12 +447,10 @@ TEST_F(DSFPackage, ObjectVariantsAndTextureRefs) {
   // Two object definitions; the second's two variants resolve to one file.
   static std::vector<std::string> asked;
   asked.clear();
-  build_obs_set_test_hook([](const std::string &p, int max_res, int force) {
+  build_obs_set_test_hook([](const std::string& p, int max_res, int force) {
     asked.push_back(p + " " + std::to_string(max_res) + std::to_string(force));
-    if (vec_mod_index.count(p))
-      return vec_mod_index[p];
-    vec_mod.push_back(vec_mod_struct{
-        (int32_t)(10 + vec_mod.size() % 2), (int32_t)vec_mod.size(), {}, 0});
+    if (vec_mod_index.count(p)) return vec_mod_index[p];
+    vec_mod.push_back(vec_mod_struct{(int32_t)(10 + vec_mod.size() % 2), (int32_t)vec_mod.size(), {}, 0});
     return vec_mod_index[p] = (int)vec_mod.size() - 1;
   });
   vec_mod.clear();
@@ -510,8 +467,7 @@ TEST_F(DSFPackage, ObjectVariantsAndTextureRefs) {
   DSF_AcceptObjectDef("a.obj", &s);
   DSF_AcceptObjectDef("c.obj", &s);
   build_obs_set_test_hook(nullptr);
-  EXPECT_EQ(s.DSF_to_SIM,
-            (std::vector<std::vector<int32_t>>{{0}, {1}, {0}, {2}}));
+  EXPECT_EQ(s.DSF_to_SIM, (std::vector<std::vector<int32_t>>{{0}, {1}, {0}, {2}}));
   EXPECT_EQ(asked[0], "Custom Scenery/pkg/a.obj 00");
   // Models 0 and 2 share day slot 10; the later (2) wins.
   EXPECT_EQ(s.tex_refs, (std::map<int32_t, int32_t>{{10, 2}, {11, 1}}));
@@ -524,15 +480,14 @@ TEST_F(DSFPackage, ObjectVariantsAndTextureRefs) {
 class DSFFinish : public DSFPackage {
 protected:
   std::vector<tman_class::ref_dat_struct> saved_slots;
-  DSF_LoadState s{};
-  void SetUp() override {
+  DSF_LoadState                           s{};
+  void                                    SetUp() override {
     DSFPackage::SetUp();
     saved_slots = tman.ref_dat;
     tman.ref_dat.resize(64);
-    for (auto &r : tman.ref_dat)
-      r.tex_mode = 0;
-    tman.ref_dat[21].tex_mode = 0x1908; // RGBA
-    s.degree = &xdeg[0][0];
+    for (auto& r : tman.ref_dat) r.tex_mode = 0;
+    tman.ref_dat[21].tex_mode = 0x1908;  // RGBA
+    s.degree                  = &xdeg[0][0];
     DSF_CleanLoadState(&s);
     env.lat_sou = 47;
     env.lon_wes = 8;
@@ -542,20 +497,18 @@ protected:
     DSFPackage::TearDown();
   }
   void add_polygon(int32_t type, int16_t param, int depth) {
-    DSF_PolygonInfo &p = s.polygons.emplace_back();
-    p.type = type;
-    p.param = param;
-    p.needs_y = depth < 3;
-    p.windings = {{{48, 9.5, 10}, {48.001, 9.5, 10}, {48.001, 9.501, 10}}};
-    if (depth >= 4)
-      p.normals = {{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}};
-    if (depth >= 6)
-      p.subtypes = {{0, 0, 0}};
+    DSF_PolygonInfo& p = s.polygons.emplace_back();
+    p.type             = type;
+    p.param            = param;
+    p.needs_y          = depth < 3;
+    p.windings         = {{{48, 9.5, 10}, {48.001, 9.5, 10}, {48.001, 9.501, 10}}};
+    if (depth >= 4) p.normals = {{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}};
+    if (depth >= 6) p.subtypes = {{0, 0, 0}};
   }
   // Polygon definitions: 0 beach, 1 forest, 2 facade of three variants, 3
   // facade (two-sided) with the same day slot 20 as variant 0 of 2.
   void definitions() {
-    s.is_beach = {1, 0, 0, 0};
+    s.is_beach  = {1, 0, 0, 0};
     s.is_forest = {0, 1, 0, 0};
     s.beach_defs.resize(4);
     s.forest_defs.resize(4);
@@ -563,22 +516,17 @@ protected:
     s.beach_defs[0].push_back(BeachDef_t{21, 0, 0});
     s.forest_defs[1].push_back(forest_info_struct{});
     s.forest_defs[1][0].tex_ref = 22;
-    for (int v = 0; v < 3; ++v)
-      s.facade_defs[2].emplace_back().texture = "f" + std::to_string(v);
+    for (int v = 0; v < 3; ++v) s.facade_defs[2].emplace_back().texture = "f" + std::to_string(v);
     s.facade_defs[3].emplace_back().texture = "two";
-    s.facade_defs[3][0].two_sided = true;
-    s.facade_forest_tex_refs = {{21}, {22}, {20, 24, 25}, {20}};
-    s.facade_forest_lit_refs = {{0}, {0}, {23, 0, 0}, {0}};
+    s.facade_defs[3][0].two_sided           = true;
+    s.facade_forest_tex_refs                = {{21}, {22}, {20, 24, 25}, {20}};
+    s.facade_forest_lit_refs                = {{0}, {0}, {23, 0, 0}, {0}};
   }
 };
 
 TEST_F(DSFFinish, ObjectVariantsOneDrawPerChoice) {
-  s.DSF_to_SIM = {{7}, {4, 5, 6}};
-  s.object_instances = {{0, {}, 0, 0},
-                        {1, {}, 0, 0},
-                        {1, {}, 0, 0},
-                        {2, {}, 0, 0},
-                        {-3, {}, 0, 0}};
+  s.DSF_to_SIM       = {{7}, {4, 5, 6}};
+  s.object_instances = {{0, {}, 0, 0}, {1, {}, 0, 0}, {1, {}, 0, 0}, {2, {}, 0, 0}, {-3, {}, 0, 0}};
   // r = 10922 -> 10922 * 3 / 32768 = 0.99 -> 0; r = 10923 -> 1.00003 -> 1.
   SYS_test_rand_script({10922, 10923, 32767});
   DSF_FinishTile(s, 47, 8, "tile");
@@ -587,47 +535,40 @@ TEST_F(DSFFinish, ObjectVariantsOneDrawPerChoice) {
   EXPECT_EQ(s.object_instances[2].M_DSF, 5);
   EXPECT_EQ(s.object_instances[3].M_DSF, -1);
   EXPECT_EQ(s.object_instances[4].M_DSF, -1);
-  EXPECT_EQ(SYS_rand(), 32767); // the third value was not drawn
-  EXPECT_EQ(log(), "DSF load: tile skipped 2 object(s) and 0 polygon(s) naming "
-                   "no definition\n");
+  EXPECT_EQ(SYS_rand(), 32767);  // the third value was not drawn
+  EXPECT_EQ(log(),
+            "DSF load: tile skipped 2 object(s) and 0 polygon(s) naming "
+            "no definition\n");
   // No patches: the box stays at +-9.9e9.
   EXPECT_EQ(least_scenery_calls.front(), "ProcessChainsPreallocated");
-  EXPECT_EQ(
-      least_scenery_calls.at(1).rfind(
-          "bucket_roads_and_objects 47 9.9e+09 -9.9e+09 8 9.9e+09 -9.9e+09 "
-          "objects 7 4 5 -1 -1",
-          0),
-      0u)
+  EXPECT_EQ(least_scenery_calls.at(1).rfind("bucket_roads_and_objects 47 9.9e+09 -9.9e+09 8 9.9e+09 -9.9e+09 "
+                                            "objects 7 4 5 -1 -1",
+                                            0),
+            0u)
       << least_scenery_calls.at(1);
   EXPECT_EQ(xdeg[0][0].ytest_buckets.mItems.size(), 7u);
 }
 
 TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
   definitions();
-  add_polygon(0, 0, 6);      // beach, open
-  add_polygon(0, 1, 6);      // beach, closed
-  add_polygon(0, 1, 5);      // beach without subtypes: skipped
-  add_polygon(1, 511, 2);    // forest density 1
-  add_polygon(1, 256, 2);    // forest density 0
-  add_polygon(2, 40, 3);     // facade, variant by r
-  add_polygon(3, -1, 3);     // two-sided facade on slot 20: shares the layer
-  add_polygon(9, 0, 3);      // no such definition: skipped
-  SYS_test_rand_script({0}); // variant 0 of definition 2: slot 20, lit 23
+  add_polygon(0, 0, 6);       // beach, open
+  add_polygon(0, 1, 6);       // beach, closed
+  add_polygon(0, 1, 5);       // beach without subtypes: skipped
+  add_polygon(1, 511, 2);     // forest density 1
+  add_polygon(1, 256, 2);     // forest density 0
+  add_polygon(2, 40, 3);      // facade, variant by r
+  add_polygon(3, -1, 3);      // two-sided facade on slot 20: shares the layer
+  add_polygon(9, 0, 3);       // no such definition: skipped
+  SYS_test_rand_script({0});  // variant 0 of definition 2: slot 20, lit 23
   DSF_FinishTile(s, 47, 8, "tile");
   std::vector<std::string> builds;
-  for (const std::string &c : least_scenery_calls)
-    if (c.rfind("Build", 0) == 0 || c.rfind("extrude", 0) == 0 ||
-        c.rfind("Find", 0) == 0)
-      builds.push_back(c);
-  EXPECT_EQ(builds,
-            (std::vector<std::string>{
-                "BuildBeach 21 3 0", "BuildBeach 21 3 1",
-                "extrude_forest 22 1 1", "extrude_forest 22 1 0",
-                "FindFloorsForHeight 40", "BuildFacadeObj f0 3 0 0 1 0",
-                "FindFloorsForHeight -1", "BuildFacadeObj two 3 0 0 1 0"}));
-  EXPECT_NE(log().find("skipped 0 object(s) and 2 polygon(s)"),
-            std::string::npos)
-      << log();
+  for (const std::string& c : least_scenery_calls)
+    if (c.rfind("Build", 0) == 0 || c.rfind("extrude", 0) == 0 || c.rfind("Find", 0) == 0) builds.push_back(c);
+  EXPECT_EQ(builds, (std::vector<std::string>{"BuildBeach 21 3 0", "BuildBeach 21 3 1", "extrude_forest 22 1 1",
+                                              "extrude_forest 22 1 0", "FindFloorsForHeight 40",
+                                              "BuildFacadeObj f0 3 0 0 1 0", "FindFloorsForHeight -1",
+                                              "BuildFacadeObj two 3 0 0 1 0"}));
+  EXPECT_NE(log().find("skipped 0 object(s) and 2 polygon(s)"), std::string::npos) << log();
   // Layers: beach (21, alpha: 7), forest (22: 4, two-sided), facade (20, lit
   // 23, two-sided after the second).
   ASSERT_EQ(xdeg[0][0].tex_layers.size(), 3u);
@@ -645,12 +586,12 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
   EXPECT_EQ(it->night_tex_ref, 23);
   EXPECT_EQ(it->has_night_lite, 1);
   EXPECT_EQ(it->two_sided, 1);
-  for (const xlay_struct &l : xdeg[0][0].tex_layers) {
+  for (const xlay_struct& l : xdeg[0][0].tex_layers) {
     EXPECT_NE(l.dl_group, nullptr);
     EXPECT_EQ(l.scene_buckets.mItems.size(), 7u);
   }
   int setups = 0, buckets = 0;
-  for (const std::string &c : least_scenery_calls) {
+  for (const std::string& c : least_scenery_calls) {
     setups += c.rfind("SetupExtrusionHelper 64 64", 0) == 0;
     buckets += c.rfind("BucketExtrusion", 0) == 0;
   }
@@ -685,31 +626,28 @@ TEST(FacadeRecords, DefaultIsEmpty) {
 // ---------------------------------------------------------------------------
 
 TEST(SceneryCoordinates, CasesAndTheDoubleTwin) {
-  const float saved_lat = env.lat_sou, saved_lon = env.lon_wes,
-              saved_rad = con.planet_rad;
+  const float   saved_lat = env.lat_sou, saved_lon = env.lon_wes, saved_rad = con.planet_rad;
   const int32_t saved_planet = env.planet;
   struct Case {
-    int planet;
-    float lat_sou, lon_wes;
+    int    planet;
+    float  lat_sou, lon_wes;
     double lat, lon, ele;
     // Expected signs or values: 'x' 0 exactly zero, +1 positive, -1 negative.
     int sx, sy, sz;
   } cases[] = {
-      {0, 47, 8, 48, 9.5, 0, 0, 0, 0},     // centre
-      {0, 47, 8, 48, 9.5, 100, 0, 1, 0},   // centre, 100 m up
-      {0, 47, 8, 48.5, 9.5, 0, 0, -1, -1}, // due north
-      {0, 47, 8, 48, 10, 0, 1, -1,
-       -1}, // due east, north hemisphere: z negative
-      {0, -49, 8, -48, 10, 0, 1, -1,
-       1}, // due east, south hemisphere: z positive
-      {1, 10, 20, 13, 24.5, 0, 0, 0, 0}, // Mars centre
+      {0, 47, 8, 48, 9.5, 0, 0, 0, 0},      // centre
+      {0, 47, 8, 48, 9.5, 100, 0, 1, 0},    // centre, 100 m up
+      {0, 47, 8, 48.5, 9.5, 0, 0, -1, -1},  // due north
+      {0, 47, 8, 48, 10, 0, 1, -1, -1},     // due east, north hemisphere: z negative
+      {0, -49, 8, -48, 10, 0, 1, -1, 1},    // due east, south hemisphere: z positive
+      {1, 10, 20, 13, 24.5, 0, 0, 0, 0},    // Mars centre
       {1, 10, 20, 13, 25, 0, 1, -1, -1},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lat << " " << c.lon << " " << c.ele);
-    env.planet = c.planet;
-    env.lat_sou = c.lat_sou;
-    env.lon_wes = c.lon_wes;
+    env.planet     = c.planet;
+    env.lat_sou    = c.lat_sou;
+    env.lon_wes    = c.lon_wes;
     con.planet_rad = c.planet ? 3396200.0f : 6378145.0f;
     float x, y, z;
     xyz_with_latlonel(&x, &y, &z, c.lat, c.lon, c.ele);
@@ -718,9 +656,7 @@ TEST(SceneryCoordinates, CasesAndTheDoubleTwin) {
     EXPECT_EQ(x, (float)dx);
     EXPECT_EQ(y, (float)dy);
     EXPECT_EQ(z, (float)dz);
-    auto sign_ok = [](float v, int s, float tol) {
-      return s == 0 ? std::fabs(v) <= tol : (s > 0 ? v > 0 : v < 0);
-    };
+    auto sign_ok = [](float v, int s, float tol) { return s == 0 ? std::fabs(v) <= tol : (s > 0 ? v > 0 : v < 0); };
     EXPECT_TRUE(sign_ok(x, c.sx, 1e-3f)) << x;
     if (c.sy == 1 && c.ele == 100)
       EXPECT_NEAR(y, 100, 1e-3);
@@ -730,8 +666,7 @@ TEST(SceneryCoordinates, CasesAndTheDoubleTwin) {
   }
   // Due north by 0.5 degree on Earth: z = -R sin(0.5 deg), y = -R (1 - cos(0.5
   // deg)).
-  env.planet = 0, env.lat_sou = 47, env.lon_wes = 8,
-  con.planet_rad = 6378145.0f;
+  env.planet = 0, env.lat_sou = 47, env.lon_wes = 8, con.planet_rad = 6378145.0f;
   float x, y, z;
   xyz_with_latlonel(&x, &y, &z, 48.5, 9.5, 0);
   const double k = 3.14159265358979 / 180;
@@ -755,8 +690,8 @@ TEST(SceneryCoordinates, CasesAndTheDoubleTwin) {
   EXPECT_LT(std::fabs(qx), 1e-6);
   EXPECT_EQ(py, qy);
   EXPECT_EQ(pz, qz);
-  env.planet = saved_planet;
-  env.lat_sou = saved_lat;
-  env.lon_wes = saved_lon;
+  env.planet     = saved_planet;
+  env.lat_sou    = saved_lat;
+  env.lon_wes    = saved_lon;
   con.planet_rad = saved_rad;
 }
