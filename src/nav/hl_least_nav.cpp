@@ -6,6 +6,8 @@
 
 #include "nav/hl_least_nav.h"
 
+#include "nav/DO_ATC.h"
+
 void read_planet_nav() {}
 void manage_map() {}
 void plot_atc_options(int) {}

@@ -3,7 +3,8 @@
 // land.
 // Runs: main thread. Writes nothing but what screen 14's first tab edits.
 
-#include "screens/hl_least_screens.h"
+#include "screens/WINDOWS.h"
+#include "screens/hl_dataout.h"
 
 #include "core/hl_types.h"
 #include "devices/Hl_JOY.h"

@@ -17,6 +17,8 @@
 #include "devices/sound.h"
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/wind.h"
+#include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 void WORLD_math_all_cases() {
   // The wind at the user's aircraft, then the air it flies in: the flight

@@ -1,5 +1,7 @@
 // hl_least_sim.h -- what the shell calls of the simulation step, the flight
-// start and the logbook, in its least form until the simulation lands.
+// start and the logbook, in its least form until the simulation lands (the
+// world and aircraft steps are declared in their homes, integ_wrl.h and
+// integ_acf.h).
 // Runs: main thread. Reads and writes nothing yet, but for the position a
 // snapshot restores.
 #pragma once
@@ -7,15 +9,6 @@
 // Per-frame world work on every screen (flight loops, sound, controllers,
 // weather, replay snapshots, data output).
 void WORLD_math_all_cases();
-// Per-frame world step while flying, not paused and not replaying.
-void WORLD_math_in_flight();
-// One step of aircraft 'slot' while flying and not paused.
-void PLANE_math_in_flight(int slot);
-// The controller axes on the user's aircraft (slot 0): each axis function
-// assigned this frame sets its control, lever or trim.
-void update_with_fullsim1(int slot);
-// Dead-reckons network aircraft 'slot' while a settings screen is up.
-void update_with_net(int slot);
 // Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or
 // 601 (runway); other commands are the special starts.
 void init_flt_0(int command, int kind);
