@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CompGeomUtils.h"
-#include "render/1_terrain.h"
+#include "core/hl_types_xdeg.h"
 
 // Called every frame with the user's position (degrees); moves or re-centres
 // the loaded region when the aircraft nears its edge.

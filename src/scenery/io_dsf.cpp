@@ -36,7 +36,7 @@
 #else
 #include "scenery/hl_least_scenery.h"
 #endif
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/texman.h"
 
 static const char* const kSrc = "io_dsf";

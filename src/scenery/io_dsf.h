@@ -17,7 +17,7 @@
 #include "core/CompGeomUtils.h"
 #include "scenery/FacadeObj.h"
 #include "scenery/hl_least_scenery.h"
-#include "shell/hl_xdl.h"
+#include "core/hl_types_xdeg.h"
 
 struct xdeg_struct;
 struct xlay_struct;
