@@ -457,6 +457,11 @@ static const DSFCallbacks_t kLoadCallbacks = {
 // starts from an empty tile. Patches are not yet in any index; each is freed
 // once.
 static void drop_failed_tile(DSF_LoadState& s) {
+  // Groups first: a patch's list may free its group with itself.
+  for (xlay_struct& l : s.degree->tex_layers) {
+    if (l.dl_group && l.dl_group->ref_count == 0) xdl_destroy_group(l.dl_group);
+    l.dl_group = nullptr;
+  }
   std::vector<scene_patch_struct*> scene;
   for (const scene_DSF_PatchInfo& p : s.scene_patches)
     if (p.scene_patch) scene.push_back(p.scene_patch);
@@ -475,7 +480,6 @@ static void drop_failed_tile(DSF_LoadState& s) {
   for (xlay_struct& l : d->tex_layers) {
     l.scene_buckets.RemoveAllAndDestroy();
     l.objct_buckets.RemoveAllAndDestroy();
-    if (l.dl_group) xdl_destroy_group(l.dl_group);
   }
   d->tex_layers.clear();
   d->road_def.Clear();
