@@ -33,7 +33,7 @@ struct Package {
   Package() {
     dir = std::filesystem::temp_directory_path() / ("kavrel_dsf_load_bench_" + std::to_string((uintptr_t)this));
     const std::string app = dir.string() + "/";
-    auto put = [&](const std::string& rel, const std::string& bytes) {
+    auto              put = [&](const std::string& rel, const std::string& bytes) {
       const std::filesystem::path p = app + "Custom Scenery/pkg/" + rel;
       std::filesystem::create_directories(p.parent_path());
       std::ofstream(p, std::ios::binary) << bytes;

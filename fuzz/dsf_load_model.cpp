@@ -42,13 +42,13 @@ struct Bytes {
   bool           more() const { return i < n; }
 };
 
-const char* const kTerrain[]  = {"water", "terrain_Water", "terrain_VirtualOrtho01", "t.ter", "w.ter",
+const char* const kTerrain[]  = {"water",         "terrain_Water", "terrain_VirtualOrtho01", "t.ter", "w.ter",
                                  "unknown token", "none.ter"};
 const char* const kObjects[]  = {"objects/a.obj", "none.obj"};
 const char* const kPolygons[] = {"trees.for", "sand.bch", "f.fac", "none.for"};
 const char* const kNetworks[] = {"roads.net", "none.net"};
-const char* const kProps[]    = {"sim/west", "sim/require_object", "sim/require_facade", "sim/creation_agent",
-                                 "ondrel/internal_revision", "sim/north"};
+const char* const kProps[]    = {"sim/west",           "sim/require_object",       "sim/require_facade",
+                                 "sim/creation_agent", "ondrel/internal_revision", "sim/north"};
 const char* const kValues[]   = {"8", "3/120", "-1/2", "2/ 7", "99999999999/1", "0", "x", "1e400"};
 
 }  // namespace
@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         b.Patch(def, (uint8_t)in.u8(), -1, -1, planes, pts, {0, 1, 2});
         break;
       }
-      case 1: b.Object(def, 8 + in.unit(), 47 + in.unit(), in.unit() * 360); break;
+      case 1:
+        b.Object(def, 8 + in.unit(), 47 + in.unit(), in.unit() * 360);
+        break;
       case 2: {
         std::vector<double> pts;
         const int           n = 2 + (int)(in.u8() % 3);

@@ -318,8 +318,13 @@ static void least_locate(int type, const std::string& name, const std::string& f
   out.clear();
   std::vector<std::string> cands;
   if (type == 1) {
-    const std::string stem = name.size() >= 4 ? name.substr(0, name.size() - 4) : name;
-    cands                  = {folder + stem + ".png", folder + stem + ".bmp"};
+    // The last four characters replaced; four or fewer as they stand.
+    if (name.size() > 4) {
+      const std::string stem = name.substr(0, name.size() - 4);
+      cands                  = {folder + stem + ".png", folder + stem + ".bmp"};
+    } else {
+      cands = {folder + name};
+    }
   } else {
     cands = {folder + name};
   }

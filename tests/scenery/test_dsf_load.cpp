@@ -111,6 +111,8 @@ TEST_F(DSFPackage, MissingDefinitionsAreFatalAfterTheResolverLines) {
       {defs_tile({"lib/missing.ter"}), "Unable to locate terrain definition", 339, "lib/missing.ter"},
       {defs_tile({"unknown token"}), "Unable to locate terrain definition", 339, "lib/terrain/rock_gray.ter"},
       {defs_tile({"grass.png"}), "Unable to locate terrain definition", 365, "grass.png"},
+      {defs_tile({"WATER"}), "Unable to locate terrain definition", 365, "WATER"},
+      {defs_tile({"grass.TER"}), "Unable to locate terrain definition", 365, "grass.TER"},
       {defs_tile({}, {"nothing.obj"}), "Unable to locate object definition", 410, "nothing.obj"},
       {defs_tile({}, {}, {"lost.fac"}), "Could not locate facade/forest/beach", 466, "lost.fac"},
       {defs_tile({}, {}, {}, {"lost.net"}), "Could not locate network defs", 523, "lost.net"},
