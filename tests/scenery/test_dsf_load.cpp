@@ -181,6 +181,21 @@ TEST_F(DSFPackage, BrokenDefinitionFilesAreFatal) {
     }
     clear_degree(&xdeg[0][0]);
   }
+  // A facade whose texture is not beside it.
+  put("f/nowall.fac", "A\n800\nFACADE\nTEXTURE wall.png\n");
+  put_tile("Earth nav data/+40+000/+47+008.dsf", defs_tile({}, {}, {"f/nowall.fac"}));
+  try {
+    read_DSF_file(47, 0, 8, 0, package());
+    ADD_FAILURE() << "no alert";
+  } catch (const TestAlert& a) {
+    EXPECT_EQ(a.rec.l1, "Unable to locate facade texture");
+    EXPECT_EQ(a.rec.l2, "");
+    EXPECT_EQ(a.rec.l3, pkg_file("f/"));
+    EXPECT_EQ(a.rec.l4, "wall.png");
+    EXPECT_EQ(a.rec.line, 503);
+    EXPECT_NE(log().find("Failed to find resource 'wall.png'"), std::string::npos) << log();
+  }
+  clear_degree(&xdeg[0][0]);
   // An object that does not load: its path relative to the program folder.
   build_obs_set_test_hook([](const std::string&, int, int) { return -1; });
   put_tile("Earth nav data/+40+000/+47+008.dsf", defs_tile({}, {"objects/x.obj"}));
