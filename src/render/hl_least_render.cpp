@@ -2,7 +2,7 @@
 // preferences, and the world frame is a plain sky over the whole window.
 // Replaced when the rendering engine lands.
 // Runs: main thread, context current. Reads mnw, gen_path. Writes
-// plot_init_lights.
+// plot_init_lights, scenery_packages and the resource library (the scan).
 
 #include "render/hl_least_render.h"
 
@@ -15,8 +15,12 @@
 #include "render/clouds.h"
 #include "render/puffs.h"
 #include "render/zoom.h"
+#include "scenery/io_locate.h"
 
 void init_world_rendering() {
+  // The scenery packages and their libraries come first: everything later
+  // that reads scenery or objects resolves its names through them.
+  DSF_ScanSceneryFolder();
   // The main preferences are read here, once, during the graphics step.
   handle_prefs(1, 6, gen_path);
 }

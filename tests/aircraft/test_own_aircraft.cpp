@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string APP   = std::string(KAVREL_BINARY_DIR) + "/app/";
 const std::string TOOLS = std::string(KAVREL_SOURCE_DIR) + "/tools/";
 
 using own_aircraft::AIRLINER;
@@ -54,7 +53,7 @@ protected:
   void SetUp() override {
     acf_test::reset_globals();
     saved_afl = afl_path;
-    afl_path  = APP + "Airfoils/";
+    afl_path  = test_app_folder() + "Airfoils/";
     old_cyc   = cyc.rdbuf(&report);
   }
   void TearDown() override {
@@ -66,7 +65,7 @@ protected:
   // Reads the aircraft into slot p from the app folder (the caller's path and
   // name, as the load sequence sets them).
   int read(const Own& a, int p) {
-    const std::string path = APP + a.path;
+    const std::string path = test_app_folder() + a.path;
     TEXT_copy(veh[p].path, path);
     TEXT_copy(veh[p].name, fs::path(path).filename().string());
     return IO_acf(0, p, 0);
@@ -98,7 +97,7 @@ std::map<std::string, std::string> tree(const std::string& dir) {
 
 TEST_F(OwnAircraft, EveryRunWritesTheSameBytes) {
   TestTempDir       a, b;
-  const std::string tool = std::string(KAVREL_BINARY_DIR) + "/gen_aircraft";
+  const std::string tool = test_app_folder() + "../gen_aircraft";  // the build that made the app folder
   ASSERT_TRUE(fs::exists(tool));
   for (const TestTempDir* d : {&a, &b})
     ASSERT_EQ(std::system(("'" + tool + "' '" + TOOLS + "' '" + d->path() + "'").c_str()), 0);
@@ -106,13 +105,13 @@ TEST_F(OwnAircraft, EveryRunWritesTheSameBytes) {
   EXPECT_EQ(ta.size(), 9u) << "two aircraft and seven airfoils";
   EXPECT_TRUE(ta == tb);
   // The app folder holds the same bytes as a fresh run.
-  for (const auto& [rel, bytes] : ta) EXPECT_EQ(test_read_file(APP + rel), bytes) << rel;
+  for (const auto& [rel, bytes] : ta) EXPECT_EQ(test_read_file(test_app_folder() + rel), bytes) << rel;
 }
 
 TEST_F(OwnAircraft, WriteReadWriteIsByteIdentical) {
   for (const Own& a : BOTH) {
     SCOPED_TRACE(a.path);
-    const std::string original = test_read_file(APP + a.path);
+    const std::string original = test_read_file(test_app_folder() + a.path);
     ASSERT_EQ(original.size(), 5u + acf_test::BODY);
     ASSERT_EQ(read(a, 1), 1);
     TestTempDir dir;
@@ -457,7 +456,7 @@ TEST_F(OwnAircraft, EachAirfoilMatchesItsFittedPoints) {
   for (const Foil& f : foils) {
     SCOPED_TRACE(f.name);
     auto a = std::make_unique<afl_struct>();
-    ASSERT_EQ(IO_afl(0, a.get(), 0, 0, APP + "Airfoils/" + f.name), 700);
+    ASSERT_EQ(IO_afl(0, a.get(), 0, 0, test_app_folder() + "Airfoils/" + f.name), 700);
     ASSERT_FALSE(f.fits.empty());
     for (const Fit& p : f.fits) {
       const int row = 360 + (int)std::lround(p.alpha * 10.0f);  // the 0.1-degree rows

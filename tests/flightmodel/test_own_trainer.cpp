@@ -20,9 +20,9 @@ protected:
   void SetUp() override {
     PropelTest::SetUp();
     saved_afl_path = afl_path;
-    afl_path       = std::string(KAVREL_BINARY_DIR) + "/app/Airfoils/";
+    afl_path       = test_app_folder() + "Airfoils/";
     const std::string path =
-        std::string(KAVREL_BINARY_DIR) + "/app/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf";
+        test_app_folder() + "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf";
     TEXT_copy(veh[0].path, path);
     TEXT_copy(veh[0].name, "Cessna 172SP.acf");
     std::stringbuf  sink;

@@ -29,7 +29,7 @@ class OwnAircraftDialog : public ModalRun {
 protected:
   void SetUp() override {
     ModalRun::SetUp();
-    const std::string app = std::string(KAVREL_BINARY_DIR) + "/app/";
+    const std::string app = test_app_folder();
     for (const auto& e : fs::directory_iterator(app))
       if (e.path().filename() != "Tolvik")
         fs::copy(e.path(), dir.path() + e.path().filename().string(), fs::copy_options::recursive);

@@ -78,3 +78,10 @@ private:
 
 // Reads a whole file; empty when missing.
 std::string test_read_file(const std::string& path);
+
+// The assembled app folder the tests read (the plain build's, also for the
+// sanitizer builds), ending in '/'; empty when KAVREL_APP_DIR is not set.
+inline std::string test_app_folder() {
+  const char* app = std::getenv("KAVREL_APP_DIR");
+  return app && *app ? std::string(app) + "/" : std::string();
+}
