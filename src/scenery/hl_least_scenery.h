@@ -146,15 +146,3 @@ void DSF_BeginPolygonWinding(void* ref);
 void DSF_AddPolygonPoint(const double* coords, void* ref);
 void DSF_EndPolygonWinding(void* ref);
 void DSF_EndPolygon(void* ref);
-
-#if !__has_include("scenery/io_locate.h")
-// Until the scenery packages land: the package folder plus the name (an
-// image as ".png", then ".bmp"), no library; with the log flag each missed
-// candidate goes to Error.out.
-void DSF_LocateResourcePrimary(int inType, const std::string& inPartialPath, const std::string& inPackage,
-                               bool inDebug, std::string& outPath);
-void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialPath, const std::string& inPackage,
-                                       bool inDebug, std::vector<std::string>& outPath);
-void DSF_LocateResourceSecondary(int inType, int inParentType, const std::string& inParentDir,
-                                 const std::string& inPartialPath, bool inDebug, std::string& outPath);
-#endif

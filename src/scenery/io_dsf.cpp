@@ -31,11 +31,7 @@
 #include "platform/sys_platform.h"
 #include "scenery/DSFLib.h"
 #include "scenery/IO_OBJ.h"
-#if __has_include("scenery/io_locate.h")
 #include "scenery/io_locate.h"
-#else
-#include "scenery/hl_least_scenery.h"
-#endif
 #include "core/hl_alert.h"
 #include "shell/texman.h"
 
