@@ -8,7 +8,9 @@
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types_xdeg.h"
+#include "library_writer.h"
 #include "scenery/io_dsf.h"
+#include "scenery/io_locate.h"
 #include "scenery/io_scn.h"
 #include "shell/texman_test_support.h"
 
@@ -153,4 +155,31 @@ TEST_F(DSFDefsGL, ForestsBeachesFacades) {
     EXPECT_EQ(a.rec.l4, "gone.png");
     EXPECT_STREQ(a.rec.file, "io_dsf");
   }
+}
+
+TEST_F(DSFDefsGL, LibraryVariantsInLibraryOrder) {
+  const std::string saved = app_path;
+  set_resource_paths(dir.path().c_str());
+  png("f/a.png", false);
+  png("f/b.png", true);
+  png("f/b_lit.png", false);
+  text("f/v1.fac", "A\n800\nFACADE\nTEXTURE a.png\n");
+  text("f/v2.fac", "A\n800\nFACADE\nTEXTURE b.png\nTEXTURE_LIT b_lit.png\n");
+  text("f/v3.fac", "A\n800\nFACADE\nTEXTURE a.png\n");
+  text("library.txt", LIBW_Text({{"lib/ab", "f/v1.fac"}, {"lib/ab", "f/v2.fac"}, {"lib/ab", "f/v3.fac"}}));
+  DSF_ScanSceneryFolder();
+  ASSERT_EQ(scenery_packages.size(), 1u);
+  s.custom_package = scenery_packages[0];
+  DSF_AcceptPolygonDef("lib/ab", &s);
+  ASSERT_EQ(s.facade_defs[0].size(), 3u);
+  EXPECT_EQ(s.facade_defs[0][1].texture, "b.png");
+  ASSERT_EQ(s.facade_forest_tex_refs[0].size(), 3u);
+  EXPECT_EQ(s.facade_forest_tex_refs[0][0], s.facade_forest_tex_refs[0][2]);
+  EXPECT_NE(s.facade_forest_tex_refs[0][0], s.facade_forest_tex_refs[0][1]);
+  EXPECT_EQ(s.facade_forest_lit_refs[0][0], 0);
+  EXPECT_NE(s.facade_forest_lit_refs[0][1], 0);
+  EXPECT_EQ(s.facade_forest_lit_refs[0][2], 0);
+  scenery_packages.clear();
+  dsf_library.clear();
+  set_resource_paths(saved.c_str());
 }

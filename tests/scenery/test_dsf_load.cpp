@@ -12,7 +12,9 @@
 #include "dsf_fixture_package.h"
 #include "platform/sys_platform.h"
 #include "scenery/FacadeObj.h"
+#include "library_writer.h"
 #include "scenery/io_dsf.h"
+#include "scenery/io_locate.h"
 #include "shell/texman.h"
 
 namespace {
@@ -488,6 +490,25 @@ TEST_F(DSFPackage, ObjectVariantsAndTextureRefs) {
   EXPECT_EQ(asked[0], "Custom Scenery/pkg/a.obj 00");
   // Models 0 and 2 share day slot 10; the later (2) wins.
   EXPECT_EQ(s.tex_refs, (std::map<int32_t, int32_t>{{10, 2}, {11, 1}}));
+}
+
+TEST_F(DSFPackage, LibraryObjectOfOneFileTwice) {
+  put("objects/t.obj", "A\n800\nOBJ\n");
+  put("library.txt", LIBW_Text({{"lib/tree.obj", "objects/t.obj"}, {"lib/tree.obj", "objects/t.obj"}}));
+  DSF_ScanSceneryFolder();
+  ASSERT_EQ(scenery_packages.size(), 1u);
+  const size_t  before = vec_mod.size();
+  DSF_LoadState s{};
+  s.degree = &xdeg[0][0];
+  DSF_CleanLoadState(&s);
+  s.custom_package = scenery_packages[0];
+  DSF_AcceptObjectDef("lib/tree.obj", &s);
+  ASSERT_EQ(s.DSF_to_SIM.size(), 1u);
+  ASSERT_EQ(s.DSF_to_SIM[0].size(), 2u);
+  EXPECT_EQ(s.DSF_to_SIM[0][0], s.DSF_to_SIM[0][1]);
+  EXPECT_EQ(vec_mod.size(), before + 1);  // loaded once
+  scenery_packages.clear();
+  dsf_library.clear();
 }
 
 // ---------------------------------------------------------------------------
