@@ -81,12 +81,8 @@ void update_with_fullsim1(int slot) {
   mnw.YK_hdng = std::clamp(mnw.YK_hdng, -1.0f, 1.0f);
 }
 void update_with_net(int) {}
-void init_flt_0(int, int) {}
-void get_random_plane(int) {}
-void init_flt_p_other_ai(int) {}
 void logbook_read() {}
 void logbook_write() {}
-void zero_path() {}
 void snap_save(snap_struct*, int) {}
 
 void snap_recall(const snap_struct& a, const snap_struct& b, float ratio) {

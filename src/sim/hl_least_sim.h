@@ -4,6 +4,8 @@
 // snapshot restores.
 #pragma once
 
+#include "sim/init_flt.h"
+
 // Per-frame world work on every screen (flight loops, sound, controllers,
 // weather, replay snapshots, data output).
 void WORLD_math_all_cases();
@@ -16,19 +18,10 @@ void PLANE_math_in_flight(int slot);
 void update_with_fullsim1(int slot);
 // Dead-reckons network aircraft 'slot' while a settings screen is up.
 void update_with_net(int slot);
-// Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or
-// 601 (runway); other commands are the special starts.
-void init_flt_0(int command, int kind);
-// Chooses and loads a random aircraft into 'slot'.
-void get_random_plane(int slot);
-// Places traffic aircraft 'slot' for kinematic flight.
-void init_flt_p_other_ai(int slot);
 // Reads the pilot's logbook.
 void logbook_read();
 // Writes the pilot's logbook.
 void logbook_write();
-// Empties the flight-path recorder pat (its snapshots and texts).
-void zero_path();
 struct snap_struct;
 // Stores the user's aircraft state in 'snap'.
 void snap_save(snap_struct* snap, int flag);
