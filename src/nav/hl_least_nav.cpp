@@ -1,9 +1,10 @@
 // hl_least_nav.cpp -- the least navigation start-up and map screen: one
-// built-in airport on flat land, and the map shows nothing. Replaced when the
-// navigation data and maps land. A controller phrase starts empty and the
-// placement settings stay as they are.
-// Runs: main thread. read_planet_nav writes vec_apt, apt_lcl_to_wrl, apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and
-// longitude, env's region and the flat ground (xdeg, vec_rwy_geo).
+// built-in airport on flat land (on Mars flat land only), and the map shows
+// nothing. Replaced when the navigation data and maps land. A controller
+// phrase starts empty and the placement settings stay as they are.
+// Runs: main thread. read_planet_nav writes vec_apt, apt_lcl_to_wrl,
+// apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and longitude, env's
+// region and the flat ground (xdeg, vec_rwy_geo).
 
 #include "nav/hl_least_nav.h"
 
@@ -21,19 +22,27 @@
 #include "nav/ksbd.h"
 #include "scenery/hl_least_scenery.h"
 
-least_apt_record least_ksbd_record() {
-  return {ksbd::kId,    ksbd::kLat,         ksbd::kLon,         ksbd::kEleMtrs,
-          ksbd::kRwyNum, ksbd::kRwyLenMtrs, ksbd::kRwyWidMtrs, ksbd::kRwyPsiTrue};
-}
-
-void read_planet_nav() { read_planet_nav_from(least_ksbd_record()); }
-
 namespace {
 
 // Nearest whole number, halves away from zero.
 int round_half_away(float v) { return (int)(v < 0 ? std::ceil(v - 0.5f) : std::floor(v + 0.5f)); }
 
 }  // namespace
+
+least_apt_record least_ksbd_record() {
+  return {ksbd::kId,    ksbd::kLat,         ksbd::kLon,         ksbd::kEleMtrs,
+          ksbd::kRwyNum, ksbd::kRwyLenMtrs, ksbd::kRwyWidMtrs, ksbd::kRwyPsiTrue};
+}
+
+void read_planet_nav() {
+  if (env.planet != 1) return read_planet_nav_from(least_ksbd_record());
+  // No built-in airport on Mars: flat land around the aircraft, no airport.
+  vec_apt.clear();
+  apt_lcl_max       = -1;
+  const int lat_sou = round_half_away((float)flt[0].dob_lat - lat_secs_os[1]);
+  const int lon_wes = round_half_away((float)flt[0].dob_lon - lon_secs_os[1]);
+  flat_ground_lay(lat_sou, lon_wes, 0.0f, 0);
+}
 
 void read_planet_nav_from(const least_apt_record& rec) {
   vec_apt.clear();

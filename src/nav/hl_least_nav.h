@@ -22,7 +22,9 @@ struct least_apt_record {
 least_apt_record least_ksbd_record();
 
 // Reads the navigation data of env.planet and loads the first scenery region.
-// The least form loads the built-in airport (read_planet_nav_from).
+// The least form loads the built-in airport (read_planet_nav_from) on Earth;
+// on Mars no airport, and flat land at height 0 over the region around
+// flt[0]'s latitude and longitude.
 void read_planet_nav();
 // The least navigation load: vec_apt holds the one airport of 'rec' (type 1,
 // its runway at the centre, one start location 120 m to the runway's right

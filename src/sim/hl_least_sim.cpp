@@ -1,10 +1,9 @@
-// hl_least_sim.cpp -- the least simulation the shell can start and run
-// frames on: nothing moves and no flight is placed, but the sound scene and
-// the controllers run, the controller axes reach the user's aircraft, and a
-// snapshot restores a position. Replaced when the simulation step lands.
-// Runs: main thread. Writes wind and con's local atmosphere, soun (through
-// the sound scene), mnw (through the controllers), and flt (the controls,
-// levers and trims the axes set, the position snap_recall restores).
+// hl_least_sim.cpp -- the least aircraft step the shell can run frames on:
+// nothing moves, but the controller axes reach the user's aircraft, a
+// snapshot restores a position, and no weather report is ever found.
+// Replaced when the simulation step lands.
+// Runs: main thread. Writes flt (the controls, levers and trims the axes
+// set, the position snap_recall restores).
 
 #include "sim/hl_least_sim.h"
 
@@ -13,26 +12,9 @@
 #include "aircraft/FUNCT.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
-#include "devices/Hl_JOY.h"
-#include "devices/sound.h"
-#include "flightmodel/2_math_frame.h"
-#include "flightmodel/wind.h"
 
-void WORLD_math_all_cases() {
-  // The wind at the user's aircraft, then the air it flies in: the flight
-  // model's sub-steps read both.
-  wind.per_cycle();
-  set_local_atmosphere(flt[0].dob_ele, flt[0].dob_y);
-  // Sound: the aircraft's sounds while flying, silence on a screen or in a
-  // pause.
-  if (mnw.sound_on && !mnw.paused && !mnw.top_win)
-    soun.SOUND_maintain();
-  else
-    soun.SOUND_stop();
-  // Controllers, mouse flying, the serial devices and the button commands.
-  JOY_get();
-}
-void WORLD_math_in_flight() {}
+int get_METAR(float, float, metar_report*) { return -1; }
+
 void PLANE_math_in_flight(int slot) {
   if (slot == 0) update_with_fullsim1(0);
 }

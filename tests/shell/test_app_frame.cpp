@@ -104,6 +104,7 @@ TEST_F(AppFrameRun, SendCycleOfElevenPhases) {
   stg.num_acf   = 2;
   veh[0].path[0] = 0;
   snprintf(veh[1].path, sizeof veh[1].path, "%sAircraft:Traffic:Jet.acf", app_path.c_str());
+  snprintf(veh[1].name, sizeof veh[1].name, "Jet.acf");  // a filled traffic slot: no random aircraft
   snprintf(veh[0].path, sizeof veh[0].path, "%sAircraft:Mine.acf", app_path.c_str());
   mnw.top_win = 5;
   mnw.puff20  = 1;

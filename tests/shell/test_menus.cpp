@@ -260,12 +260,16 @@ struct Commands : ::testing::Test {
 };
 
 TEST_F(Commands, AirportStarts) {
+  // The flight start commits the airport it starts at, with its runway 0:
+  // the runway or ramp chosen shows in the heading.
+  vec_apt[2].rwy[3].psi_true = 10.0f;
+  vec_apt[2].sta[2].psi      = 77.0f;
   APP_handlemenu(96007);  // take-off, airport 0, runway 3, second end
   EXPECT_EQ(msc.loc_apt_wrl, 2);
-  EXPECT_EQ(msc.lcl_rwy_ram, 3);
+  EXPECT_NEAR(flt[0].psi, 190.0f, 1e-3f);
   EXPECT_EQ(msc.backwards, 1);
   APP_handlemenu(6000 + 300 * 5 + 2);  // ramp 2 of airport 5
-  EXPECT_EQ(msc.lcl_rwy_ram, 2);
+  EXPECT_EQ(flt[0].psi, 77.0f);
   // Starts the menus and the data disagree on: fatal from the menus,
   // refused with a log line from the network.
   for (int id : {6000 + 300 * 6, 6003, 96000 + 8}) {

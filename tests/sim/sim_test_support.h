@@ -34,6 +34,7 @@ inline void reset_world() {
   std::memset(&nav, 0, sizeof nav);
   std::memset(&atc, 0, sizeof atc);
   std::memset(&fpl, 0, sizeof fpl);
+  net = {};
   vec_apt.clear();
   apt_lcl_max = -1;
   flat_ground_clear();
