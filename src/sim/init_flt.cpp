@@ -517,6 +517,9 @@ void init_flt_p_other_ai(int p) {
   init_flt_p(p, 0.0f, heading, 0.0f, x, y, z, V, mode);
 }
 
+static RandomPlaneLoader s_loader = nullptr;
+void get_random_plane_test_set_loader(RandomPlaneLoader loader) { s_loader = loader; }
+
 void get_random_plane(int row) {
   if (row < 0 || row >= FLT_SLOT_COUNT) return;
   wrk_path   = acf_path;
@@ -530,7 +533,7 @@ void get_random_plane(int row) {
       C_to_C(g_path[file], veh[row].path);
       C_to_C(g_file[file], veh[row].name);
       MACIBM_showinit("Loading " + g_file[file] + " as other air traffic.");
-      load_plane(row, 0);
+      (s_loader ? s_loader : load_plane)(row, 0);
       break;
     }
     if (n > 0) {

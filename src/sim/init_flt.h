@@ -17,5 +17,9 @@ void init_flt_p_other_ai(int p);
 // Loads a random aircraft of the aircraft folder tree into 'row' and parks it
 // far outside the region.
 void get_random_plane(int row);
+// Tests only: loads the chosen aircraft in place of load_plane; null puts
+// load_plane back.
+using RandomPlaneLoader = int (*)(int row, int is_net);
+void get_random_plane_test_set_loader(RandomPlaneLoader loader);
 // Empties the flight-path recorder pat (snapshots and lists).
 void zero_path();

@@ -193,13 +193,16 @@ void random_weather() {
   assign_wind_tbl(mnw.prd_FM);
 }
 
+// v limited to lo .. hi; with lo above hi the lower limit wins.
+float limit(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
 void weather_limits() {
   atm_struct& a   = atm;
   const float H   = 99999.0f * con.fttomtrs;
-  a.base_h_MSL[0] = std::clamp(a.base_h_MSL[0], 0.0f, H - 2743.2f);
+  a.base_h_MSL[0] = limit(a.base_h_MSL[0], 0.0f, H - 2743.2f);
   a.tops_h_MSL[0] = std::max(a.tops_h_MSL[0], a.base_h_MSL[0] + ret_min_layer_thick_mtrs(0));
   a.tops_h_MSL[0] = std::min(a.tops_h_MSL[0], H - 1828.8f);
-  a.base_h_MSL[1] = std::clamp(a.base_h_MSL[1], a.tops_h_MSL[0] + 914.4f, H - 914.4f);
+  a.base_h_MSL[1] = limit(a.base_h_MSL[1], a.tops_h_MSL[0] + 914.4f, H - 914.4f);
   a.tops_h_MSL[1] = std::max(a.tops_h_MSL[1], a.base_h_MSL[1] + ret_min_layer_thick_mtrs(1));
   a.tops_h_MSL[1] = std::min(a.tops_h_MSL[1], H);
   for (int l = 0; l < 2; l++)
@@ -207,19 +210,19 @@ void weather_limits() {
   limit_cloud_typ_rat(0);
 
   const int pl = env.planet == 1 ? 1 : 0;
-  a.vis_rep    = std::clamp(a.vis_rep, 100.0f, kMaxVisTerMtrs[pl]);
-  a.tstm_set   = std::clamp(a.tstm_set, 0.0f, 1.0f);
-  a.rain_set   = std::clamp(a.rain_set, a.tstm_set, 1.0f);
-  a.wind_tbl   = std::clamp(a.wind_tbl, 0.0f, 1.0f);
-  a.burst_prob = std::clamp(a.burst_prob, 0.0f, 1.0f);
+  a.vis_rep    = limit(a.vis_rep, 100.0f, kMaxVisTerMtrs[pl]);
+  a.tstm_set   = limit(a.tstm_set, 0.0f, 1.0f);
+  a.rain_set   = limit(a.rain_set, a.tstm_set, 1.0f);
+  a.wind_tbl   = limit(a.wind_tbl, 0.0f, 1.0f);
+  a.burst_prob = limit(a.burst_prob, 0.0f, 1.0f);
   for (int l = 0; l < 3; l++) {
     a.set_wind_dir_mag[l]  = wrap_into(a.set_wind_dir_mag[l], 0.0f, 360.0f);
-    a.set_shear_dir[l]     = std::clamp(a.set_shear_dir[l], 0.0f, 180.0f);
-    a.set_wind_spd_kts[l]  = std::clamp(a.set_wind_spd_kts[l], 0.0f, 200.0f);
-    a.set_shear_spd_kts[l] = std::clamp(a.set_shear_spd_kts[l], 0.0f, 50.0f);
-    a.set_turb_inc[l]      = std::clamp(a.set_turb_inc[l], 0.0f, 9.0f);
+    a.set_shear_dir[l]     = limit(a.set_shear_dir[l], 0.0f, 180.0f);
+    a.set_wind_spd_kts[l]  = limit(a.set_wind_spd_kts[l], 0.0f, 200.0f);
+    a.set_shear_spd_kts[l] = limit(a.set_shear_spd_kts[l], 0.0f, 50.0f);
+    a.set_turb_inc[l]      = limit(a.set_turb_inc[l], 0.0f, 9.0f);
   }
-  a.rate_change = std::clamp(a.rate_change, -1.0f, 1.0f);
+  a.rate_change = limit(a.rate_change, -1.0f, 1.0f);
 }
 
 void precipitation_at_aircraft() {

@@ -165,6 +165,9 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   con.sl_T_cel            = 27.0f;  // ((27 - 15) / 50 + 1) / 2 = 0.62 -> 158
   con.sl_P_pas            = 101325.0f;
   atm.tops_h_MSL[1]       = 3000.0f;
+  atm.base_h_MSL[1]       = 1000.0f;  // a layer of type 6 keeps the thickness it is given
+  atm.cld_type[1]         = 6;
+  con.fttomtrs            = 0.3048f;
   flt[0].fail_stat[37]    = 6;
   flt[0].fail_stat[589]   = 6;
   flt[0].m_fuel[0]        = 100.0f;

@@ -13,8 +13,10 @@
 #include "models/hl_least_models.h"
 #include "nav/hl_least_nav.h"
 #include "nav/ksbd.h"
+#include "flightmodel/2_math_frame.h"
 #include "sim/init_flt.h"
 #include "sim_test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -405,6 +407,112 @@ TEST_F(StartupState, QuaternionAndPathReset) {
   EXPECT_NEAR(flt[0].q[1], -std::sin(h) * std::sin(t), 1e-6);
   EXPECT_NEAR(flt[0].q[2], std::cos(h) * std::sin(t), 1e-6);
   EXPECT_NEAR(flt[0].q[3], std::sin(h) * std::cos(t), 1e-6);
+}
+
+// ---------------------------------------------------------------------------
+// Traffic: the random aircraft and where it is placed
+// ---------------------------------------------------------------------------
+
+int s_loads = 0;
+int count_load(int, int) { return ++s_loads; }
+
+class Traffic : public FlightStart {
+protected:
+  void SetUp() override {
+    FlightStart::SetUp();
+    get_random_plane_test_set_loader(count_load);
+    s_loads = 0;
+    keep_acf_ = acf_path;
+    keep_app_ = app_path;
+  }
+  void TearDown() override {
+    get_random_plane_test_set_loader(nullptr);
+    acf_path = keep_acf_;
+    app_path = keep_app_;
+    wrk_path = keep_app_;
+    FlightStart::TearDown();
+  }
+  std::string keep_acf_, keep_app_;
+};
+
+TEST_F(Traffic, RandomAircraftWalk) {
+  TestTempDir tree;
+  tree.write("Aircraft/Fighters/F1/F1.acf", "x");
+  tree.write("Aircraft/General Aviation/Cub/Cub.acf", "x");
+  tree.write("Aircraft/General Aviation/Cub/airfoils/a.afl", "x");
+  tree.write("Aircraft/Heavy Metal/Jumbo/Jumbo.acf", "x");
+  tree.write("Aircraft/Mixed/Z.acf", "x");
+  tree.write("Aircraft/Mixed/A Folder/B.acf", "x");
+  acf_path = tree.path() + "Aircraft/";
+  struct Case {
+    int         row;
+    std::vector<int> rand;
+    const char* name;
+  } cases[] = {{3, {0, 0}, "Cub.acf"},     {6, {0, 0}, "Jumbo.acf"},  {1, {0, 0}, "F1.acf"},
+               {1, {12000, 0}, "Cub.acf"}, {1, {32767, 0}, "Z.acf"}, {7, {32767, 0}, "Jumbo.acf"}};
+  for (const Case& c : cases) {
+    SYS_test_rand_script(c.rand);
+    veh[c.row].name[0] = 0;
+    get_random_plane(c.row);
+    EXPECT_STREQ(veh[c.row].name, c.name) << c.row;
+    EXPECT_NE(std::string(veh[c.row].path).find(c.name), std::string::npos);
+    EXPECT_EQ(flt[c.row].dob_x, 9.9e9);
+    EXPECT_EQ(flt[c.row].dob_z, 9.9e9);
+  }
+  EXPECT_EQ(s_loads, 6);
+}
+
+TEST_F(Traffic, EmptyTreeIsFatalAfterElevenRestarts) {
+  TestTempDir tree;
+  tree.write("Aircraft/Empty/readme.txt", "x");
+  acf_path = tree.path() + "Aircraft/Empty/";
+  app_path = tree.path();
+  try {
+    get_random_plane(2);
+    FAIL() << "no alert";
+  } catch (const TestAlert& a) {
+    EXPECT_EQ(a.rec.l1, "I Could not find planes to put in the sky with you!");
+    EXPECT_EQ(a.rec.kind, 3);
+    EXPECT_STREQ(a.rec.file, "SIM_MAIN");
+    EXPECT_EQ(a.rec.line, 75);
+  }
+  EXPECT_EQ(s_loads, 0);
+}
+
+TEST_F(Traffic, PlacedAroundTheUser) {
+  init_flt_0(608, 601);
+  max_dis_traff     = 46300.0f;
+  veh[2].V_ref_ms   = 60.0f;
+  veh[2].engn[0].engn_type = 4;  // a jet
+  flt[0].dob_y      = 10000.0;
+  // Bearing 0, the nearest distance, heights at the bottom of their ranges,
+  // heading offset -10.
+  SYS_test_rand_script({0, 0, 0, 0, 0});
+  init_flt_p_other_ai(2);
+  const flt_struct& f = flt[2];
+  EXPECT_EQ(f.update_type, 1);
+  EXPECT_EQ(f.ai_app_mode, 0);
+  // 9000 m above the terrain lies within 2000 m of the user: put 500 m below.
+  EXPECT_NEAR(f.dob_y, 9500.0, 0.01);
+  EXPECT_NEAR(f.psi, 170.0f, 1e-3f);
+  // Half a distance ahead of the user along its heading, then 23150 m north
+  // (bearing 0): z falls, clamped to 90 % of the region.
+  EXPECT_NEAR(f.dob_x, flt[0].dob_x + 0.5 * 23150 * flt[0].sin_psi, 1.0);
+  EXPECT_NEAR(f.dob_z, std::max(0.9 * env.reg_z1_mtr, flt[0].dob_z - 0.5 * 23150 * flt[0].cos_psi - 23150), 1.0);
+  EXPECT_GE(f.dob_z, 0.9 * env.reg_z1_mtr - 0.01);
+  // Speed: 1.5 x V_ref over the square root of the density ratio at 9500 m.
+  EXPECT_NEAR(f.V_msc, 60.0f * 1.5f / std::sqrt(find_standard_rho(0, 9500.0f) / 1.225f), 0.01f);
+  EXPECT_NEAR(f.vz, -std::cos(170.0f * kDeg) * f.V_msc, 1e-3f);
+  EXPECT_EQ(f.engn[0].thro_ref, 1.0f);
+  EXPECT_EQ(veh[2].gear[0].dep_rat, veh[2].gear_retract ? 0.0f : 1.0f);
+
+  // Slot 1 approaches: 400 m above the terrain with the lowest draw (the
+  // user far above).
+  SYS_test_rand_script({0, 0, 0, 0, 0});
+  flt[0].dob_y = 5000.0;
+  init_flt_p_other_ai(1);
+  EXPECT_EQ(flt[1].ai_app_mode, 1);
+  EXPECT_NEAR(flt[1].dob_y - return_terrain_y((float)flt[1].dob_x, (float)flt[1].dob_z, 1), 400.0, 0.05);
 }
 
 }  // namespace
