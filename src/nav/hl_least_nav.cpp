@@ -2,7 +2,7 @@
 // built-in airport on flat land (on Mars flat land only), and the map shows
 // nothing. Replaced when the navigation data and maps land. A controller
 // phrase starts empty and the placement settings stay as they are.
-// Runs: main thread. read_planet_nav writes vec_apt, apt_lcl_to_wrl,
+// Runs: main thread. read_planet_nav writes vec_apt, apt_hash, apt_lcl_to_wrl,
 // apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and longitude, env's
 // region and the flat ground (xdeg, vec_rwy_geo).
 
@@ -38,6 +38,7 @@ void read_planet_nav() {
   if (env.planet != 1) return read_planet_nav_from(least_ksbd_record());
   // No built-in airport on Mars: flat land around the aircraft, no airport.
   vec_apt.clear();
+  apt_hash.clear();
   apt_lcl_max       = -1;
   const int lat_sou = round_half_away((float)flt[0].dob_lat - lat_secs_os[1]);
   const int lon_wes = round_half_away((float)flt[0].dob_lon - lon_secs_os[1]);
@@ -88,6 +89,10 @@ void read_planet_nav_from(const least_apt_record& rec) {
   sta.sta_name = "Ramp";
   apt.sta.push_back(sta);
   vec_apt.push_back(apt);
+  // The identifier's first four bytes, little-endian, as the airport reader keys it.
+  apt_hash.clear();
+  apt_hash[(int32_t)((uint32_t)(uint8_t)apt.apt_id[0] | (uint32_t)(uint8_t)apt.apt_id[1] << 8 |
+                     (uint32_t)(uint8_t)apt.apt_id[2] << 16 | (uint32_t)(uint8_t)apt.apt_id[3] << 24)] = 0;
 
   apt_lcl_to_wrl[0] = 0;
   apt_lcl_max       = 0;

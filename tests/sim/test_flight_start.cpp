@@ -71,6 +71,8 @@ TEST_F(FlightStart, BuiltInAirportRecordAndRegion) {
   ASSERT_EQ(a.sta.size(), 1u);
   EXPECT_EQ(apt_lcl_max, 0);
   EXPECT_EQ(apt_lcl_to_wrl[0], 0);
+  ASSERT_EQ(apt_hash.size(), 1u);
+  EXPECT_EQ(apt_hash.begin()->first, 'K' | 'S' << 8 | 'B' << 16 | 'D' << 24);
   EXPECT_EQ(env.lat_sou, 33.0f);
   EXPECT_EQ(env.lon_wes, -119.0f);
   // The region centre is 34 N, 117.5 W: KSBD lies about 24 km east and
