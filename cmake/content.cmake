@@ -107,19 +107,19 @@ add_custom_command(
 add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
 add_dependencies(app_content korean_glyphs)
 
-# The default aircraft, which the program loads when the one asked for cannot
-# be read: written by tools/make_default_aircraft.cpp (with the program's own
-# aircraft-file writer) into the folder the start-up defaults name, with its
-# airfoils beside it.
-add_executable(make_default_aircraft ${CMAKE_SOURCE_DIR}/tools/make_default_aircraft.cpp)
-target_include_directories(make_default_aircraft PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(make_default_aircraft PRIVATE kavrel_all)
-set(KAVREL_DEFAULT_ACF "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United")
-add_custom_command(OUTPUT "${KAVREL_DEFAULT_ACF}/United-Air.acf"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${KAVREL_DEFAULT_ACF}/airfoils"
-  COMMAND make_default_aircraft ${KAVREL_APP_DIR}
-  DEPENDS make_default_aircraft
-  COMMENT "Writing the default aircraft"
+# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
+# files of tools/aircraft/ and the section models of tools/airfoils.txt into
+# Aircraft/... and Airfoils/ through the program's own file writers.
+add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
+target_link_libraries(gen_aircraft PRIVATE kavrel_all)
+file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
+add_custom_command(
+  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
+  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
+  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
+          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
+  COMMENT "Writing the aircraft and airfoils"
   VERBATIM)
-add_custom_target(app_default_aircraft ALL DEPENDS "${KAVREL_DEFAULT_ACF}/United-Air.acf")
-add_dependencies(app_content app_default_aircraft)
+add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
+add_dependencies(app_content default_aircraft)

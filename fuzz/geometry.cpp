@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include "core/0_math_utils.h"
 #include "core/CompGeomUtils.h"
 #include "core/MatrixUtils.h"
@@ -19,24 +21,19 @@
 
 namespace {
 
-// Reads the input as a stream of values; zeros once it runs out.
+// The input as a stream of values (clang's FuzzedDataProvider: zeros once
+// it runs out).
 struct Reader {
-  const uint8_t* p;
-  size_t         n;
-  uint8_t        byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  int16_t i16() { return (int16_t)(byte() | (byte() << 8)); }
+  FuzzedDataProvider fdp;
+  uint8_t            byte() { return fdp.ConsumeIntegral<uint8_t>(); }
+  int16_t            i16() { return fdp.ConsumeIntegral<int16_t>(); }
   // A coordinate in metres with a fraction: -3276.8 .. 3276.7.
   double coord() { return i16() / 10.0; }
   // Any finite double, from eight raw bytes.
   double any_finite() {
-    uint8_t b[8];
-    for (uint8_t& v : b) v = byte();
-    double d;
-    std::memcpy(&d, b, 8);
+    const uint64_t bits = fdp.ConsumeIntegral<uint64_t>();
+    double         d;
+    std::memcpy(&d, &bits, 8);
     return std::isfinite(d) ? d : 0.0;
   }
 };
@@ -115,7 +112,7 @@ void frame(Reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in = {data, size};
+  Reader in = {FuzzedDataProvider(data, size)};
   try {
     switch (in.byte() % 5) {
       case 0: rasterize(in); break;

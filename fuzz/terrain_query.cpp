@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include "core/TolvBuckets.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -27,26 +29,15 @@
 
 namespace {
 
-// Reads the input as a stream of values; zeros once it runs out.
+// The input as a stream of values (clang's FuzzedDataProvider: zeros once
+// it runs out).
 struct Reader {
-  const uint8_t* p;
-  size_t         n;
-  uint8_t        byte() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  int16_t i16() {
-    const uint8_t lo = byte();
-    return (int16_t)(lo | (byte() << 8));
-  }
-  uint32_t u32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= (uint32_t)byte() << (8 * i);
-    return v;
-  }
-  int32_t i32() { return (int32_t)u32(); }
-  // Any float at all, from four raw bytes.
+  FuzzedDataProvider fdp;
+  uint8_t            byte() { return fdp.ConsumeIntegral<uint8_t>(); }
+  int16_t            i16() { return fdp.ConsumeIntegral<int16_t>(); }
+  uint32_t           u32() { return fdp.ConsumeIntegral<uint32_t>(); }
+  int32_t            i32() { return fdp.ConsumeIntegral<int32_t>(); }
+  // Any float at all (NaN and infinities included), from four raw bytes.
   float any() {
     const uint32_t v = u32();
     float          f;
@@ -189,7 +180,7 @@ void run(Reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in = {data, size};
+  Reader in = {FuzzedDataProvider(data, size)};
   reset_state();
   try {
     run(in);

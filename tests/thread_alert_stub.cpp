@@ -6,7 +6,7 @@
 #include "core/HL_THREAD.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static AlertHook s_hook = nullptr;
 

@@ -3,7 +3,7 @@
 #include "fuzz_support.h"
 
 #include "platform/sys_test_seams.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static void fuzz_alert_hook(const AlertRecord& r) {
   if (r.kind == ALERT_FATAL) throw FuzzAlert(r.l1);

@@ -6,7 +6,7 @@
 #include "aircraft/FUNCT.h"
 
 #include "core/hl_types.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // Failure ids of fail_stat used here.
 constexpr int FAIL_APU        = 363;

@@ -45,8 +45,8 @@
 #include "models/hl_least_models.h"
 #include "panel/hl_least_panel.h"
 #include "platform/sys_platform.h"
-#include "pluginhost/hl_least_pluginhost.h"
-#include "shell/hl_alert.h"
+#include "pluginhost/TolvPluginGlue.h"
+#include "core/hl_alert.h"
 
 // ===========================================================================
 // [SECTION] Report helpers

@@ -18,7 +18,6 @@
 #include "devices/sound.h"
 #include "flightmodel/hl_inline.h"
 #include "models/panel_path.h"
-#include "render/hl_least_render.h"
 #include "render/zoom.h"
 #include "shell/texman.h"
 

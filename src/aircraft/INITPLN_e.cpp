@@ -12,7 +12,7 @@
 
 #include "aircraft/INITPLN_e_gen.h"
 #include "flightmodel/FLTUTIL.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // The interval [i - 1, i] of an ascending axis of n points for 'x': the first
 // one when x is at or below the second point (or NaN), the last one above

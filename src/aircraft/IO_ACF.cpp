@@ -21,7 +21,7 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "scenery/hl_least_scenery.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 constexpr int ACF_VERSION     = 810;   // current layout
 constexpr int ACF_VERSION_OLD = 8000;  // previous layout: wing records end before inc_elv2

@@ -15,7 +15,7 @@
 #include "core/hl_types.h"
 #include "flightmodel/FLTUTIL.h"
 #include "flightmodel/hl_inline.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 

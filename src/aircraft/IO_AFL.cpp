@@ -19,7 +19,7 @@
 #include "core/0_math_utils.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // A table value must lie strictly between these; anything else (NaN and the
 // infinities included) marks the table as corrupt.

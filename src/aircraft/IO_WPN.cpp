@@ -23,7 +23,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static_assert(std::endian::native == std::endian::little, "the older record is taken as a block");
 

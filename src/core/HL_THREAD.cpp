@@ -22,7 +22,7 @@
 
 #include "core/mem_map.h"
 #include "platform/sys_thread.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "devices/sound.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static_assert(sizeof(mnw_struct::key) == KEY_SLOTS, "one key per command slot");
 
@@ -47,7 +47,7 @@ void init_gen_chatter() {
   wrk_path                 = folder;
   const int n              = opensave_getitems(FTYPE_WAV);
 
-  // 3.
+  // No chatter at all is a broken installation.
   if (n == 0) __MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", folder, "", 3, "INITGEN", 279);
 
   // 4. Each slot its own pick; a pick that lands on a sub-folder is drawn

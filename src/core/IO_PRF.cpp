@@ -26,7 +26,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // The files store values least significant byte first, exactly as they lie
 // in memory here: a value moves as its bytes.
@@ -694,4 +694,15 @@ int PRF_load_net_situation(const char* name) {
     return 0;
   }
   return handle_prefs(PRF_SITUATION, PRF_READ, sit_path + name);
+}
+
+void set_resolution_defaults() {
+  mnw.x_res_req   = 1024;
+  mnw.y_res_req   = 768;
+  mnw.col_res_req = 32;
+  mnw.tex_res     = 3;
+  mnw.lang        = -1;
+  mnw.keylist_up  = 1;
+  mnw.prd_FM      = 0.02f;
+  mnw.prd_UI      = 0.02f;
 }

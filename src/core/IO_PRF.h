@@ -79,6 +79,11 @@ constexpr int PRF_REPLAY_BYTES   = PRF_MAIN_BYTES + 6000 * 266;      // with the
 //   its slot in every file type and direction, as the format has it.
 int handle_prefs(int type, int kind, const std::string& path);
 
+// The values start-up reads the resolution file over: 1024 x 768 x 32,
+// texture resolution 3, no language chosen (-1), the key list shown and
+// both frame periods 0.02 s. Writes mnw.
+void set_resolution_defaults();
+
 // Loads a situation that a network peer names: 'name' is relative to the
 // situations folder sit_path. A name that is empty, absolute, climbs out of
 // the folder with "..", holds control characters or makes too long a path

@@ -28,7 +28,7 @@
 #include "core/mem_map.h"
 #include "devices/HL_NET.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 std::string copyright_apt;
 std::string copyright_nav;
@@ -174,7 +174,7 @@ int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_
   }
   in.open(mapped, bin);
 
-  // 4.
+  // A file that will not open is no file.
   if (!in.is_open() || in.fail()) {
     trace(path, " because ios::failbit!");
     return 0;
@@ -245,7 +245,7 @@ int ouf_open(const std::string& stl_path, int ftype, int version) {
     for (size_t i = n - 3; i < n; ++i)
       if (path[i] >= 'A' && path[i] <= 'Z') path[i] = (char)(path[i] - 'A' + 'a');
 
-  // 3. The stream is shared: the last writer's precision and column width
+  // The stream is shared: the last writer's precision and column width
   // (a preference save leaves precision 0) must not reach this file.
   ouf.clear();
   ouf.close();
@@ -272,7 +272,7 @@ int ouf_open(const std::string& stl_path, int ftype, int version) {
   // Push the header to the file now, so a full disk shows here.
   if (ouf) ouf.flush();
 
-  // 6.
+  // A header that did not reach the file: the save failed.
   if (!ouf.good()) {
     __MACIBM_alert(0,
                    "I could not save the file! Could the directory that the file sits in be missing? Or flagged as "
@@ -417,7 +417,7 @@ int MAP_check_file_text_typed(TolvMappedFile* MAP_file, const unsigned char* MAP
   const unsigned char* d   = MAP_add;
   int&                 c   = *c_use;
 
-  // 2.
+  // Only 'A' and 'I' begin a text file.
   if (d[0] != 'A' && d[0] != 'I') return 0;
   pass_first_line(d, &c, len);
 
@@ -438,7 +438,7 @@ int MAP_check_file_text_typed(TolvMappedFile* MAP_file, const unsigned char* MAP
   if (neg) v = -v;
   const int found = (int)std::clamp<int64_t>(v, INT_MIN, INT_MAX);
 
-  // 4.
+  // The version must be one of those asked for.
   int matched = 0;
   for (const int* p = req_versions; *p; ++p)
     if (*p == found) {
@@ -455,7 +455,7 @@ int MAP_check_file_text_typed(TolvMappedFile* MAP_file, const unsigned char* MAP
     if (out_copyright) out_copyright->assign((const char*)d + rest, (size_t)(c - rest));
     TXT_MAP_finish_line(d, &c, len);
   }
-  // 6.
+  // Nothing after the version: no type word.
   if (c >= len) return 0;
 
   // 7. The type word, whole and case-sensitive, followed by a space or a line end.
@@ -477,7 +477,7 @@ int MAP_check_file_text_typed(TolvMappedFile* MAP_file, const unsigned char* MAP
     while (c < len && !map_line_end(d[c])) ++c;
     TXT_MAP_finish_line(d, &c, len);
   }
-  // 9.
+  // Matched or not.
   return matched;
 }
 
@@ -549,7 +549,7 @@ int opensave_getitems(int file_type) {
                                         [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
   });
 
-  // 5.
+  // The folder's entries.
   // The dialog lists its folder every frame: the skipped names of a folder
   // are logged once, not once a frame.
   static std::string logged_folder;

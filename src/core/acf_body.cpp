@@ -15,7 +15,7 @@
 #include <type_traits>
 
 #include "core/veh_layout_gen.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // Counts of the stored sequences and their record sizes in the file, in file order.
 static_assert(sizeof(veh_engn_struct) == 160 && sizeof(veh_wing_struct) == ACFB_WING_BYTES);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/hl_gl.h"
 #include "devices/sound.h"
 #include "flightmodel/WPN.h"
 #include "flightmodel/wind.h"

@@ -7,7 +7,7 @@
 
 #include "core/hl_types_veh.h"
 #include "core/veh_layout_gen.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // Empties a sequence and refills it with count zero records; the storage is kept, so clearing a
 // slot again allocates nothing.

@@ -15,7 +15,7 @@
 
 #include "core/hl_types.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ---------------------------------------------------------------------------
 // Clocks and the frame profiler

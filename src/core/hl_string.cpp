@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "core/hl_types.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static inline TolvInStream& cur_in() { return inf[inf_use]; }
 static inline bool          cur_failed() { return cur_in().fail(); }  // fail or bad

@@ -15,7 +15,7 @@
 //   [Text and file picker]    stl_s, C_s, g_file ...
 //   [Resource folders]        app_path ... obj_path
 //   [Streams]                 inf, ouf and the three logs
-//   [Window and OpenGL]       handles, capability flags, extension entry points
+//   [Window and OpenGL]       handles and capability flags (entry points: core/hl_gl.h)
 //   [Lookup tables]           sine, cosine, random ratios, gamma, palette
 //   [Image buffers]           scratch_array, cockpit_array
 //   [Instrument context]      set by the panel pass before each instrument
@@ -29,8 +29,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/sys_gl.h"
 
 #include "core/TolvFreqIndex.h"
 #include "core/hl_catalogue.h"
@@ -252,53 +250,8 @@ extern float   r_manual_lighting; // current manual lighting colour, 1 before th
 extern float   g_manual_lighting;
 extern float   b_manual_lighting;
 
-// OpenGL extension entry points: the window layer's table SYS_gl, null until
-// the context is created and the capability probe fills it. Code calls them
-// by the entry point's name; the names stand for the table's members so that
-// no variable of ours takes the name of a function the system library
-// exports. (The system's OpenGL headers come first, through sys_gl.h.)
-#define glMultiTexCoord2fARB            SYS_gl.glMultiTexCoord2fARB
-#define glMultiTexCoord2fvARB           SYS_gl.glMultiTexCoord2fvARB
-#define glActiveTextureARB              SYS_gl.glActiveTextureARB
-#define glClientActiveTextureARB        SYS_gl.glClientActiveTextureARB
-#define glBindBufferARB                 SYS_gl.glBindBufferARB
-#define glDeleteBuffersARB              SYS_gl.glDeleteBuffersARB
-#define glGenBuffersARB                 SYS_gl.glGenBuffersARB
-#define glIsBufferARB                   SYS_gl.glIsBufferARB
-#define glBufferDataARB                 SYS_gl.glBufferDataARB
-#define glBufferSubDataARB              SYS_gl.glBufferSubDataARB
-#define glGetBufferSubDataARB           SYS_gl.glGetBufferSubDataARB
-#define glMapBufferARB                  SYS_gl.glMapBufferARB
-#define glUnmapBufferARB                SYS_gl.glUnmapBufferARB
-#define glGetBufferParameterivARB       SYS_gl.glGetBufferParameterivARB
-#define glGetBufferPointervARB          SYS_gl.glGetBufferPointervARB
-#define glProgramStringARB              SYS_gl.glProgramStringARB
-#define glBindProgramARB                SYS_gl.glBindProgramARB
-#define glDeleteProgramsARB             SYS_gl.glDeleteProgramsARB
-#define glGenProgramsARB                SYS_gl.glGenProgramsARB
-#define glProgramEnvParameter4dARB      SYS_gl.glProgramEnvParameter4dARB
-#define glProgramEnvParameter4dvARB     SYS_gl.glProgramEnvParameter4dvARB
-#define glProgramEnvParameter4fARB      SYS_gl.glProgramEnvParameter4fARB
-#define glProgramEnvParameter4fvARB     SYS_gl.glProgramEnvParameter4fvARB
-#define glProgramLocalParameter4dARB    SYS_gl.glProgramLocalParameter4dARB
-#define glProgramLocalParameter4dvARB   SYS_gl.glProgramLocalParameter4dvARB
-#define glProgramLocalParameter4fARB    SYS_gl.glProgramLocalParameter4fARB
-#define glProgramLocalParameter4fvARB   SYS_gl.glProgramLocalParameter4fvARB
-#define glGetProgramEnvParameterdvARB   SYS_gl.glGetProgramEnvParameterdvARB
-#define glGetProgramEnvParameterfvARB   SYS_gl.glGetProgramEnvParameterfvARB
-#define glGetProgramLocalParameterdvARB SYS_gl.glGetProgramLocalParameterdvARB
-#define glGetProgramLocalParameterfvARB SYS_gl.glGetProgramLocalParameterfvARB
-#define glGetProgramivARB               SYS_gl.glGetProgramivARB
-#define glGetProgramStringARB           SYS_gl.glGetProgramStringARB
-#define glIsProgramARB                  SYS_gl.glIsProgramARB
-#define wglCreatePbufferARB             SYS_gl.wglCreatePbufferARB
-#define wglGetPbufferDCARB              SYS_gl.wglGetPbufferDCARB
-#define wglReleasePbufferDCARB          SYS_gl.wglReleasePbufferDCARB
-#define wglDestroyPbufferARB            SYS_gl.wglDestroyPbufferARB
-#define wglQueryPbufferARB              SYS_gl.wglQueryPbufferARB
-#define wglBindTexImageARB              SYS_gl.wglBindTexImageARB
-#define wglReleaseTexImageARB           SYS_gl.wglReleaseTexImageARB
-#define wglSetPbufferAttribARB          SYS_gl.wglSetPbufferAttribARB
+// The OpenGL extension entry points are named in core/hl_gl.h, which only
+// the drawing files include.
 
 // ---------------------------------------------------------------------------
 // [Lookup tables]

@@ -7,7 +7,7 @@
 
 #include "core/hl_types.h"
 #include "scenery/IO_OBJ.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 void scene_patch_bucket_traits::DestroyObject(scene_patch_struct* p) {
   if (!p) return;

@@ -3,7 +3,7 @@
 
 #include "core/mem_map.h"
 
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 TolvMappedFile::TolvMappedFile(const char* path, unsigned char** begin_out) {
   unsigned char* b = nullptr;

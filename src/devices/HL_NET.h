@@ -89,6 +89,8 @@ static_assert(sizeof(objL_struct) == 48 && offsetof(objL_struct, lat_lon_ele) ==
 // The payload is put into network byte order in place: rebuild it before
 // each send.
 void NET_send(const char* label, void* data, int length, int slot);
+// Non-zero while network peers are in use.
+int has_multiplayer();
 // Handles every packet received since the previous frame; once per frame,
 // after the window messages.
 void NET_listen();

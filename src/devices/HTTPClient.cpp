@@ -21,7 +21,7 @@
 #include "devices/PCSBSocket.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ===========================================================================
 // [SECTION] The client
@@ -40,7 +40,7 @@ static int clamped_atoi(const char* s) {
 HTTPClient::HTTPClient(const char* server, unsigned short port, const char* path, bool post,
                        const std::map<std::string, std::string>& fields, const char* body, int body_len,
                        const char* dest) {
-  // 1.
+  // Nothing received yet.
   mResponseNum     = 0;
   mIncomingLength  = -1;
   mReceivedPayload = 0;
@@ -51,7 +51,7 @@ HTTPClient::HTTPClient(const char* server, unsigned short port, const char* path
   unsigned long address = PCSBSocket::LookupAddress(server);
   if (address == 0) return;
 
-  // 3.
+  // Connect.
   mResponseNum = -1;
   mSocket      = new PCSBSocket(0, false);
   mSocket->Connect(address, port);
@@ -69,7 +69,7 @@ HTTPClient::HTTPClient(const char* server, unsigned short port, const char* path
   if (body) req += "Content-Length: " + std::to_string(body_len) + "\r\n";
   req += "\r\n";
 
-  // 5.
+  // The request and its body wait to be sent.
   mOutBuf.assign(req.begin(), req.end());
   if (body && body_len > 0) mOutBuf.insert(mOutBuf.end(), body, body + body_len);
 }
@@ -127,7 +127,7 @@ void HTTPClient::DoProcessing() {
 }
 
 void HTTPClient::Pump() {
-  // 1.
+  // Nothing to do without a connection.
   if (!mSocket) return;
 
   // A download that stands still is given up, connecting or not.
@@ -141,7 +141,7 @@ void HTTPClient::Pump() {
   st = mSocket->GetStatus();
   if (st == pcsbstatus_Disconnected || st == pcsbstatus_Error) CloseFile();
 
-  // 4.
+  // Nothing to send or read until connected.
   if (mSocket->GetStatus() != pcsbstatus_Connected) return;
 
   // 5. Send what is left; shut the sending side once it is all out.
@@ -324,7 +324,7 @@ static int         download_port = 80;
 static bool is_dirchar(char c) { return c == '/' || c == ':' || c == '\\'; }
 
 int net_check(int index, std::string server, std::string path, std::string dest) {
-  // 1.
+  // A slot that does not exist is fatal.
   if (index < 0 || index >= NET_DOWNLOAD_SLOTS) {
     __MACIBM_alert(0, "Too many download objects requested!", "", "", "", ALERT_FATAL, "HTTPClient", 239);
     return 0;

@@ -14,9 +14,9 @@
 
 #include "aircraft/FUNCT.h"
 #include "core/hl_types.h"
+#include "devices/HL_HARDWARE.h"
 #include "devices/hl_least_devices.h"
 #include "platform/sys_joystick.h"
-#include "render/hl_least_render.h"
 #include "render/zoom.h"
 
 // Flags per device of the objects it has: 0 .. 7 axes (X, Y, Z, X/Y/Z

@@ -12,7 +12,7 @@
 #include "devices/Hl_JOY.h"
 #include "devices/Hl_JOY_local.h"
 #include "shell/HL_BTN.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static int s_button_sel = 0;  // the button slot whose command is edited
 

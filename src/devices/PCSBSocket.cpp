@@ -20,7 +20,7 @@ PCSBSocket::PCSBSocket(unsigned short port, bool server) {
   sIn.port_net = (uint16_t)((port >> 8) | (port << 8));
   sIn.addr_net = 0;
 
-  // 3.
+  // A TCP socket.
   mWinSocket = SYS_tcp_open();
   if (mWinSocket == SYS_NET_NO_SOCKET) {
     socketStatus = pcsbstatus_Error;
@@ -29,14 +29,14 @@ PCSBSocket::PCSBSocket(unsigned short port, bool server) {
   // 4. Small requests go out at once; a socket without it still works.
   if (!SYS_tcp_nodelay(mWinSocket))
     printf("-----------------------Could not set TCP_NODELAY on port %d-------------\n", (int)port);
-  // 5.
+  // Bound to the port on every address.
   if (!SYS_tcp_bind_any(mWinSocket, port)) {
     socketStatus = pcsbstatus_Error;
     return;
   }
-  // 6.
+  // Reads and writes never wait.
   SYS_tcp_nonblocking(mWinSocket);
-  // 7.
+  // A server listens.
   if (server) {
     mIsAServer = true;
     if (!SYS_tcp_listen(mWinSocket)) {

@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "core/hl_types.h"
+#include "devices/HL_HARDWARE.h"
+#include "devices/HL_MOVIE.h"
 #include "devices/HL_NET.h"
+#include "devices/Hl_JOY.h"
 
 void MOV_init() {}
 void MOV_close() {}

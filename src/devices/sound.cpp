@@ -36,7 +36,7 @@
 #include "platform/sys_audio.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_speech.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ---------------------------------------------------------------------------
 // The fixed files
@@ -254,7 +254,7 @@ void soun_class::SOUND_set(int snd_en, float frq_rat, float vol_rat) {
   sound_checkrange(snd_en);
   if (!buffer_inited[snd_en]) return;
 
-  // 4.
+  // The sound's channel and whether it loops.
   const int cha_en = snd_to_cha(snd_en);
   const int loops  = snd_loops[snd_en];
 
@@ -281,7 +281,7 @@ void soun_class::SOUND_set(int snd_en, float frq_rat, float vol_rat) {
   // 10. A steady loop costs no device call.
   if (loops && std::fabs(buffer_frq[snd_en] - F) < 0.01f && std::fabs(buffer_vol[snd_en] - V) < 0.01f) return;
 
-  // 11.
+  // Remember the frequency and volume now set.
   buffer_frq[snd_en] = F;
   buffer_vol[snd_en] = V;
 
@@ -299,7 +299,7 @@ void soun_class::SOUND_set(int snd_en, float frq_rat, float vol_rat) {
     if (!SYS_audio_playing(snd_en)) SYS_audio_play(snd_en, loops != 0);
   }
 
-  // 13.
+  // Hand the levels to the device.
   send_levels(snd_en, F, V);
 }
 

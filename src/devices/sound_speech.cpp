@@ -11,7 +11,7 @@
 #include "core/hl_types.h"
 #include "devices/sound.h"
 #include "platform/sys_speech.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // The text handed to the voice: 499 characters at most and the terminating
 // zero. Its bytes are taken as ISO 8859-1 (the platform widens them).
@@ -37,7 +37,7 @@ void soun_class::SPEECH_speakstring(std::string stl_string, int can_write) {
   if (can_write) stl.verbal_timeout = (float)((double)L * 0.125 + ((double)mnw.real_time + 6.0));
   stl.verbal_string = std::move(stl_string);
 
-  // 3.
+  // Silent without a voice or with speech off.
   if (!mnw.voice_avail || !mnw.voice_on) return;
 
   // 4. The first 499 characters are spoken; a longer text (from the network

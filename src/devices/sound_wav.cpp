@@ -23,7 +23,7 @@
 #include "devices/sound_local.h"
 #include "platform/sys_audio.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ---------------------------------------------------------------------------
 // inf_snd

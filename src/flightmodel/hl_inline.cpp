@@ -6,7 +6,7 @@
 #include "aircraft/FUNCT.h"
 #include "core/hl_types.h"
 #include "flightmodel/FLTUTIL.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
 constexpr int FAIL_NACELLE    = 339;  // + body slot 77 to 84: the separation ids seen from the nacelles

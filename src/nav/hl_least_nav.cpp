@@ -18,6 +18,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
 #include "core/hl_types_msc.h"
+#include "nav/DO_ATC.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "scenery/hl_least_scenery.h"

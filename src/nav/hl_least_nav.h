@@ -1,5 +1,6 @@
 // hl_least_nav.h -- what the shell calls of the navigation data and the map
-// screens, in their least form until they land.
+// screens, in their least form until they land (the air traffic control's
+// calls are declared in their home, DO_ATC.h).
 // Runs: main thread.
 #pragma once
 
@@ -36,10 +37,6 @@ void read_planet_nav();
 void read_planet_nav_from(const least_apt_record& rec);
 // Draws and runs the map screens 16, 18 and 23 for one frame.
 void manage_map();
-// With 1, carries out the selected entry of the open air-traffic-control menu.
-void plot_atc_options(int pick);
-// Starts a controller phrase with a call sign (ours 1: the user's).
-void start_command_string(std::string* out, int ours);
 // Copies the user aircraft's heading, elevation, speed and power into the
 // custom placement settings.
 void set_placement_specs();

@@ -19,7 +19,7 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 

@@ -207,9 +207,9 @@ void SYS_restore_display_mode() {
 // Window and context
 // ---------------------------------------------------------------------------
 
-// Asks for the pixel format the program was written for: RGB of the given
-// colour depth, double-buffered, a depth buffer, and the compatibility
-// profile (the program draws in immediate mode).
+// Asks for the pixel format the program draws with: RGB of the given colour
+// depth, double-buffered, a depth buffer, and the compatibility profile (the
+// program draws in immediate mode).
 static void request_format(int color_bits, int depth_bits) {
   SDL_GL_ResetAttributes();
   const int channel = color_bits <= 16 ? 5 : 8;

@@ -19,7 +19,7 @@ struct HWND__;
 
 // The window procedure: (window, message, first parameter, second parameter).
 // Its result is ignored by this layer; the shell returns what
-// SYS_def_window_proc gives, as the original returns the default procedure's.
+// SYS_def_window_proc gives for every message it does not handle itself.
 using SysWindowProc = intptr_t (*)(HWND__* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
 // ---------------------------------------------------------------------------
@@ -133,8 +133,8 @@ bool SYS_register_window_class(const char* class_name, SysWindowProc proc);
 // for the whole process.
 void SYS_unregister_window_class();
 
-// What the original's default window procedure would do, minus destroying
-// the window on WM_CLOSE: here the window stays until SYS_destroy_window, so
+// The default handling of a message the shell does not handle, minus
+// destroying the window on WM_CLOSE: here the window stays until SYS_destroy_window, so
 // the last frame and shut-down still have it. Always 0.
 intptr_t SYS_def_window_proc(HWND__* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
@@ -214,8 +214,8 @@ bool    SYS_key_down(int vk);
 // Watches one UDP socket: while draining, readable data (or a pending error)
 // produces `message` with wparam the socket and lparam FD_READ, the error
 // number in the high word when the socket reports one (reading the error
-// clears it). The socket is made non-blocking, as the notifier the network
-// code was written for does. A notification repeats at each drain for as
+// clears it). The socket is made non-blocking, so that the network code's
+// reads never wait. A notification repeats at each drain for as
 // long as data waits. fd -1 stops watching. False when the socket cannot be
 // set up.
 bool SYS_watch_socket(int fd, uint32_t message);

@@ -2,7 +2,7 @@
 // manager. Replaced when the plug-in host lands.
 // Runs: main thread. Writes nothing.
 
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginGlue.h"
 
 void TolvPInitializePlugins(const char*) {}
 void TolvPShutdownPlugins() {}

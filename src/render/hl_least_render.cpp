@@ -8,7 +8,10 @@
 
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
+#include "render/2_plot_frame.h"
+#include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/puffs.h"
 #include "render/zoom.h"

@@ -1,20 +1,10 @@
-// hl_least_render.h -- what the shell calls of the rendering engine, in its
-// least form until the renderer lands.
+// hl_least_render.h -- what the least rendering engine adds of its own until
+// the renderer lands. Its calls are declared in their homes (3_init.h,
+// 2_plot_frame.h) and defined in their least form in hl_least_render.cpp.
 // Runs: main thread, with the window's context current.
 #pragma once
 
 #include <vector>
-
-// The renderer's start-up: scenery packages, main preferences, built-in
-// textures and object libraries.
-void init_world_rendering();
-// Draws the whole frame while flying.
-void WORLD_scene_all_cases();
-
-// The cockpit image (0 to 8) the current view shows: the side and rear views
-// 1505 to 1511 their own images 1 to 7 when the aircraft has them, every
-// other view the forward image 0.
-int return_cockpit_array();
 
 // The colour the least world frame is cleared to: a plain sky.
 constexpr float LEAST_SKY_RGB[3] = {0.45f, 0.60f, 0.80f};

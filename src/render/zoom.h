@@ -46,3 +46,8 @@ public:
 // the outside ones (1516, 1517, 1519, 1520, 1522, 1523, 1541) while no
 // weapon is tracked and no screen is up.
 int view_is_internal();
+
+// The cockpit image (0 to 8) the current view shows: the side and rear views
+// 1505 to 1511 their own images 1 to 7 when the aircraft has them, every
+// other view the forward image 0.
+int return_cockpit_array();

@@ -4,7 +4,8 @@
 // Runs: main thread. Writes nothing but what screen 14's first tab edits,
 // and atm's cloud types or precipitation (limit_cloud_typ_rat).
 
-#include "screens/hl_least_screens.h"
+#include "screens/WINDOWS.h"
+#include "screens/hl_dataout.h"
 
 #include <algorithm>
 

@@ -21,7 +21,7 @@
 #include "render/zoom.h"
 #include "shell/HL_BTN_local.h"
 #include "shell/HL_GRAPH.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 

@@ -23,9 +23,10 @@
 #include "shell/HL_BTN_local.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/hl_opensave.h"
 
 // ---------------------------------------------------------------------------
 // Choice list

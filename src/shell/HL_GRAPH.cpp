@@ -11,10 +11,11 @@
 #include <cstring>
 #include <ios>
 
+#include "core/hl_gl.h"
 #include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 char ogl_vendor[OGL_NAME_CHARS];
 char ogl_renderer[OGL_NAME_CHARS];
@@ -43,8 +44,8 @@ static int listed(const char* extensions, const char* name) {
 }
 
 OGL_found OGL_find_caps(const char* version, const char* extensions) {
-  // The program was written for versions 1.2 to 1.5; any later version
-  // offers everything those do, so the version counts as a number.
+  // The program needs version 1.2 to 1.5; any later version offers
+  // everything those do, so the version counts as a number.
   int major, minor;
   parse_version(version, &major, &minor);
   OGL_found f = {};
@@ -163,8 +164,8 @@ void OGL_probe_capabilities() {
   // The entry points, each group only where the driver lists it.
   SYS_gl_load_entries();
 
-  // Off-screen pixel buffers exist only on the system the program was
-  // written for: their entry points stay null here and the report says so.
+  // Off-screen pixel buffers exist only on Windows: their entry points stay
+  // null here and the report says so.
   pbuffer_avail = wglCreatePbufferARB && wglGetPbufferDCARB && wglReleasePbufferDCARB && wglDestroyPbufferARB &&
                   wglQueryPbufferARB && wglBindTexImageARB && wglReleaseTexImageARB && wglSetPbufferAttribARB;
   xer << "found_pbuffer    :" << pbuffer_avail << "\n";

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/0_math_utils.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "platform/sys_window.h"
 #include "render/HLCamera.h"

@@ -14,12 +14,13 @@
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_window.h"
 #include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_graph_local.h"
 #include "shell/texman.h"
 

@@ -12,9 +12,10 @@
 #include <iterator>
 
 #include "core/0_math_utils.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "shell/HL_GRAPH.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/texman.h"
 
 // ---------------------------------------------------------------------------

@@ -65,7 +65,7 @@ void MACIBM_about() {
   const std::string version_file = app_path + ABOUT_VERSION_FILE;
   bool              checked      = false;  // the download of this opening has ended
 
-  // 2.
+  // Frames until the screen closes.
   while (mnw.top_win == ABOUT_SCREEN) {
     // a, b. One download per opening: polled until it ends.
     if (!checked) {

@@ -12,12 +12,13 @@
 // Writes: mnw (screen, pointer, language), stl.win_name, return_hit, the
 // error log xer, g_done.
 
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 #include <atomic>
 #include <cstdio>
 
 #include "core/HL_THREAD.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"

@@ -12,7 +12,7 @@
 
 #include "core/hl_types.h"
 #include "flightmodel/hl_inline.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static constexpr int FAIL_FLAPS      = 340;
 static constexpr int FAIL_SLATS      = 353;

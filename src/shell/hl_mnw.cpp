@@ -21,17 +21,21 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "core/hl_gl.h"
 #include "core/hl_types_env.h"
+#include "devices/HL_HARDWARE.h"
+#include "devices/HL_MOVIE.h"
 #include "devices/HL_NET.h"
+#include "devices/Hl_JOY.h"
 #include "devices/hl_least_devices.h"
 #include "devices/sound.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_window.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginGlue.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_tables.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
@@ -125,15 +129,8 @@ void MACIBM_init() {
   init_palette();
   init_win_gamma();
 
-  // The resolution preferences, over these defaults.
-  mnw.x_res_req   = 1024;
-  mnw.y_res_req   = 768;
-  mnw.col_res_req = 32;
-  mnw.tex_res     = 3;
-  mnw.lang        = -1;
-  mnw.keylist_up  = 1;
-  mnw.prd_FM      = 0.02f;
-  mnw.prd_UI      = 0.02f;
+  // The resolution preferences, over their defaults.
+  set_resolution_defaults();
   handle_prefs(0, 6, res_path);
 
   // The display mode, the window and the context. When they fail the

@@ -19,8 +19,9 @@
 #include "core/terrain_query.h"
 #include "devices/HL_NET.h"
 #include "scenery/hl_least_scenery.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/MENUS.h"
+#include "shell/hl_opensave.h"
 #include "sim/hl_least_sim.h"
 
 constexpr int   PEER_SLOT_LSIT   = 17;      // the peer told which situation was loaded
@@ -38,9 +39,9 @@ int save_sitmov(int kind, const std::string& path) {
     memmove(veh[0].path, veh[0].path + n, sizeof kept - n);
     memset(veh[0].path + sizeof kept - n, 0, n);
   }
-  // 3.
+  // Write the file.
   const int ok = handle_prefs(kind, PRF_WRITE, path);
-  // 4.
+  // Put the aircraft's own path back.
   memcpy(veh[0].path, kept, sizeof kept);
   return ok;
 }
@@ -64,7 +65,7 @@ int load_sitmov(int command, int kind, const std::string& name, const std::strin
   // 1. A file of another version, or none, changes nothing.
   if (!handle_prefs(kind, PRF_READ, path)) return 0;
 
-  // 2.
+  // Tell the peer that loads situations along.
   if (net.use_ip[PEER_SLOT_LSIT]) {
     std::string payload = name;  // the characters, without a terminating zero
     NET_send("LSIT", payload.data(), (int)payload.size(), PEER_SLOT_LSIT);
@@ -78,14 +79,14 @@ int load_sitmov(int command, int kind, const std::string& name, const std::strin
   stored[sizeof stored - 1] = 0;
   if (stored[0] != '/') C_to_C(app_path + stored, veh[0].path);
 
-  // 4.
+  // Load the situation's aircraft.
   load_plane(0, 0);
 
   // 5. A situation starts from its one snapshot, a replay from its earliest.
   const int start = command == 306 ? earliest_snapshot() : 0;
   if (start >= 0) snap_recall(pat.snap[start], pat.snap[start], 0.5f);
 
-  // 6.
+  // Load the scenery around the new place.
   check_for_shift(flt[0].dob_lat, flt[0].dob_lon);
 
   // 7. Resting on the terrain at the lowest, wheels down.
@@ -93,9 +94,9 @@ int load_sitmov(int command, int kind, const std::string& name, const std::strin
                          veh[0].h_eqlbm;
   if ((float)flt[0].dob_y < ground_y) flt[0].dob_y = ground_y;
 
-  // 8.
+  // Back to flying.
   APP_handlemenu(1500);
-  // 9.
+  // A replay starts playing at once.
   if (command == 306 && start >= 0 && mnw.replay_mode == 0) APP_handlemenu(1536);
   return 1;
 }

@@ -16,9 +16,10 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 // ---------------------------------------------------------------------------
 // Vertex record layout

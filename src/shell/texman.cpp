@@ -19,7 +19,7 @@
 #include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 static const char* const EMPTY_PATH = "un-inited";
 // Third line of the missing-image alert.

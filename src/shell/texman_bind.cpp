@@ -6,11 +6,9 @@
 // Reads: ren.num_tex_units, combine_avail, the slot table. Writes: the
 // per-unit caches o_tex and o_mod.
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <iterator>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "shell/texman.h"
 

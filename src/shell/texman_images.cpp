@@ -20,7 +20,7 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/texman.h"
 
 static constexpr int32_t PANEL_FIRST  = 647;   // slot of panel slot 0's instrument image

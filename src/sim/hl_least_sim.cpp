@@ -12,6 +12,7 @@
 #include "aircraft/FUNCT.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
+#include "sim/integ_acf.h"
 
 int get_METAR(float, float, metar_report*) { return -1; }
 

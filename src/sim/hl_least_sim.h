@@ -1,5 +1,7 @@
 // hl_least_sim.h -- what the shell calls of the simulation step, the flight
-// start and the logbook, in its least form until the simulation lands.
+// start and the logbook, in its least form until the simulation lands (the
+// world and aircraft steps are declared in their homes, integ_wrl.h and
+// integ_acf.h).
 // Runs: main thread. Reads and writes nothing yet, but for the position a
 // snapshot restores.
 #pragma once
@@ -7,13 +9,6 @@
 #include "sim/init_flt.h"
 #include "sim/integ_wrl.h"
 
-// One step of aircraft 'slot' while flying and not paused.
-void PLANE_math_in_flight(int slot);
-// The controller axes on the user's aircraft (slot 0): each axis function
-// assigned this frame sets its control, lever or trim.
-void update_with_fullsim1(int slot);
-// Dead-reckons network aircraft 'slot' while a settings screen is up.
-void update_with_net(int slot);
 // Reads the pilot's logbook.
 void logbook_read();
 // Writes the pilot's logbook.

@@ -36,10 +36,10 @@
 #include "models/hl_least_models.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
-#include "pluginhost/hl_least_pluginhost.h"
-#include "screens/hl_least_screens.h"
+#include "pluginhost/TolvPluginGlue.h"
+#include "screens/hl_dataout.h"
 #include "shell/MENUS.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 

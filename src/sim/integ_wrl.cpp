@@ -28,8 +28,8 @@
 #include "flightmodel/wind.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
-#include "pluginhost/hl_least_pluginhost.h"
-#include "screens/hl_least_screens.h"
+#include "pluginhost/TolvPluginGlue.h"
+#include "screens/WINDOWS.h"
 #include "sim/hl_least_sim.h"
 #include "sim/mag_var_table.h"
 

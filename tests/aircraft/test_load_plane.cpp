@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acf_test_support.h"
+#include "own_aircraft_support.h"
 #include "aircraft/INITPLN.h"
 #include "aircraft/INITPLN_coc.h"
 #include "core/IO_UTILS.h"
@@ -51,9 +52,6 @@ class LoadPlane : public ::testing::Test {
     C_to_C("Aircraft:Heavy Metal:B747-400 United:United-Air.acf", stg.def_pln_path);
     C_to_C("United-Air.acf", stg.def_pln_file);
     stg.num_acf = 1;
-    // Every fixture finds the default's airfoils in the common folder too.
-    fs::copy(app.file(DEFAULT_DIR + "airfoils"), app.file("Airfoils"),
-             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
 
     // The window and context, as the start-up probe leaves them.
     ASSERT_TRUE(SYS_register_window_class("Kavrel", SYS_def_window_proc));
@@ -227,7 +225,7 @@ TEST_F(LoadPlane, MissingLimitsOfTheUsersAircraftBecomeNoLimit) {
   EXPECT_EQ(load(0, path), 1);
   EXPECT_EQ(veh[0].Vfe_kts, 99999.0f);
   EXPECT_EQ(veh[0].Vle_kts, 99999.0f);
-  EXPECT_NEAR(veh[0].Gpos, 3.8f, 1e-6f) << "a limit the design gives stays";
+  EXPECT_NEAR(veh[0].Gpos, 2.5f, 1e-6f) << "a limit the design gives stays (the default airliner's)";
   EXPECT_EQ(flt[0].fail_stat[5], 0);
   EXPECT_EQ(stg.over_vfe, 0);
   EXPECT_EQ(load(3, path), 1);
@@ -259,8 +257,20 @@ TEST_F(LoadPlane, MissingLocalAircraftLoadsTheDefault) {
   EXPECT_EQ(load(0, app.file("Aircraft/Gone/Gone.acf")), 0);
   EXPECT_STREQ(veh[0].name, "United-Air.acf");
   EXPECT_EQ(std::string(veh[0].path), app.path() + "Aircraft:Heavy Metal:B747-400 United:United-Air.acf");
-  EXPECT_STREQ(veh[0].tailnum, "N101KV");
+  EXPECT_STREQ(veh[0].tailnum, "N747KV");
   EXPECT_EQ(veh[0].is_hm, 1);
+}
+
+// The project's own aircraft, each loaded as the user's aircraft by the whole sequence: no alert,
+// and every float of the design and the flight state finite.
+TEST_F(LoadPlane, OwnAircraftLoadAsTheUsersAircraft) {
+  for (const own_aircraft::Own& a : own_aircraft::BOTH) {
+    SCOPED_TRACE(a.path);
+    test_alerts().clear();
+    ASSERT_EQ(load(0, app.file(a.path)), 1);
+    EXPECT_TRUE(test_alerts().empty());
+    EXPECT_EQ(own_aircraft::first_non_finite(0), "");
+  }
 }
 
 // Without the default aircraft either, the program ends.
@@ -382,7 +392,7 @@ TEST_F(LoadPlane, PanelThatFitsScrollsNowhereAndTheDefaultPanelServes) {
 
 // Without the program's default panel the texture manager ends the program.
 TEST_F(LoadPlane, NoDefaultPanelEndsTheProgram) {
-  const std::string bare = fixture("Aircraft/Mine/Bare.acf");
+  const std::string bare = fixture("Aircraft/Mine/Bare.acf", [](veh_struct& v) { v.cockpit_type = 0; });
   fs::remove(app.file("Resources/bitmaps/cockpit/-panels-/Panel_General.png"));
   const AlertRecord a = fatal_of([&] { load(0, bare); });
   EXPECT_EQ(a.l1, "Trying to load a texture that you do not have!");

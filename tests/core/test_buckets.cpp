@@ -191,7 +191,7 @@ TEST(BucketCoverRule, PointQueryFindsItemsAtCornersAndCentres) {
     for (int n = nudge(rng); n != 0; n += n > 0 ? -1 : 1) v = std::nextafter(v, n > 0 ? 1e9f : -1e9f);
     return std::clamp(v, (float)a, (float)b);
   };
-  std::vector<Box> boxes(4000);
+  std::vector<Box> boxes(4000 / TEST_SANITIZED_SHARE);
   for (Box& b : boxes) {
     float x = coin(rng) ? near_border(lo.x, hi.x) : ux(rng);
     float z = coin(rng) ? near_border(lo.y, hi.y) : uz(rng);
@@ -373,19 +373,15 @@ TEST(SceneryTile, ClearFreesEachItemOnceAndTheTileRefills) {
 
 TEST(SceneryTile, PatchWithoutListOrBuildRecordIsFatal) {
   scene_patch_struct* p = new scene_patch_struct{1, 0, 0, 0, -1, -1, nullptr, nullptr};
-  try {
-    scene_patch_bucket_traits::DestroyObject(p);
-    ADD_FAILURE() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-    EXPECT_EQ(a.rec.l1, "I am trying to destroy a patch that has no DL!");
-    EXPECT_EQ(a.rec.l2, "This is annoying!");
-    EXPECT_EQ(a.rec.l3, "");
-    EXPECT_EQ(a.rec.l4, "");
-    EXPECT_STREQ(a.rec.file, "hl_types");
-    EXPECT_EQ(a.rec.line, 313);
-    EXPECT_EQ(a.rec.return_screen, 0);
-  }
+  const AlertRecord a = expect_fatal_alert([&] { scene_patch_bucket_traits::DestroyObject(p); });
+  EXPECT_EQ(a.kind, ALERT_FATAL);
+  EXPECT_EQ(a.l1, "I am trying to destroy a patch that has no DL!");
+  EXPECT_EQ(a.l2, "This is annoying!");
+  EXPECT_EQ(a.l3, "");
+  EXPECT_EQ(a.l4, "");
+  EXPECT_STREQ(a.file, "hl_types");
+  EXPECT_EQ(a.line, 313);
+  EXPECT_EQ(a.return_screen, 0);
   delete p;
   // Null items are ignored by every destroyer.
   scene_patch_bucket_traits::DestroyObject(nullptr);

@@ -71,6 +71,11 @@ TEST(CompGeom, InsetPolygonCases) {
       // becomes a cap one unit beyond it.
       {"doubled-back corner caps with two points", {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}, nullptr, 1, false,
        {{0, 0, -1}, {11, 0, -1}, {11, 0, 1}, {0, 0, 1}}},
+      // Out along z = -1 (side 0 moved by 1), back along z = 2 (side 1 moved
+      // by 2): the cap stands beyond the corner by the distance of the side
+      // leaving it, 2.
+      {"doubled-back corner, a distance per side", {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}, ratios, 1, false,
+       {{0, 0, -1}, {12, 0, -1}, {12, 0, 2}, {0, 0, 2}}},
       // A ring of two corners doubles back at both: a box around the segment.
       {"two-corner ring", {{0, 0, 0}, {10, 0, 0}}, nullptr, 1, true, {{-1, 0, 1}, {-1, 0, -1}, {11, 0, -1}, {11, 0, 1}}},
       {"empty", {}, nullptr, 1, true, {}},

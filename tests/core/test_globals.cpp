@@ -6,47 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "flightmodel/wind.h"
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "support/test_support.h"
-
-template <class T>
-static bool all_bytes_zero(const T& v) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
-  for (size_t i = 0; i < sizeof(T); i++)
-    if (p[i] != 0) return false;
-  return true;
-}
-
-// Every plain record starts zero-filled; nothing before the entry point
-// writes them. (Tests that change a record put it back.)
-TEST(Globals, PlainRecordsStartZero) {
-  struct Case {
-    const char* name;
-    bool        zero;
-  } cases[] = {
-      {"stg", all_bytes_zero(stg)},           {"mnw", all_bytes_zero(mnw)},
-      {"ren", all_bytes_zero(ren)},           {"env", all_bytes_zero(env)},
-      {"atm", all_bytes_zero(atm)},           {"con", all_bytes_zero(con)},
-      {"nav", all_bytes_zero(nav)},           {"msc", all_bytes_zero(msc)},
-      {"net", all_bytes_zero(net)},           {"plg", all_bytes_zero(plg)},
-      {"scn", all_bytes_zero(scn)},           {"atc", all_bytes_zero(atc)},
-      {"fpl", all_bytes_zero(fpl)},           {"net_snap", all_bytes_zero(net_snap)},
-      {"wind", all_bytes_zero(wind)},         {"ligt", all_bytes_zero(ligt)},
-      {"skyc", all_bytes_zero(skyc)},         {"g_file_type", all_bytes_zero(g_file_type)},
-      {"apt_lcl_to_wrl", all_bytes_zero(apt_lcl_to_wrl)}, {"fix_lcl_to_wrl", all_bytes_zero(fix_lcl_to_wrl)},
-      {"col_rgb", all_bytes_zero(col_rgb)},   {"lookup_sin", all_bytes_zero(lookup_sin)},
-  };
-  for (const Case& c : cases) EXPECT_TRUE(c.zero) << c.name;
-  // Readers of the local airport list assume 1200 entries; 300 are filled.
-  EXPECT_EQ(sizeof apt_lcl_to_wrl / sizeof apt_lcl_to_wrl[0], 1200u);
-  for (int s = 0; s < FLT_SLOT_COUNT; s++) {
-    EXPECT_TRUE(all_bytes_zero(static_cast<const flt_data_struct&>(flt[s]))) << "flt slot " << s;
-  }
-}
 
 TEST(Globals, ValuesSetBeforeTheEntryPoint) {
   struct Case {

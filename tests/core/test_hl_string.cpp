@@ -58,19 +58,17 @@ void run_ops(const std::string& where, const std::vector<Op>& ops) {
     const Op& op = ops[k];
     SCOPED_TRACE(where + ", call " + std::to_string(k) + " (" + op.kind + ")");
     if (op.want == "!") {
-      try {
+      const AlertRecord a = expect_fatal_alert([&] {
         int r = 0;
         run_op(op, &r);
-        ADD_FAILURE() << "expected the scanning alert";
-      } catch (const TestAlert& a) {
-        EXPECT_EQ(a.rec.l1, "File-scanning error!");
-        EXPECT_EQ(a.rec.l2, "");
-        EXPECT_EQ(a.rec.l3, "file:");
-        EXPECT_EQ(a.rec.l4, "scan.dat");
-        EXPECT_EQ(a.rec.kind, 3);
-        EXPECT_STREQ(a.rec.file, "hl_string");
-        EXPECT_EQ(a.rec.line, 506);
-      }
+      });
+      EXPECT_EQ(a.l1, "File-scanning error!");
+      EXPECT_EQ(a.l2, "");
+      EXPECT_EQ(a.l3, "file:");
+      EXPECT_EQ(a.l4, "scan.dat");
+      EXPECT_EQ(a.kind, 3);
+      EXPECT_STREQ(a.file, "hl_string");
+      EXPECT_EQ(a.line, 506);
       return;  // the program would have ended here
     }
     int         ret = -1;
@@ -292,18 +290,14 @@ TEST(GuardedCopy, LengthsAndAlert) {
 
   std::string s500(500, 'b');
   memcpy(dst, "keep", 5);
-  try {
-    C_to_C(s500.c_str(), dst);
-    ADD_FAILURE() << "expected String too long!";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "String too long!");
-    EXPECT_EQ(a.rec.l2, "I can not repeat this entire string or I will overflow the alert procedure!");
-    EXPECT_EQ(a.rec.l3, "Here is the first part of the string, though:");
-    EXPECT_EQ(a.rec.l4, s500);  // the whole text
-    EXPECT_EQ(a.rec.kind, 3);
-    EXPECT_STREQ(a.rec.file, "hl_string");
-    EXPECT_EQ(a.rec.line, 45);
-  }
+  const AlertRecord a = expect_fatal_alert([&] { C_to_C(s500.c_str(), dst); });
+  EXPECT_EQ(a.l1, "String too long!");
+  EXPECT_EQ(a.l2, "I can not repeat this entire string or I will overflow the alert procedure!");
+  EXPECT_EQ(a.l3, "Here is the first part of the string, though:");
+  EXPECT_EQ(a.l4, s500);  // the whole text
+  EXPECT_EQ(a.kind, 3);
+  EXPECT_STREQ(a.file, "hl_string");
+  EXPECT_EQ(a.line, 45);
   EXPECT_STREQ(dst, "keep");  // nothing copied
   EXPECT_THROW(C_to_C(std::string(700, 'c'), dst), TestAlert);
 }

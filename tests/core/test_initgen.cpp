@@ -86,14 +86,8 @@ protected:
   std::string keys_path() const { return app + "Instructions:keys:Tolvik.txt"; }
 
   // Runs 'fn' and returns the fatal alert it raised.
-  template <typename Fn> AlertRecord fatal(Fn fn) {
-    try {
-      fn();
-    } catch (const TestAlert& t) {
-      return t.rec;
-    }
-    ADD_FAILURE() << "no fatal alert";
-    return AlertRecord{};
+  template <typename Fn> AlertRecord fatal(Fn fn, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return expect_fatal_alert(fn, file, line);
   }
 };
 
@@ -499,7 +493,7 @@ TEST(InitGenApp, StartsFromTheAppFolder) {
   const char*       app_env = getenv("KAVREL_APP_DIR");
   const std::string app     = (app_env ? std::string(app_env) : std::filesystem::current_path().string() + "/app") + "/";
   if (!std::filesystem::is_directory(app + "Resources/sounds/radio chatter"))
-    GTEST_SKIP() << "no assembled app folder in this build";
+    TEST_SKIP_OR_FAIL_IN_CI("no assembled app folder in this build");
   set_resource_paths(app.c_str());
   set_unit_factors();
   inf_use = 0;

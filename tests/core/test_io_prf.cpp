@@ -629,15 +629,10 @@ TEST_F(PrefFiles, ReplayCarriesTheRingAndLowersTheTotalTime) {
 // The resolution file.
 // ---------------------------------------------------------------------------
 namespace {
+// Start-up's own defaults, with the mode switch off.
 void resolution_defaults() {
-  mnw.x_res_req   = 1024;
-  mnw.y_res_req   = 768;
-  mnw.col_res_req = 32;
+  set_resolution_defaults();
   mnw.set_res_req = 0;
-  mnw.lang        = -1;
-  mnw.keylist_up  = 1;
-  mnw.prd_FM      = 0.02f;
-  mnw.prd_UI      = 0.02f;
 }
 }  // namespace
 
@@ -860,13 +855,9 @@ TEST_F(PrefFiles, TypedFieldsRead) {
   // A number that does not scan in text is the scanner's fatal alert.
   write_file(txt, "I\r\n1 version\r\nabc");
   ASSERT_EQ(inf_open(txt, FTYPE_ANY, 1, 0), 1);
-  try {
-    int_io(1, &n, PRF_READ);
-    ADD_FAILURE() << "no alert";
-  } catch (const TestAlert& t) {
-    EXPECT_EQ(t.rec.l1, "File-scanning error!");
-    EXPECT_EQ(t.rec.l4, "io");
-  }
+  const AlertRecord t = expect_fatal_alert([&] { int_io(1, &n, PRF_READ); });
+  EXPECT_EQ(t.l1, "File-scanning error!");
+  EXPECT_EQ(t.l4, "io");
   inf[0].close();
 }
 

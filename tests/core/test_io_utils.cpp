@@ -207,19 +207,15 @@ TEST(FileHeader, FailuresAndAlerts) {
 
   // Strict: the wrong-version alert.
   dir.write("new.acf", B({0x69, 0x40, 0x1F, 0, 0}));
-  try {
-    inf_open(dir.path() + "new.acf", 2, 810, 1);
-    ADD_FAILURE() << "expected the wrong-version alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "The following file is the wrong version for this version of Tolvik:");
-    EXPECT_EQ(a.rec.l2, dir.path() + "new.acf");
-    EXPECT_EQ(a.rec.l3, "Throw that file away.");
-    EXPECT_EQ(a.rec.l4, "You may have to re-install Tolvik from the CD into a new folder, and throw away this folder, "
-                        "if you cannot update or delete this file.");
-    EXPECT_EQ(a.rec.kind, 3);
-    EXPECT_STREQ(a.rec.file, "IO_UTILS");
-    EXPECT_EQ(a.rec.line, 774);
-  }
+  const AlertRecord a = expect_fatal_alert([&] { inf_open(dir.path() + "new.acf", 2, 810, 1); });
+  EXPECT_EQ(a.l1, "The following file is the wrong version for this version of Tolvik:");
+  EXPECT_EQ(a.l2, dir.path() + "new.acf");
+  EXPECT_EQ(a.l3, "Throw that file away.");
+  EXPECT_EQ(a.l4, "You may have to re-install Tolvik from the CD into a new folder, and throw away this folder, "
+                  "if you cannot update or delete this file.");
+  EXPECT_EQ(a.kind, 3);
+  EXPECT_STREQ(a.file, "IO_UTILS");
+  EXPECT_EQ(a.line, 774);
 
   // A version that cannot be read: the scanning alert with the path.
   const struct {
@@ -234,13 +230,9 @@ TEST(FileHeader, FailuresAndAlerts) {
   for (const auto& u : unreadable) {
     SCOPED_TRACE(u.name);
     dir.write(u.name, u.bytes);
-    try {
-      inf_open(dir.path() + u.name, u.ftype, 804, 0);
-      ADD_FAILURE() << "expected the scanning alert";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, "File-scanning error!");
-      EXPECT_EQ(a.rec.l4, dir.path() + u.name);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { inf_open(dir.path() + u.name, u.ftype, 804, 0); });
+    EXPECT_EQ(a.l1, "File-scanning error!");
+    EXPECT_EQ(a.l4, dir.path() + u.name);
   }
 
   // Missing file and folder: 0 with the failbit trace.
@@ -273,14 +265,10 @@ TEST(FileHeader, PathLengthLimit) {
   ASSERT_EQ((path + name).size(), 499u);
   dir.write(sub + name, B({0x69, 0x24, 0x03, 0, 0}));
   EXPECT_EQ(inf_open(path + name, 19, 804, 1), 1);
-  try {
-    inf_open(path + name + "g", 19, 804, 1);
-    ADD_FAILURE() << "expected String too long!";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "String too long!");
-    EXPECT_STREQ(a.rec.file, "hl_string");
-    EXPECT_EQ(a.rec.line, 45);
-  }
+  const AlertRecord a = expect_fatal_alert([&] { inf_open(path + name + "g", 19, 804, 1); });
+  EXPECT_EQ(a.l1, "String too long!");
+  EXPECT_STREQ(a.file, "hl_string");
+  EXPECT_EQ(a.line, 45);
   EXPECT_THROW(ouf_open(path + name + "g", 19, 804), TestAlert);
 }
 
@@ -293,7 +281,7 @@ TEST(Paths, SetDirChars) {
     const char* out;
   } table[] = {
       // No drive letters here: the character at index 1 converts like any other.
-      {"C:\\X-Plane\\Output:situations:", "C//X-Plane/Output/situations/"},
+      {"C:\\Kavrel\\Output:situations:", "C//Kavrel/Output/situations/"},
       {"a:b", "a/b"},
       {":Resources:", "/Resources/"},
       {"/home/user/app/Resources:Preferences:Kavrel 8 Tolvik.prf",

@@ -116,17 +116,13 @@ TEST(Listing, EmptyMissingAndBadFolder) {
 
   // No trailing separator: fatal, even though the folder exists.
   wrk_path = dir.path() + "empty";
-  try {
-    opensave_getitems(0);
-    ADD_FAILURE() << "expected the working-path alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Working path does not appear to be a directory!");
-    EXPECT_EQ(a.rec.l2, "This is not consistent with my labelling practices!");
-    EXPECT_EQ(a.rec.l3, "I need to end all paths with the directory indicator!");
-    EXPECT_EQ(a.rec.l4, "See the instrument-check in Corvix for example.");
-    EXPECT_EQ(a.rec.kind, 3);
-    EXPECT_STREQ(a.rec.file, "IO_UTILS");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { opensave_getitems(0); });
+  EXPECT_EQ(a.l1, "Working path does not appear to be a directory!");
+  EXPECT_EQ(a.l2, "This is not consistent with my labelling practices!");
+  EXPECT_EQ(a.l3, "I need to end all paths with the directory indicator!");
+  EXPECT_EQ(a.l4, "See the instrument-check in Corvix for example.");
+  EXPECT_EQ(a.kind, 3);
+  EXPECT_STREQ(a.file, "IO_UTILS");
 }
 
 // 1200 aircraft: exactly 1000 kept, and they are the first 1000 by name
@@ -156,10 +152,6 @@ TEST(Listing, OverlongPathIsFatal) {
   dir.write(sub + std::string(120, 'f'), "x");
   wrk_path = dir.path() + sub;
   ASSERT_LT(wrk_path.size(), 500u);
-  try {
-    opensave_getitems(0);
-    ADD_FAILURE() << "expected String too long!";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "String too long!");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { opensave_getitems(0); });
+  EXPECT_EQ(a.l1, "String too long!");
 }

@@ -129,12 +129,8 @@ TEST(ClearAcf, ClearingAgainReusesTheStorage) {
 
 TEST(ClearAcf, SlotOutsideTheTenIsFatal) {
   for (int p : {-1, 10, 1000}) {
-    try {
-      clear_acf(p);
-      ADD_FAILURE() << "no alert for slot " << p;
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-      EXPECT_NE(a.rec.l1.find(std::to_string(p)), std::string::npos) << a.rec.l1;
-    }
+    const AlertRecord a = expect_fatal_alert([&] { clear_acf(p); });
+    EXPECT_EQ(a.kind, ALERT_FATAL);
+    EXPECT_NE(a.l1.find(std::to_string(p)), std::string::npos) << a.l1;
   }
 }

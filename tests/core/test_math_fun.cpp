@@ -249,13 +249,9 @@ TEST(MathFun, ClearFltResetsOneSlotOnly) {
 
 TEST(MathFun, ClearFltRefusesASlotOutsideZeroToNine) {
   for (int slot : {-1, 10, INT_MAX}) {
-    try {
-      clear_flt(slot);
-      ADD_FAILURE() << "no alert for slot " << slot;
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-      EXPECT_EQ(a.rec.l1, "clear_flt: slot " + std::to_string(slot) + " out of range");
-    }
+    const AlertRecord a = expect_fatal_alert([&] { clear_flt(slot); });
+    EXPECT_EQ(a.kind, ALERT_FATAL);
+    EXPECT_EQ(a.l1, "clear_flt: slot " + std::to_string(slot) + " out of range");
   }
 }
 

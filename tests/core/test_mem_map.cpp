@@ -99,13 +99,10 @@ TEST(Exception, DefaultAndCopy) {
 
 TEST(Exception, ReportAndQuitIsAFatalAlert) {
   TolvException e("one", "two", "three", "four", "somewhere", 5);
-  try {
-    e.ReportAndQuit();
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.kind, 3);
-    EXPECT_EQ(a.rec.l1, "one");
-    EXPECT_EQ(a.rec.l4, "four");
-    EXPECT_STREQ(a.rec.file, "mem_map");
-    EXPECT_EQ(a.rec.line, 234);
-  }
+  const AlertRecord a = expect_fatal_alert([&] { e.ReportAndQuit(); });
+  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.l1, "one");
+  EXPECT_EQ(a.l4, "four");
+  EXPECT_STREQ(a.file, "mem_map");
+  EXPECT_EQ(a.line, 234);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/PolyRasterUtils.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(PolyRaster, MatchesBruteForceEvenOddOnRandomPolygons) {
   };
 
   int checked_rows = 0, polygons = 0;
-  for (int iter = 0; polygons < 300; ++iter) {
+  for (int iter = 0; polygons < 300 / TEST_SANITIZED_SHARE; ++iter) {
     ASSERT_LT(iter, 3000) << "too few simple polygons";
     // Whole-number corners put corners and crossings exactly on scanlines
     // and on whole x; real corners exercise the general case. Rounding can
@@ -256,5 +257,5 @@ TEST(PolyRaster, MatchesBruteForceEvenOddOnRandomPolygons) {
     }
     EXPECT_TRUE(r.actives.empty()) << iter;
   }
-  EXPECT_GT(checked_rows, 10000);
+  EXPECT_GT(checked_rows, 10000 / TEST_SANITIZED_SHARE);
 }

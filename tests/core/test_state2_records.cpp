@@ -1,6 +1,6 @@
 // The environment, navigation, logbook, text, network and scene records: the
-// unit factors, the bounded text copy into their fixed fields, and their
-// state before the entry point.
+// unit factors and the bounded text copy into their fixed fields (their
+// state before the entry point: test_start_state.cpp).
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,6 @@
 #include "core/hl_types_msc.h"
 #include "core/hl_types_nav.h"
 #include "core/hl_types_net.h"
-
-namespace {
-
-template <typename T>
-bool all_zero(const T& rec) {
-  const unsigned char* p = (const unsigned char*)&rec;
-  for (size_t i = 0; i < sizeof(T); ++i)
-    if (p[i]) return false;
-  return true;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Unit factors
@@ -237,37 +225,6 @@ TEST(TextCopy, RecordFieldsHoldTheirLimits) {
   EXPECT_FALSE(TEXT_copy(nav.fms_altstr[0], "350000"));
   EXPECT_STREQ(nav.fms_altstr[0], "35000");
   EXPECT_EQ(nav.fms_altstr[1][0], 0);
-}
-
-// ---------------------------------------------------------------------------
-// The instances before the entry point
-// ---------------------------------------------------------------------------
-
-// Every plain record reads as zero, the text record's strings and the
-// recorder's vectors are empty. Each test runs in a process of its own, so
-// nothing has written them yet.
-TEST(StateRecords, ZeroBeforeTheEntryPoint) {
-  EXPECT_TRUE(all_zero(env));
-  EXPECT_TRUE(all_zero(atm));
-  EXPECT_TRUE(all_zero(con));
-  EXPECT_TRUE(all_zero(nav));
-  EXPECT_TRUE(all_zero(msc));
-  EXPECT_TRUE(all_zero(net));
-  EXPECT_TRUE(all_zero(plg));
-  EXPECT_TRUE(all_zero(scn));
-  EXPECT_TRUE(all_zero(atc));
-  EXPECT_TRUE(all_zero(fpl));
-
-  EXPECT_EQ(pat.got_file, 0);
-  EXPECT_EQ(pat.cntr_record, 0);
-  for (const snap_struct& s : pat.snap) ASSERT_TRUE(all_zero(s));
-  EXPECT_TRUE(pat.warn.empty() && pat.text.empty() && pat.mark.empty() && pat.evnt.empty());
-
-  EXPECT_TRUE(stl.win_name.empty());
-  for (const std::string& t : stl.text) ASSERT_TRUE(t.empty());
-  for (const std::string& t : stl.buff_checklist) ASSERT_TRUE(t.empty());
-  EXPECT_EQ(stl.verbal_timeout, 0.0f);
-  EXPECT_TRUE(stl.ins_descrip_str.empty() && stl.ins_descrip_x1.empty() && stl.ins_descrip_y2.empty());
 }
 
 // The snapshot's numbers lie where the packet and the file expect them, in

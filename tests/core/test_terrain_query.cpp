@@ -431,6 +431,58 @@ TEST_F(TerrainQuery, ShipDecks) {
   }
 }
 
+// A pitched and rolled deck, and a deck pitching and rolling, heading north
+// (psi 0; north is -z, east +x) and east: the carrier's deck centre 21 m up
+// along the deck's normal. The deck's plane rises by the normal's horizontal
+// part (the sine of the angle): nose up 2 degrees lifts the deck 100 m ahead
+// of its centre by 100 sin 2 = 3.4899 m; rolled right 3 degrees the deck
+// 100 m to starboard lies 100 sin 3 = 5.2336 m lower. Pitching up at
+// 2 deg/s the point 100 m ahead rises at 100 * 2 * pi / 180 = 3.4907 m/s;
+// rolling right at 3 deg/s the point 100 m to starboard sinks at 5.2360 m/s.
+TEST_F(TerrainQuery, ShipDeckPitchAndRoll) {
+  struct Case {
+    const char* note;
+    float       psi, the, phi;  // deg
+    float       vthe, vphi;     // deg/s
+    float       ahead, right;   // m from the deck centre
+    float       dy, vy;         // m above the centre, m/s
+  } cases[] = {
+      {"pitched up: higher ahead", 0, 2, 0, 0, 0, 100, 0, 3.4899f, 0},
+      {"pitched up: lower astern", 0, 2, 0, 0, 0, -100, 0, -3.4899f, 0},
+      {"rolled right: lower to starboard", 0, 0, 3, 0, 0, 0, 100, -5.2336f, 0},
+      {"heading east, pitched up: higher ahead", 90, 2, 0, 0, 0, 100, 0, 3.4899f, 0},
+      {"heading east, rolled right: lower to starboard", 90, 0, 3, 0, 0, 0, 100, -5.2336f, 0},
+      {"pitching up: rising ahead", 0, 0, 0, 2, 0, 100, 0, 0, 3.4907f},
+      {"rolling right: sinking to starboard", 0, 0, 0, 0, 3, 0, 100, 0, -5.2360f},
+      {"rolling right: rising to port", 0, 0, 0, 0, 3, 0, -100, 0, 5.2360f},
+      {"heading east, pitching up: rising ahead", 90, 0, 0, 2, 0, 100, 0, 0, 3.4907f},
+      {"heading east, rolling right: sinking to starboard", 90, 0, 0, 0, 3, 0, 100, 0, -5.2360f},
+  };
+  for (const Case& c : cases) {
+    for (float* a : {env.boat_x, env.boat_y, env.boat_z, env.boat_the, env.boat_psi, env.boat_phi, env.boat_vthe,
+                     env.boat_vpsi, env.boat_vphi})
+      std::fill(a, a + ENV_BOATS, 0.0f);
+    env.over_carr    = 1;
+    env.over_frig    = 0;
+    env.boat_x[0]    = 100;
+    env.boat_z[0]    = 200;
+    env.boat_psi[0]  = c.psi;
+    env.boat_the[0]  = c.the;
+    env.boat_phi[0]  = c.phi;
+    env.boat_vthe[0] = c.vthe;
+    env.boat_vphi[0] = c.vphi;
+    env.roughness    = 1;
+    return_terrain_y(100, 200, 0);
+    const float cx = env.terrain_ctr[0], cy = env.terrain_ctr[1], cz = env.terrain_ctr[2];
+    EXPECT_NEAR(std::hypot(cx - 100, cy, cz - 200), 21, 1e-4) << c.note;
+    // Ahead is (sin psi, -cos psi) in x and z, starboard (cos psi, sin psi).
+    const float sp = c.psi == 90 ? 1.0f : 0.0f, cp = c.psi == 90 ? 0.0f : 1.0f;
+    const float y  = return_terrain_y(cx + c.ahead * sp + c.right * cp, cz - c.ahead * cp + c.right * sp, 0);
+    EXPECT_NEAR(y - cy, c.dy, 1e-3) << c.note;
+    EXPECT_NEAR(env.terrain_vel[1], c.vy, 1e-3) << c.note;
+  }
+}
+
 TEST_F(TerrainQuery, ObstacleAndTerrainFromOutside) {
   env.over_obs_last = 1;
   env.obj_y_top     = 33;
@@ -479,6 +531,11 @@ TEST_F(TerrainQuery, SurfaceBumps) {
     return 0.025f * (std::sin(x) + std::cos(z)) + 0.025f * (std::sin(4 * x) + std::cos(4 * z));
   };
   EXPECT_NEAR(return_terrain_y(250, -50, 120) - 50, water(250, -50), 1e-5);
+  // Off the origin the patch's two frequencies part: at (0.3, -0.2)
+  // 0.25 (sin 0.6 + cos 0.4) + 0.5 (sin 1.2 + cos 0.8) = 1.18580 m
+  // (the frequencies swapped would give 1.15004 m).
+  const float bumped = return_terrain_y(0.3f, -0.2f, 0);
+  EXPECT_NEAR(bumped - return_terrain_y(0.3f, -0.2f, 10), 1.18580f, 1e-4);
   const float sea = return_terrain_y(5000, 5000, 122);
   EXPECT_NEAR(sea - return_terrain_y(5000, 5000, 10), water(5000, 5000), 1e-4);
 }

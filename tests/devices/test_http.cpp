@@ -293,15 +293,11 @@ TEST_F(Downloads, MisuseIsFatal) {
   };
   for (auto c : cases) {
     net_check_test_reset();
-    try {
-      net_check(c.index, c.server, c.path, out_.file("m"));
-      ADD_FAILURE() << "no alert for " << c.server << " " << c.path;
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.first_line);
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-      EXPECT_STREQ(a.rec.file, "HTTPClient");
-      EXPECT_EQ(a.rec.line, c.line);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { net_check(c.index, c.server, c.path, out_.file("m")); });
+    EXPECT_EQ(a.l1, c.first_line);
+    EXPECT_EQ(a.kind, ALERT_FATAL);
+    EXPECT_STREQ(a.file, "HTTPClient");
+    EXPECT_EQ(a.line, c.line);
   }
 }
 

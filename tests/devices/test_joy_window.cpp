@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hl_gl.h"
 #include "core/hl_types_env.h"
 #include "joy_test_support.h"
 #include "shell/HL_GRAPH.h"

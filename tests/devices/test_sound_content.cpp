@@ -22,7 +22,7 @@ struct DefaultSounds : SoundFixture {
     // The app folder lies beside the tests' folder in the build.
     const char*       env = std::getenv("KAVREL_APP_DIR");
     const std::string app = env ? std::string(env) + "/" : std::string(SYS_app_path()) + "../app/";
-    if (!SYS_is_dir((app + "Resources/sounds/engine").c_str())) GTEST_SKIP() << "no app folder in this build";
+    if (!SYS_is_dir((app + "Resources/sounds/engine").c_str())) TEST_SKIP_OR_FAIL_IN_CI("no app folder in this build");
     wav_path = app + "Resources/sounds/";
   }
 };

@@ -29,14 +29,10 @@ TEST(SoundChannels, EverySlotMapsToItsChannel) {
                {73, 42}, {120, 42}, {121, 43}, {221, 43}, {222, 44}};
   for (const Case& c : cases) EXPECT_EQ(snd_to_cha(c.slot), c.channel) << c.slot;
   for (int bad : {-1, 223}) {
-    try {
-      snd_to_cha(bad);
-      ADD_FAILURE() << bad << " passed the slot check";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, "checkrange  sound  out of range!");
-      EXPECT_STREQ(a.rec.file, "sound");
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { snd_to_cha(bad); });
+    EXPECT_EQ(a.l1, "checkrange  sound  out of range!");
+    EXPECT_STREQ(a.file, "sound");
+    EXPECT_EQ(a.kind, ALERT_FATAL);
   }
 }
 

@@ -20,13 +20,7 @@ std::string pcm16(double seconds) { return sine_pcm(441, seconds, 0.5, 1, 16); }
 
 // The fatal alert a load raises.
 AlertRecord load_fault(SoundFixture& fx, int slot, const std::string& bytes) {
-  try {
-    fx.load(slot, bytes);
-  } catch (const TestAlert& a) {
-    return a.rec;
-  }
-  ADD_FAILURE() << "loaded without a fault";
-  return AlertRecord{};
+  return expect_fatal_alert([&] { fx.load(slot, bytes); });
 }
 
 // Writes the aircraft file's folder: veh[0] becomes <dir>Aircraft/Trainer/Trainer.acf.
@@ -130,19 +124,11 @@ TEST_F(SoundFile, FormatsTheVoiceCannotPlayAreRefused) {
 }
 
 TEST_F(SoundFile, MissingFileNamesTheDefaultPath) {
-  try {
-    soun.SOUND_fill_buffer(47, "alert:", "sink.wav");
-    FAIL() << "loaded a missing file";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Cannot open a certain sound file!");
-    EXPECT_EQ(a.rec.l2, dir.path() + "Resources/sounds/alert/sink.wav");
-  }
-  try {
-    soun.SOUND_fill_buffer(150, "alert:", "Output/net.wav");
-    FAIL() << "loaded a missing file";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l2, dir.path() + "Output/net.wav") << "slots 121 to 221 name the program's folder";
-  }
+  const AlertRecord a = expect_fatal_alert([&] { soun.SOUND_fill_buffer(47, "alert:", "sink.wav"); });
+  EXPECT_EQ(a.l1, "Cannot open a certain sound file!");
+  EXPECT_EQ(a.l2, dir.path() + "Resources/sounds/alert/sink.wav");
+  const AlertRecord b = expect_fatal_alert([&] { soun.SOUND_fill_buffer(150, "alert:", "Output/net.wav"); });
+  EXPECT_EQ(b.l2, dir.path() + "Output/net.wav") << "slots 121 to 221 name the program's folder";
   EXPECT_THROW(soun.SOUND_fill_buffer(223, "alert:", "sink.wav"), TestAlert);
   EXPECT_THROW(soun.SOUND_fill_buffer(-1, "alert:", "sink.wav"), TestAlert);
 }
@@ -237,12 +223,8 @@ TEST_F(SoundFile, NetworkSoundsStayInTheProgramsFolder) {
   set_resource_paths((dir.path() + "app/").c_str());
   dir.write("app/Output/in.wav", marked(1000));
   for (const char* name : {"../outside.wav", "Output/../../outside.wav", "/etc/passwd", "Output\\..\\..\\outside.wav"}) {
-    try {
-      soun.SOUND_fill_buffer(150, "", name);
-      ADD_FAILURE() << name << " was loaded";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, "Cannot open a certain sound file!") << name;
-    }
+    const AlertRecord a = expect_fatal_alert([&] { soun.SOUND_fill_buffer(150, "", name); });
+    EXPECT_EQ(a.l1, "Cannot open a certain sound file!") << name;
     EXPECT_EQ(soun.buffer_inited[150], 0) << name;
   }
   soun.SOUND_fill_buffer(150, "", "Output/in.wav");
@@ -261,10 +243,6 @@ TEST_F(SoundFile, EveryFiftiethSlotShowsProgress) {
 
 TEST_F(SoundFile, OverlongPathIsFatal) {
   const std::string name(520, 'a');
-  try {
-    soun.SOUND_fill_buffer(121, "", name);
-    FAIL();
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "String too long!");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { soun.SOUND_fill_buffer(121, "", name); });
+  EXPECT_EQ(a.l1, "String too long!");
 }

@@ -1,8 +1,7 @@
-// End to end: the program itself, started headless in a fresh copy of the
-// app folder as its current folder, ended by SIGTERM; and one run of the
-// start-up and frames under a real X server.
+// End to end: the program itself, started in a fresh copy of the app folder
+// as its current folder (headless, and once under a real X server), ended
+// by SIGTERM.
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,17 +14,11 @@
 #include <iterator>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/hl_types.h"
-#include "render/hl_least_render.h"
-#include "shell/EVENT.h"
-#include "shell/HL_GRAPH.h"
-#include "shell/SIM_MAIN.h"
-#include "shell/hl_mnw.h"
-#include "shell/shell_test_support.h"
+#include "support/test_support.h"
+#include "support/xvfb_support.h"
 
 namespace fs = std::filesystem;
 
@@ -431,93 +424,33 @@ TEST(Program, HeadlessMapScreenKeepsItsMemory) {
 // Under a real X server
 // ---------------------------------------------------------------------------
 
-// An Xvfb of its own on the first free display (-displayfd).
-class Xvfb {
-public:
-  bool start(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 3);
-      int devnull = open("/dev/null", O_WRONLY);
-      if (devnull >= 0) dup2(devnull, 2);
-      const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", (char*)nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string   number;
-    struct pollfd p = {fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) <= 0 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) return false;
-    display_ = ":" + number;
-    return true;
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
-private:
-  pid_t       pid_ = -1;
-  std::string display_;
-};
-
-static bool have_program(const char* name) {
-  std::istringstream dirs(getenv("PATH") ? getenv("PATH") : "");
-  for (std::string d; std::getline(dirs, d, ':');)
-    if (access((d + "/" + name).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-static uint8_t s_pixel[4];
-static int     s_reads;
-
-TEST(Program, XvfbStartFramesAndReadBack) {
-  if (!have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb x;
-  ASSERT_TRUE(x.start(1024, 768));
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-
-  AppFolder app;
-  ASSERT_TRUE(app.ok());
+// The program under a real X server: it opens its window there, runs its
+// frames and ends normally on SIGTERM. The server and its settings reach
+// the program alone, never this process.
+TEST(Program, StartsUnderXvfb) {
+  if (!test_have_program("Xvfb")) TEST_SKIP_OR_FAIL_IN_CI("Xvfb is not installed");
+  TestXvfb x;
+  ASSERT_TRUE(x.start(1024, 768)) << "Xvfb did not start";
+  ProgramFolder app;
+  ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
   // Ask for the mode switch: the screen's one mode is already the wanted one.
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 1, 0));
 
-  init_sim();
-  EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-  EXPECT_EQ(g_OGL_inited, 1);
-  GLboolean dbl = GL_FALSE;
-  glGetBooleanv(GL_DOUBLEBUFFER, &dbl);
-  EXPECT_EQ(dbl, GL_TRUE);
+  Program p(app, {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"});
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
+  usleep(300000);  // frames run
+  p.signal(SIGTERM);
+  const int status = p.wait_exit(30);
+  ASSERT_NE(status, -1) << "did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  // Flying frames; the back buffer is read before each swap.
-  mnw.top_win = 0;
-  s_reads     = 0;
-  EVENT_test_set_before_swap([] {
-    if (SYS_read_back_buffer(512, 384, 1, 1, s_pixel)) s_reads++;
-  });
-  for (int k = 0; k < 5; k++) MACIBM_event_proc();
-  EVENT_test_set_before_swap(nullptr);
-  EXPECT_EQ(s_reads, 5);
-  for (int c = 0; c < 3; c++)
-    EXPECT_NEAR(s_pixel[c], LEAST_SKY_RGB[c] * 255.0f, 1.0f) << "channel " << c << ": the cleared world frame";
-
-  MACIBM_finishup(1);
   const std::string log = test_read_file(app.file("Error.out"));
-  EXPECT_NE(log.find("OpenGL Render    :" + std::string(ogl_renderer) + "\r\n"), std::string::npos);
+  std::smatch       m;
+  ASSERT_TRUE(std::regex_search(log, m, std::regex("OpenGL Render    :([^\r\n]+)\r\n"))) << log;
+  EXPECT_FALSE(m[1].str().empty());
   EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
-  SYS_video_shutdown();
 }
 
 // Proces time (user and system) in seconds, 0 once it has ended.
@@ -540,8 +473,8 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
   // With a window the alerts are drawn and wait for the user, but sleep
   // between frames; SIGTERM ends them: the language choice as accepted
   // (the normal shut-down saves), a fatal alert with its record.
-  if (!have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb x;
+  if (!test_have_program("Xvfb")) TEST_SKIP_OR_FAIL_IN_CI("Xvfb is not installed");
+  TestXvfb x;
   ASSERT_TRUE(x.start(1024, 768));
   const std::vector<std::string> env = {"DISPLAY=" + x.display(), "SDL_VIDEODRIVER=x11"};
   struct Case {

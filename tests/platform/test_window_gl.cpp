@@ -3,24 +3,16 @@
 // under a real X server (Xvfb) with SDL's X11 driver.
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/sys_input.h"
 #include "support/test_support.h"
+#include "support/xvfb_support.h"
 #include "window_test_support.h"
-
-extern char** environ;
 
 // Every pixel of an RGBA block equals (r, g, b, a) within one step.
 static ::testing::AssertionResult all_pixels(const std::vector<uint8_t>& px, int r, int g, int b, int a) {
@@ -49,7 +41,7 @@ TEST_F(WindowLayer, OffscreenWindowClearsAndReadsBack) {
   EXPECT_EQ(recorded()[0].window, w);
   EXPECT_EQ(SYS_create_window("Kavrel", 64, 48, 32), nullptr) << "one window only";
 
-  // The context the program was written for: a 32- or 24-bit depth buffer,
+  // The context the program draws with: a 32- or 24-bit depth buffer,
   // immediate mode available. (Double buffering shows only under X: the
   // offscreen driver draws into one pixel buffer.)
   EXPECT_TRUE(SYS_gl_depth_bits() == 32 || SYS_gl_depth_bits() == 24) << SYS_gl_depth_bits();
@@ -236,88 +228,9 @@ TEST_F(WindowLayer, OffscreenDriverOffersNoModes) {
 // Under a real X server
 // ---------------------------------------------------------------------------
 
-// An Xvfb of its own, on the first free display it finds (-displayfd), so
-// that parallel runs never meet.
-class Xvfb {
-public:
-  bool start(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char*       argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-    const int rc = posix_spawnp(&mPid, "Xvfb", &fa, nullptr, (char* const*)argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    if (rc != 0) {
-      mPid = -1;
-      close(fds[0]);
-      return false;
-    }
-    // The server writes its display number once it accepts clients.
-    std::string   number;
-    struct pollfd p = {fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-      char    c;
-      ssize_t n = read(fds[0], &c, 1);
-      if (n <= 0 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) return false;
-    mDisplay = ":" + number;
-    return true;
-  }
-  ~Xvfb() {
-    if (mPid > 0) {
-      kill(mPid, SIGTERM);
-      waitpid(mPid, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return mDisplay; }
-
-private:
-  pid_t       mPid = -1;
-  std::string mDisplay;
-};
-
-static bool have_program(const char* name) {
-  const char* path = getenv("PATH");
-  std::istringstream dirs(path ? path : "");
-  for (std::string d; std::getline(dirs, d, ':');)
-    if (access((d + "/" + name).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
-// Sets environment variables for the scope and puts the old values back.
-class ScopedEnv {
-public:
-  void set(const char* name, const char* value) {
-    const char* old = getenv(name);
-    mSaved.push_back({name, old ? old : "", old != nullptr});
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    for (auto it = mSaved.rbegin(); it != mSaved.rend(); ++it) {
-      if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
-      else unsetenv(it->name.c_str());
-    }
-  }
-
-private:
-  struct Saved {
-    std::string name, value;
-    bool        had;
-  };
-  std::vector<Saved> mSaved;
-};
-
 TEST_F(WindowLayer, XvfbSmoke) {
-  if (!have_program("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb x;
+  if (!test_have_program("Xvfb")) TEST_SKIP_OR_FAIL_IN_CI("Xvfb is not installed");
+  TestXvfb x;
   ASSERT_TRUE(x.start(640, 480)) << "Xvfb did not start";
   ScopedEnv env;
   env.set("DISPLAY", x.display().c_str());

@@ -464,6 +464,7 @@ TEST_F(WindowLayer, PumpAllocatesNothing) {
   if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under sanitizers";
   SYS_unregister_window_class();
   ASSERT_TRUE(SYS_register_window_class("Kavrel", counting_proc));
+  s_counted = 0;
   start_video();
   for (int i = 0; i < 50; ++i) {
     inject_key('A' + i % 26, i % 2 == 0);

@@ -66,7 +66,7 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
   const fs::path to = fs::path(folder + rel);
   fs::create_directories(to.parent_path() / "airfoils");
   fs::copy_file(acf + "United-Air.acf", to, fs::copy_options::overwrite_existing);
-  fs::copy(acf + "airfoils", to.parent_path() / "airfoils",
+  fs::copy(app + "Airfoils", to.parent_path() / "airfoils",
            fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   fs::create_directories(folder + "Resources/bitmaps/cockpit");
   for (const char* d : {"Resources/bitmaps/cockpit/-panels-", "Resources/sounds"})

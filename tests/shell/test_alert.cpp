@@ -13,8 +13,8 @@
 
 #include "core/hl_types.h"
 #include "platform/sys_input.h"
+#include "core/hl_alert.h"
 #include "platform/sys_test_seams.h"
-#include "shell/hl_alert.h"
 #include "widget_test_support.h"
 
 // The test hook turns fatal alerts into exceptions; these tests take the

@@ -228,25 +228,28 @@ TEST_F(AppFrameRun, ObjectPacketTakesTurns) {
   net.use_ip[20] = 1;
   flt[0].dob_lat = 34.1, flt[0].dob_lon = -117.2, flt[0].dob_ele = 350.5;
   flt[0].psi = 270.0f, flt[0].the = 5.0f, flt[0].phi = -10.0f;
-  SIM_send_object_packet();  // the toggle is at 0 again after two calls: "OBJN"
+  // The turn carries over from earlier frames of the process, so the first
+  // packet may be either kind; then the kinds alternate.
+  SIM_send_object_packet();
   SIM_send_object_packet();
   SIM_send_object_packet();
   const auto& sent = NET_least_sent();
   ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0].label, "OBJN");
-  EXPECT_EQ(sent[1].label, "OBJL");
-  EXPECT_EQ(sent[2].label, "OBJN");
+  const size_t objn = sent[0].label == "OBJN" ? 0 : 1, objl = 1 - objn;
+  EXPECT_EQ(sent[objn].label, "OBJN");
+  EXPECT_EQ(sent[objl].label, "OBJL");
+  EXPECT_EQ(sent[2].label, sent[0].label);
   for (const LeastPacket& p : sent) EXPECT_EQ(p.slot, 20);
-  ASSERT_EQ(sent[0].data.size(), 504u);
-  EXPECT_STREQ((const char*)sent[0].data.data() + 4,
+  ASSERT_EQ(sent[objn].data.size(), 504u);
+  EXPECT_STREQ((const char*)sent[objn].data.data() + 4,
                "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj");
-  ASSERT_EQ(sent[1].data.size(), 48u);
+  ASSERT_EQ(sent[objl].data.size(), 48u);
   double d[3];
   float  f[3];
   int32_t on_ground;
-  memcpy(d, sent[1].data.data() + 4, 24);
-  memcpy(f, sent[1].data.data() + 28, 12);
-  memcpy(&on_ground, sent[1].data.data() + 40, 4);
+  memcpy(d, sent[objl].data.data() + 4, 24);
+  memcpy(f, sent[objl].data.data() + 28, 12);
+  memcpy(&on_ground, sent[objl].data.data() + 40, 4);
   EXPECT_EQ(d[0], 34.1);
   EXPECT_EQ(d[1], -117.2);
   EXPECT_EQ(d[2], 350.5);

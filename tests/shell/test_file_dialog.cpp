@@ -12,6 +12,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "modal_test_support.h"
+#include "shell/hl_opensave.h"
 #include "support/test_support.h"
 
 namespace {

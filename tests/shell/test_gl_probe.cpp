@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "shell/HL_GRAPH.h"
 #include "shell_test_support.h"

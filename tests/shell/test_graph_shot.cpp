@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "graph_test_support.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 

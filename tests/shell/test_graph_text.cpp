@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graph_test_support.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string digits_of(const std::vector<Placed>& p) {
   return s;
 }
 
-// Glyph numbers of the Part's table: digits 1 to 10, letters 11 to 62.
+// Glyph numbers of the font table: digits 1 to 10, letters 11 to 62.
 constexpr int G_POINT = 85, G_COMMA = 87, G_MINUS = 73, G_A = 11, G_i = 12 + 2 * ('i' - 'a');
 
 }  // namespace
@@ -306,21 +306,13 @@ TEST_F(TextGL, CentredLabelOnADarkBox) {
 }
 
 TEST_F(TextGL, BadFontsAreFatal) {
-  try {
-    OGL_number(0, 0, 0, 1.0f, 3, 0, 100);
-    FAIL() << "font 100 is proportional";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Numbers must be mono-spaced!");
-    EXPECT_EQ(a.rec.l2, "This is because we increment by a constant step size for each digit.");
-    EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-    EXPECT_STREQ(a.rec.file, "HL_GRAPH.CPP");
-    EXPECT_EQ(a.rec.line, 377);
-  }
-  try {
-    OGL_string(0, 0, 0, "x", 9999, 104);
-    FAIL() << "there is no font 104";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "String proc with bad charset!");
-    EXPECT_EQ(a.rec.line, 317);
-  }
+  const AlertRecord a = expect_fatal_alert([&] { OGL_number(0, 0, 0, 1.0f, 3, 0, 100); });
+  EXPECT_EQ(a.l1, "Numbers must be mono-spaced!");
+  EXPECT_EQ(a.l2, "This is because we increment by a constant step size for each digit.");
+  EXPECT_EQ(a.kind, ALERT_FATAL);
+  EXPECT_STREQ(a.file, "HL_GRAPH.CPP");
+  EXPECT_EQ(a.line, 377);
+  const AlertRecord b = expect_fatal_alert([&] { OGL_string(0, 0, 0, "x", 9999, 104); });
+  EXPECT_EQ(b.l1, "String proc with bad charset!");
+  EXPECT_EQ(b.line, 317);
 }

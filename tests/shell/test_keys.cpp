@@ -60,7 +60,7 @@ struct KeyRun : ::testing::Test {
   AppFolder       app;
   OffscreenWindow win;
   void            SetUp() override {
-    if (!app.ok()) GTEST_SKIP() << "no app folder";
+    if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     set_resource_paths(app.path().c_str());
     mnw = {};
     stg = {};
@@ -145,12 +145,8 @@ TEST_F(KeyRun, FunctionKeysMoveLevers) {
   EXPECT_FLOAT_EQ(flt[0].engn[0].thro_ref, 0.55f);
   EXPECT_FLOAT_EQ(flt[0].engn[1].thro_ref, 0.5f) << "a failed engine has no lever";
   veh[0].num_thrustpoints = 9;
-  try {
-    APP_handlekey(4, 50);
-    ADD_FAILURE();
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Bad has_this_engn search range!");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { APP_handlekey(4, 50); });
+  EXPECT_EQ(a.l1, "Bad has_this_engn search range!");
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +182,9 @@ TEST_F(Flaps, DetentsTravelAndRatios) {
     f.handle_rat_act = 0.0f;
     update_flap_slat_rqst_with_hand(0, s.step, 0);
     EXPECT_FLOAT_EQ(f.handle_rat_req, s.want) << s.req << " step " << s.step;
-    if (s.step) EXPECT_EQ(f.handle_rat_act, 0.0f) << "a step moves only the request";
+    if (s.step) {
+      EXPECT_EQ(f.handle_rat_act, 0.0f) << "a step moves only the request";
+    }
   }
   // Travel: 0.1 s of a 1 s full travel per frame.
   f.handle_rat_req = 0.5f;

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "devices/hl_least_devices.h"
 #include "nav/io_apt_nav.h"
@@ -37,11 +38,8 @@ struct LangFiles {
 };
 
 static std::string fatal_of(void (*fn)()) {
-  try {
-    fn();
-  } catch (const TestAlert& a) {
-    return a.rec.l1;
-  }
+  const AlertRecord a = expect_fatal_alert([&] { fn(); });
+  return a.l1;
   return "";
 }
 
@@ -113,11 +111,8 @@ TEST(Menus, FaultsOfTheFileAreFatal) {
     LangFiles f;
     f.menus(c.body);
     std::string got;
-    try {
-      MACIBM_read_menus("Tolvik.txt");
-    } catch (const TestAlert& a) {
-      got = a.rec.l1;
-    }
+    const AlertRecord a = expect_fatal_alert([&] { MACIBM_read_menus("Tolvik.txt"); });
+    got = a.l1;
     EXPECT_EQ(got, c.alert) << c.body;
   }
   LangFiles f;  // no file at all
@@ -222,13 +217,9 @@ TEST(Menus, TextFile) {
   };
   for (auto c : cases) {
     f.texts(c.body);
-    try {
-      MACIBM_read_text(f.text_path());
-      ADD_FAILURE() << c.body;
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.alert) << c.body;
-      EXPECT_EQ(a.rec.l2, c.l2) << c.body;
-    }
+    const AlertRecord a = expect_fatal_alert([&] { MACIBM_read_text(f.text_path()); });
+    EXPECT_EQ(a.l1, c.alert) << c.body;
+    EXPECT_EQ(a.l2, c.l2) << c.body;
     inf[inf_use].close();
   }
 }
@@ -239,12 +230,7 @@ TEST(Menus, TextFile) {
 
 struct Commands : ::testing::Test {
   void SetUp() override {
-    mnw = {};
-    ren = {};
-    msc = {};
-    stg = {};
-    net = {};
-    env = {};
+    test_reset_records();
     vec_apt.assign(3, vec_apt_struct{});
     vec_apt[2].rwy.resize(4);
     vec_apt[2].sta.resize(3);
@@ -368,7 +354,7 @@ struct Bar : ::testing::Test {
   AppFolder       app;
   OffscreenWindow win;
   void            SetUp() override {
-    if (!app.ok()) GTEST_SKIP() << "no app folder";
+    if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     set_resource_paths(app.path().c_str());
     mnw            = {};
     mnw.window     = win.window();

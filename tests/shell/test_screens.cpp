@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "devices/hl_least_devices.h"
 #include "nav/io_apt_nav.h"

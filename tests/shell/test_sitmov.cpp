@@ -170,7 +170,7 @@ TEST_F(SitMov, ReplayWithoutSnapshotsKeepsTheAircraftAndReplayOff) {
 
 TEST_F(SitMov, NeverStartsBelowTheTerrain) {
   // Terrain from outside: a level plane 100 m up; the aircraft rests its loaded design's
-  // h_eqlbm above it (the default aircraft's 4 ft).
+  // h_eqlbm above it (the default airliner's 17 ft).
   net.getting_terrain = 1;
   const struct {
     double ele;
@@ -187,7 +187,7 @@ TEST_F(SitMov, NeverStartsBelowTheTerrain) {
     const std::string f = files.file("low.sit");
     ASSERT_EQ(save_sitmov(PRF_SITUATION, f), 1);
     ASSERT_EQ(load_sitmov(303, PRF_SITUATION, "low.sit", f), 1);
-    ASSERT_NEAR(veh[0].h_eqlbm, 1.2192f, 1e-5f);
+    ASSERT_NEAR(veh[0].h_eqlbm, 5.1816f, 1e-4f);
     EXPECT_NEAR(flt[0].dob_y, std::max(c.ele, 100.0 + veh[0].h_eqlbm), 1e-3) << c.ele;
   }
 }

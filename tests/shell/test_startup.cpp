@@ -17,7 +17,7 @@
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
@@ -170,17 +170,13 @@ TEST(Startup, MissingInterfaceImageIsFatal) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   std::filesystem::remove(app.file("Resources/bitmaps/interface.png"));
-  try {
-    init_sim();
-    FAIL() << "start-up went on without the interface image";
-  } catch (const TestAlert& e) {
-    EXPECT_EQ(e.rec.kind, ALERT_FATAL);
-    EXPECT_STREQ(e.rec.file, "hl_mnw");
-    EXPECT_EQ(e.rec.line, 3141);
-    EXPECT_EQ(e.rec.l1, "I cannot open the graphics interface file!");
-    EXPECT_EQ(e.rec.l2, "It seems that you have moved Tolvik out of the Kavrel folder!");
-    EXPECT_EQ(e.rec.l4, app.path() + "Resources/bitmaps/interface.png");
-  }
+  const AlertRecord e = expect_fatal_alert([&] { init_sim(); });
+  EXPECT_EQ(e.kind, ALERT_FATAL);
+  EXPECT_STREQ(e.file, "hl_mnw");
+  EXPECT_EQ(e.line, 3141);
+  EXPECT_EQ(e.l1, "I cannot open the graphics interface file!");
+  EXPECT_EQ(e.l2, "It seems that you have moved Tolvik out of the Kavrel folder!");
+  EXPECT_EQ(e.l4, app.path() + "Resources/bitmaps/interface.png");
   EXPECT_EQ(g_OGL_inited, 0) << "the alert came before the window was marked ready";
 }
 
@@ -188,14 +184,10 @@ TEST(Startup, NoGraphicsSpoilsTheResolutionFileAndStops) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   setenv("SDL_VIDEODRIVER", "dummy", 1);  // a video driver without OpenGL
-  try {
-    init_sim();
-    FAIL() << "start-up went on without a context";
-  } catch (const TestAlert& e) {
-    EXPECT_STREQ(e.rec.file, "hl_mnw");
-    EXPECT_EQ(e.rec.line, 3126);
-    EXPECT_EQ(e.rec.l1, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!");
-  }
+  const AlertRecord e = expect_fatal_alert([&] { init_sim(); });
+  EXPECT_STREQ(e.file, "hl_mnw");
+  EXPECT_EQ(e.line, 3126);
+  EXPECT_EQ(e.l1, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // The bare binary header with version -999: the next start rejects it.
   const std::string res = test_read_file(app.file(RES_FILE));

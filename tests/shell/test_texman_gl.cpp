@@ -214,14 +214,10 @@ TEST_F(TexmanGL, UnloadedSlotBoundOnAUnitLoadsIntoItsOwnTextureAgain) {
 
 TEST_F(TexmanGL, SlotZeroNeverHoldsATexture) {
   install("rgb8.png");
-  try {
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 0, 0, "rgb8.png");
-    FAIL() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Trying to bind a null ref!");
-    EXPECT_EQ(a.rec.l2, "ref=     0, tex=     0");
-    EXPECT_EQ(a.rec.l4, "rgb8.png");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 0, 0, "rgb8.png"); });
+  EXPECT_EQ(a.l1, "Trying to bind a null ref!");
+  EXPECT_EQ(a.l2, "ref=     0, tex=     0");
+  EXPECT_EQ(a.l4, "rgb8.png");
 }
 
 TEST_F(TexmanGL, EveryEighthSlotLoadedFromAFileShowsAProgressLine) {

@@ -142,32 +142,24 @@ TEST_F(TexmanTest, BrokenPngFilesAreFatal) {
     SCOPED_TRACE(c.l1);
     dir.write("Resources/bitmaps/broken.png", c.bytes);
     dir.write("Resources/bitmaps/broken.bmp", bmp);
-    try {
-      tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "broken.bmp");
-      ADD_FAILURE() << "no alert";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.l1);
-      if (c.l2) {
-        EXPECT_EQ(a.rec.l2, c.l2);
-      }
-      // The library's errors name the path as given, the reader's own the path as opened.
-      EXPECT_EQ(a.rec.l3, std::string(c.l1) == "PNG error!" ? bmp_path + "broken.png" : image_file("broken.png"));
-      EXPECT_STREQ(a.rec.file, "texman");
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
+    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "broken.bmp"); });
+    EXPECT_EQ(a.l1, c.l1);
+    if (c.l2) {
+      EXPECT_EQ(a.l2, c.l2);
     }
+    // The library's errors name the path as given, the reader's own the path as opened.
+    EXPECT_EQ(a.l3, std::string(c.l1) == "PNG error!" ? bmp_path + "broken.png" : image_file("broken.png"));
+    EXPECT_STREQ(a.file, "texman");
+    EXPECT_EQ(a.kind, ALERT_FATAL);
   }
 }
 
 TEST_F(TexmanTest, PngWiderThan1024IsRefusedBeforeItsPixels) {
   write_test_png(image_file("wide.png"), 1025, 1, PNG_COLOR_TYPE_RGB, [](int, int) { return Px{1, 2, 3, 255}; });
-  try {
-    tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "wide.png");
-    FAIL() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Trying to create a texture either less than 1 or greater than 1024!");
-    EXPECT_EQ(a.rec.l3, "value:");
-    EXPECT_EQ(a.rec.l4, "1025");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "wide.png"); });
+  EXPECT_EQ(a.l1, "Trying to create a texture either less than 1 or greater than 1024!");
+  EXPECT_EQ(a.l3, "value:");
+  EXPECT_EQ(a.l4, "1025");
 }
 
 TEST_F(TexmanTest, FileOfFewerThanEightBytesIsNoPng) {
@@ -214,16 +206,12 @@ TEST_F(TexmanTest, NameInTheProgramFolderIsTakenAsItIs) {
 TEST_F(TexmanTest, MissingImageIsFatalOnlyWhenAskedToComplain) {
   EXPECT_EQ(tman.load_texture(0, TEX_LOAD_TEXTURE, 40, 0, "nothing.png"), 0);
   EXPECT_TRUE(tman.ref_dat.empty()) << "nothing changed";
-  try {
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 40, 0, "nothing.png");
-    FAIL() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Trying to load a texture that you do not have!");
-    EXPECT_EQ(a.rec.l2, "This smacks of a mis-installed copy of Tolvik!");
-    EXPECT_EQ(a.rec.l3.rfind("Get a new download from ", 0), 0u);
-    EXPECT_EQ(a.rec.l3.substr(a.rec.l3.size() - 22), ". The missing file is:");
-    EXPECT_EQ(a.rec.l4, bmp_path + "nothing.png");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 40, 0, "nothing.png"); });
+  EXPECT_EQ(a.l1, "Trying to load a texture that you do not have!");
+  EXPECT_EQ(a.l2, "This smacks of a mis-installed copy of Tolvik!");
+  EXPECT_EQ(a.l3.rfind("Get a new download from ", 0), 0u);
+  EXPECT_EQ(a.l3.substr(a.l3.size() - 22), ". The missing file is:");
+  EXPECT_EQ(a.l4, bmp_path + "nothing.png");
 }
 
 // ---------------------------------------------------------------------------
@@ -331,32 +319,21 @@ TEST_F(TexmanTest, BadBitmapsAreFatal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     dir.write("Resources/bitmaps/bad.bmp", c.bytes);
-    try {
-      tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp");
-      ADD_FAILURE() << "no alert";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.l1);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp"); });
+    EXPECT_EQ(a.l1, c.l1);
   }
   // The colour-depth alert says what is wanted; every bitmap alert names the file last.
   dir.write("Resources/bitmaps/bad.bmp", bmp_header(2, 1, 8) + pixels);
-  try {
-    tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp");
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l2, "We need 24-bit color.");
-    EXPECT_EQ(a.rec.l4, image_file("bad.bmp"));
-  }
+  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp"); });
+  EXPECT_EQ(a.l2, "We need 24-bit color.");
+  EXPECT_EQ(a.l4, image_file("bad.bmp"));
 }
 
 TEST_F(TexmanTest, UnwritableBitmapIsFatal) {
-  try {
-    write_bmp_to_disk(app_path + "no such folder:shot.bmp", 2, 2);
-    FAIL() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "I could not create this file!");
-    EXPECT_EQ(a.rec.l2, "Here is the path:");
-    EXPECT_EQ(a.rec.l3, app_path + "no such folder/shot.bmp");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { write_bmp_to_disk(app_path + "no such folder:shot.bmp", 2, 2); });
+  EXPECT_EQ(a.l1, "I could not create this file!");
+  EXPECT_EQ(a.l2, "Here is the path:");
+  EXPECT_EQ(a.l3, app_path + "no such folder/shot.bmp");
 }
 
 // ---------------------------------------------------------------------------
@@ -416,21 +393,13 @@ TEST_F(TexmanTest, PanelInstrumentIsPlacedAtItsSlot) {
 
   // Too far from the panel's origin.
   veh[0].ins_x[5] = 2000;
-  try {
-    get_scale("far.png", 647 + 5, TEX_LOAD_PANEL, 1, 200, 100, &dx, &dy, &tx, &ty, &ox, &oy, 0);
-    ADD_FAILURE() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Trying to offset a texture either less than -1024 or greater than 1024!");
-    EXPECT_EQ(a.rec.l2, "far.png");
-    EXPECT_EQ(a.rec.l4, "1950");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { get_scale("far.png", 647 + 5, TEX_LOAD_PANEL, 1, 200, 100, &dx, &dy, &tx, &ty, &ox, &oy, 0); });
+  EXPECT_EQ(a.l1, "Trying to offset a texture either less than -1024 or greater than 1024!");
+  EXPECT_EQ(a.l2, "far.png");
+  EXPECT_EQ(a.l4, "1950");
   // Past the 300 panel slots.
-  try {
-    get_scale("x", 647 + 300, TEX_LOAD_PANEL, 1, 200, 100, &dx, &dy, &tx, &ty, &ox, &oy, 0);
-    ADD_FAILURE() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "Bad instrument index!");
-  }
+  const AlertRecord b = expect_fatal_alert([&] { get_scale("x", 647 + 300, TEX_LOAD_PANEL, 1, 200, 100, &dx, &dy, &tx, &ty, &ox, &oy, 0); });
+  EXPECT_EQ(b.l1, "Bad instrument index!");
 }
 
 // ---------------------------------------------------------------------------
@@ -551,15 +520,11 @@ TEST_F(TexmanTest, ArgumentsOutOfRangeAreFatal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
-    try {
-      tman.load_texture(1, c.load_type, c.slot, c.filter, "some.png");
-      ADD_FAILURE() << "no alert";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.l1);
-      EXPECT_EQ(a.rec.l2, "some.png");
-      EXPECT_EQ(a.rec.l3, "value:");
-      EXPECT_EQ(a.rec.l4, c.value);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, c.load_type, c.slot, c.filter, "some.png"); });
+    EXPECT_EQ(a.l1, c.l1);
+    EXPECT_EQ(a.l2, "some.png");
+    EXPECT_EQ(a.l3, "value:");
+    EXPECT_EQ(a.l4, c.value);
   }
 }
 
@@ -577,7 +542,7 @@ TEST_F(TexmanTest, ProgramPicturesDecodeFromTheAppFolder) {
   // The app folder of this build (tests run in the build folder).
   const char*       env = std::getenv("KAVREL_APP_DIR");
   const std::string app = std::filesystem::absolute(env ? env : "app").string();
-  if (!std::filesystem::exists(app + "/Resources/bitmaps/intro.png")) GTEST_SKIP() << "no app folder in this build";
+  if (!std::filesystem::exists(app + "/Resources/bitmaps/intro.png")) TEST_SKIP_OR_FAIL_IN_CI("no app folder in this build");
   app_path = app + "/";
   bmp_path = app_path + "Resources:bitmaps:";
 

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "core/IO_UTILS.h"
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "devices/HTTPClient.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
 #include "shell/hl_about.h"
-#include "shell/hl_alert.h"
+#include "shell/hl_opensave.h"
+#include "core/hl_alert.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "widget_test_support.h"

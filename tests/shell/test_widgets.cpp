@@ -157,29 +157,19 @@ TEST_F(WidgetRun, WrongCallsAreFatal) {
        [&] { BTN_big_name_list(991, 20, 130, 0, 0, &top, &hover, 0, 3, C_s_input, nullptr); }},
   };
   for (const auto& c : cases) {
-    try {
-      c.call();
-      ADD_FAILURE() << "no alert: " << c.l1;
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.l1);
-      EXPECT_EQ(a.rec.line, c.line) << c.l1;
-      EXPECT_STREQ(a.rec.file, "HL_BTN");
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { c.call(); });
+    EXPECT_EQ(a.l1, c.l1);
+    EXPECT_EQ(a.line, c.line) << c.l1;
+    EXPECT_STREQ(a.file, "HL_BTN");
+    EXPECT_EQ(a.kind, ALERT_FATAL);
   }
   // The frame's title goes to the fourth line; the list's items and label to
   // the second and fourth.
-  try {
-    BTN_frame2(10, 0, 0, 10, 10, "the title");
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l4, "the title");
-  }
-  try {
-    BTN_textlist(100, 100, &sel, "a|b", "label");
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l2, "a|b");
-    EXPECT_EQ(a.rec.l4, "label");
-  }
+  const AlertRecord a = expect_fatal_alert([&] { BTN_frame2(10, 0, 0, 10, 10, "the title"); });
+  EXPECT_EQ(a.l4, "the title");
+  const AlertRecord b = expect_fatal_alert([&] { BTN_textlist(100, 100, &sel, "a|b", "label"); });
+  EXPECT_EQ(b.l2, "a|b");
+  EXPECT_EQ(b.l4, "label");
   // 299 dashes (300 items) are fine; so is a whole centre for the track.
   many.resize(many.size() - 2);
   EXPECT_NO_THROW(BTN_textlist(100, 100, &sel, many, "label"));

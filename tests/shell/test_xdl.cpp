@@ -188,15 +188,11 @@ TEST_F(Xdl, MisuseIsFatal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     xdl_group* g = xdl_allocate_group(0, 0);
-    try {
-      c.run(g);
-      ADD_FAILURE() << "no alert";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.l1);
-      EXPECT_EQ(a.rec.l2, "");
-      EXPECT_STREQ(a.rec.file, "hl_xdl");
-      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { c.run(g); });
+    EXPECT_EQ(a.l1, c.l1);
+    EXPECT_EQ(a.l2, "");
+    EXPECT_STREQ(a.file, "hl_xdl");
+    EXPECT_EQ(a.kind, ALERT_FATAL);
     // The process would end here; free what the case made.
     for (xdl* l : made) delete l;
     made.clear();
@@ -219,12 +215,8 @@ TEST_F(Xdl, CommandPastTheDeclaredCountsIsRefusedBeforeWriting) {
     SCOPED_TRACE(c.l1);
     xdl_group* g = xdl_allocate_group(0, 0);
     xdl*       l = xdl_allocate(g, c.vertices, c.tris, 0, 0, 0, 0, 0, 0, 0, 0);
-    try {
-      xdl_add_command(l, c.command, c.n, p.data(), nullptr, nullptr, nullptr, nullptr);
-      ADD_FAILURE() << "no alert";
-    } catch (const TestAlert& a) {
-      EXPECT_EQ(a.rec.l1, c.l1);
-    }
+    const AlertRecord a = expect_fatal_alert([&] { xdl_add_command(l, c.command, c.n, p.data(), nullptr, nullptr, nullptr, nullptr); });
+    EXPECT_EQ(a.l1, c.l1);
     EXPECT_EQ(g->command_stop, g->command_start) << "no index written";
     EXPECT_EQ(g->geo_stop, g->geo_start) << "no vertex written";
     EXPECT_EQ(g->vertex_count, 0);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_window.h"

@@ -57,6 +57,16 @@ std::vector<AlertRecord>& test_alerts() {
   return v;
 }
 
+AlertRecord expect_fatal_alert(const std::function<void()>& call, const char* file, int line) {
+  try {
+    call();
+  } catch (const TestAlert& a) {
+    return a.rec;
+  }
+  ADD_FAILURE_AT(file, line) << "expected a fatal alert";
+  return AlertRecord{0, "", "", "", "", -1, "", 0};
+}
+
 static void test_alert_hook(const AlertRecord& r) {
   if (r.kind == ALERT_FATAL) throw TestAlert(r);
   test_alerts().push_back(r);

@@ -2,12 +2,36 @@
 // turns alerts into exceptions, the allocation counter and temporary folders.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "shell/hl_alert.h"
+#include "core/hl_alert.h"
+
+// A test that cannot run its check here (no app folder, no X server) skips
+// it; in CI (the variable CI set) that is a failure, never a silent pass.
+#define TEST_SKIP_OR_FAIL_IN_CI(why)  \
+  do {                                \
+    if (std::getenv("CI")) {          \
+      GTEST_FAIL() << (why);          \
+    } else {                          \
+      GTEST_SKIP() << (why);          \
+    }                                 \
+  } while (0)
+
+// How many times fewer random cases a brute-force cross-check draws under
+// the sanitizers, where the same check runs many times slower: enough to
+// find a fault there, without making that build's slowest test.
+#if defined(KAVREL_SANITIZED)
+constexpr int TEST_SANITIZED_SHARE = 4;
+#else
+constexpr int TEST_SANITIZED_SHARE = 1;
+#endif
 
 // Thrown by the test alert hook for every fatal alert.
 struct TestAlert : std::runtime_error {
@@ -15,8 +39,23 @@ struct TestAlert : std::runtime_error {
   AlertRecord rec;
 };
 
+// Runs 'call', which must raise a fatal alert, and returns what the alert
+// carried. When it raises none, the test fails at the caller's line and the
+// record comes back empty (kind -1).
+//   const AlertRecord a = expect_fatal_alert([&] { inf_open(path, 2, 810, 1); });
+//   EXPECT_EQ(a.l1, "File-scanning error!");
+AlertRecord expect_fatal_alert(const std::function<void()>& call, const char* file = __builtin_FILE(),
+                               int line = __builtin_LINE());
+
 // Informing alerts seen since the last clear, oldest first.
 std::vector<AlertRecord>& test_alerts();
+
+// Puts the global records back as they are before the entry point: the
+// plain records zeroed, the text and recorder records emptied, every
+// aircraft slot cleared as start-up clears it, and the informing alerts
+// forgotten. A fixture calls it first in SetUp, then sets what its tests
+// need, so its tests pass in any order and repeated in one process.
+void test_reset_records();
 
 // Allocations made by the calling thread since the process started; -1 in
 // the sanitizer builds, which bring their own allocator (skip the check).
@@ -39,3 +78,10 @@ private:
 
 // Reads a whole file; empty when missing.
 std::string test_read_file(const std::string& path);
+
+// The assembled app folder the tests read (the plain build's, also for the
+// sanitizer builds), ending in '/'; empty when KAVREL_APP_DIR is not set.
+inline std::string test_app_folder() {
+  const char* app = std::getenv("KAVREL_APP_DIR");
+  return app && *app ? std::string(app) + "/" : std::string();
+}

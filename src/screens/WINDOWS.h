@@ -1,6 +1,6 @@
-// hl_least_screens.h -- the settings screens the application frame runs, in
-// their least form until the settings screens land. Each draws and runs its
-// screen for one frame, over the window background.
+// WINDOWS.h -- the settings screens the application frame runs. Each draws
+// and runs its screen for one frame, over the window background; until the
+// settings screens land they take their least form (hl_least_screens.cpp).
 // Runs: main thread, from the application frame.
 #pragma once
 
@@ -23,8 +23,6 @@ void manage_ins();  // 20
 void manage_env();  // 21
 void manage_vew();  // 22
 void manage_pln();  // 24
-// Applies the data-output choices of screen 3.
-void set_dataoutput_params();
 // The least thickness of cloud layer 0 or 1 by its type (m): 914.4 for the
 // types 4 to 6, else 0.
 float ret_min_layer_thick_mtrs(int layer);

@@ -1,8 +1,9 @@
-// BMP files reach the texture manager from every scenery package, aircraft
-// and plug-in folder. The input is five bytes of set-up and the file: the
-// load type, format, mipmaps and resolution setting, and for panel
-// instruments the slot's scale, type and place. Every refusal is a fatal
-// alert, which throws here.
+// PNG and BMP files reach the texture manager from every scenery package,
+// aircraft and plug-in folder. The input is five bytes of set-up and the
+// file: the load type, format, mipmaps and resolution setting, and for panel
+// instruments the slot's scale, type and place. A file beginning "BM" is
+// given the name of a BMP file, any other that of a PNG file, so each reader
+// sees its own kind. Every refusal is a fatal alert, which throws here.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@
 static std::string folder() {
   static const std::string f = [] {
     std::string dir = (std::filesystem::temp_directory_path() /
-                       ("kavrel_fuzz_bmp_" + std::to_string(std::random_device{}())))
+                       ("kavrel_fuzz_image_" + std::to_string(std::random_device{}())))
                           .string() + "/";
     std::filesystem::create_directories(dir + "Resources/bitmaps");
     return dir;
@@ -35,9 +36,12 @@ static std::string folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
-  const std::string dir = folder();
+  const std::string dir  = folder();
+  const bool        bmp  = size >= 7 && data[5] == 'B' && data[6] == 'M';
+  const char*       name = bmp ? "f.bmp" : "f.png";
+  std::filesystem::remove(dir + "Resources/bitmaps/f.png");  // the .png of a name is tried first
   {
-    std::ofstream out(dir + "Resources/bitmaps/f.bmp", std::ios::binary | std::ios::trunc);
+    std::ofstream out(dir + "Resources/bitmaps/" + name, std::ios::binary | std::ios::trunc);
     out.write((const char*)data + 5, (std::streamsize)(size - 5));
   }
   app_path = dir;
@@ -53,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   veh[0].ins_y[0]         = data[4] * 4.0f;
   const int32_t slot      = load_type == TEX_LOAD_PANEL ? 647 : load_type == TEX_LOAD_TEXTURE ? 40 : 0;
   try {
-    tman.load_texture(1, load_type, slot, filter, "f.bmp");
+    tman.load_texture(1, load_type, slot, filter, name);
   } catch (const FuzzAlert&) {
   }
   stl.ins_descrip_str.clear();

@@ -1,5 +1,6 @@
-// hl_least_pluginhost.h -- the plug-in hooks the shell calls, in the form
-// they take when no plug-in manager is loaded, until the plug-in host lands.
+// TolvPluginGlue.h -- the plug-in hooks the shell calls. Until the plug-in
+// host lands they take the form they have when no plug-in manager is loaded
+// (hl_least_pluginhost.cpp).
 // Runs: main thread.
 #pragma once
 

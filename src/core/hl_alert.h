@@ -1,5 +1,6 @@
 // hl_alert.h -- the one path for errors and messages to the user, and the
-// start-up progress screen.
+// start-up progress screen. Every folder raises alerts through these calls;
+// the shell draws them (shell/hl_alert.cpp).
 // Runs: any thread. On a worker (pool started, not the main thread) an alert
 // throws TolvException instead of showing anything; everything else here is
 // main thread only.

@@ -1,0 +1,41 @@
+// fuzz_main.cpp -- the entry point libFuzzer calls, handing each input to
+// the target chosen at start: "--target=<name>" among the arguments, else
+// the name the program was started as ("fuzz_<name>"). libFuzzer itself
+// ignores arguments that begin with "--".
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz_support.h"
+
+static FuzzEntry s_entry = nullptr;
+
+static const FuzzTarget* find_target(const char* name) {
+  for (int i = 0; i < kavrel_fuzz_target_count; ++i)
+    if (std::strcmp(kavrel_fuzz_targets[i].name, name) == 0) return &kavrel_fuzz_targets[i];
+  return nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  const char* name = nullptr;
+  for (int i = 1; i < *argc; ++i)
+    if (std::strncmp((*argv)[i], "--target=", 9) == 0) name = (*argv)[i] + 9;
+  if (!name) {
+    const char* self  = (*argv)[0];
+    const char* slash = std::strrchr(self, '/');
+    const char* base  = slash ? slash + 1 : self;
+    if (std::strncmp(base, "fuzz_", 5) == 0) name = base + 5;
+  }
+  const FuzzTarget* target = name ? find_target(name) : nullptr;
+  if (!target) {
+    std::fprintf(stderr, "kavrel_fuzz: no target %s%s%s; give --target=<name>, one of:\n", name ? "\"" : "",
+                 name ? name : "named", name ? "\"" : "");
+    for (int i = 0; i < kavrel_fuzz_target_count; ++i) std::fprintf(stderr, "  %s\n", kavrel_fuzz_targets[i].name);
+    std::exit(2);
+  }
+  s_entry = target->entry;
+  return target->init ? target->init(argc, argv) : 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return s_entry(data, size); }
