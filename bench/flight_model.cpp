@@ -22,6 +22,7 @@
 #include "core/hl_types_veh.h"
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/PROPEL.h"
+#include "sim/integ_acf.h"
 
 namespace {
 
@@ -189,3 +190,24 @@ void DoAProp(benchmark::State& state) {
 BENCHMARK(DoAProp);
 
 }  // namespace
+
+// One frame of the two half-steps of the user's aircraft: two sub-steps of
+// the flight model with the attitude, position, air data and flight path of
+// each, then the lines and warning states.
+void FullFrame(benchmark::State& state) {
+  build_aircraft();
+  const flt_struct start = flt[0];
+  mnw.prd_FM             = 0.02f;
+  for (auto _ : state) {
+    update_with_fullsim2(0);
+    flt_struct& f = flt[0];
+    f.vx = start.vx, f.vy = start.vy, f.vz = start.vz;
+    f.P = f.Q = f.R = f.Prad = f.Qrad = f.Rrad = 0;
+    f.dob_x = start.dob_x, f.dob_y = start.dob_y, f.dob_z = start.dob_z;
+    for (int i = 0; i < 4; i++) f.q[i] = start.q[i];
+    f.engn[0] = start.engn[0];
+  }
+  benchmark::DoNotOptimize(flt[0].Vh_fpm);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FullFrame);

@@ -119,6 +119,20 @@ public:
     }
   }
 
+  // Calls fn(item, ref) for every item of exactly the bucket 'id', in
+  // insertion order. An id naming a level the index does not have, or an
+  // empty cell, calls nothing.
+  template <class Ref>
+  void GetOneBucket(uint32_t id, void (*fn)(T, Ref*), Ref* ref) const {
+    const unsigned level = TolvBucket_GetLevel(id);
+    if (level >= mItems.size()) return;
+    const auto it = mItems[level].find(TolvBucket_GetIndex(id));
+    if (it == mItems[level].end()) return;
+    for (const T& item : it->second) fn(item, ref);
+  }
+  // The same, appending the items to 'out' (pass an empty vector).
+  void GetOneBucket(uint32_t id, std::vector<T>& out) const { GetOneBucket(id, &InsertIntoVector, &out); }
+
   // The rectangle of one cell; id 0 gives the whole covered rectangle.
   void GetBucketDimensions(uint32_t id, Point2& min, Point2& max) const {
     unsigned L, x, y;

@@ -219,3 +219,47 @@ void assign_wind_tbl(float ratio) {
 void init_randrat() {
   for (int i = 0; i < RANDRAT_COUNT; i++) randrat[i] = (float)((double)SYS_rand() * 0.9999 / (double)SYS_RAND_MAX);
 }
+
+int intround(float x) {
+  if (!(x == x)) return 0;
+  const double r = x >= 0.0f ? (double)x + 0.5 : (double)x - 0.5;
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return (int)r;  // cuts toward zero
+}
+
+double dobwrap(double x, double lo, double hi) {
+  const double r = hi - lo;
+  if (r == 0.0 || !std::isfinite(x) || !std::isfinite(r)) return x;
+  // Far outside the range, jump by whole ranges first so the loops stay short.
+  if (x < lo - 4.0 * std::fabs(r) || x > hi + 4.0 * std::fabs(r)) x -= std::floor((x - lo) / r) * r;
+  while (x < lo) x += r;
+  while (x > hi) x -= r;
+  return x;
+}
+
+float fltwrap(float x, float lo, float hi) {
+  const float r = hi - lo;
+  if (r == 0.0f || !std::isfinite(x) || !std::isfinite(r)) return x;
+  if (x < lo - 4.0f * std::fabs(r) || x > hi + 4.0f * std::fabs(r)) x -= std::floor((x - lo) / r) * r;
+  while (x < lo) x += r;
+  while (x > hi) x -= r;
+  return x;
+}
+
+void rot_quat(const float q[4], float x, float y, float z, float* out_x, float* out_y, float* out_z) {
+  const float p1 = -z, p2 = x, p3 = -y;  // north, east, down
+  const float q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];
+  // t = q p (p has no scalar part)
+  const float t0 = -q1 * p1 - q2 * p2 - q3 * p3;
+  const float t1 = q0 * p1 + q2 * p3 - q3 * p2;
+  const float t2 = q0 * p2 + q3 * p1 - q1 * p3;
+  const float t3 = q0 * p3 + q1 * p2 - q2 * p1;
+  // r = t q*, q* = (q0, -q1, -q2, -q3)
+  const float r1 = -t0 * q1 + t1 * q0 - t2 * q3 + t3 * q2;
+  const float r2 = -t0 * q2 + t2 * q0 - t3 * q1 + t1 * q3;
+  const float r3 = -t0 * q3 + t3 * q0 - t1 * q2 + t2 * q1;
+  *out_x = r2;
+  *out_y = -r3;
+  *out_z = -r1;
+}

@@ -93,3 +93,21 @@ void assign_wind_tbl(float ratio);
 // Start-up calls it before anything else draws, so the table is the same
 // on every run.
 void init_randrat();
+
+// x rounded to the nearest integer, halves away from zero: 2.5 -> 3,
+// -2.5 -> -3, 2.49 -> 2. The half is added in double precision. A value
+// beyond the int range (or NaN) gives the nearest int limit (0 for NaN).
+int intround(float x);
+
+// x brought into lo .. hi by whole steps of hi - lo: added while below lo,
+// then subtracted while above hi; lo and hi themselves stay. A range of 0,
+// or an x that is not finite, returns x unchanged.
+double dobwrap(double x, double lo, double hi);
+// The same in single precision.
+float fltwrap(float x, float lo, float hi);
+
+// Turns the local vector (x, y, z) (x east, y up, z south) by the quaternion
+// q (scalar first, vector part along north, east, down; not normalised):
+// q p q* with p the vector as north, east, down. The outputs may be the
+// inputs' own storage.
+void rot_quat(const float q[4], float x, float y, float z, float* out_x, float* out_y, float* out_z);

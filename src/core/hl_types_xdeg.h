@@ -23,6 +23,12 @@
 constexpr int XDEG_LON_TILES = 12;
 constexpr int XDEG_LAT_TILES = 8;
 constexpr int XDEG_LEVELS    = 7;  // levels of every bucket index of a tile
+// Placement rules of a tile's indexes (the mode of TolvBuckets::Reset):
+// patches and objects go to one cell fitted to their size at their centre,
+// ground-height patches to the smallest cell that wholly holds them.
+constexpr int XDEG_PATCH_MODE = 0;  // xlay_struct::scene_buckets
+constexpr int XDEG_OBJCT_MODE = 0;  // xlay_struct::objct_buckets
+constexpr int XDEG_YTEST_MODE = 1;  // xdeg_struct::ytest_buckets
 
 // Surface code of a ground-height patch: all bits set is water; otherwise
 // from the top byte: first bump frequency (rad/m), first amplitude (1/256 m),
@@ -214,3 +220,24 @@ struct xdeg_struct {
 };
 
 extern xdeg_struct xdeg[XDEG_LON_TILES][XDEG_LAT_TILES];  // longitude tile, then latitude tile
+
+// ---------------------------------------------------------------------------
+// Setting up a tile's indexes. Every index of one tile gets the same extent
+// (the tile's minimum and maximum local x and z, as the tile reader computes
+// them and passes to the object bucketing) and XDEG_LEVELS levels; level 0
+// is the whole extent, the deepest 64 x 64 cells. A reset drops the items an
+// index still holds without destroying them.
+// ---------------------------------------------------------------------------
+struct xdeg_extent {
+  Point2 min;  // m: x = local x, y = local z
+  Point2 max;
+};
+inline void XDEG_reset_patches(xlay_struct& layer, const xdeg_extent& e) {
+  layer.scene_buckets.Reset(XDEG_LEVELS, e.min, e.max, XDEG_PATCH_MODE);
+}
+inline void XDEG_reset_objects(xlay_struct& layer, const xdeg_extent& e) {
+  layer.objct_buckets.Reset(XDEG_LEVELS, e.min, e.max, XDEG_OBJCT_MODE);
+}
+inline void XDEG_reset_ytest(xdeg_struct& tile, const xdeg_extent& e) {
+  tile.ytest_buckets.Reset(XDEG_LEVELS, e.min, e.max, XDEG_YTEST_MODE);
+}

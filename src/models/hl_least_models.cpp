@@ -84,6 +84,9 @@ void manage_ships() {
 
 void load_plane_geo(int, int, int, int) {}
 
+void attach_weapon(int, int) {}
+void aircraft_puffs(int) {}
+
 void find_apt_lcl(int full) {
   static int   reg_lon_wes = -999, reg_lat_sou = -999;
   static int   apt_wrl_closest = 0, first_call = 1;

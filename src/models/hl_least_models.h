@@ -25,6 +25,12 @@ int plot_OBJ7_cock();
 // carrier, 1 the frigate) put them.
 void manage_ships();
 
+// Puts weapon i of aircraft p back on its station (traffic and network
+// aircraft). The least form does nothing.
+void attach_weapon(int p, int i);
+// Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
+// aircraft p this frame. The least form emits nothing.
+void aircraft_puffs(int p);
 // The local airports: which of the region's airports is closest to the
 // user's aircraft (flt[0]'s latitude and longitude, in plain degrees, never
 // an airport of type 16, 17 or 20). With full 1 (and whenever the region has

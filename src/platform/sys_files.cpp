@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 // ---------------------------------------------------------------------------
@@ -143,6 +144,19 @@ bool SYS_is_dir(const char* mapped_path) {
 bool SYS_is_file(const char* mapped_path) {
   struct stat st;
   return stat(mapped_path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp) {
+  struct stat st;
+  if (stat(mapped_path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const int64_t m = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t n = (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+  // File times come from a coarse clock: two changes a few milliseconds
+  // apart may leave the same time.
+  *stamp = (n - m < 2000000000 || m == 0) ? 0 : m;
+  return true;
 }
 
 bool SYS_list_dir(const char* mapped_path, std::vector<SysDirEntry>& out) {

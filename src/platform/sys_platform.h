@@ -28,6 +28,13 @@ std::string SYS_map_path(const char* path);
 bool SYS_is_dir(const char* mapped_path);
 bool SYS_is_file(const char* mapped_path);
 
+// For a folder: true, with a stamp that changes whenever an entry is added,
+// removed or renamed (its modification time), so a listing taken under one
+// stamp may be used again while the stamp is the same. The stamp is 0 for a
+// folder changed within the last two seconds, whose time may not yet tell
+// one change from the next: never reuse a listing taken under stamp 0.
+bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp);
+
 struct SysDirEntry {
   std::string name;
   bool        is_dir;

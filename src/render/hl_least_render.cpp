@@ -2,9 +2,11 @@
 // preferences, and the world frame is a plain sky over the whole window.
 // Replaced when the rendering engine lands.
 // Runs: main thread, context current. Reads mnw, gen_path. Writes
-// plot_init_lights.
+// plot_init_lights, scenery_packages and the resource library (the scan).
 
 #include "render/hl_least_render.h"
+
+#include <cmath>
 
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
@@ -15,8 +17,12 @@
 #include "render/clouds.h"
 #include "render/puffs.h"
 #include "render/zoom.h"
+#include "scenery/io_locate.h"
 
 void init_world_rendering() {
+  // The scenery packages and their libraries come first: everything later
+  // that reads scenery or objects resolves its names through them.
+  DSF_ScanSceneryFolder();
   // The main preferences are read here, once, during the graphics step.
   handle_prefs(1, 6, gen_path);
 }
@@ -58,4 +64,14 @@ int return_cockpit_array() {
   const int v = ren.view_type_act;
   if (v >= 1505 && v <= 1511 && ren.view_bmp_avail[v - 1504]) return v - 1504;
   return 0;
+}
+
+void axis_shift_to_quat(float dlat, float dlon, float* q) {
+  const int   pl = env.planet == 1 ? 1 : 0;
+  const float A  = (env.lat_sou + lat_secs_os[pl]) * con.degtorad;
+  const float hl = 0.5f * dlat * con.degtorad, hn = 0.5f * dlon * con.degtorad;
+  q[0]           = std::cos(hn) * std::cos(hl);
+  q[1]           = -std::sin(hn) * std::cos(A - hl);
+  q[2]           = std::cos(hn) * std::sin(hl);
+  q[3]           = std::sin(hn) * std::sin(A - hl);
 }

@@ -18,3 +18,8 @@ struct PuffCall {
 };
 void                         PUFF_test_record(bool on);  // on also forgets the calls kept so far
 const std::vector<PuffCall>& PUFF_test_calls();
+
+// The turn between the region's local frame and the tangent frame of a point
+// dlat, dlon (degrees) from the region's centre, as a quaternion (scalar
+// first; north, east, down), for rot_quat.
+void axis_shift_to_quat(float dlat, float dlon, float* q);

@@ -61,7 +61,7 @@ void flat_ground_lay(int lat_sou, int lon_wes, float y_mtrs, uint32_t surface) {
   const d3_struct sw{{-half_x, y_mtrs, half_z}}, se{{half_x, y_mtrs, half_z}};
   patch->ytest_pol[0].geo = {nw, ne, sw, ne, se, sw};
   xdeg_struct& tile       = xdeg[0][0];
-  tile.ytest_buckets.Reset(7, {-half_x, -half_z}, {half_x, half_z}, 1);
+  XDEG_reset_ytest(tile, {{-half_x, -half_z}, {half_x, half_z}});
   tile.ytest_buckets.Insert(patch);
 }
 

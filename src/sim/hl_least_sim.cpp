@@ -1,9 +1,9 @@
-// hl_least_sim.cpp -- the least aircraft step the shell can run frames on:
-// nothing moves, but the controller axes reach the user's aircraft, a
-// snapshot restores a position, and no weather report is ever found.
-// Replaced when the simulation step lands.
-// Runs: main thread. Writes flt (the controls, levers and trims the axes
-// set, the position snap_recall restores).
+// hl_least_sim.cpp -- the least parts of the simulation step: a snapshot
+// restores a position, the least autopilot turns the controls into surface
+// positions, and no weather report is ever found. Replaced piece by piece
+// as the simulation lands.
+// Runs: main thread. Writes flt (the surface positions, the position
+// snap_recall restores).
 
 #include "sim/hl_least_sim.h"
 
@@ -12,57 +12,57 @@
 #include "aircraft/FUNCT.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
+#include "flightmodel/2_math_frame.h"
+#include "sim/autopilot.h"
 #include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 int get_METAR(float, float, metar_report*) { return -1; }
 
-void PLANE_math_in_flight(int slot) {
-  if (slot == 0) update_with_fullsim1(0);
+namespace {
+// The autopilot's filtered speed and the values its rates are taken from.
+float v_act_kts = 0.0f, alp_old = 0.0f, Glo_old = 0.0f;
+}  // namespace
+
+void update_autopilot(int p) {
+  const flt_struct& f   = flt[p];
+  const veh_struct& v   = veh[p];
+  const float       prd = mnw.prd_FM;
+  const int         ap  = ins_emer01 == 1 ? 1 : 0;
+  v_act_kts             = (1.0f - 0.1f * prd) * v_act_kts + 0.1f * prd * f.ind_v_kts[ap];
+  const float r         = std::clamp(0.1f * f.ind_v_kts[ap], 0.0f, 1.0f);
+  ap_surface_input in;
+  in.v_act_kts    = v_act_kts;
+  in.alpha_f      = f.alpha * r;
+  in.beta_f       = f.beta * r;
+  in.alpha_f_rate = prd > 0.0f ? (in.alpha_f - alp_old) / prd : 0.0f;
+  in.g_nrml_rate  = prd > 0.0f ? (f.g_nrml - Glo_old) / prd : 0.0f;
+  alp_old         = in.alpha_f;
+  Glo_old         = f.g_nrml;
+  float q         = 1.0f;
+  if (!v.collective_EQ && v.V_ref_ms > 0.0f) {
+    const float s = v_act_kts * con.ktstomsc / (1.75f * v.V_ref_ms);
+    q             = std::clamp(s * s, 1.0f, 100.0f);
+  }
+  in.stab_gain = 1.0f / q;
+  ap_stability_trims_surfaces(p, in);
+}
+void update_with_replay() {}
+void update_with_AI(int) {}
+void update_indications() {
+  flt_struct& f = flt[0];
+  f.ind_v_kts[0] = f.ind_v_kts[1] = f.AV_sig_kts * f.cos_alph;
+  f.ind_h_ft[0] = f.ind_h_ft[1] = (float)f.dob_ele * con.mtrstoft;
+  f.ind_vvi_fpm[0] = f.ind_vvi_fpm[1] = f.Vh_fpm;
+}
+void update_gyros() {}
+void cockpit_sounds_and_atc() {}
+int  SIM_test_restart_count() { return init_flt_test_count(); }
+void SIM_test_reset_least() {
+  init_flt_test_reset_count();
+  v_act_kts = alp_old = Glo_old = 0.0f;
 }
 
-void update_with_fullsim1(int slot) {
-  if (slot != 0) return;
-  flt_struct&       f   = flt[0];
-  const veh_struct& v   = veh[0];
-  const float*      a   = mnw.axis;
-  const int32_t*    on  = mnw.assigned;
-  const int         n   = std::clamp(v.num_engines, 0, (int)f.engn.size());
-  const bool        raw = net.getting_rawjoy;
-  // Pitch, roll and yaw received over the network win over the controller.
-  if (on[1] && !net.getting_ptch && !raw) mnw.YK_ptch = a[1];
-  if (on[2] && !net.getting_roll && !raw) mnw.YK_roll = a[2];
-  if (on[3] && !net.getting_hdng && !raw) mnw.YK_hdng = a[3];
-  if (on[32] && !net.getting_ptch && !raw) mnw.YK_ptch2 = a[32], mnw.JF_ptch2 = 1;
-  if (on[33] && !net.getting_roll && !raw) mnw.YK_roll2 = a[33], mnw.JF_roll2 = 1;
-  if (on[34] && !net.getting_hdng && !raw) mnw.YK_hdng2 = a[34], mnw.JF_hdng2 = 1;
-  // An engaged autothrottle keeps the throttles.
-  const bool thro = on[4] && nav.mode_thro != 10;
-  for (int e = 0; e < n; e++) {
-    const float max_thro = f.engn[e].prop_mode == 3 ? v.throt_max_REV : v.throt_max_FWD;
-    if (thro) set_thro(e, a[4] * max_thro);
-    if (e < 4 && on[18 + e]) set_thro(e, a[18 + e] * max_thro);
-    if (on[5] && e < (int)v.engn.size())
-      set_ptch(e, v.engn[e].max_pitch + (v.engn[e].min_pitch - v.engn[e].max_pitch) * a[5]);
-    if (on[8]) set_prop(e, v.RSC_mingreen_PROP + a[8] * (v.RSC_redline_PROP - v.RSC_mingreen_PROP));
-    if (e < 4 && on[22 + e])
-      set_prop(e, v.RSC_mingreen_PROP + a[22 + e] * (v.RSC_redline_PROP - v.RSC_mingreen_PROP));
-    if (on[9]) set_mixt(e, a[9]);
-    if (e < 4 && on[26 + e]) set_mixt(e, a[26 + e]);
-    if (on[10]) f.engn[e].heat = a[10];
-  }
-  if (on[6]) stg.l_brake_add = a[6];
-  if (on[7]) stg.r_brake_add = a[7];
-  if (on[11]) f.vect_rqst = a[11];
-  if (on[12]) f.swdi_rqst = a[12];
-  if (on[13]) f.sbrk_rqst = 1.0f - a[13];
-  if (on[14]) f.disp_rat = 1.0f - v.disp_rat + 2.0f * v.disp_rat * a[14];
-  if (on[15]) f.elev_trim = 2.0f * a[15] - 1.0f;
-  if (on[16]) f.ailn_trim = 2.0f * a[16] - 1.0f;
-  if (on[17]) f.rudd_trim = 2.0f * a[17] - 1.0f;
-  mnw.YK_ptch = std::clamp(mnw.YK_ptch, -1.0f, 1.0f);
-  mnw.YK_roll = std::clamp(mnw.YK_roll, -1.0f, 1.0f);
-  mnw.YK_hdng = std::clamp(mnw.YK_hdng, -1.0f, 1.0f);
-}
 void update_with_net(int) {}
 void logbook_read() {}
 void logbook_write() {}

@@ -78,7 +78,12 @@ void startup_state(int command, int placement);
 
 }  // namespace
 
+static int s_starts = 0;
+int        init_flt_test_count() { return s_starts; }
+void       init_flt_test_reset_count() { s_starts = 0; }
+
 void init_flt_0(int command, int placement) {
+  s_starts++;
   flt_struct&       f = flt[0];
   const veh_struct& v = veh[0];
 

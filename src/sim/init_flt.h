@@ -21,5 +21,8 @@ void get_random_plane(int row);
 // load_plane back.
 using RandomPlaneLoader = int (*)(int row, int is_net);
 void get_random_plane_test_set_loader(RandomPlaneLoader loader);
+// Tests only: how many flights init_flt_0 started since the reset.
+int  init_flt_test_count();
+void init_flt_test_reset_count();
 // Empties the flight-path recorder pat (snapshots and lists).
 void zero_path();

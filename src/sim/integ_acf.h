@@ -1,12 +1,36 @@
-// integ_acf.h -- the per-aircraft step. Until it lands the calls take their
-// least form (hl_least_sim.cpp).
-// Runs: main thread.
+// integ_acf.h -- one frame of an aircraft slot: the control step of the
+// user's aircraft, the two half-step integration, the position in latitude,
+// longitude and elevation, the network broadcast, lights and propeller
+// discs; and the power predicates many subsystems ask.
+// Runs: main thread, inside the frame (the shell calls PLANE_math_in_flight
+// for every aircraft, last slot first). Reads and writes flt, veh, mnw,
+// stg, nav, msc, env, con; sends "SNAP" packets to configured peers.
 #pragma once
 
-// One step of aircraft 'slot' while flying and not paused.
-void PLANE_math_in_flight(int slot);
-// The controller axes on the user's aircraft (slot 0): each axis function
-// assigned this frame sets its control, lever or trim.
-void update_with_fullsim1(int slot);
-// Dead-reckons network aircraft 'slot' while a settings screen is up.
-void update_with_net(int slot);
+// One frame of aircraft slot p (0 the user's, 1 to 9 traffic or network).
+void PLANE_math_in_flight(int p);
+
+// The control step of the user's aircraft: controller axes (or, while the
+// computer flies, its own targets and restarts), the yoke limits, then the
+// autopilot. p other than 0 is fatal.
+void update_with_fullsim1(int p);
+
+// Two half-steps of the flight model for the user's aircraft, with the air
+// data, flight path and attitude derived from each; then distance flown,
+// lines, ground-proximity states and weapons. p other than 0 is fatal.
+void update_with_fullsim2(int p);
+
+// Dead-reckons network aircraft p while a settings screen is up (its least
+// form lives in hl_least_sim.cpp until the network update lands).
+void update_with_net(int p);
+
+// Power of the user's aircraft: bus 0 or 1 supplied (above 0.1); the same
+// with the avionics switch on; supplied and an inverter on and not failed.
+int esys_working(int bus);
+int avio_working(int bus);
+int ac_working(int bus);
+// The overlay base of layer 0 to 3 plus ins_index; 0 for another layer.
+int ins_ref(int layer);
+
+// Tests only: the two change times of the computer-flies mode back to 0.
+void SIM_test_reset_ai_times();

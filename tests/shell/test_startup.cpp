@@ -59,17 +59,38 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   fwrite(prefs.data(), 1, prefs.size(), f);
   fclose(f);
 
+  // One custom scenery package and one default one: the graphics step lists
+  // them in the log before the navigation data is read.
+  std::filesystem::create_directories(app.file("Custom Scenery/Test Pkg"));
+  std::filesystem::create_directories(app.file("Resources/default scenery/Test World"));
+
   // Each step is also drawn on the progress screen: the start-up screen is
   // up and the world has not been drawn yet.
-  static std::string drawn;
+  static std::string drawn, log_at_nav;
   drawn.clear();
-  ALERT_test_set_showinit_hook([](const std::string& m) { drawn += m + "\n"; });
+  log_at_nav.clear();
+  static const std::string* error_out;
+  const std::string         error_out_path = app.file("Error.out");
+  error_out                                = &error_out_path;
+  ALERT_test_set_showinit_hook([](const std::string& m) {
+    drawn += m + "\n";
+    if (m == "Will read nav data.") {
+      xer.flush();
+      log_at_nav = test_read_file(*error_out);
+    }
+  });
   ::testing::internal::CaptureStdout();
   init_sim();
   const std::string out = ::testing::internal::GetCapturedStdout();
   ALERT_test_set_showinit_hook(nullptr);
   EXPECT_TRUE(lines_in_order(out, STEPS));
   EXPECT_TRUE(lines_in_order(drawn, STEPS));
+  EXPECT_NE(log_at_nav.find("I found the following scenery packages (prioritized in this order):\r\n  0 " +
+                            app.path() + "Custom Scenery/Test Pkg/\r\n  1 " + app.path() +
+                            "Resources/default scenery/Test World/\r\n"),
+            std::string::npos)
+      << log_at_nav;
+  EXPECT_EQ(scenery_packages.size(), 2u);
 
   // The language came from the file: no question asked.
   EXPECT_EQ(mnw.lang, 2);
@@ -91,8 +112,9 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
 
   // The folders, from the program's folder.
   EXPECT_EQ(app_path, app.path());
-  // The chatter step of the defaults leaves the listing on its folder.
-  EXPECT_EQ(wrk_path, app.path() + "Resources/sounds/radio chatter/");
+  // The scenery scan of the graphics step leaves the listing on the default
+  // scenery folder.
+  EXPECT_EQ(wrk_path, app.path() + "Resources/default scenery/");
   EXPECT_EQ(gen_path, app.path() + "Resources:Preferences:Kavrel 8 Tolvik.prf");
   EXPECT_EQ(res_path, app.path() + "Resources:Preferences:Kavrel 8 Resolution.prf");
   EXPECT_EQ(bmp_path, app.path() + "Resources:bitmaps:");

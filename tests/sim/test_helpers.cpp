@@ -1,0 +1,142 @@
+// Tests of the rounding and wrapping helpers, the vector turn, the power
+// predicates and the single-lever throttle.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/hl_math_fun.h"
+#include "core/hl_types.h"
+#include "flightmodel/FLTUTIL.h"
+#include "sim/autopilot.h"
+#include "sim/integ_acf.h"
+#include "sim_test_support.h"
+
+namespace {
+
+TEST(NumericHelpers, IntroundAndWraps) {
+  struct {
+    float x;
+    int   r;
+  } rounds[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-0.5f, -1}, {0.49f, 0}, {0.0f, 0}, {-0.49f, 0}, {1e12f, INT32_MAX}};
+  for (auto& c : rounds) EXPECT_EQ(intround(c.x), c.r) << c.x;
+  EXPECT_EQ(intround(NAN), 0);
+  struct {
+    double x, lo, hi, r;
+  } wraps[] = {{190, -180, 180, -170}, {-180, -180, 180, -180}, {180, -180, 180, 180}, {540, -180, 180, 180},
+               {5, 0, 0, 5},           {-1, 0, 360, 359},       {720.5, 0, 360, 0.5}, {-1e7, 0, 360, 80}};
+  for (auto& c : wraps) {
+    EXPECT_NEAR(dobwrap(c.x, c.lo, c.hi), c.r, 1e-6) << c.x;
+    EXPECT_NEAR(fltwrap((float)c.x, (float)c.lo, (float)c.hi), (float)c.r, 1e-3) << c.x;
+  }
+  EXPECT_TRUE(std::isinf(dobwrap(INFINITY, 0, 360)));
+}
+
+// rot_quat with the identity, a 90-degree turn about down (east goes south)
+// and a scaled quaternion (the square of the scale multiplies the vector).
+TEST(NumericHelpers, RotQuat) {
+  const float id[4] = {1, 0, 0, 0};
+  float       x, y, z;
+  rot_quat(id, 1, 2, 3, &x, &y, &z);
+  EXPECT_FLOAT_EQ(x, 1);
+  EXPECT_FLOAT_EQ(y, 2);
+  EXPECT_FLOAT_EQ(z, 3);
+  const float s = std::sqrt(0.5f), down90[4] = {s, 0, 0, s};
+  // Turning +90 about down carries north onto east: a vector north (z = -1)
+  // comes out east (x = +1).
+  rot_quat(down90, 0, 0, -1, &x, &y, &z);
+  EXPECT_NEAR(x, 1, 1e-6);
+  EXPECT_NEAR(y, 0, 1e-6);
+  EXPECT_NEAR(z, 0, 1e-6);
+  // About east by +90 (nose up): north goes up.
+  const float east90[4] = {s, 0, s, 0};
+  rot_quat(east90, 0, 0, -1, &x, &y, &z);
+  EXPECT_NEAR(y, 1, 1e-6);
+  const float two[4] = {2, 0, 0, 0};
+  x = 1, y = 0, z = 0;
+  rot_quat(two, x, y, z, &x, &y, &z);  // outputs alias the inputs
+  EXPECT_FLOAT_EQ(x, 4);
+}
+
+class Power : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override { reset(); }
+  static void reset() { sim_test::reset_sim(); }
+};
+
+TEST_F(Power, BusSupplyTable) {
+  veh[0].num_engines  = 2;
+  stg.battery         = 1;
+  flt[0].engn[0].bat_volt = flt[0].engn[1].bat_volt = 0.04f;
+  EXPECT_EQ(esys_working(0), 0);  // 0.08
+  flt[0].engn[0].bat_volt = flt[0].engn[1].bat_volt = 0.06f;
+  EXPECT_EQ(esys_working(0), 1);  // 0.12
+  EXPECT_EQ(avio_working(0), 0);  // avionics off
+  stg.avionics = 1;
+  EXPECT_EQ(avio_working(0), 1);
+  EXPECT_EQ(ac_working(0), 0);  // no inverter
+  stg.inverter[1] = 1;
+  EXPECT_EQ(ac_working(0), 1);
+  flt[0].fail_stat[375] = FAIL_STAT_FAILED;
+  EXPECT_EQ(ac_working(0), 0);
+  flt[0].fail_stat[372] = FAIL_STAT_FAILED;
+  EXPECT_EQ(esys_working(0), 0);
+  EXPECT_EQ(esys_working(1), 1);  // bus 1 needs both failed
+  flt[0].fail_stat[373] = FAIL_STAT_FAILED;
+  EXPECT_EQ(esys_working(1), 0);
+
+  reset();
+  veh[0].num_engines      = 1;
+  stg.generator[0]        = 1;
+  veh[0].engn[0].engn_type = 4;
+  flt[0].engn[0].N1       = 60;
+  EXPECT_EQ(esys_working(0), 1);
+  flt[0].engn[0].N1 = 1.2f;  // 0.08
+  EXPECT_EQ(esys_working(0), 0);
+  veh[0].engn[0].engn_type = 0, flt[0].engn[0].N1 = 60;  // piston generators do not count
+  EXPECT_EQ(esys_working(0), 0);
+  reset();  // no engines: engine 0 still counts
+  stg.battery = 1, flt[0].engn[0].bat_volt = 1;
+  EXPECT_EQ(esys_working(0), 1);
+  EXPECT_EQ(ins_ref(4), 0);
+  EXPECT_EQ(ins_ref(-1), 0);
+  ins_over_2_start = 100, ins_index = 7;
+  EXPECT_EQ(ins_ref(2), 107);
+  ins_over_2_start = 0, ins_index = 0;
+}
+
+TEST(SingleLever, ThrottleAndPropTable) {
+  sim_test::reset_sim();
+  veh[0].auto_omega_idle = 20, veh[0].auto_omega_open = 30, veh[0].auto_omega_fire = 40;
+  veh[0].RSC_mingreen_ENGN = 20, veh[0].RSC_redline_PROP = 40;
+  struct {
+    float lever, thro, prop;
+  } cases[] = {{0.25f, 0.5f, 0.25f}, {0.75f, 1.0f, 0.75f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 0.5f}};
+  for (auto& c : cases) {
+    float t = c.lever, pr = 0;
+    auto_set_thro_prop(t, &t, &pr);  // the throttle output aliases the lever
+    EXPECT_FLOAT_EQ(t, c.thro) << c.lever;
+    EXPECT_FLOAT_EQ(pr, c.prop) << c.lever;
+  }
+  float t, pr;
+  veh[0].auto_omega_open = 20;  // k = 0
+  auto_set_thro_prop(0.3f, &t, &pr);
+  EXPECT_FLOAT_EQ(t, 0.5f);
+  veh[0].auto_omega_idle = veh[0].auto_omega_open = veh[0].auto_omega_fire = 20.5f;  // span 1: k = 0 too
+  auto_set_thro_prop(0.9f, &t, &pr);
+  EXPECT_FLOAT_EQ(t, 0.5f);
+  EXPECT_FLOAT_EQ(pr, 0.025f);
+  veh[0].RSC_redline_PROP = 20;  // an empty prop-lever scale
+  auto_set_thro_prop(0.9f, &t, &pr);
+  EXPECT_FLOAT_EQ(pr, 0.5f);
+  sim_test::reset_sim();
+
+  con.lcl_a = 340.294f, con.lcl_sig = 1.0f;
+  EXPECT_NEAR(kias_with_mach(0.5f), 330.7f, 0.5f);  // 170.1 m/s in knots
+  con.lcl_sig = 0.25f;
+  EXPECT_NEAR(kias_with_mach(0.5f), 165.4f, 0.3f);
+  sim_test::reset_sim();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// flight_harness.h -- the user's aircraft flown frame by frame without a
+// window: a fresh copy of the app folder, slot 0 loaded through the load
+// sequence, flat ground at sea level, and each frame's steps in the order
+// the shell runs them (the world steps, then the aircraft step of slot 0).
+// Shared by the simulation-step tests and the fidelity tests.
+// Runs: main thread of the test. Resets the records it uses when made and
+// when destroyed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class AppFolder;
+
+class FlightHarness {
+ public:
+  // 'acf': the aircraft file below the app folder; empty for the project's
+  // light trainer. ok() says whether the app folder and the aircraft are
+  // there.
+  explicit FlightHarness(const std::string& acf = "");
+  ~FlightHarness();
+  FlightHarness(const FlightHarness&)            = delete;
+  FlightHarness& operator=(const FlightHarness&) = delete;
+
+  bool ok() const { return ok_; }
+
+  // Puts the aircraft at rest on the ground (agl_m 0) or in level flight
+  // agl_m above it at 'kts' true airspeed, heading psi_deg true, engines
+  // running, switches on, controls centred, parking brake off.
+  void place(float agl_m, float kts, float psi_deg = 0.0f);
+
+  // One frame of 'frame_s' seconds: the world steps and the aircraft step.
+  void frame();
+  // Frames for 'seconds' of simulated time.
+  void run(float seconds);
+
+  // Every engine's throttle lever, as the throttle keys set it.
+  void throttle(float ratio);
+
+  float frame_s = 0.02f;  // mnw.prd_FM of every frame
+
+ private:
+  std::unique_ptr<AppFolder> app_;
+  bool                       ok_ = false;
+};
+
+// Tests only: every float of the user's flight record is finite. On the
+// first that is not, 'what' names its offset in the record.
+bool flt0_all_finite(std::string* what);
