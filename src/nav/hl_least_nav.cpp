@@ -1,10 +1,10 @@
-// hl_least_nav.cpp -- the least navigation start-up and map screen: one
-// built-in airport on flat land (on Mars flat land only), and the map shows
-// nothing. Replaced when the navigation data and maps land. A controller
-// phrase starts empty and the placement settings stay as they are.
-// Runs: main thread. read_planet_nav writes vec_apt, apt_hash, apt_lcl_to_wrl,
-// apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and longitude, env's
-// region and the flat ground (xdeg, vec_rwy_geo).
+// hl_least_nav.cpp -- the least map screen (the map shows nothing), and a
+// stand-in airport load: one airport on flat land, for the flight start's
+// tests. Replaced when the maps land. A controller phrase starts empty and
+// the placement settings stay as they are.
+// Runs: main thread. read_planet_nav_from writes vec_apt, apt_hash,
+// apt_lcl_to_wrl, apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and
+// longitude, env's region and the flat ground (xdeg, vec_rwy_geo).
 
 #include "nav/hl_least_nav.h"
 
@@ -31,19 +31,14 @@ int round_half_away(float v) { return (int)(v < 0 ? std::ceil(v - 0.5f) : std::f
 }  // namespace
 
 least_apt_record least_ksbd_record() {
-  return {ksbd::kId,    ksbd::kLat,         ksbd::kLon,         ksbd::kEleMtrs,
-          ksbd::kRwyNum, ksbd::kRwyLenMtrs, ksbd::kRwyWidMtrs, ksbd::kRwyPsiTrue};
-}
-
-void read_planet_nav() {
-  if (env.planet != 1) return read_planet_nav_from(least_ksbd_record());
-  // No built-in airport on Mars: flat land around the aircraft, no airport.
-  vec_apt.clear();
-  apt_hash.clear();
-  apt_lcl_max       = -1;
-  const int lat_sou = round_half_away((float)flt[0].dob_lat - lat_secs_os[1]);
-  const int lon_wes = round_half_away((float)flt[0].dob_lon - lon_secs_os[1]);
-  flat_ground_lay(lat_sou, lon_wes, 0.0f, 0);
+  return {ksbd::id,
+          ksbd::lat,
+          ksbd::lon,
+          ksbd::elev_ft * 0.3048f,
+          ksbd::rwy_num,
+          ksbd::rwy_len_ft * 0.3048f,
+          ksbd::rwy_wid_ft * 0.3048f,
+          (float)ksbd::rwy_psi};
 }
 
 void read_planet_nav_from(const least_apt_record& rec) {

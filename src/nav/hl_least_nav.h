@@ -6,7 +6,7 @@
 
 #include <string>
 
-// One airport as the least navigation load takes it: one runway, centred on
+// One airport as the stand-in airport load takes it: one runway, centred on
 // (lat, lon), and nothing else.
 struct least_apt_record {
   std::string id;        // identifier, at most four characters kept
@@ -19,15 +19,11 @@ struct least_apt_record {
   float       psi_true;  // degrees true, heading of the runway's first end
 };
 
-// The built-in start airport (nav/ksbd.h).
+// The program's start airport as such a record (nav/ksbd.h).
 least_apt_record least_ksbd_record();
 
-// Reads the navigation data of env.planet and loads the first scenery region.
-// The least form loads the built-in airport (read_planet_nav_from) on Earth;
-// on Mars no airport, and flat land at height 0 over the region around
-// flt[0]'s latitude and longitude.
-void read_planet_nav();
-// The least navigation load: vec_apt holds the one airport of 'rec' (type 1,
+// A stand-in for the planet load over one airport, for the flight start's
+// tests (the program reads the planet's data): vec_apt holds the one airport of 'rec' (type 1,
 // its runway at the centre, one start location 120 m to the runway's right
 // facing along it), the region's local airport list holds it (apt_lcl_max
 // 0), msc.loc_apt_wrl names it when msc.apt_id_str_NOW does, flt[0] stands

@@ -1,22 +1,22 @@
-// ksbd.h -- the built-in start airport: one paved runway, the values the
-// program's least airport load and the planet-data generator both take.
-// Runs: anywhere (constants only).
+// ksbd.h -- the program's start airport, KSBD: the one place its published
+// facts are written. The planet data generator writes it into "apt.dat"
+// from these values, and the flight start's tests build their airport from
+// them.
 #pragma once
 
 namespace ksbd {
 
-inline constexpr char   kId[]        = "KSBD";
-inline constexpr double kLat         = 34.0954;    // degrees north, the runway's centre
-inline constexpr double kLon         = -117.2350;  // degrees (west negative)
-inline constexpr float  kEleFt       = 1159.0f;    // field elevation, ft
-inline constexpr float  kEleMtrs     = 353.26f;    // the same in metres
-inline constexpr char   kRwyNum[]    = "06x";      // designator 06/24 as stored (no side letter)
-inline constexpr float  kRwyLenFt    = 10000.0f;
-inline constexpr float  kRwyWidthFt  = 200.0f;
-inline constexpr float  kRwyLenMtrs  = 3048.0f;
-inline constexpr float  kRwyWidMtrs  = 61.0f;
-inline constexpr float  kRwyPsiTrue  = 60.0f;      // degrees true, the "06" end's heading
-inline constexpr int    kRegLatSou   = 33;         // the scenery region's south-west corner
-inline constexpr int    kRegLonWes   = -119;
+inline constexpr char   id[]        = "KSBD";
+inline constexpr char   name[]      = "San Bernardino Intl";
+inline constexpr double lat         = 34.0954;    // degrees north, runway 06/24 centre
+inline constexpr double lon         = -117.2350;  // degrees (west negative)
+inline constexpr int    elev_ft     = 1159;
+inline constexpr char   rwy_num[]   = "06x";      // 06/24, no side letter
+inline constexpr double rwy_psi     = 60.0;       // degrees true
+inline constexpr int    rwy_len_ft  = 10000;      // 3,048 m
+inline constexpr int    rwy_wid_ft  = 200;        // 61 m
+inline constexpr int    rwy_i_code  = 358358;     // indicator 2, runway lights 4, approach 7, both ends
+inline constexpr int    rwy_surface = 1;          // asphalt
+inline constexpr double rwy_slope   = 300.0300;   // decision height 20 encoded with the glide slope
 
 }  // namespace ksbd

@@ -38,7 +38,7 @@ protected:
     v.num_engines = 1;
     std::strcpy(v.name, "Trainer.acf");
     std::memcpy(msc.apt_id_str_NOW, "KSBD", 5);
-    read_planet_nav();
+    read_planet_nav_from(least_ksbd_record());
   }
   void TearDown() override { sim_test::clear_world(); }
 
@@ -49,7 +49,7 @@ protected:
   // Grid correction at KSBD: east of the region's centre (117.5 W) true
   // north lies west of grid north, by the longitude difference times the
   // sine of the latitude.
-  static float ksbd_grid() { return (float)((-117.5 - ksbd::kLon) * std::sin(ksbd::kLat * kDeg)); }
+  static float ksbd_grid() { return (float)((-117.5 - ksbd::lon) * std::sin(ksbd::lat * kDeg)); }
   static void  expect_committed(const char* id) {
     EXPECT_STREQ(msc.apt_id_str_NOW, id);
     EXPECT_EQ(msc.loc_apt_wrl, 0);
@@ -62,11 +62,11 @@ TEST_F(FlightStart, BuiltInAirportRecordAndRegion) {
   const vec_apt_struct& a = vec_apt[0];
   EXPECT_STREQ(a.apt_id, "KSBD");
   EXPECT_EQ(a.apt_type, 1);
-  EXPECT_FLOAT_EQ(a.ele_mtrs, 353.26f);
+  EXPECT_FLOAT_EQ(a.ele_mtrs, 1159 * 0.3048f);  // 353.26 m
   ASSERT_EQ(a.rwy.size(), 1u);
   EXPECT_EQ(std::string(a.rwy[0].num_str, 3), "06x");
   EXPECT_FLOAT_EQ(a.rwy[0].len, 3048.0f);
-  EXPECT_FLOAT_EQ(a.rwy[0].width, 61.0f);
+  EXPECT_FLOAT_EQ(a.rwy[0].width, 200 * 0.3048f);  // 60.96 m
   EXPECT_FLOAT_EQ(a.rwy[0].psi_true, 60.0f);
   ASSERT_EQ(a.sta.size(), 1u);
   EXPECT_EQ(apt_lcl_max, 0);
@@ -105,13 +105,13 @@ TEST_F(FlightStart, RunwayStartTenMetresInsideTheEnd) {
   // it lies lower on the sphere, by (r0^2 - r1^2) / 2R for distances r0, r1
   // from the centre.
   const double r0 = std::hypot(cx, cz), r1 = std::hypot(f.dob_x, f.dob_z);
-  EXPECT_NEAR(f.dob_ele, 353.26 + 1.5 - (r0 * r0 - r1 * r1) / (2 * con.planet_rad), 0.06);
+  EXPECT_NEAR(f.dob_ele, 353.2632 + 1.5 - (r0 * r0 - r1 * r1) / (2 * con.planet_rad), 0.06);
   expect_committed("KSBD");
   EXPECT_STREQ(msc.apt_id_str_PRF, "KSBD");
-  // The terrain box holds the runway strip: 3048 m long and 61 m wide,
+  // The terrain box holds the runway strip: 3048 m long and 60.96 m wide,
   // turned by the grid heading.
-  const double ex = 3048 * std::sin(psi * kDeg) + 61 * std::cos(psi * kDeg);
-  const double ez = 3048 * std::cos(psi * kDeg) + 61 * std::sin(psi * kDeg);
+  const double ex = 3048 * std::sin(psi * kDeg) + 60.96 * std::cos(psi * kDeg);
+  const double ez = 3048 * std::cos(psi * kDeg) + 60.96 * std::sin(psi * kDeg);
   EXPECT_NEAR(msc.loc_apt_max_x - msc.loc_apt_min_x, ex, 0.1);
   EXPECT_NEAR(msc.loc_apt_max_z - msc.loc_apt_min_z, ez, 0.1);
   EXPECT_NEAR(0.5 * (msc.loc_apt_max_x + msc.loc_apt_min_x), cx, 0.05);
@@ -173,7 +173,7 @@ TEST_F(FlightStart, RampKeepsItsOwnHeading) {
   const vec_sta_struct& s = vec_apt[0].sta[0];
   EXPECT_FLOAT_EQ(flt[0].psi, 60.0f);
   double sx, sy, sz;
-  xdob_xyz_with_latlonel(&sx, &sy, &sz, s.lat, s.lon, 353.26f);
+  xdob_xyz_with_latlonel(&sx, &sy, &sz, s.lat, s.lon, vec_apt[0].ele_mtrs);
   EXPECT_NEAR(flt[0].dob_x, sx, 0.01);
   EXPECT_NEAR(flt[0].dob_z, sz, 0.01);
   EXPECT_NEAR(flt[0].dob_y, flt[0].terrain_y_cg + 1.5, 1e-3);

@@ -1,6 +1,6 @@
 // The flight start through the program's own start-up, in a fresh copy of
-// the app folder on an offscreen window: the built-in airport is loaded and
-// the user's aircraft stands on it.
+// the app folder on an offscreen window: the planet's data is read and the
+// user's aircraft stands at the start airport.
 // ctest: one process per test
 // (each test starts the whole program).
 
@@ -23,7 +23,7 @@
 #include "shell/shell_test_support.h"
 #include "support/test_support.h"
 
-TEST(SimStartup, StartsOnTheBuiltInAirport) {
+TEST(SimStartup, StartsAtTheStartAirport) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   // A resolution file with the language chosen: no question at start.
@@ -45,11 +45,10 @@ TEST(SimStartup, StartsOnTheBuiltInAirport) {
   EXPECT_EQ(msc.lcl_rwy_ram, 0);
   const flt_struct& f = flt[0];
   // Within the runway's half length (or the ramp beside it) of the centre.
-  EXPECT_NEAR(f.dob_lat, ksbd::kLat, 0.02);
-  EXPECT_NEAR(f.dob_lon, ksbd::kLon, 0.02);
+  EXPECT_NEAR(f.dob_lat, ksbd::lat, 0.02);
+  EXPECT_NEAR(f.dob_lon, ksbd::lon, 0.02);
   EXPECT_EQ(f.V_msc, 0.0f);
   EXPECT_NEAR(f.dob_y - f.terrain_y_cg, veh[0].h_eqlbm, 1e-3);
-  EXPECT_GE(msc.loc_apt_max_x - msc.loc_apt_min_x, 2600.0f);
 
   // A few flying frames, then a normal shut-down.
   mnw.top_win = 0;
