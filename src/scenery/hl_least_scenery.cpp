@@ -1,9 +1,12 @@
-// hl_least_scenery.cpp -- the least region check and object loader: no scenery
-// or object is loaded, so there is nothing to shift and every object is
-// missing. Replaced when the scenery and object loaders land. Also the flat
-// ground: one level patch over the region and straight runways, for the flight
-// start's airport stand-in and the tests. Runs: main thread. Writes: env
-// (region), xdeg (tile 0 0), vec_rwy_geo (the flat ground only).
+// hl_least_scenery.cpp -- the least region check, region load and object
+// loader: no scenery or object is read, so there is nothing to shift and the
+// region is flat land at the start airport's elevation with that airport's
+// runways. Replaced when the scenery and object loaders land. Also the flat
+// ground: one level patch over the region and straight runways, for the
+// region load, the flight start's airport stand-in and the tests.
+// Runs: main thread. Writes: env (region), xdeg (tile 0 0), vec_rwy_geo (the
+// flat ground only), the start airport's runway geometry indices and the local
+// airport list.
 
 #include "scenery/hl_least_scenery.h"
 
@@ -14,9 +17,12 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types_xdeg.h"
+#include "core/0_math_utils.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
+#include "nav/io_apt_nav.h"
 #include "scenery/FacadeObj.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
@@ -28,7 +34,30 @@
 static BuildObsHook build_obs_hook = nullptr;
 
 void check_for_shift(double, double) {}
-void load_region(int) {}
+void load_region(int) {
+  // The start airport (the planet load chose it and the region around it).
+  if (msc.loc_apt_wrl < 0 || (size_t)msc.loc_apt_wrl >= vec_apt.size()) return;
+  vec_apt_struct& apt = vec_apt[(size_t)msc.loc_apt_wrl];
+  if (apt.rwy.empty()) return;
+  double cx, cy, cz;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, apt.rwy[0].lat, apt.rwy[0].lon, apt.ele_mtrs);
+  flat_ground_lay((int)env.lat_sou, (int)env.lon_wes, (float)cy, 0);
+  // Its runways, straight strips along their true headings turned to the
+  // local grid, from their centres; a water runway stays water.
+  for (vec_rwy_struct& r : apt.rwy) {
+    r.geo_ind = -1;
+    if (r.surf_tex == 128 || !(r.len > 0.0f) || !(r.width > 0.0f)) continue;
+    double rx, ry, rz;
+    xdob_xyz_with_latlonel(&rx, &ry, &rz, r.lat, r.lon, apt.ele_mtrs);
+    const float h  = (r.psi_true + z_north_os(r.lat, r.lon)) * con.degtorad;
+    const float sx = std::sin(h), sz = -std::cos(h), half = 0.5f * r.len;
+    r.geo_ind = flat_ground_add_runway((float)rx - sx * half, (float)rz - sz * half, (float)rx + sx * half,
+                                       (float)rz + sz * half, r.width, (float)cy);
+  }
+  // The local airport list holds the start airport alone.
+  apt_lcl_to_wrl[0] = msc.loc_apt_wrl;
+  apt_lcl_max       = 0;
+}
 
 int build_obs(const std::string& hard_path, int max_res, int force_load) {
   if (build_obs_hook) return build_obs_hook(hard_path, max_res, force_load);

@@ -17,6 +17,7 @@
 #include "core/hl_types_msc.h"
 #include "core/hl_types_veh.h"
 #include "nav/ksbd.h"
+#include "core/terrain_query.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
@@ -49,6 +50,12 @@ TEST(SimStartup, StartsAtTheStartAirport) {
   EXPECT_NEAR(f.dob_lon, ksbd::lon, 0.02);
   EXPECT_EQ(f.V_msc, 0.0f);
   EXPECT_NEAR(f.dob_y - f.terrain_y_cg, veh[0].h_eqlbm, 1e-3);
+  // On the field, at its elevation, not on the water of an empty region. The
+  // least ground is one plane level at the region's centre, 26 km away: at
+  // the runway's end, 1.5 km from the field's reference point, it lies about
+  // 6 m off the field's elevation.
+  EXPECT_NEAR(f.dob_ele - veh[0].h_eqlbm, ksbd::elev_ft * 0.3048, 8.0);
+  EXPECT_FALSE(terrain_is_wet((float)f.dob_x, (float)f.dob_z, TERRAIN_SLOT_USER));
 
   // A few flying frames, then a normal shut-down.
   mnw.top_win = 0;
