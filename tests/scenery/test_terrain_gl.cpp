@@ -1,0 +1,158 @@
+// Terrain definitions with the real image search and texture manager on an
+// offscreen context: slots shared by path, alpha-only borders, the ".png"
+// beside a ".bmp" name, the package's "custom terrain textures:", and the
+// fatal end for a missing image with the search's lines in "Error.out".
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <optional>
+#include <string>
+
+#include "core/IO_UTILS.h"
+#include "core/hl_alert.h"
+#include "scenery/fin_scn.h"
+#include "shell/texman_test_support.h"
+
+namespace {
+
+const char* kHead = "A\r\n800\r\nTERRAIN\r\n";
+
+Px grey(int x, int y) {
+  const int v = (x + y) * 30;
+  return {v, v, v, 255};
+}
+Px green(int, int) { return {40, 160, 60, 255}; }
+
+GLint tex_param(GLuint name, GLenum pname) {
+  GLint v = 0;
+  glBindTexture(GL_TEXTURE_2D, name);
+  glGetTexParameteriv(GL_TEXTURE_2D, pname, &v);
+  return v;
+}
+
+// A package under the test's "Custom Scenery", definitions in "terrain/".
+class TerrainGL : public TexmanGL {
+protected:
+  void SetUp() override {
+    TexmanGL::SetUp();
+    saved_app = app_path;
+    set_resource_paths(dir.path().c_str());
+    bmp_path = app_path + "Resources:bitmaps:";
+    pkg      = dir.path() + "Custom Scenery/Pkg/";
+  }
+  void TearDown() override {
+    set_resource_paths(saved_app.c_str());
+    TexmanGL::TearDown();
+  }
+  std::string ter(const std::string& name, const std::string& body) {
+    dir.write("Custom Scenery/Pkg/terrain/" + name, std::string(kHead) + body);
+    return pkg + "terrain/" + name;
+  }
+  terrain_info_struct read(const std::string& path) {
+    terrain_info_struct t;
+    EXPECT_TRUE(io_read_terrain(path, t)) << path;
+    return t;
+  }
+
+  std::string saved_app, pkg;
+};
+
+}  // namespace
+
+TEST_F(TerrainGL, SamePathSameSlotFirstFilterKept) {
+  write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, green);
+  const terrain_info_struct t1 = read(ter("one.ter", "BASE_TEX a.png\r\n"));
+  const terrain_info_struct t2 = read(ter("two.ter", "BASE_TEX_NOWRAP a.png\r\n"));
+  ASSERT_GE(t1.plane_tex_ref, 3050);
+  EXPECT_EQ(t2.plane_tex_ref, t1.plane_tex_ref);
+  EXPECT_EQ(tex_param((GLuint)tman.ref_dat[t1.plane_tex_ref].ogl_num, GL_TEXTURE_WRAP_S), GL_REPEAT);
+}
+
+TEST_F(TerrainGL, BorderMasksAreAlphaOnlyFromGrey) {
+  write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, green);
+  write_test_png(pkg + "terrain/mask.png", 8, 8, PNG_COLOR_TYPE_RGB, grey);
+  write_test_png(pkg + "terrain/mask2.png", 8, 8, PNG_COLOR_TYPE_RGB, grey);
+  const terrain_info_struct t = read(ter("b.ter", "BASE_TEX a.png\r\nBORDER_TEX mask.png\r\n"));
+  const terrain_info_struct w = read(ter("w.ter", "BASE_TEX a.png\r\nBORDER_TEX_WRAP mask2.png\r\n"));
+  EXPECT_EQ(tman.ref_dat[t.plane_bor_ref].tex_mode, GL_ALPHA);
+  EXPECT_EQ(tman.ref_dat[w.plane_bor_ref].tex_mode, GL_ALPHA);
+  EXPECT_EQ(tman.ref_dat[t.plane_tex_ref].tex_mode, GL_RGB);
+  EXPECT_EQ(tex_param((GLuint)tman.ref_dat[t.plane_bor_ref].ogl_num, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+  EXPECT_EQ(tex_param((GLuint)tman.ref_dat[w.plane_bor_ref].ogl_num, GL_TEXTURE_WRAP_S), GL_REPEAT);
+}
+
+TEST_F(TerrainGL, BmpNameFindsThePngBesideAndCustomTexturesAreSearched) {
+  write_test_png(pkg + "terrain/ground.png", 8, 8, PNG_COLOR_TYPE_RGB, green);
+  write_test_png(pkg + "custom terrain textures/mix.png", 8, 8, PNG_COLOR_TYPE_RGB_ALPHA, grey);
+  const terrain_info_struct t = read(ter("g.ter", "BASE_TEX ground.bmp\r\nCOMPOSITE_TEX mix.png\r\n"));
+  std::string beside = pkg + "terrain/ground.png", custom = pkg + "custom terrain textures/mix.png";
+  set_dir_chars(beside);
+  set_dir_chars(custom);
+  EXPECT_EQ(tman.get_path(t.plane_tex_ref), beside);
+  if (ren.num_tex_units > 2) {
+    ASSERT_GE(t.compo_tex_ref, 3050);
+    EXPECT_EQ(tman.get_path(t.compo_tex_ref), custom);
+  }
+}
+
+namespace {
+class RealAlerts {
+public:
+  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
+  ~RealAlerts() { ALERT_set_test_hook(hook_); }
+
+private:
+  AlertHook hook_;
+};
+}  // namespace
+
+TEST(TerrainDeath, MissingImageLogsTheSearchThenTheAlert) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::optional<TestTempDir> holder;
+  std::string                folder;
+  if (const char* d = getenv("KAVREL_TERRAIN_TEST_DIR")) {
+    folder = d;
+  } else {
+    holder.emplace();
+    folder = holder->path();
+    setenv("KAVREL_TERRAIN_TEST_DIR", folder.c_str(), 1);
+  }
+  const std::string def = folder + "t.ter";
+  EXPECT_EXIT(
+      {
+        if (chdir(folder.c_str()) != 0) std::abort();
+        set_resource_paths(folder.c_str());
+        xer.close();
+        xer.clear();
+        xer.open("Error.out", false);
+        // As the shell's shut-down: the record to the open log, then closed.
+        ALERT_set_fatal_shutdown([](const AlertRecord& r) {
+          xer << ALERT_fatal_record(r);
+          xer.close();
+        });
+        RealAlerts real;
+        g_OGL_inited = 0;
+        FILE* f      = std::fopen(def.c_str(), "wb");
+        std::fputs("A\n800\nTERRAIN\nBASE_TEX nowhere.png\n", f);
+        std::fclose(f);
+        terrain_info_struct t;
+        io_read_terrain(def, t);
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::string log = test_read_file(folder + "Error.out");
+  std::erase(log, '\r');
+  const std::string rec = "file: fin_scn, line: 1811\nError, could not locate image for terrain\n\n" + folder +
+                          "\nnowhere.png\n";
+  const size_t first = log.find("Failed to find resource 'nowhere.png' (parent = '" + folder + "' at '" + folder +
+                                "nowhere.png'");
+  EXPECT_EQ(first, 0u) << log;
+  ASSERT_GE(log.size(), rec.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - rec.size()), rec) << log;
+  // Only candidate lines come before the record.
+  for (size_t at = 0; at < log.size() - rec.size(); at = log.find('\n', at) + 1)
+    EXPECT_EQ(log.compare(at, 24, "Failed to find resource "), 0) << log;
+  unsetenv("KAVREL_TERRAIN_TEST_DIR");
+}
