@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <string_view>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
 #include "scenery/fin_scn.h"
 #include "shell/texman_test_support.h"
+#include "terrain_table.h"
 
 namespace {
 
@@ -155,4 +157,40 @@ TEST(TerrainDeath, MissingImageLogsTheSearchThenTheAlert) {
   for (size_t at = 0; at < log.size() - rec.size(); at = log.find('\n', at) + 1)
     EXPECT_EQ(log.compare(at, 24, "Failed to find resource "), 0) << log;
   unsetenv("KAVREL_TERRAIN_TEST_DIR");
+}
+
+// The generated terrain library, read from the app folder: every definition
+// of the table reads without an alert into the record the table says.
+TEST_F(TerrainGL, GeneratedLibraryReadsAsItsTable) {
+  const std::string app = test_app_folder();
+  const std::string pkg_dir = app + "Resources/default scenery/" + TERLIB_package() + "/";
+  if (app.empty() || !std::filesystem::exists(pkg_dir + "terrain/.generated"))
+    TEST_SKIP_OR_FAIL_IN_CI("no generated terrain library (build app_content)");
+  set_resource_paths(app.c_str());
+  const int units = ren.num_tex_units;
+  ASSERT_GE(TERLIB_definitions().size(), 100u);
+  for (const TerrainLibDef& d : TERLIB_definitions()) {
+    SCOPED_TRACE(d.name);
+    const terrain_info_struct t = read(pkg_dir + "terrain/" + d.name + ".ter");
+    const bool compo = !d.composite.empty() && units > 2;
+    EXPECT_GE(t.plane_tex_ref, 3050);
+    EXPECT_EQ(t.compo_tex_ref != 0, compo);
+    EXPECT_EQ(t.night_tex_ref != 0, !d.lit.empty());
+    EXPECT_EQ(t.plane_bor_ref != 0, !d.border.empty());
+    if (t.plane_bor_ref) EXPECT_EQ(tman.ref_dat[t.plane_bor_ref].tex_mode, GL_ALPHA);
+    EXPECT_EQ(t.projected, d.projected() ? 1 : 0);
+    EXPECT_EQ(t.composite_mode, d.composite.empty() || compo ? d.composite_mode() : 0);
+    EXPECT_EQ(t.zap_alpha, d.no_alpha || (!d.composite.empty() && !compo) ? 1 : 0);
+    EXPECT_EQ(t.is_water, d.wet ? 1 : 0);
+    if (d.proj_x) EXPECT_EQ(t.plane_projection.x_tex_size_m, (float)d.proj_x);
+    if (d.cproj_x) EXPECT_EQ(t.compo_projection.x_tex_size_m, (float)d.cproj_x);
+    EXPECT_FLOAT_EQ(t.bump_freq1, d.bumpy ? d.bump[0] : 1.0f);
+    EXPECT_FLOAT_EQ(t.bump_amp2, d.bumpy ? d.bump[3] : 0.025f);
+  }
+  // Slots are shared by path: one slot an image.
+  std::set<std::string> paths;
+  for (size_t s = 3050; s < tman.ref_dat.size(); ++s)
+    if (tman.ref_dat[s].load_type == -100) EXPECT_TRUE(paths.insert(tman.ref_dat[s].hard_path).second);
+  EXPECT_LE(paths.size(), TERLIB_images().size());
+  EXPECT_GE(paths.size(), TERLIB_images().size() - (units > 2 ? 0 : 8));
 }
