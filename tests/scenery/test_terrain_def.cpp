@@ -66,7 +66,7 @@ protected:
   // starts as rubbish so that every default is seen written.
   bool read(const std::string& bytes, terrain_info_struct& t, const std::string& name = "t.ter") {
     dir.write(name, bytes);
-    std::memset(&t, 0x5a, sizeof t);
+    std::memset(static_cast<void*>(&t), 0x5a, sizeof t);
     const std::string path = dir.file(name);
     unsigned char*    p    = nullptr;
     TolvMappedFile    mf(path.c_str(), &p);
@@ -129,7 +129,7 @@ TEST_F(TerrainDef, BadHeadersAreFalseWithDefaultsAndNoAlert) {
     expect_defaults(t);
   }
   terrain_info_struct t;
-  std::memset(&t, 0x5a, sizeof t);
+  std::memset(static_cast<void*>(&t), 0x5a, sizeof t);
   EXPECT_FALSE(io_read_terrain(dir.file("none.ter"), t));
   expect_defaults(t);
   EXPECT_TRUE(fake().loads.empty());

@@ -177,20 +177,28 @@ TEST_F(TerrainGL, GeneratedLibraryReadsAsItsTable) {
     EXPECT_EQ(t.compo_tex_ref != 0, compo);
     EXPECT_EQ(t.night_tex_ref != 0, !d.lit.empty());
     EXPECT_EQ(t.plane_bor_ref != 0, !d.border.empty());
-    if (t.plane_bor_ref) EXPECT_EQ(tman.ref_dat[t.plane_bor_ref].tex_mode, GL_ALPHA);
+    if (t.plane_bor_ref) {
+      EXPECT_EQ(tman.ref_dat[t.plane_bor_ref].tex_mode, GL_ALPHA);
+    }
     EXPECT_EQ(t.projected, d.projected() ? 1 : 0);
     EXPECT_EQ(t.composite_mode, d.composite.empty() || compo ? d.composite_mode() : 0);
     EXPECT_EQ(t.zap_alpha, d.no_alpha || (!d.composite.empty() && !compo) ? 1 : 0);
     EXPECT_EQ(t.is_water, d.wet ? 1 : 0);
-    if (d.proj_x) EXPECT_EQ(t.plane_projection.x_tex_size_m, (float)d.proj_x);
-    if (d.cproj_x) EXPECT_EQ(t.compo_projection.x_tex_size_m, (float)d.cproj_x);
+    if (d.proj_x) {
+      EXPECT_EQ(t.plane_projection.x_tex_size_m, (float)d.proj_x);
+    }
+    if (d.cproj_x) {
+      EXPECT_EQ(t.compo_projection.x_tex_size_m, (float)d.cproj_x);
+    }
     EXPECT_FLOAT_EQ(t.bump_freq1, d.bumpy ? d.bump[0] : 1.0f);
     EXPECT_FLOAT_EQ(t.bump_amp2, d.bumpy ? d.bump[3] : 0.025f);
   }
   // Slots are shared by path: one slot an image.
   std::set<std::string> paths;
   for (size_t s = 3050; s < tman.ref_dat.size(); ++s)
-    if (tman.ref_dat[s].load_type == -100) EXPECT_TRUE(paths.insert(tman.ref_dat[s].hard_path).second);
+    if (tman.ref_dat[s].load_type == -100) {
+      EXPECT_TRUE(paths.insert(tman.ref_dat[s].hard_path).second);
+    }
   EXPECT_LE(paths.size(), TERLIB_images().size());
   EXPECT_GE(paths.size(), TERLIB_images().size() - (units > 2 ? 0 : 8));
 }
