@@ -110,6 +110,10 @@ const terrain_image_io& terrain_image_io_default() {
   return io;
 }
 
+static const terrain_image_io* s_terrain_io = nullptr;  // null: the default
+
+void terrain_image_io_set(const terrain_image_io* io) { s_terrain_io = io; }
+
 bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const std::string& folder,
                           terrain_info_struct& terrain, const terrain_image_io& io) {
   terrain_defaults(terrain);
@@ -216,5 +220,6 @@ bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
   unsigned char* text = nullptr;
   TolvMappedFile mapped(file.c_str(), &text);  // released on every way out
   if (!text) return false;
-  return io_read_terrain_text(&mapped, inPath, folder, terrain, terrain_image_io_default());
+  return io_read_terrain_text(&mapped, inPath, folder, terrain,
+                              s_terrain_io ? *s_terrain_io : terrain_image_io_default());
 }

@@ -60,6 +60,9 @@ struct terrain_image_io {
   int32_t (*load)(int32_t filter, const std::string& path);
 };
 const terrain_image_io& terrain_image_io_default();
+// Tests and fuzz targets only: the image search and load io_read_terrain
+// uses ('io' must outlive its use); null puts the program's back.
+void terrain_image_io_set(const terrain_image_io* io);
 
 // Reads the definition at 'inPath' into 'terrain', loading each image it
 // names. False, with the defaults in the record and nothing reported, when
