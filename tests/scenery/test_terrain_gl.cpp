@@ -14,7 +14,13 @@
 
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
+#include "core/hl_types_xdeg.h"
+#include "core/mem_map.h"
+#include "library_writer.h"
 #include "scenery/fin_scn.h"
+#include "scenery/io_dsf.h"
+#include "scenery/io_locate.h"
+#include "scenery/io_scn.h"
 #include "shell/texman_test_support.h"
 #include "terrain_table.h"
 
@@ -201,4 +207,67 @@ TEST_F(TerrainGL, GeneratedLibraryReadsAsItsTable) {
     }
   EXPECT_LE(paths.size(), TERLIB_images().size());
   EXPECT_GE(paths.size(), TERLIB_images().size() - (units > 2 ? 0 : 8));
+}
+
+// The generated library through the tile loader's callback: a library
+// exporting every "lib/terrain/" path, each definition accepted in pass 0
+// of a fresh load state, no alert, and the two layers each appends carry
+// the definition's settings and surface word.
+TEST_F(TerrainGL, GeneratedLibraryThroughTheTileCallback) {
+  const std::string app     = test_app_folder();
+  const std::string pkg_dir = app + "Resources/default scenery/" + TERLIB_package() + "/";
+  if (app.empty() || !std::filesystem::exists(pkg_dir + "terrain/.generated"))
+    TEST_SKIP_OR_FAIL_IN_CI("no generated terrain library (build app_content)");
+  set_resource_paths(app.c_str());
+
+  // The library, owned by the generated package.
+  std::vector<LIBW_Export> lines;
+  for (const TerrainLibDef& d : TERLIB_definitions())
+    lines.push_back({"lib/terrain/" + d.name + ".ter", "terrain/" + d.name + ".ter"});
+  ASSERT_TRUE(LIBW_Write(dir.file("library.txt"), lines));
+  scenery_packages = {pkg_dir};
+  dsf_library.clear();
+  {
+    unsigned char* p = nullptr;
+    TolvMappedFile mf(dir.file("library.txt").c_str(), &p);
+    ASSERT_TRUE(DSF_ReadLibrary(&mf, p, 0, "library.txt"));
+  }
+
+  clear_degree(&xdeg[0][0]);
+  DSF_LoadState s{};
+  s.degree = &xdeg[0][0];
+  DSF_CleanLoadState(&s);
+  s.custom_package = dir.path() + "Custom Scenery:pkg:";
+  for (const TerrainLibDef& d : TERLIB_definitions())
+    DSF_AcceptTerrainDef(("lib/terrain/" + d.name + ".ter").c_str(), &s);
+  ASSERT_EQ(s.shared_layer_mapping.size(), 2 * TERLIB_definitions().size());
+
+  const bool three = ren.num_tex_units > 2;
+  for (size_t i = 0; i < TERLIB_definitions().size(); ++i) {
+    const TerrainLibDef& d = TERLIB_definitions()[i];
+    SCOPED_TRACE(d.name);
+    const xlay_struct* base   = s.shared_layer_mapping[2 * i];
+    const xlay_struct* border = s.shared_layer_mapping[2 * i + 1];
+    // freq1, 256 amp1, freq2, 256 amp2, each cut to a byte; all bits for water.
+    uint32_t surface = 0x01060406u;
+    if (d.bumpy)
+      surface = (uint32_t)d.bump[0] << 24 | (uint32_t)(256 * d.bump[1]) << 16 | (uint32_t)d.bump[2] << 8 |
+                (uint32_t)(256 * d.bump[3]);
+    if (d.wet) surface = 0xFFFFFFFFu;
+    EXPECT_EQ(base->layer_surface, surface);
+    EXPECT_EQ(border->layer_surface, surface);
+    EXPECT_GE(base->plane_tex_ref, 3050);
+    EXPECT_EQ(border->plane_tex_ref, base->plane_tex_ref);
+    EXPECT_EQ(base->project_texes, d.projected() ? 1 : 0);
+    const int mode = d.composite.empty() || three ? d.composite_mode() : 0;
+    EXPECT_EQ(base->composite_texes, mode & ~8);
+    EXPECT_EQ(border->composite_texes, mode);
+    EXPECT_EQ(base->has_night_lite, d.lit.empty() ? 0 : 1);
+    EXPECT_EQ(border->has_border_mask, d.border.empty() ? 0 : 1);
+  }
+  // "rock_gray" is there under its library name.
+  EXPECT_NE(TERLIB_find("rock_gray"), nullptr);
+  clear_degree(&xdeg[0][0]);
+  dsf_library.clear();
+  scenery_packages.clear();
 }
