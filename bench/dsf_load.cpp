@@ -22,6 +22,7 @@
 #include "core/mem_map.h"
 #include "scenery/DSFLib.h"
 #include "scenery/io_dsf.h"
+#include "scenery/fin_scn.h"
 #include "scenery/io_scn.h"
 #include "shell/texman.h"
 
@@ -40,7 +41,7 @@ struct Package {
     };
     DSFW_Tile t;
     DSFW_MakeBenchTile(t);
-    for (std::string& n : t.terrain) put(n, "A\n800\nTERRAIN\n");
+    for (std::string& n : t.terrain) put(n, "A\n800\nTERRAIN\nBASE_TEX t.png\n");
     for (std::string& n : t.objects) put(n, "A\n800\nOBJ\n");
     for (std::string& n : t.polygons) {
       n = "forests/" + n.substr(n.find('/') + 1, n.size() - n.find('/') - 5) + ".for";
@@ -52,6 +53,11 @@ struct Package {
     set_resource_paths(app.c_str());
     env.planet = 0;
     tman.ref_dat.resize(4);  // slot 0 is asked for alpha
+    // The terrain images: found and "loaded" without a context, into slot 1.
+    static const terrain_image_io images{
+        [](const std::string& folder, const std::string& name, std::string& out) { out = folder + name; },
+        [](int32_t, const std::string&) -> int32_t { return 1; }};
+    terrain_image_io_set(&images);
   }
   ~Package() {
     std::error_code ec;

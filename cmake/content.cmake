@@ -151,3 +151,19 @@ add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
   VERBATIM)
 add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
 add_dependencies(app_content planet_data)
+
+# The built-in terrain library: the definitions of tools/terrain/ and their
+# procedural images in the "Tolvik Library" default scenery package (its
+# terrain/ and custom terrain textures/ folders) and Resources/bitmaps/terrain/.
+add_executable(gen_terrain_lib ${CMAKE_SOURCE_DIR}/tools/gen_terrain_lib.cpp)
+target_link_libraries(gen_terrain_lib PRIVATE kavrel_terrain_table PNG::PNG)
+set(KAVREL_TERRAIN_LIB "${KAVREL_APP_DIR}/Resources/default scenery/Tolvik Library")
+add_custom_command(
+  OUTPUT "${KAVREL_TERRAIN_LIB}/terrain/.generated"
+  COMMAND gen_terrain_lib ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_TERRAIN_LIB}/terrain/.generated"
+  DEPENDS gen_terrain_lib
+  COMMENT "Writing the terrain library"
+  VERBATIM)
+add_custom_target(terrain_library ALL DEPENDS "${KAVREL_TERRAIN_LIB}/terrain/.generated")
+add_dependencies(app_content terrain_library)

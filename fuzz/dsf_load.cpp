@@ -17,6 +17,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
 #include "fuzz_support.h"
+#include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_scn.h"
 #include "shell/texman.h"
@@ -42,8 +43,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   env.planet = 0;
   put("objects/a.obj", "A\n800\nOBJ\n");
   put("roads.net", "A\n800\nROADS\n");
-  put("t.ter", "A\n800\nTERRAIN\nBUMPY 2 0.5 8 0.1\n");
-  put("w.ter", "A\n800\nTERRAIN\nIS_WATER\n");
+  put("t.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nBUMPY 2 0.5 8 0.1\n");
+  put("w.ter", "A\n800\nTERRAIN\nBASE_TEX w.png\nWET\n");
+  // The terrain images: found and "loaded" without a context, into slot 1.
+  static const terrain_image_io images{
+      [](const std::string& folder, const std::string& name, std::string& out) { out = folder + name; },
+      [](int32_t, const std::string&) -> int32_t { return 1; }};
+  terrain_image_io_set(&images);
   put("trees.for", "A\n800\nFOREST\n");
   put("sand.bch", "A\n800\nBEACH\n");
   put("f.fac", "A\n800\nFACADE\nTEXTURE missing.png\n");

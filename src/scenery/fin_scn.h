@@ -1,10 +1,14 @@
 // fin_scn.h -- finishing a loaded scenery region: the runway geometry
-// records that the runway builder fills and the terrain queries read.
+// records that the runway builder fills and the terrain queries read, and
+// the terrain definitions the tile loader reads.
 // Runs: main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "core/hl_types_xdeg.h"  // ogl_proj_struct
 
 // One cross-section of a runway's pavement strip.
 struct vec_rwy_pol_struct {
@@ -19,3 +23,56 @@ struct vec_rwy_pol_struct {
 struct vec_rwy_geo_struct {
   std::vector<vec_rwy_pol_struct> vec_rwy_pol;  // from the first end to the other
 };
+
+// ---------------------------------------------------------------------------
+// Terrain definitions (".ter", "TERRAIN" version 800)
+// ---------------------------------------------------------------------------
+
+// One terrain definition as read: its texture slots (0 = none; the slots
+// belong to the texture manager and outlive the record), projection, alpha,
+// composite, water and bump settings.
+class TolvMappedFile;
+
+struct terrain_info_struct {
+  int32_t         plane_tex_ref;     // base image
+  int32_t         compo_tex_ref;     // composite image
+  int32_t         night_tex_ref;     // night (lit) image
+  int32_t         plane_bor_ref;     // border mask, alpha only
+  int32_t         projected;         // 1: texture coordinates from positions, in metres
+  int32_t         zap_alpha;         // 1: the base image's alpha is dropped
+  int32_t         composite_mode;    // bits: 1 composite image, 2 base alpha inverted,
+                                     // 4 composite alpha inverted, 8 composite borders
+  ogl_proj_struct plane_projection{0.0f, 0.0f};  // m per repeat of the base image
+  ogl_proj_struct compo_projection{0.0f, 0.0f};  // m per repeat of the composite
+  int32_t         is_water;          // 1: "WET"
+  float           bump_freq1;        // rad/m
+  float           bump_amp1;         // m
+  float           bump_freq2;        // rad/m
+  float           bump_amp2;         // m
+};
+
+// How the reader finds and loads the images a definition names: the
+// resource resolver (kind 1 under parent kind 2) and the texture manager's
+// load (complain 1, type -100, slot 3050). Tests and the fuzz target pass
+// stand-ins; the program's are terrain_image_io_default().
+struct terrain_image_io {
+  void (*resolve)(const std::string& folder, const std::string& name, std::string& out_path);
+  int32_t (*load)(int32_t filter, const std::string& path);
+};
+const terrain_image_io& terrain_image_io_default();
+// Tests and fuzz targets only: the image search and load io_read_terrain
+// uses ('io' must outlive its use); null puts the program's back.
+void terrain_image_io_set(const terrain_image_io* io);
+
+// Reads the definition at 'inPath' into 'terrain', loading each image it
+// names. False, with the defaults in the record and nothing reported, when
+// the file cannot be mapped or its header is not "A"/"I", 800, "TERRAIN".
+// A missing image, an image that loads to slot 0 and a file without a base
+// image are fatal alerts. Main thread only (it loads textures).
+bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain);
+
+// The same over a file already mapped ([mBegin, mEnd), nothing past it is
+// read), the record's defaults written first: 'inPath' is the path as
+// passed (for the alert), 'folder' the definition's converted folder.
+bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const std::string& folder,
+                          terrain_info_struct& terrain, const terrain_image_io& io);

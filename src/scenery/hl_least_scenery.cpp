@@ -182,10 +182,6 @@ int32_t load_beside(const std::string& folder, const std::string& name) {
   return tman.load_texture(1, -100, 3050, 15, folder + name);
 }
 
-float word_f(const std::vector<std::string>& w, size_t i) {
-  return i < w.size() ? std::strtof(w[i].c_str(), nullptr) : 0.0f;
-}
-
 std::string record(const char* what, const std::initializer_list<double>& v) {
   std::ostringstream o;
   o << what;
@@ -194,44 +190,6 @@ std::string record(const char* what, const std::initializer_list<double>& v) {
 }
 
 }  // namespace
-
-bool io_read_terrain(const std::string& path, terrain_info_struct& t) {
-  t            = terrain_info_struct{};
-  t.bump_freq1 = 1;
-  t.bump_amp1  = 0.025f;
-  t.bump_freq2 = 4;
-  t.bump_amp2  = 0.025f;
-  std::vector<std::vector<std::string>> lines;
-  if (!read_definition(path, "TERRAIN", lines)) return false;
-  const std::string folder = folder_of(path);
-  for (const auto& w : lines) {
-    const std::string& k = w[0];
-    if (k == "BASE_TEX" && w.size() > 1)
-      t.plane_tex_ref = load_beside(folder, w[1]);
-    else if (k == "COMPOSITE_TEX" && w.size() > 1)
-      t.compo_tex_ref = load_beside(folder, w[1]);
-    else if (k == "LIT_TEX" && w.size() > 1)
-      t.night_tex_ref = load_beside(folder, w[1]);
-    else if (k == "BORDER_TEX" && w.size() > 1)
-      t.plane_bor_ref = load_beside(folder, w[1]);
-    else if (k == "PROJECTED") {
-      t.projected        = 1;
-      t.plane_projection = {word_f(w, 1), word_f(w, 2)};
-    } else if (k == "COMPOSITE_MODE")
-      t.composite_mode = (int32_t)word_f(w, 1);
-    else if (k == "IS_WATER")
-      t.is_water = 1;
-    else if (k == "NO_ALPHA")
-      t.zap_alpha = 1;
-    else if (k == "BUMPY") {
-      t.bump_freq1 = word_f(w, 1);
-      t.bump_amp1  = word_f(w, 2);
-      t.bump_freq2 = word_f(w, 3);
-      t.bump_amp2  = word_f(w, 4);
-    }
-  }
-  return true;
-}
 
 bool io_read_forest(const std::string& path, forest_info_struct& def) {
   def = forest_info_struct{};

@@ -69,18 +69,7 @@ class RoadDef_t;
 // One line per builder call, in call order (tests read and clear it).
 extern std::vector<std::string> least_scenery_calls;
 
-// A terrain definition ("TERRAIN" 800).
-struct terrain_info_struct {
-  int32_t plane_tex_ref, compo_tex_ref, night_tex_ref,
-      plane_bor_ref;  // slots, 0 none
-  int32_t         projected, zap_alpha, composite_mode, is_water;
-  ogl_proj_struct plane_projection, compo_projection;
-  float           bump_freq1, bump_amp1, bump_freq2, bump_amp2;
-};
-// Reads the header, "BASE_TEX", "COMPOSITE_TEX", "LIT_TEX", "BORDER_TEX",
-// "PROJECTED" (x y sizes), "IS_WATER", "NO_ALPHA", "BUMPY" (four numbers),
-// loading the images beside the file. False when the file or header fails.
-bool io_read_terrain(const std::string& path, terrain_info_struct& info);
+// Terrain definitions (terrain_info_struct, io_read_terrain): scenery/fin_scn.h.
 
 // A forest definition ("FOREST" 800): its "TEXTURE".
 struct forest_tree_struct {

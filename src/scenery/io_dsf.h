@@ -16,6 +16,7 @@
 
 #include "core/CompGeomUtils.h"
 #include "scenery/FacadeObj.h"
+#include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 #include "core/hl_types_xdeg.h"
 

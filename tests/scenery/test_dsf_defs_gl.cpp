@@ -86,9 +86,9 @@ TEST_F(DSFDefsGL, TerrainFiles) {
   png("t/rgb.png", false);
   png("t/mask.png", false);
   text("bumpy.ter", "A\n800\nTERRAIN\nBASE_TEX rgba.png\nBUMPY 2 0.5 8 0.1\nPROJECTED 100 200\n");
-  text("zap.ter", "A\n800\nTERRAIN\nBASE_TEX rgba.png\nNO_ALPHA\nCOMPOSITE_MODE 9\n");
+  text("zap.ter", "A\n800\nTERRAIN\nBASE_TEX rgba.png\nNO_ALPHA\nBASE_ALPHA_INVERT\nCOMPOSITE_BORDERS\n");
   text("bord.ter", "A\n800\nTERRAIN\nBASE_TEX rgb.png\nBORDER_TEX mask.png\n");
-  text("wet.ter", "A\n800\nTERRAIN\nBASE_TEX rgb.png\nIS_WATER\nBUMPY 2 0.5 8 0.1\n");
+  text("wet.ter", "A\n800\nTERRAIN\nBASE_TEX rgb.png\nWET\nBUMPY 2 0.5 8 0.1\n");
   for (const char* n : {"bumpy.ter", "zap.ter", "bord.ter", "wet.ter"}) {
     std::filesystem::rename(pkg(n), pkg(std::string("t/") + n));
     DSF_AcceptTerrainDef((std::string("t/") + n).c_str(), &s);
@@ -106,8 +106,8 @@ TEST_F(DSFDefsGL, TerrainFiles) {
   EXPECT_EQ(base(1)->alpha_blnd_mode, 4);
   EXPECT_EQ(border(1)->alpha_blnd_mode, 7);
   EXPECT_EQ(base(1)->zap_base_alpha, 1);
-  EXPECT_EQ(base(1)->composite_texes, 1);  // bit 8 cleared on the base
-  EXPECT_EQ(border(1)->composite_texes, 9);
+  EXPECT_EQ(base(1)->composite_texes, 2);  // bit 8 cleared on the base
+  EXPECT_EQ(border(1)->composite_texes, 10);
   EXPECT_EQ(base(1)->layer_surface, 0x01060406u);  // the reader's defaults
   // Border mask: 7 on the border without alpha.
   EXPECT_EQ(base(2)->alpha_blnd_mode, 4);

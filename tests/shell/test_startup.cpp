@@ -91,10 +91,11 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   EXPECT_NE(log_at_nav.find("I found the following scenery packages (prioritized in this order):\r\n  0 " +
                             app.path() + "Custom Scenery/Test Pkg/\r\n  1 " + app.path() +
                             "Custom Scenery/Tolvik Default Demo Area/\r\n  2 " + app.path() +
-                            "Resources/default scenery/Test World/\r\n"),
+                            "Resources/default scenery/Test World/\r\n  3 " + app.path() +
+                            "Resources/default scenery/Tolvik Library/\r\n"),
             std::string::npos)
       << log_at_nav;
-  EXPECT_EQ(scenery_packages.size(), 3u);
+  EXPECT_EQ(scenery_packages.size(), 4u);  // with the built-in terrain library
 
   // The language came from the file: no question asked.
   EXPECT_EQ(mnw.lang, 2);

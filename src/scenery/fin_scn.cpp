@@ -1,0 +1,225 @@
+// fin_scn.cpp -- terrain definitions: the ".ter" reader that fills a
+// terrain_info_struct for the tile loader and loads the images it names.
+// Runs: main thread only (it loads textures).
+// Writes: the caller's record; texture slots through the texture manager.
+
+#include "scenery/fin_scn.h"
+
+#include <cstring>
+
+#include "core/IO_UTILS.h"
+#include "core/hl_alert.h"
+#include "core/hl_types.h"
+#include "core/mem_map.h"
+#include "scenery/io_locate.h"
+#include "shell/texman.h"
+
+namespace {
+
+void resolve_default(const std::string& folder, const std::string& name, std::string& out_path) {
+  DSF_LocateResourceSecondary(1, 2, folder, name, true, out_path);
+}
+
+int32_t load_default(int32_t filter, const std::string& path) {
+  return tman.load_texture(1, -100, 3050, filter, path);
+}
+
+enum ter_kind : uint8_t { TER_IMAGE, TER_INTS, TER_FLAG, TER_BUMPY };
+
+// The keywords in the order they are tried; the first match acts.
+struct ter_keyword {
+  const char* word;
+  uint8_t     len;
+  ter_kind    kind;
+  int8_t      target;  // image: field; ints: 0 base, 1 composite; flag: which
+  int8_t      filter;  // image: texture manager filter
+  int16_t     line_locate, line_load;
+};
+
+enum { TEX_PLANE, TEX_COMPO, TEX_NIGHT, TEX_BORDER };
+enum { FLAG_NO_ALPHA, FLAG_BASE_INV, FLAG_COMPO_INV, FLAG_COMPO_BORDERS, FLAG_WET };
+
+#define TER_KW(w) w, (uint8_t)(sizeof(w) - 1)
+const ter_keyword ter_keywords[] = {
+    {TER_KW("BASE_TEX"), TER_IMAGE, TEX_PLANE, 7, 1811, 1813},
+    {TER_KW("BASE_TEX_NOWRAP"), TER_IMAGE, TEX_PLANE, 15, 1823, 1825},
+    {TER_KW("COMPOSITE_TEX"), TER_IMAGE, TEX_COMPO, 7, 1835, 1837},
+    {TER_KW("COMPOSITE_TEX_NOWRAP"), TER_IMAGE, TEX_COMPO, 15, 1848, 1850},
+    {TER_KW("LIT_TEX"), TER_IMAGE, TEX_NIGHT, 7, 1861, 1863},
+    {TER_KW("LIT_TEX_NOWRAP"), TER_IMAGE, TEX_NIGHT, 15, 1873, 1875},
+    {TER_KW("BORDER_TEX"), TER_IMAGE, TEX_BORDER, 14, 1885, 1887},
+    {TER_KW("BORDER_TEX_WRAP"), TER_IMAGE, TEX_BORDER, 6, 1897, 1899},
+    {TER_KW("PROJECTED"), TER_INTS, 0, 0, 0, 0},
+    {TER_KW("COMPOSITE_PROJECTED"), TER_INTS, 1, 0, 0, 0},
+    {TER_KW("NO_ALPHA"), TER_FLAG, FLAG_NO_ALPHA, 0, 0, 0},
+    {TER_KW("BASE_ALPHA_INVERT"), TER_FLAG, FLAG_BASE_INV, 0, 0, 0},
+    {TER_KW("COMPOSITE_ALPHA_INVERT"), TER_FLAG, FLAG_COMPO_INV, 0, 0, 0},
+    {TER_KW("COMPOSITE_BORDERS"), TER_FLAG, FLAG_COMPO_BORDERS, 0, 0, 0},
+    {TER_KW("WET"), TER_FLAG, FLAG_WET, 0, 0, 0},
+    {TER_KW("BUMPY"), TER_BUMPY, 0, 0, 0, 0},
+};
+#undef TER_KW
+
+// The keyword test at *c_use: spaces skipped, then the keyword byte for
+// byte. A keyword taking values needs a space after it inside the text; a
+// flag also takes a NUL, LF, CR or the end of the text. On a match the
+// cursor stands just after the keyword; otherwise after the spaces.
+bool keyword_at(const unsigned char* text, int* c_use, int c_max, const ter_keyword& k) {
+  const int c = *c_use;
+  if (c >= c_max) return false;
+  const int n = k.len;
+  if (c_max - c < n || std::memcmp(text + c, k.word, (size_t)n) != 0) return false;
+  const int after = c + n;
+  if (k.kind == TER_FLAG) {
+    if (after < c_max && text[after] != ' ' && !TXT_MAP_is_eol(text[after])) return false;
+  } else if (after >= c_max || text[after] != ' ') {
+    return false;
+  }
+  *c_use = after;
+  return true;
+}
+
+// Over the rest of the line: spaces, then to the first NUL, LF or CR, then
+// over the run of line ends.
+void skip_line(const unsigned char* text, int* c_use, int c_max) {
+  int c = TXT_MAP_skip_spaces(text, *c_use, c_max);
+  while (!TXT_MAP_eoln(text, c, c_max)) ++c;
+  TXT_MAP_finish_line(text, &c, c_max);
+  *c_use = c;
+}
+
+void terrain_defaults(terrain_info_struct& terrain) {
+  terrain.plane_tex_ref  = 0;
+  terrain.compo_tex_ref  = 0;
+  terrain.night_tex_ref  = 0;
+  terrain.plane_bor_ref  = 0;
+  terrain.projected      = 0;
+  terrain.zap_alpha      = 0;
+  terrain.composite_mode = 0;
+  terrain.is_water       = 0;
+  terrain.bump_freq1     = 1.0f;
+  terrain.bump_amp1      = 0.025f;
+  terrain.bump_freq2     = 4.0f;
+  terrain.bump_amp2      = 0.025f;
+}
+
+}  // namespace
+
+const terrain_image_io& terrain_image_io_default() {
+  static const terrain_image_io io{resolve_default, load_default};
+  return io;
+}
+
+static const terrain_image_io* s_terrain_io = nullptr;  // null: the default
+
+void terrain_image_io_set(const terrain_image_io* io) { s_terrain_io = io; }
+
+bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const std::string& folder,
+                          terrain_info_struct& terrain, const terrain_image_io& io) {
+  terrain_defaults(terrain);
+  const unsigned char* text  = file->mBegin;
+  int                  c_use = 0;
+  int                  c_max = 0;
+  static const int     versions[] = {800, 0};
+  if (!MAP_check_file_text_typed(file, text, &c_use, &c_max, versions, "TERRAIN", nullptr)) return false;
+
+  bool        has_plane_proj = false, has_compo_proj = false;
+  std::string tex, tex_path;
+  for (;;) {
+    // The end test, at the cursor itself.
+    if (c_use >= c_max) break;
+    if (c_use + 2 < c_max && text[c_use] == '9' && text[c_use + 1] == '9' &&
+        (text[c_use + 2] == '\r' || text[c_use + 2] == '\n'))
+      break;
+
+    c_use                  = TXT_MAP_skip_spaces(text, c_use, c_max);
+    const ter_keyword* hit = nullptr;
+    for (const ter_keyword& k : ter_keywords)
+      if (keyword_at(text, &c_use, c_max, k)) {
+        hit = &k;
+        break;
+      }
+    if (!hit) {
+      skip_line(text, &c_use, c_max);
+      continue;
+    }
+
+    switch (hit->kind) {
+      case TER_IMAGE: {
+        tex.assign(TXT_MAP_wrd_view(text, &c_use, c_max));
+        tex_path.clear();
+        io.resolve(folder, tex, tex_path);
+        if (tex_path.empty())
+          __MACIBM_alert(0, "Error, could not locate image for terrain", "", folder, tex, 3, "fin_scn",
+                         hit->line_locate);
+        const int32_t tex_ref = io.load(hit->filter, tex_path);
+        if (tex_ref == 0)
+          __MACIBM_alert(0, "Error, could not load image for terrain", folder, tex, tex_path, 3, "fin_scn",
+                         hit->line_load);
+        switch (hit->target) {
+          case TEX_PLANE: terrain.plane_tex_ref = tex_ref; break;
+          case TEX_COMPO:
+            terrain.compo_tex_ref = tex_ref;
+            terrain.composite_mode |= 1;
+            break;
+          case TEX_NIGHT: terrain.night_tex_ref = tex_ref; break;
+          default: terrain.plane_bor_ref = tex_ref; break;
+        }
+        break;
+      }
+      case TER_INTS: {
+        const int32_t x = TXT_MAP_int_scan(text, &c_use, c_max);
+        const int32_t z = TXT_MAP_int_scan(text, &c_use, c_max);
+        ogl_proj_struct& p = hit->target ? terrain.compo_projection : terrain.plane_projection;
+        p.x_tex_size_m     = (float)x;
+        p.y_tex_size_m     = (float)z;
+        terrain.projected  = 1;
+        (hit->target ? has_compo_proj : has_plane_proj) = true;
+        break;
+      }
+      case TER_FLAG:
+        switch (hit->target) {
+          case FLAG_NO_ALPHA: terrain.zap_alpha = 1; break;
+          case FLAG_BASE_INV: terrain.composite_mode |= 2; break;
+          case FLAG_COMPO_INV: terrain.composite_mode |= 4; break;
+          case FLAG_COMPO_BORDERS: terrain.composite_mode |= 8; break;
+          default: terrain.is_water = 1; break;
+        }
+        skip_line(text, &c_use, c_max);
+        break;
+      case TER_BUMPY:
+        terrain.bump_freq1 = TXT_MAP_flt_scan(text, &c_use, c_max);
+        terrain.bump_amp1  = TXT_MAP_flt_scan(text, &c_use, c_max);
+        terrain.bump_freq2 = TXT_MAP_flt_scan(text, &c_use, c_max);
+        terrain.bump_amp2  = TXT_MAP_flt_scan(text, &c_use, c_max);
+        break;
+    }
+  }
+
+  if (terrain.plane_tex_ref == 0) __MACIBM_alert(0, "Error, never got base texture,", "", "", inPath, 3, "fin_scn", 1975);
+  if (terrain.projected && !has_compo_proj) terrain.compo_projection = terrain.plane_projection;
+  // A composite projection alone also sizes the base image.
+  if (has_compo_proj && !has_plane_proj) terrain.plane_projection = terrain.compo_projection;
+  if (ren.num_tex_units <= 2 && terrain.compo_tex_ref != 0) {
+    terrain.compo_tex_ref  = 0;
+    terrain.composite_mode = 0;
+    terrain.zap_alpha      = 1;
+  }
+  return true;
+}
+
+bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
+  terrain_defaults(terrain);
+
+  std::string file = inPath;
+  std::string folder = inPath;
+  set_dir_chars(file);
+  set_dir_chars(folder);
+  strip_to_path(folder);
+
+  unsigned char* text = nullptr;
+  TolvMappedFile mapped(file.c_str(), &text);  // released on every way out
+  if (!text) return false;
+  return io_read_terrain_text(&mapped, inPath, folder, terrain,
+                              s_terrain_io ? *s_terrain_io : terrain_image_io_default());
+}

@@ -1,0 +1,156 @@
+// gen_terrain_lib.cpp -- writes the built-in terrain library: the
+// definitions of tools/terrain/terrain_table.cpp and their procedural
+// images, below the app folder given as the argument. The same bytes on
+// every run.
+//   gen_terrain_lib <app folder>
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "terrain_table.h"
+
+namespace {
+
+// A small hash noise, smoothed over a few octaves, in 0..1.
+float hash01(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h          = (h ^ (h >> 13)) * 1274126177u;
+  return (float)((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+float value_noise(float x, float y, int period, uint32_t seed) {
+  const int   x0 = (int)std::floor(x), y0 = (int)std::floor(y);
+  const float fx = x - x0, fy = y - y0;
+  auto        at = [&](int i, int j) {
+    return hash01((uint32_t)(((i % period) + period) % period), (uint32_t)(((j % period) + period) % period), seed);
+  };
+  const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+// Tiles seamlessly: every octave's period divides the image.
+float pattern(int x, int y, int size, uint32_t seed) {
+  float v = 0, amp = 0.5f, total = 0;
+  for (int o = 0, cells = 8; o < 4; ++o, cells *= 2, amp *= 0.5f) {
+    v += amp * value_noise((float)x * cells / size, (float)y * cells / size, cells, seed + (uint32_t)o);
+    total += amp;
+  }
+  return v / total;
+}
+
+bool write_png(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& px) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 3);
+  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_gAMA(png, info, 0.45455);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&px[(size_t)y * w * channels]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+// 24-bit uncompressed BMP, rows bottom first, BGR, padded to 4 bytes.
+bool write_bmp(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const uint32_t row = (uint32_t)(w * 3 + 3) & ~3u, data = row * (uint32_t)h;
+  uint8_t        hdr[54] = {'B', 'M'};
+  auto           put32   = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) hdr[at + i] = (uint8_t)(v >> (8 * i));
+  };
+  put32(2, 54 + data);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, (uint32_t)w);
+  put32(22, (uint32_t)h);
+  hdr[26] = 1;
+  hdr[28] = 24;
+  put32(34, data);
+  std::fwrite(hdr, 1, 54, f);
+  std::vector<uint8_t> line(row, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &rgb[((size_t)y * w + x) * 3];
+      line[x * 3]      = p[2];
+      line[x * 3 + 1]  = p[1];
+      line[x * 3 + 2]  = p[0];
+    }
+    std::fwrite(line.data(), 1, row, f);
+  }
+  return std::fclose(f) == 0;
+}
+
+bool write_image(const std::string& path, const TerrainLibImage& im) {
+  const int            n  = im.size;
+  const int            ch = im.kind == TERLIB_RGBA ? 4 : 3;
+  std::vector<uint8_t> px((size_t)n * n * ch);
+  const float          r = (float)((im.colour >> 16) & 255), g = (float)((im.colour >> 8) & 255),
+              b = (float)(im.colour & 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float v = pattern(x, y, n, im.seed);
+      uint8_t*    p = &px[((size_t)y * n + x) * ch];
+      if (im.kind == TERLIB_GREY) {
+        const uint8_t grey = (uint8_t)std::lround(255.0f * std::fmin(1.0f, std::fmax(0.0f, (v - 0.3f) * 2.5f)));
+        p[0] = p[1] = p[2] = grey;
+        continue;
+      }
+      const float k = 0.7f + 0.6f * v;
+      p[0]          = (uint8_t)std::fmin(255.0f, r * k);
+      p[1]          = (uint8_t)std::fmin(255.0f, g * k);
+      p[2]          = (uint8_t)std::fmin(255.0f, b * k);
+      if (ch == 4) p[3] = (uint8_t)std::lround(255.0f * v);
+    }
+  return im.as_bmp ? write_bmp(path, n, n, px) : write_png(path, n, n, ch, px);
+}
+
+bool write_text(const std::string& path, const std::string& text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(text.data(), 1, text.size(), f);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gen_terrain_lib <app folder>\n");
+    return 2;
+  }
+  namespace fs            = std::filesystem;
+  const std::string app   = std::string(argv[1]) + "/";
+  const std::string pkg   = app + "Resources/default scenery/" + TERLIB_package() + "/";
+  std::error_code   ec;
+  for (const char* sub : {"terrain", "custom terrain textures"}) fs::create_directories(pkg + sub, ec);
+  fs::create_directories(app + "Resources/bitmaps/terrain", ec);
+  for (const TerrainLibImage& im : TERLIB_images()) {
+    const std::string path = (im.in_app ? app : pkg) + im.file;
+    if (!write_image(path, im)) {
+      std::fprintf(stderr, "gen_terrain_lib: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  for (const TerrainLibDef& d : TERLIB_definitions())
+    if (!write_text(pkg + "terrain/" + d.name + ".ter", TERLIB_definition_text(d))) {
+      std::fprintf(stderr, "gen_terrain_lib: cannot write %s.ter\n", d.name.c_str());
+      return 1;
+    }
+  return 0;
+}
