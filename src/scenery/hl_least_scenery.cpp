@@ -25,25 +25,8 @@
 #include "scenery/road_extrude.h"
 #include "shell/texman.h"
 
-static BuildObsHook build_obs_hook = nullptr;
-
 void check_for_shift(double, double) {}
 void load_region(int) {}
-
-int build_obs(const std::string& hard_path, int max_res, int force_load) {
-  if (build_obs_hook) return build_obs_hook(hard_path, max_res, force_load);
-  // No model is read yet: an empty model per path that exists.
-  auto found = vec_mod_index.find(hard_path);
-  if (found != vec_mod_index.end()) return found->second;
-  std::string path = app_path + hard_path;
-  set_dir_chars(path);
-  if (!SYS_is_file(SYS_map_path(path.c_str()).c_str())) return -1;
-  vec_mod.push_back(vec_mod_struct{});
-  vec_mod_index[hard_path] = (int)vec_mod.size() - 1;
-  return (int)vec_mod.size() - 1;
-}
-
-void build_obs_set_test_hook(BuildObsHook hook) { build_obs_hook = hook; }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flat ground
