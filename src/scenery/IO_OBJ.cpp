@@ -417,6 +417,30 @@ static void box_and_range(vec_mod_struct& m) {
 }
 
 // ---------------------------------------------------------------------------
+// [SECTION] Which records go where
+// ---------------------------------------------------------------------------
+
+bool cmd_is_DIS(int M, int L, int C) {
+  const int a = vec_mod[(size_t)M].vec_lod[(size_t)L].vec_act[(size_t)C].act;
+  return (a >= 2 && a <= 5) || (a >= 7 && a <= 12) || a == 14 || a == 15 || a == 18 || a == 19 ||
+         (a >= 24 && a <= 39);
+}
+
+bool cmd_is_ACT(int M, int L, int C) {
+  const std::vector<vec_act_struct>& list = vec_mod[(size_t)M].vec_lod[(size_t)L].vec_act;
+  const int                          a    = list[(size_t)C].act;
+  switch (a) {
+    case 1: case 6: case 7: case 13: case 16: case 17: case 20: case 22: case 23: return true;
+    case 12: return C >= 1 && list[(size_t)C - 1].act == 7;
+    case 15:
+      for (int back = 2; back <= 5; ++back)
+        if (C - back >= 0 && list[(size_t)(C - back)].act == 7) return true;
+      return false;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] Loading
 // ---------------------------------------------------------------------------
 

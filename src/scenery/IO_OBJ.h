@@ -71,6 +71,12 @@ void build_cmd(int M, int L, int& C, int cmd, const float* dat, int num_dat, obj
 // The normal pass over one level: fills every code-12 record.
 void obj_normal_pass(int M, int L, const std::string& hard_path);
 
+// Whether record C of level L of model M belongs in the level's display
+// lists, and whether the per-draw pass needs it (lights, movie screens,
+// smoke, and hard quads with their normal and four vertices).
+bool cmd_is_DIS(int M, int L, int C);
+bool cmd_is_ACT(int M, int L, int C);
+
 // Tests only: clears the builder's statics (previous model, level, command).
 void obj_reset_statics();
 

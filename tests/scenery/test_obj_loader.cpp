@@ -300,4 +300,19 @@ TEST_F(ObjLoad, FatalAlerts) {
   EXPECT_EQ(a.l1, "File-scanning error!");
 }
 
+TEST_F(ObjLoad, RecordsForListsAndForEveryDraw) {
+  // light, hard quad, tri, movie screen, smoke, an unknown attribute.
+  const int M = load("split.obj", obj700({lite(), quad("quad_hard"), tri(), quad("quad_movie"),
+                                          word("smoke_white", {0, 1, 0, 2}), word("ATTRx")}));
+  ASSERT_EQ(codes(), (std::vector<int>{1, 13, 17, 7, 12, 15, 15, 15, 15, 19, 3, 12, 15, 15, 15, 19, 6, 12, 16, 16,
+                                       16, 16, 20, 23, 40, 37}));
+  std::string dis, act;
+  for (int c = 0; c < (int)vec_mod[M].vec_lod[0].vec_act.size(); ++c) {
+    dis += cmd_is_DIS(M, 0, c) ? 'D' : '.';
+    act += cmd_is_ACT(M, 0, c) ? 'A' : '.';
+  }
+  EXPECT_EQ(dis, "...DDDDDDDDDDDDD.D.......D");
+  EXPECT_EQ(act, "AAAAAAAAA.......A.AAAAAA..");
+}
+
 }  // namespace
