@@ -417,6 +417,19 @@ static void box_and_range(vec_mod_struct& m) {
 }
 
 // ---------------------------------------------------------------------------
+// [SECTION] Level-of-detail choice
+// ---------------------------------------------------------------------------
+
+int obj_choose_lod(int M, float dis_sqr) {
+  if (M < 0 || (size_t)M >= vec_mod.size()) return -1;
+  const std::vector<vec_lod_struct>& lods = vec_mod[(size_t)M].vec_lod;
+  if (lods.size() == 1) return 0;
+  for (int l = (int)lods.size() - 1; l >= 0; --l)
+    if (lods[(size_t)l].dis_near_sqr <= dis_sqr && dis_sqr <= lods[(size_t)l].dis_far_sqr) return l;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] Which records go where
 // ---------------------------------------------------------------------------
 

@@ -77,6 +77,12 @@ void obj_normal_pass(int M, int L, const std::string& hard_path);
 bool cmd_is_DIS(int M, int L, int C);
 bool cmd_is_ACT(int M, int L, int C);
 
+// The level of detail drawn at squared distance dis_sqr (m^2): level 0 at
+// any distance for a model of one level; otherwise the highest-numbered
+// level whose near^2 <= dis_sqr <= far^2; -1 when none qualifies or M is
+// no model.
+int obj_choose_lod(int M, float dis_sqr);
+
 // Tests only: clears the builder's statics (previous model, level, command).
 void obj_reset_statics();
 

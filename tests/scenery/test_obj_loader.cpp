@@ -300,6 +300,19 @@ TEST_F(ObjLoad, FatalAlerts) {
   EXPECT_EQ(a.l1, "File-scanning error!");
 }
 
+TEST_F(ObjLoad, LevelOfDetailChoice) {
+  const int one = load("one.obj", obj700({word("ATTR_LOD", {0, 10}), tri()}));
+  EXPECT_EQ(obj_choose_lod(one, 1e12f), 0);  // a single level at any distance
+  const int two = load("two.obj", obj700({word("ATTR_LOD", {0, 100}), tri(), word("ATTR_LOD", {50, 200}), tri()}));
+  const struct {
+    float dis;
+    int   want;
+  } cases[] = {{0, 0}, {49, 0}, {50, 1}, {100, 1}, {150, 1}, {200, 1}, {201, -1}};
+  for (const auto& c : cases) EXPECT_EQ(obj_choose_lod(two, c.dis * c.dis), c.want) << c.dis;
+  EXPECT_EQ(obj_choose_lod(-1, 0), -1);
+  EXPECT_EQ(obj_choose_lod((int)vec_mod.size(), 0), -1);
+}
+
 TEST_F(ObjLoad, RecordsForListsAndForEveryDraw) {
   // light, hard quad, tri, movie screen, smoke, an unknown attribute.
   const int M = load("split.obj", obj700({lite(), quad("quad_hard"), tri(), quad("quad_movie"),
