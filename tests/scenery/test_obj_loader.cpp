@@ -15,6 +15,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_ren.h"
+#include "library_writer.h"
 #include "obj_writer.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
@@ -298,6 +299,19 @@ TEST_F(ObjLoad, FatalAlerts) {
   app.write("objects/v2cut.obj", "A\r\n2\r\ntex\r\n4 0 1 0 1\r\n0 0 0\r\n");
   a = expect_fatal_alert([&] { build_obs("objects/v2cut.obj", 0, 0); });
   EXPECT_EQ(a.l1, "File-scanning error!");
+}
+
+TEST_F(ObjLoad, ByLibraryPath) {
+  app.write("Custom Scenery/pkg/objects/t.obj", obj700({tri()}));
+  app.write("Custom Scenery/pkg/library.txt", LIBW_Text({{"lib/thing.obj", "objects/t.obj"}}));
+  DSF_ScanSceneryFolder();
+  const int M = build_obs_lib("lib/thing.obj");
+  ASSERT_GE(M, 0);
+  EXPECT_EQ(vec_mod[M].path, "Custom Scenery/pkg/objects/t.obj");
+  EXPECT_EQ(build_obs_lib("lib/thing.obj"), M);
+  EXPECT_EQ(build_obs_lib("lib/none.obj"), -1);
+  scenery_packages.clear();
+  dsf_library.clear();
 }
 
 TEST_F(ObjLoad, LevelOfDetailChoice) {
