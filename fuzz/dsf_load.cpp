@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_app = std::string(tmpl) + "/";
   set_resource_paths(g_app.c_str());
   env.planet = 0;
-  put("objects/a.obj", "A\n800\nOBJ\n");
+  put("objects/a.obj", "A\n700\n\ntex\nend\n");
   put("roads.net", "A\n800\nROADS\n");
   put("t.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nBUMPY 2 0.5 8 0.1\n");
   put("w.ter", "A\n800\nTERRAIN\nBASE_TEX w.png\nWET\n");

@@ -1,14 +1,106 @@
-// IO_OBJ.h -- object models of the loaded scenery: the model record as far
-// as the bucket index of placed objects reads it.
-// Runs: main thread only. The object reader fills vec_mod (the global list,
-// one entry per loaded model path, never shrunk).
+// IO_OBJ.h -- object models: the model, level-of-detail and command records,
+// the object file reader (versions 700 and 2) and the command-list builder.
+// Runs: main thread only (reads through the shared input stream inf[inf_use]
+// and keeps module statics between loads).
+// Reads: app_path, mnw (track_net, x_res_now), ren.FOV.
+// Writes: vec_mod, vec_mod_index, xer (traces, with mnw.track_net).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// One command record of a level: a command code and up to six values.
+struct vec_act_struct {
+  int32_t act;     // command code (1 .. 40)
+  float   dat[6];  // the command's values; unused ones 0
+};
+
+// One level of detail of a model.
+struct vec_lod_struct {
+  int32_t                     dl_day       = 0;   // display list for day drawing
+  int32_t                     dl_nit       = 0;   // display list for night drawing
+  float                       dis_near_sqr = 0;   // m^2
+  float                       dis_far_sqr  = -1;  // m^2; -1 marks a level without a range
+  std::vector<vec_act_struct> vec_act;
+};
 
 struct vec_mod_struct {
-  int32_t tex_ref_1;           // day texture slot
-  int32_t tex_ref_2;           // night texture slot, 0 none
-  float   cull_center_xyz[3];  // m, centre of the model's cull sphere, model frame
-  float   cull_radius;         // m
+  std::string                 path;                // as passed to build_obs
+  int32_t                     tex_ref_1 = 0;       // day texture slot (3049 blank when none loaded)
+  int32_t                     tex_ref_2 = 0;       // night texture slot, 0 none
+  std::vector<vec_lod_struct> vec_lod;             // at least one level
+  float                       cull_center_xyz[3]{};  // m, centre of level 0's box, model frame
+  float                       cull_radius = 0;       // m, the box's whole diagonal
 };
+
+// Attribute state reached so far in the object being loaded.
+struct obj_build_state {
+  int32_t is_flat     = 0;
+  int32_t is_twosided = 0;
+  int32_t is_nodepth  = 0;
+  int32_t is_coc_tex  = 0;
+  int32_t polyoffset  = 0;
+  float   ambient[3]  = {0.2f, 0.2f, 0.2f};
+  float   diffuse[3]  = {0.8f, 0.8f, 0.8f};
+  float   specular[3] = {0, 0, 0};
+  float   emission[3] = {0, 0, 0};
+  float   shiny       = 0;
+};
+
+// Loads the object file hard_path (relative to the program's folder, ':'
+// separated) and returns its model index, or -1 when it cannot be opened as
+// version 700 or 2. A path loaded before gives its first index unless
+// force_load; max_res loads the textures at full resolution.
+int build_obs(const std::string& hard_path, int max_res, int force_load);
+// Loads an object named by a library path: -1 when no library lists it.
+int build_obs_lib(const std::string& hard_path);
+
+// Reads the next statement keyword (700) or record number (2) from the
+// current input stream: its command code (99 at the end statement) and the
+// number of points that follow.
+int get_poly_type(const std::string& path, int version, int& numverts);
+
+// Records command cmd with the first num_dat values of dat in level L of
+// model M: drops attribute commands that change nothing, joins repeated
+// light/line/tri/quad/quad_cockpit primitives and inserts the cockpit
+// texture switches. C receives the index written (or, on a join, the index
+// the next record will take); left alone when nothing is recorded.
+void build_cmd(int M, int L, int& C, int cmd, const float* dat, int num_dat, obj_build_state& state);
+
+// The normal pass over one level: fills every code-12 record.
+void obj_normal_pass(int M, int L, const std::string& hard_path);
+
+// Whether record C of level L of model M belongs in the level's display
+// lists, and whether the per-draw pass needs it (lights, movie screens,
+// smoke, and hard quads with their normal and four vertices).
+bool cmd_is_DIS(int M, int L, int C);
+bool cmd_is_ACT(int M, int L, int C);
+
+// The level of detail drawn at squared distance dis_sqr (m^2): level 0 at
+// any distance for a model of one level; otherwise the highest-numbered
+// level whose near^2 <= dis_sqr <= far^2; -1 when none qualifies or M is
+// no model.
+int obj_choose_lod(int M, float dis_sqr);
+
+// Tests only: clears the builder's statics (previous model, level, command).
+void obj_reset_statics();
+
+// Tests only: the records of each level as the reader left them, before the
+// lists are compiled and the level keeps only its per-draw records; written
+// by every load.
+extern std::vector<std::vector<vec_act_struct>> obj_last_read_records;
+
+// A model with only its textures and cull sphere set (fixtures that bucket
+// placements without reading an object).
+inline vec_mod_struct vec_mod_make(int32_t tex_ref_1, int32_t tex_ref_2, float cx, float cy, float cz,
+                                   float cull_radius) {
+  vec_mod_struct m;
+  m.tex_ref_1          = tex_ref_1;
+  m.tex_ref_2          = tex_ref_2;
+  m.cull_center_xyz[0] = cx;
+  m.cull_center_xyz[1] = cy;
+  m.cull_center_xyz[2] = cz;
+  m.cull_radius        = cull_radius;
+  return m;
+}

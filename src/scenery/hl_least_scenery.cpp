@@ -31,8 +31,6 @@
 #include "scenery/road_extrude.h"
 #include "shell/texman.h"
 
-static BuildObsHook build_obs_hook = nullptr;
-
 void check_for_shift(double, double) {}
 void load_region(int) {
   // The start airport (the planet load chose it and the region around it).
@@ -58,21 +56,6 @@ void load_region(int) {
   apt_lcl_to_wrl[0] = msc.loc_apt_wrl;
   apt_lcl_max       = 0;
 }
-
-int build_obs(const std::string& hard_path, int max_res, int force_load) {
-  if (build_obs_hook) return build_obs_hook(hard_path, max_res, force_load);
-  // No model is read yet: an empty model per path that exists.
-  auto found = vec_mod_index.find(hard_path);
-  if (found != vec_mod_index.end()) return found->second;
-  std::string path = app_path + hard_path;
-  set_dir_chars(path);
-  if (!SYS_is_file(SYS_map_path(path.c_str()).c_str())) return -1;
-  vec_mod.push_back(vec_mod_struct{});
-  vec_mod_index[hard_path] = (int)vec_mod.size() - 1;
-  return (int)vec_mod.size() - 1;
-}
-
-void build_obs_set_test_hook(BuildObsHook hook) { build_obs_hook = hook; }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flat ground

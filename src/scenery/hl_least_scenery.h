@@ -21,8 +21,7 @@ void load_region(int reload);
 // Index of the object file hard_path (relative to the program's folder) in the
 // table of loaded objects, loading it unless already loaded (force_load
 // reloads); max_res loads its textures at full resolution. -1 when it cannot be
-// read. Until the object loader lands no object is read: -1 always, unless a
-// test has installed an answer.
+// read (the loader is in scenery/IO_OBJ.cpp).
 int build_obs(const std::string& hard_path, int max_res, int force_load);
 
 // Tests only: answers build_obs in place of the loader; null removes it.

@@ -403,8 +403,8 @@ TEST(SceneryTile, GroupGoesWithItsLastList) {
 // model's centre offset (not turned by the heading).
 TEST(SceneryTile, ObjectBoundsFromItsModel) {
   vec_mod.clear();
-  vec_mod.push_back({1, 0, {0, 0, 0}, 10});
-  vec_mod.push_back({2, 0, {5, 100, -7}, 30});
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 10));
+  vec_mod.push_back(vec_mod_make(2, 0, 5, 100, -7, 30));
   struct Case {
     scene_objct_struct o;
     Point2             min, max;

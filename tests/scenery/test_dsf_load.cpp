@@ -75,7 +75,7 @@ TEST_F(DSFPackage, MissingOrEmptyTileReturnsZeroSilently) {
 }
 
 TEST_F(DSFPackage, WriterTileLoadsAndEmptyLayersGo) {
-  put("objects/a.obj", "A\n800\nOBJ\n");
+  put("objects/a.obj", "A\n700\n\ntex\nend\n");
   put("roads.net", "A\n800\nROADS\n");
   DSFW_Tile t = defs_tile({"water", "terrain_VirtualOrtho10", "terrain_Water"}, {"objects/a.obj"}, {}, {"roads.net"});
   DSFW_Builder b(t);
@@ -148,7 +148,7 @@ TEST_F(DSFPackage, BrokenDefinitionFilesAreFatal) {
   put("bad.for", "A\n800\nFACADE\n");
   put("bad.fac", "I\n800\nFOREST\n");
   put("bad.bch", "\n");
-  put("objects/x.obj", "A\n800\nOBJ\n");
+  put("objects/x.obj", "A\n700\n\ntex\nend\n");
   struct Case {
     DSFW_Tile   tile;
     const char* l1;
@@ -469,14 +469,17 @@ TEST_F(DSFPackage, ObjectVariantsAndTextureRefs) {
   build_obs_set_test_hook([](const std::string& p, int max_res, int force) {
     asked.push_back(p + " " + std::to_string(max_res) + std::to_string(force));
     if (vec_mod_index.count(p)) return vec_mod_index[p];
-    vec_mod.push_back(vec_mod_struct{(int32_t)(10 + vec_mod.size() % 2), (int32_t)vec_mod.size(), {}, 0});
+    vec_mod_struct m;
+    m.tex_ref_1 = (int32_t)(10 + vec_mod.size() % 2);
+    m.tex_ref_2 = (int32_t)vec_mod.size();
+    vec_mod.push_back(m);
     return vec_mod_index[p] = (int)vec_mod.size() - 1;
   });
   vec_mod.clear();
   vec_mod_index.clear();
-  put("a.obj", "x");
-  put("b.obj", "x");
-  put("c.obj", "x");
+  put("a.obj", "A\n700\n\ntex\nend\n");
+  put("b.obj", "A\n700\n\ntex\nend\n");
+  put("c.obj", "A\n700\n\ntex\nend\n");
   DSF_LoadState s{};
   s.degree = &xdeg[0][0];
   DSF_CleanLoadState(&s);
@@ -493,7 +496,7 @@ TEST_F(DSFPackage, ObjectVariantsAndTextureRefs) {
 }
 
 TEST_F(DSFPackage, LibraryObjectOfOneFileTwice) {
-  put("objects/t.obj", "A\n800\nOBJ\n");
+  put("objects/t.obj", "A\n700\n\ntex\nend\n");
   put("library.txt", LIBW_Text({{"lib/tree.obj", "objects/t.obj"}, {"lib/tree.obj", "objects/t.obj"}}));
   DSF_ScanSceneryFolder();
   ASSERT_EQ(scenery_packages.size(), 1u);

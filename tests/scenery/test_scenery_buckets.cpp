@@ -71,11 +71,11 @@ TEST_F(TileBuckets, ResetsUseTheTileSettings) {
 }
 
 TEST_F(TileBuckets, WhereObjectsLand) {
-  vec_mod.push_back({1, 0, {0, 0, 0}, 0});        // 0: empty box
-  vec_mod.push_back({1, 0, {0, 0, 0}, 1700});     // 1: a square of 3400 m, over half of 6400
-  vec_mod.push_back({1, 0, {0, 0, 0}, 1600});     // 2: exactly half
-  vec_mod.push_back({1, 0, {0, 0, 0}, 600});      // 3: 1200 m, over half of a 2000 m extent in z only
-  vec_mod.push_back({1, 0, {10, 30, 0}, 1});      // 4: centre 10 m along the model's x
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 0));        // 0: empty box
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 1700));     // 1: a square of 3400 m, over half of 6400
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 1600));     // 2: exactly half
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 600));      // 3: 1200 m, over half of a 2000 m extent in z only
+  vec_mod.push_back(vec_mod_make(1, 0, 10, 30, 0, 1));      // 4: centre 10 m along the model's x
   struct Case {
     const char* note;
     xdeg_extent extent;
@@ -102,7 +102,7 @@ TEST_F(TileBuckets, WhereObjectsLand) {
 }
 
 TEST_F(TileBuckets, OneBucketInInsertionOrder) {
-  vec_mod.push_back({1, 0, {0, 0, 0}, 20});
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 20));
   xlay_struct layer;
   XDEG_reset_objects(layer, SQUARE);
   scene_objct_struct* a     = object_at(0, 1234, 567);
@@ -143,7 +143,7 @@ TEST_F(TileBuckets, EachItemIsDestroyedOnce) {
   using patches = counting<scene_patch_bucket_traits, scene_patch_struct*>;
   using tests   = counting<ytest_patch_bucket_traits, ytest_patch_struct*>;
   objects::destroyed = patches::destroyed = tests::destroyed = 0;
-  vec_mod.push_back({1, 0, {0, 0, 0}, 5});
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 5));
   xdl_group* group = new xdl_group{};
   ++group->ref_count;  // kept alive by the test until the end
   TolvBuckets<scene_objct_struct*, objects> objs;
@@ -176,7 +176,7 @@ TEST_F(TileBuckets, EachItemIsDestroyedOnce) {
 // The real tile through clear_degree, twice over; the sanitizer build
 // reports any item freed twice or left behind.
 TEST_F(TileBuckets, ClearAndReloadATile) {
-  vec_mod.push_back({1, 0, {0, 0, 0}, 5});
+  vec_mod.push_back(vec_mod_make(1, 0, 0, 0, 0, 5));
   xdeg_struct& tile = xdeg[5][2];
   for (int round = 0; round < 2; ++round) {
     XDEG_reset_ytest(tile, SQUARE);
