@@ -123,3 +123,31 @@ add_custom_command(
   VERBATIM)
 add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
 add_dependencies(app_content default_aircraft)
+
+# The planet data: for Earth and Mars the airport, navaid, fix and airway
+# files and the globe images (slots 305/306), and the demo area package's
+# airport file, all drawn by tools/gen_planet_data.cpp from the land rule of
+# tools/planet_land.cpp (which the demo region's generator shares) and the
+# start airport's facts in src/nav/ksbd.h. A few seconds; made again only
+# when the generator changes.
+add_library(kavrel_planet_land STATIC ${CMAKE_SOURCE_DIR}/tools/planet_land.cpp)
+target_include_directories(kavrel_planet_land PUBLIC ${CMAKE_SOURCE_DIR}/tools PRIVATE ${CMAKE_SOURCE_DIR}/src)
+set(KAVREL_PLANET_OUTPUTS
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/fix.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/awy.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/apt.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
+    ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
+add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
+target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
+  COMMAND gen_planet_data ${KAVREL_APP_DIR}
+  DEPENDS gen_planet_data
+  COMMENT "Writing the planet data"
+  VERBATIM)
+add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
+add_dependencies(app_content planet_data)

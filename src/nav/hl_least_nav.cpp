@@ -1,5 +1,4 @@
-// hl_least_nav.cpp -- the least navigation start-up and map screen: no data
-// is read and the map shows nothing. Replaced when the navigation data and
+// hl_least_nav.cpp -- the least map screen: the map shows nothing. Replaced when the navigation data and
 // maps land. A controller phrase starts empty and the placement settings
 // stay as they are.
 // Runs: main thread. Writes nothing.
@@ -8,7 +7,6 @@
 
 #include "nav/DO_ATC.h"
 
-void read_planet_nav() {}
 void manage_map() {}
 void plot_atc_options(int) {}
 void start_command_string(std::string* out, int) { out->clear(); }

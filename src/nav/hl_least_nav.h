@@ -6,8 +6,6 @@
 
 #include <string>
 
-// Reads the navigation data of env.planet and loads the first scenery region.
-void read_planet_nav();
 // Draws and runs the map screens 16, 18 and 23 for one frame.
 void manage_map();
 // Copies the user aircraft's heading, elevation, speed and power into the

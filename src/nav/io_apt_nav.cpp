@@ -244,3 +244,4 @@ bool get_index_from_id(std::string id, int type, int* index, float lat, float lo
   }
   return found;
 }
+

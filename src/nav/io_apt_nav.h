@@ -162,6 +162,106 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* begin);
 double NAV_wrap_psi(double psi_deg);
 
 // ---------------------------------------------------------------------------
+// The airport, fix and airway readers (io_apt_files.cpp). They touch only
+// the navigation records, con, env.planet, the paths and the file layer.
+// ---------------------------------------------------------------------------
+
+// The key of an airport identifier in apt_hash: its first four bytes as one
+// little-endian 32-bit integer (the first character in the lowest byte),
+// NUL-padded.
+int32_t apt_key(const char* apt_id);
+
+// "apt.dat" of env.planet (ear_path, mar_path), or 'custom_path' when it is
+// not empty. Mode 0 clears vec_apt and apt_hash and reads the file (versions
+// 810, 715, 703); a missing or unusable file is a fatal alert. Mode 2 appends
+// the file's airports and their keys (an existing key is kept); 0 and
+// nothing changed for a missing or unusable file. Mode 1 writes vec_apt as a
+// version 810 file (0 when it does not open; ouf_open has told the user).
+// Any other mode returns 0. A malformed airport (no runways, duplicate
+// runway numbers, a runway under 1 foot wide or long, a beacon or windsock
+// far from its first runway) is a fatal alert naming it.
+// Runs on the main thread; writes vec_apt, apt_hash, copyright_apt.
+int IO_apt(int mode, std::string custom_path);
+
+// IO_apt's reading (modes 0 and 2) over a file already mapped, or any block
+// of bytes standing in for one; 'path' is what the alerts and the log name.
+// Mode 0 does not clear the records here. The fuzz target feeds it.
+int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* begin, const std::string& path);
+
+// Mode 0 reads "fix.dat" (version 600) of env.planet into vec_fix, cleared
+// first: 1 when read, 0 for a missing, empty or other file (vec_fix empty,
+// nothing shown). An identifier is cut to 5 characters; 500 or more is the
+// fatal "String too long!". Other modes return 1 and change nothing.
+// Runs on a worker (THREAD_RunAsync(IO_fix, 0, 1)); writes only vec_fix.
+int IO_fix(int mode);
+int IO_fix_mapped(TolvMappedFile* file, const unsigned char* begin);
+
+// Mode 0 reads "awy.dat" (version 640) of env.planet: segments of type 1
+// into vec_loa, type 2 into vec_hia (both cleared first), others dropped.
+// 1 when read, 0 for a missing, empty or other file. Other modes return 1
+// and change nothing. Runs on the main thread beside IO_fix; writes only
+// vec_loa and vec_hia.
+int IO_awy(int mode);
+int IO_awy_mapped(TolvMappedFile* file, const unsigned char* begin);
+
+// Gives the last airport of vec_apt a start location "Default" at its first
+// runway, heading 0, when it has none. The airport must have a runway.
+void finish_apt();
+
+// The two end designators of runway 'rwy' of airport 'apt' in spoken form,
+// each character followed by a space but the last ("0 9 L", "2 7 R"). A
+// taxiway segment gives its designator for both ends, a helipad "H 1 to
+// North" and "H 1 to South".
+void get_rway_strings(int apt, int rwy, std::string* end1, std::string* end2);
+
+// ---------------------------------------------------------------------------
+// The planet load's steps (nav_planet_load.cpp), in the order the load runs them
+// ---------------------------------------------------------------------------
+
+// Loads the navigation database of env.planet (the planet constants are
+// set_planet_specs's): fixes beside airways, then navaids beside airports
+// (one of each pair on a worker), the scenery packages' airports over the
+// planet's, the aircraft at the start airport (msc.apt_id_str_NOW) with the
+// region around it loaded, the stars, sky colours and globe images (slots
+// 305/306) of the planet, the GPS selections held within the lists. Five
+// progress lines. Main thread; nothing else reads the lists meanwhile.
+void read_planet_nav();
+
+// The order of navaids the navaid writer sorts vec_nav with: by type, then
+// by name compared as unsigned bytes (a prefix first).
+struct sort_nav_aids {
+  bool operator()(const vec_nav_struct& a, const vec_nav_struct& b) const;
+};
+
+// Runs worker_fn(0) on a worker (THREAD_RunAsync(worker_fn, 0, 1)) while
+// main_fn() runs here, then waits at most 60 s x SYS_timeout_scale(); past
+// that the fatal alert 'timeout_line1' (three empty lines follow) names
+// 'line'. An alert inside the worker comes back here as TolvException.
+void NAV_read_pair(int (*worker_fn)(int), void (*main_fn)(), const char* timeout_line1, int line);
+
+// The airports of every scenery package, from the last of scenery_packages
+// (lowest priority) to the first: each package's "apt.dat" of env.planet is
+// appended (IO_apt mode 2); a new airport whose identifier an airport read
+// before its package bears is copied over the lowest such index and its own
+// identifier becomes "XXXX".
+void NAV_apply_package_airports();
+
+// Erases every airport whose identifier is "XXXX", keeping the order of the
+// rest, and rebuilds apt_hash (first index of each identifier).
+void NAV_remove_superseded_airports();
+
+// msc.loc_apt_wrl = the last airport whose first four identifier bytes are
+// msc.apt_id_str_NOW's (kept when none is; an index outside vec_apt then
+// becomes 0 with a line in the log); flt[0] goes to its first runway and the
+// region's south-west corner env.lat_sou / env.lon_wes around it. An empty
+// vec_apt is the fatal airport-access alert.
+void NAV_place_at_start_airport();
+
+// Holds the GPS selections within the new lists (intlim: an empty list
+// gives -1).
+void NAV_clamp_gps();
+
+// ---------------------------------------------------------------------------
 // Identifier lookup
 // ---------------------------------------------------------------------------
 

@@ -15,7 +15,9 @@
 #include "render/2_plot_frame.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
+#include "render/lightning-stars.h"
 #include "render/puffs.h"
+#include "render/skycons.h"
 #include "render/zoom.h"
 #include "scenery/io_locate.h"
 
@@ -36,6 +38,9 @@ void WORLD_scene_all_cases() {
 }
 
 void clou_class::cloud_update() {}
+// No stars and no colour tables yet: the planet load calls these.
+void star_class::star_build() {}
+void skyc_class::conditions_init() {}
 
 // The least view switch: the view code is taken, nothing moves.
 void zoom_class::poke_view(int view) {

@@ -10,4 +10,8 @@ public:
   float strike_alpha        = 0.0f;  // brightness of the current strike
 };
 
-class star_class {};
+class star_class {
+public:
+  // Builds the star field of the current planet.
+  void star_build();
+};

@@ -14,4 +14,6 @@ public:
   int32_t cockpit_lites_on_priv = 0;     // cockpit lighting on
 
   int cockpit_lites_on() const { return cockpit_lites_on_priv; }  // non-zero while the cockpit lighting is on
+  // Reads the sky and light colours of the current planet.
+  void conditions_init();
 };

@@ -12,6 +12,7 @@
 #include "devices/HL_NET.h"
 #include "models/hl_least_models.h"
 #include "nav/hl_least_nav.h"
+#include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"

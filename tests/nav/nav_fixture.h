@@ -54,7 +54,10 @@ protected:
     vec_nav.clear();
     nav_hash.clear();
     vec_apt.clear();
+    apt_hash.clear();
     vec_fix.clear();
+    vec_loa.clear();
+    vec_hia.clear();
     copyright_nav.clear();
     copyright_apt.clear();
   }

@@ -30,8 +30,17 @@ public:
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
       const fs::path rel = fs::relative(e.path(), src);
       if (rel == "Tolvik") continue;
-      if (e.is_directory()) fs::create_directories(dir_.path() + rel.string());
-      else fs::copy_file(e.path(), dir_.path() + rel.string(), fs::copy_options::overwrite_existing);
+      if (e.is_directory()) {
+        fs::create_directories(dir_.path() + rel.string());
+        continue;
+      }
+      // The large read-only content (the planet data, tens of MB) is
+      // hard-linked, the rest copied: a test that rewrites one of the linked
+      // files removes it first, so the build's app folder stays as it was.
+      std::error_code ec;
+      if (e.file_size() >= LINK_FROM_BYTES) fs::create_hard_link(e.path(), dir_.path() + rel.string(), ec);
+      if (e.file_size() < LINK_FROM_BYTES || ec)
+        fs::copy_file(e.path(), dir_.path() + rel.string(), fs::copy_options::overwrite_existing);
     }
     old_cwd_ = fs::current_path().string();
     if (chdir(dir_.path().c_str()) != 0) ok_ = false;
@@ -47,6 +56,7 @@ public:
   std::string        file(const std::string& rel) const { return dir_.path() + rel; }
 
 private:
+  static constexpr std::uintmax_t LINK_FROM_BYTES = 256 * 1024;
   TestTempDir dir_;
   std::string old_cwd_;
   bool        ok_ = false;

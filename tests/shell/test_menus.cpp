@@ -309,11 +309,28 @@ TEST_F(Commands, TogglesViewsAndForwarding) {
   EXPECT_TRUE(NET_least_sent().empty()) << "a received command is not sent on";
 }
 
-TEST_F(Commands, PlanetSwitch) {
-  APP_handlemenu(616);
-  ASSERT_EQ(test_alerts().size(), 1u);
-  EXPECT_EQ(test_alerts()[0].l1, "You are already flying on Earth!");
+// The planet commands read the generated planet data of the app folder:
+// 617 starts at MAR1 with Mars's own navaids, 616 at KSBD again, and 616 on
+// Earth only tells the user.
+TEST(PlanetCommands, SwitchReadsThePlanetData) {
+  AppFolder app;
+  if (!app.ok()) GTEST_SKIP() << "no app folder";
+  OffscreenWindow win;
+  set_resource_paths(app.path().c_str());
+  mnw            = {};
+  mnw.window     = win.window();
+  mnw.x_res_now  = 1024;
+  mnw.y_res_now  = 768;
+  msc            = {};
+  stg            = {};
+  net            = {};
+  env            = {};
+  set_unit_factors();
+  tman.ref_dat.clear();
+  tman.reset_bind();
+  tex_hash.clear();
   test_alerts().clear();
+
   net.use_ip[15] = 1;
   APP_handlemenu(617);
   EXPECT_TRUE(test_alerts().empty()) << "no explanation with peer 15";
@@ -321,6 +338,35 @@ TEST_F(Commands, PlanetSwitch) {
   EXPECT_STREQ(msc.apt_id_str_NOW, "MAR1");
   EXPECT_EQ(atm.vis_rep, 185200.0f);
   EXPECT_EQ(stg.num_acf, 1);
+  ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
+  EXPECT_STREQ(vec_apt[(size_t)msc.loc_apt_wrl].apt_id, "MAR1");
+  EXPECT_EQ(flt[0].dob_lat, 0.0);
+  EXPECT_EQ(env.lat_sou, -3.0f);
+  EXPECT_EQ(env.lon_wes, -5.0f);
+  ASSERT_FALSE(vec_nav.empty());
+  EXPECT_NE(vec_nav[0].nav_name[0], 0);
+  EXPECT_STRNE(vec_nav[0].nav_name, "USS Enterprise") << "Mars has no ships";
+  EXPECT_TRUE(vec_fix.empty() && vec_loa.empty() && vec_hia.empty());
+  EXPECT_NE(tman.get_path(305).find("mars1"), std::string::npos);
+  EXPECT_NE(tman.get_path(306).find("mars2"), std::string::npos);
+
+  APP_handlemenu(616);
+  EXPECT_EQ(env.planet, 0);
+  ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
+  EXPECT_STREQ(vec_apt[(size_t)msc.loc_apt_wrl].apt_id, "KSBD");
+  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 1e-5);
+  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 1e-5);
+  EXPECT_EQ(env.lat_sou, 33.0f);
+  EXPECT_EQ(env.lon_wes, -119.0f);
+  EXPECT_NE(tman.get_path(305).find("earth1"), std::string::npos);
+  test_alerts().clear();
+  APP_handlemenu(616);
+  ASSERT_EQ(test_alerts().size(), 1u);
+  EXPECT_EQ(test_alerts()[0].l1, "You are already flying on Earth!");
+
+  vec_apt.clear(), apt_hash.clear(), vec_nav.clear(), nav_hash.clear(), vec_fix.clear(), vec_loa.clear(),
+      vec_hia.clear();
+  env = {}, msc = {}, net = {}, stg = {};
 }
 
 TEST_F(Commands, TextDisplayAndChecklist) {

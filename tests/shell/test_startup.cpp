@@ -14,6 +14,7 @@
 
 #include "core/HL_THREAD.h"
 #include "core/hl_types.h"
+#include "nav/io_apt_nav.h"
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
@@ -34,8 +35,9 @@ static std::string res_prefs(int w, int h, int lang) {
 static const std::vector<std::string> STEPS = {
     "Will init sound.",          "Will init speech.",         "Will init joy.",          "Will init plugins.",
     "Starting application.",     "Will init gen.",            "Will init graphics world.", "Will build display lists.",
-    "Will read logbook.",        "Will load your plane.",     "Will read nav data.",     "Will read other aircraft.",
-    "Will init flight vars.",
+    "Will read logbook.",        "Will load your plane.",     "Will read nav data.",
+    "Will read fixes and airways.", "Will read airports and NAVAIDs.", "Will read custom airports.",
+    "Will read scenery files.",  "Will set nav limits.",      "Will read other aircraft.", "Will init flight vars.",
 };
 
 // The lines in order, each on a line of its own.
@@ -59,8 +61,9 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   fwrite(prefs.data(), 1, prefs.size(), f);
   fclose(f);
 
-  // One custom scenery package and one default one: the graphics step lists
-  // them in the log before the navigation data is read.
+  // One custom scenery package and one default one beside the generated
+  // demo area: the graphics step lists them in the log before the
+  // navigation data is read.
   std::filesystem::create_directories(app.file("Custom Scenery/Test Pkg"));
   std::filesystem::create_directories(app.file("Resources/default scenery/Test World"));
 
@@ -87,10 +90,11 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   EXPECT_TRUE(lines_in_order(drawn, STEPS));
   EXPECT_NE(log_at_nav.find("I found the following scenery packages (prioritized in this order):\r\n  0 " +
                             app.path() + "Custom Scenery/Test Pkg/\r\n  1 " + app.path() +
+                            "Custom Scenery/Tolvik Default Demo Area/\r\n  2 " + app.path() +
                             "Resources/default scenery/Test World/\r\n"),
             std::string::npos)
       << log_at_nav;
-  EXPECT_EQ(scenery_packages.size(), 2u);
+  EXPECT_EQ(scenery_packages.size(), 3u);
 
   // The language came from the file: no question asked.
   EXPECT_EQ(mnw.lang, 2);
@@ -109,6 +113,20 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   EXPECT_EQ(mnw.first_miss_cycle, 1);
   EXPECT_EQ(inf_use, 0);
   EXPECT_TRUE(THREAD_IsInited());
+
+  // The generated planet data: the aircraft on KSBD's runway, the region's
+  // corner around it.
+  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 1e-5);
+  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 1e-5);
+  EXPECT_EQ(env.lat_sou, 33.0f);
+  EXPECT_EQ(env.lon_wes, -119.0f);
+  EXPECT_GT(vec_apt.size(), 10000u);
+  // The demo area's KSBD (one start more) in the planet's place, its own
+  // airport behind the planet's.
+  ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
+  EXPECT_STREQ(vec_apt[(size_t)msc.loc_apt_wrl].apt_id, "KSBD");
+  EXPECT_EQ(vec_apt[(size_t)msc.loc_apt_wrl].sta.size(), 3u);
+  EXPECT_STREQ(vec_apt.back().apt_id, "DMO1");
 
   // The folders, from the program's folder.
   EXPECT_EQ(app_path, app.path());
@@ -153,6 +171,7 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
       log, std::regex("^Kavrel Version 8\\.11 compiled on [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\r\n")))
       << log.substr(0, 80);
   EXPECT_NE(log.find("User set res to 32\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("file: "), std::string::npos) << "no alert record";
   EXPECT_NE(log.find("OpenGL Render    :" + std::string(ogl_renderer) + "\r\n"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(app.file("Tolvik.out")));
   EXPECT_TRUE(std::filesystem::exists(app.file("Data.out")));

@@ -1,0 +1,509 @@
+// gen_planet_data.cpp -- writes the planet data the program reads at start-up
+// into an app folder: for Earth and Mars the airport, navaid, fix and airway
+// files and the two globe images, and the demo area package's airport file.
+// Everything is invented by a fixed-seed generator over the planets' land
+// rule (planet_land.h); the one real airport, the start airport KSBD, comes
+// from its published facts in nav/ksbd.h. The same seed gives the same bytes.
+//
+// usage: gen_planet_data <app folder>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <stdexcept>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nav/ksbd.h"
+#include "planet_land.h"
+
+namespace {
+
+constexpr double DEG = 3.14159265358979323846 / 180.0;
+constexpr double FT  = 0.3048;
+
+// xorshift64*: the whole data set hangs on this one seed.
+struct Rng {
+  uint64_t s = 0x4b6176726531ULL;
+  uint64_t next() {
+    s ^= s >> 12, s ^= s << 25, s ^= s >> 27;
+    return s * 0x2545F4914F6CDD1DULL;
+  }
+  double uni() { return (double)(next() >> 11) * (1.0 / 9007199254740992.0); }  // 0..1
+  double range(double a, double b) { return a + (b - a) * uni(); }
+  int    irange(int a, int b) { return a + (int)(uni() * (b - a + 1)); }  // a..b
+  bool   chance(double p) { return uni() < p; }
+};
+
+// A text file written with CR LF line ends.
+struct Out {
+  std::string text;
+  void line(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+    char    b[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(b, sizeof b, fmt, ap);
+    va_end(ap);
+    text += b;
+    text += "\r\n";
+  }
+  bool save(const std::string& path) const {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && ok;
+  }
+};
+
+bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 3);
+  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * 3]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return fclose(f) == 0;
+}
+
+// The globe images: slot 305 longitudes -180..0, slot 306 0..180, each from
+// the north pole (top row) to the south pole.
+bool write_globes(const std::string& bitmaps, int planet, const char* stem) {
+  constexpr int        N = 1024;
+  std::vector<uint8_t> rgb((size_t)N * N * 3);
+  for (int half = 0; half < 2; ++half) {
+    for (int y = 0; y < N; ++y) {
+      const double lat = 90.0 - 180.0 * (y + 0.5) / N;
+      for (int x = 0; x < N; ++x) {
+        const double lon = -180.0 + 180.0 * half + 180.0 * (x + 0.5) / N;
+        planet_land::globe_rgb(planet, lat, lon, &rgb[((size_t)y * N + x) * 3]);
+      }
+    }
+    if (!write_png(bitmaps + stem + std::to_string(half + 1) + ".png", N, N, rgb)) return false;
+  }
+  return true;
+}
+
+// Identifiers: distinct indices give distinct texts (the multiplier is prime
+// to 26^n), letters only, so an identifier with a digit is never made.
+std::string letters(uint64_t index, int n) {
+  uint64_t space = 1;
+  for (int i = 0; i < n; ++i) space *= 26;
+  uint64_t    v = (index * 7919 + 104729) % space;
+  std::string s(n, 'A');
+  for (int i = n - 1; i >= 0; --i) s[i] = (char)('A' + v % 26), v /= 26;
+  return s;
+}
+
+const char* const k_syll[] = {"ar", "bel", "cor", "dan", "el", "fen", "gar", "hal", "ist", "jor", "kel", "lun",
+                              "mor", "nel", "or", "pel", "quen", "ros", "sal", "tor", "ul", "ven", "wes", "yar"};
+std::string place_name(Rng& r) {
+  std::string s;
+  const int   n = r.irange(2, 3);
+  for (int i = 0; i < n; ++i) s += k_syll[r.irange(0, (int)(sizeof k_syll / sizeof *k_syll) - 1)];
+  s[0] = (char)(s[0] - 'a' + 'A');
+  return s;
+}
+
+// A point 'dist_deg' along 'psi_deg' from (lat, lon), flat-earth.
+void offset(double lat, double lon, double psi_deg, double dist_deg, double* olat, double* olon) {
+  *olat = lat + dist_deg * std::cos(psi_deg * DEG);
+  *olon = lon + dist_deg * std::sin(psi_deg * DEG) / std::max(0.05, std::cos(lat * DEG));
+}
+
+struct Runway {
+  std::string num;  // three characters
+  double      lat, lon, psi, len_ft, wid_ft;
+  int         surface;
+};
+
+struct Aid {
+  int         type;
+  double      lat, lon;
+  int         ele_ft, frq, range;
+  double      psi;
+  std::string id, name;
+};
+
+// Runway number of a heading, 01..36.
+int rwy_number(double psi) {
+  int n = (int)std::lround(psi / 10.0) % 36;
+  return n == 0 ? 36 : n;
+}
+std::string designator(int n, char side) {
+  char b[8];
+  snprintf(b, sizeof b, "%02d%c", n, side);
+  return b;
+}
+char opposite(char side) { return side == 'L' ? 'R' : side == 'R' ? 'L' : side; }
+
+void runway_row(Out& o, const Runway& w, int i_code, int shoulder, int markings, int signs) {
+  o.line("10 %11.6f %12.6f %s %7.2f %5.0f    0.0000    0.0000 %4.0f %8d %2d %d %d 0.25 %d 0300.0300", w.lat, w.lon,
+         w.num.c_str(), w.psi, w.len_ft, w.wid_ft, i_code, w.surface, shoulder, markings, signs);
+}
+
+// The aids of one ILS end of a runway (end 0 lands along psi, 1 the other
+// way): the localizer beyond the far end, with a glide slope, outer and
+// middle (and sometimes inner) markers, or a lone localizer; a DME.
+void ils_end(const Runway& w, int end, double ele_ft, const std::string& apt_id, int frq, bool glide,
+             std::vector<Aid>* aids, Rng& r) {
+  const double course   = std::fmod(w.psi + (end ? 180.0 : 0.0), 360.0);
+  const double half_deg = w.len_ft * FT / 2.0 / 111120.0;
+  double       thr_lat, thr_lon, loc_lat, loc_lon;
+  offset(w.lat, w.lon, course + 180.0, half_deg, &thr_lat, &thr_lon);       // threshold
+  offset(w.lat, w.lon, course, half_deg + 0.003, &loc_lat, &loc_lon);       // beyond the far end
+  const int   n        = end ? (rwy_number(course)) : rwy_number(w.psi);
+  const char  side     = end ? opposite(w.num[2]) : w.num[2];
+  std::string end_name = designator(n, side);
+  if (end_name[2] == 'x') end_name.resize(2);
+  const std::string stem = apt_id + " " + end_name;  // the eight characters the aids share
+  const std::string id   = "I" + apt_id.substr(1, 3);
+  const int         ele  = (int)ele_ft;
+  aids->push_back({glide ? 4 : 5, loc_lat, loc_lon, ele, frq, 18, course, id, stem + (glide ? " ILS" : " LOC")});
+  if (glide) {
+    double gs_lat, gs_lon;
+    offset(thr_lat, thr_lon, course, 0.0015, &gs_lat, &gs_lon);
+    aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(course) % 360, id, stem + " GS"});
+    double om_lat, om_lon, mm_lat, mm_lon;
+    offset(thr_lat, thr_lon, course + 180.0, 0.075, &om_lat, &om_lon);
+    offset(thr_lat, thr_lon, course + 180.0, 0.009, &mm_lat, &mm_lon);
+    aids->push_back({7, om_lat, om_lon, ele, 0, 0, course, "----", stem + " OM"});
+    aids->push_back({8, mm_lat, mm_lon, ele, 0, 0, course, "----", stem + " MM"});
+    if (r.chance(0.2)) {
+      double im_lat, im_lon;
+      offset(thr_lat, thr_lon, course + 180.0, 0.002, &im_lat, &im_lon);
+      aids->push_back({9, im_lat, im_lon, ele, 0, 0, course, "----", stem + " IM"});
+    }
+  }
+  aids->push_back({12, loc_lat, loc_lon, ele, frq, 18, 0.0, id, stem + " DME-ILS"});
+}
+
+// ILS frequencies: 108.10 to 111.95 MHz with an odd tenth, in 10 kHz.
+int ils_frq(Rng& r) {
+  const int tenths[] = {1, 3, 5, 7, 9};
+  return 10800 + 100 * r.irange(0, 3) + 10 * tenths[r.irange(0, 4)] + 5 * r.irange(0, 1);
+}
+
+struct Airport {
+  int                 code;
+  std::string         id, name;
+  double              lat, lon, ele_ft;
+  std::vector<Runway> rwy;
+  bool                towered;
+};
+
+// A point on land (or on water for seaplane bases) of the planet, away from
+// latitude and longitude 0 (the writer drops towers and beacons there).
+void pick_point(Rng& r, int planet, bool water, double* lat, double* lon) {
+  for (;;) {
+    *lat = planet == 1 ? r.range(-70, 70) : std::asin(r.range(std::sin(-56 * DEG), std::sin(72 * DEG))) / DEG;
+    *lon = r.range(-179.5, 179.5);
+    if (std::fabs(*lat) < 0.1 || std::fabs(*lon) < 0.1) continue;
+    if (planet_land::is_land(planet, *lat, *lon) != water) return;
+  }
+}
+
+// The runways of a land airport: a strip, a paved runway, two crossing,
+// a parallel pair, or two pairs; "xxx" taxiway segments beside them.
+void make_runways(Rng& r, Airport& a) {
+  const double p    = r.uni();
+  const double psi  = r.range(0, 359.9);
+  const bool   soft = p < 0.4;
+  const int    surf = soft ? r.irange(3, 5) : r.irange(1, 2);
+  auto add = [&](double hdg, char side, double across_deg) {
+    Runway w;
+    w.psi     = std::fmod(hdg + 360.0, 360.0);
+    w.num     = designator(rwy_number(w.psi), side);
+    w.len_ft  = soft ? r.range(1500, 3500) : r.range(3500, 12000);
+    w.wid_ft  = soft ? r.range(40, 80) : r.range(75, 200);
+    w.surface = surf;
+    offset(a.lat, a.lon, w.psi - 90.0, across_deg, &w.lat, &w.lon);
+    a.rwy.push_back(w);
+  };
+  if (p < 0.75) {
+    add(psi, 'x', 0);
+  } else if (p < 0.9) {
+    add(psi, 'x', 0);
+    add(psi + r.range(60, 120), 'x', 0.004);
+  } else if (p < 0.97) {
+    add(psi, 'L', 0.006);
+    add(psi, 'R', -0.006);
+  } else {
+    add(psi, 'L', 0.008);
+    add(psi, 'C', 0);
+    add(psi, 'R', -0.008);
+    add(psi + r.range(60, 120), 'x', 0.01);
+  }
+  // Two runways of one number would be refused: crossing ones are 60 to
+  // 120 degrees apart, so they never share one.
+  const int taxi = soft ? 0 : r.irange(0, 3);
+  for (int i = 0; i < taxi; ++i) {
+    Runway t = a.rwy[0];
+    t.num    = "xxx";
+    t.len_ft = r.range(500, 3000), t.wid_ft = r.range(50, 75);
+    offset(t.lat, t.lon, t.psi + 90.0, 0.002 + 0.001 * i, &t.lat, &t.lon);
+    a.rwy.push_back(t);
+  }
+}
+
+void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
+  o.line("%s", "");
+  o.line("%d %5.0f %d 0 %s %s", a.code, a.ele_ft, a.towered ? 1 : 0, a.id.c_str(), a.name.c_str());
+  const int icodes[] = {111111, 222222, 121121, 358358, 343343};
+  for (const Runway& w : a.rwy) {
+    const bool taxi = w.num[0] == 'x';
+    runway_row(o, w, taxi || a.code != 1 ? 0 : icodes[r.irange(0, 4)], r.irange(0, 2), taxi ? 0 : r.irange(0, 3),
+               r.irange(0, 1));
+  }
+  const Runway& w0     = a.rwy[0];
+  const int     starts = r.irange(0, 3);
+  for (int i = 0; i < starts; ++i) {
+    double lat, lon;
+    offset(w0.lat, w0.lon, w0.psi + 90.0, 0.003 + 0.0005 * i, &lat, &lon);
+    o.line("15 %11.6f %12.6f %6.2f Ramp %d", lat, lon, r.range(0, 359.99), i + 1);
+  }
+  auto near = [&](double* lat, double* lon) {
+    offset(w0.lat, w0.lon, r.range(0, 360), r.range(0.001, 0.01), lat, lon);
+    if (std::fabs(*lat) <= 0.02) *lat = *lat < 0 ? -0.02 : 0.02;
+    if (std::fabs(*lon) <= 0.02) *lon = *lon < 0 ? -0.02 : 0.02;
+  };
+  double lat, lon;
+  if (a.code == 1 || r.chance(0.3)) {
+    near(&lat, &lon);
+    o.line("19 %11.6f %12.6f %d Windsock", lat, lon, r.irange(0, 1));
+  }
+  if (a.towered) {
+    near(&lat, &lon);
+    o.line("14 %11.6f %12.6f %3d 0 Tower Viewpoint", lat, lon, r.irange(40, 150));
+  }
+  if (a.code == 1 && (a.towered || r.chance(0.3))) {
+    near(&lat, &lon);
+    o.line("18 %11.6f %12.6f %d Rotating Beacon", lat, lon, r.irange(1, 4));
+  }
+  (void)planet;
+  if (a.towered) {
+    o.line("50 %5d ATIS", r.irange(11800, 13500));
+    o.line("53 %5d GND", 12170 + 5 * r.irange(0, 20));
+    o.line("54 %5d TWR", 11810 + 5 * r.irange(0, 60));
+    if (r.chance(0.5)) o.line("55 %5d APP", 12000 + 5 * r.irange(0, 100));
+  } else if (r.chance(0.7)) {
+    o.line("51 %5d CTAF", 12270 + 5 * r.irange(0, 10));
+  }
+}
+
+void ksbd_rows(Out& o, bool package) {
+  o.line("%s", "");
+  o.line("1 %5d 1 0 %s %s", ksbd::elev_ft, ksbd::id, ksbd::name);
+  o.line("10 %11.6f %12.6f %s %7.2f %5d    0.0000    0.0000 %4d %8d %2d 1 3 0.25 1 %09.4f", ksbd::lat, ksbd::lon,
+         ksbd::rwy_num, ksbd::rwy_psi, ksbd::rwy_len_ft, ksbd::rwy_wid_ft, ksbd::rwy_i_code, ksbd::rwy_surface,
+         ksbd::rwy_slope);
+  o.line("15 %11.6f %12.6f %6.2f Ramp West", 34.0905, -117.2420, 60.0);
+  o.line("15 %11.6f %12.6f %6.2f Ramp East", 34.0935, -117.2300, 240.0);
+  if (package) o.line("15 %11.6f %12.6f %6.2f Demo Area Ramp", 34.0980, -117.2450, 150.0);
+  o.line("14 %11.6f %12.6f %3d 0 Tower Viewpoint", 34.0990, -117.2380, 110);
+  o.line("18 %11.6f %12.6f %d Rotating Beacon", 34.1010, -117.2400, 1);
+  o.line("19 %11.6f %12.6f %d Windsock", 34.0930, -117.2440, 1);
+  o.line("50 12745 ATIS");
+  o.line("51 12280 UNICOM");
+  o.line("52 12190 CLNC DEL");
+  o.line("53 12170 GND");
+  o.line("54 11965 TWR");
+  o.line("55 12440 SOCAL APP");
+  o.line("56 12440 SOCAL DEP");
+}
+
+// The aids of one planet, sorted by type and then by name (unsigned
+// bytes, a prefix first): the order of the navaid writer.
+void write_nav(const std::string& path, std::vector<Aid>& aids) {
+  std::stable_sort(aids.begin(), aids.end(), [](const Aid& a, const Aid& b) {
+    if (a.type != b.type) return a.type < b.type;
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                        [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
+  });
+  Out o;
+  o.line("I");
+  o.line("810 Version - Kavrel generated data, invented but for the start airports.");
+  for (const Aid& a : aids)
+    o.line("%d %11.6f %12.6f %6d %5d %3d %11.3f %s %s", a.type, a.lat, a.lon, a.ele_ft, a.frq, a.range, a.psi,
+           a.id.c_str(), a.name.c_str());
+  o.line("99");
+  if (!o.save(path)) throw std::runtime_error("cannot write " + path);
+}
+
+// A VOR with its DME, or an NDB, at a point.
+void radio_aids(Rng& r, int planet, int vors, int ndbs, int dmes, std::vector<Aid>* aids, uint64_t id_base) {
+  for (int i = 0; i < vors; ++i) {
+    double lat, lon;
+    pick_point(r, planet, false, &lat, &lon);
+    const int         frq  = 11200 + 5 * r.irange(0, 119);
+    const std::string id   = letters(id_base + (uint64_t)i, 3);
+    const std::string name = place_name(r) + " VORTAC";
+    const int         ele  = (int)std::max(0.0, planet_land::height_m(planet, lat, lon) / FT);
+    const int         rng  = r.irange(25, 130);
+    aids->push_back({3, lat, lon, ele, frq, rng, r.range(-20, 20), id, name});
+    aids->push_back({12, lat, lon, ele, frq, rng, 0.0, id, name});
+  }
+  for (int i = 0; i < ndbs; ++i) {
+    double lat, lon;
+    pick_point(r, planet, false, &lat, &lon);
+    aids->push_back({2, lat, lon, (int)std::max(0.0, planet_land::height_m(planet, lat, lon) / FT), r.irange(190, 535),
+                     r.irange(15, 75), 0.0, letters(id_base + 50000 + (uint64_t)i, 3), place_name(r) + " NDB"});
+  }
+  for (int i = 0; i < dmes; ++i) {
+    double lat, lon;
+    pick_point(r, planet, false, &lat, &lon);
+    aids->push_back({13, lat, lon, 0, 10800 + 5 * r.irange(0, 199), r.irange(20, 60), 0.0,
+                     letters(id_base + 90000 + (uint64_t)i, 3), place_name(r) + " DME"});
+  }
+}
+
+struct Counts {
+  int land, seaplane, heli, ils_airports, vors, ndbs, dmes, fixes, chains, chain_len;
+};
+
+// One planet: airports first (their ILS aids follow them), then the radio
+// aids, fixes and airways.
+void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
+  Out               apt;
+  std::vector<Aid>  aids;
+  apt.line("I");
+  apt.line("810 Version - Kavrel generated data, invented but for the start airports.");
+  int ils_left = n.ils_airports;
+  if (planet == 0) {
+    ksbd_rows(apt, false);
+    Runway w{ksbd::rwy_num, ksbd::lat, ksbd::lon, ksbd::rwy_psi, (double)ksbd::rwy_len_ft, (double)ksbd::rwy_wid_ft,
+             ksbd::rwy_surface};
+    ils_end(w, 0, ksbd::elev_ft, ksbd::id, 11095, true, &aids, r);
+    ils_end(w, 1, ksbd::elev_ft, ksbd::id, 11175, true, &aids, r);
+  } else {
+    apt.line("%s", "");
+    apt.line("1     0 0 0 MAR1 Mars Base One");
+    apt.line("10    0.000000     0.000000 09x   90.00  8000    0.0000    0.0000  150        0 12 0 0 0.25 0 0300.0300");
+    aids.push_back({3, 0.02, 0.02, 0, 11300, 60, 0.0, "MRB", "Mars Base One VOR"});
+  }
+  const int total = n.land + n.seaplane + n.heli;
+  uint64_t  next  = 0;
+  for (int i = 0; i < total; ++i) {
+    Airport a;
+    a.code = i < n.land ? 1 : i < n.land + n.seaplane ? 16 : 17;
+    do a.id = planet == 1 ? "M" + letters(next++, 3) : letters(next++, 4);
+    while (a.id == "KSBD" || a.id == "XXXX" || a.id == "MAR1");
+    a.name = place_name(r) + (a.code == 16 ? " Seaplane Base" : a.code == 17 ? " Heliport" : r.chance(0.5) ? " Field" : " Municipal");
+    pick_point(r, planet, a.code == 16 && planet == 0, &a.lat, &a.lon);
+    a.ele_ft  = a.code == 16 ? 0.0 : std::max(0.0, planet_land::height_m(planet, a.lat, a.lon) / FT);
+    a.towered = a.code == 1 && r.chance(0.15);
+    if (a.code == 1) {
+      make_runways(r, a);
+    } else if (a.code == 16) {
+      const double psi = r.range(0, 359.9);
+      a.rwy.push_back({designator(rwy_number(psi), 'x'), a.lat, a.lon, psi, r.range(3000, 7000), r.range(150, 300), 13});
+    } else {
+      a.rwy.push_back({"H1x", a.lat, a.lon, r.range(0, 359.9), r.range(40, 100), r.range(40, 100), r.irange(6, 9)});
+    }
+    airport_rows(apt, r, a, planet);
+    if (a.code == 1 && ils_left > 0 && a.rwy[0].surface <= 2 && a.rwy[0].len_ft >= 6000) {
+      --ils_left;
+      const bool glide = r.chance(0.85);
+      ils_end(a.rwy[0], 0, a.ele_ft, a.id, ils_frq(r), glide, &aids, r);
+      if (r.chance(0.4)) ils_end(a.rwy[0], 1, a.ele_ft, a.id, ils_frq(r), glide, &aids, r);
+    }
+  }
+  apt.line("99");
+  if (!apt.save(dir + "apt.dat")) throw std::runtime_error("cannot write " + dir + "apt.dat");
+
+  radio_aids(r, planet, n.vors, n.ndbs, n.dmes, &aids, planet * 200000);
+  write_nav(dir + "nav.dat", aids);
+  if (!n.fixes) return;
+
+  // Fixes: chains along which the airways run, and the rest scattered.
+  Out fix, awy;
+  fix.line("I");
+  fix.line("600 Version - Kavrel generated data.");
+  awy.line("I");
+  awy.line("640 Version - Kavrel generated data.");
+  uint64_t id = 0;
+  for (int c = 0; c < n.chains; ++c) {
+    const bool  high = r.chance(0.4);
+    char        name[16];
+    snprintf(name, sizeof name, "%c%d", high ? 'J' : 'V', r.irange(1, 999));
+    double      lat, lon, psi = r.range(0, 360);
+    pick_point(r, planet, false, &lat, &lon);
+    std::string prev = letters(id++, 5);
+    fix.line("%11.6f %12.6f %s", lat, lon, prev.c_str());
+    for (int k = 1; k < n.chain_len; ++k) {
+      double nlat, nlon;
+      psi += r.range(-25, 25);
+      offset(lat, lon, psi, r.range(0.4, 1.4), &nlat, &nlon);
+      if (nlat > 85 || nlat < -85) psi += 180, nlat = lat;
+      if (nlon > 180) nlon -= 360;
+      if (nlon < -180) nlon += 360;
+      const std::string cur = letters(id++, 5);
+      fix.line("%11.6f %12.6f %s", nlat, nlon, cur.c_str());
+      awy.line("%s %11.6f %12.6f %s %11.6f %12.6f %d %3d %3d %s", prev.c_str(), lat, lon, cur.c_str(), nlat, nlon,
+               high ? 2 : 1, high ? 180 : 18, high ? 450 : 180, name);
+      prev = cur, lat = nlat, lon = nlon;
+    }
+  }
+  for (int i = (int)id; i < n.fixes; ++i) {
+    double lat, lon;
+    pick_point(r, planet, false, &lat, &lon);
+    fix.line("%11.6f %12.6f %s", lat, lon, letters(id++, 5).c_str());
+  }
+  fix.line("99");
+  awy.line("99");
+  if (!fix.save(dir + "fix.dat") || !awy.save(dir + "awy.dat")) throw std::runtime_error("cannot write fixes");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    fprintf(stderr, "usage: gen_planet_data <app folder>\n");
+    return 2;
+  }
+  const std::string app = std::string(argv[1]) + "/";
+  try {
+    Rng r;
+    write_planet(app + "Resources/Earth nav data/", 0, {16000, 1000, 3000, 1300, 1600, 2500, 600, 100000, 4000, 11}, r);
+    write_planet(app + "Resources/Mars nav data/", 1, {36, 0, 4, 0, 6, 4, 2, 0, 0, 0}, r);
+
+    // The demo area package: KSBD again with one more start (the package's
+    // copy replaces the planet's), and one airport of its own.
+    Out pkg;
+    pkg.line("I");
+    pkg.line("810 Version - Kavrel demo area.");
+    ksbd_rows(pkg, true);
+    pkg.line("%s", "");
+    pkg.line("1  1050 0 0 DMO1 Demo Area Strip");
+    pkg.line("10   34.180000  -117.480000 09x   90.00  3200    0.0000    0.0000   60        0  3 0 0 0.25 0 0300.0300");
+    pkg.line("99");
+    if (!pkg.save(app + "Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"))
+      throw std::runtime_error("cannot write the demo package");
+
+    const std::string bitmaps = app + "Resources/bitmaps/";
+    if (!write_globes(bitmaps, 0, "earth") || !write_globes(bitmaps, 1, "mars"))
+      throw std::runtime_error("cannot write the globe images");
+  } catch (const std::exception& e) {
+    fprintf(stderr, "gen_planet_data: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,98 @@
+// planet_land.cpp -- smooth value noise over the unit sphere (no seam at
+// the date line, none at the poles), a few octaves, lifted round the start
+// airport.
+
+#include "planet_land.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "nav/ksbd.h"
+
+namespace planet_land {
+namespace {
+
+constexpr double DEG = 3.14159265358979323846 / 180.0;
+
+uint32_t mix(uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x7feb352dU;
+  h ^= h >> 15;
+  h *= 0x846ca68bU;
+  h ^= h >> 16;
+  return h;
+}
+
+// A value in -1..1 for one lattice point.
+double lattice(int x, int y, int z, uint32_t seed) {
+  const uint32_t h = mix((uint32_t)x * 0x8da6b343U ^ mix((uint32_t)y * 0xd8163841U ^ mix((uint32_t)z * 0xcb1ab31fU ^ seed)));
+  return (double)(h & 0xFFFFFF) / (double)0x7FFFFF - 1.0;
+}
+
+double smooth(double t) { return t * t * (3.0 - 2.0 * t); }
+
+double value_noise(double x, double y, double z, uint32_t seed) {
+  const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
+  const int    ix = (int)fx, iy = (int)fy, iz = (int)fz;
+  const double tx = smooth(x - fx), ty = smooth(y - fy), tz = smooth(z - fz);
+  double       c[2][2];
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      const double v0 = lattice(ix, iy + a, iz + b, seed), v1 = lattice(ix + 1, iy + a, iz + b, seed);
+      c[a][b]         = v0 + (v1 - v0) * tx;
+    }
+  const double e0 = c[0][0] + (c[1][0] - c[0][0]) * ty;
+  const double e1 = c[0][1] + (c[1][1] - c[0][1]) * ty;
+  return e0 + (e1 - e0) * tz;
+}
+
+// Four octaves, about -1..1.
+double fbm(double lat, double lon, uint32_t seed) {
+  const double x = std::cos(lat * DEG) * std::cos(lon * DEG);
+  const double y = std::cos(lat * DEG) * std::sin(lon * DEG);
+  const double z = std::sin(lat * DEG);
+  double       sum = 0.0, amp = 0.55, freq = 2.2;
+  for (int o = 0; o < 4; ++o) {
+    sum += amp * value_noise(x * freq + 11.3, y * freq - 7.1, z * freq + 3.7, seed + (uint32_t)o * 977U);
+    amp *= 0.5;
+    freq *= 2.1;
+  }
+  return sum;
+}
+
+}  // namespace
+
+double height_m(int planet, double lat, double lon) {
+  if (planet == 1) return 4000.0 * fbm(lat, lon, 0x4d415253U);  // Mars: highlands and basins
+  double h = fbm(lat, lon, 0x45415254U) - 0.05;
+  // The start airport's coast: land within a few hundred kilometres.
+  double dlon = lon - ksbd::lon;
+  dlon -= 360.0 * std::round(dlon / 360.0);
+  const double d2 = ((lat - ksbd::lat) * (lat - ksbd::lat) + dlon * dlon) / (6.0 * 6.0);
+  h += 0.6 * std::exp(-d2);
+  // Polar caps stay land of ice.
+  if (std::fabs(lat) > 78.0) h = std::fmax(h, 0.05);
+  return 3000.0 * h;
+}
+
+bool is_land(int planet, double lat, double lon) { return planet == 1 || height_m(planet, lat, lon) > 0.0; }
+
+void globe_rgb(int planet, double lat, double lon, unsigned char rgb[3]) {
+  const double h = height_m(planet, lat, lon);
+  double       r, g, b;
+  if (planet == 1) {
+    const double t = std::fmin(1.0, std::fmax(0.0, 0.5 + h / 8000.0));
+    r = 120 + 90 * t, g = 55 + 50 * t, b = 30 + 30 * t;
+    if (std::fabs(lat) > 82.0) r = g = b = 235;
+  } else if (h <= 0.0) {
+    const double t = std::fmin(1.0, -h / 3000.0);
+    r = 20 - 10 * t, g = 70 - 30 * t, b = 150 - 40 * t;
+  } else {
+    const double t = std::fmin(1.0, h / 3000.0);
+    r = 60 + 110 * t, g = 120 + 30 * t, b = 50 + 40 * t;
+    if (std::fabs(lat) > 70.0) r = g = b = 230;
+  }
+  rgb[0] = (unsigned char)r, rgb[1] = (unsigned char)g, rgb[2] = (unsigned char)b;
+}
+
+}  // namespace planet_land

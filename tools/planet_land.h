@@ -1,0 +1,20 @@
+// planet_land.h -- the one procedural land rule of each planet, from which
+// the generated planet data (airports, navaids, fixes, the globe images)
+// and the demo region's terrain are all drawn, so that they agree.
+// Pure functions of their arguments: any thread.
+#pragma once
+
+namespace planet_land {
+
+// Height of the ground in metres above the planet's datum at a point
+// (degrees; longitude taken round the globe). planet 0 Earth, 1 Mars.
+// Earth: below 0 is sea. The start airport (KSBD) always stands on land.
+double height_m(int planet, double lat_deg, double lon_deg);
+
+// True where the ground is dry land (Earth: height above 0; Mars: always).
+bool is_land(int planet, double lat_deg, double lon_deg);
+
+// The colour of the globe image at a point, 8-bit RGB.
+void globe_rgb(int planet, double lat_deg, double lon_deg, unsigned char rgb[3]);
+
+}  // namespace planet_land
