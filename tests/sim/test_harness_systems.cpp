@@ -68,8 +68,8 @@ TEST(HarnessSystems, AirlinerAuthorityNeedsHydraulicPressure) {
   NEED_HARNESS(h);
   h.place(0.0f, 0.0f);
   stg.parkbrake = 1;
-  // Full fluid, as a flight start leaves it.
-  flt[0].hyd_quan[0] = flt[0].hyd_quan[1] = 1.0f;
+  // The fluid a flight start leaves (more than a quarter: full pressure).
+  flt[0].hyd_quan[0] = flt[0].hyd_quan[1] = 0.85f;
   const float trim   = veh[0].ailn_tab;
   mnw.YK_roll        = 0.5f;
   // The pumps' engines at 60 % N1, set before each systems step (the
