@@ -10,6 +10,7 @@
 #   tools/gen_span_eff.py           rewrite the header
 #   tools/gen_span_eff.py --check   exit 1 when the header is stale
 import os
+from gen_common import write_or_check
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -103,19 +104,7 @@ def render(axes, rows):
 
 
 def main():
-    text = render(*read_table())
-    if sys.argv[1:] == ["--check"]:
-        try:
-            current = open(HEADER, encoding="utf-8").read()
-        except OSError:
-            current = ""
-        if current != text:
-            sys.exit(f"{HEADER} is stale: run tools/gen_span_eff.py")
-        return
-    if sys.argv[1:]:
-        sys.exit("usage: gen_span_eff.py [--check]")
-    with open(HEADER, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_or_check(HEADER, render(*read_table()), "gen_span_eff.py")
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #   tools/gen_veh_asserts.py           rewrite the header
 #   tools/gen_veh_asserts.py --check   exit 1 when the header is stale
 import os
+from gen_common import write_or_check
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -134,19 +135,7 @@ def render(records):
 
 
 def main():
-    text = render(read_table())
-    if sys.argv[1:] == ["--check"]:
-        try:
-            current = open(HEADER, encoding="utf-8").read()
-        except OSError:
-            current = ""
-        if current != text:
-            sys.exit(f"{HEADER} is stale: run tools/gen_veh_asserts.py")
-        return
-    if sys.argv[1:]:
-        sys.exit("usage: gen_veh_asserts.py [--check]")
-    with open(HEADER, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_or_check(HEADER, render(read_table()), "gen_veh_asserts.py")
 
 
 if __name__ == "__main__":

@@ -250,13 +250,36 @@ std::string net_version_server = "www.kavrel.invalid";
 std::string net_weather_server = "weather.kavrel.invalid";
 std::string net_web_page       = "http://www.kavrel.invalid/";
 
-// A host name or dotted address the slots accept: something, no blank or
-// control character, no separator at its end.
+// Splits "host:port" (port 1 to 65535) into its host and port; a server
+// without a colon is all host, port 0. False for any other use of ':'.
+static bool split_server_port(const std::string& v, std::string* host, int* port) {
+  const size_t colon = v.find(':');
+  if (colon == std::string::npos) {
+    *host = v, *port = 0;
+    return true;
+  }
+  const std::string digits = v.substr(colon + 1);
+  if (colon == 0 || digits.empty() || digits.size() > 5) return false;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > 65535) return false;
+  *host = v.substr(0, colon), *port = n;
+  return true;
+}
+
+// A host name or dotted address the slots accept, with an optional ":port":
+// something, no blank or control character, no separator at its end.
 static bool good_server(const std::string& v) {
   if (v.empty() || v.size() > 255) return false;
   for (char c : v)
     if ((unsigned char)c <= ' ' || c == 0x7F) return false;
-  const char last = v.back();
+  std::string host;
+  int         port;
+  if (!split_server_port(v, &host, &port)) return false;
+  const char last = host.back();
   return last != '/' && last != ':' && last != '\\';
 }
 
@@ -332,12 +355,19 @@ int net_check(int index, std::string server, std::string path, std::string dest)
                      path, ALERT_FATAL, "HTTPClient", 254);
     set_dir_chars(dest);
     dest = SYS_map_path(dest.c_str());  // the folders as they are spelt on disk
+    // A setting's ":port" names the port; the Host field keeps it.
+    std::string host;
+    int         port = 0;
+    if (!split_server_port(server, &host, &port)) host = server, port = 0;
+    for (char& c : host)
+      if (is_dirchar(c)) c = '/';
     for (char& c : server)
       if (is_dirchar(c)) c = '/';
     for (char& c : path)
       if (is_dirchar(c)) c = '/';
-    std::map<std::string, std::string> fields{{"Host", server}};
-    downld_obj[index] = new HTTPClient(server.c_str(), (unsigned short)download_port, path.c_str(), false, fields,
+    std::map<std::string, std::string> fields{{"Host", port ? host + ":" + std::to_string(port) : server}};
+    downld_obj[index] = new HTTPClient(host.c_str(), (unsigned short)(port ? port : download_port), path.c_str(),
+                                       false, fields,
                                        nullptr, 0, dest.c_str());
   }
 

@@ -106,8 +106,9 @@ enum {
 };
 
 // One poll of download 'index' (0 to 6): a free slot starts a GET of 'path'
-// (beginning with '/', ':' or '\') from 'server' (no trailing separator) on
-// port 80 into the file 'dest'; every call pumps the slot's download once.
+// (beginning with '/', ':' or '\') from 'server' (no trailing separator;
+// "host:port" names the port, 1 to 65535, else port 80) into the file
+// 'dest'; every call pumps the slot's download once.
 // While a download is active its slot ignores the three texts: callers of
 // one index share one download. A server that does not resolve, or a
 // socket that fails, ends the download as failed (2) and frees the slot:
@@ -130,17 +131,19 @@ extern std::string net_web_page;        // the maker's web page the about screen
 // The settings file, relative to the program's folder: a text file of the
 // program's form (version 1) whose lines hold a key and its value:
 //   VERSION_SERVER www.example.com
-//   WEATHER_SERVER 192.0.2.7
+//   WEATHER_SERVER 192.0.2.7:8080
 //   WEB_PAGE       http://www.example.com/
-// Any other line is a note. A server that is empty, holds a blank or ends in
-// a separator, and a web page that is not an http or https address, are
-// ignored (the setting keeps its value). Readers call net_read_servers
-// before they use the settings, so an edit counts from then on.
+// A server may end in ":port" (1 to 65535; 80 without). Any other line is a
+// note. A server that is empty, holds a blank, ends in a separator or has a
+// colon not followed by a port, and a web page that is not an http or https
+// address, are ignored (the setting keeps its value). Readers call
+// net_read_servers before they use the settings, so an edit counts from then
+// on.
 constexpr const char* NET_SERVERS_FILE = "Resources:Preferences:Kavrel servers.txt";
 // 1 when the file was there and read; 0 leaves every setting as it was.
 int net_read_servers();
 
-// Tests only: the port the slots connect to (0 restores 80), and every slot
-// emptied (its client deleted) as at start.
+// Tests only: the port the slots connect to when the server names none (0
+// restores 80), and every slot emptied (its client deleted) as at start.
 void net_check_test_set_port(int port);
 void net_check_test_reset();

@@ -31,3 +31,14 @@ void attach_weapon(int p, int i);
 // Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
 // aircraft p this frame. The least form emits nothing.
 void aircraft_puffs(int p);
+// The local airports: which of the region's airports is closest to the
+// user's aircraft (flt[0]'s latitude and longitude, in plain degrees, never
+// an airport of type 16, 17 or 20). With full 1 (and whenever the region has
+// moved) all local airports are swept at once and the closest is committed:
+// msc.loc_apt_wrl, apt_id_str_NOW, lcl_rwy_ram 0, the traffic's airport,
+// runway 0 and direction by the lowest wind layer, the box around its runway
+// strips and a cleared bucket_code. With 0 one step of 11 airports; the
+// commit comes at the end of a sweep, and only when the closest airport
+// changed. This stand-in keeps every scn.apt_is_vis flag at 1 (no camera
+// test).
+void find_apt_lcl(int full);

@@ -1,20 +1,29 @@
-// hl_least_scenery.cpp -- the least region check and object loader: no scenery or object is
-// loaded, so there is nothing to shift and every object is missing. Replaced when the scenery
-// and object loaders land.
-// Also the flat ground: one level patch over the region and straight runways,
-// for the flight start's airport stand-in and the tests.
-// Runs: main thread. Writes: env (region), xdeg (tile 0 0), vec_rwy_geo
-// (the flat ground only).
+// hl_least_scenery.cpp -- the least region check and object loader: no scenery
+// or object is loaded, so there is nothing to shift and every object is
+// missing. Replaced when the scenery and object loaders land. Also the flat
+// ground: one level patch over the region and straight runways, for the flight
+// start's airport stand-in and the tests. Runs: main thread. Writes: env
+// (region), xdeg (tile 0 0), vec_rwy_geo (the flat ground only).
 
 #include "scenery/hl_least_scenery.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
+#include "core/mem_map.h"
+#include "platform/sys_platform.h"
+#include "scenery/FacadeObj.h"
+#include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
+#include "scenery/io_dsf.h"
 #include "scenery/io_scn.h"
+#include "scenery/road_extrude.h"
+#include "shell/texman.h"
 
 static BuildObsHook build_obs_hook = nullptr;
 
@@ -23,7 +32,15 @@ void load_region(int) {}
 
 int build_obs(const std::string& hard_path, int max_res, int force_load) {
   if (build_obs_hook) return build_obs_hook(hard_path, max_res, force_load);
-  return -1;
+  // No model is read yet: an empty model per path that exists.
+  auto found = vec_mod_index.find(hard_path);
+  if (found != vec_mod_index.end()) return found->second;
+  std::string path = app_path + hard_path;
+  set_dir_chars(path);
+  if (!SYS_is_file(SYS_map_path(path.c_str()).c_str())) return -1;
+  vec_mod.push_back(vec_mod_struct{});
+  vec_mod_index[hard_path] = (int)vec_mod.size() - 1;
+  return (int)vec_mod.size() - 1;
 }
 
 void build_obs_set_test_hook(BuildObsHook hook) { build_obs_hook = hook; }
@@ -56,7 +73,8 @@ void flat_ground_lay(int lat_sou, int lon_wes, float y_mtrs, uint32_t surface) {
 
   // One square patch, two triangles wound clockwise seen from above (x east,
   // z south): NW, NE, SW then NE, SE, SW.
-  auto* patch = new ytest_patch_struct{surface, -half_x, y_mtrs, -half_z, half_x, y_mtrs, half_z, {ytest_pol_struct{}}};
+  auto* patch =
+      new ytest_patch_struct{surface, -half_x, y_mtrs, -half_z, half_x, y_mtrs, half_z, {ytest_pol_struct{}}};
   const d3_struct nw{{-half_x, y_mtrs, -half_z}}, ne{{half_x, y_mtrs, -half_z}};
   const d3_struct sw{{-half_x, y_mtrs, half_z}}, se{{half_x, y_mtrs, half_z}};
   patch->ytest_pol[0].geo = {nw, ne, sw, ne, se, sw};
@@ -87,3 +105,210 @@ int flat_ground_add_runway(float x1, float z1, float x2, float z2, float width_m
   vec_rwy_geo.push_back(geo);
   return (int)vec_rwy_geo.size() - 1;
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] Least DSF plug-ins
+// ---------------------------------------------------------------------------
+
+std::vector<std::string> least_scenery_calls;
+
+namespace {
+
+// The words of a text definition after its three header lines ("A" or "I",
+// the version, the type word), or false when the file or header fails.
+bool read_definition(const std::string& path, const char* type, std::vector<std::vector<std::string>>& lines) {
+  std::string p = path;
+  set_dir_chars(p);
+  unsigned char* begin = nullptr;
+  TolvMappedFile file(SYS_map_path(p.c_str()).c_str(), &begin);
+  if (!begin || file.size() == 0) return false;
+  std::istringstream in(std::string((const char*)file.begin(), file.size()));
+  std::string        l1, l2, l3;
+  if (!std::getline(in, l1) || !std::getline(in, l2) || !std::getline(in, l3)) return false;
+  auto first_word = [](const std::string& l) {
+    std::istringstream w(l);
+    std::string        s;
+    w >> s;
+    return s;
+  };
+  const std::string a = first_word(l1);
+  if (a != "A" && a != "I") return false;
+  if (first_word(l2) != "800" || first_word(l3) != type) return false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream       w(line);
+    std::vector<std::string> words;
+    for (std::string s; w >> s;) words.push_back(s);
+    if (!words.empty()) lines.push_back(words);
+  }
+  return true;
+}
+
+std::string folder_of(const std::string& path) {
+  std::string f = path;
+  strip_to_path(f);
+  return f;
+}
+
+int32_t load_beside(const std::string& folder, const std::string& name) {
+  return tman.load_texture(1, -100, 3050, 15, folder + name);
+}
+
+float word_f(const std::vector<std::string>& w, size_t i) {
+  return i < w.size() ? std::strtof(w[i].c_str(), nullptr) : 0.0f;
+}
+
+std::string record(const char* what, const std::initializer_list<double>& v) {
+  std::ostringstream o;
+  o << what;
+  for (double d : v) o << ' ' << d;
+  return o.str();
+}
+
+}  // namespace
+
+bool io_read_terrain(const std::string& path, terrain_info_struct& t) {
+  t            = terrain_info_struct{};
+  t.bump_freq1 = 1;
+  t.bump_amp1  = 0.025f;
+  t.bump_freq2 = 4;
+  t.bump_amp2  = 0.025f;
+  std::vector<std::vector<std::string>> lines;
+  if (!read_definition(path, "TERRAIN", lines)) return false;
+  const std::string folder = folder_of(path);
+  for (const auto& w : lines) {
+    const std::string& k = w[0];
+    if (k == "BASE_TEX" && w.size() > 1)
+      t.plane_tex_ref = load_beside(folder, w[1]);
+    else if (k == "COMPOSITE_TEX" && w.size() > 1)
+      t.compo_tex_ref = load_beside(folder, w[1]);
+    else if (k == "LIT_TEX" && w.size() > 1)
+      t.night_tex_ref = load_beside(folder, w[1]);
+    else if (k == "BORDER_TEX" && w.size() > 1)
+      t.plane_bor_ref = load_beside(folder, w[1]);
+    else if (k == "PROJECTED") {
+      t.projected        = 1;
+      t.plane_projection = {word_f(w, 1), word_f(w, 2)};
+    } else if (k == "COMPOSITE_MODE")
+      t.composite_mode = (int32_t)word_f(w, 1);
+    else if (k == "IS_WATER")
+      t.is_water = 1;
+    else if (k == "NO_ALPHA")
+      t.zap_alpha = 1;
+    else if (k == "BUMPY") {
+      t.bump_freq1 = word_f(w, 1);
+      t.bump_amp1  = word_f(w, 2);
+      t.bump_freq2 = word_f(w, 3);
+      t.bump_amp2  = word_f(w, 4);
+    }
+  }
+  return true;
+}
+
+bool io_read_forest(const std::string& path, forest_info_struct& def) {
+  def = forest_info_struct{};
+  std::vector<std::vector<std::string>> lines;
+  if (!read_definition(path, "FOREST", lines)) return false;
+  for (const auto& w : lines)
+    if (w[0] == "TEXTURE" && w.size() > 1) def.tex_ref = load_beside(folder_of(path), w[1]);
+  return true;
+}
+
+bool LoadBeachDef(const char* path, BeachDef_t& def) {
+  def = BeachDef_t{};
+  std::vector<std::vector<std::string>> lines;
+  if (!read_definition(path, "BEACH", lines)) return false;
+  for (const auto& w : lines)
+    if (w[0] == "BASE_TEX" && w.size() > 1) def.tex_id = load_beside(folder_of(path), w[1]);
+  return true;
+}
+
+bool ReadFacadeObjFile(const char* path, FacadeObj_t& def) {
+  def.is_ring = true;
+  std::vector<std::vector<std::string>> lines;
+  if (!read_definition(path, "FACADE", lines)) return false;
+  for (const auto& w : lines) {
+    if (w[0] == "TEXTURE" && w.size() > 1)
+      def.texture = w[1];
+    else if (w[0] == "TEXTURE_LIT" && w.size() > 1)
+      def.texture_lit = w[1];
+    else if (w[0] == "RING" && w.size() > 1)
+      def.is_ring = w[1] != "0";
+    else if (w[0] == "TWO_SIDED" && w.size() > 1)
+      def.two_sided = w[1] != "0";
+  }
+  return true;
+}
+
+bool RoadDef_t::ReadFromDef(const char* path) {
+  Clear();
+  std::vector<std::vector<std::string>> lines;
+  return read_definition(path, "ROADS", lines);
+}
+
+void RoadData::ProcessChainsPreallocated() { least_scenery_calls.push_back("ProcessChainsPreallocated"); }
+
+void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min, float x_max, float z_max,
+                          extrude_helper* grid) {
+  grid->x_divs = x_divs;
+  grid->z_divs = z_divs;
+  grid->x_min  = x_min;
+  grid->z_min  = z_min;
+  grid->x_max  = x_max;
+  grid->z_max  = z_max;
+  grid->patches.resize((size_t)x_divs * (size_t)z_divs);
+  grid->current_patch    = nullptr;
+  grid->current_bucket   = nullptr;
+  grid->current_lod_near = -1;
+  grid->current_lod_far  = -1;
+  least_scenery_calls.push_back(
+      record("SetupExtrusionHelper", {(double)x_divs, (double)z_divs, x_min, z_min, x_max, z_max}));
+}
+void ExtrudeToPatch(int, int, float*, float*, float, float, void*) {}
+void BucketExtrusion(xlay_struct* layer, extrude_helper*) {
+  least_scenery_calls.push_back(record("BucketExtrusion", {(double)layer->plane_tex_ref}));
+}
+void UTIL_build_DL(xlay_struct*, scene_patch_struct*) {}
+void bucket_roads_and_objects(xdeg_struct*, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
+                              std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs, RoadDef_t&, void*,
+                              void*) {
+  std::ostringstream o;
+  o << "bucket_roads_and_objects " << lat << ' ' << x_min << ' ' << x_max << ' ' << lon << ' ' << z_min << ' '
+    << z_max << " objects";
+  for (const io_objct_struct& ob : objects) o << ' ' << ob.M_DSF;
+  o << " tex_refs";
+  for (const auto& [d, n] : tex_refs) o << ' ' << d << ':' << n;
+  least_scenery_calls.push_back(o.str());
+}
+void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3&, const std::vector<int>&, bool closed,
+                ExtrudeFunc_f, void*) {
+  least_scenery_calls.push_back(record("BuildBeach", {(double)beach.tex_id, (double)winding.size(), (double)closed}));
+}
+void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3>& windings, float density,
+                    ExtrudeFunc_f, void*) {
+  least_scenery_calls.push_back(
+      record("extrude_forest", {(double)forest.tex_ref, (double)windings.size(), (double)density}));
+}
+int FindFloorsForHeight(const FacadeObj_t&, float height) {
+  least_scenery_calls.push_back(record("FindFloorsForHeight", {height}));
+  return 0;
+}
+void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int floors, const Vector3& up,
+                    ExtrudeFunc_f, void*) {
+  least_scenery_calls.push_back(record(("BuildFacadeObj " + facade.texture).c_str(),
+                                       {(double)footprint.size(), (double)floors, up.dx, up.dy, up.dz}));
+}
+
+void DSF_BeginPatch(unsigned int, double, double, unsigned char, int, void*) {}
+void DSF_BeginPrimitive(int, void*) {}
+void DSF_AddPatchVertex(const double*, void*) {}
+void DSF_EndPrimitive(void*) {}
+void DSF_EndPatch(void*) {}
+void DSF_AddObject(unsigned int, const double*, double, void*) {}
+void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
+void DSF_AddSegmentShapePoint(const double*, bool, void*) {}
+void DSF_EndSegment(unsigned int, const double*, bool, void*) {}
+void DSF_BeginPolygon(unsigned int, unsigned short, int, void*) {}
+void DSF_BeginPolygonWinding(void*) {}
+void DSF_AddPolygonPoint(const double*, void*) {}
+void DSF_EndPolygonWinding(void*) {}
+void DSF_EndPolygon(void*) {}

@@ -1,10 +1,15 @@
-// hl_least_scenery.h -- what the shell and the aircraft files call of the scenery loader, in
-// its least form until the scenery and object loaders land.
+// hl_least_scenery.h -- what the shell and the aircraft files call of the
+// scenery loader, in its least form until the scenery and object loaders land.
 // Runs: main thread.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "core/CompGeomUtils.h"
+#include "core/hl_types_xdeg.h"
 
 // Called every frame with the user's position (degrees); moves or re-centres
 // the loaded region when the aircraft nears its edge.
@@ -13,10 +18,11 @@ void check_for_shift(double lat, double lon);
 // and beacon menus (menus 7 .. 13 and 20 .. 1219).
 void load_region(int reload);
 
-// Index of the object file hard_path (relative to the program's folder) in the table of loaded
-// objects, loading it unless already loaded (force_load reloads); max_res loads its textures at
-// full resolution. -1 when it cannot be read. Until the object loader lands no object is read:
-// -1 always, unless a test has installed an answer.
+// Index of the object file hard_path (relative to the program's folder) in the
+// table of loaded objects, loading it unless already loaded (force_load
+// reloads); max_res loads its textures at full resolution. -1 when it cannot be
+// read. Until the object loader lands no object is read: -1 always, unless a
+// test has installed an answer.
 int build_obs(const std::string& hard_path, int max_res, int force_load);
 
 // Tests only: answers build_obs in place of the loader; null removes it.
@@ -45,3 +51,98 @@ int flat_ground_add_runway(float x1, float z1, float x2, float z2, float width_m
 
 // Frees the patches of every tile and empties vec_rwy_geo.
 void flat_ground_clear();
+
+// ---------------------------------------------------------------------------
+// Least forms for the DSF tile loader, each replaced by its plug-in: the
+// definition readers check their typed header and read only their texture
+// statements; the geometry callbacks do nothing; the builders record their
+// arguments in least_scenery_calls.
+// ---------------------------------------------------------------------------
+
+struct xdeg_struct;
+struct xlay_struct;
+struct scene_patch_struct;
+struct io_objct_struct;
+struct FacadeObj_t;
+class RoadDef_t;
+
+// One line per builder call, in call order (tests read and clear it).
+extern std::vector<std::string> least_scenery_calls;
+
+// A terrain definition ("TERRAIN" 800).
+struct terrain_info_struct {
+  int32_t plane_tex_ref, compo_tex_ref, night_tex_ref,
+      plane_bor_ref;  // slots, 0 none
+  int32_t         projected, zap_alpha, composite_mode, is_water;
+  ogl_proj_struct plane_projection, compo_projection;
+  float           bump_freq1, bump_amp1, bump_freq2, bump_amp2;
+};
+// Reads the header, "BASE_TEX", "COMPOSITE_TEX", "LIT_TEX", "BORDER_TEX",
+// "PROJECTED" (x y sizes), "IS_WATER", "NO_ALPHA", "BUMPY" (four numbers),
+// loading the images beside the file. False when the file or header fails.
+bool io_read_terrain(const std::string& path, terrain_info_struct& info);
+
+// A forest definition ("FOREST" 800): its "TEXTURE".
+struct forest_tree_struct {
+  float s, t, w, y, pct, hi, lo;
+};
+struct forest_info_struct {
+  int32_t                         tex_ref = 0;
+  std::vector<forest_tree_struct> layers;
+  float                           spacing_x = 0, spacing_z = 0, rand_x = 0, rand_z = 0, lod_far = 0;
+};
+bool io_read_forest(const std::string& path, forest_info_struct& def);
+
+// A beach definition ("BEACH" 800): its "BASE_TEX".
+struct BeachDef_t {
+  int32_t tex_id  = 0;
+  float   s_scale = 0, t_scale = 0;
+};
+bool LoadBeachDef(const char* path, BeachDef_t& def);
+
+// A facade definition ("FACADE" 800): "TEXTURE", "TEXTURE_LIT", "RING",
+// "TWO_SIDED". Loads no texture.
+bool ReadFacadeObjFile(const char* path, FacadeObj_t& def);
+
+// The extrusion grid of one layer.
+struct extrude_helper {
+  float                                         x_min = 0, x_max = 0, z_min = 0, z_max = 0;
+  int                                           x_divs = 0, z_divs = 0;
+  std::vector<std::vector<scene_patch_struct*>> patches;
+  scene_patch_struct*                           current_patch    = nullptr;
+  float                                         current_lod_near = -1, current_lod_far = -1;
+  std::vector<scene_patch_struct*>*             current_bucket = nullptr;
+};
+void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min, float x_max, float z_max,
+                          extrude_helper* grid);
+void ExtrudeToPatch(int mode, int count, float* xyz, float* st, float lod_near, float lod_far, void* ref);
+using ExtrudeFunc_f = void (*)(int, int, float*, float*, float, float, void*);
+void BucketExtrusion(xlay_struct* layer, extrude_helper* grid);
+void UTIL_build_DL(xlay_struct* layer, scene_patch_struct* patch);
+void bucket_roads_and_objects(xdeg_struct* tile, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
+                              std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs,
+                              RoadDef_t& road_def, void* callback, void* ref);
+void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3& normals, const std::vector<int>& subtypes,
+                bool closed, ExtrudeFunc_f sink, void* ref);
+void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3>& windings, float density,
+                    ExtrudeFunc_f sink, void* ref);
+int  FindFloorsForHeight(const FacadeObj_t& facade, float height);
+void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int floors, const Vector3& up,
+                    ExtrudeFunc_f sink, void* ref);
+
+// The geometry callbacks of the tile loader (empty until their plug-ins).
+void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned char flags, int depth, void* ref);
+void DSF_BeginPrimitive(int kind, void* ref);
+void DSF_AddPatchVertex(const double* coords, void* ref);
+void DSF_EndPrimitive(void* ref);
+void DSF_EndPatch(void* ref);
+void DSF_AddObject(unsigned int object, const double* coords, double rotation, void* ref);
+void DSF_BeginSegment(unsigned int network, unsigned int subtype, unsigned int node, const double* coords,
+                      bool curved, void* ref);
+void DSF_AddSegmentShapePoint(const double* coords, bool curved, void* ref);
+void DSF_EndSegment(unsigned int node, const double* coords, bool curved, void* ref);
+void DSF_BeginPolygon(unsigned int polygon, unsigned short param, int depth, void* ref);
+void DSF_BeginPolygonWinding(void* ref);
+void DSF_AddPolygonPoint(const double* coords, void* ref);
+void DSF_EndPolygonWinding(void* ref);
+void DSF_EndPolygon(void* ref);

@@ -1,9 +1,47 @@
-// io_dsf.cpp -- scenery-local coordinates.
-// Runs: main thread only. Reads: env (region), con (planet radius).
+// io_dsf.cpp -- the DSF tile loader: the load state, the definition,
+// property, network and pass callbacks, read_DSF_file with its finishing
+// steps, and scenery-local coordinates.
+// Runs: main thread only. Reads: env, con, app_path. Writes: xdeg (one tile
+// per call), vec_mod and the texture manager (through the definitions), xer
+// (one line per failed or mended tile), the tile context globals.
+//
+// [SECTION] Coordinates  [SECTION] Layers  [SECTION] Load state
+// [SECTION] Definitions  [SECTION] Properties and passes  [SECTION] Tile
 
 #include "scenery/io_dsf.h"
 
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <list>
+#include <locale>
+#include <sstream>
+
 #include "core/0_math_utils.h"
+#include "core/IO_UTILS.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_xdeg.h"
+#include "core/mem_map.h"
+#include "core/terrain_query.h"
+#include "platform/sys_platform.h"
+#include "scenery/DSFLib.h"
+#include "scenery/IO_OBJ.h"
+#include "scenery/io_locate.h"
+#include "core/hl_alert.h"
+#include "shell/texman.h"
+
+static const char* const kSrc = "io_dsf";
+
+int32_t g_lat_file = 0, g_lon_file = 0, g_lat_os = 0, g_lon_os = 0;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Coordinates
+// ---------------------------------------------------------------------------
 
 void xyz_with_latlonel(float* x, float* y, float* z, double lat, double lon, double ele) {
   double dx, dy, dz;
@@ -11,4 +49,574 @@ void xyz_with_latlonel(float* x, float* y, float* z, double lat, double lon, dou
   *x = (float)dx;
   *y = (float)dy;
   *z = (float)dz;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Layers
+// ---------------------------------------------------------------------------
+
+xlay_struct* UTIL_find_build_layer(xdeg_struct* ioDegree, int plane_tex_ref, int compo_tex_ref, int night_tex_ref,
+                                   int plane_bor_ref, uint8_t on_sectional, uint8_t before_airports,
+                                   int alpha_blnd_mode, uint8_t two_sided, int poly_offset, uint8_t project_texes,
+                                   uint8_t composite_texes, uint8_t has_night_lite, uint8_t has_border_mask,
+                                   uint8_t zap_base_alpha, int* out_made_new, int force_new) {
+  if (out_made_new) *out_made_new = 0;
+  if (!force_new) {
+    for (xlay_struct& l : ioDegree->tex_layers)
+      if (l.plane_tex_ref == plane_tex_ref && l.compo_tex_ref == compo_tex_ref && l.night_tex_ref == night_tex_ref &&
+          l.plane_bor_ref == plane_bor_ref && l.on_sectional == on_sectional &&
+          l.before_airports == before_airports && l.alpha_blnd_mode == alpha_blnd_mode && l.two_sided == two_sided &&
+          l.poly_offset == poly_offset && l.project_texes == project_texes && l.composite_texes == composite_texes &&
+          l.has_night_lite == has_night_lite && l.has_border_mask == has_border_mask &&
+          l.zap_base_alpha == zap_base_alpha)
+        return &l;
+  }
+  xlay_struct& l    = ioDegree->tex_layers.emplace_back();
+  l.plane_tex_ref   = plane_tex_ref;
+  l.compo_tex_ref   = compo_tex_ref;
+  l.night_tex_ref   = night_tex_ref;
+  l.plane_bor_ref   = plane_bor_ref;
+  l.on_sectional    = on_sectional;
+  l.before_airports = before_airports;
+  l.alpha_blnd_mode = alpha_blnd_mode;
+  l.two_sided       = two_sided;
+  l.poly_offset     = poly_offset;
+  l.project_texes   = project_texes;
+  l.composite_texes = composite_texes;
+  l.has_night_lite  = has_night_lite;
+  l.has_border_mask = has_border_mask;
+  l.zap_base_alpha  = zap_base_alpha;
+  if (out_made_new) *out_made_new = 1;
+  return &l;
+}
+
+int DSF_layer_vertex_bytes(const xlay_struct& layer) {
+  int b = 24;
+  if (layer.project_texes == 0) b += 8;
+  if (layer.has_border_mask != 0) b += 8;
+  if (layer.composite_texes & 1) b += 4;
+  return b;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Load state
+// ---------------------------------------------------------------------------
+
+void DSF_CleanLoadState(DSF_LoadState* s) {
+  s->do_flatten = true;
+  s->pass       = 0;
+  for (int i = 0; i < 3; ++i) {
+    s->minxyz[i] = 9.9e9;
+    s->maxxyz[i] = -9.9e9;
+  }
+  s->obj_count          = 0;
+  s->obj_pure_count     = 0;
+  s->max_node_id        = 0;
+  s->chain_counts[0][0] = 0;
+  for (int i = 0; i < 7; ++i) {
+    s->required_objs[i] = -1;
+    s->required_facs[i] = -1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Definitions
+// ---------------------------------------------------------------------------
+
+[[noreturn]] static void dsf_fatal(const std::string& l1, const std::string& l2, const std::string& l3,
+                                   const std::string& l4, int line) {
+  __MACIBM_alert(0, l1, l2, l3, l4, ALERT_FATAL, kSrc, line);
+  std::abort();  // a fatal alert never returns; a test hook throws
+}
+
+static bool ends_with(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+static bool ends_with_nocase(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower((unsigned char)s[s.size() - n + i]) != std::tolower((unsigned char)tail[i])) return false;
+  return true;
+}
+
+// One bump value to its byte: toward zero, then its low 8 bits. Not finite
+// gives 0; values beyond the integer range saturate first.
+static uint32_t bump_byte(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v >= 2147483647.0) v = 2147483647.0;
+  if (v <= -2147483648.0) v = -2147483648.0;
+  return (uint32_t)(int32_t)v & 0xFFu;
+}
+
+uint32_t DSF_bump_surface(const terrain_info_struct& t) {
+  return bump_byte(t.bump_freq1) << 24 | bump_byte((double)t.bump_amp1 * 256.0) << 16 | bump_byte(t.bump_freq2) << 8 |
+         bump_byte((double)t.bump_amp2 * 256.0);
+}
+
+static constexpr uint32_t kImageSurface = 0x01060406u;
+
+void DSF_AcceptTerrainDef(const char* hard_path, void* inRef) {
+  DSF_LoadState* s = (DSF_LoadState*)inRef;
+  if (s->pass != 0) return;
+  std::string name = hard_path;
+  if (name == "unknown token") name = "lib/terrain/rock_gray.ter";
+  s->layer_sizes_i.push_back(0);
+  s->layer_sizes_i.push_back(0);
+  s->layer_sizes_g.push_back(0);
+  s->layer_sizes_g.push_back(0);
+
+  xdeg_struct* d = s->degree;
+  xlay_struct *base, *border;
+  if (name == "water" || name == "terrain_Water") {
+    base                  = UTIL_find_build_layer(d, 128, 0, 0, 0, 1, 1, 7, 0, 0, 1, 0, 0, 0, 0, nullptr, 0);
+    base->layer_surface   = SURFACE_WATER;
+    border                = UTIL_find_build_layer(d, 128, 0, 0, 0, 1, 1, 7, 0, 1, 1, 0, 0, 0, 0, nullptr, 0);
+    border->layer_surface = SURFACE_WATER;
+  } else if (name == "terrain_VirtualOrtho00" || name == "terrain_VirtualOrtho01" ||
+             name == "terrain_VirtualOrtho10" || name == "terrain_VirtualOrtho11") {
+    base                  = UTIL_find_build_layer(d, 0, 0, 0, 0, 0, 1, 4, 0, -1, 1, 0, 0, 0, 0, nullptr, 0);
+    base->layer_surface   = SURFACE_WATER;
+    border                = UTIL_find_build_layer(d, 0, 0, 0, 0, 0, 1, 4, 0, -1, 1, 0, 0, 0, 0, nullptr, 0);
+    border->layer_surface = SURFACE_WATER;
+  } else if (ends_with(name, ".ter")) {
+    std::string path;
+    DSF_LocateResourcePrimary(2, name, s->custom_package, true, path);
+    if (path.empty()) dsf_fatal("Unable to locate terrain definition", "", "", name, 339);
+    terrain_info_struct t;
+    if (!io_read_terrain(path, t)) dsf_fatal("Unable to load terrain definition", "", "", name, 340);
+    const bool     alpha   = tman.has_alpha(t.plane_tex_ref);
+    const int      a1      = (t.zap_alpha == 0 && alpha) ? 7 : 4;
+    const int      a2      = (t.plane_bor_ref != 0 || alpha) ? 7 : 4;
+    const uint8_t  proj    = (uint8_t)t.projected;
+    const uint8_t  comp    = (uint8_t)t.composite_mode;
+    const uint8_t  lit     = t.night_tex_ref != 0;
+    const uint8_t  zap     = (uint8_t)t.zap_alpha;
+    const uint32_t surface = t.is_water ? SURFACE_WATER : DSF_bump_surface(t);
+    base   = UTIL_find_build_layer(d, t.plane_tex_ref, t.compo_tex_ref, t.night_tex_ref, 0, 1, 1, a1, 0, 0, proj,
+                                   (uint8_t)(comp & ~8u), lit, 0, zap, nullptr, 1);
+    border = UTIL_find_build_layer(d, t.plane_tex_ref, t.compo_tex_ref, t.night_tex_ref, t.plane_bor_ref, 0, 1, a2, 0,
+                                   1, proj, comp, lit, t.plane_bor_ref != 0, zap, nullptr, 1);
+    for (xlay_struct* l : {base, border}) {
+      l->cus_proj      = t.plane_projection;
+      l->com_proj      = t.compo_projection;
+      l->layer_surface = surface;
+    }
+  } else {
+    std::string path;
+    DSF_LocateResourcePrimary(1, name, s->custom_package, true, path);
+    if (path.empty()) dsf_fatal("Unable to locate terrain definition", "", "", name, 365);
+    const int32_t tex_ref = tman.load_texture(1, -100, 3050, 15, path);
+    if (tex_ref == 0) dsf_fatal("Could not load the texture!", "", "", name, 367);
+    int32_t lit_ref = 0;
+    if (name.size() >= 4) {
+      std::string lit_name = name.substr(0, name.size() - 4) + "_LIT.png";
+      std::string lit_path;
+      DSF_LocateResourcePrimary(1, lit_name, s->custom_package, false, lit_path);
+      if (!lit_path.empty()) lit_ref = tman.load_texture(1, -100, 3050, 15, lit_path);
+    }
+    const int a3 = tman.has_alpha(tex_ref) ? 7 : 4;
+    base   = UTIL_find_build_layer(d, tex_ref, 0, lit_ref, 0, 1, 1, a3, 0, 0, 0, 0, lit_ref != 0, 0, 0, nullptr, 1);
+    border = UTIL_find_build_layer(d, tex_ref, 0, lit_ref, 0, 1, 1, a3, 0, 1, 0, 0, lit_ref != 0, 0, 0, nullptr, 1);
+    base->layer_surface   = kImageSurface;
+    border->layer_surface = kImageSurface;
+  }
+  s->shared_layer_mapping.push_back(base);
+  s->shared_layer_mapping.push_back(border);
+}
+
+void DSF_AcceptObjectDef(const char* hard_path, void* inRef) {
+  DSF_LoadState* s = (DSF_LoadState*)inRef;
+  if (s->pass != 0) return;
+  std::vector<std::string> paths;
+  DSF_LocateResourcePrimaryMultiple(3, hard_path, s->custom_package, true, paths);
+  if (paths.empty()) dsf_fatal("Unable to locate object definition", "", "", hard_path, 410);
+  s->DSF_to_SIM.emplace_back();
+  for (const std::string& full : paths) {
+    // Every found path begins with the program's folder.
+    const std::string rel = full.size() >= app_path.size() ? full.substr(app_path.size()) : std::string();
+    const int         m   = build_obs(rel, 0, 0);
+    if (m < 0 || m >= (int)vec_mod.size()) dsf_fatal("Unable to load object", "", "", rel, 418);
+    s->tex_refs[vec_mod[m].tex_ref_1] = vec_mod[m].tex_ref_2;
+    s->DSF_to_SIM.back().push_back(m);
+  }
+}
+
+static int32_t load_facade_tex(const std::string& folder, const std::string& tex, const char* miss, int miss_line,
+                               int load_line) {
+  std::string path;
+  DSF_LocateResourceSecondary(1, 5, folder, tex, true, path);
+  if (path.empty()) dsf_fatal(miss, "", folder, tex, miss_line);
+  const int32_t slot = tman.load_texture(1, -100, 3050, 7, path);
+  if (slot == 0) dsf_fatal("Unable to load polygon tex", "", "", path, load_line);
+  return slot;
+}
+
+void DSF_AcceptPolygonDef(const char* hard_path, void* inRef) {
+  DSF_LoadState* s = (DSF_LoadState*)inRef;
+  if (s->pass != 0) return;
+  s->facade_defs.emplace_back();
+  s->forest_defs.emplace_back();
+  s->beach_defs.emplace_back();
+  s->facade_forest_tex_refs.emplace_back();
+  s->facade_forest_lit_refs.emplace_back();
+  const std::string name   = hard_path;
+  const bool        forest = ends_with_nocase(name, ".for");
+  const bool        beach  = ends_with_nocase(name, ".bch");
+  s->is_forest.push_back(forest ? 1 : 0);
+  s->is_beach.push_back(beach ? 1 : 0);
+  std::vector<std::string> paths;
+  DSF_LocateResourcePrimaryMultiple(beach ? 7 : forest ? 6 : 5, name, s->custom_package, true, paths);
+  if (paths.empty()) dsf_fatal("Could not locate facade/forest/beach", "", "", name, 466);
+  for (const std::string& path : paths) {
+    if (beach) {
+      BeachDef_t& b = s->beach_defs.back().emplace_back();
+      if (!LoadBeachDef(path.c_str(), b)) dsf_fatal("Could not load beach!", path, "", "", 480);
+      s->facade_forest_tex_refs.back().push_back(b.tex_id);
+      s->facade_forest_lit_refs.back().push_back(0);
+    } else if (forest) {
+      forest_info_struct& f = s->forest_defs.back().emplace_back();
+      if (!io_read_forest(path, f)) dsf_fatal("Could not load forest!", path, "", "", 487);
+      s->facade_forest_tex_refs.back().push_back(f.tex_ref);
+      s->facade_forest_lit_refs.back().push_back(0);
+    } else {
+      FacadeObj_t& f = s->facade_defs.back().emplace_back();
+      if (!ReadFacadeObjFile(path.c_str(), f)) dsf_fatal("Could not load facade!", path, "", "", 495);
+      std::string folder = path;
+      strip_to_path(folder);
+      s->facade_forest_tex_refs.back().push_back(
+          load_facade_tex(folder, f.texture, "Unable to locate facade texture", 503, 505));
+      s->facade_forest_lit_refs.back().push_back(
+          f.texture_lit.empty()
+              ? 0
+              : load_facade_tex(folder, f.texture_lit, "Unable to locate facade lit texture", 509, 511));
+    }
+  }
+}
+
+void DSF_AcceptNetworkDef(const char* hard_path, void* inRef) {
+  DSF_LoadState* s = (DSF_LoadState*)inRef;
+  if (s->pass != 0) return;
+  std::string path;
+  DSF_LocateResourcePrimary(4, hard_path, s->custom_package, true, path);
+  if (path.empty()) dsf_fatal("Could not locate network defs", "", "", hard_path, 523);
+  if (!s->degree->road_def.ReadFromDef(path.c_str())) dsf_fatal("Could not load network def!", "", "", path, 525);
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Properties and passes
+// ---------------------------------------------------------------------------
+
+// The leading decimal number of a bound, in the "C" locale; none gives 0.
+static double leading_number(const char* v) {
+  std::istringstream in(v);
+  in.imbue(std::locale::classic());
+  double d = 0;
+  if (!(in >> d)) return 0;
+  return d;
+}
+
+// "%d/%d": blanks before each integer, the slash right after the first, text
+// after the second ignored. False when both are not read or one does not
+// fit an int.
+static bool read_level_index(const char* v, long& level, long& index) {
+  auto read_int = [](const char*& p, long& out) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+    const char* q = p;
+    if (*q == '+' || *q == '-') ++q;
+    if (*q < '0' || *q > '9') return false;
+    long long  acc = 0;
+    const bool neg = *p == '-';
+    for (; *q >= '0' && *q <= '9'; ++q) {
+      acc = acc * 10 + (*q - '0');
+      if (acc > (long long)std::numeric_limits<int32_t>::max() + 1) return false;
+    }
+    acc = neg ? -acc : acc;
+    if (acc > std::numeric_limits<int32_t>::max() || acc < std::numeric_limits<int32_t>::min()) return false;
+    out = (long)acc;
+    p   = q;
+    return true;
+  };
+  const char* p = v;
+  if (!read_int(p, level)) return false;
+  if (*p != '/') return false;
+  ++p;
+  return read_int(p, index);
+}
+
+static void apply_require(int32_t* table, const char* value) {
+  long level, index;
+  if (!read_level_index(value, level, index)) return;
+  if (level < 0 || level > 6) return;  // no such density level
+  for (long l = level; l <= 6; ++l)
+    if (table[l] == -1 || table[l] > index) table[l] = (int32_t)index;
+}
+
+void DSF_AcceptProperty(const char* inProp, const char* inValue, void* inRef) {
+  DSF_LoadState* s = (DSF_LoadState*)inRef;
+  if (s->pass != 0) return;
+  if (!std::strcmp(inProp, "sim/west"))
+    s->west = leading_number(inValue);
+  else if (!std::strcmp(inProp, "sim/east"))
+    s->east = leading_number(inValue);
+  else if (!std::strcmp(inProp, "sim/south"))
+    s->south = leading_number(inValue);
+  else if (!std::strcmp(inProp, "sim/north"))
+    s->north = leading_number(inValue);
+  else if (!std::strcmp(inProp, "sim/creation_agent")) {
+    if (std::strcmp(inValue, "Tolvik Scenery Creator 0.9") != 0) s->do_flatten = false;
+  } else if (!std::strcmp(inProp, "ondrel/internal_revision")) {
+    if (std::strcmp(inValue, "0") != 0) s->do_flatten = false;
+  } else if (!std::strcmp(inProp, "sim/require_object"))
+    apply_require(s->required_objs, inValue);
+  else if (!std::strcmp(inProp, "sim/require_facade"))
+    apply_require(s->required_facs, inValue);
+}
+
+bool DSF_NextPass(int, void* inRef) {
+  DSF_LoadState*    s    = (DSF_LoadState*)inRef;
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  if (s->pass == 0) {
+    s->object_instances.resize((size_t)std::max(0, s->obj_count));
+    s->obj_count      = 0;
+    s->obj_pure_count = 0;
+    s->patch_ctr      = 0;
+    s->scene_patches.reserve(s->patch_sizes_i.size());
+
+    struct totals {
+      int64_t g = 0, i = 0;
+    };
+    std::map<xlay_struct*, totals> sums;
+    const size_t                   T = s->shared_layer_mapping.size() / 2;
+    for (size_t e = 0; e < 2 * T; ++e) {
+      xlay_struct* l = s->shared_layer_mapping[e];
+      if (!l || s->layer_sizes_g[e] <= 0 || l->plane_tex_ref == 0) continue;
+      sums[l].g += s->layer_sizes_g[e];
+      sums[l].i += s->layer_sizes_i[e];
+    }
+    // Check every size before anything is allocated or removed.
+    for (auto& [l, t] : sums)
+      if (t.g * DSF_layer_vertex_bytes(*l) > kMax || t.i * 12 > kMax) {
+        xer << "DSF load: a terrain layer needs more than 2147483647 bytes of "
+               "vertices or indices\n";
+        s->pass++;
+        return false;
+      }
+    std::vector<xlay_struct*> removed;
+    std::list<xlay_struct>&   layers = s->degree->tex_layers;
+    for (auto it = layers.begin(); it != layers.end();) {
+      auto f = sums.find(&*it);
+      if (f == sums.end() || f->second.g == 0) {
+        removed.push_back(&*it);
+        it->scene_buckets.RemoveAllAndDestroy();
+        it->objct_buckets.RemoveAllAndDestroy();
+        if (it->dl_group) xdl_destroy_group(it->dl_group);
+        it = layers.erase(it);
+      } else {
+        it->dl_group =
+            xdl_allocate_group((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g), (int32_t)(12 * f->second.i));
+        ++it;
+      }
+    }
+    auto live = [&](xlay_struct* l) -> xlay_struct* {
+      return std::find(removed.begin(), removed.end(), l) == removed.end() ? l : nullptr;
+    };
+    for (size_t t = 0; t < T; ++t) {
+      s->terrain_to_layer.push_back(live(s->shared_layer_mapping[2 * t]));
+      s->terrain_to_border.push_back(live(s->shared_layer_mapping[2 * t + 1]));
+    }
+  } else if (s->pass == 2) {
+    if ((int64_t)s->max_node_id + 1 > kMax || s->max_node_id < 0 || s->chain_counts[0][0] < 0) {
+      xer << "DSF load: road node id " << s->max_node_id << " is too large\n";
+      s->pass++;
+      return false;
+    }
+    s->degree->road_data.Preallocate(s->max_node_id, s->chain_counts);
+    s->chain_counts[0][0] = 0;
+  }
+  s->pass++;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Tile
+// ---------------------------------------------------------------------------
+
+static const DSFCallbacks_t kLoadCallbacks = {
+    DSF_NextPass,       DSF_AcceptTerrainDef,    DSF_AcceptObjectDef, DSF_AcceptPolygonDef,     DSF_AcceptNetworkDef,
+    DSF_AcceptProperty, DSF_BeginPatch,          DSF_BeginPrimitive,  DSF_AddPatchVertex,       DSF_EndPrimitive,
+    DSF_EndPatch,       DSF_AddObject,           DSF_BeginSegment,    DSF_AddSegmentShapePoint, DSF_EndSegment,
+    DSF_BeginPolygon,   DSF_BeginPolygonWinding, DSF_AddPolygonPoint, DSF_EndPolygonWinding,    DSF_EndPolygon};
+
+// A failed parse: everything the tile had built goes, so the next source
+// starts from an empty tile. Patches are not yet in any index; each is freed
+// once.
+static void drop_failed_tile(DSF_LoadState& s) {
+  // Groups first: a patch's list may free its group with itself.
+  for (xlay_struct& l : s.degree->tex_layers) {
+    if (l.dl_group && l.dl_group->ref_count == 0) xdl_destroy_group(l.dl_group);
+    l.dl_group = nullptr;
+  }
+  std::vector<scene_patch_struct*> scene;
+  for (const scene_DSF_PatchInfo& p : s.scene_patches)
+    if (p.scene_patch) scene.push_back(p.scene_patch);
+  std::sort(scene.begin(), scene.end());
+  scene.erase(std::unique(scene.begin(), scene.end()), scene.end());
+  for (scene_patch_struct* p : scene) scene_patch_bucket_traits::DestroyObject(p);
+  std::vector<ytest_patch_struct*> ytest;
+  for (const ytest_DSF_PatchInfo& p : s.ytest_patches)
+    if (p.ytest_patch) ytest.push_back(p.ytest_patch);
+  std::sort(ytest.begin(), ytest.end());
+  ytest.erase(std::unique(ytest.begin(), ytest.end()), ytest.end());
+  for (ytest_patch_struct* p : ytest) delete p;
+  s.scene_patches.clear();
+  s.ytest_patches.clear();
+  xdeg_struct* d = s.degree;
+  for (xlay_struct& l : d->tex_layers) {
+    l.scene_buckets.RemoveAllAndDestroy();
+    l.objct_buckets.RemoveAllAndDestroy();
+  }
+  d->tex_layers.clear();
+  d->road_def.Clear();
+  d->road_data.Clear();
+  s.custom_package.clear();
+}
+
+// ⌊r × n / 32768⌋ with the shared sequence; a single entry draws nothing.
+static size_t pick_variant(size_t n) {
+  if (n <= 1) return 0;
+  return (size_t)((int64_t)SYS_rand() * (int64_t)n / 32768);
+}
+
+static void finish_polygons(DSF_LoadState& s, int& skipped) {
+  xdeg_struct*                           d = s.degree;
+  std::map<int32_t, xlay_struct*>        kind_map[3];  // beach, forest, facade
+  std::map<xlay_struct*, extrude_helper> grids;
+  const float  x0 = (float)s.minxyz[0], z0 = (float)s.minxyz[2], x1 = (float)s.maxxyz[0], z1 = (float)s.maxxyz[2];
+  const Point2 bmin{s.minxyz[0], s.minxyz[2]}, bmax{s.maxxyz[0], s.maxxyz[2]};
+  for (DSF_PolygonInfo& poly : s.polygons) {
+    const int32_t t = poly.type;
+    if (t < 0 || (size_t)t >= s.facade_forest_tex_refs.size() || s.facade_forest_tex_refs[t].empty() ||
+        poly.windings.empty()) {
+      ++skipped;
+      continue;
+    }
+    const size_t  v    = pick_variant(s.facade_forest_tex_refs[t].size());
+    const int32_t tex  = s.facade_forest_tex_refs[t][v];
+    const int32_t lit  = s.facade_forest_lit_refs[t][v];
+    const int     kind = s.is_beach[t] ? 0 : s.is_forest[t] ? 1 : 2;
+    if (kind == 0 && (poly.normals.empty() || poly.subtypes.empty())) {
+      ++skipped;  // a beach needs normals and subtypes (depth 6 and more)
+      continue;
+    }
+    const bool   two_sided = kind == 2 && s.facade_defs[t][v].two_sided;
+    xlay_struct* layer;
+    auto         found = kind_map[kind].find(tex);
+    if (found != kind_map[kind].end()) {
+      layer = found->second;
+      if (two_sided) layer->two_sided = 1;
+    } else {
+      const bool alpha = tman.has_alpha(tex);
+      int        made  = 0;
+      if (kind == 0)
+        layer = UTIL_find_build_layer(d, tex, 0, lit, 0, 1, 1, alpha ? 7 : 4, 0, 3, 0, 0, lit != 0, 0, 0, &made, 0);
+      else if (kind == 1)
+        layer = UTIL_find_build_layer(d, tex, 0, lit, 0, 0, 0, alpha ? 6 : 4, 1, 0, 0, 0, lit != 0, 0, 0, &made, 0);
+      else
+        layer = UTIL_find_build_layer(d, tex, 0, lit, 0, 0, 0, alpha ? 7 : 4, two_sided, 0, 0, 0, lit != 0, 0, 0,
+                                      &made, 0);
+      if (made) layer->dl_group = xdl_allocate_group(0, 0);
+      if (layer->scene_buckets.mItems.empty()) layer->scene_buckets.Reset(XDEG_LEVELS, bmin, bmax, 0);
+      SetupExtrusionHelper(64, 64, x0, z0, x1, z1, &grids[layer]);
+      kind_map[kind][tex] = layer;
+    }
+    for (Polygon3& w : poly.windings)
+      for (Point3& p : w) {
+        double x, y, z;
+        if (poly.needs_y) {
+          xdob_xyz_with_latlonel(&x, &y, &z, p.x, p.y, 0);
+          y = return_terrain_y((float)x, (float)z, 26);
+        } else {
+          xdob_xyz_with_latlonel(&x, &y, &z, p.x, p.y, p.z);
+        }
+        p = {(double)(float)x, (double)(float)y, (double)(float)z};
+      }
+    extrude_helper* eh = &grids[layer];
+    if (kind == 0) {
+      BuildBeach(s.beach_defs[t][v], poly.windings[0], poly.normals[0], poly.subtypes[0], poly.param != 0,
+                 ExtrudeToPatch, eh);
+    } else if (kind == 1) {
+      extrude_forest(s.forest_defs[t][v], poly.windings, (float)((uint16_t)poly.param & 0xFF) / 255.0f,
+                     ExtrudeToPatch, eh);
+    } else {
+      const FacadeObj_t& f      = s.facade_defs[t][v];
+      const int          floors = FindFloorsForHeight(f, (float)poly.param);
+      BuildFacadeObj(f, poly.windings[0], floors, Vector3{0, 1, 0}, ExtrudeToPatch, eh);
+    }
+  }
+  for (auto& [layer, grid] : grids) BucketExtrusion(layer, &grid);
+}
+
+void DSF_FinishTile(DSF_LoadState& s, int lat, int lon, const std::string& path) {
+  xdeg_struct* d = s.degree;
+  const Point2 bmin{s.minxyz[0], s.minxyz[2]}, bmax{s.maxxyz[0], s.maxxyz[2]};
+  for (xlay_struct& l : d->tex_layers) l.scene_buckets.Reset(XDEG_LEVELS, bmin, bmax, 0);
+  d->ytest_buckets.Reset(XDEG_LEVELS, bmin, bmax, 1);
+  for (const scene_DSF_PatchInfo& p : s.scene_patches) {
+    UTIL_build_DL(p.layer, p.scene_patch);
+    p.layer->scene_buckets.Insert(p.scene_patch);
+  }
+  for (const ytest_DSF_PatchInfo& p : s.ytest_patches) d->ytest_buckets.Insert(p.ytest_patch);
+  d->road_data.ProcessChainsPreallocated();
+
+  int bad_objects = 0;
+  for (io_objct_struct& o : s.object_instances) {
+    if (o.M_DSF < 0 || (size_t)o.M_DSF >= s.DSF_to_SIM.size() || s.DSF_to_SIM[o.M_DSF].empty()) {
+      o.M_DSF = -1;
+      ++bad_objects;
+      continue;
+    }
+    const std::vector<int32_t>& variants = s.DSF_to_SIM[o.M_DSF];
+    o.M_DSF                              = variants[pick_variant(variants.size())];
+  }
+  bucket_roads_and_objects(d, lat, (float)s.minxyz[0], (float)s.maxxyz[0], lon, (float)s.minxyz[2],
+                           (float)s.maxxyz[2], s.object_instances, s.tex_refs, d->road_def, nullptr, &s);
+  int bad_polygons = 0;
+  finish_polygons(s, bad_polygons);
+  if (bad_objects || bad_polygons)
+    xer << "DSF load: " << path << " skipped " << bad_objects << " object(s) and " << bad_polygons
+        << " polygon(s) naming no definition\n";
+}
+
+int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& package) {
+  g_lat_file = lat;
+  g_lat_os   = lat_os;
+  g_lon_file = lon;
+  g_lon_os   = lon_os;
+
+  DSF_LoadState s{};
+  s.degree = &xdeg[lon_os][lat_os];
+  DSF_CleanLoadState(&s);
+
+  char name[20];
+  return_latlon_str_ENV(lat, lon, name);
+  std::string path = package + (env.planet == 0 ? "Earth nav data:" : "Mars nav data:") + name;
+  set_dir_chars(path);
+
+  unsigned char* begin = nullptr;
+  TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  if (!begin || file.size() == 0) return 0;
+
+  DSF_CleanLoadState(&s);
+  s.custom_package = package;
+  const int err    = DSFReadMem((const char*)file.begin(), (const char*)file.end(), &kLoadCallbacks, kLoadPasses, &s);
+  if (err != 0) {
+    const char* what = err > 0 && err < dsf_ErrCount ? dsfErrorMessages[err] : "?";
+    xer << "DSF load failed, file=" << path << ", err=" << err << " (" << what << ").\n";
+    drop_failed_tile(s);
+    return 0;
+  }
+  DSF_FinishTile(s, lat, lon, path);
+  return 1;
 }

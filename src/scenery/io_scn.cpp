@@ -16,6 +16,11 @@ void clear_degree(xdeg_struct* tile) {
   // Each patch and object is freed once, here; the layers' own destructors
   // free none.
   for (xlay_struct& layer : tile->tex_layers) {
+    // A group that no finished list holds yet (sized by the tile reader,
+    // never filled) belongs to the layer alone; a held one goes with its
+    // last list.
+    if (layer.dl_group && layer.dl_group->ref_count == 0) xdl_destroy_group(layer.dl_group);
+    layer.dl_group = nullptr;
     layer.scene_buckets.RemoveAllAndDestroy();
     layer.objct_buckets.RemoveAllAndDestroy();
   }

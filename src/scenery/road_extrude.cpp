@@ -28,3 +28,16 @@ void RoadData::Clear() {
   working_junctions.clear();
   final_chains.assign(1, {});
 }
+
+void RoadData::Preallocate(int max_node_id, int (*chain_counts)[1]) {
+  for (RoadJunction_t* j : building_junctions)
+    if (j && !working_junctions.count(j)) delete j;
+  building_junctions.assign((size_t)max_node_id + 1, nullptr);
+  for (int id = 1; id <= max_node_id; ++id) {
+    RoadJunction_t* j      = new RoadJunction_t;
+    j->id                  = id;
+    building_junctions[id] = j;
+  }
+  final_chains.resize(1);
+  final_chains[0].assign((size_t)chain_counts[0][0], RoadChain_t{});
+}

@@ -30,6 +30,9 @@ public:
 
   // Empties the definition.
   void Clear();
+  // Empties the definition and reads the road network definition file at
+  // 'path' ("ROADS" 800). False when it cannot be opened or its header fails.
+  bool ReadFromDef(const char* path);
 };
 
 struct RoadJunction_t;
@@ -64,4 +67,10 @@ public:
 
   // Frees every junction and working chain and empties the graph.
   void Clear();
+  // The junction table at max_node_id + 1 entries (entry 0 empty, entry n a
+  // new junction with id n and no chains; junctions held before are freed)
+  // and the one cell's chain list at (*chain_counts)[0] new chains.
+  void Preallocate(int max_node_id, int (*chain_counts)[1]);
+  // Sorts every junction's chains clockwise.
+  void ProcessChainsPreallocated();
 };

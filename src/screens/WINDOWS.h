@@ -23,3 +23,11 @@ void manage_ins();  // 20
 void manage_env();  // 21
 void manage_vew();  // 22
 void manage_pln();  // 24
+// The least thickness of cloud layer 0 or 1 by its type (m): 914.4 for the
+// types 4 to 6, else 0.
+float ret_min_layer_thick_mtrs(int layer);
+// With 0, thickens the lower cloud layer's type (by one, at most 6) when
+// atm.rain_set exceeds what the layers allow (1 when either layer's type is
+// 4 to 6, else 0), and by one more when atm.tstm_set does; with any other
+// flag lowers rain_set and tstm_set to that allowance instead.
+void limit_cloud_typ_rat(int flag);

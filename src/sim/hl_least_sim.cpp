@@ -1,11 +1,9 @@
-// hl_least_sim.cpp -- the least simulation the shell can start and run
-// frames on: nothing moves and no flight is placed, but the sound scene and
-// the controllers run, and a snapshot restores a position; the least
-// autopilot turns the controls into surface positions. Replaced piece by
-// piece as the simulation lands.
-// Runs: main thread. Writes wind and con's local atmosphere, soun (through
-// the sound scene), mnw (through the controllers), and flt (the controls,
-// levers and trims the axes set, the position snap_recall restores).
+// hl_least_sim.cpp -- the least parts of the simulation step: a snapshot
+// restores a position, the least autopilot turns the controls into surface
+// positions, and no weather report is ever found. Replaced piece by piece
+// as the simulation lands.
+// Runs: main thread. Writes flt (the surface positions, the position
+// snap_recall restores).
 
 #include "sim/hl_least_sim.h"
 
@@ -14,31 +12,14 @@
 #include "aircraft/FUNCT.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
-#include "devices/Hl_JOY.h"
-#include "devices/sound.h"
 #include "flightmodel/2_math_frame.h"
-#include "flightmodel/wind.h"
 #include "sim/autopilot.h"
 #include "sim/integ_acf.h"
 #include "sim/integ_wrl.h"
 
-void WORLD_math_all_cases() {
-  // The wind at the user's aircraft, then the air it flies in: the flight
-  // model's sub-steps read both.
-  wind.per_cycle();
-  set_local_atmosphere(flt[0].dob_ele, flt[0].dob_y);
-  // Sound: the aircraft's sounds while flying, silence on a screen or in a
-  // pause.
-  if (mnw.sound_on && !mnw.paused && !mnw.top_win)
-    soun.SOUND_maintain();
-  else
-    soun.SOUND_stop();
-  // Controllers, mouse flying, the serial devices and the button commands.
-  JOY_get();
-}
-void WORLD_math_in_flight() {}
+int get_METAR(float, float, metar_report*) { return -1; }
+
 namespace {
-int   restarts = 0;
 // The autopilot's filtered speed and the values its rates are taken from.
 float v_act_kts = 0.0f, alp_old = 0.0f, Glo_old = 0.0f;
 }  // namespace
@@ -69,24 +50,15 @@ void update_autopilot(int p) {
 void update_with_replay() {}
 void update_with_AI(int) {}
 void cockpit_sounds_and_atc() {}
-int  SIM_test_restart_count() { return restarts; }
-void SIM_test_reset_least() { restarts = 0, v_act_kts = alp_old = Glo_old = 0.0f; }
+int  SIM_test_restart_count() { return init_flt_test_count(); }
+void SIM_test_reset_least() {
+  init_flt_test_reset_count();
+  v_act_kts = alp_old = Glo_old = 0.0f;
+}
 
 void update_with_net(int) {}
-void init_flt_0(int, int) {
-  restarts++;
-  for (uint8_t& s : flt[0].fail_stat)
-    if (s == FAIL_STAT_FAILED) s = FAIL_STAT_MTBF;
-}
-void get_random_plane(int) {}
-void init_flt_p_other_ai(int slot) {
-  // Traffic moves kinematically: only the user's slot runs the full
-  // simulation, whose control step refuses any other slot.
-  if (slot >= 1 && slot < FLT_SLOT_COUNT) flt[slot].update_type = 1;
-}
 void logbook_read() {}
 void logbook_write() {}
-void zero_path() {}
 void snap_save(snap_struct*, int) {}
 
 void snap_recall(const snap_struct& a, const snap_struct& b, float ratio) {

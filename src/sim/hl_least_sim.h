@@ -6,9 +6,9 @@
 // snapshot restores.
 #pragma once
 
-// Per-frame world work on every screen (flight loops, sound, controllers,
-// weather, replay snapshots, data output).
-void WORLD_math_all_cases();
+#include "sim/init_flt.h"
+#include "sim/integ_wrl.h"
+
 // The user's aircraft from the recorded snapshots (replay). Least: nothing.
 void update_with_replay();
 // Traffic aircraft p along its path. Least: nothing.
@@ -20,21 +20,10 @@ void cockpit_sounds_and_atc();
 // (also of the autopilot's filtered state).
 int  SIM_test_restart_count();
 void SIM_test_reset_least();
-// Starts the user's flight: 608 at msc.loc_apt_wrl with kind 600 (ramp) or
-// 601 (runway); other commands are the special starts. The least form
-// counts the restart and clears every failure.
-void init_flt_0(int command, int kind);
-// Chooses and loads a random aircraft into 'slot'.
-void get_random_plane(int slot);
-// Places traffic aircraft 'slot' for kinematic flight. The least form only
-// marks the slot as traffic (update_type 1).
-void init_flt_p_other_ai(int slot);
 // Reads the pilot's logbook.
 void logbook_read();
 // Writes the pilot's logbook.
 void logbook_write();
-// Empties the flight-path recorder pat (its snapshots and texts).
-void zero_path();
 struct snap_struct;
 // Stores the user's aircraft state in 'snap'.
 void snap_save(snap_struct* snap, int flag);
@@ -43,3 +32,24 @@ void snap_save(snap_struct* snap, int flag);
 // least form restores the position: latitude, longitude and elevation, and
 // from them the local position.
 void snap_recall(const snap_struct& a, const snap_struct& b, float ratio);
+
+// What a weather report gives the world step: the two cloud layers (type
+// codes, bases and tops in m MSL), visibility (m), precipitation kind (0
+// none, 1 rain or snow, 2 hail, squalls or thunderstorm) and intensity (1
+// light to 3 heavy), sea-level temperature and dew point (deg C), the lowest
+// wind (direction degrees magnetic, speed and gust in knots), and the
+// altimeter setting in inches of mercury (the caller starts it at the
+// current one).
+struct metar_report {
+  int   cld_type[2];
+  float base_MSL[2], tops_MSL[2];
+  float vis;
+  int   kind, intensity;
+  float sl_T_cel, dewp_C;
+  float wind_dir, wind_spd, gust_spd;
+  float altimeter_hg;
+};
+// Reads the report nearest (lat, lon) from the downloaded file into *r: 0 or
+// more when one was found, -1 when none. The least form finds none and
+// leaves *r as it is.
+int get_METAR(float lat, float lon, metar_report* r);

@@ -928,22 +928,6 @@ void light_single() {
   box(0, 77, 0.45f, 0.7f, -0.5f, 0.8f, 3, 0, 0.1f, -1.6f);
 }
 
-// Splits a report into its text with every number replaced by '#' and the numbers themselves.
-void split(const std::string& s, std::string& skeleton, std::vector<double>& nums) {
-  static const std::regex num(R"(-?\d+\.\d+)");
-  skeleton.clear();
-  nums.clear();
-  auto last = s.cbegin();
-  for (std::sregex_iterator it(s.begin(), s.end(), num), end; it != end; ++it) {
-    skeleton.append(last, (*it)[0].first);
-    skeleton += '#';
-    nums.push_back(std::stod(it->str()));
-    last = (*it)[0].second;
-  }
-  skeleton.append(last, s.cend());
-  // Widths may shift with a digit: runs of blanks before a number count as one.
-  skeleton = std::regex_replace(skeleton, std::regex(" +#"), " #");
-}
 
 TEST_F(BuildUp, FixtureReportMatchesStoredCopy) {
   light_single();
@@ -964,8 +948,8 @@ TEST_F(BuildUp, FixtureReportMatchesStoredCopy) {
   ASSERT_FALSE(want.empty()) << path;
   std::string         sk_got, sk_want;
   std::vector<double> n_got, n_want;
-  split(got, sk_got, n_got);
-  split(want, sk_want, n_want);
+  test_split_numbers(got, sk_got, n_got);
+  test_split_numbers(want, sk_want, n_want);
   EXPECT_EQ(sk_got, sk_want);
   ASSERT_EQ(n_got.size(), n_want.size());
   for (size_t i = 0; i < n_got.size(); i++)

@@ -457,6 +457,12 @@ TEST(ServerSettings, ReadFromTheInstallation) {
   } refused[] = {
       {"VERSION_SERVER host.example.org/"},  // a separator at its end is a fatal alert in net_check
       {"VERSION_SERVER host:"},
+      {"VERSION_SERVER host:0"},
+      {"VERSION_SERVER host:65536"},
+      {"VERSION_SERVER host:8o"},
+      {"VERSION_SERVER host:80:81"},
+      {"VERSION_SERVER :8080"},
+      {"VERSION_SERVER host/:8080"},
       {"VERSION_SERVER"},
       {"VERSION_SERVER two words"},
       {"WEB_PAGE file:///etc/passwd"},
@@ -468,6 +474,27 @@ TEST(ServerSettings, ReadFromTheInstallation) {
     EXPECT_EQ(net_version_server, "versions.example.org") << r.line;
     EXPECT_EQ(net_web_page, "https://www.example.org/tolvik") << r.line;
   }
+  // A port after the host: the slots connect to it.
+  app.write("Resources/Preferences/Kavrel servers.txt", "I\r\n1 version\r\nWEATHER_SERVER 127.0.0.1:65535\r\n");
+  EXPECT_EQ(net_read_servers(), 1);
+  EXPECT_EQ(net_weather_server, "127.0.0.1:65535");
+  {
+    LocalHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    server.folder().write("cycle.txt", "report");
+    app.write("Resources/Preferences/Kavrel servers.txt",
+              "I\r\n1 version\r\nWEATHER_SERVER 127.0.0.1:" + std::to_string(server.port()) + "\r\n");
+    EXPECT_EQ(net_read_servers(), 1);
+    net_check_test_set_port(0);  // port 80 unless the setting names one
+    int r = NET_CHECK_RUNNING;
+    for (int i = 0; i < 5000 && r == NET_CHECK_RUNNING; i++) {
+      r = net_check(0, net_weather_server, "/cycle.txt", app.file("got.txt"));
+      SYS_sleep_ms(1);
+    }
+    EXPECT_EQ(r, NET_CHECK_OK);
+    EXPECT_EQ(test_read_file(app.file("got.txt")), "report");
+  }
+
   // Another version: not read at all.
   app.write("Resources/Preferences/Kavrel servers.txt", "I\r\n2 version\r\nVERSION_SERVER other.example.org\r\n");
   EXPECT_EQ(net_read_servers(), 0);

@@ -498,9 +498,12 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
     ASSERT_TRUE(p.started());
     usleep(2000000);
     const double cpu0 = cpu_seconds(p.pid());
-    usleep(1000000);
+    usleep(2000000);
     const double cpu1 = cpu_seconds(p.pid());
-    EXPECT_LT(cpu1 - cpu0, 0.6) << c.name << ": processor seconds in one second of waiting";
+    // Paced frames drawn by the software renderer cost about half a core on
+    // a quiet machine and more on a busy one; a loop that spins takes a core
+    // of its own plus the renderer's threads.
+    EXPECT_LT((cpu1 - cpu0) / 2.0, 1.0) << c.name << ": processor seconds per second of waiting";
     p.signal(SIGTERM);
     const int status = p.wait_exit(5);
     ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM";

@@ -26,22 +26,6 @@ int count(const std::string& s, const std::string& what) {
   return n;
 }
 
-// Splits a dump into its text with every number replaced by '#' and the numbers themselves.
-void split(const std::string& s, std::string& skeleton, std::vector<double>& nums) {
-  static const std::regex num(R"(-?\d+\.\d+)");
-  skeleton.clear();
-  nums.clear();
-  auto last = s.cbegin();
-  for (std::sregex_iterator it(s.begin(), s.end(), num), end; it != end; ++it) {
-    skeleton.append(last, (*it)[0].first);
-    skeleton += '#';
-    nums.push_back(std::stod(it->str()));
-    last = (*it)[0].second;
-  }
-  skeleton.append(last, s.cend());
-  // Widths may shift with a digit: runs of blanks before a number count as one.
-  skeleton = std::regex_replace(skeleton, std::regex(" +#"), " #");
-}
 
 class Report : public ::testing::Test {
 protected:
@@ -150,8 +134,8 @@ TEST_F(Report, OneDumpOfOneSubStep) {
   ASSERT_FALSE(want.empty()) << path;
   std::string         sk_got, sk_want;
   std::vector<double> n_got, n_want;
-  split(got, sk_got, n_got);
-  split(want, sk_want, n_want);
+  test_split_numbers(got, sk_got, n_got);
+  test_split_numbers(want, sk_want, n_want);
   EXPECT_EQ(sk_got, sk_want);
   ASSERT_EQ(n_got.size(), n_want.size());
   for (size_t i = 0; i < n_got.size(); i++)

@@ -104,6 +104,7 @@ TEST_F(AppFrameRun, SendCycleOfElevenPhases) {
   stg.num_acf   = 2;
   veh[0].path[0] = 0;
   snprintf(veh[1].path, sizeof veh[1].path, "%sAircraft:Traffic:Jet.acf", app_path.c_str());
+  snprintf(veh[1].name, sizeof veh[1].name, "Jet.acf");  // a filled traffic slot: no random aircraft
   snprintf(veh[0].path, sizeof veh[0].path, "%sAircraft:Mine.acf", app_path.c_str());
   mnw.top_win = 5;
   mnw.puff20  = 1;
@@ -164,6 +165,9 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   con.sl_T_cel            = 27.0f;  // ((27 - 15) / 50 + 1) / 2 = 0.62 -> 158
   con.sl_P_pas            = 101325.0f;
   atm.tops_h_MSL[1]       = 3000.0f;
+  atm.base_h_MSL[1]       = 1000.0f;  // a layer of type 6 keeps the thickness it is given
+  atm.cld_type[1]         = 6;
+  con.fttomtrs            = 0.3048f;
   flt[0].fail_stat[37]    = 6;
   flt[0].fail_stat[589]   = 6;
   flt[0].m_fuel[0]        = 100.0f;

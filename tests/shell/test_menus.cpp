@@ -246,12 +246,16 @@ struct Commands : ::testing::Test {
 };
 
 TEST_F(Commands, AirportStarts) {
+  // The flight start commits the airport it starts at, with its runway 0:
+  // the runway or ramp chosen shows in the heading.
+  vec_apt[2].rwy[3].psi_true = 10.0f;
+  vec_apt[2].sta[2].psi      = 77.0f;
   APP_handlemenu(96007);  // take-off, airport 0, runway 3, second end
   EXPECT_EQ(msc.loc_apt_wrl, 2);
-  EXPECT_EQ(msc.lcl_rwy_ram, 3);
+  EXPECT_NEAR(flt[0].psi, 190.0f, 1e-3f);
   EXPECT_EQ(msc.backwards, 1);
   APP_handlemenu(6000 + 300 * 5 + 2);  // ramp 2 of airport 5
-  EXPECT_EQ(msc.lcl_rwy_ram, 2);
+  EXPECT_EQ(flt[0].psi, 77.0f);
   // Starts the menus and the data disagree on: fatal from the menus,
   // refused with a log line from the network.
   for (int id : {6000 + 300 * 6, 6003, 96000 + 8}) {
@@ -340,7 +344,8 @@ TEST(PlanetCommands, SwitchReadsThePlanetData) {
   EXPECT_EQ(stg.num_acf, 1);
   ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
   EXPECT_STREQ(vec_apt[(size_t)msc.loc_apt_wrl].apt_id, "MAR1");
-  EXPECT_EQ(flt[0].dob_lat, 0.0);
+  // The flight starts at the end of the start airport's runway.
+  EXPECT_NEAR(flt[0].dob_lat, 0.0, 0.05);
   EXPECT_EQ(env.lat_sou, -3.0f);
   EXPECT_EQ(env.lon_wes, -5.0f);
   ASSERT_FALSE(vec_nav.empty());
@@ -354,8 +359,8 @@ TEST(PlanetCommands, SwitchReadsThePlanetData) {
   EXPECT_EQ(env.planet, 0);
   ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
   EXPECT_STREQ(vec_apt[(size_t)msc.loc_apt_wrl].apt_id, "KSBD");
-  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 1e-5);
-  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 1e-5);
+  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 0.02);  // the runway's end, 1.5 km from its centre
+  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 0.02);
   EXPECT_EQ(env.lat_sou, 33.0f);
   EXPECT_EQ(env.lon_wes, -119.0f);
   EXPECT_NE(tman.get_path(305).find("earth1"), std::string::npos);

@@ -114,10 +114,11 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   EXPECT_EQ(inf_use, 0);
   EXPECT_TRUE(THREAD_IsInited());
 
-  // The generated planet data: the aircraft on KSBD's runway, the region's
-  // corner around it.
-  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 1e-5);
-  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 1e-5);
+  // The generated planet data: the aircraft on KSBD's runway (at its end,
+  // 1.5 km from the centre), the region's corner around it.
+  EXPECT_NEAR(flt[0].dob_lat, 34.0954, 0.02);
+  EXPECT_NEAR(flt[0].dob_lon, -117.2350, 0.02);
+  EXPECT_STREQ(msc.apt_id_str_NOW, "KSBD");
   EXPECT_EQ(env.lat_sou, 33.0f);
   EXPECT_EQ(env.lon_wes, -119.0f);
   EXPECT_GT(vec_apt.size(), 10000u);

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "platform/sys_test_seams.h"
 #include "support/test_support.h"
@@ -91,6 +94,21 @@ void TestTempDir::write(const std::string& name, const std::string& bytes) const
   std::filesystem::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary);
   f.write(bytes.data(), (std::streamsize)bytes.size());
+}
+
+void test_split_numbers(const std::string& s, std::string& skeleton, std::vector<double>& nums) {
+  static const std::regex num(R"(-?\d+\.\d+)");
+  skeleton.clear();
+  nums.clear();
+  auto last = s.cbegin();
+  for (std::sregex_iterator it(s.begin(), s.end(), num), end; it != end; ++it) {
+    skeleton.append(last, (*it)[0].first);
+    skeleton += '#';
+    nums.push_back(std::stod(it->str()));
+    last = (*it)[0].second;
+  }
+  skeleton.append(last, s.cend());
+  skeleton = std::regex_replace(skeleton, std::regex(" +#"), " #");
 }
 
 std::string test_read_file(const std::string& path) {

@@ -79,6 +79,12 @@ private:
 // Reads a whole file; empty when missing.
 std::string test_read_file(const std::string& path);
 
+// Splits a report into its text with every number of the form -1.25 replaced
+// by '#' and the numbers themselves, so that a stored report can be compared
+// in its words exactly and in its numbers within a tolerance. Widths may
+// shift with a digit: runs of blanks before a number count as one.
+void test_split_numbers(const std::string& s, std::string& skeleton, std::vector<double>& nums);
+
 // The assembled app folder the tests read (the plain build's, also for the
 // sanitizer builds), ending in '/'; empty when KAVREL_APP_DIR is not set.
 inline std::string test_app_folder() {

@@ -1,0 +1,290 @@
+// The per-frame and in-flight world steps: calendar and local time, the
+// weather download and its file names, the random weather change, the cloud
+// and wind limits, the replay ring, the flight clocks, the logbook's times
+// and landings, and the magnetic variation.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "devices/HTTPClient.h"
+#include "platform/sys_platform.h"
+#include "sim/integ_wrl.h"
+#include "sim/mag_var_table.h"
+#include "sim_test_support.h"
+#include "support/http_test_server.h"
+#include "support/test_support.h"
+
+namespace {
+
+class WorldStep : public ::testing::Test {
+protected:
+  void SetUp() override {
+    sim_test::reset_world();
+    WORLD_test_reset();
+    WORLD_test_set_utc(-1, 0, -1, 0, 0);
+    mnw.prd_FM     = 0.1f;
+    atm.vis_rep    = 10000.0f;
+    atm.cld_type[0] = atm.cld_type[1] = 6;
+    atm.base_h_MSL[0] = 1000.0f, atm.tops_h_MSL[0] = 2000.0f;
+    atm.base_h_MSL[1] = 5000.0f, atm.tops_h_MSL[1] = 6000.0f;
+    pat.cntr_record = 0;
+  }
+  void TearDown() override {
+    WORLD_test_set_utc(-1, 0, -1, 0, 0);
+    WORLD_test_reset();
+    sim_test::clear_world();
+    net_check_test_set_port(0);
+    net_check_test_reset();
+  }
+};
+
+TEST_F(WorldStep, MidnightBothWays) {
+  mnw.locl_date_jan1 = 364;
+  mnw.locl_time      = 86399.5f;
+  WORLD_math_all_cases();
+  mnw.locl_time = 0.5f;
+  WORLD_math_all_cases();
+  EXPECT_EQ(mnw.locl_date_jan1, 0);
+  mnw.locl_time = 86399.5f;
+  WORLD_math_all_cases();
+  EXPECT_EQ(mnw.locl_date_jan1, 364);
+}
+
+TEST_F(WorldStep, ComputerClockAndLongitude) {
+  mnw.use_sys_time = 1;
+  WORLD_test_set_utc(3, 1, 12, 0, 30);
+  struct Case {
+    double lon;
+    float  locl;
+  } cases[] = {{-7.5, 39630}, {7.5, 46830}, {-7.4, 43230}, {179.0, 30}};
+  for (const Case& c : cases) {
+    flt[0].dob_lon = c.lon;
+    WORLD_math_all_cases();
+    EXPECT_EQ(mnw.zulu_time, 43230.0f);
+    EXPECT_EQ(mnw.locl_time, c.locl) << c.lon;
+    EXPECT_EQ(mnw.locl_date_jan1, 59) << "1 March, no leap day";
+  }
+}
+
+TEST_F(WorldStep, RandomChangeThresholdAndRedraw) {
+  // 0.05 exactly: nothing changes, no draw is taken.
+  atm.rate_change = 0.05f;
+  atm.rain_set    = 0.3f;
+  SYS_test_rand_script({0});
+  WORLD_math_all_cases();
+  EXPECT_EQ(atm.rain_set, 0.3f);
+  EXPECT_EQ(SYS_rand(), 0) << "the scripted draw is still there";
+
+  // Rain at 0.9 while worsening: d is drawn again, here +prd_FM (0.1); the
+  // rain factor 1.5 then gives 0.9 - 0.001 x 0.1 x 1.5.
+  atm.rate_change = -0.5f;
+  atm.rain_set    = 0.9f;
+  SYS_test_rand_script({32767, 0, 0, 0, 32767, 0, 0, 0});
+  WORLD_math_all_cases();
+  EXPECT_NEAR(atm.rain_set, 0.9f - 0.00015f, 1e-6f);
+}
+
+TEST_F(WorldStep, CloudAndRangeLimits) {
+  atm.cld_type[0]   = 2;
+  atm.cld_type[1]   = 4;
+  atm.base_h_MSL[0] = 1000.0f;
+  atm.tops_h_MSL[0] = 5000.0f;
+  atm.base_h_MSL[1] = 3000.0f;  // below the lower top + 3000 ft
+  atm.rain_set      = 0.2f;
+  atm.tstm_set      = 0.5f;
+  atm.set_wind_dir_mag[0] = 360.0f;
+  atm.set_wind_dir_mag[1] = -10.0f;
+  atm.set_wind_spd_kts[2] = 250.0f;
+  atm.vis_rep             = 50.0f;
+  WORLD_math_all_cases();
+  EXPECT_EQ(atm.tops_h_MSL[0], 1000.0f) << "type 2 has no thickness of its own";
+  EXPECT_FLOAT_EQ(atm.base_h_MSL[1], 5000.0f + 914.4f) << "above the lower layer's top as first limited";
+  EXPECT_FLOAT_EQ(atm.tops_h_MSL[1], atm.base_h_MSL[1] + 914.4f);
+  EXPECT_EQ(atm.rain_set, 0.5f);
+  EXPECT_EQ(atm.set_wind_dir_mag[0], 360.0f);
+  EXPECT_EQ(atm.set_wind_dir_mag[1], 350.0f);
+  EXPECT_EQ(atm.set_wind_spd_kts[2], 200.0f);
+  EXPECT_EQ(atm.vis_rep, 100.0f);
+  EXPECT_EQ(atm.prim_layer, 1);
+}
+
+TEST_F(WorldStep, ReplayRingAfterSixThousand) {
+  mnw.puff5              = 1;
+  pat.snap[1].byt_dat[0] = 1;
+  for (int i = 0; i < 6000; i++) WORLD_math_all_cases();
+  EXPECT_EQ(pat.cntr_record, 0);
+  EXPECT_EQ(pat.snap[1].byt_dat[0], 0);
+  // A settings screen without peers 14 to 17: nothing recorded.
+  mnw.top_win = 3;
+  WORLD_math_all_cases();
+  EXPECT_EQ(pat.cntr_record, 0);
+  net.use_ip[15] = 1;
+  WORLD_math_all_cases();
+  EXPECT_EQ(pat.cntr_record, 1);
+}
+
+TEST_F(WorldStep, WeatherDownloadAgainstALocalServer) {
+  LocalHttpServer server;
+  ASSERT_GT(server.port(), 0);
+  server.folder().write("pub/data/observations/metar/cycles/23Z.TXT", "KSBD 120030Z 25005KT\r\n");
+  TestTempDir app;
+  const std::string old_app = app_path, old_server = net_weather_server;
+  app_path           = app.path();
+  net_weather_server = "127.0.0.1:" + std::to_string(server.port());  // the ":port" form
+  WORLD_test_set_utc(12, 12, 0, 30, 0);
+  atm.use_rwx           = 1;
+  atm.download_rwx      = 1;
+  atm.rwx_check_minutes = 10.0f;
+  mnw.puff20            = 1;
+  mnw.real_time         = 100.0f;
+  flt[0].dob_lat        = 34.5;
+  flt[0].dob_lon        = -117.2;
+  for (int i = 0; i < 2000 && atm.rwx_percent_downloaded != 100.0f; i++) {
+    WORLD_math_all_cases();
+    SYS_sleep_ms(1);
+  }
+  std::string host, file, disk;
+  WORLD_test_download(&host, &file, &disk);
+  EXPECT_EQ(file, "/pub/data/observations/metar/cycles/23Z.TXT");
+  EXPECT_EQ(disk, app.path() + "METAR.rwx");
+  EXPECT_EQ(atm.rwx_percent_downloaded, 100.0f);
+  EXPECT_EQ(atm.rwx_next_check_time, 100.0f + 600.0f);
+  EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), "KSBD 120030Z 25005KT\r\n");
+  EXPECT_EQ(atm.has_rwx, 0) << "the least report reader finds nothing";
+
+  // Crossing a whole degree starts the next download at once.
+  std::remove((app.path() + "METAR.rwx").c_str());
+  atm.rwx_percent_downloaded = 0.0f;
+  flt[0].dob_lat             = 35.01;
+  for (int i = 0; i < 2000 && atm.rwx_percent_downloaded != 100.0f; i++) {
+    WORLD_math_all_cases();
+    SYS_sleep_ms(1);
+  }
+  EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), "KSBD 120030Z 25005KT\r\n");
+  app_path           = old_app;
+  net_weather_server = old_server;
+}
+
+// ---------------------------------------------------------------------------
+// In flight
+// ---------------------------------------------------------------------------
+
+class InFlight : public WorldStep {
+protected:
+  void SetUp() override {
+    WorldStep::SetUp();
+    msc.log_index = 3;
+    vec_apt.assign(2, vec_apt_struct{});
+    std::memcpy(vec_apt[0].apt_id, "AAAA", 5);
+    std::memcpy(vec_apt[1].apt_id, "BBBB", 5);
+    atm.vis_sky = 50000.0f;
+  }
+  void frames(int n, int onground, float dt = 1.0f) {
+    mnw.prd_FM          = dt;
+    flt[0].onground_any = onground;
+    for (int i = 0; i < n; i++) WORLD_math_in_flight();
+  }
+};
+
+TEST_F(InFlight, BounceCountsOneLanding) {
+  frames(100, 0);
+  frames(1, 1);
+  frames(5, 0);
+  frames(1, 1);
+  EXPECT_EQ(msc.log_numb_land[3], 1);
+  EXPECT_STREQ(msc.log_dest[3], "AAAA");
+  frames(70, 0);
+  frames(1, 1);
+  EXPECT_EQ(msc.log_numb_land[3], 2);
+}
+
+TEST_F(InFlight, CrossCountryOnlyBetweenAirports) {
+  frames(100, 0);
+  frames(1, 1);  // first touchdown at AAAA
+  frames(3600, 0);
+  frames(1, 1);  // touch-and-go at AAAA again
+  EXPECT_EQ(msc.log_xcnt_time[3], 0.0f);
+  frames(3600, 0);
+  msc.loc_apt_wrl = 1;
+  frames(1, 1);
+  EXPECT_NEAR(msc.log_xcnt_time[3], 2.0f + 100.0f / 3600.0f, 1e-3f);
+  EXPECT_STREQ(msc.log_dest[3], "BBBB");
+  // An airport index that names no airport leaves the destination empty.
+  msc.loc_apt_wrl = 7;
+  frames(100, 0);
+  frames(1, 1);
+  EXPECT_STREQ(msc.log_dest[3], "");
+}
+
+TEST_F(InFlight, NightAndInstrumentTime) {
+  struct Case {
+    float hour, vis_nm;
+    bool  night, inst;
+  } cases[] = {{19.5f, 5, true, false}, {19.0f, 5, false, false}, {5.0f, 5, false, false},
+               {4.9f, 5, true, false},  {12.0f, 3, false, false}, {12.0f, 2.9f, false, true}};
+  for (const Case& c : cases) {
+    msc.log_nigt_time[3] = msc.log_inst_time[3] = 0.0f;
+    // A step too small to move the clock: local time stays the hour
+    // (longitude 0), but the times still grow.
+    mnw.zulu_time = c.hour * 3600.0f;
+    atm.vis_sky   = c.vis_nm * con.nmtomtrs;
+    frames(1, 0, 1e-6f);
+    EXPECT_EQ(msc.log_nigt_time[3] > 0.0f, c.night) << c.hour;
+    EXPECT_EQ(msc.log_inst_time[3] > 0.0f, c.inst) << c.vis_nm;
+  }
+}
+
+TEST_F(InFlight, ClocksAndStopwatch) {
+  mnw.timer_running = 1;
+  mnw.timr_time     = 3599.9f;
+  mnw.zulu_time     = 86399.9f;
+  flt[0].dob_lon    = 37.6;
+  frames(1, 0, 0.2f);
+  EXPECT_NEAR(mnw.timr_time, 0.1f, 1e-3f);
+  EXPECT_NEAR(mnw.zulu_time, 0.1f, 1e-2f);
+  EXPECT_NEAR(mnw.locl_time, 10800.1f, 1e-2f);
+  EXPECT_FLOAT_EQ(mnw.hobs_time, 0.2f);
+  // No logbook entry: the times go nowhere, and nothing breaks.
+  msc.log_index = -1;
+  frames(100, 0);
+  frames(1, 1);
+  EXPECT_EQ(msc.log_numb_land[3], 0);
+  // A position that is not finite keeps the variation and local time.
+  env.mag_var    = 4.0f;
+  flt[0].dob_lat = NAN;
+  const float locl = mnw.locl_time;
+  frames(1, 0);
+  EXPECT_EQ(env.mag_var, 4.0f);
+  EXPECT_EQ(mnw.locl_time, locl);
+}
+
+TEST_F(InFlight, MagneticVariation) {
+  // Telling values of the grid within 5 degrees, west positive.
+  struct Case {
+    int   row, col;
+    float want;
+  } cases[] = {{26, 21, 12.5f}, {28, 36, 3.1f},  {18, 0, -10.2f}, {18, 12, -9.3f}, {18, 24, 13.8f},
+               {18, 36, 7.5f},  {18, 48, 4.2f},  {18, 60, -1.1f}, {18, 72, -10.2f}, {0, 0, -152.3f},
+               {0, 12, -92.3f}, {0, 24, -32.3f}, {0, 36, 27.7f},  {0, 48, 87.7f}};
+  for (const Case& c : cases) EXPECT_NEAR(raw_mag_var[c.row][c.col], c.want, 5.0f) << c.row << " " << c.col;
+  for (int r = 0; r < MAG_VAR_ROWS; r++) EXPECT_EQ(raw_mag_var[r][0], raw_mag_var[r][72]);
+
+  // Interpolation: a grid point, the middle of a cell, the last row and the
+  // last column.
+  EXPECT_NEAR(WORLD_mag_var(40.0f, -75.0f), raw_mag_var[26][21], 1e-4f);
+  EXPECT_NEAR(WORLD_mag_var(42.5f, -72.5f),
+              0.25f * (raw_mag_var[26][21] + raw_mag_var[27][21] + raw_mag_var[26][22] + raw_mag_var[27][22]), 1e-4f);
+  EXPECT_NEAR(WORLD_mag_var(90.0f, 10.0f), raw_mag_var[36][38], 1e-4f);
+  EXPECT_NEAR(WORLD_mag_var(10.0f, 180.0f), raw_mag_var[20][72], 1e-4f);
+  flt[0].dob_lat = 40.0;
+  flt[0].dob_lon = -75.0;
+  frames(1, 0);
+  EXPECT_NEAR(env.mag_var, raw_mag_var[26][21], 1e-4f);
+  env.planet = 1;
+  frames(1, 0);
+  EXPECT_EQ(env.mag_var, 0.0f);
+}
+
+}  // namespace
