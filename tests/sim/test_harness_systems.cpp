@@ -1,7 +1,7 @@
 // The indications and systems on the project's aircraft, flown through the
 // harness: indicated airspeed in cruise, the stall warning ahead of the
 // stall, and the airliner's control authority with and without hydraulic
-// pressure. The systems' frame step is run after each frame here.
+// pressure.
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,6 @@ namespace {
   if (!(h).ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the aircraft")
 
 const char* AIRLINER = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
-
-void frame_with_systems(FlightHarness& h) {
-  h.frame();
-  update_transponder_and_fuel();
-  update_hydraulics_and_vacuum();
-  update_cabin_apu_and_stall();
-}
 
 bool any_wing_stalled() {
   for (const auto& w : flt[0].wing)
@@ -54,7 +47,7 @@ TEST(HarnessSystems, StallWarningBeforeTheWingStalls) {
   for (int i = 0; i < 3000 && stall_frame < 0; i++) {
     // A slow pull: about 1 kt a second less.
     mnw.YK_ptch = std::fmin(1.0f, 0.0004f * (float)i);
-    frame_with_systems(h);
+    h.frame();
     if (warn_frame < 0 && flt[0].stall_warning) warn_frame = i;
     if (any_wing_stalled()) stall_frame = i;
   }

@@ -21,6 +21,7 @@ class Indications : public ::testing::Test {
     sim_test::reset_sim();
     SIM_test_reset_indications();
     SYS_test_rand_reset();
+    con.sl_P_pas = keep_sl_P, con.pasto_hg = keep_hg;
     con.sl_P_pas          = 101325.0f;
     con.pasto_hg          = 1.0f / 3386.39f;
     nav.baro_setting_HG[0] = nav.baro_setting_HG[1] = con.sl_P_pas * con.pasto_hg;
@@ -31,7 +32,10 @@ class Indications : public ::testing::Test {
     SIM_test_reset_indications();
     SYS_test_rand_reset();
     sim_test::reset_sim();
+    con.sl_P_pas = keep_sl_P, con.pasto_hg = keep_hg;
   }
+  // The sea-level pressure and its factor as other tests left them.
+  const float keep_sl_P = con.sl_P_pas, keep_hg = con.pasto_hg;
   // One sub-step at elevation ele_ft with the given indicated airspeed.
   void step(float ele_ft, float kts, float vh_fpm = 0.0f) {
     flt[0].dob_ele    = ele_ft / FT;

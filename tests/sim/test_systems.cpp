@@ -257,6 +257,11 @@ class Cabin : public Systems {
     flt[0].engn[0].N1         = 80.0f;
     mnw.totl_time             = 100.0f;
   }
+  void TearDown() override {
+    Systems::TearDown();
+    con.sl_P_pas = keep_sl_P, con.pasto_hg = keep_hg;
+  }
+  const float keep_sl_P = con.sl_P_pas, keep_hg = con.pasto_hg;
   static void at(float ft) { flt[0].dob_ele = ft / con.mtrstoft; }
   static void run(float s) {
     for (int i = 0; i < (int)std::lround(s / mnw.prd_FM); i++) update_cabin_apu_and_stall();
