@@ -29,6 +29,11 @@ float the_fail_err[2] = {};
 float phi_fail_err[2] = {};
 
 bool failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
+// The buses need the engine records (batteries, generators), which exist
+// once an aircraft is loaded.
+bool  engine_records() { return flt[0].engn.size() >= (size_t)FLT_ENGN_COUNT && veh[0].engn.size() >= (size_t)FLT_ENGN_COUNT; }
+float bus_supply(int bus) { return engine_records() ? tot_volt_avail(bus) : 0.0f; }
+bool  bus_ac(int bus) { return engine_records() && ac_working(bus); }
 float wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
 float lag(float want, float now, float w) { return want * w + (1.0f - w) * now; }
 
@@ -51,7 +56,7 @@ void update_indications() {
   const float ele_ft = (float)f.dob_ele * con.mtrstoft;
   const float turn   = f.cos_phi * f.R + f.sin_phi * f.Q;
   for (int s = 0; s < 2; s++) {
-    const bool powered = tot_volt_avail(s) > 0.1f;
+    const bool powered = bus_supply(s) > 0.1f;
     const float needle = powered ? turn * 34.0f / 3.0f : 0.0f;
     const float coord  = powered ? (turn + 0.1f * f.P) * 20.0f / 3.0f : 0.0f;
     if (!failed(8)) f.ind_v_kts[s] = f.AV_sig_kts * f.cos_alph;
@@ -108,8 +113,8 @@ void update_gyros() {
   flt_struct& f  = flt[0];
   f.gyr_force[0] = f.vacuum[0];
   f.gyr_force[1] = f.vacuum[1];
-  f.gyr_force[2] = ac_working(0) ? tot_volt_avail(0) : 0.0f;
-  f.gyr_force[3] = ac_working(1) ? tot_volt_avail(1) : 0.0f;
+  f.gyr_force[2] = bus_ac(0) ? bus_supply(0) : 0.0f;
+  f.gyr_force[3] = bus_ac(1) ? bus_supply(1) : 0.0f;
   for (int g = 0; g < 4; g++) manage_gyro(g);
 }
 
@@ -146,7 +151,7 @@ void manage_gyro(int g) {
   const float d_the = wrap180(m * (the_fail_err[e] * (1.0f - r) + the - f.ind_the_deg[g]));
   const float d_phi = wrap180(m * (phi_fail_err[e] * (1.0f - r) + phi - f.ind_phi_deg[g]));
   const float d_psi = wrap180(m * (mag + f.dg_drift[g] - f.ind_psi_mag[g]));
-  if (!failed(9) && (g < 2 || ac_working(0))) {
+  if (!failed(9) && (g < 2 || bus_ac(0))) {
     f.ind_the_deg[g] = wrap180(f.ind_the_deg[g] + d_the);
     f.ind_phi_deg[g] = wrap180(f.ind_phi_deg[g] + d_phi);
   }

@@ -19,7 +19,10 @@ constexpr int ENGINES = 8;
 float         pwr_share[ENGINES] = {};
 
 bool failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
-int  engines() { return std::clamp(veh[0].num_engines, 0, ENGINES); }
+// The engine records exist once an aircraft is loaded; before that every
+// engine step sees none.
+bool engine_records() { return flt[0].engn.size() >= (size_t)ENGINES && veh[0].engn.size() >= (size_t)ENGINES; }
+int  engines() { return engine_records() ? std::clamp(veh[0].num_engines, 0, ENGINES) : 0; }
 int  tanks() { return std::clamp(veh[0].num_tanks, 0, 3); }
 bool prop_or_rotor(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
 // a / b, or 0 when b is 0 (an engine without a redline counts nothing).
@@ -45,7 +48,7 @@ void update_transponder_and_fuel() {
     for (int i = 0; i < 3; i++) f.m_fuel[i] -= v.m_fuel_tot / n * dt / 300.0f;
   for (int i = 0; i < 3; i++) f.m_fuel[i] = fltlim(f.m_fuel[i], 0.0f, v.m_fuel_tot * v.tank_rat[i]);
 
-  if ((stg.fuel_tank_xfr_to || stg.fuel_tank_xfr_from) && tot_volt_avail(0) > 0.1f) {
+  if ((stg.fuel_tank_xfr_to || stg.fuel_tank_xfr_from) && engine_records() && tot_volt_avail(0) > 0.1f) {
     bool has_fuel[3] = {}, has_room[3] = {};
     for (int i = 0; i < n; i++) {
       has_fuel[i] = f.m_fuel[i] > 0.0f;
@@ -137,7 +140,7 @@ void update_hydraulics_and_vacuum() {
   }
 
   f.vacuum[0] = f.vacuum[1] = 1.0f;
-  if (prop_or_rotor(v.engn[0].engn_type)) {
+  if (ne >= 1 && prop_or_rotor(v.engn[0].engn_type)) {
     const float sig = std::sqrt(std::max(con.lcl_sig, 0.0f));
     float       vac = 0.0f;
     for (int i = 0; i < ne; i++)
@@ -163,7 +166,7 @@ void update_cabin_apu_and_stall() {
     target = std::min(target, pa);
     if (pa > stg.max_allowable_alt_ft) target = stg.cabin_alt_set_ft + pa - stg.max_allowable_alt_ft;
     if (mnw.totl_time < stg.press_test_timeout) target = cabin - 100.0f, fast_climb = true;
-    if (!bleed_air_avail() || failed(364)) target = pa;
+    if (!engine_records() || !bleed_air_avail() || failed(364)) target = pa;
     if (failed(365)) target = pa, fast_climb = true;
     if (cabin > pa) target = pa, fast_desc = true;
     float cmd = (target - cabin) * 6.0f;
