@@ -49,13 +49,6 @@ void update_autopilot(int p) {
 }
 void update_with_replay() {}
 void update_with_AI(int) {}
-void update_indications() {
-  flt_struct& f = flt[0];
-  f.ind_v_kts[0] = f.ind_v_kts[1] = f.AV_sig_kts * f.cos_alph;
-  f.ind_h_ft[0] = f.ind_h_ft[1] = (float)f.dob_ele * con.mtrstoft;
-  f.ind_vvi_fpm[0] = f.ind_vvi_fpm[1] = f.Vh_fpm;
-}
-void update_gyros() {}
 void cockpit_sounds_and_atc() {}
 int  SIM_test_restart_count() { return init_flt_test_count(); }
 void SIM_test_reset_least() {

@@ -13,12 +13,6 @@
 void update_with_replay();
 // Traffic aircraft p along its path. Least: nothing.
 void update_with_AI(int p);
-// The cockpit's air-data, turn and compass indications of one sub-step.
-// Least: both airspeed indications read AV_sig_kts x cos_alph, the
-// altimeters the elevation and the vertical speeds Vh_fpm.
-void update_indications();
-// The supply and spin of the four attitude gyros. Least: nothing.
-void update_gyros();
 // Morse identifier, radio chatter, ATC calls and the aural warnings of the
 // user's aircraft. Least: nothing.
 void cockpit_sounds_and_atc();

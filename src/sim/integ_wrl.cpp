@@ -4,7 +4,8 @@
 // setting.  Writes: mnw's clocks and date, atm (weather, clouds, winds,
 // precipitation at the aircraft, waves), con's local atmosphere (through
 // set_local_atmosphere), wind, pat's ring, msc's logbook columns,
-// env.mag_var, the sound scene and the controllers (through their upkeep).
+// env.mag_var, the sound scene and the controllers (through their upkeep),
+// and the user aircraft's systems (through their own steps, sim/systems.h).
 
 #include "sim/integ_wrl.h"
 
@@ -32,6 +33,7 @@
 #include "screens/WINDOWS.h"
 #include "sim/hl_least_sim.h"
 #include "sim/mag_var_table.h"
+#include "sim/systems.h"
 
 namespace {
 
@@ -394,9 +396,18 @@ void WORLD_math_in_flight() {
   else if (pos_ok)
     env.mag_var = WORLD_mag_var((float)u.dob_lat, (float)u.dob_lon);
 
-  // 4 .. 14. The aircraft systems: icing, radios, GPS, navigation
-  // indications, fuel, hydraulics, pressurisation, annunciators, limits and
-  // crash judgement come with their own steps.
+  // 4 .. 8. Icing, radios, GPS and navigation indications come with their
+  // own steps.
+
+  // 9. Transponder reply light and fuel tanks.
+  update_transponder_and_fuel();
+  // 10. Engine power shares, hydraulics, transmission and vacuum.
+  update_hydraulics_and_vacuum();
+  // 11. Cabin pressurisation, APU and stall warning.
+  update_cabin_apu_and_stall();
+
+  // 12 .. 14. Annunciators, limits and crash judgement come with their own
+  // steps.
 }
 
 void WORLD_test_set_utc(int month, int day, int hour, int minute, int second) {

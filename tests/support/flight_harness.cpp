@@ -27,7 +27,9 @@
 #include "shell/shell_test_support.h"
 #include "sim/hl_least_sim.h"
 #include "sim/integ_acf.h"
+#include "sim/indications.h"
 #include "sim/integ_wrl.h"
+#include "sim/systems.h"
 
 namespace {
 
@@ -55,6 +57,11 @@ void reset_records() {
   CONTACT_test_reset();
   WIND_test_reset();
   wind = wind_class{};
+  // The weather, the world step's and the instruments' run-long state.
+  atm = {};
+  WORLD_test_reset();
+  SIM_test_reset_indications();
+  SIM_test_reset_systems();
 }
 
 }  // namespace
