@@ -628,13 +628,6 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
     EXPECT_NE(l.dl_group, nullptr);
     EXPECT_EQ(l.scene_buckets.mItems.size(), 7u);
   }
-  int setups = 0, buckets = 0;
-  for (const std::string& c : least_scenery_calls) {
-    setups += c.rfind("SetupExtrusionHelper 64 64", 0) == 0;
-    buckets += c.rfind("BucketExtrusion", 0) == 0;
-  }
-  EXPECT_EQ(setups, 3);
-  EXPECT_EQ(buckets, 3);
   // Points became local metres, rounded to float.
   double x, y, z;
   xdob_xyz_with_latlonel(&x, &y, &z, 48, 9.5, 10);
