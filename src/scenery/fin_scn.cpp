@@ -253,19 +253,30 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
     t->scene_pol.emplace_back();
     t->scene_pol.back().pol_type = code;
   }
-  scene_pol_struct& pol = t->scene_pol.back();
+  scene_pol_struct& pol  = t->scene_pol.back();
+  const size_t      base = pol.geo.size();
+  // Grown once per call (geometrically), then written in place.
+  pol.geo.resize(base + (size_t)count);
+  if (code != 3) pol.nrm.resize(base + (size_t)count, d3_struct{{0, 1, 0}});
+  if (sts) pol.color.resize(pol.color.size() + (size_t)count);
+  d3_struct* g  = pol.geo.data() + base;
+  d2_struct* st = sts ? pol.color.data() + pol.color.size() - (size_t)count : nullptr;
+  float      lo[3] = {t->min_x, t->min_y, t->min_z}, hi[3] = {t->max_x, t->max_y, t->max_z};
   for (int i = 0; i < count; ++i) {
-    const float x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
-    pol.geo.push_back(d3_struct{{x, y, z}});
-    if (code != 3) pol.nrm.push_back(d3_struct{{0, 1, 0}});
-    if (sts) pol.color.push_back(d2_struct{{sts[2 * i], sts[2 * i + 1]}});
-    t->min_x = std::min(t->min_x, x);
-    t->min_y = std::min(t->min_y, y);
-    t->min_z = std::min(t->min_z, z);
-    t->max_x = std::max(t->max_x, x);
-    t->max_y = std::max(t->max_y, y);
-    t->max_z = std::max(t->max_z, z);
+    for (int k = 0; k < 3; ++k) {
+      const float v = xyz[3 * i + k];
+      g[i].xyz[k]   = v;
+      lo[k]         = std::min(lo[k], v);
+      hi[k]         = std::max(hi[k], v);
+    }
+    if (st) st[i] = d2_struct{{sts[2 * i], sts[2 * i + 1]}};
   }
+  t->min_x = lo[0];
+  t->min_y = lo[1];
+  t->min_z = lo[2];
+  t->max_x = hi[0];
+  t->max_y = hi[1];
+  t->max_z = hi[2];
 }
 
 void BucketExtrusion(xlay_struct* layer, extrude_helper* helper) {
