@@ -19,6 +19,7 @@ struct Reader {
   const uint8_t* p;
   size_t         n;
   bool           take(void* out, size_t k) {
+    if (k == 0) return true;
     if (n < k) return false;
     std::memcpy(out, p, k);
     p += k;
