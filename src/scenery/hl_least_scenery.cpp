@@ -277,11 +277,6 @@ void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int fl
                                        {(double)footprint.size(), (double)floors, up.dx, up.dy, up.dz}));
 }
 
-void DSF_BeginPatch(unsigned int, double, double, unsigned char, int, void*) {}
-void DSF_BeginPrimitive(int, void*) {}
-void DSF_AddPatchVertex(const double*, void*) {}
-void DSF_EndPrimitive(void*) {}
-void DSF_EndPatch(void*) {}
 void DSF_AddObject(unsigned int, const double*, double, void*) {}
 void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
 void DSF_AddSegmentShapePoint(const double*, bool, void*) {}

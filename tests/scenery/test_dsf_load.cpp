@@ -726,3 +726,41 @@ TEST(SceneryCoordinates, CasesAndTheDoubleTwin) {
   env.lon_wes    = saved_lon;
   con.planet_rad = saved_rad;
 }
+
+// ---------------------------------------------------------------------------
+// Terrain patches
+// ---------------------------------------------------------------------------
+TEST_F(DSFPackage, WaterPatchesOfEveryDepthBuildAndAnswerHeights) {
+  for (int planes = 5; planes <= 10; ++planes) {
+    SCOPED_TRACE(planes);
+    DSFW_Tile    t = defs_tile({"water"});
+    DSFW_Builder b(t);
+    std::vector<double> pts;
+    const double        corners[4][2] = {{8.1, 47.1}, {8.2, 47.1}, {8.2, 47.2}, {8.1, 47.2}};
+    for (const auto& c : corners) {
+      const double v[10] = {c[0], c[1], 10, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.5};
+      pts.insert(pts.end(), v, v + planes);
+    }
+    // Two flagged triangles, and an unflagged patch of one triangle.
+    b.Patch(0, 1, 0, -1, planes, pts, {0, 1, 2, 0, 2, 3});
+    b.Patch(0, 0, 0, 2000, planes, pts, {0, 1, 2});
+    put_tile("Earth nav data/+40+000/+47+008.dsf", t);
+    clear_degree(&xdeg[0][0]);
+    ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
+    EXPECT_EQ(log().find("DSF load failed"), std::string::npos) << log();
+    ASSERT_EQ(xdeg[0][0].tex_layers.size(), 1u);
+    const xlay_struct& w = xdeg[0][0].tex_layers.front();
+    EXPECT_EQ(w.plane_tex_ref, 128);
+    EXPECT_EQ(w.scene_buckets.mTotal, 2);
+    EXPECT_EQ(xdeg[0][0].ytest_buckets.mTotal, 1);
+    size_t tris = 0;
+    for (const auto& level : w.scene_buckets.mItems)
+      for (const auto& [id, items] : level)
+        for (scene_patch_struct* p : items) {
+          ASSERT_NE(p->patch_DL, nullptr);
+          tris += (size_t)p->patch_DL->tri_count / 3;
+          EXPECT_TRUE(p->patch_DL->flags & XDL_COLOR);  // water carries its level byte
+        }
+    EXPECT_EQ(tris, 3u);
+  }
+}
