@@ -764,3 +764,85 @@ TEST_F(DSFPackage, WaterPatchesOfEveryDepthBuildAndAnswerHeights) {
     EXPECT_EQ(tris, 3u);
   }
 }
+
+namespace {
+
+// Drives the patch callbacks of one patch through both passes on a layer of
+// its own: 'prims' of (kind, longitudes), depth 5 at latitude 47.5.
+struct PatchRun {
+  DSF_LoadState s{};
+  xlay_struct   layer;
+  PatchRun() {
+    DSF_CleanLoadState(&s);
+    layer.plane_tex_ref = 5;
+    layer.dl_group      = xdl_allocate_group(0, 0);
+    s.layer_sizes_i.assign(2, 0);
+    s.layer_sizes_g.assign(2, 0);
+    s.minxyz[0] = s.minxyz[1] = s.minxyz[2] = 9.9e9;
+    s.maxxyz[0] = s.maxxyz[1] = s.maxxyz[2] = -9.9e9;
+  }
+  ~PatchRun() {
+    // The group goes with its last finished list, or alone when none holds it.
+    const bool held = layer.dl_group->ref_count > 0;
+    for (auto& p : s.scene_patches) {
+      xdl_destroy(p.scene_patch->temp->pre_dl);
+      delete p.scene_patch->temp;
+      delete p.scene_patch;
+    }
+    for (auto& y : s.ytest_patches) delete y.ytest_patch;
+    if (!held) xdl_destroy_group(layer.dl_group);
+  }
+  void run(unsigned terrain, const std::vector<std::pair<int, std::vector<double>>>& prims) {
+    for (int pass = 0; pass < 2; ++pass) {
+      s.pass      = pass;
+      s.patch_ctr = 0;
+      if (pass == 1) s.terrain_to_layer = {&layer};
+      DSF_BeginPatch(terrain, 0, -1, 1, 5, &s);
+      for (const auto& [kind, lons] : prims) {
+        DSF_BeginPrimitive(kind, &s);
+        for (double lon : lons) {
+          const double c[5] = {lon, 47.5, 100, 0, 0};
+          DSF_AddPatchVertex(c, &s);
+        }
+        DSF_EndPrimitive(&s);
+      }
+      DSF_EndPatch(&s);
+    }
+  }
+};
+
+d3_struct at_lon(double lon) {
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, 47.5, lon, 100);
+  return d3_struct{{(float)x, (float)y, (float)z}};
+}
+
+}  // namespace
+
+TEST_F(DSFPackage, PatchTrianglesInStripAndFanOrder) {
+  PatchRun r;
+  // Strip ABCDE, a fan of 4, a one-point strip (dropped) and 4 points of a
+  // triangle list (trimmed to 3).
+  r.run(0, {{1, {8.1, 8.2, 8.3, 8.4, 8.5}}, {2, {8.6, 8.7, 8.8, 8.9}}, {1, {8.95}}, {0, {8.1, 8.2, 8.3, 8.4}}});
+  ASSERT_EQ(r.s.patch_sizes_i, (std::vector<int32_t>{3 + 2 + 1}));
+  ASSERT_EQ(r.s.patch_sizes_g, (std::vector<int32_t>{5 + 4 + 3}));
+  EXPECT_EQ(r.s.layer_sizes_i[0], 6);
+  ASSERT_EQ(r.s.ytest_patches.size(), 1u);
+  const std::vector<d3_struct>& g = r.s.ytest_patches[0].ytest_patch->ytest_pol[0].geo;
+  const double want[] = {8.1, 8.2, 8.3, 8.2, 8.4, 8.3, 8.3, 8.4, 8.5,  // (A,B,C), (B,D,C), (C,D,E)
+                         8.6, 8.7, 8.8, 8.6, 8.8, 8.9, 8.1, 8.2, 8.3};
+  ASSERT_EQ(g.size(), std::size(want));
+  for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i].xyz[0], at_lon(want[i]).xyz[0]) << i;
+  // The list was filled exactly (else finishing it would have been fatal).
+  EXPECT_EQ(r.s.scene_patches[0].scene_patch->temp->pre_dl->tri_count, 18);
+  EXPECT_FLOAT_EQ((float)r.s.minxyz[0], at_lon(8.1).xyz[0] - 100.0f);
+}
+
+TEST_F(DSFPackage, PatchNamingNoTerrainCountsIntoNoLayer) {
+  PatchRun r;
+  r.run(7, {{0, {8.1, 8.2, 8.3}}});
+  EXPECT_EQ(r.s.layer_sizes_i, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(r.s.patch_sizes_i, (std::vector<int32_t>{1}));
+  EXPECT_TRUE(r.s.scene_patches.empty());
+  EXPECT_EQ(r.s.patch_ctr, 1);  // skipped, but the next patch finds its own counts
+}
