@@ -110,6 +110,7 @@ void DSF_CleanLoadState(DSF_LoadState* s) {
     s->maxxyz[i] = -9.9e9;
   }
   s->obj_count          = 0;
+  s->bad_terrain_patches = 0;
   s->obj_pure_count     = 0;
   s->max_node_id        = 0;
   s->chain_counts[0][0] = 0;
@@ -584,6 +585,9 @@ void DSF_FinishTile(DSF_LoadState& s, int lat, int lon, const std::string& path)
                            (float)s.maxxyz[2], s.object_instances, s.tex_refs, d->road_def, nullptr, &s);
   int bad_polygons = 0;
   finish_polygons(s, bad_polygons);
+  if (s.bad_terrain_patches)
+    xer << "DSF load: " << path << " skipped " << s.bad_terrain_patches
+        << " terrain patch(es) naming no definition\n";
   if (bad_objects || bad_polygons)
     xer << "DSF load: " << path << " skipped " << bad_objects << " object(s) and " << bad_polygons
         << " polygon(s) naming no definition\n";
@@ -672,6 +676,7 @@ void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned 
     // A terrain index past the definitions counts into no layer.
     s->cur_patch_layer_num =
         terrain < s->layer_sizes_i.size() / 2 ? (int32_t)(2 * terrain + ((flags & 2) ? 1 : 0)) : -1;
+    if (s->cur_patch_layer_num < 0) ++s->bad_terrain_patches;
     s->patch_sizes_i.push_back(0);
     s->patch_sizes_g.push_back(0);
     return;

@@ -846,3 +846,17 @@ TEST_F(DSFPackage, PatchNamingNoTerrainCountsIntoNoLayer) {
   EXPECT_TRUE(r.s.scene_patches.empty());
   EXPECT_EQ(r.s.patch_ctr, 1);  // skipped, but the next patch finds its own counts
 }
+
+TEST_F(DSFPackage, TileWithPatchesNamingNoTerrainLogsOnce) {
+  DSFW_Tile    t = defs_tile({"water"});
+  DSFW_Builder b(t);
+  const std::vector<double> pts{8.1, 47.1, 10, 0, 0, 8.2, 47.1, 10, 0, 0, 8.2, 47.2, 10, 0, 0};
+  b.Patch(0, 0, 0, -1, 5, pts, {0, 1, 2});
+  b.Patch(3, 0, 0, -1, 5, pts, {0, 1, 2});
+  b.Patch(4, 2, 0, -1, 5, pts, {0, 1, 2});
+  put_tile("Earth nav data/+40+000/+47+008.dsf", t);
+  ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
+  EXPECT_NE(log().find("skipped 2 terrain patch(es) naming no definition"), std::string::npos) << log();
+  ASSERT_EQ(xdeg[0][0].tex_layers.size(), 1u);
+  EXPECT_EQ(xdeg[0][0].tex_layers.front().scene_buckets.mTotal, 1);
+}
