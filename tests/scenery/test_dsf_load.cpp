@@ -835,7 +835,9 @@ TEST_F(DSFPackage, PatchTrianglesInStripAndFanOrder) {
   for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i].xyz[0], at_lon(want[i]).xyz[0]) << i;
   // The list was filled exactly (else finishing it would have been fatal).
   EXPECT_EQ(r.s.scene_patches[0].scene_patch->temp->pre_dl->tri_count, 18);
-  EXPECT_FLOAT_EQ((float)r.s.minxyz[0], at_lon(8.1).xyz[0] - 100.0f);
+  float lo = 9.9e9f;
+  for (double lon : {8.1, 8.2, 8.3, 8.4, 8.5, 8.6, 8.7, 8.8, 8.9, 8.95}) lo = std::min(lo, at_lon(lon).xyz[0]);
+  EXPECT_EQ((float)r.s.minxyz[0], lo - 100.0f);
 }
 
 TEST_F(DSFPackage, PatchNamingNoTerrainCountsIntoNoLayer) {
