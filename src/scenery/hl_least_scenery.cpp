@@ -217,27 +217,6 @@ bool RoadDef_t::ReadFromDef(const char* path) {
 
 void RoadData::ProcessChainsPreallocated() { least_scenery_calls.push_back("ProcessChainsPreallocated"); }
 
-void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min, float x_max, float z_max,
-                          extrude_helper* grid) {
-  grid->x_divs = x_divs;
-  grid->z_divs = z_divs;
-  grid->x_min  = x_min;
-  grid->z_min  = z_min;
-  grid->x_max  = x_max;
-  grid->z_max  = z_max;
-  grid->patches.resize((size_t)x_divs * (size_t)z_divs);
-  grid->current_patch    = nullptr;
-  grid->current_bucket   = nullptr;
-  grid->current_lod_near = -1;
-  grid->current_lod_far  = -1;
-  least_scenery_calls.push_back(
-      record("SetupExtrusionHelper", {(double)x_divs, (double)z_divs, x_min, z_min, x_max, z_max}));
-}
-void ExtrudeToPatch(int, int, float*, float*, float, float, void*) {}
-void BucketExtrusion(xlay_struct* layer, extrude_helper*) {
-  least_scenery_calls.push_back(record("BucketExtrusion", {(double)layer->plane_tex_ref}));
-}
-void UTIL_build_DL(xlay_struct*, scene_patch_struct*) {}
 void bucket_roads_and_objects(xdeg_struct*, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
                               std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs, RoadDef_t&, void*,
                               void*) {
@@ -268,11 +247,6 @@ void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int fl
                                        {(double)footprint.size(), (double)floors, up.dx, up.dy, up.dz}));
 }
 
-void DSF_BeginPatch(unsigned int, double, double, unsigned char, int, void*) {}
-void DSF_BeginPrimitive(int, void*) {}
-void DSF_AddPatchVertex(const double*, void*) {}
-void DSF_EndPrimitive(void*) {}
-void DSF_EndPatch(void*) {}
 void DSF_AddObject(unsigned int, const double*, double, void*) {}
 void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
 void DSF_AddSegmentShapePoint(const double*, bool, void*) {}

@@ -10,6 +10,7 @@
 
 #include "core/CompGeomUtils.h"
 #include "core/hl_types_xdeg.h"
+#include "scenery/fin_scn.h"
 
 // Called every frame with the user's position (degrees); moves or re-centres
 // the loaded region when the aircraft nears its edge.
@@ -92,21 +93,6 @@ bool LoadBeachDef(const char* path, BeachDef_t& def);
 // "TWO_SIDED". Loads no texture.
 bool ReadFacadeObjFile(const char* path, FacadeObj_t& def);
 
-// The extrusion grid of one layer.
-struct extrude_helper {
-  float                                         x_min = 0, x_max = 0, z_min = 0, z_max = 0;
-  int                                           x_divs = 0, z_divs = 0;
-  std::vector<std::vector<scene_patch_struct*>> patches;
-  scene_patch_struct*                           current_patch    = nullptr;
-  float                                         current_lod_near = -1, current_lod_far = -1;
-  std::vector<scene_patch_struct*>*             current_bucket = nullptr;
-};
-void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min, float x_max, float z_max,
-                          extrude_helper* grid);
-void ExtrudeToPatch(int mode, int count, float* xyz, float* st, float lod_near, float lod_far, void* ref);
-using ExtrudeFunc_f = void (*)(int, int, float*, float*, float, float, void*);
-void BucketExtrusion(xlay_struct* layer, extrude_helper* grid);
-void UTIL_build_DL(xlay_struct* layer, scene_patch_struct* patch);
 void bucket_roads_and_objects(xdeg_struct* tile, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
                               std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs,
                               RoadDef_t& road_def, void* callback, void* ref);

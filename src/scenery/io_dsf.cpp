@@ -110,6 +110,7 @@ void DSF_CleanLoadState(DSF_LoadState* s) {
     s->maxxyz[i] = -9.9e9;
   }
   s->obj_count          = 0;
+  s->bad_terrain_patches = 0;
   s->obj_pure_count     = 0;
   s->max_node_id        = 0;
   s->chain_counts[0][0] = 0;
@@ -584,6 +585,9 @@ void DSF_FinishTile(DSF_LoadState& s, int lat, int lon, const std::string& path)
                            (float)s.maxxyz[2], s.object_instances, s.tex_refs, d->road_def, nullptr, &s);
   int bad_polygons = 0;
   finish_polygons(s, bad_polygons);
+  if (s.bad_terrain_patches)
+    xer << "DSF load: " << path << " skipped " << s.bad_terrain_patches
+        << " terrain patch(es) naming no definition\n";
   if (bad_objects || bad_polygons)
     xer << "DSF load: " << path << " skipped " << bad_objects << " object(s) and " << bad_polygons
         << " polygon(s) naming no definition\n";
@@ -619,4 +623,220 @@ int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& p
   }
   DSF_FinishTile(s, lat, lon, path);
   return 1;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Terrain patches: pass 0 counts, pass 1 builds
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Vertices of a primitive that make whole triangles: lists trimmed to
+// whole triangles, strips and fans under 3 vertices dropped (alike in both
+// passes).
+int64_t terrain_usable(int32_t mode, int64_t n) {
+  if (mode == 4) return n - n % 3;
+  return n >= 3 ? n : 0;
+}
+int64_t terrain_triangles(int32_t mode, int64_t n) { return mode == 4 ? n / 3 : (n >= 3 ? n - 2 : 0); }
+
+void add_saturated(int32_t& to, int64_t v) {
+  to = (int32_t)std::min<int64_t>((int64_t)to + v, std::numeric_limits<int32_t>::max());
+}
+
+// The vertex format and unit masks of a terrain patch, from its layer.
+void terrain_format(const xlay_struct* l, int& colour, int& tex1, int& tex2, uint8_t& m1, uint8_t& m2) {
+  const bool proj = l->project_texes != 0, border = l->has_border_mask != 0, night = l->has_night_lite != 0;
+  const bool comp = (l->composite_texes & 1) != 0, water = l->plane_tex_ref == 128;
+  colour          = comp || water;
+  tex1            = !proj || border;
+  tex2            = !proj && border;
+  if (!proj) {
+    if (border) m1 = night ? (comp ? 11 : 5) : (comp ? 3 : 1), m2 = comp ? 4 : 2;
+    else m1 = night ? (comp ? 5 : 3) : (comp ? 3 : 1), m2 = 0;
+  } else {
+    m1 = border ? (comp ? 4 : 2) : 0;
+    m2 = 0;
+  }
+}
+
+// The byte of a level, clamped in floating point before the cast.
+uint8_t level_byte(double v) {
+  if (!(v > -2147483648.0)) return 0;
+  if (v >= 2147483647.0) return 0xFF;
+  return (uint8_t)((int64_t)v & 0xFF);
+}
+
+}  // namespace
+
+void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned char flags, int depth, void* ref) {
+  DSF_LoadState* s = (DSF_LoadState*)ref;
+  if (s->pass == 0) {
+    s->cur_patch_terrain_type = (int32_t)terrain;
+    // A terrain index past the definitions counts into no layer.
+    s->cur_patch_layer_num =
+        terrain < s->layer_sizes_i.size() / 2 ? (int32_t)(2 * terrain + ((flags & 2) ? 1 : 0)) : -1;
+    if (s->cur_patch_layer_num < 0) ++s->bad_terrain_patches;
+    s->patch_sizes_i.push_back(0);
+    s->patch_sizes_g.push_back(0);
+    return;
+  }
+  if (s->pass != 1) return;
+  const std::vector<xlay_struct*>& table = (flags & 2) ? s->terrain_to_border : s->terrain_to_layer;
+  xlay_struct* layer = terrain < table.size() ? table[terrain] : nullptr;
+  s->cur_patch_layer = layer;
+  if (!layer || s->patch_ctr < 0 || (size_t)s->patch_ctr >= s->patch_sizes_i.size()) {
+    s->scene_cur_patch = nullptr;
+    s->ytest_cur_patch = nullptr;
+    ++s->patch_ctr;
+    return;
+  }
+  s->cur_patch_st_depth     = depth;
+  s->cur_patch_terrain_type = (int32_t)terrain;
+  auto* p                   = new scene_patch_struct{};
+  p->temp                   = new scene_patch_struct_temp{};
+  const float nf = (float)near_d, ff = (float)far_d;
+  p->dis_near_sqr = near_d == -1 ? -1.0f : nf * nf;
+  p->dis_far_sqr  = far_d == -1 ? -1.0f : ff * ff;
+  p->temp->min_x = p->temp->min_y = p->temp->min_z = 9.9e9f;
+  p->temp->max_x = p->temp->max_y = p->temp->max_z = -9.9e9f;
+  int     colour, tex1, tex2;
+  uint8_t m1, m2;
+  terrain_format(layer, colour, tex1, tex2, m1, m2);
+  p->temp->pre_dl    = xdl_allocate(layer->dl_group, s->patch_sizes_g[(size_t)s->patch_ctr],
+                                    s->patch_sizes_i[(size_t)s->patch_ctr], 0, 0, 1, colour, tex1, tex2, m1, m2);
+  s->scene_cur_patch = p;
+  s->scene_patches.push_back(scene_DSF_PatchInfo{p, layer});
+  if (flags & 1) {
+    auto* y          = new ytest_patch_struct{};
+    y->patch_surface = layer->layer_surface;
+    y->ytest_pol.emplace_back();
+    y->ytest_pol[0].geo.reserve(3 * (size_t)std::max(0, s->patch_sizes_i[(size_t)s->patch_ctr]));
+    s->ytest_cur_patch = y;
+    s->ytest_patches.push_back(ytest_DSF_PatchInfo{y});
+  } else {
+    s->ytest_cur_patch = nullptr;
+  }
+  ++s->patch_ctr;
+}
+
+void DSF_BeginPrimitive(int kind, void* ref) {
+  DSF_LoadState* s = (DSF_LoadState*)ref;
+  if (s->pass != 0 && s->pass != 1) return;
+  s->cur_pol_type = kind == 1 ? 5 : (kind == 2 ? 6 : 4);
+  if (s->pass == 0) s->prim_vert_count = 0;
+  else if (s->scene_cur_patch) {
+    s->cur_geo.clear();
+    s->cur_nrm.clear();
+    s->cur_st1.clear();
+    s->cur_st2.clear();
+    s->cur_lev.clear();
+  }
+}
+
+void DSF_AddPatchVertex(const double* c, void* ref) {
+  DSF_LoadState* s = (DSF_LoadState*)ref;
+  if (s->pass == 0) {
+    if (s->prim_vert_count < std::numeric_limits<int32_t>::max()) ++s->prim_vert_count;
+    return;
+  }
+  if (s->pass != 1 || !s->scene_cur_patch) return;
+  const int depth = s->cur_patch_st_depth;
+  // Coordinates past the patch's depth read as 0.
+  auto at = [&](int i) { return i < depth ? c[i] : 0.0; };
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, at(1), at(0), at(2));
+  const d3_struct pos{{(float)x, (float)y, (float)z}};
+  const float     nx = (float)at(3), nz = (float)at(4);
+  const float     sq = (float)(1.0f - nx * nx - nz * nz);
+  const d3_struct nrm{{nx, sq >= 0 ? std::sqrt(sq) : -std::sqrt(-sq), nz}};
+  if (depth == 7 || depth == 8) s->cur_st1.push_back(d2_struct{{(float)at(5), (float)at(6)}});
+  if (depth >= 9) {
+    s->cur_st1.push_back(d2_struct{{(float)at(5), (float)at(6)}});
+    s->cur_st2.push_back(d2_struct{{(float)at(7), (float)at(8)}});
+  }
+  const xlay_struct* l = s->cur_patch_layer;
+  const bool         water = l->plane_tex_ref == 128;
+  if ((l->composite_texes & 1) || water) {
+    int alpha_at = depth == 6 ? 5 : depth == 8 ? 7 : depth >= 10 ? 9 : -1;
+    if (alpha_at >= 0)
+      s->cur_lev.push_back(level_byte(water ? 250.0 * c[alpha_at] + 5 : 255.0 * c[alpha_at]));
+    else if (water)
+      s->cur_lev.push_back(255);
+    else {
+      const double prod = std::fabs(at(0) * at(1) * at(2));
+      const int64_t h   = prod < 9.0e18 ? (int64_t)prod : 0;  // NaN and huge read as 0
+      s->cur_lev.push_back(level_byte(randrat[(size_t)(h % 10000)] * 256.0));
+    }
+  }
+  s->cur_geo.push_back(pos);
+  s->cur_nrm.push_back(nrm);
+  scene_patch_struct_temp* t = s->scene_cur_patch->temp;
+  t->min_x = std::min(t->min_x, pos.xyz[0]);
+  t->min_y = std::min(t->min_y, pos.xyz[1]);
+  t->min_z = std::min(t->min_z, pos.xyz[2]);
+  t->max_x = std::max(t->max_x, pos.xyz[0]);
+  t->max_y = std::max(t->max_y, pos.xyz[1]);
+  t->max_z = std::max(t->max_z, pos.xyz[2]);
+}
+
+void DSF_EndPrimitive(void* ref) {
+  DSF_LoadState* s = (DSF_LoadState*)ref;
+  if (s->pass == 0) {
+    const int64_t n   = terrain_usable(s->cur_pol_type, s->prim_vert_count);
+    const int64_t tri = terrain_triangles(s->cur_pol_type, n);
+    if (!s->patch_sizes_i.empty()) {
+      add_saturated(s->patch_sizes_i.back(), tri);
+      add_saturated(s->patch_sizes_g.back(), n);
+    }
+    const int32_t e = s->cur_patch_layer_num;
+    if (e >= 0 && (size_t)e < s->layer_sizes_i.size()) {
+      add_saturated(s->layer_sizes_i[(size_t)e], tri);
+      add_saturated(s->layer_sizes_g[(size_t)e], n);
+    }
+    return;
+  }
+  if (s->pass != 1 || !s->scene_cur_patch) return;
+  const int64_t n = terrain_usable(s->cur_pol_type, (int64_t)s->cur_geo.size());
+  if (n == 0) return;
+  // A part the format has but the depth does not carry reads as zeros.
+  static std::vector<d2_struct> zeros;
+  static std::vector<uint8_t>   opaque;
+  if (zeros.size() < (size_t)n) zeros.resize((size_t)n, d2_struct{{0, 0}});
+  if (opaque.size() < (size_t)n) opaque.resize((size_t)n, 255);
+  const xdl* dl = s->scene_cur_patch->temp->pre_dl;
+  auto       st = [&](const std::vector<d2_struct>& v, uint8_t flag) -> const d2_struct* {
+    if (!(dl->flags & flag)) return nullptr;
+    return v.size() >= (size_t)n ? v.data() : zeros.data();
+  };
+  const uint8_t* lev = (dl->flags & XDL_COLOR) ? (s->cur_lev.size() >= (size_t)n ? s->cur_lev.data() : opaque.data())
+                                               : nullptr;
+  xdl_add_command(s->scene_cur_patch->temp->pre_dl, s->cur_pol_type, (int32_t)n, s->cur_geo.data(),
+                  s->cur_nrm.data(), lev, st(s->cur_st1, XDL_TEX1), st(s->cur_st2, XDL_TEX2));
+  if (s->ytest_cur_patch) {
+    std::vector<d3_struct>& g = s->ytest_cur_patch->ytest_pol[0].geo;
+    const d3_struct*        v = s->cur_geo.data();
+    if (s->cur_pol_type == 4) g.insert(g.end(), v, v + n);
+    for (int64_t i = 2; s->cur_pol_type != 4 && i < n; ++i) {
+      if (s->cur_pol_type == 6) g.insert(g.end(), {v[0], v[i - 1], v[i]});
+      else if (i % 2 == 0) g.insert(g.end(), {v[i - 2], v[i - 1], v[i]});
+      else g.insert(g.end(), {v[i - 2], v[i], v[i - 1]});
+    }
+  }
+}
+
+void DSF_EndPatch(void* ref) {
+  DSF_LoadState* s = (DSF_LoadState*)ref;
+  if (s->pass != 1 || !s->scene_cur_patch) return;
+  scene_patch_struct_temp* t = s->scene_cur_patch->temp;
+  xdl_finish(t->pre_dl);
+  if (ytest_patch_struct* y = s->ytest_cur_patch) {
+    y->min_x = t->min_x, y->min_y = t->min_y, y->min_z = t->min_z;
+    y->max_x = t->max_x, y->max_y = t->max_y, y->max_z = t->max_z;
+  }
+  const float lo[3] = {t->min_x, t->min_y, t->min_z}, hi[3] = {t->max_x, t->max_y, t->max_z};
+  for (int k = 0; k < 3; ++k) {
+    s->minxyz[k] = (double)std::min((float)s->minxyz[k], lo[k] - 100.0f);
+    s->maxxyz[k] = (double)std::max((float)s->maxxyz[k], hi[k] + 100.0f);
+  }
 }

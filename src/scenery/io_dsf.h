@@ -101,6 +101,7 @@ struct DSF_LoadState {
   xlay_struct*                     cur_patch_layer;
   int32_t                          cur_patch_layer_num;
   int32_t                          cur_patch_st_depth;
+  int32_t                          bad_terrain_patches;  // patches naming no terrain definition
 
   std::vector<std::vector<int32_t>> DSF_to_SIM;  // per object definition: vec_mod indices of its variants
   std::map<int32_t, int32_t>        tex_refs;    // day slot -> night slot of every model named

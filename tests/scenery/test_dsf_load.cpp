@@ -631,13 +631,6 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
     EXPECT_NE(l.dl_group, nullptr);
     EXPECT_EQ(l.scene_buckets.mItems.size(), 7u);
   }
-  int setups = 0, buckets = 0;
-  for (const std::string& c : least_scenery_calls) {
-    setups += c.rfind("SetupExtrusionHelper 64 64", 0) == 0;
-    buckets += c.rfind("BucketExtrusion", 0) == 0;
-  }
-  EXPECT_EQ(setups, 3);
-  EXPECT_EQ(buckets, 3);
   // Points became local metres, rounded to float.
   double x, y, z;
   xdob_xyz_with_latlonel(&x, &y, &z, 48, 9.5, 10);
@@ -735,4 +728,140 @@ TEST(SceneryCoordinates, CasesAndTheDoubleTwin) {
   env.lat_sou    = saved_lat;
   env.lon_wes    = saved_lon;
   con.planet_rad = saved_rad;
+}
+
+// ---------------------------------------------------------------------------
+// Terrain patches
+// ---------------------------------------------------------------------------
+TEST_F(DSFPackage, WaterPatchesOfEveryDepthBuildAndAnswerHeights) {
+  for (int planes = 5; planes <= 10; ++planes) {
+    SCOPED_TRACE(planes);
+    DSFW_Tile    t = defs_tile({"water"});
+    DSFW_Builder b(t);
+    std::vector<double> pts;
+    const double        corners[4][2] = {{8.1, 47.1}, {8.2, 47.1}, {8.2, 47.2}, {8.1, 47.2}};
+    for (const auto& c : corners) {
+      const double v[10] = {c[0], c[1], 10, 0, 0, 0.5, 0.5, 0.5, 0.5, 0.5};
+      pts.insert(pts.end(), v, v + planes);
+    }
+    // Two flagged triangles, and an unflagged patch of one triangle.
+    b.Patch(0, 1, 0, -1, planes, pts, {0, 1, 2, 0, 2, 3});
+    b.Patch(0, 0, 0, 2000, planes, pts, {0, 1, 2});
+    put_tile("Earth nav data/+40+000/+47+008.dsf", t);
+    clear_degree(&xdeg[0][0]);
+    ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
+    EXPECT_EQ(log().find("DSF load failed"), std::string::npos) << log();
+    ASSERT_EQ(xdeg[0][0].tex_layers.size(), 1u);
+    const xlay_struct& w = xdeg[0][0].tex_layers.front();
+    EXPECT_EQ(w.plane_tex_ref, 128);
+    EXPECT_EQ(w.scene_buckets.mTotal, 2);
+    EXPECT_EQ(xdeg[0][0].ytest_buckets.mTotal, 1);
+    size_t tris = 0;
+    for (const auto& level : w.scene_buckets.mItems)
+      for (const auto& [id, items] : level)
+        for (scene_patch_struct* p : items) {
+          ASSERT_NE(p->patch_DL, nullptr);
+          tris += (size_t)p->patch_DL->tri_count / 3;
+          EXPECT_TRUE(p->patch_DL->flags & XDL_COLOR);  // water carries its level byte
+        }
+    EXPECT_EQ(tris, 3u);
+  }
+}
+
+namespace {
+
+// Drives the patch callbacks of one patch through both passes on a layer of
+// its own: 'prims' of (kind, longitudes), depth 5 at latitude 47.5.
+struct PatchRun {
+  DSF_LoadState s{};
+  xlay_struct   layer;
+  PatchRun() {
+    DSF_CleanLoadState(&s);
+    layer.plane_tex_ref = 5;
+    layer.dl_group      = xdl_allocate_group(0, 0);
+    s.layer_sizes_i.assign(2, 0);
+    s.layer_sizes_g.assign(2, 0);
+    s.minxyz[0] = s.minxyz[1] = s.minxyz[2] = 9.9e9;
+    s.maxxyz[0] = s.maxxyz[1] = s.maxxyz[2] = -9.9e9;
+  }
+  ~PatchRun() {
+    // The group goes with its last finished list, or alone when none holds it.
+    const bool held = layer.dl_group->ref_count > 0;
+    for (auto& p : s.scene_patches) {
+      xdl_destroy(p.scene_patch->temp->pre_dl);
+      delete p.scene_patch->temp;
+      delete p.scene_patch;
+    }
+    for (auto& y : s.ytest_patches) delete y.ytest_patch;
+    if (!held) xdl_destroy_group(layer.dl_group);
+  }
+  void run(unsigned terrain, const std::vector<std::pair<int, std::vector<double>>>& prims) {
+    for (int pass = 0; pass < 2; ++pass) {
+      s.pass      = pass;
+      s.patch_ctr = 0;
+      if (pass == 1) s.terrain_to_layer = {&layer};
+      DSF_BeginPatch(terrain, 0, -1, 1, 5, &s);
+      for (const auto& [kind, lons] : prims) {
+        DSF_BeginPrimitive(kind, &s);
+        for (double lon : lons) {
+          const double c[5] = {lon, 47.5, 100, 0, 0};
+          DSF_AddPatchVertex(c, &s);
+        }
+        DSF_EndPrimitive(&s);
+      }
+      DSF_EndPatch(&s);
+    }
+  }
+};
+
+d3_struct at_lon(double lon) {
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, 47.5, lon, 100);
+  return d3_struct{{(float)x, (float)y, (float)z}};
+}
+
+}  // namespace
+
+TEST_F(DSFPackage, PatchTrianglesInStripAndFanOrder) {
+  PatchRun r;
+  // Strip ABCDE, a fan of 4, a one-point strip (dropped) and 4 points of a
+  // triangle list (trimmed to 3).
+  r.run(0, {{1, {8.1, 8.2, 8.3, 8.4, 8.5}}, {2, {8.6, 8.7, 8.8, 8.9}}, {1, {8.95}}, {0, {8.1, 8.2, 8.3, 8.4}}});
+  ASSERT_EQ(r.s.patch_sizes_i, (std::vector<int32_t>{3 + 2 + 1}));
+  ASSERT_EQ(r.s.patch_sizes_g, (std::vector<int32_t>{5 + 4 + 3}));
+  EXPECT_EQ(r.s.layer_sizes_i[0], 6);
+  ASSERT_EQ(r.s.ytest_patches.size(), 1u);
+  const std::vector<d3_struct>& g = r.s.ytest_patches[0].ytest_patch->ytest_pol[0].geo;
+  const double want[] = {8.1, 8.2, 8.3, 8.2, 8.4, 8.3, 8.3, 8.4, 8.5,  // (A,B,C), (B,D,C), (C,D,E)
+                         8.6, 8.7, 8.8, 8.6, 8.8, 8.9, 8.1, 8.2, 8.3};
+  ASSERT_EQ(g.size(), std::size(want));
+  for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i].xyz[0], at_lon(want[i]).xyz[0]) << i;
+  // The list was filled exactly (else finishing it would have been fatal).
+  EXPECT_EQ(r.s.scene_patches[0].scene_patch->temp->pre_dl->tri_count, 18);
+  float lo = 9.9e9f;
+  for (double lon : {8.1, 8.2, 8.3, 8.4, 8.5, 8.6, 8.7, 8.8, 8.9, 8.95}) lo = std::min(lo, at_lon(lon).xyz[0]);
+  EXPECT_EQ((float)r.s.minxyz[0], lo - 100.0f);
+}
+
+TEST_F(DSFPackage, PatchNamingNoTerrainCountsIntoNoLayer) {
+  PatchRun r;
+  r.run(7, {{0, {8.1, 8.2, 8.3}}});
+  EXPECT_EQ(r.s.layer_sizes_i, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(r.s.patch_sizes_i, (std::vector<int32_t>{1}));
+  EXPECT_TRUE(r.s.scene_patches.empty());
+  EXPECT_EQ(r.s.patch_ctr, 1);  // skipped, but the next patch finds its own counts
+}
+
+TEST_F(DSFPackage, TileWithPatchesNamingNoTerrainLogsOnce) {
+  DSFW_Tile    t = defs_tile({"water"});
+  DSFW_Builder b(t);
+  const std::vector<double> pts{8.1, 47.1, 10, 0, 0, 8.2, 47.1, 10, 0, 0, 8.2, 47.2, 10, 0, 0};
+  b.Patch(0, 0, 0, -1, 5, pts, {0, 1, 2});
+  b.Patch(3, 0, 0, -1, 5, pts, {0, 1, 2});
+  b.Patch(4, 2, 0, -1, 5, pts, {0, 1, 2});
+  put_tile("Earth nav data/+40+000/+47+008.dsf", t);
+  ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
+  EXPECT_NE(log().find("skipped 2 terrain patch(es) naming no definition"), std::string::npos) << log();
+  ASSERT_EQ(xdeg[0][0].tex_layers.size(), 1u);
+  EXPECT_EQ(xdeg[0][0].tex_layers.front().scene_buckets.mTotal, 1);
 }

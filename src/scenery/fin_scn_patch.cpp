@@ -1,0 +1,289 @@
+// fin_scn_patch.cpp -- patch display lists, the bucket summaries of a tile's
+// layers and the mesh receiver (see fin_scn.h).
+// Runs: main thread only.
+
+#include "scenery/fin_scn.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/hl_alert.h"
+#include "core/hl_types.h"
+#include "scenery/IO_OBJ.h"
+
+namespace {
+
+constexpr const char* kSrc = "fin_scn";
+
+// Points of a primitive that make whole triangles, quads or lines; 0 when
+// it makes none (a one-point strip) or is of a kind no list takes.
+int32_t usable_points(int32_t code, size_t size) {
+  const int64_t n = (int64_t)size;
+  int64_t       u = 0;
+  switch (code) {
+    case 3: u = n >= 2 ? n : 0; break;
+    case 4: u = n - n % 3; break;
+    case 5:
+    case 6: u = n >= 3 ? n : 0; break;
+    case 7: u = n - n % 4; break;
+    case 8: u = n >= 4 ? n - n % 2 : 0; break;
+    default: u = 0; break;
+  }
+  return (int32_t)std::min<int64_t>(u, std::numeric_limits<int32_t>::max());
+}
+
+// Whole metres of a far distance, clamped in floating point before the cast.
+int32_t whole_metres(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
+  return (int32_t)v;
+}
+
+void grow_sphere(xdeg_struct* deg, uint32_t id, const Sphere3& s) {
+  auto it = deg->sphere_hash.find(id);
+  if (it == deg->sphere_hash.end())
+    deg->sphere_hash.emplace(id, s);
+  else
+    ExtendBoundingSphereToSphere(s, it->second);
+}
+
+// Cell index along one axis, clamped; a NaN position or an empty grid
+// gives 0.
+int cell_of(float v, float lo, float hi, int divs) {
+  const double f = (double)divs * ((double)v - lo) / ((double)hi - lo);
+  if (!(f > 0)) return 0;  // also NaN
+  if (f >= (double)divs) return divs - 1;
+  return (int)f;
+}
+
+}  // namespace
+
+const int kTexMapping0[17] = {1, 3, 0, 0, 1, 5, 1, 1, 3, 7, 0, 0, 3, 11, 1, 1, 0};
+const int kTexMapping1[17] = {0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0};
+
+void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
+  scene_patch_struct_temp* t = patch->temp;
+  patch->center_x            = (t->min_x + t->max_x) * 0.5f;
+  patch->center_y            = (t->min_y + t->max_y) * 0.5f;
+  patch->center_z            = (t->min_z + t->max_z) * 0.5f;
+  const float hx = (t->max_x - t->min_x) * 0.5f, hy = (t->max_y - t->min_y) * 0.5f, hz = (t->max_z - t->min_z) * 0.5f;
+  patch->radius  = std::sqrt(hx * hx + hy * hy + hz * hz);
+  if (t->pre_dl) {
+    patch->patch_DL = t->pre_dl;
+    delete t;
+    patch->temp = nullptr;
+    return;
+  }
+  int index = 0;
+  if (our_layer->project_texes) index += 2;
+  if (our_layer->composite_texes) index += 8;
+  if (our_layer->has_border_mask) index += 4;
+  if (our_layer->has_night_lite) index += 1;
+  const bool any = !t->scene_pol.empty();
+  if (any && t->scene_pol[0].nrm.empty()) index = 16;
+  if (!(index & 8) && any && !t->scene_pol[0].level.empty())
+    __MACIBM_alert(0, "ERROR!  Alpha data attached to water!!", "", "", "", ALERT_FATAL, kSrc, 230);
+
+  int64_t vertices = 0, triangles = 0, quads = 0, lines = 0;
+  for (const scene_pol_struct& p : t->scene_pol) {
+    const int32_t n = usable_points(p.pol_type, p.geo.size());
+    if (n == 0) continue;
+    vertices += n;
+    switch (p.pol_type) {
+      case 4: triangles += n / 3; break;
+      case 5:
+      case 6: triangles += n - 2; break;
+      case 7: quads += n / 4; break;
+      case 8: quads += (n - 2) / 2; break;
+      case 3: lines += n - 1; break;
+    }
+  }
+  const scene_pol_struct* first      = any ? &t->scene_pol[0] : nullptr;
+  const bool              has_nrm    = first && !first->nrm.empty();
+  const bool              has_level  = first && !first->level.empty();
+  const bool              has_tex1   = first && (!first->color.empty() || !first->alpha.empty());
+  const bool              has_tex2   = first && !first->color.empty() && !first->alpha.empty();
+  const int32_t           cap        = std::numeric_limits<int32_t>::max();
+  xdl* list = xdl_allocate(our_layer->dl_group, (int32_t)std::min<int64_t>(vertices, cap),
+                           (int32_t)std::min<int64_t>(triangles, cap), (int32_t)std::min<int64_t>(quads, cap),
+                           (int32_t)std::min<int64_t>(lines, cap), has_nrm, has_level, has_tex1, has_tex2,
+                           (uint8_t)kTexMapping0[index], (uint8_t)kTexMapping1[index]);
+
+  // A later primitive lacking an array the first has gets the neutral value.
+  std::vector<d3_struct> up;
+  std::vector<d2_struct> zero;
+  std::vector<uint8_t>   opaque;
+  auto add = [&](const scene_pol_struct& p) {
+    const int32_t n = usable_points(p.pol_type, p.geo.size());
+    if (n == 0) return;
+    const d3_struct* nrm = nullptr;
+    const uint8_t*   lev = nullptr;
+    const d2_struct *t1 = nullptr, *t2 = nullptr;
+    if (has_nrm) {
+      if (p.nrm.size() >= (size_t)n) nrm = p.nrm.data();
+      else {
+        up.assign((size_t)n, d3_struct{{0, 1, 0}});
+        nrm = up.data();
+      }
+    }
+    if (has_level) {
+      if (p.level.size() >= (size_t)n) lev = p.level.data();
+      else {
+        opaque.assign((size_t)n, 255);
+        lev = opaque.data();
+      }
+    }
+    const std::vector<d2_struct>* a1 = !p.color.empty() ? &p.color : (!p.alpha.empty() ? &p.alpha : nullptr);
+    const std::vector<d2_struct>* a2 = (!p.color.empty() && !p.alpha.empty()) ? &p.alpha : nullptr;
+    if (has_tex1 || has_tex2) zero.assign((size_t)n, d2_struct{{0, 0}});
+    if (has_tex1) t1 = (a1 && a1->size() >= (size_t)n) ? a1->data() : zero.data();
+    if (has_tex2) t2 = (a2 && a2->size() >= (size_t)n) ? a2->data() : zero.data();
+    xdl_add_command(list, p.pol_type, n, p.geo.data(), nrm, lev, t1, t2);
+  };
+  for (const scene_pol_struct& p : t->scene_pol)
+    if (p.pol_type >= 4 && p.pol_type <= 6) add(p);
+  for (const scene_pol_struct& p : t->scene_pol)
+    if (p.pol_type == 7 || p.pol_type == 8) add(p);
+  for (const scene_pol_struct& p : t->scene_pol)
+    if (p.pol_type == 3) add(p);
+  xdl_finish(list);
+  patch->patch_DL = list;
+  delete t;
+  patch->temp = nullptr;
+}
+
+void UTIL_compute_patch_bucketsize(uint32_t id, xlay_struct* our_layer, xdeg_struct* our_degree) {
+  std::vector<scene_patch_struct*> in;
+  our_layer->scene_buckets.GetOneBucket(id, in);
+  if (in.empty()) return;
+  our_layer->scene_buckets_max_layer = std::max<int32_t>(our_layer->scene_buckets_max_layer, (int32_t)(id >> 24));
+  for (scene_patch_struct* p : in) {
+    if (our_layer->scene_buckets_max_lod != -1) {
+      if (p->dis_far_sqr == -1.0f)
+        our_layer->scene_buckets_max_lod = -1;
+      else
+        our_layer->scene_buckets_max_lod =
+            whole_metres(std::max((float)our_layer->scene_buckets_max_lod, std::sqrt(p->dis_far_sqr)));
+    }
+    const double r = p->radius;
+    grow_sphere(our_degree, id, Sphere3{Point3{p->center_x, p->center_y, p->center_z}, r * r});
+  }
+}
+
+void UTIL_compute_instance_bucketsize(uint32_t id, xlay_struct* our_layer, xdeg_struct* our_degree) {
+  std::vector<scene_objct_struct*> in;
+  our_layer->objct_buckets.GetOneBucket(id, in);
+  if (in.empty()) return;
+  our_layer->objct_buckets_max_layer = std::max<int32_t>(our_layer->objct_buckets_max_layer, (int32_t)(id >> 24));
+  for (scene_objct_struct* o : in) {
+    // The model record carries no distance levels yet: an object's far
+    // distance counts as 0 until the object loader gives it one.
+    if (o->M_SIM < 0 || (size_t)o->M_SIM >= vec_mod.size()) {
+      grow_sphere(our_degree, id, Sphere3{Point3{o->xyz[0], o->xyz[1], o->xyz[2]}, 0.0});
+      continue;
+    }
+    const vec_mod_struct& m = vec_mod[(size_t)o->M_SIM];
+    const double          r = m.cull_radius;
+    grow_sphere(our_degree, id,
+                Sphere3{Point3{(double)o->xyz[0] + m.cull_center_xyz[0], (double)o->xyz[1] + m.cull_center_xyz[1],
+                               (double)o->xyz[2] + m.cull_center_xyz[2]},
+                        r * r});
+  }
+}
+
+void SetupExtrusionHelper(int x_divs, int z_divs, float x_min, float z_min, float x_max, float z_max,
+                          extrude_helper* helper) {
+  helper->x_divs = x_divs;
+  helper->z_divs = z_divs;
+  helper->x_min  = x_min;
+  helper->z_min  = z_min;
+  helper->x_max  = x_max;
+  helper->z_max  = z_max;
+  helper->patches.resize((size_t)std::max(x_divs, 0) * (size_t)std::max(z_divs, 0));
+  helper->current_patch    = nullptr;
+  helper->current_bucket   = nullptr;
+  helper->current_lod_near = -1;
+  helper->current_lod_far  = -1;
+}
+
+void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod, float far_lod, void* ref) {
+  extrude_helper* h = (extrude_helper*)ref;
+  if (kind == 6 || kind == 7) {
+    h->current_patch  = nullptr;
+    h->current_bucket = nullptr;
+    return;
+  }
+  static const int32_t kCode[6] = {4, 5, 6, 7, 8, 3};
+  static const bool    kJoin[6] = {true, false, false, true, false, false};
+  if (kind < 0 || kind > 5 || count <= 0 || !xyz || h->patches.empty()) return;
+
+  scene_patch_struct* patch = nullptr;
+  if (h->current_patch && near_lod == h->current_lod_near && far_lod == h->current_lod_far) {
+    patch = h->current_patch;
+  } else {
+    const float near2 = near_lod > 0 ? near_lod * near_lod : near_lod;
+    const float far2  = far_lod > 0 ? far_lod * far_lod : far_lod;
+    if (!h->current_bucket) {
+      const int xi      = cell_of(xyz[0], h->x_min, h->x_max, h->x_divs);
+      const int zi      = cell_of(xyz[2], h->z_min, h->z_max, h->z_divs);
+      h->current_bucket = &h->patches[(size_t)zi * (size_t)h->x_divs + (size_t)xi];
+    }
+    for (scene_patch_struct* p : *h->current_bucket)
+      if (p->dis_near_sqr == near2 && p->dis_far_sqr == far2) {
+        patch = p;
+        break;
+      }
+    if (!patch) {
+      patch               = new scene_patch_struct{};
+      patch->dis_near_sqr = near2;
+      patch->dis_far_sqr  = far2;
+      patch->temp         = new scene_patch_struct_temp{};
+      patch->temp->min_x = patch->temp->min_y = patch->temp->min_z = 9.9e9f;
+      patch->temp->max_x = patch->temp->max_y = patch->temp->max_z = -9.9e9f;
+      h->current_bucket->push_back(patch);
+    }
+    h->current_patch    = patch;
+    h->current_lod_near = near_lod;
+    h->current_lod_far  = far_lod;
+  }
+
+  const int32_t            code = kCode[kind];
+  scene_patch_struct_temp* t    = patch->temp;
+  if (!(kJoin[kind] && !t->scene_pol.empty() && t->scene_pol.back().pol_type == code)) {
+    t->scene_pol.emplace_back();
+    t->scene_pol.back().pol_type = code;
+  }
+  scene_pol_struct& pol  = t->scene_pol.back();
+  const size_t      base = pol.geo.size();
+  // Grown once per call (geometrically), then written in place.
+  pol.geo.resize(base + (size_t)count);
+  if (code != 3) pol.nrm.resize(base + (size_t)count, d3_struct{{0, 1, 0}});
+  if (sts) pol.color.resize(pol.color.size() + (size_t)count);
+  d3_struct* g  = pol.geo.data() + base;
+  d2_struct* st = sts ? pol.color.data() + pol.color.size() - (size_t)count : nullptr;
+  float      lo[3] = {t->min_x, t->min_y, t->min_z}, hi[3] = {t->max_x, t->max_y, t->max_z};
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const float v = xyz[3 * i + k];
+      g[i].xyz[k]   = v;
+      lo[k]         = std::min(lo[k], v);
+      hi[k]         = std::max(hi[k], v);
+    }
+    if (st) st[i] = d2_struct{{sts[2 * i], sts[2 * i + 1]}};
+  }
+  t->min_x = lo[0];
+  t->min_y = lo[1];
+  t->min_z = lo[2];
+  t->max_x = hi[0];
+  t->max_y = hi[1];
+  t->max_z = hi[2];
+}
+
+void BucketExtrusion(xlay_struct* layer, extrude_helper* helper) {
+  for (int xi = 0; xi < helper->x_divs; ++xi)
+    for (int zi = 0; zi < helper->z_divs; ++zi)
+      for (scene_patch_struct* p : helper->patches[(size_t)zi * (size_t)helper->x_divs + (size_t)xi]) {
+        UTIL_build_DL(layer, p);
+        layer->scene_buckets.Insert(p);
+      }
+}
