@@ -187,19 +187,7 @@ protected:
     JoyWindow::SetUp();
   }
   void texts() override {
-    ren.current_alpha = 1.0f;
-    set_unit_factors();
-    init_lookup_tables();
-    init_palette();
-    init_win_gamma();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
-    palette_from_interface();
-    mnw.lang = 0;
-    MACIBM_setupforlang(0);
-    g_OGL_inited = 1;
+    widget_test_load_interface();
   }
   void TearDown() override {
     g_OGL_inited = 0;

@@ -119,20 +119,7 @@ protected:
     ren               = {};
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
     WidgetRun::SetUp();
-    ren.current_alpha = 1.0f;
-    set_unit_factors();
-    init_lookup_tables();
-    init_palette();
-    init_win_gamma();
-    // An earlier window's textures are gone with its context: load afresh.
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
-    palette_from_interface();
-    mnw.lang = 0;
-    MACIBM_setupforlang(0);
-    g_OGL_inited = 1;
+    widget_test_load_interface();
     MACIBM_startwind(5, "test");
     modal_frame() = 0;
     modal_script() = nullptr;

@@ -15,10 +15,32 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
 #include "shell/hl_mnw.h"
+#include "shell/hl_tables.h"
+#include "shell/texman.h"
 #include "shell_test_support.h"
 
 // The screen drawn in each frame, just before the buffer swap: after the
 // frame has taken this frame's input, as a screen function would see it.
+// The interface as the program draws it: unit factors, tables, palette and
+// gamma, the interface image loaded afresh (an earlier window's textures are
+// gone with its context), its colours and the English texts; the 2-D
+// drawing then counts as ready.
+inline void widget_test_load_interface() {
+  ren.current_alpha = 1.0f;
+  set_unit_factors();
+  init_lookup_tables();
+  init_palette();
+  init_win_gamma();
+  tman.ref_dat.clear();
+  tman.reset_bind();
+  tex_hash.clear();
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
+  palette_from_interface();
+  mnw.lang = 0;
+  MACIBM_setupforlang(0);
+  g_OGL_inited = 1;
+}
+
 inline std::function<void()>& widget_screen() {
   static std::function<void()> f;
   return f;
