@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
+#include "support/data_out_reader.h"
 
 namespace {
 
@@ -121,64 +120,9 @@ void make_sure_of_land() {
   init_flt_0(608, 601);
 }
 
-// ---------------------------------------------------------------------------
-// "Data.out", read by its header
-// ---------------------------------------------------------------------------
-struct Recording {
-  std::vector<std::string>         names;  // "group:first,second" of each column
-  std::vector<std::vector<double>> rows;
-  int column(const std::string& name) const {
-    for (size_t i = 0; i < names.size(); i++)
-      if (names[i] == name) return (int)i;
-    return -1;
-  }
-  double at(size_t row, const std::string& name) const { return rows.at(row).at((size_t)column(name)); }
-};
-
-std::vector<std::string> split_cells(const std::string& line) {
-  std::vector<std::string> cells;
-  for (size_t at = 0; at + 16 <= line.size(); at += 16) cells.push_back(line.substr(at, 13));
-  return cells;
-}
-
-// The last recording of the file: an empty line, a header, rows.
-Recording last_recording(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream        ss(text);
-  for (std::string l; std::getline(ss, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
-  }
-  Recording r;
-  size_t    start = 0;
-  for (size_t i = 0; i + 1 < lines.size(); i++)
-    if (lines[i].empty() && !lines[i + 1].empty()) start = i + 1;
-  if (start == 0) return r;
-  for (const std::string& c : split_cells(lines[start])) {
-    std::string n = c;
-    n.erase(0, n.find_first_not_of(' '));
-    std::string clean;
-    for (char ch : n) clean += ch == '_' ? ' ' : ch;
-    // first and second line, trimmed
-    const size_t comma = clean.find(',');
-    auto trim = [](std::string s) {
-      s.erase(0, s.find_first_not_of(' '));
-      s.erase(s.find_last_not_of(' ') + 1);
-      return s;
-    };
-    r.names.push_back(trim(clean.substr(0, comma)) + "," + trim(clean.substr(comma + 1)));
-  }
-  for (size_t i = start + 1; i < lines.size() && !lines[i].empty(); i++) {
-    std::vector<double> row;
-    for (const std::string& c : split_cells(lines[i])) row.push_back(std::stod(c));
-    if (row.size() == r.names.size()) r.rows.push_back(row);
-  }
-  return r;
-}
-
 // What the fixture checks of every first flight: at rest on the gear at the
 // start, then off the ground and 500 ft above the runway.
-void expect_first_flight(const Recording& rec) {
+void expect_first_flight(const DataOutRecording& rec) {
   ASSERT_GT(rec.rows.size(), 100u);
   for (const char* n : {"total,sec", "Vgnd,kts", "alt,ftagl", "total,lb", "pitch,deg"})
     ASSERT_GE(rec.column(n), 0) << n;
@@ -256,7 +200,7 @@ TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_video_shutdown();
-  const Recording rec = last_recording(test_read_file(app_.file("Data.out")));
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   expect_first_flight(rec);
 }
 
@@ -303,7 +247,7 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_test_joy_detach_all();
   SYS_video_shutdown();
-  const Recording rec = last_recording(test_read_file(app_.file("Data.out")));
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   expect_first_flight(rec);
 }
 
