@@ -462,6 +462,33 @@ TEST_F(DataOut, AtMost77GroupsAPacket) {
 }
 
 
+// With mnw.track_net set, applying and sending write their traces to the
+// error log.
+TEST_F(DataOut, NetworkTraces) {
+  TestTempDir logdir;
+  xer.open(logdir.file("Error.out"), false);
+  xer << std::fixed;
+  mnw.track_net = 1;
+  receive(8, {0.5f});
+  in_out_dat(1, 8, 2);
+  xer.close();
+  xer.clear();
+  const std::string e = "-999.000000", one = "1.000000";
+  std::string want = "We are now recieving UDP data into index #8.\r\n"
+                     "The data is (looked at as floats): 0.500000 0.000000 0.000000";
+  for (int i = 3; i < 8; i++) want += " " + e;
+  want += ". (-999.0=do not apply)\r\n                       conversion: " + one;
+  for (int i = 1; i < 8; i++) want += " " + one;
+  want += ". (-998.0=integer)\r\n   Let this input control Tolvik: 1. (0/1 for yes/no if not -990) Data inputs "
+          "with an 'x' can control the sim, others do not: xxx......\r\n\r\n";
+  want += "OK we are building up our net_data struct, filling net_data[2] with index=8 with variables "
+          "0.500000 (input=0.500000, conv=1.000000, use=1) 0.000000 (input=0.000000, conv=1.000000, use=1) "
+          "0.000000 (input=0.000000, conv=1.000000, use=1)";
+  for (int i = 3; i < 8; i++) want += " 0.000000 (input=" + e + ", conv=1.000000, use=1)";
+  want += "\r\n";
+  EXPECT_EQ(test_read_file(logdir.file("Error.out")), want);
+}
+
 // The language file's labels name exactly the cells each row carries, for
 // every group, on an aircraft with every part (and on the fixture's twin).
 TEST_F(DataOut, HeadersNameExactlyTheCellsRowsCarry) {
