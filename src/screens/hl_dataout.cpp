@@ -518,17 +518,20 @@ struct column_names {
 };
 
 column_names names_of(const std::string& label) {
-  column_names     cn{};
-  const size_t     bar   = label.rfind('|');
-  const size_t     start = bar == std::string::npos ? 1 : bar + 1;
-  const std::string body = start < label.size() ? label.substr(start, 95) : std::string();
-  std::memcpy(cn.body, body.data(), body.size());
+  column_names cn{};
+  const size_t bar   = label.rfind('|');
+  const size_t start = bar == std::string::npos ? 1 : bar + 1;
+  if (start < label.size()) std::memcpy(cn.body, label.data() + start, std::min<size_t>(95, label.size() - start));
   return cn;
 }
 
-std::string title_of(const std::string& label) {
-  const size_t bar = label.rfind('|');
-  return bar == std::string::npos ? std::string() : label.substr(0, bar);
+// The title: the label up to its last bar. One buffer, reused, so that the
+// screens drawing it every frame do not allocate.
+const std::string& title_of(const std::string& label) {
+  static std::string title;
+  const size_t       bar = label.rfind('|');
+  title.assign(label, 0, bar == std::string::npos ? 0 : bar);
+  return title;
 }
 
 std::string underscored(std::string s) {

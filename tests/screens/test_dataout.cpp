@@ -502,6 +502,24 @@ TEST_F(DataOut, NetworkTraces) {
   EXPECT_EQ(test_read_file(logdir.file("Error.out")), want);
 }
 
+// The per-frame outputs allocate nothing: records, rows, headers, samples.
+TEST_F(DataOut, OutputsStayOffTheHeap) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizers bring their own allocator";
+  mnw.Bdisk[2] = mnw.Bdisk[38] = mnw.Bgraf[2] = mnw.Binet[2] = mnw.Binet[38] = 1;
+  net.use_ip[19]                                                = 1;
+  mnw.puff10 = mnw.puff20 = 1;
+  DAT_output_per_frame(true);  // the stream's and the least network's first growth
+  NET_least_clear();
+  const int64_t before = test_alloc_count();
+  for (int k = 0; k < 10; k++) {
+    in_out_dat(1, 110, 0);
+    in_out_dat(3, 2, 0);
+    in_out_dat(0, 12, 0);
+    for (int g = 0; g < DAT_GROUPS; g++) in_out_dat(2, g, 0), in_out_dat(4, g, 0);
+  }
+  EXPECT_EQ(test_alloc_count() - before, 0);
+}
+
 // The language file's labels name exactly the cells each row carries, for
 // every group, on an aircraft with every part (and on the fixture's twin).
 TEST_F(DataOut, HeadersNameExactlyTheCellsRowsCarry) {

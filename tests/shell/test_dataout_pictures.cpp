@@ -107,6 +107,8 @@ TEST_F(DataPictures, CockpitDisplayBoxesNamesAndValues) {
     in_out_dat(6, 2, 0);
     in_out_dat(7, 38, 8);
     in_out_dat(6, 38, 8);
+    in_out_dat(7, 1, 16);  // past slot 15: on down the right column
+    in_out_dat(6, 1, 16);
     mnw.win_x = wx, mnw.win_y = wy;
     in_out_dat(8, 38, 300 * 1000 + 400);
     in_out_dat(5, 2, 300);
@@ -133,6 +135,11 @@ TEST_F(DataPictures, CockpitDisplayBoxesNamesAndValues) {
   EXPECT_GT(ink_in(px, 740, 712, 772, 745), 20);
   EXPECT_GT(ink_in(px, 776, 712, 808, 745), 20);
   EXPECT_EQ(ink_in(px, 812, 712, 1020, 745), 0);
+  // Slot 16 sits eight rows below slot 8: its box spans y 409 to 440.
+  const uint8_t* box16 = at(px, 1010, 412);
+  const uint8_t* below = at(px, 1010, 400);
+  EXPECT_LT(box16[0] + box16[1] + box16[2], below[0] + below[1] + below[2] - 100);
+  EXPECT_GT(ink_in(px, 740, 408, 772, 441), 20);
   // The value row of slot 0 (y 725): 194.38 kn in cell 1, 0.0000 in cell 2.
   EXPECT_GT(ink_in(px, 3, 724, 35, 733), 10);
   // The title at (300, 400) of the screen's window.
