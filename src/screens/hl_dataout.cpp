@@ -100,90 +100,98 @@ int pick_weapon_slot() {
 
 #define NONE {nullptr, nullptr, nullptr, CELL_EMPTY}
 #define FLD(path) {[]() -> void* { return float_field(path); }, nullptr, nullptr, CELL_FLOAT}
-#define FLDC(path, cv) {[]() -> void* { return float_field(path); }, []() -> float { return (cv); }, nullptr, CELL_FLOAT}
+#define FLDC(path, cv) \
+  {[]() -> void* { return float_field(path); }, []() -> float { return (cv); }, nullptr, CELL_FLOAT}
 #define INT(path) {[]() -> void* { return int_field(path); }, nullptr, nullptr, CELL_INT}
 #define CPY(value, cv) {nullptr, []() -> float { return (cv); }, []() -> float { return (value); }, CELL_COPY}
 
 // Group, label text, mask, use rule, override flag, cells 1 to 8.
 const row_def kRows[DAT_GROUPS] = {
     /*   0 */ {409, "........", 8, nullptr, {
-        CPY(1.0f, 1.0f / mnw.prd_FM), FLD(mnw.rt_rat_FM), NONE, INT(ren.num_rwy_finds),
-        INT(ren.num_fas_finds), INT(ren.num_slo_finds), INT(ren.num_patches), INT(ren.num_objects)}},
+        CPY(1.0f, 1.0f / mnw.prd_FM), FLD(mnw.rt_rat_FM), NONE, INT(ren.num_rwy_finds), INT(ren.num_fas_finds),
+        INT(ren.num_slo_finds), INT(ren.num_patches), INT(ren.num_objects)}},
     /*   1 */ {410, "........", 8, nullptr, {
         FLD(mnw.totl_time), FLD(mnw.timr_time), FLDC(mnw.locl_time, 1.0f / 3600), FLDC(mnw.zulu_time, 1.0f / 3600),
         NONE, NONE, NONE, INT(mnw.paused)}},
     /*   2 */ {411, "........", 8, nullptr, {
-        FLDC(flt[0].AV_msc, con.msctokts), FLD(flt[0].ind_v_kts[emer_side()]), FLDC(flt[0].AV_msc, con.msctokts * con.nm_to_sm), FLDC(flt[0].ind_v_kts[emer_side()], con.nm_to_sm),
-        FLD(flt[0].ind_vvi_fpm[emer_side()]), NONE, FLDC(flt[0].V_msc, con.msctokts), FLDC(flt[0].V_msc, con.msctokts * con.nm_to_sm)}},
+        FLDC(flt[0].AV_msc, con.msctokts), FLD(flt[0].ind_v_kts[emer_side()]),
+        FLDC(flt[0].AV_msc, con.msctokts * con.nm_to_sm), FLDC(flt[0].ind_v_kts[emer_side()], con.nm_to_sm),
+        FLD(flt[0].ind_vvi_fpm[emer_side()]), NONE, FLDC(flt[0].V_msc, con.msctokts),
+        FLDC(flt[0].V_msc, con.msctokts * con.nm_to_sm)}},
     /*   3 */ {412, "........", 8, nullptr, {
         FLDC(flt[0].AV_msc, 1.0f / con.lcl_a), FLD(flt[0].g_nrml), FLDC(flt[0].g_axil, -1.0f), FLD(flt[0].g_side),
         NONE, NONE, NONE, NONE}},
     /*   4 */ {414, "........", 8, nullptr, {
-        FLDC(con.sl_P_pas, con.pasto_hg), FLD(con.sl_T_cel), CPY(wind.final_spd_msc, con.msctokts), CPY(wind.final_dir_true, 1.0f),
-        NONE, NONE, NONE, NONE}},
+        FLDC(con.sl_P_pas, con.pasto_hg), FLD(con.sl_T_cel), CPY(wind.final_spd_msc, con.msctokts),
+        CPY(wind.final_dir_true, 1.0f), NONE, NONE, NONE, NONE}},
     /*   5 */ {415, "........", 8, nullptr, {
-        FLDC(con.lcl_P_pas, con.pasto_hg), FLD(con.lcl_T_cel), FLD(con.lcl_T_cel_total), FLDC(con.lcl_g, con.mtrstoft),
-        FLD(con.lcl_sig), FLDC(flt[0].Qstatic, con.meptoenp), FLDC(con.lcl_a, con.msctokts), FLD(atm.level_rat_acf)}},
+        FLDC(con.lcl_P_pas, con.pasto_hg), FLD(con.lcl_T_cel), FLD(con.lcl_T_cel_total),
+        FLDC(con.lcl_g, con.mtrstoft), FLD(con.lcl_sig), FLDC(flt[0].Qstatic, con.meptoenp),
+        FLDC(con.lcl_a, con.msctokts), FLD(atm.level_rat_acf)}},
     /*   6 */ {416, "........", 8, nullptr, {
         FLD(nav.baro_setting_HG[0]), FLD(flt[0].engn[0].sigma), NONE, FLD(flt[0].gyr_force[emer_side()]),
-        FLD(flt[0].gyr_force[emer_side() + 2]), NONE, FLD(flt[0].gyr_spin[emer_side()]), FLD(flt[0].gyr_spin[emer_side() + 2])}},
+        FLD(flt[0].gyr_force[emer_side() + 2]), NONE, FLD(flt[0].gyr_spin[emer_side()]),
+        FLD(flt[0].gyr_spin[emer_side() + 2])}},
     /*   7 */ {417, "xxxxx...", 8, &net.getting_rawjoy, {
-        FLD(mnw.YK_ptch), FLD(mnw.YK_roll), FLD(mnw.YK_hdng), FLD(flt[0].swdi_rqst),
-        FLD(flt[0].vect_rqst), NONE, NONE, NONE}},
+        FLD(mnw.YK_ptch), FLD(mnw.YK_roll), FLD(mnw.YK_hdng), FLD(flt[0].swdi_rqst), FLD(flt[0].vect_rqst), NONE,
+        NONE, NONE}},
     /*   8 */ {418, "xxx.....", 8, &net.getting_astab, {
-        FLD(mnw.AS_ptch), FLD(mnw.AS_roll), FLD(mnw.AS_hdng), NONE,
-        NONE, NONE, NONE, NONE}},
+        FLD(mnw.AS_ptch), FLD(mnw.AS_roll), FLD(mnw.AS_hdng), NONE, NONE, NONE, NONE, NONE}},
     /*   9 */ {419, "xxxx....", 8, &net.getting_flightcons, {
-        FLD(flt[0].FC_ptch), FLD(flt[0].FC_roll), FLD(flt[0].FC_hdng), FLD(steer_gear().tire_steer),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].FC_ptch), FLD(flt[0].FC_roll), FLD(flt[0].FC_hdng), FLD(steer_gear().tire_steer), NONE, NONE, NONE,
+        NONE}},
     /*  10 */ {420, "........", 8, nullptr, {
-        FLD(flt[0].swdi_rat), FLD(veh[0].wing[8].sweepnow), FLD(veh[0].wing[10].sweepnow), FLD(veh[0].wing[12].sweepnow),
-        FLD(veh[0].wing[16].sweepnow), FLD(flt[0].vect_rat), NONE, NONE}},
+        FLD(flt[0].swdi_rat), FLD(veh[0].wing[8].sweepnow), FLD(veh[0].wing[10].sweepnow),
+        FLD(veh[0].wing[12].sweepnow), FLD(veh[0].wing[16].sweepnow), FLD(flt[0].vect_rat), NONE, NONE}},
     /*  11 */ {421, "........", 8, nullptr, {
         FLD(flt[0].elev_trim), FLD(flt[0].ailn_trim), FLD(flt[0].rudd_trim), FLD(flt[0].rotr_trim),
         FLD(flt[0].handle_rat_req), FLD(flt[0].fla1_rat), FLD(flt[0].slat_rat), FLD(flt[0].sbrk_rqst)}},
     /*  12 */ {422, "xxxx....", 8, &net.getting_gearbrake, {
-        INT(flt[0].gear_handle), FLD(stg.parkbrake), FLD(stg.l_brake_add), FLD(stg.r_brake_add),
-        NONE, NONE, NONE, NONE}},
+        INT(flt[0].gear_handle), FLD(stg.parkbrake), FLD(stg.l_brake_add), FLD(stg.r_brake_add), NONE, NONE, NONE,
+        NONE}},
     /*  13 */ {423, "........", 8, nullptr, {
-        FLDC(flt[0].M, con.nmtoftlb), FLDC(flt[0].L, con.nmtoftlb), FLDC(flt[0].N, con.nmtoftlb), NONE,
-        NONE, NONE, NONE, NONE}},
+        FLDC(flt[0].M, con.nmtoftlb), FLDC(flt[0].L, con.nmtoftlb), FLDC(flt[0].N, con.nmtoftlb), NONE, NONE, NONE,
+        NONE, NONE}},
     /*  14 */ {424, "........", 8, nullptr, {
-        FLD(flt[0].Qdot), FLD(flt[0].Pdot), FLD(flt[0].Rdot), NONE,
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].Qdot), FLD(flt[0].Pdot), FLD(flt[0].Rdot), NONE, NONE, NONE, NONE, NONE}},
     /*  15 */ {425, "........", 8, nullptr, {
-        FLD(flt[0].Q), FLD(flt[0].P), FLD(flt[0].R), NONE,
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].Q), FLD(flt[0].P), FLD(flt[0].R), NONE, NONE, NONE, NONE, NONE}},
     /*  16 */ {426, "........", 8, nullptr, {
-        FLD(flt[0].the), FLD(flt[0].phi), FLD(flt[0].psi), FLD(flt[0].psi_mag_act),
-        FLD(env.mag_var), FLD(nav.hdg_hold_mag[0]), NONE, NONE}},
+        FLD(flt[0].the), FLD(flt[0].phi), FLD(flt[0].psi), FLD(flt[0].psi_mag_act), FLD(env.mag_var),
+        FLD(nav.hdg_hold_mag[0]), NONE, NONE}},
     /*  17 */ {413, "........", 8, nullptr, {
-        FLD(flt[0].alpha), FLD(flt[0].beta), FLD(flt[0].h_path), FLD(flt[0].v_path),
-        NONE, NONE, NONE, FLD(flt[0].ind_slip_deg)}},
+        FLD(flt[0].alpha), FLD(flt[0].beta), FLD(flt[0].h_path), FLD(flt[0].v_path), NONE, NONE, NONE,
+        FLD(flt[0].ind_slip_deg)}},
     /*  18 */ {427, "........", 8, nullptr, {
-        FLD(flt[0].dat_lat), FLD(flt[0].dat_lon), FLDC(flt[0].dat_ele, con.mtrstoft), FLDC(flt[0].y_agl_mtr, con.mtrstoft),
-        NONE, FLD(flt[0].ind_h_ft[emer_side()]), FLD(env.lat_sou), FLD(env.lon_wes)}},
+        FLD(flt[0].dat_lat), FLD(flt[0].dat_lon), FLDC(flt[0].dat_ele, con.mtrstoft),
+        FLDC(flt[0].y_agl_mtr, con.mtrstoft), NONE, FLD(flt[0].ind_h_ft[emer_side()]), FLD(env.lat_sou),
+        FLD(env.lon_wes)}},
     /*  19 */ {428, "........", 8, nullptr, {
-        FLD(flt[0].dat_x), FLD(flt[0].dat_y), FLD(flt[0].dat_z), NONE,
-        NONE, NONE, FLDC(mnw.dis_travelled, con.mtrstoft), FLDC(mnw.dis_travelled, con.mtrstonm)}},
+        FLD(flt[0].dat_x), FLD(flt[0].dat_y), FLD(flt[0].dat_z), NONE, NONE, NONE,
+        FLDC(mnw.dis_travelled, con.mtrstoft), FLDC(mnw.dis_travelled, con.mtrstonm)}},
     /*  20 */ {429, "........", 8, nullptr, {
-        FLD(flt[0].dat_lat), FLD(flt[1].dat_lat), FLD(flt[2].dat_lat), FLD(flt[3].dat_lat),
-        FLD(flt[4].dat_lat), FLD(flt[5].dat_lat), FLD(flt[6].dat_lat), FLD(flt[7].dat_lat)}},
+        FLD(flt[0].dat_lat), FLD(flt[1].dat_lat), FLD(flt[2].dat_lat), FLD(flt[3].dat_lat), FLD(flt[4].dat_lat),
+        FLD(flt[5].dat_lat), FLD(flt[6].dat_lat), FLD(flt[7].dat_lat)}},
     /*  21 */ {430, "........", 8, nullptr, {
-        FLD(flt[0].dat_lon), FLD(flt[1].dat_lon), FLD(flt[2].dat_lon), FLD(flt[3].dat_lon),
-        FLD(flt[4].dat_lon), FLD(flt[5].dat_lon), FLD(flt[6].dat_lon), FLD(flt[7].dat_lon)}},
+        FLD(flt[0].dat_lon), FLD(flt[1].dat_lon), FLD(flt[2].dat_lon), FLD(flt[3].dat_lon), FLD(flt[4].dat_lon),
+        FLD(flt[5].dat_lon), FLD(flt[6].dat_lon), FLD(flt[7].dat_lon)}},
     /*  22 */ {431, "........", 8, nullptr, {
-        FLDC(flt[0].dat_ele, con.mtrstoft), FLDC(flt[1].dat_ele, con.mtrstoft), FLDC(flt[2].dat_ele, con.mtrstoft), FLDC(flt[3].dat_ele, con.mtrstoft),
-        FLDC(flt[4].dat_ele, con.mtrstoft), FLDC(flt[5].dat_ele, con.mtrstoft), FLDC(flt[6].dat_ele, con.mtrstoft), FLDC(flt[7].dat_ele, con.mtrstoft)}},
+        FLDC(flt[0].dat_ele, con.mtrstoft), FLDC(flt[1].dat_ele, con.mtrstoft), FLDC(flt[2].dat_ele, con.mtrstoft),
+        FLDC(flt[3].dat_ele, con.mtrstoft), FLDC(flt[4].dat_ele, con.mtrstoft), FLDC(flt[5].dat_ele, con.mtrstoft),
+        FLDC(flt[6].dat_ele, con.mtrstoft), FLDC(flt[7].dat_ele, con.mtrstoft)}},
     /*  23 */ {432, "........", 0, nullptr, {
-        FLD(flt[0].engn[0].thro_ref), FLD(flt[0].engn[1].thro_ref), FLD(flt[0].engn[2].thro_ref), FLD(flt[0].engn[3].thro_ref),
-        FLD(flt[0].engn[4].thro_ref), FLD(flt[0].engn[5].thro_ref), FLD(flt[0].engn[6].thro_ref), FLD(flt[0].engn[7].thro_ref)}},
+        FLD(flt[0].engn[0].thro_ref), FLD(flt[0].engn[1].thro_ref), FLD(flt[0].engn[2].thro_ref),
+        FLD(flt[0].engn[3].thro_ref), FLD(flt[0].engn[4].thro_ref), FLD(flt[0].engn[5].thro_ref),
+        FLD(flt[0].engn[6].thro_ref), FLD(flt[0].engn[7].thro_ref)}},
     /*  24 */ {433, "........", 0, nullptr, {
-        INT(flt[0].engn[0].prop_mode), INT(flt[0].engn[1].prop_mode), INT(flt[0].engn[2].prop_mode), INT(flt[0].engn[3].prop_mode),
-        INT(flt[0].engn[4].prop_mode), INT(flt[0].engn[5].prop_mode), INT(flt[0].engn[6].prop_mode), INT(flt[0].engn[7].prop_mode)}},
+        INT(flt[0].engn[0].prop_mode), INT(flt[0].engn[1].prop_mode), INT(flt[0].engn[2].prop_mode),
+        INT(flt[0].engn[3].prop_mode), INT(flt[0].engn[4].prop_mode), INT(flt[0].engn[5].prop_mode),
+        INT(flt[0].engn[6].prop_mode), INT(flt[0].engn[7].prop_mode)}},
     /*  25 */ {434, "........", 6, nullptr, {
-        FLDC(flt[0].engn[0].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[1].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[2].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[3].prop_rsc, con.rsctorpm),
-        FLDC(flt[0].engn[4].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[5].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[6].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[7].prop_rsc, con.rsctorpm)}},
+        FLDC(flt[0].engn[0].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[1].prop_rsc, con.rsctorpm),
+        FLDC(flt[0].engn[2].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[3].prop_rsc, con.rsctorpm),
+        FLDC(flt[0].engn[4].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[5].prop_rsc, con.rsctorpm),
+        FLDC(flt[0].engn[6].prop_rsc, con.rsctorpm), FLDC(flt[0].engn[7].prop_rsc, con.rsctorpm)}},
     /*  26 */ {435, "........", 0, nullptr, {
         FLD(flt[0].engn[0].mixt), FLD(flt[0].engn[1].mixt), FLD(flt[0].engn[2].mixt), FLD(flt[0].engn[3].mixt),
         FLD(flt[0].engn[4].mixt), FLD(flt[0].engn[5].mixt), FLD(flt[0].engn[6].mixt), FLD(flt[0].engn[7].mixt)}},
@@ -194,32 +202,46 @@ const row_def kRows[DAT_GROUPS] = {
         FLD(flt[0].engn[0].cowl), FLD(flt[0].engn[1].cowl), FLD(flt[0].engn[2].cowl), FLD(flt[0].engn[3].cowl),
         FLD(flt[0].engn[4].cowl), FLD(flt[0].engn[5].cowl), FLD(flt[0].engn[6].cowl), FLD(flt[0].engn[7].cowl)}},
     /*  29 */ {438, "........", 0, nullptr, {
-        INT(flt[0].engn[0].ignition), INT(flt[0].engn[1].ignition), INT(flt[0].engn[2].ignition), INT(flt[0].engn[3].ignition),
-        INT(flt[0].engn[4].ignition), INT(flt[0].engn[5].ignition), INT(flt[0].engn[6].ignition), INT(flt[0].engn[7].ignition)}},
+        INT(flt[0].engn[0].ignition), INT(flt[0].engn[1].ignition), INT(flt[0].engn[2].ignition),
+        INT(flt[0].engn[3].ignition), INT(flt[0].engn[4].ignition), INT(flt[0].engn[5].ignition),
+        INT(flt[0].engn[6].ignition), INT(flt[0].engn[7].ignition)}},
     /*  30 */ {458, "........", 0, nullptr, {
         FLD(stg.start_time[0]), FLD(stg.start_time[1]), FLD(stg.start_time[2]), FLD(stg.start_time[3]),
         FLD(stg.start_time[4]), FLD(stg.start_time[5]), FLD(stg.start_time[6]), FLD(stg.start_time[7])}},
     /*  31 */ {439, "........", 5, nullptr, {
-        FLDC(flt[0].engn[0].power, con.watttohp), FLDC(flt[0].engn[1].power, con.watttohp), FLDC(flt[0].engn[2].power, con.watttohp), FLDC(flt[0].engn[3].power, con.watttohp),
-        FLDC(flt[0].engn[4].power, con.watttohp), FLDC(flt[0].engn[5].power, con.watttohp), FLDC(flt[0].engn[6].power, con.watttohp), FLDC(flt[0].engn[7].power, con.watttohp)}},
+        FLDC(flt[0].engn[0].power, con.watttohp), FLDC(flt[0].engn[1].power, con.watttohp),
+        FLDC(flt[0].engn[2].power, con.watttohp), FLDC(flt[0].engn[3].power, con.watttohp),
+        FLDC(flt[0].engn[4].power, con.watttohp), FLDC(flt[0].engn[5].power, con.watttohp),
+        FLDC(flt[0].engn[6].power, con.watttohp), FLDC(flt[0].engn[7].power, con.watttohp)}},
     /*  32 */ {440, "........", 5, nullptr, {
-        FLDC(flt[0].engn[0].thrust, con.ntntolbs), FLDC(flt[0].engn[1].thrust, con.ntntolbs), FLDC(flt[0].engn[2].thrust, con.ntntolbs), FLDC(flt[0].engn[3].thrust, con.ntntolbs),
-        FLDC(flt[0].engn[4].thrust, con.ntntolbs), FLDC(flt[0].engn[5].thrust, con.ntntolbs), FLDC(flt[0].engn[6].thrust, con.ntntolbs), FLDC(flt[0].engn[7].thrust, con.ntntolbs)}},
+        FLDC(flt[0].engn[0].thrust, con.ntntolbs), FLDC(flt[0].engn[1].thrust, con.ntntolbs),
+        FLDC(flt[0].engn[2].thrust, con.ntntolbs), FLDC(flt[0].engn[3].thrust, con.ntntolbs),
+        FLDC(flt[0].engn[4].thrust, con.ntntolbs), FLDC(flt[0].engn[5].thrust, con.ntntolbs),
+        FLDC(flt[0].engn[6].thrust, con.ntntolbs), FLDC(flt[0].engn[7].thrust, con.ntntolbs)}},
     /*  33 */ {441, "........", 1, nullptr, {
-        FLDC(flt[0].engn[0].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[1].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[2].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[3].TRQ_nm, con.nmtoftlb),
-        FLDC(flt[0].engn[4].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[5].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[6].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[7].TRQ_nm, con.nmtoftlb)}},
+        FLDC(flt[0].engn[0].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[1].TRQ_nm, con.nmtoftlb),
+        FLDC(flt[0].engn[2].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[3].TRQ_nm, con.nmtoftlb),
+        FLDC(flt[0].engn[4].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[5].TRQ_nm, con.nmtoftlb),
+        FLDC(flt[0].engn[6].TRQ_nm, con.nmtoftlb), FLDC(flt[0].engn[7].TRQ_nm, con.nmtoftlb)}},
     /*  34 */ {522, "........", 0, nullptr, {
-        FLDC(flt[0].engn[0].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[1].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[2].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[3].tacrad_ENGN, con.rsctorpm),
-        FLDC(flt[0].engn[4].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[5].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[6].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[7].tacrad_ENGN, con.rsctorpm)}},
+        FLDC(flt[0].engn[0].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[1].tacrad_ENGN, con.rsctorpm),
+        FLDC(flt[0].engn[2].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[3].tacrad_ENGN, con.rsctorpm),
+        FLDC(flt[0].engn[4].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[5].tacrad_ENGN, con.rsctorpm),
+        FLDC(flt[0].engn[6].tacrad_ENGN, con.rsctorpm), FLDC(flt[0].engn[7].tacrad_ENGN, con.rsctorpm)}},
     /*  35 */ {442, "........", 6, nullptr, {
-        FLDC(flt[0].engn[0].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[1].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[2].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[3].tacrad_PROP, con.rsctorpm),
-        FLDC(flt[0].engn[4].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[5].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[6].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[7].tacrad_PROP, con.rsctorpm)}},
+        FLDC(flt[0].engn[0].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[1].tacrad_PROP, con.rsctorpm),
+        FLDC(flt[0].engn[2].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[3].tacrad_PROP, con.rsctorpm),
+        FLDC(flt[0].engn[4].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[5].tacrad_PROP, con.rsctorpm),
+        FLDC(flt[0].engn[6].tacrad_PROP, con.rsctorpm), FLDC(flt[0].engn[7].tacrad_PROP, con.rsctorpm)}},
     /*  36 */ {443, "xxxxxxxx", 6, &net.getting_prop, {
-        FLD(flt[0].engn[0].pitch_deg_use), FLD(flt[0].engn[1].pitch_deg_use), FLD(flt[0].engn[2].pitch_deg_use), FLD(flt[0].engn[3].pitch_deg_use),
-        FLD(flt[0].engn[4].pitch_deg_use), FLD(flt[0].engn[5].pitch_deg_use), FLD(flt[0].engn[6].pitch_deg_use), FLD(flt[0].engn[7].pitch_deg_use)}},
+        FLD(flt[0].engn[0].pitch_deg_use), FLD(flt[0].engn[1].pitch_deg_use), FLD(flt[0].engn[2].pitch_deg_use),
+        FLD(flt[0].engn[3].pitch_deg_use), FLD(flt[0].engn[4].pitch_deg_use), FLD(flt[0].engn[5].pitch_deg_use),
+        FLD(flt[0].engn[6].pitch_deg_use), FLD(flt[0].engn[7].pitch_deg_use)}},
     /*  37 */ {444, "........", 5, nullptr, {
-        FLDC(flt[0].engn[0].DVinc, con.msctokts), FLDC(flt[0].engn[1].DVinc, con.msctokts), FLDC(flt[0].engn[2].DVinc, con.msctokts), FLDC(flt[0].engn[3].DVinc, con.msctokts),
-        FLDC(flt[0].engn[4].DVinc, con.msctokts), FLDC(flt[0].engn[5].DVinc, con.msctokts), FLDC(flt[0].engn[6].DVinc, con.msctokts), FLDC(flt[0].engn[7].DVinc, con.msctokts)}},
+        FLDC(flt[0].engn[0].DVinc, con.msctokts), FLDC(flt[0].engn[1].DVinc, con.msctokts),
+        FLDC(flt[0].engn[2].DVinc, con.msctokts), FLDC(flt[0].engn[3].DVinc, con.msctokts),
+        FLDC(flt[0].engn[4].DVinc, con.msctokts), FLDC(flt[0].engn[5].DVinc, con.msctokts),
+        FLDC(flt[0].engn[6].DVinc, con.msctokts), FLDC(flt[0].engn[7].DVinc, con.msctokts)}},
     /*  38 */ {446, "........", 0, nullptr, {
         FLD(flt[0].engn[0].N1), FLD(flt[0].engn[1].N1), FLD(flt[0].engn[2].N1), FLD(flt[0].engn[3].N1),
         FLD(flt[0].engn[4].N1), FLD(flt[0].engn[5].N1), FLD(flt[0].engn[6].N1), FLD(flt[0].engn[7].N1)}},
@@ -233,8 +255,10 @@ const row_def kRows[DAT_GROUPS] = {
         FLD(flt[0].engn[0].EPR), FLD(flt[0].engn[1].EPR), FLD(flt[0].engn[2].EPR), FLD(flt[0].engn[3].EPR),
         FLD(flt[0].engn[4].EPR), FLD(flt[0].engn[5].EPR), FLD(flt[0].engn[6].EPR), FLD(flt[0].engn[7].EPR)}},
     /*  42 */ {448, "xxxxxxxx", 0, &net.getting_FF, {
-        FLDC(flt[0].engn[0].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[1].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[2].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[3].FF_kgs, con.kgstolbh),
-        FLDC(flt[0].engn[4].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[5].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[6].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[7].FF_kgs, con.kgstolbh)}},
+        FLDC(flt[0].engn[0].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[1].FF_kgs, con.kgstolbh),
+        FLDC(flt[0].engn[2].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[3].FF_kgs, con.kgstolbh),
+        FLDC(flt[0].engn[4].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[5].FF_kgs, con.kgstolbh),
+        FLDC(flt[0].engn[6].FF_kgs, con.kgstolbh), FLDC(flt[0].engn[7].FF_kgs, con.kgstolbh)}},
     /*  43 */ {450, "........", 0, nullptr, {
         FLD(flt[0].engn[0].ITT), FLD(flt[0].engn[1].ITT), FLD(flt[0].engn[2].ITT), FLD(flt[0].engn[3].ITT),
         FLD(flt[0].engn[4].ITT), FLD(flt[0].engn[5].ITT), FLD(flt[0].engn[6].ITT), FLD(flt[0].engn[7].ITT)}},
@@ -251,14 +275,17 @@ const row_def kRows[DAT_GROUPS] = {
         FLD(flt[0].engn[0].OILT), FLD(flt[0].engn[1].OILT), FLD(flt[0].engn[2].OILT), FLD(flt[0].engn[3].OILT),
         FLD(flt[0].engn[4].OILT), FLD(flt[0].engn[5].OILT), FLD(flt[0].engn[6].OILT), FLD(flt[0].engn[7].OILT)}},
     /*  48 */ {519, "........", 0, nullptr, {
-        FLD(flt[0].engn[0].gen_amp), FLD(flt[0].engn[1].gen_amp), FLD(flt[0].engn[2].gen_amp), FLD(flt[0].engn[3].gen_amp),
-        FLD(flt[0].engn[4].gen_amp), FLD(flt[0].engn[5].gen_amp), FLD(flt[0].engn[6].gen_amp), FLD(flt[0].engn[7].gen_amp)}},
+        FLD(flt[0].engn[0].gen_amp), FLD(flt[0].engn[1].gen_amp), FLD(flt[0].engn[2].gen_amp),
+        FLD(flt[0].engn[3].gen_amp), FLD(flt[0].engn[4].gen_amp), FLD(flt[0].engn[5].gen_amp),
+        FLD(flt[0].engn[6].gen_amp), FLD(flt[0].engn[7].gen_amp)}},
     /*  49 */ {453, "........", 0, nullptr, {
-        FLD(flt[0].engn[0].bat_amp), FLD(flt[0].engn[1].bat_amp), FLD(flt[0].engn[2].bat_amp), FLD(flt[0].engn[3].bat_amp),
-        FLD(flt[0].engn[4].bat_amp), FLD(flt[0].engn[5].bat_amp), FLD(flt[0].engn[6].bat_amp), FLD(flt[0].engn[7].bat_amp)}},
+        FLD(flt[0].engn[0].bat_amp), FLD(flt[0].engn[1].bat_amp), FLD(flt[0].engn[2].bat_amp),
+        FLD(flt[0].engn[3].bat_amp), FLD(flt[0].engn[4].bat_amp), FLD(flt[0].engn[5].bat_amp),
+        FLD(flt[0].engn[6].bat_amp), FLD(flt[0].engn[7].bat_amp)}},
     /*  50 */ {454, "........", 0, nullptr, {
-        FLD(flt[0].engn[0].bat_volt), FLD(flt[0].engn[1].bat_volt), FLD(flt[0].engn[2].bat_volt), FLD(flt[0].engn[3].bat_volt),
-        FLD(flt[0].engn[4].bat_volt), FLD(flt[0].engn[5].bat_volt), FLD(flt[0].engn[6].bat_volt), FLD(flt[0].engn[7].bat_volt)}},
+        FLD(flt[0].engn[0].bat_volt), FLD(flt[0].engn[1].bat_volt), FLD(flt[0].engn[2].bat_volt),
+        FLD(flt[0].engn[3].bat_volt), FLD(flt[0].engn[4].bat_volt), FLD(flt[0].engn[5].bat_volt),
+        FLD(flt[0].engn[6].bat_volt), FLD(flt[0].engn[7].bat_volt)}},
     /*  51 */ {455, "........", 0, nullptr, {
         INT(stg.fuel_pump[0]), INT(stg.fuel_pump[1]), INT(stg.fuel_pump[2]), INT(stg.fuel_pump[3]),
         INT(stg.fuel_pump[4]), INT(stg.fuel_pump[5]), INT(stg.fuel_pump[6]), INT(stg.fuel_pump[7])}},
@@ -269,203 +296,237 @@ const row_def kRows[DAT_GROUPS] = {
         INT(stg.generator[0]), INT(stg.generator[1]), INT(stg.generator[2]), INT(stg.generator[3]),
         INT(stg.generator[4]), INT(stg.generator[5]), INT(stg.generator[6]), INT(stg.generator[7])}},
     /*  54 */ {45, "........", 0, nullptr, {
-        INT(stg.inverter[0]), INT(stg.inverter[1]), INT(stg.igniter[0]), INT(stg.igniter[1]),
-        INT(stg.igniter[2]), INT(stg.igniter[3]), INT(stg.igniter[4]), INT(stg.igniter[5])}},
+        INT(stg.inverter[0]), INT(stg.inverter[1]), INT(stg.igniter[0]), INT(stg.igniter[1]), INT(stg.igniter[2]),
+        INT(stg.igniter[3]), INT(stg.igniter[4]), INT(stg.igniter[5])}},
     /*  55 */ {10, "........", 0, nullptr, {
-        INT(stg.fadec_on[0]), INT(stg.fadec_on[1]), INT(stg.fadec_on[2]), INT(stg.fadec_on[3]),
-        INT(stg.fadec_on[4]), INT(stg.fadec_on[5]), INT(stg.fadec_on[6]), INT(stg.fadec_on[7])}},
+        INT(stg.fadec_on[0]), INT(stg.fadec_on[1]), INT(stg.fadec_on[2]), INT(stg.fadec_on[3]), INT(stg.fadec_on[4]),
+        INT(stg.fadec_on[5]), INT(stg.fadec_on[6]), INT(stg.fadec_on[7])}},
     /*  56 */ {46, "........", 0, nullptr, {
-        INT(stg.igniter[0]), INT(stg.igniter[1]), INT(stg.igniter[2]), INT(stg.igniter[3]),
-        INT(stg.igniter[4]), INT(stg.igniter[5]), INT(stg.igniter[6]), INT(stg.igniter[7])}},
+        INT(stg.igniter[0]), INT(stg.igniter[1]), INT(stg.igniter[2]), INT(stg.igniter[3]), INT(stg.igniter[4]),
+        INT(stg.igniter[5]), INT(stg.igniter[6]), INT(stg.igniter[7])}},
     /*  57 */ {476, "........", 8, nullptr, {
-        FLDC(flt[0].m_fixed, con.kgstolbs), FLDC(flt[0].m_fuel_total, con.kgstolbs), FLDC(flt[0].m_fuel[0], con.kgstolbs), FLDC(flt[0].m_fuel[1], con.kgstolbs),
+        FLDC(flt[0].m_fixed, con.kgstolbs), FLDC(flt[0].m_fuel_total, con.kgstolbs),
+        FLDC(flt[0].m_fuel[0], con.kgstolbs), FLDC(flt[0].m_fuel[1], con.kgstolbs),
         FLDC(flt[0].m_fuel[2], con.kgstolbs), FLDC(flt[0].m_jettison, con.kgstolbs), NONE, NONE}},
     /*  58 */ {477, "........", 8, nullptr, {
-        FLDC(veh[0].m_empty, con.kgstolbs), FLDC(flt[0].m_total, con.kgstolbs), FLDC(veh[0].m_max, con.kgstolbs), NONE,
-        FLDC(flt[0].cgz_ref_to_default, con.mtrstoft), NONE, NONE, NONE}},
+        FLDC(veh[0].m_empty, con.kgstolbs), FLDC(flt[0].m_total, con.kgstolbs), FLDC(veh[0].m_max, con.kgstolbs),
+        NONE, FLDC(flt[0].cgz_ref_to_default, con.mtrstoft), NONE, NONE, NONE}},
     /*  59 */ {459, "........", 8, nullptr, {
-        FLDC(flt[0].lift_path_axis, con.ntntolbs), FLDC(flt[0].drag_path_axis, con.ntntolbs), FLDC(flt[0].side_path_axis, con.ntntolbs), NONE,
-        NONE, NONE, NONE, NONE}},
+        FLDC(flt[0].lift_path_axis, con.ntntolbs), FLDC(flt[0].drag_path_axis, con.ntntolbs),
+        FLDC(flt[0].side_path_axis, con.ntntolbs), NONE, NONE, NONE, NONE, NONE}},
     /*  60 */ {460, "........", 8, nullptr, {
-        FLDC(flt[0].fnrml_prop_acf, con.ntntolbs), FLDC(flt[0].faxil_prop_acf, -con.ntntolbs), FLDC(flt[0].fside_prop_acf, con.ntntolbs), NONE,
-        NONE, NONE, NONE, NONE}},
+        FLDC(flt[0].fnrml_prop_acf, con.ntntolbs), FLDC(flt[0].faxil_prop_acf, -con.ntntolbs),
+        FLDC(flt[0].fside_prop_acf, con.ntntolbs), NONE, NONE, NONE, NONE, NONE}},
     /*  61 */ {461, "........", 7, nullptr, {
-        FLDC(flt[0].gear[0].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[1].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[2].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[3].tire_vrt_frc_veh, con.ntntolbs),
-        FLDC(flt[0].gear[4].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[5].tire_vrt_frc_veh, con.ntntolbs), NONE, NONE}},
+        FLDC(flt[0].gear[0].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[1].tire_vrt_frc_veh, con.ntntolbs),
+        FLDC(flt[0].gear[2].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[3].tire_vrt_frc_veh, con.ntntolbs),
+        FLDC(flt[0].gear[4].tire_vrt_frc_veh, con.ntntolbs), FLDC(flt[0].gear[5].tire_vrt_frc_veh, con.ntntolbs),
+        NONE, NONE}},
     /*  62 */ {462, "........", 7, nullptr, {
-        FLDC(flt[0].gear[0].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[1].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[2].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[3].tire_vrt_def_veh, con.mtrstoft),
-        FLDC(flt[0].gear[4].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[5].tire_vrt_def_veh, con.mtrstoft), NONE, NONE}},
+        FLDC(flt[0].gear[0].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[1].tire_vrt_def_veh, con.mtrstoft),
+        FLDC(flt[0].gear[2].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[3].tire_vrt_def_veh, con.mtrstoft),
+        FLDC(flt[0].gear[4].tire_vrt_def_veh, con.mtrstoft), FLDC(flt[0].gear[5].tire_vrt_def_veh, con.mtrstoft),
+        NONE, NONE}},
     /*  63 */ {463, "........", 8, nullptr, {
-        FLD(flt[0].l_o_d), NONE, FLD(flt[0].cl_overall), FLD(flt[0].cd_overall),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].l_o_d), NONE, FLD(flt[0].cl_overall), FLD(flt[0].cd_overall), NONE, NONE, NONE, NONE}},
     /*  64 */ {464, "........", 6, nullptr, {
-        FLD(flt[0].engn[0].prop_eff), FLD(flt[0].engn[1].prop_eff), FLD(flt[0].engn[2].prop_eff), FLD(flt[0].engn[3].prop_eff),
-        FLD(flt[0].engn[4].prop_eff), FLD(flt[0].engn[5].prop_eff), FLD(flt[0].engn[6].prop_eff), FLD(flt[0].engn[7].prop_eff)}},
+        FLD(flt[0].engn[0].prop_eff), FLD(flt[0].engn[1].prop_eff), FLD(flt[0].engn[2].prop_eff),
+        FLD(flt[0].engn[3].prop_eff), FLD(flt[0].engn[4].prop_eff), FLD(flt[0].engn[5].prop_eff),
+        FLD(flt[0].engn[6].prop_eff), FLD(flt[0].engn[7].prop_eff)}},
     /*  65 */ {465, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[8].ail1_def), FLD(flt[0].wing[9].ail1_def), FLD(flt[0].wing[10].ail1_def), FLD(flt[0].wing[11].ail1_def),
-        FLD(flt[0].wing[12].ail1_def), FLD(flt[0].wing[13].ail1_def), FLD(flt[0].wing[14].ail1_def), FLD(flt[0].wing[15].ail1_def)}},
+        FLD(flt[0].wing[8].ail1_def), FLD(flt[0].wing[9].ail1_def), FLD(flt[0].wing[10].ail1_def),
+        FLD(flt[0].wing[11].ail1_def), FLD(flt[0].wing[12].ail1_def), FLD(flt[0].wing[13].ail1_def),
+        FLD(flt[0].wing[14].ail1_def), FLD(flt[0].wing[15].ail1_def)}},
     /*  66 */ {262, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[8].ail2_def), FLD(flt[0].wing[9].ail2_def), FLD(flt[0].wing[10].ail2_def), FLD(flt[0].wing[11].ail2_def),
-        FLD(flt[0].wing[12].ail2_def), FLD(flt[0].wing[13].ail2_def), FLD(flt[0].wing[14].ail2_def), FLD(flt[0].wing[15].ail2_def)}},
+        FLD(flt[0].wing[8].ail2_def), FLD(flt[0].wing[9].ail2_def), FLD(flt[0].wing[10].ail2_def),
+        FLD(flt[0].wing[11].ail2_def), FLD(flt[0].wing[12].ail2_def), FLD(flt[0].wing[13].ail2_def),
+        FLD(flt[0].wing[14].ail2_def), FLD(flt[0].wing[15].ail2_def)}},
     /*  67 */ {466, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[8].spo1_def), FLD(flt[0].wing[9].spo1_def), FLD(flt[0].wing[10].spo1_def), FLD(flt[0].wing[11].spo1_def),
-        FLD(flt[0].wing[12].spo1_def), FLD(flt[0].wing[13].spo1_def), FLD(flt[0].wing[14].spo1_def), FLD(flt[0].wing[15].spo1_def)}},
+        FLD(flt[0].wing[8].spo1_def), FLD(flt[0].wing[9].spo1_def), FLD(flt[0].wing[10].spo1_def),
+        FLD(flt[0].wing[11].spo1_def), FLD(flt[0].wing[12].spo1_def), FLD(flt[0].wing[13].spo1_def),
+        FLD(flt[0].wing[14].spo1_def), FLD(flt[0].wing[15].spo1_def)}},
     /*  68 */ {40, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[8].spo2_def), FLD(flt[0].wing[9].spo2_def), FLD(flt[0].wing[10].spo2_def), FLD(flt[0].wing[11].spo2_def),
-        FLD(flt[0].wing[12].spo2_def), FLD(flt[0].wing[13].spo2_def), FLD(flt[0].wing[14].spo2_def), FLD(flt[0].wing[15].spo2_def)}},
+        FLD(flt[0].wing[8].spo2_def), FLD(flt[0].wing[9].spo2_def), FLD(flt[0].wing[10].spo2_def),
+        FLD(flt[0].wing[11].spo2_def), FLD(flt[0].wing[12].spo2_def), FLD(flt[0].wing[13].spo2_def),
+        FLD(flt[0].wing[14].spo2_def), FLD(flt[0].wing[15].spo2_def)}},
     /*  69 */ {467, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[16].elv1_def), FLD(flt[0].wing[17].elv1_def), FLD(flt[0].wing[16].elv2_def), FLD(flt[0].wing[17].elv2_def),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].wing[16].elv1_def), FLD(flt[0].wing[17].elv1_def), FLD(flt[0].wing[16].elv2_def),
+        FLD(flt[0].wing[17].elv2_def), NONE, NONE, NONE, NONE}},
     /*  70 */ {468, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[18].rud1_def), FLD(flt[0].wing[19].rud1_def), FLD(flt[0].wing[18].rud2_def), FLD(flt[0].wing[19].rud2_def),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].wing[18].rud1_def), FLD(flt[0].wing[19].rud1_def), FLD(flt[0].wing[18].rud2_def),
+        FLD(flt[0].wing[19].rud2_def), NONE, NONE, NONE, NONE}},
     /*  71 */ {469, "xxxxxxxx", 8, &net.getting_indcons, {
-        FLD(flt[0].wing[8].yawb_def), FLD(flt[0].wing[9].yawb_def), FLD(flt[0].wing[10].yawb_def), FLD(flt[0].wing[11].yawb_def),
-        FLD(flt[0].wing[12].yawb_def), FLD(flt[0].wing[13].yawb_def), FLD(flt[0].wing[14].yawb_def), FLD(flt[0].wing[15].yawb_def)}},
+        FLD(flt[0].wing[8].yawb_def), FLD(flt[0].wing[9].yawb_def), FLD(flt[0].wing[10].yawb_def),
+        FLD(flt[0].wing[11].yawb_def), FLD(flt[0].wing[12].yawb_def), FLD(flt[0].wing[13].yawb_def),
+        FLD(flt[0].wing[14].yawb_def), FLD(flt[0].wing[15].yawb_def)}},
     /*  72 */ {470, "........", 5, nullptr, {
-        FLD(flt[0].engn[0].vert_disc_cyclic), FLD(flt[0].engn[1].vert_disc_cyclic), FLD(flt[0].engn[2].vert_disc_cyclic), FLD(flt[0].engn[3].vert_disc_cyclic),
-        FLD(flt[0].engn[4].vert_disc_cyclic), FLD(flt[0].engn[5].vert_disc_cyclic), FLD(flt[0].engn[6].vert_disc_cyclic), FLD(flt[0].engn[7].vert_disc_cyclic)}},
+        FLD(flt[0].engn[0].vert_disc_cyclic), FLD(flt[0].engn[1].vert_disc_cyclic),
+        FLD(flt[0].engn[2].vert_disc_cyclic), FLD(flt[0].engn[3].vert_disc_cyclic),
+        FLD(flt[0].engn[4].vert_disc_cyclic), FLD(flt[0].engn[5].vert_disc_cyclic),
+        FLD(flt[0].engn[6].vert_disc_cyclic), FLD(flt[0].engn[7].vert_disc_cyclic)}},
     /*  73 */ {471, "........", 5, nullptr, {
-        FLD(flt[0].engn[0].side_disc_cyclic), FLD(flt[0].engn[1].side_disc_cyclic), FLD(flt[0].engn[2].side_disc_cyclic), FLD(flt[0].engn[3].side_disc_cyclic),
-        FLD(flt[0].engn[4].side_disc_cyclic), FLD(flt[0].engn[5].side_disc_cyclic), FLD(flt[0].engn[6].side_disc_cyclic), FLD(flt[0].engn[7].side_disc_cyclic)}},
+        FLD(flt[0].engn[0].side_disc_cyclic), FLD(flt[0].engn[1].side_disc_cyclic),
+        FLD(flt[0].engn[2].side_disc_cyclic), FLD(flt[0].engn[3].side_disc_cyclic),
+        FLD(flt[0].engn[4].side_disc_cyclic), FLD(flt[0].engn[5].side_disc_cyclic),
+        FLD(flt[0].engn[6].side_disc_cyclic), FLD(flt[0].engn[7].side_disc_cyclic)}},
     /*  74 */ {472, "........", 5, nullptr, {
-        FLD(flt[0].engn[0].cyclic_elev_disc_tilt), FLD(flt[0].engn[1].cyclic_elev_disc_tilt), FLD(flt[0].engn[2].cyclic_elev_disc_tilt), FLD(flt[0].engn[3].cyclic_elev_disc_tilt),
-        FLD(flt[0].engn[4].cyclic_elev_disc_tilt), FLD(flt[0].engn[5].cyclic_elev_disc_tilt), FLD(flt[0].engn[6].cyclic_elev_disc_tilt), FLD(flt[0].engn[7].cyclic_elev_disc_tilt)}},
+        FLD(flt[0].engn[0].cyclic_elev_disc_tilt), FLD(flt[0].engn[1].cyclic_elev_disc_tilt),
+        FLD(flt[0].engn[2].cyclic_elev_disc_tilt), FLD(flt[0].engn[3].cyclic_elev_disc_tilt),
+        FLD(flt[0].engn[4].cyclic_elev_disc_tilt), FLD(flt[0].engn[5].cyclic_elev_disc_tilt),
+        FLD(flt[0].engn[6].cyclic_elev_disc_tilt), FLD(flt[0].engn[7].cyclic_elev_disc_tilt)}},
     /*  75 */ {473, "........", 5, nullptr, {
-        FLD(flt[0].engn[0].cyclic_ailn_disc_tilt), FLD(flt[0].engn[1].cyclic_ailn_disc_tilt), FLD(flt[0].engn[2].cyclic_ailn_disc_tilt), FLD(flt[0].engn[3].cyclic_ailn_disc_tilt),
-        FLD(flt[0].engn[4].cyclic_ailn_disc_tilt), FLD(flt[0].engn[5].cyclic_ailn_disc_tilt), FLD(flt[0].engn[6].cyclic_ailn_disc_tilt), FLD(flt[0].engn[7].cyclic_ailn_disc_tilt)}},
+        FLD(flt[0].engn[0].cyclic_ailn_disc_tilt), FLD(flt[0].engn[1].cyclic_ailn_disc_tilt),
+        FLD(flt[0].engn[2].cyclic_ailn_disc_tilt), FLD(flt[0].engn[3].cyclic_ailn_disc_tilt),
+        FLD(flt[0].engn[4].cyclic_ailn_disc_tilt), FLD(flt[0].engn[5].cyclic_ailn_disc_tilt),
+        FLD(flt[0].engn[6].cyclic_ailn_disc_tilt), FLD(flt[0].engn[7].cyclic_ailn_disc_tilt)}},
     /*  76 */ {474, "........", 6, nullptr, {
-        FLD(flt[0].engn[0].cyclic_elev_blad_alph), FLD(flt[0].engn[1].cyclic_elev_blad_alph), FLD(flt[0].engn[2].cyclic_elev_blad_alph), FLD(flt[0].engn[3].cyclic_elev_blad_alph),
-        FLD(flt[0].engn[4].cyclic_elev_blad_alph), FLD(flt[0].engn[5].cyclic_elev_blad_alph), FLD(flt[0].engn[6].cyclic_elev_blad_alph), FLD(flt[0].engn[7].cyclic_elev_blad_alph)}},
+        FLD(flt[0].engn[0].cyclic_elev_blad_alph), FLD(flt[0].engn[1].cyclic_elev_blad_alph),
+        FLD(flt[0].engn[2].cyclic_elev_blad_alph), FLD(flt[0].engn[3].cyclic_elev_blad_alph),
+        FLD(flt[0].engn[4].cyclic_elev_blad_alph), FLD(flt[0].engn[5].cyclic_elev_blad_alph),
+        FLD(flt[0].engn[6].cyclic_elev_blad_alph), FLD(flt[0].engn[7].cyclic_elev_blad_alph)}},
     /*  77 */ {475, "........", 6, nullptr, {
-        FLD(flt[0].engn[0].cyclic_ailn_blad_alph), FLD(flt[0].engn[1].cyclic_ailn_blad_alph), FLD(flt[0].engn[2].cyclic_ailn_blad_alph), FLD(flt[0].engn[3].cyclic_ailn_blad_alph),
-        FLD(flt[0].engn[4].cyclic_ailn_blad_alph), FLD(flt[0].engn[5].cyclic_ailn_blad_alph), FLD(flt[0].engn[6].cyclic_ailn_blad_alph), FLD(flt[0].engn[7].cyclic_ailn_blad_alph)}},
+        FLD(flt[0].engn[0].cyclic_ailn_blad_alph), FLD(flt[0].engn[1].cyclic_ailn_blad_alph),
+        FLD(flt[0].engn[2].cyclic_ailn_blad_alph), FLD(flt[0].engn[3].cyclic_ailn_blad_alph),
+        FLD(flt[0].engn[4].cyclic_ailn_blad_alph), FLD(flt[0].engn[5].cyclic_ailn_blad_alph),
+        FLD(flt[0].engn[6].cyclic_ailn_blad_alph), FLD(flt[0].engn[7].cyclic_ailn_blad_alph)}},
     /*  78 */ {478, "........", 9, nullptr, {
-        FLD(flt[0].wing[8].CL_grndeffect), FLD(flt[0].wing[9].CL_grndeffect), FLD(flt[0].wing[10].CL_grndeffect), FLD(flt[0].wing[11].CL_grndeffect),
-        FLD(flt[0].wing[12].CL_grndeffect), FLD(flt[0].wing[13].CL_grndeffect), FLD(flt[0].wing[14].CL_grndeffect), FLD(flt[0].wing[15].CL_grndeffect)}},
+        FLD(flt[0].wing[8].CL_grndeffect), FLD(flt[0].wing[9].CL_grndeffect), FLD(flt[0].wing[10].CL_grndeffect),
+        FLD(flt[0].wing[11].CL_grndeffect), FLD(flt[0].wing[12].CL_grndeffect), FLD(flt[0].wing[13].CL_grndeffect),
+        FLD(flt[0].wing[14].CL_grndeffect), FLD(flt[0].wing[15].CL_grndeffect)}},
     /*  79 */ {479, "........", 9, nullptr, {
-        FLD(flt[0].wing[8].CD_grndeffect), FLD(flt[0].wing[9].CD_grndeffect), FLD(flt[0].wing[10].CD_grndeffect), FLD(flt[0].wing[11].CD_grndeffect),
-        FLD(flt[0].wing[12].CD_grndeffect), FLD(flt[0].wing[13].CD_grndeffect), FLD(flt[0].wing[14].CD_grndeffect), FLD(flt[0].wing[15].CD_grndeffect)}},
+        FLD(flt[0].wing[8].CD_grndeffect), FLD(flt[0].wing[9].CD_grndeffect), FLD(flt[0].wing[10].CD_grndeffect),
+        FLD(flt[0].wing[11].CD_grndeffect), FLD(flt[0].wing[12].CD_grndeffect), FLD(flt[0].wing[13].CD_grndeffect),
+        FLD(flt[0].wing[14].CD_grndeffect), FLD(flt[0].wing[15].CD_grndeffect)}},
     /*  80 */ {37, "........", 9, nullptr, {
-        FLD(flt[0].wing[8].wash_grndeffect), FLD(flt[0].wing[9].wash_grndeffect), FLD(flt[0].wing[10].wash_grndeffect), FLD(flt[0].wing[11].wash_grndeffect),
-        FLD(flt[0].wing[12].wash_grndeffect), FLD(flt[0].wing[13].wash_grndeffect), FLD(flt[0].wing[14].wash_grndeffect), FLD(flt[0].wing[15].wash_grndeffect)}},
+        FLD(flt[0].wing[8].wash_grndeffect), FLD(flt[0].wing[9].wash_grndeffect),
+        FLD(flt[0].wing[10].wash_grndeffect), FLD(flt[0].wing[11].wash_grndeffect),
+        FLD(flt[0].wing[12].wash_grndeffect), FLD(flt[0].wing[13].wash_grndeffect),
+        FLD(flt[0].wing[14].wash_grndeffect), FLD(flt[0].wing[15].wash_grndeffect)}},
     /*  81 */ {480, "........", 10, nullptr, {
-        FLD(flt[0].wing[16].CL_grndeffect), FLD(flt[0].wing[17].CL_grndeffect), FLD(flt[0].wing[18].CL_grndeffect), FLD(flt[0].wing[19].CL_grndeffect),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].wing[16].CL_grndeffect), FLD(flt[0].wing[17].CL_grndeffect), FLD(flt[0].wing[18].CL_grndeffect),
+        FLD(flt[0].wing[19].CL_grndeffect), NONE, NONE, NONE, NONE}},
     /*  82 */ {481, "........", 10, nullptr, {
-        FLD(flt[0].wing[16].CD_grndeffect), FLD(flt[0].wing[17].CD_grndeffect), FLD(flt[0].wing[18].CD_grndeffect), FLD(flt[0].wing[19].CD_grndeffect),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].wing[16].CD_grndeffect), FLD(flt[0].wing[17].CD_grndeffect), FLD(flt[0].wing[18].CD_grndeffect),
+        FLD(flt[0].wing[19].CD_grndeffect), NONE, NONE, NONE, NONE}},
     /*  83 */ {38, "........", 10, nullptr, {
-        FLD(flt[0].wing[16].wash_grndeffect), FLD(flt[0].wing[17].wash_grndeffect), FLD(flt[0].wing[18].wash_grndeffect), FLD(flt[0].wing[19].wash_grndeffect),
-        NONE, NONE, NONE, NONE}},
+        FLD(flt[0].wing[16].wash_grndeffect), FLD(flt[0].wing[17].wash_grndeffect),
+        FLD(flt[0].wing[18].wash_grndeffect), FLD(flt[0].wing[19].wash_grndeffect), NONE, NONE, NONE, NONE}},
     /*  84 */ {482, "........", 6, nullptr, {
-        FLD(flt[0].wing[0].CL_grndeffect), FLD(flt[0].wing[1].CL_grndeffect), FLD(flt[0].wing[2].CL_grndeffect), FLD(flt[0].wing[3].CL_grndeffect),
-        FLD(flt[0].wing[4].CL_grndeffect), FLD(flt[0].wing[5].CL_grndeffect), FLD(flt[0].wing[6].CL_grndeffect), FLD(flt[0].wing[7].CL_grndeffect)}},
+        FLD(flt[0].wing[0].CL_grndeffect), FLD(flt[0].wing[1].CL_grndeffect), FLD(flt[0].wing[2].CL_grndeffect),
+        FLD(flt[0].wing[3].CL_grndeffect), FLD(flt[0].wing[4].CL_grndeffect), FLD(flt[0].wing[5].CL_grndeffect),
+        FLD(flt[0].wing[6].CL_grndeffect), FLD(flt[0].wing[7].CL_grndeffect)}},
     /*  85 */ {483, "........", 6, nullptr, {
-        FLD(flt[0].wing[0].CD_grndeffect), FLD(flt[0].wing[1].CD_grndeffect), FLD(flt[0].wing[2].CD_grndeffect), FLD(flt[0].wing[3].CD_grndeffect),
-        FLD(flt[0].wing[4].CD_grndeffect), FLD(flt[0].wing[5].CD_grndeffect), FLD(flt[0].wing[6].CD_grndeffect), FLD(flt[0].wing[7].CD_grndeffect)}},
+        FLD(flt[0].wing[0].CD_grndeffect), FLD(flt[0].wing[1].CD_grndeffect), FLD(flt[0].wing[2].CD_grndeffect),
+        FLD(flt[0].wing[3].CD_grndeffect), FLD(flt[0].wing[4].CD_grndeffect), FLD(flt[0].wing[5].CD_grndeffect),
+        FLD(flt[0].wing[6].CD_grndeffect), FLD(flt[0].wing[7].CD_grndeffect)}},
     /*  86 */ {484, "........", 9, nullptr, {
-        FLDC(flt[0].wing[8].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[9].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[10].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[11].nrml_force_path, con.ntntolbs),
-        FLDC(flt[0].wing[12].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[13].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[14].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[15].nrml_force_path, con.ntntolbs)}},
+        FLDC(flt[0].wing[8].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[9].nrml_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[10].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[11].nrml_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[12].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[13].nrml_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[14].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[15].nrml_force_path, con.ntntolbs)}},
     /*  87 */ {485, "........", 9, nullptr, {
-        FLDC(flt[0].wing[8].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[9].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[10].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[11].axil_force_path, con.ntntolbs),
-        FLDC(flt[0].wing[12].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[13].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[14].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[15].axil_force_path, con.ntntolbs)}},
+        FLDC(flt[0].wing[8].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[9].axil_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[10].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[11].axil_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[12].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[13].axil_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[14].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[15].axil_force_path, con.ntntolbs)}},
     /*  88 */ {486, "........", 10, nullptr, {
-        FLDC(flt[0].wing[16].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[17].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[18].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[19].nrml_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[16].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[17].nrml_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[18].nrml_force_path, con.ntntolbs), FLDC(flt[0].wing[19].nrml_force_path, con.ntntolbs),
         NONE, NONE, NONE, NONE}},
     /*  89 */ {487, "........", 10, nullptr, {
-        FLDC(flt[0].wing[16].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[17].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[18].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[19].axil_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[16].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[17].axil_force_path, con.ntntolbs),
+        FLDC(flt[0].wing[18].axil_force_path, con.ntntolbs), FLDC(flt[0].wing[19].axil_force_path, con.ntntolbs),
         NONE, NONE, NONE, NONE}},
     /*  90 */ {488, "........", 8, nullptr, {
-        INT(nav.Cfreq[0]), INT(nav.CfreqSTDBY[0]), INT(nav.Cfreq[1]), INT(nav.CfreqSTDBY[1]),
-        NONE, NONE, NONE, NONE}},
+        INT(nav.Cfreq[0]), INT(nav.CfreqSTDBY[0]), INT(nav.Cfreq[1]), INT(nav.CfreqSTDBY[1]), NONE, NONE, NONE,
+        NONE}},
     /*  91 */ {489, "........", 8, nullptr, {
-        INT(nav.Nfreq[0]), INT(nav.NfreqSTDBY[0]), INT(nav.Nfreq[1]), INT(nav.NfreqSTDBY[1]),
-        INT(nav.nav_type[0]), INT(nav.nav_type[1]), FLD(nav.sel_crs_mag[0][0]), FLD(nav.sel_crs_mag[1][0])}},
+        INT(nav.Nfreq[0]), INT(nav.NfreqSTDBY[0]), INT(nav.Nfreq[1]), INT(nav.NfreqSTDBY[1]), INT(nav.nav_type[0]),
+        INT(nav.nav_type[1]), FLD(nav.sel_crs_mag[0][0]), FLD(nav.sel_crs_mag[1][0])}},
     /*  92 */ {490, "........", 8, nullptr, {
-        FLD(nav.OBS_mag[0][0]), INT(nav.ntf[0][0]), FLD(nav.OBS_mag[1][0]), INT(nav.ntf[1][0]),
-        NONE, NONE, NONE, NONE}},
+        FLD(nav.OBS_mag[0][0]), INT(nav.ntf[0][0]), FLD(nav.OBS_mag[1][0]), INT(nav.ntf[1][0]), NONE, NONE, NONE,
+        NONE}},
     /*  93 */ {491, "xxxxxxxx", 8, &net.getting_nav_NC, {
         FLD(nav.hdef_dots[0][0]), FLD(nav.vdef_dots[0][0]), FLD(nav.rel_crs[0]), FLD(nav.dme_dist_nm[0]),
         FLD(nav.hdef_dots[1][0]), FLD(nav.vdef_dots[1][0]), FLD(nav.rel_crs[1]), FLD(nav.dme_dist_nm[1])}},
     /*  94 */ {492, "..xxxxx.", 8, &net.getting_nav_ADF, {
-        INT(nav.Nfreq[2]), FLD(nav.OBS_mag[2][0]), FLD(nav.rel_crs[2]), NONE,
-        INT(nav.Nfreq[3]), FLD(nav.OBS_mag[3][0]), FLD(nav.rel_crs[3]), NONE}},
+        INT(nav.Nfreq[2]), FLD(nav.OBS_mag[2][0]), FLD(nav.rel_crs[2]), NONE, INT(nav.Nfreq[3]),
+        FLD(nav.OBS_mag[3][0]), FLD(nav.rel_crs[3]), NONE}},
     /*  95 */ {493, ".xxxxxxx", 8, &net.getting_nav_DME, {
-        INT(nav.DME_mode), FLD(nav.dme_dist_nm[dme_src()]), FLD(nav.dme_speed[dme_src()]), FLD(nav.dme_time[dme_src()]),
-        INT(nav.has_dme[dme_src()]), INT(nav.DME_01), INT(nav.Nfreq[5]), INT(nav.has_dme[5])}},
+        INT(nav.DME_mode), FLD(nav.dme_dist_nm[dme_src()]), FLD(nav.dme_speed[dme_src()]),
+        FLD(nav.dme_time[dme_src()]), INT(nav.has_dme[dme_src()]), INT(nav.DME_01), INT(nav.Nfreq[5]),
+        INT(nav.has_dme[5])}},
     /*  96 */ {494, "..xxxxxx", 8, &net.getting_nav_GPS, {
         INT(nav.gps_type), INT(nav.gps_use_index), FLD(nav.dme_dist_nm[4]), FLD(nav.OBS_mag[4][0]),
         FLD(nav.act_crs_mag[4]), FLD(nav.hdef_dots[4][0]), INT(nav.ntf[4][0]), FLD(nav.rel_crs[4])}},
     /*  97 */ {495, "........", 8, nullptr, {
-        INT(stg.tran_mode), INT(nav.transponder), INT(stg.tran_ID), FLD(stg.tran_alpha),
-        NONE, NONE, NONE, NONE}},
+        INT(stg.tran_mode), INT(nav.transponder), INT(stg.tran_ID), FLD(stg.tran_alpha), NONE, NONE, NONE, NONE}},
     /*  98 */ {498, "........", 8, nullptr, {
-        INT(nav.OM_lit), INT(nav.MM_lit), INT(nav.IM_lit), INT(nav.marker_audio_working),
-        NONE, NONE, NONE, NONE}},
+        INT(nav.OM_lit), INT(nav.MM_lit), INT(nav.IM_lit), INT(nav.marker_audio_working), NONE, NONE, NONE, NONE}},
     /*  99 */ {47, "........", 8, nullptr, {
-        INT(stg.battery), INT(stg.avionics), INT(flt[0].nav_lite), INT(flt[0].bea_lite),
-        INT(flt[0].str_lite), INT(flt[0].lan_lite), INT(flt[0].tax_lite), INT(nav.audio_sel)}},
+        INT(stg.battery), INT(stg.avionics), INT(flt[0].nav_lite), INT(flt[0].bea_lite), INT(flt[0].str_lite),
+        INT(flt[0].lan_lite), INT(flt[0].tax_lite), INT(nav.audio_sel)}},
     /* 100 */ {48, "........", 8, nullptr, {
-        INT(nav.mode_ecam), INT(nav.EFIS_1_sel[0]), INT(nav.EFIS_2_sel[0]), INT(nav.HSI_sel[0]),
-        INT(nav.HSI_sel[1]), INT(stg.HSI_is_arc), INT(nav.RMI_sel[0]), INT(nav.map_range_sel)}},
+        INT(nav.mode_ecam), INT(nav.EFIS_1_sel[0]), INT(nav.EFIS_2_sel[0]), INT(nav.HSI_sel[0]), INT(nav.HSI_sel[1]),
+        INT(stg.HSI_is_arc), INT(nav.RMI_sel[0]), INT(nav.map_range_sel)}},
     /* 101 */ {49, "..xx....", 8, &net.getting_FD, {
-        INT(nav.ap_src), INT(nav.mode_fdir), FLD(nav.fd_ptch), FLD(nav.fd_roll),
-        NONE, INT(stg.HUD_on), FLD(ren.hud_brt), NONE}},
+        INT(nav.ap_src), INT(nav.mode_fdir), FLD(nav.fd_ptch), FLD(nav.fd_roll), NONE, INT(stg.HUD_on),
+        FLD(ren.hud_brt), NONE}},
     /* 102 */ {497, "........", 8, nullptr, {
         INT(stg.ice_all), INT(stg.ice_inlet_heat), INT(stg.ice_prop_heat), INT(stg.ice_window_heat),
         INT(stg.ice_pitot_heat[0]), INT(stg.ice_pitot_heat[1]), INT(stg.ice_AOA_heat), INT(stg.ice_surf_heat)}},
     /* 103 */ {499, "........", 8, nullptr, {
-        INT(stg.ice_surf_boot), INT(stg.ice_inert_sep), INT(stg.ice_auto_ignite), NONE,
-        INT(stg.fuel_tank_sel), INT(stg.dumping_fuel), NONE, NONE}},
+        INT(stg.ice_surf_boot), INT(stg.ice_inert_sep), INT(stg.ice_auto_ignite), NONE, INT(stg.fuel_tank_sel),
+        INT(stg.dumping_fuel), NONE, NONE}},
     /* 104 */ {500, "........", 8, nullptr, {
-        INT(stg.pre_rotating), INT(stg.pre_rotate_level), INT(stg.clutch_trq_engag), NONE,
-        INT(stg.yaw_damper_on), INT(stg.art_stab_on), INT(stg.auto_brake_lvl), NONE}},
+        INT(stg.pre_rotating), INT(stg.pre_rotate_level), INT(stg.clutch_trq_engag), NONE, INT(stg.yaw_damper_on),
+        INT(stg.art_stab_on), INT(stg.auto_brake_lvl), NONE}},
     /* 105 */ {501, "........", 8, nullptr, {
         INT(stg.tot_ener_audio), FLD(nav.radalt_bug_ft), INT(stg.prop_sync_on), INT(stg.feather_mode),
         INT(stg.puffers_on), INT(stg.water_scoop), INT(stg.arrest_gear), INT(stg.chute_on)}},
     /* 106 */ {506, "xxxxxxx.", 8, &net.getting_annuns, {
-        INT(stg.ann_code[0]), INT(stg.ann_code[1]), INT(stg.ann_code[2]), INT(stg.ann_code[3]),
-        INT(stg.ann_code[4]), INT(stg.ann_code[5]), INT(stg.ann_code[6]), FLD(flt[0].prop_ospeed_test_timeout)}},
+        INT(stg.ann_code[0]), INT(stg.ann_code[1]), INT(stg.ann_code[2]), INT(stg.ann_code[3]), INT(stg.ann_code[4]),
+        INT(stg.ann_code[5]), INT(stg.ann_code[6]), FLD(flt[0].prop_ospeed_test_timeout)}},
     /* 107 */ {507, "xxxxxxxx", 8, &net.getting_annuns, {
         INT(stg.ann_code[7]), INT(stg.ann_code[8]), INT(stg.ann_code[9]), INT(stg.ann_code[10]),
         INT(stg.ann_code[11]), INT(stg.ann_code[12]), INT(stg.ann_code[13]), INT(stg.ann_code[14])}},
     /* 108 */ {496, "xxxxxxxx", 8, &net.getting_auto_mode, {
-        INT(nav.mode_thro), INT(nav.mode_hdng), INT(nav.mode_alt_), INT(nav.mode_hnav),
-        INT(nav.mode_gls_), INT(nav.loc_is_back), NONE, NONE}},
+        INT(nav.mode_thro), INT(nav.mode_hdng), INT(nav.mode_alt_), INT(nav.mode_hnav), INT(nav.mode_gls_),
+        INT(nav.loc_is_back), NONE, NONE}},
     /* 109 */ {201, "........", 8, nullptr, {
         FLD(nav.asi_hold_kts_mac), FLD(nav.hdg_hold_mag[0]), FLD(nav.vvi_hold_fpm), FLD(nav.alt_hold_ft_dial),
         FLD(nav.alt_hold_ft_use), FLD(nav.alt_hold_ft_fms), FLD(nav.syn_hold_deg), NONE}},
     /* 110 */ {503, "........", 8, nullptr, {
-        CPY(dat_weapon().del_psi, 1.0f), CPY(dat_weapon().del_the, 1.0f), CPY(dat_weapon().Rrad, 1.0f), CPY(dat_weapon().Qrad, 1.0f),
-        CPY(dat_weapon().rudd_rat, 1.0f), CPY(dat_weapon().elev_rat, 1.0f), CPY(dat_weapon().V_msc, 1.0f), CPY(dat_weapon().dist_targ, 1.0f)}},
+        CPY(dat_weapon().del_psi, 1.0f), CPY(dat_weapon().del_the, 1.0f), CPY(dat_weapon().Rrad, 1.0f),
+        CPY(dat_weapon().Qrad, 1.0f), CPY(dat_weapon().rudd_rat, 1.0f), CPY(dat_weapon().elev_rat, 1.0f),
+        CPY(dat_weapon().V_msc, 1.0f), CPY(dat_weapon().dist_targ, 1.0f)}},
     /* 111 */ {502, "........", 8, nullptr, {
         FLD(stg.cabin_alt_set_ft), FLD(stg.cabin_vvi_set_fpm), FLD(stg.cabin_alt_act_ft), FLD(stg.cabin_vvi_act_fpm),
         FLD(stg.press_test_timeout), INT(stg.bleed_air_mode), INT(stg.dump_all), INT(stg.dump_to_alt)}},
     /* 112 */ {505, "........", 8, nullptr, {
-        FLD(stg.annunciator_test_timeout), INT(stg.master_accept__working), INT(stg.master_caution_working), INT(nav.gear_audio_working),
-        INT(flt[0].stall_warning), INT(flt[0].lo_rotor_warning), NONE, NONE}},
+        FLD(stg.annunciator_test_timeout), INT(stg.master_accept__working), INT(stg.master_caution_working),
+        INT(nav.gear_audio_working), INT(flt[0].stall_warning), INT(flt[0].lo_rotor_warning), NONE, NONE}},
     /* 113 */ {524, "........", 8, nullptr, {
-        INT(net_stat.fail_int_dat[0]), INT(net_stat.fail_int_dat[1]), INT(net_stat.fail_int_dat[2]), INT(net_stat.fail_int_dat[3]),
-        INT(net_stat.fail_int_dat[4]), INT(net_stat.fail_int_dat[5]), NONE, NONE}},
+        INT(net_stat.fail_int_dat[0]), INT(net_stat.fail_int_dat[1]), INT(net_stat.fail_int_dat[2]),
+        INT(net_stat.fail_int_dat[3]), INT(net_stat.fail_int_dat[4]), INT(net_stat.fail_int_dat[5]), NONE, NONE}},
     /* 114 */ {579, "........", 8, nullptr, {
         FLD(flt[0].pitot_ice[0]), FLD(flt[0].pitot_ice[1]), FLD(flt[0].aoa_ice), FLD(flt[0].prop_ice),
         FLD(flt[0].inlet_ice), FLD(flt[0].window_ice), FLD(flt[0].frame_ice), NONE}},
     /* 115 */ {508, "........", 8, nullptr, {
-        FLD(veh[0].Vso_kts), FLD(veh[0].Vs_kts), FLD(veh[0].Vfe_kts), FLD(veh[0].Vle_kts),
-        FLD(veh[0].Vno_kts), FLD(veh[0].Vne_kts), FLD(veh[0].Mmo), NONE}},
+        FLD(veh[0].Vso_kts), FLD(veh[0].Vs_kts), FLD(veh[0].Vfe_kts), FLD(veh[0].Vle_kts), FLD(veh[0].Vno_kts),
+        FLD(veh[0].Vne_kts), FLD(veh[0].Mmo), NONE}},
     /* 116 */ {509, "........", 8, nullptr, {
         INT(mnw.eq_ped_nobrk), INT(mnw.eq_ped_wibrk), INT(mnw.eq_pfc_yoke), INT(mnw.eq_pfc_pedals),
         INT(mnw.eq_pfc_throt), INT(mnw.eq_pfc_centercon), INT(mnw.eq_pfc_avio), INT(mnw.eq_pfc_brake_tog)}},
     /* 117 */ {504, "xxxxxxx.", 8, &net.getting_camera, {
-        FLD(ren.view_xyz[0]), FLD(ren.view_xyz[1]), FLD(ren.view_xyz[2]), FLD(ren.final_the),
-        FLD(ren.final_psi), FLD(ren.final_phi), NONE, NONE}},
+        FLD(ren.view_xyz[0]), FLD(ren.view_xyz[1]), FLD(ren.view_xyz[2]), FLD(ren.final_the), FLD(ren.final_psi),
+        FLD(ren.final_phi), NONE, NONE}},
     /* 118 */ {7, "xxxxx...", 8, &net.getting_terrain, {
         FLD(env.terrain_ctr[0]), FLD(env.terrain_ctr[1]), FLD(env.terrain_ctr[2]), FLD(env.terrain_nrm[0]),
         FLD(env.terrain_nrm[2]), NONE, NONE, NONE}},
     /* 119 */ {14, "xxxxxxxx", 8, &net.getting_avidyne, {
-        INT(nav.avi_lft_hil), INT(nav.avi_rgt_hil), INT(nav.avi_alt_hil), INT(nav.avi_src[0]),
-        INT(nav.avi_src[1]), INT(nav.avi_src[2]), INT(nav.avi_hsi_mode), INT(nav.avi_map_range_sel)}},
+        INT(nav.avi_lft_hil), INT(nav.avi_rgt_hil), INT(nav.avi_alt_hil), INT(nav.avi_src[0]), INT(nav.avi_src[1]),
+        INT(nav.avi_src[2]), INT(nav.avi_hsi_mode), INT(nav.avi_map_range_sel)}},
 };
 static_assert(std::size(kRows) == DAT_GROUPS);
 
@@ -797,8 +858,8 @@ void DAT_output_per_frame(bool send_frame) {
     }
     if (dropped != s_logged_dropped) {  // logged once per change, not every packet
       if (dropped)
-        xer << "DAT_output_per_frame: " << dropped << " groups chosen for the network are not sent, a DATA packet holds "
-            << DAT_MAX_RECORDS_PER_PACKET << "\n";
+        xer << "DAT_output_per_frame: " << dropped << " groups chosen for the network are not sent, "
+            << "a DATA packet holds " << DAT_MAX_RECORDS_PER_PACKET << "\n";
       s_logged_dropped = dropped;
     }
     if (records > 0) NET_send("DATA", net_data, (int)sizeof(data_struct) * records, 19);

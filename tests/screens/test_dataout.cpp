@@ -547,7 +547,8 @@ TEST_F(DataOut, HeadersNameExactlyTheCellsRowsCarry) {
       const size_t      nl  = got.find("\r\n");
       ASSERT_NE(nl, std::string::npos);
       const std::string header = got.substr(0, nl), row = got.substr(nl + 2);
-      EXPECT_EQ(header.size(), row.size()) << "group " << g << (twin ? " on the twin" : "") << "\n" << header << "\n" << row;
+      EXPECT_EQ(header.size(), row.size())
+          << "group " << g << (twin ? " on the twin" : "") << "\n" << header << "\n" << row;
       EXPECT_EQ(header.size() % 16, 0u) << "group " << g;
       EXPECT_EQ(header.find('\0'), std::string::npos) << "group " << g;
     }

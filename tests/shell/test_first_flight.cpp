@@ -239,7 +239,8 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
       SYS_test_joy_set_axis(joy, 1, (int)std::lround(stick * 32767.0f));
       // And the wings level, damping the roll rate.
       const float roll = std::clamp(-0.03f * flt[0].phi - 0.02f * flt[0].P, -0.5f, 0.5f);
-      SYS_test_joy_set_axis(joy, 0, (int)std::lround(std::copysign(std::pow(std::fabs(roll), 1.0f / 4.5f), roll) * 32767.0f));
+      const float aileron = std::copysign(std::pow(std::fabs(roll), 1.0f / 4.5f), roll);
+      SYS_test_joy_set_axis(joy, 0, (int)std::lround(aileron * 32767.0f));
     }
     if (t > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
   };
