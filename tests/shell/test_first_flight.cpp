@@ -48,9 +48,10 @@ std::string res_prefs() {
 }
 
 // The main preference file as a first run would leave it, with the data
-// groups chosen for the file and 'acf' (below the app folder, ':' between
-// folders) as the user's aircraft.
-void write_prefs(const AppFolder& app, const std::string& acf) {
+// groups chosen for the file and, with 'trainer', the light trainer (the
+// defaults' towing aircraft) as the user's aircraft in place of the
+// airliner.
+void write_prefs(const AppFolder& app, bool trainer) {
   std::filesystem::create_directories(app.file("Resources/Preferences"));
   FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -61,9 +62,10 @@ void write_prefs(const AppFolder& app, const std::string& acf) {
   app_path = app.path();
   init_gen_paths();
   init_gen_values();
-  if (!acf.empty()) {
-    snprintf(veh[0].path, sizeof veh[0].path, "%s%s", app.path().c_str(), acf.c_str());
-    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.rfind(':') + 1).c_str());
+  if (trainer) {
+    const std::string acf = stg.acf_path_tow;
+    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
   }
   for (int g : kGroups) mnw.Bdisk[g] = 1;
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
@@ -185,7 +187,7 @@ class FirstFlight : public ::testing::Test {
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
 // 160 kn, climb.
 TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
-  write_prefs(app_, "");
+  write_prefs(app_, false);
   s_script = [] {
     const double t = seconds();
     if (s_frame == 1) make_sure_of_land();
@@ -202,13 +204,14 @@ TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   SYS_video_shutdown();
   const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   expect_first_flight(rec);
+  EXPECT_GT(rec.at(5, "total,lb"), 100000.0) << "the airliner";
 }
 
 // The trainer flown on a joystick: a virtual device attached before the
 // program starts, its axes swept once (the program learns their ends), then
 // flown on the default axes: 0 roll, 1 pitch, 3 throttle (reversed).
 TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
-  write_prefs(app_, "Aircraft:General Aviation:Cessna 172SP:Cessna 172SP.acf");
+  write_prefs(app_, true);
   static int joy;
   joy = SYS_test_joy_attach(4, 0, 4);
   ASSERT_GE(joy, 0);
@@ -250,6 +253,7 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   SYS_video_shutdown();
   const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   expect_first_flight(rec);
+  EXPECT_LT(rec.at(5, "total,lb"), 5000.0) << "the trainer";
 }
 
 }  // namespace
