@@ -1,0 +1,132 @@
+// pilot.cpp -- the fidelity tests' pilot (see pilot.h).
+
+#include "pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/FUNCT.h"
+#include "core/hl_types.h"
+
+namespace fidelity {
+
+namespace {
+
+// The groups read each frame.
+constexpr int kGroups[] = {dg::TIME, dg::SPEED, dg::MACH, dg::ATMO, dg::ATT, dg::AOA, dg::POS, dg::XYZ, dg::MIXT,
+                           dg::HP,   dg::RPM,   dg::N1,   dg::WT,   dg::LD,  dg::PROP, dg::GEAR, dg::COEF};
+
+float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+// An angle difference into -180 .. 180.
+float wrap180(float a) {
+  while (a > 180.0f) a -= 360.0f;
+  while (a < -180.0f) a += 360.0f;
+  return a;
+}
+
+}  // namespace
+
+// STAND-IN until the data groups land: the cells of the table, read from the
+// same fields.
+void Groups::read() {
+  const flt_struct& f = flt[0];
+  for (auto& g : v_) g.fill(0.0f);
+  v_[1][0] = mnw.totl_time;
+  v_[2][0] = f.AV_msc * con.msctokts;
+  v_[2][1] = f.ind_v_kts[ins_emer01];
+  v_[2][4] = f.ind_vvi_fpm[ins_emer01];
+  v_[3][0] = f.AV_msc / con.lcl_a;
+  v_[5][4] = con.lcl_sig;
+  v_[16][0] = f.the, v_[16][1] = f.phi, v_[16][2] = f.psi;
+  v_[17][7] = f.ind_slip_deg;
+  v_[18][2] = f.dat_ele * con.mtrstoft, v_[18][3] = f.y_agl_mtr * con.mtrstoft;
+  v_[19][0] = f.dat_x, v_[19][2] = f.dat_z;
+  for (int e = 0; e < 8 && e < (int)f.engn.size(); e++) {
+    v_[26][e] = f.engn[e].mixt;
+    v_[31][e] = f.engn[e].power * con.watttohp;
+    v_[35][e] = f.engn[e].tacrad_PROP * con.rsctorpm;
+    v_[38][e] = f.engn[e].N1;
+  }
+  v_[58][1] = f.m_total * con.kgstolbs;
+  v_[59][0] = f.lift_path_axis * con.ntntolbs, v_[59][1] = f.drag_path_axis * con.ntntolbs;
+  v_[60][1] = f.faxil_prop_acf * -con.ntntolbs;
+  for (int g = 0; g < 6 && g < (int)f.gear.size(); g++) v_[61][g] = f.gear[g].tire_vrt_frc_veh * con.ntntolbs;
+  v_[63][2] = f.cl_overall;
+  (void)kGroups;
+}
+
+void Pilot::reset_loops() {
+  have_prev_ = false;
+  the_i_ = spd_i_ = alt_i_ = yaw_i_ = roll_i_ = 0.0f;
+  pwr_i_                            = throttle;
+  vs_f_                             = 0.0f;
+}
+
+void Pilot::set_mixture(float m) {
+  for (int e = 0; e < veh[0].num_engines && e < 8; e++) set_mixt(e, m);
+}
+void Pilot::set_flaps(float r) { flt[0].handle_rat_req = clampf(r, 0.0f, 1.0f); }
+void Pilot::set_brakes(float r) { stg.parkbrake = r; }
+
+void Pilot::fly_frame() {
+  now_.read();
+  const float dt  = h_.frame_s;
+  const float the = value(dg::ATT, 1), phi = value(dg::ATT, 2), psi = value(dg::ATT, 3);
+  const float ele = value(dg::POS, 3);
+  if (!have_prev_) {
+    prev_the_ = the, prev_phi_ = phi, prev_ele_ = ele;
+    spd_i_ = alt_i_ = the;
+    have_prev_      = true;
+  }
+  const float q  = (the - prev_the_) / dt;              // deg/s
+  const float p  = wrap180(phi - prev_phi_) / dt;       // deg/s
+  const float vs = (ele - prev_ele_) / dt * 60.0f;      // fpm
+  vs_f_ += (vs - vs_f_) * std::min(1.0f, dt / 1.0f);  // a second's smoothing
+  prev_the_ = the, prev_phi_ = phi, prev_ele_ = ele;
+
+  // Pitch: the outer loop gives the attitude, the inner loop the elevator.
+  float the_cmd = pitch_deg;
+  if (pitch_hold == PitchHold::Airspeed) {
+    const float e = value(dg::SPEED, 2) - ias_kts;  // fast: raise the nose
+    spd_i_        = clampf(spd_i_ + 0.08f * e * dt, -15.0f, 25.0f);
+    the_cmd       = clampf(spd_i_ + 0.6f * e, -15.0f, 25.0f);
+  } else if (pitch_hold == PitchHold::Altitude) {
+    const float vs_cmd = clampf(3.0f * (alt_ft - ele), -700.0f, 700.0f);
+    const float e      = vs_cmd - vs_f_;
+    alt_i_             = clampf(alt_i_ + 0.0015f * e * dt, -15.0f, 25.0f);
+    the_cmd            = clampf(alt_i_ + 0.004f * e, -15.0f, 25.0f);
+  }
+  if (pitch_hold != PitchHold::None) {
+    const float e = the_cmd - the;
+    the_i_        = clampf(the_i_ + 0.05f * e * dt, -1.0f, 1.0f);
+    mnw.YK_ptch   = clampf(0.08f * e + the_i_ - 0.04f * q, -1.0f, 1.0f);
+  }
+
+  // Roll: wings level.
+  roll_i_     = clampf(roll_i_ - 0.02f * phi * dt, -0.5f, 0.5f);
+  mnw.YK_roll = clampf(-0.05f * phi - 0.02f * p + roll_i_, -1.0f, 1.0f);
+
+  // Yaw: the ball in the middle, or the heading on the ground.
+  if (yaw_hold == YawHold::Ball) {
+    const float b = value(dg::AOA, 8);
+    // The ball reads negative when it lies to the right: step on it.
+    yaw_i_        = clampf(yaw_i_ - 0.05f * b * dt, -1.0f, 1.0f);
+    mnw.YK_hdng   = clampf(-0.1f * b + yaw_i_, -1.0f, 1.0f);
+  } else {
+    const float e = wrap180(heading_deg - psi);
+    yaw_i_        = clampf(yaw_i_ + 0.02f * e * dt, -0.5f, 0.5f);
+    mnw.YK_hdng   = clampf(0.2f * e + yaw_i_, -1.0f, 1.0f);
+  }
+
+  // Throttle.
+  if (hold_power) {
+    const float e = power_hp - value(dg::HP, 1);
+    pwr_i_        = clampf(pwr_i_ + 0.002f * e * dt, 0.0f, 1.0f);
+    throttle      = clampf(pwr_i_ + 0.005f * e, 0.0f, 1.0f);
+  }
+  h_.throttle(throttle);
+  h_.frame();
+  now_.read();
+}
+
+}  // namespace fidelity
