@@ -74,7 +74,7 @@ void Pilot::fly_frame() {
   const float the = value(dg::ATT, 1), phi = value(dg::ATT, 2), psi = value(dg::ATT, 3);
   const float ele = value(dg::POS, 3);
   if (!have_prev_) {
-    prev_the_ = the, prev_phi_ = phi, prev_ele_ = ele;
+    prev_the_ = the, prev_phi_ = phi, prev_ele_ = ele, prev_psi_ = psi;
     spd_i_ = alt_i_ = the;
     have_prev_      = true;
   }
@@ -99,30 +99,38 @@ void Pilot::fly_frame() {
   if (pitch_hold != PitchHold::None) {
     const float e = the_cmd - the;
     the_i_        = clampf(the_i_ + 0.05f * e * dt, -1.0f, 1.0f);
-    mnw.YK_ptch   = clampf(0.08f * e + the_i_ - 0.04f * q, -1.0f, 1.0f);
+    mnw.YK_ptch   = clampf(pitch_gain * (0.08f * e + the_i_ - 0.04f * q), -1.0f, 1.0f);
   }
 
   // Roll: wings level.
   roll_i_     = clampf(roll_i_ - 0.02f * phi * dt, -0.5f, 0.5f);
-  mnw.YK_roll = clampf(-0.05f * phi - 0.02f * p + roll_i_, -1.0f, 1.0f);
+  mnw.YK_roll = clampf(roll_gain * (-0.05f * phi - 0.02f * p + roll_i_), -1.0f, 1.0f);
 
   // Yaw: the ball in the middle, or the heading on the ground.
   if (yaw_hold == YawHold::Ball) {
     const float b = value(dg::AOA, 8);
     // The ball reads negative when it lies to the right: step on it.
     yaw_i_        = clampf(yaw_i_ - 0.05f * b * dt, -1.0f, 1.0f);
-    mnw.YK_hdng   = clampf(-0.1f * b + yaw_i_, -1.0f, 1.0f);
-  } else {
+    mnw.YK_hdng   = clampf(yaw_gain * (-0.1f * b + yaw_i_), -1.0f, 1.0f);
+  } else if (yaw_hold == YawHold::Heading) {
     const float e = wrap180(heading_deg - psi);
-    yaw_i_        = clampf(yaw_i_ + 0.02f * e * dt, -0.5f, 0.5f);
-    mnw.YK_hdng   = clampf(0.2f * e + yaw_i_, -1.0f, 1.0f);
+    const float r = wrap180(psi - prev_psi_) / dt;  // deg/s
+    yaw_i_        = clampf(yaw_i_ + 0.01f * e * dt, -0.5f, 0.5f);
+    mnw.YK_hdng   = clampf(yaw_gain * (0.2f * e - 0.3f * r + yaw_i_), -1.0f, 1.0f);
   }
+
+  prev_psi_ = psi;
 
   // Throttle.
   if (hold_power) {
     const float e = power_hp - value(dg::HP, 1);
     pwr_i_        = clampf(pwr_i_ + 0.002f * e * dt, 0.0f, 1.0f);
     throttle      = clampf(pwr_i_ + 0.005f * e, 0.0f, 1.0f);
+  }
+  if (hold_mach && std::isfinite(value(dg::MACH, 1))) {
+    const float e = mach - value(dg::MACH, 1);
+    pwr_i_        = clampf(pwr_i_ + 0.5f * e * dt, 0.0f, 1.0f);
+    throttle      = clampf(pwr_i_ + 5.0f * e, 0.0f, 1.0f);
   }
   h_.throttle(throttle);
   h_.frame();

@@ -50,11 +50,14 @@ constexpr int COEF = 63;  // .3 overall lift coefficient
 }  // namespace dg
 
 enum class PitchHold { None, Attitude, Airspeed, Altitude };
-enum class YawHold { Ball, Heading };
+enum class YawHold { None, Ball, Heading };
 
 class Pilot {
  public:
   explicit Pilot(FlightHarness& h) : h_(h) {}
+
+  // Loop gains, as shares of the trainer's.
+  float pitch_gain = 1.0f, roll_gain = 1.0f, yaw_gain = 1.0f;
 
   // The targets.
   PitchHold pitch_hold = PitchHold::None;
@@ -65,7 +68,9 @@ class Pilot {
   float     heading_deg = 0.0f;
   bool      hold_power = false;  // throttle holds 'power_hp' on every engine
   float     power_hp = 0.0f;
-  float     throttle = 0.0f;  // the lever when the power is not held
+  bool      hold_mach = false;  // throttle holds 'mach'
+  float     mach = 0.0f;
+  float     throttle = 0.0f;  // the lever when neither is held
 
   // Reads the groups, sets the controls, flies one frame.
   void fly_frame();
@@ -97,7 +102,7 @@ class Pilot {
   FlightHarness& h_;
   Groups         now_;
   bool           have_prev_ = false;
-  float          prev_the_ = 0, prev_phi_ = 0, prev_ele_ = 0;
+  float          prev_the_ = 0, prev_phi_ = 0, prev_ele_ = 0, prev_psi_ = 0;
   float          the_i_ = 0, spd_i_ = 0, alt_i_ = 0, pwr_i_ = 0, yaw_i_ = 0, roll_i_ = 0;
   float          vs_f_ = 0;  // smoothed climb rate, fpm
 };

@@ -164,6 +164,10 @@ void FlightHarness::start_at_xsea(int command, int placement) {
   read_planet_nav_from(xsea_record());
   stg.start_running = 1;
   init_flt_0(command, placement);
+  mnw.first_miss_cycle = 1;
+  // One frame, so that every derived value (air data, the data copies) is
+  // that of the aircraft as placed.
+  frame();
 }
 
 void FlightHarness::frame() {
@@ -171,9 +175,10 @@ void FlightHarness::frame() {
   mnw.top_win    = 0;
   mnw.paused     = 0;
   mnw.prd_FM     = frame_s;
-  mnw.totl_time += frame_s;
-  // The pulse flags of the frames in which their period has passed.
-  auto crossed   = [&](float period) { return (int)std::floor(mnw.totl_time / period) != (int)std::floor(t0 / period); };
+  // The in-flight world step advances the clock by the frame; the pulse
+  // flags are those of the frames in which their period passes.
+  const float t1 = t0 + frame_s;
+  auto crossed   = [&](float period) { return (int)std::floor(t1 / period) != (int)std::floor(t0 / period); };
   mnw.puff01     = crossed(10.0f);
   mnw.puff02     = crossed(5.0f);
   mnw.puff05     = crossed(2.0f);

@@ -49,7 +49,8 @@ class FlightHarness {
   // stand-in loads it, flat land at 0 m around it, then the flight start
   // 'command' with 'placement' (608, 601: on the runway's first end, lined
   // up) with the engines running. A custom start (1200) takes stg.cus_*
-  // as the caller set them.
+  // as the caller set them. Flies one frame, so that every derived value
+  // is that of the aircraft as placed.
   void start_at_xsea(int command = 608, int placement = 601);
 
   float frame_s = 0.02f;  // mnw.prd_FM of every frame
