@@ -44,6 +44,7 @@
 #include "core/hl_types_veh.h"
 #include "core/hl_types_xdeg.h"
 #include "devices/HL_NET.h"
+#include "screens/hl_dataout.h"
 
 // ---------------------------------------------------------------------------
 // [Shared constants]

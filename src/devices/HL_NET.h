@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// Payload records; the network protocol gives them their layouts.
-struct data_struct {};  // one data-group record
+// Payload records; the network protocol gives them their layouts. The
+// data-group record, data_struct, is the data output's (screens/hl_dataout.h).
 struct veh1_struct {};  // aircraft state packet
 struct vehA_struct {};  // all-aircraft state packet
 

@@ -5,7 +5,6 @@
 // and atm's cloud types or precipitation (limit_cloud_typ_rat).
 
 #include "screens/WINDOWS.h"
-#include "screens/hl_dataout.h"
 
 #include <algorithm>
 
@@ -41,7 +40,6 @@ void manage_ins() {}
 void manage_env() {}
 void manage_vew() {}
 void manage_pln() {}
-void set_dataoutput_params() {}
 
 float ret_min_layer_thick_mtrs(int layer) {
   if (layer < 0 || layer > 1) return 0.0f;

@@ -5,7 +5,8 @@
 // precipitation at the aircraft, waves), con's local atmosphere (through
 // set_local_atmosphere), wind, pat's ring, msc's logbook columns,
 // env.mag_var, the sound scene and the controllers (through their upkeep),
-// and the user aircraft's systems (through their own steps, sim/systems.h).
+// the user aircraft's systems (through their own steps, sim/systems.h),
+// and the data output (graph samples, "Data.out" rows, "DATA" packets).
 
 #include "sim/integ_wrl.h"
 
@@ -31,6 +32,7 @@
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "screens/WINDOWS.h"
+#include "screens/hl_dataout.h"
 #include "sim/hl_least_sim.h"
 #include "sim/mag_var_table.h"
 #include "sim/systems.h"
@@ -327,11 +329,12 @@ void WORLD_math_all_cases() {
     pat.snap[(pat.cntr_record + 1) % PAT_SNAPS].byt_dat[SNAP_BYT_VALID] = 0;
   }
 
-  // 15. Data output: the send times (the groups wait for the data output).
-  // A rate of zero or less sends nothing and leaves the next send due, so
-  // sending resumes as soon as the rate is raised.
-  if (net.data_rate > 0.0f && mnw.real_time > s_w.next_send_time)
-    s_w.next_send_time = mnw.real_time + 1.0f / net.data_rate - 0.5f * mnw.prd_FM;
+  // 15. Data output: graph samples, "Data.out" rows and, on send frames,
+  // the "DATA" packet. A rate of zero or less sends nothing and leaves the
+  // next send due, so sending resumes as soon as the rate is raised.
+  const bool send_frame = net.data_rate > 0.0f && mnw.real_time > s_w.next_send_time;
+  if (send_frame) s_w.next_send_time = mnw.real_time + 1.0f / net.data_rate - 0.5f * mnw.prd_FM;
+  DAT_output_per_frame(send_frame);
 }
 
 float WORLD_mag_var(float lat, float lon) {
