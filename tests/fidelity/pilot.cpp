@@ -7,6 +7,7 @@
 
 #include "aircraft/FUNCT.h"
 #include "core/hl_types.h"
+#include "screens/hl_dataout.h"
 
 namespace fidelity {
 
@@ -26,33 +27,15 @@ float wrap180(float a) {
 
 }  // namespace
 
-// STAND-IN until the data groups land: the cells of the table, read from the
-// same fields.
+// Each group as the data output sends it: the frame's "DATA" records.
 void Groups::read() {
-  const flt_struct& f = flt[0];
-  for (auto& g : v_) g.fill(0.0f);
-  v_[1][0] = mnw.totl_time;
-  v_[2][0] = f.AV_msc * con.msctokts;
-  v_[2][1] = f.ind_v_kts[ins_emer01];
-  v_[2][4] = f.ind_vvi_fpm[ins_emer01];
-  v_[3][0] = f.AV_msc / con.lcl_a;
-  v_[5][4] = con.lcl_sig;
-  v_[16][0] = f.the, v_[16][1] = f.phi, v_[16][2] = f.psi;
-  v_[17][7] = f.ind_slip_deg;
-  v_[18][2] = f.dat_ele * con.mtrstoft, v_[18][3] = f.y_agl_mtr * con.mtrstoft;
-  v_[19][0] = f.dat_x, v_[19][2] = f.dat_z;
-  for (int e = 0; e < 8 && e < (int)f.engn.size(); e++) {
-    v_[26][e] = f.engn[e].mixt;
-    v_[31][e] = f.engn[e].power * con.watttohp;
-    v_[35][e] = f.engn[e].tacrad_PROP * con.rsctorpm;
-    v_[38][e] = f.engn[e].N1;
+  int n = 0;
+  for (int g : kGroups) in_out_dat(1, g, n++);
+  n = 0;
+  for (int g : kGroups) {
+    const data_struct& r = net_data[n++];
+    for (int c = 0; c < DAT_CELLS; c++) v_[g][c] = r.data[c];
   }
-  v_[58][1] = f.m_total * con.kgstolbs;
-  v_[59][0] = f.lift_path_axis * con.ntntolbs, v_[59][1] = f.drag_path_axis * con.ntntolbs;
-  v_[60][1] = f.faxil_prop_acf * -con.ntntolbs;
-  for (int g = 0; g < 6 && g < (int)f.gear.size(); g++) v_[61][g] = f.gear[g].tire_vrt_frc_veh * con.ntntolbs;
-  v_[63][2] = f.cl_overall;
-  (void)kGroups;
 }
 
 void Pilot::reset_loops() {
