@@ -76,8 +76,8 @@ void Pilot::fly_frame() {
   } else if (pitch_hold == PitchHold::Altitude) {
     const float vs_cmd = clampf(3.0f * (alt_ft - ele), -700.0f, 700.0f);
     const float e      = vs_cmd - vs_f_;
-    alt_i_             = clampf(alt_i_ + 0.0015f * e * dt, -15.0f, 25.0f);
-    the_cmd            = clampf(alt_i_ + 0.004f * e, -15.0f, 25.0f);
+    alt_i_             = clampf(alt_i_ + alt_gain * 0.0015f * e * dt, -15.0f, 25.0f);
+    the_cmd            = clampf(alt_i_ + alt_gain * 0.004f * e, -15.0f, 25.0f);
   }
   if (pitch_hold != PitchHold::None) {
     const float e = the_cmd - the;

@@ -58,6 +58,7 @@ class Pilot {
 
   // Loop gains, as shares of the trainer's.
   float pitch_gain = 1.0f, roll_gain = 1.0f, yaw_gain = 1.0f;
+  float alt_gain = 1.0f;  // of the altitude loop around the attitude loop
 
   // The targets.
   PitchHold pitch_hold = PitchHold::None;
