@@ -105,7 +105,9 @@ for i, c in enumerate(JOY_COMMANDS):
 # The labels of the 120 data groups, by group index: the title, a bar, then
 # eight columns of 12 characters (two lines of five, each followed by a
 # separator; the last column 11). A column is named when the fifth character
-# of its first line is not a blank.
+# of its first line is not a blank, so names stand right-aligned; the
+# columns of empty cells stay unnamed, so that each data file header names
+# exactly the cells its rows carry.
 DATA_LABELS = [409, 410, 411, 412, 414, 415, 416, 417, 418, 419, 420, 421, 422, 423, 424, 425, 426,
                413, 427, 428, 429, 430, 431, 432, 433, 434, 435, 436, 437, 438, 458, 439, 440, 441,
                522, 442, 443, 444, 446, 9, 445, 447, 448, 450, 449, 457, 451, 452, 519, 453, 454, 455,
@@ -113,18 +115,184 @@ DATA_LABELS = [409, 410, 411, 412, 414, 415, 416, 417, 418, 419, 420, 421, 422, 
                468, 469, 470, 471, 472, 473, 474, 475, 478, 479, 37, 480, 481, 38, 482, 483, 484, 485,
                486, 487, 488, 489, 490, 491, 492, 493, 494, 495, 498, 47, 48, 49, 497, 499, 500, 501,
                506, 507, 496, 201, 503, 502, 505, 524, 579, 508, 509, 504, 7, 14]
-DATA_TITLES = {0: "frame rate", 1: "times", 2: "speeds", 3: "Mach, VVI, g-load", 4: "atmosphere: weather",
-               5: "atmosphere: aircraft", 6: "system pressures", 7: "joystick ail/elv/rud",
-               8: "other flight controls", 9: "artificial stability", 10: "flight controls"}
+
+
+def _engines(first, n=8):
+    return ["%s,eng %d" % (first, e + 1) for e in range(n)]
+
+
+def _wings(first):  # wing slots 8 to 15: wings 1 to 4, left then right
+    return ["%s,%d %s" % (first, w // 2 + 1, "lft" if w % 2 == 0 else "rgt") for w in range(8)]
+
+
+def _tails(first):  # wing slots 16 to 19: the stabiliser halves, the two fins
+    return ["%s,hs L" % first, "%s,hs R" % first, "%s,fin 1" % first, "%s,fin 2" % first]
+
+
+def _blades(first):  # wing slots 0 to 7: the blade sets of propellers 1 to 8
+    return ["%s,prop%d" % (first, e + 1) for e in range(8)]
+
+
+# Per group: the title and the names of cells 1 to 8 as "first,second"
+# ("" for an empty cell).
+DATA_GROUPS = [
+    ("frame rate", ["frame,rate", "sim,ratio", "", "rwy,finds", "fac,finds", "slo,finds", "patch,count",
+                    "objct,count"]),
+    ("times", ["total,sec", "timer,sec", "local,hours", "zulu,hours", "", "", "", "pause,flag"]),
+    ("speeds", ["Vtrue,ktas", "Vind,kias", "Vtrue,mph", "Vind,mph", "VVI,fpm", "", "Vgnd,kts", "Vgnd,mph"]),
+    ("Mach, g-load", ["Mach,ratio", "g,norml", "g,axial", "g,side", "", "", "", ""]),
+    ("atmosphere: weather", ["SLprs,inHg", "SLtmp,degC", "wind,kts", "wind,deg", "", "", "", ""]),
+    ("atmosphere: aircraft", ["AMprs,inHg", "AMtmp,degC", "total,degC", "grav,ft/s2", "dens,ratio", "Q,psf",
+                              "sound,kts", "level,ratio"]),
+    ("system pressures and gyros", ["baro,inHg", "edens,ratio", "", "gyro1,force", "gyro2,force", "",
+                                    "gyro1,spin", "gyro2,spin"]),
+    ("joystick aileron, elevator, rudder", ["elev,yoke", "ailrn,yoke", "ruddr,yoke", "sweep,rqst", "vect,rqst",
+                                           "", "", ""]),
+    ("artificial stability", ["elev,stab", "ailrn,stab", "ruddr,stab", "", "", "", "", ""]),
+    ("flight controls", ["elev,cntrl", "ailrn,cntrl", "ruddr,cntrl", "nwhel,steer", "", "", "", ""]),
+    ("wing sweep and thrust vectoring", ["sweep,ratio", "sweep,w1", "sweep,w2", "sweep,w3", "sweep,hstab",
+                                         "vect,ratio", "", ""]),
+    ("trim, flap, slats, speedbrakes", ["elev,trim", "ailrn,trim", "ruddr,trim", "rotor,trim", "flap,handl",
+                                        "flap,posn", "slat,ratio", "sbrak,ratio"]),
+    ("gear and brakes", ["gear,handl", "wbrak,part", "lbrak,add", "rbrak,add", "", "", "", ""]),
+    ("angular moments", ["M,ftlb", "L,ftlb", "N,ftlb", "", "", "", "", ""]),
+    ("angular accelerations", ["Qdot,dg/s2", "Pdot,dg/s2", "Rdot,dg/s2", "", "", "", "", ""]),
+    ("angular velocities", ["Q,deg/s", "P,deg/s", "R,deg/s", "", "", "", "", ""]),
+    ("pitch, roll, headings", ["pitch,deg", "roll,deg", "hding,true", "hding,mag", "mag,var", "hdg,bug", "",
+                               ""]),
+    ("angle of attack, sideslip, paths", ["alpha,deg", "beta,deg", "hpath,deg", "vpath,deg", "", "", "",
+                                          "slip,deg"]),
+    ("latitude, longitude, altitude", ["lat,deg", "lon,deg", "alt,ftmsl", "alt,ftagl", "", "alt,ind",
+                                       "lat,south", "lon,west"]),
+    ("location and distance", ["x,m", "y,m", "z,m", "", "", "", "dist,ft", "dist,nm"]),
+    ("all aircraft: latitude", ["lat,acf %d" % a for a in range(8)]),
+    ("all aircraft: longitude", ["lon,acf %d" % a for a in range(8)]),
+    ("all aircraft: altitude", ["alt,acf %d" % a for a in range(8)]),
+    ("throttle command", _engines("thro")),
+    ("propeller mode", _engines("pmode")),
+    ("propeller setting", _engines("prop")),
+    ("mixture setting", _engines("mixt")),
+    ("carburettor heat", _engines("heat")),
+    ("cowl flaps", _engines("cowl")),
+    ("ignition switch", _engines("ignit")),
+    ("starter timeout", _engines("start")),
+    ("engine power", _engines("hp")),
+    ("engine thrust", _engines("lb")),
+    ("engine torque", _engines("ftlb")),
+    ("engine rpm", _engines("rpm")),
+    ("propeller rpm", _engines("prpm")),
+    ("propeller pitch", _engines("pitch")),
+    ("propwash", _engines("wash")),
+    ("N1", _engines("N1")),
+    ("N2", _engines("N2")),
+    ("manifold pressure", _engines("MP")),
+    ("engine pressure ratio", _engines("EPR")),
+    ("fuel flow", _engines("lb/h")),
+    ("inter-turbine temperature", _engines("ITT")),
+    ("exhaust gas temperature", _engines("EGT")),
+    ("cylinder head temperature", _engines("CHT")),
+    ("oil pressure", _engines("oilP")),
+    ("oil temperature", _engines("oilT")),
+    ("generator amperage", _engines("gen")),
+    ("battery amperage", _engines("bat")),
+    ("battery voltage", _engines("volt")),
+    ("fuel pump switch", _engines("fpump")),
+    ("idle speed switch", _engines("idle")),
+    ("generator switch", _engines("gen")),
+    ("inverter and igniter switches", ["invrt,1", "invrt,2"] + ["ignit,eng %d" % e for e in range(1, 7)]),
+    ("FADEC switch", _engines("FADEC")),
+    ("igniter switch", _engines("ignit")),
+    ("payload and fuel", ["payld,lb", "fuel,total", "fuel,tank1", "fuel,tank2", "fuel,tank3", "jetts,lb", "",
+                          ""]),
+    ("weight and balance", ["empty,lb", "total,lb", "max,lb", "", "cg,ft", "", "", ""]),
+    ("aerodynamic forces", ["lift,lb", "drag,lb", "side,lb", "", "", "", "", ""]),
+    ("engine forces", ["norml,lb", "axial,lb", "side,lb", "", "", "", "", ""]),
+    ("gear vertical force", ["vert,gear%d" % g for g in range(1, 7)] + ["", ""]),
+    ("gear deflection", ["defl,gear%d" % g for g in range(1, 7)] + ["", ""]),
+    ("lift over drag and coefficients", ["L/D,ratio", "", "cl,total", "cd,total", "", "", "", ""]),
+    ("propeller efficiency", _engines("eff")),
+    ("aileron 1 deflection", _wings("ail1")),
+    ("aileron 2 deflection", _wings("ail2")),
+    ("spoiler 1 deflection", _wings("spo1")),
+    ("spoiler 2 deflection", _wings("spo2")),
+    ("elevator deflection", ["elv1,hs L", "elv1,hs R", "elv2,hs L", "elv2,hs R", "", "", "", ""]),
+    ("rudder deflection", ["rud1,fin 1", "rud1,fin 2", "rud2,fin 1", "rud2,fin 2", "", "", "", ""]),
+    ("yaw brake deflection", _wings("yawb")),
+    ("rotor vertical disc tilt", _engines("vtilt")),
+    ("rotor side disc tilt", _engines("stilt")),
+    ("cyclic pitch disc tilt", _engines("ptilt")),
+    ("cyclic roll disc tilt", _engines("rtilt")),
+    ("cyclic pitch blade angle", _engines("pblad")),
+    ("cyclic roll blade angle", _engines("rblad")),
+    ("ground effect lift, wings", _wings("CLge")),
+    ("ground effect drag, wings", _wings("CDge")),
+    ("ground effect wash, wings", _wings("washg")),
+    ("ground effect lift, stabilizers", _tails("CLge") + ["", "", "", ""]),
+    ("ground effect drag, stabilizers", _tails("CDge") + ["", "", "", ""]),
+    ("ground effect wash, stabilizers", _tails("washg") + ["", "", "", ""]),
+    ("ground effect lift, propellers", _blades("CLge")),
+    ("ground effect drag, propellers", _blades("CDge")),
+    ("wing normal forces", _wings("nrml")),
+    ("wing axial forces", _wings("axil")),
+    ("stabilizer normal forces", _tails("nrml") + ["", "", "", ""]),
+    ("stabilizer axial forces", _tails("axil") + ["", "", "", ""]),
+    ("COM 1 and 2 frequency", ["com1,freq", "com1,stdby", "com2,freq", "com2,stdby", "", "", "", ""]),
+    ("NAV 1 and 2 frequency", ["nav1,freq", "nav1,stdby", "nav2,freq", "nav2,stdby", "nav1,type", "nav2,type",
+                               "nav1,crs", "nav2,crs"]),
+    ("NAV 1 and 2 OBS", ["nav1,obs", "nav1,flag", "nav2,obs", "nav2,flag", "", "", "", ""]),
+    ("NAV 1 and 2 deflections", ["nav1,hdef", "nav1,vdef", "nav1,brg", "nav1,dme", "nav2,hdef", "nav2,vdef",
+                                 "nav2,brg", "nav2,dme"]),
+    ("ADF 1 and 2", ["adf1,freq", "adf1,card", "adf1,brg", "", "adf2,freq", "adf2,card", "adf2,brg", ""]),
+    ("DME", ["dme,mode", "dme,nm", "dme,kts", "dme,min", "dme,found", "dme,src", "dme3,freq", "dme3,found"]),
+    ("GPS", ["gps,type", "gps,index", "gps,nm", "gps,obs", "gps,crs", "gps,hdef", "gps,flag", "gps,brg"]),
+    ("transponder", ["xpndr,mode", "xpndr,setng", "xpndr,ident", "xpndr,light", "", "", "", ""]),
+    ("marker beacons", ["outer,lit", "middl,lit", "inner,lit", "mrkr,audio", "", "", "", ""]),
+    ("switches: electrics and lights", ["batt,on", "avio,on", "nav,lites", "becn,lites", "strob,lites",
+                                        "land,lites", "taxi,lites", "audio,sel"]),
+    ("switches: EFIS", ["ecam,mode", "EFIS1,sel", "EFIS2,sel", "HSI,sel 1", "HSI,sel 2", "HSI,arc", "RMI,sel",
+                        "map,range"]),
+    ("switches: autopilot, flight director, HUD", ["ap,src", "fdir,mode", "fdir,pitch", "fdir,roll", "",
+                                                   "HUD,on", "HUD,brt", ""]),
+    ("switches: anti-ice", ["ice,all", "inlet,heat", "prop,heat", "windw,heat", "pitot,heat1", "pitot,heat2",
+                            "AOA,heat", "surf,heat"]),
+    ("switches: anti-ice and fuel", ["surf,boot", "inert,sep", "auto,ignit", "", "fuel,tank", "fuel,dump", "",
+                                     ""]),
+    ("switches: rotor, clutch, dampers, brakes", ["prrot,on", "prrot,level", "cltch,engag", "", "yaw,dampr",
+                                                  "art,stab", "auto,brake", ""]),
+    ("switches: miscellaneous", ["TE,audio", "ralt,bugft", "prop,sync", "feath,mode", "puff,on", "water,scoop",
+                                 "arrst,gear", "chute,on"]),
+    ("annunciators 1 to 7", ["annun,%d" % k for k in range(1, 8)] + ["pover,test"]),
+    ("annunciators 8 to 15", ["annun,%d" % k for k in range(8, 16)]),
+    ("autopilot modes", ["auto,thro", "mode,hdng", "mode,alt", "mode,hnav", "mode,gls", "back,crs", "", ""]),
+    ("autopilot values", ["spd,hold", "hdg,hold", "vvi,hold", "alt,dial", "alt,hold", "alt,fms", "syn,deg", ""]),
+    ("weapon status", ["del,psi", "del,the", "R,rad/s", "Q,rad/s", "rudd,ratio", "elev,ratio", "V,m/s",
+                       "dist,m"]),
+    ("pressurization", ["cabin,alt", "cabin,vvi", "cabin,altac", "cabin,vviac", "press,test", "bleed,mode",
+                        "dump,all", "dump,toalt"]),
+    ("warnings", ["annun,test", "mastr,acept", "mastr,caut", "gear,warn", "stall,warn", "rotor,warn", "", ""]),
+    ("failure words", ["fail,word%d" % k for k in range(1, 7)] + ["", ""]),
+    ("ice", ["pitot,ice 1", "pitot,ice 2", "AOA,ice", "prop,ice", "inlet,ice", "windw,ice", "frame,ice", ""]),
+    ("limit speeds", ["Vso,kts", "Vs,kts", "Vfe,kts", "Vle,kts", "Vno,kts", "Vne,kts", "Mmo,Mach", ""]),
+    ("equipment", ["pedal,nobrk", "pedal,wibrk", "PFC,yoke", "PFC,pedal", "PFC,throt", "PFC,centr", "PFC,avio",
+                   "PFC,brake"]),
+    ("camera", ["view,x", "view,y", "view,z", "view,pitch", "view,hding", "view,roll", "", ""]),
+    ("terrain", ["ctr,x", "ctr,y", "ctr,z", "nrml,x", "nrml,z", "", "", ""]),
+    ("glass display", ["lft,hil", "rgt,hil", "alt,hil", "src,1", "src,2", "src,3", "HSI,mode", "map,range"]),
+]
+assert len(DATA_GROUPS) == len(DATA_LABELS) == 120
+for _t, _cells in DATA_GROUPS:
+    assert len(_cells) == 8 and "|" not in _t, _t
+    for _c in _cells:
+        assert _c == "" or (len(_c.split(",")) == 2 and all(1 <= len(p) <= 5 for p in _c.split(","))), _c
 
 
 def data_label(group):
+    title, cells = DATA_GROUPS[group]
     cols = []
-    for i in range(8):
-        first = ("val %d" % (i + 1)).rjust(5)
-        cols.append(first + " " + "     " + " ")
-    body = "".join(cols)[:95]
-    return "%s|%s" % (DATA_TITLES.get(group, "data group %d" % group), body)
+    for c in cells:
+        first, second = c.split(",") if c else ("", "")
+        cols.append(first.rjust(5) + " " + second.rjust(5) + " ")
+    return "%s|%s" % (title, "".join(cols)[:95])
 
 
 def slot_name(n):

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+#include "core/hl_types.h"
+#include "support/data_out_reader.h"
 #include "support/test_support.h"
 #include "support/xvfb_support.h"
 
@@ -223,6 +227,52 @@ TEST(Program, HeadlessStartFramesAndSigterm) {
   EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     1     1") << "the language survives";
   // The flight-model period adapts only on flying frames: it has moved.
   EXPECT_NE(res.substr(16 + 36, 12), "    0.020000") << "no flying frame ran";
+}
+
+// Left alone on KSBD's runway, the airliner stands at rest on its gear:
+// "Data.out", chosen in the main preference file (written by the program's
+// own preference writer), shows no ground speed and the gear carrying the
+// weight, and the program ends on SIGTERM with status 0.
+TEST(Program, DataFileShowsTheAirlinerAtRestOnItsGear) {
+  ProgramFolder app;
+  ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
+  write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
+  test_reset_records();
+  app_path = app.path();
+  init_gen_paths();
+  init_gen_values();
+  for (int g : {1, 2, 16, 18, 58, 61}) mnw.Bdisk[g] = 1;
+  fs::remove(app.file(MAIN_FILE));
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
+  test_reset_records();
+
+  Program p(app);
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
+  sleep(4);  // some 40 rows at the 0.1-s pulse
+  p.signal(SIGTERM);
+  const int status = p.wait_exit(30);
+  ASSERT_NE(status, -1) << "did not end after SIGTERM";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app.file("Data.out")));
+  ASSERT_GE(rec.rows.size(), 10u) << test_read_file(app.file("Data.out")).substr(0, 2000);
+  std::vector<int> gear;
+  for (size_t i = 0; i < rec.names.size(); i++)
+    if (rec.names[i].rfind("vert,gear", 0) == 0) gear.push_back((int)i);
+  ASSERT_GE(gear.size(), 3u);
+  const size_t last = rec.rows.size() - 1;
+  EXPECT_NEAR(rec.at(last, "Vgnd,kts"), 0.0, 0.5);
+  EXPECT_NEAR(rec.at(last, "lat,deg"), 34.0954, 0.02);
+  EXPECT_NEAR(rec.at(last, "lon,deg"), -117.2350, 0.02);
+  EXPECT_LT(std::abs(rec.at(last, "alt,ftagl")), 20.0);
+  double load = 0.0;
+  for (int c : gear) load += rec.rows[last][(size_t)c];
+  const double weight = rec.at(last, "total,lb");
+  EXPECT_GT(weight, 100000.0) << "the airliner";
+  EXPECT_NEAR(load, weight, 0.03 * weight) << "the gear carry the weight";
+  EXPECT_GT(rec.at(last, "total,sec"), rec.at(0, "total,sec")) << "rows follow the clock";
 }
 
 TEST(Program, StartsWithoutASoundDevice) {

@@ -1,0 +1,254 @@
+// The first flight, as a new user flies it: the whole program run in this
+// process on an offscreen window in a fresh copy of the app folder, with a
+// main preference file that chooses data groups for "Data.out", a clock
+// that advances 1/60 s a frame and a script of key presses (or a virtual
+// joystick) run just before each buffer swap. What the aircraft did is read
+// back from "Data.out", by its header.
+// ctest: one process per test
+// (each test starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/IO_PRF.h"
+#include "core/INITGEN.h"
+#include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_types.h"
+#include "nav/io_apt_nav.h"
+#include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
+#include "scenery/hl_least_scenery.h"
+#include "shell/EVENT.h"
+#include "shell/SIM_MAIN.h"
+#include "shell_test_support.h"
+#include "sim/init_flt.h"
+#include "support/data_out_reader.h"
+
+namespace {
+
+const char RES_FILE[]  = "Resources/Preferences/Kavrel 8 Resolution.prf";
+const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
+
+// Groups written to "Data.out": times, speeds, attitude, position, weights,
+// gear forces.
+const int kGroups[] = {1, 2, 16, 18, 58, 61};
+
+std::string res_prefs() {
+  char body[128];
+  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 1, 1, 0.02, 0.02);
+  return std::string("I\r\n804 version\r\n") + body;
+}
+
+// The main preference file as a first run would leave it, with the data
+// groups chosen for the file and 'acf' (below the app folder, ':' between
+// folders) as the user's aircraft.
+void write_prefs(const AppFolder& app, const std::string& acf) {
+  std::filesystem::create_directories(app.file("Resources/Preferences"));
+  FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string res = res_prefs();
+  fwrite(res.data(), 1, res.size(), f);
+  fclose(f);
+  test_reset_records();
+  app_path = app.path();
+  init_gen_paths();
+  init_gen_values();
+  if (!acf.empty()) {
+    snprintf(veh[0].path, sizeof veh[0].path, "%s%s", app.path().c_str(), acf.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.rfind(':') + 1).c_str());
+  }
+  for (int g : kGroups) mnw.Bdisk[g] = 1;
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
+  test_reset_records();
+}
+
+// ---------------------------------------------------------------------------
+// The run: a clock of 1/60 s a frame and a script called before each swap.
+// ---------------------------------------------------------------------------
+double s_clock     = 1000.0;
+int    s_frame     = 0;
+void (*s_script)() = nullptr;
+
+double test_clock() { return s_clock; }
+void   before_swap() {
+  s_frame++;
+  s_clock += 1.0 / 60.0;
+  if (s_script) s_script();
+}
+double seconds() { return s_frame / 60.0; }
+
+void key(int vk) {
+  SysInput in;
+  in.kind = SYS_IN_KEYDOWN;
+  in.vk   = vk;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_KEYUP;
+  SYS_inject_input(in);
+}
+void close_window() {
+  SysInput in;
+  in.kind = SYS_IN_CLOSE;
+  SYS_inject_input(in);
+}
+
+// Until the region cycle brings its own land, the start airport may stand
+// on the planet's sea: lay flat land at its elevation, with its runways,
+// and start the flight again.
+void make_sure_of_land() {
+  if (msc.loc_apt_wrl < 0 || (size_t)msc.loc_apt_wrl >= vec_apt.size()) return;
+  vec_apt_struct& apt = vec_apt[(size_t)msc.loc_apt_wrl];
+  if (apt.rwy.empty() || std::fabs(flt[0].dob_ele - flt[0].y_agl_mtr - apt.ele_mtrs) < 10.0) return;
+  double cx, cy, cz;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, apt.rwy[0].lat, apt.rwy[0].lon, apt.ele_mtrs);
+  flat_ground_lay((int)env.lat_sou, (int)env.lon_wes, (float)cy, 0);
+  for (vec_rwy_struct& r : apt.rwy) {
+    double rx, ry, rz;
+    xdob_xyz_with_latlonel(&rx, &ry, &rz, r.lat, r.lon, apt.ele_mtrs);
+    const float h  = (r.psi_true + z_north_os(r.lat, r.lon)) * con.degtorad;
+    const float sx = std::sin(h), sz = -std::cos(h), half = 0.5f * r.len;
+    r.geo_ind = flat_ground_add_runway((float)rx - sx * half, (float)rz - sz * half, (float)rx + sx * half,
+                                       (float)rz + sz * half, r.width, (float)cy);
+  }
+  init_flt_0(608, 601);
+}
+
+// What the fixture checks of every first flight: at rest on the gear at the
+// start, then off the ground and 500 ft above the runway.
+void expect_first_flight(const DataOutRecording& rec) {
+  ASSERT_GT(rec.rows.size(), 100u);
+  for (const char* n : {"total,sec", "Vgnd,kts", "alt,ftagl", "total,lb", "pitch,deg"})
+    ASSERT_GE(rec.column(n), 0) << n;
+  std::vector<int> gear;
+  for (size_t i = 0; i < rec.names.size(); i++)
+    if (rec.names[i].rfind("vert,gear", 0) == 0) gear.push_back((int)i);
+  ASSERT_GE(gear.size(), 3u) << "one column for each gear of the aircraft";
+
+  // At rest: no ground speed, the gear carrying the weight (row 5, after the
+  // aircraft has settled on its struts).
+  const size_t rest = 5;
+  EXPECT_NEAR(rec.at(rest, "Vgnd,kts"), 0.0, 0.5);
+  EXPECT_NEAR(rec.at(rest, "lat,deg"), 34.0954, 0.02) << "on KSBD's runway";
+  EXPECT_NEAR(rec.at(rest, "lon,deg"), -117.2350, 0.02);
+  double load = 0.0;
+  for (int c : gear) load += rec.rows[rest][(size_t)c];
+  const double weight = rec.at(rest, "total,lb");
+  EXPECT_GT(weight, 1000.0);
+  EXPECT_NEAR(load, weight, 0.03 * weight) << "gear loads against the weight";
+
+  // Off the ground (no gear load) and then through 500 ft above the runway.
+  size_t airborne = 0, climbed = 0;
+  for (size_t i = rest; i < rec.rows.size(); i++) {
+    double l = 0.0;
+    for (int c : gear) l += rec.rows[i][(size_t)c];
+    if (!airborne && l == 0.0 && rec.at(i, "alt,ftagl") > 5.0) airborne = i;
+    if (airborne && !climbed && rec.at(i, "alt,ftagl") > 500.0) climbed = i;
+  }
+  EXPECT_GT(airborne, 0u) << "took off";
+  EXPECT_GT(climbed, airborne) << "climbed through 500 ft";
+  // A row at each 0.1-s pulse: at 60 frames a second a pulse fires on the
+  // sixth or seventh frame after the last, as the rounding of the clock
+  // falls.
+  for (size_t i = 11; i <= 20; i++) {
+    const double step = rec.at(i, "total,sec") - rec.at(i - 1, "total,sec");
+    EXPECT_GT(step, 0.099) << "row " << i;
+    EXPECT_LT(step, 0.118) << "row " << i;
+  }
+}
+
+class FirstFlight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!app_.ok()) GTEST_SKIP() << "no app folder";
+    s_clock  = 1000.0;
+    s_frame  = 0;
+    s_script = nullptr;
+    SYS_test_reset_input();
+    EVENT_test_set_clock(test_clock);
+    EVENT_test_set_before_swap(before_swap);
+  }
+  void TearDown() override {
+    EVENT_test_set_clock(nullptr);
+    EVENT_test_set_before_swap(nullptr);
+    s_script = nullptr;
+  }
+  AppFolder app_;
+};
+
+// The airliner on KSBD's runway: full throttle, brakes off, rotate at
+// 160 kn, climb.
+TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
+  write_prefs(app_, "");
+  s_script = [] {
+    const double t = seconds();
+    if (s_frame == 1) make_sure_of_land();
+    if (s_frame == 30) key('B');  // brakes off (they are on at the start)
+    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) key(VK_F1 + 1);  // throttle up, 20 presses
+    static int rotate = 0;
+    if (!rotate && flt[0].ind_v_kts[0] > 160.0f) rotate = s_frame;
+    if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) key(VK_NUMPAD0 + 2);  // pull 0.4
+    if (rotate && s_frame - rotate == 600) { for (int k = 0; k < 4; k++) key(VK_NUMPAD0 + 8); }  // ease to 0.2
+    if (t > 150.0 || flt[0].y_agl_mtr > 250.0f) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
+  expect_first_flight(rec);
+}
+
+// The trainer flown on a joystick: a virtual device attached before the
+// program starts, its axes swept once (the program learns their ends), then
+// flown on the default axes: 0 roll, 1 pitch, 3 throttle (reversed).
+TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
+  write_prefs(app_, "Aircraft:General Aviation:Cessna 172SP:Cessna 172SP.acf");
+  static int joy;
+  joy = SYS_test_joy_attach(4, 0, 4);
+  ASSERT_GE(joy, 0);
+  s_script = [] {
+    const double t = seconds();
+    if (s_frame == 1) make_sure_of_land();
+    // Each axis from one end to the other and back to the middle.
+    if (s_frame >= 2 && s_frame < 62) {
+      const int k = s_frame - 2, axis = k / 15, phase = k % 15;
+      SYS_test_joy_set_axis(joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
+    }
+    if (s_frame == 62) {
+      for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(joy, a, 0);
+      SYS_test_joy_set_axis(joy, 3, 32767);  // throttle closed (reversed axis)
+    }
+    if (s_frame == 90) key('B');                      // brakes off
+    if (s_frame == 120) SYS_test_joy_set_axis(joy, 3, -32768);  // full throttle
+    static int rotate = 0;
+    if (!rotate && flt[0].ind_v_kts[0] > 55.0f) rotate = s_frame;
+    // From rotation on the pilot flies the best climb speed, 70 kn, by the
+    // pitch attitude, damping the pitch rate: the elevator wanted, taken back through the
+    // stick's response curve (the fifth power and a half, of the default
+    // setting) to the stick travel.
+    if (rotate) {
+      const float the_want = std::clamp(8.0f + 0.5f * (flt[0].ind_v_kts[0] - 70.0f), 0.0f, 15.0f);
+      const float want  = std::clamp(0.1f + 0.04f * (the_want - flt[0].the) - 0.03f * flt[0].Q, -0.6f, 0.6f);
+      const float stick = std::copysign(std::pow(std::fabs(want), 1.0f / 4.5f), want);
+      SYS_test_joy_set_axis(joy, 1, (int)std::lround(stick * 32767.0f));
+      // And the wings level, damping the roll rate.
+      const float roll = std::clamp(-0.03f * flt[0].phi - 0.02f * flt[0].P, -0.5f, 0.5f);
+      SYS_test_joy_set_axis(joy, 0, (int)std::lround(std::copysign(std::pow(std::fabs(roll), 1.0f / 4.5f), roll) * 32767.0f));
+    }
+    if (t > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_test_joy_detach_all();
+  SYS_video_shutdown();
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
+  expect_first_flight(rec);
+}
+
+}  // namespace
