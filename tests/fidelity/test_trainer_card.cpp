@@ -297,9 +297,11 @@ const Row kCard[] = {
     {"Climb at 73 KIAS, full throttle, sea level", 630.0f, 770.0f, "fpm", climb, nullptr},
     {"Level at 8,000 ft, 120 shaft hp, best power", 116.0f, 124.0f, "KTAS", cruise, nullptr},
     {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide,
-     "power-off drag at cl 0.78 about 20 % short of the handbook's (see the closing note of the fidelity issue)"},
+     "power-off drag about 20 % short at cl 0.78: the fuselage cd the climb and cruise need (0.145) carries "
+     "drag that grows with slipstream and angle of attack, so the glide keeps too little of it"},
     {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll,
-     "accelerates faster than the handbook's roll (see the closing note of the fidelity issue)"},
+     "accelerates about 20 % faster than the handbook's roll: 656 lb of static thrust against tyre rolling "
+     "drag of 0.014 of the weight"},
 };
 
 std::vector<Outcome> fly_card() {
