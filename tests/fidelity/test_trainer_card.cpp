@@ -300,8 +300,8 @@ const Row kCard[] = {
      "power-off drag about 20 % short at cl 0.78: the fuselage cd the climb and cruise need (0.145) carries "
      "drag that grows with slipstream and angle of attack, so the glide keeps too little of it"},
     {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll,
-     "accelerates about 20 % faster than the handbook's roll: 656 lb of static thrust against tyre rolling "
-     "drag of 0.014 of the weight"},
+     "accelerates about 20 % faster than the handbook's roll implies: the propeller's thrust, 656 lb static "
+     "(4.1 lb/hp) and 498 lb at 58 KIAS, against 0.025 of the weight on the tyres and the flaps-10 drag"},
 };
 
 std::vector<Outcome> fly_card() {
