@@ -138,7 +138,7 @@ TEST(AirlinerCard, HoldsMach085At35000Feet) {
     ADD_FAILURE() << "Mach 0.85 is now held: drop the known-miss mark";
   } else {
     std::printf("KNOWN MISS: Mach 0.85 not held: full thrust (N1 99.3) balances the drag at about Mach 0.84; "
-                "at Mach 0.85 the drag is about 4 %% more\n");
+                "at Mach 0.85 the drag is about 3 %% more\n");
   }
 }
 
