@@ -75,6 +75,16 @@ void* int_field(uint32_t& i) { return &i; }
 // Gear whose tyre steers (group 9): the design's choice kept in range.
 flt_gear_struct& steer_gear() { return flt[0].gear[std::clamp(veh[0].gear_steer_EN, 0, FLT_GEAR_COUNT - 1)]; }
 
+// The instruments' side (ins_emer01) and the receiver the distance
+// read-out follows (nav.DME_01, which a received value may set to
+// anything), kept within their arrays.
+int emer_side() { return std::clamp((int)ins_emer01, 0, 1); }
+int dme_src() { return std::clamp((int)nav.DME_01, 0, NAV_RECEIVERS - 1); }
+
+// Groups chosen for the network beyond what one packet holds, as last
+// logged.
+int s_logged_dropped = 0;
+
 // Group 110 reads the weapon slot chosen when its row is built.
 int               s_weapon_slot = 0;
 const wpn_struct& dat_weapon() { return veh[0].wpn[s_weapon_slot]; }
@@ -103,8 +113,8 @@ const row_def kRows[DAT_GROUPS] = {
         FLD(mnw.totl_time), FLD(mnw.timr_time), FLDC(mnw.locl_time, 1.0f / 3600), FLDC(mnw.zulu_time, 1.0f / 3600),
         NONE, NONE, NONE, INT(mnw.paused)}},
     /*   2 */ {411, "........", 8, nullptr, {
-        FLDC(flt[0].AV_msc, con.msctokts), FLD(flt[0].ind_v_kts[ins_emer01]), FLDC(flt[0].AV_msc, con.msctokts * con.nm_to_sm), FLDC(flt[0].ind_v_kts[ins_emer01], con.nm_to_sm),
-        FLD(flt[0].ind_vvi_fpm[ins_emer01]), NONE, FLDC(flt[0].V_msc, con.msctokts), FLDC(flt[0].V_msc, con.msctokts * con.nm_to_sm)}},
+        FLDC(flt[0].AV_msc, con.msctokts), FLD(flt[0].ind_v_kts[emer_side()]), FLDC(flt[0].AV_msc, con.msctokts * con.nm_to_sm), FLDC(flt[0].ind_v_kts[emer_side()], con.nm_to_sm),
+        FLD(flt[0].ind_vvi_fpm[emer_side()]), NONE, FLDC(flt[0].V_msc, con.msctokts), FLDC(flt[0].V_msc, con.msctokts * con.nm_to_sm)}},
     /*   3 */ {412, "........", 8, nullptr, {
         FLDC(flt[0].AV_msc, 1.0f / con.lcl_a), FLD(flt[0].g_nrml), FLDC(flt[0].g_axil, -1.0f), FLD(flt[0].g_side),
         NONE, NONE, NONE, NONE}},
@@ -115,8 +125,8 @@ const row_def kRows[DAT_GROUPS] = {
         FLDC(con.lcl_P_pas, con.pasto_hg), FLD(con.lcl_T_cel), FLD(con.lcl_T_cel_total), FLDC(con.lcl_g, con.mtrstoft),
         FLD(con.lcl_sig), FLDC(flt[0].Qstatic, con.meptoenp), FLDC(con.lcl_a, con.msctokts), FLD(atm.level_rat_acf)}},
     /*   6 */ {416, "........", 8, nullptr, {
-        FLD(nav.baro_setting_HG[0]), FLD(flt[0].engn[0].sigma), NONE, FLD(flt[0].gyr_force[ins_emer01]),
-        FLD(flt[0].gyr_force[ins_emer01 + 2]), NONE, FLD(flt[0].gyr_spin[ins_emer01]), FLD(flt[0].gyr_spin[ins_emer01 + 2])}},
+        FLD(nav.baro_setting_HG[0]), FLD(flt[0].engn[0].sigma), NONE, FLD(flt[0].gyr_force[emer_side()]),
+        FLD(flt[0].gyr_force[emer_side() + 2]), NONE, FLD(flt[0].gyr_spin[emer_side()]), FLD(flt[0].gyr_spin[emer_side() + 2])}},
     /*   7 */ {417, "xxxxx...", 8, &net.getting_rawjoy, {
         FLD(mnw.YK_ptch), FLD(mnw.YK_roll), FLD(mnw.YK_hdng), FLD(flt[0].swdi_rqst),
         FLD(flt[0].vect_rqst), NONE, NONE, NONE}},
@@ -152,7 +162,7 @@ const row_def kRows[DAT_GROUPS] = {
         NONE, NONE, NONE, FLD(flt[0].ind_slip_deg)}},
     /*  18 */ {427, "........", 8, nullptr, {
         FLD(flt[0].dat_lat), FLD(flt[0].dat_lon), FLDC(flt[0].dat_ele, con.mtrstoft), FLDC(flt[0].y_agl_mtr, con.mtrstoft),
-        NONE, FLD(flt[0].ind_h_ft[ins_emer01]), FLD(env.lat_sou), FLD(env.lon_wes)}},
+        NONE, FLD(flt[0].ind_h_ft[emer_side()]), FLD(env.lat_sou), FLD(env.lon_wes)}},
     /*  19 */ {428, "........", 8, nullptr, {
         FLD(flt[0].dat_x), FLD(flt[0].dat_y), FLD(flt[0].dat_z), NONE,
         NONE, NONE, FLDC(mnw.dis_travelled, con.mtrstoft), FLDC(mnw.dis_travelled, con.mtrstonm)}},
@@ -382,8 +392,8 @@ const row_def kRows[DAT_GROUPS] = {
         INT(nav.Nfreq[2]), FLD(nav.OBS_mag[2][0]), FLD(nav.rel_crs[2]), NONE,
         INT(nav.Nfreq[3]), FLD(nav.OBS_mag[3][0]), FLD(nav.rel_crs[3]), NONE}},
     /*  95 */ {493, ".xxxxxxx", 8, &net.getting_nav_DME, {
-        INT(nav.DME_mode), FLD(nav.dme_dist_nm[nav.DME_01]), FLD(nav.dme_speed[nav.DME_01]), FLD(nav.dme_time[nav.DME_01]),
-        INT(nav.has_dme[nav.DME_01]), INT(nav.DME_01), INT(nav.Nfreq[5]), INT(nav.has_dme[5])}},
+        INT(nav.DME_mode), FLD(nav.dme_dist_nm[dme_src()]), FLD(nav.dme_speed[dme_src()]), FLD(nav.dme_time[dme_src()]),
+        INT(nav.has_dme[dme_src()]), INT(nav.DME_01), INT(nav.Nfreq[5]), INT(nav.has_dme[5])}},
     /*  96 */ {494, "..xxxxxx", 8, &net.getting_nav_GPS, {
         INT(nav.gps_type), INT(nav.gps_use_index), FLD(nav.dme_dist_nm[4]), FLD(nav.OBS_mag[4][0]),
         FLD(nav.act_crs_mag[4]), FLD(nav.hdef_dots[4][0]), INT(nav.ntf[4][0]), FLD(nav.rel_crs[4])}},
@@ -773,8 +783,7 @@ void DAT_output_per_frame(bool send_frame) {
   // replay. A packet holds at most 77 records: the groups past them are
   // logged and not sent.
   if (net.use_ip[19] && send_frame) {
-    static int s_logged_dropped = 0;
-    int        records = 0, dropped = 0;
+    int records = 0, dropped = 0;
     for (int g = 0; g < DAT_GROUPS; g++) {
       if (!mnw.Binet[g]) continue;
       if (records == DAT_MAX_RECORDS_PER_PACKET) {
@@ -800,5 +809,6 @@ void DAT_test_reset() {
   grf_cntr       = 0;
   v1_global_rcv = v2_global_rcv = v3_global_rcv = v4_global_rcv = 0.0f;
   v5_global_rcv = v6_global_rcv = v7_global_rcv = v8_global_rcv = 0.0f;
-  s_weapon_slot = 0;
+  s_weapon_slot    = 0;
+  s_logged_dropped = 0;
 }

@@ -229,6 +229,19 @@ TEST_F(DataOut, ReceivedValuesLandInTheirFields) {
   EXPECT_EQ(nav.mode_thro, 7);
 }
 
+// A received DME source far outside the receivers (group 95 cell 6) is
+// stored, and the group still reads within the receivers.
+TEST_F(DataOut, ReceivedDmeSourceKeepsTheRowInRange) {
+  nav.dme_dist_nm[5] = 12.5f;
+  receive(95, {X, X, X, X, X, 2147483000.0f});
+  EXPECT_EQ(nav.DME_01, 2147483008);  // the float's nearest value
+  in_out_dat(1, 95, 0);
+  EXPECT_EQ(net_data[0].data[1], 12.5f);  // read from the last receiver
+  receive(95, {X, X, X, X, X, -7.0f});
+  in_out_dat(1, 95, 0);
+  EXPECT_EQ(net_data[0].data[1], 0.0f);  // receiver 0
+}
+
 // Copy cells take no input; group 4's first two cells do.
 TEST_F(DataOut, CopyCellsTakeNoInput) {
   con.pasto_hg         = 0.0002953f;  // 1 Pa = 0.0002953 inHg
