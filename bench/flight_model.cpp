@@ -7,11 +7,20 @@
 //                 one propeller washing the wing
 //   DoAProp       one propeller of two blades, 10 radial elements, at
 //                 250 rad/s in flight at 60 m/s: four stations an element
+//   TrainerCruise one frame of the project's light trainer (read from the
+//                 app folder and built up) in cruise at 8,000 ft:
+//                 update_with_fullsim2(0), its two set_vel_flight half-steps
+//                 of 1/120 s; 7 runs of 10,000 frames (the median is the
+//                 figure), each run from the same state
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "aircraft/INITPLN.h"
 #include "aircraft/IO_AFL.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
@@ -22,7 +31,12 @@
 #include "core/hl_types_veh.h"
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/PROPEL.h"
+#include "nav/hl_least_nav.h"
+#include "nav/io_apt_nav.h"
+#include "scenery/hl_least_scenery.h"
+#include "sim/init_flt.h"
 #include "sim/integ_acf.h"
+#include "sim/integ_wrl.h"
 
 namespace {
 
@@ -211,3 +225,68 @@ void FullFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FullFrame);
+
+namespace {
+
+// The trainer placed in cruise and flown a few seconds through the program's
+// frame (world steps, then the aircraft step), so that every derived value is
+// that of steady flight; the state is then kept for each run.
+flt_struct* trainer_cruise_state() {
+  static flt_struct* kept = nullptr;
+  if (kept) return kept;
+  const char* dir = std::getenv("KAVREL_APP_DIR");
+  std::string app = dir ? dir : KAVREL_BENCH_APP_DIR;
+  if (!app.empty() && app.back() != '/') app += '/';
+  set_resource_paths(app.c_str());
+  app_path = app;
+  set_unit_factors();
+  init_randrat();
+  env.planet = 0;
+  set_planet_specs(0);
+  clear_acf(0);
+  clear_flt(0);
+  stg.num_acf = 1;
+  con.sl_T_cel = 15.0f, con.sl_P_pas = 101325.0f;
+  TEXT_copy(veh[0].path, app + "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf");
+  load_plane(0, 0);
+  std::memcpy(msc.apt_id_str_NOW, "XSEA", 5);
+  read_planet_nav_from({"XSEA", 34.0, -117.5, 0.0f, "09x", 3657.6f, 45.72f, 90.0f});
+  stg.start_running = 1;
+  stg.cus_lat = 34.0f, stg.cus_lon = -117.5f, stg.cus_alt_mtrs = 2438.4f;
+  stg.cus_psi_true = 90.0f, stg.cus_v_msc = 115.0f * con.ktstomsc, stg.cus_pwr = 0.75f;
+  init_flt_0(1200, 0);
+  mnw.prd_FM = 1.0f / 60.0f;
+  for (int i = 0; i < 300; i++) {
+    WORLD_math_all_cases();
+    WORLD_math_in_flight();
+    PLANE_math_in_flight(0);
+    mnw.first_miss_cycle = 0;
+  }
+  kept = new flt_struct(flt[0]);
+  return kept;
+}
+
+}  // namespace
+
+void TrainerCruise(benchmark::State& state) {
+  const flt_struct* start = trainer_cruise_state();
+  flt[0]                  = *start;
+  mnw.prd_FM              = 1.0f / 60.0f;
+  // Each frame from the same motion: velocities, rates, attitude, position
+  // and the engine put back (plain copies, off the heap).
+  flt_struct& f = flt[0];
+  for (auto _ : state) {
+    update_with_fullsim2(0);
+    f.vx = start->vx, f.vy = start->vy, f.vz = start->vz;
+    f.P = start->P, f.Q = start->Q, f.R = start->R;
+    f.Prad = start->Prad, f.Qrad = start->Qrad, f.Rrad = start->Rrad;
+    f.dob_x = start->dob_x, f.dob_y = start->dob_y, f.dob_z = start->dob_z;
+    for (int i = 0; i < 4; i++) f.q[i] = start->q[i];
+    f.engn[0] = start->engn[0];
+  }
+  benchmark::DoNotOptimize(flt[0].Vh_fpm);
+  state.counters["KTAS"] = flt[0].AV_msc * con.msctokts;
+  state.counters["rpm"]  = flt[0].engn[0].tacrad_PROP * con.rsctorpm;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TrainerCruise)->Iterations(10000)->Repetitions(7)->Unit(benchmark::kMicrosecond);

@@ -54,6 +54,7 @@ void read_planet_nav_from(const least_apt_record& rec) {
   rwy.psi_true = rec.psi_true;
   rwy.len      = rec.len_mtrs;
   rwy.width    = rec.wid_mtrs;
+  rwy.surf_tex = rec.surf_tex;
   for (size_t i = 0; i < sizeof rwy.num_str && i < rec.rwy_num.size(); i++) rwy.num_str[i] = rec.rwy_num[i];
   apt.rwy.push_back(rwy);
 

@@ -4,6 +4,7 @@
 // Runs: main thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // One airport as the stand-in airport load takes it: one runway, centred on
@@ -17,6 +18,7 @@ struct least_apt_record {
   float       len_mtrs;  // runway length, m
   float       wid_mtrs;  // runway width, m
   float       psi_true;  // degrees true, heading of the runway's first end
+  uint8_t     surf_tex = 113;  // surface texture slot of the runway: 113 asphalt
 };
 
 // The program's start airport as such a record (nav/ksbd.h).

@@ -1,7 +1,8 @@
 // The project's trainer, read from the app folder and built up, on the engine and propeller
 // model: the two calibrations of its design file hold. Its fixed-pitch propeller turns at the
 // handbook's full-throttle static speed, and at the top speed (123 KTAS at sea level) the
-// propeller's thrust is the drag its fuselage drag coefficient was worked from.
+// propeller gives the thrust the design file's drag sum starts from. The fuselage's drag
+// coefficient itself is calibrated in flight (tests/fidelity).
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,13 @@ TEST_F(OwnTrainer, StaticSpeedIsTheHandbooks) {
   EXPECT_LT(rpm, 2400.0f);
 }
 
-TEST_F(OwnTrainer, ThrustAtTopSpeedIsTheDragTheFuselageWasCalibratedTo) {
+TEST_F(OwnTrainer, ThrustAtTopSpeedAndTheFuselageDrag) {
   fly(123.0f * con.ktstomsc, 0, 0);
   settle();
   // The design file's sum: 1,447 N (a drag area of 0.590 m^2 at 63.3 m/s).
   EXPECT_NEAR(flt[0].engn[0].thrust, 1447.0f, 30.0f);
-  EXPECT_NEAR(veh[0].part[56].cd * veh[0].part[56].area_frnt, 0.355f, 0.01f);
+  // cd 0.145 on the fuselage's frontal area, the value the fidelity card calibrates.
+  EXPECT_NEAR(veh[0].part[56].cd * veh[0].part[56].area_frnt, 0.145f * 1.34f, 0.01f);
 }
 
 }  // namespace

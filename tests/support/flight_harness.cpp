@@ -26,6 +26,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/shell_test_support.h"
 #include "sim/hl_least_sim.h"
+#include "sim/init_flt.h"
 #include "sim/integ_acf.h"
 #include "sim/indications.h"
 #include "sim/integ_wrl.h"
@@ -51,6 +52,11 @@ void reset_records() {
   SIM_test_reset_ai_times();
   SIM_test_reset_least();
   flat_ground_clear();
+  vec_apt.clear();
+  apt_hash.clear();
+  apt_lcl_max     = -1;
+  msc.loc_apt_wrl = 0, msc.lcl_rwy_ram = 0, msc.backwards = 0;
+  std::memset(msc.apt_id_str_NOW, 0, sizeof msc.apt_id_str_NOW);
   // The flight model's run-long state.
   fms = fm_state_struct{};
   prs = propel_state_struct{};
@@ -147,14 +153,32 @@ void FlightHarness::throttle(float ratio) {
   for (int e = 0; e < veh[0].num_engines && e < 8; e++) set_thro(e, ratio * veh[0].throt_max_FWD);
 }
 
+least_apt_record xsea_record() {
+  const float ft = 0.3048f;
+  return {"XSEA", 34.0, -117.5, 0.0f, "09x", 12000.0f * ft, 150.0f * ft, 90.0f};
+}
+
+void FlightHarness::start_at_xsea(int command, int placement) {
+  std::memcpy(msc.apt_id_str_NOW, "XSEA", 5);
+  msc.loc_apt_wrl = 0, msc.lcl_rwy_ram = 0, msc.backwards = 0;
+  read_planet_nav_from(xsea_record());
+  stg.start_running = 1;
+  init_flt_0(command, placement);
+  mnw.first_miss_cycle = 1;
+  // One frame, so that every derived value (air data, the data copies) is
+  // that of the aircraft as placed.
+  frame();
+}
+
 void FlightHarness::frame() {
   const float t0 = mnw.totl_time;
   mnw.top_win    = 0;
   mnw.paused     = 0;
   mnw.prd_FM     = frame_s;
-  mnw.totl_time += frame_s;
-  // The pulse flags of the frames in which their period has passed.
-  auto crossed   = [&](float period) { return (int)std::floor(mnw.totl_time / period) != (int)std::floor(t0 / period); };
+  // The in-flight world step advances the clock by the frame; the pulse
+  // flags are those of the frames in which their period passes.
+  const float t1 = t0 + frame_s;
+  auto crossed   = [&](float period) { return (int)std::floor(t1 / period) != (int)std::floor(t0 / period); };
   mnw.puff01     = crossed(10.0f);
   mnw.puff02     = crossed(5.0f);
   mnw.puff05     = crossed(2.0f);

@@ -10,7 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "nav/hl_least_nav.h"
+
 class AppFolder;
+
+// The fixture airport of the fidelity tests: "XSEA" (ours, no real
+// identifier) at 34.0 N, 117.5 W, the centre of the built-in region, field
+// elevation 0, one paved runway "09x" of 12,000 x 150 ft on true heading
+// 090.0.
+least_apt_record xsea_record();
 
 class FlightHarness {
  public:
@@ -36,6 +44,14 @@ class FlightHarness {
 
   // Every engine's throttle lever, as the throttle keys set it.
   void throttle(float ratio);
+
+  // The sea-level fixture airport XSEA (xsea_record()) as the airport
+  // stand-in loads it, flat land at 0 m around it, then the flight start
+  // 'command' with 'placement' (608, 601: on the runway's first end, lined
+  // up) with the engines running. A custom start (1200) takes stg.cus_*
+  // as the caller set them. Flies one frame, so that every derived value
+  // is that of the aircraft as placed.
+  void start_at_xsea(int command = 608, int placement = 601);
 
   float frame_s = 0.02f;  // mnw.prd_FM of every frame
 
