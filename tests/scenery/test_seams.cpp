@@ -1,0 +1,242 @@
+// Airport areas (flattening) and tile seams: the parcel grid, the owner of a
+// shared cell, the seam table's nearest match; then writer-made tiles read in
+// region order.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "dsf_fixture_package.h"
+#include "nav/io_apt_nav.h"
+#include "nav/ksbd.h"
+#include "scenery/fin_scn.h"
+#include "scenery/io_dsf.h"
+
+namespace {
+
+// Metres per degree of longitude at 34.5 N on the Earth sphere of the
+// planet constants (6,378,145 m): 2 pi R / 360 x cos 34.5.
+double m_per_deg_lon() { return 6378145.0 * M_PI / 180.0 * std::cos(34.5 * M_PI / 180.0); }
+
+// A region whose centre (34.5 N, 117 W) is exact in floats, and airports
+// made by hand: each one runway of 1000 x 40 m, heading 0, no blast pads,
+// 'east_m' metres east of the centre. Its area is then x within +-1020 m and
+// z within +-1500 m of its centre.
+class AirportAreas : public DSFPackage {
+protected:
+  void SetUp() override {
+    DSFPackage::SetUp();
+    set_unit_factors();
+    set_planet_specs(0);
+    env.lat_sou = 33.5f;
+    env.lon_wes = -118.5f;
+    vec_apt.clear();
+    apt_lcl_max = -1;
+  }
+  void TearDown() override {
+    handle_airport(nullptr, 2);
+    vec_apt.clear();
+    apt_lcl_max = -1;
+    env.lat_sou = env.lon_wes = 0;
+    DSFPackage::TearDown();
+  }
+  void add_airport(float ele, double east_m, uint8_t type = 1, float len = 1000.0f) {
+    vec_apt_struct a{};
+    a.apt_type = type;
+    a.ele_mtrs = ele;
+    std::snprintf(a.apt_id, sizeof a.apt_id, "A%d", (int)vec_apt.size());
+    vec_rwy_struct r{};
+    r.lat   = 34.5f;
+    r.lon   = (float)(-117.0 + east_m / m_per_deg_lon());
+    r.len   = len;
+    r.width = 40.0f;
+    a.rwy.push_back(r);
+    vec_apt.push_back(a);
+    apt_lcl_to_wrl[++apt_lcl_max] = (int32_t)vec_apt.size() - 1;
+  }
+  static float ask(float x, float z) {
+    d3_struct p{{x, 0.0f, z}};
+    return handle_airport(&p, 1);
+  }
+};
+
+}  // namespace
+
+// Column = trunc(x / 500) + 360, row = trunc(z / 500) + 240, cell = column
+// + 720 row: the middle column and row are 1000 m wide; a column past the
+// grid's side lands in the next row; rows past the grid are no cell.
+TEST(AirportParcels, CellsByHand) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float x, z;
+    int   cell;
+  } cases[] = {
+      {0, 0, 360 + 720 * 240},         {-499, 0, 360 + 720 * 240},      {499, 0, 360 + 720 * 240},
+      {-500, 0, 359 + 720 * 240},      {500, 0, 361 + 720 * 240},       {0, -500, 360 + 720 * 239},
+      {0, 500, 360 + 720 * 241},       {0, 499.9f, 360 + 720 * 240},    {-180400, 0, 0 + 720 * 240},
+      {180000, 0, 0 + 720 * 241},      {-180500, 0, 719 + 720 * 239},   {0, -120400, 360},
+      {0, -120500, -1},                {0, 120000, -1},                 {179999, 119999, 719 + 720 * 479},
+      {nan, 0, -1},                    {0, nan, -1},                    {1e30f, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(handle_airport_cell(c.x, c.z), c.cell) << c.x << ", " << c.z;
+}
+
+// Boundaries are inside; the higher airport owns a shared cell, the first
+// listed at equal heights; a point in a lower airport's box but in a cell
+// the higher one owns gets nothing; types 16, 17, 20 never answer.
+TEST_F(AirportAreas, AreasOwnersAndTypes) {
+  add_airport(353.26f, 0);
+  handle_airport(nullptr, 0);
+  struct Probe {
+    float x, z, want;
+  } alone[] = {
+      {0, 0, 353.26f},       {1020, 0, 353.26f},   {-1020, 0, 353.26f},   {0, 1500, 353.26f},
+      {0, -1500, 353.26f},   {1020, 1500, 353.26f}, {1020.01f, 0, -1},     {0, -1500.01f, -1},
+      {5000, 0, -1},         {0, 30000, -1},
+  };
+  for (const Probe& p : alone) EXPECT_NEAR(ask(p.x, p.z), p.want, 0.005) << p.x << ", " << p.z;
+
+  // B 1800 m east: x 780 .. 2820. Columns 361 and 362 hold both boxes.
+  struct Pair {
+    float ele_a, ele_b;
+    float x;
+    float want;
+  } pairs[] = {
+      {100, 200, 900, 200},  // both boxes, B higher
+      {200, 100, 900, 200},  // both boxes, A higher
+      {150, 150, 900, 150},  // equal: the first listed, A (same height either way)
+      {100, 200, 700, -1},   // A's box only, in a cell B owns
+      {200, 100, 2000, 100}, // B's box only, in B's cell (column 364)
+      {100, 200, 400, 100},  // column 360, A's alone
+  };
+  for (const Pair& p : pairs) {
+    handle_airport(nullptr, 2);
+    vec_apt.clear();
+    apt_lcl_max = -1;
+    add_airport(p.ele_a, 0);
+    add_airport(p.ele_b, 1800);
+    handle_airport(nullptr, 0);
+    EXPECT_NEAR(ask(p.x, 0), p.want, 0.005) << p.ele_a << "/" << p.ele_b << " at " << p.x;
+  }
+  // Equal heights tell their owner by the box: A listed first keeps column
+  // 361, so a point there outside A's box but inside B's gets nothing.
+  handle_airport(nullptr, 2);
+  vec_apt.clear();
+  apt_lcl_max = -1;
+  add_airport(150, 0);
+  add_airport(150, 1700);  // B: 680 .. 2720; column 362 (1000 .. 1499) shared
+  handle_airport(nullptr, 0);
+  EXPECT_EQ(ask(1100, 0), -1.0f);  // in B's box, in A's cell
+  EXPECT_EQ(ask(1600, 0), 150.0f); // column 363, B's alone
+
+  for (uint8_t type : {16, 17, 20}) {
+    handle_airport(nullptr, 2);
+    vec_apt.clear();
+    apt_lcl_max = -1;
+    add_airport(500, 0, type);
+    handle_airport(nullptr, 0);
+    EXPECT_EQ(ask(0, 0), -1.0f) << (int)type;
+  }
+  // An airport at sea level answers 0 (the readers flatten only above 0).
+  handle_airport(nullptr, 2);
+  vec_apt.clear();
+  apt_lcl_max = -1;
+  add_airport(0, 0);
+  handle_airport(nullptr, 0);
+  EXPECT_EQ(ask(0, 0), 0.0f);
+  // Emptied: nothing answers.
+  handle_airport(nullptr, 2);
+  EXPECT_EQ(ask(0, 0), -1.0f);
+  EXPECT_EQ(log().find("handle_airport"), std::string::npos) << log();
+}
+
+// An absurd runway length (a box wider than the grid, or infinite) takes no
+// cell, with one line each, and the build ends; corners that are not numbers
+// never widen the box, which stays empty (no line). The sane airport beside
+// them still answers.
+TEST_F(AirportAreas, AbsurdOrBrokenAreasTakeNoCell) {
+  add_airport(100, 0, 1, 1.0e9f);
+  add_airport(200, 0, 1, std::numeric_limits<float>::quiet_NaN());
+  add_airport(300, 30000);
+  add_airport(400, 0, 1, std::numeric_limits<float>::infinity());
+  handle_airport(nullptr, 0);
+  EXPECT_EQ(ask(0, 0), -1.0f);
+  EXPECT_EQ(ask(5e8f, 0), -1.0f);
+  EXPECT_NEAR(ask(30000, 0), 300.0f, 0.001);
+  const std::string l = log();
+  for (const char* id : {"A0 ", "A3 "})
+    EXPECT_NE(l.find(std::string("handle_airport: ") + id), std::string::npos) << l;
+  EXPECT_EQ(l.find("handle_airport: A1"), std::string::npos) << l;
+  EXPECT_EQ(l.find("handle_airport: A2"), std::string::npos) << l;
+  // An index outside vec_apt keeps an empty box.
+  handle_airport(nullptr, 2);
+  apt_lcl_to_wrl[++apt_lcl_max] = 99;
+  handle_airport(nullptr, 0);
+  EXPECT_NEAR(ask(30000, 0), 300.0f, 0.001);
+}
+
+namespace {
+
+d3_struct P(float x, float y, float z) { return d3_struct{{x, y, z}}; }
+
+class SeamTable : public ::testing::Test {
+protected:
+  void SetUp() override { handle_edge(0, 0, nullptr, nullptr, 0); }
+  void TearDown() override { handle_edge(0, 0, nullptr, nullptr, 0); }
+};
+
+}  // namespace
+
+// East-edge vertices of tile (0,0) at z 0, 100, 200 (the 100 m one twice,
+// with different heights), north-edge ones of (1,0). West- and south-edge
+// vertices of the later tiles move onto the nearest by x and z alone.
+TEST_F(SeamTable, NearestRecordedVertexWins) {
+  const d3_struct east[] = {P(1000, 10, 0), P(1000, 11, 100), P(1000, 12, 100), P(1000, 13, 200)};
+  for (int i = 0; i < 4; ++i) {
+    d3_struct g = east[i], n = P(0, 1, (float)i);
+    handle_edge(0, 0, &g, &n, 1);
+  }
+  d3_struct gt = P(5000, 50, 3000), nt = P(0.6f, 0.8f, 0);
+  handle_edge(1, 0, &gt, &nt, 2);
+  ASSERT_EQ(handle_edge_record(0, 0).rgt_edge_geo.size(), 4u);
+  ASSERT_EQ(handle_edge_record(0, 0).rgt_edge_nrm.size(), 4u);
+  ASSERT_EQ(handle_edge_record(1, 0).top_edge_geo.size(), 1u);
+
+  struct Case {
+    int       lon_os, lat_os, mode;
+    d3_struct in;
+    bool      moved;
+    d3_struct want, want_n;
+  } cases[] = {
+      {1, 0, 3, P(1000.4f, 99, 40), true, P(1000, 10, 0), P(0, 1, 0)},      // nearer 0 than 100
+      {1, 0, 3, P(1000, 99, 100), true, P(1000, 11, 100), P(0, 1, 1)},      // first of equals
+      {1, 0, 3, P(1000, 99, 150), true, P(1000, 11, 100), P(0, 1, 1)},      // tie 100/200: first
+      {1, 0, 3, P(1000, 99, 90000), true, P(1000, 13, 200), P(0, 1, 3)},    // far, but under 100 km
+      {1, 0, 3, P(1000, 99, 100300), false, {}, {}},                        // 100.1 km: none
+      {2, 0, 3, P(1000, 99, 0), false, {}, {}},                             // west neighbour empty
+      {0, 0, 3, P(1000, 99, 0), false, {}, {}},                             // column 0
+      {1, 1, 4, P(5000, 1, 2000), true, P(5000, 50, 3000), P(0.6f, 0.8f, 0)},
+      {1, 0, 4, P(5000, 1, 3000), false, {}, {}},                           // row 0
+      {12, 0, 3, P(1000, 99, 0), false, {}, {}},                            // outside the region
+      {1, 0, 5, P(1000, 99, 0), false, {}, {}},                             // no such mode
+  };
+  for (const Case& c : cases) {
+    d3_struct g = c.in, n = P(9, 9, 9);
+    handle_edge(c.lon_os, c.lat_os, &g, &n, c.mode);
+    const d3_struct wg = c.moved ? c.want : c.in, wn = c.moved ? c.want_n : P(9, 9, 9);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(g.xyz[k], wg.xyz[k]) << c.lon_os << "," << c.lat_os << " mode " << c.mode << " z " << c.in.xyz[2];
+      EXPECT_EQ(n.xyz[k], wn.xyz[k]) << c.lon_os << "," << c.lat_os << " mode " << c.mode << " z " << c.in.xyz[2];
+    }
+  }
+  // Mode 0 empties every record, whatever indices it is given.
+  handle_edge(7, 7, nullptr, nullptr, 0);
+  EXPECT_TRUE(handle_edge_record(0, 0).rgt_edge_geo.empty());
+  EXPECT_TRUE(handle_edge_record(0, 0).rgt_edge_nrm.empty());
+  EXPECT_TRUE(handle_edge_record(1, 0).top_edge_geo.empty());
+}
