@@ -11,6 +11,7 @@
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "core/terrain_query.h"
 #include "dsf_fixture_package.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
@@ -239,4 +240,230 @@ TEST_F(SeamTable, NearestRecordedVertexWins) {
   EXPECT_TRUE(handle_edge_record(0, 0).rgt_edge_geo.empty());
   EXPECT_TRUE(handle_edge_record(0, 0).rgt_edge_nrm.empty());
   EXPECT_TRUE(handle_edge_record(1, 0).top_edge_geo.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Writer-made tiles read in region order
+// ---------------------------------------------------------------------------
+namespace {
+
+// One point of a tile: longitude, latitude, elevation, normal east and north.
+struct Pt {
+  double lon, lat, ele, nx, nz;
+};
+
+// A tile of one water patch (flag 1: it answers heights) made of the given
+// triangles; longitude and latitude planes span the tile exactly, so edge
+// points decode to the whole degree.
+DSFW_Tile region_tile(int lat, int lon, const std::vector<Pt>& pts, const std::vector<uint32_t>& tris,
+                      const char* agent = nullptr) {
+  DSFW_Tile t;
+  t.properties = {{"sim/west", std::to_string(lon)},
+                  {"sim/south", std::to_string(lat)},
+                  {"sim/east", std::to_string(lon + 1)},
+                  {"sim/north", std::to_string(lat + 1)}};
+  if (agent) t.properties.push_back({"sim/creation_agent", agent});
+  t.terrain = {"water"};
+  DSFW_Builder      b(t);
+  DSFW_PlaneOptions plon, plat;
+  plon.force_scale = plat.force_scale = true;
+  plon.scale = plat.scale = 1;
+  plon.offset = (float)lon, plat.offset = (float)lat;
+  b.SetPlaneOptions(16, 5, {plon, plat});
+  std::vector<double> v;
+  for (const Pt& p : pts) v.insert(v.end(), {p.lon, p.lat, p.ele, p.nx, p.nz});
+  b.Patch(0, 1, 0, -1, 5, v, tris);
+  return t;
+}
+
+std::string tile_rel(int lat, int lon) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Earth nav data/%+03d%+04d/%+03d%+04d.dsf", (lat / 10) * 10 - (lat < 0 && lat % 10 ? 10 : 0),
+                (lon / 10) * 10 - (lon < 0 && lon % 10 ? 10 : 0), lat, lon);
+  return buf;
+}
+
+// Every vertex record of every terrain list of a tile: position, normal.
+std::vector<std::pair<d3_struct, d3_struct>> tile_records(const xdeg_struct& d) {
+  std::vector<std::pair<d3_struct, d3_struct>> out;
+  for (const xlay_struct& l : d.tex_layers)
+    for (const auto& level : l.scene_buckets.mItems)
+      for (const auto& [id, items] : level)
+        for (const scene_patch_struct* p : items) {
+          const xdl* dl = p->patch_DL;
+          if (!dl || !dl->group->geo_buffer) continue;
+          const int32_t  size = vertex_size_table[dl->flags & 15];
+          const uint8_t* base = dl->group->geo_buffer->data();
+          for (int32_t at = dl->geo_substart; at + size <= dl->geo_substop; at += size) {
+            d3_struct pos, nrm{{0, 0, 0}};
+            std::memcpy(pos.xyz, base + at + vertex_offset_table[dl->flags & 15], sizeof pos.xyz);
+            if (dl->flags & XDL_NORMAL) std::memcpy(nrm.xyz, base + at + normal_offset_table[dl->flags & 15], sizeof nrm.xyz);
+            out.push_back({pos, nrm});
+          }
+        }
+  return out;
+}
+
+bool same_bits(const d3_struct& a, const d3_struct& b) { return std::memcmp(a.xyz, b.xyz, sizeof a.xyz) == 0; }
+
+class RegionTiles : public DSFPackage {
+protected:
+  int32_t saved_flat = 0;
+  void    SetUp() override {
+    DSFPackage::SetUp();
+    set_unit_factors();
+    set_planet_specs(0);
+    saved_flat = stg.flat_airports;
+    clear_all();
+    handle_edge(0, 0, nullptr, nullptr, 0);
+  }
+  void TearDown() override {
+    clear_all();
+    handle_edge(0, 0, nullptr, nullptr, 0);
+    handle_airport(nullptr, 2);
+    vec_apt.clear();
+    apt_lcl_max       = -1;
+    stg.flat_airports = saved_flat;
+    env.lat_sou = env.lon_wes = 0;
+    DSFPackage::TearDown();
+  }
+  static void clear_all() {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 2; ++j) clear_degree(&xdeg[i][j]);
+  }
+};
+
+}  // namespace
+
+// Tile (47 N, 8 E) has three east-edge vertices (47.0, 47.5, 48.0); its east
+// neighbour, read after it, has six west-edge vertices (47.0, 47.1, 47.4,
+// 47.6, 47.9, 48.0) at other heights and normals. Each of those lands bit for
+// bit on the nearest of the three, position and normal; the neighbour's
+// flagged patch answers heights.
+TEST_F(RegionTiles, WestEdgeTakesTheNeighboursVerticesBitForBit) {
+  env.lat_sou = 47;
+  env.lon_wes = 8;
+  const std::vector<Pt> a = {{9.0, 47.0, 100, 0.1, 0}, {9.0, 47.5, 200, 0.2, 0}, {9.0, 48.0, 300, 0.3, 0},
+                             {8.5, 47.5, 150, 0, 0}};
+  put_tile(tile_rel(47, 8), region_tile(47, 8, a, {0, 1, 3, 1, 2, 3}));
+  const std::vector<Pt> b = {{9.0, 47.0, 10, 0, 0.1}, {9.0, 47.1, 11, 0, 0.1}, {9.0, 47.4, 12, 0, 0.1},
+                             {9.0, 47.6, 13, 0, 0.1}, {9.0, 47.9, 14, 0, 0.1}, {9.0, 48.0, 15, 0, 0.1},
+                             {9.3, 47.5, 50, 0, 0}};
+  put_tile(tile_rel(47, 9), region_tile(47, 9, b, {0, 1, 6, 1, 2, 6, 2, 3, 6, 3, 4, 6, 4, 5, 6}));
+
+  // Row 0 from the west: (8, 47) then (9, 47).
+  ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
+  const edge_struct& e = handle_edge_record(0, 0);
+  ASSERT_GE(e.rgt_edge_geo.size(), 3u);
+  ASSERT_EQ(e.top_edge_geo.size(), 1u);  // the north-east corner
+  ASSERT_EQ(read_DSF_file(47, 0, 9, 1, package()), 1);
+  EXPECT_EQ(log().find("DSF load failed"), std::string::npos) << log();
+
+  // What tile (8, 47) drew at its east edge, by latitude of the vertex.
+  d3_struct east_geo[3], east_nrm[3];
+  const double lats[3] = {47.0, 47.5, 48.0};
+  for (int k = 0; k < 3; ++k) {
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, lats[k], 9.0, 100 + 100 * k);
+    east_geo[k] = d3_struct{{(float)x, (float)y, (float)z}};
+  }
+  // Find each in tile A's own records (its heights come through the pool's
+  // scaling), then count the neighbour's records equal to it bit for bit.
+  const auto ra = tile_records(xdeg[0][0]);
+  for (int k = 0; k < 3; ++k) {
+    const d3_struct want = east_geo[k];
+    float           best = 1e30f;
+    for (const auto& [p, n] : ra) {
+      const float d = std::hypot(p.xyz[0] - want.xyz[0], p.xyz[2] - want.xyz[2]);
+      if (d < best) best = d, east_geo[k] = p, east_nrm[k] = n;
+    }
+    ASSERT_LT(best, 2.0f) << k;  // 47.5 comes through the 16-bit plane within a metre
+  }
+  const auto rb = tile_records(xdeg[1][0]);
+  ASSERT_EQ(rb.size(), 15u);
+  int on[3] = {0, 0, 0}, interior = 0;
+  for (const auto& [p, n] : rb) {
+    int hit = -1;
+    for (int k = 0; k < 3; ++k)
+      if (same_bits(p, east_geo[k])) hit = k;
+    if (hit < 0) {
+      ++interior;
+      continue;
+    }
+    ++on[hit];
+    EXPECT_TRUE(same_bits(n, east_nrm[hit])) << hit;
+  }
+  // 47.0 and 47.1 -> 47.0 (1 + 2 uses), 47.4 and 47.6 -> 47.5 (2 + 2),
+  // 47.9 and 48.0 -> 48.0 (2 + 1); the inner vertex in all five triangles.
+  EXPECT_EQ(on[0], 3);
+  EXPECT_EQ(on[1], 4);
+  EXPECT_EQ(on[2], 3);
+  EXPECT_EQ(interior, 5);
+
+  // The neighbour's inner vertex answers the height query.
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, 47.5, 9.3, 50);
+  EXPECT_NEAR(return_terrain_y((float)x, (float)z, TERRAIN_SLOT_VIEW), (float)y, 0.5);
+}
+
+// KSBD (1,159 ft = 353.26 m; runway 06/24, 10,000 x 200 ft) in a hand-made
+// vec_apt, region 33..35 N, 119..116 W. A tile of terrain at 500 m: one
+// triangle around the runway, one 25 km north-west. With flattening on, the
+// first lies at the airport's elevation pointing straight up; the second, or
+// both in a tile of another creation agent or with the setting off, keep
+// their own heights and normals.
+TEST_F(RegionTiles, FlatteningUnderKsbd) {
+  env.lat_sou = 33;
+  env.lon_wes = -119;
+  vec_apt_struct a{};
+  a.apt_type = 1;
+  a.ele_mtrs = ksbd::elev_ft * con.fttomtrs;
+  std::memcpy(a.apt_id, ksbd::id, 4);
+  vec_rwy_struct r{};
+  r.lat      = (float)ksbd::lat;
+  r.lon      = (float)ksbd::lon;
+  r.psi_true = (float)ksbd::rwy_psi;
+  r.len      = ksbd::rwy_len_ft * con.fttomtrs;
+  r.width    = ksbd::rwy_wid_ft * con.fttomtrs;
+  a.rwy.push_back(r);
+  vec_apt.push_back(a);
+  apt_lcl_to_wrl[0] = 0;
+  apt_lcl_max       = 0;
+  handle_airport(nullptr, 0);
+
+  const std::vector<Pt> pts = {{-117.25, 34.09, 500, 0.1, 0.1},  {-117.22, 34.09, 500, 0.1, 0.1},
+                               {-117.235, 34.10, 500, 0.1, 0.1}, {-117.50, 34.50, 500, 0.1, 0.1},
+                               {-117.45, 34.50, 500, 0.1, 0.1},  {-117.475, 34.55, 500, 0.1, 0.1}};
+  struct Case {
+    const char* agent;
+    int         flat;
+    bool        flattened;
+  } cases[] = {
+      {nullptr, 1, true},
+      {"Tolvik Scenery Creator 0.9", 1, true},
+      {"Another Mesh Tool 2.1", 1, false},
+      {nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.agent ? c.agent : "no agent");
+    SCOPED_TRACE(c.flat);
+    stg.flat_airports = c.flat;
+    clear_degree(&xdeg[1][1]);
+    put_tile(tile_rel(34, -118), region_tile(34, -118, pts, {0, 1, 2, 3, 4, 5}, c.agent));
+    ASSERT_EQ(read_DSF_file(34, 1, -118, 1, package()), 1);
+    const auto rec = tile_records(xdeg[1][1]);
+    ASSERT_EQ(rec.size(), 6u);
+    int near_ksbd = 0;
+    for (const auto& [p, n] : rec) {
+      double lat, lon, ele;
+      xdob_latlonel_with_xyz(&lat, &lon, &ele, p.xyz[0], p.xyz[1], p.xyz[2]);
+      const bool in_area = std::fabs(lon - ksbd::lon) < 0.05 && std::fabs(lat - ksbd::lat) < 0.05;
+      near_ksbd += in_area;
+      const bool flat = in_area && c.flattened;
+      EXPECT_NEAR(ele, flat ? 353.2632 : 500.0, 0.05) << lat << ", " << lon;
+      const bool up = n.xyz[0] == 0.0f && n.xyz[1] == 1.0f && n.xyz[2] == 0.0f;
+      EXPECT_EQ(up, flat) << lat << ", " << lon;
+    }
+    EXPECT_EQ(near_ksbd, 3);
+  }
 }
