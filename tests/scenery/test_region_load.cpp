@@ -598,3 +598,51 @@ TEST_F(Region, MarsPlacesNothingAndStillTellsThePlugins) {
   EXPECT_EQ(e.a | e.b, 0);
   EXPECT_EQ(xdeg[8][5].ytest_buckets.mTotal, 80) << "nine by six tiles";
 }
+
+// ---------------------------------------------------------------------------
+// The generated planet around the start airport
+// ---------------------------------------------------------------------------
+
+TEST_F(Region, KSBDOnTheGeneratedPlanet) {
+  const std::string folder = test_app_folder();
+  if (folder.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+  // The planet's airports and navaids, read once for the whole run.
+  static std::vector<vec_apt_struct> apts;
+  static std::vector<vec_nav_struct> navs;
+  if (apts.empty()) {
+    set_resource_paths(folder.c_str());
+    IO_nav(0);
+    IO_apt(0, "");
+    apts = vec_apt, navs = vec_nav;
+    set_resource_paths(app.path().c_str());
+  }
+  ASSERT_FALSE(apts.empty());
+  vec_apt = apts, vec_nav = navs;
+  corner(33, -119);
+  load_region(SHIFT_RELOAD);
+
+  int i = -1;
+  for (int k = 0; k <= apt_lcl_max; k++)
+    if (std::string(vec_apt[(size_t)apt_lcl_to_wrl[k]].apt_id) == "KSBD") i = k;
+  ASSERT_GE(i, 0) << "KSBD is a local airport";
+  const vec_apt_struct& a = vec_apt[(size_t)apt_lcl_to_wrl[i]];
+  // The beacon and the windsock at their places, on the terrain (the sea
+  // of the default tiles until the region's own tiles exist).
+  const float* b = a.bcn_xyz;
+  EXPECT_EQ(b[1], return_terrain_y(b[0], b[2], TERRAIN_SLOT_SCENERY));
+  EXPECT_NEAR(geo_of(b[0], b[1], b[2]).lat, 34.101, 1e-4);
+  EXPECT_NEAR(geo_of(b[0], b[1], b[2]).lon, -117.240, 1e-4);
+  ASSERT_EQ(a.soc.size(), 1u);
+  const float* s = a.soc[0].soc_xyz;
+  EXPECT_EQ(s[1], return_terrain_y(s[0], s[2], TERRAIN_SLOT_SCENERY));
+  EXPECT_NEAR(geo_of(s[0], s[1], s[2]).lat, 34.093, 1e-4);
+  // Runway 06/24, the airport's first row: items 0 and 1 of its three
+  // runway submenus; its ramps in the ramp submenu.
+  for (int m : {320 + i, 620 + i, 920 + i}) {
+    EXPECT_EQ(item(m, 0), "RWY 0 6  ") << m;
+    EXPECT_EQ(item(m, 1), "RWY 2 4  ") << m;
+  }
+  EXPECT_EQ(item(20 + i, 0), "Ramp West");
+  EXPECT_EQ(item(20 + i, 1), "Ramp East");
+  EXPECT_EQ(item(7, i), "San Bernardino Intl");
+}
