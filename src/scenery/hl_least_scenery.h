@@ -21,14 +21,6 @@
 int read_ENV_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
 // The runway builder: builds nothing for airport apt_wrl of vec_apt.
 void UTIL_build_runways(int apt_wrl);
-// Airport flattening: no area answers (-1).
-float handle_airport(d3_struct* point, int mode);
-// Tile seams: mode 0 empties the table; 1 and 2 record an east- or
-// north-edge vertex of tile (lon_os, lat_os); 3 and 4 move a west- or
-// south-edge vertex (position and normal) onto the nearest recorded vertex
-// of the west or south neighbour (horizontal distance under 100 km, the
-// first of equals).
-void handle_edge(int lon_os, int lat_os, d3_struct* geo, d3_struct* nrm, int mode);
 
 // Index of the object file hard_path (relative to the program's folder) in the
 // table of loaded objects, loading it unless already loaded (force_load

@@ -128,37 +128,56 @@ TEST_F(Region, WithoutTilesTheRegionIsSixDefaultWaterTiles) {
   EXPECT_EQ(MACIBM_showinit_last(), "Will finalize region.");
 }
 
-TEST_F(Region, ADefaultTileTakesTheEdgeHeightsOfTheLandWestOfIt) {
-  // The land tile of column 0 recorded five east-edge vertices 300 m up;
-  // the default tile of column 1 matches its whole west edge onto them.
+TEST_F(Region, DefaultTilesTakeTheEdgeHeightsOfATileReadBeforeThem) {
+  // A writer-made tile 300 m up in the south-west slot, 8 x 8 cells (9
+  // vertices on each edge); the default tiles east and north of it match
+  // their whole west or south edge onto its edge vertices.
+  DSFW_Tile t;
+  t.properties = {{"sim/west", "-119"}, {"sim/south", "33"}, {"sim/east", "-118"}, {"sim/north", "34"}};
+  t.terrain    = {"water"};
+  DSFW_Builder          b(t);
+  std::vector<double>   pts;
+  std::vector<uint32_t> tris;
+  constexpr int         N = 8;
+  for (int j = 0; j <= N; j++)
+    for (int i = 0; i <= N; i++) {
+      const double v[5] = {-119.0 + (double)i / N, 33.0 + (double)j / N, 300, 0, 0};
+      pts.insert(pts.end(), v, v + 5);
+    }
+  for (uint32_t j = 0; j < N; j++)
+    for (uint32_t i = 0; i < N; i++) {
+      const uint32_t a = j * (N + 1) + i, c = a + N + 1;
+      tris.insert(tris.end(), {a, c + 1, a + 1, a, c, c + 1});
+    }
+  b.Patch(0, 1, 0, -1, 5, pts, tris);
+  app.write("Custom Scenery/pkg/Earth nav data/+30-120/+33-119.dsf", DSFW_Write(t));
+  scenery_packages = {app.path() + "Custom Scenery:pkg:"};
   corner(33, -119);
   load_region(SHIFT_RELOAD);
-  handle_edge(0, 0, nullptr, nullptr, 0);
-  std::vector<std::tuple<float, float, float>> land;
-  for (int k = 0; k < 5; k++) {
-    double x, y, z;
-    xdob_xyz_with_latlonel(&x, &y, &z, 33 + 0.25 * k, -118, 300);
-    d3_struct p{{(float)x, (float)y, (float)z}}, n{{0, 1, 0}};
-    handle_edge(0, 0, &p, &n, 1);
-    land.emplace_back(p.xyz[0], p.xyz[1], p.xyz[2]);
-  }
-  clear_degree(&xdeg[1][0]);
-  EXPECT_EQ(make_DEF_file(33, 0, -118, 1), 1);
-  int on_land = 0, high = 0;
-  std::set<std::tuple<float, float, float>> used;
-  for (const d3_struct& p : tile_vertices(xdeg[1][0])) {
-    const std::tuple<float, float, float> t{p.xyz[0], p.xyz[1], p.xyz[2]};
-    const Geo g = geo_of(p.xyz[0], p.xyz[1], p.xyz[2]);
-    if (std::find(land.begin(), land.end(), t) != land.end()) {
-      on_land++;
-      used.insert(t);
-    } else if (g.ele > 1.0) {
-      high++;
+  ASSERT_EQ(xdeg[0][0].ytest_buckets.mTotal, 1) << "the tile was read";
+
+  struct Edge {
+    int  i, j;
+    bool west;  // else south
+  } edges[] = {{1, 0, true}, {0, 1, false}};
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.west ? "west edge" : "south edge");
+    int on_edge = 0, raised = 0;
+    std::set<std::tuple<float, float, float>> used;
+    for (const d3_struct& p : tile_vertices(xdeg[e.i][e.j])) {
+      const Geo g = geo_of(p.xyz[0], p.xyz[1], p.xyz[2]);
+      if (g.ele > 1.0) raised++;
+      if (std::fabs(e.west ? g.lon + 118.0 : g.lat - 34.0) > 1e-5) continue;
+      on_edge++;
+      EXPECT_NEAR(g.ele, 300.0, 0.5);
+      used.insert({p.xyz[0], p.xyz[1], p.xyz[2]});
     }
+    // Three edge corners in each of the 40 (or 32) cells along the edge,
+    // landing on the neighbour's 9 vertices; nothing else is raised.
+    EXPECT_EQ(on_edge, e.west ? 120 : 96);
+    EXPECT_EQ(used.size(), 9u);
+    EXPECT_EQ(raised, on_edge);
   }
-  EXPECT_EQ(on_land, 120) << "three west-edge corners in each of the 40 cells of column 0";
-  EXPECT_EQ(used.size(), 5u);
-  EXPECT_EQ(high, 0) << "only the edge moves; the next column stays at sea level";
 }
 
 // ---------------------------------------------------------------------------
