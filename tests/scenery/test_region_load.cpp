@@ -180,9 +180,48 @@ TEST_F(Region, DefaultTilesTakeTheEdgeHeightsOfATileReadBeforeThem) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The tile load cycle
-// ---------------------------------------------------------------------------
+TEST_F(Region, DefaultTileNormalsLeanAwayFromTheRegionCentre) {
+  // Region 33..35 N, 119..116 W: centre 34 N, 117.5 W. Tile (34 N, 118 W)
+  // records its north edge (35 N) and east edge (117 W) with their normals.
+  corner(33, -119);
+  handle_edge(0, 0, nullptr, nullptr, 0);
+  clear_degree(&xdeg[1][1]);
+  make_DEF_file(34, 1, -118, 1);
+  const edge_struct& e = handle_edge_record(1, 1);
+  ASSERT_FALSE(e.top_edge_geo.empty());
+  ASSERT_EQ(e.top_edge_geo.size(), e.top_edge_nrm.size());
+  int seen = 0;
+  for (size_t k = 0; k < e.top_edge_geo.size(); k++) {
+    const d3_struct& p = e.top_edge_geo[k];
+    const Geo        g = geo_of(p.xyz[0], p.xyz[1], p.xyz[2]);
+    EXPECT_NEAR(g.lat, 35.0, 1e-5);
+    EXPECT_NEAR(e.top_edge_nrm[k].xyz[2], -std::sin(1 * DEG), 1e-6) << "north of the centre: z negative";
+    if (std::fabs(g.lon + 117.5) < 1e-5) {
+      seen++;
+      EXPECT_NEAR(e.top_edge_nrm[k].xyz[0], 0.0, 1e-6) << "on the centre's meridian";
+    }
+  }
+  EXPECT_GT(seen, 0);
+  for (const d3_struct& n : e.rgt_edge_nrm) EXPECT_NEAR(n.xyz[0], std::sin(0.5 * DEG), 1e-6) << "east of it: x positive";
+  for (const d3_struct& n : e.rgt_edge_nrm)
+    EXPECT_NEAR(n.xyz[0] * n.xyz[0] + n.xyz[1] * n.xyz[1] + n.xyz[2] * n.xyz[2], 1.0, 1e-6);
+
+  // The centre itself lies on the north edge of tile (33 N, 118 W): there
+  // the normal is straight up.
+  clear_degree(&xdeg[1][0]);
+  make_DEF_file(33, 0, -118, 1);
+  const edge_struct& s = handle_edge_record(1, 0);
+  seen = 0;
+  for (size_t k = 0; k < s.top_edge_geo.size(); k++) {
+    const d3_struct& p = s.top_edge_geo[k];
+    if (std::fabs(geo_of(p.xyz[0], p.xyz[1], p.xyz[2]).lon + 117.5) > 1e-5) continue;
+    seen++;
+    EXPECT_EQ(s.top_edge_nrm[k].xyz[0], 0.0f);
+    EXPECT_EQ(s.top_edge_nrm[k].xyz[1], 1.0f);
+    EXPECT_EQ(s.top_edge_nrm[k].xyz[2], 0.0f);
+  }
+  EXPECT_GT(seen, 0);
+}
 
 TEST_F(Region, TileNamesAndTheProgressLine) {
   struct Case {
