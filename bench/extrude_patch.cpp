@@ -1,7 +1,8 @@
 // The mesh receiver against the plainest store of the same geometry.
 //   ExtrudeToPatch100kQuads  100,000 quads (with texture coordinates) sent to
 //                            ExtrudeToPatch in groups of 10 over a 64 x 64
-//                            grid, the patches then freed
+//                            grid (/64) or one cell (/1), the patches then
+//                            freed outside the timing
 //   AppendQuadsToVector      the same quads appended to one vector of floats
 #include <benchmark/benchmark.h>
 
@@ -28,21 +29,27 @@ std::vector<float> quad_points() {
 void ExtrudeToPatch100kQuads(benchmark::State& state) {
   std::vector<float> xyz = quad_points();
   float              sts[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  const int          divs   = (int)state.range(0);
+  size_t             patches = 0;
   for (auto _ : state) {
     extrude_helper h;
-    SetupExtrusionHelper(64, 64, 0, 0, 100000, 100000, &h);
+    SetupExtrusionHelper(divs, divs, 0, 0, 100000, 100000, &h);
     for (int i = 0; i < kQuads; ++i) {
       if (i % 10 == 0) ExtrudeToPatch(6, 0, nullptr, nullptr, 0, 0, &h);
       ExtrudeToPatch(3, 4, &xyz[(size_t)i * 12], sts, 0, 2000, &h);
     }
     benchmark::DoNotOptimize(h.patches.data());
     state.PauseTiming();
+    patches = 0;
     for (auto& cell : h.patches)
-      for (scene_patch_struct* p : cell) scene_patch_bucket_traits::DestroyObject(p);
+      for (scene_patch_struct* p : cell) scene_patch_bucket_traits::DestroyObject(p), ++patches;
     state.ResumeTiming();
   }
+  state.counters["patches"] = (double)patches;
 }
-BENCHMARK(ExtrudeToPatch100kQuads)->Unit(benchmark::kMillisecond);
+// 64 x 64 cells (about 4,000 patches of 25 quads), and one cell (one patch):
+// the difference is the cost of making and growing many small patches.
+BENCHMARK(ExtrudeToPatch100kQuads)->Arg(64)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void AppendQuadsToVector(benchmark::State& state) {
   std::vector<float> xyz = quad_points();

@@ -253,30 +253,30 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
     t->scene_pol.emplace_back();
     t->scene_pol.back().pol_type = code;
   }
-  scene_pol_struct& pol  = t->scene_pol.back();
-  const size_t      base = pol.geo.size();
-  // Grown once per call (geometrically), then written in place.
-  pol.geo.resize(base + (size_t)count);
-  if (code != 3) pol.nrm.resize(base + (size_t)count, d3_struct{{0, 1, 0}});
-  if (sts) pol.color.resize(pol.color.size() + (size_t)count);
-  d3_struct* g  = pol.geo.data() + base;
-  d2_struct* st = sts ? pol.color.data() + pol.color.size() - (size_t)count : nullptr;
-  float      lo[3] = {t->min_x, t->min_y, t->min_z}, hi[3] = {t->max_x, t->max_y, t->max_z};
-  for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      const float v = xyz[3 * i + k];
-      g[i].xyz[k]   = v;
-      lo[k]         = std::min(lo[k], v);
-      hi[k]         = std::max(hi[k], v);
-    }
-    if (st) st[i] = d2_struct{{sts[2 * i], sts[2 * i + 1]}};
+  scene_pol_struct& pol = t->scene_pol.back();
+  // The caller's arrays are packed floats, three (two) per point: the same
+  // layout as d3_struct (d2_struct), copied as they stand.
+  static_assert(sizeof(d3_struct) == 3 * sizeof(float) && sizeof(d2_struct) == 2 * sizeof(float));
+  const d3_struct* src = reinterpret_cast<const d3_struct*>(xyz);
+  pol.geo.insert(pol.geo.end(), src, src + count);
+  if (code != 3) pol.nrm.insert(pol.nrm.end(), (size_t)count, d3_struct{{0, 1, 0}});
+  if (sts) {
+    const d2_struct* st = reinterpret_cast<const d2_struct*>(sts);
+    pol.color.insert(pol.color.end(), st, st + count);
   }
-  t->min_x = lo[0];
-  t->min_y = lo[1];
-  t->min_z = lo[2];
-  t->max_x = hi[0];
-  t->max_y = hi[1];
-  t->max_z = hi[2];
+  // The box, in registers.
+  float lx = t->min_x, ly = t->min_y, lz = t->min_z, hx = t->max_x, hy = t->max_y, hz = t->max_z;
+  for (int i = 0; i < count; ++i) {
+    const float x = xyz[3 * i], y = xyz[3 * i + 1], z = xyz[3 * i + 2];
+    lx = std::min(lx, x), ly = std::min(ly, y), lz = std::min(lz, z);
+    hx = std::max(hx, x), hy = std::max(hy, y), hz = std::max(hz, z);
+  }
+  t->min_x = lx;
+  t->min_y = ly;
+  t->min_z = lz;
+  t->max_x = hx;
+  t->max_y = hy;
+  t->max_z = hz;
 }
 
 void BucketExtrusion(xlay_struct* layer, extrude_helper* helper) {

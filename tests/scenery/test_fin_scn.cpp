@@ -13,6 +13,8 @@
 #include "core/hl_types_xdeg.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
+#include "scenery/io_dsf.h"
+#include "scenery/io_scn.h"
 #include "support/test_support.h"
 
 namespace {
@@ -322,3 +324,40 @@ TEST_F(Extrude, BucketingBuildsAndFilesEveryPatch) {
 }
 
 }  // namespace
+
+// Finding or making a layer: equal attributes share a layer unless a new one
+// is forced; the per-frame night flag takes no part in the match; a forced
+// twin is appended, and a later search still finds the earliest; a new layer
+// has no group and empty indexes; earlier layers stay where they are.
+TEST(FindBuildLayer, SharedForcedAndTheNightFlag) {
+  xdeg_struct d;
+  int         made = -1;
+  xlay_struct* a   = UTIL_find_build_layer(&d, 128, 0, 0, 0, 1, 1, 7, 0, 0, 1, 0, 0, 0, 0, &made, 0);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(a->dl_group, nullptr);
+  EXPECT_EQ(a->use_night_lite, 0);
+  EXPECT_TRUE(a->scene_buckets.mItems.empty());
+  a->use_night_lite = 1;  // set by the drawing pass
+  struct Case {
+    int  plane, poly_offset, force;
+    bool same_as_a;
+    int  made, layers;
+  } cases[] = {
+      {128, 0, 0, true, 0, 1},   // equal: shared
+      {128, 0, 1, false, 1, 2},  // forced: a twin appended
+      {128, 0, 0, true, 0, 2},   // the earliest equal layer wins
+      {128, 1, 0, false, 1, 3},  // one attribute differs
+      {5, 0, 0, false, 1, 4},
+  };
+  for (const Case& c : cases) {
+    made           = -1;
+    xlay_struct* l = UTIL_find_build_layer(&d, c.plane, 0, 0, 0, 1, 1, 7, 0, c.poly_offset, 1, 0, 0, 0, 0, &made,
+                                           c.force);
+    EXPECT_EQ(l == a, c.same_as_a) << c.plane << "/" << c.poly_offset << "/" << c.force;
+    EXPECT_EQ(made, c.made);
+    EXPECT_EQ(d.tex_layers.size(), (size_t)c.layers);
+  }
+  EXPECT_EQ(&d.tex_layers.front(), a) << "appending moves no layer";
+  EXPECT_EQ(a->plane_tex_ref, 128);
+  clear_degree(&d);
+}

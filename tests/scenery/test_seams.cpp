@@ -467,3 +467,36 @@ TEST_F(RegionTiles, FlatteningUnderKsbd) {
     EXPECT_EQ(near_ksbd, 3);
   }
 }
+
+// The row above: tile (8 E, 48 N) reads after (8 E, 47 N), and its south-edge
+// vertices (8.1, 8.3, 8.7 E on 48 N) land on the nearest of the two that the
+// tile below recorded on its north edge (8.2 and 8.6 E).
+TEST_F(RegionTiles, SouthEdgeTakesTheTileBelow) {
+  env.lat_sou = 47;
+  env.lon_wes = 8;
+  put_tile(tile_rel(47, 8), region_tile(47, 8, {{8.25, 48.0, 100, 0.1, 0}, {8.75, 48.0, 200, 0.2, 0}, {8.5, 47.5, 50, 0, 0}},
+                                        {0, 1, 2}));
+  put_tile(tile_rel(48, 8), region_tile(48, 8,
+                                        {{8.125, 48.0, 7, 0, 0}, {8.375, 48.0, 8, 0, 0}, {8.875, 48.0, 9, 0, 0},
+                                         {8.5, 48.5, 60, 0, 0}},
+                                        {0, 1, 3, 1, 2, 3}));
+  ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
+  ASSERT_EQ(handle_edge_record(0, 0).top_edge_geo.size(), 2u);
+  const std::vector<d3_struct> top = handle_edge_record(0, 0).top_edge_geo;
+  const std::vector<d3_struct> nrm = handle_edge_record(0, 0).top_edge_nrm;
+  ASSERT_EQ(read_DSF_file(48, 1, 8, 0, package()), 1);
+  int hits[2] = {0, 0}, rest = 0;
+  for (const auto& [p, n] : tile_records(xdeg[0][1])) {
+    int k = same_bits(p, top[0]) ? 0 : same_bits(p, top[1]) ? 1 : -1;
+    if (k < 0) {
+      ++rest;
+      continue;
+    }
+    ++hits[k];
+    EXPECT_TRUE(same_bits(n, nrm[k]));
+  }
+  // 8.125 and 8.375 (twice) -> 8.25; 8.875 -> 8.75; the inner vertex twice.
+  EXPECT_EQ(hits[0], 3);
+  EXPECT_EQ(hits[1], 1);
+  EXPECT_EQ(rest, 2);
+}
