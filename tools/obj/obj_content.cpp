@@ -35,14 +35,17 @@ constexpr Tex kScreen{0.5f, 0.75f, 1.0f, 1.0f};
 
 using Statements = std::vector<OBJW_Statement>;
 
-// A quad of four corners (counter-clockwise seen from outside) over a
-// texture rectangle.
+// A quad of four corners given counter-clockwise seen from outside (lower
+// left first) over a texture rectangle, written in reverse: the program
+// draws clockwise faces as front faces, and a hard quad is felt only when
+// wound clockwise seen from above.
 OBJW_Statement quad(const char* keyword, const float c[4][3], const Tex& t) {
   const float st[4][2] = {{t.s0, t.t0}, {t.s1, t.t0}, {t.s1, t.t1}, {t.s0, t.t1}};
   float       p[4][5];
   for (int i = 0; i < 4; ++i) {
-    p[i][0] = c[i][0], p[i][1] = c[i][1], p[i][2] = c[i][2];
-    p[i][3] = st[i][0], p[i][4] = st[i][1];
+    const int k = 3 - i;
+    p[i][0] = c[k][0], p[i][1] = c[k][1], p[i][2] = c[k][2];
+    p[i][3] = st[k][0], p[i][4] = st[k][1];
   }
   return OBJW_Quad(keyword, p);
 }
@@ -95,11 +98,11 @@ OBJW_Statement fan_cap(float cx, float cz, float r, float y0, float y1, const Te
   s.keyword      = "tri_fan";
   const float sm = (t.s0 + t.s1) / 2, tm = (t.t0 + t.t1) / 2;
   s.points.push_back({cx, y1, cz, sm, tm});
-  // Counter-clockwise seen from above: in (x, z) with z south that runs
-  // east, north, west, south.
+  // Clockwise seen from above: in (x, z) with z south that runs east,
+  // south, west, north.
   const int n = 8;
   for (int i = 0; i <= n; ++i) {
-    const float a = -6.2831853f * (float)i / n;
+    const float a = 6.2831853f * (float)i / n;
     s.points.push_back({cx + r * std::cos(a), y0, cz + r * std::sin(a), t.s0 + (t.s1 - t.s0) * (float)(i % 2), t.t0});
   }
   s.count = (int)s.points.size();
@@ -238,8 +241,10 @@ Statements office() {
 }
 
 // The version-2 shed: four walls and a roof as numbered quads. Corners
-// run top right, top left, bottom left, bottom right seen from outside,
-// taking t across the face and s up it from the record's header.
+// run bottom right, bottom left, top left, top right seen from outside
+// (clockwise), taking their s and t from the record's header in the
+// reader's corner order; the image region is plain, so its turn does not
+// show.
 OBJW_Object2 shed_v2() {
   OBJW_Object2 o;
   o.texture      = "demo_objects";
@@ -256,7 +261,7 @@ OBJW_Object2 shed_v2() {
     r.type       = 4;
     const Tex& t = f == 4 ? kRoof : kBrick;
     r.header     = {t.t0, t.t1, t.s0, t.s1};
-    for (const auto& p : walls[f]) r.points.push_back({p[0], p[1], p[2]});
+    for (int i = 3; i >= 0; --i) r.points.push_back({walls[f][i][0], walls[f][i][1], walls[f][i][2]});
     o.records.push_back(r);
   }
   OBJW_Record2 l;  // a lamp over the door
