@@ -5,8 +5,8 @@
 //                   metal; upper left: white shelter panels; upper right:
 //                   dark base concrete.
 //   demo_objects.png -- lower left: brick with windows; lower right:
-//                   corrugated hangar metal; upper left: roof grey; upper
-//                   right: screen frame and concrete.
+//                   corrugated hangar metal; upper left: roof grey, then
+//                   plain brick; upper right: concrete, then the screen.
 // The "_LIT" twins are black but for the lit windows.
 
 #include "obj_content.h"
@@ -27,9 +27,11 @@ constexpr Tex kMastPaint{0.0f, 0.0f, 0.5f, 0.5f};
 constexpr Tex kMetal{0.5f, 0.0f, 1.0f, 0.5f};
 constexpr Tex kPanel{0.0f, 0.5f, 0.5f, 1.0f};
 constexpr Tex kBase{0.5f, 0.5f, 1.0f, 1.0f};
-constexpr Tex kBrick  = kMastPaint;  // the demo atlas uses the same quarters
+constexpr Tex kBrick = kMastPaint;                    // the demo atlas: brick with 8 x 8 windows
+constexpr Tex kWindowRow{0.0f, 0.0f, 0.5f, 0.0625f};  // one row of eight windows
 constexpr Tex kHangar = kMetal;
-constexpr Tex kRoof   = kPanel;
+constexpr Tex kRoof{0.0f, 0.5f, 0.5f, 0.75f};
+constexpr Tex kPlainBrick{0.0f, 0.75f, 0.5f, 1.0f};
 constexpr Tex kConcrete{0.5f, 0.5f, 1.0f, 0.75f};
 constexpr Tex kScreen{0.5f, 0.75f, 1.0f, 1.0f};
 
@@ -178,7 +180,7 @@ Statements marker(float w) {
 Statements tower() {
   Statements st;
   box(st, 0, 0, 6, 6, 0, 14, kConcrete, "");
-  box(st, 0, 0, 9, 9, 14, 17, kBrick, "quad", kRoof);
+  box(st, 0, 0, 9, 9, 14, 17, kWindowRow, "quad", kRoof);
   lights(st, {{4.5f, 17.2f, 4.5f, 10, 0, 0}, {-4.5f, 17.2f, -4.5f, 10, 0, 0}, {0, 17.5f, 0, 99, 0, 0}});
   return st;
 }
@@ -194,7 +196,7 @@ Statements hangar() {
 // negative colour), strobe (98), pulsing red (99) and a traffic light (97).
 Statements lit_mast() {
   Statements st;
-  box(st, 0, 0, 1.5f, 1.5f, 0, 60, kMastPaint, "");
+  box(st, 0, 0, 1.5f, 1.5f, 0, 60, kHangar, "");  // galvanised steel: the metal quarter
   box(st, 0, 0, 6, 6, 0, 1, kConcrete, "quad", kConcrete);
   lights(st, {{0.9f, 20, 0.9f, 10, 0, 0},
               {-0.9f, 20, -0.9f, 10, 0, 0},
@@ -209,8 +211,8 @@ Statements lit_mast() {
 // A chimney with black smoke at its top and white steam from a vent.
 Statements chimney() {
   Statements st;
-  box(st, 0, 0, 12, 10, 0, 6, kBrick, "quad", kRoof);
-  box(st, 0, 0, 3, 3, 6, 40, kBrick, "quad", kBase);
+  box(st, 0, 0, 12, 10, 0, 6, kPlainBrick, "quad", kRoof);
+  box(st, 0, 0, 3, 3, 6, 40, kPlainBrick, "quad", kConcrete);
   st.push_back(word("smoke_black", {0, 41, 0, 3}));
   st.push_back(word("smoke_white", {4, 7, 3, 1.5f}));
   return st;
@@ -259,7 +261,7 @@ OBJW_Object2 shed_v2() {
   for (int f = 0; f < 5; ++f) {
     OBJW_Record2 r;
     r.type       = 4;
-    const Tex& t = f == 4 ? kRoof : kBrick;
+    const Tex& t = f == 4 ? kRoof : kPlainBrick;
     r.header     = {t.t0, t.t1, t.s0, t.s1};
     for (int i = 3; i >= 0; --i) r.points.push_back({walls[f][i][0], walls[f][i][1], walls[f][i][2]});
     o.records.push_back(r);
@@ -400,7 +402,11 @@ RGB demo_texel(float s, float t, int x, int y, bool lit) {
     const int ridge = (x / 2) % 3;
     return {130 + ridge * 20 + n, 140 + ridge * 20 + n, 140 + ridge * 18 + n};
   }
-  if (s < 0.5f) return {85 + n, 85 + n, 90 + n};      // roof
+  if (s < 0.5f && t < 0.75f) return {85 + n, 85 + n, 90 + n};  // roof
+  if (s < 0.5f) {                                              // plain brick
+    const bool mortar = (y % 4) == 0 || ((x + ((y / 4) % 2) * 4) % 8) == 0;
+    return mortar ? RGB{190, 185, 175} : RGB{150 + n, 70 + n, 50 + n};
+  }
   if (t < 0.75f) return {165 + n, 160 + n, 150 + n};  // concrete
   // Screen: a dark grey face inside a black frame.
   const float fs = (s - 0.5f) * 2, ft = (t - 0.75f) * 4;
