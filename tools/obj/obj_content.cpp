@@ -262,7 +262,7 @@ OBJW_Object2 shed_v2() {
     OBJW_Record2 r;
     r.type       = 4;
     const Tex& t = f == 4 ? kRoof : kPlainBrick;
-    r.header     = {t.t0, t.t1, t.s0, t.s1};
+    r.header     = {t.s0, t.s1, t.t0, t.t1};  // a, b: s range; c, d: t range
     for (int i = 3; i >= 0; --i) r.points.push_back({walls[f][i][0], walls[f][i][1], walls[f][i][2]});
     o.records.push_back(r);
   }
