@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     add_env_avail     = 1;
     g_gl              = true;
   }
+  std::fprintf(stderr, "obj_file: %s\n", g_gl ? "lists compiled on an offscreen context" : "no OpenGL context");
   skyc.lite_rat_on_priv = 1.1f;  // every model's lights on
   mnw.puff05            = 1;
   return 0;
