@@ -525,3 +525,31 @@ TEST_F(ObjGL, HardQuadFeltFromTheNextProjection) {
   EXPECT_EQ(env.over_obs_this, 0);
   net.getting_terrain = 0;
 }
+
+TEST_F(ObjGL, DayAndNightImagesByName) {
+  // B.png with B_LIT.png and BLIT.png: "_LIT" first; BLIT.png alone is
+  // taken; neither: no night image; no day image: the blank slot 3049.
+  struct Case {
+    const char* base;
+    bool        day, under, plain;
+    const char* night;  // the file the night slot holds, "" none
+  } cases[] = {
+      {"b1", true, true, true, "b1_LIT.png"},
+      {"b2", true, false, true, "b2LIT.png"},
+      {"b3", true, false, false, ""},
+      {"b4", false, true, false, "b4_LIT.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    const std::string b = c.base;
+    if (c.day) png(b + ".png", grey);
+    if (c.under) png(b + "_LIT.png", green);
+    if (c.plain) png(b + "LIT.png", green);
+    const int M = load(b + ".obj", {face("quad", -9, 9, -9, 9)}, b);
+    ASSERT_GE(M, 0);
+    if (c.day) EXPECT_NE(tman.get_path(vec_mod[M].tex_ref_1).find(b + ".png"), std::string::npos);
+    else EXPECT_EQ(vec_mod[M].tex_ref_1, 3049);
+    if (*c.night) EXPECT_NE(tman.get_path(vec_mod[M].tex_ref_2).find(c.night), std::string::npos);
+    else EXPECT_EQ(vec_mod[M].tex_ref_2, 0);
+  }
+}
