@@ -167,3 +167,20 @@ add_custom_command(
   VERBATIM)
 add_custom_target(terrain_library ALL DEPENDS "${KAVREL_TERRAIN_LIB}/terrain/.generated")
 add_dependencies(app_content terrain_library)
+
+# The project's own object models: the NAVAID objects of the built-in
+# library package (its "library.txt" carries their EXPORT lines,
+# OBJC_library_lines) and the demonstration area's objects, with their
+# images (tools/obj/obj_content.cpp).
+add_executable(gen_objects ${CMAKE_SOURCE_DIR}/tools/gen_objects.cpp)
+target_link_libraries(gen_objects PRIVATE kavrel_obj_content PNG::PNG)
+set(KAVREL_OBJECTS_STAMP "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/custom objects/.generated")
+add_custom_command(
+  OUTPUT "${KAVREL_OBJECTS_STAMP}"
+  COMMAND gen_objects ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_OBJECTS_STAMP}"
+  DEPENDS gen_objects
+  COMMENT "Writing the object models"
+  VERBATIM)
+add_custom_target(object_models ALL DEPENDS "${KAVREL_OBJECTS_STAMP}")
+add_dependencies(app_content object_models)

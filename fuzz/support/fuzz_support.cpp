@@ -14,3 +14,8 @@ static const bool s_installed = [] {
   SYS_test_force_headless(true);
   return true;
 }();
+
+// The software OpenGL driver behind the offscreen context keeps a few
+// allocations of its own after a display list is compiled from odd input;
+// they are the driver's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libGLX_mesa.so\n"; }

@@ -14,6 +14,8 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_net.h"
 #include "render/2_plot_frame.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
@@ -37,6 +39,16 @@ void WORLD_scene_all_cases() {
   glViewport(0, 0, mnw.x_res_now, mnw.y_res_now);
   glClearColor(LEAST_SKY_RGB[0], LEAST_SKY_RGB[1], LEAST_SKY_RGB[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WORLD_scene_per_dome() {
+  if (!net.getting_terrain) env.surf_tex = 0;
+  env.over_obs_last = env.over_obs_this;
+  env.over_obs_this = 0;
+}
+
+bool skyc_class::any_lites_on(int code) const {
+  return randrat[(unsigned)code % (unsigned)RANDRAT_COUNT] < lite_rat_on_priv;
 }
 
 void clou_class::cloud_update() {}

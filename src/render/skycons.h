@@ -14,6 +14,9 @@ public:
   int32_t cockpit_lites_on_priv = 0;     // cockpit lighting on
 
   int cockpit_lites_on() const { return cockpit_lites_on_priv; }  // non-zero while the cockpit lighting is on
+  // Whether the lights of 'code' are on: randrat[code mod 10000] below
+  // lite_rat_on_priv, so that lights come on one by one as it gets dark.
+  bool any_lites_on(int code) const;
   // Reads the sky and light colours of the current planet.
   void conditions_init();
 };

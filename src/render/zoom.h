@@ -41,6 +41,8 @@ public:
   // shifted arrows 50000 .. 50003, 0x7C01, 0x7C02, 32000, 32256, 31745 and
   // 31746 zoom the maps, plain characters in view 1542).
   void poke_zoom(int code);
+  // The zoom factor of the current view, Pact_zoom.
+  float act_zoom() const { return Pact_zoom; }
   // The panel's vertical scroll, Pscroll_pix.
   float scroll_pix() const { return Pscroll_pix; }
 };

@@ -510,6 +510,8 @@ int build_obs(const std::string& hard_path, int max_res, int force_load) {
   const std::string tex_name_reg = std::string(base) + ".png";
   const std::string tex_name_lit = std::string(base) + "_LIT.png";
   const std::string tex_nameOlit = std::string(base) + "LIT.png";
+  // The fixed state the lists are compiled under.
+  obj_gl_build_begin();
 
   size_t            cut         = full.find_last_of("/:\\");
   const std::string texture_dir = cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
@@ -546,6 +548,16 @@ int build_obs(const std::string& hard_path, int max_res, int force_load) {
   for (size_t l = 0; l < vec_mod[(size_t)M].vec_lod.size(); ++l) {
     obj_normal_pass(M, (int)l, hard_path);
     obj_last_read_records.push_back(vec_mod[(size_t)M].vec_lod[l].vec_act);
+  }
+  // Day and night lists of every level, then each level keeps only what
+  // every draw needs (decided on the whole list before it shrinks).
+  obj_gl_build_lists(M);
+  for (size_t l = 0; l < vec_mod[(size_t)M].vec_lod.size(); ++l) {
+    std::vector<vec_act_struct>& acts = vec_mod[(size_t)M].vec_lod[l].vec_act;
+    std::vector<vec_act_struct>  kept;
+    for (size_t C = 0; C < acts.size(); ++C)
+      if (cmd_is_ACT(M, (int)l, (int)C)) kept.push_back(acts[C]);
+    acts.swap(kept);
   }
   trace_line("OK this model is #" + std::to_string(M));
   return M;

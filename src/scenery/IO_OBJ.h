@@ -83,6 +83,48 @@ bool cmd_is_ACT(int M, int L, int C);
 // no model.
 int obj_choose_lod(int M, float dis_sqr);
 
+// ---------------------------------------------------------------------------
+// Drawing (IO_OBJ_draw.cpp; main thread, context current)
+// ---------------------------------------------------------------------------
+
+// Texture units the list being built has enabled (meaningful only while a
+// list is built).
+extern int32_t old_tex;
+
+// Draws model M (DL_type 1: the level by distance from ren.view_xyz, L
+// ignored; lit: the night list and night texture) at a position and
+// attitude (degrees), setting the object state and binding its textures;
+// DL_type 0 builds level L's day (lit 0) or night list instead. Nothing is
+// drawn and no state changes when no level qualifies or M is no model.
+void plot_obj(int M, int L, float x, float y, float z, float psi, float the, float phi, int lit, int DL_type);
+// Draws level L for a batch loop that has set the object state and bound
+// the textures: lit + 1 units, hard surfaces felt. Nothing for an M or L
+// outside the tables.
+void plot_obj_inloop(int M, int L, float x, float y, float z, float psi, float the, float phi, int lit);
+// Builds (DL_type 0) or draws (1) level L: the transformation, the list,
+// then the per-draw pass over the level's kept records.
+void plot_build_obj(int M, int L, float x, float y, float z, float psi, float the, float phi, int lite_map,
+                    int DL_type, int texes_used, int hard_pols);
+
+// The loader's fixed build state (before the images load) and, after the
+// normal pass, every level's two lists and the state reset after them.
+void obj_gl_build_begin();
+void obj_gl_build_lists(int M);
+
+// ---------------------------------------------------------------------------
+// The per-draw pass (IO_OBJ_lights.cpp): lights, movie screens, smoke,
+// hard surfaces, run in the object's frame after its list
+// ---------------------------------------------------------------------------
+
+void obj_action_pass(int M, int L, float x, float y, float z, float psi, int texes_used, int hard_pols);
+// One smoke puff from emitter record C of an object at (x, y, z), heading psi.
+void poly_puff(int M, int L, int C, float x, float y, float z, float psi);
+// Tests hard quad C (header) of an object at (x, y, z) against the user's
+// aircraft: env.over_obs_this, obj_y_top, surf_tex 107 when over it.
+void poly_hard(int M, int L, int C, float x, float y, float z);
+// Corner counter of movie-screen vertices (-1 at start, kept across draws).
+extern int32_t movie_corner;
+
 // Tests only: clears the builder's statics (previous model, level, command).
 void obj_reset_statics();
 

@@ -333,6 +333,12 @@ TEST_F(ObjLoad, RecordsForListsAndForEveryDraw) {
                                           word("smoke_white", {0, 1, 0, 2}), word("ATTRx")}));
   ASSERT_EQ(codes(), (std::vector<int>{1, 13, 17, 7, 12, 15, 15, 15, 15, 19, 3, 12, 15, 15, 15, 19, 6, 12, 16, 16,
                                        16, 16, 20, 23, 40, 37}));
+  // The load kept only what every draw needs.
+  std::vector<int> kept;
+  for (const vec_act_struct& r : vec_mod[M].vec_lod[0].vec_act) kept.push_back(r.act);
+  EXPECT_EQ(kept, (std::vector<int>{1, 13, 17, 7, 12, 15, 15, 15, 15, 6, 16, 16, 16, 16, 20, 23}));
+  // The split over the whole list as read.
+  vec_mod[M].vec_lod[0].vec_act = obj_last_read_records[0];
   std::string dis, act;
   for (int c = 0; c < (int)vec_mod[M].vec_lod[0].vec_act.size(); ++c) {
     dis += cmd_is_DIS(M, 0, c) ? 'D' : '.';

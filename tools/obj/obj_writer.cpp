@@ -78,15 +78,23 @@ OBJW_Statement OBJW_Light(float x, float y, float z, float r, float g, float b) 
 }
 
 std::vector<OBJW_Statement> OBJW_Box(float cx, float cz, float w, float h, float d) {
-  const float x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, z0 = cz - d * 0.5f, z1 = cz + d * 0.5f;
+  const float                 x0 = cx - w * 0.5f, x1 = cx + w * 0.5f, z0 = cz - d * 0.5f, z1 = cz + d * 0.5f;
   std::vector<OBJW_Statement> out;
-  const float faces[5][4][5] = {
-      {{x0, 0, z1, 0, 0}, {x1, 0, z1, 1, 0}, {x1, h, z1, 1, 1}, {x0, h, z1, 0, 1}},  // south
-      {{x1, 0, z0, 0, 0}, {x0, 0, z0, 1, 0}, {x0, h, z0, 1, 1}, {x1, h, z0, 0, 1}},  // north
-      {{x1, 0, z1, 0, 0}, {x1, 0, z0, 1, 0}, {x1, h, z0, 1, 1}, {x1, h, z1, 0, 1}},  // east
-      {{x0, 0, z0, 0, 0}, {x0, 0, z1, 1, 0}, {x0, h, z1, 1, 1}, {x0, h, z0, 0, 1}},  // west
-      {{x0, h, z1, 0, 0}, {x1, h, z1, 1, 0}, {x1, h, z0, 1, 1}, {x0, h, z0, 0, 1}},  // roof
+  const float                 faces[5][4][5] = {
+                      {{x0, 0, z1, 0, 0}, {x1, 0, z1, 1, 0}, {x1, h, z1, 1, 1}, {x0, h, z1, 0, 1}},  // south
+                      {{x1, 0, z0, 0, 0}, {x0, 0, z0, 1, 0}, {x0, h, z0, 1, 1}, {x1, h, z0, 0, 1}},  // north
+                      {{x1, 0, z1, 0, 0}, {x1, 0, z0, 1, 0}, {x1, h, z0, 1, 1}, {x1, h, z1, 0, 1}},  // east
+                      {{x0, 0, z0, 0, 0}, {x0, 0, z1, 1, 0}, {x0, h, z1, 1, 1}, {x0, h, z0, 0, 1}},  // west
+                      {{x0, h, z1, 0, 0}, {x1, h, z1, 1, 0}, {x1, h, z0, 1, 1}, {x0, h, z0, 0, 1}},  // roof
   };
-  for (const auto& f : faces) out.push_back(OBJW_Quad("quad", f));
+  // The corners above run counter-clockwise seen from outside: write them
+  // in reverse.
+  for (const auto& f : faces) {
+    const float cw[4][5] = {{f[3][0], f[3][1], f[3][2], f[3][3], f[3][4]},
+                            {f[2][0], f[2][1], f[2][2], f[2][3], f[2][4]},
+                            {f[1][0], f[1][1], f[1][2], f[1][3], f[1][4]},
+                            {f[0][0], f[0][1], f[0][2], f[0][3], f[0][4]}};
+    out.push_back(OBJW_Quad("quad", cw));
+  }
   return out;
 }

@@ -49,5 +49,7 @@ bool OBJW_WriteText(const std::string& path, const std::string& text);
 OBJW_Statement OBJW_Quad(const char* keyword, const float xyzst[4][5]);
 OBJW_Statement OBJW_Light(float x, float y, float z, float r, float g, float b);
 // An axis-aligned box of four walls and a roof, centred on x, z, standing
-// on y 0, textured over the whole image.
+// on y 0, textured over the whole image. Every face is wound clockwise seen
+// from outside: the program draws clockwise faces as front faces and culls
+// the others, and a hard roof is felt only when wound clockwise from above.
 std::vector<OBJW_Statement> OBJW_Box(float cx, float cz, float w, float h, float d);
