@@ -388,19 +388,26 @@ enum : int {
   LIT_THRESHOLD = 88,
 };
 
+// The outline of another runway's strip (last left, last right, first
+// right, first left) and the box around it, which turns most lights away
+// before the quadrilateral test.
+struct outline {
+  const float* p[4];
+  float        x_min, x_max, z_min, z_max;
+};
+
 // What the light pass of one runway needs: its light list, and the outlines
 // of the airport's other strips for the crossing test.
 struct light_sink {
   std::vector<vec_apt_lit_struct>* lits;
-  const std::vector<const std::vector<vec_rwy_pol_struct>*>* others;
+  const std::vector<outline>*      others;
 
   // A suppressible light standing on another runway's pavement is dropped.
   void emit(int code, xz p, float h, int dir, bool suppressible) const {
     if (suppressible)
-      for (const std::vector<vec_rwy_pol_struct>* o : *others) {
-        const vec_rwy_pol_struct& f = o->front();
-        const vec_rwy_pol_struct& b = o->back();
-        if (inside_cw_reg_vecs(b.xyz[0], b.xyz[1], f.xyz[1], f.xyz[0], p.x, p.z)) return;
+      for (const outline& o : *others) {
+        if (p.x < o.x_min || p.x > o.x_max || p.z < o.z_min || p.z > o.z_max) continue;
+        if (inside_cw_reg_vecs(o.p[0], o.p[1], o.p[2], o.p[3], p.x, p.z)) return;
       }
     vec_apt_lit_struct l{};
     l.color  = (uint16_t)(code + dir);
@@ -411,7 +418,7 @@ struct light_sink {
   }
 };
 
-void build_lights(int apt_wrl, int rwy_wrl) {
+void build_lights(int apt_wrl, int rwy_wrl, std::vector<outline>& others) {
   const vec_apt_struct& apt = vec_apt[(size_t)apt_wrl];
   const vec_rwy_struct& row = apt.rwy[(size_t)rwy_wrl];
   const int             geo = row.geo_ind;
@@ -438,13 +445,29 @@ void build_lights(int apt_wrl, int rwy_wrl) {
   const int   L       = round_clamped(len / spacing, 3.0, 100.0);
   const int   W       = round_clamped(row.width / spacing, 3.0, 100.0);
 
-  // The other strips of the airport, for the crossing test.
-  std::vector<const std::vector<vec_rwy_pol_struct>*> others;
-  for (const vec_rwy_struct& o : apt.rwy)
-    if (o.geo_ind != geo && o.geo_ind >= 0 && (size_t)o.geo_ind < vec_rwy_geo.size() &&
-        !vec_rwy_geo[(size_t)o.geo_ind].vec_rwy_pol.empty())
-      others.push_back(&vec_rwy_geo[(size_t)o.geo_ind].vec_rwy_pol);
-  const light_sink out{&vec_rwy_geo[(size_t)geo].vec_apt_lit, &others};
+  // The other strips of the airport, for the crossing test. (A box of NaN
+  // turns nothing away: the test itself decides.)
+  others.clear();
+  for (const vec_rwy_struct& o : apt.rwy) {
+    if (o.geo_ind == geo || o.geo_ind < 0 || (size_t)o.geo_ind >= vec_rwy_geo.size()) continue;
+    const std::vector<vec_rwy_pol_struct>& op = vec_rwy_geo[(size_t)o.geo_ind].vec_rwy_pol;
+    if (op.empty()) continue;
+    outline ol{{op.back().xyz[0], op.back().xyz[1], op.front().xyz[1], op.front().xyz[0]}, 0, 0, 0, 0};
+    ol.x_min = ol.x_max = ol.p[0][0];
+    ol.z_min = ol.z_max = ol.p[0][2];
+    for (const float* q : ol.p) {
+      ol.x_min = q[0] < ol.x_min ? q[0] : ol.x_min;
+      ol.x_max = q[0] > ol.x_max ? q[0] : ol.x_max;
+      ol.z_min = q[2] < ol.z_min ? q[2] : ol.z_min;
+      ol.z_max = q[2] > ol.z_max ? q[2] : ol.z_max;
+    }
+    if (!(ol.x_min <= ol.x_max && ol.z_min <= ol.z_max)) ol.x_min = ol.z_min = -INFINITY, ol.x_max = ol.z_max = INFINITY;
+    others.push_back(ol);
+  }
+  std::vector<vec_apt_lit_struct>& lits = vec_rwy_geo[(size_t)geo].vec_apt_lit;
+  // Room for every kind at this spacing, so that the list grows once.
+  lits.reserve(4 * (size_t)L + 400);
+  const light_sink out{&lits, &others};
 
   // The true heading as stored (the pavement's corners carry the grid
   // correction, the lights' offsets do not).
@@ -631,5 +654,6 @@ void UTIL_build_runways(int apt_wrl) {
   const int rows = (int)vec_apt[(size_t)apt_wrl].rwy.size();
   // Every strip first: the lights of one runway look at the others'.
   for (int r = 0; r < rows; ++r) build_pavement(apt_wrl, r);
-  for (int r = 0; r < rows; ++r) build_lights(apt_wrl, r);
+  std::vector<outline> others;  // reused across the rows
+  for (int r = 0; r < rows; ++r) build_lights(apt_wrl, r, others);
 }
