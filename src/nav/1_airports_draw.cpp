@@ -13,7 +13,7 @@
 void plot_apt_layout(int apt, int taxiways) {
   if (apt < 0 || (size_t)apt >= vec_apt.size()) return;
   // No fog, texture, lighting, blending, alpha test or depth.
-  OGL_setstate(0, 0, 0, 4, 0, 0);
+  OGL_setstate(1, 0, 3, 4, 9, 11);  // fog 1 is off
   // Palette 43 follows the instrument lighting; 41 is an interface colour.
   OGL_setcolorINDEX(taxiways ? 41 : 43, 1.0f);
   const std::vector<vec_rwy_struct>& rows = vec_apt[(size_t)apt].rwy;

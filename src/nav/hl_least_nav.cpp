@@ -109,7 +109,7 @@ void manage_map() {}
 // its colour, seen from the side its direction part names.
 void plot_airports(int map_mode, int hits_mode) {
   if (map_mode || hits_mode) return;
-  OGL_setstate(0, 0, 0, 4, 0, 0);
+  OGL_setstate(1, 0, 3, 4, 9, 11);  // fog 1 is off
   glPointSize(3.0f);
   glBegin(GL_POINTS);
   const float k = con.degtorad;
