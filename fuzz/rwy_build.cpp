@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     apt.rwy.push_back(r);
   }
   vec_apt.push_back(apt);
+  std::vector<uint8_t> markings_in;
+  for (const vec_rwy_struct& r : vec_apt[0].rwy) markings_in.push_back(r.markings);
 
   // The layout alone, with any indices.
   float corners[4][3];
@@ -98,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const vec_rwy_geo_struct& g = vec_rwy_geo[(size_t)i];
     if (g.vec_rwy_pol.size() < 2 || g.vec_rwy_pol.size() > kMaxSections) std::abort();
     if (g.vec_apt_lit.size() > kMaxLights) std::abort();
-    if (r.markings > 3) std::abort();
+    // The gate only ever clears markings (the reader keeps them 0 to 3;
+    // other values here plan no marking).
+    if (r.markings != 0 && r.markings != markings_in[(size_t)i]) std::abort();
   }
   flat_ground_clear();
   vec_apt.clear();

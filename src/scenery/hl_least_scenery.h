@@ -19,8 +19,6 @@
 
 // The legacy tile reader: finds no ENV tile (0, the tile untouched).
 int read_ENV_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
-// The runway builder: builds nothing for airport apt_wrl of vec_apt.
-void UTIL_build_runways(int apt_wrl);
 // Airport flattening: no area answers (-1).
 float handle_airport(d3_struct* point, int mode);
 // Tile seams: mode 0 empties the table; 1 and 2 record an east- or
