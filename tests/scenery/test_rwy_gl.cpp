@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -145,4 +146,252 @@ TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
   lit = 0;
   for (size_t i = 0; i < px.size(); i += 4) lit += px[i] + px[i + 1] + px[i + 2] > 0;
   EXPECT_EQ(lit, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// The picture: KSBD's runway 06/24 built by the region finish over flat
+// land, its lights drawn by the stand-in airport drawing on a black night,
+// seen on final to runway 06, 2 km out and 3 degrees above the indicator.
+// ---------------------------------------------------------------------------
+
+#include <png.h>
+
+#include "core/0_math_utils.h"
+#include "nav/ksbd.h"
+#include "scenery/INITNAV.h"
+#include "shell/MENUS.h"
+#include "shell/hl_tables.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+class KSBDLightsPicture : public RunwayFixture {
+protected:
+  void SetUp() override {
+    RunwayFixture::SetUp();
+    std::memcpy(saved_, col_rgb, sizeof saved_);
+    saved_ren_ = ren;
+    saved_mnw_ = mnw;
+    MACIBM_clear_menus(1);
+    init_palette();  // the fixed entries the lights take
+  }
+  void TearDown() override {
+    std::memcpy(col_rgb, saved_, sizeof saved_);
+    ren = saved_ren_;
+    mnw = saved_mnw_;
+    MACIBM_clear_menus(1);
+    RunwayFixture::TearDown();
+  }
+  float      saved_[COL_RGB_COUNT][3];
+  ren_struct saved_ren_;
+  mnw_struct saved_mnw_;
+};
+
+void write_png(const std::string& name, const std::vector<uint8_t>& rgba) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width   = kW;
+  img.height  = kH;
+  img.format  = PNG_FORMAT_RGBA;
+  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -kW * 4,
+                          nullptr);
+}
+
+// Window pixel (x from the left, y from the bottom) of a local point under
+// the current matrices; false behind the camera.
+bool project(const float p[3], float* wx, float* wy) {
+  float m[16], pr[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  float e[4], c[4];
+  for (int r = 0; r < 4; ++r) e[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+  for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+  if (c[3] <= 0) return false;
+  *wx = (c[0] / c[3] * 0.5f + 0.5f) * kW;
+  *wy = (c[1] / c[3] * 0.5f + 0.5f) * kH;
+  return true;
+}
+
+// A lit pixel of roughly this colour within 2 pixels of (x, y).
+bool lit_near(const std::vector<uint8_t>& px, float x, float y, int r, int g, int b, int reach = 2) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
+      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
+      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12) return true;
+    }
+  return false;
+}
+bool anything_near(const std::vector<uint8_t>& px, float x, float y, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
+      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
+      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (p[0] + p[1] + p[2] > 30) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(KSBDLightsPicture, FinalToRunway06) {
+  OffscreenWindow win(kW, kH);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+
+  // The region around KSBD (south-west corner 33 N, 119 W), flat land at
+  // the airport's elevation, the airport alone in its local list.
+  const float ele = ksbd::elev_ft * 0.3048f;
+  double      cx, cy, cz;
+  env.lat_sou = 33, env.lon_wes = -119;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
+  flat_ground_lay(33, -119, (float)cy, 0);
+  vec_apt.clear();
+  vec_rwy_struct r{};
+  r.i_code   = ksbd::rwy_i_code;
+  r.lat      = (float)ksbd::lat;
+  r.lon      = (float)ksbd::lon;
+  r.psi_true = (float)ksbd::rwy_psi;
+  r.len      = ksbd::rwy_len_ft * 0.3048f;
+  r.width    = ksbd::rwy_wid_ft * 0.3048f;
+  r.slope    = (float)ksbd::rwy_slope;
+  std::memcpy(r.num_str, ksbd::rwy_num, 3);
+  r.surf_tex = 'q';
+  r.markings = 3;
+  vec_apt_struct a{};
+  std::strcpy(a.apt_id, ksbd::id);
+  a.ele_mtrs = ele;
+  a.rwy      = {r};
+  vec_apt.push_back(a);
+  apt_lcl_to_wrl[0] = 0;
+  apt_lcl_max       = 0;
+  vec_rwy_geo.clear();
+  finish_region();
+  const int g = vec_apt[0].rwy[0].geo_ind;
+  ASSERT_EQ(g, 0);
+  const vec_rwy_geo_struct& geo = vec_rwy_geo[0];
+  ASSERT_GT(geo.vec_apt_lit.size(), 1000u);
+
+  // End 0's threshold (the middle of the strip's first cross-section, no
+  // pads), its landing direction, and the indicator's units.
+  const float  k   = 0.01745329252f;
+  const float  fx  = std::sin(r.psi_true * k), fz = -std::cos(r.psi_true * k);
+  const auto&  s0  = geo.vec_rwy_pol.front();
+  const float  tx  = 0.5f * (s0.xyz[0][0] + s0.xyz[1][0]), tz = 0.5f * (s0.xyz[0][2] + s0.xyz[1][2]);
+  const float  ty  = s0.xyz[0][1];
+  float        ind[3] = {0, 0, 0};
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit)
+    if (l.color == 1079) std::memcpy(ind, l.xyz, sizeof ind);
+  ASSERT_NE(ind[0], 0.0f);
+  // The camera: 2 km out on the extended centre line, 3.0 degrees above the
+  // indicator, looking at the threshold.
+  const float cam[3] = {tx - 2000 * fx, 0, tz - 2000 * fz};
+  const float d_ind  = std::hypot(ind[0] - cam[0], ind[2] - cam[2]);
+  const float cam_y  = ind[1] + d_ind * std::tan(3.0f * k);
+  const float pitch  = std::atan2(cam_y - ty, 2000.0f) / k;
+  ren.viewer_x = cam[0], ren.viewer_y = cam_y, ren.viewer_z = cam[2];
+  ren.viewer_psi     = r.psi_true;
+  ren.current_alpha  = 1.0f;
+  ren.night_vision_on = 0;
+  mnw.totl_time      = 0.0f;  // the flasher on its first step: its record
+  mnw.puff2          = 1;     // a strobe frame
+
+  glViewport(0, 0, kW, kH);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const float n = 1.0f, top = n * std::tan(6.0f * k), right = top * kW / kH;  // 12 degrees tall
+  glFrustum(-right, right, -top, top, n, 20000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRotatef(pitch, 1, 0, 0);
+  glRotatef(r.psi_true, 0, 1, 0);
+  glTranslatef(-cam[0], -cam_y, -cam[2]);
+  plot_airports(0, 0);
+  std::vector<uint8_t> px((size_t)kW * kH * 4);
+  glFinish();
+  ASSERT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, px.data()));
+  write_png("runway_lights_ksbd.png", px);
+
+  // Every light of a kind near its projected point, in its colour.
+  auto rgb = [](int idx) {
+    return std::array<int, 3>{(int)std::lround(col_rgb[idx][0] * 255), (int)std::lround(col_rgb[idx][1] * 255),
+                              (int)std::lround(col_rgb[idx][2] * 255)};
+  };
+  struct Kind {
+    const char*        note;
+    int                color;
+    std::array<int, 3> want;
+    int                min_found;  // lights of this code that must be found (all when -1)
+  } kinds[] = {
+      // The bar's two outermost lights carry the strobes, drawn over them.
+      {"end 0's green bar", 1088, rgb(88), 6},
+      {"end 0's edge lights", 1086, rgb(86), 40},
+      {"end 0's approach rows and crossbars", 1087, rgb(87), 100},
+      {"end 0's red side rows", 1052, rgb(52), 30},
+      {"the indicator's outer units white", 1078, {255, 255, 255}, -1},
+      {"", 1079, {255, 255, 255}, -1},
+      {"the inner units red", 1080, {255, 0, 0}, -1},
+      {"", 1081, {255, 0, 0}, -1},
+      {"the flasher", 1082, {255, 255, 255}, -1},
+      {"the strobes", 1083, {255, 255, 255}, -1},
+  };
+  for (const Kind& kd : kinds) {
+    ASSERT_GT(kd.want[0] + kd.want[1] + kd.want[2], 100) << kd.note << ": a colour that black cannot pass for";
+    int total = 0, found = 0;
+    for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+      if (l.color != kd.color) continue;
+      float x, y;
+      if (!project(l.xyz, &x, &y) || x < 2 || y < 2 || x > kW - 3 || y > kH - 3) continue;
+      ++total;
+      found += lit_near(px, x, y, kd.want[0], kd.want[1], kd.want[2]);
+    }
+    EXPECT_GT(total, 0) << kd.note << " " << kd.color;
+    if (kd.min_found < 0)
+      EXPECT_EQ(found, total) << kd.note << " " << kd.color;
+    else
+      EXPECT_GE(found, std::min(kd.min_found, total)) << kd.note << " " << kd.color << " of " << total;
+  }
+  // The far threshold, seen from end 0: its red end bar, and not end 1's
+  // green bar, which stands 4 m further out.
+  int far_red = 0, far_green = 0;
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+    float x, y;
+    if (l.color == 1052 && std::hypot(l.xyz[0] - tx, l.xyz[2] - tz) > 3000 && project(l.xyz, &x, &y))
+      far_red += lit_near(px, x, y, 255, 51, 51, 1);
+    if (l.color == 2088 && project(l.xyz, &x, &y)) far_green += lit_near(px, x, y, 0, 153, 51, 2);
+  }
+  EXPECT_GE(far_red, 8);
+  EXPECT_EQ(far_green, 0);
+  // End 1's approach lights stand dark: where one projects clear of every
+  // light drawn, nothing is lit.
+  std::vector<std::pair<float, float>> drawn;
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+    float x, y;
+    if (l.color < 2000 && project(l.xyz, &x, &y)) drawn.push_back({x, y});
+  }
+  int clear = 0;
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+    float x, y;
+    if ((l.color != 2087 && l.color != 2052) || !project(l.xyz, &x, &y) || x < 3 || y < 3 || x > kW - 4 ||
+        y > kH - 4)
+      continue;
+    bool apart = true;
+    for (auto [dx, dy] : drawn) apart = apart && (std::fabs(dx - x) > 5 || std::fabs(dy - y) > 5);
+    if (!apart) continue;
+    ++clear;
+    EXPECT_FALSE(anything_near(px, x, y, 2)) << "end 1's approach light at " << x << ", " << y;
+  }
+  EXPECT_GE(clear, 10);
+  // Well beside the approach area: 400 m to either side of its middle.
+  for (float side : {-400.0f, 400.0f}) {
+    const float p[3] = {tx - 500 * fx - side * fz, ty, tz - 500 * fz + side * fx};
+    float       x, y;
+    ASSERT_TRUE(project(p, &x, &y));
+    EXPECT_FALSE(anything_near(px, x, y, 20)) << side;
+  }
 }
