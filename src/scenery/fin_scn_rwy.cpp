@@ -371,6 +371,17 @@ inline xz extrap_xz(float x1, xz a, float x2, xz b, float x) {
   return {extrap(x1, a.x, x2, b.x, x), extrap(x1, a.z, x2, b.z, x)};
 }
 
+// The light index where a zone starts: L x part / len, truncated. On a
+// runway near the float range L x part overflows; the quotient then comes
+// from doubles (it never exceeds L).
+int zone_index(float Lf, float part, float len) {
+  float v = Lf * part / len;
+  if (!std::isfinite(v)) v = (float)((double)Lf * (double)part / (double)len);
+  if (!(v > -1.0f)) v = -1.0f;  // NaN too
+  if (v > Lf + 1.0f) v = Lf + 1.0f;
+  return (int)v;
+}
+
 // Palette indices of the light kinds.
 enum : int {
   LIT_END_BAR = 52,  // runway-end bar, red approach side rows
@@ -518,8 +529,8 @@ void build_lights(int apt_wrl, int rwy_wrl, std::vector<outline>& others) {
 
     // Edge lights, amber over the last 600 m (or the far half).
     if (lit[e] > 0) {
-      const int c_switch = e == 0 ? (int)(Lf * std::fmax(len * 0.5f, len - 600.0f) / len)
-                                  : (int)(Lf * std::fmin(len * 0.5f, 600.0f) / len);
+      const int c_switch = e == 0 ? zone_index(Lf, std::fmax(len * 0.5f, len - 600.0f), len)
+                                  : zone_index(Lf, std::fmin(len * 0.5f, 600.0f), len);
       for (int i = 0; i <= L; ++i) {
         const float t    = (float)i / Lf;
         const bool  caut = e == 0 ? i > c_switch : i < c_switch;
@@ -532,10 +543,10 @@ void build_lights(int apt_wrl, int rwy_wrl, std::vector<outline>& others) {
     // Centre line, alternating red over the last 1000 m, red over the last
     // 500 m (or quarter).
     if (lit[e] == 3 || lit[e] == 4) {
-      const int c_altred = e == 0 ? (int)(Lf * std::fmax(len * 0.5f, len - 1000.0f) / len)
-                                  : (int)(Lf * std::fmin(len * 0.5f, 1000.0f) / len);
-      const int c_solred = e == 0 ? (int)(Lf * std::fmax(0.75f * len, len - 500.0f) / len)
-                                  : (int)(Lf * std::fmin(0.25f * len, 500.0f) / len);
+      const int c_altred = e == 0 ? zone_index(Lf, std::fmax(len * 0.5f, len - 1000.0f), len)
+                                  : zone_index(Lf, std::fmin(len * 0.5f, 1000.0f), len);
+      const int c_solred = e == 0 ? zone_index(Lf, std::fmax(0.75f * len, len - 500.0f), len)
+                                  : zone_index(Lf, std::fmin(0.25f * len, 500.0f), len);
       for (int i = 1; i <= L - 1; ++i) {
         const bool alt = (i % 2 == 0) && (e == 0 ? i > c_altred : i < c_altred);
         const bool sol = e == 0 ? i > c_solred : i < c_solred;

@@ -281,6 +281,8 @@ TEST_F(RunwayLights, RowsWithBrokenLengthsFinish) {
       {"NaN width", {.len = 1000, .width = nan, .markings = 3, .i_code = 358358}, 8, -1},
       {"negative width", {.len = 1000, .width = -30, .i_code = 151151}, 4, -1},
       {"huge length", {.len = 1e30f, .width = 30, .markings = 3, .i_code = 151151}, 10005, -1},
+      // L x len overflows the float range in the zone formulas.
+      {"length near the float range", {.len = 3e38f, .width = 30, .i_code = 151151}, 10005, -1},
       {"huge displacement", {.len = 1000, .width = 30, .markings = 3, .disp = 3e38f, .i_code = 151151}, 10005, -1},
       {"infinite pads", {.len = 1000, .width = 30, .markings = 3, .blast = inf, .i_code = 151151}, 40, -1},
       {"NaN pads", {.len = 1000, .width = 30, .markings = 3, .disp = nan, .blast = nan, .i_code = 151151}, 40, -1},
