@@ -181,8 +181,14 @@ void init_flt_0(int command, int placement) {
     }
   }
 
-  // 12. The nearest local airport, committed.
+  // 12. The nearest local airport, committed. The search measures from
+  // flt[0]'s latitude and longitude: give it the placed point (step 14
+  // sets the whole position again).
   env.over_rwy_this = env.over_obs_this = 0;
+  {
+    double ele_unused;
+    xdob_latlonel_with_xyz(&f.dob_lat, &f.dob_lon, &ele_unused, f.dob_x, 0.0, f.dob_z);
+  }
   find_apt_lcl(1);
 
   // 13. Never below the ground.

@@ -1,6 +1,6 @@
 // The program started in this process on the generated planet: KSBD's
-// runway is built by the region finish, and the terrain query under the
-// user's aircraft answers from its strip.
+// runway is built by the region finish, the aircraft rests on its strip,
+// and the terrain query under the user's aircraft answers from it.
 // ctest: one process per test
 // (each test starts the whole program).
 
@@ -14,7 +14,7 @@
 #include "core/hl_types_flt.h"
 #include "core/hl_types_msc.h"
 #include "core/terrain_query.h"
-#include "models/hl_least_models.h"
+#include "core/hl_types_veh.h"
 #include "nav/io_apt_nav.h"
 #include "scenery/fin_scn.h"
 #include "shell/SIM_MAIN.h"
@@ -34,9 +34,6 @@ TEST(StartupRunway, KSBDRunwayAnswersFromItsStrip) {
   ::testing::internal::CaptureStdout();
   init_sim();
   ::testing::internal::GetCapturedStdout();
-  // The nearest local airport, committed with the aircraft where the start
-  // put it (the start-up's own sweep may have run before the placement).
-  find_apt_lcl(1);
 
   ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
   const vec_apt_struct& a = vec_apt[(size_t)msc.loc_apt_wrl];
@@ -58,6 +55,11 @@ TEST(StartupRunway, KSBDRunwayAnswersFromItsStrip) {
   // 358358 at L = 100 from each end: 202 edge, 99 centre, 16 bar, 2 strobe,
   // 156 touchdown, 156 approach white, 44 red, 4 indicator, 1 flasher.
   EXPECT_EQ(g.vec_apt_lit.size(), 2u * 680u);
+
+  // The aircraft, placed at the runway's end, rests on the strip.
+  EXPECT_EQ(env.over_rwy_last, 1);
+  EXPECT_NEAR(flt[0].dob_y - veh[0].h_eqlbm, flt[0].terrain_y_cg, 1e-3);
+  EXPECT_NEAR(flt[0].terrain_y_cg, g.vec_rwy_pol[0].xyz[0][1], 0.5) << "the strip's height near its first end";
 
   // The middle of the strip, between cross-sections 27 and 28, through the
   // user's slot: the runway's plane.
