@@ -16,6 +16,7 @@
 #include "rwy_test_support.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
+#include "shell/widget_test_support.h"
 
 using namespace rwy_test;
 
@@ -83,8 +84,14 @@ protected:
 TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
   OffscreenWindow win(kSide, kSide);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
-  OGL_assigncolor(43, 0.2f, 0.9f, 0.4f);  // the renderer's lighting colour
-  OGL_assigncolor(41, 0.8f, 0.5f, 0.1f);  // an interface colour
+  // Palette 41 from the interface image, as the program takes it; 43 is
+  // the renderer's lighting colour, which nothing sets yet.
+  const std::string saved_app = app_path;
+  set_resource_paths(test_app_folder().c_str());
+  widget_test_load_interface();
+  set_resource_paths(saved_app.c_str());
+  OGL_assigncolor(43, 0.2f, 0.9f, 0.4f);
+  ASSERT_GT(col_rgb[41][0] + col_rgb[41][1] + col_rgb[41][2], 0.3f) << "a colour black cannot pass for";
   ren.current_alpha   = 1.0f;
   ren.night_vision_on = 0;
   // A runway north-south, a runway turned 45 degrees 300 m east, and a
@@ -100,7 +107,12 @@ TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
     Pixel       runway, turned, taxiway;
   };
   const Pixel black{0, 0, 0};
-  const Pixel c43{51, 230, 102}, c41{204, 128, 26}, green43{0, 255, 0}, green41{0, 255, 0};
+  auto        px_of = [](const float* c) {
+    return Pixel{(int)std::lround(c[0] * 255), (int)std::lround(c[1] * 255), (int)std::lround(c[2] * 255)};
+  };
+  const float s41 = std::min(1.0f, col_rgb[41][0] + col_rgb[41][1] + col_rgb[41][2]);
+  const Pixel c43{51, 230, 102}, c41 = px_of(col_rgb[41]), green43{0, 255, 0};
+  const Pixel green41{0, (int)std::lround(s41 * 255), 0};
   const Case  cases[] = {
       {"runways alone", 0, 0, c43, c43, black},
       {"with the taxiways", 1, 0, c41, c41, c41},
