@@ -34,11 +34,16 @@ protected:
   void SetUp() override {
     RunwayFixture::SetUp();
     std::memcpy(saved_, col_rgb, sizeof saved_);
-    saved_ren_ = ren;
+    saved_ren_    = ren;
+    saved_inited_ = g_OGL_inited;
   }
   void TearDown() override {
     std::memcpy(col_rgb, saved_, sizeof saved_);
-    ren = saved_ren_;
+    ren          = saved_ren_;
+    g_OGL_inited = saved_inited_;
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    tex_hash.clear();
     RunwayFixture::TearDown();
   }
   // Straight down on the region's centre, north up, east right; the
@@ -75,8 +80,9 @@ protected:
            std::abs(p.b - (int)std::lround(b * 255)) <= 2;
   }
 
-  float saved_[COL_RGB_COUNT][3];
+  float      saved_[COL_RGB_COUNT][3];
   ren_struct saved_ren_;
+  int        saved_inited_ = 0;
 };
 
 }  // namespace
