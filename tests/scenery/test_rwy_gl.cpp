@@ -413,3 +413,99 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
     EXPECT_FALSE(anything_near(px, x, y, 20)) << side;
   }
 }
+
+// ---------------------------------------------------------------------------
+// The stand-in airport drawing's rules, seen from straight above through a
+// small window around the point of interest: which end's lights show, the
+// indicator's colours and its 30 degree sector, the strobes' pulse.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class StandInLights : public KSBDLightsPicture {
+protected:
+  // Draws the region's airports with a 200 x 200 pixel window of 100 m
+  // around (cx, cz), north up, and gives the pixel over (x, z).
+  std::vector<uint8_t> draw_around(float cx, float cz) {
+    glViewport(0, 0, 200, 200);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(cx - 50, cx + 50, -cz - 50, -cz + 50, -100000, 100000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 1, 0, 0);
+    plot_airports(0, 0);
+    std::vector<uint8_t> px((size_t)200 * 200 * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, 200, 200, px.data()));
+    cx_ = cx, cz_ = cz;
+    return px;
+  }
+  Pixel at(const std::vector<uint8_t>& px, float x, float z) const {
+    const int      col = (int)std::floor((x - cx_ + 50) * 2), row = (int)std::floor((-z + cz_ + 50) * 2);
+    const uint8_t* p   = &px[((size_t)row * 200 + (size_t)col) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  float cx_ = 0, cz_ = 0;
+};
+
+}  // namespace
+
+TEST_F(StandInLights, SidesIndicatorSectorAndStrobes) {
+  OffscreenWindow win(200, 200);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+  // 36x, 2000 m by 45 m from the origin: end 0 south at z = +1000; lights
+  // at end 0 only: four-unit indicator, level 4, approach 7.
+  const int apt = add_airport({{.num = "36x", .len = 2000, .width = 45, .i_code = 358111}});
+  apt_lcl_to_wrl[0] = apt;
+  apt_lcl_max       = 0;
+  UTIL_build_runways(apt);
+  ren.current_alpha = 1.0f;
+  // The four units 200 m north of the threshold, 56.5 to 32.5 m west; the
+  // viewer on the centre line 2200 m south of them, 3.0 degrees up.
+  const float uz = 800.0f, ux[4] = {-56.5f, -48.5f, -40.5f, -32.5f};
+  ren.viewer_x = 0, ren.viewer_z = uz + 2200.0f;
+  ren.viewer_y = kGround + 2.0f + 2200.0f * std::tan(3.0f * 0.01745329252f);
+  auto white = [](Pixel p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+  auto red   = [](Pixel p) { return p.r > 240 && p.g < 15 && p.b < 15; };
+  auto dark  = [](Pixel p) { return p.r + p.g + p.b == 0; };
+
+  struct Case {
+    const char* note;
+    float       psi;
+    int         puff2;
+  } cases[] = {{"landing on end 0", 0, 1}, {"20 degrees off", 20, 0}, {"45 degrees off", 45, 1},
+               {"facing end 1", 180, 1}};
+  for (const Case& c : cases) {
+    ren.viewer_psi = c.psi;
+    mnw.puff2      = c.puff2;
+    std::vector<uint8_t> px = draw_around(-45, uz);
+    const bool           sector = std::fabs(c.psi) < 30;
+    for (int u = 0; u < 4; ++u) {
+      const Pixel p = at(px, ux[u], uz);
+      if (!sector)
+        EXPECT_TRUE(dark(p)) << c.note << " unit " << u;
+      else if (u < 2)
+        EXPECT_TRUE(white(p)) << c.note << " unit " << u << " sees the viewer above 2.6 / 2.9 degrees";
+      else
+        EXPECT_TRUE(red(p)) << c.note << " unit " << u << " sees the viewer below 3.1 / 3.4 degrees";
+    }
+    // The left edge light at the threshold's step (i = 0, z = 1000) and the
+    // bar's outermost light, where the strobe stands.
+    px                = draw_around(-25, 1000);
+    const Pixel edge  = at(px, -22.5f, 1000.0f);
+    const Pixel outer = at(px, -22.5f - 90.0f / 11.0f, 1006.0f);
+    if (c.psi == 180) {
+      EXPECT_TRUE(dark(edge)) << c.note << ": end 0's lights face the other way";
+      EXPECT_TRUE(dark(outer)) << c.note;
+    } else {
+      EXPECT_EQ(edge.r, (int)std::lround(col_rgb[86][0] * 255)) << c.note;
+      if (c.puff2)
+        EXPECT_TRUE(white(outer)) << c.note << ": the strobe's frame";
+      else
+        EXPECT_EQ(outer.g, (int)std::lround(col_rgb[88][1] * 255)) << c.note << ": the green bar light beneath";
+    }
+  }
+}
