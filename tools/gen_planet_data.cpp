@@ -155,9 +155,12 @@ std::string designator(int n, char side) {
 }
 char opposite(char side) { return side == 'L' ? 'R' : side == 'R' ? 'L' : side; }
 
-void runway_row(Out& o, const Runway& w, int i_code, int shoulder, int markings, int signs) {
-  o.line("10 %11.6f %12.6f %s %7.2f %5.0f    0.0000    0.0000 %4.0f %8d %2d %d %d 0.25 %d 0300.0300", w.lat, w.lon,
-         w.num.c_str(), w.psi, w.len_ft, w.wid_ft, i_code, w.surface, shoulder, markings, signs);
+// disp and blast pack the two ends' lengths in feet: the whole part the
+// row's own end, the fraction x 10000 the far end.
+void runway_row(Out& o, const Runway& w, int i_code, int shoulder, int markings, int signs, double disp,
+                double blast) {
+  o.line("10 %11.6f %12.6f %s %7.2f %5.0f %9.4f %9.4f %4.0f %8d %2d %d %d 0.25 %d 0300.0300", w.lat, w.lon,
+         w.num.c_str(), w.psi, w.len_ft, disp, blast, w.wid_ft, i_code, w.surface, shoulder, markings, signs);
 }
 
 // The aids of one ILS end of a runway (end 0 lands along psi, 1 the other
@@ -264,14 +267,47 @@ void make_runways(Rng& r, Airport& a) {
   }
 }
 
+// One end's three lighting digits: glide-slope indicator 0..4, runway
+// lights 0..6, approach lights 0..8 (every digit the light codes know).
+int light_digits(Rng& q) { return 100 * q.irange(0, 4) + 10 * q.irange(0, 6) + q.irange(0, 8); }
+
+// Lighting, displaced thresholds and blast pads come from a stream of their
+// own, so that the rest of the planet stays as it was drawn before them.
+Rng& lights_rng() {
+  static Rng q{0x4c69676874732aULL};
+  return q;
+}
+
 void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
   o.line("%s", "");
   o.line("%d %5.0f %d 0 %s %s", a.code, a.ele_ft, a.towered ? 1 : 0, a.id.c_str(), a.name.c_str());
   const int icodes[] = {111111, 222222, 121121, 358358, 343343};
+  Rng&      q        = lights_rng();
   for (const Runway& w : a.rwy) {
     const bool taxi = w.num[0] == 'x';
-    runway_row(o, w, taxi || a.code != 1 ? 0 : icodes[r.irange(0, 4)], r.irange(0, 2), taxi ? 0 : r.irange(0, 3),
-               r.irange(0, 1));
+    // The main stream's draws in the order the generator has always made
+    // them.
+    const int signs    = r.irange(0, 1);
+    const int markings = taxi ? 0 : r.irange(0, 3);
+    const int shoulder = r.irange(0, 2);
+    int       i_code   = taxi || a.code != 1 ? 0 : icodes[r.irange(0, 4)];
+    double     disp = 0.0, blast = 0.0;
+    if (a.code == 1 && !taxi) {
+      // Half the runways light each end by digits drawn one by one.
+      if (q.chance(0.5)) i_code = 1000 * light_digits(q) + light_digits(q);
+      // Paved runways: displaced thresholds and blast pads at either end.
+      if (w.surface <= 2) {
+        const int d_own = q.chance(0.25) ? 100 * q.irange(1, 10) : 0;
+        const int d_far = q.chance(0.25) ? 100 * q.irange(1, 10) : 0;
+        const int b_own = q.chance(0.25) ? 50 * q.irange(1, 20) : 0;
+        const int b_far = q.chance(0.25) ? 50 * q.irange(1, 20) : 0;
+        disp            = d_own + d_far / 10000.0;
+        blast           = b_own + b_far / 10000.0;
+      }
+    } else if (a.code == 1 && q.chance(0.3)) {
+      i_code = 161161;  // a taxiway with blue edge lights
+    }
+    runway_row(o, w, i_code, shoulder, markings, signs, disp, blast);
   }
   const Runway& w0     = a.rwy[0];
   const int     starts = r.irange(0, 3);

@@ -22,6 +22,8 @@
 #include "scenery/fin_scn.h"
 
 void build_DLs() {}
+
+float pythag(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
 int  plot_OBJ7_cock() { return 0; }
 
 namespace {

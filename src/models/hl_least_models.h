@@ -5,6 +5,9 @@
 
 // Builds the built-in display lists.
 void build_DLs();
+
+// The length sqrt(x^2 + y^2 + z^2) of a vector, in single precision.
+float pythag(float x, float y, float z);
 // Builds the drawable model of aircraft slot p from its converted design and,
 // with load_tex 1, loads its textures. The least form builds nothing.
 void load_plane_geo(int load_tex, int dump_start, int touch_up, int p);

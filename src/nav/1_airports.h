@@ -21,3 +21,20 @@ void build_rwy_layout(int apt, int rwy, float corners[4][3]);
 // part (toward zero) for the row's own end and the whole part of the fraction
 // x 10000 for the far end. Anything not finite gives 0 for both.
 void rwy_blast_ft(float packed, double* own_ft, double* far_ft);
+
+// Draws airport 'apt''s runway rectangles as one batch of flat quads
+// (corners 2, 3, 1, 0) in the caller's projection, with no fog, texture,
+// lighting, blending or depth: palette 43 (the instrument lighting), or with
+// taxiways not 0 palette 41 and the taxiway rows too. Night vision turns the
+// colour green. An index outside vec_apt draws nothing. Main thread, GL.
+void plot_apt_layout(int apt, int taxiways);
+
+// The airports of the loaded region each frame: their runways' light points
+// (vec_rwy_geo's vec_apt_lit). map_mode and hits_mode are the terrain pass's
+// (the map window, the highway-in-the-sky view); the stand-in draws only
+// with both 0: each light a point of its palette colour, seen from the end
+// its direction part names, the glide-slope units red below their angle and
+// white at or above it (within 30 degrees of their runway's axis), the
+// flasher white on its running step, strobes white in the half-second pulse
+// frames. Main thread, GL.
+void plot_airports(int map_mode, int hits_mode);

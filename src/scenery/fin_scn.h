@@ -1,5 +1,5 @@
 // fin_scn.h -- finishing a loaded scenery region: the runway geometry
-// records that the runway builder fills and the terrain queries read, the
+// records, the runway builder that fills them and the terrain queries read, the
 // terrain definitions the tile loader reads, and patch display lists, the
 // layers' bucket summaries and the mesh receiver that files generated
 // geometry into patches.
@@ -13,19 +13,57 @@
 
 #include "core/hl_types_xdeg.h"  // ogl_proj_struct
 
-// One cross-section of a runway's pavement strip.
+// ---------------------------------------------------------------------------
+// Runway geometry of the loaded region (vec_rwy_geo, core/hl_types.h)
+// ---------------------------------------------------------------------------
+// Emptied by the region start; one record per runway row of every airport
+// of the region appended by UTIL_build_runways in the region finish
+// (airports in apt_lcl_to_wrl order, rows in rwy order; the row's geo_ind
+// names it); then unchanged until the next region start. Read each frame by
+// the airport drawing and the terrain queries.
+
+// One cross-section of a runway's pavement strip. Cross-section 0 lies at the
+// outer edge of the runway's own end's blast pad, the last one at the far
+// end's; quad k joins cross-sections k and k + 1.
 struct vec_rwy_pol_struct {
   uint16_t tex;        // texture slot of the paint from here to the next cross-section
-  float    xyz[2][3];  // m, local frame: [0] the left end, [1] the right end
-  // Slope of the surface from here to the next cross-section:
-  // y = right.y - nrm[0] (x - right.x) - nrm[2] (z - right.z).
+  float    xyz[2][3];  // m, local frame: [0] the left end, [1] the right end, seen along psi_true
+  // Unit normal of the quad from here to the next cross-section (the last
+  // one: of the quad before it). The terrain queries take the plane through
+  // the right end as y = right.y - nrm[0] (x - right.x) - nrm[2] (z - right.z).
   float nrm[3];
+};
+
+// One light point. color is a palette index plus 1000 for a light seen only
+// from the runway's own end (end 0), 2000 only from the far end (end 1).
+struct vec_apt_lit_struct {
+  uint16_t color;   // palette index + direction part
+  float    xyz[3];  // m, local frame
 };
 
 // The drawable geometry of one runway row of an airport.
 struct vec_rwy_geo_struct {
-  std::vector<vec_rwy_pol_struct> vec_rwy_pol;  // from the first end to the other
+  std::vector<vec_rwy_pol_struct> vec_rwy_pol;  // pavement strip, from the own end to the far end
+  std::vector<vec_apt_lit_struct> vec_apt_lit;  // light points, in the light pass's order
 };
+
+// Builds the runway geometry of airport apt_wrl (an index into vec_apt; an
+// index outside it does nothing): for each of its rows, in order, appends
+// one vec_rwy_geo_struct with its pavement strip and sets the row's geo_ind
+// (and sets markings to 0 on a taxiway or an unpaved or water row, a lasting
+// change of the navigation record); then the light points of every row.
+// Heights come from the loaded tiles (return_terrain_y slot 26): call it
+// after the last tile of the region is finished. Main thread.
+void UTIL_build_runways(int apt_wrl);
+
+// The value at x of the line through (x1, y1) and (x2, y2), extrapolating
+// outside them; (y1 + y2) / 2 when x1 == x2.
+float extrap(float x1, float y1, float x2, float y2, float x);
+
+// 1 when (x, z) lies inside or on the quadrilateral p1, p2, p3, p4 (three
+// floats each, x and z used), given clockwise seen from above; 0 outside,
+// and 0 when any side has zero length.
+char inside_cw_reg_vecs(const float* p1, const float* p2, const float* p3, const float* p4, float x, float z);
 
 // ---------------------------------------------------------------------------
 // Terrain definitions (".ter", "TERRAIN" version 800)

@@ -34,7 +34,6 @@
 // ---------------------------------------------------------------------------
 
 int  read_ENV_file(int, int, int, int, const std::string&) { return 0; }
-void UTIL_build_runways(int) {}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flat ground

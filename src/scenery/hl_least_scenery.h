@@ -19,8 +19,6 @@
 
 // The legacy tile reader: finds no ENV tile (0, the tile untouched).
 int read_ENV_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
-// The runway builder: builds nothing for airport apt_wrl of vec_apt.
-void UTIL_build_runways(int apt_wrl);
 
 // Index of the object file hard_path (relative to the program's folder) in the
 // table of loaded objects, loading it unless already loaded (force_load

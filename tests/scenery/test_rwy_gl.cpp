@@ -1,0 +1,511 @@
+// The airport diagram's runway rectangles drawn in an offscreen context,
+// seen from straight above: palette 43, palette 41 with the taxiways, green
+// under night vision, the rectangle's corners wound so that the face seen
+// from above is the front.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/hl_gl.h"
+#include "nav/1_airports.h"
+#include "platform/sys_gl.h"
+#include "rwy_test_support.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/shell_test_support.h"
+#include "shell/widget_test_support.h"
+
+using namespace rwy_test;
+
+namespace {
+
+constexpr int   kSide  = 200;    // pixels
+constexpr float kHalfM = 600.0f;  // metres from the centre to each edge of the view
+
+struct Pixel {
+  int r, g, b;
+};
+
+class AirportLayoutGL : public RunwayFixture {
+protected:
+  void SetUp() override {
+    RunwayFixture::SetUp();
+    std::memcpy(saved_, col_rgb, sizeof saved_);
+    saved_ren_    = ren;
+    saved_inited_ = g_OGL_inited;
+  }
+  void TearDown() override {
+    std::memcpy(col_rgb, saved_, sizeof saved_);
+    ren          = saved_ren_;
+    g_OGL_inited = saved_inited_;
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    tex_hash.clear();
+    RunwayFixture::TearDown();
+  }
+  // Straight down on the region's centre, north up, east right; the
+  // context's own culling of back faces, front faces clockwise.
+  void look_down() {
+    glViewport(0, 0, kSide, kSide);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-kHalfM, kHalfM, -kHalfM, kHalfM, -10000, 10000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 1, 0, 0);  // world (x, y, z) to eye (x, -z, y)
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+  }
+  std::vector<uint8_t> read() {
+    std::vector<uint8_t> px((size_t)kSide * kSide * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kSide, kSide, px.data()));
+    return px;
+  }
+  // The pixel over local (x, z).
+  static Pixel at(const std::vector<uint8_t>& px, float x, float z) {
+    const int col = (int)std::floor((x + kHalfM) / (2 * kHalfM) * kSide);
+    const int row = (int)std::floor((-z + kHalfM) / (2 * kHalfM) * kSide);
+    const uint8_t* p = &px[((size_t)row * kSide + (size_t)col) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static bool near(Pixel p, float r, float g, float b) {
+    return std::abs(p.r - (int)std::lround(r * 255)) <= 2 && std::abs(p.g - (int)std::lround(g * 255)) <= 2 &&
+           std::abs(p.b - (int)std::lround(b * 255)) <= 2;
+  }
+
+  float      saved_[COL_RGB_COUNT][3];
+  ren_struct saved_ren_;
+  int        saved_inited_ = 0;
+};
+
+}  // namespace
+
+TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
+  OffscreenWindow win(kSide, kSide);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+  // Palette 41 from the interface image, as the program takes it; 43 is
+  // the renderer's lighting colour, which nothing sets yet.
+  const std::string saved_app = app_path;
+  set_resource_paths(test_app_folder().c_str());
+  widget_test_load_interface();
+  set_resource_paths(saved_app.c_str());
+  OGL_assigncolor(43, 0.2f, 0.9f, 0.4f);
+  ASSERT_GT(col_rgb[41][0] + col_rgb[41][1] + col_rgb[41][2], 0.3f) << "a colour black cannot pass for";
+  ren.current_alpha   = 1.0f;
+  ren.night_vision_on = 0;
+  // A runway north-south, a runway turned 45 degrees 300 m east, and a
+  // taxiway east-west 300 m north.
+  const int apt = add_airport({{.num = "36x", .len = 1000, .width = 30},
+                               {.num = "04x", .len = 400, .width = 60, .psi = 45,
+                                .lon = kCentreLon + 300.0f / (111195.0f * 0.7547f)},
+                               {.num = "xxx", .len = 500, .width = 40, .psi = 90,
+                                .lat = kCentreLat + 300.0f / 111195.0f}});
+  struct Case {
+    const char* note;
+    int         taxiways, night;
+    Pixel       runway, turned, taxiway;
+  };
+  const Pixel black{0, 0, 0};
+  auto        px_of = [](const float* c) {
+    return Pixel{(int)std::lround(c[0] * 255), (int)std::lround(c[1] * 255), (int)std::lround(c[2] * 255)};
+  };
+  const float s41 = std::min(1.0f, col_rgb[41][0] + col_rgb[41][1] + col_rgb[41][2]);
+  const Pixel c43{51, 230, 102}, c41 = px_of(col_rgb[41]), green43{0, 255, 0};
+  const Pixel green41{0, (int)std::lround(s41 * 255), 0};
+  const Case  cases[] = {
+      {"runways alone", 0, 0, c43, c43, black},
+      {"with the taxiways", 1, 0, c41, c41, c41},
+      {"night vision", 0, 1, green43, green43, black},
+      {"night vision with the taxiways", 1, 1, green41, green41, green41},
+  };
+  for (const Case& c : cases) {
+    ren.night_vision_on = c.night;
+    look_down();
+    plot_apt_layout(apt, c.taxiways);
+    const std::vector<uint8_t> px = read();
+    auto same = [](Pixel a, Pixel b) { return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2; };
+    EXPECT_TRUE(same(at(px, 0, 0), c.runway)) << c.note;
+    EXPECT_TRUE(same(at(px, 0, 480), c.runway)) << c.note << ": the own end";
+    EXPECT_TRUE(same(at(px, 0, 520), black)) << c.note << ": past the own end";
+    EXPECT_TRUE(same(at(px, 40, 0), black)) << c.note << ": beside it";
+    // The turned runway: 150 m along its heading from its centre (north-east)
+    // is on it; the same distance due north is not.
+    EXPECT_TRUE(same(at(px, 300 + 106, -106), c.turned)) << c.note;
+    EXPECT_TRUE(same(at(px, 300, -150), black)) << c.note;
+    EXPECT_TRUE(same(at(px, 200, -300), c.taxiway)) << c.note << ": taxiway";
+    // Drawn flat: no fog, depth, lighting or blending left on.
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  }
+  // An airport of taxiways alone draws nothing without them.
+  const int taxi_only = add_airport({{.num = "xxx", .len = 500, .width = 40}});
+  ren.night_vision_on = 0;
+  look_down();
+  plot_apt_layout(taxi_only, 0);
+  std::vector<uint8_t> px = read();
+  size_t               lit = 0;
+  for (size_t i = 0; i < px.size(); i += 4) lit += px[i] + px[i + 1] + px[i + 2] > 0;
+  EXPECT_EQ(lit, 0u);
+  // Out of range: nothing either.
+  look_down();
+  plot_apt_layout(99, 1);
+  plot_apt_layout(-1, 1);
+  px  = read();
+  lit = 0;
+  for (size_t i = 0; i < px.size(); i += 4) lit += px[i] + px[i + 1] + px[i + 2] > 0;
+  EXPECT_EQ(lit, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// The picture: KSBD's runway 06/24 built by the region finish over flat
+// land, its lights drawn by the stand-in airport drawing on a black night,
+// seen on final to runway 06, 2 km out and 3 degrees above the indicator.
+// ---------------------------------------------------------------------------
+
+#include <png.h>
+
+#include "core/0_math_utils.h"
+#include "nav/ksbd.h"
+#include "scenery/INITNAV.h"
+#include "shell/MENUS.h"
+#include "shell/hl_tables.h"
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+class KSBDLightsPicture : public RunwayFixture {
+protected:
+  void SetUp() override {
+    RunwayFixture::SetUp();
+    std::memcpy(saved_, col_rgb, sizeof saved_);
+    saved_ren_ = ren;
+    saved_mnw_ = mnw;
+    MACIBM_clear_menus(1);
+    init_palette();  // the fixed entries the lights take
+  }
+  void TearDown() override {
+    std::memcpy(col_rgb, saved_, sizeof saved_);
+    ren = saved_ren_;
+    mnw = saved_mnw_;
+    MACIBM_clear_menus(1);
+    RunwayFixture::TearDown();
+  }
+  float      saved_[COL_RGB_COUNT][3];
+  ren_struct saved_ren_;
+  mnw_struct saved_mnw_;
+};
+
+void write_png(const std::string& name, const std::vector<uint8_t>& rgba) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width   = kW;
+  img.height  = kH;
+  img.format  = PNG_FORMAT_RGBA;
+  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -kW * 4,
+                          nullptr);
+}
+
+// Window pixel (x from the left, y from the bottom) of a local point under
+// the current matrices; false behind the camera.
+bool project(const float p[3], float* wx, float* wy) {
+  float m[16], pr[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  float e[4], c[4];
+  for (int r = 0; r < 4; ++r) e[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+  for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+  if (c[3] <= 0) return false;
+  *wx = (c[0] / c[3] * 0.5f + 0.5f) * kW;
+  *wy = (c[1] / c[3] * 0.5f + 0.5f) * kH;
+  return true;
+}
+
+// A lit pixel of roughly this colour within 2 pixels of (x, y).
+bool lit_near(const std::vector<uint8_t>& px, float x, float y, int r, int g, int b, int reach = 2) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
+      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
+      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12) return true;
+    }
+  return false;
+}
+bool anything_near(const std::vector<uint8_t>& px, float x, float y, int reach) {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
+      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
+      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (p[0] + p[1] + p[2] > 30) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(KSBDLightsPicture, FinalToRunway06) {
+  OffscreenWindow win(kW, kH);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+
+  // The region around KSBD (south-west corner 33 N, 119 W), flat land at
+  // the airport's elevation, the airport alone in its local list.
+  const float ele = ksbd::elev_ft * 0.3048f;
+  double      cx, cy, cz;
+  env.lat_sou = 33, env.lon_wes = -119;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
+  flat_ground_lay(33, -119, (float)cy, 0);
+  vec_apt.clear();
+  vec_rwy_struct r{};
+  r.i_code   = ksbd::rwy_i_code;
+  r.lat      = (float)ksbd::lat;
+  r.lon      = (float)ksbd::lon;
+  r.psi_true = (float)ksbd::rwy_psi;
+  r.len      = ksbd::rwy_len_ft * 0.3048f;
+  r.width    = ksbd::rwy_wid_ft * 0.3048f;
+  r.slope    = (float)ksbd::rwy_slope;
+  std::memcpy(r.num_str, ksbd::rwy_num, 3);
+  r.surf_tex = 'q';
+  r.markings = 3;
+  vec_apt_struct a{};
+  std::strcpy(a.apt_id, ksbd::id);
+  a.ele_mtrs = ele;
+  a.rwy      = {r};
+  vec_apt.push_back(a);
+  apt_lcl_to_wrl[0] = 0;
+  apt_lcl_max       = 0;
+  vec_rwy_geo.clear();
+  finish_region();
+  const int g = vec_apt[0].rwy[0].geo_ind;
+  ASSERT_EQ(g, 0);
+  const vec_rwy_geo_struct& geo = vec_rwy_geo[0];
+  ASSERT_GT(geo.vec_apt_lit.size(), 1000u);
+
+  // End 0's threshold (the middle of the strip's first cross-section, no
+  // pads), its landing direction, and the indicator's units.
+  const float  k   = 0.01745329252f;
+  const float  fx  = std::sin(r.psi_true * k), fz = -std::cos(r.psi_true * k);
+  const auto&  s0  = geo.vec_rwy_pol.front();
+  const float  tx  = 0.5f * (s0.xyz[0][0] + s0.xyz[1][0]), tz = 0.5f * (s0.xyz[0][2] + s0.xyz[1][2]);
+  const float  ty  = s0.xyz[0][1];
+  float        ind[3] = {0, 0, 0};
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit)
+    if (l.color == 1079) std::memcpy(ind, l.xyz, sizeof ind);
+  ASSERT_NE(ind[0], 0.0f);
+  // The camera: 2 km out on the extended centre line, 3.0 degrees above the
+  // indicator, looking at the threshold.
+  const float cam[3] = {tx - 2000 * fx, 0, tz - 2000 * fz};
+  const float d_ind  = std::hypot(ind[0] - cam[0], ind[2] - cam[2]);
+  const float cam_y  = ind[1] + d_ind * std::tan(3.0f * k);
+  const float pitch  = std::atan2(cam_y - ty, 2000.0f) / k;
+  ren.viewer_x = cam[0], ren.viewer_y = cam_y, ren.viewer_z = cam[2];
+  ren.viewer_psi     = r.psi_true;
+  ren.current_alpha  = 1.0f;
+  ren.night_vision_on = 0;
+  mnw.totl_time      = 0.0f;  // the flasher on its first step: its record
+  mnw.puff2          = 1;     // a strobe frame
+
+  glViewport(0, 0, kW, kH);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const float n = 1.0f, top = n * std::tan(6.0f * k), right = top * kW / kH;  // 12 degrees tall
+  glFrustum(-right, right, -top, top, n, 20000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRotatef(pitch, 1, 0, 0);
+  glRotatef(r.psi_true, 0, 1, 0);
+  glTranslatef(-cam[0], -cam_y, -cam[2]);
+  plot_airports(0, 0);
+  std::vector<uint8_t> px((size_t)kW * kH * 4);
+  glFinish();
+  ASSERT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, px.data()));
+  write_png("runway_lights_ksbd.png", px);
+
+  // Every light of a kind near its projected point, in its colour.
+  auto rgb = [](int idx) {
+    return std::array<int, 3>{(int)std::lround(col_rgb[idx][0] * 255), (int)std::lround(col_rgb[idx][1] * 255),
+                              (int)std::lround(col_rgb[idx][2] * 255)};
+  };
+  struct Kind {
+    const char*        note;
+    int                color;
+    std::array<int, 3> want;
+    int                min_found;  // lights of this code that must be found (all when -1)
+  } kinds[] = {
+      // The bar's two outermost lights carry the strobes, drawn over them.
+      {"end 0's green bar", 1088, rgb(88), 6},
+      {"end 0's edge lights", 1086, rgb(86), 40},
+      {"end 0's approach rows and crossbars", 1087, rgb(87), 100},
+      {"end 0's red side rows", 1052, rgb(52), 30},
+      {"the indicator's outer units white", 1078, {255, 255, 255}, -1},
+      {"", 1079, {255, 255, 255}, -1},
+      {"the inner units red", 1080, {255, 0, 0}, -1},
+      {"", 1081, {255, 0, 0}, -1},
+      {"the flasher", 1082, {255, 255, 255}, -1},
+      {"the strobes", 1083, {255, 255, 255}, -1},
+  };
+  for (const Kind& kd : kinds) {
+    ASSERT_GT(kd.want[0] + kd.want[1] + kd.want[2], 100) << kd.note << ": a colour that black cannot pass for";
+    int total = 0, found = 0;
+    for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+      if (l.color != kd.color) continue;
+      float x, y;
+      if (!project(l.xyz, &x, &y) || x < 2 || y < 2 || x > kW - 3 || y > kH - 3) continue;
+      ++total;
+      found += lit_near(px, x, y, kd.want[0], kd.want[1], kd.want[2]);
+    }
+    EXPECT_GT(total, 0) << kd.note << " " << kd.color;
+    if (kd.min_found < 0)
+      EXPECT_EQ(found, total) << kd.note << " " << kd.color;
+    else
+      EXPECT_GE(found, std::min(kd.min_found, total)) << kd.note << " " << kd.color << " of " << total;
+  }
+  // The far threshold, seen from end 0: its red end bar, and not end 1's
+  // green bar, which stands 4 m further out.
+  int far_red = 0, far_green = 0;
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+    float x, y;
+    if (l.color == 1052 && std::hypot(l.xyz[0] - tx, l.xyz[2] - tz) > 3000 && project(l.xyz, &x, &y))
+      far_red += lit_near(px, x, y, 255, 51, 51, 1);
+    if (l.color == 2088 && project(l.xyz, &x, &y)) far_green += lit_near(px, x, y, 0, 153, 51, 2);
+  }
+  EXPECT_GE(far_red, 8);
+  EXPECT_EQ(far_green, 0);
+  // End 1's approach lights stand dark: where one projects clear of every
+  // light drawn, nothing is lit.
+  std::vector<std::pair<float, float>> drawn;
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+    float x, y;
+    if (l.color < 2000 && project(l.xyz, &x, &y)) drawn.push_back({x, y});
+  }
+  int clear = 0;
+  for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+    float x, y;
+    if ((l.color != 2087 && l.color != 2052) || !project(l.xyz, &x, &y) || x < 3 || y < 3 || x > kW - 4 ||
+        y > kH - 4)
+      continue;
+    bool apart = true;
+    for (auto [dx, dy] : drawn) apart = apart && (std::fabs(dx - x) > 5 || std::fabs(dy - y) > 5);
+    if (!apart) continue;
+    ++clear;
+    EXPECT_FALSE(anything_near(px, x, y, 2)) << "end 1's approach light at " << x << ", " << y;
+  }
+  EXPECT_GE(clear, 10);
+  // Well beside the approach area: 400 m to either side of its middle.
+  for (float side : {-400.0f, 400.0f}) {
+    const float p[3] = {tx - 500 * fx - side * fz, ty, tz - 500 * fz + side * fx};
+    float       x, y;
+    ASSERT_TRUE(project(p, &x, &y));
+    EXPECT_FALSE(anything_near(px, x, y, 20)) << side;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The stand-in airport drawing's rules, seen from straight above through a
+// small window around the point of interest: which end's lights show, the
+// indicator's colours and its 30 degree sector, the strobes' pulse.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class StandInLights : public KSBDLightsPicture {
+protected:
+  // Draws the region's airports with a 200 x 200 pixel window of 100 m
+  // around (cx, cz), north up, and gives the pixel over (x, z).
+  std::vector<uint8_t> draw_around(float cx, float cz) {
+    glViewport(0, 0, 200, 200);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(cx - 50, cx + 50, -cz - 50, -cz + 50, -100000, 100000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 1, 0, 0);
+    plot_airports(0, 0);
+    std::vector<uint8_t> px((size_t)200 * 200 * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, 200, 200, px.data()));
+    cx_ = cx, cz_ = cz;
+    return px;
+  }
+  Pixel at(const std::vector<uint8_t>& px, float x, float z) const {
+    const int      col = (int)std::floor((x - cx_ + 50) * 2), row = (int)std::floor((-z + cz_ + 50) * 2);
+    const uint8_t* p   = &px[((size_t)row * 200 + (size_t)col) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  float cx_ = 0, cz_ = 0;
+};
+
+}  // namespace
+
+TEST_F(StandInLights, SidesIndicatorSectorAndStrobes) {
+  OffscreenWindow win(200, 200);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+  // 36x, 2000 m by 45 m from the origin: end 0 south at z = +1000; lights
+  // at end 0 only: four-unit indicator, level 4, approach 7.
+  const int apt = add_airport({{.num = "36x", .len = 2000, .width = 45, .i_code = 358111}});
+  apt_lcl_to_wrl[0] = apt;
+  apt_lcl_max       = 0;
+  UTIL_build_runways(apt);
+  ren.current_alpha = 1.0f;
+  // The four units 200 m north of the threshold, 56.5 to 32.5 m west; the
+  // viewer on the centre line 2200 m south of them, 3.0 degrees up.
+  const float uz = 800.0f, ux[4] = {-56.5f, -48.5f, -40.5f, -32.5f};
+  ren.viewer_x = 0, ren.viewer_z = uz + 2200.0f;
+  ren.viewer_y = kGround + 2.0f + 2200.0f * std::tan(3.0f * 0.01745329252f);
+  auto white = [](Pixel p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+  auto red   = [](Pixel p) { return p.r > 240 && p.g < 15 && p.b < 15; };
+  auto dark  = [](Pixel p) { return p.r + p.g + p.b == 0; };
+
+  struct Case {
+    const char* note;
+    float       psi;
+    int         puff2;
+  } cases[] = {{"landing on end 0", 0, 1}, {"20 degrees off", 20, 0}, {"45 degrees off", 45, 1},
+               {"facing end 1", 180, 1}};
+  for (const Case& c : cases) {
+    ren.viewer_psi = c.psi;
+    mnw.puff2      = c.puff2;
+    std::vector<uint8_t> px = draw_around(-45, uz);
+    const bool           sector = std::fabs(c.psi) < 30;
+    for (int u = 0; u < 4; ++u) {
+      const Pixel p = at(px, ux[u], uz);
+      if (!sector)
+        EXPECT_TRUE(dark(p)) << c.note << " unit " << u;
+      else if (u < 2)
+        EXPECT_TRUE(white(p)) << c.note << " unit " << u << " sees the viewer above 2.6 / 2.9 degrees";
+      else
+        EXPECT_TRUE(red(p)) << c.note << " unit " << u << " sees the viewer below 3.1 / 3.4 degrees";
+    }
+    // The left edge light at the threshold's step (i = 0, z = 1000) and the
+    // bar's outermost light, where the strobe stands.
+    px                = draw_around(-25, 1000);
+    const Pixel edge  = at(px, -22.5f, 1000.0f);
+    const Pixel outer = at(px, -22.5f - 90.0f / 11.0f, 1006.0f);
+    if (c.psi == 180) {
+      EXPECT_TRUE(dark(edge)) << c.note << ": end 0's lights face the other way";
+      EXPECT_TRUE(dark(outer)) << c.note;
+    } else {
+      EXPECT_EQ(edge.r, (int)std::lround(col_rgb[86][0] * 255)) << c.note;
+      if (c.puff2)
+        EXPECT_TRUE(white(outer)) << c.note << ": the strobe's frame";
+      else
+        EXPECT_EQ(outer.g, (int)std::lround(col_rgb[88][1] * 255)) << c.note << ": the green bar light beneath";
+    }
+  }
+}
