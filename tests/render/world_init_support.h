@@ -114,11 +114,30 @@ protected:
   void write_object_package(const std::string& package = "Fixture Library",
                             const std::function<bool(const std::string&)>& skip = nullptr) {
     const std::string root = dir.path() + "Resources/default scenery/" + package + "/";
+    std::filesystem::create_directories(root);
     std::vector<LIBW_Export> lines;
     for (const std::string& p : expected_object_paths())
       if (!skip || !skip(p)) lines.push_back({p, "objects/sign.obj"});
     ASSERT_TRUE(LIBW_Write(root + "library.txt", lines));
     dir.write("Resources/default scenery/" + package + "/objects/sign.obj", fixture_object());
+  }
+
+  // A package under 'folder' (relative to the program's folder, '/'
+  // separated, ending in '/') with these library lines; every real path
+  // named gets the fixture object unless it exists already.
+  void write_package(const std::string& folder, const std::vector<LIBW_Export>& lines) {
+    std::filesystem::create_directories(dir.path() + folder);
+    ASSERT_TRUE(LIBW_Write(dir.path() + folder + "library.txt", lines));
+    for (const LIBW_Export& l : lines)
+      if (!std::filesystem::exists(dir.path() + folder + l.real_path)) dir.write(folder + l.real_path, fixture_object());
+  }
+  // The 297 paths, each exported to a file of its own under the same name,
+  // less those 'skip' answers true for.
+  static std::vector<LIBW_Export> own_files(const std::function<bool(const std::string&)>& skip = nullptr) {
+    std::vector<LIBW_Export> v;
+    for (const std::string& p : expected_object_paths())
+      if (!skip || !skip(p)) v.push_back({p, p});
+    return v;
   }
 
   std::string saved_app;
