@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/IO_PRF.h"
 #include "platform/sys_test_seams.h"
 #include "scenery/io_locate.h"
 #include "world_init_support.h"
@@ -42,9 +43,17 @@ std::vector<std::string> traced_reads(const std::string& log, const std::string&
 // ---------------------------------------------------------------------------
 
 TEST_F(WorldInit, ObjectsAreAskedForInTableOrder) {
+  // The trace is asked for in the main preferences, which the start-up reads
+  // before the objects.
+  mnw.track_net = 1;
+  std::filesystem::create_directories(dir.path() + "Resources/Preferences");
+  handle_prefs(1, 7, gen_path);
+  mnw.track_net = 0;
   write_package(DEFAULT_PKG, own_files());
   DSF_ScanSceneryFolder();
-  mnw.track_net = 1;
+  WORLD_init_defaults();
+  handle_prefs(1, 6, gen_path);
+  ASSERT_EQ(mnw.track_net, 1);
   WORLD_load_builtin_objects();
   const std::vector<std::string> want = expected_object_paths();
   const std::vector<std::string> got  = traced_reads(error_out(), DEFAULT_PKG);
