@@ -649,7 +649,7 @@ KitImage win_damage() {
 // height, roughness and foam.
 // ---------------------------------------------------------------------------
 KitImage sea(int state, int frame) {
-  constexpr int N = 128;
+  constexpr int N = 64;
   KitImage      im(N, N, false);
   const float   s     = (float)(state - 1) / 6;  // 0 calm .. 1 high
   const float   phase = 2 * PI * (float)(frame - 1) / 16;
@@ -660,7 +660,7 @@ KitImage sea(int state, int frame) {
   // Mostly running one way (the wind's), so the crests come out long.
   static const Wave waves[] = {{0, 2, 1, 1.0f}, {1, 3, 1, 0.8f}, {-1, 3, 2, 0.6f}, {1, 5, 2, 0.5f},
                                {-2, 6, 3, 0.35f}, {2, 7, 3, 0.3f}, {-1, 9, 4, 0.2f}, {3, 10, 4, 0.18f},
-                               {-3, 12, 5, 0.12f}, {2, 14, 6, 0.1f}};
+                               {-3, 11, 5, 0.12f}, {2, 12, 6, 0.1f}};
   shade(im, [&](float x, float y) -> KitRGBA {
     float h = 0, total = 0;
     int   i = 0;
