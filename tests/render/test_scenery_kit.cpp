@@ -8,17 +8,25 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../tools/interface_font.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_alert.h"
 #include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "render/3_init.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
+#include "shell/shell_test_support.h"
 #include "render/hl_world_tex_table.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
@@ -483,6 +491,102 @@ TEST_F(SceneryKitObjects, PicturesFromBothSides) {
           EXPECT_GT(count(px, cx, cy, 126, 62, white), col < 4 ? 30 : 5) << part << " " << r << " " << col;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The start-up without one file of the kit: the whole world start-up runs in
+// a child process on an offscreen window, the drawn fatal alert is answered
+// with Return, and the process ends with status 1 and the alert's record,
+// naming the file, in "Error.out".
+// ---------------------------------------------------------------------------
+
+// The kit's folders of the app folder, hard-linked into 'dest', but for one
+// file (below the app folder, '/' separated).
+void link_kit_without(const std::string& dest, const std::string& missing) {
+  namespace fs          = std::filesystem;
+  const std::string app = test_app_folder();
+  for (const char* sub : {"Resources/bitmaps", "Resources/default scenery"})
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(app + sub)) {
+      const std::string rel = fs::relative(e.path(), app).string();
+      if (e.is_directory()) {
+        fs::create_directories(dest + rel);
+      } else if (rel != missing) {
+        std::error_code ec;
+        fs::create_hard_link(e.path(), dest + rel, ec);
+        if (ec) fs::copy_file(e.path(), dest + rel);
+      }
+    }
+  fs::create_directories(dest + "Resources/Preferences");
+}
+
+class RealAlerts {
+public:
+  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
+  ~RealAlerts() { ALERT_set_test_hook(hook_); }
+
+private:
+  AlertHook hook_;
+};
+
+// The folder a death test and its child share: the parent makes and fills
+// it and names it in the environment; the child finds it there.
+// The child runs the test body again from its start: each case keeps its
+// own variable, all removed when the parent is done.
+std::string kit_death_folder(std::optional<TestTempDir>& holder, int index, const std::string& missing) {
+  const std::string var = "KAVREL_KIT_DEATH_DIR_" + std::to_string(index);
+  if (const char* d = getenv(var.c_str())) return d;
+  holder.emplace();
+  link_kit_without(holder->path(), missing);
+  setenv(var.c_str(), holder->path().c_str(), 1);
+  return holder->path();
+}
+
+// Runs the world start-up in 'dir' with Return queued for the alert.
+void start_world_in(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) std::_Exit(3);
+  set_resource_paths(dir.c_str());
+  RealAlerts      real;
+  OffscreenWindow win;
+  OGL_probe_capabilities();
+  set_pix_specs(0);
+  mnw.top_win  = 0;
+  g_OGL_inited = 1;
+  SysInput ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  SYS_inject_input(ret);
+  init_world_rendering();
+  std::_Exit(0);  // the kit was whole after all
+}
+
+TEST(SceneryKitDeath, WithoutOneFileTheStartUpEndsNamingIt) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* missing;  // below the app folder
+    std::string record;   // what "Error.out" must hold, after the folder's path where it shows
+    bool        with_folder;
+  } cases[] = {
+      {"Resources/bitmaps/world/moon/moon17.png",
+       "file: texman, line: 934\r\nTrying to load a texture that you do not have!\r\n"
+       "This smacks of a mis-installed copy of Tolvik!\r\n"
+       "Get a new download from https://kavrel.example/scenery. The missing file is:\r\n",
+       true},
+      {"Resources/default scenery/Tolvik Library/airport/taxi_signs/09C_27C_hold.obj",
+       "file: 3_init, line: 289\r\nCould not open object!\r\n\r\n\r\nlib/airport/taxi_signs/09C_27C_hold.obj\r\n",
+       false},
+  };
+  std::optional<TestTempDir> holders[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.missing);
+    const std::string dir = kit_death_folder(holders[i], (int)i, c.missing);
+    EXPECT_EXIT(start_world_in(dir), ::testing::ExitedWithCode(1), "");
+    const std::string log = test_read_file(dir + "Error.out");
+    EXPECT_NE(log.find(c.record), std::string::npos) << log;
+    if (c.with_folder) EXPECT_NE(log.find(dir + "Resources:bitmaps:world:moon:moon17.png\r\n"), std::string::npos) << log;
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) unsetenv(("KAVREL_KIT_DEATH_DIR_" + std::to_string(i)).c_str());
 }
 
 }  // namespace
