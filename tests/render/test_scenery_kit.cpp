@@ -296,6 +296,22 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
   ASSERT_EQ(paths.size(), 297u);
   std::set<std::string> distinct(paths.begin(), paths.end());
   EXPECT_EQ(distinct.size(), 297u);
+  // Where each object stands about its origin, as the airport drawing
+  // places it (metres, y up): towers and head from the beacon's foot, the
+  // head on the axis it turns about; the buoy's origin 2 m above its
+  // waterline; the pole from its foot, about 3.5 m; the sock hanging from
+  // its origin; the signs from their foot.
+  const struct {
+    const char* leaf;
+    float       y_lo_min, y_lo_max, y_hi_min, y_hi_max;
+    bool        on_axis;  // centred on the vertical axis
+  } stands[] = {
+      {"beacon1.obj", 0, 0, 10, 14, true},       {"beacon2.obj", 0, 0, 10, 14, true},
+      {"beacon3.obj", 10, 13, 11, 14, true},     {"buoy.obj", -4, -2.1f, -1.9f, 0, true},
+      {"windsock_pole.obj", 0, 0, 3.4f, 3.7f, true}, {"windsock_sock.obj", -4, -3, 0, 0, true},
+      {"09L_27R_hold.obj", 0, 0, 1, 2, true},    {"dis_remain_2.obj", 0, 0, 1, 2, true},
+  };
+  std::map<std::string, std::pair<std::vector<float>, std::vector<float>>> boxes;
   std::string sign_texture;
   for (const std::string& lib : paths) {
     SCOPED_TRACE(lib);
@@ -308,6 +324,12 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
     for (const auto& level : obj_last_read_records)
       for (const vec_act_struct& a : level) faces += a.act >= 3 && a.act <= 11;
     EXPECT_GT(faces, 0);
+    std::vector<float> lo(3, 1e9f), hi(3, -1e9f);
+    for (const auto& level : obj_last_read_records)
+      for (const vec_act_struct& a : level)
+        if (a.act == 15 || a.act == 13)
+          for (int k = 0; k < 3; ++k) lo[(size_t)k] = std::min(lo[(size_t)k], a.dat[k]), hi[(size_t)k] = std::max(hi[(size_t)k], a.dat[k]);
+    boxes[lib.substr(lib.find_last_of('/') + 1)] = {lo, hi};
     EXPECT_NE(vec_mod[(size_t)M].tex_ref_1, 3049);
     const std::string tex = tman.get_path(vec_mod[(size_t)M].tex_ref_1);
     if (lib.find("/taxi_signs/") != std::string::npos) {
@@ -316,6 +338,21 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
       EXPECT_NE(vec_mod[(size_t)M].tex_ref_2, 0);  // the lit glyphs
     }
   }
+  for (const auto& st : stands) {
+    SCOPED_TRACE(st.leaf);
+    ASSERT_TRUE(boxes.count(st.leaf));
+    const auto& [lo, hi] = boxes[st.leaf];
+    EXPECT_GE(lo[1], st.y_lo_min - 1e-3f);
+    EXPECT_LE(lo[1], st.y_lo_max + 1e-3f);
+    EXPECT_GE(hi[1], st.y_hi_min - 1e-3f);
+    EXPECT_LE(hi[1], st.y_hi_max + 1e-3f);
+    if (st.on_axis) {
+      EXPECT_NEAR(lo[0] + hi[0], 0, 0.02f);
+      EXPECT_NEAR(lo[2] + hi[2], 0, 0.02f);
+    }
+  }
+  // The head sits on top of both towers.
+  EXPECT_NEAR(boxes["beacon3.obj"].first[1], boxes["beacon2.obj"].second[1], 0.05f);
   // Every sign shares the texture of 36.obj, the one the drawing binds.
   std::string real36 = "lib/airport/taxi_signs/36.obj";
   ASSERT_TRUE(DSF_LookupLibraryResource(real36));
