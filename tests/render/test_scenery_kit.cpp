@@ -265,7 +265,7 @@ TEST_F(SceneryKit, ContactSheets) {
       decode(row, w, h);
       const int bytes = (row.flags & 1) ? 4 : 3;
       const int cx = (i % COLS) * CELL_W + 4, cy = (i / COLS) * CELL_H + 4;
-      // Fit the longer side to the cell; keep the aspect.
+      // Fit the longer side to the cell, keep the aspect, sit on the label.
       const float k  = (float)IMG / (float)std::max(w, h);
       const int   dw = std::max(1, (int)(w * k)), dh = std::max(1, (int)(h * k));
       for (int y = 0; y < dh; ++y)
@@ -274,7 +274,7 @@ TEST_F(SceneryKit, ContactSheets) {
           const uint8_t* p  = scratch_array + ((size_t)sy * 1024 + sx) * bytes;
           const int      bg = ((x / 8 + y / 8) % 2) ? 150 : 90;
           const int      a  = bytes == 4 ? p[3] : 255;
-          c.set(cx + x, cy + y, (p[0] * a + bg * (255 - a)) / 255, (p[1] * a + bg * (255 - a)) / 255,
+          c.set(cx + x, cy + (IMG - dh) + y, (p[0] * a + bg * (255 - a)) / 255, (p[1] * a + bg * (255 - a)) / 255,
                 (p[2] * a + bg * (255 - a)) / 255);
         }
       std::string path = row.path;
