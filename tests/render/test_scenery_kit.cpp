@@ -330,6 +330,17 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
         if (a.act == 15 || a.act == 13)
           for (int k = 0; k < 3; ++k) lo[(size_t)k] = std::min(lo[(size_t)k], a.dat[k]), hi[(size_t)k] = std::max(hi[(size_t)k], a.dat[k]);
     boxes[lib.substr(lib.find_last_of('/') + 1)] = {lo, hi};
+    if (lib.find("/taxi_signs/") != std::string::npos) {
+      // The first quad is the first glyph's face toward +z, read left to
+      // right: x and s grow together along its bottom edge.
+      std::vector<const vec_act_struct*> v;
+      for (const vec_act_struct& a : obj_last_read_records[0])
+        if (a.act == 15 && v.size() < 4) v.push_back(&a);
+      ASSERT_EQ(v.size(), 4u);
+      EXPECT_GT(v[0]->dat[2], 0.0f);
+      EXPECT_GT(v[1]->dat[0], v[0]->dat[0]);
+      EXPECT_GT(v[1]->dat[3], v[0]->dat[3]);
+    }
     EXPECT_NE(vec_mod[(size_t)M].tex_ref_1, 3049);
     const std::string tex = tman.get_path(vec_mod[(size_t)M].tex_ref_1);
     if (lib.find("/taxi_signs/") != std::string::npos) {
