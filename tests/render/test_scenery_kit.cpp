@@ -632,7 +632,9 @@ TEST(SceneryKitDeath, WithoutOneFileTheStartUpEndsNamingIt) {
     EXPECT_EXIT(start_world_in(dir), ::testing::ExitedWithCode(1), "");
     const std::string log = test_read_file(dir + "Error.out");
     EXPECT_NE(log.find(c.record), std::string::npos) << log;
-    if (c.with_folder) EXPECT_NE(log.find(dir + "Resources:bitmaps:world:moon:moon17.png\r\n"), std::string::npos) << log;
+    if (c.with_folder) {
+      EXPECT_NE(log.find(dir + "Resources:bitmaps:world:moon:moon17.png\r\n"), std::string::npos) << log;
+    }
   }
   for (size_t i = 0; i < std::size(cases); ++i) unsetenv(("KAVREL_KIT_DEATH_DIR_" + std::to_string(i)).c_str());
 }
