@@ -371,6 +371,36 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
   EXPECT_EQ(log().find("Failed to find resource '"), std::string::npos) << log();
 }
 
+// The start-up's own object stage over the kit: every field gets a model,
+// each the file its path names, and nothing is missing a texture.
+TEST_F(SceneryKit, TheStartUpsObjectStageFindsEveryObject) {
+  DSF_ScanSceneryFolder();
+  WORLD_load_builtin_objects();
+  EXPECT_EQ(vec_mod.size(), 297u);
+  const int32_t singles[] = {ren.M_beacon1,       ren.M_beacon2,       ren.M_beacon3,
+                             ren.M_bouy,          ren.M_windsock_pole, ren.M_windsock_sock,
+                             ren.M_dis_remaining[0], ren.M_dis_remaining[1], ren.M_dis_remaining[2]};
+  const std::vector<std::string> paths = object_paths();
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_GE(singles[i], 0) << paths[(size_t)i];
+    const std::string leaf = paths[(size_t)i].substr(paths[(size_t)i].find_last_of('/'));
+    EXPECT_NE(vec_mod[(size_t)singles[i]].path.find(leaf), std::string::npos) << vec_mod[(size_t)singles[i]].path;
+  }
+  for (int r = 0; r < 36; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const std::string& lib  = paths[(size_t)(9 + r * 8 + c)];
+      const std::string  leaf = lib.substr(lib.find_last_of('/'));
+      ASSERT_GE(ren.M_taxi_sign[r][c], 0) << lib;
+      EXPECT_NE(vec_mod[(size_t)ren.M_taxi_sign[r][c]].path.find(leaf), std::string::npos) << lib;
+    }
+  EXPECT_EQ(log().find("Failed to find resource '"), std::string::npos) << log();
+  // Back to the cleared record the other tests expect.
+  ren.M_beacon1 = ren.M_beacon2 = ren.M_beacon3 = ren.M_bouy = ren.M_windsock_pole = ren.M_windsock_sock = 0;
+  for (int32_t& m : ren.M_dis_remaining) m = 0;
+  for (auto& row : ren.M_taxi_sign)
+    for (int32_t& m : row) m = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Object pictures: every object as the reader recorded it (its quads,
 // triangles and lights), textured with its day texture, from the front
