@@ -8,17 +8,25 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../tools/interface_font.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_alert.h"
 #include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "render/3_init.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
+#include "shell/shell_test_support.h"
 #include "render/hl_world_tex_table.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
@@ -257,7 +265,7 @@ TEST_F(SceneryKit, ContactSheets) {
       decode(row, w, h);
       const int bytes = (row.flags & 1) ? 4 : 3;
       const int cx = (i % COLS) * CELL_W + 4, cy = (i / COLS) * CELL_H + 4;
-      // Fit the longer side to the cell; keep the aspect.
+      // Fit the longer side to the cell, keep the aspect, sit on the label.
       const float k  = (float)IMG / (float)std::max(w, h);
       const int   dw = std::max(1, (int)(w * k)), dh = std::max(1, (int)(h * k));
       for (int y = 0; y < dh; ++y)
@@ -266,7 +274,7 @@ TEST_F(SceneryKit, ContactSheets) {
           const uint8_t* p  = scratch_array + ((size_t)sy * 1024 + sx) * bytes;
           const int      bg = ((x / 8 + y / 8) % 2) ? 150 : 90;
           const int      a  = bytes == 4 ? p[3] : 255;
-          c.set(cx + x, cy + y, (p[0] * a + bg * (255 - a)) / 255, (p[1] * a + bg * (255 - a)) / 255,
+          c.set(cx + x, cy + (IMG - dh) + y, (p[0] * a + bg * (255 - a)) / 255, (p[1] * a + bg * (255 - a)) / 255,
                 (p[2] * a + bg * (255 - a)) / 255);
         }
       std::string path = row.path;
@@ -288,6 +296,22 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
   ASSERT_EQ(paths.size(), 297u);
   std::set<std::string> distinct(paths.begin(), paths.end());
   EXPECT_EQ(distinct.size(), 297u);
+  // Where each object stands about its origin, as the airport drawing
+  // places it (metres, y up): towers and head from the beacon's foot, the
+  // head on the axis it turns about; the buoy's origin 2 m above its
+  // waterline; the pole from its foot, about 3.5 m; the sock hanging from
+  // its origin; the signs from their foot.
+  const struct {
+    const char* leaf;
+    float       y_lo_min, y_lo_max, y_hi_min, y_hi_max;
+    bool        on_axis;  // centred on the vertical axis
+  } stands[] = {
+      {"beacon1.obj", 0, 0, 10, 14, true},       {"beacon2.obj", 0, 0, 10, 14, true},
+      {"beacon3.obj", 10, 13, 11, 14, true},     {"buoy.obj", -4, -2.1f, -1.9f, 0, true},
+      {"windsock_pole.obj", 0, 0, 3.4f, 3.7f, true}, {"windsock_sock.obj", -4, -3, 0, 0, true},
+      {"09L_27R_hold.obj", 0, 0, 1, 2, true},    {"dis_remain_2.obj", 0, 0, 1, 2, true},
+  };
+  std::map<std::string, std::pair<std::vector<float>, std::vector<float>>> boxes;
   std::string sign_texture;
   for (const std::string& lib : paths) {
     SCOPED_TRACE(lib);
@@ -300,6 +324,23 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
     for (const auto& level : obj_last_read_records)
       for (const vec_act_struct& a : level) faces += a.act >= 3 && a.act <= 11;
     EXPECT_GT(faces, 0);
+    std::vector<float> lo(3, 1e9f), hi(3, -1e9f);
+    for (const auto& level : obj_last_read_records)
+      for (const vec_act_struct& a : level)
+        if (a.act == 15 || a.act == 13)
+          for (int k = 0; k < 3; ++k) lo[(size_t)k] = std::min(lo[(size_t)k], a.dat[k]), hi[(size_t)k] = std::max(hi[(size_t)k], a.dat[k]);
+    boxes[lib.substr(lib.find_last_of('/') + 1)] = {lo, hi};
+    if (lib.find("/taxi_signs/") != std::string::npos) {
+      // The first quad is the first glyph's face toward +z, read left to
+      // right: x and s grow together along its bottom edge.
+      std::vector<const vec_act_struct*> v;
+      for (const vec_act_struct& a : obj_last_read_records[0])
+        if (a.act == 15 && v.size() < 4) v.push_back(&a);
+      ASSERT_EQ(v.size(), 4u);
+      EXPECT_GT(v[0]->dat[2], 0.0f);
+      EXPECT_GT(v[1]->dat[0], v[0]->dat[0]);
+      EXPECT_GT(v[1]->dat[3], v[0]->dat[3]);
+    }
     EXPECT_NE(vec_mod[(size_t)M].tex_ref_1, 3049);
     const std::string tex = tman.get_path(vec_mod[(size_t)M].tex_ref_1);
     if (lib.find("/taxi_signs/") != std::string::npos) {
@@ -308,11 +349,56 @@ TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
       EXPECT_NE(vec_mod[(size_t)M].tex_ref_2, 0);  // the lit glyphs
     }
   }
+  for (const auto& st : stands) {
+    SCOPED_TRACE(st.leaf);
+    ASSERT_TRUE(boxes.count(st.leaf));
+    const auto& [lo, hi] = boxes[st.leaf];
+    EXPECT_GE(lo[1], st.y_lo_min - 1e-3f);
+    EXPECT_LE(lo[1], st.y_lo_max + 1e-3f);
+    EXPECT_GE(hi[1], st.y_hi_min - 1e-3f);
+    EXPECT_LE(hi[1], st.y_hi_max + 1e-3f);
+    if (st.on_axis) {
+      EXPECT_NEAR(lo[0] + hi[0], 0, 0.02f);
+      EXPECT_NEAR(lo[2] + hi[2], 0, 0.02f);
+    }
+  }
+  // The head sits on top of both towers.
+  EXPECT_NEAR(boxes["beacon3.obj"].first[1], boxes["beacon2.obj"].second[1], 0.05f);
   // Every sign shares the texture of 36.obj, the one the drawing binds.
   std::string real36 = "lib/airport/taxi_signs/36.obj";
   ASSERT_TRUE(DSF_LookupLibraryResource(real36));
   EXPECT_EQ(tman.get_path(vec_mod[(size_t)build_obs_lib("lib/airport/taxi_signs/36.obj")].tex_ref_1), sign_texture);
   EXPECT_EQ(log().find("Failed to find resource '"), std::string::npos) << log();
+}
+
+// The start-up's own object stage over the kit: every field gets a model,
+// each the file its path names, and nothing is missing a texture.
+TEST_F(SceneryKit, TheStartUpsObjectStageFindsEveryObject) {
+  DSF_ScanSceneryFolder();
+  WORLD_load_builtin_objects();
+  EXPECT_EQ(vec_mod.size(), 297u);
+  const int32_t singles[] = {ren.M_beacon1,       ren.M_beacon2,       ren.M_beacon3,
+                             ren.M_bouy,          ren.M_windsock_pole, ren.M_windsock_sock,
+                             ren.M_dis_remaining[0], ren.M_dis_remaining[1], ren.M_dis_remaining[2]};
+  const std::vector<std::string> paths = object_paths();
+  for (int i = 0; i < 9; ++i) {
+    ASSERT_GE(singles[i], 0) << paths[(size_t)i];
+    const std::string leaf = paths[(size_t)i].substr(paths[(size_t)i].find_last_of('/'));
+    EXPECT_NE(vec_mod[(size_t)singles[i]].path.find(leaf), std::string::npos) << vec_mod[(size_t)singles[i]].path;
+  }
+  for (int r = 0; r < 36; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const std::string& lib  = paths[(size_t)(9 + r * 8 + c)];
+      const std::string  leaf = lib.substr(lib.find_last_of('/'));
+      ASSERT_GE(ren.M_taxi_sign[r][c], 0) << lib;
+      EXPECT_NE(vec_mod[(size_t)ren.M_taxi_sign[r][c]].path.find(leaf), std::string::npos) << lib;
+    }
+  EXPECT_EQ(log().find("Failed to find resource '"), std::string::npos) << log();
+  // Back to the cleared record the other tests expect.
+  ren.M_beacon1 = ren.M_beacon2 = ren.M_beacon3 = ren.M_bouy = ren.M_windsock_pole = ren.M_windsock_sock = 0;
+  for (int32_t& m : ren.M_dis_remaining) m = 0;
+  for (auto& row : ren.M_taxi_sign)
+    for (int32_t& m : row) m = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -483,6 +569,104 @@ TEST_F(SceneryKitObjects, PicturesFromBothSides) {
           EXPECT_GT(count(px, cx, cy, 126, 62, white), col < 4 ? 30 : 5) << part << " " << r << " " << col;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// The start-up without one file of the kit: the whole world start-up runs in
+// a child process on an offscreen window, the drawn fatal alert is answered
+// with Return, and the process ends with status 1 and the alert's record,
+// naming the file, in "Error.out".
+// ---------------------------------------------------------------------------
+
+// The kit's folders of the app folder, hard-linked into 'dest', but for one
+// file (below the app folder, '/' separated).
+void link_kit_without(const std::string& dest, const std::string& missing) {
+  namespace fs          = std::filesystem;
+  const std::string app = test_app_folder();
+  for (const char* sub : {"Resources/bitmaps", "Resources/default scenery"})
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(app + sub)) {
+      const std::string rel = fs::relative(e.path(), app).string();
+      if (e.is_directory()) {
+        fs::create_directories(dest + rel);
+      } else if (rel != missing) {
+        std::error_code ec;
+        fs::create_hard_link(e.path(), dest + rel, ec);
+        if (ec) fs::copy_file(e.path(), dest + rel);
+      }
+    }
+  fs::create_directories(dest + "Resources/Preferences");
+}
+
+class RealAlerts {
+public:
+  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
+  ~RealAlerts() { ALERT_set_test_hook(hook_); }
+
+private:
+  AlertHook hook_;
+};
+
+// The folder a death test and its child share: the parent makes and fills
+// it and names it in the environment; the child finds it there.
+// The child runs the test body again from its start: each case keeps its
+// own variable, all removed when the parent is done.
+std::string kit_death_folder(std::optional<TestTempDir>& holder, int index, const std::string& missing) {
+  const std::string var = "KAVREL_KIT_DEATH_DIR_" + std::to_string(index);
+  if (const char* d = getenv(var.c_str())) return d;
+  holder.emplace();
+  link_kit_without(holder->path(), missing);
+  setenv(var.c_str(), holder->path().c_str(), 1);
+  return holder->path();
+}
+
+// Runs the world start-up in 'dir' with Return queued for the alert.
+void start_world_in(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) std::_Exit(3);
+  set_resource_paths(dir.c_str());
+  RealAlerts      real;
+  OffscreenWindow win;
+  OGL_probe_capabilities();
+  set_pix_specs(0);
+  mnw.top_win  = 0;
+  g_OGL_inited = 1;
+  SysInput ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  SYS_inject_input(ret);
+  init_world_rendering();
+  std::_Exit(0);  // the kit was whole after all
+}
+
+TEST(SceneryKitDeath, WithoutOneFileTheStartUpEndsNamingIt) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* missing;  // below the app folder
+    std::string record;   // what "Error.out" must hold, after the folder's path where it shows
+    bool        with_folder;
+  } cases[] = {
+      {"Resources/bitmaps/world/moon/moon17.png",
+       "file: texman, line: 934\r\nTrying to load a texture that you do not have!\r\n"
+       "This smacks of a mis-installed copy of Tolvik!\r\n"
+       "Get a new download from https://kavrel.example/scenery. The missing file is:\r\n",
+       true},
+      {"Resources/default scenery/Tolvik Library/airport/taxi_signs/09C_27C_hold.obj",
+       "file: 3_init, line: 289\r\nCould not open object!\r\n\r\n\r\nlib/airport/taxi_signs/09C_27C_hold.obj\r\n",
+       false},
+  };
+  std::optional<TestTempDir> holders[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.missing);
+    const std::string dir = kit_death_folder(holders[i], (int)i, c.missing);
+    EXPECT_EXIT(start_world_in(dir), ::testing::ExitedWithCode(1), "");
+    const std::string log = test_read_file(dir + "Error.out");
+    EXPECT_NE(log.find(c.record), std::string::npos) << log;
+    if (c.with_folder) {
+      EXPECT_NE(log.find(dir + "Resources:bitmaps:world:moon:moon17.png\r\n"), std::string::npos) << log;
+    }
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) unsetenv(("KAVREL_KIT_DEATH_DIR_" + std::to_string(i)).c_str());
 }
 
 }  // namespace

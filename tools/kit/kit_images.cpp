@@ -105,8 +105,17 @@ void surface(KitImage& im, Surface s, uint32_t seed) {
   });
 }
 
+// On concrete the white paint gets a dark outline, or it hardly shows.
+bool          g_outline = false;
+const KitRGBA OUTLINE   = {0.16f, 0.16f, 0.16f, 1};
+
 void paint_rect(KitImage& im, float x0, float y0, float x1, float y1, KitRGBA c) {
+  if (g_outline && c.r > 0.9f && c.b > 0.9f) kit_rect(im, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, OUTLINE);
   kit_paint(im, x0, y0, x1, y1, c, [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
+}
+void paint_text(KitImage& im, const std::string& t, float cx, float y0, float gw, float gh, float gap, float stroke) {
+  if (g_outline) kit_text(im, t, cx, y0 - 1.5f, gw + 3, gh + 3, gap - 3, stroke + 3, OUTLINE);
+  kit_text(im, t, cx, y0, gw, gh, gap, stroke, PAINT);
 }
 
 void edge_stripes(KitImage& im) {
@@ -153,6 +162,7 @@ KitImage paved(Surface s, const std::string& name) {
   const int  h = shoulder ? 64 : quarter ? RW / 4 : name == "rway_semi" ? RW / 2 : RW;
   KitImage   im(w, h, false);
   surface(im, s, seed_of(name) + (uint32_t)s);
+  g_outline     = s == CONCRETE && !shoulder;
   const float H = (float)h;
   if (name == "rway_pave" || name == "rway_turn") return im;
   if (shoulder) {  // a weathered, lighter strip with a yellow edge line on the runway side
@@ -186,9 +196,9 @@ KitImage paved(Surface s, const std::string& name) {
   } else if (name == "rway_thr2") {
     stripes(im, 6, H * 0.08f, H * 0.9f, 4);
   } else if (name == "rway_L" || name == "rway_C" || name == "rway_R") {
-    kit_text(im, name.substr(5), RW * 0.5f, H * 0.1f, 15, H * 0.8f, 0, 3.5f, PAINT);
+    paint_text(im, name.substr(5), RW * 0.5f, H * 0.1f, 15, H * 0.8f, 0, 3.5f);
   } else if (quarter && name != "rway_space") {
-    kit_text(im, name.substr(5), RW * 0.5f, H * 0.1f, 13, H * 0.8f, 5, 3.5f, PAINT);
+    paint_text(im, name.substr(5), RW * 0.5f, H * 0.1f, 13, H * 0.8f, 5, 3.5f);
   } else if (name == "rway_semi") {
     centre_dash(im, H * 0.2f, H * 0.8f);
   } else if (name == "rway_fdmk") {  // the two aiming-point blocks
@@ -649,7 +659,7 @@ KitImage win_damage() {
 // height, roughness and foam.
 // ---------------------------------------------------------------------------
 KitImage sea(int state, int frame) {
-  constexpr int N = 128;
+  constexpr int N = 64;
   KitImage      im(N, N, false);
   const float   s     = (float)(state - 1) / 6;  // 0 calm .. 1 high
   const float   phase = 2 * PI * (float)(frame - 1) / 16;
@@ -660,7 +670,7 @@ KitImage sea(int state, int frame) {
   // Mostly running one way (the wind's), so the crests come out long.
   static const Wave waves[] = {{0, 2, 1, 1.0f}, {1, 3, 1, 0.8f}, {-1, 3, 2, 0.6f}, {1, 5, 2, 0.5f},
                                {-2, 6, 3, 0.35f}, {2, 7, 3, 0.3f}, {-1, 9, 4, 0.2f}, {3, 10, 4, 0.18f},
-                               {-3, 12, 5, 0.12f}, {2, 14, 6, 0.1f}};
+                               {-3, 11, 5, 0.12f}, {2, 12, 6, 0.1f}};
   shade(im, [&](float x, float y) -> KitRGBA {
     float h = 0, total = 0;
     int   i = 0;
@@ -690,6 +700,7 @@ bool starts(const std::string& s, const char* p) { return s.compare(0, std::strl
 
 KitImage kit_draw_builtin(const std::string& path, bool with_alpha) {
   KitImage im;
+  g_outline = false;
   const size_t      cut  = path.find_last_of(':');
   const std::string dir  = cut == std::string::npos ? "" : path.substr(0, cut + 1);
   std::string       name = cut == std::string::npos ? path : path.substr(cut + 1);

@@ -184,7 +184,7 @@ OBJW_Object700 beacon_tower(bool lattice) {
     land_st(L_STEEL, st);
     for (int i = 0; i < 4; ++i) {
       const float sx = (i & 1) ? 1.0f : -1.0f, sz = (i & 2) ? 1.0f : -1.0f;
-      for (int k = 0; k < 4; ++k) {  // each leg in four straight pieces
+      for (int k = 0; k < 4; ++k) {  // each leg in four straight lengths
         const float y0 = BEACON_H * 0.93f * k / 4, y1 = BEACON_H * 0.93f * (k + 1) / 4;
         const float h0 = 1.4f - 1.0f * k / 4, h1 = 1.4f - 1.0f * (k + 1) / 4;
         const float c  = (h0 + h1) * 0.5f;
