@@ -55,9 +55,24 @@ GLint tex_int(GLuint name, GLenum pname) {
 
 }  // namespace
 
+// The program's window and context go with the test, so that the tests run
+// after it in the same process open their own.
+struct CloseProgramWindow {
+  ~CloseProgramWindow() {
+    if (!mnw.window) return;
+    SYS_destroy_window((HWND__*)mnw.window);
+    SYS_unregister_window_class();
+    SYS_video_shutdown();
+    SYS_test_reset_input();
+    mnw.window   = nullptr;
+    g_OGL_inited = 0;
+  }
+};
+
 TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
+  CloseProgramWindow closer;
   write_res_prefs(app.path());
   SYS_test_record_paths(true);
   ::testing::internal::CaptureStdout();
