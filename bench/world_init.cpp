@@ -1,0 +1,273 @@
+// The world start-up's loads with the scenery kit of the assembled app
+// folder, on an offscreen context, against plain loops doing the same work:
+//  - BuiltinTextures (the 302 images into their slots) against
+//    PlainDecodeUpload (libpng decodes of the same files, uploaded with
+//    2 x 2 box mipmaps where the row asks for them): at most 1.5 times.
+//  - BuiltinObjects (the 297 airport objects through the library) against
+//    PlainReadTokenize (reading and splitting the same files into words and
+//    decoding their distinct textures with libpng): at most 3 times.
+// Run with SDL_VIDEODRIVER=offscreen; KAVREL_APP_DIR names the app folder
+// (default: build/app beside this program's folder).
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/hl_gl.h"
+#include "core/hl_types.h"
+#include "platform/sys_gl.h"
+#include "platform/sys_window.h"
+#include "render/3_init.h"
+#include "render/hl_world_tex_table.h"
+#include "scenery/IO_OBJ.h"
+#include "scenery/io_locate.h"
+#include "shell/texman.h"
+
+namespace {
+
+std::string app_folder() {
+  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
+}
+
+// The context and the paths, once per run; false without a kit.
+bool set_up(benchmark::State& state) {
+  static int ok = -1;
+  if (ok < 0) {
+    ok = 0;
+    const std::string app = app_folder();
+    if (!std::filesystem::exists(app + "Resources/bitmaps/runways/skids.png")) {
+      state.SkipWithError("no scenery kit: set KAVREL_APP_DIR");
+      return false;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SYS_register_window_class("Kavrel", SYS_def_window_proc);
+    if (!SYS_create_window("Kavrel", 64, 64, 32)) {
+      state.SkipWithError("no offscreen window");
+      return false;
+    }
+    SYS_gl_load_entries();
+    tex_clamp_avail = 1;
+    GLint units     = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    ren.num_tex_units = units;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &ren.max_iso);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    set_resource_paths(app.c_str());
+    mnw.tex_res      = 5;
+    mnw.xy_scale_now = 1.0f;
+    mnw.col_res_now  = 32;
+    mnw.x_res_now    = 1024;
+    mnw.y_res_now    = 768;
+    con.degtorad     = 0.017453292f;
+    for (int i = 0; i < 256; ++i) win_gamma[i] = (uint8_t)i;
+    DSF_ScanSceneryFolder();
+    ok = 1;
+  }
+  if (!ok) state.SkipWithError("set-up failed");
+  return ok == 1;
+}
+
+// The progress lines go to the standard output: away while timing.
+struct QuietStdout {
+  int saved;
+  QuietStdout() {
+    std::fflush(stdout);
+    saved    = dup(1);
+    FILE* nf = std::fopen("/dev/null", "w");
+    dup2(fileno(nf), 1);
+    std::fclose(nf);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+  }
+};
+
+// A PNG decoded with libpng into 3 or 4 bytes a pixel.
+bool decode_png(const std::string& path, bool rgba, std::vector<uint8_t>& px, int& w, int& h) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  double file_gamma = 1 / 1.8;
+  png_get_gAMA(png, info, &file_gamma);
+  png_set_gamma(png, 2.2, file_gamma);
+  if (rgba) png_set_filler(png, 255, PNG_FILLER_AFTER);
+  else png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  w = (int)png_get_image_width(png, info);
+  h = (int)png_get_image_height(png, info);
+  const size_t stride = png_get_rowbytes(png, info);
+  px.resize(stride * (size_t)h);
+  std::vector<png_bytep> rows((size_t)h);
+  for (int y = 0; y < h; ++y) rows[(size_t)y] = &px[(size_t)(h - 1 - y) * stride];
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+std::string system_path(const std::string& colons) {
+  std::string p = colons;
+  for (char& c : p)
+    if (c == ':') c = '/';
+  return p;
+}
+
+void BuiltinTextures(benchmark::State& state) {
+  if (!set_up(state)) return;
+  QuietStdout quiet;
+  for (auto _ : state) WORLD_load_builtin_textures();
+  state.SetItemsProcessed(state.iterations() * WTEX_ROWS);
+}
+BENCHMARK(BuiltinTextures)->Unit(benchmark::kMillisecond);
+
+void PlainDecodeUpload(benchmark::State& state) {
+  if (!set_up(state)) return;
+  const std::string    dir = app_folder() + "Resources/bitmaps/";
+  std::vector<uint8_t> px, half;
+  for (auto _ : state) {
+    for (const wtex_row& r : WTEX_TABLE) {
+      const bool rgba = r.flags & 1;
+      int        w = 0, h = 0;
+      if (!decode_png(dir + system_path(r.path), rgba, px, w, h)) state.SkipWithError(r.path);
+      const int    n   = rgba ? 4 : 3;
+      const GLenum fmt = rgba ? GL_RGBA : GL_RGB;
+      glBindTexture(GL_TEXTURE_2D, (GLuint)r.slot);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (r.flags & 4) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexImage2D(GL_TEXTURE_2D, 0, (GLint)fmt, w, h, 0, fmt, GL_UNSIGNED_BYTE, px.data());
+      if (!(r.flags & 4)) continue;
+      for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
+        half.resize((size_t)nw * nh * n);
+        for (int y = 0; y < nh; ++y)
+          for (int x = 0; x < nw; ++x)
+            for (int c = 0; c < n; ++c) {
+              const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+              const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+              half[((size_t)y * nw + x) * n + c] =
+                  (uint8_t)((px[((size_t)y0 * w + x0) * n + c] + px[((size_t)y0 * w + x1) * n + c] +
+                             px[((size_t)y1 * w + x0) * n + c] + px[((size_t)y1 * w + x1) * n + c] + 2) / 4);
+            }
+        px.swap(half);
+        w = nw, h = nh;
+        glTexImage2D(GL_TEXTURE_2D, level, (GLint)fmt, w, h, 0, fmt, GL_UNSIGNED_BYTE, px.data());
+      }
+    }
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * WTEX_ROWS);
+}
+BENCHMARK(PlainDecodeUpload)->Unit(benchmark::kMillisecond);
+
+void BuiltinObjects(benchmark::State& state) {
+  if (!set_up(state)) return;
+  for (auto _ : state) {
+    // A first start: no model and no texture loaded yet.
+    state.PauseTiming();
+    vec_mod.clear();
+    vec_mod_index.clear();
+    obj_reset_statics();
+    tman.ref_dat.clear();
+    tex_hash.clear();
+    state.ResumeTiming();
+    WORLD_load_builtin_objects();
+  }
+  state.SetItemsProcessed(state.iterations() * 297);
+}
+BENCHMARK(BuiltinObjects)->Unit(benchmark::kMillisecond);
+
+// The files the library resolves the 297 paths to, and their textures.
+struct ObjectFiles {
+  std::vector<std::string> files;
+  ObjectFiles() {
+    for (const char* p : {"beacon1", "beacon2", "beacon3", "buoy", "windsock_pole", "windsock_sock"})
+      add(std::string("lib/airport/landscape/") + p + ".obj");
+    for (int k = 1; k <= 3; ++k) add("lib/airport/taxi_signs/dis_remain_" + std::to_string(k) + ".obj");
+    for (int row = 0; row < 36; ++row) {
+      char N[4], R[4];
+      std::snprintf(N, sizeof N, "%02d", row == 0 ? 36 : row);
+      std::snprintf(R, sizeof R, "%02d", (row + 17) % 36 + 1);
+      const std::string a = N, b = R;
+      for (const std::string& s : {a, a + "L", a + "C", a + "R", a + "_" + b + "_hold", a + "L_" + b + "R_hold",
+                                   a + "C_" + b + "C_hold", a + "R_" + b + "L_hold"})
+        add("lib/airport/taxi_signs/" + s + ".obj");
+    }
+  }
+  void add(std::string p) {
+    if (DSF_LookupLibraryResource(p)) files.push_back(system_path(p));
+  }
+};
+
+void PlainReadTokenize(benchmark::State& state) {
+  if (!set_up(state)) return;
+  static const ObjectFiles of;
+  if (of.files.size() != 297) {
+    state.SkipWithError("the library does not resolve all 297 paths");
+    return;
+  }
+  std::vector<uint8_t> px;
+  std::string          text;
+  for (auto _ : state) {
+    std::set<std::string> textures;
+    size_t                words = 0;
+    for (const std::string& f : of.files) {
+      FILE* fp = std::fopen(f.c_str(), "rb");
+      if (!fp) continue;
+      text.resize((size_t)std::filesystem::file_size(f));
+      text.resize(std::fread(text.data(), 1, text.size(), fp));
+      std::fclose(fp);
+      // Every word counted; the fourth line names the texture ("A", "700"
+      // and a comment come first).
+      for (size_t i = 0; i < text.size();) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+        const size_t s = i;
+        while (i < text.size() && !(text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+        words += i > s;
+      }
+      size_t at = 0;
+      for (int line = 0; line < 3 && at != std::string::npos; ++line) {
+        at = text.find('\n', at);
+        if (at != std::string::npos) ++at;
+      }
+      if (at != std::string::npos) {
+        std::string tex = text.substr(at, text.find_first_of("\r\n", at) - at);
+        textures.insert(std::filesystem::path(f).parent_path().string() + "/" + tex);
+      }
+    }
+    for (const std::string& t : textures) {
+      int w, h;
+      decode_png(t + ".png", true, px, w, h);
+      decode_png(t + "_LIT.png", true, px, w, h);
+    }
+    benchmark::DoNotOptimize(words);
+  }
+  state.SetItemsProcessed(state.iterations() * 297);
+}
+BENCHMARK(PlainReadTokenize)->Unit(benchmark::kMillisecond);
+
+}  // namespace
