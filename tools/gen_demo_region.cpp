@@ -4,15 +4,32 @@
 // Usage: gen_demo_region <app folder> [south north west east]
 //   The rectangle is in whole degrees, tiles [south, north) x [west, east);
 //   by default 32 36 -120 -115, the first region's six tiles and a ring.
+//        gen_demo_region <app folder> cut <out.dsf>
+//   Writes a sample: a few cells of KSBD's tile, for the fuzz seeds.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "DSFWriter.h"
 #include "demo_region.h"
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[2]) == "cut") {
+    demo::World w = demo::default_world();
+    std::string error;
+    if (!demo::load_airports(argv[1], w, &error)) {
+      std::fprintf(stderr, "gen_demo_region: %s\n", error.c_str());
+      return 1;
+    }
+    demo::Mesh m;
+    demo::build_mesh(w, 33, -118, m);
+    demo::trim_mesh(m, 211, 269, 4);  // the lake's west shore
+    DSFW_Tile t;
+    demo::build_tile(w, m, t);
+    return DSFW_WriteFile(t, argv[3]) ? 0 : 1;
+  }
   if (argc != 2 && argc != 6) {
     std::fprintf(stderr, "usage: gen_demo_region <app folder> [south north west east]\n");
     return 2;

@@ -452,6 +452,25 @@ bool mesh_height(const Mesh& m, double lat, double lon, double* height_m, bool* 
 
 namespace demo {
 
+void trim_mesh(Mesh& m, int ci0, int cj0, int n) {
+  Mesh out;
+  out.lat = m.lat, out.lon = m.lon, out.v = m.v;
+  for (int cj = 0; cj < BASE_LAT; ++cj)
+    for (int ci = 0; ci < BASE_LON; ++ci) {
+      const size_t cell = (size_t)cj * BASE_LON + ci;
+      out.cell_first.push_back((uint32_t)out.def.size());
+      if (ci < ci0 || cj < cj0 || ci >= ci0 + n || cj >= cj0 + n) continue;
+      for (uint32_t t = m.cell_first[cell]; t < m.cell_first[cell + 1]; ++t) {
+        out.tri.insert(out.tri.end(), &m.tri[3 * t], &m.tri[3 * t] + 3);
+        out.def.push_back(m.def[t]);
+        out.border.push_back(m.border[t]);
+        out.border_alpha.insert(out.border_alpha.end(), &m.border_alpha[3 * t], &m.border_alpha[3 * t] + 3);
+      }
+    }
+  out.cell_first.push_back((uint32_t)out.def.size());
+  m = std::move(out);
+}
+
 std::string tile_path(int lat, int lon) {
   auto floor10 = [](int v) { return v >= 0 ? v / 10 * 10 : -((-v + 9) / 10 * 10); };
   char buf[160];

@@ -84,6 +84,10 @@ void build_mesh(const World& w, int lat, int lon, Mesh& out);
 // triangle.
 bool mesh_height(const Mesh& m, double lat, double lon, double* height_m, bool* wet);
 
+// Keeps only the triangles of the n x n base cells from (ci, cj) (cells
+// counted from the tile's south-west corner), for small sample tiles.
+void trim_mesh(Mesh& m, int ci, int cj, int n);
+
 // The tile model as written: properties, definitions, patches (one per
 // definition per block of an 8 x 8 grid, base patches flag 1, border patches
 // flag 2, near 0 and far -1), longitude and latitude planes with the tile's
