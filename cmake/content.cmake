@@ -166,12 +166,29 @@ add_custom_command(
 add_custom_target(terrain_library ALL DEPENDS "${KAVREL_TERRAIN_LIB}/terrain/.generated")
 add_dependencies(app_content terrain_library)
 
+# The project's own object models: the NAVAID objects of the built-in
+# library package (its "library.txt" carries their EXPORT lines,
+# OBJC_library_lines) and the demonstration area's objects, with their
+# images (tools/obj/obj_content.cpp).
+add_executable(gen_objects ${CMAKE_SOURCE_DIR}/tools/gen_objects.cpp)
+target_link_libraries(gen_objects PRIVATE kavrel_obj_content PNG::PNG)
+set(KAVREL_OBJECTS_STAMP "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/custom objects/.generated")
+add_custom_command(
+  OUTPUT "${KAVREL_OBJECTS_STAMP}"
+  COMMAND gen_objects ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_OBJECTS_STAMP}"
+  DEPENDS gen_objects
+  COMMENT "Writing the object models"
+  VERBATIM)
+add_custom_target(object_models ALL DEPENDS "${KAVREL_OBJECTS_STAMP}")
+add_dependencies(app_content object_models)
+
 # The demo area: DSF tiles round KSBD in the "Tolvik Default Demo Area"
 # package, drawn by tools/demo_region/ from the planet's land rule, the
 # generated airports and the terrain library's definitions. Several seconds;
 # made again only when the generator or what it links changes.
 add_executable(gen_demo_region ${CMAKE_SOURCE_DIR}/tools/gen_demo_region.cpp)
-target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_planet_land kavrel_all)
+target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_obj_content kavrel_planet_land kavrel_all)
 set(KAVREL_DEMO_AREA "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area")
 add_custom_command(
   OUTPUT "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
@@ -181,5 +198,5 @@ add_custom_command(
   COMMENT "Writing the demo area's tiles"
   VERBATIM)
 add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
-add_dependencies(demo_region planet_data terrain_library)
+add_dependencies(demo_region planet_data terrain_library object_models)
 add_dependencies(app_content demo_region)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,3 +129,32 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
 // the layer's patch index (x outer, z inner). The helper's lists then no
 // longer own the patches.
 void BucketExtrusion(xlay_struct* layer, extrude_helper* helper);
+
+// ---------------------------------------------------------------------------
+// Roads, NAVAID objects and object placements of a tile
+// ---------------------------------------------------------------------------
+struct io_objct_struct;
+class RoadDef_t;
+
+// Finishes a tile's roads and objects after its terrain and ground-height
+// patches: road layers (one per road texture, patches bucketed), an object
+// on every navigation aid strictly inside (lat, lon)..(lat+1, lon+1) from
+// vec_nav index 4 on, one object layer per day texture of tex_refs, and
+// every placement filed in its layer's object index (height from the
+// terrain, slot 26, when calc_y). Placements of model -1 are skipped; those
+// naming no loaded model, off the finite numbers, or without a layer are
+// dropped and counted in one Error.out line. The callback and ref are not
+// used. A NAVAID type without an object and a NAVAID object that cannot be
+// loaded are fatal.
+void bucket_roads_and_objects(xdeg_struct* degree, int lat_file, float min_x, float max_x, int lon_file,
+                              float min_z, float max_z, std::vector<io_objct_struct>& object_instances,
+                              std::map<int, int>& tex_refs, RoadDef_t& inDef, void* callback, void* ref);
+
+// Road extrusion's object receiver: inRef is the vector of io_objct_struct,
+// inRef2 the map of day to night texture slots.
+void ReceiveObjFunc(double x, double y, double z, double r, bool calc_y, int obj, void* inRef, void* inRef2);
+
+// The library path of the object placed on the navigation aid at vec_nav
+// index 'index' of type 'type', with its heading; null for a type without
+// an object.
+const char* NAVAID_object_path(int type, int index);

@@ -217,17 +217,9 @@ bool RoadDef_t::ReadFromDef(const char* path) {
 
 void RoadData::ProcessChainsPreallocated() { least_scenery_calls.push_back("ProcessChainsPreallocated"); }
 
-void bucket_roads_and_objects(xdeg_struct*, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
-                              std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs, RoadDef_t&, void*,
-                              void*) {
-  std::ostringstream o;
-  o << "bucket_roads_and_objects " << lat << ' ' << x_min << ' ' << x_max << ' ' << lon << ' ' << z_min << ' '
-    << z_max << " objects";
-  for (const io_objct_struct& ob : objects) o << ' ' << ob.M_DSF;
-  o << " tex_refs";
-  for (const auto& [d, n] : tex_refs) o << ' ' << d << ':' << n;
-  least_scenery_calls.push_back(o.str());
-}
+// Road extrusion emits nothing until the road builder lands.
+void RoadData::ExtrudeArea(int, RoadDef_t&, int, int, void (*)(int, int, float*, float*, float, float, void*),
+                           ObjFunc_f, void*, void*, void*) {}
 void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3&, const std::vector<int>&, bool closed,
                 ExtrudeFunc_f, void*) {
   least_scenery_calls.push_back(record("BuildBeach", {(double)beach.tex_id, (double)winding.size(), (double)closed}));
@@ -247,7 +239,6 @@ void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int fl
                                        {(double)footprint.size(), (double)floors, up.dx, up.dy, up.dz}));
 }
 
-void DSF_AddObject(unsigned int, const double*, double, void*) {}
 void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
 void DSF_AddSegmentShapePoint(const double*, bool, void*) {}
 void DSF_EndSegment(unsigned int, const double*, bool, void*) {}

@@ -93,9 +93,6 @@ bool LoadBeachDef(const char* path, BeachDef_t& def);
 // "TWO_SIDED". Loads no texture.
 bool ReadFacadeObjFile(const char* path, FacadeObj_t& def);
 
-void bucket_roads_and_objects(xdeg_struct* tile, int lat, float x_min, float x_max, int lon, float z_min, float z_max,
-                              std::vector<io_objct_struct>& objects, std::map<int, int>& tex_refs,
-                              RoadDef_t& road_def, void* callback, void* ref);
 void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3& normals, const std::vector<int>& subtypes,
                 bool closed, ExtrudeFunc_f sink, void* ref);
 void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3>& windings, float density,
@@ -110,7 +107,6 @@ void DSF_BeginPrimitive(int kind, void* ref);
 void DSF_AddPatchVertex(const double* coords, void* ref);
 void DSF_EndPrimitive(void* ref);
 void DSF_EndPatch(void* ref);
-void DSF_AddObject(unsigned int object, const double* coords, double rotation, void* ref);
 void DSF_BeginSegment(unsigned int network, unsigned int subtype, unsigned int node, const double* coords,
                       bool curved, void* ref);
 void DSF_AddSegmentShapePoint(const double* coords, bool curved, void* ref);

@@ -162,6 +162,12 @@ void DSF_AcceptPolygonDef(const char* hard_path, void* inRef);
 void DSF_AcceptNetworkDef(const char* hard_path, void* inRef);
 void DSF_AcceptProperty(const char* inProp, const char* inValue, void* inRef);
 
+// One object placement (coords: longitude, latitude in degrees; rotation:
+// heading in degrees). Thins by stg.draw_objs_06 (clamped to 0..6), keeping
+// the definitions required at that level; pass 0 counts what it keeps,
+// pass 1 fills object_instances by index (never past its size).
+void DSF_AddObject(unsigned int object, const double* coords, double rotation, void* inRef);
+
 // End of a pass: sizes the stores of the next pass. False (the read stops,
 // code 12) only when a layer's buffers or the road store would not fit
 // 32-bit sizes.

@@ -37,6 +37,12 @@ public:
 
 struct RoadJunction_t;
 
+// The receiver of the objects road extrusion places: local position (m),
+// heading (degrees), calc_y (height from the terrain), the model index in
+// vec_mod and the two references handed over with the receiver.
+using ObjFunc_f = void (*)(double x, double y, double z, double r, bool calc_y, int obj, void* inRef,
+                           void* inRef2);
+
 // A polyline of one road type between two junctions.
 struct RoadChain_t {
   int32_t            type       = 0;
@@ -73,4 +79,10 @@ public:
   void Preallocate(int max_node_id, int (*chain_counts)[1]);
   // Sorts every junction's chains clockwise.
   void ProcessChainsPreallocated();
+  // Emits the geometry of every chain of cell (x_bucket, y_bucket) drawn
+  // with texture entry tex_index of defs through func (with ref), and places
+  // its road-side objects through objFunc (with objRef, objRef2).
+  void ExtrudeArea(int tex_index, RoadDef_t& defs, int x_bucket, int y_bucket,
+                   void (*func)(int, int, float*, float*, float, float, void*), ObjFunc_f objFunc, void* ref,
+                   void* objRef, void* objRef2);
 };

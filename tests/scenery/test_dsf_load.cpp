@@ -83,8 +83,11 @@ TEST_F(DSFPackage, WriterTileLoadsAndEmptyLayersGo) {
   put_tile("Earth nav data/+40+000/+47+008.dsf", t);
   EXPECT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
   EXPECT_EQ(log().find("DSF load failed"), std::string::npos) << log();
-  // No patch counted a vertex: every terrain layer is removed.
-  EXPECT_TRUE(xdeg[0][0].tex_layers.empty());
+  // No patch counted a vertex: every terrain layer is removed; the object's
+  // day image gets the one object layer, with its index over the tile.
+  ASSERT_EQ(xdeg[0][0].tex_layers.size(), 1u);
+  EXPECT_EQ(xdeg[0][0].tex_layers.front().plane_tex_ref, vec_mod.back().tex_ref_1);
+  EXPECT_EQ(xdeg[0][0].tex_layers.front().objct_buckets.mItems.size(), 7u);
   // No road segments: one null junction.
   ASSERT_EQ(xdeg[0][0].road_data.building_junctions.size(), 1u);
   EXPECT_EQ(xdeg[0][0].road_data.building_junctions[0], nullptr);
@@ -570,6 +573,7 @@ TEST_F(DSFFinish, ObjectVariantsOneDrawPerChoice) {
   s.object_instances = {{0, {}, 0, 0}, {1, {}, 0, 0}, {1, {}, 0, 0}, {2, {}, 0, 0}, {-3, {}, 0, 0}};
   // r = 10922 -> 10922 * 3 / 32768 = 0.99 -> 0; r = 10923 -> 1.00003 -> 1.
   SYS_test_rand_script({10922, 10923, 32767});
+  vec_mod.clear();
   DSF_FinishTile(s, 47, 8, "tile");
   EXPECT_EQ(s.object_instances[0].M_DSF, 7);
   EXPECT_EQ(s.object_instances[1].M_DSF, 4);
@@ -577,16 +581,14 @@ TEST_F(DSFFinish, ObjectVariantsOneDrawPerChoice) {
   EXPECT_EQ(s.object_instances[3].M_DSF, -1);
   EXPECT_EQ(s.object_instances[4].M_DSF, -1);
   EXPECT_EQ(SYS_rand(), 32767);  // the third value was not drawn
+  // No model is loaded (vec_mod is empty): the bucketing drops the three
+  // chosen ones.
   EXPECT_EQ(log(),
+            "bucket_roads_and_objects: lat=47, lon=8 dropped 3 placement(s) without a loaded model, a finite "
+            "position or a layer\n"
             "DSF load: tile skipped 2 object(s) and 0 polygon(s) naming "
             "no definition\n");
-  // No patches: the box stays at +-9.9e9.
   EXPECT_EQ(least_scenery_calls.front(), "ProcessChainsPreallocated");
-  EXPECT_EQ(least_scenery_calls.at(1).rfind("bucket_roads_and_objects 47 9.9e+09 -9.9e+09 8 9.9e+09 -9.9e+09 "
-                                            "objects 7 4 5 -1 -1",
-                                            0),
-            0u)
-      << least_scenery_calls.at(1);
   EXPECT_EQ(xdeg[0][0].ytest_buckets.mItems.size(), 7u);
 }
 
