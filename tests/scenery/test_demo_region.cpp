@@ -112,6 +112,10 @@ TEST_F(DemoRegion, TileReadsBackAsTheGeneratorsModel) {
   EXPECT_EQ(r.props.at("sim/south"), "34");
   EXPECT_EQ(r.props.at("sim/north"), "35");
   EXPECT_EQ(r.props.at("sim/creation_agent"), "Tolvik Scenery Creator 0.9");
+  EXPECT_EQ(r.props.at("sim/require_object"), "1/" + std::to_string(demo::required_objects()));
+  std::vector<demo::Placement> placements;
+  demo::place_objects(world_, lat, lon, placements);
+  EXPECT_EQ(r.objects, (int)placements.size());
 
   // Every triangle of the model comes back once, corner by corner within
   // half a position step and half an elevation step.
@@ -252,6 +256,45 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
   EXPECT_LT(top, 3200.0);
   EXPECT_EQ(demo::height(world_, 35.5, world_.lon_w), 0.0);
   EXPECT_EQ(demo::height(world_, world_.lat_n, -117.5), 0.0);
+}
+
+// Placements: about 10,000 over the six tiles, the airport and landmark
+// objects among them, none on water, on slopes over 8 degrees, on KSBD's
+// runway strip or under its approaches.
+TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
+  size_t total = 0;
+  std::map<int, int> by_def;
+  for (int lat = 33; lat < 35; ++lat)
+    for (int lon = -119; lon < -116; ++lon) {
+      std::vector<demo::Placement> p;
+      demo::place_objects(world_, lat, lon, p);
+      total += p.size();
+      for (const demo::Placement& o : p) {
+        ++by_def[o.def];
+        ASSERT_TRUE(o.lat >= lat && o.lat < lat + 1 && o.lon >= lon && o.lon < lon + 1);
+        int wet = -1;
+        demo::height(world_, o.lat, o.lon, &wet);
+        EXPECT_EQ(wet, demo::DRY);
+        const double d = 0.05;  // m of ground each way, in degrees below
+        const double gx = (demo::height(world_, o.lat, o.lon + d / 1000 / kmlon) - demo::height(world_, o.lat, o.lon - d / 1000 / kmlon)) / (2 * d);
+        const double gy = (demo::height(world_, o.lat + d / 1000 / kmlat, o.lon) - demo::height(world_, o.lat - d / 1000 / kmlat, o.lon)) / (2 * d);
+        EXPECT_LE(std::atan(std::hypot(gx, gy)) * 180 / 3.14159265358979, 8.5);
+        // KSBD's runway frame: along the runway from its centre, and across.
+        const double x = (o.lon - ksbd::lon) * kmlon, y = (o.lat - ksbd::lat) * kmlat;
+        const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
+        if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << o.def;
+        if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << o.def;
+      }
+    }
+  EXPECT_GT(total, 8000u);
+  EXPECT_LT(total, 13000u);
+  EXPECT_EQ(by_def[3], 1);  // the example object, once
+  EXPECT_EQ(by_def[2], 6);  // six hangars
+  EXPECT_EQ(by_def[5], 1);
+  EXPECT_EQ(by_def[6], 1);
+  EXPECT_GT(by_def[4], 3);  // masts
 }
 
 }  // namespace

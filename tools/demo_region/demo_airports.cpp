@@ -68,12 +68,15 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
     for (size_t r = 0; r < a.rwy.size(); ++r) {
       float c[4][3];
       build_rwy_layout((int)i, (int)r, c);
-      for (auto& p : c) {
+      double cx[4], cy[4];
+      for (int k = 0; k < 4; ++k) {
         double plat, plon, pele;
-        xdob_latlonel_with_xyz(&plat, &plon, &pele, p[0], p[1], p[2]);
-        const double x = (plon - ksbd::lon) * kmlon, y = (plat - ksbd::lat) * kmlat;
-        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        xdob_latlonel_with_xyz(&plat, &plon, &pele, c[k][0], c[k][1], c[k][2]);
+        cx[k] = (plon - ksbd::lon) * kmlon, cy[k] = (plat - ksbd::lat) * kmlat;
+        x0 = std::min(x0, cx[k]), x1 = std::max(x1, cx[k]), y0 = std::min(y0, cy[k]), y1 = std::max(y1, cy[k]);
       }
+      ap.runways.push_back({0.5 * (cx[0] + cx[1]), 0.5 * (cy[0] + cy[1]), 0.5 * (cx[2] + cx[3]), 0.5 * (cy[2] + cy[3]),
+                            0.5 * std::hypot(cx[1] - cx[0], cy[1] - cy[0])});
     }
     if (!(x0 <= x1 && y0 <= y1)) continue;
     // The region load flattens 1000 m round the runways in its own frame;

@@ -480,13 +480,18 @@ std::string tile_path(int lat, int lon) {
 }
 
 void build_tile(const World& w, const Mesh& m, DSFW_Tile& t) {
-  (void)w;
   t = DSFW_Tile{};
   t.properties = {{"sim/west", std::to_string(m.lon)},
                   {"sim/east", std::to_string(m.lon + 1)},
                   {"sim/south", std::to_string(m.lat)},
                   {"sim/north", std::to_string(m.lat + 1)},
                   {"sim/creation_agent", "Tolvik Scenery Creator 0.9"}};
+  std::vector<Placement> placements;
+  place_objects(w, m.lat, m.lon, placements);
+  if (!placements.empty()) {
+    t.objects = object_names();
+    t.properties.push_back({"sim/require_object", "1/" + std::to_string(required_objects())});
+  }
   // Definitions: the ones the tile uses, in table order.
   const std::vector<std::string>& names = terrain_names();
   std::vector<int>                tile_def(names.size(), -1);
@@ -551,6 +556,13 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t) {
           b.Patch((uint32_t)tile_def[d], pass == 0 ? 1 : 2, 0.0f, -1.0f, planes, pts, tris);
         }
       }
+  {
+    std::vector<DSFW_PlaneOptions> o(3);
+    o[0].force_scale = true, o[0].scale = 1.0f, o[0].offset = (float)m.lon;
+    o[1].force_scale = true, o[1].scale = 1.0f, o[1].offset = (float)m.lat;
+    b.SetPlaneOptions(16, 3, o);
+  }
+  for (const Placement& p : placements) b.Object((uint32_t)p.def, p.lon, p.lat, p.heading);
 }
 
 bool write_tiles(const World& w, const std::string& app, int threads, std::string* error) {
@@ -583,6 +595,113 @@ bool write_tiles(const World& w, const std::string& app, int threads, std::strin
   for (std::thread& th : pool) th.join();
   if (!failure.empty() && error) *error = failure;
   return failure.empty();
+}
+
+}  // namespace demo
+
+namespace demo {
+namespace {
+
+// A number in 0..1 for a point and a salt.
+double hash01(int64_t a, int64_t b, uint32_t salt) {
+  return (double)(mix((uint32_t)a * 0x9E3779B1U ^ mix((uint32_t)b * 0x85EBCA77U ^ salt)) & 0xFFFFFF) / (double)0x1000000;
+}
+
+double slope_deg_at(const World& w, double lat, double lon) {
+  const double dlat = 0.02 / KM_PER_DEG_LAT, dlon = 0.02 / KM_PER_DEG_LON;
+  const double gx = (height(w, lat, lon + dlon) - height(w, lat, lon - dlon)) / 40.0;
+  const double gy = (height(w, lat + dlat, lon) - height(w, lat - dlat, lon)) / 40.0;
+  return std::atan(std::hypot(gx, gy)) / DEG;
+}
+
+// Clear of every runway by 150 m and of its approaches (3 km out, 300 m to
+// either side of the centre line).
+bool clear_of_runways(const World& w, double x, double y) {
+  for (const Airport& a : w.airports)
+    for (const Airport::Runway& r : a.runways) {
+      const double ux = r.bx - r.ax, uy = r.by - r.ay, len = std::hypot(ux, uy);
+      if (!(len > 0)) continue;
+      const double along = ((x - r.ax) * ux + (y - r.ay) * uy) / len;
+      const double side  = std::fabs(((x - r.ax) * uy - (y - r.ay) * ux) / len);
+      if (along >= -0.15 && along <= len + 0.15 && side <= r.half_width + 0.15) return false;
+      if ((along < 0 && along > -3.0) || (along > len && along < len + 3.0))
+        if (side <= 0.3) return false;
+    }
+  return true;
+}
+
+bool placeable(const World& w, double lat, double lon) {
+  int wet = DRY;
+  height(w, lat, lon, &wet);
+  return wet == DRY && slope_deg_at(w, lat, lon) <= 8.0 && clear_of_runways(w, kx(lon), ky(lat));
+}
+
+enum { OBJ_OFFICE, OBJ_SHED, OBJ_HANGAR, OBJ_EXAMPLE, OBJ_MAST, OBJ_CHIMNEY, OBJ_MOVIE };
+
+}  // namespace
+
+const std::vector<std::string>& object_names() {
+  static const std::vector<std::string> n{"custom objects/office.obj",       "custom objects/shed_v2.obj",
+                                          "custom objects/hangar.obj",       "custom objects/KSBD_example.obj",
+                                          "custom objects/lit_mast.obj",     "custom objects/chimney.obj",
+                                          "custom objects/movie_screen.obj"};
+  return n;
+}
+
+int required_objects() { return OBJ_HANGAR; }
+
+void place_objects(const World& w, int lat, int lon, std::vector<Placement>& out) {
+  out.clear();
+  auto inside = [&](double la, double lo) { return la >= lat && la < lat + 1 && lo >= lon && lo < lon + 1; };
+  auto add    = [&](int def, double x, double y, double heading) {
+    const double la = ksbd::lat + y / KM_PER_DEG_LAT, lo = ksbd::lon + x / KM_PER_DEG_LON;
+    if (inside(la, lo)) out.push_back({def, lo, la, heading});
+  };
+  // KSBD's apron: six hangars in a row north-west of the runway, facing it,
+  // and the example object at the row's west end, in view of the start.
+  const double psi = ksbd::rwy_psi * DEG;
+  const double ux = std::sin(psi), uy = std::cos(psi);  // along the runway
+  const double nx = -uy, ny = ux;                         // to its left (north-west)
+  for (int k = 0; k < 6; ++k) {
+    const double along = -0.9 + 0.09 * k;
+    add(OBJ_HANGAR, ux * along + nx * 0.42, uy * along + ny * 0.42, std::fmod(ksbd::rwy_psi + 90.0, 360.0));
+  }
+  add(OBJ_EXAMPLE, ux * -1.05 + nx * 0.36, uy * -1.05 + ny * 0.36, std::fmod(ksbd::rwy_psi + 90.0, 360.0));
+  // A chimney in the industrial quarter and a movie screen by the west town.
+  add(OBJ_CHIMNEY, 4.2, -3.1, 0.0);
+  add(OBJ_MOVIE, -18.6, -8.2, 45.0);
+  // Towns: buildings on a street grid, offices in the centre, sheds round it.
+  const Town* towns = kTowns;
+  for (int ti = 0; ti < (int)(sizeof kTowns / sizeof kTowns[0]); ++ti) {
+    const Town& t    = towns[ti];
+    const double step = 0.13;
+    const int    n    = (int)(t.r / step);
+    for (int j = -n; j <= n; ++j)
+      for (int i = -n; i <= n; ++i) {
+        const double d = std::hypot(i * step, j * step) / t.r;
+        if (d > 0.95 || hash01(i, j, 0xA0u + ti) > 0.75) continue;
+        const double x = t.x + i * step + 0.03 * (hash01(i, j, 0xA8u + ti) - 0.5);
+        const double y = t.y + j * step + 0.03 * (hash01(i, j, 0xA9u + ti) - 0.5);
+        const double la = ksbd::lat + y / KM_PER_DEG_LAT, lo = ksbd::lon + x / KM_PER_DEG_LON;
+        if (!inside(la, lo) || !placeable(w, la, lo)) continue;
+        const double heading = 90.0 * std::floor(hash01(i, j, 0xAAu + ti) * 4.0);
+        out.push_back({d < 0.35 ? OBJ_OFFICE : OBJ_SHED, lo, la, heading});
+      }
+  }
+  // Lit masts on hill tops: the highest point of each 0.1-degree square
+  // that stands above its surroundings.
+  for (double la = lat + 0.05; la < lat + 1; la += 0.1)
+    for (double lo = lon + 0.05; lo < lon + 1; lo += 0.1) {
+      double best = -1e9, bla = la, blo = lo;
+      for (int j = -2; j <= 2; ++j)
+        for (int i = -2; i <= 2; ++i) {
+          const double h = height(w, la + j * 0.02, lo + i * 0.02);
+          if (h > best) best = h, bla = la + j * 0.02, blo = lo + i * 0.02;
+        }
+      if (best < 900.0 || hash01(std::lround(la * 10), std::lround(lo * 10), 0xB0u) > 0.3) continue;
+      if (placeable(w, bla, blo)) out.push_back({OBJ_MAST, blo, bla, 0.0});
+    }
+  std::stable_sort(out.begin(), out.end(), [](const Placement& a, const Placement& b) { return a.def < b.def; });
 }
 
 }  // namespace demo

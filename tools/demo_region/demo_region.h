@@ -21,6 +21,11 @@ namespace demo {
 // An airport whose ground is flattened: its widened runway box in the
 // generator's plane (km east and north of KSBD), its elevation.
 struct Airport {
+  struct Runway {
+    double ax, ay, bx, by;  // km, the centres of its two ends (blast pads included)
+    double half_width;      // km
+  };
+  std::vector<Runway> runways;
   std::string id;
   int         type  = 1;  // header row code
   double      ele_m = 0;
@@ -72,6 +77,25 @@ struct Mesh {
   std::vector<uint8_t>  border_alpha;      // per triangle corner (3 each): 0 or 1
   std::vector<uint32_t> cell_first;        // per base cell (row by row from the south-west), its first triangle; one more at the end
 };
+
+// One object placement.
+struct Placement {
+  int    def;       // into object_names()
+  double lon, lat;  // degrees
+  double heading;   // degrees true
+};
+
+// The tiles' object definitions: the thinnable town buildings first, then
+// from required_objects() on the airport and landmark objects that every
+// density setting from 1 up keeps ("sim/require_object" "1/k").
+const std::vector<std::string>& object_names();
+int                             required_objects();
+
+// The placements inside one tile: town buildings, KSBD's hangars and example
+// object by the apron, lit masts on hill tops, a chimney, a movie screen.
+// None on water, on ground sloping more than 8 degrees, within 150 m of a
+// runway or under its approach.
+void place_objects(const World& w, int lat, int lon, std::vector<Placement>& out);
 
 // The tile's terrain definition names: "terrain_Water" first, then every
 // "lib/terrain/<name>.ter" of the built-in library, in table order.
