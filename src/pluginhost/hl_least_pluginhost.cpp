@@ -3,13 +3,27 @@
 // Runs: main thread. Writes nothing.
 
 #include "pluginhost/TolvPluginGlue.h"
+#include "pluginhost/hl_least_pluginhost.h"
+
+namespace {
+bool                         s_record_events = false;
+std::vector<PluginEventCall> s_events;
+}  // namespace
+
+void TolvP_test_record_events(bool on) {
+  s_record_events = on;
+  s_events.clear();
+}
+const std::vector<PluginEventCall>& TolvP_test_events() { return s_events; }
 
 void TolvPInitializePlugins(const char*) {}
 void TolvPShutdownPlugins() {}
 int  TolvPGetNumberPlanesToHandle(int count, int) { return count; }
 int  TolvPKeyPressHook(int, int, int) { return 1; }
 int  TolvPMouseClickHook(int, int, int) { return 1; }
-void TolvPEventHook(int, float, float, int, int) {}
+void TolvPEventHook(int event, float real_time, float value, int a, int b) {
+  if (s_record_events) s_events.push_back({event, real_time, value, a, b});
+}
 void TolvPUpdatePlaneNameAndPath(int, char*, char*) {}
 int  TolvPHandleMenu(int) { return 1; }
 int  TolvPCheckMenu(int, int, int*) { return 1; }

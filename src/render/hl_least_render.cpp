@@ -11,6 +11,8 @@
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_types_env.h"
 #include "core/hl_types.h"
 #include "render/2_plot_frame.h"
 #include "render/3_init.h"
@@ -51,6 +53,17 @@ void zoom_class::poke_view(int view) {
 void zoom_class::poke_zoom(int) {}
 
 // The least puff system: nothing is drawn; tests may record the requests.
+void puff_class::shift_puffs(const float q[4]) {
+  for (puff_struct& p : vec_puf) {
+    if (!p.in_play) continue;
+    const float y0 = p.s_y;
+    float       y  = p.s_y + con.planet_rad;
+    rot_quat(q, p.s_x, y, p.s_z, &p.s_x, &y, &p.s_z);
+    p.s_y = y - con.planet_rad;
+    p.s_miny += p.s_y - y0;
+  }
+}
+
 static bool                  s_puff_record = false;
 static std::vector<PuffCall> s_puff_calls;
 

@@ -21,6 +21,9 @@ public:
   float Pmap_osx_mtr  = 0.0f;    // 2-D map centre x in the local frame, metres
   float Pmap_osz_mtr  = 0.0f;    // 2-D map centre z in the local frame, metres
   float Pscroll_pix   = 0.0f;    // vertical scroll of the panel, canvas units
+  float Pspot_x       = 0.0f;    // m, local position of the spot view (moved with the region)
+  float Pspot_y       = 0.0f;
+  float Pspot_z       = 0.0f;
   // Scroll stops of each cockpit image 0 to 8, panel pixels; the aircraft
   // load fills them from the panel images' heights.
   float   Pscroll_DN[9]  = {};   // lowest stop (0)

@@ -158,3 +158,55 @@ void ReceiveObjFunc(double x, double y, double z, double r, bool calc_y, int obj
 // index 'index' of type 'type', with its heading; null for a type without
 // an object.
 const char* NAVAID_object_path(int type, int index);
+
+// ---------------------------------------------------------------------------
+// Airport areas and tile seams (fin_scn_seams.cpp): built by the region
+// start, asked by every tile reader, emptied by the region finish.
+// ---------------------------------------------------------------------------
+
+// The parcel grid of airport areas: 720 x 480 cells of 500 m around the
+// region's origin. Column = trunc(x x 0.002) + 360, row = trunc(z x 0.002)
+// + 240 (toward zero: column 360 and row 240 are 1000 m wide); cell =
+// column + 720 x row, used only within 0 .. 345,599.
+inline constexpr int APT_PARCEL_COLS  = 720;
+inline constexpr int APT_PARCEL_ROWS  = 480;
+inline constexpr int APT_PARCEL_CELLS = APT_PARCEL_COLS * APT_PARCEL_ROWS;
+
+// mode 0: builds the areas of the region's airports (apt_lcl_to_wrl[0 ..
+//         apt_lcl_max]): each runway layout's box widened 1000 m; the
+//         higher airport owns a shared cell, the first listed at equal
+//         elevation; types 16, 17 and 20 own none. An airport whose box is
+//         not finite or wider than the grid owns none either (one line in
+//         Error.out). 'point' is not read.
+// mode 1: the elevation (m) of the airport whose area holds point's x and
+//         z (bounds included), only the cell's owner tested; else -1.
+// mode 2: empties the areas ('point' may be null). Other modes: nothing.
+// Every mode but 1 answers -1. Main thread only.
+float handle_airport(d3_struct* point, int mode);
+
+// The parcel cell of a local point, or -1 outside 0 .. 345,599 (a column
+// past the grid's side falls into a neighbouring row, as the grid has it).
+int handle_airport_cell(float x, float z);
+
+// The seam table: per tile of the region ([lon_os 0..11][lat_os 0..7]) the
+// vertices its reader recorded on its east and north edges.
+struct edge_struct {
+  std::vector<d3_struct> rgt_edge_geo;  // east edge, in recording order
+  std::vector<d3_struct> top_edge_geo;  // north edge
+  std::vector<d3_struct> rgt_edge_nrm;  // normals of rgt_edge_geo, entry by entry
+  std::vector<d3_struct> top_edge_nrm;  // normals of top_edge_geo
+};
+
+// mode 0: empties every tile's lists (the indices and points are not read).
+// mode 1 / 2: records *geo and *nrm on tile (lon_os, lat_os)'s east / north
+//             edge.
+// mode 3 / 4: moves *geo and *nrm onto the nearest vertex (horizontal
+//             distance under 100,000 m, the first of equals) recorded on the
+//             east edge of the west neighbour / the north edge of the south
+//             neighbour; unchanged when there is none (also in column or
+//             row 0).
+// A tile outside the region's 12 x 8 and other modes do nothing.
+// Main thread only.
+void handle_edge(int lon_os, int lat_os, d3_struct* geo, d3_struct* nrm, int mode);
+// The table itself, for tests.
+const edge_struct& handle_edge_record(int lon_os, int lat_os);

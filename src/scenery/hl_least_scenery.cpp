@@ -1,12 +1,10 @@
-// hl_least_scenery.cpp -- the least region check, region load and object
-// loader: no scenery or object is read, so there is nothing to shift and the
-// region is flat land at the start airport's elevation with that airport's
-// runways. Replaced when the scenery and object loaders land. Also the flat
-// ground: one level patch over the region and straight runways, for the
-// region load, the flight start's airport stand-in and the tests.
-// Runs: main thread. Writes: env (region), xdeg (tile 0 0), vec_rwy_geo (the
-// flat ground only), the start airport's runway geometry indices and the local
-// airport list.
+// hl_least_scenery.cpp -- least forms of what the region load and the DSF
+// tile loader call until their issues land (the legacy tile reader, the
+// runway builder, airport flattening, tile seams, definition readers and
+// geometry callbacks), and the flat ground: one level patch over the region
+// and straight runways, a fixture of the flight and flight-start tests.
+// Runs: main thread. Writes: the seam table; the flat ground writes env
+// (region), xdeg (tile 0 0) and vec_rwy_geo.
 
 #include "scenery/hl_least_scenery.h"
 
@@ -31,30 +29,48 @@
 #include "scenery/road_extrude.h"
 #include "shell/texman.h"
 
-void check_for_shift(double, double) {}
-void load_region(int) {
-  // The start airport (the planet load chose it and the region around it).
-  if (msc.loc_apt_wrl < 0 || (size_t)msc.loc_apt_wrl >= vec_apt.size()) return;
-  vec_apt_struct& apt = vec_apt[(size_t)msc.loc_apt_wrl];
-  if (apt.rwy.empty()) return;
-  double cx, cy, cz;
-  xdob_xyz_with_latlonel(&cx, &cy, &cz, apt.rwy[0].lat, apt.rwy[0].lon, apt.ele_mtrs);
-  flat_ground_lay((int)env.lat_sou, (int)env.lon_wes, (float)cy, 0);
-  // Its runways, straight strips along their true headings turned to the
-  // local grid, from their centres; a water runway stays water.
-  for (vec_rwy_struct& r : apt.rwy) {
-    r.geo_ind = -1;
-    if (r.surf_tex == 128 || !(r.len > 0.0f) || !(r.width > 0.0f)) continue;
-    double rx, ry, rz;
-    xdob_xyz_with_latlonel(&rx, &ry, &rz, r.lat, r.lon, apt.ele_mtrs);
-    const float h  = (r.psi_true + z_north_os(r.lat, r.lon)) * con.degtorad;
-    const float sx = std::sin(h), sz = -std::cos(h), half = 0.5f * r.len;
-    r.geo_ind = flat_ground_add_runway((float)rx - sx * half, (float)rz - sz * half, (float)rx + sx * half,
-                                       (float)rz + sz * half, r.width, (float)cy);
+// ---------------------------------------------------------------------------
+// [SECTION] Least helpers of the region load
+// ---------------------------------------------------------------------------
+
+int  read_ENV_file(int, int, int, int, const std::string&) { return 0; }
+void UTIL_build_runways(int) {}
+float handle_airport(d3_struct*, int) { return -1.0f; }
+
+namespace {
+// The seam table, per tile: east- and north-edge positions and normals.
+struct least_edge {
+  std::vector<d3_struct> rgt_geo, top_geo, rgt_nrm, top_nrm;
+};
+least_edge s_edge[XDEG_LON_TILES][XDEG_LAT_TILES];
+
+void match_edge(const std::vector<d3_struct>& geo_list, const std::vector<d3_struct>& nrm_list, d3_struct* geo,
+                d3_struct* nrm) {
+  double best = 100000.0;
+  size_t hit  = geo_list.size();
+  for (size_t k = 0; k < geo_list.size(); k++) {
+    const double dx = (double)geo->xyz[0] - geo_list[k].xyz[0], dz = (double)geo->xyz[2] - geo_list[k].xyz[2];
+    const double d  = std::sqrt(dx * dx + dz * dz);
+    if (d < best) best = d, hit = k;
   }
-  // The local airport list holds the start airport alone.
-  apt_lcl_to_wrl[0] = msc.loc_apt_wrl;
-  apt_lcl_max       = 0;
+  if (hit == geo_list.size()) return;
+  *geo = geo_list[hit];
+  *nrm = nrm_list[hit];
+}
+}  // namespace
+
+void handle_edge(int lon_os, int lat_os, d3_struct* geo, d3_struct* nrm, int mode) {
+  if (mode == 0) {
+    for (auto& col : s_edge)
+      for (least_edge& e : col) e.rgt_geo.clear(), e.top_geo.clear(), e.rgt_nrm.clear(), e.top_nrm.clear();
+    return;
+  }
+  if (lon_os < 0 || lon_os >= XDEG_LON_TILES || lat_os < 0 || lat_os >= XDEG_LAT_TILES || !geo || !nrm) return;
+  least_edge& e = s_edge[lon_os][lat_os];
+  if (mode == 1) e.rgt_geo.push_back(*geo), e.rgt_nrm.push_back(*nrm);
+  if (mode == 2) e.top_geo.push_back(*geo), e.top_nrm.push_back(*nrm);
+  if (mode == 3 && lon_os > 0) match_edge(s_edge[lon_os - 1][lat_os].rgt_geo, s_edge[lon_os - 1][lat_os].rgt_nrm, geo, nrm);
+  if (mode == 4 && lat_os > 0) match_edge(s_edge[lon_os][lat_os - 1].top_geo, s_edge[lon_os][lat_os - 1].top_nrm, geo, nrm);
 }
 
 // ---------------------------------------------------------------------------

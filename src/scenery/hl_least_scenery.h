@@ -10,14 +10,25 @@
 
 #include "core/CompGeomUtils.h"
 #include "core/hl_types_xdeg.h"
+#include "scenery/INITNAV.h"  // check_for_shift, load_region
 #include "scenery/fin_scn.h"
 
-// Called every frame with the user's position (degrees); moves or re-centres
-// the loaded region when the aircraft nears its edge.
-void check_for_shift(double lat, double lon);
-// Reloads the scenery region around the aircraft and rebuilds the airport
-// and beacon menus (menus 7 .. 13 and 20 .. 1219).
-void load_region(int reload);
+// ---------------------------------------------------------------------------
+// Least forms of the region load's helpers, each replaced by its issue:
+// ---------------------------------------------------------------------------
+
+// The legacy tile reader: finds no ENV tile (0, the tile untouched).
+int read_ENV_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
+// The runway builder: builds nothing for airport apt_wrl of vec_apt.
+void UTIL_build_runways(int apt_wrl);
+// Airport flattening: no area answers (-1).
+float handle_airport(d3_struct* point, int mode);
+// Tile seams: mode 0 empties the table; 1 and 2 record an east- or
+// north-edge vertex of tile (lon_os, lat_os); 3 and 4 move a west- or
+// south-edge vertex (position and normal) onto the nearest recorded vertex
+// of the west or south neighbour (horizontal distance under 100 km, the
+// first of equals).
+void handle_edge(int lon_os, int lat_os, d3_struct* geo, d3_struct* nrm, int mode);
 
 // Index of the object file hard_path (relative to the program's folder) in the
 // table of loaded objects, loading it unless already loaded (force_load
@@ -30,10 +41,11 @@ using BuildObsHook = int (*)(const std::string& hard_path, int max_res, int forc
 void build_obs_set_test_hook(BuildObsHook hook);
 
 // ---------------------------------------------------------------------------
-// Flat ground: the least region, until the region cycle takes the program's
-// region over; then it stays as a test fixture. The airport row that points
-// at a runway laid here (vec_apt, msc.loc_apt_wrl and the msc.loc_apt_* box)
-// is the caller's.
+// Flat ground: a test fixture (the flight and flight-start tests, and the
+// stand-in airport load of nav/hl_least_nav.cpp that those tests use); the
+// program's region comes from load_region. The airport row that points at a
+// runway laid here (vec_apt, msc.loc_apt_wrl and the msc.loc_apt_* box) is
+// the caller's.
 // ---------------------------------------------------------------------------
 
 // Sets the loaded region with its south-west corner at (lat_sou, lon_wes)

@@ -769,15 +769,25 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
       s->cur_lev.push_back(level_byte(randrat[(size_t)(h % 10000)] * 256.0));
     }
   }
-  s->cur_geo.push_back(pos);
-  s->cur_nrm.push_back(nrm);
+  // Seams: record this tile's east and north edges; move west and south
+  // edge vertices onto the neighbour's, which loaded first (rows from the
+  // south, columns from the west). Exact comparisons: edge vertices sit on
+  // the whole degree.
+  d3_struct p = pos, n = nrm;
+  const int planet = env.planet == 1 ? 1 : 0;
+  if (g_lon_os < lon_secs[planet] - 1 && at(0) == (double)g_lon_file + 1) handle_edge(g_lon_os, g_lat_os, &p, &n, 1);
+  if (g_lat_os < lat_secs[planet] - 1 && at(1) == (double)g_lat_file + 1) handle_edge(g_lon_os, g_lat_os, &p, &n, 2);
+  if (g_lon_os > 0 && at(0) == (double)g_lon_file) handle_edge(g_lon_os, g_lat_os, &p, &n, 3);
+  if (g_lat_os > 0 && at(1) == (double)g_lat_file) handle_edge(g_lon_os, g_lat_os, &p, &n, 4);
+  s->cur_geo.push_back(p);
+  s->cur_nrm.push_back(n);
   scene_patch_struct_temp* t = s->scene_cur_patch->temp;
-  t->min_x = std::min(t->min_x, pos.xyz[0]);
-  t->min_y = std::min(t->min_y, pos.xyz[1]);
-  t->min_z = std::min(t->min_z, pos.xyz[2]);
-  t->max_x = std::max(t->max_x, pos.xyz[0]);
-  t->max_y = std::max(t->max_y, pos.xyz[1]);
-  t->max_z = std::max(t->max_z, pos.xyz[2]);
+  t->min_x = std::min(t->min_x, p.xyz[0]);
+  t->min_y = std::min(t->min_y, p.xyz[1]);
+  t->min_z = std::min(t->min_z, p.xyz[2]);
+  t->max_x = std::max(t->max_x, p.xyz[0]);
+  t->max_y = std::max(t->max_y, p.xyz[1]);
+  t->max_z = std::max(t->max_z, p.xyz[2]);
 }
 
 void DSF_EndPrimitive(void* ref) {
@@ -799,6 +809,22 @@ void DSF_EndPrimitive(void* ref) {
   if (s->pass != 1 || !s->scene_cur_patch) return;
   const int64_t n = terrain_usable(s->cur_pol_type, (int64_t)s->cur_geo.size());
   if (n == 0) return;
+  // Airport flattening: a vertex in the area of an airport above sea level
+  // takes the airport's elevation at its own place, and points straight up.
+  // The patch's box keeps the heights as read.
+  if (stg.flat_airports && s->do_flatten) {
+    for (int64_t i = 0; i < n; ++i) {
+      d3_struct&  v = s->cur_geo[(size_t)i];
+      const float e = handle_airport(&v, 1);
+      if (!(e > 0.0f)) continue;
+      double lat, lon, ele;
+      xdob_latlonel_with_xyz(&lat, &lon, &ele, v.xyz[0], e, v.xyz[2]);
+      float fx, fy, fz;
+      xyz_with_latlonel(&fx, &fy, &fz, lat, lon, e);
+      v.xyz[1]                 = fy;
+      s->cur_nrm[(size_t)i]    = d3_struct{{0.0f, 1.0f, 0.0f}};
+    }
+  }
   // A part the format has but the depth does not carry reads as zeros.
   static std::vector<d2_struct> zeros;
   static std::vector<uint8_t>   opaque;

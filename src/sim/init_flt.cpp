@@ -181,8 +181,15 @@ void init_flt_0(int command, int placement) {
     }
   }
 
-  // 12. The nearest local airport, committed.
+  // 12. The nearest local airport, committed. It measures from dob_lat and
+  // dob_lon, which the clearing of step 7 zeroed (step 14 sets them for
+  // good): take them from the position placed so far, at the frame's level.
   env.over_rwy_this = env.over_obs_this = 0;
+  {
+    double lat, lon, ele;
+    xdob_latlonel_with_xyz(&lat, &lon, &ele, f.dob_x, 0.0, f.dob_z);
+    f.dob_lat = lat, f.dob_lon = lon;
+  }
   find_apt_lcl(1);
 
   // 13. Never below the ground.

@@ -16,6 +16,7 @@
 #include "core/hl_types_flt.h"
 #include "core/hl_types_msc.h"
 #include "core/hl_types_veh.h"
+#include "DSFWriter.h"
 #include "nav/ksbd.h"
 #include "core/terrain_query.h"
 #include "shell/EVENT.h"
@@ -24,9 +25,46 @@
 #include "shell/shell_test_support.h"
 #include "support/test_support.h"
 
+namespace {
+
+// Land at KSBD: the tile of its degree (34 N, 118 W) in the built-in terrain
+// package of the app folder's copy, one crop terrain on a 32 x 32 grid at
+// the field's elevation (cells of 1/32 degree sag under half a metre below
+// the sphere). Until the demo area's own tiles exist the region is the sea.
+void lay_ksbd_land(const AppFolder& app) {
+  DSFW_Tile t;
+  t.properties = {{"sim/west", "-118"}, {"sim/south", "34"}, {"sim/east", "-117"}, {"sim/north", "35"}};
+  t.terrain    = {"terrain/crop_corn.ter"};
+  DSFW_Builder          b(t);
+  std::vector<double>   pts;
+  std::vector<uint32_t> tris;
+  constexpr int         N = 32;
+  for (int j = 0; j <= N; j++)
+    for (int i = 0; i <= N; i++) {
+      const double v[5] = {-118.0 + (double)i / N, 34.0 + (double)j / N, ksbd::elev_ft * 0.3048, 0, 0};
+      pts.insert(pts.end(), v, v + 5);
+    }
+  for (uint32_t j = 0; j < N; j++)
+    for (uint32_t i = 0; i < N; i++) {
+      const uint32_t a = j * (N + 1) + i, c = a + N + 1;
+      tris.insert(tris.end(), {a, c + 1, a + 1, a, c, c + 1});  // clockwise seen from above
+    }
+  b.Patch(0, 1, 0, -1, 5, pts, tris);
+  const std::string dir = app.file("Resources/default scenery/Tolvik Library/Earth nav data/+30-120");
+  std::filesystem::create_directories(dir);
+  const std::string bytes = DSFW_Write(t);
+  FILE*             f     = fopen((dir + "/+34-118.dsf").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+}  // namespace
+
 TEST(SimStartup, StartsAtTheStartAirport) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
+  lay_ksbd_land(app);
   // A resolution file with the language chosen: no question at start.
   std::filesystem::create_directories(app.file("Resources/Preferences"));
   char body[128];
@@ -50,11 +88,8 @@ TEST(SimStartup, StartsAtTheStartAirport) {
   EXPECT_NEAR(f.dob_lon, ksbd::lon, 0.02);
   EXPECT_EQ(f.V_msc, 0.0f);
   EXPECT_NEAR(f.dob_y - f.terrain_y_cg, veh[0].h_eqlbm, 1e-3);
-  // On the field, at its elevation, not on the water of an empty region. The
-  // least ground is one plane level at the region's centre, 26 km away: at
-  // the runway's end, 1.5 km from the field's reference point, it lies about
-  // 6 m off the field's elevation.
-  EXPECT_NEAR(f.dob_ele - veh[0].h_eqlbm, ksbd::elev_ft * 0.3048, 8.0);
+  // On the field, at its elevation, not on the water of an empty region.
+  EXPECT_NEAR(f.dob_ele - veh[0].h_eqlbm, ksbd::elev_ft * 0.3048, 1.0);
   EXPECT_FALSE(terrain_is_wet((float)f.dob_x, (float)f.dob_z, TERRAIN_SLOT_USER));
 
   // A few flying frames, then a normal shut-down.

@@ -1,0 +1,17 @@
+// hl_least_pluginhost.h -- what the least plug-in host adds of its own until
+// the host lands: a record of the events sent, for tests.
+// Runs: main thread.
+#pragma once
+
+#include <vector>
+
+// One TolvPEventHook call as it was made.
+struct PluginEventCall {
+  int   event;
+  float real_time, value;
+  int   a, b;
+};
+// Tests only: while recording is on, every TolvPEventHook call is kept;
+// turning it on forgets the calls kept so far.
+void                                TolvP_test_record_events(bool on);
+const std::vector<PluginEventCall>& TolvP_test_events();
