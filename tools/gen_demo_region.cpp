@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     demo::build_mesh(w, 33, -118, m);
     demo::trim_mesh(m, 211, 269, 4);  // the lake's west shore
     DSFW_Tile t;
-    demo::build_tile(w, m, t);
+    demo::build_tile(w, m, t, false);
     return DSFW_WriteFile(t, argv[3]) ? 0 : 1;
   }
   if (argc != 2 && argc != 6) {

@@ -35,43 +35,6 @@
 
 int  read_ENV_file(int, int, int, int, const std::string&) { return 0; }
 void UTIL_build_runways(int) {}
-float handle_airport(d3_struct*, int) { return -1.0f; }
-
-namespace {
-// The seam table, per tile: east- and north-edge positions and normals.
-struct least_edge {
-  std::vector<d3_struct> rgt_geo, top_geo, rgt_nrm, top_nrm;
-};
-least_edge s_edge[XDEG_LON_TILES][XDEG_LAT_TILES];
-
-void match_edge(const std::vector<d3_struct>& geo_list, const std::vector<d3_struct>& nrm_list, d3_struct* geo,
-                d3_struct* nrm) {
-  double best = 100000.0;
-  size_t hit  = geo_list.size();
-  for (size_t k = 0; k < geo_list.size(); k++) {
-    const double dx = (double)geo->xyz[0] - geo_list[k].xyz[0], dz = (double)geo->xyz[2] - geo_list[k].xyz[2];
-    const double d  = std::sqrt(dx * dx + dz * dz);
-    if (d < best) best = d, hit = k;
-  }
-  if (hit == geo_list.size()) return;
-  *geo = geo_list[hit];
-  *nrm = nrm_list[hit];
-}
-}  // namespace
-
-void handle_edge(int lon_os, int lat_os, d3_struct* geo, d3_struct* nrm, int mode) {
-  if (mode == 0) {
-    for (auto& col : s_edge)
-      for (least_edge& e : col) e.rgt_geo.clear(), e.top_geo.clear(), e.rgt_nrm.clear(), e.top_nrm.clear();
-    return;
-  }
-  if (lon_os < 0 || lon_os >= XDEG_LON_TILES || lat_os < 0 || lat_os >= XDEG_LAT_TILES || !geo || !nrm) return;
-  least_edge& e = s_edge[lon_os][lat_os];
-  if (mode == 1) e.rgt_geo.push_back(*geo), e.rgt_nrm.push_back(*nrm);
-  if (mode == 2) e.top_geo.push_back(*geo), e.top_nrm.push_back(*nrm);
-  if (mode == 3 && lon_os > 0) match_edge(s_edge[lon_os - 1][lat_os].rgt_geo, s_edge[lon_os - 1][lat_os].rgt_nrm, geo, nrm);
-  if (mode == 4 && lat_os > 0) match_edge(s_edge[lon_os][lat_os - 1].top_geo, s_edge[lon_os][lat_os - 1].top_nrm, geo, nrm);
-}
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flat ground

@@ -33,6 +33,7 @@ double ky(double lat) { return (lat - ksbd::lat) * KM_PER_DEG_LAT; }
 constexpr int BASE_LAT = 280, BASE_LON = 240, SUB = 8;
 constexpr int FINE_LAT = BASE_LAT * SUB, FINE_LON = BASE_LON * SUB;  // 2240, 1920
 constexpr int BLOCKS   = 8;                                           // patch blocks a side
+constexpr size_t kPatchTris = 1024;                                   // triangles a patch at most
 
 double smoothstep(double e0, double e1, double x) {
   const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
@@ -479,7 +480,7 @@ std::string tile_path(int lat, int lon) {
   return buf;
 }
 
-void build_tile(const World& w, const Mesh& m, DSFW_Tile& t) {
+void build_tile(const World& w, const Mesh& m, DSFW_Tile& t, bool with_objects) {
   t = DSFW_Tile{};
   t.properties = {{"sim/west", std::to_string(m.lon)},
                   {"sim/east", std::to_string(m.lon + 1)},
@@ -487,7 +488,7 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t) {
                   {"sim/north", std::to_string(m.lat + 1)},
                   {"sim/creation_agent", "Tolvik Scenery Creator 0.9"}};
   std::vector<Placement> placements;
-  place_objects(w, m.lat, m.lon, placements);
+  if (with_objects) place_objects(w, m.lat, m.lon, placements);
   if (!placements.empty()) {
     t.objects = object_names();
     t.properties.push_back({"sim/require_object", "1/" + std::to_string(required_objects())});
@@ -533,11 +534,15 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t) {
           if (by_def[d].empty()) continue;
           const bool projected = d == 0 || TERLIB_definitions()[d - 1].projected();
           const int  planes    = pass == 0 ? (projected ? 5 : 7) : (projected ? 8 : 10);
+          // A large patch is cut into runs of cells of at most kPatchTris
+          // triangles: the ground-height query scans a patch's triangles.
+          for (size_t first = 0; first < by_def[d].size(); first += kPatchTris) {
+          const size_t          last = std::min(by_def[d].size(), first + kPatchTris);
           std::vector<double>   pts;
           std::vector<uint32_t> tris;
           std::vector<uint32_t> used;
-          for (uint32_t tr : by_def[d])
-            for (int k = 0; k < 3; ++k) {
+          for (size_t q = first; q < last; ++q)
+            for (int k = 0, tr = (int)by_def[d][q]; k < 3; ++k) {
               const uint32_t vi = m.tri[3 * tr + k];
               if (remap[vi] < 0) {
                 remap[vi] = (int32_t)used.size();
@@ -554,6 +559,7 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t) {
             }
           for (uint32_t vi : used) remap[vi] = -1;
           b.Patch((uint32_t)tile_def[d], pass == 0 ? 1 : 2, 0.0f, -1.0f, planes, pts, tris);
+          }
         }
       }
   {

@@ -115,8 +115,9 @@ void trim_mesh(Mesh& m, int ci, int cj, int n);
 // The tile model as written: properties, definitions, patches (one per
 // definition per block of an 8 x 8 grid, base patches flag 1, border patches
 // flag 2, near 0 and far -1), longitude and latitude planes with the tile's
-// corner as offset and scale 1.
-void build_tile(const World& w, const Mesh& m, DSFW_Tile& out);
+// corner as offset and scale 1, and the tile's object placements unless
+// with_objects is false.
+void build_tile(const World& w, const Mesh& m, DSFW_Tile& out, bool with_objects = true);
 
 // "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-119.dsf"
 std::string tile_path(int lat, int lon);
