@@ -105,17 +105,18 @@ double land(double lat, double lon) {
 }
 
 // Distance in km from the sea inlet's shore (negative on the water). The
-// inlet comes up from the south edge of the area along 118.45 W and ends in
-// a round head at 33.55 N, inside the first region's central three quarters.
+// inlet, 40 km wide, comes up from the south edge of the area along 118.45 W
+// and ends in a round head at 33.75 N: it covers a good part of the first
+// region's central three quarters, where ships look for the sea.
 double sea_distance(double lat, double lon) {
   const double x = kx(lon), y = ky(lat);
-  const double hw = 13.0, ye = ky(33.55) - hw;
+  const double hw = 20.0, ye = ky(33.75) - hw;
   auto         centre = [](double la) { return kx(-118.45 + 0.06 * std::sin(la * 4.0)); };
   double       e;
   if (y <= ye)
     e = std::fabs(x - centre(lat)) - hw;
   else
-    e = std::hypot(x - centre(33.55 - hw / KM_PER_DEG_LAT), y - ye) - hw;
+    e = std::hypot(x - centre(33.75 - hw / KM_PER_DEG_LAT), y - ye) - hw;
   return e + 2.5 * fbm(x / 6.0, y / 6.0, 0xD5u, 3);
 }
 
