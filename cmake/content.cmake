@@ -200,3 +200,25 @@ add_custom_command(
 add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
 add_dependencies(demo_region planet_data terrain_library object_models)
 add_dependencies(app_content demo_region)
+# The scenery kit: the 302 built-in runway, world and sea images of the world
+# start-up (the table in src/render/hl_world_tex_table.h) under
+# Resources/bitmaps/, and the airport objects of the "Tolvik Library"
+# package (beacons, buoy, windsock, signs) with its "library.txt", which
+# also exports the terrain definitions above. A few seconds.
+add_library(kavrel_scenery_kit STATIC ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.cpp
+            ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp)
+target_include_directories(kavrel_scenery_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools/kit)
+target_link_libraries(kavrel_scenery_kit PUBLIC kavrel_obj_writer kavrel_library_writer PNG::PNG)
+add_executable(gen_scenery_kit ${CMAKE_SOURCE_DIR}/tools/gen_scenery_kit.cpp)
+target_include_directories(gen_scenery_kit PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gen_scenery_kit PRIVATE kavrel_scenery_kit kavrel_terrain_table kavrel_obj_content)
+set(KAVREL_KIT_STAMP ${KAVREL_BITMAPS}/runways/.generated)
+add_custom_command(
+  OUTPUT ${KAVREL_KIT_STAMP} "${KAVREL_TERRAIN_LIB}/library.txt"
+  COMMAND gen_scenery_kit ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_KIT_STAMP}
+  DEPENDS gen_scenery_kit
+  COMMENT "Drawing the scenery kit"
+  VERBATIM)
+add_custom_target(scenery_kit ALL DEPENDS ${KAVREL_KIT_STAMP} "${KAVREL_TERRAIN_LIB}/library.txt")
+add_dependencies(app_content scenery_kit)

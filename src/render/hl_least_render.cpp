@@ -1,35 +1,22 @@
-// hl_least_render.cpp -- the least renderer: the start-up reads the main
-// preferences, and the world frame is a plain sky over the whole window.
-// Replaced when the rendering engine lands.
-// Runs: main thread, context current. Reads mnw, gen_path. Writes
-// plot_init_lights, scenery_packages and the resource library (the scan).
+// hl_least_render.cpp -- the least renderer: the world frame is a plain sky
+// over the whole window. Replaced when the rendering engine lands.
+// Runs: main thread, context current. Reads mnw. Writes plot_init_lights.
 
 #include "render/hl_least_render.h"
 
 #include <cmath>
 
 #include "core/INITGEN.h"
-#include "core/IO_PRF.h"
 #include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types.h"
 #include "render/2_plot_frame.h"
-#include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
 #include "render/puffs.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
-#include "scenery/io_locate.h"
-
-void init_world_rendering() {
-  // The scenery packages and their libraries come first: everything later
-  // that reads scenery or objects resolves its names through them.
-  DSF_ScanSceneryFolder();
-  // The main preferences are read here, once, during the graphics step.
-  handle_prefs(1, 6, gen_path);
-}
 
 void WORLD_scene_all_cases() {
   // The world is drawn: the start-up progress screen stays hidden from now on.

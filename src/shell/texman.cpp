@@ -22,8 +22,12 @@
 #include "core/hl_alert.h"
 
 static const char* const EMPTY_PATH = "un-inited";
-// Third line of the missing-image alert.
-static const char* const MISSING_DOWNLOAD = "Get a new download from the Kavrel web site. The missing file is:";
+// Third line of the missing-image alert, and the line the error log names
+// for it: support staff read "texman, line: 934" as "an image is missing"
+// whatever this file's own line numbers are.
+static const char* const MISSING_DOWNLOAD =
+    "Get a new download from https://kavrel.example/scenery. The missing file is:";
+static constexpr int MISSING_IMAGE_LINE = 934;
 
 static constexpr int32_t PANEL_FIRST = 647;  // slot of panel slot 0's instrument image
 static constexpr int32_t PANEL_SLOTS = 300;  // panel slots of one aircraft
@@ -297,7 +301,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   if (source == SOURCE_NONE) {
     if (complain == 0) return 0;
     tex_fatal("Trying to load a texture that you do not have!", "This smacks of a mis-installed copy of Tolvik!",
-              MISSING_DOWNLOAD, full_path, __LINE__);
+              MISSING_DOWNLOAD, full_path, MISSING_IMAGE_LINE);
   }
 
   // Slot 0 tells callers the size of an image they only decoded.

@@ -209,9 +209,10 @@ TEST_F(TexmanTest, MissingImageIsFatalOnlyWhenAskedToComplain) {
   const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 40, 0, "nothing.png"); });
   EXPECT_EQ(a.l1, "Trying to load a texture that you do not have!");
   EXPECT_EQ(a.l2, "This smacks of a mis-installed copy of Tolvik!");
-  EXPECT_EQ(a.l3.rfind("Get a new download from ", 0), 0u);
-  EXPECT_EQ(a.l3.substr(a.l3.size() - 22), ". The missing file is:");
+  EXPECT_EQ(a.l3, "Get a new download from https://kavrel.example/scenery. The missing file is:");
   EXPECT_EQ(a.l4, bmp_path + "nothing.png");
+  EXPECT_STREQ(a.file, "texman");
+  EXPECT_EQ(a.line, 934);
 }
 
 // ---------------------------------------------------------------------------

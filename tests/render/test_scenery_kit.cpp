@@ -1,0 +1,640 @@
+// The scenery kit in the plain build's app folder: every image of the world
+// start-up's table decodes through the texture manager's reader with its
+// size and alpha; every airport object resolves through the package library,
+// loads, has faces and finds its texture, the signs sharing one; and the
+// pictures a person looks at: contact sheets of the 302 images (labelled
+// with slot and path) and the objects drawn from both sides, written to the
+// build folder. Pixels only the right drawing gives are asserted.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../tools/interface_font.h"
+#include "core/IO_UTILS.h"
+#include "core/hl_alert.h"
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "render/3_init.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
+#include "shell/shell_test_support.h"
+#include "render/hl_world_tex_table.h"
+#include "scenery/IO_OBJ.h"
+#include "scenery/io_locate.h"
+#include "shell/texman_test_support.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Pictures: an RGB canvas, rows top first, with the interface's mono glyphs
+// for labels.
+// ---------------------------------------------------------------------------
+struct Canvas {
+  int                  w, h;
+  std::vector<uint8_t> px;  // RGB
+  Canvas(int w_, int h_, uint8_t grey) : w(w_), h(h_), px((size_t)w_ * h_ * 3, grey) {}
+  void set(int x, int y, int r, int g, int b) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* p = &px[((size_t)y * w + x) * 3];
+    p[0] = (uint8_t)r, p[1] = (uint8_t)g, p[2] = (uint8_t)b;
+  }
+  void text(int x, int y, const std::string& s) {  // y: top of the 7 glyph rows
+    for (char c : s) {
+      for (const GlyphArt& g : MONO_GLYPHS)
+        if (g.c == c) {
+          int row = 0, col = 0;
+          for (const char* r = g.rows; *r; ++r) {
+            if (*r == '/') {
+              ++row;
+              col = 0;
+              continue;
+            }
+            if (*r == '#') set(x + col, y + row, 255, 255, 255);
+            ++col;
+          }
+          break;
+        }
+      x += 6;
+    }
+  }
+  bool write(const std::string& name) const {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width   = (png_uint_32)w;
+    img.height  = (png_uint_32)h;
+    img.format  = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, px.data(), 0,
+                                   nullptr) != 0;
+  }
+};
+
+// The PNG's gAMA chunk, 0 when it has none.
+uint32_t file_gamma(const std::string& bytes) {
+  const size_t at = bytes.find("gAMA");
+  if (at == std::string::npos || at + 8 > bytes.size()) return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at + 4);
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+bool is_pow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// The kit in the app folder, read with the program's own readers on an
+// offscreen context.
+class SceneryKit : public TexmanGL {
+protected:
+  TestTempDir logs;
+  std::string saved_app;
+
+  void SetUp() override {
+    if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+    TexmanGL::SetUp();
+    if (HasFatalFailure()) return;
+    saved_app = app_path;
+    set_resource_paths(test_app_folder().c_str());
+    bmp_path = app_path + "Resources:bitmaps:";
+    xer.close();
+    xer.clear();
+    xer.open(logs.file("Error.out"), false);
+  }
+  void TearDown() override {
+    if (test_app_folder().empty()) return;
+    xer.close();
+    xer.clear();
+    vec_mod.clear();
+    vec_mod_index.clear();
+    scenery_packages.clear();
+    dsf_library.clear();
+    tman.ref_dat.clear();
+    tex_hash.clear();
+    set_resource_paths(saved_app.c_str());
+    TexmanGL::TearDown();
+  }
+  std::string log() {
+    xer.flush();
+    return test_read_file(logs.file("Error.out"));
+  }
+
+  // Decodes a row's image into scratch_array; its size in w, h.
+  void decode(const wtex_row& row, int& w, int& h) {
+    tman.load_texture(1, TEX_LOAD_DECODE, 0, row.flags & TEX_FORMAT_MASK, row.path);
+    w = (int)tman.ref_dat[0].tex_dx_vis;
+    h = (int)tman.ref_dat[0].tex_dy_vis;
+  }
+};
+
+// The 297 library paths, by the rule of the start-up: nine single objects,
+// then for each row r of 36 (row 0 is runway 36) the number, the three
+// letters and the four hold-position pairs with the reciprocal.
+std::vector<std::string> object_paths() {
+  std::vector<std::string> out = {
+      "lib/airport/landscape/beacon1.obj",       "lib/airport/landscape/beacon2.obj",
+      "lib/airport/landscape/beacon3.obj",       "lib/airport/landscape/buoy.obj",
+      "lib/airport/landscape/windsock_pole.obj", "lib/airport/landscape/windsock_sock.obj",
+      "lib/airport/taxi_signs/dis_remain_1.obj", "lib/airport/taxi_signs/dis_remain_2.obj",
+      "lib/airport/taxi_signs/dis_remain_3.obj"};
+  auto two = [](int n) {
+    while (n < 1) n += 36;
+    while (n > 36) n -= 36;
+    char b[4];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return std::string(b);
+  };
+  for (int r = 0; r < 36; ++r) {
+    const std::string n = two(r), c = two(r + 18);
+    for (const std::string& f : {n, n + "L", n + "C", n + "R", n + "_" + c + "_hold", n + "L_" + c + "R_hold",
+                                 n + "C_" + c + "C_hold", n + "R_" + c + "L_hold"})
+      out.push_back("lib/airport/taxi_signs/" + f + ".obj");
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Images
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneryKit, EveryTableImageDecodesWithItsSizeAlphaAndGamma) {
+  for (const wtex_row& row : WTEX_TABLE) {
+    SCOPED_TRACE(std::to_string(row.slot) + " " + row.path);
+    std::string rel = row.path;
+    for (char& c : rel)
+      if (c == ':') c = '/';
+    const std::string file  = test_app_folder() + "Resources/bitmaps/" + rel;
+    const std::string bytes = test_read_file(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    // Gamma 1/2.2 as written (45455 in 1/100000), else the loader shifts colours.
+    EXPECT_EQ(file_gamma(bytes), 45455u);
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()));
+    EXPECT_EQ((img.format & PNG_FORMAT_FLAG_ALPHA) != 0, (row.flags & 1) != 0);
+    png_image_free(&img);
+    int w = 0, h = 0;
+    decode(row, w, h);
+    EXPECT_TRUE(is_pow2(w) && w <= 1024) << w;
+    EXPECT_TRUE(is_pow2(h) && h <= 1024) << h;
+  }
+}
+
+// Pixels only the right drawing gives: the sea tiles seamlessly, the runway
+// number reads bright paint in its middle on dark asphalt, the moon's phases
+// light the sides they should, the skid layer is white at its clamped edges.
+TEST_F(SceneryKit, ImagesShowWhatTheirUsersDraw) {
+  std::map<std::string, const wtex_row*> by_path;
+  for (const wtex_row& r : WTEX_TABLE) by_path[r.path] = &r;
+  auto grey = [](int x, int y, int w, int bytes) {
+    const uint8_t* p = scratch_array + ((size_t)y * 1024 + x) * bytes;
+    (void)w;
+    return (p[0] + p[1] + p[2]) / 3;
+  };
+  auto alpha = [](int x, int y) { return (int)scratch_array[((size_t)y * 1024 + x) * 4 + 3]; };
+  int  w = 0, h = 0;
+
+  // Sea: the left and right columns, bottom and top rows, differ as little
+  // as neighbouring columns do (a seam would show).
+  for (const char* p : {"terrain:water:1 Calm:sea01.png", "terrain:water:7 High:sea09.png"}) {
+    decode(*by_path.at(p), w, h);
+    int seam = 0, inner = 0;
+    for (int y = 0; y < h; ++y) {
+      seam += std::abs(grey(0, y, w, 3) - grey(w - 1, y, w, 3));
+      inner += std::abs(grey(w / 2, y, w, 3) - grey(w / 2 - 1, y, w, 3));
+    }
+    EXPECT_LE(seam, inner * 2 + h) << p;
+  }
+  // Runway 9 on asphalt: paint at the glyph's stroke, asphalt at the edges
+  // beside the side stripes; bottom row toward the threshold means the "9"'s
+  // closed bowl is in the upper half.
+  decode(*by_path.at("runways:asphalt:numbers:rway_9.png"), w, h);
+  ASSERT_EQ(w, 128);
+  ASSERT_EQ(h, 32);
+  EXPECT_LT(grey(20, h / 2, w, 3), 90);
+  int paint_top = 0, paint_bottom = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 48; x < 80; ++x) (y >= h / 2 ? paint_top : paint_bottom) += grey(x, y, w, 3) > 180;
+  EXPECT_GT(paint_top, paint_bottom);
+  // Moon: first quarter (17) lit right, last quarter (06) lit left, full
+  // (12) both, new (23) neither; the corners transparent.
+  const struct {
+    const char* path;
+    bool        left, right;
+  } phases[] = {{"world:moon:moon17.png", false, true},
+                {"world:moon:moon06.png", true, false},
+                {"world:moon:moon12.png", true, true},
+                {"world:moon:moon23.png", false, false}};
+  for (const auto& ph : phases) {
+    decode(*by_path.at(ph.path), w, h);
+    EXPECT_EQ(alpha(0, 0), 0) << ph.path;
+    EXPECT_EQ(alpha(w / 4, h / 2) > 200, ph.left) << ph.path;
+    EXPECT_EQ(alpha(3 * w / 4, h / 2) > 200, ph.right) << ph.path;
+  }
+  // Skid marks: white at the clamped edge, darker on a wheel track.
+  decode(*by_path.at("runways:skids.png"), w, h);
+  EXPECT_GE(grey(0, h / 2, w, 4), 250);
+  EXPECT_LT(grey(w * 38 / 100, h / 2, w, 4), 230);
+  // The movie's 35 frames: each cell's border differs from the sheet's dark ground.
+  decode(*by_path.at("world:movie.png"), w, h);
+  ASSERT_EQ(w, 1024);
+  EXPECT_GT(grey(4 * 204 + 100, 6 * 146 + 10, w, 3), grey(1023, 1023, w, 3) + 20);
+}
+
+// Contact sheets: each image as the reader decoded it, scaled into a cell
+// over a checkerboard (so alpha shows), labelled with its slot and path.
+TEST_F(SceneryKit, ContactSheets) {
+  const struct {
+    const char* file;
+    int         first, count;
+  } sheets[] = {{"kit_sheet_runways.png", 0, WTEX_RUNWAY_ROWS},
+                {"kit_sheet_world.png", WTEX_RUNWAY_ROWS, WTEX_WORLD_ROWS},
+                {"kit_sheet_sea.png", WTEX_RUNWAY_ROWS + WTEX_WORLD_ROWS, WTEX_SEA_ROWS}};
+  constexpr int CELL_W = 168, CELL_H = 150, IMG = 128, COLS = 10;
+  for (const auto& s : sheets) {
+    const int rows = (s.count + COLS - 1) / COLS;
+    Canvas    c(COLS * CELL_W, rows * CELL_H, 40);
+    for (int i = 0; i < s.count; ++i) {
+      const wtex_row& row = WTEX_TABLE[(size_t)(s.first + i)];
+      int             w = 0, h = 0;
+      decode(row, w, h);
+      const int bytes = (row.flags & 1) ? 4 : 3;
+      const int cx = (i % COLS) * CELL_W + 4, cy = (i / COLS) * CELL_H + 4;
+      // Fit the longer side to the cell, keep the aspect, sit on the label.
+      const float k  = (float)IMG / (float)std::max(w, h);
+      const int   dw = std::max(1, (int)(w * k)), dh = std::max(1, (int)(h * k));
+      for (int y = 0; y < dh; ++y)
+        for (int x = 0; x < dw; ++x) {
+          const int      sx = std::min(w - 1, (int)(x / k)), sy = std::min(h - 1, (int)((dh - 1 - y) / k));
+          const uint8_t* p  = scratch_array + ((size_t)sy * 1024 + sx) * bytes;
+          const int      bg = ((x / 8 + y / 8) % 2) ? 150 : 90;
+          const int      a  = bytes == 4 ? p[3] : 255;
+          c.set(cx + x, cy + (IMG - dh) + y, (p[0] * a + bg * (255 - a)) / 255, (p[1] * a + bg * (255 - a)) / 255,
+                (p[2] * a + bg * (255 - a)) / 255);
+        }
+      std::string path = row.path;
+      const size_t cut = path.find_last_of(':');
+      c.text(cx, cy + IMG + 3, std::to_string(row.slot) + " " + path.substr(0, cut + 1).substr(0, 22));
+      c.text(cx, cy + IMG + 12, path.substr(cut + 1) + " " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    EXPECT_TRUE(c.write(s.file)) << s.file;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Objects
+// ---------------------------------------------------------------------------
+
+TEST_F(SceneryKit, EveryAirportObjectResolvesLoadsAndFindsItsTexture) {
+  DSF_ScanSceneryFolder();
+  const std::vector<std::string> paths = object_paths();
+  ASSERT_EQ(paths.size(), 297u);
+  std::set<std::string> distinct(paths.begin(), paths.end());
+  EXPECT_EQ(distinct.size(), 297u);
+  // Where each object stands about its origin, as the airport drawing
+  // places it (metres, y up): towers and head from the beacon's foot, the
+  // head on the axis it turns about; the buoy's origin 2 m above its
+  // waterline; the pole from its foot, about 3.5 m; the sock hanging from
+  // its origin; the signs from their foot.
+  const struct {
+    const char* leaf;
+    float       y_lo_min, y_lo_max, y_hi_min, y_hi_max;
+    bool        on_axis;  // centred on the vertical axis
+  } stands[] = {
+      {"beacon1.obj", 0, 0, 10, 14, true},       {"beacon2.obj", 0, 0, 10, 14, true},
+      {"beacon3.obj", 10, 13, 11, 14, true},     {"buoy.obj", -4, -2.1f, -1.9f, 0, true},
+      {"windsock_pole.obj", 0, 0, 3.4f, 3.7f, true}, {"windsock_sock.obj", -4, -3, 0, 0, true},
+      {"09L_27R_hold.obj", 0, 0, 1, 2, true},    {"dis_remain_2.obj", 0, 0, 1, 2, true},
+  };
+  std::map<std::string, std::pair<std::vector<float>, std::vector<float>>> boxes;
+  std::string sign_texture;
+  for (const std::string& lib : paths) {
+    SCOPED_TRACE(lib);
+    std::string real = lib;
+    ASSERT_TRUE(DSF_LookupLibraryResource(real));
+    EXPECT_NE(real.find("default scenery/Tolvik Library/"), std::string::npos) << real;
+    const int M = build_obs_lib(lib);
+    ASSERT_GE(M, 0);
+    int faces = 0;
+    for (const auto& level : obj_last_read_records)
+      for (const vec_act_struct& a : level) faces += a.act >= 3 && a.act <= 11;
+    EXPECT_GT(faces, 0);
+    std::vector<float> lo(3, 1e9f), hi(3, -1e9f);
+    for (const auto& level : obj_last_read_records)
+      for (const vec_act_struct& a : level)
+        if (a.act == 15 || a.act == 13)
+          for (int k = 0; k < 3; ++k) lo[(size_t)k] = std::min(lo[(size_t)k], a.dat[k]), hi[(size_t)k] = std::max(hi[(size_t)k], a.dat[k]);
+    boxes[lib.substr(lib.find_last_of('/') + 1)] = {lo, hi};
+    if (lib.find("/taxi_signs/") != std::string::npos) {
+      // The first quad is the first glyph's face toward +z, read left to
+      // right: x and s grow together along its bottom edge.
+      std::vector<const vec_act_struct*> v;
+      for (const vec_act_struct& a : obj_last_read_records[0])
+        if (a.act == 15 && v.size() < 4) v.push_back(&a);
+      ASSERT_EQ(v.size(), 4u);
+      EXPECT_GT(v[0]->dat[2], 0.0f);
+      EXPECT_GT(v[1]->dat[0], v[0]->dat[0]);
+      EXPECT_GT(v[1]->dat[3], v[0]->dat[3]);
+    }
+    EXPECT_NE(vec_mod[(size_t)M].tex_ref_1, 3049);
+    const std::string tex = tman.get_path(vec_mod[(size_t)M].tex_ref_1);
+    if (lib.find("/taxi_signs/") != std::string::npos) {
+      if (sign_texture.empty()) sign_texture = tex;
+      EXPECT_EQ(tex, sign_texture);
+      EXPECT_NE(vec_mod[(size_t)M].tex_ref_2, 0);  // the lit glyphs
+    }
+  }
+  for (const auto& st : stands) {
+    SCOPED_TRACE(st.leaf);
+    ASSERT_TRUE(boxes.count(st.leaf));
+    const auto& [lo, hi] = boxes[st.leaf];
+    EXPECT_GE(lo[1], st.y_lo_min - 1e-3f);
+    EXPECT_LE(lo[1], st.y_lo_max + 1e-3f);
+    EXPECT_GE(hi[1], st.y_hi_min - 1e-3f);
+    EXPECT_LE(hi[1], st.y_hi_max + 1e-3f);
+    if (st.on_axis) {
+      EXPECT_NEAR(lo[0] + hi[0], 0, 0.02f);
+      EXPECT_NEAR(lo[2] + hi[2], 0, 0.02f);
+    }
+  }
+  // The head sits on top of both towers.
+  EXPECT_NEAR(boxes["beacon3.obj"].first[1], boxes["beacon2.obj"].second[1], 0.05f);
+  // Every sign shares the texture of 36.obj, the one the drawing binds.
+  std::string real36 = "lib/airport/taxi_signs/36.obj";
+  ASSERT_TRUE(DSF_LookupLibraryResource(real36));
+  EXPECT_EQ(tman.get_path(vec_mod[(size_t)build_obs_lib("lib/airport/taxi_signs/36.obj")].tex_ref_1), sign_texture);
+  EXPECT_EQ(log().find("Failed to find resource '"), std::string::npos) << log();
+}
+
+// ---------------------------------------------------------------------------
+// Object pictures: every object as the reader recorded it (its quads,
+// triangles and lights), textured with its day texture, from the front
+// (+z, turned 25 degrees) and from the back, in cells of a 1024 x 768 frame.
+// ---------------------------------------------------------------------------
+class SceneryKitObjects : public SceneryKit {
+protected:
+  void SetUp() override {
+    if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+    SceneryKit::SetUp();
+    if (HasFatalFailure()) return;
+    // A frame big enough for the pictures, in place of the small one.
+    SYS_destroy_window(window);
+    window = SYS_create_window("Kavrel", 1024, 768, 32);
+    ASSERT_NE(window, nullptr) << SYS_window_error();
+    SYS_gl_load_entries();
+    tman.ref_dat.clear();
+    tex_hash.clear();
+    tman.reset_bind();
+    DSF_ScanSceneryFolder();
+  }
+
+  // Draws the records of the object just loaded into the cell; 'back' turns
+  // it 180 degrees more.
+  static void draw_records(int cx, int cy, int cw, int ch, int32_t tex, bool back) {
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const auto& level : obj_last_read_records)
+      for (const vec_act_struct& a : level)
+        if (a.act == 15 || a.act == 13)
+          for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], a.dat[k]), hi[k] = std::max(hi[k], a.dat[k]);
+    const float mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    float       r      = 0.01f;
+    for (int k = 0; k < 3; ++k) r = std::max(r, (hi[k] - lo[k]) * 0.5f);
+    const float aspect = (float)cw / (float)ch;
+    glViewport(cx, cy, cw, ch);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(cx, cy, cw, ch);
+    glClearColor(0.45f, 0.6f, 0.75f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float k = r * 1.15f;
+    glOrtho(-k * std::max(1.0f, aspect), k * std::max(1.0f, aspect), -k / std::min(1.0f, aspect),
+            k / std::min(1.0f, aspect), -10 * r, 10 * r);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(12, 1, 0, 0);
+    glRotatef(back ? 205.0f : 25.0f, 0, 1, 0);
+    glTranslatef(-mid[0], -mid[1], -mid[2]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)tex);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1, 1, 1, 1);
+    for (const auto& level : obj_last_read_records) {
+      int prim = 0;
+      for (const vec_act_struct& a : level) {
+        if (a.act == 3 || a.act == 4) {
+          prim = a.act;
+          glBegin(prim == 3 ? GL_TRIANGLES : GL_QUADS);
+        } else if (a.act == 15 && prim) {
+          glTexCoord2f(a.dat[3], a.dat[4]);
+          glVertex3f(a.dat[0], a.dat[1], a.dat[2]);
+        } else if (a.act == 19 && prim) {
+          glEnd();
+          prim = 0;
+        }
+      }
+      // Lights as points in their colours.
+      glDisable(GL_TEXTURE_2D);
+      glPointSize(6);
+      glBegin(GL_POINTS);
+      for (const vec_act_struct& a : level)
+        if (a.act == 13) {
+          glColor3f(a.dat[3], a.dat[4], a.dat[5]);
+          glVertex3f(a.dat[0], a.dat[1], a.dat[2]);
+        }
+      glEnd();
+      glEnable(GL_TEXTURE_2D);
+      glColor4f(1, 1, 1, 1);
+    }
+    glDisable(GL_DEPTH_TEST);
+  }
+
+  static std::vector<uint8_t> frame() {
+    std::vector<uint8_t> px((size_t)1024 * 768 * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
+    return px;
+  }
+  static bool write_frame(const std::string& name, const std::vector<uint8_t>& rgba) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width   = 1024;
+    img.height  = 768;
+    img.format  = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(),
+                                   -1024 * 4, nullptr) != 0;
+  }
+  // Pixels of a cell (bottom-left origin) that pass a test.
+  template <class F>
+  static int count(const std::vector<uint8_t>& px, int cx, int cy, int cw, int ch, F&& f) {
+    int n = 0;
+    for (int y = cy; y < cy + ch; ++y)
+      for (int x = cx; x < cx + cw; ++x) n += f(&px[((size_t)y * 1024 + x) * 4]) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(SceneryKitObjects, PicturesFromBothSides) {
+  const std::vector<std::string> paths = object_paths();
+  auto red   = [](const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; };
+  auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+  auto black = [](const uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
+  auto clear_frame = [] {
+    glViewport(0, 0, 1024, 768);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  // The nine single objects: front and back side by side, 6 cells a row.
+  {
+    clear_frame();
+    for (int i = 0; i < 9; ++i) {
+      const int M = build_obs_lib(paths[(size_t)i]);
+      ASSERT_GE(M, 0) << paths[(size_t)i];
+      for (int side = 0; side < 2; ++side) {
+        const int c = i * 2 + side;
+        draw_records((c % 6) * 170, 768 - 256 - (c / 6) * 256, 168, 254, vec_mod[(size_t)M].tex_ref_1, side == 1);
+      }
+    }
+    const std::vector<uint8_t> px = frame();
+    EXPECT_TRUE(write_frame("kit_objects_landscape.png", px));
+    // The distance-remaining signs (objects 7 to 9) show white on black from both sides.
+    for (int c = 12; c < 18; ++c) {
+      const int cx = (c % 6) * 170, cy = 768 - 256 - (c / 6) * 256;
+      EXPECT_GT(count(px, cx, cy, 168, 254, white), 40) << c;
+      EXPECT_GT(count(px, cx, cy, 168, 254, black), 200) << c;
+    }
+  }
+  // The 288 signs, 12 rows of the table a picture, each from both sides.
+  for (int part = 0; part < 3; ++part)
+    for (int side = 0; side < 2; ++side) {
+      vec_mod.clear();
+      vec_mod_index.clear();
+      clear_frame();
+      for (int r = 0; r < 12; ++r)
+        for (int col = 0; col < 8; ++col) {
+          const std::string& lib = paths[(size_t)(9 + (part * 12 + r) * 8 + col)];
+          const int          M   = build_obs_lib(lib);
+          ASSERT_GE(M, 0) << lib;
+          draw_records(col * 128, 768 - 64 - r * 64, 126, 62, vec_mod[(size_t)M].tex_ref_1, side == 1);
+        }
+      const std::vector<uint8_t> px = frame();
+      EXPECT_TRUE(write_frame("kit_objects_signs_" + std::to_string(part + 1) + (side ? "_back" : "_front") + ".png",
+                              px));
+      for (int r = 0; r < 12; ++r)
+        for (int col = 0; col < 8; ++col) {
+          const int cx = col * 128, cy = 768 - 64 - r * 64;
+          EXPECT_GT(count(px, cx, cy, 126, 62, red), 150) << part << " " << r << " " << col;
+          // Hold-position signs carry seven glyphs in the same cell: smaller.
+          EXPECT_GT(count(px, cx, cy, 126, 62, white), col < 4 ? 30 : 5) << part << " " << r << " " << col;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The start-up without one file of the kit: the whole world start-up runs in
+// a child process on an offscreen window, the drawn fatal alert is answered
+// with Return, and the process ends with status 1 and the alert's record,
+// naming the file, in "Error.out".
+// ---------------------------------------------------------------------------
+
+// The kit's folders of the app folder, hard-linked into 'dest', but for one
+// file (below the app folder, '/' separated).
+void link_kit_without(const std::string& dest, const std::string& missing) {
+  namespace fs          = std::filesystem;
+  const std::string app = test_app_folder();
+  for (const char* sub : {"Resources/bitmaps", "Resources/default scenery"})
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(app + sub)) {
+      const std::string rel = fs::relative(e.path(), app).string();
+      if (e.is_directory()) {
+        fs::create_directories(dest + rel);
+      } else if (rel != missing) {
+        std::error_code ec;
+        fs::create_hard_link(e.path(), dest + rel, ec);
+        if (ec) fs::copy_file(e.path(), dest + rel);
+      }
+    }
+  fs::create_directories(dest + "Resources/Preferences");
+}
+
+class RealAlerts {
+public:
+  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
+  ~RealAlerts() { ALERT_set_test_hook(hook_); }
+
+private:
+  AlertHook hook_;
+};
+
+// The folder a death test and its child share: the parent makes and fills
+// it and names it in the environment; the child finds it there.
+// The child runs the test body again from its start: each case keeps its
+// own variable, all removed when the parent is done.
+std::string kit_death_folder(std::optional<TestTempDir>& holder, int index, const std::string& missing) {
+  const std::string var = "KAVREL_KIT_DEATH_DIR_" + std::to_string(index);
+  if (const char* d = getenv(var.c_str())) return d;
+  holder.emplace();
+  link_kit_without(holder->path(), missing);
+  setenv(var.c_str(), holder->path().c_str(), 1);
+  return holder->path();
+}
+
+// Runs the world start-up in 'dir' with Return queued for the alert.
+void start_world_in(const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) std::_Exit(3);
+  set_resource_paths(dir.c_str());
+  RealAlerts      real;
+  OffscreenWindow win;
+  OGL_probe_capabilities();
+  set_pix_specs(0);
+  mnw.top_win  = 0;
+  g_OGL_inited = 1;
+  SysInput ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  SYS_inject_input(ret);
+  init_world_rendering();
+  std::_Exit(0);  // the kit was whole after all
+}
+
+TEST(SceneryKitDeath, WithoutOneFileTheStartUpEndsNamingIt) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* missing;  // below the app folder
+    std::string record;   // what "Error.out" must hold, after the folder's path where it shows
+    bool        with_folder;
+  } cases[] = {
+      {"Resources/bitmaps/world/moon/moon17.png",
+       "file: texman, line: 934\r\nTrying to load a texture that you do not have!\r\n"
+       "This smacks of a mis-installed copy of Tolvik!\r\n"
+       "Get a new download from https://kavrel.example/scenery. The missing file is:\r\n",
+       true},
+      {"Resources/default scenery/Tolvik Library/airport/taxi_signs/09C_27C_hold.obj",
+       "file: 3_init, line: 289\r\nCould not open object!\r\n\r\n\r\nlib/airport/taxi_signs/09C_27C_hold.obj\r\n",
+       false},
+  };
+  std::optional<TestTempDir> holders[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.missing);
+    const std::string dir = kit_death_folder(holders[i], (int)i, c.missing);
+    EXPECT_EXIT(start_world_in(dir), ::testing::ExitedWithCode(1), "");
+    const std::string log = test_read_file(dir + "Error.out");
+    EXPECT_NE(log.find(c.record), std::string::npos) << log;
+    if (c.with_folder) EXPECT_NE(log.find(dir + "Resources:bitmaps:world:moon:moon17.png\r\n"), std::string::npos) << log;
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) unsetenv(("KAVREL_KIT_DEATH_DIR_" + std::to_string(i)).c_str());
+}
+
+}  // namespace
