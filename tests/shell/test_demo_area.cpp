@@ -50,10 +50,12 @@ void start_with_demo_tiles(const AppFolder& app) {
 }
 
 // Elevation (m above the sphere) of the ground the program finds under a
-// point, through the scenery slot; the ground's normal too.
-double ground_ele(double lat, double lon, float nrm[3] = nullptr) {
+// point, through the scenery slot; the ground's normal too. The point is
+// taken at about the ground's height: x and z of one latitude and longitude
+// move with the elevation (by 15 m at 2,000 m, 50 km out).
+double ground_ele(double lat, double lon, float nrm[3] = nullptr, double near_ele = 0.0) {
   double x, y, z;
-  xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, 0.0);
+  xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, near_ele);
   const float gy = return_terrain_y((float)x, (float)z, TERRAIN_SLOT_SCENERY);
   if (nrm)
     for (int k = 0; k < 3; ++k) nrm[k] = env.terrain_nrm[k];
@@ -73,8 +75,11 @@ double tilt_deg(double lat, double lon, double ele, const float nrm[3]) {
 }
 
 // KSBD's runway strip every 50 m along and across, and every other
-// airport of the region at its first runway's centre.
-void expect_airports_flat() {
+// airport of the region at its first runway's centre. With the user's flattening on, the loader puts each vertex of an airport's
+// area at the height the airport's elevation has where (x, e, z) lies, which
+// is the elevation itself near the region's centre and up to about a metre
+// above it 150 km out; the terrain as made is then only checked to be level.
+void expect_airports_flat(bool loader_flattens) {
   const double psi = ksbd::rwy_psi * kPi / 180.0, len = ksbd::rwy_len_ft * 0.3048, wid = ksbd::rwy_wid_ft * 0.3048;
   const double m_lat = 110.95e3, m_lon = 111.32e3 * std::cos(ksbd::lat * kPi / 180.0);
   for (double a = -len / 2; a <= len / 2; a += 50.0)
@@ -82,7 +87,7 @@ void expect_airports_flat() {
       const double lat = ksbd::lat + (a * std::cos(psi) - c * std::sin(psi)) / m_lat;
       const double lon = ksbd::lon + (a * std::sin(psi) + c * std::cos(psi)) / m_lon;
       float        nrm[3];
-      const double ele = ground_ele(lat, lon, nrm);
+      const double ele = ground_ele(lat, lon, nrm, ksbd::elev_ft * 0.3048);
       ASSERT_NEAR(ele, ksbd::elev_ft * 0.3048, 0.1) << a << " " << c;
       ASSERT_LT(tilt_deg(lat, lon, ele, nrm), 0.1) << a << " " << c;
     }
@@ -92,10 +97,19 @@ void expect_airports_flat() {
     if (ap.apt_type != 1 || ap.rwy.empty()) continue;
     const double lat = ap.rwy[0].lat, lon = ap.rwy[0].lon;
     if (lat < 33 || lat >= 35 || lon < -119 || lon >= -116) continue;
-    float nrm[3];
-    const double ele = ground_ele(lat, lon, nrm);
-    EXPECT_NEAR(ele, ap.ele_mtrs, 0.1) << ap.apt_id;
-    EXPECT_LT(tilt_deg(lat, lon, ele, nrm), 0.1) << ap.apt_id;
+    float        nrm[3];
+    const double ele = ground_ele(lat, lon, nrm, ap.ele_mtrs);
+    if (loader_flattens) {
+      EXPECT_NEAR(ele, ap.ele_mtrs, 1.5) << ap.apt_id;
+      // Level: 300 m each way along the runway's heading.
+      const double psi_r = ap.rwy[0].psi_true * kPi / 180.0;
+      for (double a : {-300.0, 300.0})
+        EXPECT_NEAR(ground_ele(lat + a * std::cos(psi_r) / m_lat, lon + a * std::sin(psi_r) / m_lon, nullptr, ele), ele, 0.1)
+            << ap.apt_id;
+    } else {
+      EXPECT_NEAR(ele, ap.ele_mtrs, 0.1) << ap.apt_id;
+      EXPECT_LT(tilt_deg(lat, lon, ele, nrm), 0.1) << ap.apt_id;
+    }
     ++seen;
   }
   EXPECT_GE(seen, 3);
@@ -126,10 +140,10 @@ TEST(DemoArea, FirstRegionIsTheGeneratedTerrainFlatAtTheAirports) {
   EXPECT_FALSE(terrain_is_wet((float)f.dob_x, (float)f.dob_z, TERRAIN_SLOT_USER));
 
   const int flat = stg.flat_airports;
-  expect_airports_flat();
+  expect_airports_flat(flat != 0);
   stg.flat_airports = !flat;
   load_region(1);
-  expect_airports_flat();
+  expect_airports_flat(flat == 0);
   stg.flat_airports = flat;
   MACIBM_finishup(1);
 }
@@ -150,7 +164,7 @@ TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
   for (int k = 0; k < 6; ++k) demo::build_mesh(w, 33 + k / 3, -119 + k % 3, meshes[(size_t)k]);
 
   std::mt19937 rng(7);
-  const double mlat = 2500.0 / 110.95e3, mlon = 2500.0 / (111.32e3 * std::cos(34.0 * kPi / 180.0));
+  const double mlat = 2500.0 / 110.95e3, mlon = 2500.0 / (111.32e3 * std::cos(35.0 * kPi / 180.0));
   std::uniform_real_distribution<double> la(33.0 + mlat, 35.0 - mlat), lo(-119.0 + mlon, -116.0 - mlon);
   int checked = 0, wet_ok = 0;
   for (int i = 0; i < 10000; ++i) {
@@ -162,14 +176,25 @@ TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
     bool              wet;
     ASSERT_TRUE(demo::mesh_height(m, lat, lon, &h, &wet)) << lat << " " << lon;
     double x, y, z;
-    xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, 0.0);
+    xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, h);
+    // Inside the program's own 2,500 m margin (its bounds take 60 nautical
+    // miles a degree, a little off the tiles' edges).
+    if (x < env.reg_x1_mtr + 2500 || x > env.reg_x2_mtr - 2500 || z < env.reg_z1_mtr + 2500 || z > env.reg_z2_mtr - 2500)
+      continue;
     ASSERT_EQ(find_terrain_poly((float)x, (float)z, TERRAIN_SLOT_SCENERY), 1) << lat << " " << lon;
-    EXPECT_NEAR(ground_ele(lat, lon), h, 0.1) << lat << " " << lon;
-    wet_ok += (terrain_is_wet((float)x, (float)z, TERRAIN_SLOT_SCENERY) != 0) == wet;
+    // Inside an airport's area the loader's own flattening answers (see
+    // expect_airports_flat).
+    const double px = (lon - ksbd::lon) * 111.32 * std::cos(ksbd::lat * kPi / 180.0), py = (lat - ksbd::lat) * 110.95;
+    bool         in_area = false;
+    for (const demo::Airport& a : w.airports) in_area |= a.x0 <= px && px <= a.x1 && a.y0 <= py && py <= a.y1;
+    const double tol = stg.flat_airports && in_area ? 1.5 : 0.1;
+    EXPECT_NEAR(ground_ele(lat, lon, nullptr, h), h, tol) << lat << " " << lon;
+    const bool pw = terrain_is_wet((float)x, (float)z, TERRAIN_SLOT_SCENERY) != 0;
+    wet_ok += pw == wet;
     ++checked;
   }
-  EXPECT_EQ(checked, 10000);
-  EXPECT_GE(wet_ok, 9990);  // a point on a shore edge may fall to either triangle
+  EXPECT_GT(checked, 9800);
+  EXPECT_GE(wet_ok, checked - 5);  // a point on a shore edge may fall to either triangle
   // Ships on the sea, not the lake; a fire site on the hills.
   for (int s = 0; s < 4; ++s) {
     double slat, slon, sele;

@@ -343,7 +343,11 @@ void build_mesh(const World& w, int lat, int lon, Mesh& m) {
   // level is always a fan (its sides stay under 100 m, its diagonals would
   // not), others split along the flatter diagonal.
   std::vector<uint8_t> tri_wet;
-  auto emit = [&](uint32_t a, uint32_t b, uint32_t c) { m.tri.insert(m.tri.end(), {a, b, c}); };
+  // Corners are given counter-clockwise in longitude and latitude and
+  // written clockwise seen from above, the terrain's winding: the
+  // ground-height query finds a point inside when it lies to the right of
+  // every edge.
+  auto emit = [&](uint32_t a, uint32_t b, uint32_t c) { m.tri.insert(m.tri.end(), {a, c, b}); };
   for (int cj = 0; cj < BASE_LAT; ++cj)
     for (int ci = 0; ci < BASE_LON; ++ci) {
       m.cell_first.push_back((uint32_t)(m.tri.size() / 3));

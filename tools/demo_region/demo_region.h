@@ -71,7 +71,7 @@ double height(const World& w, double lat, double lon, int* wet = nullptr);
 struct Mesh {
   int                   lat = 0, lon = 0;  // south-west corner
   std::vector<double>   v;                 // lon, lat, elevation, nx, nz per vertex
-  std::vector<uint32_t> tri;               // three vertex numbers per triangle, counter-clockwise from above
+  std::vector<uint32_t> tri;               // three vertex numbers per triangle, clockwise seen from above
   std::vector<int16_t>  def;               // per triangle: index into terrain_names(); 0 water
   std::vector<int16_t>  border;            // per triangle: border definition drawn over it, -1 none
   std::vector<uint8_t>  border_alpha;      // per triangle corner (3 each): 0 or 1
