@@ -130,8 +130,6 @@ add_dependencies(app_content default_aircraft)
 # tools/planet_land.cpp (which the demo region's generator shares) and the
 # start airport's facts in src/nav/ksbd.h. A few seconds; made again only
 # when the generator changes.
-add_library(kavrel_planet_land STATIC ${CMAKE_SOURCE_DIR}/tools/planet_land.cpp)
-target_include_directories(kavrel_planet_land PUBLIC ${CMAKE_SOURCE_DIR}/tools PRIVATE ${CMAKE_SOURCE_DIR}/src)
 set(KAVREL_PLANET_OUTPUTS
     "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
     "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
@@ -184,6 +182,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(object_models ALL DEPENDS "${KAVREL_OBJECTS_STAMP}")
 add_dependencies(app_content object_models)
+
+# The demo area: DSF tiles round KSBD in the "Tolvik Default Demo Area"
+# package, drawn by tools/demo_region/ from the planet's land rule, the
+# generated airports and the terrain library's definitions. Several seconds;
+# made again only when the generator or what it links changes.
+add_executable(gen_demo_region ${CMAKE_SOURCE_DIR}/tools/gen_demo_region.cpp)
+target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_obj_content kavrel_planet_land kavrel_all)
+set(KAVREL_DEMO_AREA "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area")
+add_custom_command(
+  OUTPUT "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
+  COMMAND gen_demo_region ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
+  DEPENDS gen_demo_region ${KAVREL_PLANET_OUTPUTS}
+  COMMENT "Writing the demo area's tiles"
+  VERBATIM)
+add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
+add_dependencies(demo_region planet_data terrain_library object_models)
+add_dependencies(app_content demo_region)
 # The scenery kit: the 302 built-in runway, world and sea images of the world
 # start-up (the table in src/render/hl_world_tex_table.h) under
 # Resources/bitmaps/, and the airport objects of the "Tolvik Library"
@@ -195,7 +211,7 @@ target_include_directories(kavrel_scenery_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools/k
 target_link_libraries(kavrel_scenery_kit PUBLIC kavrel_obj_writer kavrel_library_writer PNG::PNG)
 add_executable(gen_scenery_kit ${CMAKE_SOURCE_DIR}/tools/gen_scenery_kit.cpp)
 target_include_directories(gen_scenery_kit PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gen_scenery_kit PRIVATE kavrel_scenery_kit kavrel_terrain_table)
+target_link_libraries(gen_scenery_kit PRIVATE kavrel_scenery_kit kavrel_terrain_table kavrel_obj_content)
 set(KAVREL_KIT_STAMP ${KAVREL_BITMAPS}/runways/.generated)
 add_custom_command(
   OUTPUT ${KAVREL_KIT_STAMP} "${KAVREL_TERRAIN_LIB}/library.txt"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit.h"
+#include "obj_content.h"
 #include "render/hl_world_tex_table.h"
 #include "terrain_table.h"
 
@@ -43,10 +44,13 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The package: the airport objects, and the terrain definitions that
-  // tools/gen_terrain_lib writes beside them.
+  // The package: the airport objects, the terrain definitions that
+  // tools/gen_terrain_lib writes beside them and the NAVAID objects of
+  // tools/gen_objects.
   std::vector<std::pair<std::string, std::string>> extra;
-  for (const std::string& line : TERLIB_library_lines()) {
+  std::vector<std::string> lines = TERLIB_library_lines();
+  for (const std::string& line : OBJC_library_lines()) lines.push_back(line);
+  for (const std::string& line : lines) {
     std::istringstream in(line);
     std::string        word, virt, real;
     in >> word >> virt >> real;

@@ -47,14 +47,25 @@ static void write_file(const std::string& path, const std::string& bytes) {
 }
 
 // A fresh copy of the app folder, the program file included (hard-linked
-// where it can be), so that the program's own folder is the copy.
+// where it can be), so that the program's own folder is the copy. Without
+// the demo area's tiles unless asked: only the test of the demo area pays
+// for loading the generated terrain.
 class ProgramFolder {
 public:
-  ProgramFolder() {
+  enum Tiles { NO_DEMO_TILES, DEMO_TILES };
+  explicit ProgramFolder(Tiles tiles = NO_DEMO_TILES) {
     const char* src = getenv("KAVREL_APP_DIR");
     if (!src || !fs::is_directory(src)) return;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
-      const fs::path to = dir_.path() + fs::relative(e.path(), src).string();
+    const fs::path tile_folders = "Custom Scenery/Tolvik Default Demo Area/Earth nav data";
+    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
+      const fs::directory_entry& e   = *it;
+      const fs::path             rel = fs::relative(e.path(), src);
+      if (tiles == NO_DEMO_TILES && e.is_directory() && rel.parent_path() == tile_folders &&
+          rel.filename().string().size() == 8) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      const fs::path to = dir_.path() + rel.string();
       if (e.is_directory()) {
         fs::create_directories(to);
         continue;
@@ -567,4 +578,33 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
       EXPECT_NE(log.find("file: hl_string, line: 506\r\nFile-scanning error!\r\n"), std::string::npos) << log;
     }
   }
+}
+
+// The demo area: the headless program loads the first region's six
+// generated tiles in the cycle's order, rows south to north, each west to
+// east, without a failed load, a missing resource or an alert, runs its
+// frames and ends cleanly on SIGTERM.
+TEST(Program, LoadsTheDemoAreaTilesAndEndsOnSigterm) {
+  ProgramFolder app(ProgramFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
+  write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+  Program p(app, {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_TRUE(p.started());
+  ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 120.0)) << p.text();
+  size_t at = 0;
+  for (int lat : {33, 34})
+    for (int lon : {-119, -118, -117}) {
+      const std::string line = "Will read scenery file lat=" + std::to_string(lat) + ", lon=" + std::to_string(lon) + ".";
+      const size_t      k    = p.text().find(line + "\n", at);
+      ASSERT_NE(k, std::string::npos) << line << "\n" << p.text();
+      at = k + line.size();
+    }
+  usleep(1500000);  // frames
+  p.signal(SIGTERM);
+  const int status = p.wait_exit(30.0);
+  ASSERT_NE(status, -1);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string err = test_read_file(app.file("Error.out"));
+  for (const char* bad : {"DSF load failed", "Failed to find resource", "file: "})
+    EXPECT_EQ(err.find(bad), std::string::npos) << bad << "\n" << err;
 }

@@ -19,17 +19,27 @@
 
 // A copy of the assembled app folder (without the program file) in a
 // temporary folder, which becomes the program's folder and the current
-// folder for the test's lifetime.
+// folder for the test's lifetime. Without the demo area's tiles (the
+// default), the first region is six default water tiles: loading the
+// generated terrain costs every start, and only the tests that look at the
+// scenery ask for it.
 class AppFolder {
 public:
-  AppFolder() {
+  enum Tiles { NO_DEMO_TILES, DEMO_TILES };
+  explicit AppFolder(Tiles tiles = NO_DEMO_TILES) {
     const char* src = getenv("KAVREL_APP_DIR");
     ok_             = src && std::filesystem::is_directory(src);
     if (!ok_) return;
     namespace fs = std::filesystem;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
+    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
+      const fs::directory_entry& e = *it;
       const fs::path rel = fs::relative(e.path(), src);
       if (rel == "Tolvik") continue;
+      if (tiles == NO_DEMO_TILES && e.is_directory() && rel.parent_path() == DEMO_TILE_FOLDERS &&
+          rel.filename().string().size() == 8 && (rel.filename().string()[0] == '+' || rel.filename().string()[0] == '-')) {
+        it.disable_recursion_pending();
+        continue;
+      }
       if (e.is_directory()) {
         fs::create_directories(dir_.path() + rel.string());
         continue;
@@ -57,6 +67,7 @@ public:
 
 private:
   static constexpr std::uintmax_t LINK_FROM_BYTES = 256 * 1024;
+  static constexpr const char*    DEMO_TILE_FOLDERS = "Custom Scenery/Tolvik Default Demo Area/Earth nav data";
   TestTempDir dir_;
   std::string old_cwd_;
   bool        ok_ = false;

@@ -1,0 +1,300 @@
+// The demo area's tiles: what the generator wrote into the app folder read
+// back with the program's DSF parser and compared with the generator's own
+// model, seams, properties, byte identity, and the height field's features.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DSFWriter.h"
+#include "core/hl_types.h"
+#include "demo_region.h"
+#include "scenery/DSFLib.h"
+#include "support/test_support.h"
+#include "nav/ksbd.h"
+
+namespace {
+
+// Everything the parser hands out, as it comes.
+struct Recorded {
+  std::map<std::string, std::string> props;
+  std::vector<std::string>           terrain;
+  struct Patch {
+    uint32_t terrain;
+    double   near_m, far_m;
+    int      flags, depth;
+    std::vector<std::vector<double>> prims;  // vertices of each primitive, flattened
+    std::vector<int>                 types;
+  };
+  std::vector<Patch> patches;
+  int                objects = 0;
+};
+
+Recorded* rec(void* r) { return static_cast<Recorded*>(r); }
+
+DSFCallbacks_t recording_callbacks() {
+  DSFCallbacks_t cb{};
+  cb.NextPass_f         = [](int, void*) { return true; };
+  cb.AcceptTerrainDef_f = [](const char* n, void* r) { rec(r)->terrain.push_back(n); };
+  cb.AcceptObjectDef_f  = [](const char*, void*) {};
+  cb.AcceptPolygonDef_f = [](const char*, void*) {};
+  cb.AcceptNetworkDef_f = [](const char*, void*) {};
+  cb.AcceptProperty_f   = [](const char* p, const char* v, void* r) { rec(r)->props[p] = v; };
+  cb.BeginPatch_f       = [](uint32_t t, double n, double f, uint8_t fl, int d, void* r) {
+    rec(r)->patches.push_back({t, n, f, fl, d, {}, {}});
+  };
+  cb.BeginPrimitive_f = [](int type, void* r) {
+    rec(r)->patches.back().prims.emplace_back();
+    rec(r)->patches.back().types.push_back(type);
+  };
+  cb.AddPatchVertex_f = [](const double* c, void* r) {
+    Recorded::Patch& p = rec(r)->patches.back();
+    p.prims.back().insert(p.prims.back().end(), c, c + p.depth);
+  };
+  cb.EndPrimitive_f         = [](void*) {};
+  cb.EndPatch_f             = [](void*) {};
+  cb.AddObject_f            = [](uint32_t, const double*, double, void* r) { ++rec(r)->objects; };
+  cb.BeginSegment_f         = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
+  cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
+  cb.EndSegment_f           = [](uint32_t, const double*, bool, void*) {};
+  cb.BeginPolygon_f         = [](uint32_t, uint16_t, int, void*) {};
+  cb.BeginPolygonWinding_f  = [](void*) {};
+  cb.AddPolygonPoint_f      = [](const double*, void*) {};
+  cb.EndPolygonWinding_f    = [](void*) {};
+  cb.EndPolygon_f           = [](void*) {};
+  return cb;
+}
+
+class DemoRegion : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    app_ = test_app_folder();
+    if (app_.empty()) return;
+    world_ = demo::default_world();
+    std::string error;
+    ok_ = demo::load_airports(app_, world_, &error);
+    test_reset_records();  // the airport read filled the navigation records
+  }
+  void SetUp() override {
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+    ASSERT_TRUE(ok_) << "the generated airport files did not read";
+  }
+  static std::string tile_bytes(int lat, int lon) { return test_read_file(app_ + demo::tile_path(lat, lon)); }
+  static Recorded    parse(const std::string& bytes) {
+    Recorded             r;
+    const DSFCallbacks_t cb = recording_callbacks();
+    EXPECT_EQ(DSFReadMem(bytes.data(), bytes.data() + bytes.size(), &cb, nullptr, &r), 0);
+    return r;
+  }
+
+  static std::string app_;
+  static demo::World world_;
+  static bool        ok_;
+};
+std::string DemoRegion::app_;
+demo::World DemoRegion::world_;
+bool        DemoRegion::ok_ = false;
+
+TEST_F(DemoRegion, TileReadsBackAsTheGeneratorsModel) {
+  const int lat = 34, lon = -118;  // KSBD's tile
+  demo::Mesh m;
+  demo::build_mesh(world_, lat, lon, m);
+  const std::string bytes = tile_bytes(lat, lon);
+  ASSERT_FALSE(bytes.empty());
+  const Recorded r = parse(bytes);
+
+  EXPECT_EQ(r.props.at("sim/west"), "-118");
+  EXPECT_EQ(r.props.at("sim/east"), "-117");
+  EXPECT_EQ(r.props.at("sim/south"), "34");
+  EXPECT_EQ(r.props.at("sim/north"), "35");
+  EXPECT_EQ(r.props.at("sim/creation_agent"), "Tolvik Scenery Creator 0.9");
+  EXPECT_EQ(r.props.at("sim/require_object"), "1/" + std::to_string(demo::required_objects()));
+  std::vector<demo::Placement> placements;
+  demo::place_objects(world_, lat, lon, placements);
+  EXPECT_EQ(r.objects, (int)placements.size());
+
+  // Every triangle of the model comes back once, corner by corner within
+  // half a position step and half an elevation step.
+  // Positions by their 16-bit steps from the tile's corner.
+  auto steps = [&](double lo, double la) { return std::make_pair(std::lround((lo - lon) * 65535.0), std::lround((la - lat) * 65535.0)); };
+  std::map<std::pair<long, long>, double> model;  // steps -> elevation
+  for (size_t i = 0; i < m.v.size(); i += 5) model[steps(m.v[i], m.v[i + 1])] = m.v[i + 2];
+  size_t base_tris = 0, border_tris = 0, misses = 0;
+  double worst_ele = 0;
+  std::set<int> depths;
+  for (const Recorded::Patch& p : r.patches) {
+    EXPECT_EQ(p.near_m, 0.0);
+    EXPECT_EQ(p.far_m, -1.0);
+    ASSERT_TRUE(p.flags == 1 || p.flags == 2) << p.flags;
+    const std::string& def = r.terrain.at(p.terrain);
+    const bool water = def == "terrain_Water";
+    if (water) EXPECT_EQ(p.flags, 1);
+    // Depth: 5 for projected layers, 7 with texture coordinates, one more
+    // for the border's alpha, 9 + 1 for a border over coordinates.
+    EXPECT_TRUE(p.flags == 1 ? (p.depth == 5 || p.depth == 7) : (p.depth == 8 || p.depth == 10)) << p.depth;
+    depths.insert(p.depth);
+    for (size_t k = 0; k < p.prims.size(); ++k) {
+      EXPECT_EQ(p.types[k], 0);
+      const std::vector<double>& v = p.prims[k];
+      ASSERT_EQ(v.size() % (size_t)(3 * p.depth), 0u);
+      (p.flags == 1 ? base_tris : border_tris) += v.size() / (size_t)(3 * p.depth);
+      for (size_t q = 0; q < v.size(); q += (size_t)p.depth) {
+        EXPECT_GE(v[q], lon);
+        EXPECT_LE(v[q], lon + 1);
+        // Positions were snapped to the plane's steps: they decode to the
+        // same value up to rounding.
+        auto it = model.find(steps(v[q], v[q + 1]));
+        if (it == model.end()) {
+          ++misses;
+          continue;
+        }
+        worst_ele = std::max(worst_ele, std::fabs(it->second - v[q + 2]));
+        const double n2 = v[q + 3] * v[q + 3] + v[q + 4] * v[q + 4];
+        EXPECT_LE(n2, 1.0 + 1e-3);
+        if (p.flags == 2) EXPECT_TRUE(v[q + p.depth - 1] == 0.0 || v[q + p.depth - 1] == 1.0);
+      }
+    }
+  }
+  EXPECT_EQ(misses, 0u);
+  EXPECT_LE(worst_ele, 0.025 + 1e-6);  // half of a 0.05 m step at most
+  size_t model_borders = 0;
+  for (int16_t b : m.border) model_borders += b >= 0;
+  EXPECT_EQ(base_tris, m.tri.size() / 3);
+  EXPECT_EQ(border_tris, model_borders);
+  EXPECT_GT(border_tris, 0u);
+  EXPECT_TRUE(depths.count(5) && depths.count(8));
+  // About 200,000 triangles a tile; KSBD's is finer within 10 km.
+  EXPECT_GT(base_tris, 150000u);
+  EXPECT_LT(base_tris, 450000u);
+
+  // The elevation steps of every pool stay at or under 0.05 m.
+  DSFW_Tile t;
+  ASSERT_TRUE(DSFW_Import(bytes, t));
+  for (const DSFW_Pool& p : t.pools) {
+    ASSERT_GE(p.opts.size(), 3u);
+    if (p.planes >= 5) EXPECT_LE(p.opts[2].scale / 65535.0, 0.05) << p.opts[2].scale;
+    EXPECT_EQ(p.opts[0].offset, (float)lon);
+    EXPECT_EQ(p.opts[1].offset, (float)lat);
+    EXPECT_EQ(p.opts[0].scale, 1.0f);
+    EXPECT_EQ(p.opts[1].scale, 1.0f);
+  }
+  // Write, read, write: the same bytes.
+  EXPECT_EQ(DSFW_Write(t), bytes);
+}
+
+// A tile built here is byte for byte the one the build wrote, and the two
+// tiles of a seam share its vertices exactly.
+TEST_F(DemoRegion, TilesAreRepeatableAndShareTheirSeams) {
+  demo::Mesh a, b;
+  demo::build_mesh(world_, 33, -117, a);
+  demo::build_mesh(world_, 33, -116, b);  // east of a
+  DSFW_Tile ta;
+  demo::build_tile(world_, a, ta);
+  EXPECT_EQ(DSFW_Write(ta), tile_bytes(33, -117));
+
+  auto edge = [](const demo::Mesh& m, double lon) {
+    std::map<double, double> e;  // latitude -> elevation
+    for (size_t i = 0; i < m.v.size(); i += 5)
+      if (m.v[i] == lon) e[m.v[i + 1]] = m.v[i + 2];
+    return e;
+  };
+  const auto ea = edge(a, -116.0), eb = edge(b, -116.0);
+  ASSERT_GT(ea.size(), 200u);
+  EXPECT_EQ(ea, eb);
+  // Corners decode exactly onto the tile's edges.
+  EXPECT_GT(edge(a, -117.0).size(), 200u);
+  EXPECT_EQ(ea.begin()->first, 33.0);
+  EXPECT_EQ(ea.rbegin()->first, 34.0);
+
+  // Along the south-north seam of two rows as well.
+  demo::Mesh c;
+  demo::build_mesh(world_, 34, -117, c);
+  auto row = [](const demo::Mesh& m, double lat) {
+    std::map<double, double> e;
+    for (size_t i = 0; i < m.v.size(); i += 5)
+      if (m.v[i + 1] == lat) e[m.v[i]] = m.v[i + 2];
+    return e;
+  };
+  EXPECT_EQ(row(a, 34.0), row(c, 34.0));
+}
+
+// The features the region's loaders and the flight start rely on.
+TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
+  int wet = -1;
+  // KSBD flat at its elevation over the runway and round it.
+  for (double f = -0.5; f <= 0.5; f += 0.05) {
+    const double along = f * 3.048, lat = ksbd::lat + along * std::cos(60.0 * 3.14159265 / 180) / 110.95,
+                 lon = ksbd::lon + along * std::sin(60.0 * 3.14159265 / 180) / 92.2;
+    EXPECT_NEAR(demo::height(world_, lat, lon, &wet), (float)(ksbd::elev_ft * 0.3048f), 1e-4);
+    EXPECT_EQ(wet, demo::DRY);
+  }
+  // Every other airport of the six tiles at its elevation too.
+  int seen = 0;
+  for (const demo::Airport& a : world_.airports) {
+    if (a.lat < 33 || a.lat >= 35 || a.lon < -119 || a.lon >= -116) continue;
+    EXPECT_NEAR(demo::height(world_, a.lat, a.lon, &wet), a.ele_m, 1e-3) << a.id;
+    ++seen;
+  }
+  EXPECT_GE(seen, 3);
+  // The sea reaches into the first region's central three quarters, at sea
+  // level; the lake lies above 100 m.
+  EXPECT_EQ(demo::height(world_, 33.40, -118.45, &wet), 0.0);
+  EXPECT_EQ(wet, demo::SEA);
+  ASSERT_FALSE(world_.lakes.empty());
+  EXPECT_GT(world_.lakes[0].level, 100.0);
+  EXPECT_EQ(demo::height(world_, 33.975, -117.08, &wet), world_.lakes[0].level);
+  EXPECT_EQ(wet, demo::LAKE);
+  // Mountains to about 2,800 m; sea level at the area's outer edge.
+  double top = 0;
+  for (double lat = 34.2; lat < 35; lat += 0.01)
+    for (double lon = -119; lon < -116; lon += 0.01) top = std::max(top, demo::height(world_, lat, lon));
+  EXPECT_GT(top, 2500.0);
+  EXPECT_LT(top, 3200.0);
+  EXPECT_EQ(demo::height(world_, 35.5, world_.lon_w), 0.0);
+  EXPECT_EQ(demo::height(world_, world_.lat_n, -117.5), 0.0);
+}
+
+// Placements: about 10,000 over the six tiles, the airport and landmark
+// objects among them, none on water, on slopes over 8 degrees, on KSBD's
+// runway strip or under its approaches.
+TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
+  size_t total = 0;
+  std::map<int, int> by_def;
+  for (int lat = 33; lat < 35; ++lat)
+    for (int lon = -119; lon < -116; ++lon) {
+      std::vector<demo::Placement> p;
+      demo::place_objects(world_, lat, lon, p);
+      total += p.size();
+      for (const demo::Placement& o : p) {
+        ++by_def[o.def];
+        ASSERT_TRUE(o.lat >= lat && o.lat < lat + 1 && o.lon >= lon && o.lon < lon + 1);
+        int wet = -1;
+        demo::height(world_, o.lat, o.lon, &wet);
+        EXPECT_EQ(wet, demo::DRY);
+        const double d = 0.05;  // m of ground each way, in degrees below
+        const double gx = (demo::height(world_, o.lat, o.lon + d / 1000 / kmlon) - demo::height(world_, o.lat, o.lon - d / 1000 / kmlon)) / (2 * d);
+        const double gy = (demo::height(world_, o.lat + d / 1000 / kmlat, o.lon) - demo::height(world_, o.lat - d / 1000 / kmlat, o.lon)) / (2 * d);
+        EXPECT_LE(std::atan(std::hypot(gx, gy)) * 180 / 3.14159265358979, 8.5);
+        // KSBD's runway frame: along the runway from its centre, and across.
+        const double x = (o.lon - ksbd::lon) * kmlon, y = (o.lat - ksbd::lat) * kmlat;
+        const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
+        if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << o.def;
+        if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << o.def;
+      }
+    }
+  EXPECT_GT(total, 8000u);
+  EXPECT_LT(total, 13000u);
+  EXPECT_EQ(by_def[3], 1);  // the example object, once
+  EXPECT_EQ(by_def[2], 6);  // six hangars
+  EXPECT_EQ(by_def[5], 1);
+  EXPECT_EQ(by_def[6], 1);
+  EXPECT_GT(by_def[4], 3);  // masts
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The demo area in the running program: a start in a copy of the app folder
+// with the generated tiles, on an offscreen window, in this process.
+// ctest: one process per test
+// (each test starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "core/terrain_query.h"
+#include "demo_region.h"
+#include "nav/io_apt_nav.h"
+#include "nav/ksbd.h"
+#include "scenery/INITNAV.h"
+#include "shell/SIM_MAIN.h"
+#include "shell/hl_mnw.h"
+#include "shell_test_support.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void start_with_demo_tiles(const AppFolder& app) {
+  std::filesystem::create_directories(app.file("Resources/Preferences"));
+  char body[128];
+  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
+  const std::string prefs = std::string("I\r\n804 version\r\n") + body;
+  FILE*             f     = fopen(app.file("Resources/Preferences/Kavrel 8 Resolution.prf").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(prefs.data(), 1, prefs.size(), f);
+  fclose(f);
+  ::testing::internal::CaptureStdout();
+  init_sim();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1 << " " << a.l4;
+  // The six tiles of the first region, south to north, each row west to east.
+  size_t at = 0;
+  for (int lat : {33, 34})
+    for (int lon : {-119, -118, -117}) {
+      const std::string line = "Will read scenery file lat=" + std::to_string(lat) + ", lon=" + std::to_string(lon) + ".";
+      const size_t      k    = out.find(line, at);
+      ASSERT_NE(k, std::string::npos) << line;
+      at = k + line.size();
+    }
+}
+
+// Elevation (m above the sphere) of the ground the program finds under a
+// point, through the scenery slot; the ground's normal too. The point is
+// taken at about the ground's height: x and z of one latitude and longitude
+// move with the elevation (by 15 m at 2,000 m, 50 km out).
+double ground_ele(double lat, double lon, float nrm[3] = nullptr, double near_ele = 0.0) {
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, near_ele);
+  const float gy = return_terrain_y((float)x, (float)z, TERRAIN_SLOT_SCENERY);
+  if (nrm)
+    for (int k = 0; k < 3; ++k) nrm[k] = env.terrain_nrm[k];
+  double la, lo, ele;
+  xdob_latlonel_with_xyz(&la, &lo, &ele, x, gy, z);
+  return ele;
+}
+
+// Degrees between a ground normal and the local vertical at a point.
+double tilt_deg(double lat, double lon, double ele, const float nrm[3]) {
+  double x0, y0, z0, x1, y1, z1;
+  xdob_xyz_with_latlonel(&x0, &y0, &z0, lat, lon, ele);
+  xdob_xyz_with_latlonel(&x1, &y1, &z1, lat, lon, ele + 1.0);
+  const double d = (x1 - x0) * nrm[0] + (y1 - y0) * nrm[1] + (z1 - z0) * nrm[2];
+  const double n = std::sqrt(nrm[0] * nrm[0] + nrm[1] * nrm[1] + nrm[2] * nrm[2]);
+  return std::acos(std::min(1.0, d / n)) * 180.0 / kPi;
+}
+
+// KSBD's runway strip every 50 m along and across, and every other
+// airport of the region at its first runway's centre. With the user's flattening on, the loader puts each vertex of an airport's
+// area at the height the airport's elevation has where (x, e, z) lies, which
+// is the elevation itself near the region's centre and up to about a metre
+// above it 150 km out; the terrain as made is then only checked to be level.
+void expect_airports_flat(bool loader_flattens) {
+  const double psi = ksbd::rwy_psi * kPi / 180.0, len = ksbd::rwy_len_ft * 0.3048, wid = ksbd::rwy_wid_ft * 0.3048;
+  const double m_lat = 110.95e3, m_lon = 111.32e3 * std::cos(ksbd::lat * kPi / 180.0);
+  for (double a = -len / 2; a <= len / 2; a += 50.0)
+    for (double c = -wid / 2 + 0.5; c <= wid / 2; c += 50.0) {
+      const double lat = ksbd::lat + (a * std::cos(psi) - c * std::sin(psi)) / m_lat;
+      const double lon = ksbd::lon + (a * std::sin(psi) + c * std::cos(psi)) / m_lon;
+      float        nrm[3];
+      const double ele = ground_ele(lat, lon, nrm, ksbd::elev_ft * 0.3048);
+      ASSERT_NEAR(ele, ksbd::elev_ft * 0.3048, 0.1) << a << " " << c;
+      ASSERT_LT(tilt_deg(lat, lon, ele, nrm), 0.1) << a << " " << c;
+    }
+  int seen = 0;
+  for (int i = 0; i <= apt_lcl_max; ++i) {
+    const vec_apt_struct& ap = vec_apt[(size_t)apt_lcl_to_wrl[i]];
+    if (ap.apt_type != 1 || ap.rwy.empty()) continue;
+    const double lat = ap.rwy[0].lat, lon = ap.rwy[0].lon;
+    if (lat < 33 || lat >= 35 || lon < -119 || lon >= -116) continue;
+    float        nrm[3];
+    const double ele = ground_ele(lat, lon, nrm, ap.ele_mtrs);
+    if (loader_flattens) {
+      EXPECT_NEAR(ele, ap.ele_mtrs, 1.5) << ap.apt_id;
+      // Level: 300 m each way along the runway's heading.
+      const double psi_r = ap.rwy[0].psi_true * kPi / 180.0;
+      for (double a : {-300.0, 300.0})
+        EXPECT_NEAR(ground_ele(lat + a * std::cos(psi_r) / m_lat, lon + a * std::sin(psi_r) / m_lon, nullptr, ele), ele, 0.1)
+            << ap.apt_id;
+    } else {
+      EXPECT_NEAR(ele, ap.ele_mtrs, 0.1) << ap.apt_id;
+      EXPECT_LT(tilt_deg(lat, lon, ele, nrm), 0.1) << ap.apt_id;
+    }
+    ++seen;
+  }
+  EXPECT_GE(seen, 3);
+}
+
+}  // namespace
+
+// No default tile in the region; every airport flat at its elevation with
+// the user's flattening on and off; the aircraft on KSBD's runway at the
+// field's elevation.
+TEST(DemoArea, FirstRegionIsTheGeneratedTerrainFlatAtTheAirports) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  for (int lon_os = 0; lon_os < 3; ++lon_os)
+    for (int lat_os = 0; lat_os < 2; ++lat_os) {
+      const xdeg_struct& t      = xdeg[lon_os][lat_os];
+      bool               land   = false;
+      for (const xlay_struct& l : t.tex_layers) land |= l.plane_tex_ref != 128;
+      EXPECT_TRUE(land) << "slot " << lon_os << "," << lat_os << " holds the default water tile";
+    }
+  const std::string err = test_read_file(app.file("Error.out"));
+  EXPECT_EQ(err.find("DSF load failed"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Failed to find resource"), std::string::npos) << err;
+
+  const flt_struct& f = flt[0];
+  EXPECT_NEAR(f.dob_ele - veh[0].h_eqlbm, ksbd::elev_ft * 0.3048, 1.0);
+  EXPECT_FALSE(terrain_is_wet((float)f.dob_x, (float)f.dob_z, TERRAIN_SLOT_USER));
+
+  const int flat = stg.flat_airports;
+  expect_airports_flat(flat != 0);
+  stg.flat_airports = !flat;
+  load_region(1);
+  expect_airports_flat(flat == 0);
+  stg.flat_airports = flat;
+  MACIBM_finishup(1);
+}
+
+// The program's ground is the generator's mesh: heights and water at 10,000
+// points over the region less a 2,500 m margin, seams included; ships on
+// the sea, a fire site found.
+TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  demo::World w = demo::default_world();
+  std::string error;
+  const std::vector<vec_apt_struct> kept = vec_apt;
+  ASSERT_TRUE(demo::load_airports(app.path(), w, &error)) << error;
+  vec_apt = kept;
+  std::vector<demo::Mesh> meshes(6);
+  for (int k = 0; k < 6; ++k) demo::build_mesh(w, 33 + k / 3, -119 + k % 3, meshes[(size_t)k]);
+
+  std::mt19937 rng(7);
+  const double mlat = 2500.0 / 110.95e3, mlon = 2500.0 / (111.32e3 * std::cos(35.0 * kPi / 180.0));
+  std::uniform_real_distribution<double> la(33.0 + mlat, 35.0 - mlat), lo(-119.0 + mlon, -116.0 - mlon);
+  int checked = 0, wet_ok = 0;
+  for (int i = 0; i < 10000; ++i) {
+    double lat = la(rng), lon = lo(rng);
+    if (i < 200) lat = 34.0 + (i % 2 ? 1e-7 : -1e-7);  // either side of the row seam
+    if (i >= 200 && i < 400) lon = -118.0 + (i % 2 ? 1e-7 : -1e-7);  // a column seam
+    const demo::Mesh& m = meshes[(size_t)((std::floor(lat) - 33) * 3 + (std::floor(lon) + 119))];
+    double            h;
+    bool              wet;
+    ASSERT_TRUE(demo::mesh_height(m, lat, lon, &h, &wet)) << lat << " " << lon;
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, h);
+    // Inside the program's own 2,500 m margin (its bounds take 60 nautical
+    // miles a degree, a little off the tiles' edges).
+    if (x < env.reg_x1_mtr + 2500 || x > env.reg_x2_mtr - 2500 || z < env.reg_z1_mtr + 2500 || z > env.reg_z2_mtr - 2500)
+      continue;
+    ASSERT_EQ(find_terrain_poly((float)x, (float)z, TERRAIN_SLOT_SCENERY), 1) << lat << " " << lon;
+    // Inside an airport's area the loader's own flattening answers (see
+    // expect_airports_flat).
+    const double px = (lon - ksbd::lon) * 111.32 * std::cos(ksbd::lat * kPi / 180.0), py = (lat - ksbd::lat) * 110.95;
+    bool         in_area = false;
+    for (const demo::Airport& a : w.airports) in_area |= a.x0 <= px && px <= a.x1 && a.y0 <= py && py <= a.y1;
+    const double tol = stg.flat_airports && in_area ? 1.5 : 0.1;
+    EXPECT_NEAR(ground_ele(lat, lon, nullptr, h), h, tol) << lat << " " << lon;
+    const bool pw = terrain_is_wet((float)x, (float)z, TERRAIN_SLOT_SCENERY) != 0;
+    wet_ok += pw == wet;
+    ++checked;
+  }
+  EXPECT_GT(checked, 9800);
+  EXPECT_GE(wet_ok, checked - 5);  // a point on a shore edge may fall to either triangle
+  // Ships on the sea, not the lake; a fire site on the hills.
+  for (int s = 0; s < 4; ++s) {
+    double slat, slon, sele;
+    xdob_latlonel_with_xyz(&slat, &slon, &sele, env.boat_x[s], env.boat_y[s], env.boat_z[s]);
+    int wet = 0;
+    demo::height(w, slat, slon, &wet);
+    EXPECT_EQ(wet, demo::SEA) << s << " " << slat << " " << slon;
+  }
+  EXPECT_EQ(scn.fire_avail, 1);
+  MACIBM_finishup(1);
+}
+
+// A region shift: 60 km east of KSBD the region moves a column east and
+// loads generated tiles only.
+TEST(DemoArea, ShiftEastLoadsGeneratedTilesOnly) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  ::testing::internal::CaptureStdout();
+  check_for_shift(ksbd::lat, ksbd::lon + 60.0 / (111.32 * std::cos(ksbd::lat * kPi / 180.0)) + 0.6);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Will read scenery file lat="), std::string::npos) << out;
+  EXPECT_GT(env.lon_wes, -119.0f);
+  for (int lon_os = 0; lon_os < 3; ++lon_os)
+    for (int lat_os = 0; lat_os < 2; ++lat_os) {
+      bool land = false;
+      for (const xlay_struct& l : xdeg[lon_os][lat_os].tex_layers) land |= l.plane_tex_ref != 128;
+      EXPECT_TRUE(land) << lon_os << "," << lat_os;
+    }
+  MACIBM_finishup(1);
+}

@@ -1,0 +1,129 @@
+// demo_region.h -- the demo area's terrain: a height field, land classes and
+// a crack-free mesh per one-degree tile, written as DSF tiles into the
+// "Tolvik Default Demo Area" package. The large scale comes from the planet's
+// land rule (tools/planet_land.h), so coasts and airport elevations agree
+// with the generated planet data; the airports come from the generated
+// "apt.dat" files read with the program's own reader, and their runway
+// rectangles from the program's own layout function, so nothing is copied.
+//
+// Everything here is a pure function of the world record and its arguments:
+// tiles can be built on any thread, and two runs give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DSFW_Tile;
+
+namespace demo {
+
+// An airport whose ground is flattened: its widened runway box in the
+// generator's plane (km east and north of KSBD), its elevation.
+struct Airport {
+  struct Runway {
+    double ax, ay, bx, by;  // km, the centres of its two ends (blast pads included)
+    double half_width;      // km
+  };
+  std::vector<Runway> runways;
+  std::string id;
+  int         type  = 1;  // header row code
+  double      ele_m = 0;
+  double      lat = 0, lon = 0;       // first runway's centre
+  double      x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // flattened box, km
+};
+
+// A round lake: its surface level and extent.
+struct Lake {
+  double x = 0, y = 0, r = 0;  // km
+  double level = 0;            // m
+};
+
+// The area written: tiles [lat_s, lat_n) x [lon_w, lon_e), and what the
+// height field needs besides the land rule.
+struct World {
+  int                  lat_s = 32, lat_n = 36, lon_w = -120, lon_e = -115;
+  std::vector<Airport> airports;
+  std::vector<Lake>    lakes;  // the basin's lake, then ponds at seaplane bases
+};
+
+// The demo area's rectangle (20 tiles round the six of the first region).
+World default_world();
+
+// Reads the airports of the app folder's planet and demo package "apt.dat"
+// (the package's airports replace the planet's of the same identifier),
+// keeps those whose first runway lies inside the rectangle, and computes
+// their flattened boxes with the program's runway layout. Then places the
+// lakes. False with a message when a file cannot be read.
+bool load_airports(const std::string& app_folder, World& w, std::string* error);
+
+// Where water lies.
+enum { DRY = 0, SEA = 1, LAKE = 2 };
+
+// The ground (or water surface) height in metres at a point, and whether
+// water covers it.
+double height(const World& w, double lat, double lon, int* wet = nullptr);
+
+// One tile's mesh. Vertices are on a lattice of 1/2240 degree of latitude
+// by 1/1920 of longitude, snapped to the tile's 16-bit position steps, so
+// that what is written is exactly what is meshed; tiles sharing an edge
+// share its vertices.
+struct Mesh {
+  int                   lat = 0, lon = 0;  // south-west corner
+  std::vector<double>   v;                 // lon, lat, elevation, nx, nz per vertex
+  std::vector<uint32_t> tri;               // three vertex numbers per triangle, clockwise seen from above
+  std::vector<int16_t>  def;               // per triangle: index into terrain_names(); 0 water
+  std::vector<int16_t>  border;            // per triangle: border definition drawn over it, -1 none
+  std::vector<uint8_t>  border_alpha;      // per triangle corner (3 each): 0 or 1
+  std::vector<uint32_t> cell_first;        // per base cell (row by row from the south-west), its first triangle; one more at the end
+};
+
+// One object placement.
+struct Placement {
+  int    def;       // into object_names()
+  double lon, lat;  // degrees
+  double heading;   // degrees true
+};
+
+// The tiles' object definitions: the thinnable town buildings first, then
+// from required_objects() on the airport and landmark objects that every
+// density setting from 1 up keeps ("sim/require_object" "1/k").
+const std::vector<std::string>& object_names();
+int                             required_objects();
+
+// The placements inside one tile: town buildings, KSBD's hangars and example
+// object by the apron, lit masts on hill tops, a chimney, a movie screen.
+// None on water, on ground sloping more than 8 degrees, within 150 m of a
+// runway or under its approach.
+void place_objects(const World& w, int lat, int lon, std::vector<Placement>& out);
+
+// The tile's terrain definition names: "terrain_Water" first, then every
+// "lib/terrain/<name>.ter" of the built-in library, in table order.
+const std::vector<std::string>& terrain_names();
+
+void build_mesh(const World& w, int lat, int lon, Mesh& out);
+
+// The mesh's own answer at a point of its tile: the height of the triangle
+// holding it and whether that triangle is water. False outside every
+// triangle.
+bool mesh_height(const Mesh& m, double lat, double lon, double* height_m, bool* wet);
+
+// Keeps only the triangles of the n x n base cells from (ci, cj) (cells
+// counted from the tile's south-west corner), for small sample tiles.
+void trim_mesh(Mesh& m, int ci, int cj, int n);
+
+// The tile model as written: properties, definitions, patches (one per
+// definition per block of an 8 x 8 grid, base patches flag 1, border patches
+// flag 2, near 0 and far -1), longitude and latitude planes with the tile's
+// corner as offset and scale 1, and the tile's object placements unless
+// with_objects is false.
+void build_tile(const World& w, const Mesh& m, DSFW_Tile& out, bool with_objects = true);
+
+// "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-119.dsf"
+std::string tile_path(int lat, int lon);
+
+// Builds and writes every tile of the world below app_folder, on up to
+// 'threads' threads. False with a message on the first failure.
+bool write_tiles(const World& w, const std::string& app_folder, int threads, std::string* error);
+
+}  // namespace demo
