@@ -361,7 +361,9 @@ void xdl_destroy(xdl* l) {
 }
 
 void xdl_destroy_group(xdl_group* g) {
-  if (vbo_avail) {
+  // Once the context is gone (its entries cleared) its buffers went with
+  // it: only the memory is freed.
+  if (vbo_avail && glBindBufferARB && glDeleteBuffersARB) {
     OGL_bind_vbo(0);
     OGL_bind_vbo_ind(0);
     if (g->geo_vbo_id) {

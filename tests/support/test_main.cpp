@@ -139,11 +139,18 @@ static void set_test_environment() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 
+// Defined in the test executables that link the whole program
+// (tests/support/scenery_cleanup.cpp), absent from the small thread-checker
+// ones.
+void test_free_scenery() __attribute__((weak));
+
 int main(int argc, char** argv) {
   set_test_environment();
   ALERT_set_test_hook(test_alert_hook);
   SYS_test_force_headless(true);
   SYS_test_script_user(true);  // the tests drive drawn alerts with injected input
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  if (test_free_scenery) test_free_scenery();
+  return result;
 }
