@@ -8,7 +8,9 @@ For each run it measures, from the moment the program is started:
           the close is seen in the first frame, which completes, then the
           shut-down writes both preference files; so this bounds the time to
           the first flying frame from above.
-Usage: bench/startup_time.py [app folder (default build/app)] [runs (default 5)]
+Usage: bench/startup_time.py [--kit-alone] [app folder (default build/app)] [runs (default 5)]
+  --kit-alone  the copy leaves out the demo area's tiles, so the first region
+               is six default tiles: the start-up of the scenery kit alone.
 """
 import os
 import shutil
@@ -20,11 +22,14 @@ import tempfile
 import time
 
 LAST_STEP = b"Will init flight vars.\n"
+DEMO_TILES = os.path.join("Custom Scenery", "Tolvik Default Demo Area", "Earth nav data", "+30-120")
 
 
-def fresh_copy(app, dest):
+def fresh_copy(app, dest, kit_alone):
     for root, dirs, files in os.walk(app):
         rel = os.path.relpath(root, app)
+        if kit_alone and rel == os.path.dirname(DEMO_TILES) and os.path.basename(DEMO_TILES) in dirs:
+            dirs.remove(os.path.basename(DEMO_TILES))
         os.makedirs(os.path.join(dest, rel), exist_ok=True)
         for f in files:
             src, dst = os.path.join(root, f), os.path.join(dest, rel, f)
@@ -39,9 +44,9 @@ def fresh_copy(app, dest):
         f.write(b"I\r\n804 version\r\n" + body.encode())
 
 
-def one_run(app):
+def one_run(app, kit_alone):
     with tempfile.TemporaryDirectory(prefix="kavrel_startup_") as d:
-        fresh_copy(app, d)
+        fresh_copy(app, d, kit_alone)
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
         t0 = time.monotonic()
         p = subprocess.Popen([os.path.join(d, "Tolvik")], cwd=d, env=env, stdout=subprocess.PIPE,
@@ -63,16 +68,19 @@ def one_run(app):
 
 
 def main():
-    app = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build", "app")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    args = sys.argv[1:]
+    kit_alone = "--kit-alone" in args
+    args = [a for a in args if a != "--kit-alone"]
+    app = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "build", "app")
+    runs = int(args[1]) if len(args) > 1 else 5
     if not os.path.exists(os.path.join(app, "Tolvik")):
         raise SystemExit("no program at %s: build first (cmake --build build)" % app)
     steps, closed = [], []
     for _ in range(runs):
-        s, c = one_run(app)
+        s, c = one_run(app, kit_alone)
         steps.append(s)
         closed.append(c)
-    print("runs: %d" % runs)
+    print("runs: %d%s" % (runs, " (the kit alone: no demo tiles)" if kit_alone else ""))
     print("start-up to the last announced step: median %.3f s (min %.3f, max %.3f)"
           % (statistics.median(steps), min(steps), max(steps)))
     print("start-up, first flying frame and shut-down: median %.3f s (min %.3f, max %.3f)"
