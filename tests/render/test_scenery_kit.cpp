@@ -31,6 +31,7 @@
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -489,21 +490,9 @@ protected:
     glDisable(GL_DEPTH_TEST);
   }
 
-  static std::vector<uint8_t> frame() {
-    std::vector<uint8_t> px((size_t)1024 * 768 * 4);
-    glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-    return px;
-  }
+  static std::vector<uint8_t> frame() { return test_read_frame(1024, 768); }
   static bool write_frame(const std::string& name, const std::vector<uint8_t>& rgba) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width   = 1024;
-    img.height  = 768;
-    img.format  = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(),
-                                   -1024 * 4, nullptr) != 0;
+    return test_write_build_png(name, 1024, 768, rgba);
   }
   // Pixels of a cell (bottom-left origin) that pass a test.
   template <class F>

@@ -27,6 +27,7 @@
 #include "scenery/io_locate.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -185,21 +186,9 @@ protected:
     px = (int)std::floor((c[0] / c[3] * 0.5 + 0.5) * kW);
     py = (int)std::floor((c[1] / c[3] * 0.5 + 0.5) * kH);
   }
-  std::vector<uint8_t> shot() {
-    std::vector<uint8_t> px((size_t)kW * kH * 4);
-    glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, px.data()));
-    return px;
-  }
+  std::vector<uint8_t> shot() { return test_read_frame(kW, kH); }
   static void write(const std::string& name, const std::vector<uint8_t>& rgba) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width   = kW;
-    img.height  = kH;
-    img.format  = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -kW * 4,
-                            nullptr);
+    test_write_build_png(name, kW, kH, rgba);
   }
   static const uint8_t* at(const std::vector<uint8_t>& px, int x, int y) { return &px[((size_t)y * kW + x) * 4]; }
 };

@@ -17,29 +17,16 @@
 #include "core/hl_types.h"
 #include "screens/hl_dataout.h"
 #include "shell/HL_GRAPH.h"
+#include "support/picture_support.h"
 #include "widget_test_support.h"
 
 namespace {
 
 using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
 
-Picture read_frame() {
-  Picture px((size_t)1024 * 768 * 4);
-  glFinish();
-  EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-  return px;
-}
+Picture read_frame() { return test_read_frame(1024, 768); }
 
-void write_png(const std::string& name, const Picture& rgba) {
-  png_image img;
-  memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = 1024;
-  img.height  = 768;
-  img.format  = PNG_FORMAT_RGBA;
-  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -1024 * 4,
-                          nullptr);
-}
+void write_png(const std::string& name, const Picture& rgba) { test_write_build_png(name, 1024, 768, rgba); }
 
 const uint8_t* at(const Picture& px, int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; }
 // Ink of palette colour 41 (the display's) or any light text colour.
