@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -72,6 +73,29 @@ private:
   std::string old_cwd_;
   bool        ok_ = false;
 };
+
+// Where the program keeps its resolution preferences, below the app folder.
+constexpr const char TEST_RES_PREFS_FILE[] = "Resources/Preferences/Kavrel 8 Resolution.prf";
+
+// The resolution preference file as the preference writer lays it out: w x h
+// at 32 bits, 'set_res', and the language 'lang' already chosen (no question
+// at start).
+inline std::string test_res_prefs(int w = 1024, int h = 768, int set_res = 0, int lang = 0) {
+  char body[128];
+  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", w, h, 32, set_res, lang, 1, 0.02, 0.02);
+  return std::string("I\r\n804 version\r\n") + body;
+}
+
+// Writes 'text' as the resolution preference file of the app folder 'app'
+// (ending in '/'), as a test does before starting the program in process.
+// Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void write_test_res_prefs(const std::string& app, const std::string& text = test_res_prefs()) {
+  std::filesystem::create_directories(app + "Resources/Preferences");
+  FILE* f = fopen((app + TEST_RES_PREFS_FILE).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(text.data(), 1, text.size(), f);
+  fclose(f);
+}
 
 // Puts the default aircraft of the assembled app folder (its file and its airfoils) at
 // folder + rel (with '/'), links the default panels and sounds into folder's resources, and names

@@ -66,14 +66,7 @@ TEST(SimStartup, StartsAtTheStartAirport) {
   ASSERT_TRUE(app.ok());
   lay_ksbd_land(app);
   // A resolution file with the language chosen: no question at start.
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  const std::string prefs = std::string("I\r\n804 version\r\n") + body;
-  FILE*             f0    = fopen(app.file("Resources/Preferences/Kavrel 8 Resolution.prf").c_str(), "wb");
-  ASSERT_NE(f0, nullptr);
-  fwrite(prefs.data(), 1, prefs.size(), f0);
-  fclose(f0);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   ::testing::internal::CaptureStdout();
   init_sim();
   ::testing::internal::GetCapturedStdout();
