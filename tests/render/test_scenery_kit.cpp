@@ -586,15 +586,6 @@ void link_kit_without(const std::string& dest, const std::string& missing) {
   fs::create_directories(dest + "Resources/Preferences");
 }
 
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-
 // The folder a death test and its child share: the parent makes and fills
 // it and names it in the environment; the child finds it there.
 // The child runs the test body again from its start: each case keeps its

@@ -134,17 +134,6 @@ TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
 
 namespace {
 
-// The test hook turns fatal alerts into exceptions; these tests take the
-// alert's own path.
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-
 // Starts the program in a copy of the app folder without 'missing' (a path
 // below the folder) and answers the drawn alert with Return. The copy is
 // made by the parent and named to the child in the environment; the log

@@ -17,17 +17,6 @@
 #include "platform/sys_test_seams.h"
 #include "widget_test_support.h"
 
-// The test hook turns fatal alerts into exceptions; these tests take the
-// alert's own path and put the hook back afterwards.
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-
 // Runs in a folder of its own (the alert writes "Error.out" there).
 class InFolder {
 public:
