@@ -605,14 +605,7 @@ void start_world_in(const std::string& dir) {
   set_resource_paths(dir.c_str());
   RealAlerts      real;
   OffscreenWindow win;
-  OGL_probe_capabilities();
-  set_pix_specs(0);
-  mnw.top_win  = 0;
-  g_OGL_inited = 1;
-  SysInput ret;
-  ret.kind = SYS_IN_KEYDOWN;
-  ret.vk   = VK_RETURN;
-  SYS_inject_input(ret);
+  ready_for_drawn_alert();
   init_world_rendering();
   std::_Exit(0);  // the kit was whole after all
 }

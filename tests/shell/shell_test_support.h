@@ -13,9 +13,12 @@
 
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
 #include "support/test_support.h"
 
 // A copy of the assembled app folder (without the program file) in a
@@ -149,6 +152,21 @@ public:
 private:
   HWND__* window_ = nullptr;
 };
+
+// In a death test's child, with an OffscreenWindow (and RealAlerts) alive:
+// the window as the start-up leaves it (capabilities probed, pixel specs
+// set, GL ready, no window up) and Return queued, so a fatal alert draws its
+// screen, takes Return and ends the process.
+inline void ready_for_drawn_alert() {
+  OGL_probe_capabilities();
+  set_pix_specs(0);
+  mnw.top_win  = 0;
+  g_OGL_inited = 1;
+  SysInput ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  SYS_inject_input(ret);
+}
 
 // A clock the frame reads in place of the process clock.
 inline double& test_clock_now() {
