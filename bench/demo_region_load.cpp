@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DSFEmptyCallbacks.h"
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
 #include "core/mem_map.h"
@@ -135,42 +136,25 @@ void BM_ReadAndPlaceBare(benchmark::State& state) {
     unsigned char* begin = nullptr;
     maps.push_back(std::make_unique<TolvMappedFile>(t.c_str(), &begin));
   }
-  DSFCallbacks_t cb{};
-  cb.NextPass_f = [](int, void* ref) {
+  DSFCallbacks_t cb = DSF_EmptyCallbacks();
+  cb.NextPass_f     = [](int, void* ref) {
     ++static_cast<Placed*>(ref)->pass;
     return true;
   };
-  cb.AcceptTerrainDef_f = [](const char*, void*) {};
-  cb.AcceptObjectDef_f  = [](const char*, void*) {};
-  cb.AcceptPolygonDef_f = [](const char*, void*) {};
-  cb.AcceptNetworkDef_f = [](const char*, void*) {};
-  cb.AcceptProperty_f   = [](const char*, const char*, void*) {};
-  cb.BeginPatch_f       = [](uint32_t, double, double, uint8_t, int, void*) {};
-  cb.BeginPrimitive_f   = [](int, void*) {};
-  cb.AddPatchVertex_f   = [](const double* c, void* ref) {
+  cb.AddPatchVertex_f = [](const double* c, void* ref) {
     Placed* s = static_cast<Placed*>(ref);
     if (s->pass != 1) return;
     double x, y, z;
     xdob_xyz_with_latlonel(&x, &y, &z, c[1], c[0], c[2]);
     s->vertex_xyz.insert(s->vertex_xyz.end(), {x, y, z});
   };
-  cb.EndPrimitive_f = [](void*) {};
-  cb.EndPatch_f     = [](void*) {};
-  cb.AddObject_f    = [](uint32_t, const double* c, double, void* ref) {
+  cb.AddObject_f = [](uint32_t, const double* c, double, void* ref) {
     Placed* s = static_cast<Placed*>(ref);
     if (s->pass != 1) return;
     double x, y, z;
     xdob_xyz_with_latlonel(&x, &y, &z, c[1], c[0], 0.0);
     s->object_xyz.insert(s->object_xyz.end(), {x, y, z});
   };
-  cb.BeginSegment_f         = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
-  cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
-  cb.EndSegment_f           = [](uint32_t, const double*, bool, void*) {};
-  cb.BeginPolygon_f         = [](uint32_t, uint16_t, int, void*) {};
-  cb.BeginPolygonWinding_f  = [](void*) {};
-  cb.AddPolygonPoint_f      = [](const double*, void*) {};
-  cb.EndPolygonWinding_f    = [](void*) {};
-  cb.EndPolygon_f           = [](void*) {};
   Placed placed;
   for (auto _ : state) {
     placed.vertex_xyz.clear();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "DSFBenchTile.h"
+#include "DSFEmptyCallbacks.h"
 #include "DSFWriter.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -82,33 +83,11 @@ void BM_ReadDSFFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDSFFile)->Unit(benchmark::kMillisecond);
 
-bool pass_on(int, void*) { return true; }
-
 void BM_ReadMemLoadPasses(benchmark::State& state) {
   Package&       p     = package();
   unsigned char* begin = nullptr;
   TolvMappedFile map(p.tile_path.c_str(), &begin);
-  DSFCallbacks_t cb{};
-  cb.NextPass_f             = pass_on;
-  cb.AcceptTerrainDef_f     = [](const char*, void*) {};
-  cb.AcceptObjectDef_f      = [](const char*, void*) {};
-  cb.AcceptPolygonDef_f     = [](const char*, void*) {};
-  cb.AcceptNetworkDef_f     = [](const char*, void*) {};
-  cb.AcceptProperty_f       = [](const char*, const char*, void*) {};
-  cb.BeginPatch_f           = [](uint32_t, double, double, uint8_t, int, void*) {};
-  cb.BeginPrimitive_f       = [](int, void*) {};
-  cb.AddPatchVertex_f       = [](const double*, void*) {};
-  cb.EndPrimitive_f         = [](void*) {};
-  cb.EndPatch_f             = [](void*) {};
-  cb.AddObject_f            = [](uint32_t, const double*, double, void*) {};
-  cb.BeginSegment_f         = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
-  cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
-  cb.EndSegment_f           = [](uint32_t, const double*, bool, void*) {};
-  cb.BeginPolygon_f         = [](uint32_t, uint16_t, int, void*) {};
-  cb.BeginPolygonWinding_f  = [](void*) {};
-  cb.AddPolygonPoint_f      = [](const double*, void*) {};
-  cb.EndPolygonWinding_f    = [](void*) {};
-  cb.EndPolygon_f           = [](void*) {};
+  DSFCallbacks_t cb    = DSF_EmptyCallbacks();
   for (auto _ : state) benchmark::DoNotOptimize(DSFReadMem(map.begin(), map.end(), &cb, kLoadPasses, nullptr));
 }
 BENCHMARK(BM_ReadMemLoadPasses)->Unit(benchmark::kMillisecond);

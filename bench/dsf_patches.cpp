@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DSFBenchTile.h"
+#include "DSFEmptyCallbacks.h"
 #include "DSFWriter.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
@@ -53,30 +54,7 @@ struct Bench {
     static const int one[2] = {dsf_Flag_RasterPatch, 0};
     DSFReadMem(tile.data(), tile.data() + tile.size(), &cb, one, &lon_lat_ele);
   }
-  static DSFCallbacks_t empty_callbacks() {
-    DSFCallbacks_t cb{};
-    cb.NextPass_f             = [](int, void*) { return true; };
-    cb.AcceptTerrainDef_f     = [](const char*, void*) {};
-    cb.AcceptObjectDef_f      = [](const char*, void*) {};
-    cb.AcceptPolygonDef_f     = [](const char*, void*) {};
-    cb.AcceptNetworkDef_f     = [](const char*, void*) {};
-    cb.AcceptProperty_f       = [](const char*, const char*, void*) {};
-    cb.BeginPatch_f           = [](uint32_t, double, double, uint8_t, int, void*) {};
-    cb.BeginPrimitive_f       = [](int, void*) {};
-    cb.AddPatchVertex_f       = [](const double*, void*) {};
-    cb.EndPrimitive_f         = [](void*) {};
-    cb.EndPatch_f             = [](void*) {};
-    cb.AddObject_f            = [](uint32_t, const double*, double, void*) {};
-    cb.BeginSegment_f         = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
-    cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
-    cb.EndSegment_f           = [](uint32_t, const double*, bool, void*) {};
-    cb.BeginPolygon_f         = [](uint32_t, uint16_t, int, void*) {};
-    cb.BeginPolygonWinding_f  = [](void*) {};
-    cb.AddPolygonPoint_f      = [](const double*, void*) {};
-    cb.EndPolygonWinding_f    = [](void*) {};
-    cb.EndPolygon_f           = [](void*) {};
-    return cb;
-  }
+  static DSFCallbacks_t empty_callbacks() { return DSF_EmptyCallbacks(); }
 };
 
 Bench& bench() {

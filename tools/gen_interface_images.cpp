@@ -11,8 +11,6 @@
 // stretched by slicing keeps its middle uniform along the sliced axis, so
 // repeated middle pieces join without seams.
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "interface_font.h"
+#include "png_out.h"
 
 namespace {
 
@@ -768,25 +767,8 @@ Atlas draw_interface() {
 // keeps the bytes: it corrects from the file's gamma to a screen of 2.2), and
 // no time stamp, so the file is the same at every build.
 bool write_png(const std::string& path, const Atlas& a) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, SIDE, SIDE, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_gAMA(png, info, 1.0 / 2.2);
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  for (int t = SIDE - 1; t >= 0; t--) png_write_row(png, (png_const_bytep)&a.px[(size_t)t * SIDE]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return fclose(f) == 0;
+  return png_out_rows(path, SIDE, SIDE, 4, 1.0 / 2.2, 9,
+                      [&](int y) { return (const uint8_t*)&a.px[(size_t)(SIDE - 1 - y) * SIDE]; });
 }
 
 // The glyph art must fit its advance: mono glyphs 5 columns, proportional

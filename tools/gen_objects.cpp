@@ -4,8 +4,6 @@
 // demonstration area's objects. The same bytes on every run.
 //   gen_objects <app folder>
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,29 +11,12 @@
 
 #include "obj_content.h"
 #include "obj_writer.h"
+#include "png_out.h"
 
 namespace {
 
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_compression_level(png, 6);
-  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_gAMA(png, info, 0.45455);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * 3]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return png_out(path, w, h, 3, rgb.data(), 0.45455, 6);
 }
 
 }  // namespace

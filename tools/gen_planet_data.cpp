@@ -7,8 +7,6 @@
 //
 // usage: gen_planet_data <app folder>
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -22,6 +20,7 @@
 
 #include "nav/ksbd.h"
 #include "planet_land.h"
+#include "png_out.h"
 
 namespace {
 
@@ -64,24 +63,7 @@ struct Out {
 
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_compression_level(png, 3);
-  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * 3]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return fclose(f) == 0;
+  return png_out(path, w, h, 3, rgb.data(), 0, 3);
 }
 
 // The globe images: slot 305 longitudes -180..0, slot 306 0..180, each from

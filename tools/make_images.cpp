@@ -7,13 +7,13 @@
 // plain panel with its glare shield; the instruments are drawn over it).
 // Usage: make_images <folder>
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "png_out.h"
 
 namespace {
 
@@ -26,26 +26,7 @@ Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g
 // Writes 8-bit RGB rows (top row first) with a gAMA of 1/2.2, so the
 // texture loader shows the colours as drawn.
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, bool alpha = false) {
-  const int bpp = alpha ? 4 : 3;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_gAMA(png, info, 0.45455);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(&rgb[(size_t)y * w * bpp]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return png_out(path, w, h, alpha ? 4 : 3, rgb.data(), 0.45455, -1);
 }
 
 // The name in a 5 x 7 block font.

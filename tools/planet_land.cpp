@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "hash_mix.h"
 #include "nav/ksbd.h"
 
 namespace planet_land {
@@ -14,18 +15,9 @@ namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 
-uint32_t mix(uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x7feb352dU;
-  h ^= h >> 15;
-  h *= 0x846ca68bU;
-  h ^= h >> 16;
-  return h;
-}
-
 // A value in -1..1 for one lattice point.
 double lattice(int x, int y, int z, uint32_t seed) {
-  const uint32_t h = mix((uint32_t)x * 0x8da6b343U ^ mix((uint32_t)y * 0xd8163841U ^ mix((uint32_t)z * 0xcb1ab31fU ^ seed)));
+  const uint32_t h = hash_mix((uint32_t)x * 0x8da6b343U ^ hash_mix((uint32_t)y * 0xd8163841U ^ hash_mix((uint32_t)z * 0xcb1ab31fU ^ seed)));
   return (double)(h & 0xFFFFFF) / (double)0x7FFFFF - 1.0;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "shell/widget_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -211,14 +212,7 @@ TEST_F(JoyWindowPicture, AssignmentTab) {
     SYS_test_joy_set_axis(handle_, 2, v / 3);
     frame();
   }
-  png_image img;
-  memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = 1024;
-  img.height  = 768;
-  img.format  = PNG_FORMAT_RGBA;
-  EXPECT_TRUE(png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/screen_joystick.png").c_str(), 0,
-                                      shot.data(), -1024 * 4, nullptr));
+  EXPECT_TRUE(test_write_build_png("screen_joystick.png", 1024, 768, shot));
   // The label of code 1 ("ignition"), right of its button: text ink (red
   // and green above 120) in its row, none left of the first column's
   // buttons in the gap before the slot buttons.

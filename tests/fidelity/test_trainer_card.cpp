@@ -87,6 +87,22 @@ Outcome stall(float flap_handle) {
 
 // The groups recorded in "Data.out" for the 30-s means, and the cells each
 // has a value for on the trainer (the table's rows).
+// Reads "Data.out" back and finds its rows r0..r1 of the 30 s from t0; on
+// failure the outcome's side check says why and false comes back.
+bool window_30s(DataFile& d, float t0, Outcome* o, size_t* r0, size_t* r1) {
+  std::string why;
+  if (!d.read_back(&why)) {
+    side_check(o, false, "Data.out: " + why);
+    return false;
+  }
+  *r0 = d.row_at(t0), *r1 = d.row_at(t0 + 30.0f);
+  if (*r1 >= d.rows() || *r1 <= *r0) {
+    side_check(o, false, "Data.out holds no 30-s window");
+    return false;
+  }
+  return true;
+}
+
 std::vector<DataFile::Group> trainer_data_groups() {
   return {{dg::TIME, {1, 2, 3, 4, 8}}, {dg::SPEED, {1, 2, 3, 4, 5, 7, 8}}, {dg::ATMO, {1, 2, 3, 4, 5, 6, 7, 8}},
           {dg::POS, {1, 2, 3, 4, 6, 7, 8}}, {dg::WT, {1, 2, 3, 5}},        {dg::LD, {1, 2, 3}},
@@ -111,16 +127,8 @@ Outcome climb() {
   p.fly(25.0f);
   const float t0 = p.value(dg::TIME, 1);
   p.fly(30.5f);
-  std::string why;
-  if (!d.read_back(&why)) {
-    side_check(&o, false, "Data.out: " + why);
-    return o;
-  }
-  const size_t r0 = d.row_at(t0), r1 = d.row_at(t0 + 30.0f);
-  if (r1 >= d.rows() || r1 <= r0) {
-    side_check(&o, false, "Data.out holds no 30-s window");
-    return o;
-  }
+  size_t r0 = 0, r1 = 0;
+  if (!window_30s(d, t0, &o, &r0, &r1)) return o;
   double T = 0, D = 0, V = 0, W = 0;
   for (size_t r = r0; r <= r1; r++) {
     T += d.value(r, dg::PROP, 2), D += d.value(r, dg::LD, 2);
@@ -174,16 +182,8 @@ Outcome cruise() {
   p.fly(90.0f);
   const float t0 = p.value(dg::TIME, 1);
   p.fly(30.5f);
-  std::string why;
-  if (!d.read_back(&why)) {
-    side_check(&o, false, "Data.out: " + why);
-    return o;
-  }
-  const size_t r0 = d.row_at(t0), r1 = d.row_at(t0 + 30.0f);
-  if (r1 >= d.rows() || r1 <= r0) {
-    side_check(&o, false, "Data.out holds no 30-s window");
-    return o;
-  }
+  size_t r0 = 0, r1 = 0;
+  if (!window_30s(d, t0, &o, &r0, &r1)) return o;
   double tas = 0, alt_lo = 1e9, alt_hi = -1e9;
   for (size_t r = r0; r <= r1; r++) {
     tas += d.value(r, dg::SPEED, 1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,14 @@
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
 #include "support/test_support.h"
+
+// The plain build's app folder (ending in '/') when it holds the generated
+// planet data, else "".
+inline std::string planet_data_app() {
+  const char* app = getenv("KAVREL_APP_DIR");
+  if (!app || !std::filesystem::exists(std::string(app) + "/Resources/Earth nav data/apt.dat")) return "";
+  return std::string(app) + "/";
+}
 
 // The three line ends every fixture is read with.
 inline const char* const k_line_ends[] = {"\n", "\r\n", "\r"};

@@ -22,10 +22,8 @@ class PlanetContent : public NavFixture {
 protected:
   void SetUp() override {
     NavFixture::SetUp();
-    const char* app = getenv("KAVREL_APP_DIR");
-    if (!app || !std::filesystem::exists(std::string(app) + "/Resources/Earth nav data/apt.dat"))
-      GTEST_SKIP() << "no generated planet data";
-    app_      = std::string(app) + "/";
+    app_ = planet_data_app();
+    if (app_.empty()) GTEST_SKIP() << "no generated planet data";
     ear_path  = app_ + "Resources:Earth nav data:";
     mar_path  = app_ + "Resources:Mars nav data:";
   }

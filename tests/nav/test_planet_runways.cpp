@@ -20,10 +20,9 @@ class PlanetRunways : public NavFixture {
 protected:
   void SetUp() override {
     NavFixture::SetUp();
-    const char* app = getenv("KAVREL_APP_DIR");
-    if (!app || !std::filesystem::exists(std::string(app) + "/Resources/Earth nav data/apt.dat"))
-      GTEST_SKIP() << "no generated planet data";
-    ear_path = std::string(app) + "/Resources:Earth nav data:";
+    const std::string app = planet_data_app();
+    if (app.empty()) GTEST_SKIP() << "no generated planet data";
+    ear_path = app + "Resources:Earth nav data:";
   }
 };
 

@@ -31,6 +31,7 @@
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -489,21 +490,9 @@ protected:
     glDisable(GL_DEPTH_TEST);
   }
 
-  static std::vector<uint8_t> frame() {
-    std::vector<uint8_t> px((size_t)1024 * 768 * 4);
-    glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-    return px;
-  }
+  static std::vector<uint8_t> frame() { return test_read_frame(1024, 768); }
   static bool write_frame(const std::string& name, const std::vector<uint8_t>& rgba) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width   = 1024;
-    img.height  = 768;
-    img.format  = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(),
-                                   -1024 * 4, nullptr) != 0;
+    return test_write_build_png(name, 1024, 768, rgba);
   }
   // Pixels of a cell (bottom-left origin) that pass a test.
   template <class F>
@@ -597,15 +586,6 @@ void link_kit_without(const std::string& dest, const std::string& missing) {
   fs::create_directories(dest + "Resources/Preferences");
 }
 
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-
 // The folder a death test and its child share: the parent makes and fills
 // it and names it in the environment; the child finds it there.
 // The child runs the test body again from its start: each case keeps its
@@ -625,14 +605,7 @@ void start_world_in(const std::string& dir) {
   set_resource_paths(dir.c_str());
   RealAlerts      real;
   OffscreenWindow win;
-  OGL_probe_capabilities();
-  set_pix_specs(0);
-  mnw.top_win  = 0;
-  g_OGL_inited = 1;
-  SysInput ret;
-  ret.kind = SYS_IN_KEYDOWN;
-  ret.vk   = VK_RETURN;
-  SYS_inject_input(ret);
+  ready_for_drawn_alert();
   init_world_rendering();
   std::_Exit(0);  // the kit was whole after all
 }

@@ -32,19 +32,7 @@
 
 namespace {
 
-const char RES_FILE[]  = "Resources/Preferences/Kavrel 8 Resolution.prf";
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
-
-void write_res_prefs(const std::string& app) {
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  std::filesystem::create_directories(app + "Resources/Preferences");
-  FILE* f = fopen((app + RES_FILE).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const std::string text = std::string("I\r\n804 version\r\n") + body;
-  fwrite(text.data(), 1, text.size(), f);
-  fclose(f);
-}
 
 GLint tex_int(GLuint name, GLenum pname) {
   GLint v = 0;
@@ -73,7 +61,7 @@ TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   CloseProgramWindow closer;
-  write_res_prefs(app.path());
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   SYS_test_record_paths(true);
   ::testing::internal::CaptureStdout();
   init_sim();
@@ -146,17 +134,6 @@ TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
 
 namespace {
 
-// The test hook turns fatal alerts into exceptions; these tests take the
-// alert's own path.
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-
 // Starts the program in a copy of the app folder without 'missing' (a path
 // below the folder) and answers the drawn alert with Return. The copy is
 // made by the parent and named to the child in the environment; the log
@@ -173,7 +150,7 @@ std::string start_without(const std::string& missing) {
       return "";
     }
     dir = app->path();
-    write_res_prefs(dir);
+    write_test_res_prefs(dir);
     std::filesystem::remove(dir + missing);
     setenv("KAVREL_WORLD_STARTUP_DIR", dir.c_str(), 1);
   }

@@ -126,3 +126,22 @@ inline std::string dsf_counting_point(int i, int planes) {
   for (int k = 0; k < planes; ++k) s += " " + dsf_num(100.0 * i + k);
   return s;
 }
+
+// A patch of the tile's first terrain over the whole degree from (west,
+// south): n x n cells at 'elev' metres, two triangles a cell, clockwise seen
+// from above.
+inline void dsf_flat_grid_patch(DSFW_Builder& b, int west, int south, int n, double elev) {
+  std::vector<double>   pts;
+  std::vector<uint32_t> tris;
+  for (int j = 0; j <= n; j++)
+    for (int i = 0; i <= n; i++) {
+      const double v[5] = {west + (double)i / n, south + (double)j / n, elev, 0, 0};
+      pts.insert(pts.end(), v, v + 5);
+    }
+  for (uint32_t j = 0; j < (uint32_t)n; j++)
+    for (uint32_t i = 0; i < (uint32_t)n; i++) {
+      const uint32_t a = j * (n + 1) + i, c = a + n + 1;
+      tris.insert(tris.end(), {a, c + 1, a + 1, a, c, c + 1});
+    }
+  b.Patch(0, 1, 0, -1, 5, pts, tris);
+}

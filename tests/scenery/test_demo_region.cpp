@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DSFEmptyCallbacks.h"
 #include "DSFWriter.h"
 #include "core/hl_types.h"
 #include "demo_region.h"
@@ -37,12 +38,8 @@ struct Recorded {
 Recorded* rec(void* r) { return static_cast<Recorded*>(r); }
 
 DSFCallbacks_t recording_callbacks() {
-  DSFCallbacks_t cb{};
-  cb.NextPass_f         = [](int, void*) { return true; };
+  DSFCallbacks_t cb     = DSF_EmptyCallbacks();
   cb.AcceptTerrainDef_f = [](const char* n, void* r) { rec(r)->terrain.push_back(n); };
-  cb.AcceptObjectDef_f  = [](const char*, void*) {};
-  cb.AcceptPolygonDef_f = [](const char*, void*) {};
-  cb.AcceptNetworkDef_f = [](const char*, void*) {};
   cb.AcceptProperty_f   = [](const char* p, const char* v, void* r) { rec(r)->props[p] = v; };
   cb.BeginPatch_f       = [](uint32_t t, double n, double f, uint8_t fl, int d, void* r) {
     rec(r)->patches.push_back({t, n, f, fl, d, {}, {}});
@@ -55,17 +52,7 @@ DSFCallbacks_t recording_callbacks() {
     Recorded::Patch& p = rec(r)->patches.back();
     p.prims.back().insert(p.prims.back().end(), c, c + p.depth);
   };
-  cb.EndPrimitive_f         = [](void*) {};
-  cb.EndPatch_f             = [](void*) {};
-  cb.AddObject_f            = [](uint32_t, const double*, double, void* r) { ++rec(r)->objects; };
-  cb.BeginSegment_f         = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
-  cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
-  cb.EndSegment_f           = [](uint32_t, const double*, bool, void*) {};
-  cb.BeginPolygon_f         = [](uint32_t, uint16_t, int, void*) {};
-  cb.BeginPolygonWinding_f  = [](void*) {};
-  cb.AddPolygonPoint_f      = [](const double*, void*) {};
-  cb.EndPolygonWinding_f    = [](void*) {};
-  cb.EndPolygon_f           = [](void*) {};
+  cb.AddObject_f = [](uint32_t, const double*, double, void* r) { ++rec(r)->objects; };
   return cb;
 }
 

@@ -33,8 +33,7 @@ protected:
   }
   void TearDown() override {
     clear_degree(&xdeg[0][0]);
-    for (size_t i = 0; i < tman.ref_dat.size(); ++i)
-      if (tman.ref_dat[i].tex_mode) tman.unload_texture((int32_t)i);
+    unload_test_textures();
     TexmanGL::TearDown();
   }
   std::string pkg(const std::string& rel) const { return dir.path() + "Custom Scenery/pkg/" + rel; }

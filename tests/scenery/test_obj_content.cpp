@@ -39,8 +39,7 @@ protected:
     vec_mod_index.clear();
     scenery_packages.clear();
     dsf_library.clear();
-    for (size_t i = 0; i < tman.ref_dat.size(); ++i)
-      if (tman.ref_dat[i].tex_mode) tman.unload_texture((int32_t)i);
+    unload_test_textures();
     xer.close();
     xer.clear();
     TexmanGL::TearDown();

@@ -27,6 +27,7 @@
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
 #include "shell/HL_GRAPH.h"
+#include "obj_gl_test_support.h"
 #include "shell/texman_test_support.h"
 
 namespace {
@@ -59,35 +60,11 @@ protected:
 
   void SetUp() override {
     TexmanTest::SetUp();
-    ASSERT_TRUE(SYS_register_window_class("Kavrel", SYS_def_window_proc));
-    win = SYS_create_window("Kavrel", kSide, kSide, 32);
-    ASSERT_NE(win, nullptr) << SYS_window_error();
-    SYS_gl_load_entries();
-    tex_clamp_avail = 1;
-    combine_avail   = SYS_gl_has_extension("GL_ARB_texture_env_combine") ? 1 : 0;
-    add_env_avail   = 1;
-    GLint units     = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    ren.num_tex_units = units;
-    ASSERT_GE(units, 2);
-    // The program's default state (front faces clockwise, back faces
-    // culled, colour material, no global ambient).
+    // The program's default state, and no global ambient.
+    ASSERT_NO_FATAL_FAILURE(obj_gl_open(win, kSide, kSide));
+    ASSERT_GE(ren.num_tex_units, 2);
     const GLfloat no_ambient[4] = {0, 0, 0, 0};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, no_ambient);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    OGL_reset_client_cache();
-    OGL_assigncolor(44, 1, 1, 1);
-    ren.current_alpha = 1;
-    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     set_unit_factors();
     ren.FOV           = 60;
     mnw.x_res_now     = 1024;
@@ -111,15 +88,11 @@ protected:
   void TearDown() override {
     vec_mod.clear();
     vec_mod_index.clear();
-    for (size_t i = 0; i < tman.ref_dat.size(); ++i)
-      if (tman.ref_dat[i].tex_mode) tman.unload_texture((int32_t)i);
+    unload_test_textures();
     xer.close();
     xer.clear();
     skyc.lite_rat_on_priv = 0;
-    SYS_destroy_window(win);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    vbo_avail = combine_avail = tex_clamp_avail = add_env_avail = 0;
+    obj_gl_close(win);
   }
 
   void png(const std::string& name, Px (*fn)(int, int), int side = 8) {

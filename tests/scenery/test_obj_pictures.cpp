@@ -22,11 +22,13 @@
 #include "core/hl_types_stg.h"
 #include "flightmodel/FLTUTIL.h"
 #include "obj_content.h"
+#include "obj_gl_test_support.h"
 #include "render/skycons.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -43,31 +45,8 @@ protected:
 
   void SetUp() override {
     TexmanTest::SetUp();
-    ASSERT_TRUE(SYS_register_window_class("Kavrel", SYS_def_window_proc));
-    win = SYS_create_window("Kavrel", kW, kH, 32);
-    ASSERT_NE(win, nullptr) << SYS_window_error();
-    SYS_gl_load_entries();
-    tex_clamp_avail = 1;
-    combine_avail   = SYS_gl_has_extension("GL_ARB_texture_env_combine") ? 1 : 0;
-    add_env_avail   = 1;
-    GLint units     = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    ren.num_tex_units = units;
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    OGL_reset_client_cache();
-    OGL_assigncolor(44, 1, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(obj_gl_open(win, kW, kH));
     set_unit_factors();
-    ren.current_alpha = 1;
-    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
     ren.FOV                                                   = 60;
     mnw.x_res_now                                             = kW;
     ren.deg_per_mtr_x = ren.deg_per_mtr_z = 0;
@@ -85,17 +64,13 @@ protected:
   void TearDown() override {
     vec_mod.clear();
     vec_mod_index.clear();
-    for (size_t i = 0; i < tman.ref_dat.size(); ++i)
-      if (tman.ref_dat[i].tex_mode) tman.unload_texture((int32_t)i);
+    unload_test_textures();
     xer.close();
     xer.clear();
     skyc.lite_rat_on_priv = 0;
     ren.tex_lites         = 0;
     stg.draw_texlites     = 0;
-    SYS_destroy_window(win);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    vbo_avail = combine_avail = tex_clamp_avail = add_env_avail = 0;
+    obj_gl_close(win);
   }
 
   // The generated objects as a program folder sees them (see
@@ -185,21 +160,9 @@ protected:
     px = (int)std::floor((c[0] / c[3] * 0.5 + 0.5) * kW);
     py = (int)std::floor((c[1] / c[3] * 0.5 + 0.5) * kH);
   }
-  std::vector<uint8_t> shot() {
-    std::vector<uint8_t> px((size_t)kW * kH * 4);
-    glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, px.data()));
-    return px;
-  }
+  std::vector<uint8_t> shot() { return test_read_frame(kW, kH); }
   static void write(const std::string& name, const std::vector<uint8_t>& rgba) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width   = kW;
-    img.height  = kH;
-    img.format  = PNG_FORMAT_RGBA;
-    png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -kW * 4,
-                            nullptr);
+    test_write_build_png(name, kW, kH, rgba);
   }
   static const uint8_t* at(const std::vector<uint8_t>& px, int x, int y) { return &px[((size_t)y * kW + x) * 4]; }
 };

@@ -100,8 +100,7 @@ protected:
     clear_degree(&xdeg[0][0]);
     vec_mod.clear();
     vec_mod_index.clear();
-    for (size_t i = 0; i < tman.ref_dat.size(); ++i)
-      if (tman.ref_dat[i].tex_mode) tman.unload_texture((int32_t)i);
+    unload_test_textures();
     xer.close();
     xer.clear();
     std::copy(saved_randrat, saved_randrat + RANDRAT_COUNT, randrat);

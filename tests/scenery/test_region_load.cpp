@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DSFWriter.h"
+#include "dsf_test_support.h"
 #include "core/mem_map.h"
 #include "region_test_support.h"
 
@@ -135,21 +136,8 @@ TEST_F(Region, DefaultTilesTakeTheEdgeHeightsOfATileReadBeforeThem) {
   DSFW_Tile t;
   t.properties = {{"sim/west", "-119"}, {"sim/south", "33"}, {"sim/east", "-118"}, {"sim/north", "34"}};
   t.terrain    = {"water"};
-  DSFW_Builder          b(t);
-  std::vector<double>   pts;
-  std::vector<uint32_t> tris;
-  constexpr int         N = 8;
-  for (int j = 0; j <= N; j++)
-    for (int i = 0; i <= N; i++) {
-      const double v[5] = {-119.0 + (double)i / N, 33.0 + (double)j / N, 300, 0, 0};
-      pts.insert(pts.end(), v, v + 5);
-    }
-  for (uint32_t j = 0; j < N; j++)
-    for (uint32_t i = 0; i < N; i++) {
-      const uint32_t a = j * (N + 1) + i, c = a + N + 1;
-      tris.insert(tris.end(), {a, c + 1, a + 1, a, c, c + 1});
-    }
-  b.Patch(0, 1, 0, -1, 5, pts, tris);
+  DSFW_Builder b(t);
+  dsf_flat_grid_patch(b, -119, 33, 8, 300);
   app.write("Custom Scenery/pkg/Earth nav data/+30-120/+33-119.dsf", DSFW_Write(t));
   scenery_packages = {app.path() + "Custom Scenery:pkg:"};
   corner(33, -119);

@@ -17,6 +17,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
 #include "shell/widget_test_support.h"
+#include "support/picture_support.h"
 
 using namespace rwy_test;
 
@@ -206,16 +207,7 @@ protected:
   mnw_struct saved_mnw_;
 };
 
-void write_png(const std::string& name, const std::vector<uint8_t>& rgba) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = kW;
-  img.height  = kH;
-  img.format  = PNG_FORMAT_RGBA;
-  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -kW * 4,
-                          nullptr);
-}
+void write_png(const std::string& name, const std::vector<uint8_t>& rgba) { test_write_build_png(name, kW, kH, rgba); }
 
 // Window pixel (x from the left, y from the bottom) of a local point under
 // the current matrices; false behind the camera.

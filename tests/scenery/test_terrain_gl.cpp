@@ -106,17 +106,6 @@ TEST_F(TerrainGL, BmpNameFindsThePngBesideAndCustomTexturesAreSearched) {
   }
 }
 
-namespace {
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-}  // namespace
-
 TEST(TerrainDeath, MissingImageLogsTheSearchThenTheAlert) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::optional<TestTempDir> holder;

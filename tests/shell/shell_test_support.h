@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
 #include "support/test_support.h"
 
 // A copy of the assembled app folder (without the program file) in a
@@ -73,6 +77,29 @@ private:
   bool        ok_ = false;
 };
 
+// Where the program keeps its resolution preferences, below the app folder.
+constexpr const char TEST_RES_PREFS_FILE[] = "Resources/Preferences/Kavrel 8 Resolution.prf";
+
+// The resolution preference file as the preference writer lays it out: w x h
+// at 32 bits, 'set_res', and the language 'lang' already chosen (no question
+// at start).
+inline std::string test_res_prefs(int w = 1024, int h = 768, int set_res = 0, int lang = 0) {
+  char body[128];
+  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", w, h, 32, set_res, lang, 1, 0.02, 0.02);
+  return std::string("I\r\n804 version\r\n") + body;
+}
+
+// Writes 'text' as the resolution preference file of the app folder 'app'
+// (ending in '/'), as a test does before starting the program in process.
+// Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void write_test_res_prefs(const std::string& app, const std::string& text = test_res_prefs()) {
+  std::filesystem::create_directories(app + "Resources/Preferences");
+  FILE* f = fopen((app + TEST_RES_PREFS_FILE).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(text.data(), 1, text.size(), f);
+  fclose(f);
+}
+
 // Puts the default aircraft of the assembled app folder (its file and its airfoils) at
 // folder + rel (with '/'), links the default panels and sounds into folder's resources, and names
 // it the default aircraft (stg.def_pln_path, stg.def_pln_file; unless 'as_default' is false):
@@ -125,6 +152,21 @@ public:
 private:
   HWND__* window_ = nullptr;
 };
+
+// In a death test's child, with an OffscreenWindow (and RealAlerts) alive:
+// the window as the start-up leaves it (capabilities probed, pixel specs
+// set, GL ready, no window up) and Return queued, so a fatal alert draws its
+// screen, takes Return and ends the process.
+inline void ready_for_drawn_alert() {
+  OGL_probe_capabilities();
+  set_pix_specs(0);
+  mnw.top_win  = 0;
+  g_OGL_inited = 1;
+  SysInput ret;
+  ret.kind = SYS_IN_KEYDOWN;
+  ret.vk   = VK_RETURN;
+  SYS_inject_input(ret);
+}
 
 // A clock the frame reads in place of the process clock.
 inline double& test_clock_now() {

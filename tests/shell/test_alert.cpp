@@ -17,17 +17,6 @@
 #include "platform/sys_test_seams.h"
 #include "widget_test_support.h"
 
-// The test hook turns fatal alerts into exceptions; these tests take the
-// alert's own path and put the hook back afterwards.
-class RealAlerts {
-public:
-  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
-  ~RealAlerts() { ALERT_set_test_hook(hook_); }
-
-private:
-  AlertHook hook_;
-};
-
 // Runs in a folder of its own (the alert writes "Error.out" there).
 class InFolder {
 public:
@@ -233,14 +222,7 @@ TEST(AlertDeath, FatalAlertWhileFlyingShowsThenEnds) {
         InFolder        in(dir);
         RealAlerts      real;
         OffscreenWindow win;
-        OGL_probe_capabilities();
-        set_pix_specs(0);
-        mnw.top_win  = 0;
-        g_OGL_inited = 1;
-        SysInput ret;
-        ret.kind = SYS_IN_KEYDOWN;
-        ret.vk   = VK_RETURN;
-        SYS_inject_input(ret);
+        ready_for_drawn_alert();
         __MACIBM_alert(0, "Bad BTN_frame0 call!", "", "", "", ALERT_FATAL, "HL_BTN", 80);
       },
       ::testing::ExitedWithCode(1), "");

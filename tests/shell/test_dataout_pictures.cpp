@@ -17,49 +17,22 @@
 #include "core/hl_types.h"
 #include "screens/hl_dataout.h"
 #include "shell/HL_GRAPH.h"
+#include "support/picture_support.h"
 #include "widget_test_support.h"
 
 namespace {
 
 using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
 
-Picture read_frame() {
-  Picture px((size_t)1024 * 768 * 4);
-  glFinish();
-  EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-  return px;
-}
-
-void write_png(const std::string& name, const Picture& rgba) {
-  png_image img;
-  memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = 1024;
-  img.height  = 768;
-  img.format  = PNG_FORMAT_RGBA;
-  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -1024 * 4,
-                          nullptr);
-}
-
-const uint8_t* at(const Picture& px, int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; }
-// Ink of palette colour 41 (the display's) or any light text colour.
-bool ink(const Picture& px, int x, int y) {
-  const uint8_t* p = at(px, x, y);
-  return p[0] > 120 && p[1] > 120;
-}
-int ink_in(const Picture& px, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = y1; y < y2; y++)
-    for (int x = x1; x < x2; x++) n += ink(px, x, y);
-  return n;
-}
+// Ink (screen_ink) is palette colour 41 (the display's) or any light text
+// colour.
 
 // Pixels that stand out from the background colour 'bg' (any text colour).
 int marked_in(const Picture& px, const uint8_t* bg, int x1, int y1, int x2, int y2) {
   int n = 0;
   for (int y = y1; y < y2; y++)
     for (int x = x1; x < x2; x++) {
-      const uint8_t* p = at(px, x, y);
+      const uint8_t* p = screen_at(px, x, y);
       n += std::abs(p[0] - bg[0]) + std::abs(p[1] - bg[1]) + std::abs(p[2] - bg[2]) > 60;
     }
   return n;
@@ -112,19 +85,19 @@ TEST_F(DataPictures, CockpitDisplayBoxesNamesAndValues) {
     mnw.win_x = wx, mnw.win_y = wy;
     in_out_dat(8, 38, 300 * 1000 + 400);
     in_out_dat(5, 2, 300);
-    data_shot() = read_frame();
+    data_shot() = screen_read();
   });
-  write_png("dataout_display.png", data_shot());
+  screen_write_png("dataout_display.png", data_shot());
   const Picture& px = data_shot();
   // The translucent box of slot 0 (x 1 to 286, y 713 to 744) darkens the
   // background; just right of it the background stands as it was.
-  const uint8_t* in_box  = at(px, 280, 716);
-  const uint8_t* outside = at(px, 300, 716);
+  const uint8_t* in_box  = screen_at(px, 280, 716);
+  const uint8_t* outside = screen_at(px, 300, 716);
   EXPECT_LT(in_box[0] + in_box[1] + in_box[2], outside[0] + outside[1] + outside[2] - 100);
   // Columns sit 36 apart from x = 3: group 2's cells 1 to 5, 7 and 8 have
   // their names and values, the empty cell 6 neither.
   for (int i = 0; i < 8; i++) {
-    const int n = ink_in(px, 3 + 36 * i, 712, 3 + 36 * i + 32, 745);
+    const int n = screen_ink_in(px, 3 + 36 * i, 712, 3 + 36 * i + 32, 745);
     if (i == 5)
       EXPECT_EQ(n, 0) << "column " << i;
     else
@@ -132,21 +105,21 @@ TEST_F(DataPictures, CockpitDisplayBoxesNamesAndValues) {
   }
   // Slot 8 at the right edge (x 740): the twin's two engines, nothing for
   // engines 3 to 8.
-  EXPECT_GT(ink_in(px, 740, 712, 772, 745), 20);
-  EXPECT_GT(ink_in(px, 776, 712, 808, 745), 20);
-  EXPECT_EQ(ink_in(px, 812, 712, 1020, 745), 0);
+  EXPECT_GT(screen_ink_in(px, 740, 712, 772, 745), 20);
+  EXPECT_GT(screen_ink_in(px, 776, 712, 808, 745), 20);
+  EXPECT_EQ(screen_ink_in(px, 812, 712, 1020, 745), 0);
   // Slot 16 sits eight rows below slot 8: its box spans y 409 to 440.
-  const uint8_t* box16 = at(px, 1010, 412);
-  const uint8_t* below = at(px, 1010, 400);
+  const uint8_t* box16 = screen_at(px, 1010, 412);
+  const uint8_t* below = screen_at(px, 1010, 400);
   EXPECT_LT(box16[0] + box16[1] + box16[2], below[0] + below[1] + below[2] - 100);
-  EXPECT_GT(ink_in(px, 740, 408, 772, 441), 20);
+  EXPECT_GT(screen_ink_in(px, 740, 408, 772, 441), 20);
   // The value row of slot 0 (y 725): 194.38 kn in cell 1, 0.0000 in cell 2.
-  EXPECT_GT(ink_in(px, 3, 724, 35, 733), 10);
+  EXPECT_GT(screen_ink_in(px, 3, 724, 35, 733), 10);
   // The title at (300, 400) of the screen's window.
-  EXPECT_GT(ink_in(px, (int)mnw.win_x + 300, (int)mnw.win_y + 398, (int)mnw.win_x + 320, (int)mnw.win_y + 410), 5);
+  EXPECT_GT(screen_ink_in(px, (int)mnw.win_x + 300, (int)mnw.win_y + 398, (int)mnw.win_x + 320, (int)mnw.win_y + 410), 5);
   // The legend: a line every 10 units down from y = 85, each in its
   // curve's colour, none for cell 6.
-  const uint8_t* bg = at(px, (int)mnw.win_x + 250, (int)mnw.win_y + 60);
+  const uint8_t* bg = screen_at(px, (int)mnw.win_x + 250, (int)mnw.win_y + 60);
   for (int i = 0; i < 8; i++) {
     const int y = (int)mnw.win_y + 85 - 10 * i;
     const int n = marked_in(px, bg, (int)mnw.win_x + 300, y - 1, (int)mnw.win_x + 340, y + 8);

@@ -27,20 +27,14 @@
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 void start_with_demo_tiles(const AppFolder& app) {
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  const std::string prefs = std::string("I\r\n804 version\r\n") + body;
-  FILE*             f     = fopen(app.file("Resources/Preferences/Kavrel 8 Resolution.prf").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(prefs.data(), 1, prefs.size(), f);
-  fclose(f);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   ::testing::internal::CaptureStdout();
   init_sim();
   const std::string out = ::testing::internal::GetCapturedStdout();
@@ -242,15 +236,8 @@ using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
 Picture shoot(int view, const std::string& png) {
   zoom.poke_view(view);
   MACIBM_event_proc();
-  Picture px((size_t)1024 * 768 * 4);
-  EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = 1024;
-  img.height  = 768;
-  img.format  = PNG_FORMAT_RGBA;
-  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + png).c_str(), 0, px.data(), -1024 * 4, nullptr);
+  Picture px = test_read_frame(1024, 768);
+  test_write_build_png(png, 1024, 768, px);
   return px;
 }
 

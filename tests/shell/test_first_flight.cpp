@@ -34,30 +34,18 @@
 
 namespace {
 
-const char RES_FILE[]  = "Resources/Preferences/Kavrel 8 Resolution.prf";
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
 // Groups written to "Data.out": times, speeds, attitude, position, weights,
 // gear forces.
 const int kGroups[] = {1, 2, 16, 18, 58, 61};
 
-std::string res_prefs() {
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 1, 1, 0.02, 0.02);
-  return std::string("I\r\n804 version\r\n") + body;
-}
-
 // The main preference file as a first run would leave it, with the data
 // groups chosen for the file and, with 'trainer', the light trainer (the
 // defaults' towing aircraft) as the user's aircraft in place of the
 // airliner.
 void write_prefs(const AppFolder& app, bool trainer) {
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const std::string res = res_prefs();
-  fwrite(res.data(), 1, res.size(), f);
-  fclose(f);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
   test_reset_records();
   app_path = app.path();
   init_gen_paths();

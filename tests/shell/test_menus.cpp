@@ -21,6 +21,7 @@
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "shell_test_support.h"
+#include "support/picture_support.h"
 
 // A language folder of menu and text files in a temporary app folder.
 struct LangFiles {
@@ -503,17 +504,6 @@ TEST_F(Bar, ClicksOpenMenusAndRunCommands) {
   EXPECT_EQ(mnw.top_win, 0);
 }
 
-static void write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
-  png_image img;
-  memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = w;
-  img.height  = h;
-  img.format  = PNG_FORMAT_RGBA;
-  // Read-back rows are bottom first.
-  png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), -w * 4, nullptr);
-}
-
 TEST_F(Bar, EnglishBarDraws) {
   mnw.lang = 0;
   MACIBM_setupforlang(0);
@@ -530,7 +520,7 @@ TEST_F(Bar, EnglishBarDraws) {
   glFinish();
   std::vector<uint8_t> px(1024 * 768 * 4);
   ASSERT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-  write_png(std::string(KAVREL_BINARY_DIR) + "/menu_bar_english.png", 1024, 768, px);
+  test_write_build_png("menu_bar_english.png", 1024, 768, px);
   auto at  = [&](int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; };
   // Text ink: the menu text colour has red and green far above any
   // background of the bar and the pull-down.

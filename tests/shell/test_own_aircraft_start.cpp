@@ -20,15 +20,7 @@ TEST(OwnAircraftStart, FreshAppFolderStartsWithTheAirliner) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   // The language already chosen: no question asked.
-  const char res_file[] = "Resources/Preferences/Kavrel 8 Resolution.prf";
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  const std::string prefs = std::string("I\r\n804 version\r\n") + body;
-  FILE*             f     = fopen(app.file(res_file).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(prefs.data(), 1, prefs.size(), f);
-  fclose(f);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
 
   init_sim();
   EXPECT_TRUE(test_alerts().empty());

@@ -22,15 +22,8 @@
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
-static const char RES_FILE[]  = "Resources/Preferences/Kavrel 8 Resolution.prf";
+static const char* const RES_FILE = TEST_RES_PREFS_FILE;
 static const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
-
-// A resolution file as the preference writer lays it out.
-static std::string res_prefs(int w, int h, int lang) {
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", w, h, 32, 0, lang, 1, 0.02, 0.02);
-  return std::string("I\r\n804 version\r\n") + body;
-}
 
 static const std::vector<std::string> STEPS = {
     "Will init sound.",          "Will init speech.",         "Will init joy.",          "Will init plugins.",
@@ -54,12 +47,7 @@ static ::testing::AssertionResult lines_in_order(const std::string& text, const 
 TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const std::string prefs = res_prefs(1024, 768, 2);
-  fwrite(prefs.data(), 1, prefs.size(), f);
-  fclose(f);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
 
   // One custom scenery package and one default one beside the generated
   // demo area: the graphics step lists them in the log before the
@@ -254,11 +242,7 @@ TEST(Startup, SecondInstanceReturnsAtOnce) {
 TEST(Startup, EntryRunsTheLoopUntilClosed) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
-  FILE* f = fopen(app.file(RES_FILE).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  const std::string prefs = res_prefs(1280, 1024, 1);
-  fwrite(prefs.data(), 1, prefs.size(), f);
-  fclose(f);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1280, 1024, 0, 1)));
   SYS_test_reset_input();
   SysInput close;
   close.kind = SYS_IN_CLOSE;

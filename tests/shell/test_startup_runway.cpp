@@ -23,14 +23,7 @@
 TEST(StartupRunway, KSBDRunwayAnswersFromItsStrip) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  FILE* f = fopen(app.file("Resources/Preferences/Kavrel 8 Resolution.prf").c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  const std::string prefs = std::string("I\r\n804 version\r\n") + body;
-  fwrite(prefs.data(), 1, prefs.size(), f);
-  fclose(f);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   ::testing::internal::CaptureStdout();
   init_sim();
   ::testing::internal::GetCapturedStdout();

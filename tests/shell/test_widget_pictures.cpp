@@ -25,46 +25,14 @@
 #include "core/hl_alert.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "support/picture_support.h"
 #include "widget_test_support.h"
 
 namespace {
 
 using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
 
-// The whole back buffer.
-Picture read_frame() {
-  Picture px((size_t)1024 * 768 * 4);
-  glFinish();
-  EXPECT_TRUE(SYS_read_back_buffer(0, 0, 1024, 768, px.data()));
-  return px;
-}
-
-void write_png(const std::string& name, const Picture& rgba) {
-  png_image img;
-  memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  img.width   = 1024;
-  img.height  = 768;
-  img.format  = PNG_FORMAT_RGBA;
-  png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, rgba.data(), -1024 * 4,
-                          nullptr);
-}
-
-// The pixel at window pixel (x, y), y counted from the bottom.
-const uint8_t* at(const Picture& px, int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; }
-int            brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
-// Text ink: every text colour of the interface has red and green above 120;
-// no background, band or highlight has.
-bool ink(const Picture& px, int x, int y) {
-  const uint8_t* p = at(px, x, y);
-  return p[0] > 120 && p[1] > 120;
-}
-int ink_in(const Picture& px, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int y = y1; y < y2; y++)
-    for (int x = x1; x < x2; x++) n += ink(px, x, y);
-  return n;
-}
+int brightness(const uint8_t* p) { return p[0] + p[1] + p[2]; }
 bool same_colour(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 // Window pixel of a point of the current screen's window (scale 1).
@@ -162,15 +130,15 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
     widget_run_screen();
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
     MACIBM_draw_menus();
-    frame_shot() = read_frame();
+    frame_shot() = screen_read();
   });
   frame();
   frame();
-  write_png("screen_widgets.png", frame_shot());
+  screen_write_png("screen_widgets.png", frame_shot());
   const Picture& px = frame_shot();
   // The window frame covers 226 .. 798 across: inside it is not the plain
   // background colour left and right of it.
-  EXPECT_NE(brightness(at(px, 500, 400)), brightness(at(px, 100, 400)));
+  EXPECT_NE(brightness(screen_at(px, 500, 400)), brightness(screen_at(px, 100, 400)));
 
   // "29.92" in the 6-unit font: the point sits one row below the digits'
   // baseline, so that row holds the point and nothing else; the digits
@@ -180,21 +148,21 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
   ASSERT_EQ(cells.size(), 5u);
   const Cell& point = cells[0];
   ASSERT_EQ(point.glyph, GLYPH_POINT);
-  EXPECT_TRUE(ink(px, point.x + 2, point.y + 1)) << "the decimal point";
-  EXPECT_EQ(ink_in(px, cells[1].x - 2, point.y + 1, cells[4].x + 8, point.y + 2), 1) << "the point stands alone";
-  for (int c = 0; c < 5; c++) EXPECT_TRUE(ink(px, cells[1].x + c, cells[1].y + 2)) << "foot of the 2, column " << c;
+  EXPECT_TRUE(screen_ink(px, point.x + 2, point.y + 1)) << "the decimal point";
+  EXPECT_EQ(screen_ink_in(px, cells[1].x - 2, point.y + 1, cells[4].x + 8, point.y + 2), 1) << "the point stands alone";
+  for (int c = 0; c < 5; c++) EXPECT_TRUE(screen_ink(px, cells[1].x + c, cells[1].y + 2)) << "foot of the 2, column " << c;
 
   // The choice list open: its five rows drawn over the screen.
   click(450, 217);
   ASSERT_EQ(mnw.menu_up, MENU_POPUP);
   frame();
-  write_png("screen_popup.png", frame_shot());
+  screen_write_png("screen_popup.png", frame_shot());
   const std::vector<item_struct>& rows = menu[MENU_POPUP].item;
   ASSERT_GE(rows.size(), 5u);
   for (size_t k = 0; k < 5; k++) {
     const item_struct& it = rows[k];
     // The pop-up's rows are placed in the screen's window.
-    EXPECT_GT(ink_in(frame_shot(), wx(it.itemx1), wy(it.itemy1), wx(it.itemx2), wy(it.itemy2)), 8)
+    EXPECT_GT(screen_ink_in(frame_shot(), wx(it.itemx1), wy(it.itemy1), wx(it.itemx2), wy(it.itemy2)), 8)
         << "row " << k << " " << it.item_name;
   }
 }
@@ -205,7 +173,7 @@ TEST_F(Pictures, AlertAndLanguageChoice) {
   static float alert_x, alert_y;  // the alert's window origin
   EVENT_test_set_before_swap([] {
     if (mnw.top_win != 996) return;
-    frame_shot() = read_frame();
+    frame_shot() = screen_read();
     alert_x      = mnw.win_x;
     alert_y      = mnw.win_y;
     return_hit   = 1;  // accept after the first frame
@@ -214,13 +182,13 @@ TEST_F(Pictures, AlertAndLanguageChoice) {
                  "Aircraft/General Aviation/Cessna 172SP/Cessna_172SP.acf",
                  "The situation was saved with an aircraft that is no longer in this folder.",
                  "Choose another aircraft from the Aircraft menu.", ALERT_INFORM, "TEST", 1);
-  write_png("alert_inform.png", frame_shot());
+  screen_write_png("alert_inform.png", frame_shot());
   // Each of the four lines is drawn (lines at 185, 145, 105 and 65).
   const Picture alert = frame_shot();
   const int ax = (int)alert_x, ay = (int)alert_y;
-  for (int y : {185, 145, 105, 65}) EXPECT_GT(ink_in(alert, ax + 10, ay + y, ax + 400, ay + y + 7), 40) << "line at " << y;
+  for (int y : {185, 145, 105, 65}) EXPECT_GT(screen_ink_in(alert, ax + 10, ay + y, ax + 400, ay + y + 7), 40) << "line at " << y;
   __MACIBM_alert(5, "", "", "", "", ALERT_LANGUAGE, "TEST", 2);
-  write_png("alert_language.png", frame_shot());
+  screen_write_png("alert_language.png", frame_shot());
   ALERT_set_test_hook(kept);
   EXPECT_EQ(mnw.top_win, 5);
 }
@@ -234,7 +202,7 @@ TEST_F(Pictures, AboutScreenLinesClearThePanelTop) {
   EVENT_test_set_before_swap(modal_before_swap);
   modal_script() = [](int f) {
     if (f == 3) {
-      frame_shot() = read_frame();
+      frame_shot() = screen_read();
       MACIBM_startwind(5, "MACIBM_handleclick, close the window");
     }
   };
@@ -242,7 +210,7 @@ TEST_F(Pictures, AboutScreenLinesClearThePanelTop) {
   net_check_test_set_port(0);
   net_check_test_reset();
   net_version_server = kept_server;
-  write_png("about.png", frame_shot());
+  screen_write_png("about.png", frame_shot());
   const Picture& px = frame_shot();
 
   // Back in the about screen's window: 500 x 300.
@@ -250,24 +218,24 @@ TEST_F(Pictures, AboutScreenLinesClearThePanelTop) {
   const float top = mnw.win_dy;
   // The second line (baseline top - 55) lies on the panel's plain colour:
   // right of its text, its rows are the colour of the panel lower down.
-  const uint8_t* plain = at(px, wx(400), wy(60));
+  const uint8_t* plain = screen_at(px, wx(400), wy(60));
   for (int y = wy(top - 55) - 2; y <= wy(top - 55) + 8; y++)
-    EXPECT_TRUE(same_colour(at(px, wx(400), y), plain)) << "row " << y - wy(top - 55) << " of the second line";
-  EXPECT_GT(ink_in(px, wx(20), wy(top - 45), wx(200), wy(top - 45) + 7), 60) << "the first line";
-  EXPECT_GT(ink_in(px, wx(20), wy(top - 55), wx(300), wy(top - 55) + 7), 150) << "the second line";
+    EXPECT_TRUE(same_colour(screen_at(px, wx(400), y), plain)) << "row " << y - wy(top - 55) << " of the second line";
+  EXPECT_GT(screen_ink_in(px, wx(20), wy(top - 45), wx(200), wy(top - 45) + 7), 60) << "the first line";
+  EXPECT_GT(screen_ink_in(px, wx(20), wy(top - 55), wx(300), wy(top - 55) + 7), 150) << "the second line";
   // The T of "Tolvik" in the second line: a bar six columns wide over a
   // stem in column 2.
   const std::vector<Cell> cells = string_cells(20.0f, top - 55.0f, "No current version of Tolvik");
   const Cell&             t     = cells[cells.size() - 6];
   ASSERT_EQ(t.glyph, GLYPH_T);
-  for (int c = 0; c < 6; c++) EXPECT_TRUE(ink(px, t.x + c, t.y + 8)) << "bar of the T, column " << c;
-  for (int r = 2; r < 8; r++) EXPECT_TRUE(ink(px, t.x + 2, t.y + r)) << "stem of the T, row " << r;
-  EXPECT_FALSE(ink(px, t.x + 1, t.y + 4));
-  EXPECT_FALSE(ink(px, t.x + 3, t.y + 4));
+  for (int c = 0; c < 6; c++) EXPECT_TRUE(screen_ink(px, t.x + c, t.y + 8)) << "bar of the T, column " << c;
+  for (int r = 2; r < 8; r++) EXPECT_TRUE(screen_ink(px, t.x + 2, t.y + r)) << "stem of the T, row " << r;
+  EXPECT_FALSE(screen_ink(px, t.x + 1, t.y + 4));
+  EXPECT_FALSE(screen_ink(px, t.x + 3, t.y + 4));
   // The button under the panel: a row of the window's own colour between
   // its top and the panel's lower edge.
-  EXPECT_TRUE(same_colour(at(px, wx(250), wy(28)), at(px, wx(250), wy(3)))) << "button and panel touch";
-  EXPECT_GT(ink_in(px, wx(160), wy(12), wx(340), wy(22)), 60) << "the button's text";
+  EXPECT_TRUE(same_colour(screen_at(px, wx(250), wy(28)), screen_at(px, wx(250), wy(3)))) << "button and panel touch";
+  EXPECT_GT(screen_ink_in(px, wx(160), wy(12), wx(340), wy(22)), 60) << "the button's text";
   MACIBM_startwind(5, "test");
 }
 
@@ -282,14 +250,14 @@ TEST_F(Pictures, FileDialogPathClearsThePanelTop) {
   modal_script() = [](int f) {
     if (f == 1) wrk_path = deep;
     if (f == 4) {
-      frame_shot() = read_frame();
+      frame_shot() = screen_read();
       MACIBM_startwind(5, "test");
     }
   };
   std::string file, path;
   dialog_opensave(998, FTYPE_ACF, &file, &path);
   set_resource_paths(app_.path().c_str());
-  write_png("file_dialog.png", frame_shot());
+  screen_write_png("file_dialog.png", frame_shot());
   const Picture& px = frame_shot();
 
   // The path, one folder a line from the top of the panel down (Aircraft,
@@ -297,13 +265,13 @@ TEST_F(Pictures, FileDialogPathClearsThePanelTop) {
   // line 10 units under the last: every line drawn, and from the second
   // on each lies on the panel's plain colour.
   MACIBM_startwind(998, "test");
-  const uint8_t* plain = at(px, wx(280), wy(320));
+  const uint8_t* plain = screen_at(px, wx(280), wy(320));
   for (int k = 1; k <= 3; k++) {
     const float y = 415.0f - 10.0f * k;
-    EXPECT_GT(ink_in(px, wx(20 + 10 * k), wy(y), wx(20 + 10 * k + 60), wy(y) + 7), 20) << "path line " << k;
+    EXPECT_GT(screen_ink_in(px, wx(20 + 10 * k), wy(y), wx(20 + 10 * k + 60), wy(y) + 7), 20) << "path line " << k;
     if (k == 1) continue;
     for (int r = -2; r <= 8; r++)
-      EXPECT_TRUE(same_colour(at(px, wx(280), wy(y) + r), plain)) << "path line " << k << ", row " << r;
+      EXPECT_TRUE(same_colour(screen_at(px, wx(280), wy(y) + r), plain)) << "path line " << k << ", row " << r;
   }
   MACIBM_startwind(5, "test");
 }
@@ -312,17 +280,17 @@ TEST_F(Pictures, ProgressScreenFillsItsBar) {
   ALERT_test_reset_showinit();
   static std::vector<Picture> frames;
   frames.clear();
-  ALERT_test_set_showinit_hook([](const std::string&) { frames.push_back(read_frame()); });
+  ALERT_test_set_showinit_hook([](const std::string&) { frames.push_back(screen_read()); });
   MACIBM_startwind(-1, "initial init");
   ::testing::internal::CaptureStdout();
   for (int i = 0; i < 51; i++) MACIBM_showinit(i == 50 ? "Will read nav data." : "Loading bitmap x.");
   ::testing::internal::GetCapturedStdout();
   ALERT_test_set_showinit_hook(nullptr);
   ASSERT_EQ(frames.size(), 51u);
-  write_png("progress_first.png", frames[0]);
-  write_png("progress_51st.png", frames[50]);
+  screen_write_png("progress_first.png", frames[0]);
+  screen_write_png("progress_51st.png", frames[50]);
   // Half the bar is filled by the 51st message: its middle is lit then,
   // not at the first.
   const int bar_y = 15 + (int)mnw.extra_ty, mid = (int)mnw.extra_sx + 8 + 250;
-  EXPECT_GT(brightness(at(frames[50], mid, bar_y)), brightness(at(frames[0], mid, bar_y)) + 60);
+  EXPECT_GT(brightness(screen_at(frames[50], mid, bar_y)), brightness(screen_at(frames[0], mid, bar_y)) + 60);
 }

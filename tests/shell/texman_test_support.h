@@ -108,6 +108,12 @@ inline void write_test_png(const std::string& path, int w, int h, int color_type
   std::fclose(f);
 }
 
+// Frees every texture slot that holds an image.
+inline void unload_test_textures() {
+  for (size_t i = 0; i < tman.ref_dat.size(); ++i)
+    if (tman.ref_dat[i].tex_mode) tman.unload_texture((int32_t)i);
+}
+
 // An app folder in a temporary folder; app_path and bmp_path point at it.
 // The texture manager starts empty and mnw keeps images at full size.
 class TexmanTest : public ::testing::Test {

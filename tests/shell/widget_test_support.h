@@ -18,6 +18,7 @@
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "shell_test_support.h"
+#include "support/picture_support.h"
 
 // The screen drawn in each frame, just before the buffer swap: after the
 // frame has taken this frame's input, as a screen function would see it.
@@ -47,6 +48,30 @@ inline std::function<void()>& widget_screen() {
 }
 inline void widget_run_screen() {
   if (widget_screen()) widget_screen()();
+}
+
+// The whole 1024 x 768 screen read back: RGBA, rows bottom first.
+inline std::vector<uint8_t> screen_read() { return test_read_frame(1024, 768); }
+// Written as the PNG 'name' in the build folder.
+inline void screen_write_png(const std::string& name, const std::vector<uint8_t>& px) {
+  test_write_build_png(name, 1024, 768, px);
+}
+// The pixel at window pixel (x, y), y counted from the bottom.
+inline const uint8_t* screen_at(const std::vector<uint8_t>& px, int x, int y) {
+  return &px[((size_t)y * 1024 + x) * 4];
+}
+// Text ink: every text colour of the interface has red and green above 120;
+// no background, band or highlight has.
+inline bool screen_ink(const std::vector<uint8_t>& px, int x, int y) {
+  const uint8_t* p = screen_at(px, x, y);
+  return p[0] > 120 && p[1] > 120;
+}
+// Pixels of text ink in x1..x2-1, y1..y2-1.
+inline int screen_ink_in(const std::vector<uint8_t>& px, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y < y2; y++)
+    for (int x = x1; x < x2; x++) n += screen_ink(px, x, y);
+  return n;
 }
 
 class WidgetRun : public ::testing::Test {

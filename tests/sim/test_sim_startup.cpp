@@ -22,6 +22,7 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
+#include "scenery/dsf_test_support.h"
 #include "shell/shell_test_support.h"
 #include "support/test_support.h"
 
@@ -35,21 +36,8 @@ void lay_ksbd_land(const AppFolder& app) {
   DSFW_Tile t;
   t.properties = {{"sim/west", "-118"}, {"sim/south", "34"}, {"sim/east", "-117"}, {"sim/north", "35"}};
   t.terrain    = {"terrain/crop_corn.ter"};
-  DSFW_Builder          b(t);
-  std::vector<double>   pts;
-  std::vector<uint32_t> tris;
-  constexpr int         N = 32;
-  for (int j = 0; j <= N; j++)
-    for (int i = 0; i <= N; i++) {
-      const double v[5] = {-118.0 + (double)i / N, 34.0 + (double)j / N, ksbd::elev_ft * 0.3048, 0, 0};
-      pts.insert(pts.end(), v, v + 5);
-    }
-  for (uint32_t j = 0; j < N; j++)
-    for (uint32_t i = 0; i < N; i++) {
-      const uint32_t a = j * (N + 1) + i, c = a + N + 1;
-      tris.insert(tris.end(), {a, c + 1, a + 1, a, c, c + 1});  // clockwise seen from above
-    }
-  b.Patch(0, 1, 0, -1, 5, pts, tris);
+  DSFW_Builder b(t);
+  dsf_flat_grid_patch(b, -118, 34, 32, ksbd::elev_ft * 0.3048);
   const std::string dir = app.file("Resources/default scenery/Tolvik Library/Earth nav data/+30-120");
   std::filesystem::create_directories(dir);
   const std::string bytes = DSFW_Write(t);
@@ -66,14 +54,7 @@ TEST(SimStartup, StartsAtTheStartAirport) {
   ASSERT_TRUE(app.ok());
   lay_ksbd_land(app);
   // A resolution file with the language chosen: no question at start.
-  std::filesystem::create_directories(app.file("Resources/Preferences"));
-  char body[128];
-  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  const std::string prefs = std::string("I\r\n804 version\r\n") + body;
-  FILE*             f0    = fopen(app.file("Resources/Preferences/Kavrel 8 Resolution.prf").c_str(), "wb");
-  ASSERT_NE(f0, nullptr);
-  fwrite(prefs.data(), 1, prefs.size(), f0);
-  fclose(f0);
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   ::testing::internal::CaptureStdout();
   init_sim();
   ::testing::internal::GetCapturedStdout();

@@ -47,6 +47,17 @@ struct TestAlert : std::runtime_error {
 AlertRecord expect_fatal_alert(const std::function<void()>& call, const char* file = __builtin_FILE(),
                                int line = __builtin_LINE());
 
+// The test hook turns fatal alerts into exceptions; while one of these lives,
+// alerts take their own path, and the hook is put back when it goes.
+class RealAlerts {
+public:
+  RealAlerts() : hook_(ALERT_test_hook()) { ALERT_set_test_hook(nullptr); }
+  ~RealAlerts() { ALERT_set_test_hook(hook_); }
+
+private:
+  AlertHook hook_;
+};
+
 // Informing alerts seen since the last clear, oldest first.
 std::vector<AlertRecord>& test_alerts();
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DSFWriter.h"
+#include "hash_mix.h"
 #include "nav/ksbd.h"
 #include "planet_land.h"
 #include "terrain_table.h"
@@ -40,17 +41,8 @@ double smoothstep(double e0, double e1, double x) {
   return t * t * (3.0 - 2.0 * t);
 }
 
-uint32_t mix(uint32_t h) {
-  h ^= h >> 16;
-  h *= 0x7feb352dU;
-  h ^= h >> 15;
-  h *= 0x846ca68bU;
-  h ^= h >> 16;
-  return h;
-}
-
 double lattice(int x, int y, uint32_t seed) {
-  const uint32_t h = mix((uint32_t)x * 0x8da6b343U ^ mix((uint32_t)y * 0xd8163841U ^ seed));
+  const uint32_t h = hash_mix((uint32_t)x * 0x8da6b343U ^ hash_mix((uint32_t)y * 0xd8163841U ^ seed));
   return (double)(h & 0xFFFFFF) / (double)0x7FFFFF - 1.0;
 }
 
@@ -615,7 +607,7 @@ namespace {
 
 // A number in 0..1 for a point and a salt.
 double hash01(int64_t a, int64_t b, uint32_t salt) {
-  return (double)(mix((uint32_t)a * 0x9E3779B1U ^ mix((uint32_t)b * 0x85EBCA77U ^ salt)) & 0xFFFFFF) / (double)0x1000000;
+  return (double)(hash_mix((uint32_t)a * 0x9E3779B1U ^ hash_mix((uint32_t)b * 0x85EBCA77U ^ salt)) & 0xFFFFFF) / (double)0x1000000;
 }
 
 double slope_deg_at(const World& w, double lat, double lon) {

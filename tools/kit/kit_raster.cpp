@@ -1,13 +1,12 @@
 // kit_raster.cpp -- the scenery kit's drawing: fills, anti-aliased shapes,
 // periodic noise, the stroke font of runway numbers and signs, PNG output.
 
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "kit.h"
+#include "../png_out.h"
 
 void kit_fill(KitImage& im, KitRGBA c) {
   for (size_t i = 0; i < im.px.size(); i += 4) {
@@ -147,36 +146,17 @@ void kit_text(KitImage& im, const std::string& text, float cx, float y0, float g
 }
 
 bool kit_write_png(const std::string& path, const KitImage& im) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  const int   ch   = im.alpha ? 4 : 3;
+  const int            ch = im.alpha ? 4 : 3;
   std::vector<uint8_t> row((size_t)im.w * ch);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, (png_uint_32)im.w, (png_uint_32)im.h, 8,
-               im.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // The loader corrects by the file's gamma; 1/2.2 is what these colours are.
-  png_set_gAMA(png, info, 1.0 / 2.2);
-  png_set_compression_level(png, 6);
-  png_write_info(png, info);
-  for (int y = im.h - 1; y >= 0; --y) {  // PNG rows run top first
-    const float* p = &im.px[(size_t)y * im.w * 4];
+  return png_out_rows(path, im.w, im.h, ch, 1.0 / 2.2, 6, [&](int r) {
+    const float* p = &im.px[(size_t)(im.h - 1 - r) * im.w * 4];  // PNG rows run top first
     for (int x = 0; x < im.w; ++x)
       for (int k = 0; k < ch; ++k) {
         float v = p[x * 4 + k];
         v       = v < 0 ? 0 : (v > 1 ? 1 : v);
         row[(size_t)x * ch + k] = (uint8_t)std::lround(v * 255.0f);
       }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+    return (const uint8_t*)row.data();
+  });
 }

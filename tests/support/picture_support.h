@@ -1,0 +1,43 @@
+// picture_support.h -- what the picture tests share: reading the back buffer
+// and writing what was read as a PNG in the build folder for a person to
+// look at. Header only: each test executable that uses it links libpng.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/hl_gl.h"
+#include "platform/sys_gl.h"
+
+// The w x h pixels of the back buffer from its lower-left corner, RGBA,
+// rows bottom first, after the drawing has finished.
+inline std::vector<uint8_t> test_read_frame(int w, int h) {
+  std::vector<uint8_t> px((size_t)w * h * 4);
+  glFinish();
+  EXPECT_TRUE(SYS_read_back_buffer(0, 0, w, h, px.data()));
+  return px;
+}
+
+// Writes w x h RGBA pixels read back from the frame (rows bottom first) as a
+// PNG at 'path', top row first; false when the file cannot be written.
+inline bool test_write_png(const std::string& path, int w, int h, const uint8_t* rgba) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width   = (png_uint_32)w;
+  img.height  = (png_uint_32)h;
+  img.format  = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&img, path.c_str(), 0, rgba, -w * 4, nullptr) != 0;
+}
+
+#ifdef KAVREL_BINARY_DIR
+// The same, as the file 'name' in the build folder.
+inline bool test_write_build_png(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
+  return test_write_png(std::string(KAVREL_BINARY_DIR) + "/" + name, w, h, rgba.data());
+}
+#endif

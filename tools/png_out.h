@@ -1,0 +1,43 @@
+// png_out.h -- the content generators' PNG writer: 8-bit RGB or RGBA rows
+// and no time stamp, so a generated file has the same bytes at every build.
+#pragma once
+
+#include <png.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Writes a w x h picture of 'channels' bytes a pixel (3 RGB, 4 RGBA) at
+// 'path'; row(y) gives the bytes of the file's row y, the top row 0. 'gamma'
+// goes into a gAMA chunk (none when 0) and 'level' is zlib's level (the
+// library's own when -1). False when the file cannot be written.
+template <class Row>
+bool png_out_rows(const std::string& path, int w, int h, int channels, double gamma, int level, Row&& row) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  if (level >= 0) png_set_compression_level(png, level);
+  png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (gamma > 0) png_set_gAMA(png, info, gamma);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<uint8_t*>(row(y)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+// The same for pixels stored top row first, rows one after the other.
+inline bool png_out(const std::string& path, int w, int h, int channels, const uint8_t* px, double gamma, int level) {
+  return png_out_rows(path, w, h, channels, gamma, level,
+                      [&](int y) { return px + (size_t)y * (size_t)w * (size_t)channels; });
+}
