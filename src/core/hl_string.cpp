@@ -6,7 +6,9 @@
 
 #include "core/hl_string.h"
 
+#include <charconv>
 #include <cstdint>
+#include <type_traits>
 #include <cstring>
 
 #include "core/hl_types.h"
@@ -53,8 +55,49 @@ template <typename T> static T scan_binary(std::string_view label) {
   return v;
 }
 
+// The usual text token read in place: blanks and line ends (the stream's
+// own white space), then -?digits(.digits)? ended by a blank, a line end or
+// a comma, short enough that it can neither overflow nor underflow. Gives
+// what the stream's extraction gives for it, correctly rounded as strtof
+// rounds, and leaves the stream where that would. False, with nothing read,
+// for any other token, a failed stream or one that would reach its end:
+// the stream's own extraction reads those.
+template <typename T> static bool scan_in_place(TolvInStream& in, T& v) {
+  if (in.rdstate() != std::ios_base::goodbit || !(in.flags() & std::ios_base::skipws) || in.rdbuf() != &in.buf())
+    return false;
+  const char* p = in.buf().cur();
+  const char* e = in.buf().end();
+  if (!p) return false;
+  while (p < e && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  const char* s = p;
+  if (p < e && *p == '-') ++p;
+  const char* d = p;
+  while (p < e && (unsigned)(*p - '0') <= 9u) ++p;
+  if (p == d) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (p < e && *p == '.') {
+      const char* f = ++p;
+      while (p < e && (unsigned)(*p - '0') <= 9u) ++p;
+      if (p == f) return false;
+    }
+    if (p - s > 30) return false;  // within 1e-30 .. 1e30: a float holds it
+  } else {
+    if (p - d > 9) return false;  // within 32 bits
+  }
+  if (p >= e || !(*p == ' ' || *p == ',' || (*p >= '\t' && *p <= '\r'))) return false;
+  T                            x{};
+  const std::from_chars_result r = std::from_chars(s, p, x);
+  if (r.ec != std::errc() || r.ptr != p) return false;
+  in.buf().skip((size_t)(p - in.buf().cur()));
+  v = x;
+  return true;
+}
+
 template <typename T> static T scan_text(std::string_view label) {
   T v{};
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int32_t>) {
+    if (scan_in_place(cur_in(), v)) return v;
+  }
   cur_in() >> v;
   check_scan(label);
   return v;
