@@ -85,6 +85,29 @@ template <typename T> static bool scan_in_place(TolvInStream& in, T& v) {
     if (p - d > 9) return false;  // within 32 bits
   }
   if (p >= e || !(*p == ' ' || *p == ',' || (*p >= '\t' && *p <= '\r'))) return false;
+  if constexpr (std::is_same_v<T, float>) {
+    // At most 2^24 in all its digits and at most ten decimals: the digits
+    // and the power of ten are both exact floats, so one division rounds
+    // the value correctly, as strtof does.
+    static constexpr float kPow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    uint32_t m = 0;
+    int      decimals = -1, digits = 0;
+    for (const char* q = d; q < p; ++q) {
+      if (*q == '.') {
+        decimals = 0;
+        continue;
+      }
+      if (++digits > 8) break;
+      m = m * 10u + (uint32_t)(*q - '0');
+      if (decimals >= 0) ++decimals;
+    }
+    if (digits <= 8 && m <= (1u << 24) && decimals <= 10) {
+      const float x = (float)m / kPow10[decimals < 0 ? 0 : decimals];
+      in.buf().skip((size_t)(p - in.buf().cur()));
+      v = s < d ? -x : x;
+      return true;
+    }
+  }
   T                            x{};
   const std::from_chars_result r = std::from_chars(s, p, x);
   if (r.ec != std::errc() || r.ptr != p) return false;

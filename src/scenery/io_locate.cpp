@@ -349,13 +349,18 @@ const std::vector<SysDirEntry>* listing(const std::string& mapped) {
   return &l.entries;
 }
 
-// Within a batch: whether the folder's listing, read whole, holds no entry
-// named 'name' in any case (a folder that cannot be read says nothing).
-bool batch_lists_no(const std::string& mapped, const std::string& name) {
-  if (!listing(mapped)) return false;
-  const dir_listing* l = s_batch_listings[mapped];
-  if (!l || !l->listed) return false;
-  for (const SysDirEntry& e : l->entries)
+// Within a batch, from what the batch has already seen of folder 'dir'
+// (as the candidates write it): true when it holds no file 'name' — the
+// folder is not there (a path through a missing folder names no file), or
+// its listing, read whole, has no entry of that name in any case. False
+// when not known.
+bool batch_knows_absent(const std::string& dir, const std::string& name) {
+  const auto d = s_batch_dirs.find(dir);
+  if (d == s_batch_dirs.end()) return false;
+  if (d->second.empty()) return true;
+  const auto l = s_batch_listings.find(d->second);
+  if (l == s_batch_listings.end() || !l->second || !l->second->listed) return false;
+  for (const SysDirEntry& e : l->second->entries)
     if (same_nocase(e.name, name)) return false;
   return true;
 }
@@ -416,13 +421,8 @@ bool probe(std::vector<std::string>& candidates, std::string& out) {
     const size_t      slash = c.rfind('/');
     const std::string dir   = c.substr(0, slash == std::string::npos ? 0 : slash + 1);
     const std::string name  = c.substr(dir.size());
-    if (s_batch_depth > 0 && !name.empty()) {
-      // Within a batch the listing stands for the folder: a name it does not
-      // hold in any case is no file, and a folder that is not there holds
-      // nothing (a path through a missing folder names no file either).
-      const Folder& f = folder_of(dir);
-      if (f.mapped.empty() || batch_lists_no(f.mapped, name)) continue;
-    }
+    // Within a batch a folder already listed stands for itself.
+    if (s_batch_depth > 0 && !name.empty() && batch_knows_absent(dir, name)) continue;
     if (is_file(c)) {
       out = c;
       return true;
