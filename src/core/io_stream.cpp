@@ -61,11 +61,20 @@ void TolvInBuf::open_memory(const char* data, size_t size, bool binary) {
 
 void TolvInBuf::take(bool binary) {
   if (!binary) {
-    // CR LF becomes LF; a lone CR stays.
-    size_t w = 0, n = mData.size();
-    for (size_t r = 0; r < n; ++r) {
-      if (mData[r] == '\r' && r + 1 < n && mData[r + 1] == '\n') continue;
-      mData[w++] = mData[r];
+    // CR LF becomes LF; a lone CR stays. The text between CRs moves as a
+    // block.
+    char*        d = mData.data();
+    const size_t n = mData.size();
+    size_t       w = 0, r = 0;
+    while (r < n) {
+      const char*  cr   = (const char*)std::memchr(d + r, '\r', n - r);
+      const size_t stop = cr ? (size_t)(cr - d) : n;
+      if (w != r) std::memmove(d + w, d + r, stop - r);
+      w += stop - r;
+      r = stop;
+      if (!cr) break;
+      if (!(r + 1 < n && d[r + 1] == '\n')) d[w++] = '\r';  // a lone CR is kept
+      ++r;
     }
     mData.resize(w);
   }
