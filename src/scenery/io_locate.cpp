@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -44,6 +45,10 @@ struct dir_listing {
   bool                     valid  = false;
   bool                     listed = false;  // the last listing was read whole
   std::vector<SysDirEntry> entries;
+  // The names with ASCII letters in lower case, made when a batch first
+  // asks (emptied with the entries).
+  bool                            lower_made = false;
+  std::unordered_set<std::string> lower;
 };
 std::unordered_map<std::string, dir_listing> s_listings;
 
@@ -52,7 +57,7 @@ std::unordered_map<std::string, dir_listing> s_listings;
 int                                                    s_batch_depth = 0;
 std::unordered_map<std::string, bool>                  s_batch_is_file;
 std::unordered_map<std::string, std::string>           s_batch_dirs;      // resolve_dir's answers
-std::unordered_map<std::string, const dir_listing*>    s_batch_listings;  // null: no folder
+std::unordered_map<std::string, dir_listing*>          s_batch_listings;  // null: no folder
 
 }  // namespace
 
@@ -328,6 +333,13 @@ bool is_file(const std::string& path) {
   return yes;
 }
 
+std::string ascii_lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+  return out;
+}
+
 // The entries of a folder as found on disk; null when it is no folder.
 const std::vector<SysDirEntry>* listing(const std::string& mapped) {
   if (s_batch_depth > 0) {
@@ -343,7 +355,9 @@ const std::vector<SysDirEntry>* listing(const std::string& mapped) {
   if (s_batch_depth > 0) s_batch_listings.emplace(mapped, &l);
   if (l.valid && stamp != 0 && l.stamp == stamp) return &l.entries;
   l.entries.clear();
-  l.listed = SYS_list_dir(mapped.c_str(), l.entries);
+  l.lower.clear();
+  l.lower_made = false;
+  l.listed     = SYS_list_dir(mapped.c_str(), l.entries);
   l.valid  = l.listed && stamp != 0;
   l.stamp  = stamp;
   return &l.entries;
@@ -360,9 +374,12 @@ bool batch_knows_absent(const std::string& dir, const std::string& name) {
   if (d->second.empty()) return true;
   const auto l = s_batch_listings.find(d->second);
   if (l == s_batch_listings.end() || !l->second || !l->second->listed) return false;
-  for (const SysDirEntry& e : l->second->entries)
-    if (same_nocase(e.name, name)) return false;
-  return true;
+  dir_listing& k = *l->second;
+  if (!k.lower_made) {
+    for (const SysDirEntry& e : k.entries) k.lower.insert(ascii_lower(e.name));
+    k.lower_made = true;
+  }
+  return k.lower.count(ascii_lower(name)) == 0;
 }
 
 // The first name of the listing equal to 'name' without regard to case, in
