@@ -54,10 +54,10 @@ std::unordered_map<std::string, dir_listing> s_listings;
 
 // Within a DSF_LocateBatch: the answers already had (emptied when the
 // outermost batch ends).
-int                                                    s_batch_depth = 0;
-std::unordered_map<std::string, bool>                  s_batch_is_file;
-std::unordered_map<std::string, std::string>           s_batch_dirs;      // resolve_dir's answers
-std::unordered_map<std::string, dir_listing*>          s_batch_listings;  // null: no folder
+int                                           s_batch_depth = 0;
+std::unordered_map<std::string, bool>         s_batch_is_file;
+std::unordered_map<std::string, std::string>  s_batch_dirs;      // resolve_dir's answers
+std::unordered_map<std::string, dir_listing*> s_batch_listings;  // null: no folder
 
 }  // namespace
 
@@ -358,8 +358,8 @@ const std::vector<SysDirEntry>* listing(const std::string& mapped) {
   l.lower.clear();
   l.lower_made = false;
   l.listed     = SYS_list_dir(mapped.c_str(), l.entries);
-  l.valid  = l.listed && stamp != 0;
-  l.stamp  = stamp;
+  l.valid      = l.listed && stamp != 0;
+  l.stamp      = stamp;
   return &l.entries;
 }
 
