@@ -6,7 +6,9 @@
 
 #include "core/hl_string.h"
 
+#include <charconv>
 #include <cstdint>
+#include <type_traits>
 #include <cstring>
 
 #include "core/hl_types.h"
@@ -53,8 +55,72 @@ template <typename T> static T scan_binary(std::string_view label) {
   return v;
 }
 
+// The usual text token read in place: blanks and line ends (the stream's
+// own white space), then -?digits(.digits)? ended by a blank, a line end or
+// a comma, short enough that it can neither overflow nor underflow. Gives
+// what the stream's extraction gives for it, correctly rounded as strtof
+// rounds, and leaves the stream where that would. False, with nothing read,
+// for any other token, a failed stream or one that would reach its end:
+// the stream's own extraction reads those.
+template <typename T> static bool scan_in_place(TolvInStream& in, T& v) {
+  if (in.rdstate() != std::ios_base::goodbit || !(in.flags() & std::ios_base::skipws) || in.rdbuf() != &in.buf())
+    return false;
+  const char* p = in.buf().cur();
+  const char* e = in.buf().end();
+  if (!p) return false;
+  while (p < e && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  const char* s = p;
+  if (p < e && *p == '-') ++p;
+  const char* d = p;
+  while (p < e && (unsigned)(*p - '0') <= 9u) ++p;
+  if (p == d) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (p < e && *p == '.') {
+      const char* f = ++p;
+      while (p < e && (unsigned)(*p - '0') <= 9u) ++p;
+      if (p == f) return false;
+    }
+    if (p - s > 30) return false;  // within 1e-30 .. 1e30: a float holds it
+  } else {
+    if (p - d > 9) return false;  // within 32 bits
+  }
+  if (p >= e || !(*p == ' ' || *p == ',' || (*p >= '\t' && *p <= '\r'))) return false;
+  if constexpr (std::is_same_v<T, float>) {
+    // At most 2^24 in all its digits and at most ten decimals: the digits
+    // and the power of ten are both exact floats, so one division rounds
+    // the value correctly, as strtof does.
+    static constexpr float kPow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    uint32_t m = 0;
+    int      decimals = -1, digits = 0;
+    for (const char* q = d; q < p; ++q) {
+      if (*q == '.') {
+        decimals = 0;
+        continue;
+      }
+      if (++digits > 8) break;
+      m = m * 10u + (uint32_t)(*q - '0');
+      if (decimals >= 0) ++decimals;
+    }
+    if (digits <= 8 && m <= (1u << 24) && decimals <= 10) {
+      const float x = (float)m / kPow10[decimals < 0 ? 0 : decimals];
+      in.buf().skip((size_t)(p - in.buf().cur()));
+      v = s < d ? -x : x;
+      return true;
+    }
+  }
+  T                            x{};
+  const std::from_chars_result r = std::from_chars(s, p, x);
+  if (r.ec != std::errc() || r.ptr != p) return false;
+  in.buf().skip((size_t)(p - in.buf().cur()));
+  v = x;
+  return true;
+}
+
 template <typename T> static T scan_text(std::string_view label) {
   T v{};
+  if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int32_t>) {
+    if (scan_in_place(cur_in(), v)) return v;
+  }
   cur_in() >> v;
   check_scan(label);
   return v;

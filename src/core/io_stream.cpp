@@ -4,6 +4,7 @@
 
 #include "core/io_stream.h"
 
+#include <cstdio>
 #include <cstring>
 #include <locale>
 #include <new>
@@ -17,18 +18,34 @@
 // Files bigger than this after reading keep no memory once closed.
 static constexpr size_t KEEP_CAPACITY = 1u << 20;
 
+namespace {
+// A C file read without a buffer of its own: the reads go straight to the
+// caller's memory. Closed when it goes.
+struct RawFile {
+  std::FILE* f;
+  explicit RawFile(const char* path) : f(std::fopen(path, "rb")) {
+    if (f) std::setvbuf(f, nullptr, _IONBF, 0);
+  }
+  ~RawFile() {
+    if (f) std::fclose(f);
+  }
+  RawFile(const RawFile&)            = delete;
+  RawFile& operator=(const RawFile&) = delete;
+};
+}  // namespace
+
 bool TolvInBuf::open(const char* path, bool binary) {
   close();
   // Folders, devices and pipes are no files to read (a pipe would block).
   if (!path || !SYS_is_file(path)) return false;
-  std::ifstream f(path, std::ios::binary);
-  if (!f.is_open()) return false;
-  f.seekg(0, std::ios::end);
-  std::streamoff n = f.tellg();
-  if (n < 0 || !f) return false;
+  RawFile f(path);
+  if (!f.f) return false;
+  if (std::fseek(f.f, 0, SEEK_END) != 0) return false;
+  const long n = std::ftell(f.f);
+  if (n < 0) return false;
   // Larger than any of the formats can hold: refused before any memory.
-  if (n > (std::streamoff)TOLV_IN_MAX_BYTES) return false;
-  f.seekg(0, std::ios::beg);
+  if (n > (long)TOLV_IN_MAX_BYTES) return false;
+  if (std::fseek(f.f, 0, SEEK_SET) != 0) return false;
   // Under a memory limit the file may not fit: that is a file that cannot
   // be read, not the end of the program.
   try {
@@ -37,7 +54,7 @@ bool TolvInBuf::open(const char* path, bool binary) {
     close();
     return false;
   }
-  if (n > 0 && !f.read(mData.data(), n)) {
+  if (n > 0 && std::fread(mData.data(), 1, (size_t)n, f.f) != (size_t)n) {
     close();
     return false;
   }
@@ -47,10 +64,10 @@ bool TolvInBuf::open(const char* path, bool binary) {
 
 int TolvInBuf::first_byte(const char* path) {
   if (!path || !SYS_is_file(path)) return -1;
-  std::ifstream f(path, std::ios::binary);
-  char          c = 0;
-  if (!f.is_open() || !f.get(c)) return -1;
-  return (unsigned char)c;
+  RawFile f(path);
+  if (!f.f) return -1;
+  const int c = std::fgetc(f.f);
+  return c == EOF ? -1 : c;
 }
 
 void TolvInBuf::open_memory(const char* data, size_t size, bool binary) {
@@ -61,11 +78,20 @@ void TolvInBuf::open_memory(const char* data, size_t size, bool binary) {
 
 void TolvInBuf::take(bool binary) {
   if (!binary) {
-    // CR LF becomes LF; a lone CR stays.
-    size_t w = 0, n = mData.size();
-    for (size_t r = 0; r < n; ++r) {
-      if (mData[r] == '\r' && r + 1 < n && mData[r + 1] == '\n') continue;
-      mData[w++] = mData[r];
+    // CR LF becomes LF; a lone CR stays. The text between CRs moves as a
+    // block.
+    char*        d = mData.data();
+    const size_t n = mData.size();
+    size_t       w = 0, r = 0;
+    while (r < n) {
+      const char*  cr   = (const char*)std::memchr(d + r, '\r', n - r);
+      const size_t stop = cr ? (size_t)(cr - d) : n;
+      if (w != r) std::memmove(d + w, d + r, stop - r);
+      w += stop - r;
+      r = stop;
+      if (!cr) break;
+      if (!(r + 1 < n && d[r + 1] == '\n')) d[w++] = '\r';  // a lone CR is kept
+      ++r;
     }
     mData.resize(w);
   }

@@ -36,6 +36,11 @@ public:
   void open_memory(const char* data, size_t size, bool binary);
   void close();
   bool is_open() const { return mOpen; }
+  // The bytes not read yet, for scanners that read them in place; skip()
+  // passes n of them as reads would (n at most end() - cur()).
+  const char* cur() const { return gptr(); }
+  const char* end() const { return egptr(); }
+  void        skip(size_t n) { setg(eback(), gptr() + n, egptr()); }
 
 protected:
   pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
@@ -57,6 +62,8 @@ public:
   void open_memory(const char* data, size_t size, bool binary);
   void close();  // sets failbit when nothing was open, as std::ifstream does
   bool is_open() const { return mBuf.is_open(); }
+  TolvInBuf&       buf() { return mBuf; }
+  const TolvInBuf& buf() const { return mBuf; }
 
 private:
   TolvInBuf mBuf;

@@ -125,6 +125,9 @@ void WORLD_load_builtin_objects() {
     int32_t*    field;
     const char* path;
   };
+  // The objects' images lie in few folders: they are searched as they
+  // stand now, each folder listed once for the whole table.
+  DSF_LocateBatch batch;
   const single singles[] = {
       {&ren.M_beacon1, "lib/airport/landscape/beacon1.obj"},
       {&ren.M_beacon2, "lib/airport/landscape/beacon2.obj"},

@@ -516,9 +516,13 @@ int build_obs(const std::string& hard_path, int max_res, int force_load) {
   size_t            cut         = full.find_last_of("/:\\");
   const std::string texture_dir = cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
   std::string       tex_path_reg, tex_path_lit, tex_pathOlit;
-  DSF_LocateResourceSecondary(1, 3, texture_dir, tex_name_reg, true, tex_path_reg);
-  DSF_LocateResourceSecondary(1, 3, texture_dir, tex_name_lit, false, tex_path_lit);
-  DSF_LocateResourceSecondary(1, 3, texture_dir, tex_nameOlit, false, tex_pathOlit);
+  {
+    // The three searches ask the same folders.
+    DSF_LocateBatch batch;
+    DSF_LocateResourceSecondary(1, 3, texture_dir, tex_name_reg, true, tex_path_reg);
+    DSF_LocateResourceSecondary(1, 3, texture_dir, tex_name_lit, false, tex_path_lit);
+    DSF_LocateResourceSecondary(1, 3, texture_dir, tex_nameOlit, false, tex_pathOlit);
+  }
   const int filter = 7 + (max_res ? 32 : 0);
   int32_t   t1 = 0, t2 = 0;
   if (!tex_path_reg.empty()) t1 = tman.load_texture(0, -100, 3050, filter, tex_path_reg);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -40,13 +41,33 @@ void add_packages_of(const std::string& folder) {
 // folder's stamp stays the same (a search that misses asks the same few
 // folders again and again while scenery loads). Emptied by the package scan.
 struct dir_listing {
-  int64_t                  stamp = 0;
-  bool                     valid = false;
+  int64_t                  stamp  = 0;
+  bool                     valid  = false;
+  bool                     listed = false;  // the last listing was read whole
   std::vector<SysDirEntry> entries;
+  // The names with ASCII letters in lower case, made when a batch first
+  // asks (emptied with the entries).
+  bool                            lower_made = false;
+  std::unordered_set<std::string> lower;
 };
 std::unordered_map<std::string, dir_listing> s_listings;
 
+// Within a DSF_LocateBatch: the answers already had (emptied when the
+// outermost batch ends).
+int                                           s_batch_depth = 0;
+std::unordered_map<std::string, bool>         s_batch_is_file;
+std::unordered_map<std::string, std::string>  s_batch_dirs;      // resolve_dir's answers
+std::unordered_map<std::string, dir_listing*> s_batch_listings;  // null: no folder
+
 }  // namespace
+
+DSF_LocateBatch::DSF_LocateBatch() { ++s_batch_depth; }
+DSF_LocateBatch::~DSF_LocateBatch() {
+  if (--s_batch_depth > 0) return;
+  s_batch_is_file.clear();
+  s_batch_dirs.clear();
+  s_batch_listings.clear();
+}
 
 // ===========================================================================
 // [SECTION] The library's storage
@@ -190,6 +211,7 @@ void DSF_ScanSceneryFolder() {
   // 1.
   dsf_library.clear();
   s_listings.clear();
+  s_batch_listings.clear();
   scenery_packages.clear();
   // 2.-3. Custom packages first, then the default ones.
   add_packages_of(cus_path);
@@ -302,16 +324,62 @@ bool same_nocase(const std::string& a, const std::string& b) {
   return true;
 }
 
+bool is_file(const std::string& path) {
+  if (s_batch_depth == 0) return SYS_is_file(path.c_str());
+  auto found = s_batch_is_file.find(path);
+  if (found != s_batch_is_file.end()) return found->second;
+  const bool yes = SYS_is_file(path.c_str());
+  s_batch_is_file.emplace(path, yes);
+  return yes;
+}
+
+std::string ascii_lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+  return out;
+}
+
 // The entries of a folder as found on disk; null when it is no folder.
 const std::vector<SysDirEntry>* listing(const std::string& mapped) {
+  if (s_batch_depth > 0) {
+    auto found = s_batch_listings.find(mapped);
+    if (found != s_batch_listings.end()) return found->second ? &found->second->entries : nullptr;
+  }
   int64_t stamp = 0;
-  if (!SYS_dir_stamp(mapped.c_str(), &stamp)) return nullptr;
+  if (!SYS_dir_stamp(mapped.c_str(), &stamp)) {
+    if (s_batch_depth > 0) s_batch_listings.emplace(mapped, nullptr);
+    return nullptr;
+  }
   dir_listing& l = s_listings[mapped];
+  if (s_batch_depth > 0) s_batch_listings.emplace(mapped, &l);
   if (l.valid && stamp != 0 && l.stamp == stamp) return &l.entries;
   l.entries.clear();
-  l.valid = SYS_list_dir(mapped.c_str(), l.entries) && stamp != 0;
-  l.stamp = stamp;
+  l.lower.clear();
+  l.lower_made = false;
+  l.listed     = SYS_list_dir(mapped.c_str(), l.entries);
+  l.valid      = l.listed && stamp != 0;
+  l.stamp      = stamp;
   return &l.entries;
+}
+
+// Within a batch, from what the batch has already seen of folder 'dir'
+// (as the candidates write it): true when it holds no file 'name' — the
+// folder is not there (a path through a missing folder names no file), or
+// its listing, read whole, has no entry of that name in any case. False
+// when not known.
+bool batch_knows_absent(const std::string& dir, const std::string& name) {
+  const auto d = s_batch_dirs.find(dir);
+  if (d == s_batch_dirs.end()) return false;
+  if (d->second.empty()) return true;
+  const auto l = s_batch_listings.find(d->second);
+  if (l == s_batch_listings.end() || !l->second || !l->second->listed) return false;
+  dir_listing& k = *l->second;
+  if (!k.lower_made) {
+    for (const SysDirEntry& e : k.entries) k.lower.insert(ascii_lower(e.name));
+    k.lower_made = true;
+  }
+  return k.lower.count(ascii_lower(name)) == 0;
 }
 
 // The first name of the listing equal to 'name' without regard to case, in
@@ -325,7 +393,16 @@ const std::string* match_nocase(const std::vector<SysDirEntry>& entries, const s
 
 // A folder (ending in '/') as found on disk, each missing component matched
 // without regard to case; empty when there is none.
+std::string resolve_dir_now(const std::string& dir);
 std::string resolve_dir(const std::string& dir) {
+  if (s_batch_depth == 0) return resolve_dir_now(dir);
+  auto found = s_batch_dirs.find(dir);
+  if (found != s_batch_dirs.end()) return found->second;
+  std::string mapped = resolve_dir_now(dir);
+  s_batch_dirs.emplace(dir, mapped);
+  return mapped;
+}
+std::string resolve_dir_now(const std::string& dir) {
   if (dir.empty()) return "./";
   if (SYS_is_dir(dir.c_str())) return dir;
   if (dir.size() < 2) return std::string();
@@ -350,26 +427,28 @@ bool probe(std::vector<std::string>& candidates, std::string& out) {
     std::string mapped;  // as found on disk; empty when it is no folder
   };
   std::vector<Folder> folders;  // within this call
+  auto folder_of = [&folders](const std::string& dir) -> Folder& {
+    for (Folder& k : folders)
+      if (k.name == dir) return k;
+    folders.push_back({dir, resolve_dir(dir)});
+    return folders.back();
+  };
   for (std::string& c : candidates) {
     set_dir_chars(c);
-    if (SYS_is_file(c.c_str())) {
-      out = c;
-      return true;
-    }
     const size_t      slash = c.rfind('/');
     const std::string dir   = c.substr(0, slash == std::string::npos ? 0 : slash + 1);
     const std::string name  = c.substr(dir.size());
-    Folder*           f     = nullptr;
-    for (Folder& k : folders)
-      if (k.name == dir) f = &k;
-    if (!f) {
-      folders.push_back({dir, resolve_dir(dir)});
-      f = &folders.back();
+    // Within a batch a folder already listed stands for itself.
+    if (s_batch_depth > 0 && !name.empty() && batch_knows_absent(dir, name)) continue;
+    if (is_file(c)) {
+      out = c;
+      return true;
     }
+    const Folder* f = &folder_of(dir);
     if (f->mapped.empty() || name.empty()) continue;
     const std::vector<SysDirEntry>* entries = listing(f->mapped);
     const std::string*              match   = entries ? match_nocase(*entries, name, false) : nullptr;
-    if (match && SYS_is_file((f->mapped + *match).c_str())) {
+    if (match && is_file(f->mapped + *match)) {
       out = c;
       return true;
     }

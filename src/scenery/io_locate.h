@@ -142,6 +142,19 @@ void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialP
 void DSF_LocateResourceNoLib(int inType, const std::string& inPartialPath, const std::string& inPackage,
                              bool inDebug, std::string& outPath);
 
+// While one is alive (they nest), the resource searches take the files and
+// folders as unchanging: each folder is resolved and listed once, each file
+// checked once, and a name its folder's listing does not hold is not looked
+// for. For a load that asks the same folders again and again; a load that
+// writes files must not hold one across the write.
+class DSF_LocateBatch {
+public:
+  DSF_LocateBatch();
+  ~DSF_LocateBatch();
+  DSF_LocateBatch(const DSF_LocateBatch&)            = delete;
+  DSF_LocateBatch& operator=(const DSF_LocateBatch&) = delete;
+};
+
 // A name written inside a definition file whose folder is 'inParentDir'
 // (final separator; may be empty): that folder, the custom folders of its
 // package ("custom terrain textures:" for textures of terrain-kind parents,

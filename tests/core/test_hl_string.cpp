@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -326,4 +327,71 @@ TEST(Scanners, NoAllocationWhileScanning) {
   EXPECT_EQ(test_alloc_count() - before, 0);
   EXPECT_EQ(sum, 200L * (12 + 4294967293L + 'x'));
   EXPECT_STREQ(buf, "a line field with a long label");
+}
+
+// The usual tokens are read in place, every other one by the stream: either
+// way each value, bit for bit, the position after it and the stream's state
+// are those of a "C" locale string stream reading the same text, and a token
+// that stream cannot read is the scanning alert.
+TEST(Scanners, TextNumbersReadAsAStringStreamReadsThem) {
+  struct Case {
+    const char* text;  // after CR LF translation
+    const char* kinds;  // f float, d double, i int, in order, until one fails
+  } cases[] = {
+      {"0.376953 -1.575 1.25\n0.5", "fffff"},
+      {"-0 0 00012.5000 -0.0\t", "ffff"},
+      {"1e5 2E-3 1e 4", "ffff"},
+      {"1.2.3 4", "fff"},
+      {"5. .5 -.5 -. 1", "fffff"},
+      {"+7 8 -+9", "fff"},
+      {"16777216 16777217 0.1234567891 0.333333333333 ", "ffff"},
+      {"8388608.5 16777215.5 0.00000001 1.0000000596 ", "ffff"},
+      {"7.920 15.839 23.758 31.677 ", "ffff"},  // one division rounds these right
+      {"99999999999999999999999999999.9 3.5e38 1e-45 ", "fff"},
+      {"0.1 0.2 0.30000000000000004 2.5 ", "dddd"},
+      {"123456789 -123456789 1234567890 -2147483648 2147483648 ", "iiiii"},
+      {"12.5 7,8 9x", "iiiii"},
+      {"1,2 ,3", "fff"},
+      {" \t\v\f 4\n\r5\r6 x", "ffff"},
+      {"7", "ff"},
+      {"12 ", "ii"},
+  };
+  TestTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    open_bytes(dir, c.text, false);
+    std::istringstream ref(c.text);
+    ref.imbue(std::locale::classic());
+    for (const char* k = c.kinds; *k; ++k) {
+      SCOPED_TRACE(std::string("value ") + std::to_string(k - c.kinds));
+      float   rf = 0, gf = 0;
+      double  rd = 0, gd = 0;
+      int32_t ri = 0, gi = 0;
+      if (*k == 'f') ref >> rf;
+      if (*k == 'd') ref >> rd;
+      if (*k == 'i') ref >> ri;
+      if (ref.fail()) {
+        const AlertRecord a = expect_fatal_alert([&] {
+          if (*k == 'f') flt_scan("scan.dat");
+          if (*k == 'd') dob_scan("scan.dat");
+          if (*k == 'i') int_scan("scan.dat");
+        });
+        EXPECT_EQ(a.l1, "File-scanning error!");
+        break;
+      }
+      if (*k == 'f') gf = flt_scan("scan.dat");
+      if (*k == 'd') gd = dob_scan("scan.dat");
+      if (*k == 'i') gi = int_scan("scan.dat");
+      EXPECT_EQ(std::memcmp(&rf, &gf, sizeof rf), 0) << rf << " " << gf;
+      EXPECT_EQ(std::memcmp(&rd, &gd, sizeof rd), 0) << rd << " " << gd;
+      EXPECT_EQ(ri, gi);
+      EXPECT_EQ(inf[0].rdstate(), ref.rdstate());
+      if (!ref.eof()) {
+        EXPECT_EQ((long long)inf[0].tellg(), (long long)ref.tellg());
+      }
+    }
+  }
+  inf[0].clear();
+  inf[0].close();
+  inf[0].clear();
 }

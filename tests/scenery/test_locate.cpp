@@ -367,6 +367,58 @@ TEST_F(SceneResolve, SecondaryProbing) {
   EXPECT_EQ(out, "");
 }
 
+// Searches inside a batch find what they find outside one, in a run that
+// reuses the folders (exact names, other cases, a missing custom folder, a
+// folder named like a candidate, misses); a file added while the batch holds
+// its folder's listing is seen once the batch has ended.
+TEST_F(SceneResolve, BatchFindsWhatSingleSearchesFind) {
+  folder("Custom Scenery/Pkg/objects");
+  folder("Custom Scenery/Pkg/objects/door.png");
+  app.write("Custom Scenery/Pkg/objects/wall.png", "p");
+  app.write("Custom Scenery/Pkg/objects/Sign_LIT.PNG", "p");
+  app.write("Custom Scenery/Pkg/Custom Object Textures/tree.bmp", "b");
+  app.write("Resources/bitmaps/door.bmp", "b");
+  app.write("Resources/bitmaps/Terrain/Rock.png", "p");
+  DSF_ScanSceneryFolder();
+  const std::string P = cus("Pkg"), O = P + "objects/", B = app.path() + "Resources/bitmaps/";
+  struct Case {
+    const char* name;
+    std::string want;
+  } cases[] = {
+      {"wall.png", O + "wall.png"},
+      {"wall_LIT.png", ""},
+      {"wallLIT.png", ""},
+      {"sign_lit.png", O + "sign_lit.png"},
+      {"tree.tga", P + "custom object textures/tree.bmp"},
+      {"treeLIT.png", ""},
+      {"door.bmp", B + "door.bmp"},
+      {"rock.png", B + "terrain/rock.png"},
+      {"wall.png", O + "wall.png"},
+      {"nothing.png", ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "stale";
+    DSF_LocateResourceSecondary(1, 3, O, c.name, false, out);
+    EXPECT_EQ(out, c.want) << c.name << ", alone";
+  }
+  {
+    DSF_LocateBatch outer;
+    DSF_LocateBatch inner;  // batches nest
+    for (const Case& c : cases) {
+      std::string out = "stale";
+      DSF_LocateResourceSecondary(1, 3, O, c.name, false, out);
+      EXPECT_EQ(out, c.want) << c.name << ", in a batch";
+    }
+    app.write("Custom Scenery/Pkg/objects/late.png", "p");
+    std::string out;
+    DSF_LocateResourceSecondary(1, 3, O, "late.png", false, out);
+    EXPECT_EQ(out, "") << "the batch holds the listing";
+  }
+  std::string out;
+  DSF_LocateResourceSecondary(1, 3, O, "late.png", false, out);
+  EXPECT_EQ(out, O + "late.png");
+}
+
 TEST_F(SceneResolve, NoLibCandidatesAndTheProgramFolderWithoutPackage) {
   folder("Custom Scenery/Pkg");
   DSF_ScanSceneryFolder();

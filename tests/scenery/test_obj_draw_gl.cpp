@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
@@ -525,4 +528,64 @@ TEST_F(ObjGL, DayAndNightImagesByName) {
     if (*c.night) EXPECT_NE(tman.get_path(vec_mod[M].tex_ref_2).find(c.night), std::string::npos);
     else EXPECT_EQ(vec_mod[M].tex_ref_2, 0);
   }
+}
+
+// Every object the assembled app folder ships, read with its images: a digest
+// of the records, the texture slots and names, the box, the ranges and the
+// log (traces and alerts included). The digest is printed; with
+// KAVREL_OBJ_DIGEST set it must equal that value, which is how a change of
+// the reader is checked for the same results on all shipped objects.
+TEST_F(ObjGL, ShippedObjectsDigest) {
+  const std::string app = test_app_folder();
+  if (app.empty()) GTEST_SKIP() << "no app folder";
+  std::vector<std::string> rel;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(app)) {
+    const std::string p = e.path().string();
+    if (e.is_regular_file() && p.size() > 4 && p.compare(p.size() - 4, 4, ".obj") == 0)
+      rel.push_back(p.substr(app.size()));
+  }
+  std::sort(rel.begin(), rel.end());
+  ASSERT_FALSE(rel.empty());
+  set_resource_paths(app.c_str());
+  DSF_ScanSceneryFolder();
+  mnw.track_net = 1;
+  uint64_t h    = 1469598103934665603ull;
+  auto     mix  = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ ((const unsigned char*)p)[i]) * 1099511628211ull;
+  };
+  auto mix_s = [&](const std::string& s) { mix(s.data(), s.size() + 1); };
+  for (const std::string& r : rel) {
+    mix_s(r);
+    int M = -2;
+    try {
+      M = build_obs(r, 0, 1);
+    } catch (const TestAlert& a) {
+      mix_s(a.what());
+    }
+    mix(&M, sizeof M);
+    if (M < 0) continue;
+    for (const std::vector<vec_act_struct>& l : obj_last_read_records)
+      for (const vec_act_struct& a : l) {
+        mix(&a.act, sizeof a.act);
+        mix(a.dat, sizeof a.dat);
+      }
+    const vec_mod_struct& m = vec_mod[(size_t)M];
+    mix(&m.tex_ref_1, sizeof m.tex_ref_1);
+    mix(&m.tex_ref_2, sizeof m.tex_ref_2);
+    mix_s(tman.get_path(m.tex_ref_1));
+    mix_s(tman.get_path(m.tex_ref_2));
+    mix(m.cull_center_xyz, sizeof m.cull_center_xyz);
+    mix(&m.cull_radius, sizeof m.cull_radius);
+    for (const vec_lod_struct& l : m.vec_lod) {
+      mix(&l.dis_near_sqr, sizeof l.dis_near_sqr);
+      mix(&l.dis_far_sqr, sizeof l.dis_far_sqr);
+    }
+  }
+  mnw.track_net = 0;
+  xer.flush();
+  mix_s(test_read_file(dir.file("Error.out")));
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)h);
+  std::printf("%zu objects, digest %s\n", rel.size(), hex);
+  if (const char* want = std::getenv("KAVREL_OBJ_DIGEST")) EXPECT_EQ(std::string(hex), want);
 }
