@@ -38,7 +38,7 @@ float v5_global_rcv, v6_global_rcv, v7_global_rcv, v8_global_rcv;
 float grf_data[GRF_SLOTS][DAT_CELLS][GRF_SAMPLES];
 float grf_time[GRF_SAMPLES];
 float grf_time_start = 0.0f;
-int   grf_cntr       = 0;
+int   cntr           = 0;
 
 namespace {
 
@@ -763,10 +763,10 @@ void sub_out_dat(int mode, int group, int n, const std::string& label, int rule,
       break;
     }
     case 4: {  // graph sample; every graph group of a frame shares the index
-      if (n == 0) grf_cntr = (grf_cntr + 1) % GRF_SAMPLES;
-      grf_time[grf_cntr] = mnw.totl_time - grf_time_start;
+      if (n == 0) cntr = (cntr + 1) % GRF_SAMPLES;
+      grf_time[cntr] = mnw.totl_time - grf_time_start;
       if (n < 0 || n >= GRF_SLOTS) break;  // the history keeps five groups
-      for (int i = 0; i < DAT_CELLS; i++) grf_data[n][i][grf_cntr] = out[i];
+      for (int i = 0; i < DAT_CELLS; i++) grf_data[n][i][cntr] = out[i];
       break;
     }
     case 5: {  // graph legend at x = n
@@ -870,7 +870,7 @@ void DAT_test_reset() {
   std::memset(grf_data, 0, sizeof grf_data);
   std::memset(grf_time, 0, sizeof grf_time);
   grf_time_start = 0.0f;
-  grf_cntr       = 0;
+  cntr           = 0;
   v1_global_rcv = v2_global_rcv = v3_global_rcv = v4_global_rcv = 0.0f;
   v5_global_rcv = v6_global_rcv = v7_global_rcv = v8_global_rcv = 0.0f;
   s_weapon_slot    = 0;

@@ -93,12 +93,12 @@ void DAT_output_per_frame(bool send_frame);
 
 constexpr int GRF_SLOTS   = 5;     // graph groups
 constexpr int GRF_SAMPLES = 1800;  // 90 s at the 0.05-s pulse
-// Gaps hold -999.0. grf_cntr is the index of the newest sample; it starts at
+// Gaps hold -999.0. cntr is the index of the newest sample; it starts at
 // 0 with the program, so the first sample lands at 1.
 extern float grf_data[GRF_SLOTS][DAT_CELLS][GRF_SAMPLES];
 extern float grf_time[GRF_SAMPLES];  // s since grf_time_start
 extern float grf_time_start;         // mnw.totl_time when the recording started
-extern int   grf_cntr;
+extern int   cntr;
 
 // Tests only: zero the graph history, its counter and the received values.
 void DAT_test_reset();

@@ -111,7 +111,7 @@ TEST_F(DataOut, GroupsOutsideTheTableDoNothing) {
   for (int g : {120, 199, -1, 1000})
     for (int mode = 0; mode <= 9; mode++) in_out_dat(mode, g, 0);
   EXPECT_EQ(0, std::memcmp(before.data(), net_data, sizeof net_data));
-  EXPECT_EQ(grf_cntr, 0);
+  EXPECT_EQ(cntr, 0);
   EXPECT_EQ(data_out(), "");
 }
 
@@ -445,16 +445,16 @@ TEST_F(DataOut, GraphHistory) {
   mnw.totl_time = 100.5f;
   flt[0].P      = 7.0f;
   DAT_output_per_frame(false);
-  EXPECT_EQ(grf_cntr, 1);
+  EXPECT_EQ(cntr, 1);
   EXPECT_FLOAT_EQ(grf_time[1], 0.5f);
   EXPECT_FLOAT_EQ(grf_data[0][0][1], 100.5f);  // group 1 cell 1: total time
   EXPECT_FLOAT_EQ(grf_data[4][1][1], 7.0f);    // group 15 cell 2: P
   EXPECT_EQ(grf_data[4][3][1], -999.0f);        // an empty cell is a gap
   DAT_output_per_frame(false);
-  EXPECT_EQ(grf_cntr, 2);
-  grf_cntr = 1799;
+  EXPECT_EQ(cntr, 2);
+  cntr = 1799;
   DAT_output_per_frame(false);
-  EXPECT_EQ(grf_cntr, 0);
+  EXPECT_EQ(cntr, 0);
 }
 
 // More than 77 groups for the network: the first 77 go, the rest are logged.
