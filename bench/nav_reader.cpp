@@ -18,6 +18,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
+#include "plain_lines.h"
 #include "nav/io_apt_nav.h"
 
 namespace {
@@ -82,23 +83,7 @@ BENCHMARK(BM_IO_nav)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoop(benchmark::State& state) {
   set_up();
-  unsigned char* d = nullptr;
-  TolvMappedFile file((folder() + "Earth nav data/nav.dat").c_str(), &d);
-  const int      len = (int)file.size();
-  for (auto _ : state) {
-    int64_t sum   = 0;
-    int     lines = 0;
-    for (int c = 0; c < len;) {
-      int n = 0;
-      while (c < len && d[c] >= '0' && d[c] <= '9') n = n * 10 + (d[c++] - '0');
-      sum += n;
-      while (c < len && d[c] != '\r' && d[c] != '\n') ++c;
-      while (c < len && (d[c] == '\r' || d[c] == '\n')) ++c;
-      ++lines;
-    }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(lines);
-  }
+  bench_plain_lines(state, (folder() + "Earth nav data/nav.dat").c_str());
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
+#include "plain_lines.h"
 #include "nav/io_apt_nav.h"
 
 namespace {
@@ -47,23 +48,7 @@ bool set_up(benchmark::State& state) {
 
 void plain(benchmark::State& state, const char* name) {
   if (!set_up(state)) return;
-  unsigned char* d = nullptr;
-  TolvMappedFile file((app_folder() + "Resources/Earth nav data/" + name).c_str(), &d);
-  const int      len = (int)file.size();
-  for (auto _ : state) {
-    int64_t sum   = 0;
-    int     lines = 0;
-    for (int c = 0; c < len;) {
-      int n = 0;
-      while (c < len && d[c] >= '0' && d[c] <= '9') n = n * 10 + (d[c++] - '0');
-      sum += n;
-      while (c < len && d[c] != '\r' && d[c] != '\n') ++c;
-      while (c < len && (d[c] == '\r' || d[c] == '\n')) ++c;
-      ++lines;
-    }
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(lines);
-  }
+  bench_plain_lines(state, (app_folder() + "Resources/Earth nav data/" + name).c_str());
 }
 BENCHMARK_CAPTURE(plain, apt, "apt.dat")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain, fix, "fix.dat")->Unit(benchmark::kMillisecond);

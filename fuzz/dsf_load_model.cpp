@@ -17,6 +17,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
+#include "dsf_package.h"
 #include "fuzz_support.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
@@ -27,11 +28,6 @@ namespace {
 
 std::string g_app;
 
-void put(const std::string& rel, const std::string& bytes) {
-  const std::filesystem::path p = g_app + "Custom Scenery/pkg/" + rel;
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 struct Bytes {
   const uint8_t* d;
@@ -56,25 +52,8 @@ const char* const kValues[]   = {"8", "3/120", "-1/2", "2/ 7", "99999999999/1", 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  char tmpl[] = "/tmp/kavrel_fuzz_dsf_load_model_XXXXXX";
-  if (!mkdtemp(tmpl)) std::abort();
-  g_app = std::string(tmpl) + "/";
-  set_resource_paths(g_app.c_str());
-  env.planet = 0;
-  put("objects/a.obj", "A\n800\nOBJ\n");
-  put("roads.net", "A\n800\nROADS\n");
-  put("t.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nBUMPY 2 0.5 8 0.1\n");
-  put("w.ter", "A\n800\nTERRAIN\nBASE_TEX w.png\nWET\n");
-  // The terrain images: found and "loaded" without a context, into slot 1.
-  static const terrain_image_io images{
-      [](const std::string& folder, const std::string& name, std::string& out) { out = folder + name; },
-      [](int32_t, const std::string&) -> int32_t { return 1; }};
-  terrain_image_io_set(&images);
-  put("trees.for", "A\n800\nFOREST\n");
-  put("sand.bch", "A\n800\nBEACH\n");
-  put("f.fac", "A\n800\nFACADE\nTEXTURE missing.png\n");
+  g_app = fuzz_dsf_package("dsf_load_model", "A\n800\nOBJ\n");
   std::filesystem::create_directories(g_app + "Custom Scenery/pkg/Earth nav data/+40+000");
-  tman.ref_dat.resize(4);
   return 0;
 }
 
