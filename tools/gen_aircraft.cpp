@@ -21,11 +21,18 @@
 //
 // Rules, applied in the order the design file gives them:
 //   wing      a trapezoidal wing pair from span, area and taper; the right half (odd slot) is
-//             the master, the left half gets the same stored length.
+//             the master, the left half gets the same stored length. Span and area are the
+//             planform's (tip to tip across the aircraft, chords along it); the stored length
+//             of a slot runs along its swept quarter-chord line, which the build-up lays at the
+//             sweep angle, so it is the lateral half-span over cos(sweep). The build-up's
+//             element areas (length x chord x cos(sweep)) then add up to the planform area and
+//             the tips lie at the published span.
 //   htail     horizontal tail from the tail volume coefficient V = S_h l_h / (S_w c_w), with c_w
 //             the main wing's mean aerodynamic chord and l_h the arm between the quarter chords
-//             of the two mean aerodynamic chords.
-//   fin       vertical tail from V = S_v l_v / (S_w b_w), b_w the main wing's span.
+//             of the two mean aerodynamic chords. Span and area are the planform's, as for the
+//             wing.
+//   fin       vertical tail from V = S_v l_v / (S_w b_w), b_w the main wing's span; its stored
+//             length is its height.
 //   prop      propeller blade from diameter and geometric pitch: beta = atan(P / (2 pi r)) at
 //             r = 0.75 R, the customary reference station, and each element twisted to the same
 //             pitch at its own radius.
@@ -219,8 +226,20 @@ double arg_or(const Args& a, const char* key, double dflt, const std::string& ru
 constexpr double PI  = 3.14159265358979323846;
 constexpr double D2R = PI / 180.0;
 
-// Half area and mean aerodynamic chord of a trapezoidal wing slot, ft.
-double slot_area(const veh_wing_struct& w) { return w.semilen_SEG * (w.Croot + w.Ctip) / 2.0; }
+// The stored length of a wing or stabiliser slot runs along its quarter-chord
+// line at the sweep angle; its planform half-span is that length's projection
+// across the aircraft, ft. A fin (dihedral 90) keeps its height as its stored
+// length, so its element areas are cos(sweep) of the area its rule gives.
+bool   lies_flat(const veh_wing_struct& w) { return std::fabs(w.dihed1) < 45.0f; }
+float  slot_span(const veh_wing_struct& w) {
+  return lies_flat(w) ? (float)(w.semilen_SEG * std::cos(w.sweep1 * D2R)) : w.semilen_SEG;
+}
+double length_for_span(const veh_wing_struct& w, double span) {
+  return lies_flat(w) ? span / std::cos(w.sweep1 * D2R) : span;
+}
+
+// Half area (planform) and mean aerodynamic chord of a trapezoidal wing slot, ft.
+double slot_area(const veh_wing_struct& w) { return slot_span(w) * (w.Croot + w.Ctip) / 2.0; }
 double slot_mac(const veh_wing_struct& w) {
   const double cr = w.Croot, ct = w.Ctip;
   return cr + ct > 0 ? 2.0 / 3.0 * (cr * cr + cr * ct + ct * ct) / (cr + ct) : 0.0;
@@ -233,10 +252,10 @@ void rule_wing(veh_struct& v, const Args& a) {
   veh_wing_struct& w       = v.wing[(size_t)s];
   w.Croot                  = (float)croot;
   w.Ctip                   = (float)(croot * taper);
-  w.semilen_SEG            = (float)(span / 2.0);
   w.els                    = (int)arg(a, "els", "wing");
   w.sweep1                 = (float)arg_or(a, "sweep", 0, "wing");
   w.dihed1                 = (float)arg_or(a, "dihedral", 0, "wing");
+  w.semilen_SEG            = (float)length_for_span(w, span / 2.0);
   v.part[(size_t)s].part_x = (float)arg_or(a, "x", 0, "wing");
   v.part[(size_t)s].part_y = (float)arg(a, "y", "wing");
   v.part[(size_t)s].part_z = (float)arg(a, "z", "wing");
@@ -249,7 +268,7 @@ void rule_wing(veh_struct& v, const Args& a) {
 double mac_qc_z(const veh_struct& v, int slot) {
   const veh_wing_struct& w = v.wing[(size_t)slot];
   const double           t = w.Croot > 0 ? w.Ctip / w.Croot : 1.0;
-  const double           y = w.semilen_SEG / 3.0 * (1.0 + 2.0 * t) / (1.0 + t);
+  const double           y = slot_span(w) / 3.0 * (1.0 + 2.0 * t) / (1.0 + t);
   return v.part[(size_t)slot].part_z + y * std::tan(w.sweep1 * D2R);
 }
 
@@ -261,7 +280,7 @@ double mac_qc_z(const veh_struct& v, int slot) {
 void rule_tail(veh_struct& v, const Args& a, const std::string& rule) {
   const int        slot = (int)arg(a, "slot", rule);
   const bool       fin  = rule == "fin";
-  const double     Sw = 2.0 * slot_area(v.wing[9]), ref = fin ? 2.0 * v.wing[9].semilen_SEG : slot_mac(v.wing[9]);
+  const double     Sw = 2.0 * slot_area(v.wing[9]), ref = fin ? 2.0 * slot_span(v.wing[9]) : slot_mac(v.wing[9]);
   const double     V = arg(a, "volume", rule), A = arg(a, "aspect", rule), t = arg(a, "taper", rule);
   veh_wing_struct& w          = v.wing[(size_t)slot];
   w.els                       = (int)arg(a, "els", rule);
@@ -279,7 +298,7 @@ void rule_tail(veh_struct& v, const Args& a, const std::string& rule) {
     const double cr   = 2.0 * (fin ? S : S / 2.0) / (semi * (1.0 + t));
     w.Croot           = (float)cr;
     w.Ctip            = (float)(cr * t);
-    w.semilen_SEG     = (float)semi;
+    w.semilen_SEG     = (float)length_for_span(w, semi);
   }
   if (!fin) v.wing[(size_t)slot - 1].semilen_SEG = w.semilen_SEG;
 }

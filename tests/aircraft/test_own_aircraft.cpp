@@ -246,6 +246,35 @@ TEST_F(OwnAircraft, TrainerBuildUpMatchesHandArithmetic) {
   EXPECT_GT(z25, 0.0) << "the tail puts the centroid behind the centre of gravity: stable";
 }
 
+// The main wing as the build-up lays it out has the span and area its design
+// file cites: tips at the published span, element areas adding up to the
+// published planform area, a swept wing as well as a straight one.
+TEST_F(OwnAircraft, MainWingHasThePublishedSpanAndArea) {
+  struct Planform {
+    Own    a;
+    double span_ft, area_sqft, sweep_deg;
+  };
+  // Trainer: 36 ft, 174 sq ft, straight. Airliner: 211 ft 5 in, 5,650 sq ft,
+  // 37.5 deg at the quarter chord.
+  const Planform cases[] = {{TRAINER, 36.0, 174.0, 0.0}, {AIRLINER, 211.42, 5650.0, 37.5}};
+  const double   ft = 0.3048;
+  for (const Planform& c : cases) {
+    SCOPED_TRACE(c.a.path);
+    acf_test::reset_globals();
+    load_as_user(c.a);
+    double area = 0, span = 0;
+    for (int w = 8; w <= 9; ++w) {
+      const veh_wing_struct& g = veh[0].wing[w];
+      for (int el = 0; el < g.els; ++el) area += g.el_s[el];
+      span += std::fabs(get_el_base_loc(0, w, (float)g.els, 'X'));
+      EXPECT_NEAR(g.sweepnow, c.sweep_deg, 0.01);
+    }
+    EXPECT_NEAR(area / (ft * ft), c.area_sqft, 0.002 * c.area_sqft);
+    // The dihedral tilts the tips up and in by its cosine (7 deg: 0.75 %).
+    EXPECT_NEAR(span / ft, c.span_ft, 0.01 * c.span_ft);
+  }
+}
+
 // [SECTION] The full panel layouts
 
 struct PanelSlot {

@@ -131,15 +131,13 @@ TEST(AirlinerCard, HoldsMach085At35000Feet) {
               "%.0f-%.0f ft; lift %.0f lb, drag %.0f lb, thrust %.0f lb\n",
               p.value(dg::WT, 2), mach.get(), m0, m1, n1_max, thr_max, alt_lo, alt_hi, lift.get(), drag.get(),
               thrust.get());
+  EXPECT_TRUE(held) << "Mach " << mach.get() << " (" << m0 << " to " << m1 << ")";
   EXPECT_LT(n1_max, 100.0f);
+  EXPECT_LT(thr_max, 0.99f) << "the throttle has room left";
   EXPECT_GT(alt_lo, 34900.0f);
   EXPECT_LT(alt_hi, 35100.0f);
-  if (held) {
-    ADD_FAILURE() << "Mach 0.85 is now held: drop the known-miss mark";
-  } else {
-    std::printf("KNOWN MISS: Mach 0.85 not held: full thrust (N1 99.3) balances the drag at about Mach 0.84; "
-                "at Mach 0.85 the drag is about 3 %% more\n");
-  }
+  // The type cruises near a lift-to-drag ratio of 17 there.
+  EXPECT_NEAR(lift.get() / drag.get(), 17.0, 1.5);
 }
 
 }  // namespace
