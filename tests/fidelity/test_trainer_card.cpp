@@ -364,8 +364,8 @@ const Row kCard[] = {
      "power-off drag about 20 % short at cl 0.78: the fuselage cd the climb and cruise need (0.145) carries "
      "drag that grows with slipstream and angle of attack, so the glide keeps too little of it"},
     {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll,
-     "accelerates about 20 % faster than the handbook's roll implies: the propeller's thrust, 656 lb static "
-     "(4.1 lb/hp) and 498 lb at 58 KIAS, against 0.025 of the weight on the tyres and the flaps-10 drag"},
+     "the propeller turns 2,680 rpm static (handbook 2,280-2,400; the static-speed row), so its 155 hp give "
+     "669 lb of thrust: the roll accelerates about 10 % faster than the handbook's"},
     {"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
      "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle and lift, "
      "so the pitch that keeps the climb and the cruise in band leaves the propeller light when static"},
