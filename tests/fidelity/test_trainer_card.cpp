@@ -361,14 +361,13 @@ const Row kCard[] = {
     {"Climb at 73 KIAS, full throttle, sea level", 630.0f, 770.0f, "fpm", climb, nullptr},
     {"Level at 8,000 ft, 120 shaft hp, best power", 116.0f, 124.0f, "KTAS", cruise, nullptr},
     {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide,
-     "power-off drag about 20 % short at cl 0.78: the fuselage cd the climb and cruise need (0.145) carries "
+     "power-off drag about 15 % short at cl 0.78: the fuselage cd the top speed needs (0.19) carries "
      "drag that grows with slipstream and angle of attack, so the glide keeps too little of it"},
-    {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll,
-     "the propeller turns 2,680 rpm static (handbook 2,280-2,400; the static-speed row), so its 155 hp give "
-     "669 lb of thrust: the roll accelerates about 10 % faster than the handbook's"},
+    {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll, nullptr},
     {"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
      "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle and lift, "
-     "so the pitch that keeps the climb and the cruise in band leaves the propeller light when static"},
+     "and the static speed falls only 30 rpm a pitch inch: the 2,400 rpm of 74 in leaves the climb short of "
+     "630 fpm and the 8,000-ft cruise short of 120 hp"},
     {"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr},
 };
 
