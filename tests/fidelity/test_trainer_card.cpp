@@ -11,6 +11,10 @@
 //   best-power mixture 120 KTAS +-4; glide at 65 KIAS, engine cut, about
 //   9:1 +-10 %; take-off ground roll, flaps 10, rotate at 50 KIAS,
 //   890-960 ft +-15 %.
+// The two values the design file's propeller pitch and fuselage drag are
+// calibrated to are flown here too: the full-throttle static speed on the
+// brakes, 2,280-2,400 rpm, and the top speed at sea level, about 123 KTAS
+// (+-4 kt, the cruise row's tolerance).
 
 #include <gtest/gtest.h>
 
@@ -278,6 +282,66 @@ Outcome ground_roll() {
   return o;
 }
 
+// Static speed: full throttle and full rich on the brakes, flaps up; the
+// propeller's mean speed (35) over the last 2 s of a 10-s run-up.
+Outcome static_rpm() {
+  Outcome       o;
+  FlightHarness h;
+  ready(h);
+  h.start_at_xsea(608, 601);
+  Pilot p(h);
+  Pilot::set_brakes(1.0f);
+  Pilot::set_mixture(1.0f);
+  p.throttle = 1.0f;
+  p.yaw_hold = YawHold::Heading;
+  p.fly_frame();
+  p.heading_deg = p.value(dg::ATT, 3);
+  p.fly(8.0f);
+  Mean rpm, hp, kias;
+  p.fly(2.0f, [&] { rpm.add(p.value(dg::RPM, 1)), hp.add(p.value(dg::HP, 1)), kias.add(p.value(dg::SPEED, 2)); });
+  o.value = (float)rpm.get();
+  char b[200];
+  std::snprintf(b, sizeof b, "%.0f hp at the shaft, propeller %.0f lb, %.1f KIAS", hp.get(), p.value(dg::PROP, 2),
+                kias.get());
+  o.detail = b;
+  return o;
+}
+
+// Top speed: level at 200 ft, full throttle, full rich; the mean TAS over
+// 30 s of "Data.out" after 150 s to settle.
+Outcome top_speed() {
+  Outcome       o;
+  FlightHarness h;
+  ready(h);
+  DataFile d(trainer_data_groups());
+  d.open();
+  air_start(h, 200.0f, 118.0f, 1.0f);
+  Pilot p(h);
+  Pilot::set_mixture(1.0f);
+  p.throttle   = 1.0f;
+  p.pitch_hold = PitchHold::Altitude;
+  p.alt_ft     = 200.0f;
+  p.reset_loops();
+  p.fly(150.0f);
+  const float t0 = p.value(dg::TIME, 1);
+  p.fly(30.5f);
+  size_t r0 = 0, r1 = 0;
+  if (!window_30s(d, t0, &o, &r0, &r1)) return o;
+  double tas = 0, alt_lo = 1e9, alt_hi = -1e9;
+  for (size_t r = r0; r <= r1; r++) {
+    tas += d.value(r, dg::SPEED, 1);
+    alt_lo = std::min<double>(alt_lo, d.value(r, dg::POS, 3));
+    alt_hi = std::max<double>(alt_hi, d.value(r, dg::POS, 3));
+  }
+  o.value = (float)(tas / (double)(r1 - r0 + 1));
+  char b[200];
+  std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), p.value(dg::RPM, 1), alt_lo,
+                alt_hi);
+  o.detail = b;
+  side_check(&o, alt_lo > 150.0 && alt_hi < 250.0, "not level at 200 ft");
+  return o;
+}
+
 struct Row {
   const char* name;
   float       lo, hi;
@@ -297,11 +361,14 @@ const Row kCard[] = {
     {"Climb at 73 KIAS, full throttle, sea level", 630.0f, 770.0f, "fpm", climb, nullptr},
     {"Level at 8,000 ft, 120 shaft hp, best power", 116.0f, 124.0f, "KTAS", cruise, nullptr},
     {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide,
-     "power-off drag about 20 % short at cl 0.78: the fuselage cd the climb and cruise need (0.145) carries "
+     "power-off drag about 15 % short at cl 0.78: the fuselage cd the top speed needs (0.19) carries "
      "drag that grows with slipstream and angle of attack, so the glide keeps too little of it"},
-    {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll,
-     "accelerates about 20 % faster than the handbook's roll implies: the propeller's thrust, 656 lb static "
-     "(4.1 lb/hp) and 498 lb at 58 KIAS, against 0.025 of the weight on the tyres and the flaps-10 drag"},
+    {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll, nullptr},
+    {"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
+     "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle and lift, "
+     "and the static speed falls only 30 rpm a pitch inch: the 2,400 rpm of 74 in leaves the climb short of "
+     "630 fpm and the 8,000-ft cruise short of 120 hp"},
+    {"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr},
 };
 
 std::vector<Outcome> fly_card() {
