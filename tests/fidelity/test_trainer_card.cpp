@@ -297,9 +297,9 @@ const Row kCard[] = {
     {"Climb at 73 KIAS, full throttle, sea level", 630.0f, 770.0f, "fpm", climb, nullptr},
     {"Level at 8,000 ft, 120 shaft hp, best power", 116.0f, 124.0f, "KTAS", cruise, nullptr},
     {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide,
-     "power-off drag about 6 % short of the band (15 % of 9:1): the windmilling propeller already gives "
-     "about what the engine's friction allows (36 lb at 920 rpm), and the fuselage cd the climb and cruise "
-     "need (0.145) leaves the airframe at 65 KIAS with L/D 12.5"},
+     "power-off drag about 2 % short of the band (11 % of 9:1): the windmilling propeller already gives "
+     "about what the engine's friction allows (35 lb at 910 rpm), and the fuselage cd calibrated to the top "
+     "speed (0.187) leaves the airframe at 65 KIAS with L/D 11.8"},
     {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll,
      "accelerates about 20 % faster than the handbook's roll implies: the propeller's thrust, 656 lb static "
      "(4.1 lb/hp) and 498 lb at 58 KIAS, against 0.025 of the weight on the tyres and the flaps-10 drag"},

@@ -76,10 +76,10 @@ TEST_F(OwnTrainer, StaticSpeedIsTheHandbooks) {
 TEST_F(OwnTrainer, ThrustAtTopSpeedAndTheFuselageDrag) {
   fly(123.0f * con.ktstomsc, 0, 0);
   settle();
-  // The design file's sum: 1,447 N (a drag area of 0.590 m^2 at 63.3 m/s).
-  EXPECT_NEAR(flt[0].engn[0].thrust, 1447.0f, 30.0f);
-  // cd 0.145 on the fuselage's frontal area, the value the fidelity card calibrates.
-  EXPECT_NEAR(veh[0].part[56].cd * veh[0].part[56].area_frnt, 0.145f * 1.34f, 0.01f);
+  // The design file's sum: 1,586 N (a drag area of 0.646 m^2 at 63.3 m/s).
+  EXPECT_NEAR(flt[0].engn[0].thrust, 1586.0f, 30.0f);
+  // cd 0.187 on the fuselage's frontal area, the value calibrated in flight.
+  EXPECT_NEAR(veh[0].part[56].cd * veh[0].part[56].area_frnt, 0.187f * 1.34f, 0.01f);
 }
 
 }  // namespace
