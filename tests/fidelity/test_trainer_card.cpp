@@ -206,18 +206,25 @@ Outcome cruise() {
 
 // Glide at 65 KIAS with the mixture cut: ground distance over height lost
 // from 5,000 to 4,000 ft, against lift over total drag (the windmilling
-// propeller's negative thrust counted as drag).
+// propeller's negative thrust counted as drag). The pilot settles the idle
+// glide first and cuts the mixture from it, so the propeller runs down to its
+// windmilling speed from the idle speed, as after a real cut: the engine's
+// friction and the blades' torque come close between about 500 and 700 rpm,
+// and a propeller started slower than that would stay slower.
 Outcome glide() {
   Outcome       o;
   FlightHarness h;
   ready(h);
   air_start(h, 5600.0f, 65.0f, 0.0f);
   Pilot p(h);
-  Pilot::set_mixture(0.0f);
+  Pilot::set_mixture(1.0f);
   p.throttle   = 0.0f;
   p.pitch_hold = PitchHold::Airspeed;
   p.ias_kts    = 65.0f;
   p.reset_loops();
+  p.fly(20.0f);
+  const float idle_rpm = p.value(dg::RPM, 1), cut_ft = p.value(dg::POS, 3);
+  Pilot::set_mixture(0.0f);
   float x0 = 0, z0 = 0, rpm_min = 1e9f;
   int   phase = 0;
   Mean  L, D, T;
@@ -235,8 +242,10 @@ Outcome glide() {
   }
   const double lod = L.get() / (D.get() - T.get());
   char         b[200];
-  std::snprintf(b, sizeof b, "L/(D-T) %.2f (propeller %.0f lb); propeller %.0f rpm or more", lod, T.get(), rpm_min);
+  std::snprintf(b, sizeof b, "L/(D-T) %.2f (propeller %.0f lb); propeller %.0f rpm or more, cut at %.0f ft from %.0f rpm",
+                lod, T.get(), rpm_min, cut_ft, idle_rpm);
   o.detail = b;
+  side_check(&o, cut_ft > 5200.0f, "mixture cut too late to settle above 5,000 ft");
   side_check(&o, phase == 2, "never passed 4,000 ft");
   side_check(&o, std::fabs(lod - o.value) <= 0.05 * o.value, "glide ratio and L/(D-T) differ by over 5 %");
   side_check(&o, rpm_min > 0.0f, "propeller stopped");
@@ -360,14 +369,12 @@ const Row kCard[] = {
     {"Stall, idle, full flaps, 1 kt/s at 1 g", 43.0f, 49.0f, "KCAS", stall_flaps, nullptr},
     {"Climb at 73 KIAS, full throttle, sea level", 630.0f, 770.0f, "fpm", climb, nullptr},
     {"Level at 8,000 ft, 120 shaft hp, best power", 116.0f, 124.0f, "KTAS", cruise, nullptr},
-    {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide,
-     "power-off drag about 15 % short at cl 0.78: the fuselage cd the top speed needs (0.19) carries "
-     "drag that grows with slipstream and angle of attack, so the glide keeps too little of it"},
+    {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide, nullptr},
     {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll, nullptr},
     {"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
      "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle and lift, "
-     "and the static speed falls only 30 rpm a pitch inch: the 2,400 rpm of 74 in leaves the climb short of "
-     "630 fpm and the 8,000-ft cruise short of 120 hp"},
+     "and the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about 75 in leaves the climb "
+     "near 500 fpm and the 8,000-ft cruise near 112 KTAS"},
     {"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr},
 };
 
