@@ -281,6 +281,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   std::string full_path;
   if (load_buf_into_scratch(name, slot, load_type, filter, &dx_vis, &dy_vis, &dx_tot, &dy_tot)) {
     source = SOURCE_MEMORY;
+    tex_scratch_written(TEX_SCRATCH_SIZE);  // composed by the caller, anywhere in the buffer
   } else {
     // Names are relative to the image folder unless they begin with the
     // program's folder (compared without regard to case).
@@ -389,6 +390,8 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   }
   const GLint wrap = repeat ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
 
+  // Mipmaps and the transparent-texel pass write inside the first level.
+  tex_scratch_written((size_t)dx_tot * dy_tot * bytes);
   int32_t w = dx_tot, h = dy_tot;
   for (int32_t level = 0;; ++level) {
     if (level > 0) {
