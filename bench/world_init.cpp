@@ -187,8 +187,15 @@ BENCHMARK(PlainDecodeUpload)->Unit(benchmark::kMillisecond);
 void BuiltinObjects(benchmark::State& state) {
   if (!set_up(state)) return;
   for (auto _ : state) {
-    // A first start: no model and no texture loaded yet.
+    // A first start: no model, list or texture loaded yet. The last round's
+    // lists are deleted, as bench/objects.cpp does: list names left behind
+    // make every later glGenLists search a longer table.
     state.PauseTiming();
+    for (const vec_mod_struct& m : vec_mod)
+      for (const vec_lod_struct& l : m.vec_lod) {
+        if (l.dl_day) glDeleteLists((GLuint)l.dl_day, 1);
+        if (l.dl_nit) glDeleteLists((GLuint)l.dl_nit, 1);
+      }
     vec_mod.clear();
     vec_mod_index.clear();
     obj_reset_statics();

@@ -76,6 +76,7 @@ static int try_panel(int t, int view, int complain, std::string* path) {
 // mask slot. Everything outside the panel image is 0.
 static void load_cockpit_mask(int dx, int dy, int h, int v) {
   const int side = TEX_MAX_SIDE;
+  tex_scratch_written((size_t)side * side);
   // In place: pixel i's byte goes to index i, read from 4 i + 3 >= i.
   for (int r = 0; r < side; ++r)
     for (int c = 0; c < side; ++c) {

@@ -164,15 +164,18 @@ int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_
 
   // 3. Binary or text by the code. The letter is checked from the first
   // byte alone, so that a large file of another kind is never read whole.
+  // The file is opened once: the letter is looked at on the way in.
   const bool        bin    = IO_ftype_is_binary(ftype);
   const std::string mapped = SYS_map_path(path);
   inf_is_bin[inf_use]      = bin ? 1 : 0;
-  const int first          = TolvInBuf::first_byte(mapped.c_str());
-  if (first >= 0 && (bin ? first != 'a' && first != 'i' : first != 'A' && first != 'I')) {
+  auto refuse = [](int first, bool binary) {
+    return binary ? first != 'a' && first != 'i' : first != 'A' && first != 'I';
+  };
+  const int first = in.open_unless_first(mapped, bin, refuse);
+  if (first >= 0 && refuse(first, bin)) {
     trace(path, bin ? " because frst_char!='a'&&frst_char!='i'" : " because frst_char!='A'&&frst_char!='I'!");
     return 0;
   }
-  in.open(mapped, bin);
 
   // A file that will not open is no file.
   if (!in.is_open() || in.fail()) {

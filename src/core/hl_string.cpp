@@ -88,13 +88,18 @@ template <typename T> static bool scan_in_place(TolvInStream& in, T& v) {
   if constexpr (std::is_same_v<T, float>) {
     // At most 2^24 in all its digits and at most ten decimals: the digits
     // and the power of ten are both exact floats, so one division rounds
-    // the value correctly, as strtof does.
+    // the value correctly, as strtof does. Leading zeros ("0.00195") add
+    // nothing to the digits.
     static constexpr float kPow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     uint32_t m = 0;
     int      decimals = -1, digits = 0;
     for (const char* q = d; q < p; ++q) {
       if (*q == '.') {
         decimals = 0;
+        continue;
+      }
+      if (m == 0 && *q == '0') {
+        if (decimals >= 0) ++decimals;
         continue;
       }
       if (++digits > 8) break;

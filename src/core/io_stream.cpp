@@ -40,12 +40,29 @@ bool TolvInBuf::open(const char* path, bool binary) {
   if (!path || !SYS_is_file(path)) return false;
   RawFile f(path);
   if (!f.f) return false;
-  if (std::fseek(f.f, 0, SEEK_END) != 0) return false;
-  const long n = std::ftell(f.f);
+  return read_all(f.f, binary);
+}
+
+bool TolvInBuf::open_unless_first(const char* path, bool binary, bool (*refuse)(int first, bool binary),
+                                  int* first) {
+  close();
+  *first = -1;
+  if (!path || !SYS_is_file(path)) return false;
+  RawFile f(path);
+  if (!f.f) return false;
+  const int c = std::fgetc(f.f);
+  *first      = c == EOF ? -1 : c;
+  if (*first >= 0 && refuse(*first, binary)) return false;
+  return read_all(f.f, binary);
+}
+
+bool TolvInBuf::read_all(std::FILE* f, bool binary) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return false;
+  const long n = std::ftell(f);
   if (n < 0) return false;
   // Larger than any of the formats can hold: refused before any memory.
   if (n > (long)TOLV_IN_MAX_BYTES) return false;
-  if (std::fseek(f.f, 0, SEEK_SET) != 0) return false;
+  if (std::fseek(f, 0, SEEK_SET) != 0) return false;
   // Under a memory limit the file may not fit: that is a file that cannot
   // be read, not the end of the program.
   try {
@@ -54,7 +71,7 @@ bool TolvInBuf::open(const char* path, bool binary) {
     close();
     return false;
   }
-  if (n > 0 && std::fread(mData.data(), 1, (size_t)n, f.f) != (size_t)n) {
+  if (n > 0 && std::fread(mData.data(), 1, (size_t)n, f) != (size_t)n) {
     close();
     return false;
   }
@@ -131,6 +148,15 @@ void TolvInStream::open(const std::string& path, bool binary) {
     clear();
   else
     setstate(std::ios_base::failbit);
+}
+
+int TolvInStream::open_unless_first(const std::string& path, bool binary, bool (*refuse)(int first, bool binary)) {
+  int first = -1;
+  if (mBuf.open_unless_first(path.c_str(), binary, refuse, &first))
+    clear();
+  else if (!(first >= 0 && refuse(first, binary)))
+    setstate(std::ios_base::failbit);
+  return first;
 }
 
 void TolvInStream::open_memory(const char* data, size_t size, bool binary) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <fstream>
+#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -32,6 +33,10 @@ public:
   // The file's first byte without reading the rest; -1 when it has none or
   // is no regular file.
   static int first_byte(const char* path);
+  // open() with a look at the first byte on the way, one open of the file:
+  // *first gets what first_byte would answer, and a file whose first byte
+  // 'refuse' turns down is neither read further nor held (false).
+  bool open_unless_first(const char* path, bool binary, bool (*refuse)(int first, bool binary), int* first);
   // Serves bytes already in memory as if they were a file's.
   void open_memory(const char* data, size_t size, bool binary);
   void close();
@@ -47,7 +52,8 @@ protected:
   pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
 private:
-  void take(bool binary);  // translates mData in place and sets the get area
+  bool read_all(std::FILE* f, bool binary);  // the rest of open(), from the file opened
+  void take(bool binary);                    // translates mData in place and sets the get area
 
   std::vector<char> mData;
   bool              mOpen = false;
@@ -59,6 +65,9 @@ public:
   // Opens a file; on failure the stream is left failed. 'binary' false reads
   // it as Windows text.
   void open(const std::string& path, bool binary);
+  // open() unless the file's first byte is refused (TolvInBuf::open_unless_first);
+  // answers that byte. A refused file leaves the stream as it was.
+  int  open_unless_first(const std::string& path, bool binary, bool (*refuse)(int first, bool binary));
   void open_memory(const char* data, size_t size, bool binary);
   void close();  // sets failbit when nothing was open, as std::ifstream does
   bool is_open() const { return mBuf.is_open(); }

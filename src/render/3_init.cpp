@@ -80,7 +80,9 @@ void WORLD_init_drawing_state() {
 void WORLD_load_builtin_textures() {
   // Runways (slots 1-127, 241), then the world images, then the sea: the
   // table's order is the load order, and the texture manager shows a
-  // progress line for every eighth slot.
+  // progress line for every eighth slot. Nothing but the loads writes the
+  // image buffer meanwhile, so each clears only what the last one used.
+  TexScratchBatch scratch;
   for (const wtex_row& r : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_TEXTURE, r.slot, r.flags, r.path);
 }
 
@@ -128,6 +130,7 @@ void WORLD_load_builtin_objects() {
   // The objects' images lie in few folders: they are searched as they
   // stand now, each folder listed once for the whole table.
   DSF_LocateBatch batch;
+  TexScratchBatch scratch;  // only the objects' image loads write the image buffer
   const single singles[] = {
       {&ren.M_beacon1, "lib/airport/landscape/beacon1.obj"},
       {&ren.M_beacon2, "lib/airport/landscape/beacon2.obj"},

@@ -201,6 +201,7 @@ static void fill_scratch_plain() {
                          (uint8_t)(col_rgb[29][2] * 255.0f), 255};
   uint32_t word;
   memcpy(&word, px, 4);
+  tex_scratch_written((size_t)1024 * 1024 * 4);
   uint32_t* p = reinterpret_cast<uint32_t*>(scratch_array);
   for (size_t i = 0; i < (size_t)1024 * 1024; i++) p[i] = word;
 }
@@ -266,6 +267,7 @@ void MACIBM_update_back_texes() {
     // forward one.
     if (plot_OBJ7_cock() && view >= 1505 && view <= 1513 && !ren.view_bmp_avail[i]) i = lit ? 8 : 0;
     memcpy(scratch_array, cockpit_array[i], IMAGE_BUFFER_BYTES);
+    tex_scratch_written(IMAGE_BUFFER_BYTES);
   }
   OGL_setstate(1, 1, 3, 5, 9, 11);
   OGL_setcolorINDEX(44, 1.0f);

@@ -169,6 +169,19 @@ float get_scale(const char* name, int32_t slot, int32_t load_type, int32_t filte
 static void shrink_level(uint8_t* px, int w, int h, int nw, int nh, int bytes) {
   const bool halve_x = nw < w;
   const bool halve_y = nh < h;
+  if (halve_x && halve_y) {
+    // Both sides halve (every level but the last few of a long image): the
+    // mean of four, truncated, is a shift.
+    const size_t row = (size_t)w * bytes;
+    for (int y = 0; y < nh; ++y) {
+      const uint8_t* a   = px + (size_t)(2 * y) * row;
+      uint8_t*       out = px + (size_t)y * nw * bytes;
+      for (int x = 0; x < nw; ++x, a += 2 * bytes, out += bytes)
+        for (int c = 0; c < bytes; ++c)
+          out[c] = (uint8_t)((a[c] + a[bytes + c] + a[row + c] + a[row + bytes + c]) >> 2);
+    }
+    return;
+  }
   for (int y = 0; y < nh; ++y) {
     for (int x = 0; x < nw; ++x) {
       const int sx = halve_x ? 2 * x : x;
@@ -180,7 +193,6 @@ static void shrink_level(uint8_t* px, int w, int h, int nw, int nh, int bytes) {
         int n   = 1;
         if (halve_x) { sum += a[bytes + c]; ++n; }
         if (halve_y) { sum += a[(size_t)w * bytes + c]; ++n; }
-        if (halve_x && halve_y) { sum += a[(size_t)w * bytes + bytes + c]; ++n; }
         out[c] = (uint8_t)(sum / n);
       }
     }
@@ -188,25 +200,45 @@ static void shrink_level(uint8_t* px, int w, int h, int nw, int nh, int bytes) {
 }
 
 // Gives every fully transparent RGBA texel the mean colour of the
-// non-transparent texels in the 5 x 5 block around it, so that filtering and
-// mipmaps do not pull a cut-out's edges towards black. Only non-transparent
-// texels are read, so the pass may write in place.
+// non-transparent texels in the 5 x 5 block around it (clipped at the
+// edges), so that filtering and mipmaps do not pull a cut-out's edges
+// towards black. Only non-transparent texels are summed, and only
+// transparent ones written, so the pass may work in place. The sums come
+// from per-column sums over the five rows around the current one, moved down
+// a row at a time: each block is five column sums, not 25 texels.
 static void repair_transparent(uint8_t* px, int w, int h) {
+  const size_t count = (size_t)w * h;
+  size_t       first = 0;
+  while (first < count && px[first * 4 + 3] != 0) ++first;
+  if (first == count) return;  // nothing transparent: most images
+
+  static int32_t col[TEX_MAX_SIDE][4];  // red, green, blue, texels; w is at most TEX_MAX_SIDE
+  auto add_row = [w, px](int y, int32_t sign) {
+    const uint8_t* s = px + (size_t)y * w * 4;
+    for (int x = 0; x < w; ++x, s += 4) {
+      if (s[3] == 0) continue;
+      col[x][0] += sign * s[0];
+      col[x][1] += sign * s[1];
+      col[x][2] += sign * s[2];
+      col[x][3] += sign;
+    }
+  };
+  std::memset(col, 0, sizeof col[0] * (size_t)w);
+  for (int y = 0; y <= std::min(h - 1, 2); ++y) add_row(y, 1);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* t = px + ((size_t)y * w + x) * 4;
+    if (y > 0) {
+      if (y + 2 <= h - 1) add_row(y + 2, 1);
+      if (y - 3 >= 0) add_row(y - 3, -1);
+    }
+    uint8_t* t = px + (size_t)y * w * 4;
+    for (int x = 0; x < w; ++x, t += 4) {
       if (t[3] != 0) continue;
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int yy = std::max(0, y - 2); yy <= std::min(h - 1, y + 2); ++yy) {
-        const uint8_t* row = px + (size_t)yy * w * 4;
-        for (int xx = std::max(0, x - 2); xx <= std::min(w - 1, x + 2); ++xx) {
-          const uint8_t* s = row + (size_t)xx * 4;
-          if (s[3] == 0) continue;
-          r += s[0];
-          g += s[1];
-          b += s[2];
-          ++n;
-        }
+      int32_t r = 0, g = 0, b = 0, n = 0;
+      for (int xx = std::max(0, x - 2); xx <= std::min(w - 1, x + 2); ++xx) {
+        r += col[xx][0];
+        g += col[xx][1];
+        b += col[xx][2];
+        n += col[xx][3];
       }
       if (n) {
         t[0] = (uint8_t)(r / n);
@@ -281,6 +313,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   std::string full_path;
   if (load_buf_into_scratch(name, slot, load_type, filter, &dx_vis, &dy_vis, &dx_tot, &dy_tot)) {
     source = SOURCE_MEMORY;
+    tex_scratch_written(TEX_SCRATCH_SIZE);  // composed by the caller, anywhere in the buffer
   } else {
     // Names are relative to the image folder unless they begin with the
     // program's folder (compared without regard to case).
@@ -389,6 +422,8 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   }
   const GLint wrap = repeat ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
 
+  // Mipmaps and the transparent-texel pass write inside the first level.
+  tex_scratch_written((size_t)dx_tot * dy_tot * bytes);
   int32_t w = dx_tot, h = dy_tot;
   for (int32_t level = 0;; ++level) {
     if (level > 0) {

@@ -153,3 +153,22 @@ int32_t load_bmp_into_scratch(std::string path, int32_t slot, int32_t load_type,
 // Writes the dx x dy RGB image in scratch_array (rows of exactly dx pixels,
 // bottom first) as a 24-bit ".bmp". Leaves the buffer in blue, green, red order.
 void write_bmp_to_disk(std::string path, int32_t dx, int32_t dy);
+
+// ---------------------------------------------------------------------------
+// How much of scratch_array may hold something other than 0 (texman_images.cpp)
+// A load leaves the whole buffer reading 0 outside its image. Outside a
+// TexScratchBatch it clears the whole buffer for that; while one is alive
+// (they nest) it clears only up to the end of what earlier writes could have
+// reached. Code that writes the buffer reports how far with
+// tex_scratch_written (writing zeros needs no report). Hold a batch only
+// around loads with no unreported writer in between: a test that fills the
+// buffer directly, say, must not run inside one.
+// ---------------------------------------------------------------------------
+struct TexScratchBatch {
+  TexScratchBatch();
+  ~TexScratchBatch();
+  TexScratchBatch(const TexScratchBatch&)            = delete;
+  TexScratchBatch& operator=(const TexScratchBatch&) = delete;
+};
+// Bytes [0, end) of scratch_array may now hold other values than 0.
+void tex_scratch_written(size_t end);

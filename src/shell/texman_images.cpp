@@ -59,6 +59,33 @@ int32_t load_buf_into_scratch(const std::string& name, int32_t slot, int32_t loa
 }
 
 // ===========================================================================
+// The buffer's part that may be other than 0
+// ===========================================================================
+
+static int    scratch_batches   = 0;                 // TexScratchBatch instances alive
+static size_t scratch_dirty_end = TEX_SCRATCH_SIZE;  // every byte at or past it reads 0 (trusted in a batch)
+
+// A batch starts knowing nothing of the buffer, and leaves nothing trusted.
+TexScratchBatch::TexScratchBatch() {
+  if (scratch_batches++ == 0) scratch_dirty_end = TEX_SCRATCH_SIZE;
+}
+TexScratchBatch::~TexScratchBatch() {
+  if (--scratch_batches == 0) scratch_dirty_end = TEX_SCRATCH_SIZE;
+}
+
+void tex_scratch_written(size_t end) {
+  scratch_dirty_end = std::max(scratch_dirty_end, std::min(end, TEX_SCRATCH_SIZE));
+}
+
+// Sets bytes [from, TEX_SCRATCH_SIZE) to 0: all of them outside a batch,
+// inside one only those up to the end of what was written since.
+static void clear_scratch_from(size_t from) {
+  const size_t end = scratch_batches ? scratch_dirty_end : TEX_SCRATCH_SIZE;
+  if (end > from) std::memset(scratch_array + from, 0, end - from);
+  scratch_dirty_end = from;
+}
+
+// ===========================================================================
 // PNG
 // ===========================================================================
 
@@ -265,11 +292,13 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   // interlaced one), so only what lies outside them is cleared.
   if (direct) {
     const size_t row_bytes = (size_t)stride * bpp, image_bytes = (size_t)w * bpp;
+    clear_scratch_from((size_t)h * row_bytes);  // the rows below are all written: decoded, then their tails
     if (row_bytes > image_bytes)
       for (int32_t r = 0; r < h; ++r) std::memset(scratch_array + r * row_bytes + image_bytes, 0, row_bytes - image_bytes);
-    std::memset(scratch_array + (size_t)h * row_bytes, 0, TEX_SCRATCH_SIZE - (size_t)h * row_bytes);
   } else if (whole) {
-    std::memset(scratch_array, 0, TEX_SCRATCH_SIZE);
+    clear_scratch_from(0);
+    // The resampling below writes the scaled rows at the output stride.
+    tex_scratch_written((size_t)*dy_scaled * (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE) * bpp);
   }
   std::vector<png_bytep> rows((size_t)h);
   for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = base + (size_t)(h - 1 - r) * stride * bpp;
@@ -279,6 +308,7 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   if (load_type == TEX_LOAD_PANEL && drawn_not_composited(veh[0].ins_type[slot - PANEL_FIRST])) return 1;
 
   if (load_type == TEX_LOAD_PANEL || load_type == TEX_LOAD_OVERLAY) {
+    tex_scratch_written(TEX_SCRATCH_SIZE);
     composite_panel(w, h, *dx_scaled, *dy_scaled, scale, off_x, off_y, bpp);
     return 1;
   }
@@ -345,6 +375,7 @@ int32_t load_bmp_into_scratch(std::string path, int32_t slot, int32_t load_type,
   if (pix_off < BMP_HEADER || pix_off > size || row_size * (size_t)height > size - pix_off)
     image_fatal(not_bitmap, "", "", path, __LINE__);
   const uint8_t* pixels = begin + pix_off;
+  tex_scratch_written(TEX_SCRATCH_SIZE);  // no clear here: the pixels land where the offsets put them
 
   const int64_t stride = load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE;
   for (int32_t j = 0; j < *dy_scaled; ++j) {
@@ -408,6 +439,7 @@ void write_bmp_to_disk(std::string path, int32_t dx, int32_t dy) {
 
   // Blue, green, red on disk; the buffer keeps that order afterwards.
   const size_t pixels = (size_t)dx * dy;
+  tex_scratch_written(pixels * 3);
   for (size_t p = 0; p < pixels; ++p) std::swap(scratch_array[p * 3], scratch_array[p * 3 + 2]);
   static const char pad[3] = {0, 0, 0};
   for (int32_t y = 0; y < dy; ++y) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -333,6 +334,55 @@ TEST(Scanners, NoAllocationWhileScanning) {
 // way each value, bit for bit, the position after it and the stream's state
 // are those of a "C" locale string stream reading the same text, and a token
 // that stream cannot read is the scanning alert.
+// Many generated decimal tokens, the usual shape of object and scenery
+// files: sign, leading zeros, up to 12 digits, up to 12 decimals, ended by a
+// blank or a line end. Each reads as the C library's strtof and strtod read
+// it, bit for bit (round-to-nearest ties, subnormal-free range).
+TEST(Scanners, GeneratedDecimalTokensReadAsStrtofReadsThem) {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto     next  = [&state](uint32_t n) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return (uint32_t)(state % n);
+  };
+  std::vector<std::string> tokens;
+  std::string              text;
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = next(3) == 0 ? "-" : "";
+    t += std::string(next(4) == 0 ? next(4) : 0, '0');
+    const uint32_t whole = next(5) == 0 ? 0 : next(13);
+    for (uint32_t k = 0; k < whole; ++k) t += (char)('0' + next(10));
+    if (whole == 0 || next(4) != 0) {
+      if (whole == 0) t += '0';
+      t += '.';
+      t += std::string(next(3) == 0 ? next(7) : 0, '0');
+      const uint32_t dec = 1 + next(12);
+      for (uint32_t k = 0; k < dec; ++k) t += (char)('0' + next(10));
+    }
+    tokens.push_back(t);
+    text += t;
+    text += next(5) == 0 ? "\n" : " ";
+  }
+  TestTempDir dir;
+  for (const bool as_double : {false, true}) {
+    open_bytes(dir, text, false);
+    int differ = 0;
+    for (const std::string& t : tokens) {
+      if (as_double) {
+        const double want = std::strtod(t.c_str(), nullptr), got = dob_scan("scan.dat");
+        differ += std::memcmp(&want, &got, sizeof want) != 0;
+      } else {
+        const float want = std::strtof(t.c_str(), nullptr), got = flt_scan("scan.dat");
+        if (std::memcmp(&want, &got, sizeof want) != 0 && differ++ < 5) ADD_FAILURE() << t << " " << want << " " << got;
+      }
+    }
+    EXPECT_EQ(differ, 0) << (as_double ? "double" : "float");
+    EXPECT_TRUE(inf[0].good());
+  }
+  inf[0].clear();
+  inf[0].close();
+  inf[0].clear();
+}
+
 TEST(Scanners, TextNumbersReadAsAStringStreamReadsThem) {
   struct Case {
     const char* text;  // after CR LF translation

@@ -3,7 +3,9 @@
 // reloads, the sampling rules of the slots, and the binding cache with the
 // sixteen combiner presets.
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "texman_test_support.h"
@@ -162,6 +164,64 @@ TEST_F(TexmanGL, HighestFreeDynamicSlotIsTakenBeforeTheTableGrows) {
 // ---------------------------------------------------------------------------
 // Reloading and unloading
 // ---------------------------------------------------------------------------
+// Inside a TexScratchBatch a load clears only what earlier writes reached;
+// what it leaves must be what a load outside one leaves, byte for byte. The
+// sequence grows and shrinks: a mipmapped 64 x 64 cut-out, a 5 x 3 image
+// padded to 8 x 4, an 8 x 8 BMP reaching past the padded image (a BMP never
+// clears), a 2 x 2 image, a reported write far out, the 5 x 3 image again.
+TEST_F(TexmanGL, LoadsInAScratchBatchLeaveTheBufferAsLoadsOutsideOne) {
+  write_test_png(image_file("big.png"), 64, 64, PNG_COLOR_TYPE_RGB_ALPHA, [](int x, int y) {
+    return Px{4 * x, 4 * y, 100, (x + y) % 5 == 0 ? 0 : 200};
+  });
+  write_test_png(image_file("odd.png"), 5, 3, PNG_COLOR_TYPE_RGB,
+                 [](int x, int y) { return Px{40 * x + 1, 60 * y + 1, 7, 255}; });
+  write_test_png(image_file("small.png"), 2, 2, PNG_COLOR_TYPE_RGB_ALPHA,
+                 [](int x, int y) { return Px{90, 80 * x, 70 * y, 255}; });
+  std::string bmp = std::string(54, '\0') + std::string(8 * 24, '\x33');
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 8, bmp[22] = 8, bmp[26] = 1, bmp[28] = 24;
+  dir.write("Resources/bitmaps/pic.bmp", bmp);
+
+  struct Step {
+    int32_t     slot, filter;
+    const char* name;  // null: the reported write
+  } steps[] = {{10, 5, "big.png"}, {11, 0, "odd.png"}, {12, 0, "pic.bmp"}, {13, 1, "small.png"}, {0, 0, nullptr},
+               {14, 4, "odd.png"}};
+  constexpr size_t FAR = 3u << 20;
+  auto run = [&](bool batch) {
+    std::vector<std::vector<uint8_t>> seen;
+    std::memset(scratch_array, 0xEE, TEX_SCRATCH_SIZE);  // nothing is known of the buffer before
+    std::optional<TexScratchBatch> held;
+    if (batch) held.emplace();
+    for (const Step& s : steps) {
+      if (!s.name) {
+        std::memset(scratch_array + FAR, 0x5A, 100);
+        tex_scratch_written(FAR + 100);
+        continue;
+      }
+      EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, s.slot, s.filter, s.name), s.slot) << s.name;
+      seen.emplace_back(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
+      seen.push_back(texels((GLuint)s.slot, 0, (int)(tman.tex_dx_tot(s.slot) * tman.tex_dy_tot(s.slot))));
+    }
+    return seen;
+  };
+  const auto outside = run(false);
+  const auto inside  = run(true);
+  ASSERT_EQ(outside.size(), inside.size());
+  for (size_t i = 0; i < outside.size(); ++i)
+    EXPECT_TRUE(outside[i] == inside[i]) << "step " << i / 2 << (i % 2 ? " texels" : " buffer");
+
+  // From outside the code: the 5 x 3 image's padding texels are black, and
+  // after the last load nothing past its 8 x 4 RGB texels is left.
+  const std::vector<uint8_t> odd = texels(14, 0, 32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      if (x < 5 && y < 3) continue;
+      EXPECT_EQ(odd[(size_t)(y * 8 + x) * 4] + odd[(size_t)(y * 8 + x) * 4 + 1], 0) << x << "," << y;
+    }
+  EXPECT_EQ(std::count(scratch_array + 8 * 4 * 3, scratch_array + TEX_SCRATCH_SIZE, 0),
+            (std::ptrdiff_t)(TEX_SCRATCH_SIZE - 8 * 4 * 3));
+}
+
 TEST_F(TexmanGL, SameSizeReloadReplacesTheTexelsInPlace) {
   // The first load on a 16-bit display asks for 16-bit storage; an in-place
   // reload keeps that storage, a re-created texture takes the new one.
