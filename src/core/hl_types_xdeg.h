@@ -57,6 +57,28 @@ struct scene_patch_struct_temp {
   xdl*  pre_dl;               // a display list the producer already started, or null
 };
 
+// Storage kept between build records. A tile's loaders make thousands of
+// records and free them all once its display lists are built; the next tile
+// (or layer) makes as many again. A record freed through
+// scene_patch_temp_free leaves itself and its emptied point arrays for the
+// next ones (SCENE_KEEP_BYTES of capacity in all; the rest is freed), so that
+// the next records are written into pages already in use rather than fresh
+// ones, without the copies of arrays growing from nothing. What a record
+// holds is the same either way; only where its storage comes from differs.
+// Main thread only.
+constexpr size_t SCENE_KEEP_BYTES = size_t{32} << 20;
+// An empty record: no primitives, box 0, no pre_dl (as new ...{} gives).
+scene_patch_struct_temp* scene_patch_temp_new();
+// Frees a record made by new or scene_patch_temp_new (null is ignored),
+// keeping its storage for later records.
+void scene_patch_temp_free(scene_patch_struct_temp* t);
+// Gives a new primitive's empty arrays kept capacity: geo always, nrm and
+// color when asked. Arrays already holding points are left alone.
+void scene_pol_take_storage(scene_pol_struct& pol, bool nrm, bool color);
+// Bytes of capacity kept now; scene_storage_release frees all of it.
+size_t scene_storage_kept_bytes();
+void   scene_storage_release();
+
 // One drawable terrain patch. A patch is built with 'temp' and finished with
 // 'patch_DL'; the two are kept apart so that a patch still being built is
 // never taken for a finished one.

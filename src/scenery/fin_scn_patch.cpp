@@ -70,7 +70,7 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   patch->radius  = std::sqrt(hx * hx + hy * hy + hz * hz);
   if (t->pre_dl) {
     patch->patch_DL = t->pre_dl;
-    delete t;
+    scene_patch_temp_free(t);
     patch->temp = nullptr;
     return;
   }
@@ -148,7 +148,7 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     if (p.pol_type == 3) add(p);
   xdl_finish(list);
   patch->patch_DL = list;
-  delete t;
+  scene_patch_temp_free(t);
   patch->temp = nullptr;
 }
 
@@ -237,7 +237,7 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
       patch               = new scene_patch_struct{};
       patch->dis_near_sqr = near2;
       patch->dis_far_sqr  = far2;
-      patch->temp         = new scene_patch_struct_temp{};
+      patch->temp         = scene_patch_temp_new();
       patch->temp->min_x = patch->temp->min_y = patch->temp->min_z = 9.9e9f;
       patch->temp->max_x = patch->temp->max_y = patch->temp->max_z = -9.9e9f;
       h->current_bucket->push_back(patch);
@@ -252,6 +252,7 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
   if (!(kJoin[kind] && !t->scene_pol.empty() && t->scene_pol.back().pol_type == code)) {
     t->scene_pol.emplace_back();
     t->scene_pol.back().pol_type = code;
+    scene_pol_take_storage(t->scene_pol.back(), code != 3, sts != nullptr);
   }
   scene_pol_struct& pol = t->scene_pol.back();
   // The caller's arrays are packed floats, three (two) per point: the same
