@@ -323,6 +323,130 @@ TEST_F(Extrude, BucketingBuildsAndFilesEveryPatch) {
   EXPECT_EQ(all[1]->center_x, 315.0f);
 }
 
+// Storage kept from freed records must not show in new ones: the same
+// emission gives the same records whether the receiver starts on storage
+// kept from a larger earlier build (other points, texture coordinates on
+// every primitive, alpha and levels) or on none.
+TEST_F(Extrude, KeptStorageGivesTheSameRecords) {
+  const std::vector<float> quad{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  float                    sts8[8] = {0.5f, 0.25f, 1, 0, 1, 1, 0, 1};
+  auto emit = [&](extrude_helper& g) {
+    auto s = [&](int kind, const std::vector<float>& xyz, float fr, float* st) {
+      ExtrudeToPatch(kind, (int)xyz.size() / 3, const_cast<float*>(xyz.data()), st, 0, fr, &g);
+    };
+    s(3, quad, 500, sts8);
+    s(5, {0, 0, 0, 3, 2, 1}, 500, nullptr);  // a line strip: no normals, no coordinates
+    s(0, {5, 0, 5, 6, 1, 5, 6, 0, 7}, 500, nullptr);
+    s(3, quad, 500, nullptr);
+    s(7, {}, 0, nullptr);
+    s(1, {250, 0, 250, 260, 0, 250, 260, 0, 260}, -1, sts8);
+  };
+  auto records = [](extrude_helper& g) {
+    std::vector<scene_patch_struct*> out;
+    for (auto& cell : g.patches)
+      for (scene_patch_struct* p : cell) out.push_back(p);
+    return out;
+  };
+  auto free_all = [&](extrude_helper& g) {
+    for (scene_patch_struct* p : records(g)) scene_patch_bucket_traits::DestroyObject(p);
+    for (auto& cell : g.patches) cell.clear();
+  };
+
+  // Reference: nothing kept.
+  scene_storage_release();
+  extrude_helper fresh;
+  SetupExtrusionHelper(4, 4, 0, 0, 400, 400, &fresh);
+  emit(fresh);
+  std::vector<scene_patch_struct*> want = records(fresh);
+  ASSERT_EQ(want.size(), 2u);
+  // By hand: patch 0 holds quads, line strip, triangles, quads (no join
+  // across the triangles); the second group's strip is a patch of its own.
+  const auto& w0 = want[0]->temp->scene_pol;
+  ASSERT_EQ(w0.size(), 4u);
+  EXPECT_EQ(w0[0].color.size(), 4u);
+  EXPECT_EQ(w0[0].color[0].st[1], 0.25f);
+  EXPECT_TRUE(w0[1].nrm.empty() && w0[1].color.empty());
+  EXPECT_EQ(w0[3].geo[3].xyz[2], 12.0f);
+  EXPECT_TRUE(w0[3].color.empty());
+  EXPECT_EQ(want[0]->temp->max_y, 11.0f);
+
+  // A larger, different build, freed: its storage is kept.
+  extrude_helper big;
+  SetupExtrusionHelper(1, 1, 0, 0, 400, 400, &big);
+  for (int i = 0; i < 300; ++i) {
+    std::vector<float> q(12, (float)(i + 100));
+    ExtrudeToPatch(i % 2 ? 3 : 4, 4, q.data(), sts8, 0, (float)(i % 3), &big);
+  }
+  for (scene_patch_struct* p : records(big))
+    for (scene_pol_struct& pol : p->temp->scene_pol) {
+      pol.alpha.assign(pol.geo.size(), d2_struct{{9, 9}});
+      pol.level.assign(pol.geo.size(), 7);
+    }
+  free_all(big);
+  EXPECT_GT(scene_storage_kept_bytes(), 0u);
+
+  extrude_helper reused;
+  SetupExtrusionHelper(4, 4, 0, 0, 400, 400, &reused);
+  emit(reused);
+  std::vector<scene_patch_struct*> got = records(reused);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    const scene_patch_struct_temp &a = *got[i]->temp, &b = *want[i]->temp;
+    EXPECT_EQ(got[i]->dis_near_sqr, want[i]->dis_near_sqr);
+    EXPECT_EQ(got[i]->dis_far_sqr, want[i]->dis_far_sqr);
+    EXPECT_EQ(std::memcmp(&a.min_x, &b.min_x, 6 * sizeof(float)), 0) << i;
+    EXPECT_EQ(a.pre_dl, nullptr);
+    ASSERT_EQ(a.scene_pol.size(), b.scene_pol.size()) << i;
+    for (size_t k = 0; k < a.scene_pol.size(); ++k) {
+      const scene_pol_struct &x = a.scene_pol[k], &y = b.scene_pol[k];
+      EXPECT_EQ(x.pol_type, y.pol_type);
+      ASSERT_EQ(x.geo.size(), y.geo.size());
+      ASSERT_EQ(x.nrm.size(), y.nrm.size());
+      ASSERT_EQ(x.color.size(), y.color.size());
+      EXPECT_TRUE(x.alpha.empty() && x.level.empty()) << i << ' ' << k;
+      // Bit for bit (an empty array's data() may be null: no memcmp there).
+      auto same = [](const auto& u, const auto& v) {
+        return u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0;
+      };
+      EXPECT_TRUE(same(x.geo, y.geo)) << i << ' ' << k;
+      EXPECT_TRUE(same(x.nrm, y.nrm)) << i << ' ' << k;
+      EXPECT_TRUE(same(x.color, y.color)) << i << ' ' << k;
+    }
+  }
+  free_all(fresh);
+  free_all(reused);
+}
+
+// What is kept stays under its limit; an array larger than the limit is
+// freed at once; a release empties everything.
+TEST(SceneStorage, KeepsUnderItsLimit) {
+  scene_storage_release();
+  EXPECT_EQ(scene_storage_kept_bytes(), 0u);
+  auto record_with = [](size_t points) {
+    scene_patch_struct_temp* t = scene_patch_temp_new();
+    t->scene_pol.emplace_back();
+    t->scene_pol.back().geo.reserve(points);  // capacity only: no page is touched
+    return t;
+  };
+  scene_patch_temp_free(record_with(SCENE_KEEP_BYTES / sizeof(d3_struct) + 1));
+  EXPECT_LT(scene_storage_kept_bytes(), size_t{4096});  // the record, not its array
+  for (int i = 0; i < 5; ++i) {
+    scene_patch_temp_free(record_with(SCENE_KEEP_BYTES / sizeof(d3_struct) / 4));
+    EXPECT_LE(scene_storage_kept_bytes(), SCENE_KEEP_BYTES);
+  }
+  EXPECT_GT(scene_storage_kept_bytes(), SCENE_KEEP_BYTES / 2);
+  // A record taken back is empty, its box and pre_dl cleared.
+  scene_patch_struct_temp* t = scene_patch_temp_new();
+  EXPECT_TRUE(t->scene_pol.empty());
+  EXPECT_EQ(t->min_x, 0.0f);
+  EXPECT_EQ(t->max_z, 0.0f);
+  EXPECT_EQ(t->pre_dl, nullptr);
+  scene_patch_temp_free(t);
+  scene_patch_temp_free(nullptr);
+  scene_storage_release();
+  EXPECT_EQ(scene_storage_kept_bytes(), 0u);
+}
+
 }  // namespace
 
 // Finding or making a layer: equal attributes share a layer unless a new one
