@@ -14,22 +14,21 @@
 
 namespace {
 
-// Records and arrays freed by scene_patch_temp_free, waiting for reuse: all
-// empty, holding capacity only, the most recently freed at the back. Over
-// SCENE_KEEP_BYTES the oldest go first (from the fullest shelf), so that
+// Arrays freed by scene_patch_temp_free, waiting for reuse: all empty,
+// holding capacity only, the most recently freed at the back. Over
+// SCENE_KEEP_BYTES the oldest go first (from the fuller shelf), so that
 // what the last tile needed is what stays. Never destroyed, so that a patch
 // freed while the process ends still finds it.
 template <class T>
 struct shelf {
-  std::deque<T> items;
-  size_t        bytes = 0;
+  std::deque<std::vector<T>> items;
+  size_t                     bytes = 0;
 };
 
 struct kept_storage {
-  shelf<std::vector<d3_struct>>   d3;     // geo and nrm arrays
-  shelf<std::vector<d2_struct>>   d2;     // color and alpha arrays
-  shelf<scene_patch_struct_temp*> temps;  // records with an empty scene_pol
-  size_t total() const { return d3.bytes + d2.bytes + temps.bytes; }
+  shelf<d3_struct> d3;  // geo and nrm arrays
+  shelf<d2_struct> d2;  // color and alpha arrays
+  size_t total() const { return d3.bytes + d2.bytes; }
 };
 
 kept_storage& kept() {
@@ -41,64 +40,45 @@ template <class T>
 size_t bytes_of(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
 }
-size_t bytes_of(const scene_patch_struct_temp* t) { return sizeof(*t) + bytes_of(t->scene_pol); }
-
-void drop(std::vector<d3_struct>&) {}
-void drop(std::vector<d2_struct>&) {}
-void drop(scene_patch_struct_temp* t) { delete t; }
 
 template <class T>
 void evict_oldest(shelf<T>& s) {
   s.bytes -= bytes_of(s.items.front());
-  drop(s.items.front());
   s.items.pop_front();
 }
 
-// Room for b more bytes, the oldest of the fullest shelf going first; false
-// when b alone is over the limit.
-bool make_room(kept_storage& k, size_t b) {
-  if (b > SCENE_KEEP_BYTES) return false;
-  while (k.total() + b > SCENE_KEEP_BYTES) {
-    if (k.d3.bytes >= k.d2.bytes && k.d3.bytes >= k.temps.bytes)
-      evict_oldest(k.d3);
-    else if (k.d2.bytes >= k.temps.bytes)
-      evict_oldest(k.d2);
-    else
-      evict_oldest(k.temps);
-  }
-  return true;
-}
-
 template <class T>
-void keep(kept_storage& k, shelf<std::vector<T>>& s, std::vector<T>& v) {
+void keep(kept_storage& k, shelf<T>& s, std::vector<T>& v) {
   const size_t b = bytes_of(v);
-  if (b == 0 || !make_room(k, b)) return;  // freed with its record
+  if (b < SCENE_KEEP_MIN_BYTES || b > SCENE_KEEP_BYTES) return;  // freed with its record
+  while (k.total() + b > SCENE_KEEP_BYTES) {
+    if (k.d3.bytes >= k.d2.bytes)
+      evict_oldest(k.d3);
+    else
+      evict_oldest(k.d2);
+  }
   v.clear();
   s.items.push_back(std::move(v));
   s.bytes += b;
 }
 
+// The most recently kept array holding 'need' points moves under v's points.
 template <class T>
-void take(shelf<std::vector<T>>& s, std::vector<T>& v) {
-  if (s.items.empty() || !v.empty()) return;
-  s.bytes -= bytes_of(s.items.back());
-  v.swap(s.items.back());
-  s.items.pop_back();
+bool grow(shelf<T>& s, std::vector<T>& v, size_t need) {
+  if (need < SCENE_KEEP_MIN_BYTES / sizeof(T) || need <= v.capacity()) return false;
+  for (size_t i = s.items.size(); i-- > 0;) {
+    std::vector<T>& c = s.items[i];
+    if (c.capacity() < need) continue;
+    s.bytes -= bytes_of(c);
+    c.insert(c.end(), v.begin(), v.end());
+    v.swap(c);
+    s.items.erase(s.items.begin() + (std::ptrdiff_t)i);  // takes v's old block with it
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
-
-scene_patch_struct_temp* scene_patch_temp_new() {
-  kept_storage& k = kept();
-  if (k.temps.items.empty()) return new scene_patch_struct_temp{};
-  scene_patch_struct_temp* t = k.temps.items.back();
-  k.temps.items.pop_back();
-  k.temps.bytes -= bytes_of(t);
-  t->min_x = t->min_y = t->min_z = 0.0f;
-  t->max_x = t->max_y = t->max_z = 0.0f;
-  t->pre_dl                      = nullptr;
-  return t;
-}
 
 void scene_patch_temp_free(scene_patch_struct_temp* t) {
   if (!t) return;
@@ -109,31 +89,18 @@ void scene_patch_temp_free(scene_patch_struct_temp* t) {
     keep(k, k.d2, p.color);
     keep(k, k.d2, p.alpha);
   }
-  t->scene_pol.clear();
-  const size_t b = bytes_of(t);
-  if (!make_room(k, b)) {
-    delete t;
-    return;
-  }
-  k.temps.items.push_back(t);
-  k.temps.bytes += b;
+  delete t;
 }
 
-void scene_pol_take_storage(scene_pol_struct& pol, bool nrm, bool color) {
-  kept_storage& k = kept();
-  take(k.d3, pol.geo);
-  if (nrm) take(k.d3, pol.nrm);
-  if (color) take(k.d2, pol.color);
-}
+bool scene_storage_grow(std::vector<d3_struct>& v, size_t need) { return grow(kept().d3, v, need); }
+bool scene_storage_grow(std::vector<d2_struct>& v, size_t need) { return grow(kept().d2, v, need); }
 
 size_t scene_storage_kept_bytes() { return kept().total(); }
 
 void scene_storage_release() {
   kept_storage& k = kept();
-  for (scene_patch_struct_temp* t : k.temps.items) delete t;
-  k.temps = {};
-  k.d3    = {};
-  k.d2    = {};
+  k.d3 = {};
+  k.d2 = {};
 }
 
 void scene_patch_bucket_traits::DestroyObject(scene_patch_struct* p) {

@@ -57,24 +57,27 @@ struct scene_patch_struct_temp {
   xdl*  pre_dl;               // a display list the producer already started, or null
 };
 
-// Storage kept between build records. A tile's loaders make thousands of
-// records and free them all once its display lists are built; the next tile
-// (or layer) makes as many again. A record freed through
-// scene_patch_temp_free leaves itself and its emptied point arrays for the
-// next ones (SCENE_KEEP_BYTES of capacity in all; the rest is freed), so that
-// the next records are written into pages already in use rather than fresh
-// ones, without the copies of arrays growing from nothing. What a record
+// Large point arrays kept between build records. A tile's loaders build
+// records and free them all once the display lists are made; the next tile
+// (or layer) builds as many again. An array growing from nothing past a few
+// megabytes is copied at every doubling and written into fresh pages each
+// time (the allocator gives large blocks back to the system when they are
+// freed). So a record freed through scene_patch_temp_free keeps its arrays
+// of SCENE_KEEP_MIN_BYTES or more, emptied (SCENE_KEEP_BYTES in all, the
+// oldest freed first), and an array that grows past SCENE_KEEP_MIN_BYTES
+// moves into a kept one (scene_storage_grow). Small arrays are left to the
+// allocator, which keeps a patch's neighbours close in memory. What a record
 // holds is the same either way; only where its storage comes from differs.
 // Main thread only.
-constexpr size_t SCENE_KEEP_BYTES = size_t{32} << 20;
-// An empty record: no primitives, box 0, no pre_dl (as new ...{} gives).
-scene_patch_struct_temp* scene_patch_temp_new();
-// Frees a record made by new or scene_patch_temp_new (null is ignored),
-// keeping its storage for later records.
+constexpr size_t SCENE_KEEP_BYTES     = size_t{32} << 20;
+constexpr size_t SCENE_KEEP_MIN_BYTES = size_t{64} << 10;
+// Frees a record (null is ignored), keeping its large arrays.
 void scene_patch_temp_free(scene_patch_struct_temp* t);
-// Gives a new primitive's empty arrays kept capacity: geo always, nrm and
-// color when asked. Arrays already holding points are left alone.
-void scene_pol_take_storage(scene_pol_struct& pol, bool nrm, bool color);
+// Room in v for at least 'need' points: when a kept array holds that many,
+// v's points move into it (order and values unchanged) and true is
+// returned; false leaves v alone. Asks below SCENE_KEEP_MIN_BYTES are false.
+bool scene_storage_grow(std::vector<d3_struct>& v, size_t need);
+bool scene_storage_grow(std::vector<d2_struct>& v, size_t need);
 // Bytes of capacity kept now; scene_storage_release frees all of it.
 size_t scene_storage_kept_bytes();
 void   scene_storage_release();

@@ -4,6 +4,7 @@
 
 #include "scenery/fin_scn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +55,19 @@ int cell_of(float v, float lo, float hi, int divs) {
   if (!(f > 0)) return 0;  // also NaN
   if (f >= (double)divs) return divs - 1;
   return (int)f;
+}
+
+// Room in v for n more points, grown as insert would grow it but to at
+// least min_points points, into a kept large array when one fits (see
+// scene_storage_grow).
+template <class T>
+void room_for(std::vector<T>& v, size_t n, size_t min_points) {
+  if (v.capacity() - v.size() >= n) return;
+  const size_t grown = v.size() + std::max({v.size(), n, min_points});
+  if (grown * sizeof(T) >= SCENE_KEEP_MIN_BYTES &&
+      (scene_storage_grow(v, grown) || scene_storage_grow(v, v.size() + n)))
+    return;
+  v.reserve(grown);
 }
 
 }  // namespace
@@ -237,7 +251,7 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
       patch               = new scene_patch_struct{};
       patch->dis_near_sqr = near2;
       patch->dis_far_sqr  = far2;
-      patch->temp         = scene_patch_temp_new();
+      patch->temp         = new scene_patch_struct_temp{};
       patch->temp->min_x = patch->temp->min_y = patch->temp->min_z = 9.9e9f;
       patch->temp->max_x = patch->temp->max_y = patch->temp->max_z = -9.9e9f;
       h->current_bucket->push_back(patch);
@@ -252,18 +266,24 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
   if (!(kJoin[kind] && !t->scene_pol.empty() && t->scene_pol.back().pol_type == code)) {
     t->scene_pol.emplace_back();
     t->scene_pol.back().pol_type = code;
-    scene_pol_take_storage(t->scene_pol.back(), code != 3, sts != nullptr);
   }
   scene_pol_struct& pol = t->scene_pol.back();
   // The caller's arrays are packed floats, three (two) per point: the same
   // layout as d3_struct (d2_struct), copied as they stand.
   static_assert(sizeof(d3_struct) == 3 * sizeof(float) && sizeof(d2_struct) == 2 * sizeof(float));
   const d3_struct* src = reinterpret_cast<const d3_struct*>(xyz);
-  pol.geo.insert(pol.geo.end(), src, src + count);
-  if (code != 3) pol.nrm.insert(pol.nrm.end(), (size_t)count, d3_struct{{0, 1, 0}});
+  const size_t     n   = (size_t)count;
+  const size_t min_points = 0;
+  room_for(pol.geo, n, min_points);
+  pol.geo.insert(pol.geo.end(), src, src + n);
+  if (code != 3) {
+    room_for(pol.nrm, n, min_points);
+    pol.nrm.insert(pol.nrm.end(), n, d3_struct{{0, 1, 0}});
+  }
   if (sts) {
     const d2_struct* st = reinterpret_cast<const d2_struct*>(sts);
-    pol.color.insert(pol.color.end(), st, st + count);
+    room_for(pol.color, n, min_points);
+    pol.color.insert(pol.color.end(), st, st + n);
   }
   // The box, in registers.
   float lx = t->min_x, ly = t->min_y, lz = t->min_z, hx = t->max_x, hy = t->max_y, hz = t->max_z;
