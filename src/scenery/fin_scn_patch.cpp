@@ -273,7 +273,9 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
   static_assert(sizeof(d3_struct) == 3 * sizeof(float) && sizeof(d2_struct) == 2 * sizeof(float));
   const d3_struct* src = reinterpret_cast<const d3_struct*>(xyz);
   const size_t     n   = (size_t)count;
-  const size_t min_points = 0;
+  // Triangles and quads gather many calls in one primitive: start them at
+  // 32 points rather than doubling up from a few. Other kinds take one call.
+  const size_t min_points = kJoin[kind] ? 32 : 0;
   room_for(pol.geo, n, min_points);
   pol.geo.insert(pol.geo.end(), src, src + n);
   if (code != 3) {
