@@ -2,10 +2,10 @@
 //   ExtrudeToPatch100kQuads  100,000 quads (with texture coordinates) sent to
 //                            ExtrudeToPatch in groups of 10 over a 64 x 64
 //                            grid (/64/k) or one cell (/1/k), the patches
-//                            then freed outside the timing; k = 1 keeps the
-//                            freed storage for the next build, as tile after
-//                            tile does, k = 0 gives it back first (the first
-//                            tile of a run)
+//                            then freed outside the timing; k = 1 leaves
+//                            the large arrays they keep (scene storage) for
+//                            the next build, as tile after tile does, k = 0
+//                            gives them back first (the first tile of a run)
 //   AppendQuadsToVector      the same quads appended to one vector of floats
 #include <benchmark/benchmark.h>
 
