@@ -1,8 +1,11 @@
 // The mesh receiver against the plainest store of the same geometry.
 //   ExtrudeToPatch100kQuads  100,000 quads (with texture coordinates) sent to
 //                            ExtrudeToPatch in groups of 10 over a 64 x 64
-//                            grid (/64) or one cell (/1), the patches then
-//                            freed outside the timing
+//                            grid (/64/k) or one cell (/1/k), the patches
+//                            then freed outside the timing; k = 1 leaves
+//                            the large arrays they keep (scene storage) for
+//                            the next build, as tile after tile does, k = 0
+//                            gives them back first (the first tile of a run)
 //   AppendQuadsToVector      the same quads appended to one vector of floats
 #include <benchmark/benchmark.h>
 
@@ -30,8 +33,14 @@ void ExtrudeToPatch100kQuads(benchmark::State& state) {
   std::vector<float> xyz = quad_points();
   float              sts[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   const int          divs   = (int)state.range(0);
+  const bool         keep   = state.range(1) != 0;
   size_t             patches = 0;
   for (auto _ : state) {
+    if (!keep) {
+      state.PauseTiming();
+      scene_storage_release();
+      state.ResumeTiming();
+    }
     extrude_helper h;
     SetupExtrusionHelper(divs, divs, 0, 0, 100000, 100000, &h);
     for (int i = 0; i < kQuads; ++i) {
@@ -49,7 +58,12 @@ void ExtrudeToPatch100kQuads(benchmark::State& state) {
 }
 // 64 x 64 cells (about 4,000 patches of 25 quads), and one cell (one patch):
 // the difference is the cost of making and growing many small patches.
-BENCHMARK(ExtrudeToPatch100kQuads)->Arg(64)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtrudeToPatch100kQuads)
+    ->Args({64, 1})
+    ->Args({1, 1})
+    ->Args({64, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void AppendQuadsToVector(benchmark::State& state) {
   std::vector<float> xyz = quad_points();

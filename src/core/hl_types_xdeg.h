@@ -57,6 +57,31 @@ struct scene_patch_struct_temp {
   xdl*  pre_dl;               // a display list the producer already started, or null
 };
 
+// Large point arrays kept between build records. A tile's loaders build
+// records and free them all once the display lists are made; the next tile
+// (or layer) builds as many again. An array growing from nothing past a few
+// megabytes is copied at every doubling and written into fresh pages each
+// time (the allocator gives large blocks back to the system when they are
+// freed). So a record freed through scene_patch_temp_free keeps its arrays
+// of SCENE_KEEP_MIN_BYTES or more, emptied (SCENE_KEEP_BYTES in all, the
+// oldest freed first), and an array that grows past SCENE_KEEP_MIN_BYTES
+// moves into a kept one (scene_storage_grow). Small arrays are left to the
+// allocator, which keeps a patch's neighbours close in memory. What a record
+// holds is the same either way; only where its storage comes from differs.
+// Main thread only.
+constexpr size_t SCENE_KEEP_BYTES     = size_t{32} << 20;
+constexpr size_t SCENE_KEEP_MIN_BYTES = size_t{64} << 10;
+// Frees a record (null is ignored), keeping its large arrays.
+void scene_patch_temp_free(scene_patch_struct_temp* t);
+// Room in v for at least 'need' points: when a kept array holds that many,
+// v's points move into it (order and values unchanged) and true is
+// returned; false leaves v alone. Asks below SCENE_KEEP_MIN_BYTES are false.
+bool scene_storage_grow(std::vector<d3_struct>& v, size_t need);
+bool scene_storage_grow(std::vector<d2_struct>& v, size_t need);
+// Bytes of capacity kept now; scene_storage_release frees all of it.
+size_t scene_storage_kept_bytes();
+void   scene_storage_release();
+
 // One drawable terrain patch. A patch is built with 'temp' and finished with
 // 'patch_DL'; the two are kept apart so that a patch still being built is
 // never taken for a finished one.

@@ -4,6 +4,7 @@
 
 #include "scenery/fin_scn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -56,6 +57,19 @@ int cell_of(float v, float lo, float hi, int divs) {
   return (int)f;
 }
 
+// Room in v for n more points, grown as insert would grow it but to at
+// least min_points points, into a kept large array when one fits (see
+// scene_storage_grow).
+template <class T>
+void room_for(std::vector<T>& v, size_t n, size_t min_points) {
+  if (v.capacity() - v.size() >= n) return;
+  const size_t grown = v.size() + std::max({v.size(), n, min_points});
+  if (grown * sizeof(T) >= SCENE_KEEP_MIN_BYTES &&
+      (scene_storage_grow(v, grown) || scene_storage_grow(v, v.size() + n)))
+    return;
+  v.reserve(grown);
+}
+
 }  // namespace
 
 const int kTexMapping0[17] = {1, 3, 0, 0, 1, 5, 1, 1, 3, 7, 0, 0, 3, 11, 1, 1, 0};
@@ -70,7 +84,7 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   patch->radius  = std::sqrt(hx * hx + hy * hy + hz * hz);
   if (t->pre_dl) {
     patch->patch_DL = t->pre_dl;
-    delete t;
+    scene_patch_temp_free(t);
     patch->temp = nullptr;
     return;
   }
@@ -148,7 +162,7 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     if (p.pol_type == 3) add(p);
   xdl_finish(list);
   patch->patch_DL = list;
-  delete t;
+  scene_patch_temp_free(t);
   patch->temp = nullptr;
 }
 
@@ -258,11 +272,20 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
   // layout as d3_struct (d2_struct), copied as they stand.
   static_assert(sizeof(d3_struct) == 3 * sizeof(float) && sizeof(d2_struct) == 2 * sizeof(float));
   const d3_struct* src = reinterpret_cast<const d3_struct*>(xyz);
-  pol.geo.insert(pol.geo.end(), src, src + count);
-  if (code != 3) pol.nrm.insert(pol.nrm.end(), (size_t)count, d3_struct{{0, 1, 0}});
+  const size_t     n   = (size_t)count;
+  // Triangles and quads gather many calls in one primitive: start them at
+  // 32 points rather than doubling up from a few. Other kinds take one call.
+  const size_t min_points = kJoin[kind] ? 32 : 0;
+  room_for(pol.geo, n, min_points);
+  pol.geo.insert(pol.geo.end(), src, src + n);
+  if (code != 3) {
+    room_for(pol.nrm, n, min_points);
+    pol.nrm.insert(pol.nrm.end(), n, d3_struct{{0, 1, 0}});
+  }
   if (sts) {
     const d2_struct* st = reinterpret_cast<const d2_struct*>(sts);
-    pol.color.insert(pol.color.end(), st, st + count);
+    room_for(pol.color, n, min_points);
+    pol.color.insert(pol.color.end(), st, st + n);
   }
   // The box, in registers.
   float lx = t->min_x, ly = t->min_y, lz = t->min_z, hx = t->max_x, hy = t->max_y, hz = t->max_z;

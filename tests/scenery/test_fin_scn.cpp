@@ -323,6 +323,150 @@ TEST_F(Extrude, BucketingBuildsAndFilesEveryPatch) {
   EXPECT_EQ(all[1]->center_x, 315.0f);
 }
 
+// Storage kept from freed records must not show in new ones: the same
+// emission (one primitive of 6,000 points among small ones) gives the same
+// records whether its large arrays grow into storage kept from an earlier
+// build (other points, alpha and levels) or from nothing.
+TEST_F(Extrude, KeptStorageGivesTheSameRecords) {
+  const std::vector<float> quad{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  float                    sts8[8] = {0.5f, 0.25f, 1, 0, 1, 1, 0, 1};
+  auto emit = [&](extrude_helper& g) {
+    auto s = [&](int kind, const std::vector<float>& xyz, float fr, float* st) {
+      ExtrudeToPatch(kind, (int)xyz.size() / 3, const_cast<float*>(xyz.data()), st, 0, fr, &g);
+    };
+    s(3, quad, 500, sts8);
+    s(5, {0, 0, 0, 3, 2, 1}, 500, nullptr);  // a line strip: no normals, no coordinates
+    s(0, {5, 0, 5, 6, 1, 5, 6, 0, 7}, 500, nullptr);
+    s(3, quad, 500, nullptr);
+    s(7, {}, 0, nullptr);
+    s(1, {250, 0, 250, 260, 0, 250, 260, 0, 260}, -1, sts8);
+    s(6, {}, 0, nullptr);
+    for (int i = 0; i < 1500; ++i) {
+      const float       x = 300 + (float)(i % 50), z = 300 + (float)(i / 50);
+      std::vector<float> q{x, 1, z, x + 1, 2, z, x + 1, 3, z + 1, x, (float)i, z + 1};
+      s(3, q, 900, sts8);
+    }
+  };
+  auto records = [](extrude_helper& g) {
+    std::vector<scene_patch_struct*> out;
+    for (auto& cell : g.patches)
+      for (scene_patch_struct* p : cell) out.push_back(p);
+    return out;
+  };
+  auto free_all = [&](extrude_helper& g) {
+    for (scene_patch_struct* p : records(g)) scene_patch_bucket_traits::DestroyObject(p);
+    for (auto& cell : g.patches) cell.clear();
+  };
+
+  // Reference: nothing kept.
+  scene_storage_release();
+  extrude_helper fresh;
+  SetupExtrusionHelper(4, 4, 0, 0, 400, 400, &fresh);
+  emit(fresh);
+  std::vector<scene_patch_struct*> want = records(fresh);
+  ASSERT_EQ(want.size(), 3u);
+  // By hand: patch 0 holds quads, line strip, triangles, quads (no join
+  // across the triangles); the second group's strip is a patch of its own.
+  const auto& w0 = want[0]->temp->scene_pol;
+  ASSERT_EQ(w0.size(), 4u);
+  EXPECT_EQ(w0[0].color.size(), 4u);
+  EXPECT_EQ(w0[0].color[0].st[1], 0.25f);
+  EXPECT_TRUE(w0[1].nrm.empty() && w0[1].color.empty());
+  EXPECT_EQ(w0[3].geo[3].xyz[2], 12.0f);
+  EXPECT_TRUE(w0[3].color.empty());
+  EXPECT_EQ(want[0]->temp->max_y, 11.0f);
+  const auto& w2 = want[2]->temp->scene_pol;  // cell (3, 3)
+  ASSERT_EQ(w2.size(), 1u);
+  ASSERT_EQ(w2[0].geo.size(), 6000u);
+  EXPECT_EQ(w2[0].geo[5999].xyz[1], 1499.0f);
+  EXPECT_EQ(w2[0].color[5998].st[0], 1.0f);
+
+  // A larger, different build, freed: its storage is kept.
+  extrude_helper big;
+  SetupExtrusionHelper(1, 1, 0, 0, 400, 400, &big);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<float> q(12, (float)(i + 100));
+    ExtrudeToPatch(3, 4, q.data(), sts8, 0, (float)(i % 2), &big);
+  }
+  for (scene_patch_struct* p : records(big))
+    for (scene_pol_struct& pol : p->temp->scene_pol) {
+      pol.alpha.assign(pol.geo.size(), d2_struct{{9, 9}});
+      pol.level.assign(pol.geo.size(), 7);
+    }
+  free_all(big);
+  const size_t kept = scene_storage_kept_bytes();
+  EXPECT_GT(kept, 0u);
+
+  extrude_helper reused;
+  SetupExtrusionHelper(4, 4, 0, 0, 400, 400, &reused);
+  emit(reused);
+  EXPECT_LT(scene_storage_kept_bytes(), kept);  // the large arrays grew into kept ones
+  std::vector<scene_patch_struct*> got = records(reused);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    const scene_patch_struct_temp &a = *got[i]->temp, &b = *want[i]->temp;
+    EXPECT_EQ(got[i]->dis_near_sqr, want[i]->dis_near_sqr);
+    EXPECT_EQ(got[i]->dis_far_sqr, want[i]->dis_far_sqr);
+    EXPECT_EQ(std::memcmp(&a.min_x, &b.min_x, 6 * sizeof(float)), 0) << i;
+    EXPECT_EQ(a.pre_dl, nullptr);
+    ASSERT_EQ(a.scene_pol.size(), b.scene_pol.size()) << i;
+    for (size_t k = 0; k < a.scene_pol.size(); ++k) {
+      const scene_pol_struct &x = a.scene_pol[k], &y = b.scene_pol[k];
+      EXPECT_EQ(x.pol_type, y.pol_type);
+      ASSERT_EQ(x.geo.size(), y.geo.size());
+      ASSERT_EQ(x.nrm.size(), y.nrm.size());
+      ASSERT_EQ(x.color.size(), y.color.size());
+      EXPECT_TRUE(x.alpha.empty() && x.level.empty()) << i << ' ' << k;
+      // Bit for bit (an empty array's data() may be null: no memcmp there).
+      auto same = [](const auto& u, const auto& v) {
+        return u.empty() || std::memcmp(u.data(), v.data(), u.size() * sizeof(u[0])) == 0;
+      };
+      EXPECT_TRUE(same(x.geo, y.geo)) << i << ' ' << k;
+      EXPECT_TRUE(same(x.nrm, y.nrm)) << i << ' ' << k;
+      EXPECT_TRUE(same(x.color, y.color)) << i << ' ' << k;
+    }
+  }
+  free_all(fresh);
+  free_all(reused);
+}
+
+// What is kept stays under its limit, small and oversized arrays are not
+// kept, a growing array moves into a kept one with its points unchanged,
+// and a release empties everything.
+TEST(SceneStorage, KeepsLargeArraysUnderItsLimit) {
+  scene_storage_release();
+  EXPECT_EQ(scene_storage_kept_bytes(), 0u);
+  const size_t big = SCENE_KEEP_MIN_BYTES / sizeof(d3_struct);  // points
+  auto free_record_with = [](size_t points) {
+    auto* t = new scene_patch_struct_temp{};
+    t->scene_pol.emplace_back();
+    t->scene_pol.back().geo.reserve(points);  // capacity only: no page is touched
+    scene_patch_temp_free(t);
+  };
+  free_record_with(big - 1);
+  free_record_with(SCENE_KEEP_BYTES / sizeof(d3_struct) + 1);
+  EXPECT_EQ(scene_storage_kept_bytes(), 0u);
+  for (int i = 0; i < 5; ++i) {
+    free_record_with(SCENE_KEEP_BYTES / sizeof(d3_struct) / 4);
+    EXPECT_LE(scene_storage_kept_bytes(), SCENE_KEEP_BYTES);
+  }
+  EXPECT_GT(scene_storage_kept_bytes(), SCENE_KEEP_BYTES / 2);
+
+  std::vector<d3_struct> v{d3_struct{{1, 2, 3}}, d3_struct{{4, 5, 6}}};
+  EXPECT_FALSE(scene_storage_grow(v, big - 1));  // too small to ask
+  EXPECT_EQ(v.capacity(), 2u);
+  std::vector<d2_struct> w(3, d2_struct{{7, 8}});
+  EXPECT_FALSE(scene_storage_grow(w, SCENE_KEEP_MIN_BYTES));  // none of that kind kept
+  const size_t before = scene_storage_kept_bytes();
+  ASSERT_TRUE(scene_storage_grow(v, big));
+  EXPECT_GE(v.capacity(), big);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[1].xyz[2], 6.0f);
+  EXPECT_EQ(scene_storage_kept_bytes(), before - v.capacity() * sizeof(d3_struct));
+  scene_storage_release();
+  EXPECT_EQ(scene_storage_kept_bytes(), 0u);
+}
+
 }  // namespace
 
 // Finding or making a layer: equal attributes share a layer unless a new one
