@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
@@ -12,6 +13,7 @@
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
+#include "support/start_snapshot.h"
 #include "support/test_support.h"
 
 TEST(Globals, ValuesSetBeforeTheEntryPoint) {
@@ -50,20 +52,31 @@ TEST(Globals, ValuesSetBeforeTheEntryPoint) {
   EXPECT_NEAR(sqr_max_dis_lite, 2143690000.0, 256.0);
 }
 
-TEST(Globals, ContainersAndStringsStartEmpty) {
-  EXPECT_TRUE(menu.empty() && scenery_packages.empty() && vec_apt.empty() && vec_nav.empty() &&
-              vec_fix.empty() && vec_loa.empty() && vec_hia.empty() && vec_rwy_geo.empty() && vec_mod.empty() &&
-              vec_any_car.empty() && vec_bro.empty());
-  EXPECT_TRUE(apt_hash.empty() && nav_hash.empty() && vec_mod_index.empty() && tex_hash.empty());
-  for (int s = 0; s < FLT_SLOT_COUNT; s++) {
-    EXPECT_TRUE(flt[s].engn.empty() && flt[s].wing.empty() && flt[s].gear.empty()) << "flt slot " << s;
-  }
-  EXPECT_TRUE(stl_s.empty() && version_str_net.empty() && g_file[0].empty() && g_path[999].empty());
-  EXPECT_FALSE(ouf.is_open() || xer.is_open() || cyc.is_open() || dat.is_open() || inf[0].is_open() ||
-               inf[1].is_open());
-  EXPECT_EQ(glActiveTextureARB, nullptr);
-  EXPECT_EQ(wglSetPbufferAttribARB, nullptr);
+namespace {
+
+// Taken before the first test of the process runs (tests/support/start_snapshot.h).
+void take_containers_and_strings(StartChecks& out) {
+  out.push_back({"menu, packages, nav and object vectors",
+                 menu.empty() && scenery_packages.empty() && vec_apt.empty() && vec_nav.empty() &&
+                     vec_fix.empty() && vec_loa.empty() && vec_hia.empty() && vec_rwy_geo.empty() &&
+                     vec_mod.empty() && vec_any_car.empty() && vec_bro.empty()});
+  out.push_back({"hashes and the object index",
+                 apt_hash.empty() && nav_hash.empty() && vec_mod_index.empty() && tex_hash.empty()});
+  for (int s = 0; s < FLT_SLOT_COUNT; s++)
+    out.push_back({"flt slot " + std::to_string(s) + " parts",
+                   flt[s].engn.empty() && flt[s].wing.empty() && flt[s].gear.empty()});
+  out.push_back({"strings", stl_s.empty() && version_str_net.empty() && g_file[0].empty() && g_path[999].empty()});
+  out.push_back({"files closed", !(ouf.is_open() || xer.is_open() || cyc.is_open() || dat.is_open() ||
+                                   inf[0].is_open() || inf[1].is_open())});
+  out.push_back({"GL extension entry points unset",
+                 glActiveTextureARB == nullptr && wglSetPbufferAttribARB == nullptr});
 }
+
+const StartChecks* const containers_and_strings = start_snapshot(take_containers_and_strings);
+
+}  // namespace
+
+TEST(Globals, ContainersAndStringsStartEmpty) { expect_start_checks(containers_and_strings); }
 
 TEST(Globals, SharedConstantsByPlanet) {
   struct Case {

@@ -1,12 +1,13 @@
 // The global records as they stand before the entry point: zero-filled,
-// their containers and strings empty. These tests only hold in a process
-// where no other test has run yet, so this suite keeps a process of its own
-// and writes nothing.
+// their containers and strings empty. The checks are taken before the first
+// test of the process runs, so they hold whatever runs before these tests.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
+
+#include "support/start_snapshot.h"
 
 #include "core/hl_types.h"
 #include "flightmodel/wind.h"
@@ -23,11 +24,11 @@ bool all_bytes_zero(const T& v) {
   return true;
 }
 
-}  // namespace
-
 // Every plain record starts zero-filled; nothing before the entry point
-// writes them.
-TEST(StartState, PlainRecordsStartZero) {
+// writes them. The recorder's snapshots read as zero and its vectors are
+// empty, and so are the text record's strings. Both are taken before the
+// first test of the process runs.
+void take_plain_records(StartChecks& out) {
   struct Case {
     const char* name;
     bool        zero;
@@ -44,25 +45,37 @@ TEST(StartState, PlainRecordsStartZero) {
       {"apt_lcl_to_wrl", all_bytes_zero(apt_lcl_to_wrl)}, {"fix_lcl_to_wrl", all_bytes_zero(fix_lcl_to_wrl)},
       {"col_rgb", all_bytes_zero(col_rgb)},   {"lookup_sin", all_bytes_zero(lookup_sin)},
   };
-  for (const Case& c : cases) EXPECT_TRUE(c.zero) << c.name;
+  for (const Case& c : cases) out.push_back({c.name, c.zero});
+  for (int s = 0; s < FLT_SLOT_COUNT; s++)
+    out.push_back({"flt slot " + std::to_string(s), all_bytes_zero(static_cast<const flt_data_struct&>(flt[s]))});
+}
+
+void take_recorder_and_text(StartChecks& out) {
+  out.push_back({"pat.got_file", pat.got_file == 0});
+  out.push_back({"pat.cntr_record", pat.cntr_record == 0});
+  bool snaps = true;
+  for (const snap_struct& s : pat.snap) snaps = snaps && all_bytes_zero(s);
+  out.push_back({"pat.snap", snaps});
+  out.push_back({"pat vectors", pat.warn.empty() && pat.text.empty() && pat.mark.empty() && pat.evnt.empty()});
+  out.push_back({"stl.win_name", stl.win_name.empty()});
+  bool texts = true;
+  for (const std::string& t : stl.text) texts = texts && t.empty();
+  for (const std::string& t : stl.buff_checklist) texts = texts && t.empty();
+  out.push_back({"stl.text, stl.buff_checklist", texts});
+  out.push_back({"stl.verbal_timeout", stl.verbal_timeout == 0.0f});
+  out.push_back({"stl.ins_descrip_*",
+                 stl.ins_descrip_str.empty() && stl.ins_descrip_x1.empty() && stl.ins_descrip_y2.empty()});
+}
+
+const StartChecks* const plain_records    = start_snapshot(take_plain_records);
+const StartChecks* const recorder_and_text = start_snapshot(take_recorder_and_text);
+
+}  // namespace
+
+TEST(StartState, PlainRecordsStartZero) {
+  expect_start_checks(plain_records);
   // Readers of the local airport list assume 1200 entries; 300 are filled.
   EXPECT_EQ(sizeof apt_lcl_to_wrl / sizeof apt_lcl_to_wrl[0], 1200u);
-  for (int s = 0; s < FLT_SLOT_COUNT; s++) {
-    EXPECT_TRUE(all_bytes_zero(static_cast<const flt_data_struct&>(flt[s]))) << "flt slot " << s;
-  }
 }
 
-// The recorder's snapshots read as zero and its vectors are empty, and so
-// are the text record's strings.
-TEST(StartState, RecorderAndTextRecordsStartEmpty) {
-  EXPECT_EQ(pat.got_file, 0);
-  EXPECT_EQ(pat.cntr_record, 0);
-  for (const snap_struct& s : pat.snap) ASSERT_TRUE(all_bytes_zero(s));
-  EXPECT_TRUE(pat.warn.empty() && pat.text.empty() && pat.mark.empty() && pat.evnt.empty());
-
-  EXPECT_TRUE(stl.win_name.empty());
-  for (const std::string& t : stl.text) ASSERT_TRUE(t.empty());
-  for (const std::string& t : stl.buff_checklist) ASSERT_TRUE(t.empty());
-  EXPECT_EQ(stl.verbal_timeout, 0.0f);
-  EXPECT_TRUE(stl.ins_descrip_str.empty() && stl.ins_descrip_x1.empty() && stl.ins_descrip_y2.empty());
-}
+TEST(StartState, RecorderAndTextRecordsStartEmpty) { expect_start_checks(recorder_and_text); }
