@@ -146,6 +146,8 @@ protected:
     SYS_destroy_window(window);
     SYS_unregister_window_class();
     SYS_video_shutdown();
+    tex_clamp_avail = add_env_avail = dis_fog_avail = combine_avail = tex_comp_avail = 0;
+    vbo_avail = pbuffer_avail = var_avail = vshader_avail = fshader_avail = 0;
     tman.ref_dat.clear();
     tman.reset_bind();
     mnw.window = nullptr;

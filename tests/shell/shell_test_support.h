@@ -130,6 +130,13 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
 
 // The window procedure registered and an offscreen window of w x h made
 // current, as the start-up leaves them; all gone afterwards.
+// The entry points go with the window's context: no later test may take the
+// capabilities its probe found as still offered.
+inline void forget_gl_capabilities() {
+  tex_clamp_avail = add_env_avail = dis_fog_avail = combine_avail = tex_comp_avail = 0;
+  vbo_avail = pbuffer_avail = var_avail = vshader_avail = fshader_avail = 0;
+}
+
 class OffscreenWindow {
 public:
   OffscreenWindow(int w = 1024, int h = 768) {
@@ -146,6 +153,7 @@ public:
     SYS_video_shutdown();
     SYS_test_reset_input();
     mnw.window = nullptr;
+    forget_gl_capabilities();
   }
   HWND__* window() const { return window_; }
 

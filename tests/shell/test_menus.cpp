@@ -331,6 +331,7 @@ TEST(PlanetCommands, SwitchReadsThePlanetData) {
   net            = {};
   env            = {};
   set_unit_factors();
+  OGL_probe_capabilities();  // as start-up leaves it: the loaded tiles take buffer objects where offered
   tman.ref_dat.clear();
   tman.reset_bind();
   tex_hash.clear();
