@@ -398,7 +398,9 @@ static const HeadlessCase HEADLESS_CASES[] = {
 
 TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
   // All cases at once: each gets SIGTERM after 3 s (or at once) and must
-  // have ended 5 s later.
+  // have ended soon after. A close is taken at the first drain once loading
+  // is done: about 2 s on a quiet machine, but seven programs loading at once
+  // beside a full test run can take ten times that.
   constexpr size_t N = std::size(HEADLESS_CASES);
   std::vector<std::unique_ptr<ProgramFolder>> apps;
   std::vector<std::unique_ptr<Program>>       runs;
@@ -419,13 +421,13 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
       runs[i]->signal(SIGTERM);
     }
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   for (size_t i = 0; i < N; i++) {
     const HeadlessCase& c    = HEADLESS_CASES[i];
     const double        left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     const int           status = runs[i]->wait_exit(left > 0 ? left : 0.01);
     if (status == -1) {
-      ADD_FAILURE() << c.name << ": still running 5 s after SIGTERM";
+      ADD_FAILURE() << c.name << ": still running 40 s after SIGTERM";
       continue;
     }
     ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
@@ -566,7 +568,7 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
     // of its own plus the renderer's threads.
     EXPECT_LT((cpu1 - cpu0) / 2.0, 1.0) << c.name << ": processor seconds per second of waiting";
     p.signal(SIGTERM);
-    const int status = p.wait_exit(5);
+    const int status = p.wait_exit(40);
     ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM";
     ASSERT_TRUE(WIFEXITED(status)) << c.name;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << p.text();

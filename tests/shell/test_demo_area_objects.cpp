@@ -82,7 +82,9 @@ TEST(DemoAreaObjects, EachSettingKeepsTheRequiredAndThinsTheRestOnTheGround) {
               }
         EXPECT_EQ(placed, expected_kept(p, setting)) << "setting " << setting << " tile " << lon_os << "," << lat_os;
         EXPECT_LT(worst, 0.05) << "setting " << setting;
-        if (setting == 0) EXPECT_EQ(placed, 0u);
+        if (setting == 0) {
+          EXPECT_EQ(placed, 0u);
+        }
       }
   }
   MACIBM_finishup(1);
