@@ -107,6 +107,30 @@ bool window_30s(DataFile& d, float t0, Outcome* o, size_t* r0, size_t* r1) {
   return true;
 }
 
+// Flies 'settle_s' under the pilot's loops, then the 30 s the means are
+// taken over, and finds those rows as window_30s does.
+bool fly_30s_window(Pilot& p, DataFile& d, float settle_s, Outcome* o, size_t* r0, size_t* r1) {
+  p.fly(settle_s);
+  const float t0 = p.value(dg::TIME, 1);
+  p.fly(30.5f);
+  return window_30s(d, t0, o, r0, r1);
+}
+
+// Level flight over rows r0..r1: the mean TAS and the elevation's range.
+struct LevelMeans {
+  double tas = 0, alt_lo = 1e9, alt_hi = -1e9;
+};
+LevelMeans level_means(const DataFile& d, size_t r0, size_t r1) {
+  LevelMeans m;
+  for (size_t r = r0; r <= r1; r++) {
+    m.tas += d.value(r, dg::SPEED, 1);
+    m.alt_lo = std::min<double>(m.alt_lo, d.value(r, dg::POS, 3));
+    m.alt_hi = std::max<double>(m.alt_hi, d.value(r, dg::POS, 3));
+  }
+  m.tas /= (double)(r1 - r0 + 1);
+  return m;
+}
+
 std::vector<DataFile::Group> trainer_data_groups() {
   return {{dg::TIME, {1, 2, 3, 4, 8}}, {dg::SPEED, {1, 2, 3, 4, 5, 7, 8}}, {dg::ATMO, {1, 2, 3, 4, 5, 6, 7, 8}},
           {dg::POS, {1, 2, 3, 4, 6, 7, 8}}, {dg::WT, {1, 2, 3, 5}},        {dg::LD, {1, 2, 3}},
@@ -128,11 +152,8 @@ Outcome climb() {
   p.pitch_hold = PitchHold::Airspeed;
   p.ias_kts    = 73.0f;
   p.reset_loops();
-  p.fly(25.0f);
-  const float t0 = p.value(dg::TIME, 1);
-  p.fly(30.5f);
   size_t r0 = 0, r1 = 0;
-  if (!window_30s(d, t0, &o, &r0, &r1)) return o;
+  if (!fly_30s_window(p, d, 25.0f, &o, &r0, &r1)) return o;
   double T = 0, D = 0, V = 0, W = 0;
   for (size_t r = r0; r <= r1; r++) {
     T += d.value(r, dg::PROP, 2), D += d.value(r, dg::LD, 2);
@@ -183,24 +204,16 @@ Outcome cruise() {
   Pilot::set_mixture(best);
   p.hold_power = true;
   p.reset_loops();
-  p.fly(90.0f);
-  const float t0 = p.value(dg::TIME, 1);
-  p.fly(30.5f);
   size_t r0 = 0, r1 = 0;
-  if (!window_30s(d, t0, &o, &r0, &r1)) return o;
-  double tas = 0, alt_lo = 1e9, alt_hi = -1e9;
-  for (size_t r = r0; r <= r1; r++) {
-    tas += d.value(r, dg::SPEED, 1);
-    alt_lo = std::min<double>(alt_lo, d.value(r, dg::POS, 3));
-    alt_hi = std::max<double>(alt_hi, d.value(r, dg::POS, 3));
-  }
-  o.value = (float)(tas / (double)(r1 - r0 + 1));
+  if (!fly_30s_window(p, d, 90.0f, &o, &r0, &r1)) return o;
+  const LevelMeans m = level_means(d, r0, r1);
+  o.value            = (float)m.tas;
   char b[200];
   std::snprintf(b, sizeof b, "%.0f hp, mixture %.2f, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), best,
-                p.value(dg::RPM, 1), alt_lo, alt_hi);
+                p.value(dg::RPM, 1), m.alt_lo, m.alt_hi);
   o.detail = b;
   side_check(&o, std::fabs(p.value(dg::HP, 1) - 120.0f) < 2.0f, "shaft power not 120 hp");
-  side_check(&o, alt_lo > 7950.0 && alt_hi < 8050.0, "not level at 8,000 ft");
+  side_check(&o, m.alt_lo > 7950.0 && m.alt_hi < 8050.0, "not level at 8,000 ft");
   return o;
 }
 
@@ -331,23 +344,15 @@ Outcome top_speed() {
   p.pitch_hold = PitchHold::Altitude;
   p.alt_ft     = 200.0f;
   p.reset_loops();
-  p.fly(150.0f);
-  const float t0 = p.value(dg::TIME, 1);
-  p.fly(30.5f);
   size_t r0 = 0, r1 = 0;
-  if (!window_30s(d, t0, &o, &r0, &r1)) return o;
-  double tas = 0, alt_lo = 1e9, alt_hi = -1e9;
-  for (size_t r = r0; r <= r1; r++) {
-    tas += d.value(r, dg::SPEED, 1);
-    alt_lo = std::min<double>(alt_lo, d.value(r, dg::POS, 3));
-    alt_hi = std::max<double>(alt_hi, d.value(r, dg::POS, 3));
-  }
-  o.value = (float)(tas / (double)(r1 - r0 + 1));
+  if (!fly_30s_window(p, d, 150.0f, &o, &r0, &r1)) return o;
+  const LevelMeans m = level_means(d, r0, r1);
+  o.value            = (float)m.tas;
   char b[200];
-  std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), p.value(dg::RPM, 1), alt_lo,
-                alt_hi);
+  std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), p.value(dg::RPM, 1), m.alt_lo,
+                m.alt_hi);
   o.detail = b;
-  side_check(&o, alt_lo > 150.0 && alt_hi < 250.0, "not level at 200 ft");
+  side_check(&o, m.alt_lo > 150.0 && m.alt_hi < 250.0, "not level at 200 ft");
   return o;
 }
 
