@@ -215,6 +215,7 @@ protected:
     mnw.prd_UI       = 0.02f;
     mnw.xy_scale_now = 1.0f;
     ren.current_alpha = 1.0f;
+    no_network_peers();
     test_clock_now() = 0.0;
     EVENT_test_reset();
     EVENT_test_set_clock(test_clock);

@@ -86,6 +86,7 @@ protected:
     C_s_input[0]      = 0;
     active_popup_code = select_popup_code = popup_menu_select = 0;
     return_hit        = 0;
+    no_network_peers();
     test_alerts().clear();
     BTN_test_reset();
     test_clock_now() = 0.0;
