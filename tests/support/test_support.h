@@ -58,7 +58,8 @@ private:
   AlertHook hook_;
 };
 
-// Informing alerts seen since the last clear, oldest first.
+// Informing alerts seen since the last clear, oldest first; cleared as each
+// test starts.
 std::vector<AlertRecord>& test_alerts();
 
 // Puts the global records back as they are before the entry point: the
