@@ -210,6 +210,9 @@ TEST(Frame, WindowProcedureFillsTheInputState) {
 class FrameRun : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The records as the process starts: an aircraft another test loaded
+    // would fly out of the region and load scenery in a measured frame.
+    test_reset_records();
     mnw              = {};
     mnw.prd_FM       = 0.02f;
     mnw.prd_UI       = 0.02f;
