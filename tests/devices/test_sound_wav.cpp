@@ -233,11 +233,11 @@ TEST_F(SoundFile, NetworkSoundsStayInTheProgramsFolder) {
 
 TEST_F(SoundFile, EveryFiftiethSlotShowsProgress) {
   dir.write("Output/a.wav", marked(1000));
-  testing::internal::CaptureStdout();
+  CapturedOutput capture;
   soun.SOUND_fill_buffer(150, "", "Output/a.wav");
   soun.SOUND_fill_buffer(151, "", "Output/a.wav");
   soun.SOUND_fill_buffer(200, "", "Output/a.wav");
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = capture.text();
   EXPECT_EQ(out, "Loading sound Output/a.wav.\nLoading sound Output/a.wav.\n");
 }
 

@@ -57,9 +57,9 @@ TEST_F(WorldInit, EveryRowInItsSlotWithTheSlotRules) {
   stg.ani_filter = 0;
   mnw.tex_res    = 5;
   SYS_test_record_paths(true);
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   WORLD_load_builtin_textures();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = capture.text();
   const std::vector<std::string> opened = SYS_test_recorded_paths();
   SYS_test_record_paths(false);
 
@@ -110,9 +110,9 @@ TEST_F(WorldInit, EveryRowInItsSlotWithTheSlotRules) {
 TEST_F(WorldInit, ResolutionSettingAndDynamicRequests) {
   write_world_images();
   mnw.tex_res = 3;
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   WORLD_load_builtin_textures();
-  ::testing::internal::GetCapturedStdout();
+  capture.text();
   for (int slot : {1, 24, 94, 113, 127, 241, 128, 331}) {
     EXPECT_EQ(tman.tex_dx_vis(slot), 2.0f) << slot;
     EXPECT_EQ(tman.tex_dy_vis(slot), 2.0f) << slot;
@@ -138,9 +138,9 @@ TEST_F(WorldInit, MissingImageStopsAtItsRow) {
     tex_hash.clear();
     std::filesystem::remove_all(dir.path() + "Resources/bitmaps");
     write_world_images([&](const wtex_row& r) { return std::string(r.path) == c.path; });
-    ::testing::internal::CaptureStdout();
+    CapturedOutput    capture;
     const AlertRecord a = expect_fatal_alert([] { WORLD_load_builtin_textures(); });
-    ::testing::internal::GetCapturedStdout();
+    capture.text();
     EXPECT_EQ(a.l1, "Trying to load a texture that you do not have!");
     EXPECT_EQ(a.l2, "This smacks of a mis-installed copy of Tolvik!");
     EXPECT_EQ(a.l3, "Get a new download from https://kavrel.example/scenery. The missing file is:");
@@ -162,9 +162,9 @@ TEST_F(WorldInit, MissingImageStopsAtItsRow) {
   tex_hash.clear();
   std::filesystem::remove_all(dir.path() + "Resources/bitmaps");
   write_world_images([](const wtex_row& r) { return r.slot == 125; });
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   expect_fatal_alert([] { WORLD_load_builtin_textures(); });
-  ::testing::internal::GetCapturedStdout();
+  capture.text();
   for (int s = 1; s <= 127; s++) {
     const bool want = s <= 118 || s == 123 || s == 124;
     EXPECT_EQ((size_t)s < tman.ref_dat.size() && tman.ref_dat[s].load_type == TEX_LOAD_TEXTURE, want) << s;
@@ -199,7 +199,7 @@ TEST_F(WorldInit, StandInsForAMissingPng) {
     write_world_images([](const wtex_row& r) { return r.slot == 125; });
     if (!c.png.empty()) dir.write("Resources/bitmaps/runways/grav/rway_thr1.png", c.png);
     if (c.bmp) dir.write("Resources/bitmaps/runways/grav/rway_thr1.bmp", bmp);
-    ::testing::internal::CaptureStdout();
+    CapturedOutput capture;
     if (c.alert) {
       const AlertRecord a = expect_fatal_alert([] { WORLD_load_builtin_textures(); });
       EXPECT_EQ(a.l1, c.alert);
@@ -209,7 +209,6 @@ TEST_F(WorldInit, StandInsForAMissingPng) {
       EXPECT_EQ(tman.tex_dx_vis(125), 2.0f);
       EXPECT_EQ(tman.get_path(239), "terrain:water:7 High:sea16.png") << "the start-up went on to the end";
     }
-    ::testing::internal::GetCapturedStdout();
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/sys_test_seams.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/hl_least_scenery.h"
+#include "scenery/io_locate.h"
 #include "scenery/io_scn.h"
 #include "support/test_support.h"
 
@@ -42,6 +43,9 @@ protected:
     clear_degree(&xdeg[0][0]);
     least_scenery_calls.clear();
     SYS_test_rand_reset();
+    // No library from an earlier scan: names resolve in the package alone.
+    scenery_packages.clear();
+    dsf_library.clear();
   }
   void TearDown() override {
     clear_degree(&xdeg[0][0]);

@@ -10,6 +10,7 @@
 
 #include "DSFWriter.h"
 #include "scenery/DSFLib.h"
+#include "support/test_support.h"
 
 // Every callback as one line of text, coordinates printed with %.17g so
 // that exact values compare exactly; 'values' keeps the coordinates too.
@@ -94,10 +95,10 @@ inline const DSFCallbacks_t& dsf_callbacks() {
 
 // Reads a tile into a recorder; the standard output goes to *out.
 inline int dsf_read(const std::string& tile, const int* passes, DSFRecorder& rec, std::string* out = nullptr) {
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   const int r = DSFReadMem((const unsigned char*)tile.data(), (const unsigned char*)tile.data() + tile.size(),
                            &dsf_callbacks(), passes, &rec);
-  const std::string printed = ::testing::internal::GetCapturedStdout();
+  const std::string printed = capture.text();
   if (out) *out = printed;
   return r;
 }

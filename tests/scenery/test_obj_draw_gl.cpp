@@ -91,6 +91,8 @@ protected:
   void TearDown() override {
     vec_mod.clear();
     vec_mod_index.clear();
+    scenery_packages.clear();  // the shipped objects' test scans the app folder's library
+    dsf_library.clear();
     unload_test_textures();
     xer.close();
     xer.clear();

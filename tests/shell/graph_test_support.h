@@ -151,6 +151,8 @@ protected:
     tman.ref_dat.clear();
     tman.reset_bind();
     mnw.window = nullptr;
+    // The panel lighting some cases dim goes back to its start value.
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
   }
 
 public:

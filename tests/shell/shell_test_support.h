@@ -13,6 +13,7 @@
 
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "devices/hl_least_devices.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -135,6 +136,15 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
 inline void forget_gl_capabilities() {
   tex_clamp_avail = add_env_avail = dis_fog_avail = combine_avail = tex_comp_avail = 0;
   vbo_avail = pbuffer_avail = var_avail = vshader_avail = fshader_avail = 0;
+}
+
+// No peer in any network slot and nothing kept as sent. A peer left in a
+// slot changes what a frame does: the send cycle talks to it each frame,
+// a closed screen gives way to the instructor's map (slot 17), and slots
+// 14 to 17 keep the data recording on over a screen.
+inline void no_network_peers() {
+  net = {};
+  NET_least_clear();
 }
 
 class OffscreenWindow {

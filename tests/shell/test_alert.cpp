@@ -53,9 +53,9 @@ TEST(Alert, InformingAlertBeforeTheContextIsAMessageBoxThatReturns) {
   RealAlerts  real;
   g_OGL_inited = 0;
   for (int kind : {ALERT_INFORM, ALERT_INFORM2}) {
-    ::testing::internal::CaptureStderr();
+    CapturedOutput    capture(CapturedOutput::STDERR);
     __MACIBM_alert(0, "one", "two", "three", "four", kind, "TEST", 7);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.text();
     EXPECT_NE(err.find("Kavrel Message"), std::string::npos) << err;
     EXPECT_NE(err.find("one\n\ntwo\n\nthree\n\nfour"), std::string::npos) << "a blank line between lines";
   }
@@ -193,9 +193,9 @@ TEST_F(DrawnAlert, NoOneToAnswerOrACloseEndsTheAlert) {
     mnw.top_win = 0;
     mnw.lang    = 0;
     g_done      = 0;
-    ::testing::internal::CaptureStderr();
+    CapturedOutput    capture(CapturedOutput::STDERR);
     __MACIBM_alert(5, "Could not find the aircraft", "", "", "", c.kind, "TEST", 1);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string err = capture.text();
     SYS_test_script_user(true);
     EXPECT_EQ(mnw.lang, 0) << c.note;
     if (c.headless) {
@@ -290,7 +290,7 @@ static std::vector<std::string>& shown_steps() {
 TEST_F(DrawnAlert, ProgressScreenDrawsOnlyWhileAScreenMayShowIt) {
   shown_steps().clear();
   ALERT_test_set_showinit_hook([](const std::string& m) { shown_steps().push_back(m); });
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   plot_init_lights = 1;
   MACIBM_showinit("Will init gen.");
   plot_init_lights = 0;  // the world was drawn: no progress over the flying view
@@ -299,7 +299,7 @@ TEST_F(DrawnAlert, ProgressScreenDrawsOnlyWhileAScreenMayShowIt) {
   g_OGL_inited     = 0;  // no context yet
   MACIBM_showinit("Will init sound.");
   g_OGL_inited = 1;
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = capture.text();
   ALERT_test_set_showinit_hook(nullptr);
   EXPECT_EQ(shown_steps(), std::vector<std::string>{"Will init gen."});
   EXPECT_EQ(out, "Will init gen.\nLoading bitmap x.\nWill init sound.\n") << "every line goes to the output";

@@ -53,7 +53,10 @@ protected:
     NET_least_clear();
     EVENT_test_reset();
   }
-  void TearDown() override { win_.reset(); }
+  void TearDown() override {
+    win_.reset();
+    no_network_peers();
+  }
   std::unique_ptr<OffscreenWindow> win_;
 };
 

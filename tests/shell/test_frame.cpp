@@ -210,11 +210,15 @@ TEST(Frame, WindowProcedureFillsTheInputState) {
 class FrameRun : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The records as the process starts: an aircraft another test loaded
+    // would fly out of the region and load scenery in a measured frame.
+    test_reset_records();
     mnw              = {};
     mnw.prd_FM       = 0.02f;
     mnw.prd_UI       = 0.02f;
     mnw.xy_scale_now = 1.0f;
     ren.current_alpha = 1.0f;
+    no_network_peers();
     test_clock_now() = 0.0;
     EVENT_test_reset();
     EVENT_test_set_clock(test_clock);

@@ -244,6 +244,7 @@ struct Commands : ::testing::Test {
     NET_least_clear();
     test_alerts().clear();
   }
+  void TearDown() override { no_network_peers(); }
 };
 
 TEST_F(Commands, AirportStarts) {
@@ -425,6 +426,7 @@ struct Bar : ::testing::Test {
     tman.load_texture(1, -100, 329, 1, "interface.png");
     palette_from_interface();
     MACIBM_clear_menus(1);
+    no_network_peers();
     test_alerts().clear();
   }
 };

@@ -73,6 +73,7 @@ protected:
     NET_least_clear();
     test_alerts().clear();
   }
+  void TearDown() override { no_network_peers(); }
   TestTempDir install_a, install_b, files;
 };
 

@@ -282,9 +282,9 @@ TEST_F(Pictures, ProgressScreenFillsItsBar) {
   frames.clear();
   ALERT_test_set_showinit_hook([](const std::string&) { frames.push_back(screen_read()); });
   MACIBM_startwind(-1, "initial init");
-  ::testing::internal::CaptureStdout();
+  CapturedOutput out;
   for (int i = 0; i < 51; i++) MACIBM_showinit(i == 50 ? "Will read nav data." : "Loading bitmap x.");
-  ::testing::internal::GetCapturedStdout();
+  out.text();
   ALERT_test_set_showinit_hook(nullptr);
   ASSERT_EQ(frames.size(), 51u);
   screen_write_png("progress_first.png", frames[0]);

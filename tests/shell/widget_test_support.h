@@ -82,10 +82,12 @@ protected:
     mnw.prd_UI        = 0.02f;
     mnw.xy_scale_now  = 1.0f;
     ren.current_alpha = 1.0f;
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;  // no panel lighting dims the interface
     stl.help_message.clear();
     C_s_input[0]      = 0;
     active_popup_code = select_popup_code = popup_menu_select = 0;
     return_hit        = 0;
+    no_network_peers();
     test_alerts().clear();
     BTN_test_reset();
     test_clock_now() = 0.0;

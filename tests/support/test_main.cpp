@@ -75,6 +75,12 @@ static void test_alert_hook(const AlertRecord& r) {
   test_alerts().push_back(r);
 }
 
+// Each test starts with no alert recorded: what an earlier test raised and
+// left in the record is no alert of this one.
+class ClearAlertsEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { test_alerts().clear(); }
+};
+
 // ---------------------------------------------------------------------------
 // Temporary folders
 // ---------------------------------------------------------------------------
@@ -150,6 +156,7 @@ int main(int argc, char** argv) {
   SYS_test_force_headless(true);
   SYS_test_script_user(true);  // the tests drive drawn alerts with injected input
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new ClearAlertsEachTest);  // owned by GoogleTest
   const int result = RUN_ALL_TESTS();
   if (test_free_scenery) test_free_scenery();
   return result;

@@ -58,7 +58,37 @@ private:
   AlertHook hook_;
 };
 
-// Informing alerts seen since the last clear, oldest first.
+// The standard output (or error) captured from construction until text().
+// GoogleTest allows one capture at a time: a test that leaves early, by a
+// failed ASSERT or an alert thrown past it, still ends its capture here, so
+// that the next test of the process can start one.
+//   CapturedOutput out;
+//   MACIBM_showinit("Will init gen.");
+//   EXPECT_EQ(out.text(), "Will init gen.\n");
+class CapturedOutput {
+public:
+  enum Stream { STDOUT, STDERR };
+  explicit CapturedOutput(Stream s = STDOUT) : stream_(s) {
+    if (s == STDOUT) ::testing::internal::CaptureStdout();
+    else ::testing::internal::CaptureStderr();
+  }
+  ~CapturedOutput() { text(); }
+  CapturedOutput(const CapturedOutput&)            = delete;
+  CapturedOutput& operator=(const CapturedOutput&) = delete;
+  // What was written since construction; ends the capture (empty afterwards).
+  std::string text() {
+    if (!open_) return std::string();
+    open_ = false;
+    return stream_ == STDOUT ? ::testing::internal::GetCapturedStdout() : ::testing::internal::GetCapturedStderr();
+  }
+
+private:
+  Stream stream_;
+  bool   open_ = true;
+};
+
+// Informing alerts seen since the last clear, oldest first; cleared as each
+// test starts.
 std::vector<AlertRecord>& test_alerts();
 
 // Puts the global records back as they are before the entry point: the
