@@ -27,6 +27,7 @@ protected:
     mnw.xy_scale_now = 1.0f;
     mnw.menu_up      = -1;
     ren.current_alpha = 1.0f;
+    no_network_peers();  // a peer left by another test would be sent every frame
     fresh_input();
     test_clock_now() = 0.0;
     EVENT_test_reset();
