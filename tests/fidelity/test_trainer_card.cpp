@@ -137,39 +137,51 @@ std::vector<DataFile::Group> trainer_data_groups() {
           {dg::PROP, {1, 2, 3}}};
 }
 
-// Climb at 73 KIAS, full throttle, full rich from just above the sea: the
-// mean rate of the elevation over 30 s, against (T - D) V / W of the means.
-Outcome climb() {
+// Full throttle, full rich from an air start at 'alt_ft' and 'kias', the
+// pitch loop set by 'hold'; after 'settle_s' the 30-s window's rows r0..r1
+// go to 'measure' (pilot, Data.out, r0, r1, outcome).
+template <class Hold, class Measure>
+Outcome full_throttle(float alt_ft, float kias, float settle_s, Hold hold, Measure measure) {
   Outcome       o;
   FlightHarness h;
   ready(h);
   DataFile d(trainer_data_groups());
   d.open();
-  air_start(h, 60.0f, 73.0f, 1.0f);
+  air_start(h, alt_ft, kias, 1.0f);
   Pilot p(h);
   Pilot::set_mixture(1.0f);
-  p.throttle   = 1.0f;
-  p.pitch_hold = PitchHold::Airspeed;
-  p.ias_kts    = 73.0f;
+  p.throttle = 1.0f;
+  hold(p);
   p.reset_loops();
   size_t r0 = 0, r1 = 0;
-  if (!fly_30s_window(p, d, 25.0f, &o, &r0, &r1)) return o;
-  double T = 0, D = 0, V = 0, W = 0;
-  for (size_t r = r0; r <= r1; r++) {
-    T += d.value(r, dg::PROP, 2), D += d.value(r, dg::LD, 2);
-    V += d.value(r, dg::SPEED, 1), W += d.value(r, dg::WT, 2);
-  }
-  const double n    = (double)(r1 - r0 + 1);
-  const float  dt   = d.value(r1, dg::TIME, 1) - d.value(r0, dg::TIME, 1);
-  o.value           = (d.value(r1, dg::POS, 3) - d.value(r0, dg::POS, 3)) / dt * 60.0f;
-  const float power = (float)((T - D) / n * (V / n) * FPM_PER_KT / (W / n));
-  char        b[200];
-  std::snprintf(b, sizeof b, "(T-D)V/W %.0f fpm; %.0f-%.0f ft; %.1f-%.1f KIAS; sigma %.3f", power,
-                d.value(r0, dg::POS, 3), d.value(r1, dg::POS, 3), d.value(r0, dg::SPEED, 2),
-                d.value(r1, dg::SPEED, 2), d.value(r0, dg::ATMO, 5));
-  o.detail = b;
-  side_check(&o, std::fabs(power - o.value) <= 0.02f * std::fabs(o.value), "rate and (T-D)V/W differ by over 2 %");
+  if (fly_30s_window(p, d, settle_s, &o, &r0, &r1)) measure(p, d, r0, r1, o);
   return o;
+}
+
+// Climb at 73 KIAS, full throttle, full rich from just above the sea: the
+// mean rate of the elevation over 30 s, against (T - D) V / W of the means.
+Outcome climb() {
+  auto hold = [](Pilot& p) {
+    p.pitch_hold = PitchHold::Airspeed;
+    p.ias_kts    = 73.0f;
+  };
+  return full_throttle(60.0f, 73.0f, 25.0f, hold, [](Pilot&, DataFile& d, size_t r0, size_t r1, Outcome& o) {
+    double T = 0, D = 0, V = 0, W = 0;
+    for (size_t r = r0; r <= r1; r++) {
+      T += d.value(r, dg::PROP, 2), D += d.value(r, dg::LD, 2);
+      V += d.value(r, dg::SPEED, 1), W += d.value(r, dg::WT, 2);
+    }
+    const double n    = (double)(r1 - r0 + 1);
+    const float  dt   = d.value(r1, dg::TIME, 1) - d.value(r0, dg::TIME, 1);
+    o.value           = (d.value(r1, dg::POS, 3) - d.value(r0, dg::POS, 3)) / dt * 60.0f;
+    const float power = (float)((T - D) / n * (V / n) * FPM_PER_KT / (W / n));
+    char        b[200];
+    std::snprintf(b, sizeof b, "(T-D)V/W %.0f fpm; %.0f-%.0f ft; %.1f-%.1f KIAS; sigma %.3f", power,
+                  d.value(r0, dg::POS, 3), d.value(r1, dg::POS, 3), d.value(r0, dg::SPEED, 2),
+                  d.value(r1, dg::SPEED, 2), d.value(r0, dg::ATMO, 5));
+    o.detail = b;
+    side_check(&o, std::fabs(power - o.value) <= 0.02f * std::fabs(o.value), "rate and (T-D)V/W differ by over 2 %");
+  });
 }
 
 // Level at 8,000 ft, 120 hp at the shaft held by the throttle, mixture
@@ -332,28 +344,19 @@ Outcome static_rpm() {
 // Top speed: level at 200 ft, full throttle, full rich; the mean TAS over
 // 30 s of "Data.out" after 150 s to settle.
 Outcome top_speed() {
-  Outcome       o;
-  FlightHarness h;
-  ready(h);
-  DataFile d(trainer_data_groups());
-  d.open();
-  air_start(h, 200.0f, 118.0f, 1.0f);
-  Pilot p(h);
-  Pilot::set_mixture(1.0f);
-  p.throttle   = 1.0f;
-  p.pitch_hold = PitchHold::Altitude;
-  p.alt_ft     = 200.0f;
-  p.reset_loops();
-  size_t r0 = 0, r1 = 0;
-  if (!fly_30s_window(p, d, 150.0f, &o, &r0, &r1)) return o;
-  const LevelMeans m = level_means(d, r0, r1);
-  o.value            = (float)m.tas;
-  char b[200];
-  std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), p.value(dg::RPM, 1), m.alt_lo,
-                m.alt_hi);
-  o.detail = b;
-  side_check(&o, m.alt_lo > 150.0 && m.alt_hi < 250.0, "not level at 200 ft");
-  return o;
+  auto hold = [](Pilot& p) {
+    p.pitch_hold = PitchHold::Altitude;
+    p.alt_ft     = 200.0f;
+  };
+  return full_throttle(200.0f, 118.0f, 150.0f, hold, [](Pilot& p, DataFile& d, size_t r0, size_t r1, Outcome& o) {
+    const LevelMeans m = level_means(d, r0, r1);
+    o.value            = (float)m.tas;
+    char b[200];
+    std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), p.value(dg::RPM, 1), m.alt_lo,
+                  m.alt_hi);
+    o.detail = b;
+    side_check(&o, m.alt_lo > 150.0 && m.alt_hi < 250.0, "not level at 200 ft");
+  });
 }
 
 struct Row {
