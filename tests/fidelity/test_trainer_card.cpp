@@ -277,6 +277,17 @@ Outcome glide() {
   return o;
 }
 
+// Full throttle and full rich on the brakes, the nose wheel holding the
+// heading the aircraft stands on.
+void run_up_on_the_brakes(Pilot& p) {
+  Pilot::set_brakes(1.0f);
+  Pilot::set_mixture(1.0f);
+  p.throttle = 1.0f;
+  p.yaw_hold = YawHold::Heading;
+  p.fly_frame();
+  p.heading_deg = p.value(dg::ATT, 3);
+}
+
 // Take-off: flaps 10, full power on the brakes, released; rotate at 50
 // KIAS. The ground roll runs from the brake release until every gear load
 // (61) is 0.
@@ -287,12 +298,7 @@ Outcome ground_roll() {
   h.start_at_xsea(608, 601);
   Pilot p(h);
   Pilot::set_flaps(1.0f / 3.0f);  // detents 0, 10, 20, 30
-  Pilot::set_brakes(1.0f);
-  Pilot::set_mixture(1.0f);
-  p.throttle    = 1.0f;
-  p.yaw_hold    = YawHold::Heading;
-  p.fly_frame();
-  p.heading_deg = p.value(dg::ATT, 3);
+  run_up_on_the_brakes(p);
   p.fly(3.0f);
   const float v_release = p.value(dg::SPEED, 2);
   Pilot::set_brakes(0.0f);
@@ -324,12 +330,7 @@ Outcome static_rpm() {
   ready(h);
   h.start_at_xsea(608, 601);
   Pilot p(h);
-  Pilot::set_brakes(1.0f);
-  Pilot::set_mixture(1.0f);
-  p.throttle = 1.0f;
-  p.yaw_hold = YawHold::Heading;
-  p.fly_frame();
-  p.heading_deg = p.value(dg::ATT, 3);
+  run_up_on_the_brakes(p);
   p.fly(8.0f);
   Mean rpm, hp, kias;
   p.fly(2.0f, [&] { rpm.add(p.value(dg::RPM, 1)), hp.add(p.value(dg::HP, 1)), kias.add(p.value(dg::SPEED, 2)); });
