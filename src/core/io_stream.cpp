@@ -79,14 +79,6 @@ bool TolvInBuf::read_all(std::FILE* f, bool binary) {
   return true;
 }
 
-int TolvInBuf::first_byte(const char* path) {
-  if (!path || !SYS_is_file(path)) return -1;
-  RawFile f(path);
-  if (!f.f) return -1;
-  const int c = std::fgetc(f.f);
-  return c == EOF ? -1 : c;
-}
-
 void TolvInBuf::open_memory(const char* data, size_t size, bool binary) {
   close();
   mData.assign(data, data + size);

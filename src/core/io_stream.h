@@ -8,8 +8,8 @@
 #pragma once
 
 #include <cstddef>
-#include <fstream>
 #include <cstdio>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -30,12 +30,10 @@ public:
   // file, a folder, a file over TOLV_IN_MAX_BYTES and one that does not fit
   // in memory; nothing is held then.
   bool open(const char* path, bool binary);
-  // The file's first byte without reading the rest; -1 when it has none or
-  // is no regular file.
-  static int first_byte(const char* path);
   // open() with a look at the first byte on the way, one open of the file:
-  // *first gets what first_byte would answer, and a file whose first byte
-  // 'refuse' turns down is neither read further nor held (false).
+  // *first gets that byte (-1 when the file has none or is no regular file),
+  // and a file whose first byte 'refuse' turns down is neither read further
+  // nor held (false).
   bool open_unless_first(const char* path, bool binary, bool (*refuse)(int first, bool binary), int* first);
   // Serves bytes already in memory as if they were a file's.
   void open_memory(const char* data, size_t size, bool binary);

@@ -27,6 +27,7 @@
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "support/test_support.h"
+#include "shell_test_support.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -146,8 +147,7 @@ protected:
     SYS_destroy_window(window);
     SYS_unregister_window_class();
     SYS_video_shutdown();
-    tex_clamp_avail = add_env_avail = dis_fog_avail = combine_avail = tex_comp_avail = 0;
-    vbo_avail = pbuffer_avail = var_avail = vshader_avail = fshader_avail = 0;
+    forget_gl_capabilities();
     tman.ref_dat.clear();
     tman.reset_bind();
     mnw.window = nullptr;

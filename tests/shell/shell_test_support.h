@@ -129,8 +129,6 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
   return true;
 }
 
-// The window procedure registered and an offscreen window of w x h made
-// current, as the start-up leaves them; all gone afterwards.
 // The entry points go with the window's context: no later test may take the
 // capabilities its probe found as still offered.
 inline void forget_gl_capabilities() {
@@ -147,6 +145,8 @@ inline void no_network_peers() {
   NET_least_clear();
 }
 
+// The window procedure registered and an offscreen window of w x h made
+// current, as the start-up leaves them; all gone afterwards.
 class OffscreenWindow {
 public:
   OffscreenWindow(int w = 1024, int h = 768) {
