@@ -1,14 +1,16 @@
 // The light trainer's dynamic modes, flown and read from the data groups
 // only (2,400 lb, ISA, 3,000 ft, trimmed level by the pilot, then the
 // controls moved and held as a controller would): the phugoid after a 10-kt
-// pull-up, the Dutch roll after a rudder doublet, the roll mode and the
+// pull-up, the short period after an elevator doublet, the Dutch roll after
+// a rudder doublet, the roll mode and the
 // time to 30 deg of bank with full aileron from wings level at 65 KIAS.
 // Period and damping come from the successive extremes of the free motion:
 // the log decrement over half cycles, zeta = d / sqrt(4 pi^2 + d^2) per
 // cycle. The table goes to the test log.
 //
 // Bands (level 1 handling qualities of a light aircraft, class I):
-// phugoid period 20-45 s with a damping ratio of 0.04 or more; Dutch roll
+// phugoid period 20-45 s with a damping ratio of 0.04 or more; short
+// period damping ratio 0.35-1.3; Dutch roll
 // damping ratio 0.08 or more with zeta omega_n 0.15 rad/s or more; roll-
 // mode time constant 1.4 s at most; 30 deg of bank within 1.3 s.
 
@@ -125,6 +127,40 @@ TEST(TrainerModes, FlownFromTheDataGroups) {
     std::printf("\nphugoid: %d extremes of the airspeed\n", m.extremes);
     rows.push_back({"Phugoid period", m.period_s, 20.0f, 45.0f, "s", nullptr});
     rows.push_back({"Phugoid damping ratio", m.zeta, 0.04f, 10.0f, "", nullptr});
+  }
+
+  // Short period: trimmed at 98 KIAS, an elevator doublet (0.2 of the yoke
+  // 0.5 s back, 0.5 s forward), the yoke back to its trim and held; the
+  // pitch rate read from the pitch. Damping from the first two extremes
+  // after the doublet: the half-cycle decrement d, zeta = d / sqrt(pi^2 +
+  // d^2); a response with one extreme only is damped beyond the band's
+  // reach of this measure and reads NAN.
+  {
+    FlightHarness h;
+    Pilot         p(h);
+    const float   yoke = trim(h, p, 98.0f);
+    p.pitch_hold       = PitchHold::None;
+    std::vector<float> q;
+    float              prev = p.value(dg::ATT, 1);
+    for (int i = 0; i < (int)(5.0f / FRAME_S); i++) {
+      const float t = i * FRAME_S;
+      mnw.YK_ptch   = yoke + (t < 0.5f ? 0.2f : t < 1.0f ? -0.2f : 0.0f);
+      p.fly_frame();
+      q.push_back((p.value(dg::ATT, 1) - prev) / FRAME_S);
+      prev = p.value(dg::ATT, 1);
+    }
+    std::vector<float> ext;
+    for (size_t i = (size_t)(1.0f / FRAME_S) + 1; i + 1 < q.size(); i++)
+      if ((q[i] - q[i - 1]) * (q[i + 1] - q[i]) < 0) ext.push_back(q[i]);
+    float zeta = NAN;
+    if (ext.size() >= 2 && ext[0] * ext[1] < 0) {
+      const double d = std::log(std::fabs(ext[0] / ext[1]));
+      zeta           = (float)(d / std::sqrt(con.pi * con.pi + d * d));
+    }
+    std::printf("short period: %zu extremes of the pitch rate after the doublet", ext.size());
+    for (size_t k = 0; k < ext.size() && k < 4; k++) std::printf(" %.2f", ext[k]);
+    std::printf(" deg/s\n");
+    rows.push_back({"Short period damping ratio", zeta, 0.35f, 1.3f, "", nullptr});
   }
 
   // Dutch roll: trimmed at 98 KIAS, ailerons and rudder then free of the
