@@ -24,9 +24,10 @@
 //             the master, the left half gets the same stored length. Span and area are the
 //             planform's (tip to tip across the aircraft, chords along it); the stored length
 //             of a slot runs along its swept quarter-chord line, which the build-up lays at the
-//             sweep angle, so it is the lateral half-span over cos(sweep). The build-up's
-//             element areas (length x chord x cos(sweep)) then add up to the planform area and
-//             the tips lie at the published span.
+//             sweep angle and tilts up by the dihedral, so it is the lateral half-span over
+//             cos(sweep) cos(dihedral). The tips then lie at the published span, and the
+//             build-up's element areas (length x chord x cos(sweep)) are the panels' own, whose
+//             projection, by cos(dihedral), is the planform area.
 //   htail     horizontal tail from the tail volume coefficient V = S_h l_h / (S_w c_w), with c_w
 //             the main wing's mean aerodynamic chord and l_h the arm between the quarter chords
 //             of the two mean aerodynamic chords. Span and area are the planform's, as for the
@@ -227,16 +228,17 @@ constexpr double PI  = 3.14159265358979323846;
 constexpr double D2R = PI / 180.0;
 
 // The stored length of a wing or stabiliser slot runs along its quarter-chord
-// line at the sweep angle; its planform half-span is that length's projection
-// across the aircraft, ft. A fin (dihedral 90) keeps its height as its stored
-// length, so its element areas are cos(sweep) of the area its rule gives.
+// line at the sweep angle, tilted up by the dihedral; its planform half-span
+// is that length's projection across the aircraft, ft, the build-up laying
+// it out by cos(sweep) cos(dihedral). A fin (dihedral 90) keeps its height as
+// its stored length, so its element areas are cos(sweep) of the area its rule
+// gives.
 bool   lies_flat(const veh_wing_struct& w) { return std::fabs(w.dihed1) < 45.0f; }
+double across(const veh_wing_struct& w) { return std::cos(w.sweep1 * D2R) * std::cos(w.dihed1 * D2R); }
 float  slot_span(const veh_wing_struct& w) {
-  return lies_flat(w) ? (float)(w.semilen_SEG * std::cos(w.sweep1 * D2R)) : w.semilen_SEG;
+  return lies_flat(w) ? (float)(w.semilen_SEG * across(w)) : w.semilen_SEG;
 }
-double length_for_span(const veh_wing_struct& w, double span) {
-  return lies_flat(w) ? span / std::cos(w.sweep1 * D2R) : span;
-}
+double length_for_span(const veh_wing_struct& w, double span) { return lies_flat(w) ? span / across(w) : span; }
 
 // Half area (planform) and mean aerodynamic chord of a trapezoidal wing slot, ft.
 double slot_area(const veh_wing_struct& w) { return slot_span(w) * (w.Croot + w.Ctip) / 2.0; }

@@ -34,6 +34,7 @@ constexpr int TYRE_FAIL_GEAR = 5;
 constexpr int FAIL_BRAKE_L   = 351;
 constexpr int FAIL_BRAKE_R   = 352;
 constexpr int SND_SPLASH     = 41;
+constexpr float BRAKE_SET    = 0.01f;  // brake ratio from which a wheel at rest holds
 
 bool failed(const flt_struct& f, int id) { return f.fail_stat[id] == FAIL_STAT_FAILED; }
 
@@ -170,6 +171,11 @@ void ground_branch() {
     }
     // Full torque from 4 rad/s of spin, against the spin.
     fg.tire_TRQ = -v.m_max * con.g / (float)n * vg.tire_radius * k * fltlim(fg.tire_omega / 4.0f, -1.0f, 1.0f);
+    // The torque above fades with the spin, so a wheel at rest would hold
+    // nothing: the brake's full force is what it holds at rest with (the
+    // contact point limits it to the tyre's grip). A brake is set from 0.01
+    // on, above the drag every free wheel keeps.
+    fms.brake_hold_n[g] = (k > BRAKE_SET && vg.gear_type != 1) ? v.m_max * con.g / (float)n * k : 0.0f;
 
     // A flat tyre bumps once a turn and drags.
     float roll = rco, brake = bco, rise = 0.0f;

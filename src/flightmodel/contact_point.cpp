@@ -59,6 +59,40 @@ void dump_line(const char* label, float v, int w, int d, const char* unit) {
   cyc << unit;
 }
 
+// The hold of a braked wheel at rest: static friction, a stiff spring and
+// damper along the tyre to where it stopped, so the force is what the other
+// forces need to be held against and the aircraft stays where it stopped.
+// Natural frequency HOLD_OMEGA of the wheel's load on the spring: full power
+// then moves a light aircraft millimetres, and with critical damping the
+// half-frame step stays stable down to 20 frames a second (omega dt 0.5).
+// A free wheel takes hold below HOLD_BELOW_MSC along the tyre. A need
+// beyond the brake's force or the tyre's grip lets go: the tyre then slides
+// as the rolling wheel does, and takes hold again only once it has (nearly)
+// stopped, below RESTICK_BELOW_MSC, or has sped up past HOLD_BELOW_MSC and
+// slows down again.
+constexpr float HOLD_OMEGA        = 20.0f;   // rad/s
+constexpr float HOLD_BELOW_MSC    = 0.05f;   // m/s along the tyre
+constexpr float RESTICK_BELOW_MSC = 0.005f;  // m/s
+enum { HOLD_FREE = 0, HOLD_HOLDING = 1, HOLD_LET_GO = 2 };
+
+float brake_hold(int en, float F, float fco_stat, float v_fwd, float rolling) {
+  int32_t&    state = fms.holding[en];
+  float&      d     = fms.hold_fwd_m[en];
+  const float cap   = std::fmin(fms.brake_hold_n[en], F * fco_stat);
+  const float speed = std::fabs(v_fwd);
+  if (cap <= 0.0f) state = HOLD_FREE;
+  if (state == HOLD_LET_GO && speed >= HOLD_BELOW_MSC) state = HOLD_FREE;
+  if ((state == HOLD_FREE && cap > 0.0f && speed < HOLD_BELOW_MSC) || (state == HOLD_LET_GO && speed < RESTICK_BELOW_MSC))
+    state = HOLD_HOLDING, d = 0.0f;
+  if (state != HOLD_HOLDING) return rolling;
+  d += v_fwd * mnw.prd_FM;
+  const float m    = F / con.g;  // the load on the wheel, as mass
+  const float need = m * HOLD_OMEGA * (HOLD_OMEGA * d + 2.0f * v_fwd);
+  if (std::fabs(need) <= cap) return need;
+  state = HOLD_LET_GO;
+  return rolling;
+}
+
 }  // namespace
 
 void CONTACT_test_reset() {
@@ -219,11 +253,15 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     const float fco_max         = total_fric_rat > 0.999f ? fco_kine : fco_stat;
     frc_max                     = F * fco_max;
     const float fx_friction_tir = fltlim(slide_x_rat_tir * frc_max, -frc_max, frc_max);
-    const float fz_friction_tir = fltlim(roll_rat * F * fco_roll - trq / fltmax2(radius, 0.01f), -frc_max, frc_max);
+    float       fz_friction_tir = fltlim(roll_rat * F * fco_roll - trq / fltmax2(radius, 0.01f), -frc_max, frc_max);
+
+    // A braked wheel at rest holds: the brake torque above fades with the
+    // spin and would let the aircraft creep against the least thrust.
+    const float sd = *tire_steer * con.degtorad;
+    if (wheel) fz_friction_tir = brake_hold(en, F, fco_stat, vxr * std::sin(sd) - vzr * std::cos(sd), fz_friction_tir);
 
     // 17. Turned by the steering angle into aircraft axes; a steerable wheel
     // holds no more side force than its design constant allows.
-    const float sd  = *tire_steer * con.degtorad;
     fx_friction_veh = fx_friction_tir * std::cos(sd) - fz_friction_tir * std::sin(sd);
     fz_friction_veh = fx_friction_tir * std::sin(sd) + fz_friction_tir * std::cos(sd);
     if (wheel && v.gear[en].steers && v.nw_side_k > 0.01f) {
@@ -276,6 +314,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
   }
 
   // 18. The wheel's own state, in contact or not.
+  if (wheel && !contact) fms.holding[en] = HOLD_FREE, fms.hold_fwd_m[en] = 0.0f;
   if (wheel) {
     flt_gear_struct&       g    = f.gear[en];
     const veh_gear_struct& vg   = v.gear[en];

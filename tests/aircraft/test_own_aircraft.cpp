@@ -247,8 +247,9 @@ TEST_F(OwnAircraft, TrainerBuildUpMatchesHandArithmetic) {
 }
 
 // The main wing as the build-up lays it out has the span and area its design
-// file cites: tips at the published span, element areas adding up to the
-// published planform area, a swept wing as well as a straight one.
+// file cites: tips at the published span, element areas projected by the
+// dihedral adding up to the published planform area, a swept wing as well as
+// a straight one.
 TEST_F(OwnAircraft, MainWingHasThePublishedSpanAndArea) {
   struct Planform {
     Own    a;
@@ -265,13 +266,13 @@ TEST_F(OwnAircraft, MainWingHasThePublishedSpanAndArea) {
     double area = 0, span = 0;
     for (int w = 8; w <= 9; ++w) {
       const veh_wing_struct& g = veh[0].wing[w];
-      for (int el = 0; el < g.els; ++el) area += g.el_s[el];
+      for (int el = 0; el < g.els; ++el) area += g.el_s[el] * flt[0].wing[w].cos_act_dihed;
       span += std::fabs(get_el_base_loc(0, w, (float)g.els, 'X'));
       EXPECT_NEAR(g.sweepnow, c.sweep_deg, 0.01);
     }
     EXPECT_NEAR(area / (ft * ft), c.area_sqft, 0.002 * c.area_sqft);
-    // The dihedral tilts the tips up and in by its cosine (7 deg: 0.75 %).
-    EXPECT_NEAR(span / ft, c.span_ft, 0.01 * c.span_ft);
+    // Laid out by the dihedral's cosine too (7 deg on the airliner: 0.75 %).
+    EXPECT_NEAR(span / ft, c.span_ft, 0.002 * c.span_ft);
   }
 }
 

@@ -14,7 +14,9 @@
 // The two values the design file's propeller pitch and fuselage drag are
 // calibrated to are flown here too: the full-throttle static speed on the
 // brakes, 2,280-2,400 rpm, and the top speed at sea level, about 123 KTAS
-// (+-4 kt, the cruise row's tolerance).
+// (+-4 kt, the cruise row's tolerance). Parked with the brakes set it stays
+// put: under 1 cm in a minute at idle, under 5 cm in 20 s at full throttle;
+// released, it rolls.
 
 #include <gtest/gtest.h>
 
@@ -342,6 +344,67 @@ Outcome static_rpm() {
   return o;
 }
 
+// Parked on the runway start with the brakes set: the distance moved (cm)
+// over a minute at idle, then over 20 s at full throttle, full rich; then
+// the distance rolled (m) in 10 s after the brakes are released.
+struct Parked {
+  float idle_cm = NAN, full_cm = NAN, rolled_m = NAN;
+  float full_lb = NAN, full_rpm = NAN;
+};
+Parked park() {
+  Parked        r;
+  FlightHarness h;
+  ready(h);
+  h.start_at_xsea(608, 601);
+  Pilot p(h);
+  Pilot::set_brakes(1.0f);
+  Pilot::set_mixture(1.0f);
+  p.throttle = 0.0f;
+  p.yaw_hold = YawHold::None;
+  p.fly(2.0f);  // settled on the struts
+  auto moved = [&](float x0, float z0) { return std::hypot(p.value(dg::XYZ, 1) - x0, p.value(dg::XYZ, 3) - z0); };
+  float x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
+  p.fly(60.0f);
+  r.idle_cm = moved(x0, z0) * 100.0f;
+  x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
+  p.throttle = 1.0f;
+  p.fly(20.0f);
+  r.full_cm  = moved(x0, z0) * 100.0f;
+  r.full_lb  = p.value(dg::PROP, 2);
+  r.full_rpm = p.value(dg::RPM, 1);
+  x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
+  Pilot::set_brakes(0.0f);
+  p.fly(10.0f);
+  r.rolled_m = moved(x0, z0);
+  return r;
+}
+// The three parked rows come from one run: the first row flies it.
+Parked parked_run;
+Outcome parked_idle() {
+  Outcome      o;
+  parked_run     = park();
+  const Parked r = parked_run;
+  o.value        = r.idle_cm;
+  o.detail       = "brakes set, idle, 60 s";
+  return o;
+}
+Outcome parked_full() {
+  Outcome      o;
+  const Parked r = parked_run;
+  o.value        = r.full_cm;
+  char b[120];
+  std::snprintf(b, sizeof b, "brakes set, full throttle 20 s: propeller %.0f lb, %.0f rpm", r.full_lb, r.full_rpm);
+  o.detail = b;
+  return o;
+}
+Outcome released() {
+  Outcome      o;
+  const Parked r = parked_run;
+  o.value        = r.rolled_m;
+  o.detail       = "full throttle, 10 s after the brakes are released";
+  return o;
+}
+
 // Top speed: level at 200 ft, full throttle, full rich; the mean TAS over
 // 30 s of "Data.out" after 150 s to settle.
 Outcome top_speed() {
@@ -385,6 +448,12 @@ const Row kCard[] = {
      "and the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about 75 in leaves the climb "
      "near 500 fpm and the 8,000-ft cruise near 112 KTAS"},
     {"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr},
+    {"Parked, brakes set, idle 60 s: moved", 0.0f, 1.0f, "cm", parked_idle, nullptr},
+    {"Parked, brakes set, full throttle 20 s: moved", 0.0f, 5.0f, "cm", parked_full,
+     "the mains carry 5.9 of the 10.7 kN at rest and the full-throttle thrust (2.76 kN) pitches the aircraft "
+     "onto its nose wheel, leaving them 4.4 kN: their grip at the braking coefficient 0.5 (the dry-pavement "
+     "top of the textbook range) is 2.2 kN, so the braked tyres slide"},
+    {"Brakes released at full throttle: 10 s roll", 1.0f, 1000.0f, "m", released, nullptr},
 };
 
 std::vector<Outcome> fly_card() {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "flightmodel/FLTCALC.h"
 #include "flightmodel/contact_point.h"
 #include "fm_contact_support.h"
 #include "nav/io_apt_nav.h"
@@ -34,6 +35,7 @@ protected:
     SOUND_test_record(false);
     PUFF_test_record(false);
     CONTACT_test_reset();
+    fms = fm_state_struct{};
     SYS_test_rand_reset();
   }
 
@@ -364,4 +366,38 @@ TEST_F(FloatPoint, WavesRepeatByWaveNumberAndDirectionWraps) {
   clear_totals();
   wet(-0.2f);
   EXPECT_EQ(flt[0].fnrml_gear_acf, by_dir[0]);
+}
+
+// A braked wheel nearly at rest holds by static friction: pushed slowly
+// forward (1 cm/s) it pushes back harder the further it is pushed, up to
+// the lesser of the brake's force and the tyre's grip (0.8 x 1,000 N), and
+// then lets go to the force of the unbraked wheel. Rolling at 1 m/s the
+// brake adds nothing to what the turning wheel's torque gives.
+TEST_F(ContactPoint, BrakedWheelAtRestHoldsUpToItsGrip) {
+  struct Case {
+    const char* what;
+    float       brake_n, v_fwd, most_n, least_n;  // the largest aft force lies in least..most
+  } cases[] = {
+      {"brake off: the rolling resistance only", 0, 0.01f, 25, 0},
+      {"brake above the grip: holds to the grip", 5000, 0.01f, 800, 760},
+      {"brake below the grip: holds to the brake", 300, 0.01f, 300, 280},
+      {"rolling: no hold", 5000, 1.0f, 25, 0},
+  };
+  for (const Case& c : cases) {
+    CONTACT_test_reset();
+    fms = fm_state_struct{};
+    wheel(0, 0.3f, 0.5f);
+    flt[0].gear[0] = flt_gear_struct{};
+    float most = 0, last = 0;
+    for (int i = 0; i < 400; ++i) {  // 4 s, 4 cm at 1 cm/s
+      fms.brake_hold_n[0] = c.brake_n;
+      clear_totals();
+      touch({.y = -0.01f, .vz = -c.v_fwd});
+      most = std::fmax(most, flt[0].faxil_gear_acf);
+      last = flt[0].faxil_gear_acf;
+    }
+    EXPECT_LE(most, c.most_n + 0.5f) << c.what;
+    EXPECT_GE(most, c.least_n) << c.what;
+    EXPECT_LE(last, 25.0f) << c.what << ": let go once pushed past its hold";
+  }
 }

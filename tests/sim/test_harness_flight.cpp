@@ -73,6 +73,34 @@ TEST(HarnessFlight, ParkedWithTheBrakeSet) {
   EXPECT_LT(flt[0].V_msc, 0.01f);
 }
 
+// From the runway start the parking brake holds the aircraft at idle for a
+// minute and at 0.3 throttle for 20 s: the thrust stays below the mains'
+// grip, 0.5 of their load (about 5.9 kN at rest), which the thrust lightens
+// by pitching the aircraft onto its nose wheel. Released, it rolls.
+TEST(HarnessFlight, BrakesHoldTheRunUp) {
+  FlightHarness h;
+  NEED_HARNESS(h);
+  h.start_at_xsea(608, 601);
+  ASSERT_EQ(stg.parkbrake, 1.0f) << "the runway start sets the parking brake";
+  h.throttle(0.0f);
+  h.run(2.0f);  // settled on its struts
+  struct {
+    const char* what;
+    float       throttle, seconds, most_m;
+  } cases[] = {{"idle, 60 s", 0.0f, 60.0f, 0.01f}, {"0.3 throttle, 20 s", 0.3f, 20.0f, 0.05f}};
+  for (const auto& c : cases) {
+    const double x = flt[0].dob_x, z = flt[0].dob_z;
+    h.throttle(c.throttle);
+    h.run(c.seconds);
+    const double moved = std::hypot(flt[0].dob_x - x, flt[0].dob_z - z);
+    EXPECT_LT(moved, c.most_m) << c.what << ": " << flt[0].engn[0].thrust << " N of thrust";
+  }
+  const double x = flt[0].dob_x, z = flt[0].dob_z;
+  stg.parkbrake = 0;
+  h.run(5.0f);
+  EXPECT_GT(std::hypot(flt[0].dob_x - x, flt[0].dob_z - z), 5.0) << "released, it rolls";
+}
+
 // The harness resets the generator: two runs with random controls and
 // turbulence end in the same place.
 TEST(HarnessFlight, TwoRunsDrawAlike) {

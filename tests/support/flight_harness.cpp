@@ -102,50 +102,30 @@ FlightHarness::~FlightHarness() {
 }
 
 void FlightHarness::place(float agl_m, float kts, float psi_deg) {
-  flt_struct&       f = flt[0];
-  const veh_struct& v = veh[0];
-  f.update_type       = 0;
-  const float ground  = return_terrain_y(0.0f, 0.0f, 0);
-  f.dob_x = 0.0, f.dob_z = 0.0;
-  f.dob_y             = ground + v.h_eqlbm + agl_m;
-  f.dob_lat = 47.0 + lat_secs_os[0], f.dob_lon = -123.0 + lon_secs_os[0], f.dob_ele = f.dob_y;
+  // The custom flight start over the region's centre, engines running: the
+  // blade pitch, nose-wheel steering, engine speeds and switches are those
+  // every flight start gives.
+  const float ground = return_terrain_y(0.0f, 0.0f, 0);
+  stg.cus_lat        = (float)(47.0 + lat_secs_os[0]);
+  stg.cus_lon        = (float)(-123.0 + lon_secs_os[0]);
+  stg.cus_alt_mtrs   = ground + veh[0].h_eqlbm + agl_m;
+  stg.cus_psi_true   = psi_deg;
+  stg.cus_v_msc      = kts * con.ktstomsc;
+  stg.cus_pwr        = 0.0f;
+  stg.start_running  = 1;
+  init_flt_0(1200, 0);
+
+  // On the ground it stands on its gear's attitude; the brake is off.
+  flt_struct& f = flt[0];
   f.phi = 0.0f, f.psi = psi_deg;
-  f.the = agl_m > 0.0f ? 0.0f : v.the_eqlbm;
+  f.the = agl_m > 0.0f ? 0.0f : veh[0].the_eqlbm;
   init_quaternion(f.psi, f.the, f.phi, f.q);
-  const float vms = kts * con.ktstomsc;
-  f.vx            = vms * std::sin(psi_deg * con.degtorad);
-  f.vz            = -vms * std::cos(psi_deg * con.degtorad);
-  f.vy            = 0.0f;
-  f.AV_msc = f.V_msc = vms;
-  f.P = f.Q = f.R = f.Prad = f.Qrad = f.Rrad = 0.0f;
   f.sin_psi = std::sin(f.psi * con.degtorad), f.cos_psi = std::cos(f.psi * con.degtorad);
   f.sin_the = std::sin(f.the * con.degtorad), f.cos_the = std::cos(f.the * con.degtorad);
   f.sin_phi = 0.0f, f.cos_phi = 1.0f;
   f.cos_alph = f.cos_beta = 1.0f;
-  // The switches and engines of a start with the engines running.
-  stg.battery = stg.avionics = 1;
-  stg.inverter[0] = stg.inverter[1] = 1;
-  stg.fuel_tank_sel = 4;
-  stg.parkbrake     = 0;
-  stg.clutch_trq_engag = 1;
-  for (int e = 0; e < 8; e++) {
-    stg.generator[e] = 1, stg.fuel_pump[e] = 1, stg.fadec_on[e] = 1, stg.clutch_rat[e] = 1.0f;
-    flt_engn_struct& fe = f.engn[e];
-    fe.bat_volt         = 1.0f;
-    fe.ignition         = 3;
-    fe.mixt             = 1.0f;
-    fe.prop_mode        = 1;
-    fe.prop_rsc         = v.RSC_redline_PROP;
-    fe.tacrad_ENGN      = 0.8f * v.RSC_redline_ENGN;
-    fe.tacrad_PROP      = 0.8f * v.RSC_redline_PROP;
-    fe.N1 = fe.N2 = 60.0f;
-  }
-  f.gear_handle = 1;
-  for (veh_gear_struct& g : veh[0].gear)
-    if (g.gear_type) g.dep_rat = 1.0f;
-  mnw.YK_ptch = mnw.YK_roll = mnw.YK_hdng = 0.0f;
-  f.elev_trim = f.ailn_trim = f.rudd_trim = 0.0f;
-  f.FC_ptch = f.FC_roll = f.FC_hdng = 0.0f;
+  f.AV_msc = f.V_msc;
+  stg.parkbrake        = 0;
   mnw.first_miss_cycle = 1;
 }
 

@@ -33,8 +33,10 @@ class FlightHarness {
   bool ok() const { return ok_; }
 
   // Puts the aircraft at rest on the ground (agl_m 0) or in level flight
-  // agl_m above it at 'kts' true airspeed, heading psi_deg true, engines
-  // running, switches on, controls centred, parking brake off.
+  // agl_m above it at 'kts' true airspeed, heading psi_deg true, by the
+  // custom flight start over the region's centre with the engines running
+  // (blade pitch, nose-wheel steering, switches as a flight start sets
+  // them), throttles closed, controls centred, parking brake off.
   void place(float agl_m, float kts, float psi_deg = 0.0f);
 
   // One frame of 'frame_s' seconds: the world steps and the aircraft step.
