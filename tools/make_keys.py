@@ -11,15 +11,23 @@ import sys
 from commands import SLOTS
 
 
+KEYS_FILE = os.path.join("Instructions", "keys", "Tolvik.txt")
+
+
+def keys_bytes():
+    """The keys file's bytes: CR LF lines, Latin-1, which keeps each key one
+    byte (the quote key's 0xDE among them)."""
+    lines = ["I", "2 version"] + ["%s    %s" % (key, note) for key, _, note in SLOTS]
+    return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    path = os.path.join(sys.argv[1], "Instructions", "keys", "Tolvik.txt")
+    path = os.path.join(sys.argv[1], KEYS_FILE)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    lines = ["I", "2 version"] + ["%s    %s" % (key, note) for key, _, note in SLOTS]
-    # Latin-1 keeps each key one byte: the quote key's 0xDE among them.
-    with open(path, "w", newline="\r\n", encoding="latin-1") as f:
-        f.write("\n".join(lines) + "\n")
+    with open(path, "wb") as f:
+        f.write(keys_bytes())
 
 
 if __name__ == "__main__":

@@ -56,10 +56,9 @@ KOREAN = [(title, [label for _, label in item_pairs(items, lambda c: COMMANDS[c]
           for _, _, title, items in MENUS]
 
 
-def write(path, lines):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="\r\n", encoding="ascii") as f:
-        f.write("\n".join(lines) + "\n")
+def text_bytes(lines):
+    """A menu file's bytes: ASCII lines, each CR LF ended."""
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
 
 
 def menu_lines(menus):
@@ -94,14 +93,16 @@ class Glyphs:
         return " ".join(nums)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    root = os.path.join(sys.argv[1], "Resources", "menus")
-    english = menu_lines(ENGLISH)
-    write(os.path.join(root, "english", "Tolvik.txt"), english)
-    for lang in COPIES:
-        write(os.path.join(root, lang, "Tolvik.txt"), english)
+GLYPHS_FILE = os.path.join(HERE, "korean_glyphs.txt")
+
+
+def outputs():
+    """What the writer makes: a map from each menu file's path below the
+    content folder to its bytes, and the glyph list's text."""
+    english = text_bytes(menu_lines(ENGLISH))
+    files = {}
+    for lang in ["english"] + COPIES:
+        files[os.path.join("Resources", "menus", lang, "Tolvik.txt")] = english
 
     g = Glyphs()
     korean = []
@@ -109,11 +110,24 @@ def main():
     for (parent, _, items), (title, labels) in zip(ENGLISH, KOREAN):
         assert len(items) == len(labels), title
         korean.append((parent, g.label(title), [(code, g.label(l)) for (code, _), l in zip(items, labels)]))
-    write(os.path.join(root, "korean", "Tolvik.txt"), menu_lines(korean))
-    with open(os.path.join(HERE, "korean_glyphs.txt"), "w", encoding="utf-8") as f:
-        f.write("# glyph number and character of the Korean menu sheet; written by make_lang_menus.py\n")
-        for ch, n in sorted(g.number.items(), key=lambda kv: kv[1]):
-            f.write("%d %s\n" % (n, "space" if ch == " " else ch))
+    files[os.path.join("Resources", "menus", "korean", "Tolvik.txt")] = text_bytes(menu_lines(korean))
+    glyphs = "# glyph number and character of the Korean menu sheet; written by make_lang_menus.py\n"
+    for ch, n in sorted(g.number.items(), key=lambda kv: kv[1]):
+        glyphs += "%d %s\n" % (n, "space" if ch == " " else ch)
+    return files, glyphs
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    files, glyphs = outputs()
+    for rel, data in files.items():
+        path = os.path.join(sys.argv[1], rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    with open(GLYPHS_FILE, "w", encoding="utf-8") as f:
+        f.write(glyphs)
 
 
 if __name__ == "__main__":

@@ -93,6 +93,9 @@ TEST_F(AcfCheck, EachCheckFailsAlone) {
       {"fixed pitch with two pitches", [](veh_struct& v) { v.engn[0].prop_type = 0; }, 723,
        "This design has a fixed-pitch prop"},
       {"tanks 0.5 and 0.49", [](veh_struct& v) { v.tank_rat[1] = 0.49f; }, 731, "Look at the WEIGHT AND BALANCE"},
+      // Just past the upper bound of 1.005, and twice as far.
+      {"tanks 0.5 and 0.506", [](veh_struct& v) { v.tank_rat[1] = 0.506f; }, 731, "Look at the WEIGHT AND BALANCE"},
+      {"tanks 0.5 and 0.51", [](veh_struct& v) { v.tank_rat[1] = 0.51f; }, 731, "Look at the WEIGHT AND BALANCE"},
       {"wing of no root chord", [](veh_struct& v) { v.wing[9].Croot = 0.0f; }, 738, "Oops!"},
       // The checks added to those above.
       {"present wing of no elements", [](veh_struct& v) { v.wing[9].els = 0; }, 741, "A wing or propeller"},
@@ -184,6 +187,11 @@ TEST_F(AcfCheck, DesignsThatPass) {
          v.engn[0].num_blades = 0.0f;  // a jet has no blades to count
        }},
       {"no fuel: any split", [](veh_struct& v) { v.m_fuel_tot = 0.0f, v.tank_rat[1] = 0.2f; }},
+      // Both bounds are allowed: in single precision 0.5 + 0.505 is 1.005 exactly, and
+      // 0.5 + 0.495 is 0.995.
+      {"tanks 0.5 and 0.504", [](veh_struct& v) { v.tank_rat[1] = 0.504f; }},
+      {"tanks 0.5 and 0.505: the upper bound", [](veh_struct& v) { v.tank_rat[1] = 0.505f; }},
+      {"tanks 0.5 and 0.495: the lower bound", [](veh_struct& v) { v.tank_rat[1] = 0.495f; }},
       {"engine 1's fixed-pitch propeller with two pitches: only engine 0's is tested",
        [](veh_struct& v) {
          v.num_engines = v.num_thrustpoints = 2;

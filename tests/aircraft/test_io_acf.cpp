@@ -145,6 +145,27 @@ TEST_F(IoAcf, NameAndPathAreTheCallers) {
   EXPECT_EQ(std::string(veh[4].path), tmp.file("Caller.acf"));
 }
 
+// Counts far past their arrays, as a damaged or hostile file holds them, are held to the
+// arrays by the reader itself before anything indexes by them: 8 thrust points, 10 elements a
+// wing, 9 flap detents (the detent tables have 10 entries, the first for flaps up).
+TEST_F(IoAcf, CountsPastTheirArraysAreHeldOnRead) {
+  make_design(1);
+  veh_struct& v = veh[1];
+  // Eight engines alike, each with its propeller's blades, so that the held design flies.
+  v.num_engines = 8;
+  for (int e = 1; e < VEH_ENGN; ++e) {
+    v.engn[e] = v.engn[0];
+    v.wing[e] = v.wing[0];
+  }
+  v.num_thrustpoints = 99;
+  v.wing[9].els      = 50;
+  v.flap_detents     = 40;
+  ASSERT_EQ(load(1, "Counts.acf", file_of(1)), 1);
+  EXPECT_EQ(veh[1].num_thrustpoints, 8);
+  EXPECT_EQ(veh[1].wing[9].els, 10);
+  EXPECT_EQ(veh[1].flap_detents, 9);
+}
+
 // Files the reader does not take: the slot is the cleared design with the caller's name and
 // path, and no automatic values ran (rgt_ruds_assigned stays 0).
 TEST_F(IoAcf, FilesNotTaken) {

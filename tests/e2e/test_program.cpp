@@ -15,6 +15,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/INITGEN.h"
@@ -397,13 +398,16 @@ static const HeadlessCase HEADLESS_CASES[] = {
 };
 
 TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
-  // All cases at once: each gets SIGTERM after 3 s (or at once) and must
-  // have ended soon after. A close is taken at the first drain once loading
-  // is done: about 2 s on a quiet machine, but seven programs loading at once
-  // beside a full test run can take ten times that.
+  // All cases at once. A fatal case ends by itself: no signal is sent to
+  // any program until every fatal one has ended, and those never get one.
+  // The others get SIGTERM after 3 s (or at once) and must have ended soon
+  // after. A close is taken at the first drain once loading is done: about
+  // 2 s on a quiet machine, but seven programs loading at once beside a full
+  // test run can take ten times that.
   constexpr size_t N = std::size(HEADLESS_CASES);
   std::vector<std::unique_ptr<ProgramFolder>> apps;
   std::vector<std::unique_ptr<Program>>       runs;
+  const auto                                  start = std::chrono::steady_clock::now();
   for (const HeadlessCase& c : HEADLESS_CASES) {
     apps.push_back(std::make_unique<ProgramFolder>());
     ASSERT_TRUE(apps.back()->ok());
@@ -412,8 +416,21 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
     ASSERT_TRUE(runs.back()->started()) << c.name;
     if (c.signal_at_once) runs.back()->signal(SIGTERM);
   }
-  usleep(3000000);
+  // The fatal ends come while the shell starts, before loading: a second or
+  // two on a quiet machine. Twenty seconds is a hang, not a slow machine.
+  constexpr double FATAL_END_S = 20.0;
+  std::vector<int> fatal_status(N, -1);
   for (size_t i = 0; i < N; i++) {
+    if (!HEADLESS_CASES[i].record) continue;
+    const double left = FATAL_END_S - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fatal_status[i]   = runs[i]->wait_exit(left > 0 ? left : 0.01);
+    EXPECT_NE(fatal_status[i], -1) << HEADLESS_CASES[i].name << ": did not end by itself within " << FATAL_END_S
+                                   << " s (a headless fatal alert must not wait)";
+  }
+  const auto signal_at = start + std::chrono::seconds(3);
+  if (std::chrono::steady_clock::now() < signal_at) std::this_thread::sleep_until(signal_at);
+  for (size_t i = 0; i < N; i++) {
+    if (HEADLESS_CASES[i].record) continue;
     runs[i]->signal(SIGTERM);
     if (HEADLESS_CASES[i].twice) {
       // The second once the first was taken (two pending signals are one).
@@ -425,9 +442,9 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
   for (size_t i = 0; i < N; i++) {
     const HeadlessCase& c    = HEADLESS_CASES[i];
     const double        left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-    const int           status = runs[i]->wait_exit(left > 0 ? left : 0.01);
+    const int           status = c.record ? fatal_status[i] : runs[i]->wait_exit(left > 0 ? left : 0.01);
     if (status == -1) {
-      ADD_FAILURE() << c.name << ": still running 40 s after SIGTERM";
+      if (!c.record) ADD_FAILURE() << c.name << ": still running 40 s after SIGTERM";
       continue;
     }
     ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
@@ -444,6 +461,26 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
       EXPECT_EQ(res.substr(16 + 24, 6), "     0") << c.name << ": English";
     }
   }
+}
+
+// A close signal in the first moments of start-up, with nothing blocked:
+// the program sends itself SIGTERM (through a preloaded library) as it
+// begins to register its window class, before that registration installs
+// any handler. Caught from the first line of main(), the signal only asks
+// to close: the program ends at its first drain with status 0 and saves
+// its preferences, where the default action would have killed it.
+TEST(Program, CloseSignalBeforeTheWindowClassEndsCleanly) {
+  ProgramFolder app;
+  ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
+  write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+  Program p(app, {std::string("LD_PRELOAD=") + KAVREL_EARLY_CLOSE_PRELOAD});
+  ASSERT_TRUE(p.started());
+  const int status = p.wait_exit(60);
+  ASSERT_NE(status, -1) << "did not end after its own early SIGTERM\n" << p.text();
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(p.text().find("Will init flight vars.\n"), std::string::npos) << "start-up ran to its end\n" << p.text();
+  EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
 }
 
 TEST(Program, HeadlessMapScreenKeepsItsMemory) {

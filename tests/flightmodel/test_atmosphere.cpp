@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -108,6 +109,27 @@ TEST_F(Atmosphere, Mars) {
   env.planet = 2;  // no such planet
   EXPECT_EQ(find_temp_cel(1000.0f), 0.0f);
   EXPECT_EQ(find_current_rho_rat(), 1.0f);
+}
+
+// Every node of the Mars table from 5 to 50 km holds its own density, and the
+// straight line between two nodes gives their mean half-way. The densities
+// are the table's published points (kg/m^3), not values read back.
+TEST_F(Atmosphere, MarsDensityAtEachNodeAndHalfWay) {
+  env.planet = 1;
+  set_planet_specs(1);
+  const struct {
+    float h_m, rho;
+  } nodes[] = {
+      {0, 0.01505f},      {5000, 0.009861f},   {10000, 0.006319f},  {15000, 0.004034f},
+      {20000, 0.002588f}, {25000, 0.001603f},  {30000, 0.0009217f}, {35000, 0.0005215f},
+      {40000, 0.0002699f}, {45000, 0.0001001f}, {50000, 0.0000402f}, {55000, 0.0f},
+  };
+  for (size_t i = 1; i + 1 < std::size(nodes); i++) {
+    EXPECT_FLOAT_EQ(find_standard_rho(1, nodes[i].h_m), nodes[i].rho) << nodes[i].h_m << " m";
+    const float mid_m = 0.5f * (nodes[i].h_m + nodes[i + 1].h_m);
+    EXPECT_NEAR(find_standard_rho(1, mid_m), 0.5 * ((double)nodes[i].rho + nodes[i + 1].rho), 1e-6 * nodes[i].rho)
+        << mid_m << " m";
+  }
 }
 
 TEST_F(Atmosphere, DayRatio) {

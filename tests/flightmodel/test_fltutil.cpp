@@ -195,6 +195,39 @@ TEST_F(Quaternion, ScaledIsRenormalisedAndZeroBecomesIdentity) {
   EXPECT_EQ(phi, 0);
 }
 
+// The Hamilton product against the multiplication table of 1, i, j, k
+// (i j = k, j i = -k, i i = -1, ...) and two products worked by hand, in
+// both orders; every one of the sixteen terms counts in the last two.
+TEST_F(Quaternion, ProductTable) {
+  const struct {
+    float a[4], b[4], want[4];
+  } cases[] = {
+      {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 1, 0, 0}},    // 1 i = i
+      {{0, 1, 0, 0}, {0, 1, 0, 0}, {-1, 0, 0, 0}},   // i i = -1
+      {{0, 0, 1, 0}, {0, 0, 1, 0}, {-1, 0, 0, 0}},   // j j = -1
+      {{0, 0, 0, 1}, {0, 0, 0, 1}, {-1, 0, 0, 0}},   // k k = -1
+      {{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},    // i j = k
+      {{0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, -1}},   // j i = -k
+      {{0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}},    // j k = i
+      {{0, 0, 0, 1}, {0, 0, 1, 0}, {0, -1, 0, 0}},   // k j = -i
+      {{0, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}},    // k i = j
+      {{0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, -1, 0}},   // i k = -j
+      // (1 + 2i + 3j + 4k)(5 + 6i + 7j + 8k):
+      // w = 5 - 12 - 21 - 32, x = 6 + 10 + 24 - 28, y = 7 - 16 + 15 + 24, z = 8 + 14 - 18 + 20.
+      {{1, 2, 3, 4}, {5, 6, 7, 8}, {-60, 12, 30, 24}},
+      // (5 + 6i + 7j + 8k)(1 + 2i + 3j + 4k):
+      // w = 5 - 12 - 21 - 32, x = 10 + 6 + 28 - 24, y = 15 - 24 + 7 + 16, z = 20 + 18 - 14 + 8.
+      {{5, 6, 7, 8}, {1, 2, 3, 4}, {-60, 20, 14, 32}},
+  };
+  for (const auto& c : cases) {
+    float out[4];
+    mul_quat(c.a, c.b, out);
+    for (int i = 0; i < 4; i++)
+      EXPECT_EQ(out[i], c.want[i]) << "(" << c.a[0] << " " << c.a[1] << " " << c.a[2] << " " << c.a[3] << ") x ("
+                                   << c.b[0] << " " << c.b[1] << " " << c.b[2] << " " << c.b[3] << ") term " << i;
+  }
+}
+
 TEST_F(Quaternion, ProductMayAliasEitherInput) {
   float a[4], b[4], sep[4];
   init_quaternion(40, 10, -20, a);

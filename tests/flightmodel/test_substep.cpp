@@ -35,6 +35,55 @@ TEST_F(SubStep, ZeroForcesLeaveOnlyGravity) {
   EXPECT_FLOAT_EQ(f.vy, -G_LCL * 0.01f);
 }
 
+// Away from the local frame's origin gravity points at the planet's centre,
+// not straight down the frame's y axis. 100 km east, 1500 m up and 50 km
+// north of the origin, with a planet radius of 6,378,145 m, the centre lies
+// along (-100000, -6379645, 50000), r = 6,380,624.6 m:
+// g (x, y, z) = 9.8 / r x that = (-0.153590, -9.798495, +0.076795) m/s^2.
+TEST_F(SubStep, GravityAwayFromTheOriginPointsAtThePlanetsCentre) {
+  some_mass();
+  flt[0].dob_x = 100000;
+  flt[0].dob_y = 1500;
+  flt[0].dob_z = -50000;
+  set_vel_flight(0);
+  const flt_struct& f = flt[0];
+  EXPECT_NEAR(f.ax, -0.153590f, 2e-6f);
+  EXPECT_NEAR(f.ay, -9.798495f, 1e-5f);
+  EXPECT_NEAR(f.az, 0.076795f, 2e-6f);
+}
+
+// The wind-axis rule, one force at a time and all at once: drag along the
+// relative wind, side force and lift, turned into aircraft axes by the
+// angle of attack and the sideslip. Expected values by hand with
+// sin 30 = cos 60 = 0.5 and cos 30 = sin 60 = 0.8660254.
+TEST_F(SubStep, WindAxisForcesIntoAircraftAxes) {
+  constexpr float S30 = 0.5f, C30 = 0.8660254f;
+  const struct {
+    const char* what;
+    float       sin_a, cos_a, sin_b, cos_b;
+    float       D, S, Lf;
+    float       nrml, side, axil;
+  } cases[] = {
+      {"drag in sideslip has a side part", 0, 1, S30, C30, 100, 0, 0, 0, 50, 86.60254f},
+      {"drag at an angle of attack has a normal part", S30, C30, 0, 1, 100, 0, 0, 50, 0, 86.60254f},
+      {"lift at an angle of attack leans forward", S30, C30, 0, 1, 0, 0, 100, 86.60254f, 0, -50},
+      {"side force in sideslip pulls forward", 0, 1, S30, C30, 0, 100, 0, 0, 86.60254f, -50},
+      // alpha 30, beta 60: nrml = 100 x 0.5 + 200 x 0.8660254; side = 100 x
+      // 0.8660254 + 40 x 0.5; axil = (86.60254 - 100) x 0.5 - 40 x 0.8660254.
+      {"all three", S30, C30, C30, S30, 100, 40, 200, 223.20508f, 106.60254f, -41.33975f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_globals();
+    flt_struct& f = flt[0];
+    f.sin_alph = c.sin_a, f.cos_alph = c.cos_a, f.sin_beta = c.sin_b, f.cos_beta = c.cos_b;
+    add_wind_axis_force(c.D, c.S, c.Lf, 0, 0, 0);
+    EXPECT_NEAR(f.fnrml_aero_acf, c.nrml, 1e-3f);
+    EXPECT_NEAR(f.fside_aero_acf, c.side, 1e-3f);
+    EXPECT_NEAR(f.faxil_aero_acf, c.axil, 1e-3f);
+  }
+}
+
 // A fuel tank off the centre of gravity under the previous sub-step's load
 // factors: its moments, and the angular accelerations they give.
 TEST_F(SubStep, OffsetMassMomentsAndAngularAccelerations) {

@@ -176,6 +176,9 @@ TEST_F(SceneLibrary, BodyRulesUnderEveryLineEnd) {
        {{"lib/a", {"a", "a"}}, {"lib/b", {}}}},
       {"a huge ratio is cut to 1000", "EXPORT_RATIO 2000000000 lib/a a\n",
        {{"lib/a", std::vector<std::string>(1000, "a")}}},
+      {"a ratio of 1000 is kept whole", "EXPORT_RATIO 1000 lib/a a\n", {{"lib/a", std::vector<std::string>(1000, "a")}}},
+      {"a ratio of 1001 is cut to 1000", "EXPORT_RATIO 1001 lib/a a\n",
+       {{"lib/a", std::vector<std::string>(1000, "a")}}},
       {"a long real path", "EXPORT lib/a " + big + "\n", {{"lib/a", {big}}}},
   };
   const struct {
@@ -193,6 +196,9 @@ TEST_F(SceneLibrary, BodyRulesUnderEveryLineEnd) {
   // The cut is logged with the file and the virtual path.
   EXPECT_NE(log().find("Scenery library " + cus("P") + "library.txt: EXPORT_RATIO 2000000000 for 'lib/a' cut to 1000."),
             std::string::npos);
+  EXPECT_NE(log().find("Scenery library " + cus("P") + "library.txt: EXPORT_RATIO 1001 for 'lib/a' cut to 1000."),
+            std::string::npos);
+  EXPECT_EQ(log().find("EXPORT_RATIO 1000 for"), std::string::npos) << "a ratio at the cap is not cut";
 }
 
 TEST_F(SceneLibrary, FirstPackageOwnsAPath) {

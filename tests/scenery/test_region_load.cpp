@@ -262,7 +262,18 @@ TEST_F(Region, NoFileIsOpenedFrom100000FeetAboveTheGround) {
   struct Case {
     float agl_m;
     bool  opens;
-  } cases[] = {{30479.0f, true}, {30480.5f, false}, {1e7f, false}};
+  } cases[] = {
+      {30479.0f, true},
+      // The cut is 100,000 ft at the single-precision factor 0.3048f =
+      // 0.304800003767 taken in double: 30480.000377 m. The height of
+      // 100,000 ft in single precision, 30480.0 m, lies just under it and
+      // still reads; the next float up, 30480.00195 m, is over it.
+      {30479.998046875f, true},
+      {30480.0f, true},
+      {30480.001953125f, false},
+      {30480.5f, false},
+      {1e7f, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.agl_m);
     flt[0].y_agl_mtr = c.agl_m;

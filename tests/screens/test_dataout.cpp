@@ -286,6 +286,21 @@ TEST_F(DataOut, ReceivedValuesOutOfRangeOrNotFinite) {
   EXPECT_EQ(net.getting_gearbrake, 0);
 }
 
+// A value that is not applied does not take control either: a non-finite
+// value in an 'x' cell (group 12, cell 0: the gear handle) leaves the
+// group's override flag down; a finite one then raises it.
+TEST_F(DataOut, NonFiniteValueInAnXCellLeavesTheFlagDown) {
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    flt[0].gear_handle    = 0;
+    net.getting_gearbrake = 0;
+    receive(12, {bad});
+    EXPECT_EQ(flt[0].gear_handle, 0) << bad;
+    EXPECT_EQ(net.getting_gearbrake, 0) << bad;
+  }
+  receive(12, {1.0f});
+  EXPECT_EQ(net.getting_gearbrake, 1);
+}
+
 // Attitude or position received: an informing alert, the values stay.
 TEST_F(DataOut, AttitudeOrPositionReceivedWarns) {
   struct Case {

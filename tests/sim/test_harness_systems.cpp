@@ -31,9 +31,15 @@ TEST(HarnessSystems, TrainerAirspeedReadsLowByCosAlpha) {
   h.place(1000.0f, 100.0f);
   h.throttle(0.7f);
   h.run(5.0f);
+  // The reading is the airspeed signal times cos alpha, with alpha as the
+  // last sub-step left it (a hair from the one the indication used). In
+  // cruise alpha is small and the deficit tiny, but a reading without the
+  // factor equals the signal exactly: strictly less, and by cos alpha.
+  const double cos_a = std::cos(flt[0].alpha * M_PI / 180.0);
   for (int s = 0; s < 2; s++) {
     EXPECT_NEAR(flt[0].ind_v_kts[s], flt[0].AV_sig_kts, 1.0f) << s;
-    EXPECT_LE(flt[0].ind_v_kts[s], flt[0].AV_sig_kts) << s;
+    EXPECT_LT(flt[0].ind_v_kts[s], flt[0].AV_sig_kts) << s << ", alpha " << flt[0].alpha;
+    EXPECT_NEAR(flt[0].ind_v_kts[s], flt[0].AV_sig_kts * cos_a, 1e-3) << s << ", alpha " << flt[0].alpha;
   }
   EXPECT_GT(flt[0].AV_sig_kts, 80.0f);
 }

@@ -101,6 +101,37 @@ TEST_F(Indications, AltimeterPitotAndStaticCases) {
   EXPECT_NEAR(f.ind_v_kts[0], 120.0f, 0.05f);
 }
 
+// The air-data lags and the airspeed's angle-of-attack factor over two
+// sub-steps of h = 0.05 s: the vertical speed moves by the weight 2h = 0.1
+// towards its signal, the slip ball by 0.5h = 0.025; the airspeed reads the
+// signal times cos alpha at once (60 degrees: half).
+TEST_F(Indications, LagWeightsAndTheAngleOfAttackFactor) {
+  flt_struct& f = flt[0];
+  mnw.prd_FM    = 0.05f;
+  f.cos_alph    = 0.5f;
+  f.g_nrml      = 1.0f;
+  f.g_side      = 0.05240778f;  // tan 3 degrees: a ball of 3 degrees
+  struct Step {
+    float vvi_fpm, slip_deg, kts;
+  } want[] = {
+      {1000 * 0.1f, 3 * 0.025f, 50.0f},
+      {100 + (1000 - 100) * 0.1f, 0.075f + (3 - 0.075f) * 0.025f, 50.0f},
+  };
+  for (const Step& w : want) {
+    step(0.0f, 100.0f, 1000.0f);
+    for (int s = 0; s < 2; s++) {
+      EXPECT_NEAR(f.ind_vvi_fpm[s], w.vvi_fpm, 1e-3f) << s;
+      EXPECT_NEAR(f.ind_v_kts[s], w.kts, 1e-4f) << s;
+    }
+    EXPECT_NEAR(f.ind_slip_deg, w.slip_deg, 1e-5f);
+  }
+  // A ball past 8 degrees is held at 8.
+  f.ind_slip_deg = 0.0f;
+  f.g_side       = 1.0f;
+  step(0.0f, 100.0f, 1000.0f);
+  EXPECT_NEAR(f.ind_slip_deg, 8 * 0.025f, 1e-5f);
+}
+
 TEST_F(Indications, TurnIndicationsFollowAndWindDown) {
   flt_struct& f      = flt[0];
   stg.battery        = 1;

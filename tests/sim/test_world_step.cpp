@@ -9,6 +9,7 @@
 #include <string>
 
 #include "devices/HTTPClient.h"
+#include "devices/hl_least_devices.h"
 #include "platform/sys_platform.h"
 #include "sim/integ_wrl.h"
 #include "sim/mag_var_table.h"
@@ -123,6 +124,32 @@ TEST_F(WorldStep, ReplayRingAfterSixThousand) {
   net.use_ip[15] = 1;
   WORLD_math_all_cases();
   EXPECT_EQ(pat.cntr_record, 1);
+}
+
+// The "DATA" packet's rate: a rate of 0 sends nothing however long it
+// stands; raised to 20 a second the next frame sends, and the one after
+// waits 1/20 s less half a frame (0.05 - 0.01 s).
+TEST_F(WorldStep, DataRateZeroSendsNothingAndRaisedSendsAgain) {
+  NET_least_clear();
+  net.use_ip[19] = 1;
+  mnw.Binet[2]   = 1;
+  mnw.prd_FM     = 0.02f;
+  const struct {
+    float rate, real_time_s;
+    size_t sent;  // packets sent so far
+  } frames[] = {
+      {0, 1.0f, 0},  {0, 1.5f, 0},  {0, 30.0f, 0},              // never at 0
+      {20, 30.02f, 1},                                          // raised: at once
+      {20, 30.05f, 1}, {20, 30.061f, 2},                        // due at 30.02 + 0.04
+      {0, 60.0f, 2},                                            // back to 0
+  };
+  for (const auto& f : frames) {
+    net.data_rate = f.rate;
+    mnw.real_time = f.real_time_s;
+    WORLD_math_all_cases();
+    EXPECT_EQ(NET_least_sent().size(), f.sent) << "rate " << f.rate << " at " << f.real_time_s << " s";
+  }
+  NET_least_clear();
 }
 
 TEST_F(WorldStep, WeatherDownloadAgainstALocalServer) {
