@@ -214,8 +214,8 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
   int wet = -1;
   // KSBD flat at its elevation over the runway and round it.
   for (double f = -0.5; f <= 0.5; f += 0.05) {
-    const double along = f * 3.048, lat = ksbd::lat + along * std::cos(60.0 * 3.14159265 / 180) / 110.95,
-                 lon = ksbd::lon + along * std::sin(60.0 * 3.14159265 / 180) / 92.2;
+    const double along = f * 3.048, lat = ksbd::lat + along * std::cos(ksbd::rwy_psi * 3.14159265 / 180) / 110.95,
+                 lon = ksbd::lon + along * std::sin(ksbd::rwy_psi * 3.14159265 / 180) / 92.2;
     EXPECT_NEAR(demo::height(world_, lat, lon, &wet), (float)(ksbd::elev_ft * 0.3048f), 1e-4);
     EXPECT_EQ(wet, demo::DRY);
   }
