@@ -250,11 +250,10 @@ TEST_F(DemoRegion, WrittenTilesDecodeTheirSeamsAlike) {
     EXPECT_EQ(shared, ea.size());
     EXPECT_EQ(shared, eb.size());
     EXPECT_EQ(differ, 0u) << "of " << shared;
+    size_t off_step = 0;
     for (const auto& [pos, heights] : ea)
-      for (double h : heights) {
-        const double steps = h / 0.05;
-        EXPECT_NEAR(steps, std::nearbyint(steps), 1e-6) << h;
-      }
+      for (double h : heights) off_step += std::fabs(h / 0.05 - std::nearbyint(h / 0.05)) > 1e-6;
+    EXPECT_EQ(off_step, 0u);
   }
 }
 
