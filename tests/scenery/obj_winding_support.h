@@ -78,13 +78,13 @@ inline std::vector<ObjFace> obj_faces(const std::vector<vec_act_struct>& records
 }
 
 // The faces of a level that run counter-clockwise seen from outside. The
-// faces are grouped into pieces by the corners they share exactly (a box,
-// a tube, a sign's body); the pieces the objects are built of are convex,
-// so outside is away from the piece's centre. A lone face is judged from
+// faces are grouped into solids by the corners they share exactly (a box,
+// a tube, a sign's body); the solids the objects are built of are convex,
+// so outside is away from the solid's centre. A lone face is judged from
 // the centre of the whole level. 'first' names the first such face.
 inline int obj_faces_wound_inward(const std::vector<vec_act_struct>& records, std::string* first = nullptr) {
   const std::vector<ObjFace> faces = obj_faces(records);
-  // Pieces: faces joined through shared corners (union-find).
+  // Solids: faces joined through shared corners (union-find).
   std::vector<size_t> parent(faces.size());
   std::iota(parent.begin(), parent.end(), 0);
   auto find = [&](size_t i) {
@@ -100,7 +100,7 @@ inline int obj_faces_wound_inward(const std::vector<vec_act_struct>& records, st
       else
         parent[find(f)] = find(it->second);
     }
-  std::map<size_t, std::array<double, 4>> centre;  // piece -> sum x, y, z, count
+  std::map<size_t, std::array<double, 4>> centre;  // solid -> sum x, y, z, count
   std::array<double, 4>                   all{};
   std::map<size_t, int>                   count;
   for (size_t f = 0; f < faces.size(); ++f) {
