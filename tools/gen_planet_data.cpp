@@ -333,12 +333,16 @@ void ksbd_rows(Out& o, bool package) {
   o.line("10 %11.6f %12.6f %s %7.2f %5d    0.0000    0.0000 %4d %8d %2d 1 3 0.25 1 %09.4f", ksbd::lat, ksbd::lon,
          ksbd::rwy_num, ksbd::rwy_psi, ksbd::rwy_len_ft, ksbd::rwy_wid_ft, ksbd::rwy_i_code, ksbd::rwy_surface,
          ksbd::rwy_slope);
-  o.line("15 %11.6f %12.6f %6.2f Ramp West", 34.0905, -117.2420, 60.0);
-  o.line("15 %11.6f %12.6f %6.2f Ramp East", 34.0935, -117.2300, 240.0);
-  if (package) o.line("15 %11.6f %12.6f %6.2f Demo Area Ramp", 34.0980, -117.2450, 150.0);
+  // The ramps, tower, beacon and windsock are invented, off the runway
+  // (0.28 to 0.76 km from its centre line, the windsock 0.18 km from it
+  // beside runway 06's end); the ramps face along the runway, the demo ramp
+  // across it.
+  o.line("15 %11.6f %12.6f %6.2f Ramp West", 34.0905, -117.2420, ksbd::rwy_psi);
+  o.line("15 %11.6f %12.6f %6.2f Ramp East", 34.0935, -117.2300, ksbd::rwy_psi + 180.0);
+  if (package) o.line("15 %11.6f %12.6f %6.2f Demo Area Ramp", 34.0980, -117.2450, ksbd::rwy_psi + 90.0);
   o.line("14 %11.6f %12.6f %3d 0 Tower Viewpoint", 34.0990, -117.2380, 110);
   o.line("18 %11.6f %12.6f %d Rotating Beacon", 34.1010, -117.2400, 1);
-  o.line("19 %11.6f %12.6f %d Windsock", 34.0930, -117.2440, 1);
+  o.line("19 %11.6f %12.6f %d Windsock", 34.0942, -117.2445, 1);
   o.line("50 12745 ATIS");
   o.line("51 12280 UNICOM");
   o.line("52 12190 CLNC DEL");

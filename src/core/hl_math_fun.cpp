@@ -228,23 +228,43 @@ int intround(float x) {
   return (int)r;  // cuts toward zero
 }
 
+// x minus whole ranges r, exactly: fmod is exact in double, so the
+// remainder is the true one however large x is. A stepping loop cannot do
+// this once one ulp of x exceeds r (x - r rounds back to x), and a jump by
+// floor((x - lo) / r) * r leaves such a remainder behind.
+// 'above' picks the side: x above hi lands in (lo, hi], x below lo in
+// [lo, hi), as adding or subtracting ranges one at a time would.
+static double wrap_exact(double x, double lo, double hi, bool above) {
+  const double r = hi - lo;
+  // Both remainders lie within (-r, r), so their difference is at most two
+  // ranges from the wanted one (and exact for ranges like the program's
+  // angles and times, whose ends are whole or nearly so).
+  double t = std::fmod(x, r) - std::fmod(lo, r);
+  while (t < 0.0) t += r;
+  while (t >= r) t -= r;
+  if (above && t == 0.0) t = r;
+  double y = lo + t;
+  // lo + t may round past an end when r itself was rounded.
+  if (y < lo) y = lo;
+  if (y > hi) y = hi;
+  return y;
+}
+
 double dobwrap(double x, double lo, double hi) {
   const double r = hi - lo;
-  if (r == 0.0 || !std::isfinite(x) || !std::isfinite(r)) return x;
-  // Far outside the range, jump by whole ranges first so the loops stay short.
-  if (x < lo - 4.0 * std::fabs(r) || x > hi + 4.0 * std::fabs(r)) x -= std::floor((x - lo) / r) * r;
-  while (x < lo) x += r;
-  while (x > hi) x -= r;
-  return x;
+  if (!(r > 0.0) || !std::isfinite(x) || !std::isfinite(r)) return x;
+  if (x >= lo && x <= hi) return x;
+  return wrap_exact(x, lo, hi, x > hi);
 }
 
 float fltwrap(float x, float lo, float hi) {
-  const float r = hi - lo;
-  if (r == 0.0f || !std::isfinite(x) || !std::isfinite(r)) return x;
-  if (x < lo - 4.0f * std::fabs(r) || x > hi + 4.0f * std::fabs(r)) x -= std::floor((x - lo) / r) * r;
-  while (x < lo) x += r;
-  while (x > hi) x -= r;
-  return x;
+  // In double: the difference of two floats and every remainder below are
+  // exact there.
+  const double r = (double)hi - (double)lo;
+  if (!(r > 0.0) || !std::isfinite(x) || !std::isfinite(r)) return x;
+  if (x >= lo && x <= hi) return x;
+  // Rounding to float keeps the result within [lo, hi]: both are floats.
+  return (float)wrap_exact(x, lo, hi, x > hi);
 }
 
 void rot_quat(const float q[4], float x, float y, float z, float* out_x, float* out_y, float* out_z) {

@@ -99,9 +99,11 @@ void init_randrat();
 // beyond the int range (or NaN) gives the nearest int limit (0 for NaN).
 int intround(float x);
 
-// x brought into lo .. hi by whole steps of hi - lo: added while below lo,
-// then subtracted while above hi; lo and hi themselves stay. A range of 0,
-// or an x that is not finite, returns x unchanged.
+// x brought into lo .. hi by whole steps of hi - lo: added while below lo
+// (the result in [lo, hi)), subtracted while above hi (in (lo, hi]); lo and
+// hi themselves stay. Every finite x returns inside the range, however
+// large: the steps are taken at once with an exact remainder. A range of 0
+// or below (hi <= lo), or an x that is not finite, returns x unchanged.
 double dobwrap(double x, double lo, double hi);
 // The same in single precision.
 float fltwrap(float x, float lo, float hi);

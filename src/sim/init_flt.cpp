@@ -46,14 +46,9 @@ namespace {
 // Nearest whole number, halves away from zero.
 int round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
-// v brought into lo .. hi by whole periods.
-float wrap_into(float v, float lo, float hi) {
-  const float span = hi - lo;
-  if (!std::isfinite(v) || span <= 0.0f) return v;
-  while (v < lo) v += span;
-  while (v > hi) v -= span;
-  return v;
-}
+// v brought into lo .. hi by whole periods, in one exact step however large
+// v is (a value from a file or a packet may be huge).
+float wrap_into(float v, float lo, float hi) { return fltwrap(v, lo, hi); }
 
 // The attitude quaternion of slot p from its heading, pitch and roll.
 void set_quaternion(flt_struct& f) {

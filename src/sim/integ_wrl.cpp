@@ -45,13 +45,9 @@ constexpr float kMaxVisTerMtrs[2] = {46300.0f, 185200.0f};
 // Nearest whole number, halves away from zero.
 int round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
-float wrap_into(float v, float lo, float hi) {
-  const float span = hi - lo;
-  if (!std::isfinite(v)) return v;
-  while (v < lo) v += span;
-  while (v > hi) v -= span;
-  return v;
-}
+// v brought into lo .. hi by whole periods, in one exact step however large
+// v is (a value from a file or a packet may be huge).
+float wrap_into(float v, float lo, float hi) { return fltwrap(v, lo, hi); }
 
 float rand_unit() { return SYS_rand() / 32767.0f; }
 

@@ -57,6 +57,9 @@ TEST_F(PlanetContent, EarthReadsWhole) {
     EXPECT_EQ(memcmp(r.num_str, "06x", 3), 0);
     EXPECT_EQ(r.lat, (float)ksbd::lat);
     EXPECT_EQ(r.lon, (float)ksbd::lon);
+    EXPECT_NEAR(r.lat, 34.0954, 1e-5);  // the middle of the published thresholds
+    EXPECT_NEAR(r.lon, -117.2345, 1e-5);
+    EXPECT_FLOAT_EQ(r.psi_true, 70.4f);  // published: 070.4 true
     EXPECT_FLOAT_EQ(r.len, 3048.0f);
     EXPECT_FLOAT_EQ(r.width, 60.96f);
     EXPECT_EQ(r.i_code, 358358);

@@ -115,9 +115,9 @@ TEST_F(RwyLayout, BlastPadsInWholeFeetAndDisplacementsIgnored) {
   EXPECT_EQ(far, 0.0);
 }
 
-// KSBD's runway 06/24 (10,000 by 200 ft, 60 degrees true) at the region
+// KSBD's runway 06/24 (10,000 by 200 ft, 070.4 degrees true) at the region
 // centre: 3048 by 60.96 m, its axis from the own end to the far end along
-// (sin 60, -cos 60). One degree east of the centre, at 34.0954 N, the grid
+// (sin 70.4, -cos 70.4). One degree east of the centre, at 34.0954 N, the grid
 // turns it by -sin(34.0954 deg) = -0.5606 degrees.
 TEST_F(RwyLayout, KsbdRunwayAndGridConvergence) {
   for (double east : {0.0, 1.0}) {
@@ -132,7 +132,7 @@ TEST_F(RwyLayout, KsbdRunwayAndGridConvergence) {
     // are checked to that.
     EXPECT_NEAR(std::hypot((double)k[1][0] - k[0][0], (double)k[1][2] - k[0][2]), 60.96, 0.02);
     const double grid_psi = std::atan2(ax, -az) * 180.0 / M_PI;
-    const double want     = 60.0 - east * std::sin(34.0954 * M_PI / 180.0);
+    const double want     = 70.4 - east * std::sin(34.0954 * M_PI / 180.0);
     EXPECT_NEAR(grid_psi, want, 0.002) << "east " << east;
     // Corner 1 lies to the right of corner 0: along (cos psi, sin psi).
     const double rx = (double)k[1][0] - k[0][0], rz = (double)k[1][2] - k[0][2];

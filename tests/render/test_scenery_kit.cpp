@@ -10,6 +10,8 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,6 +31,7 @@
 #include "shell/shell_test_support.h"
 #include "render/hl_world_tex_table.h"
 #include "scenery/IO_OBJ.h"
+#include "scenery/obj_winding_support.h"
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
 #include "support/picture_support.h"
@@ -403,9 +406,10 @@ TEST_F(SceneryKit, TheStartUpsObjectStageFindsEveryObject) {
 }
 
 // ---------------------------------------------------------------------------
-// Object pictures: every object as the reader recorded it (its quads,
-// triangles and lights), textured with its day texture, from the front
-// (+z, turned 25 degrees) and from the back, in cells of a 1024 x 768 frame.
+// Object pictures: every object drawn through plot_obj, as the program draws
+// it, in the drawing state the start-up sets (front faces clockwise, back
+// faces culled), lit from the viewer's side, from the front (+z, turned 25
+// degrees) and from the back, in cells of a 1024 x 768 frame.
 // ---------------------------------------------------------------------------
 class SceneryKitObjects : public SceneryKit {
 protected:
@@ -418,20 +422,36 @@ protected:
     window = SYS_create_window("Kavrel", 1024, 768, 32);
     ASSERT_NE(window, nullptr) << SYS_window_error();
     SYS_gl_load_entries();
+    // The program's own state: the capabilities probe sets the default
+    // drawing state the whole program draws in.
+    OGL_probe_capabilities();
+    OGL_assigncolor(44, 1, 1, 1);
+    ren.current_alpha = 1;
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+    ren.deg_per_mtr_x = ren.deg_per_mtr_z = 0;
     tman.ref_dat.clear();
     tex_hash.clear();
     tman.reset_bind();
     DSF_ScanSceneryFolder();
   }
+  void TearDown() override {
+    if (test_app_folder().empty()) return;
+    forget_gl_capabilities();
+    SceneryKit::TearDown();
+  }
 
-  // Draws the records of the object just loaded into the cell; 'back' turns
-  // it 180 degrees more.
-  static void draw_records(int cx, int cy, int cw, int ch, int32_t tex, bool back) {
-    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-    for (const auto& level : obj_last_read_records)
-      for (const vec_act_struct& a : level)
-        if (a.act == 15 || a.act == 13)
-          for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], a.dat[k]), hi[k] = std::max(hi[k], a.dat[k]);
+  // The box of level 0's points of the object just loaded.
+  static void record_box(float lo[3], float hi[3]) {
+    for (int k = 0; k < 3; ++k) lo[k] = 1e9f, hi[k] = -1e9f;
+    for (const vec_act_struct& a : obj_last_read_records[0])
+      if (a.act == 15 || a.act == 13)
+        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], a.dat[k]), hi[k] = std::max(hi[k], a.dat[k]);
+  }
+
+  // Clears the cell and sets an orthographic view of the box [lo, hi] from
+  // the front, pitched 'pitch' degrees down and turned 'turn' degrees about
+  // the vertical (180 more shows the back), lit from the viewer's side.
+  static void view_cell(int cx, int cy, int cw, int ch, const float lo[3], const float hi[3], float pitch, float turn) {
     const float mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
     float       r      = 0.01f;
     for (int k = 0; k < 3; ++k) r = std::max(r, (hi[k] - lo[k]) * 0.5f);
@@ -440,6 +460,7 @@ protected:
     glEnable(GL_SCISSOR_TEST);
     glScissor(cx, cy, cw, ch);
     glClearColor(0.45f, 0.6f, 0.75f, 1);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -449,44 +470,28 @@ protected:
             k / std::min(1.0f, aspect), -10 * r, 10 * r);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glRotatef(12, 1, 0, 0);
-    glRotatef(back ? 205.0f : 25.0f, 0, 1, 0);
+    // The sun straight behind the viewer, ambient and diffuse adding to one:
+    // a face turned toward the viewer shows its texture at nearly its own
+    // brightness, a face turned away (seen only when wound the wrong way)
+    // at the ambient 0.4.
+    const float sun[4] = {0, 0, 1, 0}, dif[4] = {0.6f, 0.6f, 0.6f, 1}, amb[4] = {0.4f, 0.4f, 0.4f, 1};
+    const float zero[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, zero);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, amb);
+    glRotatef(pitch, 1, 0, 0);
+    glRotatef(turn, 0, 1, 0);
     glTranslatef(-mid[0], -mid[1], -mid[2]);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)tex);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glColor4f(1, 1, 1, 1);
-    for (const auto& level : obj_last_read_records) {
-      int prim = 0;
-      for (const vec_act_struct& a : level) {
-        if (a.act == 3 || a.act == 4) {
-          prim = a.act;
-          glBegin(prim == 3 ? GL_TRIANGLES : GL_QUADS);
-        } else if (a.act == 15 && prim) {
-          glTexCoord2f(a.dat[3], a.dat[4]);
-          glVertex3f(a.dat[0], a.dat[1], a.dat[2]);
-        } else if (a.act == 19 && prim) {
-          glEnd();
-          prim = 0;
-        }
-      }
-      // Lights as points in their colours.
-      glDisable(GL_TEXTURE_2D);
-      glPointSize(6);
-      glBegin(GL_POINTS);
-      for (const vec_act_struct& a : level)
-        if (a.act == 13) {
-          glColor3f(a.dat[3], a.dat[4], a.dat[5]);
-          glVertex3f(a.dat[0], a.dat[1], a.dat[2]);
-        }
-      glEnd();
-      glEnable(GL_TEXTURE_2D);
-      glColor4f(1, 1, 1, 1);
-    }
+  }
+
+  // Draws model M, just loaded, into the cell from the front (turned 25
+  // degrees) or the back, through plot_obj.
+  static void draw_object(int M, int cx, int cy, int cw, int ch, bool back) {
+    float lo[3], hi[3];
+    record_box(lo, hi);
+    view_cell(cx, cy, cw, ch, lo, hi, 12, back ? 205.0f : 25.0f);
+    plot_obj(M, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     glDisable(GL_DEPTH_TEST);
   }
 
@@ -507,7 +512,11 @@ protected:
 TEST_F(SceneryKitObjects, PicturesFromBothSides) {
   const std::vector<std::string> paths = object_paths();
   auto red   = [](const uint8_t* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; };
-  auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+  // Ink: the white glyphs lit at about 0.9 of their own brightness (0.4 +
+  // 0.6 x cos of the 25-degree turn), and blurred into the ground on the
+  // smallest signs; the sky (red 115), the red ground (green under 60) and
+  // the black ground stay below it.
+  auto white = [](const uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] > 150; };
   auto black = [](const uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
   auto clear_frame = [] {
     glViewport(0, 0, 1024, 768);
@@ -522,7 +531,7 @@ TEST_F(SceneryKitObjects, PicturesFromBothSides) {
       ASSERT_GE(M, 0) << paths[(size_t)i];
       for (int side = 0; side < 2; ++side) {
         const int c = i * 2 + side;
-        draw_records((c % 6) * 170, 768 - 256 - (c / 6) * 256, 168, 254, vec_mod[(size_t)M].tex_ref_1, side == 1);
+        draw_object(M, (c % 6) * 170, 768 - 256 - (c / 6) * 256, 168, 254, side == 1);
       }
     }
     const std::vector<uint8_t> px = frame();
@@ -545,7 +554,7 @@ TEST_F(SceneryKitObjects, PicturesFromBothSides) {
           const std::string& lib = paths[(size_t)(9 + (part * 12 + r) * 8 + col)];
           const int          M   = build_obs_lib(lib);
           ASSERT_GE(M, 0) << lib;
-          draw_records(col * 128, 768 - 64 - r * 64, 126, 62, vec_mod[(size_t)M].tex_ref_1, side == 1);
+          draw_object(M, col * 128, 768 - 64 - r * 64, 126, 62, side == 1);
         }
       const std::vector<uint8_t> px = frame();
       EXPECT_TRUE(write_frame("kit_objects_signs_" + std::to_string(part + 1) + (side ? "_back" : "_front") + ".png",
@@ -558,6 +567,131 @@ TEST_F(SceneryKitObjects, PicturesFromBothSides) {
           EXPECT_GT(count(px, cx, cy, 126, 62, white), col < 4 ? 30 : 5) << part << " " << r << " " << col;
         }
     }
+}
+
+// Every face of every airport object, as the reader records it, runs
+// clockwise seen from outside: the side the program draws.
+TEST_F(SceneryKit, EveryAirportObjectIsWoundClockwiseFromOutside) {
+  DSF_ScanSceneryFolder();
+  for (const std::string& lib : object_paths()) {
+    SCOPED_TRACE(lib);
+    ASSERT_GE(build_obs_lib(lib), 0);
+    ASSERT_FALSE(obj_last_read_records.empty());
+    for (const auto& level : obj_last_read_records) {
+      ASSERT_GT(obj_faces(level).size(), 0u);
+      std::string first;
+      EXPECT_EQ(obj_faces_wound_inward(level, &first), 0) << first;
+    }
+    vec_mod.clear();
+    vec_mod_index.clear();
+  }
+}
+
+// Sign "36" straight on from its front and from its back, drawn through
+// plot_obj in the program's state: every pixel of a glyph face shows the
+// atlas texel its face maps there, ink or red ground, reading left to right
+// from either side. Faces wound the other way are culled on the near side,
+// and the far side's glyphs show through mirrored ("36" as a mirrored "63"),
+// unlit from behind. Written as kit_sign_36_front_back.png.
+TEST_F(SceneryKitObjects, TaxiSignReadsRightFromItsFrontAndItsBack) {
+  const int M = build_obs_lib("lib/airport/taxi_signs/36.obj");
+  ASSERT_GE(M, 0);
+  const std::vector<ObjFace> faces = obj_faces(obj_last_read_records[0]);
+  float lo[3], hi[3];
+  record_box(lo, hi);
+  // The glyph atlas as the generator wrote it: RGB rows from the top, t up.
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  const std::string atlas_path =
+      test_app_folder() + "Resources/default scenery/Tolvik Library/airport/taxi_signs/taxi_signs.png";
+  ASSERT_TRUE(png_image_begin_read_from_file(&img, atlas_path.c_str())) << atlas_path;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> atlas(PNG_IMAGE_SIZE(img));
+  ASSERT_TRUE(png_image_finish_read(&img, nullptr, atlas.data(), 0, nullptr));
+  const int aw = (int)img.width, ah = (int)img.height;
+  // Texel class: 1 ink, 0 red ground, -1 an edge (a neighbour differs).
+  auto texel_class = [&](int x, int y) {
+    auto cls = [&](int u, int v) {
+      u = std::clamp(u, 0, aw - 1), v = std::clamp(v, 0, ah - 1);
+      const uint8_t* p = &atlas[((size_t)(ah - 1 - v) * aw + u) * 3];
+      return p[1] > 200 ? 1 : p[1] < 60 ? 0 : -1;
+    };
+    const int c = cls(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (cls(x + dx, y + dy) != c) return -1;
+    return c;
+  };
+
+  glViewport(0, 0, 1024, 768);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  struct Side {
+    const char* name;
+    int         cx;
+    float       turn, plane_z;
+  } sides[] = {{"front", 0, 0, hi[2]}, {"back", 512, 180, lo[2]}};
+  double mv[2][16], pj[2][16];
+  for (int k = 0; k < 2; ++k) {
+    view_cell(sides[k].cx, 128, 512, 512, lo, hi, 0, sides[k].turn);
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv[k]);
+    glGetDoublev(GL_PROJECTION_MATRIX, pj[k]);
+    plot_obj(M, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  }
+  const std::vector<uint8_t> px = frame();
+  EXPECT_TRUE(write_frame("kit_sign_36_front_back.png", px));
+
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(sides[k].name);
+    // Window pixel of a point of the model.
+    auto project = [&](float x, float y, float z, double* wx, double* wy) {
+      double e[4], c[4];
+      for (int i = 0; i < 4; ++i) e[i] = mv[k][i] * x + mv[k][4 + i] * y + mv[k][8 + i] * z + mv[k][12 + i];
+      for (int i = 0; i < 4; ++i) c[i] = pj[k][i] * e[0] + pj[k][4 + i] * e[1] + pj[k][8 + i] * e[2] + pj[k][12 + i] * e[3];
+      *wx = sides[k].cx + (c[0] / c[3] * 0.5 + 0.5) * 512;
+      *wy = 128 + (c[1] / c[3] * 0.5 + 0.5) * 512;
+    };
+    int glyph_faces = 0, match = 0, miss = 0;
+    for (const ObjFace& f : faces) {
+      if (f.p.size() != 4) continue;
+      bool in_plane = true;
+      for (const auto& c : f.p) in_plane = in_plane && c[2] == sides[k].plane_z;
+      if (!in_plane) continue;
+      // The face's corners on the window; s and t run along its edges.
+      double wx[4], wy[4];
+      for (int i = 0; i < 4; ++i) project(f.p[(size_t)i][0], f.p[(size_t)i][1], f.p[(size_t)i][2], &wx[i], &wy[i]);
+      const double x0 = std::min({wx[0], wx[1], wx[2], wx[3]}), x1 = std::max({wx[0], wx[1], wx[2], wx[3]});
+      const double y0 = std::min({wy[0], wy[1], wy[2], wy[3]}), y1 = std::max({wy[0], wy[1], wy[2], wy[3]});
+      // s and t at the window's corners of the face: from the corner that
+      // lands nearest each.
+      auto st_at = [&](double x, double y) {
+        int best = 0;
+        for (int i = 1; i < 4; ++i)
+          if (std::hypot(wx[i] - x, wy[i] - y) < std::hypot(wx[best] - x, wy[best] - y)) best = i;
+        return f.st[(size_t)best];
+      };
+      const auto s00 = st_at(x0, y0), s11 = st_at(x1, y1);
+      if (std::fabs(s11[0] - s00[0]) < 1e-6f) continue;
+      ++glyph_faces;
+      for (int y = (int)y0 + 2; y < (int)y1 - 1; ++y)
+        for (int x = (int)x0 + 2; x < (int)x1 - 1; ++x) {
+          const double u = (x + 0.5 - x0) / (x1 - x0), v = (y + 0.5 - y0) / (y1 - y0);
+          const double s = s00[0] + (s11[0] - s00[0]) * u, t = s00[1] + (s11[1] - s00[1]) * v;
+          const int    want = texel_class((int)std::floor(s * aw), (int)std::floor(t * ah));
+          if (want < 0) continue;
+          const uint8_t* p  = &px[((size_t)y * 1024 + x) * 4];
+          const int      got = p[1] > 140 && p[0] > 140 ? 1 : p[1] < 70 && p[0] > 90 ? 0 : -1;
+          (got == want ? match : miss)++;
+        }
+    }
+    // Two glyphs and two margins on the side; nearly every clear texel seen
+    // as itself.
+    std::printf("sign 36 from its %s: %d pixels show their texel, %d do not\n", sides[k].name, match, miss);
+    EXPECT_EQ(glyph_faces, 4);
+    EXPECT_GT(match, 20000);
+    EXPECT_LT(miss, match / 50) << match << " matching, " << miss << " not";
+  }
 }
 
 // ---------------------------------------------------------------------------

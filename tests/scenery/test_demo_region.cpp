@@ -209,13 +209,61 @@ TEST_F(DemoRegion, TilesAreRepeatableAndShareTheirSeams) {
   EXPECT_EQ(row(a, 34.0), row(c, 34.0));
 }
 
+// The tiles as written, read back with the program's DSF parser: a vertex
+// on a seam decodes to the same longitude, latitude and height in both
+// tiles that share it (east-west and south-north seams, KSBD's tile among
+// them), and every vertex's height is a whole number of 0.05 m steps from
+// sea level, the one elevation plane of the area.
+TEST_F(DemoRegion, WrittenTilesDecodeTheirSeamsAlike) {
+  struct Seam {
+    int  lat_a, lon_a, lat_b, lon_b;
+    bool along_lon;  // the seam is a line of longitude
+  } seams[] = {{33, -117, 33, -116, true}, {34, -118, 34, -117, true}, {33, -117, 34, -117, false},
+               {33, -118, 34, -118, false}};
+  // The vertices on a line of a tile: position along the line -> heights.
+  auto on_line = [](const Recorded& r, bool along_lon, double at) {
+    std::map<double, std::set<double>> e;
+    for (const Recorded::Patch& p : r.patches)
+      for (const std::vector<double>& v : p.prims)
+        for (size_t q = 0; q + 2 < v.size(); q += (size_t)p.depth)
+          if ((along_lon ? v[q] : v[q + 1]) == at) e[along_lon ? v[q + 1] : v[q]].insert(v[q + 2]);
+    return e;
+  };
+  for (const Seam& s : seams) {
+    SCOPED_TRACE(std::to_string(s.lat_a) + " " + std::to_string(s.lon_a) + " / " + std::to_string(s.lat_b) + " " +
+                 std::to_string(s.lon_b));
+    const std::string ba = tile_bytes(s.lat_a, s.lon_a), bb = tile_bytes(s.lat_b, s.lon_b);
+    ASSERT_FALSE(ba.empty());
+    ASSERT_FALSE(bb.empty());
+    const Recorded ra = parse(ba), rb = parse(bb);
+    const double   at = s.along_lon ? (double)s.lon_b : (double)s.lat_b;
+    const auto     ea = on_line(ra, s.along_lon, at), eb = on_line(rb, s.along_lon, at);
+    ASSERT_GT(ea.size(), 200u);
+    size_t shared = 0, differ = 0;
+    for (const auto& [pos, heights] : ea) {
+      const auto it = eb.find(pos);
+      if (it == eb.end()) continue;
+      ++shared;
+      if (heights.size() != 1 || it->second != heights) ++differ;
+    }
+    // Every seam vertex of one tile is one of the other's.
+    EXPECT_EQ(shared, ea.size());
+    EXPECT_EQ(shared, eb.size());
+    EXPECT_EQ(differ, 0u) << "of " << shared;
+    size_t off_step = 0;
+    for (const auto& [pos, heights] : ea)
+      for (double h : heights) off_step += std::fabs(h / 0.05 - std::nearbyint(h / 0.05)) > 1e-6;
+    EXPECT_EQ(off_step, 0u);
+  }
+}
+
 // The features the region's loaders and the flight start rely on.
 TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
   int wet = -1;
   // KSBD flat at its elevation over the runway and round it.
   for (double f = -0.5; f <= 0.5; f += 0.05) {
-    const double along = f * 3.048, lat = ksbd::lat + along * std::cos(60.0 * 3.14159265 / 180) / 110.95,
-                 lon = ksbd::lon + along * std::sin(60.0 * 3.14159265 / 180) / 92.2;
+    const double along = f * 3.048, lat = ksbd::lat + along * std::cos(ksbd::rwy_psi * 3.14159265 / 180) / 110.95,
+                 lon = ksbd::lon + along * std::sin(ksbd::rwy_psi * 3.14159265 / 180) / 92.2;
     EXPECT_NEAR(demo::height(world_, lat, lon, &wet), (float)(ksbd::elev_ft * 0.3048f), 1e-4);
     EXPECT_EQ(wet, demo::DRY);
   }

@@ -14,6 +14,7 @@
 #include "core/hl_types_ren.h"
 #include "obj_content.h"
 #include "scenery/IO_OBJ.h"
+#include "obj_winding_support.h"
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
 
@@ -44,6 +45,27 @@ protected:
     xer.clear();
     TexmanGL::TearDown();
   }
+
+  // A program folder whose packages are the generated ones, the built-in
+  // package's library holding the NAVAID lines; false when the app folder
+  // is not built.
+  bool install() {
+    const std::string app = test_app_folder();
+    if (app.empty() || !std::filesystem::exists(app + OBJC_demo_folder() + "hangar.obj")) return false;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() + "Custom Scenery");
+    fs::create_directories(dir.path() + "Resources/default scenery/Tolvik Library");
+    fs::create_directory_symlink(app + "Custom Scenery/Tolvik Default Demo Area",
+                                 dir.path() + "Custom Scenery/Tolvik Default Demo Area");
+    const std::string navaids_dir = std::string(OBJC_navaid_folder()).substr(0, std::strlen(OBJC_navaid_folder()) - 1);
+    fs::create_directory_symlink(app + navaids_dir, dir.path() + navaids_dir);
+    std::string lib = "I\r\n800\r\nLIBRARY\r\n";
+    for (const std::string& l : OBJC_library_lines()) lib += l + "\r\n";
+    dir.write("Resources/default scenery/Tolvik Library/library.txt", lib);
+    set_resource_paths(dir.path().c_str());
+    DSF_ScanSceneryFolder();
+    return true;
+  }
 };
 
 bool has_code(int code) {
@@ -56,23 +78,7 @@ bool has_code(int code) {
 }  // namespace
 
 TEST_F(ObjContent, GeneratedObjectsLoadFromTheAppFolder) {
-  const std::string app = test_app_folder();
-  if (app.empty() || !std::filesystem::exists(app + OBJC_demo_folder() + "hangar.obj"))
-    TEST_SKIP_OR_FAIL_IN_CI("no generated app folder (build app_content)");
-  // A program folder whose packages are the generated ones, the built-in
-  // package's library holding the NAVAID lines.
-  namespace fs = std::filesystem;
-  fs::create_directories(dir.path() + "Custom Scenery");
-  fs::create_directories(dir.path() + "Resources/default scenery/Tolvik Library");
-  fs::create_directory_symlink(app + "Custom Scenery/Tolvik Default Demo Area",
-                               dir.path() + "Custom Scenery/Tolvik Default Demo Area");
-  const std::string navaids_dir = std::string(OBJC_navaid_folder()).substr(0, std::strlen(OBJC_navaid_folder()) - 1);
-  fs::create_directory_symlink(app + navaids_dir, dir.path() + navaids_dir);
-  std::string lib = "I\r\n800\r\nLIBRARY\r\n";
-  for (const std::string& l : OBJC_library_lines()) lib += l + "\r\n";
-  dir.write("Resources/default scenery/Tolvik Library/library.txt", lib);
-  set_resource_paths(dir.path().c_str());
-  DSF_ScanSceneryFolder();
+  if (!install()) TEST_SKIP_OR_FAIL_IN_CI("no generated app folder (build app_content)");
 
   int navaids = 0;
   for (const OBJC_Object& o : OBJC_objects()) {
@@ -101,6 +107,22 @@ TEST_F(ObjContent, GeneratedObjectsLoadFromTheAppFolder) {
   xer.flush();
   const std::string log = test_read_file(dir.file("Error.out"));
   EXPECT_EQ(log.find("Failed to find resource"), std::string::npos) << log;
+}
+
+// Every face of every generated object, as the reader records it, runs
+// clockwise seen from outside: the side the program draws.
+TEST_F(ObjContent, GeneratedObjectsAreWoundClockwiseFromOutside) {
+  if (!install()) TEST_SKIP_OR_FAIL_IN_CI("no generated app folder (build app_content)");
+  for (const OBJC_Object& o : OBJC_objects()) {
+    SCOPED_TRACE(o.name);
+    ASSERT_GE(build_obs(o.path(), 0, 0), 0);
+    for (size_t L = 0; L < obj_last_read_records.size(); ++L) {
+      SCOPED_TRACE(L);
+      ASSERT_GT(obj_faces(obj_last_read_records[L]).size(), 0u);
+      std::string first;
+      EXPECT_EQ(obj_faces_wound_inward(obj_last_read_records[L], &first), 0) << first;
+    }
+  }
 }
 
 TEST(ObjContentTable, RowsAndLibraryLines) {

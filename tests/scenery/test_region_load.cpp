@@ -692,7 +692,7 @@ TEST_F(Region, KSBDOnTheGeneratedPlanet) {
   ASSERT_EQ(a.soc.size(), 1u);
   const float* s = a.soc[0].soc_xyz;
   EXPECT_EQ(s[1], return_terrain_y(s[0], s[2], TERRAIN_SLOT_SCENERY));
-  EXPECT_NEAR(geo_of(s[0], s[1], s[2]).lat, 34.093, 1e-4);
+  EXPECT_NEAR(geo_of(s[0], s[1], s[2]).lat, 34.0942, 1e-4);
   // Runway 06/24, the airport's first row: items 0 and 1 of its three
   // runway submenus; its ramps in the ramp submenu.
   for (int m : {320 + i, 620 + i, 920 + i}) {

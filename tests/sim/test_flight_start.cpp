@@ -67,7 +67,7 @@ TEST_F(FlightStart, BuiltInAirportRecordAndRegion) {
   EXPECT_EQ(std::string(a.rwy[0].num_str, 3), "06x");
   EXPECT_FLOAT_EQ(a.rwy[0].len, 3048.0f);
   EXPECT_FLOAT_EQ(a.rwy[0].width, 200 * 0.3048f);  // 60.96 m
-  EXPECT_FLOAT_EQ(a.rwy[0].psi_true, 60.0f);
+  EXPECT_FLOAT_EQ(a.rwy[0].psi_true, 70.4f);  // published: 070.4 true
   ASSERT_EQ(a.sta.size(), 1u);
   EXPECT_EQ(apt_lcl_max, 0);
   EXPECT_EQ(apt_lcl_to_wrl[0], 0);
@@ -89,7 +89,7 @@ TEST_F(FlightStart, RunwayStartTenMetresInsideTheEnd) {
   const flt_struct& f = flt[0];
   double            cx, cy, cz;
   centre(least_ksbd_record(), &cx, &cy, &cz);
-  const float psi = 60.0f + ksbd_grid();
+  const float psi = 70.4f + ksbd_grid();
   EXPECT_NEAR(f.psi, psi, 1e-3);
   EXPECT_NEAR(ksbd_grid(), -0.1486, 1e-3);
   // (3048 - 20) / 2 = 1514 m back along the heading.
@@ -124,7 +124,7 @@ TEST_F(FlightStart, BackwardsUsesTheOtherEnd) {
   init_flt_0(608, 601);
   double cx, cy, cz;
   centre(least_ksbd_record(), &cx, &cy, &cz);
-  const float psi = 240.0f + ksbd_grid();
+  const float psi = 250.4f + ksbd_grid();
   EXPECT_NEAR(flt[0].psi, psi, 1e-3);
   EXPECT_NEAR(flt[0].dob_x, cx - std::sin(psi * kDeg) * 1514.0, 0.05);
   EXPECT_NEAR(flt[0].dob_z, cz + std::cos(psi * kDeg) * 1514.0, 0.05);
@@ -153,7 +153,7 @@ TEST_F(FlightStart, FinalApproaches) {
     const flt_struct& f = flt[0];
     double            cx, cy, cz;
     centre(least_ksbd_record(), &cx, &cy, &cz);
-    const float  psi = 60.0f + ksbd_grid();
+    const float  psi = 70.4f + ksbd_grid();
     const double D   = c.nm * 1852.0;
     EXPECT_NEAR(f.dob_x, cx - std::sin(psi * kDeg) * (1514.0 + D), 0.5) << c.placement;
     EXPECT_NEAR(f.dob_z, cz + std::cos(psi * kDeg) * (1514.0 + D), 0.5) << c.placement;
@@ -171,7 +171,7 @@ TEST_F(FlightStart, RampKeepsItsOwnHeading) {
   msc.lcl_rwy_ram = 4;  // clamped to the one start location
   init_flt_0(608, 600);
   const vec_sta_struct& s = vec_apt[0].sta[0];
-  EXPECT_FLOAT_EQ(flt[0].psi, 60.0f);
+  EXPECT_FLOAT_EQ(flt[0].psi, 70.4f);
   double sx, sy, sz;
   xdob_xyz_with_latlonel(&sx, &sy, &sz, s.lat, s.lon, vec_apt[0].ele_mtrs);
   EXPECT_NEAR(flt[0].dob_x, sx, 0.01);
@@ -189,7 +189,7 @@ TEST_F(FlightStart, RunwayIndexClampedToTheLast) {
   init_flt_0(608, 601);
   double cx, cy, cz;
   centre(least_ksbd_record(), &cx, &cy, &cz);
-  const float psi = 60.0f + ksbd_grid();
+  const float psi = 70.4f + ksbd_grid();
   EXPECT_NEAR(flt[0].dob_x, cx - std::sin(psi * kDeg) * 1514.0, 0.05);
   expect_committed("KSBD");
 }
@@ -217,7 +217,7 @@ TEST_F(FlightStart, ScenarioFallsBackToTheRunway) {
   EXPECT_EQ(stg.draw_boats, 1);
   double cx, cy, cz;
   centre(least_ksbd_record(), &cx, &cy, &cz);
-  const float psi = 60.0f + ksbd_grid();
+  const float psi = 70.4f + ksbd_grid();
   EXPECT_NEAR(flt[0].dob_x, cx - std::sin(psi * kDeg) * 1514.0, 0.05);
   EXPECT_EQ(stg.parkbrake, 1.0f);
 }

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
@@ -30,6 +35,59 @@ TEST(NumericHelpers, IntroundAndWraps) {
     EXPECT_NEAR(fltwrap((float)c.x, (float)c.lo, (float)c.hi), (float)c.r, 1e-3) << c.x;
   }
   EXPECT_TRUE(std::isinf(dobwrap(INFINITY, 0, 360)));
+}
+
+// Huge finite values: a wrap by steps of the range stalls once one ulp of x
+// exceeds the range (x - 360 rounds back to x), so each call runs in a
+// child first with an alarm set; a stalled call ends the child by the
+// signal. Expected remainders by hand: 2^24 = 1 (mod 45) and every power of
+// two from 2^3 up is 0 (mod 8), so 2^100 = 16, 2^127 = 128 (mod 360);
+// 45 * 2^100 = 0; FLT_MAX = (2^24 - 1) * 2^104 = 135 * 256 = 0; DBL_MAX =
+// (2^53 - 1) * 2^971 = 31 * 248 = 128 (mod 360). Above hi a remainder of 0
+// lands on hi, below lo on lo.
+TEST(NumericHelpers, WrapsOfHugeValuesReturnInsideTheRange) {
+  const double two100 = std::ldexp(1.0, 100), two127 = std::ldexp(1.0, 127);
+  struct {
+    double x, lo, hi, r;
+  } cases[] = {
+      {two100, -180, 180, 16},          {-two100, -180, 180, -16},       {two127, -180, 180, 128},
+      {-two127, -180, 180, -128},       {45 * two100, 0, 360, 360},      {-45 * two100, 0, 360, 0},
+      {45 * two100, -180, 180, 0},      {FLT_MAX, 0, 360, 360},          {-FLT_MAX, 0, 360, 0},
+      {FLT_MAX, -180, 180, 0},
+      {180, -180, 180, 180},            {-180, -180, 180, -180},         {360, 0, 360, 360},
+      {0, 0, 360, 0},                   {720, 0, 360, 360},              {-720, 0, 360, 0},
+  };
+  // A sweep of magnitudes 1e17 .. 3e38, both signs, over the program's ranges.
+  std::vector<float> sweep;
+  for (double m = 1e17; m <= 3e38; m *= 1.37) sweep.push_back((float)m), sweep.push_back((float)-m);
+  sweep.push_back(3e38f);
+  sweep.push_back(-3e38f);
+  const float ranges[][2] = {{-180, 180}, {0, 360}, {-90, 90}, {0, 86400}};
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto every_call = [&] {
+    alarm(20);
+    for (const auto& c : cases) (void)dobwrap(c.x, c.lo, c.hi), (void)fltwrap((float)c.x, (float)c.lo, (float)c.hi);
+    for (float x : sweep)
+      for (const auto& g : ranges) (void)fltwrap(x, g[0], g[1]), (void)dobwrap(x, g[0], g[1]);
+    (void)dobwrap(DBL_MAX, -180, 180), (void)dobwrap(1e300, 0, 360), (void)dobwrap(-1e300, 0, 360);
+    std::exit(0);
+  };
+  EXPECT_EXIT(every_call(), ::testing::ExitedWithCode(0), "");
+  if (HasFailure()) return;  // a call stalls: do not run it here
+  for (const auto& c : cases) {
+    EXPECT_EQ(fltwrap((float)c.x, (float)c.lo, (float)c.hi), (float)c.r) << c.x << " in " << c.lo << ".." << c.hi;
+    EXPECT_EQ(dobwrap(c.x, c.lo, c.hi), c.r) << c.x << " in " << c.lo << ".." << c.hi;
+  }
+  EXPECT_EQ(dobwrap(DBL_MAX, -180, 180), 128.0);
+  for (float x : sweep)
+    for (const auto& g : ranges) {
+      const float  f = fltwrap(x, g[0], g[1]);
+      const double d = dobwrap(x, g[0], g[1]);
+      EXPECT_TRUE(f >= g[0] && f <= g[1]) << x << " -> " << f;
+      EXPECT_TRUE(d >= g[0] && d <= g[1]) << x << " -> " << d;
+    }
+  for (double x : {1e300, -1e300, 1e200, -1e17})
+    EXPECT_TRUE(dobwrap(x, 0, 360) >= 0 && dobwrap(x, 0, 360) <= 360) << x;
 }
 
 // rot_quat with the identity, a 90-degree turn about down (east goes south)

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "devices/HTTPClient.h"
@@ -260,6 +264,30 @@ TEST_F(InFlight, NightAndInstrumentTime) {
     frames(1, 0, 1e-6f);
     EXPECT_EQ(msc.log_nigt_time[3] > 0.0f, c.night) << c.hour;
     EXPECT_EQ(msc.log_inst_time[3] > 0.0f, c.inst) << c.vis_nm;
+  }
+}
+
+// A clock set huge (from a packet or a situation file) comes back inside
+// the day in one step: a wrap by whole days one at a time stalls once one
+// ulp of the value exceeds a day. The step runs first in a child with an
+// alarm set, so a stall ends it by the signal.
+TEST_F(InFlight, HugeClocksWrapIntoTheDay) {
+  for (float zulu : {3e38f, -3e38f, 1e17f, -FLT_MAX}) {
+    SCOPED_TRACE(zulu);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          mnw.zulu_time = zulu;
+          frames(1, 0, 0.1f);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (HasFailure()) return;
+    mnw.zulu_time = zulu;
+    frames(1, 0, 0.1f);
+    EXPECT_TRUE(mnw.zulu_time >= 0.0f && mnw.zulu_time <= 86400.0f) << mnw.zulu_time;
+    EXPECT_TRUE(mnw.locl_time >= 0.0f && mnw.locl_time <= 86400.0f) << mnw.locl_time;
   }
 }
 

@@ -255,6 +255,22 @@ double snap(double corner, int steps, int per_degree) {
   return corner + std::nearbyint((double)steps / per_degree * 65535.0) / 65535.0;
 }
 
+// The elevation plane of every terrain pool of every tile: one scale and
+// offset for the whole area, so that a vertex two tiles share decodes to the
+// same height in both (a scale fitted to each pool's own heights decodes
+// the same height differently on either side of a seam). 65,535 steps of
+// 0.05 m, the finest the tiles have held, span 3,276.75 m from sea level:
+// the area's ground and water lie from sea level to the peaks of the range
+// north of KSBD, 2,913 m in the generated tiles.
+constexpr float ELE_OFFSET_M = 0.0f, ELE_SCALE_M = 3276.75f;
+
+// A height as the tiles store it: on the elevation plane's steps, so that
+// what is written is exactly what is meshed.
+double snap_ele(double h_m) {
+  const DSFW_Scaling s{ELE_SCALE_M, ELE_OFFSET_M};
+  return DSFW_Dequantize(DSFW_Quantize(h_m, s, 16), s, 16);
+}
+
 }  // namespace
 
 void build_mesh(const World& w, int lat, int lon, Mesh& m) {
@@ -316,7 +332,7 @@ void build_mesh(const World& w, int lat, int lon, Mesh& m) {
     if (id >= 0) return (uint32_t)id;
     const double vlat = snap(lat, J, FINE_LAT), vlon = snap(lon, I, FINE_LON);
     int          wet  = DRY;
-    const double h    = height(w, vlat, vlon, &wet);
+    const double h    = snap_ele(height(w, vlat, vlon, &wet));
     double       nxv = 0, nzv = 0;
     if (wet == DRY) {
       const double he = height(w, vlat, vlon + dlon), hw = height(w, vlat, vlon - dlon);
@@ -504,6 +520,7 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t, bool with_objects) 
     std::vector<DSFW_PlaneOptions> o((size_t)planes);
     o[0].force_scale = true, o[0].scale = 1.0f, o[0].offset = (float)m.lon;
     o[1].force_scale = true, o[1].scale = 1.0f, o[1].offset = (float)m.lat;
+    o[2].force_scale = true, o[2].scale = ELE_SCALE_M, o[2].offset = ELE_OFFSET_M;
     b.SetPlaneOptions(16, planes, o);
   }
   const double kmlon = KM_PER_DEG_LON, kmlat = KM_PER_DEG_LAT;

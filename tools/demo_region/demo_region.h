@@ -65,9 +65,9 @@ enum { DRY = 0, SEA = 1, LAKE = 2 };
 double height(const World& w, double lat, double lon, int* wet = nullptr);
 
 // One tile's mesh. Vertices are on a lattice of 1/2240 degree of latitude
-// by 1/1920 of longitude, snapped to the tile's 16-bit position steps, so
-// that what is written is exactly what is meshed; tiles sharing an edge
-// share its vertices.
+// by 1/1920 of longitude, snapped to the tile's 16-bit position steps and
+// their heights to the elevation plane's steps, so that what is written is
+// exactly what is meshed; tiles sharing an edge share its vertices.
 struct Mesh {
   int                   lat = 0, lon = 0;  // south-west corner
   std::vector<double>   v;                 // lon, lat, elevation, nx, nz per vertex
@@ -115,8 +115,9 @@ void trim_mesh(Mesh& m, int ci, int cj, int n);
 // The tile model as written: properties, definitions, patches (one per
 // definition per block of an 8 x 8 grid, base patches flag 1, border patches
 // flag 2, near 0 and far -1), longitude and latitude planes with the tile's
-// corner as offset and scale 1, and the tile's object placements unless
-// with_objects is false.
+// corner as offset and scale 1, an elevation plane of one scale and offset
+// for every tile (steps of 0.05 m from sea level), and the tile's object
+// placements unless with_objects is false.
 void build_tile(const World& w, const Mesh& m, DSFW_Tile& out, bool with_objects = true);
 
 // "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-119.dsf"

@@ -107,16 +107,23 @@ KitImage draw_landscape() {
 // ---------------------------------------------------------------------------
 using Stmts = std::vector<OBJW_Statement>;
 
+// A quad whose corners are given counter-clockwise seen from outside, lower
+// left first, over the cell st (s0, t0, s1, t1): written in reverse, so
+// that it is clockwise seen from outside. The program draws clockwise faces
+// as front faces and culls the others (as the object writer's OBJW_Box
+// winds its faces); each corner keeps its own s and t, so the image reads
+// the same way round.
 void quad(Stmts& out, const float p[4][3], const float st[4]) {
-  const float q[4][5] = {{p[0][0], p[0][1], p[0][2], st[0], st[1]},
-                         {p[1][0], p[1][1], p[1][2], st[2], st[1]},
+  const float q[4][5] = {{p[3][0], p[3][1], p[3][2], st[0], st[3]},
                          {p[2][0], p[2][1], p[2][2], st[2], st[3]},
-                         {p[3][0], p[3][1], p[3][2], st[0], st[3]}};
+                         {p[1][0], p[1][1], p[1][2], st[2], st[1]},
+                         {p[0][0], p[0][1], p[0][2], st[0], st[1]}};
   out.push_back(OBJW_Quad("quad", q));
 }
 
 // A box from x0..x1, y0..y1, z0..z1: four walls and both caps, each face
-// outward and counter-clockwise seen from outside, all with one cell.
+// outward (corners listed counter-clockwise seen from outside, written
+// clockwise by quad), all with one cell.
 void box(Stmts& out, float x0, float x1, float y0, float y1, float z0, float z1, const float st[4]) {
   const float faces[6][4][3] = {
       {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}},  // +z
@@ -136,13 +143,14 @@ void tube(Stmts& out, float y0, float r0, float y1, float r1, int sides, const f
     const float a0 = 6.2831853f * (float)i / (float)sides, a1 = 6.2831853f * (float)(i + 1) / (float)sides;
     const float s0 = st[0] + (st[2] - st[0]) * (float)i / (float)sides;
     const float s1 = st[0] + (st[2] - st[0]) * (float)(i + 1) / (float)sides;
-    // Counter-clockwise seen from outside: around the axis with increasing
-    // angle from +z toward +x.
+    // Around the axis with increasing angle from +z toward +x, along the
+    // bottom edge first: counter-clockwise seen from outside when the tube
+    // runs up, clockwise when it runs down.
     const float q[4][5] = {{r0 * std::sin(a0), y0, r0 * std::cos(a0), s0, st[1]},
                            {r0 * std::sin(a1), y0, r0 * std::cos(a1), s1, st[1]},
                            {r1 * std::sin(a1), y1, r1 * std::cos(a1), s1, st[3]},
                            {r1 * std::sin(a0), y1, r1 * std::cos(a0), s0, st[3]}};
-    if (y1 < y0) {  // keep the outside in front when the tube runs down
+    if (y1 > y0) {  // reversed, to be clockwise seen from outside
       const float r[4][5] = {{q[1][0], q[1][1], q[1][2], q[1][3], q[1][4]},
                              {q[0][0], q[0][1], q[0][2], q[0][3], q[0][4]},
                              {q[3][0], q[3][1], q[3][2], q[3][3], q[3][4]},
