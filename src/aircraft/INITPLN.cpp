@@ -35,6 +35,7 @@
 #include "aircraft/IO_AFL.h"
 #include "aircraft/IO_WPN.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
@@ -87,8 +88,7 @@ static float wrap_180(float a) {
   if (!std::isfinite(a)) return 0.0f;
   // Far out of range (a damaged file), whole turns go first: stepping by 360 would never end.
   if (std::fabs(a) > 3600.0f) a = std::fmod(a, 360.0f);
-  while (a > 180.0f) a -= 360.0f;
-  while (a < -180.0f) a += 360.0f;
+  a = fltwrap(a, -180.0f, 180.0f);
   return a;
 }
 

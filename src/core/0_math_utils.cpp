@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 
 // ---------------------------------------------------------------------------
@@ -78,8 +79,7 @@ void xdob_latlonel_with_xyz(double* lat, double* lon, double* ele, double x, dou
   // From the sine of the longitude difference alone: within 90 degrees of
   // the centre longitude.
   double lon_deg = centre_lon() + std::asin(asin_arg(x, r * std::cos(lat_deg * kDegToRad))) * kRadToDeg;
-  while (lon_deg < -180.0) lon_deg += 360.0;
-  while (lon_deg > 180.0) lon_deg -= 360.0;
+  lon_deg = dobwrap(lon_deg, -180.0, 180.0);
   *lat = lat_deg;
   *lon = lon_deg;
 }

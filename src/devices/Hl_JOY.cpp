@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "aircraft/FUNCT.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/HL_HARDWARE.h"
 #include "devices/hl_least_devices.h"
@@ -227,8 +228,7 @@ static void look_step(float cx, float cy) {
     // The free view pans at 180 degrees a second per screen width off centre.
     ren.viewer_psi += std::clamp((mnw.mx - cx) / mnw.x_res_now * 180.0f * dt, -180.0f, 180.0f);
     if (!std::isfinite(ren.viewer_psi)) ren.viewer_psi = 0.0f;
-    while (ren.viewer_psi < 0.0f) ren.viewer_psi += 360.0f;
-    while (ren.viewer_psi > 360.0f) ren.viewer_psi -= 360.0f;
+    ren.viewer_psi = fltwrap(ren.viewer_psi, 0.0f, 360.0f);
     const float dthe = std::clamp((mnw.my - cy) / mnw.y_res_now * 180.0f * dt, -90.0f, 90.0f);
     ren.viewer_the   = std::clamp(ren.viewer_the + dthe, -90.0f, 90.0f);
     return;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
@@ -184,8 +185,7 @@ void ground_branch() {
       const float ff = (t == 2 || t == 4) ? 1.0f : t == 3 ? 0.75f : 0.5f;
       float&      th = fms.wheel_rotation[g];
       th += fg.tire_omega * con.radtodeg * dt;
-      while (th > 360.0f) th -= 360.0f;
-      while (th < 0.0f) th += 360.0f;
+      th = fltwrap(th, 0.0f, 360.0f);
       const float a = th * con.degtorad;
       const float b = 0.45f + 0.2f * (std::sin(a) + std::cos(a) + std::sin(2.0f * a) + std::cos(2.0f * a));
       roll += b * ff;
@@ -246,8 +246,7 @@ void water_branch() {
   // 2. Afloat: the water rudder holds the hull to its path, and it splashes.
   if (f.onground_any) {
     float drift = f.psi - f.h_path;
-    while (drift > 180.0f) drift -= 360.0f;
-    while (drift < -180.0f) drift += 360.0f;
+    drift = fltwrap(drift, -180.0f, 180.0f);
     const float Qw    = 0.5f * con.planet_rho_water * f.V_msc * f.V_msc;
     const float ratio = fltlim((v.water_rud_maxdef * steering_input(true) - drift) * 0.05f, -1.0f, 1.0f);
     const float F     = fltlim(ratio * v.water_rud_area * Qw, -v.m_empty, v.m_empty);

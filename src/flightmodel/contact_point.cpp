@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iomanip>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
@@ -345,8 +346,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     if ((old < -0.01f && now > 0.01f) || (old > 0.01f && now < -0.01f)) g.tire_omega = 0.0f;
 
     g.tire_rot_deg += g.tire_omega * con.radtodeg * dt;
-    while (g.tire_rot_deg > 360.0f) g.tire_rot_deg -= 360.0f;
-    while (g.tire_rot_deg < 0.0f) g.tire_rot_deg += 360.0f;
+    g.tire_rot_deg = fltwrap(g.tire_rot_deg, 0.0f, 360.0f);
 
     // Flat-spot wear of a nearly locked wheel skidding on a dry surface.
     if (contact && atm.rway_fric_code == 0) {
@@ -445,8 +445,7 @@ int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_a
   float chi = std::atan2(vx_glo, -vz_glo) * con.radtodeg;
   if (chi < 0.0f) chi += 360.0f;
   float beta = f.psi - chi;
-  while (beta > 180.0f) beta -= 360.0f;
-  while (beta < -180.0f) beta += 360.0f;
+  beta = fltwrap(beta, -180.0f, 180.0f);
   const float V = std::sqrt(vx_glo * vx_glo + vy_glo * vy_glo + vz_glo * vz_glo);
 
   // 6. The panel's slope in the pitch plane; aft of a step a bottom rising

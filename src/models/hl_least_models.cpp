@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
@@ -126,8 +127,7 @@ void find_apt_lcl(int full) {
       msc.ai_rwy_wrl_use = 0;
       msc.ai_apt_wrl_use = apt_wrl_closest;
       float diff         = atm.set_wind_dir_mag[0] - apt.rwy[0].psi_true;
-      while (diff > 180.0f) diff -= 360.0f;
-      while (diff < -180.0f) diff += 360.0f;
+      diff = fltwrap(diff, -180.0f, 180.0f);
       msc.ai_directn_use = std::fabs(diff) < 90.0f ? 1 : -1;
       msc.loc_apt_min_x = msc.loc_apt_min_z = 9e9f;
       msc.loc_apt_max_x = msc.loc_apt_max_z = -9e9f;

@@ -19,6 +19,7 @@
 
 #include "aircraft/FUNCT.h"
 #include "avionics/hl_least_avionics.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/HL_MOVIE.h"
 #include "flightmodel/hl_inline.h"
@@ -345,8 +346,7 @@ static void step_zulu(float dt) {
 }
 
 static void wrap_360(float& deg) {
-  while (deg < 0.0f) deg += 360.0f;
-  while (deg > 360.0f) deg -= 360.0f;
+  deg = fltwrap(deg, 0.0f, 360.0f);
 }
 
 static void toggle_mode(int32_t& mode, int a, int b, int on) { mode = (mode == a || mode == b) ? 9 : on; }

@@ -196,8 +196,7 @@ void init_flt_0(int command, int placement) {
 
   // 14. Position and velocity.
   xdob_latlonel_with_xyz(&f.dob_lat, &f.dob_lon, &f.dob_ele, f.dob_x, f.dob_y, f.dob_z);
-  while (f.dob_lon > 180.0) f.dob_lon -= 360.0;
-  while (f.dob_lon < -180.0) f.dob_lon += 360.0;
+  f.dob_lon = dobwrap(f.dob_lon, -180.0, 180.0);
   f.vx = std::sin(f.psi * con.degtorad) * f.V_msc;
   f.vz = -std::cos(f.psi * con.degtorad) * f.V_msc;
 

@@ -429,8 +429,7 @@ void PLANE_math_in_flight(int p) {
     const float      rate = fe.tacrad_PROP < 15.0f ? con.radtodeg * fe.tacrad_PROP : 180.0f;
     fe.prop_ang_deg -= mnw.prd_FM * rate * v.engn[e].prop_dir;
     if (std::isfinite(fe.prop_ang_deg)) {
-      while (fe.prop_ang_deg < 0.0f) fe.prop_ang_deg += 360.0f;
-      while (fe.prop_ang_deg > 360.0f) fe.prop_ang_deg -= 360.0f;
+      fe.prop_ang_deg = fltwrap(fe.prop_ang_deg, 0.0f, 360.0f);
     } else {
       fe.prop_ang_deg = 0.0f;
     }
