@@ -25,6 +25,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
+#include "devices/HTTPClient.h"
 #include "devices/sound_local.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
@@ -165,6 +166,18 @@ TEST_F(SizeCaps, EveryReaderRefusesAGigabyteFileFromItsSize) {
        [](const std::string& dir) {
          terrain_info_struct t;
          return !io_read_terrain(dir + "big.ter", t);
+       }},
+      {"checklist", "list.txt", "Check the fuel\n", 4ll << 20,
+       [](const std::string& dir) {
+         APP_load_checklist(dir + "list.txt");
+         return msc.checklist_max == 0;
+       }},
+      {"recorder file preview", "flight.fdr", "A\n1 version\n", 512ll << 20,
+       [](const std::string& dir) { return opensave_fdr_comment(dir + "flight.fdr") == "-Not an FDR file-"; }},
+      {"servers file", "Resources/Preferences/Kavrel servers.txt", "I\n1 version\n", 64ll << 10,
+       [](const std::string& dir) {
+         app_path = dir;
+         return net_read_servers() == 0;
        }},
       {"sound", "big.wav", "RIFF", 64ll << 20,
        [](const std::string& dir) {
