@@ -443,7 +443,10 @@ int IO_apt(int mode, std::string custom_path) {
     apt_hash.clear();
   }
   unsigned char* begin = nullptr;
+  // The readers keep positions in 32-bit integers: past MAP_MAX_BYTES the
+  // file is refused from its size (the log says so) and reads as missing.
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  if (file.too_large()) IO_log_too_large("IO_apt", path, (long long)file.too_large(), (long long)MAP_MAX_BYTES);
   return IO_apt_mapped(mode, &file, begin, path);  // the mapping goes with 'file', also when an alert throws
 }
 
@@ -516,6 +519,7 @@ int IO_awy(int mode) {
   vec_hia.clear();
   unsigned char* begin = nullptr;
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  if (file.too_large()) IO_log_too_large("IO_awy", path, (long long)file.too_large(), (long long)MAP_MAX_BYTES);
   const int read = IO_awy_mapped(&file, begin);
   NAV_log_skipped("IO_awy", path, nav_skips.awy);  // the main thread: the log is ours
   return read;
