@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,10 +38,21 @@ static void check_records() {
       __builtin_trap();
   for (const vec_apt_struct& a : vec_apt) {
     if (strnlen(a.apt_id, sizeof a.apt_id) >= sizeof a.apt_id) __builtin_trap();
+    // No value read from the file flies as NaN or off the globe.
+    if (!std::isfinite(a.ele_mtrs) || !std::isfinite(a.twr_hgt)) __builtin_trap();
+    if (!NAV_lat_ok(a.twr_lat) || !NAV_lon_ok(a.twr_lon) || !NAV_lat_ok(a.bcn_lat) || !NAV_lon_ok(a.bcn_lon))
+      __builtin_trap();
     for (const vec_sta_struct& s : a.sta)
-      if (!(s.psi >= 0.0f && s.psi <= 360.0f)) __builtin_trap();
-    for (const vec_rwy_struct& r : a.rwy)
+      if (!(s.psi >= 0.0f && s.psi <= 360.0f) || !NAV_lat_ok(s.lat) || !NAV_lon_ok(s.lon)) __builtin_trap();
+    for (const vec_soc_struct& s : a.soc)
+      if (!NAV_lat_ok(s.lat) || !NAV_lon_ok(s.lon)) __builtin_trap();
+    for (const vec_rwy_struct& r : a.rwy) {
       if (r.shoulder > 2 || r.markings > 3 || r.dis_signs > 1) __builtin_trap();
+      if (!NAV_lat_ok(r.lat) || !NAV_lon_ok(r.lon) || !std::isfinite(r.psi_true) || !std::isfinite(r.len) ||
+          !std::isfinite(r.width) || !std::isfinite(r.roughness) || !std::isfinite(r.disp) ||
+          !std::isfinite(r.blast) || !std::isfinite(r.slope))
+        __builtin_trap();
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // 0 picks the reader: even the fixes, odd the airways. An identifier of 500
 // characters is a fatal alert, which throws FuzzAlert here.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   mf.mBegin = mf.mEnd = nullptr;
   for (const vec_fix_struct& f : vec_fix)
-    if (strnlen(f.fix_name, sizeof f.fix_name) >= sizeof f.fix_name) __builtin_trap();
+    if (strnlen(f.fix_name, sizeof f.fix_name) >= sizeof f.fix_name || !NAV_lat_ok(f.lat) || !NAV_lon_ok(f.lon))
+      __builtin_trap();
+  for (const auto* list : {&vec_loa, &vec_hia})
+    for (const vec_awy_struct& s : *list)
+      for (int e = 0; e < 2; ++e)
+        if (!NAV_lat_ok(s.lat[e]) || !NAV_lon_ok(s.lon[e])) __builtin_trap();
   vec_fix.clear();
   vec_loa.clear();
   vec_hia.clear();

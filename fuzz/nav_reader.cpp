@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +60,10 @@ static void check_table(size_t ships) {
     if (strnlen(n.nav_name, sizeof n.nav_name) >= sizeof n.nav_name) __builtin_trap();
     if (n.type != 6 && !(n.psi_true >= 0.0f && n.psi_true <= 360.0f)) __builtin_trap();
     if (n.type >= 7 && n.type <= 9 && n.frq != 0) __builtin_trap();
+    // No value read from the file flies as NaN or off the globe.
+    if (!NAV_lat_ok(n.lat) || !NAV_lon_ok(n.lon) || !std::isfinite(n.ele_mtrs) || !std::isfinite(n.sqr_range_deg) ||
+        !std::isfinite(n.psi_true))
+      __builtin_trap();
   }
 }
 

@@ -137,8 +137,13 @@ static int read_acf(int p, int is_batch) {
   ACF_forget_design(p);
 
   // 3. The layout by the header's version.
-  unsigned char* begin = nullptr;
-  TolvMappedFile file(path.empty() ? nullptr : SYS_map_path(path.c_str()).c_str(), &begin);
+  // The header and one design body of the current layout (the older layouts
+  // are smaller); 16 times that is room for any aircraft file, and a larger
+  // one is refused from its size before it is mapped.
+  const size_t   max_bytes = 16 * (ACF_HEADER + ACFB_size(ACFB_WING_BYTES));
+  unsigned char* begin     = nullptr;
+  TolvMappedFile file(path.empty() ? nullptr : SYS_map_path(path.c_str()).c_str(), &begin, max_bytes);
+  if (file.too_large()) IO_log_too_large("IO_acf", path, (long long)file.too_large(), (long long)max_bytes);
   int            wing_bytes = 0;
   if (begin) {
     int c_use = 0, c_max = 0;

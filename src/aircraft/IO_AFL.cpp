@@ -85,15 +85,22 @@ static int afl_param_list(afl_struct* a, int RT, int Re, int version, float** ou
   return n;
 }
 
+// The header, some 30 parameters and 721 rows of four numbers, each line
+// under 500 characters: under 0.4 MB. Ten times that is the most an
+// airfoil file may hold; a larger one is refused from its size.
+static constexpr long long AFL_FILE_MAX_BYTES = 4ll << 20;
+
 static int afl_read(afl_struct* afl, int RT, int Re, const std::string& path) {
   // 1. The first version whose header matches; a lenient open of any other
   // fails quietly.
   static const int versions[] = {700, 650, 641, 613, 363};
   int version = 0;
   for (int v : versions)
-    if (inf_open(path, FTYPE_AFL, v, 0)) {
+    if (inf_open(path, FTYPE_AFL, v, 0, AFL_FILE_MAX_BYTES)) {
       version = v;
       break;
+    } else if (inf_too_large()) {
+      break;  // said once in the log; no other version fits either
     }
   if (!version) return 0;
 

@@ -51,13 +51,19 @@ static void reverse_words(uint8_t* b, size_t n) {
 
 // The file at 'path' when its header is that of a weapon file of 'version'; sets rev_inf_bin.
 // Null begin when it is not.
+// A weapon file holds the header and one record (WPNB_SIZE bytes now, the
+// older record less); 64 times that is room for any file a weapon tool
+// writes, and a larger one is refused from its size before it is mapped.
+constexpr size_t WPN_MAX_FILE_BYTES = 64 * (WPN_HEADER + WPNB_SIZE);
+
 struct WpnFile {
   unsigned char* begin = nullptr;
   TolvMappedFile file;
   size_t         body  = 0;  // bytes after the header
 
   WpnFile(const std::string& path, const char* version)
-      : file(path.empty() ? nullptr : SYS_map_path(path.c_str()).c_str(), &begin) {
+      : file(path.empty() ? nullptr : SYS_map_path(path.c_str()).c_str(), &begin, WPN_MAX_FILE_BYTES) {
+    if (file.too_large()) IO_log_too_large("IO_wpn", path, (long long)file.too_large(), (long long)WPN_MAX_FILE_BYTES);
     if (!begin) return;
     int c_use = 0, c_max = 0;
     if (!MAP_check_file(FTYPE_WPN, &file, begin, &c_use, &c_max, version)) {

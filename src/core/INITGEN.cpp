@@ -72,10 +72,13 @@ void init_gen_chatter() {
 // ===========================================================================
 
 constexpr int KEYS_FILE_VERSION = 2;
+// Two header lines and 98 slot lines of at most 500 characters come to
+// some 50 kB; twenty times that is the most a keys file may hold.
+constexpr long long KEYS_FILE_MAX_BYTES = 1 << 20;
 
 void init_gen_keys() {
   const std::string path = key_path + "Tolvik.txt";
-  if (!inf_open(path, FTYPE_ANY, KEYS_FILE_VERSION, 1))
+  if (!inf_open(path, FTYPE_ANY, KEYS_FILE_VERSION, 1, KEYS_FILE_MAX_BYTES))
     __MACIBM_alert(0, "Cannot open the keys file!", path, "", "", 3, "INITGEN", 307);
 
   // The first byte of each slot line is the key, taken as it is; the rest

@@ -638,13 +638,22 @@ static void move_snapshots(int type, int kind, std::streamoff size) {
   }
 }
 
+// The most a preference file of each kind may hold, refused from its size
+// before it is read: the resolution file is some 80 bytes of fields, the
+// others are of the sizes above; ten times each or more.
+static long long prefs_max_bytes(int type) {
+  if (type == PRF_REPLAY) return 16ll << 20;
+  if (type >= PRF_MAIN && type <= PRF_REPLAY) return 1ll << 20;
+  return 64ll << 10;
+}
+
 int handle_prefs(int type, int kind, const std::string& path) {
   if (kind != PRF_READ && kind != PRF_WRITE) return 0;
 
   // 1, 2. Open: reading is lenient (a missing file or another version is 0
   // without a word), writing writes the header.
   const int ftype  = (type >= PRF_MAIN && type <= PRF_REPLAY) ? FTYPE_PREFS : FTYPE_ANY;
-  const int opened = kind == PRF_READ ? inf_open(path, ftype, PRF_FILE_VERSION, 0)
+  const int opened = kind == PRF_READ ? inf_open(path, ftype, PRF_FILE_VERSION, 0, prefs_max_bytes(type))
                                       : ouf_open(path, ftype, PRF_FILE_VERSION);
 
   // 3. Resolution preferences.

@@ -149,7 +149,15 @@ static void trace(const char* path, const char* because) {
   xer.flush();
 }
 
-int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_version) {
+bool inf_too_large() { return inf[inf_use].buf().refused_bytes() >= 0; }
+
+void IO_log_too_large(const char* reader, const std::string& path, long long size, long long max_bytes) {
+  xer << reader << ": " << path << " is " << size << " bytes, more than the " << max_bytes
+      << " a file of its kind can hold; it is not read\n";
+  xer.flush();
+}
+
+int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_version, long long max_bytes) {
   // 1. The converted path is the one opened and the one reported.
   char path[C_TO_C_FIELD];
   C_to_C(stl_path, path);
@@ -171,9 +179,15 @@ int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_
   auto refuse = [](int first, bool binary) {
     return binary ? first != 'a' && first != 'i' : first != 'A' && first != 'I';
   };
-  const int first = in.open_unless_first(mapped, bin, refuse);
+  const int first = in.open_unless_first(mapped, bin, refuse, max_bytes);
   if (first >= 0 && refuse(first, bin)) {
     trace(path, bin ? " because frst_char!='a'&&frst_char!='i'" : " because frst_char!='A'&&frst_char!='I'!");
+    return 0;
+  }
+  // Larger than the format holds: refused before it was read, and said so
+  // whatever the trace setting (such a file is never an accident of ours).
+  if (in.buf().refused_bytes() >= 0) {
+    IO_log_too_large("inf_open", path, in.buf().refused_bytes(), max_bytes);
     return 0;
   }
 

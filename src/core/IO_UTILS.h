@@ -101,8 +101,19 @@ bool IO_check_rel_path(const char* folder, const char* name, char* err, size_t e
 // version gives 0 when 'alert_bad_version' is 0 and the fatal wrong-version
 // alert otherwise. 1: the stream is good and stands on the body; 0: read
 // nothing (a lenient reader may try its next version). Text headers leave
-// the rest of the version line in C_s and stl_s.
-int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_version);
+// the rest of the version line in C_s and stl_s. A file over 'max_bytes',
+// the most its reader's format can hold, is refused from its size before
+// it is read: 0, with a line in the log naming it (IO_log_too_large).
+int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_version,
+             long long max_bytes = 0x7FFFFFFF /* TOLV_IN_MAX_BYTES */);
+
+// True when the last inf_open refused its file for its size: a reader that
+// tries one version after another stops there.
+bool inf_too_large();
+
+// The log line for a file refused for its size: its path, its size and the
+// most its kind can hold, under the reader's name. Main thread (writes xer).
+void IO_log_too_large(const char* reader, const std::string& path, long long size, long long max_bytes);
 
 // Creates (or cuts) a file on ouf and writes the header 'i' + version, or
 // "I", "<version> version" (codes 20 and 21: the kept notice in place of the

@@ -119,7 +119,9 @@ const std::string& opensave_fdr_comment(const std::string& path) {
   fdr_comment.clear();
   // A folder is no recorder file; neither is one of another version, which
   // is only previewed here, not loaded: it is turned away without an alert.
-  if (path.empty() || is_sep(path.back()) || !inf_open(path, FTYPE_FDR, FDR_VERSION, 0)) {
+  // 512 MiB is a generous margin over any recording (a text line a sample);
+  // a larger file is refused from its size before it is read.
+  if (path.empty() || is_sep(path.back()) || !inf_open(path, FTYPE_FDR, FDR_VERSION, 0, 512ll << 20)) {
     fdr_comment = NOT_AN_FDR;
     return fdr_comment;
   }

@@ -34,34 +34,41 @@ struct RawFile {
 };
 }  // namespace
 
-bool TolvInBuf::open(const char* path, bool binary) {
+bool TolvInBuf::open(const char* path, bool binary, long long max_bytes) {
   close();
+  mRefusedBytes = -1;
   // Folders, devices and pipes are no files to read (a pipe would block).
   if (!path || !SYS_is_file(path)) return false;
   RawFile f(path);
   if (!f.f) return false;
-  return read_all(f.f, binary);
+  return read_all(f.f, binary, max_bytes);
 }
 
 bool TolvInBuf::open_unless_first(const char* path, bool binary, bool (*refuse)(int first, bool binary),
-                                  int* first) {
+                                  int* first, long long max_bytes) {
   close();
-  *first = -1;
+  mRefusedBytes = -1;
+  *first        = -1;
   if (!path || !SYS_is_file(path)) return false;
   RawFile f(path);
   if (!f.f) return false;
   const int c = std::fgetc(f.f);
   *first      = c == EOF ? -1 : c;
   if (*first >= 0 && refuse(*first, binary)) return false;
-  return read_all(f.f, binary);
+  return read_all(f.f, binary, max_bytes);
 }
 
-bool TolvInBuf::read_all(std::FILE* f, bool binary) {
+bool TolvInBuf::read_all(std::FILE* f, bool binary, long long max_bytes) {
   if (std::fseek(f, 0, SEEK_END) != 0) return false;
   const long n = std::ftell(f);
   if (n < 0) return false;
-  // Larger than any of the formats can hold: refused before any memory.
-  if (n > (long)TOLV_IN_MAX_BYTES) return false;
+  // Larger than the reader's format can hold: refused from the size alone,
+  // before any memory is taken or a byte past the first is read.
+  if (max_bytes > TOLV_IN_MAX_BYTES || max_bytes < 0) max_bytes = TOLV_IN_MAX_BYTES;
+  if ((long long)n > max_bytes) {
+    mRefusedBytes = n;
+    return false;
+  }
   if (std::fseek(f, 0, SEEK_SET) != 0) return false;
   // Under a memory limit the file may not fit: that is a file that cannot
   // be read, not the end of the program.
@@ -135,16 +142,17 @@ TolvInStream::TolvInStream() : std::istream(nullptr) {
   imbue(std::locale::classic());
 }
 
-void TolvInStream::open(const std::string& path, bool binary) {
-  if (mBuf.open(path.c_str(), binary))
+void TolvInStream::open(const std::string& path, bool binary, long long max_bytes) {
+  if (mBuf.open(path.c_str(), binary, max_bytes))
     clear();
   else
     setstate(std::ios_base::failbit);
 }
 
-int TolvInStream::open_unless_first(const std::string& path, bool binary, bool (*refuse)(int first, bool binary)) {
+int TolvInStream::open_unless_first(const std::string& path, bool binary, bool (*refuse)(int first, bool binary),
+                                    long long max_bytes) {
   int first = -1;
-  if (mBuf.open_unless_first(path.c_str(), binary, refuse, &first))
+  if (mBuf.open_unless_first(path.c_str(), binary, refuse, &first, max_bytes))
     clear();
   else if (!(first >= 0 && refuse(first, binary)))
     setstate(std::ios_base::failbit);

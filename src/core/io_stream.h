@@ -21,20 +21,26 @@
 // read after the open is a plain memory access and positions are exact.
 // ---------------------------------------------------------------------------
 // Every reader keeps positions in 32-bit integers: a file past 2 GiB - 1
-// cannot be one of the program's files.
+// cannot be one of the program's files. Each reader passes the size its own
+// format can hold (with a generous margin), so that a file larger than that
+// is refused from its size alone, before any of it is read.
 constexpr long long TOLV_IN_MAX_BYTES = 0x7FFFFFFF;
 
 class TolvInBuf : public std::streambuf {
 public:
   // Reads the whole file (a system path). False for a missing or unreadable
-  // file, a folder, a file over TOLV_IN_MAX_BYTES and one that does not fit
-  // in memory; nothing is held then.
-  bool open(const char* path, bool binary);
+  // file, a folder, a file over 'max_bytes' (at most TOLV_IN_MAX_BYTES; see
+  // refused_bytes) and one that does not fit in memory; nothing is held then.
+  bool open(const char* path, bool binary, long long max_bytes = TOLV_IN_MAX_BYTES);
   // open() with a look at the first byte on the way, one open of the file:
   // *first gets that byte (-1 when the file has none or is no regular file),
   // and a file whose first byte 'refuse' turns down is neither read further
   // nor held (false).
-  bool open_unless_first(const char* path, bool binary, bool (*refuse)(int first, bool binary), int* first);
+  bool open_unless_first(const char* path, bool binary, bool (*refuse)(int first, bool binary), int* first,
+                         long long max_bytes = TOLV_IN_MAX_BYTES);
+  // The size of the last file refused for being over its maximum; -1 when
+  // the last open refused none for that.
+  long long refused_bytes() const { return mRefusedBytes; }
   // Serves bytes already in memory as if they were a file's.
   void open_memory(const char* data, size_t size, bool binary);
   void close();
@@ -50,22 +56,24 @@ protected:
   pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
 private:
-  bool read_all(std::FILE* f, bool binary);  // the rest of open(), from the file opened
+  bool read_all(std::FILE* f, bool binary, long long max_bytes);  // the rest of open(), from the file opened
   void take(bool binary);                    // translates mData in place and sets the get area
 
   std::vector<char> mData;
-  bool              mOpen = false;
+  bool              mOpen         = false;
+  long long         mRefusedBytes = -1;
 };
 
 class TolvInStream : public std::istream {
 public:
   TolvInStream();
-  // Opens a file; on failure the stream is left failed. 'binary' false reads
-  // it as Windows text.
-  void open(const std::string& path, bool binary);
+  // Opens a file of at most 'max_bytes'; on failure the stream is left
+  // failed. 'binary' false reads it as Windows text.
+  void open(const std::string& path, bool binary, long long max_bytes = TOLV_IN_MAX_BYTES);
   // open() unless the file's first byte is refused (TolvInBuf::open_unless_first);
   // answers that byte. A refused file leaves the stream as it was.
-  int  open_unless_first(const std::string& path, bool binary, bool (*refuse)(int first, bool binary));
+  int  open_unless_first(const std::string& path, bool binary, bool (*refuse)(int first, bool binary),
+                         long long max_bytes = TOLV_IN_MAX_BYTES);
   void open_memory(const char* data, size_t size, bool binary);
   void close();  // sets failbit when nothing was open, as std::ifstream does
   bool is_open() const { return mBuf.is_open(); }

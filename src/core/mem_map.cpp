@@ -5,19 +5,21 @@
 
 #include "core/hl_alert.h"
 
-TolvMappedFile::TolvMappedFile(const char* path, unsigned char** begin_out) {
+TolvMappedFile::TolvMappedFile(const char* path, unsigned char** begin_out, size_t max_bytes) {
   unsigned char* b = nullptr;
-  if (path && *path) b = retry(path);
+  if (path && *path) b = retry(path, max_bytes);
   if (begin_out) *begin_out = b;
 }
 
 TolvMappedFile::~TolvMappedFile() { SYS_unmap(&mMap); }
 
-unsigned char* TolvMappedFile::retry(const char* path) {
+unsigned char* TolvMappedFile::retry(const char* path, size_t max_bytes) {
   SYS_unmap(&mMap);
   mBegin = mEnd = nullptr;
+  mTooLarge          = 0;
   bool out_of_memory = false;
-  if (!path || !SYS_map_file(path, &mMap, &out_of_memory)) {
+  if (max_bytes > MAP_MAX_BYTES) max_bytes = MAP_MAX_BYTES;
+  if (!path || !SYS_map_file(path, &mMap, &out_of_memory, max_bytes, &mTooLarge)) {
     if (out_of_memory)
       __MACIBM_alert(0, "Tolvmapped file ran out of memory", "", "", "", 3, "mem_map", 125);
     return nullptr;

@@ -293,7 +293,9 @@ static bool good_web_page(const std::string& v) {
 }
 
 int net_read_servers() {
-  if (!inf_open(app_path + NET_SERVERS_FILE, FTYPE_ANY, 1, 0)) return 0;
+  // A few lines of addresses: a file over 64 KiB is no servers file, and is
+  // refused from its size before it is read.
+  if (!inf_open(app_path + NET_SERVERS_FILE, FTYPE_ANY, 1, 0, 64ll << 10)) return 0;
   TolvInStream& in = inf[inf_use];
   std::string   line;
   while (std::getline(in, line)) {

@@ -33,11 +33,19 @@ snd_in_class inf_snd;
 
 snd_in_class::snd_in_class() : mMap(nullptr, nullptr) {}
 
+// The sounds are PCM at 22050 Hz, at most some 88 kB a second (16-bit
+// stereo): 64 MiB is over 12 minutes of sound, far past any engine loop or
+// chatter file. A larger file is refused from its size before it is mapped.
+static constexpr size_t WAV_FILE_MAX_BYTES = 64u << 20;
+
 void snd_in_class::open(const std::string& sys_path) {
   close();
-  if (const unsigned char* b = mMap.retry(sys_path.c_str())) {
+  if (const unsigned char* b = mMap.retry(sys_path.c_str(), WAV_FILE_MAX_BYTES)) {
     mAt  = b;
     mEnd = mMap.end();
+  } else if (mMap.too_large()) {
+    IO_log_too_large("inf_snd", sys_path, (long long)mMap.too_large(), (long long)WAV_FILE_MAX_BYTES);
+    return;  // the stream stays failed
   } else if (!SYS_is_file(sys_path.c_str())) {
     return;  // missing, or a folder: the stream stays failed
   }

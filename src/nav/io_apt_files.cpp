@@ -7,7 +7,8 @@
 // airport reader beside the navaid reader.
 // Reads: env.planet, ear_path, mar_path, con.fttomtrs, con.mtrstoft.
 // Writes: vec_apt, apt_hash, copyright_apt (IO_apt); vec_fix (IO_fix);
-// vec_loa, vec_hia (IO_awy); xer (a line for rows with no airport).
+// vec_loa, vec_hia (IO_awy); nav_skips.fix, nav_skips.awy; xer (a line for
+// rows with no airport, one for rows skipped for their values).
 
 #include <cmath>
 #include <cstdio>
@@ -70,9 +71,24 @@ void guard_length(std::string_view text) {
   }
 }
 
+// The rows of the file being read that were skipped so far, and its path:
+// a fatal alert ends the program before the end of the file, so the count
+// is logged before it. Set by IO_apt_mapped (main thread only).
+struct apt_skip_state {
+  int                skipped = 0;
+  const std::string* path    = nullptr;
+};
+apt_skip_state g_apt_skips;
+
+void log_apt_skips() {
+  if (g_apt_skips.path) NAV_log_skipped("IO_apt", *g_apt_skips.path, g_apt_skips.skipped);
+  g_apt_skips = apt_skip_state{};
+}
+
 // Fatal: does not return (a test's hook throws).
 void apt_alert(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4,
                int line) {
+  log_apt_skips();
   __MACIBM_alert(0, l1, l2, l3, l4, ALERT_FATAL, "io_apt_nav", line);
 }
 
@@ -93,7 +109,8 @@ void windsock_check(const vec_apt_struct& a, const vec_soc_struct& s) {
 
 // The airport being read and what waits for its first runway.
 struct open_airport {
-  vec_apt_struct* apt            = nullptr;  // null before the file's first header
+  vec_apt_struct* apt            = nullptr;  // null before the file's first header and under a skipped one
+  bool            skipped        = false;    // the last header was skipped: its rows go with it
   bool            beacon_waits   = false;    // a beacon row came before any runway
   size_t          socks_waiting  = 0;        // windsocks 0..n-1 came before any runway
 };
@@ -110,8 +127,11 @@ void close_airport(open_airport& o) {
   o = open_airport{};
 }
 
-void read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_struct& a, bool check) {
-  vec_rwy_struct& r = a.rwy.emplace_back();
+// Reads one runway row; false, with nothing appended, for a row whose
+// numbers are not all finite or whose place, heading or size is out of
+// range (NAV_*_ok).
+bool read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_struct& a, bool check) {
+  vec_rwy_struct r{};
   r.lat             = TXT_MAP_flt_scan(d, &c, len);
   r.lon             = TXT_MAP_flt_scan(d, &c, len);
   // The designator: at most three bytes, NUL-padded, no terminator.
@@ -119,19 +139,26 @@ void read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_s
   guard_length(num);
   for (size_t i = 0; i < sizeof r.num_str; ++i) r.num_str[i] = i < num.size() ? num[i] : 0;
   r.psi_true  = TXT_MAP_flt_scan(d, &c, len);
-  r.len       = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
+  const float len_ft = TXT_MAP_flt_scan(d, &c, len);
+  r.len       = len_ft * con.fttomtrs;
   r.disp      = TXT_MAP_flt_scan(d, &c, len);
   r.blast     = TXT_MAP_flt_scan(d, &c, len);
-  r.width     = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
+  const float width_ft = TXT_MAP_flt_scan(d, &c, len);
+  r.width     = width_ft * con.fttomtrs;
   r.i_code    = TXT_MAP_int_scan(d, &c, len);
   r.surf_tex  = surface_to_tex(TXT_MAP_int_scan(d, &c, len));
   r.shoulder  = (uint8_t)clamp_int(TXT_MAP_int_scan(d, &c, len), 0, 2);
   r.markings  = (uint8_t)clamp_int(TXT_MAP_int_scan(d, &c, len), 0, 3);
   const float rough = TXT_MAP_flt_scan(d, &c, len);
-  r.roughness = rough < 0.0f ? 0.0f : rough > 1.0f ? 1.0f : rough;  // NaN stays NaN, as written
+  r.roughness = rough < 0.0f ? 0.0f : rough > 1.0f ? 1.0f : rough;
   r.dis_signs = (uint8_t)clamp_int(TXT_MAP_int_scan(d, &c, len), 0, 1);
   r.slope     = version == 810 ? TXT_MAP_flt_scan(d, &c, len) : APT_OLD_SLOPE;
-  if (!check) return;
+  if (!NAV_lat_ok(r.lat) || !NAV_lon_ok(r.lon) || !NAV_psi_ok(r.psi_true) || !NAV_len_ok(len_ft) ||
+      !NAV_len_ok(width_ft) || !std::isfinite(r.disp) || !std::isfinite(r.blast) || !std::isfinite(rough) ||
+      !std::isfinite(r.slope))
+    return false;
+  a.rwy.push_back(r);
+  if (!check) return true;
 
   // Taxiway segments (a first 'x') are never compared.
   if (r.num_str[0] != 'x') {
@@ -142,13 +169,13 @@ void read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_s
                   "You better delete the dup runways!", APT_LINE_DUP_RWY);
     }
   }
-  // Not finite (a number past the float range) counts as too small.
-  if (!(r.width >= APT_MIN_FT_MTRS) || !std::isfinite(r.width))
+  if (!(r.width >= APT_MIN_FT_MTRS))
     apt_alert("The apt data file has a runway width  of less than 1 foot!", "NOT ACCEPTABLE!", "Fix this airport!",
               a.apt_name, APT_LINE_WIDTH);
-  if (!(r.len >= APT_MIN_FT_MTRS) || !std::isfinite(r.len))
+  if (!(r.len >= APT_MIN_FT_MTRS))
     apt_alert("The apt data file has a runway length of less than 1 foot!", "NOT ACCEPTABLE!", "Fix this airport!",
               a.apt_name, APT_LINE_LENGTH);
+  return true;
 }
 
 }  // namespace
@@ -172,6 +199,7 @@ void finish_apt() {
 
 int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const std::string& path) {
   int c = 0, len = 0, version = 0;
+  g_apt_skips = apt_skip_state{};  // nothing is left of an earlier read
   for (int v : {810, 715, 703}) {
     if (MAP_check_file(FTYPE_APT, file, d, &c, &len, std::to_string(v).c_str())) {
       version = v;
@@ -185,13 +213,15 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
   }
 
   open_airport   cur;
-  vec_apt_struct orphan;  // rows before the file's first header go here and are dropped
+  vec_apt_struct orphan;  // rows before the file's first header, or under a skipped one, go here and are dropped
   bool           orphan_logged = false;
+  g_apt_skips                  = apt_skip_state{0, &path};
+  int&           skipped       = g_apt_skips.skipped;  // rows with a value not finite or out of range
 
   // The current airport, or the scratch record for rows with none.
   auto target = [&]() -> vec_apt_struct& {
     if (cur.apt) return *cur.apt;
-    if (!orphan_logged) {
+    if (!orphan_logged && !cur.skipped) {
       xer << "IO_apt: rows before the first airport of " << path << " were dropped\n";
       orphan_logged = true;
     }
@@ -207,10 +237,19 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
       case 17:
       case 20: {
         close_airport(cur);
+        const float ele_ft = TXT_MAP_flt_scan(d, &c, len);
+        if (!NAV_ele_ok(ele_ft)) {
+          // The airport goes with its header: its rows fall to the scratch record.
+          TXT_MAP_str_view(d, &c, len);  // the rest of the row
+          cur.skipped = true;
+          ++skipped;
+          break;
+        }
         vec_apt_struct& a = vec_apt.emplace_back();
         cur.apt           = &a;
+        cur.skipped       = false;
         a.apt_type        = (uint8_t)code;
-        a.ele_mtrs        = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
+        a.ele_mtrs        = ele_ft * con.fttomtrs;
         a.atc_twr         = (uint8_t)TXT_MAP_int_scan(d, &c, len);
         TXT_MAP_int_scan(d, &c, len);
         TEXT_copy(a.apt_id, TXT_MAP_wrd_view(d, &c, len));
@@ -222,34 +261,50 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
       case 10: {
         const bool      real = cur.apt != nullptr;
         vec_apt_struct& a    = target();
-        read_runway(d, c, len, version, a, real);
+        if (!read_runway(d, c, len, version, a, real)) ++skipped;
         break;
       }
       case 14: {
-        vec_apt_struct& a = target();
-        a.twr_lat         = TXT_MAP_flt_scan(d, &c, len);
-        a.twr_lon         = TXT_MAP_flt_scan(d, &c, len);
-        a.twr_hgt         = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
+        vec_apt_struct& a   = target();
+        const float     lat = TXT_MAP_flt_scan(d, &c, len);
+        const float     lon = TXT_MAP_flt_scan(d, &c, len);
+        const float     hgt = TXT_MAP_flt_scan(d, &c, len);
         TXT_MAP_int_scan(d, &c, len);
         TXT_MAP_str_view(d, &c, len);  // the rest of the row
+        if (!NAV_lat_ok(lat) || !NAV_lon_ok(lon) || !NAV_ele_ok(hgt)) {
+          ++skipped;
+          break;
+        }
+        a.twr_lat = lat, a.twr_lon = lon, a.twr_hgt = hgt * con.fttomtrs;
         break;
       }
       case 15: {
-        vec_apt_struct& a = target();
+        vec_apt_struct& a   = target();
+        const float     lat = TXT_MAP_flt_scan(d, &c, len);
+        const float     lon = TXT_MAP_flt_scan(d, &c, len);
+        const float     psi = TXT_MAP_flt_scan(d, &c, len);
+        const auto      sta_name = TXT_MAP_str_view(d, &c, len);
+        if (!NAV_lat_ok(lat) || !NAV_lon_ok(lon) || !NAV_psi_ok(psi)) {
+          ++skipped;
+          break;
+        }
         vec_sta_struct& s = a.sta.emplace_back();
-        s.lat             = TXT_MAP_flt_scan(d, &c, len);
-        s.lon             = TXT_MAP_flt_scan(d, &c, len);
-        s.psi             = (float)NAV_wrap_psi(TXT_MAP_flt_scan(d, &c, len));
-        s.sta_name.assign(TXT_MAP_str_view(d, &c, len));
+        s.lat = lat, s.lon = lon, s.psi = (float)NAV_wrap_psi(psi);
+        s.sta_name.assign(sta_name);
         break;
       }
       case 18: {
         const bool      real = cur.apt != nullptr;
         vec_apt_struct& a    = target();
-        a.bcn_lat            = TXT_MAP_flt_scan(d, &c, len);
-        a.bcn_lon            = TXT_MAP_flt_scan(d, &c, len);
-        a.bcn_typ            = (uint8_t)TXT_MAP_int_scan(d, &c, len);
+        const float     lat  = TXT_MAP_flt_scan(d, &c, len);
+        const float     lon  = TXT_MAP_flt_scan(d, &c, len);
+        const uint8_t   typ  = (uint8_t)TXT_MAP_int_scan(d, &c, len);
         TXT_MAP_str_view(d, &c, len);  // the rest of the row
+        if (!NAV_lat_ok(lat) || !NAV_lon_ok(lon)) {
+          ++skipped;
+          break;
+        }
+        a.bcn_lat = lat, a.bcn_lon = lon, a.bcn_typ = typ;
         if (!real) break;
         if (a.rwy.empty())
           cur.beacon_waits = true;
@@ -260,11 +315,16 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
       case 19: {
         const bool      real = cur.apt != nullptr;
         vec_apt_struct& a    = target();
-        vec_soc_struct& s    = a.soc.emplace_back();
-        s.lat                = TXT_MAP_flt_scan(d, &c, len);
-        s.lon                = TXT_MAP_flt_scan(d, &c, len);
-        s.lit                = (uint8_t)TXT_MAP_int_scan(d, &c, len);
+        const float     lat  = TXT_MAP_flt_scan(d, &c, len);
+        const float     lon  = TXT_MAP_flt_scan(d, &c, len);
+        const uint8_t   lit  = (uint8_t)TXT_MAP_int_scan(d, &c, len);
         TXT_MAP_str_view(d, &c, len);  // the rest of the row
+        if (!NAV_lat_ok(lat) || !NAV_lon_ok(lon)) {
+          ++skipped;
+          break;
+        }
+        vec_soc_struct& s = a.soc.emplace_back();
+        s.lat = lat, s.lon = lon, s.lit = lit;
         if (!real) break;
         if (a.rwy.empty())
           cur.socks_waiting = a.soc.size();
@@ -295,6 +355,7 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
     }
   }
   close_airport(cur);
+  log_apt_skips();
   return 1;
 }
 
@@ -382,7 +443,10 @@ int IO_apt(int mode, std::string custom_path) {
     apt_hash.clear();
   }
   unsigned char* begin = nullptr;
+  // The readers keep positions in 32-bit integers: past MAP_MAX_BYTES the
+  // file is refused from its size (the log says so) and reads as missing.
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  if (file.too_large()) IO_log_too_large("IO_apt", path, (long long)file.too_large(), (long long)MAP_MAX_BYTES);
   return IO_apt_mapped(mode, &file, begin, path);  // the mapping goes with 'file', also when an alert throws
 }
 
@@ -392,6 +456,7 @@ int IO_apt(int mode, std::string custom_path) {
 
 int IO_fix_mapped(TolvMappedFile* file, const unsigned char* d) {
   int c = 0, len = 0;
+  nav_skips.fix = 0;
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "600")) return 0;
   while (!TXT_MAP_at_end(d, c, len)) {
     vec_fix_struct& x = vec_fix.emplace_back();
@@ -400,6 +465,10 @@ int IO_fix_mapped(TolvMappedFile* file, const unsigned char* d) {
     const std::string_view name = TXT_MAP_str_view(d, &c, len);  // empty at the end of the data
     guard_length(name);
     TEXT_copy(x.fix_name, name);  // the first five characters
+    if (!NAV_lat_ok(x.lat) || !NAV_lon_ok(x.lon)) {
+      vec_fix.pop_back();
+      ++nav_skips.fix;  // logged by the main thread: this runs on a worker
+    }
   }
   return 1;
 }
@@ -415,7 +484,9 @@ int IO_fix(int mode) {
 
 int IO_awy_mapped(TolvMappedFile* file, const unsigned char* d) {
   int c = 0, len = 0;
+  nav_skips.awy = 0;
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "640")) return 0;
+  int skipped = 0;
   while (!TXT_MAP_at_end(d, c, len)) {
     float lat[2], lon[2];
     TXT_MAP_wrd_view(d, &c, len);
@@ -429,10 +500,15 @@ int IO_awy_mapped(TolvMappedFile* file, const unsigned char* d) {
     TXT_MAP_int_scan(d, &c, len);
     const std::string_view name = TXT_MAP_str_view(d, &c, len);
     if (type != 1 && type != 2) continue;
+    if (!NAV_lat_ok(lat[0]) || !NAV_lon_ok(lon[0]) || !NAV_lat_ok(lat[1]) || !NAV_lon_ok(lon[1])) {
+      ++skipped;
+      continue;
+    }
     vec_awy_struct& s = (type == 1 ? vec_loa : vec_hia).emplace_back();
     s.lat[0] = lat[0], s.lat[1] = lat[1], s.lon[0] = lon[0], s.lon[1] = lon[1];
     s.awy_name.assign(name);
   }
+  nav_skips.awy = skipped;
   return 1;
 }
 
@@ -443,7 +519,10 @@ int IO_awy(int mode) {
   vec_hia.clear();
   unsigned char* begin = nullptr;
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
-  return IO_awy_mapped(&file, begin);
+  if (file.too_large()) IO_log_too_large("IO_awy", path, (long long)file.too_large(), (long long)MAP_MAX_BYTES);
+  const int read = IO_awy_mapped(&file, begin);
+  NAV_log_skipped("IO_awy", path, nav_skips.awy);  // the main thread: the log is ours
+  return read;
 }
 
 // ---------------------------------------------------------------------------

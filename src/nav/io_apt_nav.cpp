@@ -5,8 +5,9 @@
 // airports; the rest on the main thread, at start-up, on a planet change
 // and from the screens that take an identifier.
 // Reads: env.planet, ear_path, mar_path, con.fttomtrs, con.nmtomtrs, vec_apt,
-// vec_fix.  Writes: vec_nav, nav_hash, copyright_nav (IO_nav); con (planet
-// constants) and nav.baro_setting_HG (set_planet_specs).
+// vec_fix.  Writes: vec_nav, nav_hash, copyright_nav, nav_skips.nav (IO_nav);
+// con (planet constants) and nav.baro_setting_HG (set_planet_specs); xer
+// (NAV_log_skipped, main thread).
 
 #include "nav/io_apt_nav.h"
 
@@ -67,6 +68,44 @@ void set_planet_specs(int planet) {
   }
   // In double, stored as float: 111 120 m on Earth.
   con.planet_deg_mtrs = (float)((double)con.planet_rad * (double)con.nmtomtrs * 60.0 / EARTH_RAD_MTRS);
+}
+
+// ---------------------------------------------------------------------------
+// Values a navigation row may carry
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Mars's relief spans about -8.2 km (Hellas) to +21.9 km (Olympus Mons),
+// the Earth's airports -1,300 ft to 14,500 ft: 100,000 ft holds both
+// planets with room to spare.
+constexpr double NAV_MAX_ELE_FT = 100000.0;
+// The longest paved runways run about 18,000 ft; more than five times that
+// is no runway.
+constexpr double NAV_MAX_LEN_FT = 100000.0;
+// Half the Earth's circumference in nautical miles: no aid reaches further.
+constexpr double NAV_MAX_RANGE_NM = 10800.0;
+// A glide slope's heading packs angle (hundredths of a degree, three
+// digits) x 1000 with its course: every heading field stays below this.
+constexpr double NAV_MAX_PSI_DEG = 1000000.0;
+
+}  // namespace
+
+nav_skips_struct nav_skips;
+
+// Written as !(|x| <= limit) so that NaN fails every test.
+bool NAV_lat_ok(double lat_deg) { return std::fabs(lat_deg) <= 90.0; }
+bool NAV_lon_ok(double lon_deg) { return std::fabs(lon_deg) <= 180.0; }
+bool NAV_ele_ok(double ele_ft) { return std::fabs(ele_ft) <= NAV_MAX_ELE_FT; }
+bool NAV_psi_ok(double psi_deg) { return std::fabs(psi_deg) < NAV_MAX_PSI_DEG; }
+bool NAV_len_ok(double len_ft) { return std::fabs(len_ft) <= NAV_MAX_LEN_FT; }
+bool NAV_range_ok(double range_nm) { return std::fabs(range_nm) <= NAV_MAX_RANGE_NM; }
+
+void NAV_log_skipped(const char* reader, const std::string& path, int rows) {
+  if (rows <= 0) return;
+  xer << reader << ": skipped " << rows << (rows == 1 ? " row" : " rows") << " of " << path
+      << " with a latitude, longitude, elevation, heading or length not finite or out of range\n";
+  xer.flush();
 }
 
 // ---------------------------------------------------------------------------
@@ -137,6 +176,7 @@ double NAV_wrap_psi(double psi_deg) {
 
 int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
   int c = 0, len = 0;
+  nav_skips.nav = 0;
   if (!MAP_check_file(FTYPE_NAV, file, d, &c, &len, "740") && !MAP_check_file(FTYPE_NAV, file, d, &c, &len, "810"))
     return 0;
 
@@ -151,7 +191,8 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
     n.type                             = TXT_MAP_int_scan(d, &c, len);
     n.lat                              = TXT_MAP_flt_scan(d, &c, len);
     n.lon                              = TXT_MAP_flt_scan(d, &c, len);
-    n.ele_mtrs                         = TXT_MAP_flt_scan(d, &c, len) * con.fttomtrs;
+    const float            ele_ft      = TXT_MAP_flt_scan(d, &c, len);
+    n.ele_mtrs                         = ele_ft * con.fttomtrs;
     n.frq                              = TXT_MAP_int_scan(d, &c, len);
     const float            range_nm    = TXT_MAP_flt_scan(d, &c, len);
     const float            psi_as_read = TXT_MAP_flt_scan(d, &c, len);
@@ -159,6 +200,15 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
     const std::string_view name        = TXT_MAP_str_view(d, &c, len);  // empty when the data ran out
 
     TEXT_copy(n.nav_id, id);  // the first five characters, up to a NUL
+
+    // A row with a value that is no number, or no place, is dropped before
+    // anything looks at it: it never reaches the index or the range alert.
+    if (!NAV_lat_ok(n.lat) || !NAV_lon_ok(n.lon) || !NAV_ele_ok(ele_ft) || !NAV_range_ok(range_nm) ||
+        !NAV_psi_ok(psi_as_read)) {
+      vec_nav.pop_back();
+      ++nav_skips.nav;
+      continue;
+    }
 
     const double t  = (float)((double)range_nm / NAV_RANGE_NM_PER_DEG);
     n.sqr_range_deg = (float)(t * t * 2.0);

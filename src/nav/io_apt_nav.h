@@ -136,6 +136,41 @@ struct vec_awy_struct {
 };
 
 // ---------------------------------------------------------------------------
+// Values a navigation row may carry. A row of any of the four readers with
+// a number that is not finite, or outside these limits, is skipped whole
+// (as if it were not in the file) and counted; each file with skipped rows
+// gets one line in the log. Safe on a worker.
+// ---------------------------------------------------------------------------
+
+// |lat| <= 90 and |lon| <= 180 degrees; false for NaN.
+bool NAV_lat_ok(double lat_deg);
+bool NAV_lon_ok(double lon_deg);
+// An elevation or height in feet: within 100,000 ft of sea level.
+bool NAV_ele_ok(double ele_ft);
+// A heading as written: finite and under 1,000,000 in magnitude (a glide
+// slope packs 1000 x its angle in hundredths of a degree with its course).
+bool NAV_psi_ok(double psi_deg);
+// A length in feet (runway length and width): within 100,000 ft.
+bool NAV_len_ok(double len_ft);
+// A navaid's range in nautical miles: within 10,800 nm.
+bool NAV_range_ok(double range_nm);
+
+// Rows skipped by the last read of "nav.dat", "fix.dat" and "awy.dat";
+// each reader writes only its own count. IO_awy logs its own (main thread);
+// IO_nav and IO_fix run on workers, which never write the log, so
+// read_planet_nav logs theirs once its wait is over. IO_apt logs at once.
+struct nav_skips_struct {
+  int nav = 0;
+  int fix = 0;
+  int awy = 0;
+};
+extern nav_skips_struct nav_skips;
+
+// The one log line for a file whose reader skipped 'rows' rows (nothing
+// for 0). Main thread: writes xer.
+void NAV_log_skipped(const char* reader, const std::string& path, int rows);
+
+// ---------------------------------------------------------------------------
 // The navaid reader
 // ---------------------------------------------------------------------------
 
@@ -144,8 +179,9 @@ struct vec_awy_struct {
 // (indices 0 to 5), the file's rows follow in file order. 1 when the header
 // (version 740 or 810) was accepted, 0 for a missing, empty or other file
 // (no message; the ship aids stay). Any other mode returns 0 and touches
-// nothing. An aid with no range (below about 2.83 nm, markers excepted) is
-// a fatal alert.
+// nothing. A row with a value not finite or out of range is skipped and
+// counted in nav_skips.nav; an aid with no range (below about 2.83 nm,
+// markers excepted) is a fatal alert.
 // Runs on a worker (THREAD_RunAsync(IO_nav, 0, 1)) while the main thread
 // touches neither vec_nav nor nav_hash; writes those two and copyright_nav.
 int IO_nav(int mode);
@@ -179,8 +215,10 @@ int32_t apt_key(const char* apt_id);
 // version 810 file (0 when it does not open; ouf_open has told the user).
 // Any other mode returns 0. A malformed airport (no runways, duplicate
 // runway numbers, a runway under 1 foot wide or long, a beacon or windsock
-// far from its first runway) is a fatal alert naming it.
-// Runs on the main thread; writes vec_apt, apt_hash, copyright_apt.
+// far from its first runway) is a fatal alert naming it. A row with a value
+// not finite or out of range is skipped (a header row with its airport's
+// rows), and the file's skipped rows get one log line.
+// Runs on the main thread; writes vec_apt, apt_hash, copyright_apt, xer.
 int IO_apt(int mode, std::string custom_path);
 
 // IO_apt's reading (modes 0 and 2) over a file already mapped, or any block
@@ -191,13 +229,16 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* begin, co
 // Mode 0 reads "fix.dat" (version 600) of env.planet into vec_fix, cleared
 // first: 1 when read, 0 for a missing, empty or other file (vec_fix empty,
 // nothing shown). An identifier is cut to 5 characters; 500 or more is the
-// fatal "String too long!". Other modes return 1 and change nothing.
+// fatal "String too long!". A row off the globe is skipped and counted in
+// nav_skips.fix. Other modes return 1 and change nothing.
 // Runs on a worker (THREAD_RunAsync(IO_fix, 0, 1)); writes only vec_fix.
 int IO_fix(int mode);
 int IO_fix_mapped(TolvMappedFile* file, const unsigned char* begin);
 
 // Mode 0 reads "awy.dat" (version 640) of env.planet: segments of type 1
-// into vec_loa, type 2 into vec_hia (both cleared first), others dropped.
+// into vec_loa, type 2 into vec_hia (both cleared first), others dropped;
+// a segment with an end off the globe is skipped, counted in nav_skips.awy
+// and logged.
 // 1 when read, 0 for a missing, empty or other file. Other modes return 1
 // and change nothing. Runs on the main thread beside IO_fix; writes only
 // vec_loa and vec_hia.

@@ -48,6 +48,13 @@ void NAV_read_pair(int (*worker_fn)(int), void (*main_fn)(), const char* timeout
 
 namespace {
 const char k_superseded_id[5] = "XXXX";
+
+// A file of the planet's navigation folder, system separators.
+std::string planet_nav_file(const char* name) {
+  std::string path = (env.planet == 0 ? ear_path : mar_path) + name;
+  set_dir_chars(path);
+  return path;
+}
 bool       is_superseded(const vec_apt_struct& a) { return memcmp(a.apt_id, k_superseded_id, 5) == 0; }
 }  // namespace
 
@@ -122,9 +129,11 @@ void NAV_clamp_gps() {
 void read_planet_nav() {
   MACIBM_showinit("Will read fixes and airways.");
   NAV_read_pair(IO_fix, [] { IO_awy(0); }, "Timed out IO_fix thread after 60 seconds.", 520);
+  NAV_log_skipped("IO_fix", planet_nav_file("fix.dat"), nav_skips.fix);
 
   MACIBM_showinit("Will read airports and NAVAIDs.");
   NAV_read_pair(IO_nav, [] { IO_apt(0, ""); }, "Timed out IO_nav thread after 60 seconds.", 533);
+  NAV_log_skipped("IO_nav", planet_nav_file("nav.dat"), nav_skips.nav);
 
   MACIBM_showinit("Will read custom airports.");
   NAV_apply_package_airports();

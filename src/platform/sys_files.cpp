@@ -177,9 +177,10 @@ bool SYS_list_dir(const char* mapped_path, std::vector<SysDirEntry>& out) {
 // ---------------------------------------------------------------------------
 // Memory-mapped files
 // ---------------------------------------------------------------------------
-bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory) {
+bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory, size_t max_bytes, size_t* too_large) {
   *m = SysMapping();
   if (out_of_memory) *out_of_memory = false;
+  if (too_large) *too_large = 0;
   if (!mapped_path || !*mapped_path) return false;
   // Only a regular file: opening a named pipe for reading would wait for a
   // writer forever (O_NONBLOCK covers one swapped in after the check).
@@ -188,6 +189,11 @@ bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory) {
   if (fd < 0) return false;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    close(fd);
+    return false;
+  }
+  if ((unsigned long long)st.st_size > (unsigned long long)max_bytes) {
+    if (too_large) *too_large = (size_t)st.st_size;
     close(fd);
     return false;
   }

@@ -53,8 +53,11 @@ struct SysMapping {
 };
 // Maps a regular file read-only. False (and nothing held) for a missing,
 // unreadable or empty file and for a folder. 'out_of_memory' is set when the
-// file opened but no address space was left for it.
-bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory);
+// file opened but no address space was left for it. A file over 'max_bytes'
+// is not mapped: false, with its size in *too_large (0 otherwise; may be
+// null).
+bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory, size_t max_bytes = SIZE_MAX,
+                  size_t* too_large = nullptr);
 void SYS_unmap(SysMapping* m);
 
 // ---------------------------------------------------------------------------

@@ -473,8 +473,12 @@ int build_obs(const std::string& hard_path, int max_res, int force_load) {
   }
   const std::string full = app_path + hard_path;
   int               version = 0;
-  if (inf_open(full, 0, 700, 0)) version = 700;
-  else if (inf_open(full, 0, 2, 0)) version = 2;
+  // The kit's objects run to tens of kB and the largest hand-made ones to a
+  // few MB: 64 MiB is the most an object file may hold, refused from its
+  // size before it is read.
+  constexpr long long OBJ_FILE_MAX_BYTES = 64ll << 20;
+  if (inf_open(full, 0, 700, 0, OBJ_FILE_MAX_BYTES)) version = 700;
+  else if (!inf_too_large() && inf_open(full, 0, 2, 0, OBJ_FILE_MAX_BYTES)) version = 2;
   trace_line("After trying to open path=" + full + ", version=" + std::to_string(version) +
              " (version=0 means the file could not be opened!)");
   if (version == 0) return -1;

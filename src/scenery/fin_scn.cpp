@@ -217,8 +217,13 @@ bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
   set_dir_chars(folder);
   strip_to_path(folder);
 
-  unsigned char* text = nullptr;
-  TolvMappedFile mapped(file.c_str(), &text);  // released on every way out
+  // A terrain definition is a dozen lines: 1 MiB is far more than any holds,
+  // and a larger file is refused from its size before it is mapped.
+  constexpr size_t TER_FILE_MAX_BYTES = 1u << 20;
+  unsigned char*   text               = nullptr;
+  TolvMappedFile   mapped(file.c_str(), &text, TER_FILE_MAX_BYTES);  // released on every way out
+  if (mapped.too_large())
+    IO_log_too_large("io_read_terrain", file, (long long)mapped.too_large(), (long long)TER_FILE_MAX_BYTES);
   if (!text) return false;
   return io_read_terrain_text(&mapped, inPath, folder, terrain,
                               s_terrain_io ? *s_terrain_io : terrain_image_io_default());

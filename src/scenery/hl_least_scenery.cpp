@@ -109,8 +109,12 @@ namespace {
 bool read_definition(const std::string& path, const char* type, std::vector<std::vector<std::string>>& lines) {
   std::string p = path;
   set_dir_chars(p);
-  unsigned char* begin = nullptr;
-  TolvMappedFile file(SYS_map_path(p.c_str()).c_str(), &begin);
+  // A definition is a few dozen lines: 1 MiB is far more than any holds,
+  // and a larger file is refused from its size before it is mapped.
+  constexpr size_t DEF_FILE_MAX_BYTES = 1u << 20;
+  unsigned char*   begin              = nullptr;
+  TolvMappedFile   file(SYS_map_path(p.c_str()).c_str(), &begin, DEF_FILE_MAX_BYTES);
+  if (file.too_large()) IO_log_too_large("read_definition", p, (long long)file.too_large(), (long long)DEF_FILE_MAX_BYTES);
   if (!begin || file.size() == 0) return false;
   std::istringstream in(std::string((const char*)file.begin(), file.size()));
   std::string        l1, l2, l3;

@@ -608,8 +608,13 @@ int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& p
   std::string path = package + (env.planet == 0 ? "Earth nav data:" : "Mars nav data:") + name;
   set_dir_chars(path);
 
-  unsigned char* begin = nullptr;
-  TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  // A generous margin over any tile a scenery tool writes (the demo tiles
+  // run to a few MB): a larger file is refused from its size before it is
+  // mapped, and the tile is built flat as for a tile that failed to load.
+  constexpr size_t DSF_FILE_MAX_BYTES = 512u << 20;
+  unsigned char*   begin              = nullptr;
+  TolvMappedFile   file(SYS_map_path(path.c_str()).c_str(), &begin, DSF_FILE_MAX_BYTES);
+  if (file.too_large()) IO_log_too_large("DSF load", path, (long long)file.too_large(), (long long)DSF_FILE_MAX_BYTES);
   if (!begin || file.size() == 0) return 0;
 
   DSF_CleanLoadState(&s);

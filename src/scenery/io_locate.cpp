@@ -225,9 +225,15 @@ void DSF_ScanSceneryFolder() {
     snprintf(index, sizeof index, "%3d", (int)i);
     xer << index << " " << pkg << "\n";
 
-    const std::string lib_name = pkg + "library.txt";
-    unsigned char*    begin    = nullptr;
-    TolvMappedFile    file(SYS_map_path(lib_name.c_str()).c_str(), &begin);
+    // A line per exported object: 64 MiB holds hundreds of thousands, far
+    // past any package; a larger file is refused from its size before it
+    // is mapped, and the package is taken as having no library.
+    constexpr size_t  LIB_FILE_MAX_BYTES = 64u << 20;
+    const std::string lib_name           = pkg + "library.txt";
+    unsigned char*    begin              = nullptr;
+    TolvMappedFile    file(SYS_map_path(lib_name.c_str()).c_str(), &begin, LIB_FILE_MAX_BYTES);
+    if (file.too_large())
+      IO_log_too_large("DSF_ReadLibraries", lib_name, (long long)file.too_large(), (long long)LIB_FILE_MAX_BYTES);
     if (!begin) continue;  // no library, or an empty one
     if (!DSF_ReadLibrary(&file, begin, (int32_t)i, lib_name))
       __MACIBM_alert(0, "Incorrect version for scenery library file.", "", lib_name, pkg, ALERT_FATAL, "io_locate",

@@ -261,10 +261,18 @@ static void bad_line(const char* what, const std::string& path, const char* line
   __MACIBM_alert(0, what, path, line, "Trash this copy and re-install Tolvik.", ALERT_FATAL, "MENUS", src_line);
 }
 
+// A menu file: a notes line, then 20 menus of a title, at most 300 items
+// and an empty line, each line under 500 characters: about 3 MB at the
+// very most. A text file: 1400 strings of under 500 characters with their
+// numbers, about 0.7 MB. Files larger than these caps are refused from
+// their size before they are read.
+constexpr long long MENU_FILE_MAX_BYTES = 16ll << 20;
+constexpr long long TEXT_FILE_MAX_BYTES = 8ll << 20;
+
 void MACIBM_read_menus(const std::string& name) {
   MACIBM_clear_menus(2);
   const std::string path = men_path + MENU_lang_folder(mnw.lang) + name;
-  if (!inf_open(path, FTYPE_ANY, 1, 1))
+  if (!inf_open(path, FTYPE_ANY, 1, 1, MENU_FILE_MAX_BYTES))
     return __MACIBM_alert(0, "Cannot open file!", path, "Trash this copy and re-install Tolvik.", "", ALERT_FATAL, "MENUS",
                    __LINE__);
 
@@ -305,7 +313,7 @@ void MACIBM_read_menus(const std::string& name) {
 
 void MACIBM_read_text(const std::string& path) {
   for (std::string& s : stl.text) s.clear();
-  if (!inf_open(path, FTYPE_ANY, 1, 1))
+  if (!inf_open(path, FTYPE_ANY, 1, 1, TEXT_FILE_MAX_BYTES))
     return __MACIBM_alert(0, "Could not open text file!", path, "", "", ALERT_FATAL, "MENUS", __LINE__);
 
   char buf[TEXT_LINE_CHARS + 1];

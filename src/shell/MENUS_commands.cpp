@@ -65,9 +65,21 @@ static void forward_to_peers(int id) {
 
 template <typename T> static void toggle(T& v) { v = v == 0 ? 1 : 0; }
 
+// A checklist holds 200 lines of under 500 characters (some 100 kB), and a
+// text for the display is read to be shown on one screen: 4 MiB is far more
+// than either holds. A larger file is refused from its size before it is
+// read, with a line in the log, and the display stays empty.
+constexpr long long TEXT_DISPLAY_MAX_BYTES = 4ll << 20;
+
+static void open_text_display(TolvInStream& in, const std::string& sys_path) {
+  in.open(sys_path, false, TEXT_DISPLAY_MAX_BYTES);
+  if (in.buf().refused_bytes() >= 0)
+    IO_log_too_large("APP_load_text", sys_path, in.buf().refused_bytes(), TEXT_DISPLAY_MAX_BYTES);
+}
+
 void APP_load_text_display(const std::string& sys_path) {
   TolvInStream& in = inf[inf_use];
-  in.open(sys_path, false);
+  open_text_display(in, sys_path);
   char c;
   while (in.get(c)) stl.buff_text_disp.push_back(c);
   in.close();
@@ -78,7 +90,7 @@ void APP_load_text_display(const std::string& sys_path) {
 
 void APP_load_checklist(const std::string& sys_path) {
   TolvInStream& in = inf[inf_use];
-  in.open(sys_path, false);
+  open_text_display(in, sys_path);
   inf_is_bin[inf_use] = 0;
   char line[MENU_LINE_CHARS + 1];
   int  next = 0;

@@ -50,7 +50,9 @@ static const AboutLine about_lines[] = {
 // Reads the version text from a downloaded version file: its third line.
 // A file of another form or version is ignored.
 static void read_version_file(const std::string& path) {
-  if (!inf_open(path, FTYPE_ANY, VERSION_FILE_VER, 0)) return;
+  // Three short lines: a file over 64 KiB is no version file, and is refused
+  // from its size before it is read.
+  if (!inf_open(path, FTYPE_ANY, VERSION_FILE_VER, 0, 64ll << 10)) return;
   version_str_found = 1;
   str_scan(C_s, C_S_CHARS, 0);
   version_str_net = C_s;

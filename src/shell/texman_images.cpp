@@ -96,6 +96,21 @@ static uint8_t scratch_array_temp[4194319];
 // Decoder state, valid during one decode.
 static unsigned char* png_unused_begin;
 static TolvMappedFile png_mapped_file(nullptr, &png_unused_begin);  // the file being decoded
+
+// An image is at most 1024 x 1024 pixels: 4 MiB as RGBA, 3 MiB as a 24-bit
+// bitmap. Eight times that leaves room for any compression that grows the
+// data and for the chunks a paint program adds; a larger file is refused
+// from its size before it is mapped, with a line in the log.
+static constexpr size_t IMAGE_FILE_MAX_BYTES = 32u << 20;
+
+// Maps an image file of at most IMAGE_FILE_MAX_BYTES into 'file'; the log
+// names one that is larger.
+static unsigned char* map_image(TolvMappedFile& file, const std::string& path) {
+  unsigned char* b = file.retry(SYS_map_path(path.c_str()).c_str(), IMAGE_FILE_MAX_BYTES);
+  if (file.too_large())
+    IO_log_too_large("load_texture", path, (long long)file.too_large(), (long long)IMAGE_FILE_MAX_BYTES);
+  return b;
+}
 static size_t         png_current_pos;                             // read cursor into its bytes
 static std::string    ping_path;                                   // its path, for messages
 static char           png_error_text[256];                         // the library's last error message
@@ -253,7 +268,7 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   rel.info = png_create_info_struct(rel.png);
   if (!rel.info) image_fatal("PING-FILE ERROR!", "!info_ptr", path, "", __LINE__);
 
-  if (!png_mapped_file.retry(SYS_map_path(path.c_str()).c_str()) || png_mapped_file.size() < 8) return 0;
+  if (!map_image(png_mapped_file, path) || png_mapped_file.size() < 8) return 0;
   if (png_sig_cmp(png_mapped_file.begin(), 0, 8) != 0)
     image_fatal("PING-FILE ERROR!", "is_png=!png_sig_cmp(png_io_buf,0,8)", path, "", __LINE__);
   png_current_pos = 8;
@@ -346,8 +361,8 @@ int32_t load_bmp_into_scratch(std::string path, int32_t slot, int32_t load_type,
   set_dir_chars(path);
 
   // Any bytes at all: no file header of the program's own is looked for.
-  unsigned char* begin = nullptr;
-  TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin);
+  TolvMappedFile file(nullptr, nullptr);
+  unsigned char* begin = map_image(file, path);
   int            c_use = 0, c_max = 0;
   if (!MAP_check_file(17, &file, begin, &c_use, &c_max, "NOT KAVREL")) return 0;
   const size_t size = (size_t)c_max;

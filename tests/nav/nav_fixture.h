@@ -70,6 +70,7 @@ protected:
     vec_hia.clear();
     copyright_nav.clear();
     copyright_apt.clear();
+    nav_skips = {};
   }
 
   // Writes the planet's "nav.dat" as given (no line-end conversion).

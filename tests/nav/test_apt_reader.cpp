@@ -235,9 +235,9 @@ TEST_F(AptReader, RunwayNumberField) {
 
 // Start headings, default starts and the clamps.
 TEST_F(AptReader, StartsAndHeadings) {
-  static const std::string            huge(40, '9');  // past the float range: infinite
+  // An infinite heading skips its row (test_nav_bad_values.cpp).
   const std::pair<const char*, float> psi[] = {{"-90", 270}, {"370", 10}, {"360", 360},  {"720", 360},
-                                               {"0", 0},     {"-360", 0}, {huge.c_str(), 0}, {"1e30", 0}};
+                                               {"0", 0},     {"-360", 0}, {"1e30", 0}};
   std::string text = std::string(k_hdr810) + apt("STA") + rwy("09x", 10, 20);
   for (auto& p : psi) text += std::string("15 1 2 ") + p.first + " Start\n";
   text += apt("DEF") + "10 5.5 6.5 27x 270.0 5000 0 0 100 0 1 0 0 0 0 300\n" + "99\n";
@@ -247,7 +247,7 @@ TEST_F(AptReader, StartsAndHeadings) {
   for (size_t i = 0; i < std::size(psi); ++i) {
     const float got = vec_apt[0].sta[i].psi;
     EXPECT_TRUE(std::isfinite(got) && got >= 0 && got <= 360) << i;
-    if (i < 7) EXPECT_EQ(got, psi[i].second) << psi[i].first;
+    if (i < 6) EXPECT_EQ(got, psi[i].second) << psi[i].first;
   }
   ASSERT_EQ(vec_apt[1].sta.size(), 1u);
   EXPECT_EQ(vec_apt[1].sta[0].sta_name, "Default");
@@ -270,11 +270,13 @@ TEST_F(AptReader, FatalAirports) {
       {"no runways (next header)", apt("NOR", "Nowhere") + apt("OK") + rwy("01x"), "Airport found with no runways!", 340},
       {"duplicate 04L", apt("DUP", "Nowhere") + rwy("04L") + rwy("04L"), "Oops!", 361},
       {"width 0.5 ft", apt("WID", "Nowhere") + rwy("04L", 1, 1, 5000, 0.5), "The apt data file has a runway width  of less than 1 foot!", 372},
+      // A width or length that is no number skips its row: an airport left
+      // with no runway is refused for that.
       {"width infinite", apt("WID", "Nowhere") + "10 1 1 04L 0 5000 0 0 " + inf + " 0 1 0 0 0 0 300\n",
-       "The apt data file has a runway width  of less than 1 foot!", 372},
+       "Airport found with no runways!", 340},
       {"length 0.5 ft", apt("LEN", "Nowhere") + rwy("04L", 1, 1, 0.5), "The apt data file has a runway length of less than 1 foot!", 378},
       {"length NaN", apt("LEN", "Nowhere") + "10 1 1 04L 0 " + nan + " 0 0 100 0 1 0 0 0 0 300\n",
-       "The apt data file has a runway length of less than 1 foot!", 378},
+       "Airport found with no runways!", 340},
       {"beacon 0.3/0.3", apt("BCN", "Nowhere") + rwy("04L", 10, 10) + "18 10.3 10.3 1 B\n", "Found a bad-location beacon!", 390},
       {"beacon before the runway", apt("BCN", "Nowhere") + "18 10.3 10.3 1 B\n" + rwy("04L", 10, 10), "Found a bad-location beacon!", 390},
       {"windsock 0.3/0.3", apt("SOC", "Nowhere") + rwy("04L", 10, 10) + "19 9.7 9.7 1 W\n", "Found a bad-location windsock!", 396},

@@ -72,7 +72,7 @@ TEST_F(FixAwy, FixRows) {
       "  47.5   -122.25   ALPHA\n"
       "\n\n"
       "-33.125 151.5 BRAVO5X\n"
-      "10\t5 20 TAB\n"
+      "20 5\t9 TAB\n"
       "1 2 A B \n"
       "0.5 0.25 \n"
       "99\n"
@@ -86,8 +86,8 @@ TEST_F(FixAwy, FixRows) {
     EXPECT_EQ(vec_fix[0].lon, -122.25f) << note;
     EXPECT_STREQ(vec_fix[0].fix_name, "ALPHA") << note;
     EXPECT_STREQ(vec_fix[1].fix_name, "BRAVO") << note;  // six or more keep five
-    EXPECT_EQ(vec_fix[2].lat, 615.0f) << note;  // "10<tab>5": the tab a digit worth -39
-    EXPECT_EQ(vec_fix[2].lon, 20.0f) << note;
+    EXPECT_EQ(vec_fix[2].lat, 20.0f) << note;
+    EXPECT_EQ(vec_fix[2].lon, 119.0f) << note;  // "5<tab>9": the tab a digit worth -39 (a longitude on the globe)
     EXPECT_STREQ(vec_fix[2].fix_name, "TAB") << note;
     EXPECT_STREQ(vec_fix[3].fix_name, "A B ") << note;  // blanks inside and after are kept
     EXPECT_STREQ(vec_fix[4].fix_name, "") << note;

@@ -129,7 +129,7 @@ TEST_F(NavReader, MarsStartsAtZero) {
 TEST_F(NavReader, NumberTokens) {
   struct Case {
     const char* token;
-    float       as_decimal;  // read as the latitude
+    float       as_decimal;  // read as the longitude (every value here lies on the globe)
     bool        negative_zero;
   } decimals[] = {
       {"-122.375", -122.375f, false},
@@ -157,15 +157,15 @@ TEST_F(NavReader, NumberTokens) {
   };
   for (const char* eol : k_line_ends) {
     std::string text = k_hdr740;
-    for (const Case& c : decimals) text += std::string("2 ") + c.token + " 0 0 300 50 0 D Decimal\n";
+    for (const Case& c : decimals) text += std::string("2 0 ") + c.token + " 0 300 50 0 D Decimal\n";
     for (const IntCase& c : ints) text += std::string("2 0 0 0 ") + c.token + " 50 0 I Integer\n";
     ASSERT_EQ(read_nav(1, text, eol), 1) << line_end_name(eol);
     ASSERT_EQ(vec_nav.size(), std::size(decimals) + std::size(ints));
     size_t i = 0;
     for (const Case& c : decimals) {
       const vec_nav_struct& r = vec_nav[i++];
-      EXPECT_FLOAT_EQ(r.lat, c.as_decimal) << c.token << ", " << line_end_name(eol);
-      EXPECT_EQ(std::signbit(r.lat), c.negative_zero || c.as_decimal < 0) << c.token;
+      EXPECT_FLOAT_EQ(r.lon, c.as_decimal) << c.token << ", " << line_end_name(eol);
+      EXPECT_EQ(std::signbit(r.lon), c.negative_zero || c.as_decimal < 0) << c.token;
       EXPECT_STREQ(r.nav_name, "Decimal") << c.token;
     }
     for (const IntCase& c : ints) {
@@ -247,32 +247,36 @@ TEST_F(NavReader, Headings) {
 }
 
 // Headings that single steps of 360 would never bring home: past the float
-// range (infinite), or so large that 360 no longer changes them. The first
-// gives 0; the others lose whole turns, as a glide slope row with the same
-// token shows the value read.
+// range (infinite), NaN, or so large that 360 no longer changes them. The
+// wrap gives 0 for the first two and loses whole turns of the others; the
+// reader, though, skips such rows whole (a heading of a million degrees or
+// more is no heading), glide slope or not.
 TEST_F(NavReader, HugeHeadings) {
   const std::string e30   = "1" + std::string(30, '0');                    // 1e30, finite
   const std::string e40   = "1" + std::string(40, '0');                    // past the float range
   const std::string nan40 = "1" + std::string(40, '0') + "." + std::string(40, '0');  // infinite / infinite
   std::string       text  = k_hdr740;
-  for (const std::string& h : {e30, std::string("-") + e30, e40, "-" + e40, nan40})
+  std::vector<float> as_read;
+  for (const std::string& h : {e30, std::string("-") + e30, e40, "-" + e40, nan40}) {
     text += "6 0 0 0 11000 50 " + h + " G As read\n3 0 0 0 11000 50 " + h + " V Wrapped\n";
-  ASSERT_EQ(read_nav(1, text), 1);
-  ASSERT_EQ(vec_nav.size(), 10u);
-  for (size_t i = 0; i < 10; i += 2) {
-    const float  as_read = vec_nav[i].psi_true;
-    const double whole   = std::fmod((double)as_read, 360.0);
-    const float  want    = !std::isfinite(as_read) ? 0.0f
-                           : whole > 0             ? (float)whole
-                           : whole < 0             ? (float)(whole + 360.0)
-                           : as_read > 0           ? 360.0f
-                                                   : 0.0f;
-    EXPECT_EQ(vec_nav[i + 1].psi_true, want) << "row " << i + 1 << ", read as " << as_read;
-    EXPECT_GE(vec_nav[i + 1].psi_true, 0.0f);
-    EXPECT_LE(vec_nav[i + 1].psi_true, 360.0f);
+    int c = 0;
+    as_read.push_back(TXT_MAP_flt_scan((const unsigned char*)h.data(), &c, (int)h.size()));
   }
-  EXPECT_TRUE(std::isinf(vec_nav[4].psi_true));  // what the glide slope kept
-  EXPECT_TRUE(std::isnan(vec_nav[8].psi_true));
+  ASSERT_EQ(read_nav(1, text), 1);
+  EXPECT_EQ(vec_nav.size(), 0u);
+  EXPECT_EQ(nav_skips.nav, 10);
+  nav_skips = {};
+  for (const float v : as_read) {
+    const double whole = std::fmod((double)v, 360.0);
+    const float  want  = !std::isfinite(v) ? 0.0f
+                         : whole > 0        ? (float)whole
+                         : whole < 0        ? (float)(whole + 360.0)
+                         : v > 0            ? 360.0f
+                                            : 0.0f;
+    EXPECT_EQ((float)NAV_wrap_psi(v), want) << "read as " << v;
+  }
+  EXPECT_TRUE(std::isinf(as_read[2]));
+  EXPECT_TRUE(std::isnan(as_read[4]));
 }
 
 // Ranges: the alert for an aid that no receiver could take, markers exempt.
