@@ -62,6 +62,8 @@ struct HostileRow {
   // Rows "Data.out" must hold at least (0 when the program ends before it
   // flies).
   size_t min_data_rows = 5;
+  // More checks of the last recording of "Data.out" (which aircraft flew, say); null for none.
+  std::function<void(const DataOutRecording&)> data;
 };
 
 // The data groups chosen in every row's main preference file: times, speeds,
@@ -204,5 +206,6 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double fly_s =
       for (size_t c = 0; c < r.size(); c++)
         if (!std::isfinite(r[c]) && !bad++) first = rec.names[c];
     EXPECT_EQ(bad, 0u) << "values in Data.out that are not numbers, the first in column " << first;
+    if (row.data && !rec.rows.empty()) row.data(rec);
   }
 }

@@ -82,6 +82,15 @@ std::string nan_weapon(const ProgramFolder&) {
   return f + std::string(rec.begin(), rec.end());
 }
 
+// Which aircraft flew, by its maximum weight in the weights group: the
+// trainer's is some 2,500 lb, the default airliner's some 800,000 lb.
+void flew_the_airliner(const DataOutRecording& rec) {
+  EXPECT_GT(rec.at(rec.rows.size() - 1, "max,lb"), 100000.0) << "the default airliner flies";
+}
+void flew_the_trainer(const DataOutRecording& rec) {
+  EXPECT_LT(rec.at(rec.rows.size() - 1, "max,lb"), 10000.0) << "the trainer flies";
+}
+
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();
 
@@ -93,23 +102,28 @@ TEST(HostileFiles, RefusedOrReplacedNeverFlownAsNaN) {
   const std::vector<HostileRow> rows = {
       {.name          = "the trainer as shipped",
        .user_aircraft = TRAINER,
-       .not_in_log    = {"was not loaded", "controller settings"}},
+       .not_in_log    = {"was not loaded", "controller settings"},
+       .data          = flew_the_trainer},
       {.name          = "maximum weight NaN",
        .files         = {trainer_float(ACF_RECORD + offsetof(veh_stored_struct, m_max), NaN)},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "its field m_max = nan" + too_big}},
+       .log           = {not_loaded + "its field m_max = nan" + too_big},
+       .data          = flew_the_airliner},
       {.name          = "centre of gravity +inf",
        .files         = {trainer_float(ACF_RECORD + offsetof(veh_stored_struct, cgZ), Inf)},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "its field cgZ = inf" + too_big}},
+       .log           = {not_loaded + "its field cgZ = inf" + too_big},
+       .data          = flew_the_airliner},
       {.name  = "a wing's semi-length NaN",
        .files = {trainer_float(ACF_WINGS + 9 * sizeof(veh_wing_struct) + offsetof(veh_wing_struct, semilen_SEG), NaN)},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "its field wing[9].semilen_SEG = nan" + too_big}},
+       .log           = {not_loaded + "its field wing[9].semilen_SEG = nan" + too_big},
+       .data          = flew_the_airliner},
       {.name          = "a root chord of 1e30",
        .files         = {trainer_float(ACF_WINGS + 9 * sizeof(veh_wing_struct) + offsetof(veh_wing_struct, Croot), 1e30f)},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "its field wing[9].Croot = 1e+30" + too_big}},
+       .log           = {not_loaded + "its field wing[9].Croot = 1e+30" + too_big},
+       .data          = flew_the_airliner},
       {.name          = "a weapon file with NaN",
        .files         = {trainer_bytes([](std::string& f) {
                    char* name = &f[ACF_WATTS + offsetof(veh_watt_struct, watt_name)];
@@ -118,36 +132,43 @@ TEST(HostileFiles, RefusedOrReplacedNeverFlownAsNaN) {
                  }),
                  {.rel = TRAINER_WPN, .bytes = nan_weapon}},
        .user_aircraft = TRAINER,
-       .log = {"IO_wpn: the weapon file {app}Aircraft:General Aviation:Cessna 172SP:Weapons:Hostile.wpn was not loaded: "
-               "its field cgZ = nan" + too_big},
-       .not_in_log = {"IO_acf:"}},
+       .log           = {"IO_wpn: the weapon file {app}Aircraft:General Aviation:Cessna 172SP:Weapons:Hostile.wpn was not loaded: "
+                         "its field cgZ = nan" + too_big},
+       .not_in_log    = {"IO_acf:"},
+       .data          = flew_the_trainer},
       {.name          = "a wrong header letter",
        .files         = {trainer_bytes([](std::string& f) { f[0] = 'x'; })},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "its header begins with 'x', not 'i' or 'a'.\r\n"}},
+       .log           = {not_loaded + "its header begins with 'x', not 'i' or 'a'.\r\n"},
+       .data          = flew_the_airliner},
       {.name          = "a wrong version",
        .files         = {trainer_bytes([](std::string& f) {
          const int32_t v = 9;
          std::memcpy(&f[1], &v, 4);
        })},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "its header version is 9; this program reads versions 810 and 8000.\r\n"}},
+       .log           = {not_loaded + "its header version is 9; this program reads versions 810 and 8000.\r\n"},
+       .data          = flew_the_airliner},
       {.name          = "a named pipe in place of the aircraft file",
        .files         = {{.rel = TRAINER, .kind = PlantedFile::FIFO}},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "it is not a regular file (a named pipe, a device or a socket).\r\n"}},
+       .log           = {not_loaded + "it is not a regular file (a named pipe, a device or a socket).\r\n"},
+       .data          = flew_the_airliner},
       {.name          = "a folder in place of the aircraft file",
        .files         = {{.rel = TRAINER, .kind = PlantedFile::FOLDER}},
        .user_aircraft = TRAINER,
-       .log           = {not_loaded + "it is a folder, not a file.\r\n"}},
+       .log           = {not_loaded + "it is a folder, not a file.\r\n"},
+       .data          = flew_the_airliner},
       {.name          = "a response power of NaN",
        .files         = {prefs_float(PRF_JOY_POWER_RAT, NaN)},
        .user_aircraft = TRAINER,
-       .log           = {": controller settings out of range, the default kept for joy_power_rat[0] nan\r\n"}},
+       .log           = {": controller settings out of range, the default kept for joy_power_rat[0] nan\r\n"},
+       .data          = flew_the_trainer},
       {.name          = "an infinite centre",
        .files         = {prefs_float(PRF_JOY_CTR, Inf)},
        .user_aircraft = TRAINER,
-       .log           = {": controller settings out of range, the default kept for joy_ctr[0] inf\r\n"}},
+       .log           = {": controller settings out of range, the default kept for joy_ctr[0] inf\r\n"},
+       .data          = flew_the_trainer},
   };
   run_hostile_rows(rows);
 }
