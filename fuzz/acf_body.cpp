@@ -6,16 +6,49 @@
 // - the reader takes no more than it was given;
 // - with current wings, the write gives back the bytes taken and zero after them (the slot was
 //   cleared, and nothing past the last whole field was read);
-// - after the clamp every count lies within the array it indexes.
+// - after the clamp every count lies within the array it indexes;
+// - the named search finds an implausible float exactly when a plain walk of the same fields does.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/acf_body.h"
 #include "core/hl_types_veh.h"
+#include "core/veh_layout_gen.h"
 #include "fuzz_support.h"
+
+namespace {
+// Whether any float of the fields walked is not finite or not below the limit.
+struct AnyBad {
+  bool found = false;
+  template <class T>
+  void operator()(const T& field) {
+    if constexpr (std::is_array_v<T>) {
+      for (const auto& e : field) (*this)(e);
+    } else if constexpr (std::is_same_v<T, float>) {
+      if (!(std::isfinite(field) && std::fabs(field) < ACFB_FLOAT_LIMIT)) found = true;
+    }
+  }
+};
+
+bool any_bad(const veh_struct& v) {
+  AnyBad b;
+  VEH_fields(static_cast<const veh_stored_struct&>(v), b);
+  for (const auto& e : v.engn) VEH_fields(e, b);
+  for (const auto& w : v.wing) VEH_fields(w, b);
+  for (const auto& p : v.part) VEH_fields(p, b);
+  for (const auto& g : v.gear) VEH_fields(g, b);
+  for (const auto& a : v.watt) VEH_fields(a, b);
+  for (const auto& d : v.door) VEH_fields(d, b);
+  for (const auto& d : v.sbrk) VEH_fields(d, b);
+  return b.found;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
@@ -42,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (size_t i = taken; i < whole; ++i)
         if (out[i]) __builtin_trap();
     }
+    if (ACFB_bad_float(v).empty() == any_bad(v)) __builtin_trap();
     ACFB_clamp_counts(v);
     if (v.num_engines < 0 || v.num_engines > VEH_ENGN) __builtin_trap();
     if (v.num_thrustpoints < 0 || v.num_thrustpoints > VEH_ENGN) __builtin_trap();

@@ -4,7 +4,8 @@
 // one, in both byte orders, and a short file). It is written to a scratch file and read into an
 // attachment of slot 0 (whose weapons are measured and reported) and of slot 1, as the load
 // sequence does with a given path. Checked on each read:
-// - the result is 1 exactly when the header is a weapon file of version 800 or 1;
+// - the result is 1 only when the header is a weapon file of version 800 or 1 (such a file with a
+//   float that is not finite or too large is refused: 0, type 0, no such float left);
 // - the release state: action_mode 0, free_flyer 0 exactly for types 1 to 4;
 // - no file leaves type 0;
 // - the same bytes read into slot 0 and slot 1 give the same record, byte for byte (the report of
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "aircraft/IO_WPN.h"
+#include "core/acf_body.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "fuzz_support.h"
@@ -55,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int p = 0; p < 2; ++p) {
     wpn_struct& w   = veh[p].wpn[3];
     const int   got = IO_wpn(0, p, 3, "", path, 1);
-    if (got != expect) __builtin_trap();
+    // A weapon file is refused only for a float that is not finite or too large: nothing of it stays.
+    if (got != expect && !(expect == 1 && got == 0)) __builtin_trap();
+    if (expect == 1 && got == 0 && (w.type != 0 || !WPNB_bad_float(w).empty())) __builtin_trap();
     if (w.action_mode != 0) __builtin_trap();
     if (w.free_flyer != ((w.type >= 1 && w.type <= 4) ? 0 : 1)) __builtin_trap();
     if (!got && w.type != 0) __builtin_trap();

@@ -4,7 +4,8 @@
 # The header asserts, at compile time, the offset and type of every stored
 # field of the aircraft design record and its sub-records and the size of
 # every record, and gives the body reader and writer the field lists they
-# walk, in record order. Run it after editing the layout table:
+# walk, in record order, and the same lists with each field's name for the
+# checks that name a bad field. Run it after editing the layout table:
 #
 #   tools/gen_veh_asserts.py           rewrite the header
 #   tools/gen_veh_asserts.py --check   exit 1 when the header is stale
@@ -130,6 +131,18 @@ def render(records):
                 sys.exit(f"{name}.{field}: arrays of records are not supported")
             else:
                 lines.append(f"  VEH_fields(r.{field}, f);")
+        lines.append("}")
+    lines.append("")
+    lines.append("// VEH_named_fields(record, f) calls f(name, field) for the same fields in the same order, with")
+    lines.append("// each field's name as the layout table gives it; a record held in a field is passed whole, for")
+    lines.append("// f to walk with its own prefix.")
+    for name, size, fields in records:
+        lines.append("")
+        lines.append("template <class R, class F>")
+        lines.append(f"  requires std::is_same_v<std::remove_const_t<R>, {name}>")
+        lines.append("inline void VEH_named_fields(R& r, F&& f) {")
+        for offset, field, typ, extents in fields:
+            lines.append(f'  f("{field}", r.{field});')
         lines.append("}")
     return "\n".join(lines) + "\n"
 

@@ -5,6 +5,8 @@
 
 #include "aircraft/FUNCT.h"
 
+#include <cmath>
+
 #include "core/hl_types.h"
 #include "core/hl_alert.h"
 
@@ -110,25 +112,29 @@ float gen_avail(int en) {
 
 // [SECTION] Lever setters
 
+// A request that is not finite (a NaN from a broken axis or panel value) is ignored: the engine
+// keeps the last finite one, as a NaN once taken would stay in thrust, power and propeller speed
+// for good.
+
 void set_thro(int e, float val) {
-  if (e < 0 || e > 7) return;
+  if (e < 0 || e > 7 || !std::isfinite(val)) return;
   flt_engn_struct& f  = flt[0].engn[e];
   const float      hi = f.prop_mode == 3 ? veh[0].throt_max_REV : veh[0].throt_max_FWD;
   f.thro_ref          = clampf(val, 0.0f, hi);
 }
 
 void set_prop(int e, float val) {
-  if (e < 0 || e > 7) return;
+  if (e < 0 || e > 7 || !std::isfinite(val)) return;
   flt[0].engn[e].prop_rsc = clampf(val, veh[0].RSC_mingreen_PROP, veh[0].RSC_redline_PROP);
 }
 
 void set_mixt(int e, float val) {
-  if (e < 0 || e > 7) return;
+  if (e < 0 || e > 7 || !std::isfinite(val)) return;
   flt[0].engn[e].mixt = clampf(val, 0.0f, 1.0f);
 }
 
 void set_ptch(int en, float val) {
-  if (en < 0 || en > 7) return;
+  if (en < 0 || en > 7 || !std::isfinite(val)) return;
   const veh_struct&      v  = veh[0];
   const veh_engn_struct& d  = v.engn[en];
   flt_engn_struct&       f  = flt[0].engn[en];
@@ -163,7 +169,7 @@ float set_thro_prop(float flt_dat, int en, int apply) {
   const float       rev_top = rev ? LEVER_REV_TOP : 0.0f;
   const float       fwd     = rev ? (v.beta_prop_EQ ? LEVER_FWD_WITH_BETA : LEVER_FWD_NO_BETA) : 0.0f;
 
-  if (apply) {
+  if (apply && std::isfinite(flt_dat)) {
     if (flt_dat >= fwd) {
       f.prop_mode = 1;
       f.thro_ref  = lever_interp(fwd, 0.0f, 1.0f, v.throt_max_FWD, flt_dat);

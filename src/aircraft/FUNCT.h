@@ -40,7 +40,8 @@ int bleed_air_avail();
 float gen_avail(int en);
 
 // [SECTION] Lever setters of the user's aircraft
-// Engine e outside 0 to 7 changes nothing. Every value is held to the design's limits.
+// Engine e outside 0 to 7 changes nothing, nor does a value that is not finite (NaN or
+// infinite): the engine keeps its last finite request. Every value is held to the design's limits.
 void set_thro(int e, float val);  // 0 to throt_max_FWD, or throt_max_REV in reverse (prop_mode 3)
 void set_prop(int e, float val);  // RSC_mingreen_PROP to RSC_redline_PROP, rad/s
 void set_mixt(int e, float val);  // 0 to 1
@@ -52,7 +53,7 @@ void set_ptch(int en, float val);
 // One lever for throttle, beta and reverse of engine en, at flt_dat 0 to 1. With reverse thrust
 // (rev_thrust_EQ): 0 to 0.2 reverse (full reverse at 0), 0.2 up to the forward start beta (idle),
 // forward from 0.3 (0.25 without beta) to 1; without reverse thrust the whole lever is forward.
-// apply non-zero moves the engine there; the result is the lever position the engine's present
+// apply non-zero moves the engine there (a flt_dat that is not finite moves nothing); the result is the lever position the engine's present
 // state gives (for drawing the lever), a zone's middle when its throttle maximum is 0.
 float set_thro_prop(float flt_dat, int en, int apply);
 

@@ -1,7 +1,7 @@
 // IO_ACF.cpp -- the aircraft file: reading and writing one aircraft slot, the byte-order repair
 // of its texts, the cockpit objects, and the design kept for the writer.
 // Runs: main thread, at aircraft load and save.
-// Reads: app_path.  Writes: veh[p], ouf, xer (a refused file), rev_inf_bin.
+// Reads: app_path.  Writes: veh[p], ouf, xer (a file not loaded, and why), rev_inf_bin.
 //
 // The file is the 5-byte header ('i' or 'a', int32 version) and then the body that
 // core/acf_body.h reads and writes field by field. The file is mapped once and its header
@@ -10,6 +10,7 @@
 #include "aircraft/IO_ACF.h"
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/mem_map.h"
+#include "platform/sys_platform.h"
 #include "scenery/hl_least_scenery.h"
 #include "core/hl_alert.h"
 
@@ -126,6 +128,34 @@ static int read_body(int p, const TolvMappedFile& file, int wing_bytes, const st
   return 1;
 }
 
+// Why a file named for a slot gave no design, for the log line: what lies at the name, or what its
+// header holds.
+static std::string why_not_taken(const std::string& sys_path, const TolvMappedFile& file) {
+  if (!file.begin()) {
+    if (!SYS_path_exists(sys_path.c_str())) return "there is no such file";
+    if (SYS_is_dir(sys_path.c_str())) return "it is a folder, not a file";
+    if (!SYS_is_file(sys_path.c_str())) return "it is not a regular file (a named pipe, a device or a socket)";
+    return "it is empty or cannot be read";
+  }
+  if (file.size() < ACF_HEADER) return "it is shorter than its 5-byte header";
+  const uint8_t* d      = file.begin();
+  const uint8_t  letter = d[0];
+  if (letter != 'i' && letter != 'a') {
+    const std::string shown = (letter >= 0x21 && letter < 0x7F) ? std::string("'") + (char)letter + "'"
+                                                                : "the byte " + std::to_string(letter);
+    return "its header begins with " + shown + ", not 'i' or 'a'";
+  }
+  const uint32_t u = letter == 'a' ? (uint32_t)d[1] << 24 | (uint32_t)d[2] << 16 | (uint32_t)d[3] << 8 | d[4]
+                                   : (uint32_t)d[4] << 24 | (uint32_t)d[3] << 16 | (uint32_t)d[2] << 8 | d[1];
+  return "its header version is " + std::to_string((int32_t)u) + "; this program reads versions " +
+         std::to_string(ACF_VERSION) + " and " + std::to_string(ACF_VERSION_OLD);
+}
+
+static void log_not_loaded(const std::string& path, const std::string& why) {
+  xer << "IO_acf: the aircraft file " << path << " was not loaded: " << why << ".\n";
+  xer.flush();
+}
+
 static int read_acf(int p, int is_batch) {
   veh_struct& v = veh[p];
   // 1. The caller's name and path.
@@ -140,9 +170,10 @@ static int read_acf(int p, int is_batch) {
   // The header and one design body of the current layout (the older layouts
   // are smaller); 16 times that is room for any aircraft file, and a larger
   // one is refused from its size before it is mapped.
-  const size_t   max_bytes = 16 * (ACF_HEADER + ACFB_size(ACFB_WING_BYTES));
-  unsigned char* begin     = nullptr;
-  TolvMappedFile file(path.empty() ? nullptr : SYS_map_path(path.c_str()).c_str(), &begin, max_bytes);
+  const size_t      max_bytes = 16 * (ACF_HEADER + ACFB_size(ACFB_WING_BYTES));
+  unsigned char*    begin     = nullptr;
+  const std::string sys_path  = path.empty() ? std::string() : SYS_map_path(path.c_str());
+  TolvMappedFile    file(path.empty() ? nullptr : sys_path.c_str(), &begin, max_bytes);
   if (file.too_large()) IO_log_too_large("IO_acf", path, (long long)file.too_large(), (long long)max_bytes);
   int            wing_bytes = 0;
   if (begin) {
@@ -153,10 +184,26 @@ static int read_acf(int p, int is_batch) {
 
   // 4, 5. The body, or the older versions.
   int retval = 0;
-  if (wing_bytes)
+  if (wing_bytes) {
     retval = read_body(p, file, wing_bytes, path);
-  else
+  } else {
     retval = OLD_IO_acf(path.c_str(), p);
+    // A file refused for its size has said so already.
+    if (!retval && !path.empty() && !file.too_large()) log_not_loaded(path, why_not_taken(sys_path, file));
+  }
+  // Every stored float finite and of a size a design can have: the design checks compare with
+  // strict inequalities, which NaN passes, and the flight would run on it. Refused as a short
+  // file is, so that the load sequence flies the default aircraft.
+  if (retval) {
+    const std::string bad = ACFB_bad_float(v);
+    if (!bad.empty()) {
+      std::ostringstream limit;
+      limit << ACFB_FLOAT_LIMIT;
+      log_not_loaded(path, "its field " + bad + " is not a finite value of size below " + limit.str());
+      clear_acf(p);
+      retval = 0;
+    }
+  }
   if (retval) ACF_keep_design(p);
 
   // 6.

@@ -11,8 +11,11 @@
 // 'a'; any other version goes to the older-file reader. The counts the file gives are held to
 // their arrays, then come the cockpit objects (io_coc), the automatic values (ACF_autoset) and the
 // design checks (ACF_check), whose refusal is fatal. Returns 1 when a design was read, 0 when
-// none was (no file, an unknown version, or a file shorter than its layout, which is logged):
-// the slot then holds the cleared design with the caller's name and path.
+// none was: no file or no regular file at the path, a header of another letter or version, a
+// file shorter than its layout, or a stored float not finite or not below ACFB_FLOAT_LIMIT in
+// size. Each of these writes one line to the error log naming the file and the reason (or the
+// field); the slot then holds the cleared design with the caller's name and path. An empty path
+// names no file and logs nothing.
 // Writing: the current layout, version 810, of the design kept by the last read into the slot
 // (or by ACF_keep_design), in the file's units, whatever the load sequence has since converted;
 // a slot with no kept design is written as it stands. Then the design checks run. Returns 1 when

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -338,6 +339,21 @@ static int read_wpn(int p, int en, const std::string& file, std::string path, in
     std::memset(&w, 0, sizeof w);
     read_wpn_001(f1, p, en);
     retval = 1;
+  }
+
+  // Every float finite and of a size a weapon can have, before any arithmetic on it: refused as
+  // a missing file is, so the attachment carries no weapon.
+  if (retval) {
+    const std::string bad = WPNB_bad_float(w);
+    if (!bad.empty()) {
+      std::ostringstream limit;
+      limit << ACFB_FLOAT_LIMIT;
+      xer << "IO_wpn: the weapon file " << path << " was not loaded: its field " << bad
+          << " is not a finite value of size below " << limit.str() << ".\n";
+      xer.flush();
+      std::memset(&w, 0, sizeof w);
+      retval = 0;
+    }
   }
 
   if (retval) {

@@ -2,7 +2,7 @@
 // current version 800 and the older version 1), finding the file, and writing a weapon.
 // Runs: main thread, at aircraft load and from the weight-and-weapons screen.
 // Reads: veh[p].path, wpn_path, con.  Writes: veh[p].wpn[en], old_wpn, rev_inf_bin, cyc (the
-// report of a weapon of slot 0), xer (refused names).
+// report of a weapon of slot 0), xer (refused names and files).
 #pragma once
 
 #include <cstddef>
@@ -105,7 +105,9 @@ extern OLD_wpn_struct old_wpn;
 // is refused with a log line); with use_path 1 'path' is used as it stands. A file read is 1:
 // the record is cleared, filled from the file, converted to SI about the weapon's centre of
 // gravity and measured (areas and inertia, except type 3), and for slot 0 reported to cyc. No
-// file, or neither version: 0 and type 0. Either way action_mode becomes 0 and free_flyer 0 for
+// file, or neither version: 0 and type 0. A file with a float that is not finite or not below
+// ACFB_FLOAT_LIMIT in size (acf_body.h) is not taken: one log line names it and the field, the
+// record is cleared, 0 and type 0. Either way action_mode becomes 0 and free_flyer 0 for
 // types 1 to 4, 1 otherwise.
 // IO_type 1 writes the record as it stands at 'path' (version 800) and returns 0.
 int IO_wpn(int IO_type, int p, int en, const std::string& file, std::string path, int use_path);

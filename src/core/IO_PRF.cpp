@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -497,6 +498,53 @@ static void clamp_indices_read(int type) {
   if (msc.lcl_rwy_ram < 0) msc.lcl_rwy_ram = 0;
 }
 
+// The controller settings of the main file, each with the range the settings
+// screen and the controller code give it and the default the start-up sets: a
+// value read outside it (or not finite) would reach the flight as a NaN or
+// full-deflection command (a NaN response power, an infinite centre).
+struct CtlRange {
+  const char* name;
+  float*      field;
+  int         count;
+  float       lo, hi, def;
+};
+static const CtlRange k_ctl_ranges[] = {
+    // Centres are axis positions, -1 to 1; the response power and the damping
+    // are the settings screen's sliders, 0 to 1.
+    {"joy_ctr", mnw.joy_ctr, 3, -1.0f, 1.0f, 0.0f},
+    {"joy_power_rat", mnw.joy_power_rat, 3, 0.0f, 1.0f, 1.0f},
+    {"damp_rat", mnw.damp_rat, 3, 0.0f, 1.0f, 0.0f},
+    // Raw axis ranges and the flight console's throttle calibration: any
+    // reading lies between the inverted pairs the start-up and the
+    // recalibration set (9.9e9 and 9999.9).
+    {"lo_raw_dat", mnw.lo_raw_dat, 24, -9.9e9f, 9.9e9f, 9.9e9f},
+    {"hi_raw_dat", mnw.hi_raw_dat, 24, -9.9e9f, 9.9e9f, -9.9e9f},
+    {"PFC_thro_min", mnw.PFC_thro_min, 9, -9999.9f, 9999.9f, 9999.9f},
+    {"PFC_thro_max", mnw.PFC_thro_max, 9, -9999.9f, 9999.9f, -9999.9f},
+};
+static_assert(sizeof mnw.joy_ctr == 3 * sizeof(float) && sizeof mnw.lo_raw_dat == 24 * sizeof(float) &&
+                  sizeof mnw.PFC_thro_min == 9 * sizeof(float),
+              "counts of the controller settings");
+
+// Puts each controller setting read outside its range back to its default,
+// all of them named in one line of the error log.
+static void check_controller_settings(const std::string& path) {
+  std::string bad;
+  for (const CtlRange& r : k_ctl_ranges)
+    for (int i = 0; i < r.count; ++i) {
+      float& v = r.field[i];
+      if (v >= r.lo && v <= r.hi) continue;
+      char b[96];
+      snprintf(b, sizeof b, "%s%s[%d] %g", bad.empty() ? "" : ", ", r.name, i, (double)v);
+      bad += b;
+      v = r.def;
+    }
+  if (!bad.empty()) {
+    xer << "handle_prefs: " << path << ": controller settings out of range, the default kept for " << bad << '\n';
+    xer.flush();
+  }
+}
+
 // ===========================================================================
 // [SECTION] Files
 // ===========================================================================
@@ -674,6 +722,7 @@ int handle_prefs(int type, int kind, const std::string& path) {
     }
     move_list(type, kind);
     if (kind == PRF_READ) clamp_indices_read(type);
+    if (kind == PRF_READ && type == PRF_MAIN) check_controller_settings(path);
     if (type != PRF_MAIN) move_snapshots(type, kind, size);
   }
 

@@ -1,4 +1,5 @@
-// acf_body.cpp -- the aircraft file body, field by field, and the clamp of file-supplied counts.
+// acf_body.cpp -- the aircraft file body, field by field, the clamp of file-supplied counts, and the
+// search for implausible stored floats.
 // Runs: at aircraft load and save, on the main thread.
 // Reads and writes: only the veh_struct passed in.
 //
@@ -10,6 +11,8 @@
 #include "core/acf_body.h"
 
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -189,3 +192,88 @@ void WPNB_write(const wpn_struct& w, std::vector<uint8_t>& out) {
   LeWriter wr{out.data()};
   VEH_fields(w, wr);
 }
+
+// [SECTION] Plausible values
+
+namespace {
+
+bool plausible(float x) { return std::isfinite(x) && std::fabs(x) < ACFB_FLOAT_LIMIT; }
+
+// The value as the log shows it: "nan", "inf", "-inf" or the number.
+std::string float_text(float x) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", (double)x);
+  return b;
+}
+
+// True when x (a float, or an array of them, of any rank) holds an implausible float; 'where'
+// is then its indices and value, as "[3][2][1] = nan". Other types hold no float.
+template <class T>
+bool first_bad(const T& x, std::string& where) {
+  if constexpr (std::is_array_v<T>) {
+    for (size_t i = 0; i < std::extent_v<T>; ++i)
+      if (first_bad(x[i], where)) {
+        where = "[" + std::to_string(i) + "]" + where;
+        return true;
+      }
+    return false;
+  } else if constexpr (std::is_same_v<T, float>) {
+    if (plausible(x)) return false;
+    where = " = " + float_text(x);
+    return true;
+  } else {
+    return false;
+  }
+}
+
+// Walks one record's named fields, prefixing each name with the record's own; a record held in a
+// field is walked with the field's name as its prefix.
+struct BadFloat {
+  std::string prefix;
+  std::string found;
+
+  template <class T>
+  void operator()(const char* name, const T& field) {
+    if (!found.empty()) return;
+    if constexpr (std::is_class_v<T>) {
+      BadFloat inner{prefix + name + "."};
+      VEH_named_fields(field, inner);
+      found = inner.found;
+    } else {
+      std::string where;
+      if (first_bad(field, where)) found = prefix + name + where;
+    }
+  }
+};
+
+template <class R>
+std::string bad_in(const R& rec, const std::string& prefix) {
+  BadFloat b{prefix};
+  VEH_named_fields(rec, b);
+  return b.found;
+}
+
+template <class T>
+std::string bad_in_seq(const std::vector<T>& seq, const char* name) {
+  for (size_t i = 0; i < seq.size(); ++i) {
+    std::string found = bad_in(seq[i], std::string(name) + "[" + std::to_string(i) + "].");
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string ACFB_bad_float(const veh_struct& v) {
+  std::string found = bad_in(static_cast<const veh_stored_struct&>(v), "");
+  if (found.empty()) found = bad_in_seq(v.engn, "engn");
+  if (found.empty()) found = bad_in_seq(v.wing, "wing");
+  if (found.empty()) found = bad_in_seq(v.part, "part");
+  if (found.empty()) found = bad_in_seq(v.gear, "gear");
+  if (found.empty()) found = bad_in_seq(v.watt, "watt");
+  if (found.empty()) found = bad_in_seq(v.door, "door");
+  if (found.empty()) found = bad_in_seq(v.sbrk, "sbrk");
+  return found;
+}
+
+std::string WPNB_bad_float(const wpn_struct& w) { return bad_in(w, ""); }

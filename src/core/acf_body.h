@@ -1,11 +1,13 @@
 // acf_body.h -- the aircraft file body: the design record's stored part and its sub-records, read
-// and written field by field in little-endian order, and the clamp of the counts a file supplies.
+// and written field by field in little-endian order, the clamp of the counts a file supplies, and
+// the search for a stored float no design can hold.
 // Runs: at aircraft load and save, on the main thread.
 // Reads and writes: only the veh_struct passed in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/hl_types_veh.h"
@@ -42,6 +44,19 @@ void ACFB_write(const veh_struct& v, std::vector<uint8_t>& out);
 // 0 to 20 and r_dim 0 to 18. Call it after every load, before anything reads the design.
 void ACFB_clamp_counts(veh_struct& v);
 
+// [SECTION] Values a design may hold
+// The size a stored float must stay below. The largest quantities of a design (an airliner's
+// maximum weight, about 9e5 lb) lie far below it; a value beyond it is a broken or hostile file,
+// which squared or multiplied by another overflows float and flies as NaN.
+constexpr float ACFB_FLOAT_LIMIT = 1e10f;
+
+// The first stored float of the design that is not finite or whose size is not below
+// ACFB_FLOAT_LIMIT, in file order, named with its record, index and value, as in
+// "wing[9].semilen_SEG = nan" or "part[56].geo_xyz[3][2][1] = inf"; "" when every one is
+// plausible. The sequences must hold their fixed counts (a read design); a shorter one is
+// walked as far as it goes.
+std::string ACFB_bad_float(const veh_struct& v);
+
 // [SECTION] The weapon file's record
 // Bytes of a weapon record in the weapon file (version 800), after its 5-byte header.
 constexpr size_t WPNB_SIZE = 13060;
@@ -53,3 +68,8 @@ size_t WPNB_read(wpn_struct& w, const uint8_t* data, size_t size);
 
 // Writes w into out (resized to WPNB_SIZE), byte for byte as WPNB_read takes it.
 void WPNB_write(const wpn_struct& w, std::vector<uint8_t>& out);
+
+// The first float of a weapon record, as read from its file, that is not finite or whose size is
+// not below ACFB_FLOAT_LIMIT, named as by ACFB_bad_float ("cgZ = nan", "part.cd = inf"); "" when
+// every one is plausible.
+std::string WPNB_bad_float(const wpn_struct& w);

@@ -146,6 +146,11 @@ bool SYS_is_file(const char* mapped_path) {
   return stat(mapped_path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool SYS_path_exists(const char* mapped_path) {
+  struct stat st;
+  return stat(mapped_path, &st) == 0;
+}
+
 bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp) {
   struct stat st;
   if (stat(mapped_path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;

@@ -27,6 +27,9 @@ std::string SYS_map_path(const char* path);
 // True when the name is a folder / an existing regular file.
 bool SYS_is_dir(const char* mapped_path);
 bool SYS_is_file(const char* mapped_path);
+// True when anything at all has the name: a file, a folder, a named pipe, a
+// device. Never opens it.
+bool SYS_path_exists(const char* mapped_path);
 
 // For a folder: true, with a stamp that changes whenever an entry is added,
 // removed or renamed (its modification time), so a listing taken under one

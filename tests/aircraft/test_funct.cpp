@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "acf_test_support.h"
@@ -124,6 +125,49 @@ TEST_F(Funct, OneLeverForThrottleBetaAndReverse) {
   // A zero maximum reads back the middle of its zone.
   v.throt_max_FWD = 0.0f;
   EXPECT_NEAR(set_thro_prop(0.0f, 3, 0), 0.5f, 1e-6f);
+}
+
+// A request that is not finite moves no lever: each keeps the last finite value it was given,
+// in every propeller mode and for the one-lever setter too.
+TEST_F(Funct, NonFiniteRequestsKeepTheLastFiniteValue) {
+  veh_struct& v         = veh[0];
+  v.throt_max_FWD       = 1.0f;
+  v.throt_max_REV       = 0.6f;
+  v.rev_thrust_EQ       = 1;
+  v.beta_prop_EQ        = 1;
+  v.RSC_mingreen_PROP   = 150.0f;
+  v.RSC_redline_PROP    = 280.0f;
+  v.engn[4].prop_type   = 0;
+  v.engn[4].min_pitch   = 10.0f;
+  v.engn[4].max_pitch   = 40.0f;
+  const float nan       = std::numeric_limits<float>::quiet_NaN();
+  const float inf       = std::numeric_limits<float>::infinity();
+  flt_engn_struct& f    = flt[0].engn[4];
+  for (float bad : {nan, inf, -inf}) {
+    for (int mode : {0, 1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(bad) + ", propeller mode " + std::to_string(mode));
+      f.prop_mode     = mode;
+      f.thro_ref      = 0.25f;
+      f.prop_rsc      = 200.0f;
+      f.mixt          = 0.75f;
+      f.pitch_deg_ref = 15.0f;
+      set_thro(4, bad);
+      set_prop(4, bad);
+      set_mixt(4, bad);
+      set_ptch(4, bad);
+      EXPECT_EQ(f.thro_ref, 0.25f);
+      EXPECT_EQ(f.prop_rsc, 200.0f);
+      EXPECT_EQ(f.mixt, 0.75f);
+      EXPECT_EQ(f.pitch_deg_ref, 15.0f);
+      set_thro_prop(bad, 4, 1);
+      EXPECT_EQ(f.prop_mode, mode);
+      EXPECT_EQ(f.thro_ref, 0.25f);
+    }
+  }
+  // A finite request after them is taken as before.
+  f.prop_mode = 1;
+  set_thro(4, 0.5f);
+  EXPECT_EQ(f.thro_ref, 0.5f);
 }
 
 TEST_F(Funct, GeneratorAndBleedAir) {

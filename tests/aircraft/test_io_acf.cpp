@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "acf_test_support.h"
 #include "aircraft/IO_ACF.h"
 #include "core/IO_UTILS.h"
+#include "core/acf_body.h"
 
 using namespace acf_test;
 
@@ -208,6 +212,115 @@ TEST_F(IoAcf, ShortFileIsLogged) {
   const std::string log = test_read_file(tmp.file("Error.out"));
   EXPECT_NE(log.find(tmp.file("Cut.acf")), std::string::npos) << log;
   EXPECT_NE(log.find("100000"), std::string::npos) << log;
+}
+
+// Every stored float must be finite and below 1e10 in size, wherever it lies in the body: a
+// design that is not is refused as a short file is, with one line naming the file and the first
+// bad field (in file order) with its value; the slot holds the cleared design.
+TEST_F(IoAcf, ImplausibleStoredFloatsAreRefusedAndNamed) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* note;
+    void (*spoil)(veh_struct& v, float nan, float inf);
+    const char* field;  // as the log names it; null when the design is taken
+  } cases[] = {
+      {"maximum weight NaN", [](veh_struct& v, float nan, float) { v.m_max = nan; }, "m_max = nan"},
+      {"centre of gravity +inf", [](veh_struct& v, float, float inf) { v.cgZ = inf; }, "cgZ = inf"},
+      {"a wing's semi-length NaN", [](veh_struct& v, float nan, float) { v.wing[9].semilen_SEG = nan; },
+       "wing[9].semilen_SEG = nan"},
+      {"a root chord of 1e30", [](veh_struct& v, float, float) { v.wing[9].Croot = 1e30f; }, "wing[9].Croot = 1e+30"},
+      {"exactly 1e10, negative", [](veh_struct& v, float, float) { v.engn[0].min_pitch = -1e10f; },
+       "engn[0].min_pitch = -1e+10"},
+      {"a body point -inf", [](veh_struct& v, float, float inf) { v.part[56].geo_xyz[3][2][1] = -inf; },
+       "part[56].geo_xyz[3][2][1] = -inf"},
+      {"the reserve", [](veh_struct& v, float nan, float) { v.xflt_overflow[4872] = nan; }, "xflt_overflow[4872] = nan"},
+      {"the last speed brake's last field", [](veh_struct& v, float nan, float) { v.sbrk[3].out_t2 = nan; },
+       "sbrk[3].out_t2 = nan"},
+      {"the first of two in file order", [](veh_struct& v, float nan, float) { v.gear[2].gear_x = nan, v.Vne_kts = nan; },
+       "Vne_kts = nan"},
+      {"just below 1e10 is taken", [](veh_struct& v, float, float) { v.part[56].geo_xyz[0][0][0] = 9.99e9f; }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    make_design(2);
+    c.spoil(veh[2], nan, inf);
+    const std::string file = file_of(2);
+    for (const std::string& bytes : {file, twin_of(file)}) {
+      xer.clear();
+      xer.close();
+      xer.clear();
+      xer.open(tmp.file("Error.out"), false);
+      const int read = load(2, "Spoilt.acf", bytes);
+      xer.close();
+      xer.clear();
+      const std::string log = test_read_file(tmp.file("Error.out"));
+      if (!c.field) {
+        EXPECT_EQ(read, 1);
+        EXPECT_EQ(log, "");
+        continue;
+      }
+      EXPECT_EQ(read, 0);
+      EXPECT_EQ(log, "IO_acf: the aircraft file " + tmp.file("Spoilt.acf") + " was not loaded: its field " + c.field +
+                         " is not a finite value of size below 1e+10.\r\n");
+      EXPECT_STREQ(veh[2].name, "Spoilt.acf");
+      EXPECT_EQ(veh[2].m_max, 0.0f) << "the cleared design";
+      EXPECT_EQ(veh[2].tailnum[0], 0);
+      EXPECT_EQ(ACFB_bad_float(veh[2]), "");
+    }
+  }
+}
+
+// Why a file named for a slot was not loaded: one line naming it and the reason, whatever lies
+// at the path; a named pipe is never opened (the read would wait for a writer for ever).
+TEST_F(IoAcf, WhyAFileWasNotLoadedIsLogged) {
+  make_design(3);
+  const std::string whole = file_of(3);
+  std::string       v700 = whole, v9 = whole, letter = whole, nul = whole;
+  v700[1] = (char)(700 & 0xFF), v700[2] = (char)(700 >> 8);
+  v9[1] = 9, v9[2] = 0;
+  letter[0] = 'x';
+  nul[0]    = 0;
+  const struct {
+    const char* name;
+    std::string bytes;  // "" with 'kind' set: no file written
+    char        kind;   // 'f' a file, 'd' a folder, 'p' a named pipe, 'n' nothing
+    const char* why;
+  } cases[] = {
+      {"Letter.acf", letter, 'f', "its header begins with 'x', not 'i' or 'a'"},
+      {"Nul.acf", nul, 'f', "its header begins with the byte 0, not 'i' or 'a'"},
+      {"Older.acf", v700, 'f', "its header version is 700; this program reads versions 810 and 8000"},
+      {"Nine.acf", v9, 'f', "its header version is 9; this program reads versions 810 and 8000"},
+      {"Big.acf", twin_of(v9), 'f', "its header version is 9; this program reads versions 810 and 8000"},
+      {"Cut.acf", whole.substr(0, 3), 'f', "it is shorter than its 5-byte header"},
+      {"Folder.acf", "", 'd', "it is a folder, not a file"},
+      {"Pipe.acf", "", 'p', "it is not a regular file (a named pipe, a device or a socket)"},
+      {"Missing.acf", "", 'n', "there is no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tmp.file(c.name);
+    if (c.kind == 'f') tmp.write(c.name, c.bytes);
+    if (c.kind == 'd') ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    if (c.kind == 'p') ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    xer.clear();
+    xer.close();
+    xer.clear();
+    xer.open(tmp.file("Error.out"), false);
+    aim(3, path, c.name);
+    EXPECT_EQ(IO_acf(0, 3, 0), 0);
+    xer.close();
+    xer.clear();
+    EXPECT_EQ(test_read_file(tmp.file("Error.out")),
+              "IO_acf: the aircraft file " + path + " was not loaded: " + c.why + ".\r\n");
+  }
+  // No path names no file: nothing to say.
+  xer.open(tmp.file("Error.out"), false);
+  aim(3, "", "");
+  EXPECT_EQ(IO_acf(0, 3, 0), 0);
+  xer.close();
+  xer.clear();
+  EXPECT_EQ(test_read_file(tmp.file("Error.out")), "");
 }
 
 namespace {

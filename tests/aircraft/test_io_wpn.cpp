@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "acf_test_support.h"
@@ -281,6 +282,54 @@ TEST_F(IoWpn, ShortOrOlderFileKeepsNothingOfThePreviousWeapon) {
     EXPECT_EQ(veh[1].wpn[0].type, 6) << file;
     EXPECT_EQ(veh[1].wpn[0].bul_rounds, 0.0f) << file;
     EXPECT_EQ(veh[1].wpn[0].gun_del_psi_deg_max, 0.0f) << file;
+  }
+}
+
+// A weapon file holding a float that is not finite or not below 1e10 in size, of either version
+// and in any field (the run-time ones and the body's included), is refused with one line naming
+// the file and the field: the attachment carries nothing, and nothing of the file stays.
+TEST_F(IoWpn, ImplausibleFloatsAreRefusedAndNamed) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto spoilt = [](void (*spoil)(wpn_struct&, float, float), float nan, float inf) {
+    wpn_struct w = missile();
+    spoil(w, nan, inf);
+    return file_800(w);
+  };
+  OLD_wpn_struct o;
+  std::memset(&o, 0, sizeof o);
+  o.type         = 6;
+  o.body_x[4][7] = inf;
+  const struct {
+    const char* note;
+    std::string bytes;
+    const char* field;
+  } cases[] = {
+      {"centre of gravity NaN", spoilt([](wpn_struct& w, float nan, float) { w.cgZ = nan; }, nan, inf), "cgZ = nan"},
+      {"a thrust of 1e30", spoilt([](wpn_struct& w, float, float) { w.mis_thrust[2] = 1e30f; }, nan, inf),
+       "mis_thrust[2] = 1e+30"},
+      {"run-time attitude", spoilt([](wpn_struct& w, float nan, float) { w.q[3] = nan; }, nan, inf), "q[3] = nan"},
+      {"the body's drag", spoilt([](wpn_struct& w, float, float inf) { w.part.cd = -inf; }, nan, inf),
+       "part.cd = -inf"},
+      {"big-endian", twin(spoilt([](wpn_struct& w, float nan, float) { w.fuel_warhead_mass_max = nan; }, nan, inf)),
+       "fuel_warhead_mass_max = nan"},
+      {"version 1, a body point", file_001(o), "part.geo_xyz[4][7][0] = inf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    close_logs();
+    open_logs();
+    put("Weapons/Bad.wpn", c.bytes);
+    put("Weapons/AIM.wpn", file_800(missile()));
+    ASSERT_EQ(IO_wpn(0, 1, 0, "AIM.wpn", "", 0), 1);
+    EXPECT_EQ(IO_wpn(0, 1, 0, "Bad.wpn", "", 0), 0);
+    const wpn_struct& w = veh[1].wpn[0];
+    EXPECT_EQ(w.type, 0);
+    EXPECT_EQ(WPNB_bad_float(w), "");
+    EXPECT_EQ(w.bul_area, 0.0f) << "nothing of the previous weapon";
+    EXPECT_EQ(xer_text(), "IO_wpn: the weapon file " + wpn_path + "Bad.wpn was not loaded: its field " + c.field +
+                              " is not a finite value of size below 1e+10.\r\n");
+    std::remove(tmp.file("Weapons/AIM.wpn").c_str());
   }
 }
 

@@ -263,6 +263,9 @@ int32_t int_value(int o) {
 }
 float flt_value(int o) {
   if (o == 11118) return 0.05f;  // mnw.prd_min, inside its clamp
+  // mnw.joy_ctr, joy_power_rat and damp_rat (5318 to 5353), inside their
+  // ranges (-1 to 1, 0 to 1, 0 to 1): 0 to 0.5.
+  if (o >= 5318 && o < 5354) return (float)(o - 5318) / 64.0f;
   return (float)o + 0.25f;
 }
 std::string str_value(int o, int len) { return std::to_string(o).substr(0, (size_t)len - 1); }
@@ -487,6 +490,68 @@ TEST_F(PrefFiles, IndicesFromAFileAreBroughtIntoRange) {
   EXPECT_EQ(nav.gps_apt_index, 2);
   EXPECT_EQ(nav.gps_use_index, 2);
   vec_apt.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Controller settings read outside their ranges fall back to their defaults,
+// all named in one line of the error log; values at the bounds stay.
+// ---------------------------------------------------------------------------
+TEST_F(PrefFiles, ControllerSettingsOutOfRangeFallBackToTheirDefaults) {
+  set_values();
+  const std::string path = dir.file("controllers.prf");
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, path), 1);
+  std::string b = test_read_file(path);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    int         off;
+    float       stored;
+    const float* field;
+    float       read;
+    const char* logged;  // null: kept, not logged
+  } table[] = {
+      {5330, nan, &mnw.joy_power_rat[0], 1.0f, "joy_power_rat[0] nan"},
+      {5338, -0.25f, &mnw.joy_power_rat[2], 1.0f, "joy_power_rat[2] -0.25"},
+      {5334, 0.0f, &mnw.joy_power_rat[1], 0.0f, nullptr},
+      {5322, inf, &mnw.joy_ctr[1], 0.0f, "joy_ctr[1] inf"},
+      {5318, 1.5f, &mnw.joy_ctr[0], 0.0f, "joy_ctr[0] 1.5"},
+      {5326, -1.0f, &mnw.joy_ctr[2], -1.0f, nullptr},
+      {5346, nan, &mnw.damp_rat[1], 0.0f, "damp_rat[1] nan"},
+      {5350, 1.0f, &mnw.damp_rat[2], 1.0f, nullptr},
+      {5126 + 3 * 4, nan, &mnw.lo_raw_dat[3], 9.9e9f, "lo_raw_dat[3] nan"},
+      {5222, -inf, &mnw.hi_raw_dat[0], -9.9e9f, "hi_raw_dat[0] -inf"},
+      {5222 + 4, -9.9e9f, &mnw.hi_raw_dat[1], -9.9e9f, nullptr},
+      {4382 + 8 * 4, 1e30f, &mnw.PFC_thro_min[8], 9999.9f, "PFC_thro_min[8] 1e+30"},
+      {4418, nan, &mnw.PFC_thro_max[0], -9999.9f, "PFC_thro_max[0] nan"},
+  };
+  for (const auto& t : table) memcpy(&b[(size_t)t.off], &t.stored, 4);
+  write_file(path, b);
+  xer.clear();
+  xer.close();
+  xer.clear();
+  xer.open(dir.file("Error.out"), false);
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, path), 1);
+  xer.close();
+  xer.clear();
+  const std::string log = test_read_file(dir.file("Error.out"));
+  for (const auto& t : table) {
+    SCOPED_TRACE("offset " + std::to_string(t.off));
+    EXPECT_EQ(*t.field, t.read);
+    if (t.logged) EXPECT_NE(log.find(t.logged), std::string::npos) << log;
+  }
+  // One line, naming the file (the list's values switch the file layer's
+  // trace on: its line comes first).
+  const std::string line = "handle_prefs: " + path + ": controller settings out of range, the default kept for ";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find("controller settings", log.find(line) + line.size()), std::string::npos) << log;
+  // Settings in range log nothing.
+  set_values();
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, path), 1);
+  xer.open(dir.file("Error.out"), false);
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, path), 1);
+  xer.close();
+  xer.clear();
+  EXPECT_EQ(test_read_file(dir.file("Error.out")).find("controller settings"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

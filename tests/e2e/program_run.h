@@ -1,0 +1,191 @@
+// program_run.h -- the real program run end to end: a fresh copy of the app
+// folder as its own folder, the program started there with its standard
+// output on a pipe, its end waited for. Shared by the end-to-end tests.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+inline const char RES_FILE[]  = "Resources/Preferences/Kavrel 8 Resolution.prf";
+inline const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
+
+inline std::string res_prefs(int w, int h, int set_res, int lang) {
+  char body[128];
+  snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", w, h, 32, set_res, lang, 1, 0.02, 0.02);
+  return std::string("I\r\n804 version\r\n") + body;
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  // The folder's files may be hard links to the app folder's: a new file,
+  // never the shared one rewritten.
+  fs::remove(path);
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr) << path;
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+// A fresh copy of the app folder, the program file included (hard-linked
+// where it can be), so that the program's own folder is the copy. Without
+// the demo area's tiles unless asked: only the test of the demo area pays
+// for loading the generated terrain.
+class ProgramFolder {
+public:
+  enum Tiles { NO_DEMO_TILES, DEMO_TILES };
+  explicit ProgramFolder(Tiles tiles = NO_DEMO_TILES) {
+    const char* src = getenv("KAVREL_APP_DIR");
+    if (!src || !fs::is_directory(src)) return;
+    const fs::path tile_folders = "Custom Scenery/Tolvik Default Demo Area/Earth nav data";
+    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
+      const fs::directory_entry& e   = *it;
+      const fs::path             rel = fs::relative(e.path(), src);
+      if (tiles == NO_DEMO_TILES && e.is_directory() && rel.parent_path() == tile_folders &&
+          rel.filename().string().size() == 8) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      const fs::path to = dir_.path() + rel.string();
+      if (e.is_directory()) {
+        fs::create_directories(to);
+        continue;
+      }
+      std::error_code ec;
+      fs::create_hard_link(e.path(), to, ec);
+      if (ec) fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
+    }
+    ok_ = fs::exists(dir_.path() + "Tolvik");
+  }
+  bool        ok() const { return ok_; }
+  std::string file(const std::string& rel) const { return dir_.path() + rel; }
+  const std::string& path() const { return dir_.path(); }
+
+private:
+  TestTempDir dir_;
+  bool        ok_ = false;
+};
+
+// The program running in its folder, its standard output on a pipe.
+class Program {
+public:
+  // 'env' holds NAME=value settings for the program alone. With
+  // 'close_blocked' the program starts with SIGINT and SIGTERM blocked, so
+  // that a signal sent at once waits for the program's own start.
+  explicit Program(const ProgramFolder& folder, const std::vector<std::string>& env = {},
+                   bool close_blocked = false) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    // Blocked around the fork, so that the child has them blocked from its
+    // first instruction on.
+    sigset_t both, kept;
+    sigemptyset(&both);
+    sigaddset(&both, SIGINT);
+    sigaddset(&both, SIGTERM);
+    if (close_blocked) pthread_sigmask(SIG_BLOCK, &both, &kept);
+    pid_ = fork();
+    if (close_blocked && pid_ != 0) pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+    if (pid_ == 0) {
+      dup2(out[1], 1);
+      int err = open((folder.path() + "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, 2);
+      close(out[0]);
+      if (chdir(folder.path().c_str()) != 0) _exit(126);
+      for (const std::string& e : env) putenv(strdup(e.c_str()));
+      execl((folder.path() + "Tolvik").c_str(), "Tolvik", (char*)nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~Program() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+  }
+  // Reads standard output until a line equal to 'line' has come, or the
+  // stream ends, or 'seconds' pass. True when the line came.
+  bool wait_for_line(const std::string& line, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+      if (text_.find(line + "\n") != std::string::npos) return true;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      struct pollfd p = {out_, POLLIN, 0};
+      if (poll(&p, 1, (int)left.count()) <= 0) return false;
+      char    buf[4096];
+      ssize_t n = read(out_, buf, sizeof buf);
+      if (n <= 0) return text_.find(line + "\n") != std::string::npos;
+      text_.append(buf, (size_t)n);
+    }
+  }
+  // Waits for the end; the raw wait status, or -1 after 'seconds'.
+  int wait_exit(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        char    buf[4096];
+        ssize_t n;
+        while ((n = read(out_, buf, sizeof buf)) > 0) text_.append(buf, (size_t)n);
+        return status;
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+  void               signal(int sig) { kill(pid_, sig); }
+  bool               started() const { return pid_ > 0; }
+  bool               ended() const { return reaped_; }
+  pid_t              pid() const { return pid_; }
+  // True while 'sig' waits to be delivered to the program.
+  bool signal_pending(int sig) const {
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+    if (!f) return false;
+    char line[256];
+    bool pending = false;
+    while (fgets(line, sizeof line, f)) {
+      unsigned long long mask = 0;
+      if ((sscanf(line, "SigPnd: %llx", &mask) == 1 || sscanf(line, "ShdPnd: %llx", &mask) == 1) &&
+          (mask & (1ull << (sig - 1))))
+        pending = true;
+    }
+    fclose(f);
+    return pending;
+  }
+  // Resident memory in bytes, 0 once the program has ended.
+  long long resident_bytes() const {
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/statm").c_str(), "r");
+    if (!f) return 0;
+    long long size = 0, resident = 0;
+    const int n = fscanf(f, "%lld %lld", &size, &resident);
+    fclose(f);
+    return n == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
+  }
+  const std::string& text() const { return text_; }
+
+private:
+  pid_t       pid_    = -1;
+  int         out_    = -1;
+  bool        reaped_ = false;
+  std::string text_;
+};
