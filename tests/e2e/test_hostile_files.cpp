@@ -3,7 +3,10 @@
 // user's aircraft; a design with a value that is not finite or absurdly large
 // is refused with one line naming the file and the field, and the default
 // airliner flies instead; a file that is not an aircraft file says why; a
-// broken controller setting falls back to its default with one line.
+// broken controller setting falls back to its default with one line. A
+// navigation row with a value off the globe is skipped and counted, and a file
+// larger than its format can hold is refused from its size alone: those runs
+// end by themselves, with their fatal record.
 // ctest: one process per test
 
 #include <cmath>
@@ -91,6 +94,29 @@ void flew_the_trainer(const DataOutRecording& rec) {
   EXPECT_LT(rec.at(rec.rows.size() - 1, "max,lb"), 10000.0) << "the trainer flies";
 }
 
+// KSBD's runway row in the planet's "apt.dat" with its latitude written as
+// "34." and 45 ones, which the file layer's single-precision scanner reads
+// as NaN. The row is skipped; KSBD, left without a runway, is refused by
+// name as any airport without runways is, and the flight never starts at NaN.
+std::string ksbd_nan_latitude(const ProgramFolder& app) {
+  std::string  apt = test_read_file(app.file("Resources/Earth nav data/apt.dat"));
+  const size_t hdr = apt.find(" KSBD ");
+  const size_t row = hdr == std::string::npos ? hdr : apt.find("\n10 ", hdr);
+  if (row == std::string::npos) {
+    ADD_FAILURE() << "no runway row under KSBD";
+    return apt;
+  }
+  size_t lat = row + 4;
+  while (apt[lat] == ' ') ++lat;
+  apt.replace(lat, apt.find(' ', lat) - lat, "34." + std::string(45, '1'));
+  return apt;
+}
+
+// A valid header, then a hole to a gigabyte.
+PlantedFile gigabyte_file(const char* rel, const char* header) {
+  return {.rel = rel, .bytes = [header](const ProgramFolder&) { return std::string(header); }, .size = 1ull << 30};
+}
+
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 const float Inf = std::numeric_limits<float>::infinity();
 
@@ -169,6 +195,32 @@ TEST(HostileFiles, RefusedOrReplacedNeverFlownAsNaN) {
        .user_aircraft = TRAINER,
        .log           = {": controller settings out of range, the default kept for joy_ctr[0] inf\r\n"},
        .data          = flew_the_trainer},
+  };
+  run_hostile_rows(rows);
+}
+
+TEST(HostileFiles, NavigationRowsAndOversizedFilesEndTheRunByThemselves) {
+  const std::vector<HostileRow> rows = {
+      {.name          = "KSBD's runway latitude NaN",
+       .files         = {{.rel = "Resources/Earth nav data/apt.dat", .bytes = ksbd_nan_latitude}},
+       .status        = 1,
+       .sigterm       = false,
+       .log           = {"IO_apt: skipped 1 row of ", "Airport found with no runways!\r\n"},
+       .min_data_rows = 0},
+      {.name          = "a keys file of 1 GiB",
+       .files         = {gigabyte_file("Instructions/keys/Tolvik.txt", "I\r\n2 version\r\n")},
+       .status        = 1,
+       .sigterm       = false,
+       .log           = {"Instructions/keys/Tolvik.txt is 1073741824 bytes, more than the 1048576 a file of its kind can hold",
+                         "Cannot open the keys file!\r\n"},
+       .min_data_rows = 0},
+      {.name          = "an English menu file of 1 GiB",
+       .files         = {gigabyte_file("Resources/menus/english/Tolvik.txt", "I\r\n1 version\r\n")},
+       .status        = 1,
+       .sigterm       = false,
+       .log           = {"Resources/menus/english/Tolvik.txt is 1073741824 bytes, more than the 16777216 a file of its kind "
+                         "can hold"},
+       .min_data_rows = 0},
   };
   run_hostile_rows(rows);
 }
