@@ -447,8 +447,9 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
       EXPECT_EQ(log.find("file: "), std::string::npos) << c.name << "\n" << log;
       // A close before the main preference file is read leaves it as it
       // was (there was none); after, it is written whole.
-      if (!c.signal_at_once || fs::exists(apps[i]->file(MAIN_FILE)))
+      if (!c.signal_at_once || fs::exists(apps[i]->file(MAIN_FILE))) {
         EXPECT_EQ(test_read_file(apps[i]->file(MAIN_FILE)).size(), 11498u) << c.name;
+      }
       const std::string res = test_read_file(apps[i]->file(RES_FILE));
       ASSERT_GE(res.size(), 16u + 36u) << c.name;
       EXPECT_EQ(res.substr(16 + 24, 6), "     0") << c.name << ": English";
