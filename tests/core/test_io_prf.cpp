@@ -786,8 +786,9 @@ TEST_F(PrefFiles, WhatIsWrittenReadsBackToTheSameBytes) {
     mnw.set_res_req = 0;
     mnw.lang        = 0;
     init_gen_values();
-    mnw.prd_min = 0.0010001f;  // the shortest frame period as the world start-up sets it
-    mnw.prd_max = 0.08f;
+    mnw.prd_min   = 0.0010001f;  // the shortest frame period as the world start-up sets it
+    mnw.prd_max   = 0.08f;
+    mnw.track_net = 0;  // no file-layer trace (another test may have left it on)
     c.set();
     const std::string path = dir.file("round.prf");
     ASSERT_EQ(handle_prefs(c.type, PRF_WRITE, path), 1);
