@@ -546,7 +546,9 @@ static double cpu_seconds(pid_t pid) {
 TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
   // With a window the alerts are drawn and wait for the user, but sleep
   // between frames; SIGTERM ends them: the language choice as accepted
-  // (the normal shut-down saves), a fatal alert with its record.
+  // (the shut-down saves the resolution file, read before the choice; the
+  // main file is not read yet and stays as it was: none), a fatal alert
+  // with its record.
   if (!test_have_program("Xvfb")) TEST_SKIP_OR_FAIL_IN_CI("Xvfb is not installed");
   TestXvfb x;
   ASSERT_TRUE(x.start(1024, 768));
@@ -585,7 +587,7 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << p.text();
     const std::string log = test_read_file(app.file("Error.out"));
     if (c.status == 0) {
-      EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u) << c.name;
+      EXPECT_FALSE(fs::exists(app.file(MAIN_FILE))) << c.name;
       EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16 + 24, 6), "     0") << c.name;
     } else {
       EXPECT_NE(log.find("file: hl_string, line: 506\r\nFile-scanning error!\r\n"), std::string::npos) << log;
