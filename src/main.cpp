@@ -15,8 +15,8 @@ static int s_instance;
 static constexpr int SHOW_NORMAL = 1;
 
 int main(int argc, char** argv) {
-  // A close signal during the first steps of start-up waits for the first
-  // frame rather than killing the program.
+  // A close signal during the first steps of start-up is kept for start-up's
+  // next look for a close rather than killing the program.
   SYS_catch_close_signals();
   std::string cmd_line;
   for (int i = 1; i < argc; i++) {

@@ -34,6 +34,7 @@
 #include "aircraft/IO_ACF.h"
 #include "aircraft/IO_AFL.h"
 #include "aircraft/IO_WPN.h"
+#include "core/log_repeat.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_string.h"
@@ -1146,7 +1147,9 @@ int load_plane(int p, int is_net) {
   // end the program by naming an aircraft this computer does not have.
   if (is_net && !peer_aircraft_here(p, field_text(v.path))) return 0;
 
-  // 1. Silence, the number of aircraft in use, every system working.
+  // 1. Silence, the number of aircraft in use, every system working; a new
+  // user's aircraft logs its repeating conditions afresh.
+  if (p == 0) LOG_repeat_reset();
   soun.SOUND_stop();
   stg.num_acf = std::max(stg.num_acf, p + 1);
   std::memset(flt[p].fail_stat, 0, sizeof flt[p].fail_stat);

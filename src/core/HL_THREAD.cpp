@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/load_close.h"
 #include "core/mem_map.h"
 #include "platform/sys_thread.h"
 #include "core/hl_alert.h"
@@ -171,6 +172,8 @@ int THREAD_RunAsync(THREAD_Func fn, int arg, int flag) {
   return id;
 }
 
+static constexpr std::chrono::milliseconds CLOSE_LOOK_EVERY{50};
+
 int THREAD_IsDone(int id, float seconds) {
   if (!(seconds > 0.0f)) return 0;
   // An infinite or huge time would overflow the clock's deadline (and never
@@ -197,9 +200,20 @@ int THREAD_IsDone(int id, float seconds) {
         break;
       }
       if (last) break;
-      // One more look at the maps after the time runs out, so an exception
-      // recorded during the wait is not lost.
-      if (p.gDone.wait_until(l, deadline) == std::cv_status::timeout) last = true;
+      // Waits in slices, looking for a close between them (a start-up or a
+      // region load ends within a second wherever it waits); the check
+      // throws to WinMain, with no lock held.
+      const auto slice_end = std::chrono::steady_clock::now() + CLOSE_LOOK_EVERY;
+      const bool sliced    = slice_end < deadline;
+      if (sliced ? p.gDone.wait_until(l, slice_end) == std::cv_status::timeout
+                 : p.gDone.wait_until(l, deadline) == std::cv_status::timeout) {
+        // One more look at the maps after the time runs out, so an exception
+        // recorded during the wait is not lost.
+        if (std::chrono::steady_clock::now() >= deadline) last = true;
+        l.unlock();
+        LOAD_check_close();
+        l.lock();
+      }
     }
   }
   if (seen) throw copy;

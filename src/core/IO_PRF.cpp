@@ -578,6 +578,8 @@ static const ResRange k_res_int_ranges[] = {
     {"width", 1024, 9999}, {"height", 768, 9999}, {"colour depth", 16, 32},
     {"mode switch", 0, 1}, {"language", -1, 6},   {"key list", 0, 1},
 };
+// The periods' ranges hold for the reader and the writer alike, bounds
+// included, compared in single precision as memory holds them.
 static const ResRange k_res_flt_ranges[] = {
     {"flight-model period", 0.0010001, 0.08},  // s; the range the frame adapts it in
     {"interface period", 0.0001, 9999.9},      // s
@@ -592,6 +594,24 @@ static bool res_in_range(const ResRange& r, double v) {
   if (!(v >= r.lo && v <= r.hi)) return false;
   // The colour depths a display mode has.
   return strcmp(r.name, "colour depth") != 0 || v == 16 || v == 24 || v == 32;
+}
+
+static bool res_period_in_range(const ResRange& r, float v) { return v >= (float)r.lo && v <= (float)r.hi; }
+
+// The file keeps six decimals ("%12.6f"): a period goes out rounded to them
+// and, where the rounding would leave its range, as the nearest six-decimal
+// value inside it. The frame's lowest flight-model period, 0.0010001 s, would
+// otherwise go out as "0.001000", which the reader refuses; it goes out as
+// "0.001001". What is written reads back to what is written again.
+static float res_period_for_file(const ResRange& r, float v) {
+  if (!std::isfinite(v)) return RES_DEFAULT_PERIOD;
+  constexpr double PER_UNIT = 1e6;  // six decimals
+  double           q        = std::round((double)v * PER_UNIT) / PER_UNIT;
+  if (!res_period_in_range(r, (float)q)) {
+    if ((float)q < (float)r.lo) q = std::ceil(r.lo * PER_UNIT - 1e-6) / PER_UNIT;  // 1e-6: 0.0001 x 1e6 is a hair above 100
+    if ((float)q > (float)r.hi) q = std::floor(r.hi * PER_UNIT + 1e-6) / PER_UNIT;
+  }
+  return (float)q;
 }
 
 // Reads the eight resolution values without the scanner's fatal check: a
@@ -615,7 +635,7 @@ static void read_resolution(const std::string& path) {
     else bad += std::string(bad.empty() ? "" : ", ") + k_res_int_ranges[i].name + " " + std::to_string(ints[i]);
   }
   for (size_t i = 0; i < std::size(flts); ++i) {
-    if (res_in_range(k_res_flt_ranges[i], flts[i])) *k_res_flts[i] = flts[i];
+    if (res_period_in_range(k_res_flt_ranges[i], flts[i])) *k_res_flts[i] = flts[i];
     else bad += std::string(bad.empty() ? "" : ", ") + k_res_flt_ranges[i].name + " " + std::to_string(flts[i]);
   }
   if (!bad.empty()) {
@@ -630,8 +650,8 @@ static void move_resolution(int kind, int opened, const std::string& path) {
       read_resolution(path);
     } else {
       for (int32_t* v : k_res_ints) int_io(1, v, kind);
-      for (float* v : k_res_flts) {
-        float out = std::isfinite(*v) ? *v : RES_DEFAULT_PERIOD;
+      for (size_t i = 0; i < std::size(k_res_flts); ++i) {
+        float out = res_period_for_file(k_res_flt_ranges[i], *k_res_flts[i]);
         flt_io(1, &out, kind);
       }
     }
@@ -695,8 +715,14 @@ static long long prefs_max_bytes(int type) {
   return 64ll << 10;
 }
 
+static bool s_was_read[2];  // PRF_RESOLUTION, PRF_MAIN read in this run
+
+bool PRF_was_read(int type) { return (type == PRF_RESOLUTION || type == PRF_MAIN) && s_was_read[type]; }
+void PRF_forget_reads() { s_was_read[PRF_RESOLUTION] = s_was_read[PRF_MAIN] = false; }
+
 int handle_prefs(int type, int kind, const std::string& path) {
   if (kind != PRF_READ && kind != PRF_WRITE) return 0;
+  if (kind == PRF_READ && (type == PRF_RESOLUTION || type == PRF_MAIN)) s_was_read[type] = true;
 
   // 1, 2. Open: reading is lenient (a missing file or another version is 0
   // without a word), writing writes the header.

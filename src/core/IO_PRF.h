@@ -79,6 +79,13 @@ constexpr int PRF_REPLAY_BYTES   = PRF_MAIN_BYTES + 6000 * 266;      // with the
 //   its slot in every file type and direction, as the format has it.
 int handle_prefs(int type, int kind, const std::string& path);
 
+// Whether this run has read the resolution (PRF_RESOLUTION) or the main
+// (PRF_MAIN) preference file, found or not: the shut-down writes only what
+// was read, so a close before a file is read leaves it as it was.
+// PRF_forget_reads starts a run (the shell's start-up calls it).
+bool PRF_was_read(int type);
+void PRF_forget_reads();
+
 // The values start-up reads the resolution file over: 1024 x 768 x 32,
 // texture resolution 3, no language chosen (-1), the key list shown and
 // both frame periods 0.02 s. Writes mnw.

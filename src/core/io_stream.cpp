@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/sys_platform.h"
+#include "platform/sys_write_file.h"
 
 // ---------------------------------------------------------------------------
 // Input
@@ -181,6 +182,13 @@ TolvOutBuf::~TolvOutBuf() { close(); }
 
 bool TolvOutBuf::open(const char* path, bool binary, bool append) {
   close();
+  if (!path) return false;
+  // A FIFO, a device or a folder of that name would make the open (or a
+  // later write) wait for ever: the file is first created, cut and looked at
+  // without waiting, and opened for the buffer only when it is a regular one.
+  std::FILE* checked = SYS_fopen_regular_write(path, append, nullptr);
+  if (!checked) return false;
+  std::fclose(checked);
   std::ios_base::openmode m = std::ios_base::out | std::ios_base::binary;
   m |= append ? std::ios_base::app : std::ios_base::trunc;
   if (!mFile.open(path, m)) return false;

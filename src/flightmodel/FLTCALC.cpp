@@ -12,6 +12,8 @@
 // inertia -- Accelerations -- The sub-step
 
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
@@ -21,6 +23,7 @@
 #include "core/hl_types_msc.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
+#include "core/log_repeat.h"
 #include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTCALC_local.h"
 #include "flightmodel/FLTUTIL.h"
@@ -83,9 +86,15 @@ static void keep_totals_finite(const char* source) {
       {&f.M, "M"},
       {&f.N, "N"},
   };
-  for (const auto& t : totals) {
+  for (int i = 0; i < (int)std::size(totals); i++) {
+    const auto& t = totals[i];
     if (std::isfinite(*t.total)) continue;
-    xer << "set_vel_flight: " << source << " left " << t.name << " at " << *t.total << "; taken as 0\n";
+    // A source that fails once fails every frame: one line per aircraft
+    // load, then a count a minute.
+    char label[96];
+    std::snprintf(label, sizeof label, "set_vel_flight: %s left %s not finite", source, t.name);
+    if (LOG_repeat_first(xer, source, __LINE__, i, label))
+      xer << "set_vel_flight: " << source << " left " << t.name << " at " << *t.total << "; taken as 0\n";
     *t.total = 0.0f;
   }
 }

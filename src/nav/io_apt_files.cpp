@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/load_close.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"
 #include "core/hl_text.h"
@@ -229,7 +230,8 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
     return orphan;
   };
 
-  while (!TXT_MAP_at_end(d, c, len)) {
+  for (uint32_t row = 1; !TXT_MAP_at_end(d, c, len); row++) {
+    if (row % 4096 == 0) LOAD_check_close();  // a large file takes a second or more
     const int32_t code = TXT_MAP_int_scan(d, &c, len);
     switch (code) {
       case 1:
@@ -487,7 +489,8 @@ int IO_awy_mapped(TolvMappedFile* file, const unsigned char* d) {
   nav_skips.awy = 0;
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "640")) return 0;
   int skipped = 0;
-  while (!TXT_MAP_at_end(d, c, len)) {
+  for (uint32_t row = 1; !TXT_MAP_at_end(d, c, len); row++) {
+    if (row % 4096 == 0) LOAD_check_close();
     float lat[2], lon[2];
     TXT_MAP_wrd_view(d, &c, len);
     lat[0] = TXT_MAP_flt_scan(d, &c, len);

@@ -301,6 +301,11 @@ static void poll_socket() {
 // ---------------------------------------------------------------------------
 // The pump
 // ---------------------------------------------------------------------------
+bool SYS_close_pending() {
+  if (s_close_signal) return true;
+  return sys_video_up() && sys_sdl_close_waiting();
+}
+
 void SYS_pump_messages() {
   if (s_close_signal) {
     s_close_signal = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "platform/sys_write_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -149,6 +150,38 @@ bool SYS_is_file(const char* mapped_path) {
 bool SYS_path_exists(const char* mapped_path) {
   struct stat st;
   return stat(mapped_path, &st) == 0;
+}
+
+std::FILE* SYS_fopen_regular_write(const char* mapped_path, bool append, const char** why) {
+  const char* unused;
+  if (!why) why = &unused;
+  *why = nullptr;
+  // Opened without waiting (a FIFO with no reader would block the opener for
+  // ever) and without cutting it, then looked at: only a regular file is
+  // written.
+  const int fd = open(mapped_path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0),
+                      0644);
+  if (fd < 0) {
+    *why = errno == ENXIO || errno == EISDIR ? "not a regular file" : strerror(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = "not a regular file";
+    return nullptr;
+  }
+  if ((!append && ftruncate(fd, 0) != 0) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    *why = strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* f = fdopen(fd, append ? "ab" : "wb");
+  if (!f) {
+    *why = strerror(errno);
+    close(fd);
+  }
+  return f;
 }
 
 bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp) {

@@ -375,3 +375,15 @@ void sys_pump_sdl_events() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_sdl_event(e);
 }
+
+bool sys_sdl_close_waiting() {
+  // The window system's queue is filled, then only looked at: every event
+  // stays for the next drain.
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+  SDL_Event e[16];
+  const int n = SDL_PeepEvents(e, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; i++)
+    if (e[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+  return false;
+}

@@ -204,6 +204,11 @@ void SYS_restore_display_mode();
 // modal loops of alerts and pickers do). Allocates nothing.
 void SYS_pump_messages();
 
+// True when a close waits for the next drain: a SIGINT or SIGTERM taken, or
+// the window system's close box or quit. Looks only; the close is still
+// delivered as WM_CLOSE by the next drain. Main thread.
+bool SYS_close_pending();
+
 // The state of a key, as of the last message handed to the window procedure:
 // the high bit (the value is negative) while the key is down, bit 0 flipping
 // with each press. Takes virtual-key numbers including the mouse buttons and

@@ -62,6 +62,9 @@ void sys_clear_key_state();
 bool sys_video_up();
 // Drains SDL's event queue into messages.
 void sys_pump_sdl_events();
+// True when the window system holds a close (the close box, a quit) that
+// the next drain will deliver; takes nothing from the queue.
+bool sys_sdl_close_waiting();
 // The window's top-left corner on the screen (0, 0 without a window).
 void sys_window_origin(int* x, int* y);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/load_close.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
 #include "core/hl_string.h"
@@ -462,6 +463,8 @@ void build_obs_set_test_hook(BuildObsHook hook) { build_obs_hook = hook; }
 
 int build_obs(const std::string& hard_path, int max_res, int force_load) {
   if (build_obs_hook) return build_obs_hook(hard_path, max_res, force_load);
+  // Objects are loaded by the hundred while loading: a close ends it here.
+  LOAD_check_close();
   trace_line("Will try to read the OBJ, hard_path=" + hard_path);
   if (!force_load) {
     auto found = vec_mod_index.find(hard_path);

@@ -20,6 +20,7 @@
 #include <locale>
 #include <sstream>
 
+#include "core/load_close.h"
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_math_fun.h"
@@ -376,6 +377,7 @@ void DSF_AcceptProperty(const char* inProp, const char* inValue, void* inRef) {
 }
 
 bool DSF_NextPass(int, void* inRef) {
+  LOAD_check_close();  // a tile takes a second or more on a busy machine
   DSF_LoadState*    s    = (DSF_LoadState*)inRef;
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   if (s->pass == 0) {
@@ -675,6 +677,8 @@ uint8_t level_byte(double v) {
 }  // namespace
 
 void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned char flags, int depth, void* ref) {
+  static uint32_t patches = 0;  // a close is looked for every 256 patches
+  if (++patches % 256 == 0) LOAD_check_close();
   DSF_LoadState* s = (DSF_LoadState*)ref;
   if (s->pass == 0) {
     s->cur_patch_terrain_type = (int32_t)terrain;

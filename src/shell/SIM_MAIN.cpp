@@ -8,6 +8,7 @@
 #include "aircraft/INITPLN.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
+#include "core/load_close.h"
 #include "core/mem_map.h"
 #include "devices/HL_NET.h"
 #include "models/hl_least_models.h"
@@ -106,6 +107,9 @@ int WinMain(void* instance, void* prev_instance, const char*, int show) {
   active_windstyle = show;
   if (prev_instance) return 0;
 
+  // From here a close is looked for while loading too (core/load_close.h):
+  // it ends start-up, or a region load in flight, within a second.
+  LOAD_watch_close(true);
   try {
     init_sim();
     // Flying, from the forward cockpit, unless start-up opened the map.
@@ -118,11 +122,18 @@ int WinMain(void* instance, void* prev_instance, const char*, int show) {
       if (mnw.puff1) SIM_send_object_packet();
       MACIBM_event_proc();
     }
+    LOAD_watch_close(false);
+    MACIBM_finishup(1);
+  } catch (const TolvLoadClosed&) {
+    // A close during loading: the same shut-down as after the last frame,
+    // which writes only the preference files already read.
+    LOAD_watch_close(false);
     MACIBM_finishup(1);
   } catch (const TolvException& e) {
     e.ReportAndQuit();
   } catch (...) {
     xer << "catch anything else\n";
   }
+  LOAD_watch_close(false);
   return 0;
 }

@@ -20,8 +20,11 @@
 #include "core/HL_THREAD.h"
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
+#include "core/load_close.h"
+#include "core/log_repeat.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
+#include "platform/sys_write_file.h"
 #include "shell/EVENT.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
@@ -53,7 +56,7 @@ static void log_error_text(const std::string& crlf_text, const std::string& lf_t
   if (xer.is_open()) {
     xer << lf_text;
     xer.flush();
-  } else if (FILE* f = fopen("Error.out", "ab")) {
+  } else if (FILE* f = SYS_fopen_regular_write("Error.out", true, nullptr)) {  // never a FIFO: it would block
     fwrite(crlf_text.data(), 1, crlf_text.size(), f);
     fclose(f);
   }
@@ -72,7 +75,7 @@ static void log_error_text(const std::string& crlf_text, const std::string& lf_t
     shutdown(r);
   } else {
     std::string rec = ALERT_fatal_record(r);
-    if (FILE* f = fopen("Error.out", "ab")) {
+    if (FILE* f = SYS_fopen_regular_write("Error.out", true, nullptr)) {
       fwrite(rec.data(), 1, rec.size(), f);
       fclose(f);
     }
@@ -177,10 +180,19 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
     alert_fatal_end(r);
   }
 
+  // An informing alert that is only written (no one can answer it, or it
+  // came inside another) and comes every frame writes once per aircraft
+  // load, then a count a minute: a fault must not flood the logs. One drawn
+  // waits for its answer, so it cannot repeat faster than the user.
+  const bool reentry = in_alert != 0;
+  const bool inform  = kind == ALERT_INFORM || kind == ALERT_INFORM2;
+  if (inform && (reentry || !(g_OGL_inited && SYS_user_can_answer())) &&
+      !LOG_repeat_first(xer, file, line, kind, r.l1.c_str()))
+    return;
+
   // An informing alert raised while another is open (a screenshot or a
   // print that failed during it) goes only into the error log: showing it
   // would mean an alert inside an alert, which cannot be answered.
-  const bool reentry = in_alert != 0;
   if (reentry && kind != ALERT_FATAL) {
     std::string lf = std::string(ALERT_CAPTION) + " (raised during another, not shown):\n", crlf = lf;
     crlf.replace(crlf.size() - 1, 1, "\r\n");
@@ -217,6 +229,9 @@ void               ALERT_test_set_showinit_hook(void (*hook)(const std::string&)
 void               ALERT_test_reset_showinit() { counter_now = 0; }
 
 void MACIBM_showinit(const std::string& message) {
+  // Every step of loading announces itself here: the place to look for a
+  // close, which ends the loading (it throws to WinMain).
+  LOAD_check_close();
   s_showinit_last = message;
   // A headless start shows its progress on the standard output.
   fprintf(stdout, "%s\n", message.c_str());

@@ -10,11 +10,14 @@
 #include "shell/hl_mnw.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <ios>
 
 #include "aircraft/hl_least_aircraft.h"
+#include "core/load_close.h"
+#include "core/log_repeat.h"
 #include "core/0_math_utils.h"
 #include "core/HL_THREAD.h"
 #include "core/IO_UTILS.h"
@@ -30,6 +33,7 @@
 #include "devices/hl_least_devices.h"
 #include "devices/sound.h"
 #include "platform/sys_platform.h"
+#include "platform/sys_write_file.h"
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "shell/EVENT.h"
@@ -65,6 +69,7 @@ static void fatal_shutdown(const AlertRecord& r) {
 // ---------------------------------------------------------------------------
 void MACIBM_init() {
   s_finished = false;
+  PRF_forget_reads();
   // The window class: every window message goes to IBM_handlewin; from here
   // on SIGINT and SIGTERM arrive as a close.
   SYS_register_window_class("Kavrel", IBM_handlewin);
@@ -98,10 +103,25 @@ void MACIBM_init() {
   memset((void*)&net_snap, 0, sizeof net_snap);
 
   // The three logs, by bare name: they land in the current folder, which
-  // the launcher makes the program's folder.
-  cyc.open("Tolvik.out", false);
-  dat.open("Data.out", false);
-  xer.open("Error.out", false);
+  // the launcher makes the program's folder. Each is a regular file or
+  // nothing: a FIFO or a device of that name would block the start (or a
+  // later write) for ever, so the program goes on without that log and says
+  // so once on the standard error.
+  const struct {
+    TolvOutStream* log;
+    const char*    name;
+  } logs[] = {{&cyc, "Tolvik.out"}, {&dat, "Data.out"}, {&xer, "Error.out"}};
+  for (const auto& l : logs) {
+    const char* why = nullptr;
+    if (std::FILE* f = SYS_fopen_regular_write(l.name, false, &why)) {
+      std::fclose(f);
+      l.log->open(l.name, false);
+    }
+    if (!l.log->is_open()) {
+      std::fprintf(stderr, "MACIBM_init: %s: %s; going on without it\n", l.name, why ? why : "cannot be written");
+      std::fflush(stderr);
+    }
+  }
   cyc << std::fixed;
   dat << std::fixed;
   xer << std::fixed;
@@ -133,6 +153,10 @@ void MACIBM_init() {
   set_resolution_defaults();
   handle_prefs(0, 6, res_path);
 
+  // A close that came already ends here, before the window system starts
+  // (which alone can take a second on a busy machine).
+  LOAD_check_close();
+
   // The display mode, the window and the context. When they fail the
   // resolution file is spoiled on purpose, so that the next start keeps the
   // 1024 x 768 x 32 defaults.
@@ -147,6 +171,7 @@ void MACIBM_init() {
                    ALERT_FATAL, "hl_mnw", 3126);
   }
 
+  LOAD_check_close();
   set_pix_specs(0);
   mnw.first_miss_cycle = 1;
 
@@ -164,6 +189,7 @@ void MACIBM_init() {
   }
 
   OGL_probe_capabilities();
+  LOAD_check_close();
 
   // The built-in interface images; the interface image stays in the scratch
   // buffer for its palette swatches.
@@ -227,9 +253,11 @@ void MACIBM_finishup(int save) {
   if (s_finished) return;
   s_finished = true;
 
+  // Only a file this run has read: a close early in start-up leaves the
+  // user's files as they were.
   if (save) {
-    handle_prefs(0, 7, res_path);
-    handle_prefs(1, 7, gen_path);
+    if (PRF_was_read(PRF_RESOLUTION)) handle_prefs(0, 7, res_path);
+    if (PRF_was_read(PRF_MAIN)) handle_prefs(1, 7, gen_path);
   }
   NET_close();
   JOY_close();
@@ -243,6 +271,7 @@ void MACIBM_finishup(int save) {
   MACIBM_setres(0);
 
   ALERT_set_fatal_shutdown(nullptr);
+  LOG_repeat_reset();  // the counts still held, before the logs close
   xer.close();
   cyc.close();
   dat.close();

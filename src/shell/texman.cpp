@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/load_close.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
@@ -290,6 +291,8 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
     if (it != tex_hash.end()) return it->second;
   }
 
+  // Images are loaded by the hundred while loading: a close ends it here.
+  LOAD_check_close();
   check_load_type(cname, load_type);
   check_manual_ref(cname, slot);
   check_filter_type(cname, filter);

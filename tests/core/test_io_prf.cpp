@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -817,6 +818,53 @@ TEST_F(PrefFiles, ResolutionValuesOutOfRangeAreLoggedAndNeverWrittenBack) {
   mnw.prd_UI = -std::numeric_limits<float>::infinity();
   ASSERT_EQ(handle_prefs(PRF_RESOLUTION, PRF_WRITE, path), 1);
   EXPECT_EQ(test_read_file(path), "I\r\n804 version\r\n  1024   768    32     0     0     1    0.020000    0.020000");
+}
+
+// What the program writes it reads back: write, read, write again gives the
+// same bytes and no line in the error log, for start-up's defaults and for
+// each period at each end of its range (the frame keeps the flight-model
+// period within 0.0010001 to 0.08 s, the interface period within 0.0001 to
+// 9999.9 s; the shortest frame period of the main file within the float
+// just below 0.0010001 and 0.08).
+TEST_F(PrefFiles, WhatIsWrittenReadsBackToTheSameBytes) {
+  const struct {
+    const char* name;
+    int         type;
+    void (*set)();
+  } cases[] = {
+      {"resolution defaults", PRF_RESOLUTION, [] {}},
+      {"flight-model period lowest", PRF_RESOLUTION, [] { mnw.prd_FM = 0.0010001f; }},
+      {"flight-model period highest", PRF_RESOLUTION, [] { mnw.prd_FM = 0.08f; }},
+      {"interface period lowest", PRF_RESOLUTION, [] { mnw.prd_UI = 0.0001f; }},
+      {"interface period highest", PRF_RESOLUTION, [] { mnw.prd_UI = 9999.9f; }},
+      {"main defaults", PRF_MAIN, [] {}},
+      {"shortest frame period lowest", PRF_MAIN, [] { mnw.prd_min = 0x1.062b92p-10f; }},
+      {"shortest frame period highest", PRF_MAIN, [] { mnw.prd_min = 0.08f; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    xer.clear();
+    xer.close();
+    xer.clear();
+    xer.open(dir.file("Error.out"), false);
+    set_resolution_defaults();
+    mnw.set_res_req = 0;
+    mnw.lang        = 0;
+    init_gen_values();
+    mnw.prd_min   = 0.0010001f;  // the shortest frame period as the world start-up sets it
+    mnw.prd_max   = 0.08f;
+    mnw.track_net = 0;  // no file-layer trace (another test may have left it on)
+    c.set();
+    const std::string path = dir.file("round.prf");
+    ASSERT_EQ(handle_prefs(c.type, PRF_WRITE, path), 1);
+    const std::string first = test_read_file(path);
+    ASSERT_EQ(handle_prefs(c.type, PRF_READ, path), 1);
+    ASSERT_EQ(handle_prefs(c.type, PRF_WRITE, path), 1);
+    EXPECT_EQ(test_read_file(path), first);
+    xer.close();
+    xer.clear();
+    EXPECT_EQ(test_read_file(dir.file("Error.out")), "");
+  }
 }
 
 // ---------------------------------------------------------------------------

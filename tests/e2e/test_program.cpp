@@ -3,6 +3,7 @@
 // by SIGTERM.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -41,7 +43,7 @@ TEST(Program, HeadlessStartFramesAndSigterm) {
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
   usleep(300000);  // frames run
   p.signal(SIGTERM);
-  const int status = p.wait_exit(30);
+  const int status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -95,7 +97,7 @@ TEST(Program, DataFileShowsTheAirlinerAtRestOnItsGear) {
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
   sleep(4);  // some 40 rows at the 0.1-s pulse
   p.signal(SIGTERM);
-  const int status = p.wait_exit(30);
+  const int status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -136,7 +138,7 @@ TEST(Program, StartsWithoutASoundDevice) {
     ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << c.drivers << "\n" << p.text();
     usleep(300000);  // frames run
     p.signal(SIGTERM);
-    const int status = p.wait_exit(30);
+    const int status = p.wait_exit(10);
     ASSERT_NE(status, -1) << c.drivers;
     ASSERT_TRUE(WIFEXITED(status)) << c.drivers << ": ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << c.drivers;
@@ -232,10 +234,10 @@ static const HeadlessCase HEADLESS_CASES[] = {
 TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
   // All cases at once. A fatal case ends by itself: no signal is sent to
   // any program until every fatal one has ended, and those never get one.
-  // The others get SIGTERM after 3 s (or at once) and must have ended soon
-  // after. A close is taken at the first drain once loading is done: about
-  // 2 s on a quiet machine, but seven programs loading at once beside a full
-  // test run can take ten times that.
+  // The others get SIGTERM after 3 s (or at once), a normal start once it
+  // flies, and must have ended soon after. A close is taken within a second
+  // wherever the program is, loading or flying; 10 s leaves room for seven
+  // programs beside a full test run on a loaded machine.
   constexpr size_t N = std::size(HEADLESS_CASES);
   std::vector<std::unique_ptr<ProgramFolder>> apps;
   std::vector<std::unique_ptr<Program>>       runs;
@@ -263,6 +265,10 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
   if (std::chrono::steady_clock::now() < signal_at) std::this_thread::sleep_until(signal_at);
   for (size_t i = 0; i < N; i++) {
     if (HEADLESS_CASES[i].record) continue;
+    // A normal start is signalled once it flies, so that both preference
+    // files have been read and are written at the end.
+    if (!HEADLESS_CASES[i].signal_at_once)
+      EXPECT_TRUE(runs[i]->wait_for_line("Will init flight vars.", 60)) << HEADLESS_CASES[i].name;
     runs[i]->signal(SIGTERM);
     if (HEADLESS_CASES[i].twice) {
       // The second once the first was taken (two pending signals are one).
@@ -270,13 +276,13 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
       runs[i]->signal(SIGTERM);
     }
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (size_t i = 0; i < N; i++) {
     const HeadlessCase& c    = HEADLESS_CASES[i];
     const double        left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     const int           status = c.record ? fatal_status[i] : runs[i]->wait_exit(left > 0 ? left : 0.01);
     if (status == -1) {
-      if (!c.record) ADD_FAILURE() << c.name << ": still running 40 s after SIGTERM";
+      if (!c.record) ADD_FAILURE() << c.name << ": still running 10 s after SIGTERM";
       continue;
     }
     ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
@@ -287,7 +293,11 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
       EXPECT_FALSE(fs::exists(apps[i]->file(MAIN_FILE))) << c.name << ": a fatal end saves nothing";
     } else {
       EXPECT_EQ(log.find("file: "), std::string::npos) << c.name << "\n" << log;
-      EXPECT_EQ(test_read_file(apps[i]->file(MAIN_FILE)).size(), 11498u) << c.name;
+      // A close before the main preference file is read leaves it as it
+      // was (there was none); after, it is written whole.
+      if (!c.signal_at_once || fs::exists(apps[i]->file(MAIN_FILE))) {
+        EXPECT_EQ(test_read_file(apps[i]->file(MAIN_FILE)).size(), 11498u) << c.name;
+      }
       const std::string res = test_read_file(apps[i]->file(RES_FILE));
       ASSERT_GE(res.size(), 16u + 36u) << c.name;
       EXPECT_EQ(res.substr(16 + 24, 6), "     0") << c.name << ": English";
@@ -325,7 +335,7 @@ TEST(Program, HeadlessMapScreenKeepsItsMemory) {
     Program p(first);
     ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
     p.signal(SIGTERM);
-    ASSERT_NE(p.wait_exit(30), -1);
+    ASSERT_NE(p.wait_exit(10), -1);
   }
   std::string prefs = test_read_file(first.file(MAIN_FILE));
   ASSERT_EQ(prefs.size(), 11498u);
@@ -373,7 +383,7 @@ TEST(Program, StartsUnderXvfb) {
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
   usleep(300000);  // frames run
   p.signal(SIGTERM);
-  const int status = p.wait_exit(30);
+  const int status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -404,7 +414,9 @@ static double cpu_seconds(pid_t pid) {
 TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
   // With a window the alerts are drawn and wait for the user, but sleep
   // between frames; SIGTERM ends them: the language choice as accepted
-  // (the normal shut-down saves), a fatal alert with its record.
+  // (the shut-down saves the resolution file, read before the choice; the
+  // main file is not read yet and stays as it was: none), a fatal alert
+  // with its record.
   if (!test_have_program("Xvfb")) TEST_SKIP_OR_FAIL_IN_CI("Xvfb is not installed");
   TestXvfb x;
   ASSERT_TRUE(x.start(1024, 768));
@@ -437,13 +449,13 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
     // of its own plus the renderer's threads.
     EXPECT_LT((cpu1 - cpu0) / 2.0, 1.0) << c.name << ": processor seconds per second of waiting";
     p.signal(SIGTERM);
-    const int status = p.wait_exit(40);
+    const int status = p.wait_exit(10);
     ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM";
     ASSERT_TRUE(WIFEXITED(status)) << c.name;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << p.text();
     const std::string log = test_read_file(app.file("Error.out"));
     if (c.status == 0) {
-      EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u) << c.name;
+      EXPECT_FALSE(fs::exists(app.file(MAIN_FILE))) << c.name;
       EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16 + 24, 6), "     0") << c.name;
     } else {
       EXPECT_NE(log.find("file: hl_string, line: 506\r\nFile-scanning error!\r\n"), std::string::npos) << log;
@@ -472,10 +484,117 @@ TEST(Program, LoadsTheDemoAreaTilesAndEndsOnSigterm) {
     }
   usleep(1500000);  // frames
   p.signal(SIGTERM);
-  const int status = p.wait_exit(30.0);
+  const int status = p.wait_exit(10.0);
   ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   const std::string err = test_read_file(app.file("Error.out"));
   for (const char* bad : {"DSF load failed", "Failed to find resource", "file: "})
     EXPECT_EQ(err.find(bad), std::string::npos) << bad << "\n" << err;
+}
+
+// ---------------------------------------------------------------------------
+// A close during loading, a log that is no file
+// ---------------------------------------------------------------------------
+
+// A file's bytes, or nullopt when there is no file.
+static std::optional<std::string> file_or_none(const std::string& path) {
+  if (!fs::exists(path)) return std::nullopt;
+  return test_read_file(path);
+}
+
+// A close at any moment of loading (demo region on) ends the program within
+// 1.5 s with status 0, and leaves each preference file either as it was or
+// whole and readable: a close before a file is read does not write it.
+TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
+  const double after_s[] = {0.2, 0.5, 1.0, 2.0};  // the signal's time after the start
+  constexpr size_t N     = std::size(after_s);
+  std::vector<std::unique_ptr<ProgramFolder>> apps;
+  std::vector<std::unique_ptr<Program>>       runs;
+  std::vector<std::optional<std::string>>     res_before, main_before;
+  for (size_t i = 0; i < N; i++) {
+    apps.push_back(std::make_unique<ProgramFolder>(ProgramFolder::DEMO_TILES));
+    ASSERT_TRUE(apps.back()->ok()) << "no app folder at KAVREL_APP_DIR";
+    write_file(apps.back()->file(RES_FILE), res_prefs(1024, 768, 0, 2));
+    res_before.push_back(file_or_none(apps.back()->file(RES_FILE)));
+    main_before.push_back(file_or_none(apps.back()->file(MAIN_FILE)));
+  }
+  // All four at once, each signalled at its own time after its start. The
+  // signals are blocked until the program catches them (the first thing it
+  // does), so that one sent while the system still loads the program waits
+  // for it.
+  std::vector<std::chrono::steady_clock::time_point> started, signalled(N);
+  for (size_t i = 0; i < N; i++) {
+    runs.push_back(
+        std::make_unique<Program>(*apps[i], std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}, true));
+    ASSERT_TRUE(runs.back()->started());
+    started.push_back(std::chrono::steady_clock::now());
+  }
+  for (size_t i = 0; i < N; i++) {
+    std::this_thread::sleep_until(started[i] + std::chrono::duration<double>(after_s[i]));
+    runs[i]->signal(SIGTERM);
+    signalled[i] = std::chrono::steady_clock::now();
+  }
+  for (size_t i = 0; i < N; i++) {
+    SCOPED_TRACE("SIGTERM at " + std::to_string(after_s[i]) + " s");
+    const double left   = 1.5 - std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled[i]).count();
+    const int    status = runs[i]->wait_exit(left > 0 ? left : 0.01);
+    ASSERT_NE(status, -1) << "still running 1.5 s after SIGTERM\n" << runs[i]->text();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << runs[i]->text();
+    EXPECT_EQ(test_read_file(apps[i]->file("Error.out")).find("file: "), std::string::npos) << "no alert record";
+
+    // Each file as it was, or whole and read back by the program's reader.
+    const std::optional<std::string> res = file_or_none(apps[i]->file(RES_FILE));
+    if (res != res_before[i]) {
+      ASSERT_TRUE(res.has_value());
+      EXPECT_EQ(res->substr(0, 16 + 36), "I\r\n804 version\r\n  1024   768    32     0     2     1") << *res;
+      EXPECT_EQ(res->size(), 16u + 36u + 24u) << *res;
+      EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, apps[i]->file(RES_FILE)), 1);
+    }
+    const std::optional<std::string> main_now = file_or_none(apps[i]->file(MAIN_FILE));
+    if (main_now != main_before[i]) {
+      ASSERT_TRUE(main_now.has_value());
+      EXPECT_EQ(main_now->size(), 11498u);
+      EXPECT_EQ(handle_prefs(PRF_MAIN, PRF_READ, apps[i]->file(MAIN_FILE)), 1);
+    }
+  }
+  test_reset_records();
+}
+
+// A FIFO named "Data.out" (or any log's name), with data groups chosen: the
+// program does not wait on it; it says so once on the standard error, runs
+// without that file and ends normally. Before, the start blocked for ever in
+// the log's opening.
+TEST(Program, ALogThatIsNoFileDoesNotBlockTheStart) {
+  for (const char* log : {"Data.out", "Error.out", "Tolvik.out"}) {
+    SCOPED_TRACE(log);
+    ProgramFolder app;
+    ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
+    write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
+    test_reset_records();
+    app_path = app.path();
+    init_gen_paths();
+    init_gen_values();
+    for (int g : {1, 2, 16}) mnw.Bdisk[g] = 1;
+    fs::remove(app.file(MAIN_FILE));
+    ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
+    test_reset_records();
+    fs::remove(app.file(log));
+    ASSERT_EQ(mkfifo(app.file(log).c_str(), 0600), 0);
+
+    Program p(app);
+    ASSERT_TRUE(p.started());
+    EXPECT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
+    usleep(500000);  // frames run, the data groups chosen
+    p.signal(SIGTERM);
+    const int status = p.wait_exit(10);
+    ASSERT_NE(status, -1) << "did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string err = test_read_file(app.file("stderr.txt"));
+    EXPECT_NE(err.find(std::string("MACIBM_init: ") + log + ": not a regular file; going on without it\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_fifo(app.file(log))) << "left as it was";
+  }
 }

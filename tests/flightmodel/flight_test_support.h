@@ -20,6 +20,7 @@
 #include "core/hl_types_msc.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
+#include "core/log_repeat.h"
 #include "flightmodel/FLTCALC.h"
 #include "support/test_support.h"
 
@@ -33,6 +34,7 @@ constexpr float G_LCL = 9.8f;      // m/s^2
 // Every global record the flight model reads or writes, fresh.
 inline void reset_globals() {
   set_unit_factors();
+  LOG_repeat_reset();
   for (int p = 0; p < 2; p++) {
     clear_acf(p);
     clear_flt(p);

@@ -314,6 +314,38 @@ TEST_F(SubStep, NoMassAndNonFiniteSourcesStayFinite) {
   for (float x : {f.faxil_aero_acf, f.fnrml_aero_acf, f.L, f.M, f.N, f.ax, f.ay, f.Pdot}) EXPECT_TRUE(std::isfinite(x));
 }
 
+// The same source failing every frame (a NaN in the design stays there):
+// the first frame's lines once per aircraft load, then a count a minute,
+// not a line a frame. 100 frames a second on a fake clock for 90 s: frames
+// 1 to 6000 are counted at 60 s, the rest wait for the next minute.
+TEST_F(SubStep, ATotalLeftNotFiniteEveryFrameIsWrittenOnce) {
+  reset_globals();
+  some_mass();
+  code_wing(8, 5, 1, 5, 0, 0, 0);
+  veh[0].wing[8].AR = 0;
+  const float   kept_time = mnw.real_time;
+  StreamCapture log(xer);
+  mnw.real_time = 0.0f;
+  fly(60, 5, 0);
+  set_vel_flight(0);
+  const std::string first = log.text();
+  const int         lines = log.lines();
+  ASSERT_GT(lines, 0);
+  for (int k = 1; k < 9000; k++) {
+    mnw.real_time = k / 100.0f;
+    fly(60, 5, 0);
+    set_vel_flight(0);
+  }
+  mnw.real_time       = kept_time;
+  const std::string t = log.text();
+  ASSERT_EQ(t.substr(0, first.size()), first);
+  const std::string rest = t.substr(first.size());
+  size_t            n    = 0;
+  for (size_t at = 0; (at = rest.find(" not finite: 6000 more times in the last 60 s\n", at)) != std::string::npos; at++) n++;
+  EXPECT_EQ(n, (size_t)lines) << rest;
+  EXPECT_EQ(log.lines(), 2 * lines) << rest;
+}
+
 TEST_F(SubStep, MassDumpLine) {
   some_mass();
   veh[0].num_tanks      = 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/hl_types.h"
+#include "core/log_repeat.h"
 #include "platform/sys_input.h"
 #include "core/hl_alert.h"
 #include "platform/sys_test_seams.h"
@@ -51,6 +52,7 @@ TEST(Alert, InformingAlertBeforeTheContextIsAMessageBoxThatReturns) {
   TestTempDir dir;
   InFolder    in(dir.path());
   RealAlerts  real;
+  LOG_repeat_reset();  // an alert met before is only counted
   g_OGL_inited = 0;
   for (int kind : {ALERT_INFORM, ALERT_INFORM2}) {
     CapturedOutput    capture(CapturedOutput::STDERR);
@@ -62,6 +64,46 @@ TEST(Alert, InformingAlertBeforeTheContextIsAMessageBoxThatReturns) {
   // Both went to the error log; kinds 1 and 2 alike.
   const std::string block = "Kavrel Message:\r\none\r\ntwo\r\nthree\r\nfour\r\n";
   EXPECT_EQ(test_read_file(dir.file("Error.out")), block + block);
+}
+
+// An informing alert raised every frame with no one to answer it (a fault
+// met each frame): its lines once per aircraft load, then one count a
+// minute; the aircraft load writes what is still counted and starts afresh.
+// 50 frames a second on a fake clock (mnw.real_time) for 150 s.
+TEST(Alert, AnAlertRaisedEveryFrameIsWrittenOnceThenCountedEachMinute) {
+  TestTempDir dir;
+  InFolder    in(dir.path());
+  RealAlerts  real;
+  LOG_repeat_reset();
+  g_OGL_inited = 0;
+  xer.close();
+  xer.clear();
+  xer.open(dir.file("Error.out"), false);
+  const float kept_time = mnw.real_time;
+  std::string err;
+  {
+    CapturedOutput capture(CapturedOutput::STDERR);
+    for (int k = 0; k < 7500; k++) {
+      mnw.real_time = k / 50.0f;
+      __MACIBM_alert(0, "Out of fuel", "", "", "", ALERT_INFORM, "TEST", 11);
+    }
+    LOG_repeat_reset();  // as an aircraft load does
+    __MACIBM_alert(0, "Out of fuel", "", "", "", ALERT_INFORM, "TEST", 11);
+    err = capture.text();
+  }
+  mnw.real_time = kept_time;
+  xer.close();
+  xer.clear();
+  const std::string block = "Kavrel Message:\r\nOut of fuel\r\n\r\n\r\n\r\n";
+  // Frame 0 writes; frames 1..3000 count up to t = 60 s, 3001..6000 to
+  // 120 s; 6001..7499 (1499 frames, 29.98 s) are written at the load.
+  EXPECT_EQ(test_read_file(dir.file("Error.out")), block + "Out of fuel: 3000 more times in the last 60 s\r\n" +
+                                                       "Out of fuel: 3000 more times in the last 60 s\r\n" +
+                                                       "Out of fuel: 1499 more times in the last 30 s\r\n" + block);
+  // The standard error has the message twice (once per load), not 7501 times.
+  size_t n = 0;
+  for (size_t at = err.find("Out of fuel"); at != std::string::npos; at = err.find("Out of fuel", at + 1)) n++;
+  EXPECT_EQ(n, 2u) << err.substr(0, 500);
 }
 
 TEST(AlertDeath, FatalAlertWritesItsRecordAndEndsTheProcess) {
@@ -184,6 +226,7 @@ TEST_F(DrawnAlert, NoOneToAnswerOrACloseEndsTheAlert) {
   };
   TestTempDir dir;
   InFolder    in(dir.path());
+  LOG_repeat_reset();  // an alert met before is only counted
   for (const Case& c : cases) {
     SYS_test_script_user(!c.headless);
     SysInput close;

@@ -6,6 +6,7 @@
 
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
+#include "core/log_repeat.h"
 #include "support/test_support.h"
 
 namespace {
@@ -30,4 +31,5 @@ void test_reset_records() {
   for (int i = 0; i < FLT_SLOT_COUNT; i++) clear_flt(i);
   for (int i = 0; i < VEH_SLOTS; i++) clear_acf(i);
   test_alerts().clear();
+  LOG_repeat_reset();
 }
