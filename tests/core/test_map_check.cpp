@@ -128,7 +128,7 @@ TEST(MapCheck, NotMappedOrEmpty) {
 }
 
 // A real file through the mapping, and one of 2 GiB, which does not fit the
-// int cursor and is refused.
+// int cursor and is refused before it is mapped.
 TEST(MapCheck, RealFiles) {
   TestTempDir dir;
   dir.write("nav.dat", "I\r\n810 Version notice\r\nBODY");
@@ -141,10 +141,11 @@ TEST(MapCheck, RealFiles) {
 
   dir.write("big.dat", "I");
   std::filesystem::resize_file(dir.file("big.dat"), (uintmax_t)1 << 31);
+  // No mapping holds more than the int cursor reaches: refused from its
+  // size alone, nothing of it read.
   TolvMappedFile big(dir.file("big.dat").c_str(), &begin);
-  ASSERT_NE(begin, nullptr);
-  EXPECT_EQ(MAP_check_file(0, &big, begin, &c_use, &c_max, "NOT KAVREL"), 0);
-  EXPECT_EQ(c_max, 0);
+  EXPECT_EQ(begin, nullptr);
+  EXPECT_EQ(big.too_large(), (size_t)1 << 31);
 }
 
 TEST(MapCheck, KeptNotices) {

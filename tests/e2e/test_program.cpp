@@ -309,8 +309,9 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
 // the program sends itself SIGTERM (through a preloaded library) as it
 // begins to register its window class, before that registration installs
 // any handler. Caught from the first line of main(), the signal only asks
-// to close: the program ends at its first drain with status 0 and saves
-// its preferences, where the default action would have killed it.
+// to close: the program ends with status 0 where the default action would
+// have killed it, before it has read its preferences, so it writes none
+// (the folder had no main preference file, and has none after).
 TEST(Program, CloseSignalBeforeTheWindowClassEndsCleanly) {
   ProgramFolder app;
   ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
@@ -321,8 +322,8 @@ TEST(Program, CloseSignalBeforeTheWindowClassEndsCleanly) {
   ASSERT_NE(status, -1) << "did not end after its own early SIGTERM\n" << p.text();
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(p.text().find("Will init flight vars.\n"), std::string::npos) << "start-up ran to its end\n" << p.text();
-  EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
+  EXPECT_EQ(p.text().find("Will init flight vars.\n"), std::string::npos) << "closed during start-up\n" << p.text();
+  EXPECT_FALSE(fs::exists(app.file(MAIN_FILE)));
 }
 
 TEST(Program, HeadlessMapScreenKeepsItsMemory) {
