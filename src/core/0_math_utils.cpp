@@ -7,12 +7,11 @@
 
 #include "core/0_math_utils.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <iterator>
 
 #include "core/hl_types.h"
+#include "platform/sys_gl.h"
 
 // ---------------------------------------------------------------------------
 // Local frame
