@@ -49,11 +49,6 @@ endfunction()
 # ---------------------------------------------------------------------------
 option(KAVREL_UNITY "Compile in unity batches" ON)
 set(KAVREL_UNITY_BATCH_SIZE 8 CACHE STRING "source files per unity batch")
-# gcc warns of a type of an anonymous namespace used outside the main file,
-# a fault in a header; in a batch every source but the first is such a file.
-if(KAVREL_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-subobject-linkage)
-endif()
 
 # Files compiled on their own, outside any batch: paths relative to the
 # source root, as regular expressions.
