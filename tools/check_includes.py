@@ -4,10 +4,16 @@
 #
 #   tools/check_includes.py [source root]
 #
-# Reads every .h and .cpp under src/, takes each #include "<folder>/..."
-# whose folder is a folder of src/ other than the file's own, and checks it
-# against the folder's rule and the file's own line in the list. Prints one
-# line per forbidden include and exits 1 when there is any.
+# Reads every .h and .cpp under src/ and resolves each #include to the file
+# the compiler would take: a quoted name beside the including file first,
+# then under src/ (the include path); an angle-bracket name under src/ only.
+# An include that lands in a folder of src/ other than the file's own is
+# checked against the folder's rule and the file's own line in the list, so
+# "../shell/EVENT.h" and <shell/EVENT.h> count as "shell/EVENT.h". Beside the
+# list, only src/platform/ may include the system's OpenGL headers (GL/,
+# EGL/, KHR/, SDL_opengl*.h); the others include them through
+# platform/sys_gl.h. Prints one line per forbidden include and exits 1 when
+# there is any.
 import os
 import re
 import sys
@@ -15,7 +21,8 @@ import sys
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DOC = os.path.join(ROOT, "docs", "ARCHITECTURE.md")
 SRC = os.path.join(ROOT, "src")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SYSTEM_GL = re.compile(r"^(GL|EGL|KHR|GLES[0-9]*)/|^SDL_opengl")
 
 
 def read_rules():
@@ -47,6 +54,24 @@ def allowed(target, header, rule):
     return False
 
 
+def resolve(path, quote, name):
+    """The path under src/ an include names ('shell/EVENT.h'), or None when
+    it names a file outside src/ (a system or library header)."""
+    tries = [os.path.dirname(path)] if quote == '"' else []
+    tries.append(SRC)
+    for i, base in enumerate(tries):
+        full = os.path.normpath(os.path.join(base, name))
+        # A quoted name beside the file counts only where that file exists;
+        # under src/ it counts whether or not the header exists yet.
+        if i + 1 < len(tries) and not os.path.exists(full):
+            continue
+        rel = os.path.relpath(full, SRC)
+        if rel.startswith(".."):
+            return None
+        return rel.replace(os.sep, "/")
+    return None
+
+
 def main():
     folders, files = read_rules()
     src_folders = {d for d in os.listdir(SRC) if os.path.isdir(os.path.join(SRC, d))}
@@ -65,9 +90,18 @@ def main():
             with open(path, encoding="utf-8", errors="replace") as f:
                 for n, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
-                    if not m or m.group(1) not in src_folders or m.group(1) == own:
+                    if not m:
                         continue
-                    target, header = m.group(1), m.group(1) + "/" + m.group(2)
+                    quote, name = m.group(1), m.group(2).strip()
+                    if quote == "<" and SYSTEM_GL.match(name) and own != "platform":
+                        bad.append(f"{rel}:{n}: only platform/ includes <{name}>; include platform/sys_gl.h")
+                        continue
+                    header = resolve(path, quote, name)
+                    if not header or "/" not in header:
+                        continue
+                    target = header.split("/", 1)[0]
+                    if target not in src_folders or target == own:
+                        continue
                     if allowed(target, header, folders[own]) or allowed(target, header, files.get(rel, [])):
                         continue
                     bad.append(f"{rel}:{n}: {own} may not include {header} (see docs/ARCHITECTURE.md)")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
-# when any is missing. Quick when everything is there.
+# when any is missing. Quick when everything is there. ccache is the
+# compiler cache ./test builds through (it still works, only slower, on a
+# machine whose cache is empty).
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +16,7 @@ PACKAGES=(
   imagemagick
   libfreetype-dev fonts-nanum
   python3
+  ccache
 )
 
 missing=()

@@ -7,13 +7,12 @@
 
 #include "core/0_math_utils.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <iterator>
 
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
+#include "platform/sys_gl.h"
 
 // ---------------------------------------------------------------------------
 // Local frame

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -40,11 +41,25 @@ static SysEventState s_ev;
 
 // Set by the signal handler, taken by the next drain.
 static volatile sig_atomic_t s_close_signal = 0;
+// Tests only: seconds a close signal may wait for a drain before SIGALRM
+// ends the process (0: it waits for ever, as in the program).
+static volatile sig_atomic_t s_close_limit_sec = 0;
 
 // ---------------------------------------------------------------------------
 // Window class and close signals
 // ---------------------------------------------------------------------------
-static void on_close_signal(int) { s_close_signal = 1; }
+static void on_close_signal(int) {
+  s_close_signal = 1;
+  if (s_close_limit_sec > 0) alarm((unsigned)s_close_limit_sec);
+}
+
+// The close was taken (or forgotten): a pending limit no longer runs.
+static void close_signal_taken() {
+  s_close_signal = 0;
+  if (s_close_limit_sec > 0) alarm(0);
+}
+
+void SYS_test_close_signal_limit(int seconds) { s_close_limit_sec = seconds > 0 ? seconds : 0; }
 
 // Every signal only asks to close: a second one (the "timeout" command sends
 // two, one to the process and one to its group) must not end the program in
@@ -90,7 +105,7 @@ void SYS_unregister_window_class() {
     sigaction(SIGTERM, &s_ev.old_sigterm, nullptr);
     s_ev.signals_installed = false;
   }
-  s_close_signal = 0;
+  close_signal_taken();
   s_ev.proc      = nullptr;
 }
 
@@ -121,7 +136,7 @@ void SYS_test_reset_input() {
   SysInput in;
   while (SYS_next_input(&in)) {
   }
-  s_close_signal = 0;
+  close_signal_taken();
 }
 
 static void set_key(int vk, bool down) {
@@ -308,7 +323,7 @@ bool SYS_close_pending() {
 
 void SYS_pump_messages() {
   if (s_close_signal) {
-    s_close_signal = 0;
+    close_signal_taken();
     sys_deliver(WM_CLOSE, 0, 0);
   }
   if (sys_video_up()) sys_pump_sdl_events();

@@ -40,6 +40,12 @@ void SYS_test_script_user(bool on);
 // input and a pending close signal.
 void SYS_test_reset_input();
 
+// A test process that hangs must still end on SIGTERM: while the layer
+// turns SIGINT and SIGTERM into a close, a close that no drain takes within
+// 'seconds' raises SIGALRM (whose handler, or its default action, ends the
+// process). 0, the default, waits for ever, as the program does.
+void SYS_test_close_signal_limit(int seconds);
+
 // Counting of the calls made through the OpenGL entry table: on, every
 // loaded entry of SYS_gl is replaced by one that counts and forwards; off
 // puts the real entries back. Counts start at 0 each time counting goes on.

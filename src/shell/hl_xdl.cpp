@@ -10,9 +10,6 @@
 
 #include "shell/hl_xdl.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <cstring>
 #include <iterator>
 

@@ -7,9 +7,6 @@
 
 #include "shell/texman.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +18,7 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "core/hl_alert.h"
+#include "platform/sys_gl.h"
 
 static const char* const EMPTY_PATH = "un-inited";
 // Third line of the missing-image alert, and the line the error log names

@@ -10,14 +10,13 @@
 
 #include <png.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
+#include "platform/sys_gl.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
 #include "core/hl_alert.h"

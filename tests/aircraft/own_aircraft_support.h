@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/hl_types.h"
+#include "support/test_support.h"
 
 namespace own_aircraft {
 

@@ -44,7 +44,7 @@ constexpr int     MIX          = 44100;
 class LoadPlane : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!app.ok() || !fs::exists(app.file(DEFAULT_FILE))) GTEST_SKIP() << "no app folder with the default aircraft";
+    if (!app.ok() || !fs::exists(app.file(DEFAULT_FILE))) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the default aircraft");
     set_resource_paths(app.path().c_str());
     reset_globals();
     app_path = app.path();

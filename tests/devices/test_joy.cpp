@@ -159,7 +159,7 @@ TEST_F(JoyButtons, TwentyTwoButtonsPerDevice) {
 
 TEST_F(JoyButtons, FifthDeviceTakesSlotThree) {
   const auto h = start({{{1, 0, 0}}, {{1, 0, 0}}, {{1, 0, 0}}, {{1, 0, 0}}, {{1, 0, 0}}});
-  if (SYS_joy_count() != 5) GTEST_SKIP() << "controllers other than the test's are attached";
+  if (SYS_joy_count() != 5) TEST_SKIP_OR_FAIL_IN_CI("controllers other than the test's are attached");
   const int values[5] = {-32768, -16384, 0, 16384, 32767};
   for (int i = 0; i < 5; i++) SYS_test_joy_set_axis(h[i], 0, values[i]);
   step();

@@ -23,7 +23,7 @@ protected:
   void SetUp() override {
     NavFixture::SetUp();
     app_ = planet_data_app();
-    if (app_.empty()) GTEST_SKIP() << "no generated planet data";
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no generated planet data");
     ear_path  = app_ + "Resources:Earth nav data:";
     mar_path  = app_ + "Resources:Mars nav data:";
   }

@@ -21,7 +21,7 @@ protected:
   void SetUp() override {
     NavFixture::SetUp();
     const std::string app = planet_data_app();
-    if (app.empty()) GTEST_SKIP() << "no generated planet data";
+    if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no generated planet data");
     ear_path = app + "Resources:Earth nav data:";
   }
 };

@@ -539,7 +539,7 @@ TEST_F(ObjGL, DayAndNightImagesByName) {
 // the reader is checked for the same results on all shipped objects.
 TEST_F(ObjGL, ShippedObjectsDigest) {
   const std::string app = test_app_folder();
-  if (app.empty()) GTEST_SKIP() << "no app folder";
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
   std::vector<std::string> rel;
   for (const auto& e : std::filesystem::recursive_directory_iterator(app)) {
     const std::string p = e.path().string();

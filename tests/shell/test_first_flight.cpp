@@ -156,7 +156,7 @@ void expect_first_flight(const DataOutRecording& rec) {
 class FirstFlight : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!app_.ok()) GTEST_SKIP() << "no app folder";
+    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     s_clock  = 1000.0;
     s_frame  = 0;
     s_script = nullptr;

@@ -65,7 +65,7 @@ struct ShippedKeys : ::testing::Test {
   AppFolder       app;
   OffscreenWindow win;
   void            SetUp() override {
-    if (!app.ok()) GTEST_SKIP() << "no app folder";
+    if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     set_resource_paths(app.path().c_str());
     mnw = {};
     stg = {};

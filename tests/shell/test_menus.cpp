@@ -320,7 +320,7 @@ TEST_F(Commands, TogglesViewsAndForwarding) {
 // Earth only tells the user.
 TEST(PlanetCommands, SwitchReadsThePlanetData) {
   AppFolder app;
-  if (!app.ok()) GTEST_SKIP() << "no app folder";
+  if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
   OffscreenWindow win;
   set_resource_paths(app.path().c_str());
   mnw            = {};

@@ -13,6 +13,7 @@
 
 #include "core/hl_gl.h"
 #include "platform/sys_gl.h"
+#include "support/test_support.h"
 
 // The w x h pixels of the back buffer from its lower-left corner, RGBA,
 // rows bottom first, after the drawing has finished.

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -75,10 +79,47 @@ static void test_alert_hook(const AlertRecord& r) {
   test_alerts().push_back(r);
 }
 
+// ---------------------------------------------------------------------------
+// SIGTERM ends a test process, hung or not: ctest's time-out, "timeout" or a
+// person then sees which test was running instead of a silent kill. While a
+// test has the platform layer turn the signal into a close, a close that no
+// drain takes within kCloseLimitSec raises SIGALRM, which ends it the same
+// way.
+// ---------------------------------------------------------------------------
+constexpr int kCloseLimitSec = 10;
+static char s_running_test[512] = "(between tests)";
+
+static void write_str(const char* s) {
+  ssize_t ignored = write(STDERR_FILENO, s, strlen(s));
+  (void)ignored;
+}
+
+static void end_on_signal(int sig) {
+  write_str(sig == SIGALRM ? "\ntest_main: SIGTERM not taken within the close limit during "
+                           : "\ntest_main: SIGTERM during ");
+  write_str(s_running_test);
+  write_str(": ending the test process\n");
+  _exit(128 + SIGTERM);
+}
+
+static void end_test_process_on_sigterm() {
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = end_on_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGALRM, &sa, nullptr);
+  SYS_test_close_signal_limit(kCloseLimitSec);
+}
+
 // Each test starts with no alert recorded: what an earlier test raised and
-// left in the record is no alert of this one.
+// left in the record is no alert of this one. The running test's name is
+// kept for the SIGTERM message.
 class ClearAlertsEachTest : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { test_alerts().clear(); }
+  void OnTestStart(const ::testing::TestInfo& t) override {
+    test_alerts().clear();
+    snprintf(s_running_test, sizeof s_running_test, "%s.%s", t.test_suite_name(), t.name());
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -117,6 +158,9 @@ void test_split_numbers(const std::string& s, std::string& skeleton, std::vector
   skeleton = std::regex_replace(skeleton, std::regex(" +#"), " #");
 }
 
+const char* test_source_dir() { return KAVREL_TEST_SOURCE_DIR; }
+const char* test_binary_dir() { return KAVREL_TEST_BINARY_DIR; }
+
 std::string test_read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -152,6 +196,7 @@ void test_free_scenery() __attribute__((weak));
 
 int main(int argc, char** argv) {
   set_test_environment();
+  end_test_process_on_sigterm();
   ALERT_set_test_hook(test_alert_hook);
   SYS_test_force_headless(true);
   SYS_test_script_user(true);  // the tests drive drawn alerts with injected input

@@ -33,6 +33,15 @@ constexpr int TEST_SANITIZED_SHARE = 4;
 constexpr int TEST_SANITIZED_SHARE = 1;
 #endif
 
+// The source and the build folder (tests/support/test_main.cpp holds their
+// paths): KAVREL_SOURCE_DIR for the project's tables and seeds,
+// KAVREL_BINARY_DIR for pictures written for a person to look at.
+//   std::ifstream in(std::string(KAVREL_SOURCE_DIR) + "/tools/veh_layout.txt");
+const char* test_source_dir();
+const char* test_binary_dir();
+#define KAVREL_SOURCE_DIR test_source_dir()
+#define KAVREL_BINARY_DIR test_binary_dir()
+
 // Thrown by the test alert hook for every fatal alert.
 struct TestAlert : std::runtime_error {
   explicit TestAlert(const AlertRecord& r) : std::runtime_error(r.l1), rec(r) {}

@@ -1,0 +1,2 @@
+// EVENT.h -- fixture: a shell header core may not include.
+#pragma once
