@@ -13,6 +13,11 @@
 
 namespace fidelity {
 
+// The weight the trainer is flown at on the cards, and its fuel load when
+// full.
+constexpr float TRAINER_LB   = 2400.0f;
+constexpr float FULL_FUEL_LB = 240.0f;
+
 constexpr float FRAME_S = 1.0f / 60.0f;  // the frame period of every card
 constexpr float FT_PER_M = 3.28084f;
 

@@ -36,8 +36,6 @@ namespace {
 
 using namespace fidelity;
 
-constexpr float TRAINER_LB = 2400.0f;
-constexpr float FULL_FUEL_LB = 240.0f;
 constexpr float FPM_PER_KT = 101.2686f;  // ft/min in one knot
 
 // One row's result: the measurement and the side checks the card asks.

@@ -30,8 +30,6 @@ namespace {
 
 using namespace fidelity;
 
-constexpr float TRAINER_LB   = 2400.0f;
-constexpr float FULL_FUEL_LB = 240.0f;
 
 // Level at 'kias', 3,000 ft: the pitch loop holds the airspeed and the
 // throttle follows the climb rate to 0 for 90 s; the yoke it ends on is the
@@ -89,7 +87,7 @@ Mode oscillation(const std::vector<float>& x, size_t skip) {
   return m;
 }
 
-struct Row {
+struct ModeRow {
   const char* name;
   float       value, lo, hi;
   const char* unit;
@@ -103,7 +101,7 @@ TEST(TrainerModes, FlownFromTheDataGroups) {
       TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
     }
   }
-  std::vector<Row> rows;
+  std::vector<ModeRow> rows;
 
   // Phugoid: trimmed at 73 KIAS, pulled up until 10 kt slower, the yoke
   // back to its trim and held; wings level and ball centred by the pilot.
@@ -222,7 +220,7 @@ TEST(TrainerModes, FlownFromTheDataGroups) {
   }
 
   std::printf("\n%-40s %10s   %s\n", "Mode", "Measured", "Band");
-  for (const Row& r : rows) {
+  for (const ModeRow& r : rows) {
     const bool in = r.value >= r.lo && r.value <= r.hi;
     std::printf("%-40s %10.3f   %.2f-%.2f %s  %s\n", r.name, r.value, r.lo, r.hi, r.unit,
                 in ? "in band" : (r.known_miss ? "KNOWN MISS" : "OUT OF BAND"));

@@ -36,8 +36,6 @@ namespace {
 
 using namespace fidelity;
 
-constexpr float TRAINER_LB   = 2400.0f;
-constexpr float FULL_FUEL_LB = 240.0f;
 constexpr float A0_RAD       = 6.0f;  // section lift slope, per radian
 constexpr float E_SLOPE      = 0.9f;  // planform factor of the lift slope
 
