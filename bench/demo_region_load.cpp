@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app_copy.h"
 #include "DSFEmptyCallbacks.h"
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
@@ -65,22 +66,7 @@ struct Program {
     const char* env = std::getenv("KAVREL_APP_DIR");
     const fs::path src = fs::absolute(env && *env ? env : "build/app");
     dir = fs::temp_directory_path() / ("kavrel_demo_region_bench_" + std::to_string(getpid()));
-    for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
-      const fs::path rel = fs::relative(it->path(), src);
-      if (rel == "Tolvik") continue;
-      if (it->is_directory()) {
-        fs::create_directories(dir / rel);
-        continue;
-      }
-      std::error_code ec;
-      fs::create_hard_link(it->path(), dir / rel, ec);
-      if (ec) fs::copy_file(it->path(), dir / rel, fs::copy_options::overwrite_existing);
-    }
-    fs::create_directories(dir / "Resources/Preferences");
-    char body[128];
-    std::snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-    std::ofstream(dir / "Resources/Preferences/Kavrel 8 Resolution.prf", std::ios::binary)
-        << "I\r\n804 version\r\n" << body;
+    bench_copy_app_folder(src, dir);
     const std::string app = dir.string() + "/";
     if (chdir(app.c_str()) != 0) return;
     SYS_test_set_app_path(app.c_str());

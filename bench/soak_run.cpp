@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app_copy.h"
 #include "core/hl_types.h"
 #include "platform/sys_input.h"
 #include "platform/sys_platform.h"
@@ -123,23 +124,7 @@ void BM_SoakRun(benchmark::State& state) {
     return;
   }
   const fs::path dir = fs::temp_directory_path() / ("kavrel_soak_" + std::to_string(getpid()));
-  for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
-    const fs::path rel = fs::relative(it->path(), src);
-    if (rel == "Tolvik") continue;
-    if (it->is_directory()) {
-      fs::create_directories(dir / rel);
-      continue;
-    }
-    std::error_code ec;
-    fs::create_hard_link(it->path(), dir / rel, ec);
-    if (ec) fs::copy_file(it->path(), dir / rel, fs::copy_options::overwrite_existing);
-  }
-  fs::create_directories(dir / "Resources/Preferences");
-  char body[128];
-  std::snprintf(body, sizeof body, "%6d%6d%6d%6d%6d%6d%12.6f%12.6f", 1024, 768, 32, 0, 0, 1, 0.02, 0.02);
-  fs::remove(dir / "Resources/Preferences/Kavrel 8 Resolution.prf");
-  std::ofstream(dir / "Resources/Preferences/Kavrel 8 Resolution.prf", std::ios::binary)
-      << "I\r\n804 version\r\n" << body;
+  bench_copy_app_folder(src, dir);
   s_dir = dir.string() + "/";
   if (chdir(s_dir.c_str()) != 0) {
     state.SkipWithError("cannot enter the copy");

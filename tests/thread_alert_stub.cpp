@@ -4,6 +4,7 @@
 // test hook (which throws for a fatal alert).
 
 #include "core/HL_THREAD.h"
+#include "core/load_close.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
 #include "core/hl_alert.h"
@@ -20,3 +21,7 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
   if (s_hook) s_hook(r);
   if (kind == ALERT_FATAL) SYS_exit_now(1);
 }
+
+// The pool's tests load nothing the user can close: the loading's close
+// check never ends a wait here.
+void LOAD_check_close() {}
