@@ -28,13 +28,13 @@ const char* const k_fix_hdr = "I\n600 Version\n";
 const char* const k_awy_hdr = "I\n640 Version\n";
 
 // A runway row of version 810 with each field given as text.
-std::string rwy(const std::string& num, const std::string& lat = "34.0", const std::string& lon = "-117.0",
+std::string rwy_row(const std::string& num, const std::string& lat = "34.0", const std::string& lon = "-117.0",
                 const std::string& psi = "70.4", const std::string& len = "10000", const std::string& width = "200",
                 const std::string& rough = "0.25") {
   return "10 " + lat + " " + lon + " " + num + " " + psi + " " + len + " 0 0 " + width + " 111111 1 0 2 " + rough +
          " 1 0300.0300\n";
 }
-std::string apt(const std::string& id, const std::string& ele = "1159") {
+std::string apt_row(const std::string& id, const std::string& ele = "1159") {
   return "1 " + ele + " 1 0 " + id + " Test Field\n";
 }
 std::string aid(const std::string& lat, const std::string& lon, const std::string& ele = "1000",
@@ -95,32 +95,32 @@ TEST_F(NavBadValues, EveryReaderSkipsTheRowAndReadsTheRest) {
   auto n_nav = [] { return vec_nav.size(); };
   auto n_fix = [] { return vec_fix.size(); };
   auto n_awy = [] { return vec_loa.size(); };
-  const std::string good = rwy("06x");
+  const std::string good = rwy_row("06x");
   const Case cases[] = {
-      {"KSBD runway latitude NaN", APT, apt("KSBD") + good + rwy("24x", k_nan_34) + rwy("07x"), n_rwy, 2},
-      {"runway latitude 90.5", APT, apt("ABC") + good + rwy("24x", "90.5") + rwy("07x"), n_rwy, 2},
-      {"runway latitude -91", APT, apt("ABC") + good + rwy("24x", "-91") + rwy("07x"), n_rwy, 2},
-      {"runway longitude 180.5", APT, apt("ABC") + good + rwy("24x", "34", "180.5") + rwy("07x"), n_rwy, 2},
-      {"runway longitude infinite", APT, apt("ABC") + good + rwy("24x", "34", "-" + k_inf) + rwy("07x"), n_rwy, 2},
-      {"runway heading NaN", APT, apt("ABC") + good + rwy("24x", "34", "-117", k_nan_34) + rwy("07x"), n_rwy, 2},
-      {"runway heading 1e6", APT, apt("ABC") + good + rwy("24x", "34", "-117", "1000000") + rwy("07x"), n_rwy, 2},
-      {"runway length infinite", APT, apt("ABC") + good + rwy("24x", "34", "-117", "250", k_inf) + rwy("07x"), n_rwy, 2},
-      {"runway length 100001 ft", APT, apt("ABC") + good + rwy("24x", "34", "-117", "250", "100001") + rwy("07x"), n_rwy, 2},
-      {"runway width NaN", APT, apt("ABC") + good + rwy("24x", "34", "-117", "250", "5000", k_nan_34) + rwy("07x"), n_rwy, 2},
-      {"runway roughness NaN", APT, apt("ABC") + good + rwy("24x", "34", "-117", "250", "5000", "100", k_nan_34) + rwy("07x"),
+      {"KSBD runway latitude NaN", APT, apt_row("KSBD") + good + rwy_row("24x", k_nan_34) + rwy_row("07x"), n_rwy, 2},
+      {"runway latitude 90.5", APT, apt_row("ABC") + good + rwy_row("24x", "90.5") + rwy_row("07x"), n_rwy, 2},
+      {"runway latitude -91", APT, apt_row("ABC") + good + rwy_row("24x", "-91") + rwy_row("07x"), n_rwy, 2},
+      {"runway longitude 180.5", APT, apt_row("ABC") + good + rwy_row("24x", "34", "180.5") + rwy_row("07x"), n_rwy, 2},
+      {"runway longitude infinite", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-" + k_inf) + rwy_row("07x"), n_rwy, 2},
+      {"runway heading NaN", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", k_nan_34) + rwy_row("07x"), n_rwy, 2},
+      {"runway heading 1e6", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "1000000") + rwy_row("07x"), n_rwy, 2},
+      {"runway length infinite", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", k_inf) + rwy_row("07x"), n_rwy, 2},
+      {"runway length 100001 ft", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", "100001") + rwy_row("07x"), n_rwy, 2},
+      {"runway width NaN", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", "5000", k_nan_34) + rwy_row("07x"), n_rwy, 2},
+      {"runway roughness NaN", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", "5000", "100", k_nan_34) + rwy_row("07x"),
        n_rwy, 2},
       // A header goes with its rows: the runway under it joins no airport.
-      {"airport elevation NaN", APT, apt("ABC") + good + apt("BAD", k_nan_34) + rwy("24x") + apt("XYZ") + rwy("07x"), n_apt, 2},
-      {"airport elevation 100001 ft", APT, apt("ABC") + good + apt("BAD", "100001") + rwy("24x") + apt("XYZ") + rwy("07x"),
+      {"airport elevation NaN", APT, apt_row("ABC") + good + apt_row("BAD", k_nan_34) + rwy_row("24x") + apt_row("XYZ") + rwy_row("07x"), n_apt, 2},
+      {"airport elevation 100001 ft", APT, apt_row("ABC") + good + apt_row("BAD", "100001") + rwy_row("24x") + apt_row("XYZ") + rwy_row("07x"),
        n_rwy, 2},
-      {"tower height infinite", APT, apt("ABC") + good + "14 34.1 -117.1 " + k_inf + " 0 Tower\n", n_twr, 0},
-      {"tower latitude 91", APT, apt("ABC") + good + "14 91 -117.1 50 0 Tower\n", n_twr, 0},
-      {"start latitude NaN", APT, apt("ABC") + good + "15 34 -117 90 A\n15 " + k_nan_34 + " -117 90 B\n15 34 -117 90 C\n",
+      {"tower height infinite", APT, apt_row("ABC") + good + "14 34.1 -117.1 " + k_inf + " 0 Tower\n", n_twr, 0},
+      {"tower latitude 91", APT, apt_row("ABC") + good + "14 91 -117.1 50 0 Tower\n", n_twr, 0},
+      {"start latitude NaN", APT, apt_row("ABC") + good + "15 34 -117 90 A\n15 " + k_nan_34 + " -117 90 B\n15 34 -117 90 C\n",
        n_sta, 2},
-      {"start heading infinite", APT, apt("ABC") + good + "15 34 -117 90 A\n15 34 -117 " + k_inf + " B\n15 34 -117 90 C\n",
+      {"start heading infinite", APT, apt_row("ABC") + good + "15 34 -117 90 A\n15 34 -117 " + k_inf + " B\n15 34 -117 90 C\n",
        n_sta, 2},
-      {"beacon longitude 181", APT, apt("ABC") + good + "18 34 181 1 Beacon\n", n_bcn, 0},
-      {"windsock latitude -91", APT, apt("ABC") + good + "19 34 -117 1 W\n19 -91 -117 1 W\n19 34 -117 1 W\n", n_soc, 2},
+      {"beacon longitude 181", APT, apt_row("ABC") + good + "18 34 181 1 Beacon\n", n_bcn, 0},
+      {"windsock latitude -91", APT, apt_row("ABC") + good + "19 34 -117 1 W\n19 -91 -117 1 W\n19 34 -117 1 W\n", n_soc, 2},
       {"navaid latitude NaN", NAV, aid("34", "-117") + aid(k_nan_34, "-117") + aid("35", "-117"), n_nav, 2},
       {"navaid longitude 200", NAV, aid("34", "-117") + aid("34", "200") + aid("35", "-117"), n_nav, 2},
       {"navaid elevation infinite", NAV, aid("34", "-117") + aid("34", "-117", k_inf) + aid("35", "-117"), n_nav, 2},
@@ -193,8 +193,8 @@ TEST_F(NavBadValues, EveryReaderSkipsTheRowAndReadsTheRest) {
 // and highest elevations and the longest lengths the limits allow.
 TEST_F(NavBadValues, ValuesAtTheLimitsAreRead) {
   env.planet = 0;
-  dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + apt("LIM", "-100000") + rwy("01x", "90", "-180", "-999999", "100000", "100000") +
-                                           rwy("02x", "-90", "180") + "99\n");
+  dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + apt_row("LIM", "-100000") + rwy_row("01x", "90", "-180", "-999999", "100000", "100000") +
+                                           rwy_row("02x", "-90", "180") + "99\n");
   ASSERT_EQ(IO_apt(0, ""), 1);
   ASSERT_EQ(vec_apt.size(), 1u);
   EXPECT_EQ(vec_apt[0].rwy.size(), 2u);
@@ -208,8 +208,8 @@ TEST_F(NavBadValues, ValuesAtTheLimitsAreRead) {
 // Several bad rows in one file: one line, with their count.
 TEST_F(NavBadValues, OneLinePerFile) {
   env.planet = 0;
-  dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + apt("ABC") + rwy("01x") + rwy("02x", k_nan_34) +
-                                           rwy("03x", "95") + "15 " + k_nan_34 + " 1 1 S\n" + "99\n");
+  dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + apt_row("ABC") + rwy_row("01x") + rwy_row("02x", k_nan_34) +
+                                           rwy_row("03x", "95") + "15 " + k_nan_34 + " 1 1 S\n" + "99\n");
   ASSERT_EQ(IO_apt(0, ""), 1);
   const std::string text = log();
   EXPECT_NE(text.find("IO_apt: skipped 3 rows of "), std::string::npos) << text;
@@ -222,7 +222,7 @@ TEST_F(NavBadValues, OneLinePerFile) {
 TEST_F(NavBadValues, KsbdWithoutItsOnlyRunwayIsTheNoRunwayAlert) {
   env.planet = 0;
   dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + "1 1159 1 0 KSBD " + ksbd::name + "\n" +
-                                           rwy("06x", k_nan_34, "-117.235") + "99\n");
+                                           rwy_row("06x", k_nan_34, "-117.235") + "99\n");
   try {
     IO_apt(0, "");
     ADD_FAILURE() << "no alert";
