@@ -1,4 +1,4 @@
-// hostile_files.h -- a table of hostile files met by the real program: each
+// hostile_files.h -- a table of hostile files met by the built program: each
 // row plants its files in a fresh copy of the app folder, runs the program
 // there headless for a few seconds with data groups chosen (so that
 // "Data.out" is written), ends it with SIGTERM (or lets it end by itself)

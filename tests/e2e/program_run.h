@@ -1,4 +1,4 @@
-// program_run.h -- the real program run end to end: a fresh copy of the app
+// program_run.h -- the built program run end to end: a fresh copy of the app
 // folder as its own folder, the program started there with its standard
 // output on a pipe, its end waited for. Shared by the end-to-end tests.
 #pragma once
