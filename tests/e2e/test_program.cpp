@@ -1,6 +1,8 @@
 // End to end: the program itself, started in a fresh copy of the app folder
 // as its current folder (headless, and once under a real X server), ended
-// by SIGTERM.
+// by SIGTERM. Each test starts its own programs, so each is a ctest entry
+// of its own and they run side by side.
+// ctest: one process per test
 
 #include <fcntl.h>
 #include <sys/stat.h>
