@@ -13,6 +13,7 @@
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_ren.h"
 #include "obj_content.h"
+#include "obj_folder_support.h"
 #include "scenery/IO_OBJ.h"
 #include "obj_winding_support.h"
 #include "scenery/io_locate.h"
@@ -50,15 +51,7 @@ protected:
   // package's library holding the NAVAID lines; false when the app folder
   // is not built.
   bool install() {
-    const std::string app = test_app_folder();
-    if (app.empty() || !std::filesystem::exists(app + OBJC_demo_folder() + "hangar.obj")) return false;
-    namespace fs = std::filesystem;
-    fs::create_directories(dir.path() + "Custom Scenery");
-    fs::create_directories(dir.path() + "Resources/default scenery/Tolvik Library");
-    fs::create_directory_symlink(app + "Custom Scenery/Tolvik Default Demo Area",
-                                 dir.path() + "Custom Scenery/Tolvik Default Demo Area");
-    const std::string navaids_dir = std::string(OBJC_navaid_folder()).substr(0, std::strlen(OBJC_navaid_folder()) - 1);
-    fs::create_directory_symlink(app + navaids_dir, dir.path() + navaids_dir);
+    if (!link_generated_objects(dir)) return false;
     std::string lib = "I\r\n800\r\nLIBRARY\r\n";
     for (const std::string& l : OBJC_library_lines()) lib += l + "\r\n";
     dir.write("Resources/default scenery/Tolvik Library/library.txt", lib);

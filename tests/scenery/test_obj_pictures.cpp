@@ -22,6 +22,7 @@
 #include "core/hl_types_stg.h"
 #include "flightmodel/FLTUTIL.h"
 #include "obj_content.h"
+#include "obj_folder_support.h"
 #include "obj_gl_test_support.h"
 #include "render/skycons.h"
 #include "scenery/IO_OBJ.h"
@@ -76,15 +77,7 @@ protected:
   // The generated objects as a program folder sees them (see
   // test_obj_content.cpp); false when the app folder is not built.
   bool install() {
-    const std::string app = test_app_folder();
-    if (app.empty() || !std::filesystem::exists(app + OBJC_demo_folder() + "hangar.obj")) return false;
-    namespace fs = std::filesystem;
-    fs::create_directories(dir.path() + "Custom Scenery");
-    fs::create_directories(dir.path() + "Resources/default scenery/Tolvik Library");
-    fs::create_directory_symlink(app + "Custom Scenery/Tolvik Default Demo Area",
-                                 dir.path() + "Custom Scenery/Tolvik Default Demo Area");
-    const std::string nav = std::string(OBJC_navaid_folder()).substr(0, std::strlen(OBJC_navaid_folder()) - 1);
-    fs::create_directory_symlink(app + nav, dir.path() + nav);
+    if (!link_generated_objects(dir)) return false;
     set_resource_paths(dir.path().c_str());
     // The light sprite (a round glow in its cell) and a movie of colour
     // bands, in the slots the start-up fills.
