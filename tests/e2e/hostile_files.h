@@ -95,7 +95,9 @@ inline void hostile_plant(const ProgramFolder& app, const PlantedFile& f) {
       break;
     case PlantedFile::BYTES: {
       write_file(path, bytes);
-      if (f.size > bytes.size()) ASSERT_EQ(truncate(path.c_str(), (off_t)f.size), 0) << path;
+      if (f.size > bytes.size()) {
+        ASSERT_EQ(truncate(path.c_str(), (off_t)f.size), 0) << path;
+      }
       break;
     }
   }
@@ -106,20 +108,15 @@ inline void hostile_plant(const ProgramFolder& app, const PlantedFile& f) {
 // each file is met once), the data groups and the row's aircraft and changes.
 inline void hostile_prepare(const ProgramFolder& app, const HostileRow& row) {
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  stg.num_acf = 1;
-  for (int g : HOSTILE_DATA_GROUPS) mnw.Bdisk[g] = 1;
-  if (!row.user_aircraft.empty()) {
-    TEXT_copy(veh[0].path, hostile_program_path(app, row.user_aircraft));
-    TEXT_copy(veh[0].name, fs::path(row.user_aircraft).filename().string());
-  }
-  if (row.prefs) row.prefs();
-  fs::remove(app.file(MAIN_FILE));
-  EXPECT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1) << row.name;
-  test_reset_records();
+  EXPECT_TRUE(write_main_prefs(app.path(), {}, [&] {
+    stg.num_acf = 1;
+    for (int g : HOSTILE_DATA_GROUPS) mnw.Bdisk[g] = 1;
+    if (!row.user_aircraft.empty()) {
+      TEXT_copy(veh[0].path, hostile_program_path(app, row.user_aircraft));
+      TEXT_copy(veh[0].name, fs::path(row.user_aircraft).filename().string());
+    }
+    if (row.prefs) row.prefs();
+  })) << row.name;
   for (const PlantedFile& f : row.files) hostile_plant(app, f);
 }
 
@@ -184,7 +181,9 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double fly_s =
     for (const char* log : {"Error.out", "Tolvik.out", "Data.out"}) {
       std::error_code ec;
       const auto      size = fs::file_size(app.file(log), ec);
-      if (!ec) EXPECT_LE((long long)size, LOG_LIMIT) << log;
+      if (!ec) {
+        EXPECT_LE((long long)size, LOG_LIMIT) << log;
+      }
     }
 
     const std::string err    = test_read_file(app.file("Error.out"));

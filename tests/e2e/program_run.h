@@ -14,11 +14,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+#include "core/hl_types.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +46,26 @@ inline void write_file(const std::string& path, const std::string& bytes) {
   ASSERT_NE(f, nullptr) << path;
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
+}
+
+// The main preference file of the app folder copy at 'app_dir' (ending in
+// '/'), written by the program's own writer from its defaults with the data
+// groups 'groups' chosen for "Data.out"; 'more' changes the records before
+// they are written (null for none). The records are reset before and after;
+// false when the writer failed.
+inline bool write_main_prefs(const std::string& app_dir, std::initializer_list<int> groups,
+                             const std::function<void()>& more = nullptr) {
+  const std::string path = app_dir + MAIN_FILE;
+  test_reset_records();
+  app_path = app_dir;
+  init_gen_paths();
+  init_gen_values();
+  for (int g : groups) mnw.Bdisk[g] = 1;
+  if (more) more();
+  fs::remove(path);
+  const bool ok = handle_prefs(PRF_MAIN, PRF_WRITE, path) == 1;
+  test_reset_records();
+  return ok;
 }
 
 // A fresh copy of the app folder, the program file included (hard-linked

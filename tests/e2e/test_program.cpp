@@ -85,14 +85,7 @@ TEST(Program, DataFileShowsTheAirlinerAtRestOnItsGear) {
   ProgramFolder app;
   ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  for (int g : {1, 2, 16, 18, 58, 61}) mnw.Bdisk[g] = 1;
-  fs::remove(app.file(MAIN_FILE));
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
+  ASSERT_TRUE(write_main_prefs(app.path(), {1, 2, 16, 18, 58, 61}));
 
   Program p(app);
   ASSERT_TRUE(p.started());
@@ -269,8 +262,9 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
     if (HEADLESS_CASES[i].record) continue;
     // A normal start is signalled once it flies, so that both preference
     // files have been read and are written at the end.
-    if (!HEADLESS_CASES[i].signal_at_once)
+    if (!HEADLESS_CASES[i].signal_at_once) {
       EXPECT_TRUE(runs[i]->wait_for_line("Will init flight vars.", 60)) << HEADLESS_CASES[i].name;
+    }
     runs[i]->signal(SIGTERM);
     if (HEADLESS_CASES[i].twice) {
       // The second once the first was taken (two pending signals are one).
@@ -443,6 +437,13 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
     c.prepare(app);
     Program p(app, env);
     ASSERT_TRUE(p.started());
+    // The keys file is read in the step after "Will init gen.", with no
+    // close check between: from then on the fatal alert is up or coming. A
+    // SIGTERM before that (a slow start on a busy machine) would only close
+    // the loading.
+    if (c.status != 0) {
+      ASSERT_TRUE(p.wait_for_line("Will init gen.", 60)) << c.name << "\n" << p.text();
+    }
     usleep(2000000);
     const double cpu0 = cpu_seconds(p.pid());
     usleep(2000000);
@@ -574,14 +575,7 @@ TEST(Program, ALogThatIsNoFileDoesNotBlockTheStart) {
     ProgramFolder app;
     ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
     write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
-    test_reset_records();
-    app_path = app.path();
-    init_gen_paths();
-    init_gen_values();
-    for (int g : {1, 2, 16}) mnw.Bdisk[g] = 1;
-    fs::remove(app.file(MAIN_FILE));
-    ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-    test_reset_records();
+    ASSERT_TRUE(write_main_prefs(app.path(), {1, 2, 16}));
     fs::remove(app.file(log));
     ASSERT_EQ(mkfifo(app.file(log).c_str(), 0600), 0);
 
