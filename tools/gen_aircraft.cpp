@@ -625,16 +625,42 @@ std::string read_design(veh_struct& v, const std::string& file) {
 
 // [SECTION] Airfoils
 
+// Past the stall the lift of a section tends to a flat plate's (Viterna and
+// Corrigan, NASA CP-2230, 1982): cl = CDmax/2 sin 2a + A2 cos^2 a / sin a,
+// with CDmax = 1.11 + 0.018 AR for a blade of aspect ratio AR, and A2 set so
+// that the curve meets the section at its stall (a_s, cl_s):
+// A2 = (cl_s - CDmax sin a_s cos a_s) sin a_s / cos^2 a_s. Each side from its
+// own stall to 90 degrees, where the rule and the flat plate of the rest of
+// the circle both give 0; the section model's mirror about clB cannot give a
+// cambered section's two sides at once.
+void viterna_lift(afl_struct* a, double aspect) {
+  const double cdmax = 1.11 + 0.018 * aspect;
+  const float  amax = a->almax[0][0], amin = a->almin[0][0];
+  auto         a2_at = [&](double as_deg) {
+    const double as = as_deg * D2R, cls = ret_cl((float)as_deg, a, 0, 0);
+    return (cls - cdmax * std::sin(as) * std::cos(as)) * std::sin(as) / (std::cos(as) * std::cos(as));
+  };
+  const double a2_pos = a2_at(amax), a2_neg = a2_at(amin);
+  for (int i = 0; i < AFL_ROWS; i++) {
+    const double al = AFL_alpha(i);
+    if (!((al > amax && al <= 90.0) || (al < amin && al >= -90.0))) continue;
+    const double r = al * D2R, A2 = al > 0 ? a2_pos : a2_neg;
+    a->cl[0][0][i] = (float)(cdmax / 2.0 * std::sin(2.0 * r) + A2 * std::cos(r) * std::cos(r) / std::sin(r));
+  }
+}
+
 // tools/airfoils.txt: "airfoil <file name>" opens a section; "<coefficient>
 // <value>" lines set the section model (Lpow "auto" makes the curve leave the
-// linear range at its slope); "fit" and "tolerance" lines are read by the tests
-// only.
+// linear range at its slope); "post_stall_vc <aspect ratio>" puts the lift
+// past both stalls on the rule of viterna_lift; "fit" and "tolerance" lines
+// are read by the tests only.
 void write_airfoils(const std::string& list, const std::string& dir) {
   std::ifstream in(list);
   if (!in) die("cannot read " + list);
   std::string                   name;
   std::map<std::string, double> c;
   bool                          lpow_auto = false;
+  double                        vc_aspect = 0.0;
   auto                          flush     = [&]() {
     if (name.empty()) return;
     auto need = [&](const char* k) {
@@ -674,9 +700,11 @@ void write_airfoils(const std::string& list, const std::string& dir) {
     a.cm3     = need("cm3");
     a.cm4     = need("cm4");
     gen_cl_cd_cm(&a, 0, 0);
+    if (vc_aspect > 0.0) viterna_lift(&a, vc_aspect);
     if (IO_afl(1, &a, 0, 0, dir + name) != 700) die("could not write " + dir + name);
     c.clear();
     lpow_auto = false;
+    vc_aspect = 0.0;
   };
   for (std::string line; std::getline(in, line);) {
     std::string body = line.substr(0, line.find('#'));
@@ -688,6 +716,9 @@ void write_airfoils(const std::string& list, const std::string& dir) {
       name = body.substr(body.find("airfoil") + 8);
     } else if (w[0] == "fit" || w[0] == "tolerance" || w[0] == "source") {
       continue;
+    } else if (w.size() == 2 && w[0] == "post_stall_vc") {
+      vc_aspect = num(w[1], list);
+      if (!(vc_aspect > 0.0)) die("post_stall_vc needs an aspect ratio above 0: " + line);
     } else if (w.size() == 2 && w[0] == "Lpow" && w[1] == "auto") {
       lpow_auto = true;
     } else if (w.size() == 2) {

@@ -7,16 +7,17 @@
 //
 // Bands (the handbook of the 160 hp trainer at 2,400 lb, ISA, no wind):
 //   stall clean 51 KCAS +-3, full flaps 46 KCAS +-3; climb at 73 KIAS,
-//   full throttle, sea level 700 fpm +-10 %; 8,000 ft, 120 shaft hp,
-//   best-power mixture 120 KTAS +-4; glide at 65 KIAS, engine cut, about
-//   9:1 +-10 %; take-off ground roll, flaps 10, rotate at 50 KIAS,
-//   890-960 ft +-15 %.
-// The two values the design file's propeller pitch and fuselage drag are
-// calibrated to are flown here too: the full-throttle static speed on the
-// brakes, 2,280-2,400 rpm, and the top speed at sea level, about 123 KTAS
-// (+-4 kt, the cruise row's tolerance). Parked with the brakes set it stays
-// put: under 1 cm in a minute at idle, under 5 cm in 20 s at full throttle;
-// released, it rolls.
+//   full throttle, sea level 700 fpm +-5 %; 8,000 ft, 120 shaft hp,
+//   best-power mixture 120 KTAS +-2; glide at 65 KIAS, engine cut, about
+//   9:1 +-0.4; take-off ground roll, flaps 10, rotate at 50 KIAS, 830 to
+//   1,030 ft.
+// The full-throttle static speed on the brakes, 2,280-2,400 rpm, and the top
+// speed at sea level, about 123 KTAS (+-4 kt), are flown too: the top speed
+// is the one figure the design file's drag takes a value from (the rest of
+// the fuselage's drag). Parked with the brakes set it stays put: under 1 cm
+// in a minute at idle, under 5 cm in 20 s at full throttle; released, it
+// rolls. Each row is its own case, so that the rows can run side by side;
+// each prints its line of the table.
 
 #include <gtest/gtest.h>
 
@@ -348,6 +349,8 @@ Outcome static_rpm() {
 struct Parked {
   float idle_cm = NAN, full_cm = NAN, rolled_m = NAN;
   float full_lb = NAN, full_rpm = NAN;
+  float nose_rest = NAN, nose_full = NAN;  // the nose wheel's share of the gear loads
+  float mains_full_lb = NAN;                // the main wheels' load at full throttle
 };
 Parked park() {
   Parked        r;
@@ -361,43 +364,60 @@ Parked park() {
   p.yaw_hold = YawHold::None;
   p.fly(2.0f);  // settled on the struts
   auto moved = [&](float x0, float z0) { return std::hypot(p.value(dg::XYZ, 1) - x0, p.value(dg::XYZ, 3) - z0); };
+  // The nose wheel's share of the three gear loads (nose first).
+  auto nose_share = [&] {
+    const float n = p.value(dg::GEAR, 1), all = n + p.value(dg::GEAR, 2) + p.value(dg::GEAR, 3);
+    return all > 0.0f ? n / all : NAN;
+  };
   float x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
   p.fly(60.0f);
-  r.idle_cm = moved(x0, z0) * 100.0f;
+  r.idle_cm   = moved(x0, z0) * 100.0f;
+  r.nose_rest = nose_share();
   x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
   p.throttle = 1.0f;
   p.fly(20.0f);
   r.full_cm  = moved(x0, z0) * 100.0f;
   r.full_lb  = p.value(dg::PROP, 2);
-  r.full_rpm = p.value(dg::RPM, 1);
+  r.full_rpm  = p.value(dg::RPM, 1);
+  r.nose_full     = nose_share();
+  r.mains_full_lb = p.value(dg::GEAR, 2) + p.value(dg::GEAR, 3);
   x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
   Pilot::set_brakes(0.0f);
   p.fly(10.0f);
   r.rolled_m = moved(x0, z0);
   return r;
 }
-// The three parked rows come from one run: the first row flies it.
-Parked parked_run;
+// The three parked rows come from one run, flown by whichever of them comes
+// first in the process, so each can also run alone.
+const Parked& parked_run() {
+  static const Parked run = park();
+  return run;
+}
 Outcome parked_idle() {
   Outcome      o;
-  parked_run     = park();
-  const Parked r = parked_run;
+  const Parked r = parked_run();
   o.value        = r.idle_cm;
-  o.detail       = "brakes set, idle, 60 s";
+  char b[120];
+  std::snprintf(b, sizeof b, "brakes set, idle, 60 s: the nose wheel carries %.0f %% of the gear loads",
+                100.0f * r.nose_rest);
+  o.detail = b;
   return o;
 }
 Outcome parked_full() {
   Outcome      o;
-  const Parked r = parked_run;
+  const Parked r = parked_run();
   o.value        = r.full_cm;
-  char b[120];
-  std::snprintf(b, sizeof b, "brakes set, full throttle 20 s: propeller %.0f lb, %.0f rpm", r.full_lb, r.full_rpm);
+  char b[200];
+  std::snprintf(b, sizeof b,
+                "brakes set, full throttle 20 s: propeller %.0f lb, %.0f rpm; mains %.0f lb, nose wheel %.0f %% of "
+                "the gear loads",
+                r.full_lb, r.full_rpm, r.mains_full_lb, 100.0f * r.nose_full);
   o.detail = b;
   return o;
 }
 Outcome released() {
   Outcome      o;
-  const Parked r = parked_run;
+  const Parked r = parked_run();
   o.value        = r.rolled_m;
   o.detail       = "full throttle, 10 s after the brakes are released";
   return o;
@@ -413,9 +433,14 @@ Outcome top_speed() {
   return full_throttle(200.0f, 118.0f, 150.0f, hold, [](Pilot& p, DataFile& d, size_t r0, size_t r1, Outcome& o) {
     const LevelMeans m = level_means(d, r0, r1);
     o.value            = (float)m.tas;
-    char b[200];
-    std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft", p.value(dg::HP, 1), p.value(dg::RPM, 1), m.alt_lo,
-                  m.alt_hi);
+    // The drag over the dynamic pressure of the mean speed (slug/ft^3 at sea
+    // level times sigma, ft/s in a knot): the aircraft's drag area, sq ft.
+    Mean drag, sigma;
+    for (size_t r = r0; r <= r1; r++) drag.add(d.value(r, dg::LD, 2)), sigma.add(d.value(r, dg::ATMO, 5));
+    const double v_fps = m.tas * 1.68781, q_psf = 0.5 * 0.0023769 * sigma.get() * v_fps * v_fps;
+    char         b[200];
+    std::snprintf(b, sizeof b, "%.0f hp, %.0f rpm, %.0f-%.0f ft; drag %.0f lb, D/q %.2f sq ft", p.value(dg::HP, 1),
+                  p.value(dg::RPM, 1), m.alt_lo, m.alt_hi, drag.get(), drag.get() / q_psf);
     o.detail = b;
     side_check(&o, m.alt_lo > 150.0 && m.alt_hi < 250.0, "not level at 200 ft");
   });
@@ -427,70 +452,99 @@ struct Row {
   const char* unit;
   Outcome (*fly)();
   // A row outside its band for a cause found and reported: the band is not
-  // asserted, the miss is printed.
+  // asserted, the miss is printed, and the row fails once it comes into its
+  // band.
   const char* known_miss;
 };
 
 Outcome stall_clean() { return stall(0.0f); }
 Outcome stall_flaps() { return stall(1.0f); }
 
-const Row kCard[] = {
-    {"Stall, idle, clean, 1 kt/s at 1 g", 48.0f, 54.0f, "KCAS", stall_clean, nullptr},
-    {"Stall, idle, full flaps, 1 kt/s at 1 g", 43.0f, 49.0f, "KCAS", stall_flaps, nullptr},
-    {"Climb at 73 KIAS, full throttle, sea level", 630.0f, 770.0f, "fpm", climb, nullptr},
-    {"Level at 8,000 ft, 120 shaft hp, best power", 116.0f, 124.0f, "KTAS", cruise, nullptr},
-    {"Glide at 65 KIAS, mixture cut off", 8.1f, 9.9f, ":1", glide, nullptr},
-    {"Take-off ground roll, flaps 10, rotate 50 KIAS", 757.0f, 1104.0f, "ft", ground_roll, nullptr},
-    {"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
-     "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle and lift, "
-     "and the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about 75 in leaves the climb "
-     "near 500 fpm and the 8,000-ft cruise near 112 KTAS"},
-    {"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr},
-    {"Parked, brakes set, idle 60 s: moved", 0.0f, 1.0f, "cm", parked_idle, nullptr},
-    {"Parked, brakes set, full throttle 20 s: moved", 0.0f, 5.0f, "cm", parked_full,
-     "the mains carry 5.9 of the 10.7 kN at rest and the full-throttle thrust (2.76 kN) pitches the aircraft "
-     "onto its nose wheel, leaving them 4.4 kN: their grip at the braking coefficient 0.5 (the dry-pavement "
-     "top of the textbook range) is 2.2 kN, so the braked tyres slide"},
-    {"Brakes released at full throttle: 10 s roll", 1.0f, 1000.0f, "m", released, nullptr},
-};
+const Row kStallClean{"Stall, idle, clean, 1 kt/s at 1 g", 48.0f, 54.0f, "KCAS", stall_clean, nullptr};
+const Row kStallFlaps{"Stall, idle, full flaps, 1 kt/s at 1 g", 43.0f, 49.0f, "KCAS", stall_flaps, nullptr};
+const Row kClimb{"Climb at 73 KIAS, full throttle, sea level", 665.0f, 735.0f, "fpm", climb, nullptr};
+const Row kCruise{"Level at 8,000 ft, 120 shaft hp, best power", 118.0f, 122.0f, "KTAS", cruise, nullptr};
+const Row kGlide{"Glide at 65 KIAS, mixture cut off", 8.6f, 9.4f, ":1", glide,
+                 "the element forces take the induced drag from the wing planform's span efficiency (about 0.98 "
+                 "on this wing) where a whole light aircraft's, fuselage and lift-dependent profile drag in, is "
+                 "about 0.8; at the glide's lift coefficient of about 0.97, less the section polar's own rise, that "
+                 "is about 0.006 of drag coefficient, some 6 % of the glide's, which would bring it near 9.4"};
+const Row kTakeOff{"Take-off ground roll, flaps 10, rotate 50 KIAS", 830.0f, 1030.0f, "ft", ground_roll,
+                   "the propeller at low advance ratio, as the static speed: on the brakes at full throttle it "
+                   "turns 2,571 rpm (the handbook 2,280-2,400) and gives 684 lb, so the blades work too lightly "
+                   "for their speed and the roll, where the thrust at low speed counts most, comes out short"};
+const Row kStatic{"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
+                  "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle "
+                  "and lift, and the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about 75 in "
+                  "leaves the climb near 500 fpm and the 8,000-ft cruise near 112 KTAS"};
+const Row kTopSpeed{"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr};
+const Row kParkedIdle{"Parked, brakes set, idle 60 s: moved", 0.0f, 1.0f, "cm", parked_idle, nullptr};
+const Row kParkedFull{"Parked, brakes set, full throttle 20 s: moved", 0.0f, 5.0f, "cm", parked_full,
+                      "the nose wheel carries 31 % of the gear loads at rest (the design's legs: nose wheel 6.24 ft "
+                      "ahead of the mains, the centre of gravity 1.81 ft) and 47 % at full throttle, which pitches "
+                      "the aircraft onto it: the mains keep 1,262 lb, whose grip at the braking coefficient 0.5 "
+                      "(the dry-pavement top of the textbook range) is 631 lb against 684 lb of thrust, so the "
+                      "braked tyres slide"};
+const Row kReleased{"Brakes released at full throttle: 10 s roll", 1.0f, 1000.0f, "m", released, nullptr};
 
-std::vector<Outcome> fly_card() {
-  std::vector<Outcome> out;
-  for (const Row& r : kCard) out.push_back(r.fly());
-  return out;
+// False (and the case skipped, or failed in CI) without the built app folder.
+bool have_trainer() {
+  FlightHarness probe;
+  return probe.ok();
 }
 
-TEST(TrainerCard, EachRowInItsBand) {
-  {
-    FlightHarness probe;
-    if (!probe.ok()) {
-      TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
-    }
-  }
-  const std::vector<Outcome> first = fly_card();
+// Flies one row and prints its line of the card (with the bands) to the
+// test log; asserts its band or its known miss, and its side checks.
+void fly_row(const Row& r) {
+  const Outcome o  = r.fly();
+  const bool    in = o.value >= r.lo && o.value <= r.hi;
+  char          band[40];
+  std::snprintf(band, sizeof band, "%.1f-%.1f %s", r.lo, r.hi, r.unit);
   std::printf("\n%-48s %10s   %-18s %s\n", "Case", "Measured", "Band", "Result");
-  for (size_t i = 0; i < first.size(); i++) {
-    const Row&     r   = kCard[i];
-    const Outcome& o   = first[i];
-    const bool     in  = o.value >= r.lo && o.value <= r.hi;
-    char           band[40];
-    std::snprintf(band, sizeof band, "%.1f-%.1f %s", r.lo, r.hi, r.unit);
-    std::printf("%-48s %10.2f   %-18s %s\n", r.name, o.value, band,
-                in ? "in band" : (r.known_miss ? "KNOWN MISS" : "OUT OF BAND"));
-    std::printf("%-48s   %s\n", "", o.detail.c_str());
-    if (r.known_miss && !in) std::printf("%-48s   known miss: %s\n", "", r.known_miss);
-    if (r.known_miss && in) {
-      ADD_FAILURE() << r.name << " is now in its band (" << o.value << "): drop its known-miss mark";
-    }
-    if (!r.known_miss) {
-      EXPECT_TRUE(in) << r.name << ": " << o.value << " " << r.unit << ", " << o.detail;
-    }
-    EXPECT_TRUE(o.side_ok) << r.name << ": " << o.side_why << o.detail;
-  }
+  std::printf("%-48s %10.2f   %-18s %s\n", r.name, o.value, band,
+              in ? "in band" : (r.known_miss ? "KNOWN MISS" : "OUT OF BAND"));
+  std::printf("%-48s   %s\n", "", o.detail.c_str());
+  if (r.known_miss && !in) std::printf("%-48s   known miss: %s\n", "", r.known_miss);
   std::fflush(stdout);
-  // The same card flown again gives the same numbers.
-  const std::vector<Outcome> second = fly_card();
-  for (size_t i = 0; i < first.size(); i++) EXPECT_EQ(first[i].value, second[i].value) << kCard[i].name;
+  if (r.known_miss && in) {
+    ADD_FAILURE() << r.name << " is now in its band (" << o.value << "): drop its known-miss mark";
+  }
+  if (!r.known_miss) {
+    EXPECT_TRUE(in) << r.name << ": " << o.value << " " << r.unit << ", " << o.detail;
+  }
+  EXPECT_TRUE(o.side_ok) << r.name << ": " << o.side_why << o.detail;
+}
+
+#define CARD_ROW(Case, row)                                      \
+  TEST(TrainerCard, Case) {                                      \
+    if (!have_trainer()) {                                       \
+      TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer"); \
+    }                                                            \
+    fly_row(row);                                                \
+  }
+
+CARD_ROW(StallClean, kStallClean)
+CARD_ROW(StallFlaps, kStallFlaps)
+CARD_ROW(Climb, kClimb)
+CARD_ROW(Cruise, kCruise)
+CARD_ROW(Glide, kGlide)
+CARD_ROW(TakeOffRoll, kTakeOff)
+CARD_ROW(StaticSpeed, kStatic)
+CARD_ROW(TopSpeed, kTopSpeed)
+CARD_ROW(ParkedIdle, kParkedIdle)
+CARD_ROW(ParkedFullThrottle, kParkedFull)
+CARD_ROW(BrakesReleased, kReleased)
+
+// The same row flown twice in one process gives the same numbers: the take-off
+// roll, which runs the ground contact, the engine and the air in one case.
+TEST(TrainerCard, TwoRunsGiveTheSameNumbers) {
+  if (!have_trainer()) {
+    TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
+  }
+  const float first  = ground_roll().value;
+  const float second = ground_roll().value;
+  EXPECT_EQ(first, second);
+  std::printf("take-off roll flown twice: %.3f and %.3f ft\n", first, second);
 }
 
 }  // namespace

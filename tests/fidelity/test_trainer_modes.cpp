@@ -147,6 +147,19 @@ TEST(TrainerModes, FlownFromTheDataGroups) {
       q.push_back((p.value(dg::ATT, 1) - prev) / FRAME_S);
       prev = p.value(dg::ATT, 1);
     }
+    // The slow motion the doublet also starts (the phugoid, 20 s and more)
+    // rides on the pitch rate as a nearly straight line over these seconds:
+    // fitted over 3 to 5 s, where the short period has died out, and taken
+    // off, so that a well-damped short period's small overshoot is measured
+    // about its own rest and not about zero.
+    double st = 0, sq = 0, stt = 0, stq = 0;
+    int    nfit = 0;
+    for (size_t i = (size_t)(3.0f / FRAME_S); i < q.size(); i++) {
+      const double t = i * FRAME_S;
+      st += t, sq += q[i], stt += t * t, stq += t * q[i], nfit++;
+    }
+    const double slope = (nfit * stq - st * sq) / (nfit * stt - st * st), icpt = (sq - slope * st) / nfit;
+    for (size_t i = 0; i < q.size(); i++) q[i] -= (float)(icpt + slope * i * FRAME_S);
     std::vector<float> ext;
     for (size_t i = (size_t)(1.0f / FRAME_S) + 1; i + 1 < q.size(); i++)
       if ((q[i] - q[i - 1]) * (q[i + 1] - q[i]) < 0) ext.push_back(q[i]);
