@@ -481,9 +481,9 @@ const Row kTopSpeed{"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", 
 const Row kParkedIdle{"Parked, brakes set, idle 60 s: moved", 0.0f, 1.0f, "cm", parked_idle, nullptr};
 const Row kParkedFull{"Parked, brakes set, full throttle 20 s: moved", 0.0f, 5.0f, "cm", parked_full,
                       "the nose wheel carries 31 % of the gear loads at rest (the design's legs: nose wheel 6.24 ft "
-                      "ahead of the mains, the centre of gravity 1.81 ft) and 47 % at full throttle, which pitches "
-                      "the aircraft onto it: the mains keep 1,262 lb, whose grip at the braking coefficient 0.5 "
-                      "(the dry-pavement top of the textbook range) is 631 lb against 684 lb of thrust, so the "
+                      "ahead of the mains, the centre of gravity 1.81 ft) and 48 % at full throttle, which pitches "
+                      "the aircraft onto it: the mains keep 1,258 lb, whose grip at the braking coefficient 0.5 "
+                      "(the dry-pavement top of the textbook range) is 629 lb against 684 lb of thrust, so the "
                       "braked tyres slide"};
 const Row kReleased{"Brakes released at full throttle: 10 s roll", 1.0f, 1000.0f, "m", released, nullptr};
 
