@@ -181,18 +181,32 @@ void downwash_and_centroids() {
 
   // What each surface shed this sub-step reaches those behind it in the
   // next; a supersonic aircraft outruns its downwash.
-  for (int washee = 8; washee < 40; washee++) {
-    flt_wing_struct& fw = f.wing[washee];
-    for (float& d : fw.downwash_deg) d = 0.0f;
-    if (!(f.Mach < 1.0f)) continue;
-    const int els = intlim(v.wing[washee].els, 0, VEH_ELS);
-    for (int el = 0; el < els; el++)
-      for (int washer = 8; washer < 40; washer++) {
-        if (!v.in_downwash[washee][washer][el]) continue;
-        // A surface at an angle to the washer feels only the part of the wash across it.
-        const float rel = (v.wing[washer].dihednow - v.wing[washee].dihednow) * con.degtorad;
-        fw.downwash_deg[el] -= fms.downwash_from[washer] * cosf(rel);
+  for (int washee = 8; washee < 40; washee++)
+    for (float& d : f.wing[washee].downwash_deg) d = 0.0f;
+  if (f.Mach < 1.0f) {
+    // Washer by washer, so that a surface that shed nothing (most of the
+    // slots) costs one test, not one per element of every surface behind
+    // it; each element still takes its washers in the same order.
+    for (int washer = 8; washer < 40; washer++) {
+      const float shed = fms.downwash_from[washer];
+      if (shed == 0.0f) continue;
+      for (int washee = 8; washee < 40; washee++) {
+        flt_wing_struct& fw      = f.wing[washee];
+        const int32_t*   on      = v.in_downwash[washee][washer];
+        const int        els     = intlim(v.wing[washee].els, 0, VEH_ELS);
+        float            cos_rel = 0.0f;
+        bool             have    = false;
+        for (int el = 0; el < els; el++) {
+          if (!on[el]) continue;
+          if (!have) {
+            // A surface at an angle to the washer feels only the part of the wash across it.
+            cos_rel = cosf((v.wing[washer].dihednow - v.wing[washee].dihednow) * con.degtorad);
+            have    = true;
+          }
+          fw.downwash_deg[el] -= shed * cos_rel;
+        }
       }
+    }
   }
 
   // Where along the span the dynamic pressure acts: a weight per station that
