@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "core/0_math_utils.h"
@@ -34,6 +35,7 @@
 // [SECTION] State
 // ===========================================================================
 fm_state_struct fms;
+static_assert(FM_WING_SLOTS == FLT_WING_COUNT, "fms.forces_zero: one flag per flt wing slot");
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
 
@@ -428,9 +430,12 @@ void set_vel_flight(int iter) {
     flt_wing_struct& fw = f.wing[w];
     fw.nrml_force_path  = 0.0f;
     fw.axil_force_path  = 0.0f;
-    for (auto& stn : fw.force_XYZ)
-      for (auto& el : stn)
-        for (float& c : el) c = 0.0f;
+    // Only the slots written since the last clear hold forces: clearing all
+    // 56 records (27 kB) each sub-step cost more than the wing elements' own
+    // arithmetic.
+    if (fms.forces_zero[w]) continue;
+    std::memset(fw.force_XYZ, 0, sizeof fw.force_XYZ);  // all 0.0f
+    fms.forces_zero[w] = 1;
   }
   for (int g = 0; g < FLT_GEAR_COUNT; g++) f.gear[g].tire_TRQ = 0.0f;
 

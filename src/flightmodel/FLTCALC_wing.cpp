@@ -7,6 +7,8 @@
 // fms.downwash_from, cyc (with mnw.cyc_out).
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
@@ -132,6 +134,14 @@ static void add_slipstreams(const slipstream* ss, int n, const flt_wing_struct& 
   }
 }
 
+// Two floats of the same bits (a NaN matches only the same NaN).
+static bool same_bits(float a, float b) {
+  uint32_t ua, ub;
+  std::memcpy(&ua, &a, sizeof ua);
+  std::memcpy(&ub, &b, sizeof ub);
+  return ua == ub;
+}
+
 // Whether the blown flaps blow this element.
 static bool element_is_blown(const veh_wing_struct& vw, int el) {
   if (vw.fla1[el] || vw.fla2[el]) return true;
@@ -145,6 +155,28 @@ void wing_element_forces() {
   for (float& d : fms.downwash_from) d = 0.0f;
   slipstream wash[VEH_ENGN];
   const int  washes = gather_slipstreams(wash);
+
+  // In calm air every element meets the same relative wind, and the
+  // surfaces without twist or sweep share their angles: the last flow,
+  // sweep cosine and incidence sines are kept and used again while their
+  // inputs are the same to the bit (atan2 tells +0 from -0).
+  struct flow_seen {
+    float wx, wy, wz, a, b, speed;
+    bool  valid;
+    bool  same(float x, float y, float z) const {
+      return valid && same_bits(x, wx) && same_bits(y, wy) && same_bits(z, wz);
+    }
+  } flow = {};
+  struct cos_seen {
+    float x = NAN, c = NAN;
+    float of(float arg) {
+      if (!same_bits(arg, x)) x = arg, c = cosf(arg);
+      return c;
+    }
+  } sweep_cos;
+  struct {
+    float x = NAN, c = NAN, s = NAN;
+  } inc;
 
   // The control surfaces an element may carry, with their deflections.
   struct con_call {
@@ -168,6 +200,7 @@ void wing_element_forces() {
         {vw.rud2, CON_RUD2, fw.rud2_def, 0}, {vw.fla1, CON_FLA1, fw.fla1_def, 0},
         {vw.fla2, CON_FLA2, fw.fla2_def, 0}, {vw.sbrk, CON_SBRK, f.sbrk_rat * v.sbrk_up, 0},
     };
+    fms.forces_zero[w] = 0;
     for (int el = 0; el < els; el++) {
       // 1. Element centre, on the current sweep and dihedral.
       const float p  = (float)el + 0.5f;
@@ -180,14 +213,21 @@ void wing_element_forces() {
       // 2. Local flow, its alpha and sideslip.
       float wx, wy, wz;
       wind.ret_wind_acf(x, y, z, &wx, &wy, &wz);
-      const float a = atan2f(wy, wz) * con.radtodeg;
-      const float b = atan2f(wx, flt_abs(wz)) * con.radtodeg;
+      if (!flow.same(wx, wy, wz)) {
+        flow.wx = wx, flow.wy = wy, flow.wz = wz, flow.valid = true;
+        flow.a     = atan2f(wy, wz) * con.radtodeg;
+        flow.b     = atan2f(wx, flt_abs(wz)) * con.radtodeg;
+        flow.speed = sqrtf(wx * wx + wy * wy + wz * wz);
+      }
+      const float a = flow.a;
+      const float b = flow.b;
 
       // 3. The flow sees the sweep changed by the sideslip; a delta wing
       // keeps more of its speed in the chordwise plane.
-      const float s  = (vw.sweepnow + b * vw.lat_sign * fw.cos_act_dihed) * con.degtorad;
-      const float fs = cosf(s) + (1.0f - cosf(s)) * vw.delta_fac;
-      const float Vp = sqrtf(wx * wx + wy * wy + wz * wz) * fs;
+      const float s      = (vw.sweepnow + b * vw.lat_sign * fw.cos_act_dihed) * con.degtorad;
+      const float cos_s  = sweep_cos.of(s);
+      const float fs     = cos_s + (1.0f - cos_s) * vw.delta_fac;
+      const float Vp     = flow.speed * fs;
 
       // 4. Geometric angle of the element.
       const float g     = vw.incnow + vw.incidence[el] + a * fw.cos_act_dihed - b * fw.sin_act_dihed * vw.lat_sign;
@@ -196,8 +236,10 @@ void wing_element_forces() {
       // 5. The aircraft's rotation.
       float vxi = 0.0f, vyi = 0.0f, vzi = 0.0f;
       inc_v(&vxi, &vyi, &vzi, x, y, z);
-      float axilv = Vp * cosf(g * con.degtorad) + vzi;
-      float normv = Vp * sinf(g * con.degtorad) + vyi * fw.cos_act_dihed - vxi * fw.sin_act_dihed * vw.lat_sign;
+      const float g_rad = g * con.degtorad;
+      if (!same_bits(g_rad, inc.x)) inc.x = g_rad, inc.c = cosf(g_rad), inc.s = sinf(g_rad);
+      float axilv = Vp * inc.c + vzi;
+      float normv = Vp * inc.s + vyi * fw.cos_act_dihed - vxi * fw.sin_act_dihed * vw.lat_sign;
 
       // 6. Propeller slipstreams.
       add_slipstreams(wash, washes, fw, vw.dihednow, x, y, z, &axilv, &normv);

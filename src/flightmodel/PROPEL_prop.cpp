@@ -558,6 +558,7 @@ void do_a_prop(int en) {
   if (c.steer_disc) cyclic_commands(c);
 
   // 9-11. Radial elements at four stations.
+  fms.forces_zero[en] = 0;
   element_geo g = {};
   g.tpq         = fe.tacrad_PROP * con.radtodeg / 90.0f;
   // The blades' cyclic pitch is that of the whole disc on this call.
