@@ -61,7 +61,8 @@ inline __attribute__((always_inline)) float read_table(const afl_struct& a, int 
   const float alpha = lb.alpha;
   // The angle above zero lift is scaled by the finite-wing ratio ...
   const float a0 = -a.clB[RT][Re] / a.clM[RT][Re];
-  const float r  = a0 + lb.k * (alpha - a0) / lb.slat;
+  // Without a slat the divide by 1 changes nothing and is left out.
+  const float r = lb.slatted ? a0 + lb.k * (alpha - a0) / lb.slat : a0 + lb.k * (alpha - a0);
   // ... and the scaling fades out between 20 and 90 degrees.
   float u = r + (flt_abs(alpha) - 20.0f) * (alpha - r) / 70.0f;
   u       = fltlim(u, fltmin2(r, alpha), fltmax2(r, alpha));
@@ -116,10 +117,22 @@ static float along_span(float root, float tip, int el, int els) {
   return root + ((float)el + 0.5f) * (tip - root) / (float)els;
 }
 
+// along_span(v, v, el, els) without its divide: (v - v) is +0, so a finite
+// v other than 0 comes back as it is; 0, -0 and the mean of no elements take
+// the full rule (its signs of zero).
+static float along_span_of_one(float v, int el, int els) {
+  if (els > 0 && v != 0.0f && std::isfinite(v)) return v;
+  return along_span(v, v, el, els);
+}
+
 // One coefficient at Reynolds number Re between the two tables of a wing end
 // (the first below its number, the second above its number).
 static float by_reynolds(float lo_val, float hi_val, float re_lo, float re_hi, float Re) {
   const float re = Re < re_lo ? re_lo : fltmin2(Re, re_hi);
+  // One file at both Reynolds numbers: the blend adds a zero to lo_val (a
+  // zero of either sign, which only a zero lo_val would show), so skip its
+  // divide. Table numbers that are not finite take the full rule.
+  if (lo_val == hi_val && lo_val != 0.0f && std::isfinite(re_lo) && std::isfinite(re_hi)) return lo_val;
   return interp(re_lo, lo_val, re_hi, hi_val, re);
 }
 
@@ -150,31 +163,50 @@ void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float mo
   const float alpha = fw.alpha_el[el][bld];
 
   // The four tables, each looked up once per distinct file name; the stall
-  // flag is that of the last table read.
+  // flag is that of the last table read (a copy stands for the table it
+  // copies, which has the same data and so the same angle).
   const lookup_basis lb = lookup_basis_of(alpha, en, el, bld);
   float              R0[3], T0[3], R1[3], T1[3];
-  float              u = read_table(a, 0, 0, lb, R0);
-  if (same_foil(vw.Tafl0, vw.Rafl0))
+  const float        uR0 = read_table(a, 0, 0, lb, R0);
+  float              u   = uR0;
+  const bool         t0_is_r0 = same_foil(vw.Tafl0, vw.Rafl0);
+  if (t0_is_r0)
     std::memcpy(T0, R0, sizeof T0);
   else
     u = read_table(a, 1, 0, lb, T0);
+  float uR1 = uR0;
   if (same_foil(vw.Rafl1, vw.Rafl0))
     std::memcpy(R1, R0, sizeof R1);
   else
-    u = read_table(a, 0, 1, lb, R1);
-  if (same_foil(vw.Tafl1, vw.Tafl0))
+    u = uR1 = read_table(a, 0, 1, lb, R1);
+  bool t1_is_r1 = false;
+  if (same_foil(vw.Tafl1, vw.Tafl0)) {
     std::memcpy(T1, T0, sizeof T1);
-  else
+    t1_is_r1 = t0_is_r0 && same_foil(vw.Rafl1, vw.Rafl0);
+  } else if (same_foil(vw.Tafl1, vw.Rafl1)) {
+    // The tip's high-Reynolds file is the root's: not looked up again.
+    std::memcpy(T1, R1, sizeof T1);
+    u        = uR1;
+    t1_is_r1 = true;
+  } else {
     u = read_table(a, 1, 1, lb, T1);
+  }
   flt[0].wing[en].stalled = lb.alpha_max < u;
 
   // Reynolds number of the element, millions.
   const float Re = con.lcl_r_met * fw.v_el[el][bld] * vw.mac[el] / con.planet_mu_air / 1000000.0f;
-  float       co[3];
+  // Tip tables that are the root's, at the same Reynolds numbers, blend to
+  // the root's values: the tip is not worked out again.
+  const bool same_ends = t0_is_r0 && t1_is_r1 && std::memcmp(a.re_num[0], a.re_num[1], sizeof a.re_num[0]) == 0;
+  float      co[3];
   for (int i = 0; i < 3; i++) {
     const float root = by_reynolds(R0[i], R1[i], a.re_num[0][0], a.re_num[0][1], Re);
-    const float tip  = by_reynolds(T0[i], T1[i], a.re_num[1][0], a.re_num[1][1], Re);
-    co[i]            = along_span(root, tip, el, vw.els);
+    if (same_ends) {
+      co[i] = along_span_of_one(root, el, vw.els);
+      continue;
+    }
+    const float tip = by_reynolds(T0[i], T1[i], a.re_num[1][0], a.re_num[1][1], Re);
+    co[i]           = along_span(root, tip, el, vw.els);
   }
   float c_l = co[0] + modcl;
   float c_d = co[1] + modcd;
