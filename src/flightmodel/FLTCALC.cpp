@@ -172,8 +172,10 @@ void ground_effect_ratios() {
     const float      g  = fltlim(0.1f + 0.2f * (rc - 0.5f), 0.1f, 0.3f);
     flt_wing_struct& fw = f.wing[w];
     fw.wash_grndeffect  = fltlim(rs / g, 0.0f, 1.0f);
-    fw.CL_grndeffect    = fltlim(2.0f - powf(rc, 0.25f), 1.0f, 2.0f);
-    fw.CD_grndeffect    = fltlim(powf(rs, 0.25f), 0.0f, 1.0f);
+    // From 16 chords (16 spans) up the fourth root is 2 and both factors sit
+    // on their limit of 1: the powers are left out, as they are in flight.
+    fw.CL_grndeffect = rc >= 16.0f ? 1.0f : fltlim(2.0f - powf(rc, 0.25f), 1.0f, 2.0f);
+    fw.CD_grndeffect = rs >= 16.0f ? 1.0f : fltlim(powf(rs, 0.25f), 0.0f, 1.0f);
   }
 }
 
