@@ -71,6 +71,11 @@ void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z) 
 // later step; take that total as 0 and say which source gave it.
 static void keep_totals_finite(const char* source) {
   flt_struct& f = flt[0];
+  // The usual case, eight times a sub-step: every total finite.
+  if (std::isfinite(f.faxil_aero_acf + f.fside_aero_acf + f.fnrml_aero_acf + f.faxil_gear_acf + f.fside_gear_acf +
+                    f.fnrml_gear_acf + f.faxil_prop_acf + f.fside_prop_acf + f.fnrml_prop_acf) &&
+      std::isfinite(f.L) && std::isfinite(f.M) && std::isfinite(f.N))
+    return;
   const struct {
     float*      total;
     const char* name;
