@@ -12,6 +12,13 @@
 //                 update_with_fullsim2(0), its two set_vel_flight half-steps
 //                 of 1/120 s; 7 runs of 10,000 frames (the median is the
 //                 figure), each run from the same state
+//   TrainerWings, TrainerPropeller
+//                 the two largest parts of one of those half-steps on the
+//                 same state: every wing element (24 on the trainer, with
+//                 their airfoil tables), and the propeller's blade stations
+//                 (5 elements at 4 stations); the rest of the half-step is
+//                 the engine, bodies, contact, downwash and integration.
+//                 For the split within them, run perf on TrainerCruise.
 
 #include <benchmark/benchmark.h>
 
@@ -290,3 +297,33 @@ void TrainerCruise(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(TrainerCruise)->Iterations(10000)->Repetitions(7)->Unit(benchmark::kMicrosecond);
+
+// The parts of one half-step, on the cruise state (the element loop and the
+// blade stations write only per-element state and running totals, so each
+// call sees the same flow).
+void TrainerWings(benchmark::State& state) {
+  const flt_struct* start = trainer_cruise_state();
+  flt[0]                  = *start;
+  mnw.prd_FM              = 1.0f / 120.0f;
+  for (auto _ : state) {
+    flt[0].faxil_aero_acf = flt[0].fside_aero_acf = flt[0].fnrml_aero_acf = 0.0f;
+    flt[0].L = flt[0].M = flt[0].N = 0.0f;
+    wing_element_forces();
+  }
+  benchmark::DoNotOptimize(flt[0].fnrml_aero_acf);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TrainerWings)->Iterations(20000)->Repetitions(7)->Unit(benchmark::kMicrosecond);
+
+void TrainerPropeller(benchmark::State& state) {
+  const flt_struct* start = trainer_cruise_state();
+  flt[0]                  = *start;
+  mnw.prd_FM              = 1.0f / 120.0f;
+  for (auto _ : state) {
+    do_a_prop(0);
+    flt[0].engn[0] = start->engn[0];
+  }
+  benchmark::DoNotOptimize(flt[0].faxil_prop_acf);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TrainerPropeller)->Iterations(20000)->Repetitions(7)->Unit(benchmark::kMicrosecond);

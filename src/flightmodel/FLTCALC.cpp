@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "core/0_math_utils.h"
@@ -34,6 +35,7 @@
 // [SECTION] State
 // ===========================================================================
 fm_state_struct fms;
+static_assert(FM_WING_SLOTS == FLT_WING_COUNT, "fms.forces_zero: one flag per flt wing slot");
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
 
@@ -69,6 +71,11 @@ void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z) 
 // later step; take that total as 0 and say which source gave it.
 static void keep_totals_finite(const char* source) {
   flt_struct& f = flt[0];
+  // The usual case, eight times a sub-step: every total finite.
+  if (std::isfinite(f.faxil_aero_acf + f.fside_aero_acf + f.fnrml_aero_acf + f.faxil_gear_acf + f.fside_gear_acf +
+                    f.fnrml_gear_acf + f.faxil_prop_acf + f.fside_prop_acf + f.fnrml_prop_acf) &&
+      std::isfinite(f.L) && std::isfinite(f.M) && std::isfinite(f.N))
+    return;
   const struct {
     float*      total;
     const char* name;
@@ -170,8 +177,10 @@ void ground_effect_ratios() {
     const float      g  = fltlim(0.1f + 0.2f * (rc - 0.5f), 0.1f, 0.3f);
     flt_wing_struct& fw = f.wing[w];
     fw.wash_grndeffect  = fltlim(rs / g, 0.0f, 1.0f);
-    fw.CL_grndeffect    = fltlim(2.0f - powf(rc, 0.25f), 1.0f, 2.0f);
-    fw.CD_grndeffect    = fltlim(powf(rs, 0.25f), 0.0f, 1.0f);
+    // From 16 chords (16 spans) up the fourth root is 2 and both factors sit
+    // on their limit of 1: the powers are left out, as they are in flight.
+    fw.CL_grndeffect = rc >= 16.0f ? 1.0f : fltlim(2.0f - powf(rc, 0.25f), 1.0f, 2.0f);
+    fw.CD_grndeffect = rs >= 16.0f ? 1.0f : fltlim(powf(rs, 0.25f), 0.0f, 1.0f);
   }
 }
 
@@ -181,18 +190,32 @@ void downwash_and_centroids() {
 
   // What each surface shed this sub-step reaches those behind it in the
   // next; a supersonic aircraft outruns its downwash.
-  for (int washee = 8; washee < 40; washee++) {
-    flt_wing_struct& fw = f.wing[washee];
-    for (float& d : fw.downwash_deg) d = 0.0f;
-    if (!(f.Mach < 1.0f)) continue;
-    const int els = intlim(v.wing[washee].els, 0, VEH_ELS);
-    for (int el = 0; el < els; el++)
-      for (int washer = 8; washer < 40; washer++) {
-        if (!v.in_downwash[washee][washer][el]) continue;
-        // A surface at an angle to the washer feels only the part of the wash across it.
-        const float rel = (v.wing[washer].dihednow - v.wing[washee].dihednow) * con.degtorad;
-        fw.downwash_deg[el] -= fms.downwash_from[washer] * cosf(rel);
+  for (int washee = 8; washee < 40; washee++)
+    for (float& d : f.wing[washee].downwash_deg) d = 0.0f;
+  if (f.Mach < 1.0f) {
+    // Washer by washer, so that a surface that shed nothing (most of the
+    // slots) costs one test, not one per element of every surface behind
+    // it; each element still takes its washers in the same order.
+    for (int washer = 8; washer < 40; washer++) {
+      const float shed = fms.downwash_from[washer];
+      if (shed == 0.0f) continue;
+      for (int washee = 8; washee < 40; washee++) {
+        flt_wing_struct& fw      = f.wing[washee];
+        const int32_t*   on      = v.in_downwash[washee][washer];
+        const int        els     = intlim(v.wing[washee].els, 0, VEH_ELS);
+        float            cos_rel = 0.0f;
+        bool             have    = false;
+        for (int el = 0; el < els; el++) {
+          if (!on[el]) continue;
+          if (!have) {
+            // A surface at an angle to the washer feels only the part of the wash across it.
+            cos_rel = cosf((v.wing[washer].dihednow - v.wing[washee].dihednow) * con.degtorad);
+            have    = true;
+          }
+          fw.downwash_deg[el] -= shed * cos_rel;
+        }
       }
+    }
   }
 
   // Where along the span the dynamic pressure acts: a weight per station that
@@ -414,9 +437,12 @@ void set_vel_flight(int iter) {
     flt_wing_struct& fw = f.wing[w];
     fw.nrml_force_path  = 0.0f;
     fw.axil_force_path  = 0.0f;
-    for (auto& stn : fw.force_XYZ)
-      for (auto& el : stn)
-        for (float& c : el) c = 0.0f;
+    // Only the slots written since the last clear hold forces: clearing all
+    // 56 records (27 kB) each sub-step cost more than the wing elements' own
+    // arithmetic.
+    if (fms.forces_zero[w]) continue;
+    std::memset(fw.force_XYZ, 0, sizeof fw.force_XYZ);  // all 0.0f
+    fms.forces_zero[w] = 1;
   }
   for (int g = 0; g < FLT_GEAR_COUNT; g++) f.gear[g].tire_TRQ = 0.0f;
 

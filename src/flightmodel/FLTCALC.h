@@ -22,6 +22,7 @@
 // aircraft is loaded (only aircraft 0 is flown through it). Written only by
 // set_vel_flight and the force sources it calls.
 constexpr int FM_DOWNWASH_SLOTS = 95;
+constexpr int FM_WING_SLOTS     = 56;  // flt[0].wing, blade sets and lifting surfaces
 
 struct fm_state_struct {
   float   o_A, o_B;                                       // alpha, beta of the previous sub-step, degrees (predictor)
@@ -44,6 +45,12 @@ struct fm_state_struct {
   float   brake_hold_n[10];
   int32_t holding[10];
   float   hold_fwd_m[10];
+  // Per wing slot: its force_XYZ is all 0 since the last sub-step's clear
+  // and nothing has written it since (the element loop, the blade stations
+  // and apply_thrust set it back to 0). All 0 after a reset, so the first
+  // sub-step clears every slot; a record written by anything else is
+  // cleared only after such a reset.
+  int32_t forces_zero[FM_WING_SLOTS];
 };
 extern fm_state_struct fms;
 

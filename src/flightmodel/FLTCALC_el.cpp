@@ -29,17 +29,40 @@
 constexpr int ROW_ZERO_ALPHA = 360;
 constexpr int ROW_LAST_LO    = AFL_ROWS - 2;
 
-void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int en, int RT, int Re, int el, int bld) {
+namespace {
+
+// What the table reads of one element share: the angle, the slat's factor
+// and the finite-wing ratio at this station.
+struct lookup_basis {
+  float alpha;     // degrees
+  float slat;      // 1, or the extended slat's lowering of the angle
+  float k;         // lift-centroid weight times the finite-wing angle ratio
+  float alpha_max; // degrees, the stall angle, slat included
+  bool  slatted;   // the element has a slat
+};
+
+lookup_basis lookup_basis_of(float alpha, int en, int el, int bld) {
   const veh_wing_struct& vw = veh[0].wing[en];
-  const afl_struct&      a  = veh[0].afl[en];
-  flt_wing_struct&       fw = flt[0].wing[en];
-
+  lookup_basis           lb;
+  lb.alpha = alpha;
   // An extended slat lowers the angle the table is read at.
-  const float slat = vw.slat[el] ? 1.0f + flt[0].slat_rat * (vw.slat_effect - 1.0f) : 1.0f;
+  lb.slatted   = vw.slat[el] != 0;
+  lb.slat      = lb.slatted ? 1.0f + flt[0].slat_rat * (vw.slat_effect - 1.0f) : 1.0f;
+  lb.k         = flt[0].wing[en].Q_centroid_loc[bld] * vw.al_D_al0;
+  lb.alpha_max = lb.slat * vw.alpha_max;
+  return lb;
+}
 
+// One table's cl, cd, cm (out[0..2]); returns the angle it was read at.
+// Inlined into the element's four reads so that their independent divides
+// overlap.
+inline __attribute__((always_inline)) float read_table(const afl_struct& a, int RT, int Re, const lookup_basis& lb,
+                                                       float out[3]) {
+  const float alpha = lb.alpha;
   // The angle above zero lift is scaled by the finite-wing ratio ...
   const float a0 = -a.clB[RT][Re] / a.clM[RT][Re];
-  const float r  = a0 + fw.Q_centroid_loc[bld] * vw.al_D_al0 * (alpha - a0) / slat;
+  // Without a slat the divide by 1 changes nothing and is left out.
+  const float r = lb.slatted ? a0 + lb.k * (alpha - a0) / lb.slat : a0 + lb.k * (alpha - a0);
   // ... and the scaling fades out between 20 and 90 degrees.
   float u = r + (flt_abs(alpha) - 20.0f) * (alpha - r) / 70.0f;
   u       = fltlim(u, fltmin2(r, alpha), fltmax2(r, alpha));
@@ -61,13 +84,24 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int en, in
   const int   hi = lo + 1;
   const float w  = (float)hi - f;
 
-  *cl = w * a.cl[RT][Re][lo] + (1.0f - w) * a.cl[RT][Re][hi];
-  *cd = w * a.cd[RT][Re][lo] + (1.0f - w) * a.cd[RT][Re][hi];
-  *cm = w * a.cm[RT][Re][lo] + (1.0f - w) * a.cm[RT][Re][hi];
-  if (*cd < 0.0f) *cd = 0.0f;
-  if (vw.slat[el]) *cl *= slat;
+  out[0] = w * a.cl[RT][Re][lo] + (1.0f - w) * a.cl[RT][Re][hi];
+  out[1] = w * a.cd[RT][Re][lo] + (1.0f - w) * a.cd[RT][Re][hi];
+  out[2] = w * a.cm[RT][Re][lo] + (1.0f - w) * a.cm[RT][Re][hi];
+  if (out[1] < 0.0f) out[1] = 0.0f;
+  if (lb.slatted) out[0] *= lb.slat;
+  return u;
+}
 
-  fw.stalled = slat * vw.alpha_max < u;
+}  // namespace
+
+void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int en, int RT, int Re, int el, int bld) {
+  const lookup_basis lb = lookup_basis_of(alpha, en, el, bld);
+  float              co[3];
+  const float        u = read_table(veh[0].afl[en], RT, Re, lb, co);
+  *cl                  = co[0];
+  *cd                  = co[1];
+  *cm                  = co[2];
+  flt[0].wing[en].stalled = lb.alpha_max < u;
 }
 
 // ===========================================================================
@@ -83,11 +117,40 @@ static float along_span(float root, float tip, int el, int els) {
   return root + ((float)el + 0.5f) * (tip - root) / (float)els;
 }
 
+// along_span(v, v, el, els) without its divide: (v - v) is +0, so a finite
+// v other than 0 comes back as it is; 0, -0 and the mean of no elements take
+// the full rule (its signs of zero).
+static float along_span_of_one(float v, int el, int els) {
+  if (els > 0 && v != 0.0f && std::isfinite(v)) return v;
+  return along_span(v, v, el, els);
+}
+
 // One coefficient at Reynolds number Re between the two tables of a wing end
 // (the first below its number, the second above its number).
 static float by_reynolds(float lo_val, float hi_val, float re_lo, float re_hi, float Re) {
   const float re = Re < re_lo ? re_lo : fltmin2(Re, re_hi);
+  // One file at both Reynolds numbers: the blend adds a zero to lo_val (a
+  // zero of either sign, which only a zero lo_val would show), so skip its
+  // divide. Table numbers that are not finite take the full rule.
+  if (lo_val == hi_val && lo_val != 0.0f && std::isfinite(re_lo) && std::isfinite(re_hi)) return lo_val;
   return interp(re_lo, lo_val, re_hi, hi_val, re);
+}
+
+// |cos(beta cos(dihedral))|, how much of a surface's span the flow sees in
+// sideslip. Its inputs are those of the whole surface, and the same for
+// all its elements within a sub-step: the last value of each surface is
+// kept and used again while beta and the dihedral are the same.
+static float sideslip_view(int en, float beta_deg, float dihed_deg) {
+  struct seen {
+    float beta_deg, dihed_deg, degtorad, k;
+    bool  valid;
+  };
+  static seen last[VEH_WING];
+  seen&       s = last[en];
+  const float d = con.degtorad;
+  if (s.valid && s.beta_deg == beta_deg && s.dihed_deg == dihed_deg && s.degtorad == d) return s.k;
+  s = {beta_deg, dihed_deg, d, flt_abs(cosf(beta_deg * cosf(dihed_deg * d) * d)), true};
+  return s.k;
 }
 
 void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float modcm, float* cl, float* cd, float* cm,
@@ -99,29 +162,51 @@ void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float mo
   const float M     = fltlim(Mach, 0.0f, 0.85f);
   const float alpha = fw.alpha_el[el][bld];
 
-  // The four tables, each looked up once per distinct file name.
-  float R0[3], T0[3], R1[3], T1[3];
-  subsonic_co_lookup(alpha, &R0[0], &R0[1], &R0[2], en, 0, 0, el, bld);
-  if (same_foil(vw.Tafl0, vw.Rafl0))
+  // The four tables, each looked up once per distinct file name; the stall
+  // flag is that of the last table read (a copy stands for the table it
+  // copies, which has the same data and so the same angle).
+  const lookup_basis lb = lookup_basis_of(alpha, en, el, bld);
+  float              R0[3], T0[3], R1[3], T1[3];
+  const float        uR0 = read_table(a, 0, 0, lb, R0);
+  float              u   = uR0;
+  const bool         t0_is_r0 = same_foil(vw.Tafl0, vw.Rafl0);
+  if (t0_is_r0)
     std::memcpy(T0, R0, sizeof T0);
   else
-    subsonic_co_lookup(alpha, &T0[0], &T0[1], &T0[2], en, 1, 0, el, bld);
+    u = read_table(a, 1, 0, lb, T0);
+  float uR1 = uR0;
   if (same_foil(vw.Rafl1, vw.Rafl0))
     std::memcpy(R1, R0, sizeof R1);
   else
-    subsonic_co_lookup(alpha, &R1[0], &R1[1], &R1[2], en, 0, 1, el, bld);
-  if (same_foil(vw.Tafl1, vw.Tafl0))
+    u = uR1 = read_table(a, 0, 1, lb, R1);
+  bool t1_is_r1 = false;
+  if (same_foil(vw.Tafl1, vw.Tafl0)) {
     std::memcpy(T1, T0, sizeof T1);
-  else
-    subsonic_co_lookup(alpha, &T1[0], &T1[1], &T1[2], en, 1, 1, el, bld);
+    t1_is_r1 = t0_is_r0 && same_foil(vw.Rafl1, vw.Rafl0);
+  } else if (same_foil(vw.Tafl1, vw.Rafl1)) {
+    // The tip's high-Reynolds file is the root's: not looked up again.
+    std::memcpy(T1, R1, sizeof T1);
+    u        = uR1;
+    t1_is_r1 = true;
+  } else {
+    u = read_table(a, 1, 1, lb, T1);
+  }
+  flt[0].wing[en].stalled = lb.alpha_max < u;
 
   // Reynolds number of the element, millions.
   const float Re = con.lcl_r_met * fw.v_el[el][bld] * vw.mac[el] / con.planet_mu_air / 1000000.0f;
-  float       co[3];
+  // Tip tables that are the root's, at the same Reynolds numbers, blend to
+  // the root's values: the tip is not worked out again.
+  const bool same_ends = t0_is_r0 && t1_is_r1 && std::memcmp(a.re_num[0], a.re_num[1], sizeof a.re_num[0]) == 0;
+  float      co[3];
   for (int i = 0; i < 3; i++) {
     const float root = by_reynolds(R0[i], R1[i], a.re_num[0][0], a.re_num[0][1], Re);
-    const float tip  = by_reynolds(T0[i], T1[i], a.re_num[1][0], a.re_num[1][1], Re);
-    co[i]            = along_span(root, tip, el, vw.els);
+    if (same_ends) {
+      co[i] = along_span_of_one(root, el, vw.els);
+      continue;
+    }
+    const float tip = by_reynolds(T0[i], T1[i], a.re_num[1][0], a.re_num[1][1], Re);
+    co[i]           = along_span(root, tip, el, vw.els);
   }
   float c_l = co[0] + modcl;
   float c_d = co[1] + modcd;
@@ -139,7 +224,7 @@ void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float mo
   // A surface seen from the side in sideslip has the aspect ratio 1 / AR.
   float ar = vw.AR;
   if (en >= 8) {
-    const float k  = flt_abs(cosf(flt[0].beta * cosf(vw.dihednow * con.degtorad) * con.degtorad));
+    const float k  = sideslip_view(en, flt[0].beta, vw.dihednow);
     const float ia = 1.0f / vw.AR;
     ar             = fltlim(vw.AR + (1.0f - k) * (ia - vw.AR), fltmin2(vw.AR, ia), fltmax2(vw.AR, ia));
   }

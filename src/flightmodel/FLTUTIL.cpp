@@ -28,16 +28,6 @@ float tot_volt_avail(int bus) {
   return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
 }
 
-float interp(float x1, float y1, float x2, float y2, float x) {
-  if (x1 == x2) return (float)((y1 + y2) * 0.5);
-  const float y  = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
-  const float lo = y1 < y2 ? y1 : y2;
-  const float hi = y1 < y2 ? y2 : y1;
-  if (y < lo) return lo;
-  if (y > hi) return hi;
-  return y;
-}
-
 float flt_seedrand(float lo, float hi, int seed) {
   int i = seed % RANDRAT_COUNT;
   if (i < 0) i += RANDRAT_COUNT;  // the remainder of a negative seed is negative

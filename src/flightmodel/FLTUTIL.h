@@ -26,8 +26,16 @@ inline float fltmin2(float a, float b) { return a < b ? a : b; }
 // Linear interpolation through (x1, y1) and (x2, y2) at x, kept between y1
 // and y2, so an x beyond either end gives that end's y; the mean of y1 and y2
 // when x1 equals x2. A NaN anywhere comes back as NaN. Safe on a worker: a
-// pure function.
-float interp(float x1, float y1, float x2, float y2, float x);
+// pure function. Inline: the element force calls it six times an element.
+inline float interp(float x1, float y1, float x2, float y2, float x) {
+  if (x1 == x2) return (float)((y1 + y2) * 0.5);
+  const float y  = y1 + (x - x1) * (y2 - y1) / (x2 - x1);
+  const float lo = y1 < y2 ? y1 : y2;
+  const float hi = y1 < y2 ? y2 : y1;
+  if (y < lo) return lo;
+  if (y > hi) return hi;
+  return y;
+}
 
 // lo + (hi - lo) x randrat[seed mod 10000]: the same seed always gives the
 // same value (the table is filled once at start-up by init_randrat). A

@@ -49,6 +49,7 @@ void apply_thrust(int en, float T, float* Fx, float* Fy, float* Fz) {
   *Fy                       = T * cosf(s) * sinf(u);
   *Fz                       = -T * cosf(s) * cosf(u);
   float* rec                = f.wing[en].force_XYZ[0][0];
+  fms.forces_zero[en]       = 0;
   rec[0]                    = *Fx;
   rec[1]                    = *Fy;
   rec[2]                    = *Fz;

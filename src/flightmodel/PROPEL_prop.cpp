@@ -381,6 +381,9 @@ struct element_geo {
   int   el, last;
   float X_arm, Z_arm, sweep, dv_disc, tpq;  // tpq: quarter turns per second
   float ringthrust;
+  // The same at all four stations of the element, so worked out once:
+  float spin_arm;              // m, radius of the element's path in the disc plane
+  float flap_ptch, flap_roll;  // m/s, normal speed of the blade's cyclic flapping
 };
 
 void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_TRQ) {
@@ -411,11 +414,10 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
 
   // 5-7.
   float       DVnormal      = B + c.vz_inc + g.dv_disc + R_s;
-  const float Ls            = g.sweep * con.degtorad;
-  float       rotationspeed = fe.tacrad_PROP * sqrtf(sqr(g.Z_arm * sinf(Ls)) + sqr(g.X_arm * cosf(Ls)));
+  float       rotationspeed = fe.tacrad_PROP * g.spin_arm;
   const float cea = fe.cyclic_elev_blad_alph, caa = fe.cyclic_ailn_blad_alph;
-  const float flap_ptch = g.X_arm * sinf(cea * con.degtorad) * g.tpq;
-  const float flap_roll = g.X_arm * sinf(caa * con.degtorad) * g.tpq;
+  const float flap_ptch = g.flap_ptch;
+  const float flap_roll = g.flap_roll;
   float       cyclic    = 0.0f;
   const float pd        = ve.prop_dir;
 
@@ -556,8 +558,12 @@ void do_a_prop(int en) {
   if (c.steer_disc) cyclic_commands(c);
 
   // 9-11. Radial elements at four stations.
+  fms.forces_zero[en] = 0;
   element_geo g = {};
   g.tpq         = fe.tacrad_PROP * con.radtodeg / 90.0f;
+  // The blades' cyclic pitch is that of the whole disc on this call.
+  const float sin_cea = sinf(fe.cyclic_elev_blad_alph * con.degtorad);
+  const float sin_caa = sinf(fe.cyclic_ailn_blad_alph * con.degtorad);
   for (int el = 0; el < els; el++) {
     g.el         = el;
     g.last       = el == els - 1;
@@ -566,6 +572,10 @@ void do_a_prop(int en) {
     g.X_arm      = get_el_base_loc(0, en, (float)el + 0.5f, 'X');
     g.Z_arm      = get_el_base_loc(0, en, (float)el + 0.5f, 'Z');
     g.sweep      = ve.bladesweep[el];
+    const float Ls = g.sweep * con.degtorad;
+    g.spin_arm     = sqrtf(sqr(g.Z_arm * sinf(Ls)) + sqr(g.X_arm * cosf(Ls)));
+    g.flap_ptch    = g.X_arm * sin_cea * g.tpq;
+    g.flap_roll    = g.X_arm * sin_caa * g.tpq;
     if (mnw.cyc_out) {
       cyc << "\n\n"
           << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + en]

@@ -95,6 +95,14 @@ void wind_class::ret_wind_stats(float h, float* wndspd_kts, float* wnddir_mag, f
 }
 
 void wind_class::ret_wind_wrl(float x, float y, float z, float* wind_x_wrl, float* wind_y_wrl, float* wind_z_wrl) {
+  // Calm air has no field to sample: the nine sines are the larger part of
+  // every element's cost, and a field of amplitude 0 adds nothing.
+  if (final_trb_rat == 0.0f) {
+    *wind_x_wrl = final_X_msc;
+    *wind_y_wrl = final_Y_msc;
+    *wind_z_wrl = final_Z_msc;
+    return;
+  }
   const float dx = x - totl_os_x, dy = y - totl_os_y, dz = z - totl_os_z;
   const float t  = totl_os_t;
   const float a  = 10.0f * final_trb_rat;

@@ -109,16 +109,30 @@ void update_indications() {
   }
 }
 
-void update_gyros() {
-  flt_struct& f  = flt[0];
-  f.gyr_force[0] = f.vacuum[0];
-  f.gyr_force[1] = f.vacuum[1];
-  f.gyr_force[2] = bus_ac(0) ? bus_supply(0) : 0.0f;
-  f.gyr_force[3] = bus_ac(1) ? bus_supply(1) : 0.0f;
-  for (int g = 0; g < 4; g++) manage_gyro(g);
+namespace {
+
+// The aircraft's true attitude in the tangent frame at its position, the
+// reference every gyro works toward.
+struct true_attitude {
+  float psi, the, phi;  // degrees
+};
+
+true_attitude true_attitude_now() {
+  const flt_struct& f   = flt[0];
+  const int         pl  = env.planet == 1 ? 1 : 0;
+  const float       cla = env.lat_sou + lat_secs_os[pl];
+  const float       clo = env.lon_wes + lon_secs_os[pl];
+  float             qs[4], qt[4];
+  true_attitude     t;
+  axis_shift_to_quat(fltwrap((float)(cla - f.dob_lat), -90.0f, 90.0f), fltwrap((float)(clo - f.dob_lon), -180.0f, 180.0f),
+                     qs);
+  qs[1] = -qs[1], qs[2] = -qs[2], qs[3] = -qs[3];
+  mul_quat(qs, f.q, qt);
+  quat_to_euler(qt, &t.psi, &t.the, &t.phi);
+  return t;
 }
 
-void manage_gyro(int g) {
+void gyro_toward(int g, const true_attitude& t) {
   flt_struct& f = flt[0];
   const float h = mnw.prd_FM;
   if (mnw.first_miss_cycle) {
@@ -132,18 +146,8 @@ void manage_gyro(int g) {
   const float k  = f.gyr_force[g] > f.gyr_spin[g] ? h / 5.0f : h / 60.0f;
   f.gyr_spin[g]  = fltlim(f.gyr_force[g] * k + (1.0f - k) * s, 0.0f, 1.0f);
 
-  // True attitude in the tangent frame at the aircraft.
-  const int   pl  = env.planet == 1 ? 1 : 0;
-  const float cla = env.lat_sou + lat_secs_os[pl];
-  const float clo = env.lon_wes + lon_secs_os[pl];
-  float       qs[4], qt[4], psi, the, phi;
-  axis_shift_to_quat(fltwrap((float)(cla - f.dob_lat), -90.0f, 90.0f), fltwrap((float)(clo - f.dob_lon), -180.0f, 180.0f),
-                     qs);
-  qs[1] = -qs[1], qs[2] = -qs[2], qs[3] = -qs[3];
-  mul_quat(qs, f.q, qt);
-  quat_to_euler(qt, &psi, &the, &phi);
+  const float psi = t.psi, the = t.the, phi = t.phi;
   const float mag = psi + env.mag_var;
-
   // Gyros 2 and 3 show the tumble errors of 0 and 1 while they spin up.
   const int   e     = g & 1;
   const float m     = fltlim(2.0f * f.gyr_spin[g], 0.0f, 1.0f);
@@ -157,6 +161,21 @@ void manage_gyro(int g) {
   }
   if (!failed(12)) f.ind_psi_mag[g] = fltwrap(f.ind_psi_mag[g] + d_psi, 0.0f, 360.0f);
 }
+
+}  // namespace
+
+void update_gyros() {
+  flt_struct& f  = flt[0];
+  f.gyr_force[0] = f.vacuum[0];
+  f.gyr_force[1] = f.vacuum[1];
+  f.gyr_force[2] = bus_ac(0) ? bus_supply(0) : 0.0f;
+  f.gyr_force[3] = bus_ac(1) ? bus_supply(1) : 0.0f;
+  // One true attitude for all four: the gyros change nothing it is made of.
+  const true_attitude t = true_attitude_now();
+  for (int g = 0; g < 4; g++) gyro_toward(g, t);
+}
+
+void manage_gyro(int g) { gyro_toward(g, true_attitude_now()); }
 
 void SIM_test_reset_indications() {
   for (int s = 0; s < 2; s++) {

@@ -116,6 +116,53 @@ TEST_F(Element, EqualNamesReadOneTable) {
   EXPECT_TRUE(std::isnan(subsonic(10, 0.03f).cl));
 }
 
+// Which tables are read, by their names: a table whose name another table
+// of the surface has already been read under is not read again. The tables
+// not to be read hold NaN, so reading one shows; the blend sits between the
+// two Reynolds numbers and mid-span, where every table counts.
+TEST_F(Element, EachNameIsReadOnce) {
+  struct Case {
+    const char* R0;
+    const char* R1;
+    const char* T0;
+    const char* T1;
+    bool        read[2][2];  // [root, tip][low, high Reynolds number]
+  };
+  const Case cases[] = {
+      {"A", "A", "A", "A", {{true, false}, {false, false}}},  // one file everywhere
+      {"A", "B", "A", "B", {{true, true}, {false, false}}},   // the tip's files are the root's
+      {"A", "B", "C", "B", {{true, true}, {true, false}}},    // a tip section of its own at low Re
+      {"A", "B", "A", "C", {{true, true}, {false, true}}},    // a tip section of its own at high Re
+      {"A", "A", "C", "C", {{true, false}, {true, false}}},   // one file per end
+      {"A", "B", "C", "D", {{true, true}, {true, true}}},     // four files
+  };
+  for (const Case& c : cases) {
+    reset_globals();
+    code_wing(9, 5, 1, 5, 0, 0, 0);
+    veh_wing_struct& wg = veh[0].wing[9];
+    afl_struct&      a  = veh[0].afl[9];
+    TEXT_copy(wg.Rafl0, c.R0);
+    TEXT_copy(wg.Rafl1, c.R1);
+    TEXT_copy(wg.Tafl0, c.T0);
+    TEXT_copy(wg.Tafl1, c.T1);
+    for (int rt = 0; rt < 2; rt++) {
+      a.re_num[rt][0] = 1;
+      a.re_num[rt][1] = 3;
+      for (int re = 0; re < 2; re++)
+        if (!c.read[rt][re])
+          for (int i = 0; i < AFL_ROWS; i++) a.cl[rt][re][i] = NaN;
+    }
+    const float v = 50, M = v / SOUND;
+    wg.mac[2] = 2 / (RHO * v / MU / 1e6f);  // Reynolds number 2 million
+    flt[0].wing[9].v_el[2][0]     = v;
+    flt[0].wing[9].alpha_el[2][0] = 5;
+    Coef co;
+    Fco_subsonic(0.8f, M, 0, 0, 0, &co.cl, &co.cd, &co.cm, 9, 2, 0);
+    // Every table read is the linear section: 0.1 per degree at 5 degrees.
+    EXPECT_NEAR(co.cl, 0.5f / std::sqrt(1 - M * M), 1e-4) << c.R0 << c.R1 << c.T0 << c.T1;
+  }
+}
+
 TEST_F(Element, ReynoldsNumberBlendsAndClamps) {
   code_wing(9, 5, 1, 5, 0, 0, 0);
   veh_wing_struct& wg = veh[0].wing[9];

@@ -368,6 +368,51 @@ TEST_F(SubStep, MassDumpLine) {
 
 }  // namespace
 
+// The force record of every wing slot holds this sub-step's forces only:
+// a surface that stops flying, elements no longer flown and a record left
+// over from before a reset of the sub-step state all read 0 after the next
+// sub-step, while the surfaces that fly carry their forces.
+TEST_F(SubStep, ForceRecordsHoldOnlyThisSubStepsForces) {
+  constexpr int FAIL_WING = 544;  // + wing slot: the surface has come off
+  struct Case {
+    const char* what;
+    int         live_els;  // elements of slot 8 flown on the second sub-step (0: failed)
+    bool        reset_between;
+  };
+  const Case cases[] = {
+      {"the surface flies on", 6, false},
+      {"the surface comes off between the sub-steps", 0, false},
+      {"the surface is cut from 6 to 3 elements", 3, false},
+      {"the sub-step state is reset between the sub-steps", 6, true},
+  };
+  for (const Case& c : cases) {
+    reset_globals();
+    some_mass();
+    code_wing(8, 4, 1.5f, 6, -0.5f, 0, 0);
+    fly(50, 4, 0);
+    set_vel_flight(0);
+    ASSERT_GT(flt[0].wing[8].force_XYZ[0][5][1], 0.0f) << c.what;  // the first sub-step lifts
+    // Slot 20 holds no surface: a record left there must not survive.
+    flt[0].wing[20].force_XYZ[2][7][1] = 123.0f;
+    if (c.reset_between) fms = fm_state_struct{};
+    if (c.live_els == 0) flt[0].fail_stat[FAIL_WING + 8] = FAIL_STAT_FAILED;
+    if (c.live_els > 0) veh[0].wing[8].els = c.live_els;
+    fly(50, 4, 0);
+    set_vel_flight(1);
+    const flt_wing_struct& fw = flt[0].wing[8];
+    for (int el = 0; el < 6; el++) {
+      const bool flown = el < c.live_els;
+      EXPECT_EQ(fw.force_XYZ[0][el][1] > 0.0f, flown) << c.what << ", element " << el;
+    }
+    for (int stn = 1; stn < 4; stn++)
+      for (int el = 0; el < 10; el++)
+        for (int k = 0; k < 3; k++) EXPECT_EQ(fw.force_XYZ[stn][el][k], 0.0f) << c.what;
+    // A value written into a slot by hand, outside the sub-step, goes with
+    // the reset of the sub-step state.
+    if (c.reset_between) EXPECT_EQ(flt[0].wing[20].force_XYZ[2][7][1], 0.0f) << c.what;
+  }
+}
+
 namespace {
 
 using namespace flight_test;
