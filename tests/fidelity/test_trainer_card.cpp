@@ -482,9 +482,13 @@ const Row kTakeOff{"Take-off ground roll, flaps 10, rotate 50 KIAS", 830.0f, 103
                    "turns 2,571 rpm (the handbook 2,280-2,400) and gives 684 lb, so the blades work too lightly "
                    "for their speed and the roll, where the thrust at low speed counts most, comes out short"};
 const Row kStatic{"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
-                  "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle "
-                  "and lift, and the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about 75 in "
-                  "leaves the climb near 500 fpm and the 8,000-ft cruise near 112 KTAS"};
+                  "the blade stations' lift-centroid weight, 0.752 on this blade (its dynamic pressure acts at 0.72 "
+                  "of the blade), scales both the angle above zero lift the section is read at and the lift; with "
+                  "the finite-blade ratio 0.888 the blade lifts at half the section's slope: the outer stations at "
+                  "11.5-14.7 deg give cl 1.10-1.13 where the section (Mach-corrected alike) gives 1.59-1.97, so the "
+                  "torque is low and the propeller turns fast (its inflow is 0.90-0.93 of momentum theory's, which "
+                  "raises the angles); the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about "
+                  "75 in leaves the climb near 500 fpm and the 8,000-ft cruise near 112 KTAS"};
 const Row kTopSpeed{"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr};
 const Row kParkedIdle{"Parked, brakes set, idle 60 s: moved", 0.0f, 1.0f, "cm", parked_idle, nullptr};
 const Row kParkedFull{"Parked, brakes set, full throttle 20 s: moved", 0.0f, 5.0f, "cm", parked_full,
