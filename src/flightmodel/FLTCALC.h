@@ -39,10 +39,13 @@ struct fm_state_struct {
   float   downwash_from[FM_DOWNWASH_SLOTS];               // per wing slot, the downwash it shed this sub-step
                                                           // (zeroed before the element loop, read after it)
   // The braked wheel at rest (contact), per gear: the most the brake holds
-  // this sub-step (N, 0 with the brake off), the tyre's state (0 free, 1
-  // holding, 2 let go and sliding), and how far it has been pushed forward
-  // along itself since it took hold (m).
+  // this sub-step (N, 0 with the brake off), the tyre's peak (static)
+  // friction coefficient on the surface under the aircraft before the
+  // weather, the tyre's state (0 free, 1 holding, 2 let go and sliding),
+  // and how far it has been pushed forward along itself since it took
+  // hold (m).
   float   brake_hold_n[10];
+  float   brake_hold_co[10];
   int32_t holding[10];
   float   hold_fwd_m[10];
   // Per wing slot: its force_XYZ is all 0 since the last sub-step's clear

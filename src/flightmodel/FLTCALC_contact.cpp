@@ -36,6 +36,12 @@ constexpr int FAIL_BRAKE_L   = 351;
 constexpr int FAIL_BRAKE_R   = 352;
 constexpr int SND_SPLASH     = 41;
 constexpr float BRAKE_SET    = 0.01f;  // brake ratio from which a wheel at rest holds
+// A braked wheel at rest grips by the tyre's peak (static) friction, above
+// the average braking coefficient (`brake_co`) of a stop at speed: pneumatic
+// tyres on dry asphalt and concrete peak at 0.8 to 0.9 and slide at about
+// 0.75 (Wong, "Theory of Ground Vehicles", table of average coefficients of
+// road adhesion). The lower end of the peak.
+constexpr float TYRE_PEAK_MU_DRY = 0.8f;
 
 bool failed(const flt_struct& f, int id) { return f.fail_stat[id] == FAIL_STAT_FAILED; }
 
@@ -177,6 +183,9 @@ void ground_branch() {
     // contact point limits it to the tyre's grip). A brake is set from 0.01
     // on, above the drag every free wheel keeps.
     fms.brake_hold_n[g] = (k > BRAKE_SET && vg.gear_type != 1) ? v.m_max * con.g / (float)n * k : 0.0f;
+    // The peak takes the surface's factor that the braking coefficient took
+    // above (grass, hydroplaning); the contact point adds the weather's.
+    fms.brake_hold_co[g] = v.brake_co > 0.0f ? TYRE_PEAK_MU_DRY * bco / v.brake_co : 0.0f;
 
     // A flat tyre bumps once a turn and drags.
     float roll = rco, brake = bco, rise = 0.0f;

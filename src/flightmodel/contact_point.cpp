@@ -66,8 +66,11 @@ void dump_line(const char* label, float v, int w, int d, const char* unit) {
 // Natural frequency HOLD_OMEGA of the wheel's load on the spring: full power
 // then moves a light aircraft millimetres, and with critical damping the
 // half-frame step stays stable down to 20 frames a second (omega dt 0.5).
-// A free wheel takes hold below HOLD_BELOW_MSC along the tyre. A need
-// beyond the brake's force or the tyre's grip lets go: the tyre then slides
+// A free wheel takes hold below HOLD_BELOW_MSC along the tyre. The tyre
+// grips by the greater of its peak friction (fms.brake_hold_co, times the
+// weather's factor) and the static coefficient the wheel rolls with: a
+// stopped tyre does not slip until its peak. A need beyond the brake's
+// force or the tyre's grip lets go: the tyre then slides
 // as the rolling wheel does, and takes hold again only once it has (nearly)
 // stopped, below RESTICK_BELOW_MSC, or has sped up past HOLD_BELOW_MSC and
 // slows down again.
@@ -76,10 +79,10 @@ constexpr float HOLD_BELOW_MSC    = 0.05f;   // m/s along the tyre
 constexpr float RESTICK_BELOW_MSC = 0.005f;  // m/s
 enum { HOLD_FREE = 0, HOLD_HOLDING = 1, HOLD_LET_GO = 2 };
 
-float brake_hold(int en, float F, float fco_stat, float v_fwd, float rolling) {
+float brake_hold(int en, float F, float fco_hold, float v_fwd, float rolling) {
   int32_t&    state = fms.holding[en];
   float&      d     = fms.hold_fwd_m[en];
-  const float cap   = std::fmin(fms.brake_hold_n[en], F * fco_stat);
+  const float cap   = std::fmin(fms.brake_hold_n[en], F * fco_hold);
   const float speed = std::fabs(v_fwd);
   if (cap <= 0.0f) state = HOLD_FREE;
   if (state == HOLD_LET_GO && speed >= HOLD_BELOW_MSC) state = HOLD_FREE;
@@ -259,7 +262,10 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     // A braked wheel at rest holds: the brake torque above fades with the
     // spin and would let the aircraft creep against the least thrust.
     const float sd = *tire_steer * con.degtorad;
-    if (wheel) fz_friction_tir = brake_hold(en, F, fco_stat, vxr * std::sin(sd) - vzr * std::cos(sd), fz_friction_tir);
+    if (wheel) {
+      const float fco_hold = std::fmax(fco_stat, fms.brake_hold_co[en] * ambient_wxr_fric_mod);
+      fz_friction_tir      = brake_hold(en, F, fco_hold, vxr * std::sin(sd) - vzr * std::cos(sd), fz_friction_tir);
+    }
 
     // 17. Turned by the steering angle into aircraft axes; a steerable wheel
     // holds no more side force than its design constant allows.

@@ -351,6 +351,9 @@ struct Parked {
   float full_lb = NAN, full_rpm = NAN;
   float nose_rest = NAN, nose_full = NAN;  // the nose wheel's share of the gear loads
   float mains_full_lb = NAN;                // the main wheels' load at full throttle
+  // At full throttle: the pitch change (deg, nose down negative) and the
+  // distance moved (cm) once on the nose strut, from 5 s to 20 s.
+  float pitch_full_deg = NAN, settled_cm = NAN;
 };
 Parked park() {
   Parked        r;
@@ -374,9 +377,14 @@ Parked park() {
   r.idle_cm   = moved(x0, z0) * 100.0f;
   r.nose_rest = nose_share();
   x0 = p.value(dg::XYZ, 1), z0 = p.value(dg::XYZ, 3);
-  p.throttle = 1.0f;
-  p.fly(20.0f);
-  r.full_cm  = moved(x0, z0) * 100.0f;
+  const float pitch0 = p.value(dg::ATT, 1);
+  p.throttle         = 1.0f;
+  p.fly(5.0f);
+  const float x5 = p.value(dg::XYZ, 1), z5 = p.value(dg::XYZ, 3);
+  p.fly(15.0f);
+  r.full_cm        = moved(x0, z0) * 100.0f;
+  r.settled_cm     = moved(x5, z5) * 100.0f;
+  r.pitch_full_deg = p.value(dg::ATT, 1) - pitch0;
   r.full_lb  = p.value(dg::PROP, 2);
   r.full_rpm  = p.value(dg::RPM, 1);
   r.nose_full     = nose_share();
@@ -407,11 +415,11 @@ Outcome parked_full() {
   Outcome      o;
   const Parked r = parked_run();
   o.value        = r.full_cm;
-  char b[200];
+  char b[300];
   std::snprintf(b, sizeof b,
                 "brakes set, full throttle 20 s: propeller %.0f lb, %.0f rpm; mains %.0f lb, nose wheel %.0f %% of "
-                "the gear loads",
-                r.full_lb, r.full_rpm, r.mains_full_lb, 100.0f * r.nose_full);
+                "the gear loads; pitch %+.2f deg; moved %.2f cm from 5 s to 20 s",
+                r.full_lb, r.full_rpm, r.mains_full_lb, 100.0f * r.nose_full, r.pitch_full_deg, r.settled_cm);
   o.detail = b;
   return o;
 }
@@ -474,17 +482,22 @@ const Row kTakeOff{"Take-off ground roll, flaps 10, rotate 50 KIAS", 830.0f, 103
                    "turns 2,571 rpm (the handbook 2,280-2,400) and gives 684 lb, so the blades work too lightly "
                    "for their speed and the roll, where the thrust at low speed counts most, comes out short"};
 const Row kStatic{"Static speed, full throttle on the brakes", 2280.0f, 2400.0f, "rpm", static_rpm,
-                  "the blade stations' lift-centroid weight (about 0.77 on this blade) lowers every section's angle "
-                  "and lift, and the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about 75 in "
-                  "leaves the climb near 500 fpm and the 8,000-ft cruise near 112 KTAS"};
+                  "the blade stations' lift-centroid weight, 0.752 on this blade (its dynamic pressure acts at 0.72 "
+                  "of the blade), scales both the angle above zero lift the section is read at and the lift; with "
+                  "the finite-blade ratio 0.888 the blade lifts at half the section's slope: the outer stations at "
+                  "11.5-14.7 deg give cl 1.10-1.13 where the section (Mach-corrected alike) gives 1.59-1.97, so the "
+                  "torque is low and the propeller turns fast (its inflow is 0.90-0.93 of momentum theory's, which "
+                  "raises the angles); the static speed falls only about 14 rpm a pitch inch: the 2,400 rpm of about "
+                  "75 in leaves the climb near 500 fpm and the 8,000-ft cruise near 112 KTAS"};
 const Row kTopSpeed{"Top speed, 200 ft, full throttle", 119.0f, 127.0f, "KTAS", top_speed, nullptr};
 const Row kParkedIdle{"Parked, brakes set, idle 60 s: moved", 0.0f, 1.0f, "cm", parked_idle, nullptr};
 const Row kParkedFull{"Parked, brakes set, full throttle 20 s: moved", 0.0f, 5.0f, "cm", parked_full,
-                      "the nose wheel carries 31 % of the gear loads at rest (the design's legs: nose wheel 6.24 ft "
-                      "ahead of the mains, the centre of gravity 1.81 ft) and 48 % at full throttle, which pitches "
-                      "the aircraft onto it: the mains keep 1,258 lb, whose grip at the braking coefficient 0.5 "
-                      "(the dry-pavement top of the textbook range) is 629 lb against 684 lb of thrust, so the "
-                      "braked tyres slide"};
+                      "the braked tyres hold and do not slide (the mains keep about 1,230 lb, whose grip at the tyre's "
+                      "peak 0.8 is about 985 lb against 685 lb of thrust); what moves is the centre of gravity: the "
+                      "thrust pitches the aircraft about 2 deg nose down onto its soft nose strut (the nose wheel's "
+                      "share of the gear loads 31 % at rest, 49 % at full throttle), some 5 cm, and the held tyres "
+                      "give about 1.4 cm on their hold's spring (3,040 N on the mains' 560 kg at 20 rad/s); after the "
+                      "first 5 s it stays within about 1 cm"};
 const Row kReleased{"Brakes released at full throttle: 10 s roll", 1.0f, 1000.0f, "m", released, nullptr};
 
 // False (and the case skipped, or failed in CI) without the built app folder.

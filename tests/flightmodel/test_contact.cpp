@@ -370,32 +370,46 @@ TEST_F(FloatPoint, WavesRepeatByWaveNumberAndDirectionWraps) {
 
 // A braked wheel nearly at rest holds by static friction: pushed slowly
 // forward (1 cm/s) it pushes back harder the further it is pushed, up to
-// the lesser of the brake's force and the tyre's grip (0.8 x 1,000 N), and
-// then lets go to the force of the unbraked wheel. Rolling at 1 m/s the
+// the lesser of the brake's force and the tyre's grip, and then lets go to
+// the force of the unbraked wheel. The grip is the normal load (1,000 N)
+// times the greater of the tyre's peak coefficient (times the weather's
+// factor) and the static coefficient it rolls with. Rolling at 1 m/s the
 // brake adds nothing to what the turning wheel's torque gives.
 TEST_F(ContactPoint, BrakedWheelAtRestHoldsUpToItsGrip) {
   struct Case {
     const char* what;
-    float       brake_n, v_fwd, most_n, least_n;  // the largest aft force lies in least..most
+    float       brake_n, v_fwd, stat, peak;
+    int         fric_code;           // runway condition: 0 dry, 1 wet (0.75 on a warm day)
+    float       most_n, least_n;     // the largest aft force lies in least..most
   } cases[] = {
-      {"brake off: the rolling resistance only", 0, 0.01f, 25, 0},
-      {"brake above the grip: holds to the grip", 5000, 0.01f, 800, 760},
-      {"brake below the grip: holds to the brake", 300, 0.01f, 300, 280},
-      {"rolling: no hold", 5000, 1.0f, 25, 0},
+      {"brake off: the rolling resistance only", 0, 0.01f, 0.8f, 0, 0, 25, 0},
+      {"brake above the grip: holds to the grip", 5000, 0.01f, 0.8f, 0, 0, 800, 760},
+      {"brake below the grip: holds to the brake", 300, 0.01f, 0.8f, 0, 0, 300, 280},
+      {"rolling: no hold", 5000, 1.0f, 0.8f, 0, 0, 25, 0},
+      {"the peak above the rolling coefficient: holds to the peak", 5000, 0.01f, 0.5f, 0.8f, 0, 800, 760},
+      {"the peak below the rolling coefficient: holds to the rolling one", 5000, 0.01f, 0.8f, 0.5f, 0, 800, 760},
+      {"wet: the peak times 0.75", 5000, 0.01f, 0.5f, 0.8f, 1, 600, 570},
+      {"the peak with the brake off: the rolling resistance only", 0, 0.01f, 0.5f, 0.8f, 0, 25, 0},
+      {"the peak, rolling: no hold", 5000, 1.0f, 0.5f, 0.8f, 0, 25, 0},
   };
   for (const Case& c : cases) {
     CONTACT_test_reset();
     fms = fm_state_struct{};
     wheel(0, 0.3f, 0.5f);
-    flt[0].gear[0] = flt_gear_struct{};
+    flt[0].gear[0]     = flt_gear_struct{};
+    atm.rway_fric_code = c.fric_code;
+    atm.rway_patchy    = 0;
+    con.lcl_T_cel      = 15;
     float most = 0, last = 0;
     for (int i = 0; i < 400; ++i) {  // 4 s, 4 cm at 1 cm/s
-      fms.brake_hold_n[0] = c.brake_n;
+      fms.brake_hold_n[0]  = c.brake_n;
+      fms.brake_hold_co[0] = c.peak;
       clear_totals();
-      touch({.y = -0.01f, .vz = -c.v_fwd});
+      touch({.y = -0.01f, .vz = -c.v_fwd, .stat = c.stat, .kine = 0.7f * c.stat});
       most = std::fmax(most, flt[0].faxil_gear_acf);
       last = flt[0].faxil_gear_acf;
     }
+    atm.rway_fric_code = 0;
     EXPECT_LE(most, c.most_n + 0.5f) << c.what;
     EXPECT_GE(most, c.least_n) << c.what;
     EXPECT_LE(last, 25.0f) << c.what << ": let go once pushed past its hold";

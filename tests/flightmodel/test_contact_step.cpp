@@ -239,6 +239,38 @@ TEST_F(ContactStep, HydroplaningAndSkidGear) {
   EXPECT_EQ(flt[0].onground_all, 0);
 }
 
+// The tyre's peak friction that a braked wheel at rest holds with: 0.8 on
+// dry pavement, times the surface factor the braking coefficient takes
+// (0.75 off the runway and on codes 115-118, 121, 122; 0.01 / brake_co when
+// hydroplaning), none for an aircraft without braking friction.
+TEST_F(ContactStep, PeakGripOfAHeldWheelBySurface) {
+  place(rest_height(), -10);
+  veh[0].tire_s_contact = 0.05f;  // hydroplaning from 5.1 m/s, as above
+  struct Case {
+    const char* what;
+    int         surf, fric_code;
+    float       V, brake_co, peak;
+  } cases[] = {
+      {"dry paved", 1, 0, 10, 0.5f, 0.8f},
+      {"off any runway", 0, 0, 10, 0.5f, 0.6f},
+      {"code 118", 118, 0, 10, 0.5f, 0.6f},
+      {"code 121", 121, 0, 10, 0.5f, 0.6f},
+      {"a larger braking coefficient: the same peak", 1, 0, 10, 0.7f, 0.8f},
+      {"slippery, below hydroplaning", 1, 2, 4, 0.5f, 0.8f},
+      {"slippery, hydroplaning", 1, 2, 10, 0.5f, 0.016f},
+      {"no braking friction", 1, 0, 10, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    env.surf_tex       = c.surf;
+    atm.rway_fric_code = c.fric_code;
+    flt[0].V_msc       = c.V;
+    veh[0].brake_co    = c.brake_co;
+    ground_and_water_contact();
+    for (int g = 0; g < 3; ++g) EXPECT_NEAR(fms.brake_hold_co[g], c.peak, 1e-6f) << c.what << ", gear " << g;
+  }
+  atm.rway_fric_code = 0;
+}
+
 TEST_F(ContactStep, YawHoldStopsASlowTurnOnTheGround) {
   place(rest_height());
   ground_and_water_contact();
