@@ -35,6 +35,12 @@ public:
   // pass return_cockpit_array()).
   float scroll_CTR(int image) const { return Pscroll_CTR[image]; }
 
+  // Places the viewer for the current view, once per projection: writes
+  // ren.view_xyz, view_ele_msl, view_ele_agl, final_phi, final_the,
+  // final_psi with their sines and cosines, and the frustum edges mnw.x1_rat,
+  // y1_rat, x2_rat, y2_rat.
+  void update_per_frame();
+
   // Switches to view 1500 .. 1542; mouse look and joystick look go off.
   void poke_view(int view);
   // Applies a view-adjusting key code to the current view (the arrows, the
