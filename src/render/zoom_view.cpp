@@ -3,12 +3,13 @@
 // Runs: main thread, any number of times a frame; answers follow the fields,
 // nothing is kept or written.
 // Reads: ren (view_type_act, wpn_to_track, view_bmp_avail, the view offsets
-// and cockpit angles), mnw (top_win, xy_scale_coc), veh[0]'s cockpit models
-// and switches, zoom.Pact_lookdown, skyc.cockpit_lites_on_priv.
+// and cockpit angles), mnw (top_win, xy_scale_coc), veh[0]'s cockpit models,
+// zoom.Pact_lookdown, skyc.cockpit_lites_on_priv; the cockpit object's test.
 
 #include <cmath>
 
 #include "core/hl_types.h"
+#include "models/pln_plot.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 
@@ -18,11 +19,7 @@ namespace {
 constexpr int VIEW_FWD          = 1500;  // forward cockpit view, the start view
 constexpr int VIEW_TURN_FIRST   = 1505;  // 45 degrees left, first of the turned cockpit views
 constexpr int VIEW_TURN_LAST    = 1513;  // 45 degrees right and 30 up, the last
-constexpr int VIEW_DOWN         = 1514;  // looking straight down
 constexpr int VIEW_LINEUP       = 1521;  // listed outside, counted inside
-constexpr int VIEW_HUD_ONLY     = 1525;  // forward with the head-up display
-constexpr int VIEW_NO_PANEL     = 1526;  // forward without panel or head-up display
-constexpr int VIEW_UNSTEPPED    = 1542;  // the aircraft are not stepped
 
 // Panel image of each turned view 1505 .. 1513 (index 0 forward, 1 right-front,
 // 2 right, 3 right-back, 4 back, 5 left-back, 6 left, 7 left-front): the left
@@ -48,21 +45,6 @@ constexpr int PANEL_IMAGE_FWD_LIT = 8;
 constexpr double LOOKS_AHEAD_TOL = 0.01;
 
 bool beyond_tol(float v) { return std::fabs((double)v) > LOOKS_AHEAD_TOL; }
-
-// Whether the cockpit object of the user's aircraft is drawn in the view:
-// never in the down view and the forward views without a panel; never
-// without a model for the view, above cockpit scale 1 or where the aircraft
-// switches it off for the view kind; in the forward view looking exactly
-// ahead only with the aircraft's switch for that.
-int cockpit_object_drawn() {
-  const int v = ren.view_type_act;
-  if (v == VIEW_DOWN || v == VIEW_HUD_ONLY || v == VIEW_NO_PANEL || v == VIEW_UNSTEPPED) return 0;
-  if (cockpit_M() == -1) return 0;
-  if (!can_do_3d_read()) return 0;
-  if (veh[0].plot_OBJ7_cock[view_type()] == 0) return 0;
-  if (veh[0].plot_OBJ7_cock_exact_fwd != 0) return 1;
-  return view_is_perfectly_forward_cockpit() == 0;
-}
 
 }  // namespace
 
@@ -114,6 +96,6 @@ int return_cockpit_array() {
   // The cockpit object shows the panel texture in any direction: a turned
   // view without an image of its own shows the forward one. Drawn flat, a
   // turned view keeps its index even when that image was not loaded.
-  if (!ren.view_bmp_avail[own] && cockpit_object_drawn()) return fwd;
+  if (!ren.view_bmp_avail[own] && plot_OBJ7_cock()) return fwd;
   return own;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hl_types.h"
+#include "models/pln_plot.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "support/test_support.h"
@@ -181,6 +182,53 @@ TEST_F(ViewPredicates, MissingTurnedImageFallsBackOnlyUnderTheCockpitObject) {
     veh[0].plot_OBJ7_cock[1]   = c.drawn_kind1;
     skyc.cockpit_lites_on_priv = c.lit;
     EXPECT_EQ(return_cockpit_array(), c.want) << c.note;
+  }
+}
+
+// Whether the cockpit object replaces the flat panel: the rules in order.
+TEST_F(ViewPredicates, CockpitObjectTest) {
+  struct Case {
+    const char* note;
+    int         view;
+    int         screen;
+    int         inn, out;     // cockpit models, -1 none
+    float       scale;        // mnw.xy_scale_coc
+    int         kinds[3];     // veh[0].plot_OBJ7_cock per view kind
+    int         exact_fwd;    // veh[0].plot_OBJ7_cock_exact_fwd
+    float       psi, lookdown;
+    int         want;
+  } cases[] = {
+      {"forward, exactly ahead, drawn then too", 1500, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 1, 0, 0, 1},
+      {"forward, exactly ahead: the flat panel", 1500, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 0, 0, 0, 0},
+      {"forward, turned 0.02", 1500, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 0, 0.02f, 0, 1},
+      {"forward, turned, looking down", 1500, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 0, 5.0f, -5.0f, 0},
+      {"forward, turned, switch of kind 0 off", 1500, 0, MODEL_INN, MODEL_OUT, 1.0f, {0, 1, 1}, 1, 5.0f, 0, 0},
+      {"scale 1.25", 1500, 0, MODEL_INN, MODEL_OUT, 1.25f, {1, 1, 1}, 1, 0, 0, 0},
+      {"scale 1.25, turned view", 1505, 0, MODEL_INN, MODEL_OUT, 1.25f, {1, 1, 1}, 1, 0, 0, 0},
+      {"scale 1.25, outside", 1517, 0, MODEL_INN, MODEL_OUT, 1.25f, {1, 1, 1}, 1, 0, 0, 0},
+      {"no cockpit objects", 1505, 0, -1, -1, 1.0f, {1, 1, 1}, 1, 0, 0, 0},
+      {"no cockpit objects, outside", 1517, 0, -1, -1, 1.0f, {1, 1, 1}, 1, 0, 0, 0},
+      {"turned view", 1505, 0, MODEL_INN, MODEL_OUT, 1.0f, {0, 1, 0}, 0, 0, 0, 1},
+      {"turned view, no inside model", 1505, 0, -1, MODEL_OUT, 1.0f, {1, 1, 1}, 1, 0, 0, 0},
+      {"outside view takes the outside model", 1517, 0, -1, MODEL_OUT, 1.0f, {0, 0, 1}, 0, 0, 0, 1},
+      {"outside view, switch of kind 2 off", 1517, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 0}, 1, 0, 0, 0},
+      {"forward with a screen up: outside model", 1500, 14, MODEL_INN, -1, 1.0f, {1, 1, 1}, 1, 0, 0, 0},
+      {"down view", 1514, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 1, 5.0f, 0, 0},
+      {"head-up view", 1525, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 1, 5.0f, 0, 0},
+      {"no panel view", 1526, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 1, 5.0f, 0, 0},
+      {"unstepped view", 1542, 0, MODEL_INN, MODEL_OUT, 1.0f, {1, 1, 1}, 1, 5.0f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ren.view_type_act  = c.view;
+    mnw.top_win        = c.screen;
+    veh[0].cockpit_M_inn = c.inn, veh[0].cockpit_M_out = c.out;
+    mnw.xy_scale_coc   = c.scale;
+    for (int k = 0; k < 3; k++) veh[0].plot_OBJ7_cock[k] = c.kinds[k];
+    veh[0].plot_OBJ7_cock_exact_fwd = c.exact_fwd;
+    ren.cockpit_psi    = c.psi;
+    zoom.Pact_lookdown = c.lookdown;
+    EXPECT_EQ(plot_OBJ7_cock(), c.want) << c.note;
   }
 }
 
