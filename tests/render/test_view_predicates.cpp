@@ -185,6 +185,24 @@ TEST_F(ViewPredicates, MissingTurnedImageFallsBackOnlyUnderTheCockpitObject) {
   }
 }
 
+// The centred scroll of the view's own panel image, and the zoom.
+TEST_F(ViewPredicates, CentredScrollOfThePanelImageAndTheZoom) {
+  for (int i = 0; i < 9; i++) zoom.Pscroll_CTR[i] = 100.0f + i;
+  images_missing({});
+  const struct {
+    int   view, lit;
+    float want;
+  } cases[] = {{1500, 0, 100}, {1500, 1, 108}, {1505, 1, 107}, {1511, 0, 104}, {1519, 0, 100}};
+  for (const auto& c : cases) {
+    ren.view_type_act          = c.view;
+    skyc.cockpit_lites_on_priv = c.lit;
+    EXPECT_EQ(zoom.scroll_CTR(return_cockpit_array()), c.want) << c.view;
+  }
+  EXPECT_EQ(zoom.act_zoom(), 1.0f);  // unzoomed
+  zoom.Pact_zoom = 2.5f;
+  EXPECT_EQ(zoom.act_zoom(), 2.5f);
+}
+
 // Whether the cockpit object replaces the flat panel: the rules in order.
 TEST_F(ViewPredicates, CockpitObjectTest) {
   struct Case {
