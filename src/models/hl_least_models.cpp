@@ -27,7 +27,6 @@
 void build_DLs() {}
 
 float pythag(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
-int  plot_OBJ7_cock() { return 0; }
 void APP_3D_scenery() { LEAST_trace("APP_3D_scenery"); }
 
 namespace {

@@ -24,7 +24,6 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_net.h"
 #include "flightmodel/FLTUTIL.h"
-#include "models/hl_least_models.h"
 #include "models/pln_plot.h"
 #include "panel/p_update.h"
 #include "platform/sys_platform.h"
@@ -151,7 +150,8 @@ static bool no_panel_tex_view(int v) { return v == 1514 || v == 1525 || v == 152
 static bool panel_tex_wanted() {
   const int v = ren.view_type_act;
   if (!no_panel_tex_view(v) && plot_OBJ7_cock()) return true;  // A: the cockpit-object test
-  return false;  // B comes with the view predicates
+  return (v == 1500 || v == 1521) && can_do_3d_read() && !plot_OBJ7_cock() &&
+         !view_is_perfectly_forward_cockpit();  // B
 }
 
 // The cockpit lights over the manual-lighting factors: the lit panel image

@@ -169,9 +169,3 @@ void puff_class::spawn_puff(float x, float y, float z, float vx, float vy, float
   if (s_puff_record) s_puff_calls.push_back({x, y, z, vx, vy, vz, size1, color1, alpha1});
 }
 
-int return_cockpit_array() {
-  const int v = ren.view_type_act;
-  if (v >= 1505 && v <= 1511 && ren.view_bmp_avail[v - 1504]) return v - 1504;
-  return 0;
-}
-

@@ -257,22 +257,32 @@ protected:
 TEST_F(PlotFrameGL, PhasesOfEachView) {
   const struct {
     int              view, wpn;
+    bool             cockpit_object;  // the aircraft's 3-D cockpit shows in inside side views
     std::vector<int> false_at;
     std::vector<int> phases;
+    int              panels;  // instrument passes (stand-in APP_update_panel calls)
     const char*      note;
   } cases[] = {
-      {1500, -1, {}, {1, 2, 3, 12, 13, 14, 15, 16, 17, 18}, "forward: the flat panel"},
-      {1517, -1, {}, {1, 2, 3, 12}, "outside: no 2-D part"},
-      {1500, -1, {1}, {1, 12, 13, 14, 15, 16, 17, 18}, "false at 1: no world, 2-D part as usual"},
-      {1500, -1, {13}, {1, 2, 3, 12, 13, 18}, "false at 13: 18 at once"},
-      {1521, 3, {}, {1, 2, 3, 12, 13, 18}, "1521 with a weapon: inside, no panel"},
-      {1526, -1, {}, {1, 2, 3, 12, 13, 18}, "1526: inside, no panel image"},
-      {1500, -1, {2, 14, 16}, {1, 2, 3, 12, 13, 14, 15, 16, 17, 18}, "false at 2, 14, 16: same phases"},
+      {1500, -1, false, {}, {1, 2, 3, 12, 13, 14, 15, 16, 17, 18}, 1, "forward: the flat panel"},
+      {1517, -1, false, {}, {1, 2, 3, 12}, 0, "outside: no 2-D part"},
+      {1500, -1, false, {1}, {1, 12, 13, 14, 15, 16, 17, 18}, 1, "false at 1: no world, 2-D part as usual"},
+      {1500, -1, false, {13}, {1, 2, 3, 12, 13, 18}, 0, "false at 13: 18 at once"},
+      // Turned forward view (not looking exactly ahead): the panel goes into
+      // the cockpit texture first (condition B); in the 2-D part the weapon
+      // view draws the windshield and no flat panel.
+      {1521, 3, false, {}, {14, 15, 16, 17, 1, 2, 3, 12, 13, 18}, 1, "1521 with a weapon: windshield, no panel"},
+      {1526, -1, false, {}, {1, 2, 3, 12, 13, 18}, 0, "1526: inside, no panel image"},
+      {1505, -1, true, {}, {14, 15, 16, 17, 1, 2, 3, 12, 13, 18}, 1, "condition A: the cockpit object"},
+      {1505, -1, false, {}, {1, 2, 3, 12, 13, 14, 15, 18}, 0, "1505 flat: background only"},
+      {1500, -1, false, {2, 14, 16}, {1, 2, 3, 12, 13, 14, 15, 16, 17, 18}, 0, "false at 2, 14, 16: same phases"},
   };
   for (const auto& c : cases) {
-    ren.view_type_act = c.view;
-    ren.wpn_to_track  = c.wpn;
-    false_phases()    = c.false_at;
+    ren.view_type_act         = c.view;
+    ren.wpn_to_track          = c.wpn;
+    veh[0].cockpit_M_inn      = c.cockpit_object ? 0 : -1;
+    veh[0].cockpit_M_out      = -1;
+    veh[0].plot_OBJ7_cock[1]  = c.cockpit_object ? 1 : 0;
+    false_phases()            = c.false_at;
     trace().clear();
     WORLD_scene_all_cases();
     EXPECT_EQ(phases(), c.phases) << c.note;
@@ -283,14 +293,14 @@ TEST_F(PlotFrameGL, PhasesOfEachView) {
     EXPECT_EQ(calls("APP_3D_scenery"), world ? 1 : 0) << c.note;
     const bool inside_13 = c.view != 1517 && std::find(c.false_at.begin(), c.false_at.end(), 13) == c.false_at.end();
     EXPECT_EQ(calls("OGL_windshield_effects"), inside_13 ? 1 : 0) << c.note;
-    const bool instruments =
-        c.view == 1500 && inside_13 && std::find(c.false_at.begin(), c.false_at.end(), 16) == c.false_at.end();
-    EXPECT_EQ(calls("APP_update_panel"), instruments ? 1 : 0) << c.note;
+    EXPECT_EQ(calls("APP_update_panel"), c.panels) << c.note;
     EXPECT_EQ(calls("WORLD_scene_2d_overlay"), 1) << c.note;
     EXPECT_EQ(calls("update_per_frame"), 1);
     EXPECT_EQ(calls("conditions_update"), 1);
     EXPECT_EQ(calls("cloud_update"), 1);
   }
+  veh[0].cockpit_M_inn     = -1;
+  veh[0].plot_OBJ7_cock[1] = 0;
   // The stand-ins come in frame order: view, sky state, clouds, planet,
   // terrain, scene, windshield, panel, overlay.
   ren.view_type_act = 1500;
