@@ -571,18 +571,16 @@ TEST_F(SkyPixels, HorizonAtSeaLevelAndFromAltitude) {
   // Focal length 512 / tan 30 = 886.8 px. The skirt fades out over the
   // first degree above the dipped horizon, 15.5 px.
   const struct {
-    double      ele_ft;
-    int         horizon_px;  // below the centre row
-    const char* png;
+    double ele_ft;
+    int    horizon_px;  // below the centre row
   } cases[] = {
-      {0, 0, "plot_frame_sea_level.png"},
+      {0, 0},
       // dip = acos(R / (R + h)) = 3.07 deg at 9144 m: 886.8 tan 3.07 = 47.6 px.
-      {30000, 48, "plot_frame_30000ft.png"},
+      {30000, 48},
   };
   for (const auto& c : cases) {
     flt[0].dob_y = c.ele_ft * 0.3048;
     std::vector<uint8_t> px = frame();
-    save(c.png, px);
     const int hy = H / 2 - c.horizon_px;
     for (int x : {0, 300, W / 2, W - 1}) {
       for (int y = hy + 17; y < H; y += 7) EXPECT_FALSE(near(at(px, x, y), skirt(), 20)) << "sky at " << x << "," << y;
@@ -688,8 +686,6 @@ TEST_F(SkyBodies, SunSizeByElevation) {
     place_sun(34, 0, 56 - c.elev, &psi, &the);
     ASSERT_NEAR(the, c.elev, 1e-3f);
     std::vector<uint8_t> px = sky(psi, the, 9144);
-    if (c.elev == 10) save("plot_frame_sun_10deg.png", px);
-    if (c.elev == 0) save("plot_frame_sun_horizon.png", px);
     EXPECT_NEAR(white_run(px), c.width, 2) << c.elev;
   }
 }
@@ -760,7 +756,6 @@ TEST_F(SkyBodies, AuroraAtNight) {
   skyc.lgt_the_sun_mon_any[1] = -40;
   skyc.lgt_azi_sun_mon_any[1] = 180;
   std::vector<uint8_t> px = sky(0, 15, 0);
-  save("plot_frame_aurora.png", px);
   // Curtains 0 and 2 at rest: alpha 0.4 x (1 - 6 x 0.06) = 0.256 each, over
   // the northern sky above the horizon.
   int lit = 0;
@@ -773,6 +768,91 @@ TEST_F(SkyBodies, AuroraAtNight) {
   for (int y = H / 2; y < H; y += 4)
     for (int x = 0; x < W; x += 4) lit += at(px, x, y).r > 60;
   EXPECT_EQ(lit, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures a person looks at: the kit's own sun, halo, moon and aurora
+// images, the stand-in's clear-noon sky (written to the build folder)
+// ---------------------------------------------------------------------------
+
+class SkyPictures : public SkyBodies {
+protected:
+  void SetUp() override {
+    if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+    SkyBodies::SetUp();
+    app_path = test_app_folder();
+    bmp_path = app_path + "Resources:bitmaps:";
+    const struct {
+      int         slot, filter;
+      const char* name;
+    } kit[] = {{322, 5, "world:lites:lights.png"},        {328, 5, "world:lites:sun_glow.png"},
+               {wtex_moon_slot(12), 1, "world:moon:moon12.png"}, {288, 5, "world:overlays:aurora_1.png"},
+               {289, 5, "world:overlays:aurora_2.png"},   {290, 5, "world:overlays:aurora_3.png"},
+               {291, 5, "world:overlays:aurora_4.png"}};
+    for (const auto& k : kit) ASSERT_EQ(tman.load_texture(1, -100, k.slot, k.filter, k.name), k.slot) << k.name;
+    // The stand-in's own sky texture and colours.
+    tman.unload_texture(353);
+    skyc.conditions_update();
+  }
+  void TearDown() override {
+    app_path.clear();
+    bmp_path.clear();
+    SkyBodies::TearDown();
+  }
+};
+
+TEST_F(SkyPictures, NoonSunHorizonAltitudeAndAurora) {
+  // Noon: the frame as flying draws it, looking 5 degrees up.
+  ren.stars_are_vis = 0;
+  flt[0].the        = 5;
+  flt[0].psi        = 30;
+  WORLD_scene_all_cases();
+  std::vector<uint8_t> px = test_read_frame(W, H);
+  save("plot_frame_pic_noon.png", px);
+  // Seamless: the skirt's colour is the sky's horizon row, 2 px either side
+  // of the horizon row (5 degrees below the centre: 886.8 tan 5 = 77.6 px).
+  const int hy = H / 2 - 78;
+  EXPECT_TRUE(near(at(px, 100, hy - 3), at(px, 100, hy + 3), 6));
+
+  // The sun 10 degrees up with halo (8 nm: 0.85) and glare 0.6.
+  skyc.conditions_update();
+  ren.stars_are_vis = 1;
+  atm.vis_sky       = 8 / con.mtrstonm;
+  ren.glare_rat     = 0.6f;
+  for (int k = 0; k < 3; k++) skyc.sun_col[k] = 1;
+  float psi, the;
+  place_sun(34, 30, 46, &psi, &the);
+  skyc.del_psi_from_sun = 0;
+  px = sky(psi, the, 300, 1.0f);
+  save("plot_frame_pic_sun_10deg.png", px);
+  EXPECT_GT(at(px, W / 2, H / 2).r, 200) << "the disc at the centre";
+
+  // The sun on the horizon from 30,000 ft, no glare.
+  ren.glare_rat = 0;
+  atm.vis_sky   = 60 / con.mtrstonm;
+  place_sun(34, 0, 56, &psi, &the);
+  px = sky(psi, 0, 9144);
+  save("plot_frame_pic_sun_horizon.png", px);
+
+  // 30,000 ft over the whole frame: the horizon 3.07 degrees down.
+  ren.stars_are_vis = 0;
+  flt[0].dob_y      = 9144;
+  flt[0].the        = 0;
+  WORLD_scene_all_cases();
+  save("plot_frame_pic_30000ft.png", test_read_frame(W, H));
+
+  // Aurora at night: a dark sky, looking north 15 degrees up.
+  static uint8_t night[16][3];
+  for (int r = 0; r < 16; r++) night[r][0] = 4 + r / 2, night[r][1] = 6 + r / 2, night[r][2] = 18 + r;
+  load_rows(353, night);
+  for (int k = 0; k < 3; k++) skyc.lgt_amb[k] = 0.005f, skyc.fog_col[k] = 0.03f;  // a moonless night
+  skyc.view_sig_earth_rat = 1;
+  atm.plot_aurora         = 1;
+  ren.stars_are_vis       = 1;
+  place_sun(34, 180, -20, &psi, &the);
+  skyc.lgt_azi_sun_mon_any[1] = 180;
+  px = sky(0, 15, 0);
+  save("plot_frame_pic_aurora.png", px);
 }
 
 TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
