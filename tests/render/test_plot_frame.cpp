@@ -855,23 +855,11 @@ TEST_F(SkyPictures, NoonSunHorizonAltitudeAndAurora) {
   save("plot_frame_pic_aurora.png", px);
 }
 
-TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
-  // A window of 1280 x 768: the copy takes 1024 x 768 from x 128. The
-  // pattern: the left 128 columns black, then vertical stripes of 64.
-  win_.reset();
-  win_ = std::make_unique<OffscreenWindow>(1280, 768);
-  ASSERT_NE(win_->window(), nullptr);
-  OGL_probe_capabilities();
-  set_pix_specs(0);
-  scratch_dx = scratch_dy = 1024;
-  std::memset(scratch_array, 0, 1024 * 1024 * 4);
-  tman.load_texture(1, -100, 345, 1, "scratch_array-t_3D_cockpit_rgb");
-  glViewport(0, 0, 1280, 768);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, 1280, 0, 768, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+// Phase 15 (after the panel background) paints a test pattern where the
+// panel would be: the left 128 columns black, then stripes of 64 (grey,
+// white, ...).
+int paint_pattern_at_15(int phase) {
+  if (phase != 15) return 1;
   OGL_setstate(1, 0, 3, 4, 9, 11);
   glDisable(GL_CULL_FACE);
   for (int x = 0; x < 1280; x += 64) {
@@ -879,19 +867,41 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
     glColor3f(v, 1 - v, 0.25f);
     glRecti(x, 0, x + 64, 768);
   }
-  zoom.Pscroll_pix = 100;
-  int32_t c[6];
-  WORLD_panel_copy_rect(mnw.x_res_now, mnw.y_res_now, mnw.extra_sx, zoom.Pscroll_pix, c);
-  tman.bind_ref(345, 0, 0);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, c[0], c[1], c[2], c[3], c[4], c[5]);
+  return 1;
+}
+
+TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
+  // A window of 1280 x 768 (cockpit scale 1): the copy takes 1024 x 768 from
+  // x 128, landing at the panel's scroll, 100 rows up.
+  win_.reset();
+  win_ = std::make_unique<OffscreenWindow>(1280, 768);
+  ASSERT_NE(win_->window(), nullptr);
+  OGL_probe_capabilities();
+  tman.ref_dat.clear();
+  tman.reset_bind();
+  set_pix_specs(0);
+  scratch_dx = scratch_dy = 1024;
+  std::memset(scratch_array, 0, 1024 * 1024 * 4);
+  tman.load_texture(1, -100, 345, 1, "scratch_array-t_3D_cockpit_rgb");
+  // The forward view turned aside: the panel goes onto the 3-D panel quad.
+  ren.view_type_act = 1500;
+  ren.cockpit_psi   = 30;
+  zoom.Pscroll_pix  = 100;
+  TolvP_test_bind_drawing_hook(paint_pattern_at_15);
+  WORLD_scene_all_cases();
+  TolvP_test_bind_drawing_hook(nullptr);
   std::vector<uint8_t> tex(1024 * 1024 * 4);
+  glBindTexture(GL_TEXTURE_2D, tman.ref_dat[345].ogl_num);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.data());
-  auto tx = [&](int x, int y) { return Px{tex[(y * 1024 + x) * 4], tex[(y * 1024 + x) * 4 + 1], 0}; };
-  EXPECT_EQ(tx(0, 100).r, 128) << "texture x 0 is window x 128: the first grey stripe";
-  EXPECT_EQ(tx(64, 100).r, 255) << "then the white one";
-  EXPECT_EQ(tx(10, 99).r, 0) << "below the scroll: untouched";
-  EXPECT_EQ(tx(10, 100 + 767).r, 128) << "the window's top row";
-  EXPECT_EQ(tx(10, 100 + 768).r, 0) << "above it: untouched";
+  tman.reset_bind();
+  auto red = [&](int x, int y) { return (int)tex[((size_t)y * 1024 + x) * 4]; };
+  EXPECT_EQ(red(0, 100), 128) << "texture x 0 is window x 128: the first grey stripe";
+  EXPECT_EQ(red(64, 100), 255) << "then the white one";
+  EXPECT_EQ(red(1023, 100), 255) << "the last column is window x 1151";
+  EXPECT_EQ(red(10, 99), 0) << "below the scroll: untouched";
+  EXPECT_EQ(red(10, 100 + 767), 128) << "the window's top row";
+  EXPECT_EQ(red(10, 100 + 768), 0) << "above it: untouched";
+  zoom.Pscroll_pix = 0;
 }
 
 }  // namespace plot_frame_test
