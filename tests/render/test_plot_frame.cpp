@@ -50,6 +50,7 @@ void frame_records() {
   atm.vis_ground    = 40000.0f;
   mnw.prd_FM        = 0.02f;
   mnw.xy_scale_now  = 1.0f;
+  mnw.tex_res       = 5;  // images at their full resolution
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
 }
 
