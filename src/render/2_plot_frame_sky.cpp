@@ -166,23 +166,37 @@ static void plot_dome(float far, float w, float dip) {
   glEnd();
 }
 
+// One skirt row at a (degrees from the horizon ahead, over the point below
+// to the horizon behind at -180; above 0 the row lies 1 degree up).
+static void skirt_row(int a, float r, float w, float dip) {
+  const float a2 = a > 0 ? 1.0f : (float)a;
+  float       rgba[4];
+  // Opaque up to the dipped horizon, faded out over the first degree above.
+  if (OGL_colorINDEX_rgba(90, a2 > 0.0f ? 0.0f : 1.0f, rgba) == 3)
+    glColor3fv(rgba);
+  else
+    glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
+  band_row(a2 - dip, r, r * w, 0, 0, 0, false);
+}
+
 static void plot_skirt(float far, float w, float dip) {
-  OGL_setstate(1, 0, 3, 5, 8, 10);
   OGL_setcolorINDEX(44, 1.0f);
   OGL_assigncolor(90, skyc.fog_col[0] * skyc.sig_rat_bot, skyc.fog_col[1] * skyc.sig_rat_bot,
                   skyc.fog_col[2] * skyc.sig_rat_bot);
   const float r = 0.99f * far;
+  // The opaque rows up to the horizon cover half the window: drawn without
+  // blending when they are opaque (the same pixels, without reading the
+  // frame back), which keeps the sky near the cost of a clear. Only the
+  // fading row above the horizon blends.
+  const bool opaque = (double)ren.current_alpha > 0.99;
+  OGL_setstate(1, 0, 3, opaque ? 4 : 5, 8, 10);
   glBegin(GL_QUAD_STRIP);
-  for (int a = -180; a <= 30; a += 30) {
-    const float a2 = a > 0 ? 1.0f : (float)a;
-    float       rgba[4];
-    // Opaque up to the dipped horizon, faded out over the first degree above.
-    if (OGL_colorINDEX_rgba(90, a2 > 0.0f ? 0.0f : 1.0f, rgba) == 3)
-      glColor3fv(rgba);
-    else
-      glColor4f(rgba[0], rgba[1], rgba[2], rgba[3]);
-    band_row(a2 - dip, r, r * w, 0, 0, 0, false);
-  }
+  for (int a = -180; a <= 0; a += 30) skirt_row(a, r, w, dip);
+  glEnd();
+  OGL_setstate(1, 0, 3, 5, 8, 10);
+  glBegin(GL_QUAD_STRIP);
+  skirt_row(0, r, w, dip);
+  skirt_row(30, r, w, dip);
   glEnd();
 }
 
