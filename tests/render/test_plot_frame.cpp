@@ -742,6 +742,24 @@ TEST_F(SkyBodies, NoMoonOnMarsAndAGreenSkirtWithNightVision) {
   ren.night_vision_on = 0;
 }
 
+TEST_F(SkyBodies, SkirtOpaqueOrAtTheCurrentAlpha) {
+  // Below the horizon only the skirt draws: 0.3 x 255 = 76.5 over a black
+  // frame, opaque at alpha 1, half of it at a current alpha of 0.5.
+  const struct {
+    float current_alpha;
+    int   red;
+  } cases[] = {{1.0f, 77}, {0.5f, 38}};
+  for (const auto& c : cases) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ren.current_alpha       = c.current_alpha;
+    std::vector<uint8_t> px = sky(0, 0, 0);
+    EXPECT_NEAR(at(px, W / 2, 100).r, c.red, 2) << c.current_alpha;
+    EXPECT_NEAR(at(px, W / 2, H - 100).r, 40, 2) << "the dome above, " << c.current_alpha;
+  }
+  ren.current_alpha = 1.0f;
+}
+
 TEST_F(SkyBodies, AuroraAtNight) {
   // A dark sky, the aurora in the weather; the curtains are their fixture
   // images (white), drawn at 0.4 of their shape and opacity.
