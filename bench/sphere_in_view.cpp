@@ -3,6 +3,8 @@
 //   SphereInView     xcam_class::SphereInView over 1M spheres
 //   ThreeRowDots     the same spheres' eye-space x, y and z alone (three
 //                    rows of the model-view times the centre), summed
+//   SphereInViewAllIn  1M spheres all in view (every test made, each
+//                    branch taken the same way): the arithmetic alone
 // Goal: SphereInView at most twice ThreeRowDots per sphere.
 // The camera: 1024 x 768 at a 60-degree horizontal field of view, near
 // 1 m, far 20 km, culling at 10 km, the eye 300 m up looking 10 degrees
@@ -15,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "core/MatrixUtils.h"
 #include "render/HLCamera.h"
 
 namespace {
@@ -52,6 +55,28 @@ xcam_class& camera() {
   return cam;
 }
 
+// Centres well inside the frustum, 100 m to 9 km ahead, half way to its
+// edges at most, radii 10 to 50 m: placed in eye space, then taken to the
+// world through the inverse model-view.
+const std::vector<Sphere>& spheres_in_view() {
+  static const std::vector<Sphere> s = [] {
+    double inv[16];
+    invertMatrix(inv, camera().mModelView);
+    const double                           half_w = std::tan(30.0 * M_PI / 180.0), half_h = half_w * 0.75;
+    std::mt19937_64                        rng(59);
+    std::uniform_real_distribution<double> depth(100, 9000), side(-0.5, 0.5), r(10, 50);
+    std::vector<Sphere>                    out(SPHERES);
+    for (Sphere& p : out) {
+      const double d    = depth(rng);
+      double       v[4] = {side(rng) * d * half_w, side(rng) * d * half_h, -d, 1};
+      applyMatrixVec(v, inv);
+      p = {v[0], v[1], v[2], r(rng)};
+    }
+    return out;
+  }();
+  return s;
+}
+
 void BM_SphereInView(benchmark::State& state) {
   const std::vector<Sphere>& s   = spheres();
   const xcam_class&          cam = camera();
@@ -65,6 +90,20 @@ void BM_SphereInView(benchmark::State& state) {
   state.counters["in_view"] = (double)in / SPHERES;
 }
 BENCHMARK(BM_SphereInView)->Unit(benchmark::kMillisecond);
+
+void BM_SphereInViewAllIn(benchmark::State& state) {
+  const std::vector<Sphere>& s   = spheres_in_view();
+  const xcam_class&          cam = camera();
+  int64_t                    in  = 0;
+  for (auto _ : state) {
+    in = 0;
+    for (const Sphere& p : s) in += cam.SphereInView(p.x, p.y, p.z, p.r);
+    benchmark::DoNotOptimize(in);
+  }
+  state.SetItemsProcessed(state.iterations() * SPHERES);
+  state.counters["in_view"] = (double)in / SPHERES;
+}
+BENCHMARK(BM_SphereInViewAllIn)->Unit(benchmark::kMillisecond);
 
 void BM_ThreeRowDots(benchmark::State& state) {
   const std::vector<Sphere>& s = spheres();
