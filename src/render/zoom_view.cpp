@@ -16,10 +16,9 @@
 namespace {
 
 // The view codes the View menu, the keys and the joystick buttons send.
-constexpr int VIEW_FWD          = 1500;  // forward cockpit view, the start view
-constexpr int VIEW_TURN_FIRST   = 1505;  // 45 degrees left, first of the turned cockpit views
-constexpr int VIEW_TURN_LAST    = 1513;  // 45 degrees right and 30 up, the last
-constexpr int VIEW_LINEUP       = 1521;  // listed outside, counted inside
+constexpr int VIEW_FWD        = 1500;  // forward cockpit view, the start view
+constexpr int VIEW_TURN_FIRST = 1505;  // 45 degrees left, first of the turned cockpit views
+constexpr int VIEW_TURN_LAST  = 1513;  // 45 degrees right and 30 up, the last
 
 // Panel image of each turned view 1505 .. 1513 (index 0 forward, 1 right-front,
 // 2 right, 3 right-back, 4 back, 5 left-back, 6 left, 7 left-front): the left
@@ -55,10 +54,11 @@ int view_is_internal() {
   return !outside && ren.wpn_to_track < 0 && mnw.top_win == 0;
 }
 
+// 1521 is in the outside list here, though view_is_internal counts it inside.
 bool view_is_external() {
-  const int  v       = ren.view_type_act;
-  const bool listed  = v == 1516 || v == 1517 || v == 1519 || v == 1520 || v == VIEW_LINEUP || v == 1522 ||
-                      v == 1523 || v == 1541;
+  const int  v      = ren.view_type_act;
+  const bool listed = v == 1516 || v == 1517 || v == 1519 || v == 1520 || v == 1521 || v == 1522 || v == 1523 ||
+                      v == 1541;
   return listed || ren.wpn_to_track >= 0 || mnw.top_win != 0;
 }
 

@@ -248,6 +248,15 @@ TEST_F(ViewPredicates, CockpitObjectTest) {
     zoom.Pact_lookdown = c.lookdown;
     EXPECT_EQ(plot_OBJ7_cock(), c.want) << c.note;
   }
+  // Above cockpit scale 1 never, in any view, whatever the switches.
+  SetUp();
+  mnw.xy_scale_coc = 1.25f;
+  for (int k = 0; k < 3; k++) veh[0].plot_OBJ7_cock[k] = 1;
+  veh[0].plot_OBJ7_cock_exact_fwd = 1;
+  for (int v = 1500; v <= 1542; v++) {
+    ren.view_type_act = v;
+    EXPECT_EQ(plot_OBJ7_cock(), 0) << v;
+  }
 }
 
 }  // namespace
