@@ -9,84 +9,42 @@
 //                       turned into x, y, z (xdob_xyz_with_latlonel) and kept
 //                       in flat arrays, once each (in the pass where the
 //                       loader places them)
-// Starts the program in a copy (hard links) of the plain build's app folder
-// (KAVREL_APP_DIR, else build/app) on an offscreen window; run with
-// SDL_VIDEODRIVER=offscreen. The program's own output goes to /dev/null.
+// Starts the program as program_start.h does; run with
+// SDL_VIDEODRIVER=offscreen.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app_copy.h"
 #include "DSFEmptyCallbacks.h"
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
 #include "core/mem_map.h"
-#include "platform/sys_test_seams.h"
+#include "program_start.h"
 #include "scenery/DSFLib.h"
 #include "scenery/INITNAV.h"
-#include "shell/SIM_MAIN.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sends stdout to /dev/null while alive.
-class Quiet {
-public:
-  Quiet() {
-    std::fflush(stdout);
-    saved_ = dup(1);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Quiet() {
-    std::fflush(stdout);
-    dup2(saved_, 1);
-    close(saved_);
-  }
-
-private:
-  int saved_;
-};
-
 struct Program {
-  fs::path                 dir;
+  BenchProgram             started{"demo_region_bench"};
   std::vector<std::string> tiles;
   bool                     ok = false;
   Program() {
-    const char* env = std::getenv("KAVREL_APP_DIR");
-    const fs::path src = fs::absolute(env && *env ? env : "build/app");
-    dir = fs::temp_directory_path() / ("kavrel_demo_region_bench_" + std::to_string(getpid()));
-    bench_copy_app_folder(src, dir);
-    const std::string app = dir.string() + "/";
-    if (chdir(app.c_str()) != 0) return;
-    SYS_test_set_app_path(app.c_str());
-    SYS_test_force_headless(true);
-    {
-      Quiet q;
-      init_sim();
-    }
+    if (!started.ok()) return;
     for (int lat : {33, 34})
       for (int lon : {-119, -118, -117}) {
         char name[64];
         std::snprintf(name, sizeof name, "+%d%d.dsf", lat, lon);
-        tiles.push_back(app + "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/" + name);
+        tiles.push_back(started.app() + "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/" + name);
         if (!fs::exists(tiles.back())) return;
       }
     ok = true;
-  }
-  ~Program() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 };
 
@@ -101,7 +59,7 @@ void BM_LoadRegion(benchmark::State& state) {
     state.SkipWithError("no app folder with the demo tiles (build app_content)");
     return;
   }
-  Quiet q;
+  BenchQuiet q;
   for (auto _ : state) load_region(1);
 }
 BENCHMARK(BM_LoadRegion)->Unit(benchmark::kMillisecond)->MinTime(3.0);

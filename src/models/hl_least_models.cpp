@@ -7,6 +7,8 @@
 // (manage_ships); msc's local airport and scn.apt_is_vis (find_apt_lcl).
 
 #include "models/hl_least_models.h"
+#include "models/pln_plot.h"
+#include "render/hl_least_render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +27,7 @@
 void build_DLs() {}
 
 float pythag(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
-int  plot_OBJ7_cock() { return 0; }
+void APP_3D_scenery() { LEAST_trace("APP_3D_scenery"); }
 
 namespace {
 

@@ -3,6 +3,10 @@
 // Runs: main thread.
 #pragma once
 
+// The calls of the aircraft drawing that have landed, for the callers of
+// this header.
+#include "models/pln_plot.h"
+
 // Builds the built-in display lists.
 void build_DLs();
 
@@ -11,9 +15,6 @@ float pythag(float x, float y, float z);
 // Builds the drawable model of aircraft slot p from its converted design and,
 // with load_tex 1, loads its textures. The least form builds nothing.
 void load_plane_geo(int load_tex, int dump_start, int touch_up, int p);
-// Non-zero when the aircraft's 3-D cockpit object replaces the 2-D panel in
-// the current view.
-int plot_OBJ7_cock();
 
 // The ship movement, once in each terrain pass of a drawn frame (paused and
 // in replay too). Does nothing off Earth. On Earth it puts the six ship aids,

@@ -30,3 +30,8 @@ int TolvPHandleMenu(int id);
 int TolvPCheckMenu(int menu, int item, int* state);
 // 0 when a plug-in menu item is disabled; 1 without a manager.
 int TolvPMenuItemEnabled(int menu, int item);
+
+// The drawing hook of phase 'phase' (1 to 20): the plug-ins' combined answer
+// while the plug-in manager's hook is bound and no screen is up, else 1. A
+// false answer to some phases skips the built-in layer that follows.
+int TolvPDoDrawingHook(int phase);

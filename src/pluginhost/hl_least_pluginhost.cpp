@@ -1,13 +1,15 @@
 // hl_least_pluginhost.cpp -- the hooks as they answer without a plug-in
 // manager. Replaced when the plug-in host lands.
-// Runs: main thread. Writes nothing.
+// Runs: main thread. Reads mnw.top_win (the drawing hook). Writes nothing.
 
 #include "pluginhost/TolvPluginGlue.h"
+#include "core/hl_types.h"
 #include "pluginhost/hl_least_pluginhost.h"
 
 namespace {
 bool                         s_record_events = false;
 std::vector<PluginEventCall> s_events;
+int (*s_drawing_hook)(int)      = nullptr;
 }  // namespace
 
 void TolvP_test_record_events(bool on) {
@@ -28,3 +30,9 @@ void TolvPUpdatePlaneNameAndPath(int, char*, char*) {}
 int  TolvPHandleMenu(int) { return 1; }
 int  TolvPCheckMenu(int, int, int*) { return 1; }
 int  TolvPMenuItemEnabled(int, int) { return 1; }
+
+void TolvP_test_bind_drawing_hook(int (*hook)(int)) { s_drawing_hook = hook; }
+int  TolvPDoDrawingHook(int phase) {
+  if (s_drawing_hook && mnw.top_win == 0) return s_drawing_hook(phase);
+  return 1;
+}

@@ -15,3 +15,7 @@ struct PluginEventCall {
 // turning it on forgets the calls kept so far.
 void                                TolvP_test_record_events(bool on);
 const std::vector<PluginEventCall>& TolvP_test_events();
+
+// Tests only: binds a function as the plug-in manager's drawing hook (null
+// unbinds); TolvPDoDrawingHook asks it while no screen is up.
+void TolvP_test_bind_drawing_hook(int (*hook)(int phase));

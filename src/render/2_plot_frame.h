@@ -1,13 +1,98 @@
-// 2_plot_frame.h -- one rendered frame. Until the renderer lands the call
-// takes its least form (hl_least_render.cpp).
+// 2_plot_frame.h -- one rendered frame: the projections of the world with
+// their sky, light and fog, the panel copy into the cockpit texture, the
+// two-dimensional part, and the overlay.
 // Runs: main thread, with the window's context current.
 #pragma once
 
-// Draws the whole frame while flying.
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// The frame
+// ---------------------------------------------------------------------------
+
+// Draws the whole frame while flying (no screen up): ren.elum_renders
+// projections (taken 0 to 4; below 1 draws one), then the overlay once, and
+// floors the manual-lighting factors at 0.75. Clears nothing: the sky stands
+// in for the clear.
 void WORLD_scene_all_cases();
 
-// At the start of each projection drawn, before the scenery: clears
-// env.surf_tex (unless this computer takes its terrain from another),
-// copies env.over_obs_this to over_obs_last and clears over_obs_this, so a
-// hard object face drawn in one projection is felt from the next.
+// One projection. Begins with the contact flags (env.surf_tex unless the
+// terrain comes from the network, env.over_obs_this moved to over_obs_last),
+// so a hard object face drawn in one projection is felt from the next.
 void WORLD_scene_per_dome();
+
+// The two-dimensional overlay over the finished projections, once a frame.
+void WORLD_scene_2d_overlay();
+
+// ren.elum_renders as the frame takes it: clamped to 0 to 4 (the settings
+// screen's range), so a count from a preference file or a plug-in can never
+// stall the frame. Below 1 still draws one projection.
+int WORLD_elum_renders();
+
+// The light conditions of a projection, after the sky state: the landing
+// light spot (flt[0].lite_map, ren.plot_lan_litemap), the cloud shadow
+// (ren.shadow_alpha, shadow_build_tex, shadow_final_tex) and the sun glare
+// (ren.glare_rat).
+void WORLD_light_conditions();
+
+// The far radius of the sky and the projection from the visibility range:
+// sqrt(3) x far_dis, at least 1852 m; the far clip lies at 1.05 times it.
+float WORLD_far_mtr(float far_dis);
+
+// The copy of the panel into the 1024 x 1024 cockpit texture, clipped to the
+// texture and to the window: out = texture x, texture y, window x, window y,
+// width, height (width or height 0: nothing to copy). The panel's canvas x 0
+// is window pixel extra_sx; its scroll puts window row 0 at texture row
+// scroll_pix.
+void WORLD_panel_copy_rect(int32_t x_res, int32_t y_res, float extra_sx, float scroll_pix, int32_t out[6]);
+
+// Tests only: the next projection is taken as the run's first (its lit-panel
+// state is taken without a rebuild); the sky bodies and the aurora start
+// afresh.
+void WORLD_test_forget_lit_panel();
+void WORLD_test_reset_sky();
+
+// ---------------------------------------------------------------------------
+// The sky
+// ---------------------------------------------------------------------------
+
+// The sky of one projection, drawn on the loaded perspective projection and
+// rotation-only model-view: the dome, with ren.stars_are_vis the stars, sun,
+// moon, halo, glare and aurora, then the horizon skirt. 'far_mtr' is the far
+// radius (at least 1852), 'glare_elev_rat' the glare's elevation factor of
+// the light conditions (0 at 2 degrees, 1 from 4 up). Leaves GL_LEQUAL.
+void WORLD_plot_sky(float far_mtr, float glare_elev_rat);
+
+// The shape of an aurora curtain, 0 to 1, from its half width dx, top
+// height dy (metres) and fold position cx (0 to 1): fully shown for a fold
+// within 0.2 to 0.8, a top at most 0.75 x 1759.4 m and dy / dx within 0.4 to
+// 1.5. 0 for a curtain whose width or height is not above 0 or not finite.
+float WORLD_aurora_shape(float dx, float dy, float cx);
+
+// The turn between the region's local frame and the tangent frame of a point
+// dlat, dlon (degrees, reference point minus point) from the region's
+// reference point, as a quaternion (scalar first), for rot_quat. (1, 0, 0, 0)
+// at the reference point itself.
+void axis_shift_to_quat(float dlat, float dlon, float* q);
+
+// ---------------------------------------------------------------------------
+// Time per pass
+// ---------------------------------------------------------------------------
+
+// Seconds spent in each pass of the frames drawn since the last reset,
+// summed; read by the benchmarks. Cleared only by WORLD_pass_times_reset.
+// sky: the sky of every projection; terrain: the terrain pass; scene: the
+// pass of dynamic objects and the planet; clouds: the cloud update; panel:
+// the panel copy into the cockpit texture and the two-dimensional part;
+// overlay: the overlay.
+struct WORLD_pass_times_struct {
+  double  sky_sec;
+  double  terrain_sec;
+  double  scene_sec;
+  double  clouds_sec;
+  double  panel_sec;
+  double  overlay_sec;
+  int64_t frames;  // WORLD_scene_all_cases calls counted
+};
+extern WORLD_pass_times_struct WORLD_pass_times;
+void WORLD_pass_times_reset();

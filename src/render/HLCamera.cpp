@@ -1,10 +1,14 @@
 // HLCamera.cpp -- the camera's projections, model-view edits and eye
 // position.
 // Runs: main thread only, from the viewport set-up and the drawing passes.
+// Reads the OpenGL viewport and mnw's interface origin and scale
+// (mtr_to_pix).
 
 #include "render/HLCamera.h"
 
 #include "core/MatrixUtils.h"
+#include "core/hl_gl.h"
+#include "core/hl_types.h"
 
 xcam_class::xcam_class()
     : mIsOrtho(true), mNear(0), mFar(0), mFakeFar(0), mTop{}, mLeft{}, mRight{}, mBottom{}, mOrthoTop(0),
@@ -83,4 +87,19 @@ void xcam_class::CalcLocation(double* out) {
   out[0] = mLocation[0];
   out[1] = mLocation[1];
   out[2] = mLocation[2];
+}
+
+void xcam_class::mtr_to_pix(const double* xyz, double* out) const {
+  double v[4] = {xyz[0], xyz[1], xyz[2], 1.0};
+  applyMatrixVec(v, mModelView);
+  applyMatrixVec(v, mPerspective);
+  // Clip to normalised coordinates; w 0 (the eye's plane) stays undivided.
+  if (v[3] != 0.0) {
+    v[0] /= v[3];
+    v[1] /= v[3];
+  }
+  GLfloat vp[4];  // x0, y0, width, height
+  glGetFloatv(GL_VIEWPORT, vp);
+  out[0] = (vp[2] * (v[0] + 1.0) * 0.5 + vp[0] - mnw.win_x) / mnw.xy_scale_now;
+  out[1] = (vp[3] * (v[1] + 1.0) * 0.5 + vp[1] - mnw.win_y) / mnw.xy_scale_now;
 }

@@ -2,9 +2,9 @@
 // beside OpenGL's own, the clip distances, the four side planes of the view
 // frustum and a cached eye position; the bounding-sphere test that culling
 // and drawing use.
-// Runs: main thread only. Makes no OpenGL call: whoever changes the camera
-// loads mPerspective and mModelView into OpenGL.
-// (Projection to interface pixels, mtr_to_pix, comes with the map drawing.)
+// Runs: main thread only. Makes no OpenGL call but reading the viewport in
+// mtr_to_pix: whoever changes the camera loads mPerspective and mModelView
+// into OpenGL.
 #pragma once
 
 class xcam_class {
@@ -45,6 +45,14 @@ public:
   // The eye position (three doubles) in the coordinates the model-view is
   // applied to; (0, 0, 0) for a singular model-view. Inverts once per change.
   void CalcLocation(double* out);
+
+  // Projects the point xyz (three doubles) through both matrices and the
+  // current OpenGL viewport to an interface position (two doubles, y up):
+  // window pixels less mnw.win_x / win_y, divided by mnw.xy_scale_now.
+  // A point in the eye's plane (w 0) is not divided; one behind the eye
+  // comes out mirrored through the viewport's centre: callers that can meet
+  // such points reject them first.
+  void mtr_to_pix(const double* xyz, double* out) const;
 
   // False when the sphere (centre in world coordinates, radius) lies wholly
   // outside the view volume: nearer than the near plane, beyond the culling

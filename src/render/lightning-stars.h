@@ -14,4 +14,7 @@ class star_class {
 public:
   // Builds the star field of the current planet.
   void star_build();
+  // Draws the star field as points in the current model-view; colours scale
+  // with 'brightness', the point size follows 'ratio'.
+  void star_plot(float brightness, float ratio);
 };

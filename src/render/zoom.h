@@ -35,6 +35,12 @@ public:
   // pass return_cockpit_array()).
   float scroll_CTR(int image) const { return Pscroll_CTR[image]; }
 
+  // Places the viewer for the current view, once per projection: writes
+  // ren.view_xyz, view_ele_msl, view_ele_agl, final_phi, final_the,
+  // final_psi with their sines and cosines, and the frustum edges mnw.x1_rat,
+  // y1_rat, x2_rat, y2_rat.
+  void update_per_frame();
+
   // Switches to view 1500 .. 1542; mouse look and joystick look go off.
   void poke_view(int view);
   // Applies a view-adjusting key code to the current view (the arrows, the
@@ -47,12 +53,30 @@ public:
   float scroll_pix() const { return Pscroll_pix; }
 };
 
+// The view predicates of the current view (ren.view_type_act). They read the
+// global records and change nothing.
+
 // 1 in views seen from inside the cockpit: view 1521 always; any view but
 // the outside ones (1516, 1517, 1519, 1520, 1522, 1523, 1541) while no
 // weapon is tracked and no screen is up.
 int view_is_internal();
-
-// The cockpit image (0 to 8) the current view shows: the side and rear views
-// 1505 to 1511 their own images 1 to 7 when the aircraft has them, every
-// other view the forward image 0.
+// True in the outside views 1516, 1517, 1519 to 1523 and 1541 (1521 too,
+// though it counts as inside), while a weapon is tracked or a screen is up.
+bool view_is_external();
+// The view kind: 0 in view 1500 (whatever else holds), 1 in the other
+// inside views, 2 outside. Indexes the aircraft's per-kind switches.
+int view_type();
+// The user's aircraft's cockpit object model for the view (index into
+// vec_mod): cockpit_M_inn in inside views, else cockpit_M_out; -1 none.
+int cockpit_M();
+// 1 when the panel on screen can be copied one to one into the cockpit's
+// panel texture: cockpit scale mnw.xy_scale_coc at most 1.
+int can_do_3d_read();
+// 1 in view 1500 while a look-down is in progress or while every view
+// offset and cockpit turn lies within 0.01 of zero; 0 otherwise.
+int view_is_perfectly_forward_cockpit();
+// The panel image (0 to 8) of the view: 1500 the forward image 0, or the lit
+// one 8 while the cockpit lights are on and it was loaded; 1505 to 1513
+// their own images 7, 1, 6, 2, 5, 3, 4, 7, 1; others 0. A turned view whose
+// image was not loaded shows the forward one when the cockpit object is drawn.
 int return_cockpit_array();

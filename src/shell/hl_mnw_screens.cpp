@@ -240,32 +240,12 @@ void MACIBM_startwind(int code, const std::string& reason) {
   MACIBM_update_back_texes();
 }
 
-// The panel image of each view kind (cockpit_array index) by view.
-static int panel_image_of_view(int view, bool lit) {
-  switch (view) {
-  case 1500: return lit ? 8 : 0;
-  case 1505: return 7;
-  case 1506: return 1;
-  case 1507: return 6;
-  case 1508: return 2;
-  case 1509: return 5;
-  case 1510: return 3;
-  case 1511: return 4;
-  case 1512: return 7;
-  case 1513: return 1;
-  default: return 0;
-  }
-}
-
 void MACIBM_update_back_texes() {
   if (!mnw.window) return;  // no context yet
   if (mnw.top_win == 0) {
-    const bool lit  = skyc.cockpit_lites_on() != 0 && ren.view_bmp_avail[8] != 0;
-    const int  view = ren.view_type_act;
-    int        i    = panel_image_of_view(view, lit);
-    // A 3-D cockpit in a view without a panel image of its own shows the
-    // forward one.
-    if (plot_OBJ7_cock() && view >= 1505 && view <= 1513 && !ren.view_bmp_avail[i]) i = lit ? 8 : 0;
+    // The view's panel image: lit, turned, or the forward one that the
+    // cockpit object shows in a turned view without an image of its own.
+    const int i = return_cockpit_array();
     memcpy(scratch_array, cockpit_array[i], IMAGE_BUFFER_BYTES);
     tex_scratch_written(IMAGE_BUFFER_BYTES);
   }

@@ -13,7 +13,7 @@
 #include "flightmodel/FLTUTIL.h"
 #include "flightmodel/quaternion.h"
 #include "platform/sys_platform.h"
-#include "render/hl_least_render.h"
+#include "render/2_plot_frame.h"
 #include "sim/integ_acf.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "models/pln_movecons.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
-#include "render/hl_least_render.h"
+#include "render/2_plot_frame.h"
 #include "core/hl_alert.h"
 #include "sim/autopilot.h"
 #include "sim/hl_least_sim.h"

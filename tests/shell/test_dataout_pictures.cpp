@@ -52,6 +52,8 @@ class DataPictures : public WidgetRun {
     set_resource_paths(app_.path().c_str());
     ren = {};
     WidgetRun::SetUp();
+    // The world frame behind the display: the sky fills a 60-degree view.
+    ren.FOV = 60.0f;
     widget_test_load_interface();
     for (int p = 0; p < FLT_SLOT_COUNT; p++) clear_flt(p);
     clear_acf(0);

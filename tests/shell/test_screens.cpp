@@ -325,3 +325,28 @@ TEST_F(ScreenRun, BackgroundIsPlainOnAScreenAndThePanelWhileFlying) {
   ren.view_bmp_avail[8]      = 0;
   for (int i = 0; i < 3; i++) col_rgb[29][i] = kept[i];
 }
+
+// A turned view whose own panel image was not loaded: the cockpit object,
+// when drawn, carries the forward image (here the lit one); drawn flat, the
+// view keeps its own index.
+TEST_F(ScreenRun, TurnedViewWithoutItsImageShowsTheForwardOneUnderTheCockpitObject) {
+  for (int i = 0; i < COCKPIT_VIEWS; i++) memset(cockpit_array[i], 10 + i, 4);
+  const struct {
+    int model_inn, drawn_inside, image;  // cockpit object for inside views (-1 none), its switch
+  } cases[] = {{4, 1, 8}, {-1, 1, 7}, {4, 0, 7}};
+  for (auto c : cases) {
+    ren.view_type_act          = 1505;
+    ren.wpn_to_track           = -1;  // no weapon tracked: an inside view
+    skyc.cockpit_lites_on_priv = 1;
+    for (int i = 0; i < COCKPIT_VIEWS; i++) ren.view_bmp_avail[i] = i != 7;
+    mnw.xy_scale_coc          = 1.0f;
+    veh[0].cockpit_M_inn      = c.model_inn;
+    veh[0].plot_OBJ7_cock[1]  = c.drawn_inside;
+    MACIBM_startwind(0, "test");
+    EXPECT_EQ(scratch_array[0], 10 + c.image) << c.model_inn << " " << c.drawn_inside;
+    EXPECT_EQ(background_texels()[0], 10 + c.image) << c.model_inn << " " << c.drawn_inside;
+  }
+  for (int i = 0; i < COCKPIT_VIEWS; i++) memset(cockpit_array[i], 0, 4), ren.view_bmp_avail[i] = 0;
+  skyc.cockpit_lites_on_priv = 0;
+  veh[0].cockpit_M_inn = veh[0].plot_OBJ7_cock[1] = 0;
+}

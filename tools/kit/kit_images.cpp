@@ -511,7 +511,10 @@ KitImage lights() {
       return {1, 1, 1, 0.8f * clamp01(1 - smooth(0.3f, 1.0f, r))};
     }
     if (x < 64) {  // the sun's disc, a sharp edge and a thin halo
-      const float r = std::sqrt((x - 32) * (x - 32) + (y - 192) * (y - 192)) / 32;
+      // The cell is 64 x 128 texels and is drawn on a square quad: the disc
+      // is an ellipse twice as tall as wide here, round on the screen.
+      const float u = (x - 32) / 32, v = (y - 192) / 64;
+      const float r = std::sqrt(u * u + v * v);
       return {1, 1, 0.95f, r < 0.55f ? 1.0f : clamp01(0.35f * (1 - r) / 0.45f)};
     }
     if (x < 128) return {0, 0, 0, 0};

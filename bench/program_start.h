@@ -1,0 +1,89 @@
+// program_start.h -- the benchmarks that run the whole program start it in
+// this process as the program starts: in a hard-linked copy of the built app
+// folder (KAVREL_APP_DIR, else the folder this build assembled, else
+// build/app) with the demo tiles, a resolution file of a headless
+// 1024 x 768 start, on an offscreen window (run with
+// SDL_VIDEODRIVER=offscreen). The program's own output goes to /dev/null
+// while it starts.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app_copy.h"
+#include "platform/sys_test_seams.h"
+#include "shell/SIM_MAIN.h"
+
+// Sends stdout to /dev/null while alive.
+class BenchQuiet {
+public:
+  BenchQuiet() {
+    std::fflush(stdout);
+    saved_ = dup(1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  }
+  ~BenchQuiet() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+  BenchQuiet(const BenchQuiet&)            = delete;
+  BenchQuiet& operator=(const BenchQuiet&) = delete;
+
+private:
+  int saved_;
+};
+
+// The program started once (init_sim) in a copy of the app folder named
+// after 'name' and the process; the copy goes with the object. ok() is
+// false when the copy could not become the program's folder.
+class BenchProgram {
+public:
+  explicit BenchProgram(const char* name) {
+    namespace fs = std::filesystem;
+    const fs::path src = app_folder();
+    dir_ = fs::temp_directory_path() / (std::string("kavrel_") + name + "_" + std::to_string(getpid()));
+    bench_copy_app_folder(src, dir_);
+    app_ = dir_.string() + "/";
+    if (chdir(app_.c_str()) != 0) return;
+    SYS_test_set_app_path(app_.c_str());
+    SYS_test_force_headless(true);
+    {
+      BenchQuiet q;
+      init_sim();
+    }
+    ok_ = true;
+  }
+  ~BenchProgram() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  BenchProgram(const BenchProgram&)            = delete;
+  BenchProgram& operator=(const BenchProgram&) = delete;
+
+  bool ok() const { return ok_; }
+  // The copy's folder, with a trailing '/'.
+  const std::string& app() const { return app_; }
+
+private:
+  static std::filesystem::path app_folder() {
+    const char* env = std::getenv("KAVREL_APP_DIR");
+    if (env && *env) return std::filesystem::absolute(env);
+#ifdef KAVREL_BENCH_APP_DIR
+    if (std::filesystem::is_directory(KAVREL_BENCH_APP_DIR)) return KAVREL_BENCH_APP_DIR;
+#endif
+    return std::filesystem::absolute("build/app");
+  }
+
+  std::filesystem::path dir_;
+  std::string           app_;
+  bool                  ok_ = false;
+};
