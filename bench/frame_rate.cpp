@@ -9,7 +9,9 @@
 //             slot 1 and held standing on the runway 400 m ahead
 //   B         the same in view 1519 (chase), both aircraft in the picture
 // Each case warms up, then is timed: mean frames per second, median and
-// worst frame time. The output names the GL renderer, LP_NUM_THREADS and the
+// worst frame time, and the mean time per frame of each pass of the world
+// drawing (sky, terrain, scene, clouds, panel, overlay: the frame's own
+// timers around the calls). The output names the GL renderer, LP_NUM_THREADS and the
 // CPUs this process may run on.
 // Runs the program as program_start.h starts it, in this process, on an
 // offscreen window (SDL_VIDEODRIVER=offscreen: no vertical sync).
@@ -40,6 +42,7 @@
 #include "core/terrain_query.h"
 #include "platform/sys_window.h"
 #include "program_start.h"
+#include "render/2_plot_frame.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"
 #include "shell/hl_mnw.h"
@@ -110,8 +113,9 @@ std::string cpu_list(int* count) {
 // The frame times of one case, in milliseconds; room for them is taken
 // before the timed loop.
 struct Run {
-  std::vector<double> ms;
-  double              total_s = 0;
+  std::vector<double>     ms;
+  double                  total_s = 0;
+  WORLD_pass_times_struct passes  = {};  // summed over the timed frames
   void print(const char* name) const {
     if (ms.empty()) {
       std::printf("%-44s no frame timed\n", name);
@@ -123,6 +127,11 @@ struct Run {
     const double median = n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
     std::printf("%-44s %8.1f fps  median %7.2f ms  worst %7.2f ms  (%zu frames in %.1f s)\n", name,
                 (double)n / total_s, median, sorted.back(), n, total_s);
+    if (passes.frames <= 0) return;
+    const double k = 1000.0 / (double)passes.frames;  // ms per drawn world frame
+    std::printf("%-44s sky %.3f  terrain %.3f  scene %.3f  clouds %.3f  panel %.3f  overlay %.3f ms per frame\n",
+                "", passes.sky_sec * k, passes.terrain_sec * k, passes.scene_sec * k, passes.clouds_sec * k,
+                passes.panel_sec * k, passes.overlay_sec * k);
   }
 };
 
@@ -138,6 +147,7 @@ Run run_case(const Options& o, double warmup_s, double timed_s, Frame frame) {
       break;
     frame();
   }
+  WORLD_pass_times_reset();
   const Clock::time_point t0 = Clock::now();
   Clock::time_point       prev = t0;
   while (!closing()) {
@@ -149,6 +159,7 @@ Run run_case(const Options& o, double warmup_s, double timed_s, Frame frame) {
     prev = now;
   }
   r.total_s = std::chrono::duration<double>(prev - t0).count();
+  r.passes  = WORLD_pass_times;
   return r;
 }
 
@@ -241,7 +252,6 @@ int main(int argc, char** argv) {
   base.print("baseline: glClear + swap");
   a.print("A: view 1500, panel, trainer 400 m ahead");
   b.print("B: view 1519 (chase), both aircraft");
-  std::printf("per pass:        not timed (total frame time only)\n");
   if (closing()) std::printf("stopped by a close signal: figures of the frames run so far\n");
   return 0;
 }
