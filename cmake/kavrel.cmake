@@ -2,11 +2,17 @@
 
 # Precompiled headers: the standard headers nearly every file includes, and
 # for every folder but platform the global records (core/hl_types.h, which
-# brings most of the rest). A folder of fewer than three sources compiles
-# faster without one.
+# brings most of the rest). Reading them costs a compile unit about 4 s of
+# the compiler's time and making the header about 5 s, so the folders but
+# platform share one, made once by kavrel_src_pch: with the unity batches a
+# folder has only a few units, and a header of its own would cost more than
+# it saves. Platform may not see the records and keeps the standard headers
+# alone.
 set(KAVREL_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <memory>
     <string> <unordered_map> <vector> <fstream>)
-set(KAVREL_PCH_CORE ${KAVREL_PCH_STD} ${CMAKE_SOURCE_DIR}/src/core/hl_types.h)
+# The records' header by its name under src/ (every user sees src/), so that
+# the header CMake writes for it holds no absolute path either.
+set(KAVREL_PCH_CORE ${KAVREL_PCH_STD} [["core/hl_types.h"]])
 
 # kavrel_folder_library(<folder>): the static library kavrel_<folder> built
 # from every .cpp in src/<folder>/. A folder with no code yet still gives a
@@ -23,12 +29,24 @@ function(kavrel_folder_library folder)
   add_library(kavrel_${folder} STATIC ${_src})
   kavrel_unity(kavrel_${folder} ${_src})
   list(LENGTH _src _count)
-  if(_count GREATER 2)
-    if(folder STREQUAL "platform")
+  if(folder STREQUAL "platform")
+    if(_count GREATER 2)
       target_precompile_headers(kavrel_${folder} PRIVATE ${KAVREL_PCH_STD})
-    else()
-      target_precompile_headers(kavrel_${folder} PRIVATE ${KAVREL_PCH_CORE})
     endif()
+  elseif(NOT _stub)
+    # Built with the same flags as the folder libraries, which the shared
+    # header requires: each links kavrel_platform and sees src/.
+    if(NOT TARGET kavrel_src_pch)
+      set(_pch_src ${CMAKE_BINARY_DIR}/stubs/src_pch.cpp)
+      if(NOT EXISTS ${_pch_src})
+        file(WRITE ${_pch_src} "// src_pch.cpp: builds the folder libraries' precompiled header.\n")
+      endif()
+      add_library(kavrel_src_pch OBJECT ${_pch_src})
+      target_include_directories(kavrel_src_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
+      target_link_libraries(kavrel_src_pch PUBLIC kavrel_platform)
+      target_precompile_headers(kavrel_src_pch PRIVATE ${KAVREL_PCH_CORE})
+    endif()
+    target_precompile_headers(kavrel_${folder} REUSE_FROM kavrel_src_pch)
   endif()
   target_include_directories(kavrel_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   if(NOT folder STREQUAL "platform")
@@ -89,22 +107,62 @@ set(KAVREL_OWN_UNIT
     tests/shell/test_startup.cpp
     tests/shell/test_texman_images.cpp
     tests/shell/test_widget_pictures.cpp
+    # The one file that sees the checkout's absolute paths (tests/CMakeLists.txt).
+    tests/support/test_main.cpp
 )
 
-# kavrel_unity(<target> <sources>): turns on the batches for the target and
-# keeps the files of KAVREL_OWN_UNIT out of them.
+# kavrel_unity(<target> <sources>): compiles the target's sources in
+# batches, keeping the files of KAVREL_OWN_UNIT out of them. The batch files
+# are written here rather than by CMake's own unity builds, which include
+# each source by its absolute path: that path reaches the compiler's input
+# and every __FILE__ (each assertion and test macro), so a clone in another
+# folder would miss the compiler cache on every batch. Here a batch includes
+# its sources relative to itself, and the build folder sits at the same
+# place in every clone. A batch file is rewritten only when its list
+# changes; the compiler's dependency list tracks the sources it includes.
 function(kavrel_unity target)
   if(NOT KAVREL_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KAVREL_UNITY_BATCH_SIZE})
+  get_target_property(_bin ${target} BINARY_DIR)
+  set(_dir ${_bin}/CMakeFiles/${target}.dir/Batches)
+  set(_index 0)
+  set(_batches "")
+  set(_members "")
   foreach(f IN LISTS ARGN)
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${f})
+    set(_own OFF)
     foreach(re IN LISTS KAVREL_OWN_UNIT)
       if(_rel MATCHES "^${re}$")
-        set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        set(_own ON)
         break()
       endif()
     endforeach()
+    if(NOT _own)
+      list(APPEND _members ${f})
+      list(LENGTH _members _count)
+      if(_count EQUAL KAVREL_UNITY_BATCH_SIZE)
+        _kavrel_unity_batch()
+      endif()
+    endif()
   endforeach()
+  if(_members)
+    _kavrel_unity_batch()
+  endif()
+  target_sources(${target} PRIVATE ${_batches})
 endfunction()
+
+# One batch of kavrel_unity: writes the file of _members and takes them out
+# of the target's own compile units.
+macro(_kavrel_unity_batch)
+  set(_text "// Written by cmake/kavrel.cmake: one compile unit of ${target}.\n")
+  foreach(_m IN LISTS _members)
+    file(RELATIVE_PATH _inc ${_dir} ${_m})
+    string(APPEND _text "#include \"${_inc}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${_dir}/batch_${_index}.cpp CONTENT "${_text}" @ONLY)
+  set_source_files_properties(${_members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  list(APPEND _batches ${_dir}/batch_${_index}.cpp)
+  math(EXPR _index "${_index} + 1")
+  set(_members "")
+endmacro()

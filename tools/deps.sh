@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the program and the tests need,
 # when any is missing. Quick when everything is there. ccache is the
 # compiler cache ./test builds through (it still works, only slower, on a
-# machine whose cache is empty).
+# machine whose cache is empty); lld the linker the builds take when it is
+# there.
 set -euo pipefail
 
 PACKAGES=(
@@ -16,7 +17,7 @@ PACKAGES=(
   imagemagick
   libfreetype-dev fonts-nanum
   python3
-  ccache
+  ccache lld
 )
 
 missing=()
