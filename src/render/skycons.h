@@ -15,10 +15,10 @@ public:
 
   // The sky, fog and light state of the current projection, set by
   // conditions_update at the start of each projection.
-  float near_dis = 1.0f;       // m, near clip distance
-  float far_dis  = 20000.0f;   // m, visibility range (the far radius of the sky)
+  float near_dis = 0.0f;       // m, near clip distance
+  float far_dis  = 0.0f;       // m, visibility range (the far radius of the sky)
   float near_fog = 0.0f;       // m, fog start
-  float far_fog  = 20000.0f;   // m, fog end; grows with the viewer's altitude
+  float far_fog  = 0.0f;       // m, fog end; grows with the viewer's altitude
   float fog_col[4] = {};       // fog colour, the first three used
   float lgt_amb[3] = {};       // ambient light colour
   float lgt_dir[3] = {};       // direct light colour
@@ -38,7 +38,7 @@ public:
   float   side_time_hrs      = 0.0f;  // h, sidereal time
   float   del_psi_from_sun   = 0.0f;  // degrees, heading of the view relative to the sun
   float   view_sig_earth_rat = 0.0f;  // how much of the view's sky is the planet's night sky, scales stars and aurora
-  float   sig_rat_bot        = 1.0f;  // scale of the fog colour for the horizon skirt
+  float   sig_rat_bot        = 0.0f;  // scale of the fog colour for the horizon skirt
 
   int cockpit_lites_on() const { return cockpit_lites_on_priv; }  // non-zero while the cockpit lighting is on
   // Whether the lights of 'code' are on: randrat[code mod 10000] below
