@@ -77,10 +77,10 @@ const std::vector<Sphere>& spheres_in_view() {
   return s;
 }
 
-void BM_SphereInView(benchmark::State& state) {
-  const std::vector<Sphere>& s   = spheres();
-  const xcam_class&          cam = camera();
-  int64_t                    in  = 0;
+// Tests every sphere of the set against the camera's planes, counting those in view.
+void sphere_test_loop(benchmark::State& state, const std::vector<Sphere>& s) {
+  const xcam_class& cam = camera();
+  int64_t           in  = 0;
   for (auto _ : state) {
     in = 0;
     for (const Sphere& p : s) in += cam.SphereInView(p.x, p.y, p.z, p.r);
@@ -89,20 +89,11 @@ void BM_SphereInView(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * SPHERES);
   state.counters["in_view"] = (double)in / SPHERES;
 }
+
+void BM_SphereInView(benchmark::State& state) { sphere_test_loop(state, spheres()); }
 BENCHMARK(BM_SphereInView)->Unit(benchmark::kMillisecond);
 
-void BM_SphereInViewAllIn(benchmark::State& state) {
-  const std::vector<Sphere>& s   = spheres_in_view();
-  const xcam_class&          cam = camera();
-  int64_t                    in  = 0;
-  for (auto _ : state) {
-    in = 0;
-    for (const Sphere& p : s) in += cam.SphereInView(p.x, p.y, p.z, p.r);
-    benchmark::DoNotOptimize(in);
-  }
-  state.SetItemsProcessed(state.iterations() * SPHERES);
-  state.counters["in_view"] = (double)in / SPHERES;
-}
+void BM_SphereInViewAllIn(benchmark::State& state) { sphere_test_loop(state, spheres_in_view()); }
 BENCHMARK(BM_SphereInViewAllIn)->Unit(benchmark::kMillisecond);
 
 void BM_ThreeRowDots(benchmark::State& state) {
