@@ -61,14 +61,19 @@ public:
   bool SphereInView(double x, double y, double z, double r) const {
     const double* M  = mModelView;
     const double  ez = M[2] * x + M[6] * y + M[10] * z + M[14];
-    if (ez - r > mNear || ez + r < mFakeFar) return false;
-    const double ex = M[0] * x + M[4] * y + M[8] * z + M[12];
-    const double ey = M[1] * x + M[5] * y + M[9] * z + M[13];
+    const double  ex = M[0] * x + M[4] * y + M[8] * z + M[12];
+    const double  ey = M[1] * x + M[5] * y + M[9] * z + M[13];
+    // Every test is worked out and the answers combined without branches:
+    // the answer is the one the tests give in turn, and the scenery's culling
+    // loops, which see spheres in and out of view in no order, do not pay a
+    // mispredicted branch per sphere.
+    bool in = !(ez - r > mNear) & !(ez + r < mFakeFar);
     if (mIsOrtho)
-      return !(ex + r < mOrthoLeft || ex - r > mOrthoRight || ey + r < mOrthoBottom || ey - r > mOrthoTop);
-    const double* planes[4] = {mBottom, mLeft, mRight, mTop};
-    for (const double* n : planes)
-      if (-(n[0] * ex + n[1] * ey + n[2] * ez) >= r) return false;
-    return true;
+      return in & !(ex + r < mOrthoLeft) & !(ex - r > mOrthoRight) & !(ey + r < mOrthoBottom) & !(ey - r > mOrthoTop);
+    in &= !(-(mBottom[0] * ex + mBottom[1] * ey + mBottom[2] * ez) >= r);
+    in &= !(-(mLeft[0] * ex + mLeft[1] * ey + mLeft[2] * ez) >= r);
+    in &= !(-(mRight[0] * ex + mRight[1] * ey + mRight[2] * ez) >= r);
+    in &= !(-(mTop[0] * ex + mTop[1] * ey + mTop[2] * ez) >= r);
+    return in;
   }
 };
