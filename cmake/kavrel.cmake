@@ -14,6 +14,26 @@ set(KAVREL_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <f
 # the header CMake writes for it holds no absolute path either.
 set(KAVREL_PCH_CORE ${KAVREL_PCH_STD} [["core/hl_types.h"]])
 
+# kavrel_pch_object(<target> [EXECUTABLE] HEADERS <header>...): an object
+# library of one empty source whose only work is the precompiled header of
+# the headers named; the targets that share it take it with REUSE_FROM and
+# must be built with its flags. EXECUTABLE: the sharers are executables, so
+# the header is compiled as their code is (position-independent executable
+# code), or the compiler refuses it there.
+function(kavrel_pch_object target)
+  cmake_parse_arguments(A "EXECUTABLE" "" "HEADERS" ${ARGN})
+  set(_src ${CMAKE_BINARY_DIR}/stubs/${target}.cpp)
+  if(NOT EXISTS ${_src})
+    file(WRITE ${_src} "// ${target}.cpp: builds a shared precompiled header.\n")
+  endif()
+  add_library(${target} OBJECT ${_src})
+  if(A_EXECUTABLE)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIE)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${A_HEADERS})
+endfunction()
+
 # kavrel_folder_library(<folder>): the static library kavrel_<folder> built
 # from every .cpp in src/<folder>/. A folder with no code yet still gives a
 # library, so that the link line never changes shape.
@@ -37,14 +57,9 @@ function(kavrel_folder_library folder)
     # Built with the same flags as the folder libraries, which the shared
     # header requires: each links kavrel_platform and sees src/.
     if(NOT TARGET kavrel_src_pch)
-      set(_pch_src ${CMAKE_BINARY_DIR}/stubs/src_pch.cpp)
-      if(NOT EXISTS ${_pch_src})
-        file(WRITE ${_pch_src} "// src_pch.cpp: builds the folder libraries' precompiled header.\n")
-      endif()
-      add_library(kavrel_src_pch OBJECT ${_pch_src})
+      kavrel_pch_object(kavrel_src_pch HEADERS ${KAVREL_PCH_CORE})
       target_include_directories(kavrel_src_pch PUBLIC ${CMAKE_SOURCE_DIR}/src)
       target_link_libraries(kavrel_src_pch PUBLIC kavrel_platform)
-      target_precompile_headers(kavrel_src_pch PRIVATE ${KAVREL_PCH_CORE})
     endif()
     target_precompile_headers(kavrel_${folder} REUSE_FROM kavrel_src_pch)
   endif()
