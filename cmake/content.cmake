@@ -60,16 +60,23 @@ add_dependencies(app_content radio_chatter)
 add_executable(kavrel_make_images ${CMAKE_SOURCE_DIR}/tools/make_images.cpp)
 target_link_libraries(kavrel_make_images PRIVATE PNG::PNG)
 set(KAVREL_PANELS ${KAVREL_BITMAPS}/cockpit/-panels-)
+# The seven other cockpit kinds' forward panels, and the propeller disc.
+set(KAVREL_OTHER_PANELS ${KAVREL_PANELS}/Panel_Fighter.png ${KAVREL_PANELS}/Panel_Glider.png
+    ${KAVREL_PANELS}/Panel_Helo.png ${KAVREL_PANELS}/Panel_Autogyro.png ${KAVREL_PANELS}/Panel_General_IFR.png
+    ${KAVREL_PANELS}/Panel_Autogyro_Twin.png ${KAVREL_PANELS}/Panel_Fighter_IFR.png)
 add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
                           ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png
+                          ${KAVREL_OTHER_PANELS} ${KAVREL_BITMAPS}/world/overlays/prop_disc.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_PANELS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}/world/overlays
   COMMAND kavrel_make_images ${KAVREL_BITMAPS}
   DEPENDS kavrel_make_images
   COMMENT "Drawing blank.png, intro.png and the default panels"
   VERBATIM)
 add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
-                  ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png)
+                  ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png
+                  ${KAVREL_OTHER_PANELS} ${KAVREL_BITMAPS}/world/overlays/prop_disc.png)
 add_dependencies(app_content app_images)
 
 # The default sounds: engines, propellers, starters, weather, contact,
@@ -123,6 +130,25 @@ add_custom_command(
   VERBATIM)
 add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
 add_dependencies(app_content default_aircraft)
+
+# The aircraft's paint: tools/gen_paint builds each aircraft's drawable model
+# and paints "_paint.png" (the airliner also "_paint_LIT.png") beside its
+# file through the model's own texture coordinates; the contact sheets of
+# their paint rectangles go into the build folder for a person to look at.
+add_executable(gen_paint ${CMAKE_SOURCE_DIR}/tools/gen_paint.cpp)
+target_include_directories(gen_paint PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_paint PRIVATE kavrel_all PNG::PNG)
+set(KAVREL_PAINTS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_paint.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint_LIT.png")
+add_custom_command(
+  OUTPUT ${KAVREL_PAINTS}
+  COMMAND gen_paint ${KAVREL_APP_DIR} ${CMAKE_BINARY_DIR}/paint_sheets
+  DEPENDS gen_paint ${KAVREL_APP_DIR}/Aircraft/.generated
+  COMMENT "Painting the aircraft"
+  VERBATIM)
+add_custom_target(aircraft_paint ALL DEPENDS ${KAVREL_PAINTS})
+add_dependencies(app_content aircraft_paint)
 
 # The planet data: for Earth and Mars the airport, navaid, fix and airway
 # files and the globe images (slots 305/306), and the demo area package's

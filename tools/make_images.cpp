@@ -4,7 +4,13 @@
 // picture (1024 x 768: a dawn sky over a runway, an aircraft, the name), and
 // the default forward panels "cockpit/-panels-/Panel_General.png" and
 // "Panel_Airliner.png" (1024 x 768 RGBA: the windshield transparent above a
-// plain panel with its glare shield; the instruments are drawn over it).
+// plain panel with its glare shield; the instruments are drawn over it),
+// the seven other forward panels of the cockpit kinds ("Panel_Fighter.png",
+// "Panel_Glider.png", "Panel_Helo.png", "Panel_Autogyro.png",
+// "Panel_General_IFR.png", "Panel_Autogyro_Twin.png", "Panel_Fighter_IFR.png")
+// in the same plain style, and "world/overlays/prop_disc.png", the
+// propeller disc every aircraft without its own shows while its propeller
+// turns (256 x 256 RGBA: two blurred blades, translucent).
 // Usage: make_images <folder>
 
 #include <algorithm>
@@ -122,6 +128,42 @@ std::vector<uint8_t> draw_panel(int w, int h, float panel_top, float bow, Rgb fa
   return px;
 }
 
+// The turning propeller as the eye sees it: the two blades smeared into a
+// disc, darkest where they pass most often (near the blade axis twice a
+// turn), lighter towards the tips as the blades narrow, a pale tip stripe,
+// and no cover over the hub. RGBA, top row first.
+std::vector<uint8_t> draw_prop_disc(int side) {
+  std::vector<uint8_t> px((size_t)side * side * 4, 0);
+  const float          c = side / 2.0f;
+  constexpr int        n = 4;  // 4 x 4 samples a pixel
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      float a_sum = 0, tip_sum = 0;
+      for (int sy = 0; sy < n; ++sy)
+        for (int sx = 0; sx < n; ++sx) {
+          const float dx = x + (sx + 0.5f) / n - c, dy = y + (sy + 0.5f) / n - c;
+          const float r  = std::hypot(dx, dy) / c;  // 0 at the hub, 1 at the tip
+          if (r > 1.0f || r < 0.12f) continue;
+          const float th    = std::atan2(dy, dx);
+          // A two-bladed propeller blurred over a sixtieth of a second still
+          // shows its two blade positions faintly: cos^2 of the angle.
+          const float blade = 0.75f + 0.25f * std::cos(th) * std::cos(th);
+          const float chord = 1.0f - 0.45f * r;  // blades narrow towards the tip
+          a_sum += 0.42f * blade * chord;
+          if (r > 0.93f) tip_sum += 1.0f;
+        }
+      uint8_t*    p   = &px[((size_t)y * side + x) * 4];
+      const float a   = a_sum / (n * n), tip = tip_sum / (n * n);
+      // Dark blades, the tip stripe a warning yellow.
+      const Rgb   col = mix({38, 38, 40}, {230, 200, 40}, tip);
+      p[0]            = (uint8_t)std::lround(col.r);
+      p[1]            = (uint8_t)std::lround(col.g);
+      p[2]            = (uint8_t)std::lround(col.b);
+      p[3]            = (uint8_t)std::lround(255.0f * std::min(1.0f, a + 0.35f * tip));
+    }
+  return px;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +206,37 @@ int main(int argc, char** argv) {
   if (!write_png(panels + "Panel_General.png", w, h, draw_panel(w, h, 430, 40, {96, 100, 108}), true) ||
       !write_png(panels + "Panel_Airliner.png", w, h, draw_panel(w, h, 360, 24, {62, 70, 80}), true)) {
     std::fprintf(stderr, "make_images: cannot write the panels in %s\n", panels.c_str());
+    return 1;
+  }
+
+  // The other kinds of cockpit, in the same plain style. How much windshield
+  // each shows follows its kind: a fighter's canopy and a glider's bubble sit
+  // low over a small panel, a helicopter's glass reaches down to the pilot's
+  // feet, an autogyro's open cockpit has a narrow panel; the instrument-flight
+  // panels are taller than their plain twins to hold the second row of
+  // instruments. Faces: military cockpits are dark grey (federal standard
+  // colour 36231, about RGB 92 94 96), a glider's panel light gelcoat, a
+  // helicopter's black (night-vision goggles), the autogyros' olive grey.
+  struct Kind {
+    const char* name;
+    float       panel_top, bow;
+    Rgb         face;
+  };
+  const Kind kinds[] = {
+      {"Panel_Fighter.png", 470, 20, {92, 94, 96}},         {"Panel_Glider.png", 520, 60, {170, 172, 168}},
+      {"Panel_Helo.png", 400, 10, {28, 30, 32}},            {"Panel_Autogyro.png", 540, 0, {72, 76, 70}},
+      {"Panel_General_IFR.png", 380, 40, {96, 100, 108}},   {"Panel_Autogyro_Twin.png", 500, 10, {72, 76, 70}},
+      {"Panel_Fighter_IFR.png", 420, 20, {92, 94, 96}},
+  };
+  for (const Kind& k : kinds)
+    if (!write_png(panels + k.name, w, h, draw_panel(w, h, k.panel_top, k.bow, k.face), true)) {
+      std::fprintf(stderr, "make_images: cannot write %s%s\n", panels.c_str(), k.name);
+      return 1;
+    }
+
+  const int side = 256;
+  if (!write_png(dir + "world/overlays/prop_disc.png", side, side, draw_prop_disc(side), true)) {
+    std::fprintf(stderr, "make_images: cannot write %sworld/overlays/prop_disc.png\n", dir.c_str());
     return 1;
   }
   return 0;

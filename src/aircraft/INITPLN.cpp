@@ -44,7 +44,7 @@
 #include "devices/sound.h"
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/hl_inline.h"
-#include "models/hl_least_models.h"
+#include "models/pln_build_geo.h"
 #include "panel/hl_least_panel.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"

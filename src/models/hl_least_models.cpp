@@ -1,5 +1,5 @@
 // hl_least_models.cpp -- the least model start-up: no built-in display list
-// or aircraft model is built and the ships do not move, though their radio
+// is built and the ships do not move, though their radio
 // aids follow them. Replaced when the aircraft and object drawing lands.
 // Runs: main thread.
 // Reads: env (planet, ships, region), con.degtorad, vec_apt, vec_rwy_geo,
@@ -26,7 +26,6 @@
 
 void build_DLs() {}
 
-float pythag(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
 void APP_3D_scenery() { LEAST_trace("APP_3D_scenery"); }
 
 namespace {
@@ -86,8 +85,6 @@ void manage_ships() {
   const float fz = env.boat_z[1] + FRIG_AID_AFT * std::cos(hf);
   place_ship_aids(3, fx, fy, fz, env.boat_psi[1]);
 }
-
-void load_plane_geo(int, int, int, int) {}
 
 void attach_weapon(int, int) {}
 void aircraft_puffs(int) {}

@@ -10,12 +10,6 @@
 // Builds the built-in display lists.
 void build_DLs();
 
-// The length sqrt(x^2 + y^2 + z^2) of a vector, in single precision.
-float pythag(float x, float y, float z);
-// Builds the drawable model of aircraft slot p from its converted design and,
-// with load_tex 1, loads its textures. The least form builds nothing.
-void load_plane_geo(int load_tex, int dump_start, int touch_up, int p);
-
 // The ship movement, once in each terrain pass of a drawn frame (paused and
 // in replay too). Does nothing off Earth. On Earth it puts the six ship aids,
 // records 0 to 5 of vec_nav, on their ships: all six in_reg 1; the carrier's

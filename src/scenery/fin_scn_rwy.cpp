@@ -22,7 +22,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_stg.h"
 #include "core/terrain_query.h"
-#include "models/hl_least_models.h"
+#include "models/pln_build_geo.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "scenery/fin_scn.h"
