@@ -2,7 +2,8 @@
 // own image of each view, the generic image of its folder, and the default of
 // its kind of cockpit, there or in the program's images.
 // Runs: main thread, at the load of the user's aircraft.
-// Reads: veh[0].path, veh[0].cockpit_type.
+// Reads: veh[0].path, veh[0].cockpit_type.  Writes: cyc (one line for a
+// cockpit kind out of range).
 
 #include "models/panel_path.h"
 
@@ -10,6 +11,7 @@
 
 #include "core/hl_text.h"
 #include "core/hl_types.h"
+#include "core/log_repeat.h"
 
 // The aircraft's own image of each view, after the file's name less its extension.
 static const char* const VIEW_SUFFIX[] = {"_panel.png",    "_panel_RF.png", "_panel_R.png",
@@ -41,8 +43,15 @@ static std::string acf_folder(const std::string& path) {
 
 void panel_path(int t, int view_sel, std::string* path) {
   const std::string acf(veh[0].path, TEXT_len(veh[0].path));
-  const int         kind = veh[0].cockpit_type;
-  const bool        kind_ok = kind >= 0 && kind <= 8;
+  int               kind = veh[0].cockpit_type;
+  // A kind out of range would name no image at all, and the required default
+  // would end the program: the general panel stands in, said once a load.
+  if ((t == PANEL_KIND_HERE || t == PANEL_KIND_OURS) && (kind < 0 || kind > 8)) {
+    if (LOG_repeat_first(cyc, __FILE__, __LINE__, kind, "panel_path: cockpit_type out of range"))
+      cyc << "panel_path: cockpit_type " << kind << " is not 0 to 8; the general panel is used\n";
+    kind = 0;
+  }
+  const bool kind_ok = kind >= 0 && kind <= 8;
   const bool        lit     = view_sel == 8;
   const bool        forward = view_sel == 0 || lit;
 

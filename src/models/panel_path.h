@@ -19,5 +19,6 @@ enum {
 // forward panel); checks no file. Sources 1 and 2 name images for views 0
 // and 8 only; other views get the folder alone from them. Source 3 names the
 // image relative to the program's image folder, and leaves *path as it was
-// for a cockpit kind outside 0 to 8.
+// for any other view. Sources 2 and 3 take a cockpit kind outside 0 to 8 as
+// kind 0 (the general panel), with one line to cyc for each such value.
 void panel_path(int t, int view_sel, std::string* path);

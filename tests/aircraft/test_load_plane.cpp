@@ -548,11 +548,14 @@ TEST(PanelPath, CandidatesBySourceViewAndKind) {
       {1, 2, 0, F},
       {2, 0, 0, F + "cockpit:-panels-:Panel_General.png"},
       {2, 8, 4, F + "cockpit:-panels-:Panel_Helo_LIT.png"},
-      {2, 0, 9, F},
+      // A kind outside 0 to 8 takes the general panel (else the required default would end the
+      // program with the missing-image alert).
+      {2, 0, 9, F + "cockpit:-panels-:Panel_General.png"},
       {3, 0, 1, "cockpit:-panels-:Panel_Airliner.png"},
       {3, 0, 8, "cockpit:-panels-:Panel_Fighter_IFR.png"},
       {3, 8, 7, "cockpit:-panels-:Panel_Autogyro_Twin_LIT.png"},
-      {3, 0, -1, "as passed"},
+      {3, 0, -1, "cockpit:-panels-:Panel_General.png"},
+      {3, 3, 1, "as passed"},
   };
   for (const auto& c : cases) {
     veh[0].cockpit_type = c.kind;
