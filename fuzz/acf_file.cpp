@@ -7,7 +7,10 @@
 // and again zero-filled to its layout's length, so that cut inputs still reach the design. A
 // design check's refusal arrives as FuzzAlert and is an ordinary outcome. Checked on each read:
 // - a read leaves every count within the array it indexes;
-// - the kept design writes back as a whole current-layout file.
+// - the kept design writes back as a whole current-layout file;
+// - a design the checks accept builds its drawable model (without OpenGL: points, normals, paint
+//   coordinates, shadow image), with the wings' sweep and dihedral prepared as the load does,
+//   and the aircraft's size comes out as a number.
 
 #include <unistd.h>
 
@@ -19,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/INITPLN.h"
 #include "aircraft/IO_ACF.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "fuzz_support.h"
+#include "models/pln_build_geo.h"
 
 static std::string scratch(const char* name) { return "/tmp/kavrel_fuzz_acf_" + std::to_string(getpid()) + "_" + name; }
 
@@ -58,11 +63,13 @@ static void read_and_check(const uint8_t* data, size_t size) {
   veh_struct& v = veh[0];
   TEXT_copy(v.path, in_path);
   TEXT_copy(v.name, "in.acf");
-  int got = 0;
+  int  got     = 0;
+  bool refused = false;
   try {
     got = IO_acf(0, 0, 0);
   } catch (const FuzzAlert&) {
-    got = 1;  // read, then refused by a design check
+    got     = 1;  // read, then refused by a design check
+    refused = true;
   }
   if (!got) return;
 
@@ -73,6 +80,16 @@ static void read_and_check(const uint8_t* data, size_t size) {
     if (w.els < 0 || w.els > VEH_ELS) __builtin_trap();
   for (const veh_part_struct& b : v.part)
     if (b.s_dim < 0 || b.s_dim > VEH_SECTIONS || b.r_dim < 0 || b.r_dim > VEH_SECT_PTS) __builtin_trap();
+
+  if (!refused) {
+    try {
+      acf_prepare_wings(0);
+      load_plane_geo(0, 0, 0, 0);
+    } catch (const FuzzAlert&) {
+      __builtin_trap();  // the build raises no alert for a design the checks accepted
+    }
+    if (v.size_tot != v.size_tot) __builtin_trap();
+  }
 
   // The kept design writes back whole (the checks may refuse it again: that is fine).
   TEXT_copy(v.path, out_path);

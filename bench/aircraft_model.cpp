@@ -1,0 +1,130 @@
+// The airliner's model build as the load sequence runs it, on an offscreen context, against its
+// image loads alone:
+//  - ModelBuild: load_plane_geo(1, 0, 0, 0) of the airliner (points, normals, paint coordinates,
+//    every texture, the shadow composed and uploaded).
+//  - ImageLoadsAlone: the same texture manager calls with the same images into the same slots
+//    (the four paint slots emptied first, as the build does), the shadow's upload of a
+//    512 x 512 image included but not its composing.
+// Expected: ModelBuild at most 1.5 times ImageLoadsAlone.
+// Run with SDL_VIDEODRIVER=offscreen; KAVREL_APP_DIR names the app folder (default: build/app
+// beside this program's folder).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "aircraft/INITPLN.h"
+#include "aircraft/IO_ACF.h"
+#include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_text.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "models/pln_build_geo.h"
+#include "platform/sys_gl.h"
+#include "platform/sys_window.h"
+#include "render/hl_world_tex_table.h"
+#include "shell/texman.h"
+
+namespace {
+
+const char* const AIRLINER = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
+
+std::string app_folder() {
+  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
+}
+
+// The context, the paths and the airliner's design in slot 0, once per run; false without them.
+bool set_up(benchmark::State& state) {
+  static int ok = -1;
+  if (ok < 0) {
+    ok                    = 0;
+    const std::string app = app_folder();
+    if (!std::filesystem::exists(app + AIRLINER)) {
+      state.SkipWithError("no airliner: set KAVREL_APP_DIR");
+      return false;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SYS_register_window_class("Kavrel", SYS_def_window_proc);
+    if (!SYS_create_window("Kavrel", 64, 64, 32)) {
+      state.SkipWithError("no offscreen window");
+      return false;
+    }
+    SYS_gl_load_entries();
+    tex_clamp_avail = 1;
+    GLint units     = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    ren.num_tex_units = units;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &ren.max_iso);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    set_resource_paths(app.c_str());
+    set_unit_factors();
+    for (int n = 1200; n < 1300; ++n) stl.text[(size_t)n] = "slot";
+    mnw.tex_res      = 5;
+    mnw.xy_scale_now = 1.0f;
+    mnw.col_res_now  = 32;
+    for (int i = 0; i < 256; ++i) win_gamma[i] = (uint8_t)i;
+    clear_acf(0);
+    clear_flt(0);
+    TEXT_copy(veh[0].path, app + AIRLINER);
+    TEXT_copy(veh[0].name, "United-Air.acf");
+    if (IO_acf(0, 0, 0) != 1) {
+      state.SkipWithError("the airliner does not read");
+      return false;
+    }
+    acf_build_up(0);
+    ok = 1;
+  }
+  if (!ok) state.SkipWithError("set-up failed");
+  return ok == 1;
+}
+
+void ModelBuild(benchmark::State& state) {
+  if (!set_up(state)) return;
+  for (auto _ : state) load_plane_geo(1, 0, 0, 0);
+}
+BENCHMARK(ModelBuild)->Unit(benchmark::kMillisecond);
+
+// What the build loads for the airliner in slot 0: its own paint and lit paint, "blank.png" for
+// the second paint, the default disc and flames (it has neither), no legacy panel, no weapon.
+void ImageLoadsAlone(benchmark::State& state) {
+  if (!set_up(state)) return;
+  const std::string acf(veh[0].path, TEXT_len(veh[0].path));
+  const std::string base = acf.substr(0, acf.size() - 4);
+  const std::string own[] = {base + "_paint.png", base + "_paint2.png", base + "_paint_LIT.png",
+                             base + "_paint2_LIT.png", base + "_prop.png", base + "_flame.png"};
+  for (auto _ : state) {
+    for (int lit = 0; lit < 2; ++lit)
+      for (int t = 0; t < 2; ++t) tman.unload_texture(tex_p_en(lit, t, 0));
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 362, 1, own[0]);
+    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 364, 1, own[1])) tman.load_texture(1, TEX_LOAD_TEXTURE, 364, 1, "blank.png");
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 363, 1, own[2]);
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 365, 1, own[3]);
+    tman.unload_texture(319);
+    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 319, 1, own[4]))
+      tman.load_texture(1, TEX_LOAD_TEXTURE, 319, 1, "world:overlays:prop_disc.png");
+    for (int s = 307; s <= 310; ++s)
+      if (!tman.load_texture(0, TEX_LOAD_TEXTURE, s, 5, own[5]))
+        for (const wtex_row& r : WTEX_TABLE)
+          if (r.slot == s) tman.load_texture(1, TEX_LOAD_TEXTURE, s, 5, r.path);
+    static const char* const legacy[] = {"_test_nearest.png", "_test_nearest_LIT.png", "_test_linear.png",
+                                         "_test_linear_LIT.png", "_blend_linear.png", "_compass_rose.png",
+                                         "_HSI_rose.png"};
+    for (int i = 0; i < 7; ++i) tman.load_texture(0, TEX_LOAD_TEXTURE, 355 + i, 1, base + legacy[i]);
+    // A missing lit layer tries its plain twin in the same slot.
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 356, 1, base + legacy[0]);
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 358, 1, base + legacy[2]);
+    scratch_dx = scratch_dy = shadow_pix_dim();
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 278, 1, "scratch_array-t_shadow0");
+  }
+}
+BENCHMARK(ImageLoadsAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
