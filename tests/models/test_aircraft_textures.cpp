@@ -10,6 +10,7 @@
 
 #include "build_geo_support.h"
 #include "core/hl_types.h"
+#include "models/panel_path.h"
 #include "models/pln_build_geo.h"
 #include "render/hl_world_tex_table.h"
 #include "shell/texman_test_support.h"
@@ -244,6 +245,18 @@ TEST_F(AircraftTextures, ShadowSlotsKeepTheirOwnImages) {
   EXPECT_EQ(alpha(0, 256, 400), 254);
   EXPECT_EQ(alpha(1, 256, 400), 0);
   EXPECT_EQ(alpha(1, 100, 226), 254);
+}
+
+// The generic panel is named in a "-PANELS-" folder; a "-panels-" folder on disk answers it.
+TEST_F(AircraftTextures, GenericPanelFoundWhateverTheFolderCase) {
+  write_test_png(dir.path() + "Aircraft/F/cockpit/-panels-/panel.png", 8, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 [](int, int) { return Px{1, 2, 3, 255}; });
+  TEXT_copy(veh[0].path, dir.path() + "Aircraft/F/plane.acf");
+  std::string path;
+  panel_path(PANEL_GENERIC, 0, &path);
+  EXPECT_EQ(path, dir.path() + "Aircraft/F/cockpit:-PANELS-:panel.png");
+  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_DECODE, 0, 1, path), 1);
+  EXPECT_EQ(tman.tex_dx_vis(0), 8.0f);
 }
 
 }  // namespace

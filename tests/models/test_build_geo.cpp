@@ -398,6 +398,27 @@ TEST_F(BuildGeo, JetNacellePaintsAlongItsTopLine) {
   }
 }
 
+// A weapon's body paints along its top line too, whatever carries it: the same stations on
+// attachment 5 give s = 0, 5/6, 1.
+TEST_F(BuildGeo, WeaponPaintsAlongItsTopLine) {
+  veh[0].wpn[5].type      = 2;
+  veh_part_struct& b      = veh[0].wpn[5].part;
+  b.s_dim                 = 3;
+  b.r_dim                 = 8;
+  b.top_s1 = b.bot_s1 = b.top_t1 = b.bot_t1 = 0.0f;
+  b.top_s2 = b.bot_s2 = b.top_t2 = b.bot_t2 = 1.0f;
+  const float zs[3] = {0, 3, 4}, lift[3] = {0, 4, 4};
+  const float xs[8] = {0, 1, 1, 0, 0, -1, -1, 0}, ys[8] = {1, 1, 0, 0, 0, 0, 1, 1};
+  for (int i = 0; i < 3; ++i)
+    for (int r = 0; r < 8; ++r) b.geo_xyz[i][r][0] = xs[r], b.geo_xyz[i][r][1] = ys[r] + lift[i], b.geo_xyz[i][r][2] = zs[i];
+  load_plane_geo(0, 0, 0, 0);
+  EXPECT_NEAR(b.st[0][6][0], 0.0f, 1e-6f);
+  EXPECT_NEAR(b.st[1][6][0], 5.0f / 6, 1e-5f);
+  EXPECT_NEAR(b.st[2][6][0], 1.0f, 1e-6f);
+  EXPECT_NEAR(pythag(b.nrm_xyz[1][0][0], b.nrm_xyz[1][0][1], b.nrm_xyz[1][0][2]), 1.0f, 1e-5f) << "its normals too";
+  veh[0].wpn[5].type = 0;
+}
+
 // A body flat in every way: no height range, no length. Each coordinate takes the middle of its
 // rectangle, as equal ends do elsewhere.
 TEST_F(BuildGeo, FlatBodyPaintsMidRectangle) {
