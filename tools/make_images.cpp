@@ -147,7 +147,7 @@ std::vector<uint8_t> draw_prop_disc(int side) {
           const float th    = std::atan2(dy, dx);
           // A two-bladed propeller blurred over a sixtieth of a second still
           // shows its two blade positions faintly: cos^2 of the angle.
-          const float blade = 0.75f + 0.25f * std::cos(th) * std::cos(th);
+          const float blade = 0.55f + 0.45f * std::cos(th) * std::cos(th);
           const float chord = 1.0f - 0.45f * r;  // blades narrow towards the tip
           a_sum += 0.42f * blade * chord;
           if (r > 0.93f) tip_sum += 1.0f;
