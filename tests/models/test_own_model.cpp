@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -131,6 +135,37 @@ TEST_F(OwnModel, ShadowPictures) {
     // The buffer's last rows (the nose) come out at the top of the picture.
     EXPECT_TRUE(test_write_build_png(std::string("shadow_") + a.key + ".png", d, d, px));
   }
+}
+
+// The trainer's paint lands where the model maps it: through the fuselage's own texture
+// coordinates, the top of a station behind the cabin is the top colour, its bottom the belly grey, and
+// the outside of every rectangle the image's grey ground (the colours of tools/gen_paint.cpp).
+TEST_F(OwnModel, TrainerPaintFollowsTheModel) {
+  if (!build(own_aircraft::TRAINER)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
+  const std::string acf(veh[0].path, TEXT_len(veh[0].path));
+  png_image         img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&img, (acf.substr(0, acf.size() - 4) + "_paint.png").c_str()));
+  img.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
+  ASSERT_EQ(img.width, 1024u);
+  // Pixel of paint coordinate (s, t): t runs up from the image's last row.
+  auto at = [&](float s, float t) {
+    const int x = std::clamp((int)(s * 1024), 0, 1023), y = std::clamp((int)((1.0f - t) * 1024), 0, 1023);
+    const uint8_t* p = &px[((size_t)y * 1024 + (size_t)x) * 3];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  const veh_part_struct& f    = veh[0].part[56];
+  // A station behind the cabin windows and ahead of the tail's end.
+  const int              mid  = f.s_dim - 3, bottom = f.r_dim / 2 - 1;
+  // A little inside the edge of the painted area, towards the middle of the section.
+  const float s_top = f.st[mid][0][0], t_top = 0.9f * f.st[mid][0][1] + 0.1f * f.st[mid][bottom][1];
+  const float t_bot = 0.9f * f.st[mid][bottom][1] + 0.1f * f.st[mid][0][1];
+  EXPECT_EQ(at(s_top, t_top), (std::vector<int>{246, 246, 244}));
+  EXPECT_EQ(at(s_top, t_bot), (std::vector<int>{214, 216, 220}));
+  EXPECT_EQ(at(0.01f, 0.99f), (std::vector<int>{128, 128, 128}));
 }
 
 // Every cockpit kind's forward panel and the propeller disc are in the program's images.
