@@ -702,13 +702,23 @@ void build_shadow(int p) {
   }
 
   // Soften in place, columns outer: each pixel sees the softened pixels left of and above it.
-  for (int i = 1; i < pix_dim - 1; ++i)
+  // The alpha goes through a column-major copy, so that the inner loop runs along memory; the
+  // order of the updates, and so every value, is the same.
+  static uint8_t col_major[TEX_MAX_SIDE * TEX_MAX_SIDE];
+  for (int j = 0; j < pix_dim; ++j)
+    for (int i = 0; i < pix_dim; ++i) col_major[i * pix_dim + j] = img[4 * (j * pix_dim + i) + 3];
+  for (int i = 1; i < pix_dim - 1; ++i) {
+    const uint8_t* left  = col_major + (i - 1) * pix_dim;
+    uint8_t*       here  = col_major + i * pix_dim;
+    const uint8_t* right = col_major + (i + 1) * pix_dim;
     for (int j = 1; j < pix_dim - 1; ++j) {
-      int sum = 0;
-      for (int dj = -1; dj <= 1; ++dj)
-        for (int di = -1; di <= 1; ++di) sum += img[4 * ((j + dj) * pix_dim + i + di) + 3];
-      img[4 * (j * pix_dim + i) + 3] = (uint8_t)(sum / 9);
+      const int sum = left[j - 1] + left[j] + left[j + 1] + here[j - 1] + here[j] + here[j + 1] + right[j - 1] +
+                      right[j] + right[j + 1];
+      here[j] = (uint8_t)(sum / 9);
     }
+  }
+  for (int j = 0; j < pix_dim; ++j)
+    for (int i = 0; i < pix_dim; ++i) img[4 * (j * pix_dim + i) + 3] = col_major[i * pix_dim + j];
 
   // sqrt(size_x^2 + size_z^2), without overflowing for a design at the float limit.
   v.size_tot = std::hypot(v.size_x, v.size_z);
@@ -716,7 +726,7 @@ void build_shadow(int p) {
 
 }  // namespace
 
-int shadow_pix_dim() { return std::max((int)(tman.scale_rat() * 512.0f), 1); }
+int shadow_pix_dim() { return std::min(std::max((int)(tman.scale_rat() * 512.0f), 1), (int)TEX_MAX_SIDE); }
 
 // ===========================================================================
 // [SECTION] The build

@@ -82,14 +82,22 @@ TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
     EXPECT_EQ(aniso, r.slot <= 241 || stg.ani_filter ? ren.max_iso : 1.0f);
   }
   EXPECT_EQ(tman.get_path(240), "un-inited");
-  EXPECT_EQ(tman.get_path(319), "un-inited");
+  // The user's aircraft, loaded after the world, brings the propeller disc (it has none of its
+  // own) and puts the built-in flames back into 307 to 310.
+  EXPECT_EQ(tman.get_path(319), "world:overlays:prop_disc.png");
 
   // The kit's images opened in table order.
   std::vector<std::string> images;
   for (const std::string& p : opened)
     for (const char* folder : {"Resources/bitmaps/runways/", "Resources/bitmaps/world/", "Resources/bitmaps/terrain/water/"})
       if (p.find(folder) != std::string::npos && (images.empty() || images.back() != p)) images.push_back(p);
-  ASSERT_EQ(images.size(), WTEX_TABLE.size());
+  const std::vector<std::string> aircraft_images = {"world/overlays/prop_disc.png", "world/fire/flame_burner_fast.png",
+                                                    "world/fire/flame_burner_slow.png", "world/fire/flame_rocket_liq.png",
+                                                    "world/fire/flame_rocket_sol.png"};
+  ASSERT_EQ(images.size(), WTEX_TABLE.size() + aircraft_images.size());
+  for (size_t i = 0; i < aircraft_images.size(); i++)
+    EXPECT_EQ(images[WTEX_TABLE.size() + i], app.path() + "Resources/bitmaps/" + aircraft_images[i]);
+  images.resize(WTEX_TABLE.size());
   for (size_t i = 0; i < images.size(); i++) {
     std::string want = app.path() + "Resources/bitmaps/" + WTEX_TABLE[i].path;
     for (size_t k = app.path().size(); k < want.size(); k++)

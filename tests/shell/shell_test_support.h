@@ -120,6 +120,11 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
   fs::create_directories(folder + "Resources/bitmaps/cockpit");
   for (const char* d : {"Resources/bitmaps/cockpit/-panels-", "Resources/sounds"})
     if (!fs::exists(folder + d)) fs::create_directory_symlink(app + d, folder + d);
+  // The model build's defaults: the blank paint, the flames and the propeller disc.
+  if (!fs::exists(folder + "Resources/bitmaps/world"))
+    fs::create_directory_symlink(app + "Resources/bitmaps/world", folder + "Resources/bitmaps/world");
+  if (!fs::exists(folder + "Resources/bitmaps/blank.png"))
+    fs::create_symlink(app + "Resources/bitmaps/blank.png", folder + "Resources/bitmaps/blank.png");
   if (!as_default) return true;
   std::string colons = rel;
   for (char& c : colons)
