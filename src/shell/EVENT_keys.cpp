@@ -403,6 +403,9 @@ static void slot_commands(int code, int only = -1) {
     zoom.poke_zoom(code);
     return;
   }
+  // The free camera moves by its letters: every typed character goes to the
+  // view too, and the slots that hold it still run.
+  if (only < 0 && code != 0 && tw == 0 && ren.view_type_act == 1542) zoom.poke_zoom(code);
   if (tw == MAP_SCREEN_1 || tw == MAP_SCREEN_2) {
     if (code == ' ') {
       zoom.Pmap_osx_mtr = (float)flt[0].dob_x;
