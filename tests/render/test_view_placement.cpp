@@ -449,6 +449,24 @@ TEST_F(ViewPlacement, ScrollAndLookDownSmoothing) {
   EXPECT_NEAR(ren.cockpit_the, -0.8f, 1e-5);
 }
 
+// The scroll follows the stops of the view's panel image: a turned view
+// without its own image takes the forward image's stops only while the
+// cockpit object is drawn, else its own.
+TEST_F(ViewPlacement, ScrollStopOfATurnedViewWithoutItsImage) {
+  for (int i = 0; i < 9; i++) ren.view_bmp_avail[i] = i != 7, zoom.Pscroll_CTR[i] = 10.0f * i;
+  veh[0].cockpit_M_inn = 3;
+  for (int& k : veh[0].plot_OBJ7_cock) k = 1;
+  veh[0].plot_OBJ7_cock_exact_fwd = 1;
+  zoom.Pscroll_mode = 1, zoom.Pscroll_pix = 100.0f;
+  ren.view_type_act = 1505;  // image 7, not loaded
+  frames(1);
+  EXPECT_NEAR(zoom.Pscroll_pix, 100.0f * (1 - 4 * DT), 1e-4) << "the forward image's stop 0";
+  veh[0].cockpit_M_inn = -1;  // no cockpit object: its own image's stop, 70
+  zoom.Pscroll_pix     = 100.0f;
+  frames(1);
+  EXPECT_NEAR(zoom.Pscroll_pix, 100.0f + (70.0f - 100.0f) * 4 * DT, 1e-4);
+}
+
 // The chase and orbit cameras never come closer than 1.5 aircraft sizes.
 TEST_F(ViewPlacement, CameraDistanceFloor) {
   zoom.Pcirc_dist = 4.0f;

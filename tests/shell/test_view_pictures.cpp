@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ bool press_view_key(const ViewKey& v) {
 struct Seen {
   int   view = 0;
   float eye[3] = {0, 0, 0};
-  float ground = 0, psi = 0, the = 0;
+  float ground = 0, psi = 0, the = 0, y1 = 0, y2 = 0;
   bool  typed = false;
 };
 std::vector<Seen> s_seen;
@@ -150,12 +151,22 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       s.typed = press_view_key(v);
       s_seen.push_back(s);
     }
+    // The free view pans while the pointer is off the mouse-flying centre:
+    // rest it there (window pixels from the top left).
+    if (f == 1 && v.view == 1542) {
+      SysInput in;
+      in.kind = SYS_IN_MOUSEMOVE;
+      in.x    = (int)std::lround(veh[0].HUD_ctr_x + mnw.extra_sx);
+      in.y    = H - (int)std::lround((veh[0].HUD_ctr_y[0] - zoom.scroll_pix()) * mnw.xy_scale_coc);
+      SYS_inject_input(in);
+    }
     if (f == PER_VIEW - 1) {
       Seen& s   = s_seen.back();
       s.view    = ren.view_type_act;
       s.eye[0]  = ren.view_xyz[0], s.eye[1] = ren.view_xyz[1], s.eye[2] = ren.view_xyz[2];
       s.ground  = return_terrain_y(s.eye[0], s.eye[2], 10);
       s.psi     = ren.final_psi, s.the = ren.final_the;
+      s.y1 = mnw.y1_rat, s.y2 = mnw.y2_rat;
       const std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png(std::string("view_program_") + std::to_string(v.view) + "_" + v.name + ".png",
                                        W, H, px));
@@ -177,6 +188,8 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
     }
     EXPECT_EQ(s.view, VIEWS[i].view) << VIEWS[i].name;
     EXPECT_GE(s.eye[1], s.ground) << VIEWS[i].name << ": above the ground";
+    std::printf("%s %d: eye %.1f %.1f %.1f ground %.1f, heading %.1f pitch %.1f, y ratios %.3f %.3f\n", VIEWS[i].name,
+                s.view, s.eye[0], s.eye[1], s.eye[2], s.ground, s.psi, s.the, s.y1, s.y2);
   }
 }
 
