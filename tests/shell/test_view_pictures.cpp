@@ -23,6 +23,7 @@
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
+#include "models/pln_plot.h"
 #include "render/zoom.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
@@ -118,7 +119,8 @@ bool press_view_key(const ViewKey& v) {
 struct Seen {
   int   view = 0;
   float eye[3] = {0, 0, 0};
-  float ground = 0, psi = 0, the = 0, y1 = 0, y2 = 0;
+  float ground = 0, psi = 0, the = 0, y1 = 0, y2 = 0, cock_psi = 0, cock_the = 0;
+  int   cockpit_object = 0;
   bool  typed = false;
 };
 std::vector<Seen> s_seen;
@@ -167,6 +169,7 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       s.ground  = return_terrain_y(s.eye[0], s.eye[2], 10);
       s.psi     = ren.final_psi, s.the = ren.final_the;
       s.y1 = mnw.y1_rat, s.y2 = mnw.y2_rat;
+      s.cock_psi = ren.cockpit_psi, s.cock_the = ren.cockpit_the, s.cockpit_object = plot_OBJ7_cock();
       const std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png(std::string("view_program_") + std::to_string(v.view) + "_" + v.name + ".png",
                                        W, H, px));
@@ -188,8 +191,9 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
     }
     EXPECT_EQ(s.view, VIEWS[i].view) << VIEWS[i].name;
     EXPECT_GE(s.eye[1], s.ground) << VIEWS[i].name << ": above the ground";
-    std::printf("%s %d: eye %.1f %.1f %.1f ground %.1f, heading %.1f pitch %.1f, y ratios %.3f %.3f\n", VIEWS[i].name,
-                s.view, s.eye[0], s.eye[1], s.eye[2], s.ground, s.psi, s.the, s.y1, s.y2);
+    std::printf("%s %d: eye %.1f %.1f %.1f ground %.1f, heading %.1f pitch %.1f, y ratios %.3f %.3f, head turned %.2f %.2f, cockpit object %d\n",
+                VIEWS[i].name, s.view, s.eye[0], s.eye[1], s.eye[2], s.ground, s.psi, s.the, s.y1, s.y2, s.cock_psi,
+                s.cock_the, s.cockpit_object);
   }
 }
 
