@@ -556,6 +556,15 @@ bool free_camera_move(int ch, float v[3]) {
   }
 }
 
+}  // namespace
+
+bool zoom_is_free_camera_key(int code) {
+  float v[3];
+  return free_camera_move(code & 0xFF, v);
+}
+
+namespace {
+
 void free_camera(int code) {
   float v[3];
   if (free_camera_move(code & 0xFF, v)) {

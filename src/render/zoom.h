@@ -69,6 +69,10 @@ public:
   float scroll_pix() const { return Pscroll_pix; }
 };
 
+// True for the free camera's letters, a, d, w, s, r and f in either case
+// (by the low byte of 'code'): in view 1542 they move the viewer.
+bool zoom_is_free_camera_key(int code);
+
 // Tests only: the six smoothed values of the view placement (camera
 // distance, orbit heading and pitch, the three shake angles) back to 0 as at
 // start-up, and their present values.
