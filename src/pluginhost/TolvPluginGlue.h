@@ -17,6 +17,12 @@ int TolvPKeyPressHook(int message, int key, int flags);
 // Offers a button press (1) or release (0) at canvas (x, y); non-zero: the
 // simulator handles it (1 without a manager).
 int TolvPMouseClickHook(int x, int y, int down);
+// Offers the camera to the plug-ins once per projection: 1 when the
+// simulator places the camera itself (always without a manager); 0 when a
+// plug-in has written the eye point (local metres), pitch, heading, roll
+// (degrees) and zoom through the pointers, and then ren.cockpit_the and
+// cockpit_psi are set to 0.
+int TolvPCameraHook(float* x, float* y, float* z, float* pitch, float* heading, float* roll, float* zoom);
 // Tells the plug-ins of an event (1: the view changed).
 void TolvPEventHook(int event, float real_time, float value, int a, int b);
 // Lets the manager put another model name and path (each a 500-character

@@ -1,6 +1,8 @@
 // hl_least_pluginhost.cpp -- the hooks as they answer without a plug-in
 // manager. Replaced when the plug-in host lands.
-// Runs: main thread. Reads mnw.top_win (the drawing hook). Writes nothing.
+// Runs: main thread. Reads mnw.top_win (the drawing hook). Writes
+// ren.cockpit_the and cockpit_psi when a bound camera function takes the
+// camera.
 
 #include "pluginhost/TolvPluginGlue.h"
 #include "core/hl_types.h"
@@ -10,6 +12,7 @@ namespace {
 bool                         s_record_events = false;
 std::vector<PluginEventCall> s_events;
 int (*s_drawing_hook)(int)      = nullptr;
+TolvPCameraFn                s_camera_hook  = nullptr;
 }  // namespace
 
 void TolvP_test_record_events(bool on) {
@@ -35,4 +38,12 @@ void TolvP_test_bind_drawing_hook(int (*hook)(int)) { s_drawing_hook = hook; }
 int  TolvPDoDrawingHook(int phase) {
   if (s_drawing_hook && mnw.top_win == 0) return s_drawing_hook(phase);
   return 1;
+}
+
+void TolvP_test_bind_camera_hook(TolvPCameraFn hook) { s_camera_hook = hook; }
+int  TolvPCameraHook(float* x, float* y, float* z, float* pitch, float* heading, float* roll, float* zoom) {
+  if (!s_camera_hook) return 1;
+  const int answer = s_camera_hook(x, y, z, pitch, heading, roll, zoom);
+  if (answer == 0) ren.cockpit_the = ren.cockpit_psi = 0.0f;
+  return answer;
 }

@@ -19,3 +19,9 @@ const std::vector<PluginEventCall>& TolvP_test_events();
 // Tests only: binds a function as the plug-in manager's drawing hook (null
 // unbinds); TolvPDoDrawingHook asks it while no screen is up.
 void TolvP_test_bind_drawing_hook(int (*hook)(int phase));
+
+// Tests only: binds a function as the plug-in manager's camera function
+// (null unbinds); TolvPCameraHook passes it its seven pointers and returns
+// its answer.
+using TolvPCameraFn = int (*)(float* x, float* y, float* z, float* pitch, float* heading, float* roll, float* zoom);
+void TolvP_test_bind_camera_hook(TolvPCameraFn hook);

@@ -1,8 +1,7 @@
 // hl_least_render.cpp -- the stand-ins of the rendering engine until its
-// passes land: the view at the aircraft, a clear-noon sky, passes that draw
-// nothing; the least view switch and puffs.
-// Runs: main thread, context current. Reads flt[0], atm, ren.FOV. Writes ren
-// (view), mnw (frustum edges), skyc, the manual-lighting factors, slot 353.
+// passes land: a clear-noon sky, passes that draw nothing, the least puffs.
+// Runs: main thread, context current. Reads atm, ren.final_psi. Writes skyc,
+// the manual-lighting factors, slot 353.
 
 #include "render/hl_least_render.h"
 
@@ -33,36 +32,6 @@ static void (*s_trace)(const char*) = nullptr;
 void LEAST_trace_bind(void (*note)(const char*)) { s_trace = note; }
 void LEAST_trace(const char* name) {
   if (s_trace) s_trace(name);
-}
-
-// The least view placement: the eye at the user's aircraft with its angles,
-// zoom 1, a symmetric frustum of the field of view.
-void zoom_class::update_per_frame() {
-  LEAST_trace("update_per_frame");
-  ren.view_xyz[0] = (float)flt[0].dob_x;
-  ren.view_xyz[1] = (float)flt[0].dob_y;
-  ren.view_xyz[2] = (float)flt[0].dob_z;
-  ren.final_phi   = flt[0].phi;
-  ren.final_the   = flt[0].the;
-  ren.final_psi   = flt[0].psi;
-  ren.sin_final_phi = std::sin(ren.final_phi * con.degtorad);
-  ren.cos_final_phi = std::cos(ren.final_phi * con.degtorad);
-  ren.sin_final_the = std::sin(ren.final_the * con.degtorad);
-  ren.cos_final_the = std::cos(ren.final_the * con.degtorad);
-  ren.sin_final_psi = std::sin(ren.final_psi * con.degtorad);
-  ren.cos_final_psi = std::cos(ren.final_psi * con.degtorad);
-  double lat, lon, ele, ground;
-  xdob_latlonel_with_xyz(&lat, &lon, &ele, flt[0].dob_x, flt[0].dob_y, flt[0].dob_z);
-  const float ty = return_terrain_y(ren.view_xyz[0], ren.view_xyz[2], 10);
-  xdob_latlonel_with_xyz(&lat, &lon, &ground, flt[0].dob_x, ty, flt[0].dob_z);
-  ren.view_ele_msl = (float)ele;
-  ren.view_ele_agl = (float)(ele - ground);
-  Pact_zoom        = 1.0f;
-  const float e    = std::tan(0.5f * ren.FOV * con.degtorad);
-  mnw.x1_rat       = -e;
-  mnw.x2_rat       = e;
-  mnw.y1_rat       = -e;
-  mnw.y2_rat       = e;
 }
 
 // The least sky: a clear noon. The colours are plain day-sky values of this
@@ -134,14 +103,6 @@ void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
 // No stars and no colour tables yet: the planet load calls these.
 void star_class::star_build() {}
 void skyc_class::conditions_init() {}
-
-// The least view switch: the view code is taken, nothing moves.
-void zoom_class::poke_view(int view) {
-  ren.view_type_act = view;
-  ren.mouse_look    = 0;
-  ren.joy_look      = 0;
-}
-void zoom_class::poke_zoom(int) {}
 
 // The least puff system: nothing is drawn; tests may record the requests.
 void puff_class::shift_puffs(const float q[4]) {

@@ -1,6 +1,8 @@
-// zoom.h -- view placement: the zoom, look-down, circling and map views.
-// Runs: main thread. Placeholder: holds the fields that have values before
-// the entry point; the view code fills the rest of the class.
+// zoom.h -- view placement: the zoom, look-down, circling and map views, and
+// the commands that change them.
+// Runs: main thread. update_per_frame once per projection; poke_view and
+// poke_zoom on a menu command, a key or a map button. Reads and writes the
+// global records ren, mnw and this class's instance zoom (zoom.cpp).
 #pragma once
 
 #include <cstdint>
@@ -29,29 +31,56 @@ public:
   float   Pscroll_DN[9]  = {};   // lowest stop (0)
   float   Pscroll_CTR[9] = {};   // centred, default stop
   float   Pscroll_UP[9]  = {};   // highest stop: the part of the panel below the screen
-  int32_t Pscroll_mode   = 0;    // 1 once the aircraft load has set the stops
+  int32_t Pscroll_mode   = 0;    // stop in use: 0 up, 1 centre, 2 down; the aircraft load sets 1
+  // Pixel box of the map drawing; the map windows write and read it.
+  float Pmap_x1_pix = 0.0f, Pmap_y1_pix = 0.0f, Pmap_x2_pix = 0.0f, Pmap_y2_pix = 0.0f;
+  float Pmap_xc_pix = 0.0f, Pmap_yc_pix = 0.0f, Pmap_dx_pix = 0.0f, Pmap_dy_pix = 0.0f;
+  float Pspot_vx = 0.0f;  // m/s, velocity of the moving-spot view
+  float Pspot_vy = 0.0f;
+  float Pspot_vz = 0.0f;
 
   // The centred scroll stop of cockpit image 0 to 8 (not checked: callers
   // pass return_cockpit_array()).
   float scroll_CTR(int image) const { return Pscroll_CTR[image]; }
 
   // Places the viewer for the current view, once per projection: writes
-  // ren.view_xyz, view_ele_msl, view_ele_agl, final_phi, final_the,
-  // final_psi with their sines and cosines, and the frustum edges mnw.x1_rat,
-  // y1_rat, x2_rat, y2_rat.
+  // ren.view_xyz, viewer_x/y/z/psi/the, view_ele_msl, view_ele_agl,
+  // final_phi, final_the, final_psi with their sines and cosines, the
+  // cockpit look angles, wpn_to_track, and the frustum edges mnw.x1_rat,
+  // y1_rat, x2_rat, y2_rat; moves the zoom, look-down and panel scroll one
+  // frame towards their requests. Allocates nothing.
   void update_per_frame();
 
-  // Switches to view 1500 .. 1542; mouse look and joystick look go off.
+  // View command: 1501 steps the look-down (0, -5, -10, -15, 0); 1500,
+  // 1505 .. 1526, 1541 and 1542 (a toggle with 1500) select that view, with
+  // zoom 1 and mouse and joystick look off, and prepare the spot of the
+  // runway, fly-by and moving-spot views. Any other code only clears the
+  // look-down.
   void poke_view(int view);
-  // Applies a view-adjusting key code to the current view (the arrows, the
-  // shifted arrows 50000 .. 50003, 0x7C01, 0x7C02, 32000, 32256, 31745 and
-  // 31746 zoom the maps, plain characters in view 1542).
+  // Applies a view-adjusting key code to the current screen or view: the
+  // arrows 31488, 31744, 32256, 32000 and zoom 31745, 31746 (steps of one),
+  // the same as 50001, 50003, 50000, 50002, 50004, 50005 (steps of ten),
+  // the free camera's letters in view 1542. Pans and zooms the maps, moves
+  // the spot and orbit views, scrolls the panel, changes the zoom factor.
   void poke_zoom(int code);
   // The zoom factor of the current view, Pact_zoom.
   float act_zoom() const { return Pact_zoom; }
   // The panel's vertical scroll, Pscroll_pix.
   float scroll_pix() const { return Pscroll_pix; }
 };
+
+// True for the free camera's letters, a, d, w, s, r and f in either case
+// (by the low byte of 'code'): in view 1542 they move the viewer.
+bool zoom_is_free_camera_key(int code);
+
+// Tests only: the six smoothed values of the view placement (camera
+// distance, orbit heading and pitch, the three shake angles) back to 0 as at
+// start-up, and their present values.
+struct ZoomStatics {
+  float circle_dist, freeview_psi_rad, freeview_the_rad, cv_psi, cv_the, cv_phi;
+};
+void        zoom_test_reset_statics();
+ZoomStatics zoom_test_statics();
 
 // The view predicates of the current view (ren.view_type_act). They read the
 // global records and change nothing.

@@ -403,6 +403,13 @@ static void slot_commands(int code, int only = -1) {
     zoom.poke_zoom(code);
     return;
   }
+  // In the free camera every typed character goes to the view. Its letters
+  // (a, d, w, s, r, f) move the camera and run no slot: the shipped keys
+  // give several of them view commands that would leave the free camera.
+  if (only < 0 && code != 0 && tw == 0 && ren.view_type_act == 1542) {
+    zoom.poke_zoom(code);
+    if (zoom_is_free_camera_key(code)) return;
+  }
   if (tw == MAP_SCREEN_1 || tw == MAP_SCREEN_2) {
     if (code == ' ') {
       zoom.Pmap_osx_mtr = (float)flt[0].dob_x;

@@ -39,3 +39,6 @@ void MACIBM_startwind(int screen, const std::string& reason);
 // flying after copying the current view's panel image into it. Does nothing
 // before the window exists.
 void MACIBM_update_back_texes();
+// Tests only: how many times MACIBM_update_back_texes has been called in
+// this process, with or without a window.
+int MACIBM_test_back_tex_calls();

@@ -240,7 +240,11 @@ void MACIBM_startwind(int code, const std::string& reason) {
   MACIBM_update_back_texes();
 }
 
+static int s_back_tex_calls = 0;
+int        MACIBM_test_back_tex_calls() { return s_back_tex_calls; }
+
 void MACIBM_update_back_texes() {
+  s_back_tex_calls++;
   if (!mnw.window) return;  // no context yet
   if (mnw.top_win == 0) {
     // The view's panel image: lit, turned, or the forward one that the

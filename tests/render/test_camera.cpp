@@ -255,3 +255,27 @@ TEST(Camera, PointsToInterfacePositions) {
   EXPECT_NEAR(out[1], 312.5, 1e-9);
   mnw.win_x = saved.win_x, mnw.win_y = saved.win_y, mnw.xy_scale_now = saved.xy_scale_now;
 }
+
+// A sphere around the viewer itself, at the radii the scene's callers use
+// (fires and other aircraft 100 m, ships 500 m, lightning 1000 m, an airport
+// of one 2000 m runway 1500 m, ship wakes 3 nm = 5556 m), is in view from
+// any eye point and heading. One smaller than the near distance lies wholly
+// between the eye and the near plane and is out, as the test is written.
+TEST(Camera, ViewersOwnSphere) {
+  const double radii[] = {100, 500, 1000, 1500, 5556};
+  const struct Pose {
+    double x, y, z, psi, the, phi;
+  } poses[] = {{0, 0, 0, 0, 0, 0}, {1200, 35, -800, 210, -12, 5}, {-5e4, 3000, 7e4, 359, 80, -170}};
+  for (const Pose& p : poses) {
+    xcam_class cam;
+    cam.SetupFrustum(-0.414, 0.414, -0.31, 0.31, 1, 40000);  // 45 degrees across, near 1 m
+    cam.Identity();
+    cam.SetFakeFarClippingPlane(20000);
+    cam.Rotate(p.phi, 0, 0, 1);
+    cam.Rotate(p.the, -1, 0, 0);
+    cam.Rotate(p.psi, 0, 1, 0);
+    cam.Translate(-p.x, -p.y, -p.z);
+    for (double r : radii) EXPECT_TRUE(cam.SphereInView(p.x, p.y, p.z, r)) << r << " at " << p.x;
+    EXPECT_FALSE(cam.SphereInView(p.x, p.y, p.z, 0.5)) << "inside the near distance, at " << p.x;
+  }
+}

@@ -50,7 +50,11 @@ void frame_records() {
   atm.vis_ground    = 40000.0f;
   mnw.prd_FM        = 0.02f;
   mnw.xy_scale_now  = 1.0f;
+  mnw.xy_scale_coc  = 1.0f;
   mnw.tex_res       = 5;  // images at their full resolution
+  // The inside views centre the horizon on the panel's view centre: the
+  // window's middle row, as a 768-row panel image gives it.
+  for (float& c : veh[0].HUD_ctr_y) c = 384.0f;
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
 }
 
@@ -902,10 +906,13 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
   scratch_dx = scratch_dy = 1024;
   std::memset(scratch_array, 0, 1024 * 1024 * 4);
   tman.load_texture(1, -100, 345, 1, "scratch_array-t_3D_cockpit_rgb");
-  // The forward view turned aside: the panel goes onto the 3-D panel quad.
-  ren.view_type_act = 1500;
-  ren.cockpit_psi   = 30;
-  zoom.Pscroll_pix  = 100;
+  // The forward view turned aside (the head turned 30 degrees, which the
+  // view placement makes the cockpit look): the panel goes onto the 3-D
+  // panel quad. The scroll rests at its stop of 100.
+  ren.view_type_act   = 1500;
+  ren.off_lat_deg     = 30;
+  zoom.Pscroll_UP[0]  = 100;
+  zoom.Pscroll_pix    = 100;
   TolvP_test_bind_drawing_hook(paint_pattern_at_15);
   WORLD_scene_all_cases();
   TolvP_test_bind_drawing_hook(nullptr);
@@ -920,7 +927,82 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
   EXPECT_EQ(red(10, 99), 0) << "below the scroll: untouched";
   EXPECT_EQ(red(10, 100 + 767), 128) << "the window's top row";
   EXPECT_EQ(red(10, 100 + 768), 0) << "above it: untouched";
-  zoom.Pscroll_pix = 0;
+  zoom.Pscroll_pix   = 0;
+  zoom.Pscroll_UP[0] = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The view placement's pixels: the horizon at the panel's view centre
+// ---------------------------------------------------------------------------
+
+// The plug-ins skip the flat panel (phase 13 answered false): the world
+// behind it is what these tests look at.
+int no_flat_panel(int phase) { return phase != 13; }
+
+class ViewPixels : public SkyPixels {
+protected:
+  void SetUp() override {
+    SkyPixels::SetUp();
+    TolvP_test_bind_drawing_hook(no_flat_panel);
+    zoom = zoom_class{};
+    zoom_test_reset_statics();
+    ren.FOV           = 45.0f;
+    ren.view_type_act = 1500;
+    mnw.x_res_now     = W;
+    mnw.y_res_now     = H;
+    mnw.miss_time     = 10.0f;
+    // Level, 2 m above the sea, heading north.
+    flt[0].dob_y   = 2.0;
+    flt[0].cos_the = flt[0].cos_psi = flt[0].cos_phi = 1.0f;
+  }
+  void TearDown() override {
+    zoom = zoom_class{};
+    zoom_test_reset_statics();
+    SkyPixels::TearDown();
+  }
+  // The lowest row of the centre column, from the bottom, that is no longer
+  // the skirt: where the sky begins.
+  static int sky_starts(const std::vector<uint8_t>& px) {
+    for (int y = 0; y < H; y++)
+      if (!near(at(px, W / 2, y), skirt(), 20)) return y;
+    return H;
+  }
+};
+
+// The panel's view centre c = (HUD_ctr_y - Pscroll_pix) xy_scale_coc rows
+// from the bottom: 300 - 40 = 260. At 2 m the horizon dips 0.05 degrees (1
+// px at the focal length 512 / tan 22.5 = 1236 px) and the skirt fades over
+// the first degree above it, 22 px: sky from 30 px above c, skirt from 10
+// px below. One look-down press (5 degrees) moves it up by 1236 tan 5 =
+// 108 px.
+TEST_F(ViewPixels, HorizonAtThePanelCentreAndLookDown) {
+  for (float& c : veh[0].HUD_ctr_y) c = 300.0f;
+  zoom.Pscroll_mode = 3;  // no stop: the scroll stays where it is
+  zoom.Pscroll_pix  = 40.0f;
+  const int c       = 260;
+  std::vector<uint8_t> px = frame();
+  save("view_pixels_1500.png", px);
+  for (int x : {0, 300, W / 2, W - 1}) {
+    for (int y = c + 31; y < H; y += 9) EXPECT_FALSE(near(at(px, x, y), skirt(), 20)) << "sky at " << x << "," << y;
+    for (int y = 0; y < c - 10; y += 9) EXPECT_TRUE(near(at(px, x, y), skirt(), 2)) << "skirt at " << x << "," << y;
+  }
+  const int before = sky_starts(px);
+  EXPECT_NEAR(before, c, 30);
+  zoom.poke_view(1501);
+  for (int i = 0; i < 300; i++) zoom.update_per_frame();
+  px = frame();
+  save("view_pixels_1500_lookdown.png", px);
+  EXPECT_NEAR(sky_starts(px) - before, 108, 3);
+}
+
+// Straight down from 2 m over the sea: the sea (the skirt, with no water
+// drawn yet) fills the view to its top rows.
+TEST_F(ViewPixels, DownViewShowsTheSea) {
+  zoom.poke_view(1514);
+  std::vector<uint8_t> px = frame();
+  save("view_pixels_1514.png", px);
+  for (int y = H - 20; y < H; y += 4)
+    for (int x : {0, W / 2, W - 1}) EXPECT_TRUE(near(at(px, x, y), skirt(), 2)) << x << "," << y;
 }
 
 }  // namespace plot_frame_test
