@@ -338,55 +338,69 @@ TEST_F(StarGL, PlotMakesNoListsAndNoErrors) {
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
+// The sky of a clear night with the frame's own drawing: black sky images,
+// the sun and the moon below the south pole.
+class StarSky : public StarGL {
+protected:
+  void SetUp() override {
+    StarGL::SetUp();
+    ren.FOV           = 60;
+    ren.stars_are_vis = 1;
+    atm.vis_sky       = 40 / con.mtrstonm;
+    con.planet_rad    = 6378145.0f;
+    skyc.sig_rat_bot  = 1;
+    skyc.lgt_dec_sun_mon_any[0] = skyc.lgt_dec_sun_mon_any[1] = -90;
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    scratch_dx = 64, scratch_dy = 16;
+    std::memset(scratch_array, 0, 64 * 16 * 3);
+    tman.load_texture(1, -100, 353, 0, "scratch_array-test");
+    for (int slot : {322, 328, wtex_moon_slot(12)}) {
+      scratch_dx = scratch_dy = 8;
+      std::memset(scratch_array, 0, 8 * 8 * 4);
+      tman.load_texture(1, -100, slot, 1, "scratch_array-black");
+    }
+    skyc.moon_tex = wtex_moon_slot(12);
+  }
+  void TearDown() override {
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    StarGL::TearDown();
+  }
+  // The sky at a whole-degree latitude (longitude 118 W) and sidereal time,
+  // seen at heading psi and pitch the from sea level.
+  std::vector<uint8_t> sky(int lat, float sid_hrs, float psi, float the) {
+    env.lat_sou        = lat - lat_secs_os[0];
+    env.lon_wes        = -118 - lon_secs_os[0];
+    flt[0].dob_lat     = lat;
+    flt[0].dob_lon     = -118;
+    skyc.side_time_hrs = sid_hrs;
+    ren.final_psi = psi, ren.final_the = the, ren.final_phi = 0;
+    ren.sin_final_psi = std::sin(psi * con.degtorad), ren.cos_final_psi = std::cos(psi * con.degtorad);
+    ren.view_ele_msl  = 0;
+    const float e     = std::tan(0.5f * ren.FOV * con.degtorad);
+    mnw.x1_rat = -e, mnw.x2_rat = e, mnw.y1_rat = -e, mnw.y2_rat = e;
+    OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, 1.0f,
+                 21000.0f, 1.0f);
+    xcam.Rotate(ren.final_phi, 0, 0, 1);
+    xcam.Rotate(ren.final_the, -1, 0, 0);
+    xcam.Rotate(ren.final_psi, 0, 1, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(xcam.mModelView);
+    WORLD_plot_sky(20000, 0);
+    return test_read_frame(W, H);
+  }
+};
+
 // The pole star through the sky's own turns: the frame rotates by the
 // viewer's latitude and the sidereal time, so a star at declination +90
 // stands due north at an elevation equal to the latitude, whatever the time.
-TEST_F(StarGL, PoleStarDueNorthAtTheLatitude) {
+TEST_F(StarSky, PoleStarDueNorthAtTheLatitude) {
   write(catalogue("2.5 90 0 pole\r\n"));
   star.star_build();
-  ren.FOV            = 60;
-  ren.stars_are_vis  = 1;
-  atm.vis_sky        = 40 / con.mtrstonm;
-  con.planet_rad     = 6378145.0f;
-  skyc.sig_rat_bot   = 1;
-  // The sun and the moon below the south pole, behind the view.
-  skyc.lgt_dec_sun_mon_any[0] = skyc.lgt_dec_sun_mon_any[1] = -90;
-  static uint8_t dark[16][3] = {};
-  scratch_dx = 64, scratch_dy = 16;
-  for (int r = 0; r < 16; r++)
-    for (int c = 0; c < 64; c++) std::memcpy(scratch_array + (r * 64 + c) * 3, dark[r], 3);
-  tman.ref_dat.clear();
-  tman.reset_bind();
-  tman.load_texture(1, -100, 353, 0, "scratch_array-test");
-  // Black sun, glare and moon images.
-  for (int slot : {322, 328, wtex_moon_slot(12)}) {
-    scratch_dx = scratch_dy = 8;
-    std::memset(scratch_array, 0, 8 * 8 * 4);
-    tman.load_texture(1, -100, slot, 1, "scratch_array-black");
-  }
-  skyc.moon_tex = wtex_moon_slot(12);
   for (int lat : {34, 60}) {
     for (float sid : {0.0f, 6.0f, 13.7f}) {
-      env.lat_sou         = lat - lat_secs_os[0];
-      env.lon_wes         = -118 - lon_secs_os[0];
-      flt[0].dob_lat      = lat;
-      flt[0].dob_lon      = -118;
-      skyc.side_time_hrs  = sid;
-      // Camera: heading 0, pitched up by the latitude.
-      ren.final_psi = 0, ren.final_the = (float)lat, ren.final_phi = 0;
-      ren.sin_final_psi = 0, ren.cos_final_psi = 1;
-      ren.view_ele_msl  = 0;
-      const float e     = std::tan(0.5f * ren.FOV * con.degtorad);
-      mnw.x1_rat = -e, mnw.x2_rat = e, mnw.y1_rat = -e, mnw.y2_rat = e;
-      OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix,
-                   1.0f, 21000.0f, 1.0f);
-      xcam.Rotate(ren.final_phi, 0, 0, 1);
-      xcam.Rotate(ren.final_the, -1, 0, 0);
-      xcam.Rotate(ren.final_psi, 0, 1, 0);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadMatrixd(xcam.mModelView);
-      WORLD_plot_sky(20000, 0);
-      const std::vector<uint8_t> px = test_read_frame(W, H);
+      const std::vector<uint8_t> px = sky(lat, sid, 0, (float)lat);
       // The bright 2 x 2 star: its pixels' centre.
       double sx = 0, sy = 0;
       int    n  = 0;
@@ -400,8 +414,53 @@ TEST_F(StarGL, PoleStarDueNorthAtTheLatitude) {
       EXPECT_NEAR(sy / n, H / 2 - 0.5, 1.0) << "lat " << lat << " sidereal " << sid;
     }
   }
-  tman.ref_dat.clear();
-  tman.reset_bind();
+}
+
+// Orion on the meridian from 34 N, looking south 40 degrees up, with the
+// generated Earth catalogue. The sky's sidereal time runs 12 hours ahead of
+// the local sidereal time (it is the local solar time plus the days since
+// the March equinox: at noon on the equinox it reads 12 where the local
+// sidereal time is 0). Each named star must be lit where the textbook
+// horizon coordinates put it (altitude and azimuth from hour angle and
+// declination), projected by the 60-degree view. Writes
+// star_field_orion.png for a person to look at.
+TEST_F(StarSky, OrionInItsPlace) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  const std::string text = test_read_file(app + "Resources/Earth nav data/astro.dat");
+  ear_path               = app + "Resources:Earth nav data:";
+  star.star_build();
+  skyc.view_sig_earth_rat = 0.5f;
+  const double lst_h = 5.5, lat = 34, psi = 180, the = 40;
+  const std::vector<uint8_t> px = sky((int)lat, (float)(lst_h + 12), (float)psi, (float)the);
+  EXPECT_TRUE(test_write_build_png("star_field_orion.png", W, H, px));
+  const double d = PI / 180, f = 0.5 * W / std::tan(30 * d);
+  // Betelgeuse, Rigel, Bellatrix, two belt stars, Sirius.
+  for (const char* hr : {"HR 2061 ", "HR 1713 ", "HR 1790 ", "HR 1903 ", "HR 1948 ", "HR 2491 "}) {
+    // The star's line in the catalogue.
+    const size_t at = text.find(hr);
+    ASSERT_NE(at, std::string::npos) << hr;
+    const size_t bol = text.rfind('\n', at) + 1;
+    double       ra, dec, mag;
+    ASSERT_EQ(std::sscanf(text.c_str() + bol, "%lf %lf %lf", &ra, &dec, &mag), 3) << hr;
+    // East, north, up of the star (hour angle H west of the meridian).
+    const double ha = (lst_h - ra) * 15 * d, dl = dec * d, ph = lat * d;
+    const double v[3] = {-std::cos(dl) * std::sin(ha),
+                         std::sin(dl) * std::cos(ph) - std::cos(dl) * std::cos(ha) * std::sin(ph),
+                         std::sin(dl) * std::sin(ph) + std::cos(dl) * std::cos(ha) * std::cos(ph)};
+    // The view's forward, right and up axes in east, north, up.
+    const double a = psi * d, e = the * d;
+    const double fw[3] = {std::sin(a) * std::cos(e), std::cos(a) * std::cos(e), std::sin(e)};
+    const double rt[3] = {std::cos(a), -std::sin(a), 0};
+    const double up[3] = {-std::sin(a) * std::sin(e), -std::cos(a) * std::sin(e), std::cos(e)};
+    auto dot = [&](const double* u) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
+    const double sx = W / 2 + f * dot(rt) / dot(fw), sy = H / 2 + f * dot(up) / dot(fw);
+    int          lit = 0;
+    for (int y = (int)sy - 2; y <= (int)sy + 2; y++)
+      for (int x = (int)sx - 2; x <= (int)sx + 2; x++)
+        if (x >= 0 && y >= 0 && x < W && y < H) lit += px[((size_t)y * W + x) * 4] > 150;  // bands 0 to 2 only
+    EXPECT_GT(lit, 0) << hr << " expected near " << sx << ", " << sy;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -633,6 +692,35 @@ TEST_F(LightningGL, BoltLightsPixelsOnlyWhenItsTopIsInView) {
   float w = 0;
   glGetFloatv(GL_LINE_WIDTH, &w);
   EXPECT_EQ(w, 1.0f);
+}
+
+// A strike as build makes it, 5 km north of the viewer, from the cloud base
+// (1500 m) plus 200 m down towards the ground: lit where channel 0 starts,
+// dark above it. Writes lightning_bolt.png for a person to look at.
+TEST_F(LightningGL, StrikeDrawnAsBuilt) {
+  SYS_test_rand_reset();
+  SYS_test_rand_script({rand_for_distance(5000), 0});  // due north; the channels from the generator
+  ligt.build();
+  ASSERT_TRUE(ligt.in_prog());
+  EXPECT_NEAR(ligt.strike_xyz[0][0][2], -5000, 1);
+  EXPECT_NEAR(ligt.strike_xyz[0][0][1], 1700, 2);
+  ligt.strike_alpha = 1;
+  lit_pixels();
+  const std::vector<uint8_t> px = test_read_frame(W, H);
+  EXPECT_TRUE(test_write_build_png("lightning_bolt.png", W, H, px));
+  // The top of channel 0 in the view from 500 m: 1200 m up at 5000 m.
+  const double f   = 0.5 * W / std::tan(30 * PI / 180);
+  const int    top = (int)std::lround(H / 2 + f * 1200.0 / 5000.0);
+  const int    cx  = (int)std::lround(W / 2 + f * ligt.strike_xyz[0][0][0] / 5000.0);
+  int          lit_at_top = 0, lit_above = 0;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const bool lit = px[((size_t)y * W + x) * 4] > 0;
+      if (y > top + 8) lit_above += lit;
+      if (std::abs(y - top) <= 2 && std::abs(x - cx) <= 2) lit_at_top += lit;
+    }
+  EXPECT_GT(lit_at_top, 0);
+  EXPECT_EQ(lit_above, 0);
 }
 
 // The cloud grid's parcel indices.
