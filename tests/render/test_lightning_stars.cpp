@@ -117,23 +117,30 @@ std::string catalogue(const std::string& lines, const char* version = "740") {
   return std::string("A\r\n") + version + " version\r\n" + lines + "25 0 9\r\n99\r\n";
 }
 
-// The vertices a list sends, counted through feedback mode in a view box
-// that holds the whole star sphere.
+// The vertices a list sends: drawn as 1-pixel points in a view box that
+// holds the whole star sphere, each adding exactly 1 to the red of its pixel
+// (1/255 blended by addition), so the red summed over the frame counts them
+// however many share a pixel (fewer than 255 do).
 int list_points(int32_t id) {
-  static GLfloat buf[65536];
+  glViewport(0, 0, W, H);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-2000, 2000, -2000, 2000, -2000, 2000);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glFeedbackBuffer(65536, GL_3D, buf);
-  glRenderMode(GL_FEEDBACK);
+  OGL_setstate(1, 0, 3, 5, 9, 11);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glPointSize(1);
+  glColor4ub(1, 0, 0, 255);
   glBegin(GL_POINTS);
   glCallList((GLuint)id);
   glEnd();
-  const int n = glRenderMode(GL_RENDER);
-  int       points = 0;
-  for (int i = 0; i < n; i += 4) points += buf[i] == GL_POINT_TOKEN;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const std::vector<uint8_t> px = test_read_frame(W, H);
+  int                        points = 0;
+  for (size_t i = 0; i < px.size(); i += 4) points += px[i];
   return points;
 }
 
@@ -365,6 +372,10 @@ protected:
   void TearDown() override {
     tman.ref_dat.clear();
     tman.reset_bind();
+    // The sky fields set here, back to their start-up zero.
+    skyc.sig_rat_bot = skyc.view_sig_earth_rat = skyc.side_time_hrs = 0;
+    skyc.lgt_dec_sun_mon_any[0] = skyc.lgt_dec_sun_mon_any[1] = 0;
+    skyc.moon_tex                                            = 0;
     StarGL::TearDown();
   }
   // The sky at a whole-degree latitude (longitude 118 W) and sidereal time,
