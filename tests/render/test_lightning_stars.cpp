@@ -331,10 +331,16 @@ TEST_F(StarGL, PlotMakesNoListsAndNoErrors) {
   star.star_build();
   int32_t ids[STAR_BANDS];
   std::memcpy(ids, star.DL_stars, sizeof ids);
+  // No heap once the software driver has built its state variants in the
+  // first frames: counted over the last fifty.
+  int64_t heap0 = 0;
   for (int f = 0; f < 100; f++) {
+    if (f == 50) heap0 = test_alloc_count();
     mnw.real_time = 0.05f * f;
     star.star_plot(1, 0.3f);
   }
+  const int64_t heap1 = test_alloc_count();
+  if (heap0 >= 0) EXPECT_EQ(heap1 - heap0, 0) << "star_plot allocated";
   EXPECT_EQ(std::memcmp(ids, star.DL_stars, sizeof ids), 0);
   // New list ids are handed out above the highest in use: none appeared.
   int32_t top = 0;
@@ -609,6 +615,24 @@ TEST_F(Lightning, LastsFourToEightTenthsAndFlickers) {
   ligt.build();
   EXPECT_TRUE(ligt.in_prog());
   EXPECT_EQ(ligt.strike_alpha, 0.0f);
+}
+
+TEST_F(Lightning, NoHeapPerFrame) {
+  SOUND_test_record(false);
+  SYS_test_rand_reset();
+  const int64_t heap0   = test_alloc_count();
+  int           strikes = 0;
+  for (int f = 0; f < 600; f++) {  // ten seconds at 60 frames a second
+    mnw.totl_time = 100 + f / 60.0f;
+    mnw.puff05    = f % 30 == 0;
+    const bool was = ligt.in_prog();
+    ligt.build();
+    strikes += !was && ligt.in_prog();
+    (void)ligt.brt_rat_view();
+  }
+  const int64_t heap1 = test_alloc_count();
+  EXPECT_GT(strikes, 10);
+  if (heap0 >= 0) EXPECT_EQ(heap1 - heap0, 0) << "ligt_class::build allocated";
 }
 
 TEST_F(Lightning, FlashSeenFromTheViewer) {
