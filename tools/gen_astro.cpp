@@ -91,7 +91,10 @@ std::vector<Star> seeded_sky() {
       Star s;
       s.ra_h    = 24.0 * rng.uni();
       s.dec_deg = std::asin(2.0 * rng.uni() - 1.0) * 180.0 / 3.14159265358979323846;
-      s.mag     = BAND_FROM[b] + (BAND_FROM[b + 1] - BAND_FROM[b]) * rng.uni();
+      // Whole hundredths, as the file writes them: no rounding moves a
+      // star across a band's edge.
+      const int lo = (int)std::lround(BAND_FROM[b] * 100), hi = (int)std::lround(BAND_FROM[b + 1] * 100);
+      s.mag        = (lo + (int)(rng.uni() * (hi - lo))) / 100.0;
       s.name    = "seeded " + std::to_string(sky.size() + 1);
       sky.push_back(s);
     }
