@@ -121,7 +121,7 @@ void ligt_class::build() {
 float ligt_class::brt_rat_view() const {
   const int   pl  = env.planet == 1 ? 1 : 0;
   float       V   = atm.vis_sky + 5.0f * con.nmtomtrs;
-  const float lim = LIGT_VIS_LIMIT_MTR[pl];
+  const float lim = max_vis_ter_mtrs[pl];
   V               = V > lim ? lim : (V > 0.0f ? V : 0.0f);  // NaN reads 0
   if (V == 0.0f) return 0.5f * strike_alpha;
   const float b = strike_alpha * (1.0f - strike_distance_mtr / V);

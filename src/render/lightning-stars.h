@@ -9,10 +9,6 @@
 // Lightning
 // ---------------------------------------------------------------------------
 
-// Flash-visibility limit per planet (m): 25 nm on Earth, 100 nm on Mars.
-// No visibility setting lets a flash be seen farther away than this.
-constexpr float LIGT_VIS_LIMIT_MTR[2] = {46300.0f, 185200.0f};
-
 // The current strike. Zero before the first frame; the channels stay after
 // a strike ends and are simply not drawn. Written by build only.
 class ligt_class {
@@ -32,7 +28,8 @@ public:
   // This frame's flash brightness at the strike.
   float brt_rat_strike() const { return strike_alpha; }
   // The flash as the viewer sees it: fading with the strike's distance over
-  // the visibility plus 5 nm, never past the planet's limit.
+  // the visibility plus 5 nm, never past the planet's farthest visible
+  // terrain (max_vis_ter_mtrs: 25 nm on Earth, 100 nm on Mars).
   float brt_rat_view() const;
   // Draws the three channels into the current 3-D view (four widening
   // glows); nothing outside a flash or when the strike is out of view.
