@@ -236,6 +236,12 @@ int STAR_read_catalogue(const unsigned char* d, int c, int len, star_sink* out) 
   return stars;
 }
 
+int STAR_read_mapped(TolvMappedFile* file, const unsigned char* d, star_sink* out) {
+  int c = 0, len = 0;
+  if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "740")) return -1;
+  return STAR_read_catalogue(d, c, len, out);
+}
+
 // The reader's output compiled into display lists.
 namespace {
 class star_list_sink : public star_sink {
@@ -266,11 +272,8 @@ void star_class::star_build() {
   set_dir_chars(path);
   unsigned char* d = nullptr;
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &d);
-  int c = 0, len = 0;
-  if (!MAP_check_file(FTYPE_ANY, &file, d, &c, &len, "740")) return;  // no catalogue: the sky keeps its stars
-
   star_list_sink lists;
-  STAR_read_catalogue(d, c, len, &lists);
+  if (STAR_read_mapped(&file, d, &lists) < 0) return;  // no catalogue: the sky keeps its stars
   // The new lists take the place of the old, which go; a band the new
   // catalogue does not reach is left without stars.
   for (int b = 0; b < STAR_BANDS; b++) {

@@ -64,6 +64,12 @@ public:
 // past len; a band still open at the end of the data is ended. Returns the
 // number of stars given to the sink. Safe on a worker: touches no global.
 int STAR_read_catalogue(const unsigned char* d, int c, int len, star_sink* out);
+// The same over a whole mapped catalogue file (d its first byte, null when
+// nothing is mapped), after its header: -1 without giving the sink anything
+// when the file is missing or is not a version 740 text file. Safe on a
+// worker: touches no global.
+class TolvMappedFile;
+int STAR_read_mapped(TolvMappedFile* file, const unsigned char* d, star_sink* out);
 
 // The ten lists of the current planet's stars. Zero until the first build
 // that reads a catalogue.
