@@ -361,8 +361,10 @@ protected:
     ren.stars_are_vis = 1;
     atm.vis_sky       = 40 / con.mtrstonm;
     con.planet_rad    = 6378145.0f;
+    clear_sky_fields();
     skyc.sig_rat_bot  = 1;
     skyc.lgt_dec_sun_mon_any[0] = skyc.lgt_dec_sun_mon_any[1] = -90;
+    skyc.lgt_the_sun_mon_any[0] = skyc.lgt_the_sun_mon_any[1] = -90;
     tman.ref_dat.clear();
     tman.reset_bind();
     scratch_dx = 64, scratch_dy = 16;
@@ -378,11 +380,19 @@ protected:
   void TearDown() override {
     tman.ref_dat.clear();
     tman.reset_bind();
-    // The sky fields set here, back to their start-up zero.
-    skyc.sig_rat_bot = skyc.view_sig_earth_rat = skyc.side_time_hrs = 0;
-    skyc.lgt_dec_sun_mon_any[0] = skyc.lgt_dec_sun_mon_any[1] = 0;
-    skyc.moon_tex                                            = 0;
+    clear_sky_fields();
     StarGL::TearDown();
+  }
+  // The sky fields the sky's drawing reads, at their start-up zero (a dark
+  // sky: no ambient light, black fog, sun and moon).
+  static void clear_sky_fields() {
+    skyc.sig_rat_bot = skyc.view_sig_earth_rat = skyc.side_time_hrs = skyc.del_psi_from_sun = 0;
+    skyc.moon_tex                                                                    = 0;
+    for (int k = 0; k < 3; k++) {
+      skyc.lgt_amb[k] = skyc.fog_col[k] = skyc.sun_col[k] = skyc.mon_col[k] = 0;
+      skyc.lgt_azi_sun_mon_any[k] = skyc.lgt_dec_sun_mon_any[k] = skyc.lgt_the_sun_mon_any[k] = 0;
+    }
+    skyc.fog_col[3] = 0;
   }
   // The sky at a whole-degree latitude (longitude 118 W) and sidereal time,
   // seen at heading psi and pitch the from sea level.
