@@ -89,7 +89,6 @@ void skyc_class::conditions_update() {
   least_sky_texture();
 }
 
-void star_class::star_plot(float, float) { LEAST_trace("star_plot"); }
 void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
 void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
 void OGL_windshield_effects(float, float) { LEAST_trace("OGL_windshield_effects"); }
@@ -100,8 +99,7 @@ bool skyc_class::any_lites_on(int code) const {
 }
 
 void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
-// No stars and no colour tables yet: the planet load calls these.
-void star_class::star_build() {}
+// No colour tables yet: the planet load calls this.
 void skyc_class::conditions_init() {}
 
 // The least puff system: nothing is drawn; tests may record the requests.
