@@ -911,6 +911,7 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
   // panel quad. The scroll rests at its stop of 100.
   ren.view_type_act   = 1500;
   ren.off_lat_deg     = 30;
+  zoom.Pscroll_mode   = 0;  // the top stop (an aircraft load picks the centre one)
   zoom.Pscroll_UP[0]  = 100;
   zoom.Pscroll_pix    = 100;
   TolvP_test_bind_drawing_hook(paint_pattern_at_15);
