@@ -847,6 +847,7 @@ TEST_F(PrefFiles, WhatIsWrittenReadsBackToTheSameBytes) {
     xer.close();
     xer.clear();
     xer.open(dir.file("Error.out"), false);
+    test_reset_records();  // no value another test left that the defaults do not set
     set_resolution_defaults();
     mnw.set_res_req = 0;
     mnw.lang        = 0;
