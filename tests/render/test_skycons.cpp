@@ -560,3 +560,77 @@ TEST_F(SkyUpdate, LightsComeOnByTheirNumbersAsTheRatioRises) {
 
 }  // namespace
 
+namespace {
+
+// ---------------------------------------------------------------------------
+// A contact sheet of the fourteen images, for a person to look at
+// ---------------------------------------------------------------------------
+
+TEST_F(SkyGL, ContactSheetOfTheColourImages) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  app_path = test_app_folder();
+  bmp_path = app_path + "Resources:bitmaps:";
+  // Fourteen columns 72 pixels apart: Earth's five sky and light pairs,
+  // then Mars's two, each picture top-aligned, on grey.
+  constexpr int W = 14 * 72, H = 512;
+  std::vector<uint8_t> sheet((size_t)W * H * 4, 96);
+  for (size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
+  int                  col = 0;
+  for (int planet : {0, 1})
+    for (int k = 0; k < 5; ++k) {
+      if (!skycolors::sky_name(planet, k)) continue;
+      for (const char* name : {skycolors::sky_name(planet, k), skycolors::light_name(planet, k)}) {
+        const std::string path = std::string("skycolors:") + skycolors::planet_folder(planet) + ":" + name;
+        ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, path), 1) << path;
+        const int dx = (int)tman.tex_dx_vis(0), dy = (int)tman.tex_dy_vis(0);
+        // The sheet's rows are bottom first like the frame's: the picture's
+        // top row at the sheet's top.
+        for (int r = 0; r < dy; ++r)
+          for (int x = 0; x < dx; ++x) {
+            const uint8_t* p = scratch_array + ((size_t)r * 1024 + x) * 3;
+            uint8_t*       q = &sheet[((size_t)(H - dy + r) * W + col * 72 + x) * 4];
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+          }
+        ++col;
+      }
+    }
+  ASSERT_EQ(col, 14);
+  EXPECT_TRUE(test_write_build_png("sky_colors_contact_sheet.png", W, H, sheet));
+
+  // What only the intended colours give. Earth, clean, by day (frame 7,
+  // rows from the bottom 112..127): the zenith bluer than the horizon, both
+  // blue. At dusk (frame 13, -2 degrees) toward the sun (column 32) the
+  // horizon is orange, away from it (column 0) not. At -10 (frame 15) the
+  // sky is near black. Overcast by day grey.
+  env.planet = 0;
+  skyc.conditions_init();
+  const uint8_t* zen = skyc.raw_sky_256[0][7][16][15];
+  const uint8_t* hor = skyc.raw_sky_256[0][7][16][0];
+  EXPECT_GT(zen[2], zen[0] + 100) << "deep blue overhead";
+  EXPECT_GT(hor[2], hor[0]) << "still blue at the horizon";
+  EXPECT_GT(zen[2] - zen[0], hor[2] - hor[0] + 60) << "paling toward the horizon";
+  const uint8_t* dusk_sun  = skyc.raw_sky_256[0][13][32][0];
+  const uint8_t* dusk_away = skyc.raw_sky_256[0][13][0][0];
+  EXPECT_GT(dusk_sun[0], dusk_sun[2] + 40) << "orange toward the set sun";
+  EXPECT_LT(dusk_away[0], dusk_away[2] + 10) << "not away from it";
+  for (int c = 0; c < 3; ++c) EXPECT_LT(skyc.raw_sky_256[0][15][20][8][c], 16) << "night";
+  const uint8_t* oc = skyc.raw_sky_256[4][7][16][8];
+  EXPECT_LT(std::abs(oc[0] - oc[2]), 24) << "overcast grey";
+  // Daylight (light row 256, the sun high) a warm white: through 1.15 air
+  // masses blue keeps exp(-1.15 (0.255 + 0.148)) = 0.63, red
+  // exp(-1.15 (0.037 + 0.080)) = 0.87 (Rayleigh and aerosol depths by
+  // hand). At the horizon by evening (row 351, 0 degrees) reddened.
+  const float* noon = skyc.raw_sun_dir[0][256];
+  EXPECT_GT(noon[2], 0.7f * noon[0]) << "white sunlight by day";
+  const float* set = skyc.raw_sun_dir[0][351];
+  EXPECT_GT(set[0], 2.0f * set[2]) << "red at sunset";
+  // Mars by day butterscotch (red over blue), blue round the sun at dusk.
+  env.planet = 1;
+  skyc.conditions_init();
+  const uint8_t* mars_day = skyc.raw_sky_256[0][7][16][8];
+  EXPECT_GT(mars_day[0], mars_day[2] + 60) << "butterscotch";
+  const uint8_t* mars_dusk = skyc.raw_sky_256[0][13][32][1];
+  EXPECT_GT(mars_dusk[2], mars_dusk[0]) << "blue about the set sun";
+}
+
+}  // namespace

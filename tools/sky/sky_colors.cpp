@@ -85,9 +85,13 @@ const Condition& condition(int planet, int k) {
 // Angstrom exponent 1.3 is the mean of continental aerosols (Angstrom 1929).
 // On Mars the dust is about grey in the visible, a slight red from its
 // iron oxides (reddening 0.9 of the green, 0.8 of the blue depth).
+// The tables end at +6 degrees and serve every higher sun, so their top
+// rows carry the day: the air mass eases from its true value at +1 degree
+// to that of a sun 60 degrees up (1.15) at +6.
 Rgb sunlight(int planet, int k, double e) {
-  const Condition& c = condition(planet, k);
-  const double     m = air_mass(e);
+  const Condition& c   = condition(planet, k);
+  const double     day = smooth(1.0, 6.0, e);
+  const double     m   = air_mass(e) * (1.0 - day) + air_mass(60.0) * day;
   double           t[3];
   for (int i = 0; i < 3; ++i) {
     const double l     = LAMBDA_UM[i];
