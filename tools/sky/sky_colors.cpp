@@ -235,10 +235,15 @@ void sky_rgb(int planet, int k, int frame, int column, int height, uint8_t rgb[3
   if (planet == 1) {
     sky = sky + MARS_BLUE * (0.8 * g * std::pow(toward, 10.0) * std::pow(1.0 - h, 1.5));
   } else {
-    const Rgb    low  = sunlight(planet, k, 0.0);
-    const double m    = std::max({low.r, low.g, low.b, 1e-6});
-    const Rgb    glow = mix(low * (1.0 / m), Rgb{1.0, 0.55, 0.25}, 0.5);  // orange: the low sun's hue, softened
-    sky = sky + glow * (0.75 * g * std::pow(toward, 3.0) * (1.0 - h) * (1.0 - h) * (1.0 - 0.6 * c.haze));
+    // Orange: the horizon band's colour with the sun a few degrees down
+    // (dominant wavelength about 600 nm), the low sun's own red a fifth
+    // of it. The band takes the place of the blue under it: it is lit by
+    // sunlight the blue sky above has not yet scattered away.
+    const Rgb    low   = sunlight(planet, k, 0.0);
+    const double m     = std::max({low.r, low.g, low.b, 1e-6});
+    const Rgb    glow  = mix(Rgb{1.0, 0.55, 0.20}, low * (1.0 / m), 0.2);
+    const double shape = g * std::pow(toward, 3.0) * (1.0 - h) * (1.0 - h) * (1.0 - 0.6 * c.haze);
+    sky = sky * (1.0 - 0.5 * shape) + glow * (0.75 * shape);
   }
   put(sky, rgb);
 }
