@@ -10,6 +10,13 @@
 // - the twilight glow: the low sun's colour in the sky toward the sun (on
 //   Mars blue, forward-scattered by the dust);
 // - a faint night floor (airglow and starlight).
+// The physical inputs carry their references where they are defined. The
+// plain factors inside the formulas (how deep the zenith blue, how white
+// the horizon, the shape and strength of the bright patch round the sun
+// and of the twilight band, the water and cloud mixes) are look values:
+// set by eye on the contact sheet and the sky pictures the tests write, so
+// that each image reads as the condition it names; none is fitted to a
+// test.
 
 #include "sky_colors.h"
 
@@ -205,8 +212,8 @@ void light_rgb(int planet, int k, int stripe, int row, uint8_t rgb[3]) {
     // The moon: its own yellowish white at night (colour index B-V 0.92
     // against the sun's 0.65), washed into the blue sky by day.
     case 3: out = mix(Rgb{0.93, 0.91, 0.86}, Rgb{0.70, 0.76, 0.88}, lvl) * (1.0 - 0.8 * c.cloud); break;
-    // Water: deep water's blue-green with the sky's horizon reflected
-    // (Fresnel at grazing angles, about a third).
+    // Water: deep water's blue-green with the sky's horizon reflected:
+    // 0.35, water's Fresnel reflectance (n 1.333) at 80 degrees incidence.
     case 4: out = mix(Rgb{0.03, 0.13, 0.20}, day_sky(planet, k, 0.0), 0.35) * (0.08 + 0.92 * lvl); break;
     // Clouds: the shaded side takes the ambient light, the lit side the
     // ambient and the sun's colour.
