@@ -493,6 +493,39 @@ TEST_F(SkyUpdate, NonFiniteTimeWrapsToZero) {
   EXPECT_TRUE(std::isfinite(skyc.del_psi_from_sun));
 }
 
+TEST_F(SkyUpdate, LightFlagsByTheLightLevelFailuresAndPower) {
+  // Light tables of L by day (v = 1): the manual lighting is L in each
+  // channel, the ratio 4 (0.65 - 0.33 x 3L), by hand.
+  const struct {
+    float       light;
+    int         fail355, fail372, battery;
+    float       ratio;
+    int         car, plane, runway, cockpit;
+    const char* note;
+  } cases[] = {
+      {0.10f, 0, 0, 1, 1.0f, 1, 1, 1, 1, "dark: 2.2 held at 1"},
+      {0.10f, 6, 0, 1, 1.0f, 1, 1, 1, 0, "panel lights failed"},
+      {0.10f, 0, 6, 1, 1.0f, 1, 1, 1, 0, "instrument lights failed"},
+      {0.10f, 0, 0, 0, 1.0f, 1, 1, 1, 0, "no power"},
+      {0.59f, 0, 0, 1, 0.2636f, 0, 1, 1, 1, "dusk: cars not yet"},
+      {0.60f, 0, 0, 1, 0.224f, 0, 0, 1, 0, "later dusk: only the runway"},
+      {0.70f, 0, 0, 1, 0.0f, 0, 0, 0, 0, "day"},
+  };
+  for (const auto& c : cases) {
+    fill(c.light, 0);
+    flt[0].fail_stat[355]   = (uint8_t)c.fail355;
+    flt[0].fail_stat[372]   = (uint8_t)c.fail372;
+    stg.battery             = c.battery;
+    flt[0].engn[0].bat_volt = 1;
+    skyc.conditions_update();
+    EXPECT_NEAR(skyc.lite_rat_on_priv, c.ratio, 1e-3f) << c.note;
+    EXPECT_EQ(skyc.car_lites_on_priv, c.car) << c.note;
+    EXPECT_EQ(skyc.plane_lites_on_priv, c.plane) << c.note;
+    EXPECT_EQ(skyc.runway_lites_on_priv, c.runway) << c.note;
+    EXPECT_EQ(skyc.cockpit_lites_on(), c.cockpit) << c.note;
+  }
+}
+
 TEST_F(SkyUpdate, NoAirportMeansElevationZero) {
   // Overcast base 500 m over no airport: below 0 + 2000 ft = 609.6 m.
   atm.cld_type[0]   = 6;
