@@ -245,3 +245,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(scenery_kit ALL DEPENDS ${KAVREL_KIT_STAMP} "${KAVREL_TERRAIN_LIB}/library.txt")
 add_dependencies(app_content scenery_kit)
+
+# The star catalogues: "astro.dat" of Earth and Mars, the Bright Star
+# Catalogue as the xplanet package installs it, written by
+# tools/gen_astro.cpp (a seeded sky with the same counts per magnitude band
+# when that file is missing; the build log says so).
+set(KAVREL_BSC_FILE /usr/share/xplanet/stars/BSC)
+set(KAVREL_ASTRO_OUTPUTS
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/astro.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/astro.dat")
+set(_astro_depends gen_astro)
+if(EXISTS ${KAVREL_BSC_FILE})
+  list(APPEND _astro_depends ${KAVREL_BSC_FILE})
+endif()
+add_executable(gen_astro ${CMAKE_SOURCE_DIR}/tools/gen_astro.cpp)
+add_custom_command(OUTPUT ${KAVREL_ASTRO_OUTPUTS}
+  COMMAND gen_astro ${KAVREL_APP_DIR} ${KAVREL_BSC_FILE}
+  DEPENDS ${_astro_depends}
+  COMMENT "Writing the star catalogues"
+  VERBATIM)
+add_custom_target(star_catalogues ALL DEPENDS ${KAVREL_ASTRO_OUTPUTS})
+add_dependencies(app_content star_catalogues)

@@ -3,7 +3,8 @@
 # when any is missing. Quick when everything is there. ccache is the
 # compiler cache ./test builds through (it still works, only slower, on a
 # machine whose cache is empty); lld the linker the builds take when it is
-# there.
+# there. xplanet brings the Bright Star Catalogue the star catalogues are
+# written from.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,7 @@ PACKAGES=(
   libopenal-dev libespeak-ng-dev espeak-ng
   libavformat-dev libavcodec-dev libswscale-dev
   libpng-dev zlib1g-dev
+  xplanet
   libgtest-dev libgmock-dev libbenchmark-dev
   imagemagick
   libfreetype-dev fonts-nanum

@@ -62,15 +62,12 @@ void zoom_class::update_per_frame() {
   mnw.y2_rat       = e;
 }
 
-void star_class::star_plot(float, float) { LEAST_trace("star_plot"); }
 void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
 void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
 void OGL_windshield_effects(float, float) { LEAST_trace("OGL_windshield_effects"); }
 void WORLD_scene_2d_overlay() { LEAST_trace("WORLD_scene_2d_overlay"); }
 
 void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
-// No stars yet: the planet load calls this.
-void star_class::star_build() {}
 
 // The least view switch: the view code is taken, nothing moves.
 void zoom_class::poke_view(int view) {

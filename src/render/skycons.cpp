@@ -4,7 +4,8 @@
 // flags of the world and the sky dome texture.
 // Runs: main thread. conditions_init at each planet load; conditions_update
 // once per projection, right after the view placement, context current.
-// Reads: ren, atm, env, con, mnw, flt, veh[0], stg, msc, vec_apt, randrat.
+// Reads: ren, atm, env, con, mnw, flt, veh[0], stg, msc, vec_apt, randrat;
+// starts lightning (ligt) first.
 // Writes: skyc, atm.vis_ground and vis_sky, ren (stars flag, light angles,
 // shadow slopes), the manual-lighting factors, palette 74/75, slot 353.
 
@@ -23,6 +24,7 @@
 #include "nav/io_apt_nav.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/hl_least_render.h"
+#include "render/lightning-stars.h"
 #include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
@@ -191,9 +193,8 @@ void skyc_class::conditions_update() {
   const int   planet = env.planet == 1 ? 1 : 0;
   const float h      = ren.view_ele_msl;
 
-  // Lightning is started by the lightning module once it lands; until then
-  // no strike is seen.
-  const float lightning_rat = 0.0f;
+  // Lightning: a strike may start, and this frame's flash is set.
+  ligt.build();
 
   // Air at the viewer against Earth's and this planet's sea level.
   const float rho    = find_standard_rho(env.planet, h);
@@ -389,7 +390,7 @@ void skyc_class::conditions_update() {
   const float L =
       (lgt_amb[0] + lgt_amb[1] + lgt_amb[2] + lgt_dir[0] + lgt_dir[1] + lgt_dir[2]) / 6.0f;
   const float glow  = flt[0].str_inflash ? skyc_interp(atm.vis_sky, 0.0f, s_r, con.nmtomtrs, 0.0f) : 0.0f;
-  const float flash = skyc_clamp01(lightning_rat * s_r + glow) * skyc_clamp01(1.0f - 2.0f * L);
+  const float flash = skyc_clamp01(ligt.brt_rat_view() * s_r + glow) * skyc_clamp01(1.0f - 2.0f * L);
   colors_inc(flash, flash, flash, 0);
   if (ren.night_vision_on) colors_inc(-10.0f, 10.0f, -10.0f, 1);
 
