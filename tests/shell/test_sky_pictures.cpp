@@ -143,6 +143,16 @@ TEST(SkyPicturesProgram, DawnNoonDuskNightFogOvercastHeightAndMars) {
       }
     EXPECT_GT(lit, 1000) << "a full disc";
     EXPECT_LT(lit, 3000);
+    // And stars: points standing out from the sky in the lower half, well
+    // away from the moon (in the upper part of the frame).
+    const Rgb sky   = at(shots[4], W, 5, 5);
+    int       stars = 0;
+    for (int y = 0; y < H / 2; ++y)
+      for (int x = 0; x < W; ++x) {
+        const Rgb p = at(shots[4], W, x, y);
+        stars += p.r + p.g + p.b > sky.r + sky.g + sky.b + 30;
+      }
+    EXPECT_GT(stars, 5) << "stars when dark";
   }
   // 3 nm of fog: the horizon hidden, the same colour 40 px above and below.
   {
