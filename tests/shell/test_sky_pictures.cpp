@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "core/hl_types_env.h"
 #include "nav/io_apt_nav.h"
 #include "render/2_plot_frame.h"
+#include "render/clouds.h"
+#include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"
@@ -115,6 +119,53 @@ TEST(SkyPicturesProgram, DawnNoonDuskNightFogOvercastHeightAndMars) {
   }
   env.planet = 0;
   set_planet_specs(0);
+
+  // A night storm: warm air, a thunderstorm set and the cloud grid full
+  // under a base at 1,500 m (no cloud field draws it yet), frames until a
+  // strike flashes; the flash lights the night sky. The bolt itself is for
+  // the cloud pass, which is not built yet: the picture shows the flash.
+  std::vector<uint8_t> storm, calm;
+  {
+    mnw.locl_date_jan1 = 262;
+    mnw.zulu_time      = (float)std::fmod((0.0 - flt[0].dob_lon / 15.0) * 3600.0 + 86400.0, 86400.0);
+    mnw.locl_time      = 0;
+    atm.vis_rep        = 2 * con.nmtomtrs;  // rain: the flash lights the murk (none in clear air)
+    atm.cld_type[0]    = 0;
+    atm.base_h_MSL[0]  = 1500;
+    atm.tops_h_MSL[0]  = 9000;
+    atm.prim_layer     = 0;
+    flt[0].dob_y       = field_y + 500 * con.fttomtrs;
+    flt[0].psi         = 0;
+    flt[0].the         = 10;
+    for (int k = 0; k < 3; k++) {
+      test_clock_now() += 1.0 / 60.0;
+      MACIBM_event_proc();
+    }
+    calm = test_read_frame(W, H);
+    std::fill(&clou_class::parcel_rho[0][0][0],
+              &clou_class::parcel_rho[0][0][0] + sizeof clou_class::parcel_rho / sizeof(float), 1.0f);
+    // A strike waits for the flight clock (mnw.totl_time), which stands
+    // while paused.
+    mnw.totl_time = std::max(mnw.totl_time, 100.0f);
+    bool flashed = false;
+    for (int k = 0; k < 900 && !flashed; k++) {
+      clou.all_bucs_dx = clou.all_bucs_dz = 100000;
+      clou.all_bucs_dh = 10000;
+      con.sl_T_cel     = 15;
+      atm.tstm_set     = 50;
+      test_clock_now() += 1.0 / 60.0;
+      mnw.totl_time += 1.0f / 60.0f;
+      MACIBM_event_proc();
+      flashed = ligt.in_prog() && ligt.brt_rat_view() > 0.0f;
+    }
+    EXPECT_TRUE(flashed) << "a strike within fifteen seconds of storm";
+    storm = test_read_frame(W, H);
+    EXPECT_TRUE(test_write_build_png("sky_pic_night_storm.png", W, H, storm));
+    const Rgb lit = at(storm, W, W / 2, H - 5), dark = at(calm, W, W / 2, H - 5);
+    EXPECT_GT(lit.r + lit.g + lit.b, dark.r + dark.g + dark.b) << "the flash lights the sky";
+    std::memset(clou_class::parcel_rho, 0, sizeof clou_class::parcel_rho);
+    atm.tstm_set = 0;
+  }
 
   // Noon: blue high up, paler lower down (the top row against one a third
   // of the way up from the bottom, above the horizon at 20 degrees up).
