@@ -24,6 +24,8 @@
 //     --baseline S  timed run of the baseline, seconds (10)
 //     --frames N    instead of times: N timed frames per case after N / 10
 //                   warm-up frames (the ctest entry's short run)
+//     --night       the same scene at local midnight (the sky's night
+//                   colours, the stars and the moon) in place of noon
 #include <sched.h>
 
 #include <algorithm>
@@ -66,11 +68,16 @@ struct Options {
   double seconds    = 30;
   double baseline_s = 10;
   int    frames     = 0;  // > 0: counted frames instead of times
+  bool   night      = false;  // local midnight instead of noon
 };
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
+    if (a == "--night") {
+      o.night = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const double v = std::atof(argv[++i]);
     if (!(v > 0)) return false;
@@ -221,10 +228,10 @@ int main(int argc, char** argv) {
     SYS_swap_buffers((HWND__*)mnw.window);
   });
 
-  // 2. The scene: noon of the fixed date, the trainer ahead.
+  // 2. The scene: noon (or midnight) of the fixed date, the trainer ahead.
   mnw.use_sys_time   = 0;
   mnw.locl_date_jan1 = NOON_DATE_JAN1;
-  mnw.zulu_time      = NOON_LOCL_SEC - 3600.0f * (float)std::round(flt[0].dob_lon / 15.0);
+  mnw.zulu_time      = (o.night ? 0.0f : NOON_LOCL_SEC) - 3600.0f * (float)std::round(flt[0].dob_lon / 15.0);
   mnw.zulu_time      = std::fmod(mnw.zulu_time + 86400.0f, 86400.0f);
   TEXT_copy(veh[1].path, (program.app() + TRAINER_ACF).c_str());
   {
@@ -250,6 +257,7 @@ int main(int argc, char** argv) {
   }
 
   base.print("baseline: glClear + swap");
+  if (o.night) std::printf("scene:           local midnight\n");
   a.print("A: view 1500, panel, trainer 400 m ahead");
   b.print("B: view 1519 (chase), both aircraft");
   if (closing()) std::printf("stopped by a close signal: figures of the frames run so far\n");

@@ -176,6 +176,29 @@ add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
 add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
 add_dependencies(app_content planet_data)
 
+# The sky and light colour images of Earth and Mars, drawn by
+# tools/gen_sky_colors.cpp from the colour model of tools/sky/.
+set(KAVREL_SKY_DIR ${KAVREL_BITMAPS}/skycolors)
+set(KAVREL_SKY_OUTPUTS "")
+foreach(_img clean misty foggy hialt ocast)
+  list(APPEND KAVREL_SKY_OUTPUTS ${KAVREL_SKY_DIR}/Earth/sky_colors_earth_${_img}.png
+                                 ${KAVREL_SKY_DIR}/Earth/light_colors_earth_${_img}.png)
+endforeach()
+foreach(_img clean hialt)
+  list(APPEND KAVREL_SKY_OUTPUTS ${KAVREL_SKY_DIR}/Mars/sky_colors_mars_${_img}.png
+                                 ${KAVREL_SKY_DIR}/Mars/light_colors_mars_${_img}.png)
+endforeach()
+add_executable(gen_sky_colors ${CMAKE_SOURCE_DIR}/tools/gen_sky_colors.cpp)
+target_include_directories(gen_sky_colors PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_sky_colors PRIVATE kavrel_sky_colors PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_SKY_OUTPUTS}
+  COMMAND gen_sky_colors ${KAVREL_APP_DIR}
+  DEPENDS gen_sky_colors
+  COMMENT "Writing the sky and light colour images"
+  VERBATIM)
+add_custom_target(sky_colors ALL DEPENDS ${KAVREL_SKY_OUTPUTS})
+add_dependencies(app_content sky_colors)
+
 # The built-in terrain library: the definitions of tools/terrain/ and their
 # procedural images in the "Tolvik Library" default scenery package (its
 # terrain/ and custom terrain textures/ folders) and Resources/bitmaps/terrain/.

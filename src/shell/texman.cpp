@@ -279,6 +279,15 @@ static void copy_lower_500(char (&dst)[C_TO_C_FIELD], const std::string& src) {
 // Where the image sources answered from.
 enum ImageSource { SOURCE_NONE, SOURCE_MEMORY, SOURCE_PNG, SOURCE_BMP };
 
+void tman_class::missing_image(const std::string& name) {
+  char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
+  copy_lower_500(app_lc, app_path);
+  copy_lower_500(name_lc, name);
+  const bool absolute = std::strncmp(name_lc, app_lc, std::strlen(app_lc)) == 0;
+  tex_fatal("Trying to load a texture that you do not have!", "This smacks of a mis-installed copy of Tolvik!",
+            MISSING_DOWNLOAD, absolute ? name : bmp_path + name, MISSING_IMAGE_LINE);
+}
+
 int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t slot, int32_t filter,
                                  const std::string& name) {
   const char* cname = name.c_str();
@@ -334,8 +343,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
 
   if (source == SOURCE_NONE) {
     if (complain == 0) return 0;
-    tex_fatal("Trying to load a texture that you do not have!", "This smacks of a mis-installed copy of Tolvik!",
-              MISSING_DOWNLOAD, full_path, MISSING_IMAGE_LINE);
+    missing_image(name);
   }
 
   // Slot 0 tells callers the size of an image they only decoded.

@@ -81,6 +81,10 @@ public:
   int32_t load_texture(int32_t complain, int32_t load_type, int32_t slot, int32_t filter, const std::string& name);
   // Deletes the slot's texture and empties the slot (a dynamic slot is then free).
   void unload_texture(int32_t slot);
+  // The fatal missing-image alert for 'name' (taken as load_texture takes
+  // it), for a caller that finds a decoded image unusable, e.g. smaller than
+  // its layout.
+  [[noreturn]] void missing_image(const std::string& name);
 
   // Slot queries. The slot must exist: no range check is made.
   std::string get_path(int32_t slot) const;

@@ -19,6 +19,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "flightmodel/quaternion.h"
+#include "nav/io_apt_nav.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "render/2_plot_frame.h"
 #include "render/HLCamera.h"
@@ -378,12 +379,15 @@ TEST_F(PlotFrameGL, LitPanelRebuiltOncePerChange) {
     return hit;
   };
   std::memset(scratch_array, 0, 16);
-  skyc.cockpit_lites_on_priv = 1;
+  // The cockpit lights follow the projection's light: night (the colour
+  // tables black) with the battery on, then the battery off.
+  stg.battery             = 1;
+  flt[0].engn[0].bat_volt = 1;
   WORLD_scene_all_cases();
   EXPECT_FALSE(rebuilt_with(0x5A)) << "no rebuild at the first projection, whatever the state";
   WORLD_scene_all_cases();
   EXPECT_FALSE(rebuilt_with(0x5A)) << "no change, no rebuild";
-  skyc.cockpit_lites_on_priv = 0;
+  stg.battery = 0;
   WORLD_scene_all_cases();
   EXPECT_TRUE(rebuilt_with(0x33)) << "lights off: the plain image";
   WORLD_scene_all_cases();
@@ -500,13 +504,30 @@ protected:
     TolvP_test_bind_drawing_hook(nullptr);
     LEAST_trace_bind(nullptr);
     load_rows(353, fixture_sky());
+    // The frame's own projection composes the dome from the colour tables:
+    // every condition, frame and heading holds the fixture above a horizon
+    // row of the skirt's colour, which the fog colour takes. In 40 nm of
+    // visibility at sea level the dome is the tables' bytes (within 1).
+    std::memset(skyc.raw_sky_256, 0, sizeof skyc.raw_sky_256);
+    const Px s = skirt();
+    for (int k = 0; k < 5; k++)
+      for (int f = 0; f < 16; f++)
+        for (int x = 0; x < 64; x++)
+          for (int i = 0; i < 16; i++) {
+            uint8_t* t = skyc.raw_sky_256[k][f][x][i];
+            if (i == 0) t[0] = (uint8_t)s.r, t[1] = (uint8_t)s.g, t[2] = (uint8_t)s.b;
+            else std::memcpy(t, fixture_sky()[i], 3);
+          }
+    atm.vis_rep    = 40 * con.nmtomtrs;
+    atm.vis_frmult = 1;
+    set_planet_specs(0);  // the sea-level density the sky's brightness is measured against
     // Sea level over the reference point of a region at 33 N, 118 W.
     env.lat_sou    = 33;
     env.lon_wes    = -118;
     flt[0].dob_lat = env.lat_sou + lat_secs_os[0];
     flt[0].dob_lon = env.lon_wes + lon_secs_os[0];
   }
-  // The skirt's colour: the stand-in's fog colour, 0.78, 0.85, 0.93.
+  // The skirt's colour: the fog colour of the tables' horizon row.
   static Px skirt() { return {199, 217, 237}; }
   std::vector<uint8_t> frame() {
     WORLD_scene_all_cases();
@@ -813,8 +834,15 @@ protected:
                {289, 5, "world:overlays:aurora_2.png"},   {290, 5, "world:overlays:aurora_3.png"},
                {291, 5, "world:overlays:aurora_4.png"}};
     for (const auto& k : kit) ASSERT_EQ(tman.load_texture(1, -100, k.slot, k.filter, k.name), k.slot) << k.name;
-    // The stand-in's own sky texture and colours.
+    // The program's own sky and light colour images, at solar noon of the
+    // autumn equinox (longitude -116.5: 19:46 UTC), the sun 56 degrees up
+    // in the south.
     tman.unload_texture(353);
+    env.planet = 0;
+    skyc.conditions_init();
+    mnw.locl_date_jan1 = 262;
+    mnw.zulu_time      = (12.0f + 116.5f / 15.0f) * 3600.0f;
+    mnw.locl_time      = 12 * 3600;
     skyc.conditions_update();
   }
   void TearDown() override {

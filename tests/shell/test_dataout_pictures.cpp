@@ -15,6 +15,9 @@
 #include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "nav/io_apt_nav.h"
+#include "render/skycons.h"
 #include "screens/hl_dataout.h"
 #include "shell/HL_GRAPH.h"
 #include "support/picture_support.h"
@@ -59,6 +62,15 @@ class DataPictures : public WidgetRun {
     clear_acf(0);
     veh[0].num_engines = veh[0].num_thrustpoints = 2;
     for (int e = 0; e < 2; e++) veh[0].engn[e].engn_type = 5;
+    // The world behind it in the program's own sky colours at a clear noon
+    // (the equinox, the sun overhead at 0 N 0 E), 40 nm of visibility.
+    set_planet_specs(0);
+    env.planet = 0;
+    skyc.conditions_init();
+    mnw.locl_date_jan1 = 262;
+    mnw.zulu_time = mnw.locl_time = 12 * 3600;
+    atm.vis_rep    = 40 * 1852.0f;
+    atm.vis_frmult = 1;
   }
   void TearDown() override {
     g_OGL_inited = 0;
