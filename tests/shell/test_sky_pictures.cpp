@@ -49,13 +49,15 @@ struct Scene {
 // 262, declination 0): sin e = cos 34 cos H. -5: H = 96.0 (5.60 h), +2: H =
 // 87.6 (6.16 h), -2 by evening: H = 92.4 (18.16 h). Day 251 is a full moon
 // (f = 251 / 29.5306 + 1 = 9.4996), the moon on the meridian at midnight,
-// 60 degrees up (90 - 34 + 4.5): in view looking 50 degrees up.
+// 60 degrees up (90 - 34 + 4.5): in view looking 58 degrees up (the view's
+// centre sits at the panel's view-centre row, high in the window, so little
+// of the frame lies above the axis).
 const Scene SCENES[] = {
     {"sky_pic_dawn_minus5.png", 5.60f, 262, 0, 500, 40, 0, 0, 0, 90, 5},
     {"sky_pic_dawn_plus2.png", 6.16f, 262, 0, 500, 40, 0, 0, 0, 90, 5},
     {"sky_pic_noon.png", 12.0f, 262, 0, 500, 40, 0, 0, 0, 180, 20},
     {"sky_pic_dusk.png", 18.16f, 262, 0, 500, 40, 0, 0, 0, 270, 5},
-    {"sky_pic_night_moon.png", 0.0f, 251, 0, 500, 40, 0, 0, 0, 180, 50},
+    {"sky_pic_night_moon.png", 0.0f, 251, 0, 500, 40, 0, 0, 0, 180, 58},
     {"sky_pic_fog_3nm.png", 12.0f, 262, 0, 500, 3, 0, 0, 0, 0, 0},
     {"sky_pic_in_overcast.png", 12.0f, 262, 0, 5000, 40, 6, 4000, 6000, 0, 5},
     {"sky_pic_above_overcast.png", 12.0f, 262, 0, 8000, 40, 6, 4000, 6000, 0, 0},
