@@ -92,8 +92,7 @@ void skyc_class::conditions_update() {
 void star_class::star_plot(float, float) { LEAST_trace("star_plot"); }
 void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
 void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
-void OGL_windshield_effects(float, float) { LEAST_trace("OGL_windshield_effects"); }
-void WORLD_scene_2d_overlay() { LEAST_trace("WORLD_scene_2d_overlay"); }
+void show_ren_stats() {}
 
 bool skyc_class::any_lites_on(int code) const {
   return randrat[(unsigned)code % (unsigned)RANDRAT_COUNT] < lite_rat_on_priv;
