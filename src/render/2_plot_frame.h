@@ -36,6 +36,8 @@ void WORLD_replay_controls();
 void WORLD_overlay_test_record(void (*note)(const char* what, float x, float y));
 void WORLD_overlay_test_reset();
 void WORLD_overlay_test_fades(float out[4]);
+// The overlay's and the replay controls' note of one drawing step.
+void WORLD_overlay_note(const char* what, float x, float y);
 
 // ren.elum_renders as the frame takes it: clamped to 0 to 4 (the settings
 // screen's range), so a count from a preference file or a plug-in can never

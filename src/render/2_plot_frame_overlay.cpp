@@ -53,7 +53,7 @@ static float sunglare = 0;
 
 static void (*s_record)(const char*, float, float) = nullptr;
 void WORLD_overlay_test_record(void (*note)(const char* what, float x, float y)) { s_record = note; }
-static void ovl_note(const char* what, float a, float b) {
+void WORLD_overlay_note(const char* what, float a, float b) {
   if (s_record) s_record(what, a, b);
 }
 
@@ -70,7 +70,7 @@ void WORLD_overlay_test_fades(float out[4]) {
 }
 
 static void aim_cross(float cx, float cy) {
-  ovl_note("aim_cross", cx, cy);
+  WORLD_overlay_note("aim_cross", cx, cy);
   OGL_line(OVL_COL_WHITE, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
   OGL_line(OVL_COL_WHITE, 0.5f, cx - 5.0f, cy, cx + 5.0f, cy);
 }
@@ -145,10 +145,10 @@ static void built_in_overlay() {
     set_pix_specs(1);
     set_lit_ins(2);
     for (int s = 0; s < VEH_INS; s++)
-      if (veh[0].ins_type[s] == 479) ovl_note("HUD_reg_plot", (float)s, 479), HUD_reg_plot(s);
+      if (veh[0].ins_type[s] == 479) WORLD_overlay_note("HUD_reg_plot", (float)s, 479), HUD_reg_plot(s);
     for (int s = 0; s < VEH_INS; s++)
       if (veh[0].ins_type[s] >= 480 && veh[0].ins_type[s] <= 498)
-        ovl_note("HUD_reg_plot", (float)s, (float)veh[0].ins_type[s]), HUD_reg_plot(s);
+        WORLD_overlay_note("HUD_reg_plot", (float)s, (float)veh[0].ins_type[s]), HUD_reg_plot(s);
     mnw.win_x = 0;
     mnw.win_y = 0;
     ins_size  = 1.0f;
@@ -157,7 +157,7 @@ static void built_in_overlay() {
 
   // 3. Sunglasses: a fifth of black over everything.
   if (ren.sunglasses_on) {
-    ovl_note("sunglasses", 0, 0);
+    WORLD_overlay_note("sunglasses", 0, 0);
     OGL_fillrect(OVL_COL_BLACK, 0.2f, 0, 0, (float)mnw.x_res_now, (float)mnw.y_res_now);
   }
 
@@ -165,11 +165,11 @@ static void built_in_overlay() {
   // yoke.
   if (v == 1542) {
     aim_cross(cx, cy);
-    ovl_note("plot_icon", ren.final_psi, 24);
+    WORLD_overlay_note("plot_icon", ren.final_psi, 24);
     plot_icon(mnw.x_res_now * 0.5f, 24, mnw.y_res_now - 20.0f, 0, ren.final_psi, OVL_COL_ICON);
   } else {
     if (mnw.replay_mode == 0 && mnw.mouse_is_joy) {
-      ovl_note("yoke_box", cx - 100.0f, cy - 100.0f);
+      WORLD_overlay_note("yoke_box", cx - 100.0f, cy - 100.0f);
       OGL_framerect(OVL_COL_WHITE, 0.5f, cx - 100.0f, cy - 100.0f, 200.0f, 200.0f);
       aim_cross(cx, cy);
     }
@@ -182,7 +182,7 @@ static void built_in_overlay() {
 
   // 7. Replay controls.
   if (mnw.replay_mode && !mnw.movie_in_prog) {
-    ovl_note("replay_controls", 0, 0);
+    WORLD_overlay_note("replay_controls", 0, 0);
     WORLD_replay_controls();
     taken = true;
   }
@@ -194,21 +194,21 @@ static void built_in_overlay() {
       if (l.warning && !stg.warn_text) continue;
       if (!line_condition(l.text)) continue;
       const float lx = l.warning ? warn_x : mnw.x_ctr;
-      ovl_note("line", (float)l.text, Y - l.below_top);
+      WORLD_overlay_note("line", (float)l.text, Y - l.below_top);
       gray_string(OVL_COL_PULSE, lx, Y - l.below_top, stl.text[l.text]);
     }
   }
 
   // 9. The message being typed, whatever else shows.
   if (mnw.typing_message) {
-    ovl_note("message", mnw.x_ctr - 450.0f, Y - 120.0f);
+    WORLD_overlay_note("message", mnw.x_ctr - 450.0f, Y - 120.0f);
     BTN_enterstring(mnw.x_ctr - 450.0f, Y - 120.0f, net.str_mess_snd, NET_MESS_CHARS, 1, "");
   }
 
   // 10. Text display.
   if (!taken && stl.has_text_disp && stl.show_text_disp) {
     taken = true;
-    ovl_note("text_display", 0, 0);
+    WORLD_overlay_note("text_display", 0, 0);
     OGL_grayrect(mnw.extra_sx + 10.0f, mnw.extra_ty + 430.0f, mnw.extra_sx + 1014.0f, mnw.extra_ty + 750.0f, 0.5f);
     OGL_string(OVL_COL_TEXT, mnw.extra_sx + 15.0f, mnw.extra_ty + 735.0f, stl.buff_text_disp, 994.0f, 101);
   }
@@ -221,7 +221,7 @@ static void built_in_overlay() {
       checklist_y                = mnw.extra_ty + 560.0f;
       checklist_placed = true;
     }
-    ovl_note("checklist", checklist_x, checklist_y);
+    WORLD_overlay_note("checklist", checklist_x, checklist_y);
     OGL_grayrect(checklist_x, checklist_y, checklist_x + 624.0f, checklist_y + 64.0f, 0.5f);
     OGL_string(OVL_COL_TEXT, checklist_x + 9.0f, checklist_y + 51.0f, "< >", 604.0f, 101);
     OGL_string(OVL_COL_TEXT, checklist_x + 10.0f, checklist_y + 35.0f,
@@ -245,16 +245,16 @@ static void built_in_overlay() {
     }
     if (mnw.mouse_clicked && atc.menu_up && mnw.mx >= x1_text - 2.0f && mnw.mx <= x2_text + 2.0f &&
         mnw.my >= y1_text - 2.0f && mnw.my <= y2_text + 2.0f) {
-      ovl_note("atc_click", mnw.mx, mnw.my);
+      WORLD_overlay_note("atc_click", mnw.mx, mnw.my);
       plot_atc_options(1);
     }
     if (atc.menu_up) {
-      ovl_note("atc_menu", 0, 0);
+      WORLD_overlay_note("atc_menu", 0, 0);
       OGL_grayrect(x1_text - 2.0f, y1_text - 2.0f, x2_text + 2.0f, y2_text + 2.0f, 0.5f);
       plot_atc_options(0);
       taken = true;
     } else if (stg.text_out && stl.verbal_timeout > mnw.real_time) {
-      ovl_note("atc_reply", 0, 0);
+      WORLD_overlay_note("atc_reply", 0, 0);
       OGL_grayrect(x1_text - 2.0f, y1_repl - 2.0f, x2_text + 2.0f, y2_text + 2.0f, 0.5f);
       taken = true;
       OGL_string(OVL_COL_TEXT, x1_text, y2_text - 10.0f, stl.verbal_string, 974.0f, 100);
@@ -266,15 +266,15 @@ static void built_in_overlay() {
     int r = 0;
     for (int g = 0; g < 200; g++) {
       if (!mnw.Breal[g]) continue;
-      ovl_note("data", (float)g, (float)r);
+      WORLD_overlay_note("data", (float)g, (float)r);
       in_out_dat(7, g, r);
       in_out_dat(6, g, r);
       r++;
     }
     float py = mnw.extra_ty + 735.0f;
     for (int k = 0; k < 3; k++)
-      if (mnw.Psumm[k]) ovl_note("part_rep", (float)k, py), part_rep(k, &py);
-    if (stg.output_ren_specs) ovl_note("ren_stats", 0, 0), show_ren_stats();
+      if (mnw.Psumm[k]) WORLD_overlay_note("part_rep", (float)k, py), part_rep(k, &py);
+    if (stg.output_ren_specs) WORLD_overlay_note("ren_stats", 0, 0), show_ren_stats();
   }
 }
 
@@ -304,7 +304,7 @@ static void fade() {
     c[0] = c[2] = 0.0f;
     c[1]        = s;
   }
-  ovl_note("fade", A, R);
+  WORLD_overlay_note("fade", A, R);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
@@ -337,7 +337,7 @@ void WORLD_scene_2d_overlay() {
     const float s1 = s0 + 2.0f + 2.0f * SYS_rand() / OVL_RAND_TOP;
     const float t0 = SYS_rand() / OVL_RAND_TOP;
     const float t1 = t0 + 2.0f + 2.0f * SYS_rand() / OVL_RAND_TOP;
-    ovl_note("static", s1 - s0, t1 - t0);
+    WORLD_overlay_note("static", s1 - s0, t1 - t0);
     OGL_2dquad(OVL_SLOT_STATIC, OVL_COL_NV, 0.1f, mnw.x1_pix, mnw.y1_pix, s0, t0, mnw.x1_pix, mnw.y2_pix, s0, t1,
                mnw.x2_pix, mnw.y2_pix, s1, t1, mnw.x2_pix, mnw.y1_pix, s1, t0, 1, 5);
   }

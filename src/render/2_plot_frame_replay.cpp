@@ -79,6 +79,7 @@ void WORLD_replay_controls() {
   // float: a time that is not a number shows dashes and converts nothing.
   const float T   = mnw.totl_time;
   const float min = std::trunc(T / 60.0f);
+  WORLD_overlay_note("readout", min, T - 60.0f * min);
   OGL_number(REPLAY_COL, mnw.x_ctr - 14.0f, Y - 50.0f, min, 2, 0, 101);
   OGL_string(REPLAY_COL, mnw.x_ctr - 3.0f, Y - 50.0f, ":", 9999.0f, 101);
   OGL_number(REPLAY_COL, mnw.x_ctr + 2.0f, Y - 50.0f, T - 60.0f * min, 4, 2, 101);
@@ -121,6 +122,7 @@ void WORLD_replay_controls() {
       left          = (int)(left - d);
       right         = (int)(right - d);
     }
+    WORLD_overlay_note("mark", (float)left, (float)y);
     OGL_grayrect(left - 2.0f, (float)y, right + 2.0f, y + 11.0f, 0.5f);
     OGL_framerect(REPLAY_COL, 1.0f, left - 2.0f, (float)y, (float)(w + 4), 11.0f);
     OGL_string(REPLAY_COL, (float)left, y + 2.0f, m.mark_str, 9999.0f, 100);

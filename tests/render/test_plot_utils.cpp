@@ -243,7 +243,7 @@ TEST_F(Windshield, IceAtAQuarterIsHalfOverThePicture) {
   const uint8_t under[3] = {200, 40, 40};
   pass(0.0f, 0.25f, under);
   const std::vector<uint8_t> px = test_read_frame(kW, kH);
-  test_write_build_png("test_output/windshield_ice_quarter.png", kW, kH, px);
+  EXPECT_TRUE(test_write_build_png("windshield_ice_quarter.png", kW, kH, px));
   // alpha sqrt(0.25) = 0.5: the mean of (200, 40, 40) and (40, 120, 240).
   const int want[3] = {120, 80, 140};
   for (size_t i = 0; i < px.size(); i += 4 * 97)
@@ -321,7 +321,7 @@ TEST_F(Windshield, YawStringStandsFiftyPixelsUpInCoordinatedFlight) {
     flt[0].V_msc      = c.v_msc;
     pass(0.0f, 0.0f);
     const std::vector<uint8_t> px = test_read_frame(kW, kH);
-    if (c.shown) test_write_build_png("test_output/windshield_yaw_string.png", kW, kH, px);
+    if (c.shown) EXPECT_TRUE(test_write_build_png("windshield_yaw_string.png", kW, kH, px));
     // Base (300 + extra_sx, 600 + 384 - 384), lines through pixel centres.
     const int x = 300 + (int)mnw.extra_sx;
     int       lit = 0, lit_beside = 0;
