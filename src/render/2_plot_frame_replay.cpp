@@ -91,8 +91,12 @@ void WORLD_replay_controls() {
 
   // 4. Holding the button on the bar picks a time in the recorded range; the
   // knob shows it from the next frame.
-  if (mnw.now_dragging && range_ok && mnw.my >= Y - 72.0f && mnw.my <= Y - 48.0f)
-    mnw.totl_time = interp(A, lo, B, hi, mnw.mx);
+  // A finite range as wide as the float's span still overflows the mapping
+  // (hi - lo is infinite): only a finite time reaches the clock.
+  if (mnw.now_dragging && range_ok && mnw.my >= Y - 72.0f && mnw.my <= Y - 48.0f) {
+    const float picked = interp(A, lo, B, hi, mnw.mx);
+    if (std::isfinite(picked)) mnw.totl_time = picked;
+  }
 
   // 5. Marks, labels stacked downwards while they would touch the one
   // before.

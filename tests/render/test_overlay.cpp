@@ -18,6 +18,7 @@
 #include "core/hl_types_net.h"
 #include "platform/sys_test_seams.h"
 #include "pluginhost/hl_least_pluginhost.h"
+#include "render/0_plot_utils.h"
 #include "render/2_plot_frame.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
@@ -462,6 +463,8 @@ TEST_F(Replay, DragOnTheBarMapsIntoTheRange) {
       {"above the band", 0, 1000, 512.5f, Y - 47, -1},
       {"not-a-number range", std::numeric_limits<float>::quiet_NaN(), 1000, 512.5f, Y - 60, -1},
       {"infinite range", 0, std::numeric_limits<float>::infinity(), 512.5f, Y - 60, -1},
+      // hi - lo overflows to infinity: no time is picked.
+      {"range wider than the float's span", -3e38f, 3e38f, 10, Y - 60, -1},
   };
   for (const Case& c : cases) {
     pat.lotime       = c.lo;
@@ -537,6 +540,57 @@ TEST_F(Replay, ReadoutOfSeventyFiveAndAHalfSeconds) {
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].x, 1.0f);
   EXPECT_EQ(r[0].y, 15.5f);
+}
+
+
+// ---------------------------------------------------------------------------
+// No heap per frame
+// ---------------------------------------------------------------------------
+TEST_F(Overlay, NoHeapAllocationPerFrameInEitherPass) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under the sanitizers";
+  WORLD_overlay_test_record(nullptr);  // the recorder's own vector would count
+  pat.lotime = 0;
+  pat.hitime = 100;
+  pat.mark   = {{10, "TAKEOFF"}, {11, "GEAR UP"}, {12, "FLAPS UP"}, {80, "LANDING"}};
+  stg.warn_text = 1;
+  mnw.track_net = mnw.disk_out = 1;
+  stg.over_g = stg.over_vne = 1;
+  mnw.paused = 1;
+  std::strcpy(net.str_mess_snd, "hello");
+  stl.buff_text_disp = "A text display of some length, wrapped at the box's width.";
+  stl.buff_checklist[0] = "Fuel pump: on";
+  msc.checklist_max     = 0;
+  stl.verbal_string     = "Cleared for takeoff";
+  stl.verbal_timeout    = 1e9f;
+  stg.text_out          = 1;
+  ren.sunglasses_on = ren.night_vision_on = 1;
+  ren.glare_rat     = 0.3f;
+  flt[0].g_nrml     = 8.0f;
+  flt[0].ind_v_kts[0] = 150;
+  flt[0].V_msc        = 50;
+  flt[0].cos_beta     = 1;
+  veh[0].yawstring_x = veh[0].yawstring_y = 300;
+  struct Setting {
+    const char* note;
+    int         replay, text_disp, checklist;
+  } settings[] = {{"replay", 5, 0, 0}, {"text display", 0, 1, 0}, {"checklist", 0, 0, 1}, {"reply window", 0, 0, 0}};
+  for (const Setting& c : settings) {
+    mnw.replay_mode    = c.replay;
+    mnw.typing_message = 1;
+    stl.has_text_disp = stl.show_text_disp = (int8_t)c.text_disp;
+    stl.has_checklist = stl.show_checklist = (int8_t)c.checklist;
+    int64_t before = 0;
+    // The driver grows its own buffers over the first frames of a new kind
+    // of drawing; the ten after those count.
+    for (int f = 0; f < 30; f++) {
+      if (f == 20) before = test_alloc_count();
+      glClear(GL_COLOR_BUFFER_BIT);
+      ren.view_type_act = 1500;
+      OGL_windshield_effects(1.0f, 0.5f);
+      WORLD_scene_2d_overlay();
+    }
+    EXPECT_EQ(test_alloc_count() - before, 0) << c.note;
+  }
 }
 
 }  // namespace overlay_test
