@@ -1,0 +1,169 @@
+// The overlay in the whole program, as a user meets it: started in this
+// process on an offscreen 1024 x 768 window in a fresh copy of the app
+// folder at KSBD, with a script run just before each buffer swap (commands
+// as the menu gives them, clicks through the input queue, pixels read
+// there). The replay command shows the replay controls, a click on the
+// forward button selects mode 7, the command again leaves the replay; the
+// sunglasses and night-vision commands tint the picture. The frames are
+// written as pictures for a person to look at.
+// ctest: one process per test (it starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
+#include "shell/EVENT.h"
+#include "shell/MENUS.h"
+#include "shell/SIM_MAIN.h"
+#include "shell_test_support.h"
+#include "support/picture_support.h"
+
+namespace overlay_program_test {
+
+constexpr int kW = 1024, kH = 768;
+
+double s_clock     = 1000.0;
+int    s_frame     = 0;
+void (*s_script)() = nullptr;
+double test_clock() { return s_clock; }
+void   before_swap() {
+  s_frame++;
+  s_clock += 1.0 / 60.0;
+  if (s_script) s_script();
+}
+
+// A press and release at window pixel (x, y), y up from the bottom as the
+// overlay counts it.
+void click(float x, float y) {
+  SysInput in;
+  in.x    = (int)x;
+  in.y    = (int)(kH - y);
+  in.kind = SYS_IN_MOUSEMOVE;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONDOWN;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+}
+void close_window() {
+  SysInput in;
+  in.kind = SYS_IN_CLOSE;
+  SYS_inject_input(in);
+}
+
+double mean(const std::vector<uint8_t>& px, int c) {
+  double s = 0;
+  for (size_t i = 0; i < px.size(); i += 4) s += px[i + c];
+  return s / (double)(px.size() / 4);
+}
+
+struct Seen {
+  int                  mode_after_click = -1, mode_after_leave = -1;
+  int                  glyph_r = -1, glyph_g = -1, glyph_b = -1;
+  int                  want_r = -1, want_g = -1, want_b = -1;
+  int                  bar_matches = 0;
+  double               plain_mean = 0, tinted_mean = 0;
+  double               nv[3] = {0, 0, 0};
+  std::vector<uint8_t> replay_px;
+};
+Seen s_seen;
+
+class OverlayProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app_.path(), test_res_prefs(kW, kH, 0, 1)));
+    s_clock  = 1000.0;
+    s_frame  = 0;
+    s_script = nullptr;
+    s_seen   = Seen{};
+    SYS_test_reset_input();
+    EVENT_test_set_clock(test_clock);
+    EVENT_test_set_before_swap(before_swap);
+  }
+  void TearDown() override {
+    EVENT_test_set_clock(nullptr);
+    EVENT_test_set_before_swap(nullptr);
+    s_script = nullptr;
+  }
+  AppFolder app_;
+};
+
+TEST_F(OverlayProgram, ReplayControlsAndTints) {
+  s_script = [] {
+    const float Y = (float)mnw.y_res_now;
+    switch (s_frame) {
+      case 120: APP_handlemenu(1536); break;  // into the replay, paused
+      case 124: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_replay_controls.png", kW, kH, px);
+        // The bar's outline, palette 41, on row Y - 58 from L to R - 1.
+        const int L = (int)mnw.extra_sx + 8;
+        for (int x = L; x < L + 1008; x++) {
+          const uint8_t* p = &px[((size_t)(kH - 58) * kW + x) * 4];
+          s_seen.bar_matches += std::abs(p[0] - (int)std::lround(col_rgb[41][0] * 255)) <= 2 &&
+                                std::abs(p[1] - (int)std::lround(col_rgb[41][1] * 255)) <= 2 &&
+                                std::abs(p[2] - (int)std::lround(col_rgb[41][2] * 255)) <= 2;
+        }
+        click(mnw.x_ctr + 41.0f, Y - 35.0f);
+        break;
+      }
+      case 127: {
+        s_seen.mode_after_click = mnw.replay_mode;
+        // The forward button's back edge, at bx - 5, drawn at full alpha.
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        s_seen.replay_px        = px;
+        const int      x        = (int)(mnw.x_ctr + 41.0f - 5.0f);
+        const uint8_t* p        = &px[((size_t)(kH - 35) * kW + x) * 4];
+        s_seen.glyph_r = p[0], s_seen.glyph_g = p[1], s_seen.glyph_b = p[2];
+        s_seen.want_r = (int)std::lround(col_rgb[41][0] * 255);
+        s_seen.want_g = (int)std::lround(col_rgb[41][1] * 255);
+        s_seen.want_b = (int)std::lround(col_rgb[41][2] * 255);
+        APP_handlemenu(1536);  // out of the replay
+        break;
+      }
+      case 130: s_seen.mode_after_leave = mnw.replay_mode; break;
+      case 200: s_seen.plain_mean = mean(test_read_frame(kW, kH), 1); APP_handlemenu(1534); break;
+      case 203: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_sunglasses.png", kW, kH, px);
+        s_seen.tinted_mean = mean(px, 1);
+        APP_handlemenu(1534);
+        APP_handlemenu(1535);
+        break;
+      }
+      case 206: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_night_vision.png", kW, kH, px);
+        for (int c = 0; c < 3; c++) s_seen.nv[c] = mean(px, c);
+        APP_handlemenu(1535);
+        break;
+      }
+      case 210: close_window(); break;
+      default: break;
+    }
+    if (s_frame > 400) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  EXPECT_EQ(s_seen.bar_matches, 1008) << "the replay bar's outline";
+  EXPECT_EQ(s_seen.mode_after_click, 7);
+  EXPECT_NEAR(s_seen.glyph_r, s_seen.want_r, 2);
+  EXPECT_NEAR(s_seen.glyph_g, s_seen.want_g, 2);
+  EXPECT_NEAR(s_seen.glyph_b, s_seen.want_b, 2);
+  EXPECT_EQ(s_seen.mode_after_leave, 0);
+  EXPECT_NEAR(s_seen.tinted_mean, 0.8 * s_seen.plain_mean, 0.03 * s_seen.plain_mean) << "sunglasses";
+  EXPECT_GT(s_seen.nv[1], 4 * (s_seen.nv[0] + 1)) << "night vision: green";
+  EXPECT_GT(s_seen.nv[1], 4 * (s_seen.nv[2] + 1)) << "night vision: green";
+}
+
+}  // namespace overlay_program_test
