@@ -166,4 +166,85 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
   EXPECT_GT(s_seen.nv[1], 4 * (s_seen.nv[2] + 1)) << "night vision: green";
 }
 
+
+// Pictures for a person: the checklist, the text display, warning and status
+// lines, and a quarter of ice on the windshield, each over the program's own
+// picture with the fonts and overlay images it loads.
+struct Shots {
+  double ice_change = 0;  // mean absolute change of the ice frame against the plain one
+  int    box_dark   = 0;  // pixels of the checklist box darker than the frame before
+  int    warn_lit   = 0;  // pulsing-white pixels near the warning lines' centre
+};
+Shots s_shots;
+std::vector<uint8_t> s_plain;
+
+TEST_F(OverlayProgram, PicturesOfThePanels) {
+  s_shots = Shots{};
+  s_script = [] {
+    switch (s_frame) {
+      case 100:
+        s_plain           = test_read_frame(kW, kH);
+        stl.has_checklist = stl.show_checklist = 1;
+        stl.buff_checklist[0] = "Parking brake: SET. Fuel selector: BOTH.";
+        msc.checklist_max     = 0;
+        msc.checklist_now     = 0;
+        break;
+      case 103: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_checklist.png", kW, kH, px);
+        // The box from (extra_sx + 200, extra_ty + 560), 624 x 64: darker.
+        const int x0 = (int)mnw.extra_sx + 210, y0 = (int)mnw.extra_ty + 565;
+        for (int x = x0; x < x0 + 600; x += 10) {
+          const size_t i = ((size_t)y0 * kW + x) * 4;
+          s_shots.box_dark += px[i] + px[i + 1] + px[i + 2] < s_plain[i] + s_plain[i + 1] + s_plain[i + 2];
+        }
+        stl.show_checklist = 0;
+        stl.has_text_disp = stl.show_text_disp = 1;
+        stl.buff_text_disp = "Welcome aboard. This text display holds the notes of the flight: "
+                             "take-off at 06, climb to 3000 ft, turn left to the lake.";
+        break;
+      }
+      case 106:
+        test_write_build_png("program_text_display.png", kW, kH, test_read_frame(kW, kH));
+        stl.show_text_disp = 0;
+        stg.warn_text      = 1;
+        stg.over_g = stg.over_vne = 1;
+        stg.tow_waiting           = 1;
+        break;
+      case 109: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_warning_lines.png", kW, kH, px);
+        // Around the warning lines' centre (x_res - 126), rows Y - 70 to Y - 80.
+        for (int y = kH - 82; y < kH - 66; y++)
+          for (int x = kW - 160; x < kW - 90; x++) {
+            const uint8_t* p = &px[((size_t)y * kW + x) * 4];
+            s_shots.warn_lit += p[0] > 150 && p[1] > 150 && p[2] > 150;
+          }
+        stg.over_g = stg.over_vne = 0;
+        stg.tow_waiting           = 0;
+        flt[0].window_ice         = 0.25f;
+        break;
+      }
+      case 112: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_ice.png", kW, kH, px);
+        double d = 0;
+        for (size_t i = 0; i < px.size(); i += 4) d += std::abs((int)px[i + 2] - (int)s_plain[i + 2]);
+        s_shots.ice_change = d / (double)(px.size() / 4);
+        flt[0].window_ice  = 0;
+        close_window();
+        break;
+      }
+      default: break;
+    }
+    if (s_frame > 400) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  EXPECT_GT(s_shots.box_dark, 50) << "the checklist's box";
+  EXPECT_GT(s_shots.warn_lit, 20) << "the warning lines";
+  EXPECT_GT(s_shots.ice_change, 5.0) << "the ice";
+}
+
 }  // namespace overlay_program_test
