@@ -17,6 +17,7 @@
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
+#include "core/hl_types_net.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -102,6 +103,13 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
     const float Y = (float)mnw.y_res_now;
     switch (s_frame) {
       case 120: APP_handlemenu(1536); break;  // into the replay, paused
+      case 121: {
+        // Three marks close together in the middle of the recorded range:
+        // their labels stack downwards.
+        const float lo = pat.lotime, span = pat.hitime - pat.lotime;
+        pat.mark = {{lo + 0.5f * span, "ENGINE START"}, {lo + 0.51f * span, "TAXI"}, {lo + 0.52f * span, "TAKE-OFF"}};
+        break;
+      }
       case 124: {
         std::vector<uint8_t> px = test_read_frame(kW, kH);
         test_write_build_png("program_replay_controls.png", kW, kH, px);
@@ -130,7 +138,10 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
         APP_handlemenu(1536);  // out of the replay
         break;
       }
-      case 130: s_seen.mode_after_leave = mnw.replay_mode; break;
+      case 130:
+        s_seen.mode_after_leave = mnw.replay_mode;
+        pat.mark.clear();
+        break;
       case 200: s_seen.plain_mean = mean(test_read_frame(kW, kH), 1); APP_handlemenu(1534); break;
       case 203: {
         std::vector<uint8_t> px = test_read_frame(kW, kH);
