@@ -15,6 +15,7 @@
 #include "core/hl_types_env.h"
 #include "devices/sound_local.h"
 #include "platform/sys_test_seams.h"
+#include "models/pln_plot.h"
 #include "render/0_plot_utils.h"
 #include "render/skycons.h"
 #include "shell/HL_GRAPH.h"
@@ -123,6 +124,7 @@ protected:
     set_pix_specs(0);
     ren.current_alpha = 1.0f;
     ren.view_type_act = 1526;  // no yaw string unless a case asks for it
+    ren.wpn_to_track  = -1;    // inside views are the pilot's
     mnw.prd_FM        = 0.02f;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
     OGL_assigncolor(0, 1.0f, 1.0f, 1.0f);  // white and 30 % grey, as start-up sets them
@@ -315,10 +317,19 @@ TEST_F(Windshield, YawStringStandsFiftyPixelsUpInCoordinatedFlight) {
       {"1521, moving", 1521, 20.0f, true},
       {"standing still", 1500, 1.0f, false},
       {"outside the panel views", 1526, 20.0f, false},
+      {"3-D cockpit shown", 1500, 20.0f, false},
   };
   for (const Case& c : cases) {
     ren.view_type_act = c.view;
     flt[0].V_msc      = c.v_msc;
+    // The aircraft's cockpit object, drawn in every view group and also
+    // looking exactly ahead.
+    const bool cockpit = std::string(c.note) == "3-D cockpit shown";
+    veh[0].cockpit_M_inn = cockpit ? 0 : -1;
+    veh[0].cockpit_M_out = -1;
+    for (int32_t& f : veh[0].plot_OBJ7_cock) f = cockpit ? 1 : 0;
+    veh[0].plot_OBJ7_cock_exact_fwd = cockpit ? 1 : 0;
+    if (cockpit) ASSERT_EQ(plot_OBJ7_cock(), 1) << "the case needs the cockpit object shown";
     pass(0.0f, 0.0f);
     const std::vector<uint8_t> px = test_read_frame(kW, kH);
     if (c.shown) EXPECT_TRUE(test_write_build_png("windshield_yaw_string.png", kW, kH, px));
