@@ -49,7 +49,7 @@ public:
     OGL_probe_capabilities();
     mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
     set_pix_specs(0);
-    for (int i = 0; i < 100; i++) OGL_assigncolor(i, 1, 1, 1);
+    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
     ren.current_alpha = 1.0f;
     ren.wpn_to_track  = -1;
     ren.view_type_act = 1526;

@@ -82,7 +82,7 @@ protected:
     mnw.has_joy       = 1;  // no yoke cross unless a case asks for it
     stg.draw_gload    = 1;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
-    for (int i = 0; i < 100; i++) OGL_assigncolor(i, 1.0f, 1.0f, 1.0f);
+    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1.0f, 1.0f, 1.0f);
     OGL_assigncolor(11, 0, 0, 0);
     for (int t = 0; t < STL_TEXTS; t++) stl.text[t].clear();
     for (int t : {377, 378, 379, 380, 381, 382, 383, 384, 565, 566, 567, 568, 569, 570, 571})
