@@ -29,6 +29,15 @@
 
 namespace overlay_test {
 
+// The palette as the process had it, put back when the keeper goes: the
+// cases below fill entries of their own, and other suites rely on theirs.
+struct PaletteKeeper {
+  float saved[COL_RGB_COUNT][3];
+  PaletteKeeper() { std::memcpy(saved, col_rgb, sizeof saved); }
+  ~PaletteKeeper() { std::memcpy(col_rgb, saved, sizeof saved); }
+};
+
+
 constexpr int kW = 1024, kH = 768;
 constexpr float Y = (float)kH;
 
@@ -65,6 +74,7 @@ bool has(const char* what) { return count(what) > 0; }
 class Overlay : public ::testing::Test {
 protected:
   void SetUp() override {
+    keep_ = std::make_unique<PaletteKeeper>();
     test_reset_records();
     WORLD_overlay_test_reset();
     SYS_test_rand_reset();
@@ -102,6 +112,7 @@ protected:
     tman.reset_bind();
     win_.reset();
     test_reset_records();
+    keep_.reset();
   }
   static void frame() {
     notes().clear();
@@ -111,6 +122,7 @@ protected:
     WORLD_scene_2d_overlay();
   }
   std::unique_ptr<OffscreenWindow> win_;
+  std::unique_ptr<PaletteKeeper>   keep_;
 };
 
 // ---------------------------------------------------------------------------

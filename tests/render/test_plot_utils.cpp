@@ -27,6 +27,15 @@
 
 namespace plot_utils_test {
 
+// The palette as the process had it, put back when the keeper goes: the
+// cases below fill entries of their own, and other suites rely on theirs.
+struct PaletteKeeper {
+  float saved[COL_RGB_COUNT][3];
+  PaletteKeeper() { std::memcpy(saved, col_rgb, sizeof saved); }
+  ~PaletteKeeper() { std::memcpy(col_rgb, saved, sizeof saved); }
+};
+
+
 struct LitCase {
   const char* note;
   int         type;
@@ -36,6 +45,7 @@ struct LitCase {
 };
 
 TEST(InstrumentLighting, EachTypeFillsEntry43) {
+  PaletteKeeper keep;
   const LitCase cases[] = {
       // Night: the instrument lights hold the instruments at 0.5.
       {"type 0, dark scene", 0, {0.2f, 0.2f, 0.3f}, 0.5f, 0.9f, {0.5f, 0.5f, 0.5f}},
@@ -60,6 +70,7 @@ TEST(InstrumentLighting, EachTypeFillsEntry43) {
 }
 
 TEST(InstrumentLighting, HeadUpColourStaysUntilTheNextPanelPass) {
+  PaletteKeeper keep;
   test_reset_records();
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 0.9f;
   ren.ins_brt = 0.3f;
@@ -73,6 +84,7 @@ TEST(InstrumentLighting, HeadUpColourStaysUntilTheNextPanelPass) {
 }
 
 TEST(InstrumentLighting, AnotherTypeIsFatalAndLeavesTheEntry) {
+  PaletteKeeper keep;
   for (int bad : {-1, 3, 1000}) {
     test_reset_records();
     OGL_assigncolor(43, 0.1f, 0.2f, 0.3f);
@@ -111,6 +123,8 @@ void load_flat(int slot, uint8_t r, uint8_t g, uint8_t b) {
 class Windshield : public ::testing::Test {
 protected:
   void SetUp() override {
+    keep_ = std::make_unique<PaletteKeeper>();
+    sky_dir_[0] = skyc.lgt_dir[0], sky_dir_[1] = skyc.lgt_dir[1], sky_dir_[2] = skyc.lgt_dir[2];
     test_reset_records();
     SYS_test_rand_reset();
     OGL_windshield_reset();
@@ -139,6 +153,8 @@ protected:
     tman.reset_bind();
     win_.reset();
     test_reset_records();
+    for (int k = 0; k < 3; k++) skyc.lgt_dir[k] = sky_dir_[k];
+    keep_.reset();
   }
   // Clears to 'rgb' and runs one pass.
   static void pass(float hail, float ice, const uint8_t rgb[3] = nullptr) {
@@ -151,6 +167,8 @@ protected:
   static void script_strike(int x, int y, int s, int turn) { SYS_test_rand_script({0, x, y, s, turn}); }
 
   std::unique_ptr<OffscreenWindow> win_;
+  std::unique_ptr<PaletteKeeper>   keep_;
+  float                            sky_dir_[3] = {0, 0, 0};
 };
 
 TEST_F(Windshield, HailStrikesOnlyAboveHalfAndAbove100Knots) {
