@@ -19,6 +19,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_net.h"
 #include "platform/sys_input.h"
+#include "render/0_plot_utils.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
@@ -185,6 +186,7 @@ struct Shots {
   double ice_change = 0;  // mean absolute change of the ice frame against the plain one
   int    box_dark   = 0;  // pixels of the checklist box darker than the frame before
   int    warn_lit   = 0;  // pulsing-white pixels near the warning lines' centre
+  int    marks      = 0;  // hail marks stored
 };
 Shots s_shots;
 std::vector<uint8_t> s_plain;
@@ -243,6 +245,32 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
         for (size_t i = 0; i < px.size(); i += 4) d += std::abs((int)px[i + 2] - (int)s_plain[i + 2]);
         s_shots.ice_change = d / (double)(px.size() / 4);
         flt[0].window_ice  = 0;
+        break;
+      }
+      case 115: {
+        // Hail: strikes are forced here, between frames, as fast as it
+        // takes for the 50 marks (the flight model holds the airspeed on the
+        // runway at 0); the program's own pass draws them in the next
+        // frames, under the panel.
+        const float glare = ren.glare_rat;
+        ren.glare_rat     = 0.0f;
+        for (int i = 0; i < 20000 && OGL_windshield_marks() < 50; i++) {
+          flt[0].ind_v_kts[0] = flt[0].ind_v_kts[1] = 150.0f;
+          OGL_windshield_effects(1.0f, 0.0f);
+        }
+        ren.glare_rat = glare;
+        s_shots.marks = OGL_windshield_marks();
+        break;
+      }
+      case 118: {
+        test_write_build_png("program_hail.png", kW, kH, test_read_frame(kW, kH));
+        // Glare once, over the finished frame (the frame's own glare follows
+        // the sun): the program's scratches image in the sun's light.
+        const float glare = ren.glare_rat;
+        ren.glare_rat     = 0.6f;
+        OGL_windshield_effects(0.0f, 0.0f);
+        ren.glare_rat = glare;
+        test_write_build_png("program_glare.png", kW, kH, test_read_frame(kW, kH));
         close_window();
         break;
       }
@@ -256,6 +284,7 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
   EXPECT_GT(s_shots.box_dark, 50) << "the checklist's box";
   EXPECT_GT(s_shots.warn_lit, 20) << "the warning lines";
   EXPECT_GT(s_shots.ice_change, 5.0) << "the ice";
+  EXPECT_EQ(s_shots.marks, 50) << "the hail marks, at most 50";
 }
 
 }  // namespace overlay_program_test
