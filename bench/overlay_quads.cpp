@@ -1,9 +1,8 @@
 // The overlay's and the windshield's full-window quads at 1024 x 768, each
 // after a clear of colour and depth and ending in glFinish, against the same
 // clear with one plain untextured quad: sunglasses tint, night-vision static,
-// fade, glare and ice. Goal: each at most twice the plain quad. Also the
-// world frame with the stand-in passes with and without a normal frame's
-// overlay and windshield pass (no tint, no fade): goal at most 5 % more.
+// fade, glare and ice. Goal: each at most twice the plain quad. The share
+// of the overlay in a whole frame is in bench_frame_rate's pass times.
 // Run with SDL_VIDEODRIVER=offscreen.
 
 #include <benchmark/benchmark.h>
@@ -106,32 +105,5 @@ void BM_FullWindowQuad(benchmark::State& state) {
   state.SetLabel(names[k]);
 }
 BENCHMARK(BM_FullWindowQuad)->DenseRange(PLAIN, ICE)->Unit(benchmark::kMicrosecond);
-
-// The share of a normal frame's overlay and windshield pass (no tint, no
-// fade) in the world frame of the stand-in passes, inside view 1526: arg 1
-// times the whole frame (both passes in it), arg 0 the two passes alone on
-// the finished frame; the share is arg 0 over arg 1 less arg 0.
-void BM_WorldFrameOverlayShare(benchmark::State& state) {
-  QuadWindow win;
-  if (!win.ok()) {
-    state.SkipWithError("no offscreen window");
-    return;
-  }
-  ren.sunglasses_on = ren.night_vision_on = 0;
-  ren.glare_rat                           = 0;
-  flt[0].g_nrml                           = 1.0f;
-  WORLD_scene_all_cases();
-  for (auto _ : state) {
-    if (state.range(0)) {
-      WORLD_scene_all_cases();
-    } else {
-      // The two passes alone, on the finished frame.
-      OGL_windshield_effects(0, 0);
-      WORLD_scene_2d_overlay();
-    }
-    glFinish();
-  }
-}
-BENCHMARK(BM_WorldFrameOverlayShare)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
