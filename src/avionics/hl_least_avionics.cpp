@@ -4,6 +4,7 @@
 
 #include "avionics/hl_least_avionics.h"
 
+void HUD_reg_plot(int) {}
 void NAVinc(int32_t*, int, int) {}
 void COMinc(int32_t*, int, int) {}
 void ADFinc(int32_t*, int, int) {}

@@ -11,6 +11,9 @@ void NAVinc(int32_t* frequency, int step, int digit);
 void COMinc(int32_t* frequency, int step, int digit);
 void ADFinc(int32_t* frequency, int step, int digit);
 void XPNinc(int32_t* code, int step, int digit);
+// Draws the head-up display element of panel slot 'slot'; the least form
+// draws nothing.
+void HUD_reg_plot(int slot);
 // Presses a GPS button (10 to 13) or turns a knob (-3 to 3).
 void update_GPS(int button);
 // 1: the transponder's ident.

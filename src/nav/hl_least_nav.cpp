@@ -166,5 +166,6 @@ void plot_airports(int map_mode, int hits_mode) {
   glEnd();
 }
 void plot_atc_options(int) {}
+void plot_icon(float, int, float, int, float, int) {}
 void start_command_string(std::string* out, int) { out->clear(); }
 void set_placement_specs() {}

@@ -35,6 +35,9 @@ least_apt_record least_ksbd_record();
 void read_planet_nav_from(const least_apt_record& rec);
 // Draws and runs the map screens 16, 18 and 23 for one frame.
 void manage_map();
+// One map symbol centred at (x, y) in palette colour 'colour'; kind 24 is
+// aircraft 'index' turned by heading_deg. The least form draws nothing.
+void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour);
 // Copies the user aircraft's heading, elevation, speed and power into the
 // custom placement settings.
 void set_placement_specs();

@@ -21,8 +21,23 @@ void WORLD_scene_all_cases();
 // so a hard object face drawn in one projection is felt from the next.
 void WORLD_scene_per_dome();
 
-// The two-dimensional overlay over the finished projections, once a frame.
+// The two-dimensional overlay over the finished projections, once a frame,
+// in window pixels: plug-in phase 19 (0 suppresses steps through the data
+// output and their mouse handling), the built-in overlay, phase 20, the
+// night-vision static and the fade of the whole picture.
 void WORLD_scene_2d_overlay();
+// The replay controls across the window's top: readout, bar, knob, marks
+// and the nine mode buttons. Writes only mnw.totl_time (drags on the bar or
+// a mark) and mnw.replay_mode (presses).
+void WORLD_replay_controls();
+// Tests only: every drawing step of the overlay is noted as (what, x, y)
+// while a hook is bound; a fresh start forgets the kept corners and fades;
+// the fade strengths red-out, black-out, oxygen, glare.
+void WORLD_overlay_test_record(void (*note)(const char* what, float x, float y));
+void WORLD_overlay_test_reset();
+void WORLD_overlay_test_fades(float out[4]);
+// The overlay's and the replay controls' note of one drawing step.
+void WORLD_overlay_note(const char* what, float x, float y);
 
 // ren.elum_renders as the frame takes it: clamped to 0 to 4 (the settings
 // screen's range), so a count from a preference file or a plug-in can never

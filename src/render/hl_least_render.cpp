@@ -28,8 +28,7 @@ void LEAST_trace(const char* name) {
 
 void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
 void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
-void OGL_windshield_effects(float, float) { LEAST_trace("OGL_windshield_effects"); }
-void WORLD_scene_2d_overlay() { LEAST_trace("WORLD_scene_2d_overlay"); }
+void show_ren_stats() {}
 
 void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
 

@@ -1,7 +1,8 @@
 // hl_least_render.h -- what the least rendering engine adds of its own until
 // the renderer lands. Its stand-ins are declared in their homes (skycons.h,
-// 1_terrain.h, ...) and defined in hl_least_render.cpp; the view placement
-// reports its calls through LEAST_trace as they do.
+// 1_terrain.h, ...) and defined in hl_least_render.cpp; the view placement,
+// the windshield effects and the overlay report their calls through
+// LEAST_trace as they do.
 // Runs: main thread, with the window's context current.
 #pragma once
 
@@ -21,3 +22,5 @@ const std::vector<PuffCall>& PUFF_test_calls();
 // passes reports its name to it as it is called (null unbinds).
 void LEAST_trace_bind(void (*note)(const char* name));
 void LEAST_trace(const char* name);
+// The rendering statistics on screen; the least form shows nothing.
+void show_ren_stats();

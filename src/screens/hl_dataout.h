@@ -52,6 +52,11 @@ constexpr int DAT_MAX_RECORDS_PER_PACKET = 77;
 // Any other mode is the fatal "Bad argument to sub_out_dat!".
 void in_out_dat(int mode, int group, int n);
 
+// The on-screen summary k (0 propellers, 1 wings, 2 vertical stabilisers)
+// from the top at *y, which moves down past it. The least form (until the
+// flight-model log lands) shows nothing and leaves *y.
+void part_rep(int k, float* y);
+
 // 1 when cell i (0 to 7) of a row with use rule 'rule' exists on the user's
 // aircraft: 0-4 engines (all, propeller, reciprocating, jet, rocket),
 // 5-6 thrust points (any, propeller or tip rocket), 7 gear, 8 always,

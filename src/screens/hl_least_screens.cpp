@@ -5,6 +5,7 @@
 // and atm's cloud types or precipitation (limit_cloud_typ_rat).
 
 #include "screens/WINDOWS.h"
+#include "screens/hl_dataout.h"
 
 #include <algorithm>
 
@@ -58,3 +59,5 @@ void limit_cloud_typ_rat(int flag) {
     atm.tstm_set = std::min(atm.tstm_set, allow);
   }
 }
+
+void part_rep(int, float*) {}

@@ -201,8 +201,12 @@ int OGL_strtex(int font, int color, float* s0, float* t0, float* cell_dx, float*
 // estimated at 6 units a byte), and at each line feed; lines are 10 units
 // apart. Carriage returns, line feeds and tabs draw nothing.
 void OGL_string(int color, float x, float y, const std::string& text, float wrap, int font);
+// The same for a C string (nullptr draws nothing): fixed texts and numbers
+// formatted into a stack buffer draw without building a std::string, as the
+// per-frame overlay needs.
+void OGL_string(int color, float x, float y, const char* text, float wrap, int font);
 // Text centred on x over a translucent dark box, font 100.
-void gray_string(int color, float x, float y, std::string text);
+void gray_string(int color, float x, float y, const std::string& text);
 // A value in a field of 'digits' positions (at most 11), 'decimals' of them
 // after the point, zero-padded, with separators between thousands; a value
 // needing more positions shows as d.ddxe (d.dd times ten to the e). A value

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 
@@ -112,17 +113,16 @@ int OGL_glyph_of(unsigned char c) { return GLYPH_OF[c]; }
 // Layout
 // ---------------------------------------------------------------------------
 
-void OGL_layout_string(float x, float y, const std::string& text, float wrap, int font, int advance,
-                       OGL_glyph_sink sink, void* context) {
+// The layout of the n bytes at 'b', which must be followed by a NUL: the
+// byte after the last one reads as 0 (a std::string's c_str() and a C
+// string both are).
+static void layout_bytes(float x, float y, const unsigned char* b, size_t n, float wrap, int font, int advance,
+                         OGL_glyph_sink sink, void* context) {
   float       X  = roundf(x + mnw.win_x);
   float       Y  = roundf(y + mnw.win_y) - 2.0f;
   const float X0 = X;
   const bool  wrapping = wrap < 9999.0f;
   const bool  korean   = font == FONT_KOREA;
-  // A std::string always ends in a NUL past its length, so the byte after
-  // the last one reads as 0.
-  const unsigned char* b = (const unsigned char*)text.c_str();
-  const size_t         n = text.size();
 
   for (size_t i = 0; i < n; i++) {
     const unsigned char c = b[i];
@@ -148,6 +148,11 @@ void OGL_layout_string(float x, float y, const std::string& text, float wrap, in
       Y -= 10.0f;
     }
   }
+}
+
+void OGL_layout_string(float x, float y, const std::string& text, float wrap, int font, int advance,
+                       OGL_glyph_sink sink, void* context) {
+  layout_bytes(x, y, (const unsigned char*)text.c_str(), text.size(), wrap, font, advance, sink, context);
 }
 
 void OGL_layout_number(float x, float y, float value, int digits, int decimals, int advance, OGL_glyph_sink sink,
@@ -281,7 +286,16 @@ void OGL_string(int color, float x, float y, const std::string& text, float wrap
   glEnd();
 }
 
-void gray_string(int color, float x, float y, std::string text) {
+void OGL_string(int color, float x, float y, const char* text, float wrap, int font) {
+  if (!text) return;
+  int        advance = 0;
+  GlyphQuads q       = prepare(font, color, &advance);
+  glBegin(GL_QUADS);
+  layout_bytes(x, y, (const unsigned char*)text, std::strlen(text), wrap, font, advance, emit_glyph, &q);
+  glEnd();
+}
+
+void gray_string(int color, float x, float y, const std::string& text) {
   float w = 0.0f;
   for (const char& c : text) w += chr_dx(c);
   const float left = x - w * 0.5f;

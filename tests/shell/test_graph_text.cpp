@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -303,6 +305,41 @@ TEST_F(TextGL, CentredLabelOnADarkBox) {
   EXPECT_EQ(bottom, 298.0f);
   EXPECT_TRUE(box_top);
   EXPECT_TRUE(text_start);
+}
+
+// The overlay draws its lines every frame: fixed texts, texts kept in
+// records and numbers formatted into a stack buffer draw without a heap
+// allocation, and a C string lays out exactly as the same std::string.
+TEST_F(TextGL, TextsDrawWithoutTheHeap) {
+  const std::string kept = "Wrap me: over/the-edge\nsecond line";
+  std::vector<FeedbackVertex> as_string, as_chars;
+  for (int form = 0; form < 2; form++) {
+    Feedback fb;
+    fb.begin();
+    if (form == 0) OGL_string(0, 100, 200, kept, 60, 100);
+    else OGL_string(0, 100, 200, kept.c_str(), 60, 100);
+    fb.end();
+    (form == 0 ? as_string : as_chars) = fb.vertices;
+  }
+  ASSERT_FALSE(as_string.empty());
+  ASSERT_EQ(as_string.size(), as_chars.size());
+  for (size_t i = 0; i < as_string.size(); i++) {
+    EXPECT_EQ(as_string[i].x, as_chars[i].x) << i;
+    EXPECT_EQ(as_string[i].y, as_chars[i].y) << i;
+  }
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under the sanitizers";
+  char    buf[32];
+  int64_t before = 0;
+  // The first frame warms the driver's own buffers; the later ones count.
+  for (int frame = 0; frame < 4; frame++) {
+    if (frame == 1) before = test_alloc_count();
+    gray_string(0, 512, 300, kept);
+    OGL_string(0, 100, 200, "< >", 604, 101);
+    std::snprintf(buf, sizeof buf, "%d", 75 + frame);
+    OGL_string(0, 100, 250, buf, 9999, 100);
+    OGL_string(0, 100, 250, (const char*)nullptr, 9999, 100);
+  }
+  EXPECT_EQ(test_alloc_count() - before, 0);
 }
 
 TEST_F(TextGL, BadFontsAreFatal) {
