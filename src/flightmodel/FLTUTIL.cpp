@@ -13,8 +13,12 @@ constexpr int FAIL_ELECTRICS_2 = 373;
 
 float tot_volt_avail(int bus) {
   const flt_struct& f = flt[0];
-  const int         n = veh[0].num_engines < 1 ? 1 : veh[0].num_engines > 8 ? 8 : veh[0].num_engines;
-  float             v = 0.0f;
+  int               n = veh[0].num_engines < 1 ? 1 : veh[0].num_engines > 8 ? 8 : veh[0].num_engines;
+  // Before an aircraft loads (the screens, the start) its engine records do
+  // not exist yet: no engine, no supply.
+  if (n > (int)veh[0].engn.size()) n = (int)veh[0].engn.size();
+  if (n > (int)f.engn.size()) n = (int)f.engn.size();
+  float v = 0.0f;
   for (int i = 0; i < n; i++) {
     const int t = veh[0].engn[i].engn_type;
     if (stg.battery)

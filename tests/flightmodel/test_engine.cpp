@@ -366,6 +366,15 @@ TEST_F(Engine, BusSupply) {
     EXPECT_NEAR(tot_volt_avail(0), c.bus0, 1e-6f);
     EXPECT_NEAR(tot_volt_avail(1), c.bus1, 1e-6f);
   }
+  // No aircraft loaded yet (a screen before the first flight): no engine
+  // records to read, no supply, whatever the switches say.
+  fresh();
+  std::vector<veh_engn_struct> kept;
+  kept.swap(veh[0].engn);
+  veh[0].num_engines = 2;
+  stg.battery        = 1;
+  EXPECT_EQ(tot_volt_avail(0), 0.0f);
+  kept.swap(veh[0].engn);
 }
 
 TEST_F(Engine, BoostHoldsSeaLevelToTheCriticalAltitude) {
