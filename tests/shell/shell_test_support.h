@@ -11,15 +11,22 @@
 #include <filesystem>
 #include <string>
 
+#include <cmath>
+
+#include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "devices/hl_least_devices.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
+#include "nav/io_apt_nav.h"
+#include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
+#include "sim/init_flt.h"
 #include "support/test_support.h"
 
 // A copy of the assembled app folder (without the program file) in a
@@ -197,3 +204,31 @@ inline double& test_clock_now() {
   return t;
 }
 inline double test_clock() { return test_clock_now(); }
+
+// The window's close button, injected: the program's loop ends.
+inline void close_window() {
+  SysInput in;
+  in.kind = SYS_IN_CLOSE;
+  SYS_inject_input(in);
+}
+
+// Until the region cycle brings its own land, the start airport may stand
+// on the planet's sea: lay flat land at its elevation, with its runways,
+// and start the flight again.
+inline void make_sure_of_land() {
+  if (msc.loc_apt_wrl < 0 || (size_t)msc.loc_apt_wrl >= vec_apt.size()) return;
+  vec_apt_struct& apt = vec_apt[(size_t)msc.loc_apt_wrl];
+  if (apt.rwy.empty() || std::fabs(flt[0].dob_ele - flt[0].y_agl_mtr - apt.ele_mtrs) < 10.0) return;
+  double cx, cy, cz;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, apt.rwy[0].lat, apt.rwy[0].lon, apt.ele_mtrs);
+  flat_ground_lay((int)env.lat_sou, (int)env.lon_wes, (float)cy, 0);
+  for (vec_rwy_struct& r : apt.rwy) {
+    double rx, ry, rz;
+    xdob_xyz_with_latlonel(&rx, &ry, &rz, r.lat, r.lon, apt.ele_mtrs);
+    const float h  = (r.psi_true + z_north_os(r.lat, r.lon)) * con.degtorad;
+    const float sx = std::sin(h), sz = -std::cos(h), half = 0.5f * r.len;
+    r.geo_ind = flat_ground_add_runway((float)rx - sx * half, (float)rz - sz * half, (float)rx + sx * half,
+                                       (float)rz + sz * half, r.width, (float)cy);
+  }
+  init_flt_0(608, 601);
+}

@@ -55,11 +55,6 @@ void click(float x, float y) {
   in.kind = SYS_IN_BUTTONUP;
   SYS_inject_input(in);
 }
-void close_window() {
-  SysInput in;
-  in.kind = SYS_IN_CLOSE;
-  SYS_inject_input(in);
-}
 
 double mean(const std::vector<uint8_t>& px, int c) {
   double s = 0;

@@ -57,32 +57,7 @@ void press(int vk) {
   key_event(SYS_IN_KEYDOWN, vk);
   key_event(SYS_IN_KEYUP, vk);
 }
-void close_window() {
-  SysInput in;
-  in.kind = SYS_IN_CLOSE;
-  SYS_inject_input(in);
-}
 
-// Until the region cycle brings its own land, the start airport may stand
-// on the planet's sea: lay flat land at its elevation, with its runways,
-// and start the flight again (as the first flight does).
-void make_sure_of_land() {
-  if (msc.loc_apt_wrl < 0 || (size_t)msc.loc_apt_wrl >= vec_apt.size()) return;
-  vec_apt_struct& apt = vec_apt[(size_t)msc.loc_apt_wrl];
-  if (apt.rwy.empty() || std::fabs(flt[0].dob_ele - flt[0].y_agl_mtr - apt.ele_mtrs) < 10.0) return;
-  double cx, cy, cz;
-  xdob_xyz_with_latlonel(&cx, &cy, &cz, apt.rwy[0].lat, apt.rwy[0].lon, apt.ele_mtrs);
-  flat_ground_lay((int)env.lat_sou, (int)env.lon_wes, (float)cy, 0);
-  for (vec_rwy_struct& r : apt.rwy) {
-    double rx, ry, rz;
-    xdob_xyz_with_latlonel(&rx, &ry, &rz, r.lat, r.lon, apt.ele_mtrs);
-    const float h  = (r.psi_true + z_north_os(r.lat, r.lon)) * con.degtorad;
-    const float sx = std::sin(h), sz = -std::cos(h), half = 0.5f * r.len;
-    r.geo_ind = flat_ground_add_runway((float)rx - sx * half, (float)rz - sz * half, (float)rx + sx * half,
-                                       (float)rz + sz * half, r.width, (float)cy);
-  }
-  init_flt_0(608, 601);
-}
 
 // The key of a view: the character its command slot holds, as the keyboard
 // types it (a letter or digit, Shift for capitals); 1542 is Ctrl + ";".
