@@ -31,6 +31,7 @@
 #include "platform/sys_window.h"
 #include "render/hl_world_tex_table.h"
 #include "shell/texman.h"
+#include "offscreen_gl.h"
 
 namespace {
 
@@ -51,19 +52,7 @@ bool set_up(benchmark::State& state) {
       state.SkipWithError("no airliner: set KAVREL_APP_DIR");
       return false;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    if (!SYS_create_window("Kavrel", 64, 64, 32)) {
-      state.SkipWithError("no offscreen window");
-      return false;
-    }
-    SYS_gl_load_entries();
-    tex_clamp_avail = 1;
-    GLint units     = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    ren.num_tex_units = units;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &ren.max_iso);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!bench_offscreen_gl(state)) return false;
     set_resource_paths(app.c_str());
     set_unit_factors();
     for (int n = 1200; n < 1300; ++n) stl.text[(size_t)n] = "slot";
