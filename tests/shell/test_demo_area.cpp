@@ -35,9 +35,9 @@ constexpr double kPi = 3.14159265358979323846;
 
 void start_with_demo_tiles(const AppFolder& app) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   init_sim();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = capture.text();
   for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1 << " " << a.l4;
   // The six tiles of the first region, south to north, each row west to east.
   size_t at = 0;
@@ -214,9 +214,9 @@ TEST(DemoArea, ShiftEastLoadsGeneratedTilesOnly) {
   AppFolder app(AppFolder::DEMO_TILES);
   ASSERT_TRUE(app.ok());
   start_with_demo_tiles(app);
-  ::testing::internal::CaptureStdout();
+  CapturedOutput capture;
   check_for_shift(ksbd::lat, ksbd::lon + 60.0 / (111.32 * std::cos(ksbd::lat * kPi / 180.0)) + 0.6);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = capture.text();
   EXPECT_NE(out.find("Will read scenery file lat="), std::string::npos) << out;
   EXPECT_GT(env.lon_wes, -119.0f);
   for (int lon_os = 0; lon_os < 3; ++lon_os)

@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
 # Runs one sanitizer-build test entry. When every test of the run passed and
-# only the leak checker's own thread-suspending tracer crashed while
-# stopping the process's threads at exit ("Tracer caught signal"), the leak
-# check never ran: the entry runs once more so that it does. Any other
-# failure, a leak report or a sanitizer error among them, stands as it is.
+# only the leak checker's own thread-suspending tracer crashed ("Tracer
+# caught signal"), the leak check never ran. The crash follows the process's
+# memory layout: the same binary and test crash the same way on every run,
+# while another layout passes. So the entry runs again, at most twice, with
+# a different heap layout (wider allocator redzones) and a padded
+# environment, so that the leak check does run. Any other failure, a leak
+# report or a sanitizer error among them, stands as it is; if the tracer
+# crashes on every layout the entry fails.
 set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
+
+tracer_crashed_after_pass() {
+  grep -q '^\[  PASSED  \]' "$out" &&
+    grep -q 'Tracer caught signal' "$out" &&
+    grep -q 'LeakSanitizer has encountered a fatal error' "$out" &&
+    ! grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer: detected' \
+      -e 'runtime error:' -e '^\[  FAILED  \]' "$out"
+}
+
 "$@" >"$out" 2>&1
 rc=$?
 cat "$out"
-if [ "$rc" -ne 0 ] &&
-   grep -q '^\[  PASSED  \]' "$out" &&
-   grep -q 'Tracer caught signal' "$out" &&
-   grep -q 'LeakSanitizer has encountered a fatal error' "$out" &&
-   ! grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer: detected' -e 'runtime error:' -e '^\[  FAILED  \]' "$out"; then
-  echo "leak_check_retry: the leak checker's tracer crashed after a passing run; running the entry again"
-  "$@"
-  exit $?
-fi
+for redzone in 64 128; do
+  if [ "$rc" -eq 0 ] || ! tracer_crashed_after_pass; then
+    exit "$rc"
+  fi
+  echo "leak_check_retry: the leak checker's tracer crashed after a passing run;" \
+    "running the entry again with redzone=$redzone"
+  pad=$(printf '%*s' $((redzone * 40)) '' | tr ' ' x)
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:redzone=$redzone" KAVREL_LEAK_RETRY_PAD="$pad" \
+    "$@" >"$out" 2>&1
+  rc=$?
+  cat "$out"
+done
 exit "$rc"
