@@ -16,6 +16,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_net.h"
+#include "nav/hl_least_nav.h"
 #include "platform/sys_test_seams.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "render/0_plot_utils.h"
@@ -429,6 +430,58 @@ TEST_F(Overlay, BlackOutAndRedOutPixels) {
   int not_red = 0;
   for (size_t i = 0; i < px.size(); i += 4) not_red += !(px[i] > 250 && px[i + 1] < 3 && px[i + 2] < 3);
   EXPECT_EQ(not_red, 0);
+}
+
+// The aircraft icon: 225 square pixels in the aircraft's proportions, its
+// length along the heading; an aircraft without a size draws nothing.
+TEST_F(Overlay, AircraftIconKeepsProportionsAlongTheHeading) {
+  const uint8_t white[4 * 4 * 4] = {
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  constexpr int kSlot = 278;
+  glBindTexture(GL_TEXTURE_2D, kSlot);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  tman.ref_dat.resize(kSlot + 1);
+  tman.ref_dat[kSlot].load_type = -100;
+  tman.ref_dat[kSlot].ogl_num   = kSlot;
+  tman.ref_dat[kSlot].tex_mode  = GL_RGBA;
+  tman.reset_bind();
+  const float span0 = veh[0].size_x, len0 = veh[0].size_z;
+  // Span 10 m, length 40 m: half-width 15 x sqrt(1/4) = 7.5 px, half-length 30 px.
+  veh[0].size_x = 10.0f;
+  veh[0].size_z = 40.0f;
+  constexpr int cx = 512, cy = 384;
+  struct Case {
+    float heading;
+    int   lit[2][2];   // (dx, dy) from the centre inside the icon
+    int   dark[2][2];  // and outside it
+  } cases[] = {
+      {0.0f, {{0, 25}, {0, -25}}, {{25, 0}, {-12, 0}}},
+      {90.0f, {{25, 0}, {-25, 0}}, {{0, 25}, {0, -12}}},
+  };
+  auto px = [](const std::vector<uint8_t>& f, int x, int y) { return f[(size_t)(y * kW + x) * 4 + 1]; };
+  for (const Case& c : cases) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    plot_icon((float)cx, 24, (float)cy, 0, c.heading, 51);
+    const std::vector<uint8_t> f = test_read_frame(kW, kH);
+    for (const auto& d : c.lit) EXPECT_GT(px(f, cx + d[0], cy + d[1]), 200) << c.heading << " " << d[0] << "," << d[1];
+    for (const auto& d : c.dark) EXPECT_LT(px(f, cx + d[0], cy + d[1]), 20) << c.heading << " " << d[0] << "," << d[1];
+  }
+  for (float bad : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    veh[0].size_x = bad;
+    glClear(GL_COLOR_BUFFER_BIT);
+    plot_icon((float)cx, 24, (float)cy, 0, 0.0f, 51);
+    const std::vector<uint8_t> f = test_read_frame(kW, kH);
+    EXPECT_LT(px(f, cx, cy), 20) << bad;
+  }
+  veh[0].size_x = span0;
+  veh[0].size_z = len0;
+  glDeleteTextures(1, (const GLuint*)&kSlot);
 }
 
 // ---------------------------------------------------------------------------

@@ -182,6 +182,8 @@ struct Shots {
   int    box_dark   = 0;  // pixels of the checklist box darker than the frame before
   int    warn_lit   = 0;  // pulsing-white pixels near the warning lines' centre
   int    marks      = 0;  // hail marks stored
+  double dark_share = 0;  // share of pixels at most 4 after the black-out
+  double red_share  = 0;  // share of red pixels after the red-out
 };
 Shots s_shots;
 std::vector<uint8_t> s_plain;
@@ -266,12 +268,35 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
         OGL_windshield_effects(0.0f, 0.0f);
         ren.glare_rat = glare;
         test_write_build_png("program_glare.png", kW, kH, test_read_frame(kW, kH));
+        // Black-out, then red-out: paused, so that the flight model leaves
+        // the load factor set here; the fade follows it at the frame rate.
+        mnw.paused = 1;
+        break;
+      }
+      case 368: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_blackout.png", kW, kH, px);
+        size_t dark = 0;
+        for (size_t i = 0; i < px.size(); i += 4) dark += px[i] <= 4 && px[i + 1] <= 4 && px[i + 2] <= 4;
+        s_shots.dark_share = (double)dark / (double)(px.size() / 4);
+        break;
+      }
+      case 618: {
+        std::vector<uint8_t> px = test_read_frame(kW, kH);
+        test_write_build_png("program_redout.png", kW, kH, px);
+        size_t red = 0;
+        // Red at the manual lighting's share (about 0.7 by day here), nothing else.
+        for (size_t i = 0; i < px.size(); i += 4) red += px[i] > 100 && px[i + 1] <= 4 && px[i + 2] <= 4;
+        s_shots.red_share = (double)red / (double)(px.size() / 4);
         close_window();
         break;
       }
       default: break;
     }
-    if (s_frame > 400) close_window();
+    // 250 frames at 12 g, then 250 at -5 g (0.02 s each: 99.4 % of the way).
+    if (s_frame > 118 && s_frame < 368) flt[0].g_nrml = 12.0f;
+    if (s_frame >= 368 && s_frame < 618) flt[0].g_nrml = -5.0f;
+    if (s_frame > 700) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
@@ -280,6 +305,8 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
   EXPECT_GT(s_shots.warn_lit, 20) << "the warning lines";
   EXPECT_GT(s_shots.ice_change, 5.0) << "the ice";
   EXPECT_EQ(s_shots.marks, 50) << "the hail marks, at most 50";
+  EXPECT_GT(s_shots.dark_share, 0.99) << "the black-out";
+  EXPECT_GT(s_shots.red_share, 0.99) << "the red-out";
 }
 
 }  // namespace overlay_program_test
