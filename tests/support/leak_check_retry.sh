@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs one sanitizer-build test entry. When every test of the run passed and
 # only the leak checker's own thread-suspending tracer crashed ("Tracer
-# caught signal"), the leak check never ran. The crash follows the process's
-# memory layout: the same binary and test crash the same way on every run,
-# while another layout passes. So the entry runs again, at most twice, with
-# a different heap layout (wider allocator redzones) and a padded
-# environment, so that the leak check does run. Any other failure, a leak
-# report or a sanitizer error among them, stands as it is; if the tracer
-# crashes on every layout the entry fails.
+# caught signal"), the leak check never ran. The known cause is the
+# sanitizer runtime's guess at a dynamic thread-local block: a block that
+# malloc happens to place 16 bytes past a page boundary is taken for an
+# older C library's block with a header before it, and the header it reads
+# (the allocator's own chunk header) gives a bogus range that the leak scan
+# then reads (seen as a crash at a small address such as 0x1470). Where a
+# block lands follows the heap's layout, so the same binary and test crash
+# the same way on every run, while another layout does not. So the entry
+# runs again, at most twice, with wider allocator redzones (every chunk
+# moves) and a padded environment, so that the leak check does run. Any
+# other failure, a leak report or a sanitizer error among them, stands as
+# it is; if the tracer crashes on every layout the entry fails.
 set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
