@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -922,6 +923,84 @@ TEST(PlotDesigns, LightsGearDoorsSpoilersShine) {
         }
   }
   geo_test::reset(0);
+}
+
+// Every design of the reader's fuzz seeds that the checks accept, drawn in
+// each mode and several views with random deflections, gear, lights and
+// propeller speeds: nothing but finite drawing (the sanitizer build checks
+// every access), and the state each call must leave.
+TEST_F(PlotGL, SeedDesignsInEveryModeWithRandomPoses) {
+  const std::string dir = std::string(KAVREL_SOURCE_DIR) + "/fuzz/corpus/acf_file/";
+  ASSERT_TRUE(fs::exists(dir));
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  std::mt19937 rng(65);
+  auto         uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  int          drawn = 0;
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    geo_test::reset(0);
+    test_alerts().clear();
+    TEXT_copy(veh[0].path, f);
+    TEXT_copy(veh[0].name, fs::path(f).filename().string());
+    std::stringbuf  log;
+    std::streambuf* old = cyc.rdbuf(&log);
+    bool            ok  = false;
+    try {
+      ok = IO_acf(0, 0, 0) == 1 && test_alerts().empty();
+    } catch (...) {
+      ok = false;  // a design check's refusal
+    }
+    if (ok) {
+      // The model as the reader's fuzz target builds it: the wings prepared as
+      // the load does, no airfoils needed.
+      acf_prepare_wings(0);
+      load_plane_geo(0, 0, 0, 0);
+    }
+    cyc.rdbuf(old);
+    if (!ok) continue;  // refused by a design check: never drawn
+    ++drawn;
+    place(0, 0, 20, 0);
+    for (int round = 0; round < 12; ++round) {
+      flt_struct& fl   = flt[0];
+      fl.gear_handle   = round % 2;
+      fl.FC_roll       = uni(-1, 1);
+      fl.FC_ptch       = uni(-1, 1);
+      fl.FC_hdng       = uni(-1, 1);
+      fl.sbrk_rqst     = uni(0, 1);
+      update_def_angles(0);
+      for (flt_wing_struct& w : fl.wing) {
+        w.ail1_def = uni(-30, 30), w.ail2_def = uni(-30, 30), w.elv1_def = uni(-30, 30), w.elv2_def = uni(-30, 30);
+        w.rud1_def = uni(-30, 30), w.rud2_def = uni(-30, 30), w.fla1_def = uni(0, 40), w.fla2_def = uni(0, 40);
+        w.spo1_def = uni(0, 60), w.spo2_def = uni(0, 60), w.yawb_def = uni(0, 60);
+        for (float& e : w.elem_inc_inc) e = uni(-5, 5);
+      }
+      fl.sbrk_rat = uni(0, 1), fl.slat_rat = uni(0, 1), fl.stab_def = uni(-10, 10);
+      fl.fail_stat[337] = round % 3 == 0 ? FAIL_STAT_FAILED : 0;
+      fl.nav_lite = fl.bea_lite = fl.str_lite = fl.lan_lite = fl.tax_lite = 1;
+      fl.str_inflash = round % 2, fl.bea_alpha = uni(0, 1);
+      for (flt_engn_struct& e : fl.engn) {
+        e.tacrad_PROP = uni(0, 40), e.prop_ang_deg = uni(0, 360), e.burning_fuel = 1;
+        e.burner_rat = uni(0, 1), e.thro_use = uni(0, 1);
+      }
+      for (veh_door_struct& d : veh[0].door) d.ang_now = uni(-90, 90);
+      stg.over_vle = round % 4 == 1;
+      stg.jato_on  = round % 5 == 2;
+      scn.vis_math_level = round % 3 == 1, scn.vis_scale = 0.01f;
+      skyc.plane_lites_on_priv = round % 2;
+      supply(uni(0, 1));
+      static const int views[] = {1500, 1519, 1521, 1542};
+      ren.view_type_act = views[round % 4];
+      veh[0].plot_inner_acf[0] = veh[0].plot_inner_acf[1] = veh[0].plot_inner_acf[2] = 1;
+      fl.psi = uni(0, 360), fl.the = uni(-30, 30), fl.phi = uni(-60, 60);
+      fl.cos_the = std::cos(fl.the * 3.14159265f / 180), fl.cos_phi = std::cos(fl.phi * 3.14159265f / 180);
+      camera(0, 60, 80, 25);
+      clear(0, 0, 0);
+      for (int mode = 0; mode < 3; ++mode) draw(0, mode);
+    }
+  }
+  EXPECT_GE(drawn, 4);
 }
 
 // No heap allocation in 100 draws of the airliner (the plain build; the
