@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -781,6 +782,91 @@ TEST_F(PlotGL, NightLightsRedLeftGreenRightStrobesWhite) {
   EXPECT_LT(brightest(dead.px, dead.l)[0], 10);
   const Seen other = shot(1, 0);
   EXPECT_GE(brightest(other.px, other.l)[0], kLit);
+}
+
+// A texture of one row in texture slot 'slot' (its GL name the slot, as
+// the manager gives loaded slots), nearest texels: columns from s = 0 on.
+void card(int slot, const std::vector<std::array<uint8_t, 3>>& cols) {
+  if ((int)tman.ref_dat.size() <= slot) tman.ref_dat.resize((size_t)slot + 1);
+  tman.ref_dat[(size_t)slot].ogl_num   = slot;
+  tman.ref_dat[(size_t)slot].load_type = -100;
+  tman.ref_dat[(size_t)slot].tex_mode  = GL_RGB;
+  std::vector<uint8_t> px;
+  for (const auto& c : cols) px.insert(px.end(), c.begin(), c.end());
+  glBindTexture(GL_TEXTURE_2D, (GLuint)slot);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, (GLsizei)cols.size(), 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  tman.reset_bind();
+}
+
+// A paint of 32 bands across s, each its own colour: the wing's upper face
+// seen from above shows the band its upper points' paint coordinates name,
+// the lower face from below the band of its lower points (the paint lays
+// the two faces side by side in s). By night, without any light, a blue night-lit image makes
+// the fuselage blue while the aircraft's lights are wanted, black without.
+TEST_F(PlotGL, PaintFacesAndNightLitPaint) {
+  if (!load(own_aircraft::TRAINER, 0)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
+  const std::array<uint8_t, 3> blue = {0, 0, 255};
+  // 32 bands of s, each its own colour.
+  std::vector<std::array<uint8_t, 3>> bands;
+  for (int i = 0; i < 32; ++i) bands.push_back({(uint8_t)(8 * i), (uint8_t)(255 - 8 * i), (uint8_t)(i % 2 ? 40 : 200)});
+  card(tex_p_en(0, 0, 0), bands);
+  place(0, 0, 50, 0);
+  // The right wing: upper point 2 and lower point 10 of its outer element,
+  // beyond the lift strut below the wing.
+  int w = -1;
+  for (int i = 9; i < 16 && w < 0; i += 2)
+    if (has_this_wing(0, i)) w = i;
+  ASSERT_GE(w, 0);
+  const veh_part_struct& b = veh[0].part[(size_t)w];
+  ASSERT_EQ(veh[0].part[(size_t)w].part_tex, 0);
+  const struct {
+    int   r;      // the point
+    float pitch;  // the camera looks down (90) or up (-90)
+  } faces[] = {{2, 90}, {10, -90}};
+  std::vector<int> band_seen;
+  for (const auto& f : faces) {
+    float m[3];
+    const int s0 = b.s_dim - 2;
+    for (int k = 0; k < 3; ++k) m[k] = 0.5f * (b.geo_xyz[s0][f.r][k] + b.geo_xyz[s0 + 1][f.r][k]);
+    const float t = 0.5f * (b.st[s0][f.r][0] + b.st[s0 + 1][f.r][0]);  // s of the face's middle
+    camera(m[0], 50 + m[1] + (f.pitch > 0 ? 15.0f : -15.0f), m[2], f.pitch);
+    clear(0, 0, 0);
+    draw(0, 1);
+    const auto     px = test_read_frame(W, H);
+    const Win      at = project(m[0], 50 + m[1], m[2]);
+    const uint8_t* c  = pixel(px, (int)at.x, (int)at.y);
+    SCOPED_TRACE(f.r);
+    const auto& want = bands[(size_t)std::min(31, (int)(t * 32))];
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], want[k], 3) << k << " s " << t;
+    band_seen.push_back((int)(t * 32));
+  }
+  EXPECT_NE(band_seen[0], band_seen[1]) << "the upper and the lower face take different paint";
+
+  // Night: no light, no scene ambient; the fuselage's middle from the side.
+  if (!add_env_avail) TEST_SKIP_OR_FAIL_IN_CI("no additive texture environment");
+  card(tex_p_en(0, 0, 0), {{128, 128, 128}});
+  card(tex_p_en(1, 0, 0), {blue});
+  veh[0].has_litemap_tex_1 = 1;
+  light0(0);
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 0;
+  const veh_part_struct& fus = veh[0].part[56];
+  const float            mid = fus.part_z + 0.5f * (fus.geo_xyz[0][0][2] + fus.geo_xyz[fus.s_dim - 1][0][2]);
+  for (int lit = 0; lit < 2; ++lit) {
+    skyc.plane_lites_on_priv = lit;
+    place(0, 0, 50, 0);
+    flt[0].psi = 90;  // the right side towards the camera
+    camera(0, 52, 25, 0);
+    clear(0, 0, 0);
+    draw(0, 1);
+    const auto     px = test_read_frame(W, H);
+    const Win      at = project(-(mid), 50 + fus.part_y, 0);
+    const uint8_t* c  = pixel(px, (int)at.x, (int)at.y);
+    SCOPED_TRACE(lit);
+    EXPECT_EQ(c[2] > 200, lit == 1) << (int)c[0] << " " << (int)c[1] << " " << (int)c[2];
+    EXPECT_LT(c[0] + c[1], 20);
+  }
 }
 
 // Pictures for a person: both aircraft, gear down, flaps 30, spoilers and
