@@ -50,6 +50,8 @@ namespace fs = std::filesystem;
 using own_aircraft::Own;
 
 constexpr int W = 1024, H = 768;
+// The flame images' slots: fast and slow afterburner, rocket.
+constexpr int kFlameFast = 307, kFlameSlow = 308, kFlameRocket = 309;
 
 // Window position of a model point under the current matrices.
 struct Win {
@@ -218,6 +220,22 @@ const uint8_t* brightest(const std::vector<uint8_t>& px, const Win& w) {
       if (p[0] + p[1] + p[2] > best[0] + best[1] + best[2]) best = p;
     }
   return best;
+}
+
+// A texture of one row in texture slot 'slot' (its GL name the slot, as
+// the manager gives loaded slots), nearest texels: columns from s = 0 on.
+void card(int slot, const std::vector<std::array<uint8_t, 3>>& cols) {
+  if ((int)tman.ref_dat.size() <= slot) tman.ref_dat.resize((size_t)slot + 1);
+  tman.ref_dat[(size_t)slot].ogl_num   = slot;
+  tman.ref_dat[(size_t)slot].load_type = -100;
+  tman.ref_dat[(size_t)slot].tex_mode  = GL_RGB;
+  std::vector<uint8_t> px;
+  for (const auto& c : cols) px.insert(px.end(), c.begin(), c.end());
+  glBindTexture(GL_TEXTURE_2D, (GLuint)slot);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, (GLsizei)cols.size(), 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  tman.reset_bind();
 }
 
 // [SECTION] Case tables on the recorded vertices
@@ -684,6 +702,52 @@ TEST_F(PlotGL, TipRocketFlamesPerBladeCount) {
   }
 }
 
+// Engine flames: which image, and whether a flame is drawn at all, by
+// engine kind, afterburner, throttle and the design's Mach number. The
+// flame is the engine pass's last bind.
+TEST_F(PlotGL, FlameImageAndPresence) {
+  for (int slot : {kFlameFast, kFlameSlow, kFlameRocket}) card(slot, {{255, 255, 255}});
+  ortho(10);
+  veh_struct& v = veh[0];
+  v.num_engines = v.num_thrustpoints = 1;
+  v.face_jet = v.face_rocket = 0.5f;
+  flt[0].engn[0].burning_fuel = 1;
+  const struct {
+    int   type;
+    float burner, thro, mach;
+    int   slot;  // the flame's image; -1 no flame
+  } cases[] = {
+      {4, 0.5f, 1, 2.0f, kFlameFast},  // Mach 2 exactly: the fast afterburner
+      {4, 0.5f, 1, 1.99f, kFlameSlow},
+      {5, 0.5f, 1, 3.0f, kFlameFast},
+      {4, 0, 1, 2.0f, -1},             // burning, afterburner off: none
+      {6, 0, 0, 1.0f, kFlameRocket},   // a rocket at throttle 0 still passes its (empty) flame
+      {2, 0.5f, 1, 1.0f, 0},           // another kind with an afterburner ratio: slot 0
+  };
+  Feedback fb;
+  glDisable(GL_CULL_FACE);
+  auto polys = [&] {
+    tman.reset_bind();
+    fb.begin();
+    plot_plane_3D(0, 2);
+    fb.end();
+    glDisable(GL_CULL_FACE);
+    return fb.polygons;
+  };
+  flt[0].engn[0].burning_fuel = 0;
+  const int base              = polys();
+  flt[0].engn[0].burning_fuel = 1;
+  for (const auto& c : cases) {
+    v.engn[0].engn_type = c.type, v.max_mach_eff = c.mach;
+    flt[0].engn[0].burner_rat = c.burner, flt[0].engn[0].thro_use = c.thro;
+    const int n = polys();
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(n > base, c.slot >= 0) << c.mach;
+    if (c.slot > 0) EXPECT_EQ(tman.o_tex[0], tman.ref_dat[(size_t)c.slot].ogl_num) << c.mach;
+  }
+  glEnable(GL_CULL_FACE);
+}
+
 // [SECTION] The project's aircraft
 
 TEST_F(PlotGL, ShadowUnderTheFuselage) {
@@ -782,22 +846,6 @@ TEST_F(PlotGL, NightLightsRedLeftGreenRightStrobesWhite) {
   EXPECT_LT(brightest(dead.px, dead.l)[0], 10);
   const Seen other = shot(1, 0);
   EXPECT_GE(brightest(other.px, other.l)[0], kLit);
-}
-
-// A texture of one row in texture slot 'slot' (its GL name the slot, as
-// the manager gives loaded slots), nearest texels: columns from s = 0 on.
-void card(int slot, const std::vector<std::array<uint8_t, 3>>& cols) {
-  if ((int)tman.ref_dat.size() <= slot) tman.ref_dat.resize((size_t)slot + 1);
-  tman.ref_dat[(size_t)slot].ogl_num   = slot;
-  tman.ref_dat[(size_t)slot].load_type = -100;
-  tman.ref_dat[(size_t)slot].tex_mode  = GL_RGB;
-  std::vector<uint8_t> px;
-  for (const auto& c : cols) px.insert(px.end(), c.begin(), c.end());
-  glBindTexture(GL_TEXTURE_2D, (GLuint)slot);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, (GLsizei)cols.size(), 1, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-  tman.reset_bind();
 }
 
 // A paint of 32 bands across s, each its own colour: the wing's upper face
