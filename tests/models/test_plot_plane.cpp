@@ -748,6 +748,46 @@ TEST_F(PlotGL, FlameImageAndPresence) {
   glEnable(GL_CULL_FACE);
 }
 
+// The fin beacons: one on each of two fins whose tips stand within 0.01 m,
+// else one, on fin 19 when it stands taller, otherwise on fin 18.
+TEST_F(PlotGL, FinBeacons) {
+  const int p = 1;  // not the user's: no supply needed
+  veh[p].has_navlites = 1;
+  for (int w : {18, 19}) {
+    veh[p].wing[(size_t)w].els = 1, veh[p].wing[(size_t)w].element_len = 2;
+    flt[p].wing[(size_t)w].cos_act_sweep = 1, flt[p].wing[(size_t)w].sin_act_dihed = 1;  // upright
+  }
+  flt[p].bea_lite = 1, flt[p].bea_alpha = 1;
+  ortho(10);
+  glDisable(GL_CULL_FACE);
+  const struct {
+    float y18, y19;
+    bool  has19;
+    int   sprites;
+    float at;  // the single sprite's height: the tip of its fin, 1 % beyond
+  } cases[] = {
+      {0, 0.005f, true, 2, 0},  {0, 1, true, 1, 1 + 2.02f}, {1, 0, true, 1, 1 + 2.02f},
+      {0, -1, true, 1, 2.02f},  {0, 0, false, 1, 2.02f},
+  };
+  Feedback fb;
+  for (const auto& c : cases) {
+    veh[p].part[18].part_eq = 1, veh[p].part[18].part_y = c.y18;
+    veh[p].part[19].part_eq = c.has19 ? 1 : 0, veh[p].part[19].part_y = c.y19;
+    fb.begin();
+    plot_plane_3D(p, 0);
+    fb.end();
+    glDisable(GL_CULL_FACE);
+    SCOPED_TRACE(c.y19);
+    EXPECT_EQ(fb.polygons, 2 * c.sprites);  // two triangles a sprite
+    if (c.sprites == 1 && fb.vertices.size() == 6) {
+      float y = 0;
+      for (const FeedbackVertex& v : fb.vertices) y += v.y / 6;
+      EXPECT_NEAR(y, project(0, c.at, 0).y, 0.01);
+    }
+  }
+  glEnable(GL_CULL_FACE);
+}
+
 // [SECTION] The project's aircraft
 
 TEST_F(PlotGL, ShadowUnderTheFuselage) {
