@@ -1,8 +1,12 @@
 // aircraft_draw.cpp -- the cost of drawing one aircraft: the airliner of the
-// assembled app folder drawn whole (mode 1, shadow, parts, doors, lights)
-// against the same surface vertices sent from one prebuilt vertex array in
-// the same state, both ended with glFinish. The drawing should cost at most
-// twice the array.
+// assembled app folder drawn whole (mode 1: shadow, parts, gear, doors,
+// lights) against the same vertices sent from one prebuilt vertex array in
+// the same state, both ended with glFinish. The array holds every triangle
+// the drawing makes, as OpenGL's feedback recorded them in window
+// coordinates, drawn through a projection that puts them on the same pixels
+// (PrebuiltArray); and, for comparison, only the model's surface strips in
+// the aircraft's frame (SurfaceStrips). The drawing should cost at most
+// twice PrebuiltArray.
 // Run with SDL_VIDEODRIVER=offscreen; KAVREL_APP_DIR names the app folder
 // (default: build/app beside this program's folder).
 
@@ -50,6 +54,40 @@ struct Vtx {
 std::vector<Vtx>   g_verts;
 std::vector<GLint> g_first;
 std::vector<GLint> g_count;
+std::vector<Vtx>   g_tris;  // every triangle of one drawing, window coordinates
+
+void view();
+
+// The triangles one drawing makes, from feedback (position, colour, texture
+// coordinates a vertex: 3 + 4 + 4 floats), each polygon as a fan.
+void record_triangles() {
+  std::vector<GLfloat> buf(1 << 22);
+  view();
+  glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
+  glRenderMode(GL_FEEDBACK);
+  plot_plane_3D(0, 1);
+  const int n = glRenderMode(GL_RENDER);
+  auto      vtx = [&](int i) { return Vtx{buf[i], buf[i + 1], buf[i + 2], 0, 0, 1, buf[i + 7], buf[i + 8]}; };
+  for (int i = 0; i < n;) {
+    const int token = (int)buf[i++];
+    if (token == GL_POLYGON_TOKEN) {
+      const int k = (int)buf[i++];
+      for (int j = 1; j + 1 < k; ++j) {
+        g_tris.push_back(vtx(i));
+        g_tris.push_back(vtx(i + 11 * j));
+        g_tris.push_back(vtx(i + 11 * (j + 1)));
+      }
+      i += 11 * k;
+    } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+      i += 22;
+    } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+               token == GL_COPY_PIXEL_TOKEN) {
+      i += 11;
+    } else {
+      i++;  // a pass-through marker's value
+    }
+  }
+}
 
 // The airliner in slot 0, posed, with its images; the array of its strips.
 bool set_up(benchmark::State& state) {
@@ -104,6 +142,7 @@ bool set_up(benchmark::State& state) {
         g_count.push_back((GLint)g_verts.size() - g_first.back());
       }
     }
+    record_triangles();
     ok = 1;
   }
   if (!ok) state.SkipWithError("set-up failed");
@@ -129,11 +168,38 @@ void PlotPlane3D(benchmark::State& state) {
     plot_plane_3D(0, 1);
     glFinish();
   }
-  state.counters["vertices"] = (double)g_verts.size();
+  state.counters["vertices"] = (double)g_tris.size();
 }
 BENCHMARK(PlotPlane3D)->Unit(benchmark::kMicrosecond);
 
 void PrebuiltArray(benchmark::State& state) {
+  if (!set_up(state)) return;
+  view();
+  // Window coordinates straight onto the pixels: x, y as they are, depth 0..1.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 64, 0, 64, 0, -1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, sizeof(Vtx), &g_tris[0].x);
+  glNormalPointer(GL_FLOAT, sizeof(Vtx), &g_tris[0].nx);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(Vtx), &g_tris[0].s);
+  for (auto _ : state) {
+    bind_plane_texes(0, 0, 0, 0);
+    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)g_tris.size());
+    glFinish();
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  state.counters["vertices"] = (double)g_tris.size();
+}
+BENCHMARK(PrebuiltArray)->Unit(benchmark::kMicrosecond);
+
+void SurfaceStrips(benchmark::State& state) {
   if (!set_up(state)) return;
   view();
   glEnableClientState(GL_VERTEX_ARRAY);
@@ -155,6 +221,6 @@ void PrebuiltArray(benchmark::State& state) {
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   state.counters["vertices"] = (double)g_verts.size();
 }
-BENCHMARK(PrebuiltArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SurfaceStrips)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
