@@ -648,19 +648,30 @@ TEST_F(PlotGL, DegenerateInputsDrawFiniteOrNothing) {
   fb.end();
   EXPECT_EQ(fb.lines, 0);
 
-  // Skids with the front and rear legs at one z.
-  veh[0].skid_EQ = 1;
+  // Skids with the front and rear legs at one z: leg 0 is not pitched, it
+  // draws as it does without skids.
   for (int i = 0; i < 4; ++i) {
     veh_gear_struct& g = veh[0].gear[(size_t)i];
     g.gear_type = 2, g.tire_radius = 0.2f, g.tire_swidth = 0.1f;
     g.x_nodef = (float)i, g.y_nodef = 0, g.z_nodef = 0, g.gear_y = 1;
   }
   flt[0].gear[2].tire_vrt_def_veh = 0.1f;
+  veh[0].skid_EQ                  = 0;
+  fb.begin();
+  plot_plane_part(0, 85, 0);
+  fb.end();
+  const std::vector<FeedbackVertex> wheels = fb.vertices;
+  veh[0].skid_EQ                           = 1;
   fb.begin();
   plot_plane_part(0, 85, 0);
   fb.end();
   EXPECT_GT(fb.polygons, 0);
   finite("skid");
+  ASSERT_EQ(fb.vertices.size(), wheels.size());
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    EXPECT_NEAR(fb.vertices[i].x, wheels[i].x, 1e-3f) << i;
+    EXPECT_NEAR(fb.vertices[i].y, wheels[i].y, 1e-3f) << i;
+  }
   glEnable(GL_CULL_FACE);
 }
 
