@@ -759,6 +759,28 @@ TEST_F(PlotGL, FlameImageAndPresence) {
   glEnable(GL_CULL_FACE);
 }
 
+// Point mode: every light one point, the batch reopened at each new size
+// (1, 1, 2, 1: three batches), balanced begin and end, point size 1 after.
+TEST_F(PlotGL, PointModeLights) {
+  ortho(10);
+  Feedback fb;
+  const float xyz[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  const float sizes[4]  = {1, 1, 2, 1};
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  fb.begin();
+  prep_lites(0, 0, 0, 0, 0, 0, 0);
+  for (int i = 0; i < 4; ++i) util_point_lite_draw(xyz[i], 1, 1, 1, 1, sizes[i], i, LITE_CELL_GLOW, 0);
+  util_point_lite_end();
+  fb.end();
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+  EXPECT_EQ(fb.vertices.size(), 4u);
+  GLfloat size = 0;
+  glGetFloatv(GL_POINT_SIZE, &size);
+  EXPECT_EQ(size, 1.0f);
+  EXPECT_EQ(ren.size_prv, 1.0f);  // the last batch's size
+}
+
 // The fin beacons: one on each of two fins whose tips stand within 0.01 m,
 // else one, on fin 19 when it stands taller, otherwise on fin 18.
 TEST_F(PlotGL, FinBeacons) {
