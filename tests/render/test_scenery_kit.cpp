@@ -244,6 +244,25 @@ TEST_F(SceneryKit, ImagesShowWhatTheirUsersDraw) {
   decode(*by_path.at("runways:skids.png"), w, h);
   EXPECT_GE(grey(0, h / 2, w, 4), 250);
   EXPECT_LT(grey(w * 38 / 100, h / 2, w, 4), 230);
+  // Light sprites, 256 x 256, a texel row per t: the glow (s 0-0.25, t 0-0.5)
+  // and the sun's disc (s 0-0.25, t 0.5-1) opaque in their middles, the
+  // ground splash (s 0.25-0.5, t 0-0.5) at 0.8; the flare of landing, taxi
+  // and strobe lights (s 0.25-0.5, t 0.5-1) white and opaque in its middle,
+  // clear in its corners.
+  decode(*by_path.at("world:lites:lights.png"), w, h);
+  ASSERT_EQ(w, 256);
+  ASSERT_EQ(h, 256);
+  auto rgba = [](int x, int y, int k) { return (int)scratch_array[((size_t)y * 1024 + x) * 4 + k]; };
+  EXPECT_GE(alpha(32, 64), 240);
+  EXPECT_NEAR(alpha(96, 64), 204, 3);
+  EXPECT_EQ(alpha(32, 192), 255);
+  EXPECT_EQ(alpha(96, 192), 255);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(rgba(96, 192, k), 255) << k;
+  for (const auto& c : {std::pair<int, int>{64, 128}, {127, 128}, {64, 255}, {127, 255}})
+    EXPECT_EQ(alpha(c.first, c.second), 0) << c.first << " " << c.second;
+  // The flare's alpha falls from its middle to its edge.
+  EXPECT_GT(alpha(96, 192), alpha(96 + 16, 192));
+  EXPECT_GT(alpha(96 + 16, 192), alpha(96 + 28, 192));
   // The movie's 35 frames: each cell's border differs from the sheet's dark ground.
   decode(*by_path.at("world:movie.png"), w, h);
   ASSERT_EQ(w, 1024);

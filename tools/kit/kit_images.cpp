@@ -497,7 +497,8 @@ KitImage sun_glow() {
 }
 
 // Light sprites: lower half glow (s 0-0.25) and ground splash (0.25-0.5),
-// upper half the sun's disc (s 0-0.25); the glare the right half.
+// upper half the sun's disc (s 0-0.25) and the flare (0.25-0.5); the glare
+// the right half.
 KitImage lights() {
   KitImage im(256, 256, true);
   shade(im, [&](float x, float y) -> KitRGBA {
@@ -517,7 +518,14 @@ KitImage lights() {
       const float r = std::sqrt(u * u + v * v);
       return {1, 1, 0.95f, r < 0.55f ? 1.0f : clamp01(0.35f * (1 - r) / 0.45f)};
     }
-    if (x < 128) return {0, 0, 0, 0};
+    if (x < 128) {  // the flare of landing, taxi and strobe lights
+      // 64 x 128 texels on a square quad, like the sun's disc: an ellipse
+      // here, round on the screen. Opaque in a small core so that the
+      // light's own alpha decides its strength; no light beyond the edge.
+      const float u = (x - 96) / 32, v = (y - 192) / 64;
+      const float r = std::sqrt(u * u + v * v);
+      return {1, 1, 1, clamp01((1 - r) / 0.9f)};
+    }
     // Glare: a bright centre and rays.
     const float u = (x - 192) / 64, v = (y - 128) / 128;
     const float r = std::sqrt(u * u + v * v), ang = std::atan2(v, u);
