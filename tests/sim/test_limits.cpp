@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -624,6 +625,69 @@ TEST_F(Limits, RestartClearsTheLimitLatches) {
   judge_crash();
   EXPECT_EQ(SIM_test_restart_count(), 2);
   for (const AlertRecord& a : test_alerts()) EXPECT_NE(a.l1, "You busted the airframe G-limit.");
+}
+
+// ---------------------------------------------------------------------------
+// All four stages over random records
+// ---------------------------------------------------------------------------
+
+// Records as a bad file or packet could leave them: NaN and infinite loads,
+// ratios and temperatures, no fuel capacity, 0 to 8 engines, any switches.
+// Nothing may fault (the sanitizer build runs this too) and every ice amount
+// stays finite, carburettor ice within 0 to 1.
+TEST_F(Limits, RandomRecordsSweep) {
+  std::mt19937 rng(72);
+  const float  odd[] = {NAN, INFINITY, -INFINITY, 0.0f, -1.0f, 1e30f, -1e30f, 0.5f, 1.0f, 100.0f};
+  auto any = [&]() {
+    if (rng() % 3 == 0) return odd[rng() % std::size(odd)];
+    return std::uniform_real_distribution<float>(-50.0f, 50.0f)(rng);
+  };
+  auto bit = [&]() { return (int)(rng() % 2); };
+  veh_struct& v = veh[0];
+  flt_struct& f = flt[0];
+  stg.reset_on_crash = 0;
+  for (int n = 0; n < 4000 / TEST_SANITIZED_SHARE; n++) {
+    mnw.puff1 = bit(), mnw.menu_up = bit() ? -1 : 0, mnw.prd_FM = any(), mnw.prd_max = any();
+    mnw.totl_time = 100.0f + (float)n, mnw.miss_time = any();
+    con.lcl_T_cel_total = any();
+    atm.level_rat_acf = any(), atm.rain_rat_acf = any(), atm.hail_rat_acf = any(), atm.snow_rat_acf = any();
+    atm.vis_frmult = any(), atm.cld_type[0] = (int)(rng() % 8), atm.base_h_MSL[0] = any(), atm.tops_h_MSL[0] = any();
+    stg.ice_all = bit(), stg.ice_pitot_heat[0] = bit(), stg.ice_surf_boot = bit(), stg.ice_prop_heat = bit();
+    stg.warn_oG = stg.warn_oV = stg.warn_oVfe = stg.warn_oVle = bit();
+    stg.wired = bit(), stg.parkbrake = any(), stg.cat_waiting = bit(), stg.inverter[0] = bit();
+    stg.annunciator_test_timeout = any(), stg.master_caution_working = bit();
+    f.fail_stat[354] = bit() ? FAIL_STAT_FAILED : 0;
+    f.onground_all = f.onground_any = bit(), f.update_type = (int)(rng() % 2);
+    f.g_nrml = any(), f.g_side = any(), f.g_axil = any(), f.AV_sig_kts = any(), f.handle_rat_act = any();
+    f.psi = any(), f.h_path = any(), f.V_msc = any(), f.dob_y = any(), f.terrain_y_cg = any();
+    f.vacuum[0] = any(), f.hyd_press[0] = any(), f.sbrk_rat = any();
+    f.m_fuel[0] = any();
+    v.m_fuel_tot = bit() ? 0.0f : any();
+    v.num_engines = (int)(rng() % 9);
+    v.Gpos = any(), v.Gneg = any(), v.Vne_kts = any(), v.Vfe_kts = any(), v.Vle_kts = any();
+    v.RSC_idlespeed_ENGN = any(), v.RSC_mingreen_ENGN = any(), v.max_FUELP = any(), v.max_OILP = any();
+    for (int e = 0; e < 8; e++) {
+      v.engn[e].engn_type = (int)(rng() % 9);
+      f.engn[e].heat = any(), f.engn[e].tacrad_ENGN = any(), f.engn[e].N1 = any(), f.engn[e].FUELP = any();
+      f.engn[e].OILP = any(), f.engn[e].mixt = any(), f.engn[e].gen_amp = any();
+      if (rng() % 4 == 0) f.engn[e].carb_ice = any();
+    }
+    if (rng() % 4 == 0) f.pitot_ice[0] = f.frame_ice = any();
+    update_icing();
+    update_hydraulics_and_vacuum();
+    update_annunciators();
+    update_limits_and_launch();
+    judge_crash();
+    // Only the once-a-second pulse touches the amounts.
+    if (mnw.puff1)
+      for (float a : {f.pitot_ice[0], f.pitot_ice[1], f.aoa_ice, f.prop_ice, f.inlet_ice, f.window_ice, f.frame_ice})
+        ASSERT_TRUE(std::isfinite(a) && a >= 0.0f) << "case " << n << ": " << a;
+    if (mnw.puff1 && con.lcl_T_cel_total >= -5.0f && con.lcl_T_cel_total <= 20.0f && !f.onground_all)
+      for (int e = 0; e < v.num_engines; e++)
+        if (v.engn[e].engn_type == 0)
+          ASSERT_TRUE(f.engn[e].carb_ice >= 0.0f && f.engn[e].carb_ice <= 1.0f) << "case " << n << " engine " << e;
+    for (int c = 0; c < 19; c++) ASSERT_TRUE(stg.ann_code[c] >= 0 && stg.ann_code[c] <= 511) << c;
+  }
 }
 
 }  // namespace
