@@ -20,6 +20,8 @@
 #include "sim/hl_least_sim.h"
 #include "sim/integ_wrl.h"
 #include "sim/systems.h"
+#include "devices/sound_test_support.h"
+#include "platform/sys_audio.h"
 #include "support/test_support.h"
 
 namespace {
@@ -589,6 +591,37 @@ TEST_F(Limits, CrashWithResetExplainsAndRestarts) {
     EXPECT_EQ(SOUND_test_calls().back().frq_rat, 1.0f);
     f.engn[7].carb_ice = 0.0f;
   }
+}
+
+// The crash on the sound engine (loopback device): whatever played is
+// silenced, then the crash sound plays.
+class CrashSound : public snd_test::SoundFixture {
+ protected:
+  void TearDown() override {
+    snd_test::SoundFixture::TearDown();
+    SYS_test_set_timeout_scale(1.0f);
+    SIM_test_reset_least();
+    test_reset_records();
+  }
+};
+
+TEST_F(CrashSound, StopsEverySoundThenPlaysTheCrash) {
+  const std::string tone = snd_test::wav(snd_test::sine_pcm(440.0, 1.0, 0.5, 1, 16));
+  load(0, tone, "engine:", "engine.wav");  // an engine: loops
+  load(45, tone, "systems:", "crash.wav");
+  soun.SOUND_set(0, 1.0f, 1.0f);
+  snd_test::render(0.1);
+  ASSERT_TRUE(SYS_audio_playing(0));
+  ASSERT_FALSE(SYS_audio_playing(45));
+  SYS_test_set_timeout_scale(0.0f);
+  SIM_test_reset_least();
+  stg.reset_on_crash = 1;
+  mnw.miss_time      = 10.0f;
+  flt[0].update_type = 0, flt[0].onground_any = 1, flt[0].g_nrml = 26.0f;
+  judge_crash();
+  EXPECT_EQ(SIM_test_restart_count(), 1);
+  EXPECT_FALSE(SYS_audio_playing(0)) << "the engine silenced";
+  EXPECT_TRUE(SYS_audio_playing(45)) << "the crash sound playing";
 }
 
 // A crash with reset after an over-G: the new flight starts with its latches
