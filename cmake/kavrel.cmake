@@ -105,7 +105,6 @@ set(KAVREL_OWN_UNIT
     src/sim/indications.cpp
     src/sim/integ_acf.cpp
     src/sim/integ_wrl.cpp
-    src/sim/limits.cpp
     src/sim/systems.cpp
     tests/core/test_map_check.cpp
     tests/flightmodel/test_fltutil.cpp

@@ -55,8 +55,8 @@ struct limits_state {
 };
 limits_state s_l;
 
-bool failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
-void fail(int id) { flt[0].fail_stat[id] = FAIL_STAT_FAILED; }
+bool user_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
+void set_failed(int id) { flt[0].fail_stat[id] = FAIL_STAT_FAILED; }
 bool engine_records() { return flt[0].engn.size() >= (size_t)ENGINES && veh[0].engn.size() >= (size_t)ENGINES; }
 int  engines() { return engine_records() ? std::clamp(veh[0].num_engines, 0, ENGINES) : 0; }
 
@@ -123,12 +123,12 @@ void update_annunciators() {
     const bool             low = share(k) < 0.1f;
     const int              typ = v.engn[k].engn_type;
     if (e.FUELP < 0.2f * v.max_FUELP) a[10] |= bit;
-    if (e.OILP < 0.2f * v.max_OILP || failed(FAIL_OIL_TEMP + k)) a[11] |= bit;
-    if (failed(FAIL_OIL_TEMP + k)) a[12] |= bit;
+    if (e.OILP < 0.2f * v.max_OILP || user_failed(FAIL_OIL_TEMP + k)) a[11] |= bit;
+    if (user_failed(FAIL_OIL_TEMP + k)) a[12] |= bit;
     if (no_inverter || low) a[13] |= bit;
-    if (stg.generator[k] == 0 || failed(FAIL_GENERATOR + k) || low) a[14] |= bit;
-    if (failed(FAIL_CHIP + k)) a[15] |= bit;
-    if (failed(FAIL_FUEL_FLOW + k) && e.mixt > 0.1f) a[16] |= bit;
+    if (stg.generator[k] == 0 || user_failed(FAIL_GENERATOR + k) || low) a[14] |= bit;
+    if (user_failed(FAIL_CHIP + k)) a[15] |= bit;
+    if (user_failed(FAIL_FUEL_FLOW + k) && e.mixt > 0.1f) a[16] |= bit;
     if ((typ == 2 || typ == 8) && e.N1 < 10.0f) a[17] |= bit;
     if (e.prop_mode == 3) a[18] |= bit;
   }
@@ -193,15 +193,15 @@ void update_limits_and_launch() {
     if (!stg.over_vfe && stg.warn_oVfe && ias > 1.1f * v.Vfe_kts && f.handle_rat_act > 0.01f) {
       stg.over_vfe = 1;
       const int r  = SYS_rand() * 3 / 32768 + 1;  // 1 left, 2 right, 3 both
-      if (r & 1) fail(FAIL_FLAP_L);
-      if (r & 2) fail(FAIL_FLAP_R);
+      if (r & 1) set_failed(FAIL_FLAP_L);
+      if (r & 2) set_failed(FAIL_FLAP_R);
     }
   }
 
   // 5. A broken airframe stays broken.
-  if (stg.over_g) fail(FAIL_ENGN_SEP), fail(FAIL_ENGN_SEP + 1);
+  if (stg.over_g) set_failed(FAIL_ENGN_SEP), set_failed(FAIL_ENGN_SEP + 1);
   if (stg.over_g || stg.over_vne)
-    for (int id : FAIL_STRUCTURE) fail(id);
+    for (int id : FAIL_STRUCTURE) set_failed(id);
 
   // 6. Frame-rate guard. A longest period that is not a positive number
   // would make every second slow: the guard then stands still.
@@ -267,7 +267,7 @@ void judge_crash() {
                    "You have to use carb heat when at low power in these weather conditions.",
                    "Use carb heat on carbureted engines when operating with engine RPM below the green arc.", "",
                    ALERT_INFORM2, "integ_wrl", __LINE__);
-  if (failed(FAIL_VACUUM))
+  if (user_failed(FAIL_VACUUM))
     __MACIBM_alert(0, "Your vacuum system had failed before impact.", "You have to keep a cross-check going.",
                    "The rest of the airplane was in one piece until you buried it.",
                    "Tolvik features realistic gyro spin-down effects, including gyro sluggishness and tumble.",
