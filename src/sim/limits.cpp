@@ -139,7 +139,7 @@ void update_annunciators() {
   // 4. Lit codes keep their masters alive for two frame periods, so the
   // masters of the next frame follow them.
   const float keep = t + 2.0f * mnw.prd_FM;
-  for (int c = 1; c < ANN_CODES; c++) {
+  for (int c = 0; c < ANN_CODES; c++) {
     if (a[c] <= 0) continue;
     if (in_group(WARNING_GROUP, (int)std::size(WARNING_GROUP), c))
       stg.master_warning_timeout = stg.master_accept__timeout = keep;
