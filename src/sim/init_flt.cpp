@@ -371,6 +371,9 @@ void startup_state(int command, int placement) {
 
   // 12. Faults back to random by mean time between failures.
   for (auto& s : f.fail_stat) s = 0;
+  // With them the limit latches: a latch left from the last flight (a crash
+  // with reset) would break the new airframe again every frame.
+  stg.over_g = stg.over_vne = stg.over_vle = stg.over_vfe = 0;
 
   // 13. Air traffic control and the flight plan; the callsign is the file
   // name without its extension, cut at its first blank (a name of fewer

@@ -395,8 +395,10 @@ void WORLD_math_in_flight() {
   else if (pos_ok)
     env.mag_var = WORLD_mag_var((float)u.dob_lat, (float)u.dob_lon);
 
-  // 4 .. 8. Icing, radios, GPS and navigation indications come with their
-  // own steps.
+  // 4. Icing, once a second.
+  update_icing();
+  // 5 .. 8. Radios, GPS and navigation indications come with their own
+  // steps.
 
   // 9. Transponder reply light and fuel tanks.
   update_transponder_and_fuel();
@@ -405,8 +407,13 @@ void WORLD_math_in_flight() {
   // 11. Cabin pressurisation, APU and stall warning.
   update_cabin_apu_and_stall();
 
-  // 12 .. 14. Annunciators, limits and crash judgement come with their own
-  // steps.
+  // 12. Annunciators and master lights, from the systems just advanced.
+  update_annunciators();
+  // 13. Views, wire, launches, limit latches and the frame-rate guard,
+  // before the crash judgement reads the latches.
+  update_limits_and_launch();
+  // 14. Crash judgement last: a restart starts the next frame afresh.
+  judge_crash();
 }
 
 void WORLD_test_set_utc(int month, int day, int hour, int minute, int second) {
@@ -417,6 +424,7 @@ void WORLD_test_set_utc(int month, int day, int hour, int minute, int second) {
 void WORLD_test_reset() {
   s_w = world_state{};
   s_f = flight_state{};
+  SIM_test_reset_limits();
 }
 
 void WORLD_test_download(std::string* server, std::string* file, std::string* disk) {

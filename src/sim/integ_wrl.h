@@ -1,7 +1,8 @@
 // integ_wrl.h -- the world steps of one frame: the per-frame step (clock,
 // sound, controllers, real weather, weather limits, wind, local atmosphere,
 // replay recording) and the in-flight step (clocks, logbook times and
-// landings, magnetic variation, then the aircraft systems).
+// landings, magnetic variation, then the aircraft systems, annunciators,
+// limits and crash judgement).
 // Runs: main thread.
 #pragma once
 
@@ -23,7 +24,8 @@ float WORLD_mag_var(float lat, float lon);
 void WORLD_test_set_utc(int month, int day, int hour, int minute, int second);
 // Tests only: the step's statics back to a first call (download state,
 // previous local time, last report, next send time; the in-flight step's
-// trip time, touchdown and airport memory).
+// trip time, touchdown and airport memory; the annunciators' and limits'
+// statics).
 void WORLD_test_reset();
 // Tests only: the host, request path and destination of the current (or
 // last) weather download.

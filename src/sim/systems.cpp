@@ -1,8 +1,9 @@
-// systems.cpp -- transponder reply light, fuel tanks, hydraulics, rotor
-// transmission, vacuum, cabin pressurisation, APU and stall warning of the
-// user's aircraft.
-// Runs: main thread, once a frame of the in-flight world step.
-// Reads veh[0], flt[0], con, mnw, ins_emer01. Writes stg and flt[0].
+// systems.cpp -- icing, transponder reply light, fuel tanks, hydraulics,
+// rotor transmission, vacuum, cabin pressurisation, APU and stall warning of
+// the user's aircraft.
+// Runs: main thread, once a frame of the in-flight world step (icing once a
+// second). Reads veh[0], flt[0], con, atm, mnw, ins_emer01. Writes stg and
+// flt[0].
 
 #include "sim/systems.h"
 
@@ -28,6 +29,56 @@ bool prop_or_rotor(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 
 // a / b, or 0 when b is 0 (an engine without a redline counts nothing).
 float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 }  // namespace
+
+// An amount that is not finite (a NaN ratio from a bad record) is stored as
+// 0, so the flight model and the engine never read NaN ice.
+static float ice_amount(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+void update_icing() {
+  if (!mnw.puff1) return;  // once a second: every rate below is per second
+  flt_struct& f = flt[0];
+  const float T = con.lcl_T_cel_total;
+
+  // Accretion peaks just below freezing and fades out at -15 C, where the
+  // droplets are mostly frozen already and bounce off.
+  float r = 0.0f;
+  if (T >= -15.0f && T <= 0.0f) {
+    const float m = fltlim((atm.level_rat_acf + atm.rain_rat_acf + atm.hail_rat_acf + atm.snow_rat_acf) * 0.5f, 0.0f, 1.0f);
+    r             = 0.004f * std::pow(m, 0.25f) * fltlim(1.0f + T / 15.0f, 0.0f, 1.0f);
+  }
+  // Shedding: melting above freezing, sublimation and erosion below it.
+  r -= T > 0.0f ? 0.0001f * T : 0.0001f;
+
+  // Failure 354 takes every heat and boot with it.
+  const bool heat_ok = !failed(354);
+  auto on  = [&](int sw) { return heat_ok && (sw || stg.ice_all); };
+  auto add = [](float& amount, float change) { amount = ice_amount(std::max(amount + change, 0.0f)); };
+  add(f.pitot_ice[0], r - (on(stg.ice_pitot_heat[0]) ? 0.2f : 0.0f));
+  add(f.pitot_ice[1], r - (on(stg.ice_pitot_heat[1]) ? 0.2f : 0.0f));
+  add(f.aoa_ice, r - (on(stg.ice_AOA_heat) ? 0.2f : 0.0f));
+  add(f.prop_ice, r - (on(stg.ice_prop_heat) ? 0.02f : 0.0f));
+  add(f.inlet_ice, r - (on(stg.ice_inlet_heat) ? 0.02f : 0.0f));
+  add(f.window_ice, r - (on(stg.ice_window_heat) ? 0.02f : 0.0f));
+  add(f.frame_ice, r - (on(stg.ice_surf_heat) ? 0.02f : 0.0f) - (on(stg.ice_surf_boot) ? 0.2f : 0.0f));
+
+  // Carburettor ice: the venturi's expansion cools the mixture below
+  // freezing from -5 to 20 C outside air; at low power the throttle plate
+  // sits nearly closed and collects it, above the green arc the flow clears it.
+  if (T >= -5.0f && T <= 20.0f && !f.onground_all) {
+    const veh_struct& v = veh[0];
+    for (int i = 0; i < engines(); i++) {
+      if (v.engn[i].engn_type != 0) continue;
+      flt_engn_struct& e = f.engn[i];
+      if (e.heat < 0.5f) {
+        if (e.tacrad_ENGN >= v.RSC_idlespeed_ENGN && e.tacrad_ENGN <= v.RSC_mingreen_ENGN) e.carb_ice += 0.005f;
+        if (e.tacrad_ENGN > v.RSC_mingreen_ENGN) e.carb_ice -= 0.01f;
+      } else if (e.heat > 0.5f) {
+        e.carb_ice -= 0.2f;
+      }
+      e.carb_ice = ice_amount(fltlim(e.carb_ice, 0.0f, 1.0f));
+    }
+  }
+}
 
 void update_transponder_and_fuel() {
   const float dt = mnw.prd_FM;
