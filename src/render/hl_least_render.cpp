@@ -31,10 +31,20 @@ void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
 void show_ren_stats() {}
 
 void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
+void clou_class::cloud_reset_one() {}
+void clou_class::cloud_reset_geo() {}
+void clou_class::radar_update() {}
+void clou_class::load_layer_images(int) {}
+void clou_class::place_puffs() {}
+void clou_class::cloud_reset_col(int32_t, int32_t) {}
+void clou_class::shadow_cap1(int32_t) {}
+void clou_class::shadow_cap2(int32_t) {}
+void clou_class::cloud_plot() {}
+void clou_class::cloud_sort_puff(int32_t, int32_t, int32_t) {}
 
 // The least puff system: nothing is drawn; tests may record the requests.
 void puff_class::shift_puffs(const float q[4]) {
-  for (puff_struct& p : vec_puf) {
+  for (vec_puf_struct& p : vec_puf) {
     if (!p.in_play) continue;
     const float y0 = p.s_y;
     float       y  = p.s_y + con.planet_rad;

@@ -9,7 +9,7 @@
 
 // One puff. Only what a region move touches so far; the rendering engine
 // adds the rest of the record.
-struct puff_struct {
+struct vec_puf_struct {
   uint8_t in_play;        // 1 while the puff is alive
   float   s_x, s_y, s_z;  // m, local position
   float   s_miny;         // m, the local height it may not sink below
@@ -17,7 +17,7 @@ struct puff_struct {
 
 class puff_class {
 public:
-  std::vector<puff_struct> vec_puf;  // every puff, alive or free for reuse
+  std::vector<vec_puf_struct> vec_puf;  // every puff, alive or free for reuse
 
   // Moves every puff in play into a new region's frame with the
   // frame-change quaternion q (rot_quat's axes) about the planet's centre;

@@ -155,7 +155,7 @@ TEST_F(RegionShift, EveryMovedRecordKeepsItsGeographicPlace) {
   };
   veh[0].wpn.assign(VEH_WPN, wpn_struct{});
   vec_bro.assign(2, vec_bro_struct{});
-  puff.vec_puf.assign(2, puff_struct{});
+  puff.vec_puf.assign(2, vec_puf_struct{});
   float fx = 0, fy = 0, fz = 0;  // flt[0]'s doubles pass through floats
   std::vector<Spot> spots = {
       {"aircraft", &fx, &fy, &fz},
