@@ -36,11 +36,6 @@ void clou_class::cloud_reset_geo() {}
 void clou_class::radar_update() {}
 void clou_class::load_layer_images(int) {}
 void clou_class::place_puffs() {}
-void clou_class::cloud_reset_col(int32_t, int32_t) {}
-void clou_class::shadow_cap1(int32_t) {}
-void clou_class::shadow_cap2(int32_t) {}
-void clou_class::cloud_plot() {}
-void clou_class::cloud_sort_puff(int32_t, int32_t, int32_t) {}
 
 // The least puff system: nothing is drawn; tests may record the requests.
 void puff_class::shift_puffs(const float q[4]) {
