@@ -25,7 +25,6 @@
 #include "render/skycons.h"
 #include "scenery/io_dsf.h"
 #include "shell/HL_GRAPH.h"
-#include "shell/hl_xdl.h"
 #include "shell/texman.h"
 
 // ---------------------------------------------------------------------------
@@ -219,24 +218,6 @@ static void plot_sheet(int L, int i, int k, double x_b, double z_b, float y_b, f
   glEnd();
 }
 
-// The puffs go to OpenGL in runs of this many quads from one static array:
-// nothing is allocated per frame.
-constexpr int PUFF_RUN_QUADS = 1024;
-struct puff_vtx {
-  float s, t;
-  float r, g, b, a;
-  float x, y, z;
-};
-static puff_vtx puff_run[PUFF_RUN_QUADS * 4];
-
-static void flush_puff_run(int quads) {
-  if (quads == 0) return;
-  glTexCoordPointer(2, GL_FLOAT, sizeof(puff_vtx), &puff_run[0].s);
-  glColorPointer(4, GL_FLOAT, sizeof(puff_vtx), &puff_run[0].r);
-  glVertexPointer(3, GL_FLOAT, sizeof(puff_vtx), &puff_run[0].x);
-  glDrawArrays(GL_QUADS, 0, quads * 4);
-}
-
 struct puff_pass_in {
   float X[4], Y[4], Z[4];  // billboard corner directions
   float V2;                // visibility squared
@@ -255,7 +236,9 @@ static void plot_puffs_of(clou_class& c, int bx, int bz, double x_b, double z_b,
   const float       sx = (float)(std::trunc((double)ligt.strike_xyz[0][0][0]) - x_b);
   const float       sz = (float)(std::trunc((double)ligt.strike_xyz[0][0][2]) - z_b);
   const int         n  = std::min<int>(b.puff_number, (int)b.view_index.size());
-  int               quads = 0;
+  // Immediate mode: the driver takes these without allocating, where
+  // client arrays cost it an upload buffer per call.
+  glBegin(GL_QUADS);
   for (int m = 0; m < n; m++) {
     const int32_t pi = b.view_index[(size_t)m];
     if (pi < 0 || (size_t)pi >= b.puff.size()) continue;
@@ -273,20 +256,15 @@ static void plot_puffs_of(clou_class& c, int bx, int bz, double x_b, double z_b,
         cr = held(cr + add, 0, 1), cg = held(cg + add, 0, 1), cb = held(cb + add, 0, 1);
       }
     }
-    const int s = p.s_index & 3, t = p.t_index & 3;
+    const int    s     = p.s_index & 3, t = p.t_index & 3;
     const float* tc[4] = {st1[s][t], st2[s][t], st3[s][t], st4[s][t]};
-    puff_vtx* v = &puff_run[quads * 4];
+    glColor4f(cr, cg, cb, p.rgba[3]);
     for (int q = 0; q < 4; q++) {
-      v[q].s = tc[q][0], v[q].t = tc[q][1];
-      v[q].r = cr, v[q].g = cg, v[q].b = cb, v[q].a = p.rgba[3];
-      v[q].x = px + r * in.X[q], v[q].y = py + r * in.Y[q], v[q].z = pz + r * in.Z[q];
-    }
-    if (++quads == PUFF_RUN_QUADS) {
-      flush_puff_run(quads);
-      quads = 0;
+      glTexCoord2fv(tc[q]);
+      glVertex3f(px + r * in.X[q], py + r * in.Y[q], pz + r * in.Z[q]);
     }
   }
-  flush_puff_run(quads);
+  glEnd();
   c.cloud_sort_puff(1, bx, bz);
 }
 
@@ -347,10 +325,6 @@ void clou_class::cloud_plot() {
   if (any) {
     // 8. Three passes: far sheet, near sheet, puffs.
     for (int pass = 0; pass < 3; pass++) {
-      if (pass == 2 && puffs) {
-        OGL_bind_vbo(0);
-        OGL_setclientstate(1, 0, 1, 1);
-      }
       const int na = rows_outer ? ka : ia, nb = rows_outer ? kb : ib, nstep = rows_outer ? kstep : istep;
       const int ma = rows_outer ? ia : ka, mb = rows_outer ? ib : kb, mstep = rows_outer ? istep : kstep;
       for (int a = na; nstep > 0 ? a <= nb : a >= nb; a += nstep)
@@ -370,7 +344,6 @@ void clou_class::cloud_plot() {
           else plot_puffs_of(*this, ((i % 8) + 8) % 8, ((k % 8) + 8) % 8, x_b, z_b, vx, vy, vz, in);
           glPopMatrix();
         }
-      if (pass == 2 && puffs) OGL_setclientstate(0, 0, 0, 0);
     }
   }
 

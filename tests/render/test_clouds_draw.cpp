@@ -634,3 +634,285 @@ TEST_F(CloudsDrawGL, ShadowCycleAndItsEdges) {
 }
 
 }  // namespace clouds_draw_test
+
+// ---------------------------------------------------------------------------
+// Pictures of a whole field (written to the build folder for a person)
+// ---------------------------------------------------------------------------
+
+namespace clouds_draw_test {
+
+// A soft round puff in every cell of the 4 x 4 atlas: white, alpha falling
+// from 1 at the middle to 0 at the cell's edge (1 - d^2)^1.5, with a little
+// per-cell lumpiness so the cells differ.
+void load_soft_atlas() {
+  constexpr int C = 32, N = 4 * C;
+  scratch_dx = scratch_dy = N;
+  for (int y = 0; y < N; y++)
+    for (int x = 0; x < N; x++) {
+      const int    cs = x / C, ct = y / C;
+      const double u = (x % C + 0.5) / C * 2 - 1, v = (y % C + 0.5) / C * 2 - 1;
+      const double lump = 1 + 0.15 * std::sin(5 * u + cs) * std::cos(4 * v + ct);
+      const double d2   = (u * u + v * v) * lump;
+      const double a    = d2 >= 1 ? 0 : std::pow(1 - d2, 1.5);
+      uint8_t*     p    = scratch_array + (y * N + x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3]               = (uint8_t)std::lround(255 * a);
+    }
+  tman.load_texture(1, -100, 303, 1, "scratch_array-atlas");
+}
+
+// A seamless N x N sheet image: value noise on a periodic 8 x 8 lattice
+// (and 16 x 16 at half strength), coverage as alpha above 'cover' and the
+// colour grey 'grey'; 'rgb' leaves out the alpha (the overcast).
+void load_sheet(int slot, int N, double cover, int grey, bool rgb, uint32_t seed) {
+  std::mt19937 rng(seed);
+  float        l8[8][8], l16[16][16];
+  for (auto& r : l8)
+    for (float& v : r) v = (float)(rng() % 1000) / 1000.0f;
+  for (auto& r : l16)
+    for (float& v : r) v = (float)(rng() % 1000) / 1000.0f;
+  auto noise = [](auto& lat, int n, double x, double y) {
+    const double fx = x * n, fy = y * n;
+    const int    i = (int)fx, j = (int)fy;
+    const double a = fx - i, b = fy - j;
+    const double v00 = lat[i % n][j % n], v10 = lat[(i + 1) % n][j % n];
+    const double v01 = lat[i % n][(j + 1) % n], v11 = lat[(i + 1) % n][(j + 1) % n];
+    return (v00 * (1 - a) + v10 * a) * (1 - b) + (v01 * (1 - a) + v11 * a) * b;
+  };
+  scratch_dx = scratch_dy = N;
+  const int bytes = rgb ? 3 : 4;
+  for (int y = 0; y < N; y++)
+    for (int x = 0; x < N; x++) {
+      const double n = (2 * noise(l8, 8, (double)x / N, (double)y / N) + noise(l16, 16, (double)x / N, (double)y / N)) / 3;
+      const double a = std::min(1.0, std::max(0.0, (n - cover) / 0.25));
+      uint8_t*     p = scratch_array + (y * N + x) * bytes;
+      const int    g = (int)(grey * (0.85 + 0.15 * n));
+      p[0] = p[1] = (uint8_t)g, p[2] = (uint8_t)std::min(255, g + 8);
+      if (!rgb) p[3] = (uint8_t)std::lround(255 * a);
+    }
+  tman.load_texture(1, -100, slot, rgb ? 0 : 1, "scratch_array-sheet");
+}
+
+// A broken cumulus layer from 1500 m, puffs as the field places them at
+// the default ratios (radius 500 to 1500 m, levels 193.5 m apart): in
+// every bucket 6 clouds of 1.5 to 3 km across, each a column of levels up
+// to a top of 2100 to 3600 m, four puffs per level, the top level on atlas
+// row 3.
+void make_cumulus_field() {
+  std::mt19937 rng(63);
+  auto         uni = [&](double lo, double hi) { return lo + (hi - lo) * (rng() % 10000) / 10000.0; };
+  for (int bx = 0; bx < 8; bx++)
+    for (int bz = 0; bz < 8; bz++)
+      for (int c = 0; c < 6; c++) {
+        const double cx = uni(3000, DX - 3000), cz = -uni(3000, DX - 3000), top = uni(2100, 3600);
+        const double w  = uni(750, 1500);
+        for (int lvl = 0; 1500 + lvl * 193.5 <= top; lvl++) {
+          const bool is_top = 1500 + (lvl + 1) * 193.5 > top;
+          for (int k = 0; k < 4; k++)
+            add_puff(bx, bz, (float)(cx + uni(-w, w)), (float)(1500 + lvl * 193.5), (float)(cz + uni(-w, w)),
+                     (float)uni(500, 1500), (int)(rng() % 4), is_top ? 3 : (int)(rng() % 3));
+        }
+      }
+}
+
+class CloudsPictures : public CloudsDrawGL {
+protected:
+  void SetUp() override {
+    open(640, 400);
+    load_soft_atlas();
+    atm.vis_sky = 40000;
+    // Noon in June at mid-latitude: the sun 70 degrees up in the south.
+    ren.sin_azi_any = 0, ren.cos_azi_any = 1;
+    ren.cos_dec_any = std::sin(70 * con.degtorad), ren.sin_dec_any = std::cos(70 * con.degtorad);
+    const float lgt[3] = {1, 1, 1}, drk[3] = {0.45f, 0.47f, 0.52f};
+    std::memcpy(skyc.cld_lgt, lgt, sizeof lgt);
+    std::memcpy(skyc.cld_drk, drk, sizeof drk);
+  }
+  // The frame over a clear sky blue, from (x, y, z).
+  std::vector<uint8_t> sky_and_clouds(float x, float y, float z, float psi, float the, bool ground = false) {
+    ren.view_xyz[0] = x, ren.view_xyz[1] = y, ren.view_xyz[2] = z;
+    ren.view_ele_msl = y, ren.final_psi = psi, ren.final_the = the;
+    const float e = std::tan(0.5f * ren.FOV * con.degtorad);
+    mnw.x1_rat = -e, mnw.x2_rat = e, mnw.y1_rat = -e * h_ / w_, mnw.y2_rat = e * h_ / w_;
+    OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix,
+                 10.0f, 400000.0f, 1.0f);
+    xcam.Rotate(the, -1, 0, 0);
+    xcam.Rotate(psi, 0, 1, 0);
+    xcam.Translate(-x, -y, -z);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(xcam.mModelView);
+    glClearColor(0.42f, 0.6f, 0.86f, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (ground) {  // flat green land standing in for the terrain, writing depth
+      OGL_setstate(1, 0, 3, 4, 8, 10);
+      glColor4f(0.25f, 0.55f, 0.2f, 1);
+      glBegin(GL_QUADS);
+      glVertex3f(x - 60000, 0, z - 60000);
+      glVertex3f(x - 60000, 0, z + 60000);
+      glVertex3f(x + 60000, 0, z + 60000);
+      glVertex3f(x + 60000, 0, z - 60000);
+      glEnd();
+    }
+    clou.cloud_plot();
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    return test_read_frame(w_, h_);
+  }
+  // Pixels of rows y0..y1 that are not the clear sky blue.
+  int not_sky(const std::vector<uint8_t>& px, int y0, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = 0; x < w_; x++) {
+        const uint8_t* p = &px[((size_t)y * w_ + x) * 4];
+        n += std::abs(p[0] - 107) + std::abs(p[1] - 153) + std::abs(p[2] - 219) > 30;
+      }
+    return n;
+  }
+};
+
+// From 300 m under a broken layer at noon, looking north 15 degrees up:
+// the puffs fill much of the sky. After 100 stages every puff is coloured
+// and a cloud's upper puffs are lighter than its lower ones.
+TEST_F(CloudsPictures, BrokenLayerFromBelowAtNoon) {
+  atm.cld_type[0] = 5;
+  atm.base_h_MSL[0] = 1500, atm.tops_h_MSL[0] = 3300;
+  make_cumulus_field();
+  // As the field's update does after a rebuild: a full recolour orders
+  // every bucket by the distance to the light; then the colours are
+  // wiped, and a cycle of 100 stages must bring them all back.
+  clou.cloud_reset_col(1, 1);
+  for (auto& col : puff_buck)
+    for (puff_buck_struct& b : col)
+      for (puff_struct& p : b.puff) p.rgba[0] = p.rgba[1] = p.rgba[2] = 0;
+  for (int s = 0; s < 100; s++) clou.cloud_reset_col(1, 0);
+  // Mean brightness of the puffs of each level (193.5 m apart from 1500 m)
+  // over the whole field: the bottom level lies in the shade of the rest.
+  double sum[16] = {}, n[16] = {};
+  int black = 0;
+  for (const auto& col : puff_buck)
+    for (const puff_buck_struct& b : col)
+      for (const puff_struct& p : b.puff) {
+        const int lvl = (int)std::lround((p.xyzr[1] - 1500) / 193.5);
+        sum[lvl] += p.rgba[0] + p.rgba[1] + p.rgba[2], n[lvl]++;
+        black += p.rgba[0] == 0;
+      }
+  EXPECT_EQ(black, 0) << "every puff coloured after 100 stages";
+  EXPECT_GT(sum[6] / n[6], sum[0] / n[0] + 0.2) << "2661 m against 1500 m";
+  EXPECT_GT(sum[3] / n[3], sum[0] / n[0]) << "2080 m against 1500 m";
+  const std::vector<uint8_t> px = sky_and_clouds(4.5f * DX, 300, -4.5f * DX, 0, 25);
+  EXPECT_TRUE(test_write_build_png("clouds_broken_from_below.png", w_, h_, px));
+  // Looking 25 degrees up with a 40-degree-high view: all of it is above
+  // the horizon; clouds cover a good share of it and blue shows between.
+  const int cloud = not_sky(px, 0, h_);
+  EXPECT_GT(cloud, w_ * h_ / 5);
+  EXPECT_LT(cloud, w_ * h_ * 19 / 20);
+}
+
+// Above an overcast (tops 2000 m) from 3000 m, looking 30 degrees down:
+// the sheet hides the land near the viewer.
+TEST_F(CloudsPictures, OvercastFromAboveCoversTheGround) {
+  load_sheet(302, 256, -1, 225, true, 5);
+  atm.cld_type[0] = 6;
+  atm.base_h_MSL[0] = 1200, atm.tops_h_MSL[0] = 2000;
+  const std::vector<uint8_t> px = sky_and_clouds(0, 3000, 0, 0, -30, true);
+  EXPECT_TRUE(test_write_build_png("clouds_overcast_from_above.png", w_, h_, px));
+  int green = 0, grey = 0;
+  for (int y = 0; y < h_ / 3; y++)
+    for (int x = 0; x < w_; x++) {
+      const uint8_t* p = &px[((size_t)y * w_ + x) * 4];
+      green += p[1] > p[0] + 40;
+      grey += p[0] > 150 && std::abs(p[0] - p[1]) < 20;
+    }
+  EXPECT_EQ(green, 0);
+  EXPECT_GT(grey, w_ * (h_ / 3) * 9 / 10);
+}
+
+// The puff-shadow texture after a full recolour: dark under the clouds,
+// white where no puff is near; written as a picture.
+TEST_F(CloudsPictures, ShadowTextureHoldsThePuffsShadows) {
+  atm.cld_type[0] = 5;
+  make_cumulus_field();
+  load_solid(347, 0, 0, 0, 255, 512, 512, true);
+  load_solid(348, 0, 0, 0, 255, 512, 512, true);
+  ren.shadow_build_tex = 347, ren.shadow_final_tex = 348, ren.shadow_alpha = 0.8f;
+  clou.cloud_reset_col(1, 1);
+  const std::vector<uint8_t> t = read_texture(348, 512);
+  std::vector<uint8_t>       rgba((size_t)512 * 512 * 4);
+  int dark = 0, white = 0;
+  for (size_t i = 0; i < (size_t)512 * 512; i++) {
+    rgba[i * 4] = t[i * 3], rgba[i * 4 + 1] = t[i * 3 + 1], rgba[i * 4 + 2] = t[i * 3 + 2], rgba[i * 4 + 3] = 255;
+    dark += t[i * 3] < 120;
+    white += t[i * 3] == 255;
+  }
+  EXPECT_TRUE(test_write_build_png("clouds_shadow_texture.png", 512, 512, rgba));
+  // Each puff's spot: every puff of bucket (0, 0) at its texel.
+  const float k = 512 / (8 * DX);
+  int         under = 0, n = 0;
+  for (const puff_struct& p : puff_buck[0][0].puff) {
+    const int u = (int)(p.xyzr[0] * k), v = (int)(-p.xyzr[2] * k);
+    under += t[((size_t)v * 512 + u) * 3] < 200;
+    n++;
+  }
+  // Puffs of 250 to 450 m are 0.7 to 1.2 texels across: a few fall
+  // between texel centres.
+  EXPECT_GE(under, n * 99 / 100) << "a shadow under (nearly) every puff";
+  EXPECT_GT(dark, 512 * 512 / 50);
+  EXPECT_GT(white, 512 * 512 / 3);
+  // Full darkness is 255 x (1 - 0.8) = 51 at an opacity of 0.8.
+  int darkest = 255;
+  for (size_t i = 0; i < (size_t)512 * 512; i++) darkest = std::min<int>(darkest, t[i * 3]);
+  EXPECT_NEAR(darkest, 51, 2);
+}
+
+// For a person: a stratus layer from above and a cirrus sky from the
+// ground. The sheets show where they should: below the horizon from
+// above, above it from below.
+TEST_F(CloudsPictures, StratusFromAboveAndCirrusFromTheGround) {
+  load_sheet(300, 256, 0.35, 235, false, 11);
+  load_sheet(298, 256, 0.45, 255, false, 12);
+  atm.vis_sky = 80000;
+  const struct {
+    int         type;
+    float       h, eye, the;
+    const char* png;
+    bool        below_horizon;
+  } cases[] = {{3, 1500, 2500, -20, "clouds_stratus_from_above.png", true},
+               {2, 9000, 10, 25, "clouds_cirrus_from_the_ground.png", false}};
+  for (const auto& c : cases) {
+    atm.cld_type[0] = c.type;
+    atm.base_h_MSL[0] = atm.tops_h_MSL[0] = c.h;
+    const std::vector<uint8_t> px = sky_and_clouds(0, c.eye, 0, 30, c.the);
+    EXPECT_TRUE(test_write_build_png(c.png, w_, h_, px));
+    const int half = not_sky(px, c.below_horizon ? 0 : h_ / 2, c.below_horizon ? h_ / 2 : h_);
+    EXPECT_GT(half, w_ * (h_ / 2) / 10) << c.png;
+  }
+}
+
+// After the first drawing and colouring, a frame's cloud work takes
+// nothing from the heap: the drawing, and the colouring stage with its
+// shadow map. (The software driver's own frame-buffer copy into the shadow
+// texture allocates inside the driver, so the stages here run without a
+// shadow slot.)
+TEST_F(CloudsPictures, NoHeapAllocationPerFrame) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under the sanitizers";
+  atm.cld_type[0] = 5;
+  make_cumulus_field();
+  ren.shadow_final_tex = 0;
+  clou.cloud_reset_col(1, 1);
+  sky_and_clouds(4.5f * DX, 300, -4.5f * DX, 0, 15);
+  int64_t col = 0, plot = 0;
+  for (int f = 0; f < 120; f++) {
+    ren.view_xyz[0] += 50;
+    ren.final_psi = 2.0f * f;
+    int64_t h0 = test_alloc_count();
+    clou.cloud_reset_col(1, 0);
+    col += test_alloc_count() - h0;
+    h0 = test_alloc_count();
+    clou.cloud_plot();
+    plot += test_alloc_count() - h0;
+  }
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(plot, 0);
+}
+
+}  // namespace clouds_draw_test
