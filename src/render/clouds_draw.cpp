@@ -83,11 +83,19 @@ static float held(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? 
 // [SECTION] Sorting the puffs of a bucket
 // ---------------------------------------------------------------------------
 
+// A key that is not a number goes last in either order: the comparison
+// must stay a strict ordering, or std::sort may run off the list.
 struct sort_puff_shad {  // ascending distance to the light
-  bool operator()(int32_t a, int32_t b) const { return g_puff_ptr[a].dis_sqr_shad < g_puff_ptr[b].dis_sqr_shad; }
+  bool operator()(int32_t a, int32_t b) const {
+    const float ka = g_puff_ptr[a].dis_sqr_shad, kb = g_puff_ptr[b].dis_sqr_shad;
+    return ka < kb || (kb != kb && ka == ka);
+  }
 };
 struct sort_puff_view {  // descending distance to the viewer: farthest first
-  bool operator()(int32_t a, int32_t b) const { return g_puff_ptr[a].dis_sqr_view > g_puff_ptr[b].dis_sqr_view; }
+  bool operator()(int32_t a, int32_t b) const {
+    const float ka = g_puff_ptr[a].dis_sqr_view, kb = g_puff_ptr[b].dis_sqr_view;
+    return ka > kb || (kb != kb && ka == ka);
+  }
 };
 
 // Insertion sort while the list is nearly in order (a frame's keys move

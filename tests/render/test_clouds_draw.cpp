@@ -196,13 +196,18 @@ TEST_F(CloudsDraw, SortKeepsEveryIndexOfLongLists) {
     int         n;
     int         swaps;  // random neighbour swaps of a sorted list; -1: shuffled
     const char* note;
-  } cases[] = {{3000, -1, "placement order"}, {3000, 30, "a few keys moved"}, {1, -1, "one"}, {0, -1, "none"}};
+    bool        nans = false;  // every tenth key not a number: those go last
+  } cases[] = {{3000, -1, "placement order"}, {3000, 30, "a few keys moved"}, {1, -1, "one"}, {0, -1, "none"},
+               {3000, -1, "keys not numbers, shuffled", true}, {200, 5, "keys not numbers, nearly sorted", true}};
   for (const auto& c : cases) {
     clear_field();
     for (int i = 0; i < c.n; i++) puff_buck[0][0].puff.push_back(puff_struct{});
     puff_buck_struct& b = puff_buck[0][0];
     b.view_index.resize(c.n);
     for (int i = 0; i < c.n; i++) b.puff[i].dis_sqr_view = (float)(c.n - i), b.view_index[i] = i;
+    int nan_keys = 0;
+    if (c.nans)
+      for (int i = 0; i < c.n; i += 10) b.puff[i].dis_sqr_view = std::numeric_limits<float>::quiet_NaN(), nan_keys++;
     if (c.swaps < 0) std::shuffle(b.view_index.begin(), b.view_index.end(), rng);
     for (int s = 0; s < c.swaps; s++) {
       const int i = (int)(rng() % (c.n - 1));
@@ -212,8 +217,10 @@ TEST_F(CloudsDraw, SortKeepsEveryIndexOfLongLists) {
     std::vector<int32_t> seen(b.view_index);
     std::sort(seen.begin(), seen.end());
     for (int i = 0; i < c.n; i++) ASSERT_EQ(seen[i], i) << c.note;
-    for (int i = 1; i < c.n; i++)
+    const int numbers = c.n - nan_keys;
+    for (int i = 1; i < numbers; i++)
       ASSERT_GE(b.puff[b.view_index[i - 1]].dis_sqr_view, b.puff[b.view_index[i]].dis_sqr_view) << c.note;
+    for (int i = numbers; i < c.n; i++) ASSERT_TRUE(std::isnan(b.puff[b.view_index[i]].dis_sqr_view)) << c.note;
   }
 }
 
@@ -530,6 +537,44 @@ TEST_F(CloudsDrawGL, BrokenViewerOrVisibilityDrawsNothing) {
     if (c.counted >= 0) EXPECT_EQ(ren.num_cloud_buckets, c.counted) << c.note;
     EXPECT_LE(ren.num_cloud_buckets, 3 * 129 * 129) << c.note;
   }
+}
+
+// Every broken input the weather, the view or the field can hand the
+// drawing and the colouring: no fault (the sanitizer build runs this), no
+// GL error, counters within the 129 x 129 window.
+TEST_F(CloudsDrawGL, SweepOfBrokenInputs) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (int bx = 0; bx < 8; bx += 3)
+    for (int bz = 0; bz < 8; bz += 3) {
+      add_puff(bx, bz, 100, 2000, -100, 500, 3, 3);
+      add_puff(bx, bz, nan, inf, -nan, 1e30f, 255, 255);
+      add_puff(bx, bz, -1e9f, -1e9f, 1e9f, -5, 1, 2);
+    }
+  load_solid(347, 0, 0, 0, 255, 512, 512, true);
+  load_solid(348, 0, 0, 0, 255, 512, 512, true);
+  const float values[] = {0, -1, 1e9f, -1e9f, nan, inf, 3000};
+  const int   types[]  = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
+  int         n        = 0;
+  for (int t0 : types)
+    for (float v : values) {
+      atm.cld_type[0] = t0, atm.cld_type[1] = types[(n + 3) % 9];
+      atm.base_h_MSL[0] = v, atm.tops_h_MSL[0] = values[(n + 1) % 7];
+      atm.base_h_MSL[1] = values[(n + 2) % 7], atm.tops_h_MSL[1] = v;
+      atm.vis_sky       = values[(n + 4) % 7];
+      ren.sin_azi_any = ren.cos_dec_any = values[(n + 5) % 7];
+      ren.cos_azi_any = ren.sin_dec_any = 0.5f;
+      skyc.cld_lgt[0] = v, skyc.cld_drk[0] = values[(n + 6) % 7];
+      ligt.strike_alpha = v, ligt.strike_stop_time = 1, mnw.totl_time = 0;
+      ligt.strike_xyz[0][0][0] = v, ligt.strike_xyz[0][0][2] = values[(n + 2) % 7];
+      ren.shadow_build_tex = 347, ren.shadow_final_tex = n % 2 ? 348 : 0, ren.shadow_alpha = values[(n + 3) % 7];
+      clou.cloud_reset_col(1, n % 3 == 0);
+      clou.cld_buc00_origin_x = values[(n + 1) % 7] / 1e3f;
+      plot_from(values[n % 7], values[(n + 2) % 7], values[(n + 3) % 7], values[(n + 4) % 7],
+                values[(n + 5) % 7]);
+      EXPECT_LE(ren.num_cloud_buckets, 3 * 129 * 129);
+      n++;
+    }
+  clou.cld_buc00_origin_x = 0;
 }
 
 // A strike of brightness b adds b to a puff at its foot, nothing at
