@@ -292,3 +292,27 @@ add_custom_command(OUTPUT ${KAVREL_ASTRO_OUTPUTS}
   VERBATIM)
 add_custom_target(star_catalogues ALL DEPENDS ${KAVREL_ASTRO_OUTPUTS})
 add_dependencies(app_content star_catalogues)
+
+# The flat cloud-layer images of the cloud field: "cld_hi_cirrus_1..4",
+# "cld_cirrus_1..12", "cld_stratus_1..3" (RGBA) and "cld_ocast_1..4" (RGB)
+# under Resources/bitmaps/world/clouds/, drawn by tools/gen_cloud_images.cpp
+# from periodic noise, so each sheet tiles without a seam. A few seconds.
+set(KAVREL_CLOUD_IMAGES "")
+foreach(_pair hi_cirrus:4 cirrus:12 stratus:3 ocast:4)
+  string(REPLACE ":" ";" _pair ${_pair})
+  list(GET _pair 0 _family)
+  list(GET _pair 1 _count)
+  foreach(_n RANGE 1 ${_count})
+    list(APPEND KAVREL_CLOUD_IMAGES ${KAVREL_BITMAPS}/world/clouds/cld_${_family}_${_n}.png)
+  endforeach()
+endforeach()
+add_executable(gen_cloud_images ${CMAKE_SOURCE_DIR}/tools/gen_cloud_images.cpp)
+target_include_directories(gen_cloud_images PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_cloud_images PRIVATE PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_CLOUD_IMAGES}
+  COMMAND gen_cloud_images ${KAVREL_APP_DIR}
+  DEPENDS gen_cloud_images
+  COMMENT "Drawing the cloud-layer images"
+  VERBATIM)
+add_custom_target(cloud_images ALL DEPENDS ${KAVREL_CLOUD_IMAGES})
+add_dependencies(app_content cloud_images)

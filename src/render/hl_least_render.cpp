@@ -30,12 +30,10 @@ void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
 void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
 void show_ren_stats() {}
 
+// The cloud update waits for the layer images it loads.
 void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
-void clou_class::cloud_reset_one() {}
-void clou_class::cloud_reset_geo() {}
+// The weather radar picture lands with the radar; until then there is none.
 void clou_class::radar_update() {}
-void clou_class::load_layer_images(int) {}
-void clou_class::place_puffs() {}
 
 // The least puff system: nothing is drawn; tests may record the requests.
 void puff_class::shift_puffs(const float q[4]) {
