@@ -358,7 +358,7 @@ void clou_class::cloud_plot() {
   // 9.
   glEnable(GL_CULL_FACE);
   ligt.plot();
-  // The smoke and dust puffs follow here once they are drawn.
+  puff.plot_puffs();
 }
 
 // ---------------------------------------------------------------------------
