@@ -791,6 +791,7 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (ground) {  // flat green land standing in for the terrain, writing depth
       OGL_setstate(1, 0, 3, 4, 8, 10);
+      glDisable(GL_CULL_FACE);
       glColor4f(0.25f, 0.55f, 0.2f, 1);
       glBegin(GL_QUADS);
       glVertex3f(x - 60000, 0, z - 60000);
@@ -859,15 +860,25 @@ TEST_F(CloudsPictures, OvercastFromAboveCoversTheGround) {
   load_sheet(302, 256, -1, 225, true, 5);
   atm.cld_type[0] = 6;
   atm.base_h_MSL[0] = 1200, atm.tops_h_MSL[0] = 2000;
+  // The lower third of the view (the land nearest the viewer): green
+  // without the layer, the sheet's grey with it.
+  auto count = [&](const std::vector<uint8_t>& px, int* green, int* grey) {
+    *green = *grey = 0;
+    for (int y = 0; y < h_ / 3; y++)
+      for (int x = 0; x < w_; x++) {
+        const uint8_t* p = &px[((size_t)y * w_ + x) * 4];
+        *green += p[1] > p[0] + 40;
+        *grey += p[0] > 150 && std::abs(p[0] - p[1]) < 20;
+      }
+  };
+  int green, grey;
+  atm.cld_type[0] = 0;
+  count(sky_and_clouds(0, 3000, 0, 0, -30, true), &green, &grey);
+  EXPECT_EQ(green, w_ * (h_ / 3)) << "the land alone";
+  atm.cld_type[0] = 6;
   const std::vector<uint8_t> px = sky_and_clouds(0, 3000, 0, 0, -30, true);
   EXPECT_TRUE(test_write_build_png("clouds_overcast_from_above.png", w_, h_, px));
-  int green = 0, grey = 0;
-  for (int y = 0; y < h_ / 3; y++)
-    for (int x = 0; x < w_; x++) {
-      const uint8_t* p = &px[((size_t)y * w_ + x) * 4];
-      green += p[1] > p[0] + 40;
-      grey += p[0] > 150 && std::abs(p[0] - p[1]) < 20;
-    }
+  count(px, &green, &grey);
   EXPECT_EQ(green, 0);
   EXPECT_GT(grey, w_ * (h_ / 3) * 9 / 10);
 }
@@ -958,6 +969,91 @@ TEST_F(CloudsPictures, NoHeapAllocationPerFrame) {
   }
   EXPECT_EQ(col, 0);
   EXPECT_EQ(plot, 0);
+}
+
+}  // namespace clouds_draw_test
+
+// ---------------------------------------------------------------------------
+// The field as the weather builds it, with the installed images
+// ---------------------------------------------------------------------------
+
+namespace clouds_draw_test {
+
+class CloudsRealField : public CloudsPictures {
+protected:
+  void SetUp() override {
+    app_ = test_app_folder();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+    CloudsPictures::SetUp();
+    saved_.assign(randrat, randrat + RANDRAT_COUNT);
+    init_randrat();
+    saved_app_ = app_path;
+    set_resource_paths(app_.c_str());
+    bmp_path = app_path + "Resources:bitmaps:";
+    ren.sel_cld_num_rat = ren.sel_cld_rad_rat = 1;
+    clou.cld_buc_dh = clou.all_bucs_dh = 12192.0f;
+    // The installed puff atlas, as world start-up loads it.
+    tman.load_texture(1, -100, 303, 5, "world:clouds:puff_cloud.png");
+  }
+  void TearDown() override {
+    if (!saved_.empty()) std::copy(saved_.begin(), saved_.end(), randrat);
+    if (!app_.empty()) {
+      tman.ref_dat.clear();
+      tman.reset_bind();
+      tex_hash.clear();
+      set_resource_paths(saved_app_.c_str());
+    }
+    CloudsPictures::TearDown();
+  }
+  // The layer image n (1..) of a family into a slot.
+  static void layer_image(int slot, const char* family, int n, int flags) {
+    tman.load_texture(1, -100, slot, flags, std::string("world:clouds:") + family + "_" + std::to_string(n) + ".png");
+  }
+  std::string        app_, saved_app_;
+  std::vector<float> saved_;
+};
+
+// A broken layer at 1500 m built from seed 40, coloured by a full recolour
+// and a cycle of stages at noon, seen from 300 m looking north 20 degrees
+// up; and the same field from 6000 m above, looking down.
+TEST_F(CloudsRealField, BrokenLayerAtNoonFromBelowAndAbove) {
+  atm.cld_type[0] = 5;
+  atm.base_h_MSL[0] = 1500, atm.tops_h_MSL[0] = 4000;
+  atm.weather_seed = 40;
+  clou.cloud_reset_geo();
+  int puffs = 0;
+  for (const auto& col : puff_buck)
+    for (const puff_buck_struct& b : col) puffs += b.puff_number;
+  ASSERT_GT(puffs, 1000);
+  clou.cloud_reset_col(1, 1);
+  for (int s = 0; s < 100; s++) clou.cloud_reset_col(1, 0);
+  const std::vector<uint8_t> below = sky_and_clouds(4.5f * DX, 300, -4.5f * DX, 0, 20);
+  EXPECT_TRUE(test_write_build_png("clouds_field_broken_from_below.png", w_, h_, below));
+  EXPECT_GT(not_sky(below, 0, h_), w_ * h_ / 10);
+  const std::vector<uint8_t> above = sky_and_clouds(4.5f * DX, 6000, -4.5f * DX, 0, -35, true);
+  EXPECT_TRUE(test_write_build_png("clouds_field_broken_from_above.png", w_, h_, above));
+}
+
+// The installed stratus from above and cirrus from the ground.
+TEST_F(CloudsRealField, InstalledSheets) {
+  layer_image(300, "cld_stratus", 2, 5);
+  layer_image(298, "cld_cirrus", 7, 5);
+  layer_image(296, "cld_hi_cirrus", 3, 5);
+  atm.vis_sky = 80000;
+  const struct {
+    int         type;
+    float       h, eye, the;
+    const char* png;
+  } cases[] = {{3, 1500, 2500, -20, "clouds_field_stratus_from_above.png"},
+               {2, 9000, 10, 25, "clouds_field_cirrus_from_the_ground.png"},
+               {1, 11000, 10, 25, "clouds_field_high_cirrus_from_the_ground.png"}};
+  for (const auto& c : cases) {
+    atm.cld_type[0] = c.type;
+    atm.base_h_MSL[0] = atm.tops_h_MSL[0] = c.h;
+    const std::vector<uint8_t> px = sky_and_clouds(0, c.eye, 0, 30, c.the, c.eye > c.h);
+    EXPECT_TRUE(test_write_build_png(c.png, w_, h_, px));
+    EXPECT_GT(not_sky(px, 0, h_), w_ * h_ / 20) << c.png;
+  }
 }
 
 }  // namespace clouds_draw_test
