@@ -1,5 +1,5 @@
 // hl_least_render.cpp -- the stand-ins of the rendering engine until its
-// passes land: passes that draw nothing; the least puffs.
+// passes land: passes that draw nothing.
 // Runs: main thread, context current.
 
 #include "render/hl_least_render.h"
@@ -18,7 +18,6 @@
 #include "render/2_plot_frame.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
-#include "render/puffs.h"
 
 static void (*s_trace)(const char*) = nullptr;
 void LEAST_trace_bind(void (*note)(const char*)) { s_trace = note; }
@@ -32,35 +31,3 @@ void show_ren_stats() {}
 
 // The weather radar picture lands with the radar; until then there is none.
 void clou_class::radar_update() {}
-void clou_class::cloud_reset_col(int32_t, int32_t) {}
-void clou_class::shadow_cap1(int32_t) {}
-void clou_class::shadow_cap2(int32_t) {}
-void clou_class::cloud_plot() {}
-void clou_class::cloud_sort_puff(int32_t, int32_t, int32_t) {}
-
-// The least puff system: nothing is drawn; tests may record the requests.
-void puff_class::shift_puffs(const float q[4]) {
-  for (vec_puf_struct& p : vec_puf) {
-    if (!p.in_play) continue;
-    const float y0 = p.s_y;
-    float       y  = p.s_y + con.planet_rad;
-    rot_quat(q, p.s_x, y, p.s_z, &p.s_x, &y, &p.s_z);
-    p.s_y = y - con.planet_rad;
-    p.s_miny += p.s_y - y0;
-  }
-}
-
-static bool                  s_puff_record = false;
-static std::vector<PuffCall> s_puff_calls;
-
-void PUFF_test_record(bool on) {
-  s_puff_record = on;
-  s_puff_calls.clear();
-}
-const std::vector<PuffCall>& PUFF_test_calls() { return s_puff_calls; }
-
-void puff_class::spawn_puff(float x, float y, float z, float vx, float vy, float vz, float size1, int color1,
-                            float alpha1) {
-  if (s_puff_record) s_puff_calls.push_back({x, y, z, vx, vy, vz, size1, color1, alpha1});
-}
-

@@ -8,16 +8,6 @@
 
 #include <vector>
 
-// Tests only: while recording is on, every puff_class::spawn_puff call is
-// kept as it was made (the least renderer draws no puff).
-struct PuffCall {
-  float x, y, z, vx, vy, vz, size;
-  int   color;
-  float alpha;
-};
-void                         PUFF_test_record(bool on);  // on also forgets the calls kept so far
-const std::vector<PuffCall>& PUFF_test_calls();
-
 // Tests only: while a recorder is bound, each stand-in of the frame's
 // passes reports its name to it as it is called (null unbinds).
 void LEAST_trace_bind(void (*note)(const char* name));

@@ -10,7 +10,7 @@
 #include "flightmodel/contact_point.h"
 #include "fm_contact_support.h"
 #include "nav/io_apt_nav.h"
-#include "render/hl_least_render.h"
+#include "render/puffs.h"
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 

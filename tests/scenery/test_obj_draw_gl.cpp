@@ -25,7 +25,7 @@
 #include "flightmodel/FLTUTIL.h"
 #include "obj_writer.h"
 #include "render/2_plot_frame.h"
-#include "render/hl_least_render.h"
+#include "render/puffs.h"
 #include "render/skycons.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"

@@ -178,7 +178,8 @@ TEST_F(RegionShift, EveryMovedRecordKeepsItsGeographicPlace) {
   stg.num_acf         = 1;
   puff.vec_puf[0].in_play = 1;
   puff.vec_puf[0].s_miny  = 100.0f;
-  puff.vec_puf[1]         = {0, 5, 6, 7, 8};  // not in play: stays
+  puff.vec_puf[1].s_x = 5, puff.vec_puf[1].s_y = 6, puff.vec_puf[1].s_z = 7;  // not in play: stays
+  puff.vec_puf[1].s_miny  = 8;
   vec_bro[0].type         = 3;
   vec_bro[1]              = vec_bro_struct{};
   vec_bro[1].x            = 5;  // free slot: stays
