@@ -28,6 +28,7 @@
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "render/clouds.h"
+#include "render/clouds_draw.h"
 #include "render/skycons.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
@@ -81,9 +82,11 @@ protected:
     tman.ref_dat.clear();
     tman.reset_bind();
     mnw.tex_res = 5;
+    CLOU_test_reset_draw();
     baseline();
   }
   void TearDown() override {
+    CLOU_test_reset_draw();
     tman.ref_dat.clear();
     tman.reset_bind();
     win_.reset();
@@ -185,38 +188,44 @@ TEST_F(CloudUpdateGL, SeedChangeReloadsAllSevenLayerImages) {
 // (grid and puffs: the drifted origin goes back to 0) and the seven layer
 // images (unloaded before, loaded after).
 TEST_F(CloudUpdateGL, ChangeTestRebuildsOnlyWhatChanged) {
+  // With the broken layer every update colours one stage; a full recolour
+  // first puts the stages back, so that the update's stage is 0.
   const struct {
     std::function<void()> change;
-    bool                  geo, images;
+    bool                  geo, images, full;
     const char*           note;
   } cases[] = {
-      {[] {}, false, false, "nothing"},
-      {[] { ren.sel_cld_num_rat = 1.0009f; }, false, false, "number ratio within 0.001"},
-      {[] { ren.sel_cld_num_rat = 1.0011f; }, true, false, "number ratio past 0.001"},
-      {[] { ren.sel_cld_rad_rat = 0.9989f; }, true, false, "radius ratio past 0.001"},
-      {[] { atm.cld_type[0] = 4; }, true, false, "type of layer 0"},
-      {[] { atm.cld_type[1] = 1; }, true, false, "a flat layer 1"},
-      {[] { atm.base_h_MSL[0] = 1100; }, false, false, "base up 100 m"},
-      {[] { atm.base_h_MSL[0] = 900; }, false, false, "base down 100 m"},
-      {[] { atm.base_h_MSL[0] = 1100.5f; }, true, false, "base up 100.5 m"},
-      {[] { atm.base_h_MSL[1] = 5899; }, true, false, "base of layer 1 down 101 m"},
-      {[] { atm.rain_set = 0.39f; }, false, false, "rain within 0.1"},
-      {[] { atm.rain_set = 0.41f; }, true, false, "rain past 0.1"},
-      {[] { atm.tstm_set = 0.1f; }, false, false, "storm by 0.1"},
-      {[] { atm.tstm_set = 0.11f; }, true, false, "storm past 0.1"},
-      {[] { atm.weather_seed = 11; }, true, true, "seed only"},
-      {[] { skyc.cld_lgt[1] = 0.5f; }, false, false, "colours only"},
-      {[] { ren.shadow_alpha = 0.9f; }, false, false, "shadow opacity only"},
-      {[] { ren.shadow_build_tex = 347; }, false, false, "shadow source only"},
+      {[] {}, false, false, false, "nothing"},
+      {[] { ren.sel_cld_num_rat = 1.0009f; }, false, false, false, "number ratio within 0.001"},
+      {[] { ren.sel_cld_num_rat = 1.0011f; }, true, false, true, "number ratio past 0.001"},
+      {[] { ren.sel_cld_rad_rat = 0.9989f; }, true, false, true, "radius ratio past 0.001"},
+      {[] { atm.cld_type[0] = 4; }, true, false, true, "type of layer 0"},
+      {[] { atm.cld_type[1] = 1; }, true, false, true, "a flat layer 1"},
+      {[] { atm.base_h_MSL[0] = 1100; }, false, false, false, "base up 100 m"},
+      {[] { atm.base_h_MSL[0] = 900; }, false, false, false, "base down 100 m"},
+      {[] { atm.base_h_MSL[0] = 1100.5f; }, true, false, true, "base up 100.5 m"},
+      {[] { atm.base_h_MSL[1] = 5899; }, true, false, true, "base of layer 1 down 101 m"},
+      {[] { atm.rain_set = 0.39f; }, false, false, false, "rain within 0.1"},
+      {[] { atm.rain_set = 0.41f; }, true, false, true, "rain past 0.1"},
+      {[] { atm.tstm_set = 0.1f; }, false, false, false, "storm by 0.1"},
+      {[] { atm.tstm_set = 0.11f; }, true, false, true, "storm past 0.1"},
+      {[] { atm.weather_seed = 11; }, true, true, true, "seed only"},
+      {[] { skyc.cld_lgt[1] = 0.81f; }, false, false, false, "a colour within 0.1"},
+      {[] { skyc.cld_lgt[1] = 0.5f; }, false, false, true, "colours only: recolour, no rebuild"},
+      {[] { ren.shadow_alpha = 0.9f; }, false, false, false, "shadow opacity only: one stage"},
+      {[] { ren.shadow_build_tex = 347; }, false, false, true, "shadow source only: recolour"},
   };
   for (const auto& c : cases) {
     baseline();
     clou.cloud_update();
+    clou.cloud_update();  // a stage past 0, whatever the resync did
     clou.cld_buc00_origin_x = 777.0f;
     for (int s = 296; s <= 302; s++) tman.unload_texture(s);
+    const int stage = CLOU_test_stage();
     c.change();
     clou.cloud_update();
     EXPECT_EQ(clou.cld_buc00_origin_x, c.geo ? 0.0f : 777.0f) << c.note;
+    EXPECT_EQ(CLOU_test_stage(), c.full ? 0 : (stage + 1) % 100) << c.note;
     for (int s = 296; s <= 302; s++) EXPECT_EQ(slot_loaded(s), c.images) << c.note << ", slot " << s;
     // Back to the baseline: the images come back with the seed.
     baseline();
@@ -225,6 +234,22 @@ TEST_F(CloudUpdateGL, ChangeTestRebuildsOnlyWhatChanged) {
     atm.weather_seed = 12;
     clou.cloud_update();
   }
+}
+
+// Without a puff layer an update colours nothing unless something changed:
+// the shadow opacity alone runs one stage, the colours a full recolour.
+TEST_F(CloudUpdateGL, FlatLayerRecoloursOnlyOnAChange) {
+  atm.cld_type[0] = 2;
+  clou.cloud_update();
+  const int stage = CLOU_test_stage();
+  clou.cloud_update();
+  EXPECT_EQ(CLOU_test_stage(), stage) << "nothing changed, no puffs: nothing runs";
+  ren.shadow_alpha = 0.2f;
+  clou.cloud_update();
+  EXPECT_EQ(CLOU_test_stage(), (stage + 1) % 100) << "opacity: one stage";
+  skyc.cld_drk[2] = 0.6f;
+  clou.cloud_update();
+  EXPECT_EQ(CLOU_test_stage(), -1) << "colours: the full recolour, no stage after it";
 }
 
 // The snapshot is stored before the rebuild, so an update with the same
