@@ -1,7 +1,9 @@
-// 2_math_frame.cpp -- the standard atmosphere of Earth and Mars.
-// Runs: main thread, at aircraft load (boost limits) and in the world step.
-// Reads: con (factors, sea-level day), env.planet. Writes: con (the local
-// atmosphere, set_local_atmosphere only).
+// 2_math_frame.cpp -- the standard atmosphere of Earth and Mars, and where
+// a point falls in the cloud field's parcel grid.
+// Runs: main thread, at aircraft load (boost limits) and in the world step;
+// lightning asks the grid once per half second. Reads: con (factors,
+// sea-level day), env.planet, clou (origin, extent, densities). Writes: con
+// (the local atmosphere, set_local_atmosphere only).
 
 #include "flightmodel/2_math_frame.h"
 
@@ -9,6 +11,7 @@
 
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "render/clouds.h"
 
 // Earth: the U.S. Standard Atmosphere density, in feet and slugs per cubic
 // foot, thinned out above 200 000 ft to an airless 395 000 ft.
@@ -118,4 +121,39 @@ void set_local_atmosphere(double ele_mtrs, double y_mtrs) {
   con.lcl_P_pas   = con.lcl_r_met * con.R * T_k;
   con.lcl_sig     = con.lcl_r_met / 1.225f;
   con.lcl_a       = T_k > 0.0f ? std::sqrt(1.4f * con.R * T_k) : 0.0f;
+}
+
+// [Cloud grid] where a point falls in the cloud field
+
+float clou_class::parcel_rho_ijk(int i, int j, int k) const {
+  if (i < 0 || i >= CLOU_PARCELS_I || j < 0 || j >= CLOU_PARCELS_J || k < 0 || k >= CLOU_PARCELS_K) return 0.0f;
+  return parcel_rho[i][j][k];
+}
+
+// The whole part of 'rat' x 255 wrapped into 0..255. Worked in double and
+// wrapped before the conversion to int, so that no ratio, however far off
+// the field, overflows the conversion.
+static int wrap_parcel(double rat) {
+  const double n = std::trunc(rat * 255.0);
+  if (!std::isfinite(n)) return 0;
+  double w = std::fmod(n, (double)CLOU_PARCELS_I);
+  if (w < 0.0) w += CLOU_PARCELS_I;
+  return clou_class::CLOU_intlim((int)w, 0, CLOU_PARCELS_I - 1);
+}
+
+int clou_class::ret_parcel_i(float x) const {
+  if (all_bucs_dx == 0.0f) return 0;
+  return wrap_parcel(((double)x - cld_buc00_origin_x) / all_bucs_dx);
+}
+
+int clou_class::ret_parcel_k(float z) const {
+  if (all_bucs_dz == 0.0f) return 0;
+  return wrap_parcel(((double)z - cld_buc00_origin_z) / -(double)all_bucs_dz);
+}
+
+int clou_class::ret_parcel_j(float y) const {
+  if (all_bucs_dh == 0.0f) return 0;
+  const double n = std::trunc((double)y / all_bucs_dh * 63.0);
+  if (!(n > 0.0)) return 0;  // below the field, or not a number
+  return n >= CLOU_PARCELS_J - 1 ? CLOU_PARCELS_J - 1 : (int)n;
 }

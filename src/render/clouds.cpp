@@ -1,44 +1,332 @@
-// clouds.cpp -- the cloud field's parcel grid: where a point falls in it and
-// how dense the cloud is there.
-// Runs: main thread (lightning asks once per half second). Reads clou (the
-// field's origin and extent). Writes nothing; the grid is filled by the
-// cloud field's build (and by tests).
+// clouds.cpp -- the cloud field: its build from the weather, the puff
+// buckets and the flat-layer images.
+// Runs: main thread, context current (once per projection of each frame,
+// and while the weather screen is open). Reads: atm, ren, skyc, con,
+// randrat. Writes: clou, puff_buck, texture slots 296-302 and 347-350,
+// scratch_dx/scratch_dy (the shadow textures' size).
 
 #include "render/clouds.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_ren.h"
+#include "platform/sys_platform.h"
+#include "render/hl_least_render.h"
+#include "render/skycons.h"
+#include "shell/texman.h"
 
 float clou_class::parcel_rho[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K];
 
-float clou_class::parcel_rho_ijk(int i, int j, int k) const {
-  if (i < 0 || i >= CLOU_PARCELS_I || j < 0 || j >= CLOU_PARCELS_J || k < 0 || k >= CLOU_PARCELS_K) return 0.0f;
-  return parcel_rho[i][j][k];
+puff_buck_struct  puff_buck[CLOU_BUCKETS][CLOU_BUCKETS];
+const puff_struct zero_puff = {};
+
+// [Snapshot] the inputs of the last build. The initial -1s differ from any
+// setting, so the first update builds everything.
+static float   ren_sel_cld_num_rat = -1.0f;
+static float   ren_sel_cld_rad_rat = -1.0f;
+static float   ren_cld_typ[2]      = {0.0f, 0.0f};
+static float   ren_cld_bas[2]      = {0.0f, 0.0f};  // m MSL
+static float   ren_rain_set        = -1.0f;
+static float   ren_tstm_set        = -1.0f;
+static int32_t ren_seed            = -1;
+static float   ren_cld_drk[3]      = {0.0f, 0.0f, 0.0f};
+static float   ren_cld_lgt[3]      = {0.0f, 0.0f, 0.0f};
+static float   ren_shadow_alpha    = -1.0f;
+static int32_t ren_sha_tex         = 0;
+static int32_t ren_inited          = 0;
+
+// Change tolerances: a puff ratio moves by more than a thousandth, a base by
+// more than 100 m, rain, storm, a colour component or the shadow opacity by
+// more than a tenth.
+constexpr float CLOU_RAT_TOL    = 0.001f;
+constexpr float CLOU_BASE_TOL_M = 100.0f;
+constexpr float CLOU_SET_TOL    = 0.1f;
+
+// The field: three times the first entry of the terrain visibility table
+// (46,300 m, 25 nm) across, in 8 buckets; 40,000 ft high.
+constexpr float CLOU_VIS_TER_M  = 46300.0f;
+constexpr float CLOU_FIELD_H_FT = 40000.0f;
+// The rendering settings offer puff ratios up to 9.99; more from a hand-
+// edited preference file would make billions of placement attempts.
+constexpr float CLOU_RAT_MAX = 9.99f;
+
+// The seven flat-layer images: family, images installed (K), format flags.
+struct clou_layer_image {
+  const char* family;
+  int         count;
+  int         flags;
+};
+static const clou_layer_image clou_layer_images[7] = {
+    {"cld_hi_cirrus", 4, 5}, {"cld_hi_cirrus", 4, 5}, {"cld_cirrus", 12, 5}, {"cld_cirrus", 12, 5},
+    {"cld_stratus", 3, 5},   {"cld_stratus", 3, 5},   {"cld_ocast", 4, 4}};
+static_assert(sizeof clou_layer_images / sizeof clou_layer_images[0] == 7, "slots 296 to 302");
+constexpr int CLOU_FIRST_LAYER_SLOT = 296;
+
+static bool clou_flat_type(int t) { return t >= 1 && t <= 3; }
+static bool clou_puff_type(int t) { return t >= 4 && t <= 6; }
+static bool clou_differs(float a, float b, float tol) { return std::fabs(a - b) > tol; }
+
+// A puff ratio as the build uses it: at most the settings' maximum, and the
+// default 1 for a non-finite one; a non-positive ratio still means no puffs.
+static float clou_puff_ratio(float r) {
+  if (!std::isfinite(r)) return 1.0f;
+  return r > CLOU_RAT_MAX ? CLOU_RAT_MAX : r;
 }
 
-// The whole part of 'rat' x 255 wrapped into 0..255. Worked in double and
-// wrapped before the conversion to int, so that no ratio, however far off
-// the field, overflows the conversion.
-static int wrap_parcel(double rat) {
-  const double n = std::trunc(rat * 255.0);
-  if (!std::isfinite(n)) return 0;
-  double w = std::fmod(n, (double)CLOU_PARCELS_I);
-  if (w < 0.0) w += CLOU_PARCELS_I;
-  return clou_class::CLOU_intlim((int)w, 0, CLOU_PARCELS_I - 1);
+static void clou_reset_snapshot() {
+  ren_sel_cld_num_rat = ren_sel_cld_rad_rat = -1.0f;
+  ren_cld_typ[0] = ren_cld_typ[1] = 0.0f;
+  ren_cld_bas[0] = ren_cld_bas[1] = 0.0f;
+  ren_rain_set = ren_tstm_set = -1.0f;
+  ren_seed                    = -1;
+  for (int c = 0; c < 3; c++) ren_cld_drk[c] = ren_cld_lgt[c] = 0.0f;
+  ren_shadow_alpha = -1.0f;
+  ren_sha_tex      = 0;
+  ren_inited       = 0;
 }
 
-int clou_class::ret_parcel_i(float x) const {
-  if (all_bucs_dx == 0.0f) return 0;
-  return wrap_parcel(((double)x - cld_buc00_origin_x) / all_bucs_dx);
+void CLOU_reset_all() {
+  clou_reset_snapshot();
+  clou = clou_class{};
+  // Written only when something is there: the untouched grid stays 16 MiB of
+  // zero pages that cost no memory.
+  const float* d = &clou_class::parcel_rho[0][0][0];
+  for (size_t n = 0; n < sizeof clou_class::parcel_rho / sizeof(float); n++)
+    if (d[n] != 0.0f) {
+      std::memset(clou_class::parcel_rho, 0, sizeof clou_class::parcel_rho);
+      break;
+    }
+  for (auto& col : puff_buck)
+    for (puff_buck_struct& b : col) b = puff_buck_struct{};
 }
 
-int clou_class::ret_parcel_k(float z) const {
-  if (all_bucs_dz == 0.0f) return 0;
-  return wrap_parcel(((double)z - cld_buc00_origin_z) / -(double)all_bucs_dz);
+// [Change test] ---------------------------------------------------------------
+
+void clou_class::cloud_update() {
+  LEAST_trace("cloud_update");  // the frame's order test hears each step of a projection
+  const int   t0   = atm.cld_type[0], t1 = atm.cld_type[1];
+  const int   seed = (uint8_t)atm.weather_seed;  // the seed byte, read unsigned
+  bool        geo  = false;
+  geo |= clou_differs(ren.sel_cld_num_rat, ren_sel_cld_num_rat, CLOU_RAT_TOL);
+  geo |= clou_differs(ren.sel_cld_rad_rat, ren_sel_cld_rad_rat, CLOU_RAT_TOL);
+  geo |= (float)t0 != ren_cld_typ[0] || (float)t1 != ren_cld_typ[1];
+  geo |= clou_differs(atm.base_h_MSL[0], ren_cld_bas[0], CLOU_BASE_TOL_M);
+  geo |= clou_differs(atm.base_h_MSL[1], ren_cld_bas[1], CLOU_BASE_TOL_M);
+  geo |= clou_differs(atm.rain_set, ren_rain_set, CLOU_SET_TOL);
+  geo |= clou_differs(atm.tstm_set, ren_tstm_set, CLOU_SET_TOL);
+  const bool seed_chg = seed != ren_seed;
+  geo |= seed_chg;
+  bool col = false;
+  for (int c = 0; c < 3; c++) {
+    col |= clou_differs(skyc.cld_drk[c], ren_cld_drk[c], CLOU_SET_TOL);
+    col |= clou_differs(skyc.cld_lgt[c], ren_cld_lgt[c], CLOU_SET_TOL);
+  }
+  const bool alpha_chg = clou_differs(ren.shadow_alpha, ren_shadow_alpha, CLOU_SET_TOL);
+  const bool sha_chg   = ren.shadow_build_tex != ren_sha_tex;
+  const bool first     = ren_inited != 1;
+  const bool flat      = clou_flat_type(t0) || clou_flat_type(t1);
+  const bool puffs     = clou_puff_type(t0) || clou_puff_type(t1);
+
+  // The snapshot is stored before anything is rebuilt.
+  ren_inited = 1;
+  if (geo) {
+    ren_sel_cld_num_rat = ren.sel_cld_num_rat;
+    ren_sel_cld_rad_rat = ren.sel_cld_rad_rat;
+    ren_cld_typ[0] = (float)t0, ren_cld_typ[1] = (float)t1;
+    ren_cld_bas[0] = atm.base_h_MSL[0], ren_cld_bas[1] = atm.base_h_MSL[1];
+    ren_rain_set = atm.rain_set, ren_tstm_set = atm.tstm_set;
+    ren_seed = seed;
+  }
+  if (seed_chg) ren_seed = seed;
+  if (col)
+    for (int c = 0; c < 3; c++) ren_cld_drk[c] = skyc.cld_drk[c], ren_cld_lgt[c] = skyc.cld_lgt[c];
+  if (alpha_chg) ren_shadow_alpha = ren.shadow_alpha;
+  if (sha_chg) ren_sha_tex = ren.shadow_build_tex;
+
+  if (seed_chg) load_layer_images(seed);
+  if (first) cloud_reset_one();
+  if (geo) cloud_reset_geo();
+  if ((flat || puffs) && (geo || col || sha_chg)) cloud_reset_col(puffs, 1);
+  if (puffs || alpha_chg) cloud_reset_col(puffs, 0);
 }
 
-int clou_class::ret_parcel_j(float y) const {
-  if (all_bucs_dh == 0.0f) return 0;
-  const double n = std::trunc((double)y / all_bucs_dh * 63.0);
-  if (!(n > 0.0)) return 0;  // below the field, or not a number
-  return n >= CLOU_PARCELS_J - 1 ? CLOU_PARCELS_J - 1 : (int)n;
+// [Layer images] ----------------------------------------------------------------
+
+// The seven flat-layer images the seed picks, n = 1..7 into slots 296..302:
+// image N = trunc(randrat[(seed + n) mod 10000] x K) + 1 of its family. All
+// seven reload whatever types are in use, so the two layers of one type may
+// show different images. A missing image is the texture manager's fatal alert.
+void clou_class::load_layer_images(int seed) {
+  for (int n = 1; n <= 7; n++) {
+    const clou_layer_image& li = clou_layer_images[n - 1];
+    const float             r  = randrat[(seed + n) % RANDRAT_COUNT];
+    char                    num[16];  // up to 12 characters with the terminating zero
+    int_to_str((int)(r * (float)li.count) + 1, num, 1, 0);
+    const std::string name = std::string("world:clouds:") + li.family + "_" + num + ".png";
+    tman.load_texture(1, -100, CLOU_FIRST_LAYER_SLOT + n - 1, li.flags, name);
+  }
+}
+
+// [Geometry] ----------------------------------------------------------------------
+
+void clou_class::cloud_reset_one() {
+  cld_shadow_text_dxy = (int32_t)(512.0f * tman.scale_rat());
+  cld_buc_dx          = CLOU_VIS_TER_M * 2.0f / 8.0f * 1.5f;  // 17,362.5 m
+  cld_buc_dz          = cld_buc_dx;
+  cld_buc_dh          = CLOU_FIELD_H_FT * con.fttomtrs;  // 12,192 m
+  all_bucs_dx         = CLOU_BUCKETS * cld_buc_dx;
+  all_bucs_dh         = cld_buc_dh;
+  all_bucs_dz         = CLOU_BUCKETS * cld_buc_dz;
+
+  // The shadow textures take whatever the shared buffer holds; the colouring
+  // pass draws into them. 350 before 349, as the flat-layer shadows go.
+  scratch_dx = scratch_dy = cld_shadow_text_dxy;
+  tman.load_texture(1, -100, 347, 0, "scratch_array-t_cum_shad_build");
+  tman.load_texture(1, -100, 348, 0, "scratch_array-t_cum_shad_final");
+  tman.load_texture(1, -100, 350, 0, "scratch_array-t_cir_shad_final");
+  tman.load_texture(1, -100, 349, 0, "scratch_array-t_cir_shad_final");
+}
+
+// [Density grid] ------------------------------------------------------------------
+
+// Edge fade over the outer 25.6 cells of each side, so that the field, which
+// repeats, has no seam: 0 at cell 0, 1 from 25.6 to 230.4.
+static float clou_edge_fade(int n) {
+  if (n < 25.6f) return (float)n / 25.6f;
+  if (n > 230.4f) return (256.0f - (float)n) / (256.0f - 230.4f);
+  return 1.0f;
+}
+
+// Value noise of one octave on level jb: lattice values from randrat at
+// (p + 8932 q + s) mod 10000, bilinear between them, scaled to -1..1 and by
+// the octave's amplitude.
+static void clou_add_octave(int jb, int o, int s) {
+  const float f = (float)(1 << o) / 256.0f;  // lattice units per cell
+  const float a = std::pow(0.8f, (float)o);
+  auto        lattice = [s](int p, int q) { return randrat[(p + 8932 * q + s) % RANDRAT_COUNT]; };
+  for (int i = 0; i < CLOU_PARCELS_I; i++) {
+    const float u  = (float)i * f;
+    const int   p  = (int)u;
+    const float fu = u - (float)p;
+    for (int k = 0; k < CLOU_PARCELS_K; k++) {
+      const float v     = (float)k * f;
+      const int   q     = (int)v;
+      const float lower = interp_rat(lattice(p, q), lattice(p + 1, q), fu);
+      const float upper = interp_rat(lattice(p, q + 1), lattice(p + 1, q + 1), fu);
+      const float n     = interp_rat(lower, upper, v - (float)q) * 2.0f - 1.0f;
+      clou_class::parcel_rho[i][jb][k] += a * n;
+    }
+  }
+}
+
+void clou_class::cloud_reset_geo() {
+  const float num_rat = clou_puff_ratio(ren.sel_cld_num_rat);
+  const float rad_rat = clou_puff_ratio(ren.sel_cld_rad_rat);
+  max_puf_num         = (int32_t)(num_rat * 3000.0f);  // a non-positive ratio makes no attempts
+  act_puf_rad         = rad_rat * 1000.0f;
+  parcel_dx           = all_bucs_dx / CLOU_PARCELS_I;
+  parcel_dh           = all_bucs_dh / CLOU_PARCELS_J;
+  parcel_dz           = all_bucs_dz / CLOU_PARCELS_K;
+  cld_buc00_origin_x  = 0.0f;
+  cld_buc00_origin_z  = 0.0f;
+  std::memset(parcel_rho, 0, sizeof parcel_rho);
+
+  const int   seed  = (uint8_t)atm.weather_seed;
+  const float rain  = atm.rain_set;
+  const float storm = atm.tstm_set;
+  for (int L = 0; L < 2; L++) {
+    const int type = atm.cld_type[L];
+    if (!clou_puff_type(type)) continue;
+    // The layer's field lies on one level, a puff radius above its base; the
+    // growth below raises it into columns.
+    const int jb = ret_parcel_j(atm.base_h_MSL[L] + act_puf_rad);
+    for (int o = 3; o <= 6; o++) clou_add_octave(jb, o, seed + L + o);
+    float X, Y;  // coverage offset and gain: more and denser cloud with rain and storm
+    if (type == 4)
+      X = 0.1f + 0.02f * rain, Y = 0.3f + 0.1f * rain + 0.4f * storm;
+    else if (type == 5)
+      X = 0.15f + 0.02f * rain, Y = 0.3f + 0.15f * rain + 0.6f * storm;
+    else
+      X = 0.2f + 0.2f * rain, Y = 0.3f + 0.1f * rain + 0.4f * storm;
+    for (int i = 0; i < CLOU_PARCELS_I; i++) {
+      const float wi = clou_edge_fade(i);
+      for (int k = 0; k < CLOU_PARCELS_K; k++) {
+        float& d = parcel_rho[i][jb][k];
+        d        = (Y * d + X) * wi * clou_edge_fade(k);
+      }
+    }
+  }
+
+  // Growth: each level passes 80 % (thin cloud) to 99 % (dense, from 0.9)
+  // of its density on to the level above; j ascends, so columns rise.
+  for (int i = 0; i < CLOU_PARCELS_I; i++)
+    for (int j = 0; j < CLOU_PARCELS_J - 1; j++)
+      for (int k = 0; k < CLOU_PARCELS_K; k++) {
+        const float v = parcel_rho[i][j][k];
+        if (!(v > 0.0f)) continue;
+        float g = 0.8f + (v - 0.75f) * (0.99f - 0.8f) / (0.9f - 0.75f);
+        g       = g < 0.8f ? 0.8f : (g > 0.99f ? 0.99f : g);
+        parcel_rho[i][j + 1][k] += v * g;
+      }
+  // Clamp to 0..1; a density that is not a number (from a non-finite rain
+  // or storm setting) becomes clear air.
+  float* d = &parcel_rho[0][0][0];
+  for (size_t n = 0; n < sizeof parcel_rho / sizeof(float); n++) d[n] = d[n] > 0.0f ? (d[n] < 1.0f ? d[n] : 1.0f) : 0.0f;
+
+  place_puffs();
+  radar_update();
+}
+
+// [Puffs] ---------------------------------------------------------------------------
+
+// Placement attempts at random points of each bucket; a point in cloud denser
+// than the threshold gets a puff, with atlas row 3 when the level above is
+// thinner than the threshold (a cloud top). The draws come in a fixed order:
+// x, height, z, then for an accepted puff column, row, radius. Without a
+// puff layer the grid is clear and no attempt could succeed: none is made,
+// so that clear or flat-layer weather leaves the generator's sequence, which
+// the rest of the program shares, as it was.
+void clou_class::place_puffs() {
+  const float T          = atm.cld_type[0] == 6 || atm.cld_type[1] == 6 ? 0.2f : 0.08f;
+  const bool  puff_layer = clou_puff_type(atm.cld_type[0]) || clou_puff_type(atm.cld_type[1]);
+  for (int bx = 0; bx < CLOU_BUCKETS; bx++)
+    for (int bz = 0; bz < CLOU_BUCKETS; bz++) {
+      puff_buck_struct& b = puff_buck[bx][bz];
+      b.puff_number = b.p1 = b.p2 = 0;
+      b.puff.clear();
+      b.view_index.clear();
+      b.shad_index.clear();
+      if (!puff_layer) continue;
+      const float off_x = bx * cld_buc_dx;
+      const float off_z = -bz * cld_buc_dz;
+      for (int n = 0; n < max_puf_num; n++) {
+        const float x = (float)SYS_rand() * cld_buc_dx / 32767.0f;
+        const float h = (float)SYS_rand() * cld_buc_dh / 32767.0f;
+        const float z = -cld_buc_dz + (float)SYS_rand() * cld_buc_dz / 32767.0f;
+        const int   i = ret_parcel_i(off_x + x);
+        const int   j = ret_parcel_j(h);
+        const int   k = ret_parcel_k(off_z + z);
+        if (!(parcel_rho[i][j][k] > T)) continue;
+        const int s = (int)((float)SYS_rand() * 4.0f / 32768.0f);
+        int       t = (int)((float)SYS_rand() * 3.0f / 32768.0f);
+        if (parcel_rho[i][CLOU_intlim(j + 1, 0, CLOU_PARCELS_J - 1)][k] < T) t = 3;
+        b.puff.push_back(zero_puff);
+        b.puff_number  = (int32_t)b.puff.size();
+        puff_struct& p = b.puff.back();
+        p.xyzr[0]      = x;
+        p.xyzr[1]      = h;
+        p.xyzr[2]      = z;
+        p.xyzr[3]      = act_puf_rad * ((float)SYS_rand() / 32767.0f + 0.5f);
+        p.s_index      = (uint8_t)s;
+        p.t_index      = (uint8_t)t;
+        b.view_index.push_back(b.puff_number - 1);
+        b.shad_index.push_back(b.puff_number - 1);
+      }
+    }
 }

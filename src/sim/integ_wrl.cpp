@@ -1,7 +1,7 @@
 // integ_wrl.cpp -- the per-frame and in-flight world steps.
 // Runs: main thread.
-// Reads: mnw, atm, con, env, flt[0], net, vec_apt, the weather server
-// setting.  Writes: mnw's clocks and date, atm (weather, clouds, winds,
+// Reads: mnw, atm, con, env, flt[0], net, vec_apt, clou (the cloud
+// densities around the aircraft), the weather server setting.  Writes: mnw's clocks and date, atm (weather, clouds, winds,
 // precipitation at the aircraft, waves), con's local atmosphere (through
 // set_local_atmosphere), wind, pat's ring, msc's logbook columns,
 // env.mag_var, the sound scene and the controllers (through their upkeep),
@@ -31,6 +31,7 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
+#include "render/clouds.h"
 #include "screens/WINDOWS.h"
 #include "screens/hl_dataout.h"
 #include "sim/hl_least_sim.h"
@@ -230,9 +231,24 @@ void precipitation_at_aircraft() {
   a.prim_layer    = a.cld_type[0] > a.cld_type[1] ? 0 : 1;
   const int   pl  = a.prim_layer;
   const float T_c = find_temp_cel(0.5f * (a.base_h_MSL[pl] + a.tops_h_MSL[pl]));
-  // The renderer's cloud-density grid is not read yet: no cloud around or
-  // above the aircraft.
-  const float near_rho = 0.0f, over_rho = 0.0f;
+  // The cloud around the aircraft (27 parcels, i, j, k each +-1) and the
+  // cloud above it (i, k +-1, j to j + 19: 180 parcels over 18, so a full
+  // column reads 10/9); neighbours beyond the grid repeat its edge.
+  const flt_struct& u = flt[0];
+  const int         i = clou.ret_parcel_i((float)u.dob_x);
+  const int         j = clou.ret_parcel_j((float)u.dob_ele);
+  const int         k = clou.ret_parcel_k((float)u.dob_z);
+  float             near_sum = 0.0f, over_sum = 0.0f;
+  for (int di = -1; di <= 1; di++)
+    for (int dk = -1; dk <= 1; dk++) {
+      const int ii = clou_class::CLOU_intlim(i + di, 0, CLOU_PARCELS_I - 1);
+      const int kk = clou_class::CLOU_intlim(k + dk, 0, CLOU_PARCELS_K - 1);
+      for (int dj = -1; dj <= 1; dj++)
+        near_sum += clou.parcel_rho_ijk(ii, clou_class::CLOU_intlim(j + dj, 0, CLOU_PARCELS_J - 1), kk);
+      for (int dj = 0; dj < 20; dj++)
+        over_sum += clou.parcel_rho_ijk(ii, clou_class::CLOU_intlim(j + dj, 0, CLOU_PARCELS_J - 1), kk);
+    }
+  const float near_rho = near_sum / 27.0f, over_rho = over_sum / 18.0f;
   const float p    = std::clamp((over_rho * std::sqrt(std::max(a.rain_set, 0.0f)) - 0.25f) / 0.75f, 0.0f, 1.0f);
   const float T    = con.lcl_T_cel;
   const float w    = std::clamp((T + 1.0f) / 2.0f, 0.0f, 1.0f);

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "devices/HTTPClient.h"
 #include "devices/hl_least_devices.h"
 #include "platform/sys_platform.h"
+#include "render/clouds.h"
 #include "sim/integ_wrl.h"
 #include "sim/mag_var_table.h"
 #include "sim_test_support.h"
@@ -113,6 +115,83 @@ TEST_F(WorldStep, CloudAndRangeLimits) {
   EXPECT_EQ(atm.set_wind_spd_kts[2], 200.0f);
   EXPECT_EQ(atm.vis_rep, 100.0f);
   EXPECT_EQ(atm.prim_layer, 1);
+}
+
+// The cloud grid around the aircraft: 27 parcels near it (over 27) and the
+// 180 of the 3 x 3 columns from its level up 20 levels (over 18, so a full
+// column reads 10); neighbours past the grid's edges repeat the edge cell.
+// A 100 m grid (25,500 m / 255, 6300 m / 63) puts the aircraft at 10,050 m
+// east, 10,050 m north and 1050 m high into cell (100, 10, 100).
+TEST_F(WorldStep, PrecipitationReadsTheCloudGridAroundAndAbove) {
+  struct Fill {
+    int   i0, i1, j0, j1, k0, k1;  // inclusive ranges set to 1
+  };
+  const struct {
+    float       x, z, ele;  // m
+    Fill        fill;
+    float       near, over;
+    const char* note;
+  } cases[] = {
+      {10050, -10050, 1050, {99, 101, 10, 29, 99, 101}, 18 / 27.0f, 10.0f, "a full column from the aircraft up"},
+      {10050, -10050, 1050, {100, 100, 9, 9, 100, 100}, 1 / 27.0f, 0.0f, "one parcel just below"},
+      {10050, -10050, 1050, {0, 255, 29, 29, 0, 255}, 0.0f, 9 / 18.0f, "a sheet 19 levels up: the top of the reach"},
+      {10050, -10050, 1050, {0, 255, 30, 30, 0, 255}, 0.0f, 0.0f, "a sheet 20 levels up: out of reach"},
+      {10050, -10050, 7000, {0, 255, 63, 63, 0, 255}, 18 / 27.0f, 10.0f, "above the field: level 63 counted again"},
+      {50, -10050, 1050, {0, 0, 0, 63, 0, 255}, 18 / 27.0f, 120 / 18.0f, "west edge: column 0 counted twice"},
+      {10050, -25550, 1050, {0, 255, 0, 63, 255, 255}, 18 / 27.0f, 120 / 18.0f, "north edge: row 255 twice"},
+  };
+  atm.cld_type[0]   = 6, atm.cld_type[1] = 0;
+  con.sl_T_cel      = 15.0f;
+  for (const auto& c : cases) {
+    CLOU_reset_all();
+    clou.all_bucs_dx = clou.all_bucs_dz = 25500.0f;
+    clou.all_bucs_dh                    = 6300.0f;
+    for (int i = c.fill.i0; i <= c.fill.i1; i++)
+      for (int j = c.fill.j0; j <= c.fill.j1; j++)
+        for (int k = c.fill.k0; k <= c.fill.k1; k++) clou_class::parcel_rho[i][j][k] = 1.0f;
+    flt[0].dob_x = c.x, flt[0].dob_z = c.z, flt[0].dob_ele = c.ele;
+    atm.level_rat_acf = atm.rain_rat_acf = atm.hail_rat_acf = atm.snow_rat_acf = 0.0f;
+    atm.rain_set      = 1.0f;
+    atm.tstm_set      = 0.0f;
+    atm.base_h_MSL[0] = 1800.0f, atm.tops_h_MSL[0] = 2800.0f;
+    con.lcl_T_cel     = 15.0f;
+    WORLD_math_all_cases();
+    // One 0.1 s step from 0: a tenth of each target. Rain from the overhead
+    // cloud, p = (over x sqrt(1) - 0.25) / 0.75 held to 0..1; warm (15 C):
+    // all rain, no snow; hail by the temperature at the layer's middle
+    // (about 2300 m, near 0 C) on the standard lapse of 71.5 C in 11,019 m.
+    const float p   = std::clamp((c.over - 0.25f) / 0.75f, 0.0f, 1.0f);
+    const float mid = 0.5f * (atm.base_h_MSL[0] + atm.tops_h_MSL[0]);
+    const float h   = 1.0f - 0.1f * std::fabs(15.0f - 71.5f * mid / 11019.0f);
+    ASSERT_GT(h, 0.9f) << c.note;
+    EXPECT_NEAR(atm.level_rat_acf, 0.1f * c.near, 1e-6) << c.note;
+    EXPECT_NEAR(atm.rain_rat_acf, 0.1f * p, 1e-6) << c.note;
+    EXPECT_EQ(atm.snow_rat_acf, 0.0f) << c.note;
+    EXPECT_NEAR(atm.hail_rat_acf, 0.1f * p * h, 1e-6) << c.note;
+  }
+  CLOU_reset_all();
+}
+
+// Inside a cloud everywhere at 0.5 (overhead 5: p = 1) the aircraft's
+// ratios ease towards their targets by 10 % a 0.1 s step: after ten steps
+// 1 - 0.9^10 = 0.6513216 of the way.
+TEST_F(WorldStep, PrecipitationEasesTowardTheCloud) {
+  CLOU_reset_all();
+  clou.all_bucs_dx = clou.all_bucs_dz = 25500.0f;
+  clou.all_bucs_dh                    = 6300.0f;
+  std::fill(&clou_class::parcel_rho[0][0][0], &clou_class::parcel_rho[0][0][0] + sizeof clou_class::parcel_rho / 4,
+            0.5f);
+  atm.cld_type[0] = 6, atm.cld_type[1] = 0;
+  atm.base_h_MSL[0] = 1800.0f, atm.tops_h_MSL[0] = 2800.0f;
+  atm.rain_set      = 1.0f;
+  con.sl_T_cel      = 15.0f;
+  flt[0].dob_x = 10050, flt[0].dob_z = -10050, flt[0].dob_ele = 1050;
+  for (int n = 0; n < 10; n++) WORLD_math_all_cases();
+  EXPECT_NEAR(atm.level_rat_acf, 0.5f * 0.6513216f, 1e-5);
+  const float mid = 0.5f * (atm.base_h_MSL[0] + atm.tops_h_MSL[0]);
+  EXPECT_NEAR(atm.hail_rat_acf, (1.0f - 0.1f * std::fabs(15.0f - 71.5f * mid / 11019.0f)) * 0.6513216f, 1e-5);
+  EXPECT_NEAR(atm.rain_rat_acf, 0.6513216f, 1e-5);
+  CLOU_reset_all();
 }
 
 TEST_F(WorldStep, ReplayRingAfterSixThousand) {

@@ -7,6 +7,7 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/log_repeat.h"
+#include "render/clouds.h"
 #include "render/skycons.h"
 #include "support/test_support.h"
 
@@ -30,6 +31,7 @@ void test_reset_records() {
   blank(nav), blank(msc), blank(stl);
   blank(net), blank(pat), blank(plg), blank(scn), blank(atc), blank(fpl);
   blank(skyc);
+  CLOU_reset_all();
   for (int i = 0; i < FLT_SLOT_COUNT; i++) clear_flt(i);
   for (int i = 0; i < VEH_SLOTS; i++) clear_acf(i);
   test_alerts().clear();
