@@ -1,4 +1,6 @@
-// 2_math_frame.h -- the standard atmosphere of Earth and Mars.
+// 2_math_frame.h -- the standard atmosphere of Earth and Mars. The cloud
+// grid's index helpers, declared with clou_class (render/clouds.h), are
+// defined beside it in 2_math_frame.cpp.
 // Runs: main thread (at aircraft load and in the world step). Reads con and
 // env.planet; only set_local_atmosphere writes (con's local atmosphere).
 #pragma once

@@ -106,6 +106,56 @@ void CLOU_reset_all() {
     for (puff_buck_struct& b : col) b = puff_buck_struct{};
 }
 
+// [Change test] ---------------------------------------------------------------
+
+void clou_class::cloud_update() {
+  LEAST_trace("cloud_update");  // the frame's order test hears each step of a projection
+  const int   t0   = atm.cld_type[0], t1 = atm.cld_type[1];
+  const int   seed = (uint8_t)atm.weather_seed;  // the seed byte, read unsigned
+  bool        geo  = false;
+  geo |= clou_differs(ren.sel_cld_num_rat, ren_sel_cld_num_rat, CLOU_RAT_TOL);
+  geo |= clou_differs(ren.sel_cld_rad_rat, ren_sel_cld_rad_rat, CLOU_RAT_TOL);
+  geo |= (float)t0 != ren_cld_typ[0] || (float)t1 != ren_cld_typ[1];
+  geo |= clou_differs(atm.base_h_MSL[0], ren_cld_bas[0], CLOU_BASE_TOL_M);
+  geo |= clou_differs(atm.base_h_MSL[1], ren_cld_bas[1], CLOU_BASE_TOL_M);
+  geo |= clou_differs(atm.rain_set, ren_rain_set, CLOU_SET_TOL);
+  geo |= clou_differs(atm.tstm_set, ren_tstm_set, CLOU_SET_TOL);
+  const bool seed_chg = seed != ren_seed;
+  geo |= seed_chg;
+  bool col = false;
+  for (int c = 0; c < 3; c++) {
+    col |= clou_differs(skyc.cld_drk[c], ren_cld_drk[c], CLOU_SET_TOL);
+    col |= clou_differs(skyc.cld_lgt[c], ren_cld_lgt[c], CLOU_SET_TOL);
+  }
+  const bool alpha_chg = clou_differs(ren.shadow_alpha, ren_shadow_alpha, CLOU_SET_TOL);
+  const bool sha_chg   = ren.shadow_build_tex != ren_sha_tex;
+  const bool first     = ren_inited != 1;
+  const bool flat      = clou_flat_type(t0) || clou_flat_type(t1);
+  const bool puffs     = clou_puff_type(t0) || clou_puff_type(t1);
+
+  // The snapshot is stored before anything is rebuilt.
+  ren_inited = 1;
+  if (geo) {
+    ren_sel_cld_num_rat = ren.sel_cld_num_rat;
+    ren_sel_cld_rad_rat = ren.sel_cld_rad_rat;
+    ren_cld_typ[0] = (float)t0, ren_cld_typ[1] = (float)t1;
+    ren_cld_bas[0] = atm.base_h_MSL[0], ren_cld_bas[1] = atm.base_h_MSL[1];
+    ren_rain_set = atm.rain_set, ren_tstm_set = atm.tstm_set;
+    ren_seed = seed;
+  }
+  if (seed_chg) ren_seed = seed;
+  if (col)
+    for (int c = 0; c < 3; c++) ren_cld_drk[c] = skyc.cld_drk[c], ren_cld_lgt[c] = skyc.cld_lgt[c];
+  if (alpha_chg) ren_shadow_alpha = ren.shadow_alpha;
+  if (sha_chg) ren_sha_tex = ren.shadow_build_tex;
+
+  if (seed_chg) load_layer_images(seed);
+  if (first) cloud_reset_one();
+  if (geo) cloud_reset_geo();
+  if ((flat || puffs) && (geo || col || sha_chg)) cloud_reset_col(puffs, 1);
+  if (puffs || alpha_chg) cloud_reset_col(puffs, 0);
+}
+
 // [Layer images] ----------------------------------------------------------------
 
 // The seven flat-layer images the seed picks, n = 1..7 into slots 296..302:

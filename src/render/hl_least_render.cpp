@@ -29,7 +29,5 @@ void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
 void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
 void show_ren_stats() {}
 
-// The cloud update waits for the layer images it loads.
-void clou_class::cloud_update() { LEAST_trace("cloud_update"); }
 // The weather radar picture lands with the radar; until then there is none.
 void clou_class::radar_update() {}

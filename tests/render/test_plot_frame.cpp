@@ -223,6 +223,7 @@ class PlotFrameGL : public ::testing::Test {
 protected:
   void SetUp() override {
     frame_records();
+    if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
     OGL_probe_capabilities();
@@ -244,6 +245,7 @@ protected:
     tman.reset_bind();
     win_.reset();
     test_reset_records();
+    test_forget_app_folder();
   }
   // The phases sent, numbers only, in order.
   static std::vector<int> phases() {

@@ -143,6 +143,20 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
 
 // The entry points go with the window's context: no later test may take the
 // capabilities its probe found as still offered.
+// Points the program at the build's app folder (app_path, bmp_path), for a
+// test that draws the world: the frame's cloud update loads the cloud layer
+// images on its first call. False when there is no app folder; the caller
+// skips (or fails in CI). test_forget_app_folder undoes it.
+inline bool test_point_at_app_folder() {
+  app_path = test_app_folder();
+  bmp_path = app_path.empty() ? std::string() : app_path + "Resources:bitmaps:";
+  return !app_path.empty();
+}
+inline void test_forget_app_folder() {
+  app_path.clear();
+  bmp_path.clear();
+}
+
 inline void forget_gl_capabilities() {
   tex_clamp_avail = add_env_avail = dis_fog_avail = combine_avail = tex_comp_avail = 0;
   vbo_avail = pbuffer_avail = var_avail = vshader_avail = fshader_avail = 0;

@@ -222,6 +222,7 @@ protected:
     test_clock_now() = 0.0;
     EVENT_test_reset();
     EVENT_test_set_clock(test_clock);
+    if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
   }
@@ -229,6 +230,7 @@ protected:
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
     win_.reset();
+    test_forget_app_folder();
   }
   // One frame at clock time t.
   void frame_at(double t) {

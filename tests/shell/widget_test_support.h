@@ -94,6 +94,7 @@ protected:
     EVENT_test_reset();
     EVENT_test_set_clock(test_clock);
     EVENT_test_set_before_swap(widget_run_screen);
+    if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
     // What start-up leaves: the probed capabilities and default state, the
@@ -110,6 +111,7 @@ protected:
     EVENT_test_set_before_swap(nullptr);
     EVENT_test_set_clock(nullptr);
     win_.reset();
+    test_forget_app_folder();
   }
 
   // One frame, 50 ms after the last, with 'screen' drawn in it.
