@@ -26,6 +26,7 @@
 #include "flightmodel/wind.h"
 #include "fuzz_support.h"
 #include "platform/sys_window.h"
+#include "render/HLCamera.h"
 #include "render/puffs.h"
 
 namespace {

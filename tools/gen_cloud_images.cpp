@@ -60,10 +60,18 @@ constexpr float GAIN    = 0.5f;
 // (the Atlas, Stratus): BKN to OVC.
 // Streaks: cirrus fibres are fall streaks drawn out by the wind shear, many
 // times longer than wide (the Atlas's Cirrus fibratus and uncinus); a
-// lattice 4 times finer across than along gives 4:1 features. Stratus has
-// no fibres: an even lattice. Orientation (along x, along y, the two
-// diagonals through a whole-width shear) changes with the number, so two
-// layers drawn with different images do not line up.
+// lattice 4 times finer across than along gives 4:1 features. Their scale:
+// the generating cells of cirrus uncinus are about a kilometre across
+// (Heymsfield 1975, J. Atmos. Sci. 32), so the first octave's cells are
+// about 4 km by 1 km: 4 x 16 cells on a 17.4 km bucket, 8 x 32 on the
+// 69 km a high-cirrus image spans. Stratus has no fibres: an even lattice
+// of 4 km cells, holes and thick patches a few kilometres across; the
+// overcast tops 4 or 8 cells, billows of 2 to 4 km. Orientation (along x,
+// along y, the two diagonals through a whole-height shear) changes with the
+// number, so two layers drawn with different images do not line up.
+// Warp: the streaks bend by up to a tenth of the image (under 2 km on a
+// bucket), the hooks and curls of Cirrus uncinus in the Atlas; the other
+// families take the same amounts so their patches are not round.
 const CloudImage TABLE[] = {
     {"cld_hi_cirrus", 1, SIDE_HI, 1.5f, 8, 32, 0, false, 0.04f, 101},
     {"cld_hi_cirrus", 2, SIDE_HI, 2.0f, 8, 32, 1, false, 0.05f, 102},

@@ -497,8 +497,11 @@ TEST_F(Puffs, BlackSmokeDarkensItsSpotBlastWaterDoesNot) {
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     const std::vector<uint8_t> px = test_read_frame(W, H);
     auto at = [&](int x, int y) { return (int)px[((size_t)y * W + x) * 4]; };
-    if (c.dark) EXPECT_LT(at(W / 2, H / 2), 60) << c.note;  // 0.1 of the sky's light at full cover
-    else EXPECT_GE(at(W / 2, H / 2), sky - 1) << c.note;
+    if (c.dark) {
+      EXPECT_LT(at(W / 2, H / 2), 60) << c.note;  // 0.1 of the sky's light at full cover
+    } else {
+      EXPECT_GE(at(W / 2, H / 2), sky - 1) << c.note;
+    }
     EXPECT_NEAR(at(W / 2 + 60, H / 2), sky, 1) << c.note;  // 10 m at 100 m is 22 px
     EXPECT_NEAR(at(W / 2, H / 2 + 60), sky, 1) << c.note;
   }
@@ -609,7 +612,9 @@ TEST_F(Puffs, NoHeapPerStep) {
   int           alive = 0;
   for (const vec_puf_struct& p : puff.vec_puf) alive += p.in_play;
   EXPECT_EQ(alive, 10000);
-  if (heap0 >= 0) EXPECT_EQ(heap1 - heap0, 0) << "plot_puffs allocated";
+  if (heap0 >= 0) {
+    EXPECT_EQ(heap1 - heap0, 0) << "plot_puffs allocated";
+  }
 }
 
 }  // namespace puffs_test
