@@ -498,6 +498,13 @@ TEST_F(CloudsDrawGL, PuffAtTheVisibilityIsNotDrawn) {
   EXPECT_LT(b.rgba[3], 0.002f);
   // Drawn farthest first from now on.
   EXPECT_EQ(puff_buck[0][0].view_index[0], at);
+  // No visibility (0 or less): no puff is inside it.
+  for (float vis : {0.0f, -2000.0f}) {
+    atm.vis_sky                    = vis;
+    puff_buck[0][0].puff[in].rgba[3] = 7;
+    plot_from(0, 2000, 0, 90, 0);
+    EXPECT_EQ(puff_buck[0][0].puff[in].rgba[3], 7.0f) << vis;
+  }
 }
 
 // The counters count every bucket of the window in each of the three
