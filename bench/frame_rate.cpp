@@ -24,6 +24,9 @@
 //     --baseline S  timed run of the baseline, seconds (10)
 //     --frames N    instead of times: N timed frames per case after N / 10
 //                   warm-up frames (the ctest entry's short run)
+//     --broken      a broken cloud layer (type 5) from 1500 to 3000 m over
+//                   the scene, so that the frame's cloud update builds the
+//                   field and runs a colouring stage with its shadow pass
 //     --night       the same scene at local midnight (the sky's night
 //                   colours, the stars and the moon) in place of noon
 #include <sched.h>
@@ -69,6 +72,7 @@ struct Options {
   double baseline_s = 10;
   int    frames     = 0;  // > 0: counted frames instead of times
   bool   night      = false;  // local midnight instead of noon
+  bool   broken     = false;  // a broken cloud layer over the scene
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -76,6 +80,10 @@ bool parse(int argc, char** argv, Options& o) {
     const std::string a = argv[i];
     if (a == "--night") {
       o.night = true;
+      continue;
+    }
+    if (a == "--broken") {
+      o.broken = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -193,7 +201,7 @@ int main(int argc, char** argv) {
   SYS_catch_close_signals();
   Options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--warmup S] [--seconds S] [--baseline S] [--frames N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--warmup S] [--seconds S] [--baseline S] [--frames N] [--night] [--broken]\n", argv[0]);
     return 2;
   }
   BenchProgram program("frame_rate_bench");
@@ -239,6 +247,11 @@ int main(int argc, char** argv) {
     if (!load_plane(1, 0)) std::fprintf(stderr, "bench_frame_rate: the trainer did not load; slot 1 has the default\n");
     init_flt_p(1, flt[0].the, flt[0].psi, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0);
   }
+  if (o.broken) {
+    atm.cld_type[0]   = 5;
+    atm.base_h_MSL[0] = 1500.0f;
+    atm.tops_h_MSL[0] = 3000.0f;
+  }
   hold_trainer();
   std::printf("slot 1:          %s, %.0f m ahead of %s\n", veh[1].name,
               std::hypot(flt[1].dob_x - flt[0].dob_x, flt[1].dob_z - flt[0].dob_z), veh[0].name);
@@ -258,6 +271,7 @@ int main(int argc, char** argv) {
 
   base.print("baseline: glClear + swap");
   if (o.night) std::printf("scene:           local midnight\n");
+  if (o.broken) std::printf("clouds:          broken layer, 1500 to 3000 m\n");
   a.print("A: view 1500, panel, trainer 400 m ahead");
   b.print("B: view 1519 (chase), both aircraft");
   if (closing()) std::printf("stopped by a close signal: figures of the frames run so far\n");

@@ -309,7 +309,7 @@ void clou_class::cloud_plot() {
   int       i_w, i_e, k_n, k_s;
   const bool any = std::isfinite(yv) && std::isfinite(ren.view_ele_msl) &&
                    CLOU_window(xv, zv, V, oct, ox, oz, dx, dz, &i_w, &i_e, &k_n, &k_s);
-  const double V2 = (double)V * V;
+  const double V2 = V > 0.0f ? (double)V * V : 0.0;  // no visibility: nothing within it
   in.V2           = (float)V2;
 
   // 5. Visiting order, far to near.

@@ -498,6 +498,13 @@ TEST_F(CloudsDrawGL, PuffAtTheVisibilityIsNotDrawn) {
   EXPECT_LT(b.rgba[3], 0.002f);
   // Drawn farthest first from now on.
   EXPECT_EQ(puff_buck[0][0].view_index[0], at);
+  // No visibility (0 or less): no puff is inside it.
+  for (float vis : {0.0f, -2000.0f}) {
+    atm.vis_sky                    = vis;
+    puff_buck[0][0].puff[in].rgba[3] = 7;
+    plot_from(0, 2000, 0, 90, 0);
+    EXPECT_EQ(puff_buck[0][0].puff[in].rgba[3], 7.0f) << vis;
+  }
 }
 
 // The counters count every bucket of the window in each of the three
@@ -676,6 +683,34 @@ TEST_F(CloudsDrawGL, ShadowCycleAndItsEdges) {
   clou.cloud_reset_col(1, 1);
   EXPECT_EQ(texel(348, 131, 199), 90) << "final slot 0: no texture written";
   EXPECT_EQ(puff_buck[2][3].puff[p].rgba[0], 0.9f) << "but the puff coloured";
+}
+
+// A flat-layer shadow (final slot 349 or 350) is rebuilt from white at
+// every call from the layer's image in black through its alpha, scaled by
+// the opacity; puffs play no part.
+TEST_F(CloudsDrawGL, FlatLayerShadowFromTheImagesAlpha) {
+  scratch_dx = scratch_dy = 64;
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 64; x++) {
+      uint8_t* p = scratch_array + (y * 64 + x) * 4;
+      p[0] = p[1] = p[2] = 255;
+      p[3]               = x < 32 ? 255 : 0;  // western half covered
+    }
+  tman.load_texture(1, -100, 300, 1, "scratch_array-stratus");
+  load_solid(350, 90, 90, 90, 255, 512, 512, true);
+  const struct {
+    float alpha;
+    int   covered;
+  } cases[] = {{1, 0}, {0.5f, 128}, {0, 255}};
+  for (const auto& c : cases)
+    for (int full : {1, 0}) {
+      ren.shadow_build_tex = 300, ren.shadow_final_tex = 350, ren.shadow_alpha = c.alpha;
+      clou.cloud_reset_col(0, full);
+      const std::vector<uint8_t> t = read_texture(350, 512);
+      auto at = [&](int u, int v) { return (int)t[((size_t)v * 512 + u) * 3]; };
+      EXPECT_NEAR(at(100, 300), c.covered, 2) << "opacity " << c.alpha << " full " << full;
+      EXPECT_EQ(at(400, 300), 255) << "opacity " << c.alpha << " full " << full;
+    }
 }
 
 }  // namespace clouds_draw_test
