@@ -521,6 +521,128 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
 }
 
 // ---------------------------------------------------------------------------
+// KSBD by day, for a person to look at: from 3,000 ft south-west of the
+// field, from runway 06's threshold, and the first view again while it
+// snows. The runway images come from the kit; the ground is a plain green
+// square standing in for the terrain; the sun is high in the south-east.
+// ---------------------------------------------------------------------------
+
+TEST_F(KSBDLightsPicture, DayFromAboveFromTheRunwayAndInSnow) {
+  OffscreenWindow win(kW, kH);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+  const float ele = ksbd::elev_ft * 0.3048f;
+  double      cx, cy, cz;
+  env.lat_sou = 33, env.lon_wes = -119;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
+  flat_ground_lay(33, -119, (float)cy, 0);
+  vec_apt.clear();
+  vec_rwy_struct r{};
+  r.i_code   = ksbd::rwy_i_code;
+  r.lat      = (float)ksbd::lat;
+  r.lon      = (float)ksbd::lon;
+  r.psi_true = (float)ksbd::rwy_psi;
+  r.len      = ksbd::rwy_len_ft * 0.3048f;
+  r.width    = ksbd::rwy_wid_ft * 0.3048f;
+  r.slope    = (float)ksbd::rwy_slope;
+  std::memcpy(r.num_str, ksbd::rwy_num, 3);
+  r.surf_tex  = 'q';
+  r.markings  = 3;
+  r.shoulder  = 1;  // as the generated data gives KSBD
+  r.dis_signs = 1;
+  vec_apt_struct a{};
+  std::strcpy(a.apt_id, ksbd::id);
+  a.ele_mtrs = ele;
+  a.rwy      = {r};
+  vec_apt.push_back(a);
+  apt_lcl_to_wrl[0] = 0;
+  apt_lcl_max       = 0;
+  msc.loc_apt_wrl   = 0;
+  vec_rwy_geo.clear();
+  finish_region();
+  ASSERT_EQ(vec_apt[0].rwy[0].geo_ind, 0);
+  const vec_rwy_geo_struct& geo = vec_rwy_geo[0];
+
+  night_setup();
+  skyc.runway_lites_on_priv = 0;
+  skyc.lite_rat_on_priv     = 0;
+  // The runway, shoulder, skid and snow images.
+  const std::string saved_app = app_path;
+  set_resource_paths(test_app_folder().c_str());
+  for (const wtex_row& w : WTEX_TABLE)
+    if (w.slot <= 127 || w.slot == 320 || w.slot == 323)
+      tman.load_texture(1, TEX_LOAD_TEXTURE, w.slot, w.flags, w.path);
+  set_resource_paths(saved_app.c_str());
+  const GLfloat amb[4] = {0.45f, 0.45f, 0.45f, 1}, dif[4] = {0.6f, 0.6f, 0.6f, 1};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+  const float k = 0.01745329252f;
+  const float fx = std::sin(r.psi_true * k), fz = -std::cos(r.psi_true * k);
+  const auto& s0 = geo.vec_rwy_pol.front();
+  const auto& sN = geo.vec_rwy_pol.back();
+  const float mid[3] = {0.25f * (s0.xyz[0][0] + s0.xyz[1][0] + sN.xyz[0][0] + sN.xyz[1][0]), s0.xyz[0][1],
+                        0.25f * (s0.xyz[0][2] + s0.xyz[1][2] + sN.xyz[0][2] + sN.xyz[1][2])};
+  const float thr[3] = {0.5f * (s0.xyz[0][0] + s0.xyz[1][0]), s0.xyz[0][1], 0.5f * (s0.xyz[0][2] + s0.xyz[1][2])};
+
+  // Looks from 'eye' at 'at'; the picture and the pixel over the runway's
+  // middle.
+  auto look_at = [&](const float eye[3], const float at[3], bool snow, const char* name, float* mid_sum) {
+    con.sl_T_cel  = snow ? -5.0f : 15.0f;
+    atm.rain_set  = snow ? 0.5f : 0.0f;
+    const float dx = at[0] - eye[0], dy = at[1] - eye[1], dz = at[2] - eye[2];
+    const float psi = std::atan2(dx, -dz) / k, the = std::atan2(dy, std::hypot(dx, dz)) / k;
+    place_camera(eye[0], eye[1], eye[2], psi, the);
+    ren.view_ele_agl = eye[1] - s0.xyz[0][1];
+    glViewport(0, 0, kW, kH);
+    glClearColor(0.55f, 0.7f, 0.9f, 1);  // sky
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float n = 2.0f, top = n * std::tan(22.5f * k), right = top * kW / kH;
+    glFrustum(-right, right, -top, top, n, 40000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-the, 1, 0, 0);
+    glRotatef(psi, 0, 1, 0);
+    glTranslatef(-eye[0], -eye[1], -eye[2]);
+    const GLfloat sun[4] = {0.4f, 0.8f, 0.3f, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    // The stand-in ground: 20 km of green, written to depth.
+    OGL_setstate(1, 0, 3, 4, 8, 10);
+    glColor3f(0.33f, 0.45f, 0.25f);
+    glBegin(GL_QUADS);
+    const float g = 10000, y = s0.xyz[0][1];
+    glVertex3f(mid[0] - g, y, mid[2] - g), glVertex3f(mid[0] + g, y, mid[2] - g);
+    glVertex3f(mid[0] + g, y, mid[2] + g), glVertex3f(mid[0] - g, y, mid[2] + g);
+    glEnd();
+    plot_airports(0, 0);
+    std::vector<uint8_t> out((size_t)kW * kH * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, out.data()));
+    write_png(name, out);
+    float x, yy;
+    if (mid_sum && project(mid, &x, &yy)) {
+      const uint8_t* p = &out[((size_t)yy * kW + (size_t)x) * 4];
+      *mid_sum         = (float)(p[0] + p[1] + p[2]);
+    }
+    return out;
+  };
+  // 3,000 ft above the field, 3 km south-west of its middle.
+  const float above[3] = {mid[0] - 3000 * fx + 1500 * fz, mid[1] + 3000 * 0.3048f, mid[2] - 3000 * fz - 1500 * fx};
+  float dry = 0, snowy = 0;
+  const std::vector<uint8_t> day = look_at(above, mid, false, "ksbd_day_from_3000ft.png", &dry);
+  look_at(above, mid, true, "ksbd_snow_from_3000ft.png", &snowy);
+  // From runway 06's threshold, 2 m up, along the runway.
+  const float eye_rwy[3] = {thr[0] - 20 * fx, thr[1] + 2, thr[2] - 20 * fz};
+  const float far_end[3] = {thr[0] + 3000 * fx, thr[1], thr[2] + 3000 * fz};
+  look_at(eye_rwy, far_end, false, "ksbd_day_from_the_runway.png", nullptr);
+  // The ground around is the stand-in's green; the runway's middle is
+  // pavement, not green; under snow it is brighter still.
+  const int ground_sum = (int)(0.33f * 255 + 0.45f * 255 + 0.25f * 255);
+  EXPECT_GT(std::fabs(dry - (float)ground_sum), 20.0f) << dry;
+  EXPECT_GT(snowy, dry + 60.0f) << "snow over the pavement";
+}
+
+// ---------------------------------------------------------------------------
 // The airport pass's lights, seen from straight above through a small
 // window around the point of interest: which end's lights show, the
 // indicator's colours and its 30 degree sector, the strobes' pulse.
