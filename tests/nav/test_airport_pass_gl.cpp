@@ -39,6 +39,7 @@
 #include "core/hl_math_fun.h"
 #include "shell/shell_test_support.h"
 #include "shell/texman.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -62,6 +63,12 @@ struct Placed {
 class AirportPassGL : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Feedback leaves the software renderer's vertex store behind when the
+    // context goes (see Feedback): what this thread allocates meanwhile is
+    // not counted.
+#if GRAPH_TEST_ASAN
+    __lsan_disable();
+#endif
     saved_ren_ = ren, saved_env_ = env, saved_atm_ = atm, saved_con_ = con, saved_mnw_ = mnw;
     saved_msc_ = msc, saved_stg_ = stg, saved_scn_ = scn;
     saved_lite_ = skyc.lite_rat_on_priv, saved_rwy_lites_ = skyc.runway_lites_on_priv;
@@ -121,6 +128,9 @@ protected:
     wind.final_spd_msc = saved_wind_spd_, wind.final_dir_true = saved_wind_dir_;
     std::memcpy(apt_lcl_to_wrl, saved_lcl_, sizeof saved_lcl_);
     apt_lcl_max = saved_lcl_max_;
+#if GRAPH_TEST_ASAN
+    __lsan_enable();
+#endif
   }
 
   // From above, north up: window (X, Y, D) is world ((X/256) 2L - L,
@@ -707,4 +717,36 @@ TEST_F(AirportPassGL, MapAndHitsModesDrawSurfacesAlone) {
     EXPECT_GT(fb.polygons, 0) << c.note << ": the runways";
     if (c.map) EXPECT_FALSE(glIsEnabled(GL_FOG)) << c.note;
   }
+}
+
+// Once the lists are ready, a pass of each kind allocates nothing and
+// compiles nothing: the world view with a beacon, a windsock and lights (as
+// points and as quads), the map and the highway-in-the-sky view.
+TEST_F(AirportPassGL, ReadyPassesAllocateAndCompileNothing) {
+  const int a = new_airport();
+  msc.loc_apt_wrl = a;
+  const int r = lay(a, "36x", 113, 0, 500, 0, -500, 30, {9, 23, 113, 113, 23, 9}, 1);
+  vec_apt[(size_t)a].rwy[(size_t)r].dis_signs = 1;
+  for (int code : {86, 1078, 1082, 1083, 2086}) vec_rwy_geo[0].vec_apt_lit.push_back({(uint16_t)code, {20, kGround, 0}});
+  lay(a, "xxx", 128, 100, 500, 100, -500, 30, {128, 128});
+  vec_apt[(size_t)a].bcn_lat = 33;
+  vec_apt[(size_t)a].soc.push_back({});
+  mnw.puff2 = 1;
+  // One round of each kind first: the software renderer allocates its own
+  // state the first time it meets each drawing state.
+  auto round = [] {
+    for (int texlites = 0; texlites < 2; texlites++) {
+      stg.draw_texlites = texlites;
+      plot_airports(0, 0);
+      plot_airports(1, 0);
+      plot_airports(0, 1);
+    }
+  };
+  round();
+  const long    lists  = OGL_lists_compiled();
+  const int64_t before = test_alloc_count();
+  round();
+  const int64_t after = test_alloc_count();
+  if (before >= 0) EXPECT_EQ(after - before, 0);  // the sanitizer builds count none
+  EXPECT_EQ(OGL_lists_compiled(), lists);
 }
