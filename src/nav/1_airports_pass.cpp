@@ -90,7 +90,10 @@ void run_list(int32_t name, int lists_ready, Body body) {
     return;
   }
   if (lists_ready) {
+    // The list binds its own textures: what the texture manager remembers
+    // from before it is stale afterwards.
     glCallList((GLuint)name);
+    tman.reset_bind();
     return;
   }
   OGL_list_begin((uint32_t)name, 1);
