@@ -2,7 +2,10 @@
 // widths, headings and packed end lengths; any light code, designator and
 // surface letter) through the airport layout and the runway builder over
 // flat land. Every build must finish with bounded strips and light lists,
-// each row naming its own record, without tripping the sanitizers.
+// each row naming its own record, without tripping the sanitizers. The
+// airport's ground is then drawn through the airport pass on one offscreen
+// context made at start (its lists compiled, then replayed), with any view,
+// wave, time, snow and light settings.
 
 #include <cmath>
 #include <cstddef>
@@ -13,14 +16,23 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "core/hl_types_mnw.h"
+#include "core/hl_types_nav.h"
+#include "core/hl_types_net.h"
 #include "core/hl_types_msc.h"
 #include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
 #include "fuzz_support.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
+#include "models/hl_least_models.h"
+#include "platform/sys_gl.h"
+#include "platform/sys_window.h"
+#include "render/skycons.h"
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 
@@ -49,13 +61,94 @@ constexpr size_t kMaxSections = 10000 + 4 + 1;
 // The most lights of one runway: the blue perimeter and both ends' sets.
 constexpr size_t kMaxLights = 404 + 2 * (202 + 99 + 32 + 2 + 156 + 82 + 34 + 40 + 44 + 1 + 6);
 
+bool g_gl = false;  // the offscreen context is up
+// The airport lists' names, reserved once on the context.
+int32_t g_lists[5][APT_LCL_CAP];
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   set_unit_factors();
   set_planet_specs(0);
+  init_randrat();
+  // One offscreen context for the whole run.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32)) {
+    SYS_gl_load_entries();
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    ren.num_tex_units = units;
+    build_DLs();
+    std::memcpy(g_lists[0], ren.DL_apt_shoulder, sizeof g_lists[0]);
+    std::memcpy(g_lists[1], ren.DL_apt_taxiways, sizeof g_lists[1]);
+    std::memcpy(g_lists[2], ren.DL_apt_runways, sizeof g_lists[2]);
+    std::memcpy(g_lists[3], ren.DL_apt_snow, sizeof g_lists[3]);
+    std::memcpy(g_lists[4], ren.DL_apt_signs, sizeof g_lists[4]);
+    g_gl = true;
+  }
+  std::fprintf(stderr, "rwy_build: %s\n", g_gl ? "airports drawn on an offscreen context" : "no OpenGL context");
   return 0;
 }
+
+namespace {
+
+// The region's airport drawn by the pass: compiled, then replayed, in the
+// world view, the map and the highway-in-the-sky view.
+void draw_airport(FuzzedDataProvider& in) {
+  const int units = ren.num_tex_units;
+  std::memset(&ren, 0, sizeof ren);
+  ren.num_tex_units = units;
+  std::memcpy(ren.DL_apt_shoulder, g_lists[0], sizeof g_lists[0]);
+  std::memcpy(ren.DL_apt_taxiways, g_lists[1], sizeof g_lists[1]);
+  std::memcpy(ren.DL_apt_runways, g_lists[2], sizeof g_lists[2]);
+  std::memcpy(ren.DL_apt_snow, g_lists[3], sizeof g_lists[3]);
+  std::memcpy(ren.DL_apt_signs, g_lists[4], sizeof g_lists[4]);
+  for (float& v : ren.view_xyz) v = any_float(in, -5000, 5000);
+  ren.final_psi    = any_float(in, -360, 720);
+  ren.final_the    = any_float(in, -90, 90);
+  ren.view_ele_agl = any_float(in, 0, 20000);
+  ren.FOV          = any_float(in, 1, 170);
+  ren.apt_lite_rat = any_float(in, 0, 1);
+  ren.current_alpha = 1;
+  ren.shadow_final_tex = in.ConsumeBool() ? 3049 : 0;
+  ren.plot_lan_litemap = in.ConsumeBool();
+  atm.wave_height   = any_float(in, 0, 5);
+  atm.wave_length   = any_float(in, 0, 100);
+  atm.wave_speed    = any_float(in, 0, 20);
+  atm.wave_dir      = in.ConsumeIntegral<int32_t>();
+  atm.rain_set      = any_float(in, 0, 1);
+  con.sl_T_cel      = any_float(in, -30, 30);
+  mnw.totl_time     = any_float(in, 0, 1e6f);
+  mnw.puff2         = in.ConsumeBool();
+  stg.draw_texlites = in.ConsumeBool();
+  skyc.runway_lites_on_priv = in.ConsumeBool();
+  skyc.lite_rat_on_priv     = any_float(in, 0, 1.1f);
+  vec_apt[0].apt_type = in.ConsumeBool() ? 1 : 20;
+  vec_apt[0].bcn_lat  = any_float(in, -1, 1);
+  vec_apt[0].bcn_typ  = in.ConsumeIntegral<uint8_t>();
+  vec_apt[0].soc.resize(in.ConsumeIntegralInRange<int>(0, 2));
+  msc.loc_apt_wrl     = in.ConsumeIntegralInRange<int>(-1, 1);
+  apt_lcl_to_wrl[0]   = in.ConsumeIntegralInRange<int>(-1, 1);
+  apt_lcl_max         = in.ConsumeIntegralInRange<int>(-1, 1);
+  scn.apt_is_vis[0]   = 1;
+  scn.apt_is_vis[1]   = in.ConsumeBool();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-5000, 5000, -5000, 5000, -20000, 20000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRotatef(90, 1, 0, 0);
+  APT_reset_pass();
+  for (int pass = 0; pass < 2; pass++) {
+    plot_airports(0, 0);
+    plot_airports(1, 0);
+    plot_airports(0, 1);
+  }
+  glFinish();
+  apt_lcl_max = -1;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
@@ -105,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // other values here plan no marking).
     if (r.markings != 0 && r.markings != markings_in[(size_t)i]) std::abort();
   }
+  if (g_gl) draw_airport(in);
   flat_ground_clear();
   vec_apt.clear();
   return 0;

@@ -352,6 +352,43 @@ void ksbd_rows(Out& o, bool package) {
   o.line("56 12440 SOCAL DEP");
 }
 
+// The demo area's invented fields, so that its tiles show every surface the
+// airport drawing knows and every beacon type (KSBD has beacon 1, shoulders
+// and distance-remaining signs): a seaplane base with a water runway
+// (beacon 2), a field of grass, dirt, gravel and dry-lakebed runways with
+// paved and grass taxiways and two helipads (beacon 3), a military strip
+// (beacon 4) and a heliport (beacon 5). All within the demo tiles (33 to 35
+// N, 119 to 116 W) and 0.2 degrees of their first runway, as the reader
+// asks; sizes are those of small fields (runways 2,000 to 4,000 ft by 50 to
+// 100 ft, helipads 60 ft square, taxiways 50 ft wide).
+void demo_surface_airports(Out& o) {
+  o.line("%s", "");
+  o.line("16   1300 0 0 DMS1 Demo Lake Seaplane Base");
+  o.line("10   34.250000  -117.350000 18x  180.00  4000    0.0000    0.0000  100        0 13 0 0 0.25 0 0300.0300");
+  o.line("18   34.255000  -117.345000 2 Rotating Beacon");
+  o.line("19   34.246000  -117.345000 0 Windsock");
+  o.line("%s", "");
+  o.line("1    1200 0 0 DMF1 Demo Surfaces Field");
+  o.line("10   34.000000  -117.600000 04x   40.00  3000    0.0000    0.0000   75        0  3 0 0 0.25 0 0300.0300");
+  o.line("10   34.004000  -117.590000 13x  130.00  2500    0.0000    0.0000   60        0  4 0 0 0.25 0 0300.0300");
+  o.line("10   33.996000  -117.610000 18x  180.00  2000    0.0000    0.0000   50        0  5 0 0 0.25 0 0300.0300");
+  o.line("10   34.010000  -117.612000 27x  270.00  4000    0.0000    0.0000  100        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.002000  -117.596000 xxx   40.00  1500    0.0000    0.0000   50        0  1 0 0 0.25 0 0300.0300");
+  o.line("10   34.006000  -117.604000 xxx  130.00  1200    0.0000    0.0000   50        0  3 0 0 0.25 0 0300.0300");
+  o.line("10   33.999000  -117.596000 H1x   40.00    60    0.0000    0.0000   60        0  6 0 0 0.25 0 0300.0300");
+  o.line("10   33.999500  -117.594000 H2x   40.00    60    0.0000    0.0000   60        0  8 0 0 0.25 0 0300.0300");
+  o.line("18   34.003000  -117.606000 3 Rotating Beacon");
+  o.line("19   34.001000  -117.598000 1 Windsock");
+  o.line("%s", "");
+  o.line("1    2300 0 0 DMM1 Demo Military Strip");
+  o.line("10   34.600000  -116.900000 09x   90.00  8000    0.0000    0.0000  150   358358  2 2 3 0.25 1 0300.0300");
+  o.line("18   34.604000  -116.905000 4 Rotating Beacon");
+  o.line("%s", "");
+  o.line("17   1100 0 0 DMH1 Demo Heliport");
+  o.line("10   33.800000  -117.800000 H1x   90.00    60    0.0000    0.0000   60        0  7 0 0 0.25 0 0300.0300");
+  o.line("18   33.800500  -117.799000 5 Rotating Beacon");
+}
+
 // The aids of one planet, sorted by type and then by name (unsigned
 // bytes, a prefix first): the order of the navaid writer.
 void write_nav(const std::string& path, std::vector<Aid>& aids) {
@@ -513,6 +550,7 @@ int main(int argc, char** argv) {
     pkg.line("I");
     pkg.line("810 Version - Kavrel demo area.");
     ksbd_rows(pkg, true);
+    demo_surface_airports(pkg);
     pkg.line("%s", "");
     pkg.line("1  1050 0 0 DMO1 Demo Area Strip");
     pkg.line("10   34.180000  -117.480000 09x   90.00  3200    0.0000    0.0000   60        0  3 0 0 0.25 0 0300.0300");

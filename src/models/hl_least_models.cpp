@@ -1,10 +1,11 @@
-// hl_least_models.cpp -- the least model start-up: no built-in display list
-// is built and the ships do not move, though their radio
-// aids follow them. Replaced when the aircraft and object drawing lands.
+// hl_least_models.cpp -- the least model start-up: no built-in model's
+// display list is built (the airport lists' names are reserved) and the
+// ships do not move, though their radio aids follow them. Replaced when the aircraft and object drawing lands.
 // Runs: main thread.
 // Reads: env (planet, ships, region), con.degtorad, vec_apt, vec_rwy_geo,
 // flt[0]'s position, atm's lowest wind.  Writes: vec_nav[0..5]
-// (manage_ships); msc's local airport and scn.apt_is_vis (find_apt_lcl).
+// (manage_ships); msc's local airport and scn.apt_is_vis (find_apt_lcl);
+// ren.DL_apt_* (build_DLs).
 
 #include "models/hl_least_models.h"
 #include "models/pln_plot.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 
 #include "core/0_math_utils.h"
+#include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -24,7 +26,18 @@
 #include "nav/io_apt_nav.h"
 #include "scenery/fin_scn.h"
 
-void build_DLs() {}
+// Only the airport lists' names are reserved, in their order (five per
+// local airport slot, shoulders to signs); the airport pass compiles them.
+// No built-in model list is compiled yet.
+void build_DLs() {
+  for (int i = 0; i < APT_LCL_CAP; i++) {
+    ren.DL_apt_shoulder[i] = (int32_t)glGenLists(1);
+    ren.DL_apt_taxiways[i] = (int32_t)glGenLists(1);
+    ren.DL_apt_runways[i]  = (int32_t)glGenLists(1);
+    ren.DL_apt_snow[i]     = (int32_t)glGenLists(1);
+    ren.DL_apt_signs[i]    = (int32_t)glGenLists(1);
+  }
+}
 
 void APP_3D_scenery() { LEAST_trace("APP_3D_scenery"); }
 

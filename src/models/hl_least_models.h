@@ -7,7 +7,8 @@
 // this header.
 #include "models/pln_plot.h"
 
-// Builds the built-in display lists.
+// Builds the built-in display lists and reserves the names of the airport
+// lists (ren.DL_apt_*), once at start-up with the context current.
 void build_DLs();
 
 // The ship movement, once in each terrain pass of a drawn frame (paused and

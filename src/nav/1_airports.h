@@ -1,6 +1,7 @@
 // 1_airports.h -- the airport layout: runway rows of vec_apt turned into
 // pavement rectangles in the local frame of the loaded region.
-// Runs: main thread (reads vec_apt, env, con).
+// Runs: main thread (reads vec_apt, env, con); the drawing also the
+// region's runway geometry and the frame's view and light settings.
 #pragma once
 
 // The four corners of runway row 'rwy' of airport 'apt' of vec_apt, in local
@@ -29,12 +30,33 @@ void rwy_blast_ft(float packed, double* own_ft, double* far_ft);
 // colour green. An index outside vec_apt draws nothing. Main thread, GL.
 void plot_apt_layout(int apt, int taxiways);
 
-// The airports of the loaded region each frame: their runways' light points
-// (vec_rwy_geo's vec_apt_lit). map_mode and hits_mode are the terrain pass's
-// (the map window, the highway-in-the-sky view); the stand-in draws only
-// with both 0: each light a point of its palette colour, seen from the end
-// its direction part names, the glide-slope units red below their angle and
-// white at or above it (within 30 degrees of their runway's axis), the
-// flasher white on its running step, strobes white in the half-second pulse
-// frames. Main thread, GL.
+// 1 when record 'rwy' of airport 'apt' (a vec_apt index) has a surface
+// drawn blended over the terrain: grass, dirt, gravel, dry lakebed and the
+// grass and dirt helipads (surf_tex 115 to 118, 121, 122). 0 otherwise and
+// for an index outside the tables.
+int has_alpha(int apt, int rwy);
+
+// The ground of local airport 'local' (an index into apt_lcl_to_wrl):
+// buoys of water runways drawn anew, then its shoulders, taxiways, runways,
+// snow and signs from their five display lists (ren.DL_apt_*[local]),
+// compiled and executed when 'lists_ready' is 0, replayed otherwise. The
+// runways always draw; map_mode (the map window) leaves fog off and the
+// signs out, hits_mode (the highway-in-the-sky view) draws the runways
+// alone, unless the lists are being compiled. Called by plot_airports,
+// which sets the snow, shadow, light-map and sign-lighting state it reads.
+// Main thread, GL.
+void plot_airport(int local, int map_mode, int hits_mode, int lists_ready);
+
+// The airport pass of the terrain pass, once per projection: rebuilds every
+// airport's lists after a change of planet, region corner, shadows,
+// landing-light map, snow or sign lighting; draws the ground of each
+// airport in view (all of them in map_mode, those the highway-in-the-sky
+// view shows in hits_mode); and in the world view alone (both 0) each
+// visible airport's beacon with its light, windsocks in the wind and its
+// runway, approach and taxiway lights (points, or textured quads with
+// stg.draw_texlites). Main thread, GL.
 void plot_airports(int map_mode, int hits_mode);
+
+// Forgets the pass's rebuild memory and which lists are current, as at
+// start-up: the next pass compiles every visible airport's lists (tests).
+void APT_reset_pass();

@@ -21,13 +21,8 @@
 #include "nav/DO_ATC.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
-#include "nav/1_airports.h"
-#include "core/hl_gl.h"
-#include "core/hl_types_mnw.h"
-#include "core/hl_types_ren.h"
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
-#include "shell/HL_GRAPH.h"
 
 namespace {
 
@@ -106,65 +101,6 @@ void read_planet_nav_from(const least_apt_record& rec) {
 
 void manage_map() {}
 
-// The least airport drawing: every light of the region's runways a point of
-// its colour, seen from the side its direction part names.
-void plot_airports(int map_mode, int hits_mode) {
-  if (map_mode || hits_mode) return;
-  OGL_setstate(1, 0, 3, 4, 9, 11);  // fog 1 is off
-  glPointSize(3.0f);
-  glBegin(GL_POINTS);
-  const float k = con.degtorad;
-  for (int l = 0; l <= apt_lcl_max && l < APT_LCL_SLOTS; ++l) {
-    const int a = apt_lcl_to_wrl[l];
-    if (a < 0 || (size_t)a >= vec_apt.size()) continue;
-    for (const vec_rwy_struct& r : vec_apt[(size_t)a].rwy) {
-      if (r.geo_ind < 0 || (size_t)r.geo_ind >= vec_rwy_geo.size()) continue;
-      // The end the viewer faces: 0 while looking within 90 degrees of the
-      // runway's heading.
-      const float d          = fltwrap(ren.viewer_psi - r.psi_true, -180.0f, 180.0f);
-      const int   end_we_see = (d > -90.0f && d < 90.0f) ? 0 : 1;
-      const bool  on_axis    = end_we_see == 0 ? (d > -30.0f && d < 30.0f) : (d < -150.0f || d > 150.0f);
-      // Glide-slope angles of the two ends, degrees.
-      const float slope_whole = std::trunc(r.slope);
-      const float gs[2]       = {slope_whole * 0.01f, (r.slope - slope_whole) * 10000.0f * 0.01f};
-      for (const vec_apt_lit_struct& lit : vec_rwy_geo[(size_t)r.geo_ind].vec_apt_lit) {
-        int code = lit.color, vis = 2;
-        if (code >= 2000)
-          code -= 2000, vis = 1;
-        else if (code >= 1000)
-          code -= 1000, vis = 0;
-        if (vis != 2 && vis != end_we_see) continue;
-        float x = lit.xyz[0], y = lit.xyz[1], z = lit.xyz[2];
-        if (code >= 76 && code <= 81) {
-          if (!on_axis) continue;
-          static const float off[6] = {-0.5f, 0.5f, -0.4f, -0.1f, 0.1f, 0.4f};
-          const float        dx = ren.viewer_x - x, dz = ren.viewer_z - z;
-          const float        elev = std::atan2(ren.viewer_y - y, std::sqrt(dx * dx + dz * dz)) / k;
-          if (elev < gs[end_we_see] + off[code - 76])
-            glColor3f(1.0f, 0.0f, 0.0f);
-          else
-            glColor3f(1.0f, 1.0f, 1.0f);
-        } else if (code == 82) {
-          // The flash runs toward the runway, one 50 m step per 0.1 s.
-          const int   step = round_half_away(mnw.totl_time * 10.0f) % 10;
-          const float sgn  = end_we_see == 0 ? 1.0f : -1.0f;
-          x += sgn * std::sin(r.psi_true * k) * 50.0f * (float)step;
-          z -= sgn * std::cos(r.psi_true * k) * 50.0f * (float)step;
-          glColor3f(1.0f, 1.0f, 1.0f);
-        } else if (code == 83) {
-          if (!mnw.puff2) continue;
-          glColor3f(1.0f, 1.0f, 1.0f);
-        } else if (code < COL_RGB_COUNT) {
-          glColor3fv(col_rgb[code]);
-        } else {
-          continue;
-        }
-        glVertex3f(x, y, z);
-      }
-    }
-  }
-  glEnd();
-}
 void plot_atc_options(int) {}
 void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour) {
   constexpr int   ICON_AIRCRAFT   = 24;

@@ -16,3 +16,4 @@ void init_tapes_specs() {}
 void update_rocket(int, int, float) {}
 void APP_update_panel() { LEAST_trace("APP_update_panel"); }
 int  plot_Tolv3D_cock() { return 0; }
+int  HITS_in_region(int) { return 0; }

@@ -15,3 +15,6 @@ void init_tapes_specs();
 // Fires the thruster of instrument type 'type' of aircraft p for 'time'
 // seconds.
 void update_rocket(int p, int type, float time);
+// 1 when local airport 'local' lies in the region the highway-in-the-sky
+// instrument shows; the least form shows none (0).
+int HITS_in_region(int local);

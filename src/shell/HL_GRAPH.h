@@ -127,6 +127,15 @@ void OGL_scissors_end();
 // Polygon offset of decals: 0 off, 1 to 3 ever stronger.
 void OGL_poly_offset(int level);
 
+// Display lists. Every list the program compiles is opened here, so that
+// one count tells a test or a benchmark whether a frame compiled any (the
+// OpenGL 1.1 calls go straight to the library, past the counting entry
+// table). 'execute' 1 compiles and executes at once, 0 only compiles.
+void OGL_list_begin(uint32_t name, int execute);
+void OGL_list_end();
+// Lists opened through OGL_list_begin since the process started.
+long OGL_lists_compiled();
+
 // ---------------------------------------------------------------------------
 // Viewport and frame
 // ---------------------------------------------------------------------------

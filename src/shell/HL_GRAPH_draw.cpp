@@ -218,6 +218,15 @@ void OGL_poly_offset(int level) {
   glPolygonOffset(-5.0f * (float)level, -1.0f);
 }
 
+static long s_lists_compiled = 0;
+
+void OGL_list_begin(uint32_t name, int execute) {
+  ++s_lists_compiled;
+  glNewList((GLuint)name, execute ? GL_COMPILE_AND_EXECUTE : GL_COMPILE);
+}
+void OGL_list_end() { glEndList(); }
+long OGL_lists_compiled() { return s_lists_compiled; }
+
 // ---------------------------------------------------------------------------
 // Viewport and frame
 // ---------------------------------------------------------------------------

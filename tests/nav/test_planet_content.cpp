@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -120,13 +122,28 @@ TEST_F(PlanetContent, MarsAndTheDemoPackage) {
   }
   EXPECT_FALSE(vec_nav.empty());
 
-  // The demo package: KSBD with one start more, and one airport of its own.
+  // The demo package: KSBD with one start more, the fields that show every
+  // surface and beacon type, and the demo strip last.
   clear_records();
   env.planet = 0;
   ASSERT_EQ(IO_apt(2, app_ + "Custom Scenery:Tolvik Default Demo Area:Earth nav data:apt.dat"), 1);
-  ASSERT_EQ(vec_apt.size(), 2u);
+  ASSERT_EQ(vec_apt.size(), 6u);
   EXPECT_STREQ(vec_apt[0].apt_id, "KSBD");
   EXPECT_EQ(vec_apt[0].sta.size(), 3u);
+  EXPECT_EQ(vec_apt[0].rwy[0].shoulder, 1);
+  EXPECT_EQ(vec_apt[0].rwy[0].dis_signs, 1);
+  EXPECT_STREQ(vec_apt.back().apt_id, "DMO1");
+  std::set<int> beacons, surfaces, taxiway_surfaces, types;
+  for (const vec_apt_struct& a : vec_apt) {
+    beacons.insert(a.bcn_typ);
+    types.insert(a.apt_type);
+    for (const vec_rwy_struct& r : a.rwy) (r.num_str[0] == 'x' ? taxiway_surfaces : surfaces).insert(r.surf_tex);
+  }
+  for (int b = 1; b <= 5; ++b) EXPECT_TRUE(beacons.count(b)) << "beacon type " << b;
+  for (int t : {1, 16, 17}) EXPECT_TRUE(types.count(t)) << "airport type " << t;
+  // Water, grass, dirt, gravel, lakebed; asphalt and grass helipads.
+  for (int s : {128, 115, 116, 117, 118, 119, 121}) EXPECT_TRUE(surfaces.count(s)) << "surface " << s;
+  for (int s : {113, 115}) EXPECT_TRUE(taxiway_surfaces.count(s)) << "taxiway surface " << s;
 }
 
 // Read, written, read again: the same airports within the writer's

@@ -169,14 +169,21 @@ TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
 
 // ---------------------------------------------------------------------------
 // The picture: KSBD's runway 06/24 built by the region finish over flat
-// land, its lights drawn by the stand-in airport drawing on a black night,
-// seen on final to runway 06, 2 km out and 3 degrees above the indicator.
+// land, drawn by the airport pass on a black night (a dim light on the
+// ground), seen on final to runway 06, 2 km out and 2, 3 and 4 degrees
+// above the indicator; lights as points and as textured quads.
 // ---------------------------------------------------------------------------
 
 #include <png.h>
 
 #include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_types_net.h"
+#include "models/hl_least_models.h"
 #include "nav/ksbd.h"
+#include "render/hl_world_tex_table.h"
+#include "render/skycons.h"
+#include "shell/texman.h"
 #include "scenery/INITNAV.h"
 #include "shell/MENUS.h"
 #include "shell/hl_tables.h"
@@ -192,19 +199,74 @@ protected:
     std::memcpy(saved_, col_rgb, sizeof saved_);
     saved_ren_ = ren;
     saved_mnw_ = mnw;
+    saved_stg_       = stg;
+    saved_scn_       = scn;
+    saved_rwy_lites_ = skyc.runway_lites_on_priv;
+    saved_lite_rat_  = skyc.lite_rat_on_priv;
     MACIBM_clear_menus(1);
     init_palette();  // the fixed entries the lights take
+    init_randrat();  // each light's fixed brightness
+    APT_reset_pass();
   }
   void TearDown() override {
+    APT_reset_pass();
     std::memcpy(col_rgb, saved_, sizeof saved_);
     ren = saved_ren_;
     mnw = saved_mnw_;
+    stg = saved_stg_;
+    scn = saved_scn_;
+    skyc.runway_lites_on_priv = saved_rwy_lites_;
+    skyc.lite_rat_on_priv     = saved_lite_rat_;
+    tman.ref_dat.clear();
+    tman.reset_bind();
     MACIBM_clear_menus(1);
     RunwayFixture::TearDown();
+  }
+  // The window's drawing state as the program's start-up leaves it, the
+  // airport lists' names, the lights' image (slot 322) from the kit, and a
+  // night: lights on, a dim light on the ground, no fog to speak of.
+  void night_setup() {
+    OGL_probe_capabilities();
+    build_DLs();
+    const std::string saved_app = app_path;
+    set_resource_paths(test_app_folder().c_str());
+    for (const wtex_row& w : WTEX_TABLE)
+      if (w.slot == 322) tman.load_texture(1, TEX_LOAD_TEXTURE, w.slot, w.flags, w.path);
+    set_resource_paths(saved_app.c_str());
+    ren.current_alpha         = 1.0f;
+    ren.night_vision_on       = 0;
+    ren.apt_lite_rat          = 1.0f;
+    ren.FOV                   = 45.0f;
+    skyc.runway_lites_on_priv = 1;
+    skyc.lite_rat_on_priv     = 1.0f;
+    scn.apt_is_vis[0]         = 1;
+    const GLfloat dim[4] = {0.04f, 0.04f, 0.05f, 1.0f}, none[4] = {0, 0, 0, 1}, up[4] = {0, 1, 0, 0};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, dim);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, dim);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, up);
+    glFogf(GL_FOG_START, 100000.0f);
+    glFogf(GL_FOG_END, 200000.0f);
+  }
+  // The camera at (x, y, z) turned to heading psi and pitch the (degrees),
+  // as the view placement leaves it for the pass.
+  static void place_camera(float x, float y, float z, float psi, float the) {
+    const float k       = 0.01745329252f;
+    ren.view_xyz[0]     = x, ren.view_xyz[1] = y, ren.view_xyz[2] = z;
+    ren.final_psi       = psi, ren.final_the = the;
+    ren.sin_final_psi   = std::sin(psi * k), ren.cos_final_psi = std::cos(psi * k);
+    ren.sin_final_the   = std::sin(the * k), ren.cos_final_the = std::cos(the * k);
+    ren.view_ele_agl    = 0;
   }
   float      saved_[COL_RGB_COUNT][3];
   ren_struct saved_ren_;
   mnw_struct saved_mnw_;
+  stg_struct saved_stg_;
+  scn_struct saved_scn_;
+  int        saved_rwy_lites_ = 0;
+  float      saved_lite_rat_  = 0;
 };
 
 void write_png(const std::string& name, const std::vector<uint8_t>& rgba) { test_write_build_png(name, kW, kH, rgba); }
@@ -224,16 +286,38 @@ bool project(const float p[3], float* wx, float* wy) {
   return true;
 }
 
-// A lit pixel of roughly this colour within 2 pixels of (x, y).
+// A lit pixel of this colour within 2 pixels of (x, y): each light burns at
+// a fixed brightness of its own (half to full), blended over the night, so
+// the pixel is the colour scaled, at least a quarter of it.
 bool lit_near(const std::vector<uint8_t>& px, float x, float y, int r, int g, int b, int reach = 2) {
+  const int top = std::max(r, std::max(g, b));
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx) {
       const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
       if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
       const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
-      if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12) return true;
+      const int      m = std::max((int)p[0], std::max((int)p[1], (int)p[2]));
+      if (m * 4 < top) continue;
+      const float f = (float)m / (float)top;
+      if (std::fabs(p[0] - r * f) <= 16 && std::fabs(p[1] - g * f) <= 16 && std::fabs(p[2] - b * f) <= 16) return true;
     }
   return false;
+}
+// The colour of the brightest pixel within a pixel of (x, y), as a
+// glide-path indicator shows it: 'R' red, 'W' white, '-' dark, '?' neither.
+char indicator_colour(const std::vector<uint8_t>& px, float x, float y) {
+  int best = -1, r = 0, g = 0, b = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
+      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
+      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (p[0] + p[1] + p[2] > best) best = p[0] + p[1] + p[2], r = p[0], g = p[1], b = p[2];
+    }
+  if (std::max(r, std::max(g, b)) < 40) return '-';
+  if (g * 3 < r && b * 3 < r) return 'R';
+  if (g * 10 > r * 7 && b * 10 > r * 7) return 'W';
+  return '?';
 }
 bool anything_near(const std::vector<uint8_t>& px, float x, float y, int reach) {
   for (int dy = -reach; dy <= reach; ++dy)
@@ -296,35 +380,63 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
   for (const vec_apt_lit_struct& l : geo.vec_apt_lit)
     if (l.color == 1079) std::memcpy(ind, l.xyz, sizeof ind);
   ASSERT_NE(ind[0], 0.0f);
-  // The camera: 2 km out on the extended centre line, 3.0 degrees above the
-  // indicator, looking at the threshold.
+  // The camera: 2 km out on the extended centre line, 'angle' degrees above
+  // the indicator, looking at the threshold; the pass draws the airport.
   const float cam[3] = {tx - 2000 * fx, 0, tz - 2000 * fz};
   const float d_ind  = std::hypot(ind[0] - cam[0], ind[2] - cam[2]);
-  const float cam_y  = ind[1] + d_ind * std::tan(3.0f * k);
-  const float pitch  = std::atan2(cam_y - ty, 2000.0f) / k;
-  ren.viewer_x = cam[0], ren.viewer_y = cam_y, ren.viewer_z = cam[2];
-  ren.viewer_psi     = r.psi_true;
-  ren.current_alpha  = 1.0f;
-  ren.night_vision_on = 0;
-  mnw.totl_time      = 0.0f;  // the flasher on its first step: its record
-  mnw.puff2          = 1;     // a strobe frame
+  night_setup();
+  mnw.totl_time = 0.0f;  // the flasher on its first step: its record
+  mnw.puff2     = 1;     // a strobe frame
+  auto draw = [&](float angle, int texlites) {
+    const float cam_y = ind[1] + d_ind * std::tan(angle * k);
+    const float pitch = std::atan2(cam_y - ty, 2000.0f) / k;
+    place_camera(cam[0], cam_y, cam[2], r.psi_true, -pitch);
+    stg.draw_texlites = texlites;
+    glViewport(0, 0, kW, kH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float n = 1.0f, top = n * std::tan(6.0f * k), right = top * kW / kH;  // 12 degrees tall
+    glFrustum(-right, right, -top, top, n, 20000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(pitch, 1, 0, 0);
+    glRotatef(r.psi_true, 0, 1, 0);
+    glTranslatef(-cam[0], -cam_y, -cam[2]);
+    plot_airports(0, 0);
+    std::vector<uint8_t> out((size_t)kW * kH * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, out.data()));
+    return out;
+  };
 
-  glViewport(0, 0, kW, kH);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const float n = 1.0f, top = n * std::tan(6.0f * k), right = top * kW / kH;  // 12 degrees tall
-  glFrustum(-right, right, -top, top, n, 20000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glRotatef(pitch, 1, 0, 0);
-  glRotatef(r.psi_true, 0, 1, 0);
-  glTranslatef(-cam[0], -cam_y, -cam[2]);
-  plot_airports(0, 0);
-  std::vector<uint8_t> px((size_t)kW * kH * 4);
-  glFinish();
-  ASSERT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, px.data()));
+  // The four-light indicator (units 1078 outermost to 1081 innermost) seen
+  // from 2.0, 3.0 and 4.0 degrees: all red below 2.6, two white over two
+  // red between 2.9 and 3.1, all white above 3.4; as points and as quads.
+  struct Angle {
+    float       deg;
+    const char* colours;
+  } angles[] = {{2.0f, "RRRR"}, {3.0f, "WWRR"}, {4.0f, "WWWW"}};
+  for (int texlites = 0; texlites < 2; ++texlites)
+    for (const Angle& a : angles) {
+      const std::vector<uint8_t> out = draw(a.deg, texlites);
+      char name[64];
+      std::snprintf(name, sizeof name, "runway_lights_ksbd_%s_%.1f.png", texlites ? "quads" : "points", a.deg);
+      write_png(name, out);
+      std::string got;
+      for (int u = 0; u < 4; ++u)
+        for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
+          if (l.color != 1078 + u) continue;
+          float x, y;
+          ASSERT_TRUE(project(l.xyz, &x, &y));
+          got += indicator_colour(out, x, y);
+        }
+      EXPECT_EQ(got, a.colours) << a.deg << " degrees, " << (texlites ? "quads" : "points");
+    }
+
+  // The whole field of lights at 3.0 degrees, as points.
+  const std::vector<uint8_t> px = draw(3.0f, 0);
   write_png("runway_lights_ksbd.png", px);
 
   // Every light of a kind near its projected point, in its colour.
@@ -339,7 +451,9 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
     int                min_found;  // lights of this code that must be found (all when -1)
   } kinds[] = {
       // The bar's two outermost lights carry the strobes, drawn over them.
-      {"end 0's green bar", 1088, rgb(88), 6},
+      // The strobes are 6 pixels across: they cover the two outermost
+      // bar lights and a neighbour of each.
+      {"end 0's green bar", 1088, rgb(88), 4},
       {"end 0's edge lights", 1086, rgb(86), 40},
       {"end 0's approach rows and crossbars", 1087, rgb(87), 100},
       {"end 0's red side rows", 1052, rgb(52), 30},
@@ -407,21 +521,143 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
 }
 
 // ---------------------------------------------------------------------------
-// The stand-in airport drawing's rules, seen from straight above through a
-// small window around the point of interest: which end's lights show, the
+// KSBD by day, for a person to look at: from 3,000 ft south-west of the
+// field, from runway 06's threshold, and the first view again while it
+// snows. The runway images come from the kit; the ground is a plain green
+// square standing in for the terrain; the sun is high in the south-east.
+// ---------------------------------------------------------------------------
+
+TEST_F(KSBDLightsPicture, DayFromAboveFromTheRunwayAndInSnow) {
+  OffscreenWindow win(kW, kH);
+  ASSERT_NE(win.window(), nullptr) << SYS_window_error();
+  const float ele = ksbd::elev_ft * 0.3048f;
+  double      cx, cy, cz;
+  env.lat_sou = 33, env.lon_wes = -119;
+  xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
+  flat_ground_lay(33, -119, (float)cy, 0);
+  vec_apt.clear();
+  vec_rwy_struct r{};
+  r.i_code   = ksbd::rwy_i_code;
+  r.lat      = (float)ksbd::lat;
+  r.lon      = (float)ksbd::lon;
+  r.psi_true = (float)ksbd::rwy_psi;
+  r.len      = ksbd::rwy_len_ft * 0.3048f;
+  r.width    = ksbd::rwy_wid_ft * 0.3048f;
+  r.slope    = (float)ksbd::rwy_slope;
+  std::memcpy(r.num_str, ksbd::rwy_num, 3);
+  r.surf_tex  = 'q';
+  r.markings  = 3;
+  r.shoulder  = 1;  // as the generated data gives KSBD
+  r.dis_signs = 1;
+  vec_apt_struct a{};
+  std::strcpy(a.apt_id, ksbd::id);
+  a.ele_mtrs = ele;
+  a.rwy      = {r};
+  vec_apt.push_back(a);
+  apt_lcl_to_wrl[0] = 0;
+  apt_lcl_max       = 0;
+  msc.loc_apt_wrl   = 0;
+  vec_rwy_geo.clear();
+  finish_region();
+  ASSERT_EQ(vec_apt[0].rwy[0].geo_ind, 0);
+  const vec_rwy_geo_struct& geo = vec_rwy_geo[0];
+
+  night_setup();
+  skyc.runway_lites_on_priv = 0;
+  skyc.lite_rat_on_priv     = 0;
+  // The runway, shoulder, skid and snow images.
+  const std::string saved_app = app_path;
+  set_resource_paths(test_app_folder().c_str());
+  for (const wtex_row& w : WTEX_TABLE)
+    if (w.slot <= 127 || w.slot == 320 || w.slot == 323)
+      tman.load_texture(1, TEX_LOAD_TEXTURE, w.slot, w.flags, w.path);
+  set_resource_paths(saved_app.c_str());
+  const GLfloat amb[4] = {0.45f, 0.45f, 0.45f, 1}, dif[4] = {0.6f, 0.6f, 0.6f, 1};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+  const float k = 0.01745329252f;
+  const float fx = std::sin(r.psi_true * k), fz = -std::cos(r.psi_true * k);
+  const auto& s0 = geo.vec_rwy_pol.front();
+  const auto& sN = geo.vec_rwy_pol.back();
+  const float mid[3] = {0.25f * (s0.xyz[0][0] + s0.xyz[1][0] + sN.xyz[0][0] + sN.xyz[1][0]), s0.xyz[0][1],
+                        0.25f * (s0.xyz[0][2] + s0.xyz[1][2] + sN.xyz[0][2] + sN.xyz[1][2])};
+  const float thr[3] = {0.5f * (s0.xyz[0][0] + s0.xyz[1][0]), s0.xyz[0][1], 0.5f * (s0.xyz[0][2] + s0.xyz[1][2])};
+
+  // Looks from 'eye' at 'at'; the picture and the pixel over the runway's
+  // middle.
+  auto look_at = [&](const float eye[3], const float at[3], bool snow, const char* name, float* mid_sum) {
+    con.sl_T_cel  = snow ? -5.0f : 15.0f;
+    atm.rain_set  = snow ? 0.5f : 0.0f;
+    const float dx = at[0] - eye[0], dy = at[1] - eye[1], dz = at[2] - eye[2];
+    const float psi = std::atan2(dx, -dz) / k, the = std::atan2(dy, std::hypot(dx, dz)) / k;
+    place_camera(eye[0], eye[1], eye[2], psi, the);
+    ren.view_ele_agl = eye[1] - s0.xyz[0][1];
+    glViewport(0, 0, kW, kH);
+    glClearColor(0.55f, 0.7f, 0.9f, 1);  // sky
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const float n = 2.0f, top = n * std::tan(22.5f * k), right = top * kW / kH;
+    glFrustum(-right, right, -top, top, n, 40000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-the, 1, 0, 0);
+    glRotatef(psi, 0, 1, 0);
+    glTranslatef(-eye[0], -eye[1], -eye[2]);
+    const GLfloat sun[4] = {0.4f, 0.8f, 0.3f, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    // The stand-in ground: 20 km of green, written to depth.
+    OGL_setstate(1, 0, 3, 4, 8, 10);
+    glColor3f(0.33f, 0.45f, 0.25f);
+    glBegin(GL_QUADS);
+    const float g = 10000, y = s0.xyz[0][1];
+    glVertex3f(mid[0] - g, y, mid[2] - g), glVertex3f(mid[0] + g, y, mid[2] - g);
+    glVertex3f(mid[0] + g, y, mid[2] + g), glVertex3f(mid[0] - g, y, mid[2] + g);
+    glEnd();
+    plot_airports(0, 0);
+    std::vector<uint8_t> out((size_t)kW * kH * 4);
+    glFinish();
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, out.data()));
+    write_png(name, out);
+    float x, yy;
+    if (mid_sum && project(mid, &x, &yy)) {
+      const uint8_t* p = &out[((size_t)yy * kW + (size_t)x) * 4];
+      *mid_sum         = (float)(p[0] + p[1] + p[2]);
+    }
+    return out;
+  };
+  // 3,000 ft above the field, 3 km south-west of its middle.
+  const float above[3] = {mid[0] - 3000 * fx + 1500 * fz, mid[1] + 3000 * 0.3048f, mid[2] - 3000 * fz - 1500 * fx};
+  float dry = 0, snowy = 0;
+  const std::vector<uint8_t> day = look_at(above, mid, false, "ksbd_day_from_3000ft.png", &dry);
+  look_at(above, mid, true, "ksbd_snow_from_3000ft.png", &snowy);
+  // From runway 06's threshold, 2 m up, along the runway.
+  const float eye_rwy[3] = {thr[0] - 20 * fx, thr[1] + 2, thr[2] - 20 * fz};
+  const float far_end[3] = {thr[0] + 3000 * fx, thr[1], thr[2] + 3000 * fz};
+  look_at(eye_rwy, far_end, false, "ksbd_day_from_the_runway.png", nullptr);
+  // The ground around is the stand-in's green; the runway's middle is
+  // pavement, not green; under snow it is brighter still.
+  const int ground_sum = (int)(0.33f * 255 + 0.45f * 255 + 0.25f * 255);
+  EXPECT_GT(std::fabs(dry - (float)ground_sum), 20.0f) << dry;
+  EXPECT_GT(snowy, dry + 60.0f) << "snow over the pavement";
+}
+
+// ---------------------------------------------------------------------------
+// The airport pass's lights, seen from straight above through a small
+// window around the point of interest: which end's lights show, the
 // indicator's colours and its 30 degree sector, the strobes' pulse.
 // ---------------------------------------------------------------------------
 
 namespace {
 
-class StandInLights : public KSBDLightsPicture {
+class AirportLights : public KSBDLightsPicture {
 protected:
   // Draws the region's airports with a 200 x 200 pixel window of 100 m
-  // around (cx, cz), north up, and gives the pixel over (x, z).
+  // around (cx, cz), north up, the ground unlit (black).
   std::vector<uint8_t> draw_around(float cx, float cz) {
     glViewport(0, 0, 200, 200);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(cx - 50, cx + 50, -cz - 50, -cz + 50, -100000, 100000);
@@ -435,17 +671,34 @@ protected:
     cx_ = cx, cz_ = cz;
     return px;
   }
+  // The brightest pixel within one pixel of the one over (x, z): a light
+  // one pixel across may fall on either side of its point.
   Pixel at(const std::vector<uint8_t>& px, float x, float z) const {
-    const int      col = (int)std::floor((x - cx_ + 50) * 2), row = (int)std::floor((-z + cz_ + 50) * 2);
-    const uint8_t* p   = &px[((size_t)row * 200 + (size_t)col) * 4];
-    return {p[0], p[1], p[2]};
+    const int col = (int)std::floor((x - cx_ + 50) * 2), row = (int)std::floor((-z + cz_ + 50) * 2);
+    Pixel     best{0, 0, 0};
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const uint8_t* p = &px[((size_t)(row + dr) * 200 + (size_t)(col + dc)) * 4];
+        if (p[0] + p[1] + p[2] > best.r + best.g + best.b) best = {p[0], p[1], p[2]};
+      }
+    return best;
   }
   float cx_ = 0, cz_ = 0;
 };
 
+// The pixel is palette entry 'idx' at a light's brightness (half to full).
+bool palette_scaled(Pixel p, int idx) {
+  const float want[3] = {col_rgb[idx][0] * 255, col_rgb[idx][1] * 255, col_rgb[idx][2] * 255};
+  const float top     = std::max(want[0], std::max(want[1], want[2]));
+  const float m       = (float)std::max(p.r, std::max(p.g, p.b));
+  if (top <= 0 || m < 0.45f * top || m > top + 2) return false;
+  const float f = m / top;
+  return std::fabs(p.r - want[0] * f) <= 8 && std::fabs(p.g - want[1] * f) <= 8 && std::fabs(p.b - want[2] * f) <= 8;
+}
+
 }  // namespace
 
-TEST_F(StandInLights, SidesIndicatorSectorAndStrobes) {
+TEST_F(AirportLights, SidesIndicatorSectorAndStrobes) {
   OffscreenWindow win(200, 200);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
   // 36x, 2000 m by 45 m from the origin: end 0 south at z = +1000; lights
@@ -454,14 +707,17 @@ TEST_F(StandInLights, SidesIndicatorSectorAndStrobes) {
   apt_lcl_to_wrl[0] = apt;
   apt_lcl_max       = 0;
   UTIL_build_runways(apt);
-  ren.current_alpha = 1.0f;
+  night_setup();
+  const GLfloat black[4] = {0, 0, 0, 1};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, black);
+  stg.draw_texlites = 0;
   // The four units 200 m north of the threshold, 56.5 to 32.5 m west; the
   // viewer on the centre line 2200 m south of them, 3.0 degrees up.
   const float uz = 800.0f, ux[4] = {-56.5f, -48.5f, -40.5f, -32.5f};
-  ren.viewer_x = 0, ren.viewer_z = uz + 2200.0f;
-  ren.viewer_y = kGround + 2.0f + 2200.0f * std::tan(3.0f * 0.01745329252f);
-  auto white = [](Pixel p) { return p.r > 240 && p.g > 240 && p.b > 240; };
-  auto red   = [](Pixel p) { return p.r > 240 && p.g < 15 && p.b < 15; };
+  // Each burns at half to full brightness over the black ground.
+  auto white = [](Pixel p) { return p.r > 120 && std::abs(p.r - p.g) < 4 && std::abs(p.r - p.b) < 4; };
+  auto red   = [](Pixel p) { return p.r > 120 && p.g < 4 && p.b < 4; };
   auto dark  = [](Pixel p) { return p.r + p.g + p.b == 0; };
 
   struct Case {
@@ -471,8 +727,8 @@ TEST_F(StandInLights, SidesIndicatorSectorAndStrobes) {
   } cases[] = {{"landing on end 0", 0, 1}, {"20 degrees off", 20, 0}, {"45 degrees off", 45, 1},
                {"facing end 1", 180, 1}};
   for (const Case& c : cases) {
-    ren.viewer_psi = c.psi;
-    mnw.puff2      = c.puff2;
+    place_camera(0, kGround + 2.0f + 2200.0f * std::tan(3.0f * 0.01745329252f), uz + 2200.0f, c.psi, 0);
+    mnw.puff2               = c.puff2;
     std::vector<uint8_t> px = draw_around(-45, uz);
     const bool           sector = std::fabs(c.psi) < 30;
     for (int u = 0; u < 4; ++u) {
@@ -493,11 +749,13 @@ TEST_F(StandInLights, SidesIndicatorSectorAndStrobes) {
       EXPECT_TRUE(dark(edge)) << c.note << ": end 0's lights face the other way";
       EXPECT_TRUE(dark(outer)) << c.note;
     } else {
-      EXPECT_EQ(edge.r, (int)std::lround(col_rgb[86][0] * 255)) << c.note;
+      EXPECT_TRUE(palette_scaled(edge, 86)) << c.note;
+      // The strobe blends over the green bar light beneath it: red shows
+      // only in its frames.
       if (c.puff2)
-        EXPECT_TRUE(white(outer)) << c.note << ": the strobe's frame";
+        EXPECT_GT(outer.r, 120) << c.note << ": the strobe's frame";
       else
-        EXPECT_EQ(outer.g, (int)std::lround(col_rgb[88][1] * 255)) << c.note << ": the green bar light beneath";
+        EXPECT_TRUE(palette_scaled(outer, 88)) << c.note << ": the green bar light beneath";
     }
   }
 }

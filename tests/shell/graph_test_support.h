@@ -185,25 +185,30 @@ protected:
 // store when the context goes: fixtures that use it (GraphFeedbackGL) keep
 // the leak checker from counting what the main thread allocates while their
 // context lives.
+// With 'textured' set, each vertex also carries unit 0's texture coordinate
+// (s, t; 0 otherwise).
 struct FeedbackVertex {
   float x, y, z, r, g, b, a;
+  float s = 0, t = 0;
 };
 struct Feedback {
   std::vector<GLfloat>        buf = std::vector<GLfloat>(1 << 16);
   std::vector<FeedbackVertex> vertices;  // every vertex of every primitive, in order
-  int                         lines = 0, polygons = 0;
+  int                         lines = 0, polygons = 0, points = 0;
+  bool                        textured = false;
 
   void begin() {
-    glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR, buf.data());
+    glFeedbackBuffer((GLsizei)buf.size(), textured ? GL_3D_COLOR_TEXTURE : GL_3D_COLOR, buf.data());
     glRenderMode(GL_FEEDBACK);
   }
   void end() {
     const int n = glRenderMode(GL_RENDER);
     vertices.clear();
-    lines = polygons = 0;
+    lines = polygons = points = 0;
     auto vertex      = [&](int& i) {
       FeedbackVertex v{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
       i += 7;
+      if (textured) v.s = buf[i], v.t = buf[i + 1], i += 4;
       vertices.push_back(v);
     };
     for (int i = 0; i < n;) {
@@ -216,7 +221,10 @@ struct Feedback {
         polygons++;
         const int k = (int)buf[i++];
         for (int j = 0; j < k; j++) vertex(i);
-      } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+      } else if (token == GL_POINT_TOKEN) {
+        points++;
+        vertex(i);
+      } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
                  token == GL_COPY_PIXEL_TOKEN) {
         vertex(i);
       } else if (token == GL_PASS_THROUGH_TOKEN) {
