@@ -16,3 +16,7 @@ int plot_OBJ7_cock();
 // inside views last the cockpit-scale pass (the 3-D cockpit and the quad
 // with the panel texture). The least form draws nothing.
 void APP_3D_scenery();
+
+// Inside the terrain pass, after the ships: every other aircraft with its
+// weapons, parachute and light halos. The least form draws nothing.
+void plot_airplanes();

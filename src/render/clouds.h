@@ -40,4 +40,10 @@ public:
   int ret_parcel_j(float y) const;
   // v limited to lo..hi.
   static int CLOU_intlim(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+  // One cloud bucket, fixed until the field sizes its own: eight buckets
+  // span twice 46,300 m (25 nm either side) enlarged by half:
+  // 46,300 x 2 / 8 x 1.5 = 17,362.5 m. The cloud shadows are laid out in them.
+  float cld_buc_dx = 17362.5f;  // m, west to east
+  float cld_buc_dz = 17362.5f;  // m, north to south
 };

@@ -14,7 +14,6 @@
 #include "core/hl_types_net.h"
 #include "render/0_plot_utils.h"
 #include "render/1_planet.h"
-#include "render/1_terrain.h"
 #include "render/2_plot_frame.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
@@ -27,7 +26,6 @@ void LEAST_trace(const char* name) {
 }
 
 void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
-void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
 void show_ren_stats() {}
 
 void clou_class::cloud_update() { LEAST_trace("cloud_update"); }

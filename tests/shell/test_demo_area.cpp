@@ -21,6 +21,8 @@
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "platform/sys_gl.h"
+#include "render/1_terrain.h"
+#include "render/HLCamera.h"
 #include "render/zoom.h"
 #include "scenery/INITNAV.h"
 #include "shell/EVENT.h"
@@ -225,5 +227,125 @@ TEST(DemoArea, ShiftEastLoadsGeneratedTilesOnly) {
       for (const xlay_struct& l : xdeg[lon_os][lat_os].tex_layers) land |= l.plane_tex_ref != 128;
       EXPECT_TRUE(land) << lon_os << "," << lat_os;
     }
+  MACIBM_finishup(1);
+}
+
+namespace {
+
+using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
+
+// One frame of a view, read back; also written to the build folder as PNG.
+Picture shoot(int view, const std::string& png) {
+  zoom.poke_view(view);
+  MACIBM_event_proc();
+  Picture px = test_read_frame(1024, 768);
+  test_write_build_png(png, 1024, 768, px);
+  return px;
+}
+
+// The horizon's row (from the bottom) of a forward view: the pitch over half
+// the vertical field of view, which is the horizontal one narrowed by the
+// window's proportions.
+int horizon_row() {
+  const double half_v = std::atan(std::tan(ren.FOV * kPi / 360.0) * 768.0 / 1024.0);
+  return (int)std::lround(384.0 - 384.0 * std::tan(flt[0].the * kPi / 180.0) / std::tan(half_v));
+}
+
+// Below the horizon (less a margin for its dip and the haze band): the share
+// of pixels that differ from the sky sampled 40 rows above it, and the
+// spread (standard deviation) of their luminance.
+void ground_stats(const Picture& px, int horizon, double* not_sky, double* spread) {
+  const uint8_t* sky = &px[((size_t)std::min(767, horizon + 40) * 1024 + 512) * 4];
+  double         n = 0, differ = 0, sum = 0, sum2 = 0;
+  for (int y = 0; y < horizon - 10; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      differ += std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 12;
+      const double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      sum += l, sum2 += l * l, ++n;
+    }
+  *not_sky = n ? differ / n : 0;
+  *spread  = n ? std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n))) : 0;
+}
+
+}  // namespace
+
+// The default start in daylight, looking forward without the panel: land
+// below the horizon, not sky, and more varied than the default water tiles
+// (the same view after the region is loaded again without the demo tiles).
+// Views 1500 and from 3,000 ft over KSBD are written for a person to look at.
+TEST(DemoArea, PictureShowsTheGeneratedLand) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);  // 16:00 UTC, morning daylight at KSBD
+  mnw.top_win = 0;
+  const Picture forward = shoot(1526, "demo_area_1526.png");
+  shoot(1500, "demo_area_1500.png");
+  const int horizon = horizon_row();
+  ASSERT_GT(horizon, 100);
+  ASSERT_LT(horizon, 728);
+  double not_sky, spread;
+  ground_stats(forward, horizon, &not_sky, &spread);
+  EXPECT_GE(not_sky, 0.9);
+
+  // 3,000 ft over the field.
+  const double at[3] = {flt[0].dob_x, flt[0].dob_y, flt[0].dob_z};
+  xdob_xyz_with_latlonel(&flt[0].dob_x, &flt[0].dob_y, &flt[0].dob_z, ksbd::lat, ksbd::lon, ksbd::elev_ft * 0.3048 + 914.4);
+  shoot(1526, "demo_area_3000ft.png");
+  flt[0].dob_x = at[0], flt[0].dob_y = at[1], flt[0].dob_z = at[2];
+
+  // The same forward view from the start over the default water tiles.
+  std::filesystem::remove_all(app.file("Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120"));
+  load_region(1);
+  double water_not_sky, water_spread;
+  ground_stats(shoot(1526, "demo_area_1526_water.png"), horizon, &water_not_sky, &water_spread);
+  EXPECT_GT(spread, water_spread);
+  MACIBM_finishup(1);
+}
+
+// The terrain pass over the demo region from cameras all around KSBD: every
+// heading by 45 degrees, pitch -90 to 90, from the field to 20 km out, in
+// the 3-D view, terrain-only and each map tab. It must draw without an
+// OpenGL error (and, in the sanitizer build, without a memory fault), and
+// leave no array buffer bound after a whole pass.
+TEST(DemoArea, TerrainPassSweepOfViews) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  mnw.top_win = 0;
+  const double x0 = flt[0].dob_x, y0 = flt[0].dob_y, z0 = flt[0].dob_z;
+  int          drawn = 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  for (double out_m : {0.0, 2000.0, 20000.0})
+    for (int heading = 0; heading < 360; heading += 45)
+      for (int pitch : {-90, -30, 0, 30, 90}) {
+        const double h = heading * kPi / 180.0;
+        xcam.SetupFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 60000.0);
+        xcam.Identity();
+        xcam.Rotate(-pitch, 1, 0, 0);
+        xcam.Rotate(heading, 0, 1, 0);
+        xcam.Translate(-(x0 + out_m * std::sin(h)), -(y0 + 300.0), -(z0 - out_m * std::cos(h)));
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(xcam.mPerspective);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(xcam.mModelView);
+        const struct {
+          int map, only, tab;
+        } passes[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4}, {1, 0, 5}};
+        for (const auto& p : passes) {
+          stg.mapW_tab = p.tab;
+          OGL_terrain_grid(p.map, p.only);
+          drawn += ren.num_patches;
+          ASSERT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << heading << " " << pitch << " " << out_m << " map " << p.map
+                                                      << " only " << p.only << " tab " << p.tab;
+          if (p.only) continue;
+          GLint buf = -1;
+          glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &buf);
+          ASSERT_EQ(buf, 0);
+        }
+      }
+  EXPECT_GT(drawn, 0);
+  stg.mapW_tab = 0;
   MACIBM_finishup(1);
 }
