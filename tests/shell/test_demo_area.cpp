@@ -20,6 +20,7 @@
 #include "demo_region.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
+#include "pluginhost/hl_least_pluginhost.h"
 #include "platform/sys_gl.h"
 #include "render/1_terrain.h"
 #include "render/HLCamera.h"
@@ -234,72 +235,112 @@ namespace {
 
 using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
 
+// The horizon's row (from the bottom) in the last frame: a point 50 km out
+// along the view's heading at the eye's height, projected with the camera
+// the frame drew its world with (taken at drawing phase 2). -1 before one.
+int& last_horizon() {
+  static int row = -1;
+  return row;
+}
+int catch_horizon(int phase) {
+  if (phase != 2) return 1;
+  double eye[3];
+  xcam.CalcLocation(eye);
+  const double* M = xcam.mModelView;  // the eye looks along -z of its frame: world -(M[2], M[6], M[10])
+  double        fx = -M[2], fz = -M[10];
+  const double  len = std::hypot(fx, fz);
+  if (len > 0) fx /= len, fz /= len;
+  const double far[3] = {eye[0] + 50000.0 * fx, eye[1], eye[2] + 50000.0 * fz};
+  double       pix[2];
+  xcam.mtr_to_pix(far, pix);
+  last_horizon() = (int)std::lround(pix[1] * mnw.xy_scale_now + mnw.win_y);
+  return 1;
+}
+
 // One frame of a view, read back; also written to the build folder as PNG.
-Picture shoot(int view, const std::string& png) {
+// 'horizon' receives the frame's horizon row.
+Picture shoot(int view, const std::string& png, int* horizon = nullptr) {
   zoom.poke_view(view);
+  last_horizon() = -1;
+  TolvP_test_bind_drawing_hook(catch_horizon);
   MACIBM_event_proc();
+  TolvP_test_bind_drawing_hook(nullptr);
+  if (horizon) *horizon = last_horizon();
   Picture px = test_read_frame(1024, 768);
   test_write_build_png(png, 1024, 768, px);
   return px;
 }
 
-// The horizon's row (from the bottom) of a forward view: the pitch over half
-// the vertical field of view, which is the horizontal one narrowed by the
-// window's proportions.
-int horizon_row() {
-  const double half_v = std::atan(std::tan(ren.FOV * kPi / 360.0) * 768.0 / 1024.0);
-  return (int)std::lround(384.0 - 384.0 * std::tan(flt[0].the * kPi / 180.0) / std::tan(half_v));
-}
-
 // Below the horizon (less a margin for its dip and the haze band): the share
-// of pixels that differ from the sky sampled 40 rows above it, and the
-// spread (standard deviation) of their luminance.
-void ground_stats(const Picture& px, int horizon, double* not_sky, double* spread) {
+// of pixels that differ from the sky sampled 40 rows above it, and the share
+// whose green is at least their blue (grass, rock and sand are; the sea, lit
+// or hazy, is bluer than it is green).
+void ground_stats(const Picture& px, int horizon, double* not_sky, double* green) {
   const uint8_t* sky = &px[((size_t)std::min(767, horizon + 40) * 1024 + 512) * 4];
-  double         n = 0, differ = 0, sum = 0, sum2 = 0;
+  double         n = 0, differ = 0, greener = 0;
   for (int y = 0; y < horizon - 10; ++y)
     for (int x = 0; x < 1024; ++x) {
       const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
       differ += std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 12;
-      const double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-      sum += l, sum2 += l * l, ++n;
+      greener += p[1] >= p[2];
+      ++n;
     }
   *not_sky = n ? differ / n : 0;
-  *spread  = n ? std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n))) : 0;
+  *green   = n ? greener / n : 0;
 }
 
 }  // namespace
 
-// The default start in daylight, looking forward without the panel: land
-// below the horizon, not sky, and more varied than the default water tiles
-// (the same view after the region is loaded again without the demo tiles).
-// Views 1500 and from 3,000 ft over KSBD are written for a person to look at.
+// The default start in daylight, looking forward without the panel, and
+// from 3,000 ft over the field: land below the horizon, not sky, and land
+// coloured (a good share of it at least as green as blue; on the first run
+// 1.0 on the runway and 0.51 from above, grey rock taking the rest), where
+// the default water tiles seen from the same places (the region loaded again
+// without the demo tiles) are blue throughout (0.00 on the first run).
+// View 1500 is written for a person to look at.
 TEST(DemoArea, PictureShowsTheGeneratedLand) {
   AppFolder app(AppFolder::DEMO_TILES);
   ASSERT_TRUE(app.ok());
   start_with_demo_tiles(app);  // 16:00 UTC, morning daylight at KSBD
   mnw.top_win = 0;
-  const Picture forward = shoot(1526, "demo_area_1526.png");
+  int           horizon = -1;
+  const Picture forward = shoot(1526, "demo_area_1526.png", &horizon);
   shoot(1500, "demo_area_1500.png");
-  const int horizon = horizon_row();
   ASSERT_GT(horizon, 100);
   ASSERT_LT(horizon, 728);
-  double not_sky, spread;
-  ground_stats(forward, horizon, &not_sky, &spread);
+  double not_sky, green;
+  ground_stats(forward, horizon, &not_sky, &green);
   EXPECT_GE(not_sky, 0.9);
+  EXPECT_GE(green, 0.3);
 
   // 3,000 ft over the field.
   const double at[3] = {flt[0].dob_x, flt[0].dob_y, flt[0].dob_z};
-  xdob_xyz_with_latlonel(&flt[0].dob_x, &flt[0].dob_y, &flt[0].dob_z, ksbd::lat, ksbd::lon, ksbd::elev_ft * 0.3048 + 914.4);
-  shoot(1526, "demo_area_3000ft.png");
+  auto         climb = [&] {
+    xdob_xyz_with_latlonel(&flt[0].dob_x, &flt[0].dob_y, &flt[0].dob_z, ksbd::lat, ksbd::lon,
+                                   ksbd::elev_ft * 0.3048 + 914.4);
+  };
+  climb();
+  int           high_horizon = -1;
+  const Picture high         = shoot(1526, "demo_area_3000ft.png", &high_horizon);
+  ASSERT_GT(high_horizon, 100);
+  ASSERT_LT(high_horizon, 728);
+  double high_not_sky, high_green;
+  ground_stats(high, high_horizon, &high_not_sky, &high_green);
+  EXPECT_GE(high_not_sky, 0.9);
+  EXPECT_GE(high_green, 0.3);
   flt[0].dob_x = at[0], flt[0].dob_y = at[1], flt[0].dob_z = at[2];
 
-  // The same forward view from the start over the default water tiles.
+  // The same views over the default water tiles.
   std::filesystem::remove_all(app.file("Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120"));
   load_region(1);
-  double water_not_sky, water_spread;
-  ground_stats(shoot(1526, "demo_area_1526_water.png"), horizon, &water_not_sky, &water_spread);
-  EXPECT_GT(spread, water_spread);
+  const Picture low_water = shoot(1526, "demo_area_1526_water.png", &horizon);
+  double        water_not_sky, water_green;
+  ground_stats(low_water, horizon, &water_not_sky, &water_green);
+  EXPECT_LT(water_green, 0.05);
+  climb();
+  const Picture water = shoot(1526, "demo_area_3000ft_water.png", &horizon);
+  ground_stats(water, horizon, &water_not_sky, &water_green);
+  EXPECT_LT(water_green, 0.05);
   MACIBM_finishup(1);
 }
 
