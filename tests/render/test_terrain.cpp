@@ -1029,3 +1029,63 @@ TEST_F(TerrainPassGL, LandingLightSpotAheadNotBehind) {
   EXPECT_LT(behind[0], 20);
   EXPECT_LT(side[0], 20);
 }
+
+// Cloud shadows: a test image in slot 348 (any slot but 349 and 350 spans
+// eight buckets, 8 x 17,362.5 = 138,900 m) whose upper right quarter is
+// dark, the grid's origin at (-69,450, 69,450) so that the image's middle
+// falls on the square's: s = (x + 69,450) / 138,900 and t = (69,450 - z) /
+// 138,900 put the dark quarter (s, t >= 0.5) over x >= 0, z <= 0, the
+// north-east. The sun overhead casts it straight down; a sun that throws
+// shadows 0.5 m east per metre of height, with the layer's middle at
+// 1000 m, moves it 500 m west (s = A (x + 0.5 m + 69,450)).
+TEST_F(TerrainPassGL, CloudShadowDarkensThePredictedSquare) {
+  load_image(20, 0, [](int, int, uint8_t* o) { o[0] = o[1] = o[2] = 255; });
+  scratch_dx = scratch_dy = 1024;
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t v = (x >= 512 && y >= 512) ? 40 : 255;
+      std::memset(scratch_array + ((size_t)y * 1024 + x) * 3, v, 3);
+    }
+  tex_scratch_written((size_t)1024 * 1024 * 3);
+  tman.load_texture(1, -100, 348, TEX_FULL_RES, "scratch_array-shadow");
+  xlay_struct& l  = ground_layer(*this, group);
+  l.plane_tex_ref = 20;
+  finalize();
+  clou.cld_buc00_origin_x = -69450.0f;
+  clou.cld_buc00_origin_z = 69450.0f;
+  ren.shadow_final_tex    = 348;
+  // The airports are left out: after the stand-in airport pass the second
+  // picture in this bare context comes out black (the program's own frames,
+  // which draw the pass every frame, do not); not yet understood.
+  answer_4                = 0;
+  atm.prim_layer          = 0;
+  atm.base_h_MSL[0]       = 500.0f;
+  atm.tops_h_MSL[0]       = 1500.0f;
+  const struct {
+    float       sx;
+    double      edge_x;  // m, west edge of the dark quarter
+    const char* png;
+  } cases[] = {{0.0f, 0.0, "terrain_shadow_overhead.png"}, {0.5f, -500.0, "terrain_shadow_slanted.png"}};
+  for (const auto& c : cases) {
+    ren.shadow_dx_by_dy = c.sx;
+    noon_light_and_fog();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OGL_terrain_grid(0, 0);
+    const std::vector<uint8_t> px = test_read_frame(64, 64);
+    test_write_build_png(c.png, 64, 64, px);
+    const struct {
+      double x, z;
+      bool   dark;
+    } probes[] = {{c.edge_x + 300, -300, true},  {c.edge_x + 300, 300, false}, {c.edge_x - 300, -300, false},
+                  {c.edge_x - 300, 300, false}, {900, -900, true},             {c.edge_x + 100, -100, true}};
+    for (const auto& p : probes) {
+      const uint8_t* v = at(px, p.x, p.z);
+      if (p.dark) {
+        EXPECT_LT(v[0], 60) << c.png << " " << p.x << "," << p.z;
+      } else {
+        EXPECT_GT(v[0], 180) << c.png << " " << p.x << "," << p.z;
+      }
+    }
+  }
+}
