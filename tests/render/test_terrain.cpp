@@ -63,6 +63,7 @@ protected:
   void SetUp() override {
     test_reset_records();
     TexmanGL::SetUp();
+    OGL_probe_capabilities();  // the program's drawing state (blend function, depth function, ...)
     TERR_reset_state();
     WATER_reset_sea_slot();
     ren.current_alpha = 1.0f;
@@ -918,8 +919,10 @@ xlay_struct& ground_layer(TerrainPassGL& f, xdl_group* group) {
   p->radius   = 1415.0f;
   p->dis_far_sqr = -1.0f;
   p->patch_DL = xdl_allocate(group, 6, 2, 0, 0, 1, 0, 0, 0, 0, 0);
-  const d3_struct g[6] = {{{-1000, 0, 1000}}, {{1000, 0, 1000}}, {{1000, 0, -1000}},
-                          {{-1000, 0, 1000}}, {{1000, 0, -1000}}, {{-1000, 0, -1000}}};
+  // Clockwise seen from above: the program culls back faces with
+  // clockwise fronts.
+  const d3_struct g[6] = {{{-1000, 0, 1000}}, {{1000, 0, -1000}}, {{1000, 0, 1000}},
+                          {{-1000, 0, 1000}}, {{-1000, 0, -1000}}, {{1000, 0, -1000}}};
   const d3_struct n[6] = {{{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}};
   xdl_add_command(p->patch_DL, 4, 6, g, n, nullptr, nullptr, nullptr);
   xdl_finish(p->patch_DL);
@@ -1054,10 +1057,6 @@ TEST_F(TerrainPassGL, CloudShadowDarkensThePredictedSquare) {
   clou.cld_buc00_origin_x = -69450.0f;
   clou.cld_buc00_origin_z = 69450.0f;
   ren.shadow_final_tex    = 348;
-  // The airports are left out: after the stand-in airport pass the second
-  // picture in this bare context comes out black (the program's own frames,
-  // which draw the pass every frame, do not); not yet understood.
-  answer_4                = 0;
   atm.prim_layer          = 0;
   atm.base_h_MSL[0]       = 500.0f;
   atm.tops_h_MSL[0]       = 1500.0f;
@@ -1088,4 +1087,133 @@ TEST_F(TerrainPassGL, CloudShadowDarkensThePredictedSquare) {
       }
     }
   }
+}
+
+// Every layer kind, projected or not, shows the pattern of every texture it
+// binds: the picture changes when any one of its images is replaced by a
+// flat image of the same mean. Base: stripes across x; composite: stripes
+// across z; night: a checker; border: an alpha ramp. The patch carries the
+// coordinate pairs its unit masks ask for (pair 1 and 2: s = x / 500,
+// t = z / 500 and the same / 250), vertex alpha 0.5 for the composite's
+// blend, and the program's colour-material lighting.
+TEST_F(TerrainPassGL, EveryLayerKindShowsEveryBoundImage) {
+  glEnable(GL_COLOR_MATERIAL);
+  skyc.lite_rat_on_priv = 2.0f;  // every night texture lit
+  const struct {
+    Kind        kind;
+    const char* note;
+  } kinds[] = {
+      {{20, 0, 0, 0, 0, false, false}, "plain"},
+      {{20, 0, 0, 0, 0, true, false}, "projected"},
+      {{20, 21, 0, 0, 1, false, false}, "composite"},
+      {{20, 21, 0, 0, 1, true, false}, "composite projected"},
+      {{20, 0, 0, 23, 0, false, false}, "border"},
+      {{20, 0, 0, 23, 0, true, false}, "border projected"},
+      {{20, 0, 22, 0, 0, false, true}, "night lit"},
+      {{20, 0, 22, 0, 0, true, true}, "night lit projected"},
+      {{20, 21, 22, 23, 1, false, true}, "composite, border, night"},
+  };
+  auto stripes_x = [](int x, int, uint8_t* o) { o[0] = x % 16 < 8 ? 250 : 10, o[1] = 120, o[2] = 60; };
+  auto stripes_z = [](int, int y, uint8_t* o) { o[0] = 60, o[1] = y % 16 < 8 ? 250 : 10, o[2] = 120; };
+  auto checker   = [](int x, int y, uint8_t* o) { o[0] = o[1] = o[2] = ((x / 8 + y / 8) % 2) ? 200 : 0; };
+  auto flat      = [](uint8_t v0, uint8_t v1, uint8_t v2) {
+    return [=](int, int, uint8_t* o) { o[0] = v0, o[1] = v1, o[2] = v2; };
+  };
+  auto border_img = [](bool flat_alpha) {
+    scratch_dx = scratch_dy = 64;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* o = scratch_array + (y * 64 + x) * 4;
+        o[0] = o[1] = o[2] = 255;
+        o[3] = flat_alpha ? 128 : (uint8_t)((x * 4) & 255);
+      }
+    tex_scratch_written(64 * 64 * 4);
+    tman.load_texture(1, -100, 23, TEX_FORMAT_RGBA, "scratch_array-border");
+  };
+  for (const auto& k : kinds) {
+    // A fresh layer and patch for each kind; the group goes with its last
+    // list, or alone when it holds none.
+    const bool held = group && group->ref_count > 0;
+    if (group && !held) xdl_destroy_group(group);
+    group = nullptr;
+    for (xlay_struct& old : t().tex_layers)
+      for (auto& level : old.scene_buckets.mItems)
+        for (auto& [id, v] : level)
+          for (scene_patch_struct* p : v) {
+            xdl_destroy(p->patch_DL);
+            delete p;
+          }
+    t().tex_layers.clear();
+    group = xdl_allocate_group(0, 0);
+    t().tex_layers.emplace_back();
+    xlay_struct& l = t().tex_layers.back();
+    make_layer(l, k.kind);
+    l.alpha_blnd_mode = 5;
+    l.cus_proj = l.com_proj = {500, 500};
+    l.scene_buckets.mItems.resize(XDEG_LEVELS);
+    l.scene_buckets_max_lod = -1;
+    uint8_t m1 = 0, m2 = 0;
+    UTIL_patch_unit_masks(l.project_texes, l.has_border_mask, l.has_night_lite, l.composite_texes & 1, &m1, &m2);
+    const bool tex1 = !l.project_texes || l.has_border_mask, tex2 = !l.project_texes && l.has_border_mask;
+    const bool colour = (l.composite_texes & 1) != 0;
+    auto* p        = new scene_patch_struct{};
+    p->radius      = 1415.0f;
+    p->dis_far_sqr = -1.0f;
+    p->patch_DL    = xdl_allocate(group, 6, 2, 0, 0, 1, colour, tex1, tex2, m1, m2);
+    const float     c[6][2] = {{-1000, 1000}, {1000, -1000}, {1000, 1000}, {-1000, 1000}, {-1000, -1000}, {1000, -1000}};
+    d3_struct       g[6], n[6];
+    d2_struct       st1[6], st2[6];
+    uint8_t         alpha[6];
+    for (int i = 0; i < 6; ++i) {
+      g[i]     = d3_struct{{c[i][0], 0, c[i][1]}};
+      n[i]     = d3_struct{{0, 1, 0}};
+      st1[i]   = d2_struct{{c[i][0] / 500, c[i][1] / 500}};
+      st2[i]   = d2_struct{{c[i][0] / 250, c[i][1] / 250}};
+      alpha[i] = 128;
+    }
+    xdl_add_command(p->patch_DL, 4, 6, g, n, colour ? alpha : nullptr, tex1 ? st1 : nullptr, tex2 ? st2 : nullptr);
+    xdl_finish(p->patch_DL);
+    l.scene_buckets.mItems[0][0].push_back(p);
+    l.scene_buckets.mTotal = 1;
+    t().sphere_hash[0]     = Sphere3{Point3{0, 0, 0}, 2e6};
+    group                  = xdl_finalize_group(group, 1);
+
+    auto shoot = [&] {
+      tman.reset_bind();
+      noon_light_and_fog();
+      glClearColor(0, 0, 0.3f, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      OGL_terrain_grid(0, 0);
+      return test_read_frame(64, 64);
+    };
+    auto load_all = [&] {
+      load_image(20, 0, stripes_x);
+      load_image(21, 0, stripes_z);
+      load_image(22, 0, checker);
+      border_img(false);
+    };
+    load_all();
+    const std::vector<uint8_t> full = shoot();
+    test_write_build_png(std::string("terrain_kind_") + std::to_string(&k - kinds) + ".png", 64, 64, full);
+    const struct {
+      int  slot;
+      bool bound;
+    } images[] = {{20, true}, {21, k.kind.compo != 0}, {22, k.kind.night != 0}, {23, k.kind.border != 0}};
+    for (const auto& im : images) {
+      if (!im.bound) continue;
+      load_all();
+      if (im.slot == 20) load_image(20, 0, flat(130, 120, 60));
+      if (im.slot == 21) load_image(21, 0, flat(60, 130, 120));
+      if (im.slot == 22) load_image(22, 0, flat(100, 100, 100));
+      if (im.slot == 23) border_img(true);
+      const std::vector<uint8_t> without = shoot();
+      size_t differ = 0;
+      for (size_t i = 0; i < full.size(); i += 4)
+        differ += std::abs(full[i] - without[i]) + std::abs(full[i + 1] - without[i + 1]) +
+                      std::abs(full[i + 2] - without[i + 2]) >
+                  20;
+      EXPECT_GT(differ, 64u * 64u / 8) << k.note << ": image of slot " << im.slot << " does not show (" << differ << " pixels differ)";
+    }
+  }
+  glDisable(GL_COLOR_MATERIAL);
 }
