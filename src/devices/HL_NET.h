@@ -94,6 +94,9 @@ int has_multiplayer();
 // Handles every packet received since the previous frame; once per frame,
 // after the window messages.
 void NET_listen();
+// Inside the terrain pass, last: the objects placed over the network. The
+// least form draws nothing.
+void plot_objects();
 // From the window procedure on the socket notification: 1 read every
 // pending datagram, 2 ready to write.
 void net_interrupt(int event);

@@ -39,6 +39,7 @@ void NET_send(const char* label, void* data, int length, int slot) {
 }
 
 void NET_listen() {}
+void plot_objects() {}
 void net_interrupt(int) {}
 void NET_re_init() {}
 void NET_close() {}

@@ -40,6 +40,7 @@ void build_DLs() {
 }
 
 void APP_3D_scenery() { LEAST_trace("APP_3D_scenery"); }
+void plot_airplanes() {}
 
 namespace {
 

@@ -75,3 +75,6 @@ void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, 
                           int pool);
 // After the last light of a point-mode object: closes the batch, point size 1.
 void util_point_lite_end();
+// Inside the terrain pass, after the ships: every other aircraft with its
+// weapons, parachute and light halos. The least form draws nothing.
+void plot_airplanes();

@@ -13,7 +13,7 @@ void update_dashbool(int type, int) {
 }
 void update_trims(int, int) {}
 void init_tapes_specs() {}
+int  HITS_in_region(int) { return 0; }
 void update_rocket(int, int, float) {}
 void APP_update_panel() { LEAST_trace("APP_update_panel"); }
 int  plot_Tolv3D_cock() { return 0; }
-int  HITS_in_region(int) { return 0; }

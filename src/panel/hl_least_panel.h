@@ -15,6 +15,7 @@ void init_tapes_specs();
 // Fires the thruster of instrument type 'type' of aircraft p for 'time'
 // seconds.
 void update_rocket(int p, int type, float time);
-// 1 when local airport 'local' lies in the region the highway-in-the-sky
-// instrument shows; the least form shows none (0).
+// 1 when local airport 'local' lies in the area the last synthetic-vision
+// picture covered (the airports of that picture are drawn only then). The
+// least form answers 0: no synthetic-vision picture is drawn yet.
 int HITS_in_region(int local);

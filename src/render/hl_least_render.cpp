@@ -14,7 +14,6 @@
 #include "core/hl_types_net.h"
 #include "render/0_plot_utils.h"
 #include "render/1_planet.h"
-#include "render/1_terrain.h"
 #include "render/2_plot_frame.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
@@ -26,10 +25,6 @@ void LEAST_trace(const char* name) {
 }
 
 void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
-void OGL_terrain_grid(int, int) { LEAST_trace("OGL_terrain_grid"); }
-void turn_lite_on() {}
-void turn_lite_off(int, int) {}
-void set_proj_tex(int, int, ogl_proj_struct*) {}
 void show_ren_stats() {}
 
 // The weather radar picture lands with the radar; until then there is none.

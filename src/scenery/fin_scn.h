@@ -121,11 +121,17 @@ bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const
 // ---------------------------------------------------------------------------
 // Patch display lists and the bucket summaries of a tile's layers
 // ---------------------------------------------------------------------------
-// Texture units (bit n = unit n) reading a list's first / second coordinate
-// pair, by texture-mapping index: +2 projected, +8 composite, +4 border,
-// +1 night; 16 when the patch's first primitive has no normals.
-extern const int kTexMapping0[17];
-extern const int kTexMapping1[17];
+// Texture units (bit n = unit n) reading a patch list's first / second
+// coordinate pair, following the terrain pass's unit order: base (and the
+// composite texture on unit 1), then the mask unit when there is a border or
+// a composite, then the night unit. Unprojected, the base, composite and
+// night units read the first pair and a border mask the second; projected,
+// those units get generated coordinates and a border mask reads the first
+// pair. A composite without border masks by the vertex alpha alone and reads
+// no coordinates. 'composite' is bit 0 of the layer's composite_texes.
+// Safe on a worker: touches no global record.
+void UTIL_patch_unit_masks(bool projected, bool border, bool night, bool composite, uint8_t* tex1_map,
+                           uint8_t* tex2_map);
 
 // Sets the patch's centre and radius from its build record's box, turns the
 // record into a display list in the layer's group (or takes the record's

@@ -72,8 +72,23 @@ void room_for(std::vector<T>& v, size_t n, size_t min_points) {
 
 }  // namespace
 
-const int kTexMapping0[17] = {1, 3, 0, 0, 1, 5, 1, 1, 3, 7, 0, 0, 3, 11, 1, 1, 0};
-const int kTexMapping1[17] = {0, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0};
+void UTIL_patch_unit_masks(bool projected, bool border, bool night, bool composite, uint8_t* tex1_map,
+                           uint8_t* tex2_map) {
+  // Units in the pass's order: base, composite, mask, night.
+  const int base_units = composite ? 2 : 1;
+  const int mask_unit  = (border || composite) ? base_units : -1;
+  const int night_unit = night ? base_units + (mask_unit >= 0 ? 1 : 0) : -1;
+  uint8_t   m1 = 0, m2 = 0;
+  if (!projected) {
+    m1 = composite ? 3 : 1;
+    if (night_unit >= 0) m1 |= (uint8_t)(1u << night_unit);
+    if (border) m2 = (uint8_t)(1u << mask_unit);
+  } else if (border) {
+    m1 = (uint8_t)(1u << mask_unit);
+  }
+  *tex1_map = m1;
+  *tex2_map = m2;
+}
 
 void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   scene_patch_struct_temp* t = patch->temp;
@@ -95,6 +110,11 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   if (our_layer->has_night_lite) index += 1;
   const bool any = !t->scene_pol.empty();
   if (any && t->scene_pol[0].nrm.empty()) index = 16;
+  // A patch without normals (index 16) reads no coordinates at all.
+  uint8_t map1 = 0, map2 = 0;
+  if (index != 16)
+    UTIL_patch_unit_masks(our_layer->project_texes != 0, our_layer->has_border_mask != 0,
+                          our_layer->has_night_lite != 0, (our_layer->composite_texes & 1) != 0, &map1, &map2);
   if (!(index & 8) && any && !t->scene_pol[0].level.empty())
     __MACIBM_alert(0, "ERROR!  Alpha data attached to water!!", "", "", "", ALERT_FATAL, kSrc, 230);
 
@@ -121,7 +141,7 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   xdl* list = xdl_allocate(our_layer->dl_group, (int32_t)std::min<int64_t>(vertices, cap),
                            (int32_t)std::min<int64_t>(triangles, cap), (int32_t)std::min<int64_t>(quads, cap),
                            (int32_t)std::min<int64_t>(lines, cap), has_nrm, has_level, has_tex1, has_tex2,
-                           (uint8_t)kTexMapping0[index], (uint8_t)kTexMapping1[index]);
+                           map1, map2);
 
   // A later primitive lacking an array the first has gets the neutral value.
   std::vector<d3_struct> up;

@@ -658,13 +658,7 @@ void terrain_format(const xlay_struct* l, int& colour, int& tex1, int& tex2, uin
   colour          = comp || water;
   tex1            = !proj || border;
   tex2            = !proj && border;
-  if (!proj) {
-    if (border) m1 = night ? (comp ? 11 : 5) : (comp ? 3 : 1), m2 = comp ? 4 : 2;
-    else m1 = night ? (comp ? 5 : 3) : (comp ? 3 : 1), m2 = 0;
-  } else {
-    m1 = border ? (comp ? 4 : 2) : 0;
-    m2 = 0;
-  }
+  UTIL_patch_unit_masks(proj, border, night, comp, &m1, &m2);
 }
 
 // The byte of a level, clamped in floating point before the cast.

@@ -247,11 +247,14 @@ protected:
     test_reset_records();
     test_forget_app_folder();
   }
-  // The phases sent, numbers only, in order.
-  static std::vector<int> phases() {
+  // The phases sent, numbers only, in order; the terrain pass's own (4, 5,
+  // 10 and 11, sent from inside it) apart from the frame's.
+  static bool terrain_phase(int p) { return p == 4 || p == 5 || p == 10 || p == 11; }
+  static std::vector<int> phases(bool terrain = false) {
     std::vector<int> p;
     for (const std::string& s : trace())
-      if (!s.empty() && std::isdigit((unsigned char)s[0])) p.push_back(std::stoi(s));
+      if (!s.empty() && std::isdigit((unsigned char)s[0]) && terrain_phase(std::stoi(s)) == terrain)
+        p.push_back(std::stoi(s));
     return p;
   }
   static int calls(const char* name) {
@@ -297,7 +300,7 @@ TEST_F(PlotFrameGL, PhasesOfEachView) {
     const bool world = std::find(c.false_at.begin(), c.false_at.end(), 1) == c.false_at.end();
     const bool terr  = world && std::find(c.false_at.begin(), c.false_at.end(), 2) == c.false_at.end();
     EXPECT_EQ(calls("OGL_manage_planet"), world ? 1 : 0) << c.note;
-    EXPECT_EQ(calls("OGL_terrain_grid"), terr ? 1 : 0) << c.note;
+    EXPECT_EQ(phases(true), (terr ? std::vector<int>{4, 5, 10, 11} : std::vector<int>())) << c.note;
     EXPECT_EQ(calls("APP_3D_scenery"), world ? 1 : 0) << c.note;
     const bool inside_13 = c.view != 1517 && std::find(c.false_at.begin(), c.false_at.end(), 13) == c.false_at.end();
     EXPECT_EQ(calls("OGL_windshield_effects"), inside_13 ? 1 : 0) << c.note;
@@ -310,14 +313,15 @@ TEST_F(PlotFrameGL, PhasesOfEachView) {
   veh[0].cockpit_M_inn     = -1;
   veh[0].plot_OBJ7_cock[1] = 0;
   // The stand-ins come in frame order: view, sky state, clouds, planet,
-  // terrain, scene, windshield, panel, overlay (which sends 19 and 20).
+  // terrain (its phases), scene, windshield, panel, overlay (which sends 19
+  // and 20).
   ren.view_type_act = 1500;
   ren.wpn_to_track  = -1;
   false_phases().clear();
   trace().clear();
   WORLD_scene_all_cases();
   const std::vector<std::string> want = {"update_per_frame", "conditions_update", "cloud_update", "1",
-                                         "OGL_manage_planet", "2", "OGL_terrain_grid", "3", "APP_3D_scenery", "12",
+                                         "OGL_manage_planet", "2", "4", "5", "10", "11", "3", "APP_3D_scenery", "12",
                                          "13", "OGL_windshield_effects", "14", "15", "16", "APP_update_panel", "17",
                                          "18", "WORLD_scene_2d_overlay", "19", "20"};
   EXPECT_EQ(trace(), want);

@@ -40,6 +40,8 @@ protected:
     put("comp.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nCOMPOSITE_TEX c.png\n");
     put("proj.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nPROJECTED 100 100\n");
     put("bord.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nBORDER_TEX b.png\n");
+    put("compnight.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nCOMPOSITE_TEX c.png\nLIT_TEX n.png\n");
+    put("projbord.ter", "A\n800\nTERRAIN\nBASE_TEX t.png\nPROJECTED 100 100\nBORDER_TEX b.png\n");
   }
   void TearDown() override {
     terrain_image_io_set(nullptr);
@@ -88,10 +90,13 @@ protected:
 //   projected:  normals;                        masks 0 / 0
 //   border (flag 2 on a terrain with a border image): normals, both pairs; 1 / 2
 //   water:      normals, colour (projected);    masks 0 / 0
+//   composite + night: normals, colour, first pair; units 0, 1 and the
+//               night unit 3 after the mask unit 2: masks 11 / 0
+//   projected border (flag 2): normals, first pair for the mask on unit 1: 2 / 0
 TEST_F(PatchLayers, EveryLayerKindAndDepthFinishesItsLists) {
-  DSFW_Tile    t = tile({"plain.ter", "comp.ter", "proj.ter", "bord.ter", "water"});
+  DSFW_Tile    t = tile({"plain.ter", "comp.ter", "proj.ter", "bord.ter", "water", "compnight.ter", "projbord.ter"});
   DSFW_Builder b(t);
-  for (unsigned terrain = 0; terrain < 5; ++terrain)
+  for (unsigned terrain = 0; terrain < 7; ++terrain)
     for (int depth = 5; depth <= 10; ++depth) {
       std::vector<double> pts;
       const double        corners[4][2] = {{8.1, 47.1}, {8.2, 47.1}, {8.2, 47.2}, {8.1, 47.2}};
@@ -99,7 +104,7 @@ TEST_F(PatchLayers, EveryLayerKindAndDepthFinishesItsLists) {
         const double v[10] = {c[0], c[1], 10, 0, 0, 0.5, 0.25, 0.5, 0.75, 0.5};
         pts.insert(pts.end(), v, v + depth);
       }
-      b.Patch(terrain, terrain == 3 ? 2 : 0, 0, -1, depth, pts, {0, 1, 2, 0, 2, 3});
+      b.Patch(terrain, terrain == 3 || terrain == 6 ? 2 : 0, 0, -1, depth, pts, {0, 1, 2, 0, 2, 3});
     }
   put_tile("Earth nav data/+40+000/+47+008.dsf", t);
   ASSERT_EQ(read_DSF_file(47, 0, 8, 0, package()), 1);
@@ -107,21 +112,24 @@ TEST_F(PatchLayers, EveryLayerKindAndDepthFinishesItsLists) {
 
   struct Want {
     int     plane_tex_ref;  // 1 for every .ter here (the stand-in slot), 128 water
-    uint8_t composite, projected, border;
+    uint8_t composite, projected, border, night;
     uint16_t flags;
     uint8_t  m1, m2;
   } want[] = {
-      {1, 0, 0, 0, XDL_NORMAL | XDL_TEX1, 1, 0},
-      {1, 1, 0, 0, XDL_NORMAL | XDL_COLOR | XDL_TEX1, 3, 0},
-      {1, 0, 1, 0, XDL_NORMAL, 0, 0},
-      {1, 0, 0, 1, XDL_NORMAL | XDL_TEX1 | XDL_TEX2, 1, 2},
-      {128, 0, 1, 0, XDL_NORMAL | XDL_COLOR, 0, 0},
+      {1, 0, 0, 0, 0, XDL_NORMAL | XDL_TEX1, 1, 0},
+      {1, 1, 0, 0, 0, XDL_NORMAL | XDL_COLOR | XDL_TEX1, 3, 0},
+      {1, 0, 1, 0, 0, XDL_NORMAL, 0, 0},
+      {1, 0, 0, 1, 0, XDL_NORMAL | XDL_TEX1 | XDL_TEX2, 1, 2},
+      {128, 0, 1, 0, 0, XDL_NORMAL | XDL_COLOR, 0, 0},
+      {1, 1, 0, 0, 1, XDL_NORMAL | XDL_COLOR | XDL_TEX1, 11, 0},
+      {1, 0, 1, 1, 0, XDL_NORMAL | XDL_TEX1, 2, 0},
   };
   int found = 0;
   for (const Want& w : want) {
     for (const xlay_struct& l : xdeg[0][0].tex_layers) {
       if (l.plane_tex_ref != w.plane_tex_ref || (l.composite_texes & 1) != w.composite ||
-          (l.project_texes != 0) != (w.projected != 0) || (l.has_border_mask != 0) != (w.border != 0))
+          (l.project_texes != 0) != (w.projected != 0) || (l.has_border_mask != 0) != (w.border != 0) ||
+          (l.has_night_lite != 0) != (w.night != 0))
         continue;
       const std::vector<const xdl*> dls = lists(l);
       if (dls.empty()) continue;
@@ -135,7 +143,7 @@ TEST_F(PatchLayers, EveryLayerKindAndDepthFinishesItsLists) {
       }
     }
   }
-  EXPECT_EQ(found, 5);
+  EXPECT_EQ(found, 7);
 }
 
 // The level byte: water 250 alpha + 5 (255 without alpha), composite land

@@ -86,25 +86,41 @@ TEST_F(FinScn, CountsAndOrderOfTheThreePasses) {
   EXPECT_FLOAT_EQ(p->radius, std::sqrt(13.0f));
 }
 
+// The units reading each coordinate pair, for all sixteen layer kinds, by
+// hand from the terrain pass's unit order (base; composite on unit 1; the
+// mask unit with a border or a composite; the night unit). Unprojected the
+// texture units read the first pair and a border mask the second;
+// projected only a border mask reads a pair, the first. A composite without
+// border masks by vertex alpha (preset 6 reads no texture): no pair.
+//   composite + night, no border: units 0, 1 and night on 3 -> 11 (not 5/7)
+//   projected + border: mask on unit 1 -> 2; with a composite on unit 2 -> 4
+// A first primitive without normals reads nothing.
 TEST_F(FinScn, TextureMappingIndex) {
   struct Case {
     uint8_t proj, comp, border, night;
     bool    normals;
     int     map0, map1;
   } cases[] = {
-      {0, 0, 0, 0, true, 1, 0}, {0, 0, 0, 1, true, 3, 0},  {1, 0, 0, 0, true, 0, 0},
-      {0, 0, 1, 1, true, 5, 2}, {0, 1, 1, 1, true, 11, 4}, {1, 1, 1, 1, true, 1, 0},
+      {0, 0, 0, 0, true, 1, 0},  {0, 0, 0, 1, true, 3, 0},  {1, 0, 0, 0, true, 0, 0},  {1, 0, 0, 1, true, 0, 0},
+      {0, 0, 1, 0, true, 1, 2},  {0, 0, 1, 1, true, 5, 2},  {1, 0, 1, 0, true, 2, 0},  {1, 0, 1, 1, true, 2, 0},
+      {0, 1, 0, 0, true, 3, 0},  {0, 1, 0, 1, true, 11, 0}, {1, 1, 0, 0, true, 0, 0},  {1, 1, 0, 1, true, 0, 0},
+      {0, 1, 1, 0, true, 3, 4},  {0, 1, 1, 1, true, 11, 4}, {1, 1, 1, 0, true, 4, 0},  {1, 1, 1, 1, true, 4, 0},
       {1, 1, 1, 1, false, 0, 0},  // first primitive without normals: index 16
+      {0, 2, 0, 1, true, 3, 0},   // composite bits without bit 0 are no composite for the units
   };
   for (const Case& c : cases) {
     layer.project_texes   = c.proj;
     layer.composite_texes = c.comp;
     layer.has_border_mask = c.border;
     layer.has_night_lite  = c.night;
-    scene_patch_struct* p = keep(patch_of({c.normals ? pol(4, 3) : pol(3, 3, false)}));
+    scene_pol_struct pol0 = c.normals ? pol(4, 3) : pol(3, 3, false);
+    if (c.comp && c.normals) pol0.level.assign(pol0.geo.size(), 255);  // composite layers carry alpha
+    scene_patch_struct* p = keep(patch_of({pol0}));
     UTIL_build_DL(&layer, p);
-    EXPECT_EQ(p->patch_DL->tex1_map, c.map0);
-    EXPECT_EQ(p->patch_DL->tex2_map, c.map1);
+    const std::string note = "proj " + std::to_string(c.proj) + " comp " + std::to_string(c.comp) + " border " +
+                             std::to_string(c.border) + " night " + std::to_string(c.night);
+    EXPECT_EQ(p->patch_DL->tex1_map, c.map0) << note;
+    EXPECT_EQ(p->patch_DL->tex2_map, c.map1) << note;
   }
 }
 

@@ -20,7 +20,10 @@
 #include "demo_region.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
+#include "pluginhost/hl_least_pluginhost.h"
 #include "platform/sys_gl.h"
+#include "render/1_terrain.h"
+#include "render/HLCamera.h"
 #include "render/zoom.h"
 #include "scenery/INITNAV.h"
 #include "shell/EVENT.h"
@@ -225,5 +228,165 @@ TEST(DemoArea, ShiftEastLoadsGeneratedTilesOnly) {
       for (const xlay_struct& l : xdeg[lon_os][lat_os].tex_layers) land |= l.plane_tex_ref != 128;
       EXPECT_TRUE(land) << lon_os << "," << lat_os;
     }
+  MACIBM_finishup(1);
+}
+
+namespace {
+
+using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
+
+// The horizon's row (from the bottom) in the last frame: a point 50 km out
+// along the view's heading at the eye's height, projected with the camera
+// the frame drew its world with (taken at drawing phase 2). -1 before one.
+int& last_horizon() {
+  static int row = -1;
+  return row;
+}
+int catch_horizon(int phase) {
+  if (phase != 2) return 1;
+  double eye[3];
+  xcam.CalcLocation(eye);
+  const double* M = xcam.mModelView;  // the eye looks along -z of its frame: world -(M[2], M[6], M[10])
+  double        fx = -M[2], fz = -M[10];
+  const double  len = std::hypot(fx, fz);
+  if (len > 0) fx /= len, fz /= len;
+  const double far[3] = {eye[0] + 50000.0 * fx, eye[1], eye[2] + 50000.0 * fz};
+  double       pix[2];
+  xcam.mtr_to_pix(far, pix);
+  last_horizon() = (int)std::lround(pix[1] * mnw.xy_scale_now + mnw.win_y);
+  return 1;
+}
+
+// One frame of a view, read back; also written to the build folder as PNG.
+// 'horizon' receives the frame's horizon row.
+Picture shoot(int view, const std::string& png, int* horizon = nullptr) {
+  zoom.poke_view(view);
+  last_horizon() = -1;
+  TolvP_test_bind_drawing_hook(catch_horizon);
+  MACIBM_event_proc();
+  TolvP_test_bind_drawing_hook(nullptr);
+  if (horizon) *horizon = last_horizon();
+  Picture px = test_read_frame(1024, 768);
+  test_write_build_png(png, 1024, 768, px);
+  return px;
+}
+
+// Below the horizon (less a margin for its dip and the haze band): the share
+// of pixels that differ from the sky sampled 40 rows above it, and the share
+// whose green is at least their blue (grass, rock and sand are; the sea, lit
+// or hazy, is bluer than it is green).
+void ground_stats(const Picture& px, int horizon, double* not_sky, double* green) {
+  const uint8_t* sky = &px[((size_t)std::min(767, horizon + 40) * 1024 + 512) * 4];
+  double         n = 0, differ = 0, greener = 0;
+  for (int y = 0; y < horizon - 10; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      differ += std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 12;
+      greener += p[1] >= p[2];
+      ++n;
+    }
+  *not_sky = n ? differ / n : 0;
+  *green   = n ? greener / n : 0;
+}
+
+}  // namespace
+
+// The default start in daylight, looking forward without the panel, and
+// from 3,000 ft over the field: land below the horizon, not sky, and land
+// coloured (a good share of it at least as green as blue; on the first run
+// 1.0 on the runway and 0.51 from above, grey rock taking the rest), where
+// the default water tiles seen from the same places (the region loaded again
+// without the demo tiles) are blue throughout (0.00 on the first run).
+// View 1500 is written for a person to look at.
+TEST(DemoArea, PictureShowsTheGeneratedLand) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);  // 16:00 UTC, morning daylight at KSBD
+  mnw.top_win = 0;
+  int           horizon = -1;
+  const Picture forward = shoot(1526, "demo_area_1526.png", &horizon);
+  shoot(1500, "demo_area_1500.png");
+  ASSERT_GT(horizon, 100);
+  ASSERT_LT(horizon, 728);
+  double not_sky, green;
+  ground_stats(forward, horizon, &not_sky, &green);
+  EXPECT_GE(not_sky, 0.9);
+  EXPECT_GE(green, 0.3);
+
+  // 3,000 ft over the field.
+  const double at[3] = {flt[0].dob_x, flt[0].dob_y, flt[0].dob_z};
+  auto         climb = [&] {
+    xdob_xyz_with_latlonel(&flt[0].dob_x, &flt[0].dob_y, &flt[0].dob_z, ksbd::lat, ksbd::lon,
+                                   ksbd::elev_ft * 0.3048 + 914.4);
+  };
+  climb();
+  int           high_horizon = -1;
+  const Picture high         = shoot(1526, "demo_area_3000ft.png", &high_horizon);
+  ASSERT_GT(high_horizon, 100);
+  ASSERT_LT(high_horizon, 728);
+  double high_not_sky, high_green;
+  ground_stats(high, high_horizon, &high_not_sky, &high_green);
+  EXPECT_GE(high_not_sky, 0.9);
+  EXPECT_GE(high_green, 0.3);
+  flt[0].dob_x = at[0], flt[0].dob_y = at[1], flt[0].dob_z = at[2];
+
+  // The same views over the default water tiles.
+  std::filesystem::remove_all(app.file("Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120"));
+  load_region(1);
+  const Picture low_water = shoot(1526, "demo_area_1526_water.png", &horizon);
+  double        water_not_sky, water_green;
+  ground_stats(low_water, horizon, &water_not_sky, &water_green);
+  EXPECT_LT(water_green, 0.05);
+  climb();
+  const Picture water = shoot(1526, "demo_area_3000ft_water.png", &horizon);
+  ground_stats(water, horizon, &water_not_sky, &water_green);
+  EXPECT_LT(water_green, 0.05);
+  MACIBM_finishup(1);
+}
+
+// The terrain pass over the demo region from cameras all around KSBD: every
+// heading by 45 degrees, pitch -90 to 90, from the field to 20 km out, in
+// the 3-D view, terrain-only and each map tab. It must draw without an
+// OpenGL error (and, in the sanitizer build, without a memory fault), and
+// leave no array buffer bound after a whole pass.
+TEST(DemoArea, TerrainPassSweepOfViews) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  mnw.top_win = 0;
+  const double x0 = flt[0].dob_x, y0 = flt[0].dob_y, z0 = flt[0].dob_z;
+  int          drawn = 0;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  for (double out_m : {0.0, 2000.0, 20000.0})
+    for (int heading = 0; heading < 360; heading += 45)
+      for (int pitch : {-90, -30, 0, 30, 90}) {
+        const double h = heading * kPi / 180.0;
+        xcam.SetupFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 60000.0);
+        xcam.Identity();
+        xcam.Rotate(-pitch, 1, 0, 0);
+        xcam.Rotate(heading, 0, 1, 0);
+        xcam.Translate(-(x0 + out_m * std::sin(h)), -(y0 + 300.0), -(z0 - out_m * std::cos(h)));
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(xcam.mPerspective);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixd(xcam.mModelView);
+        const struct {
+          int map, only, tab;
+        } passes[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4}, {1, 0, 5}};
+        for (const auto& p : passes) {
+          stg.mapW_tab = p.tab;
+          OGL_terrain_grid(p.map, p.only);
+          drawn += ren.num_patches;
+          ASSERT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << heading << " " << pitch << " " << out_m << " map " << p.map
+                                                      << " only " << p.only << " tab " << p.tab;
+          if (p.only) continue;
+          GLint buf = -1;
+          glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &buf);
+          ASSERT_EQ(buf, 0);
+        }
+      }
+  EXPECT_GT(drawn, 0);
+  stg.mapW_tab = 0;
   MACIBM_finishup(1);
 }

@@ -177,9 +177,10 @@ TEST(SkyPicturesProgram, DawnNoonDuskNightFogOvercastHeightAndMars) {
     EXPECT_GT(top.b - top.r, low.b - low.r) << "paler toward the horizon";
   }
   // Twilight toward the sun: red over blue just above the horizon, by dawn
-  // at -5 (east) and at dusk (west).
+  // at -5 (east) and at dusk (west). The drawn terrain's horizon lies some
+  // 230 rows below the top in both; 200 rows below the top is the band over it.
   for (int i : {0, 3}) {
-    const Rgb h = at(shots[i], W, W / 2, H / 2 + 60);
+    const Rgb h = at(shots[i], W, W / 2, H - 200);
     EXPECT_GT(h.r, h.b) << SCENES[i].file;
   }
   // Night: a dark sky.
