@@ -414,6 +414,10 @@ static bool slot_placeable(int slot) {
   return false;
 }
 
+// The texture manager answers only for slots it has made; a slot past its
+// table holds no image.
+static bool tex_made(int ref) { return ref >= 0 && ref < (int)tman.ref_dat.size(); }
+
 static void set_slot_context(int slot, int type) {
   const veh_struct& v   = veh[0];
   const int          spc = v.ins_specs[slot] > 3 ? 3 : v.ins_specs[slot];
@@ -428,7 +432,7 @@ static void set_slot_context(int slot, int type) {
   int* const starts[4] = {&ins_over_0_start, &ins_over_1_start, &ins_over_2_start, &ins_over_3_start};
   for (int L = 0; L < 4; ++L) {
     const int lit = OVERLAY_LIT_BASE + OVERLAY_LAYER * L;
-    const bool use_lit = skyc.cockpit_lites_on() && tman.tex_vram(lit + slot) > 0;
+    const bool use_lit = skyc.cockpit_lites_on() && tex_made(lit + slot) && tman.tex_vram(lit + slot) > 0;
     *starts[L] = use_lit ? lit : OVERLAY_DAY_BASE + OVERLAY_LAYER * L;
   }
 
@@ -440,11 +444,12 @@ static void set_slot_context(int slot, int type) {
   }
 
   for (int L = 0; L < 4; ++L) {
-    const int ref = ins_ref(L);
-    tex_dx_vis[L] = tman.tex_dx_vis(ref);
-    tex_dy_vis[L] = tman.tex_dy_vis(ref);
-    tex_dx_tot[L] = tman.tex_dx_tot(ref);
-    tex_dy_tot[L] = tman.tex_dy_tot(ref);
+    const int  ref  = ins_ref(L);
+    const bool made = tex_made(ref);
+    tex_dx_vis[L]   = made ? tman.tex_dx_vis(ref) : 0.0f;
+    tex_dy_vis[L]   = made ? tman.tex_dy_vis(ref) : 0.0f;
+    tex_dx_tot[L]   = made ? tman.tex_dx_tot(ref) : 0.0f;
+    tex_dy_tot[L]   = made ? tman.tex_dy_tot(ref) : 0.0f;
   }
 }
 
