@@ -225,11 +225,10 @@ float but_scroll(int kind, float x, float y, float r, float step, float rate, in
     mnw.cursor_type = c_lo;
     return -mag;
   }
-  if (hi > lo) {
-    mnw.cursor_type = c_hi;
-    return mag;
-  }
-  return 0.0f;
+  // On the dividing line the knob still shows that it is under the mouse
+  // (the up cursor) but asks for no change.
+  mnw.cursor_type = c_hi;
+  return hi > lo ? mag : 0.0f;
 }
 
 int layer_bool(float x, float y, int layer, int first_frame, int frames, int* state) {

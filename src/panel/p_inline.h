@@ -66,8 +66,8 @@ int but_mouse_region(float x1, float y1, float x2, float y2, int drag);
 // The signed change a knob centred at (x, y) of half-size r asks for: 'step'
 // on a click, 'rate' per second while held past the drag delay with 'hold';
 // the sign by the half of the knob (kind 0 the diagonal, 1 lower/upper,
-// 2 left/right). Sets the knob's cursor (2 to 9) over it; 0 outside or on
-// the dividing line.
+// 2 left/right). Sets the knob's cursor (2 to 9) over it, the up or right
+// one on the dividing line, where the change is 0; 0 outside.
 float but_scroll(int kind, float x, float y, float r, float step, float rate, int hold);
 // A push-on, push-off button centred at (x, y) drawn from frame
 // first_frame + *state of 'layer'; a click toggles *state (0 to 1, any
