@@ -179,9 +179,12 @@ static void draw_glyph(Image& im, int x0, int base, char c, uint8_t r, uint8_t g
 }
 
 // The tail-number placard: a plate (the base image, composed into the
-// panel) and its glyph strip in layer 3 ("-4.png"), 53 cells of 6 x 14
-// texels: the font's advance of 6 puts a six-character registration, drawn
-// from (-18, -7), centred on the slot, and 14 rows centre it vertically.
+// panel) and its glyph strip in layer 3 ("-4.png"), 53 cells of 7 x 14
+// texels: the font's 5 columns with a blank column on each side, so that
+// the filter's half texel at a cell's edge never reaches a neighbour's ink
+// (6-texel cells showed slivers of the next glyph); a six-character
+// registration drawn from (-18, -7) then runs to +24, and 14 rows centre
+// it vertically.
 static void draw_tailnum(const std::string& bitmaps) {
   const std::string stem = app_file(bitmaps, ins_path[0].substr(0, ins_path[0].size() - 4));
   Image plate(48, 20);
@@ -194,9 +197,9 @@ static void draw_tailnum(const std::string& bitmaps) {
         plate.set(x, y, 214, 210, 196);  // engraved plate: light warm grey
     }
   plate.save(stem + ".png");
-  constexpr int CELL_W = 6, CELL_H = 14;
+  constexpr int CELL_W = 7, CELL_H = 14;
   Image         strip(TXT_DIM * CELL_W, CELL_H);
-  for (int k = 0; k < TXT_DIM; ++k) draw_glyph(strip, k * CELL_W, 4, TEXT_STRIP[k], 20, 20, 20);
+  for (int k = 0; k < TXT_DIM; ++k) draw_glyph(strip, k * CELL_W + 1, 4, TEXT_STRIP[k], 20, 20, 20);
   strip.save(stem + "-4.png");
 }
 
