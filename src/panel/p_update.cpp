@@ -10,6 +10,7 @@
 #include "panel/p_update.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "aircraft/FUNCT.h"
 #include "aircraft/INITPLN_coc.h"
@@ -96,6 +97,8 @@ static int use_and_wrap(int* k, int n) {
 
 // Which engines suit the current gauge, by its quantity.
 static bool engine_suits(int type, int e) {
+  // Before the first aircraft load the engine records do not exist yet.
+  if (e >= (int)veh[0].engn.size()) return false;
   int q = -1;
   if (type >= 273 && type <= 294) q = (type - 273) % ENGINE_QUANTITIES;
   if (type >= 295 && type <= 360) q = (type - 295) % ENGINE_QUANTITIES;
@@ -163,7 +166,7 @@ static int gear_light_index() {
   int       k    = used;
   for (int step = 0; step < VEH_GEAR; ++step) {
     k = (k + 1) % VEH_GEAR;
-    const int kind = veh[0].gear[k].gear_type;
+    const int kind = k < (int)veh[0].gear.size() ? veh[0].gear[k].gear_type : 0;
     if (kind != 0 && kind != 1) break;
   }
   s_k.gear_light = k;

@@ -369,3 +369,29 @@ TEST_F(PanelPass, ThreeDPanelPredicateAgreesWithTheFrame) {
     EXPECT_EQ(is_3dc, flat ? 0 : 1) << c.view << " " << c.off_lat_deg;
   }
 }
+
+TEST_F(PanelPass, PassAllocatesNothing) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  // Sixty instruments of every kind of row, placards included, with the
+  // hover help on and a record under the mouse.
+  for (int s = 0; s < 60; ++s) place(s, (s * 37) % INS_TYPE_COUNT, 10.0f * s, 300.0f);
+  // Every layer of every slot holds an image, as after a load.
+  for (int s = 0; s < 60; ++s)
+    for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + s, 16, 8);
+  veh[0].num_engines = 2;
+  snprintf(veh[0].tailnum, sizeof veh[0].tailnum, "KAV-01");
+  msc.show_descrips   = 1;
+  stl.ins_descrip_str = {"help"};
+  stl.ins_descrip_x1 = {0}, stl.ins_descrip_x2 = {100}, stl.ins_descrip_y1 = {0}, stl.ins_descrip_y2 = {100};
+  mnw.mx = mnw.my = 50;
+  PANEL_test_record_bind(nullptr);
+  // Warm-up: the help line takes its text, the GL driver compiles its
+  // drawing states.
+  // drawing states. Each pass ends its frame as the swap does.
+  for (int i = 0; i < 20; ++i) APP_update_panel(), glFinish();
+  const int64_t before = test_alloc_count();
+  for (int i = 0; i < 3; ++i) APP_update_panel();
+  const int64_t after = test_alloc_count();
+  glFinish();
+  EXPECT_EQ(after, before);
+}
