@@ -166,8 +166,12 @@ void BM_SpecFiles(benchmark::State& state) {
   double     sum   = 0;
   for (auto _ : state) {
     if (plain) {
-      // Every file opened, its lines read and every number converted.
+      // Every file looked for in the aircraft's folder first (none there),
+      // then opened in the instrument folder, its lines read and every
+      // number converted.
       auto read = [&](const std::string& name) {
+        std::ifstream acf(f.dir + "Aircraft/" + name);
+        if (acf) return;
         std::ifstream in(f.path(name));
         std::string   line;
         for (int n = 0; std::getline(in, line); ++n)

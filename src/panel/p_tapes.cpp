@@ -12,6 +12,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "platform/sys_platform.h"
 
 float t_bot_tape[TAPE_ROWS][2], t_top_tape[TAPE_ROWS][2];
 float v_bot_tape[TAPE_ROWS][2], v_top_tape[TAPE_ROWS][2];
@@ -136,13 +137,23 @@ std::string cus_spec_file(int type) {
 
 static void close_in() { inf[inf_use].close(); }
 
-int open_ins_file(std::string* name) {
-  // The aircraft's folder: its file's path up to the last separator.
+// Every file lives under "cockpit:". An aircraft folder without one (most
+// have none) holds none of the 175 files: init_tapes_specs asks once, so
+// that each file is not looked for there, without regard to case, in vain.
+static bool s_acf_has_cockpit = true;
+
+static std::string acf_folder() {
   const std::string acf = veh[0].path;
   const size_t      cut = acf.find_last_of("/:\\");
-  const std::string rel = *name;
-  if (cut != std::string::npos) {
-    *name = acf.substr(0, cut + 1) + rel;
+  return cut == std::string::npos ? std::string() : acf.substr(0, cut + 1);
+}
+
+int open_ins_file(std::string* name) {
+  // The aircraft's folder: its file's path up to the last separator.
+  const std::string folder = acf_folder();
+  const std::string rel    = *name;
+  if (!folder.empty() && s_acf_has_cockpit) {
+    *name = folder + rel;
     if (inf_open(*name, FTYPE_ANY, SPEC_FILE_VERSION, 0)) {
       lin_scan(*name);  // the free line
       return 1;
@@ -223,7 +234,10 @@ void init_tapes_specs() {
   float* const dat[8] = {cus_dat_1, cus_dat_2, cus_dat_3, cus_dat_4, cus_dat_5, cus_dat_6, cus_dat_7, cus_dat_8};
   for (float* d : dat)
     for (int t = 0; t < INS_TYPE_COUNT; ++t) d[t] = 0.0f;
+  const std::string folder = acf_folder();
+  s_acf_has_cockpit        = !folder.empty() && SYS_is_dir(SYS_map_path((folder + "cockpit").c_str()).c_str());
   for (int row = 0; row < TAPE_ROWS; ++row) read_tape(row);
   for (int row = 0; row < SCROLL_ROWS; ++row) read_scroll(row);
   for (const cus_spec_type& c : cus_spec_types) init_cus_specs(c.type, cus_spec_file(c.type), c.pairs);
+  s_acf_has_cockpit = true;  // open_ins_file called alone looks everywhere
 }
