@@ -123,27 +123,27 @@ void BM_PanelPass(benchmark::State& state) {
 BENCHMARK(BM_PanelPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The 175 files in a temporary instrument folder, each of its layout.
-struct SpecFolder {
+struct InsFileFolder {
   std::string dir;
-  SpecFolder() {
-    char tmpl[] = "/tmp/kavrel_bench_panel_specs_XXXXXX";
+  InsFileFolder() {
+    char tmpl[] = "/tmp/kavrel_bench_panel_files_XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     dir = std::string(tmpl) + "/";
     const std::string head = "I\r\n750 version\r\nfree text\r\n";
-    for (int r = 0; r < TAPE_ROWS; ++r) put(tape_spec_files[r], head + (r == 6 ? "1 2 3 4 5\r\n6 7 8 9 10\r\n" : "1 2 3 4 tape\r\n"));
+    for (int r = 0; r < TAPE_ROWS; ++r) put(tape_file_names[r], head + (r == 6 ? "1 2 3 4 5\r\n6 7 8 9 10\r\n" : "1 2 3 4 tape\r\n"));
     for (int r = 0; r < SCROLL_ROWS; ++r) {
       std::string body;
-      for (int j = 0; j < scroll_spec_files[r].records; ++j) body += "1 2 3 4 drum\r\n";
-      if (scroll_spec_files[r].singles) body += "0.5\r\n7\r\n3\r\n2\r\n";
-      put(scroll_spec_files[r].name, head + body);
+      for (int j = 0; j < scroll_file_names[r].records; ++j) body += "1 2 3 4 drum\r\n";
+      if (scroll_file_names[r].singles) body += "0.5\r\n7\r\n3\r\n2\r\n";
+      put(scroll_file_names[r].name, head + body);
     }
-    for (const cus_spec_type& c : cus_spec_types) {
+    for (const cus_file_type& c : cus_file_types) {
       std::string body;
       for (int p = 0; p < c.pairs; ++p) body += "1.5 2.5 pair\r\n";
-      put(cus_spec_file(c.type), head + body);
+      put(cus_file_name(c.type), head + body);
     }
   }
-  ~SpecFolder() { std::filesystem::remove_all(dir); }
+  ~InsFileFolder() { std::filesystem::remove_all(dir); }
   std::string path(const std::string& name) const {
     std::string p = name;
     for (char& ch : p)
@@ -157,8 +157,8 @@ struct SpecFolder {
   }
 };
 
-void BM_SpecFiles(benchmark::State& state) {
-  SpecFolder f;
+void BM_InsFiles(benchmark::State& state) {
+  InsFileFolder f;
   clear_acf(0);
   snprintf(veh[0].path, sizeof veh[0].path, "%sAircraft/none.acf", f.dir.c_str());
   bmp_path         = f.dir;
@@ -177,9 +177,9 @@ void BM_SpecFiles(benchmark::State& state) {
         for (int n = 0; std::getline(in, line); ++n)
           if (n >= 3) sum += std::strtod(line.c_str(), nullptr);
       };
-      for (int r = 0; r < TAPE_ROWS; ++r) read(tape_spec_files[r]);
-      for (int r = 0; r < SCROLL_ROWS; ++r) read(scroll_spec_files[r].name);
-      for (const cus_spec_type& c : cus_spec_types) read(cus_spec_file(c.type));
+      for (int r = 0; r < TAPE_ROWS; ++r) read(tape_file_names[r]);
+      for (int r = 0; r < SCROLL_ROWS; ++r) read(scroll_file_names[r].name);
+      for (const cus_file_type& c : cus_file_types) read(cus_file_name(c.type));
     } else {
       init_tapes_specs();
       sum += cus_dat_1[557];
@@ -188,6 +188,6 @@ void BM_SpecFiles(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
   state.SetLabel(plain ? "line by line" : "init_tapes_specs");
 }
-BENCHMARK(BM_SpecFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

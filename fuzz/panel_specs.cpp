@@ -58,12 +58,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A complete instrument folder: every tape and drum file readable.
   const std::string head = "I\r\n750 version\r\nfree\r\n";
   for (int r = 0; r < TAPE_ROWS; ++r)
-    write(g_app + "Resources/bitmaps/" + rel(tape_spec_files[r]), head + (r == 6 ? "1 2 3 4 5\r\n6 7 8 9 10\r\n" : "1 2 3 4\r\n"));
+    write(g_app + "Resources/bitmaps/" + rel(tape_file_names[r]), head + (r == 6 ? "1 2 3 4 5\r\n6 7 8 9 10\r\n" : "1 2 3 4\r\n"));
   for (int r = 0; r < SCROLL_ROWS; ++r) {
     std::string body;
-    for (int j = 0; j < scroll_spec_files[r].records; ++j) body += "1 2 3 4\r\n";
-    if (scroll_spec_files[r].singles) body += "0.5\r\n7\r\n3\r\n2\r\n";
-    write(g_app + "Resources/bitmaps/" + rel(scroll_spec_files[r].name), head + body);
+    for (int j = 0; j < scroll_file_names[r].records; ++j) body += "1 2 3 4\r\n";
+    if (scroll_file_names[r].singles) body += "0.5\r\n7\r\n3\r\n2\r\n";
+    write(g_app + "Resources/bitmaps/" + rel(scroll_file_names[r].name), head + body);
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 32, 32, 32)) {
@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string acf = g_app + "Aircraft/";
   std::string       file;
   switch (use) {
-    case 0: file = acf + rel(tape_spec_files[which % TAPE_ROWS]); break;
-    case 1: file = acf + rel(scroll_spec_files[which % SCROLL_ROWS].name); break;
-    case 2: file = acf + rel(cus_spec_file(cus_spec_types[(size_t)which % CUS_SPEC_TYPES].type).c_str()); break;
+    case 0: file = acf + rel(tape_file_names[which % TAPE_ROWS]); break;
+    case 1: file = acf + rel(scroll_file_names[which % SCROLL_ROWS].name); break;
+    case 2: file = acf + rel(cus_file_name(cus_file_types[(size_t)which % CUS_FILE_TYPES].type).c_str()); break;
     default: break;
   }
   try {

@@ -67,7 +67,7 @@ static std::set<int> placed_types() {
   return out;
 }
 
-// [SECTION] Specification files
+// [SECTION] Instrument specification files
 
 // A path under "Resources:bitmaps:" with ':' between folders.
 static std::string app_file(const std::string& bitmaps, const std::string& name) {
@@ -80,7 +80,7 @@ static std::string app_file(const std::string& bitmaps, const std::string& name)
 }
 
 // Text, version 750, CR LF line ends, a free third line, then the records.
-static void write_spec(const std::string& path, const std::string& about, const std::vector<std::string>& records) {
+static void write_ins_file(const std::string& path, const std::string& about, const std::vector<std::string>& records) {
   std::ofstream out(path, std::ios::binary);
   if (!out) die("cannot write " + path);
   out << "I\r\n750 version\r\n" << about << "\r\n";
@@ -97,10 +97,10 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
     std::vector<std::string> rec;
     for (int c = 0; c < (alt ? 2 : 1); ++c)
       rec.push_back(alt ? "0 0 0 0 0   t_bot t_top v_bot v_top misc1" : "0 0 0 0   t_bot t_top v_bot v_top");
-    write_spec(app_file(bitmaps, tape_spec_files[row]), "tape rows and values; no art yet", rec);
+    write_ins_file(app_file(bitmaps, tape_file_names[row]), "tape rows and values; no art yet", rec);
   }
   for (int row = 0; row < SCROLL_ROWS; ++row) {
-    const scroll_spec_file&  f = scroll_spec_files[row];
+    const scroll_file&  f = scroll_file_names[row];
     std::vector<std::string> rec;
     for (int j = 0; j < f.records; ++j) rec.push_back("0 0 0 0   s_lft s_rgt t_bot t_top of drum " + std::to_string(j));
     if (f.singles) {
@@ -109,20 +109,20 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
       rec.push_back("0   number modulus");
       rec.push_back("0   scale");
     }
-    write_spec(app_file(bitmaps, f.name), "drum columns and rows; no art yet", rec);
+    write_ins_file(app_file(bitmaps, f.name), "drum columns and rows; no art yet", rec);
   }
 }
 
 // Per-type files of the placed types that have one. None of the framework's
 // types has calibration; the instruments' issues add their pairs here, from
 // the same description that draws their art.
-static void write_type_specs(const std::string& bitmaps) {
+static void write_type_files(const std::string& bitmaps) {
   const std::set<int> placed = placed_types();
-  for (const cus_spec_type& c : cus_spec_types) {
+  for (const cus_file_type& c : cus_file_types) {
     if (!placed.count(c.type)) continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) rec.push_back("0 0   pair " + std::to_string(p + 1));
-    write_spec(app_file(bitmaps, cus_spec_file(c.type)), "calibration pairs", rec);
+    write_ins_file(app_file(bitmaps, cus_file_name(c.type)), "calibration pairs", rec);
   }
 }
 
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
   const std::string bitmaps = app + "Resources/bitmaps/";
   read_layout(tools + "aircraft/panel_layout.txt");
   write_tapes_and_drums(bitmaps);
-  write_type_specs(bitmaps);
+  write_type_files(bitmaps);
   if (s_row_on["framework"]) draw_tailnum(bitmaps);
   return 0;
 }

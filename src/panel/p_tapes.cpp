@@ -27,7 +27,7 @@ static_assert(sizeof(cus_dat_1) / sizeof(cus_dat_1[0]) == INS_TYPE_COUNT, "one c
 
 // [SECTION] The files
 
-const char* const tape_spec_files[TAPE_ROWS] = {
+const char* const tape_file_names[TAPE_ROWS] = {
     "cockpit:standard six:airspeed:AOA_linear.txt",
     "cockpit:standard six:airspeed:ASI_linear.txt",
     "cockpit:supplement:gmeter_linear.txt",
@@ -53,7 +53,7 @@ const char* const tape_spec_files[TAPE_ROWS] = {
 // The altimeter's tape file carries two records of five numbers.
 constexpr int TAPE_ROW_ALTIMETER = 6;
 
-const scroll_spec_file scroll_spec_files[SCROLL_ROWS] = {
+const scroll_file scroll_file_names[SCROLL_ROWS] = {
     {"cockpit:standard six:altimeters:alt_linear.txt", 13, false},
     {"cockpit:standard six:altimeters:alt_GA_dig.txt", 13, false},
     {"cockpit:standard six:altimeters:alt_BC_dig.txt", 13, false},
@@ -75,10 +75,10 @@ const scroll_spec_file scroll_spec_files[SCROLL_ROWS] = {
 };
 
 // The types with a calibration file, as ranges with their pair counts.
-struct cus_spec_range {
+struct cus_file_range {
   int lo, hi, pairs;
 };
-static constexpr cus_spec_range CUS_RANGES[] = {
+static constexpr cus_file_range CUS_RANGES[] = {
     // one pair: handles, flap handles and indicators, square engine gauges,
     // fuel and thermometers, VORs, hydraulics, gearbox gauges
     {133, 144, 1}, {148, 153, 1}, {368, 375, 1}, {408, 408, 1}, {410, 410, 1}, {413, 414, 1}, {581, 586, 1},
@@ -90,20 +90,20 @@ static constexpr cus_spec_range CUS_RANGES[] = {
     {245, 246, 4}, {483, 483, 4}, {557, 569, 4},
 };
 static constexpr auto expand_cus_ranges() {
-  std::array<cus_spec_type, CUS_SPEC_TYPES> out{};
+  std::array<cus_file_type, CUS_FILE_TYPES> out{};
   size_t                                    n = 0;
-  for (const cus_spec_range& r : CUS_RANGES)
+  for (const cus_file_range& r : CUS_RANGES)
     for (int t = r.lo; t <= r.hi; ++t)
       if (n < out.size()) out[n++] = {t, r.pairs};
   return out;
 }
 static constexpr int count_cus_ranges() {
   int n = 0;
-  for (const cus_spec_range& r : CUS_RANGES) n += r.hi - r.lo + 1;
+  for (const cus_file_range& r : CUS_RANGES) n += r.hi - r.lo + 1;
   return n;
 }
-static_assert(count_cus_ranges() == CUS_SPEC_TYPES, "43 one-pair, 77 two-pair and 16 four-pair types");
-const std::array<cus_spec_type, CUS_SPEC_TYPES> cus_spec_types = expand_cus_ranges();
+static_assert(count_cus_ranges() == CUS_FILE_TYPES, "43 one-pair, 77 two-pair and 16 four-pair types");
+const std::array<cus_file_type, CUS_FILE_TYPES> cus_file_types = expand_cus_ranges();
 
 // These eleven files differ from their images' names in letter case.
 static constexpr struct {
@@ -124,7 +124,7 @@ static constexpr struct {
 };
 static_assert(std::size(CUS_SPELLED) == 11);
 
-std::string cus_spec_file(int type) {
+std::string cus_file_name(int type) {
   for (const auto& c : CUS_SPELLED)
     if (c.type == type) return c.file;
   if (type < 0 || type >= INS_TYPE_COUNT) return "";
@@ -154,14 +154,14 @@ int open_ins_file(std::string* name) {
   const std::string rel    = *name;
   if (!folder.empty() && s_acf_has_cockpit) {
     *name = folder + rel;
-    if (inf_open(*name, FTYPE_ANY, SPEC_FILE_VERSION, 0)) {
+    if (inf_open(*name, FTYPE_ANY, INS_FILE_VERSION, 0)) {
       lin_scan(*name);  // the free line
       return 1;
     }
     close_in();
   }
   *name = bmp_path + rel;
-  if (inf_open(*name, FTYPE_ANY, SPEC_FILE_VERSION, 0)) {
+  if (inf_open(*name, FTYPE_ANY, INS_FILE_VERSION, 0)) {
     lin_scan(*name);
     return 1;
   }
@@ -177,7 +177,7 @@ static void next_record(const std::string& name, bool first) {
 }
 
 static void read_tape(int row) {
-  std::string name = tape_spec_files[row];
+  std::string name = tape_file_names[row];
   // A file found nowhere is read anyway: the closed stream fails the first
   // number, and the scanning alert names the instrument folder's path.
   open_ins_file(&name);
@@ -194,7 +194,7 @@ static void read_tape(int row) {
 }
 
 static void read_scroll(int row) {
-  const scroll_spec_file& f    = scroll_spec_files[row];
+  const scroll_file& f    = scroll_file_names[row];
   std::string             name = f.name;
   open_ins_file(&name);
   for (int j = 0; j < f.records; ++j) {
@@ -238,6 +238,6 @@ void init_tapes_specs() {
   s_acf_has_cockpit        = !folder.empty() && SYS_is_dir(SYS_map_path((folder + "cockpit").c_str()).c_str());
   for (int row = 0; row < TAPE_ROWS; ++row) read_tape(row);
   for (int row = 0; row < SCROLL_ROWS; ++row) read_scroll(row);
-  for (const cus_spec_type& c : cus_spec_types) init_cus_specs(c.type, cus_spec_file(c.type), c.pairs);
+  for (const cus_file_type& c : cus_file_types) init_cus_specs(c.type, cus_file_name(c.type), c.pairs);
   s_acf_has_cockpit = true;  // open_ins_file called alone looks everywhere
 }

@@ -14,7 +14,7 @@
 constexpr int TAPE_ROWS        = 21;  // tape files
 constexpr int SCROLL_ROWS      = 18;  // drum (scroll) files
 constexpr int SCROLL_RECORDS   = 13;  // most four-number records of a scroll file
-constexpr int SPEC_FILE_VERSION = 750;
+constexpr int INS_FILE_VERSION = 750;
 
 // The tape tables: row = tape file, column = record (two only for row 6).
 extern float t_bot_tape[TAPE_ROWS][2], t_top_tape[TAPE_ROWS][2];
@@ -31,23 +31,23 @@ extern float cus_dat_1[INS_TYPE_COUNT], cus_dat_2[INS_TYPE_COUNT], cus_dat_3[INS
 extern float cus_dat_5[INS_TYPE_COUNT], cus_dat_6[INS_TYPE_COUNT], cus_dat_7[INS_TYPE_COUNT], cus_dat_8[INS_TYPE_COUNT];
 
 // The files, as the tables name them (paths under the instrument folder).
-extern const char* const tape_spec_files[TAPE_ROWS];
-struct scroll_spec_file {
+extern const char* const tape_file_names[TAPE_ROWS];
+struct scroll_file {
   const char* name;
   int         records;  // four-number records
   bool        singles;  // then four single values (rows 10 to 13)
 };
-extern const scroll_spec_file scroll_spec_files[SCROLL_ROWS];
+extern const scroll_file scroll_file_names[SCROLL_ROWS];
 // The types with a file of their own and its number of pairs (1, 2 or 4).
-constexpr int CUS_SPEC_TYPES = 136;
-struct cus_spec_type {
+constexpr int CUS_FILE_TYPES = 136;
+struct cus_file_type {
   int type;
   int pairs;
 };
-extern const std::array<cus_spec_type, CUS_SPEC_TYPES> cus_spec_types;
+extern const std::array<cus_file_type, CUS_FILE_TYPES> cus_file_types;
 // The file of a type: its image path with ".txt" for ".png", except eleven
 // types whose files are spelled in another letter case.
-std::string cus_spec_file(int type);
+std::string cus_file_name(int type);
 
 // Reads all files: every cus_dat to 0, the 21 tape files, the 18 scroll
 // files, then each type's file. A tape or scroll file found nowhere, or a

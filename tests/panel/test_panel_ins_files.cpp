@@ -11,7 +11,7 @@
 namespace {
 
 // A text specification file: header, free line, then the records.
-std::string spec(const std::string& records, int version = 750) {
+std::string ins_file(const std::string& records, int version = 750) {
   return "I\r\n" + std::to_string(version) + " version\r\nfree text\r\n" + records;
 }
 std::string rel(const std::string& colon_name) {
@@ -23,15 +23,15 @@ std::string rel(const std::string& colon_name) {
 // An instrument folder with every tape and scroll file, each value telling
 // its row: tape row r holds r, r + 0.25, r + 0.5, r + 0.75; scroll row r
 // record j holds 100 r + j and three more; rows 10 to 13 then 0.5, 7, 3, 2.
-class PanelSpecs : public ::testing::Test {
+class PanelInsFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     test_reset_records();
     saved_bmp_ = bmp_path;
     bmp_path   = dir_.path() + "inst/";
     snprintf(veh[0].path, sizeof veh[0].path, "%sacf/plane.acf", dir_.path().c_str());
-    for (int r = 0; r < TAPE_ROWS; ++r) write_inst(tape_spec_files[r], spec(tape_records(r)));
-    for (int r = 0; r < SCROLL_ROWS; ++r) write_inst(scroll_spec_files[r].name, spec(scroll_records(r)));
+    for (int r = 0; r < TAPE_ROWS; ++r) write_inst(tape_file_names[r], ins_file(tape_records(r)));
+    for (int r = 0; r < SCROLL_ROWS; ++r) write_inst(scroll_file_names[r].name, ins_file(scroll_records(r)));
   }
   void TearDown() override {
     bmp_path = saved_bmp_;
@@ -45,9 +45,9 @@ protected:
   }
   static std::string scroll_records(int r) {
     std::string s;
-    for (int j = 0; j < scroll_spec_files[r].records; ++j)
+    for (int j = 0; j < scroll_file_names[r].records; ++j)
       s += std::to_string(100 * r + j) + " 1 2 3\n";
-    if (scroll_spec_files[r].singles) s += "0.5\n7\n3\n2\n";
+    if (scroll_file_names[r].singles) s += "0.5\n7\n3\n2\n";
     return s;
   }
   void write_inst(const std::string& name, const std::string& bytes) const { dir_.write("inst/" + rel(name), bytes); }
@@ -63,7 +63,7 @@ float cus(int k, int type) {
 
 }  // namespace
 
-TEST_F(PanelSpecs, TapeAndScrollRowsLandInTheirTables) {
+TEST_F(PanelInsFiles, TapeAndScrollRowsLandInTheirTables) {
   init_tapes_specs();
   for (int r = 0; r < TAPE_ROWS; ++r) {
     if (r == 6) continue;
@@ -80,7 +80,7 @@ TEST_F(PanelSpecs, TapeAndScrollRowsLandInTheirTables) {
     EXPECT_EQ(misc1_tape[6][c], alt[c][4]);
   }
   for (int r = 0; r < SCROLL_ROWS; ++r)
-    for (int j = 0; j < scroll_spec_files[r].records; ++j) EXPECT_EQ(s_lft_scroll[r][j], 100.0f * r + j) << r;
+    for (int j = 0; j < scroll_file_names[r].records; ++j) EXPECT_EQ(s_lft_scroll[r][j], 100.0f * r + j) << r;
   for (int r = 10; r <= 13; ++r) {
     EXPECT_EQ(sma_tic_scroll[r], 0.5f);
     EXPECT_EQ(big_tic_scroll[r], 7);
@@ -89,7 +89,7 @@ TEST_F(PanelSpecs, TapeAndScrollRowsLandInTheirTables) {
   }
 }
 
-TEST_F(PanelSpecs, PerTypeFilesByFolderLayoutAndVersion) {
+TEST_F(PanelInsFiles, PerTypeFilesByFolderLayoutAndVersion) {
   const std::string hsi_ga = "cockpit:standard six:HSIs:HSI_1_GA.txt";
   const std::string hsi_bc = "cockpit:standard six:HSIs:HSI_1_BC.txt";
   const std::string flap   = "cockpit:flaps:han_flap_GA.txt";             // type 149, one pair
@@ -101,29 +101,29 @@ TEST_F(PanelSpecs, PerTypeFilesByFolderLayoutAndVersion) {
     int         type;
     float       want[8];
   } cases[] = {
-      {"aircraft folder first", hsi_ga, spec("11 12\n13 14\n15 16\n17 18\n"), hsi_ga,
-       spec("1 2\n3 4\n5 6\n7 8\n"), 557, {11, 12, 13, 14, 15, 16, 17, 18}},
-      {"other types from the instrument folder", hsi_ga, spec("11 12\n13 14\n15 16\n17 18\n"), hsi_bc,
-       spec("1 2\n3 4\n5 6\n7 8\n"), 558, {1, 2, 3, 4, 5, 6, 7, 8}},
-      {"comments after each pair", "", "", n1, spec("0.5 1.5 needle pivot\r\n2 3  scale radius\r\n"), 297,
+      {"aircraft folder first", hsi_ga, ins_file("11 12\n13 14\n15 16\n17 18\n"), hsi_ga,
+       ins_file("1 2\n3 4\n5 6\n7 8\n"), 557, {11, 12, 13, 14, 15, 16, 17, 18}},
+      {"other types from the instrument folder", hsi_ga, ins_file("11 12\n13 14\n15 16\n17 18\n"), hsi_bc,
+       ins_file("1 2\n3 4\n5 6\n7 8\n"), 558, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {"comments after each pair", "", "", n1, ins_file("0.5 1.5 needle pivot\r\n2 3  scale radius\r\n"), 297,
        {0.5f, 1.5f, 2, 3, 0, 0, 0, 0}},
-      {"second pair on the first line is not read from there", "", "", n2, spec("1 2 3 4\n5 6\n"), 298,
+      {"second pair on the first line is not read from there", "", "", n2, ins_file("1 2 3 4\n5 6\n"), 298,
        {1, 2, 5, 6, 0, 0, 0, 0}},
-      {"nothing after the last pair, no line break needed", "", "", flap, spec("4 5 junk\nnot numbers"), 149,
+      {"nothing after the last pair, no line break needed", "", "", flap, ins_file("4 5 junk\nnot numbers"), 149,
        {4, 5, 0, 0, 0, 0, 0, 0}},
-      {"version 700 in the aircraft folder passed over", flap, spec("9 9\n", 700), flap, spec("4 5\n"), 149,
+      {"version 700 in the aircraft folder passed over", flap, ins_file("9 9\n", 700), flap, ins_file("4 5\n"), 149,
        {4, 5, 0, 0, 0, 0, 0, 0}},
       {"a file found nowhere leaves zeros", "", "", "", "", 557, {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"only another version anywhere leaves zeros", "", "", hsi_ga, spec("1 2\n3 4\n5 6\n7 8\n", 700), 557,
+      {"only another version anywhere leaves zeros", "", "", hsi_ga, ins_file("1 2\n3 4\n5 6\n7 8\n", 700), 557,
        {0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     TestTempDir fresh;
     bmp_path = fresh.path() + "inst/";
     snprintf(veh[0].path, sizeof veh[0].path, "%sacf/plane.acf", fresh.path().c_str());
-    for (int r = 0; r < TAPE_ROWS; ++r) fresh.write("inst/" + rel(tape_spec_files[r]), spec(tape_records(r)));
+    for (int r = 0; r < TAPE_ROWS; ++r) fresh.write("inst/" + rel(tape_file_names[r]), ins_file(tape_records(r)));
     for (int r = 0; r < SCROLL_ROWS; ++r)
-      fresh.write("inst/" + rel(scroll_spec_files[r].name), spec(scroll_records(r)));
+      fresh.write("inst/" + rel(scroll_file_names[r].name), ins_file(scroll_records(r)));
     if (!c.acf_file.empty()) fresh.write("acf/" + rel(c.acf_file), c.acf_bytes);
     if (!c.inst_file.empty()) fresh.write("inst/" + rel(c.inst_file), c.inst_bytes);
     cus_dat_1[c.type] = 99.0f;  // a value from an earlier aircraft
@@ -136,34 +136,34 @@ TEST_F(PanelSpecs, PerTypeFilesByFolderLayoutAndVersion) {
   }
 }
 
-TEST_F(PanelSpecs, ScrollRecordsPastTheirCountAreNeverRead) {
+TEST_F(PanelInsFiles, ScrollRecordsPastTheirCountAreNeverRead) {
   // Row 7 has three records: a fourth, even one of words, is not read.
-  write_inst(scroll_spec_files[7].name, spec("1 1 1 1\n2 2 2 2\n3 3 3 3\nfour is never read\n"));
+  write_inst(scroll_file_names[7].name, ins_file("1 1 1 1\n2 2 2 2\n3 3 3 3\nfour is never read\n"));
   init_tapes_specs();
   EXPECT_EQ(s_lft_scroll[7][2], 3.0f);
   EXPECT_EQ(s_lft_scroll[7][3], 0.0f);
 }
 
-TEST_F(PanelSpecs, TapeFailuresNameTheInstrumentFoldersPath) {
-  const std::string name = tape_spec_files[3];
+TEST_F(PanelInsFiles, TapeFailuresNameTheInstrumentFoldersPath) {
+  const std::string name = tape_file_names[3];
   const struct {
     const char* note;
     std::string acf_bytes, inst_bytes;  // empty: no file
   } cases[] = {
       {"missing from both folders", "", ""},
-      {"version 700 in the instrument folder", "", spec("1 2 3 4\n", 700)},
-      {"version 700 in both", spec("1 2 3 4\n", 700), spec("1 2 3 4\n", 700)},
-      {"a word where a number belongs", "", spec("1 2 three 4\n")},
-      {"short of numbers", "", spec("1 2 3\n")},
+      {"version 700 in the instrument folder", "", ins_file("1 2 3 4\n", 700)},
+      {"version 700 in both", ins_file("1 2 3 4\n", 700), ins_file("1 2 3 4\n", 700)},
+      {"a word where a number belongs", "", ins_file("1 2 three 4\n")},
+      {"short of numbers", "", ins_file("1 2 3\n")},
   };
   for (const auto& c : cases) {
     TestTempDir fresh;
     bmp_path = fresh.path() + "inst/";
     snprintf(veh[0].path, sizeof veh[0].path, "%sacf/plane.acf", fresh.path().c_str());
     for (int r = 0; r < TAPE_ROWS; ++r)
-      if (r != 3) fresh.write("inst/" + rel(tape_spec_files[r]), spec(tape_records(r)));
+      if (r != 3) fresh.write("inst/" + rel(tape_file_names[r]), ins_file(tape_records(r)));
     for (int r = 0; r < SCROLL_ROWS; ++r)
-      fresh.write("inst/" + rel(scroll_spec_files[r].name), spec(scroll_records(r)));
+      fresh.write("inst/" + rel(scroll_file_names[r].name), ins_file(scroll_records(r)));
     if (!c.acf_bytes.empty()) fresh.write("acf/" + rel(name), c.acf_bytes);
     if (!c.inst_bytes.empty()) fresh.write("inst/" + rel(name), c.inst_bytes);
     const AlertRecord a = expect_fatal_alert([] { init_tapes_specs(); });
@@ -173,11 +173,11 @@ TEST_F(PanelSpecs, TapeFailuresNameTheInstrumentFoldersPath) {
   }
 }
 
-TEST_F(PanelSpecs, TypesAndNamesOfTheCalibrationFiles) {
+TEST_F(PanelInsFiles, TypesAndNamesOfTheCalibrationFiles) {
   // 43 one-pair, 77 two-pair and 16 four-pair types, none twice.
   int           by_pairs[5] = {};
   std::set<int> seen;
-  for (const cus_spec_type& c : cus_spec_types) {
+  for (const cus_file_type& c : cus_file_types) {
     ++by_pairs[c.pairs];
     EXPECT_TRUE(seen.insert(c.type).second) << c.type;
   }
@@ -204,7 +204,7 @@ TEST_F(PanelSpecs, TypesAndNamesOfTheCalibrationFiles) {
       {570, "cockpit:standard six:vertical speed:VVI_adap.txt"},
   };
   for (const auto& n : names) {
-    EXPECT_EQ(cus_spec_file(n.type), n.file) << n.type;
+    EXPECT_EQ(cus_file_name(n.type), n.file) << n.type;
     // The eleven differ from their image's name only in letter case.
     std::string img = ins_path[n.type];
     img.replace(img.size() - 4, 4, ".txt");
@@ -224,12 +224,12 @@ TEST(PanelCatalogue, PathsUniqueAlsoIgnoringCase) {
   }
 }
 
-TEST(PanelCatalogue, GeneratedSpecFilesAreThere) {
+TEST(PanelCatalogue, GeneratedTapeAndDrumFilesAreThere) {
   // The app folder carries every tape and scroll file the load needs.
   const std::string app = test_app_folder();
   if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
   for (int r = 0; r < TAPE_ROWS; ++r)
-    EXPECT_FALSE(test_read_file(app + "Resources/bitmaps/" + rel(tape_spec_files[r])).empty()) << tape_spec_files[r];
+    EXPECT_FALSE(test_read_file(app + "Resources/bitmaps/" + rel(tape_file_names[r])).empty()) << tape_file_names[r];
   for (int r = 0; r < SCROLL_ROWS; ++r)
-    EXPECT_FALSE(test_read_file(app + "Resources/bitmaps/" + rel(scroll_spec_files[r].name)).empty()) << r;
+    EXPECT_FALSE(test_read_file(app + "Resources/bitmaps/" + rel(scroll_file_names[r].name)).empty()) << r;
 }
