@@ -131,6 +131,21 @@ add_custom_command(
 add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
 add_dependencies(app_content default_aircraft)
 
+# The panel's instrument specification files and the art of the instruments
+# whose layout row is on: tools/gen_panel_content, from the same layout
+# table as the aircraft, with the reader's own file names.
+add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
+target_link_libraries(gen_panel_content PRIVATE kavrel_all PNG::PNG)
+add_custom_command(
+  OUTPUT ${KAVREL_BITMAPS}/cockpit/.panel_generated
+  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
+  DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
+  COMMENT "Writing the instrument specification files and panel art"
+  VERBATIM)
+add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
+add_dependencies(app_content panel_content)
+
 # The aircraft's paint: tools/gen_paint builds each aircraft's drawable model
 # and paints "_paint.png" (the airliner also "_paint_LIT.png") beside its
 # file through the model's own texture coordinates; the contact sheets of

@@ -45,7 +45,7 @@
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/hl_inline.h"
 #include "models/pln_build_geo.h"
-#include "panel/hl_least_panel.h"
+#include "panel/p_tapes.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "core/hl_alert.h"

@@ -1,19 +1,107 @@
-// hl_least_panel.cpp -- the least panel controls: the gear handle toggles,
-// every other control does nothing. Replaced when the panel lands.
-// Runs: main thread. Writes flt[0].gear_handle.
+// hl_least_panel.cpp -- the drawers of the panel that are not built yet:
+// they draw nothing and tell a bound test recorder of each call. The gear
+// handle toggles for the keys; the legacy panel logs once.
+// Runs: main thread. Writes flt[0].gear_handle, xer (one line).
 
 #include "panel/hl_least_panel.h"
 
 #include "core/hl_types.h"
-#include "panel/p_update.h"
-#include "render/hl_least_render.h"
 
-void update_dashbool(int type, int) {
+static void (*s_note)(const PanelDrawerCall&) = nullptr;
+
+void PANEL_test_record_bind(void (*note)(const PanelDrawerCall&)) { s_note = note; }
+
+static void least(const char* name, int a = 0, int b = 0, float value = 0.0f) {
+  if (s_note) s_note(PanelDrawerCall{name, ins_type, ins_index, a, b, value});
+}
+
+void update_dashbool(int type, int hit) {
+  if (type == -1) {
+    least("update_dashbool", type, hit);
+    return;
+  }
   if (type == 13) flt[0].gear_handle = !flt[0].gear_handle;
 }
-void update_trims(int, int) {}
-void init_tapes_specs() {}
 int  HITS_in_region(int) { return 0; }
-void update_rocket(int, int, float) {}
-void APP_update_panel() { LEAST_trace("APP_update_panel"); }
-int  plot_Tolv3D_cock() { return 0; }
+void update_trims(int code, int key_down) {
+  if (code == -1) least("update_trims", code, key_down);
+}
+void update_rocket(int p, int type, float time) {
+  if (type == -1) least("update_rocket", p, type, time);
+}
+
+void OLD_ins_loop() {
+  // The legacy panel has no drawers yet: say so once per run, not per frame.
+  static bool logged = false;
+  least("OLD_ins_loop");
+  if (logged) return;
+  logged = true;
+  xer << "OLD_ins_loop: " << veh[0].path << " carries a legacy panel, which this build does not draw.\n";
+  xer.flush();
+}
+
+void update_rhe(float, float, int type) { least("update_rhe", type); }
+void update_econs(int engine) { least("update_econs", engine); }
+void update_flaps() { least("update_flaps"); }
+void update_clock() { least("update_clock"); }
+void update_timer() { least("update_timer"); }
+void update_HM_chrono() { least("update_HM_chrono"); }
+void update_audiopanel() { least("update_audiopanel"); }
+void update_markers() { least("update_markers"); }
+void update_NAV_COM_ADF(int radio, int nav, int com, int adf, int dme, int style) {
+  // a: the radio, b: the five flags as bits (nav 16, com 8, adf 4, dme 2,
+  // style 1), so a recorder sees every argument.
+  least("update_NAV_COM_ADF", radio, nav * 16 + com * 8 + adf * 4 + dme * 2 + style);
+}
+void update_FMS(int unit) { least("update_FMS", unit); }
+void update_430(int unit) { least("update_430", unit); }
+void update_EFIS_mode() { least("update_EFIS_mode"); }
+void update_EFIS_map() { least("update_EFIS_map"); }
+void HITS_render() { least("HITS_render"); }
+void update_orb_prim() { least("update_orb_prim"); }
+void update_orb_horz() { least("update_orb_horz"); }
+void update_orb_vert() { least("update_orb_vert"); }
+void update_avidyne_PFD() { least("update_avidyne_PFD"); }
+void update_avidyne_MFD() { least("update_avidyne_MFD"); }
+void update_EFIS_element() { least("update_EFIS_element"); }
+void update_ECAM() { least("update_ECAM"); }
+void update_CARTER() { least("update_CARTER"); }
+void update_ECAM_mode() { least("update_ECAM_mode"); }
+void update_num_eng(int engine) { least("update_num_eng", engine); }
+void update_eng_asi(int engine, int which) { least("update_eng_asi", engine, which); }
+void update_sqr_eng(int engine) { least("update_sqr_eng", engine); }
+void update_annunciator(int engine) { least("update_annunciator", engine); }
+void update_cabin_press() { least("update_cabin_press"); }
+void update_fuel(int* counter) { least("update_fuel", *counter); }
+void update_thermo() { least("update_thermo"); }
+void update_otto() { least("update_otto"); }
+void update_otto_stec() { least("update_otto_stec"); }
+void update_otto_console() { least("update_otto_console"); }
+void plot_solid_0_10_vert(float, float, float value, int count, int frame, int, int) {
+  least("plot_solid_0_10_vert", count, frame, value);
+}
+void update_AOA() { least("update_AOA"); }
+void update_art_horiz() { least("update_art_horiz"); }
+void update_altitude() { least("update_altitude"); }
+void update_radalt() { least("update_radalt"); }
+void update_turn() { least("update_turn"); }
+void update_needle() { least("update_needle"); }
+void update_slip() { least("update_slip"); }
+void update_compass() { least("update_compass"); }
+void update_DG() { least("update_DG"); }
+void update_HSI() { least("update_HSI"); }
+void update_VVI() { least("update_VVI"); }
+void update_VOR() { least("update_VOR"); }
+void update_dme_dig_disp() { least("update_dme_dig_disp"); }
+void update_RMI_ADF() { least("update_RMI_ADF"); }
+void update_Gmeter() { least("update_Gmeter"); }
+void update_totenergy() { least("update_totenergy"); }
+void update_baro_pressdig() { least("update_baro_pressdig"); }
+void update_stormscope() { least("update_stormscope"); }
+void update_stall() { least("update_stall"); }
+void update_water_quan() { least("update_water_quan"); }
+void update_suction() { least("update_suction"); }
+void update_engine_sync() { least("update_engine_sync"); }
+void update_defs() { least("update_defs"); }
+void update_cg() { least("update_cg"); }
+void update_dig_oil(int engine) { least("update_dig_oil", engine); }

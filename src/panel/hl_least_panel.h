@@ -1,21 +1,98 @@
-// hl_least_panel.h -- what the key commands call of the instrument panel, in
-// its least form until the panel lands.
+// hl_least_panel.h -- the instrument drawers the panel pass calls before
+// they are built: each draws nothing and reports its call to a bound
+// recorder; update_dashbool also works the gear handle for the keys.
 // Runs: main thread.
 #pragma once
 
+// Tests only: one drawer call as the pass made it. 'type' and 'slot' are
+// the instrument context's ins_type and ins_index at the call; 'a' and 'b'
+// the drawer's first two integer arguments (engine, unit, radio; 0 when it
+// takes none), 'value' its real-number argument.
+struct PanelDrawerCall {
+  const char* name;
+  int         type, slot;
+  int         a, b;
+  float       value;
+};
+// While a recorder is bound, each stand-in drawer reports to it (null
+// unbinds). The recorder must not keep the reference.
+void PANEL_test_record_bind(void (*note)(const PanelDrawerCall& call));
+
 // Operates the cockpit control of an instrument type as if clicked: 13 the
-// landing-gear handle, 63 jettison, 76 the engine clutch.
+// landing-gear handle, 63 jettison, 76 the engine clutch; -1 draws the
+// current slot in the panel pass, 'hit' its engine, gear or system index.
 void update_dashbool(int instrument_type, int hit);
 // One step of a trim wheel: 24 elevator +1, 26 elevator -1, 29 rudder -1,
-// 31 rudder +1, 32 aileron -1, 34 aileron +1.
+// 31 rudder +1, 32 aileron -1, 34 aileron +1; -1 draws the current slot.
 void update_trims(int code, int key_down);
-// Reads the instrument specification files of the user's aircraft; once at
-// the end of each load of slot 0. The least form reads none.
-void init_tapes_specs();
 // Fires the thruster of instrument type 'type' of aircraft p for 'time'
-// seconds.
+// seconds; type -1 draws the current slot.
 void update_rocket(int p, int type, float time);
 // 1 when local airport 'local' lies in the area the last synthetic-vision
 // picture covered (the airports of that picture are drawn only then). The
 // least form answers 0: no synthetic-vision picture is drawn yet.
 int HITS_in_region(int local);
+
+// The legacy panel pass for aircraft of the older panel generation.
+void OLD_ins_loop();
+
+// Drawers of the current slot (the instrument context says which).
+void update_rhe(float x, float y, int type);
+void update_econs(int engine);
+void update_flaps();
+void update_clock();
+void update_timer();
+void update_HM_chrono();
+void update_audiopanel();
+void update_markers();
+void update_NAV_COM_ADF(int radio, int nav, int com, int adf, int dme, int style);
+void update_FMS(int unit);
+void update_430(int unit);
+void update_EFIS_mode();
+void update_EFIS_map();
+void HITS_render();
+void update_orb_prim();
+void update_orb_horz();
+void update_orb_vert();
+void update_avidyne_PFD();
+void update_avidyne_MFD();
+void update_EFIS_element();
+void update_ECAM();
+void update_CARTER();
+void update_ECAM_mode();
+void update_num_eng(int engine);
+void update_eng_asi(int engine, int which);
+void update_sqr_eng(int engine);
+void update_annunciator(int engine);
+void update_cabin_press();
+void update_fuel(int* counter);
+void update_thermo();
+void update_otto();
+void update_otto_stec();
+void update_otto_console();
+void plot_solid_0_10_vert(float x, float y, float value, int count, int frame, int frames, int lit);
+void update_AOA();
+void update_art_horiz();
+void update_altitude();
+void update_radalt();
+void update_turn();
+void update_needle();
+void update_slip();
+void update_compass();
+void update_DG();
+void update_HSI();
+void update_VVI();
+void update_VOR();
+void update_dme_dig_disp();
+void update_RMI_ADF();
+void update_Gmeter();
+void update_totenergy();
+void update_baro_pressdig();
+void update_stormscope();
+void update_stall();
+void update_water_quan();
+void update_suction();
+void update_engine_sync();
+void update_defs();
+void update_cg();
+void update_dig_oil(int engine);

@@ -273,6 +273,30 @@ TEST_F(LoadPlane, OwnAircraftLoadAsTheUsersAircraft) {
   }
 }
 
+// The tail-number placard in slot 0 of both aircraft: its base image is
+// composed into the panel (the texture manager appends its hover record on
+// that load, the rectangle of the composed image): 48 x 20 pixels as
+// tools/gen_panel_content draws it, at the layout's scale 0.5 24 x 10,
+// centred on the slot's x (54).
+TEST_F(LoadPlane, OwnAircraftCarryTheTailNumberPlacard) {
+  for (const own_aircraft::Own& a : own_aircraft::BOTH) {
+    SCOPED_TRACE(a.path);
+    test_alerts().clear();
+    ASSERT_EQ(load(0, app.file(a.path)), 1);
+    EXPECT_TRUE(test_alerts().empty());
+    EXPECT_EQ(veh[0].ins_type[0], 0);
+    int placards = 0;
+    for (size_t i = 0; i < stl.ins_descrip_str.size(); ++i) {
+      if (stl.ins_descrip_str[i] != ins_descrip[0]) continue;
+      ++placards;
+      EXPECT_EQ(stl.ins_descrip_x1[i], 42.0f);
+      EXPECT_EQ(stl.ins_descrip_x2[i], 66.0f);
+      EXPECT_EQ(stl.ins_descrip_y2[i] - stl.ins_descrip_y1[i], 10.0f);
+    }
+    EXPECT_GE(placards, 1);  // one per composed view (the lit view 8 always)
+  }
+}
+
 // Without the default aircraft either, the program ends.
 TEST_F(LoadPlane, NoDefaultAircraftEndsTheProgram) {
   fs::remove(app.file(DEFAULT_FILE));

@@ -332,7 +332,9 @@ TEST_F(Windshield, YawStringStandsFiftyPixelsUpInCoordinatedFlight) {
     bool        shown;
   } cases[] = {
       {"forward panel, moving", 1500, 20.0f, true},
-      {"1521, moving", 1521, 20.0f, true},
+      // View 1521 always looks off the straight-ahead line: the panel goes
+      // into the 3-D scene (plot_Tolv3D_cock), there is no flat panel.
+      {"1521, moving: panel in the 3-D scene", 1521, 20.0f, false},
       {"standing still", 1500, 1.0f, false},
       {"outside the panel views", 1526, 20.0f, false},
       {"3-D cockpit shown", 1500, 20.0f, false},

@@ -125,8 +125,17 @@ inline bool install_test_aircraft(const std::string& folder, const std::string& 
   fs::copy(app + "Airfoils", to.parent_path() / "airfoils",
            fs::copy_options::overwrite_existing | fs::copy_options::recursive);
   fs::create_directories(folder + "Resources/bitmaps/cockpit");
-  for (const char* d : {"Resources/bitmaps/cockpit/-panels-", "Resources/sounds"})
-    if (!fs::exists(folder + d)) fs::create_directory_symlink(app + d, folder + d);
+  // The cockpit's content: the default panels, the instruments' images and
+  // their specification files, which every load of the user's aircraft reads.
+  for (const auto& e : fs::directory_iterator(app + "Resources/bitmaps/cockpit")) {
+    const std::string d = folder + "Resources/bitmaps/cockpit/" + e.path().filename().string();
+    if (fs::exists(d)) continue;
+    if (e.is_directory())
+      fs::create_directory_symlink(e.path(), d);
+    else
+      fs::create_symlink(e.path(), d);
+  }
+  if (!fs::exists(folder + "Resources/sounds")) fs::create_directory_symlink(app + "Resources/sounds", folder + "Resources/sounds");
   // The model build's defaults: the blank paint, the flames and the propeller disc.
   if (!fs::exists(folder + "Resources/bitmaps/world"))
     fs::create_directory_symlink(app + "Resources/bitmaps/world", folder + "Resources/bitmaps/world");

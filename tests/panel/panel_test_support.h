@@ -1,0 +1,168 @@
+// panel_test_support.h -- what the panel's tests share: an offscreen window
+// with the panel's records fresh, an empty panel, and a recorder of the
+// stand-in drawers' calls with the instrument context each call saw.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "panel/hl_least_panel.h"
+#include "panel/p_inline.h"
+#include "panel/p_tapes.h"
+#include "panel/p_update.h"
+#include "render/skycons.h"
+#include "render/zoom.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_tables.h"
+#include "shell/texman.h"
+#include "support/picture_support.h"
+#include "shell/shell_test_support.h"
+#include "support/test_support.h"
+
+// One drawer call with the context it ran in.
+struct SeenCall {
+  std::string name;
+  int         type, slot, a, b;
+  float       value;
+  int         esys, avio, ac;
+  int         over[4];
+  float       win_x, win_y, size;
+};
+inline std::vector<SeenCall>& seen_calls() {
+  static std::vector<SeenCall> calls;
+  return calls;
+}
+inline void record_drawer(const PanelDrawerCall& c) {
+  seen_calls().push_back({c.name, c.type, c.slot, c.a, c.b, c.value, ins_esys, ins_avio, ins_ac,
+                          {ins_over_0_start, ins_over_1_start, ins_over_2_start, ins_over_3_start},
+                          mnw.win_x, mnw.win_y, ins_size});
+}
+
+// An opaque white RGBA image of w x h texels in texture slot 'slot'.
+inline void load_white_image(int slot, int w, int h) {
+  scratch_dx = w;
+  scratch_dy = h;
+  std::memset(scratch_array, 255, (size_t)w * h * 4);
+  tman.load_texture(1, -100, slot, 1, "scratch_array-white-" + std::to_string(slot));
+}
+// An opaque image whose texel (x, y), y from the bottom, is colour(x, y)
+// (0xRRGGBB), in texture slot 'slot' without filtering between texels.
+// The texture manager uploads the buffer as it stands, rows of the padded
+// (power-of-two) width, row 0 the image's bottom: composed so here.
+template <class F> void load_image(int slot, int w, int h, F colour) {
+  scratch_dx = w;
+  scratch_dy = h;
+  int tot_w = 1, tot_h = 1;
+  while (tot_w < w) tot_w *= 2;
+  while (tot_h < h) tot_h *= 2;
+  std::memset(scratch_array, 0, (size_t)tot_w * tot_h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned c = colour(x, y);
+      uint8_t*       p = scratch_array + ((size_t)y * tot_w + x) * 4;
+      p[0] = (uint8_t)(c >> 16), p[1] = (uint8_t)(c >> 8), p[2] = (uint8_t)c, p[3] = 255;
+    }
+  tman.load_texture(1, -100, slot, 1 | 8 | 32, "scratch_array-image-" + std::to_string(slot));
+}
+// The instrument context of slot 'slot' as the pass sets it, day layers.
+inline void context_for(int slot, int type, float size, float win_x, float win_y) {
+  ins_index        = slot;
+  ins_type         = type;
+  ins_size         = size;
+  ins_over_0_start = 647;
+  ins_over_1_start = 947;
+  ins_over_2_start = 1247;
+  ins_over_3_start = 1547;
+  for (int L = 0; L < 4; ++L) {
+    const int ref = 647 + 300 * L + slot;
+    const bool made = ref < (int)tman.ref_dat.size();
+    tex_dx_vis[L] = made ? tman.tex_dx_vis(ref) : 0.0f;
+    tex_dy_vis[L] = made ? tman.tex_dy_vis(ref) : 0.0f;
+    tex_dx_tot[L] = made ? tman.tex_dx_tot(ref) : 0.0f;
+    tex_dy_tot[L] = made ? tman.tex_dy_tot(ref) : 0.0f;
+  }
+  mnw.win_x = win_x;
+  mnw.win_y = win_y;
+}
+// The colour 0xRRGGBB of window pixel (x, y) of the back buffer.
+inline unsigned pixel_at(int x, int y) {
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  const uint8_t*             p  = &px[((size_t)y * 1024 + x) * 4];
+  return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
+}
+
+class PanelGL : public ::testing::Test {
+protected:
+  void SetUp() override {
+    test_reset_records();
+    win_ = std::make_unique<OffscreenWindow>(1024, 768);
+    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    OGL_probe_capabilities();
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    set_pix_specs(0);
+    ren.current_alpha = 1.0f;
+    ren.wpn_to_track  = -1;
+    ren.view_type_act = 1500;
+    mnw.menu_up       = -1;
+    mnw.xy_scale_coc  = 1.0f;
+    mnw.xy_scale_now  = 1.0f;
+    mnw.prd_FM        = 0.02f;
+    mnw.tex_res       = 5;
+    // Records the global reset leaves alone.
+    zoom.Pscroll_pix           = 0.0f;
+    zoom.Pact_lookdown         = 0.0f;
+    skyc.cockpit_lites_on_priv = 0;
+    mnw.x2_pix        = 1024.0f;
+    mnw.y2_pix        = 768.0f;
+    mnw.extra_sx      = 0.0f;
+    mnw.extra_ty      = 0.0f;
+    veh[0].cockpit_M_inn = veh[0].cockpit_M_out = -1;
+    for (int s = 0; s < VEH_INS; ++s) {
+      veh[0].ins_type[s] = -1;
+      veh[0].ins_size[s] = 1.0f;
+    }
+    is_3dc = 0;
+    // The 2-D drawing state the frame leaves for the panel, white tints.
+    set_unit_factors();
+    init_lookup_tables();
+    init_palette();
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
+    OGL_assigncolor(43, 1.0f, 1.0f, 1.0f);
+    num_units = 1;
+    glEnable(GL_TEXTURE_2D);
+    OGL_setstate(1, 1, 3, 4, 9, 11);
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    seen_calls().clear();
+    PANEL_test_record_bind(record_drawer);
+  }
+  void TearDown() override {
+    PANEL_test_record_bind(nullptr);
+    tman.ref_dat.clear();
+    tman.reset_bind();
+    win_.reset();
+    test_reset_records();
+  }
+  // Places type 'type' in slot 'slot' at (x, y) with scale 'size'.
+  static void place(int slot, int type, float x = 0.0f, float y = 0.0f, float size = 1.0f) {
+    veh[0].ins_type[slot] = type;
+    veh[0].ins_x[slot]    = x;
+    veh[0].ins_y[slot]    = y;
+    veh[0].ins_size[slot] = size;
+  }
+  static std::vector<SeenCall> calls_named(const std::string& name) {
+    std::vector<SeenCall> out;
+    for (const SeenCall& c : seen_calls())
+      if (c.name == name) out.push_back(c);
+    return out;
+  }
+  std::unique_ptr<OffscreenWindow> win_;
+};
