@@ -270,7 +270,11 @@ void set_proj_tex(int kind, int unit, const ogl_proj_struct* proj) {
       const float ox = clou.cld_buc00_origin_x, oz = clou.cld_buc00_origin_z;
       // The shadow image spans 4, 1 or 8 cloud buckets by its slot.
       const float n = ren.shadow_final_tex == 349 ? 4.0f : (ren.shadow_final_tex == 350 ? 1.0f : 8.0f);
-      const float A = 1.0f / (n * clou.cld_buc_dx), B = -1.0f / (n * clou.cld_buc_dz);
+      // Before the first cloud update the field has no bucket size: no
+      // shadow coordinates then (a 0 plane), rather than infinite ones.
+      const float bx = clou.cld_buc_dx, bz = clou.cld_buc_dz;
+      const float A = bx > 0.0f && std::isfinite(bx) ? 1.0f / (n * bx) : 0.0f;
+      const float B = bz > 0.0f && std::isfinite(bz) ? -1.0f / (n * bz) : 0.0f;
       S[0] = A, S[1] = A * sx, S[3] = A * (m * sx - ox);
       T[1] = B * sz, T[2] = B, T[3] = B * (m * sz - oz);
       break;

@@ -271,6 +271,19 @@ TEST_F(TerrainGL, CloudShadowScaleBySlot) {
   ren.shadow_dz_by_dy = -0.25f;
   clou.cld_buc00_origin_x = 100.0f;
   clou.cld_buc00_origin_z = -200.0f;
+  // Before the first cloud update there is no bucket size: zero planes.
+  clou.cld_buc_dx = clou.cld_buc_dz = 0.0f;
+  ren.shadow_final_tex = 350;
+  set_proj_tex(3, 0, nullptr);
+  {
+    const Planes p = read_planes(0);
+    for (int k = 0; k < 4; k++) {
+      EXPECT_EQ(p.s[k], 0.0f) << k;
+      EXPECT_EQ(p.t[k], 0.0f) << k;
+    }
+  }
+  // The field's own bucket size.
+  clou.cld_buc_dx = clou.cld_buc_dz = 17362.5f;
   const struct {
     int   slot;
     float A;
@@ -1056,6 +1069,7 @@ TEST_F(TerrainPassGL, CloudShadowDarkensThePredictedSquare) {
   finalize();
   clou.cld_buc00_origin_x = -69450.0f;
   clou.cld_buc00_origin_z = 69450.0f;
+  clou.cld_buc_dx = clou.cld_buc_dz = 17362.5f;  // the field's bucket size
   ren.shadow_final_tex    = 348;
   atm.prim_layer          = 0;
   atm.base_h_MSL[0]       = 500.0f;

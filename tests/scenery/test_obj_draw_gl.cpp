@@ -484,7 +484,13 @@ TEST_F(ObjGL, HardQuadFeltFromTheNextProjection) {
     EXPECT_EQ(env.over_obs_this, ax <= 100 ? 1 : 0) << ax;
   }
   // Felt from the next projection: the terrain answers the user's aircraft
-  // with the roof once the frame's dome has begun.
+  // with the roof once the frame's dome has begun. The dome's cloud update
+  // loads the cloud layers' images: the installed ones.
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the dome loads the cloud images");
+  std::filesystem::create_directories(dir.path() + "Resources/bitmaps/world");
+  std::filesystem::create_directory_symlink(app + "Resources/bitmaps/world/clouds",
+                                            dir.path() + "Resources/bitmaps/world/clouds");
   env.over_obs_this = 0;
   env.over_obs_last = 0;
   flt[0].dob_x      = 1000;

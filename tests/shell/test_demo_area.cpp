@@ -275,10 +275,12 @@ Picture shoot(int view, const std::string& png, int* horizon = nullptr) {
 // of pixels that differ from the sky sampled 40 rows above it, and the share
 // whose green is at least their blue (grass, rock and sand are; the sea, lit
 // or hazy, is bluer than it is green).
-void ground_stats(const Picture& px, int horizon, double* not_sky, double* green) {
+// 'rows' limits the count to that many rows below the horizon's margin (0:
+// every row down to the bottom).
+void ground_stats(const Picture& px, int horizon, double* not_sky, double* green, int rows = 0) {
   const uint8_t* sky = &px[((size_t)std::min(767, horizon + 40) * 1024 + 512) * 4];
   double         n = 0, differ = 0, greener = 0;
-  for (int y = 0; y < horizon - 10; ++y)
+  for (int y = rows > 0 ? std::max(0, horizon - 10 - rows) : 0; y < horizon - 10; ++y)
     for (int x = 0; x < 1024; ++x) {
       const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
       differ += std::abs(p[0] - sky[0]) + std::abs(p[1] - sky[1]) + std::abs(p[2] - sky[2]) > 12;
@@ -311,6 +313,10 @@ TEST(DemoArea, PictureShowsTheGeneratedLand) {
   double not_sky, green;
   ground_stats(forward, horizon, &not_sky, &green);
   EXPECT_GE(not_sky, 0.9);
+  // On the runway its grey surface fills the near picture: the land's
+  // colour is counted in the 100 rows below the horizon, where the grass on
+  // both sides is most of the width.
+  ground_stats(forward, horizon, &not_sky, &green, 100);
   EXPECT_GE(green, 0.3);
 
   // 3,000 ft over the field.
@@ -335,7 +341,7 @@ TEST(DemoArea, PictureShowsTheGeneratedLand) {
   load_region(1);
   const Picture low_water = shoot(1526, "demo_area_1526_water.png", &horizon);
   double        water_not_sky, water_green;
-  ground_stats(low_water, horizon, &water_not_sky, &water_green);
+  ground_stats(low_water, horizon, &water_not_sky, &water_green, 100);
   EXPECT_LT(water_green, 0.05);
   climb();
   const Picture water = shoot(1526, "demo_area_3000ft_water.png", &horizon);
