@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app_copy.h"
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -41,11 +43,6 @@ namespace {
 
 // The project's airliner below the app folder.
 constexpr const char* kAirliner = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
-
-std::string app_folder() {
-  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
-}
 
 // One strip's vertices: position, normal, texture coordinates.
 struct Vtx {
@@ -94,7 +91,7 @@ bool set_up(benchmark::State& state) {
   static int ok = -1;
   if (ok < 0) {
     ok                    = 0;
-    const std::string app = app_folder();
+    const std::string app = bench_app_folder();
     if (!std::filesystem::exists(app + kAirliner)) {
       state.SkipWithError("no airliner: set KAVREL_APP_DIR");
       return false;

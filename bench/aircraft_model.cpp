@@ -10,6 +10,8 @@
 // beside this program's folder).
 
 #include <benchmark/benchmark.h>
+
+#include "app_copy.h"
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -37,17 +39,12 @@ namespace {
 
 const char* const AIRLINER = "Aircraft/Heavy Metal/B747-400 United/United-Air.acf";
 
-std::string app_folder() {
-  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
-}
-
 // The context, the paths and the airliner's design in slot 0, once per run; false without them.
 bool set_up(benchmark::State& state) {
   static int ok = -1;
   if (ok < 0) {
     ok                    = 0;
-    const std::string app = app_folder();
+    const std::string app = bench_app_folder();
     if (!std::filesystem::exists(app + AIRLINER)) {
       state.SkipWithError("no airliner: set KAVREL_APP_DIR");
       return false;

@@ -5,9 +5,18 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
+
+// The built app folder, ending in '/': KAVREL_APP_DIR when set, else the
+// build's own (app/ beside the bench/ folder of this executable).
+inline std::string bench_app_folder() {
+  if (const char* a = std::getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
+  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
+}
 
 // Copies 'src' into 'dir' as above; the copy's own files replace links, so
 // the benchmark never writes into the app folder.

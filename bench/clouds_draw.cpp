@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_gl.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -46,17 +48,10 @@ void load_solid(int slot, int n, bool rgba) {
   tman.load_texture(1, -100, slot, rgba ? 1 : 0, "scratch_array-bench");
 }
 
-class CloudWindow {
+class CloudWindow : public BenchWindow {
 public:
-  CloudWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    window_       = SYS_create_window("Kavrel", W, H, 32);
-    mnw.window    = window_;
-    mnw.x_res_now = W;
-    mnw.y_res_now = H;
+  CloudWindow() : BenchWindow(W, H) {
     mnw.tex_res   = 5;
-    set_unit_factors();
     con.planet_rad = 6378145.0f;
     OGL_probe_capabilities();
     mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
@@ -93,15 +88,7 @@ public:
   }
   ~CloudWindow() {
     CLOU_reset_all();
-    SYS_destroy_window(window_);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    mnw.window = nullptr;
   }
-  bool ok() const { return window_ != nullptr; }
-
-private:
-  HWND__* window_ = nullptr;
 };
 
 void view() {

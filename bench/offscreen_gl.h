@@ -1,7 +1,8 @@
-// offscreen_gl.h -- the small offscreen window and GL context the loading
-// benchmarks draw into: the program's window class, the GL entry points,
-// the texture units and anisotropy the texture manager asks of the context,
-// tight pixel rows.
+// offscreen_gl.h -- the offscreen windows and GL contexts the benchmarks
+// draw into: a small one for the loading benchmarks (the program's window
+// class, the GL entry points, the texture units and anisotropy the texture
+// manager asks of the context, tight pixel rows), and a full-size one made
+// the program's main window for the drawing benchmarks.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_mnw.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_window.h"
 
@@ -32,3 +35,31 @@ inline bool bench_offscreen_gl(benchmark::State& state) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   return true;
 }
+
+// A w x h offscreen window made the program's main window, with the unit
+// factors set; the window and the video go with it. Drawing benchmarks
+// derive their own set-up from it.
+class BenchWindow {
+public:
+  BenchWindow(int w, int h) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SYS_register_window_class("Kavrel", SYS_def_window_proc);
+    window_       = SYS_create_window("Kavrel", w, h, 32);
+    mnw.window    = window_;
+    mnw.x_res_now = w;
+    mnw.y_res_now = h;
+    set_unit_factors();
+  }
+  ~BenchWindow() {
+    SYS_destroy_window(window_);
+    SYS_unregister_window_class();
+    SYS_video_shutdown();
+    mnw.window = nullptr;
+  }
+  BenchWindow(const BenchWindow&)            = delete;
+  BenchWindow& operator=(const BenchWindow&) = delete;
+  bool ok() const { return window_ != nullptr; }
+
+private:
+  HWND__* window_ = nullptr;
+};

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_gl.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -34,16 +36,9 @@ void load_noise(int slot) {
   tman.load_texture(1, -100, slot, 1, "scratch_array-noise-" + std::to_string(slot));
 }
 
-class QuadWindow {
+class QuadWindow : public BenchWindow {
 public:
-  QuadWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    window_       = SYS_create_window("Kavrel", W, H, 32);
-    mnw.window    = window_;
-    mnw.x_res_now = W;
-    mnw.y_res_now = H;
-    set_unit_factors();
+  QuadWindow() : BenchWindow(W, H) {
     con.planet_rad = 6378145.0f;
     OGL_probe_capabilities();
     mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
@@ -59,16 +54,6 @@ public:
     flt[0].dob_y                 = 300.0;
     for (int s : {324, 325, 327}) load_noise(s);
   }
-  ~QuadWindow() {
-    SYS_destroy_window(window_);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    mnw.window = nullptr;
-  }
-  bool ok() const { return window_ != nullptr; }
-
-private:
-  HWND__* window_ = nullptr;
 };
 
 void clear() {

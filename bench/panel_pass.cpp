@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_gl.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,16 +34,9 @@ namespace {
 
 constexpr int W = 1024, H = 768, SLOTS = 60;
 
-class PanelWindow {
+class PanelWindow : public BenchWindow {
 public:
-  PanelWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    window_       = SYS_create_window("Kavrel", W, H, 32);
-    mnw.window    = window_;
-    mnw.x_res_now = W;
-    mnw.y_res_now = H;
-    set_unit_factors();
+  PanelWindow() : BenchWindow(W, H) {
     OGL_probe_capabilities();
     mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
     set_pix_specs(0);
@@ -63,13 +58,6 @@ public:
       for (int L = 0; L < 4; ++L) load(647 + 300 * L + s, L == 3 ? 371 : 48, L == 3 ? 14 : 20);
     }
   }
-  ~PanelWindow() {
-    SYS_destroy_window(window_);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    mnw.window = nullptr;
-  }
-  bool ok() const { return window_ != nullptr; }
 
 private:
   static void load(int slot, int w, int h) {
@@ -78,7 +66,6 @@ private:
     for (int i = 0; i < 512 * 32 * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
     tman.load_texture(1, -100, slot, 1, "scratch_array-panel-" + std::to_string(slot));
   }
-  HWND__* window_ = nullptr;
 };
 
 void clear() {

@@ -13,6 +13,8 @@
 //                              removal of the package's airports
 
 #include <benchmark/benchmark.h>
+
+#include "app_copy.h"
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,13 +31,8 @@
 
 namespace {
 
-std::string app_folder() {
-  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
-}
-
 bool set_up(benchmark::State& state) {
-  const std::string app = app_folder();
+  const std::string app = bench_app_folder();
   if (!std::filesystem::exists(app + "Resources/Earth nav data/apt.dat")) {
     state.SkipWithError("no generated planet data: set KAVREL_APP_DIR");
     return false;
@@ -48,7 +45,7 @@ bool set_up(benchmark::State& state) {
 
 void plain(benchmark::State& state, const char* name) {
   if (!set_up(state)) return;
-  bench_plain_lines(state, (app_folder() + "Resources/Earth nav data/" + name).c_str());
+  bench_plain_lines(state, (bench_app_folder() + "Resources/Earth nav data/" + name).c_str());
 }
 BENCHMARK_CAPTURE(plain, apt, "apt.dat")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain, fix, "fix.dat")->Unit(benchmark::kMillisecond);
@@ -102,7 +99,7 @@ const std::string& package() {
     auto* d = new std::string(
         (std::filesystem::temp_directory_path() / ("kavrel_bench_pkg_" + std::to_string(getpid()))).string() + "/");
     std::filesystem::create_directories(*d + "Earth nav data");
-    std::filesystem::copy_file(app_folder() + "Resources/Earth nav data/apt.dat", *d + "Earth nav data/apt.dat");
+    std::filesystem::copy_file(bench_app_folder() + "Resources/Earth nav data/apt.dat", *d + "Earth nav data/apt.dat");
     std::atexit([] { std::filesystem::remove_all(package()); });
     return d;
   }();

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_gl.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -29,16 +31,9 @@ namespace {
 constexpr int W = 1024, H = 768;
 constexpr int PUFFS = 10000;
 
-class PuffWindow {
+class PuffWindow : public BenchWindow {
 public:
-  PuffWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    window_       = SYS_create_window("Kavrel", W, H, 32);
-    mnw.window    = window_;
-    mnw.x_res_now = W;
-    mnw.y_res_now = H;
-    set_unit_factors();
+  PuffWindow() : BenchWindow(W, H) {
     con.planet_rad = 6378145.0f;
     OGL_probe_capabilities();
     mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
@@ -73,16 +68,6 @@ public:
     glFogf(GL_FOG_START, 20000);
     glFogf(GL_FOG_END, 40000);
   }
-  ~PuffWindow() {
-    SYS_destroy_window(window_);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    mnw.window = nullptr;
-  }
-  bool ok() const { return window_ != nullptr; }
-
-private:
-  HWND__* window_ = nullptr;
 };
 
 void clear() {

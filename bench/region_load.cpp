@@ -13,6 +13,8 @@
 //   ShiftTestNoMove        check_for_shift inside the no-move band
 #include <benchmark/benchmark.h>
 
+#include "app_copy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,15 +75,10 @@ void PlainTilePositions(benchmark::State& state) {
 }
 BENCHMARK(PlainTilePositions)->Unit(benchmark::kMillisecond);
 
-std::string app_folder() {
-  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
-}
-
 bool planet(benchmark::State& state) {
   static bool read = false;
   if (read) return true;
-  const std::string app = app_folder();
+  const std::string app = bench_app_folder();
   if (!std::filesystem::exists(app + "Resources/Earth nav data/apt.dat")) {
     state.SkipWithError("no generated planet data: set KAVREL_APP_DIR");
     return false;

@@ -9,6 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app_copy.h"
+
+#include "offscreen_gl.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,42 +30,23 @@
 
 namespace {
 
-std::string app_folder() {
-  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
-}
-
 // An offscreen window with the program's drawing state.
-class StarWindow {
+class StarWindow : public BenchWindow {
 public:
-  StarWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    window_       = SYS_create_window("Kavrel", 256, 256, 32);
-    mnw.window    = window_;
-    mnw.x_res_now = mnw.y_res_now = 256;
-    set_unit_factors();
+  StarWindow() : BenchWindow(256, 256) {
     OGL_probe_capabilities();
     set_pix_specs(0);
     ren.current_alpha = 1.0f;
     env.planet        = 0;
-    ear_path          = app_folder() + "Resources:Earth nav data:";
+    ear_path          = bench_app_folder() + "Resources:Earth nav data:";
   }
   ~StarWindow() {
     for (int32_t& id : star.DL_stars)
       if (id) glDeleteLists((GLuint)id, 1), id = 0;
-    SYS_destroy_window(window_);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    mnw.window = nullptr;
   }
-  bool ok() const { return window_ != nullptr; }
-
-private:
-  HWND__* window_ = nullptr;
 };
 
-std::string earth_file() { return app_folder() + "Resources/Earth nav data/astro.dat"; }
+std::string earth_file() { return bench_app_folder() + "Resources/Earth nav data/astro.dat"; }
 
 void BM_StarBuild(benchmark::State& state) {
   if (!std::filesystem::exists(earth_file())) return state.SkipWithError("no star catalogue: set KAVREL_APP_DIR");

@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app_copy.h"
+#include "offscreen_gl.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -28,16 +31,9 @@ constexpr int W = 1024, H = 768;
 
 // An offscreen window of 1024 x 768 with the program's drawing state and the
 // records a frame reads while flying; the stand-in sky builds its texture.
-class FrameWindow {
+class FrameWindow : public BenchWindow {
 public:
-  FrameWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SYS_register_window_class("Kavrel", SYS_def_window_proc);
-    window_        = SYS_create_window("Kavrel", W, H, 32);
-    mnw.window     = window_;
-    mnw.x_res_now  = W;
-    mnw.y_res_now  = H;
-    set_unit_factors();
+  FrameWindow() : BenchWindow(W, H) {
     con.planet_rad = 6378145.0f;  // the program's Earth radius
     OGL_probe_capabilities();
     set_pix_specs(0);
@@ -50,18 +46,11 @@ public:
     mnw.prd_FM                   = 1.0f / 60.0f;
     flt[0].dob_y                 = 300.0;
     flt[0].the                   = 5.0f;
+    // The frame's cloud update loads the cloud images.
+    app_path = bench_app_folder();
+    bmp_path = app_path + "Resources:bitmaps:";
     WORLD_scene_all_cases();  // builds the sky texture
   }
-  ~FrameWindow() {
-    SYS_destroy_window(window_);
-    SYS_unregister_window_class();
-    SYS_video_shutdown();
-    mnw.window = nullptr;
-  }
-  bool ok() const { return window_ != nullptr; }
-
-private:
-  HWND__* window_ = nullptr;
 };
 
 void BM_WorldFrameWithStandIns(benchmark::State& state) {

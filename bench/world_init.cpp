@@ -10,6 +10,8 @@
 // (default: build/app beside this program's folder).
 
 #include <benchmark/benchmark.h>
+
+#include "app_copy.h"
 #include <png.h>
 #include <unistd.h>
 
@@ -37,17 +39,12 @@
 
 namespace {
 
-std::string app_folder() {
-  if (const char* a = getenv("KAVREL_APP_DIR")) return std::string(a) + "/";
-  return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string() + "/app/";
-}
-
 // The context and the paths, once per run; false without a kit.
 bool set_up(benchmark::State& state) {
   static int ok = -1;
   if (ok < 0) {
     ok = 0;
-    const std::string app = app_folder();
+    const std::string app = bench_app_folder();
     if (!std::filesystem::exists(app + "Resources/bitmaps/runways/skids.png")) {
       state.SkipWithError("no scenery kit: set KAVREL_APP_DIR");
       return false;
@@ -136,7 +133,7 @@ BENCHMARK(BuiltinTextures)->Unit(benchmark::kMillisecond);
 
 void PlainDecodeUpload(benchmark::State& state) {
   if (!set_up(state)) return;
-  const std::string    dir = app_folder() + "Resources/bitmaps/";
+  const std::string    dir = bench_app_folder() + "Resources/bitmaps/";
   std::vector<uint8_t> px, half;
   for (auto _ : state) {
     for (const wtex_row& r : WTEX_TABLE) {

@@ -157,6 +157,19 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double fly_s =
   for (size_t i = 0; i < rows.size(); i++)
     if (rows[i].sigterm) runs[i]->wait_for_line("Will init flight vars.", 120);
   usleep((useconds_t)(fly_s * 1e6));
+  // On a busy machine a copy may have flown too few frames by then: each
+  // signalled run gets up to a minute more to record its rows first.
+  const auto fly_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (size_t i = 0; i < rows.size(); i++) {
+    if (!rows[i].sigterm) continue;
+    while (std::chrono::steady_clock::now() < fly_deadline &&
+           data_out_last_recording(test_read_file(apps[i]->file("Data.out"))).rows.size() < rows[i].min_data_rows) {
+      // Reads what it printed meanwhile (a line that never comes), so that it
+      // never blocks on a full pipe.
+      runs[i]->wait_for_line("\x01", 0.2);
+      usleep(50000);
+    }
+  }
   for (size_t i = 0; i < rows.size(); i++)
     if (rows[i].sigterm) runs[i]->signal(SIGTERM);
 

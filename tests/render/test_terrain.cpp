@@ -18,6 +18,7 @@
 #include "core/hl_types_xdeg.h"
 #include "core/terrain_query.h"
 #include "flightmodel/wind.h"
+#include "nav/1_airports.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "render/1_terrain.h"
 #include "render/3_init.h"
@@ -93,6 +94,7 @@ protected:
       }
     TolvP_test_bind_drawing_hook(nullptr);
     vec_mod.clear();
+    vec_mod_index.clear();
     TERR_reset_state();
     WATER_reset_sea_slot();
     tman.reset_bind();
@@ -647,6 +649,10 @@ protected:
     asked().clear();
     answer_4 = answer_10 = 1;
     TolvP_test_bind_drawing_hook(record_phase);
+    // No local airport (another suite may have left some): the airport
+    // pass's lists are its own tests' matter.
+    apt_lcl_max = -1;
+    APT_reset_pass();
     // Looking straight down from 1000 m on a 2 km square: every bucket of
     // the tile in view.
     xcam.SetupOrtho(-1000, 1000, -1000, 1000, 1, 5000);
@@ -895,7 +901,13 @@ TEST_F(TerrainPassGL, NoHeapPerPass) {
   finalize();
   ren.plot_lan_litemap = 1;
   ren.shadow_final_tex = 350;
-  OGL_terrain_grid(0, 0);  // the culling state's map entries for absent buckets
+  // Warm: the culling state's map entries for absent buckets, and the
+  // software driver's own first meeting with each pass's states (it
+  // allocates then, once).
+  for (int k = 0; k < 2; ++k) {
+    OGL_terrain_grid(0, 0);
+    OGL_terrain_grid(0, 1);
+  }
   const int64_t before = test_alloc_count();
   OGL_terrain_grid(0, 0);
   OGL_terrain_grid(0, 1);

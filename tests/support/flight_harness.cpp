@@ -47,6 +47,9 @@ void reset_records() {
   net = {};
   mnw = {};
   msc.ai_flys = 0, msc.stab_ptch_test = msc.stab_hdng_test = 0;
+  // A crash of the last flight damps until a time of its clock, which the
+  // new flight's starts again from 0.
+  msc.crash_damp_timeout = 0.0f;
   ren.view_type_act = 1000;
   ins_emer01        = 0;
   SIM_test_reset_ai_times();
