@@ -228,6 +228,16 @@ inline double& test_clock_now() {
 }
 inline double test_clock() { return test_clock_now(); }
 
+// One key stroke (down, then up) of virtual key 'vk', injected.
+inline void press_key(int vk) {
+  SysInput in;
+  in.kind = SYS_IN_KEYDOWN;
+  in.vk   = vk;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_KEYUP;
+  SYS_inject_input(in);
+}
+
 // The window's close button, injected: the program's loop ends.
 inline void close_window() {
   SysInput in;

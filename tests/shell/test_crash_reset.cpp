@@ -66,15 +66,6 @@ void   before_swap() {
 }
 double seconds() { return s_frame / 60.0; }
 
-void key(int vk) {
-  SysInput in;
-  in.kind = SYS_IN_KEYDOWN;
-  in.vk   = vk;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_KEYUP;
-  SYS_inject_input(in);
-}
-
 // What the script saw.
 int    s_starts_before = -1;  // flight starts before the take-off
 int    s_starts_after  = -1;  // and at the end
@@ -107,13 +98,13 @@ TEST_F(CrashReset, TrainerFlownIntoTheGroundStartsAgainOnTheRunway) {
     const double t = seconds();
     if (s_frame == 1) make_sure_of_land();
     if (s_frame == 2) s_starts_before = SIM_test_restart_count();
-    if (s_frame == 90) key('B');  // brakes off
-    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) key(VK_F1 + 1);  // throttle up, 20 presses
+    if (s_frame == 90) press_key('B');  // brakes off
+    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
     static int rotate = 0, push = 0;
     if (s_frame < 3) rotate = push = 0;
     if (s_crash_s < 0) {
       if (!rotate && flt[0].ind_v_kts[0] > 55.0f) rotate = s_frame;
-      if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) key(VK_NUMPAD0 + 2);  // pull
+      if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
       // Well up: the crash's three-second wait made short, the vacuum pump
       // failed (as the failure screen fails it), then the nose pushed down
       // hard.
@@ -122,7 +113,7 @@ TEST_F(CrashReset, TrainerFlownIntoTheGroundStartsAgainOnTheRunway) {
         SYS_test_set_timeout_scale(0.05f);
         flt[0].fail_stat[0] = FAIL_STAT_FAILED;
       }
-      if (push && s_frame - push < 40 && (s_frame - push) % 2 == 0) key(VK_NUMPAD0 + 8);  // push
+      if (push && s_frame - push < 40 && (s_frame - push) % 2 == 0) press_key(VK_NUMPAD0 + 8);  // push
       if (s_starts_before >= 0 && SIM_test_restart_count() > s_starts_before) s_crash_s = t;
     }
     const bool done = (s_crash_s >= 0 && t > s_crash_s + 4.0) || t > 200.0;

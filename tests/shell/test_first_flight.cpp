@@ -75,15 +75,6 @@ void   before_swap() {
 }
 double seconds() { return s_frame / 60.0; }
 
-void key(int vk) {
-  SysInput in;
-  in.kind = SYS_IN_KEYDOWN;
-  in.vk   = vk;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_KEYUP;
-  SYS_inject_input(in);
-}
-
 
 // What the fixture checks of every first flight: at rest on the gear at the
 // start, then off the ground and 500 ft above the runway.
@@ -154,12 +145,12 @@ TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   s_script = [] {
     const double t = seconds();
     if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 30) key('B');  // brakes off (they are on at the start)
-    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) key(VK_F1 + 1);  // throttle up, 20 presses
+    if (s_frame == 30) press_key('B');  // brakes off (they are on at the start)
+    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
     static int rotate = 0;
     if (!rotate && flt[0].ind_v_kts[0] > 160.0f) rotate = s_frame;
-    if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) key(VK_NUMPAD0 + 2);  // pull 0.4
-    if (rotate && s_frame - rotate == 600) { for (int k = 0; k < 4; k++) key(VK_NUMPAD0 + 8); }  // ease to 0.2
+    if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull 0.4
+    if (rotate && s_frame - rotate == 600) { for (int k = 0; k < 4; k++) press_key(VK_NUMPAD0 + 8); }  // ease to 0.2
     if (t > 150.0 || flt[0].y_agl_mtr > 250.0f) close_window();
   };
   int instance;
@@ -190,7 +181,7 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
       for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(joy, a, 0);
       SYS_test_joy_set_axis(joy, 3, 32767);  // throttle closed (reversed axis)
     }
-    if (s_frame == 90) key('B');                      // brakes off
+    if (s_frame == 90) press_key('B');                      // brakes off
     if (s_frame == 120) SYS_test_joy_set_axis(joy, 3, -32768);  // full throttle
     static int rotate = 0;
     if (!rotate && flt[0].ind_v_kts[0] > 55.0f) rotate = s_frame;
