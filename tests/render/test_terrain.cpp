@@ -908,6 +908,9 @@ TEST_F(TerrainPassGL, NoHeapPerPass) {
     OGL_terrain_grid(0, 0);
     OGL_terrain_grid(0, 1);
   }
+  // The test's own record of the phases asked keeps its room: emptied, it
+  // takes the counted passes without growing.
+  asked().clear();
   const int64_t before = test_alloc_count();
   OGL_terrain_grid(0, 0);
   OGL_terrain_grid(0, 1);
