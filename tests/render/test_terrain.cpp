@@ -63,6 +63,14 @@ class TerrainGL : public TexmanGL {
 protected:
   void SetUp() override {
     test_reset_records();
+    // Tiles another suite's world start left loaded are forgotten (not
+    // freed: their lists belonged to that suite's context), so that the
+    // pass sees only this test's tile.
+    for (int lon = 0; lon < XDEG_LON_TILES; ++lon)
+      for (int lat = 0; lat < XDEG_LAT_TILES; ++lat) {
+        xdeg[lon][lat].tex_layers.clear();
+        xdeg[lon][lat].sphere_hash.clear();
+      }
     TexmanGL::SetUp();
     OGL_probe_capabilities();  // the program's drawing state (blend function, depth function, ...)
     TERR_reset_state();
