@@ -30,27 +30,7 @@
 #include "render/puffs.h"
 
 namespace {
-struct Reader {
-  const uint8_t* p;
-  size_t         n;
-  bool           f(float* out) {
-    if (n < 4) return false;
-    std::memcpy(out, p, 4);
-    p += 4, n -= 4;
-    return true;
-  }
-  bool i(int32_t* out) {
-    if (n < 4) return false;
-    std::memcpy(out, p, 4);
-    p += 4, n -= 4;
-    return true;
-  }
-  bool b(uint8_t* out) {
-    if (n < 1) return false;
-    *out = *p++, n--;
-    return true;
-  }
-};
+using Reader = FuzzBytes;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
