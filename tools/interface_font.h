@@ -150,6 +150,26 @@ static const GlyphArt MONO_GLYPHS[] = {
     {'`', ".#.../..#../...../...../...../...../....."},
 };
 
+// Calls ink(col, row) for every inked cell of the mono-spaced glyph of 'c'
+// (col 0 at the left, row 0 the top row); false when the sheet has none.
+template <class Ink>
+inline bool mono_glyph_ink(char c, Ink ink) {
+  for (const GlyphArt& g : MONO_GLYPHS) {
+    if (g.c != c) continue;
+    int row = 0, col = 0;
+    for (const char* r = g.rows; *r; ++r) {
+      if (*r == '/') {
+        ++row, col = 0;
+        continue;
+      }
+      if (*r == '#') ink(col, row);
+      ++col;
+    }
+    return true;
+  }
+  return false;
+}
+
 // The proportional sheet: glyphs that differ from the mono-spaced sheet.
 // Every other glyph is the mono-spaced one, which fits advances of 6 and up.
 static const GlyphArt PROP_GLYPHS[] = {

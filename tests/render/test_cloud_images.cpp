@@ -224,20 +224,7 @@ TEST_F(CloudImages, ContactSheet) {
       const std::string label = std::string(f.name + 4) + "_" + std::to_string(n);
       int               lx    = x0;
       for (char c : label) {
-        for (const GlyphArt& g : MONO_GLYPHS)
-          if (g.c == c) {
-            int row = 0, col = 0;
-            for (const char* r = g.rows; *r; ++r) {
-              if (*r == '/') {
-                ++row;
-                col = 0;
-                continue;
-              }
-              if (*r == '#') put(lx + col, y0 - LABEL + 1 + row, 255, 255, 255);
-              ++col;
-            }
-            break;
-          }
+        mono_glyph_ink(c, [&](int col, int row) { put(lx + col, y0 - LABEL + 1 + row, 255, 255, 255); });
         lx += 6;
       }
     }

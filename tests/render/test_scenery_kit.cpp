@@ -53,20 +53,7 @@ struct Canvas {
   }
   void text(int x, int y, const std::string& s) {  // y: top of the 7 glyph rows
     for (char c : s) {
-      for (const GlyphArt& g : MONO_GLYPHS)
-        if (g.c == c) {
-          int row = 0, col = 0;
-          for (const char* r = g.rows; *r; ++r) {
-            if (*r == '/') {
-              ++row;
-              col = 0;
-              continue;
-            }
-            if (*r == '#') set(x + col, y + row, 255, 255, 255);
-            ++col;
-          }
-          break;
-        }
+      mono_glyph_ink(c, [&](int col, int row) { set(x + col, y + row, 255, 255, 255); });
       x += 6;
     }
   }
