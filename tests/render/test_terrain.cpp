@@ -942,8 +942,10 @@ void load_image(int slot, int filter, F rgb) {
   tman.load_texture(1, -100, slot, filter, "scratch_array-terrain");
 }
 
-// The ground square as one patch of two triangles facing up, at y = 0.
-xlay_struct& ground_layer(TerrainPassGL& f, xdl_group* group) {
+// The ground square as one patch of two triangles facing up, at y = 0, or
+// rising `rise` metres a metre east (a slope the depth buffer sees from
+// above).
+xlay_struct& ground_layer(TerrainPassGL& f, xdl_group* group, float rise = 0.0f) {
   xdeg_struct& t = xdeg[0][0];
   t.tex_layers.emplace_back();
   xlay_struct& l = t.tex_layers.back();
@@ -957,8 +959,9 @@ xlay_struct& ground_layer(TerrainPassGL& f, xdl_group* group) {
   p->patch_DL = xdl_allocate(group, 6, 2, 0, 0, 1, 0, 0, 0, 0, 0);
   // Clockwise seen from above: the program culls back faces with
   // clockwise fronts.
-  const d3_struct g[6] = {{{-1000, 0, 1000}}, {{1000, 0, -1000}}, {{1000, 0, 1000}},
-                          {{-1000, 0, 1000}}, {{-1000, 0, -1000}}, {{1000, 0, -1000}}};
+  const float     w = -1000 * rise, e = 1000 * rise;
+  const d3_struct g[6] = {{{-1000, w, 1000}}, {{1000, e, -1000}}, {{1000, e, 1000}},
+                          {{-1000, w, 1000}}, {{-1000, w, -1000}}, {{1000, e, -1000}}};
   const d3_struct n[6] = {{{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}};
   xdl_add_command(p->patch_DL, 4, 6, g, n, nullptr, nullptr, nullptr);
   xdl_finish(p->patch_DL);
@@ -1031,6 +1034,57 @@ TEST_F(TerrainPassGL, MetreProjectionRepeatsSeenFromAbove) {
       EXPECT_LT(hue, dark_max) << p.x << "," << p.z;
     }
   }
+}
+
+// A decal layer's polygon offset, read through the depth test: ground
+// already in the depth buffer, pulled toward the eye by F slope steps (the
+// ramp below rises 0.25 m a metre east, 0.1 of the depth range across the
+// picture), is overdrawn by the layer of offset level L only when F lies
+// behind the layer's own -5 L steps. Levels 1 and 2 give -5 and -10.
+TEST_F(TerrainPassGL, DecalLayerOffsetOfFiveSlopeStepsALevel) {
+  load_image(20, 0, [](int, int, uint8_t* o) { o[0] = o[1] = o[2] = 255; });
+  xlay_struct& l  = ground_layer(*this, group, 0.25f);
+  l.plane_tex_ref = 20;
+  finalize();
+  noon_light_and_fog();
+  const struct {
+    int   level;
+    float ground_factor;
+    bool  drawn;
+  } cases[] = {
+      {2, -9, true}, {2, -11, false}, {1, -4, true}, {1, -6, false}, {0, 1, true}, {0, -1, false},
+  };
+  for (const auto& c : cases) {
+    l.poly_offset = c.level;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The ground already drawn: depth only, through the pass's own list.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(c.ground_factor, 0.0f);
+    xdl_draw(l.scene_buckets.mItems[0][0][0]->patch_DL);
+    glPopAttrib();
+    OGL_terrain_grid(0, 0);
+    EXPECT_EQ(ren.num_patches, 1);
+    const std::vector<uint8_t> px = test_read_frame(64, 64);
+    // The middle of the picture, away from the square's rasterized edges.
+    int lit = 0, total = 0;
+    for (int r = 8; r < 56; ++r)
+      for (int col = 8; col < 56; ++col, ++total) lit += px[((size_t)r * 64 + (size_t)col) * 4] > 100;
+    const std::string note =
+        "level " + std::to_string(c.level) + ", ground at " + std::to_string(c.ground_factor) + " steps";
+    if (c.drawn) {
+      EXPECT_EQ(lit, total) << note;
+    } else {
+      EXPECT_EQ(lit, 0) << note;
+    }
+  }
+  l.poly_offset = 0;
 }
 
 // The landing-light spot on a grey layer drawn before the airports: the
