@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -18,6 +19,7 @@
 #include "core/hl_types.h"
 #include "core/terrain_query.h"
 #include "demo_region.h"
+#include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "pluginhost/hl_least_pluginhost.h"
@@ -27,6 +29,7 @@
 #include "render/zoom.h"
 #include "scenery/INITNAV.h"
 #include "shell/EVENT.h"
+#include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
@@ -347,6 +350,70 @@ TEST(DemoArea, PictureShowsTheGeneratedLand) {
   const Picture water = shoot(1526, "demo_area_3000ft_water.png", &horizon);
   ground_stats(water, horizon, &water_not_sky, &water_green);
   EXPECT_LT(water_green, 0.05);
+  MACIBM_finishup(1);
+}
+
+// The map's tabs drawn by the terrain and airport passes, straight down from
+// 10 km over KSBD: the height tab tints the land from the chart's height
+// colours (light greens and yellows at the valley's 1,000-2,000 ft), the
+// radar tab paints it the dark green of its own land image, and both leave
+// the scenery's objects out; the textured tab draws the world's own images.
+// The three pictures are written for a person to look at.
+TEST(DemoArea, MapTabsFromAbove) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  mnw.top_win = 0;
+  xcam.SetupFrustum(-0.5, 0.5, -0.375, 0.375, 1.0, 60000.0);
+  xcam.Identity();
+  xcam.Rotate(90, 1, 0, 0);
+  xcam.Translate(-flt[0].dob_x, -(flt[0].dob_y + 10000.0), -flt[0].dob_z);
+  struct Shares {
+    double green_dark, light_tint, clear;
+  };
+  auto shoot_tab = [&](int tab, int* objects) {
+    stg.mapW_tab = tab;
+    glViewport(0, 0, 1024, 768);
+    // The last frame's 2-D pass left depth writes off: on, or the clear
+    // keeps its depths.
+    OGL_setstate(1, 0, 0, 4, 8, 10);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(xcam.mPerspective);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(xcam.mModelView);
+    OGL_terrain_grid(1, 0);  // the airports' surfaces too
+    *objects = ren.num_objects;
+    const Picture px = test_read_frame(1024, 768);
+    test_write_build_png("demo_area_map_tab_" + std::to_string(tab) + ".png", 1024, 768, px);
+    Shares s{};
+    const double n = 1024.0 * 768.0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+      const int r = px[i], g = px[i + 1], b = px[i + 2];
+      s.clear += (r < 5 && g < 5 && b > 250) / n;
+      s.green_dark += (g > r + 40 && g > b + 40 && g < 140) / n;
+      s.light_tint += (r > 110 && g > 110 && b < g) / n;
+    }
+    return s;
+  };
+  int          objects_height = -1, objects_radar = -1, objects_textured = -1;
+  const Shares height   = shoot_tab(2, &objects_height);
+  const Shares radar    = shoot_tab(3, &objects_radar);
+  const Shares textured = shoot_tab(4, &objects_textured);
+  EXPECT_EQ(objects_height, 0);
+  EXPECT_EQ(objects_radar, 0);
+  for (const Shares* s : {&height, &radar, &textured}) EXPECT_LT(s->clear, 0.01);
+  EXPECT_GT(height.light_tint, 0.8);
+  EXPECT_LT(height.green_dark, 0.05);
+  EXPECT_GT(radar.green_dark, 0.8);
+  EXPECT_LT(radar.light_tint, 0.05);
+  EXPECT_LT(textured.green_dark, 0.5);
+  std::printf("map tabs: height tint %.2f dark %.2f; radar tint %.2f dark %.2f; textured tint %.2f dark %.2f, "
+              "%d objects\n",
+              height.light_tint, height.green_dark, radar.light_tint, radar.green_dark, textured.light_tint,
+              textured.green_dark, objects_textured);
+  stg.mapW_tab = 0;
   MACIBM_finishup(1);
 }
 
