@@ -358,6 +358,7 @@ TEST(DemoArea, PictureShowsTheGeneratedLand) {
 // colours (light greens and yellows at the valley's 1,000-2,000 ft), the
 // radar tab paints it the dark green of its own land image, and both leave
 // the scenery's objects out; the textured tab draws the world's own images.
+// The airports' surfaces lie on every tab, unless a plug-in declines them.
 // The three pictures are written for a person to look at.
 TEST(DemoArea, MapTabsFromAbove) {
   AppFolder app(AppFolder::DEMO_TILES);
@@ -369,7 +370,7 @@ TEST(DemoArea, MapTabsFromAbove) {
   xcam.Rotate(90, 1, 0, 0);
   xcam.Translate(-flt[0].dob_x, -(flt[0].dob_y + 10000.0), -flt[0].dob_z);
   struct Shares {
-    double green_dark, light_tint, clear;
+    double green_dark, light_tint, clear, grey;
   };
   auto shoot_tab = [&](int tab, int* objects) {
     stg.mapW_tab = tab;
@@ -394,6 +395,7 @@ TEST(DemoArea, MapTabsFromAbove) {
       s.clear += (r < 5 && g < 5 && b > 250) / n;
       s.green_dark += (g > r + 40 && g > b + 40 && g < 140) / n;
       s.light_tint += (r > 110 && g > 110 && b < g) / n;
+      s.grey += (std::abs(r - g) < 20 && std::abs(g - b) < 20 && r > 30) / n;  // the runway
     }
     return s;
   };
@@ -409,6 +411,15 @@ TEST(DemoArea, MapTabsFromAbove) {
   EXPECT_GT(radar.green_dark, 0.8);
   EXPECT_LT(radar.light_tint, 0.05);
   EXPECT_LT(textured.green_dark, 0.5);
+  // The airports are drawn between the hooks' phase 4 and 5: a plug-in
+  // answering 0 at phase 4 keeps the runway off the map.
+  EXPECT_GT(radar.grey, 0.001);
+  TolvP_test_bind_drawing_hook([](int phase) { return phase == 4 ? 0 : 1; });
+  int          objects_hidden = -1;
+  const Shares hidden         = shoot_tab(3, &objects_hidden);
+  TolvP_test_bind_drawing_hook(nullptr);
+  EXPECT_EQ(hidden.grey, 0.0);
+  EXPECT_GT(hidden.green_dark, 0.99);
   std::printf("map tabs: height tint %.2f dark %.2f; radar tint %.2f dark %.2f; textured tint %.2f dark %.2f, "
               "%d objects\n",
               height.light_tint, height.green_dark, radar.light_tint, radar.green_dark, textured.light_tint,
