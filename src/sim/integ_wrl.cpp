@@ -36,12 +36,15 @@
 #include "screens/hl_dataout.h"
 #include "sim/hl_least_sim.h"
 #include "sim/mag_var_table.h"
+#include "sim/metar.h"
 #include "sim/systems.h"
 
 namespace {
 
 constexpr int   kDaysInMonth[12]  = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr float kMaxVisTerMtrs[2] = {46300.0f, 185200.0f};
+// The weather download's file while it arrives, beside the report file.
+constexpr const char* kDownloadSuffix = ".part";
 
 // Nearest whole number, halves away from zero.
 int round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
@@ -105,16 +108,25 @@ void weather_download() {
       std::snprintf(name, sizeof name, "%02dZ.TXT", hour);
       s_w.server = net_weather_server;
       s_w.file   = std::string("/pub/data/observations/metar/cycles/") + name;
-      s_w.disk   = app_path + "METAR.rwx";
+      s_w.disk   = app_path + METAR_FILE_NAME + kDownloadSuffix;
     }
   }
   if (mnw.puff20 && s_w.dld_in_prog) {
     a.rwx_percent_downloaded = percent_done(0);
-    if (net_check(0, s_w.server, s_w.file, s_w.disk) == 1) {
+    // The download lands beside the report file and replaces it only when
+    // it is whole: the reader (also the ATIS's, at any time) never sees an
+    // error page or a cut body. A failed one is thrown away; the next
+    // request starts over.
+    const int         got  = net_check(0, s_w.server, s_w.file, s_w.disk);
+    const std::string part = SYS_map_path(s_w.disk.c_str());
+    if (got == NET_CHECK_OK) {
       s_w.dld_in_prog          = 0;
-      read_now                 = true;
+      read_now                 = std::rename(part.c_str(), SYS_map_path((app_path + METAR_FILE_NAME).c_str()).c_str()) == 0;
       a.rwx_next_check_time    = mnw.real_time + 60.0f * a.rwx_check_minutes;
       a.rwx_percent_downloaded = 100.0f;
+      if (!read_now) std::remove(part.c_str());
+    } else if (got == NET_CHECK_FAILED) {
+      std::remove(part.c_str());
     }
   }
   if (read_now) {
