@@ -106,6 +106,7 @@ void weather_download() {
       const int hour  = (utc_now().hour + 23) % 24;  // the previous hour's cycle file
       char      name[16];
       std::snprintf(name, sizeof name, "%02dZ.TXT", hour);
+      net_read_servers();  // the installation's servers file, as edited now
       s_w.server = net_weather_server;
       s_w.file   = std::string("/pub/data/observations/metar/cycles/") + name;
       s_w.disk   = app_path + METAR_FILE_NAME + kDownloadSuffix;

@@ -117,17 +117,20 @@ struct cloud_code {
 constexpr cloud_code kClouds[] = {{"FEW", 4}, {"SCT", 4}, {"BKN", 5}, {"OVC", 6}};
 static_assert(std::size(kClouds) == 4, "cloud cover codes");
 
-// The station of a line, or 0: its identifier at 0, or at 6 after "METAR" or
-// "SPECI", four characters between separators, looked up without adding.
+// The station of a line, or -1: its identifier at 0, or at 6 after "METAR"
+// or "SPECI", four characters between separators, looked up without adding
+// (so that a file of junk cannot grow the table). The table's first airport,
+// index 0, is a station like any other: it is the start airport of the
+// planet's file.
 int station_of(const unsigned char* s, int len) {
   int p = 0;
   if (len >= 5 && (std::memcmp(s, "METAR", 5) == 0 || std::memcmp(s, "SPECI", 5) == 0)) p = 6;
-  if (p + 4 >= len || is_sep(s[p]) || !is_sep(s[p + 4])) return 0;
+  if (p + 4 >= len || is_sep(s[p]) || !is_sep(s[p + 4])) return -1;
   char id[5] = {(char)s[p], (char)s[p + 1], (char)s[p + 2], (char)s[p + 3], 0};
   const auto it = apt_hash.find(apt_key(id));
-  if (it == apt_hash.end()) return 0;
+  if (it == apt_hash.end()) return -1;
   const int a = it->second;
-  if (a <= 0 || a >= (int)vec_apt.size() || vec_apt[a].rwy.empty()) return 0;
+  if (a < 0 || a >= (int)vec_apt.size() || vec_apt[a].rwy.empty()) return -1;
   return a;
 }
 
@@ -270,7 +273,7 @@ int get_METAR(float lat, float lon, metar_report* r) {
       while (e < end && *e != '\r' && *e != '\n') e++;
       const int len = (int)std::min<ptrdiff_t>(e - s, METAR_LINE_CHARS);
       if (len >= METAR_MIN_LINE) {
-        if (const int a = station_of(s, len)) {
+        if (const int a = station_of(s, len); a >= 0) {
           const vec_rwy_struct& w     = vec_apt[a].rwy[0];
           const float           d_lat = lat - w.lat;
           if (std::fabs(d_lat) < 1.0f) {

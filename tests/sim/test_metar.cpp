@@ -25,14 +25,13 @@ constexpr int   UI    = -7;
 constexpr float kEle  = 300.0f;   // m, every fixture station's elevation
 constexpr float kTmpC = 2.0f * kEle / 0.3048f / 1000.0f;  // 2 C per 1000 ft of elevation
 
-// The fixture airports: index 0 stands for "none" in the table and is never
-// a station; the others' first runways lie where the cases need them.
+// The fixture airports, their first runways where the cases need them.
 struct fixture_apt {
   const char* id;
   float       lat, lon;
 };
 constexpr fixture_apt kApts[] = {
-    {"ZERO", 34.0f, -117.0f},   // 0: never chosen
+    {"KZER", 34.0f, -116.5f},   // 0: the table's first airport, 0.5 deg east
     {"KXYZ", 34.5f, -117.0f},   // 1: 0.5 deg north of the query
     {"KLAT", 35.0f, -117.0f},   // 2: exactly 1 deg north
     {"KLON", 34.0f, -116.0f},   // 3: exactly 1 deg east
@@ -243,7 +242,11 @@ TEST_F(Metar, ReportsAndGroups) {
          EXPECT_EQ(r.vis, U);
          EXPECT_EQ(r.kind, 0) << "-RA does not follow a visibility group";
        }},
-      {"short lines and unknown stations", "KXY 1\r\nABCD 101753Z 27015KT\r\nZERO 101753Z 27015KT\r\n", -1, nullptr},
+      {"short lines and unknown stations", "KXY 1\r\nABCD 101753Z 27015KT\r\nKXYZ 1\r\n", -1, nullptr},
+      {"the table's first airport is a station too", "KXYZ 101753Z 01001KT\r\nKZER 101753Z 02002KT\r\n", 1,
+       [](const metar_report& r) { EXPECT_EQ(r.wind_dir, 10.0f) << "the earlier of two equally near"; }},
+      {"the table's first airport alone", "KZER 101753Z 02002KT\r\n", 0,
+       [](const metar_report& r) { EXPECT_EQ(r.wind_dir, 20.0f); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
