@@ -36,12 +36,14 @@ constexpr fixture_apt kApts[] = {
     {"MSQS", 33.3f, -117.3f, 45.0f},
 };
 
+// The folder of this process's own holding "METAR.rwx"; the text is never
+// destroyed, so the exit handler that removes the folder may read it.
 const std::string& folder() {
-  static const std::string p = [] {
-    std::string d = "/tmp/kavrel_fuzz_metar_" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(d);
+  static const std::string* p = [] {
+    auto* d = new std::string("/tmp/kavrel_fuzz_metar_" + std::to_string(getpid()) + "/");
+    std::filesystem::create_directories(*d);
     set_unit_factors();
-    app_path = d;
+    app_path = *d;
     vec_apt.clear();
     apt_hash.clear();
     for (const fixture_apt& f : kApts) {
@@ -57,7 +59,7 @@ const std::string& folder() {
     std::atexit([] { std::filesystem::remove_all(folder()); });
     return d;
   }();
-  return p;
+  return *p;
 }
 
 bool finite(float v) { return std::isfinite(v); }
