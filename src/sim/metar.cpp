@@ -117,21 +117,46 @@ struct cloud_code {
 constexpr cloud_code kClouds[] = {{"FEW", 4}, {"SCT", 4}, {"BKN", 5}, {"OVC", 6}};
 static_assert(std::size(kClouds) == 4, "cloud cover codes");
 
-// The station of a line, or -1: its identifier at 0, or at 6 after "METAR"
-// or "SPECI", four characters between separators, looked up without adding
-// (so that a file of junk cannot grow the table). The table's first airport,
-// index 0, is a station like any other: it is the start airport of the
-// planet's file.
-int station_of(const unsigned char* s, int len) {
+// The station identifier of a line as a table key, or false: at 0, or at 6
+// after "METAR" or "SPECI", four characters between separators.
+bool station_key(const unsigned char* s, int len, int32_t* key) {
   int p = 0;
   if (len >= 5 && (std::memcmp(s, "METAR", 5) == 0 || std::memcmp(s, "SPECI", 5) == 0)) p = 6;
-  if (p + 4 >= len || is_sep(s[p]) || !is_sep(s[p + 4])) return -1;
-  char id[5] = {(char)s[p], (char)s[p + 1], (char)s[p + 2], (char)s[p + 3], 0};
-  const auto it = apt_hash.find(apt_key(id));
-  if (it == apt_hash.end()) return -1;
-  const int a = it->second;
-  if (a < 0 || a >= (int)vec_apt.size() || vec_apt[a].rwy.empty()) return -1;
-  return a;
+  if (p + 4 >= len || is_sep(s[p]) || !is_sep(s[p + 4])) return false;
+  const char id[5] = {(char)s[p], (char)s[p + 1], (char)s[p + 2], (char)s[p + 3], 0};
+  *key             = apt_key(id);
+  return true;
+}
+
+// A line whose station is looked up. Lines are judged in batches: all the
+// table lookups first, then the airports' runways, then the distances, each
+// step asking the memory for the next one's data ahead (a cycle file names
+// thousands of stations scattered over a large airport table).
+struct candidate {
+  const unsigned char*  s;
+  int                   len;
+  int32_t               key;
+  int                   apt;  // vec_apt index, -1 for none
+  const vec_rwy_struct* w;    // its first runway
+};
+constexpr int METAR_BATCH = 64;
+
+// The first CR or LF at or after s, or end: eight bytes at a time, a byte
+// that equals CR or LF found as a zero byte of the word XORed with it (the
+// lowest flagged byte of the classic zero-byte test is always a true one).
+const unsigned char* next_line_end(const unsigned char* s, const unsigned char* end) {
+  constexpr uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+  constexpr uint64_t CRS = 0x0D * ONES, LFS = 0x0A * ONES;
+  while (end - s >= 8) {
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    const uint64_t a = w ^ CRS, b = w ^ LFS;
+    const uint64_t m = ((a - ONES) & ~a & HIGH) | ((b - ONES) & ~b & HIGH);
+    if (m) return s + (__builtin_ctzll(m) >> 3);
+    s += 8;
+  }
+  while (s < end && *s != '\r' && *s != '\n') s++;
+  return s;
 }
 
 // Reads the groups of the chosen line into *r.
@@ -268,26 +293,50 @@ int get_METAR(float lat, float lon, metar_report* r) {
     if (!d) return -1;
     const unsigned char* const end  = file.end();
     float                      best = 99999.0f;
-    for (const unsigned char* s = d; s < end;) {
-      const unsigned char* e = s;
-      while (e < end && *e != '\r' && *e != '\n') e++;
-      const int len = (int)std::min<ptrdiff_t>(e - s, METAR_LINE_CHARS);
-      if (len >= METAR_MIN_LINE) {
-        if (const int a = station_of(s, len); a >= 0) {
-          const vec_rwy_struct& w     = vec_apt[a].rwy[0];
-          const float           d_lat = lat - w.lat;
-          if (std::fabs(d_lat) < 1.0f) {
-            const float d_lon = lon - w.lon;
-            const float dist  = d_lat * d_lat + d_lon * d_lon;
-            if (std::fabs(d_lon) < 1.0f && dist < best) {
-              best = dist, best_apt = a, line_len = len;
-              std::memcpy(line, s, len);
-            }
-          }
+    candidate                  batch[METAR_BATCH];
+    int                        nb = 0;
+    // Each line's station, looked up without adding (so that a file of junk
+    // cannot grow the table); the table's first airport, index 0, is a
+    // station like any other (it is the start airport of the planet's file).
+    auto judge = [&] {
+      const int n_apt = (int)vec_apt.size();
+      for (int k = 0; k < nb; k++) {
+        const auto it = apt_hash.find(batch[k].key);
+        const int  a  = it == apt_hash.end() ? -1 : it->second;
+        batch[k].apt  = a >= 0 && a < n_apt ? a : -1;
+        if (batch[k].apt >= 0) __builtin_prefetch(&vec_apt[a].rwy);
+      }
+      for (int k = 0; k < nb; k++) {
+        if (batch[k].apt < 0) continue;
+        const auto& rwy = vec_apt[batch[k].apt].rwy;
+        batch[k].w      = rwy.empty() ? nullptr : rwy.data();
+        if (batch[k].w) __builtin_prefetch(batch[k].w);
+      }
+      for (int k = 0; k < nb; k++) {
+        const candidate& c = batch[k];
+        if (c.apt < 0 || !c.w) continue;
+        const float d_lat = lat - c.w->lat;
+        if (!(std::fabs(d_lat) < 1.0f)) continue;
+        const float d_lon = lon - c.w->lon;
+        const float dist  = d_lat * d_lat + d_lon * d_lon;
+        if (std::fabs(d_lon) < 1.0f && dist < best) {
+          best = dist, best_apt = c.apt, line_len = c.len;
+          std::memcpy(line, c.s, c.len);
         }
+      }
+      nb = 0;
+    };
+    for (const unsigned char* s = d; s < end;) {
+      const unsigned char* e   = next_line_end(s, end);
+      const int len = (int)std::min<ptrdiff_t>(e - s, METAR_LINE_CHARS);
+      int32_t   key;
+      if (len >= METAR_MIN_LINE && station_key(s, len, &key)) {
+        batch[nb++] = {s, len, key, -1, nullptr};
+        if (nb == METAR_BATCH) judge();
       }
       s = e < end ? e + 1 : end;
     }
+    judge();
   }  // the file is closed before the report is read
   if (best_apt < 0) return -1;
   read_groups(line, line_len, vec_apt[best_apt].ele_mtrs, r);
