@@ -1,12 +1,15 @@
 // integ_wrl.cpp -- the per-frame and in-flight world steps.
 // Runs: main thread.
 // Reads: mnw, atm, con, env, flt[0], net, vec_apt, clou (the cloud
-// densities around the aircraft), the weather server setting.  Writes: mnw's clocks and date, atm (weather, clouds, winds,
+// densities around the aircraft), the servers file (the weather server) and
+// the weather report "METAR.rwx".  Writes: mnw's clocks and date, atm
+// (weather, clouds, winds,
 // precipitation at the aircraft, waves), con's local atmosphere (through
 // set_local_atmosphere), wind, pat's ring, msc's logbook columns,
 // env.mag_var, the sound scene and the controllers (through their upkeep),
 // the user aircraft's systems (through their own steps, sim/systems.h),
-// and the data output (graph samples, "Data.out" rows, "DATA" packets).
+// the data output (graph samples, "Data.out" rows, "DATA" packets), and
+// "METAR.rwx" (a whole download renamed over it).
 
 #include "sim/integ_wrl.h"
 
