@@ -331,3 +331,25 @@ add_custom_command(OUTPUT ${KAVREL_CLOUD_IMAGES}
   VERBATIM)
 add_custom_target(cloud_images ALL DEPENDS ${KAVREL_CLOUD_IMAGES})
 add_dependencies(app_content cloud_images)
+
+# A day of hourly weather-report cycle files ("00Z.TXT" ... "23Z.TXT") for
+# about 5,000 of the generated airports, KSBD among them, written by
+# tools/gen_metar_cycles.cpp into build/metar_cycles/ (not the app folder:
+# the program downloads its reports). The tests serve them from a local
+# server, the fuzz target takes its seeds from them and the benchmark reads
+# one.
+set(KAVREL_METAR_CYCLES_DIR ${CMAKE_BINARY_DIR}/metar_cycles)
+set(KAVREL_METAR_CYCLES "")
+foreach(_h RANGE 0 23)
+  if(_h LESS 10)
+    set(_h "0${_h}")
+  endif()
+  list(APPEND KAVREL_METAR_CYCLES ${KAVREL_METAR_CYCLES_DIR}/${_h}Z.TXT)
+endforeach()
+add_executable(gen_metar_cycles ${CMAKE_SOURCE_DIR}/tools/gen_metar_cycles.cpp)
+add_custom_command(OUTPUT ${KAVREL_METAR_CYCLES}
+  COMMAND gen_metar_cycles "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat" ${KAVREL_METAR_CYCLES_DIR}
+  DEPENDS gen_metar_cycles "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
+  COMMENT "Writing the weather-report cycle files"
+  VERBATIM)
+add_custom_target(metar_cycles ALL DEPENDS ${KAVREL_METAR_CYCLES})

@@ -23,11 +23,16 @@ void manage_ins();  // 20
 void manage_env();  // 21
 void manage_vew();  // 22
 void manage_pln();  // 24
-// The least thickness of cloud layer 0 or 1 by its type (m): 914.4 for the
-// types 4 to 6, else 0.
+// Cloud-layer type rules (hl_wxr.cpp). Types 4 to 6 (few or scattered,
+// broken, overcast) are the layers thick enough to rain from; 0 to 3 and any
+// other value are not.
+// The least thickness of cloud layer 0 or 1 by its type (m): 914.4 (3000 ft)
+// for the types 4 to 6, else 0 (also for a layer other than 0 or 1).
 float ret_min_layer_thick_mtrs(int layer);
-// With 0, thickens the lower cloud layer's type (by one, at most 6) when
-// atm.rain_set exceeds what the layers allow (1 when either layer's type is
-// 4 to 6, else 0), and by one more when atm.tstm_set does; with any other
-// flag lowers rain_set and tstm_set to that allowance instead.
-void limit_cloud_typ_rat(int flag);
+// Keeps atm.rain_set and atm.tstm_set within what the thicker of the two
+// layer types allows (1 for the types 4 to 6, 0 for any other). Mode 0 (a
+// ratio was changed): the lower layer's type gives way, raised by one when
+// rain_set exceeds the allowance and by one more when tstm_set does, kept
+// within 0 to 6. Any other mode (a type was changed): the ratios give way,
+// each lowered to the allowance.
+void limit_cloud_typ_rat(int mode);

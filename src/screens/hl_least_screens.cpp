@@ -1,13 +1,10 @@
 // hl_least_screens.cpp -- the least settings screens: each shows only the
 // window background the frame has drawn. Replaced when the settings screens
 // land.
-// Runs: main thread. Writes nothing but what screen 14's first tab edits,
-// and atm's cloud types or precipitation (limit_cloud_typ_rat).
+// Runs: main thread. Writes nothing but what screen 14's first tab edits.
 
 #include "screens/WINDOWS.h"
 #include "screens/hl_dataout.h"
-
-#include <algorithm>
 
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -41,23 +38,5 @@ void manage_ins() {}
 void manage_env() {}
 void manage_vew() {}
 void manage_pln() {}
-
-float ret_min_layer_thick_mtrs(int layer) {
-  if (layer < 0 || layer > 1) return 0.0f;
-  const int t = atm.cld_type[layer];
-  return t >= 4 && t <= 6 ? 914.4f : 0.0f;
-}
-
-void limit_cloud_typ_rat(int flag) {
-  auto        thick = [](int t) { return t >= 4 && t <= 6; };
-  const float allow = thick(atm.cld_type[0]) || thick(atm.cld_type[1]) ? 1.0f : 0.0f;
-  if (flag == 0) {
-    if (atm.rain_set > allow) atm.cld_type[0] = std::min(atm.cld_type[0] + 1, 6);
-    if (atm.tstm_set > allow) atm.cld_type[0] = std::min(atm.cld_type[0] + 1, 6);
-  } else {
-    atm.rain_set = std::min(atm.rain_set, allow);
-    atm.tstm_set = std::min(atm.tstm_set, allow);
-  }
-}
 
 void part_rep(int, float*) {}

@@ -1,6 +1,6 @@
 // hl_least_sim.cpp -- the least parts of the simulation step: a snapshot
-// restores a position, the least autopilot turns the controls into surface
-// positions, and no weather report is ever found. Replaced piece by piece
+// restores a position, and the least autopilot turns the controls into
+// surface positions. Replaced piece by piece
 // as the simulation lands.
 // Runs: main thread. Writes flt (the surface positions, the position
 // snap_recall restores).
@@ -16,8 +16,6 @@
 #include "sim/autopilot.h"
 #include "sim/integ_acf.h"
 #include "sim/integ_wrl.h"
-
-int get_METAR(float, float, metar_report*) { return -1; }
 
 namespace {
 // The autopilot's filtered speed and the values its rates are taken from.

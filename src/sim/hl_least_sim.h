@@ -33,23 +33,3 @@ void snap_save(snap_struct* snap, int flag);
 // from them the local position.
 void snap_recall(const snap_struct& a, const snap_struct& b, float ratio);
 
-// What a weather report gives the world step: the two cloud layers (type
-// codes, bases and tops in m MSL), visibility (m), precipitation kind (0
-// none, 1 rain or snow, 2 hail, squalls or thunderstorm) and intensity (1
-// light to 3 heavy), sea-level temperature and dew point (deg C), the lowest
-// wind (direction degrees magnetic, speed and gust in knots), and the
-// altimeter setting in inches of mercury (the caller starts it at the
-// current one).
-struct metar_report {
-  int   cld_type[2];
-  float base_MSL[2], tops_MSL[2];
-  float vis;
-  int   kind, intensity;
-  float sl_T_cel, dewp_C;
-  float wind_dir, wind_spd, gust_spd;
-  float altimeter_hg;
-};
-// Reads the report nearest (lat, lon) from the downloaded file into *r: 0 or
-// more when one was found, -1 when none. The least form finds none and
-// leaves *r as it is.
-int get_METAR(float lat, float lon, metar_report* r);

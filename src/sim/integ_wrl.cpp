@@ -1,12 +1,15 @@
 // integ_wrl.cpp -- the per-frame and in-flight world steps.
 // Runs: main thread.
 // Reads: mnw, atm, con, env, flt[0], net, vec_apt, clou (the cloud
-// densities around the aircraft), the weather server setting.  Writes: mnw's clocks and date, atm (weather, clouds, winds,
+// densities around the aircraft), the servers file (the weather server) and
+// the weather report "METAR.rwx".  Writes: mnw's clocks and date, atm
+// (weather, clouds, winds,
 // precipitation at the aircraft, waves), con's local atmosphere (through
 // set_local_atmosphere), wind, pat's ring, msc's logbook columns,
 // env.mag_var, the sound scene and the controllers (through their upkeep),
 // the user aircraft's systems (through their own steps, sim/systems.h),
-// and the data output (graph samples, "Data.out" rows, "DATA" packets).
+// the data output (graph samples, "Data.out" rows, "DATA" packets), and
+// "METAR.rwx" (a whole download renamed over it).
 
 #include "sim/integ_wrl.h"
 
@@ -36,12 +39,15 @@
 #include "screens/hl_dataout.h"
 #include "sim/hl_least_sim.h"
 #include "sim/mag_var_table.h"
+#include "sim/metar.h"
 #include "sim/systems.h"
 
 namespace {
 
 constexpr int   kDaysInMonth[12]  = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr float kMaxVisTerMtrs[2] = {46300.0f, 185200.0f};
+// The weather download's file while it arrives, beside the report file.
+constexpr const char* kDownloadSuffix = ".part";
 
 // Nearest whole number, halves away from zero.
 int round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
@@ -103,18 +109,28 @@ void weather_download() {
       const int hour  = (utc_now().hour + 23) % 24;  // the previous hour's cycle file
       char      name[16];
       std::snprintf(name, sizeof name, "%02dZ.TXT", hour);
+      net_read_servers();  // the installation's servers file, as edited now
       s_w.server = net_weather_server;
       s_w.file   = std::string("/pub/data/observations/metar/cycles/") + name;
-      s_w.disk   = app_path + "METAR.rwx";
+      s_w.disk   = app_path + METAR_FILE_NAME + kDownloadSuffix;
     }
   }
   if (mnw.puff20 && s_w.dld_in_prog) {
     a.rwx_percent_downloaded = percent_done(0);
-    if (net_check(0, s_w.server, s_w.file, s_w.disk) == 1) {
+    // The download lands beside the report file and replaces it only when
+    // it is whole: the reader (also the ATIS's, at any time) never sees an
+    // error page or a cut body. A failed one is thrown away; the next
+    // request starts over.
+    const int         got  = net_check(0, s_w.server, s_w.file, s_w.disk);
+    const std::string part = SYS_map_path(s_w.disk.c_str());
+    if (got == NET_CHECK_OK) {
       s_w.dld_in_prog          = 0;
-      read_now                 = true;
+      read_now                 = std::rename(part.c_str(), SYS_map_path((app_path + METAR_FILE_NAME).c_str()).c_str()) == 0;
       a.rwx_next_check_time    = mnw.real_time + 60.0f * a.rwx_check_minutes;
       a.rwx_percent_downloaded = 100.0f;
+      if (!read_now) std::remove(part.c_str());
+    } else if (got == NET_CHECK_FAILED) {
+      std::remove(part.c_str());
     }
   }
   if (read_now) {

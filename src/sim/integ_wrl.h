@@ -28,5 +28,7 @@ void WORLD_test_set_utc(int month, int day, int hour, int minute, int second);
 // statics).
 void WORLD_test_reset();
 // Tests only: the host, request path and destination of the current (or
-// last) weather download.
+// last) weather download. The destination is the report file's name with
+// ".part" after it: a whole download is renamed over the report file, a
+// failed one removed.
 void WORLD_test_download(std::string* server, std::string* file, std::string* disk);

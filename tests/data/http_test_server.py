@@ -11,6 +11,8 @@
 #   /short      "Content-Length: 5000", then 1000 bytes and a close
 #   /silent     reads the request and never answers
 #   /status/N   status code N with the body "ok"
+#   a file F of FOLDER beside which "F.cut" exists: "Content-Length" twice
+#               F's size, F's bytes, then a close (a body cut short)
 #   /count      how many requests came before this one (not counting /count)
 #   /echo...    the request line and header lines as received, as the body
 #               (a POST also gets its body back after them)
@@ -80,6 +82,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return
         if self.path.startswith("/echo"):
             self.echo()
+            return
+        local = self.translate_path(self.path)
+        if os.path.isfile(local) and os.path.isfile(local + ".cut"):
+            with open(local, "rb") as f:
+                body = f.read()
+            self.send_raw(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (2 * len(body)) + body)
+            self.close_connection = True
             return
         super().do_GET()
 

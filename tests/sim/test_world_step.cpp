@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "devices/HTTPClient.h"
@@ -19,6 +21,8 @@
 #include "render/clouds.h"
 #include "sim/integ_wrl.h"
 #include "sim/mag_var_table.h"
+#include "nav/ksbd.h"
+#include "nav/io_apt_nav.h"
 #include "sim_test_support.h"
 #include "support/http_test_server.h"
 #include "support/test_support.h"
@@ -235,46 +239,139 @@ TEST_F(WorldStep, DataRateZeroSendsNothingAndRaisedSendsAgain) {
   NET_least_clear();
 }
 
-TEST_F(WorldStep, WeatherDownloadAgainstALocalServer) {
-  LocalHttpServer server;
-  ASSERT_GT(server.port(), 0);
-  server.folder().write("pub/data/observations/metar/cycles/23Z.TXT", "KSBD 120030Z 25005KT\r\n");
-  TestTempDir app;
-  const std::string old_app = app_path, old_server = net_weather_server;
-  app_path           = app.path();
-  net_weather_server = "127.0.0.1:" + std::to_string(server.port());  // the ":port" form
-  WORLD_test_set_utc(12, 12, 0, 30, 0);
-  atm.use_rwx           = 1;
-  atm.download_rwx      = 1;
-  atm.rwx_check_minutes = 10.0f;
-  mnw.puff20            = 1;
-  mnw.real_time         = 100.0f;
-  flt[0].dob_lat        = 34.5;
-  flt[0].dob_lon        = -117.2;
+// A fixture airport table: a placeholder at index 0 (the table's "none")
+// and KSBD at index 1, its first runway at its published centre.
+void ksbd_table() {
+  vec_apt.assign(2, vec_apt_struct{});
+  std::memcpy(vec_apt[0].apt_id, "ZERO", 5);
+  std::memcpy(vec_apt[1].apt_id, ksbd::id, 5);
+  vec_apt[1].ele_mtrs = ksbd::elev_ft * 0.3048f;
+  vec_rwy_struct w{};
+  w.lat = (float)ksbd::lat, w.lon = (float)ksbd::lon;
+  vec_apt[0].rwy.push_back(w);
+  vec_apt[1].rwy.push_back(w);
+  apt_hash.clear();
+  apt_hash[apt_key(vec_apt[1].apt_id)] = 1;
+}
+
+// Frames (puff20 each) until the download slot has finished one exchange,
+// whole or failed.
+void frames_until_downloaded() {
   for (int i = 0; i < 2000 && atm.rwx_percent_downloaded != 100.0f; i++) {
     WORLD_math_all_cases();
     SYS_sleep_ms(1);
   }
+}
+
+const char kCycle[] = "pub/data/observations/metar/cycles/23Z.TXT";
+const char kReport[] =
+    "2026/12/12 00:00\r\nKSBD 120030Z 25005KT 7SM BKN040 12/03 A3001\r\n\r\n";
+
+TEST_F(WorldStep, WeatherDownloadAgainstALocalServer) {
+  LocalHttpServer server;
+  ASSERT_GT(server.port(), 0);
+  server.folder().write(kCycle, kReport);
+  TestTempDir app;
+  const std::string old_app = app_path, old_server = net_weather_server;
+  app_path           = app.path();
+  net_weather_server = "127.0.0.1:" + std::to_string(server.port());  // the ":port" form
+  ksbd_table();
+  WORLD_test_set_utc(12, 12, 0, 30, 0);
+  atm.use_rwx           = 1;
+  atm.download_rwx      = 1;
+  atm.rwx_check_minutes = 10.0f;
+  atm.rwx_max_vis_nm    = 50.0f;
+  mnw.puff20            = 1;
+  mnw.real_time         = 100.0f;
+  flt[0].dob_lat        = 34.5;
+  flt[0].dob_lon        = -117.2;
+  frames_until_downloaded();
   std::string host, file, disk;
   WORLD_test_download(&host, &file, &disk);
   EXPECT_EQ(file, "/pub/data/observations/metar/cycles/23Z.TXT");
-  EXPECT_EQ(disk, app.path() + "METAR.rwx");
+  EXPECT_EQ(disk, app.path() + "METAR.rwx.part");
   EXPECT_EQ(atm.rwx_percent_downloaded, 100.0f);
   EXPECT_EQ(atm.rwx_next_check_time, 100.0f + 600.0f);
-  EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), "KSBD 120030Z 25005KT\r\n");
-  EXPECT_EQ(atm.has_rwx, 0) << "the least report reader finds nothing";
+  EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), kReport);
+  EXPECT_FALSE(SYS_is_file(disk.c_str())) << "the partial name is gone";
+  // KSBD's report took hold: wind layer 0, the sea-level temperature (12 C
+  // plus 2 C per 1000 ft of 1159 ft), the altimeter 30.01 inHg.
+  EXPECT_EQ(atm.has_rwx, 1);
+  EXPECT_EQ(atm.set_wind_dir_mag[0], 250.0f);
+  EXPECT_EQ(atm.set_wind_spd_kts[0], 5.0f);
+  EXPECT_NEAR(con.sl_T_cel, 12.0f + 2.318f, 1e-3f);
+  EXPECT_NEAR(con.sl_P_pas, 30.01f * 3386.389f, 10.0f);
+  EXPECT_EQ(atm.cld_type[0], 5);
 
   // Crossing a whole degree starts the next download at once.
   std::remove((app.path() + "METAR.rwx").c_str());
   atm.rwx_percent_downloaded = 0.0f;
   flt[0].dob_lat             = 35.01;
-  for (int i = 0; i < 2000 && atm.rwx_percent_downloaded != 100.0f; i++) {
-    WORLD_math_all_cases();
-    SYS_sleep_ms(1);
-  }
-  EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), "KSBD 120030Z 25005KT\r\n");
+  frames_until_downloaded();
+  EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), kReport);
   app_path           = old_app;
   net_weather_server = old_server;
+  apt_hash.clear();
+}
+
+// A download that fails -- the server's 404, a body cut short, no server at
+// all -- leaves the report file, the report's hold and the weather as they
+// were, and leaves nothing beside them.
+TEST_F(WorldStep, FailedWeatherDownloadsChangeNothing) {
+  const struct {
+    bool        serve, cut;
+    const char* note;
+  } cases[] = {
+      {false, false, "404: no such cycle file"},
+      {true, true, "closed halfway through the body"},
+      {false, false, "nobody answers"},
+  };
+  for (int k = 0; k < 3; k++) {
+    const auto&     c = cases[k];
+    LocalHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    if (c.serve) server.folder().write(kCycle, kReport);
+    if (c.cut) server.folder().write(std::string(kCycle) + ".cut", "");
+    TestTempDir app;
+    const std::string old_app = app_path, old_server = net_weather_server;
+    app_path = app.path();
+    app.write("METAR.rwx", "KSBD 111200Z 09009KT 2SM OVC010 01/M01 A2900\r\n");
+    // Port 1 of the loopback: nobody listens, the connection is refused.
+    net_weather_server = "127.0.0.1:" + std::to_string(k == 2 ? 1 : server.port());
+    ksbd_table();
+    WORLD_test_reset();
+    WORLD_test_set_utc(12, 12, 0, 30, 0);
+    atm.use_rwx = 1, atm.download_rwx = 1, atm.has_rwx = 1;
+    atm.rwx_check_minutes = 10.0f;
+    atm.rwx_percent_downloaded = 0.0f;
+    atm.set_wind_dir_mag[0] = 123.0f, atm.set_wind_spd_kts[0] = 7.0f;
+    con.sl_T_cel  = 15.0f;
+    con.sl_P_pas  = 101325.0f;
+    mnw.puff20    = 1;
+    mnw.real_time = 100.0f;
+    flt[0].dob_lat = 34.5, flt[0].dob_lon = -117.2;
+    // Attempts follow one another (each failure frees the slot for the
+    // next); between two of them no partial file may be left standing.
+    const std::string part = app.path() + "METAR.rwx.part";
+    for (int i = 0; i < 3000; i++) {
+      WORLD_math_all_cases();
+      SYS_sleep_ms(1);
+      if (i >= 200 && !SYS_is_file(part.c_str())) break;
+    }
+    EXPECT_EQ(test_read_file(app.path() + "METAR.rwx"), "KSBD 111200Z 09009KT 2SM OVC010 01/M01 A2900\r\n")
+        << c.note;
+    EXPECT_NE(atm.rwx_percent_downloaded, 100.0f) << c.note;
+    EXPECT_EQ(atm.has_rwx, 1) << c.note;
+    EXPECT_EQ(atm.set_wind_dir_mag[0], 123.0f) << c.note;
+    EXPECT_EQ(atm.set_wind_spd_kts[0], 7.0f) << c.note;
+    EXPECT_EQ(con.sl_T_cel, 15.0f) << c.note;
+    EXPECT_EQ(con.sl_P_pas, 101325.0f) << c.note;
+    EXPECT_FALSE(SYS_is_file(part.c_str())) << c.note << ": no partial file is left";
+    net_check_test_reset();
+    app_path           = old_app;
+    net_weather_server = old_server;
+    apt_hash.clear();
+  }
 }
 
 // ---------------------------------------------------------------------------
