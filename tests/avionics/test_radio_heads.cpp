@@ -1,0 +1,438 @@
+// The radio heads through the mouse and their drawing: knobs, switches and
+// transfer buttons of the NAV, COM, ADF and DME heads, the combined head,
+// the transponder, the audio selector and the marker lamps; the digit
+// readouts read back as pixels from colour-coded digit strips.
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "avionics/p_radios.h"
+#include "panel/panel_test_support.h"
+
+namespace {
+
+constexpr int   SLOT   = 3;
+constexpr float WIN_X  = 400.0f, WIN_Y = 400.0f;
+constexpr int   CELL_W = 6, ROW_H = 10;  // texels of one digit cell
+
+// Cell (c, r) of a coded strip: red carries the column, green the row.
+unsigned cell_colour(int c, int r) { return (unsigned)(c * 15 + 10) << 16 | (unsigned)(r * 50 + 20) << 8 | 0x40; }
+
+// A digit strip of 16 cells by 'rows' rows in layer 3 of the test slot.
+void load_digit_strip(int rows) {
+  load_image(1547 + SLOT, 16 * CELL_W, rows * ROW_H,
+             [](int x, int y) { return cell_colour(x / CELL_W, y / ROW_H); });
+}
+// 'frames' frames of 8 x 8 texels in layer 'layer', frame f coloured
+// 0x0000F0 + f (blue with the frame in its low bits).
+void load_strip(int layer, int frames) {
+  load_image(647 + 300 * layer + SLOT, 8 * frames, 8, [](int x, int) { return 0x0000F0u + (unsigned)(x / 8); });
+}
+
+struct Cell {
+  int col, row;  // -1, -1: no digit pixel
+  bool operator==(const Cell& o) const { return col == o.col && row == o.row; }
+};
+std::ostream& operator<<(std::ostream& o, const Cell& c) { return o << "(" << c.col << "," << c.row << ")"; }
+
+// The cells drawn in a readout of 'count' cells whose left end is
+// instrument point (x, y) at scale s, read from the frame.
+std::vector<Cell> cells_at(const std::vector<uint8_t>& px, float x, float y, int count, float s) {
+  const int         x0 = (int)std::lround(x * s + WIN_X), y0 = (int)std::lround(y * s + WIN_Y);
+  const float       w = CELL_W * s, h = ROW_H * s;
+  std::vector<Cell> out;
+  for (int i = 0; i < count; i++) {
+    const int      sx = (int)(x0 + w * i + w / 2), sy = (int)(y0 - 6 * s + h / 2);
+    const uint8_t* p  = &px[((size_t)sy * 1024 + sx) * 4];
+    Cell           c{-1, -1};
+    if (p[0] || p[1]) c = {(p[0] - 10) / 15, (p[1] - 20) / 50};
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<Cell> want_cells(std::initializer_list<int> cols, std::initializer_list<int> rows) {
+  std::vector<Cell> out;
+  auto              r = rows.begin();
+  for (int c : cols) out.push_back({c, *r++});
+  return out;
+}
+
+class RadioHeads : public PanelGL, public ::testing::WithParamInterface<float> {
+protected:
+  void SetUp() override {
+    PanelGL::SetUp();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 6; i++) {
+      nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
+      nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
+      nav.nav_power[i] = nav.com_power[i] = 1;
+    }
+    nav.Nfreq[2] = nav.NfreqSTDBY[2] = nav.Nfreq[3] = nav.NfreqSTDBY[3] = 210;
+    nav.transponder = 1200;
+    nav.DME_mode    = 2;
+    nav.DME_01      = 0;
+    stg.tran_mode   = 1;
+  }
+  float size() const { return GetParam(); }
+  // The instrument context of the test slot for 'type', powered or not.
+  void context(int type, int avio = 1) {
+    context_for(SLOT, type, size(), WIN_X, WIN_Y);
+    ins_avio = avio;
+  }
+  // One frame of 'type' with the mouse at instrument point (x, y).
+  void frame(int type, float x, float y, bool click, bool held = false) {
+    context(type);
+    mnw.mx            = WIN_X + x * size();
+    mnw.my            = WIN_Y + y * size();
+    mnw.mouse_clicked = click;
+    mnw.now_dragging  = held || click;
+    PANEL_dispatch(type);
+    mnw.mouse_clicked = 0;
+    mnw.now_dragging  = 0;
+  }
+  void click(int type, float x, float y) { frame(type, x, y, true); }
+  // One frame with the mouse far away.
+  void idle(int type) { frame(type, 5000.0f, 5000.0f, false); }
+};
+
+// ---------------------------------------------------------------------------
+// Knobs, switches and buttons
+// ---------------------------------------------------------------------------
+
+TEST_P(RadioHeads, KnobsTuneAndTransferSwaps) {
+  // Full COM1 head (182): knob at (15, -22); inner box half size 5, ring 15.
+  nav.CfreqSTDBY[0] = 12100;
+  click(182, 15 - 2, -22 - 2);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12197) << "inner knob down: no borrow into the MHz";
+  click(182, 15 + 10, -22 + 10);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12297) << "outer ring up";
+  click(182, 15 + 8, -22 - 8);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12297) << "on the diagonal nothing";
+  frame(182, 15 - 2, -22 - 2, false, true);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12297) << "holding does not repeat";
+  click(182, 26, 19);  // transfer (kx + 11, ky + 41)
+  EXPECT_EQ(nav.Cfreq[0], 12297);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12100);
+
+  // A plain NAV head with the avionics off still tunes the active frequency.
+  context(177, 0);
+  mnw.mx = WIN_X + 11 * size(), mnw.my = WIN_Y - 12 * size(), mnw.mouse_clicked = 1;
+  update_NAV_COM_ADF(0, 1, 0, 0, 0, 0);
+  mnw.mouse_clicked = 0;
+  EXPECT_EQ(nav.Nfreq[0], 11172);
+
+  // Full NAV/COM head: NAV knob at (55, -22), COM at (-24, -22).
+  click(188, 55 + 1, -22 + 1);
+  EXPECT_EQ(nav.NfreqSTDBY[1], 11172);
+  click(188, -24 - 1, -22 - 1);
+  EXPECT_EQ(nav.CfreqSTDBY[1], 12197);
+}
+
+TEST_P(RadioHeads, SwitchesAndAdfDigitCursor) {
+  // Full NAV head switch at (kx - 35, ky) = (-20, -22): 1 -> 2, stays 2, 0.
+  click(178, -20 + 3, -22 + 3);
+  EXPECT_EQ(nav.nav_power[0], 2);
+  click(178, -20 + 3, -22 + 3);
+  EXPECT_EQ(nav.nav_power[0], 2);
+  click(178, -20 - 3, -22 - 3);
+  click(178, -20 - 3, -22 - 3);
+  click(178, -20 - 3, -22 - 3);
+  EXPECT_EQ(nav.nav_power[0], 0);
+  // Full ADF switch: 3 -> 4 while held, 3 again after the release.
+  nav.nav_power[2] = 3;
+  click(190, -20 + 3, -22 + 3);
+  EXPECT_EQ(nav.nav_power[2], 4);
+  idle(190);
+  EXPECT_EQ(nav.nav_power[2], 3);
+  // The ADF1 full head's ring moves the digit both ADF heads use.
+  click(190, 15 + 10, -22 + 10);  // hundreds -> tens
+  click(192, 15 - 2, -22 - 2);    // ADF2 inner down: tens of 210
+  EXPECT_EQ(nav.NfreqSTDBY[3], 200);
+  click(190, 15 - 10, -22 - 10);  // back to the hundreds
+  click(190, 15 - 10, -22 - 10);  // and round to the units
+  click(190, 15 - 2, -22 - 2);
+  EXPECT_EQ(nav.NfreqSTDBY[2], 219);
+  click(190, 15 + 10, -22 + 10);  // units -> hundreds again, for later tests
+  // Plain ADF head: three zones, and the thousands go while it is drawn.
+  nav.Nfreq[2] = 1750;
+  idle(189);
+  EXPECT_EQ(nav.Nfreq[2], 750);
+  click(189, 0 + 2, -10 + 2);
+  EXPECT_EQ(nav.Nfreq[2], 760);
+}
+
+TEST_P(RadioHeads, DmeSelectorsAndFollowedRadio) {
+  // 197: the mode boxes along y -2..10, the NAV boxes along y -12..0.
+  click(197, 18, 4);
+  EXPECT_EQ(nav.DME_mode, 0);
+  click(197, 36, -6);
+  EXPECT_EQ(nav.DME_01, 1);
+  // 194's selector button: 0 -> 1 -> 2 -> 1.
+  click(194, 26, 19);
+  EXPECT_EQ(nav.DME_mode, 1);
+  click(194, 26, 19);
+  EXPECT_EQ(nav.DME_mode, 2);
+  // 196 follows DME_01 through the pass: its knob tunes NAV2.
+  click(196, 15 + 10, -22 + 10);
+  EXPECT_EQ(nav.Nfreq[1], 11270);
+  // A DME_01 outside 0 and 1 (plug-ins, received data) tunes NAV1 and keeps its value.
+  nav.DME_01 = 7;
+  click(196, 15 + 10, -22 + 10);
+  EXPECT_EQ(nav.Nfreq[0], 11270);
+  EXPECT_EQ(nav.DME_01, 7);
+  nav.DME_01 = INT_MIN;
+  click(195, 70, 0);
+  EXPECT_EQ(nav.DME_01, 1) << "the selector still sets it";
+}
+
+TEST_P(RadioHeads, CombinedHead) {
+  // Large head: ADF1 is button 4 at column 9, upper row -6.
+  click(198, 9, -6);
+  // Three ring clicks up: hundreds -> tens -> units -> hundreds.
+  for (int i = 0; i < 2; i++) click(198, 54 + 10, -18 + 10);
+  click(198, 54 - 2, -18 - 2);  // units down
+  EXPECT_EQ(nav.NfreqSTDBY[2], 219);
+  click(198, 54 + 10, -18 + 10);
+  click(198, 54 - 2, -18 - 2);  // hundreds down
+  EXPECT_EQ(nav.NfreqSTDBY[2], 119);
+  // COM1 tunes with its switch off; the transfer swaps only with power.
+  nav.com_power[0] = 0;
+  click(198, -18, -6);
+  click(198, 54 + 1, -18 + 1);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12102);
+  context(198, 0);
+  mnw.mx = WIN_X, mnw.my = WIN_Y + 18 * size(), mnw.mouse_clicked = 1;
+  update_NAV_COM_ADF(0, 1, 1, 1, 0, 1);
+  mnw.mouse_clicked = 0;
+  EXPECT_EQ(nav.Cfreq[0], 12100) << "no transfer without power";
+  click(198, 0, 18);
+  EXPECT_EQ(nav.Cfreq[0], 12102);
+  // The small head shares the selection: its NAV2 button (-35, -11).
+  click(199, -35, -11);
+  click(198, 54 + 1, -18 + 1);
+  EXPECT_EQ(nav.NfreqSTDBY[1], 11172);
+  click(198, -45, -6);  // back to NAV1 for later tests
+}
+
+TEST_P(RadioHeads, TransponderControls) {
+  // Mode knob of 200 at (62, -2): clamped to 0..4.
+  stg.tran_mode = 4;
+  click(200, 62 + 3, -2 + 3);
+  EXPECT_EQ(stg.tran_mode, 4);
+  EXPECT_FLOAT_EQ(stg.tran_wink_time_left, 1.0f) << "mode 4 holds the light";
+  // Ident in mode 4: the flag is set, the timer back at 1 s.
+  frame(200, -68, 8, false, true);
+  EXPECT_EQ(stg.tran_ID, 1);
+  EXPECT_FLOAT_EQ(stg.tran_wink_time_left, 1.0f);
+  stg.tran_mode = 0;
+  click(200, 62 - 3, -2 - 3);
+  EXPECT_EQ(stg.tran_mode, 0);
+  // A mode from outside 0..4 is kept while the knob is not clicked.
+  for (int m : {-3, 9}) {
+    stg.tran_mode = m;
+    idle(201);
+    EXPECT_EQ(stg.tran_mode, m);
+  }
+  stg.tran_mode = 1;
+  // 200: the code 1289 written from elsewhere is stored as 1201.
+  nav.transponder = 1289;
+  idle(200);
+  EXPECT_EQ(nav.transponder, 1201);
+  // Its units knob (32, -11) up.
+  click(200, 32 + 3, -11 + 3);
+  EXPECT_EQ(nav.transponder, 1202);
+  // 201 leaves the code alone until the inner knob steps; the ring down
+  // from the thousands picks the units.
+  nav.transponder = 1289;
+  idle(201);
+  EXPECT_EQ(nav.transponder, 1289);
+  click(201, 16 - 10, -21 - 10);
+  click(201, 16 + 2, -21 + 2);
+  EXPECT_EQ(nav.transponder, 1282) << "units 9 + 1 is 10, wrapped by 8";
+  click(201, 16 + 10, -21 + 10);  // back to the thousands
+  // 202: keys 7, 7, 0, 0 from the entry position 0 (the reset key) give 7700.
+  nav.transponder = 11289;
+  idle(202);
+  EXPECT_EQ(nav.transponder, 1289);
+  click(202, -2, -19);
+  EXPECT_EQ(nav.transponder, 1289) << "the reset key changes no digit";
+  for (auto k : {std::pair{-30, -19}, {-30, -19}, {-16, -19}, {-16, -19}}) click(202, k.first, k.second);
+  EXPECT_EQ(nav.transponder, 7700);
+  click(202, -2, -19);   // entry reset
+  click(202, -30, 11);   // 1
+  click(202, -16, 11);   // 2
+  EXPECT_EQ(nav.transponder, 1200);
+  // Ident with everything off, from the keys.
+  ins_avio = 0;
+  stg.tran_mode = 0;
+  stg.tran_ID   = 0;
+  update_XPNDR(1);
+  EXPECT_EQ(stg.tran_ID, 1);
+  EXPECT_FLOAT_EQ(stg.tran_wink_time_left, 5.0f);
+}
+
+TEST_P(RadioHeads, AudioSelector) {
+  nav.audio_sel = 99;
+  context(173, 0);
+  mnw.mx = WIN_X + 10 * size(), mnw.my = WIN_Y + 6 * size(), mnw.mouse_clicked = 1;
+  update_audiopanel();
+  mnw.mouse_clicked = 0;
+  EXPECT_EQ(nav.audio_sel, 0) << "NAV1 selected without power";
+  const int mkr = nav.marker_aud;
+  click(174, 76, 2);
+  EXPECT_EQ(nav.marker_aud, !mkr);
+  click(174, 76, 2);
+  EXPECT_EQ(nav.marker_aud, mkr);
+  click(174, -56, 2);
+  EXPECT_EQ(nav.audio_sel, 11);
+  click(174, -56, 2);
+  EXPECT_EQ(nav.audio_sel, 11);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+TEST_P(RadioHeads, ReadoutsShowTheirDigits) {
+  const float s = size();
+  struct Case {
+    const char*       note;
+    int               type, rows;
+    void              (*set)();
+    float             x, y;
+    std::vector<Cell> want;
+  };
+  const Case cases[] = {
+      {"NAV 110.90", 177, 5, [] { nav.Nfreq[0] = 11090; }, -13, 14, want_cells({1, 1, 0, 10, 9, 0}, {4, 3, 2, 0, 1, 0})},
+      {"NAV 108.00", 177, 5, [] { nav.Nfreq[0] = 10800; }, -13, 14, want_cells({1, 0, 8, 10, 0, 0}, {4, 3, 2, 0, 1, 0})},
+      {"ADF 219", 189, 3, [] { nav.Nfreq[2] = 219; }, -6, 8, want_cells({2, 1, 9}, {2, 1, 0})},
+      {"ADF 9: two blanks", 189, 3, [] { nav.Nfreq[2] = 9; }, -6, 8, want_cells({14, 14, 9}, {2, 1, 0})},
+      {"DME 12.3 nm", 195, 5, [] { nav.has_dme[0] = 1, nav.dme_dist_nm[0] = 12.3f; }, -76, 4,
+       want_cells({14, 14, 1, 2, 10, 3}, {4, 3, 2, 1, 0, 0})},
+      {"DME 0.5 nm", 195, 5, [] { nav.has_dme[0] = 1, nav.dme_dist_nm[0] = 0.5f; }, -76, 4,
+       want_cells({14, 14, 14, 14, 10, 5}, {4, 3, 2, 1, 0, 0})},
+      {"DME NaN nm shows 0", 195, 5, [] { nav.has_dme[0] = 1, nav.dme_dist_nm[0] = NAN; }, -76, 4,
+       want_cells({14, 14, 14, 14, 10, 14}, {4, 3, 2, 1, 0, 0})},
+      // In float, |INT_MIN| x 0.01 is 21474836 (24-bit mantissa), x 100 is
+      // 2^31: 83648 modulo 10^5, as INT_MAX gives.
+      {"NAV INT_MIN from the magnitude", 177, 5, [] { nav.Nfreq[0] = INT_MIN; }, -13, 14,
+       want_cells({8, 3, 6, 10, 4, 8}, {4, 3, 2, 0, 1, 0})},
+      {"NAV INT_MAX", 177, 5, [] { nav.Nfreq[0] = INT_MAX; }, -13, 14, want_cells({8, 3, 6, 10, 4, 8}, {4, 3, 2, 0, 1, 0})},
+  };
+  for (const Case& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    load_digit_strip(c.rows);
+    c.set();
+    idle(c.type);
+    const std::vector<uint8_t> px = test_read_frame(1024, 768);
+    EXPECT_EQ(cells_at(px, c.x, c.y, (int)c.want.size(), s), c.want) << c.note;
+  }
+}
+
+TEST_P(RadioHeads, NoDigitsWithoutPower) {
+  load_digit_strip(5);
+  for (int t = 177; t <= 203; t++) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    context(t, 0);
+    mnw.mx = mnw.my = 5000;
+    PANEL_dispatch(t);
+    const std::vector<uint8_t> px = test_read_frame(1024, 768);
+    int digit_pixels = 0;
+    for (size_t i = 0; i < px.size(); i += 4) digit_pixels += px[i] != 0 || px[i + 1] != 0;
+    EXPECT_EQ(digit_pixels, 0) << "type " << t;
+  }
+}
+
+TEST_P(RadioHeads, TransponderDigitsShowAFrameLater) {
+  const float s = size();
+  load_digit_strip(4);
+  nav.transponder = 1289;
+  glClear(GL_COLOR_BUFFER_BIT);
+  idle(200);
+  std::vector<uint8_t> px = test_read_frame(1024, 768);
+  const float          xs[4] = {-38, -15, 8, 31};
+  std::vector<Cell>    got;
+  for (float x : xs) got.push_back(cells_at(px, x, 10, 1, s)[0]);
+  EXPECT_EQ(got, want_cells({1, 2, 8, 9}, {0, 0, 0, 0})) << "the digits read before the knobs ran";
+  EXPECT_EQ(nav.transponder, 1201);
+  nav.transponder = 7700;
+  glClear(GL_COLOR_BUFFER_BIT);
+  idle(200);
+  px = test_read_frame(1024, 768);
+  got.clear();
+  for (float x : xs) got.push_back(cells_at(px, x, 10, 1, s)[0]);
+  EXPECT_EQ(got, want_cells({7, 7, 14, 14}, {0, 0, 0, 0}));
+}
+
+TEST_P(RadioHeads, MarkerLampsAndAudioButtons) {
+  const float s = size();
+  load_strip(1, 3);
+  nav.OM_lit = nav.IM_lit = 1;
+  nav.MM_lit = 0;
+  glClear(GL_COLOR_BUFFER_BIT);
+  idle(175);
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  auto blue_at = [&](float x) {
+    const uint8_t* p = &px[((size_t)std::lround(WIN_Y) * 1024 + std::lround(WIN_X + x * s)) * 4];
+    return (int)p[2];
+  };
+  EXPECT_EQ(blue_at(-11), 0xF0) << "outer: frame 0";
+  EXPECT_EQ(blue_at(0), 0) << "middle dark";
+  EXPECT_EQ(blue_at(11), 0xF2) << "inner: frame 2";
+}
+
+// Every radio field at the values outside writers may leave, through one
+// frame of every type: no fault (the sanitizer build runs this too).
+TEST_P(RadioHeads, SweepOfOutsideValues) {
+  load_digit_strip(5);
+  const int values[] = {INT_MIN, INT_MAX, -1, 99999999};
+  for (int v : values) {
+    for (int i = 0; i < 6; i++) {
+      nav.Nfreq[i] = nav.NfreqSTDBY[i] = nav.Cfreq[i] = nav.CfreqSTDBY[i] = v;
+      nav.nav_power[i] = nav.com_power[i] = v;
+      nav.has_dme[i]     = v;
+      nav.dme_dist_nm[i] = NAN;
+      nav.dme_speed[i]   = (float)v;
+      nav.dme_time[i]    = -INFINITY;
+    }
+    nav.transponder = v;
+    nav.audio_sel   = v;
+    nav.marker_aud  = v;
+    nav.OM_lit = nav.MM_lit = nav.IM_lit = v;
+    for (int dme01 : {7, INT_MIN})
+      for (int mode : {-3, 9, v}) {
+        nav.DME_01    = dme01;
+        nav.DME_mode  = mode;
+        stg.tran_mode = mode;
+        stg.tran_alpha = NAN;
+        for (int t = 173; t <= 203; t++) {
+          const int keep = nav.transponder;
+          idle(t);
+          click(t, 3, -3);
+          nav.transponder = keep;
+        }
+      }
+  }
+  SUCCEED();
+}
+
+// The pass over the 31 radio types, after a first one, takes nothing from the heap.
+TEST_P(RadioHeads, NoHeapInThePass) {
+  load_digit_strip(5);
+  for (int t = 173; t <= 203; t++) idle(t);
+  const int64_t before = test_alloc_count();
+  for (int t = 173; t <= 203; t++) {
+    idle(t);
+    click(t, 3, -3);
+  }
+  EXPECT_EQ(test_alloc_count() - before, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RadioHeads, ::testing::Values(1.0f, 1.5f),
+                         [](const ::testing::TestParamInfo<float>& i) { return i.param == 1.0f ? "size1" : "size1_5"; });
+
+}  // namespace
