@@ -435,4 +435,110 @@ TEST_P(RadioHeads, NoHeapInThePass) {
 INSTANTIATE_TEST_SUITE_P(Sizes, RadioHeads, ::testing::Values(1.0f, 1.5f),
                          [](const ::testing::TestParamInfo<float>& i) { return i.param == 1.0f ? "size1" : "size1_5"; });
 
+// ---------------------------------------------------------------------------
+// A picture for a person
+// ---------------------------------------------------------------------------
+
+// Seven-segment digits in cells of 6 x 10 texels (y up): segments a top,
+// b upper right, c lower right, d bottom, e lower left, f upper left,
+// g middle; cell 10 the period, 11 the underscore, 12 the dash.
+bool segment_texel(int cell, int x, int y) {
+  static const char* SEGMENTS[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+  auto has = [&](char seg) {
+    if (cell == 12) return seg == 'g';
+    if (cell < 0 || cell > 9) return false;
+    for (const char* p = SEGMENTS[cell]; *p; ++p)
+      if (*p == seg) return true;
+    return false;
+  };
+  if (cell == 10) return x == 2 && y == 1;
+  if (cell == 11) return y == 0 && x < 5;
+  const bool h = x >= 1 && x <= 4, up = y >= 5 && y <= 8, lo = y >= 1 && y <= 5;
+  return (has('a') && h && y == 8) || (has('g') && h && y == 5) || (has('d') && h && y == 1) ||
+         (has('f') && x == 1 && up) || (has('b') && x == 4 && up) || (has('e') && x == 1 && lo) ||
+         (has('c') && x == 4 && lo);
+}
+
+// The art of one slot: frames of 16 x 16 in layer 0 (a grey knob face,
+// lighter for each later frame), one lamp disc per frame of layer 1 in
+// 'lamp' colours, and the amber digit strip of 'rows' rows in layer 3.
+void load_head_art(int slot, int frames0, int frames1, const unsigned* lamp, int rows) {
+  if (frames0 > 0)
+    load_image(647 + slot, 16 * frames0, 16, [&](int x, int y) {
+      const int  fx = x % 16, f = x / 16;
+      const bool rim = fx == 0 || fx == 15 || y == 0 || y == 15;
+      const unsigned g = rim ? 30 : 90 + 6 * f;
+      return g << 16 | g << 8 | g;
+    });
+  if (frames1 > 0)
+    load_image(947 + slot, 12 * frames1, 12, [&](int x, int y) {
+      const int dx = x % 12 - 6, dy = y - 6;
+      return dx * dx + dy * dy <= 20 ? lamp[x / 12] : 0u;
+    });
+  if (rows > 0)
+    load_image(1547 + slot, 16 * CELL_W, rows * ROW_H,
+               [](int x, int y) { return segment_texel(x / CELL_W, x % CELL_W, y % ROW_H) ? 0xFFB020u : 0x101010u; });
+}
+
+TEST_F(PanelGL, RadioStacksPictureForAPerson) {
+  for (int i = 0; i < 6; i++) {
+    nav.nav_power[i] = nav.com_power[i] = 1;
+    nav.has_dme[i] = 1;
+  }
+  nav.Nfreq[0] = 11090, nav.NfreqSTDBY[0] = 10800, nav.Nfreq[1] = 11370, nav.NfreqSTDBY[1] = 11625;
+  nav.Cfreq[0] = 12180, nav.CfreqSTDBY[0] = 12100, nav.Cfreq[1] = 13260, nav.CfreqSTDBY[1] = 11970;
+  nav.Nfreq[2] = 219, nav.NfreqSTDBY[2] = 350, nav.Nfreq[5] = 11170;
+  nav.dme_dist_nm[0] = 12.3f, nav.dme_speed[0] = 112, nav.dme_time[0] = 7;
+  nav.DME_mode = 1, nav.DME_01 = 0;
+  nav.transponder = 7700;
+  nav.audio_sel   = 0;
+  nav.marker_aud  = 1;
+  nav.OM_lit      = 1;
+  stg.tran_mode   = 1;
+  stg.tran_alpha  = 1.0f;
+  // Lamps: the marker colours (blue, amber, white); the DME labels and the
+  // combined head's lamp in layer 1 (frames 2 to 5: speed, distance, time,
+  // frequency); the reply light.
+  const unsigned markers[3] = {0x4060FF, 0xFFB000, 0xFFFFFF};
+  const unsigned labels[6]  = {0x40FF40, 0x40FF40, 0xFF8040, 0xFFFFFF, 0x20A0A0, 0x40FF40};
+  const unsigned reply[1]   = {0xFFA000};
+  // The trainer's stack at scale 0.75 above, the airliner's at 0.6 below.
+  const struct {
+    int   slot, type;
+    float x, y, size;
+  } heads[] = {
+      {0, 185, 120, 640, 0.75f}, {1, 187, 120, 560, 0.75f}, {2, 189, 120, 480, 0.75f}, {3, 195, 320, 480, 0.75f},
+      {4, 200, 320, 640, 0.75f}, {5, 173, 320, 560, 0.75f}, {6, 175, 470, 640, 0.75f},
+      {7, 186, 120, 300, 0.6f},  {8, 188, 120, 220, 0.6f},  {9, 190, 120, 140, 0.6f},  {10, 194, 300, 140, 0.6f},
+      {11, 201, 300, 300, 0.6f}, {12, 174, 320, 220, 0.6f}, {13, 176, 470, 300, 0.6f},
+  };
+  for (const auto& h : heads) {
+    const int t = h.type;
+    const int frames0 = t == 173 ? 22 : t == 174 ? 16 : t == 189 || t == 190 ? 8 : t == 200 ? 4 : t == 201 ? 8 : t == 195 ? 2 : 7;
+    const bool markers_type = t == 175 || t == 176;
+    const int  rows = t == 189 || t == 190 ? 3 : t >= 200 ? 4 : 5;
+    load_head_art(h.slot, markers_type ? 0 : frames0, markers_type ? 3 : t >= 200 ? 1 : 6, markers_type ? markers : t >= 200 ? reply : labels,
+                  markers_type || t == 173 || t == 174 ? 0 : rows);
+  }
+  for (const auto& h : heads) {
+    context_for(h.slot, h.type, h.size, h.x, h.y);
+    ins_avio = 1;
+    mnw.mx = mnw.my = -1000;
+    PANEL_dispatch(h.type);
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  ASSERT_TRUE(test_write_build_png("radio_stacks.png", 1024, 768, px));
+  auto at = [&](float x, float y) {
+    const uint8_t* p = &px[((size_t)std::lround(y) * 1024 + std::lround(x)) * 4];
+    return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
+  };
+  // Reply light of 200 at (-66, -6): the left half of its disc, 6 pixels
+  // across at this scale, so its centre takes some of the filter's black.
+  const unsigned r = at(320 - 66 * 0.75f, 640 - 6 * 0.75f);
+  EXPECT_TRUE((r >> 16) > 0xA0 && (r >> 8 & 0xFF) > 0x60 && (r & 0xFF) < 0x30) << std::hex << r;
+  // The outer marker lamp at (-11, 0).
+  EXPECT_EQ(at(470 - 11 * 0.75f, 640), 0x4060FFu);
+  EXPECT_EQ(at(470, 640), 0u) << "the middle lamp is dark";
+}
+
 }  // namespace
