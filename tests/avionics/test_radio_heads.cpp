@@ -480,7 +480,9 @@ void load_head_art(int slot, int frames0, int frames1, const unsigned* lamp, int
                [](int x, int y) { return segment_texel(x / CELL_W, x % CELL_W, y % ROW_H) ? 0xFFB020u : 0x101010u; });
 }
 
-TEST_F(PanelGL, RadioStacksPictureForAPerson) {
+using RadioPicture = PanelGL;
+
+TEST_F(RadioPicture, BothStacksLitForAPerson) {
   for (int i = 0; i < 6; i++) {
     nav.nav_power[i] = nav.com_power[i] = 1;
     nav.has_dme[i] = 1;
