@@ -1,4 +1,4 @@
-// The radio heads through the mouse and their drawing: knobs, switches and
+// The radio heads through injected mouse events and their drawing: knobs, switches and
 // transfer buttons of the NAV, COM, ADF and DME heads, the combined head,
 // the transponder, the audio selector and the marker lamps; the digit
 // readouts read back as pixels from colour-coded digit strips.
@@ -11,11 +11,16 @@
 
 #include "avionics/p_radios.h"
 #include "panel/panel_test_support.h"
+#include "platform/sys_input.h"
 
 namespace {
 
 constexpr int   SLOT   = 3;
-constexpr float WIN_X  = 400.0f, WIN_Y = 400.0f;
+// The slot centre. At scale 1.5 half a pixel more in x, so that the
+// diagonal of a knob at an odd x (15 x 1.5 = 22.5) passes through whole
+// window pixels, where injected events land.
+constexpr float WIN_Y = 400.0f;
+float win_x(float s) { return s == 1.0f ? 400.0f : 400.5f; }
 constexpr int   CELL_W = 6, ROW_H = 10;  // texels of one digit cell
 
 // Cell (c, r) of a coded strip: red carries the column, green the row.
@@ -41,7 +46,7 @@ std::ostream& operator<<(std::ostream& o, const Cell& c) { return o << "(" << c.
 // The cells drawn in a readout of 'count' cells whose left end is
 // instrument point (x, y) at scale s, read from the frame.
 std::vector<Cell> cells_at(const std::vector<uint8_t>& px, float x, float y, int count, float s) {
-  const int         x0 = (int)std::lround(x * s + WIN_X), y0 = (int)std::lround(y * s + WIN_Y);
+  const int         x0 = (int)std::lround(x * s + win_x(s)), y0 = (int)std::lround(y * s + WIN_Y);
   const float       w = CELL_W * s, h = ROW_H * s;
   std::vector<Cell> out;
   for (int i = 0; i < count; i++) {
@@ -80,17 +85,33 @@ protected:
   float size() const { return GetParam(); }
   // The instrument context of the test slot for 'type', powered or not.
   void context(int type, int avio = 1) {
-    context_for(SLOT, type, size(), WIN_X, WIN_Y);
+    context_for(SLOT, type, size(), win_x(size()), WIN_Y);
     ins_avio = avio;
   }
-  // One frame of 'type' with the mouse at instrument point (x, y).
-  void frame(int type, float x, float y, bool click, bool held = false) {
-    context(type);
-    mnw.mx            = WIN_X + x * size();
-    mnw.my            = WIN_Y + y * size();
-    mnw.mouse_clicked = click;
-    mnw.now_dragging  = held || click;
+  // Window events at instrument point (x, y) of the slot: a move there,
+  // with 'press' the left button going down, with 'lift' coming up.
+  void inject(float x, float y, bool press, bool lift) {
+    SysInput in;
+    in.x    = (int)std::lround(win_x(size()) + x * size());
+    in.y    = 768 - (int)std::lround(WIN_Y + y * size());
+    in.kind = SYS_IN_MOUSEMOVE;
+    SYS_inject_input(in);
+    if (press) in.kind = SYS_IN_BUTTONDOWN, SYS_inject_input(in);
+    if (lift) in.kind = SYS_IN_BUTTONUP, SYS_inject_input(in);
+    // The window procedure measures the mouse from the canvas origin, as
+    // the frame's message pump runs before the panel sets a slot's.
+    mnw.win_x = mnw.win_y = 0.0f;
+    SYS_pump_messages();
+  }
+  // One frame of 'type' (powered with 'avio') with the mouse at instrument
+  // point (x, y), clicked there or held down; the button comes up after.
+  void frame(int type, float x, float y, bool click, bool held = false, int avio = 1) {
+    mnw.mouse_clicked = 0;  // as each frame's input starts
+    inject(x, y, click, false);
+    mnw.now_dragging = held || click;  // the frame's bookkeeping of a held button
+    context(type, avio);
     PANEL_dispatch(type);
+    if (click) inject(x, y, false, true);
     mnw.mouse_clicked = 0;
     mnw.now_dragging  = 0;
   }
@@ -119,10 +140,7 @@ TEST_P(RadioHeads, KnobsTuneAndTransferSwaps) {
   EXPECT_EQ(nav.CfreqSTDBY[0], 12100);
 
   // A plain NAV head with the avionics off still tunes the active frequency.
-  context(177, 0);
-  mnw.mx = WIN_X + 11 * size(), mnw.my = WIN_Y - 12 * size(), mnw.mouse_clicked = 1;
-  update_NAV_COM_ADF(0, 1, 0, 0, 0, 0);
-  mnw.mouse_clicked = 0;
+  frame(177, 11, -12, true, false, 0);
   EXPECT_EQ(nav.Nfreq[0], 11172);
 
   // Full NAV/COM head: NAV knob at (55, -22), COM at (-24, -22).
@@ -204,10 +222,7 @@ TEST_P(RadioHeads, CombinedHead) {
   click(198, -18, -6);
   click(198, 54 + 1, -18 + 1);
   EXPECT_EQ(nav.CfreqSTDBY[0], 12102);
-  context(198, 0);
-  mnw.mx = WIN_X, mnw.my = WIN_Y + 18 * size(), mnw.mouse_clicked = 1;
-  update_NAV_COM_ADF(0, 1, 1, 1, 0, 1);
-  mnw.mouse_clicked = 0;
+  frame(198, 0, 18, true, false, 0);
   EXPECT_EQ(nav.Cfreq[0], 12100) << "no transfer without power";
   click(198, 0, 18);
   EXPECT_EQ(nav.Cfreq[0], 12102);
@@ -277,10 +292,7 @@ TEST_P(RadioHeads, TransponderControls) {
 
 TEST_P(RadioHeads, AudioSelector) {
   nav.audio_sel = 99;
-  context(173, 0);
-  mnw.mx = WIN_X + 10 * size(), mnw.my = WIN_Y + 6 * size(), mnw.mouse_clicked = 1;
-  update_audiopanel();
-  mnw.mouse_clicked = 0;
+  frame(173, 10, 6, true, false, 0);
   EXPECT_EQ(nav.audio_sel, 0) << "NAV1 selected without power";
   const int mkr = nav.marker_aud;
   click(174, 76, 2);
@@ -377,7 +389,7 @@ TEST_P(RadioHeads, MarkerLampsAndAudioButtons) {
   idle(175);
   const std::vector<uint8_t> px = test_read_frame(1024, 768);
   auto blue_at = [&](float x) {
-    const uint8_t* p = &px[((size_t)std::lround(WIN_Y) * 1024 + std::lround(WIN_X + x * s)) * 4];
+    const uint8_t* p = &px[((size_t)std::lround(WIN_Y) * 1024 + std::lround(win_x(s) + x * s)) * 4];
     return (int)p[2];
   };
   EXPECT_EQ(blue_at(-11), 0xF0) << "outer: frame 0";
@@ -420,15 +432,24 @@ TEST_P(RadioHeads, SweepOfOutsideValues) {
   SUCCEED();
 }
 
-// The pass over the 31 radio types, after a first one, takes nothing from the heap.
+// The pass over the 31 radio types, after a first one, takes nothing from
+// the heap: the mouse as the frame's input left it (a click, then a hold).
 TEST_P(RadioHeads, NoHeapInThePass) {
   load_digit_strip(5);
-  for (int t = 173; t <= 203; t++) idle(t);
+  auto pass = [&](int clicked, int held) {
+    for (int t = 173; t <= 203; t++) {
+      context(t);
+      mnw.mx = win_x(size()) + 3 * size(), mnw.my = WIN_Y - 3 * size();
+      mnw.mouse_clicked = clicked, mnw.now_dragging = held;
+      PANEL_dispatch(t);
+    }
+    mnw.mouse_clicked = mnw.now_dragging = 0;
+  };
+  pass(0, 0);
   const int64_t before = test_alloc_count();
-  for (int t = 173; t <= 203; t++) {
-    idle(t);
-    click(t, 3, -3);
-  }
+  pass(1, 1);
+  pass(0, 1);
+  pass(0, 0);
   EXPECT_EQ(test_alloc_count() - before, 0);
 }
 
