@@ -6,11 +6,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "avionics/p_radios.h"
 #include "panel/panel_test_support.h"
+#include "core/hl_catalogue.h"
 #include "platform/sys_input.h"
 
 namespace {
@@ -562,6 +564,82 @@ TEST_F(RadioPicture, BothStacksLitForAPerson) {
   // The outer marker lamp at (-11, 0).
   EXPECT_EQ(at(470 - 11 * 0.75f, 640), 0x4060FFu);
   EXPECT_EQ(at(470, 640), 0u) << "the middle lamp is dark";
+}
+
+// The content tool's art of both aircraft's heads at their panel places
+// and scales (tools/aircraft/panel_layout.txt), faces in layer 2 (which the
+// heads leave alone), lit, the reply light on and the outer marker lit:
+// radio_panels.png in the build folder.
+TEST_F(RadioPicture, GeneratedArtAtThePanelPlaces) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated radio art");
+  const std::string saved_bmp = bmp_path, saved_app = app_path;
+  app_path                    = app;
+  bmp_path                    = app + "Resources/bitmaps/";
+  for (int i = 0; i < 6; i++) nav.nav_power[i] = nav.com_power[i] = 1, nav.has_dme[i] = 1;
+  nav.Nfreq[0] = 11090, nav.NfreqSTDBY[0] = 10800, nav.Nfreq[1] = 11370, nav.NfreqSTDBY[1] = 11625;
+  nav.Cfreq[0] = 12180, nav.CfreqSTDBY[0] = 12100, nav.Cfreq[1] = 13260, nav.CfreqSTDBY[1] = 11970;
+  nav.Nfreq[2] = 219, nav.NfreqSTDBY[2] = 350, nav.Nfreq[5] = 11170;
+  nav.dme_dist_nm[0] = 12.3f, nav.dme_speed[0] = 112, nav.dme_time[0] = 7;
+  nav.dme_dist_nm[5] = 4.5f, nav.dme_speed[5] = 98, nav.dme_time[5] = 3;
+  nav.DME_mode = 1, nav.DME_01 = 0, nav.transponder = 1200, nav.audio_sel = 0, nav.marker_aud = 1, nav.OM_lit = 1;
+  stg.tran_mode = 1, stg.tran_alpha = 1.0f;
+  const struct {
+    int   slot, type;
+    float x, y, size;
+  } heads[] = {
+      {32, 185, 264, 272, 0.75f}, {33, 187, 360, 272, 0.75f}, {34, 189, 456, 272, 0.75f}, {35, 195, 552, 272, 0.75f},
+      {36, 200, 648, 272, 0.75f}, {37, 173, 744, 272, 0.75f}, {38, 175, 840, 272, 0.75f},
+      {31, 186, 952, 416, 0.6f},  {39, 188, 60, 344, 0.6f},   {40, 190, 132, 344, 0.6f},  {41, 194, 204, 344, 0.6f},
+      {42, 201, 276, 344, 0.6f},  {43, 174, 348, 344, 0.6f},  {44, 176, 420, 344, 0.6f},
+  };
+  auto file = [](int type, const char* suffix) {
+    std::string p = ins_path[type].substr(0, ins_path[type].size() - 4) + suffix;
+    for (char& c : p)
+      if (c == ':') c = '/';
+    return p;
+  };
+  glClearColor(0.25f, 0.25f, 0.27f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (const auto& h : heads) {
+    ASSERT_TRUE(tman.load_texture(1, -100, 1247 + h.slot, 1 | 8 | 32, file(h.type, ".png"))) << h.type;
+    for (int L : {0, 1, 3}) {
+      const std::string f = file(h.type, ("-" + std::to_string(L + 1) + ".png").c_str());
+      if (std::filesystem::exists(bmp_path + f)) EXPECT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + h.slot, 1 | 8 | 32, f)) << f;
+    }
+  }
+  for (const auto& h : heads) {
+    context_for(h.slot, h.type, h.size, h.x, h.y);
+    ins_avio = 1;
+    mnw.mx = mnw.my = -1000;
+    plot_ins_overlay(0, 0, 0, 0, 1, 0, 0, 2);  // the face, as the panel image carries it
+    PANEL_dispatch(h.type);
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  ASSERT_TRUE(test_write_build_png("radio_panels.png", 1024, 768, px));
+  auto at = [&](float x, float y) {
+    const uint8_t* p = &px[((size_t)std::lround(y) * 1024 + std::lround(x)) * 4];
+    return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
+  };
+  // Amber digit ink in the trainer's NAV/COM 1 active windows ("121.80" at
+  // (-52, 14), "110.90" at (27, 14)), none in its face's lower left corner.
+  auto amber = [&](float x0, float y0, float w, float h) {
+    int n = 0;
+    for (float y = y0; y < y0 + h; y += 1)
+      for (float x = x0; x < x0 + w; x += 1) {
+        const unsigned c = at(x, y);
+        n += (c >> 16) > 0xC0 && (c >> 8 & 0xFF) > 0x80 && (c & 0xFF) < 0x60;
+      }
+    return n;
+  };
+  EXPECT_GT(amber(264 - 52 * 0.75f, 272 + 8 * 0.75f, 36 * 0.75f, 10 * 0.75f), 15);
+  EXPECT_GT(amber(264 + 27 * 0.75f, 272 + 8 * 0.75f, 36 * 0.75f, 10 * 0.75f), 15);
+  EXPECT_EQ(amber(264 - 60 * 0.75f, 272 - 34 * 0.75f, 20, 10), 0);
+  // The outer marker lamp (blue) at (-11, 0) of the trainer's marker lights.
+  const unsigned om = at(840 - 11 * 0.75f, 272);
+  EXPECT_TRUE((om & 0xFF) > 0xC0 && (om >> 16) < 0x80) << std::hex << om;
+  bmp_path = saved_bmp;
+  app_path = saved_app;
 }
 
 }  // namespace
