@@ -8,6 +8,7 @@
 //
 //   gen_panel_content <tools folder> <app folder>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 struct LayoutRow {
   std::string acf, row;
   int         slot = 0, type = -1;
+  float       scale = 1.0f;
 };
 static std::map<std::string, bool> s_row_on;
 static std::vector<LayoutRow>      s_layout;
@@ -55,7 +57,7 @@ static void read_layout(const std::string& path) {
       continue;
     }
     if (w.size() != 7) die("bad panel line: " + line);
-    s_layout.push_back({w[0], w[6], std::atoi(w[1].c_str()), std::atoi(w[2].c_str())});
+    s_layout.push_back({w[0], w[6], std::atoi(w[1].c_str()), std::atoi(w[2].c_str()), (float)std::atof(w[5].c_str())});
   }
 }
 
@@ -203,6 +205,130 @@ static void draw_tailnum(const std::string& bitmaps) {
   strip.save(stem + "-4.png");
 }
 
+// [SECTION] Radio heads
+
+// Amber of a lit seven-segment or gas-discharge window; the heads draw their
+// digits in the self-lit colour over it, so the strip carries the hue.
+constexpr uint8_t LIT_R = 255, LIT_G = 176, LIT_B = 48;
+
+// Digit strip of the radio heads: 16 cells of 6 x 10 texels (the mono
+// font's advance and two rows under its baseline), 'rows' equal rows of the
+// same glyphs (the heads take place k from row k), transparent between the
+// glyphs so the face shows through: cells 0-9 the digits, 10 '.', 11 '_',
+// 12 '-', 13 ':', 14 blank (a suppressed zero), 15 '|'. The transponder
+// draws every zero digit of its code from cell 14, so its strip
+// ('code_zeros') shows a zero there.
+static void draw_digit_strip(const std::string& path, int rows, bool code_zeros) {
+  char CELLS[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
+  if (code_zeros) CELLS[14] = '0';
+  Image strip(16 * 6, rows * 10);
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < 16; ++k) draw_glyph(strip, k * 6, r * 10 + 2, CELLS[k], LIT_R, LIT_G, LIT_B);
+  strip.save(path);
+}
+
+// A strip of 'frames' knob, switch and button pictures of 16 x 16 texels:
+// a dark round knob whose pointer turns a quarter-step with each frame, so
+// every switch position and the pressed state of a button look different.
+static void draw_control_strip(const std::string& path, int frames) {
+  Image im(16 * frames, 16);
+  for (int f = 0; f < frames; ++f) {
+    const double a = 3.14159265358979 * (0.75 - 0.25 * (f % 4));  // pointer from upper left clockwise
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const double dx = x - 7.5, dy = y - 7.5, d = std::sqrt(dx * dx + dy * dy);
+        if (d > 7.0) continue;
+        const double along = dx * std::cos(a) + dy * std::sin(a), across = -dx * std::sin(a) + dy * std::cos(a);
+        const bool   ptr   = along > 0.0 && std::fabs(across) < 1.0;
+        const uint8_t g    = (uint8_t)(d > 6.0 ? 30 : ptr ? 220 : 70 + 8 * (f / 4));
+        im.set(16 * f + x, y, g, g, g);
+      }
+  }
+  im.save(path);
+}
+
+// 'frames' lamp discs of 12 x 12 texels in the given colours (0xRRGGBB).
+static void draw_lamp_strip(const std::string& path, const std::vector<unsigned>& colours) {
+  Image im(12 * (int)colours.size(), 12);
+  for (size_t f = 0; f < colours.size(); ++f)
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const double dx = x - 5.5, dy = y - 5.5;
+        if (dx * dx + dy * dy > 25.0) continue;
+        const unsigned c = colours[f];
+        im.set(12 * (int)f + x, y, (uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c);
+      }
+  im.save(path);
+}
+
+// Six label frames of the DME heads (2 speed, 3 distance, 4 time,
+// 5 frequency; 0 and 1 unused), each 36 x 10 texels with its text in the
+// right half: the heads centre a label a few pixels right of their digits,
+// so the text begins at the centre and clears the last digit.
+static void draw_dme_labels(const std::string& path) {
+  static const char* LABELS[6] = {"", "", "KT", "NM", "MIN", "MHZ"};
+  Image im(6 * 36, 10);
+  for (int f = 0; f < 6; ++f)
+    for (int k = 0; LABELS[f][k]; ++k) draw_glyph(im, f * 36 + 18 + k * 6, 2, LABELS[f][k], LIT_R, LIT_G, LIT_B);
+  im.save(path);
+}
+
+// Frames of layer 0 and lamp art of layer 1 by radio type: counts from the
+// heads' own tables (switch positions, buttons, selector pictures).
+struct RadioArt {
+  int type, frames0, rows;  // rows of the digit strip; 0 none
+  int lamps;                // layer 1: 0 none, 1 DME labels, 2 markers, 3 reply light, 4 selection lamp
+};
+static const RadioArt RADIO_ART[] = {
+    {173, 22, 0, 0}, {174, 16, 0, 0}, {175, 0, 0, 2}, {176, 0, 0, 2},
+    {177, 7, 5, 0},  {178, 7, 5, 0},  {179, 7, 5, 0}, {180, 7, 5, 0}, {181, 7, 5, 0}, {182, 7, 5, 0},
+    {183, 7, 5, 0},  {184, 7, 5, 0},  {185, 7, 5, 0}, {186, 7, 5, 0}, {187, 7, 5, 0}, {188, 7, 5, 0},
+    {189, 8, 3, 0},  {190, 8, 3, 0},  {191, 8, 3, 0}, {192, 8, 3, 0},
+    {193, 2, 5, 1},  {194, 7, 5, 1},  {195, 2, 5, 1}, {196, 7, 5, 1}, {197, 5, 5, 1},
+    {198, 14, 5, 4}, {199, 0, 5, 4},
+    {200, 4, 4, 3},  {201, 8, 4, 3},  {202, 5, 4, 3}, {203, 4, 4, 3},
+};
+static_assert(sizeof(RADIO_ART) / sizeof(RADIO_ART[0]) == 31, "one entry per radio type 173-203");
+
+// The face (base image) of a radio head: a dark panel 'w' x 'h' texels with
+// a lighter bezel line, and its overlay layers ("-1" controls, "-2" lamps,
+// "-4" digits).
+static void draw_radio_head(const std::string& bitmaps, const RadioArt& a, int w, int h) {
+  const std::string stem = app_file(bitmaps, ins_path[a.type].substr(0, ins_path[a.type].size() - 4));
+  Image face(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      const uint8_t g = edge ? 96 : 34;
+      face.set(x, y, g, g, (uint8_t)(g + 4));
+    }
+  face.save(stem + ".png");
+  if (a.frames0 > 0) draw_control_strip(stem + "-1.png", a.frames0);
+  // Marker lamps: outer blue, middle amber, inner white (the beacons'
+  // lamp colours); the reply light and the selection lamp amber and green.
+  if (a.lamps == 1) draw_dme_labels(stem + "-2.png");
+  if (a.lamps == 2) draw_lamp_strip(stem + "-2.png", {0x4060FF, 0xFFB000, 0xFFFFFF});
+  // The reply light's quad shows the left half of its image.
+  if (a.lamps == 3) draw_lamp_strip(stem + "-2.png", {0xFFA000, 0x000000});
+  if (a.lamps == 4) draw_lamp_strip(stem + "-2.png", {0x40FF40});
+  if (a.rows > 0) draw_digit_strip(stem + "-4.png", a.rows, a.type >= 200);
+}
+
+// The radio heads placed on our panels, sized so that a head's screen width
+// is the spacing of its row (96 px at scale 0.75, 72 px at 0.6: 128 and 120
+// instrument pixels), 72 high.
+static void draw_radio_heads(const std::string& bitmaps) {
+  const std::set<int> placed = placed_types();
+  for (const RadioArt& a : RADIO_ART) {
+    if (!placed.count(a.type)) continue;
+    float scale = 1.0f;
+    for (const LayoutRow& r : s_layout)
+      if (r.type == a.type) scale = r.scale;
+    const int w = scale < 0.7f ? 120 : 128;
+    draw_radio_head(bitmaps, a, w, 72);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) die("usage: gen_panel_content <tools folder> <app folder>");
   const std::string tools = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
@@ -211,5 +337,6 @@ int main(int argc, char** argv) {
   write_tapes_and_drums(bitmaps);
   write_type_files(bitmaps);
   if (s_row_on["framework"]) draw_tailnum(bitmaps);
+  if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   return 0;
 }

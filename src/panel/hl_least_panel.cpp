@@ -46,13 +46,6 @@ void update_flaps() { least("update_flaps"); }
 void update_clock() { least("update_clock"); }
 void update_timer() { least("update_timer"); }
 void update_HM_chrono() { least("update_HM_chrono"); }
-void update_audiopanel() { least("update_audiopanel"); }
-void update_markers() { least("update_markers"); }
-void update_NAV_COM_ADF(int radio, int nav, int com, int adf, int dme, int style) {
-  // a: the radio, b: the five flags as bits (nav 16, com 8, adf 4, dme 2,
-  // style 1), so a recorder sees every argument.
-  least("update_NAV_COM_ADF", radio, nav * 16 + com * 8 + adf * 4 + dme * 2 + style);
-}
 void update_FMS(int unit) { least("update_FMS", unit); }
 void update_430(int unit) { least("update_430", unit); }
 void update_EFIS_mode() { least("update_EFIS_mode"); }

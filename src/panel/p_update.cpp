@@ -15,6 +15,7 @@
 #include "aircraft/FUNCT.h"
 #include "aircraft/INITPLN_coc.h"
 #include "avionics/hl_least_avionics.h"
+#include "avionics/p_radios.h"
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
 #include "core/hl_types.h"
@@ -198,6 +199,11 @@ static void bad_type(int t) {
   __MACIBM_alert(0, "Bad instrument type!", line, veh[0].name, "", ALERT_FATAL, "p_update", 1930);
 }
 
+// The NAV receiver the following DME heads show: nav.DME_01 is a plug-in
+// data reference and a received data cell, so any int may stand there; one
+// outside 0 and 1 shows NAV1 and is left as it is.
+static int dme_nav_radio() { return nav.DME_01 == 1 ? 1 : 0; }
+
 void PANEL_dispatch(int t) {
   const int E = engine_count();
   if (t == 0) {
@@ -246,9 +252,9 @@ void PANEL_dispatch(int t) {
   } else if (in(t, 193, 194)) {
     update_NAV_COM_ADF(5, 0, 0, 0, 1, t - 193);
   } else if (in(t, 195, 196)) {
-    update_NAV_COM_ADF(nav.DME_01, 0, 0, 0, 1, t - 195);
+    update_NAV_COM_ADF(dme_nav_radio(), 0, 0, 0, 1, t - 195);
   } else if (t == 197) {
-    update_NAV_COM_ADF(nav.DME_mode == 1 ? 5 : nav.DME_01, 0, 0, 0, 1, 0);
+    update_NAV_COM_ADF(nav.DME_mode == 1 ? 5 : dme_nav_radio(), 0, 0, 0, 1, 0);
   } else if (in(t, 198, 199)) {
     update_NAV_COM_ADF(0, 1, 1, 1, 0, 1);
   } else if (in(t, 200, 203)) {

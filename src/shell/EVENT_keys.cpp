@@ -19,6 +19,8 @@
 
 #include "aircraft/FUNCT.h"
 #include "avionics/hl_least_avionics.h"
+#include "avionics/p_radios.h"
+#include "avionics/p_utils.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/HL_MOVIE.h"

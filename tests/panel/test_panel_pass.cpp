@@ -7,9 +7,10 @@
 #include "panel/panel_test_support.h"
 
 // The dispatch table, one row per range of types, as the panel's design
-// lists it; "" for the rows that draw nothing. Types 200-206 call the
-// avionics' stand-ins, which report to no recorder; 0 is the placard's
-// text, drawn here (checked in the picture test).
+// lists it; "" for the rows that draw nothing. Types 173-206 call the
+// avionics' drawers (the radio heads and the GPS), which report to no
+// recorder; 0 is the placard's text, drawn here (checked in the picture
+// test).
 static const struct {
   int         lo, hi;
   const char* drawer;
@@ -17,8 +18,7 @@ static const struct {
     {1, 81, "update_dashbool"},       {82, 96, "update_dashbool"},    {97, 130, "update_rhe"},
     {131, 132, ""},                   {133, 148, "update_econs"},      {149, 157, "update_flaps"},
     {158, 165, "update_trims"},       {166, 167, "update_clock"},      {168, 171, "update_timer"},
-    {172, 172, "update_HM_chrono"},   {173, 174, "update_audiopanel"}, {175, 176, "update_markers"},
-    {177, 199, "update_NAV_COM_ADF"}, {207, 208, "update_FMS"},        {209, 217, ""},
+    {172, 172, "update_HM_chrono"},   {207, 208, "update_FMS"},        {209, 217, ""},
     {218, 218, "update_EFIS_mode"},   {219, 226, "update_EFIS_map"},   {227, 229, "HITS_render"},
     {230, 230, "update_orb_prim"},    {231, 231, "update_orb_horz"},   {232, 232, "update_orb_vert"},
     {233, 233, "update_avidyne_PFD"}, {234, 234, "update_avidyne_MFD"}, {235, 264, "update_EFIS_element"},
@@ -70,8 +70,8 @@ TEST_F(PanelPass, EachTypeReachesItsRowsDrawerOnce) {
       }
     }
   }
-  // Every type but the placard and the avionics' seven has a row here.
-  EXPECT_EQ(covered, INS_TYPE_COUNT - 1 - 7);
+  // Every type but the placard and the avionics' 34 has a row here.
+  EXPECT_EQ(covered, INS_TYPE_COUNT - 1 - 34);
 }
 
 TEST_F(PanelPass, SlotOriginIsRoundedAndTheOutsideContextComesBack) {

@@ -13,6 +13,7 @@
 #include "shell/EVENT.h"
 #include "shell/MENUS.h"
 #include "shell/hl_flap.h"
+#include "sim/systems.h"
 #include "shell_test_support.h"
 
 // ---------------------------------------------------------------------------
@@ -133,6 +134,60 @@ TEST_F(KeyRun, CtrlArrowsChatAndTyping) {
   EXPECT_STREQ(C_s_input, "ab 1");
   key(VK_OEM_MINUS);
   EXPECT_EQ(mnw.entry_field, -1) << "'-' ends the entry";
+}
+
+// Each radio slot steps its radio by one key press: COM1, NAV1, COM2, NAV2
+// by MHz down and up, then a channel down and up (121.00 down is 121.97:
+// the hundredths never borrow); ADF1 and the transponder code digit by
+// digit, down then up. Expected values by hand from the
+// start-up frequencies (121.00, 111.70, 210 kHz, code 1200).
+TEST_F(KeyRun, RadioSlotsStepTheirRadios) {
+  struct Case {
+    int      slot;
+    int32_t* field;
+    int32_t  want;
+  };
+  const Case cases[] = {
+      {35, &nav.Cfreq[0], 12000}, {36, &nav.Cfreq[0], 12200}, {37, &nav.Cfreq[0], 12197}, {38, &nav.Cfreq[0], 12102},
+      {39, &nav.Nfreq[0], 11070}, {40, &nav.Nfreq[0], 11270}, {41, &nav.Nfreq[0], 11167}, {42, &nav.Nfreq[0], 11172},
+      {43, &nav.Cfreq[1], 12000}, {44, &nav.Cfreq[1], 12200}, {45, &nav.Cfreq[1], 12197}, {46, &nav.Cfreq[1], 12102},
+      {47, &nav.Nfreq[1], 11070}, {48, &nav.Nfreq[1], 11270}, {49, &nav.Nfreq[1], 11167}, {50, &nav.Nfreq[1], 11172},
+      {51, &nav.Nfreq[2], 110},   {52, &nav.Nfreq[2], 310},   {53, &nav.Nfreq[2], 200},   {54, &nav.Nfreq[2], 220},
+      {55, &nav.Nfreq[2], 219},   {56, &nav.Nfreq[2], 211},
+      {57, &nav.transponder, 200},  {58, &nav.transponder, 2200}, {59, &nav.transponder, 1100},
+      {60, &nav.transponder, 1300}, {61, &nav.transponder, 1270}, {62, &nav.transponder, 1210},
+      {63, &nav.transponder, 1207}, {64, &nav.transponder, 1201},
+  };
+  for (const Case& c : cases) {
+    nav.Cfreq[0] = nav.Cfreq[1] = 12100;
+    nav.Nfreq[0] = nav.Nfreq[1] = 11170;
+    nav.Nfreq[2]    = 210;
+    nav.transponder = 1200;
+    std::memset(mnw.key, 0, sizeof mnw.key);
+    mnw.key[c.slot] = 'q';
+    key('Q');
+    EXPECT_EQ(*c.field, c.want) << "slot " << c.slot;
+    // Only that radio moved.
+    int moved = (nav.Cfreq[0] != 12100) + (nav.Cfreq[1] != 12100) + (nav.Nfreq[0] != 11170) +
+                (nav.Nfreq[1] != 11170) + (nav.Nfreq[2] != 210) + (nav.transponder != 1200);
+    EXPECT_EQ(moved, 1) << "slot " << c.slot;
+  }
+}
+
+// The ident slot lights the reply for 5 s, and the world step's transponder
+// part clears the ident flag once the timer has run out.
+TEST_F(KeyRun, IdentSlotStartsTheReplyTimer) {
+  std::memset(mnw.key, 0, sizeof mnw.key);
+  mnw.key[6] = 'q';
+  stg.tran_mode = 1;
+  key('Q');
+  EXPECT_EQ(stg.tran_ID, 1);
+  EXPECT_FLOAT_EQ(stg.tran_wink_time_left, 5.0f);
+  mnw.prd_FM = 1.0f;
+  for (int s = 0; s < 5; s++) update_transponder_and_fuel();
+  EXPECT_EQ(stg.tran_ID, 1) << "0 s left is not yet run out";
+  update_transponder_and_fuel();
+  EXPECT_EQ(stg.tran_ID, 0);
 }
 
 TEST_F(KeyRun, FunctionKeysMoveLevers) {

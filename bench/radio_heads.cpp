@@ -1,0 +1,161 @@
+// One frame of the 31 radio heads (types 173 to 203, one slot each, powered,
+// every receiver on, the mouse away) against a plain loop emitting the same
+// quads: the quads the heads drew, captured once through OpenGL's feedback
+// mode, replayed with one state switch, bind and colour per quad (the heads
+// bind once per picture and once per readout, so the loop binds at least as
+// often). Each run ends in glFinish. Goal: the heads at most 2 times the
+// plain loop. Run with SDL_VIDEODRIVER=offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include "offscreen_gl.h"
+
+#include <string>
+#include <vector>
+
+#include "core/0_math_utils.h"
+#include "core/hl_gl.h"
+#include "core/hl_types.h"
+#include "panel/p_update.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
+#include "shell/texman.h"
+
+namespace {
+
+constexpr int W = 1024, H = 768, FIRST = 173, LAST = 203, SLOTS = LAST - FIRST + 1;
+
+struct Vertex {
+  float x, y, s, t;
+};
+// One polygon as the feedback gave it: a quad, or one of the two triangles
+// the renderer may split it into.
+struct Poly {
+  int    layer_ref, count;
+  Vertex v[4];
+};
+
+class RadioWindow : public BenchWindow {
+public:
+  RadioWindow() : BenchWindow(W, H) {
+    OGL_probe_capabilities();
+    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
+    set_pix_specs(0);
+    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
+    ren.current_alpha = 1.0f;
+    mnw.menu_up       = -1;
+    mnw.mx = mnw.my = -1000.0f;
+    mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    clear_acf(0);
+    for (int i = 0; i < 6; i++) {
+      nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
+      nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
+      nav.nav_power[i] = nav.com_power[i] = 1;
+      nav.has_dme[i]     = 1;
+      nav.dme_dist_nm[i] = 12.3f;
+    }
+    nav.transponder = 1200;
+    nav.DME_mode    = 1;
+    nav.OM_lit = nav.MM_lit = nav.IM_lit = 1;
+    stg.tran_mode  = 1;
+    stg.tran_alpha = 1.0f;
+    // Overlay strips of the heads' sizes: 22 frames of 16 x 16 in layer 0,
+    // lamps in 1, a 96 x 50 digit strip in layer 3.
+    for (int s = 0; s < SLOTS; ++s) {
+      load(647 + s, 352, 16);
+      load(947 + s, 48, 16);
+      load(1247 + s, 16, 16);
+      load(1547 + s, 96, 50);
+    }
+  }
+  // The instrument context of slot s as the pass sets it.
+  static void context(int s) {
+    ins_index = s;
+    ins_type  = FIRST + s;
+    ins_size  = 0.75f;
+    ins_avio  = 1;
+    ins_over_0_start = 647, ins_over_1_start = 947, ins_over_2_start = 1247, ins_over_3_start = 1547;
+    for (int L = 0; L < 4; ++L) {
+      const int ref = 647 + 300 * L + s;
+      tex_dx_vis[L] = tman.tex_dx_vis(ref), tex_dy_vis[L] = tman.tex_dy_vis(ref);
+      tex_dx_tot[L] = tman.tex_dx_tot(ref), tex_dy_tot[L] = tman.tex_dy_tot(ref);
+    }
+    mnw.win_x = 80.0f + 130.0f * (s % 7);
+    mnw.win_y = 100.0f + 110.0f * (s / 7);
+  }
+  static void heads() {
+    for (int s = 0; s < SLOTS; ++s) {
+      context(s);
+      PANEL_dispatch(FIRST + s);
+    }
+  }
+
+private:
+  static void load(int slot, int w, int h) {
+    scratch_dx = w;
+    scratch_dy = h;
+    for (int i = 0; i < 512 * 64 * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
+    tman.load_texture(1, -100, slot, 1, "scratch_array-radio-" + std::to_string(slot));
+  }
+};
+
+// The quads of one frame of the heads, in drawing order, each with the
+// digit strip of its slot to bind.
+std::vector<Poly> capture() {
+  std::vector<GLfloat> buf(1 << 20);
+  std::vector<Poly>    quads;
+  for (int s = 0; s < SLOTS; ++s) {
+    glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    RadioWindow::context(s);
+    PANEL_dispatch(FIRST + s);
+    const int n = glRenderMode(GL_RENDER);
+    for (int i = 0; i < n;) {
+      const int token = (int)buf[i++];
+      if (token != GL_POLYGON_TOKEN) break;  // the heads draw quads only
+      const int k = (int)buf[i++];
+      Poly      q{1547 + s, k < 4 ? k : 4, {}};
+      for (int j = 0; j < k; ++j, i += 11)
+        if (j < 4) q.v[j] = {buf[i], buf[i + 1], buf[i + 7], buf[i + 8]};
+      quads.push_back(q);
+    }
+  }
+  return quads;
+}
+
+void BM_RadioHeads(benchmark::State& state) {
+  RadioWindow win;
+  if (!win.ok()) {
+    state.SkipWithError("no offscreen window");
+    return;
+  }
+  const bool              plain = state.range(0) == 0;
+  const std::vector<Poly> quads = plain ? capture() : std::vector<Poly>{};
+  OGL_setstate(1, 1, 3, 5, 9, 11);
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (plain) {
+      // One switch, bind and colour per quad (per pair of triangles).
+      int triangles = 0;
+      for (const Poly& q : quads) {
+        if (q.count == 4 || triangles++ % 2 == 0) {
+          OGL_setstate(1, 1, 3, 5, 9, 11);
+          tman.bind_ref(q.layer_ref, 0, 0);
+          OGL_setcolorINDEX(43, 1.0f);
+        }
+        glBegin(GL_POLYGON);
+        for (int j = 0; j < q.count; ++j) glTexCoord2f(q.v[j].s, q.v[j].t), glVertex2f(q.v[j].x, q.v[j].y);
+        glEnd();
+      }
+    } else {
+      RadioWindow::heads();
+    }
+    glFinish();
+  }
+  if (plain) state.counters["polygons"] = (double)quads.size();
+  state.SetLabel(plain ? "plain loop" : "radio heads");
+}
+BENCHMARK(BM_RadioHeads)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
