@@ -485,3 +485,31 @@ TEST_F(PanelControls, VerticalTapeStopsAtItsEnds) {
   });
   EXPECT_EQ(a.l1, "Bad plot_solid_tape_vert type!");
 }
+
+TEST_F(PanelControls, ControlsAndTapesAllocateNothing) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  // Every control type of both panels, and the others of their drawers.
+  const int types[] = {1, 2, 3, 4, 5, 68, 67, 87, 18, 66, 134, 138, 140, 551, 149, 153, 154, 155, 156, 157, 158, 162,
+                       142, 14, 83, 35, 150, 9, 29, 56, 59, 630, 652, 657, 97, 106, 124, 145, 402};
+  for (int s = 0; s < (int)std::size(types); ++s) place(s, types[s], 20.0f * s, 300.0f);
+  for (int s = 0; s < (int)std::size(types); ++s)
+    for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + s, 16, 8);
+  veh[0].num_engines  = 2;
+  veh[0].gear_retract = 1;
+  PANEL_test_record_bind(nullptr);
+  auto frame = [] {
+    APP_update_panel();
+    context_for(0, 515, 1.0f, WX, WY);
+    plot_solid_0_10_vert(0, 0, 1230.4f, 5, 0, 1, 0);
+    plot_clear_tape(20, 0, 0, 50, 15.0f, 3, 5, 2, 2, 2.0f, 2, 2);
+    update_trims(24, 1);
+    update_rocket(0, 406, 0.04f);
+    update_dashbool(1, 0);
+  };
+  for (int i = 0; i < 20; ++i) frame(), glFinish();
+  const int64_t before = test_alloc_count();
+  for (int i = 0; i < 3; ++i) frame();
+  const int64_t after = test_alloc_count();
+  glFinish();
+  EXPECT_EQ(after, before);
+}
