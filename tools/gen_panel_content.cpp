@@ -120,10 +120,15 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
 // draw_handle and draw_flap_indicator below (HANDLE_TRAVEL, FLAP_TRAVEL).
 constexpr int HANDLE_TRAVEL = 36;  // half the 72-texel slot of the handle art
 constexpr int FLAP_TRAVEL   = 24;  // half the flap indicator's 48-texel scale
+constexpr int FLAP_TRAVEL_GA = 36, FLAP_TRAVEL_BC = 45;  // flap handles: 18 panel pixels at 0.5 and 0.4
 static std::string travel_pair(int type) {
   switch (type) {
-    case 134: case 138: case 140: case 142: case 149: case 150:
+    case 134: case 138: case 140: case 142:
       return std::to_string(-HANDLE_TRAVEL) + " " + std::to_string(HANDLE_TRAVEL) + "   lever end, full end";
+    // The flap handle's ends are panel pixels (its drawer does not scale
+    // them): 18 is the trainer's 36 image pixels at scale 0.5 and the
+    // airliner's 45 at 0.4, the travel of their art (FLAP_TRAVEL_*).
+    case 149: case 150: return "-18 18   flaps down end, up end";
     case 153: return std::to_string(-FLAP_TRAVEL) + " " + std::to_string(FLAP_TRAVEL) + "   pointer at flaps down, up";
     default: return "";
   }
@@ -317,8 +322,9 @@ static void draw_rotary(const std::string& bitmaps, int type, const std::vector<
 // A lever in a slot: the base is the slot over HANDLE_TRAVEL each way; the
 // strip holds the knobs (one per engine position for the throttle) and
 // then their shafts.
-static void draw_handle(const std::string& bitmaps, int type, RGB knob, int knobs, const std::string& name) {
-  Image base(28, 2 * HANDLE_TRAVEL + 24);
+static void draw_handle(const std::string& bitmaps, int type, RGB knob, int knobs, const std::string& name,
+                        int travel = HANDLE_TRAVEL) {
+  Image base(28, 2 * travel + 24);
   plate(base);
   fill(base, 12, 10, 15, base.h - 12, DARK);
   label(base, 14, 1, name);
@@ -445,8 +451,8 @@ static void draw_controls(const std::string& bitmaps) {
   if (want(138)) draw_handle(bitmaps, 138, {220, 40, 30}, 1, "M");
   if (want(140)) draw_handle(bitmaps, 140, {160, 160, 166}, 1, "H");
   if (want(142)) draw_handle(bitmaps, 142, {236, 236, 230}, 1, "SB");
-  if (want(149)) draw_handle(bitmaps, 149, {230, 230, 230}, 1, "F");
-  if (want(150)) draw_handle(bitmaps, 150, {230, 230, 230}, 1, "F");
+  if (want(149)) draw_handle(bitmaps, 149, {230, 230, 230}, 1, "F", FLAP_TRAVEL_GA);
+  if (want(150)) draw_handle(bitmaps, 150, {230, 230, 230}, 1, "F", FLAP_TRAVEL_BC);
   if (want(551)) draw_compass(bitmaps, 551);
   if (want(153)) draw_flap_indicator(bitmaps, 153);
   static const struct {

@@ -277,9 +277,14 @@ void update_econs(int engine) {
   // Holding the family's grab-all region moves every engine's handle.
   bool        grab = false;
   const float X    = grab_all_x(t);
-  if (X > 0.0f) {
-    const float bx = X - mnw.win_x;
-    if (in_ins_box(bx - 20.0f, std::fmin(c1, c2) - 10.0f, bx + 20.0f, std::fmax(c1, c2) + 10.0f)) {
+  if (X > 0.0f && s > 0.0f) {
+    // The box is 40 window pixels wide about X and spans the handle's track
+    // with 10 pixels to spare, whatever the slot's size: the hit test scales
+    // what it is given, so it is given the box divided by the size. (Scaled
+    // once more, a smaller slot's box would sit off X by its own distance
+    // from X, and the throttles of one quadrant would share no point.)
+    const float bx = (X - mnw.win_x) / s;
+    if (in_ins_box(bx - 20.0f / s, (std::fmin(c1, c2) - 10.0f) / s, bx + 20.0f / s, (std::fmax(c1, c2) + 10.0f) / s)) {
       mnw.cursor_type = 11;
       grab            = mnw.now_dragging != 0;
     }
