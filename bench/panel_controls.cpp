@@ -38,6 +38,7 @@ public:
     for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
     ren.current_alpha = 1.0f;
     mnw.menu_up       = -1;
+    clear_acf(0);
     // Slot 0: a 60 x 140 drum strip in layer 0, a 20-high window in layer
     // 2 (not drawn: frame -1), a 64 x 32 digit strip of two rows in layer 3.
     load(647, 60, 140);

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
     SYS_gl_load_entries();
+  clear_acf(0);  // the aircraft's tables sized, as after a load
   ren.current_alpha = 1;
   ren.num_tex_units = 1;
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "devices/sound.h"
+#include "devices/Hl_JOY.h"
 #include "devices/sound_local.h"
 #include "flightmodel/hl_inline.h"
 #include "panel/panel_test_support.h"
@@ -512,4 +513,49 @@ TEST_F(PanelControls, ControlsAndTapesAllocateNothing) {
   const int64_t after = test_alloc_count();
   glFinish();
   EXPECT_EQ(after, before);
+}
+
+TEST_F(PanelControls, JoystickCommandsWorkTheirSwitches) {
+  veh[0].num_engines = 2;
+  const struct {
+    int      code;
+    int32_t* field;
+    int      before, after;
+  } cases[] = {
+      {20, &stg.idle_speed[1], 0, 1},     {103, &stg.water_scoop, 0, 1},  {105, &stg.dumping_fuel, 1, 0},
+      {113, &stg.fadec_on[0], 0, 1},      {114, &stg.yaw_damper_on, 0, 1}, {115, &stg.art_stab_on, 1, 0},
+      {117, &stg.arrest_gear, 0, 1},      {118, &stg.chute_on, 0, 1},     {119, &stg.pre_rotating, 0, 1},
+  };
+  for (const auto& c : cases) {
+    *c.field = c.before;
+    JOY_press_one(c.code);
+    EXPECT_EQ(*c.field, c.after) << "command " << c.code;
+  }
+  // 104 jettison drops the load at once; 108 fires the take-off rockets
+  // while any burn is left.
+  flt[0].m_jettison = 50.0f;
+  JOY_press_one(104);
+  EXPECT_EQ(flt[0].m_jettison, 0.0f);
+  flt[0].jato_left = 3.0f;
+  JOY_press_one(108);
+  EXPECT_EQ(stg.jato_on, 1);
+  // 123: one stroke of the emergency gear pump, then of the flap pump; a
+  // failed leg stays where it is.
+  veh[0].gear_retract = 1;
+  veh[0].gear_pumps   = 10.0f;
+  flt[0].gear_handle  = 1;
+  for (int g = 0; g < 2; ++g) veh[0].gear[g].gear_type = 2, veh[0].gear[g].dep_rat = 0.5f;
+  flt[0].fail_stat[341 + 1] = 6;
+  JOY_press_one(123);
+  EXPECT_GT(veh[0].gear[0].dep_rat, 0.5f + 0.07f) << "at least 0.75 / 10 of the travel";
+  EXPECT_EQ(veh[0].gear[1].dep_rat, 0.5f);
+  // Held: the thrusters (2 periods) and the trims (0.05 a second).
+  mnw.prd_FM = 0.02f;
+  JOY_press_always(101);
+  EXPECT_EQ(flt[0].rocket_mode, 402);
+  EXPECT_GT(flt[0].rocket_timeout, mnw.totl_time);
+  veh[0].ailn_trim_speedrat = 1.0f;
+  flt[0].ailn_trim          = 0.0f;
+  JOY_press_always(34);
+  EXPECT_GT(flt[0].ailn_trim, 0.0f);
 }
