@@ -287,12 +287,13 @@ static void draw_toggle(const std::string& bitmaps, int type, const std::string&
   label(base, 20, 4, name);
   disc(base, 20, 32, 9, DARK);
   base.save(stem_of(bitmaps, type) + ".png");
-  Image strip(2 * 24, 32);
+  // Frames of 32 x 48, so that the lever reads at half size as well.
+  Image strip(2 * 32, 48);
   for (int f = 0; f < 2; ++f) {
-    const float cx = f * 24 + 12;
-    disc(strip, cx, 16, 5, EDGE);
-    bar(strip, cx, 16, cx, f ? 29 : 3, 2.5f, f ? INK : LEVER);
-    disc(strip, cx, f ? 28 : 4, 3, f ? INK : LEVER);
+    const float cx = f * 32 + 16;
+    disc(strip, cx, 24, 7, EDGE);
+    bar(strip, cx, 24, cx, f ? 44 : 4, 3.5f, f ? INK : LEVER);
+    disc(strip, cx, f ? 42 : 6, 5, f ? INK : LEVER);
   }
   strip.save(stem_of(bitmaps, type) + "-1.png");
 }

@@ -112,6 +112,7 @@ struct TrainerSeen {
   int   nav = -1, battery = -1, avionics = -1, fuel = -1, clutch_before = -1, clutch_after = -1;
   int   nav0 = -1, battery0 = -1, avionics0 = -1, fuel0 = -1;  // as the flight started
   float throttle = -1, flap_req = -1, trim_before = 0, trim_after = 0, trim_keys = 0, flap_target = -1;
+  bool  trim_key_typed = false;
   int   view = 0;
 };
 TrainerSeen s_t;
@@ -163,7 +164,9 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
       s_t.trim_keys    = flt[0].elev_trim;
       // The nose-up trim key (command slot 76) once.
       const int c = (unsigned char)mnw.key[76];
-      if (std::islower(c) || std::isdigit(c)) press_key(std::toupper(c));
+      // The shipped key file gives it ']': the key right of 'P'.
+      s_t.trim_key_typed = std::islower(c) || std::isdigit(c) || c == ']';
+      if (s_t.trim_key_typed) press_key(c == ']' ? VK_OEM_6 : std::toupper(c));
     }
     if (s_frame == 300) {
       s_t.trim_keys = flt[0].elev_trim - s_t.trim_keys;
@@ -192,10 +195,12 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
   EXPECT_NEAR(s_t.flap_req, s_t.flap_target, 0.02f) << "flap handle at its second detent";
   EXPECT_GT(s_t.trim_after, s_t.trim_before) << "two clicks on the wheel's lower half";
   EXPECT_EQ(s_t.clutch_after, 1 - s_t.clutch_before) << "Ctrl+C";
+  ASSERT_TRUE(s_t.trim_key_typed) << "the nose-up trim's key is one the keyboard types";
+  EXPECT_GT(s_t.trim_keys, 0.0f) << "the nose-up trim key trims up";
 }
 
 struct AirlinerSeen {
-  int   gear_before = -1, gear_after = -1, sounds = 0;
+  int   gear_before = -1, gear_after = -1, sounds = 0, gear_ctrl_d = -1, gear_ctrl_u = -1;
   float thro[4] = {-1, -1, -1, -1};
   float x_ctr   = 0;
 };
@@ -219,6 +224,19 @@ TEST_F(PanelControlsRun, AirlinerGearHandleAndGrabAllThrottles) {
       for (const SoundSetCall& c : SOUND_test_calls()) s_a.sounds += c.snd_en == 40 ? 1 : 0;
       SOUND_test_record(false);
     }
+    // Ctrl+D lowers the handle, Ctrl+U raises it.
+    auto ctrl = [](int vk) {
+      SysInput in;
+      in.kind = SYS_IN_KEYDOWN, in.vk = VK_CONTROL;
+      SYS_inject_input(in);
+      press_key(vk);
+      in.kind = SYS_IN_KEYUP;
+      SYS_inject_input(in);
+    };
+    if (s_frame == 72) ctrl('D');
+    if (s_frame == 75) s_a.gear_ctrl_d = flt[0].gear_handle;
+    if (s_frame == 76) ctrl('U');
+    if (s_frame == 79) s_a.gear_ctrl_u = flt[0].gear_handle;
     // Hold the grab-all column a quarter up the throttles' track.
     if (s_frame == 80) {
       s_a.x_ctr = veh[0].thro_x_ctr;
@@ -238,6 +256,8 @@ TEST_F(PanelControlsRun, AirlinerGearHandleAndGrabAllThrottles) {
   SYS_video_shutdown();
   EXPECT_EQ(s_a.gear_after, 1 - s_a.gear_before) << "one click flips the gear handle";
   EXPECT_EQ(s_a.sounds, 1) << "the handle's sound, once";
+  EXPECT_EQ(s_a.gear_ctrl_d, 1) << "Ctrl+D: gear down";
+  EXPECT_EQ(s_a.gear_ctrl_u, 0) << "Ctrl+U: gear up";
   EXPECT_GT(s_a.x_ctr, 0.0f) << "the throttles' lever centre from the panel";
   EXPECT_GT(s_a.thro[0], 0.0f);
   for (int e = 1; e < 4; ++e) EXPECT_EQ(s_a.thro[e], s_a.thro[0]) << "engine " << e;
