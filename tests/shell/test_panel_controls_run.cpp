@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -113,6 +114,11 @@ struct TrainerSeen {
   int   nav0 = -1, battery0 = -1, avionics0 = -1, fuel0 = -1;  // as the flight started
   float throttle = -1, flap_req = -1, trim_before = 0, trim_after = 0, trim_keys = 0, flap_target = -1;
   bool  trim_key_typed = false;
+  // Brightness of the lever tip of the strobe and landing-light switches
+  // (slots 12 and 14, never under the pointer: the clicked slots may keep a
+  // pointer drawn in an earlier frame while paused), 9 panel pixels above
+  // the switch's centre, and their states then.
+  int land_tip = -1, strobe_tip = -1, strobe = -1, land = -1;
   int   view = 0;
 };
 TrainerSeen s_t;
@@ -175,6 +181,12 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
       s_t.view = ren.view_type_act;
       const std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png("panel_controls_trainer.png", W, H, px));
+      auto tip = [&](int slot) {
+        const int x = (int)std::lround(sx(slot) + mnw.extra_sx), y = (int)std::lround(sy(slot, 9) - zoom.scroll_pix());
+        const uint8_t* p = &px[((size_t)y * W + x) * 4];
+        return std::min({(int)p[0], (int)p[1], (int)p[2]});
+      };
+      s_t.land_tip = tip(14), s_t.strobe_tip = tip(12), s_t.strobe = flt[0].str_lite, s_t.land = flt[0].lan_lite;
       close_window();
     }
   };
@@ -184,6 +196,9 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
   EXPECT_EQ(s_t.view, 1500);
   EXPECT_EQ(s_t.nav, 1 - s_t.nav0) << "navigation lights switched once";
   EXPECT_EQ(s_t.battery, 1 - s_t.battery0);
+  // An upward lever's light tip stands there only when the switch is on.
+  EXPECT_EQ(s_t.land_tip > 150, s_t.land == 1) << "landing-light switch tip " << s_t.land_tip;
+  EXPECT_EQ(s_t.strobe_tip > 150, s_t.strobe == 1) << "strobe switch tip " << s_t.strobe_tip;
   EXPECT_EQ(s_t.avionics, 1 - s_t.avionics0);
   // One step up the selector's order off, left, all, right.
   const int up[5] = {1, 4, 2, 2, 2};
