@@ -115,15 +115,38 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
   }
 }
 
-// Per-type files of the placed types that have one. None of the framework's
-// types has calibration; the instruments' issues add their pairs here, from
-// the same description that draws their art.
+// The travel of the handles and the flap pointer, image pixels from the
+// image centre (y up): the first number the end away from full (idle, lean,
+// flaps down), the second the full end. They match the track drawn by
+// draw_handle and draw_flap_indicator below (HANDLE_TRAVEL, FLAP_TRAVEL).
+constexpr int HANDLE_TRAVEL = 36;  // half the 72-texel slot of the handle art
+constexpr int FLAP_TRAVEL   = 24;  // half the flap indicator's 48-texel scale
+constexpr int FLAP_TRAVEL_GA = 36, FLAP_TRAVEL_BC = 45;  // flap handles: 18 panel pixels at 0.5 and 0.4
+static std::string travel_pair(int type) {
+  switch (type) {
+    case 134: case 138: case 140: case 142:
+      return std::to_string(-HANDLE_TRAVEL) + " " + std::to_string(HANDLE_TRAVEL) + "   lever end, full end";
+    // The flap handle's ends are panel pixels (its drawer does not scale
+    // them): 18 is the trainer's 36 image pixels at scale 0.5 and the
+    // airliner's 45 at 0.4, the travel of their art (FLAP_TRAVEL_*).
+    case 149: case 150: return "-18 18   flaps down end, up end";
+    case 153: return std::to_string(-FLAP_TRAVEL) + " " + std::to_string(FLAP_TRAVEL) + "   pointer at flaps down, up";
+    default: return "";
+  }
+}
+
+// Per-type files of the placed types that have one: the handles carry the
+// travel their art shows; other types' pairs are 0 until their art names
+// them.
 static void write_type_files(const std::string& bitmaps) {
   const std::set<int> placed = placed_types();
   for (const cus_file_type& c : cus_file_types) {
     if (!placed.count(c.type)) continue;
     std::vector<std::string> rec;
-    for (int p = 0; p < c.pairs; ++p) rec.push_back("0 0   pair " + std::to_string(p + 1));
+    for (int p = 0; p < c.pairs; ++p) {
+      const std::string t = p == 0 ? travel_pair(c.type) : "";
+      rec.push_back(t.empty() ? "0 0   pair " + std::to_string(p + 1) : t);
+    }
     write_ins_file(app_file(bitmaps, cus_file_name(c.type)), "calibration pairs", rec);
   }
 }
@@ -329,6 +352,271 @@ static void draw_radio_heads(const std::string& bitmaps) {
   }
 }
 
+// [SECTION] Control art
+//
+// The cockpit controls of the panel_controls row: a base image composed
+// into the panel and the layer-0 strip ("-1.png") whose frames the drawers
+// pick, one frame per position, left to right. Sizes keep every control
+// inside the 96 image pixels between neighbouring slots (the trainer's 48
+// panel pixels at scale 0.5; the airliner's 44 at 0.4 are 110).
+
+struct RGB {
+  uint8_t r, g, b;
+};
+constexpr RGB PLATE{38, 38, 42}, EDGE{90, 90, 96}, INK{232, 232, 224}, LEVER{200, 200, 206}, DARK{20, 20, 22},
+              RED{220, 40, 30}, GREEN{40, 210, 60}, AMBER{240, 170, 30}, KNOB{24, 24, 26};
+
+static void fill(Image& im, int x0, int y0, int x1, int y1, RGB c) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) im.set(x, y, c.r, c.g, c.b);
+}
+static void disc(Image& im, float cx, float cy, float r, RGB c) {
+  for (int y = (int)(cy - r - 1); y <= (int)(cy + r + 1); ++y)
+    for (int x = (int)(cx - r - 1); x <= (int)(cx + r + 1); ++x)
+      if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r) im.set(x, y, c.r, c.g, c.b);
+}
+// A line of half-width 'hw' from (x0, y0) to (x1, y1).
+static void bar(Image& im, float x0, float y0, float x1, float y1, float hw, RGB c) {
+  const float dx = x1 - x0, dy = y1 - y0, L2 = dx * dx + dy * dy;
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x) {
+      const float px = x + 0.5f - x0, py = y + 0.5f - y0;
+      float       t  = L2 > 0 ? (px * dx + py * dy) / L2 : 0;
+      t              = t < 0 ? 0 : t > 1 ? 1 : t;
+      const float ex = px - t * dx, ey = py - t * dy;
+      if (ex * ex + ey * ey <= hw * hw) im.set(x, y, c.r, c.g, c.b);
+    }
+}
+static void plate(Image& im) {
+  fill(im, 0, 0, im.w - 1, im.h - 1, EDGE);
+  fill(im, 1, 1, im.w - 2, im.h - 2, PLATE);
+}
+// Text centred on column cx with its baseline at row 'base', in the
+// interface's mono font (advance 6).
+static void label(Image& im, int cx, int base, const std::string& text, RGB c = INK) {
+  int x = cx - (int)text.size() * 3;
+  for (char ch : text) {
+    draw_glyph(im, x, base, ch, c.r, c.g, c.b);
+    x += 6;
+  }
+}
+static std::string stem_of(const std::string& bitmaps, int type) {
+  return app_file(bitmaps, ins_path[type].substr(0, ins_path[type].size() - 4));
+}
+
+// Toggle switch: plate with its name, lever down (off) then up (on).
+static void draw_toggle(const std::string& bitmaps, int type, const std::string& name) {
+  Image base(40, 56);
+  plate(base);
+  label(base, 20, 4, name);
+  disc(base, 20, 32, 9, DARK);
+  base.save(stem_of(bitmaps, type) + ".png");
+  // Frames of 32 x 48, so that the lever reads at half size as well.
+  Image strip(2 * 32, 48);
+  for (int f = 0; f < 2; ++f) {
+    const float cx = f * 32 + 16;
+    disc(strip, cx, 24, 7, EDGE);
+    bar(strip, cx, 24, cx, f ? 44 : 4, 3.5f, f ? INK : LEVER);
+    disc(strip, cx, f ? 42 : 6, 5, f ? INK : LEVER);
+  }
+  strip.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+// A rotary selector: positions as pointer angles (degrees clockwise from
+// up), each frame the pointer knob; the base names the positions.
+static void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>& angles,
+                        const std::vector<std::string>& names, int size) {
+  const float c = size / 2.0f;
+  Image       base(size, size);
+  plate(base);
+  for (size_t i = 0; i < angles.size(); ++i) {
+    const float a = angles[i] * 3.14159265f / 180;
+    label(base, (int)(c + (c - 9) * std::sin(a)), (int)(c + (c - 9) * std::cos(a)) - 3, names[i]);
+  }
+  base.save(stem_of(bitmaps, type) + ".png");
+  const int fw = 32;
+  Image     strip(fw * (int)angles.size(), fw);
+  for (size_t i = 0; i < angles.size(); ++i) {
+    const float cx = i * fw + fw / 2.0f, a = angles[i] * 3.14159265f / 180;
+    disc(strip, cx, fw / 2.0f, 10, KNOB);
+    bar(strip, cx, fw / 2.0f, cx + 12 * std::sin(a), fw / 2.0f + 12 * std::cos(a), 2.0f, INK);
+  }
+  strip.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+// A lever in a slot: the base is the slot over HANDLE_TRAVEL each way; the
+// strip holds the knobs (one per engine position for the throttle) and
+// then their shafts.
+static void draw_handle(const std::string& bitmaps, int type, RGB knob, int knobs, const std::string& name,
+                        int travel = HANDLE_TRAVEL) {
+  Image base(28, 2 * travel + 24);
+  plate(base);
+  fill(base, 12, 10, 15, base.h - 12, DARK);
+  label(base, 14, 1, name);
+  base.save(stem_of(bitmaps, type) + ".png");
+  const int fw = 16;
+  Image     strip(fw * knobs * 2, fw);
+  for (int k = 0; k < knobs; ++k) {
+    // Knobs differ in shade so that neighbouring engines are told apart.
+    const RGB kc{(uint8_t)(knob.r - 20 * k), (uint8_t)(knob.g - 20 * k), (uint8_t)(knob.b - 20 * k)};
+    fill(strip, k * fw + 1, 3, k * fw + fw - 2, fw - 4, kc);
+    fill(strip, (knobs + k) * fw + 6, 0, (knobs + k) * fw + 9, fw - 1, LEVER);
+  }
+  strip.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+// The magnetic compass card: column W (412 - h) / 464 shows heading h (the
+// card reads from its back, so headings grow to the left), two columns a
+// degree; a window with a lubber line over it.
+static void draw_compass(const std::string& bitmaps, int type) {
+  Image base(80, 40);
+  plate(base);
+  base.save(stem_of(bitmaps, type) + ".png");
+  const int W = 928, H = 24;
+  Image     card(W, H);
+  fill(card, 0, 0, W - 1, H - 1, DARK);
+  for (int h = -50; h <= 410; h += 5) {
+    const int x = (int)std::lround(W * (412.0 - h) / 464.0);
+    fill(card, x, H - (h % 10 == 0 ? 8 : 5), x, H - 1, INK);
+    if (h % 30 != 0) continue;
+    const int         hw  = ((h % 360) + 360) % 360;
+    const std::string txt = hw == 0 ? "N" : hw == 90 ? "E" : hw == 180 ? "S" : hw == 270 ? "W" : std::to_string(hw / 10);
+    label(card, x, 3, txt);
+  }
+  card.save(stem_of(bitmaps, type) + "-1.png");
+  // Layer 2: the window frame, open in the middle, with the lubber line.
+  Image win(64, 28);
+  fill(win, 0, 0, 63, 27, EDGE);
+  for (int y = 2; y <= 25; ++y)
+    for (int x = 2; x <= 61; ++x) win.set(x, y, 0, 0, 0, 0);
+  fill(win, 31, 2, 32, 25, AMBER);
+  win.save(stem_of(bitmaps, type) + "-3.png");
+}
+
+// Two lamp frames, dark and lit, at x -29 of an 80 x 24 plate that names
+// the light beside it.
+static void draw_flap_light(const std::string& bitmaps, int type, const std::string& name, RGB lit) {
+  Image base(80, 24);
+  plate(base);
+  label(base, 52, 8, name);
+  base.save(stem_of(bitmaps, type) + ".png");
+  Image strip(2 * 16, 16);
+  disc(strip, 8, 8, 6, {50, 46, 40});
+  disc(strip, 24, 8, 6, lit);
+  strip.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+static void draw_flap_indicator(const std::string& bitmaps, int type) {
+  Image base(40, 2 * FLAP_TRAVEL + 16);
+  plate(base);
+  const int c = base.h / 2;
+  for (int k = 0; k <= 4; ++k) fill(base, 8, c - FLAP_TRAVEL + k * FLAP_TRAVEL / 2, 14, c - FLAP_TRAVEL + k * FLAP_TRAVEL / 2, INK);
+  label(base, 26, c + FLAP_TRAVEL - 3, "UP");
+  label(base, 26, c - FLAP_TRAVEL - 3, "DN");
+  base.save(stem_of(bitmaps, type) + ".png");
+  Image ptr(16, 8);
+  bar(ptr, 2, 4, 14, 4, 2, AMBER);
+  ptr.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+// The trim wheel: ten frames of ridges moving a tenth of their pitch each.
+static void draw_trim_wheel(const std::string& bitmaps, int type) {
+  Image base(32, 80);
+  plate(base);
+  label(base, 16, 71, "DN");
+  label(base, 16, 2, "UP");
+  base.save(stem_of(bitmaps, type) + ".png");
+  const int fw = 20, fh = 56;
+  Image     strip(10 * fw, fh);
+  for (int f = 0; f < 10; ++f) {
+    fill(strip, f * fw + 2, 0, f * fw + fw - 3, fh - 1, KNOB);
+    for (int y = f; y < fh; y += 10) fill(strip, f * fw + 3, y, f * fw + fw - 4, y + 1, LEVER);
+  }
+  strip.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+static void draw_trim_indicator(const std::string& bitmaps, int type) {
+  Image base(32, 64);
+  plate(base);
+  for (int k = -2; k <= 2; ++k) fill(base, 6, 32 + k * 12, 12, 32 + k * 12, INK);
+  base.save(stem_of(bitmaps, type) + ".png");
+  Image ptr(16, 8);
+  bar(ptr, 2, 4, 14, 4, 2, AMBER);
+  ptr.save(stem_of(bitmaps, type) + "-1.png");
+}
+
+static void draw_controls(const std::string& bitmaps) {
+  const std::set<int> placed = placed_types();
+  const auto          want   = [&](int t) { return placed.count(t) != 0; };
+  static const struct {
+    int         type;
+    const char* name;
+  } TOGGLES[] = {{1, "NAV"}, {2, "BCN"}, {3, "STRB"}, {4, "TAXI"}, {5, "LAND"}, {67, "AVN"}, {68, "BAT"}};
+  for (const auto& t : TOGGLES)
+    if (want(t.type)) draw_toggle(bitmaps, t.type, t.name);
+  // Key starter: off, right, left, both, start (the spring position).
+  if (want(87)) draw_rotary(bitmaps, 87, {-60, -30, 0, 30, 60}, {"O", "R", "L", "B", "S"}, 64);
+  // Fuel selector 18 frames: off, left, both, right.
+  if (want(18)) draw_rotary(bitmaps, 18, {180, -90, 0, 90}, {"X", "L", "B", "R"}, 64);
+  // Director switch 35: off, cue, autopilot.
+  if (want(35)) draw_rotary(bitmaps, 35, {-45, 0, 45}, {"O", "F", "A"}, 64);
+  if (want(66)) {
+    Image base(56, 24);
+    plate(base);
+    label(base, 28, 1, "PARK");
+    base.save(stem_of(bitmaps, 66) + ".png");
+    Image strip(2 * 48, 16);
+    fill(strip, 4, 5, 43, 10, LEVER);
+    fill(strip, 52, 5, 91, 10, RED);
+    strip.save(stem_of(bitmaps, 66) + "-1.png");
+  }
+  // Throttles: black knobs for the engines (first, between, last), then
+  // their shafts; mixture red, carburettor heat grey, speed brake white.
+  if (want(134)) draw_handle(bitmaps, 134, {90, 90, 96}, 3, "T");
+  if (want(138)) draw_handle(bitmaps, 138, {220, 40, 30}, 1, "M");
+  if (want(140)) draw_handle(bitmaps, 140, {160, 160, 166}, 1, "H");
+  if (want(142)) draw_handle(bitmaps, 142, {236, 236, 230}, 1, "SB");
+  if (want(149)) draw_handle(bitmaps, 149, {230, 230, 230}, 1, "F", FLAP_TRAVEL_GA);
+  if (want(150)) draw_handle(bitmaps, 150, {230, 230, 230}, 1, "F", FLAP_TRAVEL_BC);
+  if (want(551)) draw_compass(bitmaps, 551);
+  if (want(153)) draw_flap_indicator(bitmaps, 153);
+  static const struct {
+    int         type;
+    const char* name;
+    RGB         lit;
+  } LIGHTS[] = {{154, "TRNS", AMBER}, {155, "UP", GREEN}, {156, "APPR", GREEN}, {157, "DOWN", GREEN}};
+  for (const auto& l : LIGHTS)
+    if (want(l.type)) draw_flap_light(bitmaps, l.type, l.name, l.lit);
+  if (want(158)) draw_trim_wheel(bitmaps, 158);
+  if (want(162)) draw_trim_indicator(bitmaps, 162);
+  // Gear handle 14: wheel-shaped knob up, then down.
+  if (want(14)) {
+    Image base(32, 56);
+    plate(base);
+    label(base, 16, 49, "UP");
+    label(base, 16, 1, "DN");
+    base.save(stem_of(bitmaps, 14) + ".png");
+    Image strip(2 * 20, 40);
+    for (int f = 0; f < 2; ++f) {
+      const float cx = f * 20 + 10, cy = f ? 8 : 32;
+      bar(strip, cx, 20, cx, cy, 2, LEVER);
+      disc(strip, cx, cy, 7, INK);
+    }
+    strip.save(stem_of(bitmaps, 14) + "-1.png");
+  }
+  // Gear light 83: dark, red (in transit), green (down and locked).
+  if (want(83)) {
+    Image base(28, 28);
+    plate(base);
+    base.save(stem_of(bitmaps, 83) + ".png");
+    Image strip(3 * 20, 20);
+    disc(strip, 10, 10, 8, {50, 46, 40});
+    disc(strip, 30, 10, 8, RED);
+    disc(strip, 50, 10, 8, GREEN);
+    strip.save(stem_of(bitmaps, 83) + "-1.png");
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) die("usage: gen_panel_content <tools folder> <app folder>");
   const std::string tools = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
@@ -338,5 +626,6 @@ int main(int argc, char** argv) {
   write_type_files(bitmaps);
   if (s_row_on["framework"]) draw_tailnum(bitmaps);
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
+  if (s_row_on["panel_controls"]) draw_controls(bitmaps);
   return 0;
 }

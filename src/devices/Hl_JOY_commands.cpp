@@ -15,7 +15,7 @@
 #include "core/hl_types.h"
 #include "devices/Hl_JOY.h"
 #include "devices/Hl_JOY_local.h"
-#include "panel/hl_least_panel.h"
+#include "panel/p_update.h"
 #include "shell/EVENT.h"
 #include "shell/MENUS.h"
 #include "shell/hl_sitmov.h"

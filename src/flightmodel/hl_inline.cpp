@@ -60,6 +60,14 @@ int has_this_body(int p, int b) {
   return veh[p].part[b].part_eq != 0;
 }
 
+int has_this_part(int p, int i) {
+  if (i >= 0 && i <= 7) return has_this_thru(p, i, 6);
+  if (i >= 8 && i <= 55) return has_this_wing(p, i);
+  if (i >= 56 && i <= 94) return has_this_body(p, i);
+  __MACIBM_alert(0, "Bad has_this_part search type!", "", "", "", ALERT_FATAL, "hl_inline", 390);
+  return 0;
+}
+
 int has_this_gear(int p, int g) {
   if (g < 0 || g > 9) {
     __MACIBM_alert(0, "Bad has_this_gear search range!", "", "", "", ALERT_FATAL, "hl_inline", 396);

@@ -26,6 +26,11 @@ int has_this_wing(int p, int w);
 // nacelle 77 to 84 its engine has not separated (failure 339 + b).
 int has_this_body(int p, int b);
 
+// Part i of aircraft p exists, by the query its index names: 0 to 7 the
+// propeller disc of that engine, 8 to 55 has_this_wing, 56 to 94
+// has_this_body. Any other i is the fatal "Bad has_this_part search type!".
+int has_this_part(int p, int i);
+
 // Gear g (0 to 9) of aircraft p exists: its gear_type is not 0.
 int has_this_gear(int p, int g);
 

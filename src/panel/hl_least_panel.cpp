@@ -1,7 +1,7 @@
 // hl_least_panel.cpp -- the drawers of the panel that are not built yet:
-// they draw nothing and tell a bound test recorder of each call. The gear
-// handle toggles for the keys; the legacy panel logs once.
-// Runs: main thread. Writes flt[0].gear_handle, xer (one line).
+// they draw nothing and tell a bound test recorder of each call (the built
+// drawers tell it too); the legacy panel logs once.
+// Runs: main thread. Writes xer (one line).
 
 #include "panel/hl_least_panel.h"
 
@@ -11,24 +11,12 @@ static void (*s_note)(const PanelDrawerCall&) = nullptr;
 
 void PANEL_test_record_bind(void (*note)(const PanelDrawerCall&)) { s_note = note; }
 
-static void least(const char* name, int a = 0, int b = 0, float value = 0.0f) {
+void PANEL_test_note(const char* name, int a, int b, float value) {
   if (s_note) s_note(PanelDrawerCall{name, ins_type, ins_index, a, b, value});
 }
+static void least(const char* name, int a = 0, int b = 0, float value = 0.0f) { PANEL_test_note(name, a, b, value); }
 
-void update_dashbool(int type, int hit) {
-  if (type == -1) {
-    least("update_dashbool", type, hit);
-    return;
-  }
-  if (type == 13) flt[0].gear_handle = !flt[0].gear_handle;
-}
 int  HITS_in_region(int) { return 0; }
-void update_trims(int code, int key_down) {
-  if (code == -1) least("update_trims", code, key_down);
-}
-void update_rocket(int p, int type, float time) {
-  if (type == -1) least("update_rocket", p, type, time);
-}
 
 void OLD_ins_loop() {
   // The legacy panel has no drawers yet: say so once per run, not per frame.
@@ -40,9 +28,6 @@ void OLD_ins_loop() {
   xer.flush();
 }
 
-void update_rhe(float, float, int type) { least("update_rhe", type); }
-void update_econs(int engine) { least("update_econs", engine); }
-void update_flaps() { least("update_flaps"); }
 void update_clock() { least("update_clock"); }
 void update_timer() { least("update_timer"); }
 void update_HM_chrono() { least("update_HM_chrono"); }
@@ -70,9 +55,6 @@ void update_thermo() { least("update_thermo"); }
 void update_otto() { least("update_otto"); }
 void update_otto_stec() { least("update_otto_stec"); }
 void update_otto_console() { least("update_otto_console"); }
-void plot_solid_0_10_vert(float, float, float value, int count, int frame, int, int) {
-  least("plot_solid_0_10_vert", count, frame, value);
-}
 void update_AOA() { least("update_AOA"); }
 void update_art_horiz() { least("update_art_horiz"); }
 void update_altitude() { least("update_altitude"); }
@@ -80,7 +62,6 @@ void update_radalt() { least("update_radalt"); }
 void update_turn() { least("update_turn"); }
 void update_needle() { least("update_needle"); }
 void update_slip() { least("update_slip"); }
-void update_compass() { least("update_compass"); }
 void update_DG() { least("update_DG"); }
 void update_HSI() { least("update_HSI"); }
 void update_VVI() { least("update_VVI"); }

@@ -1,6 +1,6 @@
 // hl_least_panel.h -- the instrument drawers the panel pass calls before
 // they are built: each draws nothing and reports its call to a bound
-// recorder; update_dashbool also works the gear handle for the keys.
+// recorder, as the built drawers also do.
 // Runs: main thread.
 #pragma once
 
@@ -18,16 +18,9 @@ struct PanelDrawerCall {
 // unbinds). The recorder must not keep the reference.
 void PANEL_test_record_bind(void (*note)(const PanelDrawerCall& call));
 
-// Operates the cockpit control of an instrument type as if clicked: 13 the
-// landing-gear handle, 63 jettison, 76 the engine clutch; -1 draws the
-// current slot in the panel pass, 'hit' its engine, gear or system index.
-void update_dashbool(int instrument_type, int hit);
-// One step of a trim wheel: 24 elevator +1, 26 elevator -1, 29 rudder -1,
-// 31 rudder +1, 32 aileron -1, 34 aileron +1; -1 draws the current slot.
-void update_trims(int code, int key_down);
-// Fires the thruster of instrument type 'type' of aircraft p for 'time'
-// seconds; type -1 draws the current slot.
-void update_rocket(int p, int type, float time);
+// Every drawer, stand-in or built, reports its call here (a=first and
+// b=second integer argument); nothing happens unless a recorder is bound.
+void PANEL_test_note(const char* name, int a = 0, int b = 0, float value = 0.0f);
 // 1 when local airport 'local' lies in the area the last synthetic-vision
 // picture covered (the airports of that picture are drawn only then). The
 // least form answers 0: no synthetic-vision picture is drawn yet.
@@ -37,9 +30,6 @@ int HITS_in_region(int local);
 void OLD_ins_loop();
 
 // Drawers of the current slot (the instrument context says which).
-void update_rhe(float x, float y, int type);
-void update_econs(int engine);
-void update_flaps();
 void update_clock();
 void update_timer();
 void update_HM_chrono();
@@ -67,7 +57,6 @@ void update_thermo();
 void update_otto();
 void update_otto_stec();
 void update_otto_console();
-void plot_solid_0_10_vert(float x, float y, float value, int count, int frame, int frames, int lit);
 void update_AOA();
 void update_art_horiz();
 void update_altitude();
@@ -75,7 +64,6 @@ void update_radalt();
 void update_turn();
 void update_needle();
 void update_slip();
-void update_compass();
 void update_DG();
 void update_HSI();
 void update_VVI();

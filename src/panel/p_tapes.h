@@ -63,3 +63,30 @@ int open_ins_file(std::string* name);
 // Reads 'pairs' pairs of a type's file into cus_dat_1.. at 'type', then
 // closes the stream; nothing when the file is found nowhere.
 void init_cus_specs(int type, std::string name, int pairs);
+
+// ---------------------------------------------------------------------------
+// Tape and drum primitives (p_tapes_plot.cpp). Called from a drawer of the
+// panel pass: positions are instrument pixels from the slot centre; they
+// read the instrument context and draw from the slot's overlay layers. A
+// 'frame' below 0 leaves out the layer-2 overlay drawn last.
+// ---------------------------------------------------------------------------
+
+// A horizontal heading strip of layer 0 under the window of layer 2; lit
+// takes the lit tint. Types 244 and 484 show -35 to 395 across the strip,
+// all others 412 to -52.
+void plot_solid_tape_horz(float x, float y, float value, int frame, int frames, int lit);
+// A vertical strip scaled by the tape file of ins_type (518, 512, 615, 514,
+// 544, 580, 533; another is the fatal "Bad plot_solid_tape_vert type!").
+// 'column' (0 or 1) picks the file's column and the layer-2 frame.
+void plot_solid_tape_vert(float x, float y, float value, int column, int frames);
+// 'count' (held to 1 to 6) rolling drums of |value| centred on (x, y), the
+// last rolling smoothly, a zero behind a non-zero digit at the upper zero.
+void plot_solid_0_10_vert(float x, float y, float value, int count, int frame, int frames, int lit);
+// A see-through tape: orient 0 horizontal (headings, numbers wrapped into
+// 0 to 360), 1 vertical stopping at 0, 2 vertical through 0 (absolute
+// values shown). A step of 0, below 0 or not finite draws no ticks, and a
+// call draws at most one tick per pixel of the window's length.
+void plot_clear_tape(float num_pos, float tick_pos, float centre, float half_length, float value, int digits, float step,
+                     int big_every, int num_every, float px_per_unit, int orient, int rows);
+// Tests only: the ticks the last plot_clear_tape drew.
+extern int PANEL_clear_tape_ticks;

@@ -43,3 +43,50 @@ extern int is_3dc;
 // which plug-ins may write at run time) are skipped; the first skip of
 // each slot logs one line, later ones only count here.
 extern int panel_skipped_slots;
+
+// ---------------------------------------------------------------------------
+// Cockpit controls (p_update_dash.cpp, p_update_ctrl.cpp). With a type or
+// command of -1 they are the panel pass's drawers of the current slot: they
+// hit-test the mouse and draw. With a command they work the control as if
+// clicked (setting ins_type to it, which it keeps) and draw nothing.
+// ---------------------------------------------------------------------------
+
+// Switches, buttons, selectors, gear handles and switch lights (types 1 to
+// 96, 395, 396, 630, 636 to 639, 641, 643, 644, 647, 652, 654, 657, 658, 674
+// to 676, 687). 'hit' is the engine (0 to 7), inverter or gear leg index,
+// else 0. Commands work the toggles, momentary and one-shot buttons and gear
+// handles; selectors and lights ignore them. A type of none of these is the
+// fatal "Bad update_dashbool type!".
+void update_dashbool(int type, int hit);
+// A knob of 'type' (97 to 130) at (x, y): a click steps it, holding past the
+// drag delay turns it at its rate; course and card knobs wrap over 0 to 360.
+void update_rhe(float x, float y, int type);
+// A vertical slider between end_a (value_a) and end_b (value_b), pixel
+// offsets from the slot centre; dragging in its box (none with a half width
+// of 0) or 'force' makes *value follow the mouse. Draws knob frame 'frame'
+// of 'frames' (a shaft first when frames > 1).
+void plot_eng_slider(float x, float value_a, float value_b, float end_a, float end_b, float half_width, int force,
+                     float* value, int frame, float frames);
+// The engine or auxiliary handle of the current slot (133 to 148, 635, 659).
+void update_econs(int engine);
+// Flap handle, indicators and lights of the current slot (149 to 157).
+void update_flaps();
+// Trim wheels and indicators (158 to 165); as command entry, codes 24, 26
+// (elevator +1, -1), 27, 28 (rotor), 29, 31 (rudder -1, +1), 32, 34
+// (aileron -1, +1); 'continuous' trims at 0.05 per second times the design's
+// rate, else 0.0005 per call. Another code does nothing.
+void update_trims(int command, int continuous);
+// Magnetic compasses of the current slot (551 to 553, 666).
+void update_compass();
+// Thruster button (type -1, the slot's type 402 to 407 fires while held) or
+// command (type 402 to 407): aircraft p fires it until mnw.totl_time +
+// duration.
+void update_rocket(int p, int type, float duration);
+
+// An angle wrapped as the knobs wrap it: above 360 into (0, 360], below 0
+// into [0, 360), 360 itself stays; a value that is not finite becomes 0.
+float PANEL_wrap_360(float deg);
+// Fresh run state for tests: the weapon selectors' shared position and the
+// trim wheels' pictures.
+void PANEL_reset_weapon_selector();
+void PANEL_reset_trim_wheels();

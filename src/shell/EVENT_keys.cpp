@@ -29,7 +29,7 @@
 #include "devices/hl_least_devices.h"
 #include "nav/DO_ATC.h"
 #include "nav/hl_least_nav.h"
-#include "panel/hl_least_panel.h"
+#include "panel/p_update.h"
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/zoom.h"
