@@ -8,11 +8,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/0_math_utils.h"
 #include "devices/sound_local.h"
+#include "sim/cockpit_sounds.h"
 #include "sim/integ_wrl.h"
 #include "sim/radios.h"
 #include "sim_test_support.h"
@@ -571,6 +574,64 @@ TEST_F(Radios, GpsIndexOutsideItsListAimsAtZeroZero) {
     update_gps_leg();
     EXPECT_NEAR(nav.dme_dist_nm[4], c.nm, c.nm * 1e-3 + 0.05) << c.note;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Whatever a peer or plug-in writes into the radio records
+// ---------------------------------------------------------------------------
+
+// Random frequencies, indices, selectors, failures and positions, NaN and
+// huge values among them, through stages 5 to 8 and the cockpit sounds:
+// nothing reads outside its array (run under ASan+UBSan) and the needles
+// the step computes stay within their stops.
+TEST_F(Radios, SweepOverRandomRecords) {
+  std::mt19937 gen(7);
+  auto pick = [&](std::initializer_list<float> v) { return *(v.begin() + gen() % v.size()); };
+  const float NaNf = std::numeric_limits<float>::quiet_NaN();
+  const float odd[] = {0.0f, -1.0f, 1.0e30f, -1.0e30f, NaNf, INFINITY, 3.0e9f, 300060.0f, 45.0f};
+  for (int i = 0; i < 40; i++) {
+    const int t = (int)(gen() % 14);
+    add(t, (int)(gen() % 3) * 5 + 10990, kLat0 + (gen() % 100) * 0.001, kLon0 + (gen() % 100) * 0.001,
+        odd[gen() % 9] * (gen() % 2), (float)(gen() % 200), odd[gen() % 9], "XYZW");
+  }
+  add(7, 0, NaNf, NaNf, 0, 1, 0, "M");
+  veh[0].beacon_EQ = veh[0].warn1_EQ = veh[0].has_FMS = 1, stg.warn_bb = 1;
+  const int ints[] = {0, 1, 4, 5, 6, -1, 99, 100, 12345, -2147483647 - 1, 2147483647};
+  for (int frame = 0; frame < 3000; frame++) {
+    for (int n = 0; n < NAV_RECEIVERS; n++) {
+      nav.Nfreq[n]     = (int)(gen() % 3) * 5 + 10990;
+      nav.nav_power[n] = ints[gen() % 11];
+      if (gen() % 4 == 0) std::memcpy(nav.nav_id[n], "\xff\x80Zz", 4);
+    }
+    nav.audio_sel = ints[gen() % 11], nav.HSI_sel[0] = ints[gen() % 11], nav.HSI_sel[1] = ints[gen() % 11];
+    nav.DME_01 = ints[gen() % 11], nav.otto_dg_is_elec = ints[gen() % 11], ins_emer01 = ints[gen() % 11];
+    nav.gps_type = pick({1, 2, 3, 11, 29, 0, -5}), nav.gps_use_index = ints[gen() % 11];
+    nav.fms_disp_index = ints[gen() % 11];
+    nav.sel_crs_mag[0][0] = odd[gen() % 9], nav.OBS_mag[1][1] = odd[gen() % 9];
+    net.getting_nav_NC = gen() % 5 == 0, net.getting_nav_GPS = gen() % 5 == 0;
+    for (int id = 17; id <= 24; id++) flt[0].fail_stat[id] = gen() % 6 == 0 ? FAIL_STAT_FAILED : 0;
+    const double lat = gen() % 50 == 0 ? (double)NaNf : kLat0 + (gen() % 200) * 0.001 - 0.1;
+    place(lat, kLon0 + (gen() % 200) * 0.001 - 0.1, gen() % 30 == 0 ? 1.0e30 : (gen() % 4000) * 1.0);
+    flt[0].onground_any = gen() % 10 == 0;
+    flt[0].psi = odd[gen() % 9], flt[0].ind_vvi_fpm[0] = -500.0f;
+    mnw.totl_time = gen() % 20 == 0 ? odd[gen() % 9] : frame * 0.05f + 250000.0f;
+    mnw.real_time = frame * 0.05f, mnw.prd_FM = pick({0.05f, 0.0f, 1.0f});
+    mnw.first_miss_cycle = gen() % 50 == 0, mnw.puff05 = gen() % 2;
+    update_radio_reception();
+    update_gps_leg();
+    update_nav_indications();
+    update_dme_readouts();
+    cockpit_sounds_and_atc();
+    for (int j = 0; j < 2; j++)
+      for (int k = 0; k < 2; k++) {
+        const float h = nav.hdef_dots[j][k], v = nav.vdef_dots[j][k];
+        if (std::isfinite(h)) ASSERT_LE(std::fabs(h), 2.5f + 1e-4f) << frame;
+        if (std::isfinite(v)) ASSERT_LE(std::fabs(v), 2.5f + 1e-4f) << frame;
+      }
+    ASSERT_GE(nav.dme_dist_nm[NAV_DME], 0.0f);
+    ASSERT_LE(nav.dme_dist_nm[NAV_DME], 999.0f);
+  }
+  COCKPIT_test_reset();
 }
 
 }  // namespace
