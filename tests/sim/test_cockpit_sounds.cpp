@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -341,6 +345,71 @@ TEST_F(CockpitSounds, ChatterTimesAndSlots) {
     EXPECT_EQ(slots().size(), 1u) << c.pause_s;
   }
   SYS_test_rand_reset();
+}
+
+// ---------------------------------------------------------------------------
+// The sound files these steps key
+// ---------------------------------------------------------------------------
+
+// The samples of a PCM WAVE file as -1..1, and its rate; false when it is
+// not one.
+bool read_wave(const std::string& path, std::vector<float>* out, int* rate) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) return false;
+  auto u32 = [&b](size_t o) { uint32_t v; std::memcpy(&v, b.data() + o, 4); return v; };
+  auto u16 = [&b](size_t o) { uint16_t v; std::memcpy(&v, b.data() + o, 2); return v; };
+  int bits = 0;
+  for (size_t o = 12; o + 8 <= b.size();) {
+    const uint32_t n = u32(o + 4);
+    if (!b.compare(o, 4, "fmt ") && o + 24 <= b.size()) *rate = (int)u32(o + 12), bits = u16(o + 22);
+    if (!b.compare(o, 4, "data")) {
+      const size_t end = std::min(b.size(), o + 8 + n);
+      for (size_t i = o + 8; i + (bits == 16 ? 1 : 0) < end; i += bits == 16 ? 2 : 1)
+        out->push_back(bits == 16 ? (int16_t)u16(i) / 32768.0f : ((uint8_t)b[i] - 128) / 128.0f);
+      return bits == 8 || bits == 16;
+    }
+    o += 8 + n + (n & 1);
+  }
+  return false;
+}
+
+// Each keyed file fits the step that plays it (a file longer than its step
+// would still sound when the next element or rise comes) and carries its
+// tone: the identifier's 1,020 Hz, the marker beacons' 400, 1,300 and
+// 3,000 Hz keying (ICAO Annex 10 Vol. I, 3.1.7.4).
+TEST_F(CockpitSounds, KeyedFilesFitTheirSteps) {
+  const std::string app = test_app_folder();
+  ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
+  struct Case {
+    const char* file;
+    float       hz;      // 0: speech, no single tone
+    float       step_s;  // time until the same or the next sound is keyed
+  } cases[] = {
+      {"systems/mdot.wav", 1020, 0.4f},        {"systems/mdas.wav", 1020, 0.8f},
+      {"systems/dash_OUTER.WAV", 400, 0.9f},   {"systems/dot_MIDDLE.WAV", 1300, 0.3f},
+      {"systems/dash_MIDDLE.WAV", 1300, 0.6f}, {"systems/dot_INNER.WAV", 3000, 0.3f},
+      {"alert/1000ft.wav", 0, 2.0f},           {"alert/500ft.wav", 0, 2.0f},
+      {"alert/10ft.wav", 0, 2.0f},             {"alert/glid.wav", 0, 2.0f},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> x;
+    int                rate = 0;
+    ASSERT_TRUE(read_wave(app + "Resources/sounds/" + c.file, &x, &rate)) << c.file;
+    ASSERT_GT(rate, 0) << c.file;
+    const float len_s = (float)x.size() / (float)rate;
+    EXPECT_GT(len_s, 0.05f) << c.file;
+    EXPECT_LE(len_s, c.step_s + 1e-3f) << c.file;
+    if (c.hz == 0) continue;
+    // Tone: sign changes over the keyed part, two a cycle.
+    size_t first = x.size(), last = 0, crossings = 0;
+    for (size_t i = 0; i < x.size(); i++)
+      if (std::fabs(x[i]) > 0.02f) first = std::min(first, i), last = i;
+    ASSERT_LT(first, last) << c.file;
+    for (size_t i = first + 1; i <= last; i++) crossings += (x[i - 1] < 0) != (x[i] < 0);
+    const float hz = crossings / 2.0f / ((float)(last - first) / rate);
+    EXPECT_NEAR(hz, c.hz, 0.05f * c.hz) << c.file;
+  }
 }
 
 }  // namespace
