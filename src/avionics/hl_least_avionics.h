@@ -8,3 +8,7 @@
 void HUD_reg_plot(int slot);
 // Presses a GPS button (10 to 13) or turns a knob (-3 to 3).
 void update_GPS(int button);
+// The flight-management unit's per-frame update (0: the user's aircraft,
+// called when it carries one; the panel calls it for its unit). Its least
+// form, shared with the panel's drawers, is in panel/hl_least_panel.cpp.
+void update_FMS(int n);

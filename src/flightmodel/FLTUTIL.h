@@ -37,6 +37,14 @@ inline float interp(float x1, float y1, float x2, float y2, float x) {
   return y;
 }
 
+// Piecewise-linear through three points: below x1 the clamped line through
+// (x0, y0) and (x1, y1), from x1 on the one through (x1, y1) and (x2, y2),
+// each kept between its two y values (a radio's range against height).
+inline float interp(float x0, float y0, float x1, float y1, float x2, float y2, float x) {
+  if (x < x1) return ::interp(x0, y0, x1, y1, x);
+  return ::interp(x1, y1, x2, y2, x);
+}
+
 // lo + (hi - lo) x randrat[seed mod 10000]: the same seed always gives the
 // same value (the table is filled once at start-up by init_randrat). A
 // negative seed is taken into 0 to 9999 as well.

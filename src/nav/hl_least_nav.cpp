@@ -102,6 +102,9 @@ void read_planet_nav_from(const least_apt_record& rec) {
 void manage_map() {}
 
 void plot_atc_options(int) {}
+void controller_respond(std::string) {}
+void handle_plan(int) {}
+void LSO_respond() {}
 void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour) {
   constexpr int   ICON_AIRCRAFT   = 24;
   constexpr int   SLOT_SILHOUETTE = 278;    // + aircraft: its top-view shadow image

@@ -47,7 +47,6 @@ void update_autopilot(int p) {
 }
 void update_with_replay() {}
 void update_with_AI(int) {}
-void cockpit_sounds_and_atc() {}
 int  SIM_test_restart_count() { return init_flt_test_count(); }
 void SIM_test_reset_least() {
   init_flt_test_reset_count();

@@ -13,9 +13,6 @@
 void update_with_replay();
 // Traffic aircraft p along its path. Least: nothing.
 void update_with_AI(int p);
-// Morse identifier, radio chatter, ATC calls and the aural warnings of the
-// user's aircraft. Least: nothing.
-void cockpit_sounds_and_atc();
 // Tests: how many times init_flt_0 ran since the last reset, and the reset
 // (also of the autopilot's filtered state).
 int  SIM_test_restart_count();

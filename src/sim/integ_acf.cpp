@@ -25,6 +25,7 @@
 #include "render/2_plot_frame.h"
 #include "core/hl_alert.h"
 #include "sim/autopilot.h"
+#include "sim/cockpit_sounds.h"
 #include "sim/hl_least_sim.h"
 #include "sim/indications.h"
 

@@ -40,6 +40,7 @@
 #include "sim/hl_least_sim.h"
 #include "sim/mag_var_table.h"
 #include "sim/metar.h"
+#include "sim/radios.h"
 #include "sim/systems.h"
 
 namespace {
@@ -429,8 +430,14 @@ void WORLD_math_in_flight() {
 
   // 4. Icing, once a second.
   update_icing();
-  // 5 .. 8. Radios, GPS and navigation indications come with their own
-  // steps.
+  // 5. Marker beacons and the radios find their stations.
+  update_radio_reception();
+  // 6. The GPS flies its direct-to leg.
+  update_gps_leg();
+  // 7. Bearings and needles from what the radios and the GPS found.
+  update_nav_indications();
+  // 8. DME read-outs from this frame's stations.
+  update_dme_readouts();
 
   // 9. Transponder reply light and fuel tanks.
   update_transponder_and_fuel();
@@ -457,6 +464,7 @@ void WORLD_test_reset() {
   s_w = world_state{};
   s_f = flight_state{};
   SIM_test_reset_limits();
+  RADIO_test_reset();
 }
 
 void WORLD_test_download(std::string* server, std::string* file, std::string* disk) {
