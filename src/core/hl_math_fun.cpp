@@ -228,6 +228,14 @@ int intround(float x) {
   return (int)r;  // cuts toward zero
 }
 
+int inttrunc(float x) {
+  if (!(x == x)) return 0;
+  // 2^31 is the first float past INT32_MAX; every float below it converts.
+  if (x >= 2147483648.0f) return INT32_MAX;
+  if (x <= -2147483648.0f) return INT32_MIN;
+  return (int)x;
+}
+
 // x minus whole ranges r, exactly: fmod is exact in double, so the
 // remainder is the true one however large x is. A stepping loop cannot do
 // this once one ulp of x exceeds r (x - r rounds back to x), and a jump by

@@ -100,6 +100,11 @@ void init_randrat();
 // beyond the int range (or NaN) gives the nearest int limit (0 for NaN).
 int intround(float x);
 
+// x with its fraction dropped (toward zero): 2.9 -> 2, -2.9 -> -2. The same
+// limits as intround: a value beyond the int range gives the nearest int
+// limit, NaN gives 0.
+int inttrunc(float x);
+
 // x brought into lo .. hi by whole steps of hi - lo: added while below lo
 // (the result in [lo, hi)), subtracted while above hi (in (lo, hi]); lo and
 // hi themselves stay. Every finite x returns inside the range, however

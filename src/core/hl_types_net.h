@@ -227,8 +227,8 @@ struct atc_struct {
   char    callsign_for_us[ATC_TEXT_CHARS];  // the user's call sign
   int32_t menu_up;     // the ATC menu is shown
   int32_t menu_level;  // level of that menu
-  int32_t sel_i;       // selected row
-  int32_t sel_j;       // selected column
+  int32_t sel_i;       // selected column of a list (0 to 5)
+  int32_t sel_j;       // selected row (0 to 29)
   int32_t vectors_in_progress;  // the controller is giving vectors
   char    command_string[ATC_TEXT_CHARS];   // last controller instruction
   int32_t plan_apt_wrl;  // destination airport of the plan

@@ -1,7 +1,7 @@
 // hl_least_nav.cpp -- the least map screen (the map shows nothing), and a
 // stand-in airport load: one airport on flat land, for the flight start's
-// tests. Replaced when the maps land. A controller phrase starts empty and
-// the placement settings stay as they are.
+// tests. Replaced when the maps land. The flight-plan conversation says
+// nothing and the placement settings stay as they are.
 // Runs: main thread. read_planet_nav_from writes vec_apt, apt_hash,
 // apt_lcl_to_wrl, apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and
 // longitude, env's region and the flat ground (xdeg, vec_rwy_geo).
@@ -101,9 +101,6 @@ void read_planet_nav_from(const least_apt_record& rec) {
 
 void manage_map() {}
 
-void plot_atc_options(int) {}
-void controller_respond(std::string) {}
-void handle_plan(int) {}
 void LSO_respond() {}
 void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour) {
   constexpr int   ICON_AIRCRAFT   = 24;
@@ -125,5 +122,5 @@ void plot_icon(float x, int kind, float y, int index, float heading_deg, int col
              cx(a, b), cy(a, b), 1.0f, 1.0f,
              cx(a, -b), cy(a, -b), 1.0f, 0.0f, 1, 5);
 }
-void start_command_string(std::string* out, int) { out->clear(); }
+void handle_plan(int) {}
 void set_placement_specs() {}

@@ -1,0 +1,55 @@
+// What the controller needs of the generated planet data: every localizer,
+// localizer-only and glide-slope name is its own (a request names its aid by
+// name), and the demo region around KSBD holds an untowered airport for the
+// AWOS list.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "nav_fixture.h"
+
+namespace {
+
+class AtcContent : public NavFixture {
+protected:
+  void SetUp() override {
+    NavFixture::SetUp();
+    app_ = planet_data_app();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no generated planet data");
+    ear_path = app_ + "Resources:Earth nav data:";
+    mar_path = app_ + "Resources:Mars nav data:";
+    env.planet = 0;
+  }
+  std::string app_;
+};
+
+TEST_F(AtcContent, ApproachAidNamesAreUnique) {
+  ASSERT_EQ(IO_nav(0), 1);
+  std::set<std::string> seen;
+  int                   aids = 0;
+  // After the six aids the ships carry (each ship's localizer and glide
+  // slope share its name; they are not in the file).
+  for (size_t i = 6; i < vec_nav.size(); i++) {
+    const vec_nav_struct& n = vec_nav[i];
+    if (n.type < 4 || n.type > 6) continue;
+    aids++;
+    EXPECT_TRUE(seen.insert(n.nav_name).second) << "'" << n.nav_name << "' repeats an earlier entry's name";
+  }
+  EXPECT_GT(aids, 1000);
+  EXPECT_EQ(seen.count("KSBD 07 ILS") + seen.count("KSBD 07 GS") + seen.count("KSBD 25 ILS"), 3u);
+}
+
+TEST_F(AtcContent, DemoRegionHasAnUntoweredField) {
+  ASSERT_EQ(IO_nav(0), 1);
+  ASSERT_EQ(IO_apt(0, ""), 1);
+  // The region the flight at KSBD loads: 33 to 35 N, 119 to 116 W.
+  auto inside = [](float lat, float lon) { return lat >= 33 && lat <= 35 && lon >= -119 && lon <= -116; };
+  int untowered = 0;
+  for (const vec_apt_struct& a : vec_apt)
+    if (!a.rwy.empty() && inside(a.rwy[0].lat, a.rwy[0].lon) && !a.atc_twr && a.apt_type == 1) untowered++;
+  EXPECT_GT(untowered, 0);
+}
+
+}  // namespace
