@@ -42,6 +42,7 @@
 #include "shell/hl_mnw.h"
 #include "sim/hl_least_sim.h"
 #include "sim/init_flt.h"
+#include "sim/metar.h"
 
 // ===========================================================================
 // [SECTION] Numbers and shared helpers
