@@ -14,6 +14,7 @@
 #include "core/hl_types.h"
 #include "flightmodel/2_math_frame.h"
 #include "sim/autopilot.h"
+#include "sim/cockpit_sounds.h"
 #include "sim/integ_acf.h"
 #include "sim/integ_wrl.h"
 
@@ -51,6 +52,7 @@ int  SIM_test_restart_count() { return init_flt_test_count(); }
 void SIM_test_reset_least() {
   init_flt_test_reset_count();
   v_act_kts = alp_old = Glo_old = 0.0f;
+  COCKPIT_test_reset();
 }
 
 void update_with_net(int) {}

@@ -14,7 +14,7 @@ void update_with_replay();
 // Traffic aircraft p along its path. Least: nothing.
 void update_with_AI(int p);
 // Tests: how many times init_flt_0 ran since the last reset, and the reset
-// (also of the autopilot's filtered state).
+// (also of the autopilot's filtered state and the cockpit sounds' statics).
 int  SIM_test_restart_count();
 void SIM_test_reset_least();
 // Reads the pilot's logbook.

@@ -634,4 +634,38 @@ TEST_F(Radios, SweepOverRandomRecords) {
   COCKPIT_test_reset();
 }
 
+// Stages 5 to 8 and the cockpit sounds stay off the heap frame after frame
+// (the first frame may give a station name its room).
+TEST_F(Radios, FramesAllocateNothing) {
+  add(4, 10995, kLat0 + 0.01, kLon0, 0, 18, 240.0f, "ILOCALIZER WITH A LONG NAME");
+  add(6, 10995, kLat0 + 0.01, kLon0, 0, 10, 300240.0f, "IGS");
+  add(12, 10995, kLat0 + 0.01, kLon0, 0, 18, 0.0f, "IDME");
+  add(2, 350, kLat0, kLon0 + 0.1, 0, 50, 0.0f, "NDB");
+  add(7, 0, kLat0 + 0.05, kLon0 + 0.1, 0, 1, 240.0f, "");
+  place(kLat0 + 0.05, kLon0 + 0.1, 600.0);  // over the marker, in front of the glide slope
+  nav.Nfreq[0] = nav.Nfreq[5] = 10995, nav.Nfreq[2] = 350;
+  nav.gps_type = 3, nav.gps_use_index = 0, nav.audio_sel = 0;
+  veh[0].beacon_EQ = veh[0].warn1_EQ = 1, stg.warn_bb = 1, mnw.radio_chatter_on = 1;
+  auto frame = [](int i) {
+    mnw.totl_time = mnw.real_time = 0.05f * i;
+    mnw.puff05 = i % 40 == 0, mnw.puff1 = i % 20 == 0, mnw.puff02 = i % 100 == 0;
+    update_radio_reception();
+    update_gps_leg();
+    update_nav_indications();
+    update_dme_readouts();
+    cockpit_sounds_and_atc();
+  };
+  SOUND_test_record(false);
+  frame(0);
+  const int64_t before = test_alloc_count();
+  for (int i = 1; i < 400; i++) frame(i);
+  EXPECT_EQ(test_alloc_count() - before, 0);
+  EXPECT_GE(before, 0) << "the counter runs";
+  EXPECT_EQ(nav.nav_type[0], 4);  // the frames did the work
+  EXPECT_EQ(nav.nav_type[2], 2);
+  EXPECT_EQ(nav.has_dme[5], 1);
+  EXPECT_EQ(nav.over_OM, 1);
+  COCKPIT_test_reset();
+}
+
 }  // namespace

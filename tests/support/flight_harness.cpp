@@ -153,6 +153,24 @@ void FlightHarness::start_at_xsea(int command, int placement) {
   frame();
 }
 
+bool FlightHarness::start_at_ksbd(int command, int placement) {
+  std::memcpy(msc.apt_id_str_NOW, "KSBD", 5);
+  msc.loc_apt_wrl = 0, msc.lcl_rwy_ram = 0, msc.backwards = 0;
+  read_planet_nav_from(least_ksbd_record());
+  const std::string app = test_app_folder();
+  if (app.empty()) return false;
+  env.planet = 0;
+  ear_path   = app + "Resources:Earth nav data:";
+  if (IO_nav(0) != 1) return false;
+  for (vec_nav_struct& a : vec_nav)
+    a.in_reg = a.lat >= env.lat_sou && a.lat < env.lat_sou + 2 && a.lon >= env.lon_wes && a.lon < env.lon_wes + 3;
+  stg.start_running = 1;
+  init_flt_0(command, placement);
+  mnw.first_miss_cycle = 1;
+  frame();
+  return true;
+}
+
 void FlightHarness::frame() {
   const float t0 = mnw.totl_time;
   mnw.top_win    = 0;

@@ -55,6 +55,12 @@ class FlightHarness {
   // is that of the aircraft as placed.
   void start_at_xsea(int command = 608, int placement = 601);
 
+  // KSBD as the airport stand-in loads it (flat land at its elevation) with
+  // the generated planet's navaids read from the app folder's "nav.dat" by
+  // the navaid reader, those of the region marked in it, then the flight
+  // start as start_at_xsea does it (608, 603: 10 nm out on runway 06's
+  // final). False when the navaids could not be read.
+  bool start_at_ksbd(int command = 608, int placement = 603);
   float frame_s = 0.02f;  // mnw.prd_FM of every frame
 
  private:
