@@ -7,6 +7,7 @@
 #include <string>
 
 #include "atc_fixture.h"
+#include "sim/metar.h"
 
 namespace {
 
