@@ -11,3 +11,4 @@ void ADFinc(int32_t*, int, int) {}
 void XPNinc(int32_t*, int, int) {}
 void update_GPS(int) {}
 void update_XPNDR(int) {}
+void HUD_HOOPS_plot() {}

@@ -18,3 +18,6 @@ void HUD_reg_plot(int slot);
 void update_GPS(int button);
 // 1: the transponder's ident.
 void update_XPNDR(int button);
+// The hoop course of the head-up display in the world. The least form draws
+// nothing.
+void HUD_HOOPS_plot();
