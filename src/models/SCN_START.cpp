@@ -640,7 +640,8 @@ bool weapon_visible(const wpn_struct& w) {
   return w.type != 0 && (w.free_flyer == 0 || w.action_mode == 0 || w.action_mode == 1);
 }
 bool weapon_on_rails(const wpn_struct& w) { return w.type != 0 && !(w.free_flyer != 0 && w.action_mode != 0); }
-int  weapon_slots(int p) { return std::min((int)veh[p].wpn.size(), 24); }
+int  weapon_slots(int p) { return std::min((int)veh[p].wpn.size(), VEH_WATT); }
+static_assert(VEH_WATT <= 32, "weapon masks hold one bit per attachment");
 
 // Half-size of the sprite of a released body, metres.
 constexpr float kBroSize = 1.5f;
@@ -654,10 +655,21 @@ void plot_airplanes() {
   const int n     = std::clamp(TolvPGetNumberPlanesToHandle(stg.num_acf, 0), 0, std::clamp(stg.num_acf, 0, VEH_SLOTS));
   const int last  = n - 1;
 
+  // Each weapon record fills a page of its own: its slots are read once, into
+  // a mask of the visible ones and one of the aiming lines on the rails.
+  uint32_t shown[VEH_SLOTS] = {}, aimed[VEH_SLOTS] = {};
+  for (int p = 0; p <= last; p++)
+    for (int w = 0; w < weapon_slots(p); w++) {
+      const wpn_struct& wp = veh[p].wpn[(size_t)w];
+      if (wp.type == 0) continue;
+      if (weapon_visible(wp)) shown[p] |= 1u << w;
+      if (weapon_on_rails(wp) && (wp.type == 1 || wp.type == 2)) aimed[p] |= 1u << w;
+    }
+
   // 2. Weapons.
   for (int p = first; p <= last; p++)
-    for (int w = 0; w < weapon_slots(p); w++)
-      if (weapon_visible(veh[p].wpn[(size_t)w])) plot_weapon(p, w);
+    for (int w = 0; shown[p] >> w; w++)
+      if (shown[p] >> w & 1u) plot_weapon(p, w);
 
   // 3. The aircraft: in full within 200 sizes (times the zoom), else lights.
   for (int p = first; p <= last; p++) {
@@ -683,9 +695,9 @@ void plot_airplanes() {
   // 5. Aiming lines of guided weapons on their rails, every aircraft.
   for (int p = 0; p <= last; p++) {
     const flt_struct& f = flt[p];
-    for (int w = 0; w < weapon_slots(p); w++) {
+    for (int w = 0; aimed[p] >> w; w++) {
+      if (!(aimed[p] >> w & 1u)) continue;
       const wpn_struct& wp = veh[p].wpn[(size_t)w];
-      if (!weapon_on_rails(wp) || (wp.type != 1 && wp.type != 2)) continue;
       const float L = wp.las_range;
       OGL_setstate(0, 0, 3, 5, 8, 11);
       OGL_setcolorINDEX(52, 0.5f);

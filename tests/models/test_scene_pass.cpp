@@ -41,6 +41,7 @@
 #include "core/terrain_query.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/graph_test_support.h"
+#include "support/picture_support.h"
 #include "support/test_support.h"
 
 namespace scene_pass_test {
@@ -630,6 +631,59 @@ TEST_F(SceneGL, DecliningPhaseEightHidesOnlyTheObjectsOfTheMoment) {
     EXPECT_EQ(calls()["car_reset"], 1) << declined;
     EXPECT_EQ(drawn_planes(), (std::vector<std::pair<int, int>>{{0, 2}})) << "the cockpit pass, " << declined;
   }
+}
+
+// A balloon 60 m ahead of the eye, level with its widest ring, drawn by the
+// scene pass (no envelope image loaded: plain white, lit from the eye). Its
+// picture (scene_balloon_60m.png) shows the pear-shaped envelope, the
+// burner under its mouth and the basket below, apart.
+TEST_F(SceneGL, PictureOfABalloonSixtyMetresAhead) {
+  build_DLs();
+  stg.draw_misc = 1, con.sl_T_cel = 20, atm.vis_rep = 20 * con.nmtomtrs;
+  scn.balloon_x[0] = 0, scn.balloon_z[0] = -60;
+  for (int i = 1; i < SCN_BALLOONS; i++) scn.balloon_x[i] = 0, scn.balloon_z[i] = 1000;  // behind the eye
+  const float eye_y = return_terrain_y(0, -60, 77) + 100;
+  glViewport(0, 0, W, H);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-0.5, 0.5, -0.375, 0.375, 1, 5000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float light[4] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_POSITION, light);
+  glTranslatef(0, -eye_y, 0);
+  // Clear air: fog that starts beyond the picture.
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 4000);
+  glFogf(GL_FOG_END, 5000);
+  glEnable(GL_DEPTH_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  APP_3D_scenery();
+  glFinish();
+  const std::vector<uint8_t> px = read(0, 0, W, H);
+  EXPECT_TRUE(test_write_build_png("scene_balloon_60m.png", W, H, px));
+  // Window pixel of balloon point (x, y) in the plane of its axis.
+  auto at = [&](double x, double y) {
+    const int wx = (int)std::lround((x / 60.0 / 0.5 + 1) * 0.5 * W);
+    const int wy = (int)std::lround((y / 60.0 / 0.375 + 1) * 0.5 * H);
+    // Shaded white on black: the far sides fall to a dim grey.
+    const uint8_t* p = &px[((size_t)wy * W + wx) * 4];
+    return std::max({p[0], p[1], p[2]}) > 40;
+  };
+  const struct {
+    double      x, y;
+    bool        lit;
+    const char* what;
+  } cases[] = {
+      {0, 0, true, "envelope at its widest"},    {8.3, -0.2, true, "its edge at 8.7 m"},
+      {9.1, -0.2, false, "beyond it"},           {0, 6.2, true, "crown"},
+      {0, 6.8, false, "above the crown"},        {0, -14.2, true, "burner"},
+      {0.6, -14.2, false, "beside the burner"},  {0, -15.2, false, "between burner and basket"},
+      {0.4, -16.4, true, "basket"},              {1.0, -16.4, false, "beside the basket"},
+      {0, -17.3, false, "below the basket"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(at(c.x, c.y), c.lit) << c.what;
 }
 
 // ---------------------------------------------------------------------------
