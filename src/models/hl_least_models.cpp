@@ -13,20 +13,13 @@
 #include "models/pln_plot.h"
 #include "render/hl_least_render.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/0_math_utils.h"
-#include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
-#include "core/hl_types_flt.h"
-#include "core/hl_types_msc.h"
-#include "core/hl_types_net.h"
 #include "nav/io_apt_nav.h"
-#include "scenery/fin_scn.h"
 
 // The least models: empty until the vehicles, ships, sea structures, fires,
 // weapons and chutes land. The drawing stand-ins report their calls to the
