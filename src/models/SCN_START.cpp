@@ -396,7 +396,9 @@ void plot_balloons() {
     float&      x  = scn.balloon_x[i];
     float&      z  = scn.balloon_z[i];
     const float dx = x - (float)flt[0].dob_x, dz = z - (float)flt[0].dob_z;
-    if ((x == 0.0f && z == 0.0f) || std::sqrt(dx * dx + dz * dz) > R) {
+    // A distance that is no number (a position that was none) places the
+    // balloon anew too, rather than losing it for the rest of the run.
+    if ((x == 0.0f && z == 0.0f) || !(std::sqrt(dx * dx + dz * dz) <= R)) {
       const float h = (float)SYS_rand() * 360.0f / 32767.0f * con.degtorad;
       x             = (float)flt[0].dob_x + R * std::sin(h);
       z             = (float)flt[0].dob_z - R * std::cos(h);

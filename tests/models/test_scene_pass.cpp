@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -965,6 +966,47 @@ TEST_F(SceneGL, HundredFramesMakeNoListAndAllocateNothing) {
   if (allocs >= 0) EXPECT_EQ(test_alloc_count(), allocs);
   vec_apt.clear();
   vec_rwy_geo.clear();
+}
+
+// Odd states the passes must survive: positions not a number, a region with
+// no airports or with 300 of them (runways with and without built strips),
+// no tanks, an aircraft of size 0, a manager answering past the slots. Run
+// under the sanitizers, the passes read and write only what is theirs.
+TEST_F(SceneGL, OddStatesDrawWithoutFault) {
+  build_DLs();
+  ortho_world(20000);
+  std::mt19937 rng(66);
+  auto         pick = [&](std::initializer_list<float> v) {
+    return *(v.begin() + std::uniform_int_distribution<size_t>(0, v.size() - 1)(rng));
+  };
+  TolvP_test_bind_planes_to_handle(planes_answer);
+  for (int round = 0; round < 40; round++) {
+    make_region(round % 3 == 0 ? 0 : round % 3 == 1 ? APT_LCL_CAP : 7);
+    for (size_t a = 0; a < vec_apt.size(); a += 5) vec_apt[a].rwy[0].geo_ind = 100000;  // not built
+    if (round % 4 == 0) vec_rwy_geo.clear();  // between region start and finish
+    const float odd = pick({0.0f, NAN, INFINITY, -1e30f, 1e6f, 3.0f});
+    flt[0].dob_x = odd, flt[0].dob_lat = pick({NAN, 34.0f});
+    flt[1].dob_x = pick({NAN, 4.0f});
+    veh[0].size_tot = pick({0.0f, -1.0f, NAN, 1e-30f, 40.0f});
+    veh[0].num_tanks = (int)pick({0, 1, 3, 4});
+    veh[0].has_refuel = veh[1].has_refuel = 1;
+    atm.set_wind_dir_mag[0] = pick({NAN, 1e30f, 270.0f});
+    stg.draw_misc = 1, con.sl_T_cel = 20, atm.vis_rep = 20 * con.nmtomtrs;
+    scn.balloon_x[round % SCN_BALLOONS] = pick({NAN, 0.0f, 1e9f});
+    ren.show_path = 4, nav.nav_type[0] = 4, nav.slope[0] = pick({NAN, 3.0f});
+    nav.X_gls[0] = pick({NAN, 100.0f});
+    scn.vis_math_level = 2;
+    stg.num_acf = (int)pick({0, 1, 10, 50});
+    s_planes_answer = (int)pick({-3, 0, 5, 50});
+    ren.view_type_act = (int)pick({1500, 1505, 1517, 1521});
+    env.lon_wes = (int)pick({-118, -117});
+    find_apt_lcl(round % 2);
+    APP_3D_scenery();
+    plot_airplanes();
+  }
+  vec_apt.clear();
+  vec_rwy_geo.clear();
+  apt_lcl_max = -1;
 }
 
 }  // namespace scene_pass_test
