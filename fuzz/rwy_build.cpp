@@ -29,7 +29,7 @@
 #include "fuzz_support.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_START.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_window.h"
 #include "render/skycons.h"

@@ -6,3 +6,4 @@
 
 void HUD_reg_plot(int) {}
 void update_GPS(int) {}
+void HUD_HOOPS_plot() {}

@@ -12,3 +12,6 @@ void update_GPS(int button);
 // called when it carries one; the panel calls it for its unit). Its least
 // form, shared with the panel's drawers, is in panel/hl_least_panel.cpp.
 void update_FMS(int n);
+// The hoop course of the head-up display in the world. The least form draws
+// nothing.
+void HUD_HOOPS_plot();

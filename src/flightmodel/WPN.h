@@ -21,3 +21,6 @@ struct vec_bro_struct {
 // Moves the free-flying weapons of aircraft p by one frame. Until the
 // weapons land its least form (hl_least_flightmodel.cpp) moves nothing.
 void integ_weapons(int p);
+// The explosions of this frame's impacts, in the world frame. The least form
+// (hl_least_flightmodel.cpp) draws nothing.
+void plot_explosions();

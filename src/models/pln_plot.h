@@ -78,3 +78,12 @@ void util_point_lite_end();
 // Inside the terrain pass, after the ships: every other aircraft with its
 // weapons, parachute and light halos. The least form draws nothing.
 void plot_airplanes();
+
+// [SECTION] Weapons and chute
+// Weapon w (0 to 23) of aircraft p where it hangs or flies. The least form
+// (hl_least_models.cpp) draws nothing.
+void plot_weapon(int p, int w);
+// The drag chute from the attachment point 'xyz' (local metres) along the
+// direction 'vec' (world axes), of 'area' square metres, deployed 'rat'
+// (0 to 1). The least form draws nothing.
+void plot_chute(const float* xyz, const float* vec, float area, float rat);

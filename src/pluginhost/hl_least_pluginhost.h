@@ -20,6 +20,10 @@ const std::vector<PluginEventCall>& TolvP_test_events();
 // unbinds); TolvPDoDrawingHook asks it while no screen is up.
 void TolvP_test_bind_drawing_hook(int (*hook)(int phase));
 
+// Tests only: binds a function as the plug-in manager's answer to how many
+// aircraft slots the simulator handles (null unbinds: the count given).
+void TolvP_test_bind_planes_to_handle(int (*answer)(int count));
+
 // Tests only: binds a function as the plug-in manager's camera function
 // (null unbinds); TolvPCameraHook passes it its seven pointers and returns
 // its answer.

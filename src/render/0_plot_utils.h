@@ -25,3 +25,12 @@ float OGL_windshield_ice_dt();
 // keeps its value until the next call. Another type is a fatal alert and
 // leaves the entry as it was.
 void set_lit_ins(int col_type);
+
+// The recorded flight path as a 3-D line, while ren.show_path is set. The
+// least form draws nothing.
+void plot_flight_path_3d();
+// Rain or snow streaks around the viewer. The least form draws nothing.
+void OGL_rain();
+// A person standing at (x, y, z) of the current frame, facing psi degrees,
+// in animation phase 'phase'. The least form draws nothing.
+void OGL_person(float x, float y, float z, float psi, int phase);

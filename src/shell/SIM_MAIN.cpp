@@ -11,7 +11,7 @@
 #include "core/load_close.h"
 #include "core/mem_map.h"
 #include "devices/HL_NET.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_START.h"
 #include "nav/hl_least_nav.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"

@@ -33,7 +33,7 @@
 #include "core/hl_types_veh.h"
 #include "core/terrain_query.h"
 #include "flightmodel/2_math_frame.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_START.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"

@@ -26,7 +26,7 @@
 #include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
 #include "flightmodel/wind.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_START.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "render/skycons.h"

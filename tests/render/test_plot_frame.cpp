@@ -274,18 +274,18 @@ TEST_F(PlotFrameGL, PhasesOfEachView) {
     int              panels;  // instrument passes (stand-in APP_update_panel calls)
     const char*      note;
   } cases[] = {
-      {1500, -1, false, {}, {1, 2, 3, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1, "forward: the flat panel"},
-      {1517, -1, false, {}, {1, 2, 3, 12, 19, 20}, 0, "outside: no 2-D part"},
+      {1500, -1, false, {}, {1, 2, 3, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1, "forward: the flat panel"},
+      {1517, -1, false, {}, {1, 2, 3, 8, 9, 12, 19, 20}, 0, "outside: no 2-D part"},
       {1500, -1, false, {1}, {1, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1, "false at 1: no world, 2-D part as usual"},
-      {1500, -1, false, {13}, {1, 2, 3, 12, 13, 18, 19, 20}, 0, "false at 13: 18 at once"},
+      {1500, -1, false, {13}, {1, 2, 3, 8, 9, 12, 13, 18, 19, 20}, 0, "false at 13: 18 at once"},
       // Turned forward view (not looking exactly ahead): the panel goes into
       // the cockpit texture first (condition B); in the 2-D part the weapon
       // view draws the windshield and no flat panel.
-      {1521, 3, false, {}, {14, 15, 16, 17, 1, 2, 3, 12, 13, 18, 19, 20}, 1, "1521 with a weapon: windshield, no panel"},
-      {1526, -1, false, {}, {1, 2, 3, 12, 13, 18, 19, 20}, 0, "1526: inside, no panel image"},
-      {1505, -1, true, {}, {14, 15, 16, 17, 1, 2, 3, 12, 13, 18, 19, 20}, 1, "condition A: the cockpit object"},
-      {1505, -1, false, {}, {1, 2, 3, 12, 13, 14, 15, 18, 19, 20}, 0, "1505 flat: background only"},
-      {1500, -1, false, {2, 14, 16}, {1, 2, 3, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0, "false at 2, 14, 16: same phases"},
+      {1521, 3, false, {}, {14, 15, 16, 17, 1, 2, 3, 8, 9, 12, 13, 18, 19, 20}, 1, "1521 with a weapon: windshield, no panel"},
+      {1526, -1, false, {}, {1, 2, 3, 8, 9, 12, 13, 18, 19, 20}, 0, "1526: inside, no panel image"},
+      {1505, -1, true, {}, {14, 15, 16, 17, 1, 2, 3, 8, 9, 12, 13, 18, 19, 20}, 1, "condition A: the cockpit object"},
+      {1505, -1, false, {}, {1, 2, 3, 8, 9, 12, 13, 14, 15, 18, 19, 20}, 0, "1505 flat: background only"},
+      {1500, -1, false, {2, 14, 16}, {1, 2, 3, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0, "false at 2, 14, 16: same phases"},
   };
   for (const auto& c : cases) {
     ren.view_type_act         = c.view;
@@ -313,15 +313,16 @@ TEST_F(PlotFrameGL, PhasesOfEachView) {
   veh[0].cockpit_M_inn     = -1;
   veh[0].plot_OBJ7_cock[1] = 0;
   // The stand-ins come in frame order: view, sky state, clouds, planet,
-  // terrain (its phases), scene, windshield, panel, overlay (which sends 19
-  // and 20).
+  // terrain (its phases), scene (its vehicles and the objects of phase 8),
+  // windshield, panel, overlay (which sends 19 and 20).
   ren.view_type_act = 1500;
   ren.wpn_to_track  = -1;
   false_phases().clear();
   trace().clear();
   WORLD_scene_all_cases();
   const std::vector<std::string> want = {"update_per_frame", "conditions_update", "cloud_update", "1",
-                                         "OGL_manage_planet", "2", "4", "5", "10", "11", "3", "APP_3D_scenery", "12",
+                                         "OGL_manage_planet", "2", "4", "5", "10", "11", "3", "APP_3D_scenery",
+                                         "car_reset", "8", "plot_explosions", "plot_cars", "9", "12",
                                          "13", "OGL_windshield_effects", "14", "15", "16", "APP_update_panel", "17",
                                          "18", "WORLD_scene_2d_overlay", "19", "20"};
   EXPECT_EQ(trace(), want);

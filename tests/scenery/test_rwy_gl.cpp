@@ -179,7 +179,7 @@ TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
 #include "core/0_math_utils.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types_net.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_START.h"
 #include "nav/ksbd.h"
 #include "render/hl_world_tex_table.h"
 #include "render/skycons.h"

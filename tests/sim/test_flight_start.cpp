@@ -10,7 +10,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/terrain_query.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_START.h"
 #include "nav/hl_least_nav.h"
 #include "nav/ksbd.h"
 #include "flightmodel/2_math_frame.h"

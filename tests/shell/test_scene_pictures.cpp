@@ -1,0 +1,164 @@
+// The scene of the moment in the whole program: the program run in this
+// process on an offscreen window in a fresh copy of the app folder with the
+// demo tiles, paused on KSBD's runway; the orbit view with the aircraft in
+// the middle, then the chase view with the flight path and NAV1 on KSBD's
+// ILS (approach boxes narrowing down the glide slope to the threshold, the
+// marker frames where the nav data has markers). Each is read back just
+// before the swap and written as a PNG in the build folder for a person.
+// ctest: one process per test (the test starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "nav/io_apt_nav.h"
+#include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
+#include "shell/EVENT.h"
+#include "shell/SIM_MAIN.h"
+#include "shell_test_support.h"
+#include "support/picture_support.h"
+
+namespace scene_pictures_test {
+
+constexpr int W = 1024, H = 768;
+
+double s_clock     = 1000.0;
+int    s_frame     = 0;
+void (*s_script)() = nullptr;
+
+double test_clock() { return s_clock; }
+void   before_swap() {
+  s_frame++;
+  s_clock += 1.0 / 60.0;
+  if (s_script) s_script();
+}
+
+// The key of command slot 'slot' as the keyboard types it.
+bool press_slot_key(int slot) {
+  const int c = (unsigned char)mnw.key[slot];
+  if (std::islower(c) || std::isdigit(c)) {
+    press_key(std::toupper(c));
+    return true;
+  }
+  if (std::isupper(c)) {
+    SysInput in;
+    in.kind = SYS_IN_KEYDOWN;
+    in.vk   = VK_SHIFT;
+    SYS_inject_input(in);
+    press_key(c);
+    in.kind = SYS_IN_KEYUP;
+    SYS_inject_input(in);
+    return true;
+  }
+  return false;
+}
+
+// NAV1 on the first ILS localiser (type 4) of the nav data named after
+// KSBD, with its glide slope (type 6, slope packed as 100000 x degrees plus
+// the course); false when the data has none.
+bool tune_ksbd_ils() {
+  int loc = -1, gs = -1;
+  for (size_t i = 0; i < vec_nav.size(); i++) {
+    const vec_nav_struct& n = vec_nav[i];
+    if (!std::strstr(n.nav_name, "KSBD") && !std::strstr(n.nav_name, "SAN BERNARDINO")) continue;
+    if (n.type == 4 && loc < 0) loc = (int)i;
+    if (n.type == 6 && gs < 0) gs = (int)i;
+  }
+  if (loc < 0 || gs < 0) return false;
+  const vec_nav_struct &l = vec_nav[(size_t)loc], &g = vec_nav[(size_t)gs];
+  double                x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, l.lat, l.lon, l.ele_mtrs);
+  nav.X_nav[0] = (float)x, nav.Y_nav[0] = (float)y, nav.Z_nav[0] = (float)z;
+  xdob_xyz_with_latlonel(&x, &y, &z, g.lat, g.lon, g.ele_mtrs);
+  nav.X_gls[0] = (float)x, nav.Y_gls[0] = (float)y, nav.Z_gls[0] = (float)z;
+  nav.nav_type[0]        = 4;
+  nav.slope[0]           = g.psi_true >= 100000.0f ? std::floor(g.psi_true / 1000.0f) / 100.0f : 3.0f;
+  nav.sel_crs_true[0][0] = l.psi_true;
+  stl.nav_name[0]        = l.nav_name;
+  return true;
+}
+
+struct Shot {
+  int  view = 0;
+  bool typed = false, tuned = false;
+  int  centre_lit = 0;  // pixels of the middle 41 x 41 unlike the corner's colour
+};
+std::vector<Shot> s_shots;
+
+constexpr int FIRST_FRAME = 90, PER_VIEW = 150;
+
+int unlike_corner(const std::vector<uint8_t>& px) {
+  const uint8_t* c = &px[((size_t)(H - 40) * W + 40) * 4];
+  int            n = 0;
+  for (int y = H / 2 - 20; y <= H / 2 + 20; y++)
+    for (int x = W / 2 - 20; x <= W / 2 + 20; x++) {
+      const uint8_t* p = &px[((size_t)y * W + x) * 4];
+      n += std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]) > 60;
+    }
+  return n;
+}
+
+TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
+  test_reset_records();
+  s_clock = 1000.0, s_frame = 0;
+  s_shots.clear();
+  SYS_test_reset_input();
+  EVENT_test_set_clock(test_clock);
+  EVENT_test_set_before_swap(before_swap);
+  // Orbit (command slot 86), then chase (85).
+  static const int slots[2] = {86, 85};
+  static const char* names[2] = {"orbit", "chase_ils"};
+  s_script = [] {
+    if (s_frame == 1) make_sure_of_land();
+    if (s_frame == 2) mnw.paused = 1;
+    if (s_frame < FIRST_FRAME) return;
+    const int k = (s_frame - FIRST_FRAME) / PER_VIEW, f = (s_frame - FIRST_FRAME) % PER_VIEW;
+    if (k >= 2) {
+      close_window();
+      return;
+    }
+    if (f == 0) {
+      Shot s;
+      s.typed = press_slot_key(slots[k]);
+      s_shots.push_back(s);
+    }
+    if (k == 1) {
+      ren.show_path       = 4;
+      s_shots.back().tuned = tune_ksbd_ils();
+    }
+    if (f == PER_VIEW - 1) {
+      Shot& s = s_shots.back();
+      s.view  = ren.view_type_act;
+      const std::vector<uint8_t> px = test_read_frame(W, H);
+      s.centre_lit                  = unlike_corner(px);
+      EXPECT_TRUE(test_write_build_png(std::string("scene_program_") + names[k] + ".png", W, H, px));
+    }
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  EVENT_test_set_clock(nullptr);
+  EVENT_test_set_before_swap(nullptr);
+  s_script = nullptr;
+
+  ASSERT_EQ(s_shots.size(), 2u);
+  EXPECT_TRUE(s_shots[0].typed && s_shots[1].typed);
+  EXPECT_TRUE(s_shots[1].tuned) << "KSBD's ILS in the nav data";
+  // The orbit view looks at the aircraft: it fills the middle of the picture.
+  EXPECT_GT(s_shots[0].centre_lit, 200) << "view " << s_shots[0].view;
+  std::printf("orbit view %d: %d middle pixels unlike the corner; chase view %d\n", s_shots[0].view,
+              s_shots[0].centre_lit, s_shots[1].view);
+}
+
+}  // namespace scene_pictures_test
