@@ -20,10 +20,6 @@ void cockpit_sounds_and_atc();
 // (also of the autopilot's filtered state).
 int  SIM_test_restart_count();
 void SIM_test_reset_least();
-// Reads the pilot's logbook.
-void logbook_read();
-// Writes the pilot's logbook.
-void logbook_write();
 struct snap_struct;
 // Stores the user's aircraft state in 'snap'.
 void snap_save(snap_struct* snap, int flag);
