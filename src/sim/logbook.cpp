@@ -74,18 +74,27 @@ static bool is_kept(const std::string& path) {
   return std::find(s_keep_paths.begin(), s_keep_paths.end(), path) != s_keep_paths.end();
 }
 
+// Zeroes entries first .. last (clamped to the arrays).
+static void zero_entries(int first, int last) {
+  first = std::max(first, 0);
+  last  = std::min(last, LOG_ENTRIES - 1);
+  if (first > last) return;
+  const size_t n = (size_t)(last - first + 1);
+  std::memset(&msc.log_date[first], 0, n * sizeof msc.log_date[0]);
+  std::memset(&msc.log_tail[first], 0, n * sizeof msc.log_tail[0]);
+  std::memset(&msc.log_acft[first], 0, n * sizeof msc.log_acft[0]);
+  std::memset(&msc.log_depa[first], 0, n * sizeof msc.log_depa[0]);
+  std::memset(&msc.log_dest[first], 0, n * sizeof msc.log_dest[0]);
+  std::memset(&msc.log_numb_land[first], 0, n * sizeof msc.log_numb_land[0]);
+  std::memset(&msc.log_flit_time[first], 0, n * sizeof msc.log_flit_time[0]);
+  std::memset(&msc.log_nigt_time[first], 0, n * sizeof msc.log_nigt_time[0]);
+  std::memset(&msc.log_inst_time[first], 0, n * sizeof msc.log_inst_time[0]);
+  std::memset(&msc.log_xcnt_time[first], 0, n * sizeof msc.log_xcnt_time[0]);
+}
+
 static void clear_entries() {
+  zero_entries(0, LOG_ENTRIES - 1);
   msc.log_index = -1;
-  std::memset(msc.log_date, 0, sizeof msc.log_date);
-  std::memset(msc.log_tail, 0, sizeof msc.log_tail);
-  std::memset(msc.log_acft, 0, sizeof msc.log_acft);
-  std::memset(msc.log_depa, 0, sizeof msc.log_depa);
-  std::memset(msc.log_dest, 0, sizeof msc.log_dest);
-  std::memset(msc.log_numb_land, 0, sizeof msc.log_numb_land);
-  std::memset(msc.log_flit_time, 0, sizeof msc.log_flit_time);
-  std::memset(msc.log_nigt_time, 0, sizeof msc.log_nigt_time);
-  std::memset(msc.log_inst_time, 0, sizeof msc.log_inst_time);
-  std::memset(msc.log_xcnt_time, 0, sizeof msc.log_xcnt_time);
 }
 
 // Copies at most 'keep' bytes of 'src' (stopping at a NUL) into a field of
@@ -287,6 +296,28 @@ bool to_int(const unsigned char* b, const unsigned char* e, int32_t* v) {
 bool to_float(const unsigned char* b, const unsigned char* e, float* v) {
   if (b < e && *b == '+') ++b;
   if (b == e) return false;
+  // The usual field, digits with at most one decimal point and 7 digits in
+  // all: whole number over a power of ten, both exact in single precision,
+  // so the one rounding of the division is the decimal value's rounding.
+  if (e - b <= 8) {
+    int32_t n = 0, digits = 0, decimals = -1;
+    for (const unsigned char* p = b; p < e; ++p) {
+      if (*p >= '0' && *p <= '9') {
+        n = n * 10 + (*p - '0'), ++digits;
+        if (decimals >= 0) ++decimals;
+      } else if (*p == '.' && decimals < 0) {
+        decimals = 0;
+      } else {
+        digits = -1;
+        break;
+      }
+    }
+    if (digits > 0 && digits <= 7) {
+      static constexpr float pow10[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+      *v = (float)n / pow10[decimals > 0 ? decimals : 0];
+      return true;
+    }
+  }
   const auto r = std::from_chars((const char*)b, (const char*)e, *v, std::chars_format::fixed);
   return r.ec == std::errc() && r.ptr == (const char*)e && std::isfinite(*v);
 }
@@ -301,14 +332,18 @@ bool logbook_parse(const unsigned char* data, size_t size, int* bad_line, const 
   if (!why) why = &why_unused;
   if (!entries) entries = &count_unused;
   *bad_line = 0, *why = "", *entries = 0;
-  clear_entries();
+  // Each entry read overwrites its fields whole; what lies past the new
+  // last entry is zeroed at the end.
+  const int old_last = msc.log_index;
+  msc.log_index      = -1;
 
   LogScan s{data, size};
   size_t  b = 0, e = 0;
   auto    fail = [&](size_t at, const char* reason) {
     *bad_line = s.line_of(at);
     *why      = reason;
-    clear_entries();
+    zero_entries(0, std::max(old_last, msc.log_index));
+    msc.log_index = -1;
     return false;
   };
 
@@ -374,6 +409,7 @@ bool logbook_parse(const unsigned char* data, size_t size, int* bad_line, const 
     while (s.c < size && data[s.c] != '\r' && data[s.c] != '\n') ++s.c;
     put_field(msc.log_acft[i], LOG_ACFT_CHARS, (const char*)data + ab, s.c - ab, LOG_ACFT_KEPT);
   }
+  zero_entries(msc.log_index + 1, old_last);
   return true;
 }
 
