@@ -131,8 +131,10 @@ int WinMain(void* instance, void* prev_instance, const char*, int show) {
     MACIBM_finishup(1);
   } catch (const TolvLoadClosed&) {
     // A close during loading: the same shut-down as after the last frame,
-    // which writes only the preference files already read.
+    // which writes only the preference files already read (and the logbook
+    // only once it has been read).
     LOAD_watch_close(false);
+    logbook_write_at_exit();
     MACIBM_finishup(1);
   } catch (const TolvException& e) {
     e.ReportAndQuit();

@@ -238,7 +238,10 @@ void logbook_write_at_exit() {
     return;
   }
   std::string err;
-  if (!write_image(path, &err)) cyc << "logbook_write_at_exit: " << path << ": " << err << '\n';
+  if (!write_image(path, &err))
+    cyc << "logbook_write_at_exit: " << path << ": " << err << '\n';
+  else
+    cyc << "logbook_write_at_exit: " << (msc.log_index + 1) << " entries to " << path << '\n';
 }
 
 // ===========================================================================
