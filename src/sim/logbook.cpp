@@ -381,12 +381,12 @@ bool logbook_parse(const unsigned char* data, size_t size, int* bad_line, const 
     };
     auto text = [&](char* dst, size_t dst_size, size_t keep, bool tail) -> bool {
       if (!need(&b, &e)) return false;
-      const size_t len = e - b;
-      if (len == 1 && data[b] == '-') {
+      put_field(dst, dst_size, (const char*)data + b, e - b, keep);
+      // "-" stands for an empty field (as kept: a NUL may end the word early).
+      if (dst[0] == '-' && dst[1] == 0) {
         std::memset(dst, 0, dst_size);
         return true;
       }
-      put_field(dst, dst_size, (const char*)data + b, len, keep);
       if (tail)
         for (size_t k = 0; k < dst_size && dst[k]; ++k)
           if (dst[k] == '_') dst[k] = ' ';
