@@ -216,3 +216,15 @@ TEST_F(LogbookScreen, OpenSavesThisLogbookAndReadsTheChosenOne) {
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 2 + 60 + 1);
   EXPECT_TRUE(test_alerts().empty());
 }
+
+TEST_F(LogbookScreen, FramesOfAFullTableAllocateNothing) {
+  fill(60);
+  manage_log_test_set_center(3);
+  frame();
+  frame();
+  const int64_t before = test_alloc_count();
+  if (before < 0) GTEST_SKIP() << "the sanitizers' allocator is not counted";
+  frame();
+  frame();
+  EXPECT_EQ(test_alloc_count() - before, 0);
+}
