@@ -112,6 +112,25 @@ TEST_F(LogbookProgram, ACutEntryStaysAfterAWindowClose) {
   run_over(cut);
 }
 
+TEST_F(LogbookProgram, JunkInsideAnEntryStaysAfterTheQuitCommand) {
+  s_script = [] {
+    if (s_frame == 30) APP_handlemenu(308);
+  };
+  std::string junk = entries(2);
+  junk.replace(junk.find("1.3"), 3, "1x3");
+  run_over(junk);
+}
+
+TEST_F(LogbookProgram, RandomBytesStayAfterAWindowClose) {
+  s_script = [] {
+    if (s_frame == 30) close_window();
+  };
+  std::string bytes;
+  unsigned    x = 85;
+  for (int i = 0; i < 4000; ++i) x = x * 1103515245u + 12345u, bytes += (char)(x >> 16);
+  run_over(bytes);
+}
+
 TEST_F(LogbookProgram, OverFiveThousandStayAfterTheOpenButtonAndANewLogbookSaves) {
   // On the logbook screen: open the same file (it is refused again), then a
   // new logbook named "Fresh.txt", then the quit command.
