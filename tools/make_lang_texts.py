@@ -61,6 +61,33 @@ TEXTS = {
     533: "UDP", 534: "Disk", 535: "Graph", 536: "Cockpit",
 }
 
+# The logbook screen's buttons, and its column headings as one line drawn
+# in font 100 from x 52: each heading is padded with blanks to start over its
+# column (the row columns of the logbook screen). The advances are font
+# 100's, as src/shell/HL_GRAPH_text.cpp's width classes give them.
+FONT100_WIDTHS = {2: ",.", 3: "!':;`Iil", 4: " ()*[]|frt", 5: "$/?EFJLScjks",
+                  6: "+-=\\^_0123456789BKPRZabdeghnopquvxyz", 7: "<>ACDGHNTUVXY", 8: "#%&OQmw", 9: "@MW"}
+
+
+def _font100_width(text):
+    adv = {c: w for w, cs in FONT100_WIDTHS.items() for c in cs}
+    return sum(adv[c] for c in text)
+
+
+def _laid_out(columns, x0=52):
+    line = ""
+    for x, heading in columns:
+        while x0 + _font100_width(line) + 2 < x:  # the blank that lands nearest the column
+            line += " "
+        line += heading
+    return line
+
+
+TEXTS[289] = "Open Logbook"
+TEXTS[290] = "New Logbook"
+TEXTS[291] = _laid_out([(52, "Date"), (105, "Tail"), (154, "Aircraft"), (358, "From"), (418, "To"),
+                        (484, "Ldgs"), (544, "Total"), (604, "Night"), (670, "IFR"), (730, "X-C")])
+
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):

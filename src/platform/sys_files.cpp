@@ -252,3 +252,117 @@ void SYS_unmap(SysMapping* m) {
   if (m->fd >= 0) close(m->fd);
   *m = SysMapping();
 }
+
+// ---------------------------------------------------------------------------
+// Replacing a file in one step
+// ---------------------------------------------------------------------------
+static std::atomic<long long> s_fail_after_bytes{-1};  // tests: bytes until the injected failure
+static std::atomic<int>       s_fail_errno{0};
+static std::atomic<bool>      s_fail_at_close{false};
+
+void SYS_test_fail_writes(long long bytes, int err, bool at_close) {
+  s_fail_errno     = err;
+  s_fail_at_close  = at_close;
+  s_fail_after_bytes = bytes;
+}
+
+// write(2) with the test's injected failure in front of it.
+static ssize_t replace_write(int fd, const char* p, size_t n) {
+  const long long left = s_fail_after_bytes.load();
+  if (left >= 0 && !s_fail_at_close) {
+    if (left == 0) {
+      errno = s_fail_errno;
+      return -1;
+    }
+    if ((long long)n > left) n = (size_t)left;
+    s_fail_after_bytes = left - (long long)n;
+  }
+  return write(fd, p, n);
+}
+
+static void set_err(std::string* err, const char* what, int e) {
+  if (err) *err = std::string(what) + ": " + strerror(e);
+}
+
+// The folder part of a path, for its flush: "." for a bare name.
+static std::string folder_of(const char* path) {
+  const char* slash = strrchr(path, '/');
+  if (!slash) return ".";
+  if (slash == path) return "/";
+  return std::string(path, (size_t)(slash - path));
+}
+
+bool SYS_write_file_replace(const char* mapped_path, const void* data, size_t size, std::string* err) {
+  if (!mapped_path || !*mapped_path) {
+    if (err) *err = "no file name";
+    return false;
+  }
+  // Only a regular file is ever replaced: a folder, pipe or device of that
+  // name stays as it is.
+  struct stat st;
+  if (lstat(mapped_path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (err) *err = "not a regular file";
+    return false;
+  }
+  const std::string tmp = std::string(mapped_path) + ".tmp";
+  // O_NOFOLLOW: a link left at the temporary's name is not followed.
+  const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    set_err(err, "open", errno);
+    return false;
+  }
+  auto fail = [&](const char* what, int e, bool closed) {
+    if (!closed) close(fd);
+    unlink(tmp.c_str());
+    set_err(err, what, e);
+    return false;
+  };
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("open", EINVAL, false);
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return fail("fcntl", errno, false);
+  const char* p    = (const char*)data;
+  size_t      left = size;
+  while (left > 0) {
+    const ssize_t n = replace_write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("write", errno, false);
+    }
+    if (n == 0) return fail("write", EIO, false);
+    p += n;
+    left -= (size_t)n;
+  }
+  if (fsync(fd) != 0) return fail("fsync", errno, false);
+  if (close(fd) != 0) return fail("close", errno, true);
+  if (s_fail_after_bytes.load() >= 0 && s_fail_at_close) return fail("close", s_fail_errno, true);
+  if (rename(tmp.c_str(), mapped_path) != 0) return fail("rename", errno, true);
+  // The rename itself lasts only once the folder's entry is on the disk.
+  const int dfd = open(folder_of(mapped_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);  // some file systems refuse a folder flush: the file is already in place
+    close(dfd);
+  }
+  return true;
+}
+
+bool SYS_make_dirs(const char* mapped_path, std::string* err) {
+  if (!mapped_path || !*mapped_path) {
+    if (err) *err = "no folder name";
+    return false;
+  }
+  std::string p = mapped_path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  for (size_t i = 1; i <= p.size(); ++i) {
+    if (i < p.size() && p[i] != '/') continue;
+    const std::string part = p.substr(0, i);
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+      set_err(err, "mkdir", errno);
+      return false;
+    }
+  }
+  struct stat st;
+  if (stat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    set_err(err, "mkdir", ENOTDIR);
+    return false;
+  }
+  return true;
+}

@@ -76,3 +76,9 @@ bool SYS_test_joy_set_button(int handle, int button, int down);
 // Unplugs the device: those opened on it read as gone.
 bool SYS_test_joy_detach(int handle);
 void SYS_test_joy_detach_all();
+
+// Write failures for SYS_write_file_replace: after 'bytes' more bytes have
+// been written its next write fails with the system error 'err' (ENOSPC,
+// EIO, ...); bytes < 0 turns the failure off. When 'at_close' is set the
+// writes succeed and the close fails with 'err' instead.
+void SYS_test_fail_writes(long long bytes, int err, bool at_close = false);

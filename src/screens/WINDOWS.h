@@ -19,6 +19,9 @@ void manage_joy();  // 14
 void manage_wrn();  // 15
 void manage_wrl();  // 17
 void manage_log();  // 19
+// Tests: the first logbook entry screen 19 shows, and setting it.
+int  manage_log_test_center();
+void manage_log_test_set_center(int i);
 void manage_ins();  // 20
 void manage_env();  // 21
 void manage_vew();  // 22

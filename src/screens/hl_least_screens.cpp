@@ -33,7 +33,6 @@ void manage_joy() {
 }
 void manage_wrn() {}
 void manage_wrl() {}
-void manage_log() {}
 void manage_ins() {}
 void manage_env() {}
 void manage_vew() {}

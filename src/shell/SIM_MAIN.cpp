@@ -25,6 +25,7 @@
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "sim/hl_least_sim.h"
+#include "sim/logbook.h"
 
 static constexpr int OBJECT_PEER_SLOT = 20;  // the peer that receives the object packet
 static constexpr int MAP_PEER_SLOT    = 17;  // a peer in this slot starts the program on the map
@@ -66,6 +67,12 @@ void init_sim() {
   init_world_rendering();
   MACIBM_showinit("Will build display lists.");
   build_DLs();
+  // The date of the logbook entries, before the first flight start opens one.
+  int year, month, day;
+  SYS_local_date(&year, &month, &day);
+  mnw.real_year  = year - 2000;
+  mnw.real_month = month;
+  mnw.real_day   = day;
   MACIBM_showinit("Will read logbook.");
   logbook_read();
   MACIBM_showinit("Will load your plane.");
@@ -95,11 +102,6 @@ void init_sim() {
     clou.cloud_update();
   }
 
-  int year, month, day;
-  SYS_local_date(&year, &month, &day);
-  mnw.real_year  = year - 2000;
-  mnw.real_month = month;
-  mnw.real_day   = day;
 }
 
 int WinMain(void* instance, void* prev_instance, const char*, int show) {
@@ -123,11 +125,16 @@ int WinMain(void* instance, void* prev_instance, const char*, int show) {
       MACIBM_event_proc();
     }
     LOAD_watch_close(false);
+    // A close of the window or a signal ends the run here as well as the
+    // quit command: the flight in progress goes into the logbook.
+    logbook_write_at_exit();
     MACIBM_finishup(1);
   } catch (const TolvLoadClosed&) {
     // A close during loading: the same shut-down as after the last frame,
-    // which writes only the preference files already read.
+    // which writes only the preference files already read (and the logbook
+    // only once it has been read).
     LOAD_watch_close(false);
+    logbook_write_at_exit();
     MACIBM_finishup(1);
   } catch (const TolvException& e) {
     e.ReportAndQuit();

@@ -56,8 +56,6 @@ void SIM_test_reset_least() {
 }
 
 void update_with_net(int) {}
-void logbook_read() {}
-void logbook_write() {}
 void snap_save(snap_struct*, int) {}
 
 void snap_recall(const snap_struct& a, const snap_struct& b, float ratio) {

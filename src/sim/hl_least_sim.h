@@ -17,10 +17,6 @@ void update_with_AI(int p);
 // (also of the autopilot's filtered state and the cockpit sounds' statics).
 int  SIM_test_restart_count();
 void SIM_test_reset_least();
-// Reads the pilot's logbook.
-void logbook_read();
-// Writes the pilot's logbook.
-void logbook_write();
 struct snap_struct;
 // Stores the user's aircraft state in 'snap'.
 void snap_save(snap_struct* snap, int flag);

@@ -10,6 +10,7 @@
 // instrument context.
 
 #include "sim/init_flt.h"
+#include "sim/logbook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -439,9 +440,10 @@ void startup_state(int command, int placement) {
   f.last_time_rcvd = -9999.0f;
   f.pitot_ice[0] = f.pitot_ice[1] = f.aoa_ice = f.prop_ice = f.inlet_ice = f.window_ice = f.frame_ice = 0.0f;
 
-  // 21. The flight-plan entries and the logbook entry wait for their
-  // screens; the path recorder and the data output start anew.
+  // 21. The path recorder starts anew and the logbook opens (or reuses) the
+  // entry of this flight; the data output starts anew.
   zero_path();
+  logbook_entry();
   set_dataoutput_params();
 
   // 22.

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +34,9 @@
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
+#include "sim/logbook.h"
+#include "core/hl_types_msc.h"
+#include "platform/sys_platform.h"
 #include "support/data_out_reader.h"
 
 namespace {
@@ -164,42 +171,47 @@ TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
 // The trainer flown on a joystick: a virtual device attached before the
 // program starts, its axes swept once (the program learns their ends), then
 // flown on the default axes: 0 roll, 1 pitch, 3 throttle (reversed).
+int s_joy    = -1;
+int s_rotate = 0;  // frame of rotation, 0 before it
+void trainer_on_the_joystick() {
+  const int joy = s_joy;
+  if (s_frame == 1) make_sure_of_land();
+  // Each axis from one end to the other and back to the middle.
+  if (s_frame >= 2 && s_frame < 62) {
+    const int k = s_frame - 2, axis = k / 15, phase = k % 15;
+    SYS_test_joy_set_axis(joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
+  }
+  if (s_frame == 62) {
+    for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(joy, a, 0);
+    SYS_test_joy_set_axis(joy, 3, 32767);  // throttle closed (reversed axis)
+  }
+  if (s_frame == 90) press_key('B');                      // brakes off
+  if (s_frame == 120) SYS_test_joy_set_axis(joy, 3, -32768);  // full throttle
+  if (!s_rotate && flt[0].ind_v_kts[0] > 55.0f) s_rotate = s_frame;
+  // From rotation on the pilot flies the best climb speed, 70 kn, by the
+  // pitch attitude, damping the pitch rate: the elevator wanted, taken back through the
+  // stick's response curve (the fifth power and a half, of the default
+  // setting) to the stick travel.
+  if (s_rotate) {
+    const float the_want = std::clamp(8.0f + 0.5f * (flt[0].ind_v_kts[0] - 70.0f), 0.0f, 15.0f);
+    const float want  = std::clamp(0.1f + 0.04f * (the_want - flt[0].the) - 0.03f * flt[0].Q, -0.6f, 0.6f);
+    const float stick = std::copysign(std::pow(std::fabs(want), 1.0f / 4.5f), want);
+    SYS_test_joy_set_axis(joy, 1, (int)std::lround(stick * 32767.0f));
+    // And the wings level, damping the roll rate.
+    const float roll = std::clamp(-0.03f * flt[0].phi - 0.02f * flt[0].P, -0.5f, 0.5f);
+    const float aileron = std::copysign(std::pow(std::fabs(roll), 1.0f / 4.5f), roll);
+    SYS_test_joy_set_axis(joy, 0, (int)std::lround(aileron * 32767.0f));
+  }
+}
+
 TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   write_prefs(app_, true);
-  static int joy;
-  joy = SYS_test_joy_attach(4, 0, 4);
-  ASSERT_GE(joy, 0);
+  s_joy    = SYS_test_joy_attach(4, 0, 4);
+  s_rotate = 0;
+  ASSERT_GE(s_joy, 0);
   s_script = [] {
-    const double t = seconds();
-    if (s_frame == 1) make_sure_of_land();
-    // Each axis from one end to the other and back to the middle.
-    if (s_frame >= 2 && s_frame < 62) {
-      const int k = s_frame - 2, axis = k / 15, phase = k % 15;
-      SYS_test_joy_set_axis(joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
-    }
-    if (s_frame == 62) {
-      for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(joy, a, 0);
-      SYS_test_joy_set_axis(joy, 3, 32767);  // throttle closed (reversed axis)
-    }
-    if (s_frame == 90) press_key('B');                      // brakes off
-    if (s_frame == 120) SYS_test_joy_set_axis(joy, 3, -32768);  // full throttle
-    static int rotate = 0;
-    if (!rotate && flt[0].ind_v_kts[0] > 55.0f) rotate = s_frame;
-    // From rotation on the pilot flies the best climb speed, 70 kn, by the
-    // pitch attitude, damping the pitch rate: the elevator wanted, taken back through the
-    // stick's response curve (the fifth power and a half, of the default
-    // setting) to the stick travel.
-    if (rotate) {
-      const float the_want = std::clamp(8.0f + 0.5f * (flt[0].ind_v_kts[0] - 70.0f), 0.0f, 15.0f);
-      const float want  = std::clamp(0.1f + 0.04f * (the_want - flt[0].the) - 0.03f * flt[0].Q, -0.6f, 0.6f);
-      const float stick = std::copysign(std::pow(std::fabs(want), 1.0f / 4.5f), want);
-      SYS_test_joy_set_axis(joy, 1, (int)std::lround(stick * 32767.0f));
-      // And the wings level, damping the roll rate.
-      const float roll = std::clamp(-0.03f * flt[0].phi - 0.02f * flt[0].P, -0.5f, 0.5f);
-      const float aileron = std::copysign(std::pow(std::fabs(roll), 1.0f / 4.5f), roll);
-      SYS_test_joy_set_axis(joy, 0, (int)std::lround(aileron * 32767.0f));
-    }
-    if (t > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
+    trainer_on_the_joystick();
+    if (seconds() > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
@@ -208,6 +220,86 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   expect_first_flight(rec);
   EXPECT_LT(rec.at(5, "total,lb"), 5000.0) << "the trainer";
+}
+
+// The logbook entry of that flight: airborne for 6 minutes of the test's
+// clock, then the window is closed (no quit command). The logbook holds one
+// entry: today, from KSBD, about 0.1 h (the take-off roll adds a little).
+int s_airborne_frame = 0;  // first frame off the ground, 0 before
+TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
+  write_prefs(app_, true);
+  s_joy            = SYS_test_joy_attach(4, 0, 4);
+  s_rotate         = 0;
+  s_airborne_frame = 0;
+  ASSERT_GE(s_joy, 0);
+  s_script = [] {
+    trainer_on_the_joystick();
+    if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = s_frame;
+    // Lost in the air: a landing would show as landings in the entry.
+    if (s_airborne_frame && flt[0].y_agl_mtr < 5.0f) close_window();
+    if (s_airborne_frame && s_frame - s_airborne_frame > 360 * 60) close_window();
+    if (seconds() > 600.0) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_test_joy_detach_all();
+  SYS_video_shutdown();
+  ASSERT_GT(s_airborne_frame, 0) << "took off";
+  EXPECT_GT(s_frame - s_airborne_frame, 360 * 60) << "stayed airborne for 6 minutes";
+
+  const std::string text = test_read_file(app_.file("Output/logbooks/Tolvik Pilot.txt"));
+  ASSERT_FALSE(text.empty()) << "the logbook was written at the close; the log:\n"
+                             << test_read_file(app_.file("Tolvik.out")).substr(0, 4000);
+  ASSERT_TRUE(logbook_parse((const unsigned char*)text.data(), text.size(), nullptr, nullptr, nullptr)) << text;
+  ASSERT_EQ(msc.log_index, 0) << text;
+  int y, m, d;
+  SYS_local_date(&y, &m, &d);
+  EXPECT_EQ(msc.log_date[0], (y - 2000) * 10000 + m * 100 + d);
+  EXPECT_STREQ(msc.log_depa[0], "KSBD");
+  EXPECT_NEAR(msc.log_flit_time[0], 0.1, 0.05);
+  EXPECT_EQ(msc.log_numb_land[0], 0);
+  // Written again from what it read: the same bytes.
+  EXPECT_EQ(logbook_image(), text);
+}
+
+// The same flight in a child process that, 6 minutes after take-off, starts
+// a new flight (its entry is added and the logbook written) and is then
+// killed: the file keeps the finished flight's entry.
+TEST_F(FirstFlight, FinishedFlightSurvivesAKillAfterTheNextStart) {
+  write_prefs(app_, true);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    s_joy            = SYS_test_joy_attach(4, 0, 4);
+    s_rotate         = 0;
+    s_airborne_frame = 0;
+    s_script         = [] {
+      static int restarted = 0;
+      if (restarted) {
+        if (s_frame - restarted > 30) raise(SIGKILL);
+        return;
+      }
+      trainer_on_the_joystick();
+      if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = s_frame;
+      if (s_airborne_frame && s_frame - s_airborne_frame > 360 * 60) {
+        restarted = s_frame;
+        init_flt_0(608, 601);  // a new flight at the airport, as its menu command starts one
+      }
+      if (seconds() > 600.0) close_window();
+    };
+    int instance;
+    WinMain(&instance, nullptr, "", 1);
+    _exit(3);  // never got to the new flight
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  const std::string text = test_read_file(app_.file("Output/logbooks/Tolvik Pilot.txt"));
+  ASSERT_TRUE(logbook_parse((const unsigned char*)text.data(), text.size(), nullptr, nullptr, nullptr)) << text;
+  ASSERT_EQ(msc.log_index, 1) << "the finished flight and the new one: " << text;
+  EXPECT_STREQ(msc.log_depa[0], "KSBD");
+  EXPECT_NEAR(msc.log_flit_time[0], 0.1, 0.05);
+  EXPECT_EQ(msc.log_flit_time[1], 0.0f);
 }
 
 }  // namespace
