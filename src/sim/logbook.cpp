@@ -250,7 +250,7 @@ void logbook_write_at_exit() {
 namespace {
 
 // The reader's separators: blank, tab, CR, LF and comma.
-inline bool is_sep(unsigned char b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == ','; }
+inline bool is_log_sep(unsigned char b) { return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == ','; }
 
 struct LogScan {
   const unsigned char* d;
@@ -260,10 +260,10 @@ struct LogScan {
   // The next word after the separators: [*b, *e); false at the end of the
   // data. The separator that ends it is consumed, unless it ends the line.
   bool word(size_t* b, size_t* e) {
-    while (c < n && is_sep(d[c])) ++c;
+    while (c < n && is_log_sep(d[c])) ++c;
     if (c >= n) return false;
     *b = c;
-    while (c < n && !is_sep(d[c])) ++c;
+    while (c < n && !is_log_sep(d[c])) ++c;
     *e = c;
     if (c < n && d[c] != '\r' && d[c] != '\n') ++c;
     return true;
