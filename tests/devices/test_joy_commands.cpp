@@ -113,9 +113,11 @@ TEST_F(JoyCommands, EcamPagesWrapUnlessAWarningIsUp) {
   EXPECT_FLOAT_EQ(stg.warning_suppress_timeout, 130.0f);
 }
 
-// 73 raises only a lowered gear, 74 lowers only a raised one.
+// 73 raises only a lowered gear, 74 lowers only a raised one (of an
+// aircraft whose gear retracts: a fixed gear's handle does not move).
 TEST_F(JoyCommands, GearUpAndDownOnly) {
-  mnw.key[5] = 'g';
+  mnw.key[5]          = 'g';
+  veh[0].gear_retract = 1;
   const struct {
     int code, handle, want;
   } table[] = {{73, 0, 0}, {73, 1, 0}, {74, 1, 1}, {74, 0, 1}, {75, 0, 1}, {75, 1, 0}};
