@@ -102,8 +102,8 @@ struct nav_struct {
   float   radalt_bug_ft;  // ft, radio altimeter minimum
   int32_t marker_audio_working;
   int32_t gear_audio_working;
-  int32_t DME_mode;    // receiver the distance read-out shows
-  int32_t DME_01;      // the read-out shows distance or time
+  int32_t DME_mode;    // what the DME heads read out, 0 to 2 (1 frequency and distance, 2 speed and time)
+  int32_t DME_01;      // receiver a following DME head shows: 0 NAV1, 1 NAV2
   int32_t audio_sel;   // radio connected to the audio output
   int32_t marker_aud;  // marker beacons are heard
   int32_t over_OM;     // over the outer marker

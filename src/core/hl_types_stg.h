@@ -160,7 +160,7 @@ struct stg_struct {
   int32_t fire_rate;                              // weapon firing rate
   int32_t p_targ;                                 // aircraft slot targeted by the weapons
   int32_t wired;                                  // the aircraft is held by the carrier's arresting wire
-  int32_t tran_ID;                                // transponder code
+  int32_t tran_ID;                                // ident flag: 1 from an ident press until the reply timer runs out
   int32_t tran_mode;                              // transponder mode
   float   tran_wink_time_left;                    // remaining time of the transponder reply light, seconds
   float   tran_alpha;                             // transponder reply light brightness
