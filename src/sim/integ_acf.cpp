@@ -26,6 +26,7 @@
 #include "core/hl_alert.h"
 #include "sim/autopilot.h"
 #include "sim/hl_least_sim.h"
+#include "sim/snapshots.h"
 #include "sim/indications.h"
 
 namespace {
