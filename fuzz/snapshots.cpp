@@ -5,10 +5,12 @@
 // slot byte, any validity.
 // Input: byte 0 chooses the form (bits 0-1: 0 file records, 1 wire records,
 // 2 a ring for replay) and the update kinds of aircraft 0..2 (bits 2-7);
-// then the ratio (float) and the records, two for the first two forms, up
-// to 24 ring records (spread over the ring) with the replay command and
-// clock for the third. A record naming the user's aircraft is moved into the
-// loaded region, so that restoring it never asks for scenery loading.
+// then the ratio (float) and, for the first two forms, two records; for the
+// ring, the replay command (byte) and clock (float), then up to 24 records
+// into ring slots 0..11 and 5988..5999 (neighbours across the ring's end),
+// the ratio serving as the frame period. A record naming the user's
+// aircraft is moved into the loaded region, so that restoring it never asks
+// for scenery loading.
 
 #include <cmath>
 #include <cstddef>
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       float   clock = 0.0f;
       if (!r.b(&mode) || !r.f(&clock)) return 0;
       for (int k = 0; k < 24; ++k) {
-        snap_struct& s = pat.snap[(k * 251 + (k > 12 ? PAT_SNAPS - 13 : 0)) % PAT_SNAPS];
+        // Slots 0..11, then 5988..5999: neighbours, across the ring's end too.
+        snap_struct& s = pat.snap[k < 12 ? k : PAT_SNAPS - 24 + k];
         if (!take_record(r, 0, &s)) break;
         keep_user_in_region(s);
       }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "core/hl_types_net.h"
+#include "devices/HL_NET.h"
+#include "devices/hl_least_devices.h"
 #include "platform/sys_platform.h"
 #include "shell/MENUS.h"
 #include "support/flight_harness.h"
@@ -89,6 +92,46 @@ TEST(HarnessReplay, MinuteRecordedAtFiveHertzPlaysBackOnItsPath) {
   EXPECT_NEAR(flt[0].dob_z, z_in, 0.01);
   EXPECT_EQ(mnw.totl_time, t_in);
   EXPECT_NEAR(flt[0].psi, psi_in, 1e-4f);
+}
+
+// The "SNAP" packets the aircraft step sends a peer (20 a second for the
+// user's aircraft) decode, as a receiver turns them back to host order,
+// to the state the sender had at the end of that frame.
+TEST(HarnessReplay, SnapPacketsDecodeToTheSendersState) {
+  FlightHarness h;
+  NEED_HARNESS(h);
+  h.place(600.0f, 90.0f, 45.0f);
+  h.throttle(0.5f);
+  h.run(2.0f);
+  net.use_ip[3] = net.got_ip[3] = 1;
+  int checked = 0;
+  for (int n = 0; n < 20; ++n) {
+    NET_least_clear();
+    h.frame();
+    for (const LeastPacket& pk : NET_least_sent()) {
+      if (pk.label != "SNAP" || pk.slot != 3) continue;
+      ASSERT_EQ(pk.data.size(), sizeof(snap_struct));
+      snap_struct s;
+      memcpy(&s, pk.data.data(), sizeof s);
+      // The network layer sends and receives the record in network order;
+      // here the packet holds what the step handed over.
+      snap_struct wire = s;
+      rev_bytes("SNAP", &wire, sizeof wire);
+      rev_bytes("SNAP", &wire, sizeof wire);
+      EXPECT_EQ(memcmp(&wire, &s, sizeof s), 0);
+      EXPECT_EQ(s.byt_dat[SNAP_BYT_VALID], 1);
+      EXPECT_EQ(s.byt_dat[SNAP_BYT_SLOT], 0);
+      EXPECT_EQ(s.lat_lon_ele[0], flt[0].dob_lat);
+      EXPECT_EQ(s.lat_lon_ele[1], flt[0].dob_lon);
+      EXPECT_EQ(s.lat_lon_ele[2], flt[0].dob_ele);
+      EXPECT_EQ(s.pln_vel_angs[0], flt[0].vx);
+      EXPECT_EQ(s.pln_vel_angs[7], flt[0].psi);
+      EXPECT_EQ(s.lcl_tot_time[1], mnw.totl_time);
+      ++checked;
+    }
+  }
+  net.use_ip[3] = net.got_ip[3] = 0;
+  EXPECT_GE(checked, 5) << "about 20 a second";
 }
 
 }  // namespace
