@@ -314,8 +314,10 @@ namespace {
 bool restorable(const snap_struct& s) {
   for (float t : s.lcl_tot_time)
     if (!std::isfinite(t)) return false;
-  for (double d : s.lat_lon_ele)
-    if (!std::isfinite(d)) return false;
+  // By index: the record is packed to 4 bytes, so its doubles may lie on
+  // addresses a reference to double must not take.
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(s.lat_lon_ele[i])) return false;
   for (float t : s.pln_vel_angs)
     if (!std::isfinite(t)) return false;
   for (float t : s.hi_defs)

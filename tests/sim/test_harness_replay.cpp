@@ -121,9 +121,11 @@ TEST(HarnessReplay, SnapPacketsDecodeToTheSendersState) {
       EXPECT_EQ(memcmp(&wire, &s, sizeof s), 0);
       EXPECT_EQ(s.byt_dat[SNAP_BYT_VALID], 1);
       EXPECT_EQ(s.byt_dat[SNAP_BYT_SLOT], 0);
-      EXPECT_EQ(s.lat_lon_ele[0], flt[0].dob_lat);
-      EXPECT_EQ(s.lat_lon_ele[1], flt[0].dob_lon);
-      EXPECT_EQ(s.lat_lon_ele[2], flt[0].dob_ele);
+      // Copied out: the packed record's doubles are only 4-aligned.
+      const double lat = s.lat_lon_ele[0], lon = s.lat_lon_ele[1], ele = s.lat_lon_ele[2];
+      EXPECT_EQ(lat, flt[0].dob_lat);
+      EXPECT_EQ(lon, flt[0].dob_lon);
+      EXPECT_EQ(ele, flt[0].dob_ele);
       EXPECT_EQ(s.pln_vel_angs[0], flt[0].vx);
       EXPECT_EQ(s.pln_vel_angs[7], flt[0].psi);
       EXPECT_EQ(s.lcl_tot_time[1], mnw.totl_time);

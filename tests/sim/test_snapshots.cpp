@@ -93,7 +93,10 @@ std::vector<Unit> golden_units() {
   const snap_struct  g = golden();
   std::vector<Unit> u;
   for (int i = 0; i < 2; ++i) u.push_back({0 + 4 * i, 4, std::bit_cast<uint32_t>(g.lcl_tot_time[i])});
-  for (int i = 0; i < 3; ++i) u.push_back({8 + 8 * i, 8, std::bit_cast<uint64_t>(g.lat_lon_ele[i])});
+  for (int i = 0; i < 3; ++i) {
+    const double d = g.lat_lon_ele[i];  // copied: the packed record's doubles are only 4-aligned
+    u.push_back({8 + 8 * i, 8, std::bit_cast<uint64_t>(d)});
+  }
   for (int i = 0; i < 9; ++i) u.push_back({32 + 4 * i, 4, std::bit_cast<uint32_t>(g.pln_vel_angs[i])});
   for (int i = 0; i < 10; ++i) u.push_back({68 + 4 * i, 4, std::bit_cast<uint32_t>(g.hi_defs[i])});
   for (int i = 0; i < 4; ++i) u.push_back({108 + 4 * i, 4, (uint32_t)g.radio_frqs[i]});
