@@ -5,13 +5,14 @@
 // slot byte, any validity.
 // Input: byte 0 chooses the form (bits 0-1: 0 file records, 1 wire records,
 // 2 a ring for replay) and the update kinds of aircraft 0..2 (bits 2-7);
-// then the ratio (float) and, for the first two forms, two records; for the
+// then the ratio (float, held to 0..1) and, for the first two forms, two records; for the
 // ring, the replay command (byte) and clock (float), then up to 24 records
 // into ring slots 0..11 and 5988..5999 (neighbours across the ring's end),
-// the ratio serving as the frame period. A record naming the user's
-// aircraft is moved into the loaded region, so that restoring it never asks
-// for scenery loading.
+// the ratio serving as the frame period. The records are moved into the
+// loaded region, so that restoring the user's aircraft never asks for
+// scenery loading.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -43,16 +44,17 @@ void fresh_world() {
   mnw.prd_FM = 0.05f, mnw.real_time = 10.0f;
 }
 
-// The user's aircraft kept inside the region: latitude 33.5..34.5 and
-// longitude -117..-116 whatever the record held (NaN and infinities stay,
-// to be refused).
-void keep_user_in_region(snap_struct& s) {
-  if (s.byt_dat[SNAP_BYT_SLOT] != 0) return;
+// Every record kept near the region's centre (34 N, 116.5 W), well
+// inside the band where the scenery stays: latitude 33.9..34.1 and
+// longitude -116.6..-116.4 whatever the record held (NaN and infinities
+// stay, to be refused). Every record, not only the user's: the slot of a
+// blend is the first record's, its place comes from both.
+void keep_in_region(snap_struct& s) {
   for (int i = 0; i < 2; ++i) {
     const double v = s.lat_lon_ele[i];
     if (!std::isfinite(v)) continue;
     const double frac     = v - std::floor(v);
-    s.lat_lon_ele[i] = (i == 0 ? 33.5 : -117.0) + frac;
+    s.lat_lon_ele[i] = (i == 0 ? 33.9 : -116.6) + 0.2 * frac;
   }
 }
 
@@ -77,13 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   float     rat  = 0.5f;
   if (!r.b(&head) || !r.f(&rat)) return 0;
   const int form = head & 3;
+  // A blend between two places stays between them (the replay's own ratios
+  // lie in 0..1); NaN stays, to reach the restore.
+  if (std::isfinite(rat) && form != 2) rat = std::clamp(rat, 0.0f, 1.0f);
   for (int p = 0; p < 3; ++p) flt[p].update_type = (head >> (2 + 2 * p)) & 3;
   try {
     if (form == 0 || form == 1) {
       snap_struct a, b;
       if (!take_record(r, form, &a) || !take_record(r, form, &b)) return 0;
-      keep_user_in_region(a);
-      keep_user_in_region(b);
+      keep_in_region(a);
+      keep_in_region(b);
       snap_recall(a, b, rat);
       snap_recall(a, a, 0.5f);
       // Whatever came in, what was restored packs again.
@@ -97,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Slots 0..11, then 5988..5999: neighbours, across the ring's end too.
         snap_struct& s = pat.snap[k < 12 ? k : PAT_SNAPS - 24 + k];
         if (!take_record(r, 0, &s)) break;
-        keep_user_in_region(s);
+        keep_in_region(s);
       }
       mnw.replay_mode = mode % 10;
       mnw.totl_time   = clock;
