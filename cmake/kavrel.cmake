@@ -119,6 +119,9 @@ set(KAVREL_OWN_UNIT
     tests/scenery/test_terrain_gl.cpp
     tests/shell/test_frame.cpp
     tests/shell/test_own_aircraft_dialog.cpp
+    # Its run's clock and script hooks are file statics, as the other
+    # whole-program runs' are: alone, it leaves their batches as they were.
+    tests/shell/test_replay_program.cpp
     tests/shell/test_startup.cpp
     tests/shell/test_texman_images.cpp
     tests/shell/test_widget_pictures.cpp

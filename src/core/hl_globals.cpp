@@ -57,6 +57,8 @@ veh1_struct net_veh1;
 vehA_struct net_vehA;
 stat_struct net_stat;
 snap_struct net_snap;
+int32_t     fdr_cor;
+float       ref_lat, ref_lon, ref_ele;
 
 char    C_s[C_S_CHARS];
 char    C_s_input[C_S_CHARS];

@@ -96,6 +96,14 @@ extern vehA_struct net_vehA;
 extern stat_struct net_stat;
 extern snap_struct net_snap;  // one aircraft snapshot
 
+// The calibration point of a loaded flight-data recording: fdr_cor is 1 when
+// the recording carried one (its takeoff or touchdown point), and replay then
+// moves the recorded height onto this scenery's ground there. Cleared with
+// the other records at start-up; set only by the recording's reader.
+extern int32_t fdr_cor;
+extern float   ref_lat, ref_lon;  // degrees
+extern float   ref_ele;           // m above sea level
+
 // ---------------------------------------------------------------------------
 // [Containers]
 // All start empty; the loaders named fill them. Element types belong to the

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -127,6 +128,43 @@ static_assert(offsetof(snap_struct, boat_loc) == 128);
 static_assert(offsetof(snap_struct, byt_dat) == 144);
 static_assert(offsetof(snap_struct, byt_pad) == 266);
 static_assert(offsetof(snap_struct, byt_dat) + SNAP_BYTES == SNAP_FILE_BYTES, "file form stops before the padding");
+
+// The record's fields in order, as the two outside forms walk them: the
+// file form writes each unit least significant byte first (the host's own
+// order, so the file form is the first SNAP_FILE_BYTES as they lie), and the
+// "SNAP" wire form turns every unit wider than a byte to big-endian (the
+// float64s as 8-byte units) and sends byt_dat and the padding as they are.
+struct snap_field {
+  const char* name;
+  int         offset_bytes;  // from the record's start
+  int         unit_bytes;    // one element: 8 float64, 4 float32/int32/uint32, 1 byte
+  int         count;         // elements
+};
+inline constexpr snap_field SNAP_FIELDS[] = {
+    {"lcl_tot_time", 0, 4, 2},   {"lat_lon_ele", 8, 8, 3}, {"pln_vel_angs", 32, 4, 9},
+    {"hi_defs", 68, 4, 10},      {"radio_frqs", 108, 4, 4}, {"int_sit", 124, 4, 1},
+    {"boat_loc", 128, 4, 4},     {"byt_dat", 144, 1, SNAP_BYTES},
+};
+constexpr int SNAP_FIELD_COUNT = 8;
+static_assert(std::size(SNAP_FIELDS) == SNAP_FIELD_COUNT);
+static_assert(SNAP_FIELDS[0].offset_bytes == offsetof(snap_struct, lcl_tot_time));
+static_assert(SNAP_FIELDS[1].offset_bytes == offsetof(snap_struct, lat_lon_ele));
+static_assert(SNAP_FIELDS[2].offset_bytes == offsetof(snap_struct, pln_vel_angs));
+static_assert(SNAP_FIELDS[3].offset_bytes == offsetof(snap_struct, hi_defs));
+static_assert(SNAP_FIELDS[4].offset_bytes == offsetof(snap_struct, radio_frqs));
+static_assert(SNAP_FIELDS[5].offset_bytes == offsetof(snap_struct, int_sit));
+static_assert(SNAP_FIELDS[6].offset_bytes == offsetof(snap_struct, boat_loc));
+static_assert(SNAP_FIELDS[7].offset_bytes == offsetof(snap_struct, byt_dat));
+// The fields tile the record without a gap up to the padding.
+constexpr bool snap_fields_tile() {
+  int at = 0;
+  for (const snap_field& f : SNAP_FIELDS) {
+    if (f.offset_bytes != at) return false;
+    at += f.unit_bytes * f.count;
+  }
+  return at == SNAP_FILE_BYTES;
+}
+static_assert(snap_fields_tile(), "snapshot fields cover bytes 0..265 in order");
 
 // ---------------------------------------------------------------------------
 // The flight path recorder and the entries of a loaded flight-data recording.

@@ -89,6 +89,12 @@ static_assert(sizeof(objL_struct) == 48 && offsetof(objL_struct, lat_lon_ele) ==
 // The payload is put into network byte order in place: rebuild it before
 // each send.
 void NET_send(const char* label, void* data, int length, int slot);
+// Turns a payload between host and network byte order in place (the same
+// call both ways), by its label. "SNAP": each 4-byte field of the snapshot
+// record at 0..7 and 32..143 and each float64 at 8..31 reversed, 144..267 as
+// they are; only whole units inside 'length' bytes are touched. Other labels
+// are left as they are here. Safe on any thread: touches only 'data'.
+void rev_bytes(const char* label, void* data, int length);
 // Non-zero while network peers are in use.
 int has_multiplayer();
 // Handles every packet received since the previous frame; once per frame,

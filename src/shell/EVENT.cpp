@@ -41,6 +41,7 @@
 #include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
 #include "sim/hl_least_sim.h"
+#include "sim/snapshots.h"
 #include "sim/integ_acf.h"
 #include "sim/integ_wrl.h"
 

@@ -39,6 +39,7 @@
 #include "shell/HL_GRAPH.h"
 #include "sim/hl_least_sim.h"
 #include "sim/logbook.h"
+#include "sim/snapshots.h"
 
 // Peer slots a forwarded command goes to, in this order.
 static constexpr int FORWARD_SLOTS[]    = {17, 9, 10, 11, 12, 13};

@@ -23,6 +23,7 @@
 #include "shell/MENUS.h"
 #include "shell/hl_opensave.h"
 #include "sim/hl_least_sim.h"
+#include "sim/snapshots.h"
 
 constexpr int   PEER_SLOT_LSIT   = 17;      // the peer told which situation was loaded
 constexpr float SNAP_TIME_IN_USE = 9.9e9f;  // s; a recorded time at or above this marks no recording

@@ -1,9 +1,7 @@
-// hl_least_sim.cpp -- the least parts of the simulation step: a snapshot
-// restores a position, and the least autopilot turns the controls into
-// surface positions. Replaced piece by piece
-// as the simulation lands.
-// Runs: main thread. Writes flt (the surface positions, the position
-// snap_recall restores).
+// hl_least_sim.cpp -- the least parts of the simulation step: the least
+// autopilot turns the controls into surface positions. Replaced piece by
+// piece as the simulation lands.
+// Runs: main thread. Writes flt (the surface positions).
 
 #include "sim/hl_least_sim.h"
 
@@ -46,7 +44,6 @@ void update_autopilot(int p) {
   in.stab_gain = 1.0f / q;
   ap_stability_trims_surfaces(p, in);
 }
-void update_with_replay() {}
 void update_with_AI(int) {}
 int  SIM_test_restart_count() { return init_flt_test_count(); }
 void SIM_test_reset_least() {
@@ -55,16 +52,3 @@ void SIM_test_reset_least() {
   COCKPIT_test_reset();
 }
 
-void update_with_net(int) {}
-void snap_save(snap_struct*, int) {}
-
-void snap_recall(const snap_struct& a, const snap_struct& b, float ratio) {
-  if (!a.byt_dat[SNAP_BYT_VALID] || !b.byt_dat[SNAP_BYT_VALID]) return;
-  const int slot = a.byt_dat[SNAP_BYT_SLOT];
-  if (slot < 0 || slot >= FLT_SLOT_COUNT) return;
-  flt_struct& f = flt[slot];
-  f.dob_lat     = a.lat_lon_ele[0] + (b.lat_lon_ele[0] - a.lat_lon_ele[0]) * ratio;
-  f.dob_lon     = a.lat_lon_ele[1] + (b.lat_lon_ele[1] - a.lat_lon_ele[1]) * ratio;
-  f.dob_ele     = a.lat_lon_ele[2] + (b.lat_lon_ele[2] - a.lat_lon_ele[2]) * ratio;
-  xdob_xyz_with_latlonel(&f.dob_x, &f.dob_y, &f.dob_z, f.dob_lat, f.dob_lon, f.dob_ele);
-}

@@ -27,6 +27,7 @@
 #include "sim/autopilot.h"
 #include "sim/cockpit_sounds.h"
 #include "sim/hl_least_sim.h"
+#include "sim/snapshots.h"
 #include "sim/indications.h"
 
 namespace {

@@ -20,10 +20,6 @@ void update_with_fullsim1(int p);
 // lines, ground-proximity states and weapons. p other than 0 is fatal.
 void update_with_fullsim2(int p);
 
-// Dead-reckons network aircraft p while a settings screen is up (its least
-// form lives in hl_least_sim.cpp until the network update lands).
-void update_with_net(int p);
-
 // Power of the user's aircraft: bus 0 or 1 supplied (above 0.1); the same
 // with the avionics switch on; supplied and an inverter on and not failed.
 int esys_working(int bus);

@@ -38,6 +38,7 @@
 #include "screens/WINDOWS.h"
 #include "screens/hl_dataout.h"
 #include "sim/hl_least_sim.h"
+#include "sim/snapshots.h"
 #include "sim/mag_var_table.h"
 #include "sim/metar.h"
 #include "sim/radios.h"

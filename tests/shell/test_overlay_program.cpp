@@ -104,6 +104,10 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
         // their labels stack downwards.
         const float lo = pat.lotime, span = pat.hitime - pat.lotime;
         pat.mark = {{lo + 0.5f * span, "ENGINE START"}, {lo + 0.51f * span, "TAXI"}, {lo + 0.52f * span, "TAKE-OFF"}};
+        // The replay entered at the live moment, past the newest record:
+        // back to the first one, so that playing forward stays inside the
+        // recording instead of stopping at its end.
+        mnw.totl_time = lo;
         break;
       }
       case 124: {

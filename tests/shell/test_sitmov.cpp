@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/0_math_utils.h"
 #include "core/IO_PRF.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -22,6 +23,7 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "shell/hl_sitmov.h"
+#include "sim/snapshots.h"
 #include "support/test_support.h"
 
 namespace {
@@ -112,6 +114,39 @@ TEST_F(SitMov, SituationStoresTheAircraftRelativeAndRestoresTheList) {
   EXPECT_DOUBLE_EQ(flt[0].dob_lon, -121.5);
   EXPECT_NEAR(flt[0].dob_y, 500.0, 1e-3);
   EXPECT_EQ(mnw.replay_mode, 0) << "a situation does not replay";
+}
+
+// A situation taken from the aircraft in flight (the recorder's packing)
+// puts it back at its place and restores the cockpit's settings.
+TEST_F(SitMov, SituationTakenInFlightRestoresPlaceAndCockpit) {
+  flt_struct& f = flt[0];
+  f.dob_lat = 48.1234567, f.dob_lon = -121.4567891, f.dob_ele = 1523.25;
+  xdob_xyz_with_latlonel(&f.dob_x, &f.dob_y, &f.dob_z, f.dob_lat, f.dob_lon, f.dob_ele);
+  f.psi = 271.5f, f.the = 3.0f, f.vx = -60.0f;
+  nav.Nfreq[0] = 11330, nav.Nfreq[2] = 362, nav.Cfreq[0] = 12190, nav.transponder = 4651;
+  nav.OBS_mag[0][0] = 90.0f, nav.alt_hold_ft_dial = 6500.0f, nav.baro_setting_HG[0] = 30.12f;
+  const double x = f.dob_x, y = f.dob_y, z = f.dob_z;
+  pat.cntr_record = 0;
+  snap_save(&pat.snap[0], 0);
+  const std::string file = files.file("flying.sit");
+  ASSERT_EQ(save_sitmov(PRF_SITUATION, file), 1);
+
+  f.dob_x = f.dob_y = f.dob_z = 0.0, f.psi = 0.0f;
+  nav = {};
+  memset(&pat.snap, 0, sizeof pat.snap);
+  ASSERT_EQ(load_sitmov(303, PRF_SITUATION, "flying.sit", file), 1);
+  EXPECT_NEAR(f.dob_x, x, 0.01);
+  EXPECT_NEAR(f.dob_y, y, 0.01);
+  EXPECT_NEAR(f.dob_z, z, 0.01);
+  EXPECT_NEAR(f.psi, 271.5f, 1e-4f);
+  EXPECT_EQ(f.vx, -60.0f);
+  EXPECT_EQ(nav.Nfreq[0], 11330);
+  EXPECT_EQ(nav.Nfreq[2], 362);
+  EXPECT_EQ(nav.Cfreq[0], 12190);
+  EXPECT_EQ(nav.transponder, 4651);
+  EXPECT_NEAR(nav.OBS_mag[0][0], 90.0f, 360.0f / 255.0f);
+  EXPECT_EQ(nav.alt_hold_ft_dial, 6500.0f);
+  EXPECT_NEAR(nav.baro_setting_HG[0], 30.12f, 1.0f / 255.0f);
 }
 
 TEST_F(SitMov, AircraftOutsideTheProgramFolderIsStoredWhole) {
