@@ -95,7 +95,7 @@ TEST_F(AtcSweep, WildValuesThroughEveryBuilderAndRequest) {
     ren.apt_lite_rat          = wild(g);
 
     std::string s;
-    const int   i1 = (int)byte(g) * 16777216 - 2147483647, i2 = (int)(g() & 0x7fffffff) * ((byte(g) & 1) ? 1 : -1);
+    const int   i1 = (int)((int64_t)byte(g) * 16777216 - 2147483647), i2 = (int)(g() & 0x7fffffff) * ((byte(g) & 1) ? 1 : -1);
     app_heading_string(&s, i1, 1 + small(g) * 2);
     app_heading_string(&s, i2, 10);
     app_wind_string(&s, i1, i2, i2, i1);

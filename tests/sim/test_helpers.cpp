@@ -26,6 +26,15 @@ TEST(NumericHelpers, IntroundAndWraps) {
   } rounds[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-0.5f, -1}, {0.49f, 0}, {0.0f, 0}, {-0.49f, 0}, {1e12f, INT32_MAX}};
   for (auto& c : rounds) EXPECT_EQ(intround(c.x), c.r) << c.x;
   EXPECT_EQ(intround(NAN), 0);
+  // The truncating twin: toward zero, with the same limits.
+  struct {
+    float x;
+    int   r;
+  } truncs[] = {{2.9f, 2},          {-2.9f, -2},          {0.99f, 0},         {-0.99f, 0},
+                {2147483520.0f, 2147483520}, {2147483648.0f, INT32_MAX}, {-2147483648.0f, INT32_MIN},
+                {1e30f, INT32_MAX}, {-1e30f, INT32_MIN}, {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN}};
+  for (auto& c : truncs) EXPECT_EQ(inttrunc(c.x), c.r) << c.x;
+  EXPECT_EQ(inttrunc(NAN), 0);
   struct {
     double x, lo, hi, r;
   } wraps[] = {{190, -180, 180, -170}, {-180, -180, 180, -180}, {180, -180, 180, 180}, {540, -180, 180, 180},
