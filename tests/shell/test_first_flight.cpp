@@ -68,19 +68,21 @@ void write_prefs(const AppFolder& app, bool trainer) {
 }
 
 // ---------------------------------------------------------------------------
-// The run: a clock of 1/60 s a frame and a script called before each swap.
+// The run: a clock of 1/60 s a frame (a script may lengthen the step for a
+// long cruise) and a script called before each swap.
 // ---------------------------------------------------------------------------
 double s_clock     = 1000.0;
+double s_step      = 1.0 / 60.0;
 int    s_frame     = 0;
 void (*s_script)() = nullptr;
 
 double test_clock() { return s_clock; }
 void   before_swap() {
   s_frame++;
-  s_clock += 1.0 / 60.0;
+  s_clock += s_step;
   if (s_script) s_script();
 }
-double seconds() { return s_frame / 60.0; }
+double seconds() { return s_clock - 1000.0; }
 
 
 // What the fixture checks of every first flight: at rest on the gear at the
@@ -132,6 +134,7 @@ class FirstFlight : public ::testing::Test {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     s_clock  = 1000.0;
     s_frame  = 0;
+    s_step   = 1.0 / 60.0;
     s_script = nullptr;
     SYS_test_reset_input();
     EVENT_test_set_clock(test_clock);
@@ -225,7 +228,16 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
 // The logbook entry of that flight: airborne for 6 minutes of the test's
 // clock, then the window is closed (no quit command). The logbook holds one
 // entry: today, from KSBD, about 0.1 h (the take-off roll adds a little).
-int s_airborne_frame = 0;  // first frame off the ground, 0 before
+// The cruise is flown at frames of 1/20 s once the climb is established
+// (20 s after lift-off), a third of the frames for the same minutes: the
+// flight model takes frame periods up to 0.08 s.
+int    s_airborne_frame = 0;    // first frame off the ground, 0 before
+double s_airborne_s     = 0.0;  // the clock's seconds at that frame
+double airborne_seconds() { return s_airborne_frame ? seconds() - s_airborne_s : 0.0; }
+void   note_lift_off_and_cruise_step() {
+  if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = s_frame, s_airborne_s = seconds();
+  s_step = airborne_seconds() > 20.0 ? 1.0 / 20.0 : 1.0 / 60.0;
+}
 TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   write_prefs(app_, true);
   s_joy            = SYS_test_joy_attach(4, 0, 4);
@@ -234,10 +246,10 @@ TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   ASSERT_GE(s_joy, 0);
   s_script = [] {
     trainer_on_the_joystick();
-    if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = s_frame;
+    note_lift_off_and_cruise_step();
     // Lost in the air: a landing would show as landings in the entry.
     if (s_airborne_frame && flt[0].y_agl_mtr < 5.0f) close_window();
-    if (s_airborne_frame && s_frame - s_airborne_frame > 360 * 60) close_window();
+    if (airborne_seconds() > 360.0) close_window();
     if (seconds() > 600.0) close_window();
   };
   int instance;
@@ -245,7 +257,7 @@ TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   SYS_test_joy_detach_all();
   SYS_video_shutdown();
   ASSERT_GT(s_airborne_frame, 0) << "took off";
-  EXPECT_GT(s_frame - s_airborne_frame, 360 * 60) << "stayed airborne for 6 minutes";
+  EXPECT_GT(airborne_seconds(), 360.0) << "stayed airborne for 6 minutes";
 
   const std::string text = test_read_file(app_.file("Output/logbooks/Tolvik Pilot.txt"));
   ASSERT_FALSE(text.empty()) << "the logbook was written at the close; the log:\n"
@@ -280,8 +292,8 @@ TEST_F(FirstFlight, FinishedFlightSurvivesAKillAfterTheNextStart) {
         return;
       }
       trainer_on_the_joystick();
-      if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = s_frame;
-      if (s_airborne_frame && s_frame - s_airborne_frame > 360 * 60) {
+      note_lift_off_and_cruise_step();
+      if (airborne_seconds() > 360.0) {
         restarted = s_frame;
         init_flt_0(608, 601);  // a new flight at the airport, as its menu command starts one
       }
