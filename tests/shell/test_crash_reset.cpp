@@ -24,6 +24,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/hl_least_sim.h"
 #include "support/data_out_reader.h"
@@ -54,17 +55,7 @@ void write_prefs(const AppFolder& app) {
   test_reset_records();
 }
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
-double seconds() { return s_frame / 60.0; }
+namespace sr = scripted_run;
 
 // What the script saw.
 int    s_starts_before = -1;  // flight starts before the take-off
@@ -76,44 +67,44 @@ class CrashReset : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock = 1000.0, s_frame = 0, s_script = nullptr;
+    sr::reset();
     s_starts_before = s_starts_after = s_failures_set = -1;
     s_crash_s                                         = -1;
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
     SYS_test_set_timeout_scale(1.0f);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   AppFolder app_;
 };
 
 TEST_F(CrashReset, TrainerFlownIntoTheGroundStartsAgainOnTheRunway) {
   write_prefs(app_);
-  s_script = [] {
-    const double t = seconds();
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 2) s_starts_before = SIM_test_restart_count();
-    if (s_frame == 90) press_key('B');  // brakes off
-    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
+  sr::s_script = [] {
+    const double t = sr::seconds();
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) s_starts_before = SIM_test_restart_count();
+    if (sr::s_frame == 90) press_key('B');  // brakes off
+    if (sr::s_frame >= 120 && sr::s_frame < 160 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
     static int rotate = 0, push = 0;
-    if (s_frame < 3) rotate = push = 0;
+    if (sr::s_frame < 3) rotate = push = 0;
     if (s_crash_s < 0) {
-      if (!rotate && flt[0].ind_v_kts[0] > 55.0f) rotate = s_frame;
-      if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
+      if (!rotate && flt[0].ind_v_kts[0] > 55.0f) rotate = sr::s_frame;
+      if (rotate && sr::s_frame - rotate < 16 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
       // Well up: the crash's three-second wait made short, the vacuum pump
       // failed (as the failure screen fails it), then the nose pushed down
       // hard.
       if (!push && flt[0].y_agl_mtr > 40.0f) {
-        push = s_frame;
+        push = sr::s_frame;
         SYS_test_set_timeout_scale(0.05f);
         flt[0].fail_stat[0] = FAIL_STAT_FAILED;
       }
-      if (push && s_frame - push < 40 && (s_frame - push) % 2 == 0) press_key(VK_NUMPAD0 + 8);  // push
+      if (push && sr::s_frame - push < 40 && (sr::s_frame - push) % 2 == 0) press_key(VK_NUMPAD0 + 8);  // push
       if (s_starts_before >= 0 && SIM_test_restart_count() > s_starts_before) s_crash_s = t;
     }
     const bool done = (s_crash_s >= 0 && t > s_crash_s + 4.0) || t > 200.0;

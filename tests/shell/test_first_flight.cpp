@@ -32,6 +32,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
 #include "sim/logbook.h"
@@ -71,18 +72,7 @@ void write_prefs(const AppFolder& app, bool trainer) {
 // The run: a clock of 1/60 s a frame (a script may lengthen the step for a
 // long cruise) and a script called before each swap.
 // ---------------------------------------------------------------------------
-double s_clock     = 1000.0;
-double s_step      = 1.0 / 60.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += s_step;
-  if (s_script) s_script();
-}
-double seconds() { return s_clock - 1000.0; }
+namespace sr = scripted_run;
 
 
 // What the fixture checks of every first flight: at rest on the gear at the
@@ -132,18 +122,15 @@ class FirstFlight : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock  = 1000.0;
-    s_frame  = 0;
-    s_step   = 1.0 / 60.0;
-    s_script = nullptr;
+    sr::reset();
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   AppFolder app_;
 };
@@ -152,15 +139,15 @@ class FirstFlight : public ::testing::Test {
 // 160 kn, climb.
 TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   write_prefs(app_, false);
-  s_script = [] {
-    const double t = seconds();
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 30) press_key('B');  // brakes off (they are on at the start)
-    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
+  sr::s_script = [] {
+    const double t = sr::seconds();
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 30) press_key('B');  // brakes off (they are on at the start)
+    if (sr::s_frame >= 120 && sr::s_frame < 160 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
     static int rotate = 0;
-    if (!rotate && flt[0].ind_v_kts[0] > 160.0f) rotate = s_frame;
-    if (rotate && s_frame - rotate < 16 && (s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull 0.4
-    if (rotate && s_frame - rotate == 600) { for (int k = 0; k < 4; k++) press_key(VK_NUMPAD0 + 8); }  // ease to 0.2
+    if (!rotate && flt[0].ind_v_kts[0] > 160.0f) rotate = sr::s_frame;
+    if (rotate && sr::s_frame - rotate < 16 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull 0.4
+    if (rotate && sr::s_frame - rotate == 600) { for (int k = 0; k < 4; k++) press_key(VK_NUMPAD0 + 8); }  // ease to 0.2
     if (t > 150.0 || flt[0].y_agl_mtr > 250.0f) close_window();
   };
   int instance;
@@ -178,19 +165,19 @@ int s_joy    = -1;
 int s_rotate = 0;  // frame of rotation, 0 before it
 void trainer_on_the_joystick() {
   const int joy = s_joy;
-  if (s_frame == 1) make_sure_of_land();
+  if (sr::s_frame == 1) make_sure_of_land();
   // Each axis from one end to the other and back to the middle.
-  if (s_frame >= 2 && s_frame < 62) {
-    const int k = s_frame - 2, axis = k / 15, phase = k % 15;
+  if (sr::s_frame >= 2 && sr::s_frame < 62) {
+    const int k = sr::s_frame - 2, axis = k / 15, phase = k % 15;
     SYS_test_joy_set_axis(joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
   }
-  if (s_frame == 62) {
+  if (sr::s_frame == 62) {
     for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(joy, a, 0);
     SYS_test_joy_set_axis(joy, 3, 32767);  // throttle closed (reversed axis)
   }
-  if (s_frame == 90) press_key('B');                      // brakes off
-  if (s_frame == 120) SYS_test_joy_set_axis(joy, 3, -32768);  // full throttle
-  if (!s_rotate && flt[0].ind_v_kts[0] > 55.0f) s_rotate = s_frame;
+  if (sr::s_frame == 90) press_key('B');                      // brakes off
+  if (sr::s_frame == 120) SYS_test_joy_set_axis(joy, 3, -32768);  // full throttle
+  if (!s_rotate && flt[0].ind_v_kts[0] > 55.0f) s_rotate = sr::s_frame;
   // From rotation on the pilot flies the best climb speed, 70 kn, by the
   // pitch attitude, damping the pitch rate: the elevator wanted, taken back through the
   // stick's response curve (the fifth power and a half, of the default
@@ -212,9 +199,9 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   s_joy    = SYS_test_joy_attach(4, 0, 4);
   s_rotate = 0;
   ASSERT_GE(s_joy, 0);
-  s_script = [] {
+  sr::s_script = [] {
     trainer_on_the_joystick();
-    if (seconds() > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
+    if (sr::seconds() > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
@@ -233,10 +220,10 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
 // flight model takes frame periods up to 0.08 s.
 int    s_airborne_frame = 0;    // first frame off the ground, 0 before
 double s_airborne_s     = 0.0;  // the clock's seconds at that frame
-double airborne_seconds() { return s_airborne_frame ? seconds() - s_airborne_s : 0.0; }
+double airborne_seconds() { return s_airborne_frame ? sr::seconds() - s_airborne_s : 0.0; }
 void   note_lift_off_and_cruise_step() {
-  if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = s_frame, s_airborne_s = seconds();
-  s_step = airborne_seconds() > 20.0 ? 1.0 / 20.0 : 1.0 / 60.0;
+  if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = sr::s_frame, s_airborne_s = sr::seconds();
+  sr::s_step = airborne_seconds() > 20.0 ? 1.0 / 20.0 : 1.0 / 60.0;
 }
 TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   write_prefs(app_, true);
@@ -244,13 +231,13 @@ TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   s_rotate         = 0;
   s_airborne_frame = 0;
   ASSERT_GE(s_joy, 0);
-  s_script = [] {
+  sr::s_script = [] {
     trainer_on_the_joystick();
     note_lift_off_and_cruise_step();
     // Lost in the air: a landing would show as landings in the entry.
     if (s_airborne_frame && flt[0].y_agl_mtr < 5.0f) close_window();
     if (airborne_seconds() > 360.0) close_window();
-    if (seconds() > 600.0) close_window();
+    if (sr::seconds() > 600.0) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
@@ -285,19 +272,19 @@ TEST_F(FirstFlight, FinishedFlightSurvivesAKillAfterTheNextStart) {
     s_joy            = SYS_test_joy_attach(4, 0, 4);
     s_rotate         = 0;
     s_airborne_frame = 0;
-    s_script         = [] {
+    sr::s_script         = [] {
       static int restarted = 0;
       if (restarted) {
-        if (s_frame - restarted > 30) raise(SIGKILL);
+        if (sr::s_frame - restarted > 30) raise(SIGKILL);
         return;
       }
       trainer_on_the_joystick();
       note_lift_off_and_cruise_step();
       if (airborne_seconds() > 360.0) {
-        restarted = s_frame;
+        restarted = sr::s_frame;
         init_flt_0(608, 601);  // a new flight at the airport, as its menu command starts one
       }
-      if (seconds() > 600.0) close_window();
+      if (sr::seconds() > 600.0) close_window();
     };
     int instance;
     WinMain(&instance, nullptr, "", 1);

@@ -21,21 +21,14 @@
 #include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 
 namespace {
 
 const char LOGBOOK[] = "Output/logbooks/Tolvik Pilot.txt";
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-double test_clock_fn() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 int  px(float x) { return (int)((x + mnw.win_x) * mnw.xy_scale_now); }
 int  py(float y) { return (int)(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now); }
@@ -63,17 +56,17 @@ protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app_.path(), test_res_prefs(1024, 768, 0, 0)));
-    s_clock  = 1000.0;
-    s_frame  = 0;
-    s_script = nullptr;
+    sr::s_clock  = 1000.0;
+    sr::s_frame  = 0;
+    sr::s_script = nullptr;
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock_fn);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   // Runs the program over a bad logbook; true when its start told of it.
   void run_over(const std::string& bad) {
@@ -97,15 +90,15 @@ protected:
 }  // namespace
 
 TEST_F(LogbookProgram, AnotherVersionStaysAfterTheQuitCommand) {
-  s_script = [] {
-    if (s_frame == 30) APP_handlemenu(308);
+  sr::s_script = [] {
+    if (sr::s_frame == 30) APP_handlemenu(308);
   };
   run_over("I\r\n2 version\r\n" + entries(3).substr(14));
 }
 
 TEST_F(LogbookProgram, ACutEntryStaysAfterAWindowClose) {
-  s_script = [] {
-    if (s_frame == 30) close_window();
+  sr::s_script = [] {
+    if (sr::s_frame == 30) close_window();
   };
   std::string cut = entries(2);
   cut.resize(cut.size() - 30);
@@ -113,8 +106,8 @@ TEST_F(LogbookProgram, ACutEntryStaysAfterAWindowClose) {
 }
 
 TEST_F(LogbookProgram, JunkInsideAnEntryStaysAfterTheQuitCommand) {
-  s_script = [] {
-    if (s_frame == 30) APP_handlemenu(308);
+  sr::s_script = [] {
+    if (sr::s_frame == 30) APP_handlemenu(308);
   };
   std::string junk = entries(2);
   junk.replace(junk.find("1.3"), 3, "1x3");
@@ -122,8 +115,8 @@ TEST_F(LogbookProgram, JunkInsideAnEntryStaysAfterTheQuitCommand) {
 }
 
 TEST_F(LogbookProgram, RandomBytesStayAfterAWindowClose) {
-  s_script = [] {
-    if (s_frame == 30) close_window();
+  sr::s_script = [] {
+    if (sr::s_frame == 30) close_window();
   };
   std::string bytes;
   unsigned    x = 85;
@@ -136,15 +129,15 @@ TEST_F(LogbookProgram, OverFiveThousandStayAfterTheOpenButtonAndANewLogbookSaves
   // new logbook named "Fresh.txt", then the quit command.
   static int phase, at;
   phase = 0, at = 0;
-  s_script = [] {
-    if (s_frame == 30) MACIBM_startwind(19, "test");
-    if (mnw.top_win == 19 && phase == 0 && s_frame > 40) phase = 1, at = s_frame, click(80.0f, 600.0f);
-    if (mnw.top_win == 998 && phase == 1 && s_frame > at + 3) phase = 2, click(70.0f, 180.0f);  // the only logbook
-    if (mnw.top_win == 19 && phase == 2) phase = 3, at = s_frame, click(202.0f, 600.0f);
-    if (mnw.top_win == 999 && phase == 3 && s_frame == at + 3) std::strcpy(C_s_input, "Fresh.txt");
-    if (mnw.top_win == 999 && phase == 3 && s_frame == at + 6) phase = 4, press_key(VK_RETURN);
+  sr::s_script = [] {
+    if (sr::s_frame == 30) MACIBM_startwind(19, "test");
+    if (mnw.top_win == 19 && phase == 0 && sr::s_frame > 40) phase = 1, at = sr::s_frame, click(80.0f, 600.0f);
+    if (mnw.top_win == 998 && phase == 1 && sr::s_frame > at + 3) phase = 2, click(70.0f, 180.0f);  // the only logbook
+    if (mnw.top_win == 19 && phase == 2) phase = 3, at = sr::s_frame, click(202.0f, 600.0f);
+    if (mnw.top_win == 999 && phase == 3 && sr::s_frame == at + 3) std::strcpy(C_s_input, "Fresh.txt");
+    if (mnw.top_win == 999 && phase == 3 && sr::s_frame == at + 6) phase = 4, press_key(VK_RETURN);
     if (mnw.top_win == 19 && phase == 4) phase = 5, APP_handlemenu(308);
-    if (s_frame > 2000) close_window();
+    if (sr::s_frame > 2000) close_window();
   };
   run_over(entries(5001));
   EXPECT_EQ(phase, 5);

@@ -25,6 +25,7 @@
 #include "shell/EVENT.h"
 #include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -32,15 +33,7 @@ namespace overlay_program_test {
 
 constexpr int kW = 1024, kH = 768;
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 // A press and release at window pixel (x, y), y up from the bottom as the
 // overlay counts it.
@@ -78,26 +71,26 @@ protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app_.path(), test_res_prefs(kW, kH, 0, 1)));
-    s_clock  = 1000.0;
-    s_frame  = 0;
-    s_script = nullptr;
+    sr::s_clock  = 1000.0;
+    sr::s_frame  = 0;
+    sr::s_script = nullptr;
     s_seen   = Seen{};
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   AppFolder app_;
 };
 
 TEST_F(OverlayProgram, ReplayControlsAndTints) {
-  s_script = [] {
+  sr::s_script = [] {
     const float Y = (float)mnw.y_res_now;
-    switch (s_frame) {
+    switch (sr::s_frame) {
       case 120: APP_handlemenu(1536); break;  // into the replay, paused
       case 121: {
         // Three marks close together in the middle of the recorded range:
@@ -161,7 +154,7 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
       case 210: close_window(); break;
       default: break;
     }
-    if (s_frame > 400) close_window();
+    if (sr::s_frame > 400) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
@@ -194,8 +187,8 @@ std::vector<uint8_t> s_plain;
 
 TEST_F(OverlayProgram, PicturesOfThePanels) {
   s_shots = Shots{};
-  s_script = [] {
-    switch (s_frame) {
+  sr::s_script = [] {
+    switch (sr::s_frame) {
       case 100:
         s_plain           = test_read_frame(kW, kH);
         stl.has_checklist = stl.show_checklist = 1;
@@ -298,9 +291,9 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
       default: break;
     }
     // 250 frames at 12 g, then 250 at -5 g (0.02 s each: 99.4 % of the way).
-    if (s_frame > 118 && s_frame < 368) flt[0].g_nrml = 12.0f;
-    if (s_frame >= 368 && s_frame < 618) flt[0].g_nrml = -5.0f;
-    if (s_frame > 700) close_window();
+    if (sr::s_frame > 118 && sr::s_frame < 368) flt[0].g_nrml = 12.0f;
+    if (sr::s_frame >= 368 && sr::s_frame < 618) flt[0].g_nrml = -5.0f;
+    if (sr::s_frame > 700) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);

@@ -27,6 +27,7 @@
 #include "render/zoom.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -34,16 +35,7 @@ namespace panel_controls_run_test {
 
 constexpr int W = 1024, H = 768;
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 // The window pixel (from the top left) of panel point (x, y) of the forward
 // panel, as the panel pass places its slots.
@@ -66,11 +58,11 @@ struct Click {
 };
 void run_clicks(const std::vector<Click>& clicks) {
   for (const Click& c : clicks) {
-    if (s_frame == c.frame) {
+    if (sr::s_frame == c.frame) {
       mouse(SYS_IN_MOUSEMOVE, sx(c.slot, c.dx), sy(c.slot, c.dy));
       mouse(SYS_IN_BUTTONDOWN, sx(c.slot, c.dx), sy(c.slot, c.dy));
     }
-    if (s_frame == c.frame + 2) mouse(SYS_IN_BUTTONUP, sx(c.slot, c.dx), sy(c.slot, c.dy));
+    if (sr::s_frame == c.frame + 2) mouse(SYS_IN_BUTTONUP, sx(c.slot, c.dx), sy(c.slot, c.dy));
   }
 }
 
@@ -94,15 +86,15 @@ class PanelControlsRun : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock = 1000.0, s_frame = 0, s_script = nullptr;
+    sr::reset();
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
+    sr::s_script = nullptr;
     SOUND_test_record(false);
   }
   AppFolder app_;
@@ -129,33 +121,33 @@ TrainerSeen s_t;
 TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
   write_prefs(app_, true);
   s_t = TrainerSeen{};
-  s_script = [] {
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 2) mnw.paused = 1;
-    if (s_frame == 59) {
+  sr::s_script = [] {
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) mnw.paused = 1;
+    if (sr::s_frame == 59) {
       s_t.nav0 = flt[0].nav_lite, s_t.battery0 = stg.battery, s_t.avionics0 = stg.avionics;
       s_t.fuel0 = stg.fuel_tank_sel;
     }
     run_clicks({{60, 10, 0, 0}, {70, 15, 0, 0}, {80, 16, 0, 0}, {90, 18, 4, 4}, {100, 30, 0, -7}, {110, 30, 0, -7}});
     // The throttle: held at the middle of its track for a second.
-    if (s_frame == 130) {
+    if (sr::s_frame == 130) {
       mouse(SYS_IN_MOUSEMOVE, sx(20), sy(20));
       mouse(SYS_IN_BUTTONDOWN, sx(20), sy(20));
     }
-    if (s_frame == 190) mouse(SYS_IN_BUTTONUP, sx(20), sy(20));
+    if (sr::s_frame == 190) mouse(SYS_IN_BUTTONUP, sx(20), sy(20));
     // The flap handle dragged to the second detent: the request is 1 at
     // cus_dat_1 and 0 at cus_dat_2 (panel pixels from the slot centre).
-    if (s_frame == 200) {
+    if (sr::s_frame == 200) {
       const int   n  = veh[0].flap_detents > 0 ? veh[0].flap_detents : 1;
       s_t.flap_target = std::fmin(2.0f / n, 1.0f);
       const float y  = 18.0f - 36.0f * s_t.flap_target;
       mouse(SYS_IN_MOUSEMOVE, sx(24), sy(24, y));
       mouse(SYS_IN_BUTTONDOWN, sx(24), sy(24, y));
     }
-    if (s_frame == 260) mouse(SYS_IN_BUTTONUP, sx(24), sy(24));
-    if (s_frame == 99) s_t.trim_before = flt[0].elev_trim;
-    if (s_frame == 120) s_t.trim_after = flt[0].elev_trim;
-    if (s_frame == 270) {
+    if (sr::s_frame == 260) mouse(SYS_IN_BUTTONUP, sx(24), sy(24));
+    if (sr::s_frame == 99) s_t.trim_before = flt[0].elev_trim;
+    if (sr::s_frame == 120) s_t.trim_after = flt[0].elev_trim;
+    if (sr::s_frame == 270) {
       s_t.clutch_before = stg.clutch_trq_engag;
       // Ctrl+C: the engine clutch toggles.
       SysInput in;
@@ -165,7 +157,7 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
       in.kind = SYS_IN_KEYUP;
       SYS_inject_input(in);
     }
-    if (s_frame == 280) {
+    if (sr::s_frame == 280) {
       s_t.clutch_after = stg.clutch_trq_engag;
       s_t.trim_keys    = flt[0].elev_trim;
       // The nose-up trim key (command slot 76) once.
@@ -174,7 +166,7 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
       s_t.trim_key_typed = std::islower(c) || std::isdigit(c) || c == ']';
       if (s_t.trim_key_typed) press_key(c == ']' ? VK_OEM_6 : std::toupper(c));
     }
-    if (s_frame == 300) {
+    if (sr::s_frame == 300) {
       s_t.trim_keys = flt[0].elev_trim - s_t.trim_keys;
       s_t.nav = flt[0].nav_lite, s_t.battery = stg.battery, s_t.avionics = stg.avionics;
       s_t.fuel = stg.fuel_tank_sel, s_t.throttle = flt[0].engn[0].thro_ref, s_t.flap_req = flt[0].handle_rat_req;
@@ -226,15 +218,15 @@ AirlinerSeen s_a;
 TEST_F(PanelControlsRun, AirlinerGearHandleAndGrabAllThrottles) {
   write_prefs(app_, false);
   s_a = AirlinerSeen{};
-  s_script = [] {
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 2) mnw.paused = 1;
-    if (s_frame == 59) {
+  sr::s_script = [] {
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) mnw.paused = 1;
+    if (sr::s_frame == 59) {
       s_a.gear_before = flt[0].gear_handle;
       SOUND_test_record(true);
     }
     run_clicks({{60, 27, 0, 0}});
-    if (s_frame == 70) {
+    if (sr::s_frame == 70) {
       s_a.gear_after = flt[0].gear_handle;
       for (const SoundSetCall& c : SOUND_test_calls()) s_a.sounds += c.snd_en == 40 ? 1 : 0;
       SOUND_test_record(false);
@@ -248,18 +240,18 @@ TEST_F(PanelControlsRun, AirlinerGearHandleAndGrabAllThrottles) {
       in.kind = SYS_IN_KEYUP;
       SYS_inject_input(in);
     };
-    if (s_frame == 72) ctrl('D');
-    if (s_frame == 75) s_a.gear_ctrl_d = flt[0].gear_handle;
-    if (s_frame == 76) ctrl('U');
-    if (s_frame == 79) s_a.gear_ctrl_u = flt[0].gear_handle;
+    if (sr::s_frame == 72) ctrl('D');
+    if (sr::s_frame == 75) s_a.gear_ctrl_d = flt[0].gear_handle;
+    if (sr::s_frame == 76) ctrl('U');
+    if (sr::s_frame == 79) s_a.gear_ctrl_u = flt[0].gear_handle;
     // Hold the grab-all column a quarter up the throttles' track.
-    if (s_frame == 80) {
+    if (sr::s_frame == 80) {
       s_a.x_ctr = veh[0].thro_x_ctr;
       mouse(SYS_IN_MOUSEMOVE, s_a.x_ctr - mnw.extra_sx, sy(22, 7));
       mouse(SYS_IN_BUTTONDOWN, s_a.x_ctr - mnw.extra_sx, sy(22, 7));
     }
-    if (s_frame == 140) mouse(SYS_IN_BUTTONUP, s_a.x_ctr - mnw.extra_sx, sy(22, 7));
-    if (s_frame == 150) {
+    if (sr::s_frame == 140) mouse(SYS_IN_BUTTONUP, s_a.x_ctr - mnw.extra_sx, sy(22, 7));
+    if (sr::s_frame == 150) {
       for (int e = 0; e < 4; ++e) s_a.thro[e] = flt[0].engn[e].thro_ref;
       const std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png("panel_controls_airliner.png", W, H, px));

@@ -27,6 +27,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
 #include "support/data_out_reader.h"
@@ -52,17 +53,7 @@ void write_prefs(const AppFolder& app) {
   test_reset_records();
 }
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
-double seconds() { return s_frame / 60.0; }
+namespace sr = scripted_run;
 
 constexpr double kMarkerSeconds = 30.0;  // the custom start before the outer marker
 
@@ -70,12 +61,12 @@ class RadioFlight : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock  = 1000.0;
-    s_frame  = 0;
-    s_script = nullptr;
+    sr::s_clock  = 1000.0;
+    sr::s_frame  = 0;
+    sr::s_script = nullptr;
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
     SOUND_test_use_loopback(44100);
     SOUND_test_record(true);
   }
@@ -84,7 +75,7 @@ class RadioFlight : public ::testing::Test {
     EVENT_test_set_before_swap(nullptr);
     SOUND_test_record(false);
     SOUND_test_use_loopback(0);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   AppFolder app_;
 };
@@ -106,10 +97,10 @@ TEST_F(RadioFlight, TrainerOnKsbdsFinalHearsAndSeesTheIls) {
   write_prefs(app_);
   static bool marker_found;
   marker_found = false;
-  s_script = [] {
-    const double t = seconds();
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 3) init_flt_0(608, 603);  // 10 nm final of the first runway end
+  sr::s_script = [] {
+    const double t = sr::seconds();
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 3) init_flt_0(608, 603);  // 10 nm final of the first runway end
     // The radios as the pilot sets them (the radio heads are not on the
     // trainer's panel yet): NAV 1 on the ILS, audio on NAV 1, marker
     // receiver and its audio on, avionics on.

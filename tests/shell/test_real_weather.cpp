@@ -24,6 +24,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
 #include "sim/integ_wrl.h"
@@ -53,16 +54,7 @@ void write_prefs(const AppFolder& app) {
   test_reset_records();
 }
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
-double seconds() { return s_frame / 60.0; }
+namespace sr = scripted_run;
 
 // KSBD's report in a cycle file, read here with sscanf from the text (the
 // groups the generator writes for a US station: wind, statute miles,
@@ -101,16 +93,16 @@ class RealWeather : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock = 1000.0, s_frame = 0, s_script = nullptr;
+    sr::reset();
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
     WORLD_test_set_utc(-1, 0, -1, 0, 0);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   AppFolder app_;
 };
@@ -150,10 +142,10 @@ TEST_F(RealWeather, KsbdReportTakesHoldAndAMoveDownloadsAgain) {
   s_served     = test_read_file(cycles + "12Z.TXT");
   s_metar_path = app_.file("METAR.rwx");
   s_seen       = {};
-  s_script     = [] {
+  sr::s_script     = [] {
     seen_struct& s = s_seen;
-    if (!s.got_frame && s_frame % 30 == 0 && test_read_file(s_metar_path) == s_served) {
-      s.got_frame = s_frame;
+    if (!s.got_frame && sr::s_frame % 30 == 0 && test_read_file(s_metar_path) == s_served) {
+      s.got_frame = sr::s_frame;
       s.has_rwx   = atm.has_rwx;
       s.vis_first = atm.vis_rep;
       s.wind_dir  = atm.set_wind_dir_mag[0];
@@ -161,7 +153,7 @@ TEST_F(RealWeather, KsbdReportTakesHoldAndAMoveDownloadsAgain) {
     }
     // Five seconds after: the visibility on its way, then a custom start a
     // degree north (KSBD is then exactly one degree away, never chosen).
-    if (s.got_frame && !s.moved && s_frame == s.got_frame + 300) {
+    if (s.got_frame && !s.moved && sr::s_frame == s.got_frame + 300) {
       s.vis_later     = atm.vis_rep;
       stg.cus_lat     = (float)ksbd::lat + 1.0f;
       stg.cus_lon     = (float)ksbd::lon;
@@ -169,10 +161,10 @@ TEST_F(RealWeather, KsbdReportTakesHoldAndAMoveDownloadsAgain) {
       stg.cus_psi_true = 90.0f;
       stg.cus_v_msc    = 60.0f;
       init_flt_0(1200, 0);
-      s.moved = s_frame;
+      s.moved = sr::s_frame;
     }
-    if (s.moved && !s.again && s_frame > s.moved && atm.rwx_percent_downloaded != 100.0f) s.again = s_frame;
-    if ((s.again && s_frame > s.again + 10) || seconds() > 120.0) close_window();
+    if (s.moved && !s.again && sr::s_frame > s.moved && atm.rwx_percent_downloaded != 100.0f) s.again = sr::s_frame;
+    if ((s.again && sr::s_frame > s.again + 10) || sr::seconds() > 120.0) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);

@@ -25,6 +25,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/data_out_reader.h"
 
@@ -52,16 +53,7 @@ void write_prefs(const AppFolder& app) {
   test_reset_records();
 }
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 // What the script saw.
 struct Sample {
@@ -76,17 +68,17 @@ class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock = 1000.0, s_frame = 0, s_script = nullptr;
+    sr::reset();
     s_played.clear();
     s_t_in = -1.0f, s_mode_in = s_mode_out = s_mode_played = -1;
     SYS_test_reset_input();
-    EVENT_test_set_clock(test_clock);
-    EVENT_test_set_before_swap(before_swap);
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
+    sr::s_script = nullptr;
   }
   AppFolder app_;
 };
@@ -98,31 +90,31 @@ constexpr int PLAY_UNTIL = PLAY_FROM + 20 * 60;
 
 TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
   write_prefs(app_);
-  s_script = [] {
+  sr::s_script = [] {
     const flt_struct& f = flt[0];
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 90) press_key('B');  // brakes off
-    if (s_frame >= 120 && s_frame < 160 && s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 90) press_key('B');  // brakes off
+    if (sr::s_frame >= 120 && sr::s_frame < 160 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up
     static int rotate = 0;
-    if (s_frame < 3) rotate = 0;
-    if (!rotate && f.ind_v_kts[0] > 55.0f) rotate = s_frame;
-    if (rotate && s_frame - rotate < 8 && (s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
-    if (s_frame == FLY_UNTIL) {
+    if (sr::s_frame < 3) rotate = 0;
+    if (!rotate && f.ind_v_kts[0] > 55.0f) rotate = sr::s_frame;
+    if (rotate && sr::s_frame - rotate < 8 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
+    if (sr::s_frame == FLY_UNTIL) {
       s_in[0] = f.dob_x, s_in[1] = f.dob_y, s_in[2] = f.dob_z, s_t_in = mnw.totl_time;
       press_key(REPLAY_KEY);
     }
-    if (s_frame == FLY_UNTIL + 1) s_mode_in = mnw.replay_mode;
+    if (sr::s_frame == FLY_UNTIL + 1) s_mode_in = mnw.replay_mode;
     // Rewind: the first frame stops at the newest record, the second jumps
     // to the oldest; then play at real speed.
-    if (s_frame == FLY_UNTIL + 1 || s_frame == FLY_UNTIL + 2) mnw.replay_mode = 1;
-    if (s_frame == PLAY_FROM - 1) mnw.replay_mode = 7;
-    if (s_frame >= PLAY_FROM && s_frame < PLAY_UNTIL && s_frame % 6 == 0)
+    if (sr::s_frame == FLY_UNTIL + 1 || sr::s_frame == FLY_UNTIL + 2) mnw.replay_mode = 1;
+    if (sr::s_frame == PLAY_FROM - 1) mnw.replay_mode = 7;
+    if (sr::s_frame >= PLAY_FROM && sr::s_frame < PLAY_UNTIL && sr::s_frame % 6 == 0)
       s_played.push_back({mnw.totl_time, f.dob_lat, f.dob_lon});
-    if (s_frame == PLAY_UNTIL) {
+    if (sr::s_frame == PLAY_UNTIL) {
       s_mode_played = mnw.replay_mode;
       press_key(REPLAY_KEY);
     }
-    if (s_frame == PLAY_UNTIL + 1) {
+    if (sr::s_frame == PLAY_UNTIL + 1) {
       s_out[0] = f.dob_x, s_out[1] = f.dob_y, s_out[2] = f.dob_z, s_mode_out = mnw.replay_mode;
       close_window();
     }

@@ -28,6 +28,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
 #include "support/picture_support.h"
@@ -36,16 +37,7 @@ namespace view_pictures_test {
 
 constexpr int W = 1024, H = 768;
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 void key_event(int kind, int vk) {
   SysInput in;
@@ -108,16 +100,16 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
   test_reset_records();
-  s_clock = 1000.0, s_frame = 0;
+  sr::s_clock = 1000.0, sr::s_frame = 0;
   s_seen.clear();
   SYS_test_reset_input();
-  EVENT_test_set_clock(test_clock);
-  EVENT_test_set_before_swap(before_swap);
-  s_script = [] {
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 2) mnw.paused = 1;
-    const int k = (s_frame - FIRST_FRAME) / PER_VIEW, f = (s_frame - FIRST_FRAME) % PER_VIEW;
-    if (s_frame < FIRST_FRAME) return;
+  EVENT_test_set_clock(sr::clock);
+  EVENT_test_set_before_swap(sr::before_swap);
+  sr::s_script = [] {
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) mnw.paused = 1;
+    const int k = (sr::s_frame - FIRST_FRAME) / PER_VIEW, f = (sr::s_frame - FIRST_FRAME) % PER_VIEW;
+    if (sr::s_frame < FIRST_FRAME) return;
     if (k >= (int)(sizeof VIEWS / sizeof VIEWS[0])) {
       close_window();
       return;
@@ -155,7 +147,7 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
   SYS_video_shutdown();
   EVENT_test_set_clock(nullptr);
   EVENT_test_set_before_swap(nullptr);
-  s_script = nullptr;
+  sr::s_script = nullptr;
 
   ASSERT_EQ(s_seen.size(), sizeof VIEWS / sizeof VIEWS[0]);
   for (size_t i = 0; i < s_seen.size(); i++) {
