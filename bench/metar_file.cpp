@@ -6,6 +6,8 @@
 //   get_METAR   the whole read at KSBD: path, mapping, every line's station
 //               looked up, the nearest report cut into groups and read
 //   Plain       the pass over a mapping made once beforehand
+//   PlainMappingEachPass  the same pass over a mapping made for each pass,
+//               as the reader maps the file on each call
 
 #include <benchmark/benchmark.h>
 
@@ -69,5 +71,13 @@ void BM_Plain(benchmark::State& state) {
   bench_plain_lines(state, (folder() + METAR_FILE_NAME).c_str());
 }
 BENCHMARK(BM_Plain)->Unit(benchmark::kMicrosecond);
+
+// The reader maps the file on each call (it is closed before the report is
+// read): the same pass over a mapping made each time.
+void BM_PlainMappingEachPass(benchmark::State& state) {
+  if (!set_up(state)) return;
+  bench_plain_lines_mapping_each_pass(state, (folder() + METAR_FILE_NAME).c_str());
+}
+BENCHMARK(BM_PlainMappingEachPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
