@@ -27,6 +27,11 @@ function(kavrel_pch_object target)
     file(WRITE ${_src} "// ${target}.cpp: builds a shared precompiled header.\n")
   endif()
   add_library(${target} OBJECT ${_src})
+  # Made by the compiler itself, never taken from the compiler cache: a
+  # header compiled in another checkout names that checkout's files, and
+  # the compiler would then read this checkout's headers as other files and
+  # include them a second time.
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
   if(A_EXECUTABLE)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${target} PRIVATE -fPIE)
