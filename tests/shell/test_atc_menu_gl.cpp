@@ -71,6 +71,11 @@ struct MenuFeedback {
 class AtcMenuGL : public GraphFeedbackGL {
 protected:
   void SetUp() override {
+    // The feedback fixture's own set-up, at a wider window: the leak check
+    // off until its tear-down turns it on again.
+#if GRAPH_TEST_ASAN
+    __lsan_disable();
+#endif
     open(1400, 768);  // room for a seventh column wherever the menu sits
     test_reset_records_keep_window();
     OGL_assigncolor(70, RED[0], RED[1], RED[2]);
