@@ -27,11 +27,14 @@ function(kavrel_pch_object target)
     file(WRITE ${_src} "// ${target}.cpp: builds a shared precompiled header.\n")
   endif()
   add_library(${target} OBJECT ${_src})
-  # Made by the compiler itself, never taken from the compiler cache: a
-  # header compiled in another checkout names that checkout's files, and
-  # the compiler would then read this checkout's headers as other files and
-  # include them a second time.
-  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "")
+  # Cached for this checkout only: a header compiled in another checkout
+  # names that checkout's files, and the compiler would then read this
+  # checkout's headers as other files and include them a second time. The
+  # checkout's folder goes into the cache key (ccache's namespace).
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_NAMESPACE=${CMAKE_SOURCE_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
   if(A_EXECUTABLE)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${target} PRIVATE -fPIE)
