@@ -17,12 +17,15 @@ set -u
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
+# A passing run: GoogleTest's "[  PASSED  ]", or libFuzzer's closing
+# "Done <n> runs in <s> second(s)" (the fuzz targets run under this script
+# too).
 tracer_crashed_after_pass() {
-  grep -q '^\[  PASSED  \]' "$out" &&
+  grep -q -E '^\[  PASSED  \]|^Done [0-9]+ runs in ' "$out" &&
     grep -q 'Tracer caught signal' "$out" &&
     grep -q 'LeakSanitizer has encountered a fatal error' "$out" &&
     ! grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer: detected' \
-      -e 'runtime error:' -e '^\[  FAILED  \]' "$out"
+      -e 'runtime error:' -e '^\[  FAILED  \]' -e 'ERROR: libFuzzer' "$out"
 }
 
 "$@" >"$out" 2>&1
