@@ -321,6 +321,51 @@ TEST_P(RadioPanel, NoDigitCellsWithTheAvionicsOff) {
   EXPECT_FALSE(readouts(177, idle(177)).empty()) << "and some with them on";
 }
 
+// Every head of the fixture panel with its generated face, lit, eight to a
+// row at size 1: radio_fixture_panel.png in the build folder, for a person
+// to see the art of the heads on neither of our panels.
+TEST_P(RadioPanel, PictureOfEveryHeadForAPerson) {
+  if (size() != 1.0f) GTEST_SKIP() << "one picture, at size 1";
+  const std::string app = test_app_folder();
+  const std::string ours = app + "Resources/bitmaps/",
+                    fixture = std::filesystem::weakly_canonical(app + "../test_content/radio_fixture").string() + "/Resources/bitmaps/";
+  for (int t = FIRST; t <= LAST; t++) {
+    std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
+    std::replace(stem.begin(), stem.end(), ':', '/');
+    bmp_path = std::filesystem::exists(fixture + stem + ".png") ? fixture : ours;
+    ASSERT_TRUE(tman.load_texture(1, -100, 1247 + t - FIRST, 1 | 8 | 32, stem + ".png")) << t;
+  }
+  bmp_path = saved_bmp_;
+  for (int i = 0; i < 6; i++) nav.has_dme[i] = 1, nav.dme_dist_nm[i] = 12.3f, nav.dme_speed[i] = 112, nav.dme_time[i] = 7;
+  nav.Nfreq[0] = 11090, nav.NfreqSTDBY[0] = 10800, nav.Cfreq[0] = 12180, nav.CfreqSTDBY[0] = 12100;
+  nav.Nfreq[2] = 219, nav.transponder = 1200, nav.OM_lit = 1, stg.tran_alpha = 1.0f;
+  glClearColor(0.25f, 0.25f, 0.27f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (int t = FIRST; t <= LAST; t++) {
+    const int slot = t - FIRST;
+    context_for(slot, t, 1.0f, 64.0f + 128.0f * (float)(slot % 8), 700.0f - 100.0f * (float)(slot / 8));
+    ins_avio = 1;
+    mnw.mx = mnw.my = -1000;
+    plot_ins_overlay(0, 0, 0, 0, 1, 0, 0, 2);  // the face, as the panel image carries it
+    PANEL_dispatch(t);
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  ASSERT_TRUE(test_write_build_png("radio_fixture_panel.png", 1024, 768, px));
+  // Amber digit ink in the full COM1 head's (182, slot 9) active window,
+  // none in its face's lower left corner.
+  auto amber = [&](int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; y++)
+      for (int x = x0; x < x0 + w; x++) {
+        const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+        n += p[0] > 0xC0 && p[1] > 0x80 && p[2] < 0x60;
+      }
+    return n;
+  };
+  EXPECT_GT(amber(64 + 128 - 60, 600 + 14, 120, 16), 15);
+  EXPECT_EQ(amber(64 + 128 - 62, 600 - 34, 20, 10), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, RadioPanel, ::testing::Values(1.0f, 1.5f),
                          [](const ::testing::TestParamInfo<float>& i) { return i.param == 1.0f ? "size1" : "size1_5"; });
 
