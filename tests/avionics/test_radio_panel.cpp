@@ -255,6 +255,8 @@ TEST_P(RadioPanel, CombinedHeadTunesTheSelectedRadio) {
   for (int i = 0; i < 2; i++) click(198, 54 + 10, -18 + 10);  // ring: hundreds -> tens -> units
   click(198, 54 - 2, -18 - 2);                         // units down
   EXPECT_EQ(nav.NfreqSTDBY[2], 219);
+  EXPECT_NE(code(198).find("219"), std::string::npos) << code(198);
+  EXPECT_NE(code(199).find("219"), std::string::npos) << "the small head shows the same selection: " << code(199);
   click(198, 54 + 10, -18 + 10);  // back to the hundreds
   click(198, -45, -6);            // NAV1
   click(198, 54 + 1, -18 + 1);
