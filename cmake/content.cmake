@@ -136,9 +136,13 @@ add_dependencies(app_content default_aircraft)
 # table as the aircraft, with the reader's own file names.
 add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all PNG::PNG)
+# The radio heads on neither panel get their art only in the tests' fixture
+# folder beside the app folder (test_content/radio_fixture), which the
+# fixture panel of every radio type reads.
+set(KAVREL_RADIO_FIXTURE ${CMAKE_BINARY_DIR}/test_content/radio_fixture)
 add_custom_command(
   OUTPUT ${KAVREL_BITMAPS}/cockpit/.panel_generated
-  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
   DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
   COMMENT "Writing the instrument specification files and panel art"

@@ -4,9 +4,11 @@
 // the instruments whose layout row is on: base image and overlay layers.
 // Runs: at build time, from cmake/content.cmake.
 // Reads: tools/aircraft/panel_layout.txt. Writes: <app>/Resources/bitmaps/
-// cockpit/... Deterministic: the same files at every build.
+// cockpit/..., and with a third folder the art of the radio heads on neither
+// panel there, for the tests' fixture panel. Deterministic: the same files
+// at every build.
 //
-//   gen_panel_content <tools folder> <app folder>
+//   gen_panel_content <tools folder> <app folder> [<test fixture folder>]
 
 #include <cmath>
 #include <cstdio>
@@ -337,6 +339,16 @@ static void draw_radio_head(const std::string& bitmaps, const RadioArt& a, int w
   if (a.rows > 0) draw_digit_strip(stem + "-4.png", a.rows, a.type >= 200);
 }
 
+// The radio heads placed on neither of our panels, for the tests' fixture
+// panel that holds one slot of every radio type: the same art, at the
+// trainer's 128 x 72 face, under the fixture's own folder (the program never
+// reads it).
+static void draw_fixture_radio_heads(const std::string& bitmaps) {
+  const std::set<int> placed = placed_types();
+  for (const RadioArt& a : RADIO_ART)
+    if (!placed.count(a.type)) draw_radio_head(bitmaps, a, 128, 72);
+}
+
 // The radio heads placed on our panels, sized so that a head's screen width
 // is the spacing of its row (96 px at scale 0.75, 72 px at 0.6: 128 and 120
 // instrument pixels), 72 high.
@@ -618,7 +630,7 @@ static void draw_controls(const std::string& bitmaps) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) die("usage: gen_panel_content <tools folder> <app folder>");
+  if (argc != 3 && argc != 4) die("usage: gen_panel_content <tools folder> <app folder> [<test fixture folder>]");
   const std::string tools = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
   const std::string bitmaps = app + "Resources/bitmaps/";
   read_layout(tools + "aircraft/panel_layout.txt");
@@ -626,6 +638,7 @@ int main(int argc, char** argv) {
   write_type_files(bitmaps);
   if (s_row_on["framework"]) draw_tailnum(bitmaps);
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
+  if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);
   return 0;
 }

@@ -452,6 +452,14 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
              ksbd::rwy_surface};
     ils_end(w, 0, ksbd::elev_ft, ksbd::id, 11095, true, &aids, r);
     ils_end(w, 1, ksbd::elev_ft, ksbd::id, 11175, true, &aids, r);
+    // A localizer without a glide slope (and its DME) on runway 09 of the
+    // demo package's military strip (demo_surface_airports: 8,000 ft along
+    // 090 from 34.6 N, 116.9 W), so that the demo region holds a
+    // localizer-only approach: on 109.30, an ILS channel (odd tenth)
+    // neither of KSBD's ends uses. A lone localizer draws nothing from the
+    // stream, so the rest of the planet stays as it was.
+    const Runway dmm1{"09x", 34.6, -116.9, 90.0, 8000.0, 150.0, 2};
+    ils_end(dmm1, 0, 2300.0, "DMM1", 10930, false, &aids, r);
   } else {
     apt.line("%s", "");
     apt.line("1     0 0 0 MAR1 Mars Base One");

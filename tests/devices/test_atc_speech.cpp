@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,6 +87,28 @@ struct AtcSpeech : SoundFixture {
     while (in >> w) n++;
     return n;
   }
+  // What can be told of a saved reply without listening: it sounds (its
+  // level, and speech in most 50-ms windows rather than one burst), it lasts
+  // as long as its words take at a talking pace (2 to 6 a second), and no
+  // sample reaches full scale (nothing clipped when written as 16 bits).
+  static void check_heard(const std::string& name, const std::string& text, const std::vector<float>& mix) {
+    const size_t n   = mix.size() / 2;
+    const double sec = n / (double)MIX;
+    ASSERT_GT(sec, 0.5) << name;
+    const size_t win = MIX / 20;
+    int          windows = 0, voiced = 0;
+    for (size_t a = 0; a + win <= n; a += win, windows++) voiced += rms(mix, 0, a / (double)MIX, (a + win) / (double)MIX) > 0.01;
+    float peak = 0;
+    for (size_t i = 0; i < n; i++) peak = std::fmax(peak, std::fabs(mix[2 * i]));
+    const double wps = words(text) / sec;
+    EXPECT_GT(rms(mix, 0), 0.02) << name;
+    EXPECT_GT(voiced, windows / 2) << name << ": " << voiced << " of " << windows << " windows voiced";
+    EXPECT_GE(wps, 2.0) << name << ": " << sec << " s for " << words(text) << " words";
+    EXPECT_LE(wps, 6.0) << name << ": " << sec << " s for " << words(text) << " words";
+    EXPECT_LT(peak, 0.99f) << name;
+    std::printf("%s: %.2f s, %d words (%.2f a second), rms %.3f, peak %.3f, %d of %d windows voiced\n", name.c_str(), sec,
+                words(text), wps, rms(mix, 0), peak, voiced, windows);
+  }
   // The mix's left side as a 16-bit mono WAV file in the build folder.
   static void save_wav(const std::string& name, const std::vector<float>& mix) {
     std::string pcm;
@@ -114,6 +137,7 @@ TEST_F(AtcSpeech, LandingClearanceIsSpokenAtATalkingPace) {
   EXPECT_GE(wps, 2.0) << sec << " s for " << words(said) << " words";
   EXPECT_LE(wps, 6.0) << sec << " s for " << words(said) << " words";
   EXPECT_GT(rms(mix, 0), 0.02);
+  check_heard("atc_request_landing.wav", said, mix);
   save_wav("atc_request_landing.wav", mix);
 }
 
@@ -135,7 +159,10 @@ TEST_F(AtcSpeech, RepliesSavedForAPerson) {
   SYS_test_rand_script({8192});
   get_ATIS(0);
   ASSERT_TRUE(SYS_test_speech_wait_synthesized(10000));
-  save_wav("atc_ksbd_atis.wav", render_until_quiet());
+  const std::string atis = stl.verbal_string;
+  const auto        atis_mix = render_until_quiet();
+  check_heard("atc_ksbd_atis.wav", atis, atis_mix);
+  save_wav("atc_ksbd_atis.wav", atis_mix);
   // The carrier 20 km north-east, heading 090.
   env.reg_x1_mtr = env.reg_z1_mtr = -90000;
   env.reg_x2_mtr = env.reg_z2_mtr = 90000;
@@ -145,5 +172,8 @@ TEST_F(AtcSpeech, RepliesSavedForAPerson) {
   controller_respond("CAR");
   ASSERT_NE(stl.verbal_string.find("(I L S 1 0 8 . 1 0)."), std::string::npos) << stl.verbal_string;
   ASSERT_TRUE(SYS_test_speech_wait_synthesized(10000));
-  save_wav("atc_carrier_vectors.wav", render_until_quiet());
+  const std::string vectors = stl.verbal_string;
+  const auto        vectors_mix = render_until_quiet();
+  check_heard("atc_carrier_vectors.wav", vectors, vectors_mix);
+  save_wav("atc_carrier_vectors.wav", vectors_mix);
 }

@@ -1,12 +1,13 @@
 // What the controller needs of the generated planet data: every localizer,
 // localizer-only and glide-slope name is its own (a request names its aid by
 // name), and the demo region around KSBD holds an untowered airport for the
-// AWOS list.
+// AWOS list and a localizer-only approach for the LOC list.
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "nav_fixture.h"
 
@@ -50,6 +51,25 @@ TEST_F(AtcContent, DemoRegionHasAnUntoweredField) {
   for (const vec_apt_struct& a : vec_apt)
     if (!a.rwy.empty() && inside(a.rwy[0].lat, a.rwy[0].lon) && !a.atc_twr && a.apt_type == 1) untowered++;
   EXPECT_GT(untowered, 0);
+}
+
+// A localizer without a glide slope (type 5) in the region, named for the
+// demo package's military strip, its course along that runway (090) and no
+// glide slope of its name anywhere.
+TEST_F(AtcContent, DemoRegionHasALocalizerOnlyApproach) {
+  ASSERT_EQ(IO_nav(0), 1);
+  auto inside = [](float lat, float lon) { return lat >= 33 && lat <= 35 && lon >= -119 && lon <= -116; };
+  std::vector<const vec_nav_struct*> lone;
+  for (const vec_nav_struct& n : vec_nav)
+    if (n.type == 5 && inside(n.lat, n.lon)) lone.push_back(&n);
+  ASSERT_EQ(lone.size(), 1u);
+  const vec_nav_struct& loc = *lone[0];
+  EXPECT_STREQ(loc.nav_name, "DMM1 09 LOC");
+  EXPECT_EQ(loc.frq, 10930);
+  EXPECT_NEAR(loc.psi_true, 90.0f, 0.01f);
+  EXPECT_NEAR(loc.lat, 34.6, 0.001);
+  EXPECT_GT(loc.lon, -116.9f) << "beyond the far (east) end of runway 09";
+  for (const vec_nav_struct& n : vec_nav) EXPECT_FALSE(n.type == 6 && std::string(n.nav_name).rfind("DMM1", 0) == 0) << n.nav_name;
 }
 
 }  // namespace
