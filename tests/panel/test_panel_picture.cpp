@@ -1,10 +1,13 @@
-// test_panel_picture.cpp -- one picture of a fixture panel in view 1500: a
-// numbered frame strip (frames 0 to 3, each with as many bars as its number
-// plus one and a cap on top), the generated tail-number glyphs and the hot
+// test_panel_picture.cpp -- one picture of a fixture panel in view 1500: the
+// content tool's numbered frame strip (frames 0 to 3, each showing its
+// number plus one, as many bars and a cap on top), the generated tail-number glyphs and the hot
 // spots' outlines, written as panel_fixture.png in the build folder for a
 // person to check that frames and glyphs are upright and in order.
 
+#include <cstdlib>
+
 #include "panel/panel_test_support.h"
+#include "../tools/interface_font.h"
 
 using PanelPicture = PanelGL;
 
@@ -15,16 +18,12 @@ TEST_F(PanelPicture, FixturePanelFramesTextAndHotspots) {
   app_path                    = app;
   bmp_path                    = app + "Resources/bitmaps/";
 
-  // Frame strip for slot 1, layer 0: four frames of 32 x 32, frame f in
-  // its own colour with f + 1 white bars from the left and a white cap on
-  // the top four rows, so that order and orientation both show.
+  // The content tool's numbered frame strip for slot 1, layer 0: four
+  // frames of 32 x 32, frame f in its own colour with its number f + 1,
+  // f + 1 white bars from the left and a white cap on the top four rows,
+  // so that order and orientation both show.
   const unsigned colour[4] = {0xC03030, 0x30A030, 0x3050C0, 0xC0A020};
-  load_image(647 + 1, 128, 32, [&](int x, int y) -> unsigned {
-    const int f = x / 32, lx = x % 32;
-    if (y >= 28) return 0xFFFFFF;
-    if (y < 20 && lx >= 4 && lx < 4 + 6 * (f + 1) && (lx - 4) % 6 < 4) return 0xFFFFFF;  // bar j: 4 + 6j ..
-    return colour[f];
-  });
+  ASSERT_TRUE(tman.load_texture(1, -100, 647 + 1, 1 | 8 | 32, "cockpit/-fixtures-/numbered_frames.png"));
   // The placard's glyph strip as the content tool drew it.
   ASSERT_TRUE(tman.load_texture(1, -100, 1547 + 0, 1 | 8 | 32, "cockpit/supplement/tailnum-4.png"));
 
@@ -62,6 +61,31 @@ TEST_F(PanelPicture, FixturePanelFramesTextAndHotspots) {
     EXPECT_EQ(at(cx + 28, 300 - 30), colour[f]) << f;                       // no cap at the bottom
     EXPECT_EQ(at(cx - 32 + 2 * (4 + 6 * f) + 3, 290), 0xFFFFFFu) << f;      // the last bar
     EXPECT_EQ(at(cx - 32 + 2 * (4 + 6 * f + 4) + 3, 290), colour[f]) << f;  // the gap after it
+    // Its number, upright: every texel of the font's glyph for f + 1 (seven
+    // rows from row 26 down, columns 13 to 17) nearer white where the glyph
+    // has ink, nearer the frame's colour where it has none (the filter
+    // blends a quarter of the neighbour in at twice the size).
+    const char* rows = nullptr;
+    for (const GlyphArt& g : MONO_GLYPHS)
+      if (g.c == '1' + f) rows = g.rows;
+    ASSERT_NE(rows, nullptr);
+    int mismatched = 0;
+    for (int r = 0, col = 0; *rows; ++rows) {
+      if (*rows == '/') {
+        ++r, col = 0;
+        continue;
+      }
+      const unsigned px = at(cx - 32 + 2 * (13 + col) + 1, 300 - 32 + 2 * (26 - r) + 1);
+      auto dist = [](unsigned a, unsigned b) {
+        int d = 0;
+        for (int sh = 0; sh < 24; sh += 8) d += std::abs((int)((a >> sh) & 255) - (int)((b >> sh) & 255));
+        return d;
+      };
+      const bool ink = dist(px, 0xFFFFFFu) < dist(px, colour[f]);
+      mismatched += ink != (*rows == '#');
+      ++col;
+    }
+    EXPECT_EQ(mismatched, 0) << "number of frame " << f;
     // The hot spot's outline (palette 53 at half alpha) 40 pixels out.
     EXPECT_NE(at(cx - 40, 300), at(cx - 44, 300)) << f;
   }
