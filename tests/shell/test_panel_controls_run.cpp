@@ -222,9 +222,9 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
       flt[0].m_jettison = 50.0f, s_t.load_before = flt[0].m_jettison;
       s_t.trims_typed &= type_slot(2);
     }
+    if (sr::s_frame == 282) s_t.trim_keys = flt[0].elev_trim - s_t.trim_keys;
     if (sr::s_frame == 300) {
       s_t.load_after = flt[0].m_jettison;
-      s_t.trim_keys = flt[0].elev_trim - s_t.trim_keys;
       s_t.nav = flt[0].nav_lite, s_t.battery = stg.battery, s_t.avionics = stg.avionics;
       s_t.fuel = stg.fuel_tank_sel, s_t.throttle = flt[0].engn[0].thro_ref, s_t.flap_req = flt[0].handle_rat_req;
       s_t.view = ren.view_type_act;
