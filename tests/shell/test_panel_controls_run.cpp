@@ -116,6 +116,9 @@ protected:
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
     SYS_test_reset_input();
+    // The close that ended an earlier run in this process: the start-up's
+    // close check would end this one before its first step.
+    g_done = 0;
     EVENT_test_set_clock(sr::clock);
     EVENT_test_set_before_swap(sr::before_swap);
   }
