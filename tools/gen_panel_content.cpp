@@ -433,11 +433,13 @@ static std::string stem_of(const std::string& bitmaps, int type) {
   return app_file(bitmaps, ins_path[type].substr(0, ins_path[type].size() - 4));
 }
 
-// Toggle switch: plate with its name, lever down (off) then up (on).
+// Toggle switch: plate with its name, lever down (off) then up (on). The
+// plate is tall enough that the lever's knob, down, stays clear of the name
+// under it (frames are centred on the plate: frame row r on plate row r + 8).
 static void draw_toggle(const std::string& bitmaps, int type, const std::string& name) {
-  Image base(40, 56);
+  Image base(40, 64);
   plate(base);
-  label(base, 20, 4, name);
+  label(base, 20, 2, name);
   disc(base, 20, 32, 9, DARK);
   base.save(stem_of(bitmaps, type) + ".png");
   // Frames of 32 x 48, so that the lever reads at half size as well.
@@ -445,8 +447,8 @@ static void draw_toggle(const std::string& bitmaps, int type, const std::string&
   for (int f = 0; f < 2; ++f) {
     const float cx = f * 32 + 16;
     disc(strip, cx, 24, 7, EDGE);
-    bar(strip, cx, 24, cx, f ? 44 : 4, 3.5f, f ? INK : LEVER);
-    disc(strip, cx, f ? 42 : 6, 5, f ? INK : LEVER);
+    bar(strip, cx, 24, cx, f ? 44 : 8, 3.5f, f ? INK : LEVER);
+    disc(strip, cx, f ? 42 : 10, 5, f ? INK : LEVER);
   }
   strip.save(stem_of(bitmaps, type) + "-1.png");
 }
