@@ -2,11 +2,13 @@
 // them: the whole program run in this process on an offscreen window in a
 // fresh copy of the app folder, a clock of 1/60 s a frame, and a script of
 // clicks, drags and key strokes injected just before each buffer swap at
-// the slots' places on the forward panel. What the controls changed is read
+// the slots' places on the forward panel, and the buttons of a virtual
+// joystick bound to commands. What the controls changed is read
 // from the records; the panel is read back at the end and written as a PNG
 // in the build folder for a person to look at.
 // ctest: one process per test
-// (each test starts the whole program).
+// (each test starts the whole program; they also pass one after the other
+// in one process).
 
 #include <gtest/gtest.h>
 
