@@ -1,7 +1,8 @@
 // gen_panel_content.cpp -- the panel's content: the instrument specification
 // files the aircraft load reads (the 21 tape and 18 drum files, each needed,
 // and the per-type files of the instruments on our panels), and the art of
-// the instruments whose layout row is on: base image and overlay layers.
+// the instruments whose layout row is on: base image and overlay layers;
+// and a numbered frame strip the panel's picture test draws.
 // Runs: at build time, from cmake/content.cmake.
 // Reads: tools/aircraft/panel_layout.txt. Writes: <app>/Resources/bitmaps/
 // cockpit/..., and with a third folder the art of the radio heads on neither
@@ -164,10 +165,12 @@ struct Image {
     uint8_t* p = &px[((size_t)y * w + x) * 4];
     p[0] = r, p[1] = g, p[2] = b, p[3] = a;
   }
-  void save(const std::string& path) const {
+  // 'gamma' for the file's gAMA chunk, 0 for none (the loader then takes
+  // the panel art's usual 1/1.8 and brightens it for the screen's 2.2).
+  void save(const std::string& path, double gamma = 0.0) const {
     // The file's top row is the image's top: row h - 1 here.
     if (w > 1024 || h > 1024) die("image over 1024 texels: " + path);
-    if (!png_out_rows(path, w, h, 4, 0.0, 9, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))
+    if (!png_out_rows(path, w, h, 4, gamma, 9, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))
       die("cannot write " + path);
   }
 };
@@ -228,6 +231,32 @@ static void draw_tailnum(const std::string& bitmaps) {
   Image         strip(TXT_DIM * CELL_W, CELL_H);
   for (int k = 0; k < TXT_DIM; ++k) draw_glyph(strip, k * CELL_W + 1, 4, TEXT_STRIP[k], 20, 20, 20);
   strip.save(stem + "-4.png");
+}
+
+// A numbered frame strip for checking the overlay's frame order and
+// orientation by eye and by pixel: four frames of 32 x 32 texels left to
+// right, frame f (0-3) in its own colour with its number f + 1 in white
+// (the mono font, rows 20-26, columns 13-17), f + 1 white bars of 4 x 20
+// from the left (bar j at columns 4 + 6j) and a white cap over the top
+// four rows. Not read by the program: "cockpit/-fixtures-/". Its gAMA
+// chunk gives the screen's own gamma, so the loader keeps every texel as
+// drawn and a test can compare exact colours.
+constexpr unsigned FRAME_COLOURS[4] = {0xC03030, 0x30A030, 0x3050C0, 0xC0A020};
+static void draw_frame_strip_fixture(const std::string& bitmaps) {
+  Image im(4 * 32, 32);
+  for (int f = 0; f < 4; ++f) {
+    const unsigned c = FRAME_COLOURS[f];
+    for (int y = 0; y < 32; ++y)
+      for (int lx = 0; lx < 32; ++lx) {
+        const bool cap = y >= 28, bar_ = y < 20 && lx >= 4 && lx < 4 + 6 * (f + 1) && (lx - 4) % 6 < 4;
+        if (cap || bar_)
+          im.set(32 * f + lx, y, 255, 255, 255);
+        else
+          im.set(32 * f + lx, y, (uint8_t)(c >> 16), (uint8_t)(c >> 8), (uint8_t)c);
+      }
+    draw_glyph(im, 32 * f + 13, 20, (char)('1' + f), 255, 255, 255);
+  }
+  im.save(app_file(bitmaps, "cockpit:-fixtures-:numbered_frames.png"), 1.0 / 2.2);
 }
 
 // [SECTION] Radio heads
@@ -416,11 +445,13 @@ static std::string stem_of(const std::string& bitmaps, int type) {
   return app_file(bitmaps, ins_path[type].substr(0, ins_path[type].size() - 4));
 }
 
-// Toggle switch: plate with its name, lever down (off) then up (on).
+// Toggle switch: plate with its name, lever down (off) then up (on). The
+// plate is tall enough that the lever's knob, down, stays clear of the name
+// under it (frames are centred on the plate: frame row r on plate row r + 8).
 static void draw_toggle(const std::string& bitmaps, int type, const std::string& name) {
-  Image base(40, 56);
+  Image base(40, 64);
   plate(base);
-  label(base, 20, 4, name);
+  label(base, 20, 2, name);
   disc(base, 20, 32, 9, DARK);
   base.save(stem_of(bitmaps, type) + ".png");
   // Frames of 32 x 48, so that the lever reads at half size as well.
@@ -428,8 +459,8 @@ static void draw_toggle(const std::string& bitmaps, int type, const std::string&
   for (int f = 0; f < 2; ++f) {
     const float cx = f * 32 + 16;
     disc(strip, cx, 24, 7, EDGE);
-    bar(strip, cx, 24, cx, f ? 44 : 4, 3.5f, f ? INK : LEVER);
-    disc(strip, cx, f ? 42 : 6, 5, f ? INK : LEVER);
+    bar(strip, cx, 24, cx, f ? 44 : 8, 3.5f, f ? INK : LEVER);
+    disc(strip, cx, f ? 42 : 10, 5, f ? INK : LEVER);
   }
   strip.save(stem_of(bitmaps, type) + "-1.png");
 }
@@ -636,7 +667,7 @@ int main(int argc, char** argv) {
   read_layout(tools + "aircraft/panel_layout.txt");
   write_tapes_and_drums(bitmaps);
   write_type_files(bitmaps);
-  if (s_row_on["framework"]) draw_tailnum(bitmaps);
+  if (s_row_on["framework"]) draw_tailnum(bitmaps), draw_frame_strip_fixture(bitmaps);
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);

@@ -13,6 +13,8 @@
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "panel/hl_least_panel.h"
+#include "platform/sys_input.h"
+#include "platform/sys_window.h"
 #include "panel/p_inline.h"
 #include "panel/p_tapes.h"
 #include "panel/p_update.h"
@@ -90,6 +92,28 @@ inline void context_for(int slot, int type, float size, float win_x, float win_y
   mnw.win_x = win_x;
   mnw.win_y = win_y;
 }
+// The pointer moved to canvas point (x, y), with 'click' the left button
+// pressed and let go there: injected as the window system's events (pixels
+// from the top left, scale 1) and pumped through the program's window
+// procedure as a frame takes them at its start, last frame's click and lift
+// cleared first. The procedure reads the pointer against no instrument.
+inline void mouse_event_at(int x, int y, bool click) {
+  mnw.mouse_clicked = mnw.mouse_lifted = 0;
+  const float win_x = mnw.win_x, win_y = mnw.win_y;
+  mnw.win_x = mnw.win_y = 0.0f;
+  SysInput in;
+  in.kind = SYS_IN_MOUSEMOVE, in.x = x, in.y = (int)mnw.y_res_now - y;
+  SYS_inject_input(in);
+  if (click) {
+    in.kind = SYS_IN_BUTTONDOWN;
+    SYS_inject_input(in);
+    in.kind = SYS_IN_BUTTONUP;
+    SYS_inject_input(in);
+  }
+  SYS_pump_messages();
+  mnw.win_x = win_x, mnw.win_y = win_y;
+}
+
 // The colour 0xRRGGBB of window pixel (x, y) of the back buffer.
 inline unsigned pixel_at(int x, int y) {
   const std::vector<uint8_t> px = test_read_frame(1024, 768);

@@ -1,7 +1,8 @@
 // test_panel_inline.cpp -- the drawing and hit primitives: strip frames,
 // quad size and texture window, turning, needle angles on the linear,
-// expanded and mirrored scales, glyph cells, hit boxes, knobs and
-// two-state buttons.
+// expanded and mirrored scales, glyph cells; hit boxes, knobs and
+// two-state buttons under pointer moves and clicks injected as the window
+// system's events.
 
 #include <cmath>
 
@@ -196,18 +197,17 @@ TEST_F(PanelInline, HitBoxes) {
   } cases[] = {
       {"edge pixel", 1, 110, 100, 0, -1, 1},
       {"corner", 1, 90, 90, 0, -1, 1},
-      {"just outside", 1, 110.5f, 100, 0, -1, 0},
+      {"just outside", 1, 111, 100, 0, -1, 0},
       {"size 2 reacts 20 out", 2, 120, 100, 0, -1, 1},
       {"size 2, 21 out", 2, 121, 100, 0, -1, 0},
       {"3-D cockpit", 1, 100, 100, 1, -1, 0},
       {"menu open", 1, 100, 100, 0, 2, 0},
   };
   for (const auto& c : cases) {
-    context_for(0, 557, c.size, 100.0f, 100.0f);
-    mnw.mx      = c.mx;
-    mnw.my      = c.my;
-    is_3dc      = c.is3dc;
     mnw.menu_up = c.menu;
+    mouse_event_at((int)c.mx, (int)c.my, false);
+    context_for(0, 557, c.size, 100.0f, 100.0f);
+    is_3dc      = c.is3dc;
     EXPECT_EQ(in_ins_box(-10, -10, 10, 10), c.want) << c.note;
   }
   is_3dc      = 0;
@@ -222,11 +222,11 @@ TEST_F(PanelInline, HotspotOutlinesShowEvenWithAMenuOpen) {
   } cases[] = {{-1, 0, true}, {3, 0, true}, {-1, 1, false}};
   for (const auto& c : cases) {
     glClear(GL_COLOR_BUFFER_BIT);
-    context_for(0, 557, 1.0f, 100.0f, 100.0f);
     mnw.menu_up = c.menu;
+    mouse_event_at(100, 100, true);
+    ASSERT_EQ(mnw.mouse_clicked, 1);
+    context_for(0, 557, 1.0f, 100.0f, 100.0f);
     is_3dc      = c.is3dc;
-    mnw.mx = mnw.my = 100;
-    mnw.mouse_clicked = 1;
     EXPECT_EQ(but_mouse_region(-10, -10, 10, 10, 0), c.menu == -1 && !c.is3dc ? 1 : 0);
     // Palette 53 at half alpha on black: the outline's left column.
     EXPECT_EQ(pixel_at(90, 100) != BLACK, c.outlined) << c.menu << " " << c.is3dc;
@@ -253,9 +253,9 @@ TEST_F(PanelInline, ButtonRegionsAndCursors) {
       {"outside", 5, 0, 1, 0, 200, 0, 0},
   };
   for (const auto& c : cases) {
+    // A held button: the frame's drag bookkeeping after the press.
+    mouse_event_at((int)c.mx, 100, c.clicked);
     context_for(0, c.type, 1.0f, 100.0f, 100.0f);
-    mnw.mx = c.mx, mnw.my = 100;
-    mnw.mouse_clicked = c.clicked;
     mnw.now_dragging  = c.dragging;
     mnw.cursor_type   = 0;
     EXPECT_EQ(but_mouse_region(-10, -10, 10, 10, c.drag), c.want) << c.note;
@@ -290,10 +290,9 @@ TEST_F(PanelInline, KnobSteps) {
   };
   for (const auto& c : cases) {
     // Knob at (10, 20) of an instrument at (100, 100), size 1.
+    mouse_event_at((int)(110 + c.dx), (int)(120 + c.dy), c.clicked);
     context_for(0, 557, 1.0f, 100.0f, 100.0f);
-    mnw.mx             = 110 + c.dx;
-    mnw.my             = 120 + c.dy;
-    mnw.mouse_clicked  = c.clicked;
+    // Held past the drag delay: the frame's bookkeeping.
     mnw.delay_dragging = c.delayed;
     mnw.prd_FM         = c.period;
     mnw.cursor_type    = 0;
@@ -311,9 +310,8 @@ TEST_F(PanelInline, TwoStateButton) {
   } cases[] = {{0, 1, 1, 1, GREEN}, {1, 1, 0, 1, RED}, {5, 1, 0, 1, RED}, {1, 0, 1, 0, GREEN}};
   for (const auto& c : cases) {
     glClear(GL_COLOR_BUFFER_BIT);
+    mouse_event_at(100, 100, c.clicked);
     context_for(0, 1, 1.0f, 100.0f, 100.0f);
-    mnw.mx = mnw.my   = 100;
-    mnw.mouse_clicked = c.clicked;
     int state         = c.state;
     EXPECT_EQ(layer_bool(0, 0, 0, 0, 2, &state), c.want_ret) << c.state;
     EXPECT_EQ(state, c.want_state) << c.state;
