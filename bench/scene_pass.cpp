@@ -8,12 +8,20 @@
 //   PlotAirplanesOut  plot_airplanes with 9 other aircraft out of view
 //                     (forward view, 10 aircraft, empty weapon slots)
 //   NineSpheres       nine bare SphereInView calls on the same aircraft
-// Goal: each at most twice its bare twin.
+//   WeaponSlotScan    what plot_airplanes reads besides the spheres: the
+//                     first words (type, release, mode) of the 24 weapon
+//                     slots of each of the 10 aircraft, records of 13 kB,
+//                     one cache line and one page each
+// Goal: each at most twice its bare twin. PlotAirplanesOut comes to about
+// NineSpheres plus WeaponSlotScan: the slots must be read every frame
+// (weapons are loaded, fired and released between frames), and 240 reads
+// a page apart cost more than the nine sphere tests.
 // The camera: 1024 x 768 at a 60-degree field of view, near 1 m, culling at
 // 10 km, 300 m up looking 10 degrees down. The airports lie on a 20 x 15
 // grid 8 km apart around the eye, runways 2 km long: most out of view.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -165,5 +173,21 @@ void NineSpheres(benchmark::State& state) {
   }
 }
 BENCHMARK(NineSpheres);
+
+void WeaponSlotScan(benchmark::State& state) {
+  place_aircraft();
+  for (auto _ : state) {
+    uint32_t any = 0;
+    for (int p = 0; p < 10; p++) {
+      const size_t n = std::min<size_t>(veh[p].wpn.size(), VEH_WATT);
+      for (size_t w = 0; w < n; w++) {
+        const wpn_struct& wp = veh[p].wpn[w];
+        any |= (uint32_t)(wp.type | wp.free_flyer | wp.action_mode) << (w & 31);
+      }
+    }
+    benchmark::DoNotOptimize(any);
+  }
+}
+BENCHMARK(WeaponSlotScan);
 
 }  // namespace

@@ -7,6 +7,12 @@
 //   baseline  per layer in the same order the same state (layer switch and
 //             texture units), then the patches and objects the pass drew,
 //             taken from a list; the airports and ships as in A
+//   index buffer  the baseline with each list group's indices put into an
+//             element buffer object once, before timing, and the patches
+//             drawn from it (the same records and state; the drawer keeps
+//             its indices in memory, which the driver copies on each draw):
+//             what moving the indices into buffer objects would save.
+//             Its counter index_kb is the indices read per pass.
 // Goal: A at most 1.25 x the baseline. Each iteration ends in glFinish.
 // The camera is the one the frame set for its terrain pass, kept at the
 // frame's drawing phase 2. Run with SDL_VIDEODRIVER=offscreen.
@@ -14,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -136,8 +143,62 @@ void make_list() {
       }
 }
 
-// The list drawn with the pass's own state calls.
-void draw_list() {
+// A patch drawn as the list drawer draws it, its indices read from an
+// element buffer holding its group's indices.
+std::map<const xdl_group*, uint32_t> s_index_buffers;
+uint32_t index_buffer_of(const xdl_group* g) {
+  auto it = s_index_buffers.find(g);
+  if (it != s_index_buffers.end()) return it->second;
+  GLuint id = 0;
+  glGenBuffersARB(1, &id);
+  OGL_bind_vbo_ind(id);
+  glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, (GLsizeiptrARB)g->ind_buffer->size(), g->ind_buffer->data(),
+                  GL_STATIC_DRAW_ARB);
+  OGL_bind_vbo_ind(0);
+  s_index_buffers[g] = id;
+  return id;
+}
+void draw_from_index_buffer(const xdl* l) {
+  const xdl_group* g     = l->group;
+  const int        flags = l->flags;
+  const GLsizei    size  = vertex_size_table[flags];
+  uintptr_t        base;
+  if (!g->geo_buffer) {
+    OGL_bind_vbo(g->geo_vbo_id);
+    base = (uintptr_t)l->geo_substart;
+  } else {
+    OGL_bind_vbo(0);
+    base = (uintptr_t)(g->geo_buffer->data() + l->geo_substart);
+  }
+  auto at = [base](int32_t offset) { return (const void*)(base + (uintptr_t)offset); };
+  OGL_bind_vbo_ind(index_buffer_of(g));
+  OGL_setclientstate(1, flags & XDL_NORMAL, flags & XDL_COLOR, (uint8_t)(l->tex1_map | l->tex2_map));
+  glVertexPointer(3, GL_FLOAT, size, at(vertex_offset_table[flags]));
+  if (flags & XDL_NORMAL) glNormalPointer(GL_FLOAT, size, at(normal_offset_table[flags]));
+  if (flags & XDL_COLOR) glColorPointer(4, GL_UNSIGNED_BYTE, size, at(color_offset_table[flags]));
+  constexpr int32_t PAIR = 8;
+  if (l->tex1_map & 1) glTexCoordPointer(2, GL_FLOAT, size, at(0));
+  if (l->tex2_map & 1) glTexCoordPointer(2, GL_FLOAT, size, at(PAIR));
+  bool switched = false;
+  for (int u = 1; u < 4; ++u) {
+    const int bit = 1 << u;
+    if (ren.num_tex_units <= u || !((l->tex1_map | l->tex2_map) & bit) || !glClientActiveTextureARB) continue;
+    glClientActiveTextureARB(GL_TEXTURE0_ARB + u);
+    switched = true;
+    if (l->tex1_map & bit) glTexCoordPointer(2, GL_FLOAT, size, at(0));
+    if (l->tex2_map & bit) glTexCoordPointer(2, GL_FLOAT, size, at(PAIR));
+  }
+  if (switched) glClientActiveTextureARB(GL_TEXTURE0_ARB);
+  auto off = [](int32_t o) { return (const void*)(uintptr_t)o; };
+  if (l->tri_count) glDrawElements(GL_TRIANGLES, l->tri_count, GL_UNSIGNED_INT, off(l->tri_substart));
+  if (l->quad_count) glDrawElements(GL_QUADS, l->quad_count, GL_UNSIGNED_INT, off(l->quad_substart));
+  if (l->line_count) glDrawElements(GL_LINES, l->line_count, GL_UNSIGNED_INT, off(l->line_substart));
+  OGL_bind_vbo_ind(0);
+}
+
+// The list drawn with the pass's own state calls; the patches by the list
+// drawer, or from element buffers.
+void draw_list(bool index_buffers = false) {
   ren.num_patches = ren.num_objects = 0;
   WATER_update_sea_slot();
   for (int group = 0; group < 3; ++group) {
@@ -167,7 +228,7 @@ void draw_list() {
       }
       if (l.poly_offset) OGL_poly_offset(l.poly_offset);
       if (l.two_sided) glDisable(GL_CULL_FACE);
-      for (const xdl* d : ll.patches) xdl_draw(d);
+      for (const xdl* d : ll.patches) index_buffers ? draw_from_index_buffer(d) : xdl_draw(d);
       ren.num_patches += (int)ll.patches.size();
       if (l.two_sided) glEnable(GL_CULL_FACE);
       if (l.poly_offset) OGL_poly_offset(0);
@@ -233,5 +294,32 @@ void ListedPatchesBaseline(benchmark::State& state) {
   state.counters["objects"] = ren.num_objects;
 }
 BENCHMARK(ListedPatchesBaseline)->Unit(benchmark::kMillisecond);
+
+void ListedPatchesIndexBuffer(benchmark::State& state) {
+  if (!program()->ok() || !s_caught) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
+  put_camera();
+  make_list();
+  if (!vbo_avail) {
+    state.SkipWithError("no buffer objects");
+    return;
+  }
+  double index_bytes = 0;
+  for (const ListedLayer& ll : s_list)
+    for (const xdl* d : ll.patches) {
+      index_buffer_of(d->group);
+      index_bytes += 4.0 * (d->tri_count + d->quad_count + d->line_count);
+    }
+  for (auto _ : state) {
+    draw_list(true);
+    glFinish();
+  }
+  state.counters["patches"]  = ren.num_patches;
+  state.counters["objects"]  = ren.num_objects;
+  state.counters["index_kb"] = index_bytes / 1024.0;
+}
+BENCHMARK(ListedPatchesIndexBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -44,6 +46,10 @@
 #include "shell/graph_test_support.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
+#include "obj_writer.h"
+#include "scenery/IO_OBJ.h"
+#include "shell/texman_test_support.h"
+#include "scenery/obj_gl_test_support.h"
 
 namespace scene_pass_test {
 
@@ -401,6 +407,7 @@ TEST_F(SceneGL, BalloonEnvelopeRingsBasketAndCulling) {
   fb.buf.resize(1 << 20);
   fb.textured = true;
   std::vector<FeedbackVertex> all;
+  std::vector<std::vector<FeedbackVertex>> polys;
   for (GLenum face : {GL_BACK, GL_FRONT}) {
     glEnable(GL_CULL_FACE);
     glCullFace(face);
@@ -408,6 +415,11 @@ TEST_F(SceneGL, BalloonEnvelopeRingsBasketAndCulling) {
     SCN_draw_balloon();
     fb.end();
     all.insert(all.end(), fb.vertices.begin(), fb.vertices.end());
+    for (size_t k = 0; k < fb.polygon_first.size(); k++) {
+      const size_t b = (size_t)fb.polygon_first[k];
+      const size_t e = k + 1 < fb.polygon_first.size() ? (size_t)fb.polygon_first[k + 1] : fb.vertices.size();
+      polys.emplace_back(fb.vertices.begin() + (long)b, fb.vertices.begin() + (long)e);
+    }
   }
   glCullFace(GL_BACK);
 
@@ -436,6 +448,31 @@ TEST_F(SceneGL, BalloonEnvelopeRingsBasketAndCulling) {
   EXPECT_NEAR(std::next(ring.begin())->second.first, -12.69998, 0.003);
   EXPECT_NEAR(crown_t, 1.0, 1e-4);
   EXPECT_NEAR(basket_low, -17.0, 1e-3);
+
+  // The strips: feedback hands back the strips' polygons, each between two
+  // neighbouring rings. The vertices met between each pair of rings
+  // (position and texture column, both faces' passes together) are the
+  // strip's: 23 strips of 19 columns on each of their two rings.
+  std::vector<long> ring_cm;
+  for (const auto& r : ring) ring_cm.push_back(r.first);
+  std::map<std::pair<long, long>, std::set<std::array<long, 4>>> strip;
+  for (const auto& p : polys) {
+    long lo = LONG_MAX, hi = LONG_MIN;
+    for (const FeedbackVertex& v : p) {
+      const long y = std::lround(world_y(v, half) * 100.0);
+      lo = std::min(lo, y), hi = std::max(hi, y);
+    }
+    if (world_y(p[0], half) < -13.9 || lo == hi) continue;  // basket and burner; flat faces
+    auto& s = strip[{lo, hi}];
+    for (const FeedbackVertex& v : p)
+      s.insert({std::lround(v.x * 10.0), std::lround(v.y * 10.0), std::lround(v.z * 1e5), std::lround(v.s * 1000.0)});
+  }
+  ASSERT_EQ(strip.size(), 23u);
+  for (size_t i = 0; i + 1 < ring_cm.size(); i++) {
+    const auto it = strip.find({ring_cm[i], ring_cm[i + 1]});
+    ASSERT_NE(it, strip.end()) << "no strip between the rings at " << ring_cm[i] << " and " << ring_cm[i + 1] << " cm";
+    EXPECT_EQ(it->second.size(), 38u) << "strip between the rings at " << ring_cm[i] << " and " << ring_cm[i + 1] << " cm";
+  }
 }
 
 TEST_F(SceneGL, BalloonsFlyInMildClearDaylightOnly) {
@@ -925,6 +962,124 @@ TEST_F(SceneCockpitGL, PanelQuadStandsWhereTheFlatPanelWouldAndTurnsWithTheHead)
       EXPECT_NEAR(xmax, std::min<double>(W, win(1)), 1.0);
       EXPECT_LT(win(-1), 0.5 * W * 0.2) << "the quad has moved";
     }
+  }
+}
+
+// The aircraft's own cockpit object, "<name>_cockpit.obj", written with the
+// object writer beside the aircraft: a white square of 1 m at 2 m ahead of
+// the pilot's eye. Drawn in the pass's own projection (the frustum's edges
+// at +-1 across and +-0.75 up at unit depth, 1024 x 768), turned with the
+// head, and left to the flat panel when looking exactly ahead unless the
+// aircraft asks for it there too. The window has the object drawing's
+// default state, as the program sets it.
+class SceneCockpitObjectGL : public TexmanTest {
+protected:
+  HWND__* win = nullptr;
+  void SetUp() override {
+    TexmanTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(obj_gl_open(win, W, H));
+    set_resource_paths(dir.path().c_str());
+    set_unit_factors();
+    vec_mod.clear();
+    vec_mod_index.clear();
+    obj_reset_statics();
+    ren.deg_per_mtr_x = ren.deg_per_mtr_z = 0;
+    ren.view_xyz[0] = ren.view_xyz[1] = ren.view_xyz[2] = 0;
+    skyc.cockpit_lites_on_priv = 0;
+    mnw.x1_rat = -1, mnw.x2_rat = 1, mnw.y1_rat = -1, mnw.y2_rat = 1;
+    mnw.x1_pix = 0, mnw.y1_pix = 0, mnw.x2_pix = W, mnw.y2_pix = H;
+    mnw.xy_scale_now = 1, mnw.xy_scale_coc = 1;
+    zoom.Pact_zoom     = 1;
+    zoom.Pact_lookdown = 0;
+    ren.cockpit_the    = 0;
+    mnw.top_win        = 0;
+    ren.wpn_to_track   = -1;
+    veh[0].wpn.assign(VEH_WPN, wpn_struct{});
+  }
+  void TearDown() override {
+    vec_mod.clear();
+    vec_mod_index.clear();
+    veh[0].cockpit_M_inn = veh[0].cockpit_M_out = -1;
+    for (int k = 0; k < 3; k++) veh[0].plot_OBJ7_cock[k] = 0;
+    veh[0].plot_OBJ7_cock_exact_fwd = 0;
+    unload_test_textures();
+    obj_gl_close(win);
+  }
+};
+
+TEST_F(SceneCockpitObjectGL, DrawnFromTheEyeAndTurnedWithTheHead) {
+  write_test_png(dir.path() + "Aircraft/white.png", 8, 8, PNG_COLOR_TYPE_RGB,
+                 [](int, int) { return Px{255, 255, 255, 255}; });
+  OBJW_Statement sq;
+  sq.keyword = "quad";
+  sq.points  = {{-0.5f, 0.5f, -2, 0, 1}, {0.5f, 0.5f, -2, 1, 1}, {0.5f, -0.5f, -2, 1, 0}, {-0.5f, -0.5f, -2, 0, 0}};
+  OBJW_Object700 obj;
+  obj.texture    = "white";
+  obj.statements = {sq};
+  ASSERT_TRUE(OBJW_WriteText(dir.path() + "Aircraft/Trainer_cockpit.obj", OBJW_Text(obj)));
+  const int M = build_obs("Aircraft:Trainer_cockpit.obj", 1, 0);
+  ASSERT_GE(M, 0);
+  veh[0].cockpit_M_inn = veh[0].cockpit_M_out = M;
+  for (int k = 0; k < 3; k++) veh[0].plot_OBJ7_cock[k] = 1, veh[0].plot_outer_acf[k] = 0;
+  veh[0].pe_xyz[0] = veh[0].pe_xyz[1] = veh[0].pe_xyz[2] = 0;
+  veh[0].cockpit_xyz[0] = veh[0].cockpit_xyz[1] = veh[0].cockpit_xyz[2] = 0;
+
+  const struct {
+    int         view;
+    float       psi;
+    int         exact_fwd;
+    bool        drawn;
+    const char* note;
+  } cases[] = {
+      {1500, 0, 0, false, "exactly ahead: the flat panel shows instead"},
+      {1500, 0, 1, true, "exactly ahead, the aircraft asks for its object there too"},
+      {1500, 20, 0, true, "head turned 20 degrees"},
+      {1505, 0, 0, true, "another inside view"},
+      {1514, 0, 1, false, "the down view never shows it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    ren.view_type_act               = c.view;
+    ren.cockpit_psi                 = c.psi;
+    veh[0].plot_OBJ7_cock_exact_fwd = c.exact_fwd;
+    EXPECT_EQ(plot_OBJ7_cock() != 0, c.drawn);
+    glViewport(0, 0, W, H);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SCN_cockpit_pass();
+    const std::vector<uint8_t> px = test_read_frame(W, H);
+    long   n = 0;
+    int    xmin = W, xmax = -1, ymin = H, ymax = -1, top = 0;
+    for (int y = 0; y < H; y++)
+      for (int x = 0; x < W; x++) {
+        const uint8_t* p = &px[((size_t)y * W + x) * 4];
+        top              = std::max(top, p[0] + p[1] + p[2]);
+        if (p[0] + p[1] + p[2] <= 60) continue;
+        n++;
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+      }
+    if (!c.drawn) {
+      EXPECT_EQ(n, 0);
+      continue;
+    }
+    ASSERT_GT(n, 0) << "brightest " << top;
+    // The square's side edges (x = +-0.5, z = -2) turned by psi about +y.
+    const double p    = c.psi * M_PI / 180.0;
+    auto         edge = [&](double x) {
+      const double xe = x * std::cos(p) - 2.0 * std::sin(p), de = x * std::sin(p) + 2.0 * std::cos(p);
+      return (xe / de + 1.0) * 0.5 * W;
+    };
+    EXPECT_NEAR(xmin, edge(-0.5), 2.0);
+    EXPECT_NEAR(xmax + 1, edge(0.5), 2.0);
+    EXPECT_NEAR(0.5 * (ymin + ymax), 0.5 * H, 2.0);
+    // Half a metre at 2 m ahead: a third of the half-height up (the nearer
+    // edge, taller when turned, sets the height).
+    if (c.psi == 0) EXPECT_NEAR(ymax - ymin + 1, 2.0 * 0.25 / 0.75 * 0.5 * H, 3.0);
+    if (c.psi == 0) {
+      EXPECT_NEAR(xmax - xmin + 1, 0.25 * W, 3.0);
+      EXPECT_NEAR((double)n, 0.25 * W * (0.25 / 0.75 * H), 0.03 * n);
+    }
+    if (c.psi == 0 && c.exact_fwd) EXPECT_TRUE(test_write_build_png("scene_cockpit_object.png", W, H, px));
   }
 }
 

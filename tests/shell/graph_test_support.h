@@ -194,6 +194,7 @@ struct FeedbackVertex {
 struct Feedback {
   std::vector<GLfloat>        buf = std::vector<GLfloat>(1 << 16);
   std::vector<FeedbackVertex> vertices;  // every vertex of every primitive, in order
+  std::vector<int>            polygon_first;  // index in vertices of each polygon's first vertex
   int                         lines = 0, polygons = 0, points = 0;
   bool                        textured = false;
 
@@ -204,6 +205,7 @@ struct Feedback {
   void end() {
     const int n = glRenderMode(GL_RENDER);
     vertices.clear();
+    polygon_first.clear();
     lines = polygons = points = 0;
     auto vertex      = [&](int& i) {
       FeedbackVertex v{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
@@ -219,6 +221,7 @@ struct Feedback {
         vertex(i);
       } else if (token == GL_POLYGON_TOKEN) {
         polygons++;
+        polygon_first.push_back((int)vertices.size());
         const int k = (int)buf[i++];
         for (int j = 0; j < k; j++) vertex(i);
       } else if (token == GL_POINT_TOKEN) {

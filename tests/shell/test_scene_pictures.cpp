@@ -2,9 +2,11 @@
 // process on an offscreen window in a fresh copy of the app folder with the
 // demo tiles, paused on KSBD's runway; the orbit view with the aircraft in
 // the middle, then the chase view with the flight path and NAV1 on KSBD's
-// ILS (approach boxes narrowing down the glide slope to the threshold, the
-// marker frames where the nav data has markers). Each is read back just
-// before the swap and written as a PNG in the build folder for a person.
+// ILS, the aircraft set 16 km out on the approach, above the glide slope,
+// looking down the course (approach boxes narrowing down the glide slope to
+// the threshold ahead, the marker frames where the nav data has markers).
+// Each is read back just before the swap and written as a PNG in the build
+// folder for a person.
 // ctest: one process per test (the test starts the whole program).
 
 #include <gtest/gtest.h>
@@ -86,10 +88,32 @@ bool tune_ksbd_ils() {
   return true;
 }
 
+// The aircraft on NAV1's approach, 'out_m' metres before the glide slope's
+// point, 'above_m' over the path, heading down the course, level and still
+// (the chase camera then looks along the heading). The boxes start from the
+// point on the course abreast of the glide-slope antenna, as the scene pass
+// puts them.
+void place_on_approach(float out_m, float above_m) {
+  const float crs = nav.sel_crs_true[0][0] * con.degtorad, co = std::cos(crs), si = std::sin(crs);
+  const float gx = nav.X_gls[0] - nav.X_nav[0], gy = nav.Y_gls[0] - nav.Y_nav[0], gz = nav.Z_gls[0] - nav.Z_nav[0];
+  const float g  = std::sqrt(gx * gx + gy * gy + gz * gz);
+  const float x0 = nav.X_nav[0] - g * si, y0 = nav.Y_nav[0], z0 = nav.Z_nav[0] + g * co;
+  flt_struct& f  = flt[0];
+  f.dob_x        = x0 - out_m * si;
+  f.dob_y        = y0 + out_m * std::tan(nav.slope[0] * con.degtorad) + above_m;
+  f.dob_z        = z0 + out_m * co;
+  f.vx = f.vy = f.vz = 0;
+  f.psi = nav.sel_crs_true[0][0], f.the = 0, f.phi = 0;
+  f.sin_psi = si, f.cos_psi = co, f.sin_the = 0, f.cos_the = 1, f.sin_phi = 0, f.cos_phi = 1;
+}
+
 struct Shot {
   int  view = 0;
   bool typed = false, tuned = false;
   int  centre_lit = 0;  // pixels of the middle 41 x 41 unlike the corner's colour
+  // Chase view: pixels the approach boxes change (the same frame drawn again
+  // without them), and of those the ones the boxes' white brightens.
+  int boxed = 0, brighter = 0;
 };
 std::vector<Shot> s_shots;
 
@@ -133,9 +157,28 @@ TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
       s.typed = press_slot_key(slots[k]);
       s_shots.push_back(s);
     }
+    static std::vector<uint8_t> with_boxes;
     if (k == 1) {
-      ren.show_path       = 4;
+      // The last frame is drawn again without the boxes.
+      ren.show_path        = f >= PER_VIEW - 2 ? 0 : 4;
       s_shots.back().tuned = tune_ksbd_ils();
+      if (s_shots.back().tuned) place_on_approach(16000, 60);
+      if (f == PER_VIEW - 2) with_boxes = test_read_frame(W, H);
+    }
+    if (k == 1 && f == PER_VIEW - 1) {
+      Shot&                      s       = s_shots.back();
+      const std::vector<uint8_t> without = test_read_frame(W, H);
+      for (size_t i = 0; i + 3 < without.size(); i += 4) {
+        int diff = 0, sum = 0;
+        for (int c = 0; c < 3; c++)
+          diff += std::abs(with_boxes[i + c] - without[i + c]), sum += with_boxes[i + c] - without[i + c];
+        s.boxed += diff > 30;
+        s.brighter += diff > 30 && sum > 0;
+      }
+      s.view = ren.view_type_act;
+      EXPECT_TRUE(test_write_build_png("scene_program_chase_ils.png", W, H, with_boxes));
+      EXPECT_TRUE(test_write_build_png("scene_program_chase_ils_no_boxes.png", W, H, without));
+      return;
     }
     if (f == PER_VIEW - 1) {
       Shot& s = s_shots.back();
@@ -157,8 +200,12 @@ TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
   EXPECT_TRUE(s_shots[1].tuned) << "KSBD's ILS in the nav data";
   // The orbit view looks at the aircraft: it fills the middle of the picture.
   EXPECT_GT(s_shots[0].centre_lit, 200) << "view " << s_shots[0].view;
-  std::printf("orbit view %d: %d middle pixels unlike the corner; chase view %d\n", s_shots[0].view,
-              s_shots[0].centre_lit, s_shots[1].view);
+  // The boxes lie ahead on the approach: lines across the picture, drawn
+  // in half-transparent white.
+  EXPECT_GT(s_shots[1].boxed, 2000);
+  EXPECT_GT(s_shots[1].brighter, s_shots[1].boxed * 9 / 10);
+  std::printf("orbit view %d: %d middle pixels unlike the corner; chase view %d: %d pixels from the boxes, %d brighter\n",
+              s_shots[0].view, s_shots[0].centre_lit, s_shots[1].view, s_shots[1].boxed, s_shots[1].brighter);
 }
 
 }  // namespace scene_pictures_test
