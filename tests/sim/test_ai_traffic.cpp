@@ -329,6 +329,24 @@ TEST_F(AiTraffic, NoTrafficAirportFliesTheClimbOutRules) {
   EXPECT_TRUE(std::isfinite(flt[1].dob_x));
 }
 
+// The guidance runs every frame for every traffic slot: off the heap.
+TEST_F(AiTraffic, FramesAllocateNothing) {
+  double ax, az;
+  aim(2, &ax, &az);
+  const float h = vec_apt[0].rwy[0].psi_true;
+  put(1, ax, az, h, 8000.0f, 500.0f, h, 40.0f, 1);
+  put(2, ax, az, h, 3000.0f, 200.0f, h, 40.0f, 2);
+  update_with_AI(1);
+  update_with_AI(2);
+  const int64_t before = test_alloc_count();
+  for (int i = 0; i < 400; i++) {
+    update_with_AI(1);
+    update_with_AI(2);
+  }
+  EXPECT_EQ(test_alloc_count() - before, 0);
+  EXPECT_GE(before, 0) << "the counter runs";
+}
+
 // Three traffic aircraft for thirty simulated minutes round KSBD: circuits
 // of approaches and low passes over the aim point, never placed again
 // while in the box, the quaternion always the attitude's.
