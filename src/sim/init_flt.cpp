@@ -144,8 +144,10 @@ void init_flt_0(int command, int placement) {
   stg.cat_waiting = stg.cat_inprog = 0;
   stg.wired                        = 0;
 
-  // 10. The scenario's own placing; with nothing to start at, the runway.
+  // 10. The scenario's own placing (a seaplane's airport start is the water
+  // start); with nothing to start at, the runway.
   if (is_scenario(command) && !scen_place(command)) command = 608, placement = 601;
+  else if (command == 608 && v.start_on_water && scen_place(4205)) command = 4205;
 
   // 11. The airport start.
   if (command == 608 && msc.loc_apt_wrl < 0) {

@@ -16,6 +16,8 @@
 #include "core/terrain_query.h"
 #include "nav/hl_least_nav.h"
 #include "nav/ksbd.h"
+#include "scenery/hl_least_scenery.h"
+#include "platform/sys_test_seams.h"
 #include "sim/init_flt.h"
 #include "sim/init_flt_scen.h"
 #include "sim_test_support.h"
@@ -318,6 +320,30 @@ TEST_F(Scenario, WaterStartWithoutWaterTellsTheUser) {
                 "Try going to a coastal region to guarantee that I can find some coastline to put your plane near.",
                 "", ""},
                428);
+  expect_runway_start();
+}
+
+TEST_F(Scenario, WaterStartNearestTheRegionsCentre) {
+  // The whole region water; the first try falls on its centre.
+  flat_ground_lay((int)env.lat_sou, (int)env.lon_wes, 0.0f, SURFACE_WATER);
+  for (const int command : {4205, 608}) {
+    SCOPED_TRACE(command);
+    veh[0].start_on_water = command == 608;  // a seaplane's airport start is the water start
+    SYS_test_rand_script({16384, 16384});
+    init_flt_0(command, 601);
+    EXPECT_TRUE(test_alerts().empty());
+    EXPECT_NEAR(flt[0].dob_x, 0.0, 5.0);
+    EXPECT_NEAR(flt[0].dob_z, 0.0, 5.0);
+    EXPECT_FLOAT_EQ(flt[0].V_msc, 0.1f);
+    EXPECT_EQ(flt[0].psi, 0.0f);
+  }
+}
+
+TEST_F(Scenario, SeaplaneOnDryLandStartsOnTheRunway) {
+  veh[0].start_on_water = 1;
+  init_flt_0(608, 601);
+  ASSERT_EQ(test_alerts().size(), 1u);
+  EXPECT_EQ(test_alerts()[0].line, 428);
   expect_runway_start();
 }
 
