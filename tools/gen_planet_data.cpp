@@ -352,13 +352,38 @@ void ksbd_rows(Out& o, bool package) {
   o.line("56 12440 SOCAL DEP");
 }
 
+// The reference airport of the orbiter's approach and landing starts:
+// KEDW, field elevation 2,312 ft, reference point 34.905 N 117.884 W (FAA
+// chart supplement). Six runway records on the dry lakebed (surface 12)
+// come first and the paved main runway, written from its 22 end, is the
+// seventh record (index 6), the runway the landing starts name. Headings
+// are the designators' magnetic headings plus the local variation of
+// about 12.5 degrees east (the 2020 world magnetic model there). Lengths:
+// the main runway 15,024 x 300 ft (chart supplement); the lakebed runways
+// 12,000 x 300 ft each, taken at the main runway's width and the length of
+// the shorter paved runway where the lakebed chart's own figures are not
+// at hand (they are longer: this errs short). Centres within 0.1 degrees
+// of the first runway, as the reader asks.
+void edwards_rows(Out& o) {
+  o.line("%s", "");
+  o.line("1    2312 0 0 KEDW Edwards AFB");
+  o.line("10   34.935000  -117.820000 05x   62.50 12000    0.0000    0.0000  300        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.930000  -117.815000 06x   72.50 12000    0.0000    0.0000  300        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.925000  -117.810000 07x   82.50 12000    0.0000    0.0000  300        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.945000  -117.835000 15x  162.50 12000    0.0000    0.0000  300        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.955000  -117.825000 17x  182.50 12000    0.0000    0.0000  300        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.950000  -117.845000 18x  192.50 12000    0.0000    0.0000  300        0 12 0 0 0.25 0 0300.0300");
+  o.line("10   34.905000  -117.884000 22L  232.50 15024    0.0000    0.0000  300        0  2 0 3 0.25 1 0300.0300");
+  o.line("18   34.910000  -117.890000 4 Rotating Beacon");
+}
+
 // The demo area's invented fields, so that its tiles show every surface the
 // airport drawing knows and every beacon type (KSBD has beacon 1, shoulders
 // and distance-remaining signs): a seaplane base with a water runway
 // (beacon 2), a field of grass, dirt, gravel and dry-lakebed runways with
-// paved and grass taxiways and two helipads (beacon 3), a military strip
-// (beacon 4) and a heliport (beacon 5). All within the demo tiles (33 to 35
-// N, 119 to 116 W) and 0.2 degrees of their first runway, as the reader
+// paved and grass taxiways and three helipads (beacon 3), a military strip
+// (beacon 4), a heliport (beacon 5), and the real KEDW. All within the
+// demo tiles (33 to 35 N, 119 to 116 W) and 0.2 degrees of their first runway, as the reader
 // asks; sizes are those of small fields (runways 2,000 to 4,000 ft by 50 to
 // 100 ft, helipads 60 ft square, taxiways 50 ft wide).
 void demo_surface_airports(Out& o) {
@@ -377,6 +402,7 @@ void demo_surface_airports(Out& o) {
   o.line("10   34.006000  -117.604000 xxx  130.00  1200    0.0000    0.0000   50        0  3 0 0 0.25 0 0300.0300");
   o.line("10   33.999000  -117.596000 H1x   40.00    60    0.0000    0.0000   60        0  6 0 0 0.25 0 0300.0300");
   o.line("10   33.999500  -117.594000 H2x   40.00    60    0.0000    0.0000   60        0  8 0 0 0.25 0 0300.0300");
+  o.line("10   33.998500  -117.592000 H3x   40.00    60    0.0000    0.0000   60        0  9 0 0 0.25 0 0300.0300");
   o.line("18   34.003000  -117.606000 3 Rotating Beacon");
   o.line("19   34.001000  -117.598000 1 Windsock");
   o.line("%s", "");
@@ -387,6 +413,7 @@ void demo_surface_airports(Out& o) {
   o.line("17   1100 0 0 DMH1 Demo Heliport");
   o.line("10   33.800000  -117.800000 H1x   90.00    60    0.0000    0.0000   60        0  7 0 0 0.25 0 0300.0300");
   o.line("18   33.800500  -117.799000 5 Rotating Beacon");
+  edwards_rows(o);
 }
 
 // The aids of one planet, sorted by type and then by name (unsigned

@@ -111,11 +111,7 @@ static void keep_totals_finite(const char* source) {
 // ===========================================================================
 // Each step of the build-up keeps its place in the order; a step without a
 // model adds nothing.
-static void tow_winch_and_sling() {}
-
-static void wire_and_catapult() {}
 static void weapon_forces() {}
-static void tow_wake_bumps() {}
 
 // ===========================================================================
 // [SECTION] Ground effect, downwash and lift centroids

@@ -88,6 +88,32 @@ void add_moment_at(float fside, float fnrml, float faxil, float x, float y, floa
 void add_wind_axis_force(float D, float S, float Lf, float x, float y, float z);
 
 // ---------------------------------------------------------------------------
+// [SECTION] Lines, arresting wire and catapult (FLTCALC_lines.cpp)
+// ---------------------------------------------------------------------------
+// The line from (x1, y1, z1) to (x2, y2, z2), world metres: its vector
+// (dx, dy, dz) = end 2 - end 1, its length, and its angle above the user's
+// aircraft's longitudinal axis in degrees (atan2 of the up component over
+// the forward one, in aircraft axes).
+void line_getlenang(float x1, float x2, float y1, float y2, float z1, float z2, float* dx, float* dy, float* dz,
+                    float* len, float* ang);
+// The pull ten (N) along the world vector (dx, dy, dz) of a line of length
+// len (taken as at least 1 m) turned into aircraft axes (fxt side, fyt
+// normal, fzt axial) and added to the propulsive totals of flt[0], with
+// its moment at arm (x, y, z).
+void line_getforces(float ten, float len, float x, float y, float z, float dx, float dy, float dz, float* fxt,
+                    float* fyt, float* fzt);
+// Step 9: the tow rope or winch cable while a tow or winch launch waits or
+// runs (the winch may let go: steep cable, weak link), and the slung load
+// while one hangs (its velocity env.jet_vel advanced by mnw.prd_FM).
+void tow_winch_and_sling();
+// Step 14: the arresting wire while stg.wired, the catapult while it waits
+// or runs (it ends itself as the stroke time passes).
+void wire_and_catapult();
+// Step 19: random roll, pitch and yaw accelerations while the towed
+// aircraft flies within 4 degrees of the tow plane's wake.
+void tow_wake_bumps();
+
+// ---------------------------------------------------------------------------
 // [SECTION] Ground effect, downwash and lift centroids
 // ---------------------------------------------------------------------------
 // Height in metres above the ground under the centre of gravity (taken as

@@ -44,7 +44,6 @@ void update_autopilot(int p) {
   in.stab_gain = 1.0f / q;
   ap_stability_trims_surfaces(p, in);
 }
-void update_with_AI(int) {}
 int  SIM_test_restart_count() { return init_flt_test_count(); }
 void SIM_test_reset_least() {
   init_flt_test_reset_count();

@@ -6,11 +6,10 @@
 // network dead reckoning live in snapshots.h.
 #pragma once
 
+#include "sim/ai_traffic.h"
 #include "sim/init_flt.h"
 #include "sim/integ_wrl.h"
 
-// Traffic aircraft p along its path. Least: nothing.
-void update_with_AI(int p);
 // Tests: how many times init_flt_0 ran since the last reset, and the reset
 // (also of the autopilot's filtered state and the cockpit sounds' statics).
 int  SIM_test_restart_count();

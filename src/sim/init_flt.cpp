@@ -10,6 +10,7 @@
 // instrument context.
 
 #include "sim/init_flt.h"
+#include "sim/init_flt_scen.h"
 #include "sim/logbook.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "core/terrain_query.h"
+#include "devices/HL_NET.h"
 #include "flightmodel/2_math_frame.h"
 #include "models/SCN_START.h"
 #include "nav/io_apt_nav.h"
@@ -96,19 +98,28 @@ void init_flt_0(int command, int placement) {
   if (command == 4204 || (command >= 4800 && command <= 4803)) stg.draw_boats = 1;
   if (command == 4804) stg.draw_fires = 1;
 
-  // 4. Launch and tow hand-overs start idle.
+  // 3. The aircraft the scenario flies with, or against.
+  if (is_scenario(command)) scen_load_aircraft(command);
+
+  // 4. Launch and tow hand-overs start idle; the glider launches wait on the
+  // runway, the carried aircraft hangs under its carrier.
   env.obj_y_top   = -9999.0f;
   stg.cat_waiting = stg.cat_inprog = 0;
   stg.tow_waiting = stg.tow_inprog = 0;
   stg.win_waiting = stg.win_inprog = 0;
   stg.car_inprog                   = 0;
+  if (command == 4206) stg.tow_waiting = 1, command = 608, placement = 601;
+  if (command == 4207) stg.win_waiting = 1, command = 608, placement = 601;
+  if (command == 4503) stg.car_inprog = 1;
 
-  // 3, 5, 6, 10. The scenario starts are not built yet: each starts on the
-  // runway of the current airport.
-  if (is_scenario(command)) {
-    std::fprintf(stderr, "Start %d is not available; starting on the runway.\n", command);
+  // 5. The nearest runway of a surface.
+  if (command >= 4200 && command <= 4203) {
+    scen_nearest_surface_runway(command);
     command = 608, placement = 601;
   }
+
+  // 6. The second aircraft in the air, measured from where the user was.
+  if (command >= 4500 && command <= 4503 && !has_multiplayer()) scen_place_second_aircraft(command);
 
   // 7. Clear the slot but keep the loading.
   float m_fuel[3];
@@ -132,6 +143,11 @@ void init_flt_0(int command, int placement) {
   // 9.
   stg.cat_waiting = stg.cat_inprog = 0;
   stg.wired                        = 0;
+
+  // 10. The scenario's own placing (a seaplane's airport start is the water
+  // start); with nothing to start at, the runway.
+  if (is_scenario(command) && !scen_place(command)) command = 608, placement = 601;
+  else if (command == 608 && v.start_on_water && scen_place(4205)) command = 4205;
 
   // 11. The airport start.
   if (command == 608 && msc.loc_apt_wrl < 0) {
@@ -176,6 +192,8 @@ void init_flt_0(int command, int placement) {
       f.V_msc = 0.0f;
     }
   }
+  // 11.7 The tow plane ahead of the glider.
+  if (command == 608 && stg.tow_waiting && !has_multiplayer()) scen_place_tow_plane();
 
   // 12. The nearest local airport, committed. It measures from dob_lat and
   // dob_lon, which the clearing of step 7 zeroed (step 14 sets them for

@@ -5,8 +5,9 @@
 // Starts or restarts the user's flight (slot 0). Command 608 starts at the
 // current airport msc.loc_apt_wrl with placement 600 (its start location
 // msc.lcl_rwy_ram), 601 (the end of runway msc.lcl_rwy_ram), 602 or 603 (3 or
-// 10 nm out on its final); 1200 at the custom position of stg. The scenario
-// starts (4200 and up) fall back to (608, 601). Ends with plug-in event 4.
+// 10 nm out on its final); 1200 at the custom position of stg; the scenario
+// starts (4200 and up, init_flt_scen.h) with nothing to start at fall back
+// to (608, 601). Ends with plug-in event 4.
 void init_flt_0(int command, int placement);
 // Puts slot p into kinematic flight as traffic at (x, y, z) with the given
 // attitude (degrees), speed V (m/s) and traffic mode.

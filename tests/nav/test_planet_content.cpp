@@ -123,11 +123,20 @@ TEST_F(PlanetContent, MarsAndTheDemoPackage) {
   EXPECT_FALSE(vec_nav.empty());
 
   // The demo package: KSBD with one start more, the fields that show every
-  // surface and beacon type, and the demo strip last.
+  // surface and beacon type, KEDW, and the demo strip last.
   clear_records();
   env.planet = 0;
   ASSERT_EQ(IO_apt(2, app_ + "Custom Scenery:Tolvik Default Demo Area:Earth nav data:apt.dat"), 1);
-  ASSERT_EQ(vec_apt.size(), 6u);
+  ASSERT_EQ(vec_apt.size(), 7u);
+  {
+    // The orbiter's landing starts use its seventh runway record: runway 22.
+    const vec_apt_struct& e = vec_apt[5];
+    ASSERT_STREQ(e.apt_id, "KEDW");
+    ASSERT_EQ(e.rwy.size(), 7u);
+    EXPECT_EQ(std::string(e.rwy[6].num_str, 2), "22");
+    EXPECT_NEAR(e.rwy[6].psi_true, 232.5f, 1e-3f);
+    EXPECT_NEAR(e.ele_mtrs, 2312 * 0.3048f, 0.01f);
+  }
   EXPECT_STREQ(vec_apt[0].apt_id, "KSBD");
   EXPECT_EQ(vec_apt[0].sta.size(), 3u);
   EXPECT_EQ(vec_apt[0].rwy[0].shoulder, 1);
@@ -141,8 +150,9 @@ TEST_F(PlanetContent, MarsAndTheDemoPackage) {
   }
   for (int b = 1; b <= 5; ++b) EXPECT_TRUE(beacons.count(b)) << "beacon type " << b;
   for (int t : {1, 16, 17}) EXPECT_TRUE(types.count(t)) << "airport type " << t;
-  // Water, grass, dirt, gravel, lakebed; asphalt and grass helipads.
-  for (int s : {128, 115, 116, 117, 118, 119, 121}) EXPECT_TRUE(surfaces.count(s)) << "surface " << s;
+  // Water, grass, dirt, gravel, lakebed; asphalt, concrete, grass and dirt
+  // helipads.
+  for (int s : {128, 115, 116, 117, 118, 119, 120, 121, 122}) EXPECT_TRUE(surfaces.count(s)) << "surface " << s;
   for (int s : {113, 115}) EXPECT_TRUE(taxiway_surfaces.count(s)) << "taxiway surface " << s;
 }
 

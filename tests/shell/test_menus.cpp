@@ -20,6 +20,7 @@
 #include "shell/hl_mnw.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "sim/init_flt_scen.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -244,7 +245,10 @@ struct Commands : ::testing::Test {
     NET_least_clear();
     test_alerts().clear();
   }
-  void TearDown() override { no_network_peers(); }
+  void TearDown() override {
+    no_network_peers();
+    scen_test_set_loader(nullptr);
+  }
 };
 
 TEST_F(Commands, AirportStarts) {
@@ -301,6 +305,9 @@ TEST_F(Commands, TogglesViewsAndForwarding) {
   EXPECT_EQ(mnw.top_win, 11);
 
   net.use_ip[9] = net.use_ip[17] = 1;
+  // The tanker and tow plane of the starts are not loaded here (TearDown
+  // puts the loader back): the commands' forwarding is what counts.
+  scen_test_set_loader([](int, int) { return 1; });
   APP_handlemenu(4501);
   APP_handlemenu(4206);
   APP_handlemenu(4805);

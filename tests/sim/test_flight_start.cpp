@@ -212,8 +212,11 @@ TEST_F(FlightStart, CustomStartBelowTheTerrainIsLifted) {
   expect_committed("KSBD");
 }
 
-TEST_F(FlightStart, ScenarioFallsBackToTheRunway) {
+TEST_F(FlightStart, ShipStartWithoutAShipFallsBackToTheRunway) {
+  env.boat_x[0] = env.reg_x2_mtr;  // on the region's edge: not used
   init_flt_0(4800, 0);
+  ASSERT_EQ(test_alerts().size(), 1u);
+  EXPECT_EQ(test_alerts()[0].l1, "I can't find one in the area!");
   EXPECT_EQ(stg.draw_boats, 1);
   double cx, cy, cz;
   centre(least_ksbd_record(), &cx, &cy, &cz);

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr double R_EARTH = 6378145.0;
+// A slot that neither the full simulation, the traffic guidance nor the
+// network moves: only the work every aircraft gets shows.
+constexpr int FRAME_HELD_SLOT = -1;
 
 class Frame : public ::testing::Test {
  protected:
@@ -44,6 +47,7 @@ class Frame : public ::testing::Test {
 TEST_F(Frame, ViewThatFreezesEverything) {
   power_on();
   flt_struct& f = flt[1];
+  f.update_type = FRAME_HELD_SLOT;
   f.dob_x = 10, f.str_lite = 1, f.engn[0].tacrad_PROP = 10, veh[1].engn[0].prop_dir = 1;
   f.the         = 30;
   mnw.totl_time = 14.0f / 15.0f;  // slot 1's flash
@@ -84,6 +88,7 @@ TEST_F(Frame, PositionToLatitudeLongitudeElevation) {
       // 1000 m up over the centre.
       {-1, -1.5, 0, 1000, 0, 0, 1000},
   };
+  flt[1].update_type = FRAME_HELD_SLOT;
   for (auto& c : cases) {
     env.lat_sou = c.lat_sou, env.lon_wes = c.lon_wes;
     flt[1].dob_x = c.x, flt[1].dob_y = c.y, flt[1].dob_z = 0;
@@ -109,7 +114,7 @@ TEST_F(Frame, PositionToLatitudeLongitudeElevation) {
 
 TEST_F(Frame, StrobeBeaconAndPropellerDiscs) {
   power_on();
-  for (int p : {0, 1}) flt[p].str_lite = 1, flt[p].bea_lite = 1, flt[p].update_type = 1;
+  for (int p : {0, 1}) flt[p].str_lite = 1, flt[p].bea_lite = 1, flt[p].update_type = FRAME_HELD_SLOT;
   struct {
     int   p;
     float t;

@@ -1,0 +1,82 @@
+// The catapult flown through the harness with the light trainer: a stroke
+// on a level deck, from rest to the end of the track.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_flt.h"
+#include "core/hl_types_mnw.h"
+#include "core/hl_types_stg.h"
+#include "core/hl_types_veh.h"
+#include "flightmodel/FLTUTIL.h"
+#include "support/flight_harness.h"
+#include "support/test_support.h"
+
+namespace {
+
+#define NEED_LAUNCH_HARNESS(h) \
+  if (!(h).ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the aircraft")
+
+// The catapult on a level deck heading along the runway: the shuttle's
+// target runs the 92.06 m track at a constant 92.06 / T; the aircraft,
+// pulled toward it like a spring of 1 m/s^2 per metre with 0.1 s of
+// damping, swings about it (the trainer's T of 6 s is about one period)
+// and covers the track by the time the launch ends, in the frame the
+// elapsed time passes T.
+TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
+  FlightHarness h;
+  NEED_LAUNCH_HARNESS(h);
+  h.start_at_xsea(608, 601);
+  h.throttle(0.0f);
+  stg.parkbrake = 0;
+  flt_struct&       f = flt[0];
+  const veh_struct& v = veh[0];
+  ASSERT_GT(v.Vso_kts, 0.0f);
+  // The carrier so placed that the track starts at the nose gear's tyre
+  // bottom, on the aircraft's heading.
+  const veh_gear_struct& g = v.gear[0];
+  float hx, hy, hz;
+  any_to_wrl(g.x_nodef, g.y_nodef - g.tire_radius, g.z_nodef, &hx, &hy, &hz, f.sin_psi, f.cos_psi, f.sin_the,
+             f.cos_the, f.sin_phi, f.cos_phi);
+  const float s = std::sin(f.psi * con.degtorad), c = std::cos(f.psi * con.degtorad);
+  float       p0x, p0y, p0z;
+  any_to_wrl(-12.5f, 21.0f, -60.0f, &p0x, &p0y, &p0z, s, c, 0.0f, 1.0f, 0.0f, 1.0f);
+  env.boat_x[0]   = (float)f.dob_x + hx - p0x;
+  env.boat_y[0]   = (float)f.dob_y + hy - p0y;
+  env.boat_z[0]   = (float)f.dob_z + hz - p0z;
+  env.boat_psi[0] = f.psi, env.boat_the[0] = env.boat_phi[0] = 0.0f;
+  const float T   = 2.0f * std::sqrt(8475.55957f) / (1.5f * v.Vso_kts * con.ktstomsc);
+  const float V_t = std::sqrt(8475.55957f) / T;  // the target's speed along the track
+
+  stg.cat_inprog     = 1;
+  stg.cat_start_time = mnw.totl_time;
+  const double x0 = f.dob_x, z0 = f.dob_z;
+  float        along_v = 0.0f, max_offset = 0.0f, ended_at = -1.0f;
+  for (int i = 0; i < (int)((T + 1.0f) / h.frame_s); i++) {
+    const float elapsed = mnw.totl_time - stg.cat_start_time;
+    if (stg.cat_inprog) along_v = f.vx * s - f.vz * c;
+    h.frame();
+    if (ended_at < 0.0f && !stg.cat_inprog) ended_at = elapsed;
+    // How far the nose gear lags the target along the track.
+    const float  fr  = std::min(elapsed / T, 1.0f);
+    const double tgt = fr * std::sqrt(8475.55957f);
+    const double at  = (f.dob_x - x0) * s - (f.dob_z - z0) * c;
+    if (stg.cat_inprog) max_offset = std::max(max_offset, (float)std::fabs(tgt - at));
+  }
+  std::printf("catapult: T %.3f s, target %.2f m/s, along-track %.2f m/s at the end, largest offset %.2f m\n", T,
+              V_t, along_v, max_offset);
+  const double covered = (f.dob_x - x0) * s - (f.dob_z - z0) * c;
+  EXPECT_NEAR(covered, std::sqrt(8475.55957), 0.1 * std::sqrt(8475.55957));
+  EXPECT_GT(along_v, 0.0f);
+  EXPECT_GE(ended_at, T - 2.0f * h.frame_s);
+  EXPECT_LE(ended_at, T + 2.0f * h.frame_s);
+  std::string what;
+  EXPECT_TRUE(flt0_all_finite(&what)) << what;
+}
+
+}  // namespace
