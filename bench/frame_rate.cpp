@@ -144,9 +144,10 @@ struct Run {
                 (double)n / total_s, median, sorted.back(), n, total_s);
     if (passes.frames <= 0) return;
     const double k = 1000.0 / (double)passes.frames;  // ms per drawn world frame
-    std::printf("%-44s sky %.3f  terrain %.3f  scene %.3f  clouds %.3f  panel %.3f  overlay %.3f ms per frame\n",
+    std::printf("%-44s sky %.3f  terrain %.3f  scene %.3f  clouds %.3f  panel %.3f (windshield %.3f)  overlay %.3f "
+                "ms per frame\n",
                 "", passes.sky_sec * k, passes.terrain_sec * k, passes.scene_sec * k, passes.clouds_sec * k,
-                passes.panel_sec * k, passes.overlay_sec * k);
+                passes.panel_sec * k, passes.windshield_sec * k, passes.overlay_sec * k);
   }
 };
 

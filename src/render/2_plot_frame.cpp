@@ -291,7 +291,9 @@ static void two_dimensional_part(bool panel_in_texture) {
     TolvPDoDrawingHook(18);
     return;
   }
+  const double t = SYS_clock_sec();
   OGL_windshield_effects(atm.hail_rat_acf, flt[0].window_ice);
+  pass_done(&WORLD_pass_times.windshield_sec, t);
   if (ren.wpn_to_track >= 0) {
     TolvPDoDrawingHook(18);
     return;

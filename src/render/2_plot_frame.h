@@ -99,7 +99,8 @@ void axis_shift_to_quat(float dlat, float dlon, float* q);
 // sky: the sky of every projection; terrain: the terrain pass; scene: the
 // pass of dynamic objects and the planet; clouds: the cloud update; panel:
 // the panel copy into the cockpit texture and the two-dimensional part;
-// overlay: the overlay.
+// overlay: the overlay; windshield: the windshield effects, a part of the
+// panel's time.
 struct WORLD_pass_times_struct {
   double  sky_sec;
   double  terrain_sec;
@@ -107,6 +108,7 @@ struct WORLD_pass_times_struct {
   double  clouds_sec;
   double  panel_sec;
   double  overlay_sec;
+  double  windshield_sec;
   int64_t frames;  // WORLD_scene_all_cases calls counted
 };
 extern WORLD_pass_times_struct WORLD_pass_times;

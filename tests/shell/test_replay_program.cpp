@@ -1,29 +1,40 @@
-// A flight played back, as a user meets it: the whole program run in this
-// process on an offscreen window in a fresh copy of the app folder, the
+// A flight played back, and kept in files, as a user meets it: the whole
+// program run on an offscreen window in a fresh copy of the app folder, the
 // light trainer on KSBD, a clock of 1/60 s a frame and a script run just
-// before each buffer swap. The trainer takes off on the keys and flies for
-// a minute; the replay key (the keys file's slot for "replay on or off")
+// before each buffer swap. The trainer takes off on the keys and flies.
+// In one run the replay key (the keys file's slot for "replay on or off")
 // enters the replay, the replay's rewind and play commands (as its on-screen
 // controls set them) play the flight back, and the replay key leaves it.
+// In another, the flight is saved as a situation and as a replay through the
+// File menu and the file dialog; fresh processes of the program then open
+// them the same way.
 // The recorded path is read back from "Data.out", which is written while
-// flying and not during the replay.
+// flying and not during a replay; the played path also from the "DATA"
+// packets, which the program goes on sending while it replays.
 // ctest: one process per test
 // (each test starts the whole program).
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
+#include "devices/hl_least_devices.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
+#include "screens/hl_dataout.h"
 #include "shell/EVENT.h"
+#include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
@@ -33,11 +44,23 @@ namespace {
 
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
-// Times, speeds and the position.
+// "Data.out": times, speeds and the position.
 const int kGroups[] = {1, 2, 18, 20};
+// Sent in "DATA" packets to peer slot 19: times and the position.
+const int kNetGroups[] = {1, 18};
+constexpr int   DATA_PEER      = 19;
+constexpr float DATA_RATE_HZ   = 20.0f;
+constexpr int   GROUP_TIMES    = 1;   // cell 0 the total time, s
+constexpr int   GROUP_POSITION = 18;  // cells 0, 1 latitude and longitude, degrees
 
-// The key of "replay on or off" in the shipped keys file: '`'.
+// Keys of the shipped keys file: "replay on or off" is '`', "pause on or
+// off" is 'p'.
 constexpr int REPLAY_KEY = VK_OEM_3;
+constexpr int PAUSE_KEY  = 'P';
+
+// The File menu's commands.
+constexpr int CMD_SAVE_SITUATION = 302, CMD_LOAD_SITUATION = 303;
+constexpr int CMD_SAVE_REPLAY = 305, CMD_LOAD_REPLAY = 306;
 
 void write_prefs(const AppFolder& app) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
@@ -49,28 +72,140 @@ void write_prefs(const AppFolder& app) {
   snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
   for (int g : kGroups) mnw.Bdisk[g] = 1;
+  for (int g : kNetGroups) mnw.Binet[g] = 1;
+  net.use_ip[DATA_PEER] = 1;
+  net.data_rate         = DATA_RATE_HZ;
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
   test_reset_records();
 }
 
 namespace sr = scripted_run;
 
-// What the script saw.
+// A time and a place.
 struct Sample {
   double t, lat, lon;
 };
-std::vector<Sample> s_played;              // replay clock and position while playing
-double              s_in[3], s_out[3];     // local position on entering and after leaving
-float               s_t_in = -1.0f;        // total time on entering
-int                 s_mode_in = -1, s_mode_out = -1, s_mode_played = -1;
+
+// The played path against the recorded one: each sample against the
+// "Data.out" rows around its time, blended linearly. Returns the worst
+// difference in degrees and counts the samples compared.
+double worst_against_rows(const DataOutRecording& rec, const std::vector<Sample>& samples, int* compared) {
+  *compared    = 0;
+  double worst = 0.0;
+  for (const Sample& s : samples) {
+    for (size_t r = 1; r < rec.rows.size(); ++r) {
+      const double t0 = rec.at(r - 1, "total,sec"), t1 = rec.at(r, "total,sec");
+      if (!(t0 <= s.t && s.t <= t1) || t1 <= t0) continue;
+      const double k   = (s.t - t0) / (t1 - t0);
+      const double lat = rec.at(r - 1, "lat,deg") + k * (rec.at(r, "lat,deg") - rec.at(r - 1, "lat,deg"));
+      const double lon = rec.at(r - 1, "lon,deg") + k * (rec.at(r, "lon,deg") - rec.at(r - 1, "lon,deg"));
+      worst = std::max(worst, std::max(std::fabs(lat - s.lat), std::fabs(lon - s.lon)));
+      ++*compared;
+      break;
+    }
+  }
+  return worst;
+}
+
+// The "DATA" packets sent since the last call, as times and places; the
+// kept packets are cleared.
+void take_data_packets(std::vector<Sample>* out) {
+  for (const LeastPacket& p : NET_least_sent()) {
+    if (p.label != "DATA" || p.slot != DATA_PEER) continue;
+    Sample s{NAN, NAN, NAN};
+    for (size_t at = 0; at + sizeof(data_struct) <= p.data.size(); at += sizeof(data_struct)) {
+      data_struct d;
+      memcpy(&d, p.data.data() + at, sizeof d);
+      if (d.index == GROUP_TIMES) s.t = d.data[0];
+      if (d.index == GROUP_POSITION) s.lat = d.data[0], s.lon = d.data[1];
+    }
+    out->push_back(s);
+  }
+  NET_least_clear();
+}
+
+// The take-off on the keys: brakes off, throttle up, a pull at 55 kt.
+void take_off_on_the_keys() {
+  const flt_struct& f = flt[0];
+  if (sr::s_frame == 90) press_key('B');  // brakes off
+  if (sr::s_frame >= 120 && sr::s_frame < 160 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up
+  static int rotate = 0;
+  if (sr::s_frame < 3) rotate = 0;
+  if (!rotate && f.ind_v_kts[0] > 55.0f) rotate = sr::s_frame;
+  if (rotate && sr::s_frame - rotate < 8 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
+}
+
+// A press and release at a point of the canvas (the menu bar's units).
+void click_canvas(float x, float y) {
+  SysInput in;
+  in.x    = (int)((x + mnw.win_x) * mnw.xy_scale_now);
+  in.y    = (int)(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now);
+  in.kind = SYS_IN_MOUSEMOVE;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONDOWN;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+}
+
+// A press and release at window pixel (x, y), y up from the bottom as the
+// replay controls count it.
+void click_window(float x, float y) {
+  SysInput in;
+  in.x    = (int)x;
+  in.y    = (int)(mnw.y_res_now - y);
+  in.kind = SYS_IN_MOUSEMOVE;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONDOWN;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+}
+
+// A menu command chosen with the mouse and its file dialog answered with
+// Return (a save takes the offered "Untitled" name, an open the entry the
+// list highlights): the bar title, two frames later the item, Return on the
+// dialog's third frame. Run every frame from 'start'; 'done' once the dialog
+// has closed and the command has run.
+struct MenuThroughDialog {
+  int  code = 0, start = -1;
+  int  dialog_frames = 0;
+  bool found = true, opened = false, done = false;
+  void begin(int command) { *this = MenuThroughDialog{}, code = command, start = sr::s_frame; }
+  void run() {
+    if (start < 0 || done) return;
+    const int k = sr::s_frame - start;
+    if (k == 0 || k == 2) {
+      found = false;
+      for (const menu_struct& m : menu) {
+        if (m.menu_prnt != -1) continue;
+        for (const item_struct& it : m.item)
+          if (it.item_code == code) {
+            if (k == 0) click_canvas(m.menux1 + 5.0f, m.menuy1 + 5.0f);
+            else click_canvas(it.itemx1 + 20.0f, 0.5f * (it.itemy1 + it.itemy2));
+            found = true;
+          }
+      }
+    }
+    if (mnw.top_win == 998 || mnw.top_win == 999) {
+      opened = true;
+      if (++dialog_frames == 3) press_key(VK_RETURN);
+    } else if (opened) {
+      done = true;
+    }
+  }
+  // Where it stands, for a run that did not get through.
+  void tell(const char* run) const {
+    fprintf(stderr, "%s: command %d from frame %d: item found %d, dialog opened %d for %d frames, done %d; frame %d\n",
+            run, code, start, (int)found, (int)opened, dialog_frames, (int)done, sr::s_frame);
+  }
+};
 
 class ReplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
-    s_played.clear();
-    s_t_in = -1.0f, s_mode_in = s_mode_out = s_mode_played = -1;
     SYS_test_reset_input();
     EVENT_test_set_clock(sr::clock);
     EVENT_test_set_before_swap(sr::before_swap);
@@ -83,6 +218,17 @@ class ReplayRun : public ::testing::Test {
   AppFolder app_;
 };
 
+// ---------------------------------------------------------------------------
+// The replay key
+// ---------------------------------------------------------------------------
+
+// What the script saw.
+std::vector<Sample> s_played;              // replay clock and position while playing
+std::vector<Sample> s_sent;                // the "DATA" packets while playing
+double              s_in[3], s_out[3];     // local position on entering and after leaving
+float               s_t_in = -1.0f;        // total time on entering
+int                 s_mode_in = -1, s_mode_out = -1, s_mode_played = -1;
+
 // Frames of the script.
 constexpr int FLY_UNTIL  = 60 * 60;          // a minute of flight
 constexpr int PLAY_FROM  = FLY_UNTIL + 4;    // after the rewind
@@ -90,15 +236,12 @@ constexpr int PLAY_UNTIL = PLAY_FROM + 20 * 60;
 
 TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
   write_prefs(app_);
+  s_played.clear(), s_sent.clear();
+  s_t_in = -1.0f, s_mode_in = s_mode_out = s_mode_played = -1;
   sr::s_script = [] {
     const flt_struct& f = flt[0];
     if (sr::s_frame == 1) make_sure_of_land();
-    if (sr::s_frame == 90) press_key('B');  // brakes off
-    if (sr::s_frame >= 120 && sr::s_frame < 160 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up
-    static int rotate = 0;
-    if (sr::s_frame < 3) rotate = 0;
-    if (!rotate && f.ind_v_kts[0] > 55.0f) rotate = sr::s_frame;
-    if (rotate && sr::s_frame - rotate < 8 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
+    take_off_on_the_keys();
     if (sr::s_frame == FLY_UNTIL) {
       s_in[0] = f.dob_x, s_in[1] = f.dob_y, s_in[2] = f.dob_z, s_t_in = mnw.totl_time;
       press_key(REPLAY_KEY);
@@ -107,9 +250,14 @@ TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
     // Rewind: the first frame stops at the newest record, the second jumps
     // to the oldest; then play at real speed.
     if (sr::s_frame == FLY_UNTIL + 1 || sr::s_frame == FLY_UNTIL + 2) mnw.replay_mode = 1;
-    if (sr::s_frame == PLAY_FROM - 1) mnw.replay_mode = 7;
-    if (sr::s_frame >= PLAY_FROM && sr::s_frame < PLAY_UNTIL && sr::s_frame % 6 == 0)
-      s_played.push_back({mnw.totl_time, f.dob_lat, f.dob_lon});
+    if (sr::s_frame == PLAY_FROM - 1) {
+      mnw.replay_mode = 7;
+      NET_least_clear();
+    }
+    if (sr::s_frame >= PLAY_FROM && sr::s_frame < PLAY_UNTIL) {
+      if (sr::s_frame % 6 == 0) s_played.push_back({mnw.totl_time, f.dob_lat, f.dob_lon});
+      take_data_packets(&s_sent);
+    }
     if (sr::s_frame == PLAY_UNTIL) {
       s_mode_played = mnw.replay_mode;
       press_key(REPLAY_KEY);
@@ -130,34 +278,266 @@ TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
   // flown one frame from there (under a metre at the trainer's speed).
   EXPECT_LT(std::hypot(s_out[0] - s_in[0], s_out[1] - s_in[1], s_out[2] - s_in[2]), 1.5);
 
-  // The played positions retrace the recorded path: each against the
-  // "Data.out" rows around its time, blended linearly.
+  // The played positions retrace the recorded path.
   const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   ASSERT_GT(rec.rows.size(), 300u);
   for (const char* n : {"total,sec", "lat,deg", "lon,deg"}) ASSERT_GE(rec.column(n), 0) << n;
   int compared = 0;
-  double worst = 0.0;
-  for (const Sample& s : s_played) {
-    for (size_t r = 1; r < rec.rows.size(); ++r) {
-      const double t0 = rec.at(r - 1, "total,sec"), t1 = rec.at(r, "total,sec");
-      if (!(t0 <= s.t && s.t <= t1) || t1 <= t0) continue;
-      const double k   = (s.t - t0) / (t1 - t0);
-      const double lat = rec.at(r - 1, "lat,deg") + k * (rec.at(r, "lat,deg") - rec.at(r - 1, "lat,deg"));
-      const double lon = rec.at(r - 1, "lon,deg") + k * (rec.at(r, "lon,deg") - rec.at(r - 1, "lon,deg"));
-      worst = std::max(worst, std::max(std::fabs(lat - s.lat), std::fabs(lon - s.lon)));
-      ++compared;
-      break;
-    }
-  }
-  EXPECT_GT(compared, 150) << "played samples inside the recorded rows";
   // "Data.out" keeps five decimals (about a metre); the replay blends the
   // 5-Hz records, the rows come each 0.1 s.
-  EXPECT_LT(worst, 3e-5) << "degrees";
+  EXPECT_LT(worst_against_rows(rec, s_played, &compared), 3e-5) << "degrees";
+  EXPECT_GT(compared, 150) << "played samples inside the recorded rows";
   // The playback started at the recording's beginning, seconds after the
   // flight start, and ran forward.
   ASSERT_FALSE(s_played.empty());
   EXPECT_LT(s_played.front().t, s_t_in - 55.0);
   EXPECT_GT(s_played.back().t, s_played.front().t + 19.0);
+
+  // The data output goes on during the replay: the "DATA" packets, 20 a
+  // second, carry the replay clock and the played position (single
+  // precision: a latitude of 34 degrees to 4e-6).
+  EXPECT_GT(s_sent.size(), 19u * 20u) << "packets in 20 s of playback";
+  for (const Sample& s : s_sent) ASSERT_TRUE(std::isfinite(s.t) && std::isfinite(s.lat) && std::isfinite(s.lon));
+  EXPECT_LT(worst_against_rows(rec, s_sent, &compared), 3e-5) << "degrees";
+  EXPECT_GT(compared, 300) << "packets inside the recorded rows";
+}
+
+// ---------------------------------------------------------------------------
+// Saved and opened again, through the File menu, after restarts
+// ---------------------------------------------------------------------------
+
+// What the flying run leaves for the later runs, in a text file.
+struct Saved {
+  double lat = NAN, lon = NAN, ele = NAN;  // the recorder's newest record when the situation was saved
+  double psi = NAN;                        // its heading, degrees
+  double first_t = NAN;                    // the smallest time of the recorder's ring when the replay was saved
+  // The cockpit's settings then.
+  int    nav1 = 0, adf1 = 0, com1 = 0, squawk = 0;
+  double obs1 = NAN, altimeter = NAN;
+  bool   situation_saved = false, replay_saved = false;
+};
+
+bool write_saved(const std::string& path, const Saved& v) {
+  FILE* f = fopen(path.c_str(), "w");
+  if (!f) return false;
+  fprintf(f, "%.17g %.17g %.17g %.17g %.17g %d %d %d %d %.17g %.17g %d %d\n", v.lat, v.lon, v.ele, v.psi, v.first_t,
+          v.nav1, v.adf1, v.com1, v.squawk, v.obs1, v.altimeter, (int)v.situation_saved, (int)v.replay_saved);
+  return fclose(f) == 0;
+}
+bool read_saved(const std::string& path, Saved* v) {
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return false;
+  int s = 0, r = 0;
+  const int n = fscanf(f, "%lf %lf %lf %lf %lf %d %d %d %d %lf %lf %d %d", &v->lat, &v->lon, &v->ele, &v->psi,
+                       &v->first_t, &v->nav1, &v->adf1, &v->com1, &v->squawk, &v->obs1, &v->altimeter, &s, &r);
+  fclose(f);
+  v->situation_saved = s, v->replay_saved = r;
+  return n == 13;
+}
+
+// The aircraft's place and heading, and the cockpit's settings, now.
+Saved observe() {
+  const flt_struct& f = flt[0];
+  Saved v;
+  v.lat = f.dob_lat, v.lon = f.dob_lon, v.ele = f.dob_ele, v.psi = f.psi;
+  v.nav1 = nav.Nfreq[0], v.adf1 = nav.Nfreq[2], v.com1 = nav.Cfreq[0], v.squawk = nav.transponder;
+  v.obs1 = nav.OBS_mag[0][0], v.altimeter = nav.baro_setting_HG[0];
+  return v;
+}
+
+// Metres between two places.
+double metres_apart(const Saved& a, const Saved& b) {
+  constexpr double R = 6378145.0, RAD = M_PI / 180.0;
+  const double n = (a.lat - b.lat) * RAD * R, e = (a.lon - b.lon) * RAD * R * std::cos(a.lat * RAD);
+  return std::sqrt(n * n + e * e + (a.ele - b.ele) * (a.ele - b.ele));
+}
+
+constexpr int SAVE_AT     = 40 * 60;    // the situation is saved after 40 s
+constexpr int FRAME_LIMIT = 60 * 120;   // a run that got stuck closes here
+
+// The first program: the trainer takes off, the cockpit is set, and after
+// 40 s the flight is saved as a situation and then as a replay.
+Saved               s_saved;
+MenuThroughDialog   s_menu;
+
+void flying_run_script() {
+  static Saved prev;
+  static int   last_record;
+  if (sr::s_frame == 1) make_sure_of_land(), last_record = pat.cntr_record;
+  take_off_on_the_keys();
+  if (sr::s_frame == 100) {  // on the runway: radios, transponder, course, altimeter
+    nav.Nfreq[0] = 11330, nav.Nfreq[2] = 362, nav.Cfreq[0] = 12190, nav.transponder = 4651;
+    nav.OBS_mag[0][0] = 90.0f, nav.baro_setting_HG[0] = 30.12f;
+  }
+  if (mnw.top_win == 0 && !s_menu.opened && !s_saved.situation_saved) {
+    // The recorder saves the state the frame starts from, which is the
+    // state this hook saw at the end of the frame before.
+    if (pat.cntr_record != last_record) {
+      const Saved now = observe();
+      s_saved.lat = prev.lat, s_saved.lon = prev.lon, s_saved.ele = prev.ele, s_saved.psi = prev.psi;
+      s_saved.nav1 = now.nav1, s_saved.adf1 = now.adf1, s_saved.com1 = now.com1, s_saved.squawk = now.squawk;
+      s_saved.obs1 = now.obs1, s_saved.altimeter = now.altimeter;
+    }
+    last_record = pat.cntr_record;
+    prev        = observe();
+  }
+  if (sr::s_frame == SAVE_AT) s_menu.begin(CMD_SAVE_SITUATION);
+  // Half a second after the situation, the replay.
+  static int situation_done_at;
+  if (s_menu.code == CMD_SAVE_SITUATION && s_menu.done && !s_saved.situation_saved)
+    s_saved.situation_saved = true, situation_done_at = sr::s_frame;
+  if (s_saved.situation_saved && s_menu.code == CMD_SAVE_SITUATION && sr::s_frame == situation_done_at + 30)
+    s_menu.begin(CMD_SAVE_REPLAY);
+  s_menu.run();
+  // While its dialog is up: the ring the replay file takes.
+  if (s_menu.code == CMD_SAVE_REPLAY && mnw.top_win == 999) {
+    s_saved.first_t = INFINITY;
+    for (const snap_struct& r : pat.snap)
+      if (r.byt_dat[SNAP_BYT_VALID] && r.lcl_tot_time[1] < s_saved.first_t) s_saved.first_t = r.lcl_tot_time[1];
+  }
+  if (s_menu.code == CMD_SAVE_REPLAY && s_menu.done) {
+    s_saved.replay_saved = true;
+    close_window();
+  }
+  if (sr::s_frame > FRAME_LIMIT) close_window();
+}
+
+// Runs the program in a child process with a script; the child's exit code
+// tells whether the program ended cleanly and 'done' held.
+int run_in_child(void (*script)(), bool (*done)()) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    sr::s_script = script;
+    int instance;
+    const int rc = WinMain(&instance, nullptr, "", 1);
+    SYS_video_shutdown();
+    const bool ok = done();
+    if (!ok) s_menu.tell("child");
+    _exit(rc == 0 && ok ? 0 : 3);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -2;
+  return WEXITSTATUS(status);
+}
+
+std::string s_app;  // the app folder, for the children's result files
+
+// The second program: paused at once, the cockpit set otherwise (the
+// preferences the first program wrote on quitting bring its settings back),
+// it opens the situation.
+Saved s_before_open, s_opened;
+int   s_paused_when_opened = -1;
+void  situation_run_script() {
+  if (sr::s_frame == 1) make_sure_of_land();
+  if (sr::s_frame == 30) press_key(PAUSE_KEY);
+  if (sr::s_frame == 50) {
+    nav.Nfreq[0] = 10800, nav.Nfreq[2] = 200, nav.Cfreq[0] = 11800, nav.transponder = 1200;
+    nav.OBS_mag[0][0] = 270.0f, nav.baro_setting_HG[0] = 29.50f;
+  }
+  if (sr::s_frame == 60) s_before_open = observe(), s_menu.begin(CMD_LOAD_SITUATION);
+  s_menu.run();
+  if (s_menu.done) {
+    s_opened             = observe();
+    s_paused_when_opened = mnw.paused;
+    close_window();
+  }
+  if (sr::s_frame > FRAME_LIMIT) close_window();
+}
+
+TEST_F(ReplayRun, SituationAndReplaySavedInFlightOpenInFreshRuns) {
+  write_prefs(app_);
+  s_app = app_.path();
+
+  // 1. Fly and save both files.
+  s_saved = Saved{}, s_menu = MenuThroughDialog{};
+  ASSERT_EQ(run_in_child(flying_run_script,
+                         [] { return s_saved.situation_saved && s_saved.replay_saved &&
+                                     write_saved(s_app + "saved.txt", s_saved); }),
+            0)
+      << "the flying run saved both files and ended cleanly";
+  Saved saved;
+  ASSERT_TRUE(read_saved(app_.file("saved.txt"), &saved));
+  EXPECT_EQ(test_read_file(app_.file("Output/situations/Untitled.sit")).size(), (size_t)PRF_SIT_BYTES);
+  EXPECT_EQ(test_read_file(app_.file("Output/movies/Untitled.smo")).size(), (size_t)PRF_REPLAY_BYTES);
+  // The flight as recorded, before later runs add recordings of their own.
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
+  ASSERT_GT(rec.rows.size(), (size_t)(SAVE_AT / 6 * 3 / 4)) << "rows at 10 Hz";
+
+  // 2. A fresh program opens the situation.
+  s_menu = MenuThroughDialog{};
+  ASSERT_EQ(run_in_child(situation_run_script,
+                         [] {
+                           FILE* f = fopen((s_app + "opened.txt").c_str(), "w");
+                           if (!f) return false;
+                           fprintf(f, "%d\n", s_paused_when_opened);
+                           fclose(f);
+                           return write_saved(s_app + "before.txt", s_before_open) &&
+                                  write_saved(s_app + "after.txt", s_opened);
+                         }),
+            0)
+      << "the situation run opened it and ended cleanly";
+  Saved before, after;
+  ASSERT_TRUE(read_saved(app_.file("before.txt"), &before));
+  ASSERT_TRUE(read_saved(app_.file("after.txt"), &after));
+  EXPECT_EQ(test_read_file(app_.file("opened.txt")), "1\n") << "still paused: nothing flew after the load";
+  EXPECT_GT(metres_apart(before, saved), 100.0) << "the fresh run started elsewhere";
+  EXPECT_LT(metres_apart(after, saved), 0.01) << "the saved place";
+  EXPECT_NEAR(after.psi, saved.psi, 360.0 / 255.0 + 1e-3) << "heading";
+  const struct {
+    const char* what;
+    double      before, after, want, tol;
+  } cockpit[] = {
+      {"NAV 1", (double)before.nav1, (double)after.nav1, 11330.0, 0.0},
+      {"ADF 1", (double)before.adf1, (double)after.adf1, 362.0, 0.0},
+      {"COM 1", (double)before.com1, (double)after.com1, 12190.0, 0.0},
+      {"transponder", (double)before.squawk, (double)after.squawk, 4651.0, 0.0},
+      {"course", before.obs1, after.obs1, 90.0, 360.0 / 255.0},
+      {"altimeter", before.altimeter, after.altimeter, 30.12, 1.0 / 255.0},
+  };
+  for (const auto& c : cockpit) {
+    EXPECT_GT(std::fabs(c.before - c.want), c.tol) << c.what << ": the fresh run's own setting differs";
+    EXPECT_NEAR(c.after, c.want, c.tol + 1e-4) << c.what;
+  }
+
+  // 3. Another fresh program opens the replay and plays it.
+  static int               opened_mode, mode_after_click;
+  static double            opened_t;
+  static std::vector<Sample> played;
+  opened_mode = mode_after_click = -1, opened_t = NAN, played.clear();
+  s_menu      = MenuThroughDialog{};
+  sr::reset();
+  sr::s_script = [] {
+    static int opened_at;
+    if (sr::s_frame == 1) make_sure_of_land(), opened_at = 0;
+    if (sr::s_frame == 300) s_menu.begin(CMD_LOAD_REPLAY);
+    s_menu.run();
+    if (s_menu.done && !opened_at) {
+      opened_at   = sr::s_frame;
+      opened_mode = mnw.replay_mode;
+      opened_t    = mnw.totl_time;
+      played.push_back({mnw.totl_time, flt[0].dob_lat, flt[0].dob_lon});
+    }
+    // The replay controls' play button.
+    if (opened_at && sr::s_frame == opened_at + 3) click_window(mnw.x_ctr + 41.0f, mnw.y_res_now - 35.0f);
+    if (opened_at && sr::s_frame == opened_at + 5) mode_after_click = mnw.replay_mode;
+    if (opened_at && sr::s_frame > opened_at + 5 && sr::s_frame % 6 == 0)
+      played.push_back({mnw.totl_time, flt[0].dob_lat, flt[0].dob_lon});
+    if ((opened_at && sr::s_frame == opened_at + 15 * 60) || sr::s_frame > FRAME_LIMIT) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  if (!s_menu.done) s_menu.tell("replay run");
+
+  EXPECT_EQ(opened_mode, 5) << "the replay opens standing";
+  EXPECT_EQ(opened_t, saved.first_t) << "at the smallest recorded time";
+  EXPECT_EQ(mode_after_click, 7) << "the play button";
+  int compared = 0;
+  EXPECT_LT(worst_against_rows(rec, played, &compared), 3e-5) << "degrees";
+  EXPECT_GT(compared, 100) << "played samples inside the recorded rows";
+  ASSERT_GT(played.size(), 2u);
+  EXPECT_GT(played.back().t, played.front().t + 14.0) << "played forward";
 }
 
 }  // namespace
