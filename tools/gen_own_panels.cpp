@@ -392,10 +392,14 @@ int main(int argc, char** argv) {
   const Look trainer{{58, 58, 62}, {44, 44, 48}, {20, 20, 22}, {226, 226, 218}, {150, 150, 156}, 14, false};
   const Look airliner{{120, 124, 128}, {58, 62, 66}, {22, 22, 24}, {236, 236, 230}, {176, 178, 182}, 4, true};
 
+  // Every aircraft checked before any image is written: a gap leaves none.
+  std::vector<Design> designs;
   for (const fs::path& f : files) {
-    const Design d = read_design(f);
-    check_placed(bitmaps, d.name);
-    check_fits(d);
+    designs.push_back(read_design(f));
+    check_placed(bitmaps, designs.back().name);
+    check_fits(designs.back());
+  }
+  for (const Design& d : designs) {
     const Look&       look = d.cockpit_type == 1 ? airliner : trainer;
     const std::string stem = on_disk(app, d.acf_path.substr(0, d.acf_path.size() - 4));
     fs::create_directories(fs::path(stem).parent_path());

@@ -79,7 +79,7 @@ Layout read_layout() {
     std::vector<std::string> w;
     for (std::string t; ss >> t;) w.push_back(t);
     if (w.size() >= 3 && w[0] == "row") l.on[w[1]] = w[2] == "on";
-    if (w.size() == 7)
+    else if (w.size() == 7)
       l.slots.push_back({w[0], w[6], std::stoi(w[1]), std::stoi(w[2]), std::stof(w[3]), std::stof(w[4]), std::stof(w[5])});
   }
   return l;
