@@ -165,7 +165,9 @@ struct Image {
   void save(const std::string& path) const {
     // The file's top row is the image's top: row h - 1 here.
     if (w > 1024 || h > 1024) die("image over 1024 texels: " + path);
-    if (!png_out_rows(path, w, h, 4, 0.0, 9, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))
+    // gAMA 1/2.2, so the texture manager shows the art as drawn (without
+    // one it reads a file at 1/1.8).
+    if (!png_out_rows(path, w, h, 4, 1.0 / 2.2, 9, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))
       die("cannot write " + path);
   }
 };
