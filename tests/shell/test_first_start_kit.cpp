@@ -558,7 +558,7 @@ const std::string AIRLINER = "Aircraft/Heavy Metal/B747-400 United/United-Air";
 TEST(FirstStartKitDeath, MissingBaseImageOnThePanel) {
   const std::string log = start_airliner_without({"Resources/bitmaps/" + on_disk(ins_path[1])});
   EXPECT_NE(log.find("Trying to load a texture that you do not have!"), std::string::npos) << log;
-  EXPECT_NE(log.find(ins_path[1]), std::string::npos) << log;
+  EXPECT_NE(log.find("Resources:bitmaps:" + ins_path[1]), std::string::npos) << log;
 }
 
 // The first tape file and the last scroll file: the file-scanning alert
@@ -566,12 +566,12 @@ TEST(FirstStartKitDeath, MissingBaseImageOnThePanel) {
 TEST(FirstStartKitDeath, MissingTapeRowZero) {
   const std::string log = start_airliner_without({"Resources/bitmaps/" + on_disk(tape_file_names[0])});
   EXPECT_NE(log.find("File-scanning error!"), std::string::npos) << log;
-  EXPECT_NE(log.find("cockpit"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string("Resources:bitmaps:") + tape_file_names[0]), std::string::npos) << log;
 }
 TEST(FirstStartKitDeath, MissingScrollRowSeventeen) {
   const std::string log = start_airliner_without({"Resources/bitmaps/" + on_disk(scroll_file_names[17].name)});
   EXPECT_NE(log.find("File-scanning error!"), std::string::npos) << log;
-  EXPECT_NE(log.find("cockpit"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string("Resources:bitmaps:") + scroll_file_names[17].name), std::string::npos) << log;
 }
 
 // Our own panel and the airliner kind's default both gone: the texture alert
@@ -580,7 +580,7 @@ TEST(FirstStartKitDeath, MissingOwnPanelAndTheDefault) {
   const std::string log = start_airliner_without(
       {AIRLINER + "_panel.png", "Resources/bitmaps/cockpit/-panels-/Panel_Airliner.png"});
   EXPECT_NE(log.find("Trying to load a texture that you do not have!"), std::string::npos) << log;
-  EXPECT_NE(log.find("Panel_Airliner.png"), std::string::npos) << log;
+  EXPECT_NE(log.find("Resources:bitmaps:cockpit:-panels-:Panel_Airliner.png"), std::string::npos) << log;
 }
 
 // Our own panel alone gone: the kind's default takes its place, no alert.
