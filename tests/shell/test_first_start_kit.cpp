@@ -100,6 +100,7 @@ struct Seen {
   float       scroll_pix = 0, extra_sx = 0, xy_scale = 1;
   int         mask_above = -1, mask_body = -1, bmp_avail0 = -1, bmp_avail8 = -1, lites_off = -1, lites_on = -1;
   std::string acf;
+  float       ins_x[32] = {}, ins_y[32] = {};  // the first slots' centres, panel pixels
 };
 Seen s_seen;
 
@@ -167,6 +168,7 @@ void airliner_script() {
     s.view_noon  = ren.view_type_act;
     s.scroll_pix = zoom.scroll_pix(), s.extra_sx = mnw.extra_sx, s.xy_scale = mnw.xy_scale_coc;
     s.noon       = grab("first_start_airliner_noon_1500.png");
+    for (int i = 0; i < 32; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
   }
   if (sr::s_frame == 295) {
     set_time_of_day(0);
@@ -184,6 +186,9 @@ void airliner_script() {
   if (sr::s_frame == 415) close_window();
 }
 
+// The trainer's script: a round of views first (the first frames of view
+// 1500 show the start-up picture above the glareshield), noon read at 200,
+// night at 260, close at 265.
 void trainer_script() {
   Seen& s = s_seen;
   if (sr::s_frame == 1) make_sure_of_land();
@@ -191,6 +196,8 @@ void trainer_script() {
     mnw.paused = 1;
     set_time_of_day(12);
   }
+  if (sr::s_frame == 150) press_slot_key(84);
+  if (sr::s_frame == 170) press_slot_key(77);
   if (sr::s_frame == 200) {
     s.view_noon  = ren.view_type_act;
     s.noon       = grab("first_start_trainer_noon_1500.png");
@@ -474,6 +481,16 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   EXPECT_NEAR(body[0], body[2], 20);
   EXPECT_GT(body[0], 60);
   EXPECT_LT(body[0], 170);
+
+  // The switches' faces: each toggle's plate (its base image, 40 x 56 at
+  // scale 0.4: a dark grey plate in a lighter edge, the lever in the middle)
+  // read 3 panel pixels inside its lower-left corner, clear of label and lever.
+  for (int slot = 14; slot <= 20; ++slot) {
+    const uint8_t* p = s.noon.at_panel(s.ins_x[slot] - 8 + 3, s.ins_y[slot] - 11 + 3);
+    EXPECT_LT(std::abs(p[0] - p[2]), 12) << "slot " << slot;
+    EXPECT_GT(p[0], 15) << "slot " << slot;
+    EXPECT_LT(p[0], 75) << "slot " << slot << ": the plate, not the body";
+  }
 
   // Night: the placard under the glareshield brighter with the cockpit lights.
   EXPECT_EQ(s.lites_off, 0);
