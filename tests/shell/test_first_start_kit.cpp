@@ -101,6 +101,8 @@ struct Seen {
   int         mask_above = -1, mask_body = -1, bmp_avail0 = -1, bmp_avail8 = -1, lites_off = -1, lites_on = -1;
   std::string acf;
   float       ins_x[32] = {}, ins_y[32] = {};  // the first slots' centres, panel pixels
+  int         decoded = 0;                      // PNGs the texture manager decoded at the end
+  std::vector<std::string> undecoded;            // and those it could not, or over 1024 a side
 };
 Seen s_seen;
 
@@ -120,6 +122,22 @@ std::vector<uint8_t> read_mask() {
   std::vector<uint8_t> out((size_t)1024 * 1024);
   for (size_t i = 0; i < out.size(); ++i) out[i] = rgba[i * 4 + (alpha ? 3 : 0)];
   return out;
+}
+
+// Every PNG found so far, decoded again by the texture manager itself (the
+// program's reader, context current): it must load and be at most 1024 a side.
+void decode_every_png_read(Seen* s) {
+  const std::vector<std::string> paths = SYS_test_recorded_paths();
+  std::set<std::string>          done;
+  for (const std::string& p : paths) {
+    if (p.size() < 4 || p.compare(p.size() - 4, 4, ".png") != 0 || !done.insert(p).second) continue;
+    std::error_code ec;
+    if (p.compare(0, app_path.size(), app_path) != 0 || !fs::is_regular_file(p, ec)) continue;
+    const int ok = tman.load_texture(0, TEX_LOAD_DECODE, 0, TEX_FORMAT_AUTO, p);
+    const int w = (int)tman.ref_dat[0].tex_dx_vis, h = (int)tman.ref_dat[0].tex_dy_vis;
+    if (ok == 1 && w > 0 && h > 0 && w <= 1024 && h <= 1024) ++s->decoded;
+    else s->undecoded.push_back(p + " (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+  }
 }
 
 void set_time_of_day(float local_h) {
@@ -183,6 +201,7 @@ void airliner_script() {
     s.lites_on = skyc.cockpit_lites_on();
     s.night_on = grab("first_start_airliner_night_lights_on.png");
   }
+  if (sr::s_frame == 412) decode_every_png_read(&s);
   if (sr::s_frame == 415) close_window();
 }
 
@@ -498,6 +517,8 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   const int off = brightest(s.night_off, 880, 560, 1010, 600), on = brightest(s.night_on, 880, 560, 1010, 600);
   EXPECT_GT(on, off + 60) << "placard with the lights " << on << " against " << off;
 
+  EXPECT_GT(s.decoded, 300) << "PNGs decoded by the texture manager";
+  EXPECT_TRUE(s.undecoded.empty()) << s.undecoded.size() << " not decoded, first " << s.undecoded[0];
   std::vector<std::string> pngs;
   check_recorded(app_, paths, "first_start_airliner_manifest.txt", &pngs);
   contact_sheet_c(app_, pngs, "first_start_sheet_c.png");
