@@ -299,7 +299,7 @@ const Optional OPTIONAL_FILES[] = {
     {"Aircraft/.*_paint2\\.png", "a second paint is optional"},
     {"Aircraft/.*_prop\\.png", "an own propeller disc is optional (the default is used)"},
     {"Aircraft/.*_paint_LIT\\.png", "a lit paint is optional"},
-    {"Aircraft/.*/cockpit/.*", "instrument images, their lit images, layers and spec files in the aircraft's folder "
+    {"Aircraft/.*/cockpit/.*", "instrument images, their lit images, layers and text files in the aircraft's folder "
                                "override the program's; each is optional"},
     {"Aircraft/.*\\.obj", "cockpit objects are optional"},
     {"Resources/bitmaps/cockpit/.*_LIT(-[1-4])?\\.png", "lit layers of the program's instruments are optional"},
