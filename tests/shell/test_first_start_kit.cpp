@@ -3,7 +3,8 @@
 // the demo area's tiles, on an offscreen window, a clock of 1/60 s a frame
 // and a script run before each buffer swap. The airliner at KSBD at noon
 // (views forward, forward with the 3-D cockpit, runway), then at night with
-// the cockpit lights failed and working; the trainer in a run of its own.
+// the cockpit lights failed and working; the trainer in a run of its own,
+// and picked in the aircraft dialog of a running program.
 // Every path the program resolved is recorded: found files must be ones the
 // build installed and decode as their kind says, requests not found must be
 // optional ones. The manifest and the pictures go into the build folder.
@@ -36,6 +37,7 @@
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"
+#include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/texman.h"
 #include "core/hl_catalogue.h"
@@ -636,6 +638,56 @@ TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
   });
   EXPECT_EQ(s_seen.view_noon, 1500);
   EXPECT_EQ(s_seen.bmp_avail0, 0) << "the forward view shows the default";
+}
+
+// The trainer picked in the aircraft dialog of a running program, as a user
+// opens it (command 300, "Open Aircraft"), folder by folder: the list shows
+// "General Aviation" above "Heavy Metal" on the centre row; each folder
+// below holds one entry, on the centre row.
+namespace dialog_pick {
+int  s_opened_at = 0;
+void click(float wx, float wy) {
+  const int x = (int)((wx + mnw.win_x) * mnw.xy_scale_now), y = (int)(mnw.y_res_now - (wy + mnw.win_y) * mnw.xy_scale_now);
+  SysInput  in;
+  in.x = x, in.y = y;
+  in.kind = SYS_IN_MOUSEMOVE;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONDOWN;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+}
+void script() {
+  Seen& s = s_seen;
+  const int f = sr::s_frame;
+  if (f == 1) make_sure_of_land();
+  if (f == 2) mnw.paused = 1;
+  if (f == 100 && !s_opened_at) {
+    s_opened_at = f;
+    APP_handlemenu(300);  // runs the dialog's own frames, this script among them
+    return;
+  }
+  if (s_opened_at && f == s_opened_at + 3) grab("first_start_trainer_dialog.png"), click(20 + 50, 190);
+  if (s_opened_at && f == s_opened_at + 6) click(20 + 50, 180);
+  if (s_opened_at && f == s_opened_at + 9) click(20 + 50, 180);
+  if (f == 260) {
+    s.acf        = veh[0].path;
+    s.bmp_avail0 = ren.view_bmp_avail[0];
+    s.view_noon  = ren.view_type_act;
+    grab("first_start_trainer_picked.png");
+    close_window();
+  }
+}
+}  // namespace dialog_pick
+
+TEST_F(FirstStartKit, TrainerPickedInTheAircraftDialog) {
+  ASSERT_NO_FATAL_FAILURE(write_prefs(app_, false));
+  dialog_pick::s_opened_at = 0;
+  const std::vector<std::string> paths = run(dialog_pick::script);
+  EXPECT_NE(s_seen.acf.find("Cessna 172SP.acf"), std::string::npos) << s_seen.acf;
+  EXPECT_EQ(s_seen.bmp_avail0, 1) << "the trainer's own forward panel loaded";
+  EXPECT_EQ(s_seen.view_noon, 1500);
+  check_recorded(app_, paths, "first_start_dialog_manifest.txt", nullptr);
 }
 
 }  // namespace first_start_kit_test
