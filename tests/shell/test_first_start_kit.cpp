@@ -307,7 +307,6 @@ const Optional OPTIONAL_FILES[] = {
     {"Resources/bitmaps/cockpit/.*_LIT(-[1-4])?\\.png", "lit layers of the program's instruments are optional"},
     {"Resources/bitmaps/cockpit/.*-[1-4]\\.png", "overlay layers a type does not draw are optional"},
     {"Resources/bitmaps/cockpit/.*\\.txt", "per-type files of types not on our panels"},
-    {"Resources/sounds/.*", "sound overrides (\"sounds:\") are optional"},
     {"Aircraft/.*/airfoils/.*\\.afl", "the aircraft folder's own airfoils, looked for before the program's"},
     {"Aircraft/.*_(test_nearest|test_linear|blend_linear|compass_rose|HSI_rose)(_LIT)?\\.png",
      "an aircraft's legacy panel layers: the program's own stand in"},
@@ -315,7 +314,7 @@ const Optional OPTIONAL_FILES[] = {
     {"Aircraft/[^/]+/[^/]+/cockpit", "an aircraft folder without instrument images of its own"},
     {"(Custom Scenery|Resources/default scenery)/[^/]+/(Earth nav data/apt\\.dat|library\\.txt)",
      "a scenery package may hold no airports or no library"},
-    {"Aircraft/.*/sounds/.*", "an aircraft's own sounds are optional"},
+    {"Aircraft/.*/sounds/.*", "an aircraft's own sounds (its \"sounds:\" folder) override the defaults; each is optional"},
 };
 
 bool optional(const std::string& rel, std::string* why) {
