@@ -150,6 +150,29 @@ add_custom_command(
 add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
 add_dependencies(app_content panel_content)
 
+# Our aircraft's own forward panels, day and lit ("<file>_panel.png",
+# "<file>_panel_LIT.png" beside each aircraft file), drawn by
+# tools/gen_own_panels from the layout table; it reads the base images the
+# panel content wrote and fails the build naming a placed type that lacks its
+# base image or its per-type file.
+add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
+target_include_directories(gen_own_panels PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)
+set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png")
+add_custom_command(
+  OUTPUT ${KAVREL_OWN_PANELS}
+  COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  DEPENDS gen_own_panels ${KAVREL_APP_DIR}/Aircraft/.generated ${KAVREL_BITMAPS}/cockpit/.panel_generated
+          ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt ${KAVREL_AIRCRAFT_SOURCES}
+  COMMENT "Drawing our aircraft's own panels"
+  VERBATIM)
+add_custom_target(own_panels ALL DEPENDS ${KAVREL_OWN_PANELS})
+add_dependencies(own_panels default_aircraft panel_content)
+add_dependencies(app_content own_panels)
+
 # The aircraft's paint: tools/gen_paint builds each aircraft's drawable model
 # and paints "_paint.png" (the airliner also "_paint_LIT.png") beside its
 # file through the model's own texture coordinates; the contact sheets of

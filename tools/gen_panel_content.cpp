@@ -165,9 +165,10 @@ struct Image {
     uint8_t* p = &px[((size_t)y * w + x) * 4];
     p[0] = r, p[1] = g, p[2] = b, p[3] = a;
   }
-  // 'gamma' for the file's gAMA chunk, 0 for none (the loader then takes
-  // the panel art's usual 1/1.8 and brightens it for the screen's 2.2).
-  void save(const std::string& path, double gamma = 0.0) const {
+  // 'gamma' for the file's gAMA chunk: 1/2.2, so the texture manager shows
+  // the art as drawn (a file without one it reads at 1/1.8 and brightens);
+  // 0 writes none.
+  void save(const std::string& path, double gamma = 1.0 / 2.2) const {
     // The file's top row is the image's top: row h - 1 here.
     if (w > 1024 || h > 1024) die("image over 1024 texels: " + path);
     if (!png_out_rows(path, w, h, 4, gamma, 9, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))

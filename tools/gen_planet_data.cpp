@@ -63,7 +63,9 @@ struct Out {
 
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  return png_out(path, w, h, 3, rgb.data(), 0, 3);
+  // gAMA 1/2.2: the texture manager shows the colours as drawn (without
+  // one it reads a file at 1/1.8).
+  return png_out(path, w, h, 3, rgb.data(), 1.0 / 2.2, 3);
 }
 
 // The globe images: slot 305 longitudes -180..0, slot 306 0..180, each from

@@ -4,19 +4,21 @@
 // picture (1024 x 768: a dawn sky over a runway, an aircraft, the name), and
 // the default forward panels "cockpit/-panels-/Panel_General.png" and
 // "Panel_Airliner.png" (1024 x 768 RGBA: the windshield transparent above a
-// plain panel with its glare shield; the instruments are drawn over it),
-// the seven other forward panels of the cockpit kinds ("Panel_Fighter.png",
+// finished panel face with its glare shield; the instruments are drawn over
+// it), the seven other forward panels of the cockpit kinds ("Panel_Fighter.png",
 // "Panel_Glider.png", "Panel_Helo.png", "Panel_Autogyro.png",
 // "Panel_General_IFR.png", "Panel_Autogyro_Twin.png", "Panel_Fighter_IFR.png")
-// in the same plain style, and "world/overlays/prop_disc.png", the
+// in the same finished style, and "world/overlays/prop_disc.png", the
 // propeller disc every aircraft without its own shows while its propeller
 // turns (256 x 256 RGBA: two blurred blades, translucent).
 // Usage: make_images <folder>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "png_out.h"
@@ -101,28 +103,59 @@ Rgb scene(float x, float y) {
 }
 
 // A default forward panel, RGBA, top row first: the windshield (transparent)
-// down to the glare shield's curved edge, the shield, then the panel face
-// with a lighter frame. 'panel_top' is the face's top row at the sides, 'bow'
-// how far the shield's edge rises in the middle; 'face' the panel's colour.
+// down to the glare shield's curved edge, the shield, then the panel face.
+// 'panel_top' is the face's top row at the sides, 'bow' how far the shield's
+// edge rises in the middle; 'face' the panel's colour. A finished look that
+// any layout may draw over, so it carries no instrument marks: the shield's
+// rounded lip catches the light and casts a soft shadow on the face, the face
+// has a fine paint grain, a bevelled frame, and screw heads along its top and
+// in its corners.
 std::vector<uint8_t> draw_panel(int w, int h, float panel_top, float bow, Rgb face) {
   std::vector<uint8_t> px((size_t)w * h * 4, 0);
   const Rgb            shield{24, 24, 26};
+  // Screw heads: centres along the face's top and in its lower corners.
+  std::vector<std::pair<float, float>> screws;
+  for (int i = 0; i < 8; ++i) screws.push_back({18 + i * (w - 36) / 7.0f, panel_top + 14});
+  screws.push_back({18, h - 14.0f});
+  screws.push_back({w - 18.0f, h - 14.0f});
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float u    = (x + 0.5f) / w * 2 - 1;                 // -1 left .. 1 right
       const float edge = panel_top - 30 - bow * (1 - u * u);     // the shield's top edge
       uint8_t*    p    = &px[((size_t)y * w + x) * 4];
       if (y + 0.5f < edge) continue;                              // windshield
-      Rgb c = y < panel_top ? shield : face;
-      if (y >= panel_top) {
-        // A lighter frame along the face's edges, a little shade towards the bottom.
-        const float fy = (y - panel_top) / (h - panel_top);
-        if (x < 6 || x >= w - 6 || y < panel_top + 4) c = mix(face, {200, 200, 200}, 0.25f);
-        c = mix(c, {0, 0, 0}, fy * 0.25f);
+      Rgb c;
+      if (y < panel_top) {
+        // The shield: its lip lit from above, its underside darker.
+        const float t = (y + 0.5f - edge) / (panel_top - edge);  // 0 at the lip, 1 at its foot
+        c             = mix(mix(shield, {70, 70, 74}, 0.5f), shield, std::min(1.0f, t * 5));
+        if (t > 0.8f) c = mix(c, {0, 0, 0}, 0.35f);
+      } else {
+        // Fine grain from an integer hash, the same at every build.
+        uint32_t n = (uint32_t)x * 73856093u ^ (uint32_t)y * 19349663u;
+        n ^= n >> 13, n *= 0x5bd1e995u, n ^= n >> 15;
+        const float grain = ((float)(n & 255) / 255.0f - 0.5f) * 8.0f;
+        c                 = {face.r + grain, face.g + grain, face.b + grain};
+        const float fy    = (y - panel_top) / (h - panel_top);
+        // The bevelled frame: lit top and left edges, shaded right and bottom.
+        if (x < 6 || y < panel_top + 4) c = mix(c, {200, 200, 200}, 0.25f);
+        if (x >= w - 6 || y >= h - 6) c = mix(c, {0, 0, 0}, 0.3f);
+        // The shield's shadow, then a little shade towards the bottom.
+        c = mix(c, {0, 0, 0}, 0.45f * std::exp(-(y - panel_top) / 12.0f) + fy * 0.25f);
+        for (const auto& s : screws) {
+          const float dx = x + 0.5f - s.first, dy = y + 0.5f - s.second, d = std::hypot(dx, dy);
+          if (d > 4.6f) continue;
+          if (d > 3.6f) {
+            c = mix(c, {0, 0, 0}, 0.4f);  // the countersink
+          } else {
+            c = mix({150, 150, 156}, {60, 60, 64}, std::clamp(0.5f + (dx + dy) / 8.0f, 0.0f, 1.0f));
+            if (std::fabs(dx - dy) < 0.9f) c = {30, 30, 32};  // the slot
+          }
+        }
       }
-      p[0] = (uint8_t)std::lround(c.r);
-      p[1] = (uint8_t)std::lround(c.g);
-      p[2] = (uint8_t)std::lround(c.b);
+      p[0] = (uint8_t)std::lround(std::clamp(c.r, 0.0f, 255.0f));
+      p[1] = (uint8_t)std::lround(std::clamp(c.g, 0.0f, 255.0f));
+      p[2] = (uint8_t)std::lround(std::clamp(c.b, 0.0f, 255.0f));
       p[3] = 255;
     }
   return px;

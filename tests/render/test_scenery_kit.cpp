@@ -38,37 +38,6 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Pictures: an RGB canvas, rows top first, with the interface's mono glyphs
-// for labels.
-// ---------------------------------------------------------------------------
-struct Canvas {
-  int                  w, h;
-  std::vector<uint8_t> px;  // RGB
-  Canvas(int w_, int h_, uint8_t grey) : w(w_), h(h_), px((size_t)w_ * h_ * 3, grey) {}
-  void set(int x, int y, int r, int g, int b) {
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
-    uint8_t* p = &px[((size_t)y * w + x) * 3];
-    p[0] = (uint8_t)r, p[1] = (uint8_t)g, p[2] = (uint8_t)b;
-  }
-  void text(int x, int y, const std::string& s) {  // y: top of the 7 glyph rows
-    for (char c : s) {
-      mono_glyph_ink(c, [&](int col, int row) { set(x + col, y + row, 255, 255, 255); });
-      x += 6;
-    }
-  }
-  bool write(const std::string& name) const {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width   = (png_uint_32)w;
-    img.height  = (png_uint_32)h;
-    img.format  = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, px.data(), 0,
-                                   nullptr) != 0;
-  }
-};
-
 // The PNG's gAMA chunk, 0 when it has none.
 uint32_t file_gamma(const std::string& bytes) {
   const size_t at = bytes.find("gAMA");

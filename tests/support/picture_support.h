@@ -1,6 +1,7 @@
 // picture_support.h -- what the picture tests share: reading the back buffer
 // and writing what was read as a PNG in the build folder for a person to
-// look at. Header only: each test executable that uses it links libpng.
+// look at, and the contact sheets' canvas. Header only: each test executable
+// that uses it links libpng.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/interface_font.h"
 #include "core/hl_gl.h"
 #include "platform/sys_gl.h"
 #include "support/test_support.h"
@@ -41,4 +43,33 @@ inline bool test_write_png(const std::string& path, int w, int h, const uint8_t*
 inline bool test_write_build_png(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
   return test_write_png(std::string(KAVREL_BINARY_DIR) + "/" + name, w, h, rgba.data());
 }
+
+// A contact sheet: an RGB canvas, rows top first, with the interface's mono
+// glyphs (advance 6, 7 rows high) for labels; written into the build folder.
+struct Canvas {
+  int                  w, h;
+  std::vector<uint8_t> px;  // RGB
+  Canvas(int w_, int h_, uint8_t grey) : w(w_), h(h_), px((size_t)w_ * h_ * 3, grey) {}
+  void set(int x, int y, int r, int g, int b) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* p = &px[((size_t)y * w + x) * 3];
+    p[0] = (uint8_t)r, p[1] = (uint8_t)g, p[2] = (uint8_t)b;
+  }
+  void text(int x, int y, const std::string& s) {  // y: top of the 7 glyph rows
+    for (char c : s) {
+      mono_glyph_ink(c, [&](int col, int row) { set(x + col, y + row, 255, 255, 255); });
+      x += 6;
+    }
+  }
+  bool write(const std::string& name) const {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width   = (png_uint_32)w;
+    img.height  = (png_uint_32)h;
+    img.format  = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, px.data(), 0,
+                                   nullptr) != 0;
+  }
+};
 #endif

@@ -1,0 +1,338 @@
+// Our two aircraft's own forward panels in the plain build's app folder, as
+// the panel tool drew them from the layout table: size, gamma, the clear
+// windshield above a glareshield that leaves the horizon in view, the body
+// and its fields, the lit image's geometry against the day one; the tool's
+// refusal of a layout whose placed type lacks its base image; and the
+// contact sheets a person looks at: (a) each panel, day and lit, with the
+// base images composed at their slots, every slot's box labelled with slot
+// and type, and the HUD centre's row; (b) each placed type's base image and
+// its layers, day and lit.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/hl_catalogue.h"
+#include "support/picture_support.h"
+#include "support/test_support.h"
+
+namespace own_panels_test {
+
+namespace fs = std::filesystem;
+
+constexpr int PANEL_W = 1024, PANEL_H = 768;
+
+// A PNG decoded to RGBA, rows top first; empty when unreadable.
+struct Rgba {
+  int                  w = 0, h = 0;
+  std::vector<uint8_t> px;
+  const uint8_t* at_up(int x, int y_up) const { return &px[((size_t)(h - 1 - y_up) * w + x) * 4]; }  // y from the bottom
+};
+Rgba read_png(const std::string& path) {
+  Rgba      out;
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
+  img.format = PNG_FORMAT_RGBA;
+  out.px.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr)) return Rgba{};
+  out.w = (int)img.width, out.h = (int)img.height;
+  return out;
+}
+// The PNG's gAMA value (100000 x gamma), 0 without one; its colour type.
+uint32_t file_gamma(const std::string& bytes) {
+  const size_t at = bytes.find("gAMA");
+  if (at == std::string::npos || at + 8 > bytes.size()) return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at + 4);
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// The layout table's placed slots and the design files' facts.
+struct Slot {
+  std::string acf, row;
+  int         slot, type;
+  float       x, y, scale;
+};
+struct Aircraft {
+  std::string name, stem;  // stem: the file's path under the app folder less ".acf"
+  float       hud_ctr_y0;
+};
+struct Layout {
+  std::map<std::string, bool> on;
+  std::vector<Slot>           slots;
+};
+Layout read_layout() {
+  Layout        l;
+  std::ifstream in(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/panel_layout.txt");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream       ss(line.substr(0, line.find('#')));
+    std::vector<std::string> w;
+    for (std::string t; ss >> t;) w.push_back(t);
+    if (w.size() >= 3 && w[0] == "row") l.on[w[1]] = w[2] == "on";
+    else if (w.size() == 7)
+      l.slots.push_back({w[0], w[6], std::stoi(w[1]), std::stoi(w[2]), std::stof(w[3]), std::stof(w[4]), std::stof(w[5])});
+  }
+  return l;
+}
+std::vector<Aircraft> read_aircraft() {
+  std::vector<Aircraft> out;
+  for (const char* f : {"trainer", "airliner"}) {
+    std::ifstream in(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f + ".acfd");
+    Aircraft      a{f, "", 0};
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("path ", 0) == 0) {
+        a.stem = line.substr(5, line.size() - 9);
+        std::replace(a.stem.begin(), a.stem.end(), ':', '/');
+      }
+      if (line.rfind("HUD_ctr_y ", 0) == 0) a.hud_ctr_y0 = std::stof(line.substr(10));
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+std::string type_name(int type) {
+  const std::string& p = ins_path[type];
+  const size_t       s = p.find_last_of(':');
+  return p.substr(s + 1, p.size() - s - 5);
+}
+
+class OwnPanels : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+    layout   = read_layout();
+    aircraft = read_aircraft();
+    ASSERT_FALSE(layout.slots.empty());
+  }
+  std::string app() const { return test_app_folder(); }
+  std::string base_of(int type) const {
+    std::string p = ins_path[type];
+    std::replace(p.begin(), p.end(), ':', '/');
+    return app() + "Resources/bitmaps/" + p;
+  }
+  Layout                layout;
+  std::vector<Aircraft> aircraft;
+};
+
+// Both images of both aircraft: 1024 x 768 RGBA at gamma 1/2.2; alpha 0 in
+// every row from 20 under the HUD centre up (the horizon in level flight),
+// opaque at the bottom; the lit image with the day image's alpha exactly.
+TEST_F(OwnPanels, SizeGammaClearWindshieldAndTheLitImageOnTheSameGeometry) {
+  for (const Aircraft& a : aircraft) {
+    SCOPED_TRACE(a.name);
+    const std::string day_path = app() + a.stem + "_panel.png", lit_path = app() + a.stem + "_panel_LIT.png";
+    for (const std::string& p : {day_path, lit_path}) {
+      const std::string bytes = test_read_file(p);
+      ASSERT_GT(bytes.size(), 33u) << p;
+      EXPECT_EQ((uint8_t)bytes[25], 6) << "RGBA colour type: " << p;
+      EXPECT_EQ(file_gamma(bytes), 45455u) << p;
+    }
+    const Rgba day = read_png(day_path), lit = read_png(lit_path);
+    ASSERT_EQ(day.w, PANEL_W);
+    ASSERT_EQ(day.h, PANEL_H);
+    ASSERT_EQ(lit.w, PANEL_W);
+    ASSERT_EQ(lit.h, PANEL_H);
+    const int clear_from = (int)a.hud_ctr_y0 - 20;
+    int       not_clear = 0, differ = 0, opaque_rows = 0;
+    for (int y = 0; y < PANEL_H; ++y) {
+      bool row_opaque = true;
+      for (int x = 0; x < PANEL_W; ++x) {
+        if (y >= clear_from && day.at_up(x, y)[3] != 0) ++not_clear;
+        if (day.at_up(x, y)[3] != lit.at_up(x, y)[3]) ++differ;
+        row_opaque = row_opaque && day.at_up(x, y)[3] == 255;
+      }
+      opaque_rows += row_opaque ? 1 : 0;
+    }
+    EXPECT_EQ(not_clear, 0) << "pixels over row " << clear_from;
+    EXPECT_EQ(differ, 0) << "alpha of the lit image against the day one";
+    // The body reaches at least to the top of every placed slot's centre.
+    float top_centre = 0;
+    for (const Slot& s : layout.slots)
+      if (s.acf == a.name && layout.on[s.row] && s.type >= 0) top_centre = std::max(top_centre, s.y);
+    EXPECT_GT(opaque_rows, (int)top_centre) << "the body covers every placed slot";
+  }
+}
+
+// The body's colour where no field is (left of the lowest row's field, in
+// the lower corner): the trainer dark grey, the airliner mid grey; the
+// airliner's fields darker than its body; at night the body near black and
+// the placards' letters lit.
+TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
+  struct Case {
+    const char* name;
+    int         lo, hi;  // body grey range (each channel), by day
+  };
+  for (const Case& c : {Case{"trainer", 30, 75}, Case{"airliner", 90, 140}}) {
+    SCOPED_TRACE(c.name);
+    const Aircraft& a   = *std::find_if(aircraft.begin(), aircraft.end(), [&](const Aircraft& x) { return x.name == c.name; });
+    const Rgba      day = read_png(app() + a.stem + "_panel.png"), lit = read_png(app() + a.stem + "_panel_LIT.png");
+    ASSERT_EQ(day.w, PANEL_W);
+    ASSERT_EQ(lit.w, PANEL_W);
+    // A patch of body between the bottom screws (y 30..40), averaged.
+    int sum[3] = {0, 0, 0}, n = 0, lit_max = 0, lit_sum = 0;
+    for (int y = 30; y < 40; ++y)
+      for (int x = 40; x < 90; ++x, ++n)
+        for (int k = 0; k < 3; ++k) sum[k] += day.at_up(x, y)[k];
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(sum[k] / n, c.lo) << "channel " << k;
+      EXPECT_LE(sum[k] / n, c.hi) << "channel " << k;
+    }
+    for (int y = 0; y < PANEL_H; ++y)
+      for (int x = 0; x < PANEL_W; ++x) {
+        const uint8_t* p = lit.at_up(x, y);
+        if (!p[3]) continue;
+        lit_max = std::max(lit_max, (int)p[0]);
+      }
+    for (int y = 30; y < 40; ++y)
+      for (int x = 40; x < 90; ++x) lit_sum += lit.at_up(x, y)[0];
+    EXPECT_LT(lit_sum / n, 20) << "the lit body near black";
+    EXPECT_GT(lit_max, 200) << "lettering lit";
+  }
+  // The airliner's field behind its controls' row (slot 14's centre, left of
+  // the first switch's box) is darker than the body.
+  const Aircraft& a   = aircraft[1];
+  const Rgba      day = read_png(app() + a.stem + "_panel.png");
+  const Slot&     s   = *std::find_if(layout.slots.begin(), layout.slots.end(),
+                                      [](const Slot& x) { return x.acf == "airliner" && x.slot == 14; });
+  ASSERT_TRUE(layout.on[s.row]);
+  const Rgba base = read_png(base_of(s.type));
+  ASSERT_GT(base.w, 0);
+  const int fx = (int)(s.x - base.w * s.scale / 2) - 3, fy = (int)s.y;
+  EXPECT_LT(day.at_up(fx, fy)[0] + 20, day.at_up(30, 35)[0]) << "field at " << fx << "," << fy;
+}
+
+// A layout whose switched-on row places a type without its base image ends
+// the tool with a message naming the aircraft, the slot and the file.
+TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImage) {
+  // The tool beside the app folder it drew (the plain build's, which every build's tests read).
+  const std::string tool = (fs::path(app()).parent_path().parent_path() / "gen_own_panels").string();
+  ASSERT_TRUE(fs::exists(tool));
+  TestTempDir tmp;
+  fs::create_directories(tmp.path() + "tools/aircraft");
+  for (const char* f : {"trainer.acfd", "airliner.acfd"})
+    fs::copy_file(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f, tmp.path() + "tools/aircraft/" + f);
+  // One row on, one slot: the trainer's slot 3 with the battery switch's type.
+  tmp.write("tools/aircraft/panel_layout.txt",
+            "row panel_controls on x\ntrainer 3 68 100.0 300.0 0.500 panel_controls\n");
+  fs::create_directories(tmp.path() + "app/Resources/bitmaps");
+  const std::string err = tmp.file("err.txt");
+  const std::string cmd = "'" + tool + "' '" + tmp.path() + "tools' '" + tmp.path() + "app' 2>'" + err + "'";
+  const int         rc  = std::system(cmd.c_str());
+  EXPECT_NE(rc, 0);
+  std::string expect = ins_path[68];
+  std::replace(expect.begin(), expect.end(), ':', '/');
+  const std::string msg = test_read_file(err);
+  EXPECT_NE(msg.find("trainer slot 3"), std::string::npos) << msg;
+  EXPECT_NE(msg.find(expect), std::string::npos) << msg;
+  EXPECT_FALSE(fs::exists(tmp.path() + "app/Aircraft")) << "nothing drawn";
+}
+
+// Sheet (a): per aircraft the day panel with its base images composed at
+// their slots (as the load composes them), the lit panel beside it, each
+// over a sky-blue ground where the alpha is 0; yellow boxes of every placed
+// slot (base size x scale) labelled "slot type", the HUD centre's row cyan.
+// Sheet (b): each placed type's base image and its four day and lit layers.
+TEST_F(OwnPanels, ContactSheets) {
+  const int label_h = 12;
+  Canvas    a_sheet(2 * PANEL_W + 8, 2 * (PANEL_H + label_h), 40);
+  std::map<int, bool> types;
+  for (size_t i = 0; i < aircraft.size(); ++i) {
+    const Aircraft& a  = aircraft[i];
+    const int       y0 = (int)i * (PANEL_H + label_h) + label_h;
+    a_sheet.text(4, y0 - 10, a.name + "   day (instruments composed)   |   lit");
+    for (int lit = 0; lit < 2; ++lit) {
+      Rgba panel = read_png(app() + a.stem + (lit ? "_panel_LIT.png" : "_panel.png"));
+      ASSERT_EQ(panel.w, PANEL_W);
+      const int x0 = lit * (PANEL_W + 8);
+      // Compose the base images over the day image at their slots.
+      if (!lit)
+        for (const Slot& s : layout.slots) {
+          if (s.acf != a.name || !layout.on[s.row] || s.type < 0) continue;
+          types[s.type] = true;
+          const Rgba b = read_png(base_of(s.type));
+          if (b.w == 0) continue;
+          const float bw = b.w * s.scale, bh = b.h * s.scale;
+          for (int y = 0; y < (int)bh; ++y)
+            for (int x = 0; x < (int)bw; ++x) {
+              const int px = (int)(s.x - bw / 2) + x, py = (int)(s.y - bh / 2) + y;
+              if (px < 0 || py < 0 || px >= PANEL_W || py >= PANEL_H) continue;
+              const uint8_t* src = b.at_up(std::min(b.w - 1, (int)(x / s.scale)), std::min(b.h - 1, (int)(y / s.scale)));
+              uint8_t*       dst = const_cast<uint8_t*>(panel.at_up(px, py));
+              for (int k = 0; k < 3; ++k) dst[k] = (uint8_t)((src[k] * src[3] + dst[k] * (255 - src[3])) / 255);
+              dst[3] = std::max(dst[3], src[3]);
+            }
+        }
+      for (int y = 0; y < PANEL_H; ++y)
+        for (int x = 0; x < PANEL_W; ++x) {
+          const uint8_t* p = panel.at_up(x, PANEL_H - 1 - y);
+          const int      al = p[3];
+          a_sheet.set(x0 + x, y0 + y, (p[0] * al + 110 * (255 - al)) / 255, (p[1] * al + 160 * (255 - al)) / 255,
+                      (p[2] * al + 220 * (255 - al)) / 255);
+        }
+      for (int x = 0; x < PANEL_W; x += 2) a_sheet.set(x0 + x, y0 + PANEL_H - 1 - (int)a.hud_ctr_y0, 0, 255, 255);
+      a_sheet.text(x0 + 4, y0 + PANEL_H - 1 - (int)a.hud_ctr_y0 - 9, "HUD_ctr_y[0]");
+      if (lit) continue;
+      for (const Slot& s : layout.slots) {
+        if (s.acf != a.name || !layout.on[s.row] || s.type < 0) continue;
+        const Rgba b = read_png(base_of(s.type));
+        const int  bw = (int)(b.w * s.scale), bh = (int)(b.h * s.scale);
+        const int  bx = x0 + (int)(s.x - bw / 2.0f), by = y0 + PANEL_H - (int)(s.y + bh / 2.0f);
+        for (int x = 0; x < bw; ++x) a_sheet.set(bx + x, by, 255, 230, 0), a_sheet.set(bx + x, by + bh - 1, 255, 230, 0);
+        for (int y = 0; y < bh; ++y) a_sheet.set(bx, by + y, 255, 230, 0), a_sheet.set(bx + bw - 1, by + y, 255, 230, 0);
+        a_sheet.text(bx + 1, by + bh + 1, std::to_string(s.slot));
+        a_sheet.text(bx + 1, by + bh + 9, type_name(s.type).substr(0, std::max(1, bw / 6)));
+      }
+    }
+  }
+  EXPECT_TRUE(a_sheet.write("own_panels_sheet_a.png"));
+
+  // Sheet (b): one line per type: name, base, "-1".."-4", "_LIT-1".."_LIT-4".
+  std::vector<std::pair<int, std::vector<std::pair<std::string, Rgba>>>> rows;
+  int                                                                   sheet_w = 400, sheet_h = 8;
+  for (const auto& [type, _] : types) {
+    const std::string stem = base_of(type).substr(0, base_of(type).size() - 4);
+    std::vector<std::pair<std::string, Rgba>> imgs = {{"base", read_png(stem + ".png")}};
+    for (int n = 1; n <= 4; ++n) imgs.push_back({"-" + std::to_string(n), read_png(stem + "-" + std::to_string(n) + ".png")});
+    for (int n = 1; n <= 4; ++n)
+      imgs.push_back({"_LIT-" + std::to_string(n), read_png(stem + "_LIT-" + std::to_string(n) + ".png")});
+    int w = 160, h = 12;
+    for (const auto& im : imgs)
+      if (im.second.w) w += std::max(im.second.w, 40) + 8, h = std::max(h, im.second.h + 12);
+    sheet_w = std::max(sheet_w, w), sheet_h += h + 4;
+    rows.push_back({type, imgs});
+  }
+  Canvas b_sheet(std::min(sheet_w, 4096), sheet_h, 64);
+  int    y = 4;
+  for (const auto& [type, imgs] : rows) {
+    b_sheet.text(4, y + 2, std::to_string(type) + " " + type_name(type).substr(0, 22));
+    int x = 160, h = 12;
+    for (const auto& [label, im] : imgs) {
+      if (!im.w) continue;
+      b_sheet.text(x, y, label);
+      for (int r = 0; r < im.h; ++r)
+        for (int c = 0; c < im.w; ++c) {
+          const uint8_t* p  = &im.px[((size_t)r * im.w + c) * 4];
+          const int      bg = ((r / 4 + c / 4) & 1) ? 150 : 100;  // a checker shows the alpha
+          b_sheet.set(x + c, y + 9 + r, (p[0] * p[3] + bg * (255 - p[3])) / 255, (p[1] * p[3] + bg * (255 - p[3])) / 255,
+                      (p[2] * p[3] + bg * (255 - p[3])) / 255);
+        }
+      x += std::max(im.w, 40) + 8;
+      h = std::max(h, im.h + 12);
+    }
+    y += h + 4;
+  }
+  EXPECT_TRUE(b_sheet.write("own_panels_sheet_b.png"));
+}
+
+}  // namespace own_panels_test

@@ -1,0 +1,692 @@
+// Every file a first start reads, and what our panels look like in it: the
+// whole program run in this process in a fresh copy of the app folder with
+// the demo area's tiles, on an offscreen window, a clock of 1/60 s a frame
+// and a script run before each buffer swap. The airliner at KSBD at noon
+// (views forward, forward with the 3-D cockpit, runway), then at night with
+// the cockpit lights failed and working; the trainer in a run of its own,
+// and picked in the aircraft dialog of a running program.
+// Every path the program resolved is recorded: found files must be ones the
+// build installed and decode as their kind says, requests not found must be
+// optional ones. The manifest and the pictures go into the build folder.
+// ctest: one process per test (each test starts the whole program).
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
+#include "panel/p_tapes.h"
+#include "render/skycons.h"
+#include "render/zoom.h"
+#include "shell/EVENT.h"
+#include "shell/MENUS.h"
+#include "shell/SIM_MAIN.h"
+#include "shell/texman.h"
+#include "core/hl_catalogue.h"
+#include "scripted_run.h"
+#include "shell_test_support.h"
+#include "support/picture_support.h"
+
+namespace first_start_kit_test {
+
+namespace fs = std::filesystem;
+namespace sr = scripted_run;
+
+constexpr int W = 1024, H = 768;
+
+// [SECTION] The run
+
+void key_event(int kind, int vk) {
+  SysInput in;
+  in.kind = kind;
+  in.vk   = vk;
+  SYS_inject_input(in);
+}
+// The view key of command slot 'slot' as the keyboard types it.
+void press_slot_key(int slot) {
+  const int c = (unsigned char)mnw.key[slot];
+  if (std::isupper(c)) key_event(SYS_IN_KEYDOWN, VK_SHIFT);
+  press_key(std::toupper(c));
+  if (std::isupper(c)) key_event(SYS_IN_KEYUP, VK_SHIFT);
+}
+
+// The main preference file of a first run with the airliner or the trainer.
+void write_prefs(const AppFolder& app, bool trainer) {
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
+  test_reset_records();
+  app_path = app.path();
+  init_gen_paths();
+  init_gen_values();
+  if (trainer) {
+    const std::string acf = stg.acf_path_tow;
+    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
+  }
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file("Resources/Preferences/Kavrel 8 Tolvik.prf")), 1);
+  test_reset_records();
+}
+
+// The frame pixel (rows bottom first) at panel point (x, y) of the forward panel.
+struct Frame {
+  std::vector<uint8_t> px;
+  const uint8_t*       at_panel(float x, float y) const {
+    const int wx = std::clamp((int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc), 0, W - 1);
+    const int wy = std::clamp((int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc), 0, H - 1);
+    return &px[((size_t)wy * W + wx) * 4];
+  }
+  const uint8_t* at_window(int x, int y_up) const { return &px[((size_t)y_up * W + x) * 4]; }
+};
+
+// What a script saw, for the test body to judge after the run.
+struct Seen {
+  int         view_noon = 0, view_3d = 0, view_runway = 0;
+  Frame       noon, night_off, night_on;
+  float       scroll_pix = 0, extra_sx = 0, xy_scale = 1;
+  int         mask_above = -1, mask_body = -1, bmp_avail0 = -1, bmp_avail8 = -1, lites_off = -1, lites_on = -1;
+  std::string acf;
+  float       ins_x[32] = {}, ins_y[32] = {};  // the first slots' centres, panel pixels
+  int         decoded = 0;                      // PNGs the texture manager decoded at the end
+  std::vector<std::string> undecoded;            // and those it could not, or over 1024 a side
+};
+Seen s_seen;
+
+Frame grab(const char* name) {
+  Frame f{test_read_frame(W, H)};
+  EXPECT_TRUE(test_write_build_png(name, W, H, f.px)) << name;
+  return f;
+}
+
+// The 3-D cockpit's mask read back from its texture (slot 346, 1024 x 1024,
+// rows bottom first): one byte a texel, held as alpha or as luminance.
+std::vector<uint8_t> read_mask() {
+  std::vector<uint8_t> rgba((size_t)1024 * 1024 * 4, 7);
+  glBindTexture(GL_TEXTURE_2D, (GLuint)tman.ref_dat[346].ogl_num);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  const bool alpha = tman.ref_dat[346].tex_mode == GL_ALPHA;
+  std::vector<uint8_t> out((size_t)1024 * 1024);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = rgba[i * 4 + (alpha ? 3 : 0)];
+  return out;
+}
+
+// Every PNG found so far, decoded again by the texture manager itself (the
+// program's reader, context current): it must load and be at most 1024 a side.
+void decode_every_png_read(Seen* s) {
+  const std::vector<std::string> paths = SYS_test_recorded_paths();
+  std::set<std::string>          done;
+  for (const std::string& p : paths) {
+    if (p.size() < 4 || p.compare(p.size() - 4, 4, ".png") != 0 || !done.insert(p).second) continue;
+    std::error_code ec;
+    if (p.compare(0, app_path.size(), app_path) != 0 || !fs::is_regular_file(p, ec)) continue;
+    const int ok = tman.load_texture(0, TEX_LOAD_DECODE, 0, TEX_FORMAT_AUTO, p);
+    const int w = (int)tman.ref_dat[0].tex_dx_vis, h = (int)tman.ref_dat[0].tex_dy_vis;
+    if (ok == 1 && w > 0 && h > 0 && w <= 1024 && h <= 1024) ++s->decoded;
+    else s->undecoded.push_back(p + " (" + std::to_string(w) + " x " + std::to_string(h) + ")");
+  }
+}
+
+void set_time_of_day(float local_h) {
+  mnw.locl_time = local_h * 3600.0f;
+  // KSBD lies near 117.25 W: its solar day runs 7.8 hours behind UTC.
+  mnw.zulu_time = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
+}
+
+// The airliner's script: noon in three views, then night without and with
+// the cockpit lights. Frames: 1 land, 2 pause and noon, 200 first view 1500
+// read (the world loaded), 205 view 1521, 230 read and view 1517, 260 read
+// and view 1500, 290 noon 1500 read, 295 night with the lights failed, 350
+// read and the lights working, 410 read, 415 close. (The first frames of
+// view 1500 show the start-up picture above the glareshield; the world
+// shows there once a view has been changed, so the noon frame is read after
+// the round of views.)
+void airliner_script() {
+  Seen& s = s_seen;
+  if (sr::s_frame == 1) make_sure_of_land();
+  if (sr::s_frame == 2) {
+    mnw.paused = 1;
+    set_time_of_day(12);
+  }
+  if (sr::s_frame == 200) {
+    grab("first_start_airliner_first_1500.png");
+    s.bmp_avail0 = ren.view_bmp_avail[0], s.bmp_avail8 = ren.view_bmp_avail[8];
+    const std::vector<uint8_t> mask = read_mask();
+    s.mask_above = mask[(size_t)700 * 1024 + 512], s.mask_body = mask[(size_t)35 * 1024 + 40];
+    s.acf        = veh[0].path;
+    // Ctrl + '\': forward with the 3-D cockpit
+    key_event(SYS_IN_KEYDOWN, VK_CONTROL);
+    press_key(VK_OEM_5);
+    key_event(SYS_IN_KEYUP, VK_CONTROL);
+  }
+  if (sr::s_frame == 230) {
+    s.view_3d = ren.view_type_act;
+    grab("first_start_airliner_noon_1521.png");
+    press_slot_key(84);  // the runway view
+  }
+  if (sr::s_frame == 260) {
+    s.view_runway = ren.view_type_act;
+    grab("first_start_airliner_noon_1517.png");
+    press_slot_key(77);  // forward again
+  }
+  if (sr::s_frame == 290) {
+    s.view_noon  = ren.view_type_act;
+    s.scroll_pix = zoom.scroll_pix(), s.extra_sx = mnw.extra_sx, s.xy_scale = mnw.xy_scale_coc;
+    s.noon       = grab("first_start_airliner_noon_1500.png");
+    for (int i = 0; i < 32; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
+  }
+  if (sr::s_frame == 295) {
+    set_time_of_day(0);
+    flt[0].fail_stat[355] = FAIL_STAT_FAILED;
+  }
+  if (sr::s_frame == 350) {
+    s.lites_off = skyc.cockpit_lites_on();
+    s.night_off = grab("first_start_airliner_night_lights_off.png");
+    flt[0].fail_stat[355] = 0;
+  }
+  if (sr::s_frame == 410) {
+    s.lites_on = skyc.cockpit_lites_on();
+    s.night_on = grab("first_start_airliner_night_lights_on.png");
+  }
+  if (sr::s_frame == 412) decode_every_png_read(&s);
+  if (sr::s_frame == 415) close_window();
+}
+
+// The trainer's script: a round of views first (the first frames of view
+// 1500 show the start-up picture above the glareshield), noon read at 200,
+// night at 260, close at 265.
+void trainer_script() {
+  Seen& s = s_seen;
+  if (sr::s_frame == 1) make_sure_of_land();
+  if (sr::s_frame == 2) {
+    mnw.paused = 1;
+    set_time_of_day(12);
+  }
+  if (sr::s_frame == 150) press_slot_key(84);
+  if (sr::s_frame == 170) press_slot_key(77);
+  if (sr::s_frame == 200) {
+    s.view_noon  = ren.view_type_act;
+    s.noon       = grab("first_start_trainer_noon_1500.png");
+    s.bmp_avail0 = ren.view_bmp_avail[0];
+    s.acf        = veh[0].path;
+    set_time_of_day(0);
+  }
+  if (sr::s_frame == 260) {
+    s.lites_on = skyc.cockpit_lites_on();
+    s.night_on = grab("first_start_trainer_night.png");
+  }
+  if (sr::s_frame == 265) close_window();
+}
+
+// [SECTION] The files
+
+// A PNG's facts: its size, channels and gAMA (100000 x gamma, 0 without).
+struct PngFacts {
+  bool     ok = false;
+  int      w = 0, h = 0, channels = 0;
+  uint32_t gamma = 0;
+};
+PngFacts png_facts(const std::string& path) {
+  PngFacts    f;
+  FILE*       fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return f;
+  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(fp);
+    return PngFacts{};
+  }
+  png_init_io(png, fp);
+  png_read_info(png, info);
+  f.w        = (int)png_get_image_width(png, info);
+  f.h        = (int)png_get_image_height(png, info);
+  f.channels = png_get_channels(png, info);
+  png_fixed_point g = 0;
+  if (png_get_gAMA_fixed(png, info, &g)) f.gamma = (uint32_t)g;
+  // Decode every row: a broken stream fails here.
+  std::vector<uint8_t> row(png_get_rowbytes(png, info));
+  for (int y = 0; y < f.h; ++y) png_read_row(png, row.data(), nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(fp);
+  f.ok = true;
+  return f;
+}
+
+// A WAV's facts: RIFF/WAVE, PCM, its sample rate.
+bool wav_is_pcm_22050(const std::string& path, std::string* why) {
+  const std::string b = test_read_file(path);
+  if (b.size() < 44 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) return *why = "no RIFF WAVE", false;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const uint32_t n = (uint8_t)b[at + 4] | (uint8_t)b[at + 5] << 8 | (uint8_t)b[at + 6] << 16 | (uint32_t)(uint8_t)b[at + 7] << 24;
+    if (!b.compare(at, 4, "fmt ") && at + 16 <= b.size()) {
+      const int      fmt  = (uint8_t)b[at + 8] | (uint8_t)b[at + 9] << 8;
+      const uint32_t rate = (uint8_t)b[at + 12] | (uint8_t)b[at + 13] << 8 | (uint8_t)b[at + 14] << 16;
+      if (fmt != 1) return *why = "format " + std::to_string(fmt), false;
+      if (rate != 22050) return *why = "rate " + std::to_string(rate), false;
+      return true;
+    }
+    at += 8 + n + (n & 1);
+  }
+  return *why = "no fmt chunk", false;
+}
+
+// Requests a first start may make for files that need not be there, each
+// with the rule that makes it optional.
+struct Optional {
+  const char* pattern;  // regular expression over the path below the app folder, case ignored
+  const char* why;
+};
+const Optional OPTIONAL_FILES[] = {
+    {"Aircraft/.*_panel_(RF|R|RB|B|LB|L|LF)\\.png", "side views' own panels: a view without one shows none"},
+    {"Aircraft/.*/cockpit/-PANELS-/panel(_LIT)?\\.png", "the aircraft folder's generic panel, tried before our default"},
+    {"Aircraft/.*/cockpit/-panels-/Panel_[A-Za-z_]+\\.png", "the aircraft folder's panel of its kind, before ours"},
+    {"Aircraft/.*_panel-1\\.png", "the forward panel's companion overlay is optional"},
+    {"Aircraft/.*_paint2\\.png", "a second paint is optional"},
+    {"Aircraft/.*_prop\\.png", "an own propeller disc is optional (the default is used)"},
+    {"Aircraft/.*_paint_LIT\\.png", "a lit paint is optional"},
+    {"Aircraft/.*/cockpit/.*", "instrument images, their lit images, layers and text files in the aircraft's folder "
+                               "override the program's; each is optional"},
+    {"Aircraft/.*\\.obj", "cockpit objects are optional"},
+    {"Resources/bitmaps/cockpit/.*_LIT(-[1-4])?\\.png", "lit layers of the program's instruments are optional"},
+    {"Resources/bitmaps/cockpit/.*-[1-4]\\.png", "overlay layers a type does not draw are optional"},
+    {"Resources/bitmaps/cockpit/.*\\.txt", "per-type files of types not on our panels"},
+    {"Aircraft/.*/airfoils/.*\\.afl", "the aircraft folder's own airfoils, looked for before the program's"},
+    {"Aircraft/.*_(test_nearest|test_linear|blend_linear|compass_rose|HSI_rose)(_LIT)?\\.png",
+     "an aircraft's legacy panel layers: the program's own stand in"},
+    {"Aircraft/.*_(flame|paint2_LIT)\\.png", "an aircraft's own flame and second lit paint: the defaults stand in"},
+    {"Aircraft/[^/]+/[^/]+/cockpit", "an aircraft folder without instrument images of its own"},
+    {"(Custom Scenery|Resources/default scenery)/[^/]+/(Earth nav data/apt\\.dat|library\\.txt)",
+     "a scenery package may hold no airports or no library"},
+    {"Aircraft/.*/sounds/.*", "an aircraft's own sounds (its \"sounds:\" folder) override the defaults; each is optional"},
+};
+
+bool optional(const std::string& rel, std::string* why) {
+  for (const Optional& o : OPTIONAL_FILES)
+    if (std::regex_match(rel, std::regex(o.pattern, std::regex::icase))) return *why = o.why, true;
+  return false;
+}
+
+// Files the program writes or makes during a run: not installed by the build.
+bool written_by_the_program(const std::string& rel) {
+  static const std::regex re(
+      "(Error|Tolvik|Data|Log)\\.out|.*\\.out|Resources/Preferences/.*|Output/.*|.*\\.(prf|tmp)|Resources/plugins/.*",
+      std::regex::icase);
+  return std::regex_match(rel, re);
+}
+
+// Judges every recorded path; the manifest lists each with its verdict.
+void check_recorded(const AppFolder& app, const std::vector<std::string>& recorded, const std::string& manifest_name,
+                    std::vector<std::string>* pngs) {
+  const std::string installed = test_app_folder();
+  std::set<std::string> seen;
+  std::ofstream         manifest(std::string(KAVREL_BINARY_DIR) + "/" + manifest_name, std::ios::binary);
+  int                   found = 0, missing = 0;
+  for (const std::string& p : recorded) {
+    if (p.compare(0, app.path().size(), app.path()) != 0) continue;  // outside the app folder
+    const std::string rel = p.substr(app.path().size());
+    if (rel.empty() || !seen.insert(rel).second) continue;
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) continue;
+    std::string why;
+    if (written_by_the_program(rel)) {
+      manifest << "written  " << rel << "\n";
+      continue;
+    }
+    // Images: the texture manager tries the PNG, then the BMP of the same
+    // name; the pair is judged as the PNG.
+    std::string ext = fs::path(rel).extension().string();
+    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+    if (ext == ".bmp" || ext == ".png") {
+      const std::string stem = rel.substr(0, rel.size() - 4);
+      if (!fs::exists(p, ec) && (fs::exists(app.file(stem + ".png"), ec) || fs::exists(app.file(stem + ".bmp"), ec))) {
+        manifest << "twin     " << rel << "\n";
+        continue;
+      }
+      if (ext == ".bmp" && !fs::exists(p, ec)) {
+        if (seen.count(stem + ".png")) continue;  // judged with its PNG
+      }
+    }
+    if (!fs::exists(p, ec)) {
+      ++missing;
+      const std::string as_png = ext == ".bmp" ? rel.substr(0, rel.size() - 4) + ".png" : rel;
+      const bool        ok     = optional(as_png, &why);
+      manifest << (ok ? "optional " : "MISSING  ") << rel << (ok ? "   (" + why + ")" : "") << "\n";
+      EXPECT_TRUE(ok) << "requested, not found and not optional: " << rel;
+      continue;
+    }
+    ++found;
+    manifest << "found    " << rel << "\n";
+    EXPECT_TRUE(fs::exists(installed + rel)) << "read but not installed by the build: " << rel;
+    if (ext == ".png") {
+      const PngFacts f = png_facts(p);
+      EXPECT_TRUE(f.ok) << rel;
+      EXPECT_EQ(f.gamma, 45455u) << "gAMA of " << rel;
+      EXPECT_LE(std::max(f.w, f.h), 1024) << rel;
+      if (pngs) pngs->push_back(rel);
+    } else if (ext == ".wav") {
+      EXPECT_TRUE(wav_is_pcm_22050(p, &why)) << rel << ": " << why;
+    } else {
+      EXPECT_GT(fs::file_size(p, ec), 0u) << "empty: " << rel;
+    }
+  }
+  manifest << found << " found, " << missing << " not found\n";
+  EXPECT_GT(found, 300) << "the first start reads the kit";
+}
+
+// Sheet (c): a thumbnail of each image read, 96 pixels on its longer side,
+// with its path under it.
+void contact_sheet_c(const AppFolder& app, const std::vector<std::string>& pngs, const std::string& name) {
+  const int cell_w = 200, cell_h = 124, cols = 10;
+  const int rows = ((int)pngs.size() + cols - 1) / cols;
+  Canvas    c(cols * cell_w, std::max(rows, 1) * cell_h, 48);
+  for (size_t i = 0; i < pngs.size(); ++i) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, app.file(pngs[i]).c_str())) continue;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) continue;
+    const int   x0 = (int)(i % cols) * cell_w + 4, y0 = (int)(i / cols) * cell_h + 4;
+    const float k  = 96.0f / (float)std::max(img.width, img.height);
+    const int   tw = std::max(1, (int)(img.width * k)), th = std::max(1, (int)(img.height * k));
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) {
+        const uint8_t* p  = &px[((size_t)std::min((int)img.height - 1, (int)(y / k)) * img.width +
+                                std::min((int)img.width - 1, (int)(x / k))) * 4];
+        const int      bg = ((x / 6 + y / 6) & 1) ? 140 : 90;
+        c.set(x0 + x, y0 + y, (p[0] * p[3] + bg * (255 - p[3])) / 255, (p[1] * p[3] + bg * (255 - p[3])) / 255,
+              (p[2] * p[3] + bg * (255 - p[3])) / 255);
+      }
+    const std::string& rel  = pngs[i];
+    const std::string  tail = rel.size() > 32 ? rel.substr(rel.size() - 32) : rel;
+    c.text(x0, y0 + 100, tail.substr(0, 32));
+    c.text(x0, y0 + 109, std::to_string(img.width) + "x" + std::to_string(img.height));
+  }
+  EXPECT_TRUE(c.write(name));
+}
+
+// [SECTION] Tests
+
+class FirstStartKit : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    sr::reset();
+    s_seen = Seen{};
+    SYS_test_reset_input();
+    EVENT_test_set_clock(sr::clock);
+    EVENT_test_set_before_swap(sr::before_swap);
+  }
+  void TearDown() override {
+    EVENT_test_set_clock(nullptr);
+    EVENT_test_set_before_swap(nullptr);
+    sr::s_script = nullptr;
+    SYS_test_record_paths(false);
+  }
+  // Runs the program with the script; the paths it resolved.
+  std::vector<std::string> run(void (*script)()) {
+    sr::s_script = script;
+    SYS_test_record_paths(true);
+    int instance;
+    EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+    SYS_video_shutdown();
+    std::vector<std::string> paths = SYS_test_recorded_paths();
+    SYS_test_record_paths(false);
+    const std::string log = test_read_file(app_.file("Error.out"));
+    EXPECT_EQ(log.find("file: "), std::string::npos) << "no alert record in Error.out";
+    return paths;
+  }
+  AppFolder app_{AppFolder::DEMO_TILES};
+};
+
+// Brightest channel sum over a panel rectangle of a frame.
+int brightest(const Frame& f, float x0, float y0, float x1, float y1) {
+  int best = 0;
+  for (float y = y0; y <= y1; y += 1)
+    for (float x = x0; x <= x1; x += 1) {
+      const uint8_t* p = f.at_panel(x, y);
+      best             = std::max(best, p[0] + p[1] + p[2]);
+    }
+  return best;
+}
+
+TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
+  ASSERT_NO_FATAL_FAILURE(write_prefs(app_, false));
+  const std::vector<std::string> paths = run(airliner_script);
+  const Seen&                    s     = s_seen;
+  EXPECT_NE(s.acf.find("United-Air.acf"), std::string::npos) << s.acf;
+  EXPECT_EQ(s.view_noon, 1500);
+  EXPECT_EQ(s.view_3d, 1521);
+  EXPECT_EQ(s.view_runway, 1517);
+  EXPECT_EQ(s.bmp_avail0, 1) << "our own forward panel loaded";
+  EXPECT_EQ(s.bmp_avail8, 1) << "our own lit panel loaded";
+  EXPECT_EQ(s.mask_above, 0) << "3-D cockpit mask clear above the glareshield";
+  EXPECT_EQ(s.mask_body, 255) << "and solid on the body";
+
+  // Noon: the world shows above the glareshield in the middle third: none
+  // of the panel's own colours there (its shield near black, its body grey
+  // 120 124 128 less shading), and not one flat colour.
+  ASSERT_EQ(s.noon.px.size(), (size_t)W * H * 4);
+  mnw.extra_sx = s.extra_sx, mnw.xy_scale_coc = s.xy_scale;
+  zoom.Pscroll_pix = s.scroll_pix;
+  int         world = 0;
+  std::set<int> colours;
+  for (int x = W / 3; x < 2 * W / 3; x += 8) {
+    const uint8_t* p = s.noon.at_panel((float)x, 700);
+    colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    if (p[0] + p[1] + p[2] > 150) ++world;
+  }
+  EXPECT_EQ(world, (W / 3 + 7) / 8) << "no dark shield above row 640";
+  EXPECT_GT(colours.size(), 4u) << "the world's shading, not a flat panel colour";
+  // The body between instruments, lower left: the airliner's mid grey, lit by the noon sun.
+  const uint8_t* body = s.noon.at_panel(60, 35);
+  EXPECT_NEAR(body[0], body[2], 20);
+  EXPECT_GT(body[0], 60);
+  EXPECT_LT(body[0], 170);
+
+  // The switches' faces: each toggle's plate (its base image, 40 x 56 at
+  // scale 0.4: a dark grey plate in a lighter edge, the lever in the middle)
+  // read 3 panel pixels inside its lower-left corner, clear of label and lever.
+  for (int slot = 14; slot <= 20; ++slot) {
+    const uint8_t* p = s.noon.at_panel(s.ins_x[slot] - 8 + 3, s.ins_y[slot] - 11 + 3);
+    EXPECT_LT(std::abs(p[0] - p[2]), 12) << "slot " << slot;
+    EXPECT_GT(p[0], 15) << "slot " << slot;
+    EXPECT_LT(p[0], 75) << "slot " << slot << ": the plate, not the body";
+  }
+
+  // Night: the placard under the glareshield brighter with the cockpit lights.
+  EXPECT_EQ(s.lites_off, 0);
+  EXPECT_NE(s.lites_on, 0);
+  const int off = brightest(s.night_off, 880, 560, 1010, 600), on = brightest(s.night_on, 880, 560, 1010, 600);
+  EXPECT_GT(on, off + 60) << "placard with the lights " << on << " against " << off;
+
+  EXPECT_GT(s.decoded, 300) << "PNGs decoded by the texture manager";
+  EXPECT_TRUE(s.undecoded.empty()) << s.undecoded.size() << " not decoded, first " << s.undecoded[0];
+  std::vector<std::string> pngs;
+  check_recorded(app_, paths, "first_start_airliner_manifest.txt", &pngs);
+  contact_sheet_c(app_, pngs, "first_start_sheet_c.png");
+}
+
+TEST_F(FirstStartKit, TrainerNoonAndNightEveryFileItReads) {
+  ASSERT_NO_FATAL_FAILURE(write_prefs(app_, true));
+  const std::vector<std::string> paths = run(trainer_script);
+  EXPECT_NE(s_seen.acf.find("Cessna 172SP.acf"), std::string::npos) << s_seen.acf;
+  EXPECT_EQ(s_seen.view_noon, 1500);
+  EXPECT_EQ(s_seen.bmp_avail0, 1) << "our own forward panel loaded";
+  check_recorded(app_, paths, "first_start_trainer_manifest.txt", nullptr);
+}
+
+// [SECTION] Removal table
+
+// Starts the airliner's first start in a copy of the app folder without the
+// files 'gone' (paths below the folder), in a child process, answering a
+// drawn alert with Return; the child's "Error.out" is returned. The copy is
+// made by the parent and named to the child in the environment.
+std::string start_airliner_without(const std::vector<std::string>& gone) {
+  std::optional<AppFolder> app;
+  std::string              dir;
+  if (const char* d = getenv("KAVREL_FIRST_START_KIT_DIR")) {
+    dir = d;
+  } else {
+    app.emplace(AppFolder::DEMO_TILES);
+    if (!app->ok()) {
+      ADD_FAILURE() << "no app folder";
+      return "";
+    }
+    dir = app->path();
+    write_prefs(*app, false);
+    for (const std::string& g : gone) EXPECT_TRUE(fs::remove(dir + g)) << g;
+    setenv("KAVREL_FIRST_START_KIT_DIR", dir.c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (chdir(dir.c_str()) != 0) std::exit(3);
+        SYS_test_set_app_path(dir.c_str());
+        RealAlerts real;
+        SYS_test_script_user(true);
+        sr::reset();
+        EVENT_test_set_clock(sr::clock);
+        EVENT_test_set_before_swap([] {
+          sr::before_swap();
+          if (mnw.top_win != 996) {
+            if (sr::s_frame == 60) close_window();
+            return;
+          }
+          SysInput ret;
+          ret.kind = SYS_IN_KEYDOWN;
+          ret.vk   = VK_RETURN;
+          SYS_inject_input(ret);
+        });
+        int instance;
+        WinMain(&instance, nullptr, "", 1);
+        std::exit(2);
+      },
+      ::testing::ExitedWithCode(1), "");
+  unsetenv("KAVREL_FIRST_START_KIT_DIR");
+  return test_read_file(dir + "Error.out");
+}
+
+std::string on_disk(std::string colon_path) {
+  std::replace(colon_path.begin(), colon_path.end(), ':', '/');
+  return colon_path;
+}
+
+const std::string AIRLINER = "Aircraft/Heavy Metal/B747-400 United/United-Air";
+
+// The base image of a switch on the airliner's panel (slot 14's type, the
+// navigation-light switch): the texture alert, naming the file.
+TEST(FirstStartKitDeath, MissingBaseImageOnThePanel) {
+  const std::string log = start_airliner_without({"Resources/bitmaps/" + on_disk(ins_path[1])});
+  EXPECT_NE(log.find("Trying to load a texture that you do not have!"), std::string::npos) << log;
+  EXPECT_NE(log.find("Resources:bitmaps:" + ins_path[1]), std::string::npos) << log;
+}
+
+// The first tape file and the last scroll file: the file-scanning alert
+// with the instrument folder's path.
+TEST(FirstStartKitDeath, MissingTapeRowZero) {
+  const std::string log = start_airliner_without({"Resources/bitmaps/" + on_disk(tape_file_names[0])});
+  EXPECT_NE(log.find("File-scanning error!"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string("Resources:bitmaps:") + tape_file_names[0]), std::string::npos) << log;
+}
+TEST(FirstStartKitDeath, MissingScrollRowSeventeen) {
+  const std::string log = start_airliner_without({"Resources/bitmaps/" + on_disk(scroll_file_names[17].name)});
+  EXPECT_NE(log.find("File-scanning error!"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string("Resources:bitmaps:") + scroll_file_names[17].name), std::string::npos) << log;
+}
+
+// Our own panel and the airliner kind's default both gone: the texture alert
+// naming the default.
+TEST(FirstStartKitDeath, MissingOwnPanelAndTheDefault) {
+  const std::string log = start_airliner_without(
+      {AIRLINER + "_panel.png", "Resources/bitmaps/cockpit/-panels-/Panel_Airliner.png"});
+  EXPECT_NE(log.find("Trying to load a texture that you do not have!"), std::string::npos) << log;
+  EXPECT_NE(log.find("Resources:bitmaps:cockpit:-panels-:Panel_Airliner.png"), std::string::npos) << log;
+}
+
+// Our own panel alone gone: the kind's default takes its place, no alert.
+TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
+  ASSERT_NO_FATAL_FAILURE(write_prefs(app_, false));
+  ASSERT_TRUE(fs::remove(app_.file(AIRLINER + "_panel.png")));
+  run([] {
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 200) {
+      grab("first_start_airliner_default_panel.png");
+      s_seen.bmp_avail0 = ren.view_bmp_avail[0];
+      s_seen.view_noon  = ren.view_type_act;
+      close_window();
+    }
+  });
+  EXPECT_EQ(s_seen.view_noon, 1500);
+  EXPECT_EQ(s_seen.bmp_avail0, 0) << "the forward view shows the default";
+}
+
+// The trainer picked in the aircraft dialog of a running program, as a user
+// opens it (command 300, "Open Aircraft"), folder by folder: the list shows
+// "General Aviation" above "Heavy Metal" on the centre row; each folder
+// below holds one entry, on the centre row.
+namespace dialog_pick {
+int  s_opened_at = 0;
+void click(float wx, float wy) {
+  const int x = (int)((wx + mnw.win_x) * mnw.xy_scale_now), y = (int)(mnw.y_res_now - (wy + mnw.win_y) * mnw.xy_scale_now);
+  SysInput  in;
+  in.x = x, in.y = y;
+  in.kind = SYS_IN_MOUSEMOVE;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONDOWN;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+}
+void script() {
+  Seen& s = s_seen;
+  const int f = sr::s_frame;
+  if (f == 1) make_sure_of_land();
+  if (f == 2) mnw.paused = 1;
+  if (f == 100 && !s_opened_at) {
+    s_opened_at = f;
+    APP_handlemenu(300);  // runs the dialog's own frames, this script among them
+    return;
+  }
+  if (s_opened_at && f == s_opened_at + 3) grab("first_start_trainer_dialog.png"), click(20 + 50, 190);
+  if (s_opened_at && f == s_opened_at + 6) click(20 + 50, 180);
+  if (s_opened_at && f == s_opened_at + 9) click(20 + 50, 180);
+  if (f == 260) {
+    s.acf        = veh[0].path;
+    s.bmp_avail0 = ren.view_bmp_avail[0];
+    s.view_noon  = ren.view_type_act;
+    grab("first_start_trainer_picked.png");
+    close_window();
+  }
+}
+}  // namespace dialog_pick
+
+TEST_F(FirstStartKit, TrainerPickedInTheAircraftDialog) {
+  ASSERT_NO_FATAL_FAILURE(write_prefs(app_, false));
+  dialog_pick::s_opened_at = 0;
+  const std::vector<std::string> paths = run(dialog_pick::script);
+  EXPECT_NE(s_seen.acf.find("Cessna 172SP.acf"), std::string::npos) << s_seen.acf;
+  EXPECT_EQ(s_seen.bmp_avail0, 1) << "the trainer's own forward panel loaded";
+  EXPECT_EQ(s_seen.view_noon, 1500);
+  check_recorded(app_, paths, "first_start_dialog_manifest.txt", nullptr);
+}
+
+}  // namespace first_start_kit_test

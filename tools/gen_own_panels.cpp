@@ -1,0 +1,410 @@
+// gen_own_panels.cpp -- the forward panels of our own aircraft: the day image
+// "<file>_panel.png" and the lit one "<file>_panel_LIT.png" beside each
+// aircraft file, drawn from the panel layout table. With its own image the
+// aircraft load composes every instrument's base image at its slot, so the
+// art draws no wells: a body, instrument fields behind the placed groups,
+// screws, placards, and a glareshield whose top edge leaves the horizon in
+// view; above it the image is clear (alpha 0), which is also the 3-D
+// cockpit's mask.
+// Runs: at build time, from cmake/content.cmake, after the aircraft and the
+// panel content are written. Also checks, before drawing, that every type of
+// a switched-on layout row has its base image and its per-type file.
+// Reads: tools/aircraft/panel_layout.txt, tools/aircraft/*.acfd, the base
+// images under <app>/Resources/bitmaps/cockpit/. Writes: <app>/Aircraft/...
+// Deterministic: the same bytes at every build.
+//
+//   gen_own_panels <tools folder> <app folder>
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/hl_catalogue.h"
+#include "hash_mix.h"
+#include "interface_font.h"
+#include "panel/p_tapes.h"
+#include "png_out.h"
+
+namespace fs = std::filesystem;
+
+[[noreturn]] static void die(const std::string& why) {
+  std::cerr << "gen_own_panels: " << why << "\n";
+  std::exit(1);
+}
+
+// The design panel: 1024 x 768 panel pixels, origin at the lower left.
+constexpr int    PANEL_W = 1024, PANEL_H = 768;
+constexpr int    HORIZON_CLEAR_ROWS = 20;        // rows kept clear under the HUD centre
+constexpr double PNG_GAMMA          = 1.0 / 2.2;  // the texture manager's gAMA
+
+// [SECTION] The layout table and the design files
+
+struct Slot {
+  std::string acf, row;
+  int         slot = 0, type = -1;
+  float       x = 0, y = 0, scale = 1;
+  int         w = 0, h = 0;  // base image size, image pixels (read below)
+};
+struct Design {
+  std::string name;        // the panel rows' aircraft name
+  std::string acf_path;    // "Aircraft:...:<file>.acf"
+  float       hud_ctr_y0 = 0;
+  int         cockpit_type = 0;
+};
+
+static std::map<std::string, bool> s_row_on;
+static std::vector<Slot>           s_slots;
+
+static std::vector<std::string> words(const std::string& line) {
+  std::istringstream       ss(line.substr(0, line.find('#')));
+  std::vector<std::string> w;
+  for (std::string t; ss >> t;) w.push_back(t);
+  return w;
+}
+
+static void read_layout(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) die("cannot read " + path);
+  for (std::string line; std::getline(in, line);) {
+    const std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
+    if (w[0] == "row") {
+      if (w.size() < 3 || (w[2] != "on" && w[2] != "off")) die("bad row line in " + path + ": " + line);
+      s_row_on[w[1]] = w[2] == "on";
+      continue;
+    }
+    if (w.size() != 7) die("bad panel line in " + path + ": " + line);
+    Slot s;
+    s.acf   = w[0];
+    s.slot  = std::atoi(w[1].c_str());
+    s.type  = std::atoi(w[2].c_str());
+    s.x     = (float)std::atof(w[3].c_str());
+    s.y     = (float)std::atof(w[4].c_str());
+    s.scale = (float)std::atof(w[5].c_str());
+    s.row   = w[6];
+    if (!s_row_on.count(s.row)) die("panel line names an undeclared row: " + line);
+    s_slots.push_back(s);
+  }
+}
+
+static Design read_design(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) die("cannot read " + file.string());
+  Design d;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
+    if (w[0] == "path") d.acf_path = line.substr(line.find("path") + 5);
+    if (w[0] == "panel" && w.size() > 1) d.name = w[1];
+    if (w[0] == "cockpit_type" && w.size() > 1) d.cockpit_type = std::atoi(w[1].c_str());
+    if (w[0] == "HUD_ctr_y" && w.size() > 1) d.hud_ctr_y0 = (float)std::atof(w[1].c_str());
+  }
+  if (d.name.empty() || d.acf_path.size() < 5) die(file.string() + " names no panel or no path");
+  return d;
+}
+
+// A path of the program's (':' between folders) under a folder of ours.
+static std::string on_disk(const std::string& folder, const std::string& colon_path) {
+  std::string p = colon_path;
+  std::replace(p.begin(), p.end(), ':', '/');
+  return folder + p;
+}
+
+// [SECTION] The check: every placed type has what its load needs
+
+// The size of a PNG from its header; false when it cannot be read.
+static bool png_size(const std::string& path, int* w, int* h) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  *w = (int)img.width;
+  *h = (int)img.height;
+  png_image_free(&img);
+  return true;
+}
+
+// Reads each placed slot's base size; ends the build naming the first gap.
+static void check_placed(const std::string& bitmaps, const std::string& acf) {
+  std::set<int> per_type;
+  for (const cus_file_type& c : cus_file_types) per_type.insert(c.type);
+  for (Slot& s : s_slots) {
+    if (s.acf != acf || !s_row_on[s.row] || s.type < 0) continue;
+    const std::string where = acf + " slot " + std::to_string(s.slot) + " (row " + s.row + ", type " +
+                              std::to_string(s.type) + ")";
+    if (s.type >= INS_TYPE_COUNT) die(where + ": no such instrument type");
+    const std::string base = on_disk(bitmaps, ins_path[s.type]);
+    if (!png_size(base, &s.w, &s.h)) die(where + ": its base image is missing: " + base);
+    if (per_type.count(s.type) && !fs::exists(on_disk(bitmaps, cus_file_name(s.type))))
+      die(where + ": its per-type file is missing: " + on_disk(bitmaps, cus_file_name(s.type)));
+  }
+}
+
+// [SECTION] Drawing
+
+struct Rgb {
+  float r, g, b;
+};
+static Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+static Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+
+// RGBA, row 0 at the bottom as the layout counts.
+struct Panel {
+  std::vector<float> rgb = std::vector<float>((size_t)PANEL_W * PANEL_H * 3, 0.0f);
+  std::vector<uint8_t> alpha = std::vector<uint8_t>((size_t)PANEL_W * PANEL_H, 0);
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < PANEL_W && y < PANEL_H; }
+  void put(int x, int y, Rgb c, float cover = 1.0f) {
+    if (!inside(x, y) || cover <= 0) return;
+    float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
+    p[0] += (c.r - p[0]) * cover, p[1] += (c.g - p[1]) * cover, p[2] += (c.b - p[2]) * cover;
+  }
+  Rgb get(int x, int y) const {
+    const float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+  bool write(const std::string& path) const {
+    std::vector<uint8_t> row((size_t)PANEL_W * 4);
+    return png_out_rows(path, PANEL_W, PANEL_H, 4, PNG_GAMMA, 9, [&](int file_row) {
+      const int y = PANEL_H - 1 - file_row;
+      for (int x = 0; x < PANEL_W; ++x) {
+        const float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
+        for (int c = 0; c < 3; ++c) row[(size_t)x * 4 + c] = (uint8_t)std::lround(std::clamp(p[c], 0.0f, 255.0f));
+        row[(size_t)x * 4 + 3] = alpha[(size_t)y * PANEL_W + x];
+      }
+      return row.data();
+    });
+  }
+};
+
+// A box in panel pixels, inclusive-exclusive.
+struct Box {
+  float x0, y0, x1, y1;
+};
+static Box slot_box(const Slot& s) {
+  const float w = s.w * s.scale, h = s.h * s.scale;
+  return {s.x - w / 2, s.y - h / 2, s.x + w / 2, s.y + h / 2};
+}
+
+// Signed distance to a rounded box (negative inside).
+static float box_dist(const Box& b, float r, float px, float py) {
+  const float cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+  const float qx = std::fabs(px - cx) - ((b.x1 - b.x0) / 2 - r), qy = std::fabs(py - cy) - ((b.y1 - b.y0) / 2 - r);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+// A screw head: a dull disc lit from the upper left, a slot across it.
+static void screw(Panel& p, float cx, float cy, float angle_deg, Rgb metal, Rgb slot_c) {
+  const float r = 3.6f, a = angle_deg * 3.14159265f / 180.0f;
+  for (int y = (int)(cy - 5); y <= (int)(cy + 5); ++y)
+    for (int x = (int)(cx - 5); x <= (int)(cx + 5); ++x) {
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy, d = std::hypot(dx, dy);
+      if (d > r + 1.2f) continue;
+      // A dark ring round the head (its countersink), then the head.
+      if (d > r) {
+        p.put(x, y, scale(p.get(x, y), 0.55f), std::clamp(r + 1.2f - d, 0.0f, 1.0f));
+        continue;
+      }
+      const float lit = std::clamp(0.75f + 0.35f * (-dx + dy) / r, 0.4f, 1.1f);
+      Rgb         c   = scale(metal, lit);
+      if (std::fabs(-dx * std::sin(a) + dy * std::cos(a)) < 0.8f) c = slot_c;
+      p.put(x, y, c, std::clamp(r - d + 0.5f, 0.0f, 1.0f));
+    }
+}
+
+// Text in the interface's mono glyphs at 'size' panel pixels a glyph cell,
+// its left at x, its top row at y_top (panel rows count up).
+static void text(Panel& p, float x, float y_top, int size, const std::string& s, Rgb ink) {
+  for (char ch : s) {
+    mono_glyph_ink(ch, [&](int col, int row) {
+      for (int dy = 0; dy < size; ++dy)
+        for (int dx = 0; dx < size; ++dx) p.put((int)x + col * size + dx, (int)y_top - row * size - dy, ink);
+    });
+    x += 6 * size;
+  }
+}
+static float text_width(const std::string& s, int size) { return (float)(s.size() * 6 - 1) * size; }
+
+// The placard of each layout row: what the group does, in our words.
+static const char* row_placard(const std::string& row) {
+  static const std::map<std::string, const char*> names = {
+      {"six_pack", "FLIGHT"},      {"panel_controls", "SYSTEMS"},     {"radio_heads", "RADIOS"},
+      {"flight_plan_gps", "GPS"},  {"moving_map", "MAP"},             {"autopilot", "AUTOPILOT"},
+      {"hsi_vor_rmi", "NAVIGATION"}, {"engine_gauges", "ENGINE"},     {"efis_ecam", "DISPLAYS"}};
+  const auto it = names.find(row);
+  return it == names.end() ? nullptr : it->second;
+}
+
+// One instrument field: the placed slots of a row that share a line.
+struct Field {
+  std::string row;
+  Box         box;
+};
+
+// The fields of an aircraft, padded round their slots' boxes.
+static std::vector<Field> fields_of(const std::string& acf) {
+  std::vector<Field> out;
+  for (const Slot& s : s_slots) {
+    if (s.acf != acf || !s_row_on[s.row] || s.type < 0 || !row_placard(s.row)) continue;
+    const Box b = slot_box(s);
+    Field*    f = nullptr;
+    for (Field& g : out)
+      if (g.row == s.row && b.y0 < g.box.y1 && b.y1 > g.box.y0) f = &g;
+    if (!f) {
+      out.push_back({s.row, b});
+      continue;
+    }
+    f->box = {std::min(f->box.x0, b.x0), std::min(f->box.y0, b.y0), std::max(f->box.x1, b.x1),
+              std::max(f->box.y1, b.y1)};
+  }
+  for (Field& f : out) f.box = {f.box.x0 - 6, f.box.y0 - 6, f.box.x1 + 6, f.box.y1 + 14};
+  return out;
+}
+
+// The look of an aircraft's panel, day and lit.
+struct Look {
+  Rgb   body, field, shield, placard_ink, metal;
+  float grain;  // amplitude of the body's fine grain, 0..255
+  bool  dark_fields;
+};
+
+// Draws one panel; 'lit' draws the night image with the same geometry.
+static Panel draw(const Design& d, const Look& look, bool lit) {
+  Panel             p;
+  const float       shield_top  = std::min(d.hud_ctr_y0 - HORIZON_CLEAR_ROWS, (float)PANEL_H) - 12;  // at the middle
+  const float       shield_band = 34;                  // the glareshield's depth
+  const float       body_top    = shield_top - shield_band;
+  const Rgb         night_body{10, 10, 12};
+  const std::vector<Field> fields = fields_of(d.name);
+
+  // The body, the glareshield and the clear sky above it.
+  for (int y = 0; y < PANEL_H; ++y)
+    for (int x = 0; x < PANEL_W; ++x) {
+      const float u    = (x + 0.5f) / PANEL_W * 2 - 1;
+      const float edge = shield_top - 10 * u * u;  // the shield's top, lower at the sides
+      const float yc   = y + 0.5f;
+      if (yc > edge + 0.5f) continue;  // alpha 0: the world shows
+      p.alpha[(size_t)y * PANEL_W + x] = 255;
+      Rgb c;
+      if (yc > body_top) {
+        // The shield: matt black, a soft highlight along its rounded lip.
+        const float t = (edge - yc) / (edge - body_top);  // 0 at the top, 1 at its foot
+        c             = lit ? Rgb{6, 6, 7} : mix(look.shield, scale(look.shield, 1.8f), std::max(0.0f, 1 - t * 6));
+        if (t > 0.85f) c = scale(c, 0.7f);                // its underside
+      } else {
+        const float below = (body_top - yc) / body_top;   // 0 under the shield, 1 at the bottom
+        c                 = lit ? night_body : look.body;
+        const uint32_t n  = hash_mix((uint32_t)x * 7919u + (uint32_t)y * 104729u + 17u);
+        const float grain = ((float)(n & 255) / 255.0f - 0.5f) * look.grain * (lit ? 0.1f : 1.0f);
+        c                 = {c.r + grain, c.g + grain, c.b + grain};
+        // The shield's shadow on the body, a little shade towards the floor.
+        const float shade = std::exp(-(body_top - yc) / 10.0f) * 0.45f + below * 0.18f;
+        c                 = scale(c, 1 - shade);
+      }
+      p.put(x, y, c);
+    }
+
+  // Instrument fields: a darker panel on the airliner, a faint recess on the
+  // trainer; each with a rim, a screw in each corner and its placard.
+  for (const Field& f : fields) {
+    const float r = 6;
+    for (int y = (int)f.box.y0 - 3; y <= (int)f.box.y1 + 3; ++y)
+      for (int x = (int)f.box.x0 - 3; x <= (int)f.box.x1 + 3; ++x) {
+        if (!p.inside(x, y) || !p.alpha[(size_t)y * PANEL_W + x]) continue;
+        const float dist = box_dist(f.box, r, x + 0.5f, y + 0.5f);
+        if (dist > 2) continue;
+        if (dist > 0) {  // the rim: lit above-left, shaded below-right
+          const bool upper = (y + 0.5f) > (f.box.y0 + f.box.y1) / 2;
+          const Rgb  rim   = lit ? Rgb{120, 70, 30} : (upper ? scale(look.body, 1.35f) : scale(look.body, 0.55f));
+          p.put(x, y, rim, std::clamp(2 - dist, 0.0f, 1.0f));
+        } else if (look.dark_fields || lit) {
+          p.put(x, y, lit ? Rgb{6, 6, 7} : look.field, std::clamp(-dist, 0.0f, 1.0f));
+        } else {
+          p.put(x, y, scale(p.get(x, y), 0.9f), std::clamp(-dist, 0.0f, 1.0f));
+        }
+      }
+    const Rgb metal = lit ? Rgb{40, 40, 42} : look.metal, slot_c = lit ? Rgb{4, 4, 4} : Rgb{30, 30, 32};
+    screw(p, f.box.x0 + 5, f.box.y0 + 5, 30, metal, slot_c);
+    screw(p, f.box.x1 - 5, f.box.y0 + 5, 75, metal, slot_c);
+    screw(p, f.box.x0 + 5, f.box.y1 - 5, 120, metal, slot_c);
+    screw(p, f.box.x1 - 5, f.box.y1 - 5, 10, metal, slot_c);
+    // The placard: engraved letters in the field's top margin, left.
+    const std::string name = row_placard(f.row);
+    const Rgb         ink  = lit ? Rgb{255, 214, 150} : look.placard_ink;
+    text(p, f.box.x0 + 12, f.box.y1 - 3, 1, name, ink);
+  }
+
+  // The aircraft's placard under the shield at the right, and the panel's
+  // own screws along its top edge.
+  const std::string plate = d.name == "airliner" ? "HEAVY TRANSPORT" : "TRAINER - NORMAL CATEGORY";
+  const Rgb         ink   = lit ? Rgb{255, 214, 150} : look.placard_ink;
+  const float       plate_x = PANEL_W - 12 - text_width(plate, 1), plate_y = body_top - 8;
+  text(p, plate_x, plate_y, 1, plate, ink);
+  for (int i = 0; i < 8; ++i) {
+    const float x = 24 + i * (PANEL_W - 48) / 7.0f;
+    screw(p, x, 12, 20.0f * i, lit ? Rgb{40, 40, 42} : look.metal, lit ? Rgb{4, 4, 4} : Rgb{30, 30, 32});
+  }
+  return p;
+}
+
+// The body must not reach over the shield's foot: the art would cover the
+// slot's instrument under the shield's shadow, and the shield could not be
+// lowered to show the horizon.
+static void check_fits(const Design& d) {
+  const float body_top = std::min(d.hud_ctr_y0 - HORIZON_CLEAR_ROWS, (float)PANEL_H) - 12 - 34 - 10;
+  for (const Slot& s : s_slots) {
+    if (s.acf != d.name || !s_row_on[s.row] || s.type < 0) continue;
+    if (slot_box(s).y1 > body_top)
+      die(d.name + " slot " + std::to_string(s.slot) + " reaches row " + std::to_string((int)slot_box(s).y1) +
+          ", into the glareshield (its foot at row " + std::to_string((int)body_top) + ")");
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc != 3) die("usage: gen_own_panels <tools folder> <app folder>");
+  const std::string tools = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
+  const std::string bitmaps = app + "Resources/bitmaps/";
+  read_layout(tools + "aircraft/panel_layout.txt");
+
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(tools + "aircraft"))
+    if (e.path().extension() == ".acfd") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+
+  // Trainer: dark grey with a fine crackle-paint grain (the usual finish of
+  // light aircraft panels). Airliner: mid grey (the "Boeing grey" of
+  // airliner flight decks, about RGB 120 124 128) with darker fields behind
+  // the instruments.
+  const Look trainer{{58, 58, 62}, {44, 44, 48}, {20, 20, 22}, {226, 226, 218}, {150, 150, 156}, 14, false};
+  const Look airliner{{120, 124, 128}, {58, 62, 66}, {22, 22, 24}, {236, 236, 230}, {176, 178, 182}, 4, true};
+
+  // Every aircraft checked before any image is written: a gap leaves none.
+  std::vector<Design> designs;
+  for (const fs::path& f : files) {
+    designs.push_back(read_design(f));
+    check_placed(bitmaps, designs.back().name);
+    check_fits(designs.back());
+  }
+  for (const Design& d : designs) {
+    const Look&       look = d.cockpit_type == 1 ? airliner : trainer;
+    const std::string stem = on_disk(app, d.acf_path.substr(0, d.acf_path.size() - 4));
+    fs::create_directories(fs::path(stem).parent_path());
+    if (!draw(d, look, false).write(stem + "_panel.png")) die("cannot write " + stem + "_panel.png");
+    if (!draw(d, look, true).write(stem + "_panel_LIT.png")) die("cannot write " + stem + "_panel_LIT.png");
+  }
+  return 0;
+}
