@@ -44,7 +44,8 @@ static float s8_fin(float v) { return std::isfinite(v) ? v : 0.0f; }
 static float s8_sin(float deg) { return std::sin(deg * S8_DEG_TO_RAD); }
 static float s8_cos(float deg) { return std::cos(deg * S8_DEG_TO_RAD); }
 
-// The scissor box, held within what any screen shows: the shell turns it
+// The scissor box, from the instrument's origin (as OGL_scissors takes it
+// in the panel pass), held within what any screen shows: the shell turns it
 // into whole pixels, and sizes from files or plug-ins may be far outside
 // any integer.
 static void s8_clip(float x, float y, float dx, float dy) {
@@ -216,7 +217,7 @@ void update_art_horiz() {
   // 4. The window inside the bezel.
   const float hx = std::trunc(tex_dx_vis[3] / 2.0f - 1.0f), hy = std::trunc(tex_dy_vis[3] / 2.0f - 1.0f);
   const float s  = ins_size;
-  s8_clip(mnw.win_x - hx * s, mnw.win_y - hy * s, 2.0f * hx * s, 2.0f * hy * s);
+  s8_clip(-hx * s, -hy * s, 2.0f * hx * s, 2.0f * hy * s);
   // 5, 6. The card, or the ball and the globe.
   if (r.mode == AH_CARD) {
     plot_ins_overlay(s8_sin(phi) * the * k, -s8_cos(phi) * the * k, -phi, 0, 1, lit, 1, 0);
@@ -548,8 +549,7 @@ static void update_el_vvi() {
   const bool  apart = std::fabs(px - bx) > 0.5f || std::fabs(py - by) > 0.5f;
   const float s     = ins_size;
   if (apart)
-    s8_clip(mnw.win_x - tex_dx_vis[2] * s / 2.0f, mnw.win_y - tex_dy_vis[2] * s / 2.0f, tex_dx_vis[2] * s,
-            tex_dy_vis[2] * s);
+    s8_clip(-tex_dx_vis[2] * s / 2.0f, -tex_dy_vis[2] * s / 2.0f, tex_dx_vis[2] * s, tex_dy_vis[2] * s);
   plot_ins_overlay(0.0f, 0.0f, 0.0f, 0, 1, 1, 0, 0);
   plot_ins_overlay(px, py, VVI_el_angle(v) - 90.0f, 0, 2, 1, 1, 1);
   const float ba = VVI_el_angle(bug);

@@ -514,3 +514,30 @@ TEST_F(SixPack, DirectionalGyroCardBugAndKnobsWrap) {
   update_DG();
   EXPECT_NEAR(flt[0].dg_drift[0], 359.0f, 1e-3f);
 }
+
+TEST_F(SixPack, EveryTypeDrawsWithoutAllocating) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  // Every type of these drawers through the pass, with scales, arcs,
+  // director cues and knobs live.
+  const int types[] = {499, 500, 502, 505, 508, 512, 513, 514, 570, 520, 524, 525, 529, 530, 531, 532, 533, 534,
+                       536, 537, 541, 542, 546, 547, 548, 554, 555, 556, 665, 571, 573, 575, 580};
+  for (int s = 0; s < (int)std::size(types); ++s) {
+    place(s, types[s], 30.0f * (s % 30) + 20.0f, 200.0f + 200.0f * (s / 30));
+    for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + s, 64, 64);
+    cus_dat_3[types[s]] = 50, cus_dat_4[types[s]] = 38;
+  }
+  veh[0].Vso_kts = 40, veh[0].Vs_kts = 48, veh[0].Vfe_kts = 85, veh[0].Vno_kts = 129, veh[0].Vne_kts = 160;
+  veh[0].Vmca_kts = 60, veh[0].Vyse_kts = 70, veh[0].Mmo = 0.6f, veh[0].has_DC_fd = 1;
+  nav.mode_fdir = 1;
+  PANEL_test_record_bind(nullptr);
+  PANEL_test_overlay_bind(nullptr);
+  sp_set_mouse({50, -53, 0, 1, 1});
+  for (int i = 0; i < 20; ++i) APP_update_panel(), glFinish();
+  const int64_t before = test_alloc_count();
+  for (int i = 0; i < 3; ++i) APP_update_panel();
+  const int64_t after = test_alloc_count();
+  glFinish();
+  EXPECT_EQ(after, before);
+  veh[0].has_DC_fd = 0;
+  nav.mode_fdir    = 0;
+}
