@@ -735,23 +735,25 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
   }
 }
 
-// Horizon card: 2 texels a degree of pitch (the pitch rows' k, below), tall
-// enough for the card to stay behind the 126-texel window at 55 degrees:
-// 2 (55 x 2 + 63) = 346, rounded up to 360. Sky above ground, the horizon
-// line and pitch lines every 5 degrees, longer every 10.
-constexpr int AH_K = 2, AH_CARD_H = 360;
+// Horizon card: 2 texels a degree of pitch (the pitch rows' k, below), large
+// enough to fill the window at any bank and 55 degrees of pitch: the glass
+// window's corners lie 77 texels from the centre, so 2 (55 x 2 + 77) = 374
+// texels tall, rounded up to 384, and 2 x 77 wide, rounded up to 192. Sky
+// above ground, the horizon line and pitch lines every 5 degrees, longer
+// every 10.
+constexpr int AH_K = 2, AH_CARD_W = 192, AH_CARD_H = 384;
 static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
   const std::string stem = stem_of(bitmaps, type);
   dial_face({}).save(stem + ".png");
-  Image     card(DIAL, AH_CARD_H);
-  const int mid = AH_CARD_H / 2;
-  fill(card, 0, mid, DIAL - 1, AH_CARD_H - 1, SKY);
-  fill(card, 0, 0, DIAL - 1, mid - 1, GROUND);
-  fill(card, 0, mid - 1, DIAL - 1, mid, INK);
+  Image     card(AH_CARD_W, AH_CARD_H);
+  const int mid = AH_CARD_H / 2, cx = AH_CARD_W / 2;
+  fill(card, 0, mid, AH_CARD_W - 1, AH_CARD_H - 1, SKY);
+  fill(card, 0, 0, AH_CARD_W - 1, mid - 1, GROUND);
+  fill(card, 0, mid - 1, AH_CARD_W - 1, mid, INK);
   for (int p = -50; p <= 50; p += 5) {
     if (p == 0) continue;
     const int y = mid + p * AH_K, hw = p % 10 == 0 ? 14 : 7;
-    fill(card, DIAL_C - hw, y, DIAL_C + hw - 1, y, INK);
+    fill(card, cx - hw, y, cx + hw - 1, y, INK);
   }
   card.save(stem + "-1.png");
   // Layer 1: symbol, single-cue symbol, V-bar, roll bar, pitch bar, OFF flag.

@@ -51,6 +51,11 @@ float dial_y(const SixSlot& s, float r, float deg) { return s.y + r * SIX_SCALE 
 
 }  // namespace
 
+// The airliner's row (panel_layout.txt), for a person to look at.
+constexpr SixSlot AIRLINER_SIX[] = {{1, 502, 128, 496}, {2, 513, 216, 496}, {3, 521, 304, 496}, {4, 537, 392, 496},
+                                    {5, 549, 480, 496}, {6, 555, 568, 496}, {7, 575, 656, 496}};
+constexpr float AIRLINER_SCALE = 0.68f;
+
 class SixPackPicture : public PanelGL {
 protected:
   void SetUp() override {
@@ -62,8 +67,19 @@ protected:
     bmp_path   = app_ + "Resources/bitmaps/";
     init_tapes_specs();
     AH_reset_state();
-    for (const SixSlot& s : SIX) {
-      place(s.slot, s.type, s.x, s.y, SIX_SCALE);
+    load_slots(SIX, SIX_SCALE);
+    // The trainer's limits (trainer.acfd): 40 kt in the landing
+    // configuration, 160 never to exceed; no Mmo.
+    veh[0].Vso_kts = 40, veh[0].Vs_kts = 48, veh[0].Vfe_kts = 85, veh[0].Vno_kts = 129, veh[0].Vne_kts = 160;
+    veh[0].asi_is_kts = 1, veh[0].Mmo = 0;
+    for (int g = 0; g < 4; ++g) flt[0].gyr_force[g] = flt[0].gyr_spin[g] = 1;
+    nav.baro_setting_HG[0] = 29.92f;
+    skyc.cockpit_lites_on_priv = 0;
+  }
+  template <size_t N> void load_slots(const SixSlot (&slots)[N], float scale) {
+    for (int t = 0; t < VEH_INS; ++t) veh[0].ins_type[t] = -1;
+    for (const SixSlot& s : slots) {
+      place(s.slot, s.type, s.x, s.y, scale);
       std::string stem = ins_path[s.type].substr(0, ins_path[s.type].size() - 4);
       for (char& c : stem)
         if (c == ':') c = '/';
@@ -72,13 +88,6 @@ protected:
         if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + s.slot, 1 | 8 | 32, f)) << f;
       }
     }
-    // The trainer's limits (trainer.acfd): 40 kt in the landing
-    // configuration, 160 never to exceed; no Mmo.
-    veh[0].Vso_kts = 40, veh[0].Vs_kts = 48, veh[0].Vfe_kts = 85, veh[0].Vno_kts = 129, veh[0].Vne_kts = 160;
-    veh[0].asi_is_kts = 1, veh[0].Mmo = 0;
-    for (int g = 0; g < 4; ++g) flt[0].gyr_force[g] = flt[0].gyr_spin[g] = 1;
-    nav.baro_setting_HG[0] = 29.92f;
-    skyc.cockpit_lites_on_priv = 0;
   }
   void TearDown() override {
     if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
@@ -136,4 +145,34 @@ TEST_F(SixPackPicture, LevelAtOneHundredKnotsAndClimbingTurn) {
     EXPECT_TRUE(red(px_at(px, dial_x(SIX[4], 51, -st.hdg), dial_y(SIX[4], 51, -st.hdg)))) << "north mark";
     EXPECT_FALSE(red(px_at(px, dial_x(SIX[4], 51, -st.hdg + 15), dial_y(SIX[4], 51, -st.hdg + 15))));
   }
+}
+
+TEST_F(SixPackPicture, AirlinerRowForAPersonToLookAt) {
+  load_slots(AIRLINER_SIX, AIRLINER_SCALE);
+  // Airliner-like limits for the picture: flaps from 110 kt, white to 180,
+  // green from 125 to 340, 365 never to exceed, Mmo 0.84.
+  veh[0].Vso_kts = 110, veh[0].Vs_kts = 125, veh[0].Vfe_kts = 180, veh[0].Vno_kts = 340, veh[0].Vne_kts = 365;
+  veh[0].Mmo = 0.84f, veh[0].has_DC_fd = 1;
+  con.lcl_a = 340.29f, con.lcl_sig = 1.0f;
+  flt[0].Mach = 0.3f, flt[0].ind_v_kts[0] = 250, flt[0].ind_h_ft[0] = 12345, flt[0].ind_vvi_fpm[0] = 1500;
+  for (int g = 0; g < 4; ++g) flt[0].ind_phi_deg[g] = 30, flt[0].ind_the_deg[g] = 5, flt[0].ind_psi_mag[g] = 60;
+  const SixSlot& ah = AIRLINER_SIX[2];
+  for (int i = 0; i < 200; ++i) {
+    glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    APP_update_panel();
+    // The glass horizon with avionics power, which this fixture's buses
+    // do not give the pass.
+    context_for(ah.slot, ah.type, AIRLINER_SCALE, ah.x, ah.y);
+    ins_avio = 1;
+    update_art_horiz();
+    mnw.win_x = mnw.win_y = 0.0f;  // the panel's origin, as the pass wants it
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  EXPECT_TRUE(test_write_build_png("six_pack_airliner.png", 1024, 768, px));
+  // The line passes 1.5 pixels below the centre: sky 20 above, ground 20
+  // below.
+  EXPECT_TRUE(sky(px_at(px, ah.x, ah.y + 20))) << std::hex << px_at(px, ah.x, ah.y + 20);
+  EXPECT_TRUE(ground(px_at(px, ah.x, ah.y - 20))) << std::hex << px_at(px, ah.x, ah.y - 20);
+  veh[0].has_DC_fd = 0;
 }
