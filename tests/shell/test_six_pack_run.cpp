@@ -16,6 +16,7 @@
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "panel/p_inline.h"
+#include "render/zoom.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -53,6 +54,33 @@ void  six_pack_overlay(const PanelOverlayCall& c) {
   if (ins_type == 533 && c.frame >= 0 && c.frame <= 2) s_alt_deg[c.frame] = c.angle;
 }
 
+// A mouse event at panel point (x, y) of the forward panel, in window
+// pixels from the top left, as the window system would send it.
+void six_pack_mouse(int kind, float x, float y) {
+  SysInput in;
+  in.kind   = kind;
+  in.x      = (int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc);
+  in.y      = 768 - (int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc);
+  in.button = 0;
+  SYS_inject_input(in);
+}
+// Slot s's centre plus (dx, dy) image pixels of its art at the row's 0.85.
+float knob_x(int s, float dx) { return veh[0].ins_x[s] + dx * veh[0].ins_size[s]; }
+float knob_y(int s, float dy) { return veh[0].ins_y[s] + dy * veh[0].ins_size[s]; }
+// Button down at frame 'from' on (dx, dy) of slot s, up at frame 'to'.
+void press(int from, int to, int s, float dx, float dy) {
+  if (sr::s_frame == from) {
+    six_pack_mouse(SYS_IN_MOUSEMOVE, knob_x(s, dx), knob_y(s, dy));
+    six_pack_mouse(SYS_IN_BUTTONDOWN, knob_x(s, dx), knob_y(s, dy));
+  }
+  if (sr::s_frame == to) six_pack_mouse(SYS_IN_BUTTONUP, knob_x(s, dx), knob_y(s, dy));
+}
+struct KnobsSeen {
+  float baro0 = NAN, baro_up = NAN, baro_down = NAN, baro_held = NAN;
+  float bug0 = NAN, bug_up = NAN;
+};
+KnobsSeen s_k6;
+
 class SixPackRun : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -89,4 +117,38 @@ TEST_F(SixPackRun, TrainerAtKsbdReadsZeroSpeedAndTheFieldElevation) {
   // 1.8 degrees of 0.036 x 1159, the 100-ft pointer within 18 of 0.36 x 1159.
   EXPECT_NEAR(s_alt_deg[1], 0.036f * 1159.0f, 1.8f);
   EXPECT_NEAR(std::remainder(s_alt_deg[0] - 0.36f * 1159.0f, 360.0f), 0.0f, 18.0f);
+}
+
+// The trainer's knobs worked by injected clicks, paused: the baro knob of
+// the altimeter (slot 3, at (-50, -55)) a click up and a click down
+// (0.005 in each), then held on its lower half for two seconds (0.05 in/s
+// once the drag delay has passed); the DG's heading-bug knob (slot 5, at
+// (49, -54)) a click up (1 degree), wrapped over 360.
+TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
+  six_pack_prefs(app_);
+  s_k6 = KnobsSeen{};
+  sr::s_script = [] {
+    if (sr::s_frame == 2) mnw.paused = 1;
+    if (sr::s_frame == 59) s_k6.baro0 = nav.baro_setting_HG[0], nav.hdg_hold_mag[0] = 359.5f;
+    press(60, 62, 3, -47, -52);  // upper-right half: up
+    if (sr::s_frame == 70) s_k6.baro_up = nav.baro_setting_HG[0];
+    press(80, 82, 3, -53, -58);  // lower-left half: down
+    if (sr::s_frame == 90) s_k6.baro_down = nav.baro_setting_HG[0];
+    press(100, 220, 3, -53, -58);
+    if (sr::s_frame == 230) s_k6.baro_held = nav.baro_setting_HG[0];
+    if (sr::s_frame == 239) s_k6.bug0 = nav.hdg_hold_mag[0];
+    press(240, 242, 5, 52, -51);
+    if (sr::s_frame == 250) s_k6.bug_up = nav.hdg_hold_mag[0];
+    if (sr::s_frame > 260) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  EXPECT_NEAR(s_k6.baro_up - s_k6.baro0, 0.005f, 1e-4f);
+  EXPECT_NEAR(s_k6.baro_down - s_k6.baro_up, -0.005f, 1e-4f);
+  // Two seconds held, less the drag delay: lower by up to 0.1 in.
+  EXPECT_LT(s_k6.baro_held, s_k6.baro_down - 0.02f);
+  EXPECT_GT(s_k6.baro_held, s_k6.baro_down - 0.1f - 0.006f);
+  EXPECT_NEAR(s_k6.bug0, 359.5f, 1e-4f);
+  EXPECT_NEAR(s_k6.bug_up, 0.5f, 1e-3f);
 }
