@@ -31,15 +31,17 @@ namespace sr = scripted_run;
 
 // The main preference file of a first run with the trainer (the defaults'
 // towing aircraft) as the user's aircraft.
-void six_pack_prefs(const AppFolder& app) {
+void six_pack_prefs(const AppFolder& app, bool trainer = true) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
   test_reset_records();
   app_path = app.path();
   init_gen_paths();
   init_gen_values();
-  const std::string acf = stg.acf_path_tow;
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
+  if (trainer) {
+    const std::string acf = stg.acf_path_tow;
+    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
+  }
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file("Resources/Preferences/Kavrel 8 Tolvik.prf")), 1);
   test_reset_records();
 }
@@ -80,6 +82,10 @@ struct KnobsSeen {
   float bug0 = NAN, bug_up = NAN;
 };
 KnobsSeen s_k6;
+struct AirlinerKnobsSeen {
+  float baro_top = NAN, baro_left = NAN, vvi_click = NAN, vvi_held = NAN, vvi_top = NAN;
+};
+AirlinerKnobsSeen s_a6;
 
 class SixPackRun : public ::testing::Test {
 protected:
@@ -151,4 +157,39 @@ TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
   EXPECT_GT(s_k6.baro_held, s_k6.baro_down - 0.1f - 0.006f);
   EXPECT_NEAR(s_k6.bug0, 359.5f, 1e-4f);
   EXPECT_NEAR(s_k6.bug_up, 0.5f, 1e-3f);
+}
+
+// The airliner's knobs, paused: the altimeter 537 (slot 4) has two baro
+// knobs on one setting, at (-50, -53) and (50, -53): from 34.998 in the
+// right one's click stops at 35, the left one's click then lowers it; the
+// VVI 575 (slot 7) bug knob at (50, -53): a click 100 fpm, a second held
+// (1000 fpm/s after the drag delay), and a click from 9850 stops at 9900.
+TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
+  six_pack_prefs(app_, false);
+  s_a6 = AirlinerKnobsSeen{};
+  sr::s_script = [] {
+    if (sr::s_frame == 2) mnw.paused = 1;
+    if (sr::s_frame == 59) nav.baro_setting_HG[0] = 34.998f, nav.vvi_hold_fpm = 0;
+    press(60, 62, 4, 53, -50);
+    if (sr::s_frame == 70) s_a6.baro_top = nav.baro_setting_HG[0];
+    press(80, 82, 4, -53, -56);
+    if (sr::s_frame == 90) s_a6.baro_left = nav.baro_setting_HG[0];
+    press(100, 102, 7, 53, -50);
+    if (sr::s_frame == 110) s_a6.vvi_click = nav.vvi_hold_fpm;
+    press(120, 180, 7, 53, -50);
+    if (sr::s_frame == 190) s_a6.vvi_held = nav.vvi_hold_fpm, nav.vvi_hold_fpm = 9850;
+    press(200, 202, 7, 53, -50);
+    if (sr::s_frame == 210) s_a6.vvi_top = nav.vvi_hold_fpm;
+    if (sr::s_frame > 220) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  EXPECT_FLOAT_EQ(s_a6.baro_top, 35.0f);
+  EXPECT_NEAR(s_a6.baro_left, 34.995f, 1e-4f);
+  EXPECT_NEAR(s_a6.vvi_click, 100.0f, 1e-3f);
+  // A second held, less the drag delay (and the click that starts it).
+  EXPECT_GT(s_a6.vvi_held, s_a6.vvi_click + 300.0f);
+  EXPECT_LT(s_a6.vvi_held, s_a6.vvi_click + 1100.0f + 1.0f);
+  EXPECT_FLOAT_EQ(s_a6.vvi_top, 9900.0f);
 }
