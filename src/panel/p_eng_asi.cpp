@@ -285,13 +285,16 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
 }
 
 // The whole generated scale of the current slot.
-static void ea_generated_scale(int type, const GAUGE_desc& d, bool round, int e, int lit) {
+// The needle then uses the scale's start as rounded to a major step, so that
+// it reads against the ticks drawn.
+static void ea_generated_scale(int type, GAUGE_desc& d, bool round, int e, int lit) {
   SCALE_test_ticks = SCALE_test_labels = 0;
   if (!SCALE_is_drawn(type, round)) return;
   const float s  = ins_size;
   const float cx = cus_dat_1[type] * s + mnw.win_x, cy = cus_dat_2[type] * s + mnw.win_y;
   const float R1 = cus_dat_3[type] * s, R2 = cus_dat_4[type] * s;
   const SCALE_plan p = SCALE_make_plan(type, d, R2, round);
+  d.lo               = p.lo;
   if (round && type >= 499 && type <= 504) ea_limit_arcs(d, cx, cy, R1);
   ea_ticks_and_numbers(type, d, p, cx, cy, R1, R2, round, e, lit);
 }

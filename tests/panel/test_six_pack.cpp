@@ -181,6 +181,19 @@ TEST_F(SixPack, AdaptiveAirspeedScalesFromTheLimits) {
   EXPECT_NEAR(d.value, 115.08f, 0.01f);
 }
 
+// A scale whose start is rounded to a major step moves the needle with it:
+// 90..390 kt (Vso 110, Vne 365) over 0..330 degrees at R2 38 has majors of
+// 50, so the scale starts at 100 and 200 kt stands at 330 x 100 / 290.
+TEST_F(SixPack, NeedleReadsAgainstTheRoundedScaleStart) {
+  cus_dat_1[499] = cus_dat_2[499] = 0, cus_dat_3[499] = 50, cus_dat_4[499] = 38;
+  veh[0].Vso_kts = 110, veh[0].Vne_kts = 365, veh[0].Mmo = 0;
+  flt[0].ind_v_kts[0] = 200;
+  in_slot(499);
+  update_eng_asi(0, 0);
+  ASSERT_NE(sp_drawn(1, 0), nullptr);
+  EXPECT_NEAR(sp_drawn(1, 0)->angle, 330.0f * 100 / 290, 0.01f);
+}
+
 TEST_F(SixPack, BarberPoleFromMmo) {
   // Sea level, standard day: a = 340.29 m/s, density ratio 1.
   con.lcl_a = 340.29f, con.lcl_sig = 1.0f;
