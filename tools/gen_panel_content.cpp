@@ -26,6 +26,7 @@
 #include "core/hl_catalogue.h"
 #include "interface_font.h"
 #include "panel/p_inline.h"
+#include "panel/p_standard_8.h"
 #include "panel/p_tapes.h"
 #include "png_out.h"
 
@@ -96,18 +97,27 @@ static void write_ins_file(const std::string& path, const std::string& about, co
 // The tapes and drums belong to instruments whose art comes with their
 // drawers; until an image exists there is no pixel row to name, so every
 // record is 0 (the drawers of those instruments are not built yet either).
+static std::string six_pack_tape(int row, int column);
+static std::string six_pack_drum(int row, int record);
 static void write_tapes_and_drums(const std::string& bitmaps) {
   for (int row = 0; row < TAPE_ROWS; ++row) {
     const bool alt = row == 6;  // two records of five numbers
     std::vector<std::string> rec;
-    for (int c = 0; c < (alt ? 2 : 1); ++c)
-      rec.push_back(alt ? "0 0 0 0 0   t_bot t_top v_bot v_top misc1" : "0 0 0 0   t_bot t_top v_bot v_top");
-    write_ins_file(app_file(bitmaps, tape_file_names[row]), "tape rows and values; no art yet", rec);
+    for (int c = 0; c < (alt ? 2 : 1); ++c) {
+      const std::string art = six_pack_tape(row, c);
+      rec.push_back(!art.empty() ? art
+                    : alt        ? "0 0 0 0 0   t_bot t_top v_bot v_top misc1"
+                                 : "0 0 0 0   t_bot t_top v_bot v_top");
+    }
+    write_ins_file(app_file(bitmaps, tape_file_names[row]), "tape rows and values", rec);
   }
   for (int row = 0; row < SCROLL_ROWS; ++row) {
     const scroll_file&  f = scroll_file_names[row];
     std::vector<std::string> rec;
-    for (int j = 0; j < f.records; ++j) rec.push_back("0 0 0 0   s_lft s_rgt t_bot t_top of drum " + std::to_string(j));
+    for (int j = 0; j < f.records; ++j) {
+      const std::string art = six_pack_drum(row, j);
+      rec.push_back(!art.empty() ? art : "0 0 0 0   s_lft s_rgt t_bot t_top of drum " + std::to_string(j));
+    }
     if (f.singles) {
       rec.push_back("0   small tick");
       rec.push_back("0   big tick");
@@ -138,6 +148,7 @@ static std::string travel_pair(int type) {
   }
 }
 
+static std::string six_pack_pair(int type, int pair);
 // Per-type files of the placed types that have one: the handles carry the
 // travel their art shows; other types' pairs are 0 until their art names
 // them.
@@ -147,7 +158,8 @@ static void write_type_files(const std::string& bitmaps) {
     if (!placed.count(c.type)) continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
-      const std::string t = p == 0 ? travel_pair(c.type) : "";
+      std::string t = p == 0 ? travel_pair(c.type) : "";
+      if (t.empty()) t = six_pack_pair(c.type, p);
       rec.push_back(t.empty() ? "0 0   pair " + std::to_string(p + 1) : t);
     }
     write_ins_file(app_file(bitmaps, cus_file_name(c.type)), "calibration pairs", rec);
@@ -661,6 +673,367 @@ static void draw_controls(const std::string& bitmaps) {
   }
 }
 
+// [SECTION] Six-pack art
+//
+// The dials of the six_pack rows are 128 image pixels across (the room
+// their rows give them, panel_layout.txt), centre at (64, 64): a face of
+// radius 56 inside a bezel to 62. Knobs sit where their drawers hit-test
+// them (baro knobs at x -50 and 50, y -53 to -55; DG knobs at (-49, -54)
+// and (49, -54); the VVI bug knob at (50, -53)), in the base image with the
+// face. Overlay files: "-1" layer 0, "-2" layer 1, "-3" layer 2, "-4"
+// layer 3.
+
+constexpr int DIAL = 128, DIAL_C = 64, FACE_R = 56;
+constexpr RGB FACE{16, 16, 18}, BEZEL{58, 58, 62}, NEEDLE{240, 240, 232}, SKY{40, 110, 200}, GROUND{125, 82, 40},
+              SYMBOL{250, 160, 20}, CUE{230, 40, 200};
+
+static float dial_rad(float deg) { return deg * 3.14159265f / 180.0f; }
+// A point at radius r and dial angle 'deg' (clockwise from up) about (cx, cy).
+static float at_x(float cx, float r, float deg) { return cx + r * std::sin(dial_rad(deg)); }
+static float at_y(float cy, float r, float deg) { return cy + r * std::cos(dial_rad(deg)); }
+
+using Knobs = std::vector<std::pair<float, float>>;
+
+// The face of a round instrument: bezel ring, dark face, knobs.
+static Image dial_face(const Knobs& knobs) {
+  Image im(DIAL, DIAL);
+  disc(im, DIAL_C, DIAL_C, 62, BEZEL);
+  disc(im, DIAL_C, DIAL_C, FACE_R, FACE);
+  for (const auto& k : knobs) {
+    disc(im, DIAL_C + k.first, DIAL_C + k.second, 9, EDGE);
+    disc(im, DIAL_C + k.first, DIAL_C + k.second, 7, KNOB);
+  }
+  return im;
+}
+// Printed ticks every 'step' degrees from 'from' to 'to', r0 to r1.
+static void dial_ticks(Image& im, float from, float to, float step, float r0, float r1) {
+  for (float a = from; a <= to + 0.01f; a += step)
+    bar(im, at_x(DIAL_C, r0, a), at_y(DIAL_C, r0, a), at_x(DIAL_C, r1, a), at_y(DIAL_C, r1, a), 0.8f, INK);
+}
+
+// Frames of DIAL x DIAL side by side, each pivoting at its centre.
+static Image dial_strip(int frames) { return Image(DIAL * frames, DIAL); }
+// A needle of frame f from a short tail up to 'len'.
+static void needle(Image& im, int f, float len, float hw, RGB c) {
+  const float cx = f * DIAL + DIAL_C;
+  bar(im, cx, DIAL_C - 10, cx, DIAL_C + len, hw, c);
+  disc(im, cx, DIAL_C, 4, EDGE);
+}
+
+// The glyph strip of a generated scale: 16 cells of 8 x 12 texels, 'rows'
+// rows alike, digits in cells 0-9, the period in cell 10; cell 15 is the
+// tick, long in row 0 (major) and short in row 1 (minor), standing from the
+// cell's outer end (the rim) inward.
+static void scale_glyphs(const std::string& path, int rows) {
+  constexpr int CW = 8, CH = 12;
+  Image         im(NUM_DIM * CW, rows * CH);
+  for (int r = 0; r < rows; ++r) {
+    for (int d = 0; d <= 9; ++d) draw_glyph(im, d * CW + 1, r * CH + 3, char('0' + d), 240, 240, 232);
+    fill(im, NUM_period * CW + 3, r * CH + 3, NUM_period * CW + 4, r * CH + 4, NEEDLE);
+    const int y0 = r == 0 ? 2 : r == 1 ? 7 : CH;
+    if (y0 < CH) fill(im, NUM_tick * CW + 3, r * CH + y0, NUM_tick * CW + 4, r * CH + CH - 1, NEEDLE);
+  }
+  im.save(path);
+}
+
+// A drum strip of 'columns' columns of 8 x 168 texels: 14 cells of 12, cell
+// j showing the digit j - 1 (9 under the 0; 0, 1, 2 over the 9), as the
+// drums read it (digit v centred at (v + 1.5) / 14 of the column).
+constexpr int DRUM_W = 8, DRUM_CELL = 12, DRUM_H = 14 * DRUM_CELL;
+static void draw_drum_strip(const std::string& path, int columns) {
+  Image im(columns * DRUM_W, DRUM_H);
+  fill(im, 0, 0, im.w - 1, im.h - 1, DARK);
+  for (int c = 0; c < columns; ++c)
+    for (int j = 0; j < 14; ++j) draw_glyph(im, c * DRUM_W + 1, j * DRUM_CELL + 3, char('0' + (j + 9) % 10), 240, 240, 232);
+  im.save(path);
+}
+// Window frames over drums: 'frames' of 'width' x 16 texels, a grey rim and
+// an opening 'open' texels wide (the drums show 7 texels about the centre).
+static void draw_drum_window(const std::string& path, const std::vector<int>& open, int width, int height = 16) {
+  Image im((int)open.size() * width, height);
+  for (size_t f = 0; f < open.size(); ++f) {
+    const int x0 = (int)f * width;
+    fill(im, x0, 0, x0 + width - 1, height - 1, EDGE);
+    for (int y = 2; y <= height - 3; ++y)
+      for (int x = x0 + width / 2 - open[f] / 2; x < x0 + width / 2 + open[f] / 2; ++x) im.set(x, y, 0, 0, 0, 0);
+  }
+  im.save(path);
+}
+
+// Adaptive airspeed and Mach dials: face, needle strip (needle, barber
+// pole, unused), the scale's glyphs; 502 its three-drum window at y -23.
+static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::string& title) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  label(face, DIAL_C, DIAL_C + 14, title);
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  needle(strip, 0, 50, 1.6f, NEEDLE);
+  for (int k = 0; k < 9; ++k)  // the barber pole: red and white
+    fill(strip, DIAL + DIAL_C - 1, DIAL_C + 20 + 4 * k, DIAL + DIAL_C + 1, DIAL_C + 23 + 4 * k, k % 2 ? INK : RED);
+  strip.save(stem + "-2.png");
+  scale_glyphs(stem + "-4.png", 4);
+  if (type == 502) {
+    draw_drum_strip(stem + "-1.png", 3);
+    draw_drum_window(stem + "-3.png", {24}, 28);
+  }
+}
+
+// Horizon card: 2 texels a degree of pitch (the pitch rows' k, below), large
+// enough to fill the window at any bank and 55 degrees of pitch: the glass
+// window's corners lie 77 texels from the centre, so 2 (55 x 2 + 77) = 374
+// texels tall, rounded up to 384, and 2 x 77 wide, rounded up to 192. Sky
+// above ground, the horizon line and pitch lines every 5 degrees, longer
+// every 10.
+constexpr int AH_K = 2, AH_CARD_W = 192, AH_CARD_H = 384;
+static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
+  const std::string stem = stem_of(bitmaps, type);
+  dial_face({}).save(stem + ".png");
+  Image     card(AH_CARD_W, AH_CARD_H);
+  const int mid = AH_CARD_H / 2, cx = AH_CARD_W / 2;
+  fill(card, 0, mid, AH_CARD_W - 1, AH_CARD_H - 1, SKY);
+  fill(card, 0, 0, AH_CARD_W - 1, mid - 1, GROUND);
+  fill(card, 0, mid - 1, AH_CARD_W - 1, mid, INK);
+  for (int p = -50; p <= 50; p += 5) {
+    if (p == 0) continue;
+    const int y = mid + p * AH_K, hw = p % 10 == 0 ? 14 : 7;
+    fill(card, cx - hw, y, cx + hw - 1, y, INK);
+  }
+  card.save(stem + "-1.png");
+  // Layer 1: symbol, single-cue symbol, V-bar, roll bar, pitch bar, OFF flag.
+  Image strip = dial_strip(6);
+  for (int f = 0; f < 2; ++f) {
+    const float cx = f * DIAL + DIAL_C;
+    bar(strip, cx - 30, DIAL_C, cx - 10, DIAL_C, 1.5f, SYMBOL);
+    bar(strip, cx + 10, DIAL_C, cx + 30, DIAL_C, 1.5f, SYMBOL);
+    disc(strip, cx, DIAL_C, 2.5f, SYMBOL);
+    if (f == 1) {
+      bar(strip, cx - 30, DIAL_C - 8, cx, DIAL_C, 1.5f, SYMBOL);
+      bar(strip, cx, DIAL_C, cx + 30, DIAL_C - 8, 1.5f, SYMBOL);
+    }
+  }
+  bar(strip, 2 * DIAL + DIAL_C - 34, DIAL_C - 10, 2 * DIAL + DIAL_C, DIAL_C, 1.5f, CUE);
+  bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C + 34, DIAL_C - 10, 1.5f, CUE);
+  bar(strip, 3 * DIAL + DIAL_C, DIAL_C - 30, 3 * DIAL + DIAL_C, DIAL_C + 30, 1.2f, CUE);
+  bar(strip, 4 * DIAL + DIAL_C - 30, DIAL_C, 4 * DIAL + DIAL_C + 30, DIAL_C, 1.2f, CUE);
+  // The flag hangs 40 texels left of its pivot: turned 45 degrees clockwise
+  // it swings up into the window, 45 the other way down behind the bezel.
+  fill(strip, 5 * DIAL + DIAL_C - 52, DIAL_C - 5, 5 * DIAL + DIAL_C - 29, DIAL_C + 5, RED);
+  label(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 3, "OFF");
+  strip.save(stem + "-2.png");
+  // Layer 2: the roll scale turning with the card (10, 20, 30, 60 each side).
+  Image roll(DIAL, DIAL);
+  for (float a : {-60.f, -30.f, -20.f, -10.f, 10.f, 20.f, 30.f, 60.f}) {
+    const float r1 = std::fabs(a) == 30 || std::fabs(a) == 60 ? 47.0f : 51.0f;
+    bar(roll, at_x(DIAL_C, r1, a), at_y(DIAL_C, r1, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 1.0f, INK);
+  }
+  bar(roll, DIAL_C - 4, DIAL_C + 47, DIAL_C, DIAL_C + 54, 1.0f, INK);
+  bar(roll, DIAL_C + 4, DIAL_C + 47, DIAL_C, DIAL_C + 54, 1.0f, INK);
+  roll.save(stem + "-3.png");
+  // Layer 3: the bezel, round on the gyro, square on the glass display,
+  // with the fixed roll index at the top.
+  Image bezel(DIAL, DIAL);
+  for (int y = 0; y < DIAL; ++y)
+    for (int x = 0; x < DIAL; ++x) {
+      const float dx = x + 0.5f - DIAL_C, dy = y + 0.5f - DIAL_C;
+      const bool  open = glass ? std::fabs(dx) < 54 && std::fabs(dy) < 54 : dx * dx + dy * dy < 56.0f * 56.0f;
+      if (!open) bezel.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+    }
+  bar(bezel, DIAL_C - 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
+  bar(bezel, DIAL_C + 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
+  bezel.save(stem + "-4.png");
+}
+
+// Altimeter pointers: 100 ft long and thin, 1000 ft short and wide, 10 000
+// ft thin with a wedge tip; frame 3 unused.
+static void altimeter_pointers(const std::string& path) {
+  Image strip = dial_strip(4);
+  needle(strip, 0, 50, 1.3f, NEEDLE);
+  needle(strip, 1, 32, 3.0f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C, DIAL_C + 52, 0.6f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C - 4, DIAL_C + 46, 2 * DIAL + DIAL_C, DIAL_C + 54, 1.0f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C + 4, DIAL_C + 46, 2 * DIAL + DIAL_C, DIAL_C + 54, 1.0f, NEEDLE);
+  strip.save(path);
+}
+// The printed altimeter scale: 0 to 9 around, ticks every 20 ft.
+static Image altimeter_face(const Knobs& knobs) {
+  Image face = dial_face(knobs);
+  dial_ticks(face, 0, 359, 7.2f, 52, 55);
+  dial_ticks(face, 0, 359, 36, 48, 55);
+  for (int d = 0; d <= 9; ++d)
+    label(face, (int)at_x(DIAL_C, 41, d * 36.0f), (int)at_y(DIAL_C, 41, d * 36.0f) - 3, std::to_string(d));
+  return face;
+}
+
+// The baro strips of 533: two columns of 28 x 800 texels, millibars 960 to
+// 1060 at 8 texels each (column 0) and inches 28.50 to 30.50 at 4 texels a
+// hundredth (column 1), the ranges of the usual setting windows; a label
+// every 16 or 20 texels, so that the 24-texel window always shows one.
+constexpr int ALT_STRIP_W = 28, ALT_STRIP_H = 800;
+static void draw_baro_strips(const std::string& path) {
+  Image im(2 * ALT_STRIP_W, ALT_STRIP_H);
+  fill(im, 0, 0, im.w - 1, im.h - 1, DARK);
+  for (int mb = 960; mb <= 1060; ++mb) {
+    const int y = (mb - 960) * 8;
+    fill(im, 0, y, 2, y, INK);
+    if (mb % 2 == 0) label(im, ALT_STRIP_W / 2 + 2, y - 3, std::to_string(mb));
+  }
+  for (int h = 2850; h <= 3050; ++h) {
+    const int y = (h - 2850) * 4;
+    if (h % 5 == 0) fill(im, ALT_STRIP_W, y, ALT_STRIP_W + 2, y, INK);
+    if (h % 5 == 0) label(im, ALT_STRIP_W + ALT_STRIP_W / 2 + 2, y - 3, std::to_string(h));
+  }
+  im.save(path);
+}
+
+static void draw_altimeter(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  if (type == 533) {
+    altimeter_face({{-50, -55}}).save(stem + ".png");
+    draw_baro_strips(stem + "-1.png");
+    draw_drum_window(stem + "-3.png", {26, 26}, 30, 24);
+  } else {  // 537: altitude drums at (2, 20), millibar and inch windows at y -23
+    altimeter_face({{-50, -53}, {50, -53}}).save(stem + ".png");
+    draw_drum_strip(stem + "-1.png", 12);
+    draw_drum_window(stem + "-3.png", {24, 32, 32}, 40);
+  }
+  altimeter_pointers(stem + "-2.png");
+}
+
+// Turn coordinator: the aircraft symbol drawn with its wings upright (the
+// drawer adds 90 degrees), the ball; the tube's marks in layer 2.
+static void draw_turn(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  // Standard-rate marks: the wings 20 degrees down either side.
+  for (float a : {-110.f, -90.f, 90.f, 110.f})
+    bar(face, at_x(DIAL_C, 44, a), at_y(DIAL_C, 44, a), at_x(DIAL_C, 54, a), at_y(DIAL_C, 54, a), 1.2f, INK);
+  label(face, DIAL_C, DIAL_C + 20, "TURN");
+  face.save(stem + ".png");
+  Image strip = dial_strip(2);
+  bar(strip, DIAL_C, DIAL_C - 40, DIAL_C, DIAL_C + 40, 2.0f, INK);  // the wings, upright
+  bar(strip, DIAL_C - 8, DIAL_C, DIAL_C, DIAL_C, 2.0f, INK);        // the fin
+  disc(strip, DIAL_C, DIAL_C, 5, INK);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 5, {10, 10, 10});
+  disc(strip, DIAL + DIAL_C - 1, DIAL_C + 1, 1.5f, EDGE);
+  strip.save(stem + "-2.png");
+  Image tube(DIAL, DIAL);
+  bar(tube, DIAL_C - 7, DIAL_C - 46, DIAL_C - 7, DIAL_C - 34, 0.8f, INK);
+  bar(tube, DIAL_C + 7, DIAL_C - 46, DIAL_C + 7, DIAL_C - 34, 0.8f, INK);
+  tube.save(stem + "-3.png");
+}
+
+// Slip indicator: a 16-texel ball and the tube's marks.
+static void draw_slip(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             base(96, 32);
+  plate(base);
+  base.save(stem + ".png");
+  Image ball(16, 16);
+  disc(ball, 8, 8, 6, {10, 10, 10});
+  disc(ball, 7, 9, 1.5f, EDGE);
+  ball.save(stem + "-2.png");
+  Image tube(96, 32);
+  bar(tube, 40, 6, 40, 26, 0.8f, INK);
+  bar(tube, 56, 6, 56, 26, 0.8f, INK);
+  tube.save(stem + "-3.png");
+}
+
+// Directional gyros: the compass card (layer 0), the heading bug (layer 1)
+// and the bezel with its lubber line (layer 2).
+static void draw_dg(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Knobs             knobs;
+  if (type == 555) knobs = {{49, -54}};
+  if (type == 556) knobs = {{-49, -54}, {49, -54}};
+  dial_face(knobs).save(stem + ".png");
+  Image card(DIAL, DIAL);
+  disc(card, DIAL_C, DIAL_C, FACE_R, FACE);
+  dial_ticks(card, 0, 355, 5, 50, 55);
+  dial_ticks(card, 0, 350, 10, 46, 55);
+  for (int h = 0; h < 360; h += 30) {
+    const std::string t = h == 0 ? "N" : h == 90 ? "E" : h == 180 ? "S" : h == 270 ? "W" : std::to_string(h / 10);
+    label(card, (int)at_x(DIAL_C, 37, (float)h), (int)at_y(DIAL_C, 37, (float)h) - 3, t, h == 0 ? RED : INK);
+  }
+  // The north mark: a red wedge at the rim.
+  bar(card, DIAL_C, DIAL_C + 46, DIAL_C, DIAL_C + 55, 2.0f, RED);
+  card.save(stem + "-1.png");
+  Image bug(DIAL, DIAL);
+  fill(bug, DIAL_C - 5, DIAL_C + 50, DIAL_C + 4, DIAL_C + 55, SYMBOL);
+  bug.save(stem + "-2.png");
+  Image bezel(DIAL, DIAL);
+  for (int y = 0; y < DIAL; ++y)
+    for (int x = 0; x < DIAL; ++x) {
+      const float dx = x + 0.5f - DIAL_C, dy = y + 0.5f - DIAL_C, r2 = dx * dx + dy * dy;
+      if (r2 >= 56.0f * 56.0f && r2 < 62.0f * 62.0f) bezel.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+    }
+  bar(bezel, DIAL_C, DIAL_C + 57, DIAL_C, DIAL_C + 61, 1.0f, SYMBOL);
+  bar(bezel, DIAL_C - 20, DIAL_C, DIAL_C - 8, DIAL_C, 1.2f, SYMBOL);
+  bar(bezel, DIAL_C + 8, DIAL_C, DIAL_C + 20, DIAL_C, 1.2f, SYMBOL);
+  bezel.save(stem + "-3.png");
+}
+
+// Round vertical-speed dials: the printed scale through the type's own
+// mapping (rest at 9 o'clock, climbs clockwise), needle, hub and bug.
+static void draw_vvi(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image face = dial_face(type >= 573 && type <= 575 ? Knobs{{50, -53}} : Knobs{});
+  const bool big = type == 575 || type == 578 || type == 579;
+  const int  full = big ? 6000 : 2000, step = big ? 500 : 100, major = big ? 1000 : 500;
+  for (int v = -full; v <= full; v += step) {
+    const float a  = VVI_round_angle(type, (float)v) - 90.0f;
+    const bool  lg = v % major == 0;
+    const float r0 = lg ? 47.0f : 51.0f;
+    bar(face, at_x(DIAL_C, r0, a), at_y(DIAL_C, r0, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 0.8f, INK);
+    if (lg && v != 0) label(face, (int)at_x(DIAL_C, 38, a), (int)at_y(DIAL_C, 38, a) - 3, std::to_string(std::abs(v) / (big ? 1000 : 100)));
+  }
+  label(face, DIAL_C + 16, DIAL_C - 3, "VS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  needle(strip, 0, 50, 1.6f, NEEDLE);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 6, EDGE);
+  fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 52, 2 * DIAL + DIAL_C + 2, DIAL_C + 57, SYMBOL);
+  strip.save(stem + "-2.png");
+}
+
+static void draw_six_pack(const std::string& bitmaps) {
+  for (int t : placed_types()) {
+    if (t >= 499 && t <= 504) draw_adaptive_dial(bitmaps, t, "KNOTS");
+    if (t == 513) draw_adaptive_dial(bitmaps, t, "MACH");
+    if (t >= 520 && t <= 530) draw_horizon(bitmaps, t, t <= 522);
+    if (t == 533 || t == 537) draw_altimeter(bitmaps, t);
+    if (t == 546) draw_turn(bitmaps, t);
+    if (t >= 548 && t <= 550) draw_slip(bitmaps, t);
+    if (t >= 554 && t <= 556) draw_dg(bitmaps, t);
+    if (t >= 571 && t <= 579) draw_vvi(bitmaps, t);
+  }
+}
+
+// The pitch rows of the horizons (2 texels a degree, AH_K) and the baro
+// strips of 533 (windows at x -30 and 30, draw_baro_strips' ranges).
+static std::string six_pack_tape(int row, int column) {
+  if (row >= 7 && row <= 17) return "-20 20 -10 10   2 texels a degree of pitch";
+  if (row == 6 && column == 0) return "0 800 960 1060 -30   millibars 960-1060, window at x -30";
+  if (row == 6 && column == 1) return "0 800 28.5 30.5 30   inches 28.5-30.5, window at x 30";
+  return "";
+}
+// The drums of 537 (scroll row 2): every record a column of its strip.
+static std::string six_pack_drum(int row, int record) {
+  if (row != 2) return "";
+  const int x = record * DRUM_W;
+  return std::to_string(x) + " " + std::to_string(x + DRUM_W) + " 0 " + std::to_string(DRUM_H) + "   drum column";
+}
+// The calibration pairs of the six-pack's dials: the pivot at the centre,
+// the tick radius just inside the face's edge and the numbers inward; the
+// turn coordinator's ball on an arc of radius 40 whose foot is 40 below the
+// centre, the symbol held to +-30 degrees.
+static std::string six_pack_pair(int type, int pair) {
+  if ((type >= 499 && type <= 504) || type == 513 || type == 570)
+    return pair == 0 ? "0 0   pivot" : "50 38   tick radius, number radius";
+  if (type == 546 || type == 547) return pair == 0 ? "40 -40   ball arc radius, arc foot" : "-30 30   symbol limits";
+  return "";
+}
+
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) die("usage: gen_panel_content <tools folder> <app folder> [<test fixture folder>]");
   const std::string tools = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
@@ -672,5 +1045,6 @@ int main(int argc, char** argv) {
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);
+  if (s_row_on["six_pack"]) draw_six_pack(bitmaps);
   return 0;
 }

@@ -6,6 +6,8 @@
 #include "panel/hl_least_panel.h"
 
 #include "core/hl_types.h"
+#include "panel/p_eng_asi.h"
+#include "panel/p_standard_8.h"
 
 static void (*s_note)(const PanelDrawerCall&) = nullptr;
 
@@ -41,12 +43,20 @@ void update_orb_horz() { least("update_orb_horz"); }
 void update_orb_vert() { least("update_orb_vert"); }
 void update_avidyne_PFD() { least("update_avidyne_PFD"); }
 void update_avidyne_MFD() { least("update_avidyne_MFD"); }
-void update_EFIS_element() { least("update_EFIS_element"); }
+void update_EFIS_element() {
+  least("update_EFIS_element");
+  switch (ins_type) {
+    case 236:
+    case 237: update_art_horiz(); return;
+    case 238: update_eng_asi(0, 0); return;
+    case 239: update_VVI(); return;
+    default: break;
+  }
+}
 void update_ECAM() { least("update_ECAM"); }
 void update_CARTER() { least("update_CARTER"); }
 void update_ECAM_mode() { least("update_ECAM_mode"); }
 void update_num_eng(int engine) { least("update_num_eng", engine); }
-void update_eng_asi(int engine, int which) { least("update_eng_asi", engine, which); }
 void update_sqr_eng(int engine) { least("update_sqr_eng", engine); }
 void update_annunciator(int engine) { least("update_annunciator", engine); }
 void update_cabin_press() { least("update_cabin_press"); }
@@ -56,15 +66,8 @@ void update_otto() { least("update_otto"); }
 void update_otto_stec() { least("update_otto_stec"); }
 void update_otto_console() { least("update_otto_console"); }
 void update_AOA() { least("update_AOA"); }
-void update_art_horiz() { least("update_art_horiz"); }
-void update_altitude() { least("update_altitude"); }
 void update_radalt() { least("update_radalt"); }
-void update_turn() { least("update_turn"); }
-void update_needle() { least("update_needle"); }
-void update_slip() { least("update_slip"); }
-void update_DG() { least("update_DG"); }
 void update_HSI() { least("update_HSI"); }
-void update_VVI() { least("update_VVI"); }
 void update_VOR() { least("update_VOR"); }
 void update_dme_dig_disp() { least("update_dme_dig_disp"); }
 void update_RMI_ADF() { least("update_RMI_ADF"); }

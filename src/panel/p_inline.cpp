@@ -70,11 +70,15 @@ static int strip_frame(int frame, float frames) {
   return frame > last ? (last < 0 ? 0 : last) : frame;
 }
 
+static void (*s_overlay_note)(const PanelOverlayCall&) = nullptr;
+void PANEL_test_overlay_bind(void (*note)(const PanelOverlayCall&)) { s_overlay_note = note; }
+
 void plot_ins_overlay(float x, float y, float angle, int frame, float frames, int lit, int rotate, int layer) {
   // Only the four layers have sizes; callers pass no other.
   if (layer < 0 || layer > 3) return;
   if (!(frames >= 1.0f)) frames = 1.0f;
   frame = strip_frame(frame, frames);
+  if (s_overlay_note) s_overlay_note(PanelOverlayCall{x, y, angle, frame, frames, lit, rotate, layer});
   begin_layer(layer, lit ? 43 : 0);
   layer_quad(x, y, angle, frame, frames, rotate, layer);
 }
@@ -119,6 +123,46 @@ float val_to_ang(int index, float lo_val, float lo_ang, float hi_val, float hi_a
   if (!expanded) a = linear_piece(lo_val, lo_ang, hi_val, hi_ang, value);
   if (cus && v.cus_rnd_mirror[index] != 0 && mirror_key % 2 != 0) a = 360.0f - a;
   return a;
+}
+
+// The printed scales of the preset airspeed dials: from the base angle, each
+// of three pieces adds (s(k) - s(k-1)) g(k) r^p(k), r the part of the piece
+// the speed covers.
+namespace {
+struct asi_preset {
+  float s[4], p[3], g[3], a0;
+};
+constexpr asi_preset ASI_505 = {{0, 40, 120, 200}, {1.2f, 1.0f, 0.85f}, {0.75f, 2.2f, 1.425f}, 0};
+constexpr asi_preset ASI_506 = {{0, 60, 140, 300}, {2.0f, 0.95f, 0.95f}, {0.7f, 1.625f, 1.025f}, 0};
+constexpr asi_preset ASI_507 = {{0, 60, 200, 400}, {1.2f, 1.0f, 0.86f}, {0.4333f, 1.1f, 0.75f}, 0};
+constexpr asi_preset ASI_509 = {{0, 60, 250, 450}, {1.2f, 1.0f, 0.86f}, {0.1333f, 1.2842f, 0.45f}, -8};
+}  // namespace
+
+float asi_to_ang(float speed) {
+  const asi_preset* t = nullptr;
+  switch (ins_type) {
+    case 505: t = &ASI_505; break;
+    case 506: t = &ASI_506; break;
+    case 507:
+    case 508: t = &ASI_507; break;
+    case 509:
+    case 510:
+    case 511: t = &ASI_509; break;
+    default: {
+      const bool known = ins_type >= 0 && ins_type < INS_TYPE_COUNT;
+      __MACIBM_alert(0, "Bad asi_to_ang ins_type!", known ? ins_path[ins_type] : "", veh[0].name, "", ALERT_FATAL,
+                     "p_inline", 117);
+      return 0.0f;
+    }
+  }
+  if (std::isnan(speed)) speed = 0.0f;
+  float a = t->a0;
+  for (int k = 1; k <= 3; ++k) {
+    if (!(speed >= t->s[k - 1])) continue;
+    const float r = std::fmin(std::fmax((speed - t->s[k - 1]) / (t->s[k] - t->s[k - 1]), 0.0f), 1.0f);
+    a += (t->s[k] - t->s[k - 1]) * t->g[k - 1] * std::pow(r, t->p[k - 1]);
+  }
+  return std::fmin(std::fmax(a, 0.0f), 360.0f);
 }
 
 // [SECTION] Digit and glyph strips

@@ -52,6 +52,21 @@ void TEXT_plot_string(float x, float y, std::string_view text, float row, float 
 // The glyph cell of a character, -1 for one outside the strip.
 int TEXT_glyph_cell(char c);
 
+// The needle angle of the preset airspeed dial ins_type (505 to 511) at a
+// speed in the displayed unit: three power-law pieces of the printed scale,
+// 0 to 360. Another type is the fatal "Bad asi_to_ang ins_type!".
+float asi_to_ang(float speed);
+
+// Tests only: while bound, every plot_ins_overlay call reports its
+// arguments (after the frame is limited to the strip) before drawing.
+struct PanelOverlayCall {
+  float x, y, angle;
+  int   frame;
+  float frames;
+  int   lit, rotate, layer;
+};
+void PANEL_test_overlay_bind(void (*note)(const PanelOverlayCall& call));
+
 // ---------------------------------------------------------------------------
 // Hit tests: none answers while is_3dc is set or a menu is open; edges
 // belong to the box; msc.show_hotspots outlines each box.

@@ -12,6 +12,7 @@
 #include "core/hl_alert.h"
 #include "core/hl_types.h"
 #include "devices/sound.h"
+#include "flightmodel/FLTUTIL.h"
 #include "flightmodel/hl_inline.h"
 #include "panel/hl_least_panel.h"
 #include "panel/p_inline.h"

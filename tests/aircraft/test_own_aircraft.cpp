@@ -22,6 +22,7 @@
 #include "aircraft/INITPLN.h"
 #include "aircraft/IO_ACF.h"
 #include "aircraft/IO_AFL.h"
+#include "core/hl_catalogue.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -409,6 +410,52 @@ TEST_F(OwnAircraft, ShippedPanelSlotsAreEmptyUntilTheirRowIsSwitchedOn) {
     for (const PanelSlot& s : panel_of(a.key)) top = std::max(top, v.ins_y[s.slot]);
     EXPECT_GT(v.HUD_ctr_y[0], top);
   }
+}
+
+// The width and height of a PNG, from its header; 0 x 0 when the file is
+// missing or not a PNG.
+std::pair<int, int> png_size(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+  const auto be = [&](int o) { return (int)h[o] << 24 | (int)h[o + 1] << 16 | (int)h[o + 2] << 8 | (int)h[o + 3]; };
+  return {be(16), be(20)};
+}
+
+// Slots of switched-on rows cover their base image times their scale about
+// their centre; the generated art shows where two would overlap, so that the
+// hover and clicks of one would land on the other (the last match answers).
+TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
+  std::map<std::string, bool> on;
+  struct Box {
+    int   slot, type;
+    float x0, y0, x1, y1;
+  };
+  std::map<std::string, std::vector<Box>> boxes;
+  std::ifstream in(TOOLS + "aircraft/panel_layout.txt");
+  const std::string bitmaps = test_app_folder() + "Resources/bitmaps/";
+  for (std::string line; std::getline(in, line);) {
+    const auto w = words(line);
+    if (w.size() >= 3 && w[0] == "row") on[w[1]] = w[2] == "on";
+    if (w.size() != 7 || w[0] == "row" || !on.at(w[6])) continue;
+    const int type = std::stoi(w[2]);
+    if (type < 0) continue;
+    std::string rel = ins_path[type];
+    for (char& c : rel)
+      if (c == ':') c = '/';
+    const auto [iw, ih] = png_size(bitmaps + rel);
+    ASSERT_GT(iw * ih, 0) << "no base image for type " << type << ": " << rel;
+    const float x = std::stof(w[3]), y = std::stof(w[4]), s = std::stof(w[5]);
+    boxes[w[0]].push_back({std::stoi(w[1]), type, x - iw * s / 2, y - ih * s / 2, x + iw * s / 2, y + ih * s / 2});
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& [acf, b] : boxes)
+    for (size_t i = 0; i < b.size(); ++i)
+      for (size_t j = i + 1; j < b.size(); ++j) {
+        const Box &p = b[i], &q = b[j];
+        EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1)
+            << acf << " slots " << p.slot << " (type " << p.type << ") and " << q.slot << " (type " << q.type << ")";
+      }
 }
 
 // [SECTION] Paint rectangles

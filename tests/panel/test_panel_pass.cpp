@@ -60,14 +60,20 @@ TEST_F(PanelPass, EachTypeReachesItsRowsDrawerOnce) {
       place(7, t, 100.0f, 200.0f);
       seen_calls().clear();
       APP_update_panel();
-      // The oil pair and the CHT/EGT pair draw two needles.
+      // The oil pair and the CHT/EGT pair draw two needles. A drawer may
+      // use primitives that report too (drums, knobs), and the EFIS
+      // element drawer hands its built elements on: the row's drawer comes
+      // first and is called 'want' times.
       const size_t want = row.drawer[0] == 0 ? 0 : (t == 364 || t == 365) ? 2 : 1;
-      ASSERT_EQ(seen_calls().size(), want) << "type " << t;
+      size_t       own  = 0;
       for (const SeenCall& c : seen_calls()) {
-        EXPECT_EQ(c.name, row.drawer) << "type " << t;
+        own += c.name == row.drawer;
         EXPECT_EQ(c.type, t);
         EXPECT_EQ(c.slot, 7);
       }
+      ASSERT_EQ(own, want) << "type " << t;
+      if (want > 0) EXPECT_EQ(seen_calls()[0].name, row.drawer) << "type " << t;
+      if (want == 0) EXPECT_TRUE(seen_calls().empty()) << "type " << t;
     }
   }
   // Every type but the placard and the avionics' 34 has a row here.

@@ -1,0 +1,366 @@
+// p_eng_asi.cpp -- the dial drawer of the airspeed, Mach and adaptive
+// vertical-speed indicators (the engine gauges share its frame), and the
+// generated scale: ticks, numbers and limit arcs from the aircraft's limits.
+// Runs: main thread, inside the panel pass, once per slot of these types.
+// Reads: the instrument context, veh[0] (limits, calibrations), flt[0]
+// (indications, Mach), nav.vvi_hold_fpm, con, ren.view_bmp_avail, the
+// per-type calibration pairs. Writes: the OpenGL state only.
+//
+// [SECTION] Gauge descriptions
+// [SECTION] Generated scale
+// [SECTION] The drawer
+
+#include "panel/p_eng_asi.h"
+
+#include <cmath>
+
+#include "core/0_math_utils.h"
+#include "core/hl_gl.h"
+#include "core/hl_types.h"
+#include "panel/hl_least_panel.h"
+#include "panel/p_inline.h"
+#include "panel/p_tapes.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/texman.h"
+#include "sim/integ_acf.h"
+
+int SCALE_test_ticks = 0, SCALE_test_labels = 0;
+
+static float ea_fin(float v) { return std::isfinite(v) ? v : 0.0f; }
+static float ea_held(float v, float lo, float hi) {
+  if (!(v >= lo)) return lo;
+  return v > hi ? hi : v;
+}
+static int ea_emer() { return ins_emer01 ? 1 : 0; }
+
+static bool ea_is_asi_dial(int t) { return (t >= 499 && t <= 511) || t == 513; }
+static bool ea_is_vsi(int t) { return t == 570 || t == 238; }
+
+// [SECTION] Gauge descriptions
+
+float ASI_unit_factor() { return veh[0].asi_is_kts == 0 ? con.nm_to_sm : 1.0f; }
+
+float ASI_barber_speed() {
+  // Mmo at the local speed of sound, as indicated speed through the
+  // density ratio (the equivalent-airspeed approximation).
+  float v = con.msctokts * veh[0].Mmo * con.lcl_a * std::sqrt(std::fmax(con.lcl_sig, 0.0f));
+  v       = std::fmin(v, veh[0].Vne_kts);
+  if (!(v > 0.0f)) v = 0.0f;
+  return v * ASI_unit_factor();
+}
+
+bool GAUGE_asi_desc(int type, GAUGE_desc* d) {
+  const veh_struct& a = veh[0];
+  const float       u = ASI_unit_factor();
+  *d                  = GAUGE_desc{-1, 0, 0, -135, 135, 0, 3, 0, 1, 0};
+  if (type >= 499 && type <= 504) {
+    d->slot   = 0;
+    d->lo     = a.vect_EQ ? 0.0f : std::round((a.Vso_kts * u - 20.0f) / 10.0f) * 10.0f;
+    d->hi     = std::round((a.Vne_kts * u + 20.0f) / 10.0f) * 10.0f;
+    d->lo_ang = 0, d->hi_ang = 330;
+    d->value  = flt[0].ind_v_kts[ea_emer()] * u;
+  } else if (type == 513) {
+    d->slot   = 1;
+    d->lo     = 0;
+    d->hi     = std::round((a.Mmo + 0.1f) / 0.1f) * 0.1f;
+    d->lo_ang = 0, d->hi_ang = 330;
+    d->value  = flt[0].Mach;
+  } else if (ea_is_vsi(type)) {
+    d->slot   = 2;
+    d->lo     = -2000, d->hi = 2000;
+    d->lo_ang = type == 570 ? 110.0f : 210.0f;
+    d->hi_ang = type == 570 ? 430.0f : 330.0f;
+    d->value  = flt[0].ind_vvi_fpm[ea_emer()];
+  } else {
+    return false;
+  }
+  if (type != 513 && !ea_is_vsi(type)) {
+    d->lo = ea_held(d->lo, 0.0f, 9999.0f);
+    d->hi = ea_held(d->hi, 0.0f, 9999.0f);
+  } else if (type == 513) {
+    d->hi = ea_held(d->hi, 0.0f, 9999.0f);
+  }
+  // The aircraft's own calibration replaces the scale (round dials: angles
+  // as they stand).
+  if (d->slot >= 0 && a.cus_rnd_use[d->slot]) {
+    d->lo     = a.cus_rnd_lo_val[d->slot];
+    d->hi     = a.cus_rnd_hi_val[d->slot];
+    d->lo_ang = a.cus_rnd_lo_ang[d->slot];
+    d->hi_ang = a.cus_rnd_hi_ang[d->slot];
+  }
+  if (d->slot >= 0 && a.cus_dig_use[d->slot]) {
+    d->dig_offset = a.cus_dig_offset[d->slot];
+    d->dig_scale  = a.cus_dig_scale[d->slot];
+    d->digits     = a.cus_dig_dig[d->slot];
+    d->decimals   = a.cus_dig_dec[d->slot];
+  } else {
+    d->dig_scale = std::pow(10.0f, (float)d->decimals);
+  }
+  return true;
+}
+
+// [SECTION] Generated scale
+
+namespace {
+struct ladder_row {
+  float span, minor, major, unit;
+};
+// First row whose span the scale reaches: a finer ladder for a larger or
+// wider dial.
+constexpr ladder_row LADDER[] = {
+    {40e6f, 2e6f, 10e6f, 1e5f}, {20e6f, 1e6f, 5e6f, 1e5f}, {8e6f, 5e5f, 2e6f, 1e5f}, {4e6f, 2e5f, 1e6f, 1e4f},
+    {2e6f, 1e5f, 5e5f, 1e4f},   {8e5f, 5e4f, 2e5f, 1e4f},  {4e5f, 2e4f, 1e5f, 1e3f}, {2e5f, 1e4f, 5e4f, 1e3f},
+    {8e4f, 5e3f, 2e4f, 1e3f},   {4e4f, 2e3f, 1e4f, 1e3f},  {2e4f, 1e3f, 5e3f, 1e3f}, {8e3f, 500, 2e3f, 100},
+    {4e3f, 200, 1e3f, 100},     {2e3f, 100, 500, 100},     {800, 50, 200, 100},      {400, 20, 100, 10},
+    {200, 10, 50, 10},          {80, 5, 20, 10},           {40, 2, 10, 10},          {20, 1, 5, 1},
+    {8, 0.5f, 2, 1},            {4, 0.2f, 1, 1},           {2, 0.1f, 0.5f, 0.1f},    {0.8f, 0.05f, 0.2f, 0.1f},
+    {-INFINITY, 0.02f, 0.1f, 0.1f},
+};
+static_assert(sizeof(LADDER) / sizeof(LADDER[0]) == 25, "25 rows of tick steps");
+}  // namespace
+
+// Quantities whose labels are never scaled down: speeds and Mach, N1, N2,
+// manifold pressure, EPR and torque in every family, the APU's N1.
+static bool ea_label_unit_one(int t) {
+  if (ea_is_asi_dial(t)) return true;
+  if (t == 664) return true;
+  const int bases[] = {273, 284, 295, 306, 317, 328, 339, 350};
+  for (int b : bases)
+    for (int q : {2, 3, 4, 5, 6})
+      if (t == b + q) return true;
+  return false;
+}
+
+SCALE_plan SCALE_make_plan(int type, const GAUGE_desc& d, float R2, bool round) {
+  SCALE_plan p{};
+  // 1. The usable end angle, whole degrees within a turn of the start.
+  const float lo_t = std::trunc(ea_held(d.lo_ang, -1e6f, 1e6f));
+  const float t    = ea_held(std::trunc(ea_held(d.hi_ang, -1e6f, 1e6f)), lo_t - 360.0f, lo_t + 360.0f);
+  // 2. The value at that angle, within the scale.
+  if (d.lo_ang == d.hi_ang) {
+    p.v_end = 0.5f * (d.lo + d.hi);
+  } else {
+    p.v_end = d.lo + (t - d.lo_ang) * (d.hi - d.lo) / (d.hi_ang - d.lo_ang);
+    p.v_end = ea_held(p.v_end, std::fmin(d.lo, d.hi), std::fmax(d.lo, d.hi));
+  }
+  float span = p.v_end - d.lo;
+  // 3. Larger and wider dials get finer ticks. A full turn stays 360 when
+  // folded; a zero sweep leaves the span as it is.
+  if (round) {
+    float w = std::fmod(t - d.lo_ang, 360.0f);
+    if (w < 0.0f) w += 360.0f;
+    if (w == 0.0f && t != d.lo_ang) w = 360.0f;
+    const float f = w / 330.0f * R2 / 30.0f;
+    if (f != 0.0f && std::isfinite(f)) span /= (f < 0.0f ? -1.0f : 1.0f) * std::sqrt(std::fabs(f));
+  }
+  // 4. The ladder.
+  const ladder_row* row = &LADDER[24];
+  for (const ladder_row& r : LADDER)
+    if (span >= r.span) {
+      row = &r;
+      break;
+    }
+  p.minor = row->minor, p.major = row->major, p.unit = row->unit;
+  // 5. Labels in whole units.
+  if (ea_label_unit_one(type)) p.unit = 1.0f;
+  // 6. Start on a major tick (vertical-speed dials start at their end).
+  p.lo    = d.lo;
+  p.first = d.lo;
+  if (!ea_is_vsi(type)) {
+    p.lo    = std::round(d.lo / p.major) * p.major;
+    p.first = p.lo;
+  }
+  // 7. The tenths dials show no 10 over their 0.
+  if (type == 663 || type == 686) p.v_end -= p.minor;
+  p.period = p.v_end < 9.0f;
+  return p;
+}
+
+int SCALE_is_drawn(int type, bool round) {
+  if (ea_is_asi_dial(type) && !((type >= 499 && type <= 504) || type == 513)) return 0;
+  if (type == 512 || type == 514) return 0;
+  const bool ecam = type >= 328 && type <= 360;
+  if (!ecam && ren.view_bmp_avail[0] != 0) return 0;
+  if (round && !(cus_dat_3[type] >= 1.0f && cus_dat_4[type] >= 1.0f)) return 0;
+  return 1;
+}
+
+int SCALE_label_cells(const SCALE_plan& p, float value, int cells[3]) {
+  float n = value / p.unit;
+  if (p.period) n *= 100.0f;
+  n           = std::round(std::fabs(ea_held(ea_fin(n), -1e9f, 1e9f)));
+  const long k = (long)n;
+  const int  count = k >= 100 ? 3 : k < 10 ? 1 : 2;
+  const int  all[3] = {(int)(k / 100 % 10), (int)(k / 10 % 10), (int)(k % 10)};
+  for (int i = 0; i < count; ++i) cells[i] = all[3 - count + i];
+  return count;
+}
+
+// A ring from radius r0 to r1 between two angles (radians clockwise from
+// up), stepped 0.1 radian from the start while not past the end.
+static void ea_ring(float cx, float cy, float a0, float a1, float r0, float r1) {
+  glBegin(GL_QUAD_STRIP);
+  int n = 0;
+  for (float a = a0; a <= a1 + 1e-4f && n < 200; a += 0.1f, ++n) {
+    glVertex2f(cx + r0 * std::sin(a), cy + r0 * std::cos(a));
+    glVertex2f(cx + r1 * std::sin(a), cy + r1 * std::cos(a));
+  }
+  glEnd();
+}
+static float ea_rad01(float deg) { return std::round(deg * 3.14159265f / 180.0f / 0.1f) * 0.1f; }
+
+// The limit arcs and lines of a round airspeed dial.
+static void ea_limit_arcs(const GAUGE_desc& d, float cx, float cy, float R1) {
+  const veh_struct& a = veh[0];
+  const float       u = ASI_unit_factor();
+  const auto ang = [&](float kts) { return ea_rad01(val_to_ang(d.slot, d.lo, d.lo_ang, d.hi, d.hi_ang, 0, kts * u)); };
+  OGL_setstate(1, 0, 3, 5, 9, 11);
+  const auto arc = [&](int colour, float from, float to) {
+    if (!(from > 0.0f && to > 0.0f)) return;
+    OGL_setcolorINDEX(colour, 1.0f);
+    ea_ring(cx, cy, ang(from), ang(to), 0.94f * R1, R1);
+  };
+  const auto line = [&](int colour, float at) {
+    if (!(at > 0.0f)) return;
+    OGL_setcolorINDEX(colour, 1.0f);
+    const float m = ang(at);
+    ea_ring(cx, cy, m - 0.06f, m + 0.06f, 0.94f * R1, 1.06f * R1);
+  };
+  arc(2, a.Vno_kts, a.Vne_kts);   // caution range, yellow
+  arc(10, a.Vs_kts, a.Vno_kts);   // normal range, green
+  arc(0, a.Vso_kts, a.Vfe_kts);   // flap range, white
+  line(1, a.Vne_kts);             // never exceed
+  line(1, a.Vmca_kts);            // minimum control speed, engine out
+  line(13, a.Vyse_kts);           // best single-engine climb, blue
+}
+
+// Ticks and numbers from layer 3's glyph strip.
+static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan& p, float cx, float cy, float R1,
+                              float R2, bool round, int e, int lit) {
+  const float s    = ins_size;
+  const float rows = type == 570 ? 2.0f : 4.0f;
+  const float cw = tex_dx_vis[3] / NUM_DIM * s, ch = tex_dy_vis[3] / rows * s;
+  const float sc = tex_dx_tot[3] > 0.0f ? tex_dx_vis[3] / NUM_DIM / tex_dx_tot[3] : 0.0f;
+  const float tr = tex_dy_tot[3] > 0.0f ? tex_dy_vis[3] / rows / tex_dy_tot[3] : 0.0f;
+  OGL_setstate(1, 1, 3, 5, 9, 11);
+  tman.bind_ref(ins_over_3_start + ins_index, 0, 0);
+  OGL_setcolorINDEX(44, 1.0f);
+  OGL_setcolorINDEX(lit ? 43 : 0, 1.0f);
+  if (!(p.minor > 0.0f) || !std::isfinite(p.first) || !std::isfinite(p.v_end)) return;
+  for (int i = 0; i < SCALE_MAX_TICKS; ++i) {
+    const float v = p.first + i * p.minor;
+    if (!(v < p.v_end + p.minor)) break;
+    const float q     = v / p.major;
+    const bool  major = std::fabs(q - std::round(q)) <= 0.00002f;
+    const float a     = val_to_ang(d.slot, p.lo, d.lo_ang, d.hi, d.hi_ang, e, v);
+    const float rad   = a * 3.14159265f / 180.0f;
+    const float tx = std::round(round ? cx + R1 * std::sin(rad) : cx + 6.0f * s);
+    const float ty = std::round(round ? cy + R1 * std::cos(rad) : cy + a);
+    // The tick along the radius, its inner edge 6 pixels in.
+    const float t0 = (major ? 0.0f : 1.0f) * tr;
+    glPushMatrix();
+    glTranslatef(tx, ty, 0.0f);
+    glRotatef(-a, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(NUM_tick * sc, t0), glVertex2f(-cw / 2, -6.0f * s);
+    glTexCoord2f(NUM_tick * sc, t0 + tr), glVertex2f(-cw / 2, -6.0f * s + ch);
+    glTexCoord2f((NUM_tick + 1) * sc, t0 + tr), glVertex2f(cw / 2, -6.0f * s + ch);
+    glTexCoord2f((NUM_tick + 1) * sc, t0), glVertex2f(cw / 2, -6.0f * s);
+    glEnd();
+    glPopMatrix();
+    ++SCALE_test_ticks;
+    if (!major) continue;
+    // The label, upright and centred on its point on round dials.
+    int       cells[3];
+    const int n  = SCALE_label_cells(p, v, cells);
+    const float nx = std::round(round ? cx + R2 * std::sin(rad) : tx);
+    const float ny = std::round(round ? cy + R2 * std::cos(rad) : ty);
+    float       x  = round ? nx - 0.5f * n * cw : nx;
+    glBegin(GL_QUADS);
+    for (int k = 0; k < n; ++k, x += cw) NUM_plot_dig_INLOOP(x, ny, cells[k], n - 1 - k, 3, rows);
+    if (p.period) NUM_plot_dig_INLOOP(x - 2.5f * cw, ny - 2.0f, NUM_period, 0, 3, rows);
+    glEnd();
+    ++SCALE_test_labels;
+  }
+}
+
+// The whole generated scale of the current slot.
+// The needle then uses the scale's start as rounded to a major step, so that
+// it reads against the ticks drawn.
+static void ea_generated_scale(int type, GAUGE_desc& d, bool round, int e, int lit) {
+  SCALE_test_ticks = SCALE_test_labels = 0;
+  if (!SCALE_is_drawn(type, round)) return;
+  const float s  = ins_size;
+  const float cx = cus_dat_1[type] * s + mnw.win_x, cy = cus_dat_2[type] * s + mnw.win_y;
+  const float R1 = cus_dat_3[type] * s, R2 = cus_dat_4[type] * s;
+  const SCALE_plan p = SCALE_make_plan(type, d, R2, round);
+  d.lo               = p.lo;
+  if (round && type >= 499 && type <= 504) ea_limit_arcs(d, cx, cy, R1);
+  ea_ticks_and_numbers(type, d, p, cx, cy, R1, R2, round, e, lit);
+}
+
+// [SECTION] The drawer
+
+// Digit drums of the dials that have them, instrument pixels below centre.
+static float ea_drum_y(int type) {
+  switch (type) {
+    case 500: return -20;
+    case 502: return -23;
+    case 504: return -21;
+    case 508: return -22;
+    case 510: return -20;
+    default: return NAN;
+  }
+}
+
+void update_eng_asi(int e, int second) {
+  const int type = ins_type;
+  const bool ours = (type >= 499 && type <= 514) || ea_is_vsi(type);
+  PANEL_test_note("update_eng_asi", e, second);
+  // The engine families come with the engine gauges.
+  if (!ours) return;
+  const float u = ASI_unit_factor();
+  const float speed = ea_fin(flt[0].ind_v_kts[ea_emer()]) * u;
+  // 1. Tapes draw nothing else.
+  if (type == 512) {
+    plot_solid_tape_vert(0.0f, 0.0f, speed, 0, 1);
+    return;
+  }
+  if (type == 514) {
+    plot_solid_tape_vert(0.0f, 0.0f, ea_fin(flt[0].Mach), 0, 1);
+    return;
+  }
+  // 2, 3. Flags and power: the glass element is dark without avionics.
+  const int glass = type == 238 ? 1 : 0;
+  const int lit   = glass;
+  if (glass && !ins_avio) return;
+  const float px = ea_fin(cus_dat_1[type]), py = ea_fin(cus_dat_2[type]);
+  // Preset dials: their printed scale, the needle and the barber pole.
+  if (type >= 505 && type <= 511) {
+    const float dy = ea_drum_y(type);
+    if (!std::isnan(dy)) plot_solid_0_10_vert(0.0f, dy, speed, 3, 0, 1, 0);
+    if (veh[0].Mmo > 0.0f) plot_ins_overlay(px, py, asi_to_ang(ASI_barber_speed()), 1, 3, glass, 1, 1);
+    plot_ins_overlay(px, py, asi_to_ang(speed), 0, 3, glass, 1, 1);
+    return;
+  }
+  // 4, 5. The description with the aircraft's calibration; 6. the scale.
+  GAUGE_desc d;
+  GAUGE_asi_desc(type, &d);
+  ea_generated_scale(type, d, true, 0, lit);
+  // 7. The indicator.
+  const auto ang = [&](float v) { return val_to_ang(d.slot, d.lo, d.lo_ang, d.hi, d.hi_ang, 0, ea_fin(v)); };
+  if (ea_is_vsi(type)) {
+    if (type == 238) plot_ins_overlay(0.0f, 0.0f, 0.0f, 0, 1, glass, 0, 2);
+    plot_ins_overlay(px, py, ang(d.value), 0, 3, glass, 1, 1);
+    plot_ins_overlay(px, py, ang(nav.vvi_hold_fpm), 2, 3, glass, 1, 1);
+    plot_ins_overlay(px, py, -90.0f, 1, 3, glass, 1, 1);
+    return;
+  }
+  const float dy = ea_drum_y(type);
+  if (!std::isnan(dy)) plot_solid_0_10_vert(0.0f, dy, speed, 3, 0, 1, 0);
+  if (veh[0].Mmo > 0.0f) {
+    const float barber = type == 513 ? veh[0].Mmo : ASI_barber_speed();
+    plot_ins_overlay(px, py, ang(barber), 1, 3, glass, 1, 1);
+  }
+  plot_ins_overlay(px, py, ang(d.value), 0, 3, glass, 1, 1);
+}

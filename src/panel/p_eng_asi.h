@@ -1,0 +1,58 @@
+// p_eng_asi.h -- the dial drawer shared by the engine gauges and the
+// airspeed, Mach and adaptive vertical-speed indicators, and its generated
+// scale (ticks, numbers, limit arcs) drawn from the aircraft's own limits.
+// Runs: main thread, inside the panel pass (and the EFIS element drawer for
+// the glass vertical-speed element 238).
+#pragma once
+
+// The gauge of the current slot showing engine slot 'e' (0 to 7), 'second'
+// the second needle of a twin gauge. Built here: the airspeed dials and
+// tapes 499 to 512, the Mach dial and tape 513 and 514, the vertical-speed
+// dials 570 and 238. The engine families draw nothing yet.
+void update_eng_asi(int e, int second);
+
+// One gauge as the drawer describes it: calibration slot (-1 none), the
+// scale's ends and their needle angles (degrees clockwise from up), the
+// value shown, and the readout's digits and scale.
+struct GAUGE_desc {
+  int   slot;
+  float lo, hi, lo_ang, hi_ang;
+  float value;
+  int   digits, decimals;
+  float dig_scale, dig_offset;
+};
+// The description of airspeed, Mach or vertical-speed type 'type' from
+// veh[0], flt[0] and nav as they stand, the aircraft's own calibration
+// applied. Only 499 to 504, 513, 570 and 238 have one; false for others.
+bool GAUGE_asi_desc(int type, GAUGE_desc* d);
+
+// The displayed airspeed unit: 1 knot in knots, in mph otherwise.
+float ASI_unit_factor();
+// The barber pole's speed in the displayed unit: the indicated speed at
+// which the aircraft reaches Mmo in the air it flies in, at most Vne, not
+// below 0.
+float ASI_barber_speed();
+
+// How the generated scale of a gauge is laid out.
+struct SCALE_plan {
+  float v_end;           // the last value on the dial's sweep
+  float lo;              // the scale's start, rounded to a major step
+  float first;           // the first tick value
+  float minor, major;    // tick steps
+  float unit;            // a label shows value / unit
+  bool  period;          // labels show 100 n with a period (v_end below 9)
+};
+// The layout of the scale for 'type' of description 'd' with a number
+// radius of 'R2' panel pixels; 'round' for dials, else a linear gauge.
+SCALE_plan SCALE_make_plan(int type, const GAUGE_desc& d, float R2, bool round);
+// 1 when the current slot's gauge of 'type' draws a generated scale.
+int SCALE_is_drawn(int type, bool round);
+// The cells a label of 'value' shows (hundreds, tens, units from the left;
+// 1 to 3 of them), returned in cells[0..n-1]; n is the result.
+int SCALE_label_cells(const SCALE_plan& p, float value, int cells[3]);
+
+// Most ticks one generated scale draws: a file's huge or non-finite range
+// ends the loop here.
+constexpr int SCALE_MAX_TICKS = 1000;
+// Tests only: the ticks and numbers the last generated scale drew.
+extern int SCALE_test_ticks, SCALE_test_labels;

@@ -1,0 +1,178 @@
+// test_six_pack_picture.cpp -- the trainer's six-pack through the panel pass
+// in view 1500 with the generated art and instrument files: two flight
+// states written as six_pack_a.png and six_pack_b.png in the build folder
+// for a person to look at, and checked at the pixels only the right drawing
+// gives (needle tips, the horizon's sky and ground, the DG's north mark).
+
+#include <cmath>
+#include <filesystem>
+
+#include "panel/p_eng_asi.h"
+#include "panel/p_standard_8.h"
+#include "panel/panel_test_support.h"
+
+namespace {
+
+// The trainer's six-pack row (tools/aircraft/panel_layout.txt).
+struct SixSlot {
+  int   slot, type;
+  float x, y;
+};
+constexpr SixSlot SIX[] = {{1, 499, 139, 485}, {2, 525, 249, 485}, {3, 533, 359, 485},
+                           {4, 546, 469, 485}, {5, 556, 579, 485}, {6, 571, 689, 485}};
+constexpr float SIX_SCALE = 0.85f;
+constexpr unsigned BACKDROP = 0x4D4D4D;
+
+unsigned px_at(const std::vector<uint8_t>& px, float x, float y) {
+  const int      X = (int)std::lround(x), Y = (int)std::lround(y);
+  const uint8_t* p = &px[((size_t)Y * 1024 + X) * 4];
+  return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
+}
+// A needle's ink: near-white, softened by the texture filter at 0.85.
+bool bright(unsigned c) { return (c >> 16 & 0xFF) > 0xA0 && (c >> 8 & 0xFF) > 0xA0 && (c & 0xFF) > 0x98; }
+// The brightest of the pixel and its eight neighbours: a needle two or
+// three pixels wide may fall beside the rounded point.
+unsigned peak_at(const std::vector<uint8_t>& px, float x, float y) {
+  unsigned best = 0, best_sum = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const unsigned c = px_at(px, x + dx, y + dy), sum = (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+      if (sum > best_sum) best = c, best_sum = sum;
+    }
+  return best;
+}
+bool sky(unsigned c) { return (c & 0xFF) > 0x90 && (c >> 16 & 0xFF) < 0x60; }
+bool ground(unsigned c) { return (c >> 16 & 0xFF) > 0x60 && (c & 0xFF) < 0x50; }
+bool red(unsigned c) { return (c >> 16 & 0xFF) > 0xA0 && (c >> 8 & 0xFF) < 0x60; }
+
+// A point at radius r (image pixels) and dial angle 'deg' from slot s.
+float dial_x(const SixSlot& s, float r, float deg) { return s.x + r * SIX_SCALE * std::sin(deg * (float)M_PI / 180); }
+float dial_y(const SixSlot& s, float r, float deg) { return s.y + r * SIX_SCALE * std::cos(deg * (float)M_PI / 180); }
+
+}  // namespace
+
+// The airliner's row (panel_layout.txt), for a person to look at.
+constexpr SixSlot AIRLINER_SIX[] = {{1, 502, 128, 496}, {2, 513, 216, 496}, {3, 521, 304, 496}, {4, 537, 392, 496},
+                                    {5, 549, 480, 496}, {6, 555, 568, 496}, {7, 575, 656, 496}};
+constexpr float AIRLINER_SCALE = 0.68f;
+
+class SixPackPicture : public PanelGL {
+protected:
+  void SetUp() override {
+    PanelGL::SetUp();
+    app_ = test_app_folder();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated six-pack art");
+    saved_bmp_ = bmp_path, saved_app_ = app_path;
+    app_path   = app_;
+    bmp_path   = app_ + "Resources/bitmaps/";
+    init_tapes_specs();
+    AH_reset_state();
+    load_slots(SIX, SIX_SCALE);
+    // The trainer's limits (trainer.acfd): 40 kt in the landing
+    // configuration, 160 never to exceed; no Mmo.
+    veh[0].Vso_kts = 40, veh[0].Vs_kts = 48, veh[0].Vfe_kts = 85, veh[0].Vno_kts = 129, veh[0].Vne_kts = 160;
+    veh[0].asi_is_kts = 1, veh[0].Mmo = 0;
+    for (int g = 0; g < 4; ++g) flt[0].gyr_force[g] = flt[0].gyr_spin[g] = 1;
+    nav.baro_setting_HG[0] = 29.92f;
+    skyc.cockpit_lites_on_priv = 0;
+  }
+  template <size_t N> void load_slots(const SixSlot (&slots)[N], float scale) {
+    for (int t = 0; t < VEH_INS; ++t) veh[0].ins_type[t] = -1;
+    for (const SixSlot& s : slots) {
+      place(s.slot, s.type, s.x, s.y, scale);
+      std::string stem = ins_path[s.type].substr(0, ins_path[s.type].size() - 4);
+      for (char& c : stem)
+        if (c == ':') c = '/';
+      for (int L = 0; L < 4; ++L) {
+        const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+        if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + s.slot, 1 | 8 | 32, f)) << f;
+      }
+    }
+  }
+  void TearDown() override {
+    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    PanelGL::TearDown();
+  }
+  // Indications of one state, then the pass (the flag and director settle
+  // over a few seconds of frames), and the frame read before the swap.
+  std::vector<uint8_t> draw(float kts, float ft, float bank, float pitch, float hdg, float fpm, const char* png) {
+    flt[0].ind_v_kts[0] = kts, flt[0].ind_h_ft[0] = ft, flt[0].ind_vvi_fpm[0] = fpm;
+    for (int g = 0; g < 4; ++g) flt[0].ind_phi_deg[g] = bank, flt[0].ind_the_deg[g] = pitch, flt[0].ind_psi_mag[g] = hdg;
+    nav.hdg_hold_mag[0] = hdg;
+    for (int i = 0; i < 200; ++i) {
+      glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      APP_update_panel();
+    }
+    std::vector<uint8_t> px = test_read_frame(1024, 768);
+    EXPECT_TRUE(test_write_build_png(png, 1024, 768, px));
+    return px;
+  }
+  std::string app_, saved_bmp_, saved_app_;
+};
+
+TEST_F(SixPackPicture, LevelAtOneHundredKnotsAndClimbingTurn) {
+  const struct {
+    const char* png;
+    float       kts, ft, bank, pitch, hdg, fpm;
+  } states[] = {{"six_pack_a.png", 100, 1000, 0, 0, 60, 0}, {"six_pack_b.png", 100, 12345, 30, 5, 60, 500}};
+  for (const auto& st : states) {
+    SCOPED_TRACE(st.png);
+    const std::vector<uint8_t> px = draw(st.kts, st.ft, st.bank, st.pitch, st.hdg, st.fpm, st.png);
+    // Airspeed: 20..180 over 0..330 degrees, the needle 50 texels long.
+    const float asi = (st.kts - 20) / 160 * 330;
+    EXPECT_TRUE(bright(peak_at(px, dial_x(SIX[0], 48, asi), dial_y(SIX[0], 48, asi)))) << "ASI needle";
+    EXPECT_FALSE(bright(px_at(px, dial_x(SIX[0], 48, asi + 15), dial_y(SIX[0], 48, asi + 15)))) << "ASI beside";
+    // Altimeter: the 100-ft pointer at 0.36 h degrees.
+    const float alt = std::fmod(0.36f * st.ft, 360.0f);
+    EXPECT_TRUE(bright(peak_at(px, dial_x(SIX[2], 44, alt), dial_y(SIX[2], 44, alt)))) << "altimeter pointer";
+    EXPECT_FALSE(bright(px_at(px, dial_x(SIX[2], 44, alt + 15), dial_y(SIX[2], 44, alt + 15)))) << "beside it";
+    // VVI 571: 0.08 degrees a foot per minute from 9 o'clock.
+    const float vvi = st.fpm * 0.08f - 90;
+    EXPECT_TRUE(bright(peak_at(px, dial_x(SIX[5], 40, vvi), dial_y(SIX[5], 40, vvi)))) << "VVI needle";
+    EXPECT_FALSE(bright(px_at(px, dial_x(SIX[5], 40, vvi + 15), dial_y(SIX[5], 40, vvi + 15)))) << "beside it";
+    // Horizon: the line through (sin b, -cos b) x pitch x k, tilted
+    // against the bank; sky 10 pixels above it, ground 10 below.
+    const float k = 2 * SIX_SCALE, b = st.bank * (float)M_PI / 180;
+    // The card's up direction after turning it counter-clockwise by b, and
+    // a point of its horizon line 32 pixels right of the card's centre
+    // (clear of the aircraft symbol and the pitch lines).
+    const float ux = -std::sin(b), uy = std::cos(b);
+    const float lx = SIX[1].x - ux * st.pitch * k + 32 * uy, ly = SIX[1].y - uy * st.pitch * k - 32 * ux;
+    EXPECT_TRUE(sky(px_at(px, lx + 10 * ux, ly + 10 * uy))) << std::hex << px_at(px, lx + 10 * ux, ly + 10 * uy);
+    EXPECT_TRUE(ground(px_at(px, lx - 10 * ux, ly - 10 * uy))) << std::hex << px_at(px, lx - 10 * ux, ly - 10 * uy);
+    // DG: the card turned by -heading puts north at -60 degrees.
+    EXPECT_TRUE(red(px_at(px, dial_x(SIX[4], 51, -st.hdg), dial_y(SIX[4], 51, -st.hdg)))) << "north mark";
+    EXPECT_FALSE(red(px_at(px, dial_x(SIX[4], 51, -st.hdg + 15), dial_y(SIX[4], 51, -st.hdg + 15))));
+  }
+}
+
+TEST_F(SixPackPicture, AirlinerRowForAPersonToLookAt) {
+  load_slots(AIRLINER_SIX, AIRLINER_SCALE);
+  // Airliner-like limits for the picture: flaps from 110 kt, white to 180,
+  // green from 125 to 340, 365 never to exceed, Mmo 0.84.
+  veh[0].Vso_kts = 110, veh[0].Vs_kts = 125, veh[0].Vfe_kts = 180, veh[0].Vno_kts = 340, veh[0].Vne_kts = 365;
+  veh[0].Mmo = 0.84f, veh[0].has_DC_fd = 1;
+  con.lcl_a = 340.29f, con.lcl_sig = 1.0f;
+  flt[0].Mach = 0.3f, flt[0].ind_v_kts[0] = 250, flt[0].ind_h_ft[0] = 12345, flt[0].ind_vvi_fpm[0] = 1500;
+  for (int g = 0; g < 4; ++g) flt[0].ind_phi_deg[g] = 30, flt[0].ind_the_deg[g] = 5, flt[0].ind_psi_mag[g] = 60;
+  const SixSlot& ah = AIRLINER_SIX[2];
+  for (int i = 0; i < 200; ++i) {
+    glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    APP_update_panel();
+    // The glass horizon with avionics power, which this fixture's buses
+    // do not give the pass.
+    context_for(ah.slot, ah.type, AIRLINER_SCALE, ah.x, ah.y);
+    ins_avio = 1;
+    update_art_horiz();
+    mnw.win_x = mnw.win_y = 0.0f;  // the panel's origin, as the pass wants it
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  EXPECT_TRUE(test_write_build_png("six_pack_airliner.png", 1024, 768, px));
+  // The line passes 1.5 pixels below the centre: sky 20 above, ground 20
+  // below.
+  EXPECT_TRUE(sky(px_at(px, ah.x, ah.y + 20))) << std::hex << px_at(px, ah.x, ah.y + 20);
+  EXPECT_TRUE(ground(px_at(px, ah.x, ah.y - 20))) << std::hex << px_at(px, ah.x, ah.y - 20);
+  veh[0].has_DC_fd = 0;
+}
