@@ -60,6 +60,9 @@ TEST_F(PanelPass, EachTypeReachesItsRowsDrawerOnce) {
       place(7, t, 100.0f, 200.0f);
       seen_calls().clear();
       APP_update_panel();
+      // The drum read-outs of the autopilot note their drum primitive too.
+      if ((t >= 434 && t <= 437) || t == 661 || t == 662)
+        std::erase_if(seen_calls(), [](const SeenCall& c) { return c.name == "plot_solid_0_10_vert"; });
       // The oil pair and the CHT/EGT pair draw two needles.
       const size_t want = row.drawer[0] == 0 ? 0 : (t == 364 || t == 365) ? 2 : 1;
       ASSERT_EQ(seen_calls().size(), want) << "type " << t;
