@@ -3,6 +3,7 @@
 // bands and digit cells read back from the drawn window.
 
 #include <cmath>
+#include <random>
 
 #include "panel/panel_test_support.h"
 #include "sim/autopilot.h"
@@ -252,6 +253,34 @@ TEST_F(PanelOtto, ConsoleLampsAndTheBlinkingDisconnect) {
   }
   mnw.puff2 = 0;
   stg.ann_code[3] = 0;
+}
+
+// Random modes and targets, NaN and huge values too, through every drawer
+// of the family with the mouse anywhere: no drawer reads or writes out of
+// bounds (the sanitizer build runs this).
+TEST_F(PanelOtto, RandomTargetsThroughEveryDrawer) {
+  load_strip(28);
+  load_digits(5);
+  std::mt19937                          rng(74);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  const float odd[] = {NAN, INFINITY, -INFINITY, 1.0e30f, -1.0e30f, 0.0f, -0.0f};
+  auto        value = [&](float scale) { return rng() % 6 == 0 ? odd[rng() % std::size(odd)] : scale * u(rng); };
+  for (int i = 0; i < 600; i++) {
+    nav.mode_fdir = (int)(rng() % 4) - 1, nav.mode_thro = 9 + rng() % 2, nav.mode_hdng = 9 + rng() % 4;
+    nav.mode_alt_ = 9 + rng() % 13, nav.mode_hnav = 20 + rng() % 4, nav.mode_gls_ = 22 + rng() % 4;
+    nav.km_is_mach = rng() % 2, nav.loc_is_back = rng() % 2, nav.hdg_roll_mode = (int)(rng() % 12) - 3;
+    nav.asi_hold_kts_mac = value(500), nav.hdg_hold_mag[0] = value(720), nav.alt_hold_ft_dial = value(1e5f);
+    nav.vvi_hold_fpm = value(1e4f), nav.OBS_mag[0][0] = value(720), nav.OBS_mag[1][1] = value(720);
+    nav.alt_hold_ft_use = value(1e5f), nav.auto_test_timeout = value(200);
+    mnw.eq_pfc_avio = rng() % 2, nav.vvi_alt_is_alt = rng() % 2, mnw.puff2 = rng() % 2;
+    ins_avio = rng() % 2, ins_copi01 = (int)(rng() % 4) - 1, stg.ann_code[3] = rng() % 2;
+    const Mouse m{60 * u(rng), 30 * u(rng), (int)(rng() % 2), (int)(rng() % 2), (int)(rng() % 2)};
+    const int   t = rng() % 8 == 0 ? 651 : rng() % 8 == 0 ? 656 : rng() % 8 == 0 ? 653 : 415 + (int)(rng() % 64);
+    pass(t, m, t == 656 ? update_otto_stec : t == 653 ? update_otto_console : update_otto);
+    // A knob keeps its target in range: the bank limit within its seven stops.
+    if (t == 443 && m.clicked) EXPECT_TRUE(nav.hdg_roll_mode >= -3 && nav.hdg_roll_mode <= 8) << i;
+  }
+  ins_copi01 = 0, mnw.eq_pfc_avio = 0;
 }
 
 }  // namespace otto_test
