@@ -9,3 +9,7 @@ void close_hardware_out();
 void update_hardware_out();
 // The head tracker's look offsets (degrees); 0 when it set none.
 int track_ir_per_frame(float* psi, float* the);
+
+// The serial flight console's altitude-arm flag (1 armed). Until the
+// console lands nothing arms it.
+extern int ARM_alt;

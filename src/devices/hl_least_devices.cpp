@@ -48,3 +48,5 @@ void ip_str_to_int(int32_t* number, const char*) { *number = 0; }
 
 void MOV_toggle() {}
 int  has_multiplayer() { return 0; }
+
+int ARM_alt = 0;

@@ -62,9 +62,6 @@ void update_annunciator(int engine) { least("update_annunciator", engine); }
 void update_cabin_press() { least("update_cabin_press"); }
 void update_fuel(int* counter) { least("update_fuel", *counter); }
 void update_thermo() { least("update_thermo"); }
-void update_otto() { least("update_otto"); }
-void update_otto_stec() { least("update_otto_stec"); }
-void update_otto_console() { least("update_otto_console"); }
 void update_AOA() { least("update_AOA"); }
 void update_radalt() { least("update_radalt"); }
 void update_HSI() { least("update_HSI"); }

@@ -90,3 +90,13 @@ float PANEL_wrap_360(float deg);
 // trim wheels' pictures.
 void PANEL_reset_weapon_selector();
 void PANEL_reset_trim_wheels();
+
+// The autopilot's panel pieces, with the instrument context set: buttons,
+// lights, knobs, read-outs and the combined selector of types 415 to 478,
+// 651, 661, 662 and 677 to 680; the two-axis autopilot unit (656); the
+// filled autopilot console (653).
+void update_otto();
+void update_otto_stec();
+void update_otto_console();
+// Tests and flight start: the console's blink back to dark.
+void PANEL_reset_otto_console();

@@ -1,15 +1,37 @@
-// autopilot.h -- the single-lever throttle, the Mach-to-airspeed helper and
-// the last stage of the autopilot: stability augmentation, trims and the
-// flight-control positions the flight model and the drawing read.
-// Runs: main thread, inside the frame. Reads veh, flt, mnw, net, stg, con;
-// writes flt[p] (FC_*, trims) and mnw.AS_*.
+// autopilot.h -- the flight-control computer of the user's aircraft: mode
+// entry and captures, the director and servo laws, the autothrottle, the
+// stability augmentation, trims and surface positions, and the automation
+// of brakes, levers and propellers; the single-lever throttle and the
+// Mach-to-airspeed helper.
+// Runs: main thread, inside the frame. Reads veh, flt, mnw, net, stg, con,
+// nav; writes nav (modes, targets, bars), flt[p] (FC_*, trims, levers,
+// propellers) and mnw.AS_*, stg (brakes).
 #pragma once
 
-// The autopilot of aircraft p, once a frame after the control step. Until
-// the autopilot lands its least form (hl_least_sim.cpp) filters the speed,
-// fades the angles, takes the rates and the gain schedule, and runs
-// ap_stability_trims_surfaces with no servo commands.
+// The autopilot of aircraft p (the user's, slot 0), once a frame, last in
+// the control step. In order: navigation source and side, console default
+// modes, modes entered since the last call (target syncs, throttle nudges,
+// cancellations), captures and losses, the knots/Mach changeover, the
+// director and servo laws with the autothrottle, the surface stage
+// (ap_stability_trims_surfaces), then touchdown, brake, linkage, engine and
+// propeller automation and the throttle jams (ap_levers_and_props).
 void update_autopilot(int p);
+
+// The altitude alerter the panel's autopilot instruments call while drawing:
+// sounds the alert tone when closing through 1000 ft and through 50 ft of
+// the selected altitude in modes 15 and 16; 1 for 2 s after each tone.
+int alt_BEEP();
+
+// Step 8 of update_autopilot: touchdown automation and auto-brakes, steering
+// by differential braking, linkages, per-engine flags, the helicopter
+// governor, the propeller governor and last the throttle jams.
+void ap_levers_and_props(int p);
+
+// Tests and the flight reset: every autopilot static back to its start
+// value (previous modes 0, integrators 0, alerter at -9999, idle flag 1).
+void AP_test_reset();
+// The statics of ap_levers_and_props alone (AP_test_reset calls it).
+void ap_levers_test_reset();
 
 // One lever position (0 to 1) of an aircraft whose engine speed follows the
 // throttle: the throttle value and the prop-lever value (both 0 to 1). The

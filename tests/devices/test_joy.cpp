@@ -307,6 +307,9 @@ TEST_F(JoyControls, PitchThrottleAndToeBrakes) {
     mnw.lo_raw_dat[a] = -100, mnw.hi_raw_dat[a] = 100;
   }
   mnw.joy_power_rat[0] = 1.0f;  // power 1.5
+  // Toe-brake axes assigned: pedals with toe brakes, as the assignment
+  // screen records them (else the steering brakes would own the ratios).
+  mnw.eq_ped_wibrk = 1;
   SYS_test_joy_set_axis(h, 0, AXIS_MAX);
   SYS_test_joy_set_axis(h, 1, 16384);  // 50: three quarters
   SYS_test_joy_set_axis(h, 2, AXIS_MAX);

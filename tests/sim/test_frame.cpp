@@ -159,6 +159,9 @@ TEST_F(Frame, ComputerFliesTakeOffAndCruise) {
   env.mag_var = 5, msc.ai_flys = 1, msc.loc_apt_wrl = 0, msc.lcl_rwy_ram = 1;
   flt_struct& f = flt[0];
   f.y_agl_mtr   = 2, f.psi_mag_act = 90;
+  // Knobs for every target: the autopilot's entry syncs leave the targets
+  // as the computer wrote them.
+  veh[0].has_asi_set = veh[0].has_hdg_set = veh[0].has_vvi_set = veh[0].has_alt_set = 1;
   update_with_fullsim1(0);
   EXPECT_FLOAT_EQ(nav.hdg_hold_mag[0], 95);
   EXPECT_FLOAT_EQ(mnw.YK_hdng, 1.0f);  // 2.5, limited

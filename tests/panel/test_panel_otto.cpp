@@ -1,0 +1,286 @@
+// test_panel_otto.cpp -- the autopilot's panel pieces, the two-axis unit
+// and the filled console worked by mouse states at the slot, their frames,
+// bands and digit cells read back from the drawn window.
+
+#include <cmath>
+#include <random>
+
+#include "panel/panel_test_support.h"
+#include "sim/autopilot.h"
+
+namespace otto_test {
+
+constexpr float WX = 500.0f, WY = 400.0f;  // the slot centre in window pixels
+constexpr int   SLOT = 3;
+
+struct Mouse {
+  float dx = 1000.0f, dy = 1000.0f;
+  int   clicked = 0, held = 0, delayed = 0;
+};
+void set_mouse(const Mouse& m) {
+  mnw.mx             = WX + m.dx;
+  mnw.my             = WY + m.dy;
+  mnw.mouse_clicked  = m.clicked;
+  mnw.now_dragging   = m.held;
+  mnw.delay_dragging = m.delayed;
+}
+const Mouse NOWHERE{};
+
+// Layer 0 of the slot: 'frames' frames of 8 x 8 texels, frame f red 20 f + 10.
+void load_strip(int frames) {
+  load_image(647 + SLOT, 8 * frames, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
+}
+// Layer 3: a digit grid of 16 cells of 8 texels by 'rows' rows of 8; cell c red 16 c + 8.
+void load_digits(int rows) {
+  load_image(647 + 900 + SLOT, 128, 8 * rows, [](int x, int) { return (unsigned)((x / 8) * 16 + 8) << 16; });
+}
+// The frame drawn at (x, y) pixels from the slot centre; -1 for none.
+int frame_at(float dx, float dy) {
+  const unsigned r = pixel_at((int)(WX + dx), (int)(WY + dy)) >> 16 & 0xFF;
+  return r == 0 ? -1 : (int)(r - 10) / 20;
+}
+// The digit cell drawn with its left edge x0 units left of the centre, cell i.
+int cell_at(float x0, int i) {
+  const unsigned r = pixel_at((int)(WX + x0 + 8 * i + 4), (int)(WY - 2)) >> 16 & 0xFF;
+  return r == 0 ? -1 : (int)(r - 8) / 16;
+}
+
+class PanelOtto : public PanelGL {
+ protected:
+  void SetUp() override {
+    PanelGL::SetUp();
+    OGL_assigncolor(0, 1.0f, 1.0f, 1.0f);  // the unlit tint white too: colours read back as drawn
+    std::fill(std::begin(mnw.key), std::end(mnw.key), 0);
+    PANEL_reset_otto_console();
+    AP_test_reset();
+    mnw.totl_time = 100.0f;
+    mnw.prd_FM    = 0.02f;
+    ins_avio      = 1;
+    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+  }
+  void TearDown() override {
+    set_mouse(NOWHERE);
+    PanelGL::TearDown();
+  }
+  // One pass of 'type' in the slot with the given mouse.
+  static void pass(int type, const Mouse& m, void (*drawer)() = update_otto) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    context_for(SLOT, type, 1.0f, WX, WY);
+    set_mouse(m);
+    drawer();
+  }
+};
+
+TEST_F(PanelOtto, ButtonsRunTheirKeyCommandsAndShowTheirStates) {
+  load_strip(3);
+  nav.mode_alt_ = 16;
+  pass(457, {0, 0, 1, 1, 0});  // the "_HM" altitude button clicked: slot 15 turns 16 off
+  EXPECT_EQ(nav.mode_alt_, 9);
+  pass(457, NOWHERE);
+  EXPECT_EQ(frame_at(0, 0), 0);
+  // The lights test: frame 1, a mode in its second state frame 2.
+  nav.auto_test_timeout = 200.0f;
+  pass(446, NOWHERE);
+  EXPECT_EQ(frame_at(0, 0), 1);
+  nav.mode_hnav = 22;
+  pass(453, NOWHERE);
+  EXPECT_EQ(frame_at(0, 0), 2);
+  nav.auto_test_timeout = 0.0f;
+  // Lights: two frames.
+  load_strip(2);
+  const struct {
+    int type, *field, value, frame;
+  } lights[] = {{422, &nav.mode_alt_, 16, 1}, {422, &nav.mode_alt_, 14, 0}, {423, &nav.mode_alt_, 14, 1},
+                {421, &nav.mode_hnav, 21, 1}, {424, &nav.mode_gls_, 9, 0}};
+  for (const auto& l : lights) {
+    *l.field = l.value;
+    pass(l.type, NOWHERE);
+    EXPECT_EQ(frame_at(0, 0), l.frame) << l.type << " " << l.value;
+  }
+  nav.auto_test_timeout = 200.0f;
+  pass(424, NOWHERE);
+  EXPECT_EQ(frame_at(0, 0), 1);
+  // Without avionics power nothing draws, the click still works.
+  ins_avio = 0, nav.auto_test_timeout = 0.0f;
+  pass(449, {0, 0, 1, 1, 0});
+  EXPECT_EQ(nav.mode_hdng, 11);
+  EXPECT_EQ(frame_at(0, 0), -1);
+}
+
+TEST_F(PanelOtto, KnobsStepWrapStopAndSnap) {
+  const struct {
+    int   type;
+    float* field;
+    float start;
+    Mouse m;
+    float want;
+    int   mach;
+  } cases[] = {
+      {431, &nav.hdg_hold_mag[0], 359, {5, 5, 1, 1, 0}, 0, 0},
+      {431, &nav.hdg_hold_mag[0], 0, {-5, -5, 1, 1, 0}, 359, 0},
+      {439, &nav.hdg_hold_mag[0], 10, {31, 5, 1, 1, 0}, 11, 0},
+      {430, &nav.asi_hold_kts_mac, 9.99f, {5, 5, 1, 1, 0}, 9.99f, 1},
+      {430, &nav.asi_hold_kts_mac, 0, {-5, -5, 1, 1, 0}, 0, 0},
+      {445, &nav.vvi_hold_fpm, 0, {-5, -5, 1, 1, 0}, 100, 0},  // its lower-left half raises
+      {433, &nav.vvi_hold_fpm, 9900, {5, 5, 1, 1, 0}, 9900, 0},
+      {432, &nav.alt_hold_ft_dial, 5000, {5, 5, 0, 1, 1}, 5040, 0},  // held: 2000 ft/s for 0.02 s, not snapped
+  };
+  for (const auto& c : cases) {
+    nav.km_is_mach = c.mach;
+    *c.field       = c.start;
+    pass(c.type, c.m);
+    EXPECT_NEAR(*c.field, c.want, 1e-4) << c.type << " from " << c.start;
+  }
+  // Snapping, halves away from zero, with no knob held.
+  nav.km_is_mach = 0, nav.hdg_hold_mag[0] = 359.6f, nav.alt_hold_ft_dial = 5050.0f, nav.vvi_hold_fpm = -450.0f;
+  nav.asi_hold_kts_mac = 120.5f;
+  pass(435, NOWHERE);
+  EXPECT_EQ(nav.hdg_hold_mag[0], 360.0f);
+  EXPECT_EQ(nav.alt_hold_ft_dial, 5100.0f);
+  EXPECT_EQ(nav.vvi_hold_fpm, -500.0f);
+  EXPECT_EQ(nav.asi_hold_kts_mac, 121.0f);
+  // The bank-angle ring: a click outside the inner knob steps the limit.
+  load_strip(7);
+  nav.hdg_roll_mode = 6;
+  pass(443, {18, 18, 1, 0, 0});
+  EXPECT_EQ(nav.hdg_roll_mode, 6);
+  pass(443, {-18, -18, 1, 0, 0});
+  EXPECT_EQ(nav.hdg_roll_mode, 5);
+  EXPECT_EQ(frame_at(0, 0), 5);
+}
+
+TEST_F(PanelOtto, ClimbRateReadOutsDrumsAndSelector) {
+  load_digits(4);
+  nav.vvi_hold_fpm = -500.0f;
+  pass(416, NOWHERE);  // dash, blank, 5, 0, 0 from x -14
+  const int want[5] = {NUM_dash, NUM_lead_zero, 5, 0, 0};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(cell_at(-22.0f, i), want[i]) << i;
+  nav.vvi_hold_fpm = 0.0f;
+  pass(416, NOWHERE);
+  for (int i = 1; i < 5; i++) EXPECT_EQ(cell_at(-22.0f, i), NUM_lead_zero) << "0 fpm, cell " << i;
+  // Not a number: blank; too large: the largest the positions hold.
+  nav.vvi_hold_fpm = NAN;
+  pass(416, NOWHERE);
+  for (int i = 1; i < 5; i++) EXPECT_EQ(cell_at(-22.0f, i), NUM_lead_zero) << "NaN, cell " << i;
+  nav.vvi_hold_fpm = 1.0e12f;
+  context_for(SLOT, 416, 1.0f, WX, WY);
+  glClear(GL_COLOR_BUFFER_BIT);
+  nav.vvi_hold_fpm = 1.0e12f, mnw.now_dragging = 1;  // no snap
+  update_otto();
+  for (int i = 1; i < 5; i++) EXPECT_EQ(cell_at(-22.0f, i), 9) << "huge, cell " << i;
+  mnw.now_dragging = 0;
+  // Drums of the climb rate: 1050 for -500 ft/min.
+  nav.vvi_hold_fpm = -500.0f;
+  seen_calls().clear();
+  pass(437, NOWHERE);
+  bool drum = false;
+  for (const SeenCall& c : seen_calls())
+    if (c.name == "plot_solid_0_10_vert") {
+      drum = true;
+      EXPECT_EQ(c.value, 1050.0f);
+      EXPECT_EQ(c.a, 4);
+    }
+  EXPECT_TRUE(drum);
+  // The combined selector showing the climb rate: the descent lamp, frame 2
+  // at (b - C/2, 0) = (-12 - 4, 0) with an 8-frame strip.
+  load_strip(8);
+  nav.mode_alt_ = 14;
+  pass(651, NOWHERE);
+  EXPECT_EQ(frame_at(-16, 0), 2);
+  // Mach 9.99 drawn on the speed drums as 999.
+  nav.km_is_mach = 1, nav.asi_hold_kts_mac = 9.99f;
+  seen_calls().clear();
+  pass(434, NOWHERE);
+  for (const SeenCall& c : seen_calls())
+    if (c.name == "plot_solid_0_10_vert") {
+      EXPECT_NEAR(c.value, 999.0f, 1e-3);
+    }
+}
+
+TEST_F(PanelOtto, TwoAxisUnitButtonsBandsAndClimbRate) {
+  load_image(647 + SLOT, 12 * 8, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
+  // Layer 1: 16 bands of 4 texels, band b green 15 b + 10.
+  load_image(647 + 300 + SLOT, 160, 64, [](int, int y) { return (unsigned)((y / 4) * 15 + 10) << 8; });
+  load_image(647 + 900 + SLOT, 128, 16, [](int x, int) { return (unsigned)((x / 8) * 16 + 8) << 16; });
+  pass(656, {39, -8, 1, 1, 0}, update_otto_stec);  // VS
+  EXPECT_EQ(nav.mode_alt_, 14);
+  nav.vvi_hold_fpm = 9900.0f;
+  pass(656, {70, -3, 1, 1, 0}, update_otto_stec);  // knob, upper-right: stays
+  EXPECT_EQ(nav.vvi_hold_fpm, 9900.0f);
+  pass(656, NOWHERE, update_otto_stec);
+  EXPECT_EQ(frame_at(39, -8), 11);  // VS button lit
+  EXPECT_EQ(frame_at(-66, -8), 0);  // HDG dark
+  // Reads 9 9 at x 36, y 11 (cells 8 wide; baseline 6 under y).
+  for (int i = 0; i < 2; i++) {
+    const unsigned r = pixel_at((int)(WX + 36 + 8 * i + 4), (int)(WY + 11 - 2)) >> 16 & 0xFF;
+    EXPECT_EQ((int)(r - 8) / 16, 9) << i;
+  }
+  // Band 6 in the window only in vertical speed.
+  auto band_at_window = [] { return (int)((pixel_at((int)WX, (int)WY + 10) >> 8 & 0xFF) - 10) / 15; };
+  EXPECT_EQ(band_at_window(), 6);
+  nav.mode_alt_ = 9;
+  pass(656, NOWHERE, update_otto_stec);
+  EXPECT_NE((pixel_at((int)WX, (int)WY + 10) >> 8 & 0xFF), 6u * 15 + 10);
+}
+
+TEST_F(PanelOtto, ConsoleLampsAndTheBlinkingDisconnect) {
+  // 28 frames of 20 texels: u = 560 / 560 = 1 unit.
+  load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
+  auto lamp = [](float x, float y) { return (int)(((pixel_at((int)(WX + x), (int)(WY + y)) >> 16) & 0xFF) - 4) / 8; };
+  nav.mode_hnav = 22, nav.mode_gls_ = 23, nav.mode_fdir = 1;
+  pass(653, NOWHERE, update_otto_console);
+  EXPECT_EQ(lamp(-18, 0), 6 + 14);
+  EXPECT_EQ(lamp(0, 0), 7 + 14);
+  EXPECT_EQ(lamp(-18, 12), 1);
+  EXPECT_EQ(lamp(0, 12), 2);
+  EXPECT_EQ(lamp(18, 0), 8);
+  // The disconnect code blinks lamp 4 on the half-second pulses...
+  stg.ann_code[3] = 1;
+  int lit[4];
+  for (int i = 0; i < 4; i++) {
+    mnw.puff2 = 1;
+    pass(653, NOWHERE, update_otto_console);
+    lit[i] = lamp(36, 12) == 4 + 14;
+  }
+  mnw.puff2 = 0;
+  EXPECT_TRUE(lit[0] != lit[1] && lit[1] != lit[2] && lit[2] != lit[3]);
+  // ... unless the autopilot is on, which keeps it lit.
+  nav.mode_fdir = 2;
+  for (int i = 0; i < 2; i++) {
+    mnw.puff2 = 1;
+    pass(653, NOWHERE, update_otto_console);
+    EXPECT_EQ(lamp(36, 12), 4 + 14);
+  }
+  mnw.puff2 = 0;
+  stg.ann_code[3] = 0;
+}
+
+// Random modes and targets, NaN and huge values too, through every drawer
+// of the family with the mouse anywhere: no drawer reads or writes out of
+// bounds (the sanitizer build runs this).
+TEST_F(PanelOtto, RandomTargetsThroughEveryDrawer) {
+  load_strip(28);
+  load_digits(5);
+  std::mt19937                          rng(74);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  const float odd[] = {NAN, INFINITY, -INFINITY, 1.0e30f, -1.0e30f, 0.0f, -0.0f};
+  auto        value = [&](float scale) { return rng() % 6 == 0 ? odd[rng() % std::size(odd)] : scale * u(rng); };
+  for (int i = 0; i < 600; i++) {
+    nav.mode_fdir = (int)(rng() % 4) - 1, nav.mode_thro = 9 + rng() % 2, nav.mode_hdng = 9 + rng() % 4;
+    nav.mode_alt_ = 9 + rng() % 13, nav.mode_hnav = 20 + rng() % 4, nav.mode_gls_ = 22 + rng() % 4;
+    nav.km_is_mach = rng() % 2, nav.loc_is_back = rng() % 2, nav.hdg_roll_mode = (int)(rng() % 12) - 3;
+    nav.asi_hold_kts_mac = value(500), nav.hdg_hold_mag[0] = value(720), nav.alt_hold_ft_dial = value(1e5f);
+    nav.vvi_hold_fpm = value(1e4f), nav.OBS_mag[0][0] = value(720), nav.OBS_mag[1][1] = value(720);
+    nav.alt_hold_ft_use = value(1e5f), nav.auto_test_timeout = value(200);
+    mnw.eq_pfc_avio = rng() % 2, nav.vvi_alt_is_alt = rng() % 2, mnw.puff2 = rng() % 2;
+    ins_avio = rng() % 2, ins_copi01 = (int)(rng() % 4) - 1, stg.ann_code[3] = rng() % 2;
+    const Mouse m{60 * u(rng), 30 * u(rng), (int)(rng() % 2), (int)(rng() % 2), (int)(rng() % 2)};
+    const int   t = rng() % 8 == 0 ? 651 : rng() % 8 == 0 ? 656 : rng() % 8 == 0 ? 653 : 415 + (int)(rng() % 64);
+    pass(t, m, t == 656 ? update_otto_stec : t == 653 ? update_otto_console : update_otto);
+    // A knob keeps its target in range: the bank limit within its seven stops.
+    if (t == 443 && m.clicked) EXPECT_TRUE(nav.hdg_roll_mode >= -3 && nav.hdg_roll_mode <= 8) << i;
+  }
+  ins_copi01 = 0, mnw.eq_pfc_avio = 0;
+}
+
+}  // namespace otto_test
