@@ -32,6 +32,7 @@
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_msc.h"
 #include "core/mem_map.h"
+#include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_write_file.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/hl_types.h"
+#include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
