@@ -1,6 +1,8 @@
 // test_panel_otto.cpp -- the autopilot's panel pieces, the two-axis unit
 // and the filled console worked by mouse states at the slot, their frames,
-// bands and digit cells read back from the drawn window.
+// bands and digit cells read back from the drawn window; then the same
+// pieces placed on the panel, worked by clicks injected into the window
+// and drawn by the panel pass.
 
 #include <cmath>
 #include <random>
@@ -281,6 +283,113 @@ TEST_F(PanelOtto, RandomTargetsThroughEveryDrawer) {
     if (t == 443 && m.clicked) EXPECT_TRUE(nav.hdg_roll_mode >= -3 && nav.hdg_roll_mode <= 8) << i;
   }
   ins_copi01 = 0, mnw.eq_pfc_avio = 0;
+}
+
+// The pieces placed on the panel and worked the way a pilot works them:
+// clicks injected into the window, taken by the window procedure, then the
+// whole panel pass. The slot's centre is at canvas (WX, WY), which is window
+// pixel (WX, 768 - WY) with the canvas unscaled.
+class PanelOttoClicks : public PanelOtto {
+ protected:
+  void SetUp() override {
+    PanelOtto::SetUp();
+    mnw.xy_scale_now = 1.0f;
+    mnw.win_x = mnw.win_y = 0.0f;
+    mnw.top_win = 0;
+    // The pass takes avionics power from the bus: battery and avionics on.
+    veh[0].num_engines = 1;
+    ASSERT_FALSE(veh[0].engn.empty() || flt[0].engn.empty());
+    stg.battery = stg.avionics = 1;
+    flt[0].engn[0].bat_volt    = 1.0f;
+  }
+  void TearDown() override {
+    mnw.now_dragging = mnw.delay_dragging = mnw.mouse_clicked = mnw.mouse_lifted = 0;
+    PanelOtto::TearDown();
+  }
+  static void inject(int kind, float dx, float dy) {
+    SysInput in;
+    in.kind = kind;
+    in.x    = (int)(WX + dx);
+    in.y    = 768 - (int)(WY + dy);
+    SYS_inject_input(in);
+  }
+  // One frame's input, as the frame takes it: this frame's events start
+  // empty, the window's messages are pumped, a press starts a drag and a
+  // release ends it.
+  static void take_input() {
+    mnw.mouse_clicked = mnw.mouse_lifted = 0;
+    SYS_pump_messages();
+    if (mnw.mouse_clicked) mnw.now_dragging = 1;
+    if (mnw.mouse_lifted) mnw.now_dragging = mnw.delay_dragging = 0;
+  }
+  static void panel_pass() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    APP_update_panel();
+  }
+  // A click at (dx, dy) from the slot's centre: pressed in one frame,
+  // released in the next, the panel pass run in both.
+  static void click(float dx, float dy) {
+    inject(SYS_IN_BUTTONDOWN, dx, dy);
+    take_input();
+    panel_pass();
+    inject(SYS_IN_BUTTONUP, dx, dy);
+    take_input();
+    panel_pass();
+  }
+  // A frame with no new input: the pointer moved away from the slot.
+  static void idle_pass() {
+    inject(SYS_IN_MOUSEMOVE, 1000.0f, -380.0f);
+    take_input();
+    panel_pass();
+  }
+};
+
+TEST_F(PanelOttoClicks, ButtonsKnobsAndTheTwoAxisUnitThroughThePass) {
+  load_strip(3);
+  // The "_HM" altitude button: the click turns altitude hold off; frame 0 after.
+  place(SLOT, 457, WX, WY);
+  nav.mode_alt_ = 16;
+  click(0, 0);
+  EXPECT_EQ(nav.mode_alt_, 9);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 0);
+  // The heading button lights (frame 1) once its click turns heading hold on.
+  place(SLOT, 449, WX, WY);
+  click(0, 0);
+  EXPECT_EQ(nav.mode_hdng, 11);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 1);
+  // Knobs: the right half raises, the left half lowers; a wrap, a stop, and
+  // the climb-rate knob whose lower-left half raises.
+  const struct {
+    int    type;
+    float* field;
+    float  start, dx, dy, want;
+    int    mach;
+  } knobs[] = {
+      {431, &nav.hdg_hold_mag[0], 359, 5, 5, 0, 0},
+      {431, &nav.hdg_hold_mag[0], 0, -5, -5, 359, 0},
+      {430, &nav.asi_hold_kts_mac, 9.99f, 5, 5, 9.99f, 1},
+      {445, &nav.vvi_hold_fpm, 0, -5, -5, 100, 0},
+  };
+  for (const auto& k : knobs) {
+    place(SLOT, k.type, WX, WY);
+    nav.km_is_mach = k.mach;
+    *k.field       = k.start;
+    click(k.dx, k.dy);
+    EXPECT_NEAR(*k.field, k.want, 1e-4) << k.type << " from " << k.start;
+  }
+  nav.km_is_mach = 0;
+  // The two-axis unit: its VS button engages climb-rate hold and lights.
+  load_image(647 + SLOT, 12 * 8, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
+  place(SLOT, 656, WX, WY);
+  nav.mode_alt_ = 9;
+  click(39, -8);
+  EXPECT_EQ(nav.mode_alt_, 14);
+  idle_pass();
+  EXPECT_EQ(frame_at(39, -8), 11);
+  EXPECT_EQ(frame_at(-66, -8), 1) << "HDG lit: heading hold from the button above is still on";
+  EXPECT_EQ(frame_at(-45, -8), 2) << "NAV dark";
 }
 
 }  // namespace otto_test
