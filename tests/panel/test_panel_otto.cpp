@@ -313,13 +313,19 @@ class PanelOttoClicks : public PanelOtto {
     in.y    = 768 - (int)(WY + dy);
     SYS_inject_input(in);
   }
-  // One frame's input, as the frame takes it: this frame's events start
-  // empty, the window's messages are pumped, a press starts a drag and a
+  // One frame's input 0.1 s after the last, as the frame takes it: this
+  // frame's events start empty, the window's messages are pumped, a press
+  // starts a drag, a drag held past a quarter second is a held knob, and a
   // release ends it.
   static void take_input() {
+    mnw.real_time += 0.1f;
     mnw.mouse_clicked = mnw.mouse_lifted = 0;
     SYS_pump_messages();
-    if (mnw.mouse_clicked) mnw.now_dragging = 1;
+    mnw.delay_dragging = mnw.now_dragging && mnw.real_time > mnw.m_down_time + 0.25f;
+    if (mnw.mouse_clicked) {
+      mnw.now_dragging = 1;
+      mnw.m_down_time  = mnw.real_time;
+    }
     if (mnw.mouse_lifted) mnw.now_dragging = mnw.delay_dragging = 0;
   }
   static void panel_pass() {
@@ -390,6 +396,66 @@ TEST_F(PanelOttoClicks, ButtonsKnobsAndTheTwoAxisUnitThroughThePass) {
   EXPECT_EQ(frame_at(39, -8), 11);
   EXPECT_EQ(frame_at(-66, -8), 1) << "HDG lit: heading hold from the button above is still on";
   EXPECT_EQ(frame_at(-45, -8), 2) << "NAV dark";
+}
+
+TEST_F(PanelOttoClicks, HeldKnobRingSelectorUnitAndConsoleThroughThePass) {
+  // The altitude knob pressed and held: one step on the press, then 2000
+  // ft/s (0.02 s a flight-model period) once held a quarter second; the
+  // target snaps to its 100 ft step when let go.
+  place(SLOT, 432, WX, WY);
+  nav.alt_hold_ft_dial = 5000.0f;
+  inject(SYS_IN_BUTTONDOWN, 5, 5);
+  const float held[] = {5100, 5100, 5100, 5140, 5180};
+  for (float want : held) {
+    take_input();
+    panel_pass();
+    EXPECT_FLOAT_EQ(nav.alt_hold_ft_dial, want);
+  }
+  inject(SYS_IN_BUTTONUP, 5, 5);
+  take_input();
+  panel_pass();
+  EXPECT_EQ(nav.alt_hold_ft_dial, 5200.0f);
+  // The bank-angle ring: a click on the ring outside the inner knob lowers
+  // the limit one stop, and the ring shows that stop.
+  load_strip(7);
+  place(SLOT, 443, WX, WY);
+  nav.hdg_roll_mode = 6;
+  click(-18, -18);
+  EXPECT_EQ(nav.hdg_roll_mode, 5);
+  EXPECT_EQ(frame_at(0, 0), 5);
+  // The combined selector in climb-rate hold: its knob's upper-right half
+  // raises -500 to -400 ft/min; the descent lamp (frame 2) stays lit.
+  load_strip(8);
+  load_digits(4);  // digit cells 8 units wide: the lamp at (-12 - 8 / 2, 0)
+  place(SLOT, 651, WX, WY);
+  nav.mode_alt_ = 14, nav.vvi_hold_fpm = -500.0f;
+  click(43, 5);
+  EXPECT_EQ(nav.vvi_hold_fpm, -400.0f);
+  EXPECT_EQ(frame_at(-16, 0), 2);
+  // The two-axis unit in climb rate at +9900: its knob raises no further,
+  // the window shows band 6 and the read-out 9 9.
+  load_image(647 + SLOT, 12 * 8, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
+  load_image(647 + 300 + SLOT, 160, 64, [](int, int y) { return (unsigned)((y / 4) * 15 + 10) << 8; });
+  load_image(647 + 900 + SLOT, 128, 16, [](int x, int) { return (unsigned)((x / 8) * 16 + 8) << 16; });
+  place(SLOT, 656, WX, WY);
+  nav.vvi_hold_fpm = 9900.0f;
+  click(70, -3);
+  EXPECT_EQ(nav.vvi_hold_fpm, 9900.0f);
+  idle_pass();
+  EXPECT_EQ((int)((pixel_at((int)WX, (int)WY + 10) >> 8 & 0xFF) - 10) / 15, 6);
+  for (int i = 0; i < 2; i++) {
+    const unsigned r = pixel_at((int)(WX + 36 + 8 * i + 4), (int)(WY + 11 - 2)) >> 16 & 0xFF;
+    EXPECT_EQ((int)(r - 8) / 16, 9) << i;
+  }
+  // The console: lamps 6 and 7 lit with the navigation and glide-slope
+  // modes armed.
+  load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
+  auto lamp = [](float x, float y) { return (int)(((pixel_at((int)(WX + x), (int)(WY + y)) >> 16) & 0xFF) - 4) / 8; };
+  place(SLOT, 653, WX, WY);
+  nav.mode_hnav = 22, nav.mode_gls_ = 23, nav.mode_fdir = 1;
+  idle_pass();
+  EXPECT_EQ(lamp(-18, 0), 6 + 14);
+  EXPECT_EQ(lamp(0, 0), 7 + 14);
 }
 
 }  // namespace otto_test
