@@ -458,4 +458,39 @@ TEST_F(PanelOttoClicks, HeldKnobRingSelectorUnitAndConsoleThroughThePass) {
   EXPECT_EQ(lamp(0, 0), 7 + 14);
 }
 
+TEST_F(PanelOttoClicks, LightsTestAndTheBlinkingDisconnectThroughThePass) {
+  // The lights test lights a dark button (frame 1); a captured mode shows
+  // its second state (frame 2) all the same.
+  load_strip(3);
+  nav.auto_test_timeout = 200.0f;
+  place(SLOT, 446, WX, WY);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 1);
+  nav.mode_hnav = 22;
+  place(SLOT, 453, WX, WY);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 2);
+  nav.auto_test_timeout = 0.0f;
+  // The console's disconnect lamp blinks on the half-second pulses while
+  // the disconnect code is up, and stays lit with the autopilot on.
+  load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
+  auto lit = [] { return (int)(((pixel_at((int)WX + 36, (int)WY + 12) >> 16) & 0xFF) - 4) / 8 == 4 + 14; };
+  place(SLOT, 653, WX, WY);
+  stg.ann_code[3] = 1, nav.mode_fdir = 1;
+  bool seen[4];
+  for (bool& b : seen) {
+    mnw.puff2 = 1;
+    idle_pass();
+    b = lit();
+  }
+  EXPECT_TRUE(seen[0] != seen[1] && seen[1] != seen[2] && seen[2] != seen[3]);
+  nav.mode_fdir = 2;
+  for (int i = 0; i < 2; i++) {
+    mnw.puff2 = 1;
+    idle_pass();
+    EXPECT_TRUE(lit()) << i;
+  }
+  mnw.puff2 = 0, stg.ann_code[3] = 0;
+}
+
 }  // namespace otto_test
