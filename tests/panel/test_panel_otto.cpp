@@ -1,6 +1,8 @@
 // test_panel_otto.cpp -- the autopilot's panel pieces, the two-axis unit
 // and the filled console worked by mouse states at the slot, their frames,
-// bands and digit cells read back from the drawn window.
+// bands and digit cells read back from the drawn window; then the same
+// pieces placed on the panel, worked by clicks injected into the window
+// and drawn by the panel pass.
 
 #include <cmath>
 #include <random>
@@ -281,6 +283,214 @@ TEST_F(PanelOtto, RandomTargetsThroughEveryDrawer) {
     if (t == 443 && m.clicked) EXPECT_TRUE(nav.hdg_roll_mode >= -3 && nav.hdg_roll_mode <= 8) << i;
   }
   ins_copi01 = 0, mnw.eq_pfc_avio = 0;
+}
+
+// The pieces placed on the panel and worked the way a pilot works them:
+// clicks injected into the window, taken by the window procedure, then the
+// whole panel pass. The slot's centre is at canvas (WX, WY), which is window
+// pixel (WX, 768 - WY) with the canvas unscaled.
+class PanelOttoClicks : public PanelOtto {
+ protected:
+  void SetUp() override {
+    PanelOtto::SetUp();
+    mnw.xy_scale_now = 1.0f;
+    mnw.win_x = mnw.win_y = 0.0f;
+    mnw.top_win = 0;
+    // The pass takes avionics power from the bus: battery and avionics on.
+    veh[0].num_engines = 1;
+    ASSERT_FALSE(veh[0].engn.empty() || flt[0].engn.empty());
+    stg.battery = stg.avionics = 1;
+    flt[0].engn[0].bat_volt    = 1.0f;
+  }
+  void TearDown() override {
+    mnw.now_dragging = mnw.delay_dragging = mnw.mouse_clicked = mnw.mouse_lifted = 0;
+    PanelOtto::TearDown();
+  }
+  static void inject(int kind, float dx, float dy) {
+    SysInput in;
+    in.kind = kind;
+    in.x    = (int)(WX + dx);
+    in.y    = 768 - (int)(WY + dy);
+    SYS_inject_input(in);
+  }
+  // One frame's input 0.1 s after the last, as the frame takes it: this
+  // frame's events start empty, the window's messages are pumped, a press
+  // starts a drag, a drag held past a quarter second is a held knob, and a
+  // release ends it.
+  static void take_input() {
+    mnw.real_time += 0.1f;
+    mnw.mouse_clicked = mnw.mouse_lifted = 0;
+    SYS_pump_messages();
+    mnw.delay_dragging = mnw.now_dragging && mnw.real_time > mnw.m_down_time + 0.25f;
+    if (mnw.mouse_clicked) {
+      mnw.now_dragging = 1;
+      mnw.m_down_time  = mnw.real_time;
+    }
+    if (mnw.mouse_lifted) mnw.now_dragging = mnw.delay_dragging = 0;
+  }
+  static void panel_pass() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    APP_update_panel();
+  }
+  // A click at (dx, dy) from the slot's centre: pressed in one frame,
+  // released in the next, the panel pass run in both.
+  static void click(float dx, float dy) {
+    inject(SYS_IN_BUTTONDOWN, dx, dy);
+    take_input();
+    panel_pass();
+    inject(SYS_IN_BUTTONUP, dx, dy);
+    take_input();
+    panel_pass();
+  }
+  // A frame with no new input: the pointer moved away from the slot.
+  static void idle_pass() {
+    inject(SYS_IN_MOUSEMOVE, 1000.0f, -380.0f);
+    take_input();
+    panel_pass();
+  }
+};
+
+TEST_F(PanelOttoClicks, ButtonsKnobsAndTheTwoAxisUnitThroughThePass) {
+  load_strip(3);
+  // The "_HM" altitude button: the click turns altitude hold off; frame 0 after.
+  place(SLOT, 457, WX, WY);
+  nav.mode_alt_ = 16;
+  click(0, 0);
+  EXPECT_EQ(nav.mode_alt_, 9);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 0);
+  // The heading button lights (frame 1) once its click turns heading hold on.
+  place(SLOT, 449, WX, WY);
+  click(0, 0);
+  EXPECT_EQ(nav.mode_hdng, 11);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 1);
+  // Knobs: the right half raises, the left half lowers; a wrap, a stop, and
+  // the climb-rate knob whose lower-left half raises.
+  const struct {
+    int    type;
+    float* field;
+    float  start, dx, dy, want;
+    int    mach;
+  } knobs[] = {
+      {431, &nav.hdg_hold_mag[0], 359, 5, 5, 0, 0},
+      {431, &nav.hdg_hold_mag[0], 0, -5, -5, 359, 0},
+      {430, &nav.asi_hold_kts_mac, 9.99f, 5, 5, 9.99f, 1},
+      {445, &nav.vvi_hold_fpm, 0, -5, -5, 100, 0},
+  };
+  for (const auto& k : knobs) {
+    place(SLOT, k.type, WX, WY);
+    nav.km_is_mach = k.mach;
+    *k.field       = k.start;
+    click(k.dx, k.dy);
+    EXPECT_NEAR(*k.field, k.want, 1e-4) << k.type << " from " << k.start;
+  }
+  nav.km_is_mach = 0;
+  // The two-axis unit: its VS button engages climb-rate hold and lights.
+  load_image(647 + SLOT, 12 * 8, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
+  place(SLOT, 656, WX, WY);
+  nav.mode_alt_ = 9;
+  click(39, -8);
+  EXPECT_EQ(nav.mode_alt_, 14);
+  idle_pass();
+  EXPECT_EQ(frame_at(39, -8), 11);
+  EXPECT_EQ(frame_at(-66, -8), 1) << "HDG lit: heading hold from the button above is still on";
+  EXPECT_EQ(frame_at(-45, -8), 2) << "NAV dark";
+}
+
+TEST_F(PanelOttoClicks, HeldKnobRingSelectorUnitAndConsoleThroughThePass) {
+  // The altitude knob pressed and held: one step on the press, then 2000
+  // ft/s (0.02 s a flight-model period) once held a quarter second; the
+  // target snaps to its 100 ft step when let go.
+  place(SLOT, 432, WX, WY);
+  nav.alt_hold_ft_dial = 5000.0f;
+  inject(SYS_IN_BUTTONDOWN, 5, 5);
+  const float held[] = {5100, 5100, 5100, 5140, 5180};
+  for (float want : held) {
+    take_input();
+    panel_pass();
+    EXPECT_FLOAT_EQ(nav.alt_hold_ft_dial, want);
+  }
+  inject(SYS_IN_BUTTONUP, 5, 5);
+  take_input();
+  panel_pass();
+  EXPECT_EQ(nav.alt_hold_ft_dial, 5200.0f);
+  // The bank-angle ring: a click on the ring outside the inner knob lowers
+  // the limit one stop, and the ring shows that stop.
+  load_strip(7);
+  place(SLOT, 443, WX, WY);
+  nav.hdg_roll_mode = 6;
+  click(-18, -18);
+  EXPECT_EQ(nav.hdg_roll_mode, 5);
+  EXPECT_EQ(frame_at(0, 0), 5);
+  // The combined selector in climb-rate hold: its knob's upper-right half
+  // raises -500 to -400 ft/min; the descent lamp (frame 2) stays lit.
+  load_strip(8);
+  load_digits(4);  // digit cells 8 units wide: the lamp at (-12 - 8 / 2, 0)
+  place(SLOT, 651, WX, WY);
+  nav.mode_alt_ = 14, nav.vvi_hold_fpm = -500.0f;
+  click(43, 5);
+  EXPECT_EQ(nav.vvi_hold_fpm, -400.0f);
+  EXPECT_EQ(frame_at(-16, 0), 2);
+  // The two-axis unit in climb rate at +9900: its knob raises no further,
+  // the window shows band 6 and the read-out 9 9.
+  load_image(647 + SLOT, 12 * 8, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
+  load_image(647 + 300 + SLOT, 160, 64, [](int, int y) { return (unsigned)((y / 4) * 15 + 10) << 8; });
+  load_image(647 + 900 + SLOT, 128, 16, [](int x, int) { return (unsigned)((x / 8) * 16 + 8) << 16; });
+  place(SLOT, 656, WX, WY);
+  nav.vvi_hold_fpm = 9900.0f;
+  click(70, -3);
+  EXPECT_EQ(nav.vvi_hold_fpm, 9900.0f);
+  idle_pass();
+  EXPECT_EQ((int)((pixel_at((int)WX, (int)WY + 10) >> 8 & 0xFF) - 10) / 15, 6);
+  for (int i = 0; i < 2; i++) {
+    const unsigned r = pixel_at((int)(WX + 36 + 8 * i + 4), (int)(WY + 11 - 2)) >> 16 & 0xFF;
+    EXPECT_EQ((int)(r - 8) / 16, 9) << i;
+  }
+  // The console: lamps 6 and 7 lit with the navigation and glide-slope
+  // modes armed.
+  load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
+  auto lamp = [](float x, float y) { return (int)(((pixel_at((int)(WX + x), (int)(WY + y)) >> 16) & 0xFF) - 4) / 8; };
+  place(SLOT, 653, WX, WY);
+  nav.mode_hnav = 22, nav.mode_gls_ = 23, nav.mode_fdir = 1;
+  idle_pass();
+  EXPECT_EQ(lamp(-18, 0), 6 + 14);
+  EXPECT_EQ(lamp(0, 0), 7 + 14);
+}
+
+TEST_F(PanelOttoClicks, LightsTestAndTheBlinkingDisconnectThroughThePass) {
+  // The lights test lights a dark button (frame 1); a captured mode shows
+  // its second state (frame 2) all the same.
+  load_strip(3);
+  nav.auto_test_timeout = 200.0f;
+  place(SLOT, 446, WX, WY);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 1);
+  nav.mode_hnav = 22;
+  place(SLOT, 453, WX, WY);
+  idle_pass();
+  EXPECT_EQ(frame_at(0, 0), 2);
+  nav.auto_test_timeout = 0.0f;
+  // The console's disconnect lamp blinks on the half-second pulses while
+  // the disconnect code is up, and stays lit with the autopilot on.
+  load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
+  auto lit = [] { return (int)(((pixel_at((int)WX + 36, (int)WY + 12) >> 16) & 0xFF) - 4) / 8 == 4 + 14; };
+  place(SLOT, 653, WX, WY);
+  stg.ann_code[3] = 1, nav.mode_fdir = 1;
+  bool seen[4];
+  for (bool& b : seen) {
+    mnw.puff2 = 1;
+    idle_pass();
+    b = lit();
+  }
+  EXPECT_TRUE(seen[0] != seen[1] && seen[1] != seen[2] && seen[2] != seen[3]);
+  nav.mode_fdir = 2;
+  for (int i = 0; i < 2; i++) {
+    mnw.puff2 = 1;
+    idle_pass();
+    EXPECT_TRUE(lit()) << i;
+  }
+  mnw.puff2 = 0, stg.ann_code[3] = 0;
 }
 
 }  // namespace otto_test
