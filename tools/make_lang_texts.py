@@ -88,6 +88,15 @@ TEXTS[290] = "New Logbook"
 TEXTS[291] = _laid_out([(52, "Date"), (105, "Tail"), (154, "Aircraft"), (358, "From"), (418, "To"),
                         (484, "Ldgs"), (544, "Total"), (604, "Night"), (670, "IFR"), (730, "X-C")])
 
+# The overlay's lines: warnings at the window's top right (short, they start
+# 126 pixels from the right edge) and the status lines at its top middle.
+TEXTS.update({
+    377: "Tracing on", 379: "Tyre blown", 380: "Over G limit", 381: "Over Vne",
+    382: "Over flap speed", 383: "Over gear speed", 384: "Carb ice",
+    565: "Catapult: waiting for launch", 566: "Tow: waiting for the tow plane", 567: "Towing",
+    568: "Winch: waiting for the cable", 569: "Winching", 570: "Catapult launch", 571: "Paused",
+})
+
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):
