@@ -88,6 +88,7 @@ int    s_picked      = 0;      // frame of the click on the scenario, 0 before
 double s_start_time  = 0.0;    // mnw.totl_time when the scenario was clicked
 double s_lat0        = 0.0;    // where the user was before the start
 double s_lon0        = 0.0;
+int    s_apt = -1, s_rwy = -1;  // the user's airport and runway before the start
 int    s_alerts      = 0;      // alerts drawn and answered with Return
 bool   s_menu_failed = false;  // a menu or its item was not where expected
 
@@ -112,6 +113,8 @@ void pick_scenario() {
       s_lat0       = flt[0].dob_lat;
       s_lon0       = flt[0].dob_lon;
       s_start_time = mnw.totl_time;
+      s_apt        = msc.loc_apt_wrl;
+      s_rwy        = msc.lcl_rwy_ram;
       s_picked     = sr::s_frame;
       click_at(it->itemx1 + 20, it->itemy1 + 4);
     }
@@ -125,6 +128,7 @@ class ScenarioProgram : public ::testing::Test {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
     s_command = s_picked = s_alerts = 0;
+    s_apt = s_rwy = -1;
     s_menu_failed = false;
     SYS_test_reset_input();
     EVENT_test_set_clock(sr::clock);
@@ -238,6 +242,63 @@ TEST_F(ScenarioProgram, TankerStartsBehindTheTankerAfterTheAlert) {
       << got.lat << " " << got.lon << " against " << want.lat << " " << want.lon;
   EXPECT_NEAR(got.alt_ft * 0.3048, stg.ref_alt_ft * 0.3048, 100.0);
   EXPECT_NEAR(rec.at(0, "Vtrue,ktas"), stg.ref_v_ktas, 15.0) << "at the tanker's speed";
+}
+
+// "Glider Aero-Tow" with the trainer as the glider: an alert first, then on
+// the user's runway with the tug (the trainer again) 55 m ahead; the
+// brakes let go start the tow, and the glider leaves the ground behind the
+// tug.
+struct TowSeen {
+  double ahead_start_m = 0.0;  // the tug's distance ahead along the runway just after the start
+  double ahead_lift_m  = 0.0;  // the same as the glider leaves the ground
+  double tug_agl_m     = 0.0;  // the tug's height then
+  int    settled       = 0;    // first frame flying after the start, 0 before
+  int    lift_frame    = 0;    // frame the glider was 3 m up, 0 before
+  double max_agl_m     = 0.0;  // the glider's greatest height
+};
+TowSeen s_tow;
+double  tug_ahead_m() {
+  const double s = std::sin(flt[0].psi * DEG), c = std::cos(flt[0].psi * DEG);
+  return (flt[1].dob_x - flt[0].dob_x) * s - (flt[1].dob_z - flt[0].dob_z) * c;
+}
+TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
+  write_prefs(app_, true);
+  s_command    = 4206;
+  s_tow        = {};
+  sr::s_script = [] {
+    pick_scenario();
+    if (!s_picked || mnw.top_win > 0) return;
+    if (!s_tow.settled) s_tow.settled = sr::s_frame;
+    const int settled = s_tow.settled;
+    if (sr::s_frame == settled + 30) s_tow.ahead_start_m = tug_ahead_m();
+    if (sr::s_frame == settled + 60) press_key('B');  // brakes off: the tow starts
+    s_tow.max_agl_m = std::max(s_tow.max_agl_m, (double)flt[0].y_agl_mtr);
+    if (!s_tow.lift_frame && sr::s_frame > settled + 60 && flt[0].y_agl_mtr > 3.0f) {
+      s_tow.lift_frame   = sr::s_frame;
+      s_tow.ahead_lift_m = tug_ahead_m();
+      s_tow.tug_agl_m    = flt[1].y_agl_mtr;
+    }
+    if ((s_tow.lift_frame && sr::s_frame > s_tow.lift_frame + 600) || sr::seconds() > 240.0) close_window();
+  };
+  const DataOutRecording rec = run();
+  ASSERT_GT(rec.rows.size(), 20u);
+  EXPECT_GE(s_alerts, 1) << "the tow alert was drawn and answered";
+  ASSERT_GE(s_apt, 0);
+  const vec_apt_struct& apt = vec_apt[(size_t)s_apt];
+  ASSERT_LT((size_t)s_rwy, apt.rwy.size());
+  const LatLonAlt want = take_off_point(apt.rwy[(size_t)s_rwy]);
+  EXPECT_LT(metres_apart(rec.at(5, "lat,deg"), rec.at(5, "lon,deg"), want.lat, want.lon), 100.0)
+      << "on the user's runway";
+  EXPECT_NEAR(s_tow.ahead_start_m, 55.0, 5.0) << "the tug stands 55 m ahead";
+  std::printf("tug ahead %.1f m at the start, %.1f m at lift-off (tug %.1f m up, %.1f s after the brakes)\n",
+              s_tow.ahead_start_m, s_tow.ahead_lift_m, s_tow.tug_agl_m,
+              (s_tow.lift_frame - s_tow.settled - 60) / 60.0);
+  ASSERT_GT(s_tow.lift_frame, 0) << "the glider left the ground; its greatest height " << s_tow.max_agl_m << " m";
+  EXPECT_GT(s_tow.ahead_lift_m, 20.0) << "behind the tug";
+  EXPECT_LT(s_tow.ahead_lift_m, 150.0) << "on the rope";
+  double max_ft = 0.0;
+  for (size_t i = 0; i < rec.rows.size(); i++) max_ft = std::max(max_ft, rec.at(i, "alt,ftagl"));
+  EXPECT_GT(max_ft, 10.0) << "\"Data.out\" shows the glider off the ground";
 }
 
 // "Shuttle Re-entry": an alert first, then 5,340 nm west of the reference
