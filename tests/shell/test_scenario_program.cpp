@@ -251,7 +251,7 @@ TEST_F(ScenarioProgram, TankerStartsBehindTheTankerAfterTheAlert) {
 struct TowSeen {
   double ahead_start_m = 0.0;  // the tug's distance ahead along the runway just after the start
   double ahead_lift_m  = 0.0;  // the same as the glider leaves the ground
-  double tug_agl_m     = 0.0;  // the tug's height then
+  double tug_above_m   = 0.0;  // the tug's height above the glider then
   int    settled       = 0;    // first frame flying after the start, 0 before
   int    lift_frame    = 0;    // frame the glider was 3 m up, 0 before
   double max_agl_m     = 0.0;  // the glider's greatest height
@@ -276,7 +276,7 @@ TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
     if (!s_tow.lift_frame && sr::s_frame > settled + 60 && flt[0].y_agl_mtr > 3.0f) {
       s_tow.lift_frame   = sr::s_frame;
       s_tow.ahead_lift_m = tug_ahead_m();
-      s_tow.tug_agl_m    = flt[1].y_agl_mtr;
+      s_tow.tug_above_m  = flt[1].dob_y - flt[0].dob_y;
     }
     if ((s_tow.lift_frame && sr::s_frame > s_tow.lift_frame + 600) || sr::seconds() > 240.0) close_window();
   };
@@ -290,12 +290,15 @@ TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
   EXPECT_LT(metres_apart(rec.at(5, "lat,deg"), rec.at(5, "lon,deg"), want.lat, want.lon), 100.0)
       << "on the user's runway";
   EXPECT_NEAR(s_tow.ahead_start_m, 55.0, 5.0) << "the tug stands 55 m ahead";
-  std::printf("tug ahead %.1f m at the start, %.1f m at lift-off (tug %.1f m up, %.1f s after the brakes)\n",
-              s_tow.ahead_start_m, s_tow.ahead_lift_m, s_tow.tug_agl_m,
+  std::printf("tug ahead %.1f m at the start, %.1f m ahead and %.1f m above at lift-off, %.1f s after the brakes\n",
+              s_tow.ahead_start_m, s_tow.ahead_lift_m, s_tow.tug_above_m,
               (s_tow.lift_frame - s_tow.settled - 60) / 60.0);
   ASSERT_GT(s_tow.lift_frame, 0) << "the glider left the ground; its greatest height " << s_tow.max_agl_m << " m";
-  EXPECT_GT(s_tow.ahead_lift_m, 20.0) << "behind the tug";
-  EXPECT_LT(s_tow.ahead_lift_m, 150.0) << "on the rope";
+  // The tug lifts off first (at 25 m/s) and climbs: the glider follows it
+  // off the ground behind and below, the rope's length away.
+  EXPECT_GT(s_tow.ahead_lift_m, 10.0) << "behind the tug";
+  EXPECT_GT(s_tow.tug_above_m, 0.0) << "below the tug";
+  EXPECT_NEAR(std::hypot(s_tow.ahead_lift_m, s_tow.tug_above_m), 55.0, 10.0) << "on the rope";
   double max_ft = 0.0;
   for (size_t i = 0; i < rec.rows.size(); i++) max_ft = std::max(max_ft, rec.at(i, "alt,ftagl"));
   EXPECT_GT(max_ft, 10.0) << "\"Data.out\" shows the glider off the ground";
