@@ -33,7 +33,9 @@
 #include "shell_test_support.h"
 #include "support/data_out_reader.h"
 
-namespace {
+// A named namespace: the unity batches join this file to others whose
+// helpers have the same names in their anonymous namespaces.
+namespace scenario_program {
 
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
@@ -332,4 +334,4 @@ TEST_F(ScenarioProgram, ShuttleReentryStartsFarDownrangeOfKedw) {
   EXPECT_NEAR(rec.at(0, "Vtrue,ktas"), 25750.0 * 0.592484, 300.0) << "about 15,400 mph";
 }
 
-}  // namespace
+}  // namespace scenario_program
