@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include <cctype>
 #include <cmath>
 
 #include "core/0_math_utils.h"
@@ -236,6 +237,27 @@ inline void press_key(int vk) {
   SYS_inject_input(in);
   in.kind = SYS_IN_KEYUP;
   SYS_inject_input(in);
+}
+
+// The key of command slot 'slot' as the keyboard types it (an upper-case
+// key with the shift key held); false when the slot has no such key.
+inline bool press_slot_key(int slot) {
+  const int c = (unsigned char)mnw.key[slot];
+  if (std::islower(c) || std::isdigit(c)) {
+    press_key(std::toupper(c));
+    return true;
+  }
+  if (std::isupper(c)) {
+    SysInput in;
+    in.kind = SYS_IN_KEYDOWN;
+    in.vk   = VK_SHIFT;
+    SYS_inject_input(in);
+    press_key(c);
+    in.kind = SYS_IN_KEYUP;
+    SYS_inject_input(in);
+    return true;
+  }
+  return false;
 }
 
 // The window's close button, injected: the program's loop ends.

@@ -29,6 +29,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -37,36 +38,7 @@ namespace airport_pictures_test {
 constexpr int W = 1024, H = 768;
 constexpr float DEG = 0.01745329252f;
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
-
-// The key of command slot 'slot' as the keyboard types it.
-bool press_slot_key(int slot) {
-  const int c = (unsigned char)mnw.key[slot];
-  if (std::islower(c) || std::isdigit(c)) {
-    press_key(std::toupper(c));
-    return true;
-  }
-  if (std::isupper(c)) {
-    SysInput in;
-    in.kind = SYS_IN_KEYDOWN;
-    in.vk   = VK_SHIFT;
-    SYS_inject_input(in);
-    press_key(c);
-    in.kind = SYS_IN_KEYUP;
-    SYS_inject_input(in);
-    return true;
-  }
-  return false;
-}
+namespace sr = scripted_run;
 
 // The camera the plug-in function hands the program: eye and the point it
 // looks at, local metres.
@@ -236,18 +208,18 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
   test_reset_records();
-  s_clock = 1000.0, s_frame = 0;
+  sr::reset();
   s_shots.clear();
   s_found = s_typed = false;
   s_cam_on          = false;
   SYS_test_reset_input();
-  EVENT_test_set_clock(test_clock);
-  EVENT_test_set_before_swap(before_swap);
+  EVENT_test_set_clock(sr::clock);
+  EVENT_test_set_before_swap(sr::before_swap);
   TolvP_test_bind_camera_hook(camera_hook);
-  s_script = [] {
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 2) mnw.paused = 1;
-    if (s_frame == 3) {
+  sr::s_script = [] {
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) mnw.paused = 1;
+    if (sr::s_frame == 3) {
       // Noon, clear air: set early, for the sky's colours to settle.
       mnw.use_sys_time = 0;
       mnw.locl_time    = 12 * 3600.0f;
@@ -255,9 +227,9 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
       atm.vis_rep      = 40 * con.nmtomtrs;
     }
     // An outside view (chase, command slot 85): no panel over the picture.
-    if (s_frame == FIRST_FRAME - 30) s_typed = press_slot_key(85);
-    if (s_frame < FIRST_FRAME) return;
-    if (s_frame == FIRST_FRAME) {
+    if (sr::s_frame == FIRST_FRAME - 30) s_typed = press_slot_key(85);
+    if (sr::s_frame < FIRST_FRAME) return;
+    if (sr::s_frame == FIRST_FRAME) {
       s_found = find_ksbd();
       if (!s_found) {
         close_window();
@@ -266,7 +238,7 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
       const vec_apt_struct& a = vec_apt[(size_t)s_field.apt];
       s_saved_bcn_lat = a.bcn_lat, s_saved_bcn_lon = a.bcn_lon, s_saved_soc = a.soc;
     }
-    const int k = (s_frame - FIRST_FRAME) / PER_SCENE, f = (s_frame - FIRST_FRAME) % PER_SCENE;
+    const int k = (sr::s_frame - FIRST_FRAME) / PER_SCENE, f = (sr::s_frame - FIRST_FRAME) % PER_SCENE;
     if (k >= SCENE_COUNT) {
       close_window();
       return;
@@ -286,7 +258,7 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   EVENT_test_set_clock(nullptr);
   EVENT_test_set_before_swap(nullptr);
   TolvP_test_bind_camera_hook(nullptr);
-  s_script = nullptr;
+  sr::s_script = nullptr;
   s_cam_on = false;
 
   EXPECT_TRUE(s_typed);

@@ -25,6 +25,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -32,36 +33,7 @@ namespace scene_pictures_test {
 
 constexpr int W = 1024, H = 768;
 
-double s_clock     = 1000.0;
-int    s_frame     = 0;
-void (*s_script)() = nullptr;
-
-double test_clock() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
-
-// The key of command slot 'slot' as the keyboard types it.
-bool press_slot_key(int slot) {
-  const int c = (unsigned char)mnw.key[slot];
-  if (std::islower(c) || std::isdigit(c)) {
-    press_key(std::toupper(c));
-    return true;
-  }
-  if (std::isupper(c)) {
-    SysInput in;
-    in.kind = SYS_IN_KEYDOWN;
-    in.vk   = VK_SHIFT;
-    SYS_inject_input(in);
-    press_key(c);
-    in.kind = SYS_IN_KEYUP;
-    SYS_inject_input(in);
-    return true;
-  }
-  return false;
-}
+namespace sr = scripted_run;
 
 // NAV1 on the first ILS localiser (type 4) of the nav data named after
 // KSBD, with its glide slope (type 6, slope packed as 100000 x degrees plus
@@ -135,19 +107,19 @@ TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
   test_reset_records();
-  s_clock = 1000.0, s_frame = 0;
+  sr::reset();
   s_shots.clear();
   SYS_test_reset_input();
-  EVENT_test_set_clock(test_clock);
-  EVENT_test_set_before_swap(before_swap);
+  EVENT_test_set_clock(sr::clock);
+  EVENT_test_set_before_swap(sr::before_swap);
   // Orbit (command slot 86), then chase (85).
   static const int slots[2] = {86, 85};
   static const char* names[2] = {"orbit", "chase_ils"};
-  s_script = [] {
-    if (s_frame == 1) make_sure_of_land();
-    if (s_frame == 2) mnw.paused = 1;
-    if (s_frame < FIRST_FRAME) return;
-    const int k = (s_frame - FIRST_FRAME) / PER_VIEW, f = (s_frame - FIRST_FRAME) % PER_VIEW;
+  sr::s_script = [] {
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) mnw.paused = 1;
+    if (sr::s_frame < FIRST_FRAME) return;
+    const int k = (sr::s_frame - FIRST_FRAME) / PER_VIEW, f = (sr::s_frame - FIRST_FRAME) % PER_VIEW;
     if (k >= 2) {
       close_window();
       return;
@@ -193,7 +165,7 @@ TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
   SYS_video_shutdown();
   EVENT_test_set_clock(nullptr);
   EVENT_test_set_before_swap(nullptr);
-  s_script = nullptr;
+  sr::s_script = nullptr;
 
   ASSERT_EQ(s_shots.size(), 2u);
   EXPECT_TRUE(s_shots[0].typed && s_shots[1].typed);
