@@ -17,6 +17,8 @@
 #include "core/0_math_utils.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_string.h"
+#include "core/INITGEN.h"
+#include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "devices/hl_least_devices.h"
 #include "platform/sys_input.h"
@@ -228,6 +230,30 @@ inline double& test_clock_now() {
   return t;
 }
 inline double test_clock() { return test_clock_now(); }
+
+// Where the program keeps its main preferences, below the app folder.
+constexpr const char TEST_MAIN_PREFS_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
+
+// The preference files as a first run would leave them (1024 x 768, the
+// language chosen), with the light trainer (the defaults' towing aircraft)
+// as the user's aircraft in place of the airliner when 'trainer', and the
+// data groups 'groups[0 .. n_groups)' chosen for "Data.out". Call it inside
+// ASSERT_NO_FATAL_FAILURE.
+inline void write_main_prefs(const AppFolder& app, bool trainer, const int* groups = nullptr, size_t n_groups = 0) {
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
+  test_reset_records();
+  app_path = app.path();
+  init_gen_paths();
+  init_gen_values();
+  if (trainer) {
+    const std::string acf = stg.acf_path_tow;
+    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
+  }
+  for (size_t i = 0; i < n_groups; i++) mnw.Bdisk[groups[i]] = 1;
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(TEST_MAIN_PREFS_FILE)), 1);
+  test_reset_records();
+}
 
 // One key stroke (down, then up) of virtual key 'vk', injected.
 inline void press_key(int vk) {

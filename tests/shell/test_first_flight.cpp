@@ -42,8 +42,6 @@
 
 namespace {
 
-const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
-
 // Groups written to "Data.out": times, speeds, attitude, position, weights,
 // gear forces.
 const int kGroups[] = {1, 2, 16, 18, 58, 61};
@@ -53,19 +51,7 @@ const int kGroups[] = {1, 2, 16, 18, 58, 61};
 // defaults' towing aircraft) as the user's aircraft in place of the
 // airliner.
 void write_prefs(const AppFolder& app, bool trainer) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  if (trainer) {
-    const std::string acf = stg.acf_path_tow;
-    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  }
-  for (int g : kGroups) mnw.Bdisk[g] = 1;
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
+  write_main_prefs(app, trainer, kGroups, std::size(kGroups));
 }
 
 // ---------------------------------------------------------------------------

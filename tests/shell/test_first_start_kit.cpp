@@ -69,20 +69,7 @@ void press_slot_key(int slot) {
 }
 
 // The main preference file of a first run with the airliner or the trainer.
-void write_prefs(const AppFolder& app, bool trainer) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  if (trainer) {
-    const std::string acf = stg.acf_path_tow;
-    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  }
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file("Resources/Preferences/Kavrel 8 Tolvik.prf")), 1);
-  test_reset_records();
-}
+void write_prefs(const AppFolder& app, bool trainer) { write_main_prefs(app, trainer); }
 
 // The frame pixel (rows bottom first) at panel point (x, y) of the forward panel.
 struct Frame {

@@ -97,20 +97,7 @@ bool type_char(char c) {
 bool type_slot(int slot) { return type_char(mnw.key[slot]); }
 
 // The main preference file of a first run with the trainer or the airliner.
-void write_prefs(const AppFolder& app, bool trainer) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  if (trainer) {
-    const std::string acf = stg.acf_path_tow;
-    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  }
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file("Resources/Preferences/Kavrel 8 Tolvik.prf")), 1);
-  test_reset_records();
-}
+void write_prefs(const AppFolder& app, bool trainer) { write_main_prefs(app, trainer); }
 
 class PanelControlsRun : public ::testing::Test {
 protected:
