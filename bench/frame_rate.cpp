@@ -29,6 +29,10 @@
 //                   field and runs a colouring stage with its shadow pass
 //     --night       the same scene at local midnight (the sky's night
 //                   colours, the stars and the moon) in place of noon
+//     --finish      each pass waits for the GL to finish its drawing, so
+//                   that the pass times hold the rasterizing too (a
+//                   software renderer otherwise does it at the swap); the
+//                   rest of the frame, swap included, is shown as "other"
 #include <sched.h>
 
 #include <algorithm>
@@ -73,6 +77,7 @@ struct Options {
   int    frames     = 0;  // > 0: counted frames instead of times
   bool   night      = false;  // local midnight instead of noon
   bool   broken     = false;  // a broken cloud layer over the scene
+  bool   finish     = false;  // each pass waits for its drawing
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -84,6 +89,10 @@ bool parse(int argc, char** argv, Options& o) {
     }
     if (a == "--broken") {
       o.broken = true;
+      continue;
+    }
+    if (a == "--finish") {
+      o.finish = true;
       continue;
     }
     if (i + 1 >= argc) return false;
@@ -144,10 +153,13 @@ struct Run {
                 (double)n / total_s, median, sorted.back(), n, total_s);
     if (passes.frames <= 0) return;
     const double k = 1000.0 / (double)passes.frames;  // ms per drawn world frame
+    const double in_passes = passes.sky_sec + passes.terrain_sec + passes.scene_sec + passes.clouds_sec +
+                             passes.panel_sec + passes.overlay_sec;
     std::printf("%-44s sky %.3f  terrain %.3f  scene %.3f  clouds %.3f  panel %.3f (windshield %.3f)  overlay %.3f "
-                "ms per frame\n",
+                " other %.3f ms per frame\n",
                 "", passes.sky_sec * k, passes.terrain_sec * k, passes.scene_sec * k, passes.clouds_sec * k,
-                passes.panel_sec * k, passes.windshield_sec * k, passes.overlay_sec * k);
+                passes.panel_sec * k, passes.windshield_sec * k, passes.overlay_sec * k,
+                std::max(0.0, total_s - in_passes) * k);
   }
 };
 
@@ -202,7 +214,7 @@ int main(int argc, char** argv) {
   SYS_catch_close_signals();
   Options o;
   if (!parse(argc, argv, o)) {
-    std::fprintf(stderr, "usage: %s [--warmup S] [--seconds S] [--baseline S] [--frames N] [--night] [--broken]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--warmup S] [--seconds S] [--baseline S] [--frames N] [--night] [--broken] [--finish]\n", argv[0]);
     return 2;
   }
   BenchProgram program("frame_rate_bench");
@@ -262,6 +274,7 @@ int main(int argc, char** argv) {
     MACIBM_event_proc();
   };
 
+  WORLD_pass_times.finish_each_pass = o.finish;
   Run a, b;
   {
     BenchQuiet q;  // the program's log lines stay out of the figures
@@ -273,6 +286,7 @@ int main(int argc, char** argv) {
   base.print("baseline: glClear + swap");
   if (o.night) std::printf("scene:           local midnight\n");
   if (o.broken) std::printf("clouds:          broken layer, 1500 to 3000 m\n");
+  if (o.finish) std::printf("passes:          each waits for its drawing (glFinish)\n");
   a.print("A: view 1500, panel, trainer 400 m ahead");
   b.print("B: view 1519 (chase), both aircraft");
   if (closing()) std::printf("stopped by a close signal: figures of the frames run so far\n");

@@ -51,11 +51,16 @@
 
 WORLD_pass_times_struct WORLD_pass_times = {};
 
-void WORLD_pass_times_reset() { WORLD_pass_times = {}; }
+void WORLD_pass_times_reset() {
+  const bool finish = WORLD_pass_times.finish_each_pass;
+  WORLD_pass_times                  = {};
+  WORLD_pass_times.finish_each_pass = finish;
+}
 
 // Adds the time since 'start' to one pass's sum; answers the clock now, the
 // next pass's start. One clock read per pass boundary.
 static double pass_done(double* sum_sec, double start_sec) {
+  if (WORLD_pass_times.finish_each_pass) glFinish();
   const double now = SYS_clock_sec();
   *sum_sec += now - start_sec;
   return now;

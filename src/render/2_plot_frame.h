@@ -110,6 +110,11 @@ struct WORLD_pass_times_struct {
   double  overlay_sec;
   double  windshield_sec;
   int64_t frames;  // WORLD_scene_all_cases calls counted
+  // Set by a benchmark: each pass waits for the GL to finish its drawing
+  // before its time is read. A software renderer otherwise rasterizes at
+  // the swap, and the pass times hold only the calls.
+  bool finish_each_pass;
 };
 extern WORLD_pass_times_struct WORLD_pass_times;
+// Clears the sums and the count; keeps finish_each_pass.
 void WORLD_pass_times_reset();
