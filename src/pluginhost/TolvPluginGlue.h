@@ -41,3 +41,6 @@ int TolvPMenuItemEnabled(int menu, int item);
 // while the plug-in manager's hook is bound and no screen is up, else 1. A
 // false answer to some phases skips the built-in layer that follows.
 int TolvPDoDrawingHook(int phase);
+// 1 while some plug-in draws in any phase (its answers may skip built-in
+// layers, so the frame can take none of them for granted), else 0.
+int TolvPDrawingHookBound();

@@ -37,6 +37,7 @@ int  TolvPCheckMenu(int, int, int*) { return 1; }
 int  TolvPMenuItemEnabled(int, int) { return 1; }
 
 void TolvP_test_bind_drawing_hook(int (*hook)(int)) { s_drawing_hook = hook; }
+int  TolvPDrawingHookBound() { return s_drawing_hook ? 1 : 0; }
 int  TolvPDoDrawingHook(int phase) {
   if (s_drawing_hook && mnw.top_win == 0) return s_drawing_hook(phase);
   return 1;

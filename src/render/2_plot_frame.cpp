@@ -229,6 +229,9 @@ static bool    o_lit_cus_panel_set = false;
 
 void WORLD_test_forget_lit_panel() { o_lit_cus_panel_set = false; }
 
+static bool s_fill_under_panel = false;
+void        WORLD_test_fill_under_panel(bool on) { s_fill_under_panel = on; }
+
 // Far radius of the sky and the projection: the visibility range's corner
 // of the cube, never less than one nautical mile.
 float WORLD_far_mtr(float far_dis) {
@@ -289,6 +292,27 @@ static void reset_contact_flags() {
   env.over_rwy_this = 0;
 }
 
+// The views whose two-dimensional part draws the flat panel.
+static bool flat_panel_view(int v) { return v == 1500 || (v >= 1505 && v <= 1511) || v == 1521; }
+
+int32_t WORLD_rows_under_panel(bool panel_in_texture) {
+  if (mnw.top_win != 0 || panel_in_texture || !view_is_internal() || ren.wpn_to_track >= 0) return 0;
+  if (!flat_panel_view(ren.view_type_act) || ren.trans_panel || TolvPDrawingHookBound()) return 0;
+  const int32_t x_res = mnw.x_res_now, y_res = mnw.y_res_now;
+  if (x_res <= 0 || y_res <= 0) return 0;
+  // The interface scale the panel is drawn at (set_pix_specs(1)); the
+  // panel's 1024 units must span the window's width.
+  const float scale = std::max(1.0f, std::min((float)x_res / 1024.0f, (float)y_res / 768.0f));
+  if ((float)x_res / scale > 1024.0f) return 0;
+  const float scroll = zoom.Pscroll_pix;
+  if (!std::isfinite(scroll)) return 0;
+  // Filtering may soften the edge of the opaque part: a margin of four
+  // panel units is left to the world.
+  const float top = ((float)MACIBM_back_tex_opaque_rows() - scroll - 4.0f) * scale;
+  if (!(top >= 1.0f)) return 0;
+  return std::min((int32_t)top, y_res);
+}
+
 // Windshield effects and the flat panel, in the interface projection.
 static void two_dimensional_part(bool panel_in_texture) {
   if (!view_is_internal()) return;
@@ -311,7 +335,7 @@ static void two_dimensional_part(bool panel_in_texture) {
   mnw.mx /= scale;
   mnw.my /= scale;
   const int v = ren.view_type_act;
-  if (!panel_in_texture && (v == 1500 || (v >= 1505 && v <= 1511) || v == 1521)) {
+  if (!panel_in_texture && flat_panel_view(v)) {
     panel_phases((v == 1500 || v == 1521) && !plot_OBJ7_cock() && !plot_Tolv3D_cock());
   }
   ren.current_alpha = 1.0f;
@@ -350,6 +374,13 @@ void WORLD_scene_per_dome() {
   t = pass_done(&WORLD_pass_times.panel_sec, t);
 
   if (TolvPDoDrawingHook(1)) {
+    // What the opaque panel will cover is not filled: the sky, terrain and
+    // scene draw the same, only fewer pixels.
+    const int32_t hidden = s_fill_under_panel ? 0 : WORLD_rows_under_panel(panel_in_texture);
+    if (hidden > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, hidden, mnw.x_res_now, mnw.y_res_now - hidden);
+    }
     const float far = WORLD_far_mtr(skyc.far_dis);
     projection_and_camera(far);
     WORLD_plot_sky(far, s_glare_elev_rat);
@@ -362,6 +393,7 @@ void WORLD_scene_per_dome() {
     t = pass_done(&WORLD_pass_times.terrain_sec, t);
     TolvPDoDrawingHook(3);
     APP_3D_scenery();
+    if (hidden > 0) glDisable(GL_SCISSOR_TEST);
     t = pass_done(&WORLD_pass_times.scene_sec, t);
   }
   TolvPDoDrawingHook(12);

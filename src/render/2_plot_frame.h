@@ -50,6 +50,15 @@ int WORLD_elum_renders();
 // (ren.glare_rat).
 void WORLD_light_conditions();
 
+// Window rows, from the bottom, that this frame's flat panel covers with
+// fully opaque pixels, so that the projections need not fill them: the
+// background texture's opaque rows at the panel's scroll and interface
+// scale, less a margin of four panel units. 0 whenever that is not certain:
+// a screen is up, the view draws no flat panel or draws it into the cockpit
+// texture, a weapon is tracked, the panel is see-through, a plug-in draws
+// (it may skip the panel), or the panel does not span the window's width.
+int32_t WORLD_rows_under_panel(bool panel_in_texture);
+
 // The far radius of the sky and the projection from the visibility range:
 // sqrt(3) x far_dis, at least 1852 m; the far clip lies at 1.05 times it.
 float WORLD_far_mtr(float far_dis);
@@ -65,6 +74,9 @@ void WORLD_panel_copy_rect(int32_t x_res, int32_t y_res, float extra_sx, float s
 // state is taken without a rebuild); the sky bodies and the aurora start
 // afresh.
 void WORLD_test_forget_lit_panel();
+// Tests only: the projections fill the rows under the opaque panel too (the
+// picture must not change).
+void WORLD_test_fill_under_panel(bool on);
 void WORLD_test_reset_sky();
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,11 @@ void MACIBM_startwind(int screen, const std::string& reason);
 // flying after copying the current view's panel image into it. Does nothing
 // before the window exists.
 void MACIBM_update_back_texes();
+// Rows of the background texture, from its bottom row up, in which every
+// pixel is fully opaque (alpha 255), as the last rebuild found them while
+// flying: the part of the window the flat panel hides wherever it is drawn
+// at full alpha. 0 after a rebuild on a screen.
+int32_t MACIBM_back_tex_opaque_rows();
 // Tests only: how many times MACIBM_update_back_texes has been called in
 // this process, with or without a window.
 int MACIBM_test_back_tex_calls();

@@ -243,15 +243,31 @@ void MACIBM_startwind(int code, const std::string& reason) {
 static int s_back_tex_calls = 0;
 int        MACIBM_test_back_tex_calls() { return s_back_tex_calls; }
 
+static int32_t s_back_opaque_rows = 0;
+int32_t        MACIBM_back_tex_opaque_rows() { return s_back_opaque_rows; }
+
+// Whole rows of 1024 RGBA pixels from the bottom up whose alpha is all 255.
+static int32_t opaque_rows_from_bottom(const uint8_t* rgba) {
+  constexpr int W = 1024;
+  for (int y = 0; y < 1024; ++y) {
+    const uint8_t* row = rgba + (size_t)y * W * 4;
+    for (int x = 0; x < W; ++x)
+      if (row[x * 4 + 3] != 255) return y;
+  }
+  return 1024;
+}
+
 void MACIBM_update_back_texes() {
   s_back_tex_calls++;
   if (!mnw.window) return;  // no context yet
+  s_back_opaque_rows = 0;
   if (mnw.top_win == 0) {
     // The view's panel image: lit, turned, or the forward one that the
     // cockpit object shows in a turned view without an image of its own.
     const int i = return_cockpit_array();
     memcpy(scratch_array, cockpit_array[i], IMAGE_BUFFER_BYTES);
     tex_scratch_written(IMAGE_BUFFER_BYTES);
+    s_back_opaque_rows = opaque_rows_from_bottom(scratch_array);
   }
   OGL_setstate(1, 1, 3, 5, 9, 11);
   OGL_setcolorINDEX(44, 1.0f);

@@ -622,6 +622,81 @@ TEST_F(SkyPixels, HorizonAtSeaLevelAndFromAltitude) {
   }
 }
 
+// The forward panel hides the world under its opaque rows: the projections
+// leave those rows unfilled and the picture is the same to the byte. A
+// single see-through pixel ends the opaque rows where it lies.
+TEST_F(SkyPixels, OpaquePanelRowsAreNotFilledAndThePictureStays) {
+  ren.FOV           = 45.0f;
+  ren.view_type_act = 1500;
+  mnw.top_win       = 0;
+  zoom.Pscroll_pix  = 0.0f;
+  uint8_t* img = cockpit_array[return_cockpit_array()];
+  std::memset(img, 0, IMAGE_BUFFER_BYTES);
+  for (int y = 0; y < 500; y++)
+    for (int x = 0; x < 1024; x++) {
+      uint8_t* p = img + ((size_t)y * 1024 + x) * 4;
+      p[0] = (uint8_t)(x * 7), p[1] = (uint8_t)(y * 3), p[2] = 90, p[3] = 255;
+    }
+  img[((size_t)300 * 1024 + 10) * 4 + 3] = 0;  // the hole: row 300, x 10
+  MACIBM_update_back_texes();
+  ASSERT_EQ(MACIBM_back_tex_opaque_rows(), 300);
+
+  const struct {
+    int         x_res, y_res;
+    float       scroll;
+    int         view, wpn, trans;
+    bool        in_texture, hook;
+    int32_t     rows;
+    const char* note;
+  } cases[] = {
+      {1024, 768, 0, 1500, -1, 0, false, false, 296, "the opaque rows less the margin of 4"},
+      {1024, 768, 100, 1500, -1, 0, false, false, 196, "scrolled up by 100"},
+      {1024, 768, 400, 1500, -1, 0, false, false, 0, "scrolled past the opaque rows"},
+      {1280, 1024, 0, 1500, -1, 0, false, false, 370, "scale 1.25: 296 x 1.25"},
+      {1600, 900, 0, 1500, -1, 0, false, false, 0, "the panel does not span the width"},
+      {1024, 768, 0, 1521, -1, 0, false, false, 296, "the other flat-panel view"},
+      {1024, 768, 0, 1517, -1, 0, false, false, 0, "outside view: no panel"},
+      {1024, 768, 0, 1500, 3, 0, false, false, 0, "a weapon tracked: no panel"},
+      {1024, 768, 0, 1500, -1, 1, false, false, 0, "see-through panel"},
+      {1024, 768, 0, 1500, -1, 0, true, false, 0, "panel in the cockpit texture"},
+      {1024, 768, 0, 1500, -1, 0, false, true, 0, "a plug-in draws: it may skip the panel"},
+  };
+  for (const auto& c : cases) {
+    mnw.x_res_now = c.x_res, mnw.y_res_now = c.y_res;
+    zoom.Pscroll_pix  = c.scroll;
+    ren.view_type_act = c.view;
+    ren.wpn_to_track  = c.wpn;
+    ren.trans_panel   = c.trans;
+    TolvP_test_bind_drawing_hook(c.hook ? record_phase : nullptr);
+    EXPECT_EQ(WORLD_rows_under_panel(c.in_texture), c.rows) << c.note;
+  }
+  TolvP_test_bind_drawing_hook(nullptr);
+  mnw.x_res_now = W, mnw.y_res_now = H;
+  zoom.Pscroll_pix  = 0.0f;
+  ren.view_type_act = 1500;
+  ren.wpn_to_track  = -1;
+  ren.trans_panel   = 0;
+
+  WORLD_test_fill_under_panel(true);
+  const std::vector<uint8_t> filled = frame();
+  WORLD_test_fill_under_panel(false);
+  // What the frame leaves unfilled keeps this clear colour.
+  glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  const std::vector<uint8_t> unfilled = frame();
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST)) << "the frame leaves no scissor behind";
+  size_t differ = 0;
+  for (size_t i = 0; i < filled.size(); i++) differ += filled[i] != unfilled[i];
+  EXPECT_EQ(differ, 0u) << "the unfilled rows lie under the opaque panel";
+  // The panel is drawn over its rows (in this fixture's palette it is
+  // black); the sky shows above it and through the hole.
+  const Px sky = at(unfilled, 512, 700);
+  EXPECT_FALSE(near(at(unfilled, 512, 100), sky, 30)) << "the panel";
+  EXPECT_FALSE(near(at(unfilled, 10, 300), at(unfilled, 11, 299), 30)) << "the hole shows the world";
+  test_write_build_png("opaque_panel_rows.png", W, H, unfilled);
+}
+
 TEST_F(SkyPixels, TopRowsOfTheSkyTextureAboveThirtyDegrees) {
   flt[0].the = 60;  // the centre looks 60 degrees up; the view reaches 30 .. 90 at the centre column
   std::vector<uint8_t> px = frame();
