@@ -28,6 +28,7 @@
 #include "panel/p_inline.h"
 #include "panel/p_standard_8.h"
 #include "panel/p_tapes.h"
+#include "planet_land.h"
 #include "png_out.h"
 
 namespace fs = std::filesystem;
@@ -155,7 +156,7 @@ static std::string six_pack_pair(int type, int pair);
 static void write_type_files(const std::string& bitmaps) {
   const std::set<int> placed = placed_types();
   for (const cus_file_type& c : cus_file_types) {
-    if (!placed.count(c.type)) continue;
+    if (!placed.count(c.type) && !(s_row_on["six_pack"] && (c.type == 238 || c.type == 239))) continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
       std::string t = p == 0 ? travel_pair(c.type) : "";
@@ -786,7 +787,8 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
 // above ground, the horizon line and pitch lines every 5 degrees, longer
 // every 10.
 constexpr int AH_K = 2, AH_CARD_W = 192, AH_CARD_H = 384;
-static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
+static void draw_horizon_overlays(const std::string& stem, int type, bool glass, int frames);
+static void draw_horizon(const std::string& bitmaps, int type, bool glass, int frames = 6) {
   const std::string stem = stem_of(bitmaps, type);
   dial_face({}).save(stem + ".png");
   Image     card(AH_CARD_W, AH_CARD_H);
@@ -800,8 +802,31 @@ static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
     fill(card, cx - hw, y, cx + hw - 1, y, INK);
   }
   card.save(stem + "-1.png");
-  // Layer 1: symbol, single-cue symbol, V-bar, roll bar, pitch bar, OFF flag.
-  Image strip = dial_strip(6);
+  draw_horizon_overlays(stem, type, glass, frames);
+}
+
+// The bezel over a horizon: round on the gyros, square on the glass
+// displays, with the fixed roll index at the top; its inside is the window.
+static void horizon_bezel(const std::string& path, bool glass) {
+  Image bezel(DIAL, DIAL);
+  for (int y = 0; y < DIAL; ++y)
+    for (int x = 0; x < DIAL; ++x) {
+      const float dx = x + 0.5f - DIAL_C, dy = y + 0.5f - DIAL_C;
+      const bool  open = glass ? std::fabs(dx) < 54 && std::fabs(dy) < 54 : dx * dx + dy * dy < 56.0f * 56.0f;
+      if (!open) bezel.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+    }
+  bar(bezel, DIAL_C - 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
+  bar(bezel, DIAL_C + 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
+  bezel.save(path);
+}
+static void round_bezel(const std::string& path) { horizon_bezel(path, false); }
+
+// Layers 1 to 3 of the horizons, the ball included.
+static void draw_horizon_overlays(const std::string& stem, int type, bool glass, int frames) {
+  // Layer 1: symbol, single-cue symbol, V-bar, roll bar, pitch bar, OFF flag
+  // (the failure picture on glass), and on the EFIS horizons the slip
+  // indicator.
+  Image strip = dial_strip(frames);
   for (int f = 0; f < 2; ++f) {
     const float cx = f * DIAL + DIAL_C;
     bar(strip, cx - 30, DIAL_C, cx - 10, DIAL_C, 1.5f, SYMBOL);
@@ -814,12 +839,36 @@ static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
   }
   bar(strip, 2 * DIAL + DIAL_C - 34, DIAL_C - 10, 2 * DIAL + DIAL_C, DIAL_C, 1.5f, CUE);
   bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C + 34, DIAL_C - 10, 1.5f, CUE);
-  bar(strip, 3 * DIAL + DIAL_C, DIAL_C - 30, 3 * DIAL + DIAL_C, DIAL_C + 30, 1.2f, CUE);
-  bar(strip, 4 * DIAL + DIAL_C - 30, DIAL_C, 4 * DIAL + DIAL_C + 30, DIAL_C, 1.2f, CUE);
-  // The flag hangs 40 texels left of its pivot: turned 45 degrees clockwise
-  // it swings up into the window, 45 the other way down behind the bezel.
-  fill(strip, 5 * DIAL + DIAL_C - 52, DIAL_C - 5, 5 * DIAL + DIAL_C - 29, DIAL_C + 5, RED);
-  label(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 3, "OFF");
+  if (type == 237) {
+    // Deviation pointers instead of director bars: the localizer diamond on
+    // the window's bottom edge (moved across, 5 dots to the edge), the
+    // glideslope diamond on its right edge (moved up and down).
+    for (int k = 0; k < 5; ++k) {
+      fill(strip, 3 * DIAL + DIAL_C - 4 + k, DIAL_C - 48 + k, 3 * DIAL + DIAL_C + 4 - k, DIAL_C - 48 + k, CUE);
+      fill(strip, 3 * DIAL + DIAL_C - 4 + k, DIAL_C - 48 - k, 3 * DIAL + DIAL_C + 4 - k, DIAL_C - 48 - k, CUE);
+      fill(strip, 4 * DIAL + DIAL_C + 48 - k, DIAL_C - 4 + k, 4 * DIAL + DIAL_C + 48 + k, DIAL_C + 4 - k, CUE);
+    }
+  } else {
+    bar(strip, 3 * DIAL + DIAL_C, DIAL_C - 30, 3 * DIAL + DIAL_C, DIAL_C + 30, 1.2f, CUE);
+    bar(strip, 4 * DIAL + DIAL_C - 30, DIAL_C, 4 * DIAL + DIAL_C + 30, DIAL_C, 1.2f, CUE);
+  }
+  if (glass) {
+    // The failure picture: a red cross and "ATT" over the whole window.
+    bar(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 40, 5 * DIAL + DIAL_C + 40, DIAL_C + 40, 1.5f, RED);
+    bar(strip, 5 * DIAL + DIAL_C - 40, DIAL_C + 40, 5 * DIAL + DIAL_C + 40, DIAL_C - 40, 1.5f, RED);
+    fill(strip, 5 * DIAL + DIAL_C - 12, DIAL_C - 6, 5 * DIAL + DIAL_C + 12, DIAL_C + 6, DARK);
+    label(strip, 5 * DIAL + DIAL_C, DIAL_C - 3, "ATT", RED);
+  } else {
+    // The flag hangs 40 texels left of its pivot: turned 45 degrees clockwise
+    // it swings up into the window, 45 the other way down behind the bezel.
+    fill(strip, 5 * DIAL + DIAL_C - 52, DIAL_C - 5, 5 * DIAL + DIAL_C - 29, DIAL_C + 5, RED);
+    label(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 3, "OFF");
+  }
+  if (frames == 7) {
+    // The slip indicator: a trapezoid under the roll index, moved along the
+    // card's horizontal by the slip.
+    for (int k = 0; k < 4; ++k) fill(strip, 6 * DIAL + DIAL_C - 6 - k, DIAL_C + 42 + k, 6 * DIAL + DIAL_C + 6 + k, DIAL_C + 42 + k, INK);
+  }
   strip.save(stem + "-2.png");
   // Layer 2: the roll scale turning with the card (10, 20, 30, 60 each side).
   Image roll(DIAL, DIAL);
@@ -830,18 +879,7 @@ static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
   bar(roll, DIAL_C - 4, DIAL_C + 47, DIAL_C, DIAL_C + 54, 1.0f, INK);
   bar(roll, DIAL_C + 4, DIAL_C + 47, DIAL_C, DIAL_C + 54, 1.0f, INK);
   roll.save(stem + "-3.png");
-  // Layer 3: the bezel, round on the gyro, square on the glass display,
-  // with the fixed roll index at the top.
-  Image bezel(DIAL, DIAL);
-  for (int y = 0; y < DIAL; ++y)
-    for (int x = 0; x < DIAL; ++x) {
-      const float dx = x + 0.5f - DIAL_C, dy = y + 0.5f - DIAL_C;
-      const bool  open = glass ? std::fabs(dx) < 54 && std::fabs(dy) < 54 : dx * dx + dy * dy < 56.0f * 56.0f;
-      if (!open) bezel.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
-    }
-  bar(bezel, DIAL_C - 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
-  bar(bezel, DIAL_C + 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
-  bezel.save(stem + "-4.png");
+  horizon_bezel(stem + "-4.png", glass);
 }
 
 // Altimeter pointers: 100 ft long and thin, 1000 ft short and wide, 10 000
@@ -996,6 +1034,143 @@ static void draw_vvi(const std::string& bitmaps, int type) {
   strip.save(stem + "-2.png");
 }
 
+// [SECTION] Ball, globe and EFIS elements
+//
+// Drawn whenever the six-pack's art is, though neither panel places them:
+// any aircraft that does finds its art.
+
+// The all-attitude ball's map (531): 512 x 256 texels over 360 degrees of
+// heading and 180 of pitch (the ball shows texel column 512 (h + 180) / 360
+// at the centre for heading h, and pitch rows 128 + 1.42 p), sky over
+// ground, the horizon line, latitude marks every 10 degrees of pitch at each
+// 30 degrees of heading, and the heading every 30 degrees above the horizon.
+constexpr int BALL_W = 512, BALL_H = 256;
+static int ball_col(float heading) { return (int)std::lround(std::fmod(heading + 180.0f + 720.0f, 360.0f) / 360.0f * BALL_W); }
+static int ball_row(float pitch) { return (int)std::lround((pitch + 90.0f) / 180.0f * BALL_H); }
+static void draw_ball(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  dial_face({}).save(stem + ".png");
+  Image map(BALL_W, BALL_H);
+  fill(map, 0, BALL_H / 2, BALL_W - 1, BALL_H - 1, SKY);
+  fill(map, 0, 0, BALL_W - 1, BALL_H / 2 - 1, GROUND);
+  fill(map, 0, BALL_H / 2 - 1, BALL_W - 1, BALL_H / 2, INK);
+  for (int h = 0; h < 360; h += 30) {
+    const int x = ball_col((float)h);
+    for (int p = -80; p <= 80; p += 10) {
+      if (p == 0) continue;
+      const int hw = p % 30 == 0 ? 12 : 6;
+      for (int dx = -hw; dx <= hw; ++dx) map.set((x + dx + BALL_W) % BALL_W, ball_row((float)p), INK.r, INK.g, INK.b);
+    }
+    const std::string t = h == 0 ? "N" : h == 90 ? "E" : h == 180 ? "S" : h == 270 ? "W" : std::to_string(h / 10);
+    label(map, x, ball_row(3.0f), t, h == 0 ? RED : INK);
+    if (x < 16) label(map, x + BALL_W, ball_row(3.0f), t, INK);  // across the seam
+  }
+  map.save(stem + "-1.png");
+  // Layer 1: the symbol frames and cues of the card horizons; layer 2 the
+  // roll scale turning with the ball; layer 3 the round bezel.
+  draw_horizon_overlays(stem, type, false, 6);
+}
+
+// The world globe (532): the planet's own map, 512 x 256 texels from
+// longitude -180 (column 0) and latitude -90 (row 0), the same land rule as
+// the planet data; a graticule every 30 degrees; the aircraft symbol as
+// layer 1 frame 0.
+static void draw_globe(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  dial_face({}).save(stem + ".png");
+  Image map(BALL_W, BALL_H);
+  for (int y = 0; y < BALL_H; ++y)
+    for (int x = 0; x < BALL_W; ++x) {
+      const double  lat = (y + 0.5) / BALL_H * 180.0 - 90.0, lon = (x + 0.5) / BALL_W * 360.0 - 180.0;
+      unsigned char c[3];
+      planet_land::globe_rgb(0, lat, lon, c);
+      const bool grid = (x % (BALL_W / 12) == 0) || (y % (BALL_H / 6) == 0 && y > 0);
+      if (grid) c[0] = (unsigned char)((c[0] + 255) / 2), c[1] = (unsigned char)((c[1] + 255) / 2), c[2] = (unsigned char)((c[2] + 255) / 2);
+      map.set(x, y, c[0], c[1], c[2]);
+    }
+  map.save(stem + "-1.png");
+  // The symbol fills its frame (the drawer draws it 20 canvas pixels
+  // across), nose up; white, the drawer tints it.
+  Image strip = dial_strip(6);
+  bar(strip, DIAL_C, DIAL_C - 44, DIAL_C, DIAL_C + 52, 7.0f, INK);    // fuselage
+  bar(strip, DIAL_C - 56, DIAL_C + 4, DIAL_C + 56, DIAL_C + 4, 8.0f, INK);  // wings
+  bar(strip, DIAL_C - 22, DIAL_C - 42, DIAL_C + 22, DIAL_C - 42, 5.0f, INK);  // tail
+  strip.save(stem + "-2.png");
+  Image ring(DIAL, DIAL);
+  for (float a = 0; a < 360; a += 30)
+    bar(ring, at_x(DIAL_C, 51, a), at_y(DIAL_C, 51, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 0.8f, INK);
+  ring.save(stem + "-3.png");
+  round_bezel(stem + "-4.png");
+}
+
+// The EFIS vertical-speed arc (238): the generated scale of -2000 to 2000
+// fpm from 210 to 330 degrees about a pivot 40 texels right of the centre
+// (ticks at radius 70, numbers at 58: its calibration pairs), needle, hub
+// and bug (inside the 64 texels a frame reaches from the pivot), the
+// display's frame.
+constexpr int EL_VSI_PIVOT_X = 40, EL_VSI_R1 = 70, EL_VSI_R2 = 58;
+static void draw_el_vsi_arc(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face(DIAL, DIAL);
+  fill(face, 0, 0, DIAL - 1, DIAL - 1, FACE);
+  label(face, DIAL_C + 10, DIAL_C - 3, "VS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  // Needle and bug inside the frame's 64-texel reach, the bug just inside
+  // the needle's tip.
+  bar(strip, DIAL_C, DIAL_C, DIAL_C, DIAL_C + 60, 1.4f, NEEDLE);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 4, EDGE);
+  fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 55, 2 * DIAL + DIAL_C + 2, DIAL_C + 60, CUE);
+  strip.save(stem + "-2.png");
+  Image frame(DIAL, DIAL);
+  for (int y = 0; y < DIAL; ++y)
+    for (int x = 0; x < DIAL; ++x)
+      if (x < 2 || y < 2 || x >= DIAL - 2 || y >= DIAL - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+  frame.save(stem + "-3.png");
+  scale_glyphs(stem + "-4.png", 4);
+}
+
+// The EFIS vertical-speed strip (239): a pivot 36 texels right of the centre
+// whose needle points left at zero, marks where the uncalibrated scale puts
+// 0, 500, 1000, 2000 and 3000 fpm up and 500 down (63 degrees from 630 fpm
+// down) 58 to 66 texels from the pivot, the bug riding the line 64 texels
+// left of it.
+constexpr int EL_VVI_W = 96, EL_VVI_H = 160, EL_VVI_PIVOT_X = 36, EL_VVI_BUG_X = EL_VVI_PIVOT_X - 64;
+static void draw_el_vvi_vert(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  const float       cx = EL_VVI_W / 2.0f + EL_VVI_PIVOT_X, cy = EL_VVI_H / 2.0f;
+  Image             face(EL_VVI_W, EL_VVI_H);
+  fill(face, 0, 0, EL_VVI_W - 1, EL_VVI_H - 1, FACE);
+  face.save(stem + ".png");
+  Image scale(EL_VVI_W, EL_VVI_H);
+  for (int v : {-630, -500, 0, 500, 1000, 2000, 3000}) {
+    // Needle angle a - 90: pointing left at 0, up-left for climbs.
+    const float a = VVI_el_angle((float)v) - 90.0f;
+    bar(scale, at_x(cx, 58, a), at_y(cy, 58, a), at_x(cx, 66, a), at_y(cy, 66, a), 1.0f, INK);
+    if (v != -630 && v != 0) label(scale, (int)at_x(cx, 74, a), (int)at_y(cy, 74, a) - 3, std::to_string(std::abs(v) / (v % 1000 ? 100 : 1000)));
+  }
+  scale.save(stem + "-1.png");
+  Image strip(2 * EL_VVI_W, EL_VVI_H);
+  bar(strip, EL_VVI_W / 2.0f, cy, EL_VVI_W / 2.0f, cy + 56, 1.4f, NEEDLE);
+  for (int k = 0; k < 4; ++k)
+    fill(strip, EL_VVI_W + EL_VVI_W / 2 - 4 + k, (int)cy - 3 + k, EL_VVI_W + EL_VVI_W / 2 + 4, (int)cy - 3 + k, CUE);
+  strip.save(stem + "-2.png");
+  Image frame(EL_VVI_W, EL_VVI_H);
+  for (int y = 0; y < EL_VVI_H; ++y)
+    for (int x = 0; x < EL_VVI_W; ++x)
+      if (x < 2 || y < 2 || x >= EL_VVI_W - 2 || y >= EL_VVI_H - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+  frame.save(stem + "-3.png");
+}
+
+static void draw_unplaced_flight_art(const std::string& bitmaps) {
+  draw_horizon(bitmaps, 236, true, 7);
+  draw_horizon(bitmaps, 237, true, 7);
+  draw_ball(bitmaps, 531);
+  draw_globe(bitmaps, 532);
+  draw_el_vsi_arc(bitmaps, 238);
+  draw_el_vvi_vert(bitmaps, 239);
+}
+
 static void draw_six_pack(const std::string& bitmaps) {
   for (int t : placed_types()) {
     if (t >= 499 && t <= 504) draw_adaptive_dial(bitmaps, t, "KNOTS");
@@ -1012,7 +1187,11 @@ static void draw_six_pack(const std::string& bitmaps) {
 // The pitch rows of the horizons (2 texels a degree, AH_K) and the baro
 // strips of 533 (windows at x -30 and 30, draw_baro_strips' ranges).
 static std::string six_pack_tape(int row, int column) {
-  if (row >= 7 && row <= 17) return "-20 20 -10 10   2 texels a degree of pitch";
+  if (row >= 7 && row <= 19) return "-20 20 -10 10   2 texels a degree of pitch";
+  // The ball: 1.83 pixels a degree at its centre (a unit sphere 7 units
+  // away, the window's half-width 63 pixels at 0.1 units of the near plane:
+  // 63 / 0.6 x pi / 180).
+  if (row == 20) return "-18.3 18.3 -10 10   1.83 pixels a degree of pitch at the ball's centre";
   if (row == 6 && column == 0) return "0 800 960 1060 -30   millibars 960-1060, window at x -30";
   if (row == 6 && column == 1) return "0 800 28.5 30.5 30   inches 28.5-30.5, window at x 30";
   return "";
@@ -1031,6 +1210,11 @@ static std::string six_pack_pair(int type, int pair) {
   if ((type >= 499 && type <= 504) || type == 513 || type == 570)
     return pair == 0 ? "0 0   pivot" : "50 38   tick radius, number radius";
   if (type == 546 || type == 547) return pair == 0 ? "40 -40   ball arc radius, arc foot" : "-30 30   symbol limits";
+  if (type == 238)
+    return pair == 0 ? std::to_string(EL_VSI_PIVOT_X) + " 0   pivot"
+                     : std::to_string(EL_VSI_R1) + " " + std::to_string(EL_VSI_R2) + "   tick radius, number radius";
+  if (type == 239)
+    return pair == 0 ? std::to_string(EL_VVI_PIVOT_X) + " 0   needle pivot" : std::to_string(EL_VVI_BUG_X) + " 0   bug line";
   return "";
 }
 
@@ -1045,6 +1229,6 @@ int main(int argc, char** argv) {
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);
-  if (s_row_on["six_pack"]) draw_six_pack(bitmaps);
+  if (s_row_on["six_pack"]) draw_six_pack(bitmaps), draw_unplaced_flight_art(bitmaps);
   return 0;
 }

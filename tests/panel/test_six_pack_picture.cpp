@@ -176,3 +176,57 @@ TEST_F(SixPackPicture, AirlinerRowForAPersonToLookAt) {
   EXPECT_TRUE(ground(px_at(px, ah.x, ah.y - 20))) << std::hex << px_at(px, ah.x, ah.y - 20);
   veh[0].has_DC_fd = 0;
 }
+
+// The flight instruments on neither of our panels, from their generated
+// art at full scale, in state (b) over the start field: the ball, the
+// globe, the two EFIS horizons and the two EFIS vertical-speed elements.
+constexpr SixSlot UNPLACED[] = {{1, 531, 150, 560}, {2, 532, 300, 560}, {3, 236, 450, 560},
+                                {4, 237, 600, 560}, {5, 238, 750, 560}, {6, 239, 900, 560}};
+
+TEST_F(SixPackPicture, UnplacedFlightArtForAPersonToLookAt) {
+  load_slots(UNPLACED, 1.0f);
+  flt[0].ind_vvi_fpm[0] = 500, flt[0].dob_lat = 34.1, flt[0].dob_lon = -117.2, flt[0].psi = 60;
+  for (int g = 0; g < 4; ++g) flt[0].ind_phi_deg[g] = 30, flt[0].ind_the_deg[g] = 5, flt[0].ind_psi_mag[g] = 60;
+  nav.vvi_hold_fpm = 1000, nav.HSI_sel[0] = 0, nav.nav_type[0] = 4, nav.hdef_dots[0][0] = 1, nav.vdef_dots[0][0] = -1;
+  glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (const SixSlot& s : UNPLACED) {
+    context_for(s.slot, s.type, 1.0f, s.x, s.y);
+    ins_avio = 1;
+    if (s.type == 238)
+      update_eng_asi(0, 0);
+    else if (s.type == 239)
+      update_VVI();
+    else
+      update_art_horiz();
+    mnw.win_x = mnw.win_y = 0.0f;
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  EXPECT_TRUE(test_write_build_png("six_pack_unplaced.png", 1024, 768, px));
+  // Horizons: 30 degrees right bank tilts the horizon against it, the nose
+  // 5 up lowers it (the ball by 1.83 pixels a degree, the cards by 2): 32
+  // pixels right along the tilted horizon from the centre (clear of the
+  // symbol and the pitch marks), sky 20 pixels up the tilted vertical and
+  // ground 30 down.
+  const float ux = -std::sin(30 * (float)M_PI / 180), uy = std::cos(30 * (float)M_PI / 180);
+  for (int i : {0, 2, 3}) {
+    const SixSlot& s = UNPLACED[i];
+    const float    x = s.x + 32 * uy, y = s.y - 32 * ux;
+    EXPECT_TRUE(sky(px_at(px, x + 20 * ux, y + 20 * uy))) << s.type << std::hex << " " << px_at(px, x + 20 * ux, y + 20 * uy);
+    EXPECT_TRUE(ground(px_at(px, x - 30 * ux, y - 30 * uy))) << s.type << std::hex << " " << px_at(px, x - 30 * ux, y - 30 * uy);
+  }
+  // The globe: the map fills the window around the symbol.
+  EXPECT_NE(px_at(px, UNPLACED[1].x + 30, UNPLACED[1].y), BACKDROP);
+  EXPECT_NE(px_at(px, UNPLACED[1].x - 30, UNPLACED[1].y + 30), BACKDROP);
+  // 238: -2000..2000 fpm over 210..330 degrees about (40, 0): 500 fpm at
+  // 285 degrees. 239: the uncalibrated angle minus 90 about (36, 0).
+  const struct {
+    const SixSlot& s;
+    float          px, angle, r;
+  } needles[] = {{UNPLACED[4], 40, 285, 50}, {UNPLACED[5], 36, VVI_el_angle(500) - 90, 45}};
+  for (const auto& n : needles) {
+    const float rad = n.angle * (float)M_PI / 180, side = (n.angle + 15) * (float)M_PI / 180;
+    EXPECT_TRUE(bright(peak_at(px, n.s.x + n.px + n.r * std::sin(rad), n.s.y + n.r * std::cos(rad)))) << n.s.type;
+    EXPECT_FALSE(bright(px_at(px, n.s.x + n.px + n.r * std::sin(side), n.s.y + n.r * std::cos(side)))) << n.s.type;
+  }
+}
