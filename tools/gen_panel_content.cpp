@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "core/hl_types.h"
 #include "interface_font.h"
 #include "panel/p_inline.h"
 #include "panel/p_standard_8.h"
@@ -156,7 +157,9 @@ static std::string six_pack_pair(int type, int pair);
 static void write_type_files(const std::string& bitmaps) {
   const std::set<int> placed = placed_types();
   for (const cus_file_type& c : cus_file_types) {
-    if (!placed.count(c.type) && !(s_row_on["six_pack"] && (c.type == 238 || c.type == 239))) continue;
+    const bool six = (c.type >= 499 && c.type <= 504) || c.type == 513 || c.type == 546 || c.type == 547 ||
+                     c.type == 570 || c.type == 238 || c.type == 239;
+    if (!placed.count(c.type) && !(s_row_on["six_pack"] && six)) continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
       std::string t = p == 0 ? travel_pair(c.type) : "";
@@ -774,7 +777,61 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
     fill(strip, DIAL + DIAL_C - 1, DIAL_C + 20 + 4 * k, DIAL + DIAL_C + 1, DIAL_C + 23 + 4 * k, k % 2 ? INK : RED);
   strip.save(stem + "-2.png");
   scale_glyphs(stem + "-4.png", 4);
-  if (type == 502) {
+  if (type == 500 || type == 502 || type == 504) {  // three drums under the centre
+    draw_drum_strip(stem + "-1.png", 3);
+    draw_drum_window(stem + "-3.png", {24}, 28);
+  }
+}
+
+// The adaptive vertical-speed dial (570): the generated scale over its
+// face, needle, hub and bug; two glyph rows.
+static void draw_adaptive_vsi(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  label(face, DIAL_C + 16, DIAL_C - 3, "VS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  needle(strip, 0, 50, 1.6f, NEEDLE);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 6, EDGE);
+  fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 52, 2 * DIAL + DIAL_C + 2, DIAL_C + 57, SYMBOL);
+  strip.save(stem + "-2.png");
+  scale_glyphs(stem + "-4.png", 2);
+}
+
+// The preset airspeed dials (505 to 511): their own printed scale, ticks
+// every 10 knots and numbers every 20 where the scale gives them room,
+// through the dial's angle rule; needle and barber pole; the drums of 508
+// and 510 under the centre.
+static void draw_preset_dial(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  ins_type               = type;
+  // From the first speed the needle leaves 0 for (a scale may start above
+  // 0) to the stop.
+  float       last_label = -1000.0f;
+  const float stop       = asi_to_ang(2000.0f);
+  for (int v = 0; v <= 600; v += 10) {
+    const float a = asi_to_ang((float)v);
+    if (v > 0 && a <= asi_to_ang((float)(v - 10)) + 0.5f) {
+      if (a >= stop - 0.5f) break;
+      continue;
+    }
+    const bool  lg = v % 20 == 0 && a - last_label >= 22.0f;
+    bar(face, at_x(DIAL_C, lg ? 47.0f : 51.0f, a), at_y(DIAL_C, lg ? 47.0f : 51.0f, a), at_x(DIAL_C, 55, a),
+        at_y(DIAL_C, 55, a), 0.8f, INK);
+    if (lg) {
+      label(face, (int)at_x(DIAL_C, 38, a), (int)at_y(DIAL_C, 38, a) - 3, std::to_string(v));
+      last_label = a;
+    }
+  }
+  label(face, DIAL_C, DIAL_C + 14, "KNOTS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  needle(strip, 0, 50, 1.6f, NEEDLE);
+  for (int k = 0; k < 9; ++k)
+    fill(strip, DIAL + DIAL_C - 1, DIAL_C + 20 + 4 * k, DIAL + DIAL_C + 1, DIAL_C + 23 + 4 * k, k % 2 ? INK : RED);
+  strip.save(stem + "-2.png");
+  if (type == 508 || type == 510) {
     draw_drum_strip(stem + "-1.png", 3);
     draw_drum_window(stem + "-3.png", {24}, 28);
   }
@@ -924,18 +981,62 @@ static void draw_baro_strips(const std::string& path) {
   im.save(path);
 }
 
+// The altimeters but the combined one (541): knobs where the drawer
+// hit-tests them; drums from a strip of 12 columns (scroll rows 0 to 4:
+// columns 0-3 the altitude drums, 4-7 the millibar and 8-11 the inch
+// window), 534's window from 4 columns split evenly; window frames over
+// altitude drums (3 or 4 wide), millibars and inches.
 static void draw_altimeter(const std::string& bitmaps, int type) {
   const std::string stem = stem_of(bitmaps, type);
-  if (type == 533) {
-    altimeter_face({{-50, -55}}).save(stem + ".png");
-    draw_baro_strips(stem + "-1.png");
-    draw_drum_window(stem + "-3.png", {26, 26}, 30, 24);
-  } else {  // 537: altitude drums at (2, 20), millibar and inch windows at y -23
-    altimeter_face({{-50, -53}, {50, -53}}).save(stem + ".png");
-    draw_drum_strip(stem + "-1.png", 12);
-    draw_drum_window(stem + "-3.png", {24, 32, 32}, 40);
+  switch (type) {
+    case 533:
+      altimeter_face({{-50, -55}}).save(stem + ".png");
+      draw_baro_strips(stem + "-1.png");
+      draw_drum_window(stem + "-3.png", {26, 26}, 30, 24);
+      break;
+    case 534:
+      altimeter_face({{50, -53}}).save(stem + ".png");
+      draw_drum_strip(stem + "-1.png", 4);
+      draw_drum_window(stem + "-3.png", {32}, 40);
+      break;
+    case 535: case 539: altimeter_face({}).save(stem + ".png"); break;
+    case 536: case 537: case 538: case 540: {
+      const Knobs knobs = type == 536   ? Knobs{{50, -55}}
+                          : type == 537 ? Knobs{{-50, -53}, {50, -53}}
+                          : type == 538 ? Knobs{{-50, -56}, {48, -56}}
+                                        : Knobs{{-35, -42}, {35, -42}};
+      altimeter_face(knobs).save(stem + ".png");
+      draw_drum_strip(stem + "-1.png", 12);
+      draw_drum_window(stem + "-3.png", {type == 538 ? 32 : 24, 32, 32}, 40);
+      break;
+    }
+    case 542: {  // drums alone on a plate
+      Image base(64, 32);
+      plate(base);
+      base.save(stem + ".png");
+      draw_drum_strip(stem + "-1.png", 12);
+      draw_drum_window(stem + "-3.png", {24}, 28);
+      return;
+    }
+    default: return;
   }
   altimeter_pointers(stem + "-2.png");
+}
+
+// The turn needle (547): face with the standard-rate marks, the needle
+// upright (turned by the deflection), the ball.
+static void draw_needle_turn(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  for (float a : {-20.f, 20.f}) bar(face, at_x(DIAL_C, 46, a), at_y(DIAL_C, 46, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 2.0f, INK);
+  bar(face, DIAL_C, DIAL_C + 46, DIAL_C, DIAL_C + 55, 1.0f, INK);
+  label(face, DIAL_C, DIAL_C + 14, "TURN");
+  face.save(stem + ".png");
+  Image strip = dial_strip(2);
+  needle(strip, 0, 44, 2.0f, INK);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 5, {10, 10, 10});
+  disc(strip, DIAL + DIAL_C - 1, DIAL_C + 1, 1.5f, EDGE);
+  strip.save(stem + "-2.png");
 }
 
 // Turn coordinator: the aircraft symbol drawn with its wings upright (the
@@ -1171,17 +1272,21 @@ static void draw_unplaced_flight_art(const std::string& bitmaps) {
   draw_el_vvi_vert(bitmaps, 239);
 }
 
+// Every type of the six-pack's drawers whose art this tool draws, placed
+// or not, so that an aircraft placing one finds its art.
 static void draw_six_pack(const std::string& bitmaps) {
-  for (int t : placed_types()) {
-    if (t >= 499 && t <= 504) draw_adaptive_dial(bitmaps, t, "KNOTS");
-    if (t == 513) draw_adaptive_dial(bitmaps, t, "MACH");
-    if (t >= 520 && t <= 530) draw_horizon(bitmaps, t, t <= 522);
-    if (t == 533 || t == 537) draw_altimeter(bitmaps, t);
-    if (t == 546) draw_turn(bitmaps, t);
-    if (t >= 548 && t <= 550) draw_slip(bitmaps, t);
-    if (t >= 554 && t <= 556) draw_dg(bitmaps, t);
-    if (t >= 571 && t <= 579) draw_vvi(bitmaps, t);
-  }
+  for (int t = 499; t <= 504; ++t) draw_adaptive_dial(bitmaps, t, "KNOTS");
+  draw_adaptive_dial(bitmaps, 513, "MACH");
+  draw_adaptive_vsi(bitmaps, 570);
+  for (int t = 505; t <= 511; ++t) draw_preset_dial(bitmaps, t);
+  for (int t = 520; t <= 530; ++t) draw_horizon(bitmaps, t, t <= 522);
+  for (int t = 533; t <= 542; ++t) draw_altimeter(bitmaps, t);
+  draw_turn(bitmaps, 546);
+  draw_needle_turn(bitmaps, 547);
+  for (int t = 548; t <= 550; ++t) draw_slip(bitmaps, t);
+  for (int t = 554; t <= 556; ++t) draw_dg(bitmaps, t);
+  draw_compass(bitmaps, 665);  // the linear DG's strip reads as the compass card's
+  for (int t = 571; t <= 579; ++t) draw_vvi(bitmaps, t);
 }
 
 // The pitch rows of the horizons (2 texels a degree, AH_K) and the baro
@@ -1196,9 +1301,10 @@ static std::string six_pack_tape(int row, int column) {
   if (row == 6 && column == 1) return "0 800 28.5 30.5 30   inches 28.5-30.5, window at x 30";
   return "";
 }
-// The drums of 537 (scroll row 2): every record a column of its strip.
+// The drums of the altimeters 542, 536, 537, 538 and 540 (scroll rows 0 to
+// 4): every record a column of their 12-column strip.
 static std::string six_pack_drum(int row, int record) {
-  if (row != 2) return "";
+  if (row < 0 || row > 4) return "";
   const int x = record * DRUM_W;
   return std::to_string(x) + " " + std::to_string(x + DRUM_W) + " 0 " + std::to_string(DRUM_H) + "   drum column";
 }

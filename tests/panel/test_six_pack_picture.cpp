@@ -230,3 +230,76 @@ TEST_F(SixPackPicture, UnplacedFlightArtForAPersonToLookAt) {
     EXPECT_FALSE(bright(px_at(px, n.s.x + n.px + n.r * std::sin(side), n.s.y + n.r * std::cos(side)))) << n.s.type;
   }
 }
+
+// Every type whose art the tool draws, in a grid at 0.7 over its base image,
+// in state (b): for a person to look at (six_pack_family.png); the preset
+// dial 505's needle checked at its tip.
+TEST_F(SixPackPicture, EveryTypesArtForAPersonToLookAt) {
+  std::vector<int> types;
+  for (int t = 499; t <= 511; ++t) types.push_back(t);
+  for (int t : {513, 570}) types.push_back(t);
+  for (int t = 520; t <= 530; ++t) types.push_back(t);
+  for (int t : {533, 534, 535, 536, 537, 538, 539, 540, 542, 546, 547, 548, 549, 550, 554, 555, 556, 665})
+    types.push_back(t);
+  for (int t = 571; t <= 579; ++t) types.push_back(t);
+  constexpr float SCALE = 0.7f;
+  constexpr int   BASE_SLOT = 640;  // a texture slot no overlay layer uses
+  for (int t = 0; t < VEH_INS; ++t) veh[0].ins_type[t] = -1;
+  auto where = [](size_t i) { return std::pair<float, float>{60.0f + 100.0f * (i % 10), 700.0f - 100.0f * (i / 10)}; };
+  for (size_t i = 0; i < types.size(); ++i) {
+    std::string stem = ins_path[types[i]].substr(0, ins_path[types[i]].size() - 4);
+    for (char& c : stem)
+      if (c == ':') c = '/';
+    for (int L = 0; L < 4; ++L) {
+      const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + (int)i, 1 | 8 | 32, f)) << f;
+    }
+  }
+  veh[0].Mmo = 0.3f;
+  con.lcl_a = 340.29f, con.lcl_sig = 1.0f;
+  flt[0].ind_v_kts[0] = 100, flt[0].ind_h_ft[0] = 12345, flt[0].ind_vvi_fpm[0] = 500, flt[0].Mach = 0.15f;
+  for (int g = 0; g < 4; ++g) flt[0].ind_phi_deg[g] = 30, flt[0].ind_the_deg[g] = 5, flt[0].ind_psi_mag[g] = 60;
+  flt[0].ind_TR_roll_deg[0] = flt[0].ind_TR_hdng_deg[0] = 10, flt[0].ind_slip_deg = 5;
+  glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (size_t i = 0; i < types.size(); ++i) {
+    const int t = types[i];
+    const auto [x, y] = where(i);
+    // The base image, as the aircraft's panel carries it.
+    std::string base = ins_path[t];
+    for (char& c : base)
+      if (c == ':') c = '/';
+    if (std::filesystem::exists(bmp_path + base) && tman.load_texture(1, -100, BASE_SLOT, 1 | 8 | 32, base)) {
+      OGL_setstate(1, 1, 3, 5, 9, 11);
+      tman.bind_ref(BASE_SLOT, 0, 0);
+      OGL_setcolorINDEX(0, 1.0f);
+      const float w = tman.tex_dx_vis(BASE_SLOT) * SCALE / 2, h = tman.tex_dy_vis(BASE_SLOT) * SCALE / 2;
+      const float s = tman.tex_dx_vis(BASE_SLOT) / tman.tex_dx_tot(BASE_SLOT), v = tman.tex_dy_vis(BASE_SLOT) / tman.tex_dy_tot(BASE_SLOT);
+      glBegin(GL_QUADS);
+      glTexCoord2f(0, 0), glVertex2f(x - w, y - h);
+      glTexCoord2f(0, v), glVertex2f(x - w, y + h);
+      glTexCoord2f(s, v), glVertex2f(x + w, y + h);
+      glTexCoord2f(s, 0), glVertex2f(x + w, y - h);
+      glEnd();
+    }
+    context_for((int)i, t, SCALE, x, y);
+    ins_avio = ins_esys = 1;
+    if (t <= 514 || t == 570) update_eng_asi(0, 0);
+    else if (t <= 532) update_art_horiz();
+    else if (t <= 542) update_altitude();
+    else if (t == 546) update_turn();
+    else if (t == 547) update_needle();
+    else if (t <= 550) update_slip();
+    else if (t <= 556 || t == 665) update_DG();
+    else update_VVI();
+    mnw.win_x = mnw.win_y = 0.0f;
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  EXPECT_TRUE(test_write_build_png("six_pack_family.png", 1024, 768, px));
+  ins_type = 505;
+  const float a = asi_to_ang(100);
+  const auto [x, y] = where(6);  // 505
+  const float r = 44 * SCALE, rad = a * (float)M_PI / 180, side = (a + 20) * (float)M_PI / 180;
+  EXPECT_TRUE(bright(peak_at(px, x + r * std::sin(rad), y + r * std::cos(rad)))) << "505 needle";
+  EXPECT_FALSE(bright(px_at(px, x + r * std::sin(side), y + r * std::cos(side)))) << "505 beside";
+}
