@@ -941,13 +941,14 @@ static void draw_horizon_overlays(const std::string& stem, int type, bool glass,
 
 // Altimeter pointers: 100 ft long and thin, 1000 ft short and wide, 10 000
 // ft thin with a wedge tip; frame 3 unused.
-static void altimeter_pointers(const std::string& path) {
+// 'k' shortens them for a smaller scale (541's, about its own centre).
+static void altimeter_pointers(const std::string& path, float k = 1.0f) {
   Image strip = dial_strip(4);
-  needle(strip, 0, 50, 1.3f, NEEDLE);
-  needle(strip, 1, 32, 3.0f, NEEDLE);
-  bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C, DIAL_C + 52, 0.6f, NEEDLE);
-  bar(strip, 2 * DIAL + DIAL_C - 4, DIAL_C + 46, 2 * DIAL + DIAL_C, DIAL_C + 54, 1.0f, NEEDLE);
-  bar(strip, 2 * DIAL + DIAL_C + 4, DIAL_C + 46, 2 * DIAL + DIAL_C, DIAL_C + 54, 1.0f, NEEDLE);
+  needle(strip, 0, 50 * k, 1.3f, NEEDLE);
+  needle(strip, 1, 32 * k, 3.0f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C, DIAL_C + 52 * k, 0.6f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C - 4, DIAL_C + 46 * k, 2 * DIAL + DIAL_C, DIAL_C + 54 * k, 1.0f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C + 4, DIAL_C + 46 * k, 2 * DIAL + DIAL_C, DIAL_C + 54 * k, 1.0f, NEEDLE);
   strip.save(path);
 }
 // The printed altimeter scale: 0 to 9 around, ticks every 20 ft.
@@ -1135,6 +1136,120 @@ static void draw_vvi(const std::string& bitmaps, int type) {
   strip.save(stem + "-2.png");
 }
 
+// [SECTION] Tapes and the combined altimeter
+//
+// The vertical tapes (512 airspeed, 514 Mach, 580 vertical speed): a strip
+// 40 texels wide whose rows carry the values at a fixed pitch from row 48
+// (the window's half-height of margin at each end, so that the window
+// never shows past the strip), named by their tape rows (1, 3, 5); a
+// window 48 x 96 with a pointer at its middle; a plate under it.
+struct TapeArt {
+  int         type, row;
+  float       lo, hi, texels_per_unit;
+  float       tick, label_every, label_div;  // label text: value / label_div
+  const char* fmt;                           // printf format of the label
+};
+constexpr int     TAPE_W = 40, TAPE_MARGIN = 48, TAPE_WIN_W = 48, TAPE_WIN_H = 96;
+constexpr TapeArt TAPES[] = {
+    {512, 1, 0, 400, 2, 5, 20, 1, "%.0f"},         // knots, 2 texels a knot
+    {514, 3, 0, 1, 400, 0.01f, 0.05f, 1, ".%02.0f"},  // Mach, 4 texels a hundredth
+    {580, 5, -6000, 6000, 0.04f, 500, 1000, 1000, "%.0f"},  // fpm, 4 texels a hundred
+};
+static int tape_rows(const TapeArt& t) { return (int)std::lround((t.hi - t.lo) * t.texels_per_unit) + 2 * TAPE_MARGIN; }
+static void draw_tape(const std::string& bitmaps, const TapeArt& t) {
+  const std::string stem = stem_of(bitmaps, t.type);
+  Image             base(64, 112);
+  plate(base);
+  base.save(stem + ".png");
+  Image strip(TAPE_W, tape_rows(t));
+  fill(strip, 0, 0, TAPE_W - 1, strip.h - 1, DARK);
+  const int n = (int)std::lround((t.hi - t.lo) / t.tick);
+  for (int k = 0; k <= n; ++k) {
+    const float v   = t.lo + k * t.tick;
+    const int   y   = TAPE_MARGIN + (int)std::lround((v - t.lo) * t.texels_per_unit);
+    const float q   = v / t.label_every;
+    const bool  big = std::fabs(q - std::round(q)) < 1e-3f;
+    fill(strip, TAPE_W - (big ? 10 : 5), y, TAPE_W - 1, y, INK);
+    if (!big) continue;
+    char txt[16];
+    std::snprintf(txt, sizeof txt, t.fmt, t.type == 514 ? v * 100.0f : std::fabs(v) / t.label_div);
+    label(strip, 15, y - 3, txt);
+  }
+  strip.save(stem + "-1.png");
+  Image win(TAPE_WIN_W, TAPE_WIN_H);
+  fill(win, 0, 0, TAPE_WIN_W - 1, TAPE_WIN_H - 1, EDGE);
+  for (int y = 2; y < TAPE_WIN_H - 2; ++y)
+    for (int x = 4; x < TAPE_WIN_W - 4; ++x) win.set(x, y, 0, 0, 0, 0);
+  for (int k = 0; k < 5; ++k) fill(win, TAPE_WIN_W - 4 - 6 + k, TAPE_WIN_H / 2 - 5 + k, TAPE_WIN_W - 4, TAPE_WIN_H / 2 + 5 - k, AMBER);
+  win.save(stem + "-3.png");
+}
+static std::string tape_record(int row) {
+  for (const TapeArt& t : TAPES)
+    if (t.row == row) {
+      char rec[96];
+      std::snprintf(rec, sizeof rec, "%d %d %g %g   strip rows of the lowest and highest value", TAPE_MARGIN,
+                    tape_rows(t) - TAPE_MARGIN, t.lo, t.hi);
+      return rec;
+    }
+  return "";
+}
+
+// The combined altimeter and airspeed indicator (541): pointers centred at
+// (0, 13) over a 1000-ft scale, three altitude drums at (-1, 19), millibar
+// and inch windows at y -6 (scroll row 5: columns 0-11 of layer 0 as the
+// other altimeters' drums), and the airspeed strip in column 12 lying on
+// its side under a window at (0, -22): rows 24 + 0.4 v for 0 to 550 knots,
+// read left to right, so its numbers stand turned a quarter to the left in
+// the image.
+constexpr int COMBO_STRIP_X = 12 * DRUM_W, COMBO_STRIP_W = 12, COMBO_H = 268, COMBO_FRAME_W = 40;
+static void draw_combo_altimeter(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  // The 1000-ft scale about the pointers' centre, radius 40 (the windows
+  // below cover its foot).
+  Image     face = dial_face({{-32, -38}});
+  const int pc   = DIAL_C + 13;
+  for (float a = 0; a < 359; a += 7.2f) {
+    const float r0 = std::fmod(a + 0.01f, 36.0f) < 0.1f ? 35.0f : 38.0f;
+    bar(face, at_x(DIAL_C, r0, a), at_y(pc, r0, a), at_x(DIAL_C, 41, a), at_y(pc, 41, a), 0.7f, INK);
+  }
+  for (int d = 0; d <= 9; ++d)
+    label(face, (int)at_x(DIAL_C, 30, d * 36.0f), (int)at_y(pc, 30, d * 36.0f) - 3, std::to_string(d));
+  face.save(stem + ".png");
+  Image layer0(COMBO_STRIP_X + COMBO_STRIP_W, COMBO_H);
+  fill(layer0, 0, 0, layer0.w - 1, layer0.h - 1, DARK);
+  for (int c = 0; c < 12; ++c)
+    for (int j = 0; j < 14; ++j) draw_glyph(layer0, c * DRUM_W + 1, j * DRUM_CELL + 3, char('0' + (j + 9) % 10), 240, 240, 232);
+  for (int v = 0; v <= 550; v += 10) {
+    const int row = 24 + (int)std::lround(0.4f * v);
+    // A tick across the strip's right edge (the bottom on screen).
+    for (int x = COMBO_STRIP_X + COMBO_STRIP_W - (v % 50 ? 3 : 5); x < COMBO_STRIP_X + COMBO_STRIP_W; ++x) layer0.set(x, row, INK.r, INK.g, INK.b);
+    if (v % 50 || v == 0) continue;
+    // The number, glyph pixel (gx, gy) at strip column right-edge - 3 - gy
+    // and row + gx - half its width: upright on the screen.
+    const std::string t = std::to_string(v / 10);
+    Image             g((int)t.size() * 6, 9);
+    label(g, g.w / 2, 1, t);
+    for (int gy = 0; gy < g.h; ++gy)
+      for (int gx = 0; gx < g.w; ++gx)
+        if (g.px[((size_t)gy * g.w + gx) * 4 + 3])
+          layer0.set(COMBO_STRIP_X + COMBO_STRIP_W - 5 - gy, row + gx - g.w / 2, INK.r, INK.g, INK.b);
+  }
+  layer0.save(stem + "-1.png");
+  altimeter_pointers(stem + "-2.png", 0.72f);
+  // Frames: the altitude drums, millibars, inches, the airspeed window (a
+  // frame of its own width with a pointer at its middle).
+  Image win(4 * COMBO_FRAME_W, 16);
+  const int open[4] = {24, 32, 32, 32};
+  for (int f = 0; f < 4; ++f) {
+    const int x0 = f * COMBO_FRAME_W;
+    fill(win, x0, 0, x0 + COMBO_FRAME_W - 1, 15, EDGE);
+    for (int y = 2; y <= 13; ++y)
+      for (int x = x0 + COMBO_FRAME_W / 2 - open[f] / 2; x < x0 + COMBO_FRAME_W / 2 + open[f] / 2; ++x) win.set(x, y, 0, 0, 0, 0);
+  }
+  fill(win, 3 * COMBO_FRAME_W + COMBO_FRAME_W / 2, 0, 3 * COMBO_FRAME_W + COMBO_FRAME_W / 2, 15, AMBER);
+  win.save(stem + "-3.png");
+}
+
 // [SECTION] Ball, globe and EFIS elements
 //
 // Drawn whenever the six-pack's art is, though neither panel places them:
@@ -1281,6 +1396,8 @@ static void draw_six_pack(const std::string& bitmaps) {
   for (int t = 505; t <= 511; ++t) draw_preset_dial(bitmaps, t);
   for (int t = 520; t <= 530; ++t) draw_horizon(bitmaps, t, t <= 522);
   for (int t = 533; t <= 542; ++t) draw_altimeter(bitmaps, t);
+  draw_combo_altimeter(bitmaps, 541);
+  for (const TapeArt& t : TAPES) draw_tape(bitmaps, t);
   draw_turn(bitmaps, 546);
   draw_needle_turn(bitmaps, 547);
   for (int t = 548; t <= 550; ++t) draw_slip(bitmaps, t);
@@ -1297,14 +1414,20 @@ static std::string six_pack_tape(int row, int column) {
   // away, the window's half-width 63 pixels at 0.1 units of the near plane:
   // 63 / 0.6 x pi / 180).
   if (row == 20) return "-18.3 18.3 -10 10   1.83 pixels a degree of pitch at the ball's centre";
+  if (row == 1 || row == 3 || row == 5) return tape_record(row);
   if (row == 6 && column == 0) return "0 800 960 1060 -30   millibars 960-1060, window at x -30";
   if (row == 6 && column == 1) return "0 800 28.5 30.5 30   inches 28.5-30.5, window at x 30";
   return "";
 }
-// The drums of the altimeters 542, 536, 537, 538 and 540 (scroll rows 0 to
-// 4): every record a column of their 12-column strip.
+// The drums of the altimeters 542, 536, 537, 538, 540 and 541 (scroll rows
+// 0 to 5): every record a column of their 12-column strip; 541's 13th its
+// airspeed strip.
 static std::string six_pack_drum(int row, int record) {
-  if (row < 0 || row > 4) return "";
+  // 541's airspeed strip: column 12, rows 0 to its height.
+  if (row == 5 && record == 12)
+    return std::to_string(COMBO_STRIP_X) + " " + std::to_string(COMBO_STRIP_X + COMBO_STRIP_W) + " 0 " +
+           std::to_string(COMBO_H) + "   airspeed strip";
+  if (row < 0 || row > 5) return "";
   const int x = record * DRUM_W;
   return std::to_string(x) + " " + std::to_string(x + DRUM_W) + " 0 " + std::to_string(DRUM_H) + "   drum column";
 }

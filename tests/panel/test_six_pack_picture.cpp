@@ -236,12 +236,12 @@ TEST_F(SixPackPicture, UnplacedFlightArtForAPersonToLookAt) {
 // dial 505's needle checked at its tip.
 TEST_F(SixPackPicture, EveryTypesArtForAPersonToLookAt) {
   std::vector<int> types;
-  for (int t = 499; t <= 511; ++t) types.push_back(t);
-  for (int t : {513, 570}) types.push_back(t);
+  for (int t = 499; t <= 514; ++t) types.push_back(t);
+  types.push_back(570);
   for (int t = 520; t <= 530; ++t) types.push_back(t);
-  for (int t : {533, 534, 535, 536, 537, 538, 539, 540, 542, 546, 547, 548, 549, 550, 554, 555, 556, 665})
+  for (int t : {533, 534, 535, 536, 537, 538, 539, 540, 541, 542, 546, 547, 548, 549, 550, 554, 555, 556, 665})
     types.push_back(t);
-  for (int t = 571; t <= 579; ++t) types.push_back(t);
+  for (int t = 571; t <= 580; ++t) types.push_back(t);
   constexpr float SCALE = 0.7f;
   constexpr int   BASE_SLOT = 640;  // a texture slot no overlay layer uses
   for (int t = 0; t < VEH_INS; ++t) veh[0].ins_type[t] = -1;
@@ -252,7 +252,9 @@ TEST_F(SixPackPicture, EveryTypesArtForAPersonToLookAt) {
       if (c == ':') c = '/';
     for (int L = 0; L < 4; ++L) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + (int)i, 1 | 8 | 32, f)) << f;
+      if (std::filesystem::exists(bmp_path + f)) {
+        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + (int)i, 1 | 8 | 32, f)) << f;
+      }
     }
   }
   veh[0].Mmo = 0.3f;
