@@ -305,3 +305,55 @@ TEST_F(SixPackPicture, EveryTypesArtForAPersonToLookAt) {
   EXPECT_TRUE(bright(peak_at(px, x + r * std::sin(rad), y + r * std::cos(rad)))) << "505 needle";
   EXPECT_FALSE(bright(px_at(px, x + r * std::sin(side), y + r * std::cos(side)))) << "505 beside";
 }
+
+// The art tool draws every type of these drawers, placed or not: the base
+// image and the overlay layers each drawer reads. The horizon cards cover
+// the window's corners at 55 degrees of pitch on their pitch scale.
+TEST_F(SixPackPicture, EveryTypeOfTheseDrawersHasItsArt) {
+  struct Art {
+    int         first, last;
+    const char* layers;  // overlay files: "1" for "-1.png" ...
+  };
+  const Art table[] = {
+      {499, 499, "24"}, {500, 500, "1234"}, {501, 501, "24"}, {502, 502, "1234"}, {503, 503, "24"}, {504, 504, "1234"},
+      {505, 507, "2"},  {508, 508, "123"},  {509, 509, "2"},  {510, 510, "123"},  {511, 511, "2"},
+      {512, 512, "13"}, {513, 513, "24"},   {514, 514, "13"}, {570, 570, "24"},   {580, 580, "13"},
+      {520, 532, "1234"}, {236, 237, "1234"}, {238, 238, "234"}, {239, 239, "123"},
+      {533, 534, "123"},  {535, 535, "2"},  {536, 538, "123"}, {539, 539, "2"},   {540, 541, "123"}, {542, 542, "13"},
+      {546, 546, "23"},   {547, 547, "2"},  {548, 550, "23"},  {554, 556, "123"}, {665, 665, "13"}, {571, 579, "2"},
+  };
+  for (const Art& a : table)
+    for (int t = a.first; t <= a.last; ++t) {
+      std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
+      for (char& c : stem)
+        if (c == ':') c = '/';
+      EXPECT_TRUE(std::filesystem::exists(bmp_path + stem + ".png")) << t << " base";
+      for (const char* L = a.layers; *L; ++L)
+        EXPECT_TRUE(std::filesystem::exists(bmp_path + stem + "-" + *L + ".png")) << t << " layer " << *L;
+    }
+  // The card at 55 degrees of pitch, banked 0 and 45 degrees: no backdrop
+  // shows at the corners of the bezel's opening (the glass displays' square
+  // of +-54, the gyros' circle of radius 56).
+  for (int t : {520, 521, 522, 523, 524, 525, 526, 527, 528, 529, 530, 236, 237}) {
+    std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
+    for (char& c : stem)
+      if (c == ':') c = '/';
+    for (int L = 0; L < 4; ++L) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L, 1 | 8 | 32, stem + "-" + std::to_string(L + 1) + ".png"));
+    const bool glass = t <= 522 || t == 236 || t == 237;
+    for (float the : {55.0f, -55.0f})
+      for (float phi : {0.0f, 45.0f}) {
+        for (int g = 0; g < 4; ++g) flt[0].ind_the_deg[g] = the, flt[0].ind_phi_deg[g] = phi;
+        glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        context_for(0, t, 1.0f, 512, 384);
+        ins_avio = 1;
+        update_art_horiz();
+        mnw.win_x = mnw.win_y = 0.0f;
+        const std::vector<uint8_t> px = test_read_frame(1024, 768);
+        const float                d  = glass ? 52.0f : 54.0f / std::sqrt(2.0f);
+        for (float sx : {-d, d})
+          for (float sy : {-d, d})
+            EXPECT_NE(px_at(px, 512 + sx, 384 + sy), BACKDROP) << t << " pitch " << the << " bank " << phi << " corner " << sx << "," << sy;
+      }
+  }
+}
