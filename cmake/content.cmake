@@ -135,7 +135,7 @@ add_dependencies(app_content default_aircraft)
 # whose layout row is on: tools/gen_panel_content, from the same layout
 # table as the aircraft, with the reader's own file names.
 add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
-target_link_libraries(gen_panel_content PRIVATE kavrel_all PNG::PNG)
+target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the
 # fixture panel of every radio type reads.

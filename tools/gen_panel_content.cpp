@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "core/hl_types.h"
 #include "interface_font.h"
 #include "panel/p_inline.h"
 #include "panel/p_standard_8.h"
 #include "panel/p_tapes.h"
+#include "planet_land.h"
 #include "png_out.h"
 
 namespace fs = std::filesystem;
@@ -155,7 +157,9 @@ static std::string six_pack_pair(int type, int pair);
 static void write_type_files(const std::string& bitmaps) {
   const std::set<int> placed = placed_types();
   for (const cus_file_type& c : cus_file_types) {
-    if (!placed.count(c.type)) continue;
+    const bool six = (c.type >= 499 && c.type <= 504) || c.type == 513 || c.type == 546 || c.type == 547 ||
+                     c.type == 570 || c.type == 238 || c.type == 239;
+    if (!placed.count(c.type) && !(s_row_on["six_pack"] && six)) continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
       std::string t = p == 0 ? travel_pair(c.type) : "";
@@ -773,7 +777,61 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
     fill(strip, DIAL + DIAL_C - 1, DIAL_C + 20 + 4 * k, DIAL + DIAL_C + 1, DIAL_C + 23 + 4 * k, k % 2 ? INK : RED);
   strip.save(stem + "-2.png");
   scale_glyphs(stem + "-4.png", 4);
-  if (type == 502) {
+  if (type == 500 || type == 502 || type == 504) {  // three drums under the centre
+    draw_drum_strip(stem + "-1.png", 3);
+    draw_drum_window(stem + "-3.png", {24}, 28);
+  }
+}
+
+// The adaptive vertical-speed dial (570): the generated scale over its
+// face, needle, hub and bug; two glyph rows.
+static void draw_adaptive_vsi(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  label(face, DIAL_C + 16, DIAL_C - 3, "VS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  needle(strip, 0, 50, 1.6f, NEEDLE);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 6, EDGE);
+  fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 52, 2 * DIAL + DIAL_C + 2, DIAL_C + 57, SYMBOL);
+  strip.save(stem + "-2.png");
+  scale_glyphs(stem + "-4.png", 2);
+}
+
+// The preset airspeed dials (505 to 511): their own printed scale, ticks
+// every 10 knots and numbers every 20 where the scale gives them room,
+// through the dial's angle rule; needle and barber pole; the drums of 508
+// and 510 under the centre.
+static void draw_preset_dial(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  ins_type               = type;
+  // From the first speed the needle leaves 0 for (a scale may start above
+  // 0) to the stop.
+  float       last_label = -1000.0f;
+  const float stop       = asi_to_ang(2000.0f);
+  for (int v = 0; v <= 600; v += 10) {
+    const float a = asi_to_ang((float)v);
+    if (v > 0 && a <= asi_to_ang((float)(v - 10)) + 0.5f) {
+      if (a >= stop - 0.5f) break;
+      continue;
+    }
+    const bool  lg = v % 20 == 0 && a - last_label >= 22.0f;
+    bar(face, at_x(DIAL_C, lg ? 47.0f : 51.0f, a), at_y(DIAL_C, lg ? 47.0f : 51.0f, a), at_x(DIAL_C, 55, a),
+        at_y(DIAL_C, 55, a), 0.8f, INK);
+    if (lg) {
+      label(face, (int)at_x(DIAL_C, 38, a), (int)at_y(DIAL_C, 38, a) - 3, std::to_string(v));
+      last_label = a;
+    }
+  }
+  label(face, DIAL_C, DIAL_C + 14, "KNOTS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  needle(strip, 0, 50, 1.6f, NEEDLE);
+  for (int k = 0; k < 9; ++k)
+    fill(strip, DIAL + DIAL_C - 1, DIAL_C + 20 + 4 * k, DIAL + DIAL_C + 1, DIAL_C + 23 + 4 * k, k % 2 ? INK : RED);
+  strip.save(stem + "-2.png");
+  if (type == 508 || type == 510) {
     draw_drum_strip(stem + "-1.png", 3);
     draw_drum_window(stem + "-3.png", {24}, 28);
   }
@@ -786,7 +844,8 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
 // above ground, the horizon line and pitch lines every 5 degrees, longer
 // every 10.
 constexpr int AH_K = 2, AH_CARD_W = 192, AH_CARD_H = 384;
-static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
+static void draw_horizon_overlays(const std::string& stem, int type, bool glass, int frames);
+static void draw_horizon(const std::string& bitmaps, int type, bool glass, int frames = 6) {
   const std::string stem = stem_of(bitmaps, type);
   dial_face({}).save(stem + ".png");
   Image     card(AH_CARD_W, AH_CARD_H);
@@ -800,8 +859,31 @@ static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
     fill(card, cx - hw, y, cx + hw - 1, y, INK);
   }
   card.save(stem + "-1.png");
-  // Layer 1: symbol, single-cue symbol, V-bar, roll bar, pitch bar, OFF flag.
-  Image strip = dial_strip(6);
+  draw_horizon_overlays(stem, type, glass, frames);
+}
+
+// The bezel over a horizon: round on the gyros, square on the glass
+// displays, with the fixed roll index at the top; its inside is the window.
+static void horizon_bezel(const std::string& path, bool glass) {
+  Image bezel(DIAL, DIAL);
+  for (int y = 0; y < DIAL; ++y)
+    for (int x = 0; x < DIAL; ++x) {
+      const float dx = x + 0.5f - DIAL_C, dy = y + 0.5f - DIAL_C;
+      const bool  open = glass ? std::fabs(dx) < 54 && std::fabs(dy) < 54 : dx * dx + dy * dy < 56.0f * 56.0f;
+      if (!open) bezel.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+    }
+  bar(bezel, DIAL_C - 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
+  bar(bezel, DIAL_C + 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
+  bezel.save(path);
+}
+static void round_bezel(const std::string& path) { horizon_bezel(path, false); }
+
+// Layers 1 to 3 of the horizons, the ball included.
+static void draw_horizon_overlays(const std::string& stem, int type, bool glass, int frames) {
+  // Layer 1: symbol, single-cue symbol, V-bar, roll bar, pitch bar, OFF flag
+  // (the failure picture on glass), and on the EFIS horizons the slip
+  // indicator.
+  Image strip = dial_strip(frames);
   for (int f = 0; f < 2; ++f) {
     const float cx = f * DIAL + DIAL_C;
     bar(strip, cx - 30, DIAL_C, cx - 10, DIAL_C, 1.5f, SYMBOL);
@@ -814,12 +896,36 @@ static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
   }
   bar(strip, 2 * DIAL + DIAL_C - 34, DIAL_C - 10, 2 * DIAL + DIAL_C, DIAL_C, 1.5f, CUE);
   bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C + 34, DIAL_C - 10, 1.5f, CUE);
-  bar(strip, 3 * DIAL + DIAL_C, DIAL_C - 30, 3 * DIAL + DIAL_C, DIAL_C + 30, 1.2f, CUE);
-  bar(strip, 4 * DIAL + DIAL_C - 30, DIAL_C, 4 * DIAL + DIAL_C + 30, DIAL_C, 1.2f, CUE);
-  // The flag hangs 40 texels left of its pivot: turned 45 degrees clockwise
-  // it swings up into the window, 45 the other way down behind the bezel.
-  fill(strip, 5 * DIAL + DIAL_C - 52, DIAL_C - 5, 5 * DIAL + DIAL_C - 29, DIAL_C + 5, RED);
-  label(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 3, "OFF");
+  if (type == 237) {
+    // Deviation pointers instead of director bars: the localizer diamond on
+    // the window's bottom edge (moved across, 5 dots to the edge), the
+    // glideslope diamond on its right edge (moved up and down).
+    for (int k = 0; k < 5; ++k) {
+      fill(strip, 3 * DIAL + DIAL_C - 4 + k, DIAL_C - 48 + k, 3 * DIAL + DIAL_C + 4 - k, DIAL_C - 48 + k, CUE);
+      fill(strip, 3 * DIAL + DIAL_C - 4 + k, DIAL_C - 48 - k, 3 * DIAL + DIAL_C + 4 - k, DIAL_C - 48 - k, CUE);
+      fill(strip, 4 * DIAL + DIAL_C + 48 - k, DIAL_C - 4 + k, 4 * DIAL + DIAL_C + 48 + k, DIAL_C + 4 - k, CUE);
+    }
+  } else {
+    bar(strip, 3 * DIAL + DIAL_C, DIAL_C - 30, 3 * DIAL + DIAL_C, DIAL_C + 30, 1.2f, CUE);
+    bar(strip, 4 * DIAL + DIAL_C - 30, DIAL_C, 4 * DIAL + DIAL_C + 30, DIAL_C, 1.2f, CUE);
+  }
+  if (glass) {
+    // The failure picture: a red cross and "ATT" over the whole window.
+    bar(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 40, 5 * DIAL + DIAL_C + 40, DIAL_C + 40, 1.5f, RED);
+    bar(strip, 5 * DIAL + DIAL_C - 40, DIAL_C + 40, 5 * DIAL + DIAL_C + 40, DIAL_C - 40, 1.5f, RED);
+    fill(strip, 5 * DIAL + DIAL_C - 12, DIAL_C - 6, 5 * DIAL + DIAL_C + 12, DIAL_C + 6, DARK);
+    label(strip, 5 * DIAL + DIAL_C, DIAL_C - 3, "ATT", RED);
+  } else {
+    // The flag hangs 40 texels left of its pivot: turned 45 degrees clockwise
+    // it swings up into the window, 45 the other way down behind the bezel.
+    fill(strip, 5 * DIAL + DIAL_C - 52, DIAL_C - 5, 5 * DIAL + DIAL_C - 29, DIAL_C + 5, RED);
+    label(strip, 5 * DIAL + DIAL_C - 40, DIAL_C - 3, "OFF");
+  }
+  if (frames == 7) {
+    // The slip indicator: a trapezoid under the roll index, moved along the
+    // card's horizontal by the slip.
+    for (int k = 0; k < 4; ++k) fill(strip, 6 * DIAL + DIAL_C - 6 - k, DIAL_C + 42 + k, 6 * DIAL + DIAL_C + 6 + k, DIAL_C + 42 + k, INK);
+  }
   strip.save(stem + "-2.png");
   // Layer 2: the roll scale turning with the card (10, 20, 30, 60 each side).
   Image roll(DIAL, DIAL);
@@ -830,29 +936,19 @@ static void draw_horizon(const std::string& bitmaps, int type, bool glass) {
   bar(roll, DIAL_C - 4, DIAL_C + 47, DIAL_C, DIAL_C + 54, 1.0f, INK);
   bar(roll, DIAL_C + 4, DIAL_C + 47, DIAL_C, DIAL_C + 54, 1.0f, INK);
   roll.save(stem + "-3.png");
-  // Layer 3: the bezel, round on the gyro, square on the glass display,
-  // with the fixed roll index at the top.
-  Image bezel(DIAL, DIAL);
-  for (int y = 0; y < DIAL; ++y)
-    for (int x = 0; x < DIAL; ++x) {
-      const float dx = x + 0.5f - DIAL_C, dy = y + 0.5f - DIAL_C;
-      const bool  open = glass ? std::fabs(dx) < 54 && std::fabs(dy) < 54 : dx * dx + dy * dy < 56.0f * 56.0f;
-      if (!open) bezel.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
-    }
-  bar(bezel, DIAL_C - 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
-  bar(bezel, DIAL_C + 4, DIAL_C + 61, DIAL_C, DIAL_C + 56, 1.0f, SYMBOL);
-  bezel.save(stem + "-4.png");
+  horizon_bezel(stem + "-4.png", glass);
 }
 
 // Altimeter pointers: 100 ft long and thin, 1000 ft short and wide, 10 000
 // ft thin with a wedge tip; frame 3 unused.
-static void altimeter_pointers(const std::string& path) {
+// 'k' shortens them for a smaller scale (541's, about its own centre).
+static void altimeter_pointers(const std::string& path, float k = 1.0f) {
   Image strip = dial_strip(4);
-  needle(strip, 0, 50, 1.3f, NEEDLE);
-  needle(strip, 1, 32, 3.0f, NEEDLE);
-  bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C, DIAL_C + 52, 0.6f, NEEDLE);
-  bar(strip, 2 * DIAL + DIAL_C - 4, DIAL_C + 46, 2 * DIAL + DIAL_C, DIAL_C + 54, 1.0f, NEEDLE);
-  bar(strip, 2 * DIAL + DIAL_C + 4, DIAL_C + 46, 2 * DIAL + DIAL_C, DIAL_C + 54, 1.0f, NEEDLE);
+  needle(strip, 0, 50 * k, 1.3f, NEEDLE);
+  needle(strip, 1, 32 * k, 3.0f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C, DIAL_C, 2 * DIAL + DIAL_C, DIAL_C + 52 * k, 0.6f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C - 4, DIAL_C + 46 * k, 2 * DIAL + DIAL_C, DIAL_C + 54 * k, 1.0f, NEEDLE);
+  bar(strip, 2 * DIAL + DIAL_C + 4, DIAL_C + 46 * k, 2 * DIAL + DIAL_C, DIAL_C + 54 * k, 1.0f, NEEDLE);
   strip.save(path);
 }
 // The printed altimeter scale: 0 to 9 around, ticks every 20 ft.
@@ -886,18 +982,62 @@ static void draw_baro_strips(const std::string& path) {
   im.save(path);
 }
 
+// The altimeters but the combined one (541): knobs where the drawer
+// hit-tests them; drums from a strip of 12 columns (scroll rows 0 to 4:
+// columns 0-3 the altitude drums, 4-7 the millibar and 8-11 the inch
+// window), 534's window from 4 columns split evenly; window frames over
+// altitude drums (3 or 4 wide), millibars and inches.
 static void draw_altimeter(const std::string& bitmaps, int type) {
   const std::string stem = stem_of(bitmaps, type);
-  if (type == 533) {
-    altimeter_face({{-50, -55}}).save(stem + ".png");
-    draw_baro_strips(stem + "-1.png");
-    draw_drum_window(stem + "-3.png", {26, 26}, 30, 24);
-  } else {  // 537: altitude drums at (2, 20), millibar and inch windows at y -23
-    altimeter_face({{-50, -53}, {50, -53}}).save(stem + ".png");
-    draw_drum_strip(stem + "-1.png", 12);
-    draw_drum_window(stem + "-3.png", {24, 32, 32}, 40);
+  switch (type) {
+    case 533:
+      altimeter_face({{-50, -55}}).save(stem + ".png");
+      draw_baro_strips(stem + "-1.png");
+      draw_drum_window(stem + "-3.png", {26, 26}, 30, 24);
+      break;
+    case 534:
+      altimeter_face({{50, -53}}).save(stem + ".png");
+      draw_drum_strip(stem + "-1.png", 4);
+      draw_drum_window(stem + "-3.png", {32}, 40);
+      break;
+    case 535: case 539: altimeter_face({}).save(stem + ".png"); break;
+    case 536: case 537: case 538: case 540: {
+      const Knobs knobs = type == 536   ? Knobs{{50, -55}}
+                          : type == 537 ? Knobs{{-50, -53}, {50, -53}}
+                          : type == 538 ? Knobs{{-50, -56}, {48, -56}}
+                                        : Knobs{{-35, -42}, {35, -42}};
+      altimeter_face(knobs).save(stem + ".png");
+      draw_drum_strip(stem + "-1.png", 12);
+      draw_drum_window(stem + "-3.png", {type == 538 ? 32 : 24, 32, 32}, 40);
+      break;
+    }
+    case 542: {  // drums alone on a plate
+      Image base(64, 32);
+      plate(base);
+      base.save(stem + ".png");
+      draw_drum_strip(stem + "-1.png", 12);
+      draw_drum_window(stem + "-3.png", {24}, 28);
+      return;
+    }
+    default: return;
   }
   altimeter_pointers(stem + "-2.png");
+}
+
+// The turn needle (547): face with the standard-rate marks, the needle
+// upright (turned by the deflection), the ball.
+static void draw_needle_turn(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  for (float a : {-20.f, 20.f}) bar(face, at_x(DIAL_C, 46, a), at_y(DIAL_C, 46, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 2.0f, INK);
+  bar(face, DIAL_C, DIAL_C + 46, DIAL_C, DIAL_C + 55, 1.0f, INK);
+  label(face, DIAL_C, DIAL_C + 14, "TURN");
+  face.save(stem + ".png");
+  Image strip = dial_strip(2);
+  needle(strip, 0, 44, 2.0f, INK);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 5, {10, 10, 10});
+  disc(strip, DIAL + DIAL_C - 1, DIAL_C + 1, 1.5f, EDGE);
+  strip.save(stem + "-2.png");
 }
 
 // Turn coordinator: the aircraft symbol drawn with its wings upright (the
@@ -996,30 +1136,298 @@ static void draw_vvi(const std::string& bitmaps, int type) {
   strip.save(stem + "-2.png");
 }
 
-static void draw_six_pack(const std::string& bitmaps) {
-  for (int t : placed_types()) {
-    if (t >= 499 && t <= 504) draw_adaptive_dial(bitmaps, t, "KNOTS");
-    if (t == 513) draw_adaptive_dial(bitmaps, t, "MACH");
-    if (t >= 520 && t <= 530) draw_horizon(bitmaps, t, t <= 522);
-    if (t == 533 || t == 537) draw_altimeter(bitmaps, t);
-    if (t == 546) draw_turn(bitmaps, t);
-    if (t >= 548 && t <= 550) draw_slip(bitmaps, t);
-    if (t >= 554 && t <= 556) draw_dg(bitmaps, t);
-    if (t >= 571 && t <= 579) draw_vvi(bitmaps, t);
+// [SECTION] Tapes and the combined altimeter
+//
+// The vertical tapes (512 airspeed, 514 Mach, 580 vertical speed): a strip
+// 40 texels wide whose rows carry the values at a fixed pitch from row 48
+// (the window's half-height of margin at each end, so that the window
+// never shows past the strip), named by their tape rows (1, 3, 5); a
+// window 48 x 96 with a pointer at its middle; a plate under it.
+struct TapeArt {
+  int         type, row;
+  float       lo, hi, texels_per_unit;
+  float       tick, label_every, label_div;  // label text: value / label_div
+  const char* fmt;                           // printf format of the label
+};
+constexpr int     TAPE_W = 40, TAPE_MARGIN = 48, TAPE_WIN_W = 48, TAPE_WIN_H = 96;
+constexpr TapeArt TAPES[] = {
+    {512, 1, 0, 400, 2, 5, 20, 1, "%.0f"},         // knots, 2 texels a knot
+    {514, 3, 0, 1, 400, 0.01f, 0.05f, 1, ".%02.0f"},  // Mach, 4 texels a hundredth
+    {580, 5, -6000, 6000, 0.04f, 500, 1000, 1000, "%.0f"},  // fpm, 4 texels a hundred
+};
+static int tape_rows(const TapeArt& t) { return (int)std::lround((t.hi - t.lo) * t.texels_per_unit) + 2 * TAPE_MARGIN; }
+static void draw_tape(const std::string& bitmaps, const TapeArt& t) {
+  const std::string stem = stem_of(bitmaps, t.type);
+  Image             base(64, 112);
+  plate(base);
+  base.save(stem + ".png");
+  Image strip(TAPE_W, tape_rows(t));
+  fill(strip, 0, 0, TAPE_W - 1, strip.h - 1, DARK);
+  const int n = (int)std::lround((t.hi - t.lo) / t.tick);
+  for (int k = 0; k <= n; ++k) {
+    const float v   = t.lo + k * t.tick;
+    const int   y   = TAPE_MARGIN + (int)std::lround((v - t.lo) * t.texels_per_unit);
+    const float q   = v / t.label_every;
+    const bool  big = std::fabs(q - std::round(q)) < 1e-3f;
+    fill(strip, TAPE_W - (big ? 10 : 5), y, TAPE_W - 1, y, INK);
+    if (!big) continue;
+    char txt[16];
+    std::snprintf(txt, sizeof txt, t.fmt, t.type == 514 ? v * 100.0f : std::fabs(v) / t.label_div);
+    label(strip, 15, y - 3, txt);
   }
+  strip.save(stem + "-1.png");
+  Image win(TAPE_WIN_W, TAPE_WIN_H);
+  fill(win, 0, 0, TAPE_WIN_W - 1, TAPE_WIN_H - 1, EDGE);
+  for (int y = 2; y < TAPE_WIN_H - 2; ++y)
+    for (int x = 4; x < TAPE_WIN_W - 4; ++x) win.set(x, y, 0, 0, 0, 0);
+  for (int k = 0; k < 5; ++k) fill(win, TAPE_WIN_W - 4 - 6 + k, TAPE_WIN_H / 2 - 5 + k, TAPE_WIN_W - 4, TAPE_WIN_H / 2 + 5 - k, AMBER);
+  win.save(stem + "-3.png");
+}
+static std::string tape_record(int row) {
+  for (const TapeArt& t : TAPES)
+    if (t.row == row) {
+      char rec[96];
+      std::snprintf(rec, sizeof rec, "%d %d %g %g   strip rows of the lowest and highest value", TAPE_MARGIN,
+                    tape_rows(t) - TAPE_MARGIN, t.lo, t.hi);
+      return rec;
+    }
+  return "";
+}
+
+// The combined altimeter and airspeed indicator (541): pointers centred at
+// (0, 13) over a 1000-ft scale, three altitude drums at (-1, 19), millibar
+// and inch windows at y -6 (scroll row 5: columns 0-11 of layer 0 as the
+// other altimeters' drums), and the airspeed strip in column 12 lying on
+// its side under a window at (0, -22): rows 24 + 0.4 v for 0 to 550 knots,
+// read left to right, so its numbers stand turned a quarter to the left in
+// the image.
+constexpr int COMBO_STRIP_X = 12 * DRUM_W, COMBO_STRIP_W = 12, COMBO_H = 268, COMBO_FRAME_W = 40;
+static void draw_combo_altimeter(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  // The 1000-ft scale about the pointers' centre, radius 40 (the windows
+  // below cover its foot).
+  Image     face = dial_face({{-32, -38}});
+  const int pc   = DIAL_C + 13;
+  for (float a = 0; a < 359; a += 7.2f) {
+    const float r0 = std::fmod(a + 0.01f, 36.0f) < 0.1f ? 35.0f : 38.0f;
+    bar(face, at_x(DIAL_C, r0, a), at_y(pc, r0, a), at_x(DIAL_C, 41, a), at_y(pc, 41, a), 0.7f, INK);
+  }
+  for (int d = 0; d <= 9; ++d)
+    label(face, (int)at_x(DIAL_C, 30, d * 36.0f), (int)at_y(pc, 30, d * 36.0f) - 3, std::to_string(d));
+  face.save(stem + ".png");
+  Image layer0(COMBO_STRIP_X + COMBO_STRIP_W, COMBO_H);
+  fill(layer0, 0, 0, layer0.w - 1, layer0.h - 1, DARK);
+  for (int c = 0; c < 12; ++c)
+    for (int j = 0; j < 14; ++j) draw_glyph(layer0, c * DRUM_W + 1, j * DRUM_CELL + 3, char('0' + (j + 9) % 10), 240, 240, 232);
+  for (int v = 0; v <= 550; v += 10) {
+    const int row = 24 + (int)std::lround(0.4f * v);
+    // A tick across the strip's right edge (the bottom on screen).
+    for (int x = COMBO_STRIP_X + COMBO_STRIP_W - (v % 50 ? 3 : 5); x < COMBO_STRIP_X + COMBO_STRIP_W; ++x) layer0.set(x, row, INK.r, INK.g, INK.b);
+    if (v % 50 || v == 0) continue;
+    // The number, glyph pixel (gx, gy) at strip column right-edge - 3 - gy
+    // and row + gx - half its width: upright on the screen.
+    const std::string t = std::to_string(v / 10);
+    Image             g((int)t.size() * 6, 9);
+    label(g, g.w / 2, 1, t);
+    for (int gy = 0; gy < g.h; ++gy)
+      for (int gx = 0; gx < g.w; ++gx)
+        if (g.px[((size_t)gy * g.w + gx) * 4 + 3])
+          layer0.set(COMBO_STRIP_X + COMBO_STRIP_W - 5 - gy, row + gx - g.w / 2, INK.r, INK.g, INK.b);
+  }
+  layer0.save(stem + "-1.png");
+  altimeter_pointers(stem + "-2.png", 0.72f);
+  // Frames: the altitude drums, millibars, inches, the airspeed window (a
+  // frame of its own width with a pointer at its middle).
+  Image win(4 * COMBO_FRAME_W, 16);
+  const int open[4] = {24, 32, 32, 32};
+  for (int f = 0; f < 4; ++f) {
+    const int x0 = f * COMBO_FRAME_W;
+    fill(win, x0, 0, x0 + COMBO_FRAME_W - 1, 15, EDGE);
+    for (int y = 2; y <= 13; ++y)
+      for (int x = x0 + COMBO_FRAME_W / 2 - open[f] / 2; x < x0 + COMBO_FRAME_W / 2 + open[f] / 2; ++x) win.set(x, y, 0, 0, 0, 0);
+  }
+  fill(win, 3 * COMBO_FRAME_W + COMBO_FRAME_W / 2, 0, 3 * COMBO_FRAME_W + COMBO_FRAME_W / 2, 15, AMBER);
+  win.save(stem + "-3.png");
+}
+
+// [SECTION] Ball, globe and EFIS elements
+//
+// Drawn whenever the six-pack's art is, though neither panel places them:
+// any aircraft that does finds its art.
+
+// The all-attitude ball's map (531): 512 x 256 texels over 360 degrees of
+// heading and 180 of pitch (the ball shows texel column 512 (h + 180) / 360
+// at the centre for heading h, and pitch rows 128 + 1.42 p), sky over
+// ground, the horizon line, latitude marks every 10 degrees of pitch at each
+// 30 degrees of heading, and the heading every 30 degrees above the horizon.
+constexpr int BALL_W = 512, BALL_H = 256;
+static int ball_col(float heading) { return (int)std::lround(std::fmod(heading + 180.0f + 720.0f, 360.0f) / 360.0f * BALL_W); }
+static int ball_row(float pitch) { return (int)std::lround((pitch + 90.0f) / 180.0f * BALL_H); }
+static void draw_ball(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  dial_face({}).save(stem + ".png");
+  Image map(BALL_W, BALL_H);
+  fill(map, 0, BALL_H / 2, BALL_W - 1, BALL_H - 1, SKY);
+  fill(map, 0, 0, BALL_W - 1, BALL_H / 2 - 1, GROUND);
+  fill(map, 0, BALL_H / 2 - 1, BALL_W - 1, BALL_H / 2, INK);
+  for (int h = 0; h < 360; h += 30) {
+    const int x = ball_col((float)h);
+    for (int p = -80; p <= 80; p += 10) {
+      if (p == 0) continue;
+      const int hw = p % 30 == 0 ? 12 : 6;
+      for (int dx = -hw; dx <= hw; ++dx) map.set((x + dx + BALL_W) % BALL_W, ball_row((float)p), INK.r, INK.g, INK.b);
+    }
+    const std::string t = h == 0 ? "N" : h == 90 ? "E" : h == 180 ? "S" : h == 270 ? "W" : std::to_string(h / 10);
+    label(map, x, ball_row(3.0f), t, h == 0 ? RED : INK);
+    if (x < 16) label(map, x + BALL_W, ball_row(3.0f), t, INK);  // across the seam
+  }
+  map.save(stem + "-1.png");
+  // Layer 1: the symbol frames and cues of the card horizons; layer 2 the
+  // roll scale turning with the ball; layer 3 the round bezel.
+  draw_horizon_overlays(stem, type, false, 6);
+}
+
+// The world globe (532): the planet's own map, 512 x 256 texels from
+// longitude -180 (column 0) and latitude -90 (row 0), the same land rule as
+// the planet data; a graticule every 30 degrees; the aircraft symbol as
+// layer 1 frame 0.
+static void draw_globe(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  dial_face({}).save(stem + ".png");
+  Image map(BALL_W, BALL_H);
+  for (int y = 0; y < BALL_H; ++y)
+    for (int x = 0; x < BALL_W; ++x) {
+      const double  lat = (y + 0.5) / BALL_H * 180.0 - 90.0, lon = (x + 0.5) / BALL_W * 360.0 - 180.0;
+      unsigned char c[3];
+      planet_land::globe_rgb(0, lat, lon, c);
+      const bool grid = (x % (BALL_W / 12) == 0) || (y % (BALL_H / 6) == 0 && y > 0);
+      if (grid) c[0] = (unsigned char)((c[0] + 255) / 2), c[1] = (unsigned char)((c[1] + 255) / 2), c[2] = (unsigned char)((c[2] + 255) / 2);
+      map.set(x, y, c[0], c[1], c[2]);
+    }
+  map.save(stem + "-1.png");
+  // The symbol fills its frame (the drawer draws it 20 canvas pixels
+  // across), nose up; white, the drawer tints it.
+  Image strip = dial_strip(6);
+  bar(strip, DIAL_C, DIAL_C - 44, DIAL_C, DIAL_C + 52, 7.0f, INK);    // fuselage
+  bar(strip, DIAL_C - 56, DIAL_C + 4, DIAL_C + 56, DIAL_C + 4, 8.0f, INK);  // wings
+  bar(strip, DIAL_C - 22, DIAL_C - 42, DIAL_C + 22, DIAL_C - 42, 5.0f, INK);  // tail
+  strip.save(stem + "-2.png");
+  Image ring(DIAL, DIAL);
+  for (float a = 0; a < 360; a += 30)
+    bar(ring, at_x(DIAL_C, 51, a), at_y(DIAL_C, 51, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 0.8f, INK);
+  ring.save(stem + "-3.png");
+  round_bezel(stem + "-4.png");
+}
+
+// The EFIS vertical-speed arc (238): the generated scale of -2000 to 2000
+// fpm from 210 to 330 degrees about a pivot 40 texels right of the centre
+// (ticks at radius 70, numbers at 58: its calibration pairs), needle, hub
+// and bug (inside the 64 texels a frame reaches from the pivot), the
+// display's frame.
+constexpr int EL_VSI_PIVOT_X = 40, EL_VSI_R1 = 70, EL_VSI_R2 = 58;
+static void draw_el_vsi_arc(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face(DIAL, DIAL);
+  fill(face, 0, 0, DIAL - 1, DIAL - 1, FACE);
+  label(face, DIAL_C + 10, DIAL_C - 3, "VS");
+  face.save(stem + ".png");
+  Image strip = dial_strip(3);
+  // Needle and bug inside the frame's 64-texel reach, the bug just inside
+  // the needle's tip.
+  bar(strip, DIAL_C, DIAL_C, DIAL_C, DIAL_C + 60, 1.4f, NEEDLE);
+  disc(strip, DIAL + DIAL_C, DIAL_C, 4, EDGE);
+  fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 55, 2 * DIAL + DIAL_C + 2, DIAL_C + 60, CUE);
+  strip.save(stem + "-2.png");
+  Image frame(DIAL, DIAL);
+  for (int y = 0; y < DIAL; ++y)
+    for (int x = 0; x < DIAL; ++x)
+      if (x < 2 || y < 2 || x >= DIAL - 2 || y >= DIAL - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+  frame.save(stem + "-3.png");
+  scale_glyphs(stem + "-4.png", 4);
+}
+
+// The EFIS vertical-speed strip (239): a pivot 36 texels right of the centre
+// whose needle points left at zero, marks where the uncalibrated scale puts
+// 0, 500, 1000, 2000 and 3000 fpm up and 500 down (63 degrees from 630 fpm
+// down) 58 to 66 texels from the pivot, the bug riding the line 64 texels
+// left of it.
+constexpr int EL_VVI_W = 96, EL_VVI_H = 160, EL_VVI_PIVOT_X = 36, EL_VVI_BUG_X = EL_VVI_PIVOT_X - 64;
+static void draw_el_vvi_vert(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  const float       cx = EL_VVI_W / 2.0f + EL_VVI_PIVOT_X, cy = EL_VVI_H / 2.0f;
+  Image             face(EL_VVI_W, EL_VVI_H);
+  fill(face, 0, 0, EL_VVI_W - 1, EL_VVI_H - 1, FACE);
+  face.save(stem + ".png");
+  Image scale(EL_VVI_W, EL_VVI_H);
+  for (int v : {-630, -500, 0, 500, 1000, 2000, 3000}) {
+    // Needle angle a - 90: pointing left at 0, up-left for climbs.
+    const float a = VVI_el_angle((float)v) - 90.0f;
+    bar(scale, at_x(cx, 58, a), at_y(cy, 58, a), at_x(cx, 66, a), at_y(cy, 66, a), 1.0f, INK);
+    if (v != -630 && v != 0) label(scale, (int)at_x(cx, 74, a), (int)at_y(cy, 74, a) - 3, std::to_string(std::abs(v) / (v % 1000 ? 100 : 1000)));
+  }
+  scale.save(stem + "-1.png");
+  Image strip(2 * EL_VVI_W, EL_VVI_H);
+  bar(strip, EL_VVI_W / 2.0f, cy, EL_VVI_W / 2.0f, cy + 56, 1.4f, NEEDLE);
+  for (int k = 0; k < 4; ++k)
+    fill(strip, EL_VVI_W + EL_VVI_W / 2 - 4 + k, (int)cy - 3 + k, EL_VVI_W + EL_VVI_W / 2 + 4, (int)cy - 3 + k, CUE);
+  strip.save(stem + "-2.png");
+  Image frame(EL_VVI_W, EL_VVI_H);
+  for (int y = 0; y < EL_VVI_H; ++y)
+    for (int x = 0; x < EL_VVI_W; ++x)
+      if (x < 2 || y < 2 || x >= EL_VVI_W - 2 || y >= EL_VVI_H - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+  frame.save(stem + "-3.png");
+}
+
+static void draw_unplaced_flight_art(const std::string& bitmaps) {
+  draw_horizon(bitmaps, 236, true, 7);
+  draw_horizon(bitmaps, 237, true, 7);
+  draw_ball(bitmaps, 531);
+  draw_globe(bitmaps, 532);
+  draw_el_vsi_arc(bitmaps, 238);
+  draw_el_vvi_vert(bitmaps, 239);
+}
+
+// Every type of the six-pack's drawers whose art this tool draws, placed
+// or not, so that an aircraft placing one finds its art.
+static void draw_six_pack(const std::string& bitmaps) {
+  for (int t = 499; t <= 504; ++t) draw_adaptive_dial(bitmaps, t, "KNOTS");
+  draw_adaptive_dial(bitmaps, 513, "MACH");
+  draw_adaptive_vsi(bitmaps, 570);
+  for (int t = 505; t <= 511; ++t) draw_preset_dial(bitmaps, t);
+  for (int t = 520; t <= 530; ++t) draw_horizon(bitmaps, t, t <= 522);
+  for (int t = 533; t <= 542; ++t) draw_altimeter(bitmaps, t);
+  draw_combo_altimeter(bitmaps, 541);
+  for (const TapeArt& t : TAPES) draw_tape(bitmaps, t);
+  draw_turn(bitmaps, 546);
+  draw_needle_turn(bitmaps, 547);
+  for (int t = 548; t <= 550; ++t) draw_slip(bitmaps, t);
+  for (int t = 554; t <= 556; ++t) draw_dg(bitmaps, t);
+  draw_compass(bitmaps, 665);  // the linear DG's strip reads as the compass card's
+  for (int t = 571; t <= 579; ++t) draw_vvi(bitmaps, t);
 }
 
 // The pitch rows of the horizons (2 texels a degree, AH_K) and the baro
 // strips of 533 (windows at x -30 and 30, draw_baro_strips' ranges).
 static std::string six_pack_tape(int row, int column) {
-  if (row >= 7 && row <= 17) return "-20 20 -10 10   2 texels a degree of pitch";
+  if (row >= 7 && row <= 19) return "-20 20 -10 10   2 texels a degree of pitch";
+  // The ball: 1.83 pixels a degree at its centre (a unit sphere 7 units
+  // away, the window's half-width 63 pixels at 0.1 units of the near plane:
+  // 63 / 0.6 x pi / 180).
+  if (row == 20) return "-18.3 18.3 -10 10   1.83 pixels a degree of pitch at the ball's centre";
+  if (row == 1 || row == 3 || row == 5) return tape_record(row);
   if (row == 6 && column == 0) return "0 800 960 1060 -30   millibars 960-1060, window at x -30";
   if (row == 6 && column == 1) return "0 800 28.5 30.5 30   inches 28.5-30.5, window at x 30";
   return "";
 }
-// The drums of 537 (scroll row 2): every record a column of its strip.
+// The drums of the altimeters 542, 536, 537, 538, 540 and 541 (scroll rows
+// 0 to 5): every record a column of their 12-column strip; 541's 13th its
+// airspeed strip.
 static std::string six_pack_drum(int row, int record) {
-  if (row != 2) return "";
+  // 541's airspeed strip: column 12, rows 0 to its height.
+  if (row == 5 && record == 12)
+    return std::to_string(COMBO_STRIP_X) + " " + std::to_string(COMBO_STRIP_X + COMBO_STRIP_W) + " 0 " +
+           std::to_string(COMBO_H) + "   airspeed strip";
+  if (row < 0 || row > 5) return "";
   const int x = record * DRUM_W;
   return std::to_string(x) + " " + std::to_string(x + DRUM_W) + " 0 " + std::to_string(DRUM_H) + "   drum column";
 }
@@ -1031,6 +1439,11 @@ static std::string six_pack_pair(int type, int pair) {
   if ((type >= 499 && type <= 504) || type == 513 || type == 570)
     return pair == 0 ? "0 0   pivot" : "50 38   tick radius, number radius";
   if (type == 546 || type == 547) return pair == 0 ? "40 -40   ball arc radius, arc foot" : "-30 30   symbol limits";
+  if (type == 238)
+    return pair == 0 ? std::to_string(EL_VSI_PIVOT_X) + " 0   pivot"
+                     : std::to_string(EL_VSI_R1) + " " + std::to_string(EL_VSI_R2) + "   tick radius, number radius";
+  if (type == 239)
+    return pair == 0 ? std::to_string(EL_VVI_PIVOT_X) + " 0   needle pivot" : std::to_string(EL_VVI_BUG_X) + " 0   bug line";
   return "";
 }
 
@@ -1045,6 +1458,6 @@ int main(int argc, char** argv) {
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);
-  if (s_row_on["six_pack"]) draw_six_pack(bitmaps);
+  if (s_row_on["six_pack"]) draw_six_pack(bitmaps), draw_unplaced_flight_art(bitmaps);
   return 0;
 }

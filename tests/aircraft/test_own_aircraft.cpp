@@ -458,6 +458,55 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
       }
 }
 
+// The trainer's HSI, VOR and ADF dials (their row still off) share the
+// six-pack's dial art size, 128 image pixels: at their places and scales
+// they overlap neither each other nor any switched-on slot, so that the
+// row goes on without moving what is there.
+TEST_F(OwnAircraft, TrainerHsiRowLeavesRoomForItsDials) {
+  constexpr float DIAL_PX = 128.0f;
+  std::map<std::string, bool> on;
+  struct Box {
+    int   slot;
+    bool  dial;
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box>  boxes;
+  std::ifstream     in(TOOLS + "aircraft/panel_layout.txt");
+  const std::string bitmaps = test_app_folder() + "Resources/bitmaps/";
+  for (std::string line; std::getline(in, line);) {
+    const auto w = words(line);
+    if (w.size() >= 3 && w[0] == "row") on[w[1]] = w[2] == "on";
+    if (w.size() != 7 || w[0] != "trainer") continue;
+    const int type = std::stoi(w[2]);
+    const bool dial = w[6] == "hsi_vor_rmi";
+    if (type < 0 || !(dial || on.at(w[6]))) continue;
+    float iw = DIAL_PX, ih = DIAL_PX;
+    if (!dial) {
+      std::string rel = ins_path[type];
+      for (char& c : rel)
+        if (c == ':') c = '/';
+      const auto [pw, ph] = png_size(bitmaps + rel);
+      iw = (float)pw, ih = (float)ph;
+    }
+    const float x = std::stof(w[3]), y = std::stof(w[4]), s = std::stof(w[5]);
+    boxes.push_back({std::stoi(w[1]), dial, x - iw * s / 2, y - ih * s / 2, x + iw * s / 2, y + ih * s / 2});
+  }
+  int dials = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& p = boxes[i];
+    if (!p.dial) continue;
+    ++dials;
+    EXPECT_GE(p.x0, 0.0f) << "slot " << p.slot;
+    EXPECT_LE(p.x1, 1024.0f) << "slot " << p.slot;
+    for (size_t j = 0; j < boxes.size(); ++j) {
+      const Box& q = boxes[j];
+      if (j == i || (q.dial && j < i)) continue;
+      EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1) << "slots " << p.slot << " and " << q.slot;
+    }
+  }
+  EXPECT_EQ(dials, 3);
+}
+
 // [SECTION] Paint rectangles
 
 struct Rect {

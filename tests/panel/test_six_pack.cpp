@@ -5,6 +5,8 @@
 // one slot; what it places is read from the overlay calls it makes.
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "panel/p_eng_asi.h"
@@ -49,6 +51,22 @@ void sp_set_pitch_row(int row, float k) {
   v_bot_tape[row][0] = -10.0f;
   v_top_tape[row][0] = 10.0f;
 }
+
+// A see-through image of w x h texels in texture slot 'slot': it sizes its
+// layer (windows, drum heights) and covers nothing.
+void sp_load_clear(int slot, int w, int h) {
+  scratch_dx = w;
+  scratch_dy = h;
+  std::memset(scratch_array, 0, (size_t)w * h * 4);
+  tman.load_texture(1, -100, slot, 1, "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w));
+}
+// The overlay texture slot of layer L of the test's slot 3.
+constexpr int sp_layer_slot(int L) { return 647 + 300 * L + 3; }
+
+// Red, green and blue of a 0xRRGGBB pixel.
+int sp_r(unsigned c) { return (int)(c >> 16 & 0xFF); }
+int sp_g(unsigned c) { return (int)(c >> 8 & 0xFF); }
+int sp_b(unsigned c) { return (int)(c & 0xFF); }
 
 }  // namespace
 
@@ -349,6 +367,77 @@ TEST_F(SixPack, GlassHorizonsBlankAndDeviationPointers) {
   EXPECT_EQ(a.line, 59);
 }
 
+// The ball and the globe: a latitude and longitude map whose quadrants have
+// their own colours (north-west A, north-east B, south-west C, south-east
+// D; the map's left edge is longitude -180 and bearing 180 - 360), read
+// from the frame about the window's centre.
+namespace {
+constexpr unsigned SP_MAP_A = 0x2060C0, SP_MAP_B = 0x20C0C0, SP_MAP_C = 0x804020, SP_MAP_D = 0xC08020;
+void sp_load_quadrant_map() {
+  load_image(sp_layer_slot(0), 64, 32, [](int x, int y) {
+    return y >= 16 ? (x < 32 ? SP_MAP_A : SP_MAP_B) : (x < 32 ? SP_MAP_C : SP_MAP_D);
+  });
+}
+void sp_expect_colour(int dx, int dy, unsigned want, const char* note) {
+  const unsigned got = pixel_at((int)SP_WX + dx, (int)SP_WY + dy);
+  EXPECT_NEAR(sp_r(got), sp_r(want), 8) << note << " at " << dx << "," << dy << ": " << std::hex << got;
+  EXPECT_NEAR(sp_g(got), sp_g(want), 8) << note << " at " << dx << "," << dy << ": " << std::hex << got;
+  EXPECT_NEAR(sp_b(got), sp_b(want), 8) << note << " at " << dx << "," << dy << ": " << std::hex << got;
+}
+}  // namespace
+
+// The ball turns by the bank about the view, the pitch about the horizontal
+// and 180 - heading about the vertical: the heading's meridian faces the
+// pilot, the sky's half above the horizon, tilted against the bank and
+// lowered as the nose rises; the near side hides the far one.
+TEST_F(SixPack, AllAttitudeBallShowsTheNearSideOfItsMap) {
+  sp_load_quadrant_map();
+  for (int L = 1; L < 4; ++L) sp_load_clear(sp_layer_slot(L), 128, 128);
+  const struct {
+    const char* note;
+    float       the, phi, psi;
+    int         dx, dy;
+    unsigned    want;
+  } cases[] = {
+      {"heading 090, sky above", 0, 0, 90, 0, 20, SP_MAP_B},
+      {"heading 090, ground below", 0, 0, 90, 0, -20, SP_MAP_D},
+      {"heading 270, sky above", 0, 0, 270, 0, 20, SP_MAP_A},
+      {"heading 270, ground below", 0, 0, 270, 0, -20, SP_MAP_C},
+      {"nose 20 up: sky under the centre", 20, 0, 90, 0, -20, SP_MAP_B},
+      {"nose 20 up: ground further down", 20, 0, 90, 0, -55, SP_MAP_D},
+      {"bank 90 right: sky on the left", 0, 90, 90, -20, 0, SP_MAP_B},
+      {"bank 90 right: ground on the right", 0, 90, 90, 20, 0, SP_MAP_D},
+  };
+  for (const auto& c : cases) {
+    flt[0].ind_the_deg[2] = c.the, flt[0].ind_phi_deg[2] = c.phi, flt[0].ind_psi_mag[2] = c.psi;
+    in_slot(531);
+    glClear(GL_COLOR_BUFFER_BIT);
+    update_art_horiz();
+    sp_expect_colour(c.dx, c.dy, c.want, c.note);
+  }
+}
+
+// The globe turns by the latitude and 180 - longitude: the aircraft's
+// position faces the pilot, north up; the aircraft symbol (20 canvas
+// pixels, palette colour 8) covers the centre.
+TEST_F(SixPack, WorldGlobeShowsThePositionUnderItsSymbol) {
+  sp_load_quadrant_map();
+  load_image(sp_layer_slot(1), 128, 128, [](int, int) { return 0xFFFFFFu; });
+  for (int L = 2; L < 4; ++L) sp_load_clear(sp_layer_slot(L), 128, 128);
+  const struct {
+    double      lat, lon;
+    unsigned    want;
+  } cases[] = {{40, 90, SP_MAP_B}, {40, -90, SP_MAP_A}, {-40, -90, SP_MAP_C}, {-40, 90, SP_MAP_D}};
+  for (const auto& c : cases) {
+    flt[0].dob_lat = c.lat, flt[0].dob_lon = c.lon, flt[0].psi = 0;
+    in_slot(532);
+    glClear(GL_COLOR_BUFFER_BIT);
+    update_art_horiz();
+    sp_expect_colour(20, 0, c.want, "beside the symbol");
+    sp_expect_colour(0, 0, 0xFFCC33, "the symbol");
+  }
+}
+
 // [SECTION] Altimeters
 
 TEST_F(SixPack, AltimeterPointers) {
@@ -378,6 +467,72 @@ TEST_F(SixPack, AltimeterPointers) {
   const AlertRecord a = expect_fatal_alert([] { update_altitude(); });
   EXPECT_EQ(a.l1, "Bad altimeter type!");
   EXPECT_EQ(a.line, 283);
+}
+
+// What the drums and setting windows are handed: the altitude over the
+// type's divisor, the setting in hundredths of an inch or in millibars.
+TEST_F(SixPack, AltimeterDrumsAndSettingWindowsShowTheirValues) {
+  const float mb = 29.92f * con.hg_tomil;
+  const struct {
+    const char* note;
+    int         type, metric;
+    struct Drum {
+      int   count, frame;
+      float value;
+    };
+    std::vector<Drum> drums;
+  } cases[] = {
+      {"536: 123 and 0.45 of the way to 124", 536, 0, {{3, 0, 123.45f}, {4, 1, mb}, {4, 2, 2992.0f}}},
+      {"537", 537, 0, {{3, 0, 123.45f}, {4, 1, mb}, {4, 2, 2992.0f}}},
+      {"538: tens of feet, 1234 and a half", 538, 0, {{4, 0, 1234.5f}, {4, 1, mb}, {4, 2, 2992.0f}}},
+      {"534 in hundredths of an inch", 534, 0, {{4, 0, 2992.0f}}},
+      {"534 in millibars", 534, 1, {{4, 0, mb}}},
+      {"542: the drums alone", 542, 0, {{3, 0, 123.45f}}},
+      {"535: pointers only", 535, 0, {}},
+  };
+  flt[0].ind_h_ft[0]     = 12345.0f;
+  nav.baro_setting_HG[0] = 29.92f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    con.metric_press = c.metric;
+    in_slot(c.type);
+    seen_calls().clear();
+    update_altitude();
+    const std::vector<SeenCall> got = calls_named("plot_solid_0_10_vert");
+    ASSERT_EQ(got.size(), c.drums.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].a, c.drums[i].count) << i;
+      EXPECT_EQ(got[i].b, c.drums[i].frame) << i;
+      EXPECT_NEAR(got[i].value, c.drums[i].value, 0.01f) << i;
+    }
+  }
+  con.metric_press = 0;
+  EXPECT_NEAR(mb, 1013.2f, 0.1f);
+}
+
+// 536's altitude drums read back from the frame: a strip whose row r has
+// colour r, three drum columns of 20 x 140 (scroll row 1, lines 0 to 2), the
+// digit v centred at row 10 (v + 1.5).
+TEST_F(SixPack, AltimeterDrumsReadBackFromTheFrame) {
+  for (int j = 0; j < SCROLL_RECORDS; ++j) {
+    const bool drum = j < 3;
+    s_lft_scroll[1][j] = drum ? 20.0f * j : 0.0f, s_rgt_scroll[1][j] = drum ? 20.0f * (j + 1) : 0.0f;
+    t_bot_scroll[1][j] = 0.0f, t_top_scroll[1][j] = drum ? 140.0f : 0.0f;
+  }
+  load_image(sp_layer_slot(0), 60, 140, [](int, int y) { return (unsigned)y; });
+  sp_load_clear(sp_layer_slot(1), 128, 128);  // no pointers over the drums
+  sp_load_clear(sp_layer_slot(2), 40, 20);    // windows 18 pixels high
+  flt[0].ind_h_ft[0] = 12345.0f;
+  in_slot(536);
+  glClear(GL_COLOR_BUFFER_BIT);
+  update_altitude();
+  const float want[3] = {1, 2, 3.45f};
+  for (int i = 0; i < 3; ++i) {
+    const int x = (int)SP_WX + 1 - 20 + 20 * i, y = (int)SP_WY + 19;
+    EXPECT_NEAR(sp_b(pixel_at(x, y)), 10.0f * (want[i] + 1.5f), 1.0f) << "drum " << i;
+  }
+  for (int j = 0; j < SCROLL_RECORDS; ++j)
+    s_lft_scroll[1][j] = s_rgt_scroll[1][j] = t_bot_scroll[1][j] = t_top_scroll[1][j] = 0.0f;
 }
 
 TEST_F(SixPack, BaroKnobsStepHoldAndClamp) {
@@ -526,6 +681,28 @@ TEST_F(SixPack, DirectionalGyroCardBugAndKnobsWrap) {
   sp_set_mouse({-44, -49, 1, 1, 0});
   update_DG();
   EXPECT_NEAR(flt[0].dg_drift[0], 359.0f, 1e-3f);
+}
+
+// The heading strip of 665 is white under the cockpit lighting without
+// electrical power and takes the lit colour with it.
+TEST_F(SixPack, LinearHeadingStripTakesTheLitColourWithPower) {
+  load_white_image(sp_layer_slot(0), 64, 16);
+  sp_load_clear(sp_layer_slot(2), 64, 16);
+  r_manual_lighting = 1.0f, g_manual_lighting = 0.5f, b_manual_lighting = 0.25f;
+  OGL_assigncolor(43, 0.2f, 1.0f, 0.4f);
+  const struct {
+    int      esys;
+    unsigned want;
+  } cases[] = {{0, 0xFF8040}, {1, 0x33FF66}};
+  for (const auto& c : cases) {
+    ins_esys = c.esys;
+    in_slot(665);
+    glClear(GL_COLOR_BUFFER_BIT);
+    update_DG();
+    sp_expect_colour(0, 3, c.want, c.esys ? "powered" : "unpowered");
+  }
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
+  OGL_assigncolor(43, 1.0f, 1.0f, 1.0f);
 }
 
 TEST_F(SixPack, EveryTypeDrawsWithoutAllocating) {
