@@ -122,8 +122,12 @@ JOY_COMMANDS = [
     "vector/swp -", "vector/swp +", "displace +", "displace -",
     "gear up", "gear down", "gear up/down", "park brk 1/2", "park brake", "brakes",
     "left brake", "right brake",
-    "AP off", "autothrottle", "pitch 13", "pitch 14", "altitude 15", "pitch 19", "heading 11",
-    "heading 12", "nav", "glide slope", "AP off held",
+    # The autopilot's mode keys (every mode off, autothrottle, speed with
+    # climb, vertical speed, altitude hold, level change, heading hold, wing
+    # leveller, VOR/localizer, glide slope), then heading and altitude off
+    # while the button is held.
+    "AP off", "autothrottle", "speed climb", "vert speed", "alt hold", "level change", "heading hold",
+    "wing leveler", "nav/loc", "glide slope", "hdg/alt off",
     "landing lts", "light left", "light right", "light up", "light down",
     "thruster up", "thruster dn", "thruster L", "thruster R", "thruster fwd", "thruster aft",
     "water scoop", "jettison", "fuel dump", "drop tanks", "fire", "JATO",
