@@ -80,3 +80,45 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The winch launch with the trainer, flown by a test pilot who keeps the
+// nose down on the ground run, rotates at 25 m/s and holds a 30-degree
+// climb attitude as far as the cable lets him: the winch reels in, the
+// aircraft leaves the ground and climbs, and the cable lets go by itself
+// once it pulls from too steeply below the nose.
+TEST(HarnessLaunch, WinchLaunchReleasesAirborneAndClimbing) {
+  FlightHarness h;
+  NEED_LAUNCH_HARNESS(h);
+  h.start_at_xsea(4207, 601);
+  flt_struct& f = flt[0];
+  ASSERT_EQ(stg.win_waiting, 1);
+  h.throttle(0.0f);
+  stg.parkbrake = 0;  // the waiting launch starts with the brake let go
+  const float y0 = (float)f.dob_y;
+  float       tgt = 0.0f, max_the = -90.0f, t = 0.0f;
+  bool        started = false;
+  for (int i = 0; i < (int)(60.0f / h.frame_s); i++) {
+    if (f.V_msc > 25.0f) tgt = std::min(tgt + 10.0f * h.frame_s, 30.0f);
+    mnw.YK_ptch = std::min(std::max(0.1f * (tgt - f.the) - 0.05f * f.Q, -1.0f), 1.0f);
+    h.frame();
+    t += h.frame_s;
+    started = started || stg.win_inprog;
+    max_the = std::max(max_the, f.the);
+    if (started && !stg.win_inprog) break;
+  }
+  std::printf("winch: released after %.1f s, %.1f m up, climbing %.2f m/s at %.1f m/s, pitch %.1f (most %.1f)\n", t,
+              (float)f.dob_y - y0, f.vy, f.V_msc, f.the, max_the);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(stg.win_inprog, 0);
+  EXPECT_FALSE(f.onground_any);
+  EXPECT_GT((float)f.dob_y - y0, 50.0f);
+  EXPECT_GT(f.vy, 0.0f);
+  // Never stood on its tail on the ground run.
+  EXPECT_LT(max_the, 35.0f);
+  std::string what;
+  EXPECT_TRUE(flt0_all_finite(&what)) << what;
+}
+
+}  // namespace
