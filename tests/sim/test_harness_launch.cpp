@@ -122,3 +122,45 @@ TEST(HarnessLaunch, WinchLaunchReleasesAirborneAndClimbing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The aircraft of the second-aircraft and orbiter starts, as the build
+// writes them: each loads with its engines, carried-aircraft hook and stall
+// speed, and flies ten seconds from level flight, the jets at 60 %
+// throttle, the orbiter gliding, with every value of the flight record
+// finite and the altitude within reach of where it started.
+TEST(HarnessLaunch, ScenarioAircraftLoadAndFly) {
+  const struct {
+    const char* acf;
+    int         engines;
+    bool        hook;  // a carried aircraft's hook on the wing
+    float       kts, agl_m;
+  } cases[] = {
+      {"Aircraft/Heavy Metal/KC-10/KC-10.acf", 3, false, 280.0f, 3000.0f},
+      {"Aircraft/Heavy Metal/B-52G NASA/B-52G NASA.acf", 8, true, 280.0f, 3000.0f},
+      {"Aircraft/Space Ships/Space Shuttle/Shuttle Orbiter.acf", 0, false, 280.0f, 3000.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.acf);
+    FlightHarness h(c.acf);
+    NEED_LAUNCH_HARNESS(h);
+    const veh_struct& v = veh[0];
+    EXPECT_EQ(v.num_engines, c.engines);
+    EXPECT_GT(v.Vso_kts, 0.0f);
+    EXPECT_EQ(std::fabs(v.jett_xyz[0]) > 1.0f, c.hook);
+    h.place(c.agl_m, c.kts, 90.0f);
+    h.throttle(0.6f);
+    const float y0 = (float)flt[0].dob_y;
+    h.run(10.0f);
+    const flt_struct& f = flt[0];
+    std::printf("%s: %.0f m/s, %.0f m from the start height, pitch %.1f, roll %.1f\n", c.acf, f.V_msc,
+                (float)f.dob_y - y0, f.the, f.phi);
+    std::string what;
+    EXPECT_TRUE(flt0_all_finite(&what)) << what;
+    EXPECT_NEAR((float)f.dob_y, y0, 600.0f);
+    EXPECT_GT(f.V_msc, 50.0f);
+  }
+}
+
+}  // namespace
