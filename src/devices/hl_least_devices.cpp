@@ -47,6 +47,9 @@ void update_ip_with_str(int) {}
 void ip_str_to_int(int32_t* number, const char*) { *number = 0; }
 
 void MOV_toggle() {}
-int  has_multiplayer() { return 0; }
+// No peer is ever in use until the network lands; tests can say one is.
+static int s_peers_active = 0;
+void       NET_least_set_peers_active(int on) { s_peers_active = on ? 1 : 0; }
+int        has_multiplayer() { return s_peers_active; }
 
 int ARM_alt = 0;

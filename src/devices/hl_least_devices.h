@@ -23,6 +23,9 @@ struct LeastPacket {
 };
 const std::vector<LeastPacket>& NET_least_sent();
 void                            NET_least_clear();
+// Tests only: has_multiplayer() answers 'on' (0 until set), as if a peer's
+// aircraft were being heard. Gone with the least network.
+void NET_least_set_peers_active(int on);
 
 // Fires the selected weapon.
 void start_fire();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
 #include "nav/hl_least_nav.h"
+#include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "render/skycons.h"
 #include "sim/ai_traffic.h"
@@ -57,11 +59,12 @@ protected:
   void TearDown() override { sim_test::clear_world(); }
 
   // The runway centre and the landing heading h as the guidance forms them.
-  static void runway(double* X, double* Z, float* h) {
-    const vec_apt_struct& a = vec_apt[0];
-    double                y;
-    xdob_xyz_with_latlonel(X, &y, Z, a.rwy[0].lat, a.rwy[0].lon, a.ele_mtrs);
-    *h = a.rwy[0].psi_true;
+  static const vec_apt_struct& apt() { return vec_apt[msc.ai_apt_wrl_use]; }
+  static const vec_rwy_struct& rwy() { return apt().rwy[msc.ai_rwy_wrl_use]; }
+  static void                  runway(double* X, double* Z, float* h) {
+    double y;
+    xdob_xyz_with_latlonel(X, &y, Z, rwy().lat, rwy().lon, apt().ele_mtrs);
+    *h = rwy().psi_true;
   }
   // The aim point: 0.45 of the runway before the centre, 6 nm further for
   // the gate.
@@ -69,16 +72,16 @@ protected:
     double X, Z;
     float  h;
     runway(&X, &Z, &h);
-    const float L = 0.45f * vec_apt[0].rwy[0].len + (mode == 1 ? 6.0f * kAiNm : 0.0f);
+    const float L = 0.45f * rwy().len + (mode == 1 ? 6.0f * kAiNm : 0.0f);
     *x            = X - L * std::sin(h * kAiDeg);
     *z            = Z + L * std::cos(h * kAiDeg);
   }
   // Slot p in level flight at distance 'back' metres before point (x, z)
   // along heading h, 'agl' above the airport, heading psi.
   static void put(int p, double x, double z, float h, float back, float agl, float psi, float V, int mode) {
-    init_flt_p(p, 0.0f, psi, 0.0f, (float)(x - back * std::sin(h * kAiDeg)), vec_apt[0].ele_mtrs + agl,
+    init_flt_p(p, 0.0f, psi, 0.0f, (float)(x - back * std::sin(h * kAiDeg)), apt().ele_mtrs + agl,
                (float)(z + back * std::cos(h * kAiDeg)), V, mode);
-    flt[p].dob_ele = vec_apt[0].ele_mtrs + agl;
+    flt[p].dob_ele = apt().ele_mtrs + agl;
   }
   // The real per-aircraft step (guidance, then the derived angles and the
   // geographic position) for 'seconds'.
@@ -347,10 +350,25 @@ TEST_F(AiTraffic, FramesAllocateNothing) {
   EXPECT_GE(before, 0) << "the counter runs";
 }
 
-// Three traffic aircraft for thirty simulated minutes round KSBD: circuits
-// of approaches and low passes over the aim point, never placed again
-// while in the box, the quaternion always the attitude's.
+// Three traffic aircraft for thirty simulated minutes round KSBD of the
+// generated planet data (the app folder's airports read by the airport
+// reader, over the region the fixture laid): circuits of approaches and
+// low passes over the aim point, never placed again while in the box, the
+// quaternion always the attitude's.
 TEST_F(AiTraffic, ThreeAircraftFlyCircuitsForHalfAnHour) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the planet data");
+  env.planet = 0;
+  ear_path   = app + "Resources:Earth nav data:";
+  ASSERT_EQ(IO_apt(0, ""), 1);
+  int ksbd = -1;
+  for (int a = 0; a < (int)vec_apt.size(); a++)
+    if (std::string(vec_apt[a].apt_id) == "KSBD") ksbd = a;
+  ASSERT_GE(ksbd, 0);
+  ASSERT_GT(vec_apt.size(), 1u) << "the generated airports, not the stand-in's one";
+  ASSERT_FALSE(vec_apt[ksbd].rwy.empty());
+  std::printf("traffic over KSBD of %zu airports, runway %.3s\n", vec_apt.size(), vec_apt[ksbd].rwy.back().num_str);
+  msc.ai_apt_wrl_use = ksbd, msc.ai_rwy_wrl_use = (int)vec_apt[ksbd].rwy.size() - 1;
   stg.num_acf = 4;
   for (int p = 1; p < 4; p++) {
     veh[p]              = veh[1];
@@ -358,10 +376,10 @@ TEST_F(AiTraffic, ThreeAircraftFlyCircuitsForHalfAnHour) {
   }
   double ax, az;
   aim(2, &ax, &az);
-  const float h = vec_apt[0].rwy[0].psi_true;
+  const float h = rwy().psi_true;
   // The user stands at the airport.
   flt[0].dob_x = ax, flt[0].dob_z = az;
-  flt[0].dob_y = vec_apt[0].ele_mtrs;
+  flt[0].dob_y = apt().ele_mtrs;
   put(1, ax, az, h, 12000.0f, 600.0f, h, 60.0f, 1);
   put(2, ax, az, h, -8000.0f, 700.0f, fltwrap(h + 90.0f, 0.0f, 360.0f), 60.0f, 1);
   put(3, ax, az, h, 3000.0f, 800.0f, fltwrap(h + 180.0f, 0.0f, 360.0f), 60.0f, 2);
@@ -395,6 +413,7 @@ TEST_F(AiTraffic, ThreeAircraftFlyCircuitsForHalfAnHour) {
     EXPECT_GE(passes[p], 2) << "low passes over the aim point";
   }
   EXPECT_LT(max_q_err, 0.05f);
+  apt_hash.clear();
 }
 
 }  // namespace

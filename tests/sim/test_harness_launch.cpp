@@ -80,3 +80,87 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
 }
 
 }  // namespace
+
+namespace {
+
+// The winch launch with the trainer, flown by a test pilot who keeps the
+// nose down on the ground run, rotates at 25 m/s and holds a 30-degree
+// climb attitude as far as the cable lets him: the winch reels in, the
+// aircraft leaves the ground and climbs, and the cable lets go by itself
+// once it pulls from too steeply below the nose.
+TEST(HarnessLaunch, WinchLaunchReleasesAirborneAndClimbing) {
+  FlightHarness h;
+  NEED_LAUNCH_HARNESS(h);
+  h.start_at_xsea(4207, 601);
+  flt_struct& f = flt[0];
+  ASSERT_EQ(stg.win_waiting, 1);
+  h.throttle(0.0f);
+  stg.parkbrake = 0;  // the waiting launch starts with the brake let go
+  const float y0 = (float)f.dob_y;
+  float       tgt = 0.0f, max_the = -90.0f, t = 0.0f;
+  bool        started = false;
+  for (int i = 0; i < (int)(60.0f / h.frame_s); i++) {
+    if (f.V_msc > 25.0f) tgt = std::min(tgt + 10.0f * h.frame_s, 30.0f);
+    mnw.YK_ptch = std::min(std::max(0.1f * (tgt - f.the) - 0.05f * f.Q, -1.0f), 1.0f);
+    h.frame();
+    t += h.frame_s;
+    started = started || stg.win_inprog;
+    max_the = std::max(max_the, f.the);
+    if (started && !stg.win_inprog) break;
+  }
+  std::printf("winch: released after %.1f s, %.1f m up, climbing %.2f m/s at %.1f m/s, pitch %.1f (most %.1f)\n", t,
+              (float)f.dob_y - y0, f.vy, f.V_msc, f.the, max_the);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(stg.win_inprog, 0);
+  EXPECT_FALSE(f.onground_any);
+  EXPECT_GT((float)f.dob_y - y0, 50.0f);
+  EXPECT_GT(f.vy, 0.0f);
+  // Never stood on its tail on the ground run.
+  EXPECT_LT(max_the, 35.0f);
+  std::string what;
+  EXPECT_TRUE(flt0_all_finite(&what)) << what;
+}
+
+}  // namespace
+
+namespace {
+
+// The aircraft of the second-aircraft and orbiter starts, as the build
+// writes them: each loads with its engines, carried-aircraft hook and stall
+// speed, and flies ten seconds from level flight, the jets at 60 %
+// throttle, the orbiter gliding, with every value of the flight record
+// finite and the altitude within reach of where it started.
+TEST(HarnessLaunch, ScenarioAircraftLoadAndFly) {
+  const struct {
+    const char* acf;
+    int         engines;
+    bool        hook;  // a carried aircraft's hook on the wing
+    float       kts, agl_m;
+  } cases[] = {
+      {"Aircraft/Heavy Metal/KC-10/KC-10.acf", 3, false, 280.0f, 3000.0f},
+      {"Aircraft/Heavy Metal/B-52G NASA/B-52G NASA.acf", 8, true, 280.0f, 3000.0f},
+      {"Aircraft/Space Ships/Space Shuttle/Shuttle Orbiter.acf", 0, false, 280.0f, 3000.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.acf);
+    FlightHarness h(c.acf);
+    NEED_LAUNCH_HARNESS(h);
+    const veh_struct& v = veh[0];
+    EXPECT_EQ(v.num_engines, c.engines);
+    EXPECT_GT(v.Vso_kts, 0.0f);
+    EXPECT_EQ(std::fabs(v.jett_xyz[0]) > 1.0f, c.hook);
+    h.place(c.agl_m, c.kts, 90.0f);
+    h.throttle(0.6f);
+    const float y0 = (float)flt[0].dob_y;
+    h.run(10.0f);
+    const flt_struct& f = flt[0];
+    std::printf("%s: %.0f m/s, %.0f m from the start height, pitch %.1f, roll %.1f\n", c.acf, f.V_msc,
+                (float)f.dob_y - y0, f.the, f.phi);
+    std::string what;
+    EXPECT_TRUE(flt0_all_finite(&what)) << what;
+    EXPECT_NEAR((float)f.dob_y, y0, 600.0f);
+    EXPECT_GT(f.V_msc, 50.0f);
+  }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/terrain_query.h"
+#include "devices/hl_least_devices.h"
 #include "nav/hl_least_nav.h"
 #include "nav/ksbd.h"
 #include "scenery/hl_least_scenery.h"
@@ -55,6 +56,7 @@ protected:
   }
   void TearDown() override {
     scen_test_set_loader(nullptr);
+    NET_least_set_peers_active(0);
     sim_test::clear_world();
   }
   // An airport of one runway (heading 0, 200 m long) at (lat, lon).
@@ -364,6 +366,51 @@ TEST_F(Scenario, GliderTowAndWinchWaitOnTheRunway) {
   EXPECT_EQ(stg.win_waiting, 1);
   EXPECT_EQ(stg.tow_waiting, 0);
   EXPECT_NEAR(stg.winxyz[0], flt[0].dob_x + 950 * std::sin(flt[0].psi * kScDeg), 0.05);
+}
+
+// With a network peer's aircraft in slot 1 the second-aircraft starts load
+// nothing into it and leave it where the peer flies it: the tow still
+// waits, formation and refuelling start behind the peer, the orbiter still
+// replaces the user's aircraft.
+TEST_F(Scenario, APeerActiveKeepsItsAircraftInSlotOne) {
+  NET_least_set_peers_active(1);
+  std::strcpy(stg.acf_path_shuttle, "Aircraft/Orbiter.acf");
+  const struct {
+    int  command;
+    bool behind;  // the user starts 0.2 nm behind slot 1
+  } cases[] = {{4206, false}, {4500, true}, {4501, true}, {4502, true}, {4503, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    flt_struct& p = flt[1];
+    p.dob_x = 1500.0, p.dob_y = 2000.0, p.dob_z = -800.0;
+    p.psi = 123.4f, p.the = 3.0f, p.V_msc = 110.0f;
+    g_scen_loads.clear();
+    test_alerts().clear();
+    stg.tow_waiting = 0;
+    init_flt_0(c.command, 0);
+    EXPECT_TRUE(g_scen_loads.empty());
+    EXPECT_TRUE(test_alerts().empty());
+    EXPECT_EQ(p.dob_x, 1500.0);
+    EXPECT_EQ(p.dob_y, 2000.0);
+    EXPECT_EQ(p.dob_z, -800.0);
+    EXPECT_EQ(p.V_msc, 110.0f);
+    EXPECT_EQ(stg.tow_waiting, c.command == 4206 ? 1 : 0);
+    if (c.behind) {
+      // a = trunc(123.4 - 10) = 113 degrees.
+      const double d = 0.2 * 1852;
+      EXPECT_NEAR(flt[0].dob_x, 1500.0 - d * std::sin(113 * kScDeg), 0.05);
+      EXPECT_NEAR(flt[0].dob_z, -800.0 + d * std::cos(113 * kScDeg), 0.05);
+      EXPECT_FLOAT_EQ(flt[0].psi, 123.4f);
+      EXPECT_FLOAT_EQ(flt[0].V_msc, 110.0f);
+    } else if (c.command == 4206) {
+      expect_runway_start();
+    }
+  }
+  g_scen_loads.clear();
+  init_flt_0(4806, 0);
+  ASSERT_EQ(g_scen_loads.size(), 1u);
+  EXPECT_EQ(g_scen_loads[0].first, 0);
+  EXPECT_EQ(g_scen_loads[0].second, "Aircraft/Orbiter.acf");
 }
 
 TEST_F(Scenario, OrbiterStartsFromTheReferenceAirport) {
