@@ -639,4 +639,31 @@ TEST_F(Weapons, APressReleasesAndTheWeaponFliesClearOfTheAircraft) {
   EXPECT_LT(b.y, 999.0f - 1.0f);
 }
 
+// Once the pool has grown, a sub-step with rounds in flight and weapons
+// carried and flying takes nothing from the heap.
+TEST_F(Weapons, WeaponsHeapSubStepsAllocateNothingOnceThePoolHasGrown) {
+  if (test_alloc_count() < 0) GTEST_FAIL() << "the allocation counter is not available in this build";
+  stg.gun_armed           = 1;
+  wpn_struct& g           = hang(0, 3);
+  g.bul_rounds            = 1e6f;
+  g.bul_rounds_per_sec    = 1000;
+  g.bul_muzzle_speed      = 150;   // spent below 100 m/s within 2 s
+  g.bul_area              = 2e-3f;
+  g.total_weapon_mass_max = 0.05f;
+  hang(1, 14).action_mode = 1;
+  veh[0].wpn[1].y         = 5000;
+  hang(2, 8);
+  PUFF_test_record(false);  // the recorder keeps every call on the heap
+  for (int i = 0; i < 2000; i++) step(true);  // the pool grows to what the gun keeps in the air
+  const size_t  grown  = vec_bro.size();
+  const int64_t before = test_alloc_count();
+  for (int i = 0; i < 100; i++) {
+    step(true);
+    integ_weapons(0);
+  }
+  EXPECT_EQ(test_alloc_count() - before, 0);
+  EXPECT_EQ(vec_bro.size(), grown);
+  EXPECT_GT(grown, 100u);
+}
+
 }  // namespace weapons_test
