@@ -131,6 +131,21 @@ add_custom_command(
 add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
 add_dependencies(app_content default_aircraft)
 
+# The project's own weapons: tools/gen_weapons writes one weapon file of each
+# release kind, with its image, into Weapons/ through the program's writer.
+add_executable(gen_weapons ${CMAKE_SOURCE_DIR}/tools/gen_weapons.cpp)
+target_include_directories(gen_weapons PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_weapons PRIVATE kavrel_all PNG::PNG)
+add_custom_command(
+  OUTPUT ${KAVREL_APP_DIR}/Weapons/.generated
+  COMMAND gen_weapons ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Weapons/.generated
+  DEPENDS gen_weapons
+  COMMENT "Writing the weapons"
+  VERBATIM)
+add_custom_target(default_weapons ALL DEPENDS ${KAVREL_APP_DIR}/Weapons/.generated)
+add_dependencies(app_content default_weapons)
+
 # The panel's instrument specification files and the art of the instruments
 # whose layout row is on: tools/gen_panel_content, from the same layout
 # table as the aircraft, with the reader's own file names.

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 # make_wpn_file_seeds.py -- writes the seed files of the weapon-file fuzz target into
 # fuzz/corpus/wpn_file/: a missile with a box body as a current file (version 800) in both byte
-# orders ('i', 'a'), a gun as an older file (version 1) in both byte orders, and a short file.
+# orders ('i', 'a'), a gun as an older file (version 1) in both byte orders, and a short file;
+# given the app folder (make_wpn_file_seeds.py <app folder>), also the project's own weapons that
+# tools/gen_weapons wrote into its "Weapons" folder, one of each release kind, as "own_<name>".
 # Offsets are the records' own (the weapon record and its body from tools/veh_layout.txt).
 import os
+import shutil
 import struct
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "fuzz", "corpus", "wpn_file")
@@ -74,3 +78,9 @@ write("a800", b"a", 800, reversed_twin(current()))
 write("i1", b"i", 1, older())
 write("a1", b"a", 1, reversed_twin(older()))
 write("i800_short", b"i", 800, current()[:700])
+
+if len(sys.argv) > 1:
+    own = os.path.join(sys.argv[1], "Weapons")
+    for name in sorted(os.listdir(own)):
+        if name.endswith(".wpn"):
+            shutil.copyfile(os.path.join(own, name), os.path.join(OUT, "own_" + name[:-4]))

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
@@ -357,6 +358,9 @@ static int read_wpn(int p, int en, const std::string& file, std::string path, in
   }
 
   if (retval) {
+    // The body's counts index its section arrays: never past them.
+    w.part.s_dim = std::clamp(w.part.s_dim, 0, (int32_t)VEH_SECTIONS);
+    w.part.r_dim = std::clamp(w.part.r_dim, 0, (int32_t)VEH_SECT_PTS);
     convert_wpn(w);
     measure_wpn(p, en, w);
     if (w.type != 3 && p == 0) report_wpn(path, w);

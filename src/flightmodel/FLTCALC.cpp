@@ -29,6 +29,7 @@
 #include "flightmodel/FLTCALC_local.h"
 #include "flightmodel/FLTUTIL.h"
 #include "flightmodel/PROPEL.h"
+#include "flightmodel/WPN.h"
 #include "flightmodel/hl_inline.h"
 
 // ===========================================================================
@@ -105,13 +106,6 @@ static void keep_totals_finite(const char* source) {
     *t.total = 0.0f;
   }
 }
-
-// ===========================================================================
-// [SECTION] Sources not yet modelled
-// ===========================================================================
-// Each step of the build-up keeps its place in the order; a step without a
-// model adds nothing.
-static void weapon_forces() {}
 
 // ===========================================================================
 // [SECTION] Ground effect, downwash and lift centroids
@@ -488,7 +482,7 @@ void set_vel_flight(int iter) {
   keep_totals_finite("wire and catapult");
 
   // 15. Weapons.
-  weapon_forces();
+  force_weapons();
   keep_totals_finite("weapons");
 
   // 16. Mass and inertia (offset masses add their moments).

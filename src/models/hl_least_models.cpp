@@ -32,8 +32,6 @@ void build_a_frig() {}
 void build_a_opla() {}
 void build_a_orig() {}
 void plot_fires() { LEAST_trace("plot_fires"); }
-void plot_weapon(int, int) { LEAST_trace("plot_weapon"); }
-void plot_chute(const float*, const float*, float, float) { LEAST_trace("plot_chute"); }
 
 namespace {
 
@@ -93,5 +91,4 @@ void manage_ships() {
   place_ship_aids(3, fx, fy, fz, env.boat_psi[1]);
 }
 
-void attach_weapon(int, int) {}
 void aircraft_puffs(int) {}

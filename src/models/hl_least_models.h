@@ -20,9 +20,6 @@
 // carrier, 1 the frigate) put them.
 void manage_ships();
 
-// Puts weapon i of aircraft p back on its station (traffic and network
-// aircraft). The least form does nothing.
-void attach_weapon(int p, int i);
 // Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
 // aircraft p this frame. The least form emits nothing.
 void aircraft_puffs(int p);

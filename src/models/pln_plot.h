@@ -80,10 +80,18 @@ void util_point_lite_end();
 void plot_airplanes();
 
 // [SECTION] Weapons and chute
-// Weapon w (0 to 23) of aircraft p where it hangs or flies. The least form
-// (hl_least_models.cpp) draws nothing.
+// (pln_weapons.cpp)
+// Puts weapon w (0 to 23) of aircraft p on its attachment: mounting angles
+// (a gun aimed with the yoke while guns are armed), the attachment's own
+// deflection, attitude in aircraft and world axes, world position, the
+// aircraft's velocity and rates, the attitude quaternion.
+void attach_weapon(int p, int w);
+// Weapon w (0 to 23) of aircraft p where it hangs or flies: its body, up to
+// four fin pairs and, once released, its drag chute. World view matrix
+// current.
 void plot_weapon(int p, int w);
 // The drag chute from the attachment point 'xyz' (local metres) along the
-// direction 'vec' (world axes), of 'area' square metres, deployed 'rat'
-// (0 to 1). The least form draws nothing.
+// direction 'vec' (world axes, unit), of 'area' square metres, deployed 'rat'
+// (0 to 1): the lines pay out over the first half, the canopy opens over the
+// second.
 void plot_chute(const float* xyz, const float* vec, float area, float rat);

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "acf_test_support.h"
 #include "aircraft/IO_WPN.h"
 #include "core/IO_UTILS.h"
+#include "support/test_support.h"
 #include "wpn_test_support.h"
 
 using namespace acf_test;
@@ -353,4 +355,51 @@ TEST_F(IoWpn, WrittenRecordReadsBackTheSame) {
   EXPECT_EQ(IO_wpn(1, 1, 3, "", tmp.path() + "Out.wpn", 1), 0);
   EXPECT_TRUE(test_read_file(tmp.file("Out.wpn")) == file_800(w));
   EXPECT_EQ(veh[1].wpn[3].action_mode, 0);
+}
+
+// The body's section and ring counts index its arrays: a file's counts are held within them.
+TEST_F(IoWpn, BodyCountsAreHeldWithinTheirArrays) {
+  const struct {
+    int32_t s, r, want_s, want_r;
+  } cases[] = {{12, 8, 12, 8}, {1000, 19, VEH_SECTIONS, VEH_SECT_PTS}, {-4, -1, 0, 0}, {20, 18, 20, 18}};
+  for (const auto& c : cases) {
+    wpn_struct w  = missile(8);
+    w.part.s_dim  = c.s;
+    w.part.r_dim  = c.r;
+    put("Weapons/C.wpn", file_800(w));
+    ASSERT_EQ(IO_wpn(0, 1, 0, "C.wpn", "", 0), 1) << c.s;
+    EXPECT_EQ(veh[1].wpn[0].part.s_dim, c.want_s) << c.s;
+    EXPECT_EQ(veh[1].wpn[0].part.r_dim, c.want_r) << c.r;
+  }
+}
+
+// The project's own weapons, one of each release kind, read as the program reads them.
+TEST_F(IoWpn, OurOwnWeaponFilesReadAsTheirKinds) {
+  if (test_app_folder().empty()) GTEST_FAIL() << "no app folder";
+  wpn_path = test_app_folder() + "Weapons:";
+  const struct {
+    const char* name;
+    int         type;
+    bool        fins, stages, chute;
+  } cases[] = {{"gun_50.wpn", 3, false, false, false},         {"rocket_pod_7.wpn", 4, false, true, false},
+               {"missile_ir.wpn", 8, true, true, false},       {"bomb_500.wpn", 14, true, false, false},
+               {"bomb_500_guided.wpn", 15, true, false, false}, {"bomb_500_chute.wpn", 22, false, false, true}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(IO_wpn(0, 1, 0, c.name, "", 0), 1) << c.name;
+    const wpn_struct& w = veh[1].wpn[0];
+    EXPECT_EQ(w.type, c.type) << c.name;
+    EXPECT_GT(w.total_weapon_mass_max, 0.0f) << c.name;
+    EXPECT_EQ(w.mis_fin_semilen[0] > 0.01f, c.fins) << c.name;
+    EXPECT_EQ(w.mis_duration[0] > 0.0f, c.stages) << c.name;
+    EXPECT_EQ(w.mis_drag_chute_S > 0.0f, c.chute) << c.name;
+    if (c.type != 3) EXPECT_GT(w.s_frn, 0.0f) << c.name;
+    if (c.type == 8) {
+      EXPECT_GT(w.mis_fin_semilen[2], 0.01f) << "canards and tail fins";
+      for (int k = 0; k < 3; k++) EXPECT_GT(w.mis_thrust[k], 0.0f) << "three stages";
+    }
+    if (c.type == 3) EXPECT_GT(w.bul_rounds_per_sec, 0.0f);
+    std::string png = test_app_folder() + "Weapons/" + c.name;
+    png             = png.substr(0, png.size() - 4) + ".png";
+    EXPECT_TRUE(std::filesystem::exists(png)) << png;
+  }
 }
