@@ -11,6 +11,7 @@
 //
 //   gen_panel_content <tools folder> <app folder> [<test fixture folder>]
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/hl_catalogue.h"
@@ -407,6 +409,110 @@ static void draw_radio_heads(const std::string& bitmaps) {
       if (r.type == a.type) scale = r.scale;
     const int w = scale < 0.7f ? 120 : 128;
     draw_radio_head(bitmaps, a, w, 72);
+  }
+}
+
+// [SECTION] GPS receivers and flight-management units
+//
+// Faces of types 204-208 drawn around the places their drawers click and
+// write (the units' own layout tables): a dark face with a lighter square
+// at every key, a lamp strip in layer 0 ("-1.png") and the text image in
+// layer 3 ("-4.png"): 53 glyph cells of the mono font in the strip's cell
+// order, two rows (row 0 the lit green of a display, row 1 amber), 10 texels
+// high. The GPS faces take cells 6 texels wide (the font's advance: a
+// 19-character name then spans 114 of the faces' 160 pixels); the units'
+// page runs 24 cells from x -60 inside their line keys at +-71, so their
+// cells are 5 wide.
+
+constexpr uint8_t NAV_FACE_G = 28, NAV_KEY_G = 72;  // face and key greys
+constexpr unsigned NAV_INK_ROW[2] = {0x78FF8C, 0xFFB030};  // display green; amber
+
+// A face of w x h texels, centre at its middle, with a key square of half
+// size 'half' at each instrument point.
+static Image nav_face(int w, int h, const std::vector<std::pair<float, float>>& keys, float half) {
+  Image face(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      face.set(x, y, edge ? 96 : NAV_FACE_G, edge ? 96 : NAV_FACE_G, edge ? 100 : NAV_FACE_G + 2);
+    }
+  for (const auto& k : keys) {
+    const int cx = (int)std::lround(k.first + w / 2.0f), cy = (int)std::lround(k.second + h / 2.0f);
+    const int hh = (int)half;
+    for (int y = cy - hh; y <= cy + hh; ++y)
+      for (int x = cx - hh; x <= cx + hh; ++x) {
+        const bool rim = x == cx - hh || x == cx + hh || y == cy - hh || y == cy + hh;
+        face.set(x, y, rim ? 120 : NAV_KEY_G, rim ? 120 : NAV_KEY_G, rim ? 126 : NAV_KEY_G + 6);
+      }
+  }
+  return face;
+}
+
+static void draw_nav_text(const std::string& path, int cell_w) {
+  Image strip(TXT_DIM * cell_w, 2 * 10);
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < TXT_DIM; ++k)
+      draw_glyph(strip, k * cell_w, r * 10 + 2, TEXT_STRIP[k], (uint8_t)(NAV_INK_ROW[r] >> 16),
+                 (uint8_t)(NAV_INK_ROW[r] >> 8), (uint8_t)NAV_INK_ROW[r]);
+  strip.save(path);
+}
+
+// The four kind labels of 206's single lamp, 24 x 10 texels each.
+static void draw_kind_labels(const std::string& path) {
+  static const char* LABELS[4] = {"APT", "VOR", "NDB", "FIX"};
+  Image im(4 * 24, 10);
+  for (int f = 0; f < 4; ++f)
+    for (int k = 0; LABELS[f][k]; ++k) draw_glyph(im, f * 24 + 3 + k * 6, 2, LABELS[f][k], 120, 255, 140);
+  im.save(path);
+}
+
+static void draw_gps_and_fms(const std::string& bitmaps) {
+  const std::set<int> placed = placed_types();
+  auto stem = [&](int t) { return app_file(bitmaps, ins_path[t].substr(0, ins_path[t].size() - 4)); };
+  // The GPS faces: the eight controls of each (the receiver's table).
+  const std::vector<std::pair<float, float>> gps_keys[3] = {
+      {{64, 12}, {64, -3}, {64, -18}, {64, -33}, {53, 30}, {73, 30}, {63, 40}, {63, 20}},
+      {{-65, 25}, {-65, 10}, {-65, -5}, {-65, -20}, {15, -45}, {35, -45}, {-25, -45}, {-5, -45}},
+      {{-50, -16}, {-25, -16}, {-50, -33}, {-25, -33}, {0, -16}, {50, -16}, {25, -16}, {25, -33}},
+  };
+  // 128 wide: the trainer's row spaces its slots 96 panel pixels apart at
+  // scale 0.75; the keys at the edge reach past the face.
+  const int gps_w[3] = {128, 160, 130}, gps_h[3] = {110, 120, 96};
+  for (int k = 0; k < 3; ++k) {
+    const int t = 204 + k;
+    if (!placed.count(t)) continue;
+    nav_face(gps_w[k], gps_h[k], gps_keys[k], 7.0f).save(stem(t) + ".png");
+    if (t == 206)
+      draw_kind_labels(stem(t) + "-1.png");
+    else
+      draw_lamp_strip(stem(t) + "-1.png", {0x303030, 0x40FF40});
+    draw_nav_text(stem(t) + "-4.png", 6);
+  }
+  // The units: line keys, command and kind keys, the sign key and the
+  // keyboard of 8 x 5 (the unit's layout table, 207 and the small 208).
+  struct Unit {
+    int   type;
+    float L, Hc, Yc, Yt, Hk, Pk, Xk, Yk;
+    int   h;
+  } units[] = {{207, -2, 9, 12, -6, 7, 15, -5, 0, 200}, {208, -12, 6, 4, -8, 5, 10, -4, 4, 150}};
+  for (const Unit& u : units) {
+    if (!placed.count(u.type)) continue;
+    std::vector<std::pair<float, float>> keys;
+    for (float y : {u.L + 61, u.L + 51, u.L + 41}) keys.push_back({-76, y}), keys.push_back({76, y});
+    std::vector<std::pair<float, float>> big;
+    for (float x : {-56.0f, -33.0f, -10.0f, 13.0f, 36.0f}) big.push_back({x, u.Yc}), big.push_back({x, u.Yt});
+    keys.push_back({u.Xk + 64, u.Pk - 22 + u.Yk});
+    for (int c = 0; c < 8; ++c)
+      for (int r = 0; r < 5; ++r) keys.push_back({u.Xk + 17.0f * c - 55, u.Yk - 26 - u.Pk * r});
+    // 128 wide as the GPS faces (the airliner's neighbours at scale 0.6);
+    // the line keys lie just past its edge.
+    Image       face = nav_face(128, u.h, keys, u.Hk);
+    const Image bigs = nav_face(128, u.h, big, u.Hc);
+    // The command and kind keys are larger: take their squares too.
+    for (size_t i = 0; i < face.px.size(); i += 4)
+      if (bigs.px[i] == NAV_KEY_G || bigs.px[i] == 120) std::copy(&bigs.px[i], &bigs.px[i] + 4, &face.px[i]);
+    face.save(stem(u.type) + ".png");
+    draw_nav_text(stem(u.type) + "-4.png", 5);
   }
 }
 
@@ -1634,6 +1740,7 @@ int main(int argc, char** argv) {
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);
+  if (s_row_on["flight_plan_gps"]) draw_gps_and_fms(bitmaps);
   if (s_row_on["six_pack"]) draw_six_pack(bitmaps), draw_unplaced_flight_art(bitmaps);
   if (s_row_on["autopilot"]) draw_autopilot(bitmaps);
   return 0;

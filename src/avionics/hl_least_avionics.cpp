@@ -1,9 +1,8 @@
-// hl_least_avionics.cpp -- the least GPS and head-up display: nothing is
+// hl_least_avionics.cpp -- the least head-up display: nothing is
 // drawn or operated. Replaced when those land.
 // Runs: main thread. Writes nothing.
 
 #include "avionics/hl_least_avionics.h"
 
 void HUD_reg_plot(int) {}
-void update_GPS(int) {}
 void HUD_HOOPS_plot() {}

@@ -122,6 +122,25 @@ float xpow(float x, float y) {
   return (x > 0.0f) ? p : -p;
 }
 
+float pythag(float a, float b) {
+  const double da = a, db = b;
+  return (float)std::sqrt(db * db + da * da);
+}
+
+int fltrange(float v, float lo, float hi) { return (v >= lo && v <= hi) ? 1 : 0; }
+
+float rx3d(float x, float z, float angle) {
+  const float r = angle * con.degtorad;
+  const float c = std::cos(r), s = std::sin(r);
+  return (float)((double)x * c - (double)z * s);
+}
+
+float rz3d(float x, float z, float angle) {
+  const float r = angle * con.degtorad;
+  const float c = std::cos(r), s = std::sin(r);
+  return (float)((double)x * s + (double)z * c);
+}
+
 char inside_cw_reg(double x1, double z1, double x2, double z2, double px, double pz) {
   const float ex = (float)(x2 - x1);
   const float ez = (float)(z2 - z1);

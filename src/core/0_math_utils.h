@@ -42,6 +42,28 @@ void int_to_str(int value, char* text, int digits, int plus);
 // The signed power: |x| to the y with the sign of x; 0 for x = 0, whatever y.
 float xpow(float x, float y);
 
+// ---------------------------------------------------------------------------
+// Plane geometry of the avionics (the map, the flight plan, the GPS) and of
+// whoever else needs it. Safe on a worker. x east, z south; angles in
+// degrees (con.degtorad), the unit of length the caller's.
+// ---------------------------------------------------------------------------
+
+// sqrt(a^2 + b^2): the sum and root in double, the result rounded once to
+// float. (The aircraft model's three-component form lives with the model.)
+float pythag(float a, float b);
+
+// 1 when lo <= v <= hi, both bounds included; 0 otherwise, and for a NaN in
+// any argument (with lo > hi nothing is inside).
+int fltrange(float v, float lo, float hi);
+
+// The point (x, z) turned by 'angle' degrees, east towards south (clockwise
+// seen from above): rx3d its x, rz3d its z. Sine and cosine are rounded to
+// float, the products and their sum formed in double and rounded once, so
+// an angle of 0 gives x and z exactly. Each call computes its own sine and
+// cosine.
+float rx3d(float x, float z, float angle);
+float rz3d(float x, float z, float angle);
+
 // 1 when (px, pz) lies on or to the right of the directed edge (x1, z1) to
 // (x2, z2) seen from above (x east, z south), also beyond the edge's ends;
 // 0 for a zero-length edge. A point is inside a convex polygon with

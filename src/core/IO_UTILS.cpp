@@ -28,6 +28,7 @@
 #include "core/mem_map.h"
 #include "devices/HL_NET.h"
 #include "platform/sys_platform.h"
+#include "platform/sys_write_file.h"
 #include "core/hl_alert.h"
 
 std::string copyright_apt;
@@ -250,6 +251,22 @@ int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_
     xer.flush();
   }
   return good ? 1 : 0;
+}
+
+std::string IO_out_path(const std::string& stl_path) {
+  std::string path = stl_path;
+  for (char& c : path)
+    if (c == ':' || c == '\\') c = '/';
+  const size_t n = path.size();
+  if (n > 3)
+    for (size_t i = n - 3; i < n; ++i)
+      if (path[i] >= 'A' && path[i] <= 'Z') path[i] = (char)(path[i] - 'A' + 'a');
+  return SYS_map_path(path.c_str());
+}
+
+bool IO_replace_file(const std::string& stl_path, std::string_view data, std::string* err) {
+  const std::string path = IO_out_path(stl_path);
+  return SYS_write_file_replace(path.c_str(), data.data(), data.size(), err);
 }
 
 int ouf_open(const std::string& stl_path, int ftype, int version) {

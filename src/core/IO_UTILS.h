@@ -121,6 +121,20 @@ void IO_log_too_large(const char* reader, const std::string& path, long long siz
 // and the user has been told.
 int ouf_open(const std::string& stl_path, int ftype, int version);
 
+// The system path ouf_open writes for 'stl_path': the separators turned,
+// the name's last three characters lower-cased (".FMS" is written ".fms"),
+// each folder found without regard to case. Safe on a worker.
+std::string IO_out_path(const std::string& stl_path);
+
+// Replaces the file ouf_open would write for 'stl_path' with 'data' whole,
+// or leaves the old file as it was: the bytes go to a temporary beside it
+// that no listing shows, every write and the close are checked, the data
+// and the folder are flushed to the disk and the temporary is renamed over
+// the name (SYS_write_file_replace). False on any failure, with the
+// system's reason in 'err' (may be null); the temporary is then gone. No
+// alert: the caller tells the user. Safe on a worker.
+bool IO_replace_file(const std::string& stl_path, std::string_view data, std::string* err);
+
 // ---------------------------------------------------------------------------
 // Header checks on memory-mapped files. Safe on a worker: their only shared
 // writes are rev_inf_bin (binary codes), copyright_apt (code 20) and

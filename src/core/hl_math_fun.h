@@ -118,11 +118,6 @@ float fltwrap(float x, float lo, float hi);
 // clamped, so an r outside 0 .. 1 reaches past the ends.
 inline float interp_rat(float a, float b, float r) { return a * (1.0f - r) + b * r; }
 
-// The length of the plane vector (a, b), sqrt(a^2 + b^2) in single
-// precision. (The aircraft model's three-component form is an overload of
-// its own.)
-inline float pythag(float a, float b) { return std::sqrt(a * a + b * b); }
-
 // Turns the local vector (x, y, z) (x east, y up, z south) by the quaternion
 // q (scalar first, vector part along north, east, down; not normalised):
 // q p q* with p the vector as north, east, down. The outputs may be the

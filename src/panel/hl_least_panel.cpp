@@ -33,7 +33,6 @@ void OLD_ins_loop() {
 void update_clock() { least("update_clock"); }
 void update_timer() { least("update_timer"); }
 void update_HM_chrono() { least("update_HM_chrono"); }
-void update_FMS(int unit) { least("update_FMS", unit); }
 void update_430(int unit) { least("update_430", unit); }
 void update_EFIS_mode() { least("update_EFIS_mode"); }
 void update_EFIS_map() { least("update_EFIS_map"); }

@@ -33,7 +33,6 @@ void OLD_ins_loop();
 void update_clock();
 void update_timer();
 void update_HM_chrono();
-void update_FMS(int unit);
 void update_430(int unit);
 void update_EFIS_mode();
 void update_EFIS_map();

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "aircraft/INITPLN.h"
+#include "avionics/p_radios.h"
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_math_fun.h"
@@ -458,8 +459,10 @@ void startup_state(int command, int placement) {
   f.last_time_rcvd = -9999.0f;
   f.pitot_ice[0] = f.pitot_ice[1] = f.aoa_ice = f.prop_ice = f.inlet_ice = f.window_ice = f.frame_ice = 0.0f;
 
-  // 21. The path recorder starts anew and the logbook opens (or reuses) the
+  // 21. The flight plan is emptied (each entry keeps its database index),
+  // the path recorder starts anew and the logbook opens (or reuses) the
   // entry of this flight; the data output starts anew.
+  for (int i = 0; i < FMS_ENTRIES; ++i) clear_an_entry(i);
   zero_path();
   logbook_entry();
   set_dataoutput_params();

@@ -380,3 +380,63 @@ TEST_F(Palette, IndexOutsideThePaletteSetsNothing) {
     OGL_setcolorINDEX(bad, 1.0f);
   }
 }
+
+// The plane geometry the avionics share: lengths, the closed-interval test
+// and the turn of a horizontal offset.
+TEST(MathHelpers, PlaneGeometry) {
+  con.degtorad = (float)(std::numbers::pi / 180.0);
+  const float nan = std::nanf("");
+  // Lengths: the 3-4-5 triangle in every quadrant; in double inside, so a
+  // sum past the float range still gives the finite length.
+  EXPECT_EQ(pythag(3.0f, 4.0f), 5.0f);
+  EXPECT_EQ(pythag(-3.0f, 4.0f), 5.0f);
+  EXPECT_EQ(pythag(3.0f, -4.0f), 5.0f);
+  EXPECT_EQ(pythag(0.0f, 0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(pythag(3e20f, 4e20f), 5e20f);
+  EXPECT_FLOAT_EQ(pythag(2e30f, 0.0f), 2e30f) << "the square overflows a float, not a double";
+
+  struct Range {
+    float v, lo, hi;
+    int   want;
+    const char* note;
+  } ranges[] = {
+      {1.0f, 1.0f, 2.0f, 1, "the low bound belongs"},
+      {2.0f, 1.0f, 2.0f, 1, "the high bound belongs"},
+      {1.5f, 1.0f, 2.0f, 1, "inside"},
+      {0.999f, 1.0f, 2.0f, 0, "below"},
+      {2.001f, 1.0f, 2.0f, 0, "above"},
+      {1.5f, 2.0f, 1.0f, 0, "lo above hi: nothing is inside"},
+      {2.0f, 2.0f, 1.0f, 0, "not even a bound"},
+      {3.0f, 3.0f, 3.0f, 1, "lo = hi: only that value"},
+      {3.0001f, 3.0f, 3.0f, 0, "lo = hi, another value"},
+      {nan, 1.0f, 2.0f, 0, "NaN value"},
+      {1.5f, nan, 2.0f, 0, "NaN low bound"},
+      {1.5f, 1.0f, nan, 0, "NaN high bound"},
+  };
+  for (const Range& r : ranges) EXPECT_EQ(fltrange(r.v, r.lo, r.hi), r.want) << r.note;
+
+  // The turn: 0 degrees exact; -90 (heading east up) puts a point 100 m east
+  // straight ahead (z -100, north); the float sine and cosine leave a few
+  // micrometres, not an exact zero. 450 turns as 90.
+  struct Turn {
+    float x, z, angle, want_x, want_z, tol;
+  } turns[] = {
+      {123.456f, -78.9f, 0.0f, 123.456f, -78.9f, 0.0f},
+      {100.0f, 0.0f, -90.0f, 0.0f, -100.0f, 1e-4f},
+      {100.0f, 0.0f, 90.0f, 0.0f, 100.0f, 1e-4f},
+      {0.0f, 100.0f, 90.0f, -100.0f, 0.0f, 1e-4f},
+      {100.0f, 0.0f, 450.0f, 0.0f, 100.0f, 1e-3f},
+      {100.0f, 0.0f, 180.0f, -100.0f, 0.0f, 1e-4f},
+      {30.0f, 40.0f, 36.87f, 0.0f, 50.0f, 1e-3f},
+  };
+  for (const Turn& t : turns) {
+    EXPECT_NEAR(rx3d(t.x, t.z, t.angle), t.want_x, t.tol) << t.angle;
+    EXPECT_NEAR(rz3d(t.x, t.z, t.angle), t.want_z, t.tol) << t.angle;
+  }
+  EXPECT_EQ(rx3d(123.456f, -78.9f, 0.0f), 123.456f);
+  EXPECT_EQ(rz3d(123.456f, -78.9f, 0.0f), -78.9f);
+  EXPECT_NE(rx3d(100.0f, 0.0f, -90.0f), 0.0f) << "the float cosine of 90 degrees is not zero";
+  // The sum in double: the float product would round the two terms first.
+  const float s = (float)std::sin((float)(30.0f * con.degtorad)), c = (float)std::cos((float)(30.0f * con.degtorad));
+  EXPECT_EQ(rx3d(1e7f, 3.0f, 30.0f), (float)(1e7 * (double)c - 3.0 * (double)s));
+}

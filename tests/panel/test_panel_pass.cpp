@@ -7,9 +7,9 @@
 #include "panel/panel_test_support.h"
 
 // The dispatch table, one row per range of types, as the panel's design
-// lists it; "" for the rows that draw nothing. Types 173-206 call the
-// avionics' drawers (the radio heads and the GPS), which report to no
-// recorder; 0 is the placard's text, drawn here (checked in the picture
+// lists it; "" for the rows that draw nothing. Types 173-208 call the
+// avionics' drawers (the radio heads, the GPS and the flight-management
+// unit), which report to no recorder; 0 is the placard's text, drawn here (checked in the picture
 // test).
 static const struct {
   int         lo, hi;
@@ -18,7 +18,7 @@ static const struct {
     {1, 81, "update_dashbool"},       {82, 96, "update_dashbool"},    {97, 130, "update_rhe"},
     {131, 132, ""},                   {133, 148, "update_econs"},      {149, 157, "update_flaps"},
     {158, 165, "update_trims"},       {166, 167, "update_clock"},      {168, 171, "update_timer"},
-    {172, 172, "update_HM_chrono"},   {207, 208, "update_FMS"},        {209, 217, ""},
+    {172, 172, "update_HM_chrono"},   {207, 208, ""}          ,        {209, 217, ""},
     {218, 218, "update_EFIS_mode"},   {219, 226, "update_EFIS_map"},   {227, 229, "HITS_render"},
     {230, 230, "update_orb_prim"},    {231, 231, "update_orb_horz"},   {232, 232, "update_orb_vert"},
     {233, 233, "update_avidyne_PFD"}, {234, 234, "update_avidyne_MFD"}, {235, 264, "update_EFIS_element"},
