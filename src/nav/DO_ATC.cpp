@@ -10,6 +10,10 @@
 // [SECTION] Phrase builders
 // [SECTION] Active runway and ATIS
 // [SECTION] Controller replies
+// [SECTION] Background radio chatter
+// [SECTION] Approach vectoring and precision-radar talk-down
+// [SECTION] IFR flight-plan phases
+// [SECTION] Landing-signal officer
 // [SECTION] Request menu
 
 #include "nav/DO_ATC.h"
@@ -24,6 +28,7 @@
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
 #include "core/hl_math_fun.h"
+#include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -440,19 +445,27 @@ AtcCode decode(const std::string& c) {
   return NONE;
 }
 
-// The turn towards local (px, pz) and the magnetic heading to fly, rounded
-// to 5 degrees: "turn right heading 0 9 0".
-void app_turn(std::string* out, double px, double pz) {
-  const flt_struct& f       = flt[0];
-  const float       bearing = (float)(std::atan2(px - f.dob_x, f.dob_z - pz) * (180.0 / 3.14159265358979323846));
-  const int         hdg     = intround(bearing + env.mag_var);
-  int               turn    = inttrunc((float)hdg - f.psi_mag_act);
+// The turn onto magnetic heading 'hdg' and the heading rounded to 'step':
+// "turn right heading 0 9 0".
+void app_turn_to(std::string* out, int hdg, int step) {
+  int turn = inttrunc((float)hdg - flt[0].psi_mag_act);
   // Into -179..180: whole turns taken at once.
   turn %= 360;
   if (turn < 0) turn += 360;
   if (turn > 180) turn -= 360;
   *out += turn > 0 ? "turn right heading " : "turn left heading ";
-  app_heading_string(out, hdg, 5);
+  app_heading_string(out, hdg, step);
+}
+
+// True bearing from the aircraft to local (px, pz), degrees.
+float bearing_to(double px, double pz) {
+  return (float)(std::atan2(px - flt[0].dob_x, flt[0].dob_z - pz) * (180.0 / 3.14159265358979323846));
+}
+
+// The turn towards local (px, pz) and the magnetic heading to fly, rounded
+// to 5 degrees.
+void app_turn(std::string* out, double px, double pz) {
+  app_turn_to(out, intround(bearing_to(px, pz) + env.mag_var), 5);
 }
 
 // Nautical miles from the aircraft to local (px, pz), to the nearest.
@@ -513,6 +526,12 @@ void app_vectors_to(std::string* out, const char* what, double px, double pz, in
   cancel_plan_and_vectors();
 }
 
+enum ApproachKind { APPROACH_ILS, APPROACH_LOC, APPROACH_PAR };
+// The approach requests: vectors onto the final course, the localizer
+// intercept or the precision-radar talk-down (below).
+void approach_respond(ApproachKind kind, int nav_i, double nx, double nz, float ne, std::string* reply,
+                      const std::string& command);
+
 }  // namespace
 
 void controller_respond(std::string command) {
@@ -539,8 +558,12 @@ void controller_respond(std::string command) {
       return;
     }
     if (nav) {
-      // The approach vectoring and the talk-down take these on; until they
-      // come the controller stays silent.
+      const vec_nav_struct& n = vec_nav[(size_t)found];
+      xdob_xyz_with_latlonel(&tx, &ty, &tz, n.lat, n.lon, n.ele_mtrs);
+      std::string reply;
+      start_command_string(&reply, 1);
+      approach_respond(code == ILS ? APPROACH_ILS : code == LOC ? APPROACH_LOC : APPROACH_PAR, found, tx, tz,
+                       n.ele_mtrs, &reply, command);
       return;
     }
     apt_i = found;
@@ -669,6 +692,574 @@ void controller_respond(std::string command) {
 
   // 6.
   speak(reply);
+}
+
+// ===========================================================================
+// [SECTION] Background radio chatter
+// ===========================================================================
+namespace {
+
+// A heading or turn held in int and brought into lo .. lo + 359 (whole turns
+// taken at once).
+int wrap_deg(int64_t v, int lo) {
+  int64_t r = (v - lo) % 360;
+  if (r < 0) r += 360;
+  return (int)(r + lo);
+}
+
+// rand() / 32767: a probability or a share of a time span.
+float rand_frac() { return (float)SYS_rand() / 32767.0f; }
+
+}  // namespace
+
+int make_random_call(int flag, int flag2) {
+  // 1. Nothing over a text still being said.
+  if (stl.verbal_timeout > mnw.real_time) return 0;
+  // 2.
+  const int   b = SYS_rand() * 8 / 32768;
+  std::string text;
+  int         vectored_user = 0;
+  switch (b) {
+  case 0:
+    start_command_string(&text, 0);
+    text += "squawk 1 2 0 0 good day.";
+    break;
+  case 1:
+    start_command_string(&text, 0);
+    text += "reset transponder squawk ";
+    app_squawk(&text);
+    text += ".";
+    break;
+  case 2: {
+    static const char* const clock[5] = {"10 o-clock,", "11 o-clock,", "12 o-clock,", "1 o-clock,", "2 o-clock,"};
+    start_command_string(&text, 0);
+    text += "you have traffic at your ";
+    text += clock[SYS_rand() * 5 / 32768];
+    text += " should be no factor.";
+    break;
+  }
+  case 3:
+  case 4:
+  case 5: {
+    const float alt_ft = (float)(flt[0].dob_y * con.mtrstoft);
+    if (!(alt_ft < 20000.0f)) return 0;  // nothing said up high
+    const bool user = flag == 1 && rand_frac() < 0.1f;
+    start_command_string(&text, user ? 1 : 0);
+    // Pushed out of -20..20: nobody is turned by less than 20 degrees.
+    int g = SYS_rand() * 91 / 32768 - 45;
+    if (g >= -20 && g <= 20) g = g < 0 ? -20 : 20;
+    const float psi = flt[0].psi_mag_act;
+    const int   m   = inttrunc(psi + (float)g);
+    const int   n   = wrap_deg(inttrunc((float)m - psi), -179);
+    text += n < 1 ? "turn left heading " : "turn right heading ";
+    app_heading_string(&text, m, 10);
+    text += " vectors around a ";
+    app_rand_plane(&text, alt_ft);
+    text += g < -30 ? " at your 12 o-clock." : g < 0 ? " at your 1 o-clock." : g < 30 ? " at your 10 o-clock." : " at your 11 o-clock.";
+    vectored_user = user ? 1 : 0;
+    break;
+  }
+  default: {  // 6, 7: a frequency change
+    const bool user = flag == 1 && flag2 == 1 && rand_frac() < 0.1f;
+    start_command_string(&text, user ? 1 : 0);
+    text += "contact center on ";
+    const int mhz = SYS_rand() * 17 / 32768 + 118;
+    app_freq(&text, mhz, 5 * (SYS_rand() * 20 / 32768));
+    text += ".";
+    if (user) atc.waiting_new_frq = 1;
+    break;
+  }
+  }
+  speak(text);
+  return vectored_user;
+}
+
+// ===========================================================================
+// [SECTION] Approach vectoring and precision-radar talk-down
+// ===========================================================================
+namespace {
+
+constexpr double RAD_TO_DEG = 180.0 / 3.14159265358979323846;
+
+// The earliest totl_time of the next call, and the last magnetic heading and
+// altitude given. Kept across approaches, as the controller remembers them.
+float time_next_vec  = 0;
+int   old_hdg_des_ma = 0;
+int   old_alt_des_ft = 0;
+
+// The aid's true course: its value to the nearest degree, last three whole
+// digits. A glide slope stores its angle in the higher digits, and a value
+// from a file can be beyond int or not finite at all (then 0).
+int aid_course(float psi_true) {
+  if (!std::isfinite(psi_true)) return 0;
+  return (int)std::fmod(std::round((double)psi_true), 1000.0);
+}
+
+// The airport of the region whose first runway lies nearest the aid (0 when
+// the region has none): degrees, longitude scaled by the cosine of latitude.
+int airport_nearest_aid(const vec_nav_struct& n) {
+  float best = 9.9e9f;
+  int   out  = 0;
+  const float c = std::cos(n.lat * (float)(1.0 / RAD_TO_DEG));
+  for (int l = 0; l <= apt_lcl_max && l < APT_LCL_SLOTS; l++) {
+    const vec_apt_struct* a = apt_at(apt_lcl_to_wrl[l]);
+    if (!a || a->rwy.empty()) continue;
+    const float dlon = c * (a->rwy[0].lon - n.lon), dlat = a->rwy[0].lat - n.lat;
+    const float d    = std::sqrt(dlon * dlon + dlat * dlat);
+    if (d < best) {
+      best = d;
+      out  = apt_lcl_to_wrl[l];
+    }
+  }
+  return out;
+}
+
+// Step 4, PAR: the heading to fly and where the aircraft sits on the glide path.
+void app_talk_down(std::string* reply, float off, int crs, float glide) {
+  const int des = inttrunc(2.0f * off + (float)crs + env.mag_var);
+  if (std::llabs((int64_t)des - inttrunc(flt[0].psi_mag_act)) > 5) app_turn_to(reply, des, 1);
+  else *reply += "heading is OK";
+  *reply += glide < 2.0f   ? ", well below glide path."
+            : glide < 2.7f ? ", slightly below glide path."
+            : glide < 3.3f ? ", on glide path."
+            : glide < 4.0f ? ", slightly above glide path."
+                           : ", well above glide path.";
+}
+
+void approach_respond(ApproachKind kind, int nav_i, double nx, double nz, float ne, std::string* reply,
+                      const std::string& command) {
+  const flt_struct&     f   = flt[0];
+  const vec_nav_struct& N   = vec_nav[(size_t)nav_i];
+  const bool            par = kind == APPROACH_PAR;
+  const bool            vectoring = atc.vectors_in_progress != 0;
+
+  // 1. One call in 20 to 40 s (PAR 15 to 20 s).
+  if (!vectoring) time_next_vec = 0;
+  if (mnw.totl_time < time_next_vec) return;
+  time_next_vec = mnw.totl_time + (par ? 15.0f + SYS_rand() * 5.0f / 32767.0f : 20.0f + SYS_rand() * 20.0f / 32767.0f);
+
+  // 2. Geometry.
+  const double dx = nx - f.dob_x, dz = f.dob_z - nz;
+  const double dist    = std::sqrt(dx * dx + dz * dz);
+  const float  dist_nm = (float)(dist * con.mtrstonm);
+  const float  brg     = (float)(std::atan2(dx, dz) * RAD_TO_DEG);
+  const float  glide   = (float)(std::atan2(f.dob_ele - ne, dist) * RAD_TO_DEG);
+  const int    crs     = aid_course(N.psi_true);
+  const float  off     = wrap180(brg - (float)crs);
+  const float  herr    = wrap180(f.psi - (float)crs);
+
+  // 3. Established on the course (the first call always vectors).
+  const bool captured = vectoring && (std::fabs(off) < 8.0f || (par && dist_nm < 3.0f)) && std::fabs(herr) < 45.0f &&
+                        dist_nm < 20.0f;
+
+  // 4. Cleared, or talked down.
+  if (captured) {
+    if (!par) {
+      *reply += "intercept localizer ";
+      app_altimeter_string(reply, con.sl_P_pas * con.pasto_hg);
+      *reply += " cleared ";
+      *reply += N.nav_name;
+      *reply += " contact tower.";
+      atc.plan_phase          = 7;
+      atc.waiting_new_frq     = 1;
+      fpl.onfile              = 1;
+      fpl.activated           = 1;
+      atc.vectors_in_progress = 0;
+      atc.plan_apt_wrl        = airport_nearest_aid(N);
+    } else {
+      if (f.onground_any) {
+        *reply += rand_frac() < 0.5f ? "good job." : "I have not done that in a while!";
+        atc.vectors_in_progress = 0;
+        atc.plan_phase          = 8;
+        atc.waiting_new_frq     = 0;
+      }
+      if (!f.onground_all) app_talk_down(reply, off, crs, glide);
+    }
+    speak(*reply);
+    return;
+  }
+
+  // 5. Vectors. 5.1: the gate 9 nm before the aid on the final course.
+  const double crs_rad = crs / RAD_TO_DEG;
+  const double gate_m  = 9.0 * con.nmtomtrs;
+  const double gx = nx - std::sin(crs_rad) * gate_m, gz = nz + std::cos(crs_rad) * gate_m;
+  // 5.2: the side the aircraft is on.
+  const int    perp     = wrap_deg(off > 0.0f ? crs - 90 : crs + 90, 0);
+  const double perp_rad = perp / RAD_TO_DEG;
+  // 5.3: the turn radius for the speed.
+  const float r_nm = lim((f.AV_sig_kts - 100.0f) * 0.025f + 1.5f, 1.5f, 4.0f);
+  const float r    = r_nm * con.nmtomtrs;
+  // 5.4: aim at a point abeam the gate, 1.1 turn radii out.
+  const double px = gx + std::sin(perp_rad) * 1.1 * r, pz = gz - std::cos(perp_rad) * 1.1 * r;
+  const int    bP = intround(bearing_to(px, pz));
+  const double pdx = px - f.dob_x, pdz = pz - f.dob_z;
+  const float  dP  = (float)std::sqrt(pdx * pdx + pdz * pdz);
+  // 5.5: the lead angle.
+  const int t = dP > r ? inttrunc((float)intround((float)(std::asin(r / dP) * RAD_TO_DEG)))
+                       : inttrunc(180.0f - 90.0f * dP / r);
+  // 5.6: the true heading.
+  const int h = wrap_deg(off > 0.0f ? (int64_t)bP + t : (int64_t)bP - t, 0);
+  // 5.7: the altitude band for the distance, above the ground, to 500 ft.
+  const int   cruise = fpl.cruise_alt;
+  const float ne_ft  = ne * con.mtrstoft;
+  float       alt    = (float)cruise;
+  static constexpr float BAND_NM[4] = {100, 60, 30, 15}, BAND_FT[4] = {14000, 10000, 6000, 4000};
+  for (int k = 0; k < 4; k++)
+    if (dist_nm < BAND_NM[k]) alt = (float)inttrunc(std::fmin((float)cruise, ne_ft + BAND_FT[k]));
+  const float ground_ft = (float)((f.dob_ele - f.dob_y + f.terrain_y_cg) * con.mtrstoft);
+  if (alt < ground_ft + 1500.0f) alt = (float)inttrunc(ground_ft + 1500.0f);
+  const int alt_ft = inttrunc((float)((double)intround(alt / 500.0f) * 500.0));
+  // 5.8: the magnetic heading to 5 degrees.
+  const int J = inttrunc((float)((double)intround((float)inttrunc((float)h + env.mag_var) / 5.0f) * 5.0));
+  // 5.9: what is new.
+  const int  acft     = intround((float)(f.dob_ele * con.mtrstoft));
+  const bool say_hdg  = !vectoring || std::llabs((int64_t)J - old_hdg_des_ma) > 10;
+  const bool say_alt  = !vectoring || std::llabs((int64_t)alt_ft - old_alt_des_ft) > 1 ||
+                       ((int64_t)acft > (int64_t)alt_ft + 200 && f.Vh_fpm > -400.0f) ||
+                       ((int64_t)acft < (int64_t)alt_ft - 200 && f.Vh_fpm < 400.0f);
+  // 5.10, 5.11.
+  if (say_hdg) {
+    old_hdg_des_ma = J;
+    app_turn_to(reply, J, 5);
+    *reply += ' ';
+  }
+  if (say_alt) {
+    old_alt_des_ft = alt_ft;
+    *reply += acft < alt_ft ? "climb and maintain " : "descend and maintain ";
+    app_int(reply, alt_ft);
+    *reply += " feet";
+  }
+  // 5.12: the first call starts the vectoring.
+  if (!vectoring) {
+    atc.vectors_in_progress = 1;
+    C_to_C(command, atc.command_string);
+    *reply += " vectors ";
+    *reply += par ? std::string(N.nav_name, strnlen(N.nav_name, 8)) : std::string(N.nav_name);
+    *reply += ", if you would like another approach instead just tell me";
+  }
+  // 5.13: nothing new is no call to the user.
+  if (!say_hdg && !say_alt) {
+    make_random_call(0, 0);
+    return;
+  }
+  *reply += ".";
+  speak(*reply);
+}
+
+}  // namespace
+
+// ===========================================================================
+// [SECTION] IFR flight-plan phases
+// ===========================================================================
+namespace {
+
+// When the departure hands the flight to the centre (9.9e9 outside phase 4),
+// when the centre next looks at the flight, and whether its last filler call
+// vectored the user.
+float handoff_time    = 9.9e9f;
+float time_next_trans = 9.9e9f;
+int   on_random       = 0;
+
+// A random controller frequency, 118.00 to 134.95 MHz.
+void app_plan_freq(std::string* out) {
+  const int mhz = atc_rand_int(118, 134);
+  app_freq(out, mhz, 5 * atc_rand_int(0, 19));
+}
+
+// "H M" of the UTC day second s, the hour taken round the clock.
+void app_zulu(std::string* out, int s) {
+  const int h = s / 3600;
+  app_int(out, h % 24);
+  *out += ' ';
+  app_int(out, s / 60 - 60 * h);
+}
+
+void close_plan() {
+  fpl.onfile    = 0;
+  fpl.activated = 0;
+}
+
+// The user's phrase, ready for the controller's words.
+std::string plan_reply() {
+  std::string t;
+  start_command_string(&t, 1);
+  return t;
+}
+
+// Phase 0: the clearance.
+void plan_clearance() {
+  const vec_apt_struct* here  = apt_at(msc.loc_apt_wrl);  // outside vec_apt: elevation 0, no tower
+  const float           ele_m = here ? here->ele_mtrs : 0.0f;
+  // 1. Initial altitude 2000 ft above the field, cruise to 500 ft, the
+  // initial at least 500 ft below the cruise.
+  int init = inttrunc((float)((double)intround((float)(intround(ele_m * con.mtrstoft) + 2000.0) / 500.0f) * 500.0));
+  const int cruise = inttrunc((float)((double)intround((float)fpl.cruise_alt / 500.0f) * 500.0));
+  fpl.cruise_alt   = cruise;
+  if ((int64_t)init > (int64_t)cruise - 500) init = inttrunc(lim((float)((double)cruise - 500.0), 1000.0f, 10000.0f));
+  fpl.init_alt = init;
+
+  std::string t = plan_reply();
+  if (flt[0].onground_all && here && here->atc_twr) {
+    // 2. A towered field: departure after take-off.
+    if (fpl.ifr) {
+      t += "cleared as filed maintain at or below ";
+      app_int(&t, init);
+      t += " expect ";
+      app_int(&t, cruise);
+      t += " 10 minutes after departure. Departure will be on ";
+    } else {
+      t += "you are cleared as filed maintain at or below ";
+      app_int(&t, init);
+      t += " initially, expect higher after that. Departure will be on ";
+    }
+    app_plan_freq(&t);
+    t += " squawk ";
+    app_squawk(&t);
+    t += ", advise when ready to taxi.";
+    atc.plan_phase = 3;
+  } else if (flt[0].onground_all) {
+    // 3. No tower: the centre once airborne, the clearance void in 10 min.
+    if (fpl.ifr) {
+      t += "cleared as filed maintain at or below ";
+      app_int(&t, init);
+      t += " expect ";
+      app_int(&t, cruise);
+      t += " 10 minutes after that. Contact center on ";
+      app_plan_freq(&t);
+      t += " when airborne, squawk ";
+      app_squawk(&t);
+      t += ", time now ";
+      app_zulu(&t, inttrunc(mnw.zulu_time));
+      t += " Z, clearance void if not off by ";
+      app_zulu(&t, inttrunc(mnw.zulu_time + 600.0f));
+      t += " Z.";
+    } else {
+      t += "cleared as filed. Contact center on ";
+      app_plan_freq(&t);
+      t += " when airborne. Squawk ";
+      app_squawk(&t);
+      t += ".";
+    }
+    atc.waiting_new_frq = 1;
+    atc.plan_phase      = 5;
+  } else {
+    // 4. Airborne.
+    t += "cleared as filed squawk ";
+    app_squawk(&t);
+    t += ", contact center ";
+    app_plan_freq(&t);
+    t += ".";
+    atc.waiting_new_frq = 1;
+    atc.plan_phase      = 5;
+  }
+  speak(t);
+}
+
+// Phase 5 without a check-in: the next centre transmission.
+void plan_centre() {
+  const flt_struct&     f    = flt[0];
+  const vec_apt_struct* dest = apt_at(atc.plan_apt_wrl);
+  // Hand-off to approach 20 nm out on the ground, 100 nm at 30000 ft.
+  if (dest && !dest->rwy.empty()) {
+    double ax, ay, az;
+    xdob_xyz_with_latlonel(&ax, &ay, &az, dest->rwy[0].lat, dest->rwy[0].lon, 0.0);
+    const double dx = ax - f.dob_x, dz = az - f.dob_z;
+    const double D  = 20.0 * con.nmtomtrs + 80.0 * con.nmtomtrs * f.dob_y / (30000.0 * con.fttomtrs);
+    if (std::sqrt(dx * dx + dz * dz) < D) {
+      std::string t = plan_reply();
+      t += "contact ";
+      t += dest->apt_name;
+      t += " approach on ";
+      app_plan_freq(&t);
+      atc.waiting_new_frq = 1;
+      atc.plan_phase      = 6;
+      speak(t);
+      return;
+    }
+  }
+  // The filed altitude; flight levels above 18000 ft are pressure altitudes.
+  const int cruise = fpl.cruise_alt;
+  const int target = cruise >= 18000 ? inttrunc((float)(cruise + (con.sl_P_pas * con.pasto_hg - 29.92) * 1000.0))
+                                     : cruise;
+  const int acft   = intround((float)(f.dob_ele * con.mtrstoft));
+  if (((int64_t)acft > (int64_t)target + 200 && f.Vh_fpm > -400.0f) ||
+      ((int64_t)acft < (int64_t)target - 200 && f.Vh_fpm < 400.0f)) {
+    std::string t = plan_reply();
+    t += "your flight plan calls for ";
+    app_int(&t, target);
+    if (fpl.mr) t += " feet while enroute, Sir. I will need you to ";
+    if (fpl.mrs) t += " feet while enroute, Madam. I will need you to ";
+    if (!fpl.mr && !fpl.mrs) t += " feet while enroute. I will need you to ";
+    t += acft < target ? "climb" : "descend";
+    t += " and maintain that altitude. You may amend your plan if you want a different altitude.";
+    speak(t);
+    return;
+  }
+  if (f.AV_sig_kts > 250.0f && f.dob_y * con.mtrstoft < 10000.0) {
+    speak(plan_reply() + "I will need you to stay below 2 5 0 knots while below ten thousand feet.");
+    return;
+  }
+  // Otherwise a call to someone, and back on course after a vector.
+  if (on_random == 1) {
+    on_random = 0;
+    speak(plan_reply() + "proceed back on course to " + (dest ? dest->apt_name : std::string()));
+  } else {
+    on_random = make_random_call(1, 1);
+  }
+}
+
+}  // namespace
+
+void handle_plan(int flag) {
+  const flt_struct&     f    = flt[0];
+  const vec_apt_struct* dest = apt_at(atc.plan_apt_wrl);
+  const std::string     dest_name = dest ? dest->apt_name : std::string();
+  const bool            check_in  = flag == 1;
+  if (atc.plan_phase != 4) handoff_time = 9.9e9f;
+
+  switch (atc.plan_phase) {
+  case 0: plan_clearance(); break;
+  case 3:
+    if (f.y_agl_mtr > 200.0f) {
+      speak(plan_reply() + "contact departure.");
+      atc.waiting_new_frq = 1;
+      atc.plan_phase      = 4;
+    }
+    break;
+  case 4:
+    if (check_in) {
+      std::string t = plan_reply() + "radar contact. Climb to ";
+      app_int(&t, fpl.cruise_alt);
+      t += " approved, proceed on course to " + dest_name + ".";
+      handoff_time = mnw.totl_time + 15.0f + SYS_rand() * 30.0f / 32767.0f;
+      speak(t);
+    } else if (mnw.totl_time > handoff_time) {
+      std::string t = plan_reply() + "contact center ";
+      app_plan_freq(&t);
+      t += ".";
+      atc.waiting_new_frq = 1;
+      atc.plan_phase      = 5;
+      speak(t);
+    }
+    break;
+  case 5:
+    if (check_in) {
+      std::string t = plan_reply() + "roger proceed on course to " + dest_name + " ";
+      app_altimeter_string(&t, con.sl_P_pas * con.pasto_hg);
+      t += ". ";
+      if (rand_frac() < 0.3f) {
+        t += " Reset transponder squawk ";
+        app_squawk(&t);
+        t += ".";
+      }
+      time_next_trans = mnw.totl_time + 15.0f + SYS_rand() * 30.0f / 32767.0f;
+      speak(t);
+    } else if (!atc.waiting_new_frq && mnw.totl_time > time_next_trans) {
+      time_next_trans = mnw.totl_time + 15.0f + SYS_rand() * 15.0f / 32767.0f;
+      plan_centre();
+    }
+    break;
+  case 6:
+    if (atc.waiting_new_frq && !check_in) break;
+    if (check_in) {
+      int rwy = 0, dir = 1, ils = 0, nav_i = 0;
+      get_active_rway(atc.plan_apt_wrl, &rwy, &dir, &ils, &nav_i, 1);
+      const vec_nav_struct* aid = ils ? &vec_nav[(size_t)nav_i] : nullptr;
+      if (fpl.ifr && aid && (aid->type == 4 || aid->type == 5)) {
+        controller_respond(std::string(aid->type == 4 ? "request ILS" : "request LOC") + aid->nav_name);
+      } else {
+        speak(plan_reply() + (fpl.ifr ? "cleared full approach of your choice." : "cleared visual approach of your choice."));
+        close_plan();
+        return;  // the plan ends here: no tower hand-off on top
+      }
+    }
+    if (!atc.vectors_in_progress && dest && dest->atc_twr && !dest->rwy.empty()) {
+      const double dlat = dest->rwy[0].lat - f.dob_lat, dlon = dest->rwy[0].lon - f.dob_lon;
+      if (std::sqrt(dlat * dlat + dlon * dlon) < 0.2) {
+        std::string t = plan_reply() + "contact " + dest_name + " tower on ";
+        app_plan_freq(&t);
+        atc.waiting_new_frq = 1;
+        atc.plan_phase      = 7;
+        speak(t);
+      }
+    }
+    break;
+  case 7:
+    if (check_in) {
+      std::string t = plan_reply();
+      app_set_wind(&t);
+      t += ", cleared to land ";
+      app_current_rway_string(&t, atc.plan_apt_wrl, 1);
+      t += " " + dest_name + ".";
+      atc.plan_phase = 8;
+      speak(t);
+    }
+    break;
+  case 8:
+    if (f.onground_all && f.V_msc < 10.0f) {
+      std::string t = plan_reply() + "make next turn-off contact ground ";
+      app_freq(&t, 121, 10 * atc_rand_int(0, 9));
+      t += " when clear.";
+      atc.waiting_new_frq = 1;
+      atc.plan_phase      = 9;
+      speak(t);
+    }
+    break;
+  case 9:
+    if (check_in) {
+      speak(plan_reply() + "taxi to the ramp.");
+      close_plan();
+    }
+    break;
+  default: break;
+  }
+}
+
+// ===========================================================================
+// [SECTION] Landing-signal officer
+// ===========================================================================
+void LSO_respond() {
+  // 2. Only with the carrier well inside the loaded region.
+  const float margin = 2500.0f;  // m
+  const float bx = env.boat_x[0], bz = env.boat_z[0];
+  if (!(env.reg_x1_mtr + margin <= bx && bx <= env.reg_x2_mtr - margin && env.reg_z1_mtr + margin <= bz &&
+        bz <= env.reg_z2_mtr - margin))
+    return;
+
+  // 1. Where the aircraft is, seen from the deck's landing line.
+  const float dx = atc.carr_dxyz[0], dy = atc.carr_dxyz[1], dz = atc.carr_dxyz[2];
+  const float dist = std::sqrt(dx * dx + dz * dz) * con.mtrstonm;
+  const float deck = env.boat_psi[0] - 8.0f;  // the angled deck
+  const float A    = wrap180((float)(std::atan2(-dx, dz) * RAD_TO_DEG) - deck);
+  const float D    = wrap180(flt[0].psi - deck);
+  const float M    = (float)(std::atan2(dy, dist * con.nmtomtrs) * RAD_TO_DEG);
+
+  // 3. The approach cone.
+  if (!(std::fabs(A) < 15.0f && std::fabs(D) < 15.0f && M >= 1.0f && M <= 9.0f && dist >= 0.1f && dist <= 5.0f)) {
+    atc.car_in_groove = 0;
+    return;
+  }
+  // 4. The ball call, once an approach.
+  if (!atc.car_in_groove) {
+    std::string t = "Call the ball, I L S 1 0 8 point 1 0, heading ";
+    app_heading_string(&t, inttrunc(deck), 1);
+    atc.car_in_groove = 1;
+    speak(t);
+    return;
+  }
+  // 5. Corrections, glide path first; none for a helicopter.
+  if (veh[0].collective_EQ) return;
+  const bool high = M > 6, low = M < 2, fast = flt[0].alpha < 6, slow = flt[0].alpha > 12;
+  const bool right = A > 3, left = A < -3;
+  const char* call = nullptr;
+  if (dist < 0.25f) call = high || low ? "Wave Off!" : fast ? "Attitude!" : nullptr;
+  else if (high) call = "Power Off";
+  else if (low) call = "Power";
+  else if (fast) call = "Power Off";
+  else if (slow) call = "Power";
+  else if (right) call = "Right for line up";
+  else if (left) call = "Come left";
+  if (call) speak(call);
 }
 
 // ===========================================================================

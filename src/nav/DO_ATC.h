@@ -1,6 +1,8 @@
 // DO_ATC.h -- the simulated air traffic control: the request menu, the
-// controller's replies, the ATIS broadcast and the active runway, and the
-// builders every controller phrase is made of.
+// controller's replies and approach vectors, the flight-plan conversation,
+// the background radio calls, the carrier's landing-signal officer, the ATIS
+// broadcast and the active runway, and the builders every controller phrase
+// is made of.
 // Runs: main thread. Reads: atc, fpl, veh, flt, env, atm, con, mnw, stl, msc,
 // stg, vec_apt, vec_nav. Writes: atc, fpl, stl (through the speech), slot 1
 // when the tanker is called, ren.apt_lite_rat, stg.draw_boats.
@@ -17,8 +19,10 @@
 void plot_atc_options(int act);
 // 1 when airport 'apt' belongs in the list of the current atc.menu_level.
 int use_apt(int apt);
-// The IFR flight-plan conversation. Least: nothing.
-void handle_plan(int act);
+// The IFR flight-plan conversation, one step on atc.plan_phase: flag 0 the
+// once-a-second call while a plan is on file and activated, flag 1 the
+// pilot checking in on a new frequency.
+void handle_plan(int flag);
 
 // ---------------------------------------------------------------------------
 // The controller
@@ -69,8 +73,16 @@ void app_wind_string(std::string* out, int dir, int spd, int var, int gust);
 // second character; ours 0 appends a random other aircraft's four spelled
 // characters. Every spelled character ends in a blank.
 void start_command_string(std::string* out, int ours);
-// The carrier's landing-signal officer, every 5 s. Least: nothing.
+// The carrier's landing-signal officer, every 5 s: the ball call once the
+// aircraft is in the approach cone behind the angled deck, then one
+// correction a call (none for a helicopter).
 void LSO_respond();
+// One transmission on the frequency while the controller has nothing for
+// the user (nothing while a text is still being said). flag 1 allows a
+// vector around traffic for the user, flag and flag2 both 1 a frequency
+// change for the user (atc.waiting_new_frq then set). 1 only when the user
+// was just vectored.
+int make_random_call(int flag, int flag2);
 // "runway 2 7 right": the active runway of 'apt' read from the end in use.
 void app_current_rway_string(std::string* out, int apt, int use_metar);
 

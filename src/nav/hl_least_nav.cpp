@@ -101,7 +101,6 @@ void read_planet_nav_from(const least_apt_record& rec) {
 
 void manage_map() {}
 
-void LSO_respond() {}
 void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour) {
   constexpr int   ICON_AIRCRAFT   = 24;
   constexpr int   SLOT_SILHOUETTE = 278;    // + aircraft: its top-view shadow image
@@ -122,5 +121,4 @@ void plot_icon(float x, int kind, float y, int index, float heading_deg, int col
              cx(a, b), cy(a, b), 1.0f, 1.0f,
              cx(a, -b), cy(a, -b), 1.0f, 0.0f, 1, 5);
 }
-void handle_plan(int) {}
 void set_placement_specs() {}

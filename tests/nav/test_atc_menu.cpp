@@ -106,10 +106,12 @@ TEST_F(AtcMenu, FlightPlanRows) {
   choose(0, 0, 6);
   EXPECT_EQ(said(), "N172SP flight plan closed. Squawk 1 2 0 0. Good day.");
   EXPECT_EQ(fpl.onfile + fpl.activated + atc.vectors_in_progress, 0);
-  // Checking in on a new frequency.
+  // Checking in on a new frequency (with ground: the ramp, and no new one).
   atc.waiting_new_frq = 1;
+  atc.plan_phase      = 9;
   choose(0, 0, 7);
   EXPECT_EQ(atc.waiting_new_frq, 0);
+  EXPECT_EQ(said(), CSM + "taxi to the ramp.");
   // Say again repeats what was said.
   stl.verbal_string   = "Cessna one two, say again.";
   stl.verbal_timeout  = 0;
@@ -185,7 +187,7 @@ TEST_F(AtcMenu, ListEntriesSendTheirNamedRequests) {
       {3, 1, CSM + "turn left heading 3 6 0 vectors Quiet Strip."},
       {4, 0, CSM + "Wind calm, cleared to land runway 0 6 Home Field."},
       {1, 1, ""},  // past the end: nothing
-      {5, 0, ""},  // approaches are silent here
+      {5, 0, CSM + "turn left heading 2 2 0 climb and maintain 1500 feet vectors KHOM 06 ILS, "},
       {3, 2, ""},
   };
   for (const Case& c : cases) {
