@@ -717,6 +717,123 @@ void swatches(Atlas& a) {
 // ---------------------------------------------------------------------------
 // The whole picture
 // ---------------------------------------------------------------------------
+// ---------------------------------------------------------------------------
+// Map symbols: white shapes the map tints with each symbol's colour, at the
+// rectangles the map cuts them from (s from s1 to s2, t from t1 to t2, the
+// far edges outside). None may touch a texel another piece has drawn.
+// ---------------------------------------------------------------------------
+struct SymbolRect {
+  const char* name;
+  int         s1, s2, t1, t2;
+};
+constexpr SymbolRect MAP_SYMBOLS[] = {
+    {"airport", 378, 392, 238, 254},  {"NDB", 378, 392, 256, 272},      {"VOR", 378, 392, 274, 290},
+    {"VOR rose", 306, 377, 219, 290}, {"glide slope", 396, 410, 238, 254}, {"marker", 396, 410, 256, 272},
+    {"fix", 378, 392, 220, 236},      {"DME", 450, 464, 274, 290},      {"navaid 14", 405, 413, 282, 290},
+    {"navaid 15", 414, 430, 255, 272}, {"ship 0", 467, 482, 238, 289},   {"ship 1", 485, 500, 238, 289},
+    {"ship 2", 450, 464, 256, 272},   {"ship 3", 450, 464, 238, 254},
+};
+
+// The first texel of a symbol's rectangle another piece has drawn, or false.
+bool symbol_rect_taken(Atlas& a, const SymbolRect& r, int* s, int* t) {
+  for (int v = r.t1; v < r.t2; v++)
+    for (int u = r.s1; u < r.s2; u++)
+      if (a.at(u, v).a != 0) {
+        *s = u, *t = v;
+        return true;
+      }
+  return false;
+}
+
+// Paints shape(x, y) -> signed distance (negative inside) in white over the
+// rectangle, x and y from its centre.
+void draw_symbol(Atlas& a, const SymbolRect& r, const std::function<float(float, float)>& shape) {
+  const Piece p{a, r.s1, r.t1, r.s2 - r.s1, r.t2 - r.t1};
+  const float cx = (r.s2 - r.s1) * 0.5f, cy = (r.t2 - r.t1) * 0.5f;
+  p.each([&](int u, int v, float x, float y) { p.over(u, v, WHITE, cover(shape(x - cx, y - cy))); });
+}
+
+float ring(float x, float y, float r, float w) { return fabsf(hypotf(x, y) - r) - w * 0.5f; }
+float box(float x, float y, float hx, float hy) { return std::max(fabsf(x) - hx, fabsf(y) - hy); }
+float segment(float x, float y, float ax, float ay, float bx, float by, float w) {
+  const float dx = bx - ax, dy = by - ay;
+  const float t  = clamp01(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy));
+  return hypotf(x - ax - t * dx, y - ay - t * dy) - w * 0.5f;
+}
+
+bool map_symbols(Atlas& a) {
+  for (const SymbolRect& r : MAP_SYMBOLS) {
+    int s, t;
+    if (symbol_rect_taken(a, r, &s, &t)) {
+      fprintf(stderr, "gen_interface_images: map symbol %s overlaps a drawn texel at (%d, %d)\n", r.name, s, t);
+      return false;
+    }
+  }
+  const SymbolRect* R = MAP_SYMBOLS;
+  // Airport: a ring with a runway through it.
+  draw_symbol(a, R[0], [](float x, float y) {
+    return std::min(ring(x, y, 5.5f, 1.6f), box(x, y, 1.0f, 7.5f));
+  });
+  // NDB: a dot in a ring of dots.
+  draw_symbol(a, R[1], [](float x, float y) {
+    const float ang = atan2f(y, x), k = roundf(ang / (3.14159265f / 6.0f)) * (3.14159265f / 6.0f);
+    return std::min(hypotf(x, y) - 2.0f, hypotf(x - 5.5f * cosf(k), y - 5.5f * sinf(k)) - 0.9f);
+  });
+  // VOR: a hexagon outline with a centre dot.
+  draw_symbol(a, R[2], [](float x, float y) {
+    float hex = 0.0f;
+    for (int k = 0; k < 6; k++) {
+      const float ang = k * 3.14159265f / 3.0f;
+      hex = std::max(hex, x * cosf(ang) + y * sinf(ang));
+    }
+    return std::min(fabsf(hex - 5.5f) - 0.8f, hypotf(x, y) - 1.3f);
+  });
+  // VOR rose: a ring, ticks every 10 degrees (every 30 longer), a north arrow.
+  draw_symbol(a, R[3], [](float x, float y) {
+    const float r = hypotf(x, y), ang = atan2f(x, y) * 57.2957795f;
+    const float deg = ang < 0 ? ang + 360.0f : ang;
+    const float near10 = fabsf(deg - roundf(deg / 10.0f) * 10.0f) * r * 0.01745f;
+    const bool  long_tick = fabsf(deg - roundf(deg / 30.0f) * 30.0f) < 5.0f;
+    const float tick = std::max(near10 - 0.5f, long_tick ? fabsf(r - 30.0f) - 4.0f : fabsf(r - 32.0f) - 2.0f);
+    const float arrow = segment(x, y, 0.0f, 26.0f, 0.0f, 35.0f, 1.2f);
+    return std::min({ring(x, y, 34.5f, 1.2f), tick, arrow, hypotf(x, y) - 1.5f});
+  });
+  // Glide slope: a chevron pointing down.
+  draw_symbol(a, R[4], [](float x, float y) {
+    return std::min(segment(x, y, -6.0f, 5.0f, 0.0f, -5.0f, 1.6f), segment(x, y, 6.0f, 5.0f, 0.0f, -5.0f, 1.6f));
+  });
+  // Marker: a lens across the course.
+  draw_symbol(a, R[5], [](float x, float y) {
+    return fabsf(hypotf(x / 6.5f, y / 3.5f) - 1.0f) * 3.5f - 0.8f;
+  });
+  // Fix: a triangle outline.
+  draw_symbol(a, R[6], [](float x, float y) {
+    return std::min({segment(x, y, -5.5f, -4.5f, 5.5f, -4.5f, 1.4f), segment(x, y, 5.5f, -4.5f, 0.0f, 5.5f, 1.4f),
+                     segment(x, y, 0.0f, 5.5f, -5.5f, -4.5f, 1.4f)});
+  });
+  // DME: a square outline with a centre dot.
+  draw_symbol(a, R[7], [](float x, float y) {
+    return std::min(fabsf(box(x, y, 5.5f, 5.5f)) - 0.7f, hypotf(x, y) - 1.3f);
+  });
+  // Navaid 14: a small diamond.
+  draw_symbol(a, R[8], [](float x, float y) { return fabsf(x) + fabsf(y) - 3.5f; });
+  // Navaid 15: a double ring.
+  draw_symbol(a, R[9], [](float x, float y) { return std::min(ring(x, y, 6.5f, 1.2f), ring(x, y, 3.5f, 1.2f)); });
+  // Ships 0 and 1: long hulls, bow up, ship 1 with a flat deck line.
+  for (int k : {10, 11})
+    draw_symbol(a, R[k], [k](float x, float y) {
+      const float half = 6.5f * clamp01((20.0f - y) / 8.0f) + 0.01f;  // the bow narrows
+      const float hull = std::max(fabsf(x) - std::min(half, 6.5f), fabsf(y) - 24.5f);
+      return k == 11 ? std::max(hull, -std::min(fabsf(x - 3.5f) - 0.6f, 99.0f)) : hull;
+    });
+  // Ships 2 and 3: a platform and a small boat.
+  draw_symbol(a, R[12], [](float x, float y) { return std::min(fabsf(box(x, y, 6.0f, 6.0f)) - 0.9f, box(x, y, 2.0f, 2.0f)); });
+  draw_symbol(a, R[13], [](float x, float y) {
+    return std::max(fabsf(x) - 3.5f * clamp01((7.5f - y) / 4.0f) - 0.01f, fabsf(y) - 7.5f);
+  });
+  return true;
+}
+
 Atlas draw_interface() {
   Atlas a;
   draw_sheet(a, 0, true);     // font 100
@@ -760,6 +877,7 @@ Atlas draw_interface() {
   // read the picture's bottom row there: keep it clear.
   a.clear(1, 0, 202, 1);
   a.clear(357, 0, 69, 1);
+  if (!map_symbols(a)) a.px.clear();
   return a;
 }
 
@@ -817,7 +935,9 @@ int main(int argc, char** argv) {
   }
   if (!check_glyphs()) return 1;
   const std::string path = std::string(argv[1]) + "/interface.png";
-  if (!write_png(path, draw_interface())) {
+  const Atlas atlas = draw_interface();
+  if (atlas.px.empty()) return 1;
+  if (!write_png(path, atlas)) {
     fprintf(stderr, "gen_interface_images: cannot write %s\n", path.c_str());
     return 1;
   }

@@ -52,7 +52,7 @@ TEXTS = {
     581: "Failures", 585: "Pause", 586: "Clear Flight Path", 587: "Quit",
     588: "Follow Aircraft",
     600: "Alert", 601: "Open or Save a File", 602: "OK", 606: "Cancel",
-    612: "About Tolvik", 626: "Aircraft %d", 630: "Planet Environment",
+    612: "About Tolvik", 626: "Aircraft %1.0f", 630: "Planet Environment",
     800: "Low Enroute", 801: "High Enroute", 802: "Sectional", 803: "Terrain", 804: "Instrument Approach",
     8: "Data Output", 263: "Inet", 255: "Data to output", 113: "Propellers", 114: "Wings 8-15",
     115: "Stabilizers", 281: "Zoom", 282: "Start time",

@@ -1,7 +1,5 @@
-// hl_least_nav.cpp -- the least map screen (the map shows nothing), and a
-// stand-in airport load: one airport on flat land, for the flight start's
-// tests. Replaced when the maps land. The flight-plan conversation says
-// nothing and the placement settings stay as they are.
+// hl_least_nav.cpp -- a stand-in airport load: one airport on flat land, for the flight start's
+// tests. The flight-plan conversation says nothing.
 // Runs: main thread. read_planet_nav_from writes vec_apt, apt_hash,
 // apt_lcl_to_wrl, apt_lcl_max, msc.loc_apt_wrl, flt[0]'s latitude and
 // longitude, env's region and the flat ground (xdeg, vec_rwy_geo).
@@ -99,26 +97,3 @@ void read_planet_nav_from(const least_apt_record& rec) {
   flt[0].dob_lon = vec_apt[0].rwy[0].lon;
 }
 
-void manage_map() {}
-
-void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour) {
-  constexpr int   ICON_AIRCRAFT   = 24;
-  constexpr int   SLOT_SILHOUETTE = 278;    // + aircraft: its top-view shadow image
-  constexpr float ICON_HALF_PX    = 15.0f;  // half-width times half-length is 15 x 15
-  if (kind != ICON_AIRCRAFT || index < 0 || index >= VEH_SLOTS) return;
-  const float span = veh[index].size_x, len = veh[index].size_z;
-  if (!(span > 0.0f) || !(len > 0.0f) || !std::isfinite(span) || !std::isfinite(len)) return;
-  const float a = ICON_HALF_PX * std::sqrt(span / len);  // across
-  const float b = ICON_HALF_PX * std::sqrt(len / span);  // along the heading
-  const float r = heading_deg * 3.14159265358979f / 180.0f;
-  const float c = std::cos(r), s = std::sin(r);
-  // Corner (u across, v up) turned clockwise by the heading.
-  auto cx = [&](float u, float v) { return x + u * c + v * s; };
-  auto cy = [&](float u, float v) { return y - u * s + v * c; };
-  OGL_2dquad(SLOT_SILHOUETTE + index, colour, 1.0f,
-             cx(-a, -b), cy(-a, -b), 0.0f, 0.0f,
-             cx(-a, b), cy(-a, b), 0.0f, 1.0f,
-             cx(a, b), cy(a, b), 1.0f, 1.0f,
-             cx(a, -b), cy(a, -b), 1.0f, 0.0f, 1, 5);
-}
-void set_placement_specs() {}

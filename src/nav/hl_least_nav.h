@@ -33,15 +33,4 @@ least_apt_record least_ksbd_record();
 // 1.5 degrees (Mars 3 and 4.5) from there, rounded, is flat land at the
 // airport's elevation with the runway's cross-sections laid on it.
 void read_planet_nav_from(const least_apt_record& rec);
-// Draws and runs the map screens 16, 18 and 23 for one frame.
-void manage_map();
-// One map symbol centred at (x, y) in palette colour 'colour'; kind 24 is
-// aircraft 'index' turned by heading_deg. Until the map window comes only
-// kind 24 draws: the aircraft's top-view silhouette (texture slot 278 +
-// index) as a quad of 225 square pixels in the aircraft's span-to-length
-// proportions, its length along the heading. An aircraft with no finite
-// positive span and length draws nothing.
-void plot_icon(float x, int kind, float y, int index, float heading_deg, int colour);
-// Copies the user aircraft's heading, elevation, speed and power into the
-// custom placement settings.
-void set_placement_specs();
+// The map window (manage_map, set_placement_specs, plot_icon) is nav/1_map.h.

@@ -21,7 +21,7 @@
 #include "core/hl_types_net.h"
 #include "devices/sound.h"
 #include "nav/DO_ATC.h"
-#include "nav/hl_least_nav.h"
+#include "nav/1_map.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/0_plot_utils.h"

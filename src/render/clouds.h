@@ -86,6 +86,10 @@ public:
   void cloud_reset_geo();
   // The weather radar picture (slot 351) from the grid.
   void radar_update();
+  // Draws the radar picture of the grid, whose corners project to (ax, ay)
+  // and (bx, by), into the screen rectangle x1 .. x2, y1 .. y2.
+  void radar_plot(float x1, float ax, float y1, float ay, float x2, float bx, float y2, float by, int colour,
+                  float alpha, int flag);
   // The seven flat-layer images of weather seed 'seed' (0..255), slots
   // 296..302.
   void load_layer_images(int seed);

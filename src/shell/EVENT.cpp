@@ -26,6 +26,7 @@
 #include "devices/HL_NET.h"
 #include "devices/hl_least_devices.h"
 #include "devices/sound.h"
+#include "nav/1_map.h"
 #include "nav/hl_least_nav.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_window.h"

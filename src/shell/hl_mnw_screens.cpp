@@ -19,6 +19,7 @@
 #include "devices/sound.h"
 #include "models/hl_least_models.h"
 #include "nav/DO_ATC.h"
+#include "nav/1_map.h"
 #include "nav/hl_least_nav.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"

@@ -16,6 +16,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_net.h"
+#include "nav/1_map.h"
 #include "nav/hl_least_nav.h"
 #include "platform/sys_test_seams.h"
 #include "pluginhost/hl_least_pluginhost.h"
@@ -433,7 +434,7 @@ TEST_F(Overlay, BlackOutAndRedOutPixels) {
 }
 
 // The aircraft icon: 225 square pixels in the aircraft's proportions, its
-// length along the heading; an aircraft without a size draws nothing.
+// length along the heading; an aircraft without a size a 30 x 30 square.
 TEST_F(Overlay, AircraftIconKeepsProportionsAlongTheHeading) {
   const uint8_t white[4 * 4 * 4] = {
       255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
@@ -472,12 +473,15 @@ TEST_F(Overlay, AircraftIconKeepsProportionsAlongTheHeading) {
     for (const auto& d : c.lit) EXPECT_GT(px(f, cx + d[0], cy + d[1]), 200) << c.heading << " " << d[0] << "," << d[1];
     for (const auto& d : c.dark) EXPECT_LT(px(f, cx + d[0], cy + d[1]), 20) << c.heading << " " << d[0] << "," << d[1];
   }
+  // Without a real size the silhouette is a 30 x 30 square.
   for (float bad : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
     veh[0].size_x = bad;
     glClear(GL_COLOR_BUFFER_BIT);
     plot_icon((float)cx, 24, (float)cy, 0, 0.0f, 51);
     const std::vector<uint8_t> f = test_read_frame(kW, kH);
-    EXPECT_LT(px(f, cx, cy), 20) << bad;
+    EXPECT_GT(px(f, cx + 12, cy + 12), 200) << bad;
+    EXPECT_LT(px(f, cx + 18, cy), 20) << bad;
+    EXPECT_LT(px(f, cx, cy + 18), 20) << bad;
   }
   veh[0].size_x = span0;
   veh[0].size_z = len0;

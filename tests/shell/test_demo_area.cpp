@@ -17,9 +17,12 @@
 
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
+#include "core/hl_types_mnw.h"
+#include "core/hl_types_stg.h"
 #include "core/terrain_query.h"
 #include "demo_region.h"
 #include "nav/1_airports.h"
+#include "nav/1_map.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "pluginhost/hl_least_pluginhost.h"
@@ -474,3 +477,67 @@ TEST(DemoArea, TerrainPassSweepOfViews) {
   stg.mapW_tab = 0;
   MACIBM_finishup(1);
 }
+
+namespace {
+
+// The map window over the demo area at KSBD: every chart tab and the 3-D
+// view drawn by the window itself, written for a person to look at; a click
+// on the map restarts the user's aircraft at the point under the mouse.
+TEST(DemoArea, MapWindowTabsAndClick) {
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  start_with_demo_tiles(app);
+  MACIBM_startwind(16, "test");
+  ASSERT_EQ(mnw.top_win, 16);
+  mnw.mouse_clicked = 0;
+  mnw.mx = mnw.my = -100;
+  for (int tab = 0; tab <= 6; tab++) {
+    stg.mapW_tab  = tab < 6 ? tab : 0;
+    mnw.map_is_3d = tab == 6;
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    manage_map();
+    const Picture px = test_read_frame(1024, 768);
+    test_write_build_png(tab < 6 ? "map_window_tab_" + std::to_string(tab) + ".png" : "map_window_3d.png", 1024, 768,
+                         px);
+    if (tab == 5) {
+      // Grey away from the symbols, at the map's top left.
+      const uint8_t* c = &px[((size_t)650 * 1024 + 40) * 4];
+      EXPECT_NEAR(c[0], 204, 2);
+      EXPECT_NEAR(c[2], 204, 2);
+    }
+  }
+  // KSBD's symbol in the queue, on the map.
+  mnw.map_is_3d = 0;
+  stg.mapW_tab  = 0;
+  manage_map();
+  bool ksbd_seen = false;
+  for (size_t i = 2; i < plot_2d.size(); i++)
+    if (plot_2d[i].type == 1 && std::strcmp(vec_apt[(size_t)plot_2d[i].index].apt_id, ksbd::id) == 0)
+      ksbd_seen = plot_2d[i].x_pix > zoom.Pmap_x1_pix && plot_2d[i].x_pix < zoom.Pmap_x2_pix;
+  EXPECT_TRUE(ksbd_seen);
+
+  // A click 100 pixels right of and 50 above the centre, at 3000 ft.
+  stg.cus_acf_to_place = 0;
+  stg.cus_alt_mtrs     = 914.4f;
+  stg.cus_v_msc        = 60;
+  mnw.mx = zoom.Pmap_xc_pix + 100, mnw.my = zoom.Pmap_yc_pix + 50, mnw.mouse_clicked = 1;
+  const double cx = zoom.Pmap_osx_mtr, cz = zoom.Pmap_osz_mtr;
+  manage_map();
+  mnw.mouse_clicked = 0;
+  EXPECT_EQ(mnw.top_win, 0) << "back to flying";
+  // One pixel's worth on the ground: the region's north-south extent over
+  // the zoom and the camera's spread.
+  const double m_per_px = (env.reg_z2_mtr - env.reg_z1_mtr) / 5.0 / (30.0 / 90.0) * 0.75 * 2 * (30.0 / 90.0) /
+                          (zoom.Pmap_x2_pix - zoom.Pmap_x1_pix);
+  double lat, lon, ele;
+  xdob_latlonel_with_xyz(&lat, &lon, &ele, flt[0].dob_x, flt[0].dob_y, flt[0].dob_z);
+  EXPECT_NEAR(lat, stg.cus_lat, 1e-4);
+  EXPECT_NEAR(lon, stg.cus_lon, 1e-4);
+  EXPECT_NEAR(flt[0].dob_x - cx, 100 * m_per_px, 2 * m_per_px);
+  EXPECT_NEAR(cz - flt[0].dob_z, 50 * m_per_px, 2 * m_per_px);
+  EXPECT_NEAR(flt[0].dob_ele, 914.4, 1.0);
+}
+
+}  // namespace
