@@ -1,7 +1,8 @@
 // gen_panel_content.cpp -- the panel's content: the instrument specification
 // files the aircraft load reads (the 21 tape and 18 drum files, each needed,
 // and the per-type files of the instruments on our panels), and the art of
-// the instruments whose layout row is on: base image and overlay layers;
+// the instruments whose layout row is on: base image and overlay layers
+// (with the six-pack's row, every type of its drawers, placed or not);
 // and a numbered frame strip the panel's picture test draws.
 // Runs: at build time, from cmake/content.cmake.
 // Reads: tools/aircraft/panel_layout.txt. Writes: <app>/Resources/bitmaps/
