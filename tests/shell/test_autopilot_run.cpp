@@ -1,7 +1,7 @@
 // The autopilot in the whole program: the trainer started by a custom start
 // at 5,000 ft over KSBD heading 060, the autopilot engaged by its keys
 // (heading, then altitude hold), the heading bug moved to 150 by its key,
-// two minutes of hold; then a custom start on KSBD's runway-06 localizer
+// the turn and 75 s of hold; then a custom start on KSBD's runway-06 localizer
 // and the ILS flown by the autopilot down to 200 ft above the threshold,
 // where the frame is saved for a person to look at. The program runs in
 // this process on an offscreen window in a fresh copy of the app folder;
