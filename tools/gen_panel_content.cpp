@@ -1680,19 +1680,19 @@ static void draw_otto_stec(const std::string& bitmaps) {
   draw_digit_strip(stem_of(bitmaps, 656) + "-4.png", 2, false);
 }
 
-// The filled console: a 288 x 24 plate; lamps at multiples of u = width /
+// The filled console: a 256 x 24 plate; lamps at multiples of u = width /
 // 560 about the centre, 28 frames of 8 x 8 (k dark, k + 14 lit): the
 // director and mode lamps green, the disconnect amber, the markers blue,
 // amber and white, as the beacons' lamps.
 static void draw_otto_console(const std::string& bitmaps) {
-  Image base(288, 24);
+  Image base(256, 24);
   plate(base);
   label(base, 20, 8, "AP");
   base.save(stem_of(bitmaps, 653) + ".png");
   const RGB lit[14] = {LAMP_GREEN, LAMP_GREEN, LAMP_GREEN, LAMP_GREEN, AMBER,     LAMP_GREEN, LAMP_GREEN,
                        LAMP_GREEN, LAMP_GREEN, AMBER,      LAMP_GREEN, LAMP_BLUE, AMBER,      LAMP_WHITE};
   Image     strip(28 * 8, 8);
-  for (int f = 0; f < 28; ++f) disc(strip, f * 8 + 4.0f, 4.0f, 3.4f, f < 14 ? LAMP_OFF : lit[f - 14]);
+  for (int f = 0; f < 28; ++f) disc(strip, f * 8 + 4.0f, 4.0f, 3.2f, f < 14 ? LAMP_OFF : lit[f - 14]);
   strip.save(stem_of(bitmaps, 653) + "-1.png");
 }
 

@@ -215,11 +215,11 @@ TEST(AutopilotFlight, TrainerFliesKsbdsIlsAndLetsGoAtTouchdown) {
   // above the threshold.
   const auto rows = read_rows(path);
   ASSERT_GT(rows.size(), 1000u);
-  double t22 = -1, t24 = -1, d22 = 0, d24 = 0, hdef = 0, vdef = 0;
+  double t22 = -1, t24 = -1, d22 = 0, d24 = 0, hdef = 0, vdef = 0, alt_at_24 = -1;
   for (const auto& r : rows) {
     const double t = r[C_TIME];
     if (t22 < 0 && r[C_HNAV] == 22) t22 = t, d22 = r[C_DME];
-    if (t24 < 0 && r[C_GLS] == 24) t24 = t, d24 = r[C_DME];
+    if (t24 < 0 && r[C_GLS] == 24) t24 = t, d24 = r[C_DME], alt_at_24 = r[C_ALT];
     if (r[C_ELE_FT] - ksbd::elev_ft < 200.0 && t24 > 0) continue;
     if (t22 > 0 && t > t22 + 60.0) hdef = std::max(hdef, std::fabs(r[C_HDEF]));
     if (t24 > 0 && t > t24 + 60.0) vdef = std::max(vdef, std::fabs(r[C_VDEF]));
@@ -231,6 +231,7 @@ TEST(AutopilotFlight, TrainerFliesKsbdsIlsAndLetsGoAtTouchdown) {
   EXPECT_GT(t22, 0.0);
   EXPECT_GT(t24, 0.0);
   EXPECT_GT(d22 - 1.9, 12.0);
+  EXPECT_EQ(alt_at_24, 9.0) << "the glide slope's capture ends the altitude hold";
   // The localizer converges from a 2.4-dot capture at a 16-degree cut: 60 s
   // after the capture the needle is still 1.13 dots out (the first working
   // build's band), 0.3 dots after 100 s.

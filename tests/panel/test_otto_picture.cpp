@@ -1,0 +1,111 @@
+// test_otto_picture.cpp -- the airliner's autopilot row drawn from the art
+// the panel tool generates (tools/aircraft/panel_layout.txt places it):
+// buttons, lights, read-outs, drums and the combined selector, each drawer
+// called at its slot with avionics power, the frame saved for a person and
+// the lit and dark frames checked where they stand.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "panel/panel_test_support.h"
+#include "sim/autopilot.h"
+
+namespace otto_picture_test {
+
+struct OttoSlot {
+  int   slot, type;
+  float x, y, scale;
+};
+
+// The airliner's autopilot slots, read from the layout table.
+std::vector<OttoSlot> airliner_autopilot_row() {
+  std::vector<OttoSlot> out;
+  std::ifstream         in(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/panel_layout.txt");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream       ss(line);
+    std::vector<std::string> w;
+    for (std::string t; ss >> t;) w.push_back(t);
+    if (w.size() == 7 && w[0] == "airliner" && w[6] == "autopilot")
+      out.push_back({std::stoi(w[1]), std::stoi(w[2]), std::stof(w[3]), std::stof(w[4]), std::stof(w[5])});
+  }
+  return out;
+}
+
+// Green of a lit lamp or lit text: green well over red and blue.
+bool green(const std::vector<uint8_t>& px, float cx, float cy, float half) {
+  for (int y = (int)(cy - half); y <= (int)(cy + half); ++y)
+    for (int x = (int)(cx - half); x <= (int)(cx + half); ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      if (p[1] > 150 && p[0] < 120 && p[2] < 140) return true;
+    }
+  return false;
+}
+
+class OttoPicture : public PanelGL {
+ protected:
+  void SetUp() override {
+    PanelGL::SetUp();
+    app_ = test_app_folder();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated autopilot art");
+    saved_bmp_ = bmp_path, saved_app_ = app_path;
+    app_path   = app_;
+    bmp_path   = app_ + "Resources/bitmaps/";
+    init_tapes_specs();
+    AP_test_reset();
+    PANEL_reset_otto_console();
+    OGL_assigncolor(0, 1.0f, 1.0f, 1.0f);
+    OGL_assigncolor(43, 1.0f, 1.0f, 1.0f);
+  }
+  void TearDown() override {
+    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    PanelGL::TearDown();
+  }
+  std::string app_, saved_bmp_, saved_app_;
+};
+
+TEST_F(OttoPicture, AirlinerRowForAPersonToLookAt) {
+  const std::vector<OttoSlot> row = airliner_autopilot_row();
+  ASSERT_GE(row.size(), 30u);
+  for (const OttoSlot& s : row) {
+    std::string stem = ins_path[s.type].substr(0, ins_path[s.type].size() - 4);
+    for (char& c : stem)
+      if (c == ':') c = '/';
+    for (int L = 0; L < 4; ++L) {
+      const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + s.slot, 1 | 8 | 32, f)) << f;
+    }
+    ASSERT_TRUE(std::filesystem::exists(bmp_path + stem + "-1.png") || std::filesystem::exists(bmp_path + stem + "-4.png"))
+        << "an overlay of type " << s.type;
+  }
+  // Heading hold, altitude captured, localizer captured, glide slope armed,
+  // the autothrottle; targets 250 kt, 150, 17,000 ft, -500 ft/min.
+  nav.mode_thro = 10, nav.mode_hdng = 11, nav.mode_alt_ = 14, nav.mode_hnav = 22, nav.mode_gls_ = 23;
+  nav.asi_hold_kts_mac = 250, nav.hdg_hold_mag[0] = 150, nav.alt_hold_ft_dial = 17000, nav.vvi_hold_fpm = -500;
+  nav.OBS_mag[0][0] = 70, nav.OBS_mag[1][0] = 250;
+  mnw.totl_time = 100.0f, mnw.prd_FM = 0.02f, mnw.mx = mnw.my = -1000.0f;
+  glClearColor(0.3f, 0.3f, 0.3f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  for (const OttoSlot& s : row) {
+    context_for(s.slot, s.type, s.scale, s.x, s.y);
+    ins_avio = 1;
+    update_otto();
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  EXPECT_TRUE(test_write_build_png("otto_airliner.png", 1024, 768, px));
+  // Lit: the autothrottle, heading and vertical-speed buttons, and those
+  // lights with the localizer's; not green: the altitude-hold button and
+  // light, the level-change light, and the captured localizer's button (its
+  // second, amber look).
+  const auto at = [&](int type) {
+    for (const OttoSlot& s : row)
+      if (s.type == type) return s;
+    return OttoSlot{};
+  };
+  for (int lit : {447, 450, 459, 419, 420, 423, 421}) EXPECT_TRUE(green(px, at(lit).x, at(lit).y, 4)) << lit;
+  for (int dark : {456, 422, 426, 453}) EXPECT_FALSE(green(px, at(dark).x, at(dark).y, 4)) << dark;
+}
+
+}  // namespace otto_picture_test
