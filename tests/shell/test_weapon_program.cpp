@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -51,8 +52,9 @@ struct Hang {
   const char* name;
   float       x;
 };
-const Hang kHung[] = {{"gun_50.wpn", -1.5f},      {"rocket_pod_7.wpn", -9.0f}, {"missile_ir.wpn", 9.0f},
-                      {"bomb_500.wpn", -5.0f},    {"bomb_500.wpn", 5.0f},      {"bomb_500_chute.wpn", 1.5f}};
+// The missile last: the data group follows the last weapon in flight.
+const Hang kHung[] = {{"gun_50.wpn", -1.5f},      {"rocket_pod_7.wpn", -9.0f}, {"bomb_500_chute.wpn", 1.5f},
+                      {"bomb_500.wpn", -5.0f},    {"bomb_500.wpn", 5.0f},      {"missile_ir.wpn", 9.0f}};
 
 void write_prefs(const AppFolder& app) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
@@ -134,7 +136,7 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
       int n = 0;
       for (const vec_bro_struct& b : vec_bro) n += b.type != 0;
       s_seen.rounds_max = std::max(s_seen.rounds_max, n);
-      const wpn_struct& cb = veh[0].wpn[5];
+      const wpn_struct& cb = veh[0].wpn[2];
       s_seen.chute_open    = s_seen.chute_open || (cb.action_mode == 1 && cb.mis_drag_chute_S > 0.0f);
     }
     if (f == kPress + 12) s_seen.after_press = test_read_frame(W, H);
@@ -178,9 +180,15 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
   // Group 110: the released weapon's speed and distance to the target.
   const DataOutRecording rec = data_out_last_recording(test_read_file(app.file("Data.out")));
   ASSERT_GT(rec.rows.size(), 10u);
-  std::string names;
-  for (const std::string& n : rec.names) names += n + " ";
-  std::printf("Data.out columns: %s\n", names.c_str());
+  ASSERT_GE(rec.column("V,m/s"), 0);
+  ASSERT_GE(rec.column("dist,m"), 0);
+  double v_max = 0, dist_max = 0;
+  for (size_t r = 0; r < rec.rows.size(); r++) {
+    v_max    = std::max(v_max, rec.at(r, "V,m/s"));
+    dist_max = std::max(dist_max, rec.at(r, "dist,m"));
+  }
+  EXPECT_GT(v_max, 10.0) << "a released weapon flies";
+  EXPECT_GT(dist_max, 0.0) << "and keeps its distance to the target";
 }
 
 }  // namespace weapon_program_test
