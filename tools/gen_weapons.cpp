@@ -152,8 +152,6 @@ wpn_struct missile() {
   w.mis_thrust[1] = 1000.0f, w.mis_duration[1] = 2.0f;
   w.mis_thrust[2] = 400.0f, w.mis_duration[2] = 1.0f;
   w.mis_cone_width          = 25.0f;  // the seeker's published look angle of 25 degrees
-  w.mis_crat_per_deg_bore   = 0.1f;
-  w.mis_crat_per_degpersec  = 0.05f;
   w.part.part_y             = 0.21f;  // on its rail by its top: half the 5 in diameter
   w.part.part_z             = 4.9f;
   revolve(w, store(0.42f, 9.4f, 0.8f, 0.1f, 0.2f));

@@ -431,6 +431,15 @@ TEST_F(Weapons, FinThresholdsAndDihedralPickTheAxes) {
     // The rates enter the same way: pitch rate only with flat fins.
     if (k.c.alpha == 0 && k.c.beta == 0) continue;
   }
+  // The yaw rate alone, upright fins: a yaw moment against it, no pitch.
+  SetUp();
+  {
+    wpn_struct& m = fin_weapon({0.3f, 0.3f, 0.3f, 90, 90, 0, 0});
+    m.Rrad        = 1.0f;
+    step(false);
+    EXPECT_LT(m.N, 0.0f);
+    EXPECT_NEAR(m.M, 0.0f, 1e-2f);
+  }
   // The pitch rate alone, flat fins: a pitch moment against it.
   SetUp();
   wpn_struct& m = fin_weapon({0.3f, 0.3f, 0.3f, 0, 0, 0, 0});
@@ -491,6 +500,27 @@ TEST_F(Weapons, ACarriedWeaponDragsTheAircraftAndWritesItsDumpLines) {
                 d, 0.0f, 0.0f);
   EXPECT_EQ(out.substr(at, std::strlen(want)), want);
   EXPECT_NE(out.find("After weapon:", at), std::string::npos);
+}
+
+TEST_F(Weapons, StagesBurnInTurnPushingForwardWithSmoke) {
+  wpn_struct& m           = hang(0, 8);
+  m.action_mode           = 1;
+  m.y                     = 1000;
+  m.mis_thrust[0]         = 1000.0f;
+  m.mis_duration[0]       = 0.015f;
+  m.mis_thrust[1]         = 300.0f;
+  m.mis_duration[1]       = 0.01f;
+  m.total_weapon_mass_max = 100.0f;
+  const float thrust[] = {1000.0f, 1000.0f, 300.0f, 0.0f};
+  for (float t : thrust) {
+    step(false);
+    EXPECT_FLOAT_EQ(m.fz_axis, -t) << "at rest in the air only thrust acts, forward";
+  }
+  EXPECT_LE(m.mis_duration[0], 0.0f);
+  EXPECT_LE(m.mis_duration[1], 0.0f);
+  int smoke = 0;
+  for (const PuffCall& c : PUFF_test_calls()) smoke += c.color == 17 && std::fabs(c.size - 0.4f) < 1e-5f && c.alpha == 2.0f;
+  EXPECT_EQ(smoke, 3) << "one puff a burning sub-step, 0.04 x sqrt(100 kg) wide";
 }
 
 // [SECTION] Flight of released weapons
