@@ -196,6 +196,32 @@ TEST_P(Faces, GpsControlsByClicks) {
   EXPECT_EQ(nav.gps_type, 3);
 }
 
+// Plug-in values through the panel call of every face: odd kinds, indices
+// out of range, NaN readouts, an identifier filling its field; nothing read
+// outside the lists, nothing drawn from a NaN.
+TEST_P(Faces, GpsPanelSweepOfPluginValues) {
+  lamp_strip(4);
+  const int   kinds[] = {1, 3, 11, 7, 29};
+  const int   idx[]   = {-5, 0, 1, INT_MAX};
+  const float nan     = std::nanf("");
+  for (int empty = 0; empty < 2; ++empty) {
+    if (empty) clear_database();
+    for (int type : {204, 205, 206})
+      for (int k : kinds)
+        for (int i : idx) {
+          nav.gps_type = k, nav.gps_use_index = i;
+          nav.act_crs_mag[4] = nan, nav.dme_dist_nm[4] = i == 0 ? nan : 1e30f, nav.hdef_dots[4][0] = nan;
+          flt[0].V_msc       = i == 1 ? nan : -5.0f;
+          std::memset(nav.nav_id[4], 'W', NAV_ID_CHARS - 1);
+          nav.nav_id[4][NAV_ID_CHARS - 1] = 0;
+          mnw.puff1 = 1;
+          draw(type, update_GPS, 0);
+          ASSERT_LT(std::strlen(nav.nav_id[4]), (size_t)NAV_ID_CHARS);
+        }
+  }
+  mnw.puff1 = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Flight-management unit
 // ---------------------------------------------------------------------------
