@@ -235,7 +235,7 @@ constexpr float      CMD_X[5] = {-56, -33, -10, 13, 36};
 
 // The keyboard key of a character.
 void key_of(char c, int* col, int* row) {
-  static const char* rows[5] = {"123ABCDE", "456FGHIJ", "789KLMNO", "\x01" "0\x02PQRST", "\x03\x04UVWXYZ"};
+  static const char* rows[5] = {"123ABCDE", "456FGHIJ", "789KLMNO", "\0010\002PQRST", "\003\004UVWXYZ"};
   for (int r = 0; r < 5; ++r)
     for (int k = 0; k < 8; ++k)
       if (rows[r][k] == c) {
@@ -391,7 +391,9 @@ TEST_P(Faces, PicturesForAPerson) {
     ASSERT_TRUE(tman.load_texture(1, -100, 1247 + 10 + t - 204, 1 | 8 | 32, stem + ".png")) << t;
     for (int L : {0, 3}) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + 10 + t - 204, 1 | 8 | 32, f)) << f;
+      if (std::filesystem::exists(bmp_path + f)) {
+        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + 10 + t - 204, 1 | 8 | 32, f)) << f;
+      }
     }
   }
   bmp_path = saved_bmp, app_path = saved_app;
