@@ -420,10 +420,10 @@ static void draw_radio_heads(const std::string& bitmaps) {
 // at every key, a lamp strip in layer 0 ("-1.png") and the text image in
 // layer 3 ("-4.png"): 53 glyph cells of the mono font in the strip's cell
 // order, two rows (row 0 the lit green of a display, row 1 amber), 10 texels
-// high. The GPS faces take cells 6 texels wide (the font's advance: a
-// 19-character name then spans 114 of the faces' 160 pixels); the units'
-// page runs 24 cells from x -60 inside their line keys at +-71, so their
-// cells are 5 wide.
+// high, 5 texels wide (the font's glyph without its spacing column): the
+// GPS's "mag" then ends at the text origin where its distance begins 5 to
+// the right (6-texel cells ran the two together), and the units' page of 24
+// cells from x -60 stays inside their line keys at +-71.
 
 constexpr uint8_t NAV_FACE_G = 28, NAV_KEY_G = 72;  // face and key greys
 constexpr unsigned NAV_INK_ROW[2] = {0x78FF8C, 0xFFB030};  // display green; amber
@@ -467,8 +467,13 @@ static void draw_kind_labels(const std::string& path) {
   im.save(path);
 }
 
-static void draw_gps_and_fms(const std::string& bitmaps) {
-  const std::set<int> placed = placed_types();
+// 'fixture' draws the types placed on neither panel (the tests' fixture
+// folder), else the placed ones.
+static void draw_gps_and_fms(const std::string& bitmaps, bool fixture) {
+  const std::set<int> on_panel = placed_types();
+  std::set<int>       placed;
+  for (int t = 204; t <= 208; ++t)
+    if (on_panel.count(t) != (size_t)fixture) placed.insert(t);
   auto stem = [&](int t) { return app_file(bitmaps, ins_path[t].substr(0, ins_path[t].size() - 4)); };
   // The GPS faces: the eight controls of each (the receiver's table).
   const std::vector<std::pair<float, float>> gps_keys[3] = {
@@ -487,7 +492,7 @@ static void draw_gps_and_fms(const std::string& bitmaps) {
       draw_kind_labels(stem(t) + "-1.png");
     else
       draw_lamp_strip(stem(t) + "-1.png", {0x303030, 0x40FF40});
-    draw_nav_text(stem(t) + "-4.png", 6);
+    draw_nav_text(stem(t) + "-4.png", 5);
   }
   // The units: line keys, command and kind keys, the sign key and the
   // keyboard of 8 x 5 (the unit's layout table, 207 and the small 208).
@@ -1741,7 +1746,8 @@ int main(int argc, char** argv) {
   if (s_row_on["radio_heads"]) draw_radio_heads(bitmaps);
   if (argc == 4 && s_row_on["radio_heads"]) draw_fixture_radio_heads(std::string(argv[3]) + "/Resources/bitmaps/");
   if (s_row_on["panel_controls"]) draw_controls(bitmaps);
-  if (s_row_on["flight_plan_gps"]) draw_gps_and_fms(bitmaps);
+  if (s_row_on["flight_plan_gps"]) draw_gps_and_fms(bitmaps, false);
+  if (argc == 4 && s_row_on["flight_plan_gps"]) draw_gps_and_fms(std::string(argv[3]) + "/Resources/bitmaps/", true);
   if (s_row_on["six_pack"]) draw_six_pack(bitmaps), draw_unplaced_flight_art(bitmaps);
   if (s_row_on["autopilot"]) draw_autopilot(bitmaps);
   return 0;

@@ -68,8 +68,8 @@ inline void clear_database() {
 inline void set_entry(int i, int type, const char* id, const char* alt, float lat, float lon, int index = 0) {
   clear_an_entry(i);
   nav.fms_type[i] = type;
-  std::strncpy(nav.fms_idstr[i], id, FMS_IDSTR_CHARS - 1);
-  std::strncpy(nav.fms_altstr[i], alt, FMS_ALTSTR_CHARS - 1);
+  std::memcpy(nav.fms_idstr[i], id, strnlen(id, FMS_IDSTR_CHARS - 1));
+  std::memcpy(nav.fms_altstr[i], alt, strnlen(alt, FMS_ALTSTR_CHARS - 1));
   nav.fms_lat[i]   = lat;
   nav.fms_lon[i]   = lon;
   nav.fms_index[i] = index;

@@ -3,9 +3,11 @@
 // from a glyph image whose cells carry their own colour, the kind lamps
 // from colour-coded frame strips; and pictures of the faces for a person.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +196,32 @@ TEST_P(Faces, GpsControlsByClicks) {
   EXPECT_EQ(nav.gps_type, 3);
 }
 
+// Plug-in values through the panel call of every face: odd kinds, indices
+// out of range, NaN readouts, an identifier filling its field; nothing read
+// outside the lists, nothing drawn from a NaN.
+TEST_P(Faces, GpsPanelSweepOfPluginValues) {
+  lamp_strip(4);
+  const int   kinds[] = {1, 3, 11, 7, 29};
+  const int   idx[]   = {-5, 0, 1, INT_MAX};
+  const float nan     = std::nanf("");
+  for (int empty = 0; empty < 2; ++empty) {
+    if (empty) clear_database();
+    for (int type : {204, 205, 206})
+      for (int k : kinds)
+        for (int i : idx) {
+          nav.gps_type = k, nav.gps_use_index = i;
+          nav.act_crs_mag[4] = nan, nav.dme_dist_nm[4] = i == 0 ? nan : 1e30f, nav.hdef_dots[4][0] = nan;
+          flt[0].V_msc       = i == 1 ? nan : -5.0f;
+          std::memset(nav.nav_id[4], 'W', NAV_ID_CHARS - 1);
+          nav.nav_id[4][NAV_ID_CHARS - 1] = 0;
+          mnw.puff1 = 1;
+          draw(type, update_GPS, 0);
+          ASSERT_LT(std::strlen(nav.nav_id[4]), (size_t)NAV_ID_CHARS);
+        }
+  }
+  mnw.puff1 = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Flight-management unit
 // ---------------------------------------------------------------------------
@@ -207,7 +235,7 @@ constexpr float      CMD_X[5] = {-56, -33, -10, 13, 36};
 
 // The keyboard key of a character.
 void key_of(char c, int* col, int* row) {
-  static const char* rows[5] = {"123ABCDE", "456FGHIJ", "789KLMNO", "\x01" "0\x02PQRST", "\x03\x04UVWXYZ"};
+  static const char* rows[5] = {"123ABCDE", "456FGHIJ", "789KLMNO", "\0010\002PQRST", "\003\004UVWXYZ"};
   for (int r = 0; r < 5; ++r)
     for (int k = 0; k < 8; ++k)
       if (rows[r][k] == c) {
@@ -342,33 +370,71 @@ TEST_P(Unit, CursorRulesAndTheSignKeyStayInTheFields) {
   EXPECT_EQ(nav.fms_disp_index, 5);
 }
 
-// Pictures for a person: the three GPS faces aimed at an airport 30 nm
-// off, both units on entry 2 of the route.
+// Pictures for a person, with the generated art: the three GPS faces aimed
+// at an airport 30 nm off, both units on entry 2 of the route;
+// fms_gps_faces.png in the build folder.
 TEST_P(Faces, PicturesForAPerson) {
   if (s() != 1.0f) GTEST_SKIP() << "one set of pictures";
-  lamp_strip(2);
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated art");
+  const std::string saved_bmp = bmp_path, saved_app = app_path;
+  app_path                    = app;
+  const std::string ours      = app + "Resources/bitmaps/",
+                    fixture   = std::filesystem::weakly_canonical(app + "../test_content/radio_fixture").string() +
+                            "/Resources/bitmaps/";
+  // Slot 10 + type - 204 per face: base image in layer 2 (drawn as the
+  // panel's picture would show it), lamps in layer 0, text in layer 3.
+  for (int t = 204; t <= 208; ++t) {
+    std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
+    std::replace(stem.begin(), stem.end(), ':', '/');
+    bmp_path = std::filesystem::exists(fixture + stem + ".png") ? fixture : ours;
+    ASSERT_TRUE(tman.load_texture(1, -100, 1247 + 10 + t - 204, 1 | 8 | 32, stem + ".png")) << t;
+    for (int L : {0, 3}) {
+      const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+      if (std::filesystem::exists(bmp_path + f)) {
+        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + 10 + t - 204, 1 | 8 | 32, f)) << f;
+      }
+    }
+  }
+  bmp_path = saved_bmp, app_path = saved_app;
+  flt[0].V_msc = 120.0f / con.msctokts;
+  set_route();
+  nav.fms_disp_index = 2, nav.fms_next_index = 2;
+  flt[0].dob_lat = 34.2, flt[0].dob_lon = -117.1;
+  mnw.puff1 = 1;
+  ins_avio  = 1;
+  update_FMS(0);  // the distance and time to entry 2
+  // The GPS aimed at KSBD, 30 nm off.
   nav.gps_type = 1, nav.gps_use_index = 0;
   nav.act_crs_mag[4] = 74.6f, nav.dme_dist_nm[4] = 30.0f, nav.hdef_dots[4][0] = -1.2f;
-  flt[0].V_msc = 120.0f / con.msctokts;
+  glClearColor(0.25f, 0.25f, 0.27f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  mnw.mx = mnw.my = -1000;
   const struct {
     int   type;
     float x, y;
-  } at[] = {{204, 200, 600}, {205, 512, 600}, {206, 820, 600}};
+  } at[] = {{204, 150, 640}, {205, 480, 640}, {206, 820, 640}, {207, 260, 260}, {208, 700, 300}};
   for (const auto& a : at) {
-    context_for(SLOT, a.type, 1.0f, a.x, a.y);
+    context_for(10 + a.type - 204, a.type, 1.0f, a.x, a.y);
     ins_avio = 1;
-    if (a.type == 206) lamp_strip(4);
-    update_GPS(0);
+    plot_ins_overlay(0, 0, 0, 0, 1, 0, 0, 2);
+    if (a.type <= 206)
+      update_GPS(0);
+    else
+      update_FMS(1);
   }
-  set_route();
-  nav.fms_disp_index = 2, nav.fms_next_index = 2;
-  for (const auto& a : {std::pair{207, 300.0f}, std::pair{208, 700.0f}}) {
-    context_for(SLOT, a.first, 1.0f, a.second, 250.0f);
-    ins_avio = 1;
-    update_FMS(1);
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  ASSERT_TRUE(test_write_build_png("fms_gps_faces.png", 1024, 768, px));
+  // Display green of the text inside each face.
+  for (const auto& a : at) {
+    int n = 0;
+    for (int y = (int)a.y - 40; y < (int)a.y + 40; ++y)
+      for (int x = (int)a.x - 60; x < (int)a.x + 60; ++x) {
+        const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+        n += p[1] > 200 && p[0] < 160 && p[2] < 180;
+      }
+    EXPECT_GT(n, 40) << "no text on type " << a.type;
   }
-  test_write_build_png("fms_gps_faces.png", 1024, 768, test_read_frame(1024, 768));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, Faces, ::testing::Values(1.0f, 2.0f));
