@@ -1,7 +1,11 @@
 // DO_ATC.cpp -- the simulated air traffic control: request menu, controller
-// replies, ATIS and active runway, phrase builders.
+// replies, approach vectors and the precision-radar talk-down, the
+// flight-plan conversation, background calls, the carrier's landing-signal
+// officer, ATIS and active runway, phrase builders.
 // Runs: main thread; the menu each frame from the 2-D overlay while it is
-// open, the rest on a request (key, click, the flight-plan screen).
+// open; the flight-plan conversation and the repeated approach request once
+// a second and the landing-signal officer every 5 s from the cockpit's
+// pacing; the rest on a request (key, click, the flight-plan screen).
 // Reads: atc, fpl, veh, flt, env, atm, con, mnw, stl, msc, stg, skyc,
 // vec_apt, vec_nav. Writes: atc, fpl, stl (speech), slot 1 (tanker),
 // ren.apt_lite_rat, stg.draw_boats.

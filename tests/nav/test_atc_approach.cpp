@@ -407,3 +407,77 @@ TEST_F(AtcApproachFlight, EightStartsAroundKsbdPictureForAPerson) {
 }
 
 }  // namespace atc_approach_test
+
+namespace atc_approach_test {
+
+// Wild numbers through the vectors, the talk-down, the officer, the
+// conversation and the chatter: glide-slope courses of +-1e12, infinite and
+// NaN, positions at, beyond and exactly on the aid and the carrier, speeds
+// 0 to 600 kt. Nothing may convert a value int cannot hold or read out of
+// bounds (the sanitizer build runs this too).
+class AtcApproachSweep : public AtcApproach {};
+
+TEST_F(AtcApproachSweep, WildValuesThroughEveryStep) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float courses[] = {1e12f, -1e12f, inf, -inf, nan, 300070, 0, 359.999f, -0.4f, 2147483647.0f};
+  const float wild[]    = {0, 1e9f, -1e9f, 3e38f, -3e38f, nan, inf, -inf, 0.5f, -720};
+  const float speeds[]  = {0, 250, 600, nan};
+  const int   plans[]   = {0, 3, 4, 5, 6, 7, 8, 9};
+  int         spoken    = 0;
+  for (float crs : courses)
+    for (float w : wild)
+      for (float kt : speeds) {
+        SetUp();
+        vec_nav[(size_t)gs_].psi_true  = crs;
+        vec_nav[(size_t)ils_].psi_true = crs;
+        vec_nav[(size_t)gs_].ele_mtrs  = w == 0.5f ? ne_ : w;
+        env.mag_var                    = w == 0.5f ? 12 : w;
+        env.reg_x1_mtr = env.reg_z1_mtr = -1e5f;
+        env.reg_x2_mtr = env.reg_z2_mtr = 1e5f;
+        fpl.cruise_alt                  = std::isfinite(kt) ? (int)(kt * 100) : 0;
+        flt[0].AV_sig_kts               = kt;
+        flt[0].V_msc                    = kt;
+        flt[0].Vh_fpm                   = w;
+        flt[0].terrain_y_cg             = w;
+        flt[0].alpha                    = w;
+        flt[0].y_agl_mtr                = w;
+        for (int where = 0; where < 4; where++) {
+          // On the aid, on the glide slope, at the region's edge, beyond it.
+          const double x = where == 0 ? nx_ : where == 1 ? gx_ : where == 2 ? 1e5 : (double)w;
+          const double z = where == 0 ? nz_ : where == 1 ? gz_ : where == 2 ? -1e5 : (double)-w;
+          flt[0].dob_x = x;
+          flt[0].dob_z = z;
+          flt[0].dob_y = flt[0].dob_ele = where == 3 ? (double)w : 900.0;
+          flt[0].psi = flt[0].psi_mag_act = where == 3 ? w : 70;
+          flt[0].onground_any = flt[0].onground_all = where & 1;
+          atc.vectors_in_progress                  = 0;
+          for (const char* cmd : {"request ILSKSBD 06 ILS", "request LOCKSBD 06 ILS", "request PARKSBD 06 GS"})
+            for (int k = 0; k < 2; k++) ask(cmd);
+          // The carrier where the aircraft is, at the edge, anywhere.
+          env.boat_x[0] = where == 2 ? 1e5f - 2500 : w;
+          env.boat_z[0] = where == 2 ? -1e5f + 2500 : -w;
+          env.boat_psi[0] = w;
+          for (int c = 0; c < 3; c++) atc.carr_dxyz[c] = where == 0 ? 0.0f : where == 3 ? w : 100.0f * (float)c;
+          LSO_respond();
+          LSO_respond();
+          mnw.zulu_time = w;
+          fpl.mr        = where & 1;
+          fpl.mrs       = where >> 1;
+          for (int p : plans) {
+            atc.plan_phase      = p;
+            atc.waiting_new_frq = 0;
+            atc.plan_apt_wrl    = where == 3 ? -5 : ksbd_;
+            msc.loc_apt_wrl     = where == 3 ? 99 : ksbd_;
+            mnw.totl_time += 1000;
+            handle_plan(0);
+            handle_plan(1);
+          }
+          stl.verbal_timeout = 0;
+          make_random_call(1, 1);
+          spoken += !said().empty();
+        }
+      }
+  EXPECT_GT(spoken, 0);
+}
+
+}  // namespace atc_approach_test

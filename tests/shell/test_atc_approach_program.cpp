@@ -1,6 +1,7 @@
 // Approach vectors in the whole program: the trainer started 10 nm out on
-// KSBD's runway-06 final at 3000 ft, the pilot asks for the ILS through the
-// request menu (Return, row 14, the aid in the list, Return); the
+// KSBD's runway-06 final at 3000 ft by the custom start, held level on a
+// virtual joystick, the pilot asks for the ILS through the request menu
+// (Return, row 14, the aid in the list, Return); the
 // controller's first vector shows in the overlay's text box and is spoken
 // where the voice opened, and one or two calls later, established on the
 // localizer, the pilot is cleared and sent to the tower. A picture of each
@@ -124,7 +125,7 @@ void before_swap() {
   switch (s.state) {
   case 0:
     // The joystick's axes from end to end and back to the middle (the
-    // program learns their ends), the throttle closed.
+    // program learns their ends); then the stick centred, most throttle.
     if (s_frame >= 2 && s_frame < 62) {
       const int k = s_frame - 2, axis = k / 15, phase = k % 15;
       SYS_test_joy_set_axis(s_joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
