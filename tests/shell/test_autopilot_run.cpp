@@ -39,7 +39,7 @@ namespace sr = scripted_run;
 
 // Times, the angles with the heading bug, position and altitudes, the NAV
 // needles, the director, the modes and the targets.
-const int kGroups[] = {1, 16, 18, 93, 101, 108, 109};
+const int kAutopilotRunGroups[] = {1, 16, 18, 93, 101, 108, 109};
 
 // The flight model's longest step: the cruise and the approach are flown at
 // it, a fifth of the frames of 1/60 s.
@@ -157,7 +157,7 @@ DataOutRecording recording_before_last(const std::string& text) {
 double wrap180(double a) { return std::remainder(a, 360.0); }
 
 TEST_F(AutopilotRun, TrainerTurnsHoldsAndFliesKsbdsIls) {
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, kGroups, std::size(kGroups)));
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, kAutopilotRunGroups, std::size(kAutopilotRunGroups)));
   s_run        = RunState{};
   sr::s_script = script;
   int instance;

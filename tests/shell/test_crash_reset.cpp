@@ -34,7 +34,7 @@ namespace {
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
 // Times, speeds, position, and the ice amounts.
-const int kGroups[] = {1, 2, 18, 20, 114};
+const int kCrashResetGroups[] = {1, 2, 18, 20, 114};
 
 // A first run's main preference file with the trainer as the user's
 // aircraft, "Data.out" groups chosen, the limit warnings on and the flight
@@ -48,7 +48,7 @@ void write_prefs(const AppFolder& app) {
   const std::string acf = stg.acf_path_tow;
   snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : kGroups) mnw.Bdisk[g] = 1;
+  for (int g : kCrashResetGroups) mnw.Bdisk[g] = 1;
   stg.reset_on_crash = 1;
   stg.warn_oG = stg.warn_oV = stg.warn_oVfe = stg.warn_oVle = 1;  // exceedances count
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);

@@ -44,14 +44,14 @@ namespace {
 
 // Groups written to "Data.out": times, speeds, attitude, position, weights,
 // gear forces.
-const int kGroups[] = {1, 2, 16, 18, 58, 61};
+const int kFirstFlightGroups[] = {1, 2, 16, 18, 58, 61};
 
 // The main preference file as a first run would leave it, with the data
 // groups chosen for the file and, with 'trainer', the light trainer (the
 // defaults' towing aircraft) as the user's aircraft in place of the
 // airliner.
 void write_prefs(const AppFolder& app, bool trainer) {
-  write_main_prefs(app, trainer, kGroups, std::size(kGroups));
+  write_main_prefs(app, trainer, kFirstFlightGroups, std::size(kFirstFlightGroups));
 }
 
 // ---------------------------------------------------------------------------

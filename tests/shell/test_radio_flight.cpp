@@ -37,7 +37,7 @@ namespace radio_flight_test {
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
 // Times, the NAV deflections, the marker lights.
-const int kGroups[] = {1, 93, 98};
+const int kRadioFlightGroups[] = {1, 93, 98};
 
 void write_prefs(const AppFolder& app) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
@@ -48,7 +48,7 @@ void write_prefs(const AppFolder& app) {
   const std::string acf = stg.acf_path_tow;  // the light trainer
   snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : kGroups) mnw.Bdisk[g] = 1;
+  for (int g : kRadioFlightGroups) mnw.Bdisk[g] = 1;
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
   test_reset_records();
 }

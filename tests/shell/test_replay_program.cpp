@@ -45,7 +45,7 @@ namespace {
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
 // "Data.out": times, speeds and the position.
-const int kGroups[] = {1, 2, 18, 20};
+const int kReplayGroups[] = {1, 2, 18, 20};
 // Sent in "DATA" packets to peer slot 19: times and the position.
 const int kNetGroups[] = {1, 18};
 constexpr int   DATA_PEER      = 19;
@@ -71,7 +71,7 @@ void write_prefs(const AppFolder& app) {
   const std::string acf = stg.acf_path_tow;
   snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : kGroups) mnw.Bdisk[g] = 1;
+  for (int g : kReplayGroups) mnw.Bdisk[g] = 1;
   for (int g : kNetGroups) mnw.Binet[g] = 1;
   net.use_ip[DATA_PEER] = 1;
   net.data_rate         = DATA_RATE_HZ;

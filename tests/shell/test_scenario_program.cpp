@@ -38,7 +38,7 @@
 namespace scenario_program {
 
 // Times, speeds, attitude and the position.
-const int kGroups[] = {1, 2, 16, 18, 20};
+const int kScenarioGroups[] = {1, 2, 16, 18, 20};
 
 constexpr int    ALERT_SCREEN = 996;                 // the drawn alert's screen
 constexpr double MTRS_PER_DEG = 1852.0 * 60.0;       // one degree of latitude
@@ -48,7 +48,7 @@ constexpr double DEG          = 3.14159265358979323846 / 180.0;
 // for "Data.out" and, with 'trainer', the light trainer as the user's
 // aircraft.
 void write_prefs(const AppFolder& app, bool trainer) {
-  write_main_prefs(app, trainer, kGroups, std::size(kGroups));
+  write_main_prefs(app, trainer, kScenarioGroups, std::size(kScenarioGroups));
 }
 
 namespace sr = scripted_run;
