@@ -58,6 +58,10 @@ struct AlertRecord {
 using AlertHook = void (*)(const AlertRecord&);
 void      ALERT_set_test_hook(AlertHook hook);
 AlertHook ALERT_test_hook();
+// Tests only: the alert being drawn as screen 996 (valid while it is open),
+// so that a script run before the buffer swap can read what it shows;
+// nullptr when none is drawn.
+const AlertRecord* ALERT_test_drawn();
 
 // The fatal end's shut-down, once the shell has opened its logs: it writes
 // the record to the open error log and shuts down without saving. Without

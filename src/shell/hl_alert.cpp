@@ -115,6 +115,9 @@ static const char* const LANGUAGE_LABELS[7] = {"|English", "|French", "|German",
 // Screen 996 over whatever was up, one frame per turn, until the button or
 // Return accepts. A fatal alert leaves the loop on screen 996; any other
 // opens its return screen and puts the pointer back.
+static const AlertRecord* s_drawn = nullptr;  // the alert on screen, for the tests' scripts
+const AlertRecord*        ALERT_test_drawn() { return s_drawn; }
+
 static void alert_drawn(const AlertRecord& r) {
   // Whatever primitive or display list the caller left open is closed, and
   // the errors that makes are read away.
@@ -124,6 +127,12 @@ static void alert_drawn(const AlertRecord& r) {
 
   const float kept_mx = mnw.mx, kept_my = mnw.my;
   MACIBM_startwind(ALERT_SCREEN, "from alert open");
+  // Shown from here until the loop is left, however it is left.
+  struct DrawnMark {
+    const AlertRecord* outer = s_drawn;
+    explicit DrawnMark(const AlertRecord* r) { s_drawn = r; }
+    ~DrawnMark() { s_drawn = outer; }
+  } drawn_mark(&r);
 
   while (mnw.top_win == ALERT_SCREEN) {
     if (r.kind == ALERT_LANGUAGE) stl.win_name = "Language:";

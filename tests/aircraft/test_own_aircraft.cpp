@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 const std::string TOOLS = std::string(KAVREL_SOURCE_DIR) + "/tools/";
 
 using own_aircraft::AIRLINER;
+using own_aircraft::ALL;
 using own_aircraft::BOTH;
 using own_aircraft::Own;
 using own_aircraft::TRAINER;
@@ -103,14 +104,14 @@ TEST_F(OwnAircraft, EveryRunWritesTheSameBytes) {
   for (const TestTempDir* d : {&a, &b})
     ASSERT_EQ(std::system(("'" + tool + "' '" + TOOLS + "' '" + d->path() + "'").c_str()), 0);
   const auto ta = tree(a.path()), tb = tree(b.path());
-  EXPECT_EQ(ta.size(), 9u) << "two aircraft and seven airfoils";
+  EXPECT_EQ(ta.size(), 12u) << "five aircraft and seven airfoils";
   EXPECT_TRUE(ta == tb);
   // The app folder holds the same bytes as a fresh run.
   for (const auto& [rel, bytes] : ta) EXPECT_EQ(test_read_file(test_app_folder() + rel), bytes) << rel;
 }
 
 TEST_F(OwnAircraft, WriteReadWriteIsByteIdentical) {
-  for (const Own& a : BOTH) {
+  for (const Own& a : ALL) {
     SCOPED_TRACE(a.path);
     const std::string original = test_read_file(test_app_folder() + a.path);
     ASSERT_EQ(original.size(), 5u + acf_test::BODY);
@@ -129,7 +130,7 @@ TEST_F(OwnAircraft, WriteReadWriteIsByteIdentical) {
 // no controls without hydraulics, no engine inertia, tanks that start empty, bodies the areas
 // cannot be worked from.
 TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
-  for (const Own& a : BOTH) {
+  for (const Own& a : ALL) {
     SCOPED_TRACE(a.key);
     acf_test::reset_globals();
     ASSERT_EQ(read(a, 1), 1);
@@ -142,7 +143,10 @@ TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
     } else {
       EXPECT_LT(v.manual_reversion_rat, 1.0f);
       EXPECT_NE(v.hydraulic_sys, 0);
-      EXPECT_NE(v.hydraulic_eng, 0) << "engine-driven pumps give pressure";
+      if (v.num_engines > 0)
+        EXPECT_NE(v.hydraulic_eng, 0) << "engine-driven pumps give pressure";
+      else
+        EXPECT_EQ(v.hydraulic_eng, 0) << "no engine to drive a pump: its own power units give pressure";
     }
     EXPECT_GT(v.rotor_mi_rat, 0.0f);
     EXPECT_EQ(v.inertia_rat_prop, 1.0f);
@@ -187,7 +191,7 @@ TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
 // [SECTION] Loading as the user's aircraft
 
 TEST_F(OwnAircraft, EachBuildsUpAsTheUsersAircraftWithEveryFloatFinite) {
-  for (const Own& a : BOTH) {
+  for (const Own& a : ALL) {
     SCOPED_TRACE(a.path);
     acf_test::reset_globals();
     try {
@@ -515,7 +519,7 @@ struct Rect {
 };
 
 TEST_F(OwnAircraft, PaintRectanglesAreDisjointAndClearOfTheStrutStrip) {
-  for (const Own& a : BOTH) {
+  for (const Own& a : ALL) {
     SCOPED_TRACE(a.key);
     acf_test::reset_globals();
     ASSERT_EQ(read(a, 1), 1);

@@ -58,8 +58,9 @@ protected:
 }  // namespace
 
 TEST_F(OwnAircraftDialog, TrainerIsPickedFolderByFolderAndLoads) {
-  // The aircraft folder lists "General Aviation" and "Heavy Metal" (the centre row holds entry
-  // 2 / 2 = 1); each folder below holds one entry, on the centre row.
+  // The aircraft folder lists "General Aviation", "Heavy Metal" and "Space Ships" (the centre
+  // row holds entry 3 / 2 = 1); each folder below "General Aviation" holds one entry, on the
+  // centre row.
   std::string file, path;
   script = [&](int f) {
     if (f == 1) click_at(LIST_X + 50, row_y(-1));

@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/INITGEN.h"
+#include "core/hl_alert.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "core/hl_types_msc.h"
@@ -79,12 +81,44 @@ double s_lon0        = 0.0;
 int    s_apt = -1, s_rwy = -1;  // the user's airport and runway before the start
 int    s_alerts      = 0;      // alerts drawn and answered with Return
 bool   s_menu_failed = false;  // a menu or its item was not where expected
+std::vector<AlertRecord> s_shown;  // each alert answered, as it was drawn
+
+// Each informing alert answered with Return, as it was on the screen.
+void answer_alert() {
+  if (sr::s_frame % 4 != 0) return;
+  if (const AlertRecord* r = ALERT_test_drawn()) s_shown.push_back(*r);
+  press_key(VK_RETURN), s_alerts++;
+}
+
+// The four lines, the source and the line of the alert answered i-th.
+void expect_shown(size_t i, const std::vector<std::string>& lines, int line) {
+  ASSERT_GT(s_shown.size(), i) << "alert " << i << " was drawn";
+  const AlertRecord& a = s_shown[i];
+  EXPECT_EQ(a.l1, lines[0]);
+  EXPECT_EQ(a.l2, lines[1]);
+  EXPECT_EQ(a.l3, lines[2]);
+  EXPECT_EQ(a.l4, lines[3]);
+  EXPECT_EQ(a.kind, ALERT_INFORM2);
+  EXPECT_STREQ(a.file, "SIM_MAIN");
+  EXPECT_EQ(a.line, line);
+}
+
+const std::vector<std::string> REFUEL_LINES = {
+    "You will now try to fly the refueling probe of your airplane to within a few feet of the probe on the "
+    "refueler craft and hold it there.",
+    "You will recieve fuel as you do this.", "You should probably try this in a fighter like the F-4 Phantom.",
+    "You can try this in any plane with a refueling probe, including ones you design in Corvix."};
+const std::string SHUTTLE_EFIS =
+    "Watch the right EFIS to fly the vertical part of the re-entry, and the middle EFIS for the horizontal guidance "
+    "to Edwards.";
+const std::string SHUTTLE_DRAG =
+    "If you have too much speed, pull up to a higher pitch for more drag, and do steep S-turns to descend!";
 
 // Opens the menus and picks s_command; answers each drawn alert with Return.
 void pick_scenario() {
   if (sr::s_frame == 1) make_sure_of_land();
   if (mnw.top_win == ALERT_SCREEN) {
-    if (sr::s_frame % 4 == 0) press_key(VK_RETURN), s_alerts++;
+    answer_alert();
     return;
   }
   if (sr::s_frame == 40) click_at(menu[2].menux1 + 5, menu[2].menuy1 + 5);  // "Location"
@@ -118,6 +152,7 @@ class ScenarioProgram : public ::testing::Test {
     s_command = s_picked = s_alerts = 0;
     s_apt = s_rwy = -1;
     s_menu_failed = false;
+    s_shown.clear();
     SYS_test_reset_input();
     EVENT_test_set_clock(sr::clock);
     EVENT_test_set_before_swap(sr::before_swap);
@@ -223,6 +258,7 @@ TEST_F(ScenarioProgram, TankerStartsBehindTheTankerAfterTheAlert) {
   const DataOutRecording rec = run();
   ASSERT_GT(rec.rows.size(), 5u);
   EXPECT_GE(s_alerts, 1) << "the refuelling alert was drawn and answered";
+  expect_shown(0, REFUEL_LINES, 191);
   const double    a    = std::trunc(stg.ref_psi_true - 10.0f);
   const LatLonAlt want = moved(s_lat0, s_lon0, a + 180.0, 0.2 * 1852.0);
   const LatLonAlt got  = at_start(rec);
@@ -271,6 +307,12 @@ TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
   const DataOutRecording rec = run();
   ASSERT_GT(rec.rows.size(), 20u);
   EXPECT_GE(s_alerts, 1) << "the tow alert was drawn and answered";
+  expect_shown(0,
+               {"You will now be towed aloft by another plane.",
+                "Your goal is to hold formation behind the towplane, not pulling to either side.",
+                "Drop the cable when you are ready to glide on your own.",
+                "You may try this with any glider, including ones you design in Corvix."},
+               190);
   ASSERT_GE(s_apt, 0);
   const vec_apt_struct& apt = vec_apt[(size_t)s_apt];
   ASSERT_LT((size_t)s_rwy, apt.rwy.size());
@@ -304,6 +346,10 @@ TEST_F(ScenarioProgram, ShuttleReentryStartsFarDownrangeOfKedw) {
   const DataOutRecording rec = run();
   ASSERT_GT(rec.rows.size(), 2u);
   EXPECT_GE(s_alerts, 1) << "the re-entry alert was drawn and answered";
+  expect_shown(0,
+               {"This will start you off 5,340 miles downrange at 450,000 feet and 15,400 mph!",
+                "The re-entry takes a long time and is an EXTREME challenge!", SHUTTLE_EFIS, SHUTTLE_DRAG},
+               533);
   const vec_apt_struct* kedw = nullptr;
   for (const vec_apt_struct& a : vec_apt)
     if (std::string(a.apt_id, strnlen(a.apt_id, sizeof a.apt_id)) == "KEDW") kedw = &a;
@@ -318,6 +364,185 @@ TEST_F(ScenarioProgram, ShuttleReentryStartsFarDownrangeOfKedw) {
       << got.lat << " " << got.lon << " against " << lat << " " << lon;
   EXPECT_NEAR(got.alt_ft, 450000.0, 330.0);
   EXPECT_NEAR(rec.at(0, "Vtrue,ktas"), 25750.0 * 0.592484, 300.0) << "about 15,400 mph";
+}
+
+// More starts picked one after another in one run, each from the menus as
+// a user picks it, each alert drawn and answered; where each start put the
+// aircraft is read as the first frame after it is drawn.
+struct Pick {
+  int                      command;
+  double                   lat0 = 0, lon0 = 0;  // the user before the start
+  int                      apt = -1, rwy = -1;  // the user's airport and runway before it
+  size_t                   first_alert = 0;     // index into s_shown of its first alert
+  size_t                   alerts      = 0;
+  double                   lat = 0, lon = 0, alt_ft = 0, v_msc = 0;
+  double                   to_slot1_m = 0;   // the user to slot 1
+  double                   to_winch_m = 0;   // the user to the winch
+  int                      win_waiting = 0, car_inprog = 0;
+  std::string              path0, path1;
+};
+std::vector<Pick> s_picks;
+size_t            s_pick_i    = 0;
+int               s_pick_base = 40;  // frame of the next pick's first click
+int               s_pick_done = 0;   // frame the current pick was clicked, 0 before
+
+void pick_one_after_another() {
+  const int f = sr::s_frame;
+  if (f == 1) make_sure_of_land();
+  if (mnw.top_win == ALERT_SCREEN) {
+    answer_alert();
+    return;
+  }
+  if (s_pick_i >= s_picks.size()) {
+    close_window();
+    return;
+  }
+  Pick& p = s_picks[s_pick_i];
+  if (s_pick_done) {
+    if (f < s_pick_done + 2) return;
+    // The first frame drawn after the start.
+    const flt_struct& u = flt[0];
+    p.lat = u.dob_lat, p.lon = u.dob_lon, p.alt_ft = u.dob_ele / 0.3048, p.v_msc = u.V_msc;
+    p.to_slot1_m  = std::sqrt((flt[1].dob_x - u.dob_x) * (flt[1].dob_x - u.dob_x) +
+                              (flt[1].dob_y - u.dob_y) * (flt[1].dob_y - u.dob_y) +
+                              (flt[1].dob_z - u.dob_z) * (flt[1].dob_z - u.dob_z));
+    p.to_winch_m  = std::hypot(stg.winxyz[0] - u.dob_x, stg.winxyz[2] - u.dob_z);
+    p.win_waiting = stg.win_waiting, p.car_inprog = stg.car_inprog;
+    p.path0 = veh[0].path, p.path1 = veh[1].path;
+    p.alerts = s_shown.size() - p.first_alert;
+    s_pick_i++, s_pick_done = 0, s_pick_base = f + 10;
+    return;
+  }
+  if (f == s_pick_base) click_at(menu[2].menux1 + 5, menu[2].menuy1 + 5);  // "Location"
+  if (f == s_pick_base + 4) {
+    const item_struct* scen = find_item(2, 610);  // "Scenario Starts"
+    if (mnw.menu_up != 2 || !scen) s_menu_failed = true, close_window();
+    else click_at(scen->itemx1 + 20, scen->itemy1 + 4);
+  }
+  if (f == s_pick_base + 8) {
+    const item_struct* it = find_item(14, p.command);
+    if (mnw.menu_up != 14 || !it) {
+      s_menu_failed = true, close_window();
+      return;
+    }
+    p.lat0 = flt[0].dob_lat, p.lon0 = flt[0].dob_lon;
+    p.apt = msc.loc_apt_wrl, p.rwy = msc.lcl_rwy_ram;
+    p.first_alert = s_shown.size();
+    if (!s_picked) s_picked = f, s_start_time = mnw.totl_time;
+    s_pick_done = f;
+    click_at(it->itemx1 + 20, it->itemy1 + 4);
+  }
+  if (f > 20000) close_window();
+}
+
+// The take-off point of the runway of 'surface' (any helipad code for 'w')
+// nearest (lat, lon), 'x' designators skipped; the distance to it.
+double nearest_take_off_point_m(char surface, double lat0, double lon0, double lat, double lon) {
+  const vec_rwy_struct* best = nullptr;
+  double                best_d = 1e30;
+  for (const vec_apt_struct& a : vec_apt)
+    for (const vec_rwy_struct& r : a.rwy) {
+      const bool match = surface == 'w' ? (r.surf_tex >= 'w' && r.surf_tex <= 'z') : r.surf_tex == surface;
+      if (r.num_str[0] == 'x' || !match) continue;
+      const double d = std::hypot(r.lon - lon0, r.lat - lat0);
+      if (d < best_d) best_d = d, best = &r;
+    }
+  if (!best) return 1e30;
+  const LatLonAlt t = take_off_point(*best);
+  return std::min(metres_apart(lat, lon, t.lat, t.lon), metres_apart(lat, lon, best->lat, best->lon));
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST_F(ScenarioProgram, MoreStartsPickedOneAfterAnother) {
+  write_prefs(app_, true);
+  s_picks.clear();
+  for (int c : {4207, 4201, 4202, 4203, 4500, 4502, 4503, 4807}) s_picks.push_back(Pick{c});
+  s_pick_i = 0, s_pick_base = 40, s_pick_done = 0;
+  sr::s_script = pick_one_after_another;
+  run();
+  ASSERT_EQ(s_pick_i, s_picks.size()) << "every start was picked";
+  for (const Pick& p : s_picks) {
+    SCOPED_TRACE(p.command);
+    std::printf("start %d: %zu alert(s), at %.5f %.5f, %.0f ft, %.1f m/s, %.1f m to slot 1, %.1f m to the winch\n",
+                p.command, p.alerts, p.lat, p.lon, p.alt_ft, p.v_msc, p.to_slot1_m, p.to_winch_m);
+    switch (p.command) {
+      case 4207: {
+        // On the user's runway, waiting for the winch 950 m ahead.
+        EXPECT_EQ(p.alerts, 0u);
+        EXPECT_EQ(p.win_waiting, 1);
+        ASSERT_GE(p.apt, 0);
+        const LatLonAlt want = take_off_point(vec_apt[(size_t)p.apt].rwy[(size_t)p.rwy]);
+        EXPECT_LT(metres_apart(p.lat, p.lon, want.lat, want.lon), 100.0);
+        EXPECT_NEAR(p.to_winch_m, 950.0, 5.0);
+        break;
+      }
+      case 4201:
+      case 4202:
+      case 4203: {
+        const char surface = p.command == 4201 ? 't' : p.command == 4202 ? 'u' : 'w';
+        EXPECT_EQ(p.alerts, 0u);
+        EXPECT_LT(nearest_take_off_point_m(surface, p.lat0, p.lon0, p.lat, p.lon), 100.0);
+        EXPECT_LT(p.v_msc, 0.5);
+        break;
+      }
+      case 4500:
+      case 4502:
+        // 0.2 nm behind slot 1: a copy of the user's own aircraft, or the
+        // Navy's tanker after the refuelling alert.
+        EXPECT_NEAR(p.to_slot1_m, 0.2 * 1852.0, 30.0);
+        if (p.command == 4500) {
+          EXPECT_EQ(p.alerts, 0u);
+          EXPECT_EQ(p.path1, p.path0);
+        } else {
+          EXPECT_EQ(p.alerts, 1u);
+          expect_shown(p.first_alert, REFUEL_LINES, 192);
+          EXPECT_TRUE(ends_with(p.path1, "KC-10.acf")) << p.path1;
+        }
+        break;
+      case 4503:
+        // Carried under the carrier aircraft's wing.
+        EXPECT_EQ(p.alerts, 1u);
+        expect_shown(p.first_alert,
+                     {"You will now be dropped from the wing of another airplane. (The B-52 in cruise configuration is "
+                      "the default).",
+                      "If you are in the X-15, you can then proceed to fly at full throttle to the edge of space.",
+                      "This will burn the paint off the aircraft in only one flight.",
+                      "X-15's sometimes blew up or crashed. Presumably your life insurance is up to date."},
+                     193);
+        EXPECT_TRUE(ends_with(p.path1, "B-52G NASA.acf")) << p.path1;
+        EXPECT_EQ(p.car_inprog, 1);
+        EXPECT_LT(p.to_slot1_m, 40.0);
+        break;
+      case 4807: {
+        // The orbiter 591 nm due west of the reference airport's runway 22,
+        // 167,270 ft up at 14,000 ft/s.
+        EXPECT_EQ(p.alerts, 1u);
+        expect_shown(p.first_alert,
+                     {"This will start you off 591 miles downrange at 167,000 feet, Mach 10!",
+                      "This will be the final 12-minute glide to Edwards, and is a moderate challenge.", SHUTTLE_EFIS,
+                      SHUTTLE_DRAG},
+                     534);
+        EXPECT_TRUE(ends_with(p.path0, "Shuttle Orbiter.acf")) << p.path0;
+        const vec_apt_struct* kedw = nullptr;
+        for (const vec_apt_struct& a : vec_apt)
+          if (std::string(a.apt_id, strnlen(a.apt_id, sizeof a.apt_id)) == "KEDW") kedw = &a;
+        ASSERT_NE(kedw, nullptr);
+        ASSERT_GE(kedw->rwy.size(), 7u);
+        const vec_rwy_struct& r22 = kedw->rwy[6];
+        const double lon = std::remainder(r22.lon - 591.0 / (60.0 * std::cos(r22.lat * DEG)), 360.0);
+        // Two frames at 14,000 ft/s: within 100 m of the start and the
+        // frames' travel.
+        EXPECT_LT(metres_apart(p.lat, p.lon, r22.lat, lon), 100.0 + 2.0 / 60.0 * 14000.0 * 0.3048);
+        EXPECT_NEAR(p.alt_ft, 167270.0, 330.0);
+        EXPECT_NEAR(p.v_msc, 14000.0 * 0.3048, 0.03 * 14000.0 * 0.3048);
+        break;
+      }
+      default: ADD_FAILURE() << "no check for this start";
+    }
+  }
 }
 
 }  // namespace scenario_program
