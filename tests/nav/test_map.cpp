@@ -236,6 +236,7 @@ protected:
     pat.snap[0].byt_dat[0] = 0;
     for (auto& s : pat.snap) s.byt_dat[0] = 0;
     map_test_reset();
+    map_forget_positions();
     NET_least_clear();
     net.use_ip[17] = net.got_ip[17] = 0;
   }
@@ -311,6 +312,7 @@ TEST_F(MapGL, QueueHoldsGridCornersThenOnePassOverTheLocalLists) {
   fix_lcl_to_wrl[0] = 0, fix_lcl_max = 0;
   env.mag_var = -12;
   stg.num_acf = 2;
+  map_forget_positions();
   const int skipped0 = map_skipped_navaids();
   struct Case {
     int   tab;
@@ -625,6 +627,7 @@ TEST_F(MapGL, SweepOfBadValuesRaisesNoAlert) {
   loa_lcl_to_wrl[0] = 5, loa_lcl_to_wrl[1] = 0, loa_lcl_max = 1;  // one index past the vector
   veh[0].size_x = 0;
   stg.num_acf = 3;
+  map_forget_positions();
   msc.plt_apt_wrl = 77;
   map_set_ref_apt("XMAP", 55);
   const float vals[] = {kNaN, 1e9f, -1e9f};
@@ -644,6 +647,22 @@ TEST_F(MapGL, SweepOfBadValuesRaisesNoAlert) {
   for (int is3d : {0, 1}) {
     mnw.map_is_3d = is3d;
     EXPECT_TRUE(expect_no_fatal([&] { frame(); }));
+  }
+}
+
+// Frames of the map after the first two take nothing from the heap.
+TEST_F(MapGL, NoHeapAllocationPerFrameAfterTheFirst) {
+  add_nav(3, 34.1f, -117.4f);
+  map_forget_positions();
+  for (int tab : {0, 2, 5}) {
+    stg.mapW_tab   = tab;
+    zoom.Pmap_zoom = 6;
+    frame();  // the first frames size the queue and the drawing's buffers
+    frame();
+    const int64_t before = test_alloc_count();
+    frame();
+    frame();
+    EXPECT_EQ(test_alloc_count() - before, 0) << tab;
   }
 }
 
