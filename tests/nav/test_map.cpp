@@ -650,6 +650,57 @@ TEST_F(MapGL, SweepOfBadValuesRaisesNoAlert) {
   }
 }
 
+TEST_F(MapGL, DateAndTimeLines) {
+  const std::string saved = stl.text[712];
+  stl.text[712]           = "March";
+  char line[64];
+  map_date_line(line, sizeof line, 5, 2, 2026);
+  EXPECT_STREQ(line, "05 March 2026");
+  map_time_line(line, sizeof line, 9, 7);
+  EXPECT_STREQ(line, "09:07 local");
+  map_date_line(line, sizeof line, 5, 99, 2026);  // no such month: January's text
+  EXPECT_EQ(std::string(line).substr(0, 3), "05 ");
+  stl.text[712] = saved;
+}
+
+// The six runway buttons of the instructor map each send one "PAPT" of 20
+// bytes to slot 17 naming the airport, start type, runway and end; a taxiway
+// gets no row; the reference text is upper-cased in its first four letters.
+TEST_F(MapGL, RunwayButtonsSendTheirAirportStarts) {
+  mnw.top_win = 18;
+  net.use_ip[17] = net.got_ip[17] = 1;
+  vec_rwy_struct taxi = vec_apt[0].rwy[0];
+  std::memcpy(taxi.num_str, "x1 ", 3);
+  vec_apt[0].rwy.insert(vec_apt[0].rwy.begin(), taxi);  // record 0 a taxiway: record 1 the runway
+  map_set_ref_apt("xmapq", 0);
+  frame();
+  const float ry = zoom.Pmap_y2_pix - 6;
+  struct Case {
+    float x, y;
+    int   type, backwards;
+  } cases[] = {{36, ry - 31, 601, 0}, {91, ry - 31, 602, 0}, {136, ry - 31, 603, 0},
+               {36, ry - 56, 601, 1}, {91, ry - 56, 602, 1}, {136, ry - 56, 603, 1}};
+  for (const Case& c : cases) {
+    NET_least_clear();
+    mnw.mx = c.x, mnw.my = c.y, mnw.mouse_clicked = 1;
+    EXPECT_TRUE(expect_no_fatal([&] { frame(); }));
+    mnw.mouse_clicked = 0;
+    std::vector<LeastPacket> papt;
+    for (const auto& p : NET_least_sent())
+      if (p.label == "PAPT") papt.push_back(p);
+    ASSERT_EQ(papt.size(), 1u) << c.x << "," << c.y;
+    ASSERT_EQ(papt[0].data.size(), 20u);
+    papt_struct got;
+    std::memcpy(&got, papt[0].data.data(), 20);
+    EXPECT_STREQ(got.apt_ID, "XMAP");
+    EXPECT_EQ(got.type_start, c.type);
+    EXPECT_EQ(got.lcl_rwy_ram, 1);
+    EXPECT_EQ(got.backwards, c.backwards);
+    EXPECT_EQ(msc.backwards, c.backwards);
+    EXPECT_EQ(msc.plt_apt_wrl, 0);
+  }
+}
+
 // Frames of the map after the first two take nothing from the heap.
 TEST_F(MapGL, NoHeapAllocationPerFrameAfterTheFirst) {
   add_nav(3, 34.1f, -117.4f);
