@@ -253,8 +253,9 @@ void map_profile(float ybot) {
   glBegin(GL_LINE_STRIP);
   const double sa  = std::sin(R.a * con.degtorad), ca = std::cos(R.a * con.degtorad);
   for (int i = 0; i < PAT_SNAPS; i++) {
-    const double* lle = pat.snap[i].lat_lon_ele;
-    double        x, y, z;
+    double lle[3];  // the record is packed: the doubles may sit unaligned
+    std::memcpy(lle, (const void*)pat.snap[i].lat_lon_ele, sizeof lle);
+    double x, y, z;
     xdob_xyz_with_latlonel(&x, &y, &z, lle[0], lle[1], lle[2]);
     const float v = (float)((y - R.y) * 6.0 * 0.025);
     float       h = (float)(((R.x - x) * sa - (R.z - z) * ca) * 0.025);

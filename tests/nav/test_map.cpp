@@ -121,6 +121,22 @@ TEST(MapText, AircraftLabelUsesTheTextAsAFormatOnlyWhenItTakesOneNumber) {
   EXPECT_EQ(small[5], 'x');
 }
 
+// Every language's text 626 is a format the label can use.
+TEST(MapText, ShippedAircraftLabelTakesOneNumber) {
+  const char* app = std::getenv("KAVREL_APP_DIR");
+  ASSERT_NE(app, nullptr);
+  int found = 0;
+  for (const char* lang : {"english", "french", "german", "italian", "spanish", "korean", "portugese"}) {
+    const std::string text = test_read_file(std::string(app) + "/Resources/text/" + lang + "/Tolvik.txt");
+    const size_t      at   = text.find("\n626 ");
+    ASSERT_NE(at, std::string::npos) << lang;
+    const size_t end = text.find_first_of("\r\n", at + 1);
+    EXPECT_TRUE(map_format_takes_one_double(text.substr(at + 5, end - at - 5).c_str())) << lang;
+    found++;
+  }
+  EXPECT_EQ(found, 7);
+}
+
 TEST(MapLayout, PanesSitByScreen) {
   struct Case {
     int   screen;
@@ -648,6 +664,18 @@ TEST_F(MapGL, SweepOfBadValuesRaisesNoAlert) {
     mnw.map_is_3d = is3d;
     EXPECT_TRUE(expect_no_fatal([&] { frame(); }));
   }
+}
+
+// The altitude passes through feet every frame and keeps its value; the
+// speed field stops at the limit of the custom altitude.
+TEST_F(MapGL, PlacementFieldsKeepAltitudeAndLimitSpeed) {
+  veh[0].Vne_kts   = 200;
+  stg.cus_alt_mtrs = 1234.5f;
+  stg.cus_v_msc    = 1000;
+  for (int i = 0; i < 20; i++) frame();
+  EXPECT_NEAR(stg.cus_alt_mtrs, 1234.5f, 1e-3f);
+  EXPECT_NEAR(stg.cus_v_msc * con.msctokts, map_speed_limit_kts(), 0.01f);
+  EXPECT_LT(map_speed_limit_kts(), 400.0f);
 }
 
 TEST_F(MapGL, DateAndTimeLines) {
