@@ -136,6 +136,7 @@ void SymbolQueue(benchmark::State& state) {
     benchmark::DoNotOptimize(plot_2d.data());
   }
   state.counters["symbols"]     = (double)plot_2d.size();
+  state.counters["navaids"]     = (double)vec_nav.size();
   state.counters["allocations"] = (double)(g_allocs.load() - allocs0);
 }
 BENCHMARK(SymbolQueue)->Unit(benchmark::kMicrosecond);

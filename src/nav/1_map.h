@@ -93,7 +93,11 @@ void push_plot_2d_lle(double lat, double lon, double ele, float psi, int type, i
 // under the mouse.
 void plot_2d_map(float* mouse_x, float* mouse_z);
 // Fills plot_2d for the current camera as plot_2d_map does (step of the map).
+// The region's symbol positions are worked out once per region and planet.
 void map_build_queue(bool nav_layer);
+// Makes the next queue work the positions out again (after the lists
+// changed in place).
+void map_forget_positions();
 
 // Symbol colours of a chart tab (a tab outside 0 to 5 reads as 0).
 struct map_tab_colours_struct {

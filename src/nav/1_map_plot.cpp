@@ -272,61 +272,130 @@ void push_plot_2d_lle(double lat, double lon, double ele, float psi, int type, i
   push_plot_2d_xyz((float)x, (float)y, (float)z, psi, type, index, color);
 }
 
+namespace {
+
+// The local positions of the region's symbols, worked out once per region:
+// the lists and the navaids' in_reg flags change only when a region or a
+// planet is loaded. The ships' aids (navaids 0 to 5 on Earth) move and are
+// converted every frame.
+struct map_point {
+  float x, y, z;
+  int   index;
+  int   type;  // navaids: their type; airports: 1 with a tower, 0 without
+};
+struct map_positions {
+  // What the positions were worked out from.
+  float       lat_sou = 0, lon_wes = 0;
+  int         planet = -1, apt_max = -2, loa_max = -2, hia_max = -2, fix_max = -2;
+  const void* data[5] = {};
+  size_t      size[5] = {};
+  bool        valid   = false;
+  std::vector<map_point> apt, loa, hia, fix, nav;
+};
+map_positions positions;
+constexpr int SHIP_AIDS = 6;
+
+map_point local_point(double lat, double lon, double ele, int index, int type) {
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, ele);
+  return {(float)x, (float)y, (float)z, index, type};
+}
+
+void awy_points(std::vector<map_point>* out, const int32_t* lcl, int max, int cap, const std::vector<vec_awy_struct>& v) {
+  out->clear();
+  for (int l = 0; l <= max && l < cap; l++) {
+    const int w = lcl[l];
+    if (w < 0 || w >= (int)v.size()) continue;
+    out->push_back(local_point(v[(size_t)w].lat[0], v[(size_t)w].lon[0], 0.0, w, 0));
+    out->push_back(local_point(v[(size_t)w].lat[1], v[(size_t)w].lon[1], 0.0, w, 0));
+  }
+}
+
+void refresh_positions() {
+  map_positions& P = positions;
+  const void*  data[5] = {vec_apt.data(), vec_nav.data(), vec_fix.data(), vec_loa.data(), vec_hia.data()};
+  const size_t size[5] = {vec_apt.size(), vec_nav.size(), vec_fix.size(), vec_loa.size(), vec_hia.size()};
+  bool same = P.valid && P.lat_sou == env.lat_sou && P.lon_wes == env.lon_wes && P.planet == env.planet &&
+              P.apt_max == apt_lcl_max && P.loa_max == loa_lcl_max && P.hia_max == hia_lcl_max &&
+              P.fix_max == fix_lcl_max;
+  for (int k = 0; k < 5 && same; k++) same = P.data[k] == data[k] && P.size[k] == size[k];
+  if (same) return;
+  P.valid = true, P.lat_sou = env.lat_sou, P.lon_wes = env.lon_wes, P.planet = env.planet;
+  P.apt_max = apt_lcl_max, P.loa_max = loa_lcl_max, P.hia_max = hia_lcl_max, P.fix_max = fix_lcl_max;
+  for (int k = 0; k < 5; k++) P.data[k] = data[k], P.size[k] = size[k];
+
+  P.apt.clear();
+  for (int l = 0; l <= apt_lcl_max && l < APT_LCL_SLOTS; l++) {
+    const int a = apt_lcl_to_wrl[l];
+    if (a < 0 || a >= (int)vec_apt.size() || vec_apt[(size_t)a].rwy.empty()) continue;
+    const vec_apt_struct& A = vec_apt[(size_t)a];
+    P.apt.push_back(local_point(A.rwy[0].lat, A.rwy[0].lon, A.ele_mtrs, a, A.atc_twr ? 1 : 0));
+  }
+  awy_points(&P.loa, loa_lcl_to_wrl, loa_lcl_max, 400, vec_loa);
+  awy_points(&P.hia, hia_lcl_to_wrl, hia_lcl_max, 200, vec_hia);
+  P.fix.clear();
+  for (int l = 0; l <= fix_lcl_max && l < 1200; l++) {
+    const int f = fix_lcl_to_wrl[l];
+    if (f < 0 || f >= (int)vec_fix.size()) continue;
+    P.fix.push_back(local_point(vec_fix[(size_t)f].lat, vec_fix[(size_t)f].lon, 0.0, f, 11));
+  }
+  // Navaids: those of the region that have a symbol (the ships' aids apart).
+  P.nav.clear();
+  for (size_t i = SHIP_AIDS; i < vec_nav.size(); i++) {
+    const vec_nav_struct& n = vec_nav[i];
+    if (!n.in_reg) continue;
+    if (!map_navaid_has_symbol(n.type)) {
+      const int slot = n.type < -8 ? 0 : n.type > 55 ? 63 : n.type + 8;
+      if (!skipped_seen[slot]) {
+        skipped_seen[slot] = true;
+        xer << "plot_2d_map: navaid " << n.nav_id << " of type " << n.type << " has no map symbol; left off\n";
+      }
+      skipped_navaids++;
+      continue;
+    }
+    P.nav.push_back(local_point(n.lat, n.lon, n.ele_mtrs, (int)i, n.type));
+  }
+}
+
+// A navaid's turn on the map: the course of localizers and markers, the
+// magnetic variation of VORs.
+float navaid_psi(int type, const vec_nav_struct& n) {
+  if (type == 5 || type == 7 || type == 8 || type == 9) return n.psi_true;
+  if (type == 3) return env.mag_var;
+  return 0.0f;
+}
+
+}  // namespace
+
+void map_forget_positions() { positions.valid = false; }
+
 void map_build_queue(bool nav_layer) {
   const map_tab_colours_struct col = map_tab_colours(stg.mapW_tab);
+  refresh_positions();
+  const map_positions& P = positions;
   plot_2d.clear();
   push_plot_2d_xyz(clou.cld_buc00_origin_x, 0.0f, clou.cld_buc00_origin_z, 0.0f, 0, 0, 0);
   push_plot_2d_xyz(clou.cld_buc00_origin_x + clou.all_bucs_dx, 0.0f, clou.cld_buc00_origin_z - clou.all_bucs_dz, 0.0f,
                    0, 0, 0);
 
-  // Airports of the region.
-  for (int l = 0; l <= apt_lcl_max && l < APT_LCL_SLOTS; l++) {
-    const int a = apt_lcl_to_wrl[l];
-    if (a < 0 || a >= (int)vec_apt.size() || vec_apt[(size_t)a].rwy.empty()) continue;
-    const vec_apt_struct& A = vec_apt[(size_t)a];
-    push_plot_2d_lle(A.rwy[0].lat, A.rwy[0].lon, A.ele_mtrs, 0.0f, 1, a, A.atc_twr ? col.apt_twr : col.apt);
-  }
+  for (const map_point& a : P.apt) push_plot_2d_xyz(a.x, a.y, a.z, 0.0f, 1, a.index, a.type ? col.apt_twr : col.apt);
   if (nav_layer) {
     // Airways of the tab, in pairs.
-    const bool low = stg.mapW_tab == 0, high = stg.mapW_tab == 1;
-    if (low || high) {
-      const int32_t*                     lcl = low ? loa_lcl_to_wrl : hia_lcl_to_wrl;
-      const int                          max = low ? loa_lcl_max : hia_lcl_max;
-      const int                          cap = low ? 400 : 200;
-      const std::vector<vec_awy_struct>& v   = low ? vec_loa : vec_hia;
-      for (int l = 0; l <= max && l < cap; l++) {
-        const int w = lcl[l];
-        if (w < 0 || w >= (int)v.size()) continue;
-        const vec_awy_struct& s = v[(size_t)w];
-        push_plot_2d_lle(s.lat[0], s.lon[0], 0.0, 0.0f, low ? 22 : 23, w, col.nav);
-        push_plot_2d_lle(s.lat[1], s.lon[1], 0.0, 0.0f, low ? 22 : 23, w, col.nav);
-      }
-    }
+    if (stg.mapW_tab == 0)
+      for (const map_point& w : P.loa) push_plot_2d_xyz(w.x, w.y, w.z, 0.0f, 22, w.index, col.nav);
+    if (stg.mapW_tab == 1)
+      for (const map_point& w : P.hia) push_plot_2d_xyz(w.x, w.y, w.z, 0.0f, 23, w.index, col.nav);
     // Fixes, only close in.
     if (zoom.Pmap_zoom > 5.0f)
-      for (int l = 0; l <= fix_lcl_max && l < 1200; l++) {
-        const int f = fix_lcl_to_wrl[l];
-        if (f < 0 || f >= (int)vec_fix.size()) continue;
-        push_plot_2d_lle(vec_fix[(size_t)f].lat, vec_fix[(size_t)f].lon, 0.0, 0.0f, 11, f, col.nav);
-      }
-    // Navaids in the region that have a symbol.
-    for (size_t i = 0; i < vec_nav.size(); i++) {
-      const vec_nav_struct& n = vec_nav[i];
-      if (!n.in_reg) continue;
-      if (!map_navaid_has_symbol(n.type)) {
-        const int slot = n.type < -8 ? 0 : n.type > 55 ? 63 : n.type + 8;
-        if (!skipped_seen[slot]) {
-          skipped_seen[slot] = true;
-          xer << "plot_2d_map: navaid " << n.nav_id << " of type " << n.type << " has no map symbol; left off\n";
-        }
-        skipped_navaids++;
-        continue;
-      }
-      float psi = 0.0f;
-      if (n.type == 5 || n.type == 7 || n.type == 8 || n.type == 9) psi = n.psi_true;
-      if (n.type == 3) psi = env.mag_var;
-      push_plot_2d_lle(n.lat, n.lon, n.ele_mtrs, psi, n.type, (int)i, col.nav);
+      for (const map_point& f : P.fix) push_plot_2d_xyz(f.x, f.y, f.z, 0.0f, 11, f.index, col.nav);
+    // The ships' aids where they are now, then the region's navaids.
+    for (int i = 0; i < SHIP_AIDS && i < (int)vec_nav.size(); i++) {
+      const vec_nav_struct& n = vec_nav[(size_t)i];
+      if (!n.in_reg || !map_navaid_has_symbol(n.type)) continue;
+      push_plot_2d_lle(n.lat, n.lon, n.ele_mtrs, navaid_psi(n.type, n), n.type, i, col.nav);
     }
+    for (const map_point& n : P.nav)
+      push_plot_2d_xyz(n.x, n.y, n.z, navaid_psi(n.type, vec_nav[(size_t)n.index]), n.type, n.index, col.nav);
   }
   if (stg.draw_boats)
     for (int i = 0; i < 4; i++) push_plot_2d_xyz(env.boat_x[i], env.boat_y[i], env.boat_z[i], env.boat_psi[i], 25 + i, 0, 0);

@@ -73,9 +73,7 @@ void map_start_at(int a, int rwy, int type, int backwards) {
 // Heading difference brought into -180 .. 180, made positive.
 float map_heading_gap(float d) {
   if (!std::isfinite(d)) return 1e30f;
-  while (d < -180.0f) d += 360.0f;
-  while (d > 180.0f) d -= 360.0f;
-  return std::fabs(d);
+  return std::fabs(std::remainder(d, 360.0f));  // brought into -180 .. 180
 }
 
 }  // namespace
@@ -203,7 +201,9 @@ map_ref_end_struct map_reference_end(int apt) {
 
 int map_height_step_ft() {
   const float p = con.fttomtrs * 6.0f * 0.025f;
-  const int   n = (int)(20.0f / p);
+  if (!(p > 0.0f) || !std::isfinite(p)) return 5000;
+  const float f = 20.0f / p;
+  const int   n = f < 1e6f ? (int)f : 1000000;
   return n < 150 ? 100 : n < 350 ? 200 : n < 750 ? 500 : n < 1500 ? 1000 : n < 3000 ? 2000 : 5000;
 }
 
@@ -238,7 +238,8 @@ void map_profile(float ybot) {
   // Height lines.
   const float p    = con.fttomtrs * 6.0f * 0.025f;
   const int   step = map_height_step_ft();
-  for (int value = step;; value += step) {
+  // Without the unit factors there is no height to mark.
+  for (int value = step; p > 0.0f && value <= 190 * step; value += step) {
     const float y = ybot + value * p;
     if (!(y < top)) break;
     const int d = value >= 10000 ? 5 : value >= 1000 ? 4 : 3;
@@ -253,8 +254,9 @@ void map_profile(float ybot) {
   glBegin(GL_LINE_STRIP);
   const double sa  = std::sin(R.a * con.degtorad), ca = std::cos(R.a * con.degtorad);
   for (int i = 0; i < PAT_SNAPS; i++) {
-    const double* lle = pat.snap[i].lat_lon_ele;
-    double        x, y, z;
+    double lle[3];  // the record is packed: the doubles may sit unaligned
+    std::memcpy(lle, (const void*)pat.snap[i].lat_lon_ele, sizeof lle);
+    double x, y, z;
     xdob_xyz_with_latlonel(&x, &y, &z, lle[0], lle[1], lle[2]);
     const float v = (float)((y - R.y) * 6.0 * 0.025);
     float       h = (float)(((R.x - x) * sa - (R.z - z) * ca) * 0.025);

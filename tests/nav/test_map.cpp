@@ -121,6 +121,22 @@ TEST(MapText, AircraftLabelUsesTheTextAsAFormatOnlyWhenItTakesOneNumber) {
   EXPECT_EQ(small[5], 'x');
 }
 
+// Every language's text 626 is a format the label can use.
+TEST(MapText, ShippedAircraftLabelTakesOneNumber) {
+  const char* app = std::getenv("KAVREL_APP_DIR");
+  ASSERT_NE(app, nullptr);
+  int found = 0;
+  for (const char* lang : {"english", "french", "german", "italian", "spanish", "korean", "portugese"}) {
+    const std::string text = test_read_file(std::string(app) + "/Resources/text/" + lang + "/Tolvik.txt");
+    const size_t      at   = text.find("\n626 ");
+    ASSERT_NE(at, std::string::npos) << lang;
+    const size_t end = text.find_first_of("\r\n", at + 1);
+    EXPECT_TRUE(map_format_takes_one_double(text.substr(at + 5, end - at - 5).c_str())) << lang;
+    found++;
+  }
+  EXPECT_EQ(found, 7);
+}
+
 TEST(MapLayout, PanesSitByScreen) {
   struct Case {
     int   screen;
@@ -236,6 +252,7 @@ protected:
     pat.snap[0].byt_dat[0] = 0;
     for (auto& s : pat.snap) s.byt_dat[0] = 0;
     map_test_reset();
+    map_forget_positions();
     NET_least_clear();
     net.use_ip[17] = net.got_ip[17] = 0;
   }
@@ -311,6 +328,7 @@ TEST_F(MapGL, QueueHoldsGridCornersThenOnePassOverTheLocalLists) {
   fix_lcl_to_wrl[0] = 0, fix_lcl_max = 0;
   env.mag_var = -12;
   stg.num_acf = 2;
+  map_forget_positions();
   const int skipped0 = map_skipped_navaids();
   struct Case {
     int   tab;
@@ -625,6 +643,7 @@ TEST_F(MapGL, SweepOfBadValuesRaisesNoAlert) {
   loa_lcl_to_wrl[0] = 5, loa_lcl_to_wrl[1] = 0, loa_lcl_max = 1;  // one index past the vector
   veh[0].size_x = 0;
   stg.num_acf = 3;
+  map_forget_positions();
   msc.plt_apt_wrl = 77;
   map_set_ref_apt("XMAP", 55);
   const float vals[] = {kNaN, 1e9f, -1e9f};
@@ -644,6 +663,85 @@ TEST_F(MapGL, SweepOfBadValuesRaisesNoAlert) {
   for (int is3d : {0, 1}) {
     mnw.map_is_3d = is3d;
     EXPECT_TRUE(expect_no_fatal([&] { frame(); }));
+  }
+}
+
+// The altitude passes through feet every frame and keeps its value; the
+// speed field stops at the limit of the custom altitude.
+TEST_F(MapGL, PlacementFieldsKeepAltitudeAndLimitSpeed) {
+  veh[0].Vne_kts   = 200;
+  stg.cus_alt_mtrs = 1234.5f;
+  stg.cus_v_msc    = 1000;
+  for (int i = 0; i < 20; i++) frame();
+  EXPECT_NEAR(stg.cus_alt_mtrs, 1234.5f, 1e-3f);
+  EXPECT_NEAR(stg.cus_v_msc * con.msctokts, map_speed_limit_kts(), 0.01f);
+  EXPECT_LT(map_speed_limit_kts(), 400.0f);
+}
+
+TEST_F(MapGL, DateAndTimeLines) {
+  const std::string saved = stl.text[712];
+  stl.text[712]           = "March";
+  char line[64];
+  map_date_line(line, sizeof line, 5, 2, 2026);
+  EXPECT_STREQ(line, "05 March 2026");
+  map_time_line(line, sizeof line, 9, 7);
+  EXPECT_STREQ(line, "09:07 local");
+  map_date_line(line, sizeof line, 5, 99, 2026);  // no such month: January's text
+  EXPECT_EQ(std::string(line).substr(0, 3), "05 ");
+  stl.text[712] = saved;
+}
+
+// The six runway buttons of the instructor map each send one "PAPT" of 20
+// bytes to slot 17 naming the airport, start type, runway and end; a taxiway
+// gets no row; the reference text is upper-cased in its first four letters.
+TEST_F(MapGL, RunwayButtonsSendTheirAirportStarts) {
+  mnw.top_win = 18;
+  net.use_ip[17] = net.got_ip[17] = 1;
+  vec_rwy_struct taxi = vec_apt[0].rwy[0];
+  std::memcpy(taxi.num_str, "x1 ", 3);
+  vec_apt[0].rwy.insert(vec_apt[0].rwy.begin(), taxi);  // record 0 a taxiway: record 1 the runway
+  map_set_ref_apt("xmapq", 0);
+  frame();
+  const float ry = zoom.Pmap_y2_pix - 6;
+  struct Case {
+    float x, y;
+    int   type, backwards;
+  } cases[] = {{36, ry - 31, 601, 0}, {91, ry - 31, 602, 0}, {136, ry - 31, 603, 0},
+               {36, ry - 56, 601, 1}, {91, ry - 56, 602, 1}, {136, ry - 56, 603, 1}};
+  for (const Case& c : cases) {
+    NET_least_clear();
+    mnw.mx = c.x, mnw.my = c.y, mnw.mouse_clicked = 1;
+    EXPECT_TRUE(expect_no_fatal([&] { frame(); }));
+    mnw.mouse_clicked = 0;
+    std::vector<LeastPacket> papt;
+    for (const auto& p : NET_least_sent())
+      if (p.label == "PAPT") papt.push_back(p);
+    ASSERT_EQ(papt.size(), 1u) << c.x << "," << c.y;
+    ASSERT_EQ(papt[0].data.size(), 20u);
+    papt_struct got;
+    std::memcpy(&got, papt[0].data.data(), 20);
+    EXPECT_STREQ(got.apt_ID, "XMAP");
+    EXPECT_EQ(got.type_start, c.type);
+    EXPECT_EQ(got.lcl_rwy_ram, 1);
+    EXPECT_EQ(got.backwards, c.backwards);
+    EXPECT_EQ(msc.backwards, c.backwards);
+    EXPECT_EQ(msc.plt_apt_wrl, 0);
+  }
+}
+
+// Frames of the map after the first two take nothing from the heap.
+TEST_F(MapGL, NoHeapAllocationPerFrameAfterTheFirst) {
+  add_nav(3, 34.1f, -117.4f);
+  map_forget_positions();
+  for (int tab : {0, 2, 5}) {
+    stg.mapW_tab   = tab;
+    zoom.Pmap_zoom = 6;
+    frame();  // the first frames size the queue and the drawing's buffers
+    frame();
+    const int64_t before = test_alloc_count();
+    frame();
+    frame();
+    EXPECT_EQ(test_alloc_count() - before, 0) << tab;
   }
 }
 
