@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,15 +48,11 @@ namespace weapon_program_test {
 constexpr int W = 1024, H = 768;
 const char    MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
-// The trainer's file copied with attachments: name, x, y (feet, below the
-// wing), side of the pair.
-struct Hang {
-  const char* name;
-  float       x;
-};
-// The missile last: the data group follows the last weapon in flight.
-const Hang kHung[] = {{"gun_50.wpn", -1.5f},      {"rocket_pod_7.wpn", -9.0f}, {"bomb_500_chute.wpn", 1.5f},
-                      {"bomb_500.wpn", -5.0f},    {"bomb_500.wpn", 5.0f},      {"missile_ir.wpn", 9.0f}};
+// The test aircraft: the trainer's design with attachments naming our own
+// weapons (tests/data/aircraft/trainer_armed.acfd, the missile last: the
+// data group follows the last weapon in flight), put beside the trainer so
+// that it finds the same airfoils.
+const char ARMED_REL[] = "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_armed.acf";
 
 void write_prefs(const AppFolder& app) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
@@ -62,22 +60,14 @@ void write_prefs(const AppFolder& app) {
   app_path = app.path();
   init_gen_paths();
   init_gen_values();
+  const char* data = getenv("KAVREL_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  std::error_code ec;
+  std::filesystem::copy_file(std::string(data) + "/aircraft/trainer_armed.acf", app.file(ARMED_REL),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << ec.message();
   const std::string trainer = stg.acf_path_tow;
   const std::string armed   = trainer.substr(0, trainer.size() - 4) + "_armed.acf";
-  TEXT_copy(veh[1].path, trainer);
-  ASSERT_EQ(IO_acf(0, 1, 1), 1);
-  // Hung from the wing's lower surface, level with its quarter chord.
-  const float z = veh[1].part[8].part_z, y = veh[1].part[8].part_y - 1.5f;
-  for (int w = 0; w < (int)(sizeof kHung / sizeof kHung[0]); w++) {
-    veh_watt_struct& a = veh[1].watt[w];
-    TEXT_copy(a.watt_name, kHung[w].name);
-    a.watt_x = kHung[w].x, a.watt_y = y, a.watt_z = z;
-  }
-  ACF_keep_design(1);
-  TEXT_copy(veh[1].path, armed);
-  TEXT_copy(veh[1].name, armed.substr(armed.find_last_of(":/") + 1));
-  ASSERT_EQ(IO_acf(1, 1, 1), 1);
-  ACF_forget_design(1);
   snprintf(veh[0].path, sizeof veh[0].path, "%s", armed.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", armed.substr(armed.find_last_of(":/") + 1).c_str());
   mnw.Bdisk[1] = mnw.Bdisk[110] = 1;
@@ -86,6 +76,13 @@ void write_prefs(const AppFolder& app) {
 }
 
 namespace sr = scripted_run;
+
+// Local noon at KSBD, which lies near 117.25 W: its solar day runs 7.8
+// hours behind UTC.
+void set_noon() {
+  mnw.locl_time = 12.0f * 3600.0f;
+  mnw.zulu_time = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
+}
 
 constexpr int kPress = 90, kRelease = kPress + 30, kEnd = kPress + 150;
 
@@ -99,7 +96,7 @@ struct Seen {
   int   trail_puffs  = 0;   // of the exhaust colour
   bool  typed        = false;
   int   view         = 0;
-  std::vector<uint8_t> after_press, at_end;
+  std::vector<uint8_t> before_press, after_press, at_end;
 };
 Seen s_seen;
 
@@ -122,9 +119,9 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
   sr::s_script = [] {
     const int f = sr::s_frame;
     if (f == 1) make_sure_of_land();
-    if (f == 2) PUFF_test_record(true);
+    if (f == 2) PUFF_test_record(true), set_noon();
     if (f == 30) s_seen.typed = press_slot_key(86);  // the orbit view: the aircraft in the middle
-    if (f == kPress - 1) s_seen.view = ren.view_type_act;
+    if (f == kPress - 1) s_seen.view = ren.view_type_act, s_seen.before_press = test_read_frame(W, H);
     if (f == kPress - 1) {
       stg.gun_armed = stg.roc_armed = stg.mis_armed = stg.bom_armed = 1;
       stg.fire_mode                                                 = 3;  // salvo
@@ -174,6 +171,7 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
   EXPECT_GT(s_seen.trail_puffs, 0) << "muzzle and rocket trails";
   EXPECT_TRUE(s_seen.chute_open);
   ASSERT_FALSE(s_seen.after_press.empty());
+  EXPECT_TRUE(test_write_build_png("weapon_program_hung.png", W, H, s_seen.before_press));
   EXPECT_TRUE(test_write_build_png("weapon_program_firing.png", W, H, s_seen.after_press));
   EXPECT_TRUE(test_write_build_png("weapon_program_marks.png", W, H, s_seen.at_end));
 
