@@ -23,10 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/IO_ACF.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
-#include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_flt.h"
 #include "core/hl_types_ren.h"
