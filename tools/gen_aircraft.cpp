@@ -2,6 +2,8 @@
 // design file of tools/aircraft/ becomes a version-810 aircraft file, every section of
 // tools/airfoils.txt a version-700 airfoil file. Run at build time.
 // Usage: gen_aircraft <tools folder> <app folder>
+//        gen_aircraft <tools folder> --one <design file> <aircraft file>
+// The second form writes one design to the file named (a test aircraft kept with the tests).
 //
 // Everything goes through the program's own writers (IO_acf for the aircraft, IO_afl for the
 // airfoils), so the files are exactly what the program reads. The output is deterministic: the
@@ -9,6 +11,7 @@
 //
 // A design file (tools/aircraft/*.acfd) holds published facts, one per line:
 //   path <aircraft path below the app folder, ':' between folders>
+//   include <design file>      that file's lines first (its name relative to this file's folder)
 //   panel <name of the aircraft's rows in tools/aircraft/panel_layout.txt>
 //   <field> <values>            a field of the design record, filled from its first entry
 //   <field>[i] <values>         filled from flat entry i (arrays are stored row by row)
@@ -567,7 +570,9 @@ std::string read_design(veh_struct& v, const std::string& file) {
     const std::string body  = line.substr(0, line.find('#'));
     const auto        w     = split(body);
     if (w.empty()) continue;
-    if (w[0] == "path") {
+    if (w[0] == "include") {
+      rel = read_design(v, (std::filesystem::path(file).parent_path() / w.at(1)).string());
+    } else if (w[0] == "path") {
       rel = body.substr(body.find("path") + 5);
       while (!rel.empty() && (rel.back() == ' ' || rel.back() == '\r')) rel.pop_back();
     } else if (w[0] == "panel") {
@@ -732,8 +737,24 @@ void write_airfoils(const std::string& list, const std::string& dir) {
 
 }  // namespace
 
+// Writes the design in slot 1 to 'out' (a path with '/').
+void write_design(const std::string& out) {
+  const int   p = 1;
+  veh_struct& v = veh[p];
+  std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+  // The file keeps no name or path of its own: the reader puts the caller's
+  // in their place, and a build folder's path would make the bytes differ
+  // from build to build.
+  ACF_keep_design(p);
+  TEXT_copy(v.path, out);
+  TEXT_copy(v.name, std::filesystem::path(out).filename().string());
+  if (IO_acf(1, p, 1) != 1) die("could not write " + out);
+}
+
 int main(int argc, char** argv) {
-  if (argc != 3) die("usage: gen_aircraft <tools folder> <app folder>");
+  const bool one = argc == 5 && std::string(argv[2]) == "--one";
+  if (argc != 3 && !one)
+    die("usage: gen_aircraft <tools folder> <app folder> | <tools folder> --one <design file> <aircraft file>");
   namespace fs          = std::filesystem;
   const std::string src = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
   set_unit_factors();
@@ -741,6 +762,14 @@ int main(int argc, char** argv) {
 
   read_layout(src + "veh_layout.txt");
   read_panel(src + "aircraft/panel_layout.txt");
+
+  if (one) {
+    clear_acf(1);
+    ACF_forget_design(1);
+    read_design(veh[1], argv[3]);
+    write_design(argv[4]);
+    return 0;
+  }
 
   fs::create_directories(app + "Airfoils");
   write_airfoils(src + "airfoils.txt", app + "Airfoils/");
@@ -755,19 +784,10 @@ int main(int argc, char** argv) {
     const int p = 1;
     clear_acf(p);
     ACF_forget_design(p);
-    veh_struct&       v   = veh[p];
-    const std::string rel = read_design(v, d.string());
+    const std::string rel = read_design(veh[p], d.string());
     std::string       out = rel;
     std::replace(out.begin(), out.end(), ':', '/');
-    out = app + out;
-    fs::create_directories(fs::path(out).parent_path());
-    // The file keeps no name or path of its own: the reader puts the caller's
-    // in their place, and a build folder's path would make the bytes differ
-    // from build to build.
-    ACF_keep_design(p);
-    TEXT_copy(v.path, out);
-    TEXT_copy(v.name, fs::path(out).filename().string());
-    if (IO_acf(1, p, 1) != 1) die("could not write " + out);
+    write_design(app + out);
   }
   return 0;
 }

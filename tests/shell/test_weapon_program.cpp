@@ -1,14 +1,15 @@
 // Weapons as a user meets them: the whole program run in this process on an
 // offscreen window in a fresh copy of the app folder, the light trainer on
-// KSBD carrying our own weapons (a copy of its file with attachments naming
-// them: a gun, a rocket pod, a missile, a pair of bombs and a chute bomb), a
-// clock of 1/60 s a frame and a script run before each buffer swap. With
-// every arming switch on and the salvo mode, the space bar is held half a
-// second from the chase view: the bombs drop and leave their marks with
-// smoke, the chute bomb's canopy opens, rockets and tracers fly with their
-// trails, the missile flies with its fins. Pictures are written for a
-// person; "Data.out" group 110 shows the released weapon's speed and its
-// distance to the target.
+// KSBD carrying our own weapons (the test aircraft of tests/data/aircraft:
+// a gun, a rocket pod, a missile, a pair of bombs and a chute bomb), a
+// clock of 1/60 s a frame and a script run before each buffer swap, at
+// local noon. With every arming switch on and the salvo mode, the space bar
+// is held half a second from the orbit view close to the aircraft: the
+// bombs drop and leave their marks with smoke, the chute bomb's canopy
+// opens, rockets and tracers fly with their trails, the missile flies with
+// its fins. Pictures are written for a person and checked for the missile's
+// outline and the canopy; "Data.out" group 110 shows the released weapon's
+// speed and its distance to the target.
 // ctest: one process per test
 // (each test starts the whole program).
 
@@ -17,13 +18,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "aircraft/IO_ACF.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
-#include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_flt.h"
 #include "core/hl_types_ren.h"
@@ -46,15 +47,11 @@ namespace weapon_program_test {
 constexpr int W = 1024, H = 768;
 const char    MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
-// The trainer's file copied with attachments: name, x, y (feet, below the
-// wing), side of the pair.
-struct Hang {
-  const char* name;
-  float       x;
-};
-// The missile last: the data group follows the last weapon in flight.
-const Hang kHung[] = {{"gun_50.wpn", -1.5f},      {"rocket_pod_7.wpn", -9.0f}, {"bomb_500_chute.wpn", 1.5f},
-                      {"bomb_500.wpn", -5.0f},    {"bomb_500.wpn", 5.0f},      {"missile_ir.wpn", 9.0f}};
+// The test aircraft: the trainer's design with attachments naming our own
+// weapons (tests/data/aircraft/trainer_armed.acfd, the missile last: the
+// data group follows the last weapon in flight), put beside the trainer so
+// that it finds the same airfoils.
+const char ARMED_REL[] = "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_armed.acf";
 
 void write_prefs(const AppFolder& app) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(W, H, 0, 1)));
@@ -62,22 +59,19 @@ void write_prefs(const AppFolder& app) {
   app_path = app.path();
   init_gen_paths();
   init_gen_values();
+  const char* data = getenv("KAVREL_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  std::error_code ec;
+  std::filesystem::copy_file(std::string(data) + "/aircraft/trainer_armed.acf", app.file(ARMED_REL),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  // The missile painted a colour nothing else in the world has (magenta),
+  // so that the pictures find it and its fins.
+  std::vector<uint8_t> paint((size_t)64 * 64 * 4);
+  for (size_t i = 0; i < paint.size(); i += 4) paint[i] = 230, paint[i + 1] = 0, paint[i + 2] = 230, paint[i + 3] = 255;
+  ASSERT_TRUE(test_write_png(app.file("Weapons/missile_ir.png"), 64, 64, paint.data()));
   const std::string trainer = stg.acf_path_tow;
   const std::string armed   = trainer.substr(0, trainer.size() - 4) + "_armed.acf";
-  TEXT_copy(veh[1].path, trainer);
-  ASSERT_EQ(IO_acf(0, 1, 1), 1);
-  // Hung from the wing's lower surface, level with its quarter chord.
-  const float z = veh[1].part[8].part_z, y = veh[1].part[8].part_y - 1.5f;
-  for (int w = 0; w < (int)(sizeof kHung / sizeof kHung[0]); w++) {
-    veh_watt_struct& a = veh[1].watt[w];
-    TEXT_copy(a.watt_name, kHung[w].name);
-    a.watt_x = kHung[w].x, a.watt_y = y, a.watt_z = z;
-  }
-  ACF_keep_design(1);
-  TEXT_copy(veh[1].path, armed);
-  TEXT_copy(veh[1].name, armed.substr(armed.find_last_of(":/") + 1));
-  ASSERT_EQ(IO_acf(1, 1, 1), 1);
-  ACF_forget_design(1);
   snprintf(veh[0].path, sizeof veh[0].path, "%s", armed.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", armed.substr(armed.find_last_of(":/") + 1).c_str());
   mnw.Bdisk[1] = mnw.Bdisk[110] = 1;
@@ -86,6 +80,13 @@ void write_prefs(const AppFolder& app) {
 }
 
 namespace sr = scripted_run;
+
+// Local noon at KSBD, which lies near 117.25 W: its solar day runs 7.8
+// hours behind UTC.
+void set_noon() {
+  mnw.locl_time = 12.0f * 3600.0f;
+  mnw.zulu_time = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
+}
 
 constexpr int kPress = 90, kRelease = kPress + 30, kEnd = kPress + 150;
 
@@ -99,9 +100,69 @@ struct Seen {
   int   trail_puffs  = 0;   // of the exhaust colour
   bool  typed        = false;
   int   view         = 0;
-  std::vector<uint8_t> after_press, at_end;
+  std::vector<uint8_t> before_press, after_press, at_end;
 };
 Seen s_seen;
+
+bool is_missile(const uint8_t* p) {
+  const int lo = std::min(p[0], p[2]), hi = std::max(p[0], p[2]);
+  return lo > 40 && p[1] * 2 < lo && hi - lo < hi / 3;
+}
+bool is_canopy(const uint8_t* p) { return p[0] > 100 && p[1] * 3 < p[0] && p[2] * 3 < p[0]; }
+
+int count_px(const std::vector<uint8_t>& px, bool (*is)(const uint8_t*)) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < px.size(); i += 4) n += is(&px[i]);
+  return n;
+}
+
+// The missile's outline in a picture: its pixels' long axis (principal
+// axis) and, cut across that axis in 24 slices, the widest slice against the
+// median one. A bare body is about as wide all along; fins make a few
+// slices several times the body's width.
+struct Outline {
+  int   n = 0;
+  float length = 0, widest = 0, median = 0;
+};
+Outline missile_outline(const std::vector<uint8_t>& px) {
+  Outline           o;
+  std::vector<float> xs, ys;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++)
+      if (is_missile(&px[((size_t)y * W + x) * 4])) xs.push_back((float)x), ys.push_back((float)y);
+  o.n = (int)xs.size();
+  if (o.n < 20) return o;
+  double mx = 0, my = 0, sxx = 0, syy = 0, sxy = 0;
+  for (int i = 0; i < o.n; i++) mx += xs[i], my += ys[i];
+  mx /= o.n, my /= o.n;
+  for (int i = 0; i < o.n; i++) {
+    const double dx = xs[i] - mx, dy = ys[i] - my;
+    sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+  }
+  const double a = 0.5 * std::atan2(2 * sxy, sxx - syy), ux = std::cos(a), uy = std::sin(a);
+  float lo = 1e9f, hi = -1e9f;
+  std::vector<float> along((size_t)o.n), across((size_t)o.n);
+  for (int i = 0; i < o.n; i++) {
+    const double dx = xs[i] - mx, dy = ys[i] - my;
+    along[(size_t)i]  = (float)(dx * ux + dy * uy);
+    across[(size_t)i] = (float)(-dx * uy + dy * ux);
+    lo = std::min(lo, along[(size_t)i]), hi = std::max(hi, along[(size_t)i]);
+  }
+  o.length = hi - lo;
+  constexpr int K = 24;
+  float         mn[K], mxs[K];
+  for (int k = 0; k < K; k++) mn[k] = 1e9f, mxs[k] = -1e9f;
+  for (int i = 0; i < o.n; i++) {
+    const int k = std::clamp((int)((along[(size_t)i] - lo) / (o.length + 1e-3f) * K), 0, K - 1);
+    mn[k] = std::min(mn[k], across[(size_t)i]), mxs[k] = std::max(mxs[k], across[(size_t)i]);
+  }
+  std::vector<float> width;
+  for (int k = 0; k < K; k++)
+    if (mxs[k] >= mn[k]) width.push_back(mxs[k] - mn[k] + 1);
+  std::sort(width.begin(), width.end());
+  o.widest = width.back(), o.median = width[width.size() / 2];
+  return o;
+}
 
 void press_space(bool down) {
   SysInput in;
@@ -122,9 +183,9 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
   sr::s_script = [] {
     const int f = sr::s_frame;
     if (f == 1) make_sure_of_land();
-    if (f == 2) PUFF_test_record(true);
-    if (f == 30) s_seen.typed = press_slot_key(86);  // the orbit view: the aircraft in the middle
-    if (f == kPress - 1) s_seen.view = ren.view_type_act;
+    if (f == 2) PUFF_test_record(true), set_noon();
+    if (f == 30) s_seen.typed = press_slot_key(86);  // the orbit view, close: the aircraft in the middle
+    if (f == kPress - 1) s_seen.view = ren.view_type_act, s_seen.before_press = test_read_frame(W, H);
     if (f == kPress - 1) {
       stg.gun_armed = stg.roc_armed = stg.mis_armed = stg.bom_armed = 1;
       stg.fire_mode                                                 = 3;  // salvo
@@ -174,8 +235,23 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
   EXPECT_GT(s_seen.trail_puffs, 0) << "muzzle and rocket trails";
   EXPECT_TRUE(s_seen.chute_open);
   ASSERT_FALSE(s_seen.after_press.empty());
+  EXPECT_TRUE(test_write_build_png("weapon_program_hung.png", W, H, s_seen.before_press));
   EXPECT_TRUE(test_write_build_png("weapon_program_firing.png", W, H, s_seen.after_press));
   EXPECT_TRUE(test_write_build_png("weapon_program_marks.png", W, H, s_seen.at_end));
+  // The pictures: the missile hangs, then flies on its own with its fins;
+  // the chute bomb's red canopy opens only after the release.
+  const Outline hung = missile_outline(s_seen.before_press), flying = missile_outline(s_seen.after_press);
+  std::printf("missile hung: %d px, %.0f long, widest %.0f, median %.0f\n", hung.n, hung.length, hung.widest, hung.median);
+  std::printf("missile flying: %d px, %.0f long, widest %.0f, median %.0f\n", flying.n, flying.length, flying.widest,
+              flying.median);
+  EXPECT_GT(hung.n, 500) << "the missile under the wing";
+  EXPECT_GT(flying.n, 100) << "the missile in flight";
+  EXPECT_LT(flying.n, hung.n) << "drawn away from the camera once released";
+  EXPECT_GT(flying.length, 4.0f * flying.median) << "a slender body";
+  EXPECT_GE(hung.widest, 2.0f * hung.median) << "its fins";
+  EXPECT_GE(flying.widest, 2.0f * flying.median) << "its fins in flight";
+  EXPECT_EQ(count_px(s_seen.before_press, is_canopy), 0) << "no canopy while the chute bomb hangs";
+  EXPECT_GT(count_px(s_seen.after_press, is_canopy), 5000) << "the open canopy";
 
   // Group 110: the released weapon's speed and distance to the target.
   const DataOutRecording rec = data_out_last_recording(test_read_file(app.file("Data.out")));
