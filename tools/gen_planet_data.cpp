@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -157,7 +158,11 @@ void ils_end(const Runway& w, int end, double ele_ft, const std::string& apt_id,
   double       thr_lat, thr_lon, loc_lat, loc_lon;
   offset(w.lat, w.lon, course + 180.0, half_deg, &thr_lat, &thr_lon);       // threshold
   offset(w.lat, w.lon, course, half_deg + 0.003, &loc_lat, &loc_lon);       // beyond the far end
-  const int   n        = end ? (rwy_number(course)) : rwy_number(w.psi);
+  // The aids carry the landing end's own designator: the runway's number
+  // (which is magnetic, so it need not match the true course: KSBD's 06
+  // lies along 070.4 true), or its reciprocal for the other end.
+  const int   own      = std::atoi(w.num.substr(0, 2).c_str());
+  const int   n        = end ? (own + 17) % 36 + 1 : own;
   const char  side     = end ? opposite(w.num[2]) : w.num[2];
   std::string end_name = designator(n, side);
   if (end_name[2] == 'x') end_name.resize(2);

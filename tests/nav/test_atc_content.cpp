@@ -39,7 +39,30 @@ TEST_F(AtcContent, ApproachAidNamesAreUnique) {
     EXPECT_TRUE(seen.insert(n.nav_name).second) << "'" << n.nav_name << "' repeats an earlier entry's name";
   }
   EXPECT_GT(aids, 1000);
-  EXPECT_EQ(seen.count("KSBD 07 ILS") + seen.count("KSBD 07 GS") + seen.count("KSBD 25 ILS"), 3u);
+  // KSBD's aids carry its runways' own numbers (06/24), not the numbers of
+  // their true courses (070.4 and 250.4 would round to 07 and 25).
+  for (const char* name : {"KSBD 06 ILS", "KSBD 06 GS", "KSBD 24 ILS", "KSBD 24 GS"}) EXPECT_EQ(seen.count(name), 1u) << name;
+  for (const char* name : {"KSBD 07 ILS", "KSBD 25 ILS"}) EXPECT_EQ(seen.count(name), 0u) << name;
+}
+
+// Every aid of an ILS end (localizer, glide slope, markers, DME) carries the
+// same runway designator, and the ends' localizers pair up as reciprocals.
+TEST_F(AtcContent, KsbdIlsAidsNameTheirRunwayEnds) {
+  ASSERT_EQ(IO_nav(0), 1);
+  std::set<std::string> ksbd;
+  for (const vec_nav_struct& n : vec_nav)
+    if (std::string(n.nav_name).rfind("KSBD ", 0) == 0) ksbd.insert(n.nav_name);
+  for (const char* end : {"06", "24"})
+    for (const char* kind : {" ILS", " GS", " OM", " MM", " DME-ILS"})
+      EXPECT_EQ(ksbd.count(std::string("KSBD ") + end + kind), 1u) << end << kind;
+  for (const std::string& name : ksbd)
+    EXPECT_TRUE(name.rfind("KSBD 06 ", 0) == 0 || name.rfind("KSBD 24 ", 0) == 0) << name;
+  // The 06 localizer is the one on 110.95 MHz along the runway's true course.
+  for (const vec_nav_struct& n : vec_nav)
+    if (n.type == 4 && std::string(n.nav_name) == "KSBD 06 ILS") {
+      EXPECT_EQ(n.frq, 11095);
+      EXPECT_NEAR(n.psi_true, 70.4f, 0.01f);
+    }
 }
 
 TEST_F(AtcContent, DemoRegionHasAnUntoweredField) {

@@ -38,10 +38,8 @@
 
 namespace atc_approach_program {
 
-// Runway 06's ILS: the localizer on 110.95 MHz of KSBD ("ISBD"), whose name
-// the planet data generator makes from the course.
-constexpr int FRQ = 11095;
-std::string   AID;
+// Runway 06's ILS, picked from the list by its name as the pilot reads it.
+constexpr char AID[] = "KSBD 06 ILS";
 
 // The frame clock runs 0.08 s a frame, the longest flight-model step, so
 // that the controller's 20 to 40 s between calls take few frames.
@@ -67,7 +65,7 @@ struct Seen {
   int                  list_pos = -1;  // the aid's place in the ILS list
   int                  vector_frame = 0, cleared_frame = 0;
   float                pick_time = 0, vector_time = 0, cleared_time = 0;
-  std::string          vector, cleared;
+  std::string          vector, cleared, command;
   int                  phase = -1, voice = 0;
   double               before = -1, during = -1;
   double               queued_before = 0, queued_after = 0;
@@ -79,10 +77,7 @@ int list_position() {
   int pos = 0;
   for (const vec_nav_struct& n : vec_nav) {
     if (!n.in_reg || n.type != 4) continue;
-    if (n.frq == FRQ && std::strcmp(n.nav_id, "ISBD") == 0) {
-      AID = n.nav_name;
-      return pos;
-    }
+    if (std::strcmp(n.nav_name, AID) == 0) return pos;
     pos++;
   }
   return -1;
@@ -172,6 +167,7 @@ void before_swap() {
   case 3:  // the first vector
     if (stl.verbal_string.find(std::string(" vectors ") + AID) != std::string::npos) {
       s.vector       = stl.verbal_string;
+      s.command      = atc.command_string;
       s.vector_frame = s_frame;
       s.vector_time  = mnw.totl_time;
       s.wait_until   = s_frame + 4;
@@ -231,7 +227,6 @@ protected:
     s_clock = 1000.0;
     s_frame = 0;
     s       = {};
-    AID.clear();
     SYS_test_reset_input();
     EVENT_test_set_clock(clock_now);
     EVENT_test_set_before_swap(before_swap);
@@ -253,6 +248,7 @@ TEST_F(AtcApproachProgram, IlsRequestOnTheFinalIsVectoredThenCleared) {
               s.cleared_frame, s.cleared.c_str());
   ASSERT_GE(s.list_pos, 0) << "KSBD's runway-06 localizer in the list of the region's localizers";
   ASSERT_FALSE(s.vector.empty()) << "no vector after the pick";
+  EXPECT_EQ(s.command, std::string("request ILS") + AID) << "the request the picked row made";
   EXPECT_NE(s.vector.find("heading"), std::string::npos) << s.vector;
   EXPECT_NE(s.vector.find("maintain"), std::string::npos) << s.vector;
   ASSERT_FALSE(s.cleared.empty()) << "not cleared within two calls";
