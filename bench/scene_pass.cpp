@@ -8,14 +8,15 @@
 //   PlotAirplanesOut  plot_airplanes with 9 other aircraft out of view
 //                     (forward view, 10 aircraft, empty weapon slots)
 //   NineSpheres       nine bare SphereInView calls on the same aircraft
-//   WeaponSlotScan    what plot_airplanes reads besides the spheres: the
-//                     first words (type, release, mode) of the 24 weapon
-//                     slots of each of the 10 aircraft, records of 13 kB,
-//                     one cache line and one page each
-// Goal: each at most twice its bare twin. PlotAirplanesOut comes to about
-// NineSpheres plus WeaponSlotScan: the slots must be read every frame
-// (weapons are loaded, fired and released between frames), and 240 reads
-// a page apart cost more than the nine sphere tests.
+//   WeaponSlotScan    the full weapon scan a pass would make without the
+//                     held-slot masks: the first words (type, release, mode)
+//                     of the 24 weapon slots of each of the 10 aircraft,
+//                     records of 13 kB, one cache line and one page each
+// Goal: each at most twice its bare twin. The weapon slots are read every
+// frame (weapons are loaded, fired and released between frames), but only
+// those the loader noted as held (wpn_slots_held): with empty slots
+// PlotAirplanesOut comes to NineSpheres plus ten mask reads, where the full
+// scan of 240 records a page apart costs more than the nine sphere tests.
 // The camera: 1024 x 768 at a 60-degree field of view, near 1 m, culling at
 // 10 km, 300 m up looking 10 degrees down. The airports lie on a 20 x 15
 // grid 8 km apart around the eye, runways 2 km long: most out of view.
@@ -36,6 +37,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "flightmodel/WPN.h"
+#include "flightmodel/hl_inline.h"
 #include "models/SCN_START.h"
 #include "models/pln_plot.h"
 #include "nav/io_apt_nav.h"
@@ -152,6 +154,8 @@ void place_aircraft() {
     veh[p].wpn.assign(VEH_WPN, wpn_struct{});
   }
   veh[0].wpn.assign(VEH_WPN, wpn_struct{});
+  // As the aircraft load does once its weapons are read.
+  for (int p = 0; p < 10; p++) wpn_slots_note(p);
   vec_bro.clear();
 }
 

@@ -1220,6 +1220,7 @@ int load_plane(int p, int is_net) {
     else
       IO_wpn(0, p, i, name, std::string(), 0);
   }
+  wpn_slots_note(p);
 
   // 14.
   acf_initial_loading(p);

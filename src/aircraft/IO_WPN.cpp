@@ -2,8 +2,8 @@
 // attachment's weapon record, converting it to SI about the weapon's centre of gravity, measuring
 // its body, the report of a weapon of the user's aircraft, and writing a record.
 // Runs: main thread, at aircraft load and from the weight-and-weapons screen.
-// Reads: veh[p].path, app_path, wpn_path, con.  Writes: veh[p].wpn[en], old_wpn, rev_inf_bin, ouf,
-// cyc, xer.
+// Reads: veh[p].path, app_path, wpn_path, con.  Writes: veh[p].wpn[en] (and notes aircraft p's held
+// weapon slots after a read), old_wpn, rev_inf_bin, ouf, cyc, xer.
 //
 // Both versions are mapped once and their header checked in place; an 'a' record is copied and its
 // words reversed before the field reader sees it, and its fin airfoil names reversed back.
@@ -26,6 +26,7 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "core/hl_alert.h"
+#include "flightmodel/hl_inline.h"
 
 static_assert(std::endian::native == std::endian::little, "the older record is taken as a block");
 
@@ -386,7 +387,11 @@ static int write_wpn(int p, int en, const std::string& path) {
 int IO_wpn(int IO_type, int p, int en, const std::string& file, std::string path, int use_path) {
   if (!wpn_slot_ok(p, en, "IO_wpn")) return 0;
   static_assert(WPN_VERSION == 800 && WPN_VERSION_OLD == 1, "header versions as text");
-  if (IO_type == 0) return read_wpn(p, en, file, std::move(path), use_path);
+  if (IO_type == 0) {
+    const int read = read_wpn(p, en, file, std::move(path), use_path);
+    wpn_slots_note(p);
+    return read;
+  }
   if (IO_type == 1) return write_wpn(p, en, path);
   return 0;
 }

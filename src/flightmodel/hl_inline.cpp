@@ -1,5 +1,5 @@
 // hl_inline.cpp -- the presence tests of an aircraft's parts and weapons.
-// Runs: main thread. Reads veh, flt.
+// Runs: main thread. Reads veh, flt. Writes the held-slot masks.
 
 #include "flightmodel/hl_inline.h"
 
@@ -7,6 +7,9 @@
 #include "core/hl_types.h"
 #include "flightmodel/FLTUTIL.h"
 #include "core/hl_alert.h"
+
+#include <algorithm>
+#include <array>
 
 constexpr int FAIL_SEPARATION = 416;  // + engine
 constexpr int FAIL_NACELLE    = 339;  // + body slot 77 to 84: the separation ids seen from the nacelles
@@ -79,4 +82,25 @@ int has_this_gear(int p, int g) {
 int wpn_can_exist(int p, int w) {
   if (w < 0 || w > 23) return 0;
   return veh[p].wpn[w].type != 0;
+}
+
+namespace {
+constexpr uint32_t kAllWeaponSlots = (1u << 24) - 1;
+static_assert(VEH_WATT == 24, "one mask bit per attachment");
+std::array<uint32_t, VEH_SLOTS> s_wpn_held = [] {
+  std::array<uint32_t, VEH_SLOTS> a{};
+  a.fill(kAllWeaponSlots);
+  return a;
+}();
+}  // namespace
+
+uint32_t wpn_slots_held(int p) { return p >= 0 && p < VEH_SLOTS ? s_wpn_held[(size_t)p] : 0u; }
+
+void wpn_slots_note(int p) {
+  if (p < 0 || p >= VEH_SLOTS) return;
+  const int n    = std::min((int)veh[p].wpn.size(), VEH_WATT);
+  uint32_t  held = 0;
+  for (int w = 0; w < n; w++)
+    if (veh[p].wpn[(size_t)w].type != 0) held |= 1u << w;
+  s_wpn_held[(size_t)p] = held;
 }

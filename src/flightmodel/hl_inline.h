@@ -1,8 +1,11 @@
 // hl_inline.h -- the presence tests of an aircraft's parts: engines, thrust
 // points, wings, bodies, landing gear and weapons.
-// Runs: main thread. Reads veh, flt; writes nothing. An index outside its
-// range is a fatal alert (source "hl_inline").
+// Runs: main thread. Reads veh, flt; writes only the record of which weapon
+// slots are held (wpn_slots_note). An index outside its range is a fatal
+// alert (source "hl_inline").
 #pragma once
+
+#include <cstdint>
 
 // Engine e (0 to 7) of aircraft p exists: not separated (failure 416 + e)
 // and e < num_engines.
@@ -37,3 +40,12 @@ int has_this_gear(int p, int g);
 // Weapon w of aircraft p can exist: w is an attachment's weapon (0 to 23)
 // and its type is not 0. Any other w gives 0 without reading the record.
 int wpn_can_exist(int p, int w);
+
+// Which weapon slots of aircraft p (0 to 9) may hold a weapon: bit w (0 to
+// 23) is set for every slot whose type is not 0, and maybe for others. The
+// weapon records are a page each, so per-frame passes read only these slots.
+// Until the first note every slot counts as held; p out of range gives 0.
+uint32_t wpn_slots_held(int p);
+// Recounts the held slots of aircraft p from veh[p].wpn. Called wherever a
+// weapon's type is written: the weapon loader and the aircraft load.
+void wpn_slots_note(int p);

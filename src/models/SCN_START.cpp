@@ -18,6 +18,7 @@
 #include "models/SCN_START.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -38,6 +39,7 @@
 #include "core/terrain_query.h"
 #include "flightmodel/FLTUTIL.h"
 #include "flightmodel/WPN.h"
+#include "flightmodel/hl_inline.h"
 #include "flightmodel/wind.h"
 #include "models/SCN_CARS.h"
 #include "models/SCN_PUFFS.h"
@@ -657,16 +659,22 @@ void plot_airplanes() {
   const int n     = std::clamp(TolvPGetNumberPlanesToHandle(stg.num_acf, 0), 0, std::clamp(stg.num_acf, 0, VEH_SLOTS));
   const int last  = n - 1;
 
-  // Each weapon record fills a page of its own: its slots are read once, into
-  // a mask of the visible ones and one of the aiming lines on the rails.
+  // Each weapon record fills a page of its own: only the slots noted as held
+  // are read, once, into a mask of the visible ones and one of the aiming
+  // lines on the rails.
   uint32_t shown[VEH_SLOTS] = {}, aimed[VEH_SLOTS] = {};
-  for (int p = 0; p <= last; p++)
-    for (int w = 0; w < weapon_slots(p); w++) {
+  for (int p = 0; p <= last; p++) {
+    uint32_t held = wpn_slots_held(p);
+    if (held == 0) continue;
+    held &= (1u << weapon_slots(p)) - 1u;
+    for (uint32_t rest = held; rest != 0; rest &= rest - 1) {
+      const int         w  = std::countr_zero(rest);
       const wpn_struct& wp = veh[p].wpn[(size_t)w];
       if (wp.type == 0) continue;
       if (weapon_visible(wp)) shown[p] |= 1u << w;
       if (weapon_on_rails(wp) && (wp.type == 1 || wp.type == 2)) aimed[p] |= 1u << w;
     }
+  }
 
   // 2. Weapons.
   for (int p = first; p <= last; p++)

@@ -285,6 +285,17 @@ TEST_F(Funct, PresenceOfWingsBodiesAndWeapons) {
   EXPECT_EQ(wpn_can_exist(2, 3), 1);
   EXPECT_EQ(wpn_can_exist(2, 4), 0);
   EXPECT_EQ(wpn_can_exist(2, -1), 0);
+  // The held-slot mask: attachments only, recounted on every note.
+  wpn_slots_note(2);
+  EXPECT_EQ(wpn_slots_held(2), 1u << 3);
+  v.wpn[3].type = 0, v.wpn[23].type = 7;
+  wpn_slots_note(2);
+  EXPECT_EQ(wpn_slots_held(2), 1u << 23);
+  EXPECT_EQ(wpn_slots_held(-1), 0u);
+  EXPECT_EQ(wpn_slots_held(VEH_SLOTS), 0u);
+  v.wpn[23].type = 0;
+  v.wpn[3].type  = 2;
+  wpn_slots_note(2);
 
   const struct {
     const char* l1;

@@ -13,6 +13,7 @@
 #include "acf_test_support.h"
 #include "aircraft/IO_WPN.h"
 #include "core/IO_UTILS.h"
+#include "flightmodel/hl_inline.h"
 #include "support/test_support.h"
 #include "wpn_test_support.h"
 
@@ -177,10 +178,13 @@ TEST_F(IoWpn, ReleaseStateAfterEveryRead) {
     EXPECT_EQ(got, 1);
     EXPECT_EQ(veh[2].wpn[1].action_mode, 0) << type;
     EXPECT_EQ(veh[2].wpn[1].free_flyer, (type >= 1 && type <= 4) ? 0 : 1) << type;
+    // The per-frame passes read only the slots noted as held.
+    EXPECT_EQ(wpn_slots_held(2) >> 1 & 1u, veh[2].wpn[1].type != 0 ? 1u : 0u) << type;
   }
   veh[2].wpn[1].action_mode = 5;
   EXPECT_EQ(IO_wpn(0, 2, 1, "Missing.wpn", "", 0), 0);
   EXPECT_EQ(veh[2].wpn[1].type, 0);
+  EXPECT_EQ(wpn_slots_held(2) >> 1 & 1u, 0u);
   EXPECT_EQ(veh[2].wpn[1].action_mode, 0);
   EXPECT_EQ(veh[2].wpn[1].free_flyer, 1);
 }

@@ -31,6 +31,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "flightmodel/WPN.h"
+#include "flightmodel/hl_inline.h"
 #include "models/SCN_START.h"
 #include "models/pln_plot.h"
 #include "nav/io_apt_nav.h"
@@ -799,6 +800,7 @@ TEST_F(SceneGL, WeaponsAndAimingLines) {
         wpn_struct& w = veh[p].wpn[5];
         w.type = c.type, w.free_flyer = c.free_flyer, w.action_mode = c.action_mode;
         w.las_range = 1000;
+        wpn_slots_note(p);
       }
       calls().clear();
       Feedback fb;
@@ -819,6 +821,7 @@ TEST_F(SceneGL, WeaponsAndAimingLines) {
   w              = wpn_struct{};
   w.type         = 1;
   w.las_range    = 1000;
+  wpn_slots_note(0), wpn_slots_note(1);
   flt[1].sin_the = 0.5f, flt[1].cos_the = std::sqrt(0.75f);
   Feedback fb;
   fb.buf.resize(1 << 20);
