@@ -75,6 +75,9 @@ void write_prefs(const AppFolder& app) {
   snprintf(veh[0].path, sizeof veh[0].path, "%s", armed.c_str());
   snprintf(veh[0].name, sizeof veh[0].name, "%s", armed.substr(armed.find_last_of(":/") + 1).c_str());
   mnw.Bdisk[1] = mnw.Bdisk[110] = 1;
+  // The field of view a user's file holds: the pictures look at the world,
+  // which a stored 0 (the zeroed records' value) leaves undrawn.
+  ren.FOV = 45.0f;
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
   test_reset_records();
 }
