@@ -712,6 +712,35 @@ TEST_F(MovingMap, HeadingReadoutDigitsAndHeight) {
     }
 }
 
+TEST_F(MovingMap, AFrameWithLabelsTrafficAndPlanTouchesNoHeap) {
+  apt_lcl_to_wrl[0] = 0, apt_lcl_max = 0;
+  ndb_lcl_to_wrl[0] = 0, ndb_lcl_max = 0;
+  vor_lcl_to_wrl[0] = 2, vor_lcl_max = 0;
+  fix_lcl_to_wrl[0] = 0, fix_lcl_to_wrl[1] = 1, fix_lcl_max = 1;
+  flt[0].dob_lat = 34.0954, flt[0].dob_lon = -117.2345;
+  flt[0].dob_x = -21500, flt[0].dob_z = -10600;
+  plan_test::set_route();
+  stg.num_acf = 3, stg.draw_boats = 1;
+  flt[1].dob_x = flt[0].dob_x + 2000, flt[1].dob_z = flt[0].dob_z - 3000, flt[1].dob_y = 200;
+  flt[2].dob_x = flt[0].dob_x - 900, flt[2].dob_z = flt[0].dob_z - 500, flt[2].dob_y = -20;
+  env.boat_x[0] = (float)flt[0].dob_x, env.boat_z[0] = (float)flt[0].dob_z - 5000;
+  nav.gps_type = 2, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
+  nav.nav_type[0] = 3, nav.EFIS_1_sel[0] = 2;
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  // The recorders' own lists must not grow inside the counted frames.
+  overlays().reserve(1000);
+  seen_calls().reserve(1000);
+  for (int sel : {0, 1, 2}) {
+    nav.map_range_sel = sel;
+    frame(), frame();  // the driver's own one-time work done
+    const int64_t before = test_alloc_count();
+    frame(), frame();
+    EXPECT_EQ(test_alloc_count() - before, 0) << "range " << sel;
+  }
+  nav.map_range_sel = 0;
+  EXPECT_GT(draw().glyph_count(), 10) << "labels were drawn";
+}
+
 // ---------------------------------------------------------------------------
 // Variants and hostile values
 // ---------------------------------------------------------------------------
