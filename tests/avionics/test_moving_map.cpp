@@ -16,6 +16,18 @@
 #include "panel/panel_test_support.h"
 #include "render/0_plot_utils.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MOVING_MAP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MOVING_MAP_ASAN 1
+#endif
+#if MOVING_MAP_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace moving_map {
 
 constexpr int   SLOT = 4;
@@ -153,6 +165,9 @@ int   s_type = 219;
 class MovingMap : public PanelGL {
 protected:
   void SetUp() override {
+#if MOVING_MAP_ASAN
+    __lsan_disable();  // the software renderer keeps its feedback store
+#endif
     PanelGL::SetUp();
     if (HasFatalFailure()) return;
     plan_test::load_route_database();
@@ -179,6 +194,7 @@ protected:
     apt_lcl_max = ndb_lcl_max = vor_lcl_max = fix_lcl_max = -1;
     for (int t = 219; t <= 224; ++t) cus_dat_1[t] = cus_dat_2[t] = cus_dat_3[t] = cus_dat_4[t] = 0.0f;
     MAP_test_set_tcas_latch(0);
+    ren.ins_brt = 1.0f;  // the map's lit colour: full instrument brightness
     s_size = 1.0f, s_type = 219;
     overlays().clear();
     PANEL_test_overlay_bind(note_overlay);
@@ -189,6 +205,9 @@ protected:
     apt_lcl_max = ndb_lcl_max = vor_lcl_max = fix_lcl_max = -1;
     plan_test::clear_database();
     PanelGL::TearDown();
+#if MOVING_MAP_ASAN
+    __lsan_enable();
+#endif
   }
   // One map frame of type s_type at scale s_size, the mouse far away.
   static void frame() {
@@ -739,6 +758,117 @@ TEST_F(MovingMap, AFrameWithLabelsTrafficAndPlanTouchesNoHeap) {
   }
   nav.map_range_sel = 0;
   EXPECT_GT(draw().glyph_count(), 10) << "labels were drawn";
+}
+
+// ---------------------------------------------------------------------------
+// Pixels
+// ---------------------------------------------------------------------------
+
+// Layer 2 with its atlas colour-coded and everything else clear: the VOR
+// cell red, the label glyph column green, the readout columns blue. The
+// other layers clear, so only the map's own quads show.
+void load_coded_layers() {
+  auto clear = [](int slot, int w, int h) {
+    scratch_dx = w, scratch_dy = h;
+    std::memset(scratch_array, 0, 512 * 512 * 4);  // the padded rows too
+    tman.load_texture(1, -100, slot, 1 | 8 | 32, "scratch_array-clear-" + std::to_string(slot));
+  };
+  clear(647 + SLOT, 384, 128);
+  clear(947 + SLOT, 256, 128);
+  clear(1547 + SLOT, 512, 96);
+  scratch_dx = scratch_dy = 512;
+  std::memset(scratch_array, 0, 512 * 512 * 4);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) {
+      uint8_t* p = scratch_array + ((size_t)y * 512 + x) * 4;
+      if (x >= 408 && x < 424 && y >= 240 && y < 256) p[0] = 255, p[3] = 255;
+      else if (x >= 456 && x < 462 && y >= 4 && y < 212) p[1] = 255, p[3] = 255;  // glyphs but the blank
+      else if (x >= 458 && x < 494 && y >= 226 && y < 286) p[2] = 255, p[3] = 255;
+    }
+  tman.load_texture(1, -100, 1247 + SLOT, 1 | 8 | 32, "scratch_array-coded-atlas");
+}
+
+// The box of the pixels whose colour has channel 'ch' full and the others
+// dark, within rows y0..y1 of the frame (window rows from the bottom).
+struct Box {
+  int x0 = 99999, y0 = 99999, x1 = -1, y1 = -1, n = 0;
+  float cx() const { return (x0 + x1 + 1) / 2.0f; }
+  float cy() const { return (y0 + y1 + 1) / 2.0f; }
+};
+Box box_of(const std::vector<uint8_t>& px, int ch, int y0 = 0, int y1 = 767) {
+  Box b;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      if (p[ch] < 200 || p[(ch + 1) % 3] > 60 || p[(ch + 2) % 3] > 60) continue;
+      b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y), b.n++;
+    }
+  return b;
+}
+
+TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
+  load_coded_layers();
+  one_vor_north(10.0f);  // clear of the readout at the top
+  nav.map_range_sel = 2;
+  const struct {
+    int   mode;
+    float psi, v_msc, trk;
+    float x, y;  // where the VOR lands, pixels from the map centre
+  } cases[] = {
+      {0, 0, 0, 0, 0, 16},      // heading up
+      {0, 90, 0, 0, -16, 0},    // heading east: north lies to the left
+      {2, 0, 50, 270, 16, 0},   // track west: north to the right
+      {4, 90, 0, 0, 0, 16},     // north up
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " psi " << c.psi);
+    nav.map_mode = c.mode, flt[0].psi = c.psi, flt[0].V_msc = c.v_msc, flt[0].h_path = c.trk;
+    glClear(GL_COLOR_BUFFER_BIT);
+    overlays().clear();
+    frame();
+    const auto px = test_read_frame(1024, 768);
+    if (c.mode == 0 && c.psi == 0) test_write_build_png("moving_map_coded.png", 1024, 768, px);
+    const Box red = box_of(px, 0);
+    ASSERT_GT(red.n, 200);
+    EXPECT_NEAR(red.cx(), CX + c.x, 1.0f);
+    EXPECT_NEAR(red.cy(), MY + c.y, 1.0f);
+    EXPECT_EQ(red.x1 - red.x0, 15);
+    // The label "MQX": three green glyphs of 4 x 6 from 6 pixels left of
+    // the symbol's centre, 11 below it.
+    const Box green = box_of(px, 1, (int)(red.cy() - 12), (int)(red.cy() - 4));
+    EXPECT_NEAR(green.x0, red.cx() - 6, 1.0f);
+    EXPECT_NEAR(green.x1 + 1, red.cx() + 6, 1.0f);
+    EXPECT_EQ(green.y1 - green.y0, 5);
+    // Nothing red or green outside the window.
+    for (const Box& b : {red, green}) {
+      EXPECT_GE(b.x0, CX - 64);
+      EXPECT_LE(b.x1, CX + 64);
+      EXPECT_GE(b.y0, MY - 64);
+      EXPECT_LE(b.y1, MY + 64);
+    }
+    // The readout: three blue digits, 6 x 12, from 9 left of the centre.
+    const Box blue = box_of(px, 2);
+    if (c.mode == 4) {
+      EXPECT_EQ(blue.n, 0);
+    } else {
+      EXPECT_EQ(blue.x0, CX - 9);
+      EXPECT_EQ(blue.x1 + 1, CX + 9);
+      EXPECT_EQ(blue.y1 - blue.y0 + 1, 12);
+    }
+  }
+  // A VOR beyond the top edge: no red at all; one on it: cut at the edge.
+  one_vor_north(45.0f);
+  nav.map_mode = 0, flt[0].psi = 0;
+  glClear(GL_COLOR_BUFFER_BIT);
+  frame();
+  EXPECT_EQ(box_of(test_read_frame(1024, 768), 0).n, 0);
+  vec_nav[2].lat = 34.0f, vec_nav[2].lon = -117.0f;
+  flt[0].dob_z = 40.0 * con.nmtomtrs;
+  glClear(GL_COLOR_BUFFER_BIT);
+  frame();
+  const Box edge = box_of(test_read_frame(1024, 768), 0);
+  EXPECT_EQ(edge.y1 + 1, MY + 64) << "the window cuts the symbol's upper half";
+  EXPECT_EQ(edge.y0, MY + 64 - 8);
 }
 
 // ---------------------------------------------------------------------------
