@@ -92,7 +92,7 @@ void HS_plot_str(float x, float y, const char* text, float style) {
 }
 
 // The text of a traffic label: hundreds of feet, truncated toward zero.
-static void traffic_label(int dh_ft, char* out) { int_to_str((int)((float)dh_ft * 0.01f), out, 0, 0); }
+static void traffic_label(int dh_ft, char* out) { int_to_str((int)((double)dh_ft * 0.01), out, 0, 0); }
 
 static void bad_kind(int line) {
   const bool known = ins_type >= 0 && ins_type < INS_TYPE_COUNT;

@@ -561,6 +561,7 @@ TEST_F(MovingMap, TrafficKindsLabelsAndAlert) {
   } cases[] = {
       {3, 500.5f, 0, "5"}, {3, 499, 1, "4"}, {3, 0, 3, "0"},   {5, 0, 2, "0"},
       {3, 250, 1, "2"},    {3, -151, 3, "-1"}, {3, -40, 3, "0"}, {3, -600, 2, "-6"},
+      {3, 2900.4f, 0, "29"},
   };
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.nm << " nm " << c.ft << " ft");
