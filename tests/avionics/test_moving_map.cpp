@@ -11,6 +11,7 @@
 
 #include "avionics/p_map.h"
 #include "avionics/plan_test_support.h"
+#include "devices/sound_test_support.h"
 #include "devices/sound.h"
 #include "devices/sound_local.h"
 #include "panel/panel_test_support.h"
@@ -633,6 +634,29 @@ TEST_F(MovingMap, HostileTrafficAndShips) {
   nav.EFIS_tcas = 1;
   s_type = 226;
   EXPECT_EQ(draw().symbols(0, 7).size(), 0u);
+}
+
+TEST_F(MovingMap, TheAlertIsHeardOnTheLoopbackDevice) {
+  TestTempDir dir;
+  set_resource_paths(dir.path().c_str());
+  mnw.top_win = 0, mnw.paused = 0, mnw.headset_on = 0, mnw.vol_rat = 1.0f;
+  SOUND_test_use_loopback(snd_test::MIX);
+  mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
+  ASSERT_EQ(mnw.sound_avail, 1);
+  dir.write("Resources/sounds/systems/tcas.wav", snd_test::wav(snd_test::sine_pcm(600, 1.0, 0.5, 1, 16)));
+  soun.SOUND_fill_buffer(71, "systems:", "tcas.wav");
+  EXPECT_LT(snd_test::rms(snd_test::render(0.2), 0), 1e-4) << "silent before";
+  stg.num_acf = 2;
+  flt[1].dob_z = -0.5 * con.nmtomtrs, flt[1].dob_y = 80 / con.mtrstoft;
+  SOUND_test_record(true);
+  draw();
+  draw();
+  EXPECT_EQ(SOUND_test_calls().size(), 1u);
+  EXPECT_GT(snd_test::rms(snd_test::render(0.3), 0), 0.01) << "the alert plays";
+  soun.SOUND_stop();
+  soun.SOUND_close();
+  SOUND_test_use_loopback(0);
+  mnw.sound_avail = mnw.sound_on = 0;
 }
 
 // ---------------------------------------------------------------------------
