@@ -4,6 +4,7 @@
 // Runs: main thread.
 #pragma once
 
+#include "avionics/p_map.h"
 #include "avionics/p_radios.h"
 
 // Draws the head-up display element of panel slot 'slot'; the least form

@@ -5,6 +5,7 @@
 
 #include "panel/hl_least_panel.h"
 
+#include "avionics/p_map.h"
 #include "core/hl_types.h"
 #include "panel/p_eng_asi.h"
 #include "panel/p_standard_8.h"
@@ -34,14 +35,16 @@ void update_clock() { least("update_clock"); }
 void update_timer() { least("update_timer"); }
 void update_HM_chrono() { least("update_HM_chrono"); }
 void update_430(int unit) { least("update_430", unit); }
-void update_EFIS_mode() { least("update_EFIS_mode"); }
-void update_EFIS_map() { least("update_EFIS_map"); }
 void HITS_render() { least("HITS_render"); }
 void update_orb_prim() { least("update_orb_prim"); }
 void update_orb_horz() { least("update_orb_horz"); }
 void update_orb_vert() { least("update_orb_vert"); }
 void update_avidyne_PFD() { least("update_avidyne_PFD"); }
-void update_avidyne_MFD() { least("update_avidyne_MFD"); }
+void update_avidyne_MFD() {
+  least("update_avidyne_MFD");
+  // The display's own pages are not built; its map is the moving map's.
+  if (ins_avio) update_EFIS_map();
+}
 void update_EFIS_element() {
   least("update_EFIS_element");
   switch (ins_type) {

@@ -34,8 +34,6 @@ void update_clock();
 void update_timer();
 void update_HM_chrono();
 void update_430(int unit);
-void update_EFIS_mode();
-void update_EFIS_map();
 void HITS_render();
 void update_orb_prim();
 void update_orb_horz();

@@ -86,10 +86,13 @@ public:
   void cloud_reset_geo();
   // The weather radar picture (slot 351) from the grid.
   void radar_update();
-  // Draws the radar picture of the grid, whose corners project to (ax, ay)
-  // and (bx, by), into the screen rectangle x1 .. x2, y1 .. y2.
-  void radar_plot(float x1, float ax, float y1, float ay, float x2, float bx, float y2, float by, int colour,
-                  float alpha, int flag);
+  // The weather-radar picture of the field, cut to the rectangle (x_lft,
+  // y_bot) .. (x_rgt, y_top) relative to the window origin, the field's
+  // origin at (x_org, y_org) and its far corner at (x_far, y_far), tinted by
+  // palette colour 'col' at 'alpha', turned by -rot_deg about the origin.
+  // The least form draws nothing.
+  void radar_plot(float x_lft, float x_org, float y_bot, float y_org, float x_rgt, float x_far, float y_top, float y_far,
+                  int32_t col, float alpha, float rot_deg);
   // The seven flat-layer images of weather seed 'seed' (0..255), slots
   // 296..302.
   void load_layer_images(int seed);

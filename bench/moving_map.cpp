@@ -1,0 +1,208 @@
+// One frame of the moving map over a full region (300 airports, VORs and
+// NDBs, 1,200 fixes, 9 traffic aircraft, 2 ships, a 100-entry plan, every
+// layer on, labels at 20 nm) against a plain loop doing the same work by
+// hand: the same flat projection and turn of every point, then the quads
+// and lines the map drew (captured once through OpenGL's feedback mode)
+// replayed in one batch. Each run ends in glFinish. Goal: the map at most 2
+// times the plain loop. Run with SDL_VIDEODRIVER=offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include "offscreen_gl.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "avionics/p_map.h"
+#include "core/0_math_utils.h"
+#include "core/hl_gl.h"
+#include "core/hl_types.h"
+#include "nav/io_apt_nav.h"
+#include "panel/p_tapes.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/hl_mnw.h"
+#include "shell/texman.h"
+
+namespace {
+
+constexpr int W = 1024, H = 768, SLOT = 3;
+
+struct Pt {
+  float lat, lon;
+};
+std::vector<Pt> g_points;  // every database point the map projects
+
+// A point spread over +-1 degree around the region's centre (34, -117).
+Pt spread(int i, int n) {
+  const float a = 6.2831853f * (float)i / (float)n * 7.0f, r = 0.05f + 0.95f * (float)(i % 97) / 97.0f;
+  return {34.0f + r * std::sin(a), -117.0f + r * std::cos(a)};
+}
+
+class MapWindow : public BenchWindow {
+public:
+  MapWindow() : BenchWindow(W, H) {
+    OGL_probe_capabilities();
+    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
+    set_pix_specs(0);
+    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
+    ren.current_alpha = 1.0f;
+    mnw.menu_up       = -1;
+    mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    clear_acf(0);
+    env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -118.5f;
+    con.planet_rad = 6378145.0f, con.planet_deg_mtrs = 111120.0f;
+    flt[0].dob_lat = 34.0, flt[0].dob_lon = -117.0, flt[0].psi = 20.0f;
+    vec_apt.clear(), vec_nav.clear(), vec_fix.clear(), g_points.clear();
+    char id[8];
+    for (int i = 0; i < 300; ++i) {
+      vec_apt_struct a{};
+      std::snprintf(id, sizeof id, "K%03d", i);
+      std::memcpy(a.apt_id, id, 5);
+      a.apt_type = 1;
+      vec_rwy_struct r{};
+      const Pt p = spread(i, 300);
+      r.lat = p.lat, r.lon = p.lon;
+      a.rwy.push_back(r);
+      vec_apt.push_back(a);
+      apt_lcl_to_wrl[i] = i;
+      g_points.push_back(p);
+    }
+    for (int i = 0; i < 600; ++i) {
+      vec_nav_struct n{};
+      n.type = i < 300 ? 3 : 2;
+      const Pt p = spread(i + 17, 600);
+      n.lat = p.lat, n.lon = p.lon;
+      std::snprintf(n.nav_id, sizeof n.nav_id, "%c%03d", i < 300 ? 'V' : 'N', i % 300);
+      vec_nav.push_back(n);
+      (i < 300 ? vor_lcl_to_wrl[i] : ndb_lcl_to_wrl[i - 300]) = i;
+      g_points.push_back(p);
+    }
+    for (int i = 0; i < 1200; ++i) {
+      vec_fix_struct f{};
+      const Pt p = spread(i + 5, 1200);
+      f.lat = p.lat, f.lon = p.lon;
+      std::snprintf(f.fix_name, sizeof f.fix_name, "F%04d", i);
+      vec_fix.push_back(f);
+      fix_lcl_to_wrl[i] = i;
+      g_points.push_back(p);
+    }
+    apt_lcl_max = vor_lcl_max = ndb_lcl_max = 299, fix_lcl_max = 1199;
+    stg.num_acf = 10, stg.draw_boats = 1;
+    for (int i = 1; i < 10; ++i) flt[i].dob_x = 3000.0 * i, flt[i].dob_z = -2000.0 * i, flt[i].dob_y = 100.0 * i;
+    env.boat_x[0] = 500, env.boat_z[0] = -9000, env.boat_x[1] = -4000, env.boat_z[1] = -20000;
+    for (int i = 0; i < FMS_ENTRIES; ++i) {
+      const Pt p     = spread(i * 3, 300);
+      nav.fms_lat[i] = p.lat, nav.fms_lon[i] = p.lon;
+    }
+    nav.fms_next_index = 0;
+    nav.map_mode = 0, nav.map_mode_is_HSI = 0, nav.map_range_sel = 1;
+    nav.EFIS_wxr = nav.EFIS_tcas = nav.EFIS_apt = nav.EFIS_fix = nav.EFIS_vor = nav.EFIS_ndb = 1;
+    for (int L = 0; L < 4; ++L) load(647 + 300 * L + SLOT, L == 2 ? 512 : 384, L == 2 ? 512 : 128);
+  }
+  static void context() {
+    ins_index = SLOT, ins_type = 219, ins_size = 1.0f, ins_avio = 1, ins_copi01 = 0;
+    ins_over_0_start = 647, ins_over_1_start = 947, ins_over_2_start = 1247, ins_over_3_start = 1547;
+    for (int L = 0; L < 4; ++L) {
+      const int ref = 647 + 300 * L + SLOT;
+      tex_dx_vis[L] = tman.tex_dx_vis(ref), tex_dy_vis[L] = tman.tex_dy_vis(ref);
+      tex_dx_tot[L] = tman.tex_dx_tot(ref), tex_dy_tot[L] = tman.tex_dy_tot(ref);
+    }
+    mnw.win_x = 512.0f, mnw.win_y = 384.0f;
+    mnw.mx = mnw.my = -1000.0f;
+  }
+
+private:
+  static void load(int slot, int w, int h) {
+    scratch_dx = w;
+    scratch_dy = h;
+    for (int i = 0; i < w * h * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
+    tman.load_texture(1, -100, slot, 1, "scratch_array-map-" + std::to_string(slot));
+  }
+};
+
+struct Vertex {
+  float x, y, s, t;
+};
+struct Prim {
+  int    count;  // 2 a line, 3 or 4 a polygon
+  Vertex v[4];
+};
+
+std::vector<Prim> capture() {
+  std::vector<GLfloat> buf(1 << 21);
+  std::vector<Prim>    out;
+  glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
+  glRenderMode(GL_FEEDBACK);
+  MapWindow::context();
+  update_EFIS_map();
+  const int n = glRenderMode(GL_RENDER);
+  for (int i = 0; i < n;) {
+    const int token = (int)buf[i++];
+    if (token == GL_PASS_THROUGH_TOKEN) {
+      i++;
+      continue;
+    }
+    const int k = token == GL_POLYGON_TOKEN ? (int)buf[i++] : (token == GL_POINT_TOKEN ? 1 : 2);
+    Prim      p{k < 4 ? k : 4, {}};
+    for (int j = 0; j < k; ++j, i += 11)
+      if (j < 4) p.v[j] = {buf[i], buf[i + 1], buf[i + 7], buf[i + 8]};
+    out.push_back(p);
+  }
+  return out;
+}
+
+void BM_MovingMap(benchmark::State& state) {
+  MapWindow win;
+  if (!win.ok()) {
+    state.SkipWithError("no offscreen window");
+    return;
+  }
+  const bool              plain = state.range(0) == 0;
+  const std::vector<Prim> prims = plain ? capture() : std::vector<Prim>{};
+  const float             lat0 = 34.0f, lon0 = -117.0f, k = 64.0f / (20.0f * 1852.0f), H = 20.0f;
+  volatile float          sink = 0;
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (plain) {
+      // The same projection of every point, turned by -H and scaled.
+      float acc = 0;
+      for (const Pt& p : g_points) {
+        const float x = (float)((double)(p.lon - lon0) * con.planet_deg_mtrs * std::cos((double)p.lat * con.degtorad));
+        const float z = (float)((double)(lat0 - p.lat) * con.planet_deg_mtrs);
+        acc += rx3d(x, z, -H) * k - rz3d(x, z, -H) * k;
+      }
+      sink = acc;
+      OGL_setstate(1, 1, 3, 5, 9, 11);
+      tman.bind_ref(1247 + SLOT, 0, 0);
+      OGL_setcolorINDEX(43, 1.0f);
+      glBegin(GL_TRIANGLES);
+      for (const Prim& p : prims)
+        if (p.count == 3)
+          for (int j = 0; j < 3; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
+      glEnd();
+      glBegin(GL_QUADS);
+      for (const Prim& p : prims)
+        if (p.count == 4)
+          for (int j = 0; j < 4; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
+      glEnd();
+      glBegin(GL_LINES);
+      for (const Prim& p : prims)
+        if (p.count == 2)
+          for (int j = 0; j < 2; ++j) glVertex2f(p.v[j].x, p.v[j].y);
+      glEnd();
+    } else {
+      MapWindow::context();
+      update_EFIS_map();
+    }
+    glFinish();
+  }
+  (void)sink;
+  if (plain) state.counters["primitives"] = (double)prims.size();
+  state.SetLabel(plain ? "plain loop" : "moving map");
+}
+BENCHMARK(BM_MovingMap)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
