@@ -5,8 +5,15 @@
 // One state per test program: a test that runs the program calls
 // scripted_run::reset() first and binds scripted_run::clock and
 // scripted_run::before_swap through EVENT_test_set_clock and
-// EVENT_test_set_before_swap.
+// EVENT_test_set_before_swap; ScriptedProgramTest does that for a fixture.
 #pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/sys_test_seams.h"
+#include "shell/EVENT.h"
+#include "shell/shell_test_support.h"
+#include "support/test_support.h"
 
 namespace scripted_run {
 
@@ -29,5 +36,24 @@ inline void   reset() {
   s_frame  = 0;
   s_script = nullptr;
 }
+
+// A fixture of whole-program runs in a fresh app folder under the script:
+// the script's state reset and its clock and hook bound, unbound after.
+class ScriptedProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    reset();
+    SYS_test_reset_input();
+    EVENT_test_set_clock(clock);
+    EVENT_test_set_before_swap(before_swap);
+  }
+  void TearDown() override {
+    EVENT_test_set_clock(nullptr);
+    EVENT_test_set_before_swap(nullptr);
+    s_script = nullptr;
+  }
+  AppFolder app_;
+};
 
 }  // namespace scripted_run

@@ -129,22 +129,7 @@ void script() {
   if (r.at_200 || sr::seconds() > 400.0) close_window();
 }
 
-class AutopilotRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    sr::reset();
-    SYS_test_reset_input();
-    EVENT_test_set_clock(sr::clock);
-    EVENT_test_set_before_swap(sr::before_swap);
-  }
-  void TearDown() override {
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
-    sr::s_script = nullptr;
-  }
-  AppFolder app_;
-};
+class AutopilotRun : public sr::ScriptedProgramTest {};
 
 // The recording before the last one of a "Data.out" text: the text cut at
 // the last recording's opening empty line.

@@ -104,22 +104,7 @@ void expect_first_flight(const DataOutRecording& rec) {
   }
 }
 
-class FirstFlight : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    sr::reset();
-    SYS_test_reset_input();
-    EVENT_test_set_clock(sr::clock);
-    EVENT_test_set_before_swap(sr::before_swap);
-  }
-  void TearDown() override {
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
-    sr::s_script = nullptr;
-  }
-  AppFolder app_;
-};
+class FirstFlight : public sr::ScriptedProgramTest {};
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
 // 160 kn, climb.
