@@ -20,36 +20,17 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
+#include "shell/scripted_run.h"
 #include "support/data_out_reader.h"
 
 namespace gps_program {
 
-const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 const int  GROUPS[]    = {1, 96, 99};  // times, the GPS destination, switches
 
-void write_prefs(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  const std::string acf = stg.acf_path_tow;  // the light trainer
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : GROUPS) mnw.Bdisk[g] = 1;
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
-}
+// The light trainer, with the data file's groups.
+void write_prefs(const AppFolder& app) { write_main_prefs(app, true, GROUPS, std::size(GROUPS)); }
 
-double s_clock = 1000.0;
-int    s_frame = 0;
-void (*s_script)() = nullptr;
-double clock_now() { return s_clock; }
-void   swap_hook() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 // Ctrl with a letter key, as a user types a GPS command.
 void ctrl_key(int vk) {
@@ -67,21 +48,12 @@ struct Seen {
   int after_fix_type = 0, after_apt_type = 0, apt_index = -99, after_step_index = -99, after_cycle_type = 0;
 } s_seen;
 
-class GpsProgram : public ::testing::Test {
+class GpsProgram : public sr::ScriptedProgramTest {
 protected:
   void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock = 1000.0, s_frame = 0, s_script = nullptr, s_seen = {};
-    SYS_test_reset_input();
-    EVENT_test_set_clock(clock_now);
-    EVENT_test_set_before_swap(swap_hook);
+    sr::ScriptedProgramTest::SetUp();
+    s_seen = {};
   }
-  void TearDown() override {
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
-  }
-  AppFolder app_;
 };
 
 // FIX (Ctrl+G), APT (Ctrl+P), select down (Ctrl+H: the next airport), the
@@ -89,8 +61,8 @@ protected:
 // the data file shows every state in a few rows.
 TEST_F(GpsProgram, KeysChangeTheDestinationInTheDataFile) {
   write_prefs(app_);
-  s_script = [] {
-    const int f = s_frame;
+  sr::s_script = [] {
+    const int f = sr::s_frame;
     if (f == 1) make_sure_of_land();
     if (f == 30) {
       s_seen.avionics  = ins_avio;

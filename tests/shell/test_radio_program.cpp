@@ -25,39 +25,20 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
+#include "shell/scripted_run.h"
 #include "support/data_out_reader.h"
 
 namespace radio_program {
 
-const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 // Times, COM and NAV frequencies, transponder, switches.
 const int GROUPS[] = {1, 90, 91, 97, 99};
 // The trainer's panel slots of the NAV/COM 1 head and the transponder.
 constexpr int SLOT_NAVCOM1 = 32, SLOT_XPNDR = 36;
 
-void write_prefs(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  const std::string acf = stg.acf_path_tow;  // the light trainer
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : GROUPS) mnw.Bdisk[g] = 1;
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
-}
+// The light trainer, with the data file's groups.
+void write_prefs(const AppFolder& app) { write_main_prefs(app, true, GROUPS, std::size(GROUPS)); }
 
-double s_clock = 1000.0;
-int    s_frame = 0;
-void (*s_script)() = nullptr;
-double clock_now() { return s_clock; }
-void   swap_hook() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+namespace sr = scripted_run;
 
 // Window events at instrument point (x, y) of panel slot 'slot' as the
 // panel pass places it (the slot centre plus the point at the slot's
@@ -97,21 +78,12 @@ struct Seen {
   int ident_key = 0, nav_key = 0;  // the keys file's keys of ident and NAV1 MHz up
 } s_seen;
 
-class RadioProgram : public ::testing::Test {
+class RadioProgram : public sr::ScriptedProgramTest {
 protected:
   void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    s_clock = 1000.0, s_frame = 0, s_script = nullptr, s_seen = {};
-    SYS_test_reset_input();
-    EVENT_test_set_clock(clock_now);
-    EVENT_test_set_before_swap(swap_hook);
+    sr::ScriptedProgramTest::SetUp();
+    s_seen = {};
   }
-  void TearDown() override {
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
-  }
-  AppFolder app_;
 };
 
 // The trainer's plain NAV/COM 1 head has its COM knob pair at (-30, -14);
@@ -119,8 +91,8 @@ protected:
 // (32, -11). Each click: a press one frame, the release a few frames later.
 TEST_F(RadioProgram, PanelClicksAndKeysChangeTheRadiosInTheDataFile) {
   write_prefs(app_);
-  s_script = [] {
-    const int f = s_frame;
+  sr::s_script = [] {
+    const int f = sr::s_frame;
     if (f == 1) make_sure_of_land();
     if (f == 60) {
       s_seen.com_start      = nav.Cfreq[0];
