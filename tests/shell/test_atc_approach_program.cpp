@@ -47,19 +47,6 @@ double s_clock = 1000.0;
 int    s_frame = 0;
 double clock_now() { return s_clock; }
 
-// Mean brightness (0..255) of the canvas block x0..x1, y0..y1 (y up).
-double brightness(const std::vector<uint8_t>& px, int x0, int x1, int y0, int y1) {
-  double sum = 0;
-  int    n   = 0;
-  for (int y = y0; y <= y1; y++)
-    for (int x = x0; x <= x1; x++) {
-      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
-      sum += (p[0] + p[1] + p[2]) / 3.0;
-      n++;
-    }
-  return sum / n;
-}
-
 struct Seen {
   int                  state = 0, wait_until = 0;
   int                  list_pos = -1;  // the aid's place in the ILS list
@@ -141,7 +128,7 @@ void before_swap() {
       init_flt_0(1200, 0);
     }
     if (s_frame == 90) {
-      s.before        = brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
+      s.before        = test_mean_brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
       s.voice         = mnw.voice_avail;
       mnw.voice_on    = mnw.voice_avail;  // the speech setting on, where a voice opened
       s.queued_before = SYS_test_speech_queued_sec();
@@ -180,7 +167,7 @@ void before_swap() {
   case 4:  // its picture
     if (s_frame >= s.wait_until) {
       s.shot1  = test_read_frame(1024, 768);
-      s.during = brightness(s.shot1, 960, 1010, 685, 725);
+      s.during = test_mean_brightness(s.shot1, 960, 1010, 685, 725);
       if (s.voice) {
         const bool ok = SYS_test_speech_wait_synthesized(10000);
         s.queued_after = SYS_test_speech_queued_sec();

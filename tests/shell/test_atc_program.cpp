@@ -43,20 +43,6 @@ void   before_swap() {
   if (s_script) s_script();
 }
 
-// Mean brightness (0..255) of the canvas block x0..x1, y0..y1 (y up) of a
-// 1024 x 768 frame.
-double brightness(const std::vector<uint8_t>& px, int x0, int x1, int y0, int y1) {
-  double sum = 0;
-  int    n   = 0;
-  for (int y = y0; y <= y1; y++)
-    for (int x = x0; x <= x1; x++) {
-      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
-      sum += (p[0] + p[1] + p[2]) / 3.0;
-      n++;
-    }
-  return sum / n;
-}
-
 struct Seen {
   int         pick_frame = 0;
   std::string reply;
@@ -94,7 +80,7 @@ TEST_F(AtcProgram, ReturnDownElevenReturnGetsTheControllersReply) {
   s_script = [] {
     if (s_frame == 1) make_sure_of_land();
     if (s_frame == 100) {
-      s_seen.before        = brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
+      s_seen.before        = test_mean_brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
       s_seen.voice         = mnw.voice_avail;
       s_seen.queued_before = SYS_test_speech_queued_sec();
       press_key(VK_RETURN);
@@ -108,14 +94,14 @@ TEST_F(AtcProgram, ReturnDownElevenReturnGetsTheControllersReply) {
       s_seen.real_at_pick = mnw.real_time;
     }
     if (s_frame == 140) {
-      s_seen.during = brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
+      s_seen.during = test_mean_brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
       if (s_seen.voice) {
         SYS_test_speech_wait_synthesized(10000);
         s_seen.queued_after = SYS_test_speech_queued_sec();
       }
     }
     if (s_seen.pick_frame && s_seen.after < 0 && mnw.real_time > s_seen.timeout + 1.0f) {
-      s_seen.after = brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
+      s_seen.after = test_mean_brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
       close_window();
     }
     if (s_frame > 3000) close_window();

@@ -28,6 +28,20 @@ inline std::vector<uint8_t> test_read_frame(int w, int h) {
 
 // Writes w x h RGBA pixels read back from the frame (rows bottom first) as a
 // PNG at 'path', top row first; false when the file cannot be written.
+// Mean brightness (0..255) of the block x0..x1, y0..y1 (y up) of a frame
+// read with test_read_frame, 'w' pixels wide.
+inline double test_mean_brightness(const std::vector<uint8_t>& px, int x0, int x1, int y0, int y1, int w = 1024) {
+  double sum = 0;
+  int    n   = 0;
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++) {
+      const uint8_t* p = &px[((size_t)y * w + x) * 4];
+      sum += (p[0] + p[1] + p[2]) / 3.0;
+      n++;
+    }
+  return n ? sum / n : 0.0;
+}
+
 inline bool test_write_png(const std::string& path, int w, int h, const uint8_t* rgba) {
   png_image img;
   std::memset(&img, 0, sizeof img);
