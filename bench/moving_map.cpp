@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "feedback_prims.h"
 #include "offscreen_gl.h"
 
 #include <cmath>
@@ -123,34 +124,12 @@ private:
   }
 };
 
-struct Vertex {
-  float x, y, s, t;
-};
-struct Prim {
-  int    count;  // 2 a line, 3 or 4 a polygon
-  Vertex v[4];
-};
-
-std::vector<Prim> capture() {
-  std::vector<GLfloat> buf(1 << 21);
-  std::vector<Prim>    out;
-  glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
-  glRenderMode(GL_FEEDBACK);
-  MapWindow::context();
-  update_EFIS_map();
-  const int n = glRenderMode(GL_RENDER);
-  for (int i = 0; i < n;) {
-    const int token = (int)buf[i++];
-    if (token == GL_PASS_THROUGH_TOKEN) {
-      i++;
-      continue;
-    }
-    const int k = token == GL_POLYGON_TOKEN ? (int)buf[i++] : (token == GL_POINT_TOKEN ? 1 : 2);
-    Prim      p{k < 4 ? k : 4, {}};
-    for (int j = 0; j < k; ++j, i += 11)
-      if (j < 4) p.v[j] = {buf[i], buf[i + 1], buf[i + 7], buf[i + 8]};
-    out.push_back(p);
-  }
+std::vector<FeedbackPrim> capture() {
+  std::vector<FeedbackPrim> out;
+  bench_feedback_prims(1 << 21, [] {
+    MapWindow::context();
+    update_EFIS_map();
+  }, &out);
   return out;
 }
 
@@ -161,7 +140,7 @@ void BM_MovingMap(benchmark::State& state) {
     return;
   }
   const bool              plain = state.range(0) == 0;
-  const std::vector<Prim> prims = plain ? capture() : std::vector<Prim>{};
+  const std::vector<FeedbackPrim> prims = plain ? capture() : std::vector<FeedbackPrim>{};
   const float             lat0 = 34.0f, lon0 = -117.0f, k = 64.0f / (20.0f * 1852.0f), H = 20.0f;
   volatile float          sink = 0;
   for (auto _ : state) {
@@ -179,17 +158,17 @@ void BM_MovingMap(benchmark::State& state) {
       tman.bind_ref(1247 + SLOT, 0, 0);
       OGL_setcolorINDEX(43, 1.0f);
       glBegin(GL_TRIANGLES);
-      for (const Prim& p : prims)
+      for (const FeedbackPrim& p : prims)
         if (p.count == 3)
           for (int j = 0; j < 3; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
       glEnd();
       glBegin(GL_QUADS);
-      for (const Prim& p : prims)
+      for (const FeedbackPrim& p : prims)
         if (p.count == 4)
           for (int j = 0; j < 4; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
       glEnd();
       glBegin(GL_LINES);
-      for (const Prim& p : prims)
+      for (const FeedbackPrim& p : prims)
         if (p.count == 2)
           for (int j = 0; j < 2; ++j) glVertex2f(p.v[j].x, p.v[j].y);
       glEnd();

@@ -63,3 +63,21 @@ public:
 private:
   HWND__* window_ = nullptr;
 };
+
+// The timed loop of a drawing benchmark on an open window: the plain loop
+// 'plain' when state.range(0) is 0, else the code measured, 'real'; each
+// iteration clears the colour buffer first and ends in glFinish, so that
+// both hold their rasterizing. The label says which ran.
+template <class Plain, class Real>
+void bench_plain_against_real(benchmark::State& state, Plain plain, Real real, const char* real_label) {
+  const bool plain_loop = state.range(0) == 0;
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (plain_loop)
+      plain();
+    else
+      real();
+    glFinish();
+  }
+  state.SetLabel(plain_loop ? "plain loop" : real_label);
+}

@@ -144,16 +144,7 @@ void BM_Tapes(benchmark::State& state) {
     state.SkipWithError("no offscreen window");
     return;
   }
-  const bool plain_loop = state.range(0) == 0;
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (plain_loop)
-      plain();
-    else
-      primitives();
-    glFinish();
-  }
-  state.SetLabel(plain_loop ? "plain loop" : "primitives");
+  bench_plain_against_real(state, plain, [] { primitives(); }, "primitives");
 }
 BENCHMARK(BM_Tapes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "feedback_prims.h"
 #include "offscreen_gl.h"
 
 #include <string>
@@ -25,14 +26,11 @@ namespace {
 
 constexpr int W = 1024, H = 768, FIRST = 173, LAST = 203, SLOTS = LAST - FIRST + 1;
 
-struct Vertex {
-  float x, y, s, t;
-};
-// One polygon as the feedback gave it: a quad, or one of the two triangles
-// the renderer may split it into.
+// One polygon as the feedback gave it (a quad, or one of the two triangles
+// the renderer may split it into), with the digit strip of its slot.
 struct Poly {
-  int    layer_ref, count;
-  Vertex v[4];
+  int          layer_ref;
+  FeedbackPrim prim;
 };
 
 class RadioWindow : public BenchWindow {
@@ -103,23 +101,15 @@ private:
 // The quads of one frame of the heads, in drawing order, each with the
 // digit strip of its slot to bind.
 std::vector<Poly> capture() {
-  std::vector<GLfloat> buf(1 << 20);
-  std::vector<Poly>    quads;
+  std::vector<Poly> quads;
   for (int s = 0; s < SLOTS; ++s) {
-    glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
-    glRenderMode(GL_FEEDBACK);
-    RadioWindow::context(s);
-    PANEL_dispatch(FIRST + s);
-    const int n = glRenderMode(GL_RENDER);
-    for (int i = 0; i < n;) {
-      const int token = (int)buf[i++];
-      if (token != GL_POLYGON_TOKEN) break;  // the heads draw quads only
-      const int k = (int)buf[i++];
-      Poly      q{1547 + s, k < 4 ? k : 4, {}};
-      for (int j = 0; j < k; ++j, i += 11)
-        if (j < 4) q.v[j] = {buf[i], buf[i + 1], buf[i + 7], buf[i + 8]};
-      quads.push_back(q);
-    }
+    std::vector<FeedbackPrim> prims;
+    bench_feedback_prims(1 << 20, [s] {
+      RadioWindow::context(s);
+      PANEL_dispatch(FIRST + s);
+    }, &prims);
+    for (const FeedbackPrim& p : prims)
+      if (p.count >= 3) quads.push_back({1547 + s, p});  // the heads draw quads only
   }
   return quads;
 }
@@ -139,13 +129,14 @@ void BM_RadioHeads(benchmark::State& state) {
       // One switch, bind and colour per quad (per pair of triangles).
       int triangles = 0;
       for (const Poly& q : quads) {
-        if (q.count == 4 || triangles++ % 2 == 0) {
+        const FeedbackPrim& p = q.prim;
+        if (p.count == 4 || triangles++ % 2 == 0) {
           OGL_setstate(1, 1, 3, 5, 9, 11);
           tman.bind_ref(q.layer_ref, 0, 0);
           OGL_setcolorINDEX(43, 1.0f);
         }
         glBegin(GL_POLYGON);
-        for (int j = 0; j < q.count; ++j) glTexCoord2f(q.v[j].s, q.v[j].t), glVertex2f(q.v[j].x, q.v[j].y);
+        for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
         glEnd();
       }
     } else {

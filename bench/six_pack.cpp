@@ -231,16 +231,7 @@ void BM_SixPack(benchmark::State& state) {
     state.SkipWithError("no offscreen window");
     return;
   }
-  const bool plain_loop = state.range(0) == 0;
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (plain_loop)
-      plain();
-    else
-      APP_update_panel();
-    glFinish();
-  }
-  state.SetLabel(plain_loop ? "plain loop" : "panel pass");
+  bench_plain_against_real(state, plain, [] { APP_update_panel(); }, "panel pass");
 }
 BENCHMARK(BM_SixPack)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
