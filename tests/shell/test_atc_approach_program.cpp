@@ -32,6 +32,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
 #include "support/picture_support.h"
@@ -43,9 +44,8 @@ constexpr char AID[] = "KSBD 06 ILS";
 
 // The frame clock runs 0.08 s a frame, the longest flight-model step, so
 // that the controller's 20 to 40 s between calls take few frames.
-double s_clock = 1000.0;
-int    s_frame = 0;
-double clock_now() { return s_clock; }
+constexpr double kStepSeconds = 0.08;
+using scripted_run::s_frame;
 
 struct Seen {
   int                  state = 0, wait_until = 0;
@@ -101,9 +101,7 @@ void hold_level() {
   SYS_test_joy_set_axis(s_joy, 0, (int)std::lround(aileron * 32767.0f));
 }
 
-void before_swap() {
-  s_frame++;
-  s_clock += 0.08;
+void each_frame() {
   switch (s.state) {
   case 0:
     // The joystick's axes from end to end and back to the middle (the
@@ -202,28 +200,24 @@ void before_swap() {
   if (s_frame > 3000) close_window();
 }
 
-class AtcApproachProgram : public ::testing::Test {
+class AtcApproachProgram : public scripted_run::ScriptedProgramTest {
 protected:
   void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    scripted_run::ScriptedProgramTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, nullptr, 0));
     test_reset_records();
     s_joy = SYS_test_joy_attach(4, 0, 4);
     ASSERT_GE(s_joy, 0);
     no_network_peers();
-    s_clock = 1000.0;
-    s_frame = 0;
-    s       = {};
-    SYS_test_reset_input();
-    EVENT_test_set_clock(clock_now);
-    EVENT_test_set_before_swap(before_swap);
+    s                      = {};
+    scripted_run::s_step   = kStepSeconds;
+    scripted_run::s_script = each_frame;
   }
   void TearDown() override {
     SYS_test_joy_detach_all();
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
+    scripted_run::ScriptedProgramTest::TearDown();
   }
-  AppFolder app_;
 };
 
 TEST_F(AtcApproachProgram, IlsRequestOnTheFinalIsVectoredThenCleared) {

@@ -25,6 +25,7 @@
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -32,16 +33,8 @@ namespace atc_program {
 
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
-double s_clock = 1000.0;
-int    s_frame = 0;
-void (*s_script)() = nullptr;
-
-double clock_now() { return s_clock; }
-void   before_swap() {
-  s_frame++;
-  s_clock += 1.0 / 60.0;
-  if (s_script) s_script();
-}
+using scripted_run::s_frame;
+using scripted_run::s_script;
 
 struct Seen {
   int         pick_frame = 0;
@@ -52,26 +45,16 @@ struct Seen {
   int         voice = 0;
 } s_seen;
 
-class AtcProgram : public ::testing::Test {
+class AtcProgram : public scripted_run::ScriptedProgramTest {
 protected:
   void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    scripted_run::ScriptedProgramTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app_.path(), test_res_prefs(1024, 768, 0, 1)));
     test_reset_records();
     no_network_peers();
-    s_clock = 1000.0;
-    s_frame = 0;
-    s_seen  = {};
-    SYS_test_reset_input();
-    EVENT_test_set_clock(clock_now);
-    EVENT_test_set_before_swap(before_swap);
+    s_seen = {};
   }
-  void TearDown() override {
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
-    s_script = nullptr;
-  }
-  AppFolder app_;
 };
 
 TEST_F(AtcProgram, ReturnDownElevenReturnGetsTheControllersReply) {

@@ -57,27 +57,19 @@ namespace sr = scripted_run;
 
 constexpr double kMarkerSeconds = 30.0;  // the custom start before the outer marker
 
-class RadioFlight : public ::testing::Test {
+class RadioFlight : public sr::ScriptedProgramTest {
  protected:
   void SetUp() override {
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    sr::s_clock  = 1000.0;
-    sr::s_frame  = 0;
-    sr::s_script = nullptr;
-    SYS_test_reset_input();
-    EVENT_test_set_clock(sr::clock);
-    EVENT_test_set_before_swap(sr::before_swap);
+    sr::ScriptedProgramTest::SetUp();
+    if (IsSkipped()) return;
     SOUND_test_use_loopback(44100);
     SOUND_test_record(true);
   }
   void TearDown() override {
-    EVENT_test_set_clock(nullptr);
-    EVENT_test_set_before_swap(nullptr);
     SOUND_test_record(false);
     SOUND_test_use_loopback(0);
-    sr::s_script = nullptr;
+    sr::ScriptedProgramTest::TearDown();
   }
-  AppFolder app_;
 };
 
 // The outer marker of runway 06 (the nearest marker of type 7 to the
