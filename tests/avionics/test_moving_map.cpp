@@ -896,6 +896,94 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
   EXPECT_EQ(edge.y0, MY + 64 - 8);
 }
 
+// The generated planet's navaids, read from the app folder as the program
+// reads them, in KSBD's region (33 to 35 N, 119 to 116 W): the aircraft 20
+// nm due south of the VOR MQX, which lands half-way up the window (heading
+// up) and turns with each orientation as the rotation by the map-up
+// heading says; its label under it; the readout's cells at sizes 1 and 1.5;
+// nothing coded outside the window.
+TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
+  const std::string app = test_app_folder();
+  ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
+  env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -119.0f;  // region centre 34 N, 117.5 W
+  ear_path   = app + "Resources:Earth nav data:";
+  ASSERT_EQ(IO_nav(0), 1);
+  int mqx = -1;
+  vor_lcl_max = ndb_lcl_max = -1;
+  for (size_t i = 0; i < vec_nav.size(); ++i) {
+    const vec_nav_struct& a = vec_nav[i];
+    if (a.lat < 33.0f || a.lat >= 35.0f || a.lon < -119.0f || a.lon >= -116.0f) continue;
+    if (a.type == 3 && vor_lcl_max < 299) vor_lcl_to_wrl[++vor_lcl_max] = (int)i;
+    if (a.type == 2 && ndb_lcl_max < 299) ndb_lcl_to_wrl[++ndb_lcl_max] = (int)i;
+    if (a.type == 3 && std::strcmp(a.nav_id, "MQX") == 0) mqx = (int)i;
+  }
+  ASSERT_GE(mqx, 0) << "the planet data's VOR MQX";
+  ASSERT_GE(vor_lcl_max, 1) << "MQX and at least one more VOR in the region";
+  // The map's flat projection of MQX, the aircraft 20 nm south of it.
+  const double lat = vec_nav[mqx].lat, lon = vec_nav[mqx].lon;
+  flt[0].dob_x = (lon + 117.5) * con.planet_deg_mtrs * std::cos(lat * con.degtorad);
+  flt[0].dob_z = (34.0 - lat) * con.planet_deg_mtrs + 20.0 * con.nmtomtrs;
+  load_coded_layers();
+  // The frame layer as high as the window, so that the readout (14 under
+  // its top) clears a symbol half-way up.
+  scratch_dx = 512, scratch_dy = 128;
+  std::memset(scratch_array, 0, 512 * 512 * 4);
+  tman.load_texture(1, -100, 1547 + SLOT, 1 | 8 | 32, "scratch_array-clear-frame-128");
+  nav.map_range_sel = 2;
+  const struct {
+    int   mode;
+    float psi, v_msc, trk;
+    float x, y;  // where MQX lands, in halves of y_hi from the map centre
+  } cases[] = {
+      {0, 0, 0, 0, 0, 1},                   // heading up: straight ahead
+      {0, 30, 0, 0, -0.5f, 0.8660254f},     // heading 030: north turned 30 degrees left
+      {2, 0, 50, 90, -1, 0},                // track 090: north to the left
+      {4, 135, 0, 0, 0, 1},                 // north up whatever the heading
+  };
+  for (float size : {1.0f, 1.5f})
+    for (auto c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " psi " << c.psi << " size " << size);
+      s_size = size;
+      nav.map_mode = c.mode, flt[0].psi = c.psi, flt[0].V_msc = c.v_msc, flt[0].h_path = c.trk;
+      glClear(GL_COLOR_BUFFER_BIT);
+      frame();
+      const auto  px   = test_read_frame(1024, 768);
+      const float half = 32.0f * size;  // y_hi / 2: the window is 128 high
+      const Box   red  = box_of(px, 0);
+      ASSERT_GT(red.n, 200) << "MQX's symbol alone";
+      EXPECT_EQ(red.x1 - red.x0, 15);
+      EXPECT_NEAR(red.cx(), CX + c.x * half, 1.0f);
+      EXPECT_NEAR(red.cy(), MY + c.y * half, 1.0f);
+      const Box green = box_of(px, 1, (int)(red.cy() - 12), (int)(red.cy() - 4));
+      EXPECT_NEAR(green.x0, red.cx() - 6, 1.0f) << "a three-letter label under the symbol";
+      EXPECT_NEAR(green.x1 + 1, red.cx() + 6, 1.0f);
+      for (const Box& b : {red, green}) {
+        EXPECT_GE(b.x0, CX - 64 * size);
+        EXPECT_LE(b.x1, CX + 64 * size);
+        EXPECT_GE(b.y0, MY - 64 * size);
+        EXPECT_LE(b.y1, MY + 64 * size);
+      }
+      const Box blue = box_of(px, 2);
+      if (c.mode == 4) {
+        EXPECT_EQ(blue.n, 0) << "no readout north up";
+      } else {
+        // Three digits 6 x 12 times the size, 6 pixels apart, from 9 left
+        // (on a whole pixel; a scaled cell's edge texel blends with the next).
+        EXPECT_NEAR(blue.x0, std::lround(CX - 9 * size), 1.0f);
+        EXPECT_NEAR(blue.x1 + 1 - blue.x0, 12 + 6 * size, 1.0f);
+        EXPECT_NEAR(blue.y1 - blue.y0 + 1, 12 * size, 1.0f);
+        EXPECT_NEAR(blue.y0, MY + 50 * size, 1.0f);
+      }
+      // The label reads back from its glyph cells.
+      const Drawn d = draw();
+      const auto  v = d.symbols(1, 6);
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), "MQX");
+    }
+  vec_nav.clear();
+  nav_hash.clear();
+}
+
 // ---------------------------------------------------------------------------
 // Variants and hostile values
 // ---------------------------------------------------------------------------
