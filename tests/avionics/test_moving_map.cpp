@@ -901,7 +901,7 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
 // nm due south of the VOR MQX, which lands half-way up the window (heading
 // up) and turns with each orientation as the rotation by the map-up
 // heading says; its label under it; the readout's cells at sizes 1 and 1.5;
-// nothing coded outside the window.
+// nothing coded outside the window; the plan line's pixels on its leg.
 TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   const std::string app = test_app_folder();
   ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
@@ -980,6 +980,47 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       ASSERT_EQ(v.size(), 1u);
       EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), "MQX");
     }
+  // The plan line from the aircraft (20 nm south of MQX again, now by the
+  // world's own conversion, which the line uses) to MQX, entry 0 and the
+  // next, in colour 52 (yellow here): its pixels on the computed segment,
+  // every row of its middle drawn.
+  s_size = 1.0f, nav.map_mode = 0, flt[0].psi = 0.0f, flt[0].V_msc = 0.0f;
+  flt[0].dob_lat = lat - 20.0 / 60.0, flt[0].dob_lon = lon, flt[0].dob_ele = 0.0;
+  double ax, ay, az, vx2, vy2, vz2;
+  xdob_xyz_with_latlonel(&ax, &ay, &az, flt[0].dob_lat, flt[0].dob_lon, 0.0);
+  xdob_xyz_with_latlonel(&vx2, &vy2, &vz2, lat, lon, 0.0);
+  flt[0].dob_x = ax, flt[0].dob_z = az;
+  const double k  = 64.0 / (40.0 * con.nmtomtrs);
+  const double ex = (vx2 - ax) * k, ey = -(vz2 - az) * k;  // the leg's far end from the centre
+  nav.fms_type[0] = 3, nav.fms_lat[0] = (float)lat, nav.fms_lon[0] = (float)lon;
+  nav.fms_next_index = 0;
+  GLfloat was[4];  // the palette's colour 52, put back afterwards
+  OGL_setcolorINDEX(52, 1.0f);
+  glGetFloatv(GL_CURRENT_COLOR, was);
+  OGL_assigncolor(52, 1.0f, 1.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  frame();
+  const auto px = test_read_frame(1024, 768);
+  int        astray = 0;
+  std::vector<bool> rows(768, false);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      if (p[0] < 200 || p[1] < 200 || p[2] > 60) continue;
+      // Distance of the pixel's centre from the segment.
+      const double qx = x + 0.5 - CX, qy = y + 0.5 - MY;
+      const double t  = std::clamp((qx * ex + qy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+      const bool   on = std::hypot(qx - t * ex, qy - t * ey) <= 1.5;
+      astray += !on;
+      if (on) rows[y] = true;
+    }
+  EXPECT_GT(ey, 30.0) << "MQX about half-way up";
+  int drawn = 0;
+  for (int y = (int)(MY + ey * 0.3); y <= (int)(MY + ey * 0.7); ++y) drawn += rows[y];
+  EXPECT_EQ(drawn, (int)(MY + ey * 0.7) - (int)(MY + ey * 0.3) + 1) << "every row of the leg's middle";
+  EXPECT_EQ(astray, 0);
+  OGL_assigncolor(52, was[0], was[1], was[2]);
+  clear_an_entry(0);
   vec_nav.clear();
   nav_hash.clear();
 }

@@ -190,7 +190,11 @@ TEST_F(MovingMapRun, KnobsAndButtonsDriveTheAirlinersMap) {
       for (size_t i = 0; i < vec_nav.size(); ++i)
         if (vec_nav[i].type == 3 && std::string(vec_nav[i].nav_id) == "MQX") s_seen.mqx = (int)i;
     }
-    if (f == 40) snap(0, "TRACK UP 40 NM");
+    if (f == 40) {
+      snap(0, "TRACK UP 40 NM");
+      // The whole panel once, for the row around the map.
+      test_write_build_png("moving_map_run_panel.png", W, H, test_read_frame(W, H));
+    }
     // Option buttons: traffic, fixes and airports off, so that nothing is
     // drawn over the VORs while they are measured.
     click(f, 42, OPTIONS_SLOT, -30 * SLOT_SCALE, -1 * SLOT_SCALE);
