@@ -790,7 +790,8 @@ TEST_F(MovingMap, AFrameWithLabelsTrafficAndPlanTouchesNoHeap) {
 // ---------------------------------------------------------------------------
 
 // Layer 2 with its atlas colour-coded and everything else clear: the VOR
-// cell red, the label glyph column green, the readout columns blue. The
+// cell red, the label glyph column green, the readout columns blue, the
+// cells of traffic above and far cyan, below and near magenta. The
 // other layers clear, so only the map's own quads show.
 void load_coded_layers() {
   auto clear = [](int slot, int w, int h) {
@@ -809,6 +810,8 @@ void load_coded_layers() {
       if (x >= 408 && x < 424 && y >= 240 && y < 256) p[0] = 255, p[3] = 255;
       else if (x >= 456 && x < 462 && y >= 4 && y < 212) p[1] = 255, p[3] = 255;  // glyphs but the blank
       else if (x >= 458 && x < 494 && y >= 226 && y < 286) p[2] = 255, p[3] = 255;
+      else if (x >= 392 && x < 408 && y >= 176 && y < 192) p[1] = p[2] = 255, p[3] = 255;  // traffic above, far
+      else if (x >= 440 && x < 456 && y >= 176 && y < 192) p[0] = p[2] = 255, p[3] = 255;  // below, near
     }
   tman.load_texture(1, -100, 1247 + SLOT, 1 | 8 | 32, "scratch_array-coded-atlas");
 }
@@ -901,7 +904,8 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
 // nm due south of the VOR MQX, which lands half-way up the window (heading
 // up) and turns with each orientation as the rotation by the map-up
 // heading says; its label under it; the readout's cells at sizes 1 and 1.5;
-// nothing coded outside the window; the plan line's pixels on its leg.
+// nothing coded outside the window; the plan line's pixels on its leg;
+// traffic above and below by their cells' colours.
 TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   const std::string app = test_app_folder();
   ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
@@ -1021,6 +1025,34 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   EXPECT_EQ(astray, 0);
   OGL_assigncolor(52, was[0], was[1], was[2]);
   clear_an_entry(0);
+  // Traffic by colour: 20 nm west and 10 north 600 ft above (far, cyan);
+  // 3 nm east 200 ft below (near, magenta), 1.6 pixels a mile.
+  stg.num_acf = 3;
+  const double nm = con.nmtomtrs;
+  flt[1].dob_x = ax - 20 * nm, flt[1].dob_z = az - 10 * nm, flt[1].dob_y = flt[0].dob_y + 600 / con.mtrstoft;
+  flt[2].dob_x = ax + 3 * nm, flt[2].dob_z = az, flt[2].dob_y = flt[0].dob_y - 200 / con.mtrstoft;
+  glClear(GL_COLOR_BUFFER_BIT);
+  frame();
+  const auto tp = test_read_frame(1024, 768);
+  auto       pair_box = [&](int a, int b) {
+    Box r;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const uint8_t* p = &tp[((size_t)y * 1024 + x) * 4];
+        if (p[a] < 200 || p[b] < 200 || p[3 - a - b] > 60) continue;
+        r.x0 = std::min(r.x0, x), r.x1 = std::max(r.x1, x), r.y0 = std::min(r.y0, y), r.y1 = std::max(r.y1, y), r.n++;
+      }
+    return r;
+  };
+  const Box far = pair_box(1, 2), near = pair_box(0, 2);
+  ASSERT_GT(far.n, 200) << "one far symbol, its label's cells over its lowest rows";
+  EXPECT_EQ(far.x1 - far.x0, 15);
+  EXPECT_NEAR(far.cx(), CX - 32, 1.0f);
+  EXPECT_NEAR(far.cy(), MY + 16, 1.0f);
+  ASSERT_GT(near.n, 200) << "one near symbol (the map centre's plane is no quad of the batch)";
+  EXPECT_NEAR(near.cx(), CX + 4.8f, 1.0f);
+  EXPECT_NEAR(near.cy(), MY, 1.0f);
+  stg.num_acf = 1;
   vec_nav.clear();
   nav_hash.clear();
 }
