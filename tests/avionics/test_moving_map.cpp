@@ -790,7 +790,8 @@ TEST_F(MovingMap, AFrameWithLabelsTrafficAndPlanTouchesNoHeap) {
 // ---------------------------------------------------------------------------
 
 // Layer 2 with its atlas colour-coded and everything else clear: the VOR
-// cell red, the label glyph column green, the readout columns blue. The
+// cell red, the label glyph column green, the readout columns blue, the
+// cells of traffic above and far cyan, below and near magenta. The
 // other layers clear, so only the map's own quads show.
 void load_coded_layers() {
   auto clear = [](int slot, int w, int h) {
@@ -809,6 +810,8 @@ void load_coded_layers() {
       if (x >= 408 && x < 424 && y >= 240 && y < 256) p[0] = 255, p[3] = 255;
       else if (x >= 456 && x < 462 && y >= 4 && y < 212) p[1] = 255, p[3] = 255;  // glyphs but the blank
       else if (x >= 458 && x < 494 && y >= 226 && y < 286) p[2] = 255, p[3] = 255;
+      else if (x >= 392 && x < 408 && y >= 176 && y < 192) p[1] = p[2] = 255, p[3] = 255;  // traffic above, far
+      else if (x >= 440 && x < 456 && y >= 176 && y < 192) p[0] = p[2] = 255, p[3] = 255;  // below, near
     }
   tman.load_texture(1, -100, 1247 + SLOT, 1 | 8 | 32, "scratch_array-coded-atlas");
 }
@@ -894,6 +897,164 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
   const Box edge = box_of(test_read_frame(1024, 768), 0);
   EXPECT_EQ(edge.y1 + 1, MY + 64) << "the window cuts the symbol's upper half";
   EXPECT_EQ(edge.y0, MY + 64 - 8);
+}
+
+// The generated planet's navaids, read from the app folder as the program
+// reads them, in KSBD's region (33 to 35 N, 119 to 116 W): the aircraft 20
+// nm due south of the VOR MQX, which lands half-way up the window (heading
+// up) and turns with each orientation as the rotation by the map-up
+// heading says; its label under it; the readout's cells at sizes 1 and 1.5;
+// nothing coded outside the window; the plan line's pixels on its leg;
+// traffic above and below by their cells' colours.
+TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
+  const std::string app = test_app_folder();
+  ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
+  env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -119.0f;  // region centre 34 N, 117.5 W
+  ear_path   = app + "Resources:Earth nav data:";
+  ASSERT_EQ(IO_nav(0), 1);
+  int mqx = -1;
+  vor_lcl_max = ndb_lcl_max = -1;
+  for (size_t i = 0; i < vec_nav.size(); ++i) {
+    const vec_nav_struct& a = vec_nav[i];
+    if (a.lat < 33.0f || a.lat >= 35.0f || a.lon < -119.0f || a.lon >= -116.0f) continue;
+    if (a.type == 3 && vor_lcl_max < 299) vor_lcl_to_wrl[++vor_lcl_max] = (int)i;
+    if (a.type == 2 && ndb_lcl_max < 299) ndb_lcl_to_wrl[++ndb_lcl_max] = (int)i;
+    if (a.type == 3 && std::strcmp(a.nav_id, "MQX") == 0) mqx = (int)i;
+  }
+  ASSERT_GE(mqx, 0) << "the planet data's VOR MQX";
+  ASSERT_GE(vor_lcl_max, 1) << "MQX and at least one more VOR in the region";
+  // The map's flat projection of MQX, the aircraft 20 nm south of it.
+  const double lat = vec_nav[mqx].lat, lon = vec_nav[mqx].lon;
+  flt[0].dob_x = (lon + 117.5) * con.planet_deg_mtrs * std::cos(lat * con.degtorad);
+  flt[0].dob_z = (34.0 - lat) * con.planet_deg_mtrs + 20.0 * con.nmtomtrs;
+  load_coded_layers();
+  // The frame layer as high as the window, so that the readout (14 under
+  // its top) clears a symbol half-way up.
+  scratch_dx = 512, scratch_dy = 128;
+  std::memset(scratch_array, 0, 512 * 512 * 4);
+  tman.load_texture(1, -100, 1547 + SLOT, 1 | 8 | 32, "scratch_array-clear-frame-128");
+  nav.map_range_sel = 2;
+  const struct {
+    int   mode;
+    float psi, v_msc, trk;
+    float x, y;  // where MQX lands, in halves of y_hi from the map centre
+  } cases[] = {
+      {0, 0, 0, 0, 0, 1},                   // heading up: straight ahead
+      {0, 30, 0, 0, -0.5f, 0.8660254f},     // heading 030: north turned 30 degrees left
+      {2, 0, 50, 90, -1, 0},                // track 090: north to the left
+      {4, 135, 0, 0, 0, 1},                 // north up whatever the heading
+  };
+  for (float size : {1.0f, 1.5f})
+    for (auto c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << c.mode << " psi " << c.psi << " size " << size);
+      s_size = size;
+      nav.map_mode = c.mode, flt[0].psi = c.psi, flt[0].V_msc = c.v_msc, flt[0].h_path = c.trk;
+      glClear(GL_COLOR_BUFFER_BIT);
+      frame();
+      const auto  px   = test_read_frame(1024, 768);
+      const float half = 32.0f * size;  // y_hi / 2: the window is 128 high
+      const Box   red  = box_of(px, 0);
+      ASSERT_GT(red.n, 200) << "MQX's symbol alone";
+      EXPECT_EQ(red.x1 - red.x0, 15);
+      EXPECT_NEAR(red.cx(), CX + c.x * half, 1.0f);
+      EXPECT_NEAR(red.cy(), MY + c.y * half, 1.0f);
+      const Box green = box_of(px, 1, (int)(red.cy() - 12), (int)(red.cy() - 4));
+      EXPECT_NEAR(green.x0, red.cx() - 6, 1.0f) << "a three-letter label under the symbol";
+      EXPECT_NEAR(green.x1 + 1, red.cx() + 6, 1.0f);
+      for (const Box& b : {red, green}) {
+        EXPECT_GE(b.x0, CX - 64 * size);
+        EXPECT_LE(b.x1, CX + 64 * size);
+        EXPECT_GE(b.y0, MY - 64 * size);
+        EXPECT_LE(b.y1, MY + 64 * size);
+      }
+      const Box blue = box_of(px, 2);
+      if (c.mode == 4) {
+        EXPECT_EQ(blue.n, 0) << "no readout north up";
+      } else {
+        // Three digits 6 x 12 times the size, 6 pixels apart, from 9 left
+        // (on a whole pixel; a scaled cell's edge texel blends with the next).
+        EXPECT_NEAR(blue.x0, std::lround(CX - 9 * size), 1.0f);
+        EXPECT_NEAR(blue.x1 + 1 - blue.x0, 12 + 6 * size, 1.0f);
+        EXPECT_NEAR(blue.y1 - blue.y0 + 1, 12 * size, 1.0f);
+        EXPECT_NEAR(blue.y0, MY + 50 * size, 1.0f);
+      }
+      // The label reads back from its glyph cells.
+      const Drawn d = draw();
+      const auto  v = d.symbols(1, 6);
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), "MQX");
+    }
+  // The plan line from the aircraft (20 nm south of MQX again, now by the
+  // world's own conversion, which the line uses) to MQX, entry 0 and the
+  // next, in colour 52 (yellow here): its pixels on the computed segment,
+  // every row of its middle drawn.
+  s_size = 1.0f, nav.map_mode = 0, flt[0].psi = 0.0f, flt[0].V_msc = 0.0f;
+  flt[0].dob_lat = lat - 20.0 / 60.0, flt[0].dob_lon = lon, flt[0].dob_ele = 0.0;
+  double ax, ay, az, vx2, vy2, vz2;
+  xdob_xyz_with_latlonel(&ax, &ay, &az, flt[0].dob_lat, flt[0].dob_lon, 0.0);
+  xdob_xyz_with_latlonel(&vx2, &vy2, &vz2, lat, lon, 0.0);
+  flt[0].dob_x = ax, flt[0].dob_z = az;
+  const double k  = 64.0 / (40.0 * con.nmtomtrs);
+  const double ex = (vx2 - ax) * k, ey = -(vz2 - az) * k;  // the leg's far end from the centre
+  nav.fms_type[0] = 3, nav.fms_lat[0] = (float)lat, nav.fms_lon[0] = (float)lon;
+  nav.fms_next_index = 0;
+  GLfloat was[4];  // the palette's colour 52, put back afterwards
+  OGL_setcolorINDEX(52, 1.0f);
+  glGetFloatv(GL_CURRENT_COLOR, was);
+  OGL_assigncolor(52, 1.0f, 1.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  frame();
+  const auto px = test_read_frame(1024, 768);
+  int        astray = 0;
+  std::vector<bool> rows(768, false);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      if (p[0] < 200 || p[1] < 200 || p[2] > 60) continue;
+      // Distance of the pixel's centre from the segment.
+      const double qx = x + 0.5 - CX, qy = y + 0.5 - MY;
+      const double t  = std::clamp((qx * ex + qy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+      const bool   on = std::hypot(qx - t * ex, qy - t * ey) <= 1.5;
+      astray += !on;
+      if (on) rows[y] = true;
+    }
+  EXPECT_GT(ey, 30.0) << "MQX about half-way up";
+  int drawn = 0;
+  for (int y = (int)(MY + ey * 0.3); y <= (int)(MY + ey * 0.7); ++y) drawn += rows[y];
+  EXPECT_EQ(drawn, (int)(MY + ey * 0.7) - (int)(MY + ey * 0.3) + 1) << "every row of the leg's middle";
+  EXPECT_EQ(astray, 0);
+  OGL_assigncolor(52, was[0], was[1], was[2]);
+  clear_an_entry(0);
+  // Traffic by colour: 20 nm west and 10 north 600 ft above (far, cyan);
+  // 3 nm east 200 ft below (near, magenta), 1.6 pixels a mile.
+  stg.num_acf = 3;
+  const double nm = con.nmtomtrs;
+  flt[1].dob_x = ax - 20 * nm, flt[1].dob_z = az - 10 * nm, flt[1].dob_y = flt[0].dob_y + 600 / con.mtrstoft;
+  flt[2].dob_x = ax + 3 * nm, flt[2].dob_z = az, flt[2].dob_y = flt[0].dob_y - 200 / con.mtrstoft;
+  glClear(GL_COLOR_BUFFER_BIT);
+  frame();
+  const auto tp = test_read_frame(1024, 768);
+  auto       pair_box = [&](int a, int b) {
+    Box r;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const uint8_t* p = &tp[((size_t)y * 1024 + x) * 4];
+        if (p[a] < 200 || p[b] < 200 || p[3 - a - b] > 60) continue;
+        r.x0 = std::min(r.x0, x), r.x1 = std::max(r.x1, x), r.y0 = std::min(r.y0, y), r.y1 = std::max(r.y1, y), r.n++;
+      }
+    return r;
+  };
+  const Box far = pair_box(1, 2), near = pair_box(0, 2);
+  ASSERT_GT(far.n, 200) << "one far symbol, its label's cells over its lowest rows";
+  EXPECT_EQ(far.x1 - far.x0, 15);
+  EXPECT_NEAR(far.cx(), CX - 32, 1.0f);
+  EXPECT_NEAR(far.cy(), MY + 16, 1.0f);
+  ASSERT_GT(near.n, 200) << "one near symbol (the map centre's plane is no quad of the batch)";
+  EXPECT_NEAR(near.cx(), CX + 4.8f, 1.0f);
+  EXPECT_NEAR(near.cy(), MY, 1.0f);
+  stg.num_acf = 1;
+  vec_nav.clear();
+  nav_hash.clear();
 }
 
 // ---------------------------------------------------------------------------
