@@ -65,7 +65,7 @@ struct Seen {
   int      opened_at = 0, passed_at = 0, saved_at = 0;  // frames
   int      open_frames = 0, save_frames = 0;             // dialog frames seen
   double   start_nm    = 0.0;       // aircraft to the point ahead at the open
-  int      type_after_open = 0, type_after_pass = 0, index_after_pass = -1;
+  int      type_after_open = 0, type_after_pass = 0, index_after_pass = -1, shown_after_pass = -1;
   PlanCopy saved;
 } s_seen;
 
@@ -196,6 +196,7 @@ void script() {
     s.passed_at        = f;
     s.type_after_pass  = nav.gps_type;
     s.index_after_pass = nav.gps_use_index;
+    s.shown_after_pass = nav.fms_disp_index;
   }
 
   // Save, a second after the pass: the key, then the new name typed.
@@ -239,6 +240,7 @@ TEST_F(FmsFlightProgram, AirlinerFliesAnOpenedRouteAndSavesItUnderANewName) {
   ASSERT_GT(s.passed_at, 0) << "the point was passed within the run";
   EXPECT_EQ(s.type_after_pass, FMS_TYPE_AIRPORT);
   EXPECT_EQ(s.index_after_pass, s.ksbd);
+  EXPECT_EQ(s.shown_after_pass, 2) << "the unit's page shows the new destination";
 
   // Group 96: while the point is the destination its distance falls, from
   // about the 0.3 nm it lay ahead to nearly nothing; the pass, once a
