@@ -471,6 +471,81 @@ static void draw_kind_labels(const std::string& path) {
   im.save(path);
 }
 
+// The unit's key labels: what each key does, in light ink centred on the
+// key. One character in the mono font; a word in a 3 x 5 capital font
+// (advance 4) when the mono font's advance of 6 does not fit inside the
+// key's rim. The small unit's keys take the shorter words.
+namespace {
+constexpr uint8_t FMS_INK_R = 236, FMS_INK_G = 236, FMS_INK_B = 228;
+
+const char* fms_small_glyph(char c) {
+  static const struct {
+    char        c;
+    const char* rows;  // five rows of three, top first
+  } GLYPHS[] = {
+      {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."}, {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."},
+      {'E', "####..##.#..###"}, {'F', "####..##.#..#.."}, {'I', "###.#..#..#.###"}, {'K', "#.##.###.#.##.#"},
+      {'L', "#..#..#..#..###"}, {'N', "##.#.##.##.##.#"}, {'O', ".#.#.##.##.#.#."}, {'P', "##.#.###.#..#.."},
+      {'R', "##.#.###.#.##.#"}, {'S', ".###...#...###."}, {'T', "###.#..#..#..#."}, {'V', "#.##.##.##.#.#."},
+      {'W', "#.##.########.#"}, {'X', "#.##.#.#.#.##.#"}, {'-', "......###......"}, {'+', "....#.###.#...."},
+  };
+  for (const auto& g : GLYPHS)
+    if (g.c == c) return g.rows;
+  die(std::string("no small glyph for '") + c + "'");
+}
+
+// 'text' centred on texel (cx, cy) of the face, inside the rim of a key of
+// half size 'half': the mono font with a free texel each side, else the
+// small one.
+void fms_key_label(Image& face, int cx, int cy, int half, const std::string& text) {
+  const int inside = 2 * half - 1;  // texels inside the rim
+  const int n      = (int)text.size();
+  if (6 * n - 1 <= inside - 2) {
+    for (int k = 0; k < n; ++k)
+      draw_glyph(face, cx - (6 * n - 1) / 2 + 6 * k, cy - 3, text[(size_t)k], FMS_INK_R, FMS_INK_G, FMS_INK_B);
+    return;
+  }
+  if (4 * n - 1 > inside) die("key label too wide: " + text);
+  for (int k = 0; k < n; ++k) {
+    const char* rows = fms_small_glyph(text[(size_t)k]);
+    for (int i = 0; i < 15; ++i)
+      if (rows[i] == '#')
+        face.set(cx - (4 * n - 1) / 2 + 4 * k + i % 3, cy + 2 - i / 3, FMS_INK_R, FMS_INK_G, FMS_INK_B);
+  }
+}
+}  // namespace
+
+// 'keys': the six line keys (past the face's edges, unlabelled), the sign
+// key, then the keyboard column by column, top row first; 'big': each
+// command key followed by the kind key under it.
+static void label_fms_keys(Image& face, const std::vector<std::pair<float, float>>& keys,
+                           const std::vector<std::pair<float, float>>& big, float hk, float hc, bool small) {
+  auto at = [&](const std::pair<float, float>& k, int half, const std::string& text) {
+    fms_key_label(face, (int)std::lround(k.first + face.w / 2.0f), (int)std::lround(k.second + face.h / 2.0f), half,
+                  text);
+  };
+  // New plan, previous, next, clear, direct; the kinds as the page names them.
+  static const char* COMMAND[2][5] = {{"NEW", "PREV", "NEXT", "CLR", "DIR"}, {"NEW", "PRV", "NXT", "CLR", "DIR"}};
+  static const char* KIND[5]       = {"APT", "VOR", "NDB", "FIX", "L-L"};
+  for (int i = 0; i < 5; ++i) {
+    at(big[(size_t)(2 * i)], (int)hc, COMMAND[small][i]);
+    at(big[(size_t)(2 * i + 1)], (int)hc, KIND[i]);
+  }
+  at(keys[6], (int)hk, "+-");
+  // Back, end mark, open and save among the characters.
+  static const char* KEYBOARD[5][8] = {
+      {"1", "2", "3", "A", "B", "C", "D", "E"}, {"4", "5", "6", "F", "G", "H", "I", "J"},
+      {"7", "8", "9", "K", "L", "M", "N", "O"}, {"<", "0", "END", "P", "Q", "R", "S", "T"},
+      {"OPN", "SAV", "U", "V", "W", "X", "Y", "Z"}};
+  static const char* SHORT[4] = {"<", "EN", "OP", "SV"};
+  for (int c = 0; c < 8; ++c)
+    for (int r = 0; r < 5; ++r) {
+      std::string text = KEYBOARD[r][c];
+      if (small && text.size() > 1) text = SHORT[text == "END" ? 1 : text == "OPN" ? 2 : 3];
+      at(keys[(size_t)(7 + 5 * c + r)], (int)hk, text);
+    }
+}
+
 // 'fixture' draws the types placed on neither panel (the tests' fixture
 // folder), else the placed ones.
 static void draw_gps_and_fms(const std::string& bitmaps, bool fixture) {
@@ -514,13 +589,14 @@ static void draw_gps_and_fms(const std::string& bitmaps, bool fixture) {
     keys.push_back({u.Xk + 64, u.Pk - 22 + u.Yk});
     for (int c = 0; c < 8; ++c)
       for (int r = 0; r < 5; ++r) keys.push_back({u.Xk + 17.0f * c - 55, u.Yk - 26 - u.Pk * r});
-    // 128 wide as the GPS faces (the airliner's neighbours at scale 0.6);
-    // the line keys lie just past its edge.
-    Image       face = nav_face(128, u.h, keys, u.Hk);
-    const Image bigs = nav_face(128, u.h, big, u.Hc);
+    // 136 wide: the keyboard's outer columns (-67 to 66) and the sign key
+    // whole on the face; the line keys lie past its edges.
+    Image       face = nav_face(136, u.h, keys, u.Hk);
+    const Image bigs = nav_face(136, u.h, big, u.Hc);
     // The command and kind keys are larger: take their squares too.
     for (size_t i = 0; i < face.px.size(); i += 4)
       if (bigs.px[i] == NAV_KEY_G || bigs.px[i] == 120) std::copy(&bigs.px[i], &bigs.px[i] + 4, &face.px[i]);
+    label_fms_keys(face, keys, big, u.Hk, u.Hc, u.type == 208);
     face.save(stem(u.type) + ".png");
     draw_nav_text(stem(u.type) + "-4.png", 5);
   }

@@ -435,7 +435,8 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
     int   slot, type;
     float x0, y0, x1, y1;
   };
-  std::map<std::string, std::vector<Box>> boxes;
+  std::map<std::string, std::vector<Box>>         boxes;
+  std::map<std::string, std::vector<std::string>> slot_rows;  // each box's row
   std::ifstream in(TOOLS + "aircraft/panel_layout.txt");
   const std::string bitmaps = test_app_folder() + "Resources/bitmaps/";
   for (std::string line; std::getline(in, line);) {
@@ -451,6 +452,7 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
     ASSERT_GT(iw * ih, 0) << "no base image for type " << type << ": " << rel;
     const float x = std::stof(w[3]), y = std::stof(w[4]), s = std::stof(w[5]);
     boxes[w[0]].push_back({std::stoi(w[1]), type, x - iw * s / 2, y - ih * s / 2, x + iw * s / 2, y + ih * s / 2});
+    slot_rows[w[0]].push_back(w[6]);
   }
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& [acf, b] : boxes)
@@ -460,6 +462,49 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
         EXPECT_FALSE(p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1)
             << acf << " slots " << p.slot << " (type " << p.type << ") and " << q.slot << " (type " << q.type << ")";
       }
+  // The panel image draws a field behind each row's slots that share a line
+  // (gen_own_panels: their boxes joined, 6 pixels round, 14 above for the
+  // placard, a rim 2 pixels wide outside): a field over another row's
+  // field or slot covers it on the panel (the unit's field once hid the
+  // controls row's foot and the autopilot's top, though no two slot boxes
+  // met), so fields keep apart too, their rims at most touching (each
+  // taken 1 pixel out). Every slot stands on the panel.
+  for (const auto& [acf, b] : boxes) {
+    SCOPED_TRACE(acf);
+    struct Field {
+      std::string row;
+      Box         box;
+    };
+    std::vector<Field> fields;
+    for (size_t i = 0; i < b.size(); ++i) {
+      const std::string& row = slot_rows[acf][i];
+      if (row == "framework") continue;
+      Field* f = nullptr;
+      for (Field& g : fields)
+        if (g.row == row && b[i].y0 < g.box.y1 && b[i].y1 > g.box.y0) f = &g;
+      if (!f) {
+        fields.push_back({row, b[i]});
+        continue;
+      }
+      f->box = {f->box.slot, f->box.type, std::min(f->box.x0, b[i].x0), std::min(f->box.y0, b[i].y0),
+                std::max(f->box.x1, b[i].x1), std::max(f->box.y1, b[i].y1)};
+    }
+    for (Field& f : fields) f.box = {0, 0, f.box.x0 - 7, f.box.y0 - 7, f.box.x1 + 7, f.box.y1 + 15};
+    const auto meet = [](const Box& p, const Box& q) { return p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1; };
+    for (const Box& q : b) {
+      EXPECT_TRUE(q.x0 >= 0.0f && q.x1 <= 1024.0f && q.y0 >= 0.0f && q.y1 <= 768.0f) << "slot " << q.slot;
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+      for (size_t j = i + 1; j < fields.size(); ++j)
+        EXPECT_FALSE(meet(fields[i].box, fields[j].box))
+            << "fields of " << fields[i].row << " (" << fields[i].box.x0 << " " << fields[i].box.y0 << " "
+            << fields[i].box.x1 << " " << fields[i].box.y1 << ") and " << fields[j].row << " (" << fields[j].box.x0
+            << " " << fields[j].box.y0 << " " << fields[j].box.x1 << " " << fields[j].box.y1 << ")";
+      for (size_t k = 0; k < b.size(); ++k)
+        if (slot_rows[acf][k] != fields[i].row)
+          EXPECT_FALSE(meet(fields[i].box, b[k])) << "field of " << fields[i].row << " and slot " << b[k].slot;
+    }
+  }
 }
 
 // The trainer's HSI, VOR and ADF dials (their row still off) share the

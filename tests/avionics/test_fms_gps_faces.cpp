@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/hl_math_fun.h"
 #include "panel/panel_test_support.h"
 #include "platform/sys_input.h"
+#include "../tools/interface_font.h"
 
 
 namespace fms_gps_faces {
@@ -434,6 +436,61 @@ TEST_P(Faces, PicturesForAPerson) {
         n += p[1] > 200 && p[0] < 160 && p[2] < 180;
       }
     EXPECT_GT(n, 40) << "no text on type " << a.type;
+  }
+  // Each unit's keys carry their labels in light ink inside the rim: every
+  // key some ink (a plain box has none), no two keys the same ink, and each
+  // character key of the keyboard its own glyph of the mono font.
+  for (const UnitLayout& u : UNITS) {
+    SCOPED_TRACE(u.type);
+    const float cx0 = u.type == 207 ? at[3].x : at[4].x, cy0 = u.type == 207 ? at[3].y : at[4].y;
+    using Ink = std::set<std::pair<int, int>>;  // (column, row from the top), from the ink's corner
+    auto ink_of = [&](float kx, float ky, float half) {
+      Ink raw;
+      int mx = INT_MAX, my = INT_MAX;
+      for (int dy = -(int)half + 1; dy <= (int)half - 1; ++dy)
+        for (int dx = -(int)half + 1; dx <= (int)half - 1; ++dx) {
+          const uint8_t* p = &px[((size_t)(cy0 + ky + dy) * 1024 + (size_t)(cx0 + kx + dx)) * 4];
+          if (p[0] > 200 && p[1] > 200 && p[2] > 200) raw.insert({dx, -dy}), mx = std::min(mx, dx), my = std::min(my, -dy);
+        }
+      Ink out;
+      for (const auto& [x, y] : raw) out.insert({x - mx, y - my});
+      return out;
+    };
+    std::vector<Ink> seen;
+    auto             key = [&](float kx, float ky, float half, const char* what) {
+      const Ink ink = ink_of(kx, ky, half);
+      EXPECT_FALSE(ink.empty()) << "no label on the key " << what << " at " << kx << ", " << ky;
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), ink), 0) << "the key " << what << " reads as another";
+      seen.push_back(ink);
+      return ink;
+    };
+    for (int k = 0; k < 5; ++k) key(CMD_X[k], u.Yc, u.Hc, "command"), key(CMD_X[k], u.Yt, u.Hc, "kind");
+    key(u.Xk + 64.0f, u.Pk - 22.0f + u.Yk, u.Hk, "sign");
+    static const char* rows[5] = {"123ABCDE", "456FGHIJ", "789KLMNO", "b0ePQRST", "osUVWXYZ"};
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 8; ++c) {
+        const char ch  = rows[r][c];
+        const Ink  ink = key(u.Xk + 17.0f * c - 55.0f, u.Yk - 26.0f - u.Pk * r, u.Hk, std::string(1, ch).c_str());
+        if (ch >= 'a') continue;  // back, end mark, open, save: words
+        Ink glyph;
+        int gx = INT_MAX, gy = INT_MAX;
+        for (const GlyphArt& g : MONO_GLYPHS) {
+          if (g.c != ch) continue;
+          int row = 0, col = 0;
+          for (const char* q = g.rows; *q; ++q) {
+            if (*q == '/') {
+              ++row, col = 0;
+              continue;
+            }
+            if (*q == '#') glyph.insert({col, row}), gx = std::min(gx, col), gy = std::min(gy, row);
+            ++col;
+          }
+        }
+        Ink norm;
+        for (const auto& [x, y] : glyph) norm.insert({x - gx, y - gy});
+        glyph = norm;
+        EXPECT_EQ(ink, glyph) << "the key " << ch;
+      }
   }
 }
 
