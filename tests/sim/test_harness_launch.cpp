@@ -25,9 +25,14 @@ namespace {
 // The catapult on a level deck heading along the runway: the shuttle's
 // target runs the 92.06 m track at a constant 92.06 / T; the aircraft,
 // pulled toward it like a spring of 1 m/s^2 per metre with 0.1 s of
-// damping, swings about it (the trainer's T of 6 s is about one period)
-// and covers the track by the time the launch ends, in the frame the
-// elapsed time passes T.
+// damping, swings about it (the trainer's T of 6 s is about one period, so
+// its speed cannot settle on the target's within the stroke) and covers
+// the track by the time the launch ends, in the frame the elapsed time
+// passes T. While the pull is forward (the first half period, until the
+// aircraft overtakes the target) the whole flight model, wheels, drag and
+// pitch included, follows the free spring's closed form
+// v = V (1 - e^(-0.05 t) (cos t' - 0.05 sin t')), t' = t sqrt(1 - 0.05^2):
+// the pull reaches the aircraft in full and in the right direction.
 TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
   FlightHarness h;
   NEED_LAUNCH_HARNESS(h);
@@ -56,20 +61,40 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
   stg.cat_inprog     = 1;
   stg.cat_start_time = mnw.totl_time;
   const double x0 = f.dob_x, z0 = f.dob_z;
-  float        along_v = 0.0f, max_offset = 0.0f, ended_at = -1.0f;
+  const float zeta = 0.05f, wd = std::sqrt(1.0f - zeta * zeta);
+  auto closed_v = [&](float t) {
+    return V_t - V_t * std::exp(-zeta * t) * (std::cos(wd * t) - zeta / wd * std::sin(wd * t));
+  };
+  float along_v = 0.0f, max_offset = 0.0f, ended_at = -1.0f, worst_fwd = 0.0f, peak_v = 0.0f, peak_t = 0.0f;
+  bool  overtaken = false;
   for (int i = 0; i < (int)((T + 1.0f) / h.frame_s); i++) {
     const float elapsed = mnw.totl_time - stg.cat_start_time;
     if (stg.cat_inprog) along_v = f.vx * s - f.vz * c;
     h.frame();
     if (ended_at < 0.0f && !stg.cat_inprog) ended_at = elapsed;
-    // How far the nose gear lags the target along the track.
-    const float  fr  = std::min(elapsed / T, 1.0f);
-    const double tgt = fr * std::sqrt(8475.55957f);
-    const double at  = (f.dob_x - x0) * s - (f.dob_z - z0) * c;
+    // How far the nose gear lags the target along the track, at the time
+    // the frame flew to.
+    const float  t_now = elapsed + h.frame_s, v_now = f.vx * s - f.vz * c;
+    const double tgt   = std::min(t_now / T, 1.0f) * std::sqrt(8475.55957f);
+    const double at    = (f.dob_x - x0) * s - (f.dob_z - z0) * c;
     if (stg.cat_inprog) max_offset = std::max(max_offset, (float)std::fabs(tgt - at));
+    // The forward half of the swing, compared with the closed form.
+    overtaken         = overtaken || at > tgt;
+    if (stg.cat_inprog && !overtaken) {
+      worst_fwd = std::max(worst_fwd, std::fabs(v_now - closed_v(t_now)));
+      if (v_now > peak_v) peak_v = v_now, peak_t = t_now;
+    }
   }
-  std::printf("catapult: T %.3f s, target %.2f m/s, along-track %.2f m/s at the end, largest offset %.2f m\n", T,
-              V_t, along_v, max_offset);
+  const float max_offset_closed = V_t / wd * std::exp(-zeta * 3.14159f / 2.0f);
+  std::printf("catapult: T %.3f s, target %.2f m/s, along-track %.2f m/s at the end, largest offset %.2f m "
+              "(free spring %.2f m); forward half: peak %.2f m/s at %.2f s (free spring %.2f m/s at %.2f s), "
+              "at most %.2f m/s off the free spring\n",
+              T, V_t, along_v, max_offset, max_offset_closed, peak_v, peak_t, closed_v(3.14159f / wd),
+              3.14159f / wd, worst_fwd);
+  EXPECT_LT(worst_fwd, 1.0f);
+  EXPECT_NEAR(peak_v, closed_v(3.14159f / wd), 1.0f);
+  EXPECT_NEAR(peak_t, 3.14159f / wd, 0.2f);
+  EXPECT_NEAR(max_offset, max_offset_closed, 1.0f);
   const double covered = (f.dob_x - x0) * s - (f.dob_z - z0) * c;
   EXPECT_NEAR(covered, std::sqrt(8475.55957), 0.1 * std::sqrt(8475.55957));
   EXPECT_GT(along_v, 0.0f);
