@@ -1,5 +1,7 @@
-// The catapult flown through the harness with the light trainer: a stroke
-// on a level deck, from rest to the end of the track.
+// Launches flown through the harness: catapult strokes on a level deck,
+// from rest to the end of the track, for the light trainer and the
+// airliner; the carrier start waiting on the catapult and launching; the
+// winch launch; the aircraft of the second-aircraft starts in flight.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "flightmodel/FLTUTIL.h"
+#include "sim/init_flt.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
 
@@ -49,6 +52,7 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
     h.start_at_xsea(608, 601);
     h.throttle(0.0f);
     stg.parkbrake = 0;
+    env.over_carr = 0;  // on the runway, not on a deck
     flt_struct&       f = flt[0];
     const veh_struct& v = veh[0];
     ASSERT_GT(v.Vso_kts, 0.0f);
@@ -121,6 +125,109 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
     std::string what;
     EXPECT_TRUE(flt0_all_finite(&what)) << what;
   }
+}
+
+// The carrier start itself: the trainer put on the catapult by the start
+// command, on a level deck of a carrier that the test moves at its 15 m/s
+// along its heading (the ships' own motion is not built yet; the start
+// gives the aircraft the carrier's speed and the deck carries it). It waits
+// at the start of the track with the brake set, then the brake is let go:
+// the launch starts, its speed over the deck follows the free spring about
+// the target (see above) all the stroke, ending far from the target's
+// 92.06 / T, and the launch ends in the frame the elapsed time passes T.
+TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
+  FlightHarness h;
+  NEED_LAUNCH_HARNESS(h);
+  h.start_at_xsea(608, 601);
+  const float psi_deg = 30.0f;
+  env.boat_x[0]       = 0.5f * (env.reg_x1_mtr + env.reg_x2_mtr);
+  env.boat_z[0]       = 0.5f * (env.reg_z1_mtr + env.reg_z2_mtr);
+  env.boat_y[0]       = 0.0f;
+  env.boat_psi[0]     = psi_deg, env.boat_the[0] = env.boat_phi[0] = 0.0f;
+  // Without frames drawn nothing clears the over-the-deck flag: leave the
+  // next test on the ground it had.
+  struct OffTheDeck {
+    ~OffTheDeck() { env.over_carr = 0; }
+  } off_the_deck;
+  init_flt_0(4204, 0);
+  ASSERT_EQ(stg.cat_waiting, 1);
+  h.throttle(0.0f);
+  flt_struct&       f = flt[0];
+  const veh_struct& v = veh[0];
+  const float       bs = std::sin(psi_deg * con.degtorad), bc = std::cos(psi_deg * con.degtorad);
+  // The track's direction and the target's distance along it, from its start.
+  const float track_m = std::sqrt(8475.55957f);
+  const float ux = (3.4f * bc + 92.0f * bs) / track_m, uz = (3.4f * bs - 92.0f * bc) / track_m;
+  auto hook_along = [&]() {
+    const veh_gear_struct& g = v.gear[0];
+    float                  hx, hy, hz, px, py, pz;
+    any_to_wrl(g.x_nodef, g.y_nodef - g.tire_radius, g.z_nodef, &hx, &hy, &hz, f.sin_psi, f.cos_psi, f.sin_the,
+               f.cos_the, f.sin_phi, f.cos_phi);
+    any_to_wrl(-12.5f, 21.0f, -60.0f, &px, &py, &pz, bs, bc, 0.0f, 1.0f, 0.0f, 1.0f);
+    return (float)((f.dob_x + hx - env.boat_x[0] - px) * ux + (f.dob_z + hz - env.boat_z[0] - pz) * uz);
+  };
+  auto deck_along_v = [&]() { return (f.vx - 15.0f * bs) * ux + (f.vz + 15.0f * bc) * uz; };
+  auto step         = [&]() {
+    env.boat_x[0] += 15.0f * bs * h.frame_s;
+    env.boat_z[0] -= 15.0f * bc * h.frame_s;
+    h.frame();
+  };
+
+  // Two seconds on the catapult, the brake set: held where the start put
+  // it (the centre of gravity at the track's start, the nose gear ahead).
+  step();
+  const float placed = hook_along();
+  float       wait_off = 0.0f, wait_v = 0.0f;
+  for (int i = 0; i < (int)(2.0f / h.frame_s); i++) {
+    step();
+    wait_off = std::max(wait_off, std::fabs(hook_along() - placed));
+    wait_v   = std::max(wait_v, std::fabs(deck_along_v()));
+  }
+  EXPECT_EQ(stg.cat_waiting, 1);
+  EXPECT_EQ(stg.cat_inprog, 0);
+  EXPECT_LT(wait_off, 0.1f) << "the nose gear stays where it was put";
+  EXPECT_LT(std::fabs(placed), 2.0f) << "at the start of the track";
+  EXPECT_LT(wait_v, 0.3f) << "at rest on the deck";
+
+  stg.parkbrake = 0.0f;
+  const float T = 2.0f * track_m / (1.5f * v.Vso_kts * con.ktstomsc), V = track_m / T;
+  const float zeta = 0.05f, wd = std::sqrt(1.0f - zeta * zeta);
+  auto closed_v = [&](float t) {
+    return V - V * std::exp(-zeta * t) * (std::cos(wd * t) - zeta / wd * std::sin(wd * t));
+  };
+  float worst = 0.0f, max_off = 0.0f, end_v = 0.0f, ended_at = -1.0f, min_the = 90.0f, max_the = -90.0f;
+  bool  started = false, on_deck = true;
+  for (int i = 0; i < (int)((T + 0.5f) / h.frame_s); i++) {
+    step();
+    started = started || stg.cat_inprog;
+    if (!stg.cat_inprog) {
+      if (started && ended_at < 0.0f) ended_at = mnw.totl_time - h.frame_s - stg.cat_start_time;
+      continue;
+    }
+    const float t = mnw.totl_time - stg.cat_start_time;
+    end_v         = deck_along_v();
+    worst         = std::max(worst, std::fabs(end_v - closed_v(t)));
+    max_off       = std::max(max_off, std::fabs(std::min(t / T, 1.0f) * track_m - hook_along()));
+    min_the = std::min(min_the, f.the), max_the = std::max(max_the, f.the);
+    on_deck = on_deck && f.onground_any;
+  }
+  const float lag = V / wd * std::exp(-zeta * 3.14159f / 2.0f);
+  std::printf("carrier start: placed %.2f m along the track, waited within %.2f m at %.2f m/s; T %.3f s, target %.2f m/s, %.2f m/s over the deck "
+              "at the end (free spring %.2f), at most %.2f m/s off the free spring, largest offset %.2f m (free "
+              "spring %.2f), pitch %.1f to %.1f\n",
+              placed, wait_off, wait_v, T, V, end_v, closed_v(T), worst, max_off, lag, min_the, max_the);
+  EXPECT_TRUE(started);
+  EXPECT_GE(ended_at, T - 2.0f * h.frame_s);
+  EXPECT_LE(ended_at, T + 2.0f * h.frame_s);
+  EXPECT_LT(worst, 0.1f * V);
+  EXPECT_NEAR(end_v, closed_v(T), 0.1f * V);
+  EXPECT_GT(V - end_v, 0.5f * V) << "the speed swings about the target's and cannot settle on it within the stroke";
+  EXPECT_NEAR(max_off, lag, 1.0f);
+  EXPECT_TRUE(on_deck);
+  EXPECT_GT(min_the, -20.0f);
+  EXPECT_LT(max_the, 20.0f);
+  std::string what;
+  EXPECT_TRUE(flt0_all_finite(&what)) << what;
 }
 
 }  // namespace
