@@ -13,6 +13,7 @@
 
 #include "core/hl_types_env.h"
 #include "flightmodel/FLTCALC.h"
+#include "flightmodel/FLTUTIL.h"
 #include "flightmodel/flight_test_support.h"
 #include "flightmodel/wind.h"
 #include "platform/sys_test_seams.h"
@@ -259,6 +260,73 @@ TEST_F(Lines, CatapultEndsAsTheStrokeTimePassesAndRestartsRatesAfterAPause) {
   totals_zero();
   wire_and_catapult();
   EXPECT_NEAR(flt[0].fnrml_gear_acf, -5.0f * 500.0f, 0.5f);
+}
+
+// The catapult's pull on a free mass, flown frame by frame as the sub-step
+// flies it (0.02-s frames of two 0.01-s sub-steps, the clock advanced once a
+// frame): 1 m/s^2 per metre of offset and 0.1 s of rate damping make a
+// spring of one radian a second damped at 5 %. From rest the aircraft swings
+// about the target, which runs the 92.06 m track at 92.06 / T, as the closed
+// form of that spring says: e = x - target, e'' + 0.1 e' + e = 0, e(0) = 0,
+// e'(0) = -V. A stroke shorter than half a period (T < pi s, Vso above
+// 76 kt) ends with the aircraft still behind the target and faster than it;
+// the trainer's (5.97 s, about one period) ends with it slower, having
+// overrun the target and been pulled back; the along-track speed settles on
+// the target's only over a minute (the swing's envelope e^(-0.05 t)).
+TEST_F(Lines, CatapultPullIsALightlyDampedSpringAboutTheTarget) {
+  const struct {
+    float Vso_kts;
+    float end_v_over_V;  // the closed form's along-track speed at T over the target's
+  } cases[] = {{100.0f, 1.67f}, {40.0f, 0.28f}, {4.0f, 1.05f}};
+  const float track_m = std::sqrt(8475.55957f);
+  // Heading along the track of a carrier heading north: 3.4 m right over 92 m.
+  const float psi_deg = std::atan2(3.4f, 92.0f) / kLnDeg;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Vso " << c.Vso_kts << " kt");
+    SetUp();
+    veh[0].Vso_kts = c.Vso_kts;
+    flt_struct& f  = flt[0];
+    f.psi = psi_deg, f.sin_psi = std::sin(psi_deg * kLnDeg), f.cos_psi = std::cos(psi_deg * kLnDeg);
+    f.dob_x = -12.5, f.dob_y = 21.0, f.dob_z = -60.0;  // the hook (no gear: the centre of gravity) at the start
+    f.vx = f.vy = f.vz = 0.0f;
+    const float T = 2.0f * track_m / (1.5f * c.Vso_kts * con.ktstomsc);
+    const float V = track_m / T;
+    stg.cat_inprog     = 1;
+    stg.cat_start_time = mnw.totl_time;
+    fms.t_acf_old      = mnw.totl_time - 2.0f;  // no rate term at the first sub-step
+    const float zeta = 0.05f, wd = std::sqrt(1.0f - zeta * zeta);
+    auto closed_v = [&](float t) {  // along-track speed of the closed form
+      return V - V * std::exp(-zeta * t) * (std::cos(wd * t) - zeta / wd * std::sin(wd * t));
+    };
+    float t = 0.0f, v_along = 0.0f, worst = 0.0f, max_off = 0.0f, max_off_closed = 0.0f;
+    const double x0 = f.dob_x, z0 = f.dob_z;
+    mnw.prd_FM = 0.01f;
+    while (stg.cat_inprog) {
+      mnw.totl_time += 0.02f;
+      for (int sub = 0; sub < 2 && stg.cat_inprog; sub++) {
+        totals_zero();
+        wire_and_catapult();
+        float ax, ay, az;
+        any_to_wrl(f.fside_gear_acf / f.m_total, f.fnrml_gear_acf / f.m_total, f.faxil_gear_acf / f.m_total, &ax, &ay,
+                   &az, f.sin_psi, f.cos_psi, 0.0f, 1.0f, 0.0f, 1.0f);
+        f.vx += ax * 0.01f, f.vz += az * 0.01f;  // the deck carries the weight
+        f.dob_x += f.vx * 0.01f, f.dob_z += f.vz * 0.01f;
+      }
+      if (!stg.cat_inprog) break;
+      t                = mnw.totl_time - stg.cat_start_time;
+      v_along          = f.vx * f.sin_psi - f.vz * f.cos_psi;
+      const float at_m = (float)((f.dob_x - x0) * f.sin_psi - (f.dob_z - z0) * f.cos_psi);
+      worst            = std::max(worst, std::fabs(v_along - closed_v(t)));
+      max_off          = std::max(max_off, std::fabs(std::min(t / T, 1.0f) * track_m - at_m));
+      max_off_closed   = std::max(max_off_closed, V / wd * std::exp(-zeta * t) * std::fabs(std::sin(wd * t)));
+    }
+    EXPECT_NEAR(t, T, 0.03f) << "the launch ends as the stroke time passes";
+    EXPECT_LT(worst, 0.02f * V) << "the pull follows the closed-form spring all the stroke";
+    EXPECT_NEAR(max_off, max_off_closed, 0.02f * max_off_closed + 0.05f);
+    EXPECT_NEAR(v_along / V, c.end_v_over_V, 0.06f) << v_along << " m/s at the end against the target's " << V;
+    EXPECT_NEAR(closed_v(T) / V, c.end_v_over_V, 0.05f);
+  }
+  stg.cat_inprog = 0;
 }
 
 TEST_F(Lines, CatapultWithoutAStallSpeedEndsAtOnce) {
