@@ -14,6 +14,10 @@ the next line. Then:
   peak RSS     the process's peak resident memory (its whole life: start-up,
                the first frame and the shut-down, which allocates little);
   page faults and CPU time (user and kernel), of the whole life as well.
+Each step's wall time is split, for the main thread, into its time on a CPU,
+its time waiting for a CPU (the machine's load) and the rest ("other": asleep
+or blocked: a wait for a worker, a lock, the disk, the driver), from the
+scheduler's counts in /proc/<pid>/schedstat at each line.
 The table gives the median of the runs for every step, in the order of the
 first run. A step's row holds the loads it announces inside it ("Loading
 bitmap ...", "Loading sound ..."); the tiles' lines share two rows, summed
@@ -73,6 +77,17 @@ def files_after(root, since_ns):
     return best
 
 
+def main_thread_times(pid):
+    """The main thread's time on a CPU and waiting for one, in ns (the
+    scheduler's own counts); zeros when they cannot be read."""
+    try:
+        with open("/proc/%d/schedstat" % pid) as f:
+            on_cpu, queued, _ = f.read().split()
+        return int(on_cpu), int(queued)
+    except (OSError, ValueError):
+        return 0, 0
+
+
 def one_run(app, kit_alone):
     with tempfile.TemporaryDirectory(prefix="kavrel_profile_") as d:
         fresh_copy(app, d, kit_alone)
@@ -80,14 +95,14 @@ def one_run(app, kit_alone):
         t0 = time.time_ns()
         p = subprocess.Popen([os.path.join(d, "Tolvik")], cwd=d, env=env, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL)
-        lines = []  # (text, stamp ns)
+        lines = []  # (text, stamp ns, main thread's CPU ns, its run-queue wait ns)
         while True:
             raw = p.stdout.readline()
             if not raw:
                 p.wait()
                 raise SystemExit("the program ended before its last start-up step:\n" +
-                                 "\n".join(t for t, _ in lines))
-            lines.append((raw.decode(errors="replace").rstrip("\r\n"), time.time_ns()))
+                                 "\n".join(l[0] for l in lines))
+            lines.append((raw.decode(errors="replace").rstrip("\r\n"), time.time_ns()) + main_thread_times(p.pid))
             if lines[-1][0] == LAST:
                 break
         t_last = lines[-1][1]
@@ -99,15 +114,20 @@ def one_run(app, kit_alone):
         t_frame = files_after(d, t_last)
         if t_frame is None:
             raise SystemExit("the shut-down wrote no file: no end of the first frame to read")
-        steps, raw, current = [], [], None  # (row, seconds), in order; (line, seconds)
-        for (text, t), (_, t_next) in zip(lines, lines[1:] + [("", t_frame)]):
+        # (row, wall s, main thread on a CPU s, waiting for a CPU s), in
+        # order; the last step's split is not known (the thread has ended).
+        steps, raw, current = [], [], None
+        ends = [(l[1], l[2], l[3]) for l in lines[1:]] + [(t_frame, None, None)]
+        for (text, t, cpu, queued), (t_next, cpu_next, queued_next) in zip(lines, ends):
             current = row_name(text, current) if text != LAST else LAST + " + first frame"
-            steps.append((current, (t_next - t) / 1e9))
-            raw.append((text, (t_next - t) / 1e9))
+            split = (None, None) if cpu_next is None else ((cpu_next - cpu) / 1e9, (queued_next - queued) / 1e9)
+            steps.append((current, (t_next - t) / 1e9) + split)
+            raw.append((text, (t_next - t) / 1e9) + split)
         return {
             "steps": steps,
             "raw": raw,
             "launch": (lines[0][1] - t0) / 1e9,
+            "launch_split": (lines[0][2] / 1e9, lines[0][3] / 1e9),
             "first_frame": (t_frame - t_last) / 1e9,
             "total": (t_frame - t0) / 1e9,
             "rss_mb": usage.ru_maxrss / 1024.0,
@@ -131,39 +151,50 @@ def main():
     results = [one_run(app, kit_alone) for _ in range(runs)]
     load_after = os.getloadavg()
 
-    order, per_row = [], {}
+    order, per_row = [], {}  # row -> per run [wall, cpu, queued]
     for r in results:
         sums = {}
-        for name, s in r["steps"]:
+        for name, wall, cpu, queued in r["steps"]:
             if name not in sums:
-                sums[name] = 0.0
+                sums[name] = [0.0, 0.0, 0.0]
                 if name not in per_row:
                     order.append(name)
                     per_row[name] = []
-            sums[name] += s
-        for name, s in sums.items():
-            per_row[name].append(s)
+            sums[name][0] += wall
+            sums[name][1] = None if cpu is None or sums[name][1] is None else sums[name][1] + cpu
+            sums[name][2] = None if queued is None or sums[name][2] is None else sums[name][2] + queued
+        for name, v in sums.items():
+            per_row[name].append(v)
+
+    def row(name, runs):
+        wall = [v[0] for v in runs]
+        split = ""
+        if all(v[1] is not None for v in runs):
+            cpu, queued = statistics.median(v[1] for v in runs), statistics.median(v[2] for v in runs)
+            blocked = statistics.median(v[0] - v[1] - v[2] for v in runs)
+            split = " %7.3f %7.3f %7.3f" % (cpu, queued, blocked)
+        print("%-54s %8.3f %7.3f %7.3f%s" % (name[:54], statistics.median(wall), min(wall), max(wall), split))
 
     if each:
         for i, r in enumerate(results):
             print("run %d: total %.3f s, first frame %.3f s, peak RSS %.0f MB" %
                   (i + 1, r["total"], r["first_frame"], r["rss_mb"]))
-            for name, s in r["raw"]:
-                print("  %8.3f  %s" % (s, name))
+            for name, wall, cpu, queued in r["raw"]:
+                split = "" if cpu is None else " (on a CPU %.3f, waiting for one %.3f)" % (cpu, queued)
+                print("  %8.3f  %s%s" % (wall, name, split))
     print("runs: %d on %d cores%s; load average %.1f before, %.1f after" %
           (runs, cores, " (the kit alone: no demo tiles)" if kit_alone else "", load_before[0], load_after[0]))
-    print("%-58s %9s %9s %9s" % ("step (median of the runs)", "median s", "min s", "max s"))
-    print("%-58s %9.3f %9.3f %9.3f" % ("(program launch to its first line)",
-                                       statistics.median(r["launch"] for r in results),
-                                       min(r["launch"] for r in results), max(r["launch"] for r in results)))
+    print("%-54s %8s %7s %7s %7s %7s %7s" % ("step (median of the runs; main thread's split)", "wall s", "min",
+                                            "max", "cpu s", "queue s", "other s"))
+    row("(program launch to its first line)", [[r["launch"], r["launch_split"][0], r["launch_split"][1]]
+                                               for r in results])
     for name in order:
-        v = per_row[name]
-        print("%-58s %9.3f %9.3f %9.3f" % (name[:58], statistics.median(v), min(v), max(v)))
+        row(name, per_row[name])
     tot = [r["total"] for r in results]
     ff = [r["first_frame"] for r in results]
     rss = [r["rss_mb"] for r in results]
-    print("%-58s %9.3f %9.3f %9.3f" % ("of which the first frame", statistics.median(ff), min(ff), max(ff)))
-    print("%-58s %9.3f %9.3f %9.3f" % ("TOTAL: start to the first drawn frame", statistics.median(tot), min(tot),
+    print("%-54s %8.3f %7.3f %7.3f" % ("of which the first frame", statistics.median(ff), min(ff), max(ff)))
+    print("%-54s %8.3f %7.3f %7.3f" % ("TOTAL: start to the first drawn frame", statistics.median(tot), min(tot),
                                        max(tot)))
     print("peak resident memory: median %.0f MB (max %.0f MB)" % (statistics.median(rss), max(rss)))
     print("page faults: median %d; CPU time: median %.2f s, of which the kernel's %.2f s" %
