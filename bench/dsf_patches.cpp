@@ -9,7 +9,14 @@
 //                     share of PatchPasses
 //   ConvertVertices   every vertex the tile's primitives deliver, converted
 //                     with xdob_xyz_with_latlonel into one flat float array
-//                     (the vertices read out of the tile beforehand)
+//                     (the vertices read out of the tile beforehand): a
+//                     floor, not the same work. It writes positions only,
+//                     where PatchPasses writes the lists' vertex records
+//                     (texture pairs, colour, normal, position), their
+//                     indices with strips and fans unrolled, the
+//                     ground-height triangles, the seams and the airport
+//                     flattening query; a baseline doing all of that is
+//                     still to be written
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -7,6 +7,16 @@
 // read.
 //   IO_apt, IO_fix, IO_awy     the whole read (path, mapping, header, rows)
 //   Plain/<file>               the pass over a mapping made once beforehand
+//                              (a floor: it converts one number a line and
+//                              builds nothing)
+//   EqualWorkApt               the plainest reader doing IO_apt's work: the
+//                              file mapped on each pass, every field of every
+//                              row converted with strtof/strtol, the same
+//                              range checks, the same airport records
+//                              (names, runways, starts, windsocks,
+//                              frequencies, the default start) and the same
+//                              identifier index. Target: IO_apt at most 1.5
+//                              times this.
 //   PairFixAwy, PairNavApt     IO_fix on a worker beside IO_awy, IO_nav
 //                              beside IO_apt (two workers)
 //   PackageRead, PackageStep   IO_apt(2) of the package; the override and
@@ -17,8 +27,12 @@
 #include "app_copy.h"
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -50,6 +64,156 @@ void plain(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(plain, apt, "apt.dat")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain, fix, "fix.dat")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain, awy, "awy.dat")->Unit(benchmark::kMillisecond);
+
+// One line's fields, converted in turn; the rest of the line on request.
+struct PlainFields {
+  const char* p;
+  const char* end;
+  void        skip() {
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  }
+  long num() {
+    skip();
+    char buf[32];
+    size_t n = 0;
+    while (p < end && *p != ' ' && *p != '\t' && n + 1 < sizeof buf) buf[n++] = *p++;
+    buf[n] = 0;
+    return std::strtol(buf, nullptr, 10);
+  }
+  float flt() {
+    skip();
+    char buf[48];
+    size_t n = 0;
+    while (p < end && *p != ' ' && *p != '\t' && n + 1 < sizeof buf) buf[n++] = *p++;
+    buf[n] = 0;
+    return std::strtof(buf, nullptr);
+  }
+  std::string word() {
+    skip();
+    const char* s = p;
+    while (p < end && *p != ' ' && *p != '\t') ++p;
+    return std::string(s, p);
+  }
+  std::string rest() {
+    skip();
+    return std::string(p, end);
+  }
+};
+
+// The equal-work airport reader: same records, same index, plain code.
+size_t plain_apt_pass(const char* path, std::vector<vec_apt_struct>& apts,
+                      std::unordered_map<int32_t, int32_t>& index) {
+  apts.clear();
+  index.clear();
+  unsigned char* d = nullptr;
+  TolvMappedFile file(path, &d);
+  const char*    c   = (const char*)d;
+  const char*    end = c + file.size();
+  static const uint8_t surf_tex[] = {113, 113, 114, 115, 116, 117, 119, 120, 121, 122, 105, 106, 118, 128};
+  auto finish = [&] {
+    if (apts.empty() || !apts.back().sta.empty() || apts.back().rwy.empty()) return;
+    vec_apt_struct& a = apts.back();
+    a.sta.push_back({a.rwy[0].lat, a.rwy[0].lon, 0.0f, "Default"});
+  };
+  vec_apt_struct orphan;
+  bool           skipped_header = true;
+  for (int line = 0; c < end; ++line) {
+    const char* e = (const char*)std::memchr(c, '\n', (size_t)(end - c));
+    if (!e) e = end;
+    const char* le = e > c && e[-1] == '\r' ? e - 1 : e;
+    PlainFields f{c, le};
+    c = e < end ? e + 1 : end;
+    if (line < 2) continue;  // the origin and version lines
+    f.skip();
+    if (f.p == f.end) continue;
+    const long code = f.num();
+    vec_apt_struct& a = skipped_header ? (orphan = vec_apt_struct{}) : apts.back();
+    if (code == 1 || code == 16 || code == 17 || code == 20) {
+      finish();
+      const float ele = f.flt();
+      skipped_header  = !NAV_ele_ok(ele);
+      if (skipped_header) continue;
+      vec_apt_struct& n = apts.emplace_back();
+      n.apt_type        = (uint8_t)code;
+      n.ele_mtrs        = ele * con.fttomtrs;
+      n.atc_twr         = (uint8_t)f.num();
+      f.num();
+      const std::string id = f.word();
+      std::strncpy(n.apt_id, id.c_str(), 4);
+      n.apt_name = f.rest();
+      if (!n.apt_name.empty() && n.apt_name[0] == '-') n.apt_name[0] = ' ';
+      index.emplace(apt_key(n.apt_id), (int32_t)apts.size() - 1);
+    } else if (code == 10) {
+      vec_rwy_struct r{};
+      r.lat                = f.flt();
+      r.lon                = f.flt();
+      const std::string n  = f.word();
+      for (size_t i = 0; i < 3; ++i) r.num_str[i] = i < n.size() ? n[i] : 0;
+      r.psi_true           = f.flt();
+      const float len_ft   = f.flt();
+      r.len                = len_ft * con.fttomtrs;
+      r.disp               = f.flt();
+      r.blast              = f.flt();
+      const float width_ft = f.flt();
+      r.width              = width_ft * con.fttomtrs;
+      r.i_code             = (int32_t)f.num();
+      const long s         = f.num();
+      r.surf_tex           = s >= 1 && s < 14 ? surf_tex[s] : 113;
+      r.shoulder           = (uint8_t)std::clamp(f.num(), 0L, 2L);
+      r.markings           = (uint8_t)std::clamp(f.num(), 0L, 3L);
+      r.roughness          = std::clamp(f.flt(), 0.0f, 1.0f);
+      r.dis_signs          = (uint8_t)std::clamp(f.num(), 0L, 1L);
+      r.slope              = f.flt();
+      if (NAV_lat_ok(r.lat) && NAV_lon_ok(r.lon) && NAV_psi_ok(r.psi_true) && NAV_len_ok(len_ft) &&
+          NAV_len_ok(width_ft))
+        a.rwy.push_back(r);
+    } else if (code == 14) {
+      const float lat = f.flt(), lon = f.flt(), hgt = f.flt();
+      if (NAV_lat_ok(lat) && NAV_lon_ok(lon) && NAV_ele_ok(hgt))
+        a.twr_lat = lat, a.twr_lon = lon, a.twr_hgt = hgt * con.fttomtrs;
+    } else if (code == 15) {
+      const float lat = f.flt(), lon = f.flt(), psi = f.flt();
+      std::string name = f.rest();
+      if (NAV_lat_ok(lat) && NAV_lon_ok(lon) && NAV_psi_ok(psi))
+        a.sta.push_back({lat, lon, (float)NAV_wrap_psi(psi), std::move(name)});
+    } else if (code == 18) {
+      const float lat = f.flt(), lon = f.flt();
+      const long  typ = f.num();
+      if (NAV_lat_ok(lat) && NAV_lon_ok(lon)) a.bcn_lat = lat, a.bcn_lon = lon, a.bcn_typ = (uint8_t)typ;
+    } else if (code == 19) {
+      const float lat = f.flt(), lon = f.flt();
+      const long  lit = f.num();
+      if (NAV_lat_ok(lat) && NAV_lon_ok(lon)) a.soc.push_back({(uint8_t)lit, lat, lon});
+    } else if (code >= 50 && code <= 56) {
+      const uint16_t frq  = (uint16_t)f.num();
+      uint16_t*      i_f[] = {&a.int_AWOS, &a.int_unicom, &a.int_clearance, &a.int_ground,
+                              &a.int_tower, &a.int_approach, &a.int_departure};
+      std::string*   s_f[] = {&a.str_AWOS, &a.str_unicom, &a.str_clearance, &a.str_ground,
+                              &a.str_tower, &a.str_approach, &a.str_departure};
+      *i_f[code - 50] = frq;
+      *s_f[code - 50] = f.rest();
+    }
+  }
+  finish();
+  return apts.size();
+}
+
+void EqualWorkApt(benchmark::State& state) {
+  if (!set_up(state)) return;
+  const std::string                    path = bench_app_folder() + "Resources/Earth nav data/apt.dat";
+  std::vector<vec_apt_struct>          apts;
+  std::unordered_map<int32_t, int32_t> index;
+  for (auto _ : state) benchmark::DoNotOptimize(plain_apt_pass(path.c_str(), apts, index));
+  // The same airports as the reader's, or the comparison is void.
+  IO_apt(0, "");
+  size_t runways = 0, runways_read = 0;
+  for (const auto& a : apts) runways += a.rwy.size();
+  for (const auto& a : vec_apt) runways_read += a.rwy.size();
+  if (apts.size() != vec_apt.size() || index.size() != apt_hash.size() || runways != runways_read)
+    state.SkipWithError("the plain reader's records differ from IO_apt's");
+  state.counters["airports"] = (double)apts.size();
+}
+BENCHMARK(EqualWorkApt)->Unit(benchmark::kMillisecond);
 
 void BM_IO_apt(benchmark::State& state) {
   if (!set_up(state)) return;

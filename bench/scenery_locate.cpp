@@ -3,7 +3,16 @@
 //   ScanPackages    DSF_ScanSceneryFolder over 100 packages whose libraries
 //                   hold 200,000 EXPORT and EXPORT_RATIO lines in all
 //   PlainLines      the same files read line by line with a plain loop
-//                   (std::getline), touching each line's length
+//                   (std::getline), touching each line's length: a floor,
+//                   which splits no line and builds no library
+//   EqualWorkScan   the plainest code doing the scan's work: the packages
+//                   listed and sorted, each library read line by line
+//                   (std::getline), its header checked, every EXPORT and
+//                   EXPORT_RATIO line split into its words, and the same
+//                   library built in a hash map (virtual path -> owner and
+//                   its real paths, each repeated by its ratio; the first
+//                   package to name a path owns it). Target: ScanPackages
+//                   at most 1.5 times this.
 //   SecondaryMiss   DSF_LocateResourceSecondary of a texture that exists
 //                   nowhere: ten candidates, each also looked for without
 //                   regard to case
@@ -12,10 +21,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/IO_UTILS.h"
@@ -103,6 +115,49 @@ void BM_PlainLines(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void EqualWorkScan(benchmark::State& state) {
+  const std::string a = app() + "Custom Scenery/";
+  std::unordered_map<std::string, std::pair<int, std::vector<std::string>>> lib;
+  for (auto _ : state) {
+    lib.clear();
+    std::vector<std::string> packages;
+    for (const auto& d : std::filesystem::directory_iterator(a))
+      if (d.is_directory()) packages.push_back(d.path().filename().string());
+    std::sort(packages.begin(), packages.end());
+    std::string line, word, vpath, rpath;
+    for (int p = 0; p < (int)packages.size(); ++p) {
+      std::ifstream in(a + packages[(size_t)p] + "/library.txt", std::ios::binary);
+      int           n = 0;
+      bool          ok = true;
+      while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (n < 3) {  // "A" or "I", 800, "LIBRARY"
+          ok = ok && (n != 2 || line.rfind("LIBRARY", 0) == 0);
+          ++n;
+          continue;
+        }
+        if (!ok) break;
+        std::istringstream words(line);
+        int                ratio = 1;
+        if (!(words >> word)) continue;
+        if (word == "EXPORT_RATIO") words >> ratio;
+        else if (word != "EXPORT") continue;
+        words >> vpath;
+        std::getline(words >> std::ws, rpath);
+        auto& e = lib.try_emplace(vpath, p, std::vector<std::string>()).first->second;
+        if (e.first != p) continue;
+        for (int k = 0; k < std::min(ratio, (int)DSF_LIB_MAX_RATIO); ++k) e.second.push_back(rpath);
+      }
+    }
+    benchmark::DoNotOptimize(lib.size());
+  }
+  // The same library as the scan's, or the comparison is void.
+  DSF_ScanSceneryFolder();
+  if (lib.size() != dsf_library.size()) state.SkipWithError("the plain scan's library differs from the scan's");
+  state.counters["entries"] = (double)lib.size();
+}
+BENCHMARK(EqualWorkScan)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const std::string& parent_dir() {
   static const std::string d = app() + "Custom Scenery/Package 000/objects/";

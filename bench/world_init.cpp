@@ -5,7 +5,14 @@
 //    2 x 2 box mipmaps where the row asks for them): at most 1.5 times.
 //  - BuiltinObjects (the 297 airport objects through the library) against
 //    PlainReadTokenize (reading and splitting the same files into words and
-//    decoding their distinct textures with libpng): at most 3 times.
+//    decoding their distinct textures with libpng): a floor, which converts
+//    no vertex, uploads no image and compiles no display list.
+//  - BuiltinObjects against EqualWorkObjects, the plainest code doing the
+//    loader's work: the same files read and split into words, every vertex
+//    converted with strtof, the distinct textures decoded with libpng and
+//    uploaded (day and lit), and per object a day display list and, where
+//    a lit image exists, a night one compiled with the object's quads:
+//    at most 1.5 times.
 // Run with SDL_VIDEODRIVER=offscreen; KAVREL_APP_DIR names the app folder
 // (default: build/app beside this program's folder).
 
@@ -21,7 +28,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -262,5 +271,92 @@ void PlainReadTokenize(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 297);
 }
 BENCHMARK(PlainReadTokenize)->Unit(benchmark::kMillisecond);
+
+void EqualWorkObjects(benchmark::State& state) {
+  if (!set_up(state)) return;
+  static const ObjectFiles of;
+  if (of.files.size() != 297) {
+    state.SkipWithError("the library does not resolve all 297 paths");
+    return;
+  }
+  std::vector<uint8_t>         px;
+  std::string                  text;
+  std::vector<float>           quads;  // x y z s t per corner
+  std::vector<GLuint>          lists, texes;
+  for (auto _ : state) {
+    std::map<std::string, std::pair<GLuint, GLuint>> textures;  // folder/name -> day, lit
+    for (const std::string& f : of.files) {
+      FILE* fp = std::fopen(f.c_str(), "rb");
+      if (!fp) continue;
+      text.resize((size_t)std::filesystem::file_size(f));
+      text.resize(std::fread(text.data(), 1, text.size(), fp));
+      std::fclose(fp);
+      // Words in turn: "A", "700", the comment line, the texture, then
+      // commands; a quad's four corners are five numbers each.
+      std::vector<std::string> words;
+      size_t                   line3 = 0;
+      for (int line = 0; line < 3 && line3 != std::string::npos; ++line) {
+        line3 = text.find('\n', line3);
+        if (line3 != std::string::npos) ++line3;
+      }
+      if (line3 == std::string::npos) continue;
+      const std::string tex = text.substr(line3, text.find_first_of("\r\n", line3) - line3);
+      quads.clear();
+      for (size_t i = text.find('\n', line3); i < text.size();) {
+        while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
+        const size_t b = i;
+        while (i < text.size() && !std::isspace((unsigned char)text[i])) ++i;
+        if (i == b) break;
+        if (text.compare(b, i - b, "quad") != 0) continue;
+        for (int k = 0; k < 20; ++k) {
+          char* end = nullptr;
+          quads.push_back(std::strtof(text.c_str() + i, &end));
+          i = (size_t)(end - text.c_str());
+        }
+      }
+      // The textures, once each, decoded and uploaded.
+      const std::string key = std::filesystem::path(f).parent_path().string() + "/" + tex;
+      auto              t   = textures.find(key);
+      if (t == textures.end()) {
+        std::pair<GLuint, GLuint> ids{0, 0};
+        int                       w, h;
+        for (int lit = 0; lit < 2; ++lit) {
+          if (!decode_png(key + (lit ? "_LIT.png" : ".png"), true, px, w, h)) continue;
+          GLuint id = 0;
+          glGenTextures(1, &id);
+          glBindTexture(GL_TEXTURE_2D, id);
+          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+          glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+          (lit ? ids.second : ids.first) = id;
+          texes.push_back(id);
+        }
+        t = textures.emplace(key, ids).first;
+      }
+      // The day list, and the night list where a lit image exists.
+      for (int lit = 0; lit < (t->second.second ? 2 : 1); ++lit) {
+        const GLuint list = glGenLists(1);
+        lists.push_back(list);
+        glNewList(list, GL_COMPILE);
+        glBindTexture(GL_TEXTURE_2D, lit ? t->second.second : t->second.first);
+        glBegin(GL_QUADS);
+        for (size_t q = 0; q + 5 <= quads.size(); q += 5) {
+          glTexCoord2f(quads[q + 3], quads[q + 4]);
+          glVertex3f(quads[q], quads[q + 1], quads[q + 2]);
+        }
+        glEnd();
+        glEndList();
+      }
+    }
+    glFinish();
+    state.PauseTiming();
+    for (GLuint l : lists) glDeleteLists(l, 1);
+    glDeleteTextures((GLsizei)texes.size(), texes.data());
+    lists.clear();
+    texes.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 297);
+}
+BENCHMARK(EqualWorkObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,8 +111,8 @@ void OGL_reset_client_cache() {
 // ---------------------------------------------------------------------------
 xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_bytes) {
   xdl_group* g  = new xdl_group{};
-  g->geo_buffer = new std::vector<uint8_t>();
-  g->ind_buffer = new std::vector<uint8_t>();
+  g->geo_buffer = new xdl_bytes();
+  g->ind_buffer = new xdl_bytes();
   if (geo_reserve_bytes > 0) g->geo_buffer->reserve((size_t)geo_reserve_bytes);
   if (ind_reserve_bytes > 0) g->ind_buffer->reserve((size_t)ind_reserve_bytes);
   ++ren.num_total_xdl_group;
@@ -144,9 +144,10 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
   l->quad_count    = 4 * quads;
   l->line_count    = 2 * lines;
 
-  // Lengthen the stores first: that may move them.
-  g->geo_buffer->resize((size_t)l->geo_substop, 0);
-  g->ind_buffer->resize((size_t)l->tri_substart + ind_bytes, 0);
+  // Lengthen the stores first: that may move them. The new bytes are not
+  // zeroed: the list's commands write each once.
+  g->geo_buffer->resize((size_t)l->geo_substop);
+  g->ind_buffer->resize((size_t)l->tri_substart + ind_bytes);
   g->geo_start     = g->geo_buffer->data() + l->geo_substart;
   g->geo_stop      = g->geo_start;
   g->geo_limit     = g->geo_buffer->data() + l->geo_substop;

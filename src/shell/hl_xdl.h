@@ -17,6 +17,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // Vertex input records: positions and normals, texture coordinates.
@@ -45,10 +48,34 @@ extern const int32_t vertex_offset_table[16];
 
 struct xdl;
 
+// The byte stores of a group grow without being zeroed: xdl_finish checks
+// that a list's commands wrote every byte of its vertex records and indices,
+// and a store grows only as a list is started, so zeroing first would write
+// every byte twice.
+template <class T>
+struct xdl_uninit_alloc : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = xdl_uninit_alloc<U>;
+  };
+  xdl_uninit_alloc() = default;
+  template <class U>
+  xdl_uninit_alloc(const xdl_uninit_alloc<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new ((void*)p) U;  // default-initialised: left as it is
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new ((void*)p) U(std::forward<A>(a)...);
+  }
+};
+using xdl_bytes = std::vector<uint8_t, xdl_uninit_alloc<uint8_t>>;
+
 // A group of lists sharing one vertex store and one index store.
 struct xdl_group {
-  std::vector<uint8_t>* geo_buffer;  // vertex records of all lists; released once in a buffer object
-  std::vector<uint8_t>* ind_buffer;  // the 32-bit indices of all lists
+  xdl_bytes* geo_buffer;             // vertex records of all lists; released once in a buffer object
+  xdl_bytes* ind_buffer;             // the 32-bit indices of all lists
   uint32_t geo_vbo_id;               // buffer object of the vertex records, 0 when none
   uint32_t ind_vbo_id;               // always 0: indices stay in memory
   int32_t  ref_count;                // finished lists using the group

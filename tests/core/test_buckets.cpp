@@ -393,7 +393,7 @@ TEST(SceneryTile, GroupGoesWithItsLastList) {
   TolvBuckets<scene_patch_struct*, scene_patch_bucket_traits> index;
   index.Reset(7, {0, 0}, {1000, 1000}, 0);
   xdl_group* group = new xdl_group{};
-  group->geo_buffer = new std::vector<uint8_t>(100);
+  group->geo_buffer = new xdl_bytes(100);
   for (int i = 0; i < 3; ++i) index.Insert(finished_patch(group, 100.0f * i, 100));
   EXPECT_EQ(group->ref_count, 3);
   index.RemoveAllAndDestroy();  // the sanitizer build sees the group freed
