@@ -172,11 +172,11 @@ TEST_F(SceneryKit, ImagesShowWhatTheirUsersDraw) {
   }
   // Runway 9 on asphalt: paint at the glyph's stroke, asphalt at the edges
   // beside the side stripes; bottom row toward the threshold means the "9"'s
-  // closed bowl is in the upper half. 512 across: at the quarter size the
-  // program starts with, 128 texels.
+  // closed bowl is in the upper half. 256 across: at the quarter size the
+  // program starts with, 64 texels.
   decode(*by_path.at("runways:asphalt:numbers:rway_9.png"), w, h);
-  ASSERT_EQ(w, 512);
-  ASSERT_EQ(h, 128);
+  ASSERT_EQ(w, 256);
+  ASSERT_EQ(h, 64);
   EXPECT_LT(grey(w * 20 / 128, h / 2, w, 3), 90);
   int paint_top = 0, paint_bottom = 0;
   for (int y = 0; y < h; ++y)

@@ -261,20 +261,25 @@ int brightness(const std::vector<uint8_t>& px, int x, int y) {
   return px[i] + px[i + 1] + px[i + 2];
 }
 
-// The designator in the middle of its picture: the brightness of the
-// brightest 5 % and of the darkest 30 % of a band 240 x 21 pixels about the
-// middle. Strokes several texels wide reach the paint's own brightness
-// between darker asphalt; strokes filtered down to a texel or less blend
-// into a grey smear.
+// The designator in the middle of its picture, in a band 240 x 21 pixels
+// about the middle: the asphalt's brightness (the darkest 30 %), and the
+// pixels brighter than 4.2 times that, near the paint's own. Strokes a few
+// texels wide reach it across the glyphs; strokes filtered down to a texel
+// or less blend into a grey smear that few pixels lift so far (images 128
+// across, loaded at the quarter size: 66 and 6 pixels for 6 and 24; 256
+// across: 152 and 275).
 struct Band {
-  int paint = 0, asphalt = 0;
+  int asphalt = 0, paint = 0;
 };
 Band designator_band(const std::vector<uint8_t>& px) {
   std::vector<int> v;
   for (int y = H / 2 - 10; y <= H / 2 + 10; y++)
     for (int x = W / 2 - 120; x < W / 2 + 120; x++) v.push_back(brightness(px, x, y));
   std::sort(v.begin(), v.end());
-  return {v[v.size() * 95 / 100], v[v.size() * 30 / 100]};
+  Band b;
+  b.asphalt = v[v.size() * 30 / 100];
+  for (int q : v) b.paint += q * 10 > b.asphalt * 42;
+  return b;
 }
 
 TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
@@ -364,8 +369,8 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   EXPECT_TRUE(s_field.ends) << "thresholds and numbers at both ends of KSBD's runway";
   for (int k : {9, 10}) {
     const Band b = designator_band(s_shots[(size_t)k]);
-    EXPECT_GT(b.paint, 2 * b.asphalt) << SCENES[k].png;
-    std::printf("%s: paint %d, asphalt %d (sum of channels)\n", SCENES[k].png, b.paint, b.asphalt);
+    EXPECT_GT(b.paint, 120) << SCENES[k].png;
+    std::printf("%s: asphalt %d (sum of channels), %d pixels of paint\n", SCENES[k].png, b.asphalt, b.paint);
   }
 }
 

@@ -4,13 +4,16 @@
 // map colours, scene-object sheets, puffs, fire and flames, light sprites,
 // moon phases, aurora, overlays; and the seven sea states' 16-frame loops.
 //
-// Sizes: paved sections 512 pixels across (plain sections square, number
+// Sizes: paved sections 256 pixels across (plain sections square, number
 // and letter sections a quarter and "rway_semi" half as long as wide, as the
-// runway builder lays them), shoulders 256: the texture-resolution setting
-// the program starts with loads a quarter of that, which leaves 128 texels
-// across a runway (half a metre a texel on a 60 m runway) and a designator's
-// digits about 13 texels wide and 26 long, strokes 3.5 texels: legible at the
-// grazing angle they are read at from the runway. Most others 64 to 128;
+// runway builder lays them), shoulders 128: the texture-resolution setting
+// the program starts with loads a quarter of that, which leaves 64 texels
+// across a runway (a metre a texel on a 60 m runway) and a designator's
+// digits about 6.5 texels wide and 13 long, strokes 1.75 texels: legible at
+// the grazing angle they are read at from the runway (at 128 across the
+// strokes fell below a texel and smeared). 512 across read more sharply
+// but made the software renderer's anisotropic sampling of a runway seen
+// along its length about six times slower. Most others 64 to 128;
 // "movie.png" 1024 as its frame layout fixes.
 
 #include <cmath>
@@ -73,7 +76,7 @@ constexpr int RW = 128;  // pixels across an unpaved section and a helipad
 // across (see Sizes above). The drawing below is laid out in pixels of a
 // 128-wide section; g_k is the image's pixels per such pixel while one is
 // drawn (1 for every other image).
-constexpr int PAVED_SCALE = 4;
+constexpr int PAVED_SCALE = 2;
 float         g_k         = 1;
 
 const KitRGBA PAINT  = {0.93f, 0.93f, 0.91f, 1};
