@@ -172,14 +172,15 @@ TEST_F(SceneryKit, ImagesShowWhatTheirUsersDraw) {
   }
   // Runway 9 on asphalt: paint at the glyph's stroke, asphalt at the edges
   // beside the side stripes; bottom row toward the threshold means the "9"'s
-  // closed bowl is in the upper half.
+  // closed bowl is in the upper half. 256 across: at the quarter size the
+  // program starts with, 64 texels.
   decode(*by_path.at("runways:asphalt:numbers:rway_9.png"), w, h);
-  ASSERT_EQ(w, 128);
-  ASSERT_EQ(h, 32);
-  EXPECT_LT(grey(20, h / 2, w, 3), 90);
+  ASSERT_EQ(w, 256);
+  ASSERT_EQ(h, 64);
+  EXPECT_LT(grey(w * 20 / 128, h / 2, w, 3), 90);
   int paint_top = 0, paint_bottom = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 48; x < 80; ++x) (y >= h / 2 ? paint_top : paint_bottom) += grey(x, y, w, 3) > 180;
+    for (int x = w * 48 / 128; x < w * 80 / 128; ++x) (y >= h / 2 ? paint_top : paint_bottom) += grey(x, y, w, 3) > 180;
   EXPECT_GT(paint_top, paint_bottom);
   // Moon: first quarter (17) lit right, last quarter (06) lit left, full
   // (12) both, new (23) neither; the corners transparent.

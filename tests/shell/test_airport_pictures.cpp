@@ -5,13 +5,16 @@
 // out of sight behind it). From 3,000 ft south-west of the field; from
 // runway 06's threshold along the runway (paint, shoulders, distance
 // signs); close to the windsock with the beacon beyond, drawn again without
-// them; and from 3,000 ft again while it snows (pavement white, the land
-// around it as it was). Each is read back just before the swap and written
-// as a PNG in the build folder.
+// them; from 3,000 ft again while it snows (pavement white, the land
+// around it as it was); and from each end's threshold at a cockpit's
+// height, looking at that end's designator (its paint crisp, not smeared).
+// Each is read back just before the swap and written as a PNG in the build
+// folder.
 // ctest: one process per test (the test starts the whole program).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -65,8 +68,38 @@ struct Field {
   float mid[3], thr[3], fx, fz;  // runway middle, runway 06's threshold, along the runway
   float bcn[3], sock[3];
   float sign[3];  // the first distance-remaining sign from runway 06's end, on its left
+  // Per end (0: 06, 1: 24): the centre line at the threshold bars' near
+  // edge, and the middle of the designator's segment.
+  float end_thr[2][3], end_num[2][3];
+  bool  ends = false;
 };
 Field s_field;
+
+// The centre line at cross-section i, into out.
+void centre_of(const std::vector<vec_rwy_pol_struct>& pol, size_t i, float* out) {
+  for (int k = 0; k < 3; k++) out[k] = 0.5f * (pol[i].xyz[0][k] + pol[i].xyz[1][k]);
+}
+// Each end's threshold and designator. Segment i (cross-sections i to i + 1)
+// carries the paint of cross-section i: thresholds are slots 9 to 14,
+// numbers 23 to 94; the far end's are the last of them.
+bool find_ends(const std::vector<vec_rwy_pol_struct>& pol, Field& f) {
+  int thr[2] = {-1, -1}, num[2] = {-1, -1};
+  for (int i = 0; i + 1 < (int)pol.size(); i++) {
+    const int t = pol[(size_t)i].tex;
+    if (t >= 9 && t <= 14) thr[0] = thr[0] < 0 ? i : thr[0], thr[1] = i;
+    if (t >= 23 && t <= 94) num[0] = num[0] < 0 ? i : num[0], num[1] = i;
+  }
+  if (thr[0] < 0 || num[0] < 0 || thr[1] == thr[0] || num[1] == num[0]) return false;
+  centre_of(pol, (size_t)thr[0], f.end_thr[0]);
+  centre_of(pol, (size_t)thr[1] + 1, f.end_thr[1]);
+  for (int e = 0; e < 2; e++) {
+    float a[3], b[3];
+    centre_of(pol, (size_t)num[e], a);
+    centre_of(pol, (size_t)num[e] + 1, b);
+    for (int k = 0; k < 3; k++) f.end_num[e][k] = 0.5f * (a[k] + b[k]);
+  }
+  return true;
+}
 
 bool find_ksbd() {
   for (size_t i = 0; i < vec_apt.size(); i++) {
@@ -96,6 +129,7 @@ bool find_ksbd() {
     f.sign[0] = s0.xyz[0][0] - off * C + along * f.fx;
     f.sign[1] = s0.xyz[0][1];
     f.sign[2] = s0.xyz[0][2] - off * S + along * f.fz;
+    f.ends    = find_ends(pol, f);
     return true;
   }
   return false;
@@ -117,7 +151,9 @@ const Scene SCENES[] = {{"ksbd_program_day_from_3000ft.png", false, false},
                         {"ksbd_program_beacon_without.png", false, true},
                         {"ksbd_program_distance_sign.png", false, false},
                         {"ksbd_program_snow_from_3000ft.png", true, false},
-                        {"ksbd_program_dry_again_from_3000ft.png", false, false}};
+                        {"ksbd_program_dry_again_from_3000ft.png", false, false},
+                        {"ksbd_program_runway_06_designator.png", false, false},
+                        {"ksbd_program_runway_24_designator.png", false, false}};
 constexpr int SCENE_COUNT = sizeof SCENES / sizeof SCENES[0];
 
 Camera camera_of(int scene) {
@@ -150,6 +186,14 @@ Camera camera_of(int scene) {
     c.at[0] = f.bcn[0], c.at[1] = f.bcn[1] + 9, c.at[2] = f.bcn[2];
     break;
   }
+  case 9:
+  case 10: {  // at an end's threshold on the centre line, 4 m up (a cockpit's height), looking at its number
+    const int e = scene - 9;
+    std::memcpy(c.eye, f.end_thr[e], sizeof c.eye);
+    c.eye[1] += 4;
+    std::memcpy(c.at, f.end_num[e], sizeof c.at);
+    break;
+  }
   default:  // 30 m before the distance sign, 10 m toward the runway's middle, 2 m up
     c.eye[0] = f.sign[0] - 30 * f.fx - 10 * f.fz, c.eye[1] = f.sign[1] + 2, c.eye[2] = f.sign[2] - 30 * f.fz + 10 * f.fx;
     c.at[0] = f.sign[0], c.at[1] = f.sign[1] + 1, c.at[2] = f.sign[2];
@@ -158,6 +202,20 @@ Camera camera_of(int scene) {
 }
 
 constexpr int FIRST_FRAME = 90, PER_SCENE = 40;
+// The designator scenes come last and change only the camera: a few frames
+// each.
+constexpr int FIRST_DESIGNATOR = 9, PER_DESIGNATOR = 8;
+// The scene drawn at frame 'frame' from FIRST_FRAME; 'last' when it is
+// that scene's last frame.
+int scene_at(int frame, bool* last) {
+  const int plain = FIRST_DESIGNATOR * PER_SCENE;
+  if (frame < plain) {
+    *last = frame % PER_SCENE == PER_SCENE - 1;
+    return frame / PER_SCENE;
+  }
+  *last = (frame - plain) % PER_DESIGNATOR == PER_DESIGNATOR - 1;
+  return FIRST_DESIGNATOR + (frame - plain) / PER_DESIGNATOR;
+}
 
 std::vector<std::vector<uint8_t>> s_shots;
 bool                               s_found = false, s_typed = false;
@@ -203,6 +261,27 @@ int brightness(const std::vector<uint8_t>& px, int x, int y) {
   return px[i] + px[i + 1] + px[i + 2];
 }
 
+// The designator in the middle of its picture, in a band 240 x 21 pixels
+// about the middle: the asphalt's brightness (the darkest 30 %), and the
+// pixels brighter than 4.2 times that, near the paint's own. Strokes a few
+// texels wide reach it across the glyphs; strokes filtered down to a texel
+// or less blend into a grey smear that few pixels lift so far (images 128
+// across, loaded at the quarter size: 66 and 6 pixels for 6 and 24; 256
+// across: 152 and 275).
+struct Band {
+  int asphalt = 0, paint = 0;
+};
+Band designator_band(const std::vector<uint8_t>& px) {
+  std::vector<int> v;
+  for (int y = H / 2 - 10; y <= H / 2 + 10; y++)
+    for (int x = W / 2 - 120; x < W / 2 + 120; x++) v.push_back(brightness(px, x, y));
+  std::sort(v.begin(), v.end());
+  Band b;
+  b.asphalt = v[v.size() * 30 / 100];
+  for (int q : v) b.paint += q * 10 > b.asphalt * 42;
+  return b;
+}
+
 TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   AppFolder app(AppFolder::DEMO_TILES);
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
@@ -238,12 +317,13 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
       const vec_apt_struct& a = vec_apt[(size_t)s_field.apt];
       s_saved_bcn_lat = a.bcn_lat, s_saved_bcn_lon = a.bcn_lon, s_saved_soc = a.soc;
     }
-    const int k = (sr::s_frame - FIRST_FRAME) / PER_SCENE, f = (sr::s_frame - FIRST_FRAME) % PER_SCENE;
+    bool      last = false;
+    const int k    = scene_at(sr::s_frame - FIRST_FRAME, &last);
     if (k >= SCENE_COUNT) {
       close_window();
       return;
     }
-    if (f == PER_SCENE - 1) {
+    if (last) {
       std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png(SCENES[k].png, W, H, px));
       s_shots.push_back(std::move(px));
@@ -285,6 +365,13 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   EXPECT_GT(whiter, 300);
   EXPECT_LT(land_changed, W * (H / 5) / 20);
   std::printf("snow: %d pixels of the middle whiter, %d of the near land's changed\n", whiter, land_changed);
+  // Each end's designator, seen from its threshold at 4 m.
+  EXPECT_TRUE(s_field.ends) << "thresholds and numbers at both ends of KSBD's runway";
+  for (int k : {9, 10}) {
+    const Band b = designator_band(s_shots[(size_t)k]);
+    EXPECT_GT(b.paint, 120) << SCENES[k].png;
+    std::printf("%s: asphalt %d (sum of channels), %d pixels of paint\n", SCENES[k].png, b.asphalt, b.paint);
+  }
 }
 
 }  // namespace airport_pictures_test

@@ -4,10 +4,17 @@
 // map colours, scene-object sheets, puffs, fire and flames, light sprites,
 // moon phases, aurora, overlays; and the seven sea states' 16-frame loops.
 //
-// Sizes: paved sections 128 pixels across (plain sections square, number
+// Sizes: paved sections 256 pixels across (plain sections square, number
 // and letter sections a quarter and "rway_semi" half as long as wide, as the
-// runway builder lays them); most others 64 to 128; "movie.png" 1024 as its
-// frame layout fixes.
+// runway builder lays them), shoulders 128: the texture-resolution setting
+// the program starts with loads a quarter of that, which leaves 64 texels
+// across a runway (a metre a texel on a 60 m runway) and a designator's
+// digits about 6.5 texels wide and 13 long, strokes 1.75 texels: legible at
+// the grazing angle they are read at from the runway (at 128 across the
+// strokes fell below a texel and smeared). 512 across read more sharply
+// but made the software renderer's anisotropic sampling of a runway seen
+// along its length about six times slower. Most others 64 to 128;
+// "movie.png" 1024 as its frame layout fixes.
 
 #include <cmath>
 #include <cstring>
@@ -64,7 +71,13 @@ void shade(KitImage& im, F&& f) {
 // Runways
 // ---------------------------------------------------------------------------
 enum Surface { ASPHALT, CONCRETE, GRASS, DIRT, GRAVEL, LAKEBED };
-constexpr int RW = 128;  // pixels across every paved section
+constexpr int RW = 128;  // pixels across an unpaved section and a helipad
+// Paved sections are drawn PAVED_SCALE times finer: RW * PAVED_SCALE pixels
+// across (see Sizes above). The drawing below is laid out in pixels of a
+// 128-wide section; g_k is the image's pixels per such pixel while one is
+// drawn (1 for every other image).
+constexpr int PAVED_SCALE = 2;
+float         g_k         = 1;
 
 const KitRGBA PAINT  = {0.93f, 0.93f, 0.91f, 1};
 const KitRGBA YELLOW = {0.92f, 0.74f, 0.12f, 1};
@@ -73,8 +86,11 @@ const KitRGBA YELLOW = {0.92f, 0.74f, 0.12f, 1};
 // slab joints, the unpaved ones in their colours.
 void surface(KitImage& im, Surface s, uint32_t seed) {
   const int w = im.w, h = im.h;
+  // The same grain in metres at any g_k: cells g_k times wider, with as many
+  // more octaves as halvings of it.
+  const int k = (int)g_k, octaves = 4 + (k >= 4 ? 2 : k >= 2 ? 1 : 0);
   shade(im, [&](float x, float y) -> KitRGBA {
-    const float n  = tile_noise(x, y, w, h, 16, 4, seed);
+    const float n  = tile_noise(x, y, w, h, 16 * k, octaves, seed);
     const float g  = kit_hash((uint32_t)x, (uint32_t)y, seed ^ 0x5bd1e995u);
     switch (s) {
       case ASPHALT: {
@@ -84,8 +100,8 @@ void surface(KitImage& im, Surface s, uint32_t seed) {
       case CONCRETE: {
         float v = 0.62f + 0.08f * n + 0.04f * (g - 0.5f);
         // Slab joints every quarter of the width, both ways.
-        const int q = RW / 4;
-        if ((int)x % q == 0 || (int)y % q == 0) v -= 0.12f;
+        const int q = w / 4;
+        if ((int)x % q < k || (int)y % q < k) v -= 0.12f;
         return {v, v * 0.99f, v * 0.95f, 1};
       }
       case GRASS: return {0.22f + 0.1f * n, 0.42f + 0.14f * n + 0.04f * g, 0.14f + 0.05f * n, 1};
@@ -110,43 +126,51 @@ bool          g_outline = false;
 const KitRGBA OUTLINE   = {0.16f, 0.16f, 0.16f, 1};
 
 void paint_rect(KitImage& im, float x0, float y0, float x1, float y1, KitRGBA c) {
-  if (g_outline && c.r > 0.9f && c.b > 0.9f) kit_rect(im, x0 - 1.5f, y0 - 1.5f, x1 + 1.5f, y1 + 1.5f, OUTLINE);
+  const float o = 1.5f * g_k;
+  if (g_outline && c.r > 0.9f && c.b > 0.9f) kit_rect(im, x0 - o, y0 - o, x1 + o, y1 + o, OUTLINE);
   kit_paint(im, x0, y0, x1, y1, c, [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
 }
+// Glyph width, gap and stroke in 128-wide pixels; y0 and gh in the image's.
 void paint_text(KitImage& im, const std::string& t, float cx, float y0, float gw, float gh, float gap, float stroke) {
-  if (g_outline) kit_text(im, t, cx, y0 - 1.5f, gw + 3, gh + 3, gap - 3, stroke + 3, OUTLINE);
-  kit_text(im, t, cx, y0, gw, gh, gap, stroke, PAINT);
+  const float k = g_k;
+  if (g_outline) kit_text(im, t, cx, y0 - 1.5f * k, (gw + 3) * k, gh + 3 * k, (gap - 3) * k, (stroke + 3) * k, OUTLINE);
+  kit_text(im, t, cx, y0, gw * k, gh, gap * k, stroke * k, PAINT);
 }
 
 void edge_stripes(KitImage& im) {
-  paint_rect(im, 2, 0, 5, (float)im.h, PAINT);
-  paint_rect(im, (float)RW - 5, 0, (float)RW - 2, (float)im.h, PAINT);
+  const float k = g_k, w = (float)im.w;
+  paint_rect(im, 2 * k, 0, 5 * k, (float)im.h, PAINT);
+  paint_rect(im, w - 5 * k, 0, w - 2 * k, (float)im.h, PAINT);
 }
-void centre_dash(KitImage& im, float y0, float y1) { paint_rect(im, RW * 0.5f - 2, y0, RW * 0.5f + 2, y1, PAINT); }
+void centre_dash(KitImage& im, float y0, float y1) {
+  paint_rect(im, im.w * 0.5f - 2 * g_k, y0, im.w * 0.5f + 2 * g_k, y1, PAINT);
+}
 
-// n stripes each side of the centre line, between x 0.09 and 0.46 of the width.
+// n stripes each side of the centre line, between x 0.09 and 0.46 of the
+// width, 'stripe_w' 128-wide pixels each.
 void stripes(KitImage& im, int per_side, float y0, float y1, float stripe_w) {
-  const float span = RW * 0.37f, pitch = span / (float)per_side;
+  const float w = (float)im.w, sw = stripe_w * g_k, span = w * 0.37f, pitch = span / (float)per_side;
   for (int i = 0; i < per_side; ++i) {
-    const float a = RW * 0.09f + pitch * (float)i + (pitch - stripe_w) * 0.5f;
-    paint_rect(im, a, y0, a + stripe_w, y1, PAINT);
-    paint_rect(im, RW - a - stripe_w, y0, RW - a, y1, PAINT);
+    const float a = w * 0.09f + pitch * (float)i + (pitch - sw) * 0.5f;
+    paint_rect(im, a, y0, a + sw, y1, PAINT);
+    paint_rect(im, w - a - sw, y0, w - a, y1, PAINT);
   }
 }
 
 // An arrow along the centre line, pointing +t.
 void arrow(KitImage& im, float y0, float y1, KitRGBA c) {
-  const float cx = RW * 0.5f, head = (y1 - y0) * 0.35f;
-  paint_rect(im, cx - 1.5f, y0, cx + 1.5f, y1 - head * 0.5f, c);
-  kit_paint(im, cx - 9, y1 - head, cx + 9, y1, c, [&](float x, float y) {
-    return y >= y1 - head && y <= y1 && std::fabs(x - cx) <= 9.0f * (y1 - y) / head;
+  const float cx = im.w * 0.5f, head = (y1 - y0) * 0.35f, k = g_k;
+  paint_rect(im, cx - 1.5f * k, y0, cx + 1.5f * k, y1 - head * 0.5f, c);
+  kit_paint(im, cx - 9 * k, y1 - head, cx + 9 * k, y1, c, [&](float x, float y) {
+    return y >= y1 - head && y <= y1 && std::fabs(x - cx) <= 9.0f * k * (y1 - y) / head;
   });
 }
 
-// A chevron pointing +t, its arms 'stroke' thick.
+// A chevron pointing +t, its arms 'stroke' 128-wide pixels thick.
 void chevron(KitImage& im, float y_apex, float drop, float stroke, KitRGBA c) {
-  const float cx = RW * 0.5f, half = RW * 0.5f - 6;
-  kit_paint(im, 0, y_apex - drop - stroke * 2, (float)RW, y_apex + stroke, c, [&](float x, float y) {
+  stroke *= g_k;
+  const float cx = im.w * 0.5f, half = im.w * 0.5f - 6 * g_k;
+  kit_paint(im, 0, y_apex - drop - stroke * 2, (float)im.w, y_apex + stroke, c, [&](float x, float y) {
     const float arm = y_apex - drop * std::fabs(x - cx) / half;  // centre of the arm at x
     return std::fabs(x - cx) <= half && y <= arm && y >= arm - stroke;
   });
@@ -158,9 +182,13 @@ KitImage paved(Surface s, const std::string& name) {
   const bool quarter = name == "rway_L" || name == "rway_C" || name == "rway_R" || name == "rway_space" ||
                        (name.compare(0, 5, "rway_") == 0 && name.size() <= 7 && name[5] >= '0' && name[5] <= '9');
   const bool shoulder = name.compare(0, 13, "rway_shoulder") == 0;
-  const int  w = shoulder ? 64 : RW;
-  const int  h = shoulder ? 64 : quarter ? RW / 4 : name == "rway_semi" ? RW / 2 : RW;
+  const int  P = PAVED_SCALE, w = shoulder ? 64 * P : RW * P;
+  const int  h = shoulder ? 64 * P : quarter ? RW * P / 4 : name == "rway_semi" ? RW * P / 2 : RW * P;
   KitImage   im(w, h, false);
+  g_k = (float)P;
+  struct Reset {
+    ~Reset() { g_k = 1; }
+  } reset;
   surface(im, s, seed_of(name) + (uint32_t)s);
   g_outline     = s == CONCRETE && !shoulder;
   const float H = (float)h;
@@ -168,7 +196,7 @@ KitImage paved(Surface s, const std::string& name) {
   if (shoulder) {  // a weathered, lighter strip with a yellow edge line on the runway side
     for (float& v : im.px) v = v * 0.85f + 0.08f;
     const bool left = name == "rway_shoulder_l";
-    paint_rect(im, left ? 60.0f : 0.0f, 0, left ? 64.0f : 4.0f, H, YELLOW);
+    paint_rect(im, left ? 60.0f * P : 0.0f, 0, left ? 64.0f * P : 4.0f * P, H, YELLOW);
     return im;
   }
   if (name == "rway_blas") {  // yellow chevrons pointing toward the runway
@@ -181,36 +209,37 @@ KitImage paved(Surface s, const std::string& name) {
     arrow(im, H * 0.15f, H * 0.85f, PAINT);
   } else if (name == "rway_dis3") {  // the arrow and the row of arrowheads before the threshold bar
     arrow(im, H * 0.1f, H * 0.6f, PAINT);
+    const float hw = 9.0f * P, hl = 14.0f * P;
     for (int i = -2; i <= 2; ++i) {
       if (i == 0) continue;
-      const float cx = RW * 0.5f + (float)i * RW * 0.17f, y1 = H * 0.92f;
-      kit_paint(im, cx - 9, y1 - 14, cx + 9, y1, PAINT, [&](float x, float y) {
-        return y >= y1 - 14 && y <= y1 && std::fabs(x - cx) <= 9.0f * (y1 - y) / 14;
+      const float cx = w * 0.5f + (float)i * w * 0.17f, y1 = H * 0.92f;
+      kit_paint(im, cx - hw, y1 - hl, cx + hw, y1, PAINT, [&](float x, float y) {
+        return y >= y1 - hl && y <= y1 && std::fabs(x - cx) <= hw * (y1 - y) / hl;
       });
     }
   } else if (name == "rway_thr0") {  // a threshold bar and the start of the centre line
-    paint_rect(im, 5, H * 0.06f, RW - 5.0f, H * 0.11f, PAINT);
+    paint_rect(im, 5.0f * P, H * 0.06f, (float)w - 5.0f * P, H * 0.11f, PAINT);
     centre_dash(im, H * 0.55f, H);
   } else if (name == "rway_thr1") {
     stripes(im, 4, H * 0.08f, H * 0.9f, 6);
   } else if (name == "rway_thr2") {
     stripes(im, 6, H * 0.08f, H * 0.9f, 4);
   } else if (name == "rway_L" || name == "rway_C" || name == "rway_R") {
-    paint_text(im, name.substr(5), RW * 0.5f, H * 0.1f, 15, H * 0.8f, 0, 3.5f);
+    paint_text(im, name.substr(5), w * 0.5f, H * 0.1f, 15, H * 0.8f, 0, 3.5f);
   } else if (quarter && name != "rway_space") {
-    paint_text(im, name.substr(5), RW * 0.5f, H * 0.1f, 13, H * 0.8f, 5, 3.5f);
+    paint_text(im, name.substr(5), w * 0.5f, H * 0.1f, 13, H * 0.8f, 5, 3.5f);
   } else if (name == "rway_semi") {
     centre_dash(im, H * 0.2f, H * 0.8f);
   } else if (name == "rway_fdmk") {  // the two aiming-point blocks
-    paint_rect(im, RW * 0.27f, H * 0.1f, RW * 0.39f, H * 0.9f, PAINT);
-    paint_rect(im, RW * 0.61f, H * 0.1f, RW * 0.73f, H * 0.9f, PAINT);
+    paint_rect(im, w * 0.27f, H * 0.1f, w * 0.39f, H * 0.9f, PAINT);
+    paint_rect(im, w * 0.61f, H * 0.1f, w * 0.73f, H * 0.9f, PAINT);
     centre_dash(im, H * 0.2f, H * 0.8f);
   } else if (name == "rway_tdz1" || name == "rway_tdz2" || name == "rway_tdz3") {
     const int bars = name[8] - '0';
     for (int i = 0; i < bars; ++i) {
-      const float a = RW * 0.24f + (float)i * 7.0f;
-      paint_rect(im, a, H * 0.25f, a + 4, H * 0.75f, PAINT);
-      paint_rect(im, RW - a - 4, H * 0.25f, RW - a, H * 0.75f, PAINT);
+      const float a = w * 0.24f + (float)i * 7.0f * P;
+      paint_rect(im, a, H * 0.25f, a + 4.0f * P, H * 0.75f, PAINT);
+      paint_rect(im, w - a - 4.0f * P, H * 0.25f, w - a, H * 0.75f, PAINT);
     }
     centre_dash(im, H * 0.2f, H * 0.8f);
   } else if (name == "rway_line") {
