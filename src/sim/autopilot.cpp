@@ -511,12 +511,14 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
   const float dr   = (mnw.YK_roll + in.servo_roll + mnw.AS_roll) * auth + a.ailn_tab;
   // A full-travel time of 0 (not raised by the loader) moves at once.
   auto rate = [prd](float t) { return t > 0.0f ? prd / t : 1.0e30f; };
-  f.FC_ptch = slew(f.FC_ptch, dp, rate(a.elev_def_time));
-  f.FC_hdng = slew(f.FC_hdng, dy, rate(a.rudd_def_time));
-  f.FC_roll = slew(f.FC_roll, dr, rate(a.ailn_def_time));
-  if (!a.flying_stab_EQ) f.FC_ptch += f.elev_trim;
-  f.FC_hdng += f.rudd_trim;
-  f.FC_roll += f.ailn_trim;
+  // Each surface travels from where it stands without its trim: a trim
+  // added again to a stored position that already holds it would move the
+  // surface by the trim every step, past the demand and on to the stop,
+  // once the trim exceeds one step's travel.
+  const float et = a.flying_stab_EQ ? 0.0f : f.elev_trim;
+  f.FC_ptch      = slew(f.FC_ptch - et, dp, rate(a.elev_def_time)) + et;
+  f.FC_hdng      = slew(f.FC_hdng - f.rudd_trim, dy, rate(a.rudd_def_time)) + f.rudd_trim;
+  f.FC_roll      = slew(f.FC_roll - f.ailn_trim, dr, rate(a.ailn_def_time)) + f.ailn_trim;
   f.FC_ptch = fltlim(f.FC_ptch, -1.0f, 1.0f);
   f.FC_hdng = fltlim(f.FC_hdng, -1.0f, 1.0f);
   f.FC_roll = fltlim(f.FC_roll, -1.0f, 1.0f);

@@ -1,11 +1,11 @@
 // The autopilot in the whole program: the trainer started by a custom start
 // at 5,000 ft over KSBD heading 060, the autopilot engaged by its keys
 // (heading, then altitude hold), the heading bug moved to 150 by its key,
-// the turn and 75 s of hold; then a custom start on KSBD's runway-06 localizer
-// and the ILS flown by the autopilot down to 200 ft above the threshold,
-// where the frame is saved for a person to look at. The program runs in
-// this process on an offscreen window in a fresh copy of the app folder;
-// "Data.out" records what the aircraft and the autopilot did.
+// the turn and two minutes of hold; then a custom start on KSBD's runway-06
+// localizer and the ILS flown by the autopilot down to 200 ft above the
+// threshold, where the frame is saved for a person to look at. The program
+// runs in this process on an offscreen window in a fresh copy of the app
+// folder; "Data.out" records what the aircraft and the autopilot did.
 // ctest: one process per test
 // (each test starts the whole program).
 
@@ -46,7 +46,10 @@ const int kAutopilotRunGroups[] = {1, 16, 18, 93, 101, 108, 109};
 constexpr double kStep = 0.08;
 // Seconds flown after the bug is set (the turn takes half a minute), and
 // the ILS start's distance from the threshold, nm.
-constexpr double kHoldS = 75.0;
+constexpr double kHoldS = 170.0;
+// Seconds of the hold checked, from 10 s after the aircraft came within 2
+// degrees of the bug.
+constexpr double HELD_S_MIN = 120.0;
 constexpr double kIlsNm = 3.0;
 
 // The script's state: the frame of each phase's start, 0 before it.
@@ -103,7 +106,7 @@ void script() {
       r.turned = f;
     }
   }
-  // 75 s after the bug was set, the ILS: 3 nm out on the
+  // kHoldS after the bug was set, the ILS: 3 nm out on the
   // localizer, 100 ft below the slope (the glide slope is captured from
   // below), 90 kt.
   if (r.turned && !r.ils && f == r.turned + (int)(kHoldS / kStep)) {
@@ -166,7 +169,7 @@ TEST_F(AutopilotRun, TrainerTurnsHoldsAndFliesKsbdsIls) {
   // leave), the turn, then heading, altitude and wings held to the end of
   // the recording.
   size_t settled = 0, level = 0;  // rows: on the new heading, and 10 s later
-  double worst_hdg = 0, worst_alt = 0, worst_roll = 0, max_roll = 0;
+  double worst_hdg = 0, worst_alt = 0, worst_roll = 0, max_roll = 0, overshoot = 0;
   for (size_t i = 0; i < cruise.rows.size(); i++) {
     const auto at = [&](const char* n) { return cruise.at(i, n); };
     // The bug moves a degree a press from the heading the mode took.
@@ -178,18 +181,24 @@ TEST_F(AutopilotRun, TrainerTurnsHoldsAndFliesKsbdsIls) {
     if (!level && at("total,sec") > cruise.at(settled, "total,sec") + 10.0) level = i;
     EXPECT_EQ(at("mode,hdng"), 11.0);
     EXPECT_EQ(at("mode,alt"), 16.0);
-    worst_hdg  = std::max(worst_hdg, std::fabs(wrap180(at("hding,mag") - bug)));
-    worst_alt  = std::max(worst_alt, std::fabs(at("alt,ind") - at("alt,hold")));
+    overshoot = std::max(overshoot, wrap180(at("hding,mag") - bug));  // past the bug, turning right
+    worst_alt = std::max(worst_alt, std::fabs(at("alt,ind") - at("alt,hold")));
     if (level) worst_roll = std::max(worst_roll, std::fabs(at("roll,deg")));
+    if (level) worst_hdg = std::max(worst_hdg, std::fabs(wrap180(at("hding,mag") - bug)));
   }
   ASSERT_GT(level, 0u) << "turned to 150";
-  const double held_s = cruise.at(cruise.rows.size() - 1, "total,sec") - cruise.at(settled, "total,sec");
-  std::printf("cruise: bug 150 after %d presses, turn bank %.1f deg; held %.0f s: heading %.2f deg, altitude %.1f ft "
-              "(at %.0f), bank %.2f deg\n",
-              r.bug_presses, max_roll, held_s, worst_hdg, worst_alt, cruise.at(settled, "alt,hold"), worst_roll);
+  const double held_s = cruise.at(cruise.rows.size() - 1, "total,sec") - cruise.at(level, "total,sec");
+  std::printf("cruise: bug 150 after %d presses, turn bank %.1f deg, overshoot %.2f deg; held %.0f s: heading %.2f "
+              "deg, altitude %.1f ft (at %.0f), bank %.2f deg\n",
+              r.bug_presses, max_roll, overshoot, held_s, worst_hdg, worst_alt, cruise.at(settled, "alt,hold"),
+              worst_roll);
   EXPECT_NEAR(cruise.at(settled, "alt,hold"), 5000.0, 60.0);
-  EXPECT_GT(held_s, 30.0);
-  EXPECT_LE(worst_hdg, 2.0);
+  EXPECT_GT(held_s, HELD_S_MIN);
+  EXPECT_LE(overshoot, 5.0);
+  // At the program's 0.08-s steps the heading wanders about the bug by up
+  // to 1.9 to 2.2 degrees over the two minutes (the flight model's 1/60-s
+  // frames hold it within 1 degree for five).
+  EXPECT_LE(worst_hdg, 2.5);
   EXPECT_LE(worst_alt, 50.0);
   EXPECT_LE(worst_roll, 3.0);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <sstream>
 #include <string>
@@ -14,7 +16,7 @@
 
 #include "core/hl_types.h"
 #include "devices/sound_local.h"
-#include "nav/ksbd.h"
+#include "nav/io_apt_nav.h"
 #include "screens/hl_dataout.h"
 #include "shell/EVENT.h"
 #include "support/flight_harness.h"
@@ -131,44 +133,98 @@ std::vector<std::vector<double>> read_rows(const std::string& path) {
   return rows;
 }
 
-// Runway 06's centre line in nm from its threshold: along the approach
+// The fixture ILS of XSEA's runway 09x (12,000 ft along 090.0 true from
+// its centre at 34.0 N, 117.5 W, field elevation 0), laid out as the planet
+// generator lays KSBD's: the localizer and its DME 0.003 degrees beyond the
+// far end, the 3-degree glide slope 0.0015 degrees past the threshold, the
+// outer and middle markers 0.075 and 0.009 degrees before it. On 109.10.
+constexpr double XSEA_LAT = 34.0, XSEA_LON = -117.5, XSEA_CRS = 90.0, XSEA_LEN_FT = 12000.0;
+constexpr int    XSEA_ILS_FRQ = 10910;
+// A point 'dist_deg' degrees from (lat, lon) along psi_deg true.
+void xsea_offset(double lat, double lon, double psi_deg, double dist_deg, double* olat, double* olon) {
+  *olat = lat + dist_deg * std::cos(psi_deg * M_PI / 180.0);
+  *olon = lon + dist_deg * std::sin(psi_deg * M_PI / 180.0) / std::cos(lat * M_PI / 180.0);
+}
+double xsea_half_deg() { return XSEA_LEN_FT * 0.3048 / 2.0 / 111120.0; }
+void   xsea_threshold(double* lat, double* lon) {
+  xsea_offset(XSEA_LAT, XSEA_LON, XSEA_CRS + 180.0, xsea_half_deg(), lat, lon);
+}
+// Writes the fixture's "nav.dat" into 'dir' and reads it with the navaid
+// reader, the aids in the region marked so.
+bool load_xsea_ils(const std::string& dir) {
+  double thr_lat, thr_lon, loc_lat, loc_lon, gs_lat, gs_lon, om_lat, om_lon, mm_lat, mm_lon;
+  xsea_threshold(&thr_lat, &thr_lon);
+  xsea_offset(XSEA_LAT, XSEA_LON, XSEA_CRS, xsea_half_deg() + 0.003, &loc_lat, &loc_lon);
+  xsea_offset(thr_lat, thr_lon, XSEA_CRS, 0.0015, &gs_lat, &gs_lon);
+  xsea_offset(thr_lat, thr_lon, XSEA_CRS + 180.0, 0.075, &om_lat, &om_lon);
+  xsea_offset(thr_lat, thr_lon, XSEA_CRS + 180.0, 0.009, &mm_lat, &mm_lon);
+  std::string text = "I\r\n810 Version - test fixture.\r\n";
+  char        row[160];
+  auto add = [&](int type, double lat, double lon, int frq, int range, double psi, const char* id, const char* name) {
+    std::snprintf(row, sizeof row, "%d %11.6f %12.6f %6d %5d %3d %11.3f %s %s\r\n", type, lat, lon, 0, frq, range, psi,
+                  id, name);
+    text += row;
+  };
+  add(4, loc_lat, loc_lon, XSEA_ILS_FRQ, 18, XSEA_CRS, "ISEA", "XSEA 09 ILS");
+  add(6, gs_lat, gs_lon, XSEA_ILS_FRQ, 10, 300000.0 + XSEA_CRS, "ISEA", "XSEA 09 GS");
+  add(7, om_lat, om_lon, 0, 0, XSEA_CRS, "----", "XSEA 09 OM");
+  add(8, mm_lat, mm_lon, 0, 0, XSEA_CRS, "----", "XSEA 09 MM");
+  add(12, loc_lat, loc_lon, XSEA_ILS_FRQ, 18, 0.0, "ISEA", "XSEA 09 DME-ILS");
+  text += "99\r\n";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::ofstream(dir + "nav.dat", std::ios::binary) << text;
+  env.planet = 0;
+  ear_path   = dir;
+  if (IO_nav(0) != 1) return false;
+  for (vec_nav_struct& n : vec_nav)
+    n.in_reg = n.lat >= env.lat_sou && n.lat < env.lat_sou + 2 && n.lon >= env.lon_wes && n.lon < env.lon_wes + 3;
+  return vec_nav.size() == 6 + 5;  // the ships' six, then the fixture's
+}
+
+// The runway's centre line in nm from the threshold: along the approach
 // course (negative before the threshold) and across it (right positive).
 struct Track {
   double along_nm, right_nm;
 };
 Track track_of(double lat, double lon) {
-  const double c = ksbd::rwy_psi * M_PI / 180.0;
-  const double n = (lat - ksbd::thr06_lat) * 60.0;
-  const double e = (lon - ksbd::thr06_lon) * 60.0 * std::cos(ksbd::thr06_lat * M_PI / 180.0);
+  double thr_lat, thr_lon;
+  xsea_threshold(&thr_lat, &thr_lon);
+  const double c = XSEA_CRS * M_PI / 180.0;
+  const double n = (lat - thr_lat) * 60.0;
+  const double e = (lon - thr_lon) * 60.0 * std::cos(thr_lat * M_PI / 180.0);
   return {e * std::sin(c) + n * std::cos(c), e * std::cos(c) - n * std::sin(c)};
 }
 
-// The trainer 15 nm out on KSBD's runway-06 localizer (the generated
-// planet's ILS "ISBD", 3 degrees), 1.5 nm right of the centre line, heading
-// 30 degrees left of the course, 3,500 ft above the field, 90 kt: heading
-// and altitude hold, then NAV and APR by their keys; the captures, the
-// needles on the way down to 200 ft, then the power closed at 50 ft and
+// The trainer 15 nm out on XSEA's fixture localizer, 1.5 nm right of the
+// centre line, heading 30 degrees left of the course, 3,500 ft above the
+// field, 90 kt: heading and altitude hold, then NAV and APR by their keys;
+// the captures, the power back to 0.35 with carburettor heat down the slope,
+// the needles on the way down to 200 ft, then the power closed at 50 ft and
 // the autopilot's disconnection at the first contact. Read through
 // "Data.out".
-TEST(AutopilotFlight, TrainerFliesKsbdsIlsAndLetsGoAtTouchdown) {
+TEST(AutopilotFlight, TrainerFliesAnIlsAndLetsGoAtTouchdown) {
   FlightHarness h;
   NEED_HARNESS(h);
-  ASSERT_TRUE(h.start_at_ksbd(608, 603));  // reads the navaids
-  const double c = ksbd::rwy_psi * M_PI / 180.0, coslat = std::cos(ksbd::thr06_lat * M_PI / 180.0);
-  const double e = -15.0 * std::sin(c) + 1.5 * std::cos(c), n = -15.0 * std::cos(c) - 1.5 * std::sin(c);
-  stg.cus_lat      = (float)(ksbd::thr06_lat + n / 60.0);
-  stg.cus_lon      = (float)(ksbd::thr06_lon + e / 60.0 / coslat);
-  stg.cus_alt_mtrs = (ksbd::elev_ft + 3500.0f) * con.fttomtrs;
-  stg.cus_psi_true = (float)ksbd::rwy_psi - 30.0f;
-  stg.cus_v_msc = 90.0f * con.ktstomsc, stg.cus_pwr = 0.6f;
   h.frame_s = 1.0f / 60.0f;
-  ASSERT_TRUE(h.start_at_ksbd(1200, 0));
+  h.start_at_xsea();  // the region of the fixture airport
+  ASSERT_TRUE(load_xsea_ils(std::string(test_binary_dir()) + "/xsea_ils_fixture/"));
+  double thr_lat, thr_lon;
+  xsea_threshold(&thr_lat, &thr_lon);
+  const double c = XSEA_CRS * M_PI / 180.0, coslat = std::cos(thr_lat * M_PI / 180.0);
+  const double e = -15.0 * std::sin(c) + 1.5 * std::cos(c), n = -15.0 * std::cos(c) - 1.5 * std::sin(c);
+  stg.cus_lat      = (float)(thr_lat + n / 60.0);
+  stg.cus_lon      = (float)(thr_lon + e / 60.0 / coslat);
+  stg.cus_alt_mtrs = 3500.0f * con.fttomtrs;
+  stg.cus_psi_true = (float)XSEA_CRS - 30.0f;
+  stg.cus_v_msc = 90.0f * con.ktstomsc, stg.cus_pwr = 0.6f;
+  h.start_at_xsea(1200, 0);
   stg.avionics = 1, stg.battery = 1, veh[0].beacon_EQ = 1;
-  nav.Nfreq[0]  = 11095;  // NAV1 on "ISBD"
+  nav.Nfreq[0]  = XSEA_ILS_FRQ;  // NAV1 on "ISEA"
   nav.HSI_sel[0] = 0;
   const std::string path = app_path + "Data.out";
   record_groups(path);
-  h.throttle(0.6f);  // level at about 86 KIAS; kept down the slope
+  h.throttle(0.6f);  // level at about 86 KIAS
   h.run(2.0f);
   ASSERT_EQ(nav.mode_fdir, 2);
   APP_handlekey_slot(11);  // heading: the present one, the intercept
@@ -178,12 +234,19 @@ TEST(AutopilotFlight, TrainerFliesKsbdsIlsAndLetsGoAtTouchdown) {
   APP_handlekey_slot(23);  // APR armed
   SOUND_test_record(true);
   float t_contact = -1.0f, sink_fpm = 0.0f, at_200_right_m = 1e9f, along_td = 0.0f;
-  bool  power_closed = false;
+  bool  power_closed = false, slope_power = false;
   for (int i = 0; i < (int)(900.0f / h.frame_s) && t_contact < 0.0f; i++) {
     h.frame();
     const Track  k      = track_of(flt[0].dob_lat, flt[0].dob_lon);
-    const double hat_ft = flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft;
+    const double hat_ft = flt[0].dat_ele * con.mtrstoft;
     if (at_200_right_m > 1e8f && nav.mode_gls_ == 24 && hat_ft < 200.0) at_200_right_m = (float)(k.right_nm * 1852.0);
+    // Down the slope the power comes back with the carburettor heat on (at
+    // part throttle without it the ice grows until the engine stops).
+    if (!slope_power && nav.mode_gls_ == 24) {
+      slope_power = true;
+      h.throttle(0.35f);
+      APP_handlekey_slot(68);
+    }
     if (!power_closed && nav.mode_gls_ == 24 && flt[0].y_agl_mtr * con.mtrstoft < 50.0f) {
       power_closed = true;
       h.throttle(0.0f);
@@ -220,17 +283,23 @@ TEST(AutopilotFlight, TrainerFliesKsbdsIlsAndLetsGoAtTouchdown) {
     const double t = r[C_TIME];
     if (t22 < 0 && r[C_HNAV] == 22) t22 = t, d22 = r[C_DME];
     if (t24 < 0 && r[C_GLS] == 24) t24 = t, d24 = r[C_DME], alt_at_24 = r[C_ALT];
-    if (r[C_ELE_FT] - ksbd::elev_ft < 200.0 && t24 > 0) continue;
+    if (r[C_ELE_FT] < 200.0 && t24 > 0) continue;
     if (t22 > 0 && t > t22 + 60.0) hdef = std::max(hdef, std::fabs(r[C_HDEF]));
     if (t24 > 0 && t > t24 + 60.0) vdef = std::max(vdef, std::fabs(r[C_VDEF]));
   }
-  // The DME stands 1.9 nm beyond the threshold.
+  // The DME stands with the localizer beyond the far end. At 3,500 ft the
+  // 3-degree slope from its antenna (0.09 nm past the threshold) lies
+  // 3,500 / (6,076 x tan 3) = 11.0 nm out, 10.9 nm from the threshold.
+  double loc_lat, loc_lon;
+  xsea_offset(XSEA_LAT, XSEA_LON, XSEA_CRS, xsea_half_deg() + 0.003, &loc_lat, &loc_lon);
+  const double dme_nm = track_of(loc_lat, loc_lon).along_nm;
   std::printf("localizer captured %.1f nm out, glide slope %.1f nm; needles: %.2f and %.2f dots; at 200 ft %.1f m "
               "right of the centre line\n",
-              d22 - 1.9, d24 - 1.9, hdef, vdef, at_200_right_m);
+              d22 - dme_nm, d24 - dme_nm, hdef, vdef, at_200_right_m);
   EXPECT_GT(t22, 0.0);
   EXPECT_GT(t24, 0.0);
-  EXPECT_GT(d22 - 1.9, 12.0);
+  EXPECT_GT(d22 - dme_nm, 12.0);
+  EXPECT_NEAR(d24 - dme_nm, 10.9, 0.3);
   EXPECT_EQ(alt_at_24, 9.0) << "the glide slope's capture ends the altitude hold";
   // The localizer converges from a 2.4-dot capture at a 16-degree cut: 60 s
   // after the capture the needle is still 1.13 dots out (the first working
@@ -245,7 +314,8 @@ TEST(AutopilotFlight, TrainerFliesKsbdsIlsAndLetsGoAtTouchdown) {
 // The airliner at 10,000 ft and 250 KIAS climbs by level change to a dialled
 // 15,000 ft: the altitude mode arms with the autothrottle 150 ft before and
 // captures at 25 ft, then holds the altitude and the speed for 3 minutes.
-// Then vertical speed and altitude select to 17,000 ft at 1,000 ft/min: the
+// Then vertical speed and altitude select to 17,000 ft at 1,500 ft/min,
+// steady at the commanded rate with the autothrottle holding the speed; the
 // alerter (called each frame as the combined selector's drawer calls it
 // with power) sounds and lights for 2 s at 1,000 and at 50 ft to go.
 TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
@@ -293,7 +363,7 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
 
   // Vertical speed, then altitude select: the alerter.
   nav.alt_hold_ft_dial = 17000.0f;
-  nav.vvi_hold_fpm     = 1000.0f;
+  nav.vvi_hold_fpm     = 1500.0f;
   APP_handlekey_slot(14);
   APP_handlekey_slot(15);
   SOUND_test_record(true);
@@ -302,8 +372,16 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
   };
   std::vector<Alert> alerts;
   bool               was = false;
+  // The climb after its first 20 s: rate, speed and pitch.
+  float vvi_lo = 1e9f, vvi_hi = -1e9f, kts_lo = 1e9f, kts_hi = -1e9f, the_lo = 1e9f, the_hi = -1e9f;
+  const float t_climb = mnw.totl_time;
   for (int i = 0; i < (int)(240.0f / h.frame_s) && nav.mode_alt_ != 16; i++) {
     h.frame();
+    if (mnw.totl_time > t_climb + 20.0f && nav.alt_hold_ft_dial - flt[0].ind_h_ft[0] > 700.0f) {
+      vvi_lo = std::min(vvi_lo, flt[0].ind_vvi_fpm[0]), vvi_hi = std::max(vvi_hi, flt[0].ind_vvi_fpm[0]);
+      kts_lo = std::min(kts_lo, flt[0].ind_v_kts[0]), kts_hi = std::max(kts_hi, flt[0].ind_v_kts[0]);
+      the_lo = std::min(the_lo, flt[0].the), the_hi = std::max(the_hi, flt[0].the);
+    }
     const bool lit = alt_BEEP() != 0;
     if (lit && !was) alerts.push_back({nav.alt_hold_ft_dial - flt[0].ind_h_ft[0], 0.0f});
     if (lit) alerts.back().lit_s += h.frame_s;
@@ -313,7 +391,17 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
   int tones = 0;
   for (const SoundSetCall& s : SOUND_test_calls()) tones += s.snd_en == 72;
   SOUND_test_record(false);
+  std::printf("climb at 1,500 ft/min: %.0f to %.0f ft/min, %.1f to %.1f kt, pitch %.2f to %.2f deg, levers %.3f\n",
+              vvi_lo, vvi_hi, kts_lo, kts_hi, the_lo, the_hi, flt[0].engn[0].thro_ref);
   for (const Alert& a : alerts) std::printf("alert %.0f ft to go, lit %.2f s\n", a.to_go_ft, a.lit_s);
+  // Before the surfaces travelled from their positions without the trim,
+  // this climb diverged in pitch (+-25 degrees, 248 -> 206 kt) at full power
+  // too.
+  EXPECT_GE(vvi_lo, 1400.0f);
+  EXPECT_LE(vvi_hi, 1600.0f);
+  EXPECT_GE(kts_lo, 240.0f);
+  EXPECT_LE(kts_hi, 255.0f);
+  EXPECT_LE(std::max(std::fabs(the_lo), std::fabs(the_hi)), 10.0f);
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_NEAR(alerts[0].to_go_ft, 1000.0f, 50.0f);
   EXPECT_NEAR(alerts[1].to_go_ft, 50.0f, 30.0f);
@@ -322,3 +410,4 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
 }
 
 }  // namespace
+

@@ -147,4 +147,32 @@ TEST_F(Surfaces, AuthorityRateTrimsAndJams) {
   EXPECT_FLOAT_EQ(f.FC_roll, 0.33f);
 }
 
+
+// A surface with a slow travel and a trim larger than one step's travel:
+// with no demand it stands at the trim, step after step; a demand moves it
+// from there at the travel rate, the trim kept on top.
+TEST_F(Surfaces, TrimLargerThanOneStepStandsStill) {
+  veh_struct& v = veh[0];
+  flt_struct& f = flt[0];
+  v.elev_def_time = v.ailn_def_time = v.rudd_def_time = 1.5f;  // 0.0111 per step of 1/60 s
+  mnw.prd_FM                                          = 1.0f / 60.0f;
+  struct {
+    float *trim, *pos, *yoke;
+  } axes[] = {{&f.elev_trim, &f.FC_ptch, &mnw.YK_ptch},
+              {&f.ailn_trim, &f.FC_roll, &mnw.YK_roll},
+              {&f.rudd_trim, &f.FC_hdng, &mnw.YK_hdng}};
+  for (auto& a : axes) {
+    f.elev_trim = f.ailn_trim = f.rudd_trim = 0;
+    f.FC_ptch = f.FC_roll = f.FC_hdng = 0;
+    mnw.YK_ptch = mnw.YK_roll = mnw.YK_hdng = 0;
+    *a.trim = 0.1f;
+    *a.pos  = 0.1f;
+    for (int i = 0; i < 120; i++) ap_stability_trims_surfaces(0, in_at(100));
+    EXPECT_FLOAT_EQ(*a.pos, 0.1f);
+    *a.yoke = -1.0f;
+    for (int i = 0; i < 30; i++) ap_stability_trims_surfaces(0, in_at(100));
+    EXPECT_NEAR(*a.pos, 0.1f - 30.0f / 90.0f, 1e-4f);  // half a second of a 1.5-s travel
+  }
+}
+
 }  // namespace
