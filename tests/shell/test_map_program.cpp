@@ -2,7 +2,8 @@
 // KSBD's runway, run in this process on an offscreen window with a clock of
 // 1/60 s a frame; a script run before each buffer swap types the map keys
 // (Ctrl with W, R, T, Y, I: the map on tabs 0 to 4), clicks the grey tab,
-// the 3-D view and back, and then a neighbouring airport's symbol, which
+// the 3-D view and back, zooms in, pans by an arrow key, centres the map by
+// the follow button, and then clicks a neighbouring airport's symbol, which
 // starts the flight there ("Data.out" shows where). With an instructor
 // station in peer slot 17 the program opens on the instructor map: a map
 // click sends one placement message, a runway button one airport start and
@@ -154,6 +155,8 @@ struct MapSeen {
   int    three_d      = -1, two_d = -1;
   int    ksbd_symbol  = 0;
   int    clicked_at   = 0, flying_after = -1;
+  float  zoom_level = 0, start_x = 0, panned_x = 0, follow_x = 0, follow_z = 0, acf_x = 0, acf_z = 0;
+  int    follow_latched = -1;
   Target target;
   double start_lat = 0, start_lon = 0;
 } s_map;
@@ -185,8 +188,17 @@ void map_script() {
   if (f == 110) click(mnw.win_dx - 50.0f, mnw.win_dy - 33.0f);
   if (f == 120) s.three_d = mnw.map_is_3d, save("map_program_3d.png");
   if (f == 125) click(mnw.win_dx - 100.0f, mnw.win_dy - 33.0f);
-  if (f == 135) {
-    s.two_d  = mnw.top_win == MAP_SCREEN_MAP && !mnw.map_is_3d;
+  // Zoom in a step (the pan and zoom control's "+"), pan east a step by the
+  // arrow key, then the follow button: the map centres on the aircraft once.
+  if (f == 128) s.two_d = mnw.top_win == MAP_SCREEN_MAP && !mnw.map_is_3d, click(mnw.win_dx - 58.0f + 15.0f, 40.0f);
+  if (f == 131) s.zoom_level = zoom.Pmap_zoom, s.start_x = zoom.Pmap_osx_mtr, press_key(VK_RIGHT);
+  if (f == 134) s.panned_x = zoom.Pmap_osx_mtr, click(mnw.win_dx - 60.0f, 18.0f);
+  if (f == 137) {
+    s.follow_x = zoom.Pmap_osx_mtr, s.follow_z = zoom.Pmap_osz_mtr;
+    s.acf_x = (float)flt[0].dob_x, s.acf_z = (float)flt[0].dob_z;
+    s.follow_latched = map_reset_to_acf();
+  }
+  if (f == 150) {
     s.target = pick_airport();
     // The speed field at 0 (as typed): the new flight does not drift off the
     // point before the data file's next row.
@@ -194,7 +206,7 @@ void map_script() {
     if (s.target.apt >= 0) click(s.target.x, s.target.y), s.clicked_at = f;
   }
   if (s.clicked_at && f == s.clicked_at + 5) s.flying_after = mnw.top_win;
-  if (f >= 200) close_window();
+  if (f >= 215) close_window();
 }
 
 class MapProgram : public sr::ScriptedProgramTest {
@@ -221,6 +233,14 @@ TEST_F(MapProgram, TabKeysDrawEachLayerAndAClickOnTheMapStartsTheFlightThere) {
   EXPECT_GT(s_map.grey[5], 0.6);
   EXPECT_EQ(s_map.three_d, 1);
   EXPECT_TRUE(s_map.two_d);
+  // Zoomed in past 1, panned east by the arrow, then centred on the
+  // aircraft by the follow button, which does not latch on this screen.
+  EXPECT_GT(s_map.zoom_level, 1.0f);
+  EXPECT_GT(s_map.panned_x, s_map.start_x);
+  EXPECT_NE(s_map.panned_x, s_map.acf_x);
+  EXPECT_EQ(s_map.follow_x, s_map.acf_x);
+  EXPECT_EQ(s_map.follow_z, s_map.acf_z);
+  EXPECT_EQ(s_map.follow_latched, 0);
 
   // The click on the neighbouring airport: flying again, from there.
   ASSERT_GE(s_map.target.apt, 0) << "no airport on the map to click";
