@@ -41,6 +41,7 @@
 #include "shell/MENUS.h"
 #include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
+#include "shell/texman.h"
 #include "sim/hl_least_sim.h"
 #include "sim/snapshots.h"
 #include "sim/integ_acf.h"
@@ -278,6 +279,9 @@ void MACIBM_event_proc() {
 intptr_t IBM_handlewin(HWND__* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   switch (message) {
   case WM_CREATE:
+    // A new context: no texture of an earlier window (a program started
+    // again in one process) exists in it.
+    tman.forget_context_textures();
     have_created_ibm_win = 1;
     break;
   case WM_DESTROY:

@@ -484,6 +484,15 @@ void tman_class::unload_texture(int32_t slot) {
   r = empty_slot();
 }
 
+void tman_class::forget_context_textures() {
+  for (ref_dat_struct& r : ref_dat) {
+    if (r.ogl_num == 0) continue;  // slot 0's image size and empty slots stay
+    tex_hash.erase(r.hard_path);
+    r = empty_slot();
+  }
+  reset_bind();
+}
+
 std::string tman_class::get_path(int32_t slot) const { return ref_dat[slot].hard_path; }
 float       tman_class::tex_dx_vis(int32_t slot) const { return ref_dat[slot].tex_dx_vis; }
 float       tman_class::tex_dy_vis(int32_t slot) const { return ref_dat[slot].tex_dy_vis; }

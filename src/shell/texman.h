@@ -81,6 +81,10 @@ public:
   int32_t load_texture(int32_t complain, int32_t load_type, int32_t slot, int32_t filter, const std::string& name);
   // Deletes the slot's texture and empties the slot (a dynamic slot is then free).
   void unload_texture(int32_t slot);
+  // A new OpenGL context holds no texture: empties every slot that held one
+  // in the context before (its name went with that context, so nothing is
+  // deleted) and forgets what the units hold. Called when the window is made.
+  void forget_context_textures();
   // The fatal missing-image alert for 'name' (taken as load_texture takes
   // it), for a caller that finds a decoded image unusable, e.g. smaller than
   // its layout.

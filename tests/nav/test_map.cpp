@@ -368,6 +368,33 @@ TEST_F(MapGL, QueueHoldsGridCornersThenOnePassOverTheLocalLists) {
   EXPECT_GT(map_skipped_navaids(), skipped0);
 }
 
+// A planet-size airport list: 300 local airports on a grid about the map's
+// centre and, at the same points, 3000 that are not in the local list. The
+// queue visits the local list once: each local airport once, no other.
+TEST_F(MapGL, PlanetSizeListGivesEachOfThreeHundredLocalAirportsOneSymbol) {
+  const int first_local = (int)vec_apt.size();
+  for (int k = 0; k < 299; k++)
+    add_airport("XLOC", 34.0f + 0.04f * (float)(k / 20 - 7), -117.5f + 0.04f * (float)(k % 20 - 10), 0.0f);
+  const int locals = apt_lcl_max + 1;
+  ASSERT_EQ(locals, 300);
+  for (int k = 0; k < 3000; k++) {
+    const vec_apt_struct copy = vec_apt[(size_t)(first_local + k % 299)];
+    vec_apt.push_back(copy);  // not in the local list
+  }
+  stg.mapW_tab   = 5;
+  zoom.Pmap_zoom = 1.0f;
+  map_forget_positions();
+  frame();
+  std::vector<int> seen(vec_apt.size(), 0);
+  for (size_t i = 2; i < plot_2d.size(); i++)
+    if (plot_2d[i].type == 1) {
+      ASSERT_GE(plot_2d[i].index, 0);
+      ASSERT_LT(plot_2d[i].index, (int)vec_apt.size());
+      seen[(size_t)plot_2d[i].index]++;
+    }
+  for (int a = 0; a < (int)vec_apt.size(); a++) EXPECT_EQ(seen[(size_t)a], a < first_local + 299 ? 1 : 0) << a;
+}
+
 TEST_F(MapGL, TextureSymbolCornersFollowTheTurn) {
   Feedback fb;
   fb.textured = true;
@@ -559,13 +586,25 @@ TEST_F(MapGL, ApproachScreenFrequencyBoxAndGlidePath) {
     (void)b;
   }
   EXPECT_TRUE(glide);
-  // The line passes (x0 - 100, ybot + 31) within a pixel: sin 3 x 6 x 100 = 31.4.
-  EXPECT_NEAR(std::sin(3 * 0.0174533f) * 6 * 100, 31.4f, 0.1f);
 
   // The frequency box half-blended over the map.
   stg.mapW_tab = 5;
   frame();
   const std::vector<uint8_t> px = test_read_frame(1024, 768);
+
+  // The glide path drawn in palette 41 through (x0 - 100, ybot + 31) within
+  // a pixel (sin 3 x 6 x 100 = 31.4), and not 5 pixels off it.
+  {
+    const int gx = (int)(mnw.win_x + x0 - 100), gy = (int)(mnw.win_y + ybot + 31);
+    auto in_41 = [&](int y) {
+      const uint8_t* c = &px[((size_t)y * 1024 + gx) * 4];
+      for (int k = 0; k < 3; k++)
+        if (std::abs(c[k] - (int)(col_rgb[41][k] * 255.0f)) > 3) return false;
+      return true;
+    };
+    EXPECT_TRUE(in_41(gy - 1) || in_41(gy) || in_41(gy + 1)) << gx << "," << gy;
+    EXPECT_FALSE(in_41(gy - 5) || in_41(gy + 5));
+  }
   const int      x = (int)zoom.Pmap_x2_pix - 120, y = (int)zoom.Pmap_y2_pix - 72;
   const uint8_t* c = &px[((size_t)y * 1024 + x) * 4];
   EXPECT_LT(c[0], 200);  // darker than the map's 204 grey: blended
