@@ -388,7 +388,9 @@ TEST_F(LoadPlane, TallPanelMovesInstrumentsAndHudAndSetsTheScrollStops) {
   const uint8_t* px = cockpit_array[0] + ((size_t)356 * 1024 + 300) * 4;
   EXPECT_GE(px[0], 250);
   EXPECT_EQ(px[1], 0);
-  const uint8_t* panel = cockpit_array[0] + ((size_t)356 * 1024 + 600) * 4;
+  // The panel itself shows beside it, where no slot of the default design stands (its map row
+  // reaches from x 552 at that height).
+  const uint8_t* panel = cockpit_array[0] + ((size_t)356 * 1024 + 480) * 4;
   EXPECT_EQ(panel[0], 0);
   EXPECT_EQ(panel[1], 255);
 }

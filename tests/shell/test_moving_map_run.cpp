@@ -117,8 +117,10 @@ struct Seen {
   float centre[2][2] = {};
 } s_seen;
 
-// The contact sheet: crops of the map's screen, four times enlarged.
-constexpr int CROP_X0 = 546, CROP_Y0 = 360, CROP_W = 84, CROP_H = 54, ZOOM = 4;
+// The contact sheet: crops of the map's screen, four times enlarged; the
+// crop's lower left corner stands CROP_DX, CROP_DY panel pixels from the map
+// slot's centre (the screen sits SHIFT_PX above it).
+constexpr int CROP_DX = -42, CROP_DY = 16, CROP_W = 84, CROP_H = 54, ZOOM = 4;
 constexpr int CELL_W = CROP_W * ZOOM + 8, CELL_H = CROP_H * ZOOM + 16;
 Canvas& sheet() {
   static Canvas c(3 * CELL_W, 3 * CELL_H, 40);
@@ -129,7 +131,8 @@ void snap(int cell, const std::string& title) {
   Canvas&                    c  = sheet();
   const int                  ox = (cell % 3) * CELL_W + 4, oy = (cell / 3) * CELL_H;
   c.text(ox, oy + 4, title);
-  const int x0 = (int)std::lround(win_x(CROP_X0)), y0 = (int)std::lround(win_y(CROP_Y0));
+  const int x0 = (int)std::lround(win_x(veh[0].ins_x[MAP_SLOT] + CROP_DX));
+  const int y0 = (int)std::lround(win_y(veh[0].ins_y[MAP_SLOT] + CROP_DY));
   for (int y = 0; y < CROP_H * ZOOM; ++y)
     for (int x = 0; x < CROP_W * ZOOM; ++x) {
       const int      wx = x0 + x / ZOOM, wy = y0 + (CROP_H - 1 - y / ZOOM);
