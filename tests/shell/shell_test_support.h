@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <cctype>
@@ -237,9 +238,11 @@ constexpr const char TEST_MAIN_PREFS_FILE[] = "Resources/Preferences/Kavrel 8 To
 // The preference files as a first run would leave them (1024 x 768, the
 // language chosen), with the light trainer (the defaults' towing aircraft)
 // as the user's aircraft in place of the airliner when 'trainer', and the
-// data groups 'groups[0 .. n_groups)' chosen for "Data.out". Call it inside
+// data groups 'groups[0 .. n_groups)' chosen for "Data.out", and whatever
+// else 'more' sets before the file is written. Call it inside
 // ASSERT_NO_FATAL_FAILURE.
-inline void write_main_prefs(const AppFolder& app, bool trainer, const int* groups = nullptr, size_t n_groups = 0) {
+inline void write_main_prefs(const AppFolder& app, bool trainer, const int* groups = nullptr, size_t n_groups = 0,
+                             const std::function<void()>& more = {}) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
   test_reset_records();
   app_path = app.path();
@@ -251,6 +254,7 @@ inline void write_main_prefs(const AppFolder& app, bool trainer, const int* grou
     snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
   }
   for (size_t i = 0; i < n_groups; i++) mnw.Bdisk[groups[i]] = 1;
+  if (more) more();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(TEST_MAIN_PREFS_FILE)), 1);
   test_reset_records();
 }

@@ -40,19 +40,10 @@ const int kCrashResetGroups[] = {1, 2, 18, 20, 114};
 // aircraft, "Data.out" groups chosen, the limit warnings on and the flight
 // restarted after a crash.
 void write_prefs(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  const std::string acf = stg.acf_path_tow;
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : kCrashResetGroups) mnw.Bdisk[g] = 1;
-  stg.reset_on_crash = 1;
-  stg.warn_oG = stg.warn_oV = stg.warn_oVfe = stg.warn_oVle = 1;  // exceedances count
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
+  write_main_prefs(app, true, kCrashResetGroups, std::size(kCrashResetGroups), [] {
+    stg.reset_on_crash = 1;
+    stg.warn_oG = stg.warn_oV = stg.warn_oVfe = stg.warn_oVle = 1;  // exceedances count
+  });
 }
 
 namespace sr = scripted_run;

@@ -323,20 +323,11 @@ void station_script() {
 TEST_F(MapProgram, InstructorStationSendsAPlacementAnAirportStartAndQuit) {
   // The main preference file of a first run with the trainer, the data
   // groups, and an instructor station as peer 17.
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app_.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app_.path();
-  init_gen_paths();
-  init_gen_values();
-  const std::string acf = stg.acf_path_tow;
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : GROUPS) mnw.Bdisk[g] = 1;
-  net.use_ip[MAP_PEER_INSTRUCTOR] = 1;
-  snprintf(net.their_ip_str[MAP_PEER_INSTRUCTOR], sizeof net.their_ip_str[0], "127.0.0.1");
-  snprintf(net.their_port_str[MAP_PEER_INSTRUCTOR], sizeof net.their_port_str[0], "49000");
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app_.file(TEST_MAIN_PREFS_FILE)), 1);
-  test_reset_records();
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, GROUPS, std::size(GROUPS), [] {
+    net.use_ip[MAP_PEER_INSTRUCTOR] = 1;
+    snprintf(net.their_ip_str[MAP_PEER_INSTRUCTOR], sizeof net.their_ip_str[0], "127.0.0.1");
+    snprintf(net.their_port_str[MAP_PEER_INSTRUCTOR], sizeof net.their_port_str[0], "49000");
+  }));
   net = {};
 
   s_sta        = {};

@@ -143,14 +143,7 @@ void snap(int cell, const std::string& title) {
 
 // The airliner (the first run's aircraft) with two other aircraft.
 void write_prefs(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  stg.num_acf = 3;
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(TEST_MAIN_PREFS_FILE)), 1);
-  test_reset_records();
+  write_main_prefs(app, false, nullptr, 0, [] { stg.num_acf = 3; });
 }
 
 // Two other aircraft held near the user: 3 nm ahead-left 1,200 ft above,

@@ -40,17 +40,7 @@ const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 const int kRadioFlightGroups[] = {1, 93, 98};
 
 void write_prefs(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  const std::string acf = stg.acf_path_tow;  // the light trainer
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : kRadioFlightGroups) mnw.Bdisk[g] = 1;
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
+  write_main_prefs(app, true, kRadioFlightGroups, std::size(kRadioFlightGroups));
 }
 
 namespace sr = scripted_run;

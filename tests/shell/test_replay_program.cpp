@@ -63,20 +63,11 @@ constexpr int CMD_SAVE_SITUATION = 302, CMD_LOAD_SITUATION = 303;
 constexpr int CMD_SAVE_REPLAY = 305, CMD_LOAD_REPLAY = 306;
 
 void write_prefs(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  const std::string acf = stg.acf_path_tow;
-  snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-  snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  for (int g : kReplayGroups) mnw.Bdisk[g] = 1;
-  for (int g : kNetGroups) mnw.Binet[g] = 1;
-  net.use_ip[DATA_PEER] = 1;
-  net.data_rate         = DATA_RATE_HZ;
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(MAIN_FILE)), 1);
-  test_reset_records();
+  write_main_prefs(app, true, kReplayGroups, std::size(kReplayGroups), [] {
+    for (int g : kNetGroups) mnw.Binet[g] = 1;
+    net.use_ip[DATA_PEER] = 1;
+    net.data_rate         = DATA_RATE_HZ;
+  });
 }
 
 namespace sr = scripted_run;
