@@ -18,7 +18,11 @@ LANGS = ["english", "french", "german", "italian", "spanish", "korean", "portuge
 
 # The texts the shell and the screens name directly.
 TEXTS = {
-    0: "Heading", 1: "Altitude", 2: "Speed", 36: "Power",
+    # The map's value fields (0, 1, 2, 36) end their labels 12 units left of
+    # their digits, clear of the map's frame (x 910 of a 1024-wide window)
+    # only when short; the aircraft list (530, 626) has its radio items at
+    # x 923, so their labels go right of them (after "|").
+    0: "Heading", 1: "Alt", 2: "Speed", 36: "Power",
     3: "-".join(["none", "pitch", "roll", "yaw", "throttle", "collective", "left toe brake",
                  "right toe brake", "prop", "mixture", "carb heat", "thrust vector", "wing sweep",
                  "speed brake", "displacement", "elevator trim", "aileron trim", "rudder trim",
@@ -46,13 +50,13 @@ TEXTS = {
     512: "The simulation slows down below 20 frames per second.",
     517: "Lower the rendering options or the visibility to fly smoothly.",
     521: "This message shows once per flight.",
-    530: "Your aircraft",
+    530: "|Your aircraft",
     573: "Data Input and Output", 574: "Open Aircraft", 575: "Load Situation",
     576: "Select Airport", 577: "Date and Time", 578: "Weather", 580: "Weight and Fuel",
     581: "Failures", 585: "Pause", 586: "Clear Flight Path", 587: "Quit",
     588: "Follow Aircraft",
     600: "Alert", 601: "Open or Save a File", 602: "OK", 606: "Cancel",
-    612: "About Tolvik", 626: "Aircraft %1.0f", 630: "Planet Environment",
+    612: "About Tolvik", 626: "|Aircraft %1.0f", 630: "Planet Environment",
     800: "Low Enroute", 801: "High Enroute", 802: "Sectional", 803: "Terrain", 804: "Instrument Approach",
     8: "Data Output", 263: "Inet", 255: "Data to output", 113: "Propellers", 114: "Wings 8-15",
     115: "Stabilizers", 281: "Zoom", 282: "Start time",

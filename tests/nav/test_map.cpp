@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/0_math_utils.h"
@@ -30,6 +32,7 @@
 #include "render/HLCamera.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
+#include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/graph_test_support.h"
 #include "shell/hl_tables.h"
@@ -135,6 +138,45 @@ TEST(MapText, ShippedAircraftLabelTakesOneNumber) {
     found++;
   }
   EXPECT_EQ(found, 7);
+}
+
+// The right-hand column's labels stay clear of the map's frame on the
+// 1024-wide window: a value field's label ends 12 units left of its digits,
+// an aircraft item's label goes right of its radio item (the item sits
+// inside the frame's reach, so nothing may stand on its left).
+TEST(MapText, RightColumnLabelsClearTheMapFrame) {
+  const char* app = std::getenv("KAVREL_APP_DIR");
+  ASSERT_NE(app, nullptr);
+  const std::string file = test_read_file(std::string(app) + "/Resources/text/english/Tolvik.txt");
+  auto text = [&](int n) {
+    // The texts follow the header's version line ("1 ..."): from text 0 on.
+    const std::string key = "\n" + std::to_string(n) + " ";
+    const size_t      at  = file.find(key, file.find("\n0 "));
+    EXPECT_NE(at, std::string::npos) << n;
+    if (at == std::string::npos) return std::string();
+    const size_t end = file.find_first_of("\r\n", at + 1);
+    return file.substr(at + key.size(), end - at - key.size());
+  };
+  const float W = 1024.0f, frame_right = W - 119.0f + 5.0f;
+  struct Field {
+    int   text;
+    float x;
+  } fields[] = {{0, W - 47.0f}, {1, W - 77.0f}, {2, W - 67.0f}, {36, W - 47.0f}};
+  for (const Field& f : fields) {
+    const std::string label = text(f.text);
+    std::string_view  l1, l2, help;
+    label0to12h(label, &l1, &l2, &help);
+    EXPECT_GE(f.x - 12.0f - BTN_text_width(l1), frame_right) << label;
+  }
+  char item[64];
+  map_aircraft_label(item, sizeof item, text(626).c_str(), 9.0);
+  for (const std::string& label : {text(530), std::string(item)}) {
+    std::string_view l1, l2, help;
+    label0to12h(label, &l1, &l2, &help);
+    EXPECT_TRUE(l1.empty()) << label;
+    EXPECT_FALSE(l2.empty()) << label;
+    EXPECT_LE(W - 101.0f + 12.0f + BTN_text_width(l2), W - 10.0f) << label;
+  }
 }
 
 TEST(MapLayout, PanesSitByScreen) {

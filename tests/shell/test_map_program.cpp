@@ -8,8 +8,11 @@
 // station in peer slot 17 the program opens on the instructor map: a map
 // click sends one placement message, a runway button one airport start and
 // the quit button "QUIT" before the program ends with its logbook written.
-// Each tab, the 3-D view and the instructor map are saved for a person in
-// the build folder (map_program_*.png).
+// After 15 s flown down runway 06's final, KSBD's approach screen and the
+// instructor map show the recorded path above the glide path in their
+// profile panes. Each tab, the 3-D view, the instructor map and the two
+// approach screens are saved for a person in the build folder
+// (map_program_*.png).
 // ctest: one process per test
 // (each test starts the whole program).
 
@@ -29,14 +32,17 @@
 #include "devices/hl_least_devices.h"
 #include "nav/1_map.h"
 #include "nav/io_apt_nav.h"
+#include "nav/ksbd.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"
+#include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/scripted_run.h"
 #include "shell_test_support.h"
+#include "sim/init_flt.h"
 #include "sim/logbook.h"
 #include "support/data_out_reader.h"
 #include "support/picture_support.h"
@@ -369,6 +375,139 @@ TEST_F(MapProgram, InstructorStationSendsAPlacementAnAirportStartAndQuit) {
   const std::string book = test_read_file(app_.file("Output/logbooks/Tolvik Pilot.txt"));
   ASSERT_FALSE(book.empty()) << "no logbook written";
   EXPECT_TRUE(logbook_parse((const unsigned char*)book.data(), book.size(), nullptr, nullptr, nullptr)) << book;
+}
+
+// ---------------------------------------------------------------------------
+// The approach views after a recorded ILS approach
+// ---------------------------------------------------------------------------
+
+// The trainer placed 6 nm before runway 06's threshold on its course,
+// 2500 ft above the field (well above the 3-degree path from the touchdown
+// zone, 900 ft past the threshold), flies 15 s while the replay ring
+// records it five times a second; then KSBD's approach screen (23) and the
+// instructor map (18) show that path in their profile panes.
+constexpr double APPROACH_NM = 6.0, APPROACH_AGL_FT = 2500.0, APPROACH_KTS = 120.0, FLOWN_SEC = 15.0;
+
+struct Pane {
+  int   screen = -1, plt_apt = -1;
+  float x1 = 0, x2 = 0, ybot = 0;
+  int   path = 0, red = 0, below_line = 0, off_height = 0, off_distance = 0;
+  int   min_x = 9999, max_x = -1;
+};
+struct ApproachSeen {
+  int  ksbd = -1, local = -1, open23_at = 0, open18_at = 0;
+  bool red_is_red = false;
+  Pane p23, p18;
+} s_app;
+
+// The profile pane's path: palette 75 (red) at every third ring slot,
+// palette 74 (black by day) at the others, blended along the strip, so
+// every pixel of it has neither green nor blue; where it lies against the
+// 3-degree line and the place the start gives it.
+Pane read_pane(float ybot) {
+  Pane p;
+  p.screen = mnw.top_win, p.plt_apt = msc.plt_apt_wrl;
+  p.x1 = zoom.Pmap_x1_pix, p.x2 = zoom.Pmap_x2_pix, p.ybot = ybot;
+  const std::vector<uint8_t> f = test_read_frame(1024, 768);
+  // Runway 06 (70 degrees) is drawn from the left: its touchdown zone at
+  // x2 - 15, the path to its left.
+  const float x0 = p.x2 - 15.0f;
+  // Distance from the touchdown zone at the start and after the flight,
+  // 40 m a unit; height above it, 6 x 0.025 units a metre.
+  const double near_m = APPROACH_NM * 1852.0 + 900.0 * 0.3048 - FLOWN_SEC * APPROACH_KTS * 0.514444;
+  const double far_m  = APPROACH_NM * 1852.0 + 900.0 * 0.3048;
+  const float  lo_x = x0 - (float)(far_m * 0.025) - 8.0f, hi_x = x0 - (float)(near_m * 0.025) + 8.0f;
+  const float  v    = (float)(APPROACH_AGL_FT * 0.3048 * 6.0 * 0.025);
+  for (int y = (int)ybot + 1; y < (int)ybot + 189; y++)
+    for (int x = (int)p.x1 + 52; x < (int)p.x2; x++) {
+      const int col = (int)((x + mnw.win_x) * mnw.xy_scale_now), row = (int)((y + mnw.win_y) * mnw.xy_scale_now);
+      if (col < 0 || col >= 1024 || row < 0 || row >= 768) continue;
+      const uint8_t* q = &f[((size_t)row * 1024 + col) * 4];
+      if (q[1] > 2 || q[2] > 2) continue;
+      p.path++;
+      p.red += q[0] >= 128;
+      p.min_x = std::min(p.min_x, x), p.max_x = std::max(p.max_x, x);
+      // The 3-degree line: up from the touchdown zone to the left.
+      const float line_y = ybot + (x0 - x) * std::sin(3.0f * (float)M_PI / 180.0f) * 6.0f;
+      if (y < line_y + 3.0f) p.below_line++;
+      if (std::fabs(y - (ybot + v)) > 25.0f) p.off_height++;
+      if (x < lo_x || x > hi_x) p.off_distance++;
+    }
+  return p;
+}
+
+void approach_script() {
+  ApproachSeen& s = s_app;
+  const int     f = sr::s_frame;
+  if (f == 1) make_sure_of_land();
+  if (f == 3) {
+    s.ksbd = msc.loc_apt_wrl;
+    const double c = ksbd::rwy_psi * M_PI / 180.0, d = APPROACH_NM / 60.0;
+    stg.cus_lat      = (float)(ksbd::thr06_lat - d * std::cos(c));
+    stg.cus_lon      = (float)(ksbd::thr06_lon - d * std::sin(c) / std::cos(ksbd::thr06_lat * M_PI / 180.0));
+    stg.cus_alt_mtrs = (float)((ksbd::elev_ft + APPROACH_AGL_FT) * 0.3048);
+    stg.cus_psi_true = (float)ksbd::rwy_psi;
+    stg.cus_v_msc    = (float)(APPROACH_KTS * 0.514444);
+    stg.cus_pwr      = 0.6f;
+    init_flt_0(1200, 0);
+  }
+  // Flown, then KSBD's approach screen by its command.
+  const int flown = 3 + (int)std::lround(FLOWN_SEC / sr::s_step);
+  if (f == flown) {
+    for (int j = 0; j <= apt_lcl_max && j < APT_LCL_SLOTS; j++)
+      if (apt_lcl_to_wrl[j] == s.ksbd) s.local = j;
+    if (s.local < 0) return close_window();
+    APP_handlemenu(2100 + s.local);
+    s.open23_at = f;
+  }
+  if (s.open23_at && f == s.open23_at + 3) {
+    // The path's colours by day: red and black, neither with green or blue.
+    s.red_is_red = col_rgb[75][0] > 0.5f && col_rgb[75][1] + col_rgb[75][2] + col_rgb[74][1] + col_rgb[74][2] < 0.005f;
+    s.p23        = read_pane(15.0f);
+    save("map_program_approach_23.png");
+    // The instructor map with KSBD in the reference field.
+    map_set_ref_apt(ksbd::id, s.ksbd);
+    APP_handlemenu(1202);
+    s.open18_at = f;
+  }
+  // A second on, the reference field has been looked up.
+  if (s.open18_at && f == s.open18_at + (int)std::lround(1.5 / sr::s_step)) {
+    s.p18 = read_pane(55.0f);
+    save("map_program_approach_18.png");
+    close_window();
+  }
+  if (f >= 600) close_window();
+}
+
+TEST_F(MapProgram, ApproachScreensShowTheRecordedPathAboveTheGlidePath) {
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
+  s_app        = {};
+  sr::s_step   = 0.08;  // the longest flight-model step: few frames for the flight
+  sr::s_script = approach_script;
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+
+  ASSERT_GE(s_app.ksbd, 0);
+  ASSERT_GE(s_app.local, 0) << "KSBD is not in the local airport list";
+  EXPECT_TRUE(s_app.red_is_red);
+  const struct {
+    const char* name;
+    const Pane& p;
+    int         screen;
+  } panes[] = {{"approach screen", s_app.p23, MAP_SCREEN_APPROACH}, {"instructor map", s_app.p18, MAP_SCREEN_INSTRUCTOR}};
+  for (const auto& c : panes) {
+    EXPECT_EQ(c.p.screen, c.screen) << c.name;
+    EXPECT_EQ(c.p.plt_apt, s_app.ksbd) << c.name;
+    // The flown stretch: 15 s at 90 to 120 kt is 17 to 23 units, drawn two
+    // wide, a red vertex every 0.6 s.
+    EXPECT_GT(c.p.path, 20) << c.name;
+    EXPECT_GT(c.p.red, 2) << c.name;
+    EXPECT_GT(c.p.max_x - c.p.min_x, 10) << c.name;
+    EXPECT_EQ(c.p.below_line, 0) << c.name;
+    EXPECT_EQ(c.p.off_height, 0) << c.name;
+    EXPECT_EQ(c.p.off_distance, 0) << c.name << ": path from x " << c.p.min_x << " to " << c.p.max_x;
+  }
 }
 
 }  // namespace map_program
