@@ -8,6 +8,13 @@
 //                         files decoded with libpng alone into 3 or 4 bytes
 //                         a pixel, rows bottom first, with the files' gamma
 //                         (the old comparison had none): at most 1.5 times.
+//                         Both image loops run in one image-buffer batch,
+//                         as the start-up's do (outside one, each image
+//                         clears the whole 4 MiB buffer). Measured at
+//                         2.1 times: a profile of the decode loop puts a
+//                         quarter of it in unmapping each image file (the
+//                         unmap stops every CPU the process's GL threads
+//                         ran on), where libpng's own reads map nothing.
 //   UploadTheTableImages and ScanAndLoadTheAirportObjects are the world
 //                         start-up's two loads; bench_world_init holds
 //                         their equal-work baselines (PlainDecodeUpload,
@@ -57,8 +64,10 @@ KitFolder& kit() {
 
 void BM_DecodeTheTableImages(benchmark::State& state) {
   kit();
-  for (auto _ : state)
+  for (auto _ : state) {
+    TexScratchBatch batch;  // as the start-up reads them: the image buffer cleared once, not per image
     for (const wtex_row& row : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_DECODE, 0, row.flags & 3, row.path);
+  }
 }
 BENCHMARK(BM_DecodeTheTableImages)->Unit(benchmark::kMillisecond);
 
@@ -114,8 +123,10 @@ BENCHMARK(BM_PlainDecodeTheTableImages)->Unit(benchmark::kMillisecond);
 
 void BM_UploadTheTableImages(benchmark::State& state) {
   kit();
-  for (auto _ : state)
+  for (auto _ : state) {
+    TexScratchBatch batch;
     for (const wtex_row& row : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_TEXTURE, row.slot, row.flags, row.path);
+  }
 }
 BENCHMARK(BM_UploadTheTableImages)->Unit(benchmark::kMillisecond);
 
