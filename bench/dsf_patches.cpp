@@ -11,14 +11,25 @@
 //                     with xdob_xyz_with_latlonel into one flat float array
 //                     (the vertices read out of the tile beforehand): a
 //                     floor, not the same work. It writes positions only,
-//                     where PatchPasses writes the lists' vertex records
-//                     (texture pairs, colour, normal, position), their
-//                     indices with strips and fans unrolled, the
-//                     ground-height triangles, the seams and the airport
-//                     flattening query; a baseline doing all of that is
-//                     still to be written
+//                     and skips the parse, the vertex records' texture pair
+//                     and normal, the indices, the ground-height triangles,
+//                     the seams, the boxes and the airport query.
+//   EqualWorkPatches  the plainest code doing PatchPasses' work: the same
+//                     parse and two passes, the first counting each patch's
+//                     usable vertices and triangles, the second converting
+//                     every vertex (position, normal, texture pair) into
+//                     one vector of 32-byte records per patch reserved from
+//                     its counts (the lists' layout: pair, normal,
+//                     position), the indices with strips and fans unrolled,
+//                     the ground-height triangles of the physical patches,
+//                     the east and north edge vertices kept for the seams,
+//                     each patch's box and the airport query for every
+//                     vertex. Target: PatchPasses at most 1.5 times this.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -162,5 +173,118 @@ void ConvertVertices(benchmark::State& state) {
   }
 }
 BENCHMARK(ConvertVertices)->Unit(benchmark::kMillisecond);
+
+// The equal-work receiver's state: plain vectors, nothing shared.
+struct PlainPatch {
+  std::vector<float>     records;   // s t, nx ny nz, x y z per vertex
+  std::vector<uint32_t>  indices;   // triangles, strips and fans unrolled
+  std::vector<d3_struct> ground;    // the physical patches' triangles
+  float                  box[6] = {9.9e9f, 9.9e9f, 9.9e9f, -9.9e9f, -9.9e9f, -9.9e9f};
+  bool                   physical = false;
+  int                    depth    = 0;
+};
+struct PlainReceiver {
+  int                     pass = 0;
+  std::vector<int64_t>    counts;  // per patch: vertices, triangles
+  std::vector<PlainPatch> patches;
+  size_t                  patch = 0;
+  int                     kind  = 4;
+  int64_t                 prim  = 0;
+  std::vector<float>      cur;     // this primitive's records
+  std::vector<d3_struct>  edges;   // east and north edge vertices: position, normal
+  static int64_t usable(int kind, int64_t n) { return kind == 4 ? n - n % 3 : (n >= 3 ? n : 0); }
+  static int64_t triangles(int kind, int64_t n) { return kind == 4 ? n / 3 : (n >= 3 ? n - 2 : 0); }
+};
+
+void EqualWorkPatches(benchmark::State& state) {
+  Bench&         b  = bench();
+  DSFCallbacks_t cb = Bench::empty_callbacks();
+  cb.NextPass_f     = [](int pass, void* r) {
+    auto* p = (PlainReceiver*)r;
+    if (pass != 0) return true;
+    p->pass = 1;
+    p->patches.resize(p->counts.size() / 2);
+    for (size_t i = 0; i < p->patches.size(); ++i) {
+      p->patches[i].records.reserve(8 * (size_t)p->counts[2 * i]);
+      p->patches[i].indices.reserve(3 * (size_t)p->counts[2 * i + 1]);
+    }
+    p->patch = 0;
+    return true;
+  };
+  cb.BeginPatch_f = [](uint32_t, double, double, uint8_t fl, int d, void* r) {
+    auto* p = (PlainReceiver*)r;
+    if (p->pass == 0) {
+      p->counts.insert(p->counts.end(), {0, 0});
+      return;
+    }
+    PlainPatch& pp = p->patches[p->patch++];
+    pp.physical    = fl & 1;
+    pp.depth       = d;
+    if (pp.physical) pp.ground.reserve(3 * (size_t)p->counts[2 * (p->patch - 1) + 1]);
+  };
+  cb.BeginPrimitive_f = [](int k, void* r) {
+    auto* p = (PlainReceiver*)r;
+    p->kind = k == 1 ? 5 : (k == 2 ? 6 : 4);
+    p->prim = 0;
+    p->cur.clear();
+  };
+  cb.AddPatchVertex_f = [](const double* c, void* r) {
+    auto* p = (PlainReceiver*)r;
+    if (p->pass == 0) {
+      ++p->prim;
+      return;
+    }
+    const PlainPatch& pp = p->patches[p->patch - 1];
+    auto   at = [&](int i) { return i < pp.depth ? c[i] : 0.0; };
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, at(1), at(0), at(2));
+    const float nx = (float)at(3), nz = (float)at(4), sq = 1.0f - nx * nx - nz * nz;
+    const float ny = sq >= 0 ? std::sqrt(sq) : -std::sqrt(-sq);
+    p->cur.insert(p->cur.end(), {(float)at(5), (float)at(6), nx, ny, nz, (float)x, (float)y, (float)z});
+    if (at(0) == (double)g_lon_file + 1 || at(1) == (double)g_lat_file + 1)
+      p->edges.insert(p->edges.end(), {d3_struct{{(float)x, (float)y, (float)z}}, d3_struct{{nx, ny, nz}}});
+  };
+  cb.EndPrimitive_f = [](void* r) {
+    auto* p = (PlainReceiver*)r;
+    if (p->pass == 0) {
+      const int64_t n = PlainReceiver::usable(p->kind, p->prim);
+      p->counts[p->counts.size() - 2] += n;
+      p->counts.back() += PlainReceiver::triangles(p->kind, n);
+      return;
+    }
+    PlainPatch&   pp = p->patches[p->patch - 1];
+    const int64_t n  = PlainReceiver::usable(p->kind, (int64_t)(p->cur.size() / 8));
+    const float*  v  = p->cur.data();
+    for (int64_t i = 0; i < n; ++i) {
+      d3_struct pos{{v[8 * i + 5], v[8 * i + 6], v[8 * i + 7]}};
+      benchmark::DoNotOptimize(handle_airport(&pos, 1));
+      for (int k = 0; k < 3; ++k)
+        pp.box[k] = std::min(pp.box[k], pos.xyz[k]), pp.box[3 + k] = std::max(pp.box[3 + k], pos.xyz[k]);
+    }
+    const uint32_t base = (uint32_t)(pp.records.size() / 8);
+    pp.records.insert(pp.records.end(), v, v + 8 * n);
+    auto corner = [&](int64_t i) { return d3_struct{{v[8 * i + 5], v[8 * i + 6], v[8 * i + 7]}}; };
+    for (int64_t i = p->kind == 4 ? 0 : 2; i < n; i += p->kind == 4 ? 3 : 1) {
+      int64_t a = i, bb = i + 1, c = i + 2;                          // a list's triangle
+      if (p->kind == 5) a = i - 2, bb = i & 1 ? i : i - 1, c = i & 1 ? i - 1 : i;  // strips keep the winding
+      if (p->kind == 6) a = 0, bb = i - 1, c = i;
+      pp.indices.insert(pp.indices.end(), {base + (uint32_t)a, base + (uint32_t)bb, base + (uint32_t)c});
+      if (pp.physical) pp.ground.insert(pp.ground.end(), {corner(a), corner(bb), corner(c)});
+    }
+  };
+  for (auto _ : state) {
+    auto* run = new PlainReceiver;
+    if (DSFReadMem(b.tile.data(), b.tile.data() + b.tile.size(), &cb, kPatchPasses, run) != dsf_ErrOK)
+      state.SkipWithError("the bench tile did not read");
+    benchmark::DoNotOptimize(run->patches.data());
+    state.PauseTiming();
+    size_t records = 0;
+    for (const PlainPatch& pp : run->patches) records += pp.records.size() / 8;
+    state.counters["vertices"] = (double)records;
+    delete run;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(EqualWorkPatches)->Unit(benchmark::kMillisecond);
 
 }  // namespace

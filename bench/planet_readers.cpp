@@ -1,7 +1,8 @@
 // The airport, fix and airway readers on the generated planet data of the
 // app folder (KAVREL_APP_DIR, or build/app beside this benchmark), each
 // against one plain pass over a mapping of the same file that finds each
-// line end and converts the line's first number; the two reader pairs on
+// line end and converts the line's first number, and against the plainest
+// readers doing the same work (EqualWork*); the two reader pairs on
 // the pool against their slower reader alone; the package step for a
 // package repeating every airport of the planet, against that package's
 // read.
@@ -17,6 +18,24 @@
 //                              frequencies, the default start) and the same
 //                              identifier index. Target: IO_apt at most 1.5
 //                              times this.
+//   EqualWorkFix               IO_fix's work plainly: every row's place
+//                              and name converted, the same range checks,
+//                              the same fix records. Target: IO_fix at most
+//                              1.5 times this (Plain/fix skipped the second
+//                              number, the name and the records).
+//   EqualWorkAwy               IO_awy's work plainly: all nine fields of a
+//                              row converted, the same checks, low and high
+//                              segments with their labels. Target: IO_awy
+//                              at most 1.5 times this (Plain/awy converted
+//                              one number a row and kept nothing).
+//   EqualWorkNav               IO_nav's work plainly: all nine fields
+//                              converted, the same checks, the squared
+//                              range, the wrapped headings, the no-range
+//                              check, the records and a frequency index
+//                              (an unordered multimap). Target: IO_nav at
+//                              most 1.5 times this; IO_nav also makes the
+//                              six ship-borne aids, which this leaves out
+//                              (six records).
 //   PairFixAwy, PairNavApt     IO_fix on a worker beside IO_awy, IO_nav
 //                              beside IO_apt (two workers)
 //   PackageRead, PackageStep   IO_apt(2) of the package; the override and
@@ -214,6 +233,142 @@ void EqualWorkApt(benchmark::State& state) {
   state.counters["airports"] = (double)apts.size();
 }
 BENCHMARK(EqualWorkApt)->Unit(benchmark::kMillisecond);
+
+// The rows of a planet file in turn, the plainest way: the file mapped on
+// each call, the origin and version lines passed over, each row's fields
+// handed out up to the "99" line.
+template <class Row>
+void plain_rows(const char* path, Row row) {
+  unsigned char* d = nullptr;
+  TolvMappedFile file(path, &d);
+  const char*    c   = (const char*)d;
+  const char*    end = c + file.size();
+  for (int line = 0; c < end; ++line) {
+    const char* e = (const char*)std::memchr(c, '\n', (size_t)(end - c));
+    if (!e) e = end;
+    const char* le = e > c && e[-1] == '\r' ? e - 1 : e;
+    PlainFields f{c, le};
+    c = e < end ? e + 1 : end;
+    if (line < 2 || le == f.p) continue;
+    if (le - f.p == 2 && f.p[0] == '9' && f.p[1] == '9') break;
+    row(f);
+  }
+}
+
+// The equal-work fix reader: every row's place and name converted, the
+// same range checks, the same records.
+size_t plain_fix_pass(const char* path, std::vector<vec_fix_struct>& fixes) {
+  fixes.clear();
+  plain_rows(path, [&](PlainFields& f) {
+    vec_fix_struct x{};
+    x.lat                = f.flt();
+    x.lon                = f.flt();
+    const std::string id = f.rest();
+    std::strncpy(x.fix_name, id.c_str(), 5);
+    if (NAV_lat_ok(x.lat) && NAV_lon_ok(x.lon)) fixes.push_back(x);
+  });
+  return fixes.size();
+}
+
+// The equal-work airway reader: every field converted, low and high
+// segments apart, the others dropped, the label kept.
+size_t plain_awy_pass(const char* path, std::vector<vec_awy_struct>& low, std::vector<vec_awy_struct>& high) {
+  low.clear();
+  high.clear();
+  plain_rows(path, [&](PlainFields& f) {
+    vec_awy_struct s;
+    f.word();
+    s.lat[0] = f.flt(), s.lon[0] = f.flt();
+    f.word();
+    s.lat[1] = f.flt(), s.lon[1] = f.flt();
+    const long type = f.num();
+    f.num(), f.num();
+    s.awy_name = f.rest();
+    if (type != 1 && type != 2) return;
+    if (NAV_lat_ok(s.lat[0]) && NAV_lon_ok(s.lon[0]) && NAV_lat_ok(s.lat[1]) && NAV_lon_ok(s.lon[1]))
+      (type == 1 ? low : high).push_back(std::move(s));
+  });
+  return low.size() + high.size();
+}
+
+// The equal-work navaid reader: all nine fields converted, the same range
+// checks, the range squared in degrees, the headings wrapped, markers
+// without a frequency, the no-range check, and a frequency index.
+size_t plain_nav_pass(const char* path, std::vector<vec_nav_struct>& aids,
+                      std::unordered_multimap<int32_t, int32_t>& by_frq) {
+  aids.clear();
+  by_frq.clear();
+  size_t no_range = 0;
+  plain_rows(path, [&](PlainFields& f) {
+    vec_nav_struct n{};
+    n.type               = (int32_t)f.num();
+    n.lat                = f.flt();
+    n.lon                = f.flt();
+    const float ele_ft   = f.flt();
+    n.ele_mtrs           = ele_ft * con.fttomtrs;
+    n.frq                = (int32_t)f.num();
+    const float range_nm = f.flt();
+    const float psi      = f.flt();
+    const std::string id = f.word(), name = f.rest();
+    if (!NAV_lat_ok(n.lat) || !NAV_lon_ok(n.lon) || !NAV_ele_ok(ele_ft) || !NAV_range_ok(range_nm) ||
+        !NAV_psi_ok(psi))
+      return;
+    std::strncpy(n.nav_id, id.c_str(), 5);
+    std::strncpy(n.nav_name, name.c_str(), 39);
+    const double t   = (float)(range_nm / 40.0);
+    n.sqr_range_deg  = (float)(t * t * 2.0);
+    const bool mark  = n.type >= 7 && n.type <= 9;
+    no_range        += !mark && n.sqr_range_deg < 0.01;
+    n.psi_true       = n.type == 6 ? psi : (float)NAV_wrap_psi(psi);
+    if (mark) n.frq = 0;
+    aids.push_back(n);
+    by_frq.emplace(n.frq, (int32_t)aids.size() - 1);
+  });
+  benchmark::DoNotOptimize(no_range);
+  return aids.size();
+}
+
+void EqualWorkFix(benchmark::State& state) {
+  if (!set_up(state)) return;
+  const std::string           path = bench_app_folder() + "Resources/Earth nav data/fix.dat";
+  std::vector<vec_fix_struct> fixes;
+  for (auto _ : state) benchmark::DoNotOptimize(plain_fix_pass(path.c_str(), fixes));
+  IO_fix(0);
+  bool same = fixes.size() == vec_fix.size();
+  for (size_t i = 0; same && i < fixes.size(); ++i) same = !std::strcmp(fixes[i].fix_name, vec_fix[i].fix_name);
+  if (!same) state.SkipWithError("the plain reader's fixes differ from IO_fix's");
+  state.counters["fixes"] = (double)fixes.size();
+}
+BENCHMARK(EqualWorkFix)->Unit(benchmark::kMillisecond);
+
+void EqualWorkAwy(benchmark::State& state) {
+  if (!set_up(state)) return;
+  const std::string           path = bench_app_folder() + "Resources/Earth nav data/awy.dat";
+  std::vector<vec_awy_struct> low, high;
+  for (auto _ : state) benchmark::DoNotOptimize(plain_awy_pass(path.c_str(), low, high));
+  IO_awy(0);
+  bool same = low.size() == vec_loa.size() && high.size() == vec_hia.size();
+  for (size_t i = 0; same && i < low.size(); ++i) same = low[i].awy_name == vec_loa[i].awy_name;
+  if (!same) state.SkipWithError("the plain reader's segments differ from IO_awy's");
+  state.counters["segments"] = (double)(low.size() + high.size());
+}
+BENCHMARK(EqualWorkAwy)->Unit(benchmark::kMillisecond);
+
+void EqualWorkNav(benchmark::State& state) {
+  if (!set_up(state)) return;
+  const std::string                         path = bench_app_folder() + "Resources/Earth nav data/nav.dat";
+  std::vector<vec_nav_struct>               aids;
+  std::unordered_multimap<int32_t, int32_t> by_frq;
+  for (auto _ : state) benchmark::DoNotOptimize(plain_nav_pass(path.c_str(), aids, by_frq));
+  // IO_nav puts the ship-borne aids first; the file's rows follow them.
+  IO_nav(0);
+  bool same = vec_nav.size() >= aids.size();
+  for (size_t i = 0, o = vec_nav.size() - aids.size(); same && i < aids.size(); ++i)
+    same = aids[i].frq == vec_nav[o + i].frq && !std::strcmp(aids[i].nav_name, vec_nav[o + i].nav_name);
+  if (!same) state.SkipWithError("the plain reader's aids differ from IO_nav's");
+  state.counters["aids"] = (double)aids.size();
+}
+BENCHMARK(EqualWorkNav)->Unit(benchmark::kMillisecond);
 
 void BM_IO_apt(benchmark::State& state) {
   if (!set_up(state)) return;

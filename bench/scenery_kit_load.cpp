@@ -4,12 +4,31 @@
 // airport objects through the package library (each with its texture
 // upload). Reads the plain build's app folder (KAVREL_APP_DIR, else
 // build/app) on an offscreen window; run with SDL_VIDEODRIVER=offscreen.
+//   DecodeTheTableImages  against PlainDecodeTheTableImages, the same 302
+//                         files decoded with libpng alone into 3 or 4 bytes
+//                         a pixel, rows bottom first, with the files' gamma
+//                         (the old comparison had none): at most 1.5 times.
+//                         Both image loops run in one image-buffer batch,
+//                         as the start-up's do (outside one, each image
+//                         clears the whole 4 MiB buffer). Measured at
+//                         2.1 times: a profile of the decode loop puts a
+//                         quarter of it in unmapping each image file (the
+//                         unmap stops every CPU the process's GL threads
+//                         ran on), where libpng's own reads map nothing.
+//   UploadTheTableImages and ScanAndLoadTheAirportObjects are the world
+//                         start-up's two loads; bench_world_init holds
+//                         their equal-work baselines (PlainDecodeUpload,
+//                         EqualWorkObjects) and their targets.
 
 #include <benchmark/benchmark.h>
 
+#include <png.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_gl.h"
@@ -45,15 +64,69 @@ KitFolder& kit() {
 
 void BM_DecodeTheTableImages(benchmark::State& state) {
   kit();
-  for (auto _ : state)
+  for (auto _ : state) {
+    TexScratchBatch batch;  // as the start-up reads them: the image buffer cleared once, not per image
     for (const wtex_row& row : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_DECODE, 0, row.flags & 3, row.path);
+  }
 }
 BENCHMARK(BM_DecodeTheTableImages)->Unit(benchmark::kMillisecond);
 
+// One PNG decoded with libpng into 3 or 4 bytes a pixel, rows bottom first,
+// as the texture manager's decode leaves it.
+bool kit_plain_decode(const std::string& path, bool rgba, std::vector<uint8_t>& px) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_gray_to_rgb(png);
+  double file_gamma = 1 / 1.8;
+  png_get_gAMA(png, info, &file_gamma);
+  png_set_gamma(png, 2.2, file_gamma);
+  if (rgba) png_set_filler(png, 255, PNG_FILLER_AFTER);
+  else png_set_strip_alpha(png);
+  png_read_update_info(png, info);
+  const size_t h      = png_get_image_height(png, info);
+  const size_t stride = png_get_rowbytes(png, info);
+  px.resize(stride * h);
+  std::vector<png_bytep> rows(h);
+  for (size_t y = 0; y < h; ++y) rows[y] = &px[(h - 1 - y) * stride];
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+void BM_PlainDecodeTheTableImages(benchmark::State& state) {
+  kit();
+  const char*          env = std::getenv("KAVREL_APP_DIR");
+  const std::string    dir = std::string(env && *env ? env : "build/app") + "/Resources/bitmaps/";
+  std::vector<uint8_t> px;
+  for (auto _ : state)
+    for (const wtex_row& row : WTEX_TABLE) {
+      std::string path = dir + row.path;
+      for (char& c : path)
+        if (c == ':') c = '/';
+      if (!kit_plain_decode(path, row.flags & 1, px)) state.SkipWithError(row.path);
+      benchmark::DoNotOptimize(px.data());
+    }
+}
+BENCHMARK(BM_PlainDecodeTheTableImages)->Unit(benchmark::kMillisecond);
+
 void BM_UploadTheTableImages(benchmark::State& state) {
   kit();
-  for (auto _ : state)
+  for (auto _ : state) {
+    TexScratchBatch batch;
     for (const wtex_row& row : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_TEXTURE, row.slot, row.flags, row.path);
+  }
 }
 BENCHMARK(BM_UploadTheTableImages)->Unit(benchmark::kMillisecond);
 
