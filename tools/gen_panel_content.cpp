@@ -2255,7 +2255,7 @@ void draw_weather_radar(const std::string& bitmaps) {
   arcs.save(stem + "-2.png");
 }
 
-// The map's centre pairs (its specification file): modes 0-3, then
+// The map's centre pairs (its map_*.txt file): modes 0-3, then
 // north-up and the HSI look.
 std::string map_pair(int type, int pair) {
   for (const MapScreenArt& a : MAP_SCREENS)
