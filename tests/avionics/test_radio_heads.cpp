@@ -73,16 +73,7 @@ protected:
   void SetUp() override {
     PanelGL::SetUp();
     if (HasFatalFailure()) return;
-    for (int i = 0; i < 6; i++) {
-      nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
-      nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
-      nav.nav_power[i] = nav.com_power[i] = 1;
-    }
-    nav.Nfreq[2] = nav.NfreqSTDBY[2] = nav.Nfreq[3] = nav.NfreqSTDBY[3] = 210;
-    nav.transponder = 1200;
-    nav.DME_mode    = 2;
-    nav.DME_01      = 0;
-    stg.tran_mode   = 1;
+    tune_test_radios();
   }
   float size() const { return GetParam(); }
   // The instrument context of the test slot for 'type', powered or not.

@@ -111,16 +111,7 @@ protected:
     stg.battery                = 1;
     stg.avionics               = 1;
     flt[0].engn[0].bat_volt    = 1.0f;
-    for (int i = 0; i < 6; i++) {
-      nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
-      nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
-      nav.nav_power[i] = nav.com_power[i] = 1;
-    }
-    nav.Nfreq[2] = nav.NfreqSTDBY[2] = nav.Nfreq[3] = nav.NfreqSTDBY[3] = 210;
-    nav.transponder = 1200;
-    nav.DME_mode    = 2;
-    nav.DME_01      = 0;
-    stg.tran_mode   = 1;
+    tune_test_radios();
   }
   void TearDown() override {
     bmp_path = saved_bmp_;

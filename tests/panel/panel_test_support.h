@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,23 @@ inline void mouse_event_at(int x, int y, bool click) {
   mnw.win_x = win_x, mnw.win_y = win_y;
 }
 
+// The radio heads' test tuning: every receiver powered, the navigation
+// receivers on 111.70 and the communication ones on 121.00 (standby the
+// same), the two beacon receivers (third and fourth) on 210 kHz, squawk
+// 1200 in transponder mode 1, the DME heads showing NAV1's speed and time.
+inline void tune_test_radios() {
+  for (int i = 0; i < 6; i++) {
+    nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
+    nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
+    nav.nav_power[i] = nav.com_power[i] = 1;
+  }
+  nav.Nfreq[2] = nav.NfreqSTDBY[2] = nav.Nfreq[3] = nav.NfreqSTDBY[3] = 210;
+  nav.transponder = 1200;
+  nav.DME_mode    = 2;
+  nav.DME_01      = 0;
+  stg.tran_mode   = 1;
+}
+
 // The colour 0xRRGGBB of window pixel (x, y) of the back buffer.
 inline unsigned pixel_at(int x, int y) {
   const std::vector<uint8_t> px = test_read_frame(1024, 768);
@@ -189,4 +207,44 @@ protected:
     return out;
   }
   std::unique_ptr<OffscreenWindow> win_;
+};
+
+// The panel with the generated instrument art: the app folder's bitmaps as
+// the image folder (restored afterwards) and the tape specs read.
+// load_overlay_art loads the lit layers of one instrument's art.
+class PanelArtGL : public PanelGL {
+protected:
+  void SetUp() override {
+    PanelGL::SetUp();
+    if (HasFatalFailure()) return;
+    app_ = test_app_folder();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated instrument art");
+    saved_bmp_ = bmp_path, saved_app_ = app_path;
+    app_path   = app_;
+    bmp_path   = app_ + "Resources/bitmaps/";
+    init_tapes_specs();
+  }
+  void TearDown() override {
+    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    PanelGL::TearDown();
+  }
+  // Whether the art is there to draw with (false: skipped or failed).
+  bool art_ready() const { return !app_.empty() && !HasFatalFailure() && !IsSkipped(); }
+  // The name of type 'type''s art under the image folder, less "-N.png".
+  static std::string overlay_stem(int type) {
+    std::string stem = ins_path[type].substr(0, ins_path[type].size() - 4);
+    for (char& c : stem)
+      if (c == ':') c = '/';
+    return stem;
+  }
+  // The art of type 'type' ("<stem>-1.png" .. "-4.png", those the panel
+  // tool made) loaded as slot 'slot''s four lit layers.
+  static void load_overlay_art(int slot, int type) {
+    const std::string stem = overlay_stem(type);
+    for (int L = 0; L < 4; ++L) {
+      const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + slot, 1 | 8 | 32, f)) << f;
+    }
+  }
+  std::string app_, saved_bmp_, saved_app_;
 };

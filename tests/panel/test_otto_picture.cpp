@@ -44,39 +44,24 @@ bool green(const std::vector<uint8_t>& px, float cx, float cy, float half) {
   return false;
 }
 
-class OttoPicture : public PanelGL {
+class OttoPicture : public PanelArtGL {
  protected:
   void SetUp() override {
-    PanelGL::SetUp();
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated autopilot art");
-    saved_bmp_ = bmp_path, saved_app_ = app_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    init_tapes_specs();
+    PanelArtGL::SetUp();
+    if (!art_ready()) return;
     AP_test_reset();
     PANEL_reset_otto_console();
     OGL_assigncolor(0, 1.0f, 1.0f, 1.0f);
     OGL_assigncolor(43, 1.0f, 1.0f, 1.0f);
   }
-  void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
-    PanelGL::TearDown();
-  }
-  std::string app_, saved_bmp_, saved_app_;
 };
 
 TEST_F(OttoPicture, AirlinerRowForAPersonToLookAt) {
   const std::vector<OttoSlot> row = airliner_autopilot_row();
   ASSERT_GE(row.size(), 30u);
   for (const OttoSlot& s : row) {
-    std::string stem = ins_path[s.type].substr(0, ins_path[s.type].size() - 4);
-    for (char& c : stem)
-      if (c == ':') c = '/';
-    for (int L = 0; L < 4; ++L) {
-      const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + s.slot, 1 | 8 | 32, f)) << f;
-    }
+    ASSERT_NO_FATAL_FAILURE(load_overlay_art(s.slot, s.type));
+    const std::string stem = overlay_stem(s.type);
     ASSERT_TRUE(std::filesystem::exists(bmp_path + stem + "-1.png") || std::filesystem::exists(bmp_path + stem + "-4.png"))
         << "an overlay of type " << s.type;
   }

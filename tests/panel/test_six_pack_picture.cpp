@@ -56,16 +56,11 @@ constexpr SixSlot AIRLINER_SIX[] = {{1, 502, 128, 496}, {2, 513, 216, 496}, {3, 
                                     {5, 549, 480, 496}, {6, 555, 568, 496}, {7, 575, 656, 496}};
 constexpr float AIRLINER_SCALE = 0.68f;
 
-class SixPackPicture : public PanelGL {
+class SixPackPicture : public PanelArtGL {
 protected:
   void SetUp() override {
-    PanelGL::SetUp();
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated six-pack art");
-    saved_bmp_ = bmp_path, saved_app_ = app_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    init_tapes_specs();
+    PanelArtGL::SetUp();
+    if (!art_ready()) return;
     AH_reset_state();
     load_slots(SIX, SIX_SCALE);
     // The trainer's limits (trainer.acfd): 40 kt in the landing
@@ -80,18 +75,8 @@ protected:
     for (int t = 0; t < VEH_INS; ++t) veh[0].ins_type[t] = -1;
     for (const SixSlot& s : slots) {
       place(s.slot, s.type, s.x, s.y, scale);
-      std::string stem = ins_path[s.type].substr(0, ins_path[s.type].size() - 4);
-      for (char& c : stem)
-        if (c == ':') c = '/';
-      for (int L = 0; L < 4; ++L) {
-        const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-        if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + s.slot, 1 | 8 | 32, f)) << f;
-      }
+      ASSERT_NO_FATAL_FAILURE(load_overlay_art(s.slot, s.type));
     }
-  }
-  void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
-    PanelGL::TearDown();
   }
   // Indications of one state, then the pass (the flag and director settle
   // over a few seconds of frames), and the frame read before the swap.
@@ -108,7 +93,6 @@ protected:
     EXPECT_TRUE(test_write_build_png(png, 1024, 768, px));
     return px;
   }
-  std::string app_, saved_bmp_, saved_app_;
 };
 
 TEST_F(SixPackPicture, LevelAtOneHundredKnotsAndClimbingTurn) {
