@@ -186,33 +186,23 @@ TEST_F(PanelInsFiles, TypesAndNamesOfTheCalibrationFiles) {
   EXPECT_EQ(by_pairs[4], 16);
   // Tape engine gauges and ECAM linear gauges have none.
   for (int t : {317, 327, 350, 360}) EXPECT_EQ(seen.count(t), 0u) << t;
-  const struct {
-    int         type;
-    const char* file;
-  } names[] = {
-      {557, "cockpit:standard six:HSIs:HSI_1_GA.txt"},
-      {245, "cockpit:EFIS:EFIS elements primary:el_HSI_semi_circle.txt"},
-      {246, "cockpit:EFIS:EFIS elements primary:el_HSI_full_circle.txt"},
-      {299, "cockpit:engine:engine round:engine_mp.txt"},
-      {310, "cockpit:engine:engine round dig:engine_dig_mp.txt"},
-      {361, "cockpit:engine:engine round:engine_FUELP.txt"},
-      {362, "cockpit:engine:engine round:engine_OILP.txt"},
-      {363, "cockpit:engine:engine round:engine_OILT.txt"},
-      {410, "cockpit:fuel:fuel_round_twin_GA.txt"},
-      {483, "cockpit:HUD:HUD_HSI_round.txt"},
-      {513, "cockpit:standard six:airspeed:Mach_round.txt"},
-      {570, "cockpit:standard six:vertical speed:VVI_adap.txt"},
+  // Each file is named as its type's image with ".txt", without regard to
+  // case; exactly these eleven spell it otherwise.
+  auto lower = [](std::string t) {
+    for (char& ch : t) ch = (char)std::tolower((unsigned char)ch);
+    return t;
   };
-  for (const auto& n : names) {
-    EXPECT_EQ(cus_file_name(n.type), n.file) << n.type;
-    // The eleven differ from their image's name only in letter case.
-    std::string img = ins_path[n.type];
+  std::set<int> spelled;
+  for (const cus_file_type& c : cus_file_types) {
+    std::string img = ins_path[c.type];
     img.replace(img.size() - 4, 4, ".txt");
-    std::string a = img, b = n.file;
-    for (char& ch : a) ch = (char)std::tolower((unsigned char)ch);
-    for (char& ch : b) ch = (char)std::tolower((unsigned char)ch);
-    EXPECT_EQ(a, b) << n.type;
+    const std::string file = cus_file_name(c.type);
+    EXPECT_EQ(lower(file), lower(img)) << c.type;
+    if (file != img) spelled.insert(c.type);
   }
+  EXPECT_EQ(spelled, (std::set<int>{245, 246, 299, 310, 361, 362, 363, 410, 483, 513, 570}));
+  EXPECT_EQ(cus_file_name(557), "cockpit:standard six:HSIs:HSI_1_GA.txt");
+  EXPECT_EQ(cus_file_name(570), "cockpit:standard six:vertical speed:VVI_adap.txt");
 }
 
 TEST(PanelCatalogue, PathsUniqueAlsoIgnoringCase) {
