@@ -85,10 +85,6 @@ struct LeWriter {
   }
 };
 
-template <class T>
-void give_count(std::vector<T>& seq, int count) {
-  if (seq.size() != (size_t)count) seq.resize(count);
-}
 
 }  // namespace
 
@@ -96,15 +92,9 @@ void give_count(std::vector<T>& seq, int count) {
 
 size_t ACFB_read(veh_struct& v, const uint8_t* data, size_t size, int wing_bytes) {
   if (ACFB_size(wing_bytes) == 0 || data == nullptr) return 0;
-  give_count(v.engn, VEH_ENGN);
-  give_count(v.wing, VEH_WING);
-  give_count(v.part, VEH_PART);
-  give_count(v.gear, VEH_GEAR);
-  give_count(v.door, VEH_DOOR);
-  give_count(v.sbrk, VEH_SBRK);
-  give_count(v.watt, VEH_WATT);
-  give_count(v.afl, VEH_AFL);
-  give_count(v.wpn, VEH_WPN);
+  veh_each_sequence(v, [](auto& seq, int count) {
+    if (seq.size() != (size_t)count) seq.resize(count);
+  });
 
   const uint8_t* end = data + size;
   LeReader       r{data, end};

@@ -9,13 +9,6 @@
 #include "core/veh_layout_gen.h"
 #include "core/hl_alert.h"
 
-// Empties a sequence and refills it with count zero records; the storage is kept, so clearing a
-// slot again allocates nothing.
-template <class T>
-static void refill(std::vector<T>& seq, int count) {
-  seq.clear();
-  seq.resize(count);
-}
 
 void clear_acf(int p) {
   if (p < 0 || p >= VEH_SLOTS) {
@@ -27,13 +20,10 @@ void clear_acf(int p) {
   // Exactly the stored part: end_of_data and the sequences lie past it. The stored record has no
   // tail padding (its fields cover every byte), so nothing of the derived record shares its bytes.
   std::memset(static_cast<veh_stored_struct*>(&v), 0, sizeof(veh_stored_struct));
-  refill(v.engn, VEH_ENGN);
-  refill(v.wing, VEH_WING);
-  refill(v.part, VEH_PART);
-  refill(v.gear, VEH_GEAR);
-  refill(v.watt, VEH_WATT);
-  refill(v.door, VEH_DOOR);
-  refill(v.sbrk, VEH_SBRK);
-  refill(v.afl, VEH_AFL);
-  refill(v.wpn, VEH_WPN);
+  // Each sequence emptied and refilled with its count of zero records; the storage is kept, so
+  // clearing a slot again allocates nothing.
+  veh_each_sequence(v, [](auto& seq, int count) {
+    seq.clear();
+    seq.resize(count);
+  });
 }

@@ -1007,6 +1007,20 @@ struct veh_struct : veh_stored_struct {
 // The ten aircraft slots, parallel to flt; slot 0 is the user's aircraft.
 extern veh_struct veh[VEH_SLOTS];
 
+// Calls f(sequence, its fixed count) for each of the nine sequences of v.
+template <class F>
+void veh_each_sequence(veh_struct& v, F f) {
+  f(v.engn, VEH_ENGN);
+  f(v.wing, VEH_WING);
+  f(v.part, VEH_PART);
+  f(v.gear, VEH_GEAR);
+  f(v.watt, VEH_WATT);
+  f(v.door, VEH_DOOR);
+  f(v.sbrk, VEH_SBRK);
+  f(v.afl, VEH_AFL);
+  f(v.wpn, VEH_WPN);
+}
+
 // Resets slot p (0 to 9): zeroes its stored part and gives every sequence its fixed count of zero
 // records. A slot outside 0 to 9 raises the fatal alert.
 void clear_acf(int p);
