@@ -18,10 +18,13 @@
 #include "core/hl_types_flt.h"
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_msc.h"
+#include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "core/log_repeat.h"
 #include "flightmodel/FLTCALC.h"
+#include "nav/io_apt_nav.h"
+#include "shell/hl_tables.h"
 #include "support/test_support.h"
 
 namespace flight_test {
@@ -30,6 +33,27 @@ constexpr float RHO   = 1.225f;    // kg/m^3, sea level
 constexpr float SOUND = 340.29f;   // m/s
 constexpr float MU    = 1.79e-5f;  // kg/(m s)
 constexpr float G_LCL = 9.8f;      // m/s^2
+
+// The environment, weather, constants, rendering, settings, window and
+// flight-state records zeroed, no local airport, then the unit factors,
+// Earth's constants, the whole-degree tables and a 15 C standard day at
+// the planet's gravity. (Earth's constants set the altimeter settings:
+// callers clearing the nav record clear it first.)
+inline void fresh_records_on_earth() {
+  std::memset(&env, 0, sizeof env);
+  std::memset(&atm, 0, sizeof atm);
+  std::memset(&con, 0, sizeof con);
+  std::memset(&ren, 0, sizeof ren);
+  std::memset(&stg, 0, sizeof stg);
+  std::memset(&mnw, 0, sizeof mnw);
+  std::memset(&msc, 0, sizeof msc);
+  apt_lcl_max = -1;
+  set_unit_factors();
+  set_planet_specs(0);
+  init_lookup_tables();
+  con.lcl_T_cel = 15.0f;
+  con.lcl_g     = con.g;
+}
 
 // Every global record the flight model reads or writes, fresh.
 inline void reset_globals() {

@@ -15,6 +15,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "devices/sound_local.h"
+#include "flightmodel/flight_test_support.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
 #include "render/clouds.h"
@@ -23,19 +24,7 @@
 namespace fm_test {
 
 inline void reset_world() {
-  std::memset(&env, 0, sizeof env);
-  std::memset(&atm, 0, sizeof atm);
-  std::memset(&con, 0, sizeof con);
-  std::memset(&ren, 0, sizeof ren);
-  std::memset(&stg, 0, sizeof stg);
-  std::memset(&mnw, 0, sizeof mnw);
-  std::memset(&msc, 0, sizeof msc);
-  apt_lcl_max = -1;
-  set_unit_factors();
-  set_planet_specs(0);
-  init_lookup_tables();
-  con.lcl_T_cel = 15.0f;
-  con.lcl_g     = con.g;
+  flight_test::fresh_records_on_earth();
   clear_acf(0);
   clear_flt(0);
   flt[0].cos_the = flt[0].cos_phi = flt[0].cos_psi = 1.0f;

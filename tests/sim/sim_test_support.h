@@ -20,6 +20,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "flightmodel/flight_test_support.h"
+#include "nav/hl_least_nav.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
 #include "scenery/hl_least_scenery.h"
@@ -53,30 +54,33 @@ inline void reset_sim() {
 }
 
 inline void reset_world() {
-  std::memset(&env, 0, sizeof env);
-  std::memset(&atm, 0, sizeof atm);
-  std::memset(&con, 0, sizeof con);
-  std::memset(&ren, 0, sizeof ren);
-  std::memset(&stg, 0, sizeof stg);
-  std::memset(&mnw, 0, sizeof mnw);
-  std::memset(&msc, 0, sizeof msc);
   std::memset(&nav, 0, sizeof nav);
   std::memset(&atc, 0, sizeof atc);
   std::memset(&fpl, 0, sizeof fpl);
   net = {};
   vec_apt.clear();
-  apt_lcl_max = -1;
   flat_ground_clear();
-  set_unit_factors();
-  set_planet_specs(0);
-  init_lookup_tables();
-  con.lcl_T_cel = 15.0f;
-  con.lcl_g     = con.g;
+  flight_test::fresh_records_on_earth();
   for (int p = 0; p < 3; p++) {
     clear_acf(p);
     clear_flt(p);
   }
   SYS_test_rand_reset();
+}
+
+// The fresh world with the user's single-engine trainer (its reference
+// point 1.5 above the ground and 2 degrees nose-up at rest, 30 m/s
+// reference speed) at the built-in airport, its record read.
+inline void reset_world_trainer_at_ksbd() {
+  reset_world();
+  veh_struct& v = veh[0];
+  v.h_eqlbm     = 1.5f;
+  v.the_eqlbm   = 2.0f;
+  v.V_ref_ms    = 30.0f;
+  v.num_engines = 1;
+  std::strcpy(v.name, "Trainer.acf");
+  std::memcpy(msc.apt_id_str_NOW, "KSBD", 5);
+  read_planet_nav_from(least_ksbd_record());
 }
 
 inline void clear_world() {

@@ -30,15 +30,7 @@ bool on_runway(float x, float z) {
 class FlightStart : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim_test::reset_world();
-    veh_struct& v = veh[0];
-    v.h_eqlbm     = 1.5f;
-    v.the_eqlbm   = 2.0f;
-    v.V_ref_ms    = 30.0f;
-    v.num_engines = 1;
-    std::strcpy(v.name, "Trainer.acf");
-    std::memcpy(msc.apt_id_str_NOW, "KSBD", 5);
-    read_planet_nav_from(least_ksbd_record());
+    sim_test::reset_world_trainer_at_ksbd();
   }
   void TearDown() override { sim_test::clear_world(); }
 

@@ -37,19 +37,11 @@ int scen_fake_load(int p, int) {
 class Scenario : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim_test::reset_world();
-    veh_struct& v = veh[0];
-    v.h_eqlbm     = 1.5f;
-    v.the_eqlbm   = 2.0f;
-    v.V_ref_ms    = 30.0f;
-    v.num_engines = 1;
-    std::strcpy(v.name, "Trainer.acf");
-    std::strcpy(v.path, "Aircraft/Trainer.acf");
+    sim_test::reset_world_trainer_at_ksbd();
+    std::strcpy(veh[0].path, "Aircraft/Trainer.acf");
     veh[1].V_ref_ms = 50.0f;
     veh[1].h_eqlbm  = 2.5f;
     veh[1].the_eqlbm = 4.0f;
-    std::memcpy(msc.apt_id_str_NOW, "KSBD", 5);
-    read_planet_nav_from(least_ksbd_record());
     g_scen_loads.clear();
     scen_test_set_loader(scen_fake_load);
     test_alerts().clear();
