@@ -159,36 +159,8 @@ uint32_t index_buffer_of(const xdl_group* g) {
   return id;
 }
 void draw_from_index_buffer(const xdl* l) {
-  const xdl_group* g     = l->group;
-  const int        flags = l->flags;
-  const GLsizei    size  = vertex_size_table[flags];
-  uintptr_t        base;
-  if (!g->geo_buffer) {
-    OGL_bind_vbo(g->geo_vbo_id);
-    base = (uintptr_t)l->geo_substart;
-  } else {
-    OGL_bind_vbo(0);
-    base = (uintptr_t)(g->geo_buffer->data() + l->geo_substart);
-  }
-  auto at = [base](int32_t offset) { return (const void*)(base + (uintptr_t)offset); };
-  OGL_bind_vbo_ind(index_buffer_of(g));
-  OGL_setclientstate(1, flags & XDL_NORMAL, flags & XDL_COLOR, (uint8_t)(l->tex1_map | l->tex2_map));
-  glVertexPointer(3, GL_FLOAT, size, at(vertex_offset_table[flags]));
-  if (flags & XDL_NORMAL) glNormalPointer(GL_FLOAT, size, at(normal_offset_table[flags]));
-  if (flags & XDL_COLOR) glColorPointer(4, GL_UNSIGNED_BYTE, size, at(color_offset_table[flags]));
-  constexpr int32_t PAIR = 8;
-  if (l->tex1_map & 1) glTexCoordPointer(2, GL_FLOAT, size, at(0));
-  if (l->tex2_map & 1) glTexCoordPointer(2, GL_FLOAT, size, at(PAIR));
-  bool switched = false;
-  for (int u = 1; u < 4; ++u) {
-    const int bit = 1 << u;
-    if (ren.num_tex_units <= u || !((l->tex1_map | l->tex2_map) & bit) || !glClientActiveTextureARB) continue;
-    glClientActiveTextureARB(GL_TEXTURE0_ARB + u);
-    switched = true;
-    if (l->tex1_map & bit) glTexCoordPointer(2, GL_FLOAT, size, at(0));
-    if (l->tex2_map & bit) glTexCoordPointer(2, GL_FLOAT, size, at(PAIR));
-  }
-  if (switched) glClientActiveTextureARB(GL_TEXTURE0_ARB);
+  xdl_point_arrays(l);
+  OGL_bind_vbo_ind(index_buffer_of(l->group));
   auto off = [](int32_t o) { return (const void*)(uintptr_t)o; };
   if (l->tri_count) glDrawElements(GL_TRIANGLES, l->tri_count, GL_UNSIGNED_INT, off(l->tri_substart));
   if (l->quad_count) glDrawElements(GL_QUADS, l->quad_count, GL_UNSIGNED_INT, off(l->quad_substart));

@@ -295,14 +295,13 @@ xdl_group* xdl_finalize_group(xdl_group* g, int32_t static_hint) {
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------
-void xdl_draw(const xdl* l) {
+void xdl_point_arrays(const xdl* l) {
   const xdl_group* g     = l->group;
   const int        flags = l->flags;
   const GLsizei    size  = vertex_size_table[flags];
 
   // Uploaded records are addressed as offsets into the group's buffer; the
-  // others in memory, with no array buffer bound. Indices are always read
-  // from memory.
+  // others in memory, with no array buffer bound.
   // (Addresses are kept as integers: an offset into a buffer is no pointer.)
   uintptr_t base;
   if (!g->geo_buffer) {
@@ -313,7 +312,6 @@ void xdl_draw(const xdl* l) {
     base = (uintptr_t)(g->geo_buffer->data() + l->geo_substart);
   }
   auto at = [base](int32_t offset) { return (const void*)(base + (uintptr_t)offset); };
-  if (vbo_avail) OGL_bind_vbo_ind(0);
 
   OGL_setclientstate(1, flags & XDL_NORMAL, flags & XDL_COLOR, (uint8_t)(l->tex1_map | l->tex2_map));
 
@@ -332,8 +330,13 @@ void xdl_draw(const xdl* l) {
     if (l->tex2_map & bit) glTexCoordPointer(2, GL_FLOAT, size, at(PAIR_BYTES));
   }
   if (switched) glClientActiveTextureARB(GL_TEXTURE0_ARB);
+}
 
-  const uint8_t* ind = g->ind_buffer->data();
+void xdl_draw(const xdl* l) {
+  xdl_point_arrays(l);
+  // Indices are always read from memory.
+  if (vbo_avail) OGL_bind_vbo_ind(0);
+  const uint8_t* ind = l->group->ind_buffer->data();
   if (l->tri_count) glDrawElements(GL_TRIANGLES, l->tri_count, GL_UNSIGNED_INT, ind + l->tri_substart);
   if (l->quad_count) glDrawElements(GL_QUADS, l->quad_count, GL_UNSIGNED_INT, ind + l->quad_substart);
   if (l->line_count) glDrawElements(GL_LINES, l->line_count, GL_UNSIGNED_INT, ind + l->line_substart);

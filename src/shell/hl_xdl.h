@@ -125,6 +125,11 @@ xdl_group* xdl_finalize_group(xdl_group* group, int32_t static_hint);
 
 // Drawing.
 void xdl_draw(const xdl* list);
+// Binds the list's vertex records (its group's uploaded buffer, else memory
+// with no array buffer bound where buffers exist) and sets the client arrays
+// and their pointers for its layout: position, normal, colour, and each
+// texture unit's first or second coordinate pair. xdl_draw's first half.
+void xdl_point_arrays(const xdl* list);
 
 // Freeing: a list, and its group with the group's last list. A null list
 // does nothing.
