@@ -10,6 +10,7 @@
 
 #include "feedback_prims.h"
 #include "offscreen_gl.h"
+#include "panel_bench.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,15 +45,9 @@ Pt spread(int i, int n) {
 class MapWindow : public BenchWindow {
 public:
   MapWindow() : BenchWindow(W, H) {
-    OGL_probe_capabilities();
-    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
-    set_pix_specs(0);
-    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
-    ren.current_alpha = 1.0f;
-    mnw.menu_up       = -1;
+    bench_panel_state();
     mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
-    clear_acf(0);
     env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -118.5f;
     con.planet_rad = 6378145.0f, con.planet_deg_mtrs = 111120.0f;
     flt[0].dob_lat = 34.0, flt[0].dob_lon = -117.0, flt[0].psi = 20.0f;
@@ -101,26 +96,13 @@ public:
     nav.fms_next_index = 0;
     nav.map_mode = 0, nav.map_mode_is_HSI = 0, nav.map_range_sel = 1;
     nav.EFIS_wxr = nav.EFIS_tcas = nav.EFIS_apt = nav.EFIS_fix = nav.EFIS_vor = nav.EFIS_ndb = 1;
-    for (int L = 0; L < 4; ++L) load(647 + 300 * L + SLOT, L == 2 ? 512 : 384, L == 2 ? 512 : 128);
+    for (int L = 0; L < 4; ++L) bench_load_pattern(647 + 300 * L + SLOT, L == 2 ? 512 : 384, L == 2 ? 512 : 128, "map");
   }
   static void context() {
-    ins_index = SLOT, ins_type = 219, ins_size = 1.0f, ins_avio = 1, ins_copi01 = 0;
-    ins_over_0_start = 647, ins_over_1_start = 947, ins_over_2_start = 1247, ins_over_3_start = 1547;
-    for (int L = 0; L < 4; ++L) {
-      const int ref = 647 + 300 * L + SLOT;
-      tex_dx_vis[L] = tman.tex_dx_vis(ref), tex_dy_vis[L] = tman.tex_dy_vis(ref);
-      tex_dx_tot[L] = tman.tex_dx_tot(ref), tex_dy_tot[L] = tman.tex_dy_tot(ref);
-    }
+    bench_instrument_context(SLOT, 219, 1.0f);
+    ins_avio = 1, ins_copi01 = 0;
     mnw.win_x = 512.0f, mnw.win_y = 384.0f;
     mnw.mx = mnw.my = -1000.0f;
-  }
-
-private:
-  static void load(int slot, int w, int h) {
-    scratch_dx = w;
-    scratch_dy = h;
-    for (int i = 0; i < w * h * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
-    tman.load_texture(1, -100, slot, 1, "scratch_array-map-" + std::to_string(slot));
   }
 };
 

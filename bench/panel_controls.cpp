@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreen_gl.h"
+#include "panel_bench.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,36 +33,13 @@ constexpr int W = 1024, H = 768, GROUPS = 10, TAPES = 4;
 class TapeWindow : public BenchWindow {
 public:
   TapeWindow() : BenchWindow(W, H) {
-    OGL_probe_capabilities();
-    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
-    set_pix_specs(0);
-    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
-    ren.current_alpha = 1.0f;
-    mnw.menu_up       = -1;
-    clear_acf(0);
+    bench_panel_state();
     // Slot 0: a 60 x 140 drum strip in layer 0, a 20-high window in layer
     // 2 (not drawn: frame -1), a 64 x 32 digit strip of two rows in layer 3.
-    load(647, 60, 140);
-    load(1247, 8, 20);
-    load(1547, 64, 32);
-    ins_index = 0, ins_type = 515, ins_size = 1.0f;
-    ins_over_0_start = 647, ins_over_1_start = 947, ins_over_2_start = 1247, ins_over_3_start = 1547;
-    for (int L = 0; L < 4; ++L) {
-      const int ref = 647 + 300 * L;
-      const bool made = ref < (int)tman.ref_dat.size();
-      tex_dx_vis[L] = made ? tman.tex_dx_vis(ref) : 0.0f;
-      tex_dy_vis[L] = made ? tman.tex_dy_vis(ref) : 0.0f;
-      tex_dx_tot[L] = made ? tman.tex_dx_tot(ref) : 0.0f;
-      tex_dy_tot[L] = made ? tman.tex_dy_tot(ref) : 0.0f;
-    }
-  }
-
-private:
-  static void load(int slot, int w, int h) {
-    scratch_dx = w;
-    scratch_dy = h;
-    for (int i = 0; i < 256 * 256 * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
-    tman.load_texture(1, -100, slot, 1, "scratch_array-tape-" + std::to_string(slot));
+    bench_load_pattern(647, 60, 140, "tape");
+    bench_load_pattern(1247, 8, 20, "tape");
+    bench_load_pattern(1547, 64, 32, "tape");
+    bench_instrument_context(0, 515, 1.0f);
   }
 };
 

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreen_gl.h"
+#include "panel_bench.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +38,9 @@ constexpr int W = 1024, H = 768, SLOTS = 60;
 class PanelWindow : public BenchWindow {
 public:
   PanelWindow() : BenchWindow(W, H) {
-    OGL_probe_capabilities();
-    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
-    set_pix_specs(0);
-    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
-    ren.current_alpha = 1.0f;
+    bench_panel_state();
     ren.wpn_to_track  = -1;
     ren.view_type_act = 1500;
-    mnw.menu_up       = -1;
-    clear_acf(0);
     snprintf(veh[0].tailnum, sizeof veh[0].tailnum, "KAV-01");
     // Sixty placards in a grid, each with its glyph strip (371 x 14) in
     // layer 3 and plain images in layers 0 to 2.
@@ -55,16 +50,8 @@ public:
       veh[0].ins_size[s] = 1.0f;
       veh[0].ins_x[s]    = 60.0f + 90.0f * (s % 10);
       veh[0].ins_y[s]    = 100.0f + 100.0f * (s / 10);
-      for (int L = 0; L < 4; ++L) load(647 + 300 * L + s, L == 3 ? 371 : 48, L == 3 ? 14 : 20);
+      for (int L = 0; L < 4; ++L) bench_load_pattern(647 + 300 * L + s, L == 3 ? 371 : 48, L == 3 ? 14 : 20, "panel");
     }
-  }
-
-private:
-  static void load(int slot, int w, int h) {
-    scratch_dx = w;
-    scratch_dy = h;
-    for (int i = 0; i < 512 * 32 * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
-    tman.load_texture(1, -100, slot, 1, "scratch_array-panel-" + std::to_string(slot));
   }
 };
 

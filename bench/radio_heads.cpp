@@ -10,6 +10,7 @@
 
 #include "feedback_prims.h"
 #include "offscreen_gl.h"
+#include "panel_bench.h"
 
 #include <string>
 #include <vector>
@@ -36,16 +37,10 @@ struct Poly {
 class RadioWindow : public BenchWindow {
 public:
   RadioWindow() : BenchWindow(W, H) {
-    OGL_probe_capabilities();
-    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
-    set_pix_specs(0);
-    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
-    ren.current_alpha = 1.0f;
-    mnw.menu_up       = -1;
+    bench_panel_state();
     mnw.mx = mnw.my = -1000.0f;
     mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
-    clear_acf(0);
     for (int i = 0; i < 6; i++) {
       nav.Nfreq[i] = nav.NfreqSTDBY[i] = 11170;
       nav.Cfreq[i] = nav.CfreqSTDBY[i] = 12100;
@@ -61,24 +56,16 @@ public:
     // Overlay strips of the heads' sizes: 22 frames of 16 x 16 in layer 0,
     // lamps in 1, a 96 x 50 digit strip in layer 3.
     for (int s = 0; s < SLOTS; ++s) {
-      load(647 + s, 352, 16);
-      load(947 + s, 48, 16);
-      load(1247 + s, 16, 16);
-      load(1547 + s, 96, 50);
+      bench_load_pattern(647 + s, 352, 16, "radio");
+      bench_load_pattern(947 + s, 48, 16, "radio");
+      bench_load_pattern(1247 + s, 16, 16, "radio");
+      bench_load_pattern(1547 + s, 96, 50, "radio");
     }
   }
   // The instrument context of slot s as the pass sets it.
   static void context(int s) {
-    ins_index = s;
-    ins_type  = FIRST + s;
-    ins_size  = 0.75f;
-    ins_avio  = 1;
-    ins_over_0_start = 647, ins_over_1_start = 947, ins_over_2_start = 1247, ins_over_3_start = 1547;
-    for (int L = 0; L < 4; ++L) {
-      const int ref = 647 + 300 * L + s;
-      tex_dx_vis[L] = tman.tex_dx_vis(ref), tex_dy_vis[L] = tman.tex_dy_vis(ref);
-      tex_dx_tot[L] = tman.tex_dx_tot(ref), tex_dy_tot[L] = tman.tex_dy_tot(ref);
-    }
+    bench_instrument_context(s, FIRST + s, 0.75f);
+    ins_avio = 1;
     mnw.win_x = 80.0f + 130.0f * (s % 7);
     mnw.win_y = 100.0f + 110.0f * (s / 7);
   }
@@ -87,14 +74,6 @@ public:
       context(s);
       PANEL_dispatch(FIRST + s);
     }
-  }
-
-private:
-  static void load(int slot, int w, int h) {
-    scratch_dx = w;
-    scratch_dy = h;
-    for (int i = 0; i < 512 * 64 * 4; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
-    tman.load_texture(1, -100, slot, 1, "scratch_array-radio-" + std::to_string(slot));
   }
 };
 

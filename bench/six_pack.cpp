@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreen_gl.h"
+#include "panel_bench.h"
 
 #include <cmath>
 #include <string>
@@ -51,15 +52,9 @@ constexpr LayerSize SIZES[] = {
 class SixWindow : public BenchWindow {
 public:
   SixWindow() : BenchWindow(W, H) {
-    OGL_probe_capabilities();
-    mnw.xy_scale_now = mnw.xy_scale_coc = 1.0f;
-    set_pix_specs(0);
-    for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
-    ren.current_alpha = 1.0f;
+    bench_panel_state();
     ren.view_type_act = 1500;
-    mnw.menu_up       = -1;
     mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
-    clear_acf(0);
     for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
     for (const Slot& s : SIX) {
       veh[0].ins_type[s.slot] = s.type, veh[0].ins_size[s.slot] = S;
@@ -67,7 +62,7 @@ public:
     }
     for (const LayerSize& z : SIZES)
       for (const Slot& s : SIX)
-        if (s.type == z.type) load(647 + 300 * z.layer + s.slot, z.w, z.h);
+        if (s.type == z.type) bench_load_pattern(647 + 300 * z.layer + s.slot, z.w, z.h, "six");
     // The instrument files as the art tool writes them.
     cus_dat_1[499] = cus_dat_2[499] = 0, cus_dat_3[499] = 50, cus_dat_4[499] = 38;
     cus_dat_1[546] = 40, cus_dat_2[546] = -40, cus_dat_3[546] = -30, cus_dat_4[546] = 30;
@@ -84,14 +79,6 @@ public:
     flt[0].ind_v_kts[0] = 100, flt[0].ind_h_ft[0] = 12345, flt[0].ind_vvi_fpm[0] = 500;
     nav.baro_setting_HG[0] = 29.92f;
     mnw.prd_FM = 0.02f;
-  }
-
-private:
-  static void load(int slot, int w, int h) {
-    scratch_dx = w;
-    scratch_dy = h;
-    for (int i = 0; i < 1024 * 1024 * 4 && i < w * h * 16; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
-    tman.load_texture(1, -100, slot, 1, "scratch_array-six-" + std::to_string(slot));
   }
 };
 
