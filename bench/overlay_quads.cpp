@@ -71,6 +71,28 @@ void clear() {
 }
 
 enum Kind { PLAIN, TINT, STATIC, FADE, GLARE, ICE };
+const char* const kKindNames[] = {"plain", "tint", "static", "fade", "glare", "ice"};
+
+// The records that call up a kind's overlay.
+void set_overlay_kind(Kind kind) {
+  ren.sunglasses_on   = kind == TINT;
+  ren.night_vision_on = kind == STATIC;
+  flt[0].g_nrml       = kind == FADE ? 12.0f : 1.0f;
+  ren.glare_rat       = kind == GLARE ? 0.5f : 0.0f;
+}
+// The clear, then the kind's drawing (its records set before): the plain
+// quad, the 2-D overlay pass or the windshield's effects.
+void draw_overlay_kind(Kind kind) {
+  clear();
+  switch (kind) {
+    case PLAIN: OGL_fillrect(0, 0.5f, 0, 0, W, H); break;
+    case TINT:
+    case STATIC:
+    case FADE: WORLD_scene_2d_overlay(); break;
+    case GLARE: OGL_windshield_effects(0, 0); break;
+    case ICE: OGL_windshield_effects(0, 0.5f); break;
+  }
+}
 
 void BM_FullWindowQuad(benchmark::State& state) {
   QuadWindow win;
@@ -79,24 +101,12 @@ void BM_FullWindowQuad(benchmark::State& state) {
     return;
   }
   const Kind k = (Kind)state.range(0);
-  ren.sunglasses_on   = k == TINT;
-  ren.night_vision_on = k == STATIC;
-  flt[0].g_nrml       = k == FADE ? 12.0f : 1.0f;
-  ren.glare_rat       = k == GLARE ? 0.5f : 0.0f;
+  set_overlay_kind(k);
   for (auto _ : state) {
-    clear();
-    switch (k) {
-      case PLAIN: OGL_fillrect(0, 0.5f, 0, 0, W, H); break;
-      case TINT:
-      case STATIC:
-      case FADE: WORLD_scene_2d_overlay(); break;
-      case GLARE: OGL_windshield_effects(0, 0); break;
-      case ICE: OGL_windshield_effects(0, 0.5f); break;
-    }
+    draw_overlay_kind(k);
     glFinish();
   }
-  static const char* names[] = {"plain", "tint", "static", "fade", "glare", "ice"};
-  state.SetLabel(names[k]);
+  state.SetLabel(kKindNames[k]);
 }
 BENCHMARK(BM_FullWindowQuad)->DenseRange(PLAIN, ICE)->Unit(benchmark::kMicrosecond);
 
@@ -127,23 +137,9 @@ void BM_QuadAgainstPlain(benchmark::State& state) {
     return;
   }
   const Kind k = (Kind)state.range(0);
-  auto set_kind = [](Kind kind) {
-    ren.sunglasses_on   = kind == TINT;
-    ren.night_vision_on = kind == STATIC;
-    flt[0].g_nrml       = kind == FADE ? 12.0f : 1.0f;
-    ren.glare_rat       = kind == GLARE ? 0.5f : 0.0f;
-  };
-  auto draw = [&](Kind kind) {
-    set_kind(kind);
-    clear();
-    switch (kind) {
-      case PLAIN: OGL_fillrect(0, 0.5f, 0, 0, W, H); break;
-      case TINT:
-      case STATIC:
-      case FADE: WORLD_scene_2d_overlay(); break;
-      case GLARE: OGL_windshield_effects(0, 0); break;
-      case ICE: OGL_windshield_effects(0, 0.5f); break;
-    }
+  auto draw = [](Kind kind) {
+    set_overlay_kind(kind);
+    draw_overlay_kind(kind);
   };
   std::vector<double> t_clear, t_plain, t_kind;
   int                 turn = 0;
@@ -157,15 +153,14 @@ void BM_QuadAgainstPlain(benchmark::State& state) {
     }
     turn++;
   }
-  set_kind(PLAIN);
+  set_overlay_kind(PLAIN);
   const double c = median(t_clear), p = median(t_plain), q = median(t_kind);
   state.counters["clear_us"]    = c;
   state.counters["plain_us"]    = p;
   state.counters["kind_us"]     = q;
   state.counters["frame_ratio"] = q / p;
   state.counters["quad_ratio"]  = p > c ? (q - c) / (p - c) : 0.0;
-  static const char* names[] = {"plain", "tint", "static", "fade", "glare", "ice"};
-  state.SetLabel(names[k]);
+  state.SetLabel(kKindNames[k]);
 }
 BENCHMARK(BM_QuadAgainstPlain)->DenseRange(TINT, ICE)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
