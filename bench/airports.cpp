@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +33,7 @@
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
+#include "../tests/support/ksbd_airport.h"
 #include "platform/sys_window.h"
 #include "render/skycons.h"
 #include "scenery/INITNAV.h"
@@ -39,18 +42,6 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -70,29 +61,8 @@ struct Setup {
     init_palette();
     build_DLs();
     // KSBD over flat land, the airport alone in the region's list.
-    const float ele = ksbd::elev_ft * con.fttomtrs;
-    double      cx, cy, cz;
-    env.lat_sou = 33, env.lon_wes = -119;
-    xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
-    flat_ground_lay(33, -119, (float)cy, 0);
-    vec_rwy_struct r{};
-    r.i_code   = ksbd::rwy_i_code;
-    r.lat      = (float)ksbd::lat;
-    r.lon      = (float)ksbd::lon;
-    r.psi_true = (float)ksbd::rwy_psi;
-    r.len      = ksbd::rwy_len_ft * con.fttomtrs;
-    r.width    = ksbd::rwy_wid_ft * con.fttomtrs;
-    r.slope    = (float)ksbd::rwy_slope;
-    std::memcpy(r.num_str, ksbd::rwy_num, 3);
-    r.surf_tex = 'q';
-    r.markings = 3;
-    vec_apt_struct a{};
-    std::strcpy(a.apt_id, ksbd::id);
-    a.ele_mtrs = ele;
-    a.rwy      = {r};
-    vec_apt.push_back(a);
-    apt_lcl_to_wrl[0] = 0;
-    apt_lcl_max       = 0;
+    const vec_rwy_struct r = ksbd_runway_record();
+    ksbd_lay_alone(r);
     scn.apt_is_vis[0] = 1;
     msc.loc_apt_wrl   = 0;
     finish_region();
@@ -131,12 +101,12 @@ Setup& setup() {
 
 void report(benchmark::State& state, long lists0, long allocs0) {
   state.counters["lists_compiled"] = (double)(OGL_lists_compiled() - lists0);
-  state.counters["allocations"]    = (double)(g_allocs.load() - allocs0);
+  state.counters["allocations"]    = (double)(bench_allocs() - allocs0);
 }
 
 void AirportPass(benchmark::State& state) {
   if (!setup().gl) return state.SkipWithError("no offscreen window");
-  const long lists0 = OGL_lists_compiled(), allocs0 = g_allocs.load();
+  const long lists0 = OGL_lists_compiled(), allocs0 = bench_allocs();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     plot_airports(0, 0);
@@ -148,7 +118,7 @@ BENCHMARK(AirportPass)->Unit(benchmark::kMicrosecond);
 
 void DirectListsBaseline(benchmark::State& state) {
   if (!setup().gl) return state.SkipWithError("no offscreen window");
-  const long lists0 = OGL_lists_compiled(), allocs0 = g_allocs.load();
+  const long lists0 = OGL_lists_compiled(), allocs0 = bench_allocs();
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     OGL_poly_offset(2);

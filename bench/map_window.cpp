@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -32,18 +34,6 @@
 #include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -130,14 +120,14 @@ Setup& setup() {
 void SymbolQueue(benchmark::State& state) {
   if (!setup().ok) return state.SkipWithError("no generated planet data or no offscreen window");
   map_build_queue(true);  // the first frame sizes the queue
-  const long allocs0 = g_allocs.load();
+  const long allocs0 = bench_allocs();
   for (auto _ : state) {
     map_build_queue(true);
     benchmark::DoNotOptimize(plot_2d.data());
   }
   state.counters["symbols"]     = (double)plot_2d.size();
   state.counters["navaids"]     = (double)vec_nav.size();
-  state.counters["allocations"] = (double)(g_allocs.load() - allocs0);
+  state.counters["allocations"] = (double)(bench_allocs() - allocs0);
 }
 BENCHMARK(SymbolQueue)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.h"
+
 #include "app_copy.h"
 
 #include <atomic>
@@ -34,18 +36,6 @@
 #include "nav/ksbd.h"
 #include "shell/hl_tables.h"
 #include "sim/radios.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -93,7 +83,7 @@ const int kKeys[] = {0, NAV_NAV1, NAV_NAV2, NAV_ADF1, NAV_ADF2, NAV_DME};
 void BM_RadioSteps(benchmark::State& state) {
   if (!set_up(state)) return;
   update_radio_reception();  // first frame: station names take their room
-  const long before = g_allocs.load();
+  const long before = bench_allocs();
   for (auto _ : state) {
     mnw.totl_time += 0.02f;
     update_radio_reception();
@@ -102,7 +92,7 @@ void BM_RadioSteps(benchmark::State& state) {
     update_dme_readouts();
     benchmark::DoNotOptimize(nav.hdef_dots[0][0]);
   }
-  state.counters["heap"] = (double)(g_allocs.load() - before);
+  state.counters["heap"] = (double)(bench_allocs() - before);
   int entries = 0;
   for (int k : kKeys)
     for (int32_t i : nav_hash.find(k ? nav.Nfreq[k] : 0)) entries += i >= 0;

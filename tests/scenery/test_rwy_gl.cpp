@@ -181,6 +181,7 @@ TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
 #include "core/hl_types_net.h"
 #include "models/SCN_START.h"
 #include "nav/ksbd.h"
+#include "support/ksbd_airport.h"
 #include "render/hl_world_tex_table.h"
 #include "render/skycons.h"
 #include "shell/texman.h"
@@ -338,31 +339,8 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
 
   // The region around KSBD (south-west corner 33 N, 119 W), flat land at
   // the airport's elevation, the airport alone in its local list.
-  const float ele = ksbd::elev_ft * 0.3048f;
-  double      cx, cy, cz;
-  env.lat_sou = 33, env.lon_wes = -119;
-  xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
-  flat_ground_lay(33, -119, (float)cy, 0);
-  vec_apt.clear();
-  vec_rwy_struct r{};
-  r.i_code   = ksbd::rwy_i_code;
-  r.lat      = (float)ksbd::lat;
-  r.lon      = (float)ksbd::lon;
-  r.psi_true = (float)ksbd::rwy_psi;
-  r.len      = ksbd::rwy_len_ft * 0.3048f;
-  r.width    = ksbd::rwy_wid_ft * 0.3048f;
-  r.slope    = (float)ksbd::rwy_slope;
-  std::memcpy(r.num_str, ksbd::rwy_num, 3);
-  r.surf_tex = 'q';
-  r.markings = 3;
-  vec_apt_struct a{};
-  std::strcpy(a.apt_id, ksbd::id);
-  a.ele_mtrs = ele;
-  a.rwy      = {r};
-  vec_apt.push_back(a);
-  apt_lcl_to_wrl[0] = 0;
-  apt_lcl_max       = 0;
-  vec_rwy_geo.clear();
+  const vec_rwy_struct r = ksbd_runway_record();
+  ksbd_lay_alone(r);
   finish_region();
   const int g = vec_apt[0].rwy[0].geo_ind;
   ASSERT_EQ(g, 0);
@@ -530,34 +508,11 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
 TEST_F(KSBDLightsPicture, DayFromAboveFromTheRunwayAndInSnow) {
   OffscreenWindow win(kW, kH);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
-  const float ele = ksbd::elev_ft * 0.3048f;
-  double      cx, cy, cz;
-  env.lat_sou = 33, env.lon_wes = -119;
-  xdob_xyz_with_latlonel(&cx, &cy, &cz, ksbd::lat, ksbd::lon, ele);
-  flat_ground_lay(33, -119, (float)cy, 0);
-  vec_apt.clear();
-  vec_rwy_struct r{};
-  r.i_code   = ksbd::rwy_i_code;
-  r.lat      = (float)ksbd::lat;
-  r.lon      = (float)ksbd::lon;
-  r.psi_true = (float)ksbd::rwy_psi;
-  r.len      = ksbd::rwy_len_ft * 0.3048f;
-  r.width    = ksbd::rwy_wid_ft * 0.3048f;
-  r.slope    = (float)ksbd::rwy_slope;
-  std::memcpy(r.num_str, ksbd::rwy_num, 3);
-  r.surf_tex  = 'q';
-  r.markings  = 3;
+  vec_rwy_struct r = ksbd_runway_record();
   r.shoulder  = 1;  // as the generated data gives KSBD
   r.dis_signs = 1;
-  vec_apt_struct a{};
-  std::strcpy(a.apt_id, ksbd::id);
-  a.ele_mtrs = ele;
-  a.rwy      = {r};
-  vec_apt.push_back(a);
-  apt_lcl_to_wrl[0] = 0;
-  apt_lcl_max       = 0;
-  msc.loc_apt_wrl   = 0;
-  vec_rwy_geo.clear();
+  ksbd_lay_alone(r);
+  msc.loc_apt_wrl = 0;
   finish_region();
   ASSERT_EQ(vec_apt[0].rwy[0].geo_ind, 0);
   const vec_rwy_geo_struct& geo = vec_rwy_geo[0];
