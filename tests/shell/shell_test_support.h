@@ -268,6 +268,17 @@ inline void press_key(int vk) {
   in.kind = SYS_IN_KEYUP;
   SYS_inject_input(in);
 }
+// One key stroke of 'vk' with Shift and/or Ctrl held around it, injected.
+inline void press_key_held(int vk, bool shift, bool ctrl = false) {
+  SysInput in;
+  in.kind = SYS_IN_KEYDOWN;
+  if (shift) in.vk = VK_SHIFT, SYS_inject_input(in);
+  if (ctrl) in.vk = VK_CONTROL, SYS_inject_input(in);
+  press_key(vk);
+  in.kind = SYS_IN_KEYUP;
+  if (ctrl) in.vk = VK_CONTROL, SYS_inject_input(in);
+  if (shift) in.vk = VK_SHIFT, SYS_inject_input(in);
+}
 
 // The key of command slot 'slot' as the keyboard types it (an upper-case
 // key with the shift key held); false when the slot has no such key.
@@ -278,13 +289,7 @@ inline bool press_slot_key(int slot) {
     return true;
   }
   if (std::isupper(c)) {
-    SysInput in;
-    in.kind = SYS_IN_KEYDOWN;
-    in.vk   = VK_SHIFT;
-    SYS_inject_input(in);
-    press_key(c);
-    in.kind = SYS_IN_KEYUP;
-    SYS_inject_input(in);
+    press_key_held(c, true);
     return true;
   }
   return false;

@@ -16,6 +16,7 @@
 #include "platform/sys_input.h"
 #include "shell/EVENT.h"
 #include "shell/MENUS.h"
+#include "keys_test_support.h"
 #include "shell_test_support.h"
 
 // The keys of a US keyboard that reach the slot commands as a character:
@@ -61,32 +62,7 @@ static const std::map<int, int> CTRL_COMMAND = {
 };
 static constexpr int NO_COMMAND_SLOTS[] = {16, 18, 22, 24};
 
-struct ShippedKeys : ::testing::Test {
-  AppFolder       app;
-  OffscreenWindow win;
-  void            SetUp() override {
-    if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    set_resource_paths(app.path().c_str());
-    mnw = {};
-    stg = {};
-    ren = {};
-    clear_acf(0);
-    clear_flt(0);
-    mnw.entry_field = -1;
-    init_gen_keys();
-    MACIBM_clear_menus(1);
-  }
-  void key(int vk, bool shift, bool ctrl) {
-    SysInput in;
-    if (shift) in.kind = SYS_IN_KEYDOWN, in.vk = VK_SHIFT, SYS_inject_input(in);
-    if (ctrl) in.kind = SYS_IN_KEYDOWN, in.vk = VK_CONTROL, SYS_inject_input(in);
-    in.kind = SYS_IN_KEYDOWN, in.vk = vk, SYS_inject_input(in);
-    in.kind = SYS_IN_KEYUP, SYS_inject_input(in);
-    if (ctrl) in.vk = VK_CONTROL, SYS_inject_input(in);
-    if (shift) in.vk = VK_SHIFT, SYS_inject_input(in);
-    SYS_pump_messages();
-  }
-};
+struct ShippedKeys : ShippedKeysWindow {};
 
 TEST_F(ShippedKeys, EverySlotHasItsOwnTypeableKey) {
   std::map<unsigned char, int> owner;

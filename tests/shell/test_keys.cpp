@@ -14,6 +14,7 @@
 #include "shell/MENUS.h"
 #include "shell/hl_flap.h"
 #include "sim/systems.h"
+#include "keys_test_support.h"
 #include "shell_test_support.h"
 
 // ---------------------------------------------------------------------------
@@ -57,35 +58,7 @@ TEST(Keys, TranslationTable) {
 // Key commands through the window procedure
 // ---------------------------------------------------------------------------
 
-struct KeyRun : ::testing::Test {
-  AppFolder       app;
-  OffscreenWindow win;
-  void            SetUp() override {
-    if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    set_resource_paths(app.path().c_str());
-    mnw = {};
-    stg = {};
-    nav = {};
-    ren = {};
-    atc = {};
-    clear_acf(0);
-    clear_flt(0);
-    mnw.entry_field = -1;
-    C_s_input[0]    = 0;
-    init_gen_keys();  // the shipped keys file
-    MACIBM_clear_menus(1);
-  }
-  void key(int vk, bool shift = false, bool ctrl = false) {
-    SysInput in;
-    if (shift) in.kind = SYS_IN_KEYDOWN, in.vk = VK_SHIFT, SYS_inject_input(in);
-    if (ctrl) in.kind = SYS_IN_KEYDOWN, in.vk = VK_CONTROL, SYS_inject_input(in);
-    in.kind = SYS_IN_KEYDOWN, in.vk = vk, SYS_inject_input(in);
-    in.kind = SYS_IN_KEYUP, SYS_inject_input(in);
-    if (ctrl) in.vk = VK_CONTROL, SYS_inject_input(in);
-    if (shift) in.vk = VK_SHIFT, SYS_inject_input(in);
-    SYS_pump_messages();
-  }
-};
+struct KeyRun : ShippedKeysWindow {};
 
 TEST_F(KeyRun, SlotsOfTheKeysFileRunTheirCommands) {
   ASSERT_EQ(mnw.key[0], 'p') << "the shipped file pauses on p";

@@ -87,10 +87,7 @@ bool type_char(char c) {
   for (const auto& p : PUNCT)
     if (p.c == c) vk = p.vk, shift = p.shift;
   if (!vk) return false;
-  SysInput in;
-  if (shift) in.kind = SYS_IN_KEYDOWN, in.vk = VK_SHIFT, SYS_inject_input(in);
-  press_key(vk);
-  if (shift) in.kind = SYS_IN_KEYUP, in.vk = VK_SHIFT, SYS_inject_input(in);
+  press_key_held(vk, shift);
   return true;
 }
 // The key of command slot 'slot' in the loaded key file, typed once.

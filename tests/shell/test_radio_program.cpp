@@ -63,10 +63,7 @@ void type_character(int ch) {
   for (bool shift : {false, true})
     for (int vk = '0'; vk <= 'Z'; vk++) {
       if (!std::isalnum(vk) || KEY_character(vk, shift, mnw.lang) != ch) continue;
-      SysInput in;
-      if (shift) in.kind = SYS_IN_KEYDOWN, in.vk = VK_SHIFT, SYS_inject_input(in);
-      press_key(vk);
-      if (shift) in.kind = SYS_IN_KEYUP, in.vk = VK_SHIFT, SYS_inject_input(in);
+      press_key_held(vk, shift);
       return;
     }
   ADD_FAILURE() << "no key types '" << (char)ch << "'";

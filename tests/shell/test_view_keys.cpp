@@ -51,11 +51,7 @@ struct ViewKeys : ::testing::Test {
     test_reset_records();
   }
   static void key(int vk, bool shift = false) {
-    SysInput in;
-    if (shift) in.kind = SYS_IN_KEYDOWN, in.vk = VK_SHIFT, SYS_inject_input(in);
-    in.kind = SYS_IN_KEYDOWN, in.vk = vk, SYS_inject_input(in);
-    in.kind = SYS_IN_KEYUP, SYS_inject_input(in);
-    if (shift) in.vk = VK_SHIFT, SYS_inject_input(in);
+    press_key_held(vk, shift);
     SYS_pump_messages();
   }
   // The key that types the character of a slot of the shipped file.
