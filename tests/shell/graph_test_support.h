@@ -26,6 +26,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "support/png_read.h"
 #include "support/test_support.h"
 #include "shell_test_support.h"
 
@@ -55,32 +56,17 @@ struct RawPng {
   std::vector<uint8_t> rgba;       // top row first, as in the file
 
   bool read(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop   info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-      png_destroy_read_struct(&png, &info, nullptr);
-      std::fclose(f);
-      return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    width = (int)png_get_image_width(png, info);
-    height = (int)png_get_image_height(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA || png_get_bit_depth(png, info) != 8) {
-      png_destroy_read_struct(&png, &info, nullptr);
-      std::fclose(f);
-      return false;
-    }
-    if (!png_get_gAMA(png, info, &gamma)) gamma = 0;
-    rgba.resize((size_t)width * height * 4);
-    std::vector<png_bytep> rows((size_t)height);
-    for (int y = 0; y < height; y++) rows[(size_t)y] = &rgba[(size_t)y * width * 4];
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return true;
+    return png_read_with(path, [this](png_structp png, png_infop info, std::vector<png_bytep>& rows) {
+      width  = (int)png_get_image_width(png, info);
+      height = (int)png_get_image_height(png, info);
+      if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB_ALPHA || png_get_bit_depth(png, info) != 8)
+        return false;
+      if (!png_get_gAMA(png, info, &gamma)) gamma = 0;
+      rgba.resize((size_t)width * height * 4);
+      rows.resize((size_t)height);
+      for (int y = 0; y < height; y++) rows[(size_t)y] = &rgba[(size_t)y * width * 4];
+      return true;
+    });
   }
   const uint8_t* texel(int s, int t) const { return &rgba[((size_t)(height - 1 - t) * width + s) * 4]; }
   bool           ink(int s, int t) const { return texel(s, t)[3] >= 128; }

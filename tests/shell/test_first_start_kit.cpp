@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/INITGEN.h"
+#include "support/png_read.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "platform/sys_input.h"
@@ -229,30 +230,22 @@ struct PngFacts {
   uint32_t gamma = 0;
 };
 PngFacts png_facts(const std::string& path) {
-  PngFacts    f;
-  FILE*       fp = std::fopen(path.c_str(), "rb");
-  if (!fp) return f;
-  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(fp);
-    return PngFacts{};
-  }
-  png_init_io(png, fp);
-  png_read_info(png, info);
-  f.w        = (int)png_get_image_width(png, info);
-  f.h        = (int)png_get_image_height(png, info);
-  f.channels = png_get_channels(png, info);
-  png_fixed_point g = 0;
-  if (png_get_gAMA_fixed(png, info, &g)) f.gamma = (uint32_t)g;
-  // Decode every row: a broken stream fails here.
-  std::vector<uint8_t> row(png_get_rowbytes(png, info));
-  for (int y = 0; y < f.h; ++y) png_read_row(png, row.data(), nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(fp);
-  f.ok = true;
-  return f;
+  PngFacts             f;
+  std::vector<uint8_t> px;
+  // Decode every row: a broken stream fails there.
+  f.ok = png_read_with(path, [&](png_structp png, png_infop info, std::vector<png_bytep>& rows) {
+    f.w        = (int)png_get_image_width(png, info);
+    f.h        = (int)png_get_image_height(png, info);
+    f.channels = png_get_channels(png, info);
+    png_fixed_point g = 0;
+    if (png_get_gAMA_fixed(png, info, &g)) f.gamma = (uint32_t)g;
+    const size_t stride = png_get_rowbytes(png, info);
+    px.resize(stride * (size_t)f.h);
+    rows.resize((size_t)f.h);
+    for (int y = 0; y < f.h; ++y) rows[(size_t)y] = &px[(size_t)y * stride];
+    return true;
+  });
+  return f.ok ? f : PngFacts{};
 }
 
 // A WAV's facts: RIFF/WAVE, PCM, its sample rate.
