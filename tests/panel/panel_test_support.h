@@ -132,6 +132,23 @@ inline void tune_test_radios() {
   stg.tran_mode   = 1;
 }
 
+// The pointer of one pass at (dx, dy) from a slot's centre, far away by
+// default, and the left button's state: clicked this frame, held down
+// (dragging), and the drag's delay running.
+struct PanelMouse {
+  float dx = 1000.0f, dy = 1000.0f;
+  int   clicked = 0, held = 0, delayed = 0;
+};
+// The pointer records as the frame leaves them for mouse state 'm' about
+// the slot centre (cx, cy), window pixels.
+inline void set_panel_mouse(const PanelMouse& m, float cx, float cy) {
+  mnw.mx             = cx + m.dx;
+  mnw.my             = cy + m.dy;
+  mnw.mouse_clicked  = m.clicked;
+  mnw.now_dragging   = m.held;
+  mnw.delay_dragging = m.delayed;
+}
+
 // The colour 0xRRGGBB of window pixel (x, y) of the back buffer.
 inline unsigned pixel_at(int x, int y) {
   const std::vector<uint8_t> px = test_read_frame(1024, 768);

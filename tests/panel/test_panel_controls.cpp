@@ -16,17 +16,8 @@ namespace {
 constexpr float WX = 500.0f, WY = 400.0f;  // the slot centre in window pixels
 
 // Mouse state of one pass: at (dx, dy) from the slot centre.
-struct Mouse {
-  float dx = 1000.0f, dy = 1000.0f;  // far away: nothing under it
-  int   clicked = 0, held = 0, delayed = 0;
-};
-void set_mouse(const Mouse& m) {
-  mnw.mx             = WX + m.dx;
-  mnw.my             = WY + m.dy;
-  mnw.mouse_clicked  = m.clicked;
-  mnw.now_dragging   = m.held;
-  mnw.delay_dragging = m.delayed;
-}
+using Mouse = PanelMouse;
+void set_mouse(const Mouse& m) { set_panel_mouse(m, WX, WY); }
 const Mouse CLICK_UP{5, 5, 1, 1, 0};      // upper-right half of a knob: +1
 const Mouse CLICK_DOWN{-5, -5, 1, 1, 0};  // lower-left half: -1
 const Mouse CLICK_CENTRE{0, 0, 1, 1, 0};

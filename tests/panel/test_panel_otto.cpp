@@ -15,17 +15,8 @@ namespace otto_test {
 constexpr float WX = 500.0f, WY = 400.0f;  // the slot centre in window pixels
 constexpr int   SLOT = 3;
 
-struct Mouse {
-  float dx = 1000.0f, dy = 1000.0f;
-  int   clicked = 0, held = 0, delayed = 0;
-};
-void set_mouse(const Mouse& m) {
-  mnw.mx             = WX + m.dx;
-  mnw.my             = WY + m.dy;
-  mnw.mouse_clicked  = m.clicked;
-  mnw.now_dragging   = m.held;
-  mnw.delay_dragging = m.delayed;
-}
+using Mouse = PanelMouse;
+void set_mouse(const Mouse& m) { set_panel_mouse(m, WX, WY); }
 const Mouse NOWHERE{};
 
 // Layer 0 of the slot: 'frames' frames of 8 x 8 texels, frame f red 20 f + 10.

@@ -31,17 +31,8 @@ const PanelOverlayCall* sp_drawn(int layer, int frame) {
   return out;
 }
 
-struct SpMouse {
-  float dx = 1000.0f, dy = 1000.0f;
-  int   clicked = 0, held = 0, delayed = 0;
-};
-void sp_set_mouse(const SpMouse& m) {
-  mnw.mx             = SP_WX + m.dx;
-  mnw.my             = SP_WY + m.dy;
-  mnw.mouse_clicked  = m.clicked;
-  mnw.now_dragging   = m.held;
-  mnw.delay_dragging = m.delayed;
-}
+using SpMouse = PanelMouse;
+void sp_set_mouse(const SpMouse& m) { set_panel_mouse(m, SP_WX, SP_WY); }
 const SpMouse SP_NOWHERE{};
 
 // A pitch scale row of k instrument pixels per degree.
