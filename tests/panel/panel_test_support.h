@@ -260,7 +260,9 @@ protected:
     const std::string stem = overlay_stem(type);
     for (int L = 0; L < 4; ++L) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-      if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + slot, 1 | 8 | 32, f)) << f;
+      if (std::filesystem::exists(bmp_path + f)) {
+        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + slot, 1 | 8 | 32, f)) << f;
+      }
     }
   }
   std::string app_, saved_bmp_, saved_app_;
