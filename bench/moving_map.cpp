@@ -99,7 +99,7 @@ public:
     for (int L = 0; L < 4; ++L) bench_load_pattern(647 + 300 * L + SLOT, L == 2 ? 512 : 384, L == 2 ? 512 : 128, "map");
   }
   static void context() {
-    bench_instrument_context(SLOT, 219, 1.0f);
+    set_instrument_context(SLOT, 219, 1.0f);
     ins_avio = 1, ins_copi01 = 0;
     mnw.win_x = 512.0f, mnw.win_y = 384.0f;
     mnw.mx = mnw.my = -1000.0f;

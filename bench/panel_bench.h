@@ -1,6 +1,7 @@
 // panel_bench.h -- what the panel's drawing benchmarks share: the 2-D state
 // the instrument drawers start from, one instrument's context as the panel
-// pass sets it, and a patterned image in a texture slot.
+// pass sets it (set_instrument_context), and a patterned image in a texture
+// slot.
 // Reads: the texture manager's image sizes. Writes: the frame, colour,
 // aircraft and instrument-context records, scratch_array, texture slots.
 #pragma once
@@ -15,6 +16,9 @@
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 
+// set_instrument_context: a slot's context as the panel pass sets it.
+#include "../tests/support/instrument_context.h"
+
 // The GL probed, pixels one to one, every colour white at full alpha, no
 // menu up and a clean user's aircraft.
 inline void bench_panel_state() {
@@ -25,22 +29,6 @@ inline void bench_panel_state() {
   ren.current_alpha = 1.0f;
   mnw.menu_up       = -1;
   clear_acf(0);
-}
-
-// Slot 'slot' of type 'type' at scale 'size' as the pass sets it: the four
-// layers' first references and each layer's image sizes (zero where the
-// layer has no image).
-inline void bench_instrument_context(int slot, int type, float size) {
-  ins_index = slot, ins_type = type, ins_size = size;
-  ins_over_0_start = 647, ins_over_1_start = 947, ins_over_2_start = 1247, ins_over_3_start = 1547;
-  for (int L = 0; L < 4; ++L) {
-    const int  ref  = 647 + 300 * L + slot;
-    const bool made = ref < (int)tman.ref_dat.size();
-    tex_dx_vis[L]   = made ? tman.tex_dx_vis(ref) : 0.0f;
-    tex_dy_vis[L]   = made ? tman.tex_dy_vis(ref) : 0.0f;
-    tex_dx_tot[L]   = made ? tman.tex_dx_tot(ref) : 0.0f;
-    tex_dy_tot[L]   = made ? tman.tex_dy_tot(ref) : 0.0f;
-  }
 }
 
 // A w x h image of a fixed byte pattern in texture slot 'slot', named

@@ -39,7 +39,7 @@ public:
     bench_load_pattern(647, 60, 140, "tape");
     bench_load_pattern(1247, 8, 20, "tape");
     bench_load_pattern(1547, 64, 32, "tape");
-    bench_instrument_context(0, 515, 1.0f);
+    set_instrument_context(0, 515, 1.0f);
   }
 };
 

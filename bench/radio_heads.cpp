@@ -64,7 +64,7 @@ public:
   }
   // The instrument context of slot s as the pass sets it.
   static void context(int s) {
-    bench_instrument_context(s, FIRST + s, 0.75f);
+    set_instrument_context(s, FIRST + s, 0.75f);
     ins_avio = 1;
     mnw.win_x = 80.0f + 130.0f * (s % 7);
     mnw.win_y = 100.0f + 110.0f * (s / 7);

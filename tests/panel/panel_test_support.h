@@ -24,6 +24,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "support/instrument_context.h"
 #include "support/picture_support.h"
 #include "shell/shell_test_support.h"
 #include "support/test_support.h"
@@ -75,21 +76,7 @@ template <class F> void load_image(int slot, int w, int h, F colour) {
 }
 // The instrument context of slot 'slot' as the pass sets it, day layers.
 inline void context_for(int slot, int type, float size, float win_x, float win_y) {
-  ins_index        = slot;
-  ins_type         = type;
-  ins_size         = size;
-  ins_over_0_start = 647;
-  ins_over_1_start = 947;
-  ins_over_2_start = 1247;
-  ins_over_3_start = 1547;
-  for (int L = 0; L < 4; ++L) {
-    const int ref = 647 + 300 * L + slot;
-    const bool made = ref < (int)tman.ref_dat.size();
-    tex_dx_vis[L] = made ? tman.tex_dx_vis(ref) : 0.0f;
-    tex_dy_vis[L] = made ? tman.tex_dy_vis(ref) : 0.0f;
-    tex_dx_tot[L] = made ? tman.tex_dx_tot(ref) : 0.0f;
-    tex_dy_tot[L] = made ? tman.tex_dy_tot(ref) : 0.0f;
-  }
+  set_instrument_context(slot, type, size);
   mnw.win_x = win_x;
   mnw.win_y = win_y;
 }
