@@ -39,6 +39,7 @@
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
 #include "shell/texman.h"
+#include "plain_png.h"
 
 namespace {
 
@@ -71,40 +72,6 @@ void BM_DecodeTheTableImages(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeTheTableImages)->Unit(benchmark::kMillisecond);
 
-// One PNG decoded with libpng into 3 or 4 bytes a pixel, rows bottom first,
-// as the texture manager's decode leaves it.
-bool kit_plain_decode(const std::string& path, bool rgba, std::vector<uint8_t>& px) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  double file_gamma = 1 / 1.8;
-  png_get_gAMA(png, info, &file_gamma);
-  png_set_gamma(png, 2.2, file_gamma);
-  if (rgba) png_set_filler(png, 255, PNG_FILLER_AFTER);
-  else png_set_strip_alpha(png);
-  png_read_update_info(png, info);
-  const size_t h      = png_get_image_height(png, info);
-  const size_t stride = png_get_rowbytes(png, info);
-  px.resize(stride * h);
-  std::vector<png_bytep> rows(h);
-  for (size_t y = 0; y < h; ++y) rows[y] = &px[(h - 1 - y) * stride];
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return true;
-}
-
 void BM_PlainDecodeTheTableImages(benchmark::State& state) {
   kit();
   const char*          env = std::getenv("KAVREL_APP_DIR");
@@ -115,7 +82,8 @@ void BM_PlainDecodeTheTableImages(benchmark::State& state) {
       std::string path = dir + row.path;
       for (char& c : path)
         if (c == ':') c = '/';
-      if (!kit_plain_decode(path, row.flags & 1, px)) state.SkipWithError(row.path);
+      int w = 0, h = 0;
+      if (!bench_plain_png_decode(path, row.flags & 1, px, w, h)) state.SkipWithError(row.path);
       benchmark::DoNotOptimize(px.data());
     }
 }

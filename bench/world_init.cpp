@@ -45,6 +45,7 @@
 #include "scenery/io_locate.h"
 #include "shell/texman.h"
 #include "offscreen_gl.h"
+#include "plain_png.h"
 
 namespace {
 
@@ -91,40 +92,6 @@ struct QuietStdout {
   }
 };
 
-// A PNG decoded with libpng into 3 or 4 bytes a pixel.
-bool decode_png(const std::string& path, bool rgba, std::vector<uint8_t>& px, int& w, int& h) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  double file_gamma = 1 / 1.8;
-  png_get_gAMA(png, info, &file_gamma);
-  png_set_gamma(png, 2.2, file_gamma);
-  if (rgba) png_set_filler(png, 255, PNG_FILLER_AFTER);
-  else png_set_strip_alpha(png);
-  png_read_update_info(png, info);
-  w = (int)png_get_image_width(png, info);
-  h = (int)png_get_image_height(png, info);
-  const size_t stride = png_get_rowbytes(png, info);
-  px.resize(stride * (size_t)h);
-  std::vector<png_bytep> rows((size_t)h);
-  for (int y = 0; y < h; ++y) rows[(size_t)y] = &px[(size_t)(h - 1 - y) * stride];
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return true;
-}
-
 std::string system_path(const std::string& colons) {
   std::string p = colons;
   for (char& c : p)
@@ -148,7 +115,7 @@ void PlainDecodeUpload(benchmark::State& state) {
     for (const wtex_row& r : WTEX_TABLE) {
       const bool rgba = r.flags & 1;
       int        w = 0, h = 0;
-      if (!decode_png(dir + system_path(r.path), rgba, px, w, h)) state.SkipWithError(r.path);
+      if (!bench_plain_png_decode(dir + system_path(r.path), rgba, px, w, h)) state.SkipWithError(r.path);
       const int    n   = rgba ? 4 : 3;
       const GLenum fmt = rgba ? GL_RGBA : GL_RGB;
       glBindTexture(GL_TEXTURE_2D, (GLuint)r.slot);
@@ -263,8 +230,8 @@ void PlainReadTokenize(benchmark::State& state) {
     }
     for (const std::string& t : textures) {
       int w, h;
-      decode_png(t + ".png", true, px, w, h);
-      decode_png(t + "_LIT.png", true, px, w, h);
+      bench_plain_png_decode(t + ".png", true, px, w, h);
+      bench_plain_png_decode(t + "_LIT.png", true, px, w, h);
     }
     benchmark::DoNotOptimize(words);
   }
@@ -321,7 +288,7 @@ void EqualWorkObjects(benchmark::State& state) {
         std::pair<GLuint, GLuint> ids{0, 0};
         int                       w, h;
         for (int lit = 0; lit < 2; ++lit) {
-          if (!decode_png(key + (lit ? "_LIT.png" : ".png"), true, px, w, h)) continue;
+          if (!bench_plain_png_decode(key + (lit ? "_LIT.png" : ".png"), true, px, w, h)) continue;
           GLuint id = 0;
           glGenTextures(1, &id);
           glBindTexture(GL_TEXTURE_2D, id);
