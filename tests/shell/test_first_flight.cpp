@@ -31,7 +31,6 @@
 #include "platform/sys_window.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
-#include "shell/HL_GRAPH.h"
 #include "shell/SIM_MAIN.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
@@ -105,20 +104,9 @@ void expect_first_flight(const DataOutRecording& rec) {
   }
 }
 
-// The runs check flight, files and the logbook, not pictures: the runway
-// ahead on the take-off roll, filtered edge-on with the driver's greatest
-// anisotropy, costs the software renderer seconds a frame, so they take none.
-class FirstFlight : public sr::ScriptedProgramTest {
- protected:
-  void SetUp() override {
-    sr::ScriptedProgramTest::SetUp();
-    OGL_test_cap_anisotropy(1.0f);
-  }
-  void TearDown() override {
-    OGL_test_cap_anisotropy(0.0f);
-    sr::ScriptedProgramTest::TearDown();
-  }
-};
+// The runs check flight, files and the logbook, not pictures: they take
+// the fixture's anisotropy cap.
+class FirstFlight : public sr::ScriptedProgramTest {};
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
 // 160 kn, climb.

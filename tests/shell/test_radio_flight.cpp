@@ -77,7 +77,8 @@ class RadioFlight : public ::testing::Test {
     SOUND_test_use_loopback(0);
     sr::s_script = nullptr;
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 // The outer marker of runway 06 (the nearest marker of type 7 to the

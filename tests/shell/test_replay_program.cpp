@@ -34,7 +34,6 @@
 #include "platform/sys_window.h"
 #include "screens/hl_dataout.h"
 #include "shell/EVENT.h"
-#include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
 #include "scripted_run.h"
@@ -202,20 +201,9 @@ struct MenuThroughDialog {
   }
 };
 
-// The runs check paths and files, not pictures: the runway ahead on the
-// take-off roll, filtered edge-on with the driver's greatest anisotropy,
-// costs the software renderer seconds a frame, so the runs take none.
-class ReplayRun : public sr::ScriptedProgramTest {
- protected:
-  void SetUp() override {
-    sr::ScriptedProgramTest::SetUp();
-    OGL_test_cap_anisotropy(1.0f);
-  }
-  void TearDown() override {
-    OGL_test_cap_anisotropy(0.0f);
-    sr::ScriptedProgramTest::TearDown();
-  }
-};
+// The runs check paths and files, not pictures: they take the fixture's
+// anisotropy cap.
+class ReplayRun : public sr::ScriptedProgramTest {};
 
 // ---------------------------------------------------------------------------
 // The replay key
