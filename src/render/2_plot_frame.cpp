@@ -381,6 +381,12 @@ void WORLD_scene_per_dome() {
       glEnable(GL_SCISSOR_TEST);
       glScissor(0, hidden, mnw.x_res_now, mnw.y_res_now - hidden);
     }
+    // The sky writes its depth where it lies, but an off-axis or rolled
+    // frustum can reach past its band: the depth is cleared first (the
+    // scissor keeps it to the rows the world fills).
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
     const float far = WORLD_far_mtr(skyc.far_dis);
     projection_and_camera(far);
     WORLD_plot_sky(far, s_glare_elev_rat);

@@ -600,6 +600,45 @@ TEST_F(SkyPixels, SkyTakesThePlaceOfTheClear) {
   EXPECT_TRUE(near(at(px, W / 2, H / 2), {255, 255, 0}, 2));
 }
 
+// No depth of an earlier frame survives a frame, whatever the field of view
+// and however far the frustum lies off the sky's band: a stored field of
+// view of 0 or past 180 (the frame uses its fallback), the side screen of a
+// three-screen set-up (off-axis by three half-widths), a view rolled on its
+// side in a tall window.
+TEST_F(SkyPixels, EveryFrameClearsTheDepthOfTheLast) {
+  const struct {
+    float       fov, off_lat_rat, roll;
+    int         w, h;
+    const char* note;
+  } cases[] = {
+      {60, 0, 0, W, H, "the fixture's view"},
+      {0, 0, 0, W, H, "a stored 0"},
+      {200, 0, 0, W, H, "past 180"},
+      {60, 3, 0, W, H, "a side screen"},
+      {60, 0, 90, 256, H, "rolled in a tall window"},
+  };
+  for (const auto& c : cases) {
+    ren.FOV         = c.fov;
+    ren.off_lat_rat = c.off_lat_rat;
+    ren.off_phi_deg = c.roll;
+    mnw.x2_pix = (float)c.w, mnw.y2_pix = (float)c.h;
+    glClearDepth(0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    WORLD_scene_all_cases();
+    std::vector<float> depth((size_t)c.w * c.h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, c.w, c.h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    int kept = 0;
+    for (float d : depth) kept += d == 0.0f;
+    EXPECT_EQ(kept, 0) << c.note << ": pixels keeping the last frame's depth";
+  }
+  ren.FOV         = 60;
+  ren.off_lat_rat = ren.off_phi_deg = 0;
+  mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
+}
+
 TEST_F(SkyPixels, HorizonAtSeaLevelAndFromAltitude) {
   // Focal length 512 / tan 30 = 886.8 px. The skirt fades out over the
   // first degree above the dipped horizon, 15.5 px.

@@ -71,7 +71,8 @@ class CrashReset : public ::testing::Test {
     SYS_test_set_timeout_scale(1.0f);
     sr::s_script = nullptr;
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 TEST_F(CrashReset, TrainerFlownIntoTheGroundStartsAgainOnTheRunway) {

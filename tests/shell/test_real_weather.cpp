@@ -104,7 +104,8 @@ protected:
     WORLD_test_set_utc(-1, 0, -1, 0, 0);
     sr::s_script = nullptr;
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 // What the frames saw.

@@ -192,6 +192,8 @@ struct MenuThroughDialog {
   }
 };
 
+// The runs check paths and files, not pictures: they take the fixture's
+// anisotropy cap.
 class ReplayRun : public sr::ScriptedProgramTest {};
 
 // ---------------------------------------------------------------------------
