@@ -919,7 +919,7 @@ void prep_lites(float x, float y, float z, float phi, float the, float psi, int 
     glBegin(GL_POINTS);
   }
   ren.size_prv  = -999.0f;
-  ren.size_mult = ren.FOV / 30.0f * 0.015f / std::sqrt(zoom.act_zoom());
+  ren.size_mult = zoom_usable_fov() / 30.0f * 0.015f / std::sqrt(zoom.act_zoom());
   if (textured) {
     ren.x_matrix         = x - ren.view_xyz[0];
     ren.y_matrix         = y - ren.view_xyz[1];

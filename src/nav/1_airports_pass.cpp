@@ -501,7 +501,7 @@ struct light_group {
     OGL_setstate(0, ren.tex_lites ? 1 : 0, 3, 5, 8, 11);
     if (ren.tex_lites) tman.bind_ref(SLOT_LIGHTS, 0, 0);
     const float z = zoom.act_zoom();
-    ren.size_mult = (ren.FOV / 30.0f * 0.015f) / std::sqrt(z > 0.0f ? z : 1.0f);
+    ren.size_mult = (zoom_usable_fov() / 30.0f * 0.015f) / std::sqrt(z > 0.0f ? z : 1.0f);
   }
   void light(float x, float y, float z, float r, float g, float b, float a, float base, bool splash) {
     OGL_setcolorRGBA(r, g, b, a, 1);

@@ -345,7 +345,11 @@ static void two_dimensional_part(bool panel_in_texture) {
   TolvPDoDrawingHook(18);
 }
 
-void WORLD_scene_per_dome() {
+// The start of a projection, up to its pixels: the contact flags moved on,
+// the viewer, the sky's conditions (visibility, runway lights), the panel
+// images' lighting, the light conditions and the cloud field (which the
+// world step reads for precipitation). Answers the clock at its end.
+static double projection_state() {
   // The contact flags found in the previous projection become the last ones.
   if (!net.getting_terrain) env.surf_tex = 0;
   env.over_obs_last = env.over_obs_this;
@@ -367,7 +371,11 @@ void WORLD_scene_per_dome() {
   WORLD_light_conditions();
   t = pass_done(&WORLD_pass_times.scene_sec, t);
   clou.cloud_update();
-  t = pass_done(&WORLD_pass_times.clouds_sec, t);
+  return pass_done(&WORLD_pass_times.clouds_sec, t);
+}
+
+void WORLD_scene_per_dome() {
+  double t = projection_state();
 
   const bool panel_in_texture = panel_tex_wanted();
   if (panel_in_texture) panel_into_cockpit_texture();
@@ -381,6 +389,12 @@ void WORLD_scene_per_dome() {
       glEnable(GL_SCISSOR_TEST);
       glScissor(0, hidden, mnw.x_res_now, mnw.y_res_now - hidden);
     }
+    // The sky writes its depth where it lies, but an off-axis or rolled
+    // frustum can reach past its band: the depth is cleared first (the
+    // scissor keeps it to the rows the world fills).
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
     const float far = WORLD_far_mtr(skyc.far_dis);
     projection_and_camera(far);
     WORLD_plot_sky(far, s_glare_elev_rat);
@@ -425,4 +439,18 @@ void WORLD_scene_all_cases() {
 
   if (mnw.track_cpu) profile_chart("scene_frame", 0);
   WORLD_pass_times.frames++;
+}
+
+void WORLD_scene_undrawn() {
+  plot_init_lights = 0;
+  const int n = std::max(1, WORLD_elum_renders());
+  for (int i = 0; i < n; i++) {
+    projection_state();
+    // As the drawn projection does before its world passes, which find the
+    // contact flags anew.
+    reset_contact_flags();
+  }
+  r_manual_lighting = std::max(r_manual_lighting, 0.75f);
+  g_manual_lighting = std::max(g_manual_lighting, 0.75f);
+  b_manual_lighting = std::max(b_manual_lighting, 0.75f);
 }

@@ -19,6 +19,7 @@
 #include "render/hl_world_tex_table.h"
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
+#include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
 
@@ -150,8 +151,9 @@ static void band_row(float e_deg, float r, float W, float s_r, float s_l, float 
 }
 
 static void plot_dome(float far, float w, float dip) {
-  const float s_r = (skyc.del_psi_from_sun + ren.FOV) / 360.0f + 0.5f;
-  const float s_l = (skyc.del_psi_from_sun - ren.FOV) / 360.0f + 0.5f;
+  const float fov = zoom_usable_fov();
+  const float s_r = (skyc.del_psi_from_sun + fov) / 360.0f + 0.5f;
+  const float s_l = (skyc.del_psi_from_sun - fov) / 360.0f + 0.5f;
   OGL_setstate(1, 1, 3, 4, 8, 10);
   OGL_setcolorINDEX(44, 1.0f);
   tman.bind_ref(353, 0, 0);
@@ -304,7 +306,9 @@ static void plot_aurora(float b_a) {
 // ===========================================================================
 
 void WORLD_plot_sky(float far, float g_e) {
-  const float w   = 2.0f * std::tan(0.5f * ren.FOV * con.degtorad);
+  // The frustum's field of view: with the stored one unusable (0 from an
+  // old preference file) a dome of no width would leave the window uncleared.
+  const float w   = 2.0f * std::tan(0.5f * zoom_usable_fov() * con.degtorad);
   const float dip = horizon_dip_deg();
   plot_dome(far, w, dip);
 

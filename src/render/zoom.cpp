@@ -158,16 +158,6 @@ void island_point(float out[3]) {
   out[2]        = env.boat_z[0] + w * std::cos(psi) + s * std::sin(psi);
 }
 
-// The field of view in degrees: ren.FOV when a frustum can have it. The
-// preference file stores it unchecked and plug-ins write it.
-float usable_fov() {
-  const float fov = ren.FOV;
-  if (std::isfinite(fov) && fov > 0.0f && fov < 180.0f) return fov;
-  if (LOG_repeat_first(xer, __FILE__, __LINE__, 0, "update_per_frame: ren.FOV unusable"))
-    xer << "update_per_frame: ren.FOV " << fov << " is no field of view; " << FOV_FALLBACK_DEG << " used\n";
-  return FOV_FALLBACK_DEG;
-}
-
 // Per-view look offsets of the turned cockpit views, degrees.
 void view_offsets(int view, float* psi, float* the) {
   switch (view) {
@@ -186,6 +176,16 @@ void view_offsets(int view, float* psi, float* the) {
 }
 
 }  // namespace
+
+// The field of view in degrees: ren.FOV when a frustum can have it. The
+// preference file stores it unchecked and plug-ins write it.
+float zoom_usable_fov() {
+  const float fov = ren.FOV;
+  if (std::isfinite(fov) && fov > 0.0f && fov < 180.0f) return fov;
+  if (LOG_repeat_first(xer, __FILE__, __LINE__, 0, "update_per_frame: ren.FOV unusable"))
+    xer << "update_per_frame: ren.FOV " << fov << " is no field of view; " << FOV_FALLBACK_DEG << " used\n";
+  return FOV_FALLBACK_DEG;
+}
 
 void zoom_test_reset_statics() {
   circle_dist = freeview_psi_rad = freeview_the_rad = 0.0f;
@@ -357,7 +357,7 @@ void zoom_class::update_per_frame() {
   ren.cockpit_phi = ren.off_phi_deg;
 
   // 10. The off-axis angles of a multi-screen projection.
-  const float tan_half = std::tan(0.5f * usable_fov() * ZM_DEG2RAD);
+  const float tan_half = std::tan(0.5f * zoom_usable_fov() * ZM_DEG2RAD);
   const float lat_deg  = std::atan(tan_half * ren.off_lat_rat) * ZM_RAD2DEG;
   const float vrt_deg  = std::atan(tan_half * ren.off_vrt_rat) * ZM_RAD2DEG;
 

@@ -69,6 +69,11 @@ public:
   float scroll_pix() const { return Pscroll_pix; }
 };
 
+// The field of view in degrees the frame uses: ren.FOV when a frustum can
+// have it (between 0 and 180), else 45 with one log line. The preference
+// file stores ren.FOV unchecked and plug-ins write it.
+float zoom_usable_fov();
+
 // True for the free camera's letters, a, d, w, s, r and f in either case
 // (by the low byte of 'code'): in view 1542 they move the viewer.
 bool zoom_is_free_camera_key(int code);

@@ -1,6 +1,6 @@
 // IO_OBJ.cpp -- the object file reader and the command-list builder.
 // Runs: main thread only.
-// Reads: app_path, mnw.track_net, mnw.x_res_now, ren.FOV, con.degtorad.
+// Reads: app_path, mnw.track_net, mnw.x_res_now, the usable field of view (zoom_usable_fov), con.degtorad.
 // Writes: vec_mod, vec_mod_index, inf[inf_use] (the object file), xer.
 
 #include "scenery/IO_OBJ.h"
@@ -19,6 +19,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_ren.h"
+#include "render/zoom.h"
 #include "scenery/hl_least_scenery.h"
 #include "scenery/io_locate.h"
 #include "shell/texman.h"
@@ -412,7 +413,7 @@ static void box_and_range(vec_mod_struct& m) {
   }
   const float  lesser_top     = std::max({std::min(ext[0], ext[1]), std::min(ext[1], ext[2]),
                                           (float)(std::min(ext[0], ext[2]) / 7.0f)});
-  const double tan_semi_width = std::tan(0.5 * ren.FOV * con.degtorad);
+  const double tan_semi_width = std::tan(0.5 * zoom_usable_fov() * con.degtorad);
   const double LOD_dis        = (0.5 * lesser_top) * (0.5 * mnw.x_res_now) / tan_semi_width * 1.5;
   l0.dis_far_sqr              = (float)(LOD_dis * LOD_dis);
 }

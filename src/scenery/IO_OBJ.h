@@ -2,7 +2,7 @@
 // the object file reader (versions 700 and 2) and the command-list builder.
 // Runs: main thread only (reads through the shared input stream inf[inf_use]
 // and keeps module statics between loads).
-// Reads: app_path, mnw (track_net, x_res_now), ren.FOV.
+// Reads: app_path, mnw (track_net, x_res_now), the usable field of view.
 // Writes: vec_mod, vec_mod_index, xer (traces, with mnw.track_net).
 #pragma once
 

@@ -3,7 +3,7 @@
 // pulsing, traffic colours; points or sprites), movie screens, smoke
 // emitters and hard quads the user's aircraft can stand on.
 // Runs: main thread, every draw of a model with such records.
-// Reads: mnw (totl_time, puff05), ren (view, FOV, light fields), stg,
+// Reads: mnw (totl_time, puff05), ren (view, light fields), the usable field of view, stg,
 // skyc, zoom, net, flt[0], randrat. Writes: ren's light fields,
 // movie_corner, env.over_obs_this/obj_y_top/surf_tex, puffs.
 
@@ -165,7 +165,7 @@ void obj_action_pass(int M, int L, float x, float y, float z, float psi, int tex
           glBegin(GL_POINTS);
         }
         ren.size_prv  = -999;
-        ren.size_mult = (ren.FOV / 30.0f * 0.015f) / std::sqrt(zoom.act_zoom());
+        ren.size_mult = (zoom_usable_fov() / 30.0f * 0.015f) / std::sqrt(zoom.act_zoom());
         break;
       case 13:
         if (lite_on) light_point(M, (int)C, d, x, z);

@@ -70,13 +70,28 @@ static FrameState s_frame;
 
 static double (*s_test_clock)()       = nullptr;
 static void (*s_test_before_swap)()   = nullptr;
+static int s_test_draw_every          = 1;  // the world drawn on every this many frames
+static int s_test_undrawn             = 0;  // frames in a row it was not
 
 void EVENT_test_set_clock(double (*clock)()) { s_test_clock = clock; }
 void EVENT_test_set_before_swap(void (*hook)()) { s_test_before_swap = hook; }
+void EVENT_test_set_draw_every(int n) { s_test_draw_every = n; }
 static void app_reset();
 void        EVENT_test_reset() {
-  s_frame = FrameState{};
+  s_frame        = FrameState{};
+  s_test_undrawn = 0;
   app_reset();
+}
+
+// Whether this flying frame draws the world: always, unless a test asks
+// for fewer drawn frames (a plug-in's drawing phases are never skipped).
+static bool world_drawn_this_frame() {
+  if (s_test_draw_every <= 1 || s_test_undrawn >= s_test_draw_every - 1 || TolvPDrawingHookBound()) {
+    s_test_undrawn = 0;
+    return true;
+  }
+  s_test_undrawn++;
+  return false;
 }
 
 static double frame_clock() { return s_test_clock ? s_test_clock() : time_sec_dbl(); }
@@ -583,7 +598,8 @@ void APP_update() {
   check_for_shift(flt[0].dob_lat, flt[0].dob_lon);
 
   if (mnw.top_win == 0) {
-    WORLD_scene_all_cases();
+    if (world_drawn_this_frame()) WORLD_scene_all_cases();
+    else WORLD_scene_undrawn();
     return;
   }
 

@@ -108,6 +108,15 @@ void EVENT_test_set_clock(double (*clock)());
 // Called in every frame just before the buffer swap, while the back buffer
 // holds the finished frame; null removes it.
 void EVENT_test_set_before_swap(void (*hook)());
-// Forgets the frame's private state (first frame, pulses, periods, pointer)
-// and the application frame's send cycle.
+// Draws the world and the panel on every 'n'th frame only (n of 1 or less:
+// every frame, as the program does); the first frame after a change to 1
+// is drawn. A frame not drawn runs everything else (input, the flight, the
+// systems, sound, network, files, the menu bar and cursor, the hook above,
+// the swap) and what the projections compute besides pixels
+// (WORLD_scene_undrawn); its back buffer is left as the last swap left it,
+// under this frame's menu bar and cursor, and is no picture of this frame.
+// Settings screens and frames while a plug-in draws are always drawn.
+void EVENT_test_set_draw_every(int n);
+// Forgets the frame's private state (first frame, pulses, periods, pointer,
+// frames left undrawn) and the application frame's send cycle.
 void EVENT_test_reset();

@@ -103,6 +103,9 @@ static void set_default_state() {
   glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 }
 
+static float s_test_iso_cap = 0.0f;
+void         OGL_test_cap_anisotropy(float max_iso) { s_test_iso_cap = max_iso; }
+
 void OGL_probe_capabilities() {
   // The driver's strings. The extension list may be far longer than its
   // field: it is searched where the driver keeps it, and the field holds
@@ -124,6 +127,7 @@ void OGL_probe_capabilities() {
   GLfloat iso = 0.0f;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &iso);
   if (glGetError() == GL_NO_ERROR) ren.max_iso = iso;
+  if (s_test_iso_cap > 0.0f && ren.max_iso > s_test_iso_cap) ren.max_iso = s_test_iso_cap;
   GLint max_tex = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_tex);
   glGetError();

@@ -58,6 +58,12 @@ void OGL_set_avail(const OGL_found& f);
 // and fills the extension entry points.
 void OGL_probe_capabilities();
 
+// Tests: the greatest anisotropy the probes that follow take, whatever the
+// driver offers (0, the default, takes the driver's). A software renderer
+// filters a surface seen edge-on, a runway ahead on the take-off roll, with
+// many samples a pixel; whole-program runs that check no such picture cap it.
+void OGL_test_cap_anisotropy(float max_iso);
+
 // The driver's strings as the probe stored them (empty before it ran).
 extern char ogl_vendor[OGL_NAME_CHARS];
 extern char ogl_renderer[OGL_NAME_CHARS];

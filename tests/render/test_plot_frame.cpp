@@ -356,6 +356,61 @@ TEST_F(PlotFrameGL, FrameEndsWithTheLightingFloor) {
   EXPECT_EQ(b_manual_lighting, 0.75f);
 }
 
+// A frame a test leaves undrawn leaves what a drawn frame leaves for the
+// flight and the next frame: the contact flags moved on and cleared in each
+// projection (the runway flag, the surface and roughness, the ship decks,
+// the hard face, all found anew by the next step's queries), the sky's
+// visibility and runway lights, the landing-light state, the lighting floor;
+// and it runs no world pass, panel or overlay.
+TEST_F(PlotFrameGL, UndrawnFrameLeavesTheStateADrawnOneLeaves) {
+  struct Left {
+    int32_t surf_tex, over_carr, over_frig, over_obs_last, over_obs_this, over_rwy_last, over_rwy_this, lite_map,
+        rwy_lites, init_lights;
+    float roughness, vis_ground, vis_sky, r, g, b;
+    bool operator==(const Left&) const = default;
+  };
+  const struct {
+    int32_t elum, getting_terrain;
+    const char* note;
+  } cases[] = {
+      {0, 0, "one projection"},
+      {2, 0, "two projections: the runway flag found in the first is gone by the second"},
+      {0, 1, "terrain from the network keeps its surface"},
+  };
+  for (const auto& c : cases) {
+    Left left[2];
+    for (int undrawn = 0; undrawn < 2; undrawn++) {
+      ren.elum_renders    = c.elum;
+      net.getting_terrain = c.getting_terrain;
+      env.surf_tex = 113, env.roughness = 0.5f, env.over_carr = 1, env.over_frig = 1;
+      env.over_obs_this = 1, env.over_obs_last = 0, env.over_rwy_this = 1, env.over_rwy_last = 0;
+      flt[0].lan_lite = 1, flt[0].lite_map = 7;
+      plot_init_lights = 1;
+      r_manual_lighting = g_manual_lighting = b_manual_lighting = 0.1f;
+      trace().clear();
+      if (undrawn) WORLD_scene_undrawn();
+      else WORLD_scene_all_cases();
+      left[undrawn] = {env.surf_tex, env.over_carr, env.over_frig, env.over_obs_last, env.over_obs_this,
+                       env.over_rwy_last, env.over_rwy_this, flt[0].lite_map, skyc.runway_lites_on_priv,
+                       plot_init_lights, env.roughness, atm.vis_ground, atm.vis_sky, r_manual_lighting,
+                       g_manual_lighting, b_manual_lighting};
+      const int n = std::max(1, (int)c.elum);
+      EXPECT_EQ(calls("update_per_frame"), n) << c.note;
+      EXPECT_EQ(calls("conditions_update"), n) << c.note;
+      EXPECT_EQ(calls("cloud_update"), n) << c.note;
+      if (undrawn) {
+        EXPECT_TRUE(phases().empty()) << c.note << ": no drawing phase";
+        for (const char* pass : {"OGL_manage_planet", "APP_3D_scenery", "APP_update_panel", "WORLD_scene_2d_overlay"})
+          EXPECT_EQ(calls(pass), 0) << c.note << ": " << pass;
+      }
+    }
+    EXPECT_TRUE(left[1] == left[0]) << c.note;
+    EXPECT_EQ(left[1].over_rwy_last, c.elum == 2 ? 0 : 1) << c.note;
+    EXPECT_EQ(left[1].surf_tex, c.getting_terrain ? 113 : 0) << c.note;
+  }
+  ren.elum_renders = 0, net.getting_terrain = 0, flt[0].lan_lite = 0;
+}
+
 TEST_F(PlotFrameGL, MouseInPanelUnitsOnlyDuringTheFlatPanel) {
   // A window of 1536 x 1152 has the cockpit scale 1.5.
   mnw.x_res_now     = 1536;
@@ -598,6 +653,45 @@ TEST_F(SkyPixels, SkyTakesThePlaceOfTheClear) {
   glEnd();
   px = test_read_frame(W, H);
   EXPECT_TRUE(near(at(px, W / 2, H / 2), {255, 255, 0}, 2));
+}
+
+// No depth of an earlier frame survives a frame, whatever the field of view
+// and however far the frustum lies off the sky's band: a stored field of
+// view of 0 or past 180 (the frame uses its fallback), the side screen of a
+// three-screen set-up (off-axis by three half-widths), a view rolled on its
+// side in a tall window.
+TEST_F(SkyPixels, EveryFrameClearsTheDepthOfTheLast) {
+  const struct {
+    float       fov, off_lat_rat, roll;
+    int         w, h;
+    const char* note;
+  } cases[] = {
+      {60, 0, 0, W, H, "the fixture's view"},
+      {0, 0, 0, W, H, "a stored 0"},
+      {200, 0, 0, W, H, "past 180"},
+      {60, 3, 0, W, H, "a side screen"},
+      {60, 0, 90, 256, H, "rolled in a tall window"},
+  };
+  for (const auto& c : cases) {
+    ren.FOV         = c.fov;
+    ren.off_lat_rat = c.off_lat_rat;
+    ren.off_phi_deg = c.roll;
+    mnw.x2_pix = (float)c.w, mnw.y2_pix = (float)c.h;
+    glClearDepth(0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    WORLD_scene_all_cases();
+    std::vector<float> depth((size_t)c.w * c.h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, c.w, c.h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    int kept = 0;
+    for (float d : depth) kept += d == 0.0f;
+    EXPECT_EQ(kept, 0) << c.note << ": pixels keeping the last frame's depth";
+  }
+  ren.FOV         = 60;
+  ren.off_lat_rat = ren.off_phi_deg = 0;
+  mnw.x2_pix = (float)W, mnw.y2_pix = (float)H;
 }
 
 TEST_F(SkyPixels, HorizonAtSeaLevelAndFromAltitude) {

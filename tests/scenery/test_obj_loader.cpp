@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,19 @@ TEST_F(ObjLoad, BoxCullSphereAndDefaultRange) {
   EXPECT_NEAR(std::sqrt(vec_mod[M].vec_lod[0].dis_far_sqr), 1330.2, 0.2);
   EXPECT_NEAR(vec_mod[M].cull_radius, std::sqrt(120.0), 1e-4);
   EXPECT_FLOAT_EQ(vec_mod[M].cull_center_xyz[1], 1);
+}
+
+// A stored field of view no frustum can have (0 from an old preference
+// file, or past 180) ranges the box as the 45 degrees the frame draws with:
+// 0.5*2*512/tan 22.5 deg*1.5 = 1854.1 m, where a 0 gave an endless range.
+TEST_F(ObjLoad, DefaultRangeTakesTheUsableFieldOfView) {
+  const float unusable[] = {0.0f, -10.0f, 180.0f, std::nanf("")};
+  for (size_t i = 0; i < std::size(unusable); ++i) {
+    SCOPED_TRACE(i);
+    ren.FOV     = unusable[i];
+    const int M = load("box" + std::to_string(i) + ".obj", obj700(OBJW_Box(0, 0, 10, 2, 4)));
+    EXPECT_NEAR(std::sqrt(vec_mod[M].vec_lod[0].dis_far_sqr), 1854.1, 0.2);
+  }
 }
 
 TEST_F(ObjLoad, TwoLevelsOfDetail) {

@@ -47,6 +47,7 @@ struct Seen {
 
 class AtcProgram : public scripted_run::ScriptedProgramTest {
 protected:
+  AtcProgram() { full_filtering_ = true; }  // reads and writes pictures
   void SetUp() override {
     scripted_run::ScriptedProgramTest::SetUp();
     if (IsSkipped()) return;
@@ -83,6 +84,11 @@ TEST_F(AtcProgram, ReturnDownElevenReturnGetsTheControllersReply) {
         s_seen.queued_after = SYS_test_speech_queued_sec();
       }
     }
+    // While the reply shows, until just before its time is up, the world is
+    // drawn on every eighth frame: the box is read only at frame 140 and
+    // after its time.
+    scripted_run::s_draw_every =
+        s_frame > 140 && !(s_seen.pick_frame && mnw.real_time > s_seen.timeout + 0.5f) ? 8 : 1;
     if (s_seen.pick_frame && s_seen.after < 0 && mnw.real_time > s_seen.timeout + 1.0f) {
       s_seen.after = test_mean_brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
       close_window();

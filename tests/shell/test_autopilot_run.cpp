@@ -130,9 +130,20 @@ void script() {
     EXPECT_TRUE(test_write_build_png("autopilot_ils_200ft.png", 1024, 768, px));
   }
   if (r.at_200 || sr::seconds() > 400.0) close_window();
+  // The world is drawn on every eighth frame while the autopilot holds what
+  // it was given: every frame while keys set its modes and targets (the
+  // panel's autopilot pieces snap a target to its step as they draw) and
+  // from 400 ft above the runway, as the frame at 200 ft is read.
+  const bool holding = (r.turned && !r.ils) ||
+                       (r.ils && f > r.ils + 40 && flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft > 400.0f);
+  sr::s_draw_every = holding ? 8 : 1;
 }
 
-class AutopilotRun : public sr::ScriptedProgramTest {};
+// The run writes the approach's picture for a person: full filtering.
+class AutopilotRun : public sr::ScriptedProgramTest {
+ protected:
+  AutopilotRun() { full_filtering_ = true; }
+};
 
 // The recording before the last one of a "Data.out" text: the text cut at
 // the last recording's opening empty line.

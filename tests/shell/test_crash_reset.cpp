@@ -59,6 +59,7 @@ class CrashReset : public ::testing::Test {
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
+    sr::s_draw_every = 8;  // the run reads no screen: the world drawn on every eighth frame
     s_starts_before = s_starts_after = s_failures_set = -1;
     s_crash_s                                         = -1;
     SYS_test_reset_input();
@@ -68,10 +69,12 @@ class CrashReset : public ::testing::Test {
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
+    EVENT_test_set_draw_every(1);
     SYS_test_set_timeout_scale(1.0f);
     sr::s_script = nullptr;
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 TEST_F(CrashReset, TrainerFlownIntoTheGroundStartsAgainOnTheRunway) {

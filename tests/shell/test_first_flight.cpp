@@ -104,7 +104,14 @@ void expect_first_flight(const DataOutRecording& rec) {
   }
 }
 
-class FirstFlight : public sr::ScriptedProgramTest {};
+// The runs check flight, files and the logbook, not pictures: they take
+// the fixture's anisotropy cap, and the world is drawn on every eighth
+// frame after the first second (the flight, the keys and the joystick, the
+// files and the logbook run every frame).
+class FirstFlight : public sr::ScriptedProgramTest {
+ protected:
+  FirstFlight() { draw_every_ = 8; }
+};
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
 // 160 kn, climb.
@@ -181,6 +188,58 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
   expect_first_flight(rec);
   EXPECT_LT(rec.at(5, "total,lb"), 5000.0) << "the trainer";
+}
+
+// Frames left undrawn fly as drawn ones (EVENT_test_set_draw_every, which
+// the long runs here take): the trainer's brakes off and take-off roll on
+// KSBD, once with every frame drawn and once with every eighth frame drawn
+// after the first second, give the same "Data.out" rows, every column to
+// its last digit: speeds, attitude, position, weights and the gear's loads
+// on the runway's surface, which the frame's projections find anew each
+// frame. The roll goes at the flight model's longest frame period, 0.08 s,
+// so that few frames cover seconds of it. Each run in a child process.
+DataOutRecording roll_with_drawing_every(const AppFolder& app, int n) {
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    sr::reset();
+    sr::s_draw_every = n;
+    sr::s_script     = [] {
+      if (sr::s_frame == 1) make_sure_of_land();
+      if (sr::s_frame == 30) press_key('B');  // brakes off
+      if (sr::s_frame >= 40 && sr::s_frame < 80 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up
+      sr::s_step = sr::s_frame >= sr::kDrawnFirstFrames ? 0.08 : 1.0 / 60.0;
+      if (sr::s_frame == sr::kDrawnFirstFrames + 150) close_window();
+    };
+    int instance;
+    const int rc = WinMain(&instance, nullptr, "", 1);
+    SYS_video_shutdown();
+    _exit(rc == 0 ? 0 : 3);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return data_out_last_recording(test_read_file(app.file("Data.out")));
+}
+TEST_F(FirstFlight, EveryEighthFrameDrawnRollsTheSameRows) {
+  // Both runs start from the same preference files (not those the first
+  // run saved on quitting) and from the same random numbers: the children
+  // are forked from one state of this process, which writes the files once.
+  namespace fs = std::filesystem;
+  write_prefs(app_, true);
+  const fs::path prefs = app_.file("Resources/Preferences"), kept = app_.file("prefs_at_start");
+  fs::copy(prefs, kept, fs::copy_options::recursive);
+  const DataOutRecording all = roll_with_drawing_every(app_, 1);
+  fs::copy(kept, prefs, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const DataOutRecording few = roll_with_drawing_every(app_, 8);
+  ASSERT_GT(all.rows.size(), 40u) << "rows of the run drawing every frame";
+  ASSERT_EQ(few.names, all.names);
+  ASSERT_EQ(few.rows.size(), all.rows.size());
+  // The roll is under way: the rows cover seconds of undrawn frames.
+  const size_t last = all.rows.size() - 1;
+  EXPECT_GT(all.at(last, "Vgnd,kts"), 10.0) << "rolling";
+  for (size_t r = 0; r < all.rows.size(); r++)
+    for (size_t c = 0; c < all.names.size(); c++)
+      ASSERT_EQ(few.rows[r][c], all.rows[r][c]) << "row " << r << ", " << all.names[c];
 }
 
 // The logbook entry of that flight: airborne for 6 minutes of the test's

@@ -86,7 +86,7 @@ struct Frame {
 // What a script saw, for the test body to judge after the run.
 struct Seen {
   int         view_noon = 0, view_3d = 0, view_runway = 0;
-  Frame       noon, night_off, night_on;
+  Frame       first, noon, night_off, night_on;
   float       scroll_pix = 0, extra_sx = 0, xy_scale = 1;
   int         mask_above = -1, mask_body = -1, bmp_avail0 = -1, bmp_avail8 = -1, lites_off = -1, lites_on = -1;
   std::string acf;
@@ -137,13 +137,11 @@ void set_time_of_day(float local_h) {
 }
 
 // The airliner's script: noon in three views, then night without and with
-// the cockpit lights. Frames: 1 land, 2 pause and noon, 200 first view 1500
-// read (the world loaded), 205 view 1521, 230 read and view 1517, 260 read
-// and view 1500, 290 noon 1500 read, 295 night with the lights failed, 350
-// read and the lights working, 410 read, 415 close. (The first frames of
-// view 1500 show the start-up picture above the glareshield; the world
-// shows there once a view has been changed, so the noon frame is read after
-// the round of views.)
+// the cockpit lights. Frames: 1 land, 2 pause and noon, 3 the first frame
+// read, 200 the noon frame of view 1500 read (the world loaded, no view
+// changed before), then view 1521, 230 read and view 1517, 260 read and
+// view 1500, 295 night with the lights failed, 350 read and the lights
+// working, 410 read, 415 close.
 void airliner_script() {
   Seen& s = s_seen;
   if (sr::s_frame == 1) make_sure_of_land();
@@ -151,8 +149,12 @@ void airliner_script() {
     mnw.paused = 1;
     set_time_of_day(12);
   }
+  if (sr::s_frame == 3) s.first = grab("first_start_airliner_first_1500.png");
   if (sr::s_frame == 200) {
-    grab("first_start_airliner_first_1500.png");
+    s.view_noon  = ren.view_type_act;
+    s.scroll_pix = zoom.scroll_pix(), s.extra_sx = mnw.extra_sx, s.xy_scale = mnw.xy_scale_coc;
+    s.noon       = grab("first_start_airliner_noon_1500.png");
+    for (int i = 0; i < 32; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
     s.bmp_avail0 = ren.view_bmp_avail[0], s.bmp_avail8 = ren.view_bmp_avail[8];
     const std::vector<uint8_t> mask = read_mask();
     s.mask_above = mask[(size_t)700 * 1024 + 512], s.mask_body = mask[(size_t)35 * 1024 + 40];
@@ -172,12 +174,6 @@ void airliner_script() {
     grab("first_start_airliner_noon_1517.png");
     press_slot_key(77);  // forward again
   }
-  if (sr::s_frame == 290) {
-    s.view_noon  = ren.view_type_act;
-    s.scroll_pix = zoom.scroll_pix(), s.extra_sx = mnw.extra_sx, s.xy_scale = mnw.xy_scale_coc;
-    s.noon       = grab("first_start_airliner_noon_1500.png");
-    for (int i = 0; i < 32; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
-  }
   if (sr::s_frame == 295) {
     set_time_of_day(0);
     flt[0].fail_stat[355] = FAIL_STAT_FAILED;
@@ -195,8 +191,7 @@ void airliner_script() {
   if (sr::s_frame == 415) close_window();
 }
 
-// The trainer's script: a round of views first (the first frames of view
-// 1500 show the start-up picture above the glareshield), noon read at 200,
+// The trainer's script: noon read at 200 in view 1500 as the start left it,
 // night at 260, close at 265.
 void trainer_script() {
   Seen& s = s_seen;
@@ -205,8 +200,6 @@ void trainer_script() {
     mnw.paused = 1;
     set_time_of_day(12);
   }
-  if (sr::s_frame == 150) press_slot_key(84);
-  if (sr::s_frame == 170) press_slot_key(77);
   if (sr::s_frame == 200) {
     s.view_noon  = ren.view_type_act;
     s.noon       = grab("first_start_trainer_noon_1500.png");
@@ -437,6 +430,49 @@ protected:
   AppFolder app_{AppFolder::DEMO_TILES};
 };
 
+// Samples of the strip above the glareshield (window rows 10 to 100 from
+// the top, the middle third across) that show the start-up picture as it was
+// last drawn there: window pixel (x, row) the picture's pixel (x, row). A
+// frame that leaves the window uncleared there shows it; the world does not.
+int start_picture_samples(const AppFolder& app, const Frame& f, int* samples) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  *samples    = 0;
+  if (!png_image_begin_read_from_file(&img, app.file("Resources/bitmaps/intro.png").c_str())) return -1;
+  img.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr) || img.width < (unsigned)W) return -1;
+  int same = 0;
+  for (int row = 10; row <= 100; row += 10)
+    for (int x = W / 3; x < 2 * W / 3; x += 8) {
+      const uint8_t* a = f.at_window(x, H - 1 - row);
+      const uint8_t* b = &px[((size_t)row * img.width + x) * 4];
+      ++*samples;
+      if (std::abs(a[0] - b[0]) <= 6 && std::abs(a[1] - b[1]) <= 6 && std::abs(a[2] - b[2]) <= 6) ++same;
+    }
+  return same;
+}
+
+// The world above the glareshield: not the start-up picture, not one flat
+// colour, not the panel's dark shield.
+void expect_world_above_shield(const AppFolder& app, const Frame& f, const char* what) {
+  ASSERT_EQ(f.px.size(), (size_t)W * H * 4) << what;
+  int       samples = 0;
+  const int same    = start_picture_samples(app, f, &samples);
+  EXPECT_GE(same, 0) << "intro.png read";
+  EXPECT_LT(same, samples / 10) << what << ": " << same << " of " << samples << " samples show the start-up picture";
+  std::set<int> colours;
+  int           bright = 0;
+  for (int x = W / 3; x < 2 * W / 3; x += 8) {
+    const uint8_t* p = f.at_window(x, H - 1 - 60);
+    colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    if (p[0] + p[1] + p[2] > 150) ++bright;
+  }
+  EXPECT_EQ(bright, (W / 3 + 7) / 8) << what << ": no dark shield above row 640";
+  EXPECT_GT(colours.size(), 1u) << what << ": the world's shading, not a flat colour";
+}
+
 // Brightest channel sum over a panel rectangle of a frame.
 int brightest(const Frame& f, float x0, float y0, float x1, float y1) {
   int best = 0;
@@ -449,6 +485,9 @@ int brightest(const Frame& f, float x0, float y0, float x1, float y1) {
 }
 
 TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
+  // Its preference file holds a field of view of 0, as the shared writer
+  // leaves it from the cleared records and an old file may hold it: the sky
+  // still clears the window.
   ASSERT_NO_FATAL_FAILURE(write_prefs(app_, false));
   const std::vector<std::string> paths = run(airliner_script);
   const Seen&                    s     = s_seen;
@@ -460,6 +499,11 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   EXPECT_EQ(s.bmp_avail8, 1) << "our own lit panel loaded";
   EXPECT_EQ(s.mask_above, 0) << "3-D cockpit mask clear above the glareshield";
   EXPECT_EQ(s.mask_body, 255) << "and solid on the body";
+
+  // The first frames and the noon frame of view 1500, no view changed
+  // before them: the world above the glareshield, not the start-up picture.
+  expect_world_above_shield(app_, s.first, "frame 3");
+  expect_world_above_shield(app_, s.noon, "noon");
 
   // Noon: the world shows above the glareshield in the middle third: none
   // of the panel's own colours there (its shield near black, its body grey
@@ -511,6 +555,7 @@ TEST_F(FirstStartKit, TrainerNoonAndNightEveryFileItReads) {
   EXPECT_NE(s_seen.acf.find("Cessna 172SP.acf"), std::string::npos) << s_seen.acf;
   EXPECT_EQ(s_seen.view_noon, 1500);
   EXPECT_EQ(s_seen.bmp_avail0, 1) << "our own forward panel loaded";
+  expect_world_above_shield(app_, s_seen.noon, "noon");
   check_recorded(app_, paths, "first_start_trainer_manifest.txt", nullptr);
 }
 
@@ -609,7 +654,7 @@ TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
   run([] {
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 200) {
-      grab("first_start_airliner_default_panel.png");
+      s_seen.noon = grab("first_start_airliner_default_panel.png");
       s_seen.bmp_avail0 = ren.view_bmp_avail[0];
       s_seen.view_noon  = ren.view_type_act;
       close_window();
@@ -617,6 +662,7 @@ TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
   });
   EXPECT_EQ(s_seen.view_noon, 1500);
   EXPECT_EQ(s_seen.bmp_avail0, 0) << "the forward view shows the default";
+  expect_world_above_shield(app_, s_seen.noon, "default panel");
 }
 
 // The trainer picked in the aircraft dialog of a running program, as a user

@@ -84,7 +84,8 @@ protected:
     EXPECT_TRUE(told) << "the start-up alert";
     EXPECT_EQ(test_read_file(app_.file(LOGBOOK)), bad) << "byte for byte as it was";
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 }  // namespace

@@ -47,8 +47,11 @@ namespace sr = scripted_run;
 
 constexpr double kMarkerSeconds = 30.0;  // the custom start before the outer marker
 
+// The run reads "Data.out" and the sound calls, not the screen: the world
+// is drawn on every eighth frame.
 class RadioFlight : public sr::ScriptedProgramTest {
  protected:
+  RadioFlight() { draw_every_ = 8; }
   void SetUp() override {
     sr::ScriptedProgramTest::SetUp();
     if (IsSkipped()) return;

@@ -94,6 +94,7 @@ protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
+    sr::s_draw_every = 8;  // the run reads no screen: the world drawn on every eighth frame
     SYS_test_reset_input();
     EVENT_test_set_clock(sr::clock);
     EVENT_test_set_before_swap(sr::before_swap);
@@ -101,10 +102,12 @@ protected:
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
+    EVENT_test_set_draw_every(1);
     WORLD_test_set_utc(-1, 0, -1, 0, 0);
     sr::s_script = nullptr;
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 // What the frames saw.

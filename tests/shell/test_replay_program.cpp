@@ -192,7 +192,14 @@ struct MenuThroughDialog {
   }
 };
 
-class ReplayRun : public sr::ScriptedProgramTest {};
+// The runs check paths and files, not pictures: they take the fixture's
+// anisotropy cap, and the world is drawn on every eighth frame (the menus,
+// the file dialog and the flight run every frame; the replay controls'
+// click is taken on drawn frames).
+class ReplayRun : public sr::ScriptedProgramTest {
+ protected:
+  ReplayRun() { draw_every_ = 8; }
+};
 
 // ---------------------------------------------------------------------------
 // The replay key
@@ -494,6 +501,9 @@ TEST_F(ReplayRun, SituationAndReplaySavedInFlightOpenInFreshRuns) {
       opened_t    = mnw.totl_time;
       played.push_back({mnw.totl_time, flt[0].dob_lat, flt[0].dob_lon});
     }
+    // Every frame drawn from the menu command until the replay controls
+    // have taken the play button's click (they take clicks as they draw).
+    sr::s_draw_every = sr::s_frame >= 300 && (!opened_at || sr::s_frame <= opened_at + 5) ? 1 : 8;
     // The replay controls' play button.
     if (opened_at && sr::s_frame == opened_at + 3) click_window(mnw.x_ctr + 41.0f, mnw.y_res_now - 35.0f);
     if (opened_at && sr::s_frame == opened_at + 5) mode_after_click = mnw.replay_mode;

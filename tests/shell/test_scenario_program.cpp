@@ -160,6 +160,7 @@ class ScenarioProgram : public ::testing::Test {
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
+    EVENT_test_set_draw_every(1);
     sr::s_script = nullptr;
   }
   // Runs the program under the script with the alerts drawn; the recording
@@ -175,7 +176,8 @@ class ScenarioProgram : public ::testing::Test {
     EXPECT_GT(s_picked, 0);
     return data_out_last_recording(test_read_file(app_.file("Data.out")));
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 // Metres between two points of latitude and longitude (flat over a few km).
@@ -294,6 +296,9 @@ TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
     if (!s_picked || mnw.top_win > 0) return;
     if (!s_tow.settled) s_tow.settled = sr::s_frame;
     const int settled = s_tow.settled;
+    // The tow reads no screen: from the start on, the world is drawn on
+    // every eighth frame (the alert and the menus before it every frame).
+    sr::s_draw_every = 8;
     if (sr::s_frame == settled + 30) s_tow.ahead_start_m = tug_ahead_m();
     if (sr::s_frame == settled + 60) press_key('B');  // brakes off: the tow starts
     s_tow.max_agl_m = std::max(s_tow.max_agl_m, (double)flt[0].y_agl_mtr);

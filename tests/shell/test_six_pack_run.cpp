@@ -103,7 +103,8 @@ protected:
     EVENT_test_set_before_swap(nullptr);
     sr::s_script = nullptr;
   }
-  AppFolder app_;
+  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
+  AppFolder         app_;
 };
 
 }  // namespace
