@@ -10,7 +10,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "camera_at_rest.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
@@ -104,22 +104,8 @@ constexpr int PER_VIEW = 150;
 // its second: the camera is compared from the fourth frame on.
 constexpr int FIRST_COMPARED = 4;
 
-// Where the camera stands and looks in the frame now drawn: the eye, the
-// view's angles, the head's turn, the zoom and the 3-D view's edges.
-struct Camera {
-  int   view;
-  float v[12];
-  bool  operator==(const Camera& o) const { return view == o.view && std::memcmp(v, o.v, sizeof v) == 0; }
-};
-Camera camera_now() {
-  return {ren.view_type_act,
-          {ren.view_xyz[0], ren.view_xyz[1], ren.view_xyz[2], ren.final_psi, ren.final_the, ren.final_phi,
-           ren.cockpit_psi, ren.cockpit_the, zoom.act_zoom(), mnw.x1_rat, mnw.y1_rat, mnw.y2_rat}};
-}
-
-size_t s_view   = 0;  // the view now shown, an index into VIEWS
-int    s_frames = 0;  // frames of that view so far
-Camera s_last{};
+size_t                s_view = 0;  // the view now shown, an index into VIEWS
+camera_at_rest::Watch s_camera;
 
 TEST(ViewPictures, EachViewFromKsbdsRunway) {
   AppFolder app;
@@ -128,7 +114,8 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
   test_reset_records();
   sr::s_clock = 1000.0, sr::s_frame = 0;
   s_seen.clear();
-  s_view = 0, s_frames = 0;
+  s_view = 0;
+  s_camera.restart();
   SYS_test_reset_input();
   EVENT_test_set_clock(sr::clock);
   EVENT_test_set_before_swap(sr::before_swap);
@@ -141,7 +128,7 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       return;
     }
     const ViewKey& v = VIEWS[s_view];
-    const int      f = s_frames++;
+    const int      f = s_camera.frames();
     if (f == 0) {
       Seen s;
       s.typed = press_view_key(v);
@@ -156,10 +143,7 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       in.y    = H - (int)std::lround((veh[0].HUD_ctr_y[0] - zoom.scroll_pix()) * mnw.xy_scale_coc);
       SYS_inject_input(in);
     }
-    const Camera cam  = camera_now();
-    const bool   rest = s_frames >= FIRST_COMPARED && cam == s_last;
-    s_last            = cam;
-    if (rest || s_frames == PER_VIEW) {
+    if (s_camera.at_rest(FIRST_COMPARED) || s_camera.frames() == PER_VIEW) {
       Seen& s   = s_seen.back();
       s.view    = ren.view_type_act;
       s.eye[0]  = ren.view_xyz[0], s.eye[1] = ren.view_xyz[1], s.eye[2] = ren.view_xyz[2];
@@ -167,11 +151,12 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       s.psi     = ren.final_psi, s.the = ren.final_the;
       s.y1 = mnw.y1_rat, s.y2 = mnw.y2_rat;
       s.cock_psi = ren.cockpit_psi, s.cock_the = ren.cockpit_the, s.cockpit_object = plot_OBJ7_cock();
-      s.frames  = s_frames;
+      s.frames  = s_camera.frames();
       const std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png(std::string("view_program_") + std::to_string(v.view) + "_" + v.name + ".png",
                                        W, H, px));
-      s_view++, s_frames = 0;
+      s_view++;
+      s_camera.restart();
     }
   };
   int instance;
