@@ -445,6 +445,10 @@ TEST(DemoArea, TerrainPassSweepOfViews) {
   int          drawn = 0;
   while (glGetError() != GL_NO_ERROR) {
   }
+  // No pixel of the sweep is read: a viewport of 16 x 12 pixels (the
+  // window's shape) sends the pass the same patches and calls and leaves
+  // the renderer next to nothing to fill, 960 passes of the whole region.
+  glViewport(0, 0, 16, 12);
   for (double out_m : {0.0, 2000.0, 20000.0})
     for (int heading = 0; heading < 360; heading += 45)
       for (int pitch : {-90, -30, 0, 30, 90}) {
@@ -474,6 +478,7 @@ TEST(DemoArea, TerrainPassSweepOfViews) {
         }
       }
   EXPECT_GT(drawn, 0);
+  std::printf("%d patches drawn\n", drawn);
   stg.mapW_tab = 0;
   MACIBM_finishup(1);
 }

@@ -28,6 +28,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
+#include "camera_at_rest.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
 #include "sim/init_flt.h"
@@ -88,12 +89,23 @@ struct Seen {
   float eye[3] = {0, 0, 0};
   float ground = 0, psi = 0, the = 0, y1 = 0, y2 = 0, cock_psi = 0, cock_the = 0;
   int   cockpit_object = 0;
+  int   frames = 0;  // frames until the camera came to rest
   bool  typed = false;
 };
 std::vector<Seen> s_seen;
 
 constexpr int FIRST_FRAME = 90;   // the flight has started and settled
-constexpr int PER_VIEW    = 150;  // frames per view: the tower and runway cameras glide in
+// Frames a view may take to come to rest: the tower and runway cameras
+// glide in, the chase and orbit cameras swing round. A view's picture is
+// its first frame drawn with the same camera as the frame before (the
+// camera at rest), at the latest its PER_VIEW-th frame.
+constexpr int PER_VIEW = 150;
+// The view key goes in at a view's first frame, the free view's pointer at
+// its second: the camera is compared from the fourth frame on.
+constexpr int FIRST_COMPARED = 4;
+
+size_t                s_view = 0;  // the view now shown, an index into VIEWS
+camera_at_rest::Watch s_camera;
 
 TEST(ViewPictures, EachViewFromKsbdsRunway) {
   AppFolder app;
@@ -102,19 +114,21 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
   test_reset_records();
   sr::s_clock = 1000.0, sr::s_frame = 0;
   s_seen.clear();
+  s_view = 0;
+  s_camera.restart();
   SYS_test_reset_input();
   EVENT_test_set_clock(sr::clock);
   EVENT_test_set_before_swap(sr::before_swap);
   sr::s_script = [] {
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 2) mnw.paused = 1;
-    const int k = (sr::s_frame - FIRST_FRAME) / PER_VIEW, f = (sr::s_frame - FIRST_FRAME) % PER_VIEW;
     if (sr::s_frame < FIRST_FRAME) return;
-    if (k >= (int)(sizeof VIEWS / sizeof VIEWS[0])) {
+    if (s_view >= sizeof VIEWS / sizeof VIEWS[0]) {
       close_window();
       return;
     }
-    const ViewKey& v = VIEWS[k];
+    const ViewKey& v = VIEWS[s_view];
+    const int      f = s_camera.frames();
     if (f == 0) {
       Seen s;
       s.typed = press_view_key(v);
@@ -129,7 +143,7 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       in.y    = H - (int)std::lround((veh[0].HUD_ctr_y[0] - zoom.scroll_pix()) * mnw.xy_scale_coc);
       SYS_inject_input(in);
     }
-    if (f == PER_VIEW - 1) {
+    if (s_camera.at_rest(FIRST_COMPARED) || s_camera.frames() == PER_VIEW) {
       Seen& s   = s_seen.back();
       s.view    = ren.view_type_act;
       s.eye[0]  = ren.view_xyz[0], s.eye[1] = ren.view_xyz[1], s.eye[2] = ren.view_xyz[2];
@@ -137,9 +151,12 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       s.psi     = ren.final_psi, s.the = ren.final_the;
       s.y1 = mnw.y1_rat, s.y2 = mnw.y2_rat;
       s.cock_psi = ren.cockpit_psi, s.cock_the = ren.cockpit_the, s.cockpit_object = plot_OBJ7_cock();
+      s.frames  = s_camera.frames();
       const std::vector<uint8_t> px = test_read_frame(W, H);
       EXPECT_TRUE(test_write_build_png(std::string("view_program_") + std::to_string(v.view) + "_" + v.name + ".png",
                                        W, H, px));
+      s_view++;
+      s_camera.restart();
     }
   };
   int instance;
@@ -158,9 +175,9 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
     }
     EXPECT_EQ(s.view, VIEWS[i].view) << VIEWS[i].name;
     EXPECT_GE(s.eye[1], s.ground) << VIEWS[i].name << ": above the ground";
-    std::printf("%s %d: eye %.1f %.1f %.1f ground %.1f, heading %.1f pitch %.1f, y ratios %.3f %.3f, head turned %.2f %.2f, cockpit object %d\n",
+    std::printf("%s %d: eye %.1f %.1f %.1f ground %.1f, heading %.1f pitch %.1f, y ratios %.3f %.3f, head turned %.2f %.2f, cockpit object %d, at rest after %d frames\n",
                 VIEWS[i].name, s.view, s.eye[0], s.eye[1], s.eye[2], s.ground, s.psi, s.the, s.y1, s.y2, s.cock_psi,
-                s.cock_the, s.cockpit_object);
+                s.cock_the, s.cockpit_object, s.frames);
   }
 }
 
