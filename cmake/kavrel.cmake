@@ -90,6 +90,13 @@ endfunction()
 # ---------------------------------------------------------------------------
 option(KAVREL_UNITY "Compile in unity batches" ON)
 set(KAVREL_UNITY_BATCH_SIZE 8 CACHE STRING "source files per unity batch")
+# The test executables' batches are larger: a test unit pays about 5 s of
+# the compiler's time before its first line (reading the 120 MB precompiled
+# header of GoogleTest and the records) and compiles again every GoogleTest
+# and standard template it uses. Two batches of 8 test files compiled in
+# 60 CPU-s, the same 16 files in one batch in 38 (tests/CMakeLists.txt
+# takes this size for its own folder).
+set(KAVREL_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "source files per unity batch of a test executable")
 
 # Files compiled on their own, outside any batch: paths relative to the
 # source root, as regular expressions.

@@ -16,7 +16,7 @@
 
 namespace {
 
-GLint tex_int(GLuint name, GLenum pname) {
+GLint world_tex_int(GLuint name, GLenum pname) {
   GLint v = 0;
   glBindTexture(GL_TEXTURE_2D, name);
   glGetTexParameteriv(GL_TEXTURE_2D, pname, &v);
@@ -68,11 +68,11 @@ TEST_F(WorldInit, EveryRowInItsSlotWithTheSlotRules) {
     SCOPED_TRACE(r.path);
     EXPECT_EQ(tman.get_path(r.slot), r.path);
     EXPECT_EQ(tman.ref_dat[r.slot].tex_mode, (r.flags & 1) ? GL_RGBA : GL_RGB);
-    EXPECT_EQ(tex_int(r.slot, GL_TEXTURE_MIN_FILTER), (r.flags & 4) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    EXPECT_EQ(tex_int(r.slot, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(world_tex_int(r.slot, GL_TEXTURE_MIN_FILTER), (r.flags & 4) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    EXPECT_EQ(world_tex_int(r.slot, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     const GLint wrap = clamped.count(r.slot) ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    EXPECT_EQ(tex_int(r.slot, GL_TEXTURE_WRAP_S), wrap);
-    EXPECT_EQ(tex_int(r.slot, GL_TEXTURE_WRAP_T), wrap);
+    EXPECT_EQ(world_tex_int(r.slot, GL_TEXTURE_WRAP_S), wrap);
+    EXPECT_EQ(world_tex_int(r.slot, GL_TEXTURE_WRAP_T), wrap);
     EXPECT_EQ(tex_float(r.slot, GL_TEXTURE_MAX_ANISOTROPY_EXT), r.slot <= 241 ? ren.max_iso : 1.0f);
     EXPECT_EQ(tman.tex_dx_vis(r.slot), 8.0f);
   }
