@@ -17,6 +17,16 @@ static void refill(std::vector<T>& seq, int count) {
   seq.resize(count);
 }
 
+// The same for a sequence on zeroed storage: a first fill takes fresh zero pages and writes nothing
+// (a slot never loaded keeps them untouched); a later one zeroes the kept storage.
+template <class T>
+static void refill(veh_zeroed_seq<T>& seq, int count) {
+  const bool fresh = seq.capacity() == 0;
+  seq.clear();
+  seq.resize(count);
+  if (!fresh && count > 0) std::memset(static_cast<void*>(seq.data()), 0, sizeof(T) * (size_t)count);
+}
+
 void clear_acf(int p) {
   if (p < 0 || p >= VEH_SLOTS) {
     __MACIBM_alert(0, "clear_acf: slot " + std::to_string(p) + " out of range", "", "", "", ALERT_FATAL,
