@@ -85,6 +85,14 @@ struct LeWriter {
   }
 };
 
+template <class T, class A>
+void give_count(std::vector<T, A>& seq, int count) {
+  const size_t had = seq.size();
+  if (had != (size_t)count) seq.resize(count);
+  // Zeroed storage makes its elements without writing: records added in kept storage are zeroed here.
+  if constexpr (!std::is_same_v<A, std::allocator<T>>)
+    if ((size_t)count > had) std::memset(static_cast<void*>(seq.data() + had), 0, sizeof(T) * ((size_t)count - had));
+}
 
 }  // namespace
 
@@ -92,9 +100,7 @@ struct LeWriter {
 
 size_t ACFB_read(veh_struct& v, const uint8_t* data, size_t size, int wing_bytes) {
   if (ACFB_size(wing_bytes) == 0 || data == nullptr) return 0;
-  veh_each_sequence(v, [](auto& seq, int count) {
-    if (seq.size() != (size_t)count) seq.resize(count);
-  });
+  veh_each_sequence(v, [](auto& seq, int count) { give_count(seq, count); });
 
   const uint8_t* end = data + size;
   LeReader       r{data, end};
@@ -243,8 +249,8 @@ std::string bad_in(const R& rec, const std::string& prefix) {
   return b.found;
 }
 
-template <class T>
-std::string bad_in_seq(const std::vector<T>& seq, const char* name) {
+template <class T, class A>
+std::string bad_in_seq(const std::vector<T, A>& seq, const char* name) {
   for (size_t i = 0; i < seq.size(); ++i) {
     std::string found = bad_in(seq[i], std::string(name) + "[" + std::to_string(i) + "].");
     if (!found.empty()) return found;

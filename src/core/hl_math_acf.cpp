@@ -9,6 +9,23 @@
 #include "core/veh_layout_gen.h"
 #include "core/hl_alert.h"
 
+// Empties a sequence and refills it with count zero records; the storage is kept, so clearing a
+// slot again allocates nothing.
+template <class T>
+static void refill(std::vector<T>& seq, int count) {
+  seq.clear();
+  seq.resize(count);
+}
+
+// The same for a sequence on zeroed storage: a first fill takes fresh zero pages and writes nothing
+// (a slot never loaded keeps them untouched); a later one zeroes the kept storage.
+template <class T>
+static void refill(veh_zeroed_seq<T>& seq, int count) {
+  const bool fresh = seq.capacity() == 0;
+  seq.clear();
+  seq.resize(count);
+  if (!fresh && count > 0) std::memset(static_cast<void*>(seq.data()), 0, sizeof(T) * (size_t)count);
+}
 
 void clear_acf(int p) {
   if (p < 0 || p >= VEH_SLOTS) {
@@ -20,10 +37,5 @@ void clear_acf(int p) {
   // Exactly the stored part: end_of_data and the sequences lie past it. The stored record has no
   // tail padding (its fields cover every byte), so nothing of the derived record shares its bytes.
   std::memset(static_cast<veh_stored_struct*>(&v), 0, sizeof(veh_stored_struct));
-  // Each sequence emptied and refilled with its count of zero records; the storage is kept, so
-  // clearing a slot again allocates nothing.
-  veh_each_sequence(v, [](auto& seq, int count) {
-    seq.clear();
-    seq.resize(count);
-  });
+  veh_each_sequence(v, [](auto& seq, int count) { refill(seq, count); });
 }

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // [SECTION] Fixed counts
@@ -986,6 +990,42 @@ struct veh_stored_struct {
   float   xflt_overflow[4873];          // reserved for later fields (4873 float32), zero
 };
 
+// Storage of the large zero-filled sequences (airfoils, bodies, weapons): taken zeroed from the
+// system (calloc), and elements made without writing, so a slot that is cleared but never loaded
+// leaves its pages untouched (the ten slots' airfoil tables alone are about 19 MB). clear_acf zeroes
+// the kept storage itself when it refills a sequence a second time.
+template <class T>
+struct veh_zeroed_alloc {
+  using value_type = T;
+  veh_zeroed_alloc() = default;
+  template <class U>
+  veh_zeroed_alloc(const veh_zeroed_alloc<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n ? n : 1, sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new ((void*)p) U;  // default-initialised: the zeroed storage stays as it is
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new ((void*)p) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const veh_zeroed_alloc<U>&) const noexcept { return true; }
+  template <class U>
+  bool operator!=(const veh_zeroed_alloc<U>&) const noexcept { return false; }
+};
+template <class T>
+using veh_zeroed_seq = std::vector<T, veh_zeroed_alloc<T>>;
+static_assert(std::is_trivially_default_constructible_v<veh_part_struct> &&
+              std::is_trivially_default_constructible_v<afl_struct> &&
+              std::is_trivially_default_constructible_v<wpn_struct>,
+              "zero bytes are the records' cleared state");
+
 // veh_struct: the design of one aircraft slot. Cleared by clear_acf at start-up and before every
 // aircraft read (stored part zero, every sequence at its fixed count of zero records); filled by
 // the aircraft file reader and the load sequence; read by everyone else. The sequences are empty
@@ -995,13 +1035,13 @@ struct veh_struct : veh_stored_struct {
 
   std::vector<veh_engn_struct> engn;  // VEH_ENGN engines, 1st in the file
   std::vector<veh_wing_struct> wing;  // VEH_WING wing slots, 2nd in the file
-  std::vector<veh_part_struct> part;  // VEH_PART bodies, 3rd in the file
+  veh_zeroed_seq<veh_part_struct> part;  // VEH_PART bodies, 3rd in the file
   std::vector<veh_gear_struct> gear;  // VEH_GEAR landing gear, 4th in the file
   std::vector<veh_door_struct> door;  // VEH_DOOR gear doors, 6th in the file
   std::vector<veh_door_struct> sbrk;  // VEH_SBRK speed brakes, 7th in the file
   std::vector<veh_watt_struct> watt;  // VEH_WATT weapon attachments, 5th in the file
-  std::vector<afl_struct>      afl;   // VEH_AFL airfoils, not in the aircraft file
-  std::vector<wpn_struct>      wpn;   // VEH_WPN weapons, not in the aircraft file
+  veh_zeroed_seq<afl_struct>  afl;   // VEH_AFL airfoils, not in the aircraft file
+  veh_zeroed_seq<wpn_struct>  wpn;   // VEH_WPN weapons, not in the aircraft file
 };
 
 // The ten aircraft slots, parallel to flt; slot 0 is the user's aircraft.

@@ -133,7 +133,7 @@ int shift_region(int code) {
 
   // Released weapons in free flight.
   for (int p = 0; p < planes_to_handle(); p++) {
-    std::vector<wpn_struct>& wpn = veh[p].wpn;
+    auto& wpn = veh[p].wpn;
     for (int w = 0; w < 24 && w < (int)wpn.size(); w++) {
       wpn_struct& m = wpn[(size_t)w];
       if (m.type == 0 || m.free_flyer == 0 || m.action_mode != 1) continue;

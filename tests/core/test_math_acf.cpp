@@ -18,8 +18,8 @@ void pattern(T& rec, uint8_t seed) {
   for (size_t i = 0; i < sizeof(T); ++i) b[i] = (uint8_t)(1 + (seed + i * 7) % 255);
 }
 
-template <class T>
-void pattern_seq(std::vector<T>& seq, size_t n, uint8_t seed) {
+template <class T, class A>
+void pattern_seq(std::vector<T, A>& seq, size_t n, uint8_t seed) {
   seq.assign(n, T{});
   for (T& r : seq) pattern(r, seed);
 }
@@ -48,14 +48,14 @@ bool all_zero(const T& rec) {
   return true;
 }
 
-template <class T>
-void expect_zero_seq(const std::vector<T>& seq, size_t n, const char* name) {
+template <class T, class A>
+void expect_zero_seq(const std::vector<T, A>& seq, size_t n, const char* name) {
   EXPECT_EQ(seq.size(), n) << name;
   for (size_t i = 0; i < seq.size(); ++i) EXPECT_TRUE(all_zero(seq[i])) << name << "[" << i << "]";
 }
 
-template <class T>
-void expect_same_seq(const std::vector<T>& got, const std::vector<T>& want, const char* name) {
+template <class T, class A>
+void expect_same_seq(const std::vector<T, A>& got, const std::vector<T, A>& want, const char* name) {
   ASSERT_EQ(got.size(), want.size()) << name;
   if (!got.empty()) {
     EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(T)), 0) << name;
