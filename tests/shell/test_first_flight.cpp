@@ -104,8 +104,6 @@ void expect_first_flight(const DataOutRecording& rec) {
   }
 }
 
-// The runs check flight, files and the logbook, not pictures: they take
-// the fixture's anisotropy cap.
 class FirstFlight : public sr::ScriptedProgramTest {};
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at

@@ -192,8 +192,6 @@ struct MenuThroughDialog {
   }
 };
 
-// The runs check paths and files, not pictures: they take the fixture's
-// anisotropy cap.
 class ReplayRun : public sr::ScriptedProgramTest {};
 
 // ---------------------------------------------------------------------------
