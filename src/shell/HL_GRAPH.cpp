@@ -8,6 +8,7 @@
 #include "shell/HL_GRAPH.h"
 
 #include <cctype>
+#include <initializer_list>
 #include <cstring>
 #include <ios>
 
@@ -103,8 +104,23 @@ static void set_default_state() {
   glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 }
 
-static float s_test_iso_cap = 0.0f;
-void         OGL_test_cap_anisotropy(float max_iso) { s_test_iso_cap = max_iso; }
+// Whether `name` appears in `text`, case not counting.
+static bool contains_nocase(const char* text, const char* name) {
+  for (const char* p = text; *p; ++p) {
+    size_t i = 0;
+    while (name[i] && tolower((unsigned char)p[i]) == tolower((unsigned char)name[i])) ++i;
+    if (!name[i]) return true;
+  }
+  return false;
+}
+
+bool OGL_is_software_renderer(const char* renderer) {
+  if (!renderer) return false;
+  if (strcmp(renderer, "GENERIC") == 0) return true;
+  for (const char* name : {"llvmpipe", "softpipe", "software rasterizer", "swrast"})
+    if (contains_nocase(renderer, name)) return true;
+  return false;
+}
 
 void OGL_probe_capabilities() {
   // The driver's strings. The extension list may be far longer than its
@@ -127,7 +143,9 @@ void OGL_probe_capabilities() {
   GLfloat iso = 0.0f;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &iso);
   if (glGetError() == GL_NO_ERROR) ren.max_iso = iso;
-  if (s_test_iso_cap > 0.0f && ren.max_iso > s_test_iso_cap) ren.max_iso = s_test_iso_cap;
+  const float driver_iso = ren.max_iso;
+  const bool  iso_capped = OGL_is_software_renderer(ogl_renderer) && ren.max_iso > OGL_SOFTWARE_MAX_ISO;
+  if (iso_capped) ren.max_iso = OGL_SOFTWARE_MAX_ISO;
   GLint max_tex = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_tex);
   glGetError();
@@ -152,6 +170,9 @@ void OGL_probe_capabilities() {
   xer << "found_fshader    :" << f.fshader << "\n";
   xer << "num_tex_units    :" << ren.num_tex_units << "\n";
   xer << "max_iso_filtering:" << ren.max_iso << "\n";
+  if (iso_capped)
+    xer << "Software renderer: anisotropic filtering held at " << ren.max_iso << " of the driver's " << driver_iso
+        << "\n";
   xer << "max texture size :" << max_tex << "\n";
 
   // Only the exact name of the system's software renderer warns.

@@ -58,11 +58,18 @@ void OGL_set_avail(const OGL_found& f);
 // and fills the extension entry points.
 void OGL_probe_capabilities();
 
-// Tests: the greatest anisotropy the probes that follow take, whatever the
-// driver offers (0, the default, takes the driver's). A software renderer
-// filters a surface seen edge-on, a runway ahead on the take-off roll, with
-// many samples a pixel; whole-program runs that check no such picture cap it.
-void OGL_test_cap_anisotropy(float max_iso);
+// A software rasterizer filters a surface seen edge-on (the runway under the
+// trainer at the runway's start) with many samples a pixel, each costing CPU
+// time: Mesa's llvmpipe took over four minutes for one such frame with any
+// anisotropy above 1 (2 as 16), 0.05 s without. On such a renderer the probe
+// keeps ren.max_iso at most OGL_SOFTWARE_MAX_ISO and says so once in the
+// log; a hardware renderer keeps the driver's maximum.
+constexpr float OGL_SOFTWARE_MAX_ISO = 1.0f;
+// True when a GL_RENDERER string names a software rasterizer: Mesa's
+// llvmpipe, softpipe, swrast ("Software Rasterizer"), or the system's own
+// "GENERIC". Case does not count; a null string is no software renderer.
+// Safe on a worker: reads only its argument.
+bool OGL_is_software_renderer(const char* renderer);
 
 // The driver's strings as the probe stored them (empty before it ran).
 extern char ogl_vendor[OGL_NAME_CHARS];

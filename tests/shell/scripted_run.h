@@ -5,15 +5,13 @@
 // One state per test program: a test that runs the program calls
 // scripted_run::reset() first and binds scripted_run::clock and
 // scripted_run::before_swap through EVENT_test_set_clock and
-// EVENT_test_set_before_swap; ScriptedProgramTest does that for a fixture,
-// and caps the anisotropic filtering of runs that check no picture.
+// EVENT_test_set_before_swap; ScriptedProgramTest does that for a fixture.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "platform/sys_test_seams.h"
 #include "shell/EVENT.h"
-#include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
 #include "support/test_support.h"
 
@@ -50,29 +48,16 @@ inline void   reset() {
   EVENT_test_set_draw_every(1);
 }
 
-// Whole-program runs that check no picture take no anisotropic filtering
-// while one of these lives: the software renderer filters a surface seen
-// edge-on, the runway ahead on the take-off roll, with many samples a pixel,
-// seconds a frame. The program probes the cap as it starts its window.
-struct AnisotropyCap {
-  AnisotropyCap() { OGL_test_cap_anisotropy(1.0f); }
-  ~AnisotropyCap() { OGL_test_cap_anisotropy(0.0f); }
-  AnisotropyCap(const AnisotropyCap&)            = delete;
-  AnisotropyCap& operator=(const AnisotropyCap&) = delete;
-};
-
 // A fixture of whole-program runs in a fresh app folder under the script:
 // the script's state reset and its clock and hook bound, unbound after. The
-// runs take the anisotropy cap above unless the fixture sets
-// full_filtering_ (a fixture that reads or writes pictures) before SetUp,
-// and draw every frame unless it sets draw_every_ (s_draw_every above).
+// runs draw every frame unless the fixture sets draw_every_ (s_draw_every
+// above).
 class ScriptedProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     reset();
     SYS_test_reset_input();
-    OGL_test_cap_anisotropy(full_filtering_ ? 0.0f : 1.0f);
     s_draw_every = draw_every_;
     EVENT_test_set_clock(clock);
     EVENT_test_set_before_swap(before_swap);
@@ -80,11 +65,9 @@ class ScriptedProgramTest : public ::testing::Test {
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    OGL_test_cap_anisotropy(0.0f);
     EVENT_test_set_draw_every(1);
     s_script = nullptr;
   }
-  bool      full_filtering_ = false;
   int       draw_every_     = 1;
   AppFolder app_;
 };

@@ -206,7 +206,6 @@ void each_frame() {
 
 class AtcApproachProgram : public scripted_run::ScriptedProgramTest {
 protected:
-  AtcApproachProgram() { full_filtering_ = true; }  // reads the frame's pixels
   void SetUp() override {
     scripted_run::ScriptedProgramTest::SetUp();
     if (IsSkipped()) return;

@@ -47,7 +47,6 @@ struct Seen {
 
 class AtcProgram : public scripted_run::ScriptedProgramTest {
 protected:
-  AtcProgram() { full_filtering_ = true; }  // reads and writes pictures
   void SetUp() override {
     scripted_run::ScriptedProgramTest::SetUp();
     if (IsSkipped()) return;

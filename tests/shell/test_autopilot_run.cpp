@@ -139,11 +139,7 @@ void script() {
   sr::s_draw_every = holding ? 8 : 1;
 }
 
-// The run writes the approach's picture for a person: full filtering.
-class AutopilotRun : public sr::ScriptedProgramTest {
- protected:
-  AutopilotRun() { full_filtering_ = true; }
-};
+class AutopilotRun : public sr::ScriptedProgramTest {};
 
 // The recording before the last one of a "Data.out" text: the text cut at
 // the last recording's opening empty line.

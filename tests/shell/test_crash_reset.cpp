@@ -73,8 +73,7 @@ class CrashReset : public ::testing::Test {
     SYS_test_set_timeout_scale(1.0f);
     sr::s_script = nullptr;
   }
-  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
-  AppFolder         app_;
+  AppFolder app_;
 };
 
 TEST_F(CrashReset, TrainerFlownIntoTheGroundStartsAgainOnTheRunway) {

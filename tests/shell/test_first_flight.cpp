@@ -104,10 +104,9 @@ void expect_first_flight(const DataOutRecording& rec) {
   }
 }
 
-// The runs check flight, files and the logbook, not pictures: they take
-// the fixture's anisotropy cap, and the world is drawn on every eighth
-// frame after the first second (the flight, the keys and the joystick, the
-// files and the logbook run every frame).
+// The runs check flight, files and the logbook, not pictures: the world is
+// drawn on every eighth frame after the first second (the flight, the keys
+// and the joystick, the files and the logbook run every frame).
 class FirstFlight : public sr::ScriptedProgramTest {
  protected:
   FirstFlight() { draw_every_ = 8; }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "core/hl_gl.h"
@@ -71,6 +72,33 @@ TEST(GLProbe, NamesPastTheFieldAreStillFound) {
   EXPECT_EQ(f.vbo, 1);
 }
 
+// Which GL_RENDERER strings name a software rasterizer, whose anisotropic
+// filtering the probe holds down.
+TEST(GLProbe, SoftwareRenderersAreKnownByName) {
+  const struct {
+    const char* renderer;
+    bool        software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"LLVMPIPE", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"GENERIC", true},
+      {"AMD Radeon RX 6800 (navi21, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+      {"virgl (Mesa Intel(R) Iris(R) Xe Graphics)", false},
+      {"GDI GENERIC", false},  // the system's name is matched whole
+      {"soft", false},
+      {"", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OGL_is_software_renderer(c.renderer), c.software) << (c.renderer ? c.renderer : "(null)");
+}
+
 // The probe against the real driver in an offscreen context.
 TEST(GLProbe, ReportStateAndEntryPoints) {
   TestTempDir     dir;
@@ -101,6 +129,19 @@ TEST(GLProbe, ReportStateAndEntryPoints) {
   EXPECT_EQ(strlen(ogl_extensions), std::min(strlen(driver_ext), (size_t)OGL_EXT_CHARS - 1));
   EXPECT_NE(log.find(std::string("OpenGL Render    :") + ogl_renderer + "\r\n"), std::string::npos);
   EXPECT_TRUE(std::regex_search(log, std::regex("max_iso_filtering:[0-9]+\\.[0-9]{6}\r\n"))) << "fixed-point";
+  // The renderer here is Mesa's software one: the filtering is held down,
+  // and one line says so, with what the driver offered.
+  ASSERT_TRUE(OGL_is_software_renderer(ogl_renderer)) << ogl_renderer;
+  EXPECT_EQ(ren.max_iso, OGL_SOFTWARE_MAX_ISO);
+  GLfloat driver_iso = 0;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driver_iso);
+  ASSERT_GT(driver_iso, OGL_SOFTWARE_MAX_ISO);
+  std::ostringstream held;
+  held << std::fixed << "Software renderer: anisotropic filtering held at " << OGL_SOFTWARE_MAX_ISO
+       << " of the driver's " << driver_iso << "\r\n";
+  const size_t first = log.find(held.str());
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("Software renderer", first + 1), std::string::npos) << "said once";
 
   EXPECT_GE(ren.num_tex_units, 2);
   EXPECT_EQ(vbo_avail, 1) << "Mesa lists the buffer extension and has every entry point";

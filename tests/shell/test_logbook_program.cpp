@@ -84,8 +84,7 @@ protected:
     EXPECT_TRUE(told) << "the start-up alert";
     EXPECT_EQ(test_read_file(app_.file(LOGBOOK)), bad) << "byte for byte as it was";
   }
-  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
-  AppFolder         app_;
+  AppFolder app_;
 };
 
 }  // namespace

@@ -217,7 +217,6 @@ void map_script() {
 
 class MapProgram : public sr::ScriptedProgramTest {
 protected:
-  MapProgram() { full_filtering_ = true; }  // reads the frame's pixels
   void SetUp() override {
     sr::ScriptedProgramTest::SetUp();
     map_test_reset();

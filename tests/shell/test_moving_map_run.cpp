@@ -159,7 +159,6 @@ void place_traffic() {
 
 class MovingMapRun : public sr::ScriptedProgramTest {
 protected:
-  MovingMapRun() { full_filtering_ = true; }  // reads the frame's pixels
   void SetUp() override {
     sr::ScriptedProgramTest::SetUp();
     s_seen = {};

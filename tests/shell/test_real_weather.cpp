@@ -106,8 +106,7 @@ protected:
     WORLD_test_set_utc(-1, 0, -1, 0, 0);
     sr::s_script = nullptr;
   }
-  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
-  AppFolder         app_;
+  AppFolder app_;
 };
 
 // What the frames saw.

@@ -192,10 +192,9 @@ struct MenuThroughDialog {
   }
 };
 
-// The runs check paths and files, not pictures: they take the fixture's
-// anisotropy cap, and the world is drawn on every eighth frame (the menus,
-// the file dialog and the flight run every frame; the replay controls'
-// click is taken on drawn frames).
+// The runs check paths and files, not pictures: the world is drawn on
+// every eighth frame (the menus, the file dialog and the flight run every
+// frame; the replay controls' click is taken on drawn frames).
 class ReplayRun : public sr::ScriptedProgramTest {
  protected:
   ReplayRun() { draw_every_ = 8; }

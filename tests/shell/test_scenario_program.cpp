@@ -176,8 +176,7 @@ class ScenarioProgram : public ::testing::Test {
     EXPECT_GT(s_picked, 0);
     return data_out_last_recording(test_read_file(app_.file("Data.out")));
   }
-  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
-  AppFolder         app_;
+  AppFolder app_;
 };
 
 // Metres between two points of latitude and longitude (flat over a few km).

@@ -103,8 +103,7 @@ protected:
     EVENT_test_set_before_swap(nullptr);
     sr::s_script = nullptr;
   }
-  sr::AnisotropyCap aniso_cap_;  // the run checks no picture
-  AppFolder         app_;
+  AppFolder app_;
 };
 
 }  // namespace

@@ -11,13 +11,10 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
-#include "scripted_run.h"
 #include "shell_test_support.h"
 
 TEST(WorldFrameHeap, ThreeHundredFramesAfterWarmUpAllocateNothing) {
   if (test_alloc_count() < 0) GTEST_SKIP() << "no allocation counter under the sanitizers";
-  // The frames are counted, not looked at: no anisotropic filtering.
-  scripted_run::AnisotropyCap aniso_cap;
   AppFolder app(AppFolder::DEMO_TILES);
   ASSERT_TRUE(app.ok());
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
