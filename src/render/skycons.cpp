@@ -110,6 +110,8 @@ void skyc_class::conditions_init() {
                                                        raw_cld_lgt, raw_mon_amb, raw_mon_dir};
   static constexpr int table_stripe[9] = {0, 1, 2, 3, 4, 5, 6, 7, 7};
   static_assert(LIGHT_STRIPE_COLS[7] + 1 == LIGHT_MIN_DX);
+  // Between the decodes the buffer is only read: each clears what the last one wrote, not 4 MiB.
+  TexScratchBatch scratch;
   for (int k = 0; k < SKYC_CONDITIONS; ++k) {
     skyc_load_image(skyc_sky_paths[planet][k], SKYC_SKY_DX, SKYC_FRAMES * SKYC_SKY_DY);
     for (int f = 0; f < SKYC_FRAMES; ++f)

@@ -193,8 +193,11 @@ void MACIBM_init() {
 
   // The built-in interface images; the interface image stays in the scratch
   // buffer for its palette swatches.
-  tman.load_texture(1, -100, 3049, 0, "blank.png");
-  tman.load_texture(1, -100, 329, 1, "interface.png");
+  {
+    TexScratchBatch scratch;  // nothing else writes the buffer between the two loads
+    tman.load_texture(1, -100, 3049, 0, "blank.png");
+    tman.load_texture(1, -100, 329, 1, "interface.png");
+  }
   palette_from_interface();
 
   MACIBM_clear_menus(1);
