@@ -119,15 +119,29 @@ struct PlainFields {
   }
 };
 
+// Each line of a mapped text file, its number and its fields without the
+// line end (LF or CR LF), until `each` returns false.
+template <class Line>
+void plain_lines(const char* path, Line each) {
+  unsigned char* d = nullptr;
+  TolvMappedFile file(path, &d);
+  const char*    c   = (const char*)d;
+  const char*    end = c + file.size();
+  for (int line = 0; c < end; ++line) {
+    const char* e = (const char*)std::memchr(c, '\n', (size_t)(end - c));
+    if (!e) e = end;
+    const char* le = e > c && e[-1] == '\r' ? e - 1 : e;
+    PlainFields f{c, le};
+    c = e < end ? e + 1 : end;
+    if (!each(line, f)) break;
+  }
+}
+
 // The equal-work airport reader: same records, same index, plain code.
 size_t plain_apt_pass(const char* path, std::vector<vec_apt_struct>& apts,
                       std::unordered_map<int32_t, int32_t>& index) {
   apts.clear();
   index.clear();
-  unsigned char* d = nullptr;
-  TolvMappedFile file(path, &d);
-  const char*    c   = (const char*)d;
-  const char*    end = c + file.size();
   static const uint8_t surf_tex[] = {113, 113, 114, 115, 116, 117, 119, 120, 121, 122, 105, 106, 118, 128};
   auto finish = [&] {
     if (apts.empty() || !apts.back().sta.empty() || apts.back().rwy.empty()) return;
@@ -136,22 +150,17 @@ size_t plain_apt_pass(const char* path, std::vector<vec_apt_struct>& apts,
   };
   vec_apt_struct orphan;
   bool           skipped_header = true;
-  for (int line = 0; c < end; ++line) {
-    const char* e = (const char*)std::memchr(c, '\n', (size_t)(end - c));
-    if (!e) e = end;
-    const char* le = e > c && e[-1] == '\r' ? e - 1 : e;
-    PlainFields f{c, le};
-    c = e < end ? e + 1 : end;
-    if (line < 2) continue;  // the origin and version lines
+  plain_lines(path, [&](int line, PlainFields& f) {
+    if (line < 2) return true;  // the origin and version lines
     f.skip();
-    if (f.p == f.end) continue;
+    if (f.p == f.end) return true;
     const long code = f.num();
     vec_apt_struct& a = skipped_header ? (orphan = vec_apt_struct{}) : apts.back();
     if (code == 1 || code == 16 || code == 17 || code == 20) {
       finish();
       const float ele = f.flt();
       skipped_header  = !NAV_ele_ok(ele);
-      if (skipped_header) continue;
+      if (skipped_header) return true;
       vec_apt_struct& n = apts.emplace_back();
       n.apt_type        = (uint8_t)code;
       n.ele_mtrs        = ele * con.fttomtrs;
@@ -212,7 +221,8 @@ size_t plain_apt_pass(const char* path, std::vector<vec_apt_struct>& apts,
       *i_f[code - 50] = frq;
       *s_f[code - 50] = f.rest();
     }
-  }
+    return true;
+  });
   finish();
   return apts.size();
 }
@@ -239,20 +249,12 @@ BENCHMARK(EqualWorkApt)->Unit(benchmark::kMillisecond);
 // handed out up to the "99" line.
 template <class Row>
 void plain_rows(const char* path, Row row) {
-  unsigned char* d = nullptr;
-  TolvMappedFile file(path, &d);
-  const char*    c   = (const char*)d;
-  const char*    end = c + file.size();
-  for (int line = 0; c < end; ++line) {
-    const char* e = (const char*)std::memchr(c, '\n', (size_t)(end - c));
-    if (!e) e = end;
-    const char* le = e > c && e[-1] == '\r' ? e - 1 : e;
-    PlainFields f{c, le};
-    c = e < end ? e + 1 : end;
-    if (line < 2 || le == f.p) continue;
-    if (le - f.p == 2 && f.p[0] == '9' && f.p[1] == '9') break;
+  plain_lines(path, [&](int line, PlainFields& f) {
+    if (line < 2 || f.end == f.p) return true;
+    if (f.end - f.p == 2 && f.p[0] == '9' && f.p[1] == '9') return false;
     row(f);
-  }
+    return true;
+  });
 }
 
 // The equal-work fix reader: every row's place and name converted, the
