@@ -421,6 +421,13 @@ void WORLD_scene_per_dome() {
 // [SECTION] The frame
 // ===========================================================================
 
+// What the main loop draws after the frame is never darker than this.
+static void lighting_floor() {
+  r_manual_lighting = std::max(r_manual_lighting, 0.75f);
+  g_manual_lighting = std::max(g_manual_lighting, 0.75f);
+  b_manual_lighting = std::max(b_manual_lighting, 0.75f);
+}
+
 void WORLD_scene_all_cases() {
   // The world is drawn: the start-up progress screen stays hidden from now on.
   plot_init_lights = 0;
@@ -432,10 +439,7 @@ void WORLD_scene_all_cases() {
   WORLD_scene_2d_overlay();
   pass_done(&WORLD_pass_times.overlay_sec, t);
 
-  // What the main loop draws after the frame is never darker than this.
-  r_manual_lighting = std::max(r_manual_lighting, 0.75f);
-  g_manual_lighting = std::max(g_manual_lighting, 0.75f);
-  b_manual_lighting = std::max(b_manual_lighting, 0.75f);
+  lighting_floor();
 
   if (mnw.track_cpu) profile_chart("scene_frame", 0);
   WORLD_pass_times.frames++;
@@ -450,7 +454,5 @@ void WORLD_scene_undrawn() {
     // contact flags anew.
     reset_contact_flags();
   }
-  r_manual_lighting = std::max(r_manual_lighting, 0.75f);
-  g_manual_lighting = std::max(g_manual_lighting, 0.75f);
-  b_manual_lighting = std::max(b_manual_lighting, 0.75f);
+  lighting_floor();
 }
