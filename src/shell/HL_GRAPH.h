@@ -61,7 +61,7 @@ void OGL_probe_capabilities();
 // A software rasterizer filters a surface seen edge-on (the runway under the
 // trainer at the runway's start) with many samples a pixel, each costing CPU
 // time: Mesa's llvmpipe took over four minutes for one such frame with any
-// anisotropy above 1 (2 as 16), 0.05 s without. On such a renderer the probe
+// anisotropy above 1 (at 2 as at 16), 0.05 s without. On such a renderer the probe
 // keeps ren.max_iso at most OGL_SOFTWARE_MAX_ISO and says so once in the
 // log; a hardware renderer keeps the driver's maximum.
 constexpr float OGL_SOFTWARE_MAX_ISO = 1.0f;
