@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <fstream>
 #include <regex>
@@ -27,7 +29,19 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/IO_ACF.h"
+#include "aircraft/IO_AFL.h"
 #include "core/INITGEN.h"
+#include "core/hl_text.h"
+#include "core/io_stream.h"
+#include "core/mem_map.h"
+#include "devices/sound.h"
+#include "devices/sound_local.h"
+#include "nav/io_apt_nav.h"
+#include "render/lightning-stars.h"
+#include "scenery/DSFLib.h"
+#include "scenery/IO_OBJ.h"
+#include "scenery/io_locate.h"
 #include "support/png_read.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
@@ -260,6 +274,320 @@ bool wav_is_pcm_22050(const std::string& path, std::string* why) {
   return *why = "no fmt chunk", false;
 }
 
+// [SECTION] Each kind's own reader
+
+// What the program's own reader made of one installed file: whether it took
+// it (and the alert or reason when not), and how much it read where the
+// reader tells (-1 where it does not).
+struct Verdict {
+  bool        ok    = false;
+  long long   count = -1;
+  std::string why;
+};
+
+// The kinds of file a first start reads, each with the reader the program
+// uses on it (or on its bytes, where the program's loader wraps the reader
+// in the state of a running world).
+enum class Kind {
+  PNG,      // texture manager (checked with libpng here, decoded by it in the airliner's run)
+  BMP,      // texture manager's bitmap reader, decode only
+  WAV,      // SOUND_read_wav on the sound stream
+  OBJ,      // build_obs: statements, texture, lists (needs the GL context)
+  DSF,      // DSFReadMem, the tile parser read_DSF_file runs, every pass
+  APT,      // IO_apt_mapped
+  NAV,      // IO_nav_mapped
+  FIX,      // IO_fix_mapped
+  AWY,      // IO_awy_mapped
+  STARS,    // STAR_read_mapped
+  LIBRARY,  // DSF_ReadLibrary
+  ACF,      // IO_acf into a spare slot
+  AFL,      // IO_afl
+  MENUS,    // MACIBM_read_menus
+  TEXTS,    // MACIBM_read_text
+  KEYS,     // init_gen_keys
+  SPEC,     // init_tapes_specs: every tape, drum and per-type file at once
+  OTHER,    // no reader of its own: only checked not empty
+};
+
+const char* const KIND_NAMES[] = {"png", "bmp", "wav", "obj", "dsf", "apt", "nav", "fix", "awy", "stars",
+                                  "library", "acf", "afl", "menus", "texts", "keys", "spec", "other"};
+static_assert(std::size(KIND_NAMES) == (size_t)Kind::OTHER + 1);
+
+std::string lower(std::string s) {
+  for (char& c : s) c = (char)std::tolower((unsigned char)c);
+  return s;
+}
+bool ends_with(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+std::string colon_to_slash(std::string p) {
+  std::replace(p.begin(), p.end(), ':', '/');
+  return p;
+}
+
+Kind kind_of(const std::string& rel_in) {
+  const std::string rel  = lower(rel_in);
+  const std::string name = rel.substr(rel.find_last_of('/') + 1);
+  if (ends_with(rel, ".png")) return Kind::PNG;
+  if (ends_with(rel, ".bmp")) return Kind::BMP;
+  if (ends_with(rel, ".wav")) return Kind::WAV;
+  if (ends_with(rel, ".obj")) return Kind::OBJ;
+  if (ends_with(rel, ".dsf")) return Kind::DSF;
+  if (ends_with(rel, ".acf")) return Kind::ACF;
+  if (ends_with(rel, ".afl")) return Kind::AFL;
+  if (name == "apt.dat") return Kind::APT;
+  if (name == "nav.dat") return Kind::NAV;
+  if (name == "fix.dat") return Kind::FIX;
+  if (name == "awy.dat") return Kind::AWY;
+  if (name == "astro.dat") return Kind::STARS;
+  if (name == "library.txt") return Kind::LIBRARY;
+  if (rel.rfind("resources/menus/", 0) == 0 && ends_with(rel, ".txt")) return Kind::MENUS;
+  if (rel.rfind("resources/text/", 0) == 0 && ends_with(rel, ".txt")) return Kind::TEXTS;
+  if (rel.rfind("instructions/keys/", 0) == 0 && ends_with(rel, ".txt")) return Kind::KEYS;
+  if (rel.rfind("resources/bitmaps/cockpit/", 0) == 0 && ends_with(rel, ".txt")) return Kind::SPEC;
+  return Kind::OTHER;
+}
+
+// The instrument specification files the spec reader reads, lower case,
+// below the app folder.
+const std::set<std::string>& spec_files() {
+  static const std::set<std::string> files = [] {
+    std::set<std::string> s;
+    for (const char* n : tape_file_names) s.insert(lower("resources/bitmaps/" + colon_to_slash(n)));
+    for (const scroll_file& f : scroll_file_names) s.insert(lower("resources/bitmaps/" + colon_to_slash(f.name)));
+    for (const cus_file_type& c : cus_file_types) s.insert(lower("resources/bitmaps/" + colon_to_slash(cus_file_name(c.type))));
+    return s;
+  }();
+  return files;
+}
+
+// Counting callbacks for the tile parser: patches and objects.
+struct DsfCounts {
+  long long patches = 0, objects = 0, vertices = 0;
+};
+DSFCallbacks_t dsf_counting_callbacks() {
+  DSFCallbacks_t cb;
+  cb.NextPass_f            = [](int, void*) { return true; };
+  cb.AcceptTerrainDef_f    = [](const char*, void*) {};
+  cb.AcceptObjectDef_f     = [](const char*, void*) {};
+  cb.AcceptPolygonDef_f    = [](const char*, void*) {};
+  cb.AcceptNetworkDef_f    = [](const char*, void*) {};
+  cb.AcceptProperty_f      = [](const char*, const char*, void*) {};
+  cb.BeginPatch_f          = [](uint32_t, double, double, uint8_t, int, void* r) { ++((DsfCounts*)r)->patches; };
+  cb.BeginPrimitive_f      = [](int, void*) {};
+  cb.AddPatchVertex_f      = [](const double*, void* r) { ++((DsfCounts*)r)->vertices; };
+  cb.EndPrimitive_f        = [](void*) {};
+  cb.EndPatch_f            = [](void*) {};
+  cb.AddObject_f           = [](uint32_t, const double*, double, void* r) { ++((DsfCounts*)r)->objects; };
+  cb.BeginSegment_f        = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
+  cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
+  cb.EndSegment_f          = [](uint32_t, const double*, bool, void*) {};
+  cb.BeginPolygon_f        = [](uint32_t, uint16_t, int, void*) {};
+  cb.BeginPolygonWinding_f = [](void*) {};
+  cb.AddPolygonPoint_f     = [](const double*, void*) {};
+  cb.EndPolygonWinding_f   = [](void*) {};
+  cb.EndPolygon_f          = [](void*) {};
+  return cb;
+}
+
+struct CountingStars : star_sink {
+  int  stars = 0;
+  void open_band(int) override {}
+  void end_band() override {}
+  void star(float, float, float) override { ++stars; }
+};
+
+// Runs one reader: a fatal alert (which the tests' hook throws) or an
+// informing one refuses the file, as does a reason the reader's result gives.
+template <class F>
+Verdict run_reader(F&& read) {
+  Verdict      v;
+  const size_t notices = test_alerts().size();
+  try {
+    v.count = read(&v.why);
+    v.ok    = v.why.empty();
+  } catch (const TestAlert& a) {
+    v.why = "alert \"" + a.rec.l1 + "\" " + a.rec.l2 + " " + a.rec.l3 + " " + a.rec.l4;
+  }
+  for (TolvInStream& s : inf) s.close();
+  if (v.ok && test_alerts().size() > notices) v.ok = false, v.why = "notice \"" + test_alerts().back().l1 + "\"";
+  return v;
+}
+
+// Reads one installed file 'rel' (below the app folder 'dir', which the
+// resource paths and app_path name) with its kind's reader. Readers that
+// fill the program's tables (airports, navaids, menus, texts, keys) run
+// after the program is done with them: they replace what the run left.
+// 'spec' carries the spec reader's one run over all its files.
+Verdict read_by_kind(const std::string& dir, const std::string& rel, std::optional<Verdict>* spec,
+                     const std::string& log) {
+  const std::string p = dir + rel;
+  auto              mapped = [&](auto&& read) {
+    return run_reader([&](std::string* why) -> long long {
+      unsigned char* begin = nullptr;
+      TolvMappedFile file(p.c_str(), &begin);
+      if (!begin) return *why = "not mapped", -1;
+      return read(&file, begin, why);
+    });
+  };
+  switch (kind_of(rel)) {
+    case Kind::PNG:
+    case Kind::OTHER: return Verdict{true, -1, ""};
+    case Kind::BMP:
+      return run_reader([&](std::string* why) -> long long {
+        if (tman.load_texture(0, TEX_LOAD_DECODE, 0, TEX_FORMAT_AUTO, p) != 1) return *why = "not decoded", -1;
+        return (long long)tman.ref_dat[0].tex_dx_vis * (long long)tman.ref_dat[0].tex_dy_vis;
+      });
+    case Kind::WAV:
+      return run_reader([&](std::string* why) -> long long {
+        inf_snd.open(p);
+        wave_fmt_type  fmt{};
+        const uint8_t* pcm   = nullptr;
+        uint32_t       bytes = 0;
+        SOUND_read_wav(p, &fmt, &pcm, &bytes);
+        inf_snd.close();
+        if (fmt.nChannels < 1 || fmt.wBitsPerSample < 8) *why = "no samples";
+        return bytes;
+      });
+    case Kind::OBJ:
+      return run_reader([&](std::string* why) -> long long {
+        std::string colon = rel;
+        std::replace(colon.begin(), colon.end(), '/', ':');
+        if (build_obs(colon, 0, 1) < 0) return *why = "not an object file", -1;
+        long long n = 0;
+        for (const auto& lod : obj_last_read_records) n += (long long)lod.size();
+        return n;
+      });
+    case Kind::DSF:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        const DSFCallbacks_t cb = dsf_counting_callbacks();
+        DsfCounts            n;
+        const int            r = DSFReadMem(begin, f->end(), &cb, nullptr, &n);
+        if (r != 0) *why = "tile parser error " + std::to_string(r);
+        if (n.vertices == 0) *why += " no terrain";
+        return n.patches + n.objects;
+      });
+    case Kind::APT:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        vec_apt.clear();
+        apt_hash.clear();
+        xer.flush();
+        const size_t before = test_read_file(log).size();
+        if (IO_apt_mapped(0, f, begin, p) == 0) *why = "not read";
+        xer.flush();
+        if (test_read_file(log).find("skipped", before) != std::string::npos) *why += " rows skipped";
+        return (long long)vec_apt.size();
+      });
+    case Kind::NAV:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        vec_nav.clear();
+        nav_hash.clear();
+        nav_skips = {};
+        if (IO_nav_mapped(f, begin) != 1) *why = "header refused";
+        if (nav_skips.nav) *why += " " + std::to_string(nav_skips.nav) + " rows skipped";
+        return (long long)vec_nav.size();
+      });
+    case Kind::FIX:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        vec_fix.clear();
+        nav_skips = {};
+        if (IO_fix_mapped(f, begin) != 1) *why = "header refused";
+        if (nav_skips.fix) *why += " " + std::to_string(nav_skips.fix) + " rows skipped";
+        return (long long)vec_fix.size();
+      });
+    case Kind::AWY:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        vec_loa.clear();
+        vec_hia.clear();
+        nav_skips = {};
+        if (IO_awy_mapped(f, begin) != 1) *why = "header refused";
+        if (nav_skips.awy) *why += " " + std::to_string(nav_skips.awy) + " segments skipped";
+        return (long long)(vec_loa.size() + vec_hia.size());
+      });
+    case Kind::STARS:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        CountingStars sink;
+        const int     n = STAR_read_mapped(f, begin, &sink);
+        if (n < 0) *why = "refused";
+        return n;
+      });
+    case Kind::LIBRARY:
+      return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
+        dsf_library.clear();
+        if (!DSF_ReadLibrary(f, begin, 0, p)) *why = "header refused";
+        return (long long)dsf_library.size();
+      });
+    case Kind::ACF:
+      return run_reader([&](std::string* why) -> long long {
+        constexpr int SLOT = 9;  // a slot the runs leave empty
+        TEXT_copy(veh[SLOT].path, p);
+        TEXT_copy(veh[SLOT].name, fs::path(p).filename().string());
+        if (IO_acf(0, SLOT, 0) != 1) *why = "no design read";
+        return -1;
+      });
+    case Kind::AFL:
+      return run_reader([&](std::string* why) -> long long {
+        auto afl = std::make_unique<afl_struct>();
+        const int version = IO_afl(0, afl.get(), 0, 0, p);
+        if (version == 0) *why = "no version read";
+        return -1;
+      });
+    case Kind::MENUS:
+    case Kind::KEYS:
+      return run_reader([&](std::string* why) -> long long {
+        // Both take their folder from a path prefix: the file's own folder.
+        const bool        menus = kind_of(rel) == Kind::MENUS;
+        const std::string folder = p.substr(0, p.find_last_of('/') + 1), name = p.substr(folder.size());
+        std::string&      prefix = menus ? men_path : key_path;
+        const std::string saved = prefix;
+        const int         lang  = mnw.lang;
+        prefix                  = folder;
+        mnw.lang                = -1;
+        long long n             = 0;
+        try {
+          if (menus) {
+            MACIBM_read_menus(name);
+            for (int m = 0; m < MENU_FILE_MENUS && m < (int)menu.size(); ++m) n += (long long)menu[(size_t)m].item.size();
+          } else {
+            if (name != "Tolvik.txt") *why = "not the keys file's name";
+            else init_gen_keys();
+            for (int s = 0; s < KEY_SLOTS; ++s) n += mnw.key[s] != 0;
+          }
+        } catch (...) {
+          prefix = saved, mnw.lang = lang;
+          throw;
+        }
+        prefix = saved, mnw.lang = lang;
+        return n;
+      });
+    case Kind::TEXTS:
+      return run_reader([&](std::string*) -> long long {
+        MACIBM_read_text(p);
+        long long n = 0;
+        for (const std::string& s : stl.text) n += !s.empty();
+        return n;
+      });
+    case Kind::SPEC: {
+      if (!spec_files().count(lower(rel))) return Verdict{false, -1, "not a file the spec reader reads"};
+      // The program reads them all at each load of the user's aircraft:
+      // once here, from the instrument folder (the aircraft's own folder
+      // holds none of them), the verdict shared by every file.
+      if (!spec->has_value()) {
+        const std::string acf = veh[0].path;
+        veh[0].path[0]        = 0;
+        *spec                 = run_reader([](std::string*) -> long long {
+          init_tapes_specs();
+          return -1;
+        });
+        TEXT_copy(veh[0].path, acf);
+      }
+      return **spec;
+    }
+  }
+  return Verdict{false, -1, "no kind"};
+}
+
 // Requests a first start may make for files that need not be there, each
 // with the rule that makes it optional.
 struct Optional {
@@ -311,6 +639,14 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
   std::set<std::string> seen;
   std::ofstream         manifest(std::string(KAVREL_BINARY_DIR) + "/" + manifest_name, std::ios::binary);
   int                   found = 0, missing = 0;
+  // Every file found is read again after the run by its kind's reader,
+  // logging into a folder of its own.
+  TestTempDir              logs;
+  std::optional<Verdict>   spec;
+  std::map<int, int>       by_kind;
+  xer.close();
+  xer.clear();
+  xer.open(logs.file("Error.out"), false);
   for (const std::string& p : recorded) {
     if (p.compare(0, app.path().size(), app.path()) != 0) continue;  // outside the app folder
     const std::string rel = p.substr(app.path().size());
@@ -345,7 +681,6 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
       continue;
     }
     ++found;
-    manifest << "found    " << rel << "\n";
     EXPECT_TRUE(fs::exists(installed + rel)) << "read but not installed by the build: " << rel;
     if (ext == ".png") {
       const PngFacts f = png_facts(p);
@@ -355,11 +690,20 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
       if (pngs) pngs->push_back(rel);
     } else if (ext == ".wav") {
       EXPECT_TRUE(wav_is_pcm_22050(p, &why)) << rel << ": " << why;
-    } else {
-      EXPECT_GT(fs::file_size(p, ec), 0u) << "empty: " << rel;
     }
+    if (kind_of(rel) == Kind::OTHER) EXPECT_GT(fs::file_size(p, ec), 0u) << "empty: " << rel;
+    const Verdict v = read_by_kind(app.path(), rel, &spec, logs.file("Error.out"));
+    manifest << "found    " << rel << "   (" << KIND_NAMES[(int)kind_of(rel)];
+    if (v.count >= 0) manifest << ", its reader read " << v.count;
+    manifest << (v.ok ? "" : ", REFUSED: " + v.why) << ")\n";
+    EXPECT_TRUE(v.ok) << "its reader refuses " << rel << ": " << v.why;
+    if (v.count >= 0) EXPECT_GT(v.count, 0) << "its reader read nothing of " << rel;
+    ++by_kind[(int)kind_of(rel)];
   }
+  xer.close();
+  xer.clear();
   manifest << found << " found, " << missing << " not found\n";
+  for (const auto& [kind, n] : by_kind) manifest << "kind " << KIND_NAMES[kind] << ": " << n << " found\n";
   EXPECT_GT(found, 300) << "the first start reads the kit";
 }
 
@@ -413,6 +757,7 @@ protected:
     EVENT_test_set_before_swap(nullptr);
     sr::s_script = nullptr;
     SYS_test_record_paths(false);
+    SYS_video_shutdown();
   }
   // Runs the program with the script; the paths it resolved.
   std::vector<std::string> run(void (*script)()) {
@@ -420,7 +765,8 @@ protected:
     SYS_test_record_paths(true);
     int instance;
     EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
-    SYS_video_shutdown();
+    // The window and its context stay until TearDown: the object reader
+    // the file check runs builds display lists.
     std::vector<std::string> paths = SYS_test_recorded_paths();
     SYS_test_record_paths(false);
     const std::string log = test_read_file(app_.file("Error.out"));
