@@ -58,6 +58,7 @@
 #include "core/hl_catalogue.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
+#include "texman_test_support.h"
 #include "support/picture_support.h"
 
 namespace first_start_kit_test {
@@ -1059,6 +1060,149 @@ TEST_F(FirstStartKit, TrainerPickedInTheAircraftDialog) {
   EXPECT_EQ(s_seen.bmp_avail0, 1) << "the trainer's own forward panel loaded";
   EXPECT_EQ(s_seen.view_noon, 1500);
   check_recorded(app_, paths, "first_start_dialog_manifest.txt", nullptr);
+}
+
+// [SECTION] The file check itself
+
+// The check's verdicts over a temporary app folder holding copies of
+// installed files: each copy as installed is read, and the same copy
+// damaged is refused. On an offscreen context, as the texture manager's
+// tests set one up (the object reader builds display lists).
+class FirstStartKitFiles : public TexmanGL {
+protected:
+  void SetUp() override {
+    if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    TexmanGL::SetUp();
+    test_alerts().clear();
+    set_resource_paths(dir.path().c_str());
+    scenery_packages = {dir.path() + "Resources/default scenery/Tolvik Library/"};
+    dsf_library.clear();
+    vec_mod.clear();
+    vec_mod_index.clear();
+    obj_reset_statics();
+    ren.FOV         = 60;
+    mnw.x_res_now   = 1024;
+    veh[0].path[0]  = 0;
+    set_unit_factors();
+    xer.close();
+    xer.clear();
+    xer.open(dir.file("Error.out"), false);
+    // The spec reader reads every tape, drum and per-type file at once.
+    for (const std::string& f : spec_files()) copy_installed(f);
+  }
+  void TearDown() override {
+    xer.close();
+    xer.clear();
+    vec_mod.clear();
+    vec_mod_index.clear();
+    scenery_packages.clear();
+    dsf_library.clear();
+    unload_test_textures();
+    TexmanGL::TearDown();
+  }
+  // Copies the installed file (its path below the app folder, any case as
+  // the lower-case spec names give it) into the temporary folder; its path
+  // there, as on disk, or empty when it is not installed.
+  std::string copy_installed(const std::string& rel_any_case) {
+    const std::string app = test_app_folder();
+    std::string       rel = rel_any_case, at = app;
+    // Each part as it lies on disk.
+    rel.clear();
+    for (const auto& part : fs::path(rel_any_case)) {
+      std::string name = part.string();
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(at, ec))
+        if (lower(e.path().filename().string()) == lower(name)) name = e.path().filename().string();
+      rel += (rel.empty() ? "" : "/") + name;
+      at = app + rel + "/";
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(app + rel, ec)) return "";  // a type's file that is not installed
+    fs::create_directories(fs::path(dir.file(rel)).parent_path());
+    fs::copy_file(app + rel, dir.file(rel), fs::copy_options::overwrite_existing);
+    return rel;
+  }
+  Verdict judge(const std::string& rel) {
+    std::optional<Verdict> spec;
+    return read_by_kind(dir.path(), rel, &spec, dir.file("Error.out"));
+  }
+};
+
+// One damage to one file of a kind, at a share of its length: cut there,
+// bytes written over it there, or one value of the first line from there
+// on that starts so (its whitespace-separated value 'token') set to 'value'.
+struct Damage {
+  const char* rel;
+  const char* because;  // what the refusal says
+  double      at;
+  const char* scribble = nullptr;
+  const char* starts   = nullptr;
+  int         token    = 0;
+  const char* value    = nullptr;
+};
+
+std::string damaged(std::string bytes, const Damage& d) {
+  const size_t at = (size_t)((double)bytes.size() * d.at);
+  if (d.scribble) return bytes.replace(at, std::strlen(d.scribble), d.scribble);
+  if (!d.starts) return bytes.substr(0, at);
+  size_t line = at == 0 ? 0 : bytes.find('\n', at - 1) + 1;
+  while (line < bytes.size() && bytes.compare(line, std::strlen(d.starts), d.starts) != 0)
+    line = bytes.find('\n', line) + 1;
+  if (line == 0 || line >= bytes.size()) return "";
+  size_t end = bytes.find_first_of("\r\n", line);
+  std::vector<std::string> tokens;
+  std::string              t;
+  for (size_t i = line; i <= end; ++i)
+    if (i == end || std::isspace((unsigned char)bytes[i])) {
+      if (!t.empty()) tokens.push_back(t), t.clear();
+    } else {
+      t += bytes[i];
+    }
+  if ((int)tokens.size() <= d.token) return "";
+  tokens[(size_t)d.token] = d.value;
+  std::string joined;
+  for (const std::string& k : tokens) joined += (joined.empty() ? "" : " ") + k;
+  return bytes.replace(line, end - line, joined);
+}
+
+TEST_F(FirstStartKitFiles, EachKindsReaderRefusesADamagedCopy) {
+  // Where a reader checks only a file's header (stars, library), the
+  // header is damaged; the rest lose their end or carry a value off the
+  // globe or unreadable in the middle.
+  const Damage cases[] = {
+      {"Resources/sounds/radio chatter/tower_cleared.wav", "Failed to read data chunk", 0.6},
+      {"Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-117.dsf", "tile parser error", 0.6},
+      {"Resources/default scenery/Tolvik Library/airport/landscape/beacon1.obj", "File-scanning error!", 0.6},
+      {"Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat", "with no runways", 0.0, nullptr, "10 ", 1, "95"},
+      {"Resources/Earth nav data/apt.dat", "rows skipped", 0.5, nullptr, "10 ", 1, "95"},
+      {"Resources/Earth nav data/nav.dat", "1 rows skipped", 0.5, nullptr, "", 1, "95"},
+      {"Resources/Earth nav data/fix.dat", "1 rows skipped", 0.5, nullptr, "", 0, "95"},
+      {"Resources/Earth nav data/awy.dat", "1 segments skipped", 0.5, nullptr, "", 1, "95"},
+      {"Resources/Earth nav data/astro.dat", "refused", 0.0, nullptr, "740", 0, "470"},
+      {"Resources/default scenery/Tolvik Library/library.txt", "header refused", 0.0, nullptr, "800", 0, "700"},
+      {"Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf", "no design read", 0.6},
+      {"Airfoils/NACA 2412 Re3.afl", "File-scanning error!", 0.6},
+      {"Resources/menus/french/Tolvik.txt", "Menu item without a label!", 0.5, "\r\nno title here\r\n"},
+      {"Resources/text/french/Tolvik.txt", "File-scanning error!", 0.6},
+      {"Instructions/keys/Tolvik.txt", "File-scanning error!", 0.5},
+      {"Resources/bitmaps/cockpit/standard six/airspeed/ASI_linear.txt", "ASI_linear.txt", 0.3},
+      {"Resources/default scenery/Tolvik Library/terrain/scrub_dry_base.bmp", "not a bitmap", 0.5},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.rel);
+    const std::string rel = copy_installed(d.rel);
+    ASSERT_FALSE(rel.empty()) << "not installed";
+    const Verdict     good = judge(rel);
+    EXPECT_TRUE(good.ok) << good.why;
+    if (good.count >= 0) EXPECT_GT(good.count, 0);
+
+    const std::string bytes = damaged(test_read_file(dir.file(rel)), d);
+    ASSERT_FALSE(bytes.empty()) << "no place for the damage";
+    dir.write(rel, bytes);
+    const Verdict bad = judge(rel);
+    EXPECT_FALSE(bad.ok) << "damaged, read " << bad.count;
+    EXPECT_NE(bad.why.find(d.because), std::string::npos) << bad.why;
+  }
 }
 
 }  // namespace first_start_kit_test
