@@ -6,8 +6,9 @@
 // the cockpit lights failed and working; the trainer in a run of its own,
 // and picked in the aircraft dialog of a running program.
 // Every path the program resolved is recorded: found files must be ones the
-// build installed and decode as their kind says, requests not found must be
-// optional ones. The manifest and the pictures go into the build folder.
+// build installed and, read again after the run by the program's own reader
+// of their kind, be taken whole; requests not found must be optional ones.
+// The manifest and the pictures go into the build folder.
 // ctest: one process per test (each test starts the whole program).
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -645,6 +647,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
   TestTempDir              logs;
   std::optional<Verdict>   spec;
   std::map<int, int>       by_kind;
+  double                   reading_s = 0;  // wall time in the readers, for the manifest
   xer.close();
   xer.clear();
   xer.open(logs.file("Error.out"), false);
@@ -693,7 +696,9 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
       EXPECT_TRUE(wav_is_pcm_22050(p, &why)) << rel << ": " << why;
     }
     if (kind_of(rel) == Kind::OTHER) EXPECT_GT(fs::file_size(p, ec), 0u) << "empty: " << rel;
-    const Verdict v = read_by_kind(app.path(), rel, &spec, logs.file("Error.out"));
+    const auto    t0 = std::chrono::steady_clock::now();
+    const Verdict v  = read_by_kind(app.path(), rel, &spec, logs.file("Error.out"));
+    reading_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     manifest << "found    " << rel << "   (" << KIND_NAMES[(int)kind_of(rel)];
     if (v.count >= 0) manifest << ", its reader read " << v.count;
     manifest << (v.ok ? "" : ", REFUSED: " + v.why) << ")\n";
@@ -703,7 +708,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
   }
   xer.close();
   xer.clear();
-  manifest << found << " found, " << missing << " not found\n";
+  manifest << found << " found, " << missing << " not found; their readers took " << reading_s << " s\n";
   for (const auto& [kind, n] : by_kind) manifest << "kind " << KIND_NAMES[kind] << ": " << n << " found\n";
   EXPECT_GT(found, 300) << "the first start reads the kit";
 }
