@@ -296,7 +296,7 @@ enum class Kind {
   BMP,      // texture manager's bitmap reader, decode only
   WAV,      // SOUND_read_wav on the sound stream
   OBJ,      // build_obs: statements, texture, lists (needs the GL context)
-  DSF,      // DSFReadMem, the tile parser read_DSF_file runs, every pass
+  DSF,      // DSFReadMem, the tile parser under read_DSF_file: one pass of every flag
   APT,      // IO_apt_mapped
   NAV,      // IO_nav_mapped
   FIX,      // IO_fix_mapped
@@ -1096,6 +1096,7 @@ protected:
     for (const std::string& f : spec_files()) copy_installed(f);
   }
   void TearDown() override {
+    if (test_app_folder().empty()) return;  // skipped before the window was made
     xer.close();
     xer.clear();
     vec_mod.clear();
