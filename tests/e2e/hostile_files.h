@@ -139,6 +139,13 @@ inline size_t hostile_count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// True once the process has ended (a zombie not yet waited for, or gone).
+inline bool hostile_exited(pid_t pid) {
+  const std::string stat = test_read_file("/proc/" + std::to_string(pid) + "/stat");
+  const size_t      at   = stat.rfind(") ");
+  return at == std::string::npos || at + 2 >= stat.size() || stat[at + 2] == 'Z' || stat[at + 2] == 'X';
+}
+
 // Runs every row at once, each in its own copy; each that flies gets
 // 'fly_s' seconds after its last start-up step before SIGTERM. A row must
 // have ended within 'end_s' seconds of the signal (of its start, unasked).
@@ -146,39 +153,62 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double fly_s =
   constexpr long long LOG_LIMIT = 1 << 20;
   std::vector<std::unique_ptr<ProgramFolder>> apps;
   std::vector<std::unique_ptr<Program>>       runs;
+  // Every copy made before the first run starts: a run that flies meanwhile
+  // slows the making of the rest.
   for (const HostileRow& row : rows) {
     apps.push_back(std::make_unique<ProgramFolder>());
     ASSERT_TRUE(apps.back()->ok()) << "no app folder at KAVREL_APP_DIR";
     hostile_prepare(*apps.back(), row);
-    runs.push_back(std::make_unique<Program>(*apps.back(), std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}));
-    ASSERT_TRUE(runs.back()->started()) << row.name;
   }
-  // Loading takes longer with every copy loading at once on a busy machine.
-  for (size_t i = 0; i < rows.size(); i++)
-    if (rows[i].sigterm) runs[i]->wait_for_line("Will init flight vars.", 120);
-  usleep((useconds_t)(fly_s * 1e6));
-  // On a busy machine a copy may have flown too few frames by then: each
-  // signalled run gets up to a minute more to record its rows first.
-  const auto fly_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (size_t i = 0; i < rows.size(); i++) {
-    if (!rows[i].sigterm) continue;
-    while (std::chrono::steady_clock::now() < fly_deadline &&
-           data_out_last_recording(test_read_file(apps[i]->file("Data.out"))).rows.size() < rows[i].min_data_rows) {
-      // Reads what it printed meanwhile (a line that never comes), so that it
-      // never blocks on a full pipe.
-      runs[i]->wait_for_line("\x01", 0.2);
-      usleep(50000);
-    }
+    runs.push_back(std::make_unique<Program>(*apps[i], std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}));
+    ASSERT_TRUE(runs.back()->started()) << rows[i].name;
   }
-  for (size_t i = 0; i < rows.size(); i++)
-    if (rows[i].sigterm) runs[i]->signal(SIGTERM);
+  // Each run that is signalled gets 'fly_s' seconds after its own last
+  // start-up step, and up to a minute more on a busy machine to record its
+  // rows, then SIGTERM: a copy that loaded early stops flying while the
+  // others still load (loading takes longer with every copy loading at once).
+  using hostile_clock      = std::chrono::steady_clock;
+  const auto     load_end  = hostile_clock::now() + std::chrono::seconds(120);
+  const auto     since     = [](hostile_clock::time_point t) {
+    return std::chrono::duration<double>(hostile_clock::now() - t).count();
+  };
+  std::vector<hostile_clock::time_point> loaded_at(rows.size()), signalled_at(rows.size());
+  std::vector<char>                      loaded(rows.size(), 0), signalled(rows.size(), 0);
+  for (size_t waiting = (size_t)std::count_if(rows.begin(), rows.end(), [](const HostileRow& r) { return r.sigterm; });
+       waiting > 0;) {
+    for (size_t i = 0; i < rows.size(); i++) {
+      if (!rows[i].sigterm || signalled[i]) continue;
+      if (!loaded[i]) {
+        // Past the loading time, or ended, it is taken as loaded then.
+        if (runs[i]->wait_for_line("Will init flight vars.", 0.01) || hostile_clock::now() > load_end ||
+            hostile_exited(runs[i]->pid()))
+          loaded[i] = 1, loaded_at[i] = hostile_clock::now();
+        continue;
+      }
+      const double flown = since(loaded_at[i]);
+      if (flown >= fly_s &&
+          (flown >= fly_s + 60 ||
+           data_out_last_recording(test_read_file(apps[i]->file("Data.out"))).rows.size() >= rows[i].min_data_rows)) {
+        runs[i]->signal(SIGTERM);
+        signalled[i] = 1, signalled_at[i] = hostile_clock::now();
+        waiting--;
+        continue;
+      }
+      // Reads what it printed meanwhile (a line that never comes), so that
+      // it never blocks on a full pipe.
+      runs[i]->wait_for_line("\x01", 0.01);
+    }
+    usleep(20000);
+  }
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(end_s);
+  const auto unasked_end = hostile_clock::now() + std::chrono::duration<double>(end_s);
   for (size_t i = 0; i < rows.size(); i++) {
     const HostileRow&    row = rows[i];
     const ProgramFolder& app = *apps[i];
     SCOPED_TRACE(row.name);
-    const double left   = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    const double left = row.sigterm ? end_s - since(signalled_at[i])
+                                    : std::chrono::duration<double>(unasked_end - hostile_clock::now()).count();
     const int    status = runs[i]->wait_exit(left > 0 ? left : 0.01);
     if (status == -1) {
       ADD_FAILURE() << "still running " << end_s << " s after " << (row.sigterm ? "SIGTERM" : "its start")

@@ -217,6 +217,16 @@ int scene_at(int frame, bool* last) {
   return FIRST_DESIGNATOR + (frame - plain) / PER_DESIGNATOR;
 }
 
+// Whether the picture of frame 'frame' is read: only those frames draw the
+// world; the frames between run the rest of the program (paused: the sky's
+// light and the weather's colours move with the clock, not with drawing).
+bool airport_shot_at(int frame) {
+  if (frame < FIRST_FRAME) return false;
+  bool last = false;
+  return scene_at(frame - FIRST_FRAME, &last) < SCENE_COUNT && last;
+}
+constexpr int AIRPORT_UNDRAWN = 1 << 20;  // draw_every that draws none until set back to 1
+
 std::vector<std::vector<uint8_t>> s_shots;
 bool                               s_found = false, s_typed = false;
 float                              s_saved_bcn_lat = 0, s_saved_bcn_lon = 0;
@@ -296,6 +306,7 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   EVENT_test_set_before_swap(sr::before_swap);
   TolvP_test_bind_camera_hook(camera_hook);
   sr::s_script = [] {
+    sr::s_draw_every = airport_shot_at(sr::s_frame + 1) ? 1 : AIRPORT_UNDRAWN;
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 3) {
@@ -337,6 +348,7 @@ TEST(AirportPictures, KsbdByDayAtTheSockAndInSnow) {
   SYS_video_shutdown();
   EVENT_test_set_clock(nullptr);
   EVENT_test_set_before_swap(nullptr);
+  EVENT_test_set_draw_every(1);
   TolvP_test_bind_camera_hook(nullptr);
   sr::s_script = nullptr;
   s_cam_on = false;

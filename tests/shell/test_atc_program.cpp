@@ -83,11 +83,13 @@ TEST_F(AtcProgram, ReturnDownElevenReturnGetsTheControllersReply) {
         s_seen.queued_after = SYS_test_speech_queued_sec();
       }
     }
-    // While the reply shows, until just before its time is up, the world is
-    // drawn on every eighth frame: the box is read only at frame 140 and
-    // after its time.
-    scripted_run::s_draw_every =
-        s_frame > 140 && !(s_seen.pick_frame && mnw.real_time > s_seen.timeout + 0.5f) ? 8 : 1;
+    // The world is drawn on the frames whose box is read: frames 100 and
+    // 140, and from just before the reply's time is up; the keys go to the
+    // menu on undrawn frames as on drawn ones.
+    const int next             = s_frame + 1;
+    scripted_run::s_draw_every = next == 100 || next == 140 || (s_seen.pick_frame && mnw.real_time > s_seen.timeout + 0.5f)
+                                     ? 1
+                                     : 1 << 20;
     if (s_seen.pick_frame && s_seen.after < 0 && mnw.real_time > s_seen.timeout + 1.0f) {
       s_seen.after = test_mean_brightness(test_read_frame(1024, 768), 960, 1010, 685, 725);
       close_window();
@@ -142,6 +144,10 @@ double one_colour(const std::vector<uint8_t>& px, int x0, int x1, int y) {
 TEST_F(AtcProgram, MenuAndAwosListPicturesForAPerson) {
   s_shots  = {};
   s_script = [] {
+    // Only the three frames read are drawn (the first second's frames always
+    // are); the keys between go to the menu on undrawn frames as on drawn ones.
+    const int next             = s_frame + 1;
+    scripted_run::s_draw_every = next == 100 || next == 114 || next == 120 ? 1 : 1 << 20;
     if (s_frame == 1) make_sure_of_land();
     if (s_frame == 100) {
       s_shots.before = test_read_frame(1024, 768);

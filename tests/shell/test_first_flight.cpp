@@ -246,13 +246,15 @@ TEST_F(FirstFlight, EveryEighthFrameDrawnRollsTheSameRows) {
 // entry: today, from KSBD, about 0.1 h (the take-off roll adds a little).
 // The cruise is flown at frames of 0.08 s once the climb is established
 // (20 s after lift-off), a fifth of the frames for the same minutes: the
-// longest frame period the flight model takes.
+// longest frame period the flight model takes, and undrawn: the cruise
+// reads no screen and passes over no object.
 int    s_airborne_frame = 0;    // first frame off the ground, 0 before
 double s_airborne_s     = 0.0;  // the clock's seconds at that frame
 double airborne_seconds() { return s_airborne_frame ? sr::seconds() - s_airborne_s : 0.0; }
 void   note_lift_off_and_cruise_step() {
   if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = sr::s_frame, s_airborne_s = sr::seconds();
   sr::s_step = airborne_seconds() > 20.0 ? 0.08 : 1.0 / 60.0;
+  if (airborne_seconds() > 20.0) sr::s_draw_every = 1 << 20;
 }
 TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   write_prefs(app_, true);

@@ -72,6 +72,7 @@ protected:
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app_.path(), test_res_prefs(kW, kH, 0, 1)));
     sr::s_clock  = 1000.0;
+    sr::s_step   = 1.0 / 60.0;
     sr::s_frame  = 0;
     sr::s_script = nullptr;
     s_seen   = Seen{};
@@ -185,6 +186,13 @@ struct Shots {
 Shots s_shots;
 std::vector<uint8_t> s_plain;
 
+// The black-out and the red-out follow their targets by the flight model's
+// period a frame: at its longest period, 0.08 s, 62 frames go 99.4 % of the
+// way (250 frames of 1/60 s went 98.5 %).
+constexpr float kFadePeriodSec = 0.08f;
+constexpr int   kFadeFrames    = 62;
+constexpr int   kBlackoutShot  = 118 + kFadeFrames, kRedoutShot = kBlackoutShot + kFadeFrames;
+
 TEST_F(OverlayProgram, PicturesOfThePanels) {
   s_shots = Shots{};
   sr::s_script = [] {
@@ -270,7 +278,7 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
         mnw.paused = 1;
         break;
       }
-      case 368: {
+      case kBlackoutShot: {
         std::vector<uint8_t> px = test_read_frame(kW, kH);
         test_write_build_png("program_blackout.png", kW, kH, px);
         size_t dark = 0;
@@ -278,7 +286,7 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
         s_shots.dark_share = (double)dark / (double)(px.size() / 4);
         break;
       }
-      case 618: {
+      case kRedoutShot: {
         std::vector<uint8_t> px = test_read_frame(kW, kH);
         test_write_build_png("program_redout.png", kW, kH, px);
         size_t red = 0;
@@ -290,10 +298,15 @@ TEST_F(OverlayProgram, PicturesOfThePanels) {
       }
       default: break;
     }
-    // 250 frames at 12 g, then 250 at -5 g (0.02 s each: 99.4 % of the way).
-    if (sr::s_frame > 118 && sr::s_frame < 368) flt[0].g_nrml = 12.0f;
-    if (sr::s_frame >= 368 && sr::s_frame < 618) flt[0].g_nrml = -5.0f;
-    if (sr::s_frame > 700) close_window();
+    // kFadeFrames frames at 12 g, then as many at -5 g, each as long as the
+    // flight model's period (the clock's step and the period set each frame).
+    if (sr::s_frame >= 118 && sr::s_frame < kRedoutShot) {
+      sr::s_step = kFadePeriodSec;
+      mnw.prd_FM = kFadePeriodSec;
+    }
+    if (sr::s_frame > 118 && sr::s_frame < kBlackoutShot) flt[0].g_nrml = 12.0f;
+    if (sr::s_frame >= kBlackoutShot && sr::s_frame < kRedoutShot) flt[0].g_nrml = -5.0f;
+    if (sr::s_frame > 300) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);

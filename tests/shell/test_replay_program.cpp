@@ -222,6 +222,9 @@ TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
   s_t_in = -1.0f, s_mode_in = s_mode_out = s_mode_played = -1;
   sr::s_script = [] {
     const flt_struct& f = flt[0];
+    // Keys only, no screen read: the world is drawn in the first second's
+    // frames alone.
+    sr::s_draw_every = 1 << 20;
     if (sr::s_frame == 1) make_sure_of_land();
     take_off_on_the_keys();
     if (sr::s_frame == FLY_UNTIL) {

@@ -116,6 +116,10 @@ TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
   static const int slots[2] = {86, 85};
   static const char* names[2] = {"orbit", "chase_ils"};
   sr::s_script = [] {
+    // Only each view's last two frames draw the world (the ones read); the
+    // frames between move the camera to rest as drawn ones do.
+    const int next   = sr::s_frame + 1 - FIRST_FRAME;
+    sr::s_draw_every = next >= 0 && next < 2 * PER_VIEW && next % PER_VIEW >= PER_VIEW - 2 ? 1 : 1 << 20;
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame < FIRST_FRAME) return;
@@ -165,6 +169,7 @@ TEST(ScenePictures, OrbitAndChaseWithTheApproachBoxes) {
   SYS_video_shutdown();
   EVENT_test_set_clock(nullptr);
   EVENT_test_set_before_swap(nullptr);
+  EVENT_test_set_draw_every(1);
   sr::s_script = nullptr;
 
   ASSERT_EQ(s_shots.size(), 2u);

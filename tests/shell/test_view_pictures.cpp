@@ -106,6 +106,11 @@ constexpr int FIRST_COMPARED = 4;
 
 size_t                s_view = 0;  // the view now shown, an index into VIEWS
 camera_at_rest::Watch s_camera;
+// Only the frames of the pictures draw the world: once the camera has come
+// to rest (or at its PER_VIEW - 1-th frame) the next frame is drawn, and
+// its picture taken, the camera as it came to rest. The frames between move
+// the camera as drawn ones do.
+bool s_drawn_now = false;  // the world was drawn in this frame
 
 TEST(ViewPictures, EachViewFromKsbdsRunway) {
   AppFolder app;
@@ -119,7 +124,11 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
   SYS_test_reset_input();
   EVENT_test_set_clock(sr::clock);
   EVENT_test_set_before_swap(sr::before_swap);
+  s_drawn_now  = false;
   sr::s_script = [] {
+    const bool drawn = s_drawn_now || sr::s_frame < sr::kDrawnFirstFrames;
+    s_drawn_now      = false;
+    sr::s_draw_every = 1 << 20;
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame < FIRST_FRAME) return;
@@ -143,7 +152,13 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
       in.y    = H - (int)std::lround((veh[0].HUD_ctr_y[0] - zoom.scroll_pix()) * mnw.xy_scale_coc);
       SYS_inject_input(in);
     }
-    if (s_camera.at_rest(FIRST_COMPARED) || s_camera.frames() == PER_VIEW) {
+    const bool rest = s_camera.at_rest(FIRST_COMPARED) || s_camera.frames() >= PER_VIEW - 1;
+    if (rest && !drawn) {
+      sr::s_draw_every = 1;
+      s_drawn_now      = true;
+      return;
+    }
+    if (rest) {
       Seen& s   = s_seen.back();
       s.view    = ren.view_type_act;
       s.eye[0]  = ren.view_xyz[0], s.eye[1] = ren.view_xyz[1], s.eye[2] = ren.view_xyz[2];
@@ -164,6 +179,7 @@ TEST(ViewPictures, EachViewFromKsbdsRunway) {
   SYS_video_shutdown();
   EVENT_test_set_clock(nullptr);
   EVENT_test_set_before_swap(nullptr);
+  EVENT_test_set_draw_every(1);
   sr::s_script = nullptr;
 
   ASSERT_EQ(s_seen.size(), sizeof VIEWS / sizeof VIEWS[0]);
