@@ -2,7 +2,8 @@
 // the panel tool drew them from the layout table: size, gamma, the clear
 // windshield above a glareshield that leaves the horizon in view, the body
 // and its fields, the lit image's geometry against the day one; the tool's
-// refusal of a layout whose placed type lacks its base image; and the
+// refusal of a layout whose placed type lacks its base image or a day layer
+// its drawer reads; and the
 // contact sheets a person looks at: (a) each panel, day and lit, with the
 // base images composed at their slots, every slot's box labelled with slot
 // and type, and the HUD centre's row; (b) each placed type's base image and
@@ -22,6 +23,8 @@
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "panel/p_layers.h"
+#include "panel/p_tapes.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
 
@@ -212,30 +215,53 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
   EXPECT_LT(day.at_up(fx, fy)[0] + 20, day.at_up(30, 35)[0]) << "field at " << fx << "," << fy;
 }
 
-// A layout whose switched-on row places a type without its base image ends
-// the tool with a message naming the aircraft, the slot and the file.
-TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImage) {
+// A layout whose switched-on row places a type without its base image, or
+// without a day layer its drawer reads (the program's list of them), ends
+// the tool with a message naming the aircraft, the slot and the file, and
+// nothing drawn.
+TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImageOrADayLayer) {
   // The tool beside the app folder it drew (the plain build's, which every build's tests read).
   const std::string tool = (fs::path(app()).parent_path().parent_path() / "gen_own_panels").string();
   ASSERT_TRUE(fs::exists(tool));
-  TestTempDir tmp;
-  fs::create_directories(tmp.path() + "tools/aircraft");
-  for (const char* f : {"trainer.acfd", "airliner.acfd"})
-    fs::copy_file(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f, tmp.path() + "tools/aircraft/" + f);
-  // One row on, one slot: the trainer's slot 3 with the battery switch's type.
-  tmp.write("tools/aircraft/panel_layout.txt",
-            "row panel_controls on x\ntrainer 3 68 100.0 300.0 0.500 panel_controls\n");
-  fs::create_directories(tmp.path() + "app/Resources/bitmaps");
-  const std::string err = tmp.file("err.txt");
-  const std::string cmd = "'" + tool + "' '" + tmp.path() + "tools' '" + tmp.path() + "app' 2>'" + err + "'";
-  const int         rc  = std::system(cmd.c_str());
-  EXPECT_NE(rc, 0);
-  std::string expect = ins_path[68];
-  std::replace(expect.begin(), expect.end(), ':', '/');
-  const std::string msg = test_read_file(err);
-  EXPECT_NE(msg.find("trainer slot 3"), std::string::npos) << msg;
-  EXPECT_NE(msg.find(expect), std::string::npos) << msg;
-  EXPECT_FALSE(fs::exists(tmp.path() + "app/Aircraft")) << "nothing drawn";
+  // The trainer's slot 3 with the battery switch's type, whose drawer reads layer 0.
+  constexpr int TYPE = 68;
+  ASSERT_EQ(panel_day_layers(TYPE), 1u);
+  auto on_disk = [](std::string p) {
+    std::replace(p.begin(), p.end(), ':', '/');
+    return p;
+  };
+  const struct {
+    bool        base;     // the base image (and the per-type file, if any) copied in
+    std::string missing;  // the file the message names
+  } cases[] = {{false, on_disk(ins_path[TYPE])}, {true, on_disk(panel_day_layer_path(TYPE, 0))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TestTempDir tmp;
+    fs::create_directories(tmp.path() + "tools/aircraft");
+    for (const char* f : {"trainer.acfd", "airliner.acfd"})
+      fs::copy_file(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f, tmp.path() + "tools/aircraft/" + f);
+    tmp.write("tools/aircraft/panel_layout.txt",
+              "row panel_controls on x\ntrainer 3 68 100.0 300.0 0.500 panel_controls\n");
+    const std::string bitmaps = tmp.path() + "app/Resources/bitmaps/";
+    fs::create_directories(bitmaps);
+    if (c.base) {
+      std::vector<std::string> files = {on_disk(ins_path[TYPE])};
+      for (const cus_file_type& f : cus_file_types)
+        if (f.type == TYPE) files.push_back(on_disk(cus_file_name(TYPE)));
+      for (const std::string& f : files) {
+        fs::create_directories(fs::path(bitmaps + f).parent_path());
+        fs::copy_file(app() + "Resources/bitmaps/" + f, bitmaps + f);
+      }
+    }
+    const std::string err = tmp.file("err.txt");
+    const std::string cmd = "'" + tool + "' '" + tmp.path() + "tools' '" + tmp.path() + "app' 2>'" + err + "'";
+    const int         rc  = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    const std::string msg = test_read_file(err);
+    EXPECT_NE(msg.find("trainer slot 3"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(c.missing), std::string::npos) << msg;
+    EXPECT_FALSE(fs::exists(tmp.path() + "app/Aircraft")) << "nothing drawn";
+  }
 }
 
 // Sheet (a): per aircraft the day panel with its base images composed at
