@@ -3,11 +3,10 @@
 // windshield above a glareshield that leaves the horizon in view, the body
 // and its fields, the lit image's geometry against the day one; the tool's
 // refusal of a layout whose placed type lacks its base image or a day layer
-// its drawer reads; and the
-// contact sheets a person looks at: (a) each panel, day and lit, with the
-// base images composed at their slots, every slot's box labelled with slot
-// and type, and the HUD centre's row; (b) each placed type's base image and
-// its layers, day and lit.
+// its drawer reads; and contact sheet (a) for a person to look at: each
+// panel, day and lit, with the base images composed at their slots, every
+// slot's box labelled with slot and type, and the HUD centre's row (sheet
+// (b) is the panel tests', tests/panel/test_panel_layers.cpp).
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -268,11 +267,11 @@ TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImageOrADayLayer) {
 // their slots (as the load composes them), the lit panel beside it, each
 // over a sky-blue ground where the alpha is 0; yellow boxes of every placed
 // slot (base size x scale) labelled "slot type", the HUD centre's row cyan.
-// Sheet (b): each placed type's base image and its four day and lit layers.
+// Sheet (b), each placed type's art cut as its drawers cut it, is drawn by
+// the panel's tests (they record the cuts while drawing).
 TEST_F(OwnPanels, ContactSheets) {
   const int label_h = 12;
   Canvas    a_sheet(2 * PANEL_W + 8, 2 * (PANEL_H + label_h), 40);
-  std::map<int, bool> types;
   for (size_t i = 0; i < aircraft.size(); ++i) {
     const Aircraft& a  = aircraft[i];
     const int       y0 = (int)i * (PANEL_H + label_h) + label_h;
@@ -285,7 +284,6 @@ TEST_F(OwnPanels, ContactSheets) {
       if (!lit)
         for (const Slot& s : layout.slots) {
           if (s.acf != a.name || !layout.on[s.row] || s.type < 0) continue;
-          types[s.type] = true;
           const Rgba b = read_png(base_of(s.type));
           if (b.w == 0) continue;
           const float bw = b.w * s.scale, bh = b.h * s.scale;
@@ -322,43 +320,6 @@ TEST_F(OwnPanels, ContactSheets) {
     }
   }
   EXPECT_TRUE(a_sheet.write("own_panels_sheet_a.png"));
-
-  // Sheet (b): one line per type: name, base, "-1".."-4", "_LIT-1".."_LIT-4".
-  std::vector<std::pair<int, std::vector<std::pair<std::string, Rgba>>>> rows;
-  int                                                                   sheet_w = 400, sheet_h = 8;
-  for (const auto& [type, _] : types) {
-    const std::string stem = base_of(type).substr(0, base_of(type).size() - 4);
-    std::vector<std::pair<std::string, Rgba>> imgs = {{"base", read_png(stem + ".png")}};
-    for (int n = 1; n <= 4; ++n) imgs.push_back({"-" + std::to_string(n), read_png(stem + "-" + std::to_string(n) + ".png")});
-    for (int n = 1; n <= 4; ++n)
-      imgs.push_back({"_LIT-" + std::to_string(n), read_png(stem + "_LIT-" + std::to_string(n) + ".png")});
-    int w = 160, h = 12;
-    for (const auto& im : imgs)
-      if (im.second.w) w += std::max(im.second.w, 40) + 8, h = std::max(h, im.second.h + 12);
-    sheet_w = std::max(sheet_w, w), sheet_h += h + 4;
-    rows.push_back({type, imgs});
-  }
-  Canvas b_sheet(std::min(sheet_w, 4096), sheet_h, 64);
-  int    y = 4;
-  for (const auto& [type, imgs] : rows) {
-    b_sheet.text(4, y + 2, std::to_string(type) + " " + type_name(type).substr(0, 22));
-    int x = 160, h = 12;
-    for (const auto& [label, im] : imgs) {
-      if (!im.w) continue;
-      b_sheet.text(x, y, label);
-      for (int r = 0; r < im.h; ++r)
-        for (int c = 0; c < im.w; ++c) {
-          const uint8_t* p  = &im.px[((size_t)r * im.w + c) * 4];
-          const int      bg = ((r / 4 + c / 4) & 1) ? 150 : 100;  // a checker shows the alpha
-          b_sheet.set(x + c, y + 9 + r, (p[0] * p[3] + bg * (255 - p[3])) / 255, (p[1] * p[3] + bg * (255 - p[3])) / 255,
-                      (p[2] * p[3] + bg * (255 - p[3])) / 255);
-        }
-      x += std::max(im.w, 40) + 8;
-      h = std::max(h, im.h + 12);
-    }
-    y += h + 4;
-  }
-  EXPECT_TRUE(b_sheet.write("own_panels_sheet_b.png"));
 }
 
 }  // namespace own_panels_test
