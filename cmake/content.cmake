@@ -169,7 +169,7 @@ add_dependencies(app_content panel_content)
 # "<file>_panel_LIT.png" beside each aircraft file), drawn by
 # tools/gen_own_panels from the layout table; it reads the base images the
 # panel content wrote and fails the build naming a placed type that lacks its
-# base image or its per-type file.
+# base image, a day layer its drawer reads or its per-type file.
 add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
 target_include_directories(gen_own_panels PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)

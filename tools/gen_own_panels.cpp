@@ -8,7 +8,8 @@
 // cockpit's mask.
 // Runs: at build time, from cmake/content.cmake, after the aircraft and the
 // panel content are written. Also checks, before drawing, that every type of
-// a switched-on layout row has its base image and its per-type file.
+// a switched-on layout row has its base image, the day layers its drawer
+// reads (panel/p_layers.h) and its per-type file.
 // Reads: tools/aircraft/panel_layout.txt, tools/aircraft/*.acfd, the base
 // images under <app>/Resources/bitmaps/cockpit/. Writes: <app>/Aircraft/...
 // Deterministic: the same bytes at every build.
@@ -35,6 +36,7 @@
 #include "core/hl_catalogue.h"
 #include "hash_mix.h"
 #include "interface_font.h"
+#include "panel/p_layers.h"
 #include "panel/p_tapes.h"
 #include "png_out.h"
 
@@ -138,7 +140,8 @@ static bool png_size(const std::string& path, int* w, int* h) {
   return true;
 }
 
-// Reads each placed slot's base size; ends the build naming the first gap.
+// Reads each placed slot's base size; ends the build naming the first gap:
+// the base image, a per-type file or a day layer the type's drawer reads.
 static void check_placed(const std::string& bitmaps, const std::string& acf) {
   std::set<int> per_type;
   for (const cus_file_type& c : cus_file_types) per_type.insert(c.type);
@@ -151,6 +154,12 @@ static void check_placed(const std::string& bitmaps, const std::string& acf) {
     if (!png_size(base, &s.w, &s.h)) die(where + ": its base image is missing: " + base);
     if (per_type.count(s.type) && !fs::exists(on_disk(bitmaps, cus_file_name(s.type))))
       die(where + ": its per-type file is missing: " + on_disk(bitmaps, cus_file_name(s.type)));
+    // The day layers its drawer reads, by the program's own list of them.
+    for (int layer = 0; layer < 4; ++layer) {
+      if (!(panel_day_layers(s.type) >> layer & 1)) continue;
+      const std::string file = on_disk(bitmaps, panel_day_layer_path(s.type, layer));
+      if (!fs::exists(file)) die(where + ": its day layer " + std::to_string(layer) + " is missing: " + file);
+    }
   }
 }
 

@@ -243,7 +243,7 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
   const float sc = tex_dx_tot[3] > 0.0f ? tex_dx_vis[3] / NUM_DIM / tex_dx_tot[3] : 0.0f;
   const float tr = tex_dy_tot[3] > 0.0f ? tex_dy_vis[3] / rows / tex_dy_tot[3] : 0.0f;
   OGL_setstate(1, 1, 3, 5, 9, 11);
-  tman.bind_ref(ins_over_3_start + ins_index, 0, 0);
+  tman.bind_ref(ins_ref(3), 0, 0);
   OGL_setcolorINDEX(44, 1.0f);
   OGL_setcolorINDEX(lit ? 43 : 0, 1.0f);
   if (!(p.minor > 0.0f) || !std::isfinite(p.first) || !std::isfinite(p.v_end)) return;

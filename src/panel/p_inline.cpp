@@ -34,9 +34,16 @@ static void begin_layer(int layer, int colour) {
   OGL_setcolorINDEX(colour, 1.0f);
 }
 
+static void (*s_strip_note)(int, PanelStripKind, int, float) = nullptr;
+void PANEL_test_strip_bind(void (*note)(int, PanelStripKind, int, float)) { s_strip_note = note; }
+void panel_strip_noted(int layer, PanelStripKind kind, int across, float rows) {
+  if (s_strip_note) s_strip_note(layer, kind, across, rows);
+}
+
 // One frame of a layer centred on instrument point (x, y), as
 // plot_ins_overlay and layer_bool place it.
 static void layer_quad(float x, float y, float angle, int frame, float frames, int rotate, int layer) {
+  if (s_strip_note) s_strip_note(layer, PANEL_STRIP_FRAMES, (int)frames, 1.0f);
   const float s = ins_size;
   float       X = x * s + mnw.win_x, Y = y * s + mnw.win_y;
   float       w = tex_dx_vis[layer] * s / frames, h = tex_dy_vis[layer] * s;
@@ -176,6 +183,7 @@ void NUM_plot_dig_INLOOP(float x, float y, int cell, int row, int layer, float r
                    veh[0].name, "", ALERT_FATAL, "p_inline", 512);
     return;
   }
+  if (s_strip_note) s_strip_note(layer, PANEL_STRIP_DIGITS, NUM_DIM, rows);
   const float s  = ins_size;
   const float y0 = y - 6.0f * s;
   const float cw = tex_dx_vis[layer] / NUM_DIM * s, rh = tex_dy_vis[layer] / rows * s;
@@ -203,6 +211,7 @@ int TEXT_glyph_cell(char c) {
 
 void TEXT_plot_string(float x, float y, std::string_view text, float row, float rows) {
   const int   L = ins_type == 230 ? 2 : 3;  // the shuttle's primary display keeps its glyphs in layer 2
+  if (s_strip_note) s_strip_note(L, PANEL_STRIP_GLYPHS, TXT_DIM, rows);
   const float s = ins_size;
   float       X = std::round(x * s + mnw.win_x);
   const float Y = std::round(y * s + mnw.win_y);

@@ -66,6 +66,15 @@ struct PanelOverlayCall {
   int   lit, rotate, layer;
 };
 void PANEL_test_overlay_bind(void (*note)(const PanelOverlayCall& call));
+// Tests only: while bound, every frame of a strip (plot_ins_overlay and
+// layer_bool), digit cell, glyph string and drum group drawn reports the
+// layer, how its image is cut: 'across' cells side by side (the strip's
+// frames, NUM_DIM digits, TXT_DIM glyphs, 1 for a drum) by 'rows' rows (a
+// drum's 14 glyph cells), and which kind it is. panel_strip_noted passes
+// one cut on to the bound recorder.
+enum PanelStripKind { PANEL_STRIP_FRAMES, PANEL_STRIP_DIGITS, PANEL_STRIP_GLYPHS, PANEL_STRIP_DRUM };
+void PANEL_test_strip_bind(void (*note)(int layer, PanelStripKind kind, int across, float rows));
+void panel_strip_noted(int layer, PanelStripKind kind, int across, float rows);
 
 // ---------------------------------------------------------------------------
 // Hit tests: none answers while is_3dc is set or a menu is open; edges

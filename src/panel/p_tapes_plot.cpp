@@ -184,6 +184,7 @@ void plot_solid_0_10_vert(float x, float y, float value, int count, int frame, i
   const float Y     = std::round(screen_y(y));
   const int   hl    = ins_type == 243 || ins_type == 235 ? 1 : 2;
   const float h     = rounded(tex_dy_vis[hl] / 2.0f) - 1.0f;
+  panel_strip_noted(layer, PANEL_STRIP_DRUM, 1, 14.0f);
   begin_tape_layer(layer, lit ? 43 : 0);
   glBegin(GL_QUADS);
   for (int i = 0; i < count; ++i) {

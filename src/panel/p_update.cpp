@@ -454,8 +454,10 @@ static void set_slot_context(int slot, int type) {
     if (flt[0].fail_stat[FAIL_ID_PANEL_SLOT0 + slot] == FAIL_STAT_FAILED) ins_esys = ins_avio = ins_ac = 0;
   }
 
+  // The sizes of all four layers, whichever the drawer binds (its own
+  // ins_ref calls name those).
   for (int L = 0; L < 4; ++L) {
-    const int  ref  = ins_ref(L);
+    const int  ref  = *starts[L] + slot;
     const bool made = tex_made(ref);
     tex_dx_vis[L]   = made ? tman.tex_dx_vis(ref) : 0.0f;
     tex_dy_vis[L]   = made ? tman.tex_dy_vis(ref) : 0.0f;

@@ -238,7 +238,10 @@ void SIM_test_reset_ai_times() { time_hdg_change = time_alt_change = 0.0f; }
 int esys_working(int bus) { return supply(bus) > 0.1 ? 1 : 0; }
 int avio_working(int bus) { return stg.avionics && supply(bus) > 0.1 ? 1 : 0; }
 int ac_working(int bus) { return tot_volt_avail(bus) > 0.1f && inverter_ok() ? 1 : 0; }
+static void (*s_ins_ref_note)(int layer) = nullptr;
+void SIM_test_ins_ref_note(void (*note)(int layer)) { s_ins_ref_note = note; }
 int ins_ref(int layer) {
+  if (s_ins_ref_note) s_ins_ref_note(layer);
   switch (layer) {
     case 0: return ins_over_0_start + ins_index;
     case 1: return ins_over_1_start + ins_index;

@@ -2,11 +2,11 @@
 // the panel tool drew them from the layout table: size, gamma, the clear
 // windshield above a glareshield that leaves the horizon in view, the body
 // and its fields, the lit image's geometry against the day one; the tool's
-// refusal of a layout whose placed type lacks its base image; and the
-// contact sheets a person looks at: (a) each panel, day and lit, with the
-// base images composed at their slots, every slot's box labelled with slot
-// and type, and the HUD centre's row; (b) each placed type's base image and
-// its layers, day and lit.
+// refusal of a layout whose placed type lacks its base image or a day layer
+// its drawer reads; and contact sheet (a) for a person to look at: each
+// panel, day and lit, with the base images composed at their slots, every
+// slot's box labelled with slot and type, and the HUD centre's row (sheet
+// (b) is the panel tests', tests/panel/test_panel_layers.cpp).
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "panel/p_layers.h"
+#include "panel/p_tapes.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
 
@@ -212,41 +214,64 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
   EXPECT_LT(day.at_up(fx, fy)[0] + 20, day.at_up(30, 35)[0]) << "field at " << fx << "," << fy;
 }
 
-// A layout whose switched-on row places a type without its base image ends
-// the tool with a message naming the aircraft, the slot and the file.
-TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImage) {
+// A layout whose switched-on row places a type without its base image, or
+// without a day layer its drawer reads (the program's list of them), ends
+// the tool with a message naming the aircraft, the slot and the file, and
+// nothing drawn.
+TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImageOrADayLayer) {
   // The tool beside the app folder it drew (the plain build's, which every build's tests read).
   const std::string tool = (fs::path(app()).parent_path().parent_path() / "gen_own_panels").string();
   ASSERT_TRUE(fs::exists(tool));
-  TestTempDir tmp;
-  fs::create_directories(tmp.path() + "tools/aircraft");
-  for (const char* f : {"trainer.acfd", "airliner.acfd"})
-    fs::copy_file(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f, tmp.path() + "tools/aircraft/" + f);
-  // One row on, one slot: the trainer's slot 3 with the battery switch's type.
-  tmp.write("tools/aircraft/panel_layout.txt",
-            "row panel_controls on x\ntrainer 3 68 100.0 300.0 0.500 panel_controls\n");
-  fs::create_directories(tmp.path() + "app/Resources/bitmaps");
-  const std::string err = tmp.file("err.txt");
-  const std::string cmd = "'" + tool + "' '" + tmp.path() + "tools' '" + tmp.path() + "app' 2>'" + err + "'";
-  const int         rc  = std::system(cmd.c_str());
-  EXPECT_NE(rc, 0);
-  std::string expect = ins_path[68];
-  std::replace(expect.begin(), expect.end(), ':', '/');
-  const std::string msg = test_read_file(err);
-  EXPECT_NE(msg.find("trainer slot 3"), std::string::npos) << msg;
-  EXPECT_NE(msg.find(expect), std::string::npos) << msg;
-  EXPECT_FALSE(fs::exists(tmp.path() + "app/Aircraft")) << "nothing drawn";
+  // The trainer's slot 3 with the battery switch's type, whose drawer reads layer 0.
+  constexpr int TYPE = 68;
+  ASSERT_EQ(panel_day_layers(TYPE), 1u);
+  auto on_disk = [](std::string p) {
+    std::replace(p.begin(), p.end(), ':', '/');
+    return p;
+  };
+  const struct {
+    bool        base;     // the base image (and the per-type file, if any) copied in
+    std::string missing;  // the file the message names
+  } cases[] = {{false, on_disk(ins_path[TYPE])}, {true, on_disk(panel_day_layer_path(TYPE, 0))}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TestTempDir tmp;
+    fs::create_directories(tmp.path() + "tools/aircraft");
+    for (const char* f : {"trainer.acfd", "airliner.acfd"})
+      fs::copy_file(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f, tmp.path() + "tools/aircraft/" + f);
+    tmp.write("tools/aircraft/panel_layout.txt",
+              "row panel_controls on x\ntrainer 3 68 100.0 300.0 0.500 panel_controls\n");
+    const std::string bitmaps = tmp.path() + "app/Resources/bitmaps/";
+    fs::create_directories(bitmaps);
+    if (c.base) {
+      std::vector<std::string> files = {on_disk(ins_path[TYPE])};
+      for (const cus_file_type& f : cus_file_types)
+        if (f.type == TYPE) files.push_back(on_disk(cus_file_name(TYPE)));
+      for (const std::string& f : files) {
+        fs::create_directories(fs::path(bitmaps + f).parent_path());
+        fs::copy_file(app() + "Resources/bitmaps/" + f, bitmaps + f);
+      }
+    }
+    const std::string err = tmp.file("err.txt");
+    const std::string cmd = "'" + tool + "' '" + tmp.path() + "tools' '" + tmp.path() + "app' 2>'" + err + "'";
+    const int         rc  = std::system(cmd.c_str());
+    EXPECT_NE(rc, 0);
+    const std::string msg = test_read_file(err);
+    EXPECT_NE(msg.find("trainer slot 3"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(c.missing), std::string::npos) << msg;
+    EXPECT_FALSE(fs::exists(tmp.path() + "app/Aircraft")) << "nothing drawn";
+  }
 }
 
 // Sheet (a): per aircraft the day panel with its base images composed at
 // their slots (as the load composes them), the lit panel beside it, each
 // over a sky-blue ground where the alpha is 0; yellow boxes of every placed
 // slot (base size x scale) labelled "slot type", the HUD centre's row cyan.
-// Sheet (b): each placed type's base image and its four day and lit layers.
+// Sheet (b), each placed type's art cut as its drawers cut it, is drawn by
+// the panel's tests (they record the cuts while drawing).
 TEST_F(OwnPanels, ContactSheets) {
   const int label_h = 12;
   Canvas    a_sheet(2 * PANEL_W + 8, 2 * (PANEL_H + label_h), 40);
-  std::map<int, bool> types;
   for (size_t i = 0; i < aircraft.size(); ++i) {
     const Aircraft& a  = aircraft[i];
     const int       y0 = (int)i * (PANEL_H + label_h) + label_h;
@@ -259,7 +284,6 @@ TEST_F(OwnPanels, ContactSheets) {
       if (!lit)
         for (const Slot& s : layout.slots) {
           if (s.acf != a.name || !layout.on[s.row] || s.type < 0) continue;
-          types[s.type] = true;
           const Rgba b = read_png(base_of(s.type));
           if (b.w == 0) continue;
           const float bw = b.w * s.scale, bh = b.h * s.scale;
@@ -296,43 +320,6 @@ TEST_F(OwnPanels, ContactSheets) {
     }
   }
   EXPECT_TRUE(a_sheet.write("own_panels_sheet_a.png"));
-
-  // Sheet (b): one line per type: name, base, "-1".."-4", "_LIT-1".."_LIT-4".
-  std::vector<std::pair<int, std::vector<std::pair<std::string, Rgba>>>> rows;
-  int                                                                   sheet_w = 400, sheet_h = 8;
-  for (const auto& [type, _] : types) {
-    const std::string stem = base_of(type).substr(0, base_of(type).size() - 4);
-    std::vector<std::pair<std::string, Rgba>> imgs = {{"base", read_png(stem + ".png")}};
-    for (int n = 1; n <= 4; ++n) imgs.push_back({"-" + std::to_string(n), read_png(stem + "-" + std::to_string(n) + ".png")});
-    for (int n = 1; n <= 4; ++n)
-      imgs.push_back({"_LIT-" + std::to_string(n), read_png(stem + "_LIT-" + std::to_string(n) + ".png")});
-    int w = 160, h = 12;
-    for (const auto& im : imgs)
-      if (im.second.w) w += std::max(im.second.w, 40) + 8, h = std::max(h, im.second.h + 12);
-    sheet_w = std::max(sheet_w, w), sheet_h += h + 4;
-    rows.push_back({type, imgs});
-  }
-  Canvas b_sheet(std::min(sheet_w, 4096), sheet_h, 64);
-  int    y = 4;
-  for (const auto& [type, imgs] : rows) {
-    b_sheet.text(4, y + 2, std::to_string(type) + " " + type_name(type).substr(0, 22));
-    int x = 160, h = 12;
-    for (const auto& [label, im] : imgs) {
-      if (!im.w) continue;
-      b_sheet.text(x, y, label);
-      for (int r = 0; r < im.h; ++r)
-        for (int c = 0; c < im.w; ++c) {
-          const uint8_t* p  = &im.px[((size_t)r * im.w + c) * 4];
-          const int      bg = ((r / 4 + c / 4) & 1) ? 150 : 100;  // a checker shows the alpha
-          b_sheet.set(x + c, y + 9 + r, (p[0] * p[3] + bg * (255 - p[3])) / 255, (p[1] * p[3] + bg * (255 - p[3])) / 255,
-                      (p[2] * p[3] + bg * (255 - p[3])) / 255);
-        }
-      x += std::max(im.w, 40) + 8;
-      h = std::max(h, im.h + 12);
-    }
-    y += h + 4;
-  }
-  EXPECT_TRUE(b_sheet.write("own_panels_sheet_b.png"));
 }
 
 }  // namespace own_panels_test
