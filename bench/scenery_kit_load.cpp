@@ -10,11 +10,11 @@
 //                         (the old comparison had none): at most 1.5 times.
 //                         Both image loops run in one image-buffer batch,
 //                         as the start-up's do (outside one, each image
-//                         clears the whole 4 MiB buffer). Measured at
-//                         2.1 times: a profile of the decode loop puts a
-//                         quarter of it in unmapping each image file (the
-//                         unmap stops every CPU the process's GL threads
-//                         ran on), where libpng's own reads map nothing.
+//                         clears the whole 4 MiB buffer), and in a
+//                         batch the files are unmapped together at its
+//                         end: unmapped one by one (each unmap stops every
+//                         CPU the process's GL threads ran on) the loop
+//                         took 1.8 to 2.8 times the plain decode.
 //   UploadTheTableImages and ScanAndLoadTheAirportObjects are the world
 //                         start-up's two loads; bench_world_init holds
 //                         their equal-work baselines (PlainDecodeUpload,

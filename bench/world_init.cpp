@@ -3,6 +3,10 @@
 //  - BuiltinTextures (the 302 images into their slots) against
 //    PlainDecodeUpload (libpng decodes of the same files, uploaded with
 //    2 x 2 box mipmaps where the row asks for them): at most 1.5 times.
+//    Both are timed after a warm-up: the process's first pass over the 302
+//    images (either loop's) took 0.56 to 0.87 s where later ones took 0.14
+//    to 0.23, and one such pass outlasts the minimum time, so the first
+//    benchmark run was timed cold and the second warm.
 //  - BuiltinObjects (the 297 airport objects through the library) against
 //    PlainReadTokenize (reading and splitting the same files into words and
 //    decoding their distinct textures with libpng): a floor, which converts
@@ -105,7 +109,7 @@ void BuiltinTextures(benchmark::State& state) {
   for (auto _ : state) WORLD_load_builtin_textures();
   state.SetItemsProcessed(state.iterations() * WTEX_ROWS);
 }
-BENCHMARK(BuiltinTextures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuiltinTextures)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void PlainDecodeUpload(benchmark::State& state) {
   if (!set_up(state)) return;
@@ -144,7 +148,7 @@ void PlainDecodeUpload(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * WTEX_ROWS);
 }
-BENCHMARK(PlainDecodeUpload)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainDecodeUpload)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BuiltinObjects(benchmark::State& state) {
   if (!set_up(state)) return;

@@ -14,12 +14,18 @@ TolvMappedFile::TolvMappedFile(const char* path, unsigned char** begin_out, size
 TolvMappedFile::~TolvMappedFile() { SYS_unmap(&mMap); }
 
 unsigned char* TolvMappedFile::retry(const char* path, size_t max_bytes) {
+  return retry_in(nullptr, 0, path, max_bytes);
+}
+
+unsigned char* TolvMappedFile::retry_in(SysMapArena* arena, size_t arena_bytes, const char* path, size_t max_bytes) {
   SYS_unmap(&mMap);
   mBegin = mEnd = nullptr;
   mTooLarge          = 0;
   bool out_of_memory = false;
   if (max_bytes > MAP_MAX_BYTES) max_bytes = MAP_MAX_BYTES;
-  if (!path || !SYS_map_file(path, &mMap, &out_of_memory, max_bytes, &mTooLarge)) {
+  const bool mapped = path && (arena ? SYS_map_file_in(arena, arena_bytes, path, &mMap, &out_of_memory, max_bytes, &mTooLarge)
+                                     : SYS_map_file(path, &mMap, &out_of_memory, max_bytes, &mTooLarge));
+  if (!mapped) {
     if (out_of_memory)
       __MACIBM_alert(0, "Tolvmapped file ran out of memory", "", "", "", 3, "mem_map", 125);
     return nullptr;

@@ -29,6 +29,10 @@ public:
   // Releases what the object held, then maps another file; returns the new
   // mBegin or null.
   unsigned char* retry(const char* path, size_t max_bytes = MAP_MAX_BYTES);
+  // The same, mapping the file into 'arena' (SYS_map_file_in, which reserves
+  // 'arena_bytes' at its first use); its pages then stay mapped after this
+  // object lets go of them, until the arena is released.
+  unsigned char* retry_in(SysMapArena* arena, size_t arena_bytes, const char* path, size_t max_bytes = MAP_MAX_BYTES);
 
   // The size of the file the last map refused for being over its maximum;
   // 0 when it refused none for that.

@@ -215,42 +215,133 @@ bool SYS_list_dir(const char* mapped_path, std::vector<SysDirEntry>& out) {
 // ---------------------------------------------------------------------------
 // Memory-mapped files
 // ---------------------------------------------------------------------------
-bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory, size_t max_bytes, size_t* too_large) {
-  *m = SysMapping();
-  if (out_of_memory) *out_of_memory = false;
-  if (too_large) *too_large = 0;
-  if (!mapped_path || !*mapped_path) return false;
+// Opens a regular file of 1 to max_bytes bytes for mapping: its descriptor
+// and size, or -1 (with *too_large set for a file over max_bytes).
+static int map_open(const char* mapped_path, size_t max_bytes, size_t* too_large, size_t* size) {
+  if (!mapped_path || !*mapped_path) return -1;
   // Only a regular file: opening a named pipe for reading would wait for a
   // writer forever (O_NONBLOCK covers one swapped in after the check).
-  if (!SYS_is_file(mapped_path)) return false;
+  if (!SYS_is_file(mapped_path)) return -1;
   int fd = open(mapped_path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
     close(fd);
-    return false;
+    return -1;
   }
   if ((unsigned long long)st.st_size > (unsigned long long)max_bytes) {
     if (too_large) *too_large = (size_t)st.st_size;
     close(fd);
-    return false;
+    return -1;
   }
-  void* base = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+  *size = (size_t)st.st_size;
+  return fd;
+}
+
+// Maps the open file at 'at' (null: where the system chooses); false with
+// the descriptor closed when no address space was had.
+static bool map_open_file(int fd, size_t size, void* at, SysMapping* m, bool* out_of_memory) {
+  void* base = mmap(at, size, PROT_READ, MAP_PRIVATE | (at ? MAP_FIXED : 0), fd, 0);
   if (base == MAP_FAILED) {
     if (out_of_memory) *out_of_memory = (errno == ENOMEM);
     close(fd);
     return false;
   }
   m->base = (const unsigned char*)base;
-  m->size = (size_t)st.st_size;
+  m->size = size;
   m->fd   = fd;
   return true;
 }
 
+bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory, size_t max_bytes, size_t* too_large) {
+  *m = SysMapping();
+  if (out_of_memory) *out_of_memory = false;
+  if (too_large) *too_large = 0;
+  size_t    size = 0;
+  const int fd   = map_open(mapped_path, max_bytes, too_large, &size);
+  return fd >= 0 && map_open_file(fd, size, nullptr, m, out_of_memory);
+}
+
 void SYS_unmap(SysMapping* m) {
-  if (m->base) munmap((void*)m->base, m->size);
+  if (m->arena)
+    --m->arena->live;
+  else if (m->base)
+    munmap((void*)m->base, m->size);
   if (m->fd >= 0) close(m->fd);
   *m = SysMapping();
+}
+
+static size_t map_page_bytes() {
+  static const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  return page;
+}
+
+// Inaccessible, unbacked address space over [at, at + bytes): no pages, no
+// commit charge. 'at' null lets the system choose; MAP_FAILED on failure.
+static void* map_reserve(void* at, size_t bytes) {
+  return mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (at ? MAP_FIXED : 0), -1, 0);
+}
+
+bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,
+                     bool* out_of_memory, size_t max_bytes, size_t* too_large) {
+  *m = SysMapping();
+  if (out_of_memory) *out_of_memory = false;
+  if (too_large) *too_large = 0;
+  size_t    size = 0;
+  const int fd   = map_open(mapped_path, max_bytes, too_large, &size);
+  if (fd < 0) return false;
+
+  const size_t page = map_page_bytes();
+  if (!a->base && arena_bytes >= page) {
+    void* r = map_reserve(nullptr, arena_bytes);
+    if (r != MAP_FAILED) {
+      a->base = (unsigned char*)r;
+      a->size = arena_bytes;
+      a->used = 0;
+    }
+  }
+  // A guard page, then the file from a page boundary on.
+  const size_t span = (size + page - 1) / page * page + page;
+  if (a->base && span > a->size - a->used) SYS_map_arena_release(a);
+  if (!a->base || span > a->size - a->used) return map_open_file(fd, size, nullptr, m, out_of_memory);
+
+  unsigned char* at   = a->base + a->used + page;
+  void*          base = mmap(at, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  if (base == MAP_FAILED) {
+    // A failed fixed map may have left a hole that another mapping can
+    // take: reserve it again, or end the arena before it (what lies past it
+    // stays reserved, unused), then map the file on its own.
+    if (map_reserve(at, span - page) == MAP_FAILED) a->size = a->used;
+    return map_open_file(fd, size, nullptr, m, out_of_memory);
+  }
+  m->base  = (const unsigned char*)base;
+  m->size  = size;
+  m->fd    = fd;
+  m->arena = a;
+  a->used += span;
+  ++a->live;
+  return true;
+}
+
+bool SYS_map_arena_release(SysMapArena* a) {
+  if (a->live > 0) return false;
+  if (!a->base || a->used == 0) return true;
+  // Reserving the used part again replaces every file mapping in it at once.
+  if (map_reserve(a->base, a->used) == MAP_FAILED) {
+    // Then give the whole range back; the next map reserves a new one.
+    munmap(a->base, a->size);
+    *a = SysMapArena();
+    return true;
+  }
+  a->used = 0;
+  return true;
+}
+
+bool SYS_map_arena_free(SysMapArena* a) {
+  if (a->live > 0) return false;
+  if (a->base) munmap(a->base, a->size);
+  *a = SysMapArena();
+  return true;
 }
 
 // ---------------------------------------------------------------------------

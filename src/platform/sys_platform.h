@@ -49,10 +49,12 @@ bool SYS_list_dir(const char* mapped_path, std::vector<SysDirEntry>& out);
 // ---------------------------------------------------------------------------
 // Memory-mapped files
 // ---------------------------------------------------------------------------
+struct SysMapArena;
 struct SysMapping {
-  const unsigned char* base = nullptr;
-  size_t               size = 0;
-  int                  fd   = -1;
+  const unsigned char* base  = nullptr;
+  size_t               size  = 0;
+  int                  fd    = -1;
+  SysMapArena*         arena = nullptr;  // the range it lies in; null: a mapping of its own
 };
 // Maps a regular file read-only. False (and nothing held) for a missing,
 // unreadable or empty file and for a folder. 'out_of_memory' is set when the
@@ -61,7 +63,37 @@ struct SysMapping {
 // null).
 bool SYS_map_file(const char* mapped_path, SysMapping* m, bool* out_of_memory, size_t max_bytes = SIZE_MAX,
                   size_t* too_large = nullptr);
+// Releases a mapping. One of its own is unmapped at once; one in an arena
+// only closes its file: its pages stay mapped until the arena's release.
 void SYS_unmap(SysMapping* m);
+
+// A reserved range of address space that files are mapped into one after
+// another and unmapped together. Unmapping pages that were read stops every
+// CPU the process's threads ran on (the graphics driver's among them) to
+// flush their address caches; a run of small files mapped here pays that
+// once, at the release, instead of once a file. Each file starts on a page
+// of its own after an unmapped guard page, so a read past a file's last page
+// faults as it would past a mapping of its own. One thread at a time.
+struct SysMapArena {
+  unsigned char* base = nullptr;  // the reserved range; null until the first map
+  size_t         size = 0;        // its length in bytes
+  size_t         used = 0;        // bytes from base on that files were mapped into since the last release
+  int            live = 0;        // mappings in it not yet released with SYS_unmap
+};
+// SYS_map_file into the arena, reserving 'arena_bytes' of address space at
+// the first call. When the file does not fit in what is left, the arena is
+// released and used from its start again if no mapping in it is live;
+// otherwise (and for a file larger than the arena, or when no address space
+// can be reserved) the file gets a mapping of its own. Same results and
+// refusals as SYS_map_file.
+bool SYS_map_file_in(SysMapArena* arena, size_t arena_bytes, const char* mapped_path, SysMapping* m,
+                     bool* out_of_memory, size_t max_bytes = SIZE_MAX, size_t* too_large = nullptr);
+// Unmaps every file mapped into the arena in one step and keeps the range
+// reserved for the next. Does nothing while a mapping in it is live (false).
+bool SYS_map_arena_release(SysMapArena* arena);
+// Releases the arena and gives its address range back; false (and nothing
+// done) while a mapping in it is live.
+bool SYS_map_arena_free(SysMapArena* arena);
 
 // ---------------------------------------------------------------------------
 // Clocks and random numbers

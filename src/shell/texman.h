@@ -180,3 +180,7 @@ struct TexScratchBatch {
 };
 // Bytes [0, end) of scratch_array may now hold other values than 0.
 void tex_scratch_written(size_t end);
+// A batch also keeps the image files it reads mapped, in one reserved range,
+// and unmaps them together when the outermost batch ends. The bytes of that
+// range now holding files (0 outside a batch); for tests.
+size_t tex_batch_files_mapped_bytes();

@@ -64,13 +64,27 @@ int32_t load_buf_into_scratch(const std::string& name, int32_t slot, int32_t loa
 static int    scratch_batches   = 0;                 // TexScratchBatch instances alive
 static size_t scratch_dirty_end = TEX_SCRATCH_SIZE;  // every byte at or past it reads 0 (trusted in a batch)
 
-// A batch starts knowing nothing of the buffer, and leaves nothing trusted.
+// The image files a batch reads are mapped one after another into one
+// reserved range and unmapped together when the batch ends (the unmap of
+// each file alone stopped every CPU the graphics driver's threads ran on);
+// outside a batch each file is unmapped when its load ends. 16 MiB holds
+// the start-up's largest batch; a batch that reads more starts the range
+// again when it is full, and a larger file is mapped on its own.
+static SysMapArena      image_arena;
+static constexpr size_t IMAGE_ARENA_BYTES = 16u << 20;
+
+// A batch starts knowing nothing of the buffer, and leaves nothing trusted
+// and none of its files mapped.
 TexScratchBatch::TexScratchBatch() {
   if (scratch_batches++ == 0) scratch_dirty_end = TEX_SCRATCH_SIZE;
 }
 TexScratchBatch::~TexScratchBatch() {
-  if (--scratch_batches == 0) scratch_dirty_end = TEX_SCRATCH_SIZE;
+  if (--scratch_batches != 0) return;
+  scratch_dirty_end = TEX_SCRATCH_SIZE;
+  SYS_map_arena_release(&image_arena);
 }
+
+size_t tex_batch_files_mapped_bytes() { return image_arena.used; }
 
 void tex_scratch_written(size_t end) {
   scratch_dirty_end = std::max(scratch_dirty_end, std::min(end, TEX_SCRATCH_SIZE));
@@ -102,10 +116,12 @@ static TolvMappedFile png_mapped_file(nullptr, &png_unused_begin);  // the file 
 // from its size before it is mapped, with a line in the log.
 static constexpr size_t IMAGE_FILE_MAX_BYTES = 32u << 20;
 
-// Maps an image file of at most IMAGE_FILE_MAX_BYTES into 'file'; the log
-// names one that is larger.
+// Maps an image file of at most IMAGE_FILE_MAX_BYTES into 'file' (inside a
+// batch, into the batch's range); the log names one that is larger.
 static unsigned char* map_image(TolvMappedFile& file, const std::string& path) {
-  unsigned char* b = file.retry(SYS_map_path(path.c_str()).c_str(), IMAGE_FILE_MAX_BYTES);
+  const std::string mapped = SYS_map_path(path.c_str());
+  unsigned char*    b      = scratch_batches ? file.retry_in(&image_arena, IMAGE_ARENA_BYTES, mapped.c_str(), IMAGE_FILE_MAX_BYTES)
+                                             : file.retry(mapped.c_str(), IMAGE_FILE_MAX_BYTES);
   if (file.too_large())
     IO_log_too_large("load_texture", path, (long long)file.too_large(), (long long)IMAGE_FILE_MAX_BYTES);
   return b;

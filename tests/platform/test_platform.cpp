@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,89 @@ TEST(MapFile, OnlyRegularFilesAreMapped) {
   }
   SysMapping m;
   EXPECT_FALSE(SYS_map_file(dir.path().c_str(), &m, nullptr)) << "a folder";
+}
+
+// Files mapped into an arena read as their own mappings do, each from a
+// page of its own behind a guard page; their pages stay until the arena is
+// released, which waits for the last live one and unmaps them all.
+TEST(MapFile, ArenaKeepsItsFilesUntilTheRelease) {
+  TestTempDir  dir;
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  const std::string a(100, 'a'), b(page + 1, 'b'), big(6 * page, 'g');
+  dir.write("a.png", a);
+  dir.write("b.png", b);
+  dir.write("big.png", big);
+  dir.write("empty.png", "");
+  auto text  = [](const SysMapping& m) { return std::string((const char*)m.base, m.size); };
+  auto paged = [&](const unsigned char* p) {  // the page holding p is backed by the file
+    unsigned char in = 0;
+    return mincore((void*)((uintptr_t)p / page * page), page, &in) == 0 && (in & 1);
+  };
+
+  SysMapArena arena;
+  const size_t arena_bytes = 6 * page;
+  SysMapping   ma, mb, mc;
+  bool         oom = true;
+  ASSERT_TRUE(SYS_map_file_in(&arena, arena_bytes, dir.file("a.png").c_str(), &ma, &oom));
+  EXPECT_FALSE(oom);
+  ASSERT_TRUE(SYS_map_file_in(&arena, arena_bytes, dir.file("b.png").c_str(), &mb, &oom));
+  EXPECT_EQ(text(ma), a);
+  EXPECT_EQ(text(mb), b);
+  EXPECT_EQ(ma.arena, &arena);
+  EXPECT_EQ(mb.arena, &arena);
+  EXPECT_EQ(ma.base, arena.base + page) << "after a guard page";
+  EXPECT_EQ(mb.base, arena.base + 3 * page) << "a's page, then a guard page";
+  EXPECT_EQ(arena.used, 5 * page) << "a: guard + 1 page, b: guard + 2 pages";
+  EXPECT_EQ(arena.live, 2);
+
+  // b needs 3 pages, 1 is left: with a and b live it is mapped on its own.
+  ASSERT_TRUE(SYS_map_file_in(&arena, arena_bytes, dir.file("b.png").c_str(), &mc, &oom));
+  EXPECT_EQ(mc.arena, nullptr);
+  EXPECT_EQ(text(mc), b);
+  SYS_unmap(&mc);
+
+  // Released files keep their pages until the arena goes.
+  const unsigned char* a_at = ma.base;
+  SYS_unmap(&ma);
+  EXPECT_EQ(arena.live, 1);
+  EXPECT_TRUE(paged(a_at));
+  EXPECT_FALSE(SYS_map_arena_release(&arena)) << "b is live";
+  EXPECT_EQ(std::string((const char*)a_at, a.size()), a);
+  SYS_unmap(&mb);
+  EXPECT_TRUE(SYS_map_arena_release(&arena));
+  EXPECT_EQ(arena.used, 0u);
+  EXPECT_FALSE(paged(a_at)) << "released: the file's pages left";
+
+  // Full with nothing live: it starts again from its first page.
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(SYS_map_file_in(&arena, arena_bytes, dir.file("b.png").c_str(), &mb, &oom));
+    EXPECT_EQ(mb.base, arena.base + page + 3 * k * page);
+    SYS_unmap(&mb);
+  }
+  ASSERT_TRUE(SYS_map_file_in(&arena, arena_bytes, dir.file("b.png").c_str(), &mb, &oom));
+  EXPECT_EQ(mb.base, arena.base + page);
+  EXPECT_EQ(text(mb), b);
+  SYS_unmap(&mb);
+
+  // Larger than the arena: a mapping of its own. The refusals are
+  // SYS_map_file's, and leave the arena as it was.
+  ASSERT_TRUE(SYS_map_file_in(&arena, arena_bytes, dir.file("big.png").c_str(), &mc, &oom));
+  EXPECT_EQ(mc.arena, nullptr);
+  EXPECT_EQ(text(mc), big);
+  SYS_unmap(&mc);
+  const size_t used = arena.used;
+  size_t       too_large = 0;
+  for (const char* name : {"missing.png", "empty.png", ""}) {
+    EXPECT_FALSE(SYS_map_file_in(&arena, arena_bytes, dir.file(name).c_str(), &mc, &oom, SIZE_MAX, &too_large))
+        << name;
+    EXPECT_EQ(mc.base, nullptr);
+  }
+  EXPECT_FALSE(SYS_map_file_in(&arena, arena_bytes, dir.file("a.png").c_str(), &mc, &oom, 99, &too_large));
+  EXPECT_EQ(too_large, a.size());
+  EXPECT_EQ(arena.used, used);
+  EXPECT_EQ(arena.live, 0);
+  EXPECT_TRUE(SYS_map_arena_free(&arena));
+  EXPECT_EQ(arena.base, nullptr);
 }
 
 TEST(MapPath, RecordsEveryPath) {

@@ -169,6 +169,7 @@ TEST_F(TexmanGL, HighestFreeDynamicSlotIsTakenBeforeTheTableGrows) {
 // sequence grows and shrinks: a mipmapped 64 x 64 cut-out, a 5 x 3 image
 // padded to 8 x 4, an 8 x 8 BMP reaching past the padded image (a BMP never
 // clears), a 2 x 2 image, a reported write far out, the 5 x 3 image again.
+// The batch's files are read from one range, unmapped at its end.
 TEST_F(TexmanGL, LoadsInAScratchBatchLeaveTheBufferAsLoadsOutsideOne) {
   write_test_png(image_file("big.png"), 64, 64, PNG_COLOR_TYPE_RGB_ALPHA, [](int x, int y) {
     return Px{4 * x, 4 * y, 100, (x + y) % 5 == 0 ? 0 : 200};
@@ -198,7 +199,14 @@ TEST_F(TexmanGL, LoadsInAScratchBatchLeaveTheBufferAsLoadsOutsideOne) {
         tex_scratch_written(FAR + 100);
         continue;
       }
+      const size_t mapped = tex_batch_files_mapped_bytes();
       EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, s.slot, s.filter, s.name), s.slot) << s.name;
+      // A batch keeps each file it read mapped, in its range, past the load.
+      if (batch) {
+        EXPECT_GT(tex_batch_files_mapped_bytes(), mapped) << s.name;
+      } else {
+        EXPECT_EQ(tex_batch_files_mapped_bytes(), 0u) << s.name;
+      }
       seen.emplace_back(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
       seen.push_back(texels((GLuint)s.slot, 0, (int)(tman.tex_dx_tot(s.slot) * tman.tex_dy_tot(s.slot))));
     }
@@ -206,6 +214,7 @@ TEST_F(TexmanGL, LoadsInAScratchBatchLeaveTheBufferAsLoadsOutsideOne) {
   };
   const auto outside = run(false);
   const auto inside  = run(true);
+  EXPECT_EQ(tex_batch_files_mapped_bytes(), 0u) << "the batch's end unmapped its files";
   ASSERT_EQ(outside.size(), inside.size());
   for (size_t i = 0; i < outside.size(); ++i)
     EXPECT_TRUE(outside[i] == inside[i]) << "step " << i / 2 << (i % 2 ? " texels" : " buffer");
