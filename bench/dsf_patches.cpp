@@ -25,6 +25,9 @@
 //                     the east and north edge vertices kept for the seams,
 //                     each patch's box and the airport query for every
 //                     vertex. Target: PatchPasses at most 1.5 times this.
+// Both are timed after a warm-up: the process's first pass over the tile
+// (1.6 to 1.8 s) costs four to five times a later one, and as the first
+// benchmark PatchPasses alone was timed cold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -145,7 +148,7 @@ void PatchPasses(benchmark::State& state) {
   }
   state.counters["vertices"] = (double)(b.lon_lat_ele.size() / 3);
 }
-BENCHMARK(PatchPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(PatchPasses)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void ParseOnly(benchmark::State& state) {
   Bench&               b  = bench();
@@ -285,6 +288,6 @@ void EqualWorkPatches(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(EqualWorkPatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(EqualWorkPatches)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 }  // namespace
