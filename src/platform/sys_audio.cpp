@@ -2,12 +2,17 @@
 // Runs: main thread; the silent device's pacing thread only renders.
 // Reads and writes no global record.
 //
-// Every slot is one OpenAL source with one buffer of its own. Sounds are
-// kept as stereo and played with direct channels: OpenAL Soft pans a mono
-// source to the front centre at about -4.5 dB on each side of a stereo
-// output, while a stereo buffer played on direct channels reaches left and
-// right unchanged. A mono sound is therefore stored twice, once per side, so
-// that its level on each side is exactly the level asked for.
+// Every slot is one OpenAL source. Sounds are kept as stereo and played with
+// direct channels: OpenAL Soft pans a mono source to the front centre at
+// about -4.5 dB on each side of a stereo output, while a stereo buffer played
+// on direct channels reaches left and right unchanged. A mono sound is
+// therefore stored twice, once per side, so that its level on each side is
+// exactly the level asked for.
+//
+// Slots that load the same samples in the same format share one buffer (the
+// radio chatter's slots draw from a handful of files, and each engine of an
+// aircraft loads the same file): the library holds each sound once. The
+// buffers are a pool as large as the slots, so a load always finds one free.
 
 #include "platform/sys_audio.h"
 
@@ -32,8 +37,29 @@ namespace {
 
 struct AudioSlot {
   ALuint source = 0;
-  ALuint buffer = 0;
+  int    sound  = -1;  // the pool entry attached to the source, -1 none
   bool   loaded = false;
+};
+
+// What a buffer holds: the samples' two hashes, their byte count and format.
+struct AudioSoundKey {
+  uint64_t hash_a = 0, hash_b = 0;
+  size_t   bytes    = 0;
+  int      channels = 0, bits = 0, rate_hz = 0;
+  bool operator==(const AudioSoundKey& o) const {
+    return hash_a == o.hash_a && hash_b == o.hash_b && bytes == o.bytes && channels == o.channels &&
+           bits == o.bits && rate_hz == o.rate_hz;
+  }
+};
+
+// One buffer of the pool. A buffer no slot uses keeps its samples until a
+// load needs the buffer, so that a slot reloading the sound it held does not
+// upload it again.
+struct AudioSound {
+  ALuint        buffer = 0;
+  int           users  = 0;      // slots whose source has the buffer attached
+  bool          filled = false;  // holds the samples of 'key'
+  AudioSoundKey key;
 };
 
 // Lives from SYS_audio_open to SYS_audio_close; wiped by each.
@@ -44,6 +70,7 @@ struct AudioState {
   std::string            describe;
   int                    rate_hz = 0;
   std::vector<AudioSlot> slots;
+  std::vector<AudioSound> sounds;  // the buffer pool, one per slot
   LPALCRENDERSAMPLESSOFT render = nullptr;
   // The silent device: a thread that mixes into 'pace_mix' in real time.
   std::thread            pacer;
@@ -92,6 +119,7 @@ bool make_slots(int slots, std::string* why) {
   const bool  spatialize  = alIsExtensionPresent("AL_SOFT_source_spatialize");
   const bool  direct      = alIsExtensionPresent("AL_SOFT_direct_channels");
   g_audio.slots.assign(slots, AudioSlot{});
+  g_audio.sounds.assign(slots, AudioSound{});
   for (int i = 0; i < slots; i++) {
     AudioSlot& s = g_audio.slots[i];
     alGenSources(1, &s.source);
@@ -100,9 +128,10 @@ bool make_slots(int slots, std::string* why) {
       *why = "the device gives " + std::to_string(i) + " voices of " + std::to_string(slots);
       return false;
     }
-    alGenBuffers(1, &s.buffer);
+    AudioSound& b = g_audio.sounds[i];
+    alGenBuffers(1, &b.buffer);
     if (alGetError() != AL_NO_ERROR) {
-      s.buffer = 0;
+      b.buffer = 0;
       *why = "the device refused a sound buffer";
       return false;
     }
@@ -124,9 +153,11 @@ void release_slots() {
       alSourcei(s.source, AL_BUFFER, 0);
       alDeleteSources(1, &s.source);
     }
-    if (s.buffer) alDeleteBuffers(1, &s.buffer);
   }
+  for (AudioSound& b : g_audio.sounds)
+    if (b.buffer) alDeleteBuffers(1, &b.buffer);
   g_audio.slots.clear();
+  g_audio.sounds.clear();
   alGetError();
 }
 
@@ -309,25 +340,58 @@ bool SYS_audio_render(float* out, int frames) {
 // Slot voices
 // ---------------------------------------------------------------------------
 
-bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int bits, int rate_hz) {
-  if (!slot_ok(slot)) return false;
-  AudioSlot& s = g_audio.slots[slot];
-  // Reloading silences the slot, and a buffer in use cannot be refilled.
+namespace {
+
+// Two 64-bit hashes of the samples, eight bytes at a time (the last word
+// zero-padded): a load is taken for a sound already held only when both
+// agree and so do the byte count and the format.
+void hash_samples(const uint8_t* p, size_t n, uint64_t* a, uint64_t* b) {
+  uint64_t ha = 0xcbf29ce484222325ull, hb = 0x9e3779b97f4a7c15ull ^ n;
+  for (size_t i = 0; i < n; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i < 8 ? n - i : 8);
+    ha = (ha ^ w) * 0x100000001b3ull;
+    hb ^= w * 0xc2b2ae3d27d4eb4full;
+    hb = ((hb << 31) | (hb >> 33)) * 0x9e3779b97f4a7c15ull;
+  }
+  *a = ha;
+  *b = hb ^ (hb >> 29);
+}
+
+// Detaches the slot's buffer from its source (the source stopped first).
+void drop_sound(AudioSlot& s) {
   alSourceStop(s.source);
   alSourcei(s.source, AL_BUFFER, 0);
+  if (s.sound >= 0) --g_audio.sounds[(size_t)s.sound].users;
+  s.sound  = -1;
   s.loaded = false;
+}
 
-  if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate_hz < 1 || rate_hz > 192000 ||
-      (!pcm && bytes))
-    return false;
+// The pool entry holding these samples, or -1.
+int find_sound(const AudioSoundKey& key) {
+  for (size_t i = 0; i < g_audio.sounds.size(); i++)
+    if (g_audio.sounds[i].filled && g_audio.sounds[i].key == key) return (int)i;
+  return -1;
+}
+
+// A buffer no slot uses, one with samples first (refilling it frees them);
+// there is always one, as no more slots than buffers hold a sound.
+int free_sound() {
+  int empty = -1;
+  for (size_t i = 0; i < g_audio.sounds.size(); i++) {
+    const AudioSound& b = g_audio.sounds[i];
+    if (b.users != 0) continue;
+    if (b.filled) return (int)i;
+    if (empty < 0) empty = (int)i;
+  }
+  return empty;
+}
+
+// Fills the buffer with the samples as stereo: each side gets its own
+// channel, or the one channel twice. False when the library refuses them.
+bool fill_sound(ALuint buffer, const uint8_t* in, size_t frames, int channels, int bits, int rate_hz) {
   const size_t in_frame = (size_t)channels * (bits / 8);
-  const size_t frames   = bytes / in_frame;
-  // One buffer must fit the library's int sizes.
-  if (frames == 0 || frames > (size_t)INT32_MAX / 4) return false;
-
-  // To stereo: each side gets its own channel, or the one channel twice.
-  const uint8_t* in = (const uint8_t*)pcm;
-  ALenum         format;
+  ALenum               format;
   std::vector<uint8_t> stereo;
   if (bits == 8) {
     format = AL_FORMAT_STEREO8;
@@ -348,12 +412,59 @@ bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int b
     }
   }
   alGetError();
-  alBufferData(s.buffer, format, stereo.data(), (ALsizei)stereo.size(), rate_hz);
+  alBufferData(buffer, format, stereo.data(), (ALsizei)stereo.size(), rate_hz);
+  return alGetError() == AL_NO_ERROR;
+}
+
+}  // namespace
+
+bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int bits, int rate_hz) {
+  if (!slot_ok(slot)) return false;
+  AudioSlot& s = g_audio.slots[slot];
+  // Reloading silences the slot, and a buffer in use cannot be refilled.
+  drop_sound(s);
+
+  if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate_hz < 1 || rate_hz > 192000 ||
+      (!pcm && bytes))
+    return false;
+  const size_t in_frame = (size_t)channels * (bits / 8);
+  const size_t frames   = bytes / in_frame;
+  // One buffer must fit the library's int sizes.
+  if (frames == 0 || frames > (size_t)INT32_MAX / 4) return false;
+
+  // The same samples already held are attached as they are; others fill a
+  // free buffer.
+  const uint8_t* in = (const uint8_t*)pcm;
+  AudioSoundKey  key;
+  key.bytes    = frames * in_frame;
+  key.channels = channels;
+  key.bits     = bits;
+  key.rate_hz  = rate_hz;
+  hash_samples(in, key.bytes, &key.hash_a, &key.hash_b);
+  int at = find_sound(key);
+  if (at < 0) {
+    at = free_sound();
+    if (at < 0) return false;
+    AudioSound& b = g_audio.sounds[(size_t)at];
+    b.filled      = false;
+    if (!fill_sound(b.buffer, in, frames, channels, bits, rate_hz)) return false;
+    b.key    = key;
+    b.filled = true;
+  }
+  AudioSound& b = g_audio.sounds[(size_t)at];
+  alGetError();
+  alSourcei(s.source, AL_BUFFER, (ALint)b.buffer);
   if (alGetError() != AL_NO_ERROR) return false;
-  alSourcei(s.source, AL_BUFFER, (ALint)s.buffer);
-  if (alGetError() != AL_NO_ERROR) return false;
+  ++b.users;
+  s.sound  = at;
   s.loaded = true;
   return true;
+}
+
+int SYS_audio_buffers_held() {
+  int n = 0;
+  for (const AudioSound& b : g_audio.sounds) n += b.users > 0 ? 1 : 0;
+  return n;
 }
 
 bool SYS_audio_loaded(int slot) { return slot_ok(slot) && g_audio.slots[slot].loaded; }

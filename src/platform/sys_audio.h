@@ -71,6 +71,9 @@ bool SYS_audio_render(float* out, int frames);
 // less than one whole sample frame.
 bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int bits, int rate_hz);
 bool SYS_audio_loaded(int slot);
+// Sound buffers the slots hold: slots that loaded the same samples in the
+// same format share one, so the library keeps each sound once.
+int  SYS_audio_buffers_held();
 
 // Starts the slot's sound from its beginning, once or looping; a slot that
 // is already playing starts over. Does nothing for an empty slot.

@@ -1,6 +1,7 @@
 // The slot voices on the loopback device: pitch, level (the same on both
-// sides), looping, stopping, many voices at once, refused formats, and the
-// silent device standing in when no device opens.
+// sides), looping, stopping, many voices at once, slots sharing the buffer of
+// the same samples, refused formats, and the silent device standing in when
+// no device opens.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ TEST_F(SlotVoice, OpensWithEverySlot) {
   for (int s = 0; s < SLOTS; s++) SYS_audio_play(s, true);
   render(0.1);
   for (int s = 0; s < SLOTS; s++) EXPECT_TRUE(SYS_audio_playing(s)) << s;
+  EXPECT_EQ(SYS_audio_buffers_held(), 1);  // one sound, held once
 }
 
 TEST_F(SlotVoice, PlaysAtThePitchAsked) {
@@ -204,6 +206,57 @@ TEST_F(SlotVoice, StoppingOneSlotLeavesAnotherPlaying) {
   // Only slot 100's tone is left, at its own level.
   EXPECT_NEAR(frequency(mix), 1000, 10);
   EXPECT_NEAR(rms(mix, 0), 0.4 / std::sqrt(2.0), 0.01);
+}
+
+TEST_F(SlotVoice, SlotsWithTheSameSamplesShareOneBufferAndPlayApart) {
+  const auto a = sine(441, 22050, 1.0, 0.4, 1, 16);
+  const auto b = sine(1000, 22050, 1.0, 0.4, 1, 16);
+  EXPECT_EQ(SYS_audio_buffers_held(), 0);
+  for (int slot : {73, 74, 75}) ASSERT_TRUE(load(slot, a, 22050, 1, 16));
+  ASSERT_TRUE(load(76, b, 22050, 1, 16));
+  EXPECT_EQ(SYS_audio_buffers_held(), 2);
+
+  // Each slot is still its own voice: one stopped, one at its own pitch.
+  SYS_audio_play(73, true);
+  SYS_audio_play(74, true);
+  SYS_audio_set_pitch(74, 2.0f);
+  render(0.1);
+  SYS_audio_stop(73);
+  EXPECT_TRUE(SYS_audio_playing(74));
+  EXPECT_NEAR(frequency(render(1.0)), 882, 9);
+  SYS_audio_stop(74);
+
+  // One slot reloaded with other samples leaves the others' sound alone.
+  ASSERT_TRUE(load(73, b, 22050, 1, 16));
+  EXPECT_EQ(SYS_audio_buffers_held(), 2);
+  SYS_audio_play(75, true);
+  auto mix = render(1.0);
+  EXPECT_NEAR(frequency(mix), 441, 5);
+  EXPECT_NEAR(rms(mix, 0, 0.05), 0.4 / std::sqrt(2.0), 0.01);
+  SYS_audio_stop(75);
+
+  // The same bytes in another format or at another rate are another sound:
+  // read as stereo the mono tone's samples pair up into half as many frames,
+  // an octave up; at half the rate an octave down.
+  struct Case {
+    int    channels, rate;
+    double heard_hz;
+  } cases[] = {{2, 22050, 882}, {1, 11025, 220.5}, {1, 22050, 441}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(load(77, a, c.rate, c.channels, 16));
+    SYS_audio_play(77, true);
+    render(0.05);
+    EXPECT_NEAR(frequency(render(1.0)), c.heard_hz, c.heard_hz * 0.01) << c.channels << " " << c.rate;
+    SYS_audio_stop(77);
+  }
+  EXPECT_EQ(SYS_audio_buffers_held(), 2);  // slot 77 holds 'a' again
+
+  // A refused load leaves its slot without a buffer; the last slot emptied
+  // frees the sound.
+  EXPECT_FALSE(SYS_audio_load(76, b.data(), b.size(), 3, 16, 22050));
+  EXPECT_EQ(SYS_audio_buffers_held(), 2);
+  EXPECT_FALSE(SYS_audio_load(73, b.data(), b.size(), 3, 16, 22050));
+  EXPECT_EQ(SYS_audio_buffers_held(), 1);
 }
 
 TEST_F(SlotVoice, FortyFiveVoicesMixTogether) {
