@@ -105,7 +105,11 @@ struct Drawn {
 };
 
 Drawn feedback_of(void (*draw)()) {
-  std::vector<GLfloat> buf(1 << 21);
+  // One store for the process: under the sanitizers every block over
+  // 128 KiB is a new mapping of fresh pages, which an 8 MiB store made
+  // anew each frame paid for in page faults (a third of the map's cases'
+  // time there). The frame reads only what this drawing wrote.
+  static std::vector<GLfloat> buf(1 << 21);
   glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
   glRenderMode(GL_FEEDBACK);
   draw();

@@ -40,7 +40,9 @@ struct Poly {
 
 // The polygons a drawing emits, with unit 0's texture coordinates.
 std::vector<Poly> polygons_of(void (*draw)()) {
-  std::vector<GLfloat> buf(1 << 20);
+  // One store for the process: under the sanitizers a 4 MiB block made
+  // anew each drawing is a new mapping of fresh pages each time.
+  static std::vector<GLfloat> buf(1 << 20);
   glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
   glRenderMode(GL_FEEDBACK);
   draw();

@@ -26,6 +26,10 @@ LocalHttpServer::LocalHttpServer() {
     dup2(from_child[1], 1);
     close(to_child[1]);
     close(from_child[0]);
+    // The interpreter the build found behind "python3" (tests/CMakeLists.txt),
+    // else "python3" from the PATH.
+    const char* python = getenv("KAVREL_TEST_PYTHON");
+    if (python && *python) execl(python, "python3", script.c_str(), folder_.path().c_str(), (char*)nullptr);
     execlp("python3", "python3", script.c_str(), folder_.path().c_str(), (char*)nullptr);
     _exit(127);
   }
