@@ -25,9 +25,10 @@
 //                     the east and north edge vertices kept for the seams,
 //                     each patch's box and the airport query for every
 //                     vertex. Target: PatchPasses at most 1.5 times this.
-// Both are timed after a warm-up: the process's first pass over the tile
-// (1.6 to 1.8 s) costs four to five times a later one, and as the first
-// benchmark PatchPasses alone was timed cold.
+// Both are timed after a warm-up and over at least 3 s: single passes
+// vary from 0.23 to 1.8 s (the first ones touch the display lists' and
+// triangles' storage for the first time), and with one timed pass
+// PatchPasses alone was timed cold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void PatchPasses(benchmark::State& state) {
   }
   state.counters["vertices"] = (double)(b.lon_lat_ele.size() / 3);
 }
-BENCHMARK(PatchPasses)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(PatchPasses)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0);
 
 void ParseOnly(benchmark::State& state) {
   Bench&               b  = bench();
@@ -288,6 +289,6 @@ void EqualWorkPatches(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(EqualWorkPatches)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(EqualWorkPatches)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(3.0);
 
 }  // namespace
