@@ -93,7 +93,8 @@ option(KAVREL_UNITY "Compile in unity batches" ON)
 # were compiled alone joining their batches (their file-local names made
 # distinct): the 16 libraries compiled cold in 290 CPU-s instead of 390
 # (gcc, -O2, the two built side by side on a loaded machine), 21 compile
-# units instead of 48. An existing build folder keeps the size it was
+# units instead of 48; with clang and the ASan build's flags 272 instead of
+# 308. An existing build folder keeps the size it was
 # configured with; -DKAVREL_UNITY_BATCH_SIZE=16 takes the new one.
 set(KAVREL_UNITY_BATCH_SIZE 16 CACHE STRING "source files per unity batch")
 # The test executables' batches (the same size): a test unit pays about 5 s of
