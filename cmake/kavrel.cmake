@@ -89,8 +89,15 @@ endfunction()
 # (the way to find which file of a failing batch breaks it).
 # ---------------------------------------------------------------------------
 option(KAVREL_UNITY "Compile in unity batches" ON)
-set(KAVREL_UNITY_BATCH_SIZE 8 CACHE STRING "source files per unity batch")
-# The test executables' batches are larger: a test unit pays about 5 s of
+# The folder libraries in batches of 16 rather than 8, with the files that
+# were compiled alone joining their batches (their file-local names made
+# distinct): the 16 libraries compiled cold in 290 CPU-s instead of 390
+# (gcc, -O2, the two built side by side on a loaded machine), 21 compile
+# units instead of 48; with clang and the ASan build's flags 272 instead of
+# 308. An existing build folder keeps the size it was
+# configured with; -DKAVREL_UNITY_BATCH_SIZE=16 takes the new one.
+set(KAVREL_UNITY_BATCH_SIZE 16 CACHE STRING "source files per unity batch")
+# The test executables' batches (the same size): a test unit pays about 5 s of
 # the compiler's time before its first line (reading the 120 MB precompiled
 # header of GoogleTest and the records) and compiles again every GoogleTest
 # and standard template it uses. Two batches of 8 test files compiled in
@@ -101,45 +108,7 @@ set(KAVREL_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "source files per unity batch o
 # Files compiled on their own, outside any batch: paths relative to the
 # source root, as regular expressions.
 set(KAVREL_OWN_UNIT
-    src/aircraft/INITPLN.cpp
-    src/aircraft/IO_WPN.cpp
-    src/core/IO_opensave.cpp
-    src/core/hl_string.cpp
-    src/flightmodel/PROPEL_prop.cpp
-    src/flightmodel/PROPEL_engine.cpp
-    src/flightmodel/contact_point.cpp
-    src/flightmodel/hl_inline.cpp
-    src/flightmodel/wind.cpp
-    src/scenery/fin_scn_obj.cpp
-    src/scenery/fin_scn_patch.cpp
-    src/scenery/io_dsf.cpp
-    src/shell/SIM_MAIN.cpp
-    src/shell/hl_mnw.cpp
-    src/shell/hl_mnw_screens.cpp
-    src/shell/texman_images.cpp
-    src/sim/indications.cpp
-    src/sim/integ_acf.cpp
-    src/sim/integ_wrl.cpp
-    src/sim/systems.cpp
-    tests/core/test_map_check.cpp
-    tests/flightmodel/test_fltutil.cpp
-    tests/flightmodel/test_wing.cpp
-    tests/nav/test_nav_reader.cpp
-    tests/nav/test_planet_load.cpp
-    tests/platform/test_speech.cpp
-    tests/render/test_world_startup.cpp
-    tests/scenery/test_obj_loader.cpp
     tests/scenery/test_region_tsan.cpp
-    tests/scenery/test_rwy_gl.cpp
-    tests/scenery/test_terrain_gl.cpp
-    tests/shell/test_frame.cpp
-    tests/shell/test_own_aircraft_dialog.cpp
-    # Its run's clock and script hooks are file statics, as the other
-    # whole-program runs' are: alone, it leaves their batches as they were.
-    tests/shell/test_replay_program.cpp
-    tests/shell/test_startup.cpp
-    tests/shell/test_texman_images.cpp
-    tests/shell/test_widget_pictures.cpp
     # The one file that sees the checkout's absolute paths (tests/CMakeLists.txt).
     tests/support/test_main.cpp
 )

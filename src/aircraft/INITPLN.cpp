@@ -64,12 +64,12 @@ static const std::string& slot_name(int n) { return stl.text[1200 + n]; }
 // Elements in use of wing slot w, held to the record's ten.
 static int els_of(const veh_wing_struct& w) { return w.els < 0 ? 0 : (w.els > VEH_ELS ? VEH_ELS : w.els); }
 
-static float clampf(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
+static float initpln_clampf(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 // asin in degrees of a quotient that rounding may push just past +-1.
 static float asin_deg(float num, float den) {
   if (!(den > 0.0f)) return 0.0f;
-  return std::asin(clampf(num / den, -1.0f, 1.0f)) * con.radtodeg;
+  return std::asin(initpln_clampf(num / den, -1.0f, 1.0f)) * con.radtodeg;
 }
 
 // ===========================================================================
@@ -289,7 +289,7 @@ void acf_convert_units(int p) {
   for (int i = 0; i < 3; i++)
     v.lanliteC_xyz[i] = v.has_lanlite2 ? 0.5f * (v.lanlite1_xyz[i] + v.lanlite2_xyz[i]) : v.lanlite1_xyz[i];
   // 3. Reference speed: 1.3 times the landing stall speed, held to 50 ... 250 kn.
-  v.V_ref_ms = con.ktstomsc * clampf(1.3f * v.Vso_kts, 50.0f, 250.0f);
+  v.V_ref_ms = con.ktstomsc * initpln_clampf(1.3f * v.Vso_kts, 50.0f, 250.0f);
   // 4. Vectoring rate as a fraction of the travel per second; no travel, no rate.
   const float travel = v.vect_max_disc - v.vect_min_disc;
   v.vect_rate        = travel != 0.0f ? v.vect_rate / travel : 0.0f;
@@ -339,7 +339,7 @@ float get_el_base_loc(int p, int w, float s, char axis) {
     n         = n < 0 ? 0 : (n > n_els - 1 ? n_els - 1 : n);
     float sum = 0.0f;
     for (int i = 0; i <= n; i++) {
-      const float f  = clampf(s - i, 0.0f, 1.0f);
+      const float f  = initpln_clampf(s - i, 0.0f, 1.0f);
       const float sw = veh[p].engn[w].bladesweep[i] * con.degtorad;
       sum += f * wg.element_len * (axis == 'X' ? std::cos(sw) : std::sin(sw));
     }
@@ -491,8 +491,8 @@ static void finite_wing(int p, int w) {
   wg.AR            = S_h > 0.0f ? std::fmax((2.0f * L) * (2.0f * L) / (2.0f * S_h), 0.5f) : 0.5f;
 
   // 10. Delta-wing factor: swept leading edge, taper and low aspect ratio together.
-  wg.delta_fac = clampf(sw0 / 65.0f, 0.0f, 1.0f) * clampf(1.0f - wg.TR, 0.0f, 1.0f) *
-                 clampf(1.0f - (wg.AR - 0.5f) / 9.5f, 0.0f, 1.0f);
+  wg.delta_fac = initpln_clampf(sw0 / 65.0f, 0.0f, 1.0f) * initpln_clampf(1.0f - wg.TR, 0.0f, 1.0f) *
+                 initpln_clampf(1.0f - (wg.AR - 0.5f) / 9.5f, 0.0f, 1.0f);
 
   // 11.-14. Span efficiency.
   const float washout = w < 8 ? 0.0f : inc_root - inc_tip;
@@ -777,7 +777,7 @@ void acf_masses(int p) {
     en.engn_mass        = engine_mass(v, en.engn_type);
     // The inertia that brings full torque to redline in 0.4 s.
     en.mi_engn_rpm            = 0.4f * v.trq_max_eng / std::fmax(v.RSC_redline_ENGN, 1.0f);
-    M_e                       = clampf(M_e + en.engn_mass, 0.0f, 0.5f * v.m_empty);
+    M_e                       = initpln_clampf(M_e + en.engn_mass, 0.0f, 0.5f * v.m_empty);
     const veh_part_struct& at = v.part[e];
     Je_xx += en.engn_mass * (at.part_y * at.part_y + at.part_z * at.part_z);
     Je_yy += en.engn_mass * (at.part_x * at.part_x + at.part_z * at.part_z);

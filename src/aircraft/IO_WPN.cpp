@@ -45,7 +45,7 @@ static bool wpn_slot_ok(int p, int en, const char* who) {
   return false;
 }
 
-static void reverse_words(uint8_t* b, size_t n) {
+static void wpn_reverse_words(uint8_t* b, size_t n) {
   for (size_t i = 0; i + 4 <= n; i += 4) {
     std::swap(b[i], b[i + 3]);
     std::swap(b[i + 1], b[i + 2]);
@@ -105,8 +105,8 @@ void get_wpn_path(int p, const std::string& name, std::string* path) {
 
 void wpn_OBO_to_LBO() {
   uint8_t* b = reinterpret_cast<uint8_t*>(&old_wpn);
-  reverse_words(b, sizeof old_wpn);
-  reverse_words(reinterpret_cast<uint8_t*>(old_wpn.mis_afl), AFL_REV_BYTES);
+  wpn_reverse_words(b, sizeof old_wpn);
+  wpn_reverse_words(reinterpret_cast<uint8_t*>(old_wpn.mis_afl), AFL_REV_BYTES);
 }
 
 // A fin airfoil name, at most its field's size less one, copied up to its first zero.
@@ -205,9 +205,9 @@ int OLD_IO_wpn(const std::string& path, int p, int en) {
 static void read_wpn_800(const WpnFile& f, wpn_struct& w) {
   if (rev_inf_bin) {
     std::vector<uint8_t> swapped(f.data(), f.data() + (f.body < WPNB_SIZE ? f.body : WPNB_SIZE));
-    reverse_words(swapped.data(), swapped.size());
+    wpn_reverse_words(swapped.data(), swapped.size());
     WPNB_read(w, swapped.data(), swapped.size());
-    reverse_words(reinterpret_cast<uint8_t*>(w.mis_afl), AFL_REV_BYTES);
+    wpn_reverse_words(reinterpret_cast<uint8_t*>(w.mis_afl), AFL_REV_BYTES);
   } else {
     WPNB_read(w, f.data(), f.body);
   }

@@ -22,7 +22,7 @@ static const char* const NOT_AN_FDR = "-Not an FDR file-";
 static std::string fdr_path;
 static std::string fdr_comment;
 
-static bool is_sep(char c) { return c == '/' || c == ':' || c == '\\'; }
+static bool opensave_is_sep(char c) { return c == '/' || c == ':' || c == '\\'; }
 
 const std::string* opensave_home_folder(int file_type) {
   switch (file_type) {
@@ -75,7 +75,7 @@ int opensave_chooser(int file_type, int count, std::string* items, std::vector<s
     size_t       at  = base;
     while (at + 1 < end) {  // the last character never starts a name
       size_t stop = at;
-      while (stop < end && !is_sep(wrk_path[stop])) ++stop;
+      while (stop < end && !opensave_is_sep(wrk_path[stop])) ++stop;
       if (stop > at) {
         const std::string name = wrk_path.substr(at, stop - at);
         if (steps) steps->push_back(shown(name));
@@ -121,7 +121,7 @@ const std::string& opensave_fdr_comment(const std::string& path) {
   // is only previewed here, not loaded: it is turned away without an alert.
   // 512 MiB is a generous margin over any recording (a text line a sample);
   // a larger file is refused from its size before it is read.
-  if (path.empty() || is_sep(path.back()) || !inf_open(path, FTYPE_FDR, FDR_VERSION, 0, 512ll << 20)) {
+  if (path.empty() || opensave_is_sep(path.back()) || !inf_open(path, FTYPE_FDR, FDR_VERSION, 0, 512ll << 20)) {
     fdr_comment = NOT_AN_FDR;
     return fdr_comment;
   }

@@ -14,8 +14,8 @@
 #include "core/hl_types.h"
 #include "core/hl_alert.h"
 
-static inline TolvInStream& cur_in() { return inf[inf_use]; }
-static inline bool          cur_failed() { return cur_in().fail(); }  // fail or bad
+static inline TolvInStream& string_cur_in() { return inf[inf_use]; }
+static inline bool          cur_failed() { return string_cur_in().fail(); }  // fail or bad
 static inline bool          cur_is_bin() { return inf_is_bin[inf_use] != 0; }
 
 static inline bool is_line_end(char c) { return c == '\n' || c == '\r'; }
@@ -42,7 +42,7 @@ void check_scan(std::string_view label) {
 // header said big-endian.
 template <typename T> static T scan_binary(std::string_view label) {
   unsigned char b[sizeof(T)] = {};
-  cur_in().read((char*)b, sizeof(T));
+  string_cur_in().read((char*)b, sizeof(T));
   if (rev_inf_bin && sizeof(T) > 1)
     for (size_t i = 0; i < sizeof(T) / 2; ++i) {
       unsigned char t        = b[i];
@@ -124,9 +124,9 @@ template <typename T> static bool scan_in_place(TolvInStream& in, T& v) {
 template <typename T> static T scan_text(std::string_view label) {
   T v{};
   if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int32_t>) {
-    if (scan_in_place(cur_in(), v)) return v;
+    if (scan_in_place(string_cur_in(), v)) return v;
   }
-  cur_in() >> v;
+  string_cur_in() >> v;
   check_scan(label);
   return v;
 }
@@ -143,14 +143,14 @@ double       dob_scan(std::string_view label) { return scan_value<double>(label)
 char chr_scan(std::string_view label) {
   if (!cur_is_bin()) return scan_text<char>(label);
   char c = 0;
-  cur_in().get(c);
+  string_cur_in().get(c);
   check_scan(label);
   return c;
 }
 
 void lin_scan(std::string_view label) {
   char c;
-  while (cur_in().get(c))
+  while (string_cur_in().get(c))
     if (is_line_end(c)) break;
   check_scan(label);
 }
@@ -160,7 +160,7 @@ void lin_scan(std::string_view label) {
 // ---------------------------------------------------------------------------
 void str_scan(char* buf, size_t buf_size, int length, int comma_flag) {
   if (!buf || buf_size == 0 || length <= 0) return;
-  TolvInStream& in = cur_in();
+  TolvInStream& in = string_cur_in();
 
   if (cur_is_bin()) {
     // The stored field carries its own zero; a field cut short by the end of
@@ -195,7 +195,7 @@ void str_scan(char* buf, size_t buf_size, int length, int comma_flag) {
 }
 
 int wrd_scan(char* buf, size_t buf_size, int length, int fixed_flag) {
-  TolvInStream& in = cur_in();
+  TolvInStream& in = string_cur_in();
   if (!buf || buf_size == 0) return in.good() ? 1 : 0;
   int  stored = 0;
   char c;

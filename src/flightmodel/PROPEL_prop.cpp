@@ -46,7 +46,7 @@ float get_dv_total(float dv_old, float thrust, float area, float v_axial) {
 
 namespace {
 
-const std::string rule100(100, '\xA5');
+const std::string prop_rule100(100, '\xA5');
 
 struct vec3 {
   float x, y, z;
@@ -149,10 +149,10 @@ void flow_dump(const disc_call& c) {
   const flt_struct&      f  = flt[0];
   const flt_engn_struct& fe = f.engn[c.en];
   cyc << "\n"
-      << rule100 << "\n"
-      << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + c.en] << std::string(86, '\xA5') << "\n"
-      << rule100 << "\n"
-      << rule100 << "\n";
+      << prop_rule100 << "\n"
+      << prop_rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + c.en] << std::string(86, '\xA5') << "\n"
+      << prop_rule100 << "\n"
+      << prop_rule100 << "\n";
   cyc << "\tThe prop is turning " << (c.cw ? "clockwise" : "counter-clockwise") << " at ";
   fm_num(cyc, fe.tacrad_PROP, 7, 2);
   cyc << " rad per sec.\n\n";
@@ -578,12 +578,12 @@ void do_a_prop(int en) {
     g.flap_roll    = g.X_arm * sin_caa * g.tpq;
     if (mnw.cyc_out) {
       cyc << "\n\n"
-          << rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + en]
+          << prop_rule100 << "\n\xA5\xA5\xA5" << stl.text[1200 + en]
           << " BLADES ALL 4 LOCATIONS (12/3/6/9 O-CLOCK), RADIAL ELEMENT ";
       fm_num(cyc, (float)(el + 1), 2, 0);
       cyc << " of ";
       fm_num(cyc, (float)els, 2, 0);
-      cyc << std::string(19, '\xA5') << "\n" << rule100 << "\n\n";
+      cyc << std::string(19, '\xA5') << "\n" << prop_rule100 << "\n\n";
     }
     for (int bld = 0; bld < 4; bld++) station(c, g, bld, &thrust, &drag_TRQ);
     fe.RING_DVinc[el] = get_dv_total(fe.RING_DVinc[el], g.ringthrust, ve.ringarea[el], c.v_aft);

@@ -47,14 +47,14 @@ float         gain_z[CONTACT_GEARS]            = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 float         o_slide_x_vel_tir[CONTACT_GEARS] = {};
 float         o_slide_z_vel_tir[CONTACT_GEARS] = {};
 
-constexpr int FAIL_TYRE_1     = 346;  // tyre failures 346 + gear, for gears 0 to 4
+constexpr int CP_FAIL_TYRE_1     = 346;  // tyre failures 346 + gear, for gears 0 to 4
 constexpr int TYRE_FAIL_GEARS = 5;    // (351 on are the brakes)
 
-void bullets(int n) {
+void cp_bullets(int n) {
   for (int i = 0; i < n; ++i) cyc << (char)0xA5;
 }
 void num(float v, int w, int d) { cyc << std::fixed << std::setprecision(d) << std::setw(w) << v; }
-void dump_line(const char* label, float v, int w, int d, const char* unit) {
+void cp_dump_line(const char* label, float v, int w, int d, const char* unit) {
   cyc << label;
   num(v, w, d);
   cyc << unit;
@@ -113,24 +113,24 @@ int nw_castoring(int p) {
 
 void gear_forcerep(const std::string& from_str) {
   const flt_struct& f = flt[0];
-  bullets(100);
+  cp_bullets(100);
   cyc << "\n";
-  bullets(3);
+  cp_bullets(3);
   cyc << "RUNNING GEAR FORCE AND TOTAL MOMENT TOTALS, AIRCRAFT AXIS SYSTEM";
-  bullets(33);
+  cp_bullets(33);
   cyc << "\n";
-  bullets(100);
+  cp_bullets(100);
   cyc << "\n" << from_str << "\n";
-  dump_line("\tf_axil=", f.faxil_gear_acf, 10, 2, " N, pos aft,    L=");
+  cp_dump_line("\tf_axil=", f.faxil_gear_acf, 10, 2, " N, pos aft,    L=");
   num(f.L, 10, 2);
   cyc << " N-m, pos right.\n";
-  dump_line("\tf_side=", f.fside_gear_acf, 10, 2, " N, pos right,  M=");
+  cp_dump_line("\tf_side=", f.fside_gear_acf, 10, 2, " N, pos right,  M=");
   num(f.M, 10, 2);
   cyc << " N-m, pos up.\n";
-  dump_line("\tf_nrml=", f.fnrml_gear_acf, 10, 2, " N, pos up,     N=");
+  cp_dump_line("\tf_nrml=", f.fnrml_gear_acf, 10, 2, " N, pos up,     N=");
   num(f.N, 10, 2);
   cyc << " N-m, pos right.\n";
-  bullets(100);
+  cp_bullets(100);
   cyc << "\n\n";
 }
 
@@ -289,33 +289,33 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
     f.N += A * x_veh;
 
     if (mnw.cyc_out) {
-      bullets(3);
+      cp_bullets(3);
       if (wheel)
         cyc << "GROUND-CONTACT ON LAND GEAR " << en;
       else
         cyc << "GROUND-CONTACT ON " << ((en >= 0 && 1200 + en < STL_TEXTS) ? stl.text[1200 + en] : std::string());
       cyc << ":";
-      bullets(67);
+      cp_bullets(67);
       cyc << "\n";
-      dump_line("slide_x_rat_tir=", slide_x_rat_tir, 10, 5, ".\n");
-      dump_line("slide_z_rat_tir=", slide_z_rat_tir, 10, 5, ".\n");
-      dump_line("slide_x_vel_tir=", slide_x_vel_tir, 7, 2, " m/s.\n");
-      dump_line("slide_z_vel_tir=", slide_z_vel_tir, 7, 2, " m/s.\n");
-      dump_line("vertical loc   =", y_glo, 7, 2, " m.\n");
-      dump_line("v_road         =", v_road, 7, 2, " m/s.\n");
-      dump_line("beta_road      =", beta_road, 7, 2, " deg.\n");
-      dump_line("tire omega     =", omega, 7, 2, " rad/s.\n");
-      dump_line("this_gain_x    =", this_gain_x, 10, 5, ".\n");
-      dump_line("this_gain_z    =", this_gain_z, 10, 5, ".\n");
-      dump_line("fco_max        =", fco_max, 10, 5, ".\n");
-      dump_line("frc_max        =", frc_max, 10, 5, ".\n");
-      dump_line("fx_friction_tir=", fx_friction_tir, 10, 2, " N.\n");
-      dump_line("fz_friction_tir=", fz_friction_tir, 10, 2, " N.\n");
-      dump_line("fx_friction_veh=", fx_friction_veh, 10, 2, " N.\n");
-      dump_line("fz_friction_veh=", fz_friction_veh, 10, 2, " N.\n");
-      dump_line("fx_spring_veh  =", fx_spring_veh, 10, 2, " N.\n");
-      dump_line("fy_spring_veh  =", fy_spring_veh, 10, 2, " N.\n");
-      dump_line("fz_spring_veh  =", fz_spring_veh, 10, 2, " N.\n\n");
+      cp_dump_line("slide_x_rat_tir=", slide_x_rat_tir, 10, 5, ".\n");
+      cp_dump_line("slide_z_rat_tir=", slide_z_rat_tir, 10, 5, ".\n");
+      cp_dump_line("slide_x_vel_tir=", slide_x_vel_tir, 7, 2, " m/s.\n");
+      cp_dump_line("slide_z_vel_tir=", slide_z_vel_tir, 7, 2, " m/s.\n");
+      cp_dump_line("vertical loc   =", y_glo, 7, 2, " m.\n");
+      cp_dump_line("v_road         =", v_road, 7, 2, " m/s.\n");
+      cp_dump_line("beta_road      =", beta_road, 7, 2, " deg.\n");
+      cp_dump_line("tire omega     =", omega, 7, 2, " rad/s.\n");
+      cp_dump_line("this_gain_x    =", this_gain_x, 10, 5, ".\n");
+      cp_dump_line("this_gain_z    =", this_gain_z, 10, 5, ".\n");
+      cp_dump_line("fco_max        =", fco_max, 10, 5, ".\n");
+      cp_dump_line("frc_max        =", frc_max, 10, 5, ".\n");
+      cp_dump_line("fx_friction_tir=", fx_friction_tir, 10, 2, " N.\n");
+      cp_dump_line("fz_friction_tir=", fz_friction_tir, 10, 2, " N.\n");
+      cp_dump_line("fx_friction_veh=", fx_friction_veh, 10, 2, " N.\n");
+      cp_dump_line("fz_friction_veh=", fz_friction_veh, 10, 2, " N.\n");
+      cp_dump_line("fx_spring_veh  =", fx_spring_veh, 10, 2, " N.\n");
+      cp_dump_line("fy_spring_veh  =", fy_spring_veh, 10, 2, " N.\n");
+      cp_dump_line("fz_spring_veh  =", fz_spring_veh, 10, 2, " N.\n\n");
       gear_forcerep("After landing gear:");
     }
   }
@@ -360,7 +360,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
       const float scrub = std::fabs(g.term_omega * vg.tire_radius - g.tire_omega * vg.tire_radius);
       if (rim < 0.5f && scrub > 0.5f) {
         g.tire_drag_dis += scrub * dt;
-        if (g.tire_drag_dis > 100.0f && en < TYRE_FAIL_GEARS) f.fail_stat[FAIL_TYRE_1 + en] = FAIL_STAT_FAILED;
+        if (g.tire_drag_dis > 100.0f && en < TYRE_FAIL_GEARS) f.fail_stat[CP_FAIL_TYRE_1 + en] = FAIL_STAT_FAILED;
       }
     }
     g.tire_drag_dis *= 1.0f - 0.05f * dt;

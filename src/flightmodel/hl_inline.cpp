@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <array>
 
-constexpr int FAIL_SEPARATION = 416;  // + engine
+constexpr int INLINE_FAIL_SEPARATION = 416;  // + engine
 constexpr int FAIL_NACELLE    = 339;  // + body slot 77 to 84: the separation ids seen from the nacelles
 constexpr int FAIL_WING       = 544;  // + wing slot 8 to 39
 constexpr int FAIL_PYLON      = 534;  // + wing slot 40 to 55
 
-static bool engn_separated(int p, int e) { return flt[p].fail_stat[FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
+static bool engn_separated(int p, int e) { return flt[p].fail_stat[INLINE_FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
 
 int has_this_engn(int p, int e) {
   if (e < 0 || e > 7) {

@@ -26,7 +26,7 @@
 #include "shell/hl_xdl.h"
 #include "shell/texman.h"
 
-static const char* const kSrc = "fin_scn";
+static const char* const kFinObjSrc = "fin_scn";
 
 constexpr int kPowerLineSlot = 354;  // the road texture whose layer takes projected coordinates
 constexpr int kTerrainSlot   = 26;   // return_terrain_y's slot for scenery placements
@@ -118,14 +118,14 @@ static void place_navaids(int lat_file, int lon_file, std::vector<io_objct_struc
     xdob_xyz_with_latlonel(&x, &y, &z, n.lat, n.lon, n.ele_mtrs);
     const char* path = NAVAID_object_path(n.type, (int)i);
     if (!path) {
-      __MACIBM_alert(0, "I got a NAVAID type that I can not find an object for!", "", "", "", ALERT_FATAL, kSrc,
+      __MACIBM_alert(0, "I got a NAVAID type that I can not find an object for!", "", "", "", ALERT_FATAL, kFinObjSrc,
                      __LINE__);
       std::abort();
     }
     const float psi = (n.type == 4 || n.type == 5) ? n.psi_true : 0.0f;
     const int   M   = build_obs_lib(path);
     if (M == -1) {
-      __MACIBM_alert(0, "Unable to load object", "", "", path, ALERT_FATAL, kSrc, __LINE__);
+      __MACIBM_alert(0, "Unable to load object", "", "", path, ALERT_FATAL, kFinObjSrc, __LINE__);
       std::abort();
     }
     tex_refs[vec_mod[(size_t)M].tex_ref_1] = vec_mod[(size_t)M].tex_ref_2;

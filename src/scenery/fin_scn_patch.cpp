@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kSrc = "fin_scn";
+constexpr const char* kFinPatchSrc = "fin_scn";
 
 // Points of a primitive that make whole triangles, quads or lines; 0 when
 // it makes none (a one-point strip) or is of a kind no list takes.
@@ -116,7 +116,7 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     UTIL_patch_unit_masks(our_layer->project_texes != 0, our_layer->has_border_mask != 0,
                           our_layer->has_night_lite != 0, (our_layer->composite_texes & 1) != 0, &map1, &map2);
   if (!(index & 8) && any && !t->scene_pol[0].level.empty())
-    __MACIBM_alert(0, "ERROR!  Alpha data attached to water!!", "", "", "", ALERT_FATAL, kSrc, 230);
+    __MACIBM_alert(0, "ERROR!  Alpha data attached to water!!", "", "", "", ALERT_FATAL, kFinPatchSrc, 230);
 
   int64_t vertices = 0, triangles = 0, quads = 0, lines = 0;
   for (const scene_pol_struct& p : t->scene_pol) {

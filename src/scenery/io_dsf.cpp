@@ -36,7 +36,7 @@
 #include "core/hl_alert.h"
 #include "shell/texman.h"
 
-static const char* const kSrc = "io_dsf";
+static const char* const kDsfSrc = "io_dsf";
 
 int32_t g_lat_file = 0, g_lon_file = 0, g_lat_os = 0, g_lon_os = 0;
 
@@ -127,7 +127,7 @@ void DSF_CleanLoadState(DSF_LoadState* s) {
 
 [[noreturn]] static void dsf_fatal(const std::string& l1, const std::string& l2, const std::string& l3,
                                    const std::string& l4, int line) {
-  __MACIBM_alert(0, l1, l2, l3, l4, ALERT_FATAL, kSrc, line);
+  __MACIBM_alert(0, l1, l2, l3, l4, ALERT_FATAL, kDsfSrc, line);
   std::abort();  // a fatal alert never returns; a test hook throws
 }
 

@@ -28,8 +28,8 @@
 #include "sim/logbook.h"
 
 static constexpr int OBJECT_PEER_SLOT = 20;  // the peer that receives the object packet
-static constexpr int MAP_PEER_SLOT    = 17;  // a peer in this slot starts the program on the map
-static constexpr int MAP_SCREEN       = 18;
+static constexpr int MAIN_MAP_PEER_SLOT    = 17;  // a peer in this slot starts the program on the map
+static constexpr int MAIN_MAP_SCREEN       = 18;
 
 void SIM_send_object_packet() {
   static int toggle = 0;  // flips on every call: 1 sends the object, 0 its place
@@ -97,8 +97,8 @@ void init_sim() {
   init_flt_0(608, stg.start_ramp ? 600 : 601);
 
   // A peer in the map slot (an instructor station) starts us on the map.
-  if (net.use_ip[MAP_PEER_SLOT]) {
-    mnw.top_win = MAP_SCREEN;
+  if (net.use_ip[MAIN_MAP_PEER_SLOT]) {
+    mnw.top_win = MAIN_MAP_SCREEN;
     clou.cloud_update();
   }
 
@@ -115,7 +115,7 @@ int WinMain(void* instance, void* prev_instance, const char*, int show) {
   try {
     init_sim();
     // Flying, from the forward cockpit, unless start-up opened the map.
-    if (mnw.top_win != MAP_SCREEN) mnw.top_win = 0;
+    if (mnw.top_win != MAIN_MAP_SCREEN) mnw.top_win = 0;
     ren.view_type_act = 1500;
     MACIBM_update_back_texes();
 

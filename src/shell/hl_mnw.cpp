@@ -46,7 +46,7 @@
 #include "shell/texman.h"
 
 // The version line that opens "Error.out".
-static const char VERSION_TEXT[] = "Kavrel Version 8.11";
+static const char MNW_VERSION_TEXT[] = "Kavrel Version 8.11";
 
 static bool s_finished = false;  // shut-down has run (a fault inside it must not run it again)
 
@@ -126,7 +126,7 @@ void MACIBM_init() {
   dat << std::fixed;
   xer << std::fixed;
   ALERT_set_fatal_shutdown(fatal_shutdown);
-  xer << VERSION_TEXT << " compiled on " << __DATE__ << " " << __TIME__ << "\n";
+  xer << MNW_VERSION_TEXT << " compiled on " << __DATE__ << " " << __TIME__ << "\n";
 
   inf_use = 0;
 

@@ -22,7 +22,7 @@
 #include "core/hl_alert.h"
 #include "shell/texman.h"
 
-static constexpr int32_t PANEL_FIRST  = 647;   // slot of panel slot 0's instrument image
+static constexpr int32_t IMAGES_PANEL_FIRST  = 647;   // slot of panel slot 0's instrument image
 static constexpr int32_t PANEL_STRIDE = 1024;  // pixels per row of the panel picture and of decode-only loads
 
 [[noreturn]] static void image_fatal(const std::string& l1, const std::string& l2, const std::string& l3,
@@ -335,7 +335,7 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   if (!png_read_rows(rel.png, rows.data())) libpng_failed(__LINE__);
   std::vector<png_bytep>().swap(rows);
 
-  if (load_type == TEX_LOAD_PANEL && drawn_not_composited(veh[0].ins_type[slot - PANEL_FIRST])) return 1;
+  if (load_type == TEX_LOAD_PANEL && drawn_not_composited(veh[0].ins_type[slot - IMAGES_PANEL_FIRST])) return 1;
 
   if (load_type == TEX_LOAD_PANEL || load_type == TEX_LOAD_OVERLAY) {
     tex_scratch_written(TEX_SCRATCH_SIZE);

@@ -35,13 +35,13 @@ namespace {
 float time_hdg_change = 0.0f;
 float time_alt_change = 0.0f;
 
-bool  failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
+bool  acf_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 float rnd(float n) { return (float)SYS_rand() * n / 32767.0f; }
 
 // The supply S of bus 0 or 1.
 float supply(int bus) { return tot_volt_avail(bus); }
 
-bool inverter_ok() { return (stg.inverter[0] && !failed(374)) || (stg.inverter[1] && !failed(375)); }
+bool inverter_ok() { return (stg.inverter[0] && !acf_failed(374)) || (stg.inverter[1] && !acf_failed(375)); }
 
 // The attitude quaternion from roll, pitch and heading in degrees.
 void quat_from_angles(float phi, float the, float psi, float* q) { init_quaternion(psi, the, phi, q); }
@@ -164,7 +164,7 @@ void axes_fly() {
   const bool        np = !(net.getting_ptch || net.getting_rawjoy);
   const bool        nr = !(net.getting_roll || net.getting_rawjoy);
   const bool        nh = !(net.getting_hdng || net.getting_rawjoy);
-  if (esys_working(0) && inverter_ok() && !failed(357) && nav.mode_thro == 10) on[4] = 0;
+  if (esys_working(0) && inverter_ok() && !acf_failed(357) && nav.mode_thro == 10) on[4] = 0;
   auto max_thro = [&](int e) { return f.engn[e].prop_mode == 3 ? v.throt_max_REV : v.throt_max_FWD; };
   if (on[1] && np) mnw.YK_ptch = a[1];
   if (on[2] && nr) mnw.YK_roll = a[2];

@@ -52,11 +52,11 @@ constexpr float kMaxVisTerMtrs[2] = {46300.0f, 185200.0f};
 constexpr const char* kDownloadSuffix = ".part";
 
 // Nearest whole number, halves away from zero.
-int round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
+int wrl_round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
 
 // v brought into lo .. hi by whole periods, in one exact step however large
 // v is (a value from a file or a packet may be huge).
-float wrap_into(float v, float lo, float hi) { return fltwrap(v, lo, hi); }
+float wrl_wrap_into(float v, float lo, float hi) { return fltwrap(v, lo, hi); }
 
 float rand_unit() { return SYS_rand() / 32767.0f; }
 
@@ -235,7 +235,7 @@ void weather_limits() {
   a.wind_tbl   = limit(a.wind_tbl, 0.0f, 1.0f);
   a.burst_prob = limit(a.burst_prob, 0.0f, 1.0f);
   for (int l = 0; l < 3; l++) {
-    a.set_wind_dir_mag[l]  = wrap_into(a.set_wind_dir_mag[l], 0.0f, 360.0f);
+    a.set_wind_dir_mag[l]  = wrl_wrap_into(a.set_wind_dir_mag[l], 0.0f, 360.0f);
     a.set_shear_dir[l]     = limit(a.set_shear_dir[l], 0.0f, 180.0f);
     a.set_wind_spd_kts[l]  = limit(a.set_wind_spd_kts[l], 0.0f, 200.0f);
     a.set_shear_spd_kts[l] = limit(a.set_shear_spd_kts[l], 0.0f, 50.0f);
@@ -311,7 +311,7 @@ void WORLD_math_all_cases() {
     for (int m = 0; m < std::clamp(t.month, 1, 12) - 1; m++) day += kDaysInMonth[m];
     mnw.locl_date_jan1 = day + t.day - 1;
     if (std::isfinite(u.dob_lon)) {
-      float l = mnw.zulu_time + 3600.0f * round_half_away(u.dob_lon / 15.0);
+      float l = mnw.zulu_time + 3600.0f * wrl_round_half_away(u.dob_lon / 15.0);
       if (l < 0.0f) l += 86400.0f;
       if (l > 86400.0f) l -= 86400.0f;
       mnw.locl_time = l;
@@ -369,8 +369,8 @@ void WORLD_math_all_cases() {
 
 float WORLD_mag_var(float lat, float lon) {
   if (!std::isfinite(lat) || !std::isfinite(lon)) return NAN;
-  const int   lat0 = std::clamp(5 * round_half_away(lat / 5.0 - 0.5), -90, 85);
-  const int   lon0 = std::clamp(5 * round_half_away(lon / 5.0 - 0.5), -180, 175);
+  const int   lat0 = std::clamp(5 * wrl_round_half_away(lat / 5.0 - 0.5), -90, 85);
+  const int   lon0 = std::clamp(5 * wrl_round_half_away(lon / 5.0 - 0.5), -180, 175);
   const int   r    = std::clamp((lat0 + 90) / 5, 0, 35);
   const int   c    = std::clamp((lon0 + 180) / 5, 0, 71);
   const float fy = (lat - lat0) / 5.0f, fx = (lon - lon0) / 5.0f;
@@ -387,8 +387,8 @@ void WORLD_math_in_flight() {
   // 1. Clocks.
   mnw.miss_time += dt;
   mnw.totl_time += dt;
-  mnw.zulu_time = wrap_into(mnw.zulu_time + dt, 0.0f, 86400.0f);
-  if (pos_ok) mnw.locl_time = wrap_into(mnw.zulu_time + 3600.0f * round_half_away(u.dob_lon / 15.0), 0.0f, 86400.0f);
+  mnw.zulu_time = wrl_wrap_into(mnw.zulu_time + dt, 0.0f, 86400.0f);
+  if (pos_ok) mnw.locl_time = wrl_wrap_into(mnw.zulu_time + 3600.0f * wrl_round_half_away(u.dob_lon / 15.0), 0.0f, 86400.0f);
   if (mnw.timer_running) mnw.timr_time = std::fmod(mnw.timr_time + dt, 3600.0f);
   mnw.hobs_time += dt;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string B(std::initializer_list<int> b) {
+std::string map_check_bytes(std::initializer_list<int> b) {
   std::string s;
   for (int x : b) s += (char)x;
   return s;
@@ -68,20 +68,20 @@ TEST(MapCheck, FileTable) {
   } table[] = {
       {"no header: binary", 17, "BMxyz", "NOT KAVREL", 1, 1, 0, 1},
       {"no header: text", 0, "anything", "NOT KAVREL at all", 0, 1, 0, 0},
-      {"'a' big-endian 650", 18, B({'a', 0x00, 0x00, 0x02, 0x8A}) + "body", "650", 0, 1, 5, 1},
-      {"'i' little-endian 650", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}) + "body", "650", 1, 1, 5, 0},
-      {"leading zero in the version", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "0650", 1, 1, 5, 0},
-      {"other version", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "631", 1, 0, 5, 0},
-      {"'a' sets the order even when refused", 18, B({'a', 0x8A, 0x02, 0x00, 0x00}), "650", 0, 0, 5, 1},
-      {"capital I in binary", 18, B({'I', 0x8A, 0x02, 0x00, 0x00}), "650", 1, 0, 5, 1},
-      {"capital A in binary", 18, B({'A', 0x00, 0x00, 0x02, 0x8A}), "650", 0, 0, 5, 0},
-      {"version text with a blank", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "65 0", 0, 0, 5, 0},
-      {"version text with a point", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "65.0", 0, 0, 5, 0},
-      {"version text of ten digits", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "0000000650", 0, 0, 5, 0},
-      {"empty version text", 18, B({'i', 0xFE, 0xFF, 0xFF, 0xFF}), "", 0, 0, 5, 0},
+      {"'a' big-endian 650", 18, map_check_bytes({'a', 0x00, 0x00, 0x02, 0x8A}) + "body", "650", 0, 1, 5, 1},
+      {"'i' little-endian 650", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}) + "body", "650", 1, 1, 5, 0},
+      {"leading zero in the version", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}), "0650", 1, 1, 5, 0},
+      {"other version", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}), "631", 1, 0, 5, 0},
+      {"'a' sets the order even when refused", 18, map_check_bytes({'a', 0x8A, 0x02, 0x00, 0x00}), "650", 0, 0, 5, 1},
+      {"capital I in binary", 18, map_check_bytes({'I', 0x8A, 0x02, 0x00, 0x00}), "650", 1, 0, 5, 1},
+      {"capital A in binary", 18, map_check_bytes({'A', 0x00, 0x00, 0x02, 0x8A}), "650", 0, 0, 5, 0},
+      {"version text with a blank", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}), "65 0", 0, 0, 5, 0},
+      {"version text with a point", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}), "65.0", 0, 0, 5, 0},
+      {"version text of ten digits", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}), "0000000650", 0, 0, 5, 0},
+      {"empty version text", 18, map_check_bytes({'i', 0xFE, 0xFF, 0xFF, 0xFF}), "", 0, 0, 5, 0},
       {"single 'i' against 0", 18, "i", "0", 1, 1, 1, 0},
       {"single 'i' against 650", 18, "i", "650", 1, 0, 1, 0},
-      {"header cut inside its version", 18, B({'i', 0x8A, 0x02}), "650", 1, 0, 1, 0},
+      {"header cut inside its version", 18, map_check_bytes({'i', 0x8A, 0x02}), "650", 1, 0, 1, 0},
       {"text CR LF", 0, "I\r\n740 version\r\nBODY", "740", 0, 1, 16, 0},
       {"text LF", 0, "I\n740 version\nBODY", "740", 0, 1, 14, 0},
       {"text CR", 0, "I\r740 version\rBODY", "740", 0, 1, 14, 0},
@@ -261,7 +261,7 @@ TEST(MapCheck, EndsAtPageBoundary) {
       {"text header, no final line end", 0, "I\r\n740 version", "740", 1},
       {"text header cut in the letter line", 0, "IIIIIIII", "740", 0},
       {"notice to the last byte", 20, "I\n810 notice", "810", 1},
-      {"binary header to the last byte", 18, B({'i', 0x8A, 0x02, 0x00, 0x00}), "650", 1},
+      {"binary header to the last byte", 18, map_check_bytes({'i', 0x8A, 0x02, 0x00, 0x00}), "650", 1},
       {"single letter", 18, "a", "650", 0},
       {"two-character version text", 0, "A\n74", "74", 1},
   };

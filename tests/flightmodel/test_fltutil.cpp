@@ -18,7 +18,7 @@
 
 namespace {
 
-const float NaN = std::numeric_limits<float>::quiet_NaN();
+const float kFltNaN = std::numeric_limits<float>::quiet_NaN();
 
 TEST(FloatHelpers, Table) {
   struct Case {
@@ -36,16 +36,16 @@ TEST(FloatHelpers, Table) {
       {"fltlim inside", fltlim(0.5f, -1, 1), 0.5f},
       {"sign of 0", sign(0), 1},
       {"sign of -0.1", sign(-0.1f), -1},
-      {"sign of NaN", sign(NaN), 1},
+      {"sign of NaN", sign(kFltNaN), 1},
       {"sqr", sqr(-3), 9},
       {"flt_abs", flt_abs(-2.5f), 2.5f},
       {"fltmax2", fltmax2(2, 3), 3},
       {"fltmin2", fltmin2(2, 3), 2},
-      {"fltmax2 with a NaN gives b", fltmax2(NaN, 3), 3},
-      {"fltmin2 with a NaN gives b", fltmin2(NaN, 3), 3},
+      {"fltmax2 with a NaN gives b", fltmax2(kFltNaN, 3), 3},
+      {"fltmin2 with a NaN gives b", fltmin2(kFltNaN, 3), 3},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(c.got, c.want) << c.what;
-  EXPECT_TRUE(std::isnan(fltlim(NaN, 0, 1)));
+  EXPECT_TRUE(std::isnan(fltlim(kFltNaN, 0, 1)));
 }
 
 TEST(SeedRand, SameSeedSameValueAndNegativeSeedsInTable) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int MIX = 44100;
+constexpr int SPEECH_MIX = 44100;
 
 const char* SENTENCE = "Cessna one two three, turn left heading two seven zero, climb and maintain five thousand.";
 const char* LONG_TEXT =
@@ -24,7 +24,7 @@ const char* LONG_TEXT =
 
 struct Speech : ::testing::Test {
   void SetUp() override {
-    ASSERT_TRUE(SYS_audio_open_loopback(223, MIX));
+    ASSERT_TRUE(SYS_audio_open_loopback(223, SPEECH_MIX));
     ASSERT_TRUE(SYS_speech_open());
   }
   void TearDown() override { SYS_audio_close(); }
@@ -36,20 +36,20 @@ struct Speech : ::testing::Test {
     return SYS_test_speech_queued_sec();
   }
   static std::vector<float> render(double seconds) {
-    std::vector<float> out(2 * (size_t)(seconds * MIX));
+    std::vector<float> out(2 * (size_t)(seconds * SPEECH_MIX));
     SYS_audio_render(out.data(), (int)(out.size() / 2));
     return out;
   }
   // Renders until the voice falls silent (at most 'limit_s').
   static std::vector<float> render_until_quiet(double limit_s = 30) {
     std::vector<float> all;
-    while (SYS_speech_busy() && all.size() < 2 * limit_s * MIX) {
+    while (SYS_speech_busy() && all.size() < 2 * limit_s * SPEECH_MIX) {
       auto part = render(0.01);
       all.insert(all.end(), part.begin(), part.end());
     }
     return all;
   }
-  static double seconds(const std::vector<float>& mix) { return mix.size() / 2.0 / MIX; }
+  static double seconds(const std::vector<float>& mix) { return mix.size() / 2.0 / SPEECH_MIX; }
   static double rms(const std::vector<float>& mix, int side) {
     double sq = 0;
     for (size_t i = side; i < mix.size(); i += 2) sq += (double)mix[i] * mix[i];
@@ -138,7 +138,7 @@ TEST(SpeechDevice, NeedsTheAudioDeviceAndClosesWithIt) {
 
   // Open, speak, close mid-sentence, and again: the voice starts anew.
   for (int round = 0; round < 2; round++) {
-    ASSERT_TRUE(SYS_audio_open_loopback(223, MIX));
+    ASSERT_TRUE(SYS_audio_open_loopback(223, SPEECH_MIX));
     ASSERT_TRUE(SYS_speech_open());
     SYS_speech_say(SENTENCE);
     std::vector<float> mix(2 * 4410);

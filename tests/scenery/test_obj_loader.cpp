@@ -86,7 +86,7 @@ OBJW_Statement quad(const char* kw) {
   s.points  = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {1, 1, 0, 1, 1}, {0, 1, 0, 0, 1}};
   return s;
 }
-OBJW_Statement word(const char* kw, std::vector<float> values = {}) {
+OBJW_Statement loader_word(const char* kw, std::vector<float> values = {}) {
   OBJW_Statement s;
   s.keyword = kw;
   s.values  = std::move(values);
@@ -114,26 +114,26 @@ TEST_F(ObjLoad, StatementListsJoinDropAndSwitchTextures) {
       {"tri_tri", {lite(), tri(), tri()}, {1, 13, 17, 3, 12, 15, 15, 15, 12, 15, 15, 15, 19, 37}},
       {"first_tri_alone", {tri(), tri()}, {3, 12, 15, 15, 15, 19, 3, 12, 15, 15, 15, 19, 37}},
       {"smooth_noop",
-       {lite(), tri(), word("ATTR_shade_smooth"), tri()},
+       {lite(), tri(), loader_word("ATTR_shade_smooth"), tri()},
        {1, 13, 17, 3, 12, 15, 15, 15, 12, 15, 15, 15, 19, 37}},
       {"lights_join", {lite(), lite(), lite()}, {1, 13, 17, 1, 13, 13, 17, 37}},
       {"flat_breaks",
-       {tri(), word("ATTR_shade_flat"), tri()},
+       {tri(), loader_word("ATTR_shade_flat"), tri()},
        {3, 12, 15, 15, 15, 19, 24, 3, 12, 15, 15, 15, 19, 25, 37}},
       {"cockpit_switch",
        {quad("quad"), quad("quad_cockpit"), quad("quad")},
        {4, 12, 15, 15, 15, 15, 19, 39, 5, 12, 15, 15, 15, 15, 19, 38, 4, 12, 15, 15, 15, 15, 19, 37}},
       {"cockpit_last", {quad("quad_cockpit")}, {39, 5, 12, 15, 15, 15, 15, 19, 38, 37}},
-      {"attr_unknown", {word("ATTRfoo"), tri()}, {40, 3, 12, 15, 15, 15, 19, 37}},
-      {"mixed_case", {word("TrI"), word("SHADE_FLAT")}, {}},  // filled below
+      {"attr_unknown", {loader_word("ATTRfoo"), tri()}, {40, 3, 12, 15, 15, 15, 19, 37}},
+      {"mixed_case", {loader_word("TrI"), loader_word("SHADE_FLAT")}, {}},  // filled below
       // A smoke record between two triangles is no end record: no join.
       {"smoke_between",
-       {lite(), tri(), word("smoke_black", {1, 2, 3, 4}), tri()},
+       {lite(), tri(), loader_word("smoke_black", {1, 2, 3, 4}), tri()},
        {1, 13, 17, 3, 12, 15, 15, 15, 19, 22, 3, 12, 15, 15, 15, 19, 37}},
       {"polygon_zero", {[] { OBJW_Statement s; s.keyword = "polygon"; s.count = 0; return s; }(), tri()},
        {3, 12, 15, 15, 15, 19, 37}},
       {"colour_change_and_reset",
-       {word("ATTR_ambient_rgb", {0.2f, 0.2f, 0.2f}), word("ATTR_difuse_rgb", {1, 0, 0}), word("ATTR_poly_os", {2.7f})},
+       {loader_word("ATTR_ambient_rgb", {0.2f, 0.2f, 0.2f}), loader_word("ATTR_difuse_rgb", {1, 0, 0}), loader_word("ATTR_poly_os", {2.7f})},
        {27, 35, 35, 27, 37}},
   };
   cases[9].st[0].points = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 0, 1, 0, 1}};
@@ -148,7 +148,7 @@ TEST_F(ObjLoad, StatementListsJoinDropAndSwitchTextures) {
 }
 
 TEST_F(ObjLoad, PolygonOffsetAndColoursStoredAsWritten) {
-  const int M = load("os.obj", obj700({word("ATTR_poly_os", {2.7f}), word("ATTR_shiny_rat", {0.5f}),
+  const int M = load("os.obj", obj700({loader_word("ATTR_poly_os", {2.7f}), loader_word("ATTR_shiny_rat", {0.5f}),
                                        OBJW_Light(0, 0, 0, 99, 99, 99)}));
   ASSERT_GE(M, 0);
   const auto& r = obj_last_read_records[0];
@@ -196,8 +196,8 @@ TEST_F(ObjLoad, DefaultRangeTakesTheUsableFieldOfView) {
 }
 
 TEST_F(ObjLoad, TwoLevelsOfDetail) {
-  const int M = load("lod.obj", obj700({word("ATTR_LOD", {0, 1000}), word("ATTR_shade_flat"), tri(),
-                                        word("ATTR_LOD", {1000, 5000}), quad("quad")}));
+  const int M = load("lod.obj", obj700({loader_word("ATTR_LOD", {0, 1000}), loader_word("ATTR_shade_flat"), tri(),
+                                        loader_word("ATTR_LOD", {1000, 5000}), quad("quad")}));
   ASSERT_EQ(vec_mod[M].vec_lod.size(), 2u);
   EXPECT_EQ(vec_mod[M].vec_lod[0].dis_near_sqr, 0);
   EXPECT_EQ(vec_mod[M].vec_lod[0].dis_far_sqr, 1e6f);
@@ -218,7 +218,7 @@ TEST_F(ObjLoad, NormalsPerPrimitive) {
   strip.points  = {{0, 0, 0, 0, 0}, {0, 0, 1, 0, 0}, {1, 0, 0, 0, 0}};
   OBJW_Statement upright = tri();
   upright.points         = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 2, 0, 0, 0}};
-  load("n.obj", obj700({tri(), word("ATTR_shade_flat"), upright, fan, strip}));
+  load("n.obj", obj700({tri(), loader_word("ATTR_shade_flat"), upright, fan, strip}));
   const auto&         r = obj_last_read_records[0];
   std::vector<float> normals;
   for (const vec_act_struct& a : r)
@@ -295,7 +295,7 @@ TEST_F(ObjLoad, TextureNameCutAt149) {
 }
 
 TEST_F(ObjLoad, FatalAlerts) {
-  app.write("objects/bad.obj", obj700({word("attrfoo")}));
+  app.write("objects/bad.obj", obj700({loader_word("attrfoo")}));
   AlertRecord a = expect_fatal_alert([&] { build_obs("objects/bad.obj", 0, 0); });
   EXPECT_EQ(a.l1, "Bad polygon type in the following:");
   EXPECT_EQ(a.l2, "objects/bad.obj");
@@ -329,9 +329,9 @@ TEST_F(ObjLoad, ByLibraryPath) {
 }
 
 TEST_F(ObjLoad, LevelOfDetailChoice) {
-  const int one = load("one.obj", obj700({word("ATTR_LOD", {0, 10}), tri()}));
+  const int one = load("one.obj", obj700({loader_word("ATTR_LOD", {0, 10}), tri()}));
   EXPECT_EQ(obj_choose_lod(one, 1e12f), 0);  // a single level at any distance
-  const int two = load("two.obj", obj700({word("ATTR_LOD", {0, 100}), tri(), word("ATTR_LOD", {50, 200}), tri()}));
+  const int two = load("two.obj", obj700({loader_word("ATTR_LOD", {0, 100}), tri(), loader_word("ATTR_LOD", {50, 200}), tri()}));
   const struct {
     float dis;
     int   want;
@@ -344,7 +344,7 @@ TEST_F(ObjLoad, LevelOfDetailChoice) {
 TEST_F(ObjLoad, RecordsForListsAndForEveryDraw) {
   // light, hard quad, tri, movie screen, smoke, an unknown attribute.
   const int M = load("split.obj", obj700({lite(), quad("quad_hard"), tri(), quad("quad_movie"),
-                                          word("smoke_white", {0, 1, 0, 2}), word("ATTRx")}));
+                                          loader_word("smoke_white", {0, 1, 0, 2}), loader_word("ATTRx")}));
   ASSERT_EQ(codes(), (std::vector<int>{1, 13, 17, 7, 12, 15, 15, 15, 15, 19, 3, 12, 15, 15, 15, 19, 6, 12, 16, 16,
                                        16, 16, 20, 23, 40, 37}));
   // The load kept only what every draw needs.

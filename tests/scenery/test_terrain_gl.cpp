@@ -26,7 +26,7 @@
 
 namespace {
 
-const char* kHead = "A\r\n800\r\nTERRAIN\r\n";
+const char* kTerrainGlHead = "A\r\n800\r\nTERRAIN\r\n";
 
 Px grey(int x, int y) {
   const int v = (x + y) * 30;
@@ -56,7 +56,7 @@ protected:
     TexmanGL::TearDown();
   }
   std::string ter(const std::string& name, const std::string& body) {
-    dir.write("Custom Scenery/Pkg/terrain/" + name, std::string(kHead) + body);
+    dir.write("Custom Scenery/Pkg/terrain/" + name, std::string(kTerrainGlHead) + body);
     return pkg + "terrain/" + name;
   }
   terrain_info_struct read(const std::string& path) {

@@ -42,8 +42,6 @@
 
 namespace {
 
-const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
-
 // "Data.out": times, speeds and the position.
 const int kReplayGroups[] = {1, 2, 18, 20};
 // Sent in "DATA" packets to peer slot 19: times and the position.

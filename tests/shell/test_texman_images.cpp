@@ -11,18 +11,18 @@
 // ---------------------------------------------------------------------------
 // The test pictures, top row first (tools/make_png_fixtures.sh)
 // ---------------------------------------------------------------------------
-static const Px COLOUR[2][4] = {{{10, 20, 30, 255}, {128, 64, 200, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}},
+static const Px IMAGE_COLOUR[2][4] = {{{10, 20, 30, 255}, {128, 64, 200, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}},
                                 {{250, 5, 100, 255}, {60, 180, 90, 255}, {33, 66, 99, 255}, {200, 150, 100, 255}}};
 static const int ALPHA[2][4] = {{255, 128, 0, 64}, {10, 200, 255, 1}};
 static const int GREY[2][4]  = {{0, 50, 128, 255}, {17, 99, 200, 240}};
 
-static Px colour(int x, int y) { return COLOUR[y][x]; }
-static Px colour_alpha(int x, int y) { return {COLOUR[y][x].r, COLOUR[y][x].g, COLOUR[y][x].b, ALPHA[y][x]}; }
+static Px colour(int x, int y) { return IMAGE_COLOUR[y][x]; }
+static Px colour_alpha(int x, int y) { return {IMAGE_COLOUR[y][x].r, IMAGE_COLOUR[y][x].g, IMAGE_COLOUR[y][x].b, ALPHA[y][x]}; }
 static Px grey(int x, int y) { return {GREY[y][x], GREY[y][x], GREY[y][x], 255}; }
 static Px gradient(int x, int y) { return {16 * x, 16 * y, 8 * (x + y), 255 - 15 * x}; }
 // The colour picture through a file gamma of 1/1.8 (a file without gAMA).
 static Px colour_no_gamma(int x, int y) {
-  const Px c = COLOUR[y][x];
+  const Px c = IMAGE_COLOUR[y][x];
   return {gamma_px(c.r, 1 / 1.8), gamma_px(c.g, 1 / 1.8), gamma_px(c.b, 1 / 1.8), 255};
 }
 // The grey picture through a file gamma of 1.0 (a linear file).
@@ -30,7 +30,7 @@ static Px grey_linear(int x, int y) {
   const int v = gamma_px(GREY[y][x], 1.0);
   return {v, v, v, 255};
 }
-static Px colour_cutout(int x, int y) { return (x == 2 && y == 0) ? Px{0, 0, 0, 0} : COLOUR[y][x]; }
+static Px colour_cutout(int x, int y) { return (x == 2 && y == 0) ? Px{0, 0, 0, 0} : IMAGE_COLOUR[y][x]; }
 static Px grey_2bit(int x, int) { return {85 * x, 85 * x, 85 * x, 255}; }
 
 static ::testing::AssertionResult pixels_match(int w, int h, int bytes, const std::function<Px(int, int)>& want,
@@ -114,7 +114,7 @@ TEST_F(TexmanTest, ColourPngAskedForOneByteBecomesGrey) {
   EXPECT_EQ(scratch_px(3, 0, 2, 1024, 1).r, 0);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) {
-      const Px c = COLOUR[y][x];
+      const Px c = IMAGE_COLOUR[y][x];
       const int v = scratch_px(x, y, 2, 1024, 1).r;
       EXPECT_GE(v, std::min({c.r, c.g, c.b}) - 1) << x << "," << y;
       EXPECT_LE(v, std::max({c.r, c.g, c.b}) + 1) << x << "," << y;

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -143,19 +142,44 @@ void TestTempDir::write(const std::string& name, const std::string& bytes) const
   f.write(bytes.data(), (std::streamsize)bytes.size());
 }
 
+// The length of the number "-?[0-9]+\.[0-9]+" that starts at s[i], else 0.
+static size_t number_length_at(const std::string& s, size_t i) {
+  auto digit = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+  size_t k = i;
+  if (k < s.size() && s[k] == '-') ++k;
+  const size_t whole = k;
+  while (digit(k)) ++k;
+  if (k == whole || k >= s.size() || s[k] != '.') return 0;
+  const size_t fraction = ++k;
+  while (digit(k)) ++k;
+  return k == fraction ? 0 : k - i;
+}
+
 void test_split_numbers(const std::string& s, std::string& skeleton, std::vector<double>& nums) {
-  static const std::regex num(R"(-?\d+\.\d+)");
   skeleton.clear();
   nums.clear();
-  auto last = s.cbegin();
-  for (std::sregex_iterator it(s.begin(), s.end(), num), end; it != end; ++it) {
-    skeleton.append(last, (*it)[0].first);
-    skeleton += '#';
-    nums.push_back(std::stod(it->str()));
-    last = (*it)[0].second;
+  std::string marked;  // every number replaced by '#'
+  for (size_t i = 0; i < s.size();) {
+    if (const size_t n = number_length_at(s, i)) {
+      marked += '#';
+      nums.push_back(std::stod(s.substr(i, n)));
+      i += n;
+    } else {
+      marked += s[i++];
+    }
   }
-  skeleton.append(last, s.cend());
-  skeleton = std::regex_replace(skeleton, std::regex(" +#"), " #");
+  // A run of blanks before a '#' becomes one blank.
+  for (size_t i = 0; i < marked.size();) {
+    size_t end = i;
+    while (end < marked.size() && marked[end] == ' ') ++end;
+    if (end > i && end < marked.size() && marked[end] == '#') {
+      skeleton += ' ';
+    } else {
+      skeleton.append(marked, i, end - i);
+    }
+    if (end == i) skeleton += marked[end++];
+    i = end;
+  }
 }
 
 const char* test_source_dir() { return KAVREL_TEST_SOURCE_DIR; }
