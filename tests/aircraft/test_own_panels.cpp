@@ -25,6 +25,7 @@
 #include "panel/p_layers.h"
 #include "panel/p_tapes.h"
 #include "support/picture_support.h"
+#include "support/png_read.h"
 #include "support/test_support.h"
 
 namespace own_panels_test {
@@ -41,14 +42,8 @@ struct Rgba {
 };
 Rgba read_png(const std::string& path) {
   Rgba      out;
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
-  img.format = PNG_FORMAT_RGBA;
-  out.px.resize(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr)) return Rgba{};
-  out.w = (int)img.width, out.h = (int)img.height;
+  PngPixels img = png_read_pixels(path);
+  out.w = img.w, out.h = img.h, out.px = std::move(img.px);
   return out;
 }
 // The PNG's gAMA value (100000 x gamma), 0 without one; its colour type.

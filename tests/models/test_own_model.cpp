@@ -27,6 +27,7 @@
 #include "models/panel_path.h"
 #include "models/pln_build_geo.h"
 #include "support/picture_support.h"
+#include "support/png_read.h"
 
 namespace {
 
@@ -143,14 +144,10 @@ TEST_F(OwnModel, ShadowPictures) {
 TEST_F(OwnModel, TrainerPaintFollowsTheModel) {
   if (!build(own_aircraft::TRAINER)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
   const std::string acf(veh[0].path, TEXT_len(veh[0].path));
-  png_image         img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&img, (acf.substr(0, acf.size() - 4) + "_paint.png").c_str()));
-  img.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-  ASSERT_TRUE(png_image_finish_read(&img, nullptr, px.data(), 0, nullptr));
-  ASSERT_EQ(img.width, 1024u);
+  const PngPixels   img = png_read_pixels(acf.substr(0, acf.size() - 4) + "_paint.png", PNG_FORMAT_RGB);
+  ASSERT_TRUE(img.ok());
+  const std::vector<uint8_t>& px = img.px;
+  ASSERT_EQ(img.w, 1024);
   // Pixel of paint coordinate (s, t): t runs up from the image's last row.
   auto at = [&](float s, float t) {
     const int x = std::clamp((int)(s * 1024), 0, 1023), y = std::clamp((int)((1.0f - t) * 1024), 0, 1023);

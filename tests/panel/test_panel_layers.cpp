@@ -24,6 +24,7 @@
 #include "panel/p_layers.h"
 #include "panel/panel_test_support.h"
 #include "sim/integ_acf.h"
+#include "support/png_read.h"
 
 namespace panel_layers_test {
 
@@ -127,14 +128,8 @@ struct SheetImage {
 SheetImage sheet_read_png(const std::string& path) {
   SheetImage out;
   if (!std::filesystem::exists(path)) return out;
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
-  img.format = PNG_FORMAT_RGBA;
-  out.px.resize(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr)) return SheetImage{};
-  out.w = (int)img.width, out.h = (int)img.height;
+  PngPixels img = png_read_pixels(path);
+  out.w = img.w, out.h = img.h, out.px = std::move(img.px);
   return out;
 }
 

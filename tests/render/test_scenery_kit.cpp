@@ -35,6 +35,7 @@
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
 #include "support/picture_support.h"
+#include "support/png_read.h"
 
 namespace {
 
@@ -576,16 +577,12 @@ TEST_F(SceneryKitObjects, TaxiSignReadsRightFromItsFrontAndItsBack) {
   float lo[3], hi[3];
   record_box(lo, hi);
   // The glyph atlas as the generator wrote it: RGB rows from the top, t up.
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
   const std::string atlas_path =
       test_app_folder() + "Resources/default scenery/Tolvik Library/airport/taxi_signs/taxi_signs.png";
-  ASSERT_TRUE(png_image_begin_read_from_file(&img, atlas_path.c_str())) << atlas_path;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> atlas(PNG_IMAGE_SIZE(img));
-  ASSERT_TRUE(png_image_finish_read(&img, nullptr, atlas.data(), 0, nullptr));
-  const int aw = (int)img.width, ah = (int)img.height;
+  const PngPixels img = png_read_pixels(atlas_path, PNG_FORMAT_RGB);
+  ASSERT_TRUE(img.ok()) << atlas_path;
+  const std::vector<uint8_t>& atlas = img.px;
+  const int                   aw = img.w, ah = img.h;
   // Texel class: 1 ink, 0 red ground, -1 an edge (a neighbour differs).
   auto texel_class = [&](int x, int y) {
     auto cls = [&](int u, int v) {

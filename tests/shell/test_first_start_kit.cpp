@@ -41,6 +41,7 @@
 #include "devices/sound_local.h"
 #include "nav/io_apt_nav.h"
 #include "render/lightning-stars.h"
+#include "DSFEmptyCallbacks.h"
 #include "scenery/DSFLib.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
@@ -370,27 +371,10 @@ struct DsfCounts {
   long long patches = 0, objects = 0, vertices = 0;
 };
 DSFCallbacks_t dsf_counting_callbacks() {
-  DSFCallbacks_t cb;
-  cb.NextPass_f            = [](int, void*) { return true; };
-  cb.AcceptTerrainDef_f    = [](const char*, void*) {};
-  cb.AcceptObjectDef_f     = [](const char*, void*) {};
-  cb.AcceptPolygonDef_f    = [](const char*, void*) {};
-  cb.AcceptNetworkDef_f    = [](const char*, void*) {};
-  cb.AcceptProperty_f      = [](const char*, const char*, void*) {};
-  cb.BeginPatch_f          = [](uint32_t, double, double, uint8_t, int, void* r) { ++((DsfCounts*)r)->patches; };
-  cb.BeginPrimitive_f      = [](int, void*) {};
-  cb.AddPatchVertex_f      = [](const double*, void* r) { ++((DsfCounts*)r)->vertices; };
-  cb.EndPrimitive_f        = [](void*) {};
-  cb.EndPatch_f            = [](void*) {};
-  cb.AddObject_f           = [](uint32_t, const double*, double, void* r) { ++((DsfCounts*)r)->objects; };
-  cb.BeginSegment_f        = [](uint32_t, uint32_t, uint32_t, const double*, bool, void*) {};
-  cb.AddSegmentShapePoint_f = [](const double*, bool, void*) {};
-  cb.EndSegment_f          = [](uint32_t, const double*, bool, void*) {};
-  cb.BeginPolygon_f        = [](uint32_t, uint16_t, int, void*) {};
-  cb.BeginPolygonWinding_f = [](void*) {};
-  cb.AddPolygonPoint_f     = [](const double*, void*) {};
-  cb.EndPolygonWinding_f   = [](void*) {};
-  cb.EndPolygon_f          = [](void*) {};
+  DSFCallbacks_t cb   = DSF_EmptyCallbacks();
+  cb.BeginPatch_f     = [](uint32_t, double, double, uint8_t, int, void* r) { ++((DsfCounts*)r)->patches; };
+  cb.AddPatchVertex_f = [](const double*, void* r) { ++((DsfCounts*)r)->vertices; };
+  cb.AddObject_f      = [](uint32_t, const double*, double, void* r) { ++((DsfCounts*)r)->objects; };
   return cb;
 }
 
@@ -720,20 +704,16 @@ void contact_sheet_c(const AppFolder& app, const std::vector<std::string>& pngs,
   const int rows = ((int)pngs.size() + cols - 1) / cols;
   Canvas    c(cols * cell_w, std::max(rows, 1) * cell_h, 48);
   for (size_t i = 0; i < pngs.size(); ++i) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, app.file(pngs[i]).c_str())) continue;
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) continue;
+    const PngPixels img = png_read_pixels(app.file(pngs[i]));
+    if (!img.ok()) continue;
+    const std::vector<uint8_t>& px = img.px;
     const int   x0 = (int)(i % cols) * cell_w + 4, y0 = (int)(i / cols) * cell_h + 4;
-    const float k  = 96.0f / (float)std::max(img.width, img.height);
-    const int   tw = std::max(1, (int)(img.width * k)), th = std::max(1, (int)(img.height * k));
+    const float k  = 96.0f / (float)std::max(img.w, img.h);
+    const int   tw = std::max(1, (int)(img.w * k)), th = std::max(1, (int)(img.h * k));
     for (int y = 0; y < th; ++y)
       for (int x = 0; x < tw; ++x) {
-        const uint8_t* p  = &px[((size_t)std::min((int)img.height - 1, (int)(y / k)) * img.width +
-                                std::min((int)img.width - 1, (int)(x / k))) * 4];
+        const uint8_t* p  = &px[((size_t)std::min((int)img.h - 1, (int)(y / k)) * img.w +
+                                std::min((int)img.w - 1, (int)(x / k))) * 4];
         const int      bg = ((x / 6 + y / 6) & 1) ? 140 : 90;
         c.set(x0 + x, y0 + y, (p[0] * p[3] + bg * (255 - p[3])) / 255, (p[1] * p[3] + bg * (255 - p[3])) / 255,
               (p[2] * p[3] + bg * (255 - p[3])) / 255);
@@ -741,7 +721,7 @@ void contact_sheet_c(const AppFolder& app, const std::vector<std::string>& pngs,
     const std::string& rel  = pngs[i];
     const std::string  tail = rel.size() > 32 ? rel.substr(rel.size() - 32) : rel;
     c.text(x0, y0 + 100, tail.substr(0, 32));
-    c.text(x0, y0 + 109, std::to_string(img.width) + "x" + std::to_string(img.height));
+    c.text(x0, y0 + 109, std::to_string(img.w) + "x" + std::to_string(img.h));
   }
   EXPECT_TRUE(c.write(name));
 }
@@ -787,19 +767,15 @@ protected:
 // last drawn there: window pixel (x, row) the picture's pixel (x, row). A
 // frame that leaves the window uncleared there shows it; the world does not.
 int start_picture_samples(const AppFolder& app, const Frame& f, int* samples) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  *samples    = 0;
-  if (!png_image_begin_read_from_file(&img, app.file("Resources/bitmaps/intro.png").c_str())) return -1;
-  img.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> px(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr) || img.width < (unsigned)W) return -1;
+  *samples            = 0;
+  const PngPixels img = png_read_pixels(app.file("Resources/bitmaps/intro.png"));
+  if (!img.ok() || img.w < W) return -1;
+  const std::vector<uint8_t>& px = img.px;
   int same = 0;
   for (int row = 10; row <= 100; row += 10)
     for (int x = W / 3; x < 2 * W / 3; x += 8) {
       const uint8_t* a = f.at_window(x, H - 1 - row);
-      const uint8_t* b = &px[((size_t)row * img.width + x) * 4];
+      const uint8_t* b = &px[((size_t)row * img.w + x) * 4];
       ++*samples;
       if (std::abs(a[0] - b[0]) <= 6 && std::abs(a[1] - b[1]) <= 6 && std::abs(a[2] - b[2]) <= 6) ++same;
     }

@@ -2,13 +2,16 @@
 // benchmarks' own looks at image files: the file opened and its header
 // read, the caller's transforms and rows set, the image read, and the file
 // and libpng's records closed on every path, a libpng error included.
+// Also a whole image decoded into one pixel buffer (png_read_pixels).
 // Reads: the file. Writes: only what the caller's rows point into.
 #pragma once
 
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,4 +42,27 @@ bool png_read_with(const std::string& path, Setup setup) {
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);
   return ok;
+}
+
+// A PNG decoded whole into 8-bit pixels, top row first.
+struct PngPixels {
+  int                  w = 0, h = 0;
+  std::vector<uint8_t> px;
+  bool                 ok() const { return !px.empty(); }
+};
+
+// The PNG at 'path' through libpng's simplified reader, converted to
+// 'format' (PNG_FORMAT_RGBA, PNG_FORMAT_RGB, ...); empty when the file does
+// not open or does not decode.
+inline PngPixels png_read_pixels(const std::string& path, uint32_t format = PNG_FORMAT_RGBA) {
+  PngPixels out;
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
+  img.format = format;
+  out.px.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr)) return PngPixels{};
+  out.w = (int)img.width, out.h = (int)img.height;
+  return out;
 }
