@@ -309,12 +309,12 @@ enum class Kind {
   MENUS,    // MACIBM_read_menus
   TEXTS,    // MACIBM_read_text
   KEYS,     // init_gen_keys
-  SPEC,     // init_tapes_specs: every tape, drum and per-type file at once
+  INSTRUMENT,  // init_tapes_specs: every tape, drum and per-type file at once
   OTHER,    // no reader of its own: only checked not empty
 };
 
 const char* const KIND_NAMES[] = {"png", "bmp", "wav", "obj", "dsf", "apt", "nav", "fix", "awy", "stars",
-                                  "library", "acf", "afl", "menus", "texts", "keys", "spec", "other"};
+                                  "library", "acf", "afl", "menus", "texts", "keys", "instrument", "other"};
 static_assert(std::size(KIND_NAMES) == (size_t)Kind::OTHER + 1);
 
 std::string lower(std::string s) {
@@ -349,13 +349,13 @@ Kind kind_of(const std::string& rel_in) {
   if (rel.rfind("resources/menus/", 0) == 0 && ends_with(rel, ".txt")) return Kind::MENUS;
   if (rel.rfind("resources/text/", 0) == 0 && ends_with(rel, ".txt")) return Kind::TEXTS;
   if (rel.rfind("instructions/keys/", 0) == 0 && ends_with(rel, ".txt")) return Kind::KEYS;
-  if (rel.rfind("resources/bitmaps/cockpit/", 0) == 0 && ends_with(rel, ".txt")) return Kind::SPEC;
+  if (rel.rfind("resources/bitmaps/cockpit/", 0) == 0 && ends_with(rel, ".txt")) return Kind::INSTRUMENT;
   return Kind::OTHER;
 }
 
-// The instrument specification files the spec reader reads, lower case,
+// The instrument files the instrument-file reader reads, lower case,
 // below the app folder.
-const std::set<std::string>& spec_files() {
+const std::set<std::string>& instrument_files() {
   static const std::set<std::string> files = [] {
     std::set<std::string> s;
     for (const char* n : tape_file_names) s.insert(lower("resources/bitmaps/" + colon_to_slash(n)));
@@ -406,8 +406,8 @@ Verdict run_reader(F&& read) {
 // resource paths and app_path name) with its kind's reader. Readers that
 // fill the program's tables (airports, navaids, menus, texts, keys) run
 // after the program is done with them: they replace what the run left.
-// 'spec' carries the spec reader's one run over all its files.
-Verdict read_by_kind(const std::string& dir, const std::string& rel, std::optional<Verdict>* spec,
+// 'instr' carries the instrument-file reader's one run over all its files.
+Verdict read_by_kind(const std::string& dir, const std::string& rel, std::optional<Verdict>* instr,
                      const std::string& log) {
   const std::string p = dir + rel;
   auto              mapped = [&](auto&& read) {
@@ -555,21 +555,21 @@ Verdict read_by_kind(const std::string& dir, const std::string& rel, std::option
         for (const std::string& s : stl.text) n += !s.empty();
         return n;
       });
-    case Kind::SPEC: {
-      if (!spec_files().count(lower(rel))) return Verdict{false, -1, "not a file the spec reader reads"};
+    case Kind::INSTRUMENT: {
+      if (!instrument_files().count(lower(rel))) return Verdict{false, -1, "not a file the instrument-file reader reads"};
       // The program reads them all at each load of the user's aircraft:
       // once here, from the instrument folder (the aircraft's own folder
       // holds none of them), the verdict shared by every file.
-      if (!spec->has_value()) {
+      if (!instr->has_value()) {
         const std::string acf = veh[0].path;
         veh[0].path[0]        = 0;
-        *spec                 = run_reader([](std::string*) -> long long {
+        *instr                 = run_reader([](std::string*) -> long long {
           init_tapes_specs();
           return -1;
         });
         TEXT_copy(veh[0].path, acf);
       }
-      return **spec;
+      return **instr;
     }
   }
   return Verdict{false, -1, "no kind"};
@@ -629,7 +629,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
   // Every file found is read again after the run by its kind's reader,
   // logging into a folder of its own.
   TestTempDir              logs;
-  std::optional<Verdict>   spec;
+  std::optional<Verdict>   instr;
   std::map<int, int>       by_kind;
   double                   reading_s = 0;  // wall time in the readers, for the manifest
   xer.close();
@@ -681,7 +681,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
     }
     if (kind_of(rel) == Kind::OTHER) EXPECT_GT(fs::file_size(p, ec), 0u) << "empty: " << rel;
     const auto    t0 = std::chrono::steady_clock::now();
-    const Verdict v  = read_by_kind(app.path(), rel, &spec, logs.file("Error.out"));
+    const Verdict v  = read_by_kind(app.path(), rel, &instr, logs.file("Error.out"));
     reading_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     manifest << "found    " << rel << "   (" << KIND_NAMES[(int)kind_of(rel)];
     if (v.count >= 0) manifest << ", its reader read " << v.count;
@@ -1068,8 +1068,8 @@ protected:
     xer.close();
     xer.clear();
     xer.open(dir.file("Error.out"), false);
-    // The spec reader reads every tape, drum and per-type file at once.
-    for (const std::string& f : spec_files()) copy_installed(f);
+    // The instrument-file reader reads every tape, drum and per-type file at once.
+    for (const std::string& f : instrument_files()) copy_installed(f);
   }
   void TearDown() override {
     if (test_app_folder().empty()) return;  // skipped before the window was made
@@ -1083,7 +1083,7 @@ protected:
     TexmanGL::TearDown();
   }
   // Copies the installed file (its path below the app folder, any case as
-  // the lower-case spec names give it) into the temporary folder; its path
+  // the lower-case instrument file names give it) into the temporary folder; its path
   // there, as on disk, or empty when it is not installed.
   std::string copy_installed(const std::string& rel_any_case) {
     const std::string app = test_app_folder();
@@ -1105,8 +1105,8 @@ protected:
     return rel;
   }
   Verdict judge(const std::string& rel) {
-    std::optional<Verdict> spec;
-    return read_by_kind(dir.path(), rel, &spec, dir.file("Error.out"));
+    std::optional<Verdict> instr;
+    return read_by_kind(dir.path(), rel, &instr, dir.file("Error.out"));
   }
 };
 
