@@ -6,12 +6,15 @@
 // scratch_array, stl's instrument hover records.
 
 #include "shell/texman.h"
+#include "shell/texman_test_seams.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "core/IO_UTILS.h"
 #include "core/load_close.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_string.h"
@@ -279,6 +282,21 @@ static void copy_lower_500(char (&dst)[C_TO_C_FIELD], const std::string& src) {
 // Where the image sources answered from.
 enum ImageSource { SOURCE_NONE, SOURCE_MEMORY, SOURCE_PNG, SOURCE_BMP };
 
+// The test seam's records: filled only while a test has recording on.
+static bool                       s_record_loads = false;
+static std::vector<TexLoadRecord> s_recorded_loads;
+
+void tex_test_record_loads(bool on) {
+  s_record_loads = on;
+  s_recorded_loads.clear();
+}
+std::vector<TexLoadRecord> tex_test_recorded_loads() { return s_recorded_loads; }
+
+static void record_load(std::string path, int32_t load_type, int32_t filter) {
+  set_dir_chars(path);
+  s_recorded_loads.push_back({std::move(path), load_type, filter & TEX_FORMAT_MASK});
+}
+
 void tman_class::missing_image(const std::string& name) {
   char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
   copy_lower_500(app_lc, app_path);
@@ -339,6 +357,8 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
       source = SOURCE_PNG;
     else if (load_bmp_into_scratch(bmp_file, slot, load_type, filter, bytes, &dx_vis, &dy_vis, &dx_tot, &dy_tot))
       source = SOURCE_BMP;
+    if (s_record_loads && source != SOURCE_NONE)
+      record_load(source == SOURCE_PNG ? png_path : bmp_file, load_type, filter);
   }
 
   if (source == SOURCE_NONE) {

@@ -7,7 +7,8 @@
 // and picked in the aircraft dialog of a running program.
 // Every path the program resolved is recorded: found files must be ones the
 // build installed and, read again after the run by the program's own reader
-// of their kind, be taken whole; requests not found must be optional ones.
+// of their kind, be taken whole (an image holding the channels each of its
+// texture loads asked); requests not found must be optional ones.
 // The manifest and the pictures go into the build folder.
 // ctest: one process per test (each test starts the whole program).
 
@@ -58,6 +59,7 @@
 #include "shell/MENUS.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/texman.h"
+#include "shell/texman_test_seams.h"
 #include "core/hl_catalogue.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
@@ -111,6 +113,7 @@ struct Seen {
   float       ins_x[32] = {}, ins_y[32] = {};  // the first slots' centres, panel pixels
   int         decoded = 0;                      // PNGs the texture manager decoded at the end
   std::vector<std::string> undecoded;            // and those it could not, or over 1024 a side
+  size_t own_loads_from = 0, own_loads_to = 0;   // the texture loads those decodes recorded: not the program's
 };
 Seen s_seen;
 
@@ -137,6 +140,7 @@ std::vector<uint8_t> read_mask() {
 void decode_every_png_read(Seen* s) {
   const std::vector<std::string> paths = SYS_test_recorded_paths();
   std::set<std::string>          done;
+  s->own_loads_from = tex_test_recorded_loads().size();
   for (const std::string& p : paths) {
     if (p.size() < 4 || p.compare(p.size() - 4, 4, ".png") != 0 || !done.insert(p).second) continue;
     std::error_code ec;
@@ -146,6 +150,7 @@ void decode_every_png_read(Seen* s) {
     if (ok == 1 && w > 0 && h > 0 && w <= 1024 && h <= 1024) ++s->decoded;
     else s->undecoded.push_back(p + " (" + std::to_string(w) + " x " + std::to_string(h) + ")");
   }
+  s->own_loads_to = tex_test_recorded_loads().size();
 }
 
 void set_time_of_day(float local_h) {
@@ -234,20 +239,36 @@ void trainer_script() {
 
 // [SECTION] The files
 
-// A PNG's facts: its size, channels and gAMA (100000 x gamma, 0 without).
+// A PNG's facts: its size, channels and gAMA (100000 x gamma, 0 without);
+// whether it holds colour (a palette does) and alpha (a channel or a tRNS
+// chunk), and whether its colours are all grey (red = green = blue in every
+// 8-bit pixel or palette entry).
 struct PngFacts {
   bool     ok = false;
   int      w = 0, h = 0, channels = 0;
-  uint32_t gamma = 0;
+  uint32_t gamma  = 0;
+  bool     colour = false, alpha = false, grey_colours = false;
 };
 PngFacts png_facts(const std::string& path) {
   PngFacts             f;
   std::vector<uint8_t> px;
+  int                  ct = 0, depth = 0;
   // Decode every row: a broken stream fails there.
   f.ok = png_read_with(path, [&](png_structp png, png_infop info, std::vector<png_bytep>& rows) {
     f.w        = (int)png_get_image_width(png, info);
     f.h        = (int)png_get_image_height(png, info);
     f.channels = png_get_channels(png, info);
+    ct       = png_get_color_type(png, info);
+    depth    = png_get_bit_depth(png, info);
+    f.colour = (ct & PNG_COLOR_MASK_COLOR) != 0;
+    f.alpha  = (ct & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_colorp palette = nullptr;
+    int        entries = 0;
+    if (ct == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &palette, &entries)) {
+      f.grey_colours = true;
+      for (int i = 0; i < entries; ++i)
+        f.grey_colours = f.grey_colours && palette[i].red == palette[i].green && palette[i].green == palette[i].blue;
+    }
     png_fixed_point g = 0;
     if (png_get_gAMA_fixed(png, info, &g)) f.gamma = (uint32_t)g;
     const size_t stride = png_get_rowbytes(png, info);
@@ -256,7 +277,39 @@ PngFacts png_facts(const std::string& path) {
     for (int y = 0; y < f.h; ++y) rows[(size_t)y] = &px[(size_t)y * stride];
     return true;
   });
+  if (f.ok && depth == 8 && (ct == PNG_COLOR_TYPE_RGB || ct == PNG_COLOR_TYPE_RGB_ALPHA)) {
+    const size_t n = ct == PNG_COLOR_TYPE_RGB ? 3 : 4;
+    f.grey_colours = true;
+    for (size_t i = 0; i + 2 < px.size() && f.grey_colours; i += n) f.grey_colours = px[i] == px[i + 1] && px[i + 1] == px[i + 2];
+  }
   return f.ok ? f : PngFacts{};
+}
+
+// What a load asks of a PNG's channels. The texture manager turns any file
+// into the format its load asks (the filter word's low two bits): grey
+// widens to colour, a file without alpha gets 255 everywhere (opaque, as it
+// was drawn), an alpha the format has no room for is dropped, colour
+// narrows to grey for alpha only, and the automatic format follows the
+// file. No file is refused for its channels, then; what a load does ask is
+// that none of the file's channels is thrown away or read as another:
+// - RGB: a file without alpha (no alpha channel, no tRNS chunk);
+// - RGBA and automatic: any file serves (nothing is lost either way);
+// - alpha only: a grey file without alpha, whose grey value is the alpha
+//   (grey drawn in colour channels, red = green = blue, narrows to the same
+//   grey and serves too).
+const char* format_name(int format) {
+  switch (format) {
+    case TEX_FORMAT_RGB: return "RGB";
+    case TEX_FORMAT_RGBA: return "RGBA";
+    case TEX_FORMAT_ALPHA: return "alpha";
+    default: return "auto";
+  }
+}
+bool channels_serve(int format, const PngFacts& f, std::string* why) {
+  if (format == TEX_FORMAT_RGB && f.alpha) return *why = "its alpha is dropped by an RGB load", false;
+  if (format == TEX_FORMAT_ALPHA && f.colour && !f.grey_colours) return *why = "its colour is narrowed to grey by an alpha-only load", false;
+  if (format == TEX_FORMAT_ALPHA && f.alpha) return *why = "its alpha is dropped by an alpha-only load (the grey is read)", false;
+  return true;
 }
 
 // A WAV's facts: RIFF/WAVE, PCM, its sample rate.
@@ -620,9 +673,20 @@ bool written_by_the_program(const std::string& rel) {
 }
 
 // Judges every recorded path; the manifest lists each with its verdict.
-void check_recorded(const AppFolder& app, const std::vector<std::string>& recorded, const std::string& manifest_name,
+// 'loads' are the texture manager's records of the same run: every PNG
+// found must hold the channels each of its loads asks (channels_serve).
+void check_recorded(const AppFolder& app, const std::vector<std::string>& recorded,
+                    const std::vector<TexLoadRecord>& loads, const std::string& manifest_name,
                     std::vector<std::string>* pngs) {
   const std::string installed = test_app_folder();
+  // The formats asked of each file, by its path below the app folder in lower case.
+  std::map<std::string, std::set<int>> asked_of;
+  for (const TexLoadRecord& l : loads) {
+    std::string p = l.path;
+    for (size_t at; (at = p.find("//")) != std::string::npos;) p.erase(at, 1);
+    if (p.compare(0, app.path().size(), app.path()) == 0) asked_of[lower(p.substr(app.path().size()))].insert(l.format);
+  }
+  int pngs_no_load_read = 0;
   std::set<std::string> seen;
   std::ofstream         manifest(std::string(KAVREL_BINARY_DIR) + "/" + manifest_name, std::ios::binary);
   int                   found = 0, missing = 0;
@@ -670,11 +734,24 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
     }
     ++found;
     EXPECT_TRUE(fs::exists(installed + rel)) << "read but not installed by the build: " << rel;
+    std::string asked;  // for the manifest
     if (ext == ".png") {
       const PngFacts f = png_facts(p);
       EXPECT_TRUE(f.ok) << rel;
       EXPECT_EQ(f.gamma, 45455u) << "gAMA of " << rel;
       EXPECT_LE(std::max(f.w, f.h), 1024) << rel;
+      const auto formats = asked_of.find(lower(rel));
+      if (formats == asked_of.end()) {
+        asked = ", no load read it";
+        ++pngs_no_load_read;
+        ADD_FAILURE() << rel << " found, but no texture load read it: nothing asked of its channels";
+      } else {
+        for (int format : formats->second) {
+          asked += (asked.empty() ? ", asked " : "+") + std::string(format_name(format));
+          EXPECT_TRUE(channels_serve(format, f, &why))
+              << rel << " (" << f.channels << " channels) loaded as " << format_name(format) << ": " << why;
+        }
+      }
       if (pngs) pngs->push_back(rel);
     } else if (ext == ".wav") {
       EXPECT_TRUE(wav_is_pcm_22050(p, &why)) << rel << ": " << why;
@@ -685,7 +762,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
     reading_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     manifest << "found    " << rel << "   (" << KIND_NAMES[(int)kind_of(rel)];
     if (v.count >= 0) manifest << ", its reader read " << v.count;
-    manifest << (v.ok ? "" : ", REFUSED: " + v.why) << ")\n";
+    manifest << asked << (v.ok ? "" : ", REFUSED: " + v.why) << ")\n";
     EXPECT_TRUE(v.ok) << "its reader refuses " << rel << ": " << v.why;
     if (v.count >= 0) EXPECT_GT(v.count, 0) << "its reader read nothing of " << rel;
     ++by_kind[(int)kind_of(rel)];
@@ -693,6 +770,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
   xer.close();
   xer.clear();
   manifest << found << " found, " << missing << " not found; their readers took " << reading_s << " s\n";
+  manifest << pngs_no_load_read << " PNG files found that no texture load read\n";
   for (const auto& [kind, n] : by_kind) manifest << "kind " << KIND_NAMES[kind] << ": " << n << " found\n";
   EXPECT_GT(found, 300) << "the first start reads the kit";
 }
@@ -743,23 +821,31 @@ protected:
     EVENT_test_set_before_swap(nullptr);
     sr::s_script = nullptr;
     SYS_test_record_paths(false);
+    tex_test_record_loads(false);
     SYS_video_shutdown();
   }
   // Runs the program with the script; the paths it resolved.
   std::vector<std::string> run(void (*script)()) {
     sr::s_script = script;
     SYS_test_record_paths(true);
+    tex_test_record_loads(true);
     int instance;
     EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
     // The window and its context stay until TearDown: the object reader
     // the file check runs builds display lists.
     std::vector<std::string> paths = SYS_test_recorded_paths();
     SYS_test_record_paths(false);
+    loads_ = tex_test_recorded_loads();
+    tex_test_record_loads(false);
+    // The script's own decodes ask nothing of the files: only the program's loads count.
+    if (s_seen.own_loads_to > s_seen.own_loads_from && s_seen.own_loads_to <= loads_.size())
+      loads_.erase(loads_.begin() + (std::ptrdiff_t)s_seen.own_loads_from, loads_.begin() + (std::ptrdiff_t)s_seen.own_loads_to);
     const std::string log = test_read_file(app_.file("Error.out"));
     EXPECT_EQ(log.find("file: "), std::string::npos) << "no alert record in Error.out";
     return paths;
   }
-  AppFolder app_{AppFolder::DEMO_TILES};
+  AppFolder                  app_{AppFolder::DEMO_TILES};
+  std::vector<TexLoadRecord> loads_;  // the image files the last run's loads read
 };
 
 // Samples of the strip above the glareshield (window rows 10 to 100 from
@@ -873,7 +959,7 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   EXPECT_GT(s.decoded, 300) << "PNGs decoded by the texture manager";
   EXPECT_TRUE(s.undecoded.empty()) << s.undecoded.size() << " not decoded, first " << s.undecoded[0];
   std::vector<std::string> pngs;
-  check_recorded(app_, paths, "first_start_airliner_manifest.txt", &pngs);
+  check_recorded(app_, paths, loads_, "first_start_airliner_manifest.txt", &pngs);
   contact_sheet_c(app_, pngs, "first_start_sheet_c.png");
 }
 
@@ -884,7 +970,7 @@ TEST_F(FirstStartKit, TrainerNoonAndNightEveryFileItReads) {
   EXPECT_EQ(s_seen.view_noon, 1500);
   EXPECT_EQ(s_seen.bmp_avail0, 1) << "our own forward panel loaded";
   expect_world_above_shield(app_, s_seen.noon, "noon");
-  check_recorded(app_, paths, "first_start_trainer_manifest.txt", nullptr);
+  check_recorded(app_, paths, loads_, "first_start_trainer_manifest.txt", nullptr);
 }
 
 // [SECTION] Removal table
@@ -1040,7 +1126,7 @@ TEST_F(FirstStartKit, TrainerPickedInTheAircraftDialog) {
   EXPECT_NE(s_seen.acf.find("Cessna 172SP.acf"), std::string::npos) << s_seen.acf;
   EXPECT_EQ(s_seen.bmp_avail0, 1) << "the trainer's own forward panel loaded";
   EXPECT_EQ(s_seen.view_noon, 1500);
-  check_recorded(app_, paths, "first_start_dialog_manifest.txt", nullptr);
+  check_recorded(app_, paths, loads_, "first_start_dialog_manifest.txt", nullptr);
 }
 
 // [SECTION] The file check itself
@@ -1184,6 +1270,89 @@ TEST_F(FirstStartKitFiles, EachKindsReaderRefusesADamagedCopy) {
     const Verdict bad = judge(rel);
     EXPECT_FALSE(bad.ok) << "damaged, read " << bad.count;
     EXPECT_NE(bad.why.find(d.because), std::string::npos) << bad.why;
+  }
+}
+
+// A 4 x 4 PNG of the colour type, with a tRNS chunk when asked and gAMA 1/2.2.
+// Its pixels are all grey when 'grey' is set, else of several colours.
+bool write_kind_png(const std::string& path, int color_type, bool trns, bool grey) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, 4, 4, 8, color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[2] = {{200, 40, 40}, {40, 40, 200}};
+  if (color_type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, palette, 2);
+  // Palette entry 0 transparent; for grey and RGB, black.
+  png_byte     trans_alpha[1] = {0};
+  png_color_16 trans_colour{};
+  if (trns) png_set_tRNS(png, info, trans_alpha, 1, &trans_colour);
+  png_set_gAMA(png, info, 1.0 / 2.2);
+  png_write_info(png, info);
+  uint8_t row[4 * 4] = {};
+  for (int i = 0; i < 16; ++i) row[i] = color_type == PNG_COLOR_TYPE_PALETTE ? (uint8_t)(i & 1) : (uint8_t)(grey ? 100 : i * 16);
+  for (int y = 0; y < 4; ++y) png_write_row(png, row);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+TEST_F(FirstStartKitFiles, EachLoadIsJudgedByTheChannelsItAsks) {
+  // Every kind of PNG decoded with every format while the loads are
+  // recorded: the records name the file and the format asked, and the
+  // judgement refuses a file whose alpha or colour that load throws away.
+  struct FileKind {
+    const char* file;
+    int         color_type;
+    bool        trns;
+    bool        grey;       // every pixel grey
+    bool        serves[4];  // RGB, RGBA, alpha only, automatic
+  };
+  const FileKind kinds[] = {
+      {"grey.png", PNG_COLOR_TYPE_GRAY, false, false, {true, true, true, true}},
+      {"grey_trns.png", PNG_COLOR_TYPE_GRAY, true, false, {false, true, false, true}},
+      {"grey_alpha.png", PNG_COLOR_TYPE_GRAY_ALPHA, false, false, {false, true, false, true}},
+      {"palette.png", PNG_COLOR_TYPE_PALETTE, false, false, {true, true, false, true}},
+      {"palette_trns.png", PNG_COLOR_TYPE_PALETTE, true, false, {false, true, false, true}},
+      {"rgb.png", PNG_COLOR_TYPE_RGB, false, false, {true, true, false, true}},
+      {"rgb_grey.png", PNG_COLOR_TYPE_RGB, false, true, {true, true, true, true}},
+      {"rgb_trns.png", PNG_COLOR_TYPE_RGB, true, false, {false, true, false, true}},
+      {"rgba.png", PNG_COLOR_TYPE_RGB_ALPHA, false, false, {false, true, false, true}},
+      {"rgba_grey.png", PNG_COLOR_TYPE_RGB_ALPHA, false, true, {false, true, false, true}},
+  };
+  for (const FileKind& k : kinds) ASSERT_TRUE(write_kind_png(dir.file(k.file), k.color_type, k.trns, k.grey)) << k.file;
+
+  tex_test_record_loads(true);
+  for (const FileKind& k : kinds)
+    for (int format = 0; format < 4; ++format) tman.load_texture(1, TEX_LOAD_DECODE, 0, format, dir.file(k.file));
+  // A load from memory reads no file.
+  const int32_t was_dx = scratch_dx, was_dy = scratch_dy;
+  scratch_dx = scratch_dy = 4;
+  tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "scratch_array-test");
+  scratch_dx = was_dx, scratch_dy = was_dy;
+  const std::vector<TexLoadRecord> loads = tex_test_recorded_loads();
+  tex_test_record_loads(false);
+  EXPECT_TRUE(tex_test_recorded_loads().empty());
+
+  ASSERT_EQ(loads.size(), std::size(kinds) * 4);
+  for (size_t i = 0; i < loads.size(); ++i) {
+    const FileKind& k  = kinds[i / 4];
+    const int   format = (int)(i % 4);
+    SCOPED_TRACE(std::string(k.file) + " as " + format_name(format));
+    EXPECT_EQ(loads[i].path, dir.file(k.file));
+    EXPECT_EQ(loads[i].load_type, TEX_LOAD_DECODE);
+    EXPECT_EQ(loads[i].format, format);
+    const PngFacts f = png_facts(loads[i].path);
+    ASSERT_TRUE(f.ok);
+    std::string why;
+    EXPECT_EQ(channels_serve(loads[i].format, f, &why), k.serves[format]) << why;
   }
 }
 

@@ -1,0 +1,22 @@
+// texman_test_seams.h -- a hook that lets tests see what the texture
+// manager's loads read: each image file that answered and the format its
+// load asked.
+// Runs: tests only. The shipped program never turns it on, and while it is
+// off load_texture records nothing and allocates nothing for it.
+// Reads: nothing. Writes: the records (texman.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TexLoadRecord {
+  std::string path;       // the file that answered, with '/' separators
+  int32_t     load_type;  // -100 to -103
+  int32_t     format;     // filter word & 3: TEX_FORMAT_RGB, _RGBA, _ALPHA or _AUTO
+};
+
+// Turning it either way forgets what was recorded before. A load from
+// scratch_array reads no file and records nothing.
+void                       tex_test_record_loads(bool on);
+std::vector<TexLoadRecord> tex_test_recorded_loads();
