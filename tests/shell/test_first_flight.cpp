@@ -61,6 +61,11 @@ void write_prefs(const AppFolder& app, bool trainer) {
 namespace sr = scripted_run;
 
 
+// The take-offs end this high above the ground: 58 ft past the 500 ft that
+// expect_first_flight reads, some 3 s of the trainer's climb (its rows show
+// the climb through 500 ft), where they flew on to 820 ft, 20 s more.
+constexpr float kClimbEndAglMtr = 170.0f;
+
 // What the fixture checks of every first flight: at rest on the gear at the
 // start, then off the ground and 500 ft above the runway.
 void expect_first_flight(const DataOutRecording& rec) {
@@ -125,7 +130,7 @@ TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
     if (!rotate && flt[0].ind_v_kts[0] > 160.0f) rotate = sr::s_frame;
     if (rotate && sr::s_frame - rotate < 16 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull 0.4
     if (rotate && sr::s_frame - rotate == 600) { for (int k = 0; k < 4; k++) press_key(VK_NUMPAD0 + 8); }  // ease to 0.2
-    if (t > 150.0 || flt[0].y_agl_mtr > 250.0f) close_window();
+    if (t > 150.0 || flt[0].y_agl_mtr > kClimbEndAglMtr) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
@@ -178,7 +183,7 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
   ASSERT_GE(s_joy, 0);
   sr::s_script = [] {
     trainer_on_the_joystick();
-    if (sr::seconds() > 240.0 || flt[0].y_agl_mtr > 250.0f) close_window();
+    if (sr::seconds() > 240.0 || flt[0].y_agl_mtr > kClimbEndAglMtr) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
