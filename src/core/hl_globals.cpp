@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "core/hl_gl.h"
+#include "platform/sys_platform.h"
 #include "devices/sound.h"
 #include "flightmodel/WPN.h"
 #include "flightmodel/wind.h"
@@ -103,11 +104,14 @@ uint8_t win_gamma[256];
 float   col_rgb[COL_RGB_COUNT][3];
 float   lgt_xyz[3];
 
-uint8_t  scratch_array_storage[IMAGE_BUFFER_STORAGE];
+uint8_t (&scratch_array_storage)[IMAGE_BUFFER_STORAGE] =
+    *static_cast<uint8_t (*)[IMAGE_BUFFER_STORAGE]>(SYS_zeroed_store(sizeof(uint8_t[IMAGE_BUFFER_STORAGE])));
 uint8_t* scratch_array;
 int32_t  scratch_dx;
 int32_t  scratch_dy;
-uint8_t  cockpit_array_storage[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE];
+uint8_t (&cockpit_array_storage)[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE] =
+    *static_cast<uint8_t (*)[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE]>(
+        SYS_zeroed_store(sizeof(uint8_t[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE])));
 uint8_t* cockpit_array[COCKPIT_VIEWS];
 
 uint8_t ins_powr[INS_TYPE_COUNT];

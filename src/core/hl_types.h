@@ -286,11 +286,14 @@ constexpr size_t IMAGE_BUFFER_BYTES   = 1024 * 1024 * 4;         // 1024 x 1024 
 constexpr size_t IMAGE_BUFFER_STORAGE = IMAGE_BUFFER_BYTES + 15;  // room to align to 16 bytes
 constexpr int    COCKPIT_VIEWS        = 9;
 
-extern uint8_t  scratch_array_storage[IMAGE_BUFFER_STORAGE];
+// The stores are zeroed pages outside static storage (SYS_zeroed_store):
+// 40 MB that the leak checker of the sanitizer builds would otherwise read
+// for pointers at the end of every test process.
+extern uint8_t (&scratch_array_storage)[IMAGE_BUFFER_STORAGE];
 extern uint8_t* scratch_array;  // the one shared image buffer: rows bottom first, 1, 3 or 4 bytes per pixel
 extern int32_t  scratch_dx;     // width of the image now in scratch_array, pixels
 extern int32_t  scratch_dy;     // height of the image now in scratch_array, pixels
-extern uint8_t  cockpit_array_storage[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE];
+extern uint8_t (&cockpit_array_storage)[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE];
 extern uint8_t* cockpit_array[COCKPIT_VIEWS];  // RGBA panel image of each view kind of the user's aircraft
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -280,6 +281,22 @@ static size_t map_page_bytes() {
 // commit charge. 'at' null lets the system choose; MAP_FAILED on failure.
 static void* map_reserve(void* at, size_t bytes) {
   return mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (at ? MAP_FIXED : 0), -1, 0);
+}
+
+void* SYS_zeroed_store(size_t bytes) {
+  const size_t page = map_page_bytes();
+  const size_t data = (bytes + page - 1) / page * page;
+  // A guard page on each side; the store sits at the end of the data pages.
+  unsigned char* base = (unsigned char*)map_reserve(nullptr, data + 2 * page);
+  if (base == (unsigned char*)MAP_FAILED ||
+      mmap(base + page, data, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+    static const char msg[] = "SYS_zeroed_store: no memory for a static buffer\n";
+    ssize_t ignored = write(STDERR_FILENO, msg, sizeof msg - 1);
+    (void)ignored;
+    std::abort();
+  }
+  const uintptr_t end = (uintptr_t)(base + page + data);
+  return (void*)((end - bytes) & ~(uintptr_t)15);
 }
 
 bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,

@@ -95,6 +95,14 @@ bool SYS_map_arena_release(SysMapArena* arena);
 // done) while a mapping in it is live.
 bool SYS_map_arena_free(SysMapArena* arena);
 
+// Zeroed, writable memory of 'bytes' for the life of the process (never
+// freed), 16-byte aligned, ending less than 16 bytes before an inaccessible
+// page, so that a write past its end faults. For the large buffers that hold
+// only pixels and numbers: the pages cost nothing until written, as static
+// storage's do, and a leak checker that reads every static byte for pointers
+// at exit never reads these. Aborts when the memory cannot be had.
+void* SYS_zeroed_store(size_t bytes);
+
 // ---------------------------------------------------------------------------
 // Clocks and random numbers
 // ---------------------------------------------------------------------------

@@ -21,7 +21,9 @@
 #include "render/skycons.h"
 #include "shell/texman.h"
 
-float clou_class::parcel_rho[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K];
+float (&clou_class::parcel_rho)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K] =
+    *static_cast<float (*)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K]>(
+        SYS_zeroed_store(sizeof(float[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K])));
 
 puff_buck_struct  puff_buck[CLOU_BUCKETS][CLOU_BUCKETS];
 const puff_struct zero_puff = {};

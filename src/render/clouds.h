@@ -67,10 +67,11 @@ public:
   float   parcel_dz           = 0.0f;  // m, all_bucs_dz / 256
 
   // Cloud density per cell, 0..1 after a build, [i][j][k]. 16 MiB of
-  // static storage that stay untouched zero pages until a build writes
+  // zeroed pages (SYS_zeroed_store: the sanitizer builds' leak checker does
+  // not read them at every exit) that stay untouched until a build writes
   // them; kept out of the instance so that resetting clou (clou =
   // clou_class{}) needs no 16 MiB temporary.
-  static float parcel_rho[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K];
+  static float (&parcel_rho)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K];
 
   // Field build (clouds.cpp)
   // Compares the weather, the puff ratios, the cloud colours and the shadow

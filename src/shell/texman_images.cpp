@@ -103,8 +103,9 @@ static void clear_scratch_from(size_t from) {
 // ===========================================================================
 
 // The second image buffer: a PNG lands here first when it must be resampled
-// or composited.
-static uint8_t scratch_array_temp[4194319];
+// or composited. Zeroed pages outside static storage, as the image buffers.
+static uint8_t (&scratch_array_temp)[4194319] =
+    *static_cast<uint8_t (*)[4194319]>(SYS_zeroed_store(sizeof(uint8_t[4194319])));
 
 // Decoder state, valid during one decode.
 static unsigned char* png_unused_begin;

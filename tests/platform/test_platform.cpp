@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <future>
 
 #include "platform/sys_input.h"
@@ -162,6 +163,27 @@ TEST(MapFile, ArenaKeepsItsFilesUntilTheRelease) {
   EXPECT_EQ(arena.live, 0);
   EXPECT_TRUE(SYS_map_arena_free(&arena));
   EXPECT_EQ(arena.base, nullptr);
+}
+
+// A zeroed store for a large static buffer: zero, 16-byte aligned, no page
+// backed until written, writable to its last byte, and a write past its end
+// (beyond the up to 15 bytes of alignment) faults.
+TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  for (const size_t bytes : {(size_t)1, (size_t)4194319, 3 * page}) {
+    unsigned char* p = (unsigned char*)SYS_zeroed_store(bytes);
+    ASSERT_NE(p, nullptr) << bytes;
+    EXPECT_EQ((uintptr_t)p % 16, 0u) << bytes;
+    const uintptr_t first = (uintptr_t)p / page * page, last = ((uintptr_t)p + bytes - 1) / page * page;
+    std::vector<unsigned char> in((last - first) / page + 1);
+    ASSERT_EQ(mincore((void*)first, last - first + page, in.data()), 0);
+    EXPECT_TRUE(std::none_of(in.begin(), in.end(), [](unsigned char c) { return c & 1; })) << bytes << ": backed before a write";
+    EXPECT_EQ(p[0], 0) << bytes;
+    EXPECT_EQ(p[bytes - 1], 0) << bytes;
+    p[bytes - 1] = 7;
+    EXPECT_EQ(p[bytes - 1], 7) << bytes;
+    EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
+  }
 }
 
 TEST(MapPath, RecordsEveryPath) {
