@@ -9,6 +9,7 @@
 #include "aircraft/INITPLN_coc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -95,6 +96,65 @@ static void load_cockpit_mask(int dx, int dy, int h, int v) {
   tman.load_texture(1, TEX_LOAD_TEXTURE, MASK_SLOT, 2, mask_name);
 }
 
+// The bytes of each view's cockpit image that may be non-zero, [lo, hi):
+// outside them the image is known to be zero. The images start out zero
+// (static storage) and only coc_keep_view_image writes them.
+struct coc_extent {
+  size_t lo = 0, hi = 0;
+};
+static coc_extent s_coc_written[COCKPIT_VIEWS];
+
+// The range [lo, hi) of the image buffer's first TEX_SCRATCH_SIZE bytes
+// that holds every non-zero byte; lo == hi when all are zero.
+static coc_extent coc_nonzero_extent() {
+  const size_t n = TEX_SCRATCH_SIZE;
+  size_t       lo = 0, hi = n;
+  while (lo < n && scratch_array[lo] == 0) {
+    if (lo % 8 == 0 && lo + 8 <= n) {
+      uint64_t w;
+      std::memcpy(&w, scratch_array + lo, 8);
+      if (w == 0) {
+        lo += 8;
+        continue;
+      }
+    }
+    ++lo;
+  }
+  if (lo == n) return {0, 0};
+  while (hi > lo && scratch_array[hi - 1] == 0) {
+    if (hi % 8 == 0 && hi - 8 >= lo) {
+      uint64_t w;
+      std::memcpy(&w, scratch_array + hi - 8, 8);
+      if (w == 0) {
+        hi -= 8;
+        continue;
+      }
+    }
+    --hi;
+  }
+  return {lo, hi};
+}
+
+// The view's cockpit image becomes a copy of the image buffer. Only the
+// buffer's non-zero range is copied and only bytes the image may hold from
+// before are cleared: the rest is zero already, and pages of the static
+// storage that no image ever used stay untouched (a first load of an
+// aircraft with few panel images would otherwise fault in 36 MB).
+static void coc_keep_view_image(int view) {
+  uint8_t*         dst = cockpit_array[view];
+  const coc_extent now = coc_nonzero_extent();
+  coc_extent&      was = s_coc_written[view];
+  if (now.hi > now.lo) std::memcpy(dst + now.lo, scratch_array + now.lo, now.hi - now.lo);
+  if (was.hi > was.lo) {
+    // The old range's parts outside the new one.
+    const size_t below_end   = std::min(was.hi, now.hi > now.lo ? now.lo : was.hi);
+    const size_t above_start = std::max(was.lo, now.hi > now.lo ? now.hi : was.hi);
+    if (below_end > was.lo) std::memset(dst + was.lo, 0, below_end - was.lo);
+    if (was.hi > above_start) std::memset(dst + above_start, 0, was.hi - above_start);
+  }
+  was = now;
+}
+
 // One view: its panel image, scroll stops, instrument heights, composed
 // instruments, the copy into its cockpit image and, for view 0, the mask.
 static void load_view(int view, const std::string& coc_path) {
@@ -157,7 +217,7 @@ static void load_view(int view, const std::string& coc_path) {
     tman.load_texture(0, TEX_LOAD_OVERLAY, 0, FILTER_RGBA, path.substr(0, path.size() - 4) + "-1.png");
 
   // 8.
-  std::memcpy(cockpit_array[view], scratch_array, TEX_SCRATCH_SIZE);
+  coc_keep_view_image(view);
 
   // 9.
   if (view == 0) load_cockpit_mask(dx, dy, h, s);
@@ -184,6 +244,10 @@ static void load_overlays(const std::string& coc_path) {
 void load_cockpit_images() {
   log_bad_ins_types();
   const std::string coc_path = coc_folder();
+  // Every writer of the image buffer below reports what it wrote (the
+  // mask) or writes zeros; the panel and overlay files stay mapped until
+  // the end and are unmapped together.
+  TexScratchBatch scratch;
   for (int view = 0; view < COCKPIT_VIEWS; ++view) load_view(view, coc_path);
   load_overlays(coc_path);
 }
@@ -192,6 +256,7 @@ void load_cockpit_images() {
 
 void load_cockpit_sounds() {
   const veh_struct& v = veh[0];
+  SoundLoadBatch    files;  // the files are unmapped together at the end
   for (int e = 0; e < VEH_ENGN; ++e) {
     const char* engine  = nullptr;
     const char* starter = nullptr;

@@ -51,7 +51,9 @@ void init_gen_chatter() {
   if (n == 0) __MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", folder, "", 3, "INITGEN", 279);
 
   // 4. Each slot its own pick; a pick that lands on a sub-folder is drawn
-  // again. rand() * n / 32768 never reaches n.
+  // again. rand() * n / 32768 never reaches n. The files are unmapped
+  // together at the end.
+  SoundLoadBatch files;
   for (int slot = SOUND_CHATTER_LO; slot <= SOUND_CHATTER_HI; ++slot) {
     for (int picks = 1;; ++picks) {
       const int entry = n == 1 ? 0 : SYS_rand() * n / (SYS_RAND_MAX + 1);

@@ -82,6 +82,18 @@ const char* SOUND_prop_file(int prop_type);
 // A slot outside 0 to 222 is the fatal "checkrange  sound  out of range!".
 int snd_to_cha(int snd_en);
 
+// While one is alive (they nest), the sound files the slots load are mapped
+// one after another into one reserved range and unmapped together when the
+// outermost ends, instead of one by one: each unmap of a file that was read
+// stops every CPU the program's threads ran on to flush their address
+// caches. Hold one around a run of slot loads on the main thread.
+struct SoundLoadBatch {
+  SoundLoadBatch();
+  ~SoundLoadBatch();
+  SoundLoadBatch(const SoundLoadBatch&)            = delete;
+  SoundLoadBatch& operator=(const SoundLoadBatch&) = delete;
+};
+
 // soun_class: the one sound engine, soun. Its tables are zero until
 // SOUND_init, which runs once at start-up; loaded slots stay loaded for the
 // whole run. The scene factors are rewritten by SOUND_maintain each frame.

@@ -38,9 +38,26 @@ snd_in_class::snd_in_class() : mMap(nullptr, nullptr) {}
 // chatter file. A larger file is refused from its size before it is mapped.
 static constexpr size_t WAV_FILE_MAX_BYTES = 64u << 20;
 
+// Inside a SoundLoadBatch the files go into one range: 16 MiB holds every
+// sound file of the aircraft and the chatter (a batch that reads more starts
+// the range again when it is full; a larger file is mapped on its own).
+static int              s_wav_batches = 0;
+static SysMapArena      s_wav_arena;
+static constexpr size_t WAV_ARENA_BYTES = 16u << 20;
+
+SoundLoadBatch::SoundLoadBatch() { ++s_wav_batches; }
+SoundLoadBatch::~SoundLoadBatch() {
+  if (--s_wav_batches != 0) return;
+  // A file still open (none after a slot's load) keeps the range mapped
+  // until the next batch's end.
+  SYS_map_arena_release(&s_wav_arena);
+}
+
 void snd_in_class::open(const std::string& sys_path) {
   close();
-  if (const unsigned char* b = mMap.retry(sys_path.c_str(), WAV_FILE_MAX_BYTES)) {
+  const unsigned char* b = s_wav_batches ? mMap.retry_in(&s_wav_arena, WAV_ARENA_BYTES, sys_path.c_str(), WAV_FILE_MAX_BYTES)
+                                         : mMap.retry(sys_path.c_str(), WAV_FILE_MAX_BYTES);
+  if (b) {
     mAt  = b;
     mEnd = mMap.end();
   } else if (mMap.too_large()) {

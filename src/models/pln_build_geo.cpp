@@ -509,6 +509,8 @@ void load_aircraft_textures(int p) {
   // A plain state with one texture unit, so that the uploads leave no other unit bound.
   OGL_setstate(1, 1, 0, 4, 0, 0);
   OGL_setcolorINDEX(44, 1.0f);
+  // Only the loads below write the image buffer; their files are unmapped together at the end.
+  TexScratchBatch scratch;
 
   // Paint images, by day and night-lit.
   for (int lit = 0; lit < 2; ++lit)

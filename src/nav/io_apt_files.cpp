@@ -213,6 +213,12 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
               APT_LINE_ACCESS);
   }
 
+  // Room for the airports of a first file at once: moving every record on
+  // each doubling took a third of the read. The world file runs some 470
+  // bytes an airport; a denser file grows the list as before.
+  constexpr int APT_BYTES_AN_AIRPORT_LOW = 256;
+  if (vec_apt.empty()) vec_apt.reserve((size_t)len / APT_BYTES_AN_AIRPORT_LOW);
+
   open_airport   cur;
   vec_apt_struct orphan;  // rows before the file's first header, or under a skipped one, go here and are dropped
   bool           orphan_logged = false;

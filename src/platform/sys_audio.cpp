@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -391,19 +392,19 @@ int free_sound() {
 // channel, or the one channel twice. False when the library refuses them.
 bool fill_sound(ALuint buffer, const uint8_t* in, size_t frames, int channels, int bits, int rate_hz) {
   const size_t in_frame = (size_t)channels * (bits / 8);
-  ALenum               format;
-  std::vector<uint8_t> stereo;
+  ALenum format;
+  // Every byte is written below: the buffer is not cleared first.
+  const size_t                     stereo_bytes = frames * (bits == 8 ? 2 : 4);
+  const std::unique_ptr<uint8_t[]> stereo(new uint8_t[stereo_bytes]);
   if (bits == 8) {
     format = AL_FORMAT_STEREO8;
-    stereo.resize(frames * 2);
     for (size_t f = 0; f < frames; f++) {
       stereo[2 * f]     = in[f * channels];
       stereo[2 * f + 1] = in[f * channels + channels - 1];
     }
   } else {
     format = AL_FORMAT_STEREO16;
-    stereo.resize(frames * 4);
-    int16_t* out = (int16_t*)stereo.data();
+    int16_t* out = (int16_t*)stereo.get();
     for (size_t f = 0; f < frames; f++) {
       const uint8_t* l = in + f * in_frame;
       const uint8_t* r = l + (channels - 1) * 2;
@@ -412,7 +413,7 @@ bool fill_sound(ALuint buffer, const uint8_t* in, size_t frames, int channels, i
     }
   }
   alGetError();
-  alBufferData(buffer, format, stereo.data(), (ALsizei)stereo.size(), rate_hz);
+  alBufferData(buffer, format, stereo.get(), (ALsizei)stereo_bytes, rate_hz);
   return alGetError() == AL_NO_ERROR;
 }
 

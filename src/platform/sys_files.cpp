@@ -97,7 +97,17 @@ std::string SYS_map_path(const char* path) {
   for (size_t i = keep; i < p.size(); ++i)
     if (p[i] == ':' || p[i] == '\\') p[i] = '/';
 
-  if (!p.empty() && !path_exists(p)) {
+  // A missing file in a folder that exists as written (the usual miss: an
+  // optional file looked for beside others) needs only its own name matched:
+  // every folder before it would be kept as it stands.
+  const size_t last_slash = p.empty() ? std::string::npos : p.rfind('/');
+  if (!p.empty() && !path_exists(p) && last_slash != std::string::npos && last_slash > 0 && last_slash >= keep &&
+      last_slash + 1 < p.size() && p.compare(last_slash + 1, std::string::npos, ".") != 0 &&
+      p.compare(last_slash + 1, std::string::npos, "..") != 0 && path_exists(p.substr(0, last_slash))) {
+    const std::string dir = p.substr(0, last_slash + 1);
+    std::string       real;
+    if (find_nocase(dir, p.substr(last_slash + 1), &real)) p = dir + real;
+  } else if (!p.empty() && !path_exists(p)) {
     // Walk component by component, matching case where the exact name fails.
     std::string out;
     size_t pos = 0;

@@ -33,6 +33,11 @@ TEST(MapPath, SeparatorsAndCase) {
       // A missing file keeps its given name; the found folders keep theirs.
       {root + "resources:bitmaps:New.bmp", root + "Resources/Bitmaps/New.bmp"},
       {root + "resources:Nowhere:Sub:file.txt", root + "Resources/Nowhere/Sub/file.txt"},
+      // The folder as written, only the file's case differs or it is missing.
+      {root + "Resources:Bitmaps:intro.png", root + "Resources/Bitmaps/Intro.PNG"},
+      {root + "Resources:Bitmaps:New.bmp", root + "Resources/Bitmaps/New.bmp"},
+      {root + "Resources:Bitmaps::intro.png", root + "Resources/Bitmaps//Intro.PNG"},
+      {root + "Resources:sounds:radio chatter:Missing:ONE.WAV", root + "Resources/sounds/radio chatter/Missing/ONE.WAV"},
   };
   for (const Case& c : cases) EXPECT_EQ(SYS_map_path(c.in.c_str()), c.out) << c.in;
 }
