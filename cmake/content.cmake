@@ -404,9 +404,8 @@ add_custom_target(metar_cycles ALL DEPENDS ${KAVREL_METAR_CYCLES})
 # build makes it. At -O1 the 18 compiled and linked cold in 94 CPU-s against
 # 124 at -O2 (back to back on a loaded machine), their runs took 67 CPU-s
 # against 66, and what they write is the same byte for byte (two app
-# folders compared with diff -r). A precompiled
-# header for the five that read the global records cost as much to make as
-# it saved them.
+# folders compared with diff -r). A precompiled header for the five that
+# read the global records cost as much to make as it saved them.
 # ---------------------------------------------------------------------------
 set(KAVREL_TOOL_OPT_FLAGS "-O1" CACHE STRING "optimisation of the generators' own code in an optimised build (empty: the build's own)")
 if(KAVREL_TOOL_OPT_FLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
