@@ -395,3 +395,23 @@ add_custom_command(OUTPUT ${KAVREL_METAR_CYCLES}
   COMMENT "Writing the weather-report cycle files"
   VERBATIM)
 add_custom_target(metar_cycles ALL DEPENDS ${KAVREL_METAR_CYCLES})
+
+# ---------------------------------------------------------------------------
+# How the generators above are compiled. Each runs once a build, and most of
+# its cost is its compiling: their own code is compiled at
+# KAVREL_TOOL_OPT_FLAGS (after the build's flags, so that it wins); what
+# they link from the program and from the writers' libraries stays as the
+# build makes it. At -O1 the 18 compiled and linked cold in 94 CPU-s against
+# 124 at -O2 (back to back on a loaded machine), their runs took 67 CPU-s
+# against 66, and what they write is the same byte for byte (two app
+# folders compared with diff -r). A precompiled header for the five that
+# read the global records cost as much to make as it saved them.
+# ---------------------------------------------------------------------------
+set(KAVREL_TOOL_OPT_FLAGS "-O1" CACHE STRING "optimisation of the generators' own code in an optimised build (empty: the build's own)")
+if(KAVREL_TOOL_OPT_FLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  foreach(_tool gen_interface_images kavrel_make_images gen_sounds gen_korean_glyphs gen_aircraft gen_weapons
+                gen_panel_content gen_own_panels gen_paint gen_planet_data gen_sky_colors gen_terrain_lib gen_objects
+                gen_demo_region gen_scenery_kit gen_astro gen_cloud_images gen_metar_cycles)
+    target_compile_options(${_tool} PRIVATE ${KAVREL_TOOL_OPT_FLAGS})
+  endforeach()
+endif()
