@@ -2,11 +2,16 @@
 // folder, on an offscreen context, against plain loops doing the same work:
 //  - BuiltinTextures (the 302 images into their slots) against
 //    PlainDecodeUpload (libpng decodes of the same files, uploaded with
-//    2 x 2 box mipmaps where the row asks for them): at most 1.5 times.
+//    2 x 2 box mipmaps where the row asks for them, every RGBA level's
+//    fully transparent texels given their 5 x 5 neighbours' mean colour
+//    before its upload, as the loader must): at most 1.5 times. The
+//    baseline used to skip that pass.
 //    Both are timed after a warm-up: the process's first pass over the 302
 //    images (either loop's) took 0.56 to 0.87 s where later ones took 0.14
 //    to 0.23, and one such pass outlasts the minimum time, so the first
-//    benchmark run was timed cold and the second warm.
+//    benchmark run was timed cold and the second warm. Both time at least
+//    2 s after 1 s of warm-up: with one timed pass after 0.5 s, a loaded
+//    machine still timed a 0.75 s pass against 0.22 s now and then.
 //  - BuiltinObjects (the 297 airport objects through the library) against
 //    PlainReadTokenize (reading and splitting the same files into words and
 //    decoding their distinct textures with libpng): a floor, which converts
@@ -109,7 +114,28 @@ void BuiltinTextures(benchmark::State& state) {
   for (auto _ : state) WORLD_load_builtin_textures();
   state.SetItemsProcessed(state.iterations() * WTEX_ROWS);
 }
-BENCHMARK(BuiltinTextures)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BuiltinTextures)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
+
+// The texture manager's pass over every RGBA level before its upload: each
+// fully transparent texel takes the mean colour of the non-transparent
+// texels in the 5 x 5 block around it (clipped at the edges). Only opaque
+// or partly transparent texels are read and only transparent ones written,
+// so the pass works in place. Plain loops, block by block.
+void plain_repair_transparent(std::vector<uint8_t>& px, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* t = &px[((size_t)y * w + x) * 4];
+      if (t[3] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int yy = std::max(0, y - 2); yy <= std::min(h - 1, y + 2); ++yy)
+        for (int xx = std::max(0, x - 2); xx <= std::min(w - 1, x + 2); ++xx) {
+          const uint8_t* s = &px[((size_t)yy * w + xx) * 4];
+          if (s[3] == 0) continue;
+          r += s[0], g += s[1], b += s[2], ++n;
+        }
+      if (n) t[0] = (uint8_t)(r / n), t[1] = (uint8_t)(g / n), t[2] = (uint8_t)(b / n);
+    }
+}
 
 void PlainDecodeUpload(benchmark::State& state) {
   if (!set_up(state)) return;
@@ -122,6 +148,7 @@ void PlainDecodeUpload(benchmark::State& state) {
       if (!bench_plain_png_decode(dir + system_path(r.path), rgba, px, w, h)) state.SkipWithError(r.path);
       const int    n   = rgba ? 4 : 3;
       const GLenum fmt = rgba ? GL_RGBA : GL_RGB;
+      if (rgba) plain_repair_transparent(px, w, h);
       glBindTexture(GL_TEXTURE_2D, (GLuint)r.slot);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, (r.flags & 4) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -141,6 +168,7 @@ void PlainDecodeUpload(benchmark::State& state) {
             }
         px.swap(half);
         w = nw, h = nh;
+        if (rgba) plain_repair_transparent(px, w, h);
         glTexImage2D(GL_TEXTURE_2D, level, (GLint)fmt, w, h, 0, fmt, GL_UNSIGNED_BYTE, px.data());
       }
     }
@@ -148,7 +176,7 @@ void PlainDecodeUpload(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * WTEX_ROWS);
 }
-BENCHMARK(PlainDecodeUpload)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(PlainDecodeUpload)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 
 void BuiltinObjects(benchmark::State& state) {
   if (!set_up(state)) return;

@@ -451,6 +451,27 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   }
   const GLint wrap = repeat ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
 
+  // The sampling state goes on before the first level: a driver sizes a
+  // new texture's storage from its filter, and a fresh texture's default
+  // filter asks for mipmaps, so a single-level image uploaded before its
+  // filter was set can be given (and clear) a whole chain of levels.
+  bind_ref(s, 0, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // A driver that refused the anisotropy query left max_iso at 0: such a
+  // driver has no anisotropy to set, and 1 is every texture's default.
+  if (ren.max_iso > 1.0f) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso ? ren.max_iso : 1.0f);
+  if (nearest) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  } else if (mipmap) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+
   // Mipmaps and the transparent-texel pass write inside the first level.
   tex_scratch_written((size_t)dx_tot * dy_tot * bytes);
   int32_t w = dx_tot, h = dy_tot;
@@ -462,29 +483,10 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
       h = nh;
     }
     if (repair) repair_transparent(scratch_array, w, h);
-    bind_ref(s, 0, 0);
     if (in_place)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, scratch_array);
     else
       glTexImage2D(GL_TEXTURE_2D, level, internal, w, h, 0, format, GL_UNSIGNED_BYTE, scratch_array);
-
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    // A driver that refused the anisotropy query left max_iso at 0: such a
-    // driver has no anisotropy to set, and 1 is every texture's default.
-    if (ren.max_iso > 1.0f)
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso ? ren.max_iso : 1.0f);
-    if (nearest) {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    } else if (mipmap) {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    }
-
     if (!mipmap || (w == 1 && h == 1)) break;
   }
   return s;
