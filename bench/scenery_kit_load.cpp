@@ -8,13 +8,16 @@
 //                         files decoded with libpng alone into 3 or 4 bytes
 //                         a pixel, rows bottom first, with the files' gamma
 //                         (the old comparison had none): at most 1.5 times.
-//                         Both image loops run in one image-buffer batch,
-//                         as the start-up's do (outside one, each image
-//                         clears the whole 4 MiB buffer), and in a
-//                         batch the files are unmapped together at its
-//                         end: unmapped one by one (each unmap stops every
-//                         CPU the process's GL threads ran on) the loop
-//                         took 1.8 to 2.8 times the plain decode.
+//                         The loader's loop runs in one image-buffer
+//                         batch, as the start-up's do (outside one, each
+//                         image clears the whole 4 MiB buffer); in a
+//                         batch the files are mapped into one range that
+//                         is unmapped at the batch's end: unmapped one by
+//                         one (each unmap stops every CPU the process's GL
+//                         threads ran on) the loop took 1.8 to 2.8 times
+//                         the plain decode. Both warm up 1 s and time at
+//                         least 2 s: a pass is 0.1 to 0.2 s, and with a
+//                         handful of passes one cold pass set the ratio.
 //   UploadTheTableImages and ScanAndLoadTheAirportObjects are the world
 //                         start-up's two loads; bench_world_init holds
 //                         their equal-work baselines (PlainDecodeUpload,
@@ -70,7 +73,7 @@ void BM_DecodeTheTableImages(benchmark::State& state) {
     for (const wtex_row& row : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_DECODE, 0, row.flags & 3, row.path);
   }
 }
-BENCHMARK(BM_DecodeTheTableImages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTheTableImages)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 
 void BM_PlainDecodeTheTableImages(benchmark::State& state) {
   kit();
@@ -87,7 +90,7 @@ void BM_PlainDecodeTheTableImages(benchmark::State& state) {
       benchmark::DoNotOptimize(px.data());
     }
 }
-BENCHMARK(BM_PlainDecodeTheTableImages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDecodeTheTableImages)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);
 
 void BM_UploadTheTableImages(benchmark::State& state) {
   kit();
