@@ -26,7 +26,7 @@
 
 namespace {
 
-std::string g_app;
+std::string g_model_app;
 
 
 struct Bytes {
@@ -52,8 +52,8 @@ const char* const kValues[]   = {"8", "3/120", "-1/2", "2/ 7", "99999999999/1", 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  g_app = fuzz_dsf_package("dsf_load_model", "A\n800\nOBJ\n");
-  std::filesystem::create_directories(g_app + "Custom Scenery/pkg/Earth nav data/+40+000");
+  g_model_app = fuzz_dsf_package("dsf_load_model", "A\n800\nOBJ\n");
+  std::filesystem::create_directories(g_model_app + "Custom Scenery/pkg/Earth nav data/+40+000");
   return 0;
 }
 
@@ -99,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   {
-    std::ofstream f(g_app + "Custom Scenery/pkg/Earth nav data/+40+000/+47+008.dsf", std::ios::binary);
+    std::ofstream f(g_model_app + "Custom Scenery/pkg/Earth nav data/+40+000/+47+008.dsf", std::ios::binary);
     f << DSFW_Write(t);
   }
   try {
-    read_DSF_file(47, 0, 8, 0, g_app + "Custom Scenery:pkg:");
+    read_DSF_file(47, 0, 8, 0, g_model_app + "Custom Scenery:pkg:");
   } catch (const FuzzAlert&) {
   }
   clear_degree(&xdeg[0][0]);

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Reader {
+struct PatchReader {
   const uint8_t* p;
   size_t         n;
   bool           take(void* out, size_t k) {
@@ -31,7 +31,7 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader         r{data, size};
+  PatchReader         r{data, size};
   float          ext[4] = {0, 0, 1000, 1000};
   uint8_t        divs[2] = {4, 4};
   r.take(ext, sizeof ext);

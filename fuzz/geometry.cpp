@@ -23,7 +23,7 @@ namespace {
 
 // The input as a stream of values (clang's FuzzedDataProvider: zeros once
 // it runs out).
-struct Reader {
+struct GeometryReader {
   FuzzedDataProvider fdp;
   uint8_t            byte() { return fdp.ConsumeIntegral<uint8_t>(); }
   int16_t            i16() { return fdp.ConsumeIntegral<int16_t>(); }
@@ -38,7 +38,7 @@ struct Reader {
   }
 };
 
-void rasterize(Reader& in) {
+void rasterize(GeometryReader& in) {
   PolyRasterizer r;
   const int      edges = in.byte() % 64;
   for (int i = 0; i < edges; ++i) {
@@ -62,7 +62,7 @@ void rasterize(Reader& in) {
   }
 }
 
-void inset(Reader& in) {
+void inset(GeometryReader& in) {
   Polygon3 poly(in.byte() % 12);
   for (Point3& p : poly) p = {in.coord(), in.coord() / 10.0, in.coord()};
   std::vector<double> ratios(poly.size());
@@ -74,7 +74,7 @@ void inset(Reader& in) {
   if (out.size() > 2 * poly.size()) __builtin_trap();
 }
 
-void spheres(Reader& in) {
+void spheres(GeometryReader& in) {
   Sphere3 bounds = {{0, 0, 0}, 0};
   for (int i = in.byte() % 8; i > 0; --i) {
     const double  r = std::fabs(in.coord());
@@ -83,7 +83,7 @@ void spheres(Reader& in) {
   }
 }
 
-void invert(Reader& in) {
+void invert(GeometryReader& in) {
   double m[16], out[16];
   for (double& v : m) v = in.any_finite();
   invertMatrix(out, m);
@@ -91,7 +91,7 @@ void invert(Reader& in) {
   applyMatrixVec(v, m);
 }
 
-void frame(Reader& in) {
+void frame(GeometryReader& in) {
   env.planet     = in.byte() & 1;
   env.lat_sou    = (float)((int)(in.byte() % 181) - 90);
   env.lon_wes    = (float)(((in.i16() % 360) + 360) % 360 - 179);  // -179 .. 180, as region moves leave it
@@ -112,7 +112,7 @@ void frame(Reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in = {FuzzedDataProvider(data, size)};
+  GeometryReader in = {FuzzedDataProvider(data, size)};
   try {
     switch (in.byte() % 5) {
       case 0: rasterize(in); break;

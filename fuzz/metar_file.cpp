@@ -38,7 +38,7 @@ constexpr fixture_apt kApts[] = {
 
 // The folder of this process's own holding "METAR.rwx"; the text is never
 // destroyed, so the exit handler that removes the folder may read it.
-const std::string& folder() {
+const std::string& metar_folder() {
   static const std::string* p = [] {
     auto* d = new std::string("/tmp/kavrel_fuzz_metar_" + std::to_string(getpid()) + "/");
     std::filesystem::create_directories(*d);
@@ -56,7 +56,7 @@ const std::string& folder() {
       apt_hash[apt_key(a.apt_id)] = (int32_t)vec_apt.size();
       vec_apt.push_back(a);
     }
-    std::atexit([] { std::filesystem::remove_all(folder()); });
+    std::atexit([] { std::filesystem::remove_all(metar_folder()); });
     return d;
   }();
   return *p;
@@ -67,7 +67,7 @@ bool finite(float v) { return std::isfinite(v); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = folder();
+  const std::string& dir = metar_folder();
   FILE*              f   = std::fopen((dir + METAR_FILE_NAME).c_str(), "wb");
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);

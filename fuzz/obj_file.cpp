@@ -31,16 +31,16 @@
 #include "scenery/IO_OBJ.h"
 
 namespace {
-std::string g_app;         // the temporary program folder, with its final '/'
-bool        g_gl = false;  // the offscreen context is up
+std::string g_obj_app;         // the temporary program folder, with its final '/'
+bool        g_obj_gl = false;  // the offscreen context is up
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   char tmpl[] = "/tmp/kavrel_fuzz_obj_file_XXXXXX";
   if (!mkdtemp(tmpl)) std::abort();
-  g_app = std::string(tmpl) + "/";
-  set_resource_paths(g_app.c_str());
+  g_obj_app = std::string(tmpl) + "/";
+  set_resource_paths(g_obj_app.c_str());
   con.degtorad  = 0.017453292f;
   ren.FOV       = 60;
   mnw.x_res_now = 1024;
@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     ren.num_tex_units = units;
     add_env_avail     = 1;
-    g_gl              = true;
+    g_obj_gl              = true;
   }
-  std::fprintf(stderr, "obj_file: %s\n", g_gl ? "lists compiled on an offscreen context" : "no OpenGL context");
+  std::fprintf(stderr, "obj_file: %s\n", g_obj_gl ? "lists compiled on an offscreen context" : "no OpenGL context");
   skyc.lite_rat_on_priv = 1.1f;  // every model's lights on
   mnw.puff05            = 1;
   return 0;
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
-    std::ofstream f(g_app + "o.obj", std::ios::binary);
+    std::ofstream f(g_obj_app + "o.obj", std::ios::binary);
     f.write((const char*)data, (std::streamsize)size);
   }
   try {
     const int M = build_obs("o.obj", 0, 1);
-    if (M >= 0 && g_gl) {
+    if (M >= 0 && g_obj_gl) {
       flt[0].dob_x = flt[0].dob_z = 0;
       stg.draw_texlites           = (int)(size & 1);
       mnw.totl_time               = (float)(size % 97) * 0.37f;
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   } catch (const FuzzAlert&) {
   }
-  if (g_gl)
+  if (g_obj_gl)
     for (const vec_mod_struct& m : vec_mod)
       for (const vec_lod_struct& l : m.vec_lod) {
         if (l.dl_day) glDeleteLists((GLuint)l.dl_day, 1);

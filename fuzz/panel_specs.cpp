@@ -26,8 +26,8 @@
 #include "platform/sys_window.h"
 
 namespace {
-std::string g_app;         // the temporary program folder, with its final '/'
-bool        g_gl = false;  // the offscreen context is up
+std::string g_specs_app;         // the temporary program folder, with its final '/'
+bool        g_specs_gl = false;  // the offscreen context is up
 
 std::string rel(const char* colon_name) {
   std::string p = colon_name;
@@ -51,19 +51,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   char tmpl[] = "/tmp/kavrel_fuzz_panel_specs_XXXXXX";
   if (!mkdtemp(tmpl)) std::abort();
-  g_app = std::string(tmpl) + "/";
-  set_resource_paths(g_app.c_str());
+  g_specs_app = std::string(tmpl) + "/";
+  set_resource_paths(g_specs_app.c_str());
   clear_acf(0);
-  snprintf(veh[0].path, sizeof veh[0].path, "%sAircraft/fuzz.acf", g_app.c_str());
+  snprintf(veh[0].path, sizeof veh[0].path, "%sAircraft/fuzz.acf", g_specs_app.c_str());
   // A complete instrument folder: every tape and drum file readable.
   const std::string head = "I\r\n750 version\r\nfree\r\n";
   for (int r = 0; r < TAPE_ROWS; ++r)
-    write(g_app + "Resources/bitmaps/" + rel(tape_file_names[r]), head + (r == 6 ? "1 2 3 4 5\r\n6 7 8 9 10\r\n" : "1 2 3 4\r\n"));
+    write(g_specs_app + "Resources/bitmaps/" + rel(tape_file_names[r]), head + (r == 6 ? "1 2 3 4 5\r\n6 7 8 9 10\r\n" : "1 2 3 4\r\n"));
   for (int r = 0; r < SCROLL_ROWS; ++r) {
     std::string body;
     for (int j = 0; j < scroll_file_names[r].records; ++j) body += "1 2 3 4\r\n";
     if (scroll_file_names[r].singles) body += "0.5\r\n7\r\n3\r\n2\r\n";
-    write(g_app + "Resources/bitmaps/" + rel(scroll_file_names[r].name), head + body);
+    write(g_specs_app + "Resources/bitmaps/" + rel(scroll_file_names[r].name), head + body);
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 32, 32, 32)) {
@@ -71,9 +71,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     ren.num_tex_units = units;
-    g_gl              = true;
+    g_specs_gl              = true;
   }
-  std::fprintf(stderr, "panel_specs: %s\n", g_gl ? "pass drawn on an offscreen context" : "no OpenGL context");
+  std::fprintf(stderr, "panel_specs: %s\n", g_specs_gl ? "pass drawn on an offscreen context" : "no OpenGL context");
   return 0;
 }
 
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const int         use = data[0] % 4, which = data[1];
   const std::string bytes((const char*)data + 2, size - 2);
-  const std::string acf = g_app + "Aircraft/";
+  const std::string acf = g_specs_app + "Aircraft/";
   std::string       file;
   switch (use) {
     case 0: file = acf + rel(tape_file_names[which % TAPE_ROWS]); break;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.empty()) {
       write(file, bytes);
       init_tapes_specs();
-    } else if (g_gl) {
+    } else if (g_specs_gl) {
       // The layout: 14 bytes a slot.
       for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
       const size_t n = (size - 2) / 14;

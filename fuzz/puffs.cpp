@@ -30,7 +30,7 @@
 #include "render/puffs.h"
 
 namespace {
-using Reader = FuzzBytes;
+using PuffReader = FuzzBytes;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader r{data, size};
+  PuffReader r{data, size};
   float  dt = 0, dir = 0, floor_y = 0, roll = 0;
   if (!r.f(&dt) || !r.f(&wind.final_X_msc) || !r.f(&wind.final_Y_msc) || !r.f(&wind.final_Z_msc) || !r.f(&dir) ||
       !r.f(&floor_y) || !r.f(&roll))

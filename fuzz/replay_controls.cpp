@@ -24,7 +24,7 @@
 #include "render/2_plot_frame.h"
 
 namespace {
-using Reader = FuzzBytes;
+using ReplayReader = FuzzBytes;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader  r{data, size};
+  ReplayReader  r{data, size};
   float   lo = 0, hi = 0, t = 0, mx = 0, my = 0;
   uint8_t flags = 0, mode = 0;
   if (!r.f(&lo) || !r.f(&hi) || !r.f(&t) || !r.f(&mx) || !r.f(&my) || !r.b(&flags) || !r.b(&mode)) return 0;

@@ -61,7 +61,7 @@ constexpr size_t kMaxSections = 10000 + 4 + 1;
 // The most lights of one runway: the blue perimeter and both ends' sets.
 constexpr size_t kMaxLights = 404 + 2 * (202 + 99 + 32 + 2 + 156 + 82 + 34 + 40 + 44 + 1 + 6);
 
-bool g_gl = false;  // the offscreen context is up
+bool g_rwy_gl = false;  // the offscreen context is up
 // The airport lists' names, reserved once on the context.
 int32_t g_lists[5][APT_LCL_CAP];
 
@@ -84,9 +84,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::memcpy(g_lists[2], ren.DL_apt_runways, sizeof g_lists[2]);
     std::memcpy(g_lists[3], ren.DL_apt_snow, sizeof g_lists[3]);
     std::memcpy(g_lists[4], ren.DL_apt_signs, sizeof g_lists[4]);
-    g_gl = true;
+    g_rwy_gl = true;
   }
-  std::fprintf(stderr, "rwy_build: %s\n", g_gl ? "airports drawn on an offscreen context" : "no OpenGL context");
+  std::fprintf(stderr, "rwy_build: %s\n", g_rwy_gl ? "airports drawn on an offscreen context" : "no OpenGL context");
   return 0;
 }
 
@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // other values here plan no marking).
     if (r.markings != 0 && r.markings != markings_in[(size_t)i]) std::abort();
   }
-  if (g_gl) draw_airport(in);
+  if (g_rwy_gl) draw_airport(in);
   flat_ground_clear();
   vec_apt.clear();
   return 0;

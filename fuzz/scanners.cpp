@@ -18,7 +18,7 @@
 #include "fuzz_support.h"
 
 // The file inf_open reads; removed as soon as it has been read.
-static const std::string& temp_path() {
+static const std::string& scan_temp_path() {
   static const std::string p = "/tmp/kavrel_fuzz_scanners_" + std::to_string(getpid()) + ".dat";
   return p;
 }
@@ -44,19 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (mode & 4) {
       {
-        std::ofstream f(temp_path(), std::ios::binary | std::ios::trunc);
+        std::ofstream f(scan_temp_path(), std::ios::binary | std::ios::trunc);
         f.write(file, (std::streamsize)n);
       }
       const int ftype   = binary ? 19 : 0;
       const int version = (mode & 8) ? 804 : 0;
       int opened = 0;
       try {
-        opened = inf_open(temp_path(), ftype, version, (mode >> 5) & 1);
+        opened = inf_open(scan_temp_path(), ftype, version, (mode >> 5) & 1);
       } catch (...) {
-        std::remove(temp_path().c_str());
+        std::remove(scan_temp_path().c_str());
         throw;
       }
-      std::remove(temp_path().c_str());  // the stream holds the bytes now
+      std::remove(scan_temp_path().c_str());  // the stream holds the bytes now
       if (!opened) return 0;
     } else {
       inf[0].clear();

@@ -20,7 +20,7 @@
 #include "platform/sys_platform.h"
 #include "scenery/io_locate.h"
 
-static const std::string& app_folder() {
+static const std::string& locate_app_folder() {
   static const std::string p = [] {
     std::string d = "/tmp/kavrel_fuzz_locate_" + std::to_string(getpid()) + "/";
     namespace fs  = std::filesystem;
@@ -39,7 +39,7 @@ static const std::string& app_folder() {
     return d;
   }();
   static const bool cleaned_at_exit = [] {
-    std::atexit([] { std::filesystem::remove_all(app_folder()); });
+    std::atexit([] { std::filesystem::remove_all(locate_app_folder()); });
     return true;
   }();
   (void)cleaned_at_exit;
@@ -47,7 +47,7 @@ static const std::string& app_folder() {
 }
 
 // The next text of the input: up to a byte 0xFF or the end.
-static std::string take(const uint8_t*& p, const uint8_t* end) {
+static std::string take_text(const uint8_t*& p, const uint8_t* end) {
   std::string s;
   while (p < end && *p != 0xFF) s += (char)*p++;
   if (p < end) ++p;
@@ -56,14 +56,14 @@ static std::string take(const uint8_t*& p, const uint8_t* end) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  const std::string& app    = app_folder();
+  const std::string& app    = locate_app_folder();
   const int          type   = (int8_t)data[0] % 10;
   const int          parent = (int8_t)data[1] % 10;
   const uint8_t      flags  = data[2];
   const uint8_t*     p      = data + 3;
   const uint8_t*     end    = data + size;
-  std::string        name   = take(p, end);
-  std::string        dir    = take(p, end);
+  std::string        name   = take_text(p, end);
+  std::string        dir    = take_text(p, end);
   // Folders under the program's folder most of the time, so the package
   // rules are reached.
   if (flags & 1) dir = app + (flags & 2 ? "Custom Scenery/" : "Resources/default scenery/") + dir;

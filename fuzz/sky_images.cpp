@@ -28,7 +28,7 @@ const char* const MARS[4]   = {"sky_colors_mars_clean", "light_colors_mars_clean
                                "light_colors_mars_hialt"};
 
 // A folder with every image as a valid grey BMP of its layout's size.
-std::string folder() {
+std::string sky_folder() {
   static const std::string f = [] {
     std::string dir = (std::filesystem::temp_directory_path() /
                        ("kavrel_fuzz_sky_" + std::to_string(std::random_device{}())))
@@ -57,7 +57,7 @@ std::string folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const std::string dir    = folder();
+  const std::string dir    = sky_folder();
   const int         planet = data[0] >> 7;
   const int         which  = (data[0] & 15) % (planet ? 4 : 10);
   const bool        bmp    = (data[0] & 16) != 0;

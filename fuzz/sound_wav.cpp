@@ -12,8 +12,8 @@
 #include "platform/sys_audio.h"
 
 namespace {
-constexpr int FRAMES = 256;
-float         s_mix[2 * FRAMES];
+constexpr int WAV_FRAMES = 256;
+float         s_wav_mix[2 * WAV_FRAMES];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SYS_audio_play(0, true);
   }
   inf_snd.close();
-  SYS_audio_render(s_mix, FRAMES);
-  for (float v : s_mix)
+  SYS_audio_render(s_wav_mix, WAV_FRAMES);
+  for (float v : s_wav_mix)
     if (!std::isfinite(v) || std::fabs(v) > 1.01f) __builtin_trap();
   return 0;
 }

@@ -11,8 +11,8 @@
 #include "platform/sys_test_seams.h"
 
 namespace {
-constexpr int FRAMES = 256;
-float s_mix[2 * FRAMES];
+constexpr int SPEECH_FRAMES = 256;
+float s_speech_mix[2 * SPEECH_FRAMES];
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every other text is synthesized to its end; the rest are cut off by the
   // next one while under way.
   if (size % 2) SYS_test_speech_wait_synthesized(10000);
-  SYS_audio_render(s_mix, FRAMES);
+  SYS_audio_render(s_speech_mix, SPEECH_FRAMES);
   return 0;
 }

@@ -31,7 +31,7 @@ namespace {
 
 // The input as a stream of values (clang's FuzzedDataProvider: zeros once
 // it runs out).
-struct Reader {
+struct QueryReader {
   FuzzedDataProvider fdp;
   uint8_t            byte() { return fdp.ConsumeIntegral<uint8_t>(); }
   int16_t            i16() { return fdp.ConsumeIntegral<int16_t>(); }
@@ -73,7 +73,7 @@ void reset_state() {
   std::memset(msc.bucket_code, 0, sizeof msc.bucket_code);
 }
 
-void run(Reader& in) {
+void run(QueryReader& in) {
   env.planet     = in.byte() % 2;
   env.reg_x1_mtr = -20000, env.reg_x2_mtr = 20000, env.reg_z1_mtr = -20000, env.reg_z2_mtr = 20000;
   con.planet_rad = 6378145.0f;
@@ -180,7 +180,7 @@ void run(Reader& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Reader in = {FuzzedDataProvider(data, size)};
+  QueryReader in = {FuzzedDataProvider(data, size)};
   reset_state();
   try {
     run(in);

@@ -41,9 +41,9 @@
 #include "models/pln_plot.h"
 #include "platform/sys_window.h"
 
-static std::string scratch() { return "/tmp/kavrel_fuzz_wpn_" + std::to_string(getpid()) + ".wpn"; }
+static std::string wpn_scratch() { return "/tmp/kavrel_fuzz_wpn_" + std::to_string(getpid()) + ".wpn"; }
 
-static void write_file(const std::string& path, const uint8_t* data, size_t size) {
+static void write_wpn(const std::string& path, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) __builtin_trap();
   if (size && std::fwrite(data, 1, size, f) != size) __builtin_trap();
@@ -116,9 +116,9 @@ static void fly_and_draw() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path  = scratch();
+  static const std::string path  = wpn_scratch();
   static const bool        ready = [] {
-    std::atexit([] { std::remove(scratch().c_str()); });
+    std::atexit([] { std::remove(wpn_scratch().c_str()); });
     set_unit_factors();
     for (int p = 0; p < 2; ++p) {
       clear_acf(p);
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)ready;
 
-  write_file(path, data, size);
+  write_wpn(path, data, size);
   const int expect = is_weapon_file(data, size);
   for (int p = 0; p < 2; ++p) {
     wpn_struct& w   = veh[p].wpn[3];
