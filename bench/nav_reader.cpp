@@ -3,7 +3,7 @@
 // starts, against the least any reader of it must do: one plain pass over
 // the same mapping that finds each line end and converts the line's first
 // number.
-//   IO_nav      the whole read: path, mapping, header, rows, index
+//   IO_navRows  the whole read: path, mapping, header, rows, index
 //   PlainLoop   the pass over a mapping made once beforehand
 
 #include <benchmark/benchmark.h>
@@ -71,7 +71,7 @@ void set_up() {
   ear_path   = folder() + "Earth nav data:";
 }
 
-void BM_IO_nav(benchmark::State& state) {
+void BM_IO_navRows(benchmark::State& state) {
   set_up();
   for (auto _ : state) {
     if (IO_nav(0) != 1) state.SkipWithError("nav.dat not read");
@@ -79,7 +79,7 @@ void BM_IO_nav(benchmark::State& state) {
   }
   state.counters["rows"] = (double)vec_nav.size() - 6;
 }
-BENCHMARK(BM_IO_nav)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IO_navRows)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoop(benchmark::State& state) {
   set_up();
