@@ -6,8 +6,11 @@
 // night vision), col_rgb and the manual lighting tint. Writes: nothing.
 
 #include "core/0_math_utils.h"
+#include "core/0_math_trig.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "core/hl_math_fun.h"
@@ -29,25 +32,70 @@ static constexpr double kRadToDeg  = 180.0 / kFramePi;
 static inline double centre_lat() { return (double)env.lat_sou + (double)lat_secs_os[env.planet]; }
 static inline double centre_lon() { return (double)env.lon_wes + (double)lon_secs_os[env.planet]; }
 
+// The steps after the angles, shared by both conversions below so that they
+// agree to the last bit: the same operations on the same values.
+static inline void xfr_frame_xyz(double* x, double* y, double* z, double R, double rho, double cos_phi, double sin_phi,
+                             double cos_dl, double sin_dl, double cos_A, double sin_A) {
+  // The point minus the origin, seen from the planet's centre: u toward the
+  // equator on the centre's meridian, w toward the north pole.
+  const double u = rho * cos_phi * cos_dl - R * cos_A;
+  const double w = rho * sin_phi - R * sin_A;
+  *x             = rho * cos_phi * sin_dl;
+  *y             = u * cos_A + w * sin_A;
+  *z             = u * sin_A - w * cos_A;
+}
+
+// The longitude difference in radians, one turn at most each way: across the
+// date line the difference is short.
+static inline double xfr_frame_dl(double lon) {
+  double dl = lon * kDegToRad - centre_lon() * kDegToRad;
+  if (dl < -kFramePi) dl += 2.0 * kFramePi;
+  if (dl > kFramePi) dl -= 2.0 * kFramePi;
+  return dl;
+}
+
 void xdob_xyz_with_latlonel(double* x, double* y, double* z, double lat, double lon, double ele) {
   const double R   = (double)con.planet_rad;
   const double rho = R + ele;
   const double A   = centre_lat() * kDegToRad;
   const double phi = lat * kDegToRad;
-  double       dl  = lon * kDegToRad - centre_lon() * kDegToRad;
-  // One turn at most each way: across the date line the difference is short.
-  if (dl < -kFramePi) dl += 2.0 * kFramePi;
-  if (dl > kFramePi) dl -= 2.0 * kFramePi;
+  const double dl  = xfr_frame_dl(lon);
+  xfr_frame_xyz(x, y, z, R, rho, std::cos(phi), std::sin(phi), std::cos(dl), std::sin(dl), std::cos(A), std::sin(A));
+}
 
-  const double cos_phi = std::cos(phi), sin_phi = std::sin(phi);
-  const double cos_A = std::cos(A), sin_A = std::sin(A);
-  // The point minus the origin, seen from the planet's centre: u toward the
-  // equator on the centre's meridian, w toward the north pole.
-  const double u = rho * cos_phi * std::cos(dl) - R * cos_A;
-  const double w = rho * sin_phi - R * sin_A;
-  *x             = rho * cos_phi * std::sin(dl);
-  *y             = u * cos_A + w * sin_A;
-  *z             = u * sin_A - w * cos_A;
+// One slot of a trig table: the exact bits of the angle it holds.
+static inline xdob_trig_table::slot& xfr_trig_slot(xdob_trig_table::slot* slots, double angle) {
+  uint64_t bits;
+  std::memcpy(&bits, &angle, sizeof bits);
+  return slots[(bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits)];
+}
+
+static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, double* c, double* s) {
+  xdob_trig_table::slot& e = xfr_trig_slot(slots, angle);
+  uint64_t               bits;
+  std::memcpy(&bits, &angle, sizeof bits);
+  if (!e.used || e.bits != bits) {
+    e.cos  = std::cos(angle);
+    e.sin  = std::sin(angle);
+    e.bits = bits;
+    e.used = true;
+  }
+  *c = e.cos;
+  *s = e.sin;
+}
+
+void xdob_xyz_with_latlonel(xdob_trig_table& t, double* x, double* y, double* z, double lat, double lon,
+                            double ele) {
+  const double R   = (double)con.planet_rad;
+  const double rho = R + ele;
+  const double A   = centre_lat() * kDegToRad;
+  const double phi = lat * kDegToRad;
+  const double dl  = xfr_frame_dl(lon);
+  double       cos_phi, sin_phi, cos_dl, sin_dl, cos_A, sin_A;
+  xfr_trig_of(t.lat, phi, &cos_phi, &sin_phi);
+  xfr_trig_of(t.lon, dl, &cos_dl, &sin_dl);
+  xfr_trig_of(t.lat, A, &cos_A, &sin_A);
+  xfr_frame_xyz(x, y, z, R, rho, cos_phi, sin_phi, cos_dl, sin_dl, cos_A, sin_A);
 }
 
 // The sine num / den made safe for an arcsine. For the latitude the ratio

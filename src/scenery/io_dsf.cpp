@@ -22,6 +22,7 @@
 
 #include "core/load_close.h"
 #include "core/0_math_utils.h"
+#include "core/0_math_trig.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
@@ -747,8 +748,11 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
   const int depth = s->cur_patch_st_depth;
   // Coordinates past the patch's depth read as 0.
   auto at = [&](int i) { return i < depth ? c[i] : 0.0; };
+  // A tile's vertices lie on a few rows and columns: their sines and cosines
+  // come from a table kept across tiles (same results as computed afresh).
+  static xdob_trig_table* trig = new xdob_trig_table{};
   double x, y, z;
-  xdob_xyz_with_latlonel(&x, &y, &z, at(1), at(0), at(2));
+  xdob_xyz_with_latlonel(*trig, &x, &y, &z, at(1), at(0), at(2));
   const d3_struct pos{{(float)x, (float)y, (float)z}};
   const float     nx = (float)at(3), nz = (float)at(4);
   const float     sq = (float)(1.0f - nx * nx - nz * nz);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <string>
 
+#include "core/0_math_trig.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 
@@ -210,6 +212,48 @@ TEST_F(Frame, PolesGiveNoNaN) {
     EXPECT_NEAR(lat2, 90.0, 1e-5);
     EXPECT_NEAR(ele2, 0.0, 1e-3);
   }
+}
+
+TEST_F(Frame, TrigTableGivesTheSameBitsAsTheDirectConversion) {
+  // One table across regions and planets, as the tile reader keeps it: rows
+  // and columns met again, a region centre that moves, and the awkward
+  // values (the date line, the poles, signed zeros, a NaN, a huge angle).
+  static xdob_trig_table table{};
+  struct Region {
+    int    planet;
+    double lat_sou, lon_wes;
+  } regions[] = {{0, 33, -119}, {0, 9, 179}, {0, -90, -180}, {1, 84, 60}, {0, 33, -119}};
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  int checked = 0;
+  for (const Region& g : regions) {
+    set_frame(g.planet, g.lat_sou, g.lon_wes);
+    auto same = [&](double lat, double lon, double ele) {
+      Xyz a, b;
+      xdob_xyz_with_latlonel(&a.x, &a.y, &a.z, lat, lon, ele);
+      xdob_xyz_with_latlonel(table, &b.x, &b.y, &b.z, lat, lon, ele);
+      ASSERT_EQ(bits(a.x), bits(b.x)) << lat << ", " << lon << ", " << ele;
+      ASSERT_EQ(bits(a.y), bits(b.y)) << lat << ", " << lon << ", " << ele;
+      ASSERT_EQ(bits(a.z), bits(b.z)) << lat << ", " << lon << ", " << ele;
+      ++checked;
+    };
+    // A mesh of 1/1200-degree rows and columns, each row met twice (more
+    // rows than the table has slots, so slots are taken over).
+    for (int pass = 0; pass < 2; ++pass)
+      for (int j = 0; j <= 1200; j += 7)
+        for (int i = 0; i <= 1200; i += 61) {
+          const double lat = g.lat_sou + j / 1200.0, lon = g.lon_wes + i / 1200.0;
+          same(lat, lon > 180 ? lon - 360 : lon, 30.0 * (i % 11) - 20.0);
+        }
+    for (double lat : {90.0, -90.0, 0.0, -0.0, 45.5})
+      for (double lon : {-180.0, 180.0, 179.9999, -179.9999, 0.0, -0.0, 1e300, std::nan("")})
+        same(lat, lon, 0.0);
+    same(std::nan(""), 3.0, 0.0);
+  }
+  EXPECT_GT(checked, 15000);
 }
 
 // ---------------------------------------------------------------------------
