@@ -98,12 +98,18 @@ void CLOU_reset_all() {
   clou = clou_class{};
   // Written only when something is there: the untouched grid stays 16 MiB of
   // zero pages that cost no memory.
-  const float* d = &clou_class::parcel_rho[0][0][0];
-  for (size_t n = 0; n < sizeof clou_class::parcel_rho / sizeof(float); n++)
-    if (d[n] != 0.0f) {
+  // Compared a block at a time with zero bytes (a negative zero counts as
+  // written): the test processes reset the records around every case, and
+  // under the sanitizers a float at a time cost a check per load.
+  static const unsigned char zero[16384] = {};
+  const unsigned char*       d           = reinterpret_cast<const unsigned char*>(clou_class::parcel_rho);
+  for (size_t at = 0; at < sizeof clou_class::parcel_rho; at += sizeof zero) {
+    const size_t n = sizeof clou_class::parcel_rho - at < sizeof zero ? sizeof clou_class::parcel_rho - at : sizeof zero;
+    if (std::memcmp(d + at, zero, n) != 0) {
       std::memset(clou_class::parcel_rho, 0, sizeof clou_class::parcel_rho);
       break;
     }
+  }
   for (auto& col : puff_buck)
     for (puff_buck_struct& b : col) b = puff_buck_struct{};
 }

@@ -346,8 +346,12 @@ TEST_P(RadioHeads, NoDigitsWithoutPower) {
     mnw.mx = mnw.my = 5000;
     PANEL_dispatch(t);
     const std::vector<uint8_t> px = test_read_frame(1024, 768);
-    int digit_pixels = 0;
-    for (size_t i = 0; i < px.size(); i += 4) digit_pixels += px[i] != 0 || px[i + 1] != 0;
+    // Through a plain pointer: the test code runs unoptimised under the
+    // sanitizers, where a call per pixel cost seconds.
+    const uint8_t* p            = px.data();
+    const size_t   n            = px.size();
+    int            digit_pixels = 0;
+    for (size_t i = 0; i < n; i += 4) digit_pixels += p[i] != 0 || p[i + 1] != 0;
     EXPECT_EQ(digit_pixels, 0) << "type " << t;
   }
 }

@@ -299,9 +299,14 @@ TEST_F(CloudUpdateGL, SweepOfOddInputsKeepsTheFieldSound) {
         }
       }
     if (step % 8) continue;
-    const float* d = &clou_class::parcel_rho[0][0][0];
-    for (size_t n = 0; n < sizeof clou_class::parcel_rho / sizeof(float); n++)
-      ASSERT_TRUE(d[n] >= 0.0f && d[n] <= 1.0f) << "seed " << seed << ", cell " << n;
+    // The first cell outside 0..1, found before asserting: an assertion per
+    // cell of the 16 MiB grid cost seconds in the unoptimised test code of
+    // the sanitizer build.
+    const float* d     = &clou_class::parcel_rho[0][0][0];
+    const size_t cells = sizeof clou_class::parcel_rho / sizeof(float);
+    size_t       n     = 0;
+    while (n < cells && d[n] >= 0.0f && d[n] <= 1.0f) n++;
+    ASSERT_EQ(n, cells) << "seed " << seed << ", cell " << n << " holds " << (n < cells ? d[n] : 0.0f);
   }
   // The largest ratio once: 9.99 x 3000 attempts in each bucket.
   atm.cld_type[0] = 5, atm.base_h_MSL[0] = 1500, atm.rain_set = 0.5f, atm.tstm_set = 0.5f;

@@ -186,8 +186,20 @@ const char* test_source_dir() { return KAVREL_TEST_SOURCE_DIR; }
 const char* test_binary_dir() { return KAVREL_TEST_BINARY_DIR; }
 
 std::string test_read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  // In one read where the size is known (tests read files of megabytes
+  // under the sanitizers); a stream without a size (a pipe) byte by byte.
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = f ? (std::streamoff)f.tellg() : -1;
+  if (size < 0) {
+    f.clear();
+    f.seekg(0);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  std::string text((size_t)size, '\0');
+  f.seekg(0);
+  f.read(text.data(), size);
+  text.resize((size_t)f.gcount());
+  return text;
 }
 
 // ---------------------------------------------------------------------------
