@@ -85,9 +85,12 @@ std::string report(Rng& r, const Station& st, int day, int hour, int minute, boo
     add(s, "00000KT");
   else if (spd <= 6 && r.chance(0.25))
     add(s, "VRB%02dKT", spd);
-  else if (spd >= 12 && r.chance(0.3))
-    add(s, "%03d%02dG%02dKT", ((st.wind_dir + 10 * r.irange(-3, 3) + 350) % 360) + 10, spd, spd + r.irange(10, 20));
-  else
+  else if (spd >= 12 && r.chance(0.3)) {
+    // Each draw a statement of its own: gcc and clang order a call's
+    // arguments differently, and the cycles must not depend on the compiler.
+    const int gust = spd + r.irange(10, 20);
+    add(s, "%03d%02dG%02dKT", ((st.wind_dir + 10 * r.irange(-3, 3) + 350) % 360) + 10, spd, gust);
+  } else
     add(s, "%03d%02dKT", ((st.wind_dir + 10 * r.irange(-3, 3) + 350) % 360) + 10, spd);
 
   // Visibility and weather: mostly clear air, sometimes rain, snow,
@@ -123,7 +126,10 @@ std::string report(Rng& r, const Station& st, int day, int hour, int minute, boo
   if (layers == 0) add(s, st.us ? "CLR" : "NSC");
 
   // Low-level wind shear, now and then (FM 15 group WShrhrhr/dddffKT).
-  if (r.chance(0.02)) add(s, "WS%03d/%03d%02dKT", 10 * r.irange(1, 3), 10 * r.irange(1, 36), r.irange(30, 55));
+  if (r.chance(0.02)) {
+    const int kt = r.irange(30, 55), dir = 10 * r.irange(1, 36), hgt = 10 * r.irange(1, 3);
+    add(s, "WS%03d/%03d%02dKT", hgt, dir, kt);
+  }
 
   const int t  = (int)std::lround(st.temp_c + 5.0 * std::sin((hour - 9) * 3.14159265 / 12.0));
   const int td = (int)std::lround(t - st.spread_c);

@@ -3,7 +3,10 @@
 // files and the two globe images, and the demo area package's airport file.
 // Everything is invented by a fixed-seed generator over the planets' land
 // rule (planet_land.h); the one real airport, the start airport KSBD, comes
-// from its published facts in nav/ksbd.h. The same seed gives the same bytes.
+// from its published facts in nav/ksbd.h. The same seed gives the same bytes,
+// whichever compiler built the generator: every draw is a statement of its
+// own (the order of a call's arguments, or of an operator's operands, is the
+// compiler's choice, and gcc and clang choose differently).
 //
 // usage: gen_planet_data <app folder>
 
@@ -191,7 +194,8 @@ void ils_end(const Runway& w, int end, double ele_ft, const std::string& apt_id,
 // ILS frequencies: 108.10 to 111.95 MHz with an odd tenth, in 10 kHz.
 int ils_frq(Rng& r) {
   const int tenths[] = {1, 3, 5, 7, 9};
-  return 10800 + 100 * r.irange(0, 3) + 10 * tenths[r.irange(0, 4)] + 5 * r.irange(0, 1);
+  const int mhz = r.irange(0, 3), tenth = tenths[r.irange(0, 4)], half = r.irange(0, 1);
+  return 10800 + 100 * mhz + 10 * tenth + 5 * half;
 }
 
 struct Airport {
@@ -258,7 +262,10 @@ void make_runways(Rng& r, Airport& a) {
 
 // One end's three lighting digits: glide-slope indicator 0..4, runway
 // lights 0..6, approach lights 0..8 (every digit the light codes know).
-int light_digits(Rng& q) { return 100 * q.irange(0, 4) + 10 * q.irange(0, 6) + q.irange(0, 8); }
+int light_digits(Rng& q) {
+  const int gsi = q.irange(0, 4), edge = q.irange(0, 6), approach = q.irange(0, 8);
+  return 100 * gsi + 10 * edge + approach;
+}
 
 // Lighting, displaced thresholds and blast pads come from a stream of their
 // own, so that the rest of the planet stays as it was drawn before them.
@@ -283,7 +290,10 @@ void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
     double     disp = 0.0, blast = 0.0;
     if (a.code == 1 && !taxi) {
       // Half the runways light each end by digits drawn one by one.
-      if (q.chance(0.5)) i_code = 1000 * light_digits(q) + light_digits(q);
+      if (q.chance(0.5)) {
+        const int own = light_digits(q), far = light_digits(q);
+        i_code        = 1000 * own + far;
+      }
       // Paved runways: displaced thresholds and blast pads at either end.
       if (w.surface <= 2) {
         const int d_own = q.chance(0.25) ? 100 * q.irange(1, 10) : 0;
@@ -306,7 +316,9 @@ void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
     o.line("15 %11.6f %12.6f %6.2f Ramp %d", lat, lon, r.range(0, 359.99), i + 1);
   }
   auto near = [&](double* lat, double* lon) {
-    offset(w0.lat, w0.lon, r.range(0, 360), r.range(0.001, 0.01), lat, lon);
+    // The distance is drawn before the bearing.
+    const double deg = r.range(0.001, 0.01), brg = r.range(0, 360);
+    offset(w0.lat, w0.lon, brg, deg, lat, lon);
     if (std::fabs(*lat) <= 0.02) *lat = *lat < 0 ? -0.02 : 0.02;
     if (std::fabs(*lon) <= 0.02) *lon = *lon < 0 ? -0.02 : 0.02;
   };
@@ -507,7 +519,9 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
     a.code = i < n.land ? 1 : i < n.land + n.seaplane ? 16 : 17;
     do a.id = planet == 1 ? "M" + letters(next++, 3) : letters(next++, 4);
     while (a.id == "KSBD" || a.id == "XXXX" || a.id == "MAR1");
-    a.name = place_name(r) + (a.code == 16 ? " Seaplane Base" : a.code == 17 ? " Heliport" : r.chance(0.5) ? " Field" : " Municipal");
+    // The kind's word is drawn before the name.
+    const char* kind = a.code == 16 ? " Seaplane Base" : a.code == 17 ? " Heliport" : r.chance(0.5) ? " Field" : " Municipal";
+    a.name           = place_name(r) + kind;
     pick_point(r, planet, a.code == 16 && planet == 0, &a.lat, &a.lon);
     a.ele_ft  = a.code == 16 ? 0.0 : std::max(0.0, planet_land::height_m(planet, a.lat, a.lon) / FT);
     a.towered = a.code == 1 && r.chance(0.15);

@@ -4,7 +4,9 @@
 // system sounds, warnings and height callouts). Run at build time.
 // Usage: gen_sounds <sounds folder>     (Resources/sounds of the app folder)
 //
-// Everything is made here, deterministically (fixed seeds): tones, filtered
+// Everything is made here, deterministically (fixed seeds; each random draw
+// is a statement of its own, so that the order of a call's arguments, which
+// gcc and clang choose differently, does not change the bytes): tones, filtered
 // noise and engine cycles are synthesized, and the spoken warnings and
 // callouts come from espeak-ng. Files are mono RIFF WAVE PCM at 22050 Hz.
 //
@@ -272,7 +274,12 @@ void write_wav(const std::string& rel, const Buf& x, int bits) {
     double s = std::max(-1.0, std::min(1.0, (double)v));
     if (bits == 8) {
       // (Digital silence stays silent: the gaps of keyed tones.)
-      const int q = (int)std::lround(128 + s * 127 + (s != 0 ? r.uni() - r.uni() : 0.0));
+      double dither = 0.0;
+      if (s != 0) {
+        const double a = r.uni(), b = r.uni();
+        dither         = a - b;
+      }
+      const int q = (int)std::lround(128 + s * 127 + dither);
       data += (char)(uint8_t)std::max(0, std::min(255, q));
     } else {
       put16(data, (uint16_t)(int16_t)std::lround(s * 32767));
@@ -374,8 +381,11 @@ Buf engine_lo_jet(Rng& r) {
   Buf x = ring_noise(LOOP_N, r, true);
   filt_loop(x, biquad(PEAK, 450, 0.8, 6));
   filt_loop(x, biquad(LP, 4000, 0.6));
-  for (int i = 0; i < 120; i++)
-    add_ring(x, (long)(r.uni() * LOOP_N), burst(r, 0.02, 0, 0.002, biquad(BP, 1500, 0.8)), (float)(0.3 * r.uni()));
+  for (int i = 0; i < 120; i++) {
+    const float gain = (float)(0.3 * r.uni());
+    const Buf   g    = burst(r, 0.02, 0, 0.002, biquad(BP, 1500, 0.8));
+    add_ring(x, (long)(r.uni() * LOOP_N), g, gain);
+  }
   add_tone(x, loop_hz(3300, LOOP_N), 0.02f);
   mul(x, ring_wobble(LOOP_N, r, 0.05, 1, 6));
   dc_block(x, true);
@@ -412,9 +422,11 @@ Buf engine_rocket(Rng& r) {
   Buf x = ring_noise(LOOP_N, r, true);
   filt_loop(x, biquad(LP, 1800, 0.6));
   filt_loop(x, biquad(PEAK, 120, 0.7, 6));
-  for (int i = 0; i < 500; i++)
-    add_ring(x, (long)(r.uni() * LOOP_N), burst(r, 0.015, 0, 0.0015, biquad(BP, 2200, 0.7)),
-             (float)(0.5 * r.uni() * r.uni()));
+  for (int i = 0; i < 500; i++) {
+    const double u = r.uni(), v = r.uni();
+    const Buf    g = burst(r, 0.015, 0, 0.0015, biquad(BP, 2200, 0.7));
+    add_ring(x, (long)(r.uni() * LOOP_N), g, (float)(0.5 * u * v));
+  }
   mul(x, ring_wobble(LOOP_N, r, 0.08, 2, 9));
   dc_block(x, true);
   level(x, -15, -1.5);
@@ -561,9 +573,11 @@ Buf afterburner(Rng& r) {
   Buf x = ring_noise(LOOP_N, r, true);
   filt_loop(x, biquad(LP, 1200, 0.6));
   filt_loop(x, biquad(PEAK, 70, 0.7, 8));
-  for (int i = 0; i < 700; i++)
-    add_ring(x, (long)(r.uni() * LOOP_N), burst(r, 0.01, 0, 0.0012, biquad(BP, 1800, 0.7)),
-             (float)(0.6 * r.uni() * r.uni()));
+  for (int i = 0; i < 700; i++) {
+    const double u = r.uni(), v = r.uni();
+    const Buf    g = burst(r, 0.01, 0, 0.0012, biquad(BP, 1800, 0.7));
+    add_ring(x, (long)(r.uni() * LOOP_N), g, (float)(0.6 * u * v));
+  }
   mul(x, ring_wobble(LOOP_N, r, 0.1, 3, 11));
   dc_block(x, true);
   level(x, -14, -1.5);
@@ -621,8 +635,10 @@ Buf rain(Rng& r) {
   for (float& v : x) v *= 0.4f;
   for (int i = 0; i < 450; i++) {
     const double hz = 1800 + 2700 * r.uni();
-    add_ring(x, (long)(r.uni() * LOOP_N), burst(r, 0.012, 0, 0.0015 + 0.002 * r.uni(), biquad(BP, hz, 1.5)),
-             (float)(0.2 + 0.8 * r.uni() * r.uni()));
+    const double u = r.uni(), v = r.uni();
+    const double tau = 0.0015 + 0.002 * r.uni();
+    const Buf    g   = burst(r, 0.012, 0, tau, biquad(BP, hz, 1.5));
+    add_ring(x, (long)(r.uni() * LOOP_N), g, (float)(0.2 + 0.8 * u * v));
   }
   dc_block(x, true);
   level(x, -21, -3);
@@ -673,7 +689,8 @@ Buf hail_impact(Rng& r) {
   Buf x = zeros(0.35);
   for (int k = 0; k < 4; k++) {
     const long at = (long)(r.uni() * 0.25 * SR);
-    add_at(x, at, burst(r, 0.02, 0, 0.001, biquad(HP, 1800, 0.7)), (float)(0.5 + 0.5 * r.uni()));
+    const float gain = (float)(0.5 + 0.5 * r.uni());
+    add_at(x, at, burst(r, 0.02, 0, 0.001, biquad(HP, 1800, 0.7)), gain);
     add_at(x, at, ding(2200 + 1200 * r.uni(), 0.01, 0.06), 0.4f);
   }
   dc_block(x, false);
@@ -704,8 +721,11 @@ Buf roll_ground(Rng& r) {
   filt_loop(x, biquad(LP, 350, 0.7));
   for (int i = 0; i < 26; i++) {
     const long at = (long)(r.uni() * LOOP_N);
-    add_ring(x, at, ding(45 + 30 * r.uni(), 0.04, 0.2), (float)(0.3 + 0.5 * r.uni()));
-    add_ring(x, at, burst(r, 0.06, 0.002, 0.015, biquad(BP, 900, 1.0)), (float)(0.4 * r.uni()));
+    const float  ding_gain = (float)(0.3 + 0.5 * r.uni());
+    const double ding_hz   = 45 + 30 * r.uni();
+    add_ring(x, at, ding(ding_hz, 0.04, 0.2), ding_gain);
+    const float burst_gain = (float)(0.4 * r.uni());
+    add_ring(x, at, burst(r, 0.06, 0.002, 0.015, biquad(BP, 900, 1.0)), burst_gain);
   }
   mul(x, ring_wobble(LOOP_N, r, 0.15, 3, 10));
   dc_block(x, true);
@@ -751,9 +771,12 @@ Buf land_water(Rng& r) {
   Buf x = burst(r, 1.6, 0.01, 0.35, biquad(LP, 2500, 0.6));
   Buf low = burst(r, 1.6, 0.02, 0.25, biquad(LP, 300, 0.7));
   mix(x, low, 1.5f);
-  for (int k = 0; k < 40; k++)  // droplets falling back
-    add_at(x, (long)((0.3 + 1.0 * r.uni()) * SR), burst(r, 0.02, 0, 0.003, biquad(BP, 2500 + 2000 * r.uni(), 2)),
-           (float)(0.2 * r.uni()));
+  for (int k = 0; k < 40; k++) {  // droplets falling back
+    const float  gain = (float)(0.2 * r.uni());
+    const double hz   = 2500 + 2000 * r.uni();
+    const Buf    g    = burst(r, 0.02, 0, 0.003, biquad(BP, hz, 2));
+    add_at(x, (long)((0.3 + 1.0 * r.uni()) * SR), g, gain);
+  }
   dc_block(x, false);
   fade(x, 0.003, 0.3);
   level_peak(x, -2);
@@ -768,9 +791,15 @@ Buf boom(Rng& r, int strength) {
   add_at(x, 0, burst(r, len, 0.001, 0.04 + 0.05 * strength, biquad(LP, 800 + 700 * strength, 0.7)), 1.5f);
   // Metal and debris from the bang on.
   for (int k = 0; k < (strength - 1) * 25; k++) {
-    const double t = r.uni() * r.uni() * (len - 0.3);
-    add_at(x, (long)(t * SR), ding(500 + 3000 * r.uni(), 0.02 + 0.05 * r.uni(), 0.2), (float)(0.25 * r.uni()));
-    add_at(x, (long)(t * SR), burst(r, 0.05, 0, 0.008, biquad(BP, 2000 * (0.5 + r.uni()), 1.0)), (float)(0.4 * r.uni()));
+    const double u = r.uni(), v = r.uni();
+    const double t = u * v * (len - 0.3);
+    const float  ding_gain = (float)(0.25 * r.uni());
+    const double ding_tau  = 0.02 + 0.05 * r.uni();
+    const double ding_hz   = 500 + 3000 * r.uni();
+    add_at(x, (long)(t * SR), ding(ding_hz, ding_tau, 0.2), ding_gain);
+    const float  burst_gain = (float)(0.4 * r.uni());
+    const double burst_hz   = 2000 * (0.5 + r.uni());
+    add_at(x, (long)(t * SR), burst(r, 0.05, 0, 0.008, biquad(BP, burst_hz, 1.0)), burst_gain);
   }
   dc_block(x, false);
   fade(x, 0.001, std::min(0.4, len / 3));

@@ -50,8 +50,8 @@ void scen_inform(const char* l1, const char* l2, const char* l3, const char* l4,
 }
 
 const char* const REFUEL_LINES[4] = {
-    "You will now try to fly the refueling probe of your airplane to within a few feet of the probe on the "
-    "refueler craft and hold it there.",
+    ("You will now try to fly the refueling probe of your airplane to within a few feet of the probe on the "
+     "refueler craft and hold it there."),
     "You will recieve fuel as you do this.",
     "You should probably try this in a fighter like the F-4 Phantom.",
     "You can try this in any plane with a refueling probe, including ones you design in Corvix."};

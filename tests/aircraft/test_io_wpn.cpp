@@ -343,7 +343,7 @@ TEST_F(IoWpn, ImplausibleFloatsAreRefusedAndNamed) {
 // refused with a log line and the attachment carries nothing. A given path is used as it stands.
 TEST_F(IoWpn, RefusesNamesOutsideTheWeaponsFolders) {
   put("Secret.wpn", file_800(missile()));
-  for (const std::string bad : {std::string("..:Secret.wpn"), std::string("/etc/passwd"),
+  for (const std::string& bad : {std::string("..:Secret.wpn"), std::string("/etc/passwd"),
                                 std::string(600, 'x')}) {
     EXPECT_EQ(IO_wpn(0, 1, 0, bad, "", 0), 0);
     EXPECT_EQ(veh[1].wpn[0].type, 0);

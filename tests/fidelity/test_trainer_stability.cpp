@@ -96,7 +96,7 @@ TEST(TrainerStability, DerivativesBySurface) {
     // The textbook shares from the design's geometry, about the centre of
     // gravity flown.
     const float   cg  = flt[0].cgz_ref_to_default;
-    const Surface wg = surface(8, 15), ht = surface(16, 17), fn = surface(18, 19);
+    const Surface ht = surface(16, 17), fn = surface(18, 19);
     const float   AR_w = d.b_m * d.b_m / d.S_m2;
     const float   AR_t = 4.0f * ht.semi * ht.semi / ht.S;
     const float   AR_v = fn.semi * fn.semi / fn.S;
