@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_app_dir.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"

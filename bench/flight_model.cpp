@@ -27,6 +27,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench_app_dir.h"
 #include "aircraft/INITPLN.h"
 #include "aircraft/IO_AFL.h"
 #include "core/hl_math_fun.h"

@@ -182,8 +182,15 @@ void test_split_numbers(const std::string& s, std::string& skeleton, std::vector
   }
 }
 
-const char* test_source_dir() { return KAVREL_TEST_SOURCE_DIR; }
-const char* test_binary_dir() { return KAVREL_TEST_BINARY_DIR; }
+// This checkout's folders: defined in test_paths.cpp, which
+// tests/CMakeLists.txt writes into the build folder, so that this file's
+// object is the same in every checkout and the compiler cache of another
+// serves it.
+extern const char kavrel_test_source_dir[], kavrel_test_binary_dir[], kavrel_test_data_dir[],
+    kavrel_test_app_dir[], kavrel_test_shader_cache[];
+
+const char* test_source_dir() { return kavrel_test_source_dir; }
+const char* test_binary_dir() { return kavrel_test_binary_dir; }
 
 std::string test_read_file(const std::string& path) {
   // In one read where the size is known (tests read files of megabytes
@@ -213,15 +220,9 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 #endif
 
 static void set_test_environment() {
-#ifdef KAVREL_TEST_DATA_DIR
-  setenv("KAVREL_TEST_DATA", KAVREL_TEST_DATA_DIR, 0);
-#endif
-#ifdef KAVREL_TEST_APP_DIR
-  setenv("KAVREL_APP_DIR", KAVREL_TEST_APP_DIR, 0);
-#endif
-#ifdef KAVREL_TEST_SHADER_CACHE
-  setenv("MESA_SHADER_CACHE_DIR", KAVREL_TEST_SHADER_CACHE, 0);
-#endif
+  setenv("KAVREL_TEST_DATA", kavrel_test_data_dir, 0);
+  setenv("KAVREL_APP_DIR", kavrel_test_app_dir, 0);
+  setenv("MESA_SHADER_CACHE_DIR", kavrel_test_shader_cache, 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }
 

@@ -1,0 +1,48 @@
+#!/bin/sh
+# ccache_launch.sh: the compiler launcher of the builds (CMakeLists.txt sets
+# it when ccache is installed).
+#   ccache_launch.sh <ccache> <compiler> <arguments>...
+# Runs the compile through ccache with paths taken relative to this checkout,
+# so that a fresh clone elsewhere on the same machine reuses the objects of
+# the last build of the same sources.
+#
+# Precompiled headers: the header is compiled in every checkout (a cached one
+# names another checkout's files, and the compiler would read this
+# checkout's headers as other files). Neither gcc's header nor clang's is
+# the same byte for byte from one checkout to the next, and ccache keys
+# every file that uses one by that header: every such file would be compiled
+# again in a fresh clone. So beside each header this writes "<header>.sum",
+# a digest of what the header was made from (the command with this
+# checkout's folder left out, and the name and contents of every file it
+# read, from the compiler's dependency list), and ccache keys the files that
+# use the header by that digest instead (pch_external_checksum).
+# Reads: the dependency file the compile writes (-MF). Writes: <header>.sum.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+out="" dep="" prev=""
+for a in "$@"; do
+  case $prev in
+    -o) out=$a ;;
+    -MF) dep=$a ;;
+  esac
+  prev=$a
+done
+case $out in
+  *.gch|*.pch) ;;
+  *) exec "$@" ;;
+esac
+
+# A precompiled header: cached for this checkout only.
+CCACHE_NAMESPACE="$root" "$@"
+[ -n "$dep" ] && [ -f "$dep" ] || { rm -f "$out.sum"; exit 0; }
+{
+  printf '%s\n' "$*" | sed "s|$root|@ROOT@|g"
+  # The dependency list: "target: file file \<newline> file ..."; names are
+  # taken relative to the checkout, contents by their digest.
+  sed -e '1s/^[^:]*://' -e 's/\\$//' -e 's/\\ /\x01/g' "$dep" | tr -s ' \t' '\n\n' | sed '/^$/d' |
+    tr '\001' ' ' | xargs -r -d '\n' sha256sum -- | sed "s|$root|@ROOT@|"
+} | sha256sum | cut -c1-64 > "$out.sum.tmp"
+mv -f "$out.sum.tmp" "$out.sum"
