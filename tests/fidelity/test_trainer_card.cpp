@@ -528,25 +528,27 @@ void fly_row(const Row& r) {
   EXPECT_TRUE(o.side_ok) << r.name << ": " << o.side_why << o.detail;
 }
 
-#define CARD_ROW(Case, row)                                      \
-  TEST(TrainerCard, Case) {                                      \
-    if (!have_trainer()) {                                       \
-      TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer"); \
-    }                                                            \
-    fly_row(row);                                                \
+// A row's test: skipped (or failed in CI) without the built app folder.
+void fly_card_row(const Row& r) {
+  if (!have_trainer()) {
+    TEST_SKIP_OR_FAIL_IN_CI("no app folder with the trainer");
   }
+  fly_row(r);
+}
 
-CARD_ROW(StallClean, kStallClean)
-CARD_ROW(StallFlaps, kStallFlaps)
-CARD_ROW(Climb, kClimb)
-CARD_ROW(Cruise, kCruise)
-CARD_ROW(Glide, kGlide)
-CARD_ROW(TakeOffRoll, kTakeOff)
-CARD_ROW(StaticSpeed, kStatic)
-CARD_ROW(TopSpeed, kTopSpeed)
-CARD_ROW(ParkedIdle, kParkedIdle)
-CARD_ROW(ParkedFullThrottle, kParkedFull)
-CARD_ROW(BrakesReleased, kReleased)
+// One test a row, written out (not made by a macro) so that the build's
+// reading of the tests gives each its own ctest entry.
+TEST(TrainerCard, StallClean) { fly_card_row(kStallClean); }
+TEST(TrainerCard, StallFlaps) { fly_card_row(kStallFlaps); }
+TEST(TrainerCard, Climb) { fly_card_row(kClimb); }
+TEST(TrainerCard, Cruise) { fly_card_row(kCruise); }
+TEST(TrainerCard, Glide) { fly_card_row(kGlide); }
+TEST(TrainerCard, TakeOffRoll) { fly_card_row(kTakeOff); }
+TEST(TrainerCard, StaticSpeed) { fly_card_row(kStatic); }
+TEST(TrainerCard, TopSpeed) { fly_card_row(kTopSpeed); }
+TEST(TrainerCard, ParkedIdle) { fly_card_row(kParkedIdle); }
+TEST(TrainerCard, ParkedFullThrottle) { fly_card_row(kParkedFull); }
+TEST(TrainerCard, BrakesReleased) { fly_card_row(kReleased); }
 
 // The same row flown twice in one process gives the same numbers: the take-off
 // roll, which runs the ground contact, the engine and the air in one case.

@@ -19,6 +19,7 @@
 #include "nav/io_apt_nav.h"
 #include "screens/hl_dataout.h"
 #include "shell/EVENT.h"
+#include "sim/autopilot.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
 
