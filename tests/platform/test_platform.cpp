@@ -201,6 +201,15 @@ TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
 // from the heap, on pages marked for large pages, and a block freed and
 // asked for again is the same memory, with no new page fault when written.
 // Under the sanitizers their allocator owns the heap: the call is only made.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_TEST_ASAN 1
+#endif
+#if !HEAP_TEST_ASAN
 namespace {
 bool heap_test_in_heap_on_large_pages(const void* p) {
   std::ifstream maps("/proc/self/smaps");
@@ -229,6 +238,7 @@ long heap_test_minor_faults() {
   return u.ru_minflt;
 }
 }  // namespace
+#endif
 
 TEST(TuneHeap, LargeBlocksFromTheHeapOnLargePagesKeptWhenFreed) {
   EXPECT_EXIT(
@@ -237,7 +247,7 @@ TEST(TuneHeap, LargeBlocksFromTheHeapOnLargePagesKeptWhenFreed) {
         const size_t bytes = (size_t)24 << 20;
         unsigned char* a   = (unsigned char*)malloc(bytes);
         if (!a) _exit(2);
-#if defined(__SANITIZE_ADDRESS__)
+#if HEAP_TEST_ASAN
         free(a);
         _exit(0);
 #else
