@@ -1,6 +1,6 @@
-// sys_files.cpp -- the program's folder, path mapping, folder listing and
-// memory-mapped files over POSIX.
-// Runs: any thread.
+// sys_files.cpp -- the program's folder, path mapping, folder listing,
+// memory-mapped files and the heap's policy over POSIX.
+// Runs: any thread; the heap's policy once, first thing in main.
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
