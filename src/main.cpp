@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/sys_platform.h"
 #include "platform/sys_window.h"
 #include "shell/SIM_MAIN.h"
 
@@ -15,6 +16,7 @@ static int s_instance;
 static constexpr int SHOW_NORMAL = 1;
 
 int main(int argc, char** argv) {
+  SYS_tune_heap();
   // A close signal during the first steps of start-up is kept for start-up's
   // next look for a close rather than killing the program.
   SYS_catch_close_signals();

@@ -1,6 +1,6 @@
-// sys_files.cpp -- the program's folder, path mapping, folder listing and
-// memory-mapped files over POSIX.
-// Runs: any thread.
+// sys_files.cpp -- the program's folder, path mapping, folder listing,
+// memory-mapped files and the heap's policy over POSIX.
+// Runs: any thread; the heap's policy once, first thing in main.
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -307,6 +308,41 @@ void* SYS_zeroed_store(size_t bytes) {
   }
   const uintptr_t end = (uintptr_t)(base + page + data);
   return (void*)((end - bytes) & ~(uintptr_t)15);
+}
+
+// Blocks up to this size come from the heap (the most the allocator
+// allows); larger ones are mapped and unmapped on their own.
+static constexpr int HEAP_MMAP_THRESHOLD_BYTES = 32 << 20;
+// The heap's address space laid out at start, on large pages: more than a
+// first start's heap at its peak (about 280 MiB with the demo region).
+static constexpr size_t HEAP_LARGE_PAGE_BYTES = (size_t)384 << 20;
+// The heap's free top is returned to the system only when larger than this
+// (more than the space laid out at start, which stays).
+static constexpr int HEAP_TRIM_THRESHOLD_BYTES = 512 << 20;
+// The allocator's own default for the number of blocks mapped on their own.
+static constexpr int HEAP_MMAP_MAX_DEFAULT = 65536;
+
+void SYS_tune_heap() {
+  mallopt(M_MMAP_THRESHOLD, HEAP_MMAP_THRESHOLD_BYTES);
+  mallopt(M_TRIM_THRESHOLD, HEAP_TRIM_THRESHOLD_BYTES);
+  // Grow the heap once by the whole space, from the heap itself (no mapping
+  // of its own), and give it back to the heap's free top: the pages are not
+  // touched, so they cost nothing until used. Then ask for large pages over
+  // that space. This machine's virtualisation traps each first write of a
+  // page; a large page takes one trap's work for 512 small ones, and the
+  // start-up's stores (display-list records, the driver's buffer copies,
+  // scenery patches) fill the heap densely from its start.
+  mallopt(M_MMAP_MAX, 0);
+  void* block = malloc(HEAP_LARGE_PAGE_BYTES);
+  mallopt(M_MMAP_MAX, HEAP_MMAP_MAX_DEFAULT);
+  if (!block) return;
+  asm volatile("" : : "r"(block) : "memory");  // the block is really had, not elided with its free
+  const uintptr_t page  = (uintptr_t)map_page_bytes();
+  const uintptr_t start = ((uintptr_t)block + page - 1) & ~(page - 1);
+  const uintptr_t stop  = ((uintptr_t)block + HEAP_LARGE_PAGE_BYTES) & ~(page - 1);
+  free(block);
+  // Refused where the system has no large pages: the heap stays as it was.
+  (void)madvise((void*)start, stop - start, MADV_HUGEPAGE);
 }
 
 bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,

@@ -103,6 +103,14 @@ bool SYS_map_arena_free(SysMapArena* arena);
 // at exit never reads these. Aborts when the memory cannot be had.
 void* SYS_zeroed_store(size_t bytes);
 
+// Sets the heap's policy for the whole process; called once, first thing in
+// main, before any thread starts. Large blocks come from the heap rather
+// than from mappings of their own, freed memory stays with the heap for the
+// next allocation (a page given back to the system costs a new page fault
+// when written again), and the heap's first few hundred megabytes are laid
+// out on large pages where the system has them (one fault for 2 MiB).
+void SYS_tune_heap();
+
 // ---------------------------------------------------------------------------
 // Clocks and random numbers
 // ---------------------------------------------------------------------------

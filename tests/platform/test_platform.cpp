@@ -4,13 +4,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 #include <future>
 
@@ -189,6 +194,77 @@ TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
     EXPECT_EQ(p[bytes - 1], 7) << bytes;
     EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
   }
+}
+
+// The heap's policy, in a child process of its own (it holds for the whole
+// process): a block far above the allocator's default mapping size comes
+// from the heap, on pages marked for large pages, and a block freed and
+// asked for again is the same memory, with no new page fault when written.
+// Under the sanitizers their allocator owns the heap: the call is only made.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_TEST_ASAN 1
+#endif
+#if !HEAP_TEST_ASAN
+namespace {
+bool heap_test_in_heap_on_large_pages(const void* p) {
+  std::ifstream maps("/proc/self/smaps");
+  std::string   line;
+  bool          inside = false, heap = false;
+  while (std::getline(maps, line)) {
+    unsigned long lo = 0, hi = 0;
+    char          name[64] = "";
+    if (line.find('-') != std::string::npos && sscanf(line.c_str(), "%lx-%lx %*s %*s %*s %*s %63s", &lo, &hi, name) >= 2 &&
+        line.find(':') > line.find(' ')) {
+      inside = (uintptr_t)p >= lo && (uintptr_t)p < hi;
+      heap   = std::string(name) == "[heap]";
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return heap && line.find(" hg") != std::string::npos;
+    }
+  }
+  return false;
+}
+// Writes a byte of every page (kept: a store before a free may be dropped).
+void heap_test_write_pages(unsigned char* p, size_t bytes) {
+  for (size_t i = 0; i < bytes; i += 4096) ((volatile unsigned char*)p)[i] = 1;
+}
+long heap_test_minor_faults() {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+}  // namespace
+#endif
+
+TEST(TuneHeap, LargeBlocksFromTheHeapOnLargePagesKeptWhenFreed) {
+  EXPECT_EXIT(
+      {
+        SYS_tune_heap();
+        const size_t bytes = (size_t)24 << 20;
+        unsigned char* a   = (unsigned char*)malloc(bytes);
+        if (!a) _exit(2);
+#if HEAP_TEST_ASAN
+        free(a);
+        _exit(0);
+#else
+        // (Its first bytes may share a small page with what lay before.)
+        if (!heap_test_in_heap_on_large_pages(a + bytes / 2)) _exit(3);
+        heap_test_write_pages(a, bytes);
+        free(a);
+        const long     before = heap_test_minor_faults();
+        unsigned char* b      = (unsigned char*)malloc(bytes);
+        if (b != a) _exit(4);
+        heap_test_write_pages(b, bytes);
+        // Written again with no page given back: at most a few faults
+        // (none for the block's own pages).
+        _exit(heap_test_minor_faults() - before < 64 ? 0 : 5);
+#endif
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MapPath, RecordsEveryPath) {
