@@ -21,10 +21,15 @@
 // False (the benchmark skipped with the reason) when no window opens.
 inline bool bench_offscreen_gl(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SYS_register_window_class("Kavrel", SYS_def_window_proc);
-  if (!SYS_create_window("Kavrel", 64, 64, 32)) {
-    state.SkipWithError("no offscreen window");
-    return false;
+  // The platform layer opens one window. In bench_all another benchmark's
+  // set-up may hold it for the rest of the run: the loading benchmarks then
+  // load into its context, which is as good as their own.
+  if (!SYS_main_window()) {
+    SYS_register_window_class("Kavrel", SYS_def_window_proc);
+    if (!SYS_create_window("Kavrel", 64, 64, 32)) {
+      state.SkipWithError("no offscreen window");
+      return false;
+    }
   }
   SYS_gl_load_entries();
   tex_clamp_avail = 1;
