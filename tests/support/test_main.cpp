@@ -241,5 +241,13 @@ int main(int argc, char** argv) {
   testing::UnitTest::GetInstance()->listeners().Append(new ClearAlertsEachTest);  // owned by GoogleTest
   const int result = RUN_ALL_TESTS();
   if (test_free_scenery) test_free_scenery();
+  // Every ctest entry names its tests with a filter: a filter that matches
+  // no test ran nothing, and an entry that checks nothing must not pass (a
+  // test its registration cannot see, a misspelt or removed name).
+  if (result == 0 && !GTEST_FLAG_GET(list_tests) && GTEST_FLAG_GET(filter) != "*" &&
+      testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::fprintf(stderr, "no test matches the filter \"%s\"\n", GTEST_FLAG_GET(filter).c_str());
+    return 1;
+  }
   return result;
 }
