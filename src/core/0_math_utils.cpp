@@ -63,17 +63,12 @@ void xdob_xyz_with_latlonel(double* x, double* y, double* z, double lat, double 
   xfr_frame_xyz(x, y, z, R, rho, std::cos(phi), std::sin(phi), std::cos(dl), std::sin(dl), std::cos(A), std::sin(A));
 }
 
-// One slot of a trig table: the exact bits of the angle it holds.
-static inline xdob_trig_table::slot& xfr_trig_slot(xdob_trig_table::slot* slots, double angle) {
+// The cosine and sine of the angle, from its slot of the table (found by
+// the angle's exact bits) or computed into it.
+static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, double* c, double* s) {
   uint64_t bits;
   std::memcpy(&bits, &angle, sizeof bits);
-  return slots[(bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits)];
-}
-
-static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, double* c, double* s) {
-  xdob_trig_table::slot& e = xfr_trig_slot(slots, angle);
-  uint64_t               bits;
-  std::memcpy(&bits, &angle, sizeof bits);
+  xdob_trig_table::slot& e = slots[(bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits)];
   if (!e.used || e.bits != bits) {
     e.cos  = std::cos(angle);
     e.sin  = std::sin(angle);

@@ -750,9 +750,9 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
   auto at = [&](int i) { return i < depth ? c[i] : 0.0; };
   // A tile's vertices lie on a few rows and columns: their sines and cosines
   // come from a table kept across tiles (same results as computed afresh).
-  static xdob_trig_table* trig = new xdob_trig_table{};
+  static xdob_trig_table trig;
   double x, y, z;
-  xdob_xyz_with_latlonel(*trig, &x, &y, &z, at(1), at(0), at(2));
+  xdob_xyz_with_latlonel(trig, &x, &y, &z, at(1), at(0), at(2));
   const d3_struct pos{{(float)x, (float)y, (float)z}};
   const float     nx = (float)at(3), nz = (float)at(4);
   const float     sq = (float)(1.0f - nx * nx - nz * nz);
