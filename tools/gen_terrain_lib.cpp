@@ -42,8 +42,14 @@ float pattern(int x, int y, int size, uint32_t seed) {
   return v / total;
 }
 
+// Every row filtered by "up" alone. The program decodes these images while
+// it reads a region's first tiles, and there libpng's "Paeth" rows (which
+// its own choice picks for most rows of this noise) are undone a byte at a
+// time: the 27 images decoded in 194 ms with the writer's choice and in
+// 85 ms with "up" alone, whose files came out 3 % smaller (libpng 1.6.39,
+// zlib level 3, under a machine load of 28). The pixels are the same.
 bool write_png(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& px) {
-  return png_out(path, w, h, channels, px.data(), 0.45455, 3);
+  return png_out(path, w, h, channels, px.data(), 0.45455, 3, PNG_FILTER_UP);
 }
 
 // 24-bit uncompressed BMP, rows bottom first, BGR, padded to 4 bytes.

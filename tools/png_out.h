@@ -9,12 +9,19 @@
 #include <cstdio>
 #include <string>
 
+// libpng's own choice of row filters, made row by row among all five.
+constexpr int PNG_OUT_ANY_FILTER = -1;
+
 // Writes a w x h picture of 'channels' bytes a pixel (3 RGB, 4 RGBA) at
 // 'path'; row(y) gives the bytes of the file's row y, the top row 0. 'gamma'
 // goes into a gAMA chunk (none when 0) and 'level' is zlib's level (the
-// library's own when -1). False when the file cannot be written.
+// library's own when -1). 'filters' are the PNG_FILTER_ bits the writer may
+// choose among for each row (PNG_OUT_ANY_FILTER: all of them). The pixels
+// read back are the same whatever the filters; only the file's bytes and
+// the work of reading it differ. False when the file cannot be written.
 template <class Row>
-bool png_out_rows(const std::string& path, int w, int h, int channels, double gamma, int level, Row&& row) {
+bool png_out_rows_filtered(const std::string& path, int w, int h, int channels, double gamma, int level, int filters,
+                           Row&& row) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png  = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -26,6 +33,7 @@ bool png_out_rows(const std::string& path, int w, int h, int channels, double ga
   }
   png_init_io(png, f);
   if (level >= 0) png_set_compression_level(png, level);
+  if (filters != PNG_OUT_ANY_FILTER) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
   png_set_IHDR(png, info, (png_uint_32)w, (png_uint_32)h, 8, channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (gamma > 0) png_set_gAMA(png, info, gamma);
@@ -36,8 +44,15 @@ bool png_out_rows(const std::string& path, int w, int h, int channels, double ga
   return std::fclose(f) == 0;
 }
 
+// The same with the writer's choice among all filters.
+template <class Row>
+bool png_out_rows(const std::string& path, int w, int h, int channels, double gamma, int level, Row&& row) {
+  return png_out_rows_filtered(path, w, h, channels, gamma, level, PNG_OUT_ANY_FILTER, row);
+}
+
 // The same for pixels stored top row first, rows one after the other.
-inline bool png_out(const std::string& path, int w, int h, int channels, const uint8_t* px, double gamma, int level) {
-  return png_out_rows(path, w, h, channels, gamma, level,
-                      [&](int y) { return px + (size_t)y * (size_t)w * (size_t)channels; });
+inline bool png_out(const std::string& path, int w, int h, int channels, const uint8_t* px, double gamma, int level,
+                    int filters = PNG_OUT_ANY_FILTER) {
+  return png_out_rows_filtered(path, w, h, channels, gamma, level, filters,
+                               [&](int y) { return px + (size_t)y * (size_t)w * (size_t)channels; });
 }
