@@ -214,10 +214,18 @@ void load_region(int code) {
   THREAD_Cleanup(task);
 
   // Every tile anew, rows south to north, each row west to east: a tile's
-  // west and south seams match what its neighbours recorded.
-  for (int j = 0; j < lat_secs[P]; j++)
-    for (int i = 0; i < lon_secs[P]; i++)
-      IO_scene(0, intround(env.lat_sou + (float)j), j, intround(env.lon_wes + (float)i), i);
+  // west and south seams match what its neighbours recorded. The tiles'
+  // images (terrain, objects, facades, runways) load as one batch: each
+  // clears only what the loads before it wrote of the image buffer, and
+  // their files are unmapped together at the end, not one by one while the
+  // graphics driver's threads run; only the texture manager and the frame
+  // capture write that buffer here, and both report it.
+  {
+    TexScratchBatch images;
+    for (int j = 0; j < lat_secs[P]; j++)
+      for (int i = 0; i < lon_secs[P]; i++)
+        IO_scene(0, intround(env.lat_sou + (float)j), j, intround(env.lon_wes + (float)i), i);
+  }
 
   finish_region();
   MACIBM_showinit("Will finalize region.");
