@@ -6,17 +6,25 @@
 // most 1.2 times the bare decode.
 // BM_TexturePathAgainstBareDecode runs both in turn in every iteration and
 // reports their ratio; the others time each alone.
+// BM_TerrainLibraryDecode decodes every PNG of the built-in terrain library
+// in the app folder (KAVREL_APP_DIR, else this build's) as a region's tiles
+// do (automatic format, all in one TexScratchBatch), through the texture
+// path and bare, in turn; it reports both totals and their ratio. Run it
+// against two app folders to compare how their images were written.
 
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_app_dir.h"
 #include "core/hl_types.h"
 #include "shell/texman.h"
 
@@ -83,6 +91,38 @@ std::vector<uint8_t>& bare_out() {
   static std::vector<uint8_t> v((size_t)SIDE * SIDE * 4);
   return v;
 }
+// Any 8-bit RGB or RGBA file of at most 1024 x 1024 pixels, rows bottom
+// first at its own width (the automatic format keeps the file's channels).
+bool bare_decode_file(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop   info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  const bool        ok = w <= SIDE && h <= SIDE && png_get_bit_depth(png, info) == 8;
+  if (ok) {
+    double gamma = 0;
+    if (!png_get_gAMA(png, info, &gamma)) gamma = 1.0 / 1.8;
+    png_set_gamma(png, 2.2, gamma);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t row = png_get_rowbytes(png, info);
+    png_bytep    rows[SIDE];
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = bare_out().data() + (size_t)(h - 1 - y) * row;
+    png_read_image(png, rows);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return ok;
+}
+
 void bare_decode() {
   FILE* f = std::fopen(picture().path.c_str(), "rb");
   if (!f) return;
@@ -143,5 +183,55 @@ void BM_TexturePathAgainstBareDecode(benchmark::State& state) {
   state.counters["ratio"]      = texture_s / bare_s;
 }
 BENCHMARK(BM_TexturePathAgainstBareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The terrain library's images, by their full paths (sorted).
+const std::vector<std::string>& terrain_library(std::string& app) {
+  static std::string              dir;
+  static std::vector<std::string> files;
+  if (dir.empty()) {
+    const char* env = std::getenv("KAVREL_APP_DIR");
+    dir             = std::string(env && *env ? env : KAVREL_BENCH_APP_DIR);
+    if (dir.back() != '/') dir += '/';
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(dir + "Resources/default scenery/Tolvik Library/terrain", ec))
+      if (e.path().extension() == ".png") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+  }
+  app = dir;
+  return files;
+}
+
+void BM_TerrainLibraryDecode(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  std::string                     app;
+  const std::vector<std::string>& files = terrain_library(app);
+  if (files.empty()) {
+    state.SkipWithError("no terrain library images in the app folder");
+    return;
+  }
+  double texture_s = 0, bare_s = 0;
+  for (auto _ : state) {
+    TexScratchBatch batch;  // as the region load holds one around its tiles
+    for (const std::string& path : files) {
+      app_path    = app;
+      bmp_path    = app_path + "Resources:bitmaps:";
+      mnw.tex_res = 5;
+      auto t0     = clock::now();
+      if (!tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_AUTO, path)) state.SkipWithError("texture path failed");
+      auto t1 = clock::now();
+      if (!bare_decode_file(path)) state.SkipWithError("bare decode failed");
+      auto t2 = clock::now();
+      texture_s += std::chrono::duration<double>(t1 - t0).count();
+      bare_s += std::chrono::duration<double>(t2 - t1).count();
+    }
+  }
+  const double n               = (double)state.iterations();
+  state.counters["images"]     = (double)files.size();
+  state.counters["texture_ms"] = texture_s / n * 1e3;
+  state.counters["bare_ms"]    = bare_s / n * 1e3;
+  state.counters["ratio"]      = texture_s / bare_s;
+}
+BENCHMARK(BM_TerrainLibraryDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
