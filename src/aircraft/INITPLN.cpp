@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <optional>
 #include <string>
 
 #include "aircraft/INITPLN_coc.h"
@@ -1209,6 +1210,11 @@ int load_plane(int p, int is_net) {
   for (float* limit : {&veh[0].Gpos, &veh[0].Vle_kts, &veh[0].Vfe_kts})
     if (*limit < 1.0f) *limit = 99999.0f;
 
+  // From here to the sounds, files are looked for by the hundred in the aircraft's own folders
+  // first (most of which it does not have), then in the program's: each folder is listed once.
+  std::optional<SysPathBatch> lookups;
+  lookups.emplace();
+
   // 7 to 12. Units and reference centre of gravity, wings, discs, masses, centroid, downwash.
   acf_build_up(p);
 
@@ -1240,7 +1246,8 @@ int load_plane(int p, int is_net) {
     load_cockpit_sounds();
   }
 
-  // 18. Aircraft loaded.
+  // 18. Aircraft loaded: the plug-ins may change files again.
+  lookups.reset();
   TolvPEventHook(3, mnw.real_time, 0.0f, p, 0);
   return retval;
 }

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // The program's folder
@@ -68,22 +69,63 @@ std::vector<std::string> SYS_test_recorded_paths() {
   return s_recorded;
 }
 
+// What a lookup batch has learnt on its thread: whether each path asked
+// for exists, and the names in each folder listed (none kept for a folder
+// that could not be opened).
+struct SysPathBatchCache {
+  std::unordered_map<std::string, bool>                     exists;
+  std::unordered_map<std::string, std::vector<std::string>> listing;
+  std::unordered_map<std::string, bool>                     listed;  // the folder could be opened
+};
+static thread_local SysPathBatchCache* t_path_batch       = nullptr;
+static thread_local int                t_path_batch_depth = 0;
+
+SysPathBatch::SysPathBatch() {
+  if (t_path_batch_depth++ == 0) t_path_batch = new SysPathBatchCache();
+}
+SysPathBatch::~SysPathBatch() {
+  if (--t_path_batch_depth != 0) return;
+  delete t_path_batch;
+  t_path_batch = nullptr;
+}
+
 static bool path_exists(const std::string& p) {
+  if (t_path_batch) {
+    const auto it = t_path_batch->exists.find(p);
+    if (it != t_path_batch->exists.end()) return it->second;
+  }
   struct stat st;
-  return lstat(p.c_str(), &st) == 0;
+  const bool  there = lstat(p.c_str(), &st) == 0;
+  if (t_path_batch) t_path_batch->exists.emplace(p, there);
+  return there;
 }
 
 // Finds 'name' in folder 'dir' without regard to case; the first match in
 // sorted order, so that the answer does not depend on the listing's order.
+// Inside a lookup batch each folder is read once and its names kept.
 static bool find_nocase(const std::string& dir, const std::string& name, std::string* found) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return false;
-  bool ok = false;
-  while (struct dirent* e = readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0) {
-      if (!ok || strcmp(e->d_name, found->c_str()) < 0) *found = e->d_name;
-      ok = true;
+  const std::string folder = dir.empty() ? "." : dir;
+  bool              ok     = false;
+  auto              take   = [&](const char* entry) {
+    if (strcasecmp(entry, name.c_str()) != 0) return;
+    if (!ok || strcmp(entry, found->c_str()) < 0) *found = entry;
+    ok = true;
+  };
+  if (t_path_batch) {
+    const auto seen = t_path_batch->listed.find(folder);
+    if (seen != t_path_batch->listed.end()) {
+      if (seen->second)
+        for (const std::string& entry : t_path_batch->listing[folder]) take(entry.c_str());
+      return ok;
     }
+  }
+  DIR* d = opendir(folder.c_str());
+  if (t_path_batch) t_path_batch->listed.emplace(folder, d != nullptr);
+  if (!d) return false;
+  std::vector<std::string>* keep = t_path_batch ? &t_path_batch->listing[folder] : nullptr;
+  while (struct dirent* e = readdir(d)) {
+    if (keep) keep->emplace_back(e->d_name);
+    take(e->d_name);
   }
   closedir(d);
   return ok;
@@ -155,6 +197,11 @@ bool SYS_is_dir(const char* mapped_path) {
 }
 
 bool SYS_is_file(const char* mapped_path) {
+  // A name a lookup batch on this thread found missing is no file either.
+  if (t_path_batch && mapped_path) {
+    const auto it = t_path_batch->exists.find(mapped_path);
+    if (it != t_path_batch->exists.end() && !it->second) return false;
+  }
   struct stat st;
   return stat(mapped_path, &st) == 0 && S_ISREG(st.st_mode);
 }

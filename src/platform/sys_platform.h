@@ -24,6 +24,22 @@ const char* SYS_app_path();
 // about to be created gets the name the caller gave.
 std::string SYS_map_path(const char* path);
 
+// While one lives, SYS_map_path on this thread asks the system about each
+// path and lists each folder once, keeping the answers: for a run of
+// lookups in the same folders (an aircraft's images and sounds, most of them
+// looked for first in folders the aircraft does not have). The answers are
+// the same as without it as long as nothing is added, removed or renamed in
+// those folders while it lives. SYS_is_file (and so the file mappings) takes
+// a name such a lookup found missing as missing, without asking again.
+// Batches nest; other threads are unaffected.
+class SysPathBatch {
+ public:
+  SysPathBatch();
+  ~SysPathBatch();
+  SysPathBatch(const SysPathBatch&)            = delete;
+  SysPathBatch& operator=(const SysPathBatch&) = delete;
+};
+
 // True when the name is a folder / an existing regular file.
 bool SYS_is_dir(const char* mapped_path);
 bool SYS_is_file(const char* mapped_path);

@@ -43,8 +43,40 @@ TEST(MapPath, SeparatorsAndCase) {
       {root + "Resources:Bitmaps:New.bmp", root + "Resources/Bitmaps/New.bmp"},
       {root + "Resources:Bitmaps::intro.png", root + "Resources/Bitmaps//Intro.PNG"},
       {root + "Resources:sounds:radio chatter:Missing:ONE.WAV", root + "Resources/sounds/radio chatter/Missing/ONE.WAV"},
+      // Below a folder that is missing, as an aircraft's own images are looked for.
+      {root + "resources:Nowhere:Sub:Other.png", root + "Resources/Nowhere/Sub/Other.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(SYS_map_path(c.in.c_str()), c.out) << c.in;
+  // The same answers inside a lookup batch: the first pass asks the system,
+  // the second answers from what the batch kept.
+  SysPathBatch batch;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Case& c : cases) EXPECT_EQ(SYS_map_path(c.in.c_str()), c.out) << c.in << " pass " << pass;
+  EXPECT_TRUE(SYS_is_file(SYS_map_path((root + "resources:bitmaps:intro.png").c_str()).c_str()));
+  EXPECT_FALSE(SYS_is_file(SYS_map_path((root + "resources:Nowhere:Sub:file.txt").c_str()).c_str()));
+}
+
+TEST(MapPath, ABatchKeepsItsAnswersUntilItEnds) {
+  TestTempDir dir;
+  dir.write("Aircraft/Plane/plane.acf", "x");
+  const std::string in = dir.path() + "Aircraft:Plane:cockpit:gauges:ASI.png";
+  const std::string missing = dir.path() + "Aircraft/Plane/cockpit/gauges/ASI.png";
+  const std::string made    = dir.path() + "Aircraft/Plane/Cockpit/Gauges/asi.PNG";
+  {
+    SysPathBatch outer;
+    EXPECT_EQ(SYS_map_path(in.c_str()), missing);
+    dir.write("Aircraft/Plane/Cockpit/Gauges/asi.PNG", "x");
+    {
+      SysPathBatch inner;  // nested: still the outer batch's answers
+      EXPECT_EQ(SYS_map_path(in.c_str()), missing);
+    }
+    EXPECT_EQ(SYS_map_path(in.c_str()), missing);
+    // Another thread asks the system.
+    EXPECT_EQ(std::async(std::launch::async, [&] { return SYS_map_path(in.c_str()); }).get(), made);
+  }
+  // The batch over, the file made during it is found.
+  EXPECT_EQ(SYS_map_path(in.c_str()), made);
+  EXPECT_TRUE(SYS_is_file(made.c_str()));
 }
 
 TEST(MapPath, TheProgramFolderStandsAsNamed) {
