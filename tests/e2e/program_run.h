@@ -79,9 +79,13 @@ public:
     const char* src = getenv("KAVREL_APP_DIR");
     if (!src || !fs::is_directory(src)) return;
     const fs::path tile_folders = "Custom Scenery/Tolvik Default Demo Area/Earth nav data";
+    // Each entry's path below the app folder taken from its name: fs::relative
+    // resolves both paths on disk, which cost some fifteen system calls an
+    // entry (25,000 a copy).
+    const fs::path base = src;
     for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
       const fs::directory_entry& e   = *it;
-      const fs::path             rel = fs::relative(e.path(), src);
+      const fs::path             rel = e.path().lexically_relative(base);
       if (tiles == NO_DEMO_TILES && e.is_directory() && rel.parent_path() == tile_folders &&
           rel.filename().string().size() == 8) {
         it.disable_recursion_pending();

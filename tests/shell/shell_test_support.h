@@ -47,9 +47,13 @@ public:
     ok_             = src && std::filesystem::is_directory(src);
     if (!ok_) return;
     namespace fs = std::filesystem;
+    // Each entry's path below the app folder taken from its name: fs::relative
+    // resolves both paths on disk, which cost some fifteen system calls an
+    // entry (25,000 a copy).
+    const fs::path base = src;
     for (auto it = fs::recursive_directory_iterator(src); it != fs::recursive_directory_iterator(); ++it) {
       const fs::directory_entry& e = *it;
-      const fs::path rel = fs::relative(e.path(), src);
+      const fs::path rel = e.path().lexically_relative(base);
       if (rel == "Tolvik") continue;
       if (tiles == NO_DEMO_TILES && e.is_directory() && rel.parent_path() == DEMO_TILE_FOLDERS &&
           rel.filename().string().size() == 8 && (rel.filename().string()[0] == '+' || rel.filename().string()[0] == '-')) {
