@@ -93,23 +93,28 @@ static void clou_reset_snapshot() {
   ren_inited       = 0;
 }
 
-void CLOU_reset_all() {
-  clou_reset_snapshot();
-  clou = clou_class{};
-  // Written only when something is there: the untouched grid stays 16 MiB of
-  // zero pages that cost no memory.
-  // Compared a block at a time with zero bytes (a negative zero counts as
-  // written): the test processes reset the records around every case, and
-  // under the sanitizers a float at a time cost a check per load.
+// Zeroes the density grid, writing only when something is there: the
+// untouched grid stays 16 MiB of zero pages that cost no memory, and a
+// write to them would fault in and clear every page.
+// Compared a block at a time with zero bytes (a negative zero counts as
+// written): the test processes reset the records around every case, and
+// under the sanitizers a float at a time cost a check per load.
+static void clou_clear_grid() {
   static const unsigned char zero[16384] = {};
   const unsigned char*       d           = reinterpret_cast<const unsigned char*>(clou_class::parcel_rho);
   for (size_t at = 0; at < sizeof clou_class::parcel_rho; at += sizeof zero) {
     const size_t n = sizeof clou_class::parcel_rho - at < sizeof zero ? sizeof clou_class::parcel_rho - at : sizeof zero;
     if (std::memcmp(d + at, zero, n) != 0) {
       std::memset(clou_class::parcel_rho, 0, sizeof clou_class::parcel_rho);
-      break;
+      return;
     }
   }
+}
+
+void CLOU_reset_all() {
+  clou_reset_snapshot();
+  clou = clou_class{};
+  clou_clear_grid();
   for (auto& col : puff_buck)
     for (puff_buck_struct& b : col) b = puff_buck_struct{};
 }
@@ -243,7 +248,7 @@ void clou_class::cloud_reset_geo() {
   parcel_dz           = all_bucs_dz / CLOU_PARCELS_K;
   cld_buc00_origin_x  = 0.0f;
   cld_buc00_origin_z  = 0.0f;
-  std::memset(parcel_rho, 0, sizeof parcel_rho);
+  clou_clear_grid();
 
   const int   seed  = (uint8_t)atm.weather_seed;
   const float rain  = atm.rain_set;
@@ -283,9 +288,13 @@ void clou_class::cloud_reset_geo() {
         parcel_rho[i][j + 1][k] += v * g;
       }
   // Clamp to 0..1; a density that is not a number (from a non-finite rain
-  // or storm setting) becomes clear air.
+  // or storm setting) becomes clear air. Only a value that changes is
+  // written, so that the clear air of the grid stays untouched zero pages.
   float* d = &parcel_rho[0][0][0];
-  for (size_t n = 0; n < sizeof parcel_rho / sizeof(float); n++) d[n] = d[n] > 0.0f ? (d[n] < 1.0f ? d[n] : 1.0f) : 0.0f;
+  for (size_t n = 0; n < sizeof parcel_rho / sizeof(float); n++) {
+    const float c = d[n] > 0.0f ? (d[n] < 1.0f ? d[n] : 1.0f) : 0.0f;
+    if (std::memcmp(&c, &d[n], sizeof c) != 0) d[n] = c;
+  }
 
   place_puffs();
   radar_update();
