@@ -36,6 +36,13 @@ void SYS_test_force_headless(bool on);
 // even headless, so that drawn alerts and pickers wait for that input.
 void SYS_test_script_user(bool on);
 
+// Ends the window and the video system as SYS_video_shutdown does, except
+// that under the offscreen driver SDL's video system and its OpenGL display
+// are kept, unseen by the layer, for the next window made with the same
+// colour depth (which still gets a new context of its own). Any
+// SYS_video_shutdown, or a start asked of another driver, stops them.
+void SYS_test_park_video();
+
 // Forgets the key and button state, the pointer position, queued injected
 // input and a pending close signal.
 void SYS_test_reset_input();

@@ -9,8 +9,10 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/sys_test_seams.h"
 #include "platform/sys_window_local.h"
 
 // Under AddressSanitizer, the leak check at exit must not blame the
@@ -54,6 +56,7 @@ struct HWND__ {
   uint32_t      sdl_id     = 0;  // SDL's window id, which its events carry
   int           depth_bits = 0;
   bool          fullscreen = false;
+  int           color_bits = 0;        // as asked for
   void (*finish)()         = nullptr;  // glFinish where the swap does not wait (offscreen drivers)
 };
 
@@ -68,6 +71,12 @@ struct SysVideoState {
   bool           mode_set = false;    // a mode was chosen with SYS_change_display_mode
   SDL_DisplayMode mode    = {};       // that mode, as SDL lists it
   char           error[256] = "";
+  // Tests only (SYS_test_park_video): SDL's video system left up while the
+  // layer's is down, and a reference of ours on SDL's OpenGL library (its
+  // display and pixel format, chosen for a window of gl_held_bits colour).
+  bool           parked       = false;
+  bool           gl_held      = false;
+  int            gl_held_bits = 0;
 };
 static SysVideoState s_vid;
 
@@ -80,8 +89,24 @@ static void set_error(const char* fmt, ...) {
 
 const char* SYS_window_error() { return s_vid.error; }
 
+static void quit_parked_video();
+
 static bool ensure_video() {
   if (s_vid.video_up) return true;
+  if (s_vid.parked) {
+    // A parked offscreen system comes back as a fresh start would leave
+    // it: nothing queued from the windows before. Asked for another
+    // driver, it stops and the asked one starts.
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    if (asked && !strcmp(asked, "offscreen")) {
+      s_vid.parked = false;
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      SDL_StopTextInput();
+      s_vid.video_up = true;
+      return true;
+    }
+    quit_parked_video();
+  }
   // Close signals are ours (they become WM_CLOSE); closing the window must
   // not end SDL's event stream; a full-screen window stays up when it loses
   // the keyboard.
@@ -241,6 +266,12 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
     return nullptr;
   }
   if (!ensure_video()) return nullptr;
+  // The OpenGL library held for another colour depth goes, so that this
+  // window's format is chosen afresh.
+  if (s_vid.gl_held && s_vid.gl_held_bits != color_bits) {
+    SDL_GL_UnloadLibrary();
+    s_vid.gl_held = false;
+  }
 
   // Depth 32 first, as the program asks; drivers that lack it get 24. The
   // visual is fixed when the window is made, so each try makes both.
@@ -261,9 +292,10 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
       SDL_DestroyWindow(sw);
       continue;
     }
-    w.sdl    = sw;
-    w.gl     = gl;
-    w.sdl_id = SDL_GetWindowID(sw);
+    w.sdl        = sw;
+    w.gl         = gl;
+    w.sdl_id     = SDL_GetWindowID(sw);
+    w.color_bits = color_bits;
     if (driver_swap_needs_finish()) w.finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w.depth_bits) != 0) w.depth_bits = depth;
     break;
@@ -320,9 +352,54 @@ void SYS_video_shutdown() {
   SYS_destroy_window(s_vid.window);
   s_vid.mode_set = false;
   if (s_vid.video_up) {
+    if (s_vid.gl_held) SDL_GL_UnloadLibrary();
+    s_vid.gl_held = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     s_vid.video_up = false;
   }
+  quit_parked_video();
+  sys_clear_key_state();
+}
+
+// Stops the video system a test left parked.
+static void quit_parked_video() {
+  if (!s_vid.parked) return;
+  if (s_vid.gl_held) SDL_GL_UnloadLibrary();
+  s_vid.gl_held = false;
+  s_vid.parked  = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Under the offscreen driver, a test's window and context go as with
+// SYS_video_shutdown and the layer's video is down, but SDL's video system
+// and its OpenGL display stay for the next window: starting them took about
+// half of a window's making under AddressSanitizer (the driver's screen set
+// up anew each time). The next window still gets a context of its own.
+void SYS_test_park_video() {
+  HWND__* w = s_vid.window;
+  const char* drv = s_vid.video_up ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (!drv || strcmp(drv, "offscreen") != 0) {
+    SYS_video_shutdown();
+    return;
+  }
+  if (w && s_vid.gl_held && s_vid.gl_held_bits != w->color_bits) {
+    SDL_GL_UnloadLibrary();
+    s_vid.gl_held = false;
+  }
+  // While the window lives SDL has the library loaded: this only counts
+  // one more user of it, which keeps it when the window goes.
+  if (w && !s_vid.gl_held && SDL_GL_LoadLibrary(nullptr) == 0) {
+    s_vid.gl_held      = true;
+    s_vid.gl_held_bits = w->color_bits;
+  }
+  if (!s_vid.gl_held) {
+    SYS_video_shutdown();
+    return;
+  }
+  SYS_destroy_window(w);
+  s_vid.mode_set = false;
+  s_vid.video_up = false;
+  s_vid.parked   = true;
   sys_clear_key_state();
 }
 

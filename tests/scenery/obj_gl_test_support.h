@@ -9,6 +9,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_ren.h"
 #include "platform/sys_gl.h"
+#include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/HL_GRAPH.h"
 
@@ -46,9 +47,10 @@ inline void obj_gl_open(HWND__*& win, int w, int h) {
 }
 
 // Closes what obj_gl_open opened and clears the abilities it set.
-inline void obj_gl_close(HWND__* win) {
-  SYS_destroy_window(win);
+inline void obj_gl_close(HWND__* /*win: the one window, which goes*/) {
+  // The window goes (its procedure still registered); the video system is
+  // kept for the next case's window.
+  SYS_test_park_video();
   SYS_unregister_window_class();
-  SYS_video_shutdown();
   vbo_avail = combine_avail = tex_clamp_avail = add_env_avail = 0;
 }

@@ -130,9 +130,10 @@ protected:
   }
   void SetUp() override { open(1024, 768); }
   void TearDown() override {
-    SYS_destroy_window(window);
+    // The window goes (its procedure still registered); the video system is
+    // kept for the next case's window.
+    SYS_test_park_video();
     SYS_unregister_window_class();
-    SYS_video_shutdown();
     forget_gl_capabilities();
     tman.ref_dat.clear();
     tman.reset_bind();

@@ -201,9 +201,10 @@ public:
     mnw.y_res_now = h;
   }
   ~OffscreenWindow() {
-    SYS_destroy_window(window_);
+    // The window goes (its procedure still registered); the video system is
+    // kept for the next case's window.
+    SYS_test_park_video();
     SYS_unregister_window_class();
-    SYS_video_shutdown();
     SYS_test_reset_input();
     mnw.window = nullptr;
     forget_gl_capabilities();

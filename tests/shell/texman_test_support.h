@@ -21,6 +21,7 @@
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "platform/sys_gl.h"
+#include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/hl_xdl.h"
 #include "shell/texman.h"
@@ -183,9 +184,10 @@ protected:
     ASSERT_EQ(combine_avail, 1);
   }
   void TearDown() override {
-    SYS_destroy_window(window);
+    // The window goes (its procedure still registered); the video system is
+    // kept for the next case's window.
+    SYS_test_park_video();
     SYS_unregister_window_class();
-    SYS_video_shutdown();
     vbo_avail = combine_avail = tex_clamp_avail = 0;
   }
 
