@@ -234,9 +234,9 @@ static void request_format(int color_bits, int depth_bits) {
 // The offscreen and dummy drivers draw into a surface no one shows: their
 // swap neither flushes nor waits, so the driver would queue every frame's
 // commands (gigabytes within seconds) and run them on all cores, long after.
-// There each swap sends its frame to be drawn and waits for the one before
-// (a fence each), so the next frame is built while this one is drawn, as a
-// real swap chain does, and no more than one frame is ever queued.
+// There each swap waits for its frame to be drawn; a progress frame, which
+// work of the program's own follows, is sent to be drawn with a fence and
+// waited for at the next swap.
 static bool driver_swap_needs_finish() {
   const char* drv = SDL_GetCurrentVideoDriver();
   return drv && (!strcmp(drv, "offscreen") || !strcmp(drv, "dummy"));
@@ -339,19 +339,22 @@ void SYS_destroy_window(HWND__* window) {
   s_vid.window = nullptr;
 }
 
-void SYS_swap_buffers(HWND__* window) {
+void SYS_swap_buffers(HWND__* window, bool overlap) {
   if (!window || window != s_vid.window) return;
   SDL_GL_SwapWindow(window->sdl);
-  if (window->fence_sync) {
+  if (!window->finish) return;
+  GLsync drawn = nullptr;
+  if (overlap && window->fence_sync) {
     // This frame goes to be drawn; the one before must be drawn by now.
-    GLsync drawn = window->fence_sync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    drawn = window->fence_sync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     window->flush();
-    wait_in_flight(*window);
-    window->in_flight = drawn;
-    if (!drawn) window->finish();  // no fence to be had: wait for this one
-  } else if (window->finish) {
-    window->finish();
   }
+  if (window->in_flight) wait_in_flight(*window);
+  // Frames drawn one after another wait each for its own: the driver keeps
+  // every pass of a frame it is still drawing, and would take more storage
+  // for each pass of the next one.
+  if (drawn) window->in_flight = drawn;
+  else window->finish();
 }
 
 void SYS_screen_dpi(float* horizontal, float* vertical) {
