@@ -392,6 +392,8 @@ void SYS_tune_heap() {
   (void)madvise((void*)start, stop - start, MADV_HUGEPAGE);
 }
 
+void SYS_release_free_heap() { (void)malloc_trim(0); }
+
 bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,
                      bool* out_of_memory, size_t max_bytes, size_t* too_large) {
   *m = SysMapping();

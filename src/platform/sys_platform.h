@@ -127,6 +127,11 @@ void* SYS_zeroed_store(size_t bytes);
 // out on large pages where the system has them (one fault for 2 MiB).
 void SYS_tune_heap();
 
+// Gives the heap's free pages back to the system (a page comes back, zeroed,
+// when written again). For the end of a load whose passing buffers are all
+// freed, so that they do not stay resident under what follows.
+void SYS_release_free_heap();
+
 // ---------------------------------------------------------------------------
 // Clocks and random numbers
 // ---------------------------------------------------------------------------

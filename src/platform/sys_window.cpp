@@ -3,6 +3,8 @@
 // Runs: main thread; at start-up (window, mode), once per frame (swap,
 // events), at shut-down.
 
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -56,8 +58,16 @@ struct HWND__ {
   uint32_t      sdl_id     = 0;  // SDL's window id, which its events carry
   int           depth_bits = 0;
   bool          fullscreen = false;
-  int           color_bits = 0;        // as asked for
-  void (*finish)()         = nullptr;  // glFinish where the swap does not wait (offscreen drivers)
+  int           color_bits = 0;  // as asked for
+  // Where the swap neither flushes nor waits (offscreen drivers): the fence
+  // entries that hold the driver to one drawn frame in flight, or glFinish
+  // where the context has no fences.
+  void (*finish)()         = nullptr;
+  GLsync (*fence_sync)(GLenum, GLbitfield)                = nullptr;
+  GLenum (*client_wait_sync)(GLsync, GLbitfield, GLuint64) = nullptr;
+  void (*delete_sync)(GLsync)                             = nullptr;
+  void (*flush)()                                         = nullptr;
+  GLsync in_flight                                        = nullptr;  // the last swapped frame's fence
 };
 
 // ---------------------------------------------------------------------------
@@ -249,10 +259,40 @@ static void request_format(int color_bits, int depth_bits) {
 // The offscreen and dummy drivers draw into a surface no one shows: their
 // swap neither flushes nor waits, so the driver would queue every frame's
 // commands (gigabytes within seconds) and run them on all cores, long after.
-// There each swap waits for the frame to be drawn.
+// There each swap waits for its frame to be drawn; a progress frame, which
+// work of the program's own follows, is sent to be drawn with a fence and
+// waited for at the next swap.
 static bool driver_swap_needs_finish() {
   const char* drv = SDL_GetCurrentVideoDriver();
   return drv && (!strcmp(drv, "offscreen") || !strcmp(drv, "dummy"));
+}
+
+// The swap's wait entries for the new (current) context: fences where it
+// has them (OpenGL 3.2 or GL_ARB_sync), glFinish otherwise.
+static void set_swap_wait(HWND__& w) {
+  w.finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  const auto* version = reinterpret_cast<const char*>(
+      reinterpret_cast<const GLubyte* (*)(GLenum)>(SDL_GL_GetProcAddress("glGetString"))(GL_VERSION));
+  int gl_major = 0, gl_minor = 0;
+  if (!version || sscanf(version, "%d.%d", &gl_major, &gl_minor) != 2) gl_major = gl_minor = 0;
+  const bool has_sync = gl_major > 3 || (gl_major == 3 && gl_minor >= 2) || SDL_GL_ExtensionSupported("GL_ARB_sync");
+  if (!has_sync) return;
+  w.fence_sync       = reinterpret_cast<GLsync (*)(GLenum, GLbitfield)>(SDL_GL_GetProcAddress("glFenceSync"));
+  w.client_wait_sync = reinterpret_cast<GLenum (*)(GLsync, GLbitfield, GLuint64)>(
+      SDL_GL_GetProcAddress("glClientWaitSync"));
+  w.delete_sync = reinterpret_cast<void (*)(GLsync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+  w.flush       = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+  if (!w.fence_sync || !w.client_wait_sync || !w.delete_sync || !w.flush)
+    w.fence_sync = nullptr, w.client_wait_sync = nullptr, w.delete_sync = nullptr, w.flush = nullptr;
+}
+
+// Waits until the frame behind the window's fence is drawn and drops the fence.
+static void wait_in_flight(HWND__& w) {
+  if (!w.in_flight) return;
+  while (w.client_wait_sync(w.in_flight, 0, 1000000000ull) == GL_TIMEOUT_EXPIRED) {
+  }
+  w.delete_sync(w.in_flight);
+  w.in_flight = nullptr;
 }
 
 HWND__* SYS_create_window(const char* title, int width, int height, int color_bits) {
@@ -296,7 +336,7 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
     w.gl         = gl;
     w.sdl_id     = SDL_GetWindowID(sw);
     w.color_bits = color_bits;
-    if (driver_swap_needs_finish()) w.finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (driver_swap_needs_finish()) set_swap_wait(w);
     if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w.depth_bits) != 0) w.depth_bits = depth;
     break;
   }
@@ -322,6 +362,7 @@ void SYS_destroy_window(HWND__* window) {
   if (!window || window != s_vid.window) return;
   sys_deliver(WM_DESTROY, 0, 0);
   if (window->fullscreen) SDL_SetWindowFullscreen(window->sdl, 0);
+  if (window->in_flight) wait_in_flight(*window);
   sys_gl_clear_entries();
   SDL_GL_MakeCurrent(window->sdl, nullptr);
   SDL_GL_DeleteContext(window->gl);
@@ -330,10 +371,22 @@ void SYS_destroy_window(HWND__* window) {
   s_vid.window = nullptr;
 }
 
-void SYS_swap_buffers(HWND__* window) {
+void SYS_swap_buffers(HWND__* window, bool overlap) {
   if (!window || window != s_vid.window) return;
   SDL_GL_SwapWindow(window->sdl);
-  if (window->finish) window->finish();
+  if (!window->finish) return;
+  GLsync drawn = nullptr;
+  if (overlap && window->fence_sync) {
+    // This frame goes to be drawn; the one before must be drawn by now.
+    drawn = window->fence_sync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    window->flush();
+  }
+  if (window->in_flight) wait_in_flight(*window);
+  // Frames drawn one after another wait each for its own: the driver keeps
+  // every pass of a frame it is still drawing, and would take more storage
+  // for each pass of the next one.
+  if (drawn) window->in_flight = drawn;
+  else window->finish();
 }
 
 void SYS_screen_dpi(float* horizontal, float* vertical) {

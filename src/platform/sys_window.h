@@ -158,8 +158,12 @@ int SYS_gl_depth_bits();
 // The last failure of this layer, for the log; empty when none.
 const char* SYS_window_error();
 
-// Presents the back buffer.
-void SYS_swap_buffers(HWND__* window);
+// Presents the back buffer. Where the swap itself neither flushes nor waits
+// (offscreen drivers), it returns once the frame is drawn; with 'overlap'
+// it returns at once and the next swap waits for this frame instead, for a
+// frame that work of the caller's own follows, not another frame (the
+// progress screen of a load): the driver draws it meanwhile.
+void SYS_swap_buffers(HWND__* window, bool overlap = false);
 // Shows or hides the system's pointer over the window.
 void SYS_show_cursor(bool on);
 // Pixels per inch of the screen the window is on, across and down; 96 each

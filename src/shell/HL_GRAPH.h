@@ -168,8 +168,10 @@ void OGL_viewport(int mode, float x1_rat, float y1_rat, float x2_rat, float y2_r
                   float x2_pix, float y2_pix, float near_clip, float far_clip, float zoom);
 // Presents the finished frame (white at ren.current_alpha current, green
 // with night vision). Screenshots and print jobs asked for during the frame
-// read the frame here, just before the swap.
-void OGL_sbuf();
+// read the frame here, just before the swap. A progress frame ('loading':
+// the program goes on loading, no frame follows at once) is drawn by the
+// driver while the load goes on.
+void OGL_sbuf(bool loading = false);
 
 // ---------------------------------------------------------------------------
 // 3-D helpers of the world drawing

@@ -261,13 +261,13 @@ void OGL_viewport(int mode, float x1_rat, float y1_rat, float x2_rat, float y2_r
   glLoadMatrixd(xcam.mModelView);
 }
 
-void OGL_sbuf() {
+void OGL_sbuf(bool loading) {
   if (ren.night_vision_on) glColor4f(0.0f, 1.0f, 0.0f, ren.current_alpha);
   else glColor4f(1.0f, 1.0f, 1.0f, ren.current_alpha);
   // What the frame was asked to keep is read before the swap: afterwards
   // the back buffer is undefined, and some servers read the front as black.
   const bool kept = graph_capture_pending();
-  SYS_swap_buffers((HWND__*)mnw.window);
+  SYS_swap_buffers((HWND__*)mnw.window, loading);
   if (kept) graph_finish_pending();
 }
 

@@ -79,6 +79,9 @@ void init_sim() {
   load_plane(0, 0);
   MACIBM_showinit("Will read nav data.");
   read_planet_nav();
+  // The first region is loaded: its reads' buffers are freed, and their pages
+  // go back before the first frame instead of staying resident all flight.
+  SYS_release_free_heap();
 
   // Traffic in every slot the plug-ins leave to the simulator (asked anew
   // before each slot), then the network when any peer is in use.

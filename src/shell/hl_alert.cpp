@@ -275,5 +275,5 @@ void MACIBM_showinit(const std::string& message) {
 
   OGL_string(56, x0 + 22.0f, 65.0f + oy, message, 280.0f, 100);
   if (s_showinit_hook) s_showinit_hook(message);
-  OGL_sbuf();
+  OGL_sbuf(true);
 }
