@@ -406,12 +406,28 @@ add_custom_target(metar_cycles ALL DEPENDS ${KAVREL_METAR_CYCLES})
 # against 66, and what they write is the same byte for byte (two app
 # folders compared with diff -r). A precompiled header for the five that
 # read the global records cost as much to make as it saved them.
+#
+# Six of them, whose own code does little of their run's work, are compiled
+# at KAVREL_TOOL_QUICK_OPT_FLAGS (-O0): against -O1 they compiled in about
+# 25 CPU-s less (gen_panel_content 15.2 against 5.5, gen_sounds 8.9 against
+# 4.1, gen_aircraft 10.0 against 5.7, gen_paint, gen_planet_data and
+# gen_interface_images about 2 each) and ran in about 1.5 CPU-s more
+# (gen_panel_content 2.9 against 3.8, gen_sounds 0.8 against 1.3), and
+# what they wrote was the same byte for byte (app folders compared with
+# diff -r). gen_own_panels ran 1.2 CPU-s longer for 2.5 less compiling and
+# stays at -O1.
 # ---------------------------------------------------------------------------
 set(KAVREL_TOOL_OPT_FLAGS "-O1" CACHE STRING "optimisation of the generators' own code in an optimised build (empty: the build's own)")
+set(KAVREL_TOOL_QUICK_OPT_FLAGS "-O0" CACHE STRING "optimisation of the generators that do little work of their own (empty: KAVREL_TOOL_OPT_FLAGS)")
 if(KAVREL_TOOL_OPT_FLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(_quick gen_interface_images gen_sounds gen_aircraft gen_panel_content gen_paint gen_planet_data)
   foreach(_tool gen_interface_images kavrel_make_images gen_sounds gen_korean_glyphs gen_aircraft gen_weapons
                 gen_panel_content gen_own_panels gen_paint gen_planet_data gen_sky_colors gen_terrain_lib gen_objects
                 gen_demo_region gen_scenery_kit gen_astro gen_cloud_images gen_metar_cycles)
-    target_compile_options(${_tool} PRIVATE ${KAVREL_TOOL_OPT_FLAGS})
+    if(KAVREL_TOOL_QUICK_OPT_FLAGS AND _tool IN_LIST _quick)
+      target_compile_options(${_tool} PRIVATE ${KAVREL_TOOL_QUICK_OPT_FLAGS})
+    else()
+      target_compile_options(${_tool} PRIVATE ${KAVREL_TOOL_OPT_FLAGS})
+    endif()
   endforeach()
 endif()
