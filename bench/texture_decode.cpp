@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/png_read.h"
 #include "bench_app_dir.h"
 #include "core/hl_types.h"
 #include "shell/texman.h"
@@ -94,58 +95,22 @@ std::vector<uint8_t>& bare_out() {
 // Any 8-bit RGB or RGBA file of at most 1024 x 1024 pixels, rows bottom
 // first at its own width (the automatic format keeps the file's channels).
 bool bare_decode_file(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  const bool        ok = w <= SIDE && h <= SIDE && png_get_bit_depth(png, info) == 8;
-  if (ok) {
+  return png_read_with(path, [](png_structp png, png_infop info, std::vector<png_bytep>& rows) {
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w > SIDE || h > SIDE || png_get_bit_depth(png, info) != 8) return false;
     double gamma = 0;
     if (!png_get_gAMA(png, info, &gamma)) gamma = 1.0 / 1.8;
     png_set_gamma(png, 2.2, gamma);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const size_t row = png_get_rowbytes(png, info);
-    png_bytep    rows[SIDE];
+    rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = bare_out().data() + (size_t)(h - 1 - y) * row;
-    png_read_image(png, rows);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return ok;
+    return true;
+  });
 }
 
-void bare_decode() {
-  FILE* f = std::fopen(picture().path.c_str(), "rb");
-  if (!f) return;
-  png_structp png  = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop   info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return;
-  }
-  png_init_io(png, f);
-  png_read_info(png, info);
-  double gamma = 0;
-  if (!png_get_gAMA(png, info, &gamma)) gamma = 1.0 / 1.8;
-  png_set_gamma(png, 2.2, gamma);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  png_bytep rows[SIDE];
-  for (int y = 0; y < SIDE; ++y) rows[y] = bare_out().data() + (size_t)(SIDE - 1 - y) * SIDE * 4;
-  png_read_image(png, rows);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-}
+void bare_decode() { bare_decode_file(picture().path); }
 
 void BM_TexturePathDecode(benchmark::State& state) {
   for (auto _ : state) {
