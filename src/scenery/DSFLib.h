@@ -107,7 +107,8 @@ static_assert(sizeof(DSFCallbacks_t) == 20 * sizeof(void (*)()), "DSFCallbacks_t
 
 // Parses the tile [inStart, inStop). inPasses is a 0-terminated list of
 // pass flag sets, or null for one pass with every flag. Every pass walks the
-// whole command stream; failures print one "DSF ERROR: " line to the
+// whole command stream; the first checks every point the commands name (the
+// later ones walk the same stream and skip those checks); failures print one "DSF ERROR: " line to the
 // standard output and return their code at once, with nothing closed and no
 // NextPass_f for the failed pass. Keeps no pointer into the tile.
 int DSFReadMem(const unsigned char* inStart, const unsigned char* inStop, const DSFCallbacks_t* inCallbacks,
