@@ -28,6 +28,10 @@ const int kLoadPasses[5] = {dsf_Flag_Properties | dsf_Flag_Definitions | dsf_Fla
                                 dsf_Flag_Objects,
                             dsf_Flag_RasterPatch | dsf_Flag_Polygons | dsf_Flag_Objects, dsf_Flag_Networks,
                             dsf_Flag_Networks, 0};
+const int kLoadPassesCounting[5] = {dsf_Flag_Properties | dsf_Flag_Definitions | dsf_Flag_RasterPatch |
+                                        dsf_Flag_PatchCounts | dsf_Flag_Polygons | dsf_Flag_Objects,
+                                    dsf_Flag_RasterPatch | dsf_Flag_Polygons | dsf_Flag_Objects, dsf_Flag_Networks,
+                                    dsf_Flag_Networks, 0};
 static_assert(dsf_Flag_Properties + dsf_Flag_Definitions + dsf_Flag_RasterPatch + dsf_Flag_Polygons +
                       dsf_Flag_Objects ==
                   55,
@@ -538,6 +542,11 @@ int CommandRun::do_primitive(int code, int type, uint64_t n, const unsigned char
   }
   if (!(flags_ & dsf_Flag_RasterPatch)) return dsf_ErrOK;
   cb_.BeginPrimitive_f(type, ref_);
+  if (flags_ & dsf_Flag_PatchCounts) {
+    for (uint64_t i = 0; i < n; ++i) cb_.AddPatchVertex_f(nullptr, ref_);
+    cb_.EndPrimitive_f(ref_);
+    return dsf_ErrOK;
+  }
   for (uint64_t i = 0; i < n; ++i) {
     const PoolView<uint16_t>* src = pool;
     int64_t                   pt;

@@ -31,13 +31,20 @@ enum {
   dsf_Flag_Networks    = 8,   // segments
   dsf_Flag_Polygons    = 16,  // polygons and windings
   dsf_Flag_Objects     = 32,  // AddObject_f
-  dsf_Flag_All         = 63
+  dsf_Flag_All         = 63,
+  // Beside dsf_Flag_RasterPatch: a pass that only counts the patches'
+  // vertices. Each comes as AddPatchVertex_f(nullptr, ref): its coordinates
+  // are not decoded.
+  dsf_Flag_PatchCounts = 64
 };
 
 // The pass list of the tile loader: properties, definitions, patches,
 // polygons and objects in pass 0; patches, polygons and objects again in
 // pass 1; networks in passes 2 and 3. Ended by 0.
 extern const int kLoadPasses[5];
+// The same with dsf_Flag_PatchCounts in pass 0: read_DSF_file's list (its
+// first pass only sizes the patches' stores).
+extern const int kLoadPassesCounting[5];
 
 // Result codes of DSFReadMem, the indexes of dsfErrorMessages.
 enum {

@@ -652,7 +652,7 @@ int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& p
 
   DSF_CleanLoadState(&s);
   s.custom_package = package;
-  const int err    = DSFReadMem((const char*)file.begin(), (const char*)file.end(), &kLoadCallbacks, kLoadPasses, &s);
+  const int err    = DSFReadMem((const char*)file.begin(), (const char*)file.end(), &kLoadCallbacks, kLoadPassesCounting, &s);
   if (err != 0) {
     const char* what = err > 0 && err < dsf_ErrCount ? dsfErrorMessages[err] : "?";
     xer << "DSF load failed, file=" << path << ", err=" << err << " (" << what << ").\n";
@@ -770,7 +770,7 @@ void DSF_BeginPrimitive(int kind, void* ref) {
 
 void DSF_AddPatchVertex(const double* c, void* ref) {
   DSF_LoadState* s = (DSF_LoadState*)ref;
-  if (s->pass == 0) {
+  if (s->pass == 0) {  // counts only: c is null (kLoadPassesCounting)
     if (s->prim_vert_count < std::numeric_limits<int32_t>::max()) ++s->prim_vert_count;
     return;
   }
