@@ -105,7 +105,7 @@ void BM_ReadAndPlaceBare(benchmark::State& state) {
     placed.object_xyz.clear();
     for (const auto& m : maps) {
       placed.pass = 0;
-      if (DSFReadMem(m->begin(), m->end(), &cb, kLoadPasses, &placed) != dsf_ErrOK) state.SkipWithError("a tile did not read");
+      if (DSFReadMem(m->begin(), m->end(), &cb, kLoadPassesCounting, &placed) != dsf_ErrOK) state.SkipWithError("a tile did not read");
     }
     benchmark::DoNotOptimize(placed.vertex_xyz.data());
   }

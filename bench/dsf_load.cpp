@@ -88,7 +88,7 @@ void BM_ReadMemLoadPasses(benchmark::State& state) {
   unsigned char* begin = nullptr;
   TolvMappedFile map(p.tile_path.c_str(), &begin);
   DSFCallbacks_t cb    = DSF_EmptyCallbacks();
-  for (auto _ : state) benchmark::DoNotOptimize(DSFReadMem(map.begin(), map.end(), &cb, kLoadPasses, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(DSFReadMem(map.begin(), map.end(), &cb, kLoadPassesCounting, nullptr));
 }
 BENCHMARK(BM_ReadMemLoadPasses)->Unit(benchmark::kMillisecond);
 

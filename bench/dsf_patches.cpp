@@ -51,7 +51,8 @@
 
 namespace {
 
-constexpr int kPatchPasses[3] = {dsf_Flag_RasterPatch, dsf_Flag_RasterPatch, 0};
+// The loader's patch passes: the first only counts (kLoadPassesCounting).
+constexpr int kPatchPasses[3] = {dsf_Flag_RasterPatch | dsf_Flag_PatchCounts, dsf_Flag_RasterPatch, 0};
 
 struct Bench {
   std::string         tile;

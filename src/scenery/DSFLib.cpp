@@ -28,6 +28,10 @@ const int kLoadPasses[5] = {dsf_Flag_Properties | dsf_Flag_Definitions | dsf_Fla
                                 dsf_Flag_Objects,
                             dsf_Flag_RasterPatch | dsf_Flag_Polygons | dsf_Flag_Objects, dsf_Flag_Networks,
                             dsf_Flag_Networks, 0};
+const int kLoadPassesCounting[5] = {dsf_Flag_Properties | dsf_Flag_Definitions | dsf_Flag_RasterPatch |
+                                        dsf_Flag_PatchCounts | dsf_Flag_Polygons | dsf_Flag_Objects,
+                                    dsf_Flag_RasterPatch | dsf_Flag_Polygons | dsf_Flag_Objects, dsf_Flag_Networks,
+                                    dsf_Flag_Networks, 0};
 static_assert(dsf_Flag_Properties + dsf_Flag_Definitions + dsf_Flag_RasterPatch + dsf_Flag_Polygons +
                       dsf_Flag_Objects ==
                   55,
@@ -278,9 +282,12 @@ inline uint32_t node_id(double v) {
 // One pass over the command stream.
 class CommandRun {
 public:
-  CommandRun(const DSFCallbacks_t& cb, void* ref, int flags, const std::vector<PoolView<uint16_t>>& p16,
-             const std::vector<PoolView<uint32_t>>& p32)
-      : cb_(cb), ref_(ref), flags_(flags), p16_(p16), p32_(p32) {}
+  // 'points_checked': an earlier pass walked the same stream to its end, so
+  // every point the commands name is known to be inside its pool, with the
+  // planes and scalings its command needs; the point checks are skipped.
+  CommandRun(const DSFCallbacks_t& cb, void* ref, int flags, bool points_checked,
+             const std::vector<PoolView<uint16_t>>& p16, const std::vector<PoolView<uint32_t>>& p32)
+      : cb_(cb), ref_(ref), flags_(flags), checked_(points_checked), p16_(p16), p32_(p32) {}
 
   int Run(const unsigned char* begin, const unsigned char* end);
 
@@ -322,6 +329,7 @@ private:
   const DSFCallbacks_t&                  cb_;
   void*                                  ref_;
   const int                              flags_;
+  const bool                             checked_;
   const std::vector<PoolView<uint16_t>>& p16_;
   const std::vector<PoolView<uint32_t>>& p32_;
 
@@ -401,10 +409,12 @@ int CommandRun::do_objects(int code, uint64_t n, const unsigned char* list, uint
   if (int r = check_pool(p16_, code, point(0), pool)) return r;
   // A range is checked at its last point; the pool's depth and scaling are
   // the same for every point.
-  if (int r = check_point(*pool, code, list ? point(0) : point(n - 1), 3)) return r;
-  if (list)
-    for (uint64_t i = 1; i < n; ++i)
-      if (int r = check_point(*pool, code, point(i), 3)) return r;
+  if (!checked_) {
+    if (int r = check_point(*pool, code, list ? point(0) : point(n - 1), 3)) return r;
+    if (list)
+      for (uint64_t i = 1; i < n; ++i)
+        if (int r = check_point(*pool, code, point(i), 3)) return r;
+  }
   if (!(flags_ & dsf_Flag_Objects)) return dsf_ErrOK;
   for (uint64_t i = 0; i < n; ++i) {
     const int64_t pt = (int64_t)point(i);
@@ -430,10 +440,12 @@ int CommandRun::do_chain(int code, uint64_t n, const unsigned char* list, int wi
   if (int r = check_pool(p32_, code, point(0), pool)) return r;
   const bool curved = pool->depth >= 7;
   const int  needed = curved ? 7 : 4;
-  if (int r = check_point(*pool, code, list ? point(0) : point(n - 1), needed)) return r;
-  if (list)
-    for (uint64_t i = 1; i < n; ++i)
-      if (int r = check_point(*pool, code, point(i), needed)) return r;
+  if (!checked_) {
+    if (int r = check_point(*pool, code, list ? point(0) : point(n - 1), needed)) return r;
+    if (list)
+      for (uint64_t i = 1; i < n; ++i)
+        if (int r = check_point(*pool, code, point(i), needed)) return r;
+  }
   if (!(flags_ & dsf_Flag_Networks)) return dsf_ErrOK;
   for (uint64_t i = 0; i < n; ++i) {
     const int64_t pt = (int64_t)point(i);
@@ -461,7 +473,7 @@ int CommandRun::do_polygon(int code, uint16_t param, int windings, const unsigne
   if (int r = check_pool(p16_, code, first_point, pool)) return r;
   const int depth = pool->depth;
   // Check every point first, so that a bad one fires nothing.
-  {
+  if (!checked_) {
     const unsigned char* q     = lists;
     uint32_t             start = first;
     for (int w = 0; w < windings; ++w) {
@@ -509,7 +521,9 @@ int CommandRun::do_primitive(int code, int type, uint64_t n, const unsigned char
   if (n > 0)
     if (int r = check_pool(p16_, code, list ? rd16(list + (cross ? 2 : 0)) : first, pool)) return r;
   const int depth = pool ? pool->depth : 0;
-  if (cross) {
+  if (checked_) {
+    // Checked by an earlier pass.
+  } else if (cross) {
     for (uint64_t i = 0; i < n; ++i) {
       const uint16_t k = rd16(list + 4 * i);
       if (k >= p16_.size()) {
@@ -528,6 +542,11 @@ int CommandRun::do_primitive(int code, int type, uint64_t n, const unsigned char
   }
   if (!(flags_ & dsf_Flag_RasterPatch)) return dsf_ErrOK;
   cb_.BeginPrimitive_f(type, ref_);
+  if (flags_ & dsf_Flag_PatchCounts) {
+    for (uint64_t i = 0; i < n; ++i) cb_.AddPatchVertex_f(nullptr, ref_);
+    cb_.EndPrimitive_f(ref_);
+    return dsf_ErrOK;
+  }
   for (uint64_t i = 0; i < n; ++i) {
     const PoolView<uint16_t>* src = pool;
     int64_t                   pt;
@@ -876,7 +895,9 @@ int DSFReadMem(const unsigned char* inStart, const unsigned char* inStop, const 
       for (int kind = 0; kind < 4; ++kind)
         for (const char* s = defs[kind].GetFirstString(); s; s = defs[kind].GetNextString(s)) accept[kind](s, ref);
 
-    CommandRun run(*inCallbacks, ref, flags, p16, p32);
+    // The first pass checks every point; the stream and the pools are the
+    // same in the later ones.
+    CommandRun run(*inCallbacks, ref, flags, pass > 0, p16, p32);
     if (int r = run.Run(cmds.begin, cmds.end)) return r;
 
     if (!inCallbacks->NextPass_f(pass, ref)) return dsf_ErrUserCancel;

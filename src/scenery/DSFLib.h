@@ -31,13 +31,20 @@ enum {
   dsf_Flag_Networks    = 8,   // segments
   dsf_Flag_Polygons    = 16,  // polygons and windings
   dsf_Flag_Objects     = 32,  // AddObject_f
-  dsf_Flag_All         = 63
+  dsf_Flag_All         = 63,
+  // Beside dsf_Flag_RasterPatch: a pass that only counts the patches'
+  // vertices. Each comes as AddPatchVertex_f(nullptr, ref): its coordinates
+  // are not decoded.
+  dsf_Flag_PatchCounts = 64
 };
 
 // The pass list of the tile loader: properties, definitions, patches,
 // polygons and objects in pass 0; patches, polygons and objects again in
 // pass 1; networks in passes 2 and 3. Ended by 0.
 extern const int kLoadPasses[5];
+// The same with dsf_Flag_PatchCounts in pass 0: read_DSF_file's list (its
+// first pass only sizes the patches' stores).
+extern const int kLoadPassesCounting[5];
 
 // Result codes of DSFReadMem, the indexes of dsfErrorMessages.
 enum {
@@ -107,7 +114,8 @@ static_assert(sizeof(DSFCallbacks_t) == 20 * sizeof(void (*)()), "DSFCallbacks_t
 
 // Parses the tile [inStart, inStop). inPasses is a 0-terminated list of
 // pass flag sets, or null for one pass with every flag. Every pass walks the
-// whole command stream; failures print one "DSF ERROR: " line to the
+// whole command stream; the first checks every point the commands name (the
+// later ones walk the same stream and skip those checks); failures print one "DSF ERROR: " line to the
 // standard output and return their code at once, with nothing closed and no
 // NextPass_f for the failed pass. Keeps no pointer into the tile.
 int DSFReadMem(const unsigned char* inStart, const unsigned char* inStop, const DSFCallbacks_t* inCallbacks,

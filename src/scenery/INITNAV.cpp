@@ -31,6 +31,7 @@
 #include "pluginhost/TolvPluginGlue.h"
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
+#include "scenery/io_dsf.h"
 #include "scenery/io_scn.h"
 #include "shell/MENUS.h"
 #include "shell/texman.h"
@@ -221,7 +222,8 @@ void load_region(int code) {
   // graphics driver's threads run; only the texture manager and the frame
   // capture write that buffer here, and both report it.
   {
-    TexScratchBatch images;
+    TexScratchBatch     images;
+    DSF_TerrainDefBatch terrain_defs;  // each .ter file read once for the region
     for (int j = 0; j < lat_secs[P]; j++)
       for (int i = 0; i < lon_secs[P]; i++)
         IO_scene(0, intround(env.lat_sou + (float)j), j, intround(env.lon_wes + (float)i), i);

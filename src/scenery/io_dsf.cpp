@@ -160,6 +160,40 @@ uint32_t DSF_bump_surface(const terrain_info_struct& t) {
 
 static constexpr uint32_t kImageSurface = 0x01060406u;
 
+// The region's terrain definitions (see DSF_TerrainDefBatch): by package,
+// then the name as the tile gives it. Null outside a batch.
+static int batch_depth = 0;
+static std::map<std::string, std::map<std::string, terrain_info_struct>>* batch_defs = nullptr;
+
+DSF_TerrainDefBatch::DSF_TerrainDefBatch() {
+  if (batch_depth++ == 0) batch_defs = new std::map<std::string, std::map<std::string, terrain_info_struct>>();
+}
+
+DSF_TerrainDefBatch::~DSF_TerrainDefBatch() {
+  if (--batch_depth == 0) {
+    delete batch_defs;
+    batch_defs = nullptr;
+  }
+}
+
+// The definition 'name' (a .ter file) of 'package', located and read, or
+// taken from the batch that read it earlier. Not found or not readable:
+// fatal, as on every read.
+static terrain_info_struct terrain_def(const std::string& name, const std::string& package) {
+  std::map<std::string, terrain_info_struct>* defs = batch_defs ? &(*batch_defs)[package] : nullptr;
+  if (defs) {
+    const auto found = defs->find(name);
+    if (found != defs->end()) return found->second;
+  }
+  std::string path;
+  DSF_LocateResourcePrimary(2, name, package, true, path);
+  if (path.empty()) dsf_fatal("Unable to locate terrain definition", "", "", name, 339);
+  terrain_info_struct t;
+  if (!io_read_terrain(path, t)) dsf_fatal("Unable to load terrain definition", "", "", name, 340);
+  if (defs) defs->emplace(name, t);  // only a record read whole is kept
+  return t;
+}
+
 void DSF_AcceptTerrainDef(const char* hard_path, void* inRef) {
   DSF_LoadState* s = (DSF_LoadState*)inRef;
   if (s->pass != 0) return;
@@ -184,11 +218,7 @@ void DSF_AcceptTerrainDef(const char* hard_path, void* inRef) {
     border                = UTIL_find_build_layer(d, 0, 0, 0, 0, 0, 1, 4, 0, -1, 1, 0, 0, 0, 0, nullptr, 0);
     border->layer_surface = SURFACE_WATER;
   } else if (ends_with(name, ".ter")) {
-    std::string path;
-    DSF_LocateResourcePrimary(2, name, s->custom_package, true, path);
-    if (path.empty()) dsf_fatal("Unable to locate terrain definition", "", "", name, 339);
-    terrain_info_struct t;
-    if (!io_read_terrain(path, t)) dsf_fatal("Unable to load terrain definition", "", "", name, 340);
+    const terrain_info_struct t = terrain_def(name, s->custom_package);
     const bool     alpha   = tman.has_alpha(t.plane_tex_ref);
     const int      a1      = (t.zap_alpha == 0 && alpha) ? 7 : 4;
     const int      a2      = (t.plane_bor_ref != 0 || alpha) ? 7 : 4;
@@ -622,7 +652,7 @@ int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& p
 
   DSF_CleanLoadState(&s);
   s.custom_package = package;
-  const int err    = DSFReadMem((const char*)file.begin(), (const char*)file.end(), &kLoadCallbacks, kLoadPasses, &s);
+  const int err    = DSFReadMem((const char*)file.begin(), (const char*)file.end(), &kLoadCallbacks, kLoadPassesCounting, &s);
   if (err != 0) {
     const char* what = err > 0 && err < dsf_ErrCount ? dsfErrorMessages[err] : "?";
     xer << "DSF load failed, file=" << path << ", err=" << err << " (" << what << ").\n";
@@ -740,7 +770,7 @@ void DSF_BeginPrimitive(int kind, void* ref) {
 
 void DSF_AddPatchVertex(const double* c, void* ref) {
   DSF_LoadState* s = (DSF_LoadState*)ref;
-  if (s->pass == 0) {
+  if (s->pass == 0) {  // counts only: c is null (kLoadPassesCounting)
     if (s->prim_vert_count < std::numeric_limits<int32_t>::max()) ++s->prim_vert_count;
     return;
   }

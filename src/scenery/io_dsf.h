@@ -136,6 +136,20 @@ struct DSF_LoadState {
   std::map<std::string, std::string>   vec_obj_locate_cache;  // left empty
 };
 
+// The terrain definitions of a region load. While one of these lives (they
+// nest; load_region holds one around its tiles), each .ter file a tile names
+// is located and read once, for the first tile naming it from that package,
+// and the later tiles take the same record: its images were loaded by that
+// first read, and the texture manager answers a second load of a loaded
+// image with its slot, so a second read would give the same record. Outside
+// one, every tile locates and reads its own. Main thread only.
+struct DSF_TerrainDefBatch {
+  DSF_TerrainDefBatch();
+  ~DSF_TerrainDefBatch();
+  DSF_TerrainDefBatch(const DSF_TerrainDefBatch&)            = delete;
+  DSF_TerrainDefBatch& operator=(const DSF_TerrainDefBatch&) = delete;
+};
+
 // The tile context of the last read_DSF_file call.
 extern int32_t g_lat_file, g_lon_file, g_lat_os, g_lon_os;
 
