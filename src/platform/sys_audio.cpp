@@ -83,9 +83,15 @@ struct AudioState {
 // destroy the silent device's running thread.
 AudioState& g_audio = *new AudioState;
 
-// The silent device mixes at this rate, 10 ms at a time.
-constexpr int SILENT_RATE_HZ   = 44100;
-constexpr int SILENT_BLOCK     = SILENT_RATE_HZ / 100;
+// The silent device mixes at this rate, 50 ms at a time. Nothing hears its
+// mix, so the rate and the block only set how finely a sound's course is
+// kept in real time (a sound ends within a block of its length). Its thread
+// runs beside every run without a sound device (each whole-program test
+// here): at 44,100 Hz in 10 ms blocks it took 0.33-0.46 CPU-s of every
+// 10 s of a headless first flight, at 11,025 Hz in 50 ms blocks 0.07-0.11
+// (three runs each, alternated, on a busy 8-core machine).
+constexpr int SILENT_RATE_HZ   = 11025;
+constexpr int SILENT_BLOCK     = SILENT_RATE_HZ / 20;
 // Voices beyond the slots: the speech voice and a few to spare.
 constexpr int EXTRA_SOURCES    = 4;
 // OpenAL Soft's name for its null driver's one device.

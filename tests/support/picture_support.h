@@ -26,8 +26,6 @@ inline std::vector<uint8_t> test_read_frame(int w, int h) {
   return px;
 }
 
-// Writes w x h RGBA pixels read back from the frame (rows bottom first) as a
-// PNG at 'path', top row first; false when the file cannot be written.
 // Mean brightness (0..255) of the block x0..x1, y0..y1 (y up) of a frame
 // read with test_read_frame, 'w' pixels wide.
 inline double test_mean_brightness(const std::vector<uint8_t>& px, int x0, int x1, int y0, int y1, int w = 1024) {
@@ -42,6 +40,14 @@ inline double test_mean_brightness(const std::vector<uint8_t>& px, int x0, int x
   return n ? sum / n : 0.0;
 }
 
+// The pictures the tests write (for a person, and the few a test reads
+// back) are compressed for speed: the 92 frames and sheets of a plain run
+// took 15 CPU-s at libpng's default and 3.3 CPU-s so, for 13 % more bytes
+// (30 against 34 MB; each image written both ways in turn, three rounds).
+constexpr png_uint_32 TEST_PNG_WRITE_FLAGS = PNG_IMAGE_FLAG_FAST;
+
+// Writes w x h RGBA pixels read back from the frame (rows bottom first) as a
+// PNG at 'path', top row first; false when the file cannot be written.
 inline bool test_write_png(const std::string& path, int w, int h, const uint8_t* rgba) {
   png_image img;
   std::memset(&img, 0, sizeof img);
@@ -49,6 +55,7 @@ inline bool test_write_png(const std::string& path, int w, int h, const uint8_t*
   img.width   = (png_uint_32)w;
   img.height  = (png_uint_32)h;
   img.format  = PNG_FORMAT_RGBA;
+  img.flags   = TEST_PNG_WRITE_FLAGS;
   return png_image_write_to_file(&img, path.c_str(), 0, rgba, -w * 4, nullptr) != 0;
 }
 
@@ -82,6 +89,7 @@ struct Canvas {
     img.width   = (png_uint_32)w;
     img.height  = (png_uint_32)h;
     img.format  = PNG_FORMAT_RGB;
+    img.flags   = TEST_PNG_WRITE_FLAGS;
     return png_image_write_to_file(&img, (std::string(KAVREL_BINARY_DIR) + "/" + name).c_str(), 0, px.data(), 0,
                                    nullptr) != 0;
   }
