@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -355,6 +356,166 @@ void* SYS_zeroed_store(size_t bytes) {
   }
   const uintptr_t end = (uintptr_t)(base + page + data);
   return (void*)((end - bytes) & ~(uintptr_t)15);
+}
+
+// ---------------------------------------------------------------------------
+// Zeroing large stores without touching their untouched pages
+// ---------------------------------------------------------------------------
+// A page of private anonymous memory (zero-initialised static storage past
+// the program file's last page, the heap, SYS_zeroed_store) that the process
+// never wrote has no page behind it yet, and reading it gives zeros: the
+// system supplies a zero page on the first touch (mmap(2), MAP_ANONYMOUS).
+// /proc/self/pagemap tells, page by page, whether a page is in memory
+// (bit 63) or swapped out (bit 62); /proc/self/maps, whether the mapping
+// holding it is private and anonymous (no file, device 00:00). A page that
+// is neither in memory nor swapped out in such a mapping is therefore zero
+// and is skipped. Every other page (of a file mapping, a shared one, a
+// swapped-out one, or any page when either file cannot be read) is compared
+// with zeros and written only when it differs, so a page that only ever
+// read zero is not written either.
+
+static constexpr uint64_t ZS_PAGE_PRESENT = 1ull << 63;
+static constexpr uint64_t ZS_PAGE_SWAPPED = 1ull << 62;
+static constexpr size_t   ZS_BLOCK        = 4096;  // compared a block at a time
+static const unsigned char zs_zeros[ZS_BLOCK] = {};
+
+// Zeroes [p, p + n) block by block, writing only blocks that hold a set bit.
+static void zs_zero_where_set(unsigned char* p, size_t n) {
+  while (n > 0) {
+    const size_t k = n < ZS_BLOCK ? n : ZS_BLOCK;
+    if (std::memcmp(p, zs_zeros, k) != 0) std::memset(p, 0, k);
+    p += k;
+    n -= k;
+  }
+}
+
+// Zeroes [lo, hi) of a private anonymous mapping: the pages pagemap shows
+// in memory or swapped out are compared and written as above, the others
+// skipped. A pagemap read that fails counts its pages as in memory.
+static void zs_zero_anonymous(int pagemap, uintptr_t lo, uintptr_t hi) {
+  const uintptr_t page = (uintptr_t)map_page_bytes();
+  uint64_t        entries[512];
+  uintptr_t       at = lo & ~(page - 1);
+  while (at < hi) {
+    const uintptr_t pages = std::min<uintptr_t>((hi - at + page - 1) / page, 512);
+    const size_t    want  = pages * sizeof(uint64_t);
+    ssize_t         got   = -1;
+    if (pagemap >= 0) {
+      do {
+        got = pread(pagemap, entries, want, (off_t)(at / page * sizeof(uint64_t)));
+      } while (got < 0 && errno == EINTR);
+    }
+    for (uintptr_t i = 0; i < pages; i++, at += page) {
+      const bool known = got >= 0 && (size_t)got >= (i + 1) * sizeof(uint64_t);
+      if (known && !(entries[i] & (ZS_PAGE_PRESENT | ZS_PAGE_SWAPPED))) continue;
+      const uintptr_t a = std::max(at, lo), b = std::min(at + page, hi);
+      zs_zero_where_set((unsigned char*)a, b - a);
+    }
+  }
+}
+
+// The lines of /proc/self/maps, read through a fixed buffer: a line's first
+// ZS_HEAD - 1 characters (its addresses, permissions, offset, device and
+// inode come first), the rest of a long line skipped.
+namespace {
+constexpr size_t ZS_HEAD = 128;
+struct ZsMaps {
+  int    fd = -1;
+  char   buf[4096];
+  size_t len = 0, pos = 0;
+  bool   end = false;
+
+  bool next(char (&head)[ZS_HEAD]) {
+    size_t h   = 0;
+    bool   any = false;
+    for (;;) {
+      if (pos == len) {
+        if (end) break;
+        ssize_t n;
+        do {
+          n = read(fd, buf, sizeof buf);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+          end = true;
+          break;
+        }
+        len = (size_t)n, pos = 0;
+      }
+      const char c = buf[pos++];
+      any          = true;
+      if (c == '\n') break;
+      if (h + 1 < ZS_HEAD) head[h++] = c;
+    }
+    head[h] = 0;
+    return any;
+  }
+};
+
+// One mapping: [start, end), and whether it is private and anonymous.
+struct ZsMapping {
+  uintptr_t start = 0, end = 0;
+  bool      anonymous = false;
+};
+
+// "start-end perms offset major:minor inode [path]"; false when the line
+// does not read so.
+bool zs_parse(const char* s, ZsMapping* m) {
+  char* e;
+  m->start = (uintptr_t)std::strtoull(s, &e, 16);
+  if (*e != '-') return false;
+  m->end = (uintptr_t)std::strtoull(e + 1, &e, 16);
+  if (*e != ' ' || std::strlen(e + 1) < 5) return false;
+  const bool priv = e[4] == 'p';
+  e += 6;
+  std::strtoull(e, &e, 16);  // offset
+  if (*e != ' ') return false;
+  const unsigned long major = std::strtoul(e + 1, &e, 16);
+  if (*e != ':') return false;
+  const unsigned long minor = std::strtoul(e + 1, &e, 16);
+  if (*e != ' ') return false;
+  const unsigned long long inode = std::strtoull(e + 1, &e, 10);
+  m->anonymous                   = priv && major == 0 && minor == 0 && inode == 0;
+  return m->end > m->start;
+}
+}  // namespace
+
+void SYS_zero_stores(const SysStore* stores, size_t count) {
+  constexpr size_t GROUP = 256;  // stores judged against one reading of the mappings
+  for (size_t first = 0; first < count; first += GROUP) {
+    const size_t n = std::min(GROUP, count - first);
+    const SysStore* s = stores + first;
+    uintptr_t done[GROUP];  // each store is zeroed from its start up to here
+    for (size_t i = 0; i < n; i++) done[i] = (uintptr_t)s[i].data;
+
+    ZsMaps maps;
+    maps.fd           = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    const int pagemap = maps.fd >= 0 ? open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC) : -1;
+    char      head[ZS_HEAD];
+    ZsMapping m;
+    // The mappings come in rising order. A store's stretch not yet done that
+    // lies before the mapping (a gap in a listing read while another thread
+    // changed the mappings) is zeroed the plain way.
+    while (maps.fd >= 0 && maps.next(head)) {
+      if (!zs_parse(head, &m)) continue;
+      for (size_t i = 0; i < n; i++) {
+        const uintptr_t stop = (uintptr_t)s[i].data + s[i].bytes;
+        const uintptr_t lo = std::max(m.start, done[i]), hi = std::min(m.end, stop);
+        if (lo >= hi) continue;
+        if (done[i] < lo) zs_zero_where_set((unsigned char*)done[i], lo - done[i]);
+        if (m.anonymous)
+          zs_zero_anonymous(pagemap, lo, hi);
+        else
+          zs_zero_where_set((unsigned char*)lo, hi - lo);
+        done[i] = hi;
+      }
+    }
+    if (pagemap >= 0) close(pagemap);
+    if (maps.fd >= 0) close(maps.fd);
+    for (size_t i = 0; i < n; i++) {
+      const uintptr_t stop = (uintptr_t)s[i].data + s[i].bytes;
+      if (done[i] < stop) zs_zero_where_set((unsigned char*)done[i], stop - done[i]);
+    }
+  }
 }
 
 // Blocks up to this size come from the heap (the most the allocator

@@ -119,6 +119,22 @@ bool SYS_map_arena_free(SysMapArena* arena);
 // at exit never reads these. Aborts when the memory cannot be had.
 void* SYS_zeroed_store(size_t bytes);
 
+// One stretch of memory for SYS_zero_stores.
+struct SysStore {
+  void*  data;
+  size_t bytes;
+};
+// Sets every byte of the stores to zero and leaves their untouched pages
+// untouched: a page of private anonymous memory (static storage without an
+// initial value, the heap, SYS_zeroed_store) that no one has written since
+// it was mapped is zero already and is neither read nor written; any other
+// page is compared with zeros and written only where it differs. For
+// clearing large records of which a run uses a little: zeroing them all
+// would cost a page fault for every page. Reads the process's mappings once
+// a call (about a tenth of a millisecond): give it many stores at once.
+// The stores must not change while it runs.
+void SYS_zero_stores(const SysStore* stores, size_t count);
+
 // Sets the heap's policy for the whole process; called once, first thing in
 // main, before any thread starts. Large blocks come from the heap rather
 // than from mappings of their own, freed memory stays with the heap for the

@@ -93,22 +93,14 @@ static void clou_reset_snapshot() {
   ren_inited       = 0;
 }
 
-// Zeroes the density grid, writing only when something is there: the
-// untouched grid stays 16 MiB of zero pages that cost no memory, and a
-// write to them would fault in and clear every page.
-// Compared a block at a time with zero bytes (a negative zero counts as
-// written): the test processes reset the records around every case, and
-// under the sanitizers a float at a time cost a check per load.
+// Zeroes the density grid, page by page where something is there: the
+// untouched grid stays 16 MiB of zero pages that cost no memory (neither
+// read nor written). The test processes reset the records around every
+// case; comparing the untouched grid with zeros read every page, about
+// 4,100 page faults in each process.
 static void clou_clear_grid() {
-  static const unsigned char zero[16384] = {};
-  const unsigned char*       d           = reinterpret_cast<const unsigned char*>(clou_class::parcel_rho);
-  for (size_t at = 0; at < sizeof clou_class::parcel_rho; at += sizeof zero) {
-    const size_t n = sizeof clou_class::parcel_rho - at < sizeof zero ? sizeof clou_class::parcel_rho - at : sizeof zero;
-    if (std::memcmp(d + at, zero, n) != 0) {
-      std::memset(clou_class::parcel_rho, 0, sizeof clou_class::parcel_rho);
-      return;
-    }
-  }
+  const SysStore grid = {clou_class::parcel_rho, sizeof clou_class::parcel_rho};
+  SYS_zero_stores(&grid, 1);
 }
 
 void CLOU_reset_all() {

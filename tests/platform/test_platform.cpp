@@ -228,6 +228,79 @@ TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
   }
 }
 
+// Zeroing stores: every byte of each store becomes zero and nothing beside
+// it changes; in private anonymous memory a page never touched stays
+// untouched (not brought in), while in a private file mapping the untouched
+// pages hold the file and are zeroed too.
+namespace {
+bool zs_test_resident(const void* p) {
+  const size_t  page = (size_t)sysconf(_SC_PAGESIZE);
+  unsigned char in   = 0;
+  return mincore((void*)((uintptr_t)p / page * page), page, &in) == 0 && (in & 1);
+}
+}  // namespace
+
+TEST(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
+  if (access("/proc/self/pagemap", R_OK) != 0)
+    TEST_SKIP_OR_FAIL_IN_CI("/proc/self/pagemap cannot be read: every page is compared");
+  const size_t   page  = (size_t)sysconf(_SC_PAGESIZE);
+  const size_t   pages = 64;
+  unsigned char* s     = (unsigned char*)SYS_zeroed_store(pages * page);
+  s                    = (unsigned char*)((uintptr_t)s / page * page + page);  // from a page boundary on
+  const size_t   bytes = (pages - 2) * page;
+  // Written: page 3 (in the middle), page 7 (only its first and last byte;
+  // the stores leave out the first, which keeps its value), page 9 read
+  // only.
+  std::memset(s + 3 * page, 0x5A, page);
+  s[7 * page] = s[8 * page - 1] = 0x11;
+  volatile unsigned char r = s[9 * page];
+  (void)r;
+  std::vector<unsigned char> heap(3 * page + 7, 0xA5);
+  static unsigned char       zs_test_static[5000];
+  std::memset(zs_test_static, 0xA5, sizeof zs_test_static);
+
+  const SysStore stores[] = {{s + 7 * page + 1, bytes - 7 * page - 1}, {s, 7 * page},
+                             {heap.data() + 1, heap.size() - 2}, {zs_test_static, sizeof zs_test_static}};
+  SYS_zero_stores(stores, sizeof stores / sizeof stores[0]);
+
+  // Before the reads below bring every page in.
+  for (size_t p = 0; p < pages - 2; p++) {
+    if (p == 3 || p == 7 || p == 9) continue;
+    EXPECT_FALSE(zs_test_resident(s + p * page)) << "page " << p << " brought in";
+  }
+  for (size_t i = 0; i < bytes; i++) ASSERT_EQ(s[i], i == 7 * page ? 0x11 : 0) << "byte " << i;
+  EXPECT_EQ(heap.front(), 0xA5);
+  EXPECT_EQ(heap.back(), 0xA5);
+  for (size_t i = 1; i + 1 < heap.size(); i++) ASSERT_EQ(heap[i], 0) << "heap byte " << i;
+  for (unsigned char c : zs_test_static) ASSERT_EQ(c, 0);
+}
+
+TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  TestTempDir       dir;
+  const std::string path = dir.file("zero_stores_file");
+  dir.write("zero_stores_file", std::string(3 * page, 'Z'));
+  const int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  unsigned char* m = (unsigned char*)mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+  close(fd);
+  ASSERT_NE(m, MAP_FAILED);
+  const SysStore store = {m + 10, 3 * page - 20};
+  SYS_zero_stores(&store, 1);
+  for (size_t i = 0; i < 3 * page; i++) ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0) << "byte " << i;
+  munmap(m, 3 * page);
+}
+
+// More stores than one reading of the mappings serves.
+TEST(ZeroStores, ManyStoresInOneCall) {
+  std::vector<std::vector<unsigned char>> blocks(700, std::vector<unsigned char>(100, 0xA5));
+  std::vector<SysStore>                   stores;
+  for (auto& b : blocks) stores.push_back({b.data(), b.size()});
+  SYS_zero_stores(stores.data(), stores.size());
+  for (const auto& b : blocks)
+    for (unsigned char c : b) ASSERT_EQ(c, 0);
+}
+
 // The heap's policy, in a child process of its own (it holds for the whole
 // process): a block far above the allocator's default mapping size comes
 // from the heap, on pages marked for large pages, and a block freed and
