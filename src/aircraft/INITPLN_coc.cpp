@@ -105,9 +105,10 @@ struct coc_extent {
 static coc_extent s_coc_written[COCKPIT_VIEWS];
 
 // The range [lo, hi) of the image buffer's first TEX_SCRATCH_SIZE bytes
-// that holds every non-zero byte; lo == hi when all are zero.
+// that holds every non-zero byte; lo == hi when all are zero. Bytes the
+// texture manager knows to be 0 are not looked at.
 static coc_extent coc_nonzero_extent() {
-  const size_t n = TEX_SCRATCH_SIZE;
+  const size_t n = tex_scratch_dirty_end();
   size_t       lo = 0, hi = n;
   while (lo < n && scratch_array[lo] == 0) {
     if (lo % 8 == 0 && lo + 8 <= n) {
@@ -161,7 +162,7 @@ static void load_view(int view, const std::string& coc_path) {
   veh_struct& v = veh[0];
 
   // 1, 2. The view's own image; the forward views fall back to the defaults.
-  std::memset(scratch_array, 0, TEX_SCRATCH_SIZE);
+  tex_scratch_clear();
   std::string path;
   int         loaded = try_panel(PANEL_OWN, view, 0, &path);
   ren.view_bmp_avail[view] = loaded;

@@ -180,6 +180,12 @@ struct TexScratchBatch {
 };
 // Bytes [0, end) of scratch_array may now hold other values than 0.
 void tex_scratch_written(size_t end);
+// Sets all of scratch_array to 0: inside a batch only the bytes that may
+// hold something else.
+void tex_scratch_clear();
+// The end of the bytes of scratch_array that may hold other values than 0:
+// TEX_SCRATCH_SIZE outside a batch, where nothing is followed.
+size_t tex_scratch_dirty_end();
 // A batch also keeps the image files it reads mapped, in one reserved range,
 // and unmaps them together when the outermost batch ends. The bytes of that
 // range now holding files (0 outside a batch); for tests.

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/IO_UTILS.h"
@@ -21,6 +24,7 @@
 #include "platform/sys_platform.h"
 #include "core/hl_alert.h"
 #include "shell/texman.h"
+#include "shell/texman_test_seams.h"
 
 static constexpr int32_t IMAGES_PANEL_FIRST  = 647;   // slot of panel slot 0's instrument image
 static constexpr int32_t PANEL_STRIDE = 1024;  // pixels per row of the panel picture and of decode-only loads
@@ -64,6 +68,47 @@ int32_t load_buf_into_scratch(const std::string& name, int32_t slot, int32_t loa
 static int    scratch_batches   = 0;                 // TexScratchBatch instances alive
 static size_t scratch_dirty_end = TEX_SCRATCH_SIZE;  // every byte at or past it reads 0 (trusted in a batch)
 
+// The instrument images a batch decodes for the panel picture (load type
+// -102), kept until the outermost batch ends: the forward panel and its lit
+// twin compose the same instruments, and a panel may show one type in several
+// slots, so each image is decoded once an aircraft load. The decoder writes
+// each image straight into a few large blocks, its rows packed (w x bytes a
+// row) and bottom row first, as into the image buffers; the table finds them
+// by the file's path and the format asked.
+struct PanelDecode {
+  const uint8_t* pixels;  // its bottom row, in one of panel_decode_blocks
+  int32_t        w, h;    // pixels
+  uint8_t        bytes;   // per pixel, as decoded
+};
+static constexpr size_t PANEL_DECODE_BLOCK_BYTES = 1u << 20;  // more than most instruments; a larger one gets its own
+static std::vector<std::unique_ptr<uint8_t[]>>      panel_decode_blocks;
+static uint8_t*                                     panel_decode_next = nullptr;  // first free byte of the last block
+static size_t                                       panel_decode_free = 0;        // free bytes from there on
+static std::unordered_map<std::string, PanelDecode> panel_decodes;
+
+// Room for n bytes of decoded pixels, uninitialised (the decoder writes
+// every byte of it).
+static uint8_t* panel_decode_room(size_t n) {
+  if (n > panel_decode_free) {
+    const size_t block = std::max(n, PANEL_DECODE_BLOCK_BYTES);
+    panel_decode_blocks.emplace_back(new uint8_t[block]);
+    panel_decode_next = panel_decode_blocks.back().get();
+    panel_decode_free = block;
+  }
+  uint8_t* at = panel_decode_next;
+  panel_decode_next += n;
+  panel_decode_free -= n;
+  return at;
+}
+
+// Forgets every kept decode and gives their blocks back.
+static void panel_decodes_forget() {
+  panel_decodes.clear();
+  std::vector<std::unique_ptr<uint8_t[]>>().swap(panel_decode_blocks);
+  panel_decode_next = nullptr;
+  panel_decode_free = 0;
+}
+
 // The image files a batch reads are mapped one after another into one
 // reserved range and unmapped together when the batch ends (the unmap of
 // each file alone stopped every CPU the graphics driver's threads ran on);
@@ -82,7 +127,10 @@ TexScratchBatch::~TexScratchBatch() {
   if (--scratch_batches != 0) return;
   scratch_dirty_end = TEX_SCRATCH_SIZE;
   SYS_map_arena_release(&image_arena);
+  panel_decodes_forget();
 }
+
+size_t tex_batch_panel_decodes() { return panel_decodes.size(); }
 
 size_t tex_batch_files_mapped_bytes() { return image_arena.used; }
 
@@ -90,13 +138,17 @@ void tex_scratch_written(size_t end) {
   scratch_dirty_end = std::max(scratch_dirty_end, std::min(end, TEX_SCRATCH_SIZE));
 }
 
+size_t tex_scratch_dirty_end() { return scratch_batches ? scratch_dirty_end : TEX_SCRATCH_SIZE; }
+
 // Sets bytes [from, TEX_SCRATCH_SIZE) to 0: all of them outside a batch,
 // inside one only those up to the end of what was written since.
 static void clear_scratch_from(size_t from) {
-  const size_t end = scratch_batches ? scratch_dirty_end : TEX_SCRATCH_SIZE;
+  const size_t end = tex_scratch_dirty_end();
   if (end > from) std::memset(scratch_array + from, 0, end - from);
   scratch_dirty_end = from;
 }
+
+void tex_scratch_clear() { clear_scratch_from(0); }
 
 // ===========================================================================
 // PNG
@@ -242,19 +294,19 @@ static bool drawn_not_composited(int32_t type) {
          (type >= 479 && type <= 498) || type == 634;
 }
 
-// Composites the decoded image (scratch_array_temp, rows of 1024 pixels)
-// into the panel picture in scratch_array at (off_x, off_y), scaled by
-// 'scale'. With 4 bytes the source's alpha blends it over the picture;
-// other byte counts copy.
-static void composite_panel(int32_t w, int32_t h, int32_t dxs, int32_t dys, float scale, int32_t off_x,
-                            int32_t off_y, int bytes) {
+// Composites the decoded w x h image (rows of 'stride' pixels, bottom row
+// first from 'image') into the panel picture in scratch_array at (off_x,
+// off_y), scaled by 'scale'. With 4 bytes the source's alpha blends it over
+// the picture; other byte counts copy.
+static void composite_panel(const uint8_t* image, int32_t stride, int32_t w, int32_t h, int32_t dxs, int32_t dys,
+                            float scale, int32_t off_x, int32_t off_y, int bytes) {
   for (int32_t j = 0; j < dys; ++j) {
     const int32_t sr = source_index(j, scale, h);
     const int32_t dr = std::clamp(off_y + j, 0, PANEL_STRIDE - 1);
     for (int32_t i = 0; i < dxs; ++i) {
       const int32_t  sc  = source_index(i, scale, w);
       const int32_t  dc  = std::clamp(off_x + i, 0, PANEL_STRIDE - 1);
-      const uint8_t* src = scratch_array_temp + ((size_t)sr * PANEL_STRIDE + sc) * bytes;
+      const uint8_t* src = image + ((size_t)sr * stride + sc) * bytes;
       uint8_t*       dst = scratch_array + ((size_t)dr * PANEL_STRIDE + dc) * bytes;
       if (bytes != 4) {
         std::memcpy(dst, src, (size_t)bytes);
@@ -268,6 +320,17 @@ static void composite_panel(int32_t w, int32_t h, int32_t dxs, int32_t dys, floa
   }
 }
 
+// The end of a panel or overlay load: the decoded image composited into the
+// panel picture, except an instrument drawn by its own code. Answers 1.
+static int32_t compose_decoded(const uint8_t* image, int32_t stride, int32_t w, int32_t h, int32_t slot,
+                               int32_t load_type, int32_t dxs, int32_t dys, float scale, int32_t off_x, int32_t off_y,
+                               int bytes) {
+  if (load_type == TEX_LOAD_PANEL && drawn_not_composited(veh[0].ins_type[slot - IMAGES_PANEL_FIRST])) return 1;
+  tex_scratch_written(TEX_SCRATCH_SIZE);
+  composite_panel(image, stride, w, h, dxs, dys, scale, off_x, off_y, bytes);
+  return 1;
+}
+
 int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type, int32_t filter, uint8_t* bytes,
                               int32_t automatic, int32_t* dx_scaled, int32_t* dy_scaled, int32_t* dx_tot,
                               int32_t* dy_tot) {
@@ -276,6 +339,27 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   check_bytes(path.c_str(), *bytes);
   path = with_extension(path, ".png");
   set_dir_chars(path);
+
+  // An instrument image this batch decoded already, in the format asked:
+  // composed again from the kept pixels, the file neither mapped nor read.
+  const bool  keep = load_type == TEX_LOAD_PANEL && scratch_batches > 0;
+  std::string key;
+  if (keep) {
+    key = path;
+    key += '\0';
+    key += (char)('0' + *bytes);
+    key += automatic ? 'a' : 'f';
+    const auto kept = panel_decodes.find(key);
+    if (kept != panel_decodes.end()) {
+      const PanelDecode& d     = kept->second;
+      int32_t            off_x = 0, off_y = 0;
+      const float scale = get_scale(path.c_str(), slot, load_type, filter, d.w, d.h, dx_scaled, dy_scaled, dx_tot,
+                                    dy_tot, &off_x, &off_y, 0);
+      *bytes = d.bytes;
+      return compose_decoded(d.pixels, d.w, d.w, d.h, slot, load_type, *dx_scaled, *dy_scaled, scale, off_x, off_y,
+                             d.bytes);
+    }
+  }
 
   PngRelease rel;
   // The linked library's own version string: libpng 1.6 refuses a 1.2 one.
@@ -314,10 +398,12 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   const int     bpp   = job.bytes;
 
   // Rows bottom first: the image's first row lands last.
+  // A kept instrument image is decoded into its own room, rows packed.
   const bool    whole  = load_type == TEX_LOAD_TEXTURE || load_type == TEX_LOAD_DECODE;
   const bool    direct = whole && scale == 1.0f;
-  uint8_t*      base   = direct ? scratch_array : scratch_array_temp;
-  const int32_t stride = direct ? (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE) : (whole ? w : PANEL_STRIDE);
+  uint8_t*      base   = direct ? scratch_array : keep ? panel_decode_room((size_t)w * h * bpp) : scratch_array_temp;
+  const int32_t stride = direct ? (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE)
+                                : (whole || keep ? w : PANEL_STRIDE);
   // The whole 4 MiB of scratch_array reads 0 outside the image. Decoding in
   // place writes every pixel of the image's rows (all passes of an
   // interlaced one), so only what lies outside them is cleared.
@@ -335,14 +421,10 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = base + (size_t)(h - 1 - r) * stride * bpp;
   if (!png_read_rows(rel.png, rows.data())) libpng_failed(__LINE__);
   std::vector<png_bytep>().swap(rows);
+  if (keep) panel_decodes.emplace(std::move(key), PanelDecode{base, w, h, (uint8_t)bpp});
 
-  if (load_type == TEX_LOAD_PANEL && drawn_not_composited(veh[0].ins_type[slot - IMAGES_PANEL_FIRST])) return 1;
-
-  if (load_type == TEX_LOAD_PANEL || load_type == TEX_LOAD_OVERLAY) {
-    tex_scratch_written(TEX_SCRATCH_SIZE);
-    composite_panel(w, h, *dx_scaled, *dy_scaled, scale, off_x, off_y, bpp);
-    return 1;
-  }
+  if (load_type == TEX_LOAD_PANEL || load_type == TEX_LOAD_OVERLAY)
+    return compose_decoded(base, stride, w, h, slot, load_type, *dx_scaled, *dy_scaled, scale, off_x, off_y, bpp);
 
   // Nearest resampling to the scaled size; the rest of the area stays 0.
   if (!direct) {

@@ -6,6 +6,7 @@
 // Reads: nothing. Writes: the records (texman.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,3 +21,7 @@ struct TexLoadRecord {
 // scratch_array reads no file and records nothing.
 void                       tex_test_record_loads(bool on);
 std::vector<TexLoadRecord> tex_test_recorded_loads();
+
+// The instrument images the live TexScratchBatch keeps decoded (one for each
+// file and format a panel load decoded in it); 0 outside a batch.
+size_t tex_batch_panel_decodes();

@@ -3,9 +3,12 @@
 // and crafted by hand, panel compositing, resolution scaling, path rules and
 // the argument checks.
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "platform/sys_test_seams.h"
+#include "shell/texman_test_seams.h"
 #include "texman_test_support.h"
 
 // ---------------------------------------------------------------------------
@@ -476,6 +479,41 @@ TEST_F(PanelCompositing, DisplayElementsAreNotCompositedButStillHover) {
   veh[0].ins_type[5] = -1;
   ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
   EXPECT_EQ(stl.ins_descrip_str.back(), "");
+}
+
+// The forward panel and its lit twin compose the same instruments in one
+// batch: the second slot showing an image takes the pixels decoded for the
+// first, without mapping the file again, and composes them exactly as a
+// decode of its own would (here at another size and place).
+TEST_F(PanelCompositing, BatchDecodesAnInstrumentOnceForEverySlotShowingIt) {
+  veh[0].ins_type[5] = veh[0].ins_type[6] = 10;
+  veh[0].ins_size[6] = 1.0f;
+  veh[0].ins_x[6]    = 100;
+  veh[0].ins_y[6]    = 700;
+  const std::vector<uint8_t> grey(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 6, 1, "gauge.png"), 1);
+  const std::vector<uint8_t> apart(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
+  ASSERT_NE(apart, grey);
+
+  std::copy(grey.begin(), grey.end(), scratch_array);
+  {
+    TexScratchBatch batch;
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
+    const size_t mapped = tex_batch_files_mapped_bytes();
+    EXPECT_GT(mapped, 0u);
+    EXPECT_EQ(tex_batch_panel_decodes(), 1u);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 6, 1, "gauge.png"), 1);
+    EXPECT_EQ(tex_batch_files_mapped_bytes(), mapped) << "the file is not mapped again";
+    EXPECT_EQ(tex_batch_panel_decodes(), 1u);
+  }
+  EXPECT_EQ(tex_batch_panel_decodes(), 0u) << "the batch's end frees them";
+  EXPECT_TRUE(std::equal(apart.begin(), apart.end(), scratch_array)) << "the same picture as two decodes";
+  // Each load leaves its own hover record, in both runs alike.
+  ASSERT_EQ(stl.ins_descrip_x1.size(), 4u);
+  EXPECT_EQ(stl.ins_descrip_x1[2], stl.ins_descrip_x1[0]);
+  EXPECT_EQ(stl.ins_descrip_x1[3], stl.ins_descrip_x1[1]);
+  EXPECT_EQ(stl.ins_descrip_y2[3], 708.0f);
 }
 
 TEST_F(PanelCompositing, OverlayIsBlendedAtTheCornerUnscaled) {
