@@ -13,24 +13,40 @@
 # moves) and a padded environment, so that the leak check does run. Any
 # other failure, a leak report or a sanitizer error among them, stands as
 # it is; if the tracer crashes on every layout the entry fails.
+#
+# Every sanitizer entry starts here, so the passing path starts nothing but
+# the entry itself: its output comes back through a pipe into memory and is
+# written out by the shell (a temporary file, its removal and a cat cost
+# about 0.1 CPU-s and 600 page faults an entry on a virtual machine); only a
+# failed run searches its output.
 set -u
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+
+# run <command>...: runs the entry, its output into `lines`, its exit status
+# into `rc`, and writes the output out.
+run() {
+  mapfile lines < <("$@" 2>&1)
+  wait $!
+  rc=$?
+  printf '%s' "${lines[@]}"
+}
+
+# The output of the last run, searched by grep -q <pattern>...
+output_has() {
+  printf '%s' "${lines[@]}" | grep -q "$@"
+}
 
 # A passing run: GoogleTest's "[  PASSED  ]", or libFuzzer's closing
 # "Done <n> runs in <s> second(s)" (the fuzz targets run under this script
 # too).
 tracer_crashed_after_pass() {
-  grep -q -E '^\[  PASSED  \]|^Done [0-9]+ runs in ' "$out" &&
-    grep -q 'Tracer caught signal' "$out" &&
-    grep -q 'LeakSanitizer has encountered a fatal error' "$out" &&
-    ! grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer: detected' \
-      -e 'runtime error:' -e '^\[  FAILED  \]' -e 'ERROR: libFuzzer' "$out"
+  output_has -E '^\[  PASSED  \]|^Done [0-9]+ runs in ' &&
+    output_has 'Tracer caught signal' &&
+    output_has 'LeakSanitizer has encountered a fatal error' &&
+    ! output_has -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer: detected' \
+      -e 'runtime error:' -e '^\[  FAILED  \]' -e 'ERROR: libFuzzer'
 }
 
-"$@" >"$out" 2>&1
-rc=$?
-cat "$out"
+run "$@"
 for redzone in 64 128; do
   if [ "$rc" -eq 0 ] || ! tracer_crashed_after_pass; then
     exit "$rc"
@@ -38,9 +54,6 @@ for redzone in 64 128; do
   echo "leak_check_retry: the leak checker's tracer crashed after a passing run;" \
     "running the entry again with redzone=$redzone"
   pad=$(printf '%*s' $((redzone * 40)) '' | tr ' ' x)
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:redzone=$redzone" KAVREL_LEAK_RETRY_PAD="$pad" \
-    "$@" >"$out" 2>&1
-  rc=$?
-  cat "$out"
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:redzone=$redzone" KAVREL_LEAK_RETRY_PAD="$pad" run "$@"
 done
 exit "$rc"
