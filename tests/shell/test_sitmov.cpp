@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/0_math_utils.h"
 #include "core/IO_PRF.h"
@@ -167,8 +168,8 @@ TEST_F(SitMov, ReplayRoundTripsItsSnapshotsAndStartsAtTheEarliest) {
   pat.snap[11]   = make_snap(3.5f, 48.2, -121.3, 800.0, 2);
   pat.snap[12]   = make_snap(7.2f, 48.3, -121.2, 700.0, 3);
   pat.snap[4000] = make_snap(9.95e9f, 47.5, -122.0, 600.0, 4);
-  static snap_struct before[PAT_SNAPS];
-  memcpy(before, pat.snap, sizeof before);
+  std::vector<snap_struct> before(PAT_SNAPS);
+  memcpy((void*)before.data(), pat.snap, sizeof pat.snap);
   const std::string f = files.file("flight.smo");
   ASSERT_EQ(save_sitmov(PRF_REPLAY, f), 1);
   EXPECT_EQ((int)test_read_file(f).size(), PRF_REPLAY_BYTES);

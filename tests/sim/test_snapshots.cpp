@@ -169,14 +169,14 @@ TEST_F(Snapshots, ExactRoundTripsThroughFileRingAndWire) {
     s.byt_dat[121]  = (uint8_t)k;
     s.byt_dat[0]    = k % 13 != 0;
   }
-  static snap_struct before[PAT_SNAPS];
-  memcpy((void*)before, pat.snap, sizeof before);
+  std::vector<snap_struct> before(PAT_SNAPS);
+  memcpy((void*)before.data(), pat.snap, sizeof pat.snap);
   const std::string rpl = dir.file("ring.rep");
   ASSERT_EQ(handle_prefs(PRF_REPLAY, PRF_WRITE, rpl), 1);
   EXPECT_EQ(test_read_file(rpl).size(), (size_t)PRF_REPLAY_BYTES);
   memset((void*)pat.snap, 0, sizeof pat.snap);
   ASSERT_EQ(handle_prefs(PRF_REPLAY, PRF_READ, rpl), 1);
-  EXPECT_EQ(memcmp(pat.snap, before, sizeof before), 0);
+  EXPECT_EQ(memcmp(pat.snap, before.data(), sizeof pat.snap), 0);
 
   // Record -> wire -> record.
   snap_struct w = g;
