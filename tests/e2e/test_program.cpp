@@ -90,7 +90,16 @@ TEST(Program, DataFileShowsTheAirlinerAtRestOnItsGear) {
   Program p(app);
   ASSERT_TRUE(p.started());
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
-  sleep(4);  // some 40 rows at the 0.1-s pulse
+  // Some 40 rows at the 0.1-s pulse, about 4 s on a quiet machine: the
+  // airliner has settled on its gear by then. Counted in the file rather
+  // than waited out, so that a slow machine flies as far before the checks
+  // (the rows reach the file a few kilobytes at a time).
+  for (int waited_ms = 0; waited_ms < 60000; waited_ms += 100) {
+    std::string text = test_read_file(app.file("Data.out"));
+    text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    if (data_out_last_recording(text).rows.size() >= 40) break;
+    usleep(100000);
+  }
   p.signal(SIGTERM);
   const int status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
