@@ -37,9 +37,12 @@ output_has() {
 
 # A passing run: GoogleTest's "[  PASSED  ]", or libFuzzer's closing
 # "Done <n> runs in <s> second(s)" (the fuzz targets run under this script
-# too).
+# too). A fuzz target also checks for leaks while it runs, after an input
+# that allocated more than it freed; a tracer crash there ends the run
+# before its "Done" line with no error found, and counts the same (its
+# inputs are random, so the next run's heap differs anyway).
 tracer_crashed_after_pass() {
-  output_has -E '^\[  PASSED  \]|^Done [0-9]+ runs in ' &&
+  output_has -E '^\[  PASSED  \]|^Done [0-9]+ runs in |^INFO: Seed: [0-9]+' &&
     output_has 'Tracer caught signal' &&
     output_has 'LeakSanitizer has encountered a fatal error' &&
     ! output_has -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer: detected' \
