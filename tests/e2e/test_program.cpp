@@ -354,17 +354,21 @@ TEST(Program, HeadlessMapScreenKeepsItsMemory) {
   write_file(app.file(MAIN_FILE), prefs);
   Program p(app);
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
-  usleep(2000000);
-  const long long at_2s = p.resident_bytes();
+  // Eight seconds of the map screen after its warm-up (its first frames
+  // make the renderer's buffers): a driver that kept frames in flight grew
+  // 110-127 MB in such a window. With eight test processes side by side the
+  // warm-up outlasted a start at 2 s (57 MB from 2 s to 10 s).
+  usleep(4000000);
+  const long long at_4s = p.resident_bytes();
   usleep(8000000);
-  const long long at_10s = p.resident_bytes();
+  const long long at_12s = p.resident_bytes();
   p.signal(SIGTERM);
   const auto sent   = std::chrono::steady_clock::now();
   const int  status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 5.0);
-  ASSERT_GT(at_2s, 0);
-  EXPECT_LT(at_10s - at_2s, 50ll << 20) << at_2s << " bytes at 2 s, " << at_10s << " at 10 s";
+  ASSERT_GT(at_4s, 0);
+  EXPECT_LT(at_12s - at_4s, 50ll << 20) << at_4s << " bytes at 4 s, " << at_12s << " at 12 s";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
