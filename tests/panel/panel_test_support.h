@@ -138,9 +138,8 @@ inline void set_panel_mouse(const PanelMouse& m, float cx, float cy) {
 
 // The colour 0xRRGGBB of window pixel (x, y) of the back buffer.
 inline unsigned pixel_at(int x, int y) {
-  const std::vector<uint8_t> px = test_read_frame(1024, 768);
-  const uint8_t*             p  = &px[((size_t)y * 1024 + x) * 4];
-  return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
+  const TestPixel p = test_read_pixel(x, y);
+  return (unsigned)p.rgba[0] << 16 | (unsigned)p.rgba[1] << 8 | p.rgba[2];
 }
 
 class PanelGL : public ::testing::Test {

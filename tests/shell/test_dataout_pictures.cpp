@@ -99,7 +99,7 @@ TEST_F(DataPictures, CockpitDisplayBoxesNamesAndValues) {
     mnw.win_x = wx, mnw.win_y = wy;
     in_out_dat(8, 38, 300 * 1000 + 400);
     in_out_dat(5, 2, 300);
-    data_shot() = screen_read();
+    screen_read_into(data_shot());
   });
   screen_write_png("dataout_display.png", data_shot());
   const Picture& px = data_shot();

@@ -130,7 +130,7 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
     widget_run_screen();
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
     MACIBM_draw_menus();
-    frame_shot() = screen_read();
+    screen_read_into(frame_shot());
   });
   frame();
   frame();
@@ -173,7 +173,7 @@ TEST_F(Pictures, AlertAndLanguageChoice) {
   static float alert_x, alert_y;  // the alert's window origin
   EVENT_test_set_before_swap([] {
     if (mnw.top_win != 996) return;
-    frame_shot() = screen_read();
+    screen_read_into(frame_shot());
     alert_x      = mnw.win_x;
     alert_y      = mnw.win_y;
     return_hit   = 1;  // accept after the first frame
@@ -202,7 +202,7 @@ TEST_F(Pictures, AboutScreenLinesClearThePanelTop) {
   EVENT_test_set_before_swap(modal_before_swap);
   modal_script() = [](int f) {
     if (f == 3) {
-      frame_shot() = screen_read();
+      screen_read_into(frame_shot());
       MACIBM_startwind(5, "MACIBM_handleclick, close the window");
     }
   };
@@ -250,7 +250,7 @@ TEST_F(Pictures, FileDialogPathClearsThePanelTop) {
   modal_script() = [](int f) {
     if (f == 1) wrk_path = deep;
     if (f == 4) {
-      frame_shot() = screen_read();
+      screen_read_into(frame_shot());
       MACIBM_startwind(5, "test");
     }
   };

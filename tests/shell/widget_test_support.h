@@ -52,6 +52,8 @@ inline void widget_run_screen() {
 
 // The whole 1024 x 768 screen read back: RGBA, rows bottom first.
 inline std::vector<uint8_t> screen_read() { return test_read_frame(1024, 768); }
+// The same into 'px', keeping its storage: for a shot taken frame after frame.
+inline void screen_read_into(std::vector<uint8_t>& px) { test_read_frame_into(px, 1024, 768); }
 // Written as the PNG 'name' in the build folder.
 inline void screen_write_png(const std::string& name, const std::vector<uint8_t>& px) {
   test_write_build_png(name, 1024, 768, px);

@@ -18,12 +18,36 @@
 #include "support/test_support.h"
 
 // The w x h pixels of the back buffer from its lower-left corner, RGBA,
-// rows bottom first, after the drawing has finished.
-inline std::vector<uint8_t> test_read_frame(int w, int h) {
-  std::vector<uint8_t> px((size_t)w * h * 4);
+// rows bottom first, after the drawing has finished, into 'px', whose
+// storage is kept when it is large enough: a test that reads frame after
+// frame into one buffer touches its pages once. (A fresh 3 MB block a read
+// is 768 new pages, each a trap on a virtual machine; under AddressSanitizer
+// every such block is a new mapping, and zeroing them made most of one long
+// entry's page faults.)
+inline void test_read_frame_into(std::vector<uint8_t>& px, int w, int h) {
+  px.resize((size_t)w * h * 4);
   glFinish();
   EXPECT_TRUE(SYS_read_back_buffer(0, 0, w, h, px.data()));
+}
+
+// The same in a vector of its own, for a test that keeps the frame.
+inline std::vector<uint8_t> test_read_frame(int w, int h) {
+  std::vector<uint8_t> px;
+  test_read_frame_into(px, w, h);
   return px;
+}
+
+// The RGBA of the one back-buffer pixel (x, y), y counted from the bottom,
+// after the drawing has finished: for a test that looks at a pixel, not
+// the frame.
+struct TestPixel {
+  uint8_t rgba[4];
+};
+inline TestPixel test_read_pixel(int x, int y) {
+  TestPixel p = {{0, 0, 0, 0}};
+  glFinish();
+  EXPECT_TRUE(SYS_read_back_buffer(x, y, 1, 1, p.rgba));
+  return p;
 }
 
 // Mean brightness (0..255) of the block x0..x1, y0..y1 (y up) of a frame
