@@ -8,6 +8,7 @@
 #include "render/clouds.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -282,10 +283,15 @@ void clou_class::cloud_reset_geo() {
   // Clamp to 0..1; a density that is not a number (from a non-finite rain
   // or storm setting) becomes clear air. Only a value that changes is
   // written, so that the clear air of the grid stays untouched zero pages.
+  // The values are compared as their bits (a -0 or a NaN is rewritten),
+  // through fixed-size copies that compile to plain loads, not a call.
   float* d = &parcel_rho[0][0][0];
   for (size_t n = 0; n < sizeof parcel_rho / sizeof(float); n++) {
     const float c = d[n] > 0.0f ? (d[n] < 1.0f ? d[n] : 1.0f) : 0.0f;
-    if (std::memcmp(&c, &d[n], sizeof c) != 0) d[n] = c;
+    uint32_t    want, have;
+    std::memcpy(&want, &c, sizeof want);
+    std::memcpy(&have, &d[n], sizeof have);
+    if (want != have) d[n] = c;
   }
 
   place_puffs();
