@@ -332,26 +332,13 @@ TEST(Program, CloseSignalBeforeTheWindowClassEndsCleanly) {
 }
 
 TEST(Program, HeadlessMapScreenKeepsItsMemory) {
-  // A peer in the map slot opens the map (screen 18) at start: a normal
-  // run's main preference file with that slot in use.
-  ProgramFolder first;
-  ASSERT_TRUE(first.ok());
-  write_file(first.file(RES_FILE), res_prefs(1024, 768, 0, 0));
-  {
-    Program p(first);
-    ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
-    p.signal(SIGTERM);
-    ASSERT_NE(p.wait_exit(10), -1);
-  }
-  std::string prefs = test_read_file(first.file(MAIN_FILE));
-  ASSERT_EQ(prefs.size(), 11498u);
-  const int32_t in_use = 1;
-  prefs.replace(5366 + 17 * 4, 4, reinterpret_cast<const char*>(&in_use), 4);  // net.use_ip[17]
-
+  // A peer in the map slot opens the map (screen 18) at start: the main
+  // preference file written by the program's own writer from its defaults,
+  // with that slot in use.
   ProgramFolder app;
   ASSERT_TRUE(app.ok());
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
-  write_file(app.file(MAIN_FILE), prefs);
+  ASSERT_TRUE(write_main_prefs(app.path(), {}, [] { net.use_ip[17] = 1; }));
   Program p(app);
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
   // Eight seconds of the map screen after its warm-up (its first frames
