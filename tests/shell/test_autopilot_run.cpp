@@ -133,9 +133,11 @@ void script() {
   // The world is drawn on every eighth frame while the autopilot holds what
   // it was given: every frame while keys set its modes and targets (the
   // panel's autopilot pieces snap a target to its step as they draw) and
-  // from 400 ft above the runway, as the frame at 200 ft is read.
+  // from 250 ft above the runway, as the frame at 200 ft is read: on the
+  // glide slope at 90 kt the trainer sinks about 8 ft/s, so that is some six
+  // seconds (75 frames of 0.08 s) of drawn frames before the read.
   const bool holding = (r.turned && !r.ils) ||
-                       (r.ils && f > r.ils + 40 && flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft > 400.0f);
+                       (r.ils && f > r.ils + 40 && flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft > 250.0f);
   sr::s_draw_every = holding ? 8 : 1;
 }
 

@@ -212,6 +212,9 @@ void map_script() {
     if (s.target.apt >= 0) click(s.target.x, s.target.y), s.clicked_at = f;
   }
   if (s.clicked_at && f == s.clicked_at + 5) s.flying_after = mnw.top_win;
+  // From then on the new flight only has to record its rows in "Data.out",
+  // which undrawn frames fly as drawn ones do: no frame read, no click.
+  if (s.clicked_at && f >= s.clicked_at + 5) sr::s_draw_every = 1 << 20;
   if (f >= 215) close_window();
 }
 
