@@ -43,7 +43,9 @@ struct Package {
     DSFW_Tile t;
     DSFW_MakeBenchTile(t);
     for (std::string& n : t.terrain) put(n, "A\n800\nTERRAIN\nBASE_TEX t.png\n");
-    for (std::string& n : t.objects) put(n, "A\n800\nOBJ\n");
+    // The object reader reads versions 700 and 2: an object of no
+    // geometry, whose image the package lacks, loads without a context.
+    for (std::string& n : t.objects) put(n, "A\n700\n\ntex\nend\n");
     for (std::string& n : t.polygons) {
       n = "forests/" + n.substr(n.find('/') + 1, n.size() - n.find('/') - 5) + ".for";
       put(n, "A\n800\nFOREST\n");
