@@ -1,7 +1,7 @@
 // io_dsf.cpp -- the DSF tile loader: the load state, the definition,
 // property, network and pass callbacks, read_DSF_file with its finishing
 // steps, and scenery-local coordinates.
-// Runs: main thread only. Reads: env, con, app_path. Writes: xdeg (one tile
+// Runs: main thread only. Reads: env, con, app_path, stg. Writes: xdeg (one tile
 // per call), vec_mod and the texture manager (through the definitions), xer
 // (one line per failed or mended tile), the tile context globals.
 //
@@ -448,8 +448,10 @@ bool DSF_NextPass(int, void* inRef) {
         if (it->dl_group) xdl_destroy_group(it->dl_group);
         it = layers.erase(it);
       } else {
-        it->dl_group =
-            xdl_allocate_group((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g), (int32_t)(12 * f->second.i));
+        // The patches' vertex records go straight into the layer's buffer
+        // object, made once at the size counted: no copy of them in memory.
+        it->dl_group = xdl_allocate_group_in_buffer((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g),
+                                                    (int32_t)(12 * f->second.i), stg.store_geo_in_VRAM);
         ++it;
       }
     }
