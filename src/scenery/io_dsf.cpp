@@ -92,12 +92,17 @@ xlay_struct* UTIL_find_build_layer(xdeg_struct* ioDegree, int plane_tex_ref, int
   return &l;
 }
 
+namespace {
+void terrain_format(const xlay_struct* l, int& colour, int& tex1, int& tex2, uint8_t& m1, uint8_t& m2);
+}
+
+// The record size of the layout the patches' lists are made with (a water
+// layer's records carry their alpha as a composite layer's do).
 int DSF_layer_vertex_bytes(const xlay_struct& layer) {
-  int b = 24;
-  if (layer.project_texes == 0) b += 8;
-  if (layer.has_border_mask != 0) b += 8;
-  if (layer.composite_texes & 1) b += 4;
-  return b;
+  int     colour, tex1, tex2;
+  uint8_t m1, m2;
+  terrain_format(&layer, colour, tex1, tex2, m1, m2);
+  return vertex_size_table[XDL_NORMAL | (colour ? XDL_COLOR : 0) | (tex1 ? XDL_TEX1 : 0) | (tex2 ? XDL_TEX2 : 0)];
 }
 
 // ---------------------------------------------------------------------------
