@@ -159,7 +159,7 @@ static void move_group_to_memory(xdl_group* g) {
   g->geo_buffer = new xdl_bytes();
   g->geo_buffer->reserve((size_t)g->geo_map_used * 2);
   g->geo_buffer->resize((size_t)g->geo_map_used);
-  std::memcpy(g->geo_buffer->data(), g->geo_map, (size_t)g->geo_map_used);
+  if (g->geo_map_used > 0) std::memcpy(g->geo_buffer->data(), g->geo_map, (size_t)g->geo_map_used);
   if (!unmap_group(g)) xdl_fatal("The driver lost a vertex buffer while it was mapped.", __LINE__);
   OGL_bind_vbo(0);
   const GLuint id = g->geo_vbo_id;
