@@ -108,7 +108,10 @@ void BM_ReadMemLoadPasses(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadMemLoadPasses)->Unit(benchmark::kMillisecond);
 
-// The plain reader's stores, made afresh for each read as the loader's are.
+// The plain reader's stores. They are kept from read to read (cleared, not
+// freed): the loader's come back from the heap already touched on every read
+// after the first, and fresh pages for 140 MB each read would time the
+// kernel's zeroing, not the reading.
 struct PlainTile {
   struct Record {
     float nrm[3], pos[3];
@@ -204,8 +207,10 @@ void BM_ReadMemEqualWork(benchmark::State& state) {
   unsigned char* begin = nullptr;
   TolvMappedFile map(p.tile_path.c_str(), &begin);
   const DSFCallbacks_t cb = plain_callbacks();
+  PlainTile      t;
   for (auto _ : state) {
-    PlainTile t;
+    t.pass = 0, t.vertices = t.triangles = t.ground_corners = 0;
+    t.records.clear(), t.indices.clear(), t.corners.clear(), t.points.clear();
     if (DSFReadMem(map.begin(), map.end(), &cb, kLoadPassesCounting, &t) != dsf_ErrOK)
       state.SkipWithError("the bench tile did not read");
     benchmark::DoNotOptimize(t.records.data());
