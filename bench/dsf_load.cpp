@@ -4,19 +4,33 @@
 //                      without images; after the first run every model is
 //                      already in the model table), then the tile cleared
 //   ReadMemLoadPasses  DSFReadMem with the loader's pass list and empty
-//                      callbacks over the same tile, mapped once
+//                      callbacks over the same tile, mapped once: the
+//                      reading alone, no baseline of the loader's work
+//   ReadMemEqualWork   the loader's work in the plainest code, over the same
+//                      mapping and passes: the first pass counts, the second
+//                      converts every patch vertex to scenery coordinates
+//                      (the loader's layout: normal then position, 24 bytes
+//                      for these projected terrains), writes the triangles'
+//                      indices and the ground-height corners, and converts
+//                      every object, road point and polygon point. The
+//                      equal-work baseline of ReadDSFFile (target: within
+//                      1.5x); it leaves out what the loader adds after the
+//                      passes (buckets, the roads' extrusion, the edge seams)
 // The polygon definitions are renamed to forests: a facade's texture needs a
 // GL context, which a benchmark has not.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DSFBenchTile.h"
 #include "DSFEmptyCallbacks.h"
 #include "DSFWriter.h"
+#include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
@@ -43,7 +57,9 @@ struct Package {
     DSFW_Tile t;
     DSFW_MakeBenchTile(t);
     for (std::string& n : t.terrain) put(n, "A\n800\nTERRAIN\nBASE_TEX t.png\n");
-    for (std::string& n : t.objects) put(n, "A\n800\nOBJ\n");
+    // The object reader reads versions 700 and 2: an object of no
+    // geometry, whose image the package lacks, loads without a context.
+    for (std::string& n : t.objects) put(n, "A\n700\n\ntex\nend\n");
     for (std::string& n : t.polygons) {
       n = "forests/" + n.substr(n.find('/') + 1, n.size() - n.find('/') - 5) + ".for";
       put(n, "A\n800\nFOREST\n");
@@ -91,5 +107,119 @@ void BM_ReadMemLoadPasses(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DSFReadMem(map.begin(), map.end(), &cb, kLoadPassesCounting, nullptr));
 }
 BENCHMARK(BM_ReadMemLoadPasses)->Unit(benchmark::kMillisecond);
+
+// The plain reader's stores. They are kept from read to read (cleared, not
+// freed): the loader's come back from the heap already touched on every read
+// after the first, and fresh pages for 140 MB each read would time the
+// kernel's zeroing, not the reading.
+struct PlainTile {
+  struct Record {
+    float nrm[3], pos[3];
+  };
+  int                    pass = 0, depth = 0, prim_type = 0;
+  bool                   ground = false;
+  int64_t                vertices = 0, triangles = 0, ground_corners = 0;
+  std::vector<Record>    records;
+  std::vector<uint32_t>  indices;
+  std::vector<d3_struct> corners;  // ground-height triangles, three corners each
+  std::vector<d3_struct> points;   // objects, road and polygon points
+  size_t                 prim_start = 0;
+};
+
+void plain_point(PlainTile* t, const double* c) {
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, c[1], c[0], c[2]);
+  t->points.push_back(d3_struct{{(float)x, (float)y, (float)z}});
+}
+
+DSFCallbacks_t plain_callbacks() {
+  DSFCallbacks_t cb = DSF_EmptyCallbacks();
+  cb.NextPass_f     = [](int, void* ref) {
+    PlainTile* t = (PlainTile*)ref;
+    if (t->pass++ == 0) {
+      t->records.reserve((size_t)t->vertices);
+      t->indices.reserve((size_t)t->triangles * 3);
+      t->corners.reserve((size_t)t->ground_corners);
+    }
+    return true;
+  };
+  cb.BeginPatch_f = [](uint32_t, double, double, uint8_t flags, int depth, void* ref) {
+    PlainTile* t = (PlainTile*)ref;
+    t->depth     = depth;
+    t->ground    = flags & 1;
+  };
+  cb.BeginPrimitive_f = [](int type, void* ref) {
+    PlainTile* t  = (PlainTile*)ref;
+    t->prim_type  = type;
+    t->prim_start = t->pass == 0 ? (size_t)t->vertices : t->records.size();
+  };
+  cb.AddPatchVertex_f = [](const double* c, void* ref) {
+    PlainTile* t = (PlainTile*)ref;
+    if (t->pass == 0) {
+      ++t->vertices;
+      return;
+    }
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, c[1], c[0], c[2]);
+    const float nx = (float)c[3], nz = (float)c[4], sq = 1.0f - nx * nx - nz * nz;
+    t->records.push_back(PlainTile::Record{{nx, sq >= 0 ? std::sqrt(sq) : -std::sqrt(-sq), nz},
+                                           {(float)x, (float)y, (float)z}});
+  };
+  cb.EndPrimitive_f = [](void* ref) {
+    PlainTile* t = (PlainTile*)ref;
+    // The first pass counts each triangle's own three vertices (the
+    // benchmark tile's primitives are all plain triangles) and, for
+    // ground-height patches, its corners.
+    if (t->pass == 0) {
+      const int64_t n = t->vertices - (int64_t)t->prim_start;
+      t->triangles += n / 3;
+      if (t->ground) t->ground_corners += n - n % 3;
+      return;
+    }
+    for (size_t v = t->prim_start; v + 2 < t->records.size(); v += 3) {
+      t->indices.insert(t->indices.end(), {(uint32_t)v, (uint32_t)v + 1, (uint32_t)v + 2});
+      if (t->ground)
+        for (size_t k = 0; k < 3; ++k) {
+          const float* p = t->records[v + k].pos;
+          t->corners.push_back(d3_struct{{p[0], p[1], p[2]}});
+        }
+    }
+  };
+  cb.EndPatch_f = [](void*) {};
+  cb.AddObject_f = [](uint32_t, const double* c, double, void* ref) {
+    const double e[3] = {c[0], c[1], 0};
+    plain_point((PlainTile*)ref, e);
+  };
+  cb.BeginSegment_f = [](uint32_t, uint32_t, uint32_t, const double* c, bool, void* ref) {
+    plain_point((PlainTile*)ref, c);
+  };
+  cb.AddSegmentShapePoint_f = [](const double* c, bool, void* ref) { plain_point((PlainTile*)ref, c); };
+  cb.EndSegment_f           = [](uint32_t, const double* c, bool, void* ref) { plain_point((PlainTile*)ref, c); };
+  cb.AddPolygonPoint_f      = [](const double* c, void* ref) {
+    const double e[3] = {c[0], c[1], 0};
+    plain_point((PlainTile*)ref, e);
+  };
+  return cb;
+}
+
+void BM_ReadMemEqualWork(benchmark::State& state) {
+  Package&       p     = package();
+  unsigned char* begin = nullptr;
+  TolvMappedFile map(p.tile_path.c_str(), &begin);
+  const DSFCallbacks_t cb = plain_callbacks();
+  PlainTile      t;
+  for (auto _ : state) {
+    t.pass = 0, t.vertices = t.triangles = t.ground_corners = 0;
+    t.records.clear(), t.indices.clear(), t.corners.clear(), t.points.clear();
+    if (DSFReadMem(map.begin(), map.end(), &cb, kLoadPassesCounting, &t) != dsf_ErrOK)
+      state.SkipWithError("the bench tile did not read");
+    benchmark::DoNotOptimize(t.records.data());
+    benchmark::DoNotOptimize(t.corners.data());
+    state.counters["records"] = (double)t.records.size();
+    state.counters["corners"] = (double)t.corners.size();
+    state.counters["points"]  = (double)t.points.size();
+  }
+}
+BENCHMARK(BM_ReadMemEqualWork)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // io_dsf.cpp -- the DSF tile loader: the load state, the definition,
 // property, network and pass callbacks, read_DSF_file with its finishing
 // steps, and scenery-local coordinates.
-// Runs: main thread only. Reads: env, con, app_path. Writes: xdeg (one tile
+// Runs: main thread only. Reads: env, con, app_path, stg. Writes: xdeg (one tile
 // per call), vec_mod and the texture manager (through the definitions), xer
 // (one line per failed or mended tile), the tile context globals.
 //
@@ -92,12 +92,17 @@ xlay_struct* UTIL_find_build_layer(xdeg_struct* ioDegree, int plane_tex_ref, int
   return &l;
 }
 
+namespace {
+void terrain_format(const xlay_struct* l, int& colour, int& tex1, int& tex2, uint8_t& m1, uint8_t& m2);
+}
+
+// The record size of the layout the patches' lists are made with (a water
+// layer's records carry their alpha as a composite layer's do).
 int DSF_layer_vertex_bytes(const xlay_struct& layer) {
-  int b = 24;
-  if (layer.project_texes == 0) b += 8;
-  if (layer.has_border_mask != 0) b += 8;
-  if (layer.composite_texes & 1) b += 4;
-  return b;
+  int     colour, tex1, tex2;
+  uint8_t m1, m2;
+  terrain_format(&layer, colour, tex1, tex2, m1, m2);
+  return vertex_size_table[XDL_NORMAL | (colour ? XDL_COLOR : 0) | (tex1 ? XDL_TEX1 : 0) | (tex2 ? XDL_TEX2 : 0)];
 }
 
 // ---------------------------------------------------------------------------
@@ -448,8 +453,10 @@ bool DSF_NextPass(int, void* inRef) {
         if (it->dl_group) xdl_destroy_group(it->dl_group);
         it = layers.erase(it);
       } else {
-        it->dl_group =
-            xdl_allocate_group((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g), (int32_t)(12 * f->second.i));
+        // The patches' vertex records go straight into the layer's buffer
+        // object, made once at the size counted: no copy of them in memory.
+        it->dl_group = xdl_allocate_group_in_buffer((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g),
+                                                    (int32_t)(12 * f->second.i), stg.store_geo_in_VRAM);
         ++it;
       }
     }

@@ -187,7 +187,8 @@ void DSF_AddObject(unsigned int object, const double* coords, double rotation, v
 // 32-bit sizes.
 bool DSF_NextPass(int finished_pass_index, void* inRef);
 
-// Bytes per vertex reserved in a terrain layer's group.
+// Bytes of one vertex record of a terrain layer's lists: its group is made at this
+// times the vertices counted.
 int DSF_layer_vertex_bytes(const xlay_struct& layer);
 
 // The first layer of the tile with these fourteen settings (unless

@@ -119,6 +119,54 @@ xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_byt
   return g;
 }
 
+xdl_group* xdl_allocate_group_in_buffer(int32_t geo_bytes, int32_t ind_reserve_bytes, int32_t static_hint) {
+  if (!vbo_avail || geo_bytes <= 0 || !glMapBufferARB || !glUnmapBufferARB)
+    return xdl_allocate_group(geo_bytes, ind_reserve_bytes);
+  xdl_group* g = new xdl_group{};
+  g->ind_buffer = new xdl_bytes();
+  if (ind_reserve_bytes > 0) g->ind_buffer->reserve((size_t)ind_reserve_bytes);
+  ++ren.num_total_xdl_group;
+  GLuint id = 0;
+  glGenBuffersARB(1, &id);
+  g->geo_vbo_id = id;
+  OGL_bind_vbo(id);
+  glBufferDataARB(GL_ARRAY_BUFFER_ARB, (GLsizeiptrARB)geo_bytes, nullptr,
+                  static_hint ? GL_STATIC_DRAW_ARB : GL_STREAM_DRAW_ARB);
+  // Read and write: a list past the store copies what was written out of it.
+  g->geo_map = (uint8_t*)glMapBufferARB(GL_ARRAY_BUFFER_ARB, GL_READ_WRITE_ARB);
+  g->geo_map_bytes = geo_bytes;
+  if (!g->geo_map) {
+    // No mapping (out of memory in the driver): build in memory instead.
+    glDeleteBuffersARB(1, &id);
+    g->geo_vbo_id = 0;
+    g->geo_buffer = new xdl_bytes();
+    g->geo_buffer->reserve((size_t)geo_bytes);
+  }
+  return g;
+}
+
+// Ends a group's mapping of its buffer object; false when the driver lost
+// the store's contents while it was mapped.
+static bool unmap_group(xdl_group* g) {
+  OGL_bind_vbo(g->geo_vbo_id);
+  g->geo_map = nullptr;
+  return glUnmapBufferARB(GL_ARRAY_BUFFER_ARB) == GL_TRUE;
+}
+
+// A list past a mapped store: the records written so far go to memory, the
+// buffer object goes, and the group is built in memory from here on.
+static void move_group_to_memory(xdl_group* g) {
+  g->geo_buffer = new xdl_bytes();
+  g->geo_buffer->reserve((size_t)g->geo_map_used * 2);
+  g->geo_buffer->resize((size_t)g->geo_map_used);
+  if (g->geo_map_used > 0) std::memcpy(g->geo_buffer->data(), g->geo_map, (size_t)g->geo_map_used);
+  if (!unmap_group(g)) xdl_fatal("The driver lost a vertex buffer while it was mapped.", __LINE__);
+  OGL_bind_vbo(0);
+  const GLuint id = g->geo_vbo_id;
+  glDeleteBuffersARB(1, &id);
+  g->geo_vbo_id = 0;
+}
+
 xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines, int32_t normals,
                   int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map) {
   if (g->current_build) xdl_fatal("second xdl started per group.", __LINE__);
@@ -135,7 +183,8 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
   l->flags         = (uint16_t)flags;
   l->tex1_map      = tex1_map;
   l->tex2_map      = tex2_map;
-  l->geo_substart  = (int32_t)g->geo_buffer->size();
+  if (g->geo_map && (int64_t)g->geo_map_used + geo_bytes > g->geo_map_bytes) move_group_to_memory(g);
+  l->geo_substart  = g->geo_map ? g->geo_map_used : (int32_t)g->geo_buffer->size();
   l->geo_substop   = l->geo_substart + geo_bytes;
   l->tri_substart  = (int32_t)g->ind_buffer->size();
   l->quad_substart = l->tri_substart + tri_bytes;
@@ -146,11 +195,18 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
 
   // Lengthen the stores first: that may move them. The new bytes are not
   // zeroed: the list's commands write each once.
-  g->geo_buffer->resize((size_t)l->geo_substop);
+  uint8_t* geo_base;
+  if (g->geo_map) {
+    g->geo_map_used = l->geo_substop;
+    geo_base        = g->geo_map;
+  } else {
+    g->geo_buffer->resize((size_t)l->geo_substop);
+    geo_base = g->geo_buffer->data();
+  }
   g->ind_buffer->resize((size_t)l->tri_substart + ind_bytes);
-  g->geo_start     = g->geo_buffer->data() + l->geo_substart;
+  g->geo_start     = geo_base + l->geo_substart;
   g->geo_stop      = g->geo_start;
-  g->geo_limit     = g->geo_buffer->data() + l->geo_substop;
+  g->geo_limit     = geo_base + l->geo_substop;
   g->command_start = g->ind_buffer->data() + l->tri_substart;
   g->command_stop  = g->command_start;
   g->command_limit = g->ind_buffer->data() + g->ind_buffer->size();
@@ -275,11 +331,14 @@ xdl_group* xdl_finalize_group(xdl_group* g, int32_t static_hint) {
     xdl_destroy_group(g);
     return nullptr;
   }
-  g->geo_mem = (int32_t)g->geo_buffer->size();
+  g->geo_mem = g->geo_buffer ? (int32_t)g->geo_buffer->size() : g->geo_map_used;
   g->ind_mem = (int32_t)g->ind_buffer->size();
   ren.num_total_xdl_geo_mem += g->geo_mem;
   ren.num_total_xdl_ind_mem += g->ind_mem;
-  if (vbo_avail) {
+  if (g->geo_map) {
+    // Written in place: nothing to upload.
+    if (!unmap_group(g)) xdl_fatal("The driver lost a vertex buffer while it was mapped.", __LINE__);
+  } else if (vbo_avail) {
     GLuint id = 0;
     glGenBuffersARB(1, &id);
     g->geo_vbo_id = id;

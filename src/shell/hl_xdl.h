@@ -89,6 +89,10 @@ struct xdl_group {
   uint8_t* geo_limit;                // end
   uint8_t  current_mode;             // vertex format flags of the list being built
   int32_t  vertex_count;             // vertices added so far to the list being built
+  uint8_t* geo_map;                  // the buffer object's mapped store the lists are written into
+                                     // (xdl_allocate_group_in_buffer), null once unmapped or when none
+  int32_t  geo_map_bytes;            // its size,
+  int32_t  geo_map_used;             // and the bytes the lists took of it
 };
 
 // One list: up to three index runs over its own vertex records.
@@ -107,6 +111,14 @@ struct xdl {
 
 // Building. Byte counts of 0 reserve nothing.
 xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_bytes);
+// As xdl_allocate_group, but the vertex records are written straight into
+// the group's buffer object, made at geo_bytes (an upper bound of what its
+// lists take) with the given usage (static_hint as for xdl_finalize_group)
+// and mapped until the group is finalised: no copy of them is kept in
+// memory. Without buffer objects, or when the driver maps nothing, the group
+// is built in memory as xdl_allocate_group's; a list past geo_bytes moves the
+// records written so far to memory and the group goes on there.
+xdl_group* xdl_allocate_group_in_buffer(int32_t geo_bytes, int32_t ind_reserve_bytes, int32_t static_hint);
 // Starts a list of exactly these counts; each part is present when its argument is not 0.
 xdl* xdl_allocate(xdl_group* group, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines,
                   int32_t normals, int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map);
@@ -119,7 +131,8 @@ void xdl_add_command(xdl* list, int32_t command, int32_t n, const d3_struct* pos
                      const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2);
 // Closes the list; fatal unless the commands filled it exactly.
 void xdl_finish(xdl* list);
-// Uploads the vertex records (static_hint not 0: static usage, else stream).
+// Uploads the vertex records (static_hint not 0: static usage, else stream);
+// a group written into its buffer object has it unmapped instead.
 // Null, with the group destroyed, when it holds no finished list.
 xdl_group* xdl_finalize_group(xdl_group* group, int32_t static_hint);
 

@@ -1,6 +1,7 @@
 // Vertex-buffer display lists: strips and fans unrolled into the index
 // runs, the vertex record layout, the fatal misuse checks, the statistics,
-// and drawing from memory and from a buffer object (offscreen context).
+// and drawing from memory, from a buffer object and from one the lists were
+// written into while it was mapped (offscreen context).
 
 #include "texman_test_support.h"
 
@@ -354,6 +355,67 @@ TEST_F(XdlDraw, ListsDrawFromTheirGroupsBufferObject) {
   GLint bound = -1;
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &bound);
   EXPECT_EQ(bound, 0);
+}
+
+TEST_F(XdlDraw, ListsWrittenIntoTheMappedBufferDrawAsUploadedOnes) {
+  // The two quarters take 4 records of 16 bytes (colour) and 4 of 12.
+  struct Case {
+    int32_t     vbo, geo_bytes;
+    bool        mapped_while_built;  // the group's store is the mapped buffer after its first list
+    bool        buffer_at_the_end;   // drawn from a buffer object
+    const char* note;
+  } cases[] = {
+      {1, 112, true, true, "counted exactly: written in place"},
+      {1, 4096, true, true, "counted high: the rest of the buffer is left unwritten"},
+      {1, 64, true, true, "the second list does not fit: the group goes on in memory and is uploaded"},
+      {1, 32, false, true, "the first list does not fit"},
+      {0, 112, false, false, "no buffer objects: built and drawn from memory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    vbo_avail       = c.vbo;
+    xdl_group* g    = xdl_allocate_group_in_buffer(c.geo_bytes, 0, 1);
+    xdl *lower, *upper;
+    const d3_struct ll[4] = {{{0, 0, 0}}, {{32, 0, 0}}, {{0, 32, 0}}, {{32, 32, 0}}};
+    const uint8_t   a[4]  = {255, 255, 255, 255};
+    lower                 = xdl_allocate(g, 4, 0, 1, 0, 0, 1, 0, 0, 0, 0);
+    EXPECT_EQ(g->geo_map != nullptr, c.mapped_while_built);
+    xdl_add_command(lower, GL_QUAD_STRIP, 4, ll, nullptr, a, nullptr, nullptr);
+    xdl_finish(lower);
+    const d3_struct ur[4] = {{{32, 32, 0}}, {{64, 32, 0}}, {{64, 64, 0}}, {{32, 64, 0}}};
+    upper                 = xdl_allocate(g, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+    xdl_add_command(upper, GL_TRIANGLE_FAN, 4, ur, nullptr, nullptr, nullptr, nullptr);
+    xdl_finish(upper);
+    ASSERT_EQ(xdl_finalize_group(g, 1), g);
+    EXPECT_EQ(g->geo_map, nullptr) << "unmapped once finalised";
+    EXPECT_EQ(g->geo_buffer == nullptr, c.buffer_at_the_end);
+    EXPECT_EQ(g->geo_vbo_id != 0, c.buffer_at_the_end);
+    EXPECT_EQ(ren.num_total_xdl_geo_mem, 4 * 16 + 4 * 12) << "the bytes the lists took, not the buffer's size";
+
+    clear();
+    xdl_draw(upper);
+    xdl_draw(lower);
+    EXPECT_NEAR(red(48, 48), 128, 1);
+    EXPECT_EQ(red(16, 16), 255);
+    EXPECT_EQ(red(48, 16), 0);
+    EXPECT_EQ(red(16, 48), 0);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    xdl_destroy(upper);
+    xdl_destroy(lower);
+    EXPECT_EQ(ren.num_total_xdl_group, 0);
+    EXPECT_EQ(ren.num_total_xdl_geo_mem, 0);
+  }
+
+  // A group destroyed while still mapped (a tile cleared part-way) takes
+  // its buffer with it.
+  vbo_avail     = 1;
+  xdl_group* g  = xdl_allocate_group_in_buffer(112, 0, 1);
+  ASSERT_NE(g->geo_map, nullptr);
+  const GLuint id = g->geo_vbo_id;
+  EXPECT_TRUE(is_buffer(id));
+  xdl_destroy_group(g);
+  EXPECT_FALSE(is_buffer(id));
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 TEST_F(XdlDraw, SecondCoordinatePairFeedsUnitZeroFromByteEight) {
