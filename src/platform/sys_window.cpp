@@ -313,7 +313,10 @@ static void wait_in_flight(HWND__& w) {
 static bool take_kept_context(const char* title, int width, int height, int color_bits) {
   HWND__& k = s_vid.kept;
   if (!k.gl) return false;
-  if (k.color_bits != color_bits || s_vid.fresh_bits != color_bits || s_vid.fresh_state.empty()) {
+  // A death test's child (another process) never calls into its parent's context.
+  const bool usable = s_vid.kept_pid == getpid() && k.color_bits == color_bits && s_vid.fresh_bits == color_bits &&
+                      !s_vid.fresh_state.empty();
+  if (!usable) {
     drop_kept_context();
     return false;
   }
