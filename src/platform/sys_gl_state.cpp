@@ -445,9 +445,22 @@ void gls_read(GLStateReader& r) {
   GLS_GET(r, GL_POLYGON_OFFSET_FACTOR, 1);
   GLS_GET(r, GL_POLYGON_OFFSET_UNITS, 1);
   {
+    // The pattern is written through the pack state and any pack buffer:
+    // read with the defaults (a case's skips and row length would have it
+    // written past the array), then put the case's back.
+    GLint store[sizeof GLS_PIXEL_STORE / sizeof GLS_PIXEL_STORE[0]];
+    GLint pack_buffer = 0;
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &pack_buffer);
+    s_gls.BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    for (size_t i = 0; i < sizeof store / sizeof store[0]; ++i) {
+      glGetIntegerv(GLS_PIXEL_STORE[i].pname, &store[i]);
+      glPixelStorei(GLS_PIXEL_STORE[i].pname, GLS_PIXEL_STORE[i].value);
+    }
     GLubyte stipple[128];
     memset(stipple, 0x5a, sizeof stipple);
     glGetPolygonStipple(stipple);
+    for (size_t i = 0; i < sizeof store / sizeof store[0]; ++i) glPixelStorei(GLS_PIXEL_STORE[i].pname, store[i]);
+    s_gls.BindBuffer(GL_PIXEL_PACK_BUFFER, (GLuint)pack_buffer);
     double sum[4] = {0, 0, 0, 0};  // the pattern's 1024 bits as four sums of 32 bytes' values and positions
     for (int i = 0; i < 128; ++i) sum[i / 32] += (double)stipple[i] * (i % 32 + 1);
     r.put("polygon stipple", sum, 4);
@@ -1042,4 +1055,12 @@ bool sys_gl_state_sized(std::vector<double>* values, int width, int height) {
 void sys_gl_note_new_context() {
   glGetIntegerv(GL_DRAW_BUFFER, &s_gls_new_draw_buffer);
   glGetIntegerv(GL_READ_BUFFER, &s_gls_new_read_buffer);
+}
+
+void sys_gl_close_open_work() {
+  // Each is an error outside what it closes; the errors go with the context.
+  glEnd();
+  glEndList();
+  while (glGetError() != GL_NO_ERROR) {
+  }
 }

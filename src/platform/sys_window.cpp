@@ -331,6 +331,13 @@ static bool take_kept_context(const char* title, int width, int height, int colo
       drop_kept_context();
       return false;
     }
+    // The context is made current on the new window before the old one
+    // goes, so that it never refers to a destroyed drawable.
+    if (SDL_GL_MakeCurrent(sw, k.gl) != 0) {
+      SDL_DestroyWindow(sw);
+      drop_kept_context();
+      return false;
+    }
     SDL_DestroyWindow(k.sdl);
     k.sdl    = sw;
     k.sdl_id = SDL_GetWindowID(sw);
@@ -531,6 +538,7 @@ static bool keep_context(HWND__* window) {
   int w = 0, h = 0;
   SDL_GetWindowSize(window->sdl, &w, &h);
   const bool reset = SYS_test_gl_reset(w, h);
+  if (!reset) sys_gl_close_open_work();
   SDL_GL_MakeCurrent(window->sdl, nullptr);
   if (reset) {
     s_vid.kept     = *window;

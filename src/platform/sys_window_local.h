@@ -88,3 +88,7 @@ bool sys_gl_state_sized(std::vector<double>* values, int width, int height);
 // Notes what of a new context's state follows its drawable (the draw and
 // read buffers), for SYS_test_gl_reset. Call it on each new context.
 void sys_gl_note_new_context();
+// Ends a glBegin and a display list the current context may have open, for
+// a context about to go: the software renderer, unbound or deleted inside
+// either, writes into memory it has freed.
+void sys_gl_close_open_work();
