@@ -874,6 +874,17 @@ bool gls_reset(int width, int height) {
   glFogfv(GL_FOG_COLOR, zero4);
   glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
 
+  // Pixels, before the stipple below is unpacked: a case's unpack state
+  // would read that pattern past its 128 bytes, and with skipped pixels not
+  // a multiple of 8 the software renderer writes a zero one byte past the
+  // 128 it allocates to unpack it (a freed block's header, found corrupted
+  // under AddressSanitizer later).
+  for (const GLStatePixelStore& s : GLS_PIXEL_STORE) glPixelStorei(s.pname, s.value);
+  for (const GLStatePixelTransfer& s : GLS_PIXEL_TRANSFER) glPixelTransferf(s.pname, s.value);
+  glPixelZoom(1, 1);
+  glMapGrid1d(1, 0, 1);
+  glMapGrid2d(1, 0, 1, 1, 0, 1);
+
   // Rasterization, fragments and the frame buffer.
   glViewport(0, 0, width, height);
   glDepthRange(0, 1);
@@ -928,13 +939,6 @@ bool gls_reset(int width, int height) {
   glClearDepth(1);
   glClearAccum(0, 0, 0, 0);
   glClearIndex(0);
-
-  // Pixels.
-  for (const GLStatePixelStore& s : GLS_PIXEL_STORE) glPixelStorei(s.pname, s.value);
-  for (const GLStatePixelTransfer& s : GLS_PIXEL_TRANSFER) glPixelTransferf(s.pname, s.value);
-  glPixelZoom(1, 1);
-  glMapGrid1d(1, 0, 1);
-  glMapGrid2d(1, 0, 1, 1, 0, 1);
 
   // Client arrays, all from no buffer.
   for (const GLStateArray& a : GLS_ARRAYS) glDisableClientState(a.array);

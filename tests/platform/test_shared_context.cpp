@@ -342,7 +342,14 @@ void change_everything(MadeNames* made) {
                                   GL_PACK_LSB_FIRST,    GL_PACK_ROW_LENGTH,   GL_PACK_SKIP_ROWS,
                                   GL_PACK_SKIP_PIXELS,  GL_PACK_ALIGNMENT,    GL_PACK_IMAGE_HEIGHT,
                                   GL_PACK_SKIP_IMAGES};
-  for (GLenum s : stores) glPixelStorei(s, s == GL_UNPACK_ALIGNMENT || s == GL_PACK_ALIGNMENT ? 2 : 1);
+  // Unpacked with these, a 32 x 32 stipple would be read 8 rows of 64
+  // pixels on, past the 128 bytes of a pattern, from a bit not at a byte's
+  // start: the reset sets its pattern with a new context's unpack state.
+  for (GLenum s : stores)
+    glPixelStorei(s, s == GL_UNPACK_ALIGNMENT || s == GL_PACK_ALIGNMENT ? 2
+                     : s == GL_UNPACK_ROW_LENGTH                        ? 64
+                     : s == GL_UNPACK_SKIP_ROWS                         ? 8
+                                                                        : 1);
   for (GLenum p : {GL_MAP_COLOR, GL_MAP_STENCIL}) glPixelTransferi(p, 1);
   glPixelTransferi(GL_INDEX_SHIFT, 2);
   glPixelTransferi(GL_INDEX_OFFSET, 3);
