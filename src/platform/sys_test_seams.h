@@ -39,9 +39,44 @@ void SYS_test_script_user(bool on);
 // Ends the window and the video system as SYS_video_shutdown does, except
 // that under the offscreen driver SDL's video system and its OpenGL display
 // are kept, unseen by the layer, for the next window made with the same
-// colour depth (which still gets a new context of its own). Any
-// SYS_video_shutdown, or a start asked of another driver, stops them.
-void SYS_test_park_video();
+// colour depth. Any SYS_video_shutdown, or a start asked of another driver,
+// stops them.
+// With 'keep_context' (pass false after a failed case) and sharing on, the
+// window's context is kept too: put back to a new context's state
+// (SYS_test_gl_reset) and no longer current. The next window of the same
+// colour depth gets it in place of a new one when its state list
+// (SYS_test_gl_state, the window's size aside) is then that of the first new
+// context of this process; otherwise, or when the reset fails (an error
+// pending, inside glBegin/glEnd, a list being compiled), the context goes
+// and the next window gets a new one.
+void SYS_test_park_video(bool keep_context = false);
+
+// Sharing of one context between the windows of a process (see
+// SYS_test_park_video); off by default. While on, the state list of the
+// first new context is kept as the reference.
+void SYS_test_share_context(bool on);
+// Counts the contexts made since the process started: a window that got
+// the kept context leaves it unchanged.
+int SYS_test_contexts_made();
+
+// The fixed-function state of the current context as one list of numbers:
+// every enable, the matrices and stack depths, the viewport and scissor
+// box, blend, depth, stencil, alpha, fog, light, material, clip plane,
+// point and line state, current and raster values, pixel store and
+// transfer, hints, clear values, draw and read buffers, list base, render
+// mode, client arrays (enables, sizes, types, strides, pointers, buffers),
+// buffer and program bindings and the program environment parameters, and
+// per texture unit its enables, matrix, generation, environment and
+// bindings, and the parameters and level sizes of the default textures. With
+// 'names', the name of each value. Empty without a context.
+void SYS_test_gl_state(std::vector<double>* values, std::vector<std::string>* names = nullptr);
+// Puts the current context back to the state a new one has on a window of
+// width x height: deletes every texture, display list, buffer and program
+// object, resets all of the state SYS_test_gl_state lists and clears the
+// colour, depth and stencil buffers to zero. False (the context is then to
+// be dropped) when an error is pending, inside glBegin/glEnd, while a list
+// is compiled, or when object names have run past what it searches.
+bool SYS_test_gl_reset(int width, int height);
 
 // Forgets the key and button state, the pointer position, queued injected
 // input and a pending close signal.

@@ -6,13 +6,14 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window_local.h"
@@ -87,6 +88,15 @@ struct SysVideoState {
   bool           parked       = false;
   bool           gl_held      = false;
   int            gl_held_bits = 0;
+  // Tests only (SYS_test_share_context): the context a parked window left,
+  // with its window, in the process that made it; the state list of the
+  // first new context, its colour depth; the contexts made.
+  bool                share      = false;
+  HWND__              kept;                 // kept.gl null when none is kept
+  pid_t               kept_pid   = 0;
+  std::vector<double> fresh_state;          // empty until a new context is read
+  int                 fresh_bits = 0;
+  int                 contexts_made = 0;
 };
 static SysVideoState s_vid;
 
@@ -100,6 +110,7 @@ static void set_error(const char* fmt, ...) {
 const char* SYS_window_error() { return s_vid.error; }
 
 static void quit_parked_video();
+static void drop_kept_context();
 
 static bool ensure_video() {
   if (s_vid.video_up) return true;
@@ -295,6 +306,64 @@ static void wait_in_flight(HWND__& w) {
   w.in_flight = nullptr;
 }
 
+// Tests only: the kept context of the same colour depth, made current on a
+// window of width x height (the kept one, or a new one where the size
+// differs), when its state is then a new context's. False, with nothing
+// kept any more, otherwise.
+static bool take_kept_context(const char* title, int width, int height, int color_bits) {
+  HWND__& k = s_vid.kept;
+  if (!k.gl) return false;
+  // A death test's child (another process) never calls into its parent's context.
+  const bool usable = s_vid.kept_pid == getpid() && k.color_bits == color_bits && s_vid.fresh_bits == color_bits &&
+                      !s_vid.fresh_state.empty();
+  if (!usable) {
+    drop_kept_context();
+    return false;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(k.sdl, &w, &h);
+  if (w != width || h != height) {
+    // The offscreen driver's drawable keeps the size the window was made
+    // with: a new window of the asked size takes the context.
+    SDL_Window* sw = SDL_CreateWindow(title, 0, 0, width, height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!sw) {
+      drop_kept_context();
+      return false;
+    }
+    // The context is made current on the new window before the old one
+    // goes, so that it never refers to a destroyed drawable.
+    if (SDL_GL_MakeCurrent(sw, k.gl) != 0) {
+      SDL_DestroyWindow(sw);
+      drop_kept_context();
+      return false;
+    }
+    SDL_DestroyWindow(k.sdl);
+    k.sdl    = sw;
+    k.sdl_id = SDL_GetWindowID(sw);
+  } else {
+    // As a new window stands: the asked title, hidden, at the origin.
+    SDL_SetWindowTitle(k.sdl, title);
+    SDL_HideWindow(k.sdl);
+    SDL_SetWindowPosition(k.sdl, 0, 0);
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+  }
+  std::vector<double> now;
+  if (SDL_GL_MakeCurrent(k.sdl, k.gl) != 0) {
+    drop_kept_context();
+    return false;
+  }
+  glViewport(0, 0, width, height);
+  glScissor(0, 0, width, height);
+  if (!sys_gl_state_sized(&now, width, height) || now != s_vid.fresh_state) {
+    drop_kept_context();
+    return false;
+  }
+  s_vid.record = k;
+  k            = HWND__{};
+  return true;
+}
+
 HWND__* SYS_create_window(const char* title, int width, int height, int color_bits) {
   s_vid.error[0] = 0;
   if (s_vid.window) {
@@ -309,6 +378,7 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
   // The OpenGL library held for another colour depth goes, so that this
   // window's format is chosen afresh.
   if (s_vid.gl_held && s_vid.gl_held_bits != color_bits) {
+    drop_kept_context();
     SDL_GL_UnloadLibrary();
     s_vid.gl_held = false;
   }
@@ -318,7 +388,9 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
   static const int depths[] = {32, 24};
   HWND__& w = s_vid.record;
   w         = HWND__{};
+  const bool kept = s_vid.share && take_kept_context(title, width, height, color_bits);
   for (int depth : depths) {
+    if (kept) break;
     request_format(color_bits, depth);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     SDL_Window*  sw    = SDL_CreateWindow(title, 0, 0, width, height, flags);
@@ -338,6 +410,11 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
     w.color_bits = color_bits;
     if (driver_swap_needs_finish()) set_swap_wait(w);
     if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w.depth_bits) != 0) w.depth_bits = depth;
+    ++s_vid.contexts_made;
+    if (s_vid.share) sys_gl_note_new_context();
+    // The first new context's state is the one a kept context must show.
+    if (s_vid.share && s_vid.fresh_state.empty() && sys_gl_state_sized(&s_vid.fresh_state, width, height))
+      s_vid.fresh_bits = color_bits;
     break;
   }
   if (!w.sdl) return nullptr;
@@ -403,6 +480,7 @@ void SYS_show_cursor(bool on) {
 
 void SYS_video_shutdown() {
   SYS_destroy_window(s_vid.window);
+  drop_kept_context();
   s_vid.mode_set = false;
   if (s_vid.video_up) {
     if (s_vid.gl_held) SDL_GL_UnloadLibrary();
@@ -416,6 +494,7 @@ void SYS_video_shutdown() {
 
 // Stops the video system a test left parked.
 static void quit_parked_video() {
+  drop_kept_context();
   if (!s_vid.parked) return;
   if (s_vid.gl_held) SDL_GL_UnloadLibrary();
   s_vid.gl_held = false;
@@ -428,7 +507,53 @@ static void quit_parked_video() {
 // and its OpenGL display stay for the next window: starting them took about
 // half of a window's making under AddressSanitizer (the driver's screen set
 // up anew each time). The next window still gets a context of its own.
-void SYS_test_park_video() {
+// The kept context and its window go. In a child process (a death test's)
+// they are the parent's: nothing of them is called, and they are forgotten.
+static void drop_kept_context() {
+  HWND__& k = s_vid.kept;
+  if (!k.gl) return;
+  if (s_vid.kept_pid == getpid()) {
+    SDL_GL_DeleteContext(k.gl);
+    SDL_DestroyWindow(k.sdl);
+  }
+  k = HWND__{};
+}
+
+void SYS_test_share_context(bool on) {
+  s_vid.share = on;
+  if (!on) drop_kept_context();
+}
+
+int SYS_test_contexts_made() { return s_vid.contexts_made; }
+
+// The window goes as SYS_destroy_window makes it go, except its context,
+// which is put back to a new one's state and kept, no longer current. False
+// when the context could not be put back (the window and context are gone
+// then as well).
+static bool keep_context(HWND__* window) {
+  sys_deliver(WM_DESTROY, 0, 0);
+  if (window->fullscreen) SDL_SetWindowFullscreen(window->sdl, 0);
+  if (window->in_flight) wait_in_flight(*window);
+  sys_gl_clear_entries();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->sdl, &w, &h);
+  const bool reset = SYS_test_gl_reset(w, h);
+  if (!reset) sys_gl_close_open_work();
+  SDL_GL_MakeCurrent(window->sdl, nullptr);
+  if (reset) {
+    s_vid.kept     = *window;
+    s_vid.kept_pid = getpid();
+  } else {
+    SDL_GL_DeleteContext(window->gl);
+    SDL_DestroyWindow(window->sdl);
+  }
+  *window      = HWND__{};
+  s_vid.window = nullptr;
+  return reset;
+}
+
+void SYS_test_park_video(bool keep_context_asked) {
+  drop_kept_context();  // a window made since has its own context
   HWND__* w = s_vid.window;
   const char* drv = s_vid.video_up ? SDL_GetCurrentVideoDriver() : nullptr;
   if (!drv || strcmp(drv, "offscreen") != 0) {
@@ -449,7 +574,8 @@ void SYS_test_park_video() {
     SYS_video_shutdown();
     return;
   }
-  SYS_destroy_window(w);
+  if (w && keep_context_asked && s_vid.share && !s_vid.fresh_state.empty()) keep_context(w);
+  else SYS_destroy_window(w);
   s_vid.mode_set = false;
   s_vid.video_up = false;
   s_vid.parked   = true;

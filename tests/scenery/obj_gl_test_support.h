@@ -48,9 +48,10 @@ inline void obj_gl_open(HWND__*& win, int w, int h) {
 
 // Closes what obj_gl_open opened and clears the abilities it set.
 inline void obj_gl_close(HWND__* /*win: the one window, which goes*/) {
-  // The window goes (its procedure still registered); the video system is
-  // kept for the next case's window.
-  SYS_test_park_video();
+  // The window goes (its procedure still registered); the video system,
+  // and the context put back to a new one's state, are kept for the next
+  // case's window unless this case failed.
+  SYS_test_park_video(!::testing::Test::HasFailure());
   SYS_unregister_window_class();
   vbo_avail = combine_avail = tex_clamp_avail = add_env_avail = 0;
 }

@@ -130,9 +130,10 @@ protected:
   }
   void SetUp() override { open(1024, 768); }
   void TearDown() override {
-    // The window goes (its procedure still registered); the video system is
-    // kept for the next case's window.
-    SYS_test_park_video();
+    // The window goes (its procedure still registered); the video system,
+    // and the context put back to a new one's state, are kept for the next
+    // case's window unless this case failed.
+    SYS_test_park_video(!HasFailure());
     SYS_unregister_window_class();
     forget_gl_capabilities();
     tman.ref_dat.clear();

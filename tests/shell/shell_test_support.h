@@ -201,9 +201,10 @@ public:
     mnw.y_res_now = h;
   }
   ~OffscreenWindow() {
-    // The window goes (its procedure still registered); the video system is
-    // kept for the next case's window.
-    SYS_test_park_video();
+    // The window goes (its procedure still registered); the video system,
+    // and the context put back to a new one's state, are kept for the next
+    // case's window unless this case failed.
+    SYS_test_park_video(!::testing::Test::HasFailure());
     SYS_unregister_window_class();
     SYS_test_reset_input();
     mnw.window = nullptr;

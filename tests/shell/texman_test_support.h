@@ -184,9 +184,10 @@ protected:
     ASSERT_EQ(combine_avail, 1);
   }
   void TearDown() override {
-    // The window goes (its procedure still registered); the video system is
-    // kept for the next case's window.
-    SYS_test_park_video();
+    // The window goes (its procedure still registered); the video system,
+    // and the context put back to a new one's state, are kept for the next
+    // case's window unless this case failed.
+    SYS_test_park_video(!HasFailure());
     SYS_unregister_window_class();
     vbo_avail = combine_avail = tex_clamp_avail = 0;
   }

@@ -239,7 +239,11 @@ int main(int argc, char** argv) {
   SYS_test_script_user(true);  // the tests drive drawn alerts with injected input
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ClearAlertsEachTest);  // owned by GoogleTest
+  // The drawing fixtures' cases share one context where its state is
+  // provably a new one's (SYS_test_park_video).
+  SYS_test_share_context(true);
   const int result = RUN_ALL_TESTS();
+  SYS_test_share_context(false);
   if (test_free_scenery) test_free_scenery();
   // Every ctest entry names its tests with a filter: a filter that matches
   // no test ran nothing, and an entry that checks nothing must not pass (a
