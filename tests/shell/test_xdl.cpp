@@ -301,6 +301,17 @@ protected:
     xdl_finish(*upper);
     return xdl_finalize_group(g, 1);
   }
+  // Both lists of two_quarters drawn on a cleared frame: the white quad
+  // strip lower left, the grey fan upper right, nothing elsewhere.
+  void expect_both_quarters_drawn(xdl* lower, xdl* upper) {
+    clear();
+    xdl_draw(upper);
+    xdl_draw(lower);
+    EXPECT_NEAR(red(48, 48), 128, 1);
+    EXPECT_EQ(red(16, 16), 255);
+    EXPECT_EQ(red(48, 16), 0);
+    EXPECT_EQ(red(16, 48), 0);
+  }
 };
 
 TEST_F(XdlDraw, ListsDrawFromMemoryWithoutBufferObjects) {
@@ -335,13 +346,7 @@ TEST_F(XdlDraw, ListsDrawFromTheirGroupsBufferObject) {
   EXPECT_EQ(ren.num_total_xdl_geo_mem, 4 * 16 + 4 * 12);
   const int binds = ren.num_xdl_group_bind;
 
-  clear();
-  xdl_draw(upper);
-  xdl_draw(lower);
-  EXPECT_NEAR(red(48, 48), 128, 1);
-  EXPECT_EQ(red(16, 16), 255);
-  EXPECT_EQ(red(48, 16), 0);
-  EXPECT_EQ(red(16, 48), 0);
+  expect_both_quarters_drawn(lower, upper);
   EXPECT_EQ(ren.num_xdl_group_bind, binds) << "the group's buffer was still bound: no bind";
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 
@@ -392,13 +397,7 @@ TEST_F(XdlDraw, ListsWrittenIntoTheMappedBufferDrawAsUploadedOnes) {
     EXPECT_EQ(g->geo_vbo_id != 0, c.buffer_at_the_end);
     EXPECT_EQ(ren.num_total_xdl_geo_mem, 4 * 16 + 4 * 12) << "the bytes the lists took, not the buffer's size";
 
-    clear();
-    xdl_draw(upper);
-    xdl_draw(lower);
-    EXPECT_NEAR(red(48, 48), 128, 1);
-    EXPECT_EQ(red(16, 16), 255);
-    EXPECT_EQ(red(48, 16), 0);
-    EXPECT_EQ(red(16, 48), 0);
+    expect_both_quarters_drawn(lower, upper);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     xdl_destroy(upper);
     xdl_destroy(lower);
