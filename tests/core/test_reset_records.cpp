@@ -64,6 +64,9 @@ TEST(ResetRecords, PlainRecordsComeBackValueInitialised) {
       rr_plain("atm", atm), rr_plain("con", con), rr_plain("nav", nav),   rr_plain("msc", msc),
       rr_plain("net", net), rr_plain("plg", plg), rr_plain("scn", scn),   rr_plain("atc", atc),
       rr_plain("fpl", fpl), rr_plain("skyc", skyc), rr_plain("clou", clou),
+      // The start-up tables.
+      rr_plain("lookup_sin", lookup_sin), rr_plain("lookup_cos", lookup_cos),
+      rr_plain("win_gamma", win_gamma), rr_plain("col_rgb", col_rgb),
   };
   for (const RrPlain& c : cases) std::memset(c.rec, RR_DIRT, c.bytes);
   // The cloud grid whole, and every bucket.

@@ -126,7 +126,15 @@ class WeaponDrawGL : public GraphFeedbackGL {
 protected:
   void SetUp() override {
     GraphFeedbackGL::SetUp();
+    // The records as the entry point finds them, the start-up tables (sine
+    // and cosine, palette, gamma map) as the base built them.
+    float   sin_table[std::size(lookup_sin)], cos_table[std::size(lookup_cos)], palette[COL_RGB_COUNT][3];
+    uint8_t gamma[std::size(win_gamma)];
+    std::memcpy(sin_table, lookup_sin, sizeof sin_table), std::memcpy(cos_table, lookup_cos, sizeof cos_table);
+    std::memcpy(palette, col_rgb, sizeof palette), std::memcpy(gamma, win_gamma, sizeof gamma);
     test_reset_records();
+    std::memcpy(lookup_sin, sin_table, sizeof sin_table), std::memcpy(lookup_cos, cos_table, sizeof cos_table);
+    std::memcpy(col_rgb, palette, sizeof palette), std::memcpy(win_gamma, gamma, sizeof gamma);
     set_unit_factors();
     ren.current_alpha = 1.0f;
     LEAST_trace_bind(note);

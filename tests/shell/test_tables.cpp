@@ -13,8 +13,20 @@
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 #include "shell/hl_tables.h"
+#include "support/test_support.h"
 
-TEST(Tables, SineAndCosineOfWholeDegrees) {
+namespace {
+
+// The cases fill the tables (the palette with a pattern no colour has); the
+// suites after them in the process find the tables as before the start-up.
+class Tables : public ::testing::Test {
+protected:
+  void TearDown() override { test_reset_records(); }
+};
+
+}  // namespace
+
+TEST_F(Tables, SineAndCosineOfWholeDegrees) {
   set_unit_factors();
   init_lookup_tables();
   EXPECT_EQ(lookup_sin[0], 0.0f);
@@ -29,7 +41,7 @@ TEST(Tables, SineAndCosineOfWholeDegrees) {
   EXPECT_NEAR(con.rpmtorsc * 60.0f / (2.0f * con.pi), 1.0f, 1e-6f);
 }
 
-TEST(Tables, GammaMapBrightensTheMiddle) {
+TEST_F(Tables, GammaMapBrightensTheMiddle) {
   init_win_gamma();
   // 255 * (i / 255)^(9/11) + 0.5, truncated, by hand.
   const struct {
@@ -39,7 +51,7 @@ TEST(Tables, GammaMapBrightensTheMiddle) {
   for (int i = 1; i < 256; i++) EXPECT_GE(win_gamma[i], win_gamma[i - 1]) << i;
 }
 
-TEST(Tables, FixedPaletteEntries) {
+TEST_F(Tables, FixedPaletteEntries) {
   memset(col_rgb, 0x7f, sizeof col_rgb);  // anything not black
   init_palette();
   const struct {
@@ -60,7 +72,7 @@ TEST(Tables, FixedPaletteEntries) {
   }
 }
 
-TEST(Tables, SwatchesOfTheInterfaceImage) {
+TEST_F(Tables, SwatchesOfTheInterfaceImage) {
   // A 512-wide image, bottom row first, with a few known swatch pixels.
   memset(scratch_array, 0, 512 * 512 * 4);
   auto put = [](int col, int row, uint8_t r, uint8_t g, uint8_t b) {
@@ -85,7 +97,7 @@ TEST(Tables, SwatchesOfTheInterfaceImage) {
   EXPECT_FLOAT_EQ(col_rgb[34][2], 0.2f);
 }
 
-TEST(Tables, RandomSequenceAdvancesByTheClock) {
+TEST_F(Tables, RandomSequenceAdvancesByTheClock) {
   const struct {
     float t;
     int   drawn;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -438,21 +439,36 @@ TEST_F(Logbook, AKilledWriterLeavesTheOldOrTheNewFile) {
   const int    kills = 200 / TEST_SANITIZED_SHARE;
   int          saw_b = 0;
   for (int k = 0; k < kills; ++k) {
+    // The child says through the pipe when its first write starts, and the
+    // kill comes 0 to 30 ms after that: a writer in the middle of its work,
+    // however long the fork and the child's start took on a loaded machine.
+    int started[2];
+    ASSERT_EQ(pipe2(started, O_CLOEXEC), 0) << strerror(errno);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      // The child rewrites the logbook as fast as it can, A and B in turn,
+      // The child rewrites the logbook as fast as it can, B and A in turn,
       // through the writer's own replace; no lock another thread of this
       // process may hold at the fork is taken.
+      close(started[0]);
+      const char go = 1;
+      if (write(started[1], &go, 1) != 1) _exit(4);
       for (int n = 0;; ++n) {
         const std::string& image = n % 2 ? image_a : image_b;
         if (!SYS_write_file_replace(path.c_str(), image.data(), image.size(), nullptr)) _exit(3);
       }
     }
-    usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
+    close(started[1]);
+    char    go = 0;
+    ssize_t got;
+    while ((got = read(started[0], &go, 1)) < 0 && errno == EINTR) {
+    }
+    close(started[0]);
+    if (got == 1) usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    ASSERT_EQ(got, 1) << "the writer ended before its first write";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed";
     const std::string now = test_read_file(file());
     ASSERT_TRUE(now == image_a || now == image_b) << "kill " << k << ": a file of " << now.size() << " bytes";

@@ -97,6 +97,10 @@ void test_reset_records() {
   add_zero_record(z, nav), add_zero_record(z, msc), add_zero_record(z, net);
   add_zero_record(z, plg), add_zero_record(z, scn), add_zero_record(z, atc);
   add_zero_record(z, fpl), add_zero_record(z, skyc);
+  // The start-up tables: zero before the start-up builds them, and a case
+  // may fill them (a dialog's background reads palette colour 29).
+  add_zero_record(z, lookup_sin), add_zero_record(z, lookup_cos);
+  add_zero_record(z, win_gamma), add_zero_record(z, col_rgb);
   end_record(z, stl), end_record(z, pat);
   for (veh_struct& v : veh) add_aircraft_slot(z, v);
   SYS_zero_stores(z.at, z.count);
