@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 #include "support/test_support.h"
 
@@ -232,6 +233,17 @@ static void set_test_environment() {
 void test_free_scenery() __attribute__((weak));
 
 int main(int argc, char** argv) {
+#if !defined(KAVREL_SANITIZED)
+  // The heap the program itself starts with (main.cpp): the tests that run
+  // the whole program in this process then allocate and fault as it does.
+  // With glibc's own settings the GL driver's per-frame blocks went back to
+  // the system and were faulted in again, and the world's load faulted in
+  // small pages: the trainer's six-pack run took 19.2 CPU-s and 131,000 page
+  // faults, against 16.1 CPU-s and 23,000 (the radio run 12.1 against 10.6,
+  // the map run 19.6 against 15.6). The sanitizers' allocators have their
+  // own heaps.
+  SYS_tune_heap();
+#endif
   set_test_environment();
   end_test_process_on_sigterm();
   ALERT_set_test_hook(test_alert_hook);
