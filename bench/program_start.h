@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app_copy.h"
+#include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 #include "shell/SIM_MAIN.h"
 
@@ -49,6 +50,12 @@ class BenchProgram {
 public:
   explicit BenchProgram(const char* name) {
     namespace fs = std::filesystem;
+    // The heap the program starts with (main.cpp), once a process: with
+    // glibc's own settings the GL driver's per-frame blocks were faulted in
+    // anew each frame, and the trainer's frame with its panel took a median
+    // 72.6 ms here against 32.2 ms.
+    static const bool heap_tuned = (SYS_tune_heap(), true);
+    (void)heap_tuned;
     const fs::path src = app_folder();
     dir_ = fs::temp_directory_path() / (std::string("kavrel_") + name + "_" + std::to_string(getpid()));
     bench_copy_app_folder(src, dir_);
