@@ -58,16 +58,33 @@ static void layer_quad(float x, float y, float angle, int frame, float frames, i
   const float sf = tex_ratio(tex_dx_vis[layer], tex_dx_tot[layer]) / frames;
   const float s0 = frame * sf, s1 = s0 + sf;
   const float t1 = tex_ratio(tex_dy_vis[layer], tex_dy_tot[layer]);
-  glPushMatrix();
-  glTranslatef(X, Y, 0.0f);
-  if (rotate) glRotatef(-angle, 0.0f, 0.0f, 1.0f);
+  const float L = -hw, R = -hw + w, B = -hh, T = -hh + h;
+  if (rotate) {
+    glPushMatrix();
+    glTranslatef(X, Y, 0.0f);
+    glRotatef(-angle, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, 0.0f), glVertex2f(L, B);
+    glTexCoord2f(s0, t1), glVertex2f(L, T);
+    glTexCoord2f(s1, t1), glVertex2f(R, T);
+    glTexCoord2f(s1, 0.0f), glVertex2f(R, B);
+    glEnd();
+    glPopMatrix();
+    return;
+  }
+  // An unturned quad is placed here, not through a matrix pushed for it:
+  // each matrix change makes the GL end its batch of vertices and take a
+  // new transform into the next draw, which cost the software renderer
+  // more than the quad itself. On whole pixels the sums are exact, so the
+  // corners land where the matrix put them. A turned quad keeps its
+  // matrix: turned here, a few pixels along its edges came out one level
+  // apart.
   glBegin(GL_QUADS);
-  glTexCoord2f(s0, 0.0f), glVertex2f(-hw, -hh);
-  glTexCoord2f(s0, t1), glVertex2f(-hw, -hh + h);
-  glTexCoord2f(s1, t1), glVertex2f(-hw + w, -hh + h);
-  glTexCoord2f(s1, 0.0f), glVertex2f(-hw + w, -hh);
+  glTexCoord2f(s0, 0.0f), glVertex2f(X + L, Y + B);
+  glTexCoord2f(s0, t1), glVertex2f(X + L, Y + T);
+  glTexCoord2f(s1, t1), glVertex2f(X + R, Y + T);
+  glTexCoord2f(s1, 0.0f), glVertex2f(X + R, Y + B);
   glEnd();
-  glPopMatrix();
 }
 
 // The frame limited to a strip of 'frames' (at least one frame).
