@@ -18,13 +18,18 @@ static void refill(std::vector<T>& seq, int count) {
 }
 
 // The same for a sequence on zeroed storage: a first fill takes fresh zero pages and writes nothing
-// (a slot never loaded keeps them untouched); a later one zeroes the kept storage.
+// (a slot never loaded keeps them untouched); a later one has the kept storage zeroed with the
+// slot's other stores.
 template <class T>
-static void refill(veh_zeroed_seq<T>& seq, int count) {
+static void refill(veh_zeroed_seq<T>& seq, int count, SysStore* stores, size_t* n) {
   const bool fresh = seq.capacity() == 0;
   seq.clear();
   seq.resize(count);
-  if (!fresh && count > 0) std::memset(static_cast<void*>(seq.data()), 0, sizeof(T) * (size_t)count);
+  if (!fresh && count > 0) stores[(*n)++] = {seq.data(), sizeof(T) * (size_t)count};
+}
+template <class T>
+static void refill(std::vector<T>& seq, int count, SysStore*, size_t*) {
+  refill(seq, count);
 }
 
 void clear_acf(int p) {
@@ -36,6 +41,12 @@ void clear_acf(int p) {
   veh_struct& v = veh[p];
   // Exactly the stored part: end_of_data and the sequences lie past it. The stored record has no
   // tail padding (its fields cover every byte), so nothing of the derived record shares its bytes.
-  std::memset(static_cast<veh_stored_struct*>(&v), 0, sizeof(veh_stored_struct));
-  veh_each_sequence(v, [](auto& seq, int count) { refill(seq, count); });
+  // It and the kept zeroed sequences are zeroed in one call that leaves their untouched pages
+  // untouched: an aircraft read writes a little of them, and zeroing them all would put a page
+  // behind every byte (about 3.5 MB a slot).
+  SysStore stores[4];
+  size_t   n = 0;
+  stores[n++] = {static_cast<veh_stored_struct*>(&v), sizeof(veh_stored_struct)};
+  veh_each_sequence(v, [&](auto& seq, int count) { refill(seq, count, stores, &n); });
+  SYS_zero_stores(stores, n);
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys_platform.h"
+
 // [SECTION] Fixed counts
 // Sizes of the record's arrays and sub-record sequences. Code indexes them up to these counts
 // without checking once a slot has been cleared (clear_acf), so counts read from a file must be
@@ -990,10 +992,12 @@ struct veh_stored_struct {
   float   xflt_overflow[4873];          // reserved for later fields (4873 float32), zero
 };
 
-// Storage of the large zero-filled sequences (airfoils, bodies, weapons): taken zeroed from the
-// system (calloc), and elements made without writing, so a slot that is cleared but never loaded
-// leaves its pages untouched (the ten slots' airfoil tables alone are about 19 MB). clear_acf zeroes
-// the kept storage itself when it refills a sequence a second time.
+// Storage of the large zero-filled sequences (airfoils, bodies, weapons): fresh zero pages mapped
+// for each (SYS_zeroed_pages), and elements made without writing, so a slot that is cleared but
+// never loaded leaves its pages untouched (the ten slots' sequences are about 34 MB, of which a
+// start loads one slot's). The heap's calloc would write zeros over all of them, since the heap's
+// space was used once at start-up (SYS_tune_heap). clear_acf zeroes the kept storage itself when it
+// refills a sequence a second time.
 template <class T>
 struct veh_zeroed_alloc {
   using value_type = T;
@@ -1001,11 +1005,13 @@ struct veh_zeroed_alloc {
   template <class U>
   veh_zeroed_alloc(const veh_zeroed_alloc<U>&) noexcept {}
   T* allocate(std::size_t n) {
-    void* p = std::calloc(n ? n : 1, sizeof(T));
+    static_assert(alignof(T) <= 16, "the mapped store is 16-byte aligned");
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    void* p = SYS_zeroed_pages((n ? n : 1) * sizeof(T));
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t n) noexcept { SYS_free_zeroed_pages(p, (n ? n : 1) * sizeof(T)); }
   template <class U>
   void construct(U* p) noexcept {
     ::new ((void*)p) U;  // default-initialised: the zeroed storage stays as it is

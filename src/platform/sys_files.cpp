@@ -358,6 +358,28 @@ void* SYS_zeroed_store(size_t bytes) {
   return (void*)((end - bytes) & ~(uintptr_t)15);
 }
 
+void* SYS_zeroed_pages(size_t bytes) {
+  const size_t page = map_page_bytes();
+  const size_t data = (bytes + page - 1) / page * page;
+  // The data pages, then a guard page; the memory sits at the end of the data.
+  unsigned char* base = (unsigned char*)map_reserve(nullptr, data + page);
+  if (base == (unsigned char*)MAP_FAILED) return nullptr;
+  if (mmap(base, data, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+    munmap(base, data + page);
+    return nullptr;
+  }
+  return (void*)(((uintptr_t)(base + data) - bytes) & ~(uintptr_t)15);
+}
+
+void SYS_free_zeroed_pages(void* p, size_t bytes) {
+  if (!p) return;
+  const uintptr_t page  = (uintptr_t)map_page_bytes();
+  const size_t    data  = (bytes + page - 1) / page * page;
+  // The guard page starts at the first page boundary at or past the end.
+  const uintptr_t guard = ((uintptr_t)p + bytes + page - 1) & ~(page - 1);
+  munmap((void*)(guard - data), data + page);
+}
+
 // ---------------------------------------------------------------------------
 // Zeroing large stores without touching their untouched pages
 // ---------------------------------------------------------------------------

@@ -119,6 +119,14 @@ bool SYS_map_arena_free(SysMapArena* arena);
 // at exit never reads these. Aborts when the memory cannot be had.
 void* SYS_zeroed_store(size_t bytes);
 
+// Zeroed, writable memory of 'bytes' mapped on its own and given back with
+// SYS_free_zeroed_pages(p, bytes): the pages cost nothing until written (the
+// heap's calloc writes zeros over memory it has used before, which puts a
+// page behind every byte). Laid out as SYS_zeroed_store's, so that a write
+// past its end faults. Null when the memory cannot be had.
+void* SYS_zeroed_pages(size_t bytes);
+void SYS_free_zeroed_pages(void* p, size_t bytes);
+
 // One stretch of memory for SYS_zero_stores.
 struct SysStore {
   void*  data;

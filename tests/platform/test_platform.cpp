@@ -228,6 +228,36 @@ TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
   }
 }
 
+// Zeroed pages for a large sequence: the same as a zeroed store (zero,
+// 16-byte aligned, unbacked until written, guarded at its end), and given
+// back whole, its guard page included.
+TEST(ZeroedPages, ZeroUnbackedGuardedAndGivenBack) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  for (const size_t bytes : {(size_t)1, (size_t)12, page, 3 * page + 4, (size_t)1947904}) {
+    unsigned char* p = (unsigned char*)SYS_zeroed_pages(bytes);
+    ASSERT_NE(p, nullptr) << bytes;
+    EXPECT_EQ((uintptr_t)p % 16, 0u) << bytes;
+    const uintptr_t first = (uintptr_t)p / page * page, last = ((uintptr_t)p + bytes - 1) / page * page;
+    std::vector<unsigned char> in((last - first) / page + 1);
+    ASSERT_EQ(mincore((void*)first, last - first + page, in.data()), 0);
+    EXPECT_TRUE(std::none_of(in.begin(), in.end(), [](unsigned char c) { return c & 1; })) << bytes << ": backed before a write";
+    EXPECT_EQ(p[0], 0) << bytes;
+    EXPECT_EQ(p[bytes - 1], 0) << bytes;
+    p[0] = p[bytes - 1] = 7;
+    EXPECT_EQ(p[bytes - 1], 7) << bytes;
+    EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
+    SYS_free_zeroed_pages(p, bytes);
+    // Nothing of it stays mapped: the data pages and the guard page.
+    unsigned char one = 0;
+    for (uintptr_t at = first; at <= last + page; at += page) {
+      errno = 0;
+      EXPECT_EQ(mincore((void*)at, page, &one), -1) << bytes << ": page at +" << (at - first) << " still mapped";
+      EXPECT_EQ(errno, ENOMEM) << bytes;
+    }
+  }
+  SYS_free_zeroed_pages(nullptr, 10);  // nothing to give back
+}
+
 // Zeroing stores: every byte of each store becomes zero and nothing beside
 // it changes; in private anonymous memory a page never touched stays
 // untouched (not brought in), while in a private file mapping the untouched
