@@ -209,10 +209,10 @@ TEST(MapFile, ArenaKeepsItsFilesUntilTheRelease) {
 
 namespace {
 // Checks 'bytes' of fresh zeroed memory at p as both kinds of zeroed store
-// give it: zero, 16-byte aligned, no page backed until written, writable to
-// its last byte, and a write past its end (beyond the up to 15 bytes of
-// alignment) faults.
-void expect_zeroed_unbacked_and_guarded(unsigned char* p, size_t bytes) {
+// give it: zero, 16-byte aligned, no page backed until written, and
+// writable to its last byte. (Each test checks the fault past the end
+// itself: the build finds death tests in a test's own text.)
+void expect_zeroed_and_unbacked(unsigned char* p, size_t bytes) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   EXPECT_EQ((uintptr_t)p % 16, 0u) << bytes;
   const uintptr_t first = (uintptr_t)p / page * page, last = ((uintptr_t)p + bytes - 1) / page * page;
@@ -223,28 +223,31 @@ void expect_zeroed_unbacked_and_guarded(unsigned char* p, size_t bytes) {
   EXPECT_EQ(p[bytes - 1], 0) << bytes;
   p[0] = p[bytes - 1] = 7;
   EXPECT_EQ(p[bytes - 1], 7) << bytes;
-  EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
 }
 }  // namespace
 
-// A zeroed store for a large static buffer.
+// A zeroed store for a large static buffer: zeroed, unbacked and guarded at
+// its end.
 TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   for (const size_t bytes : {(size_t)1, (size_t)4194319, 3 * page}) {
     unsigned char* p = (unsigned char*)SYS_zeroed_store(bytes);
     ASSERT_NE(p, nullptr) << bytes;
-    expect_zeroed_unbacked_and_guarded(p, bytes);
+    expect_zeroed_and_unbacked(p, bytes);
+    // A write past the end (beyond the up to 15 bytes of alignment) faults.
+    EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
   }
 }
 
-// Zeroed pages for a large sequence: the same as a zeroed store, and given
-// back whole, its guard page included.
+// Zeroed pages for a large sequence: the same as a zeroed store (guarded at
+// its end too), and given back whole, its guard page included.
 TEST(ZeroedPages, ZeroUnbackedGuardedAndGivenBack) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   for (const size_t bytes : {(size_t)1, (size_t)12, page, 3 * page + 4, (size_t)1947904}) {
     unsigned char* p = (unsigned char*)SYS_zeroed_pages(bytes);
     ASSERT_NE(p, nullptr) << bytes;
-    expect_zeroed_unbacked_and_guarded(p, bytes);
+    expect_zeroed_and_unbacked(p, bytes);
+    EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
     const uintptr_t first = (uintptr_t)p / page * page, last = ((uintptr_t)p + bytes - 1) / page * page;
     SYS_free_zeroed_pages(p, bytes);
     // Nothing of it stays mapped: the data pages and the guard page.
