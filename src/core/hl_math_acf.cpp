@@ -20,15 +20,31 @@ static void refill(std::vector<T>& seq, int count) {
 // The same for a sequence on zeroed storage: a first fill takes fresh zero pages and writes nothing
 // (a slot never loaded keeps them untouched); a later one has the kept storage zeroed with the
 // slot's other stores.
+namespace {
+// Stores gathered for one SYS_zero_stores call; a full list is zeroed before the next is added.
+struct zero_list {
+  SysStore s[4];
+  size_t   n = 0;
+  void add(void* data, size_t bytes) {
+    if (n == sizeof s / sizeof s[0]) flush();
+    s[n++] = {data, bytes};
+  }
+  void flush() {
+    SYS_zero_stores(s, n);
+    n = 0;
+  }
+};
+}  // namespace
+
 template <class T>
-static void refill(veh_zeroed_seq<T>& seq, int count, SysStore* stores, size_t* n) {
+static void refill(veh_zeroed_seq<T>& seq, int count, zero_list& zero) {
   const bool fresh = seq.capacity() == 0;
   seq.clear();
   seq.resize(count);
-  if (!fresh && count > 0) stores[(*n)++] = {seq.data(), sizeof(T) * (size_t)count};
+  if (!fresh && count > 0) zero.add(seq.data(), sizeof(T) * (size_t)count);
 }
 template <class T>
-static void refill(std::vector<T>& seq, int count, SysStore*, size_t*) {
+static void refill(std::vector<T>& seq, int count, zero_list&) {
   refill(seq, count);
 }
 
@@ -44,9 +60,8 @@ void clear_acf(int p) {
   // It and the kept zeroed sequences are zeroed in one call that leaves their untouched pages
   // untouched: an aircraft read writes a little of them, and zeroing them all would put a page
   // behind every byte (about 3.5 MB a slot).
-  SysStore stores[4];
-  size_t   n = 0;
-  stores[n++] = {static_cast<veh_stored_struct*>(&v), sizeof(veh_stored_struct)};
-  veh_each_sequence(v, [&](auto& seq, int count) { refill(seq, count, stores, &n); });
-  SYS_zero_stores(stores, n);
+  zero_list zero;
+  zero.add(static_cast<veh_stored_struct*>(&v), sizeof(veh_stored_struct));
+  veh_each_sequence(v, [&](auto& seq, int count) { refill(seq, count, zero); });
+  zero.flush();
 }
