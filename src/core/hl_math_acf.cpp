@@ -2,24 +2,12 @@
 // Runs: at start-up for all ten slots, and before every aircraft read into a slot; main thread.
 // Reads: nothing.  Writes: veh[p].
 
-#include <cstring>
 #include <string>
 
 #include "core/hl_types_veh.h"
 #include "core/veh_layout_gen.h"
 #include "core/hl_alert.h"
 
-// Empties a sequence and refills it with count zero records; the storage is kept, so clearing a
-// slot again allocates nothing.
-template <class T>
-static void refill(std::vector<T>& seq, int count) {
-  seq.clear();
-  seq.resize(count);
-}
-
-// The same for a sequence on zeroed storage: a first fill takes fresh zero pages and writes nothing
-// (a slot never loaded keeps them untouched); a later one has the kept storage zeroed with the
-// slot's other stores.
 namespace {
 // Stores gathered for one SYS_zero_stores call; a full list is zeroed before the next is added.
 struct zero_list {
@@ -36,6 +24,17 @@ struct zero_list {
 };
 }  // namespace
 
+// Empties a sequence and refills it with count zero records; the storage is kept, so clearing a
+// slot again allocates nothing.
+template <class T>
+static void refill(std::vector<T>& seq, int count) {
+  seq.clear();
+  seq.resize(count);
+}
+
+// The same for a sequence on zeroed storage: a first fill takes fresh zero pages and writes nothing
+// (a slot never loaded keeps them untouched); a later one has the kept storage zeroed with the
+// slot's other stores.
 template <class T>
 static void refill(veh_zeroed_seq<T>& seq, int count, zero_list& zero) {
   const bool fresh = seq.capacity() == 0;
