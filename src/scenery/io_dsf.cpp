@@ -453,10 +453,11 @@ bool DSF_NextPass(int, void* inRef) {
         if (it->dl_group) xdl_destroy_group(it->dl_group);
         it = layers.erase(it);
       } else {
-        // The patches' vertex records go straight into the layer's buffer
-        // object, made once at the size counted: no copy of them in memory.
-        it->dl_group = xdl_allocate_group_in_buffer((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g),
-                                                    (int32_t)(12 * f->second.i), stg.store_geo_in_VRAM);
+        // Room for every vertex the patches name, reserved once; the lists
+        // keep about a quarter (one record per distinct vertex), and only
+        // those pages are touched and uploaded.
+        it->dl_group = xdl_allocate_group((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g),
+                                          (int32_t)(12 * f->second.i));
         ++it;
       }
     }

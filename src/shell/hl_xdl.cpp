@@ -10,8 +10,10 @@
 
 #include "shell/hl_xdl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
@@ -119,53 +121,69 @@ xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_byt
   return g;
 }
 
-xdl_group* xdl_allocate_group_in_buffer(int32_t geo_bytes, int32_t ind_reserve_bytes, int32_t static_hint) {
-  if (!vbo_avail || geo_bytes <= 0 || !glMapBufferARB || !glUnmapBufferARB)
-    return xdl_allocate_group(geo_bytes, ind_reserve_bytes);
-  xdl_group* g = new xdl_group{};
-  g->ind_buffer = new xdl_bytes();
-  if (ind_reserve_bytes > 0) g->ind_buffer->reserve((size_t)ind_reserve_bytes);
-  ++ren.num_total_xdl_group;
-  GLuint id = 0;
-  glGenBuffersARB(1, &id);
-  g->geo_vbo_id = id;
-  OGL_bind_vbo(id);
-  glBufferDataARB(GL_ARRAY_BUFFER_ARB, (GLsizeiptrARB)geo_bytes, nullptr,
-                  static_hint ? GL_STATIC_DRAW_ARB : GL_STREAM_DRAW_ARB);
-  // Read and write: a list past the store copies what was written out of it.
-  g->geo_map = (uint8_t*)glMapBufferARB(GL_ARRAY_BUFFER_ARB, GL_READ_WRITE_ARB);
-  g->geo_map_bytes = geo_bytes;
-  if (!g->geo_map) {
-    // No mapping (out of memory in the driver): build in memory instead.
-    glDeleteBuffersARB(1, &id);
-    g->geo_vbo_id = 0;
-    g->geo_buffer = new xdl_bytes();
-    g->geo_buffer->reserve((size_t)geo_bytes);
+// ---------------------------------------------------------------------------
+// Merging equal vertex records
+// ---------------------------------------------------------------------------
+// Scenery triangles list each corner afresh: a terrain mesh names every
+// vertex about four times (the demo region: 3.8 million records, 0.86
+// million distinct). A list keeps one record per distinct vertex and its
+// indices name it as often as the commands do: the driver fetches and
+// shades each distinct vertex once where its cache holds it, and the
+// stores, in memory and in the driver, are about a quarter the size.
+// Records are equal byte for byte, so what is drawn is the same.
+// The records are compared where the builder wrote them, in the group's
+// store in memory; the driver's buffer is only ever written, once.
+// One table serves the list being built: a slot is in use when its stamp is
+// the table's. A list whose building another list's interrupted (two
+// groups built side by side) has its table refilled from its records.
+namespace {
+struct merge_table {
+  std::vector<uint32_t> stamp;   // table stamp of each slot; 0 never used
+  std::vector<uint32_t> record;  // record number within the list
+  std::vector<uint32_t> remap;   // record number of each vertex of the command being added
+  uint32_t              current = 0;
+  uint32_t              mask    = 0;
+  const xdl*            list    = nullptr;  // the list the table holds
+  const xdl_group*      group   = nullptr;  // and its group
+};
+merge_table merge;
+
+uint32_t record_hash(const uint8_t* rec, int32_t size) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int32_t i = 0; i < size; i += 4) {  // records are whole 4-byte words
+    uint32_t w;
+    std::memcpy(&w, rec + i, 4);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
   }
-  return g;
+  return (uint32_t)(h ^ (h >> 29));
 }
 
-// Ends a group's mapping of its buffer object; false when the driver lost
-// the store's contents while it was mapped.
-static bool unmap_group(xdl_group* g) {
-  OGL_bind_vbo(g->geo_vbo_id);
-  g->geo_map = nullptr;
-  return glUnmapBufferARB(GL_ARRAY_BUFFER_ARB) == GL_TRUE;
+// Readies the table for list l of group g, of up to 'vertices' records,
+// holding the 'held' distinct records the list has at 'records' already.
+void merge_begin(const xdl* l, const xdl_group* g, int32_t vertices, const uint8_t* records, int32_t held,
+                 int32_t size) {
+  size_t want = 16;
+  while (want < 2 * (size_t)(vertices > 0 ? vertices : 0)) want *= 2;
+  if (merge.stamp.size() < want) {
+    merge.stamp.assign(want, 0);
+    merge.record.resize(want);
+    merge.current = 0;
+  }
+  if (++merge.current == 0) {  // the stamp wrapped: every slot is free again
+    std::fill(merge.stamp.begin(), merge.stamp.end(), 0u);
+    merge.current = 1;
+  }
+  merge.mask  = (uint32_t)want - 1;
+  merge.list  = l;
+  merge.group = g;
+  for (int32_t i = 0; i < held; ++i) {  // distinct already: each takes the first free slot
+    uint32_t slot = record_hash(records + (size_t)i * size, size) & merge.mask;
+    while (merge.stamp[slot] == merge.current) slot = (slot + 1) & merge.mask;
+    merge.stamp[slot]  = merge.current;
+    merge.record[slot] = (uint32_t)i;
+  }
 }
-
-// A list past a mapped store: the records written so far go to memory, the
-// buffer object goes, and the group is built in memory from here on.
-static void move_group_to_memory(xdl_group* g) {
-  g->geo_buffer = new xdl_bytes();
-  g->geo_buffer->reserve((size_t)g->geo_map_used * 2);
-  g->geo_buffer->resize((size_t)g->geo_map_used);
-  if (g->geo_map_used > 0) std::memcpy(g->geo_buffer->data(), g->geo_map, (size_t)g->geo_map_used);
-  if (!unmap_group(g)) xdl_fatal("The driver lost a vertex buffer while it was mapped.", __LINE__);
-  OGL_bind_vbo(0);
-  const GLuint id = g->geo_vbo_id;
-  glDeleteBuffersARB(1, &id);
-  g->geo_vbo_id = 0;
-}
+}  // namespace
 
 xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines, int32_t normals,
                   int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map) {
@@ -183,8 +201,7 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
   l->flags         = (uint16_t)flags;
   l->tex1_map      = tex1_map;
   l->tex2_map      = tex2_map;
-  if (g->geo_map && (int64_t)g->geo_map_used + geo_bytes > g->geo_map_bytes) move_group_to_memory(g);
-  l->geo_substart  = g->geo_map ? g->geo_map_used : (int32_t)g->geo_buffer->size();
+  l->geo_substart  = (int32_t)g->geo_buffer->size();
   l->geo_substop   = l->geo_substart + geo_bytes;
   l->tri_substart  = (int32_t)g->ind_buffer->size();
   l->quad_substart = l->tri_substart + tri_bytes;
@@ -194,15 +211,11 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
   l->line_count    = 2 * lines;
 
   // Lengthen the stores first: that may move them. The new bytes are not
-  // zeroed: the list's commands write each once.
-  uint8_t* geo_base;
-  if (g->geo_map) {
-    g->geo_map_used = l->geo_substop;
-    geo_base        = g->geo_map;
-  } else {
-    g->geo_buffer->resize((size_t)l->geo_substop);
-    geo_base = g->geo_buffer->data();
-  }
+  // zeroed: the list's commands write each once. The vertex store is
+  // lengthened for every vertex the list names; xdl_finish shortens it to
+  // the distinct records kept.
+  g->geo_buffer->resize((size_t)l->geo_substop);
+  uint8_t* const geo_base = g->geo_buffer->data();
   g->ind_buffer->resize((size_t)l->tri_substart + ind_bytes);
   g->geo_start     = geo_base + l->geo_substart;
   g->geo_stop      = g->geo_start;
@@ -214,6 +227,7 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
   g->current_build = l;
   g->current_mode  = (uint8_t)flags;
   g->vertex_count  = 0;
+  merge_begin(l, g, vertices, nullptr, 0, vertex_size_table[flags]);
 
   ren.num_total_xdl_tri += triangles;
   ren.num_total_xdl_quad += quads;
@@ -248,80 +262,109 @@ void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positi
   const int32_t indices = command_indices(command, n);
   if (indices < 0) xdl_fatal("Polygon or unknown command in XDL.", __LINE__);
 
-  // Both areas were sized exactly from the counts given to xdl_allocate:
-  // refuse a command that would write past either before writing anything.
+  // Both areas were sized from the counts given to xdl_allocate: refuse a
+  // command that would pass either before writing anything.
   if (g->current_build != l) xdl_fatal("xdl_add_command called on wrong dl.", __LINE__);
   const int32_t flags = g->current_mode;
   const int32_t size  = vertex_size_table[flags];
   if ((int64_t)indices * 4 > g->command_limit - g->command_stop)
     xdl_fatal("xdl_add_command called with no command buffer left.", __LINE__);
-  if ((int64_t)n * size > g->geo_limit - g->geo_stop)
+  if ((int64_t)(g->vertex_count + n) * size > g->geo_limit - g->geo_start)
     xdl_fatal("xdl_add_command called with no geo buffer left.", __LINE__);
 
+  // Vertex records: first pair, second pair, colour, normal, position; a
+  // record equal to one the list holds is not written again.
+  uint8_t* const list_start = g->geo_start;
+  if (merge.list != l || merge.group != g)
+    merge_begin(l, g, (int32_t)((g->geo_limit - list_start) / size), list_start,
+                (int32_t)((g->geo_stop - list_start) / size), size);
+  if (merge.remap.size() < (size_t)n) merge.remap.resize((size_t)n);
+  uint8_t*       v          = g->geo_stop;
+  for (int32_t k = 0; k < n; ++k) {
+    uint8_t* r = v;
+    if (flags & XDL_TEX1) { std::memcpy(r, tex1[k].st, PAIR_BYTES); r += PAIR_BYTES; }
+    if (flags & XDL_TEX2) { std::memcpy(r, tex2[k].st, PAIR_BYTES); r += PAIR_BYTES; }
+    if (flags & XDL_COLOR) {
+      r[0] = r[1] = r[2] = 255;
+      r[3] = alphas[k];
+      r += COLOR_BYTES;
+    }
+    if (flags & XDL_NORMAL) { std::memcpy(r, normals[k].xyz, NORMAL_BYTES); r += NORMAL_BYTES; }
+    std::memcpy(r, positions[k].xyz, POSITION_BYTES);
+
+    const uint32_t fresh = (uint32_t)((v - list_start) / size);
+    uint32_t       slot  = record_hash(v, size) & merge.mask;
+    for (;;) {
+      if (merge.stamp[slot] != merge.current) {  // not held yet: keep the record just written
+        merge.stamp[slot]  = merge.current;
+        merge.record[slot] = fresh;
+        merge.remap[(size_t)k] = fresh;
+        v += size;
+        break;
+      }
+      const uint32_t held = merge.record[slot];
+      if (std::memcmp(list_start + (size_t)held * size, v, (size_t)size) == 0) {
+        merge.remap[(size_t)k] = held;
+        break;
+      }
+      slot = (slot + 1) & merge.mask;
+    }
+  }
+  g->geo_stop = v;
+  g->vertex_count += n;
+
   // Indices, strips and fans unrolled.
-  const uint32_t b  = (uint32_t)g->vertex_count;
-  uint8_t*       at = g->command_stop;
+  const uint32_t* m  = merge.remap.data();
+  uint8_t*        at = g->command_stop;
   switch (command) {
     case GL_LINES:
     case GL_TRIANGLES:
     case GL_QUADS:
-      for (int32_t k = 0; k < n; ++k) put_index(at, b + k);
+      for (int32_t k = 0; k < n; ++k) put_index(at, m[k]);
       break;
     case GL_LINE_STRIP:
       for (int32_t k = 1; k < n; ++k) {
-        put_index(at, b + k - 1);
-        put_index(at, b + k);
+        put_index(at, m[k - 1]);
+        put_index(at, m[k]);
       }
       break;
     case GL_TRIANGLE_STRIP:
       // Every other triangle swaps its last two corners to keep the winding.
       for (int32_t k = 2; k < n; ++k) {
-        put_index(at, b + k - 2);
-        put_index(at, (k & 1) ? b + k : b + k - 1);
-        put_index(at, (k & 1) ? b + k - 1 : b + k);
+        put_index(at, m[k - 2]);
+        put_index(at, (k & 1) ? m[k] : m[k - 1]);
+        put_index(at, (k & 1) ? m[k - 1] : m[k]);
       }
       break;
     case GL_TRIANGLE_FAN:
       for (int32_t k = 2; k < n; ++k) {
-        put_index(at, b);
-        put_index(at, b + k - 1);
-        put_index(at, b + k);
+        put_index(at, m[0]);
+        put_index(at, m[k - 1]);
+        put_index(at, m[k]);
       }
       break;
     case GL_QUAD_STRIP:
       for (int32_t k = 3; k < n; k += 2) {
-        put_index(at, b + k - 3);
-        put_index(at, b + k - 2);
-        put_index(at, b + k);
-        put_index(at, b + k - 1);
+        put_index(at, m[k - 3]);
+        put_index(at, m[k - 2]);
+        put_index(at, m[k]);
+        put_index(at, m[k - 1]);
       }
       break;
   }
   g->command_stop = at;
-
-  // Vertex records: first pair, second pair, colour, normal, position.
-  uint8_t* v = g->geo_stop;
-  for (int32_t k = 0; k < n; ++k) {
-    if (flags & XDL_TEX1) { std::memcpy(v, tex1[k].st, PAIR_BYTES); v += PAIR_BYTES; }
-    if (flags & XDL_TEX2) { std::memcpy(v, tex2[k].st, PAIR_BYTES); v += PAIR_BYTES; }
-    if (flags & XDL_COLOR) {
-      v[0] = v[1] = v[2] = 255;
-      v[3] = alphas[k];
-      v += COLOR_BYTES;
-    }
-    if (flags & XDL_NORMAL) { std::memcpy(v, normals[k].xyz, NORMAL_BYTES); v += NORMAL_BYTES; }
-    std::memcpy(v, positions[k].xyz, POSITION_BYTES);
-    v += POSITION_BYTES;
-  }
-  g->geo_stop = v;
-  g->vertex_count += n;
 }
 
 void xdl_finish(xdl* l) {
   xdl_group* g = l->group;
   if (g->current_build != l) xdl_fatal("xdl_add_command called on wrong dl.", __LINE__);
   if (g->command_stop != g->command_limit) xdl_fatal("xdl_add_command called with no command buffer left.", __LINE__);
-  if (g->geo_stop != g->geo_limit) xdl_fatal("xdl_add_command called with no geo buffer left.", __LINE__);
+  if ((int64_t)g->vertex_count * vertex_size_table[g->current_mode] != g->geo_limit - g->geo_start)
+    xdl_fatal("xdl_add_command called with no geo buffer left.", __LINE__);
+  // The list ends after its last distinct record; the next list starts there.
+  l->geo_substop = l->geo_substart + (int32_t)(g->geo_stop - g->geo_start);
+  g->geo_buffer->resize((size_t)l->geo_substop);
+  g->geo_limit     = g->geo_stop;
   g->current_build = nullptr;
   ++g->ref_count;
 }
@@ -331,14 +374,14 @@ xdl_group* xdl_finalize_group(xdl_group* g, int32_t static_hint) {
     xdl_destroy_group(g);
     return nullptr;
   }
-  g->geo_mem = g->geo_buffer ? (int32_t)g->geo_buffer->size() : g->geo_map_used;
+  g->geo_mem = (int32_t)g->geo_buffer->size();
   g->ind_mem = (int32_t)g->ind_buffer->size();
   ren.num_total_xdl_geo_mem += g->geo_mem;
   ren.num_total_xdl_ind_mem += g->ind_mem;
-  if (g->geo_map) {
-    // Written in place: nothing to upload.
-    if (!unmap_group(g)) xdl_fatal("The driver lost a vertex buffer while it was mapped.", __LINE__);
-  } else if (vbo_avail) {
+  // The buffer object is made at the size of the distinct records, once all
+  // lists are known, and written once; the store in memory goes back to the
+  // heap, where the next tile's lists and buffers reuse its pages.
+  if (vbo_avail) {
     GLuint id = 0;
     glGenBuffersARB(1, &id);
     g->geo_vbo_id = id;

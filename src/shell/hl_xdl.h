@@ -88,11 +88,7 @@ struct xdl_group {
   uint8_t* geo_stop;                 // write cursor,
   uint8_t* geo_limit;                // end
   uint8_t  current_mode;             // vertex format flags of the list being built
-  int32_t  vertex_count;             // vertices added so far to the list being built
-  uint8_t* geo_map;                  // the buffer object's mapped store the lists are written into
-                                     // (xdl_allocate_group_in_buffer), null once unmapped or when none
-  int32_t  geo_map_bytes;            // its size,
-  int32_t  geo_map_used;             // and the bytes the lists took of it
+  int32_t  vertex_count;             // vertices named so far by the list being built
 };
 
 // One list: up to three index runs over its own vertex records.
@@ -109,31 +105,32 @@ struct xdl {
   uint8_t    tex1_map, tex2_map;         // texture units 0 to 3 (bits) taking the first / second pair
 };
 
-// Building. Byte counts of 0 reserve nothing.
+// Building. Byte counts of 0 reserve nothing. A reserve is an upper bound
+// the stores may stay under (the vertex records of every vertex the lists
+// will name): what is not written is not touched.
 xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_bytes);
-// As xdl_allocate_group, but the vertex records are written straight into
-// the group's buffer object, made at geo_bytes (an upper bound of what its
-// lists take) with the given usage (static_hint as for xdl_finalize_group)
-// and mapped until the group is finalised: no copy of them is kept in
-// memory. Without buffer objects, or when the driver maps nothing, the group
-// is built in memory as xdl_allocate_group's; a list past geo_bytes moves the
-// records written so far to memory and the group goes on there.
-xdl_group* xdl_allocate_group_in_buffer(int32_t geo_bytes, int32_t ind_reserve_bytes, int32_t static_hint);
-// Starts a list of exactly these counts; each part is present when its argument is not 0.
+// Starts a list of exactly these counts (vertices as the commands name
+// them); each part is present when its argument is not 0.
 xdl* xdl_allocate(xdl_group* group, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines,
                   int32_t normals, int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map);
 // Appends one OpenGL primitive (1 lines, 3 line strip, 4 triangles, 5
 // triangle strip, 6 triangle fan, 7 quads, 8 quad strip) of n vertices,
 // strips and fans unrolled into plain triangles and quads. Arrays of absent
-// parts are not read; alphas are one byte per vertex. A command that does
-// not fit the counts given to xdl_allocate is fatal before anything is written.
+// parts are not read; alphas are one byte per vertex. A vertex equal byte
+// for byte to one the list already holds (compared in the group's store in
+// memory, never in a buffer object) is named by that record's index and not
+// stored again. A command that does not fit the counts given to
+// xdl_allocate is fatal before anything is written.
 void xdl_add_command(xdl* list, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
                      const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2);
-// Closes the list; fatal unless the commands filled it exactly.
+// Closes the list; fatal unless the commands named exactly the counts given.
+// The list's records end after its last distinct one: the next list of the
+// group starts there.
 void xdl_finish(xdl* list);
-// Uploads the vertex records (static_hint not 0: static usage, else stream);
-// a group written into its buffer object has it unmapped instead.
-// Null, with the group destroyed, when it holds no finished list.
+// Uploads the vertex records into a buffer object of their size
+// (static_hint not 0: static usage, else stream) and frees them in memory;
+// without buffer objects they stay in memory. Null, with the group
+// destroyed, when it holds no finished list.
 xdl_group* xdl_finalize_group(xdl_group* group, int32_t static_hint);
 
 // Drawing.

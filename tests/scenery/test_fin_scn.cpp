@@ -76,7 +76,9 @@ TEST_F(FinScn, CountsAndOrderOfTheThreePasses) {
   EXPECT_EQ(l->quad_count, 8);  // 2 quads
   EXPECT_EQ(l->line_count, 0);
   const int vs = vertex_size_table[l->flags];
-  EXPECT_EQ(l->geo_substop - l->geo_substart, 15 * vs);
+  // 15 vertices named; the later primitives repeat the first one's points
+  // (x 0 to 5), so the list keeps those 6 and the strip's raised first point.
+  EXPECT_EQ(l->geo_substop - l->geo_substart, 7 * vs);
   // The strip went in first.
   float y;
   std::memcpy(&y, layer.dl_group->geo_buffer->data() + l->geo_substart + vertex_offset_table[l->flags] + 4, 4);

@@ -283,7 +283,9 @@ std::string tile_rel(int lat, int lon) {
   return buf;
 }
 
-// Every vertex record of every terrain list of a tile: position, normal.
+// Every vertex every terrain list of a tile draws, once for each time its
+// triangles and quads name it (a list keeps one record per distinct vertex):
+// position, normal.
 std::vector<std::pair<d3_struct, d3_struct>> tile_records(const xdeg_struct& d) {
   std::vector<std::pair<d3_struct, d3_struct>> out;
   for (const xlay_struct& l : d.tex_layers)
@@ -293,8 +295,11 @@ std::vector<std::pair<d3_struct, d3_struct>> tile_records(const xdeg_struct& d) 
           const xdl* dl = p->patch_DL;
           if (!dl || !dl->group->geo_buffer) continue;
           const int32_t  size = vertex_size_table[dl->flags & 15];
-          const uint8_t* base = dl->group->geo_buffer->data();
-          for (int32_t at = dl->geo_substart; at + size <= dl->geo_substop; at += size) {
+          const uint8_t* base = dl->group->geo_buffer->data() + dl->geo_substart;
+          std::vector<uint32_t> named((size_t)(dl->tri_count + dl->quad_count));
+          std::memcpy(named.data(), dl->group->ind_buffer->data() + dl->tri_substart, named.size() * 4);
+          for (const uint32_t index : named) {
+            const int32_t at = (int32_t)index * size;
             d3_struct pos, nrm{{0, 0, 0}};
             std::memcpy(pos.xyz, base + at + vertex_offset_table[dl->flags & 15], sizeof pos.xyz);
             if (dl->flags & XDL_NORMAL) std::memcpy(nrm.xyz, base + at + normal_offset_table[dl->flags & 15], sizeof nrm.xyz);

@@ -1,7 +1,7 @@
 // Vertex-buffer display lists: strips and fans unrolled into the index
-// runs, the vertex record layout, the fatal misuse checks, the statistics,
-// and drawing from memory, from a buffer object and from one the lists were
-// written into while it was mapped (offscreen context).
+// runs, one record per distinct vertex, the vertex record layout, the fatal
+// misuse checks, the statistics, and drawing from memory and from a buffer
+// object made at the distinct records' size (offscreen context).
 
 #include "texman_test_support.h"
 
@@ -75,12 +75,13 @@ TEST_F(Xdl, StripsAndFansUnrollIntoPlainPrimitives) {
 TEST_F(Xdl, LaterCommandsContinueTheNumberingAndFillTheRunsInOrder) {
   xdl_group* g = xdl_allocate_group(0, 0);
   // A strip of 5 and a fan of 4 (5 triangles), a quad, a line.
+  // Fifteen distinct points, so that every vertex keeps a record of its own.
   xdl* l = xdl_allocate(g, 5 + 4 + 4 + 2, 5, 1, 1, 0, 0, 0, 0, 0, 0);
-  const std::vector<d3_struct> p = points(5);
+  const std::vector<d3_struct> p = points(15);
   xdl_add_command(l, GL_TRIANGLE_STRIP, 5, p.data(), nullptr, nullptr, nullptr, nullptr);
-  xdl_add_command(l, GL_TRIANGLE_FAN, 4, p.data(), nullptr, nullptr, nullptr, nullptr);
-  xdl_add_command(l, GL_QUADS, 4, p.data(), nullptr, nullptr, nullptr, nullptr);
-  xdl_add_command(l, GL_LINES, 2, p.data(), nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_TRIANGLE_FAN, 4, p.data() + 5, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_QUADS, 4, p.data() + 9, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_LINES, 2, p.data() + 13, nullptr, nullptr, nullptr, nullptr);
   xdl_finish(l);
   EXPECT_EQ(l->quad_substart, l->tri_substart + 5 * 12);
   EXPECT_EQ(l->line_substart, l->quad_substart + 16);
@@ -98,6 +99,140 @@ TEST_F(Xdl, LaterCommandsContinueTheNumberingAndFillTheRunsInOrder) {
   EXPECT_EQ(g->ref_count, 2);
   xdl_destroy(l);
   xdl_destroy(l2);
+}
+
+// A vertex equal byte for byte to one the list already holds (position,
+// normal, colour, coordinate pairs) is named by its index and not written
+// again; one part differing keeps it apart. Lists keep their own records:
+// the next list of the group starts after the records this one kept.
+TEST_F(Xdl, EqualVerticesShareOneRecordWithinAList) {
+  const d3_struct pos[6] = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}, {{0, 1, 0}}, {{1, 0, 0}}, {{1, 1, 0}}};
+  const d3_struct nrm[6] = {{{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}};
+  const d3_struct tilt[6] = {{{0, 0, 1}}, {{0, 0, 1}}, {{0, 0, 1}}, {{0, 1, 0}}, {{0, 0, 1}}, {{0, 0, 1}}};
+  const uint8_t   same_a[6] = {9, 9, 9, 9, 9, 9};
+  const uint8_t   diff_a[6] = {9, 9, 9, 9, 8, 9};
+  const d2_struct st[6]   = {{{0, 0}}, {{1, 0}}, {{0, 1}}, {{0, 1}}, {{1, 0}}, {{1, 1}}};
+  const d2_struct st2[6]  = {{{0, 0}}, {{1, 0}}, {{0, 1}}, {{0, 1}}, {{1, 0.5f}}, {{1, 1}}};
+  struct Case {
+    const d3_struct*      normals;
+    const uint8_t*        alphas;
+    const d2_struct*      tex1;
+    int32_t               records;
+    std::vector<uint32_t> indices;
+    const char*           note;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, 4, {0, 1, 2, 2, 1, 3}, "two triangles on a shared edge: four records"},
+      {nrm, same_a, st, 4, {0, 1, 2, 2, 1, 3}, "every part equal"},
+      {tilt, same_a, st, 5, {0, 1, 2, 3, 1, 4}, "a normal differs"},
+      {nrm, diff_a, st, 5, {0, 1, 2, 2, 3, 4}, "an alpha differs"},
+      {nrm, same_a, st2, 5, {0, 1, 2, 2, 3, 4}, "a coordinate differs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    xdl_group* g = xdl_allocate_group(0, 0);
+    xdl*       l = xdl_allocate(g, 6, 2, 0, 0, c.normals != nullptr, c.alphas != nullptr, c.tex1 != nullptr, 0, 1, 0);
+    xdl_add_command(l, GL_TRIANGLES, 6, pos, c.normals, c.alphas, c.tex1, nullptr);
+    xdl_finish(l);
+    const int32_t size = vertex_size_table[l->flags];
+    EXPECT_EQ(run(l, l->tri_substart, 6), c.indices);
+    EXPECT_EQ(l->geo_substop - l->geo_substart, c.records * size);
+    EXPECT_EQ((int32_t)g->geo_buffer->size(), c.records * size);
+    // A second list names the same points afresh, from its own first record.
+    xdl* l2 = xdl_allocate(g, 3, 1, 0, 0, c.normals != nullptr, c.alphas != nullptr, c.tex1 != nullptr, 0, 1, 0);
+    xdl_add_command(l2, GL_TRIANGLES, 3, pos, c.normals, c.alphas, c.tex1, nullptr);
+    xdl_finish(l2);
+    EXPECT_EQ(l2->geo_substart, c.records * size);
+    EXPECT_EQ(run(l2, l2->tri_substart, 3), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(std::memcmp(g->geo_buffer->data() + l2->geo_substart, g->geo_buffer->data(), (size_t)(3 * size)), 0);
+    xdl_destroy(l);
+    xdl_destroy(l2);
+  }
+
+  // A strip and a fan over points an earlier command gave: three records
+  // hold the nine vertices named.
+  xdl_group* g = xdl_allocate_group(0, 0);
+  xdl*       l = xdl_allocate(g, 3 + 3 + 3, 3, 0, 0, 0, 0, 0, 0, 0, 0);
+  xdl_add_command(l, GL_TRIANGLES, 3, pos, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_TRIANGLE_STRIP, 3, pos, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_TRIANGLE_FAN, 3, pos, nullptr, nullptr, nullptr, nullptr);
+  xdl_finish(l);
+  EXPECT_EQ(run(l, l->tri_substart, 9), (std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+  EXPECT_EQ(l->geo_substop - l->geo_substart, 3 * 12);
+  xdl_destroy(l);
+
+  // The declared count is of vertices named, not records kept: a list of
+  // three refuses a fourth vertex though it equals one it holds.
+  g = xdl_allocate_group(0, 0);
+  l = xdl_allocate(g, 3, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+  xdl_add_command(l, GL_TRIANGLES, 3, pos, nullptr, nullptr, nullptr, nullptr);
+  const AlertRecord a =
+      expect_fatal_alert([&] { xdl_add_command(l, GL_TRIANGLES, 3, pos, nullptr, nullptr, nullptr, nullptr); });
+  EXPECT_EQ(a.l1, "xdl_add_command called with no geo buffer left.");
+  EXPECT_EQ(g->vertex_count, 3);
+  delete l;
+  xdl_destroy_group(g);
+}
+
+// A terrain-like mesh: a 20 x 20 grid of points, two triangles a cell,
+// each corner named afresh (2,166 vertices named, 400 distinct). The list
+// keeps the 400 records in first-named order, and every index names a
+// record equal to the vertex the command gave there.
+TEST_F(Xdl, AGridKeepsEachPointOnceAndEveryCornerNamesItsOwn) {
+  constexpr int          N = 20;
+  std::vector<d3_struct> named, nrm;
+  for (int i = 0; i + 1 < N; ++i)
+    for (int j = 0; j + 1 < N; ++j)
+      for (const int c : {0, 1, N, 1, N + 1, N}) {
+        const int at = i * N + j + c;
+        named.push_back(d3_struct{{(float)(at % N) * 90.0f, (float)(at * 7 % 13), (float)(at / N) * 90.0f}});
+        nrm.push_back(d3_struct{{0.0f, 1.0f, (float)(at % 3) * 0.125f}});
+      }
+  const int32_t count = (int32_t)named.size();
+  ASSERT_EQ(count, 2166);
+  xdl_group* g = xdl_allocate_group(count * 24, 0);
+  xdl*       l = xdl_allocate(g, count, count / 3, 0, 0, 1, 0, 0, 0, 0, 0);
+  // In two commands: the second merges with the first one's records.
+  xdl_add_command(l, GL_TRIANGLES, 1083, named.data(), nrm.data(), nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_TRIANGLES, count - 1083, named.data() + 1083, nrm.data() + 1083, nullptr, nullptr, nullptr);
+  xdl_finish(l);
+  EXPECT_EQ(l->geo_substop - l->geo_substart, N * N * 24);
+  EXPECT_EQ(g->geo_buffer->size(), (size_t)(N * N * 24));
+  const std::vector<uint32_t> idx = run(l, l->tri_substart, count);
+  uint32_t                    next = 0;  // records come in the order their points are first named
+  for (int32_t k = 0; k < count; ++k) {
+    ASSERT_LE(idx[(size_t)k], next) << k;
+    if (idx[(size_t)k] == next) ++next;
+    float rec[6];
+    std::memcpy(rec, g->geo_buffer->data() + (size_t)idx[(size_t)k] * 24, sizeof rec);
+    EXPECT_EQ(std::memcmp(rec, nrm[(size_t)k].xyz, 12), 0) << k;
+    EXPECT_EQ(std::memcmp(rec + 3, named[(size_t)k].xyz, 12), 0) << k;
+  }
+  EXPECT_EQ(next, (uint32_t)(N * N));
+  xdl_destroy(l);
+}
+
+// Two groups built side by side (a list of each open at once): each list
+// merges only with its own records, whatever was built between its commands.
+TEST_F(Xdl, ListsOfTwoGroupsBuiltSideBySideMergeEachWithItsOwn) {
+  const d3_struct sq[4]  = {{{0, 0, 0}}, {{1, 0, 0}}, {{1, 1, 0}}, {{0, 1, 0}}};
+  const d3_struct tri[6] = {{{0, 0, 0}}, {{1, 0, 0}}, {{1, 1, 0}}, {{0, 0, 0}}, {{1, 1, 0}}, {{0, 1, 0}}};
+  xdl_group*      ga = xdl_allocate_group(0, 0);
+  xdl_group*      gb = xdl_allocate_group(0, 0);
+  xdl*            a  = xdl_allocate(ga, 6, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+  xdl*            b  = xdl_allocate(gb, 4 + 3, 1, 1, 0, 0, 0, 0, 0, 0, 0);
+  xdl_add_command(a, GL_TRIANGLES, 3, tri, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(b, GL_TRIANGLES, 3, tri + 3, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(a, GL_TRIANGLES, 3, tri + 3, nullptr, nullptr, nullptr, nullptr);
+  xdl_add_command(b, GL_QUADS, 4, sq, nullptr, nullptr, nullptr, nullptr);
+  xdl_finish(a);
+  xdl_finish(b);
+  EXPECT_EQ(run(a, a->tri_substart, 6), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(a->geo_substop - a->geo_substart, 4 * 12);
+  EXPECT_EQ(run(b, b->tri_substart, 3), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(run(b, b->quad_substart, 4), (std::vector<uint32_t>{0, 3, 1, 2}));
+  EXPECT_EQ(b->geo_substop - b->geo_substart, 4 * 12);
+  xdl_destroy(a);
+  xdl_destroy(b);
 }
 
 TEST_F(Xdl, VertexRecordsPackTheirPartsInOrder) {
@@ -234,11 +369,11 @@ TEST_F(Xdl, StatisticsFollowListsAndGroups) {
   EXPECT_EQ(ren.num_total_xdl_tri, 2);
   EXPECT_EQ(ren.num_total_xdl_quad, 1);
   EXPECT_EQ(ren.num_total_xdl_line, 1);
-  const std::vector<d3_struct> p = points(4);
-  const std::vector<d3_struct> n = points(4);
+  const std::vector<d3_struct> p = points(10);
+  const std::vector<d3_struct> n = points(10);
   xdl_add_command(l, GL_TRIANGLE_FAN, 4, p.data(), n.data(), nullptr, nullptr, nullptr);
-  xdl_add_command(l, GL_QUADS, 4, p.data(), n.data(), nullptr, nullptr, nullptr);
-  xdl_add_command(l, GL_LINES, 2, p.data(), n.data(), nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_QUADS, 4, p.data() + 4, n.data() + 4, nullptr, nullptr, nullptr);
+  xdl_add_command(l, GL_LINES, 2, p.data() + 8, n.data() + 8, nullptr, nullptr, nullptr);
   xdl_finish(l);
   ASSERT_EQ(xdl_finalize_group(g, 0), g);
   EXPECT_EQ(ren.num_total_xdl_geo_mem, 10 * 24);
@@ -362,40 +497,57 @@ TEST_F(XdlDraw, ListsDrawFromTheirGroupsBufferObject) {
   EXPECT_EQ(bound, 0);
 }
 
-TEST_F(XdlDraw, ListsWrittenIntoTheMappedBufferDrawAsUploadedOnes) {
-  // The two quarters take 4 records of 16 bytes (colour) and 4 of 12.
+// A tile's group is reserved for every vertex its lists name, and its
+// buffer object takes only the distinct records. The lower quarter's quad
+// strip keeps its 4 records (16 bytes, with colour); the upper quarter's two
+// triangles name 6 corners on a shared edge and keep 4 (12 bytes): 112
+// bytes kept of the 136 named.
+TEST_F(XdlDraw, TheBufferObjectTakesTheDistinctRecordsOnly) {
   struct Case {
-    int32_t     vbo, geo_bytes;
-    bool        mapped_while_built;  // the group's store is the mapped buffer after its first list
-    bool        buffer_at_the_end;   // drawn from a buffer object
+    int32_t     vbo, geo_reserve;
+    bool        buffer_at_the_end;  // drawn from a buffer object
     const char* note;
   } cases[] = {
-      {1, 112, true, true, "counted exactly: written in place"},
-      {1, 4096, true, true, "counted high: the rest of the buffer is left unwritten"},
-      {1, 64, true, true, "the second list does not fit: the group goes on in memory and is uploaded"},
-      {1, 32, false, true, "the first list does not fit"},
-      {0, 112, false, false, "no buffer objects: built and drawn from memory"},
+      {1, 136, true, "reserved for every vertex named"},
+      {1, 4096, true, "reserved high: the rest is left untouched"},
+      {1, 64, true, "reserved low: the second list moves the store, then merges in it"},
+      {1, 0, true, "nothing reserved"},
+      {0, 136, false, "no buffer objects: built and drawn from memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
     vbo_avail       = c.vbo;
-    xdl_group* g    = xdl_allocate_group_in_buffer(c.geo_bytes, 0, 1);
+    xdl_group* g    = xdl_allocate_group(c.geo_reserve, 0);
     xdl *lower, *upper;
     const d3_struct ll[4] = {{{0, 0, 0}}, {{32, 0, 0}}, {{0, 32, 0}}, {{32, 32, 0}}};
     const uint8_t   a[4]  = {255, 255, 255, 255};
     lower                 = xdl_allocate(g, 4, 0, 1, 0, 0, 1, 0, 0, 0, 0);
-    EXPECT_EQ(g->geo_map != nullptr, c.mapped_while_built);
     xdl_add_command(lower, GL_QUAD_STRIP, 4, ll, nullptr, a, nullptr, nullptr);
     xdl_finish(lower);
-    const d3_struct ur[4] = {{{32, 32, 0}}, {{64, 32, 0}}, {{64, 64, 0}}, {{32, 64, 0}}};
-    upper                 = xdl_allocate(g, 4, 2, 0, 0, 0, 0, 0, 0, 0, 0);
-    xdl_add_command(upper, GL_TRIANGLE_FAN, 4, ur, nullptr, nullptr, nullptr, nullptr);
+    const d3_struct ur[6] = {{{32, 32, 0}}, {{64, 32, 0}}, {{64, 64, 0}},
+                             {{32, 32, 0}}, {{64, 64, 0}}, {{32, 64, 0}}};
+    upper = xdl_allocate(g, 6, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+    xdl_add_command(upper, GL_TRIANGLES, 6, ur, nullptr, nullptr, nullptr, nullptr);
     xdl_finish(upper);
+    EXPECT_EQ(run(upper, upper->tri_substart, 6), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(upper->geo_substart, 4 * 16);
+    EXPECT_EQ(upper->geo_substop, 4 * 16 + 4 * 12);
     ASSERT_EQ(xdl_finalize_group(g, 1), g);
-    EXPECT_EQ(g->geo_map, nullptr) << "unmapped once finalised";
     EXPECT_EQ(g->geo_buffer == nullptr, c.buffer_at_the_end);
     EXPECT_EQ(g->geo_vbo_id != 0, c.buffer_at_the_end);
-    EXPECT_EQ(ren.num_total_xdl_geo_mem, 4 * 16 + 4 * 12) << "the bytes the lists took, not the buffer's size";
+    EXPECT_EQ(ren.num_total_xdl_geo_mem, 4 * 16 + 4 * 12);
+    if (c.buffer_at_the_end) {
+      OGL_bind_vbo(g->geo_vbo_id);
+      GLint bytes = -1;
+      glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &bytes);
+      EXPECT_EQ(bytes, 4 * 16 + 4 * 12) << "the buffer object is made at the distinct records' size";
+      float upper_right[3] = {};  // the upper list's third record: its third corner
+      glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 4 * 16 + 2 * 12, 12, upper_right);
+      EXPECT_EQ(upper_right[0], 64.0f);
+      EXPECT_EQ(upper_right[1], 64.0f);
+    } else {
+      EXPECT_EQ(g->geo_buffer->size(), (size_t)(4 * 16 + 4 * 12));
+    }
 
     expect_both_quarters_drawn(lower, upper);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
@@ -404,17 +556,6 @@ TEST_F(XdlDraw, ListsWrittenIntoTheMappedBufferDrawAsUploadedOnes) {
     EXPECT_EQ(ren.num_total_xdl_group, 0);
     EXPECT_EQ(ren.num_total_xdl_geo_mem, 0);
   }
-
-  // A group destroyed while still mapped (a tile cleared part-way) takes
-  // its buffer with it.
-  vbo_avail     = 1;
-  xdl_group* g  = xdl_allocate_group_in_buffer(112, 0, 1);
-  ASSERT_NE(g->geo_map, nullptr);
-  const GLuint id = g->geo_vbo_id;
-  EXPECT_TRUE(is_buffer(id));
-  xdl_destroy_group(g);
-  EXPECT_FALSE(is_buffer(id));
-  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 TEST_F(XdlDraw, SecondCoordinatePairFeedsUnitZeroFromByteEight) {
