@@ -18,9 +18,11 @@
 //                     parse and two passes, the first counting each patch's
 //                     usable vertices and triangles, the second converting
 //                     every vertex (position, normal, texture pair) into
-//                     one vector of 32-byte records per patch reserved from
-//                     its counts (the lists' layout: pair, normal,
-//                     position), the indices with strips and fans unrolled,
+//                     a 32-byte record (the lists' layout: pair, normal,
+//                     position), kept once per patch for each distinct
+//                     record (a std::unordered_map from the record's bytes
+//                     to its number) in one vector reserved from its
+//                     counts, the indices with strips and fans unrolled,
 //                     the ground-height triangles of the physical patches,
 //                     the east and north edge vertices kept for the seams,
 //                     each patch's box and the airport query for every
@@ -34,7 +36,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "DSFBenchTile.h"
@@ -144,6 +148,10 @@ void PatchPasses(benchmark::State& state) {
       state.SkipWithError("the bench tile did not read");
     benchmark::DoNotOptimize(run->s.scene_patches.data());
     state.PauseTiming();
+    size_t records = 0;  // the lists' distinct records, as EqualWorkPatches counts its own
+    for (const xlay_struct& l : run->layers)
+      if (l.dl_group && l.dl_group->geo_buffer) records += l.dl_group->geo_buffer->size() / DSF_layer_vertex_bytes(l);
+    state.counters["records"] = (double)records;
     delete run;
     handle_edge(0, 0, nullptr, nullptr, 0);
     state.ResumeTiming();
@@ -179,9 +187,23 @@ void ConvertVertices(benchmark::State& state) {
 }
 BENCHMARK(ConvertVertices)->Unit(benchmark::kMillisecond);
 
+// A record's bytes, the key of the distinct records.
+struct RecordKey {
+  uint32_t w[8];
+  bool     operator==(const RecordKey& o) const { return std::memcmp(w, o.w, sizeof w) == 0; }
+};
+struct RecordKeyHash {
+  size_t operator()(const RecordKey& k) const {
+    size_t h = 0;
+    for (uint32_t x : k.w) h = h * 1000003u ^ x;
+    return h;
+  }
+};
+
 // The equal-work receiver's state: plain vectors, nothing shared.
 struct PlainPatch {
-  std::vector<float>     records;   // s t, nx ny nz, x y z per vertex
+  std::vector<float>     records;   // s t, nx ny nz, x y z per distinct vertex
+  std::unordered_map<RecordKey, uint32_t, RecordKeyHash> numbers;  // each distinct record's number
   std::vector<uint32_t>  indices;   // triangles, strips and fans unrolled
   std::vector<d3_struct> ground;    // the physical patches' triangles
   float                  box[6] = {9.9e9f, 9.9e9f, 9.9e9f, -9.9e9f, -9.9e9f, -9.9e9f};
@@ -196,6 +218,7 @@ struct PlainReceiver {
   int                     kind  = 4;
   int64_t                 prim  = 0;
   std::vector<float>      cur;     // this primitive's records
+  std::vector<uint32_t>   numbers; // and their numbers among the patch's distinct records
   std::vector<d3_struct>  edges;   // east and north edge vertices: position, normal
   static int64_t usable(int kind, int64_t n) { return kind == 4 ? n - n % 3 : (n >= 3 ? n : 0); }
   static int64_t triangles(int kind, int64_t n) { return kind == 4 ? n / 3 : (n >= 3 ? n - 2 : 0); }
@@ -266,14 +289,21 @@ void EqualWorkPatches(benchmark::State& state) {
       for (int k = 0; k < 3; ++k)
         pp.box[k] = std::min(pp.box[k], pos.xyz[k]), pp.box[3 + k] = std::max(pp.box[3 + k], pos.xyz[k]);
     }
-    const uint32_t base = (uint32_t)(pp.records.size() / 8);
-    pp.records.insert(pp.records.end(), v, v + 8 * n);
+    std::vector<uint32_t>& number = p->numbers;  // of each vertex of the primitive
+    number.resize((size_t)n);
+    for (int64_t i = 0; i < n; ++i) {
+      RecordKey key;
+      std::memcpy(key.w, v + 8 * i, sizeof key.w);
+      const auto [at, fresh] = pp.numbers.emplace(key, (uint32_t)(pp.records.size() / 8));
+      if (fresh) pp.records.insert(pp.records.end(), v + 8 * i, v + 8 * i + 8);
+      number[(size_t)i] = at->second;
+    }
     auto corner = [&](int64_t i) { return d3_struct{{v[8 * i + 5], v[8 * i + 6], v[8 * i + 7]}}; };
     for (int64_t i = p->kind == 4 ? 0 : 2; i < n; i += p->kind == 4 ? 3 : 1) {
       int64_t a = i, bb = i + 1, c = i + 2;                          // a list's triangle
       if (p->kind == 5) a = i - 2, bb = i & 1 ? i : i - 1, c = i & 1 ? i - 1 : i;  // strips keep the winding
       if (p->kind == 6) a = 0, bb = i - 1, c = i;
-      pp.indices.insert(pp.indices.end(), {base + (uint32_t)a, base + (uint32_t)bb, base + (uint32_t)c});
+      pp.indices.insert(pp.indices.end(), {number[(size_t)a], number[(size_t)bb], number[(size_t)c]});
       if (pp.physical) pp.ground.insert(pp.ground.end(), {corner(a), corner(bb), corner(c)});
     }
   };
@@ -285,7 +315,7 @@ void EqualWorkPatches(benchmark::State& state) {
     state.PauseTiming();
     size_t records = 0;
     for (const PlainPatch& pp : run->patches) records += pp.records.size() / 8;
-    state.counters["vertices"] = (double)records;
+    state.counters["records"] = (double)records;
     delete run;
     state.ResumeTiming();
   }

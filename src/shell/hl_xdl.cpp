@@ -137,10 +137,13 @@ xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_byt
 // the table's. A list whose building another list's interrupted (two
 // groups built side by side) has its table refilled from its records.
 namespace {
+struct merge_slot {
+  uint32_t stamp;   // table stamp when in use; 0 never used
+  uint32_t record;  // record number within the list
+};
 struct merge_table {
-  std::vector<uint32_t> stamp;   // table stamp of each slot; 0 never used
-  std::vector<uint32_t> record;  // record number within the list
-  std::vector<uint32_t> remap;   // record number of each vertex of the command being added
+  std::vector<merge_slot> slots;
+  std::vector<uint32_t>   remap;  // record number of each vertex of the command being added
   uint32_t              current = 0;
   uint32_t              mask    = 0;
   const xdl*            list    = nullptr;  // the list the table holds
@@ -148,14 +151,14 @@ struct merge_table {
 };
 merge_table merge;
 
+// Of the position only, the record's last 12 bytes: distinct vertices
+// differ there, and the comparison of whole records settles the rest.
 uint32_t record_hash(const uint8_t* rec, int32_t size) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (int32_t i = 0; i < size; i += 4) {  // records are whole 4-byte words
-    uint32_t w;
-    std::memcpy(&w, rec + i, 4);
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-  }
-  return (uint32_t)(h ^ (h >> 29));
+  uint32_t w[3];
+  std::memcpy(w, rec + size - 12, 12);
+  uint64_t h = ((uint64_t)w[0] << 32 | w[1]) * 0x9E3779B97F4A7C15ull;
+  h        = (h ^ (h >> 29) ^ w[2]) * 0xFF51AFD7ED558CCDull;
+  return (uint32_t)(h >> 32);
 }
 
 // Readies the table for list l of group g, of up to 'vertices' records,
@@ -164,13 +167,12 @@ void merge_begin(const xdl* l, const xdl_group* g, int32_t vertices, const uint8
                  int32_t size) {
   size_t want = 16;
   while (want < 2 * (size_t)(vertices > 0 ? vertices : 0)) want *= 2;
-  if (merge.stamp.size() < want) {
-    merge.stamp.assign(want, 0);
-    merge.record.resize(want);
+  if (merge.slots.size() < want) {
+    merge.slots.assign(want, merge_slot{0, 0});
     merge.current = 0;
   }
   if (++merge.current == 0) {  // the stamp wrapped: every slot is free again
-    std::fill(merge.stamp.begin(), merge.stamp.end(), 0u);
+    std::fill(merge.slots.begin(), merge.slots.end(), merge_slot{0, 0});
     merge.current = 1;
   }
   merge.mask  = (uint32_t)want - 1;
@@ -178,9 +180,8 @@ void merge_begin(const xdl* l, const xdl_group* g, int32_t vertices, const uint8
   merge.group = g;
   for (int32_t i = 0; i < held; ++i) {  // distinct already: each takes the first free slot
     uint32_t slot = record_hash(records + (size_t)i * size, size) & merge.mask;
-    while (merge.stamp[slot] == merge.current) slot = (slot + 1) & merge.mask;
-    merge.stamp[slot]  = merge.current;
-    merge.record[slot] = (uint32_t)i;
+    while (merge.slots[slot].stamp == merge.current) slot = (slot + 1) & merge.mask;
+    merge.slots[slot] = merge_slot{merge.current, (uint32_t)i};
   }
 }
 }  // namespace
@@ -295,14 +296,14 @@ void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positi
     const uint32_t fresh = (uint32_t)((v - list_start) / size);
     uint32_t       slot  = record_hash(v, size) & merge.mask;
     for (;;) {
-      if (merge.stamp[slot] != merge.current) {  // not held yet: keep the record just written
-        merge.stamp[slot]  = merge.current;
-        merge.record[slot] = fresh;
+      merge_slot& e = merge.slots[slot];
+      if (e.stamp != merge.current) {  // not held yet: keep the record just written
+        e                      = merge_slot{merge.current, fresh};
         merge.remap[(size_t)k] = fresh;
         v += size;
         break;
       }
-      const uint32_t held = merge.record[slot];
+      const uint32_t held = e.record;
       if (std::memcmp(list_start + (size_t)held * size, v, (size_t)size) == 0) {
         merge.remap[(size_t)k] = held;
         break;
