@@ -133,8 +133,9 @@ xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_byt
 // Records are equal byte for byte, so what is drawn is the same.
 // The records are compared where the builder wrote them, in the group's
 // store in memory; the driver's buffer is only ever written, once.
-// One table serves the list being built: a slot is in use when its stamp is
-// the table's. A list whose building another list's interrupted (two
+// One table serves the list being built, kept for the program's life (its
+// slots grow to twice the largest list's vertices and are not cleared
+// between lists): a slot is in use when its stamp is the table's. A list whose building another list's interrupted (two
 // groups built side by side) has its table refilled from its records.
 namespace {
 struct merge_slot {
@@ -143,11 +144,11 @@ struct merge_slot {
 };
 struct merge_table {
   std::vector<merge_slot> slots;
-  std::vector<uint32_t>   remap;  // record number of each vertex of the command being added
-  uint32_t              current = 0;
-  uint32_t              mask    = 0;
-  const xdl*            list    = nullptr;  // the list the table holds
-  const xdl_group*      group   = nullptr;  // and its group
+  std::vector<uint32_t>   remap;              // record number of each vertex of the command being added
+  uint32_t                current = 0;
+  uint32_t                mask    = 0;
+  const xdl*              list    = nullptr;  // the list the table holds
+  const xdl_group*        group   = nullptr;  // and its group
 };
 merge_table merge;
 
