@@ -136,6 +136,7 @@ TEST_P(Faces, GpsFacesReadBack) {
   nav.gps_type = 2, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
   nav.act_crs_mag[4]  = 359.6f;  // rounds up to 360, never 000
   nav.hdef_dots[4][0] = 7.0f;    // beyond the outer mark
+  std::vector<uint8_t> px;  // one buffer for every frame
   for (const Face& f : faces) {
     SCOPED_TRACE(f.type);
     lamp_strip(f.frames);
@@ -143,7 +144,7 @@ TEST_P(Faces, GpsFacesReadBack) {
     nav.dme_dist_nm[4] = 2.34f;
     flt[0].V_msc       = 0.0f;
     draw(f.type, update_GPS, 0);
-    auto px = test_read_frame(1024, 768);
+    test_read_frame_into(px, 1024, 768);
     EXPECT_EQ(text_at(px, f.x0 - 65, f.y0 + 18, 20), "SAN BERNARDINO BEAC#");
     EXPECT_EQ(text_at(px, f.x0 - 65, f.y0 + 9, 4, 0.5f), "SBN#") << "the list cursor overlaps its top";
     EXPECT_EQ(text_at(px, f.x0 - 35, f.y0 + 9, 3), "360");
@@ -161,14 +162,14 @@ TEST_P(Faces, GpsFacesReadBack) {
     nav.dme_dist_nm[4] = 12.3f;
     flt[0].V_msc       = 0.5f / con.msctokts;
     draw(f.type, update_GPS, 0);
-    px = test_read_frame(1024, 768);
+    test_read_frame_into(px, 1024, 768);
     EXPECT_EQ(text_at(px, f.x0 + 10, f.y0, 3), "738");
     EXPECT_EQ(text_at(px, f.x0 - 40, f.y0, 4), "0001");
   }
   // Failed: nothing drawn.
   flt[0].fail_stat[21] = 6;
   draw(204, update_GPS, 0);
-  const auto px = test_read_frame(1024, 768);
+  test_read_frame_into(px, 1024, 768);
   EXPECT_EQ(text_at(px, -10 - 65, -4 + 9, 3), "###");
 }
 

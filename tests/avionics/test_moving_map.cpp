@@ -852,13 +852,14 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
       {2, 0, 50, 270, 16, 0},   // track west: north to the right
       {4, 90, 0, 0, 0, 16},     // north up
   };
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " psi " << c.psi);
     nav.map_mode = c.mode, flt[0].psi = c.psi, flt[0].V_msc = c.v_msc, flt[0].h_path = c.trk;
     glClear(GL_COLOR_BUFFER_BIT);
     overlays().clear();
     frame();
-    const auto px = test_read_frame(1024, 768);
+    test_read_frame_into(px, 1024, 768);
     if (c.mode == 0 && c.psi == 0) test_write_build_png("moving_map_coded.png", 1024, 768, px);
     const Box red = box_of(px, 0);
     ASSERT_GT(red.n, 200);
@@ -948,6 +949,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       {2, 0, 50, 90, -1, 0},                // track 090: north to the left
       {4, 135, 0, 0, 0, 1},                 // north up whatever the heading
   };
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (float size : {1.0f, 1.5f})
     for (auto c : cases) {
       SCOPED_TRACE(testing::Message() << "mode " << c.mode << " psi " << c.psi << " size " << size);
@@ -955,7 +957,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       nav.map_mode = c.mode, flt[0].psi = c.psi, flt[0].V_msc = c.v_msc, flt[0].h_path = c.trk;
       glClear(GL_COLOR_BUFFER_BIT);
       frame();
-      const auto  px   = test_read_frame(1024, 768);
+      test_read_frame_into(px, 1024, 768);
       const float half = 32.0f * size;  // y_hi / 2: the window is 128 high
       const Box   red  = box_of(px, 0);
       ASSERT_GT(red.n, 200) << "MQX's symbol alone";
@@ -1008,8 +1010,8 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   OGL_assigncolor(52, 1.0f, 1.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   frame();
-  const auto px = test_read_frame(1024, 768);
-  int        astray = 0;
+  test_read_frame_into(px, 1024, 768);
+  int astray = 0;
   std::vector<bool> rows(768, false);
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) {

@@ -328,24 +328,26 @@ TEST_P(RadioHeads, ReadoutsShowTheirDigits) {
        want_cells({8, 3, 6, 10, 4, 8}, {4, 3, 2, 0, 1, 0})},
       {"NAV INT_MAX", 177, 5, [] { nav.Nfreq[0] = INT_MAX; }, -13, 14, want_cells({8, 3, 6, 10, 4, 8}, {4, 3, 2, 0, 1, 0})},
   };
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (const Case& c : cases) {
     glClear(GL_COLOR_BUFFER_BIT);
     load_digit_strip(c.rows);
     c.set();
     idle(c.type);
-    const std::vector<uint8_t> px = test_read_frame(1024, 768);
+    test_read_frame_into(px, 1024, 768);
     EXPECT_EQ(cells_at(px, c.x, c.y, (int)c.want.size(), s), c.want) << c.note;
   }
 }
 
 TEST_P(RadioHeads, NoDigitsWithoutPower) {
   load_digit_strip(5);
+  std::vector<uint8_t> px;  // one buffer for every type's frame
   for (int t = 177; t <= 203; t++) {
     glClear(GL_COLOR_BUFFER_BIT);
     context(t, 0);
     mnw.mx = mnw.my = 5000;
     PANEL_dispatch(t);
-    const std::vector<uint8_t> px = test_read_frame(1024, 768);
+    test_read_frame_into(px, 1024, 768);
     // Through a plain pointer: the test code runs unoptimised under the
     // sanitizers, where a call per pixel cost seconds.
     const uint8_t* p            = px.data();
@@ -371,7 +373,7 @@ TEST_P(RadioHeads, TransponderDigitsShowAFrameLater) {
   nav.transponder = 7700;
   glClear(GL_COLOR_BUFFER_BIT);
   idle(200);
-  px = test_read_frame(1024, 768);
+  test_read_frame_into(px, 1024, 768);
   got.clear();
   for (float x : xs) got.push_back(cells_at(px, x, 10, 1, s)[0]);
   EXPECT_EQ(got, want_cells({7, 7, 14, 14}, {0, 0, 0, 0}));

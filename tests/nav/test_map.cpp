@@ -552,11 +552,12 @@ TEST_F(MapGL, GreyTabScaleAndAirportAtTheCentre) {
   white_atlas();
   stg.mapW_tab = 5;
   flt[0].dob_x = 90000;  // the user's aircraft well off the airport
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (float z : {1.5f, 500.0f}) {
     zoom.Pmap_zoom = z;
     centre_on_airport();
     frame();
-    const std::vector<uint8_t> px = test_read_frame(1024, 768);
+    test_read_frame_into(px, 1024, 768);
     auto at = [&](int x, int y) { return &px[((size_t)y * 1024 + x) * 4]; };
     const int xc = (int)zoom.Pmap_xc_pix, yc = (int)zoom.Pmap_yc_pix;
     EXPECT_EQ(xc, 460);

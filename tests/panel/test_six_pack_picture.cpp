@@ -318,6 +318,7 @@ TEST_F(SixPackPicture, EveryTypeOfTheseDrawersHasItsArt) {
   // The card at 55 degrees of pitch, banked 0 and 45 degrees: no backdrop
   // shows at the corners of the bezel's opening (the glass displays' square
   // of +-54, the gyros' circle of radius 56).
+  std::vector<uint8_t> px;  // one buffer for every frame
   for (int t : {520, 521, 522, 523, 524, 525, 526, 527, 528, 529, 530, 236, 237}) {
     std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
     for (char& c : stem)
@@ -333,8 +334,8 @@ TEST_F(SixPackPicture, EveryTypeOfTheseDrawersHasItsArt) {
         ins_avio = 1;
         update_art_horiz();
         mnw.win_x = mnw.win_y = 0.0f;
-        const std::vector<uint8_t> px = test_read_frame(1024, 768);
-        const float                d  = glass ? 52.0f : 54.0f / std::sqrt(2.0f);
+        test_read_frame_into(px, 1024, 768);
+        const float d = glass ? 52.0f : 54.0f / std::sqrt(2.0f);
         for (float sx : {-d, d})
           for (float sy : {-d, d})
             EXPECT_NE(px_at(px, 512 + sx, 384 + sy), BACKDROP) << t << " pitch " << the << " bank " << phi << " corner " << sx << "," << sy;

@@ -255,12 +255,13 @@ TEST_F(StarGL, BrightnessOfEachBandInSpaceAndAtSeaLevel) {
     float        a, b, T;
     const float* w;
   } cases[] = {{1, 0, 1, w_space}, {1, 1, 0.8f, w_sea}, {0.5f, 0, 1, w_space}, {0, 0, 1, w_space}};
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (const auto& c : cases) {
     mnw.real_time = 0;
     ortho_view();
     star.star_plot(c.a, c.b);
-    const std::vector<uint8_t> px = test_read_frame(W, H);
-    int                        lit_total = 0;
+    test_read_frame_into(px, W, H);
+    int lit_total = 0;
     for (size_t i = 0; i < px.size(); i += 4) lit_total += px[i] + px[i + 1] + px[i + 2] > 0;
     int lit_expected = 0;
     for (int b = 0; b < STAR_BANDS; b++) {
@@ -289,8 +290,8 @@ TEST_F(StarGL, BrightnessOfEachBandInSpaceAndAtSeaLevel) {
   ren.night_vision_on = 1;
   ortho_view();
   star.star_plot(1, 0);
-  const std::vector<uint8_t> px = test_read_frame(W, H);
-  int                        x, y, rb = 0, g = 0;
+  test_read_frame_into(px, W, H);
+  int x, y, rb = 0, g = 0;
   px_of(0, -R_SPHERE * 0.5, &x, &y);
   for (int dy = -3; dy <= 3; dy++)
     for (int dx = -3; dx <= 3; dx++) {
@@ -311,12 +312,13 @@ TEST_F(StarGL, TwinkleBetweenNeighbouringRatios) {
   const struct {
     float t_s, b, T;
   } cases[] = {{0, 1, 0.6f}, {0.1f, 1, 0.8f}, {0.2f, 1, 1.0f}, {-0.1f, 1, 0.8f}, {0.1f, 0.5f, 0.75f + 0.6f * 0.25f}};
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (const auto& c : cases) {
     mnw.real_time = c.t_s;
     ortho_view();
     star.star_plot(1, c.b);
-    const std::vector<uint8_t> px = test_read_frame(W, H);
-    int                        x, y;
+    test_read_frame_into(px, W, H);
+    int x, y;
     px_of(-0.5 * R_SPHERE, 0, &x, &y);  // RA 6 h, declination 60
     int g = 0;
     for (int dy = -2; dy <= 2; dy++)

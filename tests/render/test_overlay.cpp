@@ -465,11 +465,12 @@ TEST_F(Overlay, AircraftIconKeepsProportionsAlongTheHeading) {
       {90.0f, {{25, 0}, {-25, 0}}, {{0, 25}, {0, -12}}},
   };
   auto px = [](const std::vector<uint8_t>& f, int x, int y) { return f[(size_t)(y * kW + x) * 4 + 1]; };
+  std::vector<uint8_t> f;  // one buffer for every case's frame
   for (const Case& c : cases) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     plot_icon((float)cx, 24, (float)cy, 0, c.heading, 51);
-    const std::vector<uint8_t> f = test_read_frame(kW, kH);
+    test_read_frame_into(f, kW, kH);
     for (const auto& d : c.lit) EXPECT_GT(px(f, cx + d[0], cy + d[1]), 200) << c.heading << " " << d[0] << "," << d[1];
     for (const auto& d : c.dark) EXPECT_LT(px(f, cx + d[0], cy + d[1]), 20) << c.heading << " " << d[0] << "," << d[1];
   }
@@ -478,7 +479,7 @@ TEST_F(Overlay, AircraftIconKeepsProportionsAlongTheHeading) {
     veh[0].size_x = bad;
     glClear(GL_COLOR_BUFFER_BIT);
     plot_icon((float)cx, 24, (float)cy, 0, 0.0f, 51);
-    const std::vector<uint8_t> f = test_read_frame(kW, kH);
+    test_read_frame_into(f, kW, kH);
     EXPECT_GT(px(f, cx + 12, cy + 12), 200) << bad;
     EXPECT_LT(px(f, cx + 18, cy), 20) << bad;
     EXPECT_LT(px(f, cx, cy + 18), 20) << bad;

@@ -276,9 +276,10 @@ TEST_F(Windshield, IceAlphaFollowsTheSquareRootUpToOne) {
     float ice;
     int   want_grey;  // over black, by hand: 255 * min(1, sqrt(ice))
   } cases[] = {{0.0f, 0}, {0.04f, 51}, {0.25f, 128}, {1.0f, 255}, {3.0f, 255}};
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (const Case& c : cases) {
     pass(0.0f, c.ice);
-    const std::vector<uint8_t> px = test_read_frame(kW, kH);
+    test_read_frame_into(px, kW, kH);
     double m[3];
     mean_rgb(px, m);
     EXPECT_NEAR(m[0], c.want_grey, 2) << c.ice;
@@ -308,10 +309,11 @@ TEST_F(Windshield, GlareAboveAHundredthInTheSunsLight) {
     float glare;
     int   want[3];  // over black, by hand: 255 * glare * light
   } cases[] = {{0.01f, {0, 0, 0}}, {0.5f, {128, 64, 0}}, {1.0f, {255, 128, 0}}};
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (const Case& c : cases) {
     ren.glare_rat = c.glare;
     pass(0.0f, 0.0f);
-    const std::vector<uint8_t> px = test_read_frame(kW, kH);
+    test_read_frame_into(px, kW, kH);
     double m[3];
     mean_rgb(px, m);
     for (int k = 0; k < 3; k++) EXPECT_NEAR(m[k], c.want[k], 2) << c.glare << " channel " << k;
@@ -339,6 +341,7 @@ TEST_F(Windshield, YawStringStandsFiftyPixelsUpInCoordinatedFlight) {
       {"outside the panel views", 1526, 20.0f, false},
       {"3-D cockpit shown", 1500, 20.0f, false},
   };
+  std::vector<uint8_t> px;  // one buffer for every case's frame
   for (const Case& c : cases) {
     ren.view_type_act = c.view;
     flt[0].V_msc      = c.v_msc;
@@ -351,7 +354,7 @@ TEST_F(Windshield, YawStringStandsFiftyPixelsUpInCoordinatedFlight) {
     veh[0].plot_OBJ7_cock_exact_fwd = cockpit ? 1 : 0;
     if (cockpit) ASSERT_EQ(plot_OBJ7_cock(), 1) << "the case needs the cockpit object shown";
     pass(0.0f, 0.0f);
-    const std::vector<uint8_t> px = test_read_frame(kW, kH);
+    test_read_frame_into(px, kW, kH);
     if (c.shown) EXPECT_TRUE(test_write_build_png("windshield_yaw_string.png", kW, kH, px));
     // Base (300 + extra_sx, 600 + 384 - 384), lines through pixel centres.
     const int x = 300 + (int)mnw.extra_sx;
