@@ -21,6 +21,13 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Depend mode: on a miss ccache takes the headers a compile read from the
+# compiler's own dependency list (-MD, which every compile of these builds
+# writes) instead of running the preprocessor first to key the result. A
+# hit is found the same way as before (direct mode). On a unity batch the
+# preprocessor run cost about a sixth of the compile: a first build on a
+# machine with an empty cache paid it on every file.
+export CCACHE_DEPEND=1
 
 out="" dep="" prev=""
 for a in "$@"; do
