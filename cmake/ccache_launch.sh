@@ -21,6 +21,15 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Depend mode: on a miss ccache takes the headers a compile read from the
+# compiler's own dependency list (-MD, which every compile of these builds
+# writes) instead of running the preprocessor first to key the result. A
+# hit is found the same way as before (direct mode). A first build on a
+# machine with an empty cache paid that run on every file: on a test batch
+# 1.5 s before a 7.9 s compile. Three batches compiled in turn (four
+# rounds, a loaded machine) took 15.7 CPU-s through ccache as it was, 14.3
+# in depend mode and 14.5 without ccache.
+export CCACHE_DEPEND=1
 
 out="" dep="" prev=""
 for a in "$@"; do
