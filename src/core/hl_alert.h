@@ -80,3 +80,10 @@ const std::string& MACIBM_showinit_last();
 void ALERT_test_set_showinit_hook(void (*hook)(const std::string& message));
 // Tests only: the progress bar starts empty again.
 void ALERT_test_reset_showinit();
+// Tests only: false draws every progress screen whole, without the kept
+// picture of its unchanging part; true (the default) uses it again. Either
+// way the picture is drawn afresh at the next line.
+void ALERT_test_showinit_keep(bool on);
+// Tests only: how many progress screens so far took their unchanging part
+// from the kept picture.
+int ALERT_test_showinit_kept_copies();

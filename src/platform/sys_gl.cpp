@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window_local.h"
@@ -69,6 +70,7 @@ int SYS_gl_load_entries() {
 }
 
 void sys_gl_clear_entries() {
+  SYS_gl_kept_drop();
   stop_counting();
   SYS_gl = SysGLEntries{};
 }
@@ -121,6 +123,145 @@ int SYS_test_gl_calls(const char* name) {
   for (int i = 0; i < SYS_GL_ENTRY_COUNT; ++i)
     if (!strcmp(names[i], name)) return s_calls[i];
   return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Kept picture
+// ---------------------------------------------------------------------------
+namespace {
+struct KeptEntries {
+  PFNGLGENFRAMEBUFFERSPROC         GenFramebuffers;
+  PFNGLDELETEFRAMEBUFFERSPROC      DeleteFramebuffers;
+  PFNGLBINDFRAMEBUFFERPROC         BindFramebuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC  CheckFramebufferStatus;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
+  PFNGLGENRENDERBUFFERSPROC        GenRenderbuffers;
+  PFNGLDELETERENDERBUFFERSPROC     DeleteRenderbuffers;
+  PFNGLBINDRENDERBUFFERPROC        BindRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEPROC     RenderbufferStorage;
+  PFNGLBLITFRAMEBUFFERPROC         BlitFramebuffer;
+};
+struct Kept {
+  SDL_GLContext context = nullptr;  // the context the objects belong to
+  bool          probed = false, usable = false;
+  bool          srgb_switch = false;  // GL_FRAMEBUFFER_SRGB can be asked about
+  KeptEntries   gl{};
+  GLuint        framebuffer = 0, colour = 0;  // 0: none made
+  int           width = 0, height = 0;
+};
+Kept s_kept;
+
+// The window's drawable size, when the window's framebuffer is bound for
+// both reading and drawing and the viewport covers all of it.
+bool window_whole(int* width, int* height) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) return false;
+  SDL_GL_GetDrawableSize(window, width, height);
+  GLint draw = -1, read = -1, viewport[4] = {-1, -1, -1, -1};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return *width > 0 && *height > 0 && draw == 0 && read == 0 && viewport[0] == 0 && viewport[1] == 0 &&
+         viewport[2] == *width && viewport[3] == *height;
+}
+
+bool kept_usable() {
+  SDL_GLContext context = SDL_GL_GetCurrentContext();
+  if (!context) return false;
+  if (s_kept.probed && s_kept.context == context) return s_kept.usable;
+  // Another context: what was made belonged to the one before and went with it.
+  s_kept         = Kept{};
+  s_kept.context = context;
+  s_kept.probed  = true;
+  if (!SYS_gl_has_extension("GL_ARB_framebuffer_object")) return false;
+  s_kept.srgb_switch =
+      SYS_gl_has_extension("GL_ARB_framebuffer_sRGB") || SYS_gl_has_extension("GL_EXT_framebuffer_sRGB");
+  KeptEntries& e = s_kept.gl;
+  bool         all = true;
+  auto         load = [&](auto& to, const char* name) {
+    to  = reinterpret_cast<std::remove_reference_t<decltype(to)>>(SDL_GL_GetProcAddress(name));
+    all = all && to;
+  };
+  load(e.GenFramebuffers, "glGenFramebuffers");
+  load(e.DeleteFramebuffers, "glDeleteFramebuffers");
+  load(e.BindFramebuffer, "glBindFramebuffer");
+  load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
+  load(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+  load(e.GenRenderbuffers, "glGenRenderbuffers");
+  load(e.DeleteRenderbuffers, "glDeleteRenderbuffers");
+  load(e.BindRenderbuffer, "glBindRenderbuffer");
+  load(e.RenderbufferStorage, "glRenderbufferStorage");
+  load(e.BlitFramebuffer, "glBlitFramebuffer");
+  // The copy is exact only between buffers of the same channels: 8 bits of
+  // red, green and blue, alpha 8 or none, one sample a pixel.
+  GLint r = 0, g = 0, b = 0, a = -1, samples = -1;
+  glGetIntegerv(GL_RED_BITS, &r);
+  glGetIntegerv(GL_GREEN_BITS, &g);
+  glGetIntegerv(GL_BLUE_BITS, &b);
+  glGetIntegerv(GL_ALPHA_BITS, &a);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  s_kept.usable = all && r == 8 && g == 8 && b == 8 && (a == 0 || a == 8) && samples == 0;
+  return s_kept.usable;
+}
+
+void kept_delete() {
+  if (s_kept.framebuffer) s_kept.gl.DeleteFramebuffers(1, &s_kept.framebuffer);
+  if (s_kept.colour) s_kept.gl.DeleteRenderbuffers(1, &s_kept.colour);
+  s_kept.framebuffer = s_kept.colour = 0;
+  s_kept.width = s_kept.height = 0;
+}
+}  // namespace
+
+bool SYS_gl_kept_begin() {
+  int width = 0, height = 0;
+  if (!kept_usable() || !window_whole(&width, &height)) return false;
+  KeptEntries& e = s_kept.gl;
+  if (s_kept.framebuffer && (s_kept.width != width || s_kept.height != height)) kept_delete();
+  if (!s_kept.framebuffer) {
+    GLint alpha = 0, renderbuffer = 0;
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    e.GenRenderbuffers(1, &s_kept.colour);
+    e.BindRenderbuffer(GL_RENDERBUFFER, s_kept.colour);
+    e.RenderbufferStorage(GL_RENDERBUFFER, alpha ? GL_RGBA8 : GL_RGB8, width, height);
+    e.BindRenderbuffer(GL_RENDERBUFFER, (GLuint)renderbuffer);
+    e.GenFramebuffers(1, &s_kept.framebuffer);
+    e.BindFramebuffer(GL_FRAMEBUFFER, s_kept.framebuffer);
+    e.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s_kept.colour);
+    const bool complete = e.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    e.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      kept_delete();
+      s_kept.usable = false;
+      return false;
+    }
+    s_kept.width  = width;
+    s_kept.height = height;
+  }
+  e.BindFramebuffer(GL_FRAMEBUFFER, s_kept.framebuffer);
+  return true;
+}
+
+void SYS_gl_kept_end() {
+  if (s_kept.usable && s_kept.context == SDL_GL_GetCurrentContext()) s_kept.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool SYS_gl_kept_show() {
+  int width = 0, height = 0;
+  if (!kept_usable() || !s_kept.framebuffer || !window_whole(&width, &height)) return false;
+  if (width != s_kept.width || height != s_kept.height) return false;
+  // The scissor test and sRGB writing would change what the copy writes.
+  if (glIsEnabled(GL_SCISSOR_TEST) || (s_kept.srgb_switch && glIsEnabled(GL_FRAMEBUFFER_SRGB))) return false;
+  KeptEntries& e = s_kept.gl;
+  e.BindFramebuffer(GL_READ_FRAMEBUFFER, s_kept.framebuffer);
+  e.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  e.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return true;
+}
+
+void SYS_gl_kept_drop() {
+  if (s_kept.context && s_kept.context == SDL_GL_GetCurrentContext()) kept_delete();
+  s_kept = Kept{};
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,26 @@ bool SYS_gl_has_extension(const char* name);
 // Any entry point by name, with no extension check; null without a context.
 void* SYS_gl_proc_address(const char* name);
 
+// A kept picture: an off-screen colour buffer of the window's size and pixel
+// format, drawn once and then copied over the whole back buffer as often as
+// wanted. It needs framebuffer objects with blitting (GL_ARB_framebuffer_object)
+// and a window of 8 bits a channel without multisampling whose viewport is
+// the whole window; without them every call answers false and changes
+// nothing, and the caller draws as it would without. The picture goes with
+// the window (SYS_destroy_window) or with SYS_gl_kept_drop.
+// Sends the drawing to the kept picture, made (or made again at the window's
+// present size) as needed; its contents are undefined until drawn. The
+// framebuffers bound must be the window's.
+bool SYS_gl_kept_begin();
+// Sends the drawing back to the window's back buffer.
+void SYS_gl_kept_end();
+// Copies the kept picture over the whole back buffer, pixel for pixel. False
+// (nothing copied) when there is none, the window's size changed since it
+// was made, or the window's framebuffer is not the one bound.
+bool SYS_gl_kept_show();
+// Deletes the kept picture.
+void SYS_gl_kept_drop();
+
 // Reads a rectangle of the back buffer, as drawn so far this frame, into
 // width x height x 4 bytes of RGBA, bottom row first. Read before the swap:
 // after it the back buffer is undefined, and under some X servers the front

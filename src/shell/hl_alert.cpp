@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 #include "core/HL_THREAD.h"
 #include "core/hl_gl.h"
@@ -23,12 +25,14 @@
 #include "core/load_close.h"
 #include "core/log_repeat.h"
 #include "core/mem_map.h"
+#include "platform/sys_gl.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_write_file.h"
 #include "shell/EVENT.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
+#include "shell/texman.h"
 
 static std::atomic<AlertHook> s_test_hook{nullptr};
 static AlertFatalShutdown     s_fatal_shutdown = nullptr;
@@ -232,10 +236,176 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
 static int         counter_now = 0;  // progress messages drawn so far; the bar shows counter / 100
 static std::string s_showinit_last;
 static void (*s_showinit_hook)(const std::string&) = nullptr;
+static bool showinit_kept_use    = true;  // tests draw without the kept picture to compare
+static int  showinit_kept_copies = 0;     // screens drawn from the kept picture, for tests
 
 const std::string& MACIBM_showinit_last() { return s_showinit_last; }
 void               ALERT_test_set_showinit_hook(void (*hook)(const std::string&)) { s_showinit_hook = hook; }
 void               ALERT_test_reset_showinit() { counter_now = 0; }
+
+// The part of the progress screen that stays from one line to the next (the
+// background, the frame, the version and the three title lines) is drawn
+// once into a kept picture and copied into the back buffer for the lines
+// after, while everything it is drawn from stays the same: a software
+// renderer then fills the screen once instead of at every line. Each call
+// still shows its whole screen with the same pixels; whenever anything is in
+// doubt the screen is drawn whole.
+static constexpr int SHOWINIT_BACKGROUND_SLOT = 352;
+
+// Everything the unchanging part is drawn from, beside the three texts.
+// Filled whole (padding included) so that two keys compare as bytes.
+struct ShowinitKey {
+  int32_t  top_win, x_res, y_res;
+  float    win_x, win_y, extra_sx, extra_ty, x1_pix, y1_pix, x2_pix, y2_pix, xy_scale, ins_scale;
+  float    current_alpha, light[3];
+  int32_t  night_vision;
+  float    palette[COL_RGB_COUNT][3];
+  uint32_t atlas_changes, background_changes;
+  // OpenGL state that the drawing does not set itself.
+  float    matrices[3][16];
+  float    alpha_ref, offset_factor, offset_units;
+  int32_t  viewport[4];
+  int32_t  state[32];
+};
+static_assert(std::is_trivially_copyable_v<ShowinitKey>, "compared as bytes");
+
+// Switches whose state the unchanging part's pixels depend on and that it
+// does not set; the scissor test must be off for the picture to be used.
+static const GLenum SHOWINIT_SWITCHES[] = {
+    GL_SCISSOR_TEST,   GL_STENCIL_TEST,    GL_COLOR_LOGIC_OP, GL_CULL_FACE,    GL_POLYGON_OFFSET_FILL,
+    GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_TEXTURE_GEN_S,  GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+    GL_TEXTURE_GEN_Q,  GL_TEXTURE_1D,      GL_TEXTURE_3D,     GL_TEXTURE_CUBE_MAP, GL_DITHER,
+    GL_MULTISAMPLE,    GL_CLIP_PLANE0,     GL_CLIP_PLANE1,    GL_CLIP_PLANE2,  GL_CLIP_PLANE3,
+    GL_CLIP_PLANE4,    GL_CLIP_PLANE5,
+};
+static constexpr int SHOWINIT_SWITCH_COUNT = (int)(sizeof SHOWINIT_SWITCHES / sizeof SHOWINIT_SWITCHES[0]);
+
+// Reads the key; false when the picture may not be used at all.
+static bool showinit_key(ShowinitKey* k) {
+  memset(k, 0, sizeof *k);
+  if (mnw.top_win == -1) {
+    // The picture is drawn with the alpha test, and blended below full
+    // opacity: texels it leaves out would show what the back buffer held.
+    // Its rows without a transparent texel must cover the window.
+    if (!(ren.current_alpha > 0.99f) || !((float)MACIBM_back_tex_solid_rows() >= mnw.y2_pix)) return false;
+  }
+  k->top_win   = mnw.top_win;
+  k->x_res     = mnw.x_res_now;
+  k->y_res     = mnw.y_res_now;
+  k->win_x     = mnw.win_x;
+  k->win_y     = mnw.win_y;
+  k->extra_sx  = mnw.extra_sx;
+  k->extra_ty  = mnw.extra_ty;
+  k->x1_pix    = mnw.x1_pix;
+  k->y1_pix    = mnw.y1_pix;
+  k->x2_pix    = mnw.x2_pix;
+  k->y2_pix    = mnw.y2_pix;
+  k->xy_scale  = mnw.xy_scale_now;
+  k->ins_scale = ins_size;
+  k->current_alpha = ren.current_alpha;
+  k->light[0]      = r_manual_lighting;
+  k->light[1]      = g_manual_lighting;
+  k->light[2]      = b_manual_lighting;
+  k->night_vision  = ren.night_vision_on;
+  memcpy(k->palette, col_rgb, sizeof k->palette);
+  k->atlas_changes      = tman.changes(BTN_ATLAS_SLOT);
+  k->background_changes = mnw.top_win == -1 ? tman.changes(SHOWINIT_BACKGROUND_SLOT) : 0;
+
+  glGetFloatv(GL_PROJECTION_MATRIX, k->matrices[0]);
+  glGetFloatv(GL_MODELVIEW_MATRIX, k->matrices[1]);
+  glGetFloatv(GL_TEXTURE_MATRIX, k->matrices[2]);
+  glGetFloatv(GL_ALPHA_TEST_REF, &k->alpha_ref);
+  glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &k->offset_factor);
+  glGetFloatv(GL_POLYGON_OFFSET_UNITS, &k->offset_units);
+  glGetIntegerv(GL_VIEWPORT, k->viewport);
+  int n = 0;
+  for (GLenum e : SHOWINIT_SWITCHES) k->state[n++] = glIsEnabled(e) ? 1 : 0;
+  if (k->state[0]) return false;  // the scissor test
+  GLint v[4] = {};
+  for (GLenum e : {GL_BLEND_SRC, GL_BLEND_DST, GL_ALPHA_TEST_FUNC, GL_FRONT_FACE, GL_CULL_FACE_MODE, GL_SHADE_MODEL,
+                   GL_DRAW_BUFFER}) {
+    glGetIntegerv(e, v);
+    k->state[n++] = v[0];
+  }
+  glGetIntegerv(GL_POLYGON_MODE, v);
+  k->state[n++] = v[0];
+  k->state[n++] = v[1];
+  GLboolean mask[4] = {};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  k->state[n++] = mask[0] | mask[1] << 1 | mask[2] << 2 | mask[3] << 3;
+  static_assert(SHOWINIT_SWITCH_COUNT + 10 <= 32, "the state array holds every value");
+  return true;
+}
+
+static struct {
+  bool        valid = false;  // a picture was drawn for `key` and the texts
+  ShowinitKey key;
+  std::string text385, text406, text407;
+} s_showinit_kept;
+
+static bool showinit_kept_matches(const ShowinitKey& k) {
+  return s_showinit_kept.valid && memcmp(&k, &s_showinit_kept.key, sizeof k) == 0 &&
+         s_showinit_kept.text385 == stl.text[385] && s_showinit_kept.text406 == stl.text[406] &&
+         s_showinit_kept.text407 == stl.text[407];
+}
+
+// The unchanging part, in the positions of the screen's origin.
+static void showinit_draw_unchanging(float ox, float oy) {
+  if (mnw.top_win == -1) {
+    OGL_plot_background();
+  } else {
+    OGL_setstate(1, 0, 3, 4, 9, 11);
+    OGL_fillrect(29, 1.0f, mnw.x1_pix + ox, mnw.y1_pix + oy, mnw.x2_pix - mnw.x1_pix, mnw.y2_pix - mnw.y1_pix);
+  }
+  const float x0 = mnw.extra_sx + ox;
+  static const std::string no_title;
+  BTN_frame2(15, x0 + 10.0f, 31.0f + oy, 310.0f, 206.0f, no_title);
+  OGL_string(44, x0 + 22.0f, 215.0f + oy, VERSION_TEXT, 280.0f, 100);
+  OGL_string(44, x0 + 22.0f, 185.0f + oy, stl.text[385], 280.0f, 100);
+  OGL_string(50, x0 + 22.0f, 155.0f + oy, stl.text[406], 280.0f, 100);
+  OGL_string(50, x0 + 22.0f, 105.0f + oy, stl.text[407], 280.0f, 100);
+}
+
+// Draws the unchanging part into the back buffer, from the kept picture when
+// it can. Leaves OpenGL (and the drawing layer's records of it) as drawing
+// it directly would.
+static void showinit_unchanging(float ox, float oy) {
+  ShowinitKey key;
+  const bool  keyed = showinit_kept_use && showinit_key(&key);
+  if (keyed && showinit_kept_matches(key) && SYS_gl_kept_show()) {
+    ++showinit_kept_copies;
+    // The same calls again with nothing to draw into (an empty scissor box),
+    // so that every state they set is set as before.
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glScissor(0, 0, 0, 0);
+    glEnable(GL_SCISSOR_TEST);
+    showinit_draw_unchanging(ox, oy);
+    glDisable(GL_SCISSOR_TEST);
+    glScissor(box[0], box[1], box[2], box[3]);
+    return;
+  }
+  s_showinit_kept.valid = false;
+  if (keyed && SYS_gl_kept_begin()) {
+    showinit_draw_unchanging(ox, oy);
+    SYS_gl_kept_end();
+    if (SYS_gl_kept_show()) {
+      s_showinit_kept.valid   = true;
+      s_showinit_kept.key     = key;
+      s_showinit_kept.text385 = stl.text[385];
+      s_showinit_kept.text406 = stl.text[406];
+      s_showinit_kept.text407 = stl.text[407];
+      return;
+    }
+  }
+  showinit_draw_unchanging(ox, oy);
+}
+
+int  ALERT_test_showinit_kept_copies() { return showinit_kept_copies; }
+void ALERT_test_showinit_keep(bool on) {
+  showinit_kept_use     = on;
+  s_showinit_kept.valid = false;
+}
 
 void MACIBM_showinit(const std::string& message) {
   // Every step of loading announces itself here: the place to look for a
@@ -250,20 +420,8 @@ void MACIBM_showinit(const std::string& message) {
 
   // Positions relative to the screen's origin, which the primitives add.
   const float ox = -mnw.win_x, oy = -mnw.win_y;
-  if (mnw.top_win == -1) {
-    OGL_plot_background();
-  } else {
-    OGL_setstate(1, 0, 3, 4, 9, 11);
-    OGL_fillrect(29, 1.0f, mnw.x1_pix + ox, mnw.y1_pix + oy, mnw.x2_pix - mnw.x1_pix, mnw.y2_pix - mnw.y1_pix);
-  }
-
+  showinit_unchanging(ox, oy);
   const float x0 = mnw.extra_sx + ox;
-  static const std::string no_title;
-  BTN_frame2(15, x0 + 10.0f, 31.0f + oy, 310.0f, 206.0f, no_title);
-  OGL_string(44, x0 + 22.0f, 215.0f + oy, VERSION_TEXT, 280.0f, 100);
-  OGL_string(44, x0 + 22.0f, 185.0f + oy, stl.text[385], 280.0f, 100);
-  OGL_string(50, x0 + 22.0f, 155.0f + oy, stl.text[406], 280.0f, 100);
-  OGL_string(50, x0 + 22.0f, 105.0f + oy, stl.text[407], 280.0f, 100);
 
   // The bar fills across the whole start-up and stays full from the 100th
   // message on.

@@ -44,6 +44,11 @@ void MACIBM_update_back_texes();
 // flying: the part of the window the flat panel hides wherever it is drawn
 // at full alpha. 0 after a rebuild on a screen.
 int32_t MACIBM_back_tex_opaque_rows();
+// While slot 352 holds the picture MACIBM_update_back_texes loaded before
+// the first screen: its rows, from the bottom up, without a wholly
+// transparent pixel (the progress screen draws it with the alpha test, so
+// these rows cover the window's pixels); else 0.
+int32_t MACIBM_back_tex_solid_rows();
 // Tests only: how many times MACIBM_update_back_texes has been called in
 // this process, with or without a window.
 int MACIBM_test_back_tex_calls();

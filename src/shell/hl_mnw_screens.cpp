@@ -258,6 +258,25 @@ static int32_t opaque_rows_from_bottom(const uint8_t* rgba) {
   return 1024;
 }
 
+static int32_t  s_back_solid_rows    = 0;  // the picture's rows without a transparent pixel, from the bottom
+static uint32_t s_back_solid_changes = 0;  // tman.changes(352) after that picture was loaded
+int32_t         MACIBM_back_tex_solid_rows() {
+  return s_back_solid_changes == tman.changes(352) ? s_back_solid_rows : 0;
+}
+
+// Whole rows of 1024 RGBA pixels from the bottom up without a wholly
+// transparent pixel.
+static int32_t solid_rows_from_bottom(const uint8_t* rgba) {
+  constexpr int W = 1024;
+  for (int y = 0; y < 1024; ++y) {
+    const uint8_t* row = rgba + (size_t)y * W * 4;
+    uint8_t        least = 255;
+    for (int x = 0; x < W; ++x) least = least < row[x * 4 + 3] ? least : row[x * 4 + 3];
+    if (least == 0) return y;
+  }
+  return 1024;
+}
+
 void MACIBM_update_back_texes() {
   s_back_tex_calls++;
   if (!mnw.window) return;  // no context yet
@@ -274,5 +293,9 @@ void MACIBM_update_back_texes() {
   OGL_setcolorINDEX(44, 1.0f);
   scratch_dx = 1024;
   scratch_dy = 1024;
+  // Only the progress screen before the first screen asks.
+  const int32_t solid = mnw.top_win == -1 ? solid_rows_from_bottom(scratch_array) : 0;
   tman.load_texture(1, TEX_LOAD_TEXTURE, 352, 1, "scratch_array-t_tex_back");
+  s_back_solid_rows    = solid;
+  s_back_solid_changes = tman.changes(352);
 }

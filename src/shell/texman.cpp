@@ -474,6 +474,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
 
   // Mipmaps and the transparent-texel pass write inside the first level.
   tex_scratch_written((size_t)dx_tot * dy_tot * bytes);
+  note_change(s);
   int32_t w = dx_tot, h = dy_tot;
   for (int32_t level = 0;; ++level) {
     if (level > 0) {
@@ -495,6 +496,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
 void tman_class::unload_texture(int32_t slot) {
   if (slot < 0 || slot >= (int32_t)ref_dat.size()) return;
   ref_dat_struct& r = ref_dat[slot];
+  note_change(slot);
   if (r.ogl_num != 0) {
     const GLuint gl_name = (GLuint)r.ogl_num;
     glDeleteTextures(1, &gl_name);
@@ -509,10 +511,21 @@ void tman_class::unload_texture(int32_t slot) {
 void tman_class::forget_context_textures() {
   for (ref_dat_struct& r : ref_dat) {
     if (r.ogl_num == 0) continue;  // slot 0's image size and empty slots stay
+    note_change((int32_t)(&r - ref_dat.data()));
     tex_hash.erase(r.hard_path);
     r = empty_slot();
   }
   reset_bind();
+}
+
+void tman_class::note_change(int32_t slot) {
+  if (slot < 0) return;
+  if ((size_t)slot >= ref_changes.size()) ref_changes.resize((size_t)slot + 1, 0);
+  ++ref_changes[(size_t)slot];
+}
+
+uint32_t tman_class::changes(int32_t slot) const {
+  return slot >= 0 && (size_t)slot < ref_changes.size() ? ref_changes[(size_t)slot] : 0;
 }
 
 std::string tman_class::get_path(int32_t slot) const { return ref_dat[slot].hard_path; }

@@ -63,6 +63,7 @@ public:
   };
 
   std::vector<ref_dat_struct> ref_dat;  // the slot table, indexed by slot; only grows
+  std::vector<uint32_t>       ref_changes;  // changes(slot), indexed by slot; grows as slots change
   int32_t o_tex[TEX_UNITS];  // per unit: texture name bound last by bind_ref, -1 none recorded
   int32_t o_mod[TEX_UNITS];  // per unit: environment mode set last by bind_ref, -1 none recorded
 
@@ -100,6 +101,10 @@ public:
   bool        has_alpha(int32_t slot) const;  // GL_RGBA or GL_ALPHA
   // Bytes of the frame buffer plus every slot's tex_vram.
   int32_t     tot_vram() const;
+  // How many times the slot's image has changed (loaded, unloaded, or lost
+  // with its context): a drawing kept from the slot is stale once it moves.
+  uint32_t    changes(int32_t slot) const;
+  void        note_change(int32_t slot);
   // Reduction factor of the texture-resolution setting: 1 at mnw.tex_res 5, halving per step.
   float       scale_rat() const;
 

@@ -294,3 +294,89 @@ TEST_F(Pictures, ProgressScreenFillsItsBar) {
   const int bar_y = 15 + (int)mnw.extra_ty, mid = (int)mnw.extra_sx + 8 + 250;
   EXPECT_GT(brightness(screen_at(frames[50], mid, bar_y)), brightness(screen_at(frames[0], mid, bar_y)) + 60);
 }
+
+TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
+  // The same lines, with the same changes between them, drawn whole and
+  // with the unchanging part copied from its kept picture: every screen
+  // the same, byte for byte.
+  static std::vector<Picture> frames;
+  ALERT_test_set_showinit_hook([](const std::string&) { frames.push_back(screen_read()); });
+  const std::string title406 = stl.text[406];
+  const float       colour44[3] = {col_rgb[44][0], col_rgb[44][1], col_rgb[44][2]};
+  // A picture of the start-up screen with every texel opaque, in colours
+  // that differ from the intro picture's.
+  auto load_other_picture = [] {
+    for (size_t i = 0; i < (size_t)1024 * 1024; i++) {
+      scratch_array[i * 4 + 0] = (uint8_t)(i % 251);
+      scratch_array[i * 4 + 1] = (uint8_t)(i / 1024 % 253);
+      scratch_array[i * 4 + 2] = 90;
+      scratch_array[i * 4 + 3] = 255;
+    }
+    tex_scratch_written((size_t)1024 * 1024 * 4);
+    MACIBM_update_back_texes();
+  };
+  // Between the lines: nothing, the screen's origin moving, another
+  // background picture, another title text, another palette colour, night
+  // vision, an alpha below 1 (drawn whole), a screen's plain fill.
+  const std::vector<std::function<void()>> changes = {
+      [] {},
+      [] {},
+      [] {},
+      [] { mnw.win_x += 13.0f, mnw.win_y -= 7.0f; },
+      [] {},
+      load_other_picture,
+      [] {},
+      [] { stl.text[406] = "Another title line"; },
+      [] {},
+      [] { col_rgb[44][1] *= 0.5f; },
+      [] {},
+      [] { ren.night_vision_on = 1; },
+      [] { ren.night_vision_on = 0; },
+      [] { ren.current_alpha = 0.5f; },
+      [] { ren.current_alpha = 1.0f; },
+      [] { mnw.top_win = 5; },
+      [] {},
+      [] { mnw.win_x = mnw.win_y = 0.0f; },
+      [] {},
+  };
+  std::vector<Picture> runs[2];
+  int                  kept = 0;
+  for (int keep = 0; keep < 2; keep++) {
+    MACIBM_startwind(-1, "initial init");
+    ALERT_test_reset_showinit();
+    ALERT_test_showinit_keep(keep == 1);
+    stl.text[406] = title406;
+    for (int c = 0; c < 3; c++) col_rgb[44][c] = colour44[c];
+    const int copies_before = ALERT_test_showinit_kept_copies();
+    frames.clear();
+    CapturedOutput out;
+    for (size_t i = 0; i < changes.size(); i++) {
+      changes[i]();
+      MACIBM_showinit(i % 3 == 0 ? "Loading bitmap x." : "Will read nav data.");
+    }
+    out.text();
+    runs[keep] = frames;
+    kept       = ALERT_test_showinit_kept_copies() - copies_before;
+  }
+  ALERT_test_set_showinit_hook(nullptr);
+  ALERT_test_showinit_keep(true);
+  stl.text[406] = title406;
+  for (int c = 0; c < 3; c++) col_rgb[44][c] = colour44[c];
+  ren.night_vision_on = 0;
+  ren.current_alpha   = 1.0f;
+
+  ASSERT_EQ(runs[0].size(), changes.size());
+  ASSERT_EQ(runs[1].size(), changes.size());
+  for (size_t i = 0; i < changes.size(); i++) {
+    const Picture &whole = runs[0][i], &copied = runs[1][i];
+    size_t differ = 0, first = 0;
+    for (size_t b = 0; b < whole.size(); b++)
+      if (whole[b] != copied[b] && differ++ == 0) first = b;
+    EXPECT_EQ(differ, 0u) << "screen " << i << ": first at pixel (" << first / 4 % 1024 << ", " << first / 4 / 1024
+                          << ")";
+  }
+  // The lines after an unchanged one came from the kept picture: the
+  // comparison covered the copy.
+  EXPECT_GE(kept, 8) << "screens copied from the kept picture";
+  screen_write_png("progress_kept_last.png", runs[1].back());
+}
