@@ -128,26 +128,30 @@ int SYS_test_gl_calls(const char* name) {
 // ---------------------------------------------------------------------------
 // Kept picture
 // ---------------------------------------------------------------------------
+// The picture is a texture of the window's channel order (stored as the
+// window is, blue first), drawn with the clip origin at the upper left so
+// that its rows lie in memory as the window's do. The copy into the window
+// then turns it the right way up and is, for a driver that can, a plain
+// copy of memory; drawn this way the picture's pixels are those the same
+// drawing gives in the window.
 namespace {
 struct KeptEntries {
-  PFNGLGENFRAMEBUFFERSPROC         GenFramebuffers;
-  PFNGLDELETEFRAMEBUFFERSPROC      DeleteFramebuffers;
-  PFNGLBINDFRAMEBUFFERPROC         BindFramebuffer;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC  CheckFramebufferStatus;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
-  PFNGLGENRENDERBUFFERSPROC        GenRenderbuffers;
-  PFNGLDELETERENDERBUFFERSPROC     DeleteRenderbuffers;
-  PFNGLBINDRENDERBUFFERPROC        BindRenderbuffer;
-  PFNGLRENDERBUFFERSTORAGEPROC     RenderbufferStorage;
-  PFNGLBLITFRAMEBUFFERPROC         BlitFramebuffer;
+  PFNGLGENFRAMEBUFFERSPROC        GenFramebuffers;
+  PFNGLDELETEFRAMEBUFFERSPROC     DeleteFramebuffers;
+  PFNGLBINDFRAMEBUFFERPROC        BindFramebuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC   FramebufferTexture2D;
+  PFNGLBLITFRAMEBUFFERPROC        BlitFramebuffer;
+  PFNGLCLIPCONTROLPROC            ClipControl;
 };
 struct Kept {
-  SDL_GLContext context = nullptr;  // the context the objects belong to
-  bool          probed = false, usable = false;
+  SDL_GLContext context     = nullptr;  // the context the objects belong to
+  bool          probed      = false, usable = false;
   bool          srgb_switch = false;  // GL_FRAMEBUFFER_SRGB can be asked about
   KeptEntries   gl{};
   GLuint        framebuffer = 0, colour = 0;  // 0: none made
   int           width = 0, height = 0;
+  GLint         clip_origin = GL_LOWER_LEFT, clip_depth = GL_NEGATIVE_ONE_TO_ONE;  // put back after drawing
 };
 Kept s_kept;
 
@@ -173,10 +177,11 @@ bool kept_usable() {
   s_kept         = Kept{};
   s_kept.context = context;
   s_kept.probed  = true;
-  if (!SYS_gl_has_extension("GL_ARB_framebuffer_object")) return false;
+  if (!SYS_gl_has_extension("GL_ARB_framebuffer_object") || !SYS_gl_has_extension("GL_ARB_clip_control"))
+    return false;
   s_kept.srgb_switch =
       SYS_gl_has_extension("GL_ARB_framebuffer_sRGB") || SYS_gl_has_extension("GL_EXT_framebuffer_sRGB");
-  KeptEntries& e = s_kept.gl;
+  KeptEntries& e   = s_kept.gl;
   bool         all = true;
   auto         load = [&](auto& to, const char* name) {
     to  = reinterpret_cast<std::remove_reference_t<decltype(to)>>(SDL_GL_GetProcAddress(name));
@@ -186,12 +191,9 @@ bool kept_usable() {
   load(e.DeleteFramebuffers, "glDeleteFramebuffers");
   load(e.BindFramebuffer, "glBindFramebuffer");
   load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
-  load(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
-  load(e.GenRenderbuffers, "glGenRenderbuffers");
-  load(e.DeleteRenderbuffers, "glDeleteRenderbuffers");
-  load(e.BindRenderbuffer, "glBindRenderbuffer");
-  load(e.RenderbufferStorage, "glRenderbufferStorage");
+  load(e.FramebufferTexture2D, "glFramebufferTexture2D");
   load(e.BlitFramebuffer, "glBlitFramebuffer");
+  load(e.ClipControl, "glClipControl");
   // The copy is exact only between buffers of the same channels: 8 bits of
   // red, green and blue, alpha 8 or none, one sample a pixel.
   GLint r = 0, g = 0, b = 0, a = -1, samples = -1;
@@ -204,46 +206,56 @@ bool kept_usable() {
   return s_kept.usable;
 }
 
-void kept_delete() {
+void kept_delete(bool with_texture) {
   if (s_kept.framebuffer) s_kept.gl.DeleteFramebuffers(1, &s_kept.framebuffer);
-  if (s_kept.colour) s_kept.gl.DeleteRenderbuffers(1, &s_kept.colour);
+  if (s_kept.colour && with_texture) glDeleteTextures(1, &s_kept.colour);
   s_kept.framebuffer = s_kept.colour = 0;
   s_kept.width = s_kept.height = 0;
+}
+
+bool kept_make(int width, int height) {
+  KeptEntries& e = s_kept.gl;
+  GLint        texture = 0, unpack = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack);
+  if (unpack != 0) return false;  // the image pointer would be read as an offset into it
+  glGenTextures(1, &s_kept.colour);
+  glBindTexture(GL_TEXTURE_2D, s_kept.colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
+  e.GenFramebuffers(1, &s_kept.framebuffer);
+  e.BindFramebuffer(GL_FRAMEBUFFER, s_kept.framebuffer);
+  e.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s_kept.colour, 0);
+  const bool complete = e.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  e.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    kept_delete(true);
+    return false;
+  }
+  s_kept.width  = width;
+  s_kept.height = height;
+  return true;
 }
 }  // namespace
 
 bool SYS_gl_kept_begin() {
   int width = 0, height = 0;
   if (!kept_usable() || !window_whole(&width, &height)) return false;
-  KeptEntries& e = s_kept.gl;
-  if (s_kept.framebuffer && (s_kept.width != width || s_kept.height != height)) kept_delete();
-  if (!s_kept.framebuffer) {
-    GLint alpha = 0, renderbuffer = 0;
-    glGetIntegerv(GL_ALPHA_BITS, &alpha);
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
-    e.GenRenderbuffers(1, &s_kept.colour);
-    e.BindRenderbuffer(GL_RENDERBUFFER, s_kept.colour);
-    e.RenderbufferStorage(GL_RENDERBUFFER, alpha ? GL_RGBA8 : GL_RGB8, width, height);
-    e.BindRenderbuffer(GL_RENDERBUFFER, (GLuint)renderbuffer);
-    e.GenFramebuffers(1, &s_kept.framebuffer);
-    e.BindFramebuffer(GL_FRAMEBUFFER, s_kept.framebuffer);
-    e.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s_kept.colour);
-    const bool complete = e.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    e.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-      kept_delete();
-      s_kept.usable = false;
-      return false;
-    }
-    s_kept.width  = width;
-    s_kept.height = height;
-  }
-  e.BindFramebuffer(GL_FRAMEBUFFER, s_kept.framebuffer);
+  if (s_kept.framebuffer && (s_kept.width != width || s_kept.height != height)) kept_delete(true);
+  if (!s_kept.framebuffer && !kept_make(width, height)) return false;
+  s_kept.gl.BindFramebuffer(GL_FRAMEBUFFER, s_kept.framebuffer);
+  glGetIntegerv(GL_CLIP_ORIGIN, &s_kept.clip_origin);
+  glGetIntegerv(GL_CLIP_DEPTH_MODE, &s_kept.clip_depth);
+  s_kept.gl.ClipControl(GL_UPPER_LEFT, (GLenum)s_kept.clip_depth);
   return true;
 }
 
 void SYS_gl_kept_end() {
-  if (s_kept.usable && s_kept.context == SDL_GL_GetCurrentContext()) s_kept.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!s_kept.usable || s_kept.context != SDL_GL_GetCurrentContext()) return;
+  s_kept.gl.ClipControl((GLenum)s_kept.clip_origin, (GLenum)s_kept.clip_depth);
+  s_kept.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool SYS_gl_kept_show() {
@@ -254,14 +266,21 @@ bool SYS_gl_kept_show() {
   if (glIsEnabled(GL_SCISSOR_TEST) || (s_kept.srgb_switch && glIsEnabled(GL_FRAMEBUFFER_SRGB))) return false;
   KeptEntries& e = s_kept.gl;
   e.BindFramebuffer(GL_READ_FRAMEBUFFER, s_kept.framebuffer);
-  e.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const bool complete = e.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) e.BlitFramebuffer(0, height, width, 0, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   e.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  return true;
+  return complete;
 }
 
+unsigned SYS_gl_kept_texture() { return s_kept.colour; }
+
 void SYS_gl_kept_drop() {
-  if (s_kept.context && s_kept.context == SDL_GL_GetCurrentContext()) kept_delete();
+  if (s_kept.context && s_kept.context == SDL_GL_GetCurrentContext()) kept_delete(true);
   s_kept = Kept{};
+}
+
+void SYS_gl_kept_give_up_texture() {
+  if (s_kept.context && s_kept.context == SDL_GL_GetCurrentContext()) kept_delete(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -86,10 +86,11 @@ void* SYS_gl_proc_address(const char* name);
 
 // A kept picture: an off-screen colour buffer of the window's size and pixel
 // format, drawn once and then copied over the whole back buffer as often as
-// wanted. It needs framebuffer objects with blitting (GL_ARB_framebuffer_object)
-// and a window of 8 bits a channel without multisampling whose viewport is
-// the whole window; without them every call answers false and changes
-// nothing, and the caller draws as it would without. The picture goes with
+// wanted. It needs framebuffer objects with blitting (GL_ARB_framebuffer_object),
+// the clip origin switch (GL_ARB_clip_control) and a window of 8 bits a
+// channel without multisampling whose viewport is the whole window; without
+// them every call answers false and changes nothing, and the caller draws
+// as it would without. The picture goes with
 // the window (SYS_destroy_window) or with SYS_gl_kept_drop.
 // Sends the drawing to the kept picture, made (or made again at the window's
 // present size) as needed; its contents are undefined until drawn. The
@@ -103,6 +104,13 @@ void SYS_gl_kept_end();
 bool SYS_gl_kept_show();
 // Deletes the kept picture.
 void SYS_gl_kept_drop();
+// The picture is a texture whose name the context handed out (0 while there
+// is none). A caller that names textures itself (the texture manager names
+// each by its slot) may come to use the same name: then the texture is its
+// own, and SYS_gl_kept_give_up_texture forgets the picture without deleting
+// the texture.
+unsigned SYS_gl_kept_texture();
+void     SYS_gl_kept_give_up_texture();
 
 // Reads a rectangle of the back buffer, as drawn so far this frame, into
 // width x height x 4 bytes of RGBA, bottom row first. Read before the swap:

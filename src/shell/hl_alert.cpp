@@ -327,6 +327,11 @@ static bool showinit_key(ShowinitKey* k) {
     glGetIntegerv(e, v);
     k->state[n++] = v[0];
   }
+  // The picture has an alpha channel, which a window may not have: blending
+  // that reads the destination's alpha would differ.
+  for (int i : {SHOWINIT_SWITCH_COUNT, SHOWINIT_SWITCH_COUNT + 1})
+    if (k->state[i] == GL_DST_ALPHA || k->state[i] == GL_ONE_MINUS_DST_ALPHA || k->state[i] == GL_SRC_ALPHA_SATURATE)
+      return false;
   glGetIntegerv(GL_POLYGON_MODE, v);
   k->state[n++] = v[0];
   k->state[n++] = v[1];
@@ -341,6 +346,7 @@ static struct {
   bool        valid = false;  // a picture was drawn for `key` and the texts
   ShowinitKey key;
   std::string text385, text406, text407;
+  uint32_t    name_changes = 0;  // tman.changes of the slot numbered as the picture's texture, when made
 } s_showinit_kept;
 
 static bool showinit_kept_matches(const ShowinitKey& k) {
@@ -370,6 +376,13 @@ static void showinit_draw_unchanging(float ox, float oy) {
 // it can. Leaves OpenGL (and the drawing layer's records of it) as drawing
 // it directly would.
 static void showinit_unchanging(float ox, float oy) {
+  // The texture manager names its textures by their slots: a slot loaded
+  // under the picture's texture name has taken that texture over.
+  const unsigned name = SYS_gl_kept_texture();
+  if (name != 0 && tman.changes((int32_t)name) != s_showinit_kept.name_changes) {
+    SYS_gl_kept_give_up_texture();
+    s_showinit_kept.valid = false;
+  }
   ShowinitKey key;
   const bool  keyed = showinit_kept_use && showinit_key(&key);
   if (keyed && showinit_kept_matches(key) && SYS_gl_kept_show()) {
@@ -387,6 +400,7 @@ static void showinit_unchanging(float ox, float oy) {
   }
   s_showinit_kept.valid = false;
   if (keyed && SYS_gl_kept_begin()) {
+    s_showinit_kept.name_changes = tman.changes((int32_t)SYS_gl_kept_texture());
     showinit_draw_unchanging(ox, oy);
     SYS_gl_kept_end();
     if (SYS_gl_kept_show()) {

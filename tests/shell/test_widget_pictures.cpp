@@ -17,6 +17,7 @@
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "platform/sys_gl.h"
 #include "devices/HTTPClient.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
@@ -315,9 +316,22 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     tex_scratch_written((size_t)1024 * 1024 * 4);
     MACIBM_update_back_texes();
   };
+  // The texture manager names textures by slot: an image loaded into the
+  // slot numbered as the kept picture's texture takes that texture over.
+  static int32_t taken = 0;
+  taken = 0;
+  auto take_picture_name = [] {
+    taken = (int32_t)SYS_gl_kept_texture();
+    if (taken <= 0) return;
+    memset(scratch_array, 200, (size_t)64 * 64 * 4);
+    tex_scratch_written((size_t)64 * 64 * 4);
+    scratch_dx = scratch_dy = 64;
+    tman.load_texture(1, TEX_LOAD_TEXTURE, taken, 1, "scratch_array-taken");
+  };
   // Between the lines: nothing, the screen's origin moving, another
   // background picture, another title text, another palette colour, night
-  // vision, an alpha below 1 (drawn whole), a screen's plain fill.
+  // vision, an alpha below 1 (drawn whole), a screen's plain fill, a texture
+  // loaded under the kept picture's name.
   const std::vector<std::function<void()>> changes = {
       [] {},
       [] {},
@@ -338,6 +352,9 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
       [] {},
       [] { mnw.win_x = mnw.win_y = 0.0f; },
       [] {},
+      take_picture_name,
+      [] {},
+      [] {},
   };
   std::vector<Picture> runs[2];
   int                  kept = 0;
@@ -357,6 +374,8 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     out.text();
     runs[keep] = frames;
     kept       = ALERT_test_showinit_kept_copies() - copies_before;
+    if (keep == 1) EXPECT_GT(taken, 0) << "the kept picture's texture was taken over";
+    if (taken > 0) tman.unload_texture(taken);
   }
   ALERT_test_set_showinit_hook(nullptr);
   ALERT_test_showinit_keep(true);
