@@ -213,13 +213,23 @@ void kept_delete(bool with_texture) {
   s_kept.width = s_kept.height = 0;
 }
 
+constexpr int KEPT_NAME_BLOCK = 1024;
+
 bool kept_make(int width, int height) {
   KeptEntries& e = s_kept.gl;
   GLint        texture = 0, unpack = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
   glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpack);
   if (unpack != 0) return false;  // the image pointer would be read as an offset into it
-  glGenTextures(1, &s_kept.colour);
+  // Names come after the highest the context handed out or saw bound, and a
+  // caller naming textures itself (the texture manager's dynamic slots)
+  // counts upward from there too: the picture takes the last of a block of
+  // names so that such a caller reaches it late (a start with the demo
+  // region loads about 40 dynamic slots); the others are given back.
+  GLuint block[KEPT_NAME_BLOCK];
+  glGenTextures(KEPT_NAME_BLOCK, block);
+  s_kept.colour = block[KEPT_NAME_BLOCK - 1];
+  glDeleteTextures(KEPT_NAME_BLOCK - 1, block);
   glBindTexture(GL_TEXTURE_2D, s_kept.colour);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -316,17 +316,21 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     tex_scratch_written((size_t)1024 * 1024 * 4);
     MACIBM_update_back_texes();
   };
-  // The texture manager names textures by slot: an image loaded into the
-  // slot numbered as the kept picture's texture takes that texture over.
-  static int32_t taken = 0;
-  taken = 0;
+  // The texture manager names textures by slot: dynamic slots loaded up to
+  // the kept picture's texture name take that texture over.
+  static int32_t              taken = 0;
+  static std::vector<int32_t> loaded;
   auto take_picture_name = [] {
-    taken = (int32_t)SYS_gl_kept_texture();
-    if (taken <= 0) return;
-    memset(scratch_array, 200, (size_t)64 * 64 * 4);
-    tex_scratch_written((size_t)64 * 64 * 4);
-    scratch_dx = scratch_dy = 64;
-    tman.load_texture(1, TEX_LOAD_TEXTURE, taken, 1, "scratch_array-taken");
+    const int32_t name = (int32_t)SYS_gl_kept_texture();
+    if (name <= TEX_DYNAMIC) return;
+    memset(scratch_array, 200, (size_t)4 * 4 * 4);
+    tex_scratch_written((size_t)4 * 4 * 4);
+    for (int32_t slot = 0; slot < name && loaded.size() < 20000;) {
+      scratch_dx = scratch_dy = 4;
+      slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-taken");
+      loaded.push_back(slot);
+    }
+    taken = loaded.back() == name ? name : 0;
   };
   // Between the lines: nothing, the screen's origin moving, another
   // background picture, another title text, another palette colour, night
@@ -375,7 +379,9 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     runs[keep] = frames;
     kept       = ALERT_test_showinit_kept_copies() - copies_before;
     if (keep == 1) EXPECT_GT(taken, 0) << "the kept picture's texture was taken over";
-    if (taken > 0) tman.unload_texture(taken);
+    for (int32_t slot : loaded) tman.unload_texture(slot);
+    loaded.clear();
+    taken = 0;
   }
   ALERT_test_set_showinit_hook(nullptr);
   ALERT_test_showinit_keep(true);
