@@ -247,9 +247,11 @@ void               ALERT_test_reset_showinit() { counter_now = 0; }
 // background, the frame, the version and the three title lines) is drawn
 // once into a kept picture and copied into the back buffer for the lines
 // after, while everything it is drawn from stays the same: a software
-// renderer then fills the screen once instead of at every line. Each call
-// still shows its whole screen with the same pixels; whenever anything is in
-// doubt the screen is drawn whole.
+// renderer then draws the whole screen once, and at the other lines copies
+// memory (bench/progress_screen.cpp: 1.0 ms of CPU a line against 7.0 ms
+// drawn whole, one renderer thread). Each call still shows its whole screen
+// with the same pixels; whenever anything is in doubt the screen is drawn
+// whole.
 static constexpr int SHOWINIT_BACKGROUND_SLOT = 352;
 
 // Everything the unchanging part is drawn from, beside the three texts.
