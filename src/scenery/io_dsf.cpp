@@ -818,12 +818,22 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
   // edge vertices onto the neighbour's, which loaded first (rows from the
   // south, columns from the west). Exact comparisons: edge vertices sit on
   // the whole degree.
+  // (An edge vertex is moved through a copy: the others' records stay in
+  // registers, not written out for a call that does not come.)
   d3_struct p = pos, n = nrm;
-  const int planet = env.planet == 1 ? 1 : 0;
-  if (g_lon_os < lon_secs[planet] - 1 && at(0) == (double)g_lon_file + 1) handle_edge(g_lon_os, g_lat_os, &p, &n, 1);
-  if (g_lat_os < lat_secs[planet] - 1 && at(1) == (double)g_lat_file + 1) handle_edge(g_lon_os, g_lat_os, &p, &n, 2);
-  if (g_lon_os > 0 && at(0) == (double)g_lon_file) handle_edge(g_lon_os, g_lat_os, &p, &n, 3);
-  if (g_lat_os > 0 && at(1) == (double)g_lat_file) handle_edge(g_lon_os, g_lat_os, &p, &n, 4);
+  const int  planet = env.planet == 1 ? 1 : 0;
+  const bool east   = g_lon_os < lon_secs[planet] - 1 && at(0) == (double)g_lon_file + 1;
+  const bool north  = g_lat_os < lat_secs[planet] - 1 && at(1) == (double)g_lat_file + 1;
+  const bool west   = g_lon_os > 0 && at(0) == (double)g_lon_file;
+  const bool south  = g_lat_os > 0 && at(1) == (double)g_lat_file;
+  if (east || north || west || south) {
+    d3_struct ep = pos, en = nrm;
+    if (east) handle_edge(g_lon_os, g_lat_os, &ep, &en, 1);
+    if (north) handle_edge(g_lon_os, g_lat_os, &ep, &en, 2);
+    if (west) handle_edge(g_lon_os, g_lat_os, &ep, &en, 3);
+    if (south) handle_edge(g_lon_os, g_lat_os, &ep, &en, 4);
+    p = ep, n = en;
+  }
   s->cur_geo.push_back(p);
   s->cur_nrm.push_back(n);
   scene_patch_struct_temp* t = s->scene_cur_patch->temp;
