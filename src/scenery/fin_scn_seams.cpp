@@ -35,10 +35,11 @@ apt_areas& areas() {
 // Column (or row) of a local coordinate before the offset, toward zero;
 // false when the coordinate is not finite. Held to +-1e9 in floating point
 // before the cast: such a point is far outside the grid anyway.
+// (The cast truncates toward zero: no call to trunc for each vertex.)
 bool parcel_part(float v, int64_t* out) {
-  const double t = std::trunc((double)v * 0.002);
+  const double t = (double)v * 0.002;
   if (!std::isfinite(t)) return false;
-  *out = (int64_t)std::clamp(t, -1.0e9, 1.0e9);
+  *out = t >= 1.0e9 ? (int64_t)1000000000 : t <= -1.0e9 ? (int64_t)-1000000000 : (int64_t)t;
   return true;
 }
 

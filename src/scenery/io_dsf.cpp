@@ -818,21 +818,34 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
   // edge vertices onto the neighbour's, which loaded first (rows from the
   // south, columns from the west). Exact comparisons: edge vertices sit on
   // the whole degree.
-  d3_struct p = pos, n = nrm;
-  const int planet = env.planet == 1 ? 1 : 0;
-  if (g_lon_os < lon_secs[planet] - 1 && at(0) == (double)g_lon_file + 1) handle_edge(g_lon_os, g_lat_os, &p, &n, 1);
-  if (g_lat_os < lat_secs[planet] - 1 && at(1) == (double)g_lat_file + 1) handle_edge(g_lon_os, g_lat_os, &p, &n, 2);
-  if (g_lon_os > 0 && at(0) == (double)g_lon_file) handle_edge(g_lon_os, g_lat_os, &p, &n, 3);
-  if (g_lat_os > 0 && at(1) == (double)g_lat_file) handle_edge(g_lon_os, g_lat_os, &p, &n, 4);
-  s->cur_geo.push_back(p);
-  s->cur_nrm.push_back(n);
+  // An edge vertex is moved through a copy: the others' parts stay in
+  // registers up to their stores (written out for the call and read back
+  // whole, they cost a stalled load each).
+  float      px = pos.xyz[0], py = pos.xyz[1], pz = pos.xyz[2];
+  float      qx = nrm.xyz[0], qy = nrm.xyz[1], qz = nrm.xyz[2];
+  const int  planet = env.planet == 1 ? 1 : 0;
+  const bool east   = g_lon_os < lon_secs[planet] - 1 && at(0) == (double)g_lon_file + 1;
+  const bool north  = g_lat_os < lat_secs[planet] - 1 && at(1) == (double)g_lat_file + 1;
+  const bool west   = g_lon_os > 0 && at(0) == (double)g_lon_file;
+  const bool south  = g_lat_os > 0 && at(1) == (double)g_lat_file;
+  if (east || north || west || south) {
+    d3_struct ep = pos, en = nrm;
+    if (east) handle_edge(g_lon_os, g_lat_os, &ep, &en, 1);
+    if (north) handle_edge(g_lon_os, g_lat_os, &ep, &en, 2);
+    if (west) handle_edge(g_lon_os, g_lat_os, &ep, &en, 3);
+    if (south) handle_edge(g_lon_os, g_lat_os, &ep, &en, 4);
+    px = ep.xyz[0], py = ep.xyz[1], pz = ep.xyz[2];
+    qx = en.xyz[0], qy = en.xyz[1], qz = en.xyz[2];
+  }
+  s->cur_geo.push_back(d3_struct{{px, py, pz}});
+  s->cur_nrm.push_back(d3_struct{{qx, qy, qz}});
   scene_patch_struct_temp* t = s->scene_cur_patch->temp;
-  t->min_x = std::min(t->min_x, p.xyz[0]);
-  t->min_y = std::min(t->min_y, p.xyz[1]);
-  t->min_z = std::min(t->min_z, p.xyz[2]);
-  t->max_x = std::max(t->max_x, p.xyz[0]);
-  t->max_y = std::max(t->max_y, p.xyz[1]);
-  t->max_z = std::max(t->max_z, p.xyz[2]);
+  t->min_x = std::min(t->min_x, px);
+  t->min_y = std::min(t->min_y, py);
+  t->min_z = std::min(t->min_z, pz);
+  t->max_x = std::max(t->max_x, px);
+  t->max_y = std::max(t->max_y, py);
+  t->max_z = std::max(t->max_z, pz);
 }
 
 void DSF_EndPrimitive(void* ref) {

@@ -257,6 +257,61 @@ static inline void put_index(uint8_t*& at, uint32_t v) {
   at += 4;
 }
 
+namespace {
+// Writes the n vertex records of one command from 'at' on, each kept only
+// when no equal record of the list (from list_start) is held; fills
+// merge.remap with each vertex's record number and returns the new end.
+// One copy per vertex format: the record's size and parts are constants,
+// so its copy and comparison are a few moves, not calls.
+template <int FLAGS>
+uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struct* positions, const d3_struct* normals,
+                     const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
+  constexpr int32_t size = vertex_size_of(FLAGS);
+  uint32_t* const   remap = merge.remap.data();
+  merge_slot* const slots = merge.slots.data();
+  const uint32_t    mask = merge.mask, current = merge.current;
+  uint8_t*          v    = at;
+  uint32_t          next = (uint32_t)((at - list_start) / size);  // number of the next record kept
+  for (int32_t k = 0; k < n; ++k) {
+    uint8_t* r = v;
+    if constexpr ((FLAGS & XDL_TEX1) != 0) { std::memcpy(r, tex1[k].st, PAIR_BYTES); r += PAIR_BYTES; }
+    if constexpr ((FLAGS & XDL_TEX2) != 0) { std::memcpy(r, tex2[k].st, PAIR_BYTES); r += PAIR_BYTES; }
+    if constexpr ((FLAGS & XDL_COLOR) != 0) {
+      r[0] = r[1] = r[2] = 255;
+      r[3] = alphas[k];
+      r += COLOR_BYTES;
+    }
+    if constexpr ((FLAGS & XDL_NORMAL) != 0) { std::memcpy(r, normals[k].xyz, NORMAL_BYTES); r += NORMAL_BYTES; }
+    std::memcpy(r, positions[k].xyz, POSITION_BYTES);
+
+    uint32_t slot = record_hash(v, size) & mask;
+    for (;;) {
+      merge_slot& e = slots[slot];
+      if (e.stamp != current) {  // not held yet: keep the record just written
+        e        = merge_slot{current, next};
+        remap[k] = next++;
+        v += size;
+        break;
+      }
+      const uint32_t held = e.record;
+      if (std::memcmp(list_start + (size_t)held * size, v, (size_t)size) == 0) {
+        remap[k] = held;
+        break;
+      }
+      slot = (slot + 1) & mask;
+    }
+  }
+  return v;
+}
+
+using add_records_fn = uint8_t* (*)(uint8_t*, uint8_t*, int32_t, const d3_struct*, const d3_struct*, const uint8_t*,
+                                    const d2_struct*, const d2_struct*);
+constexpr add_records_fn add_records_by_flags[16] = {
+    add_records<0>, add_records<1>, add_records<2>,  add_records<3>,  add_records<4>,  add_records<5>,
+    add_records<6>, add_records<7>, add_records<8>,  add_records<9>,  add_records<10>, add_records<11>,
+    add_records<12>, add_records<13>, add_records<14>, add_records<15>};
+}  // namespace
+
 void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
                      const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
   xdl_group* g = l->group;
@@ -281,37 +336,7 @@ void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positi
     merge_begin(l, g, (int32_t)((g->geo_limit - list_start) / size), list_start,
                 (int32_t)((g->geo_stop - list_start) / size), size);
   if (merge.remap.size() < (size_t)n) merge.remap.resize((size_t)n);
-  uint8_t*       v          = g->geo_stop;
-  for (int32_t k = 0; k < n; ++k) {
-    uint8_t* r = v;
-    if (flags & XDL_TEX1) { std::memcpy(r, tex1[k].st, PAIR_BYTES); r += PAIR_BYTES; }
-    if (flags & XDL_TEX2) { std::memcpy(r, tex2[k].st, PAIR_BYTES); r += PAIR_BYTES; }
-    if (flags & XDL_COLOR) {
-      r[0] = r[1] = r[2] = 255;
-      r[3] = alphas[k];
-      r += COLOR_BYTES;
-    }
-    if (flags & XDL_NORMAL) { std::memcpy(r, normals[k].xyz, NORMAL_BYTES); r += NORMAL_BYTES; }
-    std::memcpy(r, positions[k].xyz, POSITION_BYTES);
-
-    const uint32_t fresh = (uint32_t)((v - list_start) / size);
-    uint32_t       slot  = record_hash(v, size) & merge.mask;
-    for (;;) {
-      merge_slot& e = merge.slots[slot];
-      if (e.stamp != merge.current) {  // not held yet: keep the record just written
-        e                      = merge_slot{merge.current, fresh};
-        merge.remap[(size_t)k] = fresh;
-        v += size;
-        break;
-      }
-      const uint32_t held = e.record;
-      if (std::memcmp(list_start + (size_t)held * size, v, (size_t)size) == 0) {
-        merge.remap[(size_t)k] = held;
-        break;
-      }
-      slot = (slot + 1) & merge.mask;
-    }
-  }
+  uint8_t* const v = add_records_by_flags[flags](list_start, g->geo_stop, n, positions, normals, alphas, tex1, tex2);
   g->geo_stop = v;
   g->vertex_count += n;
 
