@@ -315,6 +315,7 @@ add_library(kavrel_scenery_kit STATIC ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.c
             ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp)
 target_include_directories(kavrel_scenery_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(kavrel_scenery_kit PUBLIC kavrel_obj_writer kavrel_library_writer PNG::PNG)
+kavrel_share_src_pch(kavrel_scenery_kit)
 add_executable(gen_scenery_kit ${CMAKE_SOURCE_DIR}/tools/gen_scenery_kit.cpp)
 target_include_directories(gen_scenery_kit PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gen_scenery_kit PRIVATE kavrel_scenery_kit kavrel_terrain_table kavrel_obj_content)

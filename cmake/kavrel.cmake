@@ -78,6 +78,25 @@ function(kavrel_folder_library folder)
   endif()
 endfunction()
 
+# kavrel_share_src_pch(<target>...): libraries outside src/ (the content
+# writers of tools/) built with the folder libraries' flags take the folder
+# libraries' precompiled header, which most of their compiling otherwise
+# spends reading again: the standard headers and the global records
+# (DSFWriter.cpp compiled in about 2.7 CPU-s against 4.0, demo_region.cpp
+# 4.4 against 5.7, three alternated rounds; the same machine code). They
+# see src/ and the platform's settings as the header's own users do, which
+# the header requires; they call nothing of it.
+function(kavrel_share_src_pch)
+  if(NOT TARGET kavrel_src_pch)
+    return()
+  endif()
+  foreach(t IN LISTS ARGN)
+    target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${t} PRIVATE kavrel_platform)
+    target_precompile_headers(${t} REUSE_FROM kavrel_src_pch)
+  endforeach()
+endfunction()
+
 # ---------------------------------------------------------------------------
 # Unity builds: each folder library and each test executable compiles its
 # sources in batches of KAVREL_UNITY_BATCH_SIZE files, one compile unit per
