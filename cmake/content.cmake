@@ -446,8 +446,9 @@ endforeach()
 # them (gen_aircraft 3.3 of its 3.8 CPU-s before its code; <filesystem>
 # alone about 1.2). The twelve at -O1 compiled in 12.7 and 10.3 CPU-s with
 # the header against 22.7 and 21.7 without it, the header itself 2.5 and
-# 2.0 (two alternated rounds on a loaded machine), the six at -O0 likewise
-# (below); the same machine code. The global records stay out of it: five
+# 2.0 (two alternated rounds on a loaded machine); the six at -O0 in 6.5
+# and 8.8 against 14.4 and 14.2, their header 3.1 and 2.9. The machine
+# code is the same. The global records stay out of it: five
 # generators read them, and that header cost them as much to make as it
 # saved.
 set(KAVREL_PCH_TOOLS ${KAVREL_PCH_STD} <filesystem> <map> <sstream>)
