@@ -315,6 +315,7 @@ add_library(kavrel_scenery_kit STATIC ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.c
             ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp)
 target_include_directories(kavrel_scenery_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(kavrel_scenery_kit PUBLIC kavrel_obj_writer kavrel_library_writer PNG::PNG)
+kavrel_share_src_pch(kavrel_scenery_kit)
 add_executable(gen_scenery_kit ${CMAKE_SOURCE_DIR}/tools/gen_scenery_kit.cpp)
 target_include_directories(gen_scenery_kit PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(gen_scenery_kit PRIVATE kavrel_scenery_kit kavrel_terrain_table kavrel_obj_content)
@@ -419,15 +420,46 @@ add_custom_target(metar_cycles ALL DEPENDS ${KAVREL_METAR_CYCLES})
 # ---------------------------------------------------------------------------
 set(KAVREL_TOOL_OPT_FLAGS "-O1" CACHE STRING "optimisation of the generators' own code in an optimised build (empty: the build's own)")
 set(KAVREL_TOOL_QUICK_OPT_FLAGS "-O0" CACHE STRING "optimisation of the generators that do little work of their own (empty: KAVREL_TOOL_OPT_FLAGS)")
-if(KAVREL_TOOL_OPT_FLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
-  set(_quick gen_interface_images gen_sounds gen_aircraft gen_panel_content gen_paint gen_planet_data)
-  foreach(_tool gen_interface_images kavrel_make_images gen_sounds gen_korean_glyphs gen_aircraft gen_weapons
-                gen_panel_content gen_own_panels gen_paint gen_planet_data gen_sky_colors gen_terrain_lib gen_objects
-                gen_demo_region gen_scenery_kit gen_astro gen_cloud_images gen_metar_cycles)
+set(_tools gen_interface_images kavrel_make_images gen_sounds gen_korean_glyphs gen_aircraft gen_weapons
+           gen_panel_content gen_own_panels gen_paint gen_planet_data gen_sky_colors gen_terrain_lib gen_objects
+           gen_demo_region gen_scenery_kit gen_astro gen_cloud_images gen_metar_cycles)
+set(_tool_groups "")
+foreach(_tool IN LISTS _tools)
+  set(_flags "")
+  if(KAVREL_TOOL_OPT_FLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(_quick gen_interface_images gen_sounds gen_aircraft gen_panel_content gen_paint gen_planet_data)
     if(KAVREL_TOOL_QUICK_OPT_FLAGS AND _tool IN_LIST _quick)
-      target_compile_options(${_tool} PRIVATE ${KAVREL_TOOL_QUICK_OPT_FLAGS})
+      set(_flags ${KAVREL_TOOL_QUICK_OPT_FLAGS})
     else()
-      target_compile_options(${_tool} PRIVATE ${KAVREL_TOOL_OPT_FLAGS})
+      set(_flags ${KAVREL_TOOL_OPT_FLAGS})
     endif()
+    target_compile_options(${_tool} PRIVATE ${_flags})
+  endif()
+  string(MAKE_C_IDENTIFIER "x${_flags}" _group)
+  list(APPEND _tool_groups ${_group})
+  list(APPEND _tools_${_group} ${_tool})
+  set(_flags_${_group} ${_flags})
+endforeach()
+
+# The generators' standard headers, precompiled once for each level their
+# own code is compiled at: most of a generator's compiling was reading
+# them (gen_aircraft 3.3 of its 3.8 CPU-s before its code; <filesystem>
+# alone about 1.2). The twelve at -O1 compiled in 12.7 and 10.3 CPU-s with
+# the header against 22.7 and 21.7 without it, the header itself 2.5 and
+# 2.0 (two alternated rounds on a loaded machine); the six at -O0 in 6.5
+# and 8.8 against 14.4 and 14.2, their header 3.1 and 2.9. The machine
+# code is the same. The global records stay out of it: five
+# generators read them, and that header cost them as much to make as it
+# saved.
+set(KAVREL_PCH_TOOLS ${KAVREL_PCH_STD} <filesystem> <map> <sstream>)
+list(REMOVE_DUPLICATES _tool_groups)
+foreach(_group IN LISTS _tool_groups)
+  set(_pch kavrel_tool_pch_${_group})
+  kavrel_pch_object(${_pch} EXECUTABLE HEADERS ${KAVREL_PCH_TOOLS})
+  if(_flags_${_group})
+    target_compile_options(${_pch} PRIVATE ${_flags_${_group}})
+  endif()
+  foreach(_tool IN LISTS _tools_${_group})
+    target_precompile_headers(${_tool} REUSE_FROM ${_pch})
   endforeach()
-endif()
+endforeach()

@@ -78,6 +78,25 @@ function(kavrel_folder_library folder)
   endif()
 endfunction()
 
+# kavrel_share_src_pch(<target>...): libraries outside src/ (the content
+# writers of tools/) built with the folder libraries' flags take the folder
+# libraries' precompiled header, which most of their compiling otherwise
+# spends reading again: the standard headers and the global records
+# (DSFWriter.cpp compiled in about 2.7 CPU-s against 4.0, demo_region.cpp
+# 4.4 against 5.7, three alternated rounds; the same machine code). They
+# see src/ and the platform's settings as the header's own users do, which
+# the header requires; they call nothing of it.
+function(kavrel_share_src_pch)
+  if(NOT TARGET kavrel_src_pch)
+    return()
+  endif()
+  foreach(t IN LISTS ARGN)
+    target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${t} PRIVATE kavrel_platform)
+    target_precompile_headers(${t} REUSE_FROM kavrel_src_pch)
+  endforeach()
+endfunction()
+
 # ---------------------------------------------------------------------------
 # Unity builds: each folder library and each test executable compiles its
 # sources in batches of KAVREL_UNITY_BATCH_SIZE files, one compile unit per
@@ -98,13 +117,15 @@ option(KAVREL_UNITY "Compile in unity batches" ON)
 # 308. An existing build folder keeps the size it was
 # configured with; -DKAVREL_UNITY_BATCH_SIZE=16 takes the new one.
 set(KAVREL_UNITY_BATCH_SIZE 16 CACHE STRING "source files per unity batch")
-# The test executables' batches (the same size): a test unit pays about 5 s of
-# the compiler's time before its first line (reading the 120 MB precompiled
-# header of GoogleTest and the records) and compiles again every GoogleTest
-# and standard template it uses. Two batches of 8 test files compiled in
-# 60 CPU-s, the same 16 files in one batch in 38 (tests/CMakeLists.txt
-# takes this size for its own folder).
-set(KAVREL_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "source files per unity batch of a test executable")
+# The test executables' batches, up to 32 files: a test unit pays about 5 s
+# of the compiler's time before its first line (reading the 120 MB
+# precompiled header of GoogleTest and the records) and compiles again every
+# GoogleTest and standard template it uses. Two batches of 8 test files
+# compiled in 60 CPU-s, the same 16 files in one batch in 38; under the
+# sanitizers core's 27 test files in two batches of 16 and 11 took 32.9 and
+# 33.8 CPU-s, in one batch 29.2 and 26.5 (two alternated rounds, a loaded
+# machine). tests/CMakeLists.txt takes this size for its own folder.
+set(KAVREL_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "source files per unity batch of a test executable")
 
 # Files compiled on their own, outside any batch: paths relative to the
 # source root, as regular expressions.

@@ -213,8 +213,8 @@ TEST_F(Wing, FailedOrAbsentSurfacesAreSkipped) {
 // ---------------------------------------------------------------------------
 // A wing-only design through the load-time build-up
 // ---------------------------------------------------------------------------
-float ft(float m) { return m / con.fttomtrs; }
-float sqft(float m2) { return m2 / con.sftosmtr; }
+float wing_ft(float m) { return m / con.fttomtrs; }
+float wing_sqft(float m2) { return m2 / con.sftosmtr; }
 
 // An airfoil file with its table: cl 0.1 per degree through 0, cd 0.01, cm -0.05.
 std::string linear_foil_file() {
@@ -258,18 +258,18 @@ protected:
     veh_wing_struct& wg = veh[0].wing[w];
     veh_part_struct& pt = veh[0].part[w];
     pt.part_eq          = 1;
-    pt.part_x           = ft(x);
-    pt.part_y           = ft(y);
-    pt.part_z           = ft(z);
+    pt.part_x           = wing_ft(x);
+    pt.part_y           = wing_ft(y);
+    pt.part_z           = wing_ft(z);
     wg.lat_sign         = w == 8 ? -1.0f : 1.0f;
     wg.is_left          = w == 8;
     wg.els              = els;
-    wg.semilen_SEG      = ft(semilen);
-    wg.Croot = wg.Ctip = ft(chord);
+    wg.semilen_SEG      = wing_ft(semilen);
+    wg.Croot = wg.Ctip = wing_ft(chord);
     wg.dihed1          = dihed;
     for (int el = 0; el < els; el++) {
-      wg.mac[el]  = ft(chord);
-      wg.el_s[el] = sqft(chord * semilen / els);
+      wg.mac[el]  = wing_ft(chord);
+      wg.el_s[el] = wing_sqft(chord * semilen / els);
     }
     for (char* name : {wg.Rafl0, wg.Rafl1, wg.Tafl0, wg.Tafl1}) TEXT_copy(name, 40, "lin.afl");
   }

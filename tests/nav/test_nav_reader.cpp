@@ -12,7 +12,7 @@
 namespace {
 
 const char* const k_hdr740 = "I\n740 Version - test data\n";
-const char* const k_hdr810 = "A\n810 Version - test data\n";
+const char* const k_nav_hdr810 = "A\n810 Version - test data\n";
 
 // Three plain rows: a VOR, an NDB and an ILS localizer.
 const char* const k_rows =
@@ -36,8 +36,8 @@ TEST_F(NavReader, HeaderAndFilesWithoutData) {
     size_t      rows;
   } cases[] = {
       {"version 740", true, k_hdr740 + rows + "99\n", 1, 3},
-      {"version 810", true, k_hdr810 + rows + "99\n", 1, 3},
-      {"810 with no end line", true, k_hdr810 + rows, 1, 3},
+      {"version 810", true, k_nav_hdr810 + rows + "99\n", 1, 3},
+      {"810 with no end line", true, k_nav_hdr810 + rows, 1, 3},
       {"empty lines after the header and between rows", true,
        "I\n740\n\n\n" + rows.substr(0, 46) + "\n\n" + rows.substr(46) + "\n99\n", 1, 3},
       {"another version", true, "I\n750 Version\n" + rows + "99\n", 0, 0},
@@ -75,7 +75,7 @@ TEST_F(NavReader, VersionsReadAlike) {
   read_nav(0, k_hdr740 + rows + "99\n");
   const std::vector<vec_nav_struct> from740 = vec_nav;
   EXPECT_EQ(copyright_nav, "Version - test data");
-  read_nav(0, k_hdr810 + rows + "99\n");
+  read_nav(0, k_nav_hdr810 + rows + "99\n");
   ASSERT_EQ(vec_nav.size(), from740.size());
   for (size_t i = 0; i < from740.size(); ++i) expect_same_aid(vec_nav[i], from740[i], "record " + std::to_string(i));
 }

@@ -24,7 +24,7 @@ namespace {
 
 const char* const k_hdr = "I\n810 Version\n";
 
-std::string apt(const char* id, const char* name, double lat = 10, double lon = 20) {
+std::string planet_apt(const char* id, const char* name, double lat = 10, double lon = 20) {
   char b[200];
   snprintf(b, sizeof b, "1 100 0 0 %s %s\n10 %.4f %.4f 01x 10 5000 0 0 100 0 1 0 0 0 0 300\n", id, name, lat, lon);
   return b;
@@ -80,10 +80,10 @@ private:
 // Packages from the lowest priority to the highest; overrides land at the
 // first index, package copies and literal XXXX go, new airports stay.
 TEST_F(PlanetLoad, PackageAirports) {
-  read_planet(apt("KSBD", "planet") + apt("AAA", "planet") + apt("XXXX", "literal"));
-  add_package("High", apt("KSBD", "high") + apt("NEW", "high"));
-  add_package("Low", apt("KSBD", "low") + apt("NEW", "low") + apt("TWO", "low one") + apt("TWO", "low two") +
-                         apt("AAA", "low first") + apt("AAA", "low second"));
+  read_planet(planet_apt("KSBD", "planet") + planet_apt("AAA", "planet") + planet_apt("XXXX", "literal"));
+  add_package("High", planet_apt("KSBD", "high") + planet_apt("NEW", "high"));
+  add_package("Low", planet_apt("KSBD", "low") + planet_apt("NEW", "low") + planet_apt("TWO", "low one") + planet_apt("TWO", "low two") +
+                         planet_apt("AAA", "low first") + planet_apt("AAA", "low second"));
   add_package("Broken", "");  // a header only: no airports
   scenery_packages.push_back(dir_.path() + "Custom Scenery:Missing:");
   NAV_apply_package_airports();
@@ -96,7 +96,7 @@ TEST_F(PlanetLoad, PackageAirports) {
   // No packages: nothing marked, nothing removed, the reader's hash.
   clear_records();
   scenery_packages.clear();
-  read_planet(apt("AAA", "a") + apt("BBB", "b") + apt("AAA", "again"));
+  read_planet(planet_apt("AAA", "a") + planet_apt("BBB", "b") + planet_apt("AAA", "again"));
   const auto hash = apt_hash;
   NAV_apply_package_airports();
   NAV_remove_superseded_airports();
@@ -117,7 +117,7 @@ TEST_F(PlanetLoad, StartAirportAndCorner) {
   };
   for (const Case& c : cases) {
     clear_records();
-    read_planet(apt("KSBD", "first", 1, 1) + apt("KSBD", "second", c.lat, c.lon));
+    read_planet(planet_apt("KSBD", "first", 1, 1) + planet_apt("KSBD", "second", c.lat, c.lon));
     env.planet = c.planet;
     TEXT_copy(msc.apt_id_str_NOW, "KSBD");
     NAV_place_at_start_airport();
@@ -208,7 +208,7 @@ TEST_F(PlanetLoad, PairsOnThePool) {
   dir_.write("Earth nav data/fix.dat", fix + "99\n");
   dir_.write("Earth nav data/awy.dat", awy + "99\n");
   dir_.write("Earth nav data/nav.dat", "I\n810\n3 1 1 0 11000 40 0 ABC Name\n99\n");
-  dir_.write("Earth nav data/apt.dat", k_hdr + apt("KSBD", "planet") + "99\n");
+  dir_.write("Earth nav data/apt.dat", k_hdr + planet_apt("KSBD", "planet") + "99\n");
   env.planet = 0;
   NAV_read_pair(IO_fix, [] { IO_awy(0); }, "Timed out IO_fix thread after 60 seconds.", 520);
   NAV_read_pair(IO_nav, [] { IO_apt(0, ""); }, "Timed out IO_nav thread after 60 seconds.", 533);

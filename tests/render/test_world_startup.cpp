@@ -34,7 +34,7 @@ namespace {
 
 const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
-GLint tex_int(GLuint name, GLenum pname) {
+GLint startup_tex_int(GLuint name, GLenum pname) {
   GLint v = 0;
   glBindTexture(GL_TEXTURE_2D, name);
   glGetTexParameteriv(GL_TEXTURE_2D, pname, &v);
@@ -76,8 +76,8 @@ TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
     SCOPED_TRACE(r.path);
     EXPECT_EQ(tman.get_path(r.slot), r.path);
     EXPECT_EQ(tman.ref_dat[r.slot].tex_mode, (r.flags & 1) ? GL_RGBA : GL_RGB);
-    EXPECT_EQ(tex_int(r.slot, GL_TEXTURE_MIN_FILTER), (r.flags & 4) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    EXPECT_EQ(tex_int(r.slot, GL_TEXTURE_WRAP_S), clamped.count(r.slot) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    EXPECT_EQ(startup_tex_int(r.slot, GL_TEXTURE_MIN_FILTER), (r.flags & 4) ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    EXPECT_EQ(startup_tex_int(r.slot, GL_TEXTURE_WRAP_S), clamped.count(r.slot) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &aniso);
     EXPECT_EQ(aniso, r.slot <= 241 || stg.ani_filter ? ren.max_iso : 1.0f);
   }

@@ -23,7 +23,7 @@ using namespace rwy_test;
 
 namespace {
 
-constexpr int   kSide  = 200;    // pixels
+constexpr int   kRwySide  = 200;    // pixels
 constexpr float kHalfM = 600.0f;  // metres from the centre to each edge of the view
 
 struct Pixel {
@@ -50,7 +50,7 @@ protected:
   // Straight down on the region's centre, north up, east right; the
   // context's own culling of back faces, front faces clockwise.
   void look_down() {
-    glViewport(0, 0, kSide, kSide);
+    glViewport(0, 0, kRwySide, kRwySide);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -64,16 +64,16 @@ protected:
     glCullFace(GL_BACK);
   }
   std::vector<uint8_t> read() {
-    std::vector<uint8_t> px((size_t)kSide * kSide * 4);
+    std::vector<uint8_t> px((size_t)kRwySide * kRwySide * 4);
     glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kSide, kSide, px.data()));
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kRwySide, kRwySide, px.data()));
     return px;
   }
   // The pixel over local (x, z).
   static Pixel at(const std::vector<uint8_t>& px, float x, float z) {
-    const int col = (int)std::floor((x + kHalfM) / (2 * kHalfM) * kSide);
-    const int row = (int)std::floor((-z + kHalfM) / (2 * kHalfM) * kSide);
-    const uint8_t* p = &px[((size_t)row * kSide + (size_t)col) * 4];
+    const int col = (int)std::floor((x + kHalfM) / (2 * kHalfM) * kRwySide);
+    const int row = (int)std::floor((-z + kHalfM) / (2 * kHalfM) * kRwySide);
+    const uint8_t* p = &px[((size_t)row * kRwySide + (size_t)col) * 4];
     return {p[0], p[1], p[2]};
   }
   static bool near(Pixel p, float r, float g, float b) {
@@ -89,7 +89,7 @@ protected:
 }  // namespace
 
 TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
-  OffscreenWindow win(kSide, kSide);
+  OffscreenWindow win(kRwySide, kRwySide);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
   // Palette 41 from the interface image, as the program takes it; 43 is
   // the renderer's lighting colour, which nothing sets yet.
@@ -191,7 +191,7 @@ TEST_F(AirportLayoutGL, RectanglesInPaletteColours) {
 
 namespace {
 
-constexpr int kW = 1024, kH = 768;
+constexpr int kRwyW = 1024, kRwyH = 768;
 
 class KSBDLightsPicture : public RunwayFixture {
 protected:
@@ -270,7 +270,7 @@ protected:
   float      saved_lite_rat_  = 0;
 };
 
-void write_png(const std::string& name, const std::vector<uint8_t>& rgba) { test_write_build_png(name, kW, kH, rgba); }
+void write_png(const std::string& name, const std::vector<uint8_t>& rgba) { test_write_build_png(name, kRwyW, kRwyH, rgba); }
 
 // Window pixel (x from the left, y from the bottom) of a local point under
 // the current matrices; false behind the camera.
@@ -282,8 +282,8 @@ bool project(const float p[3], float* wx, float* wy) {
   for (int r = 0; r < 4; ++r) e[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
   for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
   if (c[3] <= 0) return false;
-  *wx = (c[0] / c[3] * 0.5f + 0.5f) * kW;
-  *wy = (c[1] / c[3] * 0.5f + 0.5f) * kH;
+  *wx = (c[0] / c[3] * 0.5f + 0.5f) * kRwyW;
+  *wy = (c[1] / c[3] * 0.5f + 0.5f) * kRwyH;
   return true;
 }
 
@@ -295,8 +295,8 @@ bool lit_near(const std::vector<uint8_t>& px, float x, float y, int r, int g, in
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx) {
       const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
-      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
-      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (X < 0 || Y < 0 || X >= kRwyW || Y >= kRwyH) continue;
+      const uint8_t* p = &px[((size_t)Y * kRwyW + (size_t)X) * 4];
       const int      m = std::max((int)p[0], std::max((int)p[1], (int)p[2]));
       if (m * 4 < top) continue;
       const float f = (float)m / (float)top;
@@ -311,8 +311,8 @@ char indicator_colour(const std::vector<uint8_t>& px, float x, float y) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
-      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
-      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (X < 0 || Y < 0 || X >= kRwyW || Y >= kRwyH) continue;
+      const uint8_t* p = &px[((size_t)Y * kRwyW + (size_t)X) * 4];
       if (p[0] + p[1] + p[2] > best) best = p[0] + p[1] + p[2], r = p[0], g = p[1], b = p[2];
     }
   if (std::max(r, std::max(g, b)) < 40) return '-';
@@ -324,8 +324,8 @@ bool anything_near(const std::vector<uint8_t>& px, float x, float y, int reach) 
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx) {
       const int X = (int)std::floor(x) + dx, Y = (int)std::floor(y) + dy;
-      if (X < 0 || Y < 0 || X >= kW || Y >= kH) continue;
-      const uint8_t* p = &px[((size_t)Y * kW + (size_t)X) * 4];
+      if (X < 0 || Y < 0 || X >= kRwyW || Y >= kRwyH) continue;
+      const uint8_t* p = &px[((size_t)Y * kRwyW + (size_t)X) * 4];
       if (p[0] + p[1] + p[2] > 30) return true;
     }
   return false;
@@ -334,7 +334,7 @@ bool anything_near(const std::vector<uint8_t>& px, float x, float y, int reach) 
 }  // namespace
 
 TEST_F(KSBDLightsPicture, FinalToRunway06) {
-  OffscreenWindow win(kW, kH);
+  OffscreenWindow win(kRwyW, kRwyH);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
 
   // The region around KSBD (south-west corner 33 N, 119 W), flat land at
@@ -370,12 +370,12 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
     const float pitch = std::atan2(cam_y - ty, 2000.0f) / k;
     place_camera(cam[0], cam_y, cam[2], r.psi_true, -pitch);
     stg.draw_texlites = texlites;
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, kRwyW, kRwyH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const float n = 1.0f, top = n * std::tan(6.0f * k), right = top * kW / kH;  // 12 degrees tall
+    const float n = 1.0f, top = n * std::tan(6.0f * k), right = top * kRwyW / kRwyH;  // 12 degrees tall
     glFrustum(-right, right, -top, top, n, 20000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -383,9 +383,9 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
     glRotatef(r.psi_true, 0, 1, 0);
     glTranslatef(-cam[0], -cam_y, -cam[2]);
     plot_airports(0, 0);
-    std::vector<uint8_t> out((size_t)kW * kH * 4);
+    std::vector<uint8_t> out((size_t)kRwyW * kRwyH * 4);
     glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, out.data()));
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kRwyW, kRwyH, out.data()));
     return out;
   };
 
@@ -448,7 +448,7 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
     for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
       if (l.color != kd.color) continue;
       float x, y;
-      if (!project(l.xyz, &x, &y) || x < 2 || y < 2 || x > kW - 3 || y > kH - 3) continue;
+      if (!project(l.xyz, &x, &y) || x < 2 || y < 2 || x > kRwyW - 3 || y > kRwyH - 3) continue;
       ++total;
       found += lit_near(px, x, y, kd.want[0], kd.want[1], kd.want[2]);
     }
@@ -479,8 +479,8 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
   int clear = 0;
   for (const vec_apt_lit_struct& l : geo.vec_apt_lit) {
     float x, y;
-    if ((l.color != 2087 && l.color != 2052) || !project(l.xyz, &x, &y) || x < 3 || y < 3 || x > kW - 4 ||
-        y > kH - 4)
+    if ((l.color != 2087 && l.color != 2052) || !project(l.xyz, &x, &y) || x < 3 || y < 3 || x > kRwyW - 4 ||
+        y > kRwyH - 4)
       continue;
     bool apart = true;
     for (auto [dx, dy] : drawn) apart = apart && (std::fabs(dx - x) > 5 || std::fabs(dy - y) > 5);
@@ -506,7 +506,7 @@ TEST_F(KSBDLightsPicture, FinalToRunway06) {
 // ---------------------------------------------------------------------------
 
 TEST_F(KSBDLightsPicture, DayFromAboveFromTheRunwayAndInSnow) {
-  OffscreenWindow win(kW, kH);
+  OffscreenWindow win(kRwyW, kRwyH);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
   vec_rwy_struct r = ksbd_runway_record();
   r.shoulder  = 1;  // as the generated data gives KSBD
@@ -547,12 +547,12 @@ TEST_F(KSBDLightsPicture, DayFromAboveFromTheRunwayAndInSnow) {
     const float psi = std::atan2(dx, -dz) / k, the = std::atan2(dy, std::hypot(dx, dz)) / k;
     place_camera(eye[0], eye[1], eye[2], psi, the);
     ren.view_ele_agl = eye[1] - s0.xyz[0][1];
-    glViewport(0, 0, kW, kH);
+    glViewport(0, 0, kRwyW, kRwyH);
     glClearColor(0.55f, 0.7f, 0.9f, 1);  // sky
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const float n = 2.0f, top = n * std::tan(22.5f * k), right = top * kW / kH;
+    const float n = 2.0f, top = n * std::tan(22.5f * k), right = top * kRwyW / kRwyH;
     glFrustum(-right, right, -top, top, n, 40000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -570,13 +570,13 @@ TEST_F(KSBDLightsPicture, DayFromAboveFromTheRunwayAndInSnow) {
     glVertex3f(mid[0] + g, y, mid[2] + g), glVertex3f(mid[0] - g, y, mid[2] + g);
     glEnd();
     plot_airports(0, 0);
-    std::vector<uint8_t> out((size_t)kW * kH * 4);
+    std::vector<uint8_t> out((size_t)kRwyW * kRwyH * 4);
     glFinish();
-    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kW, kH, out.data()));
+    EXPECT_TRUE(SYS_read_back_buffer(0, 0, kRwyW, kRwyH, out.data()));
     write_png(name, out);
     float x, yy;
     if (mid_sum && project(mid, &x, &yy)) {
-      const uint8_t* p = &out[((size_t)yy * kW + (size_t)x) * 4];
+      const uint8_t* p = &out[((size_t)yy * kRwyW + (size_t)x) * 4];
       *mid_sum         = (float)(p[0] + p[1] + p[2]);
     }
     return out;

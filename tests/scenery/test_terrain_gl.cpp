@@ -28,11 +28,11 @@ namespace {
 
 const char* kTerrainGlHead = "A\r\n800\r\nTERRAIN\r\n";
 
-Px grey(int x, int y) {
+Px terrain_grey(int x, int y) {
   const int v = (x + y) * 30;
   return {v, v, v, 255};
 }
-Px green(int, int) { return {40, 160, 60, 255}; }
+Px terrain_green(int, int) { return {40, 160, 60, 255}; }
 
 GLint tex_param(GLuint name, GLenum pname) {
   GLint v = 0;
@@ -71,7 +71,7 @@ protected:
 }  // namespace
 
 TEST_F(TerrainGL, SamePathSameSlotFirstFilterKept) {
-  write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, green);
+  write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, terrain_green);
   const terrain_info_struct t1 = read(ter("one.ter", "BASE_TEX a.png\r\n"));
   const terrain_info_struct t2 = read(ter("two.ter", "BASE_TEX_NOWRAP a.png\r\n"));
   ASSERT_GE(t1.plane_tex_ref, 3050);
@@ -80,9 +80,9 @@ TEST_F(TerrainGL, SamePathSameSlotFirstFilterKept) {
 }
 
 TEST_F(TerrainGL, BorderMasksAreAlphaOnlyFromGrey) {
-  write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, green);
-  write_test_png(pkg + "terrain/mask.png", 8, 8, PNG_COLOR_TYPE_RGB, grey);
-  write_test_png(pkg + "terrain/mask2.png", 8, 8, PNG_COLOR_TYPE_RGB, grey);
+  write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, terrain_green);
+  write_test_png(pkg + "terrain/mask.png", 8, 8, PNG_COLOR_TYPE_RGB, terrain_grey);
+  write_test_png(pkg + "terrain/mask2.png", 8, 8, PNG_COLOR_TYPE_RGB, terrain_grey);
   const terrain_info_struct t = read(ter("b.ter", "BASE_TEX a.png\r\nBORDER_TEX mask.png\r\n"));
   const terrain_info_struct w = read(ter("w.ter", "BASE_TEX a.png\r\nBORDER_TEX_WRAP mask2.png\r\n"));
   EXPECT_EQ(tman.ref_dat[t.plane_bor_ref].tex_mode, GL_ALPHA);
@@ -93,8 +93,8 @@ TEST_F(TerrainGL, BorderMasksAreAlphaOnlyFromGrey) {
 }
 
 TEST_F(TerrainGL, BmpNameFindsThePngBesideAndCustomTexturesAreSearched) {
-  write_test_png(pkg + "terrain/ground.png", 8, 8, PNG_COLOR_TYPE_RGB, green);
-  write_test_png(pkg + "custom terrain textures/mix.png", 8, 8, PNG_COLOR_TYPE_RGB_ALPHA, grey);
+  write_test_png(pkg + "terrain/ground.png", 8, 8, PNG_COLOR_TYPE_RGB, terrain_green);
+  write_test_png(pkg + "custom terrain textures/mix.png", 8, 8, PNG_COLOR_TYPE_RGB_ALPHA, terrain_grey);
   const terrain_info_struct t = read(ter("g.ter", "BASE_TEX ground.bmp\r\nCOMPOSITE_TEX mix.png\r\n"));
   std::string beside = pkg + "terrain/ground.png", custom = pkg + "custom terrain textures/mix.png";
   set_dir_chars(beside);

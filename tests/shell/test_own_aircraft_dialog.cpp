@@ -22,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Places of the dialog's controls, window units: the list's left edge and centre row.
-constexpr float LIST_X = 20.0f, LIST_Y = 180.0f;
-float           row_y(int k) { return LIST_Y - 10.0f * (float)k; }
+constexpr float DIALOG_LIST_X = 20.0f, DIALOG_LIST_Y = 180.0f;
+float           dialog_row_y(int k) { return DIALOG_LIST_Y - 10.0f * (float)k; }
 
 class OwnAircraftDialog : public ModalRun {
 protected:
@@ -63,9 +63,9 @@ TEST_F(OwnAircraftDialog, TrainerIsPickedFolderByFolderAndLoads) {
   // centre row.
   std::string file, path;
   script = [&](int f) {
-    if (f == 1) click_at(LIST_X + 50, row_y(-1));
-    if (f == 4) click_at(LIST_X + 50, row_y(0));
-    if (f == 7) click_at(LIST_X + 50, row_y(0));
+    if (f == 1) click_at(DIALOG_LIST_X + 50, dialog_row_y(-1));
+    if (f == 4) click_at(DIALOG_LIST_X + 50, dialog_row_y(0));
+    if (f == 7) click_at(DIALOG_LIST_X + 50, dialog_row_y(0));
   };
   ASSERT_EQ(dialog_opensave(998, FTYPE_ACF, &file, &path), 1);
   EXPECT_EQ(file, "Cessna 172SP.acf");

@@ -60,7 +60,7 @@ constexpr int PAUSE_KEY  = 'P';
 constexpr int CMD_SAVE_SITUATION = 302, CMD_LOAD_SITUATION = 303;
 constexpr int CMD_SAVE_REPLAY = 305, CMD_LOAD_REPLAY = 306;
 
-void write_prefs(const AppFolder& app) {
+void write_replay_prefs(const AppFolder& app) {
   write_main_prefs(app, true, kReplayGroups, std::size(kReplayGroups), [] {
     for (int g : kNetGroups) mnw.Binet[g] = 1;
     net.use_ip[DATA_PEER] = 1;
@@ -215,7 +215,7 @@ constexpr int PLAY_FROM  = FLY_UNTIL + 4;    // after the rewind
 constexpr int PLAY_UNTIL = PLAY_FROM + 20 * 60;
 
 TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
-  write_prefs(app_);
+  write_replay_prefs(app_);
   s_played.clear(), s_sent.clear();
   s_t_in = -1.0f, s_mode_in = s_mode_out = s_mode_played = -1;
   sr::s_script = [] {
@@ -429,7 +429,7 @@ void  situation_run_script() {
 }
 
 TEST_F(ReplayRun, SituationAndReplaySavedInFlightOpenInFreshRuns) {
-  write_prefs(app_);
+  write_replay_prefs(app_);
   s_app = app_.path();
 
   // 1. Fly and save both files.

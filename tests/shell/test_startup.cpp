@@ -23,7 +23,7 @@
 #include "shell_test_support.h"
 
 static const char* const RES_FILE = TEST_RES_PREFS_FILE;
-static const char MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
+static const char STARTUP_MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
 static const std::vector<std::string> STEPS = {
     "Will init sound.",          "Will init speech.",         "Will init joy.",          "Will init plugins.",
@@ -169,7 +169,7 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   const std::string res = test_read_file(app.file(RES_FILE));
   EXPECT_EQ(res.substr(0, 16), "I\r\n804 version\r\n");
   EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     2     1");
-  const std::string main_prefs = test_read_file(app.file(MAIN_FILE));
+  const std::string main_prefs = test_read_file(app.file(STARTUP_MAIN_FILE));
   ASSERT_EQ(main_prefs.size(), 11498u);
   EXPECT_EQ(main_prefs[0], 'i');
   int32_t version;
@@ -253,7 +253,7 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
   EXPECT_EQ(mnw.top_win, 0);
   EXPECT_EQ(ren.view_type_act, 1500);
   EXPECT_EQ(mnw.x_res_now, 1280);
-  EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
+  EXPECT_EQ(test_read_file(app.file(STARTUP_MAIN_FILE)).size(), 11498u);
   EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16, 36), "  1280  1024    32     0     1     1");
   SYS_video_shutdown();
 }

@@ -45,12 +45,12 @@ int wy(float y) { return (int)lroundf(y + mnw.win_y); }
 struct Cell {
   int glyph, x, y;
 };
-void collect(void* context, int glyph, float x, float y) {
+void collect_glyph(void* context, int glyph, float x, float y) {
   static_cast<std::vector<Cell>*>(context)->push_back({glyph, (int)x, (int)y});
 }
 std::vector<Cell> string_cells(float x, float y, const std::string& text) {
   std::vector<Cell> cells;
-  OGL_layout_string(x, y, text, 9999.0f, 100, 0, collect, &cells);
+  OGL_layout_string(x, y, text, 9999.0f, 100, 0, collect_glyph, &cells);
   return cells;
 }
 
@@ -145,7 +145,7 @@ TEST_F(Pictures, SettingsScreenOfWidgets) {
   // baseline, so that row holds the point and nothing else; the digits
   // stand on the baseline ('2' with its flat foot, five columns).
   std::vector<Cell> cells;
-  OGL_layout_number(364.0f, 80.0f, 29.92f, 4, 2, 6, collect, &cells);
+  OGL_layout_number(364.0f, 80.0f, 29.92f, 4, 2, 6, collect_glyph, &cells);
   ASSERT_EQ(cells.size(), 5u);
   const Cell& point = cells[0];
   ASSERT_EQ(point.glyph, GLYPH_POINT);
