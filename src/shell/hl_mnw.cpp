@@ -36,6 +36,7 @@
 #include "platform/sys_write_file.h"
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
+#include "render/3_init.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
@@ -140,6 +141,10 @@ void MACIBM_init() {
   set_resource_paths(C_s);
 
   THREAD_Init();
+  // The world's built-in images are decoded on the pool from here on, while
+  // this thread makes the window and starts the sound; the world start-up
+  // takes them, in its order.
+  WORLD_decode_builtin_textures_ahead();
 
   // The start-up tables.
   ins_size = 1.0f;
