@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/hl_catalogue.h"
 #include "core/hl_text.h"
@@ -19,6 +21,7 @@
 #include "devices/sound.h"
 #include "flightmodel/hl_inline.h"
 #include "models/panel_path.h"
+#include "platform/sys_platform.h"
 #include "render/zoom.h"
 #include "shell/texman.h"
 
@@ -251,6 +254,83 @@ void load_cockpit_images() {
   TexScratchBatch scratch;
   for (int view = 0; view < COCKPIT_VIEWS; ++view) load_view(view, coc_path);
   load_overlays(coc_path);
+  tex_decode_ahead_forget();
+}
+
+// [SECTION] Decoding ahead
+
+// The images the cockpit's loads will read, found as the loads find them:
+// each chain of candidates stops at the first whose ".png" or ".bmp" is there,
+// and only a ".png" is decoded ahead. Every name looked up here the loads look
+// up again, in the same aircraft load's cache of the folders.
+struct cockpit_ahead {
+  std::vector<std::string> names;
+
+  // True when a candidate answered; its ".png" joins the run.
+  bool chain(std::initializer_list<std::string> candidates) {
+    for (const std::string& c : candidates) {
+      const std::string png = tex_png_path(c);
+      if (SYS_is_file(SYS_map_path(png.c_str()).c_str())) {
+        names.push_back(c);
+        return true;
+      }
+      const std::string bmp = png.size() > 4 ? png.substr(0, png.size() - 4) + ".bmp" : png;
+      if (SYS_is_file(SYS_map_path(bmp.c_str()).c_str())) return true;
+    }
+    return false;
+  }
+};
+
+void decode_cockpit_images_ahead() {
+  const std::string coc_path = coc_folder();
+  cockpit_ahead     a;
+  // A cockpit kind out of range is the load's to report (panel_path logs it):
+  // such an aircraft's forward panels and instruments are left to the loads.
+  const int kind = veh[0].cockpit_type;
+  if (kind < 0 || kind > 8) return;
+
+  // Each view's panel, in load_view's order.
+  bool        avail0 = false;
+  std::string own, here, generic, ours;
+  for (int view = 0; view < COCKPIT_VIEWS; ++view) {
+    panel_path(PANEL_OWN, view, &own);
+    const bool loaded = a.chain({own});
+    if (view == 0) avail0 = loaded;
+    if (loaded || (view != 0 && view != 8)) continue;
+    panel_path(PANEL_KIND_HERE, view, &here);
+    panel_path(PANEL_GENERIC, view, &generic);
+    if (view == 8) {
+      a.chain({here, generic});
+      continue;
+    }
+    panel_path(PANEL_KIND_OURS, 0, &ours);
+    a.chain({here, generic, ours});
+  }
+  // The instruments composed onto the forward panels: view 0 only over a
+  // panel of the aircraft's own, view 8 always (its lit image first).
+  for (int view : {0, 8}) {
+    if (view == 0 && !avail0) continue;
+    for (int slot = 0; slot < VEH_INS; ++slot) {
+      const int type = coc_ins_type(slot);
+      if (type == -1) continue;
+      if (view == 8 && a.chain({coc_path + ins_stem(type) + "_LIT.png"})) continue;
+      a.chain({coc_path + ins_path[type], bmp_path + ins_path[type]});
+    }
+  }
+  // The overlays, lit and by day, layer by layer.
+  for (int slot = 0; slot < VEH_INS; ++slot) {
+    const int type = coc_ins_type(slot);
+    if (type == -1) continue;
+    const std::string stem = ins_stem(type);
+    for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) {
+      const std::string n = std::to_string(layer + 1);
+      a.chain({coc_path + stem + "_LIT-" + n + ".png"});
+      a.chain({coc_path + stem + "-" + n + ".png", bmp_path + stem + "-" + n + ".png"});
+    }
+  }
+  std::vector<TexAheadRequest> requests(a.names.size());
+  for (size_t i = 0; i < a.names.size(); ++i) requests[i] = {a.names[i].c_str(), FILTER_RGBA};
+  tex_decode_ahead(requests.data(), requests.size());
 }
 
 // [SECTION] Sounds

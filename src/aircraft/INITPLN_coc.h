@@ -14,6 +14,13 @@
 // from somewhere: the program's default of the cockpit kind at the latest,
 // whose absence is the texture manager's fatal alert.
 void load_cockpit_images();
+// Queues on the worker pool the decodes of every image load_cockpit_images
+// may ask for (texman.h, "Decoding ahead"): each candidate of each view's
+// panel, of each instrument and of each overlay, the missing ones included
+// (they fail at once there). Called earlier in the aircraft's load, so that
+// the pool decodes them while the model loads; load_cockpit_images takes
+// them and frees the rest. Reads only files and veh[0].
+void decode_cockpit_images_ahead();
 
 // Fills the sound slots of the user's aircraft: the engine, propeller and
 // starter slots 0 to 23 by the kinds of its engines and propellers (a slot

@@ -22,6 +22,7 @@
 
 #include "core/HL_THREAD.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "platform/sys_gl.h"
 #include "core/mem_map.h"
@@ -508,6 +509,10 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
   // read the tables while they run.
   ahead_images.reserve(count);
   for (size_t i = 0; i < count; ++i) {
+    // A name the load would refuse as too long for its 500-character field
+    // is left to the load, which says so in its turn.
+    if (std::strlen(requests[i].name) >= (size_t)C_TO_C_FIELD || std::strlen(app_path.c_str()) >= (size_t)C_TO_C_FIELD)
+      continue;
     bool       automatic = false;
     AheadImage img;
     img.bytes     = tex_filter_bytes(requests[i].filter, &automatic);
