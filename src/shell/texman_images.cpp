@@ -376,9 +376,11 @@ struct AheadJob {
   bool   waited;      // ended and cleaned up
 };
 
-// Images of one pool job: at most this many images wait on the slowest of
-// them, and the pool's queue holds a few dozen jobs for a run of hundreds.
-static constexpr size_t AHEAD_IMAGES_PER_JOB = 16;
+// A run is cut into about this many pool jobs of neighbouring images: a load
+// waits for the whole job of its image, so a job is a few images (the
+// world's 302 go ten to a job), and the pool (one worker per processor)
+// gets several jobs a worker to even out large and small images.
+static constexpr size_t AHEAD_JOBS = 32;
 // The run's pixels share one block from the heap (the main thread's, laid
 // out on large pages; freed, it serves the loads that follow, and its pages
 // untouched cost nothing). The world's 302 built-in images decode to
@@ -518,7 +520,6 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
     img.bytes     = tex_filter_bytes(requests[i].filter, &automatic);
     img.automatic = automatic ? 1 : 0;
     img.path      = tex_png_path(requests[i].name);
-    img.job       = ahead_images.size() / AHEAD_IMAGES_PER_JOB;
     // A second load of the same image reads its file, as before.
     if (!ahead_index.emplace(decode_key(img.path, img.bytes, img.automatic), ahead_images.size()).second) continue;
     // The names are resolved here, in the loads' order, as the loads would
@@ -526,8 +527,12 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
     img.mapped = SYS_map_path(img.path.c_str());
     ahead_images.push_back(std::move(img));
   }
-  for (size_t first = 0; first < ahead_images.size(); first += AHEAD_IMAGES_PER_JOB)
-    ahead_jobs.push_back({first, std::min(first + AHEAD_IMAGES_PER_JOB, ahead_images.size()), -1, false});
+  const size_t per_job = std::max<size_t>(1, (ahead_images.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
+  for (size_t first = 0; first < ahead_images.size(); first += per_job) {
+    const size_t end = std::min(first + per_job, ahead_images.size());
+    for (size_t i = first; i < end; ++i) ahead_images[i].job = ahead_jobs.size();
+    ahead_jobs.push_back({first, end, -1, false});
+  }
   ahead_block = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
   ahead_block_used.store(0, std::memory_order_relaxed);
   for (size_t j = 0; j < ahead_jobs.size(); ++j) ahead_jobs[j].id = THREAD_RunAsync(decode_ahead_job, (int)j, 0);
