@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@
 #include "devices/sound.h"
 #include "flightmodel/hl_inline.h"
 #include "models/panel_path.h"
-#include "platform/sys_platform.h"
+#include "models/pln_build_geo.h"
 #include "render/zoom.h"
 #include "shell/texman.h"
 
@@ -259,31 +258,8 @@ void load_cockpit_images() {
 
 // [SECTION] Decoding ahead
 
-// The images the cockpit's loads will read, found as the loads find them:
-// each chain of candidates stops at the first whose ".png" or ".bmp" is there,
-// and only a ".png" is decoded ahead. Every name looked up here the loads look
-// up again, in the same aircraft load's cache of the folders.
-struct cockpit_ahead {
-  std::vector<std::string> names;
-
-  // True when a candidate answered; its ".png" joins the run.
-  bool chain(std::initializer_list<std::string> candidates) {
-    for (const std::string& c : candidates) {
-      const std::string png = tex_png_path(c);
-      if (SYS_is_file(SYS_map_path(png.c_str()).c_str())) {
-        names.push_back(c);
-        return true;
-      }
-      const std::string bmp = png.size() > 4 ? png.substr(0, png.size() - 4) + ".bmp" : png;
-      if (SYS_is_file(SYS_map_path(bmp.c_str()).c_str())) return true;
-    }
-    return false;
-  }
-};
-
-void decode_cockpit_images_ahead() {
+void cockpit_images_ahead(TexAheadList* list) {
   const std::string coc_path = coc_folder();
-  cockpit_ahead     a;
   // A cockpit kind out of range is the load's to report (panel_path logs it):
   // such an aircraft's forward panels and instruments are left to the loads.
   const int kind = veh[0].cockpit_type;
@@ -294,17 +270,17 @@ void decode_cockpit_images_ahead() {
   std::string own, here, generic, ours;
   for (int view = 0; view < COCKPIT_VIEWS; ++view) {
     panel_path(PANEL_OWN, view, &own);
-    const bool loaded = a.chain({own});
+    const bool loaded = list->chain({own}, FILTER_RGBA);
     if (view == 0) avail0 = loaded;
     if (loaded || (view != 0 && view != 8)) continue;
     panel_path(PANEL_KIND_HERE, view, &here);
     panel_path(PANEL_GENERIC, view, &generic);
     if (view == 8) {
-      a.chain({here, generic});
+      list->chain({here, generic}, FILTER_RGBA);
       continue;
     }
     panel_path(PANEL_KIND_OURS, 0, &ours);
-    a.chain({here, generic, ours});
+    list->chain({here, generic, ours}, FILTER_RGBA);
   }
   // The instruments composed onto the forward panels: view 0 only over a
   // panel of the aircraft's own, view 8 always (its lit image first).
@@ -313,8 +289,8 @@ void decode_cockpit_images_ahead() {
     for (int slot = 0; slot < VEH_INS; ++slot) {
       const int type = coc_ins_type(slot);
       if (type == -1) continue;
-      if (view == 8 && a.chain({coc_path + ins_stem(type) + "_LIT.png"})) continue;
-      a.chain({coc_path + ins_path[type], bmp_path + ins_path[type]});
+      if (view == 8 && list->chain({coc_path + ins_stem(type) + "_LIT.png"}, FILTER_RGBA)) continue;
+      list->chain({coc_path + ins_path[type], bmp_path + ins_path[type]}, FILTER_RGBA);
     }
   }
   // The overlays, lit and by day, layer by layer.
@@ -324,13 +300,17 @@ void decode_cockpit_images_ahead() {
     const std::string stem = ins_stem(type);
     for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) {
       const std::string n = std::to_string(layer + 1);
-      a.chain({coc_path + stem + "_LIT-" + n + ".png"});
-      a.chain({coc_path + stem + "-" + n + ".png", bmp_path + stem + "-" + n + ".png"});
+      list->chain({coc_path + stem + "_LIT-" + n + ".png"}, FILTER_RGBA);
+      list->chain({coc_path + stem + "-" + n + ".png", bmp_path + stem + "-" + n + ".png"}, FILTER_RGBA);
     }
   }
-  std::vector<TexAheadRequest> requests(a.names.size());
-  for (size_t i = 0; i < a.names.size(); ++i) requests[i] = {a.names[i].c_str(), FILTER_RGBA};
-  tex_decode_ahead(requests.data(), requests.size());
+}
+
+void decode_users_aircraft_images_ahead() {
+  TexAheadList list;
+  aircraft_textures_ahead(0, &list);
+  cockpit_images_ahead(&list);
+  list.queue();
 }
 
 // [SECTION] Sounds

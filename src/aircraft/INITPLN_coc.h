@@ -14,13 +14,16 @@
 // from somewhere: the program's default of the cockpit kind at the latest,
 // whose absence is the texture manager's fatal alert.
 void load_cockpit_images();
-// Queues on the worker pool the decodes of every image load_cockpit_images
-// may ask for (texman.h, "Decoding ahead"): each candidate of each view's
-// panel, of each instrument and of each overlay, the missing ones included
-// (they fail at once there). Called earlier in the aircraft's load, so that
-// the pool decodes them while the model loads; load_cockpit_images takes
-// them and frees the rest. Reads only files and veh[0].
-void decode_cockpit_images_ahead();
+// Adds to the list the images load_cockpit_images will read (texman.h,
+// "Decoding ahead"): each view's panel, the instruments and the overlays, in
+// its order. Looks files up; reads none.
+struct TexAheadList;
+void cockpit_images_ahead(TexAheadList* list);
+// Queues on the worker pool the decodes of the user's aircraft's images: its
+// textures (load_plane_geo), then its cockpit's. Called in the aircraft's load
+// before the model, so that the pool decodes them meanwhile;
+// load_cockpit_images, the last to load any, frees what no load took.
+void decode_users_aircraft_images_ahead();
 
 // Fills the sound slots of the user's aircraft: the engine, propeller and
 // starter slots 0 to 23 by the kinds of its engines and propellers (a slot

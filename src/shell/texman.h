@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -222,3 +223,17 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count);
 void tex_decode_ahead_forget();
 // Images of the run not yet taken by a load (decoded or not); for tests.
 size_t tex_decode_ahead_pending();
+
+// The images a sequence of loads will read, found as load_texture finds them
+// (every name looked up here the loads look up again).
+struct TexAheadList {
+  std::vector<std::string> names;
+  std::vector<int32_t>     filters;
+  // The candidates of one chain of loads, in the order they are tried (a
+  // load that may fail, then the next): true when one answers. The chain
+  // stops at the first whose ".png" or ".bmp" is there; only a ".png" joins
+  // the list.
+  bool chain(std::initializer_list<std::string> candidates, int32_t filter);
+  // tex_decode_ahead of the list, in its order.
+  void queue() const;
+};

@@ -549,6 +549,26 @@ void tex_decode_ahead_forget() {
 
 size_t tex_decode_ahead_pending() { return ahead_index.size(); }
 
+bool TexAheadList::chain(std::initializer_list<std::string> candidates, int32_t filter) {
+  for (const std::string& c : candidates) {
+    const std::string png = tex_png_path(c);
+    if (SYS_is_file(SYS_map_path(png.c_str()).c_str())) {
+      names.push_back(c);
+      filters.push_back(filter);
+      return true;
+    }
+    const std::string bmp = with_extension(png, ".bmp");
+    if (SYS_is_file(SYS_map_path(bmp.c_str()).c_str())) return true;
+  }
+  return false;
+}
+
+void TexAheadList::queue() const {
+  std::vector<TexAheadRequest> requests(names.size());
+  for (size_t i = 0; i < names.size(); ++i) requests[i] = {names[i].c_str(), filters[i]};
+  tex_decode_ahead(requests.data(), requests.size());
+}
+
 // ===========================================================================
 // PNG loads
 // ===========================================================================

@@ -630,7 +630,9 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
     for (int w = 0; w < COCKPIT_VIEWS; ++w) veh[0].HUD_ctr_y[w] = placed.HUD_ctr_y[w];
     veh[0].yawstring_y = placed.yawstring_y;
     if (ahead) {
-      decode_cockpit_images_ahead();
+      TexAheadList list;
+      cockpit_images_ahead(&list);
+      list.queue();
       EXPECT_GT(tex_decode_ahead_pending(), 0u);
     }
     load_cockpit_images();
