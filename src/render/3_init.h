@@ -23,9 +23,9 @@ void WORLD_init_drawing_state();
 //   ran, and frees what it did not take.
 void WORLD_load_builtin_textures();
 // Queues the decodes of those 302 images on the worker pool (texman.h,
-// "Decoding ahead"): called early in start-up, once the image folder is
-// known and the pool runs, so that they are decoded while the window, the
-// sound and the rest of start-up come first. Reads only files.
+// "Decoding ahead"): called in start-up once the pool runs and the window
+// and its context are made, so that they are decoded while the sound, the
+// plug-ins and the rest of start-up come first. Reads only files.
 void WORLD_decode_builtin_textures_ahead();
 // - The 297 airport objects through the scenery library: beacons, buoy,
 //   windsock, distance-remaining signs, the 36 x 8 runway sign table.

@@ -141,10 +141,6 @@ void MACIBM_init() {
   set_resource_paths(C_s);
 
   THREAD_Init();
-  // The world's built-in images are decoded on the pool from here on, while
-  // this thread makes the window and starts the sound; the world start-up
-  // takes them, in its order.
-  WORLD_decode_builtin_textures_ahead();
 
   // The start-up tables.
   ins_size = 1.0f;
@@ -179,6 +175,12 @@ void MACIBM_init() {
   LOAD_check_close();
   set_pix_specs(0);
   mnw.first_miss_cycle = 1;
+
+  // The world's built-in images are decoded on the pool from here on, while
+  // this thread starts the sound, the plug-ins and the rest of start-up;
+  // the world start-up takes them, in its order. Not before the context:
+  // the driver's own start would share the processors with them.
+  WORLD_decode_builtin_textures_ahead();
 
   // The interface image must be there: without it the program was moved out
   // of its folder.
@@ -274,6 +276,9 @@ void MACIBM_finishup(int save) {
   TolvPShutdownPlugins();
   close_hardware_out();
   MOV_close();
+  // Images decoded ahead that no load took (a close during loading): their
+  // jobs stop before the pool does.
+  tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
 
   MACIBM_setres(0);

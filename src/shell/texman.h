@@ -217,9 +217,14 @@ struct TexAheadRequest {
   int32_t     filter;  // its filter word, as load_texture will get it
 };
 // Queues the decodes of one run, in the order given (the order of the
-// loads); forgets an earlier run first.
+// loads); forgets an earlier run first. A load that needs an image of a job
+// no worker has begun decodes that job itself.
 void tex_decode_ahead(const TexAheadRequest* requests, size_t count);
-// Waits for the run's decodes to end and frees the images no load took.
+// Ends the run and frees the images no load took: its jobs not yet begun
+// decode nothing, those under way stop after their image. The run tracks
+// its jobs itself, so this never waits for the pool's queue; the shut-down
+// calls it before the pool stops, so no job of a closed start outlives it
+// (one still decoding after 1 s is left its memory, never freed).
 void tex_decode_ahead_forget();
 // Images of the run not yet taken by a load (decoded or not); for tests.
 size_t tex_decode_ahead_pending();

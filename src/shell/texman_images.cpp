@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "core/load_close.h"
 #include "platform/sys_gl.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
@@ -369,14 +373,17 @@ struct AheadImage {
   int32_t                    w = 0, h = 0;
   uint8_t                    bytes_out = 0;        // per pixel, as decoded
 };
-// One pool job: a stretch of the run's images, decoded in order.
+// One job: a stretch of the run's images, decoded in order by whichever
+// thread claims it first: a worker, or the main thread when a load needs one
+// of its images before any worker has begun it (so no load waits for a job
+// still in the pool's queue).
 struct AheadJob {
-  size_t first, end;  // images [first, end)
-  int    id;          // the pool's job id
-  bool   waited;      // ended and cleaned up
+  size_t first, end;        // images [first, end)
+  bool   claimed = false;   // under ahead_lock
+  bool   ended   = false;   // under ahead_lock
 };
 
-// A run is cut into about this many pool jobs of neighbouring images: a load
+// A run is cut into about this many jobs of neighbouring images: a load
 // waits for the whole job of its image, so a job is a few images (the
 // world's 302 go ten to a job), and the pool (one worker per processor)
 // gets several jobs a worker to even out large and small images.
@@ -389,11 +396,27 @@ static constexpr size_t AHEAD_JOBS = 32;
 // gets a block of its own.
 static constexpr size_t AHEAD_BLOCK_BYTES = 20u << 20;
 
-static std::vector<AheadImage>                 ahead_images;
-static std::vector<AheadJob>                   ahead_jobs;
-static std::unordered_map<std::string, size_t> ahead_index;  // images not yet taken, by decode key
-static uint8_t*                                ahead_block = nullptr;
-static std::atomic<size_t>                     ahead_block_used{0};
+// One run: its images, its jobs and the block their pixels share. The main
+// thread makes it, links it as the current run, then queues its jobs; it
+// unlinks it and frees it once none of its jobs is under way. The run counts
+// its jobs itself: nothing waits for the pool, which a shut-down may stop
+// (with jobs of the run still queued) and a new start replace.
+struct AheadRun {
+  std::vector<AheadImage>                 images;
+  std::vector<AheadJob>                   jobs;
+  std::unordered_map<std::string, size_t> index;  // images not yet taken, by decode key (main thread)
+  uint8_t*                                block = nullptr;
+  std::atomic<size_t>                     block_used{0};
+  std::atomic<bool>                       cancelled{false};  // a job under way stops before its next image
+  ~AheadRun() { std::free(block); }
+};
+
+static std::mutex              ahead_lock;         // the link below, each job's claim and end
+static std::condition_variable ahead_job_ended;    // signalled with the lock held
+static AheadRun*               ahead_run = nullptr;  // the current run; only the main thread changes it
+// Runs whose jobs outlived the shut-down's wait: kept, never freed, for the
+// jobs still writing into them.
+static std::vector<AheadRun*>  ahead_abandoned;
 
 // The decode's identity: the file and the format asked (the automatic
 // format may change the byte count).
@@ -407,12 +430,12 @@ static std::string decode_key(const std::string& path, uint8_t bytes, int32_t au
 
 // Room for n bytes of pixels in the run's block, 16-byte aligned; null when
 // the block is full. Safe on a worker.
-static uint8_t* ahead_room(size_t n) {
-  if (!ahead_block) return nullptr;
+static uint8_t* ahead_room(AheadRun& run, size_t n) {
+  if (!run.block) return nullptr;
   const size_t need = (n + 15) & ~(size_t)15;
-  const size_t at   = ahead_block_used.fetch_add(need, std::memory_order_relaxed);
+  const size_t at   = run.block_used.fetch_add(need, std::memory_order_relaxed);
   if (at > AHEAD_BLOCK_BYTES || need > AHEAD_BLOCK_BYTES - at) return nullptr;
-  return ahead_block + at;
+  return run.block + at;
 }
 
 // Decodes one image as load_png_into_scratch would (the same header set-up
@@ -420,7 +443,7 @@ static uint8_t* ahead_room(size_t n) {
 // trouble of any kind: its load then reads it and says what is wrong. Safe
 // on a worker: touches only this image, its own decoder and the block's
 // counter, and logs nothing.
-static void decode_ahead_one(AheadImage& img, SysMapArena* arena) {
+static void decode_ahead_one(AheadRun& run, AheadImage& img, SysMapArena* arena) {
   TolvMappedFile       file(nullptr, nullptr);
   const unsigned char* b = file.retry_in(arena, IMAGE_ARENA_BYTES, img.mapped.c_str(), IMAGE_FILE_MAX_BYTES);
   if (!b || file.size() < 8 || png_sig_cmp(b, 0, 8) != 0) return;
@@ -447,7 +470,7 @@ static void decode_ahead_one(AheadImage& img, SysMapArena* arena) {
     return;
   const int32_t w = (int32_t)job.width, h = (int32_t)job.height;
   const size_t  row = (size_t)w * job.bytes;
-  uint8_t*      px  = ahead_room(row * h);
+  uint8_t*      px  = ahead_room(run, row * h);
   std::unique_ptr<uint8_t[]> own;
   if (!px) {
     own.reset(new uint8_t[row * h]);
@@ -465,51 +488,95 @@ static void decode_ahead_one(AheadImage& img, SysMapArena* arena) {
   img.decoded   = true;
 }
 
-// A pool job: its stretch of images, their files mapped into one range that
-// goes in one step at the end (an unmap stops every CPU the process runs on).
-static int decode_ahead_job(int j) {
-  const AheadJob& job = ahead_jobs[(size_t)j];
+// Decodes job j's stretch of images, their files mapped into one range that
+// goes in one step at the end (an unmap stops every CPU the process runs
+// on). A cancelled run's images not yet begun stay undecoded.
+static void decode_ahead_stretch(AheadRun& run, size_t j) {
+  const AheadJob& job = run.jobs[j];
   SysMapArena     arena;
   for (size_t i = job.first; i < job.end; ++i) {
+    if (run.cancelled.load(std::memory_order_relaxed)) break;
     try {
-      decode_ahead_one(ahead_images[i], &arena);
+      decode_ahead_one(run, run.images[i], &arena);
     } catch (...) {
       // Out of memory, say: the load reads the image itself.
     }
   }
   SYS_map_arena_free(&arena);
+}
+
+// Marks job j ended and wakes whoever waits for it.
+static void ahead_end(AheadRun& run, size_t j) {
+  std::lock_guard<std::mutex> l(ahead_lock);
+  run.jobs[j].ended = true;
+  ahead_job_ended.notify_all();
+}
+
+// A pool job: job j of the current run, unless someone has claimed it (the
+// main thread, or a job of the same number queued for an earlier run) or no
+// run is current any more: then it has nothing to do.
+static int decode_ahead_job(int j) {
+  AheadRun* run;
+  {
+    std::lock_guard<std::mutex> l(ahead_lock);
+    run = ahead_run;
+    if (!run || (size_t)j >= run->jobs.size() || run->jobs[(size_t)j].claimed) return 0;
+    run->jobs[(size_t)j].claimed = true;
+  }
+  decode_ahead_stretch(*run, (size_t)j);
+  ahead_end(*run, (size_t)j);
   return 0;
 }
 
-// Waits for job j to end (the pool's limit for a worker: 60 s).
-static void ahead_wait(size_t j) {
-  AheadJob& job = ahead_jobs[j];
-  if (job.waited) return;
-  if (!THREAD_IsDone(job.id, 60.0f * SYS_timeout_scale()))
-    image_fatal("Timed out decoding images after 60 seconds.", "", "", "", __LINE__);
-  THREAD_DoneValue(job.id);
-  THREAD_Cleanup(job.id);
-  job.waited = true;
+// Makes sure job j has ended: decodes it here if no worker has begun it,
+// else waits for it as the pool's users wait for a worker (a close looked
+// for between slices of 50 ms, 60 s at most).
+static void ahead_wait(AheadRun& run, size_t j) {
+  std::unique_lock<std::mutex> l(ahead_lock);
+  AheadJob& job = run.jobs[j];
+  if (!job.claimed) {
+    job.claimed = true;
+    l.unlock();
+    decode_ahead_stretch(run, j);
+    l.lock();
+    job.ended = true;
+    return;
+  }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(60.0 * SYS_timeout_scale());
+  while (!job.ended) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      l.unlock();
+      image_fatal("Timed out decoding images after 60 seconds.", "", "", "", __LINE__);
+    }
+    if (ahead_job_ended.wait_for(l, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+      l.unlock();
+      LOAD_check_close();
+      l.lock();
+    }
+  }
 }
 
 // The decoded image for this load, taken out of the run (a later load of
 // it reads the file); null when the run holds no such image or could not
 // decode it.
 static const AheadImage* ahead_take(const std::string& path, uint8_t bytes, int32_t automatic) {
-  if (ahead_index.empty()) return nullptr;
-  const auto it = ahead_index.find(decode_key(path, bytes, automatic));
-  if (it == ahead_index.end()) return nullptr;
-  AheadImage& img = ahead_images[it->second];
-  ahead_index.erase(it);
-  ahead_wait(img.job);
+  AheadRun* run = ahead_run;
+  if (!run || run->index.empty()) return nullptr;
+  const auto it = run->index.find(decode_key(path, bytes, automatic));
+  if (it == run->index.end()) return nullptr;
+  AheadImage& img = run->images[it->second];
+  run->index.erase(it);
+  ahead_wait(*run, img.job);
   return img.decoded ? &img : nullptr;
 }
 
 void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
   tex_decode_ahead_forget();
-  // Every image and job is in place before the first job starts: the jobs
-  // read the tables while they run.
-  ahead_images.reserve(count);
+  // Every image and job is in place before the run is linked: the jobs read
+  // its tables while they run.
+  auto run = std::make_unique<AheadRun>();
+  run->images.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     // A name the load would refuse as too long for its 500-character field
     // is left to the load, which says so in its turn.
@@ -521,33 +588,51 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
     img.automatic = automatic ? 1 : 0;
     img.path      = tex_png_path(requests[i].name);
     // A second load of the same image reads its file, as before.
-    if (!ahead_index.emplace(decode_key(img.path, img.bytes, img.automatic), ahead_images.size()).second) continue;
+    if (!run->index.emplace(decode_key(img.path, img.bytes, img.automatic), run->images.size()).second) continue;
     // The names are resolved here, in the loads' order, as the loads would
     // have resolved them; the workers only open what they are given.
     img.mapped = SYS_map_path(img.path.c_str());
-    ahead_images.push_back(std::move(img));
+    run->images.push_back(std::move(img));
   }
-  const size_t per_job = std::max<size_t>(1, (ahead_images.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
-  for (size_t first = 0; first < ahead_images.size(); first += per_job) {
-    const size_t end = std::min(first + per_job, ahead_images.size());
-    for (size_t i = first; i < end; ++i) ahead_images[i].job = ahead_jobs.size();
-    ahead_jobs.push_back({first, end, -1, false});
+  if (run->images.empty()) return;
+  const size_t per_job = std::max<size_t>(1, (run->images.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
+  for (size_t first = 0; first < run->images.size(); first += per_job) {
+    const size_t end = std::min(first + per_job, run->images.size());
+    for (size_t i = first; i < end; ++i) run->images[i].job = run->jobs.size();
+    run->jobs.push_back({first, end});
   }
-  ahead_block = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
-  ahead_block_used.store(0, std::memory_order_relaxed);
-  for (size_t j = 0; j < ahead_jobs.size(); ++j) ahead_jobs[j].id = THREAD_RunAsync(decode_ahead_job, (int)j, 0);
+  run->block        = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
+  const size_t jobs = run->jobs.size();
+  {
+    std::lock_guard<std::mutex> l(ahead_lock);
+    ahead_run = run.release();
+  }
+  for (size_t j = 0; j < jobs; ++j) THREAD_Detach(THREAD_RunAsync(decode_ahead_job, (int)j, 0));
 }
 
 void tex_decode_ahead_forget() {
-  for (size_t j = 0; j < ahead_jobs.size(); ++j) ahead_wait(j);
-  ahead_index.clear();
-  std::vector<AheadImage>().swap(ahead_images);
-  std::vector<AheadJob>().swap(ahead_jobs);
-  std::free(ahead_block);
-  ahead_block = nullptr;
+  AheadRun* run = ahead_run;
+  if (!run) return;
+  run->cancelled.store(true, std::memory_order_relaxed);
+  std::unique_lock<std::mutex> l(ahead_lock);
+  ahead_run = nullptr;  // no job claims any of its stretches from here on
+  // A job under way stops after its image: the pool's limit for a worker
+  // at shut-down (1 s) is plenty.
+  const auto under_way = [run] {
+    for (const AheadJob& job : run->jobs)
+      if (job.claimed && !job.ended) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SYS_timeout_scale());
+  if (!ahead_job_ended.wait_until(l, deadline, [&] { return !under_way(); })) {
+    ahead_abandoned.push_back(run);
+    return;
+  }
+  l.unlock();
+  delete run;
 }
 
-size_t tex_decode_ahead_pending() { return ahead_index.size(); }
+size_t tex_decode_ahead_pending() { return ahead_run ? ahead_run->index.size() : 0; }
 
 bool TexAheadList::chain(std::initializer_list<std::string> candidates, int32_t filter) {
   for (const std::string& c : candidates) {
