@@ -23,8 +23,8 @@ void WORLD_init_drawing_state();
 //   ran, and frees what it did not take.
 void WORLD_load_builtin_textures();
 // Queues the decodes of those 302 images on the worker pool (texman.h,
-// "Decoding ahead"): called in start-up once the pool runs and the window
-// and its context are made, so that they are decoded while the sound, the
+// "Decoding ahead"): called in start-up once the pool runs and the first
+// progress screen is up, so that they are decoded while the sound, the
 // plug-ins and the rest of start-up come first. Reads only files.
 void WORLD_decode_builtin_textures_ahead();
 // - The 297 airport objects through the scenery library: beacons, buoy,

@@ -176,12 +176,6 @@ void MACIBM_init() {
   set_pix_specs(0);
   mnw.first_miss_cycle = 1;
 
-  // The world's built-in images are decoded on the pool from here on, while
-  // this thread starts the sound, the plug-ins and the rest of start-up;
-  // the world start-up takes them, in its order. Not before the context:
-  // the driver's own start would share the processors with them.
-  WORLD_decode_builtin_textures_ahead();
-
   // The interface image must be there: without it the program was moved out
   // of its folder.
   {
@@ -223,6 +217,12 @@ void MACIBM_init() {
   mnw.vol_rat = 1.0f;
 
   MACIBM_showinit("Will init sound.");
+  // The world's built-in images are decoded on the pool from here on, while
+  // this thread starts the sound, the plug-ins and the rest of start-up;
+  // the world start-up takes them, in its order. Not before the first
+  // progress screen is up: the window's and the driver's start would share
+  // the processors with them.
+  WORLD_decode_builtin_textures_ahead();
   mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
   MACIBM_showinit("Will init speech.");
   mnw.voice_avail = mnw.voice_on = soun.SPEECH_init();

@@ -278,7 +278,7 @@ TEST(Startup, ACloseWhileImagesDecodeThenAStartAgain) {
   shown.clear();
   ALERT_test_set_showinit_hook([](const std::string& m) {
     if (m.rfind("Loading ", 0) != 0) shown += m + "\n";
-    if (m != "Will init sound." || pending_at_close) return;
+    if (m != "Will init speech." || pending_at_close) return;
     pending_at_close = tex_decode_ahead_pending();
     raise(SIGTERM);
   });
