@@ -217,12 +217,12 @@ struct TexAheadRequest {
   int32_t     filter;  // its filter word, as load_texture will get it
 };
 // Queues the decodes of one run, in the order given (the order of the
-// loads); forgets an earlier run first. A load that needs an image of a job
-// no worker has begun decodes that job itself.
+// loads); forgets an earlier run first. A load that needs an image no
+// worker has begun decodes it itself; one begun, it waits for.
 void tex_decode_ahead(const TexAheadRequest* requests, size_t count);
-// Ends the run and frees the images no load took: its jobs not yet begun
-// decode nothing, those under way stop after their image. The run tracks
-// its jobs itself, so this never waits for the pool's queue; the shut-down
+// Ends the run and frees the images no load took: no image of it is begun
+// from here on, those under way are waited for. The run tracks its images
+// itself, so this never waits for the pool's queue; the shut-down
 // calls it before the pool stops, so no job of a closed start outlives it
 // (one still decoding after 1 s is left its memory, never freed).
 void tex_decode_ahead_forget();

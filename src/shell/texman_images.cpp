@@ -358,35 +358,35 @@ static int32_t compose_decoded(const uint8_t* image, int32_t stride, int32_t w, 
 // Decoding ahead
 // ===========================================================================
 
+// Where an image of the run stands (under ahead_lock): free, being decoded
+// by the thread that claimed it (a worker, or the main thread when a load
+// needs it before any worker has begun it), or done.
+enum AheadState : uint8_t { AHEAD_FREE, AHEAD_CLAIMED, AHEAD_DONE };
+
 // One image of the run. The main thread fills the request (path, bytes,
-// automatic, job) when it queues the run; the job that decodes it fills the
-// rest, which the main thread reads only once that job has ended.
+// automatic) when it queues the run; the thread that claims it fills the
+// rest, which the main thread reads only once it is done.
 struct AheadImage {
   std::string                path;       // the ".png" path, as load_png_into_scratch takes it
   std::string                mapped;     // the same as the system opens it
   uint8_t                    bytes;      // per pixel, as the load asks
   int32_t                    automatic;  // the load's automatic format
-  size_t                     job;        // the job that decodes it
+  AheadState                 state     = AHEAD_FREE;
   bool                       decoded   = false;
   const uint8_t*             pixels    = nullptr;  // rows packed (w x bytes_out), bottom row first
   std::unique_ptr<uint8_t[]> own;                  // the pixels when the run's block was full
   int32_t                    w = 0, h = 0;
   uint8_t                    bytes_out = 0;        // per pixel, as decoded
 };
-// One job: a stretch of the run's images, decoded in order by whichever
-// thread claims it first: a worker, or the main thread when a load needs one
-// of its images before any worker has begun it (so no load waits for a job
-// still in the pool's queue).
+// One pool job: a stretch of the run's images, claimed and decoded in order
+// (those claimed already are passed over).
 struct AheadJob {
-  size_t first, end;        // images [first, end)
-  bool   claimed = false;   // under ahead_lock
-  bool   ended   = false;   // under ahead_lock
+  size_t first, end;  // images [first, end)
 };
 
-// A run is cut into about this many jobs of neighbouring images: a load
-// waits for the whole job of its image, so a job is a few images (the
-// world's 302 go ten to a job), and the pool (one worker per processor)
-// gets several jobs a worker to even out large and small images.
+// A run is cut into about this many jobs of neighbouring images: the pool
+// (one worker per processor) gets several jobs a worker to even out large
+// and small images, and each job maps its files into one range.
 static constexpr size_t AHEAD_JOBS = 32;
 // The run's pixels share one block from the heap (the main thread's, laid
 // out on large pages; freed, it serves the loads that follow, and its pages
@@ -398,24 +398,25 @@ static constexpr size_t AHEAD_BLOCK_BYTES = 20u << 20;
 
 // One run: its images, its jobs and the block their pixels share. The main
 // thread makes it, links it as the current run, then queues its jobs; it
-// unlinks it and frees it once none of its jobs is under way. The run counts
-// its jobs itself: nothing waits for the pool, which a shut-down may stop
-// (with jobs of the run still queued) and a new start replace.
+// unlinks it and frees it once no image of it is being decoded. The run
+// tracks its images itself: nothing waits for the pool, which a shut-down
+// may stop (with jobs of the run still queued) and a new start replace.
 struct AheadRun {
+  uint64_t                                serial = 0;  // tells a run from a later one made at its address
   std::vector<AheadImage>                 images;
   std::vector<AheadJob>                   jobs;
   std::unordered_map<std::string, size_t> index;  // images not yet taken, by decode key (main thread)
   uint8_t*                                block = nullptr;
   std::atomic<size_t>                     block_used{0};
-  std::atomic<bool>                       cancelled{false};  // a job under way stops before its next image
   ~AheadRun() { std::free(block); }
 };
 
-static std::mutex              ahead_lock;         // the link below, each job's claim and end
-static std::condition_variable ahead_job_ended;    // signalled with the lock held
+static std::mutex              ahead_lock;          // the link below and every image's state
+static std::condition_variable ahead_image_done;    // signalled with the lock held
 static AheadRun*               ahead_run = nullptr;  // the current run; only the main thread changes it
-// Runs whose jobs outlived the shut-down's wait: kept, never freed, for the
-// jobs still writing into them.
+static uint64_t                ahead_serial = 0;    // the last run's serial (main thread)
+// Runs whose decodes outlived the shut-down's wait: kept, never freed, for
+// the workers still writing into them.
 static std::vector<AheadRun*>  ahead_abandoned;
 
 // The decode's identity: the file and the format asked (the automatic
@@ -488,68 +489,78 @@ static void decode_ahead_one(AheadRun& run, AheadImage& img, SysMapArena* arena)
   img.decoded   = true;
 }
 
-// Decodes job j's stretch of images, their files mapped into one range that
-// goes in one step at the end (an unmap stops every CPU the process runs
-// on). A cancelled run's images not yet begun stay undecoded.
-static void decode_ahead_stretch(AheadRun& run, size_t j) {
-  const AheadJob& job = run.jobs[j];
-  SysMapArena     arena;
-  for (size_t i = job.first; i < job.end; ++i) {
-    if (run.cancelled.load(std::memory_order_relaxed)) break;
-    try {
-      decode_ahead_one(run, run.images[i], &arena);
-    } catch (...) {
-      // Out of memory, say: the load reads the image itself.
-    }
-  }
-  SYS_map_arena_free(&arena);
-}
-
-// Marks job j ended and wakes whoever waits for it.
-static void ahead_end(AheadRun& run, size_t j) {
+// Marks image i done and wakes whoever waits for it.
+static void ahead_done(AheadRun& run, size_t i) {
   std::lock_guard<std::mutex> l(ahead_lock);
-  run.jobs[j].ended = true;
-  ahead_job_ended.notify_all();
+  run.images[i].state = AHEAD_DONE;
+  ahead_image_done.notify_all();
 }
 
-// A pool job: job j of the current run, unless someone has claimed it (the
-// main thread, or a job of the same number queued for an earlier run) or no
-// run is current any more: then it has nothing to do.
+// A pool job: the images of stretch j of the current run that nobody has
+// claimed, their files mapped into one range that goes in one step at the
+// end (an unmap stops every CPU the process runs on). It claims each image
+// in turn, only while the run it began with is still the current one (a
+// job queued for an earlier run, or one still queued after its run ended,
+// decodes nothing of a run that is gone).
 static int decode_ahead_job(int j) {
   AheadRun* run;
+  uint64_t  serial;
+  size_t    first, end;
   {
     std::lock_guard<std::mutex> l(ahead_lock);
     run = ahead_run;
-    if (!run || (size_t)j >= run->jobs.size() || run->jobs[(size_t)j].claimed) return 0;
-    run->jobs[(size_t)j].claimed = true;
+    if (!run || (size_t)j >= run->jobs.size()) return 0;
+    serial = run->serial;
+    first  = run->jobs[(size_t)j].first;
+    end    = run->jobs[(size_t)j].end;
   }
-  decode_ahead_stretch(*run, (size_t)j);
-  ahead_end(*run, (size_t)j);
+  SysMapArena arena;
+  for (size_t i = first; i < end; ++i) {
+    {
+      std::lock_guard<std::mutex> l(ahead_lock);
+      if (ahead_run != run || run->serial != serial) break;
+      if (run->images[i].state != AHEAD_FREE) continue;
+      run->images[i].state = AHEAD_CLAIMED;
+    }
+    try {
+      decode_ahead_one(*run, run->images[i], &arena);
+    } catch (...) {
+      // Out of memory, say: the load reads the image itself.
+    }
+    ahead_done(*run, i);
+  }
+  SYS_map_arena_free(&arena);
   return 0;
 }
 
-// Makes sure job j has ended: decodes it here if no worker has begun it,
+// Makes sure image i is done: decodes it here if no worker has begun it,
 // else waits for it as the pool's users wait for a worker (a close looked
 // for between slices of 50 ms, 60 s at most).
-static void ahead_wait(AheadRun& run, size_t j) {
+static void ahead_wait(AheadRun& run, size_t i) {
   std::unique_lock<std::mutex> l(ahead_lock);
-  AheadJob& job = run.jobs[j];
-  if (!job.claimed) {
-    job.claimed = true;
+  AheadImage& img = run.images[i];
+  if (img.state == AHEAD_FREE) {
+    img.state = AHEAD_CLAIMED;
     l.unlock();
-    decode_ahead_stretch(run, j);
+    SysMapArena arena;
+    try {
+      decode_ahead_one(run, img, &arena);
+    } catch (...) {
+      // The load reads the image itself.
+    }
+    SYS_map_arena_free(&arena);
     l.lock();
-    job.ended = true;
+    img.state = AHEAD_DONE;
     return;
   }
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(60.0 * SYS_timeout_scale());
-  while (!job.ended) {
+  while (img.state != AHEAD_DONE) {
     if (std::chrono::steady_clock::now() >= deadline) {
       l.unlock();
       image_fatal("Timed out decoding images after 60 seconds.", "", "", "", __LINE__);
     }
-    if (ahead_job_ended.wait_for(l, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+    if (ahead_image_done.wait_for(l, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
       l.unlock();
       LOAD_check_close();
       l.lock();
@@ -565,9 +576,10 @@ static const AheadImage* ahead_take(const std::string& path, uint8_t bytes, int3
   if (!run || run->index.empty()) return nullptr;
   const auto it = run->index.find(decode_key(path, bytes, automatic));
   if (it == run->index.end()) return nullptr;
-  AheadImage& img = run->images[it->second];
+  const size_t it_index = it->second;
+  AheadImage&  img      = run->images[it_index];
   run->index.erase(it);
-  ahead_wait(*run, img.job);
+  ahead_wait(*run, it_index);
   return img.decoded ? &img : nullptr;
 }
 
@@ -598,9 +610,9 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
   const size_t per_job = std::max<size_t>(1, (run->images.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
   for (size_t first = 0; first < run->images.size(); first += per_job) {
     const size_t end = std::min(first + per_job, run->images.size());
-    for (size_t i = first; i < end; ++i) run->images[i].job = run->jobs.size();
     run->jobs.push_back({first, end});
   }
+  run->serial       = ++ahead_serial;
   run->block        = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
   const size_t jobs = run->jobs.size();
   {
@@ -613,18 +625,17 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
 void tex_decode_ahead_forget() {
   AheadRun* run = ahead_run;
   if (!run) return;
-  run->cancelled.store(true, std::memory_order_relaxed);
   std::unique_lock<std::mutex> l(ahead_lock);
-  ahead_run = nullptr;  // no job claims any of its stretches from here on
-  // A job under way stops after its image: the pool's limit for a worker
-  // at shut-down (1 s) is plenty.
-  const auto under_way = [run] {
-    for (const AheadJob& job : run->jobs)
-      if (job.claimed && !job.ended) return true;
-    return false;
+  ahead_run = nullptr;  // nobody claims any of its images from here on
+  // An image being decoded ends within milliseconds: the pool's limit for
+  // a worker at shut-down (1 s) is plenty.
+  const auto none_claimed = [run] {
+    for (const AheadImage& img : run->images)
+      if (img.state == AHEAD_CLAIMED) return false;
+    return true;
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SYS_timeout_scale());
-  if (!ahead_job_ended.wait_until(l, deadline, [&] { return !under_way(); })) {
+  if (!ahead_image_done.wait_until(l, deadline, none_claimed)) {
     ahead_abandoned.push_back(run);
     return;
   }
