@@ -1234,7 +1234,8 @@ int load_plane(int p, int is_net) {
   // 15. The hours meter starts somewhere between 0 and 1000 hours.
   if (p == 0) mnw.hobs_time = (float)SYS_rand() * 1000.0f / (float)SYS_RAND_MAX * 3600.0f;
 
-  // 16.
+  // 16. The user's paint and cockpit images are decoded on the pool meanwhile.
+  if (p == 0) decode_users_aircraft_images_ahead();
   load_plane_geo(1, 0, 0, p);
 
   // 17. The user's aircraft: visibility scale, cockpit, instruments, sounds.

@@ -19,6 +19,7 @@
 #include "devices/sound.h"
 #include "flightmodel/hl_inline.h"
 #include "models/panel_path.h"
+#include "models/pln_build_geo.h"
 #include "render/zoom.h"
 #include "shell/texman.h"
 
@@ -251,6 +252,64 @@ void load_cockpit_images() {
   TexScratchBatch scratch;
   for (int view = 0; view < COCKPIT_VIEWS; ++view) load_view(view, coc_path);
   load_overlays(coc_path);
+  tex_decode_ahead_forget();
+}
+
+// [SECTION] Decoding ahead
+
+void cockpit_images_ahead(TexAheadList* list) {
+  const std::string coc_path = coc_folder();
+  // A cockpit kind out of range is the load's to report (panel_path logs it):
+  // such an aircraft's forward panels and instruments are left to the loads.
+  const int kind = veh[0].cockpit_type;
+  if (kind < 0 || kind > 8) return;
+
+  // Each view's panel, in load_view's order.
+  bool        avail0 = false;
+  std::string own, here, generic, ours;
+  for (int view = 0; view < COCKPIT_VIEWS; ++view) {
+    panel_path(PANEL_OWN, view, &own);
+    const bool loaded = list->chain({own}, FILTER_RGBA);
+    if (view == 0) avail0 = loaded;
+    if (loaded || (view != 0 && view != 8)) continue;
+    panel_path(PANEL_KIND_HERE, view, &here);
+    panel_path(PANEL_GENERIC, view, &generic);
+    if (view == 8) {
+      list->chain({here, generic}, FILTER_RGBA);
+      continue;
+    }
+    panel_path(PANEL_KIND_OURS, 0, &ours);
+    list->chain({here, generic, ours}, FILTER_RGBA);
+  }
+  // The instruments composed onto the forward panels: view 0 only over a
+  // panel of the aircraft's own, view 8 always (its lit image first).
+  for (int view : {0, 8}) {
+    if (view == 0 && !avail0) continue;
+    for (int slot = 0; slot < VEH_INS; ++slot) {
+      const int type = coc_ins_type(slot);
+      if (type == -1) continue;
+      if (view == 8 && list->chain({coc_path + ins_stem(type) + "_LIT.png"}, FILTER_RGBA)) continue;
+      list->chain({coc_path + ins_path[type], bmp_path + ins_path[type]}, FILTER_RGBA);
+    }
+  }
+  // The overlays, lit and by day, layer by layer.
+  for (int slot = 0; slot < VEH_INS; ++slot) {
+    const int type = coc_ins_type(slot);
+    if (type == -1) continue;
+    const std::string stem = ins_stem(type);
+    for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) {
+      const std::string n = std::to_string(layer + 1);
+      list->chain({coc_path + stem + "_LIT-" + n + ".png"}, FILTER_RGBA);
+      list->chain({coc_path + stem + "-" + n + ".png", bmp_path + stem + "-" + n + ".png"}, FILTER_RGBA);
+    }
+  }
+}
+
+void decode_users_aircraft_images_ahead() {
+  TexAheadList list;
+  aircraft_textures_ahead(0, &list);
+  cockpit_images_ahead(&list);
+  list.queue();
 }
 
 // [SECTION] Sounds

@@ -14,6 +14,16 @@
 // from somewhere: the program's default of the cockpit kind at the latest,
 // whose absence is the texture manager's fatal alert.
 void load_cockpit_images();
+// Adds to the list the images load_cockpit_images will read (texman.h,
+// "Decoding ahead"): each view's panel, the instruments and the overlays, in
+// its order. Looks files up; reads none.
+struct TexAheadList;
+void cockpit_images_ahead(TexAheadList* list);
+// Queues on the worker pool the decodes of the user's aircraft's images: its
+// textures (load_plane_geo), then its cockpit's. Called in the aircraft's load
+// before the model, so that the pool decodes them meanwhile;
+// load_cockpit_images, the last to load any, frees what no load took.
+void decode_users_aircraft_images_ahead();
 
 // Fills the sound slots of the user's aircraft: the engine, propeller and
 // starter slots 0 to 23 by the kinds of its engines and propellers (a slot

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct PoolState {
   std::map<int, int>                     gHasException;
   std::map<int, TolvException>           gExceptions;
   std::map<int, std::exception_ptr>      gOtherExceptions;
+  std::set<int>                          gDetached;  // forgotten at their end
   int                                    gCallCounter = 0;
 
   std::mutex              exitLock;
@@ -78,6 +80,15 @@ PoolState& pool() {
   return *s_pool;
 }
 
+// Drops every record of the job (the pool's lock held).
+void forget(PoolState& p, int id) {
+  p.gFinished.erase(id);
+  p.gResults.erase(id);
+  p.gHasException.erase(id);
+  p.gExceptions.erase(id);
+  p.gOtherExceptions.erase(id);
+}
+
 // Runs one job and records how it ended. Shared by the inline path and the
 // workers.
 void run_and_record(PoolState& p, int id, THREAD_Func fn, int arg) {
@@ -94,6 +105,10 @@ void run_and_record(PoolState& p, int id, THREAD_Func fn, int arg) {
   }
   {
     std::lock_guard<std::mutex> l(p.gLock);
+    if (p.gDetached.erase(id)) {
+      forget(p, id);
+      return;
+    }
     p.gFinished[id] = 1;
     p.gResults[id]  = result;
   }
@@ -230,11 +245,16 @@ int THREAD_DoneValue(int id) {
 void THREAD_Cleanup(int id) {
   PoolState& p = pool();
   std::lock_guard<std::mutex> l(p.gLock);
-  p.gFinished.erase(id);
-  p.gResults.erase(id);
-  p.gHasException.erase(id);
-  p.gExceptions.erase(id);
-  p.gOtherExceptions.erase(id);
+  forget(p, id);
+}
+
+void THREAD_Detach(int id) {
+  PoolState& p = pool();
+  std::lock_guard<std::mutex> l(p.gLock);
+  if (entry_or_zero(p.gFinished, id))
+    forget(p, id);
+  else if (p.gFinished.count(id))
+    p.gDetached.insert(id);
 }
 
 int THREAD_IsMainThread() { return std::this_thread::get_id() == gMainThread.load() ? 1 : 0; }

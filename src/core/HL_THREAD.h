@@ -34,6 +34,11 @@ int THREAD_DoneValue(int id);
 // Forgets the job.
 void THREAD_Cleanup(int id);
 
+// Forgets the job now, or as soon as it ends: its result, and anything it
+// raises, go nowhere. For a job whose end its caller learns by its own
+// means, so that nothing waits for the pool (which a shut-down may stop).
+void THREAD_Detach(int id);
+
 int THREAD_IsMainThread();
 int THREAD_IsInited();
 

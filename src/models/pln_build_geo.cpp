@@ -728,6 +728,16 @@ void build_shadow(int p) {
 
 }  // namespace
 
+void aircraft_textures_ahead(int p, TexAheadList* list) {
+  const veh_struct& v = veh[p];
+  const std::string acf(v.path, TEXT_len(v.path));
+  const std::string base = acf.size() > 4 ? acf.substr(0, acf.size() - 4) : acf;
+  list->chain({base + "_paint.png", "blank.png"}, FILTER_PLAIN);
+  list->chain({base + "_paint2.png", "blank.png"}, FILTER_PLAIN);
+  list->chain({base + "_paint_LIT.png"}, FILTER_PLAIN);
+  list->chain({base + "_paint2_LIT.png"}, FILTER_PLAIN);
+}
+
 int shadow_pix_dim() { return std::min(std::max((int)(tman.scale_rat() * 512.0f), 1), (int)TEX_MAX_SIDE); }
 
 // ===========================================================================

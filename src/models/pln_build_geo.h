@@ -42,6 +42,12 @@ float control_crat(int p, int en, float el, int control);
 // Bodies of fewer than 2 stations get no normals, paint coordinates or
 // shadow; each such body writes one line to the build-up log.
 void load_plane_geo(int load_tex, int dump_start, int touch_up, int p);
+// Adds to the list (shell/texman.h, "Decoding ahead") the images the
+// textures' load of slot p will read first: the paint images by day and lit,
+// the largest. The small ones after them (propeller disc, flames, legacy
+// panel layers, weapons) are left to their loads.
+struct TexAheadList;
+void aircraft_textures_ahead(int p, TexAheadList* list);
 
 // The side of the shadow image in pixels: 512 times the texture scale,
 // truncated (512 at full resolution), at least 1.

@@ -84,6 +84,13 @@ void WORLD_load_builtin_textures() {
   // image buffer meanwhile, so each clears only what the last one used.
   TexScratchBatch scratch;
   for (const wtex_row& r : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_TEXTURE, r.slot, r.flags, r.path);
+  tex_decode_ahead_forget();
+}
+
+void WORLD_decode_builtin_textures_ahead() {
+  TexAheadRequest requests[std::size(WTEX_TABLE)];
+  for (size_t i = 0; i < std::size(WTEX_TABLE); i++) requests[i] = {WTEX_TABLE[i].path, WTEX_TABLE[i].flags};
+  tex_decode_ahead(requests, std::size(requests));
 }
 
 // ---------------------------------------------------------------------------

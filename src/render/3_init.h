@@ -19,7 +19,14 @@ void WORLD_init_defaults();
 //   texture unit on, white: the state the built-in images are loaded in.
 void WORLD_init_drawing_state();
 // - The 302 rows of hl_world_tex_table.h, in order, into their fixed slots.
+//   Takes the images decoded ahead, if WORLD_decode_builtin_textures_ahead
+//   ran, and frees what it did not take.
 void WORLD_load_builtin_textures();
+// Queues the decodes of those 302 images on the worker pool (texman.h,
+// "Decoding ahead"): called in start-up once the pool runs and the first
+// progress screen is up, so that they are decoded while the sound, the
+// plug-ins and the rest of start-up come first. Reads only files.
+void WORLD_decode_builtin_textures_ahead();
 // - The 297 airport objects through the scenery library: beacons, buoy,
 //   windsock, distance-remaining signs, the 36 x 8 runway sign table.
 void WORLD_load_builtin_objects();

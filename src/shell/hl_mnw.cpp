@@ -36,6 +36,7 @@
 #include "platform/sys_write_file.h"
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
+#include "render/3_init.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
@@ -216,6 +217,12 @@ void MACIBM_init() {
   mnw.vol_rat = 1.0f;
 
   MACIBM_showinit("Will init sound.");
+  // The world's built-in images are decoded on the pool from here on, while
+  // this thread starts the sound, the plug-ins and the rest of start-up;
+  // the world start-up takes them, in its order. Not before the first
+  // progress screen is up: the window's and the driver's start would share
+  // the processors with them.
+  WORLD_decode_builtin_textures_ahead();
   mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
   MACIBM_showinit("Will init speech.");
   mnw.voice_avail = mnw.voice_on = soun.SPEECH_init();
@@ -269,6 +276,9 @@ void MACIBM_finishup(int save) {
   TolvPShutdownPlugins();
   close_hardware_out();
   MOV_close();
+  // Images decoded ahead that no load took (a close during loading): their
+  // jobs stop before the pool does.
+  tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
 
   MACIBM_setres(0);

@@ -279,6 +279,33 @@ static void copy_lower_500(char (&dst)[C_TO_C_FIELD], const std::string& src) {
   for (char* c = dst; *c; ++c) xchr_to_lower(c);
 }
 
+// Names are relative to the image folder unless they begin with the
+// program's folder (compared without regard to case).
+static std::string full_image_path(const std::string& name, bool* absolute) {
+  char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
+  copy_lower_500(app_lc, app_path);
+  copy_lower_500(name_lc, name);
+  *absolute = std::strncmp(name_lc, app_lc, std::strlen(app_lc)) == 0;
+  return *absolute ? name : bmp_path + name;
+}
+
+std::string tex_png_path(const std::string& name) {
+  bool        absolute = false;
+  std::string path     = full_image_path(name, &absolute);
+  if (path.size() > 4) path = path.substr(0, path.size() - 4) + ".png";
+  set_dir_chars(path);
+  return path;
+}
+
+uint8_t tex_filter_bytes(int32_t filter, bool* automatic) {
+  *automatic = (filter & TEX_FORMAT_MASK) == TEX_FORMAT_AUTO;
+  switch (filter & TEX_FORMAT_MASK) {
+    case TEX_FORMAT_RGB: return 3;
+    case TEX_FORMAT_ALPHA: return 1;
+    default: return 4;
+  }
+}
+
 // Where the image sources answered from.
 enum ImageSource { SOURCE_NONE, SOURCE_MEMORY, SOURCE_PNG, SOURCE_BMP };
 
@@ -323,14 +350,9 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
   check_filter_type(cname, filter);
 
   // Format and bytes per texel from the filter word.
-  uint8_t  bytes     = 4;
-  GLenum   format    = GL_RGBA;
-  const bool automatic = (filter & TEX_FORMAT_MASK) == TEX_FORMAT_AUTO;
-  switch (filter & TEX_FORMAT_MASK) {
-    case TEX_FORMAT_RGB: bytes = 3; format = GL_RGB; break;
-    case TEX_FORMAT_ALPHA: bytes = 1; format = GL_ALPHA; break;
-    default: bytes = 4; format = GL_RGBA; break;
-  }
+  bool         automatic = false;
+  uint8_t      bytes     = tex_filter_bytes(filter, &automatic);
+  GLenum       format    = bytes == 3 ? GL_RGB : bytes == 1 ? GL_ALPHA : GL_RGBA;
 
   // The first source that answers wins. An image composed in scratch_array
   // is taken before any path is built: such a load (one per projection for
@@ -343,13 +365,7 @@ int32_t tman_class::load_texture(int32_t complain, int32_t load_type, int32_t sl
     source = SOURCE_MEMORY;
     tex_scratch_written(TEX_SCRATCH_SIZE);  // composed by the caller, anywhere in the buffer
   } else {
-    // Names are relative to the image folder unless they begin with the
-    // program's folder (compared without regard to case).
-    char app_lc[C_TO_C_FIELD], name_lc[C_TO_C_FIELD];
-    copy_lower_500(app_lc, app_path);
-    copy_lower_500(name_lc, name);
-    absolute  = std::strncmp(name_lc, app_lc, std::strlen(app_lc)) == 0;
-    full_path = absolute ? name : bmp_path + name;
+    full_path = full_image_path(name, &absolute);
     const std::string png_path = full_path.size() > 4 ? full_path.substr(0, full_path.size() - 4) + ".png" : full_path;
     const std::string bmp_file = full_path.size() > 4 ? full_path.substr(0, full_path.size() - 4) + ".bmp" : full_path;
     if (load_png_into_scratch(png_path, slot, load_type, filter, &bytes, automatic ? 1 : 0, &dx_vis, &dy_vis, &dx_tot,

@@ -1,7 +1,8 @@
 // texman.h -- the texture manager: numbered texture slots, turning images into
 // textures, the shared image buffer's readers and writer, texture binding.
 // Runs: main thread only, with the OpenGL context current (a decode-only load,
-// type -101, makes no OpenGL call but the maximum-size query).
+// type -101, makes no OpenGL call but the maximum-size query); the decodes
+// ahead (below) run on the worker pool, queued and taken on the main thread.
 // Reads: mnw (tex_res, display size and depth, interface scale), stg
 // (ani_filter), ren (max_iso, num_tex_units), veh[0] panel slots, app_path,
 // bmp_path, win_gamma, the capability flags. Writes: tex_hash,
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,13 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
 // 24-bit files; pure magenta becomes transparent black with 4 bytes.
 int32_t load_bmp_into_scratch(std::string path, int32_t slot, int32_t load_type, int32_t filter, uint8_t bytes,
                               int32_t* dx_scaled, int32_t* dy_scaled, int32_t* dx_tot, int32_t* dy_tot);
+// The ".png" path a load of 'name' tries first, as load_png_into_scratch
+// gets it: below the image folder unless the name begins with the
+// program's folder, the extension replaced, system separators.
+std::string tex_png_path(const std::string& name);
+// Bytes per pixel a load with this filter word asks for, and whether the
+// image's own colour type decides (the automatic format).
+uint8_t tex_filter_bytes(int32_t filter, bool* automatic);
 // Writes the dx x dy RGB image in scratch_array (rows of exactly dx pixels,
 // bottom first) as a 24-bit ".bmp". Leaves the buffer in blue, green, red order.
 void write_bmp_to_disk(std::string path, int32_t dx, int32_t dy);
@@ -195,3 +204,46 @@ size_t tex_scratch_dirty_end();
 // and unmaps them together when the outermost batch ends. The bytes of that
 // range now holding files (0 outside a batch); for tests.
 size_t tex_batch_files_mapped_bytes();
+
+// ---------------------------------------------------------------------------
+// Decoding ahead (texman_images.cpp)
+// A run of loads known before their turn comes has its PNG files decoded on
+// the worker pool while the main thread does the work before them. The load
+// of such an image then takes the decoded pixels instead of reading its file
+// (once: a second load of the same image reads it as before) and goes on
+// exactly as it would have: scaling, the slot table, the progress lines and
+// every OpenGL call stay with the load, on the main thread, in its order. An
+// image the worker could not decode for any reason (missing, no PNG, an
+// error in its data, too large) is left to its load, which reads it and
+// reports or falls back to the ".bmp" as it always has.
+// ---------------------------------------------------------------------------
+struct TexAheadRequest {
+  const char* name;    // as load_texture will get it
+  int32_t     filter;  // its filter word, as load_texture will get it
+};
+// Queues the decodes of one run, in the order given (the order of the
+// loads); forgets an earlier run first. A load that needs an image no
+// worker has begun decodes it itself; one begun, it waits for.
+void tex_decode_ahead(const TexAheadRequest* requests, size_t count);
+// Ends the run and frees the images no load took: no image of it is begun
+// from here on, those under way are waited for. The run tracks its images
+// itself, so this never waits for the pool's queue; the shut-down
+// calls it before the pool stops, so no job of a closed start outlives it
+// (one still decoding after 1 s is left its memory, never freed).
+void tex_decode_ahead_forget();
+// Images of the run not yet taken by a load (decoded or not); for tests.
+size_t tex_decode_ahead_pending();
+
+// The images a sequence of loads will read, found as load_texture finds them
+// (every name looked up here the loads look up again).
+struct TexAheadList {
+  std::vector<std::string> names;
+  std::vector<int32_t>     filters;
+  // The candidates of one chain of loads, in the order they are tried (a
+  // load that may fail, then the next): true when one answers. The chain
+  // stops at the first whose ".png" or ".bmp" is there; only a ".png" joins
+  // the list.
+  bool chain(std::initializer_list<std::string> candidates, int32_t filter);
+  // tex_decode_ahead of the list, in its order.
+  void queue() const;
+};

@@ -2,26 +2,36 @@
 // writer: an image already composed in scratch_array, PNG files through
 // libpng, uncompressed 24-bit BMP files; resampling to the scaled size and
 // compositing panel instruments into the panel picture.
-// Runs: main thread only, one image at a time (the decoder's state and the
+// Runs: main thread, one image at a time (the load's decoder state and the
 // second image buffer are module-wide); from load_texture, and from the
-// screenshot and paint-template writers.
+// screenshot and paint-template writers. The decodes ahead run on the worker
+// pool, each with a decoder of its own, writing only their images.
 // Reads: veh[0] panel slots, win_gamma, scratch_dx, scratch_dy. Writes:
 // scratch_array, the shared output stream ouf.
 
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/HL_THREAD.h"
 #include "core/IO_UTILS.h"
+#include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "core/load_close.h"
 #include "platform/sys_gl.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
+#include "platform/sys_test_seams.h"
 #include "core/hl_alert.h"
 #include "shell/texman.h"
 #include "shell/texman_test_seams.h"
@@ -179,28 +189,40 @@ static unsigned char* map_image(TolvMappedFile& file, const std::string& path) {
     IO_log_too_large("load_texture", path, (long long)file.too_large(), (long long)IMAGE_FILE_MAX_BYTES);
   return b;
 }
-static size_t         png_current_pos;                             // read cursor into its bytes
 static std::string    ping_path;                                   // its path, for messages
-static char           png_error_text[256];                         // the library's last error message
-static bool           png_error_seen;                              // an error reached my_error
 
-// libpng's read callback: copies from the mapped file; a read past its end
-// is a libpng error.
+// The bytes one decode reads (libpng's input), with its read cursor. Each
+// decoder has its own: the main thread's loads and each worker decoding ahead.
+struct PngSource {
+  const unsigned char* data = nullptr;
+  size_t               size = 0;
+  size_t               pos  = 0;
+};
+// What libpng's last error said, kept for the decoder that owns it.
+struct PngFailure {
+  char text[256] = {};
+  bool seen      = false;  // an error reached my_error
+};
+static PngSource  png_source;   // the main thread's load: the mapped file
+static PngFailure png_failure;  // and its error
+
+// libpng's read callback: copies from the decoder's bytes; a read past their
+// end is a libpng error.
 static void my_readbuf(png_structp png, png_bytep dst, png_size_t length) {
-  const size_t size = png_mapped_file.size();
-  if (png_current_pos > size || length > size - png_current_pos)
-    png_error(png, "PNG Read Error, overran end of buffer!");
-  std::memcpy(dst, png_mapped_file.begin() + png_current_pos, length);
-  png_current_pos += length;
+  PngSource& src = *static_cast<PngSource*>(png_get_io_ptr(png));
+  if (src.pos > src.size || length > src.size - src.pos) png_error(png, "PNG Read Error, overran end of buffer!");
+  std::memcpy(dst, src.data + src.pos, length);
+  src.pos += length;
 }
 
 // libpng's error callback. The fatal alert is raised once the decoder is
 // back on our side of the recovery point, with the library's structures
 // freed: keep the message and return there.
 static void my_error(png_structp png, png_const_charp message) {
-  std::strncpy(png_error_text, message ? message : "", sizeof png_error_text - 1);
-  png_error_text[sizeof png_error_text - 1] = 0;
-  png_error_seen                            = true;
+  PngFailure& f = *static_cast<PngFailure*>(png_get_error_ptr(png));
+  std::strncpy(f.text, message ? message : "", sizeof f.text - 1);
+  f.text[sizeof f.text - 1] = 0;
+  f.seen                    = true;
   png_longjmp(png, 1);
 }
 
@@ -216,13 +238,14 @@ struct PngJob {
   size_t      channels, rowbytes;  // as libpng will deliver the rows
 };
 
-// Reads the header and sets up the transforms so that every row holds
-// 'bytes' bytes per pixel. False when libpng raised an error (the jump lands
-// here; this frame holds nothing that needs destroying).
-static bool png_read_header(png_structp png, png_infop info, PngJob* job) {
+// Reads the header from 'src' (the signature already read) and sets up the
+// transforms so that every row holds 'bytes' bytes per pixel. False when
+// libpng raised an error (the jump lands here; this frame holds nothing that
+// needs destroying).
+static bool png_read_header(png_structp png, png_infop info, PngSource* src, PngJob* job) {
   if (setjmp(png_jmpbuf(png))) return false;
 
-  png_set_read_fn(png, nullptr, my_readbuf);
+  png_set_read_fn(png, src, my_readbuf);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
 
@@ -331,6 +354,321 @@ static int32_t compose_decoded(const uint8_t* image, int32_t stride, int32_t w, 
   return 1;
 }
 
+// ===========================================================================
+// Decoding ahead
+// ===========================================================================
+
+// Where an image of the run stands (under ahead_lock): free, being decoded
+// by the thread that claimed it (a worker, or the main thread when a load
+// needs it before any worker has begun it), or done.
+enum AheadState : uint8_t { AHEAD_FREE, AHEAD_CLAIMED, AHEAD_DONE };
+
+// One image of the run. The main thread fills the request (path, bytes,
+// automatic) when it queues the run; the thread that claims it fills the
+// rest, which the main thread reads only once it is done.
+struct AheadImage {
+  std::string                path;       // the ".png" path, as load_png_into_scratch takes it
+  std::string                mapped;     // the same as the system opens it
+  uint8_t                    bytes;      // per pixel, as the load asks
+  int32_t                    automatic;  // the load's automatic format
+  AheadState                 state     = AHEAD_FREE;
+  bool                       decoded   = false;
+  const uint8_t*             pixels    = nullptr;  // rows packed (w x bytes_out), bottom row first
+  std::unique_ptr<uint8_t[]> own;                  // the pixels when the run's block was full
+  int32_t                    w = 0, h = 0;
+  uint8_t                    bytes_out = 0;        // per pixel, as decoded
+};
+// One pool job: a stretch of the run's images, claimed and decoded in order
+// (those claimed already are passed over).
+struct AheadJob {
+  size_t first, end;  // images [first, end)
+};
+
+// A run is cut into about this many jobs of neighbouring images: the pool
+// (one worker per processor) gets several jobs a worker to even out large
+// and small images, and each job maps its files into one range.
+static constexpr size_t AHEAD_JOBS = 32;
+// The run's pixels share one block from the heap (the main thread's, laid
+// out on large pages; freed, it serves the loads that follow, and its pages
+// untouched cost nothing). The world's 302 built-in images decode to
+// 16.2 MiB (the shipped images, 16-byte aligned each); the rest leaves room
+// for images replaced by larger ones. An image that finds the block full
+// gets a block of its own.
+static constexpr size_t AHEAD_BLOCK_BYTES = 20u << 20;
+
+// One run: its images, its jobs and the block their pixels share. The main
+// thread makes it, links it as the current run, then queues its jobs; it
+// unlinks it and frees it once no image of it is being decoded. The run
+// tracks its images itself: nothing waits for the pool, which a shut-down
+// may stop (with jobs of the run still queued) and a new start replace.
+struct AheadRun {
+  uint64_t                                serial = 0;  // tells a run from a later one made at its address
+  std::vector<AheadImage>                 images;
+  std::vector<AheadJob>                   jobs;
+  std::unordered_map<std::string, size_t> index;  // images not yet taken, by decode key (main thread)
+  uint8_t*                                block = nullptr;
+  std::atomic<size_t>                     block_used{0};
+  ~AheadRun() { std::free(block); }
+};
+
+static std::mutex              ahead_lock;          // the link below and every image's state
+static std::condition_variable ahead_image_done;    // signalled with the lock held
+static AheadRun*               ahead_run = nullptr;  // the current run; only the main thread changes it
+static uint64_t                ahead_serial = 0;    // the last run's serial (main thread)
+// Runs whose decodes outlived the shut-down's wait: kept, never freed, for
+// the workers still writing into them.
+static std::vector<AheadRun*>  ahead_abandoned;
+
+// The decode's identity: the file and the format asked (the automatic
+// format may change the byte count).
+static std::string decode_key(const std::string& path, uint8_t bytes, int32_t automatic) {
+  std::string key = path;
+  key += '\0';
+  key += (char)('0' + bytes);
+  key += automatic ? 'a' : 'f';
+  return key;
+}
+
+// Room for n bytes of pixels in the run's block, 16-byte aligned; null when
+// the block is full. Safe on a worker.
+static uint8_t* ahead_room(AheadRun& run, size_t n) {
+  if (!run.block) return nullptr;
+  const size_t need = (n + 15) & ~(size_t)15;
+  const size_t at   = run.block_used.fetch_add(need, std::memory_order_relaxed);
+  if (at > AHEAD_BLOCK_BYTES || need > AHEAD_BLOCK_BYTES - at) return nullptr;
+  return run.block + at;
+}
+
+// Decodes one image as load_png_into_scratch would (the same header set-up
+// and transforms), into packed rows. Leaves it undecoded at the first
+// trouble of any kind: its load then reads it and says what is wrong. Safe
+// on a worker: touches only this image, its own decoder and the block's
+// counter, and logs nothing.
+static void decode_ahead_one(AheadRun& run, AheadImage& img, SysMapArena* arena) {
+  TolvMappedFile       file(nullptr, nullptr);
+  const unsigned char* b = file.retry_in(arena, IMAGE_ARENA_BYTES, img.mapped.c_str(), IMAGE_FILE_MAX_BYTES);
+  if (!b || file.size() < 8 || png_sig_cmp(b, 0, 8) != 0) return;
+
+  PngFailure  failure;
+  PngSource   src{b, file.size(), 8};
+  png_structp png  = png_create_read_struct(png_get_libpng_ver(nullptr), &failure, my_error, my_warning);
+  png_infop   info = png ? png_create_info_struct(png) : nullptr;
+  struct Release {
+    png_structp& png;
+    png_infop&   info;
+    ~Release() {
+      if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+  } release{png, info};
+  if (!info) return;
+
+  PngJob job{};
+  job.bytes     = img.bytes;
+  job.automatic = img.automatic;
+  if (!png_read_header(png, info, &src, &job)) return;
+  if (job.channels != job.bytes || job.rowbytes != (size_t)job.width * job.bytes) return;
+  if (job.width < 1 || job.height < 1 || job.width > (png_uint_32)TEX_MAX_SIDE || job.height > (png_uint_32)TEX_MAX_SIDE)
+    return;
+  const int32_t w = (int32_t)job.width, h = (int32_t)job.height;
+  const size_t  row = (size_t)w * job.bytes;
+  uint8_t*      px  = ahead_room(run, row * h);
+  std::unique_ptr<uint8_t[]> own;
+  if (!px) {
+    own.reset(new uint8_t[row * h]);
+    px = own.get();
+  }
+  std::vector<png_bytep> rows((size_t)h);
+  for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = px + (size_t)(h - 1 - r) * row;
+  if (!png_read_rows(png, rows.data())) return;
+
+  img.own       = std::move(own);
+  img.pixels    = px;
+  img.w         = w;
+  img.h         = h;
+  img.bytes_out = job.bytes;
+  img.decoded   = true;
+}
+
+// Marks image i done and wakes whoever waits for it.
+static void ahead_done(AheadRun& run, size_t i) {
+  std::lock_guard<std::mutex> l(ahead_lock);
+  run.images[i].state = AHEAD_DONE;
+  ahead_image_done.notify_all();
+}
+
+// A pool job: the images of stretch j of the current run that nobody has
+// claimed, their files mapped into one range that goes in one step at the
+// end (an unmap stops every CPU the process runs on). It claims each image
+// in turn, only while the run it began with is still the current one (a
+// job queued for an earlier run, or one still queued after its run ended,
+// decodes nothing of a run that is gone).
+static int decode_ahead_job(int j) {
+  AheadRun* run;
+  uint64_t  serial;
+  size_t    first, end;
+  {
+    std::lock_guard<std::mutex> l(ahead_lock);
+    run = ahead_run;
+    if (!run || (size_t)j >= run->jobs.size()) return 0;
+    serial = run->serial;
+    first  = run->jobs[(size_t)j].first;
+    end    = run->jobs[(size_t)j].end;
+  }
+  SysMapArena arena;
+  for (size_t i = first; i < end; ++i) {
+    {
+      std::lock_guard<std::mutex> l(ahead_lock);
+      if (ahead_run != run || run->serial != serial) break;
+      if (run->images[i].state != AHEAD_FREE) continue;
+      run->images[i].state = AHEAD_CLAIMED;
+    }
+    try {
+      decode_ahead_one(*run, run->images[i], &arena);
+    } catch (...) {
+      // Out of memory, say: the load reads the image itself.
+    }
+    ahead_done(*run, i);
+  }
+  SYS_map_arena_free(&arena);
+  return 0;
+}
+
+// Makes sure image i is done: decodes it here if no worker has begun it,
+// else waits for it as the pool's users wait for a worker (a close looked
+// for between slices of 50 ms, 60 s at most).
+static void ahead_wait(AheadRun& run, size_t i) {
+  std::unique_lock<std::mutex> l(ahead_lock);
+  AheadImage& img = run.images[i];
+  if (img.state == AHEAD_FREE) {
+    img.state = AHEAD_CLAIMED;
+    l.unlock();
+    SysMapArena arena;
+    try {
+      decode_ahead_one(run, img, &arena);
+    } catch (...) {
+      // The load reads the image itself.
+    }
+    SYS_map_arena_free(&arena);
+    l.lock();
+    img.state = AHEAD_DONE;
+    return;
+  }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(60.0 * SYS_timeout_scale());
+  while (img.state != AHEAD_DONE) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      l.unlock();
+      image_fatal("Timed out decoding images after 60 seconds.", "", "", "", __LINE__);
+    }
+    if (ahead_image_done.wait_for(l, std::chrono::milliseconds(50)) == std::cv_status::timeout) {
+      l.unlock();
+      LOAD_check_close();
+      l.lock();
+    }
+  }
+}
+
+// The decoded image for this load, taken out of the run (a later load of
+// it reads the file); null when the run holds no such image or could not
+// decode it.
+static const AheadImage* ahead_take(const std::string& path, uint8_t bytes, int32_t automatic) {
+  AheadRun* run = ahead_run;
+  if (!run || run->index.empty()) return nullptr;
+  const auto it = run->index.find(decode_key(path, bytes, automatic));
+  if (it == run->index.end()) return nullptr;
+  const size_t it_index = it->second;
+  AheadImage&  img      = run->images[it_index];
+  run->index.erase(it);
+  ahead_wait(*run, it_index);
+  return img.decoded ? &img : nullptr;
+}
+
+void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
+  tex_decode_ahead_forget();
+  // Every image and job is in place before the run is linked: the jobs read
+  // its tables while they run.
+  auto run = std::make_unique<AheadRun>();
+  run->images.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    // A name the load would refuse as too long for its 500-character field
+    // is left to the load, which says so in its turn.
+    if (std::strlen(requests[i].name) >= (size_t)C_TO_C_FIELD || std::strlen(app_path.c_str()) >= (size_t)C_TO_C_FIELD)
+      continue;
+    bool       automatic = false;
+    AheadImage img;
+    img.bytes     = tex_filter_bytes(requests[i].filter, &automatic);
+    img.automatic = automatic ? 1 : 0;
+    img.path      = tex_png_path(requests[i].name);
+    // A second load of the same image reads its file, as before.
+    if (!run->index.emplace(decode_key(img.path, img.bytes, img.automatic), run->images.size()).second) continue;
+    // The names are resolved here, in the loads' order, as the loads would
+    // have resolved them; the workers only open what they are given.
+    img.mapped = SYS_map_path(img.path.c_str());
+    run->images.push_back(std::move(img));
+  }
+  if (run->images.empty()) return;
+  const size_t per_job = std::max<size_t>(1, (run->images.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
+  for (size_t first = 0; first < run->images.size(); first += per_job) {
+    const size_t end = std::min(first + per_job, run->images.size());
+    run->jobs.push_back({first, end});
+  }
+  run->serial       = ++ahead_serial;
+  run->block        = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
+  const size_t jobs = run->jobs.size();
+  {
+    std::lock_guard<std::mutex> l(ahead_lock);
+    ahead_run = run.release();
+  }
+  for (size_t j = 0; j < jobs; ++j) THREAD_Detach(THREAD_RunAsync(decode_ahead_job, (int)j, 0));
+}
+
+void tex_decode_ahead_forget() {
+  AheadRun* run = ahead_run;
+  if (!run) return;
+  std::unique_lock<std::mutex> l(ahead_lock);
+  ahead_run = nullptr;  // nobody claims any of its images from here on
+  // An image being decoded ends within milliseconds: the pool's limit for
+  // a worker at shut-down (1 s) is plenty.
+  const auto none_claimed = [run] {
+    for (const AheadImage& img : run->images)
+      if (img.state == AHEAD_CLAIMED) return false;
+    return true;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(SYS_timeout_scale());
+  if (!ahead_image_done.wait_until(l, deadline, none_claimed)) {
+    ahead_abandoned.push_back(run);
+    return;
+  }
+  l.unlock();
+  delete run;
+}
+
+size_t tex_decode_ahead_pending() { return ahead_run ? ahead_run->index.size() : 0; }
+
+bool TexAheadList::chain(std::initializer_list<std::string> candidates, int32_t filter) {
+  for (const std::string& c : candidates) {
+    const std::string png = tex_png_path(c);
+    if (SYS_is_file(SYS_map_path(png.c_str()).c_str())) {
+      names.push_back(c);
+      filters.push_back(filter);
+      return true;
+    }
+    const std::string bmp = with_extension(png, ".bmp");
+    if (SYS_is_file(SYS_map_path(bmp.c_str()).c_str())) return true;
+  }
+  return false;
+}
+
+void TexAheadList::queue() const {
+  std::vector<TexAheadRequest> requests(names.size());
+  for (size_t i = 0; i < names.size(); ++i) requests[i] = {names[i].c_str(), filters[i]};
+  tex_decode_ahead(requests.data(), requests.size());
+}
+
+// ===========================================================================
+// PNG loads
+// ===========================================================================
+
 int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type, int32_t filter, uint8_t* bytes,
                               int32_t automatic, int32_t* dx_scaled, int32_t* dy_scaled, int32_t* dx_tot,
                               int32_t* dy_tot) {
@@ -345,10 +683,7 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   const bool  keep = load_type == TEX_LOAD_PANEL && scratch_batches > 0;
   std::string key;
   if (keep) {
-    key = path;
-    key += '\0';
-    key += (char)('0' + *bytes);
-    key += automatic ? 'a' : 'f';
+    key = decode_key(path, *bytes, automatic);
     const auto kept = panel_decodes.find(key);
     if (kept != panel_decodes.end()) {
       const PanelDecode& d     = kept->second;
@@ -361,32 +696,40 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
     }
   }
 
-  PngRelease rel;
-  // The linked library's own version string: libpng 1.6 refuses a 1.2 one.
-  rel.png = png_create_read_struct(png_get_libpng_ver(nullptr), nullptr, my_error, my_warning);
-  if (!rel.png) image_fatal("PING-FILE ERROR!", "!png_ptr", path, "", __LINE__);
-  rel.info = png_create_info_struct(rel.png);
-  if (!rel.info) image_fatal("PING-FILE ERROR!", "!info_ptr", path, "", __LINE__);
-
-  if (!map_image(png_mapped_file, path) || png_mapped_file.size() < 8) return 0;
-  if (png_sig_cmp(png_mapped_file.begin(), 0, 8) != 0)
-    image_fatal("PING-FILE ERROR!", "is_png=!png_sig_cmp(png_io_buf,0,8)", path, "", __LINE__);
-  png_current_pos = 8;
-  png_error_seen  = false;
-
+  // An image decoded ahead arrives here with its header read and its rows
+  // decoded; any other is read now.
+  const AheadImage* ahead = ahead_take(path, *bytes, automatic);
+  PngRelease        rel;
+  PngJob            job{};
   auto libpng_failed = [&](int line) {
-    if (png_error_seen) image_fatal("PNG error!", png_error_text, ping_path, "", line);
+    if (png_failure.seen) image_fatal("PNG error!", png_failure.text, ping_path, "", line);
     image_fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf", path, "", line);
   };
+  if (ahead) {
+    job.bytes  = ahead->bytes_out;
+    job.width  = (png_uint_32)ahead->w;
+    job.height = (png_uint_32)ahead->h;
+  } else {
+    // The linked library's own version string: libpng 1.6 refuses a 1.2 one.
+    rel.png = png_create_read_struct(png_get_libpng_ver(nullptr), &png_failure, my_error, my_warning);
+    if (!rel.png) image_fatal("PING-FILE ERROR!", "!png_ptr", path, "", __LINE__);
+    rel.info = png_create_info_struct(rel.png);
+    if (!rel.info) image_fatal("PING-FILE ERROR!", "!info_ptr", path, "", __LINE__);
 
-  PngJob job{};
-  job.bytes     = *bytes;
-  job.automatic = automatic;
-  if (!png_read_header(rel.png, rel.info, &job)) libpng_failed(__LINE__);
-  // Every row must hold exactly the byte count per pixel, or the rows would
-  // overrun their places.
-  if (job.channels != job.bytes || job.rowbytes != (size_t)job.width * job.bytes)
-    image_fatal("PNG error!", "rows do not come out at the byte count asked for", ping_path, "", __LINE__);
+    if (!map_image(png_mapped_file, path) || png_mapped_file.size() < 8) return 0;
+    if (png_sig_cmp(png_mapped_file.begin(), 0, 8) != 0)
+      image_fatal("PING-FILE ERROR!", "is_png=!png_sig_cmp(png_io_buf,0,8)", path, "", __LINE__);
+    png_source        = PngSource{png_mapped_file.begin(), png_mapped_file.size(), 8};
+    png_failure.seen  = false;
+
+    job.bytes     = *bytes;
+    job.automatic = automatic;
+    if (!png_read_header(rel.png, rel.info, &png_source, &job)) libpng_failed(__LINE__);
+    // Every row must hold exactly the byte count per pixel, or the rows would
+    // overrun their places.
+    if (job.channels != job.bytes || job.rowbytes != (size_t)job.width * job.bytes)
+      image_fatal("PNG error!", "rows do not come out at the byte count asked for", ping_path, "", __LINE__);
+  }
   *bytes = job.bytes;
 
   // libpng limits a side to 2^31 - 1; anything over 1024 is refused here.
@@ -417,20 +760,34 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
     // The resampling below writes the scaled rows at the output stride.
     tex_scratch_written((size_t)*dy_scaled * (load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE) * bpp);
   }
-  std::vector<png_bytep> rows((size_t)h);
-  for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = base + (size_t)(h - 1 - r) * stride * bpp;
-  if (!png_read_rows(rel.png, rows.data())) libpng_failed(__LINE__);
-  std::vector<png_bytep>().swap(rows);
+  // The decoded rows: where the decoder wrote them, or where a decode ahead
+  // left them (read in place unless they belong in the buffer or the room).
+  const uint8_t* image        = base;
+  int32_t        image_stride = stride;
+  if (ahead) {
+    const size_t packed = (size_t)w * bpp;
+    if (direct || keep) {
+      for (int32_t r = 0; r < h; ++r) std::memcpy(base + (size_t)r * stride * bpp, ahead->pixels + r * packed, packed);
+    } else {
+      image        = ahead->pixels;
+      image_stride = w;
+    }
+  } else {
+    std::vector<png_bytep> rows((size_t)h);
+    for (int32_t r = 0; r < h; ++r) rows[(size_t)r] = base + (size_t)(h - 1 - r) * stride * bpp;
+    if (!png_read_rows(rel.png, rows.data())) libpng_failed(__LINE__);
+  }
   if (keep) panel_decodes.emplace(std::move(key), PanelDecode{base, w, h, (uint8_t)bpp});
 
   if (load_type == TEX_LOAD_PANEL || load_type == TEX_LOAD_OVERLAY)
-    return compose_decoded(base, stride, w, h, slot, load_type, *dx_scaled, *dy_scaled, scale, off_x, off_y, bpp);
+    return compose_decoded(image, image_stride, w, h, slot, load_type, *dx_scaled, *dy_scaled, scale, off_x, off_y,
+                           bpp);
 
   // Nearest resampling to the scaled size; the rest of the area stays 0.
   if (!direct) {
     const int32_t out_stride = load_type == TEX_LOAD_TEXTURE ? *dx_tot : PANEL_STRIDE;
     for (int32_t j = 0; j < *dy_scaled; ++j) {
-      const uint8_t* src_row = scratch_array_temp + (size_t)source_index(j, scale, h) * w * bpp;
+      const uint8_t* src_row = image + (size_t)source_index(j, scale, h) * image_stride * bpp;
       uint8_t*       dst_row = scratch_array + (size_t)j * out_stride * bpp;
       for (int32_t i = 0; i < *dx_scaled; ++i)
         std::memcpy(dst_row + (size_t)i * bpp, src_row + (size_t)source_index(i, scale, w) * bpp, (size_t)bpp);

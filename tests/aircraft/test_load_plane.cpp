@@ -602,3 +602,59 @@ TEST_F(LoadPlane, OnlyOwnLitPanelMarksViewEight) {
   EXPECT_EQ(cockpit_array[8][0], 255);
   EXPECT_EQ(cockpit_array[8][1], 0);
 }
+
+// The cockpit images decoded ahead on the pool compose the same nine views, the same mask,
+// overlays and hover records as the loads' own decodes: an aircraft with its own tall panel, a
+// side view and one overlay of its own, over the program's instrument images and panels.
+TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
+  const std::string path = fixture("Aircraft/Mine/Ahead.acf", [](veh_struct& v) {
+    v.ins_type[4] = INS_TYPE;
+    v.ins_size[4] = 0.75f;
+    v.ins_x[4]    = 300.0f;
+    v.ins_y[4]    = 100.0f;
+  });
+  picture("Aircraft/Mine/Ahead_panel.png", 1024, 1024, {0, 200, 0, 255});
+  picture("Aircraft/Mine/Ahead_panel_R.png", 1024, 768, {0, 0, 200, 255});
+  picture("Aircraft/Mine/" + ins_stem() + "-2.png", 8, 8, {2, 2, 2, 255});
+  ASSERT_EQ(load(0, path), 1);
+  const veh_struct placed = veh[0];  // the heights as the load left them: each run below moves them again
+
+  struct Views {
+    std::vector<uint8_t>     images;  // the nine cockpit images
+    std::vector<std::string> slots;   // path and size of slots 346 and 647 to 3048
+    std::vector<int>         avail;
+    size_t                   hovers;
+  };
+  auto run = [&](bool ahead) {
+    for (int s = 0; s < VEH_INS; ++s) veh[0].ins_y[s] = placed.ins_y[s];
+    for (int w = 0; w < COCKPIT_VIEWS; ++w) veh[0].HUD_ctr_y[w] = placed.HUD_ctr_y[w];
+    veh[0].yawstring_y = placed.yawstring_y;
+    if (ahead) {
+      TexAheadList list;
+      cockpit_images_ahead(&list);
+      list.queue();
+      EXPECT_GT(tex_decode_ahead_pending(), 0u);
+    }
+    load_cockpit_images();
+    EXPECT_EQ(tex_decode_ahead_pending(), 0u) << "freed at the end";
+    Views v;
+    for (int w = 0; w < COCKPIT_VIEWS; ++w) v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
+    for (int s = 346; s <= 3048; s = s == 346 ? 647 : s + 1)
+      if (s < (int)tman.ref_dat.size())
+        v.slots.push_back(tman.get_path(s) + " " + std::to_string(tman.tex_dx_tot(s)) + " " + std::to_string(tman.tex_vram(s)));
+    v.avail.assign(ren.view_bmp_avail, ren.view_bmp_avail + COCKPIT_VIEWS);
+    v.hovers = stl.ins_descrip_x1.size();
+    return v;
+  };
+  const Views own = run(false), ahead = run(true);
+  EXPECT_TRUE(ahead.images == own.images) << "the nine cockpit images";
+  EXPECT_EQ(ahead.slots, own.slots);
+  EXPECT_EQ(ahead.avail, own.avail);
+  EXPECT_EQ(ahead.hovers, own.hovers);
+  // From outside: the tall panel's green, the right view's blue (200 through a file without
+  // gAMA: 255 (200/255)^(1.8/2.2) = 209).
+  EXPECT_EQ(own.avail[0], 1);
+  EXPECT_EQ(own.avail[2], 1);
+  EXPECT_EQ(own.images[((size_t)10 * 1024 + 10) * 4 + 1], gamma_px(200, 1 / 1.8));
+  EXPECT_EQ(own.images[2 * TEX_SCRATCH_SIZE + ((size_t)10 * 1024 + 10) * 4 + 2], gamma_px(200, 1 / 1.8));
+}

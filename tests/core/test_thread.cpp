@@ -193,6 +193,24 @@ TEST_F(PoolTest, QueuedJobsRunBeforeShutdown) {
   EXPECT_EQ(g_ran, 10);
 }
 
+// A detached job leaves no record, whether it ended before the detach or
+// after it; a job beside it keeps its own.
+TEST_F(PoolTest, ADetachedJobLeavesNoRecord) {
+  THREAD_Init(2);
+  const int ended = THREAD_RunAsync(count_job, 1, 1);
+  ASSERT_EQ(THREAD_IsDone(ended, 60.0f), 1);
+  THREAD_Detach(ended);
+  const int held = THREAD_RunAsync(wait_job, 5, 1);
+  THREAD_Detach(held);
+  const int other = THREAD_RunAsync(count_job, 3, 1);
+  ASSERT_EQ(THREAD_IsDone(other, 60.0f), 1);
+  g_release = true;
+  THREAD_Cleanup();  // the held job runs to its end first
+  EXPECT_EQ(THREAD_DoneValue(ended), 0);
+  EXPECT_EQ(THREAD_DoneValue(held), 0);
+  EXPECT_EQ(THREAD_DoneValue(other), 6);
+}
+
 TEST_F(PoolTest, StuckWorkerDoesNotHangShutdown) {
   THREAD_Init(2);
   THREAD_RunAsync(wait_job, 0, 1);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -20,6 +21,7 @@
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
+#include "shell/texman.h"
 #include "shell_test_support.h"
 
 static const char* const RES_FILE = TEST_RES_PREFS_FILE;
@@ -255,5 +257,58 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
   EXPECT_EQ(mnw.x_res_now, 1280);
   EXPECT_EQ(test_read_file(app.file(STARTUP_MAIN_FILE)).size(), 11498u);
   EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16, 36), "  1280  1024    32     0     1     1");
+  SYS_video_shutdown();
+}
+
+// A close during loading while the world's built-in images are still being
+// decoded on the pool (SIGTERM, as the window system's close arrives, at the
+// progress line after their queueing): the start ends there, the images
+// no load took are freed with the pool's stop, and a second start in the
+// same process runs to its first frame as the first would have, waiting for
+// nothing of the first one's.
+TEST(Startup, ACloseWhileImagesDecodeThenAStartAgain) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
+  SYS_test_reset_input();
+  static size_t      pending_at_close;
+  static std::string shown;
+  static bool        flew;
+  pending_at_close = 0;
+  shown.clear();
+  ALERT_test_set_showinit_hook([](const std::string& m) {
+    if (m.rfind("Loading ", 0) != 0) shown += m + "\n";
+    if (m != "Will init speech." || pending_at_close) return;
+    pending_at_close = tex_decode_ahead_pending();
+    raise(SIGTERM);
+  });
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  EXPECT_GT(pending_at_close, 250u) << "the world's images were queued before the close";
+  EXPECT_EQ(shown.find("Will init flight vars."), std::string::npos) << "closed during loading\n" << shown;
+  EXPECT_EQ(tex_decode_ahead_pending(), 0u) << "the run was ended at the shut-down";
+  EXPECT_FALSE(THREAD_IsInited());
+  EXPECT_TRUE(test_alerts().empty());
+  SYS_video_shutdown();
+
+  // The second start: to the first frame, which takes the close.
+  SYS_test_reset_input();
+  shown.clear();
+  flew = false;
+  EVENT_test_set_before_swap([] {
+    if (flew) return;
+    flew = true;
+    close_window();
+  });
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  EVENT_test_set_before_swap(nullptr);
+  ALERT_test_set_showinit_hook(nullptr);
+  EXPECT_TRUE(flew) << "a frame was drawn";
+  EXPECT_TRUE(lines_in_order(shown, STEPS));
+  EXPECT_EQ(ren.view_type_act, 1500);
+  EXPECT_EQ(g_done, 1);
+  EXPECT_TRUE(test_alerts().empty());
+  const std::string log = test_read_file(app.file("Error.out"));
+  EXPECT_EQ(log.find("file: "), std::string::npos) << "no alert record\n" << log;
   SYS_video_shutdown();
 }

@@ -231,6 +231,100 @@ TEST_F(TexmanGL, LoadsInAScratchBatchLeaveTheBufferAsLoadsOutsideOne) {
             (std::ptrdiff_t)(TEX_SCRATCH_SIZE - 8 * 4 * 3));
 }
 
+// A load that takes an image decoded ahead leaves what its own decode would:
+// the same answer, buffer, slot record, texels and hover record, and its file
+// is read once, by the decode ahead.
+TEST_F(TexmanGL, ImagesDecodedAheadLoadAsTheirOwnDecodes) {
+  write_test_png(image_file("wide.png"), 100, 60, PNG_COLOR_TYPE_RGB_ALPHA, [](int x, int y) {
+    return Px{2 * x, 4 * y, 100, (x + y) % 7 == 0 ? 0 : 200};
+  });
+  install("rgb8.png");
+  install("rgba8.png");
+  install("palette_trns.png");
+  install("interlaced.png");
+  struct Case {
+    const char* file;
+    int32_t     load_type, slot, filter, tex_res;
+    bool        batch;
+    const char* note;
+  } cases[] = {
+      {"wide.png", TEX_LOAD_TEXTURE, 20, 1, 5, false, "rows padded to the texture width"},
+      {"wide.png", TEX_LOAD_TEXTURE, 20, 1 | TEX_MIPMAP, 4, false, "halved, with mipmaps"},
+      {"wide.png", TEX_LOAD_TEXTURE, 20, 1, 5, true, "in a batch"},
+      {"rgb8.png", TEX_LOAD_TEXTURE, 21, TEX_FORMAT_AUTO, 5, false, "automatic format, 3 bytes"},
+      {"rgba8.png", TEX_LOAD_TEXTURE, 22, TEX_FORMAT_RGB, 5, false, "alpha dropped"},
+      {"palette_trns.png", TEX_LOAD_TEXTURE, 23, 1, 5, false, "transparent texels repaired"},
+      {"interlaced.png", TEX_LOAD_DECODE, 0, 1, 5, false, "decode only"},
+      {"rgba8.png", TEX_LOAD_DECODE, 0, TEX_FORMAT_ALPHA, 5, false, "decode only, one byte"},
+      {"interlaced.png", TEX_LOAD_PANEL, 647 + 5, 1, 5, false, "instrument"},
+      {"interlaced.png", TEX_LOAD_PANEL, 647 + 5, 1, 5, true, "instrument kept by a batch"},
+      {"interlaced.png", TEX_LOAD_OVERLAY, 1, 1, 5, false, "overlay"},
+  };
+  veh[0].ins_type[5] = 10;
+  veh[0].ins_size[5] = 0.5f;
+  veh[0].ins_x[5]    = 400;
+  veh[0].ins_y[5]    = 300;
+  struct Outcome {
+    int32_t              answer;
+    std::vector<uint8_t> buffer, texels;
+    float                dx_vis, dy_vis, dx_tot, dy_tot;
+    int32_t              mode;
+    size_t               hovers, reads;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    auto run = [&](bool ahead) {
+      unload_test_textures();
+      tex_hash.clear();
+      stl.ins_descrip_x1.clear();
+      mnw.tex_res = c.tex_res;
+      std::memset(scratch_array, 0x5A, TEX_SCRATCH_SIZE);
+      SYS_test_record_paths(true);
+      if (ahead) {
+        const TexAheadRequest r{c.file, c.filter};
+        tex_decode_ahead(&r, 1);
+        EXPECT_EQ(tex_decode_ahead_pending(), 1u);
+      }
+      Outcome o{};
+      {
+        std::optional<TexScratchBatch> held;
+        if (c.batch) held.emplace();
+        o.answer = tman.load_texture(1, c.load_type, c.slot, c.filter, c.file);
+      }
+      EXPECT_EQ(tex_decode_ahead_pending(), 0u);
+      tex_decode_ahead_forget();
+      for (const std::string& p : SYS_test_recorded_paths())
+        if (p == image_file(c.file)) ++o.reads;
+      SYS_test_record_paths(false);
+      o.buffer.assign(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
+      o.hovers = stl.ins_descrip_x1.size();
+      if (c.load_type == TEX_LOAD_TEXTURE || c.load_type == TEX_LOAD_DECODE) {
+        o.dx_vis = tman.tex_dx_vis(c.slot);
+        o.dy_vis = tman.tex_dy_vis(c.slot);
+      }
+      if (c.load_type == TEX_LOAD_TEXTURE) {
+        o.dx_tot = tman.tex_dx_tot(c.slot);
+        o.dy_tot = tman.tex_dy_tot(c.slot);
+        o.mode   = tman.ref_dat[c.slot].tex_mode;
+        o.texels = texels((GLuint)c.slot, 0, (int)(o.dx_tot * o.dy_tot));
+      }
+      return o;
+    };
+    const Outcome own = run(false), ahead = run(true);
+    EXPECT_EQ(own.reads, 1u);
+    EXPECT_EQ(ahead.reads, 1u) << "read by the decode ahead, not again by the load";
+    EXPECT_EQ(ahead.answer, own.answer);
+    EXPECT_TRUE(ahead.buffer == own.buffer) << "the image buffer";
+    EXPECT_TRUE(ahead.texels == own.texels) << "the texels";
+    EXPECT_EQ(ahead.dx_vis, own.dx_vis);
+    EXPECT_EQ(ahead.dy_vis, own.dy_vis);
+    EXPECT_EQ(ahead.dx_tot, own.dx_tot);
+    EXPECT_EQ(ahead.dy_tot, own.dy_tot);
+    EXPECT_EQ(ahead.mode, own.mode);
+    EXPECT_EQ(ahead.hovers, own.hovers);
+  }
+}
+
 TEST_F(TexmanGL, SameSizeReloadReplacesTheTexelsInPlace) {
   // The first load on a 16-bit display asks for 16-bit storage; an in-place
   // reload keeps that storage, a re-created texture takes the new one.

@@ -157,6 +157,93 @@ TEST_F(TexmanTest, BrokenPngFilesAreFatal) {
   }
 }
 
+// An image the decode ahead cannot use is left to its own load: the same
+// fatal record (words, file and line), the same fall-back to the ".bmp" or
+// the same quiet 0, at the load and not before it.
+TEST_F(TexmanTest, ImageTheDecodeAheadCannotUseFailsAtItsLoadAsWithout) {
+  const std::string good = test_read_file(texture_fixture("rgb8.png"));
+  ASSERT_GT(good.size(), 100u);
+  std::string bad_crc = good;
+  bad_crc[29] ^= 0x55;
+  std::string bmp(54 + 2 * 8, '\0');  // a 2 x 2 blue bitmap
+  bmp[0] = 'B', bmp[1] = 'M', bmp[10] = 54, bmp[14] = 40, bmp[18] = 2, bmp[22] = 2, bmp[26] = 1, bmp[28] = 24;
+  for (int row = 0; row < 2; ++row)
+    for (int x = 0; x < 2; ++x) bmp[54 + row * 8 + x * 3] = (char)255;
+  struct Case {
+    const char* png;  // null: no ".png" at all
+    bool        with_bmp;
+    int         complain;
+    const char* note;
+  } cases[] = {
+      {"this is not a picture at all", false, 1, "no PNG signature"},
+      {nullptr, false, 0, "no file, not asked to complain"},
+      {nullptr, false, 1, "no file, fatal"},
+      {nullptr, true, 1, "the BMP answers"},
+      {"\x89PNG", true, 1, "fewer than eight bytes: the BMP answers"},
+  };
+  const std::string cut_header = good.substr(0, 60), cut_data = good.substr(0, good.size() - 30);
+  struct Bytes {
+    const std::string* png;
+    const char*        note;
+  } broken[] = {{&cut_header, "cut inside a header chunk"}, {&cut_data, "cut inside the data"}, {&bad_crc, "bad checksum"}};
+
+  // What one load does: its answer, the buffer's first pixel, or the alert.
+  struct Result {
+    int         answer = -1;
+    uint8_t     first[3] = {};
+    AlertRecord alert{};
+  };
+  auto load = [&](bool ahead, int complain) {
+    if (ahead) {
+      const TexAheadRequest r{"broken.bmp", 0};
+      tex_decode_ahead(&r, 1);
+    }
+    Result out;
+    bool   fatal = false;
+    try {
+      out.answer = tman.load_texture(complain, TEX_LOAD_DECODE, 0, 0, "broken.bmp");
+    } catch (const TestAlert& a) {
+      out.alert = a.rec;
+      fatal     = true;
+    }
+    if (!fatal) std::memcpy(out.first, scratch_array, 3);
+    EXPECT_EQ(tex_decode_ahead_pending(), 0u);
+    tex_decode_ahead_forget();
+    return out;
+  };
+  auto same = [](const Result& a, const Result& b) {
+    EXPECT_EQ(a.answer, b.answer);
+    EXPECT_EQ(std::memcmp(a.first, b.first, 3), 0);
+    EXPECT_EQ(a.alert.l1, b.alert.l1);
+    EXPECT_EQ(a.alert.l2, b.alert.l2);
+    EXPECT_EQ(a.alert.l3, b.alert.l3);
+    EXPECT_EQ(a.alert.l4, b.alert.l4);
+    EXPECT_EQ(a.alert.line, b.alert.line);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    std::filesystem::remove(image_file("broken.png"));
+    std::filesystem::remove(image_file("broken.bmp"));
+    if (c.png) dir.write("Resources/bitmaps/broken.png", c.png);
+    if (c.with_bmp) dir.write("Resources/bitmaps/broken.bmp", bmp);
+    same(load(false, c.complain), load(true, c.complain));
+  }
+  for (const Bytes& b : broken) {
+    SCOPED_TRACE(b.note);
+    dir.write("Resources/bitmaps/broken.png", *b.png);
+    const Result own = load(false, 1);
+    EXPECT_EQ(own.alert.l1, "PNG error!");
+    same(own, load(true, 1));
+  }
+  {
+    SCOPED_TRACE("wider than 1024");
+    write_test_png(image_file("broken.png"), 1025, 1, PNG_COLOR_TYPE_RGB, [](int, int) { return Px{1, 2, 3, 255}; });
+    const Result own = load(false, 1);
+    EXPECT_EQ(own.alert.l4, "1025");
+    same(own, load(true, 1));
+  }
+}
+
 TEST_F(TexmanTest, PngWiderThan1024IsRefusedBeforeItsPixels) {
   write_test_png(image_file("wide.png"), 1025, 1, PNG_COLOR_TYPE_RGB, [](int, int) { return Px{1, 2, 3, 255}; });
   const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "wide.png"); });
