@@ -227,20 +227,25 @@ static void load_view(int view, const std::string& coc_path) {
 
 // [SECTION] Overlays
 
-static void load_overlays(const std::string& coc_path) {
-  for (int slot = DAY_OVERLAY; slot <= OVERLAY_LAST; ++slot) tman.unload_texture(slot);
+// Each instrument's overlay layers, in load order: f(slot offset, stem,
+// layer's number as text). The loads and the decode-ahead list walk them alike.
+template <typename F>
+static void for_each_overlay(F&& f) {
   for (int slot = 0; slot < VEH_INS; ++slot) {
     const int type = coc_ins_type(slot);
     if (type == -1) continue;
     const std::string stem = ins_stem(type);
-    for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) {
-      const std::string n   = std::to_string(layer + 1);
-      const int         off = 300 * layer + slot;
-      tman.load_texture(0, TEX_LOAD_TEXTURE, LIT_OVERLAY + off, FILTER_RGBA, coc_path + stem + "_LIT-" + n + ".png");
-      if (!tman.load_texture(0, TEX_LOAD_TEXTURE, DAY_OVERLAY + off, FILTER_RGBA, coc_path + stem + "-" + n + ".png"))
-        tman.load_texture(0, TEX_LOAD_TEXTURE, DAY_OVERLAY + off, FILTER_RGBA, bmp_path + stem + "-" + n + ".png");
-    }
+    for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) f(300 * layer + slot, stem, std::to_string(layer + 1));
   }
+}
+
+static void load_overlays(const std::string& coc_path) {
+  for (int slot = DAY_OVERLAY; slot <= OVERLAY_LAST; ++slot) tman.unload_texture(slot);
+  for_each_overlay([&](int off, const std::string& stem, const std::string& n) {
+    tman.load_texture(0, TEX_LOAD_TEXTURE, LIT_OVERLAY + off, FILTER_RGBA, coc_path + stem + "_LIT-" + n + ".png");
+    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, DAY_OVERLAY + off, FILTER_RGBA, coc_path + stem + "-" + n + ".png"))
+      tman.load_texture(0, TEX_LOAD_TEXTURE, DAY_OVERLAY + off, FILTER_RGBA, bmp_path + stem + "-" + n + ".png");
+  });
 }
 
 void load_cockpit_images() {
@@ -293,16 +298,10 @@ void cockpit_images_ahead(TexAheadList* list) {
     }
   }
   // The overlays, lit and by day, layer by layer.
-  for (int slot = 0; slot < VEH_INS; ++slot) {
-    const int type = coc_ins_type(slot);
-    if (type == -1) continue;
-    const std::string stem = ins_stem(type);
-    for (int layer = 0; layer < OVERLAY_LAYERS; ++layer) {
-      const std::string n = std::to_string(layer + 1);
-      list->chain({coc_path + stem + "_LIT-" + n + ".png"}, FILTER_RGBA);
-      list->chain({coc_path + stem + "-" + n + ".png", bmp_path + stem + "-" + n + ".png"}, FILTER_RGBA);
-    }
-  }
+  for_each_overlay([&](int, const std::string& stem, const std::string& n) {
+    list->chain({coc_path + stem + "_LIT-" + n + ".png"}, FILTER_RGBA);
+    list->chain({coc_path + stem + "-" + n + ".png", bmp_path + stem + "-" + n + ".png"}, FILTER_RGBA);
+  });
 }
 
 void decode_users_aircraft_images_ahead() {
