@@ -247,13 +247,14 @@ int        MACIBM_test_back_tex_calls() { return s_back_tex_calls; }
 static int32_t s_back_opaque_rows = 0;
 int32_t        MACIBM_back_tex_opaque_rows() { return s_back_opaque_rows; }
 
-// Whole rows of 1024 RGBA pixels from the bottom up whose alpha is all 255.
-static int32_t opaque_rows_from_bottom(const uint8_t* rgba) {
+// Whole rows of 1024 RGBA pixels from the bottom up whose every alpha is at
+// least `least` (255: opaque; 1: no wholly transparent pixel).
+static int32_t rows_from_bottom_with_alpha(const uint8_t* rgba, uint8_t least) {
   constexpr int W = 1024;
   for (int y = 0; y < 1024; ++y) {
     const uint8_t* row = rgba + (size_t)y * W * 4;
     for (int x = 0; x < W; ++x)
-      if (row[x * 4 + 3] != 255) return y;
+      if (row[x * 4 + 3] < least) return y;
   }
   return 1024;
 }
@@ -262,19 +263,6 @@ static int32_t  s_back_solid_rows    = 0;  // the picture's rows without a trans
 static uint32_t s_back_solid_changes = 0;  // tman.changes(352) after that picture was loaded
 int32_t         MACIBM_back_tex_solid_rows() {
   return s_back_solid_changes == tman.changes(352) ? s_back_solid_rows : 0;
-}
-
-// Whole rows of 1024 RGBA pixels from the bottom up without a wholly
-// transparent pixel.
-static int32_t solid_rows_from_bottom(const uint8_t* rgba) {
-  constexpr int W = 1024;
-  for (int y = 0; y < 1024; ++y) {
-    const uint8_t* row = rgba + (size_t)y * W * 4;
-    uint8_t        least = 255;
-    for (int x = 0; x < W; ++x) least = least < row[x * 4 + 3] ? least : row[x * 4 + 3];
-    if (least == 0) return y;
-  }
-  return 1024;
 }
 
 void MACIBM_update_back_texes() {
@@ -287,14 +275,14 @@ void MACIBM_update_back_texes() {
     const int i = return_cockpit_array();
     memcpy(scratch_array, cockpit_array[i], IMAGE_BUFFER_BYTES);
     tex_scratch_written(IMAGE_BUFFER_BYTES);
-    s_back_opaque_rows = opaque_rows_from_bottom(scratch_array);
+    s_back_opaque_rows = rows_from_bottom_with_alpha(scratch_array, 255);
   }
   OGL_setstate(1, 1, 3, 5, 9, 11);
   OGL_setcolorINDEX(44, 1.0f);
   scratch_dx = 1024;
   scratch_dy = 1024;
   // Only the progress screen before the first screen asks.
-  const int32_t solid = mnw.top_win == -1 ? solid_rows_from_bottom(scratch_array) : 0;
+  const int32_t solid = mnw.top_win == -1 ? rows_from_bottom_with_alpha(scratch_array, 1) : 0;
   tman.load_texture(1, TEX_LOAD_TEXTURE, 352, 1, "scratch_array-t_tex_back");
   s_back_solid_rows    = solid;
   s_back_solid_changes = tman.changes(352);
