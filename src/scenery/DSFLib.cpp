@@ -904,3 +904,25 @@ int DSFReadMem(const unsigned char* inStart, const unsigned char* inStop, const 
   }
   return dsf_ErrOK;
 }
+
+int DSFReadTerrainDefs(const unsigned char* inStart, const unsigned char* inStop,
+                       void (*inEach)(const char* inPartialPath, void* inRef), void* ref) {
+  if (!inStart || inStop < inStart || inStop - inStart < kDSFMinTileSize) return 0;
+  const TolvAtomContainer top(inStart + sizeof(DSFHeader_t), inStop - kDSFTrailerSize);
+  if (top.empty()) return 0;
+  DSFHeader_t header;
+  std::memcpy(&header, inStart, sizeof(header));
+  if (std::strncmp(header.cookie, kDSFCookie, 8) != 0 || header.version != kDSFVersion) return 0;
+  TolvAtom head, defn, geod, cmds;
+  if (!top.GetNthAtomOfID(kAtom_HEAD, 0, head) || !top.GetNthAtomOfID(kAtom_DEFN, 0, defn) ||
+      !top.GetNthAtomOfID(kAtom_GEOD, 0, geod) || !top.GetNthAtomOfID(kAtom_CMDS, 0, cmds))
+    return 0;
+  TolvSpan span;
+  defn.GetContents(span);
+  const TolvAtomContainer defn_c(span);
+  TolvAtom tert;
+  if (!defn_c.GetNthAtomOfID(kAtom_TERT, 0, tert)) return 0;
+  const TolvAtomStringTable names(tert);
+  for (const char* s = names.GetFirstString(); s; s = names.GetNextString(s)) inEach(s, ref);
+  return 1;
+}

@@ -124,3 +124,11 @@ inline int DSFReadMem(const char* inStart, const char* inStop, const DSFCallback
                       void* ref) {
   return DSFReadMem((const unsigned char*)inStart, (const unsigned char*)inStop, inCallbacks, inPasses, ref);
 }
+
+// The tile's terrain definitions alone: inEach gets each string of TERT in
+// table order, as AcceptTerrainDef_f would. Prints nothing and returns 0 for
+// a tile that DSFReadMem refuses before its definitions (too short, no
+// atoms, a bad cookie or version, a missing atom), else 1; a tile that
+// passes here may still fail in DSFReadMem. Keeps no pointer into the tile.
+int DSFReadTerrainDefs(const unsigned char* inStart, const unsigned char* inStop,
+                       void (*inEach)(const char* inPartialPath, void* inRef), void* ref);

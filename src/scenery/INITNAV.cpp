@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "aircraft/FUNCT.h"
 #include "core/0_math_utils.h"
@@ -221,12 +222,21 @@ void load_region(int code) {
   // their files are unmapped together at the end, not one by one while the
   // graphics driver's threads run; only the texture manager and the frame
   // capture write that buffer here, and both report it.
+  // The terrain images the tiles will load are decoded on the worker pool
+  // meanwhile, in the order the tiles need them; each load takes its pixels
+  // and does the rest itself, in its turn.
   {
     TexScratchBatch     images;
     DSF_TerrainDefBatch terrain_defs;  // each .ter file read once for the region
+    std::vector<IO_scene_tile> tiles;
+    for (int j = 0; j < lat_secs[P]; j++)
+      for (int i = 0; i < lon_secs[P]; i++)
+        tiles.push_back({intround(env.lat_sou + (float)j), intround(env.lon_wes + (float)i)});
+    IO_scene_images_ahead(tiles.data(), (int)tiles.size());
     for (int j = 0; j < lat_secs[P]; j++)
       for (int i = 0; i < lon_secs[P]; i++)
         IO_scene(0, intround(env.lat_sou + (float)j), j, intround(env.lon_wes + (float)i), i);
+    tex_decode_ahead_forget();
   }
 
   finish_region();

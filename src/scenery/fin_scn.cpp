@@ -114,8 +114,10 @@ static const terrain_image_io* s_terrain_io = nullptr;  // null: the default
 
 void terrain_image_io_set(const terrain_image_io* io) { s_terrain_io = io; }
 
-bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const std::string& folder,
-                          terrain_info_struct& terrain, const terrain_image_io& io) {
+// The definition's lines, each image resolved and loaded through 'io' in
+// its turn; false when the header is not "A"/"I", 800, "TERRAIN".
+static bool scan_terrain_text(TolvMappedFile* file, const std::string& folder, terrain_info_struct& terrain,
+                              const terrain_image_io& io, bool& has_plane_proj, bool& has_compo_proj) {
   terrain_defaults(terrain);
   const unsigned char* text  = file->mBegin;
   int                  c_use = 0;
@@ -123,7 +125,7 @@ bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const
   static const int     versions[] = {800, 0};
   if (!MAP_check_file_text_typed(file, text, &c_use, &c_max, versions, "TERRAIN", nullptr)) return false;
 
-  bool        has_plane_proj = false, has_compo_proj = false;
+  has_plane_proj = has_compo_proj = false;
   std::string tex, tex_path;
   for (;;) {
     // The end test, at the cursor itself.
@@ -195,7 +197,13 @@ bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const
         break;
     }
   }
+  return true;
+}
 
+bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const std::string& folder,
+                          terrain_info_struct& terrain, const terrain_image_io& io) {
+  bool has_plane_proj, has_compo_proj;
+  if (!scan_terrain_text(file, folder, terrain, io, has_plane_proj, has_compo_proj)) return false;
   if (terrain.plane_tex_ref == 0) __MACIBM_alert(0, "Error, never got base texture,", "", "", inPath, 3, "fin_scn", 1975);
   if (terrain.projected && !has_compo_proj) terrain.compo_projection = terrain.plane_projection;
   // A composite projection alone also sizes the base image.
@@ -208,7 +216,11 @@ bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const
   return true;
 }
 
-bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
+// Maps the definition at 'inPath' for 'read' (io_read_terrain_text or the
+// scan alone), with its converted folder; 'report' logs a file refused for
+// its size.
+template <typename Read>
+static bool with_terrain_file(const std::string& inPath, terrain_info_struct& terrain, bool report, Read read) {
   terrain_defaults(terrain);
 
   std::string file = inPath;
@@ -222,9 +234,43 @@ bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
   constexpr size_t TER_FILE_MAX_BYTES = 1u << 20;
   unsigned char*   text               = nullptr;
   TolvMappedFile   mapped(file.c_str(), &text, TER_FILE_MAX_BYTES);  // released on every way out
-  if (mapped.too_large())
+  if (mapped.too_large() && report)
     IO_log_too_large("io_read_terrain", file, (long long)mapped.too_large(), (long long)TER_FILE_MAX_BYTES);
   if (!text) return false;
-  return io_read_terrain_text(&mapped, inPath, folder, terrain,
-                              s_terrain_io ? *s_terrain_io : terrain_image_io_default());
+  return read(&mapped, folder);
+}
+
+bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
+  const terrain_image_io& io = s_terrain_io ? *s_terrain_io : terrain_image_io_default();
+  return with_terrain_file(inPath, terrain, true, [&](TolvMappedFile* file, const std::string& folder) {
+    return io_read_terrain_text(file, inPath, folder, terrain, io);
+  });
+}
+
+// The listing's stand-ins: the search without its log, and a load that
+// notes the path and filter. An image not found is left out; the
+// placeholder path keeps the reader from reporting it (its load will).
+static std::vector<TerrainImage>* s_listed = nullptr;
+static const char                 kNotFound[] = "\n";
+
+static void list_resolve(const std::string& folder, const std::string& name, std::string& out_path) {
+  DSF_LocateResourceSecondary(1, 2, folder, name, false, out_path);
+  if (out_path.empty()) out_path = kNotFound;
+}
+
+static int32_t list_load(int32_t filter, const std::string& path) {
+  if (s_listed && path != kNotFound) s_listed->push_back({path, filter});
+  return 1;
+}
+
+bool io_list_terrain_images(const std::string& inPath, std::vector<TerrainImage>& out) {
+  static const terrain_image_io io{list_resolve, list_load};
+  terrain_info_struct           unused;
+  s_listed      = &out;
+  const bool ok = with_terrain_file(inPath, unused, false, [&](TolvMappedFile* file, const std::string& folder) {
+    bool plane_proj, compo_proj;
+    return scan_terrain_text(file, folder, unused, io, plane_proj, compo_proj);
+  });
+  s_listed = nullptr;
+  return ok;
 }

@@ -118,6 +118,17 @@ bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain);
 bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const std::string& folder,
                           terrain_info_struct& terrain, const terrain_image_io& io);
 
+// The images io_read_terrain(inPath, ...) will load, in its order, each with
+// the filter it will pass: appended to 'out'. Found as that load finds
+// them, but nothing is loaded, logged or reported (an image not found is
+// left out). False when the file cannot be read as a definition. Main
+// thread only (the resource search's caches).
+struct TerrainImage {
+  std::string path;
+  int32_t     filter;
+};
+bool io_list_terrain_images(const std::string& inPath, std::vector<TerrainImage>& out);
+
 // ---------------------------------------------------------------------------
 // Patch display lists and the bucket summaries of a tile's layers
 // ---------------------------------------------------------------------------

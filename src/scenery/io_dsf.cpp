@@ -634,6 +634,58 @@ void DSF_FinishTile(DSF_LoadState& s, int lat, int lon, const std::string& path)
         << " polygon(s) naming no definition\n";
 }
 
+// The tile's file in 'package', converted.
+static std::string dsf_tile_path(int lat, int lon, const std::string& package) {
+  char name[20];
+  return_latlon_str_ENV(lat, lon, name);
+  std::string path = package + (env.planet == 0 ? "Earth nav data:" : "Mars nav data:") + name;
+  set_dir_chars(path);
+  return path;
+}
+
+// A generous margin over any tile a scenery tool writes (the demo tiles
+// run to a few MB): a larger file is refused from its size before it is
+// mapped, and the tile is built flat as for a tile that failed to load.
+constexpr size_t DSF_FILE_MAX_BYTES = 512u << 20;
+
+namespace {
+struct TerrainListing {
+  const std::string*         package;
+  std::set<std::string>*     seen;
+  std::vector<TerrainImage>* out;
+};
+}  // namespace
+
+// One terrain definition's images, as DSF_AcceptTerrainDef loads them.
+static void list_terrain_def(const char* hard_path, void* ref) {
+  TerrainListing& l    = *(TerrainListing*)ref;
+  std::string     name = hard_path;
+  if (name == "unknown token") name = "lib/terrain/rock_gray.ter";
+  if (name == "water" || name == "terrain_Water" || name == "terrain_VirtualOrtho00" ||
+      name == "terrain_VirtualOrtho01" || name == "terrain_VirtualOrtho10" || name == "terrain_VirtualOrtho11")
+    return;
+  std::string path;
+  if (ends_with(name, ".ter")) {
+    if (!l.seen->insert(*l.package + '\0' + name).second) return;
+    if (DSF_LocateResourcePrimaryAhead(2, name, *l.package, path)) io_list_terrain_images(path, *l.out);
+    return;
+  }
+  if (DSF_LocateResourcePrimaryAhead(1, name, *l.package, path)) l.out->push_back({path, 15});
+  if (name.size() >= 4 &&
+      DSF_LocateResourcePrimaryAhead(1, name.substr(0, name.size() - 4) + "_LIT.png", *l.package, path))
+    l.out->push_back({path, 15});
+}
+
+bool DSF_list_terrain_images(int lat, int lon, const std::string& package, std::set<std::string>& seen,
+                             std::vector<TerrainImage>& out) {
+  const std::string path  = dsf_tile_path(lat, lon, package);
+  unsigned char*    begin = nullptr;
+  TolvMappedFile    file(SYS_map_path(path.c_str()).c_str(), &begin, DSF_FILE_MAX_BYTES);
+  if (!begin || file.size() == 0) return false;
+  TerrainListing l{&package, &seen, &out};
+  return DSFReadTerrainDefs(file.begin(), file.end(), list_terrain_def, &l) != 0;
+}
+
 int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& package) {
   g_lat_file = lat;
   g_lat_os   = lat_os;
@@ -644,16 +696,8 @@ int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& p
   s.degree = &xdeg[lon_os][lat_os];
   DSF_CleanLoadState(&s);
 
-  char name[20];
-  return_latlon_str_ENV(lat, lon, name);
-  std::string path = package + (env.planet == 0 ? "Earth nav data:" : "Mars nav data:") + name;
-  set_dir_chars(path);
-
-  // A generous margin over any tile a scenery tool writes (the demo tiles
-  // run to a few MB): a larger file is refused from its size before it is
-  // mapped, and the tile is built flat as for a tile that failed to load.
-  constexpr size_t DSF_FILE_MAX_BYTES = 512u << 20;
-  unsigned char*   begin              = nullptr;
+  std::string      path  = dsf_tile_path(lat, lon, package);
+  unsigned char*   begin = nullptr;
   TolvMappedFile   file(SYS_map_path(path.c_str()).c_str(), &begin, DSF_FILE_MAX_BYTES);
   if (file.too_large()) IO_log_too_large("DSF load", path, (long long)file.too_large(), (long long)DSF_FILE_MAX_BYTES);
   if (!begin || file.size() == 0) return 0;

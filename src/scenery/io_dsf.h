@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -158,6 +159,18 @@ extern int32_t g_lat_file, g_lon_file, g_lat_os, g_lon_os;
 // the tile untouched) or the reader failed (one line in Error.out, the
 // tile emptied). A definition that cannot be found or loaded is fatal.
 int read_DSF_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
+
+// The images read_DSF_file(lat, .., lon, .., package) will load for the
+// tile's terrain definitions, appended to 'out' in their order with their
+// filters (see io_list_terrain_images): found as that read finds them, but
+// nothing is loaded, logged or drawn. A definition already in 'seen' (by
+// package and name) is passed over and each new one added, as the region's
+// DSF_TerrainDefBatch reads each once. False when the package holds no tile
+// file the read would take up (missing, empty, too large, or refused
+// before its definitions): the read then tries the next package. Only the
+// file's header and definitions are touched. Main thread only.
+bool DSF_list_terrain_images(int lat, int lon, const std::string& package, std::set<std::string>& seen,
+                             std::vector<TerrainImage>& out);
 
 // Finishing after the last pass: buckets the patches, picks each object's
 // and polygon's variant, buckets roads and objects, builds the polygons.

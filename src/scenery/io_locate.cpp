@@ -480,6 +480,19 @@ void DSF_LocateResourcePrimary(int inType, const std::string& inPartialPath, con
   DSF_LocateResourceNoLib(inType, inPartialPath, inPackage, inDebug, outPath);
 }
 
+bool DSF_LocateResourcePrimaryAhead(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                                    std::string& outPath) {
+  outPath.clear();
+  const dsf_library_class::Entry* e = dsf_library.find(inPartialPath);
+  if (e && e->count > 1) return false;
+  if (library_choice(inPartialPath, outPath)) {
+    set_dir_chars(outPath);
+    return true;
+  }
+  DSF_LocateResourceNoLib(inType, inPartialPath, inPackage, false, outPath);
+  return !outPath.empty();
+}
+
 void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialPath, const std::string& inPackage,
                                        bool inDebug, std::vector<std::string>& outPath) {
   outPath.clear();

@@ -131,6 +131,13 @@ bool DSF_LookupLibraryResource(std::string& ioPath);
 void DSF_LocateResourcePrimary(int inType, const std::string& inPartialPath, const std::string& inPackage,
                                bool inDebug, std::string& outPath);
 
+// What DSF_LocateResourcePrimary will answer, asked ahead of it: the same
+// path, found without logging and without drawing a number. False (and
+// 'outPath' empty) for a miss, and for a library entry with several paths,
+// whose choice only the load itself may draw.
+bool DSF_LocateResourcePrimaryAhead(int inType, const std::string& inPartialPath, const std::string& inPackage,
+                                    std::string& outPath);
+
 // The same, but every path of a library entry in stored order (repeats
 // included, nothing drawn), or at most the one file the search finds.
 void DSF_LocateResourcePrimaryMultiple(int inType, const std::string& inPartialPath, const std::string& inPackage,

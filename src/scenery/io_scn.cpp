@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
@@ -23,29 +25,37 @@
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 #include "scenery/io_dsf.h"
+#include "shell/texman.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] The load cycle
 // ---------------------------------------------------------------------------
 
-void IO_scene(int mode, int lat, int lat_os, int lon, int lon_os) {
-  char line[96];
-  std::snprintf(line, sizeof line, "Will read scenery file lat=%2.0f, lon=%3.0f.", (double)lat, (double)lon);
-  MACIBM_showinit(line);
+// The tile's degree as its files name it: lat clamped to -90 .. 90, lon
+// into -179 .. 180 by whole turns (-180 becomes 180, 181 becomes -179).
+static void file_degree(int& lat, int& lon) {
   lat = lat < -90 ? -90 : lat > 90 ? 90 : lat;
-  // Into -179 .. 180 by whole turns: -180 becomes 180, 181 becomes -179.
   if (lon < -179 || lon > 180) {
     const int64_t r = ((int64_t)lon + 179) % 360;
     lon             = (int)((r + 360) % 360) - 179;
   }
+}
+
+// No file is read from 100,000 ft above the ground up.
+static bool may_read_files() { return (double)flt[0].y_agl_mtr < (double)con.fttomtrs * 100000.0; }
+
+void IO_scene(int mode, int lat, int lat_os, int lon, int lon_os) {
+  char line[96];
+  std::snprintf(line, sizeof line, "Will read scenery file lat=%2.0f, lon=%3.0f.", (double)lat, (double)lon);
+  MACIBM_showinit(line);
+  file_degree(lat, lon);
   if (mode == 1)
     __MACIBM_alert(0, "DSF-file saving not yet supported!", "", "", "", ALERT_INFORM2, "io_scn", 362);
   if (mode != 0) return;
   if (lon_os < 0 || lon_os >= XDEG_LON_TILES || lat_os < 0 || lat_os >= XDEG_LAT_TILES) return;
   xdeg_struct* tile = &xdeg[lon_os][lat_os];
 
-  // No file is read from 100,000 ft above the ground up.
-  const bool may_read = (double)flt[0].y_agl_mtr < (double)con.fttomtrs * 100000.0;
+  const bool may_read = may_read_files();
   clear_degree(tile);
   bool filled = false;
   if (may_read) {
@@ -62,6 +72,27 @@ void IO_scene(int mode, int lat, int lat_os, int lon, int lon_os) {
   }
   if (!filled) make_DEF_file(lat, lat_os, lon, lon_os);
   finish_degree(tile);
+}
+
+void IO_scene_images_ahead(const IO_scene_tile* tiles, int count) {
+  if (!may_read_files()) return;
+  std::vector<TerrainImage> images;
+  std::set<std::string>     seen_defs;
+  for (int k = 0; k < count; k++) {
+    int lat = tiles[k].lat, lon = tiles[k].lon;
+    file_degree(lat, lon);
+    // The packages in IO_scene's order; the first with a file is the one
+    // read (a file that then fails to load costs only its decodes here).
+    bool found = false;
+    for (const std::string& pkg : scenery_packages)
+      if ((found = DSF_list_terrain_images(lat, lon, pkg, seen_defs, images))) break;
+    if (!found) DSF_list_terrain_images(lat, lon, scn_path, seen_defs, images);
+  }
+  std::vector<TexAheadRequest> requests;
+  requests.reserve(images.size());
+  for (const TerrainImage& img : images)
+    if (!tex_hash.count(img.path)) requests.push_back({img.path.c_str(), img.filter});
+  if (!requests.empty()) tex_decode_ahead(requests.data(), requests.size());
 }
 
 // ---------------------------------------------------------------------------

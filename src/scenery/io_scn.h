@@ -14,6 +14,19 @@ struct xdeg_struct;
 // Indices outside the grid change nothing.
 void IO_scene(int mode, int lat, int lat_os, int lon, int lon_os);
 
+// The terrain images that IO_scene(0, ...) of each tile (lat, lon), in this
+// order, will load, decoded ahead on the worker pool (tex_decode_ahead):
+// for each tile the package it will be read from (the first holding its
+// file) and that file's terrain definitions, found without any message,
+// load or random draw. Images already loaded are left out. Nothing when no
+// file will be read (the height rule of IO_scene). The tiles' loads then
+// take the decoded pixels, and their effects stay theirs, in their order.
+// The caller forgets the run (tex_decode_ahead_forget) after the tiles.
+struct IO_scene_tile {
+  int lat, lon;
+};
+void IO_scene_images_ahead(const IO_scene_tile* tiles, int count);
+
 // Frees everything the tile holds: its road definition and graph, bucket
 // spheres, every layer with the patches and objects of its indexes, its
 // ground-height patches, instances and cars; the tile keeps its place and
