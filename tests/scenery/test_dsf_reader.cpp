@@ -303,3 +303,38 @@ TEST(DSFReader, TheTrailerIsNeitherReadNorChecked) {
     EXPECT_EQ(rec.events, want.events);
   }
 }
+
+// The terrain names alone, read ahead of a tile's load: the same names in
+// table order for a tile the reader takes, nothing printed either way, and
+// a refusal for every tile the reader refuses before its definitions.
+TEST(DSFReader, TerrainDefinitionsAloneAreReadSilently) {
+  auto each = [](const char* name, void* ref) { static_cast<std::vector<std::string>*>(ref)->push_back(name); };
+  DSFW_Tile t;
+  t.terrain  = {"lib/a.ter", "water", "b.png"};
+  t.polygons = {"p0"};
+  struct Case {
+    const char*              what;
+    std::string              tile;
+    int                      result;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"a whole tile", DSFW_Write(t), 1, {"lib/a.ter", "water", "b.png"}},
+      {"too short", std::string(27, 'x'), 0, {}},
+      {"no atoms", std::string("TOLVKDSF\x01\x00\x00\x00", 12) + std::string(16, '\0'), 0, {}},
+      {"a bad cookie", DSFW_TileFromAtoms(atoms_without(0), "TOLVKDSG", 1), 0, {}},
+      {"a bad version", DSFW_TileFromAtoms(atoms_without(0), "TOLVKDSF", 2), 0, {}},
+      {"no commands", DSFW_TileFromAtoms(atoms_without(CMDS)), 0, {}},
+      {"no geodata", DSFW_TileFromAtoms(atoms_without(GEOD)), 0, {}},
+      {"no terrain table", DSFW_TileFromAtoms(atoms_without(TERT)), 0, {}},
+      // Refused later by the reader (the properties): the names are still read.
+      {"no properties", DSFW_TileFromAtoms(atoms_without(PROP)), 1, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> names;
+    CapturedOutput           capture;
+    const auto* b = (const unsigned char*)c.tile.data();
+    EXPECT_EQ(DSFReadTerrainDefs(b, b + c.tile.size(), each, &names), c.result) << c.what;
+    EXPECT_EQ(capture.text(), "") << c.what;
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+}

@@ -529,3 +529,43 @@ TEST_F(SceneResolve, LibraryBeforeFilesAndTheWeightedChoice) {
                                             P + "objects/a2.obj"}));
   EXPECT_EQ(SYS_rand(), 777) << "the multiple form draws nothing";
 }
+
+// Asked ahead of a tile's load: the answer the load's own search will give,
+// with no number drawn and nothing logged; a library choice among several
+// paths is left to the load.
+TEST_F(SceneResolve, AheadAnswersAsThePrimarySearchWithoutDrawingOrLogging) {
+  folder("Custom Scenery/Pkg/lib");
+  app.write("Custom Scenery/Pkg/lib/x.obj", "x");
+  app.write("Custom Scenery/Pkg/lib/file.ter", "x");
+  LIBW_Write(cus("Pkg") + "library.txt", {{"lib/x.obj", "objects:x1.obj"},
+                                          {"lib/empty.obj", "objects:e.obj", 0},
+                                          {"lib/a.obj", "objects:a1.obj", 3},
+                                          {"lib/a.obj", "objects:a2.obj"}});
+  DSF_ScanSceneryFolder();
+  const std::string P = cus("Pkg");
+  const std::string before = log();
+  struct Case {
+    int         type;
+    const char* name;
+    bool        found;
+    std::string want;
+  } cases[] = {
+      {3, "lib/x.obj", true, P + "objects/x1.obj"},     // one library path
+      {2, "lib/file.ter", true, P + "lib/file.ter"},    // the package's file
+      {3, "lib/a.obj", false, ""},                      // a choice: the load's
+      {3, "lib/none.obj", false, ""},                   // found nowhere
+  };
+  for (const Case& c : cases) {
+    SYS_test_rand_script({4321});
+    std::string out = "stale";
+    EXPECT_EQ(DSF_LocateResourcePrimaryAhead(c.type, c.name, P, out), c.found) << c.name;
+    EXPECT_EQ(out, c.want) << c.name;
+    EXPECT_EQ(SYS_rand(), 4321) << c.name << ": no number drawn";
+    if (c.found) {
+      std::string primary;
+      DSF_LocateResourcePrimary(c.type, c.name, P, true, primary);
+      EXPECT_EQ(primary, out) << c.name;
+    }
+  }
+  EXPECT_EQ(log(), before) << "nothing logged";
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -342,4 +343,37 @@ TEST_F(TerrainDef, AlertsCarryTheirLinesAndSourceLines) {
     EXPECT_EQ(none.l4, dir.file("t.ter"));
     EXPECT_EQ(none.line, 1975);
   }
+}
+
+// The images a definition will load, listed ahead of its read with the real
+// search: found beside the file, each with its keyword's filter, in the
+// file's order. An image found nowhere and a file without a base image are
+// passed over with no alert (the read itself reports them), and nothing is
+// loaded.
+TEST_F(TerrainDef, ImagesAreListedInOrderWithoutLoadingOrAlerts) {
+  for (const char* name : {"grass.png", "lit.png", "edge.png"}) dir.write(name, "not read");
+  using Listed = std::vector<std::pair<std::string, int32_t>>;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool        ok;
+    Listed      images;
+  } cases[] = {
+      {"every kind",
+       kHead + "BASE_TEX grass.png\r\nLIT_TEX_NOWRAP lit.png\r\nCOMPOSITE_TEX missing.png\r\nBORDER_TEX edge.png\r\n",
+       true,
+       {{img("grass.png"), 7}, {img("lit.png"), 15}, {img("edge.png"), 14}}},
+      {"no base image", kHead + "LIT_TEX lit.png\r\n", true, {{img("lit.png"), 7}}},
+      {"a bad version", "A\r\n700\r\nTERRAIN\r\n\r\nBASE_TEX grass.png\r\n", false, {}},
+  };
+  for (const Case& c : cases) {
+    dir.write("t.ter", c.bytes);
+    std::vector<TerrainImage> out;
+    EXPECT_EQ(io_list_terrain_images(dir.file("t.ter"), out), c.ok) << c.what;
+    Listed got;
+    for (const TerrainImage& i : out) got.emplace_back(i.path, i.filter);
+    EXPECT_EQ(got, c.images) << c.what;
+  }
+  EXPECT_TRUE(test_alerts().empty());
+  EXPECT_TRUE(fake().loads.empty());
 }
