@@ -232,7 +232,13 @@ void load_region(int code) {
     for (int j = 0; j < lat_secs[P]; j++)
       for (int i = 0; i < lon_secs[P]; i++)
         tiles.push_back({intround(env.lat_sou + (float)j), intround(env.lon_wes + (float)i)});
-    IO_scene_images_ahead(tiles.data(), (int)tiles.size());
+    {
+      const std::vector<TerrainImage> listed = IO_scene_terrain_images(tiles.data(), (int)tiles.size());
+      std::vector<TexAheadRequest>    ahead;
+      for (const TerrainImage& img : listed)
+        if (!tex_hash.count(img.path)) ahead.push_back({img.path.c_str(), img.filter});
+      if (!ahead.empty()) tex_decode_ahead(ahead.data(), ahead.size());
+    }
     for (int j = 0; j < lat_secs[P]; j++)
       for (int i = 0; i < lon_secs[P]; i++)
         IO_scene(0, intround(env.lat_sou + (float)j), j, intround(env.lon_wes + (float)i), i);

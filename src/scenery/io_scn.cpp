@@ -25,7 +25,6 @@
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 #include "scenery/io_dsf.h"
-#include "shell/texman.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] The load cycle
@@ -74,25 +73,21 @@ void IO_scene(int mode, int lat, int lat_os, int lon, int lon_os) {
   finish_degree(tile);
 }
 
-void IO_scene_images_ahead(const IO_scene_tile* tiles, int count) {
-  if (!may_read_files()) return;
+std::vector<TerrainImage> IO_scene_terrain_images(const IO_scene_tile* tiles, int count) {
   std::vector<TerrainImage> images;
-  std::set<std::string>     seen_defs;
+  if (!may_read_files()) return images;
+  std::set<std::string> seen_defs;
   for (int k = 0; k < count; k++) {
     int lat = tiles[k].lat, lon = tiles[k].lon;
     file_degree(lat, lon);
     // The packages in IO_scene's order; the first with a file is the one
-    // read (a file that then fails to load costs only its decodes here).
+    // read (a file that then fails to load costs only its decodes).
     bool found = false;
     for (const std::string& pkg : scenery_packages)
       if ((found = DSF_list_terrain_images(lat, lon, pkg, seen_defs, images))) break;
     if (!found) DSF_list_terrain_images(lat, lon, scn_path, seen_defs, images);
   }
-  std::vector<TexAheadRequest> requests;
-  requests.reserve(images.size());
-  for (const TerrainImage& img : images)
-    if (!tex_hash.count(img.path)) requests.push_back({img.path.c_str(), img.filter});
-  if (!requests.empty()) tex_decode_ahead(requests.data(), requests.size());
+  return images;
 }
 
 // ---------------------------------------------------------------------------

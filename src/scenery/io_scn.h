@@ -4,6 +4,10 @@
 // Runs: main thread only, during a region load.
 #pragma once
 
+#include <vector>
+
+#include "scenery/fin_scn.h"  // TerrainImage
+
 struct xdeg_struct;
 
 // One tile's load into xdeg[lon_os][lat_os]: shows "Will read scenery file
@@ -15,17 +19,15 @@ struct xdeg_struct;
 void IO_scene(int mode, int lat, int lat_os, int lon, int lon_os);
 
 // The terrain images that IO_scene(0, ...) of each tile (lat, lon), in this
-// order, will load, decoded ahead on the worker pool (tex_decode_ahead):
-// for each tile the package it will be read from (the first holding its
-// file) and that file's terrain definitions, found without any message,
-// load or random draw. Images already loaded are left out. Nothing when no
-// file will be read (the height rule of IO_scene). The tiles' loads then
-// take the decoded pixels, and their effects stay theirs, in their order.
-// The caller forgets the run (tex_decode_ahead_forget) after the tiles.
+// order, will load, in the order of their loads, with their filters: for
+// each tile the package it will be read from (the first holding its file)
+// and that file's terrain definitions (DSF_list_terrain_images), found
+// without any message, load or random draw. Empty when no file will be
+// read (the height rule of IO_scene). Images loaded already are listed too.
 struct IO_scene_tile {
   int lat, lon;
 };
-void IO_scene_images_ahead(const IO_scene_tile* tiles, int count);
+std::vector<TerrainImage> IO_scene_terrain_images(const IO_scene_tile* tiles, int count);
 
 // Frees everything the tile holds: its road definition and graph, bucket
 // spheres, every layer with the patches and objects of its indexes, its

@@ -260,13 +260,15 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
   SYS_video_shutdown();
 }
 
-// A close during loading while the world's built-in images are still being
-// decoded on the pool (SIGTERM, as the window system's close arrives, at the
-// progress line after their queueing): the start ends there, the images
-// no load took are freed with the pool's stop, and a second start in the
-// same process runs to its first frame as the first would have, waiting for
-// nothing of the first one's.
-TEST(Startup, ACloseWhileImagesDecodeThenAStartAgain) {
+// A close during loading while images queued ahead are still being decoded
+// on the pool (SIGTERM, as the window system's close arrives, at progress
+// line 'at', after their queueing, with more than 'queued' of them not yet
+// taken): the start ends there, the images no load took are freed with the
+// pool's stop, and a second start in the same process runs to its first
+// frame as the first would have, waiting for nothing of the first one's.
+static const char* close_at_line;
+static size_t      close_queued;
+static void close_while_images_decode_then_start_again() {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
@@ -278,13 +280,13 @@ TEST(Startup, ACloseWhileImagesDecodeThenAStartAgain) {
   shown.clear();
   ALERT_test_set_showinit_hook([](const std::string& m) {
     if (m.rfind("Loading ", 0) != 0) shown += m + "\n";
-    if (m != "Will init speech." || pending_at_close) return;
+    if (m != close_at_line || pending_at_close) return;
     pending_at_close = tex_decode_ahead_pending();
     raise(SIGTERM);
   });
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
-  EXPECT_GT(pending_at_close, 250u) << "the world's images were queued before the close";
+  EXPECT_GT(pending_at_close, close_queued) << "the images were queued before the close at " << close_at_line;
   EXPECT_EQ(shown.find("Will init flight vars."), std::string::npos) << "closed during loading\n" << shown;
   EXPECT_EQ(tex_decode_ahead_pending(), 0u) << "the run was ended at the shut-down";
   EXPECT_FALSE(THREAD_IsInited());
@@ -311,4 +313,18 @@ TEST(Startup, ACloseWhileImagesDecodeThenAStartAgain) {
   const std::string log = test_read_file(app.file("Error.out"));
   EXPECT_EQ(log.find("file: "), std::string::npos) << "no alert record\n" << log;
   SYS_video_shutdown();
+}
+
+// The world's built-in images, queued before the sound starts.
+TEST(Startup, ACloseWhileImagesDecodeThenAStartAgain) {
+  close_at_line = "Will init speech.";
+  close_queued  = 250;
+  close_while_images_decode_then_start_again();
+}
+
+// The first region's terrain images, queued before its first tile.
+TEST(Startup, ACloseWhileTerrainImagesDecodeThenAStartAgain) {
+  close_at_line = "Will read scenery file lat=33, lon=-119.";
+  close_queued  = 20;
+  close_while_images_decode_then_start_again();
 }
