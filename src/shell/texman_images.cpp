@@ -571,7 +571,7 @@ static void ahead_wait(AheadRun& run, size_t i) {
 // The decoded image for this load, taken out of the run (a later load of
 // it reads the file); null when the run holds no such image or could not
 // decode it.
-static const AheadImage* ahead_take(const std::string& path, uint8_t bytes, int32_t automatic) {
+static AheadImage* ahead_take(const std::string& path, uint8_t bytes, int32_t automatic) {
   AheadRun* run = ahead_run;
   if (!run || run->index.empty()) return nullptr;
   const auto it = run->index.find(decode_key(path, bytes, automatic));
@@ -698,7 +698,15 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
 
   // An image decoded ahead arrives here with its header read and its rows
   // decoded; any other is read now.
-  const AheadImage* ahead = ahead_take(path, *bytes, automatic);
+  AheadImage* ahead = ahead_take(path, *bytes, automatic);
+  // Pixels of their own (those the run's block had no room for) are freed
+  // once this load is done with them, not with the run.
+  struct ReleaseOwn {
+    AheadImage* img;
+    ~ReleaseOwn() {
+      if (img) img->own.reset();
+    }
+  } release_own{ahead};
   PngRelease        rel;
   PngJob            job{};
   auto libpng_failed = [&](int line) {
