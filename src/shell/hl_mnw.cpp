@@ -156,6 +156,11 @@ void MACIBM_init() {
   // (which alone can take a second on a busy machine).
   LOAD_check_close();
 
+  // The sound device opens and the speech synthesizer loads beside the
+  // window's and the driver's start; sound's and speech's start-up take them
+  // in turn.
+  soun.SOUND_begin_ahead();
+
   // The display mode, the window and the context. When they fail the
   // resolution file is spoiled on purpose, so that the next start keeps the
   // 1024 x 768 x 32 defaults.
