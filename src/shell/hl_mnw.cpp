@@ -156,11 +156,6 @@ void MACIBM_init() {
   // (which alone can take a second on a busy machine).
   LOAD_check_close();
 
-  // The sound device opens and the speech synthesizer loads beside the
-  // window's and the driver's start; sound's and speech's start-up take them
-  // in turn.
-  soun.SOUND_begin_ahead();
-
   // The display mode, the window and the context. When they fail the
   // resolution file is spoiled on purpose, so that the next start keeps the
   // 1024 x 768 x 32 defaults.
@@ -194,6 +189,13 @@ void MACIBM_init() {
 
   OGL_probe_capabilities();
   LOAD_check_close();
+
+  // The sound device opens and the speech synthesizer loads from here on,
+  // beside this thread's interface images and first progress screens;
+  // sound's and speech's start-up take them in turn. Not while the window
+  // and the driver start: work beside that start (images decoded there, in
+  // an earlier form of the images' decoding ahead) slowed it.
+  soun.SOUND_begin_ahead();
 
   // The built-in interface images; the interface image stays in the scratch
   // buffer for its palette swatches.
