@@ -348,7 +348,6 @@ bool open_default(int slots) {
 }  // namespace
 
 bool SYS_audio_open_loopback(int slots, int rate_hz) {
-  settle_ahead();
   SYS_audio_close();
   close_at_exit_once();
   if (slots < 0) slots = 0;
