@@ -1070,3 +1070,6 @@ void veh_each_sequence(veh_struct& v, F f) {
 // Resets slot p (0 to 9): zeroes its stored part and gives every sequence its fixed count of zero
 // records. A slot outside 0 to 9 raises the fatal alert.
 void clear_acf(int p);
+// Resets every slot, as clear_acf does each in turn; their stores are zeroed together, with one
+// look at the process's mappings for all of them.
+void clear_all_acf();

@@ -180,6 +180,12 @@ const std::vector<SoundSetCall>& SOUND_test_calls() { return s_calls; }
 // Start-up and shut-down
 // ---------------------------------------------------------------------------
 
+void soun_class::SOUND_begin_ahead() {
+  // The loopback device of the tests opens at once, on this thread.
+  if (s_loopback_hz <= 0) SYS_audio_open_ahead(SOUND_SLOTS);
+  SYS_speech_load_ahead();
+}
+
 int soun_class::SOUND_init() {
   // 1 to 4. The tables.
   clear_tables(*this);

@@ -110,6 +110,10 @@ public:
   // (the silent device counts), which the shell stores in mnw.sound_avail and
   // mnw.sound_on.
   int SOUND_init();
+  // Begins what SOUND_init and SPEECH_init wait on longest, each on a thread
+  // of its own: the device's open and the synthesizer's load. The two then
+  // take them as they came, with their messages and results as without it.
+  void SOUND_begin_ahead();
   // Releases the voice (when mnw.voice_avail) and the device. Does nothing
   // unless mnw.sound_avail. The shell calls SOUND_stop first.
   void SOUND_close();

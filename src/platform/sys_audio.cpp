@@ -263,16 +263,56 @@ void close_at_exit_once() {
   (void)registered;
 }
 
+// The default device opened with its slots, or the silent device in its
+// place (SYS_audio_open's work, on whichever thread runs it).
+bool open_default(int slots);
+
+// An open begun ahead (SYS_audio_open_ahead) runs on a thread of its own,
+// which alone touches the device's state until the main thread joins it:
+// every call below joins it first. Only the main thread reads or changes
+// this record.
+struct AudioAhead {
+  std::thread thread;
+  int         slots  = 0;
+  bool        result = false;
+};
+AudioAhead g_ahead;
+
+// Joins an open begun ahead; false when none was pending.
+bool settle_ahead() {
+  if (!g_ahead.thread.joinable()) return false;
+  g_ahead.thread.join();
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Device
 // ---------------------------------------------------------------------------
 
-bool SYS_audio_open(int slots) {
+void SYS_audio_open_ahead(int slots) {
+  if (slots < 0) slots = 0;
+  if (g_ahead.thread.joinable()) return;
   SYS_audio_close();
   close_at_exit_once();
+  g_ahead.slots  = slots;
+  g_ahead.result = false;
+  g_ahead.thread = std::thread([slots] { g_ahead.result = open_default(slots); });
+}
+
+bool SYS_audio_open(int slots) {
   if (slots < 0) slots = 0;
+  // The open begun ahead for the same slots is this open: its device, or its
+  // silent one, is taken as it came.
+  if (settle_ahead() && g_ahead.slots == slots) return g_ahead.result;
+  SYS_audio_close();
+  close_at_exit_once();
+  return open_default(slots);
+}
+
+namespace {
+bool open_default(int slots) {
   std::string why;
   if (open_speakers(slots, &why)) {
     const ALCchar* name = alcGetString(g_audio.device, ALC_ALL_DEVICES_SPECIFIER);
@@ -305,6 +345,7 @@ bool SYS_audio_open(int slots) {
   g_audio.pacer      = std::thread(pacer_main);
   return true;
 }
+}  // namespace
 
 bool SYS_audio_open_loopback(int slots, int rate_hz) {
   SYS_audio_close();
@@ -321,6 +362,7 @@ bool SYS_audio_open_loopback(int slots, int rate_hz) {
 }
 
 void SYS_audio_close() {
+  settle_ahead();
   if (g_audio.kind == SYS_AUDIO_CLOSED && !g_audio.device) return;
   SYS_speech_close();
   if (g_audio.pacer.joinable()) {
@@ -332,12 +374,13 @@ void SYS_audio_close() {
   g_audio.describe.clear();
 }
 
-SysAudioDevice SYS_audio_device() { return g_audio.kind; }
-const char*    SYS_audio_describe() { return g_audio.describe.c_str(); }
-int            SYS_audio_slot_count() { return (int)g_audio.slots.size(); }
-int            SYS_audio_mix_rate() { return g_audio.rate_hz; }
+SysAudioDevice SYS_audio_device() { return settle_ahead(), g_audio.kind; }
+const char*    SYS_audio_describe() { return settle_ahead(), g_audio.describe.c_str(); }
+int            SYS_audio_slot_count() { return settle_ahead(), (int)g_audio.slots.size(); }
+int            SYS_audio_mix_rate() { return settle_ahead(), g_audio.rate_hz; }
 
 bool SYS_audio_render(float* out, int frames) {
+  settle_ahead();
   if (g_audio.kind != SYS_AUDIO_LOOPBACK || frames < 0) return false;
   if (frames > 0) g_audio.render(g_audio.device, out, frames);
   return true;
@@ -426,6 +469,7 @@ bool fill_sound(ALuint buffer, const uint8_t* in, size_t frames, int channels, i
 }  // namespace
 
 bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int bits, int rate_hz) {
+  settle_ahead();
   if (!slot_ok(slot)) return false;
   AudioSlot& s = g_audio.slots[slot];
   // Reloading silences the slot, and a buffer in use cannot be refilled.
@@ -469,14 +513,16 @@ bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int b
 }
 
 int SYS_audio_buffers_held() {
+  settle_ahead();
   int n = 0;
   for (const AudioSound& b : g_audio.sounds) n += b.users > 0 ? 1 : 0;
   return n;
 }
 
-bool SYS_audio_loaded(int slot) { return slot_ok(slot) && g_audio.slots[slot].loaded; }
+bool SYS_audio_loaded(int slot) { return settle_ahead(), slot_ok(slot) && g_audio.slots[slot].loaded; }
 
 void SYS_audio_play(int slot, bool loop) {
+  settle_ahead();
   if (!slot_ok(slot) || !g_audio.slots[slot].loaded) return;
   const ALuint src = g_audio.slots[slot].source;
   alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -484,11 +530,13 @@ void SYS_audio_play(int slot, bool loop) {
 }
 
 void SYS_audio_stop(int slot) {
+  settle_ahead();
   if (!slot_ok(slot)) return;
   alSourceStop(g_audio.slots[slot].source);
 }
 
 bool SYS_audio_playing(int slot) {
+  settle_ahead();
   if (!slot_ok(slot) || !g_audio.slots[slot].loaded) return false;
   ALint state = AL_STOPPED;
   alGetSourcei(g_audio.slots[slot].source, AL_SOURCE_STATE, &state);
@@ -496,6 +544,7 @@ bool SYS_audio_playing(int slot) {
 }
 
 void SYS_audio_set_volume(int slot, int hundredths_db) {
+  settle_ahead();
   if (!slot_ok(slot)) return;
   float gain;
   if (hundredths_db >= 0)
@@ -508,6 +557,7 @@ void SYS_audio_set_volume(int slot, int hundredths_db) {
 }
 
 void SYS_audio_set_pitch(int slot, float ratio) {
+  settle_ahead();
   if (!slot_ok(slot)) return;
   if (!(ratio > 0.0f)) ratio = 0.0f;  // also NaN
   if (ratio > 16.0f) ratio = 16.0f;

@@ -1,7 +1,7 @@
 // sys_audio.h -- sound output: one playback device and a fixed set of
 // numbered slot voices, each holding one recorded sound.
 // Runs: main thread only, from start-up to shut-down; the device mixes on its
-// own thread and nothing here waits for it.
+// own thread and nothing here waits for it (but for an open begun ahead).
 // Reads and writes no global record.
 //
 // A slot voice plays one sound at a time, once or looping, with its own
@@ -33,6 +33,11 @@ enum SysAudioDevice {
 // when not even the silent device could be made (then nothing is open).
 // Closes whatever was open first.
 bool SYS_audio_open(int slots);
+// Begins SYS_audio_open(slots) on a thread of its own and returns at once:
+// a later SYS_audio_open with the same slots waits for it and returns its
+// result, so the device opens while the caller does other work. Every other
+// call here waits for it first. Nothing when an open is already pending.
+void SYS_audio_open_ahead(int slots);
 
 // Tests: a device that mixes only when SYS_audio_render is called, into
 // interleaved stereo floats at 'rate_hz'. The same mix as the real device,

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -191,6 +192,20 @@ bool load_synth() {
   return true;
 }
 
+// A load begun ahead (SYS_speech_load_ahead) runs load_synth on a thread of
+// its own; the synthesizer's state is the main thread's again once it is
+// joined. Only the main thread reads or changes this handle.
+std::thread s_synth_ahead;
+bool        s_synth_ahead_failed = false;  // the load ahead was this open's try, and failed
+
+// Joins a load begun ahead; true when there was one.
+bool settle_synth_ahead() {
+  if (!s_synth_ahead.joinable()) return false;
+  s_synth_ahead.join();
+  return true;
+}
+void settle_synth_ahead_at_exit() { settle_synth_ahead(); }
+
 // Texts come as ISO 8859-1 bytes; the synthesizer reads UTF-8.
 std::string latin1_to_utf8(const char* text) {
   std::string out;
@@ -207,7 +222,19 @@ std::string latin1_to_utf8(const char* text) {
 
 }  // namespace
 
+void SYS_speech_load_ahead() {
+  if (s_synth_loaded || s_synth_ahead.joinable()) return;
+  // A process that ends before the voice starts waits for the load on the
+  // way out, before the synthesizer's library is torn down.
+  static const bool registered = (std::atexit(settle_synth_ahead_at_exit), true);
+  (void)registered;
+  s_synth_ahead_failed = false;
+  s_synth_ahead        = std::thread([] { s_synth_ahead_failed = !load_synth(); });
+}
+
 bool SYS_speech_open() {
+  // A load begun ahead that failed counts as this open's load.
+  if (settle_synth_ahead() && s_synth_ahead_failed) return false;
   if (g_speech.ready) return true;
   if (SYS_audio_device() == SYS_AUDIO_CLOSED) return false;
   if (!load_synth()) return false;
@@ -232,6 +259,7 @@ bool SYS_speech_open() {
 }
 
 void SYS_speech_close() {
+  settle_synth_ahead();
   if (!g_speech.ready) return;
   {
     std::lock_guard<std::mutex> l(g_speech.lock);

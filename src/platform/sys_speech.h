@@ -15,6 +15,10 @@
 // synthesis thread. False when there is no device or no synthesizer; every
 // other call then does nothing. True at once when already started.
 bool SYS_speech_open();
+// Begins loading the synthesizer on a thread of its own and returns at once;
+// SYS_speech_open (and SYS_speech_close) wait for it. The next
+// SYS_speech_open takes its outcome as its own load's: false when it failed.
+void SYS_speech_load_ahead();
 // Silences the voice and ends the synthesis thread. SYS_audio_close calls it.
 void SYS_speech_close();
 bool SYS_speech_ready();

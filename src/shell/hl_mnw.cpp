@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <ios>
+#include <type_traits>
 
 #include "aircraft/hl_least_aircraft.h"
 #include "core/load_close.h"
@@ -79,29 +80,26 @@ void MACIBM_init() {
   scratch_array = first_aligned_16(scratch_array_storage);
   for (int v = 0; v < COCKPIT_VIEWS; v++) cockpit_array[v] = first_aligned_16(cockpit_array_storage[v]);
 
-  // Every record the settings live in starts from zero.
-  con = {};
-  mnw = {};
-  ren = {};
-  env = {};
-  atm = {};
-  nav = {};
-  msc = {};
-  stg = {};
-  net = {};
+  // Every record the settings live in starts from zero, and so do the
+  // network's send buffers: all zeroed in one call, which leaves the pages a
+  // first start never touched untouched (their zero bytes are their
+  // value-initialised state; a plain assignment would put a fresh page behind
+  // every byte of them, about 1.4 MB).
+  {
+    SysStore zero[16];
+    size_t   n   = 0;
+    auto     add = [&](auto& rec) {
+      static_assert(std::is_trivially_copyable_v<std::remove_reference_t<decltype(rec)>>, "a record of plain values");
+      zero[n++] = {(void*)&rec, sizeof rec};
+    };
+    add(con), add(mnw), add(ren), add(env), add(atm), add(nav), add(msc), add(stg), add(net);
+    add(net_data), add(net_papt), add(net_vehN), add(net_veh1), add(net_vehA), add(net_stat), add(net_snap);
+    SYS_zero_stores(zero, n);
+  }
 
   // The ten aircraft slots, design and flight state.
-  for (int i = 0; i < VEH_SLOTS; i++) clear_acf(i);
+  clear_all_acf();
   for (int i = 0; i < FLT_SLOT_COUNT; i++) clear_flt(i);
-
-  // The network's send buffers.
-  memset((void*)net_data, 0, sizeof net_data);
-  memset((void*)&net_papt, 0, sizeof net_papt);
-  memset((void*)&net_vehN, 0, sizeof net_vehN);
-  memset((void*)&net_veh1, 0, sizeof net_veh1);
-  memset((void*)&net_vehA, 0, sizeof net_vehA);
-  memset((void*)&net_stat, 0, sizeof net_stat);
-  memset((void*)&net_snap, 0, sizeof net_snap);
 
   // The three logs, by bare name: they land in the current folder, which
   // the launcher makes the program's folder. Each is a regular file or
@@ -191,6 +189,13 @@ void MACIBM_init() {
 
   OGL_probe_capabilities();
   LOAD_check_close();
+
+  // The sound device opens and the speech synthesizer loads from here on,
+  // beside this thread's interface images and first progress screens;
+  // sound's and speech's start-up take them in turn. Not while the window
+  // and the driver start: work beside that start (images decoded there, in
+  // an earlier form of the images' decoding ahead) slowed it.
+  soun.SOUND_begin_ahead();
 
   // The built-in interface images; the interface image stays in the scratch
   // buffer for its palette swatches.

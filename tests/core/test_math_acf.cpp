@@ -1,9 +1,10 @@
-// clear_acf: the reset of one aircraft design slot.
+// clear_acf and clear_all_acf: the reset of one aircraft design slot, and of all ten.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/hl_types_veh.h"
@@ -54,6 +55,25 @@ void expect_zero_seq(const std::vector<T, A>& seq, size_t n, const char* name) {
   for (size_t i = 0; i < seq.size(); ++i) EXPECT_TRUE(all_zero(seq[i])) << name << "[" << i << "]";
 }
 
+// A slot as clear_acf leaves it: the stored part zero and every sequence at its fixed count of
+// zero records.
+void expect_cleared(const veh_struct& v) {
+  EXPECT_TRUE(all_zero(static_cast<const veh_stored_struct&>(v)));
+  EXPECT_EQ(v.num_engines, 0);
+  EXPECT_EQ(v.ins_type[0], 0) << "cleared panel slots read 0, not -1";
+  EXPECT_EQ(v.name[0], 0);
+  EXPECT_EQ(v.xflt_overflow[4872], 0.0f);
+  expect_zero_seq(v.engn, 8, "engn");
+  expect_zero_seq(v.wing, 56, "wing");
+  expect_zero_seq(v.part, 95, "part");
+  expect_zero_seq(v.gear, 10, "gear");
+  expect_zero_seq(v.door, 20, "door");
+  expect_zero_seq(v.sbrk, 4, "sbrk");
+  expect_zero_seq(v.watt, 24, "watt");
+  expect_zero_seq(v.afl, 56, "afl");
+  expect_zero_seq(v.wpn, 25, "wpn");
+}
+
 template <class T, class A>
 void expect_same_seq(const std::vector<T, A>& got, const std::vector<T, A>& want, const char* name) {
   ASSERT_EQ(got.size(), want.size()) << name;
@@ -92,22 +112,8 @@ TEST(ClearAcf, ZeroesOneSlotsStoredPartAndResizesItsSequences) {
 
   clear_acf(3);
 
-  const veh_struct& v = veh[3];
-  EXPECT_TRUE(all_zero(static_cast<const veh_stored_struct&>(v)));
-  EXPECT_EQ(v.num_engines, 0);
-  EXPECT_EQ(v.ins_type[0], 0) << "cleared panel slots read 0, not -1";
-  EXPECT_EQ(v.name[0], 0);
-  EXPECT_EQ(v.xflt_overflow[4872], 0.0f);
-  EXPECT_EQ(v.end_of_data, (int8_t)(0x50 + 120)) << "end_of_data lies past the stored part";
-  expect_zero_seq(v.engn, 8, "engn");
-  expect_zero_seq(v.wing, 56, "wing");
-  expect_zero_seq(v.part, 95, "part");
-  expect_zero_seq(v.gear, 10, "gear");
-  expect_zero_seq(v.door, 20, "door");
-  expect_zero_seq(v.sbrk, 4, "sbrk");
-  expect_zero_seq(v.watt, 24, "watt");
-  expect_zero_seq(v.afl, 56, "afl");
-  expect_zero_seq(v.wpn, 25, "wpn");
+  expect_cleared(veh[3]);
+  EXPECT_EQ(veh[3].end_of_data, (int8_t)(0x50 + 120)) << "end_of_data lies past the stored part";
 
   expect_same(veh[2], *want2);
   expect_same(veh[4], *want4);
@@ -125,6 +131,34 @@ TEST(ClearAcf, ClearingAgainReusesTheStorage) {
   }
   EXPECT_EQ(veh[0].part.data(), parts);
   EXPECT_EQ(veh[0].part[94].s_dim, 0);
+}
+
+// The start-up's reset of all ten slots at once leaves each as clear_acf leaves it: slots whose
+// sequences have the wrong lengths, and slots whose kept zeroed sequences hold records at their
+// fixed counts (zeroed in place with the stored parts, their storage kept).
+TEST(ClearAcf, AllTenSlotsAtOnceAreEachLeftAsClearAcfLeavesThem) {
+  for (int p = 0; p < VEH_SLOTS; ++p) clear_acf(p);
+  const veh_part_struct* kept_parts[VEH_SLOTS];
+  for (int p = 0; p < VEH_SLOTS; ++p) {
+    if (p % 2) {
+      dirty(veh[p], (uint8_t)(p * 20));
+    } else {
+      pattern(static_cast<veh_stored_struct&>(veh[p]), (uint8_t)(p * 20));
+      for (veh_part_struct& r : veh[p].part) pattern(r, (uint8_t)(p * 20 + 1));
+      for (veh_wing_struct& r : veh[p].wing) pattern(r, (uint8_t)(p * 20 + 2));
+    }
+    kept_parts[p] = veh[p].part.data();
+  }
+
+  clear_all_acf();
+
+  for (int p = 0; p < VEH_SLOTS; ++p) {
+    SCOPED_TRACE("slot " + std::to_string(p));
+    expect_cleared(veh[p]);
+    if (p % 2 == 0) {
+      EXPECT_EQ(veh[p].part.data(), kept_parts[p]) << "a sequence at its count is zeroed in place";
+    }
+  }
 }
 
 TEST(ClearAcf, SlotOutsideTheTenIsFatal) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -350,8 +351,9 @@ TEST(AudioDevice, ClosedDoesNothing) {
 
 namespace {
 
-std::string run_child(const std::string& drivers, const std::string& report) {
-  const std::string cmd = "ALSOFT_DRIVERS='" + drivers + "' KAVREL_AUDIO_REPORT='" + report + "' '" +
+std::string run_child(const std::string& drivers, const std::string& report, const std::string& ahead = "") {
+  const std::string cmd = "ALSOFT_DRIVERS='" + drivers + "' KAVREL_AUDIO_REPORT='" + report + "' " +
+                          (ahead.empty() ? "" : "KAVREL_AUDIO_AHEAD='" + ahead + "' ") + "'" +
                           SYS_app_path() +
                           "test_platform' --gtest_also_run_disabled_tests "
                           "--gtest_filter=AudioChild.DISABLED_OpenDefault >/dev/null 2>&1";
@@ -365,8 +367,16 @@ std::string run_child(const std::string& drivers, const std::string& report) {
 TEST(AudioChild, DISABLED_OpenDefault) {
   const char* report = std::getenv("KAVREL_AUDIO_REPORT");
   ASSERT_NE(report, nullptr);
+  // "N": an open of N slots begun ahead; "N,query": and the device asked for
+  // before the open, which waits for it.
+  std::string out;
+  if (const char* ahead = std::getenv("KAVREL_AUDIO_AHEAD")) {
+    SYS_audio_open_ahead(std::atoi(ahead));
+    if (std::strstr(ahead, "query"))
+      out += "ahead " + std::to_string((int)SYS_audio_device()) + " " + std::to_string(SYS_audio_slot_count()) + "|";
+  }
   ASSERT_TRUE(SYS_audio_open(SLOTS));
-  std::string out = std::to_string((int)SYS_audio_device()) + "|" + SYS_audio_describe() + "|" +
+  out += std::to_string((int)SYS_audio_device()) + "|" + SYS_audio_describe() + "|" +
                     std::to_string(SYS_audio_slot_count()) + "|";
   // The silent device runs in real time: a 0.2 s sound ends within a moment
   // of 0.2 s of wall time, not at once and not never.
@@ -391,6 +401,29 @@ TEST(AudioDevice, SilentDeviceStandsInWhenNoDeviceOpens) {
   EXPECT_EQ(got.substr(0, 2), std::to_string((int)SYS_AUDIO_SILENT) + "|") << got;
   EXPECT_NE(got.find("silent: the default playback device did not open"), std::string::npos) << got;
   EXPECT_NE(got.find("|223|realtime"), std::string::npos) << got;
+}
+
+// An open begun ahead is the next open's when the slots agree, and is
+// replaced by it when they do not; a call made while it runs waits for it.
+TEST(AudioDevice, AnOpenBegunAheadEndsAsTheOpenItself) {
+  const std::string silent = std::to_string((int)SYS_AUDIO_SILENT);
+  const struct {
+    const char* ahead;
+    std::string prefix;  // of the report
+  } cases[] = {
+      {"223", silent + "|"},
+      {"5", silent + "|"},
+      {"223,query", "ahead " + silent + " 223|" + silent + "|"},
+      {"5,query", "ahead " + silent + " 5|" + silent + "|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ahead);
+    TestTempDir       dir;
+    const std::string got = run_child("no_such_driver", dir.file("report"), c.ahead);
+    EXPECT_EQ(got.substr(0, c.prefix.size()), c.prefix) << got;
+    EXPECT_NE(got.find("silent: the default playback device did not open"), std::string::npos) << got;
+    EXPECT_NE(got.find("|223|realtime"), std::string::npos) << got;
+  }
 }
 
 TEST(AudioDevice, NullDriverCountsAsSilent) {

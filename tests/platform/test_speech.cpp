@@ -148,3 +148,18 @@ TEST(SpeechDevice, NeedsTheAudioDeviceAndClosesWithIt) {
     EXPECT_FALSE(SYS_speech_busy());
   }
 }
+
+// The synthesizer loaded ahead (on a thread of its own, beside the device's
+// open) is the voice's: it starts and speaks as one loaded by the open.
+TEST(SpeechDevice, ALoadBegunAheadStartsTheVoice) {
+  SYS_audio_close();
+  SYS_speech_load_ahead();
+  ASSERT_TRUE(SYS_audio_open_loopback(223, SPEECH_MIX));
+  ASSERT_TRUE(SYS_speech_open());
+  SYS_speech_say(SENTENCE);
+  EXPECT_TRUE(SYS_speech_busy());
+  std::vector<float> mix(2 * 4410);
+  SYS_audio_render(mix.data(), 4410);
+  SYS_audio_close();
+  EXPECT_FALSE(SYS_speech_ready());
+}
