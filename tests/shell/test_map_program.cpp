@@ -299,7 +299,7 @@ void station_script() {
     // finds it for "127.0.0.1" (the least network has none).
     net.got_ip[MAP_PEER_INSTRUCTOR] = 1;
   }
-  if (f == 30) {
+  if (f == 10) {
     s.opened = mnw.top_win;
     save("map_program_instructor.png");
     s.target = pick_airport();
