@@ -50,6 +50,9 @@ struct Seen {
 
 class GpsProgram : public sr::ScriptedProgramTest {
 protected:
+  // The keys and the data file need no drawn frame: after the first second
+  // the world is drawn on every eighth.
+  GpsProgram() { draw_every_ = 8; }
   void SetUp() override {
     sr::ScriptedProgramTest::SetUp();
     s_seen = {};

@@ -172,11 +172,12 @@ void map_script() {
   const int f = sr::s_frame;
   if (f == 1) make_sure_of_land();
   if (f == 10) s.start_lat = flt[0].dob_lat, s.start_lon = flt[0].dob_lon;
-  // Tabs 0 to 4 by their keys, each drawn ten frames later.
+  // Tabs 0 to 4 by their keys, each read three frames later: the key is
+  // taken in the next frame, which draws its tab.
   static const int keys[5] = {'W', 'R', 'T', 'Y', 'I'};
   for (int tab = 0; tab < 5; tab++) {
-    if (f == 20 + 15 * tab) ctrl_key(keys[tab]);
-    if (f == 30 + 15 * tab) {
+    if (f == 20 + 4 * tab) ctrl_key(keys[tab]);
+    if (f == 23 + 4 * tab) {
       s.tab_ok[tab] = mnw.top_win == MAP_SCREEN_MAP && stg.mapW_tab == tab && !mnw.map_is_3d;
       s.grey[tab]   = grey_share();
       save("map_program_tab_" + std::to_string(tab) + ".png");
@@ -185,26 +186,26 @@ void map_script() {
     }
   }
   // Tab 5 by its button, the 3-D view and back.
-  if (f == 95) click(88.0f * 5 + 53.0f, mnw.win_dy - 38.0f);
-  if (f == 105) {
+  if (f == 40) click(88.0f * 5 + 53.0f, mnw.win_dy - 38.0f);
+  if (f == 43) {
     s.tab_ok[5] = mnw.top_win == MAP_SCREEN_MAP && stg.mapW_tab == 5;
     s.grey[5]   = grey_share();
     save("map_program_tab_5.png");
   }
-  if (f == 110) click(mnw.win_dx - 50.0f, mnw.win_dy - 33.0f);
-  if (f == 120) s.three_d = mnw.map_is_3d, save("map_program_3d.png");
-  if (f == 125) click(mnw.win_dx - 100.0f, mnw.win_dy - 33.0f);
+  if (f == 45) click(mnw.win_dx - 50.0f, mnw.win_dy - 33.0f);
+  if (f == 48) s.three_d = mnw.map_is_3d, save("map_program_3d.png");
+  if (f == 50) click(mnw.win_dx - 100.0f, mnw.win_dy - 33.0f);
   // Zoom in a step (the pan and zoom control's "+"), pan east a step by the
   // arrow key, then the follow button: the map centres on the aircraft once.
-  if (f == 128) s.two_d = mnw.top_win == MAP_SCREEN_MAP && !mnw.map_is_3d, click(mnw.win_dx - 58.0f + 15.0f, 40.0f);
-  if (f == 131) s.zoom_level = zoom.Pmap_zoom, s.start_x = zoom.Pmap_osx_mtr, press_key(VK_RIGHT);
-  if (f == 134) s.panned_x = zoom.Pmap_osx_mtr, click(mnw.win_dx - 60.0f, 18.0f);
-  if (f == 137) {
+  if (f == 53) s.two_d = mnw.top_win == MAP_SCREEN_MAP && !mnw.map_is_3d, click(mnw.win_dx - 58.0f + 15.0f, 40.0f);
+  if (f == 56) s.zoom_level = zoom.Pmap_zoom, s.start_x = zoom.Pmap_osx_mtr, press_key(VK_RIGHT);
+  if (f == 59) s.panned_x = zoom.Pmap_osx_mtr, click(mnw.win_dx - 60.0f, 18.0f);
+  if (f == 62) {
     s.follow_x = zoom.Pmap_osx_mtr, s.follow_z = zoom.Pmap_osz_mtr;
     s.acf_x = (float)flt[0].dob_x, s.acf_z = (float)flt[0].dob_z;
     s.follow_latched = map_reset_to_acf();
   }
-  if (f == 150) {
+  if (f == 65) {
     s.target = pick_airport();
     // The speed field at 0 (as typed): the new flight does not drift off the
     // point before the data file's next row.
@@ -215,7 +216,7 @@ void map_script() {
   // From then on the new flight only has to record its rows in "Data.out",
   // which undrawn frames fly as drawn ones do: no frame read, no click.
   if (s.clicked_at && f >= s.clicked_at + 5) sr::s_draw_every = 1 << 20;
-  if (f >= 215) close_window();
+  if (f >= 130) close_window();
 }
 
 class MapProgram : public sr::ScriptedProgramTest {
@@ -298,7 +299,7 @@ void station_script() {
     // finds it for "127.0.0.1" (the least network has none).
     net.got_ip[MAP_PEER_INSTRUCTOR] = 1;
   }
-  if (f == 30) {
+  if (f == 10) {
     s.opened = mnw.top_win;
     save("map_program_instructor.png");
     s.target = pick_airport();
@@ -313,16 +314,19 @@ void station_script() {
       map_set_ref_apt(s.ksbd.c_str(), msc.loc_apt_wrl);
     }
   }
-  if (s.clicked_at && f == s.clicked_at + 30) {
+  // The reference field set, its runway buttons are drawn (and take a
+  // click) in the next frame; each button and command sends in the frame
+  // that takes its click.
+  if (s.clicked_at && f == s.clicked_at + 8) {
     NET_least_clear();
     click(36.0f, zoom.Pmap_y2_pix - 6.0f - 31.0f);
     s.button_at = f;
   }
-  if (s.button_at && f == s.button_at + 30) {
+  if (s.button_at && f == s.button_at + 5) {
     s.papt = sent("PAPT");
     NET_least_clear();
   }
-  if (s.button_at && f == s.button_at + 60) {
+  if (s.button_at && f == s.button_at + 10) {
     s.quit_at = f;
     click(79.0f, 238.0f - 20.0f * 11);  // below the eight commands, pause, print
   }
@@ -453,6 +457,9 @@ void approach_script() {
     stg.cus_v_msc    = (float)(APPROACH_KTS * 0.514444);
     stg.cus_pwr      = 0.6f;
     init_flt_0(1200, 0);
+    // The flight only has to fill the replay ring, which undrawn frames
+    // record as drawn ones do; the two screens read below draw every frame.
+    sr::s_draw_every = 1 << 20;
   }
   // Flown, then KSBD's approach screen by its command.
   const int flown = 3 + (int)std::lround(FLOWN_SEC / sr::s_step);

@@ -75,6 +75,7 @@ protected:
     sr::s_step   = 1.0 / 60.0;
     sr::s_frame  = 0;
     sr::s_script = nullptr;
+    sr::s_draw_every = 1;
     s_seen   = Seen{};
     SYS_test_reset_input();
     EVENT_test_set_clock(sr::clock);
@@ -83,7 +84,9 @@ protected:
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
     EVENT_test_set_before_swap(nullptr);
-    sr::s_script = nullptr;
+    EVENT_test_set_draw_every(1);
+    sr::s_script     = nullptr;
+    sr::s_draw_every = 1;
   }
   AppFolder app_;
 };
@@ -155,6 +158,11 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
       case 210: close_window(); break;
       default: break;
     }
+    // The frames that read the screen or take a click, and the two before
+    // each, are drawn; the flight that fills the replay's recording and the
+    // second after leaving the replay draw the world on every eighth.
+    const int f      = sr::s_frame;
+    sr::s_draw_every = (f >= 118 && f < 130) || f >= 197 ? 1 : 8;
     if (sr::s_frame > 400) close_window();
   };
   int instance;

@@ -101,19 +101,22 @@ TEST_F(RadioProgram, PanelClicksAndKeysChangeTheRadiosInTheDataFile) {
       s_seen.nav_key        = (unsigned char)mnw.key[40];
     }
     // COM1: outer ring up (one MHz), then the inner knob down (one channel).
-    if (f == 90) mouse_on_slot(SLOT_NAVCOM1, -30 + 10, -14 + 10, true);
-    if (f == 95) mouse_on_slot(SLOT_NAVCOM1, -30 + 10, -14 + 10, false);
-    if (f == 120) mouse_on_slot(SLOT_NAVCOM1, -30 - 2, -14 - 2, true);
-    if (f == 125) mouse_on_slot(SLOT_NAVCOM1, -30 - 2, -14 - 2, false);
+    // Each press is released five frames later and the next comes ten
+    // frames after that.
+    if (f == 70) mouse_on_slot(SLOT_NAVCOM1, -30 + 10, -14 + 10, true);
+    if (f == 75) mouse_on_slot(SLOT_NAVCOM1, -30 + 10, -14 + 10, false);
+    if (f == 85) mouse_on_slot(SLOT_NAVCOM1, -30 - 2, -14 - 2, true);
+    if (f == 90) mouse_on_slot(SLOT_NAVCOM1, -30 - 2, -14 - 2, false);
     // Transponder: mode knob up, then the units knob up.
-    if (f == 150) mouse_on_slot(SLOT_XPNDR, 62 + 4, -2 + 4, true);
-    if (f == 155) mouse_on_slot(SLOT_XPNDR, 62 + 4, -2 + 4, false);
-    if (f == 180) mouse_on_slot(SLOT_XPNDR, 32 + 4, -11 + 4, true);
-    if (f == 185) mouse_on_slot(SLOT_XPNDR, 32 + 4, -11 + 4, false);
-    // Ident, and NAV1's MHz up, on the keys of the shipped keys file.
-    if (f == 210 && s_seen.ident_key) type_character(s_seen.ident_key);
-    if (f == 240 && s_seen.nav_key) type_character(s_seen.nav_key);
-    if (f >= 330) close_window();
+    if (f == 100) mouse_on_slot(SLOT_XPNDR, 62 + 4, -2 + 4, true);
+    if (f == 105) mouse_on_slot(SLOT_XPNDR, 62 + 4, -2 + 4, false);
+    if (f == 115) mouse_on_slot(SLOT_XPNDR, 32 + 4, -11 + 4, true);
+    if (f == 120) mouse_on_slot(SLOT_XPNDR, 32 + 4, -11 + 4, false);
+    // Ident, and NAV1's MHz up, on the keys of the shipped keys file; half a
+    // second more for the data file's rows (ten a second) to show them.
+    if (f == 130 && s_seen.ident_key) type_character(s_seen.ident_key);
+    if (f == 140 && s_seen.nav_key) type_character(s_seen.nav_key);
+    if (f >= 170) close_window();
   };
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
