@@ -18,6 +18,7 @@
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "support/leak_scan_pages.h"
 #include "support/test_support.h"
 
 // ---------------------------------------------------------------------------
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
   // own heaps.
   SYS_tune_heap();
 #endif
+  // Before the leak check at exit, the static storage it reads is mapped
+  // in one call per segment (leak_scan_pages.h).
+  leak_scan_populate_at_exit();
   set_test_environment();
   end_test_process_on_sigterm();
   ALERT_set_test_hook(test_alert_hook);
