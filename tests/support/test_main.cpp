@@ -217,7 +217,8 @@ std::string test_read_file(const std::string& path) {
 // are set here as well (a value already set wins).
 // ---------------------------------------------------------------------------
 #if defined(KAVREL_SANITIZED)
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+// The quarantine's size as ctest's entries have it (tests/CMakeLists.txt).
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0:quarantine_size_mb=32"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 #endif
 
