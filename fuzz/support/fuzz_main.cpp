@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../tests/support/leak_scan_pages.h"
 #include "fuzz_support.h"
 
 static FuzzEntry s_entry = nullptr;
@@ -18,6 +19,9 @@ static const FuzzTarget* find_target(const char* name) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The leak checks read static storage: mapped at exit in one call per
+  // segment (tests/support/leak_scan_pages.h).
+  leak_scan_populate_at_exit();
   const char* name = nullptr;
   for (int i = 1; i < *argc; ++i)
     if (std::strncmp((*argv)[i], "--target=", 9) == 0) name = (*argv)[i] + 9;

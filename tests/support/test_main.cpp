@@ -18,6 +18,7 @@
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "support/leak_scan_pages.h"
 #include "support/test_support.h"
 
 // ---------------------------------------------------------------------------
@@ -216,7 +217,8 @@ std::string test_read_file(const std::string& path) {
 // are set here as well (a value already set wins).
 // ---------------------------------------------------------------------------
 #if defined(KAVREL_SANITIZED)
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+// The quarantine's size as ctest's entries have it (tests/CMakeLists.txt).
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0:quarantine_size_mb=32"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 #endif
 
@@ -244,6 +246,9 @@ int main(int argc, char** argv) {
   // own heaps.
   SYS_tune_heap();
 #endif
+  // Before the leak check at exit, the static storage it reads is mapped
+  // in one call per segment (leak_scan_pages.h).
+  leak_scan_populate_at_exit();
   set_test_environment();
   end_test_process_on_sigterm();
   ALERT_set_test_hook(test_alert_hook);
