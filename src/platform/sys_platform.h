@@ -181,7 +181,7 @@ void SYS_sleep_ms(int ms);
 // and the day of the month 1 to 31.
 void SYS_local_date(int* year, int* month, int* day);
 
-// Number of processors the system reports (at least 1).
+// Number of processors the system lets this process run on (at least 1).
 int SYS_cpu_count();
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 
+#include <sched.h>
 #include <time.h>
 
 #include <atomic>
@@ -45,7 +46,16 @@ void SYS_local_date(int* year, int* month, int* day) {
   *day   = t.tm_mday;
 }
 
+// The processors this process may run on: a process limited to some of the
+// machine's cores (taskset, a container's CPU set) counts those, as nproc
+// does, so the pool starts no more workers than it has cores.
 int SYS_cpu_count() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
   unsigned n = std::thread::hardware_concurrency();
   return n ? (int)n : 1;
 }

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -466,6 +467,24 @@ TEST(Clock, MonotonicWallTime) {
   EXPECT_GE(b - a, 0.019);
   EXPECT_LT(b - a, 2.0);
   EXPECT_GE(SYS_counter() - c, SYS_COUNTER_FREQ / 50 - 1000);
+}
+
+// The processor count is of the cores the process may run on: limited to
+// one core (as taskset does), it is one, and with all back, all of them.
+TEST(Processors, CountFollowsTheCoresTheProcessMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int n = CPU_COUNT(&all);
+  EXPECT_EQ(SYS_cpu_count(), n);
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(SYS_cpu_count(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(SYS_cpu_count(), n);
 }
 
 TEST(Input, InjectedEventsComeOutInOrder) {
