@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "fuzz_support.h"
 #include "panel/p_tapes.h"
@@ -53,7 +54,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!mkdtemp(tmpl)) std::abort();
   g_specs_app = std::string(tmpl) + "/";
   set_resource_paths(g_specs_app.c_str());
+  // The aircraft's design and its flight state, as the program's start
+  // leaves them: every per-engine, per-gear and per-wing record in place.
   clear_acf(0);
+  clear_flt(0);
   snprintf(veh[0].path, sizeof veh[0].path, "%sAircraft/fuzz.acf", g_specs_app.c_str());
   // A complete instrument folder: every tape and drum file readable.
   const std::string head = "I\r\n750 version\r\nfree\r\n";
