@@ -260,6 +260,30 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
   SYS_video_shutdown();
 }
 
+// A second start in the same process after a window close: the first run
+// ends on the close its first frame takes, the second is not ended by it and
+// runs to its own first frame.
+TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
+  static int frames;
+  EVENT_test_set_before_swap([] {
+    if (frames++ == 0) close_window();
+  });
+  int instance;
+  for (int run = 0; run < 2; run++) {
+    SYS_test_reset_input();
+    frames = 0;
+    EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+    EXPECT_GE(frames, 1) << "run " << run << " drew no frame";
+    EXPECT_EQ(g_done, 1) << "run " << run;
+    SYS_video_shutdown();
+  }
+  EVENT_test_set_before_swap(nullptr);
+  EXPECT_TRUE(test_alerts().empty());
+}
+
 // A close during loading while the world's built-in images are still being
 // decoded on the pool (SIGTERM, as the window system's close arrives, at the
 // progress line after their queueing): the start ends there, the images
