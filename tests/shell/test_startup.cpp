@@ -18,6 +18,7 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
 #include "shell/hl_mnw.h"
@@ -261,26 +262,39 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
 }
 
 // A second start in the same process after a window close: the first run
-// ends on the close its first frame takes, the second is not ended by it and
-// runs to its own first frame.
+// ends on the close its thirtieth frame takes; the second is not ended by
+// that close and runs its own frames from its own start.
 TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
-  static int frames;
+  // Each run's clock starts at the same reading and its 10 Hz pulse fires
+  // over its first half second as often as the first run's did, whatever
+  // the run before reached.
+  static int    frames, run;
+  static double clock;
+  static int    puffs[2];
+  EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
-    if (frames++ == 0) close_window();
+    frames++;
+    puffs[run] += mnw.puff10;
+    clock += 1.0 / 60.0;
+    if (frames == 30) close_window();
   });
   int instance;
-  for (int run = 0; run < 2; run++) {
+  for (run = 0; run < 2; run++) {
     SYS_test_reset_input();
-    frames = 0;
+    frames = 0, puffs[run] = 0;
+    clock  = 1000.0;
     EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
-    EXPECT_GE(frames, 1) << "run " << run << " drew no frame";
+    EXPECT_GE(frames, 30) << "run " << run;
     EXPECT_EQ(g_done, 1) << "run " << run;
     SYS_video_shutdown();
   }
   EVENT_test_set_before_swap(nullptr);
+  EVENT_test_set_clock(nullptr);
+  EXPECT_GE(puffs[0], 3);
+  EXPECT_EQ(puffs[1], puffs[0]) << "the second run's pulses";
   EXPECT_TRUE(test_alerts().empty());
 }
 
