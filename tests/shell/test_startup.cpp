@@ -21,6 +21,7 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
+#include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 #include "shell_test_support.h"
@@ -157,6 +158,7 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   mnw.top_win = 0;
   for (int k = 0; k < 3; k++) MACIBM_event_proc();
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
   EXPECT_FALSE(THREAD_IsInited());
 
   const std::string log = test_read_file(app.file("Error.out"));
@@ -196,6 +198,7 @@ TEST(Startup, FirstRunAsksForTheLanguageAndKeepsTheDefaults) {
   EXPECT_EQ(mnw.y_res_now, 768);
   EXPECT_EQ(mnw.prd_FM, 0.02f);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
   const std::string res = test_read_file(app.file(RES_FILE));
   EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     0     1") << "the chosen language is kept";
 }
