@@ -77,11 +77,12 @@ void EVENT_test_set_clock(double (*clock)()) { s_test_clock = clock; }
 void EVENT_test_set_before_swap(void (*hook)()) { s_test_before_swap = hook; }
 void EVENT_test_set_draw_every(int n) { s_test_draw_every = n; }
 static void app_reset();
-void        EVENT_test_reset() {
+void        EVENT_forget_run() {
   s_frame        = FrameState{};
   s_test_undrawn = 0;
   app_reset();
 }
+void EVENT_test_reset() { EVENT_forget_run(); }
 
 // Whether this flying frame draws the world: always, unless a test asks
 // for fewer drawn frames (a plug-in's drawing phases are never skipped).

@@ -118,5 +118,9 @@ void EVENT_test_set_before_swap(void (*hook)());
 // Settings screens and frames while a plug-in draws are always drawn.
 void EVENT_test_set_draw_every(int n);
 // Forgets the frame's private state (first frame, pulses, periods, pointer,
-// frames left undrawn) and the application frame's send cycle.
+// frames left undrawn) and the application frame's send cycle: the shut-down
+// calls it, so that a next start in the same process counts its time, pulses
+// and sends from its own first frame.
+void EVENT_forget_run();
+// The same, for a test that drives frames without a start.
 void EVENT_test_reset();

@@ -112,6 +112,11 @@ int WinMain(void* instance, void* prev_instance, const char*, int show) {
   active_windstyle = show;
   if (prev_instance) return 0;
 
+  // A run starts not done: the close that ended an earlier run in this
+  // process (a test's, which starts the program again) is no close of this
+  // one.
+  g_done = 0;
+
   // From here a close is looked for while loading too (core/load_close.h):
   // it ends start-up, or a region load in flight, within a second.
   LOAD_watch_close(true);

@@ -287,6 +287,7 @@ void MACIBM_finishup(int save) {
   if (THREAD_IsInited()) THREAD_Cleanup();
 
   MACIBM_setres(0);
+  EVENT_forget_run();
 
   ALERT_set_fatal_shutdown(nullptr);
   LOG_repeat_reset();  // the counts still held, before the logs close

@@ -27,6 +27,7 @@
 #include "nav/ksbd.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "platform/sys_gl.h"
+#include "platform/sys_window.h"
 #include "render/1_terrain.h"
 #include "render/HLCamera.h"
 #include "render/zoom.h"
@@ -156,6 +157,7 @@ TEST(DemoArea, FirstRegionIsTheGeneratedTerrainFlatAtTheAirports) {
   expect_airports_flat(flat == 0);
   stg.flat_airports = flat;
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
 
 // The program's ground is the generator's mesh: heights and water at 10,000
@@ -215,6 +217,7 @@ TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
   }
   EXPECT_EQ(scn.fire_avail, 1);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
 
 // A region shift: 60 km east of KSBD the region moves a column east and
@@ -235,6 +238,7 @@ TEST(DemoArea, ShiftEastLoadsGeneratedTilesOnly) {
       EXPECT_TRUE(land) << lon_os << "," << lat_os;
     }
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
 
 namespace {
@@ -354,6 +358,7 @@ TEST(DemoArea, PictureShowsTheGeneratedLand) {
   ground_stats(water, horizon, &water_not_sky, &water_green);
   EXPECT_LT(water_green, 0.05);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
 
 // The map's tabs drawn by the terrain and airport passes, straight down from
@@ -429,6 +434,7 @@ TEST(DemoArea, MapTabsFromAbove) {
               textured.green_dark, objects_textured);
   stg.mapW_tab = 0;
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
 
 // The terrain pass over the demo region from cameras all around KSBD: every
@@ -481,6 +487,7 @@ TEST(DemoArea, TerrainPassSweepOfViews) {
   std::printf("%d patches drawn\n", drawn);
   stg.mapW_tab = 0;
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
 
 namespace {

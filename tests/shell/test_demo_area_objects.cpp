@@ -14,6 +14,7 @@
 #include "core/terrain_query.h"
 #include "demo_region.h"
 #include "nav/io_apt_nav.h"
+#include "platform/sys_window.h"
 #include "scenery/INITNAV.h"
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
@@ -88,4 +89,5 @@ TEST(DemoAreaObjects, EachSettingKeepsTheRequiredAndThinsTheRestOnTheGround) {
       }
   }
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }

@@ -13,6 +13,7 @@
 #include "core/hl_types.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
+#include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
@@ -30,6 +31,7 @@ TEST(OwnAircraftStart, FreshAppFolderStartsWithTheAirliner) {
   EXPECT_EQ(veh[0].num_engines, 4);
   EXPECT_TRUE(std::isfinite(veh[0].Jxx_unitmass) && veh[0].Jxx_unitmass > 0.0f);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 
   const std::string report = test_read_file(app.file("Tolvik.out"));
   EXPECT_NE(report.find("Simulating " + path), std::string::npos) << report.substr(0, 400);

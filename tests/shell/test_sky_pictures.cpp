@@ -16,6 +16,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "nav/io_apt_nav.h"
+#include "platform/sys_window.h"
 #include "render/2_plot_frame.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
@@ -230,4 +231,5 @@ TEST(SkyPicturesProgram, DawnNoonDuskNightFogOvercastHeightAndMars) {
   }
   EVENT_test_set_clock(nullptr);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }

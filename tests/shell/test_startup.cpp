@@ -18,8 +18,10 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
+#include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 #include "shell_test_support.h"
@@ -156,6 +158,7 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
   mnw.top_win = 0;
   for (int k = 0; k < 3; k++) MACIBM_event_proc();
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
   EXPECT_FALSE(THREAD_IsInited());
 
   const std::string log = test_read_file(app.file("Error.out"));
@@ -195,6 +198,7 @@ TEST(Startup, FirstRunAsksForTheLanguageAndKeepsTheDefaults) {
   EXPECT_EQ(mnw.y_res_now, 768);
   EXPECT_EQ(mnw.prd_FM, 0.02f);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
   const std::string res = test_read_file(app.file(RES_FILE));
   EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     0     1") << "the chosen language is kept";
 }
@@ -258,6 +262,43 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
   EXPECT_EQ(test_read_file(app.file(STARTUP_MAIN_FILE)).size(), 11498u);
   EXPECT_EQ(test_read_file(app.file(RES_FILE)).substr(16, 36), "  1280  1024    32     0     1     1");
   SYS_video_shutdown();
+}
+
+// A second start in the same process after a window close: the first run
+// ends on the close its thirtieth frame takes; the second is not ended by
+// that close and runs its own frames from its own start.
+TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
+  AppFolder app;
+  ASSERT_TRUE(app.ok());
+  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
+  // Each run's clock starts at the same reading and its 10 Hz pulse fires
+  // over its first half second as often as the first run's did, whatever
+  // the run before reached.
+  static int    frames, run;
+  static double clock;
+  static int    puffs[2];
+  EVENT_test_set_clock([] { return clock; });
+  EVENT_test_set_before_swap([] {
+    frames++;
+    puffs[run] += mnw.puff10;
+    clock += 1.0 / 60.0;
+    if (frames == 30) close_window();
+  });
+  int instance;
+  for (run = 0; run < 2; run++) {
+    SYS_test_reset_input();
+    frames = 0, puffs[run] = 0;
+    clock  = 1000.0;
+    EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+    EXPECT_GE(frames, 30) << "run " << run;
+    EXPECT_EQ(g_done, 1) << "run " << run;
+    SYS_video_shutdown();
+  }
+  EVENT_test_set_before_swap(nullptr);
+  EVENT_test_set_clock(nullptr);
+  EXPECT_GE(puffs[0], 3);
+  EXPECT_EQ(puffs[1], puffs[0]) << "the second run's pulses";
+  EXPECT_TRUE(test_alerts().empty());
 }
 
 // A close during loading while images queued ahead are still being decoded

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/hl_types.h"
+#include "platform/sys_window.h"
 #include "render/2_plot_frame.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"
@@ -49,4 +50,5 @@ TEST(WorldFrameHeap, ThreeHundredFramesAfterWarmUpAllocateNothing) {
   EXPECT_EQ(WORLD_pass_times.frames - drawn, 300) << "every frame drew the world";
   EVENT_test_set_clock(nullptr);
   MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
 }
