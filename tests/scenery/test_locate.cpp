@@ -273,7 +273,19 @@ std::vector<std::string> logged_candidates(const std::string& log) {
 
 }  // namespace
 
-using SceneResolve = SceneryTree;
+// Package "Pkg"'s library: one path for lib/x.obj, none for lib/empty.obj
+// (its one entry weighs 0), and lib/a.obj among a1 (weight 3) and a2; the
+// scenery folder scanned with it.
+class SceneResolve : public SceneryTree {
+protected:
+  void write_weighted_library() {
+    LIBW_Write(cus("Pkg") + "library.txt", {{"lib/x.obj", "objects:x1.obj"},
+                                            {"lib/empty.obj", "objects:e.obj", 0},
+                                            {"lib/a.obj", "objects:a1.obj", 3},
+                                            {"lib/a.obj", "objects:a2.obj"}});
+    DSF_ScanSceneryFolder();
+  }
+};
 
 TEST_F(SceneResolve, SecondaryCandidateOrder) {
   folder("Custom Scenery/Pkg/objects");
@@ -478,11 +490,7 @@ TEST_F(SceneResolve, LibraryBeforeFilesAndTheWeightedChoice) {
   folder("Custom Scenery/Pkg/lib");
   app.write("Custom Scenery/Pkg/lib/x.obj", "x");
   app.write("Custom Scenery/Pkg/lib/empty.obj", "x");
-  LIBW_Write(cus("Pkg") + "library.txt", {{"lib/x.obj", "objects:x1.obj"},
-                                          {"lib/empty.obj", "objects:e.obj", 0},
-                                          {"lib/a.obj", "objects:a1.obj", 3},
-                                          {"lib/a.obj", "objects:a2.obj"}});
-  DSF_ScanSceneryFolder();
+  write_weighted_library();
   const std::string P = cus("Pkg");
   std::string       out;
 
@@ -537,11 +545,7 @@ TEST_F(SceneResolve, AheadAnswersAsThePrimarySearchWithoutDrawingOrLogging) {
   folder("Custom Scenery/Pkg/lib");
   app.write("Custom Scenery/Pkg/lib/x.obj", "x");
   app.write("Custom Scenery/Pkg/lib/file.ter", "x");
-  LIBW_Write(cus("Pkg") + "library.txt", {{"lib/x.obj", "objects:x1.obj"},
-                                          {"lib/empty.obj", "objects:e.obj", 0},
-                                          {"lib/a.obj", "objects:a1.obj", 3},
-                                          {"lib/a.obj", "objects:a2.obj"}});
-  DSF_ScanSceneryFolder();
+  write_weighted_library();
   const std::string P = cus("Pkg");
   const std::string before = log();
   struct Case {
