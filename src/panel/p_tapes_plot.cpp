@@ -220,7 +220,8 @@ void plot_clear_tape(float num_pos, float tick_pos, float centre, float half_len
     double last  = step * std::round((value + u / m) / step);
     if (orient == 1 && first < 0.0) first = 0.0;
     double count = std::floor((last - first) / step + 0.5) + 1.0;
-    if (!(count <= cap)) count = std::isfinite(count) && count > 0.0 ? cap : 0.0;
+    // None below the first (a reversed or wrapped range), at most the cap.
+    if (!(count >= 0.0 && count <= cap)) count = std::isfinite(count) && count > 0.0 ? cap : 0.0;
     const float cw = tex_dx_vis[3] / NUM_DIM * s;
     begin_tape_layer(3, 43);
     glBegin(GL_QUADS);

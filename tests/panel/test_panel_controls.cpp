@@ -418,6 +418,7 @@ TEST_F(PanelControls, ClearTapeTicks) {
       {"NaN step", 15, NAN, 2, 0},
       {"tiny step: one tick per pixel", 15, 1e-9f, 2, 101},
       {"NaN value", NAN, 10, 2, 0},
+      {"speed tape far below 0: its range ends before 0", -1e30f, 10, 1, 0},
   };
   for (const auto& c : cases) {
     context_for(3, 557, 1.0f, WX, WY);
