@@ -16,15 +16,12 @@
 
 #include "platform/sys_audio.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys_sound_libs.h"
 #include "platform/sys_speech.h"
 
 namespace {
@@ -83,6 +81,20 @@ struct AudioState {
 // destroy the silent device's running thread.
 AudioState& g_audio = *new AudioState;
 
+// The sound library, from the first open that loaded it; null before, and
+// for good when it is missing (every open then fails). Written by the
+// thread that opens the device, read by the main thread after joining it.
+const SysOpenAl* g_audio_al = nullptr;
+
+void close_at_exit();
+
+// Takes the sound library for an open; false (and 'why' says why) when it
+// is missing or incomplete.
+bool load_library(std::string* why) {
+  g_audio_al = SYS_openal_load(why, close_at_exit);
+  return g_audio_al != nullptr;
+}
+
 // The silent device mixes at this rate, 50 ms at a time. Nothing hears its
 // mix, so the rate and the block only set how finely a sound's course is
 // kept in real time (a sound ends within a block of its length). Its thread
@@ -105,10 +117,10 @@ bool slot_ok(int slot) {
 // library offers (band-limited, so an engine sped up fourfold does not
 // alias), or the library's default when it names none.
 ALint pick_resampler() {
-  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
-  auto get_stringi = (LPALGETSTRINGISOFT)alGetProcAddress("alGetStringiSOFT");
+  if (!g_audio_al->alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
+  auto get_stringi = (LPALGETSTRINGISOFT)g_audio_al->alGetProcAddress("alGetStringiSOFT");
   if (!get_stringi) return -1;
-  ALint count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+  ALint count = g_audio_al->alGetInteger(AL_NUM_RESAMPLERS_SOFT);
   for (ALint i = 0; i < count; i++) {
     const ALchar* name = get_stringi(AL_RESAMPLER_NAME_SOFT, i);
     if (name && std::strstr(name, "Sinc")) return i;
@@ -119,60 +131,63 @@ ALint pick_resampler() {
 // Makes the context current and one source and buffer per slot. False when
 // the device runs out of sources before all are made.
 bool make_slots(int slots, std::string* why) {
-  alcMakeContextCurrent(g_audio.context);
-  alDistanceModel(AL_NONE);
-  alGetError();
+  g_audio_al->alcMakeContextCurrent(g_audio.context);
+  g_audio_al->alDistanceModel(AL_NONE);
+  g_audio_al->alGetError();
   const ALint resampler   = pick_resampler();
-  const bool  spatialize  = alIsExtensionPresent("AL_SOFT_source_spatialize");
-  const bool  direct      = alIsExtensionPresent("AL_SOFT_direct_channels");
+  const bool  spatialize  = g_audio_al->alIsExtensionPresent("AL_SOFT_source_spatialize");
+  const bool  direct      = g_audio_al->alIsExtensionPresent("AL_SOFT_direct_channels");
   g_audio.slots.assign(slots, AudioSlot{});
   g_audio.sounds.assign(slots, AudioSound{});
   for (int i = 0; i < slots; i++) {
     AudioSlot& s = g_audio.slots[i];
-    alGenSources(1, &s.source);
-    if (alGetError() != AL_NO_ERROR) {
+    g_audio_al->alGenSources(1, &s.source);
+    if (g_audio_al->alGetError() != AL_NO_ERROR) {
       s.source = 0;
       *why = "the device gives " + std::to_string(i) + " voices of " + std::to_string(slots);
       return false;
     }
     AudioSound& b = g_audio.sounds[i];
-    alGenBuffers(1, &b.buffer);
-    if (alGetError() != AL_NO_ERROR) {
+    g_audio_al->alGenBuffers(1, &b.buffer);
+    if (g_audio_al->alGetError() != AL_NO_ERROR) {
       b.buffer = 0;
       *why = "the device refused a sound buffer";
       return false;
     }
-    alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(s.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(s.source, AL_ROLLOFF_FACTOR, 0.0f);
-    if (direct) alSourcei(s.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    if (spatialize) alSourcei(s.source, AL_SOURCE_SPATIALIZE_SOFT, AL_FALSE);
-    if (resampler >= 0) alSourcei(s.source, AL_SOURCE_RESAMPLER_SOFT, resampler);
-    alGetError();
+    g_audio_al->alSourcei(s.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    g_audio_al->alSource3f(s.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    g_audio_al->alSourcef(s.source, AL_ROLLOFF_FACTOR, 0.0f);
+    if (direct) g_audio_al->alSourcei(s.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    if (spatialize) g_audio_al->alSourcei(s.source, AL_SOURCE_SPATIALIZE_SOFT, AL_FALSE);
+    if (resampler >= 0) g_audio_al->alSourcei(s.source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+    g_audio_al->alGetError();
   }
   return true;
 }
 
 void release_slots() {
+  if (!g_audio_al) return;  // no library, so nothing was made
   for (AudioSlot& s : g_audio.slots) {
     if (s.source) {
-      alSourceStop(s.source);
-      alSourcei(s.source, AL_BUFFER, 0);
-      alDeleteSources(1, &s.source);
+      g_audio_al->alSourceStop(s.source);
+      g_audio_al->alSourcei(s.source, AL_BUFFER, 0);
+      g_audio_al->alDeleteSources(1, &s.source);
     }
   }
   for (AudioSound& b : g_audio.sounds)
-    if (b.buffer) alDeleteBuffers(1, &b.buffer);
+    if (b.buffer) g_audio_al->alDeleteBuffers(1, &b.buffer);
   g_audio.slots.clear();
   g_audio.sounds.clear();
-  alGetError();
+  g_audio_al->alGetError();
 }
 
 void release_device() {
   release_slots();
-  alcMakeContextCurrent(nullptr);
-  if (g_audio.context) alcDestroyContext(g_audio.context);
-  if (g_audio.device) alcCloseDevice(g_audio.device);
+  if (g_audio_al) {
+    g_audio_al->alcMakeContextCurrent(nullptr);
+    if (g_audio.context) g_audio_al->alcDestroyContext(g_audio.context);
+    if (g_audio.device) g_audio_al->alcCloseDevice(g_audio.device);
+  }
   g_audio.context = nullptr;
   g_audio.device  = nullptr;
   g_audio.render  = nullptr;
@@ -183,10 +198,11 @@ void release_device() {
 // A loopback device mixing stereo floats at 'rate_hz', with its context.
 // The output limiter stays off so that levels add up linearly.
 bool open_loopback(int slots, int rate_hz, std::string* why) {
-  auto open_lb = (LPALCLOOPBACKOPENDEVICESOFT)alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT");
+  if (!load_library(why)) return false;
+  auto open_lb = (LPALCLOOPBACKOPENDEVICESOFT)g_audio_al->alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT");
   auto supported =
-      (LPALCISRENDERFORMATSUPPORTEDSOFT)alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT");
-  g_audio.render = (LPALCRENDERSAMPLESSOFT)alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
+      (LPALCISRENDERFORMATSUPPORTEDSOFT)g_audio_al->alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT");
+  g_audio.render = (LPALCRENDERSAMPLESSOFT)g_audio_al->alcGetProcAddress(nullptr, "alcRenderSamplesSOFT");
   if (!open_lb || !supported || !g_audio.render) {
     *why = "the sound library has no loopback device";
     return false;
@@ -208,7 +224,7 @@ bool open_loopback(int slots, int rate_hz, std::string* why) {
                           ALC_MONO_SOURCES,         EXTRA_SOURCES,
                           ALC_STEREO_SOURCES,       slots + 1,
                           0};
-  g_audio.context = alcCreateContext(g_audio.device, attrs);
+  g_audio.context = g_audio_al->alcCreateContext(g_audio.device, attrs);
   if (!g_audio.context) {
     *why = "the loopback device refused a context";
     return false;
@@ -219,7 +235,8 @@ bool open_loopback(int slots, int rate_hz, std::string* why) {
 
 // The default playback device with HRTF off (the slots are plain stereo).
 bool open_speakers(int slots, std::string* why) {
-  g_audio.device = alcOpenDevice(nullptr);
+  if (!load_library(why)) return false;
+  g_audio.device = g_audio_al->alcOpenDevice(nullptr);
   if (!g_audio.device) {
     *why = "the default playback device did not open";
     return false;
@@ -228,13 +245,13 @@ bool open_speakers(int slots, std::string* why) {
                           ALC_MONO_SOURCES,   EXTRA_SOURCES,
                           ALC_STEREO_SOURCES, slots + 1,
                           0};
-  g_audio.context = alcCreateContext(g_audio.device, attrs);
+  g_audio.context = g_audio_al->alcCreateContext(g_audio.device, attrs);
   if (!g_audio.context) {
     *why = "the default playback device refused a context";
     return false;
   }
   ALCint rate = 0;
-  alcGetIntegerv(g_audio.device, ALC_FREQUENCY, 1, &rate);
+  g_audio_al->alcGetIntegerv(g_audio.device, ALC_FREQUENCY, 1, &rate);
   g_audio.rate_hz = rate;
   return make_slots(slots, why);
 }
@@ -315,8 +332,8 @@ namespace {
 bool open_default(int slots) {
   std::string why;
   if (open_speakers(slots, &why)) {
-    const ALCchar* name = alcGetString(g_audio.device, ALC_ALL_DEVICES_SPECIFIER);
-    if (!name) name = alcGetString(g_audio.device, ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = g_audio_al->alcGetString(g_audio.device, ALC_ALL_DEVICES_SPECIFIER);
+    if (!name) name = g_audio_al->alcGetString(g_audio.device, ALC_DEVICE_SPECIFIER);
     g_audio.describe = name ? name : "default playback device";
     // The null driver (ALSOFT_DRIVERS=null) opens like a device but plays
     // into nothing: say so.
@@ -336,6 +353,9 @@ bool open_default(int slots) {
   if (!open_loopback(slots, SILENT_RATE_HZ, &why_silent)) {
     release_device();
     g_audio.describe.clear();
+    // Without the library there is no mixer either; say why once per open
+    // (the program's own log says that sound is not heard).
+    if (!g_audio_al) std::fprintf(stderr, "SYS_audio_open: %s\n", why.c_str());
     return false;
   }
   g_audio.kind     = SYS_AUDIO_SILENT;
@@ -410,8 +430,8 @@ void hash_samples(const uint8_t* p, size_t n, uint64_t* a, uint64_t* b) {
 
 // Detaches the slot's buffer from its source (the source stopped first).
 void drop_sound(AudioSlot& s) {
-  alSourceStop(s.source);
-  alSourcei(s.source, AL_BUFFER, 0);
+  g_audio_al->alSourceStop(s.source);
+  g_audio_al->alSourcei(s.source, AL_BUFFER, 0);
   if (s.sound >= 0) --g_audio.sounds[(size_t)s.sound].users;
   s.sound  = -1;
   s.loaded = false;
@@ -461,9 +481,9 @@ bool fill_sound(ALuint buffer, const uint8_t* in, size_t frames, int channels, i
       out[2 * f + 1]   = (int16_t)(uint16_t)(r[0] | (r[1] << 8));
     }
   }
-  alGetError();
-  alBufferData(buffer, format, stereo.get(), (ALsizei)stereo_bytes, rate_hz);
-  return alGetError() == AL_NO_ERROR;
+  g_audio_al->alGetError();
+  g_audio_al->alBufferData(buffer, format, stereo.get(), (ALsizei)stereo_bytes, rate_hz);
+  return g_audio_al->alGetError() == AL_NO_ERROR;
 }
 
 }  // namespace
@@ -503,9 +523,9 @@ bool SYS_audio_load(int slot, const void* pcm, size_t bytes, int channels, int b
     b.filled = true;
   }
   AudioSound& b = g_audio.sounds[(size_t)at];
-  alGetError();
-  alSourcei(s.source, AL_BUFFER, (ALint)b.buffer);
-  if (alGetError() != AL_NO_ERROR) return false;
+  g_audio_al->alGetError();
+  g_audio_al->alSourcei(s.source, AL_BUFFER, (ALint)b.buffer);
+  if (g_audio_al->alGetError() != AL_NO_ERROR) return false;
   ++b.users;
   s.sound  = at;
   s.loaded = true;
@@ -525,21 +545,21 @@ void SYS_audio_play(int slot, bool loop) {
   settle_ahead();
   if (!slot_ok(slot) || !g_audio.slots[slot].loaded) return;
   const ALuint src = g_audio.slots[slot].source;
-  alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-  alSourcePlay(src);
+  g_audio_al->alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  g_audio_al->alSourcePlay(src);
 }
 
 void SYS_audio_stop(int slot) {
   settle_ahead();
   if (!slot_ok(slot)) return;
-  alSourceStop(g_audio.slots[slot].source);
+  g_audio_al->alSourceStop(g_audio.slots[slot].source);
 }
 
 bool SYS_audio_playing(int slot) {
   settle_ahead();
   if (!slot_ok(slot) || !g_audio.slots[slot].loaded) return false;
   ALint state = AL_STOPPED;
-  alGetSourcei(g_audio.slots[slot].source, AL_SOURCE_STATE, &state);
+  g_audio_al->alGetSourcei(g_audio.slots[slot].source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
 }
 
@@ -553,7 +573,7 @@ void SYS_audio_set_volume(int slot, int hundredths_db) {
     gain = 0.0f;
   else
     gain = (float)std::pow(10.0, hundredths_db / 2000.0);
-  alSourcef(g_audio.slots[slot].source, AL_GAIN, gain);
+  g_audio_al->alSourcef(g_audio.slots[slot].source, AL_GAIN, gain);
 }
 
 void SYS_audio_set_pitch(int slot, float ratio) {
@@ -561,5 +581,5 @@ void SYS_audio_set_pitch(int slot, float ratio) {
   if (!slot_ok(slot)) return;
   if (!(ratio > 0.0f)) ratio = 0.0f;  // also NaN
   if (ratio > 16.0f) ratio = 16.0f;
-  alSourcef(g_audio.slots[slot].source, AL_PITCH, ratio);
+  g_audio_al->alSourcef(g_audio.slots[slot].source, AL_PITCH, ratio);
 }

@@ -14,15 +14,11 @@
 
 #include "platform/sys_speech.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-#include <espeak-ng/espeak_ng.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -31,6 +27,7 @@
 #include <vector>
 
 #include "platform/sys_audio.h"
+#include "platform/sys_sound_libs.h"
 #include "platform/sys_test_seams.h"
 
 namespace {
@@ -74,6 +71,12 @@ struct SpeechState {
 // destroy a running thread.
 SpeechState& g_speech = *new SpeechState;
 
+// The sound library (the device's, taken when the voice starts on it) and
+// the synthesizer (taken by its load). Each is written before the threads
+// that read it start, or before they are joined.
+const SysOpenAl* g_speech_al = nullptr;
+const SysEspeak* g_speech_es = nullptr;
+
 // The synthesizer is loaded once per process and kept: espeak-ng does not
 // come back from being shut down and started again within one process.
 bool s_synth_loaded = false;
@@ -82,11 +85,11 @@ int  s_synth_rate   = 0;
 // Under the lock: stops the source and takes every buffer off it.
 void silence_locked() {
   if (!g_speech.source) return;
-  alSourceStop(g_speech.source);
-  alSourcei(g_speech.source, AL_BUFFER, 0);
+  g_speech_al->alSourceStop(g_speech.source);
+  g_speech_al->alSourcei(g_speech.source, AL_BUFFER, 0);
   for (ALuint b : g_speech.queued) g_speech.spare.push_back(b);
   g_speech.queued.clear();
-  alGetError();
+  g_speech_al->alGetError();
 }
 
 // Queues the thread's piece on the source. False when a newer text has come
@@ -102,10 +105,10 @@ bool queue_piece() {
   // Take back what has played. A source that ran dry has played all it
   // held, and must lose it before it starts again or it would replay it.
   ALint done = 0;
-  alGetSourcei(g_speech.source, AL_BUFFERS_PROCESSED, &done);
+  g_speech_al->alGetSourcei(g_speech.source, AL_BUFFERS_PROCESSED, &done);
   for (ALint i = 0; i < done && !g_speech.queued.empty(); i++) {
     ALuint b = g_speech.queued.front();
-    alSourceUnqueueBuffers(g_speech.source, 1, &b);
+    g_speech_al->alSourceUnqueueBuffers(g_speech.source, 1, &b);
     g_speech.queued.pop_front();
     g_speech.spare.push_back(b);
   }
@@ -114,23 +117,23 @@ bool queue_piece() {
     buf = g_speech.spare.back();
     g_speech.spare.pop_back();
   } else {
-    alGetError();
-    alGenBuffers(1, &buf);
-    if (alGetError() != AL_NO_ERROR) {
+    g_speech_al->alGetError();
+    g_speech_al->alGenBuffers(1, &buf);
+    if (g_speech_al->alGetError() != AL_NO_ERROR) {
       g_speech.piece.clear();
       return true;  // out of buffers: this piece goes unheard
     }
     g_speech.buffers.push_back(buf);
   }
-  alBufferData(buf, AL_FORMAT_STEREO16, g_speech.piece.data(), (ALsizei)(g_speech.piece.size() * 2),
+  g_speech_al->alBufferData(buf, AL_FORMAT_STEREO16, g_speech.piece.data(), (ALsizei)(g_speech.piece.size() * 2),
                s_synth_rate);
-  alSourceQueueBuffers(g_speech.source, 1, &buf);
+  g_speech_al->alSourceQueueBuffers(g_speech.source, 1, &buf);
   g_speech.queued.push_back(buf);
   g_speech.frames_queued += (int64_t)g_speech.piece.size() / 2;
   ALint state = AL_STOPPED;
-  alGetSourcei(g_speech.source, AL_SOURCE_STATE, &state);
-  if (state != AL_PLAYING) alSourcePlay(g_speech.source);
-  alGetError();
+  g_speech_al->alGetSourcei(g_speech.source, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING) g_speech_al->alSourcePlay(g_speech.source);
+  g_speech_al->alGetError();
   g_speech.piece.clear();
   g_speech.wake.wait(l, [] { return !g_speech.test_hold || g_speech.quit; });
   return true;
@@ -164,7 +167,7 @@ void worker_main() {
     l.unlock();
 
     g_speech.piece.clear();
-    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    g_speech_es->espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
     queue_piece();  // the last, short piece
 
     l.lock();
@@ -175,18 +178,24 @@ void worker_main() {
 
 bool load_synth() {
   if (s_synth_loaded) return true;
-  espeak_ng_InitializePath(nullptr);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  if (espeak_ng_Initialize(&context) != ENS_OK) {
-    espeak_ng_ClearErrorContext(&context);
+  std::string why;
+  g_speech_es = SYS_espeak_load(&why);
+  if (!g_speech_es) {
+    std::fprintf(stderr, "SYS_speech_open: %s\n", why.c_str());
     return false;
   }
-  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, SYNTH_BLOCK_MS, nullptr) != ENS_OK) return false;
-  if (espeak_ng_SetVoiceByName(VOICE_NAME) != ENS_OK &&
-      espeak_ng_SetVoiceByName(VOICE_NAME_FALLBACK) != ENS_OK)
+  g_speech_es->espeak_ng_InitializePath(nullptr);
+  espeak_ng_ERROR_CONTEXT context = nullptr;
+  if (g_speech_es->espeak_ng_Initialize(&context) != ENS_OK) {
+    g_speech_es->espeak_ng_ClearErrorContext(&context);
     return false;
-  espeak_SetSynthCallback(synth_callback);
-  s_synth_rate = espeak_ng_GetSampleRate();
+  }
+  if (g_speech_es->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, SYNTH_BLOCK_MS, nullptr) != ENS_OK) return false;
+  if (g_speech_es->espeak_ng_SetVoiceByName(VOICE_NAME) != ENS_OK &&
+      g_speech_es->espeak_ng_SetVoiceByName(VOICE_NAME_FALLBACK) != ENS_OK)
+    return false;
+  g_speech_es->espeak_SetSynthCallback(synth_callback);
+  s_synth_rate = g_speech_es->espeak_ng_GetSampleRate();
   if (s_synth_rate <= 0) return false;
   s_synth_loaded = true;
   return true;
@@ -238,16 +247,19 @@ bool SYS_speech_open() {
   if (g_speech.ready) return true;
   if (SYS_audio_device() == SYS_AUDIO_CLOSED) return false;
   if (!load_synth()) return false;
+  // An open device has the sound library loaded.
+  g_speech_al = SYS_openal();
+  if (!g_speech_al) return false;
 
-  alGetError();
+  g_speech_al->alGetError();
   ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return false;
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-  alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-  if (alIsExtensionPresent("AL_SOFT_direct_channels")) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-  alGetError();
+  g_speech_al->alGenSources(1, &source);
+  if (g_speech_al->alGetError() != AL_NO_ERROR) return false;
+  g_speech_al->alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  g_speech_al->alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  g_speech_al->alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+  if (g_speech_al->alIsExtensionPresent("AL_SOFT_direct_channels")) g_speech_al->alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  g_speech_al->alGetError();
 
   g_speech.source       = source;
   g_speech.quit         = false;
@@ -269,10 +281,10 @@ void SYS_speech_close() {
   }
   g_speech.wake.notify_one();
   g_speech.worker.join();
-  alSourcei(g_speech.source, AL_BUFFER, 0);
-  alDeleteSources(1, &g_speech.source);
-  if (!g_speech.buffers.empty()) alDeleteBuffers((ALsizei)g_speech.buffers.size(), g_speech.buffers.data());
-  alGetError();
+  g_speech_al->alSourcei(g_speech.source, AL_BUFFER, 0);
+  g_speech_al->alDeleteSources(1, &g_speech.source);
+  if (!g_speech.buffers.empty()) g_speech_al->alDeleteBuffers((ALsizei)g_speech.buffers.size(), g_speech.buffers.data());
+  g_speech_al->alGetError();
   g_speech.source = 0;
   g_speech.buffers.clear();
   g_speech.spare.clear();
@@ -314,7 +326,7 @@ bool SYS_speech_busy() {
   std::lock_guard<std::mutex> l(g_speech.lock);
   if (g_speech.has_pending || g_speech.synthesizing) return true;
   ALint state = AL_STOPPED;
-  alGetSourcei(g_speech.source, AL_SOURCE_STATE, &state);
+  g_speech_al->alGetSourcei(g_speech.source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
 }
 

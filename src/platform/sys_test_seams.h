@@ -124,3 +124,8 @@ void SYS_test_joy_detach_all();
 // EIO, ...); bytes < 0 turns the failure off. When 'at_close' is set the
 // writes succeed and the close fails with 'err' instead.
 void SYS_test_fail_writes(long long bytes, int err, bool at_close = false);
+
+// The file names the sound library and the speech synthesizer are opened by
+// (sys_sound_libs.h), in place of the shipped ones; null keeps a shipped
+// name. Takes effect only before the library's first open in the process.
+void SYS_test_set_sound_library_names(const char* openal, const char* espeak);

@@ -14,6 +14,8 @@
 
 #include "platform/sys_audio.h"
 #include "platform/sys_platform.h"
+#include "platform/sys_speech.h"
+#include "platform/sys_test_seams.h"
 #include "support/test_support.h"
 
 namespace {
@@ -432,4 +434,80 @@ TEST(AudioDevice, NullDriverCountsAsSilent) {
   EXPECT_EQ(got.substr(0, 2), std::to_string((int)SYS_AUDIO_SILENT) + "|") << got;
   EXPECT_NE(got.find("null driver"), std::string::npos) << got;
   EXPECT_NE(got.find("|223|realtime"), std::string::npos) << got;
+}
+
+// ---------------------------------------------------------------------------
+// Without the libraries. The sound library and the synthesizer are opened
+// once per process, so each case runs a child as above, told by
+// KAVREL_SOUND_LIBS ("<sound library>|<synthesizer>", empty for the shipped
+// one) which file names to open them by; the child opens the device and the
+// voice the way the program's start does and reports what it got.
+// ---------------------------------------------------------------------------
+
+// Run by the test below, never on its own.
+TEST(AudioChild, DISABLED_OpenWithLibraries) {
+  const char* report = std::getenv("KAVREL_AUDIO_REPORT");
+  const char* libs   = std::getenv("KAVREL_SOUND_LIBS");
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(libs, nullptr);
+  const std::string names  = libs;
+  const size_t      bar    = names.find('|');
+  static std::string openal = names.substr(0, bar);
+  static std::string espeak = bar == std::string::npos ? "" : names.substr(bar + 1);
+  SYS_test_set_sound_library_names(openal.empty() ? nullptr : openal.c_str(),
+                                   espeak.empty() ? nullptr : espeak.c_str());
+  SYS_audio_open_ahead(SLOTS);
+  SYS_speech_load_ahead();
+  const bool opened = SYS_audio_open(SLOTS);
+  std::string out = std::string(opened ? "open" : "closed") + "|" + std::to_string((int)SYS_audio_device()) + "|" +
+                    SYS_audio_describe() + "|" + std::to_string(SYS_audio_slot_count()) + "|";
+  out += SYS_speech_open() ? "voice|" : "no voice|";
+  // Whatever opened, the calls of a flight are safe.
+  const auto pcm = sine(441, 22050, 0.05, 0.5, 1, 16);
+  const bool loaded = SYS_audio_load(1, pcm.data(), pcm.size(), 1, 16, 22050);
+  SYS_audio_play(1, false);
+  out += std::string(loaded ? "loaded" : "not loaded") + (SYS_audio_playing(1) ? " playing" : "");
+  SYS_speech_say("Runway two five.");
+  SYS_speech_stop();
+  SYS_audio_close();
+  FILE* f = std::fopen(report, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(out.c_str(), f);
+  std::fclose(f);
+}
+
+// A missing library, or one that lacks an entry, is a machine without the
+// device or the voice: the open fails as it would without them, the error
+// output says which library and why, and the process ends cleanly.
+TEST(AudioDevice, MissingSoundLibrariesRunWithoutSoundOrVoice) {
+  const std::string closed = std::to_string((int)SYS_AUDIO_CLOSED);
+  const std::string silent = std::to_string((int)SYS_AUDIO_SILENT);
+  const struct {
+    const char* libs;
+    std::string report;   // the child's whole report
+    const char* message;  // a line of its error output
+  } cases[] = {
+      {"libkavrel_no_such_sound.so.1|", "closed|" + closed + "||0|no voice|not loaded",
+       "SYS_audio_open: the library libkavrel_no_such_sound.so.1 did not load: "},
+      // A library that loads but is not the sound library.
+      {"libz.so.1|", "closed|" + closed + "||0|no voice|not loaded",
+       "SYS_audio_open: the library libz.so.1 has no entry alGetError"},
+      {"|libkavrel_no_such_voice.so.1",
+       "open|" + silent + "|silent: the default playback device did not open|223|no voice|loaded playing",
+       "SYS_speech_open: the library libkavrel_no_such_voice.so.1 did not load: "},
+      {"|libz.so.1", "open|" + silent + "|silent: the default playback device did not open|223|no voice|loaded playing",
+       "SYS_speech_open: the library libz.so.1 has no entry espeak_ng_InitializePath"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.libs);
+    TestTempDir       dir;
+    const std::string report = dir.file("report"), errors = dir.file("errors");
+    const std::string cmd = "ALSOFT_DRIVERS=no_such_driver KAVREL_AUDIO_REPORT='" + report +
+                            "' KAVREL_SOUND_LIBS='" + c.libs + "' '" + SYS_app_path() +
+                            "test_platform' --gtest_also_run_disabled_tests "
+                            "--gtest_filter=AudioChild.DISABLED_OpenWithLibraries >/dev/null 2>'" + errors + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << test_read_file(errors);
+    EXPECT_EQ(test_read_file(report), c.report);
+    EXPECT_NE(test_read_file(errors).find(c.message), std::string::npos) << test_read_file(errors);
+  }
 }
