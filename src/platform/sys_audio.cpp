@@ -29,7 +29,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sys_sound_libs.h"
+#include "platform/sys_sound_local.h"
 #include "platform/sys_speech.h"
 
 namespace {

@@ -1,14 +1,17 @@
 // sys_sound_libs.cpp -- opens the sound library and the speech synthesizer
 // at run time and takes their entries.
-// Runs: any thread (see sys_sound_libs.h). Reads and writes no global record.
+// Runs: any thread (see sys_sound_local.h). Reads and writes no global record.
 //
-// A start measured with LD_DEBUG=statistics and an empty program linked as
-// the program was: the two libraries and the seven they alone bring
-// (libsndio, libpcaudio, libsonic, libpulse-simple, libdl) were loaded and
-// relocated before main; the others they need (PulseAudio, ALSA, libsndfile
-// and its codecs) come with SDL and are loaded anyway.
+// Linked, the two libraries and the five that only they bring (libsndio,
+// libpcaudio, libsonic, libpulse-simple, libdl) were 7 of the 65 libraries
+// loaded before main, 450 of its 7,647 symbol relocations and 3,376 of its
+// 40,856 relative ones (LD_DEBUG=statistics); an empty program linked with
+// the program's libraries took about 8 ms more CPU and 58 more page faults
+// to start with them than without (300 alternated starts each, a loaded
+// 8-core machine). The others they need (PulseAudio, ALSA, libsndfile and
+// its codecs) come with SDL and are loaded before main all the same.
 
-#include "platform/sys_sound_libs.h"
+#include "platform/sys_sound_local.h"
 
 #include <dlfcn.h>
 

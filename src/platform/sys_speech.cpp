@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/sys_audio.h"
-#include "platform/sys_sound_libs.h"
+#include "platform/sys_sound_local.h"
 #include "platform/sys_test_seams.h"
 
 namespace {
@@ -190,7 +190,8 @@ bool load_synth() {
     g_speech_es->espeak_ng_ClearErrorContext(&context);
     return false;
   }
-  if (g_speech_es->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, SYNTH_BLOCK_MS, nullptr) != ENS_OK) return false;
+  if (g_speech_es->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, SYNTH_BLOCK_MS, nullptr) != ENS_OK)
+    return false;
   if (g_speech_es->espeak_ng_SetVoiceByName(VOICE_NAME) != ENS_OK &&
       g_speech_es->espeak_ng_SetVoiceByName(VOICE_NAME_FALLBACK) != ENS_OK)
     return false;
@@ -258,7 +259,8 @@ bool SYS_speech_open() {
   g_speech_al->alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   g_speech_al->alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   g_speech_al->alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-  if (g_speech_al->alIsExtensionPresent("AL_SOFT_direct_channels")) g_speech_al->alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+  if (g_speech_al->alIsExtensionPresent("AL_SOFT_direct_channels"))
+    g_speech_al->alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
   g_speech_al->alGetError();
 
   g_speech.source       = source;
@@ -283,7 +285,8 @@ void SYS_speech_close() {
   g_speech.worker.join();
   g_speech_al->alSourcei(g_speech.source, AL_BUFFER, 0);
   g_speech_al->alDeleteSources(1, &g_speech.source);
-  if (!g_speech.buffers.empty()) g_speech_al->alDeleteBuffers((ALsizei)g_speech.buffers.size(), g_speech.buffers.data());
+  if (!g_speech.buffers.empty())
+    g_speech_al->alDeleteBuffers((ALsizei)g_speech.buffers.size(), g_speech.buffers.data());
   g_speech_al->alGetError();
   g_speech.source = 0;
   g_speech.buffers.clear();

@@ -1,4 +1,4 @@
-// sys_sound_libs.h -- the sound library (OpenAL Soft) and the speech
+// sys_sound_local.h -- the sound library (OpenAL Soft) and the speech
 // synthesizer (espeak-ng), opened at run time where they are first needed.
 // Runs: any thread; each library is opened once per process, by whichever
 // thread asks first (the sound device's open, the synthesizer's load), and
@@ -8,7 +8,7 @@
 //
 // Neither library is linked to the program: a start loads them only on the
 // threads that open the device and load the voice, after the window is up,
-// rather than before main with the some sixty libraries the program needs
+// rather than before main with the sixty-odd libraries the program needs
 // at once. A library that is missing, or lacks an entry below, is a machine
 // without a sound device, or without a voice: the open fails and says why.
 #pragma once
