@@ -127,5 +127,6 @@ void SYS_test_fail_writes(long long bytes, int err, bool at_close = false);
 
 // The file names the sound library and the speech synthesizer are opened by
 // (sys_sound_local.h), in place of the shipped ones; null keeps a shipped
-// name. Takes effect only before the library's first open in the process.
+// name. Takes effect only before the library's first open in the process;
+// the strings are kept, not copied.
 void SYS_test_set_sound_library_names(const char* openal, const char* espeak);
