@@ -1,11 +1,11 @@
 // hostile_files.h -- a table of hostile files met by the built program: each
 // row plants its files in a fresh copy of the app folder, runs the program
-// there headless for a few seconds with data groups chosen (so that
-// "Data.out" is written), ends it with SIGTERM (or lets it end by itself)
-// and checks its exit status, that "Data.out" holds no value that is not a
-// number, that no log file grew past 1 MB, that it did not hang, and the
-// lines expected in "Error.out". Shared by the end-to-end tables of hostile
-// files; a table is a vector of rows handed to run_hostile_rows.
+// there headless with data groups chosen (so that "Data.out" is written)
+// until it has recorded its rows, ends it with SIGTERM (or lets it end by
+// itself) and checks its exit status, that "Data.out" holds no value that
+// is not a number, that no log file grew past 1 MB, that it did not hang,
+// and the lines expected in "Error.out". Shared by the end-to-end tables
+// of hostile files; a table is a vector of rows handed to run_hostile_rows.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,16 +141,26 @@ inline size_t hostile_count(const std::string& text, const std::string& what) {
 }
 
 // True once the process has ended (a zombie not yet waited for, or gone).
+// Read with one fread: a file of /proc reports no size, and test_read_file
+// read it as empty, so that every run was taken for ended.
 inline bool hostile_exited(pid_t pid) {
-  const std::string stat = test_read_file("/proc/" + std::to_string(pid) + "/stat");
-  const size_t      at   = stat.rfind(") ");
+  char  buf[1024];
+  FILE* f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return true;
+  const size_t      n = fread(buf, 1, sizeof buf, f);
+  fclose(f);
+  const std::string stat(buf, n);
+  const size_t      at = stat.rfind(") ");
   return at == std::string::npos || at + 2 >= stat.size() || stat[at + 2] == 'Z' || stat[at + 2] == 'X';
 }
 
-// Runs every row at once, each in its own copy; each that flies gets
-// 'fly_s' seconds after its last start-up step before SIGTERM. A row must
-// have ended within 'end_s' seconds of the signal (of its start, unasked).
-inline void run_hostile_rows(const std::vector<HostileRow>& rows, double fly_s = 4.0, double end_s = 40.0) {
+// Runs every row at once, each in its own copy; each that flies is sent
+// SIGTERM as soon as "Data.out" holds its 'min_data_rows' rows after its
+// last start-up step: the file takes a row ten times a second, and a value
+// that is not finite shows in the first rows, as the design values enter
+// the first step's forces. A row must have ended within 'end_s' seconds of
+// the signal (of its start, unasked); each is reaped as soon as it ends.
+inline void run_hostile_rows(const std::vector<HostileRow>& rows, double end_s = 40.0) {
   constexpr long long LOG_LIMIT = 1 << 20;
   std::vector<std::unique_ptr<ProgramFolder>> apps;
   std::vector<std::unique_ptr<Program>>       runs;
@@ -160,66 +171,67 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double fly_s =
     ASSERT_TRUE(apps.back()->ok()) << "no app folder at KAVREL_APP_DIR";
     hostile_prepare(*apps.back(), row);
   }
+  using hostile_clock = std::chrono::steady_clock;
+  const auto since    = [](hostile_clock::time_point t) {
+    return std::chrono::duration<double>(hostile_clock::now() - t).count();
+  };
+  enum Stage { LOADING, FLYING, SIGNALLED, ENDED };
+  std::vector<Stage>                     stage(rows.size(), LOADING);
+  std::vector<hostile_clock::time_point> started_at(rows.size()), loaded_at(rows.size()), signalled_at(rows.size());
+  std::vector<int>                       status(rows.size(), -1);
   for (size_t i = 0; i < rows.size(); i++) {
     runs.push_back(std::make_unique<Program>(*apps[i], std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}));
     ASSERT_TRUE(runs.back()->started()) << rows[i].name;
+    started_at[i] = hostile_clock::now();
   }
-  // Each run that is signalled gets 'fly_s' seconds after its own last
-  // start-up step, and up to a minute more on a busy machine to record its
-  // rows, then SIGTERM: a copy that loaded early stops flying while the
-  // others still load (loading takes longer with every copy loading at once).
-  using hostile_clock      = std::chrono::steady_clock;
-  const auto     load_end  = hostile_clock::now() + std::chrono::seconds(120);
-  const auto     since     = [](hostile_clock::time_point t) {
-    return std::chrono::duration<double>(hostile_clock::now() - t).count();
-  };
-  std::vector<hostile_clock::time_point> loaded_at(rows.size()), signalled_at(rows.size());
-  std::vector<char>                      loaded(rows.size(), 0), signalled(rows.size(), 0);
-  for (size_t waiting = (size_t)std::count_if(rows.begin(), rows.end(), [](const HostileRow& r) { return r.sigterm; });
-       waiting > 0;) {
+  // A run that has loaded gets up to a minute more on a busy machine to
+  // record its rows before its signal. A run not ended in time is left as
+  // it is, and failed below.
+  size_t ended = 0;
+  while (ended < rows.size()) {
     for (size_t i = 0; i < rows.size(); i++) {
-      if (!rows[i].sigterm || signalled[i]) continue;
-      if (!loaded[i]) {
+      const HostileRow& row = rows[i];
+      Program&          run = *runs[i];
+      if (stage[i] == ENDED) continue;
+      if (stage[i] == LOADING && row.sigterm) {
         // Past the loading time, or ended, it is taken as loaded then.
-        if (runs[i]->wait_for_line("Will init flight vars.", 0.01) || hostile_clock::now() > load_end ||
-            hostile_exited(runs[i]->pid()))
-          loaded[i] = 1, loaded_at[i] = hostile_clock::now();
-        continue;
+        if (run.wait_for_line("Will init flight vars.", 0.01) || since(started_at[i]) > 120 ||
+            hostile_exited(run.pid()))
+          stage[i] = FLYING, loaded_at[i] = hostile_clock::now();
+      } else if (stage[i] == FLYING) {
+        if (since(loaded_at[i]) >= 60 ||
+            data_out_last_recording(test_read_file(apps[i]->file("Data.out"))).rows.size() >= row.min_data_rows) {
+          run.signal(SIGTERM);
+          stage[i] = SIGNALLED, signalled_at[i] = hostile_clock::now();
+        }
       }
-      const double flown = since(loaded_at[i]);
-      if (flown >= fly_s &&
-          (flown >= fly_s + 60 ||
-           data_out_last_recording(test_read_file(apps[i]->file("Data.out"))).rows.size() >= rows[i].min_data_rows)) {
-        runs[i]->signal(SIGTERM);
-        signalled[i] = 1, signalled_at[i] = hostile_clock::now();
-        waiting--;
-        continue;
+      if (stage[i] != LOADING || !row.sigterm) {
+        // Reads what it printed meanwhile (a line that never comes), so that
+        // it never blocks on a full pipe.
+        run.wait_for_line("\x01", 0.01);
+        // Reaped once ended (its last threads gone); one look, no wait.
+        status[i]         = run.wait_exit(0.001);
+        const double left = end_s - since(stage[i] == SIGNALLED ? signalled_at[i] : started_at[i]);
+        if (status[i] != -1 || ((!row.sigterm || stage[i] == SIGNALLED) && left <= 0)) stage[i] = ENDED, ended++;
       }
-      // Reads what it printed meanwhile (a line that never comes), so that
-      // it never blocks on a full pipe.
-      runs[i]->wait_for_line("\x01", 0.01);
     }
     usleep(20000);
   }
 
-  const auto unasked_end = hostile_clock::now() + std::chrono::duration<double>(end_s);
   for (size_t i = 0; i < rows.size(); i++) {
     const HostileRow&    row = rows[i];
     const ProgramFolder& app = *apps[i];
     SCOPED_TRACE(row.name);
-    const double left = row.sigterm ? end_s - since(signalled_at[i])
-                                    : std::chrono::duration<double>(unasked_end - hostile_clock::now()).count();
-    const int    status = runs[i]->wait_exit(left > 0 ? left : 0.01);
-    if (status == -1) {
+    if (status[i] == -1) {
       ADD_FAILURE() << "still running " << end_s << " s after " << (row.sigterm ? "SIGTERM" : "its start")
                     << "\n" << runs[i]->text();
       continue;
     }
-    if (!WIFEXITED(status)) {
-      ADD_FAILURE() << "ended by signal " << WTERMSIG(status) << "\n" << runs[i]->text();
+    if (!WIFEXITED(status[i])) {
+      ADD_FAILURE() << "ended by signal " << WTERMSIG(status[i]) << "\n" << runs[i]->text();
       continue;
     }
-    EXPECT_EQ(WEXITSTATUS(status), row.status) << runs[i]->text();
+    EXPECT_EQ(WEXITSTATUS(status[i]), row.status) << runs[i]->text();
 
     for (const char* log : {"Error.out", "Tolvik.out", "Data.out"}) {
       std::error_code ec;

@@ -238,10 +238,10 @@ static const HeadlessCase HEADLESS_CASES[] = {
 TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
   // All cases at once. A fatal case ends by itself: no signal is sent to
   // any program until every fatal one has ended, and those never get one.
-  // The others get SIGTERM after 3 s (or at once), a normal start once it
-  // flies, and must have ended soon after. A close is taken within a second
-  // wherever the program is, loading or flying; 10 s leaves room for seven
-  // programs beside a full test run on a loaded machine.
+  // The others get SIGTERM at once, or as soon as they fly, and must have
+  // ended soon after. A close is taken within a second wherever the program
+  // is, loading or flying; 10 s leaves room for seven programs beside a full
+  // test run on a loaded machine.
   constexpr size_t N = std::size(HEADLESS_CASES);
   std::vector<std::unique_ptr<ProgramFolder>> apps;
   std::vector<std::unique_ptr<Program>>       runs;
@@ -265,8 +265,6 @@ TEST(Program, HeadlessRunsEndOnSigtermWithTheirStatus) {
     EXPECT_NE(fatal_status[i], -1) << HEADLESS_CASES[i].name << ": did not end by itself within " << FATAL_END_S
                                    << " s (a headless fatal alert must not wait)";
   }
-  const auto signal_at = start + std::chrono::seconds(3);
-  if (std::chrono::steady_clock::now() < signal_at) std::this_thread::sleep_until(signal_at);
   for (size_t i = 0; i < N; i++) {
     if (HEADLESS_CASES[i].record) continue;
     // A normal start is signalled once it flies, so that both preference
