@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "../../tests/support/large_block_pages.h"
 #include "../../tests/support/leak_scan_pages.h"
 #include "fuzz_support.h"
 
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The leak checks read static storage: mapped at exit in one call per
   // segment (tests/support/leak_scan_pages.h).
   leak_scan_populate_at_exit();
+  // The fuzzer makes its large tables after this call and clears them
+  // whole: their pages are mapped in one call each
+  // (tests/support/large_block_pages.h).
+  large_block_pages_install();
   const char* name  = nullptr;
   const char* fresh = nullptr;
   for (int i = 1; i < *argc; ++i) {
