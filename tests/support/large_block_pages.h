@@ -7,8 +7,11 @@
 // and its mutator's, about 3 MB), which their constructors clear whole as
 // soon as they are made: about 5,800 page faults a run, each a trap on a
 // virtual machine. madvise(MADV_POPULATE_WRITE) maps the same pages, as
-// writes would, in one call. What is allocated, where, and what the
-// sanitizer checks are unchanged. Only for the fuzz processes: a test's
+// writes would, in one call. Measured on one 8-core virtual machine shared
+// with other work (load 20 to 36): eight targets' start, corpus runs and
+// exit (-runs=0), five rounds alternated, made 83,900 page faults against
+// 130,900 and took 9.5 CPU-s against 11.9 on average (every round lower).
+// What is allocated, where, and what the sanitizer checks are unchanged. Only for the fuzz processes: a test's
 // large blocks (the GL driver's) are often written in part, and mapping
 // them whole would cost more than the faults it saves.
 #pragma once
