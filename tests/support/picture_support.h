@@ -39,7 +39,10 @@ inline void test_map_pages_for_writing(void* p, size_t n) {
 // every such block is a new mapping, and zeroing them made most of one long
 // entry's page faults.) Storage the read takes anew is mapped in one call
 // before it is written, not one page fault per page: the read writes every
-// byte of it.
+// byte of it. On asan.models.PlotGL, which reads its frames into vectors of
+// their own, 105,900 page faults against 125,000 and 9.1-9.3 CPU-s
+// against 9.3-10.6 (three rounds alternated, one shared 8-core virtual
+// machine at a load of 63-77).
 inline void test_read_frame_into(std::vector<uint8_t>& px, int w, int h) {
   const size_t n = (size_t)w * h * 4;
   if (px.capacity() < n) {
