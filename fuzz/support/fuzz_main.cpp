@@ -2,11 +2,21 @@
 // the target chosen at start: "--target=<name>" among the arguments, else
 // the name the program was started as ("fuzz_<name>"). libFuzzer itself
 // ignores arguments that begin with "--".
+//
+// "--fresh-folder=<folder>" empties (or makes) that folder before the
+// fuzzer reads its corpus folders: a test entry names it first, so that the
+// fuzzer writes what it finds there, and the kept corpus second, which the
+// fuzzer only reads. Each entry so starts from the kept corpus alone, as
+// one whose folder a shell emptied and filled with a copy of it, without
+// the four processes that took.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "../../tests/support/large_block_pages.h"
 #include "../../tests/support/leak_scan_pages.h"
 #include "fuzz_support.h"
 
@@ -22,9 +32,25 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The leak checks read static storage: mapped at exit in one call per
   // segment (tests/support/leak_scan_pages.h).
   leak_scan_populate_at_exit();
-  const char* name = nullptr;
-  for (int i = 1; i < *argc; ++i)
+  // The fuzzer makes its large tables after this call and clears them
+  // whole: their pages are mapped in one call each
+  // (tests/support/large_block_pages.h).
+  large_block_pages_install();
+  const char* name  = nullptr;
+  const char* fresh = nullptr;
+  for (int i = 1; i < *argc; ++i) {
     if (std::strncmp((*argv)[i], "--target=", 9) == 0) name = (*argv)[i] + 9;
+    if (std::strncmp((*argv)[i], "--fresh-folder=", 15) == 0) fresh = (*argv)[i] + 15;
+  }
+  if (fresh) {
+    std::error_code ec;
+    std::filesystem::remove_all(fresh, ec);
+    if (!ec) std::filesystem::create_directories(fresh, ec);
+    if (ec) {
+      std::fprintf(stderr, "kavrel_fuzz: cannot empty the folder \"%s\": %s\n", fresh, ec.message().c_str());
+      std::exit(2);
+    }
+  }
   if (!name) {
     const char* self  = (*argv)[0];
     const char* slash = std::strrchr(self, '/');
