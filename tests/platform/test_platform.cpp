@@ -503,3 +503,12 @@ TEST(Input, InjectedEventsComeOutInOrder) {
   EXPECT_EQ(out.wheel, -120);
   EXPECT_FALSE(SYS_next_input(&out));
 }
+
+// The tests' file reader reads what a file holds, not what its size says:
+// the kernel's process files say 0, and a test that waits for a process to
+// end reads its state from them.
+TEST(TestFiles, AFileWhoseSizeSaysNothingIsReadToItsEnd) {
+  const std::string stat = test_read_file("/proc/self/stat");
+  ASSERT_FALSE(stat.empty());
+  EXPECT_EQ(stat.find(std::to_string(getpid()) + " ("), 0u) << stat;
+}

@@ -208,6 +208,9 @@ std::string test_read_file(const std::string& path) {
   f.seekg(0);
   f.read(text.data(), size);
   text.resize((size_t)f.gcount());
+  // A file that holds more than its size said (the kernel's /proc files
+  // say 0; a log still being written grows) is read on to its end.
+  if (f) text.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   return text;
 }
 
