@@ -39,6 +39,10 @@ bool progress_setup(benchmark::State& state) {
   static int ready = -1;
   if (ready >= 0) return ready == 1;
   ready          = 0;
+  // The heap as the program starts with it (main.cpp): with glibc's own
+  // settings the driver's vertex buffers are mapped and faulted in anew.
+  static const bool heap_tuned = (SYS_tune_heap(), true);
+  (void)heap_tuned;
   const std::string app = bench_app_folder();
   if (!std::filesystem::exists(app + "Resources/bitmaps/interface.png")) {
     state.SkipWithError("no app folder (KAVREL_APP_DIR)");

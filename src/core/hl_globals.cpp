@@ -105,13 +105,13 @@ float   col_rgb[COL_RGB_COUNT][3];
 float   lgt_xyz[3];
 
 uint8_t (&scratch_array_storage)[IMAGE_BUFFER_STORAGE] =
-    *static_cast<uint8_t (*)[IMAGE_BUFFER_STORAGE]>(SYS_zeroed_store(sizeof(uint8_t[IMAGE_BUFFER_STORAGE])));
+    *static_cast<uint8_t (*)[IMAGE_BUFFER_STORAGE]>(SYS_zeroed_store_large_pages(sizeof(uint8_t[IMAGE_BUFFER_STORAGE])));
 uint8_t* scratch_array;
 int32_t  scratch_dx;
 int32_t  scratch_dy;
 uint8_t (&cockpit_array_storage)[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE] =
     *static_cast<uint8_t (*)[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE]>(
-        SYS_zeroed_store(sizeof(uint8_t[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE])));
+        SYS_zeroed_store_large_pages(sizeof(uint8_t[COCKPIT_VIEWS][IMAGE_BUFFER_STORAGE])));
 uint8_t* cockpit_array[COCKPIT_VIEWS];
 
 uint8_t ins_powr[INS_TYPE_COUNT];

@@ -286,9 +286,10 @@ constexpr size_t IMAGE_BUFFER_BYTES   = 1024 * 1024 * 4;         // 1024 x 1024 
 constexpr size_t IMAGE_BUFFER_STORAGE = IMAGE_BUFFER_BYTES + 15;  // room to align to 16 bytes
 constexpr int    COCKPIT_VIEWS        = 9;
 
-// The stores are zeroed pages outside static storage (SYS_zeroed_store):
-// 40 MB that the leak checker of the sanitizer builds would otherwise read
-// for pointers at the end of every test process.
+// The stores are zeroed pages outside static storage, on large pages where
+// the system has them (SYS_zeroed_store_large_pages): 40 MB that the leak
+// checker of the sanitizer builds would otherwise read for pointers at the
+// end of every test process.
 extern uint8_t (&scratch_array_storage)[IMAGE_BUFFER_STORAGE];
 extern uint8_t* scratch_array;  // the one shared image buffer: rows bottom first, 1, 3 or 4 bytes per pixel
 extern int32_t  scratch_dx;     // width of the image now in scratch_array, pixels

@@ -342,20 +342,38 @@ static void* map_reserve(void* at, size_t bytes) {
   return mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | (at ? MAP_FIXED : 0), -1, 0);
 }
 
-void* SYS_zeroed_store(size_t bytes) {
+// The memory of SYS_zeroed_store: the data pages end at 'align' (a multiple of
+// the page size) and a guard page follows them.
+static void* zeroed_store(size_t bytes, size_t align) {
   const size_t page = map_page_bytes();
   const size_t data = (bytes + page - 1) / page * page;
-  // A guard page on each side; the store sits at the end of the data pages.
-  unsigned char* base = (unsigned char*)map_reserve(nullptr, data + 2 * page);
-  if (base == (unsigned char*)MAP_FAILED ||
-      mmap(base + page, data, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+  // A guard page on each side (with room to move the end onto 'align'); the
+  // store sits at the end of the data pages.
+  unsigned char* base = (unsigned char*)map_reserve(nullptr, data + 2 * page + (align - page));
+  unsigned char* end  = base == (unsigned char*)MAP_FAILED
+                            ? nullptr
+                            : (unsigned char*)(((uintptr_t)(base + page + data) + align - 1) & ~(uintptr_t)(align - 1));
+  if (!end || mmap(end - data, data, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
     static const char msg[] = "SYS_zeroed_store: no memory for a static buffer\n";
     ssize_t ignored = write(STDERR_FILENO, msg, sizeof msg - 1);
     (void)ignored;
     std::abort();
   }
-  const uintptr_t end = (uintptr_t)(base + page + data);
-  return (void*)((end - bytes) & ~(uintptr_t)15);
+  return (void*)(((uintptr_t)end - bytes) & ~(uintptr_t)15);
+}
+
+void* SYS_zeroed_store(size_t bytes) { return zeroed_store(bytes, map_page_bytes()); }
+
+void* SYS_zeroed_store_large_pages(size_t bytes) {
+  constexpr size_t LARGE = (size_t)2 << 20;  // the large page of x86-64
+  const size_t     page  = map_page_bytes();
+  void*            p     = zeroed_store(bytes, LARGE > page ? LARGE : page);
+  // The data pages, from the page holding the store's first byte. Refused
+  // where the system has no large pages: the store stays on small ones.
+  const uintptr_t start = (uintptr_t)p & ~(uintptr_t)(page - 1);
+  const uintptr_t stop  = ((uintptr_t)p + bytes + page - 1) & ~(uintptr_t)(page - 1);
+  (void)madvise((void*)start, stop - start, MADV_HUGEPAGE);
+  return p;
 }
 
 void* SYS_zeroed_pages(size_t bytes) {

@@ -118,6 +118,13 @@ bool SYS_map_arena_free(SysMapArena* arena);
 // storage's do, and a leak checker that reads every static byte for pointers
 // at exit never reads these. Aborts when the memory cannot be had.
 void* SYS_zeroed_store(size_t bytes);
+// The same, for a store that is written densely once used (the image
+// buffers): laid out so that it ends on a large-page boundary and asked to
+// be backed by large pages where the system has them. Each 2 MiB block of
+// it then costs one page fault when first written instead of 512 (this
+// machine's virtualisation traps every first write of a page); a block is
+// resident whole once any byte of it is written.
+void* SYS_zeroed_store_large_pages(size_t bytes);
 
 // Zeroed, writable memory of 'bytes' mapped on its own and given back with
 // SYS_free_zeroed_pages(p, bytes): the pages cost nothing until written (the

@@ -30,10 +30,20 @@
 // ===========================================================================
 
 void btn_atlas_quad(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2, int colour) {
+  BtnAtlasQuads(colour).add(x1, y1, x2, y2, s1, t1, s2, t2);
+}
+
+void BtnAtlasQuads::add(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2) {
   const float k = 1.0f / BTN_ATLAS_TEXELS;
   s1 *= k, s2 *= k, t1 *= k, t2 *= k;
   // One texture unit, blending on and no alpha test.
-  OGL_2dquad(BTN_ATLAS_SLOT, colour, 1.0f, x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1, 1, 5);
+  if (!open_) OGL_2dquads_begin(BTN_ATLAS_SLOT, colour_, 1.0f, 1, 5);
+  open_ = true;
+  OGL_2dquads_add(x1, y1, s1, t1, x1, y2, s1, t2, x2, y2, s2, t2, x2, y1, s2, t1);
+}
+
+BtnAtlasQuads::~BtnAtlasQuads() {
+  if (open_) OGL_2dquads_end();
 }
 
 void btn_string(int colour, float x, float y, std::string_view text, float wrap, int font) {
@@ -144,10 +154,11 @@ void BTN_frame0(int type, float x_centre, float y_centre, float length) {
   const float     L = 2.0f * btn_round(length / 2.0f) + 8.0f;
   const float     y0 = y_centre - L / 2.0f;
   const BtnSlicer sl(L, 40.0f, 10.0f);
+  BtnAtlasQuads   quads(0);
   for (int i = -1; i <= sl.n + 1; i++) {
     float p0, p1, a0, a1;
     if (!sl.piece(i, &p0, &p1, &a0, &a1)) continue;
-    btn_atlas_quad(x_centre - 10.0f, y0 + p0, x_centre + 10.0f, y0 + p1, 102.0f, 248.0f + a0, 122.0f, 248.0f + a1, 0);
+    quads.add(x_centre - 10.0f, y0 + p0, x_centre + 10.0f, y0 + p1, 102.0f, 248.0f + a0, 122.0f, 248.0f + a1);
   }
 }
 
@@ -179,10 +190,11 @@ void BTN_frame1(int type, float x_centre, float y_centre, float width, int colou
   const float t2 = st->t0 + st->h > BTN_ATLAS_TEXELS ? BTN_ATLAS_TEXELS : st->t0 + st->h;
 
   const BtnSlicer sl(L, st->E, st->K);
+  BtnAtlasQuads   quads(colour);
   for (int i = -1; i <= sl.n + 1; i++) {
     float p0, p1, a0, a1;
     if (!sl.piece(i, &p0, &p1, &a0, &a1)) continue;
-    btn_atlas_quad(x0 + p0, y1, x0 + p1, y2, st->s0 + a0, st->t0, st->s0 + a1, t2, colour);
+    quads.add(x0 + p0, y1, x0 + p1, y2, st->s0 + a0, st->t0, st->s0 + a1, t2);
   }
 }
 
@@ -213,13 +225,16 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const std::strin
   const float Y = y - fr->mb, H = dy + fr->mb + fr->mt;
   const float K = 0.4f * fr->E;
   const BtnSlicer sx(W, fr->E, K), sy(H, fr->E, K);
-  for (int j = -1; j <= sy.n + 1; j++) {
-    float q0, q1, b0, b1;
-    if (!sy.piece(j, &q0, &q1, &b0, &b1)) continue;
-    for (int i = -1; i <= sx.n + 1; i++) {
-      float p0, p1, a0, a1;
-      if (!sx.piece(i, &p0, &p1, &a0, &a1)) continue;
-      btn_atlas_quad(X + p0, Y + q0, X + p1, Y + q1, fr->s0 + a0, fr->t0 + b0, fr->s0 + a1, fr->t0 + b1, 0);
+  {
+    BtnAtlasQuads quads(0);
+    for (int j = -1; j <= sy.n + 1; j++) {
+      float q0, q1, b0, b1;
+      if (!sy.piece(j, &q0, &q1, &b0, &b1)) continue;
+      for (int i = -1; i <= sx.n + 1; i++) {
+        float p0, p1, a0, a1;
+        if (!sx.piece(i, &p0, &p1, &a0, &a1)) continue;
+        quads.add(X + p0, Y + q0, X + p1, Y + q1, fr->s0 + a0, fr->t0 + b0, fr->s0 + a1, fr->t0 + b1);
+      }
     }
   }
 

@@ -21,6 +21,22 @@ inline bool btn_menus_closed() { return mnw.menu_up == -1; }
 // One quad of the atlas: the rectangle x1 .. x2, y1 .. y2 textured with the
 // texel rectangle s1 .. s2, t1 .. t2, tinted with 'colour'.
 void btn_atlas_quad(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2, int colour);
+// The quads of one element (the pieces of a stretched strip or frame) in one
+// draw: each add() is what a btn_atlas_quad call would draw, in order. The
+// state is set at the first add(), so an element of no pieces sets none, as
+// before; the draw ends with the object.
+class BtnAtlasQuads {
+public:
+  explicit BtnAtlasQuads(int colour) : colour_(colour) {}
+  ~BtnAtlasQuads();
+  BtnAtlasQuads(const BtnAtlasQuads&)            = delete;
+  BtnAtlasQuads& operator=(const BtnAtlasQuads&) = delete;
+  void add(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2);
+
+private:
+  int  colour_;
+  bool open_ = false;
+};
 // Text from a view (drawn through one reused string, so labels cost no
 // allocation once the longest has been seen).
 void btn_string(int colour, float x, float y, std::string_view text, float wrap, int font);

@@ -132,6 +132,15 @@ void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha);
 void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float s1, float t1, float x2, float y2,
                 float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4,
                 int tex_units, int blending);
+// Quads of one texture, colour and state in one primitive: OGL_2dquads_begin
+// with OGL_2dquad's arguments, OGL_2dquads_add with each quad's corners,
+// OGL_2dquads_end. The same vertices in the same order as an OGL_2dquad call
+// for each, so the same pixels and the same state after, in one draw of the
+// driver instead of one a quad. Between begin and end only OGL_2dquads_add.
+void OGL_2dquads_begin(int tex_slot, int color, float alpha, int tex_units, int blending);
+void OGL_2dquads_add(float x1, float y1, float s1, float t1, float x2, float y2, float s2, float t2, float x3,
+                     float y3, float s3, float t3, float x4, float y4, float s4, float t4);
+void OGL_2dquads_end();
 
 // Drawing is cut to a window-local rectangle until OGL_scissors_end; a new
 // call replaces the rectangle.

@@ -181,13 +181,15 @@ void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha) {
   glEnd();
 }
 
-void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float s1, float t1, float x2, float y2,
-                float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4,
-                int tex_units, int blending) {
+void OGL_2dquads_begin(int tex_slot, int color, float alpha, int tex_units, int blending) {
   begin_2d(tex_units, blending, color, alpha);
   if (tex_slot > 0) tman.bind_ref(tex_slot, 0, 0);
-  const float ox = mnw.win_x, oy = mnw.win_y;
   glBegin(GL_QUADS);
+}
+
+void OGL_2dquads_add(float x1, float y1, float s1, float t1, float x2, float y2, float s2, float t2, float x3,
+                     float y3, float s3, float t3, float x4, float y4, float s4, float t4) {
+  const float ox = mnw.win_x, oy = mnw.win_y;
   glTexCoord2f(s1, t1);
   glVertex2f(ox + x1, oy + y1);
   glTexCoord2f(s2, t2);
@@ -196,7 +198,16 @@ void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float 
   glVertex2f(ox + x3, oy + y3);
   glTexCoord2f(s4, t4);
   glVertex2f(ox + x4, oy + y4);
-  glEnd();
+}
+
+void OGL_2dquads_end() { glEnd(); }
+
+void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float s1, float t1, float x2, float y2,
+                float s2, float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4,
+                int tex_units, int blending) {
+  OGL_2dquads_begin(tex_slot, color, alpha, tex_units, blending);
+  OGL_2dquads_add(x1, y1, s1, t1, x2, y2, s2, t2, x3, y3, s3, t3, x4, y4, s4, t4);
+  OGL_2dquads_end();
 }
 
 void OGL_scissors(float x, float y, float dx, float dy) {

@@ -244,12 +244,12 @@ void               ALERT_test_set_showinit_hook(void (*hook)(const std::string&)
 void               ALERT_test_reset_showinit() { counter_now = 0; }
 
 // The part of the progress screen that stays from one line to the next (the
-// background, the frame, the version and the three title lines) is drawn
-// once into a kept picture and copied into the back buffer for the lines
-// after, while everything it is drawn from stays the same: a software
-// renderer then draws the whole screen once, and at the other lines copies
-// memory (bench/progress_screen.cpp: 1.0 ms of CPU a line against 7.0 ms
-// drawn whole, one renderer thread). Each call still shows its whole screen
+// background, the frame, the version, the three title lines and the bar's
+// empty track) is drawn once into a kept picture and copied into the back
+// buffer for the lines after, while everything it is drawn from stays the
+// same: a software renderer then draws the whole screen once, and at the
+// other lines copies memory (bench/progress_screen.cpp: 1.0 ms of CPU a line
+// against 7.0 ms drawn whole, one renderer thread). Each call still shows its whole screen
 // with the same pixels; whenever anything is in doubt the screen is drawn
 // whole.
 static constexpr int SHOWINIT_BACKGROUND_SLOT = 352;
@@ -372,6 +372,8 @@ static void showinit_draw_unchanging(float ox, float oy) {
   OGL_string(44, x0 + 22.0f, 185.0f + oy, stl.text[385], 280.0f, 100);
   OGL_string(50, x0 + 22.0f, 155.0f + oy, stl.text[406], 280.0f, 100);
   OGL_string(50, x0 + 22.0f, 105.0f + oy, stl.text[407], 280.0f, 100);
+  // The bar's empty track, which the fill is drawn over.
+  BTN_frame1(4, x0 + 8.0f + 504.0f, 15.0f + oy, 1008.0f, 0);
 }
 
 // Draws the unchanging part into the back buffer, from the kept picture when
@@ -444,7 +446,6 @@ void MACIBM_showinit(const std::string& message) {
   float f = counter_now / 100.0f;
   counter_now += 1;
   f = f < 0.02f ? 0.02f : (f > 1.0f ? 1.0f : f);
-  BTN_frame1(4, x0 + 8.0f + 504.0f, 15.0f + oy, 1008.0f, 0);
   BTN_frame1(5, x0 + 8.0f + f * 1008.0f / 2.0f, 15.0f + oy, f * 1008.0f, 0);
 
   OGL_string(56, x0 + 22.0f, 65.0f + oy, message, 280.0f, 100);

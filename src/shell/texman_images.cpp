@@ -167,7 +167,7 @@ void tex_scratch_clear() { clear_scratch_from(0); }
 // The second image buffer: a PNG lands here first when it must be resampled
 // or composited. Zeroed pages outside static storage, as the image buffers.
 static uint8_t (&scratch_array_temp)[4194319] =
-    *static_cast<uint8_t (*)[4194319]>(SYS_zeroed_store(sizeof(uint8_t[4194319])));
+    *static_cast<uint8_t (*)[4194319]>(SYS_zeroed_store_large_pages(sizeof(uint8_t[4194319])));
 
 // Decoder state, valid during one decode.
 static unsigned char* png_unused_begin;

@@ -228,16 +228,28 @@ void expect_zeroed_and_unbacked(unsigned char* p, size_t bytes) {
 }  // namespace
 
 // A zeroed store for a large static buffer: zeroed, unbacked and guarded at
-// its end.
+// its end; the image buffers' kind ends on a large-page boundary (2 MiB), so
+// that its last blocks are whole large pages.
 TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  for (const size_t bytes : {(size_t)1, (size_t)4194319, 3 * page}) {
-    unsigned char* p = (unsigned char*)SYS_zeroed_store(bytes);
-    ASSERT_NE(p, nullptr) << bytes;
-    expect_zeroed_and_unbacked(p, bytes);
-    // A write past the end (beyond the up to 15 bytes of alignment) faults.
-    EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
-  }
+  struct Kind {
+    const char* name;
+    void* (*make)(size_t);
+    size_t end_on;  // the data pages end on a multiple of this
+  };
+  const Kind kinds[] = {{"small pages", SYS_zeroed_store, page},
+                        {"large pages", SYS_zeroed_store_large_pages, std::max(page, (size_t)2 << 20)}};
+  for (const Kind& k : kinds)
+    for (const size_t bytes : {(size_t)1, (size_t)4194319, 3 * page}) {
+      SCOPED_TRACE(k.name);
+      unsigned char* p = (unsigned char*)k.make(bytes);
+      ASSERT_NE(p, nullptr) << bytes;
+      expect_zeroed_and_unbacked(p, bytes);
+      const uintptr_t end = ((uintptr_t)p + bytes + page - 1) / page * page;
+      EXPECT_EQ(end % k.end_on, 0u) << bytes;
+      // A write past the end (beyond the up to 15 bytes of alignment) faults.
+      EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
+    }
 }
 
 // Zeroed pages for a large sequence: the same as a zeroed store (guarded at
