@@ -6,8 +6,8 @@
 # the compiler's time and making the header about 5 s, so the folders but
 # platform share one, made once by kavrel_src_pch: with the unity batches a
 # folder has only a few units, and a header of its own would cost more than
-# it saves. Platform may not see the records and keeps the standard headers
-# alone.
+# it saves. Platform may not see the records: its own header holds the
+# standard headers alone, where enough of its units read it (below).
 set(KAVREL_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <memory>
     <string> <unordered_map> <vector> <fstream>)
 # The records' header by its name under src/ (every user sees src/), so that
@@ -59,7 +59,15 @@ function(kavrel_folder_library folder)
   kavrel_unity(kavrel_${folder} ${_src})
   list(LENGTH _src _count)
   if(folder STREQUAL "platform")
-    if(_count GREATER 2)
+    # Its own header pays only where it is read by more than two compile
+    # units: made once for one unit (a unity batch of the whole folder), it
+    # cost more than it saved (the header 2.1 CPU-s, the batch 5.8 with it
+    # and 6.9 without, four alternated rounds).
+    set(_units ${_count})
+    if(KAVREL_UNITY)
+      math(EXPR _units "(${_count} + ${KAVREL_UNITY_BATCH_SIZE} - 1) / ${KAVREL_UNITY_BATCH_SIZE}")
+    endif()
+    if(_units GREATER 2)
       target_precompile_headers(kavrel_${folder} PRIVATE ${KAVREL_PCH_STD})
     endif()
   elseif(NOT _stub)
