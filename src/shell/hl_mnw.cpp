@@ -295,8 +295,13 @@ void MACIBM_finishup(int save) {
   cyc.close();
   dat.close();
 
-  // The window and its context stay until the process ends.
-  active_dc = nullptr;
+  // The window and its context stay until the process ends, but this run
+  // draws no more: what the probe found there is forgotten with the
+  // extension entry points, which go with the window. A program started
+  // again in the process probes its own context.
+  OGL_forget_capabilities();
+  g_OGL_inited = 0;
+  active_dc    = nullptr;
   SYS_unregister_window_class();
 }
 
