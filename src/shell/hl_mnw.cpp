@@ -38,6 +38,8 @@
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"
+#include "render/clouds.h"
+#include "sim/hl_least_sim.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
@@ -285,6 +287,11 @@ void MACIBM_finishup(int save) {
   // jobs stop before the pool does.
   tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
+  // The cloud field goes with the run: a start again in this process builds
+  // it anew from its settings, as a first start does, and draws the random
+  // numbers that build takes.
+  CLOU_reset_all();
+  SIM_forget_run();
 
   MACIBM_setres(0);
   EVENT_forget_run();

@@ -24,6 +24,8 @@
 #include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
+#include "render/clouds.h"
+#include "sim/hl_least_sim.h"
 #include "shell_test_support.h"
 
 static const char* const RES_FILE = TEST_RES_PREFS_FILE;
@@ -288,11 +290,14 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   // the run before reached.
   static int    frames, run;
   static double clock;
-  static int    puffs[2], vbo_in_run[2];
+  static int    puffs[2], vbo_in_run[2], starts_in_run[2];
+  static float  cloud_field_in_run[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
-    vbo_in_run[run] = vbo_avail;
+    vbo_in_run[run]         = vbo_avail;
+    starts_in_run[run]      = SIM_test_restart_count();
+    cloud_field_in_run[run] = clou.all_bucs_dx;
     puffs[run] += mnw.puff10;
     clock += 1.0 / 60.0;
     if (frames == 30) close_window();
@@ -310,6 +315,12 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     // buffer entry point that went with the window.
     EXPECT_EQ(vbo_in_run[run], 1) << "run " << run << ": the driver offers buffer objects";
     EXPECT_EQ(vbo_avail, 0) << "run " << run;
+    // So do the run's cloud field and the simulation's own state: the next
+    // start builds and counts from nothing, as a first start does.
+    EXPECT_GT(cloud_field_in_run[run], 0.0f) << "run " << run;
+    EXPECT_GE(starts_in_run[run], 1) << "run " << run;
+    EXPECT_EQ(clou.all_bucs_dx, 0.0f) << "run " << run;
+    EXPECT_EQ(SIM_test_restart_count(), 0) << "run " << run;
     SYS_video_shutdown();
   }
   EVENT_test_set_before_swap(nullptr);
