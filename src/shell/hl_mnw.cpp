@@ -303,12 +303,13 @@ void MACIBM_finishup(int save) {
   dat.close();
 
   // The window and its context stay until the process ends, but this run
-  // draws no more: what the probe found there is forgotten with the
-  // extension entry points, which go with the window. A program started
-  // again in the process probes its own context.
+  // draws no more: its handle and what the probe found there are forgotten
+  // (the extension entry points go with the window). A program started
+  // again in the process makes its own window and probes its context.
   OGL_forget_capabilities();
   g_OGL_inited = 0;
   active_dc    = nullptr;
+  mnw.window   = nullptr;
   SYS_unregister_window_class();
 }
 

@@ -315,6 +315,7 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     // buffer entry point that went with the window.
     EXPECT_EQ(vbo_in_run[run], 1) << "run " << run << ": the driver offers buffer objects";
     EXPECT_EQ(vbo_avail, 0) << "run " << run;
+    EXPECT_EQ(mnw.window, nullptr) << "run " << run << ": no screen change draws into the closing window";
     // So do the run's cloud field and the simulation's own state: the next
     // start builds and counts from nothing, as a first start does.
     EXPECT_GT(cloud_field_in_run[run], 0.0f) << "run " << run;
