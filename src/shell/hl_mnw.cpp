@@ -287,9 +287,9 @@ void MACIBM_finishup(int save) {
   // jobs stop before the pool does.
   tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
-  // The cloud field goes with the run: a start again in this process builds
-  // it anew from its settings, as a first start does, and draws the random
-  // numbers that build takes.
+  // The cloud field (its geometry is built on a field's first update only)
+  // and the simulation's own state go with the run: a start again in this
+  // process builds and counts from nothing, as a first start does.
   CLOU_reset_all();
   SIM_forget_run();
 

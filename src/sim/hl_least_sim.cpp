@@ -1,5 +1,5 @@
 // hl_least_sim.cpp -- the least parts of the simulation step: the
-// tests' restart count and reset. Replaced piece by piece
+// tests' restart count and reset, and the shut-down's forgetting of a run. Replaced piece by piece
 // as the simulation lands.
 // Runs: main thread. Writes nothing yet.
 
