@@ -73,6 +73,11 @@ void OGL_set_avail(const OGL_found& f) {
   vbo_avail       = f.vbo;
 }
 
+void OGL_forget_capabilities() {
+  OGL_set_avail(OGL_found{});
+  pbuffer_avail = 0;
+}
+
 static const char* gl_text(GLenum name) {
   const GLubyte* s = glGetString(name);
   return s ? (const char*)s : "";

@@ -58,6 +58,11 @@ void OGL_set_avail(const OGL_found& f);
 // and fills the extension entry points.
 void OGL_probe_capabilities();
 
+// At the program's shut-down: every flag the probe set goes back to "not
+// offered", as before the first probe (the extension entry points go with
+// the window).
+void OGL_forget_capabilities();
+
 // A software rasterizer filters a surface seen edge-on (the runway under the
 // trainer at the runway's start) with many samples a pixel, each costing CPU
 // time: Mesa's llvmpipe took over four minutes for one such frame with any

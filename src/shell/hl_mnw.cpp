@@ -38,6 +38,8 @@
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"
+#include "render/clouds.h"
+#include "sim/hl_least_sim.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
@@ -285,6 +287,11 @@ void MACIBM_finishup(int save) {
   // jobs stop before the pool does.
   tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
+  // The cloud field (its geometry is built on a field's first update only)
+  // and the simulation's own state go with the run: a start again in this
+  // process builds and counts from nothing, as a first start does.
+  CLOU_reset_all();
+  SIM_forget_run();
 
   MACIBM_setres(0);
   EVENT_forget_run();
@@ -295,8 +302,14 @@ void MACIBM_finishup(int save) {
   cyc.close();
   dat.close();
 
-  // The window and its context stay until the process ends.
-  active_dc = nullptr;
+  // The window and its context stay until the process ends, but this run
+  // draws no more: its handle and what the probe found there are forgotten
+  // (the extension entry points go with the window). A program started
+  // again in the process makes its own window and probes its context.
+  OGL_forget_capabilities();
+  g_OGL_inited = 0;
+  active_dc    = nullptr;
+  mnw.window   = nullptr;
   SYS_unregister_window_class();
 }
 

@@ -1,5 +1,5 @@
 // hl_least_sim.cpp -- the least parts of the simulation step: the
-// tests' restart count and reset. Replaced piece by piece
+// tests' restart count and reset, and the shut-down's forgetting of a run. Replaced piece by piece
 // as the simulation lands.
 // Runs: main thread. Writes nothing yet.
 
@@ -14,7 +14,10 @@
 #include "sim/autopilot.h"
 #include "sim/cockpit_sounds.h"
 #include "sim/integ_acf.h"
+#include "sim/indications.h"
 #include "sim/integ_wrl.h"
+#include "sim/snapshots.h"
+#include "sim/systems.h"
 
 int  SIM_test_restart_count() { return init_flt_test_count(); }
 void SIM_test_reset_least() {
@@ -23,3 +26,11 @@ void SIM_test_reset_least() {
   COCKPIT_test_reset();
 }
 
+void SIM_forget_run() {
+  SIM_test_reset_least();
+  WORLD_test_reset();  // with the limits and the radios
+  SIM_test_reset_indications();
+  SIM_test_reset_systems();
+  SIM_test_reset_ai_times();
+  SNAP_test_reset();
+}

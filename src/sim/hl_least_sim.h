@@ -15,3 +15,11 @@
 int  SIM_test_restart_count();
 void SIM_test_reset_least();
 
+// The simulation's own state of one run (the world step's send and download
+// times, the limits' slow seconds and warning, the radios' legs, the
+// autopilot's filters, the cockpit sounds' chatter, Morse and marker times,
+// the instruments' reference values, the electrical shares, the traffic's
+// change times, the replay's clock, the restart count) back as a fresh
+// process has it. The shut-down calls it: a start again in the process
+// flies as the first start does, not on from the last run's times.
+void SIM_forget_run();

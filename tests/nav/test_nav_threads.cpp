@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,10 +20,17 @@ protected:
     THREAD_Cleanup();
     NavFixture::TearDown();
   }
-  static int open_fds() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
-    return n;
+  // The process's open descriptors, each as "number -> what it names", in
+  // order: a count that differs says which descriptor came or went.
+  static std::vector<std::string> open_fds() {
+    std::vector<std::string> fds;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const auto      target = std::filesystem::read_symlink(e.path(), ec);
+      fds.push_back(e.path().filename().string() + " -> " + (ec ? "?" : target.string()));
+    }
+    std::sort(fds.begin(), fds.end());
+    return fds;
   }
 };
 
@@ -43,7 +51,7 @@ std::string rows_file(int rows) {
 TEST_F(NavOnWorker, RangeAlertReachesTheMainThread) {
   write_nav(0, "I\n740\n3 47.5 -122.25 0 11580 130 0 OK Good\n3 47 -122 0 11590 2 0 BAD Broken VOR\n99\n");
   env.planet    = 0;
-  const int fds = open_fds();
+  const std::vector<std::string> fds = open_fds();
   THREAD_Init(2);
   const int id = THREAD_RunAsync(IO_nav, 0, 1);
   try {
@@ -58,6 +66,9 @@ TEST_F(NavOnWorker, RangeAlertReachesTheMainThread) {
     EXPECT_EQ(e.line_, 123);
   }
   THREAD_Cleanup(id);
+  // Counted once the workers are joined: what the job opened is closed by
+  // then, and no thread of the pool is still between two calls.
+  THREAD_Cleanup();
   EXPECT_EQ(open_fds(), fds);
   EXPECT_EQ(vec_nav.size(), 8u);  // the six ship aids, the good row and the broken one
 }

@@ -265,6 +265,21 @@ inline void write_main_prefs(const AppFolder& app, bool trainer, const int* grou
   test_reset_records();
 }
 
+// A run a test starts without the program's entry (init_sim) ends with the
+// test, passing or failing: the shut-down, then the window, as the program's
+// main has them, so that the next test's start finds nothing of this one.
+// Declared after the test's AppFolder, so that the shut-down's files land
+// before the folder goes.
+struct EndRunWithTheTest {
+  EndRunWithTheTest() = default;
+  EndRunWithTheTest(const EndRunWithTheTest&) = delete;
+  EndRunWithTheTest& operator=(const EndRunWithTheTest&) = delete;
+  ~EndRunWithTheTest() {
+    MACIBM_finishup(1);
+    SYS_video_shutdown();
+  }
+};
+
 // One key stroke (down, then up) of virtual key 'vk', injected.
 inline void press_key(int vk) {
   SysInput in;

@@ -498,6 +498,7 @@ namespace {
 TEST(DemoArea, MapWindowTabsAndClick) {
   AppFolder app(AppFolder::DEMO_TILES);
   ASSERT_TRUE(app.ok());
+  EndRunWithTheTest end_run;
   start_with_demo_tiles(app);
   MACIBM_startwind(16, "test");
   ASSERT_EQ(mnw.top_win, 16);

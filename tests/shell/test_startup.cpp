@@ -24,6 +24,8 @@
 #include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
+#include "render/clouds.h"
+#include "sim/hl_least_sim.h"
 #include "shell_test_support.h"
 
 static const char* const RES_FILE = TEST_RES_PREFS_FILE;
@@ -203,18 +205,29 @@ TEST(Startup, FirstRunAsksForTheLanguageAndKeepsTheDefaults) {
   EXPECT_EQ(res.substr(16, 36), "  1024   768    32     0     0     1") << "the chosen language is kept";
 }
 
+// A fatal alert ends the process after the shut-down without saving; under
+// the tests' alert hook it throws instead, and the test ends the half-started
+// run as that end does, then the window, so that the next test's start finds
+// no window, pool or open log of this one.
+static void end_run_after_fatal_alert() {
+  MACIBM_finishup(0);
+  SYS_video_shutdown();
+}
+
 TEST(Startup, MissingInterfaceImageIsFatal) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   std::filesystem::remove(app.file("Resources/bitmaps/interface.png"));
   const AlertRecord e = expect_fatal_alert([&] { init_sim(); });
+  const int32_t     inited_at_alert = g_OGL_inited;
+  end_run_after_fatal_alert();
   EXPECT_EQ(e.kind, ALERT_FATAL);
   EXPECT_STREQ(e.file, "hl_mnw");
   EXPECT_EQ(e.line, 3141);
   EXPECT_EQ(e.l1, "I cannot open the graphics interface file!");
   EXPECT_EQ(e.l2, "It seems that you have moved Tolvik out of the Kavrel folder!");
   EXPECT_EQ(e.l4, app.path() + "Resources/bitmaps/interface.png");
-  EXPECT_EQ(g_OGL_inited, 0) << "the alert came before the window was marked ready";
+  EXPECT_EQ(inited_at_alert, 0) << "the alert came before the window was marked ready";
 }
 
 TEST(Startup, NoGraphicsSpoilsTheResolutionFileAndStops) {
@@ -222,10 +235,11 @@ TEST(Startup, NoGraphicsSpoilsTheResolutionFileAndStops) {
   ASSERT_TRUE(app.ok());
   setenv("SDL_VIDEODRIVER", "dummy", 1);  // a video driver without OpenGL
   const AlertRecord e = expect_fatal_alert([&] { init_sim(); });
+  end_run_after_fatal_alert();  // the video system too, started on the driver without OpenGL
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   EXPECT_STREQ(e.file, "hl_mnw");
   EXPECT_EQ(e.line, 3126);
   EXPECT_EQ(e.l1, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!");
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   // The bare binary header with version -999: the next start rejects it.
   const std::string res = test_read_file(app.file(RES_FILE));
   ASSERT_EQ(res.size(), 5u);
@@ -276,10 +290,14 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   // the run before reached.
   static int    frames, run;
   static double clock;
-  static int    puffs[2];
+  static int    puffs[2], vbo_in_run[2], starts_in_run[2];
+  static float  cloud_field_in_run[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
+    vbo_in_run[run]         = vbo_avail;
+    starts_in_run[run]      = SIM_test_restart_count();
+    cloud_field_in_run[run] = clou.all_bucs_dx;
     puffs[run] += mnw.puff10;
     clock += 1.0 / 60.0;
     if (frames == 30) close_window();
@@ -292,6 +310,18 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
     EXPECT_GE(frames, 30) << "run " << run;
     EXPECT_EQ(g_done, 1) << "run " << run;
+    // What the probe found ends with the run: a vertex list finished after
+    // it (a frame on another window) stays in memory rather than calling a
+    // buffer entry point that went with the window.
+    EXPECT_EQ(vbo_in_run[run], 1) << "run " << run << ": the driver offers buffer objects";
+    EXPECT_EQ(vbo_avail, 0) << "run " << run;
+    EXPECT_EQ(mnw.window, nullptr) << "run " << run << ": no screen change draws into the closing window";
+    // So do the run's cloud field and the simulation's own state: the next
+    // start builds and counts from nothing, as a first start does.
+    EXPECT_GT(cloud_field_in_run[run], 0.0f) << "run " << run;
+    EXPECT_GE(starts_in_run[run], 1) << "run " << run;
+    EXPECT_EQ(clou.all_bucs_dx, 0.0f) << "run " << run;
+    EXPECT_EQ(SIM_test_restart_count(), 0) << "run " << run;
     SYS_video_shutdown();
   }
   EVENT_test_set_before_swap(nullptr);

@@ -24,6 +24,7 @@ TEST(StartupRunway, KSBDRunwayAnswersFromItsStrip) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
+  EndRunWithTheTest end_run;
   ::testing::internal::CaptureStdout();
   init_sim();
   ::testing::internal::GetCapturedStdout();

@@ -100,8 +100,10 @@ protected:
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
     // What start-up leaves: the probed capabilities and default state, the
-    // canvas, the 1520 menus.
+    // canvas, the 1520 menus, no close asked for (a program run earlier in
+    // the process ended on one, and a dialog would take it as its own).
     OGL_probe_capabilities();
+    g_done = 0;
     set_pix_specs(0);
     MACIBM_clear_menus(1);
     widget_screen() = nullptr;
@@ -112,6 +114,7 @@ protected:
     widget_screen() = nullptr;
     EVENT_test_set_before_swap(nullptr);
     EVENT_test_set_clock(nullptr);
+    EVENT_test_reset();  // this clock's frame times, pulses and periods are no next run's
     win_.reset();
     test_forget_app_folder();
   }
