@@ -196,20 +196,20 @@ const char* test_binary_dir() { return kavrel_test_binary_dir; }
 
 std::string test_read_file(const std::string& path) {
   // In one read where the size is known (tests read files of megabytes
-  // under the sanitizers); a stream without a size (a pipe) byte by byte.
+  // under the sanitizers); a stream without a size (a pipe, the kernel's
+  // /proc files, whose open at the end fails and closes them) byte by byte.
   std::ifstream f(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = f ? (std::streamoff)f.tellg() : -1;
   if (size < 0) {
-    f.clear();
-    f.seekg(0);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    std::ifstream whole(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(whole), std::istreambuf_iterator<char>());
   }
   std::string text((size_t)size, '\0');
   f.seekg(0);
   f.read(text.data(), size);
   text.resize((size_t)f.gcount());
-  // A file that holds more than its size said (the kernel's /proc files
-  // say 0; a log still being written grows) is read on to its end.
+  // A file that holds more than its size said (a log still being
+  // written) is read on to its end.
   if (f) text.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   return text;
 }
