@@ -459,6 +459,11 @@ bool cmd_is_ACT(int M, int L, int C) {
 // [SECTION] Loading
 // ---------------------------------------------------------------------------
 
+void OBJ_forget_models() {
+  vec_mod.clear();
+  vec_mod_index.clear();
+}
+
 static BuildObsHook build_obs_hook = nullptr;
 void build_obs_set_test_hook(BuildObsHook hook) { build_obs_hook = hook; }
 

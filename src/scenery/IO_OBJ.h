@@ -53,6 +53,11 @@ struct obj_build_state {
 // version 700 or 2. A path loaded before gives its first index unless
 // force_load; max_res loads the textures at full resolution.
 int build_obs(const std::string& hard_path, int max_res, int force_load);
+// At the program's shut-down: every model goes with the run that loaded it
+// (its display lists were compiled in that run's context, its texture
+// references name that run's slots), so a start again in the process loads
+// its models anew.
+void OBJ_forget_models();
 // Loads an object named by a library path: -1 when no library lists it.
 int build_obs_lib(const std::string& hard_path);
 

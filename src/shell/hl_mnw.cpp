@@ -39,6 +39,7 @@
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
+#include "scenery/IO_OBJ.h"
 #include "sim/hl_least_sim.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
@@ -292,6 +293,7 @@ void MACIBM_finishup(int save) {
   // process builds and counts from nothing, as a first start does.
   CLOU_reset_all();
   SIM_forget_run();
+  OBJ_forget_models();
 
   MACIBM_setres(0);
   EVENT_forget_run();

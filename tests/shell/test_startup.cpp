@@ -25,6 +25,7 @@
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 #include "render/clouds.h"
+#include "scenery/IO_OBJ.h"
 #include "sim/hl_least_sim.h"
 #include "shell_test_support.h"
 
@@ -292,12 +293,14 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static double clock;
   static int    puffs[2], vbo_in_run[2], starts_in_run[2];
   static float  cloud_field_in_run[2];
+  static size_t models_in_run[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
     vbo_in_run[run]         = vbo_avail;
     starts_in_run[run]      = SIM_test_restart_count();
     cloud_field_in_run[run] = clou.all_bucs_dx;
+    models_in_run[run]      = vec_mod.size();
     puffs[run] += mnw.puff10;
     clock += 1.0 / 60.0;
     if (frames == 30) close_window();
@@ -322,12 +325,17 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     EXPECT_GE(starts_in_run[run], 1) << "run " << run;
     EXPECT_EQ(clou.all_bucs_dx, 0.0f) << "run " << run;
     EXPECT_EQ(SIM_test_restart_count(), 0) << "run " << run;
+    // The object models too: their display lists were compiled in the
+    // run's context, which the next start does not draw into.
+    EXPECT_GT(models_in_run[run], 0u) << "run " << run;
+    EXPECT_TRUE(vec_mod.empty() && vec_mod_index.empty()) << "run " << run;
     SYS_video_shutdown();
   }
   EVENT_test_set_before_swap(nullptr);
   EVENT_test_set_clock(nullptr);
   EXPECT_GE(puffs[0], 3);
   EXPECT_EQ(puffs[1], puffs[0]) << "the second run's pulses";
+  EXPECT_EQ(models_in_run[1], models_in_run[0]) << "the second run loads the first one's models anew";
   EXPECT_TRUE(test_alerts().empty());
 }
 
