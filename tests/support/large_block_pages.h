@@ -1,4 +1,5 @@
-// large_block_pages.h -- for the AddressSanitizer build's fuzz processes:
+// large_block_pages.h -- pages mapped in one call (test_map_pages_for_writing;
+// the frame reads use it too), and for the AddressSanitizer build's fuzz processes:
 // a block of 2 MiB or more has all its pages mapped in one call when it is
 // allocated, instead of one page fault per page at its first write.
 //
@@ -16,6 +17,24 @@
 // them whole would cost more than the faults it saves.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Maps the pages of [p, p + n) as writes would, in one call; a system
+// without the call leaves them to fault in as before.
+inline void test_map_pages_for_writing(const volatile void* p, size_t n) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
+#endif
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  const uintptr_t lo   = (uintptr_t)p & ~(page - 1);
+  const uintptr_t hi   = ((uintptr_t)p + n + page - 1) & ~(page - 1);
+  (void)madvise((void*)lo, hi - lo, MADV_POPULATE_WRITE);
+}
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KAVREL_LARGE_BLOCK_PAGES 1
@@ -24,27 +43,13 @@
 
 #if defined(KAVREL_LARGE_BLOCK_PAGES)
 
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstddef>
-#include <cstdint>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23  // Linux 5.14; refused (and harmless) before
-#endif
-
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
 
 constexpr size_t kLargeBlockPagesMin = (size_t)2 << 20;
 
 inline void large_block_pages_map(const volatile void* p, size_t n) {
-  if (n < kLargeBlockPagesMin) return;
-  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-  const uintptr_t lo   = (uintptr_t)p & ~(page - 1);
-  const uintptr_t hi   = ((uintptr_t)p + n + page - 1) & ~(page - 1);
-  (void)madvise((void*)lo, hi - lo, MADV_POPULATE_WRITE);
+  if (n >= kLargeBlockPagesMin) test_map_pages_for_writing(p, n);
 }
 
 inline void large_block_pages_freed(const volatile void*) {}

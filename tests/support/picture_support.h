@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -17,19 +15,8 @@
 #include "../tools/interface_font.h"
 #include "core/hl_gl.h"
 #include "platform/sys_gl.h"
+#include "support/large_block_pages.h"
 #include "support/test_support.h"
-
-// Maps the pages of [p, p + n) as writes would, in one call; a system
-// without the call leaves them to fault in as before.
-inline void test_map_pages_for_writing(void* p, size_t n) {
-#ifndef MADV_POPULATE_WRITE
-  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
-#endif
-  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-  const uintptr_t lo   = (uintptr_t)p & ~(page - 1);
-  const uintptr_t hi   = ((uintptr_t)p + n + page - 1) & ~(page - 1);
-  (void)madvise((void*)lo, hi - lo, MADV_POPULATE_WRITE);
-}
 
 // The w x h pixels of the back buffer from its lower-left corner, RGBA,
 // rows bottom first, after the drawing has finished, into 'px', whose
