@@ -72,7 +72,8 @@ constexpr float CHASE_BLEND_MPS = 10.0f;
 // 8932 apart.
 constexpr int64_t SHAKE_ROW = 8932;
 
-// The six smoothed values, kept across frames and flights.
+// The six smoothed values, kept across frames and flights until the
+// shut-down (zoom_forget_run).
 float circle_dist      = 0.0f;  // m, camera distance of the chase and orbit views
 float freeview_psi_rad = 0.0f;  // orbit heading offset
 float freeview_the_rad = 0.0f;  // orbit pitch offset
@@ -185,6 +186,11 @@ float zoom_usable_fov() {
   if (LOG_repeat_first(xer, __FILE__, __LINE__, 0, "update_per_frame: ren.FOV unusable"))
     xer << "update_per_frame: ren.FOV " << fov << " is no field of view; " << FOV_FALLBACK_DEG << " used\n";
   return FOV_FALLBACK_DEG;
+}
+
+void zoom_forget_run() {
+  zoom = zoom_class{};
+  zoom_test_reset_statics();
 }
 
 void zoom_test_reset_statics() {

@@ -78,6 +78,13 @@ float zoom_usable_fov();
 // (by the low byte of 'code'): in view 1542 they move the viewer.
 bool zoom_is_free_camera_key(int code);
 
+// At the shut-down: the view placement goes with the run. The class's
+// requests and the six smoothed values below go back to their values at
+// start-up, so that a start again in this process places its camera as a
+// first start does (an orbit view starts close, not where the last run
+// left it).
+void zoom_forget_run();
+
 // Tests only: the six smoothed values of the view placement (camera
 // distance, orbit heading and pitch, the three shake angles) back to 0 as at
 // start-up, and their present values.

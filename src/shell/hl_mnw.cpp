@@ -39,6 +39,7 @@
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
+#include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
 #include "sim/hl_least_sim.h"
 #include "shell/EVENT.h"
@@ -288,12 +289,14 @@ void MACIBM_finishup(int save) {
   // jobs stop before the pool does.
   tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
-  // The cloud field (its geometry is built on a field's first update only)
-  // and the simulation's own state go with the run: a start again in this
-  // process builds and counts from nothing, as a first start does.
+  // The cloud field (its geometry is built on a field's first update only),
+  // the simulation's own state and the view placement go with the run: a
+  // start again in this process builds and counts from nothing, as a first
+  // start does.
   CLOU_reset_all();
   SIM_forget_run();
   OBJ_forget_models();
+  zoom_forget_run();
 
   MACIBM_setres(0);
   EVENT_forget_run();

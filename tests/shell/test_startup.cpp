@@ -25,6 +25,7 @@
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 #include "render/clouds.h"
+#include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
 #include "sim/hl_least_sim.h"
 #include "shell_test_support.h"
@@ -294,6 +295,7 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static int    puffs[2], vbo_in_run[2], starts_in_run[2];
   static float  cloud_field_in_run[2];
   static size_t models_in_run[2];
+  static float  orbit_in_run[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
@@ -302,6 +304,9 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     cloud_field_in_run[run] = clou.all_bucs_dx;
     models_in_run[run]      = vec_mod.size();
     puffs[run] += mnw.puff10;
+    // The chase view: the camera backs away from the aircraft.
+    if (frames == 2) press_slot_key(85);
+    orbit_in_run[run]     = zoom_test_statics().circle_dist;
     clock += 1.0 / 60.0;
     if (frames == 30) close_window();
   });
@@ -329,6 +334,13 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     // run's context, which the next start does not draw into.
     EXPECT_GT(models_in_run[run], 0u) << "run " << run;
     EXPECT_TRUE(vec_mod.empty() && vec_mod_index.empty()) << "run " << run;
+    // The view placement: a start again places its camera as a first start
+    // does, not where the last run left it.
+    EXPECT_GT(orbit_in_run[run], 1.0f) << "run " << run << ": the chase view backed away";
+    const zoom_class at_start;
+    EXPECT_EQ(zoom_test_statics().circle_dist, 0.0f) << "run " << run;
+    EXPECT_EQ(zoom.Pcirc_psi_rad, at_start.Pcirc_psi_rad) << "run " << run;
+    EXPECT_EQ(zoom.Pcirc_dist, at_start.Pcirc_dist) << "run " << run;
     SYS_video_shutdown();
   }
   EVENT_test_set_before_swap(nullptr);
