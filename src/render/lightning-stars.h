@@ -81,6 +81,11 @@ public:
   // the lists it replaces. A missing catalogue, or one of another version
   // than 740, keeps the lists as they are.
   void star_build();
+  // At the shut-down: the lists belong to the run's context, which draws no
+  // more, and are forgotten without a delete. A start again in this process
+  // builds its own, whose numbers a new context may hand out again: a
+  // delete of the old numbers there would take the new stars away.
+  void forget_lists();
   // Draws the ten lists as points. a: the star brightness the frame derives
   // from the darkness of the sky (0 draws nothing); b: the air-density ratio
   // at the viewer (1 at sea level, 0 in space). The caller has turned the

@@ -39,6 +39,7 @@
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
+#include "render/lightning-stars.h"
 #include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
 #include "sim/hl_least_sim.h"
@@ -290,13 +291,14 @@ void MACIBM_finishup(int save) {
   tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
   // The cloud field (its geometry is built on a field's first update only),
-  // the simulation's own state and the view placement go with the run: a
-  // start again in this process builds and counts from nothing, as a first
-  // start does.
+  // the simulation's own state, the view placement and the star lists go
+  // with the run: a start again in this process builds and counts from
+  // nothing, as a first start does.
   CLOU_reset_all();
   SIM_forget_run();
   OBJ_forget_models();
   zoom_forget_run();
+  star.forget_lists();
 
   MACIBM_setres(0);
   EVENT_forget_run();
