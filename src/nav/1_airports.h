@@ -58,5 +58,10 @@ void plot_airport(int local, int map_mode, int hits_mode, int lists_ready);
 void plot_airports(int map_mode, int hits_mode);
 
 // Forgets the pass's rebuild memory and which lists are current, as at
-// start-up: the next pass compiles every visible airport's lists (tests).
+// start-up: the next pass compiles every visible airport's lists. The
+// shut-down calls it: a start again in this process reserves new, empty
+// lists under the same names, which a pass that took them for current
+// would replay as nothing.
 void APT_reset_pass();
+// Tests: the local airports whose lists the pass takes as current.
+int APT_test_lists_current();

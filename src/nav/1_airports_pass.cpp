@@ -662,6 +662,8 @@ void APT_reset_pass() {
   is_snowing = has_shadows = has_litemap = signs_lit = 0;
 }
 
+int APT_test_lists_current() { return (int)std::count(std::begin(DL_ready), std::end(DL_ready), 1); }
+
 void plot_airports(int map_mode, int hits_mode) {
   // 1. This pass's settings.
   is_snowing  = con.sl_T_cel < 0.0f && atm.rain_set > 0.0f;

@@ -33,6 +33,7 @@
 #include "devices/Hl_JOY.h"
 #include "devices/hl_least_devices.h"
 #include "devices/sound.h"
+#include "nav/1_airports.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_write_file.h"
 #include "platform/sys_window.h"
@@ -291,14 +292,15 @@ void MACIBM_finishup(int save) {
   tex_decode_ahead_forget();
   if (THREAD_IsInited()) THREAD_Cleanup();
   // The cloud field (its geometry is built on a field's first update only),
-  // the simulation's own state, the view placement and the star lists go
-  // with the run: a start again in this process builds and counts from
-  // nothing, as a first start does.
+  // the simulation's own state, the view placement and the display lists
+  // of the stars and the airports go with the run: a start again in this
+  // process builds and counts from nothing, as a first start does.
   CLOU_reset_all();
   SIM_forget_run();
   OBJ_forget_models();
   zoom_forget_run();
   star.forget_lists();
+  APT_reset_pass();
 
   MACIBM_setres(0);
   EVENT_forget_run();

@@ -15,6 +15,7 @@
 
 #include "core/HL_THREAD.h"
 #include "core/hl_types.h"
+#include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_input.h"
@@ -298,7 +299,7 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static float  cloud_field_in_run[2];
   static size_t models_in_run[2];
   static float  orbit_in_run[2];
-  static int    star_list_in_run[2];
+  static int    star_list_in_run[2], airports_in_run[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
@@ -311,6 +312,7 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     if (frames == 2) press_slot_key(85);
     orbit_in_run[run]     = zoom_test_statics().circle_dist;
     star_list_in_run[run] = star.DL_stars[0] != 0 && glIsList((GLuint)star.DL_stars[0]);
+    airports_in_run[run]  = APT_test_lists_current();
     clock += 1.0 / 60.0;
     if (frames == 30) close_window();
   });
@@ -338,16 +340,19 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     // run's context, which the next start does not draw into.
     EXPECT_GT(models_in_run[run], 0u) << "run " << run;
     EXPECT_TRUE(vec_mod.empty() && vec_mod_index.empty()) << "run " << run;
-    // The view placement, and the stars' display lists: a new context
-    // hands out the same list numbers again, and a start that took the last
-    // run's for its own deleted its new stars.
+    // The view placement, and the display lists of the stars and of the
+    // airports: a new context hands out the same list numbers again, and a
+    // start that took the last run's for its own deleted its new stars and
+    // replayed its airports' new, empty lists as current.
     EXPECT_GT(orbit_in_run[run], 1.0f) << "run " << run << ": the chase view backed away";
     EXPECT_EQ(star_list_in_run[run], 1) << "run " << run << ": the stars' brightest list";
+    EXPECT_GT(airports_in_run[run], 0) << "run " << run;
     const zoom_class at_start;
     EXPECT_EQ(zoom_test_statics().circle_dist, 0.0f) << "run " << run;
     EXPECT_EQ(zoom.Pcirc_psi_rad, at_start.Pcirc_psi_rad) << "run " << run;
     EXPECT_EQ(zoom.Pcirc_dist, at_start.Pcirc_dist) << "run " << run;
     EXPECT_EQ(star.DL_stars[0], 0) << "run " << run;
+    EXPECT_EQ(APT_test_lists_current(), 0) << "run " << run;
     SYS_video_shutdown();
   }
   EVENT_test_set_before_swap(nullptr);
