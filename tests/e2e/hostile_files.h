@@ -195,7 +195,7 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double end_s =
       if (stage[i] == ENDED) continue;
       if (stage[i] == LOADING && row.sigterm) {
         // Past the loading time, or ended, it is taken as loaded then.
-        if (run.wait_for_line("Will init flight vars.", 0.01) || since(started_at[i]) > 120 ||
+        if (run.wait_for_line("Will init flight vars.", 0) || since(started_at[i]) > 120 ||
             hostile_exited(run.pid()))
           stage[i] = FLYING, loaded_at[i] = hostile_clock::now();
       } else if (stage[i] == FLYING) {
@@ -208,9 +208,9 @@ inline void run_hostile_rows(const std::vector<HostileRow>& rows, double end_s =
       if (stage[i] != LOADING || !row.sigterm) {
         // Reads what it printed meanwhile (a line that never comes), so that
         // it never blocks on a full pipe.
-        run.wait_for_line("\x01", 0.01);
+        run.wait_for_line("\x01", 0);
         // Reaped once ended (its last threads gone); one look, no wait.
-        status[i]         = run.wait_exit(0.001);
+        status[i]         = run.wait_exit(0);
         const double left = end_s - since(stage[i] == SIGNALLED ? signalled_at[i] : started_at[i]);
         if (status[i] != -1 || ((!row.sigterm || stage[i] == SIGNALLED) && left <= 0)) stage[i] = ENDED, ended++;
       }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -151,25 +152,26 @@ public:
     if (out_ >= 0) close(out_);
   }
   // Reads standard output until a line equal to 'line' has come, or the
-  // stream ends, or 'seconds' pass. True when the line came.
+  // stream ends, or 'seconds' pass (0: what is there now, no wait). True
+  // when the line came.
   bool wait_for_line(const std::string& line, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
       if (text_.find(line + "\n") != std::string::npos) return true;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
       struct pollfd p = {out_, POLLIN, 0};
-      if (poll(&p, 1, (int)left.count()) <= 0) return false;
+      if (poll(&p, 1, (int)std::max<long long>(0, left.count())) <= 0) return false;
       char    buf[4096];
       ssize_t n = read(out_, buf, sizeof buf);
       if (n <= 0) return text_.find(line + "\n") != std::string::npos;
       text_.append(buf, (size_t)n);
     }
   }
-  // Waits for the end; the raw wait status, or -1 after 'seconds'.
+  // Waits for the end; the raw wait status, or -1 after 'seconds' (0: one
+  // look, no wait).
   int wait_exit(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    for (;;) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         reaped_ = true;
@@ -178,9 +180,10 @@ public:
         while ((n = read(out_, buf, sizeof buf)) > 0) text_.append(buf, (size_t)n);
         return status;
       }
-      usleep(10000);
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return -1;
+      usleep((useconds_t)std::min<long long>(10000, left.count()));
     }
-    return -1;
   }
   void               signal(int sig) { kill(pid_, sig); }
   bool               started() const { return pid_ > 0; }

@@ -524,7 +524,7 @@ TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
   // signals are blocked until the program catches them (the first thing it
   // does), so that one sent while the system still loads the program waits
   // for it.
-  std::vector<std::chrono::steady_clock::time_point> started, signalled(N);
+  std::vector<std::chrono::steady_clock::time_point> started;
   for (size_t i = 0; i < N; i++) {
     runs.push_back(
         std::make_unique<Program>(*apps[i], std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}, true));
@@ -534,15 +534,36 @@ TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
   for (size_t i = 0; i < N; i++) {
     std::this_thread::sleep_until(started[i] + std::chrono::duration<double>(after_s[i]));
     runs[i]->signal(SIGTERM);
-    signalled[i] = std::chrono::steady_clock::now();
+  }
+  // Each program's second and a half counts from when it took its signal.
+  // One sent while the system still maps and links the program waits,
+  // blocked, until the program's first step catches it: on a busy machine
+  // that has taken longer than the whole limit, and the program cannot
+  // close before it runs. All four are watched together, a look every few
+  // milliseconds; each is reaped as soon as it ends.
+  using close_clock = std::chrono::steady_clock;
+  std::vector<std::optional<close_clock::time_point>> taken(N);
+  std::vector<int>                                    status(N, -1);
+  const auto give_up = close_clock::now() + std::chrono::seconds(60);
+  for (bool watching = true; watching && close_clock::now() < give_up;) {
+    watching = false;
+    for (size_t i = 0; i < N; i++) {
+      if (status[i] != -1) continue;
+      status[i] = runs[i]->wait_exit(0);
+      if (!taken[i] && (status[i] != -1 || !runs[i]->signal_pending(SIGTERM))) taken[i] = close_clock::now();
+      if (status[i] == -1 && (!taken[i] || close_clock::now() - *taken[i] <= std::chrono::milliseconds(1500)))
+        watching = true;
+    }
+    if (watching) usleep(2000);
   }
   for (size_t i = 0; i < N; i++) {
     SCOPED_TRACE("SIGTERM at " + std::to_string(after_s[i]) + " s");
-    const double left   = 1.5 - std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled[i]).count();
-    const int    status = runs[i]->wait_exit(left > 0 ? left : 0.01);
-    ASSERT_NE(status, -1) << "still running 1.5 s after SIGTERM\n" << runs[i]->text();
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << runs[i]->text();
+    // What it printed so far, to say where it was.
+    if (status[i] == -1) runs[i]->wait_for_line("\x01", 0);
+    ASSERT_TRUE(taken[i]) << "SIGTERM never taken\n" << runs[i]->text();
+    ASSERT_NE(status[i], -1) << "still running 1.5 s after it took SIGTERM\n" << runs[i]->text();
+    ASSERT_TRUE(WIFEXITED(status[i])) << "ended by signal " << WTERMSIG(status[i]);
+    EXPECT_EQ(WEXITSTATUS(status[i]), 0) << runs[i]->text();
     EXPECT_EQ(test_read_file(apps[i]->file("Error.out")).find("file: "), std::string::npos) << "no alert record";
 
     // Each file as it was, or whole and read back by the program's reader.
