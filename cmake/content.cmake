@@ -366,7 +366,7 @@ foreach(_pair hi_cirrus:4 cirrus:12 stratus:3 ocast:4)
 endforeach()
 add_executable(gen_cloud_images ${CMAKE_SOURCE_DIR}/tools/gen_cloud_images.cpp)
 target_include_directories(gen_cloud_images PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(gen_cloud_images PRIVATE PNG::PNG)
+target_link_libraries(gen_cloud_images PRIVATE PNG::PNG Threads::Threads)
 add_custom_command(OUTPUT ${KAVREL_CLOUD_IMAGES}
   COMMAND gen_cloud_images ${KAVREL_APP_DIR}
   DEPENDS gen_cloud_images

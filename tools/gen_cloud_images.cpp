@@ -10,11 +10,13 @@
 // usage: gen_cloud_images <app folder>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hash_mix.h"
@@ -207,15 +209,32 @@ int main(int argc, char** argv) {
   }
   const std::string dir = std::string(argv[1]) + "/Resources/bitmaps/world/clouds/";
   std::filesystem::create_directories(dir);
-  for (const CloudImage& c : TABLE) {
-    const std::vector<uint8_t> px       = draw(c);
-    const bool                 ocast    = std::string(c.family) == "cld_ocast";
-    const std::string          path     = dir + c.family + "_" + std::to_string(c.number) + ".png";
-    if (!png_out(path, c.side_px, c.side_px, ocast ? 3 : 4, px.data(), 1.0 / 2.2, 9)) {
-      std::fprintf(stderr, "gen_cloud_images: cannot write %s\n", path.c_str());
+  // The images drawn and written on as many threads as there are cores, each
+  // taking the next image of the table: each depends on its own row of the
+  // table alone, so its bytes are the same, and one after another they kept
+  // the build waiting about 8 CPU-s, most of it zlib's.
+  const size_t             count = std::size(TABLE);
+  std::vector<std::string> failed(count);
+  std::atomic<size_t>      next{0};
+  auto                     work = [&] {
+    for (size_t k; (k = next++) < count;) {
+      const CloudImage&          c     = TABLE[k];
+      const std::vector<uint8_t> px    = draw(c);
+      const bool                 ocast = std::string(c.family) == "cld_ocast";
+      const std::string          path  = dir + c.family + "_" + std::to_string(c.number) + ".png";
+      if (!png_out(path, c.side_px, c.side_px, ocast ? 3 : 4, px.data(), 1.0 / 2.2, 9)) failed[k] = path;
+    }
+  };
+  std::vector<std::thread> pool;
+  const unsigned           threads = std::max(1u, std::min((unsigned)count, std::thread::hardware_concurrency()));
+  for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (const std::string& f : failed)
+    if (!f.empty()) {
+      std::fprintf(stderr, "gen_cloud_images: cannot write %s\n", f.c_str());
       return 1;
     }
-  }
   std::printf("gen_cloud_images: %zu images\n", std::size(TABLE));
   return 0;
 }

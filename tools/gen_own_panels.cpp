@@ -31,6 +31,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/hl_catalogue.h"
@@ -268,7 +269,8 @@ struct Field {
 static std::vector<Field> fields_of(const std::string& acf) {
   std::vector<Field> out;
   for (const Slot& s : s_slots) {
-    if (s.acf != acf || !s_row_on[s.row] || s.type < 0 || !row_placard(s.row)) continue;
+    const auto on = s_row_on.find(s.row);
+    if (s.acf != acf || on == s_row_on.end() || !on->second || s.type < 0 || !row_placard(s.row)) continue;
     const Box b = slot_box(s);
     Field*    f = nullptr;
     for (Field& g : out)
@@ -408,12 +410,27 @@ int main(int argc, char** argv) {
     check_placed(bitmaps, designs.back().name);
     check_fits(designs.back());
   }
+  // Each image drawn and written on a thread of its own: nearly all of the
+  // work is zlib's, one image at a time, and the build waits for the last
+  // image (this ran about 7 CPU-s, one image after another). Drawing only
+  // reads the layout and the design; each image's bytes are the same.
+  std::vector<std::string> paths, failed;
+  std::vector<std::thread> pool;
   for (const Design& d : designs) {
-    const Look&       look = d.cockpit_type == 1 ? airliner : trainer;
     const std::string stem = on_disk(app, d.acf_path.substr(0, d.acf_path.size() - 4));
     fs::create_directories(fs::path(stem).parent_path());
-    if (!draw(d, look, false).write(stem + "_panel.png")) die("cannot write " + stem + "_panel.png");
-    if (!draw(d, look, true).write(stem + "_panel_LIT.png")) die("cannot write " + stem + "_panel_LIT.png");
+    paths.push_back(stem + "_panel.png");
+    paths.push_back(stem + "_panel_LIT.png");
   }
+  failed.resize(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    pool.emplace_back([&, i] {
+      const Design& d    = designs[i / 2];
+      const Look&   look = d.cockpit_type == 1 ? airliner : trainer;
+      if (!draw(d, look, i % 2 == 1).write(paths[i])) failed[i] = paths[i];
+    });
+  for (std::thread& t : pool) t.join();
+  for (const std::string& f : failed)
+    if (!f.empty()) die("cannot write " + f);
   return 0;
 }

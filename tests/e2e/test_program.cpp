@@ -319,7 +319,7 @@ TEST(Program, CloseSignalBeforeTheWindowClassEndsCleanly) {
   ProgramFolder app;
   ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
-  Program p(app, {std::string("LD_PRELOAD=") + KAVREL_EARLY_CLOSE_PRELOAD});
+  Program p(app, {std::string("LD_PRELOAD=") + KAVREL_BINARY_DIR + "/" + KAVREL_EARLY_CLOSE_PRELOAD});
   ASSERT_TRUE(p.started());
   const int status = p.wait_exit(60);
   ASSERT_NE(status, -1) << "did not end after its own early SIGTERM\n" << p.text();

@@ -1,4 +1,4 @@
-/* early_close_preload.c -- preloaded into the program by one end-to-end
+/* early_close_preload.cpp -- preloaded into the program by one end-to-end
  * test: the program sends itself SIGTERM as the first step of start-up
  * registers its window class, before that registration installs anything.
  * Runs: inside the program, at its first SDL_SetHint of the hint that keeps
@@ -8,7 +8,6 @@
  * Only the catch made first thing in main() stands between that signal
  * and the default action, which ends the process. The real SDL_SetHint
  * is then called as if nothing had happened. */
-#define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
 #include <string.h>
@@ -16,7 +15,8 @@
 
 typedef int (*set_hint_fn)(const char* name, const char* value);
 
-int SDL_SetHint(const char* name, const char* value) {
+// Under SDL's own (unmangled) name, so that it comes before SDL's.
+extern "C" int SDL_SetHint(const char* name, const char* value) {
   static int sent = 0;
   if (!sent && name && strcmp(name, "SDL_NO_SIGNAL_HANDLERS") == 0) {
     sent = 1;
