@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/sh
 # Runs one sanitizer-build test entry. When every test of the run passed and
 # only the leak checker's own thread-suspending tracer crashed ("Tracer
 # caught signal"), the leak check never ran. The known cause is the
@@ -18,21 +18,23 @@
 # the entry itself: its output comes back through a pipe into memory and is
 # written out by the shell (a temporary file, its removal and a cat cost
 # about 0.1 CPU-s and 600 page faults an entry on a virtual machine); only a
-# failed run searches its output.
+# failed run searches its output. The shell is the system's plain one: bash
+# cost about 200 page faults and 20 ms more to start, and its mapfile read a
+# pipe one byte a call (100 KB of a fuzz run's output, 101,000 reads).
 set -u
 
-# run <command>...: runs the entry, its output into `lines`, its exit status
-# into `rc`, and writes the output out.
+# run <command>...: runs the entry, its output into `out`, its exit status
+# into `rc`, and writes the output out (the command substitution drops its
+# trailing newlines; one is written back).
 run() {
-  mapfile lines < <("$@" 2>&1)
-  wait $!
+  out=$("$@" 2>&1)
   rc=$?
-  printf '%s' "${lines[@]}"
+  if [ -n "$out" ]; then printf '%s\n' "$out"; fi
 }
 
 # The output of the last run, searched by grep -q <pattern>...
 output_has() {
-  printf '%s' "${lines[@]}" | grep -q "$@"
+  printf '%s\n' "$out" | grep -q "$@"
 }
 
 # A passing run: GoogleTest's "[  PASSED  ]", or libFuzzer's closing
@@ -56,7 +58,7 @@ for redzone in 64 128; do
   fi
   echo "leak_check_retry: the leak checker's tracer crashed after a passing run;" \
     "running the entry again with redzone=$redzone"
-  pad=$(printf '%*s' $((redzone * 40)) '' | tr ' ' x)
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:redzone=$redzone" KAVREL_LEAK_RETRY_PAD="$pad" run "$@"
+  pad=$(printf "%0$((redzone * 40))d" 0 | tr 0 x)
+  run env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:redzone=$redzone" "KAVREL_LEAK_RETRY_PAD=$pad" "$@"
 done
 exit "$rc"
