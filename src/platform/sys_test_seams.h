@@ -10,6 +10,9 @@
 void SYS_test_rand_script(const std::vector<int>& values);
 // Puts the generator back to its state at process start (seed 1).
 void SYS_test_rand_reset();
+// Starts the process clock (SYS_clock_sec) again: its next reading is 0, as
+// the first reading of a fresh process is.
+void SYS_test_restart_clock();
 
 // Scales the long time limits the program waits with (60 s for a worker,
 // and the like); 1 by default. Callers multiply their limit by it.

@@ -10,23 +10,35 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
 using steady = std::chrono::steady_clock;
 
-static const steady::time_point& clock_origin() {
-  static const steady::time_point t0 = steady::now();
-  return t0;
+// The process clock's origin in steady-clock ticks: taken by the first
+// reading (of any thread), none before it or after SYS_test_restart_clock.
+static constexpr steady::rep   kNoOrigin = std::numeric_limits<steady::rep>::min();
+static std::atomic<steady::rep> s_clock_origin{kNoOrigin};
+
+static steady::duration since_clock_origin() {
+  const steady::rep now    = steady::now().time_since_epoch().count();
+  steady::rep       origin = s_clock_origin.load(std::memory_order_acquire);
+  if (origin == kNoOrigin && s_clock_origin.compare_exchange_strong(origin, now)) origin = now;
+  // Another thread's first reading may have taken a later origin than this
+  // reading's time: that reads 0, not a negative time.
+  return steady::duration(now > origin ? now - origin : 0);
 }
 
 double SYS_clock_sec() {
-  return std::chrono::duration<double>(steady::now() - clock_origin()).count();
+  return std::chrono::duration<double>(since_clock_origin()).count();
 }
 
 int64_t SYS_clock_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(steady::now() - clock_origin()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(since_clock_origin()).count();
 }
+
+void SYS_test_restart_clock() { s_clock_origin.store(kNoOrigin, std::memory_order_release); }
 
 int64_t SYS_counter() {
   auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(steady::now().time_since_epoch()).count();

@@ -284,6 +284,11 @@ void MACIBM_finishup(int save) {
   JOY_close();
   soun.SOUND_stop();
   soun.SOUND_close();
+  // The message spoken or shown last goes with the run: its time is of this
+  // run's clock, and a start again would show it over its first seconds and
+  // hold back its own controller and chatter until then.
+  stl.verbal_string.clear();
+  stl.verbal_timeout = 0.0f;
   TolvPShutdownPlugins();
   close_hardware_out();
   MOV_close();

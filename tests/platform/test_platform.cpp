@@ -481,6 +481,19 @@ TEST(Clock, MonotonicWallTime) {
   EXPECT_GE(SYS_counter() - c, SYS_COUNTER_FREQ / 50 - 1000);
 }
 
+// Each test of a process starts with the random sequence and the process
+// clock of a fresh process (the test main sees to it), whatever the tests
+// before it drew and waited: the program's start takes its weather from
+// both. Run twice in one process, each case finds them so and moves both on.
+class TestStart : public ::testing::TestWithParam<int> {};
+TEST_P(TestStart, FindsTheRandomSequenceAndTheClockOfAFreshProcess) {
+  EXPECT_EQ(SYS_clock_ms(), 0) << "the first reading";
+  EXPECT_EQ(SYS_rand(), 41) << "seed 1's first number";
+  SYS_sleep_ms(5);
+  EXPECT_GE(SYS_clock_ms(), 5);
+}
+INSTANTIATE_TEST_SUITE_P(TwiceInOneProcess, TestStart, ::testing::Range(0, 2));
+
 // The processor count is of the cores the process may run on: limited to
 // one core (as taskset does), it is one, and with all back, all of them.
 TEST(Processors, CountFollowsTheCoresTheProcessMayRunOn) {

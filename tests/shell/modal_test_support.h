@@ -28,6 +28,7 @@ protected:
     mnw.menu_up      = -1;
     ren.current_alpha = 1.0f;
     no_network_peers();  // a peer left by another test would be sent every frame
+    g_done = 0;          // a program run closed before this test would end the screen at its first frame
     fresh_input();
     test_clock_now() = 0.0;
     EVENT_test_reset();

@@ -201,11 +201,15 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
 // its last digit: speeds, attitude, position, weights and the gear's loads
 // on the runway's surface, which the frame's projections find anew each
 // frame. The roll goes at the flight model's longest frame period, 0.08 s,
-// so that few frames cover seconds of it. Each run in a child process.
+// so that few frames cover seconds of it. Each run in a child process,
+// whose process clock starts with it as a fresh process's does: the start
+// moves the random sequence on by the clock's seconds, and the two runs
+// start seconds apart.
 DataOutRecording roll_with_drawing_every(const AppFolder& app, int n) {
   const pid_t pid = fork();
   if (pid < 0) return {};
   if (pid == 0) {
+    SYS_test_restart_clock();
     sr::reset();
     sr::s_draw_every = n;
     sr::s_script     = [] {
@@ -227,7 +231,8 @@ DataOutRecording roll_with_drawing_every(const AppFolder& app, int n) {
 TEST_F(FirstFlight, EveryEighthFrameDrawnRollsTheSameRows) {
   // Both runs start from the same preference files (not those the first
   // run saved on quitting) and from the same random numbers: the children
-  // are forked from one state of this process, which writes the files once.
+  // are forked from one state of this process, which writes the files once,
+  // and each reads the process clock from its own start.
   namespace fs = std::filesystem;
   write_prefs(app_, true);
   const fs::path prefs = app_.file("Resources/Preferences"), kept = app_.file("prefs_at_start");

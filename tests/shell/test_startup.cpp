@@ -23,6 +23,7 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
+#include "devices/sound.h"
 #include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
@@ -300,9 +301,14 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static size_t models_in_run[2];
   static float  orbit_in_run[2];
   static int    star_list_in_run[2], airports_in_run[2];
+  static bool   message_at_start[2], message_at_close[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
+    // A controller's message given near the close, shown for seconds after it.
+    if (frames == 1) message_at_start[run] = stl.verbal_timeout > mnw.real_time;
+    if (frames == 20) soun.SPEECH_speakstring("Kavrel tower, runway two four, cleared for take-off.", 1);
+    if (frames == 30) message_at_close[run] = stl.verbal_timeout > mnw.real_time;
     vbo_in_run[run]         = vbo_avail;
     starts_in_run[run]      = SIM_test_restart_count();
     cloud_field_in_run[run] = clou.all_bucs_dx;
@@ -360,6 +366,8 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   EXPECT_GE(puffs[0], 3);
   EXPECT_EQ(puffs[1], puffs[0]) << "the second run's pulses";
   EXPECT_EQ(models_in_run[1], models_in_run[0]) << "the second run loads the first one's models anew";
+  EXPECT_TRUE(message_at_close[0]);
+  EXPECT_FALSE(message_at_start[1]) << "the first run's last message on the second's screen";
   EXPECT_TRUE(test_alerts().empty());
 }
 

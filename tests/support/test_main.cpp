@@ -114,11 +114,18 @@ static void end_test_process_on_sigterm() {
 }
 
 // Each test starts with no alert recorded: what an earlier test raised and
-// left in the record is no alert of this one. The running test's name is
-// kept for the SIGTERM message.
-class ClearAlertsEachTest : public ::testing::EmptyTestEventListener {
+// left in the record is no alert of this one. It starts with the random
+// sequence and the process clock of a fresh process too: the program's
+// start moves the sequence on by a count taken from the clock's seconds,
+// and the weather, the turbulence and the failures draw from it, so a start
+// that follows another test's in the process would otherwise fly in other
+// weather (a take-off on the keys crashed in some). The running test's name
+// is kept for the SIGTERM message.
+class FreshStartEachTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& t) override {
     test_alerts().clear();
+    SYS_test_rand_reset();
+    SYS_test_restart_clock();
     snprintf(s_running_test, sizeof s_running_test, "%s.%s", t.test_suite_name(), t.name());
   }
 };
@@ -258,7 +265,7 @@ int main(int argc, char** argv) {
   SYS_test_force_headless(true);
   SYS_test_script_user(true);  // the tests drive drawn alerts with injected input
   testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new ClearAlertsEachTest);  // owned by GoogleTest
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshStartEachTest);  // owned by GoogleTest
   // The drawing fixtures' cases share one context where its state is
   // provably a new one's (SYS_test_park_video).
   SYS_test_share_context(true);
