@@ -47,9 +47,10 @@ std::string distinct_keys() {
   return k;
 }
 
-std::string repo_file(const char* rel) {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / rel).string();
-}
+// A file of this checkout: its folder from the test main, not from this
+// source's name, which a compiler cache may have compiled in another
+// checkout (one that may be gone since).
+std::string repo_file(const char* rel) { return std::string(test_source_dir()) + "/" + rel; }
 
 // The state the shell leaves before the defaults run: the records zeroed,
 // the unit factors set, the resource folders under a fresh app folder that
