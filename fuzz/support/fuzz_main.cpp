@@ -9,7 +9,27 @@
 // fuzzer only reads. Each entry so starts from the kept corpus alone, as
 // one whose folder a shell emptied and filled with a copy of it, without
 // the four processes that took.
+//
+// "--fuzz-ms=<n>" runs inputs for n milliseconds, counted from the first
+// input (the kept corpus's run included), and then has libFuzzer stop as
+// its own -max_total_time would: the main writes the file named by
+// libFuzzer's -stop_file, which the fuzzer looks for before each round of
+// mutations. An input that comes after its time, as the rest of that round
+// (up to four more mutations, each with its own leak check) does, is handed
+// back unrun once the call count shows the kept corpus done: the fuzzer calls in at most twice a file of it (a
+// second run when an input may have leaked) and once for an empty input,
+// so the kept corpus always runs whole. libFuzzer's own limit counts whole
+// seconds from before the corpus is read and stops only once that count is
+// past the limit, so -max_total_time=2 ran inputs for about 3 s and cannot
+// give a share such as 2.18 s; it stays on the command line only as a
+// backstop.
 
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +41,39 @@
 #include "fuzz_support.h"
 
 static FuzzEntry s_entry = nullptr;
+
+// The run's own time limit ("--fuzz-ms"); zero when it has none.
+static int64_t     s_limit_ns    = 0;
+static int64_t     s_deadline_ns = 0;        // set at the first input
+static int64_t     s_start_ns    = 0;
+static const char* s_stop_file   = nullptr;  // libFuzzer's -stop_file
+static bool        s_stopping    = false;
+static int64_t     s_calls       = 0;
+static int64_t     s_corpus_calls = 0;  // the most calls the kept corpus's run can make
+
+static int64_t fuzz_now_ns() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+}
+
+// Asks libFuzzer to stop before its next round of mutations.
+static void fuzz_request_stop() {
+  s_stopping = true;
+  const int fd = open(s_stop_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, "stop\n", 5) != 5)
+    std::fprintf(stderr, "kavrel_fuzz: cannot write the stop file \"%s\": %s; -max_total_time ends the run\n",
+                 s_stop_file, std::strerror(errno));
+  if (fd >= 0) close(fd);
+}
+
+// At exit: the stop file goes, and the run says how long it ran inputs.
+static void fuzz_end_run() {
+  (void)unlink(s_stop_file);
+  if (s_start_ns)
+    std::fprintf(stderr, "kavrel_fuzz: ran inputs for %.3f s; its time: %.3f s\n",
+                 (double)(fuzz_now_ns() - s_start_ns) * 1e-9, (double)s_limit_ns * 1e-9);
+}
 
 static const FuzzTarget* find_target(const char* name) {
   for (int i = 0; i < kavrel_fuzz_target_count; ++i)
@@ -36,11 +89,28 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // whole: their pages are mapped in one call each
   // (tests/support/large_block_pages.h).
   large_block_pages_install();
-  const char* name  = nullptr;
-  const char* fresh = nullptr;
+  const char* name     = nullptr;
+  const char* fresh    = nullptr;
+  const char* limit_ms = nullptr;
   for (int i = 1; i < *argc; ++i) {
     if (std::strncmp((*argv)[i], "--target=", 9) == 0) name = (*argv)[i] + 9;
     if (std::strncmp((*argv)[i], "--fresh-folder=", 15) == 0) fresh = (*argv)[i] + 15;
+    if (std::strncmp((*argv)[i], "--fuzz-ms=", 10) == 0) limit_ms = (*argv)[i] + 10;
+    if (std::strncmp((*argv)[i], "-stop_file=", 11) == 0) s_stop_file = (*argv)[i] + 11;
+  }
+  if (limit_ms) {
+    char*      end = nullptr;
+    const long ms  = std::strtol(limit_ms, &end, 10);
+    if (end == limit_ms || *end != '\0' || ms <= 0 || ms > 86400000 || !s_stop_file || !*s_stop_file) {
+      std::fprintf(stderr, "kavrel_fuzz: --fuzz-ms=<milliseconds> needs a whole number from 1 to 86400000 and "
+                           "-stop_file=<file>\n");
+      std::exit(2);
+    }
+    s_limit_ns = (int64_t)ms * 1000000;
+    // A stop file left by a run that was ended early would stop this one
+    // at once; the one this run writes goes at its exit.
+    (void)unlink(s_stop_file);
+    std::atexit(fuzz_end_run);
   }
   if (fresh) {
     std::error_code ec;
@@ -50,6 +120,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       std::fprintf(stderr, "kavrel_fuzz: cannot empty the folder \"%s\": %s\n", fresh, ec.message().c_str());
       std::exit(2);
     }
+  }
+  if (limit_ms) {
+    // The fuzzer reads every file under each folder it is given.
+    int64_t files = 0;
+    for (int i = 1; i < *argc; ++i) {
+      if ((*argv)[i][0] == '-') continue;
+      std::error_code ec;
+      for (std::filesystem::recursive_directory_iterator it((*argv)[i], ec), end; !ec && it != end;
+           it.increment(ec))
+        if (it->is_regular_file(ec)) ++files;
+    }
+    s_corpus_calls = 2 * (files + 1) + 1;
   }
   if (!name) {
     const char* self  = (*argv)[0];
@@ -68,4 +150,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return target->init ? target->init(argc, argv) : 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return s_entry(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (s_limit_ns == 0) return s_entry(data, size);
+  if (s_deadline_ns == 0) {
+    s_start_ns    = fuzz_now_ns();
+    s_deadline_ns = s_start_ns + s_limit_ns;
+  }
+  // Once its time is up (the fuzzer's own work between inputs, a leak
+  // check, counts too) and the kept corpus has run, no input runs.
+  const bool past_corpus = ++s_calls > s_corpus_calls;
+  if (!s_stopping && fuzz_now_ns() >= s_deadline_ns) fuzz_request_stop();
+  if (s_stopping && past_corpus) return 0;
+  const int rc = s_entry(data, size);
+  if (!s_stopping && fuzz_now_ns() >= s_deadline_ns) fuzz_request_stop();
+  return rc;
+}
