@@ -126,10 +126,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     int64_t files = 0;
     for (int i = 1; i < *argc; ++i) {
       if ((*argv)[i][0] == '-') continue;
-      std::error_code ec;
+      std::error_code ec, file_ec;
       for (std::filesystem::recursive_directory_iterator it((*argv)[i], ec), end; !ec && it != end;
            it.increment(ec))
-        if (it->is_regular_file(ec)) ++files;
+        if (it->is_regular_file(file_ec)) ++files;
     }
     s_corpus_calls = 2 * (files + 1) + 1;
   }
