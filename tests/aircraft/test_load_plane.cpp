@@ -620,11 +620,17 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
   const veh_struct placed = veh[0];  // the heights as the load left them: each run below moves them again
 
   struct Views {
-    std::vector<uint8_t>     images;  // the nine cockpit images
+    std::vector<uint8_t>     images;  // the nine cockpit images (the loads' own run only)
+    bool                     same_images = true;  // the run ahead: its nine images are the loads' own
     std::vector<std::string> slots;   // path and size of slots 346 and 647 to 3048
     std::vector<int>         avail;
     size_t                   hovers;
   };
+  // The nine images are 36 MiB: the loads' own run keeps them in one block
+  // sized at once, and the run ahead is compared with it where it stands
+  // (a copy grown view by view and a second one cost about 50,000 fresh
+  // pages under the address sanitizer, a quarter of this case).
+  const std::vector<uint8_t>* own_images = nullptr;
   auto run = [&](bool ahead) {
     for (int s = 0; s < VEH_INS; ++s) veh[0].ins_y[s] = placed.ins_y[s];
     for (int w = 0; w < COCKPIT_VIEWS; ++w) veh[0].HUD_ctr_y[w] = placed.HUD_ctr_y[w];
@@ -638,7 +644,14 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
     load_cockpit_images();
     EXPECT_EQ(tex_decode_ahead_pending(), 0u) << "freed at the end";
     Views v;
-    for (int w = 0; w < COCKPIT_VIEWS; ++w) v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
+    if (own_images) {
+      for (int w = 0; w < COCKPIT_VIEWS; ++w)
+        v.same_images = v.same_images &&
+                        std::memcmp(cockpit_array[w], own_images->data() + (size_t)w * TEX_SCRATCH_SIZE, TEX_SCRATCH_SIZE) == 0;
+    } else {
+      v.images.reserve((size_t)COCKPIT_VIEWS * TEX_SCRATCH_SIZE);
+      for (int w = 0; w < COCKPIT_VIEWS; ++w) v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
+    }
     for (int s = 346; s <= 3048; s = s == 346 ? 647 : s + 1)
       if (s < (int)tman.ref_dat.size())
         v.slots.push_back(tman.get_path(s) + " " + std::to_string(tman.tex_dx_tot(s)) + " " + std::to_string(tman.tex_vram(s)));
@@ -646,8 +659,10 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
     v.hovers = stl.ins_descrip_x1.size();
     return v;
   };
-  const Views own = run(false), ahead = run(true);
-  EXPECT_TRUE(ahead.images == own.images) << "the nine cockpit images";
+  const Views own = run(false);
+  own_images      = &own.images;
+  const Views ahead = run(true);
+  EXPECT_TRUE(ahead.same_images) << "the nine cockpit images";
   EXPECT_EQ(ahead.slots, own.slots);
   EXPECT_EQ(ahead.avail, own.avail);
   EXPECT_EQ(ahead.hovers, own.hovers);
