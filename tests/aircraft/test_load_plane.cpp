@@ -100,9 +100,12 @@ class LoadPlane : public ::testing::Test {
     soun.SOUND_close();
     SOUND_test_use_loopback(0);
     mnw = {};
-    SYS_destroy_window(window);
+    // The window goes; the video system, and the context put back to a new
+    // one's state, are kept for the next case's window unless this case
+    // failed: a window and context made anew cost each case about 2,500
+    // fresh pages under the address sanitizer.
+    SYS_test_park_video(!HasFailure());
     SYS_unregister_window_class();
-    SYS_video_shutdown();
     tex_clamp_avail = 0;
     tman.ref_dat.clear();
     tex_hash.clear();
@@ -171,9 +174,15 @@ class LoadPlane : public ::testing::Test {
 
 // The bytes of a slot's design: the stored part and every sequence.
 std::string slot_bytes(int p) {
-  const veh_struct& v = veh[p];
-  std::string       b((const char*)static_cast<const veh_stored_struct*>(&v), sizeof(veh_stored_struct));
-  auto              add = [&b](const auto& seq) {
+  const veh_struct& v    = veh[p];
+  size_t            size = sizeof(veh_stored_struct);
+  auto              measure = [&size](const auto& seq) { size += seq.size() * sizeof seq[0]; };
+  measure(v.engn), measure(v.wing), measure(v.part), measure(v.gear), measure(v.watt), measure(v.door), measure(v.sbrk),
+      measure(v.afl), measure(v.wpn);
+  std::string b;
+  b.reserve(size);  // one block: a string grown sequence by sequence costs fresh pages at each step
+  b.append((const char*)static_cast<const veh_stored_struct*>(&v), sizeof(veh_stored_struct));
+  auto add = [&b](const auto& seq) {
     for (const auto& e : seq) b.append((const char*)&e, sizeof e);
   };
   add(v.engn), add(v.wing), add(v.part), add(v.gear), add(v.watt), add(v.door), add(v.sbrk), add(v.afl), add(v.wpn);
