@@ -654,12 +654,14 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
     EXPECT_EQ(tex_decode_ahead_pending(), 0u) << "freed at the end";
     Views v;
     if (own_images) {
-      for (int w = 0; w < COCKPIT_VIEWS; ++w)
-        v.same_images = v.same_images &&
-                        std::memcmp(cockpit_array[w], own_images->data() + (size_t)w * TEX_SCRATCH_SIZE, TEX_SCRATCH_SIZE) == 0;
+      for (int w = 0; w < COCKPIT_VIEWS; ++w) {
+        const uint8_t* kept = own_images->data() + (size_t)w * TEX_SCRATCH_SIZE;
+        v.same_images       = v.same_images && std::memcmp(cockpit_array[w], kept, TEX_SCRATCH_SIZE) == 0;
+      }
     } else {
       v.images.reserve((size_t)COCKPIT_VIEWS * TEX_SCRATCH_SIZE);
-      for (int w = 0; w < COCKPIT_VIEWS; ++w) v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
+      for (int w = 0; w < COCKPIT_VIEWS; ++w)
+        v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
     }
     for (int s = 346; s <= 3048; s = s == 346 ? 647 : s + 1)
       if (s < (int)tman.ref_dat.size())
