@@ -119,10 +119,12 @@ inline void make_design(int p) {
 inline std::string file_of(int p, int version = 810) {
   std::vector<uint8_t> body;
   ACFB_write(veh[p], body);
-  std::string f(5, '\0');
+  std::string f;
+  f.reserve(5 + body.size());  // one block for the file: a copy grown by the body costs fresh pages
+  f.assign(5, '\0');
   f[0] = 'i';
   for (int b = 0; b < 4; ++b) f[1 + b] = (char)((uint32_t)version >> (8 * b));
-  if (version != 8000) return f + std::string(body.begin(), body.end());
+  if (version != 8000) return f.append((const char*)body.data(), body.size());
   f.append((const char*)body.data(), WING_AT);
   for (size_t w = 0; w < VEH_WING; ++w) f.append((const char*)body.data() + WING_AT + w * WING_BYTES, WING_OLD);
   const size_t rest = WING_AT + VEH_WING * WING_BYTES;

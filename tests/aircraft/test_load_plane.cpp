@@ -100,9 +100,12 @@ class LoadPlane : public ::testing::Test {
     soun.SOUND_close();
     SOUND_test_use_loopback(0);
     mnw = {};
-    SYS_destroy_window(window);
+    // The window goes; the video system, and the context put back to a new
+    // one's state, are kept for the next case's window unless this case
+    // failed: a window and context made anew cost each case about 2,500
+    // fresh pages under the address sanitizer.
+    SYS_test_park_video(!HasFailure());
     SYS_unregister_window_class();
-    SYS_video_shutdown();
     tex_clamp_avail = 0;
     tman.ref_dat.clear();
     tex_hash.clear();
@@ -171,9 +174,15 @@ class LoadPlane : public ::testing::Test {
 
 // The bytes of a slot's design: the stored part and every sequence.
 std::string slot_bytes(int p) {
-  const veh_struct& v = veh[p];
-  std::string       b((const char*)static_cast<const veh_stored_struct*>(&v), sizeof(veh_stored_struct));
-  auto              add = [&b](const auto& seq) {
+  const veh_struct& v    = veh[p];
+  size_t            size = sizeof(veh_stored_struct);
+  auto              measure = [&size](const auto& seq) { size += seq.size() * sizeof seq[0]; };
+  measure(v.engn), measure(v.wing), measure(v.part), measure(v.gear), measure(v.watt), measure(v.door), measure(v.sbrk),
+      measure(v.afl), measure(v.wpn);
+  std::string b;
+  b.reserve(size);  // one block: a string grown sequence by sequence costs fresh pages at each step
+  b.append((const char*)static_cast<const veh_stored_struct*>(&v), sizeof(veh_stored_struct));
+  auto add = [&b](const auto& seq) {
     for (const auto& e : seq) b.append((const char*)&e, sizeof e);
   };
   add(v.engn), add(v.wing), add(v.part), add(v.gear), add(v.watt), add(v.door), add(v.sbrk), add(v.afl), add(v.wpn);
@@ -620,11 +629,17 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
   const veh_struct placed = veh[0];  // the heights as the load left them: each run below moves them again
 
   struct Views {
-    std::vector<uint8_t>     images;  // the nine cockpit images
+    std::vector<uint8_t>     images;  // the nine cockpit images (the loads' own run only)
+    bool                     same_images = true;  // the run ahead: its nine images are the loads' own
     std::vector<std::string> slots;   // path and size of slots 346 and 647 to 3048
     std::vector<int>         avail;
     size_t                   hovers;
   };
+  // The nine images are 36 MiB: the loads' own run keeps them in one block
+  // sized at once, and the run ahead is compared with it where it stands
+  // (a copy grown view by view and a second one cost about 50,000 fresh
+  // pages under the address sanitizer, a quarter of this case).
+  const std::vector<uint8_t>* own_images = nullptr;
   auto run = [&](bool ahead) {
     for (int s = 0; s < VEH_INS; ++s) veh[0].ins_y[s] = placed.ins_y[s];
     for (int w = 0; w < COCKPIT_VIEWS; ++w) veh[0].HUD_ctr_y[w] = placed.HUD_ctr_y[w];
@@ -638,7 +653,16 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
     load_cockpit_images();
     EXPECT_EQ(tex_decode_ahead_pending(), 0u) << "freed at the end";
     Views v;
-    for (int w = 0; w < COCKPIT_VIEWS; ++w) v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
+    if (own_images) {
+      for (int w = 0; w < COCKPIT_VIEWS; ++w) {
+        const uint8_t* kept = own_images->data() + (size_t)w * TEX_SCRATCH_SIZE;
+        v.same_images       = v.same_images && std::memcmp(cockpit_array[w], kept, TEX_SCRATCH_SIZE) == 0;
+      }
+    } else {
+      v.images.reserve((size_t)COCKPIT_VIEWS * TEX_SCRATCH_SIZE);
+      for (int w = 0; w < COCKPIT_VIEWS; ++w)
+        v.images.insert(v.images.end(), cockpit_array[w], cockpit_array[w] + TEX_SCRATCH_SIZE);
+    }
     for (int s = 346; s <= 3048; s = s == 346 ? 647 : s + 1)
       if (s < (int)tman.ref_dat.size())
         v.slots.push_back(tman.get_path(s) + " " + std::to_string(tman.tex_dx_tot(s)) + " " + std::to_string(tman.tex_vram(s)));
@@ -646,8 +670,10 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
     v.hovers = stl.ins_descrip_x1.size();
     return v;
   };
-  const Views own = run(false), ahead = run(true);
-  EXPECT_TRUE(ahead.images == own.images) << "the nine cockpit images";
+  const Views own = run(false);
+  own_images      = &own.images;
+  const Views ahead = run(true);
+  EXPECT_TRUE(ahead.same_images) << "the nine cockpit images";
   EXPECT_EQ(ahead.slots, own.slots);
   EXPECT_EQ(ahead.avail, own.avail);
   EXPECT_EQ(ahead.hovers, own.hovers);
