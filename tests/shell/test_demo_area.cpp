@@ -20,6 +20,7 @@
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_stg.h"
 #include "core/terrain_query.h"
+#include "demo_area_start.h"
 #include "demo_region.h"
 #include "nav/1_airports.h"
 #include "nav/1_map.h"
@@ -43,22 +44,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void start_with_demo_tiles(const AppFolder& app) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
-  CapturedOutput capture;
-  init_sim();
-  const std::string out = capture.text();
-  for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1 << " " << a.l4;
-  // The six tiles of the first region, south to north, each row west to east.
-  size_t at = 0;
-  for (int lat : {33, 34})
-    for (int lon : {-119, -118, -117}) {
-      const std::string line = "Will read scenery file lat=" + std::to_string(lat) + ", lon=" + std::to_string(lon) + ".";
-      const size_t      k    = out.find(line, at);
-      ASSERT_NE(k, std::string::npos) << line;
-      at = k + line.size();
-    }
-}
 
 // Elevation (m above the sphere) of the ground the program finds under a
 // point, through the scenery slot; the ground's normal too. The point is
@@ -216,27 +201,6 @@ TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
     EXPECT_EQ(wet, demo::SEA) << s << " " << slat << " " << slon;
   }
   EXPECT_EQ(scn.fire_avail, 1);
-  MACIBM_finishup(1);
-  SYS_video_shutdown();  // the window goes, as after the program's run
-}
-
-// A region shift: 60 km east of KSBD the region moves a column east and
-// loads generated tiles only.
-TEST(DemoArea, ShiftEastLoadsGeneratedTilesOnly) {
-  AppFolder app(AppFolder::DEMO_TILES);
-  ASSERT_TRUE(app.ok());
-  start_with_demo_tiles(app);
-  CapturedOutput capture;
-  check_for_shift(ksbd::lat, ksbd::lon + 60.0 / (111.32 * std::cos(ksbd::lat * kPi / 180.0)) + 0.6);
-  const std::string out = capture.text();
-  EXPECT_NE(out.find("Will read scenery file lat="), std::string::npos) << out;
-  EXPECT_GT(env.lon_wes, -119.0f);
-  for (int lon_os = 0; lon_os < 3; ++lon_os)
-    for (int lat_os = 0; lat_os < 2; ++lat_os) {
-      bool land = false;
-      for (const xlay_struct& l : xdeg[lon_os][lat_os].tex_layers) land |= l.plane_tex_ref != 128;
-      EXPECT_TRUE(land) << lon_os << "," << lat_os;
-    }
   MACIBM_finishup(1);
   SYS_video_shutdown();  // the window goes, as after the program's run
 }
