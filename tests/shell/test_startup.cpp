@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/HL_THREAD.h"
 #include "core/hl_types.h"
@@ -438,4 +442,46 @@ TEST(Startup, ACloseWhileTerrainImagesDecodeThenAStartAgain) {
   close_at_line = "Will read scenery file lat=33, lon=-119.";
   close_queued  = 20;
   close_while_images_decode_then_start_again();
+}
+
+// SIGTERM from outside the process (ctest's time-out, "timeout") during a
+// run in a test process: the run ends on it as the program's does, its
+// shut-down saving both files, and then the process ends, saying so,
+// instead of going on after the run (to its next test). The folder is made
+// by the parent and named to the child in the environment; the child sends
+// the signal from another process at its first frame.
+TEST(Startup, ASigtermFromOutsideEndsTheRunThenTheTestProcess) {
+  std::optional<AppFolder> app;
+  std::string              dir;
+  if (const char* d = getenv("KAVREL_SIGTERM_RUN_DIR")) {
+    dir = d;
+  } else {
+    app.emplace();
+    ASSERT_TRUE(app->ok());
+    ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app->path(), test_res_prefs(1280, 1024, 0, 1)));
+    dir = app->path();
+    std::filesystem::remove(app->file(STARTUP_MAIN_FILE));
+    setenv("KAVREL_SIGTERM_RUN_DIR", dir.c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (chdir(dir.c_str()) != 0) _exit(3);
+        SYS_test_set_app_path(dir.c_str());
+        SYS_test_reset_input();
+        EVENT_test_set_before_swap([] {
+          static bool sent = false;
+          if (sent) return;
+          sent = true;
+          if (!test_signal_from_outside(SIGTERM)) _exit(4);
+        });
+        int instance;
+        WinMain(&instance, nullptr, "", 1);
+        fprintf(stderr, "went on after the run\n");
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM),
+      "test_main: SIGTERM during .*: the program's run ended on it; ending the test process");
+  unsetenv("KAVREL_SIGTERM_RUN_DIR");
+  EXPECT_EQ(test_read_file(dir + STARTUP_MAIN_FILE).size(), 11498u) << "saved by the run's shut-down";
 }
