@@ -23,11 +23,13 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
 #include "devices/sound.h"
+#include "flightmodel/wind.h"
 #include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
@@ -294,7 +296,6 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
 TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
   // Each run's clock starts at the same reading and its 10 Hz pulse fires
   // over its first half second as often as the first run's did, whatever
   // the run before reached.
@@ -306,6 +307,7 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static float  orbit_in_run[2];
   static int    star_list_in_run[2], airports_in_run[2];
   static bool   message_at_start[2], message_at_close[2];
+  static float  air_at_close[2][4];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
@@ -324,10 +326,24 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     star_list_in_run[run] = star.DL_stars[0] != 0 && glIsList((GLuint)star.DL_stars[0]);
     airports_in_run[run]  = APT_test_lists_current();
     clock += 1.0 / 60.0;
-    if (frames == 30) close_window();
+    if (frames == 30) {
+      // The air the aircraft stands in: the wind's gusts, its smoothed base
+      // and the turbulence field's travel, and the airspeed they give.
+      float* a = air_at_close[run];
+      a[0] = wind.final_X_msc, a[1] = wind.final_Z_msc, a[2] = wind.totl_os_x, a[3] = flt[0].ind_v_kts[0];
+      close_window();
+    }
   });
   int instance;
   for (run = 0; run < 2; run++) {
+    // Each run draws the random sequence and reads the process clock as
+    // the first did, and starts from the same preference files, not from
+    // the frame periods the first one saved: both fly in the same weather
+    // at the same frame period.
+    SYS_test_rand_reset();
+    SYS_test_restart_clock();
+    ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
+    std::filesystem::remove(app.file(STARTUP_MAIN_FILE));
     SYS_test_reset_input();
     frames = 0, puffs[run] = 0;
     clock  = 1000.0;
@@ -372,6 +388,10 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   EXPECT_EQ(models_in_run[1], models_in_run[0]) << "the second run loads the first one's models anew";
   EXPECT_TRUE(message_at_close[0]);
   EXPECT_FALSE(message_at_start[1]) << "the first run's last message on the second's screen";
+  // The flight model's run-long state ends with the run: the second stands
+  // in the air the first stood in, not in air lagged on from the first's.
+  for (int k = 0; k < 4; k++) EXPECT_EQ(air_at_close[1][k], air_at_close[0][k]) << "value " << k;
+  EXPECT_NE(air_at_close[0][2], 0.0f) << "the turbulence field travelled";
   EXPECT_TRUE(test_alerts().empty());
 }
 
