@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,7 @@
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 #include "render/clouds.h"
+#include "render/puffs.h"
 #include "render/lightning-stars.h"
 #include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
@@ -308,11 +310,16 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static int    star_list_in_run[2], airports_in_run[2];
   static bool   message_at_start[2], message_at_close[2];
   static float  air_at_close[2][4];
+  static size_t puffs_at_start[2], puffs_at_close[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
     // A controller's message given near the close, shown for seconds after it.
     if (frames == 1) message_at_start[run] = stl.verbal_timeout > mnw.real_time;
+    // Smoke rising over the aircraft (colour 17 rises and never lands),
+    // still in the air at the close.
+    if (frames == 1) puffs_at_start[run] = puff.vec_puf.size();
+    if (frames == 20) puff.spawn_puff(flt[0].dob_x, flt[0].dob_y + 20.0f, flt[0].dob_z, 0.0f, 1.0f, 0.0f, 5.0f, 17, 0.5f);
     if (frames == 20) soun.SPEECH_speakstring("Kavrel tower, runway two four, cleared for take-off.", 1);
     if (frames == 30) message_at_close[run] = stl.verbal_timeout > mnw.real_time;
     vbo_in_run[run]         = vbo_avail;
@@ -331,6 +338,8 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
       // and the turbulence field's travel, and the airspeed they give.
       float* a = air_at_close[run];
       a[0] = wind.final_X_msc, a[1] = wind.final_Z_msc, a[2] = wind.totl_os_x, a[3] = flt[0].ind_v_kts[0];
+      puffs_at_close[run] = (size_t)std::count_if(puff.vec_puf.begin(), puff.vec_puf.end(),
+                                                  [](const vec_puf_struct& p) { return p.in_play != 0; });
       close_window();
     }
   });
@@ -392,6 +401,9 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   // in the air the first stood in, not in air lagged on from the first's.
   for (int k = 0; k < 4; k++) EXPECT_EQ(air_at_close[1][k], air_at_close[0][k]) << "value " << k;
   EXPECT_NE(air_at_close[0][2], 0.0f) << "the turbulence field travelled";
+  // So do the puffs in the air: the second run draws none of the first's.
+  EXPECT_EQ(puffs_at_close[0], 1u);
+  EXPECT_EQ(puffs_at_start[1], 0u) << "the first run's smoke in the second's first frame";
   EXPECT_TRUE(test_alerts().empty());
 }
 
