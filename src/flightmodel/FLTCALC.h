@@ -18,9 +18,10 @@
 // [SECTION] State kept between sub-steps
 // ---------------------------------------------------------------------------
 // fm_state_struct: what the sub-steps of the user's aircraft keep from one
-// call to the next. Zero at start-up and never reset, also not when another
-// aircraft is loaded (only aircraft 0 is flown through it). Written only by
-// set_vel_flight and the force sources it calls.
+// call to the next. Zero at start-up and again after each run's shut-down,
+// not reset when another aircraft is loaded (only aircraft 0 is flown
+// through it). Written only by set_vel_flight and the force sources it
+// calls.
 constexpr int FM_DOWNWASH_SLOTS = 95;
 constexpr int FM_WING_SLOTS     = 56;  // flt[0].wing, blade sets and lifting surfaces
 

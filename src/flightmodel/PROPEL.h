@@ -19,8 +19,8 @@
 // [SECTION] State shared by all engines
 // ---------------------------------------------------------------------------
 // What the failures of fuel flow and of the compressor keep between calls;
-// zero at start-up and never reset. Only changes while such a failure is
-// active.
+// zero at start-up and again after each run's shut-down. Only changes while
+// such a failure is active.
 struct propel_state_struct {
   float   ff_tog_time;   // next redraw of the fuel-flow failure, mnw.totl_time s
   int32_t ff_flow_gone;  // the fuel-flow failure has cut the supply until then

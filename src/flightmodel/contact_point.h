@@ -45,6 +45,6 @@ void gear_forcerep(const std::string& from_str);
 // steps up. Returns 1 when the point is at or under the (wavy) surface.
 int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_acf, int* stepped);
 
-// Tests only: the per-gear friction gains back to 2 and the stored sliding
-// speeds to 0 (the program never resets them).
+// The per-gear friction gains back to 2 and the stored sliding speeds to 0:
+// the shut-down and the tests.
 void CONTACT_test_reset();

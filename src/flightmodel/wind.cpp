@@ -24,8 +24,8 @@
 
 namespace {
 
-// What per_cycle keeps from frame to frame. Zero at start-up, never reset
-// (but by the tests' hook).
+// What per_cycle keeps from frame to frame. Zero at start-up and again
+// after each run's shut-down (WIND_test_reset).
 struct wind_state_struct {
   float shr_term_spd_msc, shr_crnt_spd_msc;    // gust speed: target and lagged
   float shr_term_dir_true, shr_crnt_dir_true;  // gust swing: target and lagged, degrees

@@ -7,7 +7,7 @@
 #pragma once
 
 // wind_class: one global instance, wind, built before the entry point with
-// the values below and never reset. Speeds m/s, directions degrees, world
+// the values below and put back to them by the shut-down (SIM_forget_run). Speeds m/s, directions degrees, world
 // axes y up; a wind from true direction d moves the air along
 // (-sin d, 0, cos d).
 class wind_class {
@@ -52,6 +52,6 @@ public:
   void ret_wind_acf(float x_acf, float y_acf, float z_acf, float* wind_x_acf, float* wind_y_acf, float* wind_z_acf);
 };
 
-// Tests only: puts the state per_cycle keeps between frames (gusts, bursts,
-// offsets, ridge lift) back to its start, all 0.
+// Puts the state per_cycle keeps between frames (gusts, bursts, offsets,
+// ridge lift) back to its start, all 0: the shut-down and the tests.
 void WIND_test_reset();

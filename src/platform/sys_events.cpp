@@ -44,22 +44,37 @@ static volatile sig_atomic_t s_close_signal = 0;
 // Tests only: seconds a close signal may wait for a drain before SIGALRM
 // ends the process (0: it waits for ever, as in the program).
 static volatile sig_atomic_t s_close_limit_sec = 0;
+// Tests only: the signal sent from outside the process that closed the
+// run, 0 for none; and what ends the process once the run is over.
+static volatile sig_atomic_t s_outside_close = 0;
+static void (*volatile s_outside_close_end)(int sig) = nullptr;
 
 // ---------------------------------------------------------------------------
 // Window class and close signals
 // ---------------------------------------------------------------------------
-static void on_close_signal(int) {
+static void on_close_signal(int sig, siginfo_t* info, void*) {
   s_close_signal = 1;
+  // In a test process a signal from outside (no sender, or another process)
+  // ends the process after the run: its limit is armed once and runs on
+  // until then.
+  const bool outside = !info || info->si_pid != getpid();
+  if (outside && s_outside_close_end) {
+    if (s_outside_close) return;
+    s_outside_close = sig;
+  }
   if (s_close_limit_sec > 0) alarm((unsigned)s_close_limit_sec);
 }
 
-// The close was taken (or forgotten): a pending limit no longer runs.
+// The close was taken (or forgotten): a pending limit no longer runs,
+// unless the close came from outside a test process.
 static void close_signal_taken() {
   s_close_signal = 0;
-  if (s_close_limit_sec > 0) alarm(0);
+  if (s_close_limit_sec > 0 && !s_outside_close) alarm(0);
 }
 
 void SYS_test_close_signal_limit(int seconds) { s_close_limit_sec = seconds > 0 ? seconds : 0; }
+
+void SYS_test_end_after_outside_close(void (*end)(int sig)) { s_outside_close_end = end; }
 
 // Every signal only asks to close: a second one (the "timeout" command sends
 // two, one to the process and one to its group) must not end the program in
@@ -69,8 +84,8 @@ static void install_close_handlers() {
   if (s_ev.signals_installed) return;
   struct sigaction sa;
   memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_close_signal;
-  sa.sa_flags   = 0;
+  sa.sa_sigaction = on_close_signal;
+  sa.sa_flags     = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, &s_ev.old_sigint);
   sigaction(SIGTERM, &sa, &s_ev.old_sigterm);
@@ -107,6 +122,10 @@ void SYS_unregister_window_class() {
   }
   close_signal_taken();
   s_ev.proc      = nullptr;
+  // The run a signal from outside closed is over: the test process ends.
+  const int sig   = s_outside_close;
+  s_outside_close = 0;
+  if (sig && s_outside_close_end) s_outside_close_end(sig);
 }
 
 intptr_t SYS_def_window_proc(HWND__*, uint32_t, uintptr_t, intptr_t) { return 0; }

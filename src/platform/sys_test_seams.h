@@ -90,6 +90,14 @@ void SYS_test_reset_input();
 // 'seconds' raises SIGALRM (whose handler, or its default action, ends the
 // process). 0, the default, waits for ever, as the program does.
 void SYS_test_close_signal_limit(int seconds);
+// A test process that a time-out or a person ends must not go on to its
+// next test: with 'end' set, a SIGINT or SIGTERM sent from outside the
+// process still asks the program's run to close, but the close limit keeps
+// running after a drain took it, and once the window class goes (the run's
+// shut-down is over) 'end' is called with the signal; it is to end the
+// process. A signal the process raised itself only asks to close, as in the
+// program. Null, the default: every signal only asks to close.
+void SYS_test_end_after_outside_close(void (*end)(int sig));
 
 // Counting of the calls made through the OpenGL entry table: on, every
 // loaded entry of SYS_gl is replaced by one that counts and forwards; off

@@ -41,6 +41,7 @@
 #include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
+#include "render/puffs.h"
 #include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
 #include "sim/hl_least_sim.h"
@@ -299,8 +300,12 @@ void MACIBM_finishup(int save) {
   // The cloud field (its geometry is built on a field's first update only),
   // the simulation's own state, the view placement and the display lists
   // of the stars and the airports go with the run: a start again in this
-  // process builds and counts from nothing, as a first start does.
+  // process builds and counts from nothing, as a first start does. So do
+  // the smoke and dust puffs still in the air: a start again drew them in
+  // its first seconds and landed them with its own random draws, which
+  // moved the weather's sequence on.
   CLOU_reset_all();
+  puff.vec_puf.clear();
   SIM_forget_run();
   OBJ_forget_models();
   zoom_forget_run();

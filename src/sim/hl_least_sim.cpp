@@ -11,6 +11,10 @@
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "flightmodel/2_math_frame.h"
+#include "flightmodel/FLTCALC.h"
+#include "flightmodel/PROPEL.h"
+#include "flightmodel/contact_point.h"
+#include "flightmodel/wind.h"
 #include "sim/autopilot.h"
 #include "sim/cockpit_sounds.h"
 #include "sim/integ_acf.h"
@@ -33,4 +37,13 @@ void SIM_forget_run() {
   SIM_test_reset_systems();
   SIM_test_reset_ai_times();
   SNAP_test_reset();
+  // The flight model's run-long state: the sub-steps' predictors, the
+  // engines' failure timers, the gears' friction memory and the wind's gusts,
+  // bursts and smoothed base wind (a start again otherwise began its roll
+  // in the last run's air).
+  fms = fm_state_struct{};
+  prs = propel_state_struct{};
+  CONTACT_test_reset();
+  WIND_test_reset();
+  wind = wind_class{};
 }

@@ -19,7 +19,9 @@ void SIM_test_reset_least();
 // times, the limits' slow seconds and warning, the radios' legs, the
 // autopilot's filters, the cockpit sounds' chatter, Morse and marker times,
 // the instruments' reference values, the electrical shares, the traffic's
-// change times, the replay's clock, the restart count) back as a fresh
-// process has it. The shut-down calls it: a start again in the process
+// change times, the replay's clock, the restart count, and the flight
+// model's: the sub-steps' predictors, the engines' failure timers, the
+// gears' friction memory, the wind's gusts and the turbulence field's
+// travel) back as a fresh process has it. The shut-down calls it: a start again in the process
 // flies as the first start does, not on from the last run's times.
 void SIM_forget_run();

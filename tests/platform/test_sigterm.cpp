@@ -1,9 +1,11 @@
 // test_sigterm.cpp -- a test process ends on SIGTERM and says so (with the
 // test it was in), also while a test has the window layer turn the signal into a
-// close that no frame takes (a hung test), so that a time-out or a person
-// ending a run sees the hang instead of a silent kill.
+// close: after the run it closed, or when no frame takes it (a hung test),
+// so that a time-out or a person ending a run sees the hang instead of a
+// silent kill or a run that goes on to its next test.
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <signal.h>
 #include <unistd.h>
 
@@ -38,7 +40,43 @@ TEST(TestProcessSigterm, ACloseNoFrameTakesEndsTheProcessAfterTheLimit) {
         raise(SIGTERM);
         for (;;) pause();  // hung: nothing drains the close
       },
-      ::testing::ExitedWithCode(128 + SIGTERM), "test_main: SIGTERM not taken within the close limit during ");
+      ::testing::ExitedWithCode(128 + SIGTERM), "test_main: SIGTERM not acted on within the close limit during ");
+}
+
+// From outside the process (ctest's time-out, "timeout", a person), a close
+// that a frame takes ends the process once the window class goes, and
+// nothing after that runs; a test that takes it and goes on is ended at the
+// limit all the same.
+TEST(TestProcessSigterm, ACloseFromOutsideEndsTheProcessWhenTheClassGoes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SYS_register_window_class("Kavrel", sigterm_test_proc);
+        if (!test_signal_from_outside(SIGTERM)) _exit(2);
+        SYS_pump_messages();
+        fprintf(stderr, "the close was taken\n");
+        SYS_unregister_window_class();
+        fprintf(stderr, "went on after the class\n");
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM),
+      "the close was taken\n\ntest_main: SIGTERM during .*: the program's run ended on it; ending the test process");
+}
+
+TEST(TestProcessSigterm, ACloseFromOutsideThatATestTakesAndGoesOnEndsAtTheLimit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SYS_test_close_signal_limit(1);
+        SYS_register_window_class("Kavrel", sigterm_test_proc);
+        if (!test_signal_from_outside(SIGTERM)) _exit(2);
+        for (int i = 0; i < 500; i++) {  // takes the close and goes on, five times the limit
+          SYS_pump_messages();
+          usleep(10000);
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "test_main: SIGTERM not acted on within the close limit during ");
 }
 
 TEST(TestProcessSigterm, ACloseAFrameTakesLeavesTheProcessRunning) {

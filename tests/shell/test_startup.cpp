@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/HL_THREAD.h"
 #include "core/hl_types.h"
@@ -19,15 +24,18 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "core/hl_alert.h"
 #include "devices/sound.h"
+#include "flightmodel/wind.h"
 #include "platform/sys_window.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
 #include "render/clouds.h"
+#include "render/puffs.h"
 #include "render/lightning-stars.h"
 #include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
@@ -290,7 +298,6 @@ TEST(Startup, EntryRunsTheLoopUntilClosed) {
 TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   AppFolder app;
   ASSERT_TRUE(app.ok());
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
   // Each run's clock starts at the same reading and its 10 Hz pulse fires
   // over its first half second as often as the first run's did, whatever
   // the run before reached.
@@ -302,11 +309,17 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   static float  orbit_in_run[2];
   static int    star_list_in_run[2], airports_in_run[2];
   static bool   message_at_start[2], message_at_close[2];
+  static float  air_at_close[2][4];
+  static size_t puffs_at_start[2], puffs_at_close[2];
   EVENT_test_set_clock([] { return clock; });
   EVENT_test_set_before_swap([] {
     frames++;
     // A controller's message given near the close, shown for seconds after it.
     if (frames == 1) message_at_start[run] = stl.verbal_timeout > mnw.real_time;
+    // Smoke rising over the aircraft (colour 17 rises and never lands),
+    // still in the air at the close.
+    if (frames == 1) puffs_at_start[run] = puff.vec_puf.size();
+    if (frames == 20) puff.spawn_puff(flt[0].dob_x, flt[0].dob_y + 20.0f, flt[0].dob_z, 0.0f, 1.0f, 0.0f, 5.0f, 17, 0.5f);
     if (frames == 20) soun.SPEECH_speakstring("Kavrel tower, runway two four, cleared for take-off.", 1);
     if (frames == 30) message_at_close[run] = stl.verbal_timeout > mnw.real_time;
     vbo_in_run[run]         = vbo_avail;
@@ -320,10 +333,26 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
     star_list_in_run[run] = star.DL_stars[0] != 0 && glIsList((GLuint)star.DL_stars[0]);
     airports_in_run[run]  = APT_test_lists_current();
     clock += 1.0 / 60.0;
-    if (frames == 30) close_window();
+    if (frames == 30) {
+      // The air the aircraft stands in: the wind's gusts, its smoothed base
+      // and the turbulence field's travel, and the airspeed they give.
+      float* a = air_at_close[run];
+      a[0] = wind.final_X_msc, a[1] = wind.final_Z_msc, a[2] = wind.totl_os_x, a[3] = flt[0].ind_v_kts[0];
+      puffs_at_close[run] = (size_t)std::count_if(puff.vec_puf.begin(), puff.vec_puf.end(),
+                                                  [](const vec_puf_struct& p) { return p.in_play != 0; });
+      close_window();
+    }
   });
   int instance;
   for (run = 0; run < 2; run++) {
+    // Each run draws the random sequence and reads the process clock as
+    // the first did, and starts from the same preference files, not from
+    // the frame periods the first one saved: both fly in the same weather
+    // at the same frame period.
+    SYS_test_rand_reset();
+    SYS_test_restart_clock();
+    ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 2)));
+    std::filesystem::remove(app.file(STARTUP_MAIN_FILE));
     SYS_test_reset_input();
     frames = 0, puffs[run] = 0;
     clock  = 1000.0;
@@ -368,6 +397,13 @@ TEST(Startup, ASecondStartAfterAWindowCloseRunsToItsFirstFrame) {
   EXPECT_EQ(models_in_run[1], models_in_run[0]) << "the second run loads the first one's models anew";
   EXPECT_TRUE(message_at_close[0]);
   EXPECT_FALSE(message_at_start[1]) << "the first run's last message on the second's screen";
+  // The flight model's run-long state ends with the run: the second stands
+  // in the air the first stood in, not in air lagged on from the first's.
+  for (int k = 0; k < 4; k++) EXPECT_EQ(air_at_close[1][k], air_at_close[0][k]) << "value " << k;
+  EXPECT_NE(air_at_close[0][2], 0.0f) << "the turbulence field travelled";
+  // So do the puffs in the air: the second run draws none of the first's.
+  EXPECT_EQ(puffs_at_close[0], 1u);
+  EXPECT_EQ(puffs_at_start[1], 0u) << "the first run's smoke in the second's first frame";
   EXPECT_TRUE(test_alerts().empty());
 }
 
@@ -438,4 +474,46 @@ TEST(Startup, ACloseWhileTerrainImagesDecodeThenAStartAgain) {
   close_at_line = "Will read scenery file lat=33, lon=-119.";
   close_queued  = 20;
   close_while_images_decode_then_start_again();
+}
+
+// SIGTERM from outside the process (ctest's time-out, "timeout") during a
+// run in a test process: the run ends on it as the program's does, its
+// shut-down saving both files, and then the process ends, saying so,
+// instead of going on after the run (to its next test). The folder is made
+// by the parent and named to the child in the environment; the child sends
+// the signal from another process at its first frame.
+TEST(Startup, ASigtermFromOutsideEndsTheRunThenTheTestProcess) {
+  std::optional<AppFolder> app;
+  std::string              dir;
+  if (const char* d = getenv("KAVREL_SIGTERM_RUN_DIR")) {
+    dir = d;
+  } else {
+    app.emplace();
+    ASSERT_TRUE(app->ok());
+    ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app->path(), test_res_prefs(1280, 1024, 0, 1)));
+    dir = app->path();
+    std::filesystem::remove(app->file(STARTUP_MAIN_FILE));
+    setenv("KAVREL_SIGTERM_RUN_DIR", dir.c_str(), 1);
+  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (chdir(dir.c_str()) != 0) _exit(3);
+        SYS_test_set_app_path(dir.c_str());
+        SYS_test_reset_input();
+        EVENT_test_set_before_swap([] {
+          static bool sent = false;
+          if (sent) return;
+          sent = true;
+          if (!test_signal_from_outside(SIGTERM)) _exit(4);
+        });
+        int instance;
+        WinMain(&instance, nullptr, "", 1);
+        fprintf(stderr, "went on after the run\n");
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM),
+      "test_main: SIGTERM during .*: the program's run ended on it; ending the test process");
+  unsetenv("KAVREL_SIGTERM_RUN_DIR");
+  EXPECT_EQ(test_read_file(dir + STARTUP_MAIN_FILE).size(), 11498u) << "saved by the run's shut-down";
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,10 +84,12 @@ static void test_alert_hook(const AlertRecord& r) {
 
 // ---------------------------------------------------------------------------
 // SIGTERM ends a test process, hung or not: ctest's time-out, "timeout" or a
-// person then sees which test was running instead of a silent kill. While a
-// test has the platform layer turn the signal into a close, a close that no
-// drain takes within kCloseLimitSec raises SIGALRM, which ends it the same
-// way.
+// person then sees which test was running instead of a silent kill, and no
+// further test runs. While a test has the platform layer turn the signal
+// into a close, one sent from outside the process first ends the program's
+// run as in the program, and the process ends once the run's shut-down is
+// over; a close that does not end the run within kCloseLimitSec raises
+// SIGALRM, which ends the process the same way.
 // ---------------------------------------------------------------------------
 constexpr int kCloseLimitSec = 10;
 static char s_running_test[512] = "(between tests)";
@@ -96,11 +100,21 @@ static void write_str(const char* s) {
 }
 
 static void end_on_signal(int sig) {
-  write_str(sig == SIGALRM ? "\ntest_main: SIGTERM not taken within the close limit during "
+  write_str(sig == SIGALRM ? "\ntest_main: SIGTERM not acted on within the close limit during "
                            : "\ntest_main: SIGTERM during ");
   write_str(s_running_test);
   write_str(": ending the test process\n");
   _exit(128 + SIGTERM);
+}
+
+// Called when the window class goes after a run that a signal from outside
+// closed (not inside a signal handler).
+static void end_after_closed_run(int sig) {
+  fflush(nullptr);
+  write_str(sig == SIGINT ? "\ntest_main: SIGINT during " : "\ntest_main: SIGTERM during ");
+  write_str(s_running_test);
+  write_str(": the program's run ended on it; ending the test process\n");
+  _exit(128 + sig);
 }
 
 static void end_test_process_on_sigterm() {
@@ -111,6 +125,7 @@ static void end_test_process_on_sigterm() {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGALRM, &sa, nullptr);
   SYS_test_close_signal_limit(kCloseLimitSec);
+  SYS_test_end_after_outside_close(end_after_closed_run);
 }
 
 // Each test starts with no alert recorded: what an earlier test raised and
@@ -189,6 +204,17 @@ void test_split_numbers(const std::string& s, std::string& skeleton, std::vector
     if (end == i) skeleton += marked[end++];
     i = end;
   }
+}
+
+bool test_signal_from_outside(int sig) {
+  const pid_t self   = getpid();
+  const pid_t sender = fork();
+  if (sender < 0) return false;
+  if (sender == 0) _exit(kill(self, sig) == 0 ? 0 : 1);
+  int status = 0;
+  while (waitpid(sender, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // This checkout's folders: defined in test_paths.cpp, which

@@ -129,6 +129,11 @@ private:
 // Reads a whole file; empty when missing.
 std::string test_read_file(const std::string& path);
 
+// Sends 'sig' to this process from another one, as ctest's time-out or a
+// person does (a raise() comes from the process itself); returns once it
+// was sent. False when the sender could not be started.
+bool test_signal_from_outside(int sig);
+
 // Splits a report into its text with every number of the form -1.25 replaced
 // by '#' and the numbers themselves, so that a stored report can be compared
 // in its words exactly and in its numbers within a tolerance. Widths may
