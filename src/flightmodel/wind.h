@@ -7,9 +7,9 @@
 #pragma once
 
 // wind_class: one global instance, wind, built before the entry point with
-// the values below and put back to them by the shut-down (SIM_forget_run). Speeds m/s, directions degrees, world
-// axes y up; a wind from true direction d moves the air along
-// (-sin d, 0, cos d).
+// the values below and put back to them by the shut-down (SIM_forget_run).
+// Speeds m/s, directions degrees, world axes y up; a wind from true
+// direction d moves the air along (-sin d, 0, cos d).
 class wind_class {
 public:
   float totl_os_x = 0.0f;  // m, offset of the turbulence field: air-mass travel plus a slow wander
