@@ -16,9 +16,10 @@
 // libFuzzer's -stop_file, which the fuzzer looks for before each round of
 // mutations. An input that comes after its time, as the rest of that round
 // (up to four more mutations, each with its own leak check) does, is handed
-// back unrun once the call count shows the kept corpus done: the fuzzer calls in at most twice a file of it (a
-// second run when an input may have leaked) and once for an empty input,
-// so the kept corpus always runs whole. libFuzzer's own limit counts whole
+// back unrun once the call count shows the kept corpus done: the fuzzer
+// calls in at most twice a file of it (a second run when an input may have
+// leaked) and once for an empty input, so the kept corpus always runs
+// whole. libFuzzer's own limit counts whole
 // seconds from before the corpus is read and stops only once that count is
 // past the limit, so -max_total_time=2 ran inputs for about 3 s and cannot
 // give a share such as 2.18 s; it stays on the command line only as a
