@@ -34,7 +34,9 @@ constexpr size_t PUFF_RESERVE = 4096;
 
 class puff_class {
 public:
-  std::vector<vec_puf_struct> vec_puf;  // every puff, alive or free, in order of first use; emptied (its storage kept) only by the shut-down
+  // Every puff, alive or free, in order of first use; emptied (its storage
+  // kept) only by the shut-down.
+  std::vector<vec_puf_struct> vec_puf;
 
   puff_class() { vec_puf.reserve(PUFF_RESERVE); }
 
