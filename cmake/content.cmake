@@ -310,7 +310,13 @@ add_custom_command(
   COMMENT "Writing the demo area's tiles"
   VERBATIM)
 add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
-add_dependencies(demo_region planet_data terrain_library object_models)
+# It reads only the two airport files of the planet data: the tiles name
+# the terrain definitions and the objects by their paths, and the program
+# reads those files, not the generator. So it starts as soon as the planet
+# data is written, beside the terrain library and the object models (in a
+# fresh clone it waited 2-3 s for the terrain library, on the build's
+# longest path).
+add_dependencies(demo_region planet_data)
 add_dependencies(app_content demo_region)
 # The scenery kit: the 302 built-in runway, world and sea images of the world
 # start-up (the table in src/render/hl_world_tex_table.h) under
