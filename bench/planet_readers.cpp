@@ -38,12 +38,22 @@
 //                              (six records).
 //   PairFixAwy, PairNavApt     IO_fix on a worker beside IO_awy, IO_nav
 //                              beside IO_apt (two workers)
+//   FirstRead                  the four readers in turn as a start runs
+//                              them: into lists that hold no room yet, the
+//                              memory the last pass freed handed back to
+//                              the system first, so that the lists grow
+//                              from nothing on fresh pages (the process's
+//                              CPU time; faults: the minor page faults of
+//                              one pass). Against the sum of the four
+//                              EqualWork passes, which keep their room.
 //   PackageRead, PackageStep   IO_apt(2) of the package; the override and
 //                              removal of the package's airports
 
 #include <benchmark/benchmark.h>
 
 #include "app_copy.h"
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -413,6 +423,34 @@ void BM_PairNavApt(benchmark::State& state) {
   THREAD_Cleanup();
 }
 BENCHMARK(BM_PairNavApt)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+void BM_FirstRead(benchmark::State& state) {
+  if (!set_up(state)) return;
+  long faults = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<vec_apt_struct>().swap(vec_apt);
+    std::vector<vec_nav_struct>().swap(vec_nav);
+    std::vector<vec_fix_struct>().swap(vec_fix);
+    std::vector<vec_awy_struct>().swap(vec_loa);
+    std::vector<vec_awy_struct>().swap(vec_hia);
+    std::unordered_map<int32_t, int32_t>().swap(apt_hash);
+    malloc_trim(0);
+    state.ResumeTiming();
+    const long before = minor_faults();
+    benchmark::DoNotOptimize(IO_fix(0) + IO_awy(0) + IO_nav(0) + IO_apt(0, ""));
+    faults += minor_faults() - before;
+  }
+  state.counters["airports"] = (double)vec_apt.size();
+  state.counters["faults"]   = benchmark::Counter((double)faults, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A package repeating every airport of the planet, written when first asked.
 const std::string& package() {

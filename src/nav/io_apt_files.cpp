@@ -217,7 +217,12 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
   // each doubling took a third of the read. The world file runs some 470
   // bytes an airport; a denser file grows the list as before.
   constexpr int APT_BYTES_AN_AIRPORT_LOW = 256;
-  if (vec_apt.empty()) vec_apt.reserve((size_t)len / APT_BYTES_AN_AIRPORT_LOW);
+  // The index too: grown from nothing it rehashed eleven times on its way
+  // to the planet's 20,000 airports.
+  if (vec_apt.empty()) {
+    vec_apt.reserve((size_t)len / APT_BYTES_AN_AIRPORT_LOW);
+    apt_hash.reserve(vec_apt.capacity());
+  }
 
   open_airport   cur;
   vec_apt_struct orphan;  // rows before the file's first header, or under a skipped one, go here and are dropped
@@ -462,10 +467,18 @@ int IO_apt(int mode, std::string custom_path) {
 // Fixes and airways
 // ---------------------------------------------------------------------------
 
+namespace {
+// The planet's fix file runs about 32 bytes a fix, its airway file about
+// 75 bytes a segment (two named ends, three numbers and the label).
+constexpr int FIX_BYTES_A_FIX_LOW     = 24;
+constexpr int AWY_BYTES_A_SEGMENT_LOW = 48;
+}  // namespace
+
 int IO_fix_mapped(TolvMappedFile* file, const unsigned char* d) {
   int c = 0, len = 0;
   nav_skips.fix = 0;
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "600")) return 0;
+  vec_fix.reserve(vec_fix.size() + NAV_room_ahead(len, FIX_BYTES_A_FIX_LOW));
   while (!TXT_MAP_at_end(d, c, len)) {
     vec_fix_struct& x = vec_fix.emplace_back();
     x.lat             = TXT_MAP_flt_scan(d, &c, len);
@@ -494,6 +507,11 @@ int IO_awy_mapped(TolvMappedFile* file, const unsigned char* d) {
   int c = 0, len = 0;
   nav_skips.awy = 0;
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "640")) return 0;
+  // Either list may take most of the rows: both get room for all of them
+  // (pages of room never written are never faulted in).
+  const size_t room = NAV_room_ahead(len, AWY_BYTES_A_SEGMENT_LOW);
+  vec_loa.reserve(vec_loa.size() + room);
+  vec_hia.reserve(vec_hia.size() + room);
   int skipped = 0;
   for (uint32_t row = 1; !TXT_MAP_at_end(d, c, len); row++) {
     if (row % 4096 == 0) LOAD_check_close();

@@ -128,6 +128,10 @@ constexpr double NAV_RANGE_NM_PER_DEG = 40.0;
 
 bool is_marker(int32_t type) { return type >= 7 && type <= 9; }
 
+// The planet's file runs about 75 bytes an aid (frequency, range, heading,
+// identifier and name beside the place); a denser file grows the list.
+constexpr int NAV_BYTES_AN_AID_LOW = 48;
+
 // The six aids of the carrier and the frigate, records 0 to 5 on Earth,
 // with their index entries. manage_ships gives them position and course.
 struct ship_aid {
@@ -179,6 +183,7 @@ int IO_nav_mapped(TolvMappedFile* file, const unsigned char* d) {
   nav_skips.nav = 0;
   if (!MAP_check_file(FTYPE_NAV, file, d, &c, &len, "740") && !MAP_check_file(FTYPE_NAV, file, d, &c, &len, "810"))
     return 0;
+  vec_nav.reserve(vec_nav.size() + NAV_room_ahead(len, NAV_BYTES_AN_AID_LOW));
 
   while (!TXT_MAP_at_end(d, c, len)) {
     vec_nav.emplace_back();
