@@ -469,6 +469,14 @@ TEST(Random, FifteenBitsSeededOnce) {
   EXPECT_EQ(SYS_rand(), 32767);
   SYS_test_rand_reset();
   EXPECT_EQ(SYS_rand(), 41);
+  // Several at once are the same sequence, a script's values first.
+  SYS_test_rand_reset();
+  SYS_test_rand_script({7, 32767});
+  int batch[5] = {};
+  SYS_rand_n(batch, 5);
+  const int want[5] = {7, 32767, 41, 18467, 6334};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(batch[i], want[i]) << i;
+  EXPECT_EQ(SYS_rand(), 26500);
 }
 
 TEST(Clock, MonotonicWallTime) {
