@@ -481,10 +481,21 @@ struct ZsMaps {
         }
         len = (size_t)n, pos = 0;
       }
-      const char c = buf[pos++];
-      any          = true;
-      if (c == '\n') break;
-      if (h + 1 < ZS_HEAD) head[h++] = c;
+      // The rest of the line in the buffer, found and copied as a block:
+      // a character at a time, the reading took most of a reset's time in
+      // the sanitizer build, whose mappings number in the thousands.
+      any                = true;
+      const char*  at    = buf + pos;
+      const char*  nl    = static_cast<const char*>(std::memchr(at, '\n', len - pos));
+      const size_t run   = nl ? (size_t)(nl - at) : len - pos;
+      const size_t taken = std::min(run, ZS_HEAD - 1 - h);
+      std::memcpy(head + h, at, taken);
+      h += taken;
+      pos += run;
+      if (nl) {
+        pos++;
+        break;
+      }
     }
     head[h] = 0;
     return any;

@@ -321,20 +321,26 @@ TEST(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
   for (unsigned char c : zs_test_static) ASSERT_EQ(c, 0);
 }
 
+// A file name of 200 characters makes the mapping's line in the listing
+// longer than the part of it that is read: the rest is skipped.
 TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  TestTempDir       dir;
-  const std::string path = dir.file("zero_stores_file");
-  dir.write("zero_stores_file", std::string(3 * page, 'Z'));
-  const int fd = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  unsigned char* m = (unsigned char*)mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-  close(fd);
-  ASSERT_NE(m, MAP_FAILED);
-  const SysStore store = {m + 10, 3 * page - 20};
-  SYS_zero_stores(&store, 1);
-  for (size_t i = 0; i < 3 * page; i++) ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0) << "byte " << i;
-  munmap(m, 3 * page);
+  const size_t      page = (size_t)sysconf(_SC_PAGESIZE);
+  const std::string names[] = {"zero_stores_file", "zero_stores_" + std::string(188, 'n')};
+  for (const std::string& name : names) {
+    TestTempDir       dir;
+    const std::string path = dir.file(name);
+    dir.write(name, std::string(3 * page, 'Z'));
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0) << name;
+    unsigned char* m = (unsigned char*)mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    close(fd);
+    ASSERT_NE(m, MAP_FAILED);
+    const SysStore store = {m + 10, 3 * page - 20};
+    SYS_zero_stores(&store, 1);
+    for (size_t i = 0; i < 3 * page; i++)
+      ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0) << "byte " << i << ", " << name.size() << " characters";
+    munmap(m, 3 * page);
+  }
 }
 
 // More stores than one reading of the mappings serves.
