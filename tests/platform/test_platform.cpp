@@ -343,11 +343,13 @@ TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
   }
 }
 
-// More stores than one reading of the mappings serves.
+// More stores than one reading of the mappings serves, in no order of
+// their addresses: every other one from the end.
 TEST(ZeroStores, ManyStoresInOneCall) {
   std::vector<std::vector<unsigned char>> blocks(700, std::vector<unsigned char>(100, 0xA5));
   std::vector<SysStore>                   stores;
   for (auto& b : blocks) stores.push_back({b.data(), b.size()});
+  for (size_t i = 0; i + 1 < stores.size(); i += 2) std::swap(stores[i], stores[stores.size() - 1 - i]);
   SYS_zero_stores(stores.data(), stores.size());
   for (const auto& b : blocks)
     for (unsigned char c : b) ASSERT_EQ(c, 0);
