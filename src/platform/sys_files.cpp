@@ -481,10 +481,21 @@ struct ZsMaps {
         }
         len = (size_t)n, pos = 0;
       }
-      const char c = buf[pos++];
-      any          = true;
-      if (c == '\n') break;
-      if (h + 1 < ZS_HEAD) head[h++] = c;
+      // The rest of the line in the buffer, found and copied as a block:
+      // a character at a time, the reading took most of a reset's time in
+      // the sanitizer build, whose mappings number in the thousands.
+      any                = true;
+      const char*  at    = buf + pos;
+      const char*  nl    = static_cast<const char*>(std::memchr(at, '\n', len - pos));
+      const size_t run   = nl ? (size_t)(nl - at) : len - pos;
+      const size_t taken = std::min(run, ZS_HEAD - 1 - h);
+      std::memcpy(head + h, at, taken);
+      h += taken;
+      pos += run;
+      if (nl) {
+        pos++;
+        break;
+      }
     }
     head[h] = 0;
     return any;
@@ -526,6 +537,15 @@ void SYS_zero_stores(const SysStore* stores, size_t count) {
     const SysStore* s = stores + first;
     uintptr_t done[GROUP];  // each store is zeroed from its start up to here
     for (size_t i = 0; i < n; i++) done[i] = (uintptr_t)s[i].data;
+    // The stores by their start, so that each mapping is judged against
+    // the few that can reach into it, not against all of them: under the
+    // sanitizers a process has thousands of mappings.
+    uint16_t by_start[GROUP];
+    static_assert(GROUP <= 65536, "store positions fit 16 bits");
+    for (size_t i = 0; i < n; i++) by_start[i] = (uint16_t)i;
+    std::sort(by_start, by_start + n,
+              [s](uint16_t a, uint16_t b) { return (uintptr_t)s[a].data < (uintptr_t)s[b].data; });
+    size_t open_from = 0;  // the stores before this position end before the mapping
 
     ZsMaps maps;
     maps.fd           = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
@@ -537,7 +557,15 @@ void SYS_zero_stores(const SysStore* stores, size_t count) {
     // changed the mappings) is zeroed the plain way.
     while (maps.fd >= 0 && maps.next(head)) {
       if (!zs_parse(head, &m)) continue;
-      for (size_t i = 0; i < n; i++) {
+      // A store that ends before this mapping ends before every later one
+      // too (they come in rising order): what is left of it is zeroed after
+      // the listing. A store that starts past the mapping's end is left for
+      // a later mapping, and so is every store after it.
+      while (open_from < n && (uintptr_t)s[by_start[open_from]].data + s[by_start[open_from]].bytes <= m.start)
+        open_from++;
+      for (size_t q = open_from; q < n; q++) {
+        const size_t i = by_start[q];
+        if ((uintptr_t)s[i].data >= m.end) break;
         const uintptr_t stop = (uintptr_t)s[i].data + s[i].bytes;
         const uintptr_t lo = std::max(m.start, done[i]), hi = std::min(m.end, stop);
         if (lo >= hi) continue;

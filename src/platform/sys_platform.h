@@ -180,6 +180,10 @@ constexpr int64_t SYS_COUNTER_FREQ = 10000000;
 // seeded 1 at start and never reseeded, one sequence for the whole process.
 constexpr int SYS_RAND_MAX = 32767;
 int SYS_rand();
+// The next n values of the same sequence, as n calls of SYS_rand would
+// return them, for one lock instead of n (the cloud field makes hundreds of
+// thousands of draws a build).
+void SYS_rand_n(int* out, int n);
 
 // Sleeps the calling thread.
 void SYS_sleep_ms(int ms);

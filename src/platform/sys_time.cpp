@@ -82,11 +82,21 @@ static uint32_t         s_rand_state = 1;
 static std::vector<int> s_rand_script;
 static size_t           s_rand_script_pos = 0;
 
-int SYS_rand() {
-  std::lock_guard<std::mutex> l(s_rand_mutex);
+// The next value; the caller holds s_rand_mutex.
+static int sys_rand_next() {
   if (s_rand_script_pos < s_rand_script.size()) return s_rand_script[s_rand_script_pos++];
   s_rand_state = s_rand_state * 214013u + 2531011u;
   return (int)((s_rand_state >> 16) & 0x7fff);
+}
+
+int SYS_rand() {
+  std::lock_guard<std::mutex> l(s_rand_mutex);
+  return sys_rand_next();
+}
+
+void SYS_rand_n(int* out, int n) {
+  std::lock_guard<std::mutex> l(s_rand_mutex);
+  for (int i = 0; i < n; i++) out[i] = sys_rand_next();
 }
 
 void SYS_test_rand_script(const std::vector<int>& values) {

@@ -26,6 +26,16 @@ float (&clou_class::parcel_rho)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K] 
     *static_cast<float (*)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K]>(
         SYS_zeroed_store(sizeof(float[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_PARCELS_K])));
 
+// One bit per cell of the density grid, [i][j][k / 64] bit k % 64: set
+// where the cell is denser than the placement threshold. The placement
+// attempts land at random cells of the 16 MiB grid, each a cache (and
+// mostly a page-table) miss; this half-megabyte copy of the one comparison
+// they make stays in the caches. Zeroed pages like the grid's.
+constexpr int CLOU_DENSE_WORDS = CLOU_PARCELS_K / 64;
+static uint64_t (&clou_dense)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_DENSE_WORDS] =
+    *static_cast<uint64_t (*)[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_DENSE_WORDS]>(
+        SYS_zeroed_store(sizeof(uint64_t[CLOU_PARCELS_I][CLOU_PARCELS_J][CLOU_DENSE_WORDS])));
+
 puff_buck_struct  puff_buck[CLOU_BUCKETS][CLOU_BUCKETS];
 const puff_struct zero_puff = {};
 
@@ -81,6 +91,12 @@ static float clou_puff_ratio(float r) {
   if (!std::isfinite(r)) return 1.0f;
   return r > CLOU_RAT_MAX ? CLOU_RAT_MAX : r;
 }
+
+// The density a placement attempt must exceed: higher when a layer is of
+// type 6.
+static float clou_puff_threshold() { return atm.cld_type[0] == 6 || atm.cld_type[1] == 6 ? 0.2f : 0.08f; }
+
+static void clou_place_puffs(clou_class& c, bool marked);
 
 static void clou_reset_snapshot() {
   ren_sel_cld_num_rat = ren_sel_cld_rad_rat = -1.0f;
@@ -231,6 +247,9 @@ static void clou_add_octave(int jb, int o, int s) {
   }
 }
 
+// A density limited to 0..1; not a number becomes 0.
+static float clou_clamp01(float d) { return d > 0.0f ? (d < 1.0f ? d : 1.0f) : 0.0f; }
+
 void clou_class::cloud_reset_geo() {
   const float num_rat = clou_puff_ratio(ren.sel_cld_num_rat);
   const float rad_rat = clou_puff_ratio(ren.sel_cld_rad_rat);
@@ -246,12 +265,14 @@ void clou_class::cloud_reset_geo() {
   const int   seed  = (uint8_t)atm.weather_seed;
   const float rain  = atm.rain_set;
   const float storm = atm.tstm_set;
+  int         j_low = CLOU_PARCELS_J;  // the lowest level a layer wrote: every level below stays clear
   for (int L = 0; L < 2; L++) {
     const int type = atm.cld_type[L];
     if (!clou_puff_type(type)) continue;
     // The layer's field lies on one level, a puff radius above its base; the
     // growth below raises it into columns.
     const int jb = ret_parcel_j(atm.base_h_MSL[L] + act_puf_rad);
+    j_low        = jb < j_low ? jb : j_low;
     for (int o = 3; o <= 6; o++) clou_add_octave(jb, o, seed + L + o);
     float X, Y;  // coverage offset and gain: more and denser cloud with rain and storm
     if (type == 4)
@@ -268,33 +289,52 @@ void clou_class::cloud_reset_geo() {
       }
     }
   }
-
-  // Growth: each level passes 80 % (thin cloud) to 99 % (dense, from 0.9)
-  // of its density on to the level above; j ascends, so columns rise.
-  for (int i = 0; i < CLOU_PARCELS_I; i++)
-    for (int j = 0; j < CLOU_PARCELS_J - 1; j++)
-      for (int k = 0; k < CLOU_PARCELS_K; k++) {
-        const float v = parcel_rho[i][j][k];
-        if (!(v > 0.0f)) continue;
-        float g = 0.8f + (v - 0.75f) * (0.99f - 0.8f) / (0.9f - 0.75f);
-        g       = g < 0.8f ? 0.8f : (g > 0.99f ? 0.99f : g);
-        parcel_rho[i][j + 1][k] += v * g;
+  // Without a puff layer the grid is clear as cleared: nothing grows, the
+  // clamp changes nothing and no placement is attempted. Every level below
+  // the lowest layer's stays clear too, and is neither read nor written.
+  if (j_low < CLOU_PARCELS_J) {
+    const float T = clou_puff_threshold();
+    for (int i = 0; i < CLOU_PARCELS_I; i++) {
+      for (int j = 0; j < j_low; j++)
+        for (int w = 0; w < CLOU_DENSE_WORDS; w++) clou_dense[i][j][w] = 0;
+      // One pass up each column. A level's densities are whole once the
+      // level below has grown into it: then it grows into the level above,
+      // is clamped and is marked for the placement.
+      for (int j = j_low; j < CLOU_PARCELS_J; j++) {
+        float* row   = parcel_rho[i][j];
+        float* above = j + 1 < CLOU_PARCELS_J ? parcel_rho[i][j + 1] : nullptr;
+        for (int w = 0; w < CLOU_DENSE_WORDS; w++) {
+          uint64_t word = 0;
+          for (int n = 0; n < 64; n++) {
+            float&      d = row[w * 64 + n];
+            const float v = d;
+            // Growth: each level passes 80 % (thin cloud) to 99 % (dense,
+            // from 0.9) of its density on to the level above, so columns rise.
+            if (above && v > 0.0f) {
+              float g = 0.8f + (v - 0.75f) * (0.99f - 0.8f) / (0.9f - 0.75f);
+              g       = g < 0.8f ? 0.8f : (g > 0.99f ? 0.99f : g);
+              above[w * 64 + n] += v * g;
+            }
+            // Clamp to 0..1; a density that is not a number (from a
+            // non-finite rain or storm setting) becomes clear air. Only a
+            // value that changes is written, so that the clear air of the
+            // grid stays untouched zero pages. The values are compared as
+            // their bits (a -0 or a NaN is rewritten), through fixed-size
+            // copies that compile to plain loads, not a call.
+            const float c = clou_clamp01(v);
+            uint32_t    want, have;
+            std::memcpy(&want, &c, sizeof want);
+            std::memcpy(&have, &v, sizeof have);
+            if (want != have) d = c;
+            word |= (uint64_t)(c > T) << n;
+          }
+          clou_dense[i][j][w] = word;
+        }
       }
-  // Clamp to 0..1; a density that is not a number (from a non-finite rain
-  // or storm setting) becomes clear air. Only a value that changes is
-  // written, so that the clear air of the grid stays untouched zero pages.
-  // The values are compared as their bits (a -0 or a NaN is rewritten),
-  // through fixed-size copies that compile to plain loads, not a call.
-  float* d = &parcel_rho[0][0][0];
-  for (size_t n = 0; n < sizeof parcel_rho / sizeof(float); n++) {
-    const float c = d[n] > 0.0f ? (d[n] < 1.0f ? d[n] : 1.0f) : 0.0f;
-    uint32_t    want, have;
-    std::memcpy(&want, &c, sizeof want);
-    std::memcpy(&have, &d[n], sizeof have);
-    if (want != have) d[n] = c;
+    }
   }
 
-  place_puffs();
+  clou_place_puffs(*this, true);
   radar_update();
 }
 
@@ -306,9 +346,11 @@ void clou_class::cloud_reset_geo() {
 // x, height, z, then for an accepted puff column, row, radius. Without a
 // puff layer the grid is clear and no attempt could succeed: none is made,
 // so that clear or flat-layer weather leaves the generator's sequence, which
-// the rest of the program shares, as it was.
-void clou_class::place_puffs() {
-  const float T          = atm.cld_type[0] == 6 || atm.cld_type[1] == 6 ? 0.2f : 0.08f;
+// the rest of the program shares, as it was. 'marked': clou_dense holds the
+// grid's comparison with the threshold (after a build), else the grid is
+// read.
+static void clou_place_puffs(clou_class& c, bool marked) {
+  const float T          = clou_puff_threshold();
   const bool  puff_layer = clou_puff_type(atm.cld_type[0]) || clou_puff_type(atm.cld_type[1]);
   for (int bx = 0; bx < CLOU_BUCKETS; bx++)
     for (int bz = 0; bz < CLOU_BUCKETS; bz++) {
@@ -318,26 +360,31 @@ void clou_class::place_puffs() {
       b.view_index.clear();
       b.shad_index.clear();
       if (!puff_layer) continue;
-      const float off_x = bx * cld_buc_dx;
-      const float off_z = -bz * cld_buc_dz;
-      for (int n = 0; n < max_puf_num; n++) {
-        const float x = (float)SYS_rand() * cld_buc_dx / 32767.0f;
-        const float h = (float)SYS_rand() * cld_buc_dh / 32767.0f;
-        const float z = -cld_buc_dz + (float)SYS_rand() * cld_buc_dz / 32767.0f;
-        const int   i = ret_parcel_i(off_x + x);
-        const int   j = ret_parcel_j(h);
-        const int   k = ret_parcel_k(off_z + z);
-        if (!(parcel_rho[i][j][k] > T)) continue;
-        const int s = (int)((float)SYS_rand() * 4.0f / 32768.0f);
-        int       t = (int)((float)SYS_rand() * 3.0f / 32768.0f);
-        if (parcel_rho[i][CLOU_intlim(j + 1, 0, CLOU_PARCELS_J - 1)][k] < T) t = 3;
+      const float off_x = bx * c.cld_buc_dx;
+      const float off_z = -bz * c.cld_buc_dz;
+      for (int n = 0; n < c.max_puf_num; n++) {
+        int draw[3];
+        SYS_rand_n(draw, 3);
+        const float x = (float)draw[0] * c.cld_buc_dx / 32767.0f;
+        const float h = (float)draw[1] * c.cld_buc_dh / 32767.0f;
+        const float z = -c.cld_buc_dz + (float)draw[2] * c.cld_buc_dz / 32767.0f;
+        const int   i = c.ret_parcel_i(off_x + x);
+        const int   j = c.ret_parcel_j(h);
+        const int   k = c.ret_parcel_k(off_z + z);
+        const bool dense =
+            marked ? clou_dense[i][j][k / 64] >> (k % 64) & 1 : clou_class::parcel_rho[i][j][k] > T;
+        if (!dense) continue;
+        SYS_rand_n(draw, 3);
+        const int s = (int)((float)draw[0] * 4.0f / 32768.0f);
+        int       t = (int)((float)draw[1] * 3.0f / 32768.0f);
+        if (clou_class::parcel_rho[i][clou_class::CLOU_intlim(j + 1, 0, CLOU_PARCELS_J - 1)][k] < T) t = 3;
         b.puff.push_back(zero_puff);
         b.puff_number  = (int32_t)b.puff.size();
         puff_struct& p = b.puff.back();
         p.xyzr[0]      = x;
         p.xyzr[1]      = h;
         p.xyzr[2]      = z;
-        p.xyzr[3]      = act_puf_rad * ((float)SYS_rand() / 32767.0f + 0.5f);
+        p.xyzr[3]      = c.act_puf_rad * ((float)draw[2] / 32767.0f + 0.5f);
         p.s_index      = (uint8_t)s;
         p.t_index      = (uint8_t)t;
         b.view_index.push_back(b.puff_number - 1);
@@ -345,3 +392,6 @@ void clou_class::place_puffs() {
       }
     }
 }
+
+// The grid as it stands, written by whoever called.
+void clou_class::place_puffs() { clou_place_puffs(*this, false); }

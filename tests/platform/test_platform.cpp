@@ -321,27 +321,35 @@ TEST(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
   for (unsigned char c : zs_test_static) ASSERT_EQ(c, 0);
 }
 
+// A file name of 200 characters makes the mapping's line in the listing
+// longer than the part of it that is read: the rest is skipped.
 TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  TestTempDir       dir;
-  const std::string path = dir.file("zero_stores_file");
-  dir.write("zero_stores_file", std::string(3 * page, 'Z'));
-  const int fd = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(fd, 0);
-  unsigned char* m = (unsigned char*)mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-  close(fd);
-  ASSERT_NE(m, MAP_FAILED);
-  const SysStore store = {m + 10, 3 * page - 20};
-  SYS_zero_stores(&store, 1);
-  for (size_t i = 0; i < 3 * page; i++) ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0) << "byte " << i;
-  munmap(m, 3 * page);
+  const size_t      page = (size_t)sysconf(_SC_PAGESIZE);
+  const std::string names[] = {"zero_stores_file", "zero_stores_" + std::string(188, 'n')};
+  for (const std::string& name : names) {
+    TestTempDir       dir;
+    const std::string path = dir.file(name);
+    dir.write(name, std::string(3 * page, 'Z'));
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0) << name;
+    unsigned char* m = (unsigned char*)mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    close(fd);
+    ASSERT_NE(m, MAP_FAILED);
+    const SysStore store = {m + 10, 3 * page - 20};
+    SYS_zero_stores(&store, 1);
+    for (size_t i = 0; i < 3 * page; i++)
+      ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0) << "byte " << i << ", " << name.size() << " characters";
+    munmap(m, 3 * page);
+  }
 }
 
-// More stores than one reading of the mappings serves.
+// More stores than one reading of the mappings serves, in no order of
+// their addresses: every other one from the end.
 TEST(ZeroStores, ManyStoresInOneCall) {
   std::vector<std::vector<unsigned char>> blocks(700, std::vector<unsigned char>(100, 0xA5));
   std::vector<SysStore>                   stores;
   for (auto& b : blocks) stores.push_back({b.data(), b.size()});
+  for (size_t i = 0; i + 1 < stores.size(); i += 2) std::swap(stores[i], stores[stores.size() - 1 - i]);
   SYS_zero_stores(stores.data(), stores.size());
   for (const auto& b : blocks)
     for (unsigned char c : b) ASSERT_EQ(c, 0);
@@ -469,6 +477,14 @@ TEST(Random, FifteenBitsSeededOnce) {
   EXPECT_EQ(SYS_rand(), 32767);
   SYS_test_rand_reset();
   EXPECT_EQ(SYS_rand(), 41);
+  // Several at once are the same sequence, a script's values first.
+  SYS_test_rand_reset();
+  SYS_test_rand_script({7, 32767});
+  int batch[5] = {};
+  SYS_rand_n(batch, 5);
+  const int want[5] = {7, 32767, 41, 18467, 6334};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(batch[i], want[i]) << i;
+  EXPECT_EQ(SYS_rand(), 26500);
 }
 
 TEST(Clock, MonotonicWallTime) {

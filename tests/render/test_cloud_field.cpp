@@ -239,6 +239,65 @@ TEST_F(CloudField, EqualWeatherAndSeedGiveABitIdenticalGrid) {
   EXPECT_EQ(clou.cld_buc00_origin_x, 0.0f);
 }
 
+// A frozen reference run: FNV-1a hashes of the grid's bits and of every
+// puff's fields after each of a row of rebuilds, as the plain cell-by-cell
+// build gave them (the whole grid grown, then the whole grid clamped, the
+// grid itself read at each placement attempt). The rebuild's faster passes
+// must give the same field, bit for bit, and take the same draws from the
+// generator, whose sequence runs on from one weather to the next.
+TEST_F(CloudField, RebuildsMatchTheCellByCellBuildBitForBit) {
+  init_randrat();
+  atm.weather_seed = 42;
+  const auto fnv = [](uint64_t h, const void* p, size_t n) {
+    const uint64_t* w = static_cast<const uint64_t*>(p);
+    for (size_t i = 0; i < n / 8; i++) h = (h ^ w[i]) * 1099511628211ull;
+    return h;
+  };
+  const struct {
+    int         t0, t1;
+    float       base0, base1, rain, storm, num_rat;
+    uint64_t    grid, puffs;
+    const char* note;
+  } cases[] = {
+      {5, 0, 1500, 4500, 0.3f, 0.0f, 1.0f, 0xca3b0e56c76dcf1bull, 0xa320af56ed2fed94ull,
+       "a broken layer"},
+      {4, 5, 1500, 4500, 0.3f, 0.2f, 1.0f, 0x33c64c0d0e592e5ull, 0xc54eda8749abc2a3ull,
+       "scattered under broken"},
+      {6, 4, 300, 9000, 1.0f, 1.0f, 2.0f, 0x41246483ad7d2ffeull, 0x2eb0832e31cec12dull,
+       "dense cloud from the ground"},
+      {5, 6, 11500, 1500, 0.5f, 0.5f, 1.0f, 0x1571be1a7bb4a3cdull, 0xb508d876d8571bdaull,
+       "a layer at the top level"},
+      {4, 0, 1500, 4500, NAN_F, 0.0f, 1.0f, 0x7ab6a128b6a22325ull, 0xcbf29ce484222325ull,
+       "rain not a number: clear air"},
+      {0, 3, 1500, 4500, 0.0f, 0.0f, 1.0f, 0x7ab6a128b6a22325ull, 0xcbf29ce484222325ull,
+       "a flat layer only"},
+  };
+  for (const auto& c : cases) {
+    atm.cld_type[0] = c.t0, atm.cld_type[1] = c.t1;
+    atm.base_h_MSL[0] = c.base0, atm.base_h_MSL[1] = c.base1;
+    atm.rain_set = c.rain, atm.tstm_set = c.storm;
+    ren.sel_cld_num_rat = c.num_rat;
+    clou.cloud_reset_geo();
+    const uint64_t grid  = fnv(14695981039346656037ull, clou_class::parcel_rho, sizeof clou_class::parcel_rho);
+    uint64_t       puffs = 14695981039346656037ull;
+    for (auto& col : puff_buck)
+      for (const puff_buck_struct& b : col) {
+        puffs = fnv(puffs, b.view_index.data(), b.view_index.size() * sizeof(int32_t) / 8 * 8);
+        for (const puff_struct& p : b.puff) {
+          const uint32_t atlas = p.s_index | p.t_index << 8;
+          uint64_t       f[3];
+          std::memcpy(f, p.xyzr, sizeof p.xyzr);
+          std::memcpy(&f[2], &atlas, sizeof atlas);
+          std::memcpy((char*)&f[2] + 4, &b.puff_number, sizeof b.puff_number);
+          puffs = fnv(puffs, f, sizeof f);
+        }
+      }
+    EXPECT_EQ(grid, c.grid) << c.note << std::hex << ": grid 0x" << grid;
+    EXPECT_EQ(puffs, c.puffs) << c.note << std::hex << ": puffs 0x" << puffs;
+  }
+  EXPECT_EQ(SYS_rand(), 13209) << "the generator's next draw";
+}
+
 // [Puffs] ---------------------------------------------------------------------
 
 // Bucket (0, 0) with 'attempts' tries: the draws x, height, z of each try,
