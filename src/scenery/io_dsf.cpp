@@ -744,6 +744,19 @@ void terrain_format(const xlay_struct* l, int& colour, int& tex1, int& tex2, uin
   UTIL_patch_unit_masks(proj, border, night, comp, &m1, &m2);
 }
 
+// Appends one record to v, its three floats stored straight into place.
+[[gnu::always_inline]] inline void put3(DSF_PrimitiveParts<d3_struct>& v, float a, float b, float c) {
+  d3_struct& r = v.add();
+  r.xyz[0]     = a;
+  r.xyz[1]     = b;
+  r.xyz[2]     = c;
+}
+[[gnu::always_inline]] inline void put2(DSF_PrimitiveParts<d2_struct>& v, float a, float b) {
+  d2_struct& r = v.add();
+  r.st[0]      = a;
+  r.st[1]      = b;
+}
+
 // The byte of a level, clamped in floating point before the cast.
 uint8_t level_byte(double v) {
   if (!(v > -2147483648.0)) return 0;
@@ -839,10 +852,10 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
   const float     nx = (float)at(3), nz = (float)at(4);
   const float     sq = (float)(1.0f - nx * nx - nz * nz);
   const d3_struct nrm{{nx, sq >= 0 ? std::sqrt(sq) : -std::sqrt(-sq), nz}};
-  if (depth == 7 || depth == 8) s->cur_st1.push_back(d2_struct{{(float)at(5), (float)at(6)}});
+  if (depth == 7 || depth == 8) put2(s->cur_st1, (float)at(5), (float)at(6));
   if (depth >= 9) {
-    s->cur_st1.push_back(d2_struct{{(float)at(5), (float)at(6)}});
-    s->cur_st2.push_back(d2_struct{{(float)at(7), (float)at(8)}});
+    put2(s->cur_st1, (float)at(5), (float)at(6));
+    put2(s->cur_st2, (float)at(7), (float)at(8));
   }
   const xlay_struct* l = s->cur_patch_layer;
   const bool         water = l->plane_tex_ref == 128;
@@ -881,8 +894,10 @@ void DSF_AddPatchVertex(const double* c, void* ref) {
     px = ep.xyz[0], py = ep.xyz[1], pz = ep.xyz[2];
     qx = en.xyz[0], qy = en.xyz[1], qz = en.xyz[2];
   }
-  s->cur_geo.push_back(d3_struct{{px, py, pz}});
-  s->cur_nrm.push_back(d3_struct{{qx, qy, qz}});
+  // Stored a float at a time: a whole record built first would be written
+  // out and read back as 8 and 4 bytes, a stalled load each.
+  put3(s->cur_geo, px, py, pz);
+  put3(s->cur_nrm, qx, qy, qz);
   scene_patch_struct_temp* t = s->scene_cur_patch->temp;
   t->min_x = std::min(t->min_x, px);
   t->min_y = std::min(t->min_y, py);
@@ -933,7 +948,7 @@ void DSF_EndPrimitive(void* ref) {
   if (zeros.size() < (size_t)n) zeros.resize((size_t)n, d2_struct{{0, 0}});
   if (opaque.size() < (size_t)n) opaque.resize((size_t)n, 255);
   const xdl* dl = s->scene_cur_patch->temp->pre_dl;
-  auto       st = [&](const std::vector<d2_struct>& v, uint8_t flag) -> const d2_struct* {
+  auto       st = [&](const DSF_PrimitiveParts<d2_struct>& v, uint8_t flag) -> const d2_struct* {
     if (!(dl->flags & flag)) return nullptr;
     return v.size() >= (size_t)n ? v.data() : zeros.data();
   };
@@ -944,11 +959,28 @@ void DSF_EndPrimitive(void* ref) {
   if (s->ytest_cur_patch) {
     std::vector<d3_struct>& g = s->ytest_cur_patch->ytest_pol[0].geo;
     const d3_struct*        v = s->cur_geo.data();
-    if (s->cur_pol_type == 4) g.insert(g.end(), v, v + n);
-    for (int64_t i = 2; s->cur_pol_type != 4 && i < n; ++i) {
-      if (s->cur_pol_type == 6) g.insert(g.end(), {v[0], v[i - 1], v[i]});
-      else if (i % 2 == 0) g.insert(g.end(), {v[i - 2], v[i - 1], v[i]});
-      else g.insert(g.end(), {v[i - 2], v[i], v[i - 1]});
+    if (s->cur_pol_type == 4) {
+      g.insert(g.end(), v, v + n);
+    } else {
+      // A strip's or fan's triangles, gathered and appended in one step.
+      DSF_PrimitiveParts<d3_struct>& tri = s->cur_tri;
+      tri.clear();
+      for (int64_t i = 2; i < n; ++i) {
+        if (s->cur_pol_type == 6) {
+          tri.push_back(v[0]);
+          tri.push_back(v[i - 1]);
+          tri.push_back(v[i]);
+        } else if (i % 2 == 0) {
+          tri.push_back(v[i - 2]);
+          tri.push_back(v[i - 1]);
+          tri.push_back(v[i]);
+        } else {
+          tri.push_back(v[i - 2]);
+          tri.push_back(v[i]);
+          tri.push_back(v[i - 1]);
+        }
+      }
+      g.insert(g.end(), tri.data(), tri.data() + tri.size());
     }
   }
 }

@@ -35,6 +35,30 @@ void xyz_with_latlonel(float* x, float* y, float* z, double lat, double lon, dou
 // Records of one tile load
 // ---------------------------------------------------------------------------
 
+// One part (positions, normals, ...) of the vertices of the primitive being
+// read, one entry a vertex. The store only grows, and is kept from one
+// primitive to the next; an append is a store and a count, its growth a
+// call of its own: no container call on the path taken for every vertex,
+// where one would not be inlined in every build.
+template <class T>
+struct DSF_PrimitiveParts {
+  std::vector<T> store;
+  size_t         count = 0;
+
+  void     clear() { count = 0; }
+  size_t   size() const { return count; }
+  T*       data() { return store.data(); }
+  const T* data() const { return store.data(); }
+  T&       operator[](size_t i) { return store.data()[i]; }
+  // The next entry, its value left to the caller to write.
+  [[gnu::always_inline]] T& add() {
+    if (count == store.size()) grow();
+    return store.data()[count++];
+  }
+  [[gnu::always_inline]] void push_back(const T& v) { add() = v; }
+  [[gnu::noinline]] void grow() { store.resize(store.empty() ? 256 : 2 * store.size()); }
+};
+
 // A terrain patch built in pass 1 and the layer that draws it.
 struct scene_DSF_PatchInfo {
   scene_patch_struct* scene_patch;
@@ -88,11 +112,12 @@ struct DSF_LoadState {
   std::vector<int32_t>             patch_sizes_g;
   std::vector<scene_DSF_PatchInfo> scene_patches;
   std::vector<ytest_DSF_PatchInfo> ytest_patches;
-  std::vector<d3_struct>           cur_geo;
-  std::vector<d3_struct>           cur_nrm;
-  std::vector<d2_struct>           cur_st1;
-  std::vector<d2_struct>           cur_st2;
-  std::vector<uint8_t>             cur_lev;
+  DSF_PrimitiveParts<d3_struct>    cur_geo;
+  DSF_PrimitiveParts<d3_struct>    cur_nrm;
+  DSF_PrimitiveParts<d2_struct>    cur_st1;
+  DSF_PrimitiveParts<d2_struct>    cur_st2;
+  DSF_PrimitiveParts<uint8_t>      cur_lev;
+  DSF_PrimitiveParts<d3_struct>    cur_tri;  // the primitive's triangles, 3 corners each
   int32_t                          prim_vert_count;
   int32_t                          patch_ctr;
   scene_patch_struct*              scene_cur_patch;

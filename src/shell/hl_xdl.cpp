@@ -152,11 +152,25 @@ struct merge_table {
 };
 merge_table merge;
 
+// N bytes (a multiple of 4) from 'from' to 'to', a 4-byte word at a time,
+// so that a copy of a record's part is a few moves in every build: the
+// address-checking build leaves a single copy of 8 or 12 bytes as a call
+// into its checked library copy, once per part of every vertex.
+template <int N>
+inline void copy_words(void* to, const void* from) {
+  static_assert(N % 4 == 0);
+  for (int i = 0; i < N; i += 4) {
+    uint32_t w;
+    std::memcpy(&w, (const uint8_t*)from + i, 4);
+    std::memcpy((uint8_t*)to + i, &w, 4);
+  }
+}
+
 // Of the position only, the record's last 12 bytes: distinct vertices
 // differ there, and the comparison of whole records settles the rest.
 uint32_t record_hash(const uint8_t* rec, int32_t size) {
   uint32_t w[3];
-  std::memcpy(w, rec + size - 12, 12);
+  copy_words<12>(w, rec + size - 12);
   uint64_t h = ((uint64_t)w[0] << 32 | w[1]) * 0x9E3779B97F4A7C15ull;
   h        = (h ^ (h >> 29) ^ w[2]) * 0xFF51AFD7ED558CCDull;
   return (uint32_t)(h >> 32);
@@ -274,15 +288,15 @@ uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struc
   uint32_t          next = (uint32_t)((at - list_start) / size);  // number of the next record kept
   for (int32_t k = 0; k < n; ++k) {
     uint8_t* r = v;
-    if constexpr ((FLAGS & XDL_TEX1) != 0) { std::memcpy(r, tex1[k].st, PAIR_BYTES); r += PAIR_BYTES; }
-    if constexpr ((FLAGS & XDL_TEX2) != 0) { std::memcpy(r, tex2[k].st, PAIR_BYTES); r += PAIR_BYTES; }
+    if constexpr ((FLAGS & XDL_TEX1) != 0) { copy_words<PAIR_BYTES>(r, tex1[k].st); r += PAIR_BYTES; }
+    if constexpr ((FLAGS & XDL_TEX2) != 0) { copy_words<PAIR_BYTES>(r, tex2[k].st); r += PAIR_BYTES; }
     if constexpr ((FLAGS & XDL_COLOR) != 0) {
       r[0] = r[1] = r[2] = 255;
       r[3] = alphas[k];
       r += COLOR_BYTES;
     }
-    if constexpr ((FLAGS & XDL_NORMAL) != 0) { std::memcpy(r, normals[k].xyz, NORMAL_BYTES); r += NORMAL_BYTES; }
-    std::memcpy(r, positions[k].xyz, POSITION_BYTES);
+    if constexpr ((FLAGS & XDL_NORMAL) != 0) { copy_words<NORMAL_BYTES>(r, normals[k].xyz); r += NORMAL_BYTES; }
+    copy_words<POSITION_BYTES>(r, positions[k].xyz);
 
     uint32_t slot = record_hash(v, size) & mask;
     for (;;) {
