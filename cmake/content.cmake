@@ -15,9 +15,6 @@ add_custom_command(
   DEPENDS gen_interface_images
   COMMENT "Writing the interface images"
   VERBATIM)
-# A target of its own: a command of app_content itself would wait for every
-# target app_content depends on, and so run after the longest generator.
-add_custom_target(interface_images ALL DEPENDS ${KAVREL_BITMAPS}/interface.png)
 
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}
@@ -31,12 +28,9 @@ add_custom_target(app_content ALL
           ${KAVREL_APP_DIR}/Output/movies
           ${KAVREL_APP_DIR}/Output/logbooks
           "${KAVREL_APP_DIR}/Output/FMS plans"
+  DEPENDS ${KAVREL_BITMAPS}/interface.png
   COMMENT "Assembling the app folder"
   VERBATIM)
-add_dependencies(app_content interface_images)
-# The program's target (not its executable, whose compile and link need none
-# of this) and the test executables' targets (tests/CMakeLists.txt) depend on
-# the app folder: a build of one of them alone makes what its run reads.
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
