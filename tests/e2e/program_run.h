@@ -6,11 +6,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,19 +175,77 @@ public:
   int wait_exit(double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        reaped_ = true;
-        char    buf[4096];
-        ssize_t n;
-        while ((n = read(out_, buf, sizeof buf)) > 0) text_.append(buf, (size_t)n);
-        return status;
-      }
+      const int status = reap();
+      if (status != -1) return status;
       const auto left = std::chrono::duration_cast<std::chrono::microseconds>(end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return -1;
       usleep((useconds_t)std::min<long long>(10000, left.count()));
     }
   }
+  // Sends 'sig' and waits for the end, the time allowed counted in the
+  // program's own processor time (all its threads) from the signal on: on a
+  // busy machine its shut-down gets a small share of a core and takes many
+  // times as long on the wall clock, while a program that goes on running
+  // its frames uses up the allowance as fast as it gets processor time. One
+  // that neither ends nor runs (stuck waiting) is given up after
+  // 'wall_cap_s'. The raw wait status, or -1; '*cpu_used' (when given) the
+  // processor seconds from the signal to the end or to the giving up.
+  int end_on_signal(int sig, double cpu_limit_s, double wall_cap_s, double* cpu_used = nullptr) {
+    const double before  = cpu_seconds();
+    kill(pid_, sig);
+    const auto   give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(wall_cap_s);
+    double       used    = 0;
+    int          status  = -1;
+    for (;;) {
+      status = reap();
+      used   = cpu_seconds() - before;
+      if (status != -1 || used > cpu_limit_s || std::chrono::steady_clock::now() >= give_up) break;
+      usleep(10000);
+    }
+    if (cpu_used) *cpu_used = used;
+    return status;
+  }
+  // Processor time (user and system, all threads) in seconds; once the
+  // program has ended and was reaped, that of the whole run.
+  double cpu_seconds() const {
+    if (reaped_) return ended_cpu_s_;
+    FILE* f = fopen(("/proc/" + std::to_string(pid_) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char         buf[1024];
+    const size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = 0;
+    // Fields 14 and 15, counted after the command name's closing parenthesis.
+    const char* p = strrchr(buf, ')');
+    if (!p) return 0;
+    unsigned long long ut = 0, st = 0;
+    if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &ut, &st) != 2) return 0;
+    return (double)(ut + st) / (double)sysconf(_SC_CLK_TCK);
+  }
+
+private:
+  // One look for the end: the raw wait status, or -1 while it runs. At the
+  // end the rest of the standard output is read and the processor time kept.
+  int reap() {
+    if (reaped_) return reaped_status_;
+    {
+      int           status = 0;
+      struct rusage ru     = {};
+      if (wait4(pid_, &status, WNOHANG, &ru) == pid_) {
+        reaped_        = true;
+        reaped_status_ = status;
+        ended_cpu_s_   = (double)ru.ru_utime.tv_sec + (double)ru.ru_utime.tv_usec / 1e6 +
+                       (double)ru.ru_stime.tv_sec + (double)ru.ru_stime.tv_usec / 1e6;
+        char    buf[4096];
+        ssize_t n;
+        while ((n = read(out_, buf, sizeof buf)) > 0) text_.append(buf, (size_t)n);
+        return status;
+      }
+    }
+    return -1;
+  }
+
+public:
   void               signal(int sig) { kill(pid_, sig); }
   bool               started() const { return pid_ > 0; }
   bool               ended() const { return reaped_; }
@@ -216,8 +277,64 @@ public:
   const std::string& text() const { return text_; }
 
 private:
-  pid_t       pid_    = -1;
-  int         out_    = -1;
-  bool        reaped_ = false;
+  pid_t       pid_           = -1;
+  int         out_           = -1;
+  bool        reaped_        = false;
+  int         reaped_status_ = -1;
+  double      ended_cpu_s_   = 0;  // user and system time of the whole run, once reaped
   std::string text_;
+};
+
+// The program's frames, counted: a preloaded library adds one to a shared
+// counter at each buffer swap the program asks for. Its environment() goes
+// into the Program's settings (it sets LD_PRELOAD).
+class FrameCount {
+public:
+  FrameCount() {
+    const std::string path = dir_.file("frames");
+    const int         fd   = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (ftruncate(fd, sizeof(uint64_t)) == 0) {
+      void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ, MAP_SHARED, fd, 0);
+      if (p != MAP_FAILED) count_ = static_cast<uint64_t*>(p);
+    }
+    close(fd);
+  }
+  ~FrameCount() {
+    if (count_) munmap(count_, sizeof(uint64_t));
+  }
+  FrameCount(const FrameCount&)            = delete;
+  FrameCount& operator=(const FrameCount&) = delete;
+
+  bool                     ok() const { return count_ != nullptr; }
+  std::vector<std::string> environment() const {
+    return {std::string("LD_PRELOAD=") + KAVREL_BINARY_DIR + "/" + KAVREL_FRAME_COUNT_PRELOAD,
+            "KAVREL_FRAME_COUNT_FILE=" + dir_.file("frames")};
+  }
+  uint64_t frames() const { return count_ ? __atomic_load_n(count_, __ATOMIC_ACQUIRE) : 0; }
+  // Waits until the program has drawn 'n' frames in all, reading its
+  // standard output meanwhile (so that it never blocks on a full pipe).
+  // False when it ended first, or drew no frame for 'stall_s' seconds: a
+  // program that stopped drawing, not a slow machine (at load 33 the
+  // slowest frame, the map's first, took about 3 s).
+  bool wait_for(Program& p, uint64_t n, double stall_s) const {
+    uint64_t last    = frames();
+    auto     give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(stall_s);
+    while (frames() < n) {
+      if (p.wait_exit(0) != -1) return frames() >= n;
+      const uint64_t now = frames();
+      if (now != last) {
+        last    = now;
+        give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(stall_s);
+      } else if (std::chrono::steady_clock::now() >= give_up) {
+        return false;
+      }
+      p.wait_for_line("\x01", 0.01);
+    }
+    return true;
+  }
+
+private:
+  TestTempDir dir_;
+  uint64_t*   count_ = nullptr;
 };

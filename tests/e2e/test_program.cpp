@@ -337,23 +337,34 @@ TEST(Program, HeadlessMapScreenKeepsItsMemory) {
   ASSERT_TRUE(app.ok());
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
   ASSERT_TRUE(write_main_prefs(app.path(), {}, [] { net.use_ip[17] = 1; }));
-  Program p(app);
+  FrameCount frames;
+  ASSERT_TRUE(frames.ok());
+  Program p(app, frames.environment());
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
-  // Eight seconds of the map screen after its warm-up (its first frames
-  // make the renderer's buffers): a driver that kept frames in flight grew
-  // 110-127 MB in such a window. With eight test processes side by side the
-  // warm-up outlasted a start at 2 s (57 MB from 2 s to 10 s).
-  usleep(4000000);
-  const long long at_4s = p.resident_bytes();
-  usleep(8000000);
-  const long long at_12s = p.resident_bytes();
-  p.signal(SIGTERM);
-  const auto sent   = std::chrono::steady_clock::now();
-  const int  status = p.wait_exit(10);
-  ASSERT_NE(status, -1) << "did not end after SIGTERM";
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 5.0);
-  ASSERT_GT(at_4s, 0);
-  EXPECT_LT(at_12s - at_4s, 50ll << 20) << at_4s << " bytes at 4 s, " << at_12s << " at 12 s";
+  // Counted in the program's frames, not in seconds: its first map frames
+  // make the renderer's buffers (resident memory rose 50-60 MB over the
+  // first 3 to 12 frames after loading, in runs at load 13 and 33), and on a
+  // busy machine those few frames took several seconds, so a window timed
+  // from the end of loading (4 s to 12 s) counted them (53-59 MB at load
+  // 25-60). The warm-up is 50 frames and the window 110, about 4 s and 8 s of
+  // the map screen at its 14 frames a second (at load 8-15): a driver that
+  // kept frames in flight grew 110-127 MB in such a window, and so does a
+  // frame that keeps 0.6 MB more (65 MB).
+  constexpr uint64_t WARM_UP_FRAMES = 50, WINDOW_FRAMES = 110;
+  const uint64_t     loaded         = frames.frames();
+  ASSERT_TRUE(frames.wait_for(p, loaded + WARM_UP_FRAMES, 60)) << frames.frames() << " frames\n" << p.text();
+  const long long at_warm = p.resident_bytes();
+  ASSERT_TRUE(frames.wait_for(p, loaded + WARM_UP_FRAMES + WINDOW_FRAMES, 60)) << frames.frames() << " frames";
+  const long long at_end = p.resident_bytes();
+  // The close is allowed 5 s of the program's processor time (it used
+  // 0.2-0.3 s, quiet and at load 33), not of the wall clock: at load 25-60
+  // its end took 6.4 s.
+  double    end_cpu = 0;
+  const int status  = p.end_on_signal(SIGTERM, 5.0, 60, &end_cpu);
+  ASSERT_NE(status, -1) << "did not end after SIGTERM: " << end_cpu << " processor seconds since";
+  ASSERT_GT(at_warm, 0);
+  EXPECT_LT(at_end - at_warm, 50ll << 20) << at_warm << " bytes after " << WARM_UP_FRAMES << " frames of the map, "
+                                          << at_end << " after " << WARM_UP_FRAMES + WINDOW_FRAMES;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
@@ -390,22 +401,6 @@ TEST(Program, StartsUnderXvfb) {
   EXPECT_EQ(test_read_file(app.file(MAIN_FILE)).size(), 11498u);
 }
 
-// Proces time (user and system) in seconds, 0 once it has ended.
-static double cpu_seconds(pid_t pid) {
-  FILE* f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (!f) return 0;
-  char buf[1024];
-  const size_t n = fread(buf, 1, sizeof buf - 1, f);
-  fclose(f);
-  buf[n] = 0;
-  // Fields 14 and 15, counted after the command name's closing parenthesis.
-  const char* p = strrchr(buf, ')');
-  if (!p) return 0;
-  unsigned long long ut = 0, st = 0;
-  if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &ut, &st) != 2) return 0;
-  return (double)(ut + st) / sysconf(_SC_CLK_TCK);
-}
-
 TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
   // With a window the alerts are drawn and wait for the user, but sleep
   // between frames; SIGTERM ends them: the language choice as accepted
@@ -433,26 +428,48 @@ TEST(Program, XvfbDrawnAlertsWaitQuietlyAndEndOnSigterm) {
     ProgramFolder app;
     ASSERT_TRUE(app.ok());
     c.prepare(app);
-    Program p(app, env);
+    FrameCount frames;
+    ASSERT_TRUE(frames.ok());
+    std::vector<std::string> run_env = env;
+    for (const std::string& e : frames.environment()) run_env.push_back(e);
+    Program p(app, run_env);
     ASSERT_TRUE(p.started());
+    // The signal goes once the alert is up and has drawn ten frames, not
+    // after a time: on a busy machine (load 25-60) a SIGTERM two or four
+    // seconds after the start came while the program still loaded, which
+    // closed the loading before the choice (the language saved as -1) and
+    // left a slow start and shut-down to end within the limit.
+    // Up to the language choice the start draws no frame (its progress
+    // screens come after the choice): every frame counted is the choice's.
     // The keys file is read in the step after "Will init gen.", with no
-    // close check between: from then on the fatal alert is up or coming. A
-    // SIGTERM before that (a slow start on a busy machine) would only close
-    // the loading.
+    // progress screen between: the frames after that line's own are the
+    // fatal alert's.
+    constexpr uint64_t ALERT_FRAMES = 10;
+    uint64_t           before       = 0;
     if (c.status != 0) {
       ASSERT_TRUE(p.wait_for_line("Will init gen.", 60)) << c.name << "\n" << p.text();
+      before = frames.frames() + 1;
     }
+    ASSERT_TRUE(frames.wait_for(p, before + ALERT_FRAMES, 60)) << c.name << ": " << frames.frames() << " frames\n"
+                                                                << p.text();
+    if (c.status == 0) {
+      ASSERT_EQ(p.text().find("Will init sound.\n"), std::string::npos) << c.name << ": the start went on past the choice";
+    }
+    const double cpu0 = p.cpu_seconds();
     usleep(2000000);
-    const double cpu0 = cpu_seconds(p.pid());
-    usleep(2000000);
-    const double cpu1 = cpu_seconds(p.pid());
+    const double cpu1 = p.cpu_seconds();
     // Paced frames drawn by the software renderer cost about half a core on
     // a quiet machine and more on a busy one; a loop that spins takes a core
     // of its own plus the renderer's threads.
     EXPECT_LT((cpu1 - cpu0) / 2.0, 1.0) << c.name << ": processor seconds per second of waiting";
-    p.signal(SIGTERM);
-    const int status = p.wait_exit(10);
-    ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM";
+    // The close is allowed 5 s of the program's processor time (it used
+    // 0.04-0.09 s) rather than 10 s of the wall clock; a program that goes on
+    // drawing its alert (0.4 processor seconds a second) uses that up in
+    // about 12 s where it has a core, and on a busy machine it is given up
+    // after a minute.
+    double    end_cpu = 0;
+    const int status  = p.end_on_signal(SIGTERM, 5.0, 60, &end_cpu);
+    ASSERT_NE(status, -1) << c.name << ": did not end after SIGTERM: " << end_cpu << " processor seconds since";
     ASSERT_TRUE(WIFEXITED(status)) << c.name;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.name << "\n" << p.text();
     const std::string log = test_read_file(app.file("Error.out"));
