@@ -303,8 +303,11 @@ void MACIBM_finishup(int save) {
   // process builds and counts from nothing, as a first start does. So do
   // the smoke and dust puffs still in the air: a start again drew them in
   // its first seconds and landed them with its own random draws, which
-  // moved the weather's sequence on.
+  // moved the weather's sequence on. So does a lightning strike still
+  // lasting: its stop time is of this run's clock, and a start again
+  // flickered it through as many of its own first seconds.
   CLOU_reset_all();
+  ligt.forget();
   puff.vec_puf.clear();
   SIM_forget_run();
   OBJ_forget_models();
