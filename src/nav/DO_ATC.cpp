@@ -1484,6 +1484,12 @@ int use_apt(int apt) {
   }
 }
 
+void ATC_forget_menu() {
+  x1_text = y2_text = 0.0f;
+  placed  = false;
+  omx = omy = 0.0f;
+}
+
 void plot_atc_options(int act) {
   if (!placed) {
     x1_text = mnw.extra_sx + 5.0f;

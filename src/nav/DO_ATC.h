@@ -17,6 +17,10 @@
 // heap); act 1 carries out the selected entry (a key or a click). Both first
 // let the selection follow the mouse once it has moved more than half a unit.
 void plot_atc_options(int act);
+// Forgets where the menu was placed and the mouse position it last saw, as
+// a run's shut-down leaves them: the next run places the menu on its own
+// window and takes only its own mouse's moves.
+void ATC_forget_menu();
 // 1 when airport 'apt' belongs in the list of the current atc.menu_level.
 int use_apt(int apt);
 // The IFR flight-plan conversation, one step on atc.plan_phase: flag 0 the

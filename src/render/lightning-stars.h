@@ -34,6 +34,12 @@ public:
   // Draws the three channels into the current 3-D view (four widening
   // glows); nothing outside a flash or when the strike is out of view.
   void plot() const;
+  // Back to the state before the first frame: no strike, no channels. For
+  // a clock that starts again (a run's shut-down, a recording read in):
+  // a stop time left from the old clock would keep a strike "in progress",
+  // flickering and drawing a random number each frame, for as long as the
+  // old clock had run.
+  void forget() { *this = ligt_class{}; }
 };
 
 // ---------------------------------------------------------------------------

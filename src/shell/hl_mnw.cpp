@@ -34,6 +34,7 @@
 #include "devices/hl_least_devices.h"
 #include "devices/sound.h"
 #include "nav/1_airports.h"
+#include "nav/DO_ATC.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_write_file.h"
 #include "platform/sys_window.h"
@@ -303,8 +304,15 @@ void MACIBM_finishup(int save) {
   // process builds and counts from nothing, as a first start does. So do
   // the smoke and dust puffs still in the air: a start again drew them in
   // its first seconds and landed them with its own random draws, which
-  // moved the weather's sequence on.
+  // moved the weather's sequence on. So does a lightning strike still
+  // lasting: its stop time is of this run's clock, and a start again
+  // flickered it through as many of its own first seconds. And the
+  // request menu's place and the mouse position it last saw: a start again
+  // took the difference from the old position as a move, and the selection
+  // jumped to the row under its pointer.
   CLOU_reset_all();
+  ligt.forget();
+  ATC_forget_menu();
   puff.vec_puf.clear();
   SIM_forget_run();
   OBJ_forget_models();

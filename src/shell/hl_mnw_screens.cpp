@@ -23,6 +23,7 @@
 #include "nav/hl_least_nav.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
+#include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "scenery/hl_least_scenery.h"
@@ -79,6 +80,7 @@ static void airport_map_title() {
 // recording's time of day and the replay starts.
 static void leave_recorder_file() {
   mnw.totl_time = 0.0f;
+  ligt.forget();  // its stop time was of the clock just set back
   // The time comes from a file: one that is no time of day (not finite)
   // starts at midnight, and a huge one is brought into the day with a
   // remainder, not by steps of a day (1e13 s would take 1e8 steps, and

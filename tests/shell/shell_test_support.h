@@ -280,6 +280,15 @@ struct EndRunWithTheTest {
   }
 };
 
+// fork() for a child that runs the program: the video system an earlier
+// case left parked (SYS_test_park_video) stops first. Its driver's threads
+// are not copied into a child, and a window the child made on it waited
+// for them for ever at its first drawing.
+inline pid_t fork_for_a_run() {
+  SYS_video_shutdown();
+  return fork();
+}
+
 // One key stroke (down, then up) of virtual key 'vk', injected.
 inline void press_key(int vk) {
   SysInput in;

@@ -93,7 +93,7 @@ protected:
     a.rwy.resize(1);
     vec_apt.push_back(a);
     msc.loc_apt_wrl = 0;
-    // Find where the menu sits (fixed on its first call in the process):
+    // Find where the menu sits (fixed on its first call of the run):
     // from rest far below, an empty list draws only its frame around
     // column 0, row 0, lower left corner at (x1 - 2, y2 - 2).
     mnw.mx = mnw.my = -5000;
@@ -116,6 +116,9 @@ protected:
     vec_apt.clear();
     vec_nav.clear();
     atc = {};
+    // The menu's place on this wider window and the pointer far below go,
+    // as a run's shut-down has them go.
+    ATC_forget_menu();
     GraphFeedbackGL::TearDown();
   }
   static void test_reset_records_keep_window() {
@@ -233,6 +236,21 @@ TEST_F(AtcMenuGL, SelectionFrameAroundTheRow) {
     EXPECT_FLOAT_EQ(d.frame_w, 340) << j;
     EXPECT_EQ(d.frame_colour, j == 0 ? 70 : 41) << j;
   }
+}
+
+// As a run's shut-down leaves the menu (the set-up's pointer far below,
+// the menu placed on this window): the next run's window, its canvas 40
+// units further right, gets the menu there, and its pointer at rest is no
+// move that takes the selection away from the keys' row.
+TEST_F(AtcMenuGL, AStartAgainPlacesTheMenuAnewAndKeepsTheKeysRow) {
+  ATC_forget_menu();
+  mnw.extra_sx += 40.0f;
+  mnw.mx = mnw.my = 0.0f;
+  atc.sel_j     = 11;
+  const Drawn d = draw();
+  EXPECT_FLOAT_EQ(d.frame_x, x1_ + 40 - 2);
+  EXPECT_EQ(atc.sel_j, 11);
+  EXPECT_FLOAT_EQ(d.frame_y, y2_ - 2 - 10 * 11);
 }
 
 TEST_F(AtcMenuGL, ListsRunInColumnsOfThirty) {

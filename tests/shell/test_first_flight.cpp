@@ -206,7 +206,7 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
 // moves the random sequence on by the clock's seconds, and the two runs
 // start seconds apart.
 DataOutRecording roll_with_drawing_every(const AppFolder& app, int n) {
-  const pid_t pid = fork();
+  const pid_t pid = fork_for_a_run();
   if (pid < 0) return {};
   if (pid == 0) {
     SYS_test_restart_clock();
@@ -307,7 +307,7 @@ TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
 // killed: the file keeps the finished flight's entry.
 TEST_F(FirstFlight, FinishedFlightSurvivesAKillAfterTheNextStart) {
   write_prefs(app_, true);
-  const pid_t pid = fork();
+  const pid_t pid = fork_for_a_run();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     s_joy            = SYS_test_joy_attach(4, 0, 4);

@@ -388,7 +388,7 @@ void flying_run_script() {
 // Runs the program in a child process with a script; the child's exit code
 // tells whether the program ended cleanly and 'done' held.
 int run_in_child(void (*script)(), bool (*done)()) {
-  const pid_t pid = fork();
+  const pid_t pid = fork_for_a_run();
   if (pid < 0) return -1;
   if (pid == 0) {
     sr::s_script = script;

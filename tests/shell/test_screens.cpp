@@ -15,6 +15,7 @@
 #include "devices/hl_least_devices.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
+#include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "shell/texman.h"
@@ -108,14 +109,17 @@ TEST_F(ScreenRun, LeavingTheRecorderScreenWithAFileStartsItsReplay) {
 
   // With one: 117.5 W is 8 hours behind (round(-7.83) = -8), so a local
   // 70000 s is 70000 + 28800 - 86400 = 12400 s UTC. A replay already on
-  // goes to mode 5.
+  // goes to mode 5. A lightning strike of the old clock, to end at 50.4 s,
+  // ends with it rather than lasting the replay's first 50 seconds.
   MACIBM_startwind(13, "test");
   pat.got_file           = 1;
   pat.start_time_of_day  = 70000;
   flt[0].dob_lon         = -117.5;
   mnw.replay_mode        = 1;
+  ligt.strike_stop_time  = 50.4f;
   MACIBM_startwind(0, "test");
   EXPECT_EQ(mnw.totl_time, 0.0f);
+  EXPECT_FALSE(ligt.in_prog()) << "strike to " << ligt.strike_stop_time << " s";
   EXPECT_EQ(mnw.locl_time, 70000.0f);
   EXPECT_EQ(mnw.zulu_time, 12400.0f);
   EXPECT_EQ(mnw.replay_mode, 5);

@@ -63,6 +63,10 @@ protected:
     memset(&pat.snap, 0, sizeof pat.snap);
     pat.cntr_record = -1;
     clear_flt(0);  // the cleared record keeps its per-wing and per-engine arrays
+    // No tiles of an earlier case's region: a load rests the aircraft on
+    // the terrain it finds there, and the demo area's stood 1.5 km above
+    // this region's ground.
+    test_free_scenery();
     set_unit_factors();
     set_planet_specs(0);
     // The loaded region whose centre is 48 N, 121.5 W.

@@ -232,4 +232,9 @@ TEST(SkyPicturesProgram, DawnNoonDuskNightFogOvercastHeightAndMars) {
   EVENT_test_set_clock(nullptr);
   MACIBM_finishup(1);
   SYS_video_shutdown();  // the window goes, as after the program's run
+  // The strike went with the run: a start again, its clock from 0, does
+  // not flicker it through its first seconds (the random draws of each
+  // flickering frame moved that run's weather on).
+  mnw.totl_time = 0.0f;
+  EXPECT_FALSE(ligt.in_prog()) << "strike to " << ligt.strike_stop_time << " s";
 }

@@ -107,6 +107,12 @@ std::vector<AlertRecord>& test_alerts();
 // need, so its tests pass in any order and repeated in one process.
 void test_reset_records();
 
+// Frees the loaded region's tiles (tests/support/scenery_cleanup.cpp, linked
+// into the executables that link the whole program): a case that reads the
+// terrain without loading a region of its own calls it in SetUp, since a
+// whole-program case before it leaves its last region loaded.
+void test_free_scenery();
+
 // Allocations made by the calling thread since the process started; -1 in
 // the sanitizer builds, which bring their own allocator (skip the check).
 int64_t test_alloc_count();
