@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "aircraft/hl_least_aircraft.h"
+#include "avionics/p_radios.h"
 #include "core/load_close.h"
 #include "core/log_repeat.h"
 #include "core/0_math_utils.h"
@@ -309,10 +310,15 @@ void MACIBM_finishup(int save) {
   // flickered it through as many of its own first seconds. And the
   // request menu's place and the mouse position it last saw: a start again
   // took the difference from the old position as a move, and the selection
-  // jumped to the row under its pointer.
+  // jumped to the row under its pointer. And the flight-management unit's
+  // cursor, readout and the destination its page last followed: a start
+  // again whose plan's destination had the old index kept its page (and a
+  // GPS flying to a latitude/longitude point, which follows the page) on
+  // the plan's first entry.
   CLOU_reset_all();
   ligt.forget();
   ATC_forget_menu();
+  FMS_reset_unit_state();
   puff.vec_puf.clear();
   SIM_forget_run();
   OBJ_forget_models();

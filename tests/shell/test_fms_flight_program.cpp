@@ -280,6 +280,18 @@ TEST_F(FmsFlightProgram, AirlinerFliesAnOpenedRouteAndSavesItUnderANewName) {
     EXPECT_NEAR(nav.fms_lon[i], s.saved.lon[i], 1e-6) << i;
   }
   EXPECT_STREQ(nav.fms_idstr[2], "KSBD");
+
+  // The run's end forgets the destination the unit's page last followed
+  // (KSBD, entry 2): with the plan just read and entry 2 the destination
+  // again, the first pass brings the page to it, as in a fresh program
+  // (the page kept on entry 0 sent a GPS flying to a point there).
+  nav.fms_next_index = 2;
+  ins_avio           = 1;
+  mnw.puff1          = 1;
+  update_FMS(0);
+  mnw.puff1 = 0;
+  EXPECT_EQ(nav.fms_next_index, 2);
+  EXPECT_EQ(nav.fms_disp_index, 2) << "the page follows a destination the last run's page had";
 }
 
 }  // namespace fms_flight_program
