@@ -316,16 +316,23 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     tex_scratch_written((size_t)1024 * 1024 * 4);
     MACIBM_update_back_texes();
   };
-  // The texture manager names textures by slot: dynamic slots loaded up to
-  // the kept picture's texture name take that texture over.
+  // The texture manager names textures by slot: the fixed slot of the kept
+  // picture's texture name, or dynamic slots loaded up to it, take that
+  // texture over. The name depends on how many kept pictures this context
+  // made before (each one a block of names higher), so it may fall either
+  // side of the dynamic slots' start.
   static int32_t              taken = 0;
   static std::vector<int32_t> loaded;
   auto take_picture_name = [] {
     const int32_t name = (int32_t)SYS_gl_kept_texture();
-    if (name <= TEX_DYNAMIC) return;
+    if (name <= 0) return;
     memset(scratch_array, 200, (size_t)4 * 4 * 4);
     tex_scratch_written((size_t)4 * 4 * 4);
-    for (int32_t slot = 0; slot < name && loaded.size() < 20000;) {
+    if (name < TEX_DYNAMIC) {
+      scratch_dx = scratch_dy = 4;
+      loaded.push_back(tman.load_texture(1, TEX_LOAD_TEXTURE, name, 1, "scratch_array-taken"));
+    }
+    for (int32_t slot = 0; name >= TEX_DYNAMIC && slot < name && loaded.size() < 20000;) {
       scratch_dx = scratch_dy = 4;
       slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-taken");
       loaded.push_back(slot);
