@@ -118,10 +118,14 @@ class FirstFlight : public sr::ScriptedProgramTest {
 };
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
-// 160 kn, climb.
+// 160 kn, climb. The world is drawn in the first second's frames alone: the
+// roll stays on the paved runway and the climb passes over no object, and
+// its "Data.out" came out the same to the last byte with every frame drawn,
+// every eighth and none after the first second (one run each).
 TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   write_prefs(app_, false);
-  sr::s_script = [] {
+  sr::s_draw_every = 1 << 20;
+  sr::s_script     = [] {
     const double t = sr::seconds();
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 30) press_key('B');  // brakes off (they are on at the start)

@@ -94,7 +94,11 @@ protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
-    sr::s_draw_every = 8;  // the run reads no screen: the world drawn on every eighth frame
+    // The run reads no screen: the world is drawn in the first second's
+    // frames alone (the download, the weather and the flight run every
+    // frame; "Data.out" came out the same to the last byte with every eighth
+    // frame drawn and with none after the first second, one run each).
+    sr::s_draw_every = 1 << 20;
     SYS_test_reset_input();
     EVENT_test_set_clock(sr::clock);
     EVENT_test_set_before_swap(sr::before_swap);
