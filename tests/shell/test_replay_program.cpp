@@ -190,12 +190,14 @@ struct MenuThroughDialog {
   }
 };
 
-// The runs check paths and files, not pictures: the world is drawn on
-// every eighth frame (the menus, the file dialog and the flight run every
-// frame; the replay controls' click is taken on drawn frames).
+// The runs check paths and files, not pictures: the world is drawn in the
+// first second's frames alone (the menus, the file dialog, the flight, the
+// recorder and the replay run every frame; the replay controls' click is
+// taken on drawn frames, which that run draws). What the runs compare is
+// what the files saved and gave back, whatever the flight before them.
 class ReplayRun : public sr::ScriptedProgramTest {
  protected:
-  ReplayRun() { draw_every_ = 8; }
+  ReplayRun() { draw_every_ = 1 << 20; }
 };
 
 // ---------------------------------------------------------------------------
@@ -503,7 +505,7 @@ TEST_F(ReplayRun, SituationAndReplaySavedInFlightOpenInFreshRuns) {
     }
     // Every frame drawn from the menu command until the replay controls
     // have taken the play button's click (they take clicks as they draw).
-    sr::s_draw_every = sr::s_frame >= 300 && (!opened_at || sr::s_frame <= opened_at + 5) ? 1 : 8;
+    sr::s_draw_every = sr::s_frame >= 300 && (!opened_at || sr::s_frame <= opened_at + 5) ? 1 : 1 << 20;
     // The replay controls' play button.
     if (opened_at && sr::s_frame == opened_at + 3) click_window(mnw.x_ctr + 41.0f, mnw.y_res_now - 35.0f);
     if (opened_at && sr::s_frame == opened_at + 5) mode_after_click = mnw.replay_mode;
