@@ -20,6 +20,7 @@
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "support/large_block_pages.h"
 #include "support/leak_scan_pages.h"
 #include "support/test_support.h"
 
@@ -285,6 +286,9 @@ int main(int argc, char** argv) {
   // Before the leak check at exit, the static storage it reads is mapped
   // in one call per segment (leak_scan_pages.h).
   leak_scan_populate_at_exit();
+  // Under AddressSanitizer the blocks of 2 MiB and more lie on large pages
+  // (large_block_pages.h).
+  large_block_huge_pages_install();
   set_test_environment();
   end_test_process_on_sigterm();
   ALERT_set_test_hook(test_alert_hook);
