@@ -6,12 +6,13 @@
 # so that a fresh clone elsewhere on the same machine reuses the objects of
 # the last build of the same sources.
 #
-# Precompiled headers: the header is compiled in every checkout (a cached one
-# names another checkout's files, and the compiler would read this
-# checkout's headers as other files). Neither gcc's header nor clang's is
-# the same byte for byte from one checkout to the next, and ccache keys
-# every file that uses one by that header: every such file would be compiled
-# again in a fresh clone. So beside each header this writes "<header>.sum",
+# Precompiled headers: clang's are made relocatable (CMakeLists.txt) and
+# cached as any other compile; any other (gcc's) is compiled in every
+# checkout (a cached one names another checkout's files, and the compiler
+# would read this checkout's headers as other files). Neither gcc's header
+# nor clang's is the same byte for byte from one checkout to the next, and
+# ccache keys every file that uses one by that header: every such file would
+# be compiled again in a fresh clone. So beside each header this writes "<header>.sum",
 # a digest of what the header was made from (the command with this
 # checkout's folder left out, and the name and contents of every file it
 # read, from the compiler's dependency list), and ccache keys the files that
@@ -44,8 +45,33 @@ case $out in
   *) exec "$@" ;;
 esac
 
-# A precompiled header: cached for this checkout only.
-CCACHE_NAMESPACE="$root" "$@"
+case " $* " in
+  *" -relocatable-pch "*)
+    # A relocatable header (clang; CMakeLists.txt): it names this
+    # checkout's files relative to the checkout, so it is cached as any
+    # other compile. The header it is made from is named behind -Xclang,
+    # which ccache leaves as it is: named here relative to the build folder
+    # the compile runs in, the same in every checkout.
+    n=$# prev="" prev2=""
+    while [ "$n" -gt 0 ]; do
+      a=$1
+      shift
+      n=$((n - 1))
+      if [ "$prev" = "-include" ] || { [ "$prev" = "-Xclang" ] && [ "$prev2" = "-include" ]; }; then
+        case $a in
+          "$PWD"/*) a=${a#"$PWD"/} ;;
+        esac
+      fi
+      set -- "$@" "$a"
+      prev2=$prev prev=$a
+    done
+    "$@"
+    ;;
+  *)
+    # Any other precompiled header: cached for this checkout only.
+    CCACHE_NAMESPACE="$root" "$@"
+    ;;
+esac
 [ -n "$dep" ] && [ -f "$dep" ] || { rm -f "$out.sum"; exit 0; }
 {
   printf '%s\n' "$*" | sed "s|$root|@ROOT@|g"

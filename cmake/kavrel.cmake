@@ -27,11 +27,12 @@ function(kavrel_pch_object target)
     file(WRITE ${_src} "// ${target}.cpp: builds a shared precompiled header.\n")
   endif()
   add_library(${target} OBJECT ${_src})
-  # Cached for this checkout only: a header compiled in another checkout
-  # names that checkout's files, and the compiler would then read this
-  # checkout's headers as other files and include them a second time.
-  # cmake/ccache_launch.sh sees to that; a plain ccache given as the launcher
-  # gets the checkout's folder into the cache key (ccache's namespace).
+  # A header compiled in another checkout names that checkout's files, and
+  # the compiler would then read this checkout's headers as other files and
+  # include them a second time, unless it was made relocatable: clang's are,
+  # through cmake/ccache_launch.sh (CMakeLists.txt), which caches any other
+  # for this checkout only. A plain ccache given as the launcher gets the
+  # checkout's folder into the cache key (ccache's namespace).
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" AND NOT CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache_launch")
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
       "${CMAKE_COMMAND};-E;env;CCACHE_NAMESPACE=${CMAKE_SOURCE_DIR};${CMAKE_CXX_COMPILER_LAUNCHER}")
