@@ -71,6 +71,11 @@ TEST(AcfBody, PatternedFileRoundTripsByteForByte) {
   ASSERT_EQ(file.size(), 1437233u);
   const uint8_t* body = file.data() + 5;
   veh_struct&    v    = fresh_slot(1);
+  // A mark in the byte past the stored part, which neither the slot's clear
+  // nor the read touches (a case before this one in the process may have
+  // left any value there).
+  constexpr int8_t TAIL_MARK = 0x3C;
+  v.end_of_data              = TAIL_MARK;
   ASSERT_EQ(ACFB_read(v, body, BODY, ACFB_WING_BYTES), BODY);
 
   std::vector<uint8_t> out;
@@ -87,7 +92,7 @@ TEST(AcfBody, PatternedFileRoundTripsByteForByte) {
   for (int i = 0; i < VEH_DOOR; ++i) EXPECT_EQ(std::memcmp(&v.door[i], body + DOOR_AT + 452 * i, 452), 0) << i;
   for (int i = 0; i < VEH_SBRK; ++i) EXPECT_EQ(std::memcmp(&v.sbrk[i], body + SBRK_AT + 452 * i, 452), 0) << i;
   // The unstored tail is left alone.
-  EXPECT_EQ(v.end_of_data, 0);
+  EXPECT_EQ(v.end_of_data, TAIL_MARK);
 }
 
 // Known bytes at hand-computed offsets decode to known values.

@@ -21,6 +21,7 @@
 #include "core/hl_types.h"
 #include "core/log_repeat.h"
 #include "render/clouds.h"
+#include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "support/test_support.h"
 
@@ -63,7 +64,7 @@ TEST(ResetRecords, PlainRecordsComeBackValueInitialised) {
       rr_plain("stg", stg), rr_plain("mnw", mnw), rr_plain("ren", ren),   rr_plain("env", env),
       rr_plain("atm", atm), rr_plain("con", con), rr_plain("nav", nav),   rr_plain("msc", msc),
       rr_plain("net", net), rr_plain("plg", plg), rr_plain("scn", scn),   rr_plain("atc", atc),
-      rr_plain("fpl", fpl), rr_plain("skyc", skyc), rr_plain("clou", clou),
+      rr_plain("fpl", fpl), rr_plain("skyc", skyc), rr_plain("clou", clou), rr_plain("ligt", ligt),
       // The start-up tables.
       rr_plain("lookup_sin", lookup_sin), rr_plain("lookup_cos", lookup_cos),
       rr_plain("win_gamma", win_gamma), rr_plain("col_rgb", col_rgb),

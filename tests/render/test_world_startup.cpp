@@ -44,11 +44,12 @@ GLint startup_tex_int(GLuint name, GLenum pname) {
 }  // namespace
 
 // The program's window and context go with the test, so that the tests run
-// after it in the same process open their own.
+// after it in the same process open their own. The run's shut-down forgets
+// the window's handle but leaves the window open (a program keeps it until
+// the process ends), so the video system's shut-down closes whichever
+// window is open, whether or not the run got as far as its shut-down.
 struct CloseProgramWindow {
   ~CloseProgramWindow() {
-    if (!mnw.window) return;
-    SYS_destroy_window((HWND__*)mnw.window);
     SYS_unregister_window_class();
     SYS_video_shutdown();
     SYS_test_reset_input();

@@ -51,6 +51,11 @@ Picture& data_shot() {
 class DataPictures : public WidgetRun {
  protected:
   void SetUp() override {
+    // The records as at the program's entry: the world frame behind the
+    // display reads the settings, and a whole-program run earlier in the
+    // process leaves its own there (after the demo area's region shift the
+    // sky behind the boxes came out nearly black).
+    test_reset_records();
     ASSERT_TRUE(app_.ok());
     set_resource_paths(app_.path().c_str());
     ren = {};

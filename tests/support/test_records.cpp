@@ -20,6 +20,7 @@
 #include "core/log_repeat.h"
 #include "platform/sys_platform.h"
 #include "render/clouds.h"
+#include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "support/test_support.h"
 
@@ -97,6 +98,10 @@ void test_reset_records() {
   add_zero_record(z, nav), add_zero_record(z, msc), add_zero_record(z, net);
   add_zero_record(z, plg), add_zero_record(z, scn), add_zero_record(z, atc);
   add_zero_record(z, fpl), add_zero_record(z, skyc);
+  // The lightning strike: its stop time is of the clock in mnw, which starts
+  // again at zero here, and a strike left "in progress" would flash into
+  // every sky colour drawn after it.
+  add_zero_record(z, ligt);
   // The start-up tables: zero before the start-up builds them, and a case
   // may fill them (a dialog's background reads palette colour 29).
   add_zero_record(z, lookup_sin), add_zero_record(z, lookup_cos);
