@@ -89,4 +89,3 @@ inline void leak_scan_populate_at_exit() { std::atexit(leak_scan_populate); }
 inline void leak_scan_populate_at_exit() {}
 
 #endif
-
