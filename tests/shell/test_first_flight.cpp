@@ -110,11 +110,16 @@ void expect_first_flight(const DataOutRecording& rec) {
 }
 
 // The runs check flight, files and the logbook, not pictures: the world is
-// drawn on every eighth frame after the first second (the flight, the keys
-// and the joystick, the files and the logbook run every frame).
+// drawn in the first second's frames alone (the flight, the keys and the
+// joystick, the files and the logbook run every frame). The trainer's roll
+// leaves the tyres' puffs behind, which land in drawn frames only, and the
+// gusts then come out differently (see scripted_run.h); with the landings'
+// random draws left out, the trainer's take-off and its logbook flight gave
+// the same "Data.out" to the last byte with every eighth frame drawn and
+// none after the first second (one run each).
 class FirstFlight : public sr::ScriptedProgramTest {
  protected:
-  FirstFlight() { draw_every_ = 8; }
+  FirstFlight() { draw_every_ = 1 << 20; }
 };
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
@@ -124,8 +129,7 @@ class FirstFlight : public sr::ScriptedProgramTest {
 // every eighth and none after the first second (one run each).
 TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   write_prefs(app_, false);
-  sr::s_draw_every = 1 << 20;
-  sr::s_script     = [] {
+  sr::s_script = [] {
     const double t = sr::seconds();
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 30) press_key('B');  // brakes off (they are on at the start)
@@ -199,16 +203,17 @@ TEST_F(FirstFlight, TrainerTakesOffOnTheJoystick) {
 }
 
 // Frames left undrawn fly as drawn ones (EVENT_test_set_draw_every, which
-// the long runs here take): the trainer's brakes off and take-off roll on
-// KSBD, once with every frame drawn and once with every eighth frame drawn
-// after the first second, give the same "Data.out" rows, every column to
-// its last digit: speeds, attitude, position, weights and the gear's loads
-// on the runway's surface, which the frame's projections find anew each
-// frame. The roll goes at the flight model's longest frame period, 0.08 s,
-// so that few frames cover seconds of it. Each run in a child process,
-// whose process clock starts with it as a fresh process's does: the start
-// moves the random sequence on by the clock's seconds, and the two runs
-// start seconds apart.
+// the long runs here take), but for the random sequence that the puffs'
+// landings move on (scripted_run.h): the trainer's brakes off and take-off
+// roll on KSBD, once with every frame drawn and once with every eighth
+// frame drawn after the first second, give the same "Data.out" rows, every
+// column to its last digit: speeds, attitude, position, weights and the
+// gear's loads on the runway's surface, which the frame's projections find
+// anew each frame. The roll goes at the flight model's longest frame
+// period, 0.08 s, so that few frames cover seconds of it. Each run in a
+// child process, whose process clock starts with it as a fresh process's
+// does: the start moves the random sequence on by the clock's seconds, and
+// the two runs start seconds apart.
 DataOutRecording roll_with_drawing_every(const AppFolder& app, int n) {
   const pid_t pid = fork_for_a_run();
   if (pid < 0) return {};
@@ -260,15 +265,13 @@ TEST_F(FirstFlight, EveryEighthFrameDrawnRollsTheSameRows) {
 // entry: today, from KSBD, about 0.1 h (the take-off roll adds a little).
 // The cruise is flown at frames of 0.08 s once the climb is established
 // (20 s after lift-off), a fifth of the frames for the same minutes: the
-// longest frame period the flight model takes, and undrawn: the cruise
-// reads no screen and passes over no object.
+// longest frame period the flight model takes.
 int    s_airborne_frame = 0;    // first frame off the ground, 0 before
 double s_airborne_s     = 0.0;  // the clock's seconds at that frame
 double airborne_seconds() { return s_airborne_frame ? sr::seconds() - s_airborne_s : 0.0; }
 void   note_lift_off_and_cruise_step() {
   if (!s_airborne_frame && flt[0].y_agl_mtr > 15.0f) s_airborne_frame = sr::s_frame, s_airborne_s = sr::seconds();
   sr::s_step = airborne_seconds() > 20.0 ? 0.08 : 1.0 / 60.0;
-  if (airborne_seconds() > 20.0) sr::s_draw_every = 1 << 20;
 }
 TEST_F(FirstFlight, TrainerFlightGoesIntoTheLogbookWhenTheWindowCloses) {
   write_prefs(app_, true);

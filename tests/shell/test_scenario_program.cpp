@@ -221,6 +221,9 @@ TEST_F(ScenarioProgram, GrassRunwayStartsOnTheNearestGrassStrip) {
   s_command    = 4200;
   sr::s_script = [] {
     pick_scenario();
+    // The start reads no screen: once picked, the world is drawn no more
+    // once the first second is over.
+    if (s_picked && mnw.top_win <= 0) sr::s_draw_every = 1 << 20;
     if (s_picked && sr::s_frame > s_picked + 240) close_window();
   };
   const DataOutRecording rec = run();
@@ -295,9 +298,10 @@ TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
     if (!s_picked || mnw.top_win > 0) return;
     if (!s_tow.settled) s_tow.settled = sr::s_frame;
     const int settled = s_tow.settled;
-    // The tow reads no screen: from the start on, the world is drawn on
-    // every eighth frame (the alert and the menus before it every frame).
-    sr::s_draw_every = 8;
+    // The tow reads no screen: from the start on, the world is drawn no
+    // more once the first second is over (the alert and the menus before it
+    // every frame).
+    sr::s_draw_every = 1 << 20;
     if (sr::s_frame == settled + 30) s_tow.ahead_start_m = tug_ahead_m();
     if (sr::s_frame == settled + 60) press_key('B');  // brakes off: the tow starts
     s_tow.max_agl_m = std::max(s_tow.max_agl_m, (double)flt[0].y_agl_mtr);
