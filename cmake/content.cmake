@@ -2,12 +2,67 @@
 # content tree the program reads. content/ is copied as it stands; the
 # project's tools add what they generate (images, sounds) at build time.
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
+set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
+
+# The planet data and the demo area's tiles come first in this file: ninja
+# starts the steps that are ready in the order of its build file, and these
+# two, one after the other, are the longest path to the tests. Defined
+# further down, the planet data's run waited 1.6 s for a free job slot in a
+# fresh clone, behind the links and runs of generators defined before it.
+
+# The planet data: for Earth and Mars the airport, navaid, fix and airway
+# files and the globe images (slots 305/306), and the demo area package's
+# airport file, all drawn by tools/gen_planet_data.cpp from the land rule of
+# tools/planet_land.cpp (which the demo region's generator shares) and the
+# start airport's facts in src/nav/ksbd.h. About a second, the globe images
+# on threads of their own (SYS_cpu_count); made again only when the
+# generator changes.
+set(KAVREL_PLANET_OUTPUTS
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/fix.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/awy.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/apt.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
+    ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
+add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
+target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land kavrel_platform PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
+  COMMAND gen_planet_data ${KAVREL_APP_DIR}
+  DEPENDS gen_planet_data
+  COMMENT "Writing the planet data"
+  VERBATIM)
+add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
+
+# The demo area: DSF tiles round KSBD in the "Tolvik Default Demo Area"
+# package, drawn by tools/demo_region/ from the planet's land rule, the
+# generated airports and the terrain library's definitions. Several seconds;
+# made again only when the generator or what it links changes.
+add_executable(gen_demo_region ${CMAKE_SOURCE_DIR}/tools/gen_demo_region.cpp)
+target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_obj_content kavrel_planet_land kavrel_all)
+set(KAVREL_DEMO_AREA "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area")
+add_custom_command(
+  OUTPUT "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
+  COMMAND gen_demo_region ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
+  DEPENDS gen_demo_region ${KAVREL_PLANET_OUTPUTS}
+  COMMENT "Writing the demo area's tiles"
+  VERBATIM)
+add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
+# It reads only the two airport files of the planet data: the tiles name
+# the terrain definitions and the objects by their paths, and the program
+# reads those files, not the generator. So it starts as soon as the planet
+# data is written, beside the terrain library and the object models (in a
+# fresh clone it waited 2-3 s for the terrain library, on the build's
+# longest path).
+add_dependencies(demo_region planet_data)
 
 # The interface image: glyph sheets, widget pieces, cursors, icons and the
 # swatch column start-up reads the interface colours from.
 add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
 target_link_libraries(gen_interface_images PRIVATE PNG::PNG)
-set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
 add_custom_command(
   OUTPUT ${KAVREL_BITMAPS}/interface.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
@@ -15,6 +70,10 @@ add_custom_command(
   DEPENDS gen_interface_images
   COMMENT "Writing the interface images"
   VERBATIM)
+# A target of its own: a step of the app folder's own target waits for all
+# the generators that target depends on, and this one waited for the demo
+# area's tiles, at the end of the build's longest path.
+add_custom_target(interface_images ALL DEPENDS ${KAVREL_BITMAPS}/interface.png)
 
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}
@@ -28,12 +87,12 @@ add_custom_target(app_content ALL
           ${KAVREL_APP_DIR}/Output/movies
           ${KAVREL_APP_DIR}/Output/logbooks
           "${KAVREL_APP_DIR}/Output/FMS plans"
-  DEPENDS ${KAVREL_BITMAPS}/interface.png
   COMMENT "Assembling the app folder"
   VERBATIM)
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
+add_dependencies(app_content interface_images planet_data demo_region)
 
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
@@ -207,32 +266,6 @@ add_custom_command(
 add_custom_target(aircraft_paint ALL DEPENDS ${KAVREL_PAINTS})
 add_dependencies(app_content aircraft_paint)
 
-# The planet data: for Earth and Mars the airport, navaid, fix and airway
-# files and the globe images (slots 305/306), and the demo area package's
-# airport file, all drawn by tools/gen_planet_data.cpp from the land rule of
-# tools/planet_land.cpp (which the demo region's generator shares) and the
-# start airport's facts in src/nav/ksbd.h. A few seconds; made again only
-# when the generator changes.
-set(KAVREL_PLANET_OUTPUTS
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/fix.dat"
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/awy.dat"
-    "${KAVREL_APP_DIR}/Resources/Mars nav data/apt.dat"
-    "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
-    "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
-    ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
-add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
-target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land PNG::PNG)
-add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
-  COMMAND gen_planet_data ${KAVREL_APP_DIR}
-  DEPENDS gen_planet_data
-  COMMENT "Writing the planet data"
-  VERBATIM)
-add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
-add_dependencies(app_content planet_data)
-
 # The sky and light colour images of Earth and Mars, drawn by
 # tools/gen_sky_colors.cpp from the colour model of tools/sky/.
 set(KAVREL_SKY_DIR ${KAVREL_BITMAPS}/skycolors)
@@ -289,29 +322,6 @@ add_custom_command(
 add_custom_target(object_models ALL DEPENDS "${KAVREL_OBJECTS_STAMP}")
 add_dependencies(app_content object_models)
 
-# The demo area: DSF tiles round KSBD in the "Tolvik Default Demo Area"
-# package, drawn by tools/demo_region/ from the planet's land rule, the
-# generated airports and the terrain library's definitions. Several seconds;
-# made again only when the generator or what it links changes.
-add_executable(gen_demo_region ${CMAKE_SOURCE_DIR}/tools/gen_demo_region.cpp)
-target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_obj_content kavrel_planet_land kavrel_all)
-set(KAVREL_DEMO_AREA "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area")
-add_custom_command(
-  OUTPUT "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
-  COMMAND gen_demo_region ${KAVREL_APP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
-  DEPENDS gen_demo_region ${KAVREL_PLANET_OUTPUTS}
-  COMMENT "Writing the demo area's tiles"
-  VERBATIM)
-add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
-# It reads only the two airport files of the planet data: the tiles name
-# the terrain definitions and the objects by their paths, and the program
-# reads those files, not the generator. So it starts as soon as the planet
-# data is written, beside the terrain library and the object models (in a
-# fresh clone it waited 2-3 s for the terrain library, on the build's
-# longest path).
-add_dependencies(demo_region planet_data)
-add_dependencies(app_content demo_region)
 # The scenery kit: the 302 built-in runway, world and sea images of the world
 # start-up (the table in src/render/hl_world_tex_table.h) under
 # Resources/bitmaps/, and the airport objects of the "Tolvik Library"
