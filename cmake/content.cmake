@@ -4,11 +4,12 @@
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
 set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
 
-# The planet data and the demo area's tiles come first in this file: ninja
-# starts the steps that are ready in the order of its build file, and these
-# two, one after the other, are the longest path to the tests. Defined
-# further down, the planet data's run waited 1.6 s for a free job slot in a
-# fresh clone, behind the links and runs of generators defined before it.
+# The planet data and the demo area's tiles, then the aircraft, the panel
+# content and our aircraft's own panels, come first in this file: ninja starts the steps
+# that are ready in the order of its build file, and these two pairs, each
+# one after the other, are the longest paths to the tests. Defined further
+# down, the planet data's run waited 1.6-2.8 s for a free job slot in fresh
+# clones, behind the links and runs of generators defined before it.
 
 # The planet data: for Earth and Mars the airport, navaid, fix and airway
 # files and the globe images (slots 305/306), and the demo area package's
@@ -59,6 +60,62 @@ add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.g
 # longest path).
 add_dependencies(demo_region planet_data)
 
+# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
+# files of tools/aircraft/ and the section models of tools/airfoils.txt into
+# Aircraft/... and Airfoils/ through the program's own file writers.
+add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
+target_link_libraries(gen_aircraft PRIVATE kavrel_all)
+file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
+add_custom_command(
+  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
+  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
+  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
+          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
+  COMMENT "Writing the aircraft and airfoils"
+  VERBATIM)
+add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
+
+# The panel's instrument specification files and the art of the instruments
+# whose layout row is on: tools/gen_panel_content, from the same layout
+# table as the aircraft, with the reader's own file names.
+add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
+target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
+# The radio heads on neither panel get their art only in the tests' fixture
+# folder beside the app folder (test_content/radio_fixture), which the
+# fixture panel of every radio type reads.
+set(KAVREL_RADIO_FIXTURE ${CMAKE_BINARY_DIR}/test_content/radio_fixture)
+add_custom_command(
+  OUTPUT ${KAVREL_BITMAPS}/cockpit/.panel_generated
+  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
+  DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
+  COMMENT "Writing the instrument specification files and panel art"
+  VERBATIM)
+add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
+
+# Our aircraft's own forward panels, day and lit ("<file>_panel.png",
+# "<file>_panel_LIT.png" beside each aircraft file), drawn by
+# tools/gen_own_panels from the layout table; it reads the base images the
+# panel content wrote and fails the build naming a placed type that lacks its
+# base image, a day layer its drawer reads or its per-type file.
+add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
+target_include_directories(gen_own_panels PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)
+set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png")
+add_custom_command(
+  OUTPUT ${KAVREL_OWN_PANELS}
+  COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  DEPENDS gen_own_panels ${KAVREL_APP_DIR}/Aircraft/.generated ${KAVREL_BITMAPS}/cockpit/.panel_generated
+          ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt ${KAVREL_AIRCRAFT_SOURCES}
+  COMMENT "Drawing our aircraft's own panels"
+  VERBATIM)
+add_custom_target(own_panels ALL DEPENDS ${KAVREL_OWN_PANELS})
+add_dependencies(own_panels default_aircraft panel_content)
+
 # The interface image: glyph sheets, widget pieces, cursors, icons and the
 # swatch column start-up reads the interface colours from.
 add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
@@ -92,7 +149,8 @@ add_custom_target(app_content ALL
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
-add_dependencies(app_content interface_images planet_data demo_region)
+add_dependencies(app_content interface_images planet_data demo_region default_aircraft panel_content
+                 own_panels)
 
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
@@ -173,23 +231,6 @@ add_custom_command(
 add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
 add_dependencies(app_content korean_glyphs)
 
-# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
-# files of tools/aircraft/ and the section models of tools/airfoils.txt into
-# Aircraft/... and Airfoils/ through the program's own file writers.
-add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
-target_link_libraries(gen_aircraft PRIVATE kavrel_all)
-file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
-add_custom_command(
-  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
-  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
-  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
-          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
-  COMMENT "Writing the aircraft and airfoils"
-  VERBATIM)
-add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
-add_dependencies(app_content default_aircraft)
-
 # The project's own weapons: tools/gen_weapons writes one weapon file of each
 # release kind, with its image, into Weapons/ through the program's writer.
 add_executable(gen_weapons ${CMAKE_SOURCE_DIR}/tools/gen_weapons.cpp)
@@ -204,48 +245,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(default_weapons ALL DEPENDS ${KAVREL_APP_DIR}/Weapons/.generated)
 add_dependencies(app_content default_weapons)
-
-# The panel's instrument specification files and the art of the instruments
-# whose layout row is on: tools/gen_panel_content, from the same layout
-# table as the aircraft, with the reader's own file names.
-add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
-target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
-# The radio heads on neither panel get their art only in the tests' fixture
-# folder beside the app folder (test_content/radio_fixture), which the
-# fixture panel of every radio type reads.
-set(KAVREL_RADIO_FIXTURE ${CMAKE_BINARY_DIR}/test_content/radio_fixture)
-add_custom_command(
-  OUTPUT ${KAVREL_BITMAPS}/cockpit/.panel_generated
-  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
-  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
-  DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
-  COMMENT "Writing the instrument specification files and panel art"
-  VERBATIM)
-add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
-add_dependencies(app_content panel_content)
-
-# Our aircraft's own forward panels, day and lit ("<file>_panel.png",
-# "<file>_panel_LIT.png" beside each aircraft file), drawn by
-# tools/gen_own_panels from the layout table; it reads the base images the
-# panel content wrote and fails the build naming a placed type that lacks its
-# base image, a day layer its drawer reads or its per-type file.
-add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
-target_include_directories(gen_own_panels PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)
-set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png"
-    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png")
-add_custom_command(
-  OUTPUT ${KAVREL_OWN_PANELS}
-  COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
-  DEPENDS gen_own_panels ${KAVREL_APP_DIR}/Aircraft/.generated ${KAVREL_BITMAPS}/cockpit/.panel_generated
-          ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt ${KAVREL_AIRCRAFT_SOURCES}
-  COMMENT "Drawing our aircraft's own panels"
-  VERBATIM)
-add_custom_target(own_panels ALL DEPENDS ${KAVREL_OWN_PANELS})
-add_dependencies(own_panels default_aircraft panel_content)
-add_dependencies(app_content own_panels)
 
 # The aircraft's paint: tools/gen_paint builds each aircraft's drawable model
 # and paints "_paint.png" (the airliner also "_paint_LIT.png") beside its
