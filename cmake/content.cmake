@@ -2,12 +2,124 @@
 # content tree the program reads. content/ is copied as it stands; the
 # project's tools add what they generate (images, sounds) at build time.
 set(KAVREL_APP_DIR ${CMAKE_BINARY_DIR}/app)
+set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
+
+# The planet data and the demo area's tiles, then the aircraft, the panel
+# content and our aircraft's own panels, come first in this file: ninja starts the steps
+# that are ready in the order of its build file, and these two pairs, each
+# one after the other, are the longest paths to the tests. Defined further
+# down, the planet data's run waited 1.6-2.8 s for a free job slot in fresh
+# clones, behind the links and runs of generators defined before it.
+
+# The planet data: for Earth and Mars the airport, navaid, fix and airway
+# files and the globe images (slots 305/306), and the demo area package's
+# airport file, all drawn by tools/gen_planet_data.cpp from the land rule of
+# tools/planet_land.cpp (which the demo region's generator shares) and the
+# start airport's facts in src/nav/ksbd.h. About a second, the globe images
+# on threads of their own (SYS_cpu_count); made again only when the
+# generator changes.
+set(KAVREL_PLANET_OUTPUTS
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/fix.dat"
+    "${KAVREL_APP_DIR}/Resources/Earth nav data/awy.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/apt.dat"
+    "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
+    ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
+add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
+target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land kavrel_platform PNG::PNG)
+add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
+  COMMAND gen_planet_data ${KAVREL_APP_DIR}
+  DEPENDS gen_planet_data
+  COMMENT "Writing the planet data"
+  VERBATIM)
+add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
+
+# The demo area: DSF tiles round KSBD in the "Tolvik Default Demo Area"
+# package, drawn by tools/demo_region/ from the planet's land rule, the
+# generated airports and the terrain library's definitions. Several seconds;
+# made again only when the generator or what it links changes.
+add_executable(gen_demo_region ${CMAKE_SOURCE_DIR}/tools/gen_demo_region.cpp)
+target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_obj_content kavrel_planet_land kavrel_all)
+set(KAVREL_DEMO_AREA "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area")
+add_custom_command(
+  OUTPUT "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
+  COMMAND gen_demo_region ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
+  DEPENDS gen_demo_region ${KAVREL_PLANET_OUTPUTS}
+  COMMENT "Writing the demo area's tiles"
+  VERBATIM)
+add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
+# It reads only the two airport files of the planet data: the tiles name
+# the terrain definitions and the objects by their paths, and the program
+# reads those files, not the generator. So it starts as soon as the planet
+# data is written, beside the terrain library and the object models (in a
+# fresh clone it waited 2-3 s for the terrain library, on the build's
+# longest path).
+add_dependencies(demo_region planet_data)
+
+# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
+# files of tools/aircraft/ and the section models of tools/airfoils.txt into
+# Aircraft/... and Airfoils/ through the program's own file writers.
+add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
+target_link_libraries(gen_aircraft PRIVATE kavrel_all)
+file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
+add_custom_command(
+  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
+  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
+  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
+          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
+  COMMENT "Writing the aircraft and airfoils"
+  VERBATIM)
+add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
+
+# The panel's instrument specification files and the art of the instruments
+# whose layout row is on: tools/gen_panel_content, from the same layout
+# table as the aircraft, with the reader's own file names.
+add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
+target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
+# The radio heads on neither panel get their art only in the tests' fixture
+# folder beside the app folder (test_content/radio_fixture), which the
+# fixture panel of every radio type reads.
+set(KAVREL_RADIO_FIXTURE ${CMAKE_BINARY_DIR}/test_content/radio_fixture)
+add_custom_command(
+  OUTPUT ${KAVREL_BITMAPS}/cockpit/.panel_generated
+  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
+  DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
+  COMMENT "Writing the instrument specification files and panel art"
+  VERBATIM)
+add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
+
+# Our aircraft's own forward panels, day and lit ("<file>_panel.png",
+# "<file>_panel_LIT.png" beside each aircraft file), drawn by
+# tools/gen_own_panels from the layout table; it reads the base images the
+# panel content wrote and fails the build naming a placed type that lacks its
+# base image, a day layer its drawer reads or its per-type file.
+add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
+target_include_directories(gen_own_panels PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)
+set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png")
+add_custom_command(
+  OUTPUT ${KAVREL_OWN_PANELS}
+  COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
+  DEPENDS gen_own_panels ${KAVREL_APP_DIR}/Aircraft/.generated ${KAVREL_BITMAPS}/cockpit/.panel_generated
+          ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt ${KAVREL_AIRCRAFT_SOURCES}
+  COMMENT "Drawing our aircraft's own panels"
+  VERBATIM)
+add_custom_target(own_panels ALL DEPENDS ${KAVREL_OWN_PANELS})
+add_dependencies(own_panels default_aircraft panel_content)
 
 # The interface image: glyph sheets, widget pieces, cursors, icons and the
 # swatch column start-up reads the interface colours from.
 add_executable(gen_interface_images ${CMAKE_SOURCE_DIR}/tools/gen_interface_images.cpp)
 target_link_libraries(gen_interface_images PRIVATE PNG::PNG)
-set(KAVREL_BITMAPS ${KAVREL_APP_DIR}/Resources/bitmaps)
 add_custom_command(
   OUTPUT ${KAVREL_BITMAPS}/interface.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
@@ -15,6 +127,10 @@ add_custom_command(
   DEPENDS gen_interface_images
   COMMENT "Writing the interface images"
   VERBATIM)
+# A target of its own: a step of the app folder's own target waits for all
+# the generators that target depends on, and this one waited for the demo
+# area's tiles, at the end of the build's longest path.
+add_custom_target(interface_images ALL DEPENDS ${KAVREL_BITMAPS}/interface.png)
 
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}
@@ -28,12 +144,13 @@ add_custom_target(app_content ALL
           ${KAVREL_APP_DIR}/Output/movies
           ${KAVREL_APP_DIR}/Output/logbooks
           "${KAVREL_APP_DIR}/Output/FMS plans"
-  DEPENDS ${KAVREL_BITMAPS}/interface.png
   COMMENT "Assembling the app folder"
   VERBATIM)
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
+add_dependencies(app_content interface_images planet_data demo_region default_aircraft panel_content
+                 own_panels)
 
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
@@ -114,23 +231,6 @@ add_custom_command(
 add_custom_target(korean_glyphs ALL DEPENDS ${KAVREL_KOREAN_SHEET})
 add_dependencies(app_content korean_glyphs)
 
-# The project's own aircraft and airfoils: tools/gen_aircraft turns the design
-# files of tools/aircraft/ and the section models of tools/airfoils.txt into
-# Aircraft/... and Airfoils/ through the program's own file writers.
-add_executable(gen_aircraft ${CMAKE_SOURCE_DIR}/tools/gen_aircraft.cpp)
-target_link_libraries(gen_aircraft PRIVATE kavrel_all)
-file(GLOB KAVREL_AIRCRAFT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/aircraft/*)
-add_custom_command(
-  OUTPUT ${KAVREL_APP_DIR}/Aircraft/.generated
-  COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_APP_DIR}/Aircraft/.generated
-  DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/airfoils.txt
-          ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
-  COMMENT "Writing the aircraft and airfoils"
-  VERBATIM)
-add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
-add_dependencies(app_content default_aircraft)
-
 # The project's own weapons: tools/gen_weapons writes one weapon file of each
 # release kind, with its image, into Weapons/ through the program's writer.
 add_executable(gen_weapons ${CMAKE_SOURCE_DIR}/tools/gen_weapons.cpp)
@@ -145,48 +245,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(default_weapons ALL DEPENDS ${KAVREL_APP_DIR}/Weapons/.generated)
 add_dependencies(app_content default_weapons)
-
-# The panel's instrument specification files and the art of the instruments
-# whose layout row is on: tools/gen_panel_content, from the same layout
-# table as the aircraft, with the reader's own file names.
-add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
-target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
-# The radio heads on neither panel get their art only in the tests' fixture
-# folder beside the app folder (test_content/radio_fixture), which the
-# fixture panel of every radio type reads.
-set(KAVREL_RADIO_FIXTURE ${CMAKE_BINARY_DIR}/test_content/radio_fixture)
-add_custom_command(
-  OUTPUT ${KAVREL_BITMAPS}/cockpit/.panel_generated
-  COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
-  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
-  DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
-  COMMENT "Writing the instrument specification files and panel art"
-  VERBATIM)
-add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
-add_dependencies(app_content panel_content)
-
-# Our aircraft's own forward panels, day and lit ("<file>_panel.png",
-# "<file>_panel_LIT.png" beside each aircraft file), drawn by
-# tools/gen_own_panels from the layout table; it reads the base images the
-# panel content wrote and fails the build naming a placed type that lacks its
-# base image, a day layer its drawer reads or its per-type file.
-add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
-target_include_directories(gen_own_panels PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)
-set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png"
-    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png")
-add_custom_command(
-  OUTPUT ${KAVREL_OWN_PANELS}
-  COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}
-  DEPENDS gen_own_panels ${KAVREL_APP_DIR}/Aircraft/.generated ${KAVREL_BITMAPS}/cockpit/.panel_generated
-          ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt ${KAVREL_AIRCRAFT_SOURCES}
-  COMMENT "Drawing our aircraft's own panels"
-  VERBATIM)
-add_custom_target(own_panels ALL DEPENDS ${KAVREL_OWN_PANELS})
-add_dependencies(own_panels default_aircraft panel_content)
-add_dependencies(app_content own_panels)
 
 # The aircraft's paint: tools/gen_paint builds each aircraft's drawable model
 # and paints "_paint.png" (the airliner also "_paint_LIT.png") beside its
@@ -206,32 +264,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(aircraft_paint ALL DEPENDS ${KAVREL_PAINTS})
 add_dependencies(app_content aircraft_paint)
-
-# The planet data: for Earth and Mars the airport, navaid, fix and airway
-# files and the globe images (slots 305/306), and the demo area package's
-# airport file, all drawn by tools/gen_planet_data.cpp from the land rule of
-# tools/planet_land.cpp (which the demo region's generator shares) and the
-# start airport's facts in src/nav/ksbd.h. A few seconds; made again only
-# when the generator changes.
-set(KAVREL_PLANET_OUTPUTS
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/apt.dat"
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/fix.dat"
-    "${KAVREL_APP_DIR}/Resources/Earth nav data/awy.dat"
-    "${KAVREL_APP_DIR}/Resources/Mars nav data/apt.dat"
-    "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
-    "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
-    ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
-add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)
-target_include_directories(gen_planet_data PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(gen_planet_data PRIVATE kavrel_planet_land PNG::PNG)
-add_custom_command(OUTPUT ${KAVREL_PLANET_OUTPUTS}
-  COMMAND gen_planet_data ${KAVREL_APP_DIR}
-  DEPENDS gen_planet_data
-  COMMENT "Writing the planet data"
-  VERBATIM)
-add_custom_target(planet_data ALL DEPENDS ${KAVREL_PLANET_OUTPUTS})
-add_dependencies(app_content planet_data)
 
 # The sky and light colour images of Earth and Mars, drawn by
 # tools/gen_sky_colors.cpp from the colour model of tools/sky/.
@@ -289,29 +321,6 @@ add_custom_command(
 add_custom_target(object_models ALL DEPENDS "${KAVREL_OBJECTS_STAMP}")
 add_dependencies(app_content object_models)
 
-# The demo area: DSF tiles round KSBD in the "Tolvik Default Demo Area"
-# package, drawn by tools/demo_region/ from the planet's land rule, the
-# generated airports and the terrain library's definitions. Several seconds;
-# made again only when the generator or what it links changes.
-add_executable(gen_demo_region ${CMAKE_SOURCE_DIR}/tools/gen_demo_region.cpp)
-target_link_libraries(gen_demo_region PRIVATE kavrel_demo_region kavrel_dsf_writer kavrel_terrain_table kavrel_obj_content kavrel_planet_land kavrel_all)
-set(KAVREL_DEMO_AREA "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area")
-add_custom_command(
-  OUTPUT "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
-  COMMAND gen_demo_region ${KAVREL_APP_DIR}
-  COMMAND ${CMAKE_COMMAND} -E touch "${KAVREL_DEMO_AREA}/Earth nav data/.generated"
-  DEPENDS gen_demo_region ${KAVREL_PLANET_OUTPUTS}
-  COMMENT "Writing the demo area's tiles"
-  VERBATIM)
-add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.generated")
-# It reads only the two airport files of the planet data: the tiles name
-# the terrain definitions and the objects by their paths, and the program
-# reads those files, not the generator. So it starts as soon as the planet
-# data is written, beside the terrain library and the object models (in a
-# fresh clone it waited 2-3 s for the terrain library, on the build's
-# longest path).
-add_dependencies(demo_region planet_data)
-add_dependencies(app_content demo_region)
 # The scenery kit: the 302 built-in runway, world and sea images of the world
 # start-up (the table in src/render/hl_world_tex_table.h) under
 # Resources/bitmaps/, and the airport objects of the "Tolvik Library"

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "DSFWriter.h"
 #include "demo_region.h"
+#include "platform/sys_platform.h"
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[2]) == "cut") {
@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // A thread for each core the process may use (a process limited to two
+  // cores started eight, as many as the machine has).
   std::string error;
-  if (!demo::load_airports(argv[1], w, &error) || !demo::write_tiles(w, argv[1], (int)std::thread::hardware_concurrency(), &error)) {
+  if (!demo::load_airports(argv[1], w, &error) || !demo::write_tiles(w, argv[1], SYS_cpu_count(), &error)) {
     std::fprintf(stderr, "gen_demo_region: %s\n", error.c_str());
     return 1;
   }

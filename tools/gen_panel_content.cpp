@@ -626,10 +626,18 @@ static void disc(Image& im, float cx, float cy, float r, RGB c) {
       if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r) im.set(x, y, c.r, c.g, c.b);
 }
 // A line of half-width 'hw' from (x0, y0) to (x1, y1).
+// A stroke of half width hw from (x0, y0) to (x1, y1), round at its ends.
+// Only the pixels of its box and a margin of two are tested: a whole image
+// for every stroke took 38 % of the generator's time (its profile), and
+// what lies farther off fails the test by more than rounding could change.
 static void bar(Image& im, float x0, float y0, float x1, float y1, float hw, RGB c) {
   const float dx = x1 - x0, dy = y1 - y0, L2 = dx * dx + dy * dy;
-  for (int y = 0; y < im.h; ++y)
-    for (int x = 0; x < im.w; ++x) {
+  const int   xa = std::max(0, (int)std::floor(std::min(x0, x1) - hw) - 2);
+  const int   xb = std::min(im.w, (int)std::ceil(std::max(x0, x1) + hw) + 2);
+  const int   ya = std::max(0, (int)std::floor(std::min(y0, y1) - hw) - 2);
+  const int   yb = std::min(im.h, (int)std::ceil(std::max(y0, y1) + hw) + 2);
+  for (int y = ya; y < yb; ++y)
+    for (int x = xa; x < xb; ++x) {
       const float px = x + 0.5f - x0, py = y + 0.5f - y0;
       float       t  = L2 > 0 ? (px * dx + py * dy) / L2 : 0;
       t              = t < 0 ? 0 : t > 1 ? 1 : t;

@@ -6,11 +6,13 @@
 // from its published facts in nav/ksbd.h. The same seed gives the same bytes,
 // whichever compiler built the generator: every draw is a statement of its
 // own (the order of a call's arguments, or of an operator's operands, is the
-// compiler's choice, and gcc and clang choose differently).
+// compiler's choice, and gcc and clang choose differently). The globe images
+// are drawn on worker threads beside the text files.
 //
 // usage: gen_planet_data <app folder>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <stdexcept>
@@ -20,10 +22,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "nav/ksbd.h"
 #include "planet_land.h"
+#include "platform/sys_platform.h"
 #include "png_out.h"
 
 namespace {
@@ -44,50 +48,67 @@ struct Rng {
   bool   chance(double p) { return uni() < p; }
 };
 
-// A text file written with CR LF line ends.
+// A text file written with CR LF line ends, a line at a time through
+// stdio's buffer: gathered into one string and written at the end, the
+// Earth files' 15 MB were copied as the string grew, into fresh pages, and
+// the text files took 0.73-0.92 CPU-s against 0.47-0.76 (three alternated
+// rounds, a loaded machine). Throws when the file cannot be made or
+// written.
 struct Out {
-  std::string text;
+  std::string path;
+  FILE*       f  = nullptr;
+  bool        ok = true;
+  explicit Out(const std::string& file) : path(file) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    f = fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path);
+  }
+  Out(const Out&)            = delete;
+  Out& operator=(const Out&) = delete;
+  ~Out() {
+    if (f) fclose(f);
+  }
   void line(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
-    char    b[512];
     va_list ap;
     va_start(ap, fmt);
-    vsnprintf(b, sizeof b, fmt, ap);
+    if (vfprintf(f, fmt, ap) < 0 || fputs("\r\n", f) == EOF) ok = false;
     va_end(ap);
-    text += b;
-    text += "\r\n";
   }
-  bool save(const std::string& path) const {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
-    return fclose(f) == 0 && ok;
+  // Ends the file.
+  void close() {
+    const bool closed = fclose(f) == 0;
+    f                 = nullptr;
+    if (!ok || !closed) throw std::runtime_error("cannot write " + path);
   }
 };
 
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   // gAMA 1/2.2: the texture manager shows the colours as drawn (without
   // one it reads a file at 1/1.8).
   return png_out(path, w, h, 3, rgb.data(), 1.0 / 2.2, 3);
 }
 
-// The globe images: slot 305 longitudes -180..0, slot 306 0..180, each from
-// the north pole (top row) to the south pole.
-bool write_globes(const std::string& bitmaps, int planet, const char* stem) {
+// The globe images: slot 305 longitudes -180..0 ("<stem>1.png"), slot 306
+// 0..180 ("<stem>2.png"), each from the north pole (top row) to the south
+// pole. Touches nothing shared: safe on a worker.
+struct Globe {
+  int         planet;
+  const char* stem;
+  int         half;
+};
+const Globe k_globes[] = {{0, "earth", 0}, {0, "earth", 1}, {1, "mars", 0}, {1, "mars", 1}};
+
+bool write_globe(const std::string& bitmaps, const Globe& g) {
   constexpr int        N = 1024;
   std::vector<uint8_t> rgb((size_t)N * N * 3);
-  for (int half = 0; half < 2; ++half) {
-    for (int y = 0; y < N; ++y) {
-      const double lat = 90.0 - 180.0 * (y + 0.5) / N;
-      for (int x = 0; x < N; ++x) {
-        const double lon = -180.0 + 180.0 * half + 180.0 * (x + 0.5) / N;
-        planet_land::globe_rgb(planet, lat, lon, &rgb[((size_t)y * N + x) * 3]);
-      }
+  for (int y = 0; y < N; ++y) {
+    const double lat = 90.0 - 180.0 * (y + 0.5) / N;
+    for (int x = 0; x < N; ++x) {
+      const double lon = -180.0 + 180.0 * g.half + 180.0 * (x + 0.5) / N;
+      planet_land::globe_rgb(g.planet, lat, lon, &rgb[((size_t)y * N + x) * 3]);
     }
-    if (!write_png(bitmaps + stem + std::to_string(half + 1) + ".png", N, N, rgb)) return false;
   }
-  return true;
+  return write_png(bitmaps + g.stem + std::to_string(g.half + 1) + ".png", N, N, rgb);
 }
 
 // Identifiers: distinct indices give distinct texts (the multiplier is prime
@@ -443,14 +464,14 @@ void write_nav(const std::string& path, std::vector<Aid>& aids) {
     return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
                                         [](char x, char y) { return (unsigned char)x < (unsigned char)y; });
   });
-  Out o;
+  Out o(path);
   o.line("I");
   o.line("810 Version - Kavrel generated data, invented but for the start airports.");
   for (const Aid& a : aids)
     o.line("%d %11.6f %12.6f %6d %5d %3d %11.3f %s %s", a.type, a.lat, a.lon, a.ele_ft, a.frq, a.range, a.psi,
            a.id.c_str(), a.name.c_str());
   o.line("99");
-  if (!o.save(path)) throw std::runtime_error("cannot write " + path);
+  o.close();
 }
 
 // A VOR with its DME, or an NDB, at a point.
@@ -487,7 +508,7 @@ struct Counts {
 // One planet: airports first (their ILS aids follow them), then the radio
 // aids, fixes and airways.
 void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
-  Out               apt;
+  Out               apt(dir + "apt.dat");
   std::vector<Aid>  aids;
   apt.line("I");
   apt.line("810 Version - Kavrel generated data, invented but for the start airports.");
@@ -542,14 +563,14 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
     }
   }
   apt.line("99");
-  if (!apt.save(dir + "apt.dat")) throw std::runtime_error("cannot write " + dir + "apt.dat");
+  apt.close();
 
   radio_aids(r, planet, n.vors, n.ndbs, n.dmes, &aids, planet * 200000);
   write_nav(dir + "nav.dat", aids);
   if (!n.fixes) return;
 
   // Fixes: chains along which the airways run, and the rest scattered.
-  Out fix, awy;
+  Out fix(dir + "fix.dat"), awy(dir + "awy.dat");
   fix.line("I");
   fix.line("600 Version - Kavrel generated data.");
   awy.line("I");
@@ -584,7 +605,8 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
   }
   fix.line("99");
   awy.line("99");
-  if (!fix.save(dir + "fix.dat") || !awy.save(dir + "awy.dat")) throw std::runtime_error("cannot write fixes");
+  fix.close();
+  awy.close();
 }
 
 }  // namespace
@@ -595,6 +617,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string app = std::string(argv[1]) + "/";
+  const std::string bitmaps = app + "Resources/bitmaps/";
+  std::error_code   made;
+  std::filesystem::create_directories(bitmaps, made);
+
+  // The four globe images are drawn on workers beside the text files, which
+  // hang on one random stream and are written in order on this thread: of
+  // a run's 1.6-2.1 CPU-s the text files took 0.5-0.8, each image about
+  // 0.3 (perf, a loaded machine), and the run ended in about half the time
+  // (1.2 s against 2.2). A worker for each core this thread leaves, at
+  // most one an image; the thread helps with the images left when its
+  // files are done.
+  std::atomic<int>  next_globe{0};
+  std::atomic<bool> globes_ok{true};
+  auto draw_globes = [&] {
+    for (int k; (k = next_globe++) < (int)std::size(k_globes);)
+      if (!write_globe(bitmaps, k_globes[k])) globes_ok = false;
+  };
+  std::vector<std::thread> workers;
+  const int                spare = std::min((int)std::size(k_globes), SYS_cpu_count() - 1);
+  for (int i = 0; i < spare; ++i) workers.emplace_back(draw_globes);
+
+  std::string failure;
   try {
     Rng r;
     write_planet(app + "Resources/Earth nav data/", 0, {16000, 1000, 3000, 1300, 1600, 2500, 600, 100000, 4000, 11}, r);
@@ -602,7 +646,7 @@ int main(int argc, char** argv) {
 
     // The demo area package: KSBD again with one more start (the package's
     // copy replaces the planet's), and one airport of its own.
-    Out pkg;
+    Out pkg(app + "Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat");
     pkg.line("I");
     pkg.line("810 Version - Kavrel demo area.");
     ksbd_rows(pkg, true);
@@ -611,14 +655,15 @@ int main(int argc, char** argv) {
     pkg.line("1  1050 0 0 DMO1 Demo Area Strip");
     pkg.line("10   34.180000  -117.480000 09x   90.00  3200    0.0000    0.0000   60        0  3 0 0 0.25 0 0300.0300");
     pkg.line("99");
-    if (!pkg.save(app + "Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"))
-      throw std::runtime_error("cannot write the demo package");
-
-    const std::string bitmaps = app + "Resources/bitmaps/";
-    if (!write_globes(bitmaps, 0, "earth") || !write_globes(bitmaps, 1, "mars"))
-      throw std::runtime_error("cannot write the globe images");
+    pkg.close();
   } catch (const std::exception& e) {
-    fprintf(stderr, "gen_planet_data: %s\n", e.what());
+    failure = e.what();
+  }
+  draw_globes();
+  for (std::thread& w : workers) w.join();
+  if (failure.empty() && !globes_ok) failure = "cannot write the globe images";
+  if (!failure.empty()) {
+    fprintf(stderr, "gen_planet_data: %s\n", failure.c_str());
     return 1;
   }
   return 0;

@@ -293,6 +293,46 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
   EXPECT_EQ(demo::height(world_, world_.lat_n, -117.5), 0.0);
 }
 
+// The mesh asks what covers each triangle's centre of a query that skips
+// the land's height: it answers as the height field does on both sides of
+// every edge where the answer turns (each lake's rim, the 2 km ring where an
+// airport's dry ground ends, the sea inlet's shore on a grid over the area).
+// One more airport, over the inlet (33.40 N 118.45 W is sea), puts dry
+// ground on the water.
+TEST_F(DemoRegion, WaterQueryAnswersAsTheHeightField) {
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  demo::World  w = world_;
+  demo::Airport sea_field;
+  const double sx = (-118.45 - ksbd::lon) * kmlon, sy = (33.40 - ksbd::lat) * kmlat;
+  sea_field.x0 = sx - 0.5, sea_field.x1 = sx + 0.5, sea_field.y0 = sy - 0.3, sea_field.y1 = sy + 0.3;
+  w.airports.push_back(sea_field);
+
+  std::vector<std::pair<double, double>> points;  // lat, lon
+  auto at_km = [&](double x, double y) { points.push_back({ksbd::lat + y / kmlat, ksbd::lon + x / kmlon}); };
+  for (const demo::Lake& l : w.lakes)
+    for (double r : {l.r - 0.01, l.r + 0.01})
+      for (int k = 0; k < 36; ++k) at_km(l.x + r * std::cos(k * 0.17453), l.y + r * std::sin(k * 0.17453));
+  for (const demo::Airport& a : w.airports) {
+    const double mx = 0.5 * (a.x0 + a.x1), my = 0.5 * (a.y0 + a.y1);
+    for (double d : {0.0, 1.99, 2.01}) {
+      at_km(a.x0 - d, my), at_km(a.x1 + d, my), at_km(mx, a.y0 - d), at_km(mx, a.y1 + d);
+      at_km(a.x1 + d * 0.7071, a.y1 + d * 0.7071);
+    }
+  }
+  for (double lat = w.lat_s + 0.025; lat < w.lat_n; lat += 0.05)
+    for (double lon = w.lon_w + 0.025; lon < w.lon_e; lon += 0.05) points.push_back({lat, lon});
+  int seen[3] = {0, 0, 0};
+  for (const auto& [lat, lon] : points) {
+    int wet = -1;
+    demo::height(w, lat, lon, &wet);
+    ASSERT_EQ(demo::water_at(w, lat, lon), wet) << "at " << lat << " " << lon;
+    ++seen[wet];
+  }
+  EXPECT_GT(seen[demo::DRY], 0);
+  EXPECT_GT(seen[demo::SEA], 0);
+  EXPECT_GT(seen[demo::LAKE], 0);
+}
+
 // Placements: about 10,000 over the six tiles, the airport and landmark
 // objects among them, none on water, on slopes over 8 degrees, on KSBD's
 // runway strip or under its approaches.

@@ -112,9 +112,15 @@ double sea_distance(double lat, double lon) {
   return e + 2.5 * fbm(x / 6.0, y / 6.0, 0xD5u, 3);
 }
 
-double box_distance(const Airport& a, double x, double y) {
+// Distance in km from an airport's flattened box; 'beyond' itself when the
+// box lies at least that far along either axis (hypot() is never below
+// either side). Every height asks it of every airport, and most lie far
+// off: hypot() took 11 % of the generator's time (its profile), most of it
+// here.
+double box_distance(const Airport& a, double x, double y, double beyond) {
   const double dx = std::max({a.x0 - x, 0.0, x - a.x1});
   const double dy = std::max({a.y0 - y, 0.0, y - a.y1});
+  if (dx >= beyond || dy >= beyond) return beyond;
   return std::hypot(dx, dy);
 }
 
@@ -135,6 +141,22 @@ const std::vector<std::string>& terrain_names() {
     return n;
   }();
   return names;
+}
+
+// What covers a point: the same answer as height()'s, without the land's
+// height, which decides nothing of it (a lake's disc, the sea inlet, and an
+// airport's ground, which is always dry, decide in that order). The mesh
+// asks it at every triangle's centre, where height() took about a seventh
+// of the generator's time (its profile), nearly all in the land rule.
+int water_at(const World& w, double lat, double lon) {
+  int          water = DRY;
+  const double x = kx(lon), y = ky(lat);
+  for (const Lake& l : w.lakes)
+    if (std::hypot(x - l.x, y - l.y) < l.r) water = LAKE;
+  if (sea_distance(lat, lon) < 0) water = SEA;
+  for (const Airport& a : w.airports)
+    if (!(box_distance(a, x, y, 2.0) >= 2.0)) water = DRY;
+  return water;
 }
 
 double height(const World& w, double lat, double lon, int* wet) {
@@ -161,7 +183,7 @@ double height(const World& w, double lat, double lon, int* wet) {
   if (water != LAKE) h *= smoothstep(0.0, 12.0, de);
   // Airports last, lowest first, so the highest wins where two meet.
   for (const Airport& a : w.airports) {
-    const double dd = box_distance(a, x, y);
+    const double dd = box_distance(a, x, y, 2.0);
     if (dd >= 2.0) continue;
     h     = a.ele_m + (h - a.ele_m) * smoothstep(0.0, 2.0, dd);
     water = DRY;
@@ -186,14 +208,26 @@ int def_index(const std::string& name) {
 
 const TerrainLibDef& def_of(int index) { return TERLIB_definitions()[(size_t)index - 1]; }
 
-// Which class covers the other where two meet: the higher.
+// Which class covers the other where two meet: the higher. The ranks are
+// read from the class names once: the borders ask them a few times for
+// every corner of every triangle, and comparing the names there took 9 % of
+// the generator's time (its profile).
 int family_rank(int index) {
-  if (index == 0) return 0;
-  static const char* order[] = {"shore", "sand", "wet", "crop", "grass", "scrub", "forest", "urban", "rock", "snow"};
-  const std::string& n = def_of(index).land_class;
-  for (int k = 0; k < 10; ++k)
-    if (n.compare(0, std::strlen(order[k]), order[k]) == 0) return k + 1;
-  return 5;
+  static const std::vector<int> ranks = [] {
+    static const char* order[] = {"shore", "sand", "wet", "crop", "grass", "scrub", "forest", "urban", "rock", "snow"};
+    std::vector<int>   r{0};  // water
+    for (const TerrainLibDef& d : TERLIB_definitions()) {
+      int rank = 5;
+      for (int k = 0; k < 10; ++k)
+        if (d.land_class.compare(0, std::strlen(order[k]), order[k]) == 0) {
+          rank = k + 1;
+          break;
+        }
+      r.push_back(rank);
+    }
+    return r;
+  }();
+  return ranks[(size_t)index];
 }
 
 struct Town {
@@ -213,7 +247,7 @@ int classify(const World& w, double lat, double lon, double h, double slope_deg)
     if (std::hypot(x - l.x, y - l.y) < l.r + 0.35) near_lake = true;
   bool on_airport = false;
   for (const Airport& a : w.airports)
-    if (box_distance(a, x, y) <= 0.0) on_airport = true;
+    if (box_distance(a, x, y, 1.0) <= 0.0) on_airport = true;
   if (on_airport) {
     c = "grass_park";
   } else if ((e < 0.7 && h < 15.0) || near_lake) {
@@ -398,9 +432,7 @@ void build_mesh(const World& w, int lat, int lon, Mesh& m) {
   for (size_t t = 0; t < nt; ++t) {
     const double* p[3] = {&m.v[m.tri[3 * t] * 5], &m.v[m.tri[3 * t + 1] * 5], &m.v[m.tri[3 * t + 2] * 5]};
     const double  clat = (p[0][1] + p[1][1] + p[2][1]) / 3.0, clon = (p[0][0] + p[1][0] + p[2][0]) / 3.0;
-    int           wet  = DRY;
-    height(w, clat, clon, &wet);
-    if (wet != DRY) continue;
+    if (water_at(w, clat, clon) != DRY) continue;
     // Slope of the triangle itself.
     const double ax = (p[1][0] - p[0][0]) * KM_PER_DEG_LON * 1000, ay = (p[1][1] - p[0][1]) * KM_PER_DEG_LAT * 1000, az = p[1][2] - p[0][2];
     const double bx = (p[2][0] - p[0][0]) * KM_PER_DEG_LON * 1000, by = (p[2][1] - p[0][1]) * KM_PER_DEG_LAT * 1000, bz = p[2][2] - p[0][2];
@@ -651,9 +683,7 @@ bool clear_of_runways(const World& w, double x, double y) {
 }
 
 bool placeable(const World& w, double lat, double lon) {
-  int wet = DRY;
-  height(w, lat, lon, &wet);
-  return wet == DRY && slope_deg_at(w, lat, lon) <= 8.0 && clear_of_runways(w, kx(lon), ky(lat));
+  return water_at(w, lat, lon) == DRY && slope_deg_at(w, lat, lon) <= 8.0 && clear_of_runways(w, kx(lon), ky(lat));
 }
 
 enum { OBJ_OFFICE, OBJ_SHED, OBJ_HANGAR, OBJ_EXAMPLE, OBJ_MAST, OBJ_CHIMNEY, OBJ_MOVIE };

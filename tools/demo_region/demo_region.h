@@ -64,6 +64,10 @@ enum { DRY = 0, SEA = 1, LAKE = 2 };
 // water covers it.
 double height(const World& w, double lat, double lon, int* wet = nullptr);
 
+// What covers a point (DRY, SEA or LAKE): height()'s answer in 'wet', for a
+// fraction of its work.
+int water_at(const World& w, double lat, double lon);
+
 // One tile's mesh. Vertices are on a lattice of 1/2240 degree of latitude
 // by 1/1920 of longitude, snapped to the tile's 16-bit position steps and
 // their heights to the elevation plane's steps, so that what is written is
