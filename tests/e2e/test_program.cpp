@@ -41,10 +41,16 @@ TEST(Program, HeadlessStartFramesAndSigterm) {
   ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
 
-  Program p(app);
+  // Frames counted, not waited for: 0.3 s after the last start-up step had
+  // run no flying frame at load 50-60, the flight start and the first
+  // frame's set-up still under way. Ten frames past the step's own progress
+  // screen: the flight-model period adapts from the first flying frame on.
+  FrameCount frames;
+  ASSERT_TRUE(frames.ok());
+  Program p(app, frames.environment());
   ASSERT_TRUE(p.started());
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
-  usleep(300000);  // frames run
+  ASSERT_TRUE(frames.wait_for(p, frames.frames() + 10, 60)) << frames.frames() << " frames\n" << p.text();
   p.signal(SIGTERM);
   const int status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
