@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -40,10 +41,16 @@ TEST(Program, HeadlessStartFramesAndSigterm) {
   ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
 
-  Program p(app);
+  // Frames counted, not waited for: 0.3 s after the last start-up step had
+  // run no flying frame at load 50-60, the flight start and the first
+  // frame's set-up still under way. Ten frames past the step's own progress
+  // screen: the flight-model period adapts from the first flying frame on.
+  FrameCount frames;
+  ASSERT_TRUE(frames.ok());
+  Program p(app, frames.environment());
   ASSERT_TRUE(p.started());
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
-  usleep(300000);  // frames run
+  ASSERT_TRUE(frames.wait_for(p, frames.frames() + 10, 60)) << frames.frames() << " frames\n" << p.text();
   p.signal(SIGTERM);
   const int status = p.wait_exit(10);
   ASSERT_NE(status, -1) << "did not end after SIGTERM";
@@ -522,8 +529,9 @@ static std::optional<std::string> file_or_none(const std::string& path) {
 }
 
 // A close at any moment of loading (demo region on) ends the program within
-// 1.5 s with status 0, and leaves each preference file either as it was or
-// whole and readable: a close before a file is read does not write it.
+// 1.5 s of its own processor time with status 0, and leaves each preference
+// file either as it was or whole and readable: a close before a file is
+// read does not write it.
 TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
   const double after_s[] = {0.2, 0.5, 1.0, 2.0};  // the signal's time after the start
   constexpr size_t N     = std::size(after_s);
@@ -556,10 +564,21 @@ TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
   // One sent while the system still maps and links the program waits,
   // blocked, until the program's first step catches it: on a busy machine
   // that has taken longer than the whole limit, and the program cannot
-  // close before it runs. All four are watched together, a look every few
-  // milliseconds; each is reaped as soon as it ends.
+  // close before it runs. The second and a half is of the program's own
+  // processor time (all its threads), not of the wall clock: the loaders
+  // look for the close all through loading (core/load_close.h), and from
+  // the signal to the end a program used 0.05-0.4 processor seconds (0.76
+  // the most, in some 100 closes at load 20-28), while on the busy machine
+  // its close got as little as an eighth of a core and took up to 1.7 s of
+  // the wall clock. A loader that stops looking for the close uses up the
+  // allowance as fast as it gets a core. One that neither ends nor runs
+  // (stuck waiting) is given up after 10 s of the wall clock. All four are
+  // watched together, a look every few milliseconds; each is reaped as
+  // soon as it ends.
+  constexpr double CLOSE_CPU_S = 1.5, CLOSE_WALL_CAP_S = 10.0;
   using close_clock = std::chrono::steady_clock;
   std::vector<std::optional<close_clock::time_point>> taken(N);
+  std::vector<double>                                 cpu_at_taken(N, 0.0), close_cpu(N, 0.0);
   std::vector<int>                                    status(N, -1);
   const auto give_up = close_clock::now() + std::chrono::seconds(60);
   for (bool watching = true; watching && close_clock::now() < give_up;) {
@@ -567,8 +586,14 @@ TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
     for (size_t i = 0; i < N; i++) {
       if (status[i] != -1) continue;
       status[i] = runs[i]->wait_exit(0);
-      if (!taken[i] && (status[i] != -1 || !runs[i]->signal_pending(SIGTERM))) taken[i] = close_clock::now();
-      if (status[i] == -1 && (!taken[i] || close_clock::now() - *taken[i] <= std::chrono::milliseconds(1500)))
+      if (!taken[i] && (status[i] != -1 || !runs[i]->signal_pending(SIGTERM))) {
+        taken[i]        = close_clock::now();
+        cpu_at_taken[i] = runs[i]->cpu_seconds();
+      }
+      if (taken[i]) close_cpu[i] = std::max(0.0, runs[i]->cpu_seconds() - cpu_at_taken[i]);
+      if (status[i] == -1 &&
+          (!taken[i] || (close_cpu[i] <= CLOSE_CPU_S &&
+                         close_clock::now() - *taken[i] <= std::chrono::duration<double>(CLOSE_WALL_CAP_S))))
         watching = true;
     }
     if (watching) usleep(2000);
@@ -578,7 +603,11 @@ TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
     // What it printed so far, to say where it was.
     if (status[i] == -1) runs[i]->wait_for_line("\x01", 0);
     ASSERT_TRUE(taken[i]) << "SIGTERM never taken\n" << runs[i]->text();
-    ASSERT_NE(status[i], -1) << "still running 1.5 s after it took SIGTERM\n" << runs[i]->text();
+    const double wall_s = std::chrono::duration<double>(close_clock::now() - *taken[i]).count();
+    ASSERT_NE(status[i], -1) << "still running " << close_cpu[i] << " processor seconds and " << wall_s
+                             << " s after it took SIGTERM\n"
+                             << runs[i]->text();
+    EXPECT_LE(close_cpu[i], CLOSE_CPU_S) << "processor seconds from SIGTERM to the end\n" << runs[i]->text();
     ASSERT_TRUE(WIFEXITED(status[i])) << "ended by signal " << WTERMSIG(status[i]);
     EXPECT_EQ(WEXITSTATUS(status[i]), 0) << runs[i]->text();
     EXPECT_EQ(test_read_file(apps[i]->file("Error.out")).find("file: "), std::string::npos) << "no alert record";

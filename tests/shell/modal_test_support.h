@@ -43,6 +43,7 @@ protected:
   void TearDown() override {
     EVENT_test_set_before_swap(nullptr);
     EVENT_test_set_clock(nullptr);
+    EVENT_test_reset();  // this clock's frame times, pulses and periods are no next run's
     current() = nullptr;
     win_.reset();
   }

@@ -45,12 +45,17 @@ inline void   before_swap() {
 }
 // Seconds of the script's clock since the start.
 inline double seconds() { return s_clock - 1000.0; }
+// The frame's own state goes too, as a fresh process has it: frames an
+// earlier test drove on its own clock, without the program's shut-down,
+// left their first frame taken and their start time, and this run's
+// clock (from 1000 s) then measured a first frame period of 1000 s.
 inline void   reset() {
   s_clock  = 1000.0;
   s_step   = 1.0 / 60.0;
   s_frame  = 0;
   s_script = nullptr;
   s_draw_every = 1;
+  EVENT_test_reset();
   EVENT_test_set_draw_every(1);
 }
 

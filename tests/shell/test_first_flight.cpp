@@ -101,7 +101,10 @@ void expect_first_flight(const DataOutRecording& rec) {
   EXPECT_GT(climbed, airborne) << "climbed through 500 ft";
   // A row at each 0.1-s pulse: at 60 frames a second a pulse fires on the
   // sixth or seventh frame after the last, as the rounding of the clock
-  // falls.
+  // falls. "total,sec" adds the flight-model period each frame, which the
+  // frame moves towards the measured 1/60 s every tenth frame (from the
+  // preference file's 0.02 s, 0.0168 after the first frame): by row 11 it
+  // is within 0.2 % of it, and a row 0.1 or 0.1167 s after the last.
   for (size_t i = 11; i <= 20; i++) {
     const double step = rec.at(i, "total,sec") - rec.at(i - 1, "total,sec");
     EXPECT_GT(step, 0.099) << "row " << i;
