@@ -29,10 +29,11 @@ inline void (*s_script)() = nullptr;     // run before each swap; null runs noth
 // everything else run every frame (EVENT_test_set_draw_every). But for one
 // thing: the puffs move and land in the drawn projections, and a landing
 // takes a number from the program's random sequence, from which the wind
-// draws its gusts and turbulence once a second. A run whose smoke or dust lands near the
-// ground flies other gusts from its first undrawn frame on, as a run started
-// at another second of the process clock does (the start moves the sequence
-// on by the clock's seconds): what a script checks must not hang on them.
+// draws its gusts and turbulence once a second. A run whose smoke or dust
+// lands near the ground flies other gusts from its first undrawn frame on,
+// as a run started at another second of the process clock does (the start
+// moves the sequence on by the clock's seconds): what a script checks must
+// not hang on them.
 inline int           s_draw_every      = 1;
 inline constexpr int kDrawnFirstFrames = 60;
 
