@@ -625,7 +625,6 @@ static void disc(Image& im, float cx, float cy, float r, RGB c) {
     for (int x = (int)(cx - r - 1); x <= (int)(cx + r + 1); ++x)
       if ((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r) im.set(x, y, c.r, c.g, c.b);
 }
-// A line of half-width 'hw' from (x0, y0) to (x1, y1).
 // A stroke of half width hw from (x0, y0) to (x1, y1), round at its ends.
 // Only the pixels of its box and a margin of two are tested: a whole image
 // for every stroke took 38 % of the generator's time (its profile), and
