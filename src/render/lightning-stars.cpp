@@ -329,8 +329,10 @@ void star_class::star_plot(float a, float b) {
     alpha[bd]     = a * w * T;
     if (bd > 0 && alpha[bd] > 0.0f) any_faint = true;
   }
-  // The brightest band as 2-pixel points, the rest as 1-pixel points.
-  if (alpha[0] > 0.0f) {
+  // The brightest band as 2-pixel points, the rest as 1-pixel points. A
+  // band without a list (the catalogue did not reach it, or there was none)
+  // draws nothing: list 0 is no list, and calling it is an error.
+  if (alpha[0] > 0.0f && DL_stars[0] != 0) {
     glPointSize(2.0f);
     glBegin(GL_POINTS);
     OGL_setcolorRGBA(star_band[0].rgb[0], star_band[0].rgb[1], star_band[0].rgb[2], alpha[0], 1);
@@ -341,7 +343,7 @@ void star_class::star_plot(float a, float b) {
   if (!any_faint) return;
   glBegin(GL_POINTS);
   for (int bd = 1; bd < STAR_BANDS; bd++) {
-    if (!(alpha[bd] > 0.0f)) continue;
+    if (!(alpha[bd] > 0.0f) || DL_stars[bd] == 0) continue;
     OGL_setcolorRGBA(star_band[bd].rgb[0], star_band[bd].rgb[1], star_band[bd].rgb[2], alpha[bd], 1);
     glCallList((GLuint)DL_stars[bd]);
   }

@@ -233,6 +233,12 @@ TEST_F(StarGL, ListsPerBandAndFilesThatKeepThem) {
   star.star_build();
   for (int b = 0; b < STAR_BANDS; b++) EXPECT_EQ(star.DL_stars[b], 0) << b;
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+  // Bands without lists draw nothing, in space (every band showing) and at
+  // sea level: no call of list 0, which would be an error.
+  for (const float b : {0.0f, 1.0f}) {
+    star.star_plot(1, b);
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "b " << b;
+  }
 }
 
 TEST_F(StarGL, BrightnessOfEachBandInSpaceAndAtSeaLevel) {
