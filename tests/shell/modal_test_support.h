@@ -14,6 +14,7 @@
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
+#include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
@@ -35,6 +36,11 @@ protected:
     EVENT_test_set_clock(test_clock);
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    // The capabilities as start-up probes them before any screen: without
+    // its texture units the texture manager binds nothing, and the screen's
+    // background picture lands in the default texture, which no reset takes
+    // back (the next case would get a context of its own).
+    OGL_probe_capabilities();
     current() = this;
     frame_    = 0;
     gave_up_  = false;
