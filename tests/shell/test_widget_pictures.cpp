@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/IO_UTILS.h"
@@ -383,7 +384,7 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
       MACIBM_showinit(i % 3 == 0 ? "Loading bitmap x." : "Will read nav data.");
     }
     out.text();
-    runs[keep] = frames;
+    runs[keep] = std::move(frames);  // 22 screens of 3 MB: moved, not copied into new storage
     kept       = ALERT_test_showinit_kept_copies() - copies_before;
     if (keep == 1) EXPECT_GT(taken, 0) << "the kept picture's texture was taken over";
     for (int32_t slot : loaded) tman.unload_texture(slot);
