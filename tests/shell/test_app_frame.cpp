@@ -50,6 +50,9 @@ protected:
     con.mtrstoft      = 1.0f / 0.3048f;
     win_              = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    // The capabilities as start-up leaves them: without texture units the
+    // texture manager binds nothing, and images land in the default texture.
+    OGL_probe_capabilities();
     NET_least_clear();
     EVENT_test_reset();
   }

@@ -225,6 +225,9 @@ protected:
     if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
     win_ = std::make_unique<OffscreenWindow>(1024, 768);
     ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    // The capabilities as start-up leaves them: without texture units the
+    // texture manager binds nothing, and images land in the default texture.
+    OGL_probe_capabilities();
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
