@@ -289,12 +289,7 @@ TEST(MapCheck, EndsAtPageBoundary) {
   {
     Guarded probe("I");
     ASSERT_NE(probe.mem, nullptr);
-    EXPECT_DEATH(
-        {
-          volatile unsigned char past = probe.mem[probe.n];
-          (void)past;
-        },
-        "");
+    EXPECT_ACCESS_FAULTS(volatile unsigned char past = probe.mem[probe.n]; (void)past);
   }
 
   // A reader's loop over lines, the last without a line end.

@@ -248,7 +248,7 @@ TEST(ZeroedStore, ZeroUnbackedAndGuardedAtItsEnd) {
       const uintptr_t end = ((uintptr_t)p + bytes + page - 1) / page * page;
       EXPECT_EQ(end % k.end_on, 0u) << bytes;
       // A write past the end (beyond the up to 15 bytes of alignment) faults.
-      EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
+      EXPECT_ACCESS_FAULTS(((volatile unsigned char*)p)[bytes + 15] = 1) << bytes;
     }
 }
 
@@ -260,7 +260,7 @@ TEST(ZeroedPages, ZeroUnbackedGuardedAndGivenBack) {
     unsigned char* p = (unsigned char*)SYS_zeroed_pages(bytes);
     ASSERT_NE(p, nullptr) << bytes;
     expect_zeroed_and_unbacked(p, bytes);
-    EXPECT_DEATH({ ((volatile unsigned char*)p)[bytes + 15] = 1; }, "") << bytes;
+    EXPECT_ACCESS_FAULTS(((volatile unsigned char*)p)[bytes + 15] = 1) << bytes;
     const uintptr_t first = (uintptr_t)p / page * page, last = ((uintptr_t)p + bytes - 1) / page * page;
     SYS_free_zeroed_pages(p, bytes);
     // Nothing of it stays mapped: the data pages and the guard page.

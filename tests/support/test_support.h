@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,20 @@
       GTEST_SKIP() << (why);          \
     }                                 \
   } while (0)
+
+// An access that must fault (past a guard page, say), run in a death
+// test's child: the child must end by SIGSEGV itself. The child puts the
+// signal's default action back first, so that it ends there without a
+// sanitizer's crash report; under AddressSanitizer that report started the
+// symbolizer in every such child (a fork of the test process and a load of
+// its line tables, some 0.3 s each).
+#define EXPECT_ACCESS_FAULTS(statement)        \
+  EXPECT_EXIT(                                 \
+      {                                        \
+        std::signal(SIGSEGV, SIG_DFL);         \
+        statement;                             \
+      },                                       \
+      ::testing::KilledBySignal(SIGSEGV), "")
 
 // How many times fewer random cases a brute-force cross-check draws under
 // the sanitizers, where the same check runs many times slower: enough to
