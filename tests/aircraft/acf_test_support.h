@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,6 +115,14 @@ inline void make_design(int p) {
   for (int s = 0; s < VEH_INS; ++s) v.ins_type[s] = -1;
 }
 
+// The header of a little-endian file: 'i', then the version.
+inline std::string file_header(int version) {
+  std::string f(5, '\0');
+  f[0] = 'i';
+  for (int b = 0; b < 4; ++b) f[1 + b] = (char)((uint32_t)version >> (8 * b));
+  return f;
+}
+
 // A whole file of the slot as it stands: 'i', the version, the body in the current layout (810)
 // or with each wing record cut to the older length (8000).
 inline std::string file_of(int p, int version = 810) {
@@ -121,15 +130,24 @@ inline std::string file_of(int p, int version = 810) {
   ACFB_write(veh[p], body);
   std::string f;
   f.reserve(5 + body.size());  // one block for the file: a copy grown by the body costs fresh pages
-  f.assign(5, '\0');
-  f[0] = 'i';
-  for (int b = 0; b < 4; ++b) f[1 + b] = (char)((uint32_t)version >> (8 * b));
+  f.append(file_header(version));
   if (version != 8000) return f.append((const char*)body.data(), body.size());
   f.append((const char*)body.data(), WING_AT);
   for (size_t w = 0; w < VEH_WING; ++w) f.append((const char*)body.data() + WING_AT + w * WING_BYTES, WING_OLD);
   const size_t rest = WING_AT + VEH_WING * WING_BYTES;
   f.append((const char*)body.data() + rest, body.size() - rest);
   return f;
+}
+
+// Writes file_of(p) (the current layout) to 'out', from a body kept between calls: the file's
+// and the body's blocks (1.4 MB each for a whole design) are fresh memory each time they are made
+// under the address sanitizer, which maps such blocks on their own. True when all was written.
+inline bool write_file_of(int p, FILE* out) {
+  static std::vector<uint8_t> body;
+  ACFB_write(veh[p], body);
+  const std::string head = file_header(810);
+  return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+         std::fwrite(body.data(), 1, body.size(), out) == body.size();
 }
 
 // The big-endian twin of a current 'i' file, as a big-endian machine writes its memory image:

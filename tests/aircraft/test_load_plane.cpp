@@ -112,21 +112,23 @@ class LoadPlane : public ::testing::Test {
     reset_globals();
   }
 
-  // The shipped default design, in the file's units, in the cleared slot p.
+  // The shipped default design, in the file's units, in the cleared slot p. Its file is read once
+  // for the process: every case's app folder holds the same one, and no case writes it.
   void default_design(int p) {
-    const std::string bytes = test_read_file(app.file(DEFAULT_FILE));
+    static const std::string bytes = test_read_file(app.file(DEFAULT_FILE));
     clear_acf(p);
     ASSERT_EQ(ACFB_read(veh[p], (const uint8_t*)bytes.data() + 5, bytes.size() - 5, ACFB_WING_BYTES),
               ACFB_size(ACFB_WING_BYTES));
   }
   // Writes slot p as an aircraft file at 'rel' below the app folder; the path to load it by.
   std::string write_acf(int p, const std::string& rel) {
-    const std::string f = file_of(p);
     fs::create_directories(fs::path(app.file(rel)).parent_path());
     FILE* out = std::fopen(app.file(rel).c_str(), "wb");
     EXPECT_NE(out, nullptr);
-    std::fwrite(f.data(), 1, f.size(), out);
-    std::fclose(out);
+    if (out) {
+      EXPECT_TRUE(write_file_of(p, out)) << rel;
+      std::fclose(out);
+    }
     clear_acf(p);
     return app.file(rel);
   }
