@@ -23,6 +23,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "flightmodel/2_math_frame.h"
+#include "platform/sys_platform.h"
 #include "support/test_support.h"
 
 namespace {
@@ -858,8 +859,13 @@ TEST_F(BuildUp, RandomDesignsStayFinite) {
     for (int b = 56; b < 95; b++)
       if (I(0, 4) == 0)
         box(0, b, U(0.05f, 3), U(0.1f, 4), U(-10, 0), U(0.5f, 20), I(2, 20), U(-5, 5), U(-2, 2), U(-10, 10));
-    acf_build_up(0);
-    acf_initial_loading(0);
+    {
+      // As the load sequence runs them: each folder the airfoils are looked for in is listed
+      // once, not once for each of the hundreds of names looked for.
+      SysPathBatch lookups;
+      acf_build_up(0);
+      acf_initial_loading(0);
+    }
 
     EXPECT_TRUE(finite_all({v.trq_max_eng, v.V_ref_ms, v.vect_rate, v.EPR_max, v.nw_cutoff_omega, v.tire_s_contact,
                             v.RSC_redline_PROP, v.RSC_idlespeed_PROP, v.max_boost_pas_prop, v.max_boost_pas_jet,
