@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -174,21 +175,40 @@ class LoadPlane : public ::testing::Test {
   HWND__*   window = nullptr;
 };
 
+// Calls f(data, size) on each piece of a slot's design in order: the stored part, then every
+// element of every sequence.
+template <class F>
+void for_each_slot_piece(int p, F&& f) {
+  const veh_struct& v = veh[p];
+  f((const char*)static_cast<const veh_stored_struct*>(&v), sizeof(veh_stored_struct));
+  auto each = [&f](const auto& seq) {
+    for (const auto& e : seq) f((const char*)&e, sizeof e);
+  };
+  each(v.engn), each(v.wing), each(v.part), each(v.gear), each(v.watt), each(v.door), each(v.sbrk), each(v.afl),
+      each(v.wpn);
+}
+
 // The bytes of a slot's design: the stored part and every sequence.
 std::string slot_bytes(int p) {
-  const veh_struct& v    = veh[p];
-  size_t            size = sizeof(veh_stored_struct);
-  auto              measure = [&size](const auto& seq) { size += seq.size() * sizeof seq[0]; };
-  measure(v.engn), measure(v.wing), measure(v.part), measure(v.gear), measure(v.watt), measure(v.door), measure(v.sbrk),
-      measure(v.afl), measure(v.wpn);
+  size_t size = 0;
+  for_each_slot_piece(p, [&size](const char*, size_t n) { size += n; });
   std::string b;
   b.reserve(size);  // one block: a string grown sequence by sequence costs fresh pages at each step
-  b.append((const char*)static_cast<const veh_stored_struct*>(&v), sizeof(veh_stored_struct));
-  auto add = [&b](const auto& seq) {
-    for (const auto& e : seq) b.append((const char*)&e, sizeof e);
-  };
-  add(v.engn), add(v.wing), add(v.part), add(v.gear), add(v.watt), add(v.door), add(v.sbrk), add(v.afl), add(v.wpn);
+  for_each_slot_piece(p, [&b](const char* d, size_t n) { b.append(d, n); });
   return b;
+}
+
+// True when slot p's design is 'bytes' (its slot_bytes at an earlier moment), compared where it
+// stands: a second copy of the design (1.5 MB) is fresh memory each time under the address
+// sanitizer.
+bool slot_is(int p, const std::string& bytes) {
+  size_t at   = 0;
+  bool   same = true;
+  for_each_slot_piece(p, [&](const char* d, size_t n) {
+    same = same && n <= bytes.size() - std::min(at, bytes.size()) && std::memcmp(bytes.data() + at, d, n) == 0;
+    at += n;
+  });
+  return same && at == bytes.size();
 }
 
 }  // namespace
@@ -328,7 +348,7 @@ TEST_F(LoadPlane, PeerRequestForAnAircraftNotHereIsRefused) {
     EXPECT_EQ(load(2, asked, 1), 0) << asked;
     EXPECT_TRUE(test_alerts().empty());
     TEXT_copy(veh[2].path, path);
-    EXPECT_TRUE(slot_bytes(2) == before) << asked;
+    EXPECT_TRUE(slot_is(2, before)) << asked;
   }
   EXPECT_EQ(stg.num_acf, num);
   const std::string log = xer_text();
@@ -354,9 +374,9 @@ TEST_F(LoadPlane, RepeatedLoadsGiveTheSameDesignAndOtherSlotsLeaveSlotZero) {
   EXPECT_EQ(veh[0].wpn[0].type, 0);
   const std::string first = slot_bytes(0);
   ASSERT_EQ(load(0, path), 1);
-  EXPECT_TRUE(slot_bytes(0) == first);
+  EXPECT_TRUE(slot_is(0, first));
   ASSERT_EQ(load(3, path), 1);
-  EXPECT_TRUE(slot_bytes(0) == first);
+  EXPECT_TRUE(slot_is(0, first));
   EXPECT_EQ(veh[3].wpn[1].type, 5);
 }
 
