@@ -38,6 +38,19 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 # rounds, a loaded machine) took 15.7 CPU-s through ccache as it was, 14.3
 # in depend mode and 14.5 without ccache.
 export CCACHE_DEPEND=1
+# Objects are cached uncompressed and a hit is a hard link to the cached
+# file instead of a copy written anew: the three builds of a fresh clone on
+# a warm cache took 193 and 200 CPU-s against 214 and 232 (two rounds
+# alternated, load 23-31; an ASan test batch's object is 22 MB). ccache
+# writes a missed object as a new file, so an object another checkout links
+# is never written into. The cache folder is one of this project's own
+# (CCACHE_DIR names another): in ccache's default folder the compressed
+# entries of earlier builds would be found first and copied as before.
+export CCACHE_HARDLINK=1 CCACHE_NOCOMPRESS=1
+if [ -z "${CCACHE_DIR:-}" ]; then
+  cache_home=${XDG_CACHE_HOME:-${HOME:+$HOME/.cache}}
+  [ -z "$cache_home" ] || export CCACHE_DIR="$cache_home/kavrel/ccache"
+fi
 
 out="" dep="" prev=""
 for a in "$@"; do
