@@ -22,11 +22,15 @@ PACKAGES=(
   ccache lld
 )
 
+# One query for all: a query and a grep for each package took about 1.3 s
+# of every ./test before its builds could start.
+declare -A have=()
+while read -r name want ok state; do
+  if [ "$want $ok $state" = "install ok installed" ]; then have[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
