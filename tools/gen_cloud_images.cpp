@@ -118,12 +118,6 @@ constexpr float OCAST_DARK  = 0.6f / 0.9f;
 
 // Value noise on a lattice of pu x pv cells over the unit square, wrapping
 // in both directions, with quintic fade (Perlin 2002, "Improving Noise").
-// A cell number wrapped into 0..n-1. Every lattice of the table has a power
-// of two of cells a side, whose wrap is the number's low bits, the same
-// number without the integer divisions: the generator ran in 1.5 CPU-s
-// against 1.9 with them (three alternated rounds, machine load 6), and
-// wrote the same bytes.
-int wrap_cell(int i, int n) { return (n & (n - 1)) == 0 ? i & (n - 1) : ((i % n) + n) % n; }
 float lattice(int i, int j, int pu, int pv, uint32_t seed) {
   i = wrap_cell(i, pu);
   j = wrap_cell(j, pv);
