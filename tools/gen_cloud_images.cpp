@@ -119,8 +119,8 @@ constexpr float OCAST_DARK  = 0.6f / 0.9f;
 // Value noise on a lattice of pu x pv cells over the unit square, wrapping
 // in both directions, with quintic fade (Perlin 2002, "Improving Noise").
 float lattice(int i, int j, int pu, int pv, uint32_t seed) {
-  i = ((i % pu) + pu) % pu;
-  j = ((j % pv) + pv) % pv;
+  i = wrap_cell(i, pu);
+  j = wrap_cell(j, pv);
   return (float)(hash_mix(seed * 0x9e3779b9U ^ hash_mix((uint32_t)i * 73856093U ^ (uint32_t)j * 19349663U)) & 0xffffff) /
          (float)0xffffff;
 }
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   // The images drawn and written on as many threads as there are cores, each
   // taking the next image of the table: each depends on its own row of the
   // table alone, so its bytes are the same, and one after another they kept
-  // the build waiting about 8 CPU-s, most of it zlib's.
+  // the build waiting about 8 CPU-s, most of it zlib's at level 9.
   const size_t             count = std::size(TABLE);
   std::vector<std::string> failed(count);
   std::atomic<size_t>      next{0};
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
       const std::vector<uint8_t> px    = draw(c);
       const bool                 ocast = std::string(c.family) == "cld_ocast";
       const std::string          path  = dir + c.family + "_" + std::to_string(c.number) + ".png";
-      if (!png_out(path, c.side_px, c.side_px, ocast ? 3 : 4, px.data(), 1.0 / 2.2, 9)) failed[k] = path;
+      if (!png_out(path, c.side_px, c.side_px, ocast ? 3 : 4, px.data(), 1.0 / 2.2, PNG_OUT_LEVEL)) failed[k] = path;
     }
   };
   std::vector<std::thread> pool;

@@ -188,7 +188,7 @@ struct Panel {
   }
   bool write(const std::string& path) const {
     std::vector<uint8_t> row((size_t)PANEL_W * 4);
-    return png_out_rows(path, PANEL_W, PANEL_H, 4, PNG_GAMMA, 9, [&](int file_row) {
+    return png_out_rows(path, PANEL_W, PANEL_H, 4, PNG_GAMMA, PNG_OUT_LEVEL, [&](int file_row) {
       const int y = PANEL_H - 1 - file_row;
       for (int x = 0; x < PANEL_W; ++x) {
         const float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
@@ -410,9 +410,9 @@ int main(int argc, char** argv) {
     check_placed(bitmaps, designs.back().name);
     check_fits(designs.back());
   }
-  // Each image drawn and written on a thread of its own: nearly all of the
-  // work is zlib's, one image at a time, and the build waits for the last
-  // image (this ran about 7 CPU-s, one image after another). Drawing only
+  // Each image drawn and written on a thread of its own: the build waits
+  // for the last image (this ran about 7 CPU-s, one image after another,
+  // nearly all of it zlib's when it wrote at level 9). Drawing only
   // reads the layout and the design; each image's bytes are the same.
   std::vector<std::string> paths, failed;
   std::vector<std::thread> pool;

@@ -194,7 +194,7 @@ struct Image {
   void save(const std::string& path, double gamma = 1.0 / 2.2) const {
     // The file's top row is the image's top: row h - 1 here.
     if (w > 1024 || h > 1024) die("image over 1024 texels: " + path);
-    if (!png_out_rows(path, w, h, 4, gamma, 9, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))
+    if (!png_out_rows(path, w, h, 4, gamma, PNG_OUT_LEVEL, [&](int y) { return &px[(size_t)(h - 1 - y) * w * 4]; }))
       die("cannot write " + path);
   }
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hash_mix.h"
 #include "png_out.h"
 #include "terrain_table.h"
 
@@ -26,7 +27,7 @@ float value_noise(float x, float y, int period, uint32_t seed) {
   const int   x0 = (int)std::floor(x), y0 = (int)std::floor(y);
   const float fx = x - x0, fy = y - y0;
   auto        at = [&](int i, int j) {
-    return hash01((uint32_t)(((i % period) + period) % period), (uint32_t)(((j % period) + period) % period), seed);
+    return hash01((uint32_t)wrap_cell(i, period), (uint32_t)wrap_cell(j, period), seed);
   };
   const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
   const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);

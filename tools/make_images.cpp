@@ -34,7 +34,7 @@ Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g
 // Writes 8-bit RGB rows (top row first) with a gAMA of 1/2.2, so the
 // texture loader shows the colours as drawn.
 bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, bool alpha = false) {
-  return png_out(path, w, h, alpha ? 4 : 3, rgb.data(), 0.45455, -1);
+  return png_out(path, w, h, alpha ? 4 : 3, rgb.data(), 0.45455, PNG_OUT_LEVEL);
 }
 
 // The name in a 5 x 7 block font.

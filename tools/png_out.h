@@ -22,6 +22,21 @@ constexpr int PNG_OUT_ANY_FILTER = -1;
 // still and decoded no faster.
 constexpr int PNG_OUT_FILTERS = PNG_FILTER_NONE | PNG_FILTER_UP;
 
+// zlib's level of the images the build spends most on: 3. At 9 (6 for the
+// scenery kit and the project's pictures) zlib's match search took most of
+// their generators' time. At 3 the pixels are the same and the files larger
+// (the scenery kit 1 %, the project's pictures 16 %, the cloud layers and
+// the own panels 19-20 %, the small panel art 72 %: 2.9 MB in all). Runs
+// at 3 against the level before (CPU-s, three alternated rounds, machine
+// load 26-36): the own panels 1.4 against 8.4, the cloud layers 2.4
+// against 8.1, the panel art 0.8 against 1.7, the scenery kit 1.7 against
+// 2.5, the project's pictures 0.9 against 1.8. Decoded from memory as the
+// texture manager does (alternated rounds, one core): the panel art in 50
+// ms against 108, the project's pictures 69 against 106, the own panels 31
+// against 41, the scenery kit 78 against 78, the 23 cloud images 45
+// against 41 (a start reads seven of them).
+constexpr int PNG_OUT_LEVEL = 3;
+
 // Writes a w x h picture of 'channels' bytes a pixel (3 RGB, 4 RGBA) at
 // 'path'; row(y) gives the bytes of the file's row y, the top row 0. 'gamma'
 // goes into a gAMA chunk (none when 0) and 'level' is zlib's level (the

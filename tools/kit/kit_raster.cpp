@@ -150,7 +150,7 @@ bool kit_write_png(const std::string& path, const KitImage& im) {
   const int            ch = im.alpha ? 4 : 3;
   std::vector<uint8_t> row((size_t)im.w * ch);
   // The loader corrects by the file's gamma; 1/2.2 is what these colours are.
-  return png_out_rows(path, im.w, im.h, ch, 1.0 / 2.2, 6, [&](int r) {
+  return png_out_rows(path, im.w, im.h, ch, 1.0 / 2.2, PNG_OUT_LEVEL, [&](int r) {
     const float* p = &im.px[(size_t)(im.h - 1 - r) * im.w * 4];  // PNG rows run top first
     for (int x = 0; x < im.w; ++x)
       for (int k = 0; k < ch; ++k) {
