@@ -155,8 +155,9 @@ static const FuzzTarget* find_target(const char* name) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // The leak checks read static storage: mapped at exit in one call per
-  // segment (tests/support/leak_scan_pages.h).
+  // The leak checks read static storage: what the start left unmapped (the
+  // initialised parts, the libraries, the GL driver loaded later) is mapped
+  // at exit in one call per segment (tests/support/leak_scan_pages.h).
   leak_scan_populate_at_exit();
   // The fuzzer makes its large tables after this call and clears them
   // whole: their pages are mapped in one call each
