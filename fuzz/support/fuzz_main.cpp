@@ -41,6 +41,78 @@
 #include "../../tests/support/leak_scan_pages.h"
 #include "fuzz_support.h"
 
+#if defined(KAVREL_LEAK_SCAN_PAGES)
+#include <link.h>
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+
+extern "C" void __asan_init();
+
+// The executable's zero-initialised storage and the shadow of its static
+// storage are mapped at the very start, on large pages, by an entry of the
+// preinit array: before the sanitizer runtime registers the globals and
+// before any constructor runs. Every fuzz process goes through all of it
+// whatever its target: the runtime reads the shadow of each global as it
+// registers it (the check for a global defined twice) and writes its
+// redzones, and every leak check -- libFuzzer's own after an input that
+// kept memory, and the one at exit -- reads all 23 MB of the static
+// storage, most of it the records of parts of the program the target never
+// calls. Left to fault in a small page at a time they cost hundreds of page
+// faults at the start, and thousands at a leak check during the run (the
+// storage mapped for the leak check at exit, leak_scan_pages.h, comes too
+// late for that one). Measured on one 8-core virtual machine shared with
+// other work (load 7 to 15), each target run through its entry's command
+// with a 1 ms share (start, the kept corpus, exit), eight rounds of three
+// alternated: apt_reader 186 against 204 ms (median), 3,900 against 4,650
+// page faults; image_file 211 against 243 ms, 4,170 against 4,980;
+// dsf_load, whose kept corpus leads to a leak check, 239 against 302 ms,
+// 4,760 against 9,970; puffs, which starts the GL driver, 14,740 against
+// 16,100 faults in about the same CPU time. What lies where, what the leak
+// checks read and what the sanitizers check are unchanged; the process
+// holds about 26 MB more from its start instead of from its exit.
+
+// Marks the pages of [lo, hi) for large pages and maps them as writes
+// would, in one call.
+static void fuzz_map_for_writing(uintptr_t lo, uintptr_t hi) {
+  const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+  lo                   = (lo + page - 1) & ~(page - 1);
+  hi                   = (hi + page - 1) & ~(page - 1);
+  if (hi <= lo) return;
+  (void)madvise((void*)lo, hi - lo, MADV_HUGEPAGE);
+  test_map_pages_for_writing((void*)lo, hi - lo);
+}
+
+static int fuzz_map_static_segments(struct dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && info->dlpi_name[0]) return 0;  // the executable alone
+  size_t scale = 0, offset = 0;
+  __asan_get_shadow_mapping(&scale, &offset);
+  const uintptr_t huge = (uintptr_t)2 << 20;
+  uintptr_t       lo = UINTPTR_MAX, hi = 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_W)) continue;
+    const uintptr_t beg = info->dlpi_addr + ph.p_vaddr;
+    const uintptr_t end = beg + ph.p_memsz;
+    // A file's pages (a segment's initialised part) stay on small ones.
+    fuzz_map_for_writing(beg + ph.p_filesz, end);
+    lo = beg < lo ? beg : lo;
+    hi = end > hi ? end : hi;
+  }
+  // The shadow, widened to whole large pages: the rest of those is the
+  // shadow of the executable's code or of nothing, zero either way.
+  if (lo < hi)
+    fuzz_map_for_writing(((lo >> scale) + offset) & ~(huge - 1), ((hi >> scale) + offset + huge - 1) & ~(huge - 1));
+  return 1;
+}
+
+static void fuzz_map_static_storage(int, char**, char**) {
+  __asan_init();  // maps the shadow, if the runtime's own entry has not run yet
+  dl_iterate_phdr(fuzz_map_static_segments, nullptr);
+}
+__attribute__((section(".preinit_array"), used)) static void (*const s_map_static_storage)(int, char**, char**) =
+    fuzz_map_static_storage;
+#endif
+
 static FuzzEntry s_entry = nullptr;
 
 // The run's own time limit ("--fuzz-ms"); zero when it has none.
@@ -83,8 +155,9 @@ static const FuzzTarget* find_target(const char* name) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // The leak checks read static storage: mapped at exit in one call per
-  // segment (tests/support/leak_scan_pages.h).
+  // The leak checks read static storage: what the start left unmapped (the
+  // initialised parts, the libraries, the GL driver loaded later) is mapped
+  // at exit in one call per segment (tests/support/leak_scan_pages.h).
   leak_scan_populate_at_exit();
   // The fuzzer makes its large tables after this call and clears them
   // whole: their pages are mapped in one call each
