@@ -1,15 +1,14 @@
 // integ_wrl.cpp -- the per-frame and in-flight world steps.
 // Runs: main thread.
-// Reads: mnw, atm, con, env, flt[0], net, vec_apt, clou (the cloud
-// densities around the aircraft), the servers file (the weather server) and
-// the weather report "METAR.rwx".  Writes: mnw's clocks and date, atm
-// (weather, clouds, winds,
+// Reads: mnw, atm, con, env, flt[0], net, clou (the cloud densities around
+// the aircraft), the servers file (the weather server) and the weather report
+// "METAR.rwx".  Writes: mnw's clocks and date, atm (weather, clouds, winds,
 // precipitation at the aircraft, waves), con's local atmosphere (through
-// set_local_atmosphere), wind, pat's ring, msc's logbook columns,
-// env.mag_var, the sound scene and the controllers (through their upkeep),
-// the user aircraft's systems (through their own steps, sim/systems.h),
-// the data output (graph samples, "Data.out" rows, "DATA" packets), and
-// "METAR.rwx" (a whole download renamed over it).
+// set_local_atmosphere), wind, pat's ring, env.mag_var, and through their own
+// steps the logbook's times and landings (sim/logbook.h), the sound scene and
+// the controllers, the user aircraft's systems (sim/systems.h) and the data
+// output (graph samples, "Data.out" rows, "DATA" packets); "METAR.rwx" (a
+// whole download renamed over it).
 
 #include "sim/integ_wrl.h"
 
@@ -24,14 +23,12 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
 #include "core/hl_types_mnw.h"
-#include "core/hl_types_msc.h"
 #include "core/hl_types_net.h"
 #include "devices/HTTPClient.h"
 #include "devices/Hl_JOY.h"
 #include "devices/sound.h"
 #include "flightmodel/2_math_frame.h"
 #include "flightmodel/wind.h"
-#include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/clouds.h"
@@ -40,6 +37,7 @@
 #include "sim/hl_least_sim.h"
 #include "sim/snapshots.h"
 #include "sim/mag_var_table.h"
+#include "sim/logbook.h"
 #include "sim/metar.h"
 #include "sim/radios.h"
 #include "sim/systems.h"
@@ -85,17 +83,6 @@ struct world_state {
   float       next_send_time = 0.0f;
 };
 world_state s_w;
-
-// Statics of the in-flight step.
-struct flight_state {
-  bool  first               = true;
-  float trip_time           = 0.0f;
-  int   was_onground        = 0;
-  float last_touchdown_time = 0.0f;
-  int   last_loc_apt_wrl    = 0;
-  bool  touched_before      = false;
-};
-flight_state s_f;
 
 void weather_download() {
   atm_struct&       a        = atm;
@@ -393,35 +380,7 @@ void WORLD_math_in_flight() {
   mnw.hobs_time += dt;
 
   // 2. Logbook times and landings, on the current entry when there is one.
-  if (s_f.first) s_f.first = false, s_f.was_onground = u.onground_any;
-  const int   e     = msc.log_index;
-  const bool  has_e = e >= 0 && e < LOG_ENTRIES;
-  const float hours = dt / 3600.0f;
-  if (has_e) {
-    if (atm.vis_sky < 3.0f * con.nmtomtrs) msc.log_inst_time[e] += hours;
-    const float hr = mnw.locl_time / 3600.0f;
-    if (!(hr >= 5.0f && hr <= 19.0f)) msc.log_nigt_time[e] += hours;
-    msc.log_flit_time[e] += hours;
-  }
-  if (!u.onground_any) s_f.trip_time += hours;
-  if (u.onground_any && !s_f.was_onground) {
-    if (mnw.totl_time - s_f.last_touchdown_time > 60.0f) {
-      const int a = msc.loc_apt_wrl;
-      if (has_e) {
-        msc.log_numb_land[e]++;
-        std::memset(msc.log_dest[e], 0, sizeof msc.log_dest[e]);
-        if (a >= 0 && a < (int)vec_apt.size()) std::memcpy(msc.log_dest[e], vec_apt[a].apt_id, 4);
-      }
-      s_f.last_touchdown_time = mnw.totl_time;
-    }
-    if (!s_f.touched_before) s_f.touched_before = true, s_f.last_loc_apt_wrl = msc.loc_apt_wrl;
-    if (msc.loc_apt_wrl != s_f.last_loc_apt_wrl) {
-      if (has_e) msc.log_xcnt_time[e] += s_f.trip_time;
-      s_f.trip_time = 0.0f;
-    }
-    s_f.last_loc_apt_wrl = msc.loc_apt_wrl;
-  }
-  s_f.was_onground = u.onground_any;
+  logbook_accrue();
 
   // 3. Magnetic variation; a position that is not finite keeps the last.
   if (env.planet == 1)
@@ -463,7 +422,7 @@ void WORLD_test_set_utc(int month, int day, int hour, int minute, int second) {
 
 void WORLD_test_reset() {
   s_w = world_state{};
-  s_f = flight_state{};
+  logbook_test_reset_accrual();
   SIM_test_reset_limits();
   RADIO_test_reset();
 }

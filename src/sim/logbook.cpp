@@ -1,9 +1,11 @@
 // logbook.cpp -- the pilot's logbook: reading and writing its text file,
-// and opening the entry of each flight.
-// Runs: main thread; read at start-up, an entry at every flight start,
-// written by the quit command, the logbook screen, a new entry and the
-// normal end of the program.
-// Reads: mnw.real_*, veh[0], vec_apt, log_path.  Writes: msc (logbook fields).
+// opening the entry of each flight and adding up the flight in progress.
+// Runs: main thread; read at start-up, an entry at every flight start, the
+// flight's times and landings every frame while flying (the in-flight world
+// step), written by the quit command, the logbook screen, a new entry and
+// the normal end of the program.
+// Reads: mnw.real_*, the clocks and prd_FM of mnw, flt[0].onground_any,
+// atm.vis_sky, veh[0], vec_apt, log_path.  Writes: msc (logbook fields).
 //
 // The file, CR LF line ends:
 //   I
@@ -29,6 +31,8 @@
 #include "core/hl_alert.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_flt.h"
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_msc.h"
 #include "core/mem_map.h"
@@ -159,6 +163,63 @@ void logbook_clear() {
   msc.log_index = 0;
   s_loaded      = true;
   logbook_entry();
+}
+
+// ===========================================================================
+// [SECTION] The flight in progress
+// ===========================================================================
+
+namespace {
+
+// What the accrual keeps between frames: the time aloft since the last
+// airport, the last touchdown, and the airport of the last landing.
+struct flight_state {
+  bool  first               = true;
+  float trip_time           = 0.0f;
+  int   was_onground        = 0;
+  float last_touchdown_time = 0.0f;
+  int   last_loc_apt_wrl    = 0;
+  bool  touched_before      = false;
+};
+flight_state s_f;
+
+}  // namespace
+
+void logbook_test_reset_accrual() { s_f = flight_state{}; }
+
+void logbook_accrue() {
+  const flt_struct& u  = flt[0];
+  const float       dt = mnw.prd_FM;
+
+  if (s_f.first) s_f.first = false, s_f.was_onground = u.onground_any;
+  const int   e     = msc.log_index;
+  const bool  has_e = e >= 0 && e < LOG_ENTRIES;
+  const float hours = dt / 3600.0f;
+  if (has_e) {
+    if (atm.vis_sky < 3.0f * con.nmtomtrs) msc.log_inst_time[e] += hours;
+    const float hr = mnw.locl_time / 3600.0f;
+    if (!(hr >= 5.0f && hr <= 19.0f)) msc.log_nigt_time[e] += hours;
+    msc.log_flit_time[e] += hours;
+  }
+  if (!u.onground_any) s_f.trip_time += hours;
+  if (u.onground_any && !s_f.was_onground) {
+    if (mnw.totl_time - s_f.last_touchdown_time > 60.0f) {
+      const int a = msc.loc_apt_wrl;
+      if (has_e) {
+        msc.log_numb_land[e]++;
+        std::memset(msc.log_dest[e], 0, sizeof msc.log_dest[e]);
+        if (a >= 0 && a < (int)vec_apt.size()) std::memcpy(msc.log_dest[e], vec_apt[a].apt_id, 4);
+      }
+      s_f.last_touchdown_time = mnw.totl_time;
+    }
+    if (!s_f.touched_before) s_f.touched_before = true, s_f.last_loc_apt_wrl = msc.loc_apt_wrl;
+    if (msc.loc_apt_wrl != s_f.last_loc_apt_wrl) {
+      if (has_e) msc.log_xcnt_time[e] += s_f.trip_time;
+      s_f.trip_time = 0.0f;
+    }
+    s_f.last_loc_apt_wrl = msc.loc_apt_wrl;
+  }
+  s_f.was_onground = u.onground_any;
 }
 
 // ===========================================================================

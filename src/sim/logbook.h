@@ -1,7 +1,8 @@
 // logbook.h -- the pilot's logbook: its text file in log_path, named by
 // msc.log_pilot, and the entry of the flight in progress.
 // Runs: main thread only. Reads: mnw.real_year/month/day, veh[0].tailnum,
-// veh[0].name, vec_apt, msc.loc_apt_wrl.  Writes: the logbook fields of msc.
+// veh[0].name, vec_apt, msc.loc_apt_wrl; while flying also mnw's clocks,
+// flt[0].onground_any and atm.vis_sky.  Writes: the logbook fields of msc.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +37,23 @@ void logbook_clear();
 // started this run and its file may be written; raises no alert (a failure
 // goes to the log).
 void logbook_write_at_exit();
+
+// ---------------------------------------------------------------------------
+// The flight in progress
+// ---------------------------------------------------------------------------
+
+// Once a frame while flying, from the in-flight world step after its clocks:
+// adds the frame (mnw.prd_FM) to the current entry's flight time, to its
+// night time outside 05:00 to 19:00 local and to its instrument time under
+// 3 nm of sky visibility; counts a touchdown more than 60 s after the last as
+// a landing at msc.loc_apt_wrl (the entry's destination, empty outside
+// vec_apt); and on landing at another airport than the last adds the time
+// aloft since then to the cross-country time. Without a current entry
+// (msc.log_index outside 0..4999) only the trip and touchdown memory moves on.
+void logbook_accrue();
+// Tests: the accrual's memory (time aloft, last touchdown and airport) back
+// to a first call. WORLD_test_reset calls it too.
+void logbook_test_reset_accrual();
 
 // ---------------------------------------------------------------------------
 // Pilot names
