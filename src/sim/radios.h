@@ -37,9 +37,9 @@ void handle_nav(int n);
 // does nothing.
 void handle_adf(int n);
 
-// GPS slot 4: destination by nav.gps_type, distance, bearing, the leg and
-// its cross-track deviation. Nothing while the GPS comes from the network
-// or failure 21 is failed.
+// The GPS direct-to leg (GPS slot 4): destination by nav.gps_type,
+// distance, bearing, the leg and its cross-track deviation. Nothing while the
+// GPS comes from the network or failure 21 is failed.
 void update_gps_leg();
 
 // Bearings with their wander, relative bearings, ADF tilt, course and
