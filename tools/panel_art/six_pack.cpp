@@ -115,11 +115,9 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
   }
 }
 
-// The adaptive vertical-speed dial (570): the generated scale over its
-// face, needle, hub and bug; two glyph rows.
-static void draw_adaptive_vsi(const std::string& bitmaps, int type) {
-  const std::string stem = stem_of(bitmaps, type);
-  Image             face = dial_face({});
+// What every vertical-speed dial shares: the face's "VS", saved, and the
+// layer-1 strip of needle, hub and bug.
+static void finish_vs_dial(Image& face, const std::string& stem) {
   label(face, DIAL_C + 16, DIAL_C - 3, "VS");
   face.save(stem + ".png");
   Image strip = dial_strip(3);
@@ -127,6 +125,14 @@ static void draw_adaptive_vsi(const std::string& bitmaps, int type) {
   disc(strip, DIAL + DIAL_C, DIAL_C, 6, EDGE);
   fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 52, 2 * DIAL + DIAL_C + 2, DIAL_C + 57, SYMBOL);
   strip.save(stem + "-2.png");
+}
+
+// The adaptive vertical-speed dial (570): the generated scale over its
+// face, needle, hub and bug; two glyph rows.
+static void draw_adaptive_vsi(const std::string& bitmaps, int type) {
+  const std::string stem = stem_of(bitmaps, type);
+  Image             face = dial_face({});
+  finish_vs_dial(face, stem);
   scale_glyphs(stem + "-4.png", 2);
 }
 
@@ -459,13 +465,7 @@ static void draw_vvi(const std::string& bitmaps, int type) {
     bar(face, at_x(DIAL_C, r0, a), at_y(DIAL_C, r0, a), at_x(DIAL_C, 55, a), at_y(DIAL_C, 55, a), 0.8f, INK);
     if (lg && v != 0) label(face, (int)at_x(DIAL_C, 38, a), (int)at_y(DIAL_C, 38, a) - 3, std::to_string(std::abs(v) / (big ? 1000 : 100)));
   }
-  label(face, DIAL_C + 16, DIAL_C - 3, "VS");
-  face.save(stem + ".png");
-  Image strip = dial_strip(3);
-  needle(strip, 0, 50, 1.6f, NEEDLE);
-  disc(strip, DIAL + DIAL_C, DIAL_C, 6, EDGE);
-  fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 52, 2 * DIAL + DIAL_C + 2, DIAL_C + 57, SYMBOL);
-  strip.save(stem + "-2.png");
+  finish_vs_dial(face, stem);
 }
 
 // [SECTION] Tapes and the combined altimeter
@@ -651,6 +651,16 @@ static void draw_globe(const std::string& bitmaps, int type) {
   round_bezel(stem + "-4.png");
 }
 
+// The layer-2 frame of an electronic element: a bezel rim 2 texels wide
+// round a clear w x h image.
+static void save_screen_frame(const std::string& path, int w, int h) {
+  Image frame(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
+  frame.save(path);
+}
+
 // The EFIS vertical-speed arc (238): the generated scale of -2000 to 2000
 // fpm from 210 to 330 degrees about a pivot 40 texels right of the centre
 // (ticks at radius 70, numbers at 58: its calibration pairs), needle, hub
@@ -670,11 +680,7 @@ static void draw_el_vsi_arc(const std::string& bitmaps, int type) {
   disc(strip, DIAL + DIAL_C, DIAL_C, 4, EDGE);
   fill(strip, 2 * DIAL + DIAL_C - 3, DIAL_C + 55, 2 * DIAL + DIAL_C + 2, DIAL_C + 60, CUE);
   strip.save(stem + "-2.png");
-  Image frame(DIAL, DIAL);
-  for (int y = 0; y < DIAL; ++y)
-    for (int x = 0; x < DIAL; ++x)
-      if (x < 2 || y < 2 || x >= DIAL - 2 || y >= DIAL - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
-  frame.save(stem + "-3.png");
+  save_screen_frame(stem + "-3.png", DIAL, DIAL);
   scale_glyphs(stem + "-4.png", 4);
 }
 
@@ -703,11 +709,7 @@ static void draw_el_vvi_vert(const std::string& bitmaps, int type) {
   for (int k = 0; k < 4; ++k)
     fill(strip, EL_VVI_W + EL_VVI_W / 2 - 4 + k, (int)cy - 3 + k, EL_VVI_W + EL_VVI_W / 2 + 4, (int)cy - 3 + k, CUE);
   strip.save(stem + "-2.png");
-  Image frame(EL_VVI_W, EL_VVI_H);
-  for (int y = 0; y < EL_VVI_H; ++y)
-    for (int x = 0; x < EL_VVI_W; ++x)
-      if (x < 2 || y < 2 || x >= EL_VVI_W - 2 || y >= EL_VVI_H - 2) frame.set(x, y, BEZEL.r, BEZEL.g, BEZEL.b);
-  frame.save(stem + "-3.png");
+  save_screen_frame(stem + "-3.png", EL_VVI_W, EL_VVI_H);
 }
 
 void draw_unplaced_flight_art(const std::string& bitmaps) {
