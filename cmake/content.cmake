@@ -92,7 +92,7 @@ add_custom_command(
   COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
   DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
-  COMMENT "Writing the instrument specification files and panel art"
+  COMMENT "Writing the instrument files and panel art"
   VERBATIM)
 add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
 

@@ -1,5 +1,5 @@
-// gen_panel_content.cpp -- the panel's content: the instrument specification
-// files the aircraft load reads (the 21 tape and 18 drum files, each needed,
+// gen_panel_content.cpp -- the panel's content: the instrument files the
+// aircraft load reads (the 21 tape and 18 drum files, each needed,
 // and the per-type files of the instruments on our panels), and the art of
 // the instruments whose layout row is on: base image and overlay layers
 // (with the six-pack's row, every type of its drawers, placed or not);
@@ -75,7 +75,7 @@ std::set<int> placed_types() {
   return out;
 }
 
-// [SECTION] Instrument specification files
+// [SECTION] Instrument files
 
 std::string app_file(const std::string& bitmaps, const std::string& name) {
   std::string p = name;
