@@ -79,7 +79,9 @@ add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.gener
 # The panel's instrument specification files and the art of the instruments
 # whose layout row is on: tools/gen_panel_content, from the same layout
 # table as the aircraft, with the reader's own file names.
-add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp)
+add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/autopilot.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/moving_map.cpp
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/radios_gps.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/six_pack.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the
@@ -90,7 +92,7 @@ add_custom_command(
   COMMAND gen_panel_content ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} ${KAVREL_RADIO_FIXTURE}
   COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_BITMAPS}/cockpit/.panel_generated
   DEPENDS gen_panel_content ${CMAKE_SOURCE_DIR}/tools/aircraft/panel_layout.txt
-  COMMENT "Writing the instrument specification files and panel art"
+  COMMENT "Writing the instrument files and panel art"
   VERBATIM)
 add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_generated)
 

@@ -417,20 +417,48 @@ Buf engine_hi_jet(Rng& r) {
   return x;
 }
 
+// A roar of burning exhaust: low-passed noise with a low boom, strewn with
+// short crackles of random strength, the whole slowly surging. The rocket
+// and the afterburner are this sound with other numbers.
+struct CrackleRoar {
+  double lowpass_hz;                    // the roar's top
+  double boom_hz, boom_db;              // the low boom's peak
+  int    crackles;                      // over the loop
+  double crackle_s, crackle_tau_s;      // one crackle's length and decay
+  double crackle_hz, crackle_gain;      // its band and its largest gain
+  double surge;                         // the slow swell's depth
+  int    surge_lo, surge_hi;            // its cycles over the loop
+  double rms_db;                        // the level
+};
+Buf crackling_roar(Rng& r, const CrackleRoar& c) {
+  Buf x = ring_noise(LOOP_N, r, true);
+  filt_loop(x, biquad(LP, c.lowpass_hz, 0.6));
+  filt_loop(x, biquad(PEAK, c.boom_hz, 0.7, c.boom_db));
+  for (int i = 0; i < c.crackles; i++) {
+    const double u = r.uni(), v = r.uni();
+    const Buf    g = burst(r, c.crackle_s, 0, c.crackle_tau_s, biquad(BP, c.crackle_hz, 0.7));
+    add_ring(x, (long)(r.uni() * LOOP_N), g, (float)(c.crackle_gain * u * v));
+  }
+  mul(x, ring_wobble(LOOP_N, r, c.surge, c.surge_lo, c.surge_hi));
+  dc_block(x, true);
+  level(x, c.rms_db, -1.5);
+  return x;
+}
+
 // A rocket: a deep, rough roar full of crackle.
 Buf engine_rocket(Rng& r) {
-  Buf x = ring_noise(LOOP_N, r, true);
-  filt_loop(x, biquad(LP, 1800, 0.6));
-  filt_loop(x, biquad(PEAK, 120, 0.7, 6));
-  for (int i = 0; i < 500; i++) {
-    const double u = r.uni(), v = r.uni();
-    const Buf    g = burst(r, 0.015, 0, 0.0015, biquad(BP, 2200, 0.7));
-    add_ring(x, (long)(r.uni() * LOOP_N), g, (float)(0.5 * u * v));
-  }
-  mul(x, ring_wobble(LOOP_N, r, 0.08, 2, 9));
-  dc_block(x, true);
-  level(x, -15, -1.5);
-  return x;
+  return crackling_roar(r, {.lowpass_hz    = 1800,
+                            .boom_hz       = 120,
+                            .boom_db       = 6,
+                            .crackles      = 500,
+                            .crackle_s     = 0.015,
+                            .crackle_tau_s = 0.0015,
+                            .crackle_hz    = 2200,
+                            .crackle_gain  = 0.5,
+                            .surge         = 0.08,
+                            .surge_lo      = 2,
+                            .surge_hi      = 9,
+                            .rms_db        = -15});
 }
 
 // ---------------------------------------------------------------------------
@@ -569,19 +597,20 @@ Buf starter_turbine(Rng& r, double seconds, double light_s, double whine_hz) {
 // [SECTION] Thrust effects, weather, contact
 // ---------------------------------------------------------------------------
 
+// An afterburner: lower and louder than the rocket, its crackle denser.
 Buf afterburner(Rng& r) {
-  Buf x = ring_noise(LOOP_N, r, true);
-  filt_loop(x, biquad(LP, 1200, 0.6));
-  filt_loop(x, biquad(PEAK, 70, 0.7, 8));
-  for (int i = 0; i < 700; i++) {
-    const double u = r.uni(), v = r.uni();
-    const Buf    g = burst(r, 0.01, 0, 0.0012, biquad(BP, 1800, 0.7));
-    add_ring(x, (long)(r.uni() * LOOP_N), g, (float)(0.6 * u * v));
-  }
-  mul(x, ring_wobble(LOOP_N, r, 0.1, 3, 11));
-  dc_block(x, true);
-  level(x, -14, -1.5);
-  return x;
+  return crackling_roar(r, {.lowpass_hz    = 1200,
+                            .boom_hz       = 70,
+                            .boom_db       = 8,
+                            .crackles      = 700,
+                            .crackle_s     = 0.01,
+                            .crackle_tau_s = 0.0012,
+                            .crackle_hz    = 1800,
+                            .crackle_gain  = 0.6,
+                            .surge         = 0.1,
+                            .surge_lo      = 3,
+                            .surge_hi      = 11,
+                            .rms_db        = -14});
 }
 
 Buf reverse_thrust(Rng& r) {

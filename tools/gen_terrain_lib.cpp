@@ -17,27 +17,12 @@
 
 namespace {
 
-// A small hash noise, smoothed over a few octaves, in 0..1.
-float hash01(uint32_t x, uint32_t y, uint32_t seed) {
-  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-  h          = (h ^ (h >> 13)) * 1274126177u;
-  return (float)((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-float value_noise(float x, float y, int period, uint32_t seed) {
-  const int   x0 = (int)std::floor(x), y0 = (int)std::floor(y);
-  const float fx = x - x0, fy = y - y0;
-  auto        at = [&](int i, int j) {
-    return hash01((uint32_t)wrap_cell(i, period), (uint32_t)wrap_cell(j, period), seed);
-  };
-  const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
-}
-// Tiles seamlessly: every octave's period divides the image.
+// A small value noise, smoothed over a few octaves, in 0..1. Tiles
+// seamlessly: every octave's period divides the image.
 float pattern(int x, int y, int size, uint32_t seed) {
   float v = 0, amp = 0.5f, total = 0;
   for (int o = 0, cells = 8; o < 4; ++o, cells *= 2, amp *= 0.5f) {
-    v += amp * value_noise((float)x * cells / size, (float)y * cells / size, cells, seed + (uint32_t)o);
+    v += amp * tiled_noise((float)x * cells / size, (float)y * cells / size, cells, cells, seed + (uint32_t)o);
     total += amp;
   }
   return v / total;

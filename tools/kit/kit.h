@@ -41,12 +41,10 @@ void kit_rect(KitImage& im, float x0, float y0, float x1, float y1, KitRGBA c);
 // A disc, and a ring between two radii.
 void kit_disc(KitImage& im, float cx, float cy, float r, KitRGBA c);
 
-// Periodic value noise in 0..1, smooth, tiling over 'period' cells.
-float kit_noise(float x, float y, int period, uint32_t seed);
-// Octaves of it over an image of side 'size' (tiles seamlessly).
+// Octaves of periodic value noise in 0..1 (tools/hash_mix.h's tiled_noise)
+// over an image of side 'size', 'cells' cells a side at the first octave
+// (tiles seamlessly).
 float kit_fbm(float x, float y, int size, int cells, int octaves, uint32_t seed);
-// A hash in 0..1.
-float kit_hash(uint32_t x, uint32_t y, uint32_t seed);
 
 // Text in the kit's stroke font: digits, "L", "C", "R", "H", "-". The text
 // is laid out centred in the box, each glyph 'glyph_w' wide with 'gap'

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "../hash_mix.h"
 #include "kit.h"
 
 namespace {
@@ -41,16 +42,8 @@ uint32_t seed_of(const std::string& s) {
 float tile_noise(float x, float y, int w, int h, int cell, int octaves, uint32_t seed) {
   float v = 0, amp = 0.5f, total = 0;
   for (int o = 0; o < octaves && cell >= 1; ++o, cell /= 2, amp *= 0.5f) {
-    const int   pw = w / cell > 0 ? w / cell : 1, ph = h / cell > 0 ? h / cell : 1;
-    const float fx = x / (float)cell, fy = y / (float)cell;
-    const int   x0 = (int)std::floor(fx), y0 = (int)std::floor(fy);
-    const float tx = fx - (float)x0, ty = fy - (float)y0;
-    auto at = [&](int i, int j) {
-      return kit_hash((uint32_t)(((i % pw) + pw) % pw), (uint32_t)(((j % ph) + ph) % ph), seed + (uint32_t)o);
-    };
-    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-    v += amp * ((a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy);
+    const int pw = w / cell > 0 ? w / cell : 1, ph = h / cell > 0 ? h / cell : 1;
+    v += amp * tiled_noise(x / (float)cell, y / (float)cell, pw, ph, seed + (uint32_t)o);
     total += amp;
   }
   return v / total;
@@ -91,7 +84,7 @@ void surface(KitImage& im, Surface s, uint32_t seed) {
   const int k = (int)g_k, octaves = 4 + (k >= 4 ? 2 : k >= 2 ? 1 : 0);
   shade(im, [&](float x, float y) -> KitRGBA {
     const float n  = tile_noise(x, y, w, h, 16 * k, octaves, seed);
-    const float g  = kit_hash((uint32_t)x, (uint32_t)y, seed ^ 0x5bd1e995u);
+    const float g  = lattice_hash01((uint32_t)x, (uint32_t)y, seed ^ 0x5bd1e995u);
     switch (s) {
       case ASPHALT: {
         const float v = 0.17f + 0.07f * n + 0.05f * (g - 0.5f);
@@ -630,8 +623,8 @@ KitImage scratches() {
   KitImage im(128, 128, true);
   kit_fill(im, {1, 1, 1, 0});
   for (int i = 0; i < 40; ++i) {
-    const float x0 = 128 * kit_hash(i, 1, 800), y0 = 128 * kit_hash(i, 2, 800);
-    const float ang = PI * kit_hash(i, 3, 800), len = 10 + 40 * kit_hash(i, 4, 800);
+    const float x0 = 128 * lattice_hash01(i, 1, 800), y0 = 128 * lattice_hash01(i, 2, 800);
+    const float ang = PI * lattice_hash01(i, 3, 800), len = 10 + 40 * lattice_hash01(i, 4, 800);
     const float dx = std::cos(ang), dy = std::sin(ang);
     for (int k = 0; k < (int)(len * 2); ++k) {
       const int x = ((int)(x0 + dx * k * 0.5f) % 128 + 128) % 128, y = ((int)(y0 + dy * k * 0.5f) % 128 + 128) % 128;
@@ -654,8 +647,8 @@ KitImage snow() {
 KitImage static_noise() {
   KitImage im(64, 64, true);
   shade(im, [&](float x, float y) -> KitRGBA {
-    const float g = kit_hash((uint32_t)x, (uint32_t)y, 1000);
-    return {g, g, g, 0.5f + 0.5f * kit_hash((uint32_t)x, (uint32_t)y, 1001)};
+    const float g = lattice_hash01((uint32_t)x, (uint32_t)y, 1000);
+    return {g, g, g, 0.5f + 0.5f * lattice_hash01((uint32_t)x, (uint32_t)y, 1001)};
   });
   return im;
 }
@@ -675,10 +668,10 @@ KitImage win_damage() {
   KitImage im(128, 128, true);
   kit_fill(im, {1, 1, 1, 0});
   for (int i = 0; i < 14; ++i) {
-    float       x = 64, y = 64, ang = 2 * PI * (float)i / 14 + 0.3f * kit_hash(i, 0, 1200);
-    const float len = 30 + 30 * kit_hash(i, 1, 1200);
+    float       x = 64, y = 64, ang = 2 * PI * (float)i / 14 + 0.3f * lattice_hash01(i, 0, 1200);
+    const float len = 30 + 30 * lattice_hash01(i, 1, 1200);
     for (float d = 0; d < len; d += 0.5f) {
-      ang += 0.04f * (kit_hash(i, (uint32_t)(d * 2), 1201) - 0.5f);
+      ang += 0.04f * (lattice_hash01(i, (uint32_t)(d * 2), 1201) - 0.5f);
       x += 0.5f * std::cos(ang);
       y += 0.5f * std::sin(ang);
       if (x < 0 || y < 0 || x >= 128 || y >= 128) break;

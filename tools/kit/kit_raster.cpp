@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit.h"
+#include "../hash_mix.h"
 #include "../png_out.h"
 
 void kit_fill(KitImage& im, KitRGBA c) {
@@ -26,27 +27,10 @@ void kit_disc(KitImage& im, float cx, float cy, float r, KitRGBA c) {
             [&](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; });
 }
 
-float kit_hash(uint32_t x, uint32_t y, uint32_t seed) {
-  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-  h          = (h ^ (h >> 13)) * 1274126177u;
-  return (float)((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
-float kit_noise(float x, float y, int period, uint32_t seed) {
-  const int   x0 = (int)std::floor(x), y0 = (int)std::floor(y);
-  const float fx = x - (float)x0, fy = y - (float)y0;
-  auto        at = [&](int i, int j) {
-    return kit_hash((uint32_t)(((i % period) + period) % period), (uint32_t)(((j % period) + period) % period), seed);
-  };
-  const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-  return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
-}
-
 float kit_fbm(float x, float y, int size, int cells, int octaves, uint32_t seed) {
   float v = 0, amp = 0.5f, total = 0;
   for (int o = 0; o < octaves; ++o, cells *= 2, amp *= 0.5f) {
-    v += amp * kit_noise(x * (float)cells / (float)size, y * (float)cells / (float)size, cells, seed + (uint32_t)o);
+    v += amp * tiled_noise(x * (float)cells / (float)size, y * (float)cells / (float)size, cells, cells, seed + (uint32_t)o);
     total += amp;
   }
   return v / total;

@@ -1,0 +1,154 @@
+// panel_art.h -- what the panel content generator's files share: the layout
+// table, the image and its drawing calls, the interface font's glyphs, the
+// control art that other families reuse, and each art family's entry point.
+// Runs: at build time, inside tools/gen_panel_content (one thread).
+// Reads: the layout table, which gen_panel_content.cpp reads before any
+// drawing and no drawer writes.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../interface_font.h"
+#include "core/hl_catalogue.h"
+#include "panel/p_inline.h"
+
+// ---------------------------------------------------------------------------
+// Errors and files (gen_panel_content.cpp)
+// ---------------------------------------------------------------------------
+
+// Prints "gen_panel_content: <why>" and ends the build step with status 1.
+[[noreturn]] void die(const std::string& why);
+// A path under "Resources:bitmaps:" with ':' between folders, below
+// 'bitmaps'; makes its folder.
+std::string app_file(const std::string& bitmaps, const std::string& name);
+// The art's file stem of an instrument type: its ins_path less ".txt".
+std::string stem_of(const std::string& bitmaps, int type);
+
+// ---------------------------------------------------------------------------
+// The layout table (tools/aircraft/panel_layout.txt)
+// ---------------------------------------------------------------------------
+
+struct LayoutRow {
+  std::string acf, row;
+  int         slot = 0, type = -1;
+  float       scale = 1.0f;
+};
+// Whether the table switches the row on; false for a row it does not name.
+bool row_on(const std::string& row);
+const std::vector<LayoutRow>& layout_rows();
+// The types placed on our panels (rows switched on).
+std::set<int> placed_types();
+
+// ---------------------------------------------------------------------------
+// Images and text (gen_panel_content.cpp)
+// ---------------------------------------------------------------------------
+
+struct Image {
+  int                  w = 0, h = 0;
+  std::vector<uint8_t> px;  // RGBA, row 0 at the image's bottom (as the panel reads it)
+  Image(int w_, int h_) : w(w_), h(h_), px((size_t)w_ * h_ * 4, 0) {}
+  void set(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* p = &px[((size_t)y * w + x) * 4];
+    p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+  }
+  // 'gamma' for the file's gAMA chunk: 1/2.2, so the texture manager shows
+  // the art as drawn (a file without one it reads at 1/1.8 and brightens);
+  // 0 writes none. Ends the build on an image over 1024 texels a side.
+  void save(const std::string& path, double gamma = 1.0 / 2.2) const;
+};
+
+// Glyph cells of the panel's text strip, in the strip's order; 0 for the
+// cell that holds no character.
+extern const char TEXT_STRIP[TXT_DIM + 1];
+
+// One glyph of the interface's mono-spaced font (5 x 7, advance 6) with its
+// baseline at row 'base' of the cell starting at column x0; nothing for a
+// character the font lacks.
+void draw_glyph(Image& im, int x0, int base, char c, uint8_t r, uint8_t g, uint8_t b);
+
+// ---------------------------------------------------------------------------
+// Drawing (gen_panel_content.cpp, the control art's section)
+// ---------------------------------------------------------------------------
+
+struct RGB {
+  uint8_t r, g, b;
+};
+constexpr RGB PLATE{38, 38, 42}, EDGE{90, 90, 96}, INK{232, 232, 224}, LEVER{200, 200, 206}, DARK{20, 20, 22},
+              RED{220, 40, 30}, GREEN{40, 210, 60}, AMBER{240, 170, 30}, KNOB{24, 24, 26};
+
+// Inclusive corners.
+void fill(Image& im, int x0, int y0, int x1, int y1, RGB c);
+// The pixels whose centres lie within r of (cx, cy).
+void disc(Image& im, float cx, float cy, float r, RGB c);
+// A stroke of half width hw from (x0, y0) to (x1, y1), round at its ends.
+void bar(Image& im, float x0, float y0, float x1, float y1, float hw, RGB c);
+// The control plate: an EDGE rim round a PLATE face, the whole image.
+void plate(Image& im);
+// Text centred on column cx with its baseline at row 'base', in the
+// interface's mono font (advance 6).
+void label(Image& im, int cx, int base, const std::string& text, RGB c = INK);
+
+// A rotary selector: positions as pointer angles (degrees clockwise from
+// up), each frame the pointer knob; the base ('size' square) names the
+// positions.
+void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>& angles,
+                 const std::vector<std::string>& names, int size);
+// The magnetic compass card: column W (412 - h) / 464 shows heading h (the
+// card reads from its back, so headings grow to the left), two columns a
+// degree; a window with a lubber line over it.
+void draw_compass(const std::string& bitmaps, int type);
+
+// ---------------------------------------------------------------------------
+// Radio heads, GPS receivers and flight-management units (radios_gps.cpp)
+// ---------------------------------------------------------------------------
+
+// The digit strip of the radio heads (and the autopilot's read-outs): 16
+// cells of 6 x 10 texels, 'rows' rows alike; 'code_zeros' shows a zero in
+// the blank cell 14, as the transponder's code draws its zeros from it.
+void draw_digit_strip(const std::string& path, int rows, bool code_zeros);
+// The heads placed on our panels, and those on neither (the tests' fixture
+// folder as 'bitmaps').
+void draw_radio_heads(const std::string& bitmaps);
+void draw_fixture_radio_heads(const std::string& bitmaps);
+// 'fixture' draws the types 204-208 placed on neither panel, else the
+// placed ones.
+void draw_gps_and_fms(const std::string& bitmaps, bool fixture);
+
+// ---------------------------------------------------------------------------
+// The six-pack and the other flight instruments (six_pack.cpp)
+// ---------------------------------------------------------------------------
+
+// A drum strip of 'columns' columns of DRUM_W x DRUM_H texels: 14 cells of
+// DRUM_CELL, cell j showing the digit j - 1 (9 under the 0; 0, 1, 2 over
+// the 9).
+constexpr int DRUM_W = 8, DRUM_CELL = 12, DRUM_H = 14 * DRUM_CELL;
+void draw_drum_strip(const std::string& path, int columns);
+// Window frames over drums: one frame of 'width' x 'height' texels per
+// entry of 'open', a grey rim and an opening that many texels wide.
+void draw_drum_window(const std::string& path, const std::vector<int>& open, int width, int height = 16);
+
+// Every type of the six-pack's drawers whose art this tool draws, placed
+// or not; and the flight art of types on no drawer's row yet.
+void draw_six_pack(const std::string& bitmaps);
+void draw_unplaced_flight_art(const std::string& bitmaps);
+// The records of the tape and drum files and the calibration pairs of the
+// per-type files this art fixes; "" where it fixes none.
+std::string six_pack_tape(int row, int column);
+std::string six_pack_drum(int row, int record);
+std::string six_pack_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Autopilot (autopilot.cpp) and moving map (moving_map.cpp)
+// ---------------------------------------------------------------------------
+
+void draw_autopilot(const std::string& bitmaps);
+// The option buttons, the six map screens, the weather radar and the knobs
+// beside the map.
+void draw_moving_map(const std::string& bitmaps);
+// The centre pairs of a map screen's file; "" for another type.
+std::string moving_map_pair(int type, int pair);
