@@ -49,7 +49,6 @@
 #include "render/skycons.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
-#include "sim/hl_least_sim.h"
 #include "sim/init_flt.h"
 #include "sim/metar.h"
 
