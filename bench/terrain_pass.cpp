@@ -28,7 +28,7 @@
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/hl_types_xdeg.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_SHIPS.h"
 #include "nav/1_airports.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "program_start.h"

@@ -22,8 +22,8 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
-#include "scenery/hl_least_scenery.h"
 #include "core/hl_alert.h"
+#include "scenery/IO_OBJ.h"
 
 constexpr int ACF_VERSION     = 810;   // current layout
 constexpr int ACF_VERSION_OLD = 8000;  // previous layout: wing records end before inc_elv2

@@ -2,7 +2,7 @@
 // drawn or operated. Replaced when those land.
 // Runs: main thread. Writes nothing.
 
-#include "avionics/hl_least_avionics.h"
+#include "avionics/p_hud.h"
 
 void HUD_reg_plot(int) {}
 void HUD_HOOPS_plot() {}

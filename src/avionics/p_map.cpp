@@ -31,7 +31,6 @@
 #include "render/clouds.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/integ_acf.h"
 
 // v held to lo .. hi.
 static float lim(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

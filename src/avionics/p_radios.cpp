@@ -30,7 +30,6 @@
 #include "panel/p_inline.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/integ_acf.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "avionics/hl_least_avionics.h"
+#include "avionics/p_hud.h"
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
 #include "core/hl_math_fun.h"

@@ -6,7 +6,6 @@
 // Reads: env (planet, ships), con.degtorad.  Writes: vec_nav[0..5]
 // (manage_ships).
 
-#include "models/hl_least_models.h"
 #include "models/SCN_CARS.h"
 #include "models/SCN_PUFFS.h"
 #include "models/SCN_SHIPS.h"

@@ -38,7 +38,6 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "render/skycons.h"
-#include "sim/hl_least_sim.h"
 #include "sim/init_flt.h"
 #include "sim/metar.h"
 

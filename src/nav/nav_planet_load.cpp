@@ -23,8 +23,8 @@
 #include "platform/sys_test_seams.h"
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
-#include "scenery/hl_least_scenery.h"
 #include "core/hl_alert.h"
+#include "scenery/INITNAV.h"
 #include "shell/texman.h"
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,6 @@
 #include "panel/p_tapes.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/integ_acf.h"
 
 int SCALE_test_ticks = 0, SCALE_test_labels = 0;
 

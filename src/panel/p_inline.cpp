@@ -19,9 +19,21 @@
 #include "panel/p_update.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/integ_acf.h"
 
 // [SECTION] Quads
+
+static void (*s_ins_ref_note)(int layer) = nullptr;
+void PANEL_test_ins_ref_note(void (*note)(int layer)) { s_ins_ref_note = note; }
+int ins_ref(int layer) {
+  if (s_ins_ref_note) s_ins_ref_note(layer);
+  switch (layer) {
+    case 0: return ins_over_0_start + ins_index;
+    case 1: return ins_over_1_start + ins_index;
+    case 2: return ins_over_2_start + ins_index;
+    case 3: return ins_over_3_start + ins_index;
+    default: return 0;
+  }
+}
 
 // vis / tot of a texture side; 0 for a slot that holds no texture, so an
 // empty layer draws a quad of no size rather than NaN coordinates.

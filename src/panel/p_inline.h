@@ -24,6 +24,13 @@ constexpr int TXT_DIM = 53;
 // Drawing
 // ---------------------------------------------------------------------------
 
+// The texture slot of layer 0 to 3 of the current instrument: the layer's
+// overlay base plus ins_index; 0 for another layer. Every drawer names the
+// layer it binds through this call.
+int ins_ref(int layer);
+// Tests only: while bound, every ins_ref call reports its layer first.
+void PANEL_test_ins_ref_note(void (*note)(int layer));
+
 // Layer 'layer' (0 to 3; another draws nothing) of the current instrument as
 // one quad centred on (x, y): frame 'frame' of a strip of 'frames' equal
 // frames (0 of 1 for a plain image; limited to the strip), turned clockwise

@@ -28,7 +28,6 @@
 #include "panel/p_update.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/integ_acf.h"
 
 // [SECTION] Shared helpers
 

@@ -19,7 +19,6 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
 #include "sim/autopilot.h"
-#include "sim/integ_acf.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "aircraft/FUNCT.h"
 #include "aircraft/INITPLN_coc.h"
-#include "avionics/hl_least_avionics.h"
+#include "avionics/p_map.h"
 #include "avionics/p_radios.h"
 #include "core/0_math_utils.h"
 #include "core/hl_alert.h"
@@ -24,6 +24,7 @@
 #include "panel/p_eng_asi.h"
 #include "panel/p_inline.h"
 #include "panel/p_standard_8.h"
+#include "panel/p_tapes.h"
 #include "render/0_plot_utils.h"
 #include "render/hl_least_render.h"
 #include "render/skycons.h"

@@ -24,7 +24,6 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
 #include "sim/autopilot.h"
-#include "sim/integ_acf.h"
 
 // [SECTION] Knobs
 

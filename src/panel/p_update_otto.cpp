@@ -26,7 +26,6 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
 #include "sim/autopilot.h"
-#include "sim/integ_acf.h"
 
 namespace {
 

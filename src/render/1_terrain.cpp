@@ -28,7 +28,7 @@
 #include "core/terrain_query.h"
 #include "devices/HL_NET.h"
 #include "flightmodel/wind.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_SHIPS.h"
 #include "models/pln_plot.h"
 #include "nav/1_airports.h"
 #include "pluginhost/TolvPluginGlue.h"

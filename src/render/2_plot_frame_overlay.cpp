@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "avionics/hl_least_avionics.h"
+#include "avionics/p_hud.h"
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
 #include "core/hl_types.h"

@@ -53,6 +53,9 @@ struct obj_build_state {
 // version 700 or 2. A path loaded before gives its first index unless
 // force_load; max_res loads the textures at full resolution.
 int build_obs(const std::string& hard_path, int max_res, int force_load);
+// Tests only: answers build_obs in place of the loader; null removes it.
+using BuildObsHook = int (*)(const std::string& hard_path, int max_res, int force_load);
+void build_obs_set_test_hook(BuildObsHook hook);
 // At the program's shut-down: every model goes with the run that loaded it
 // (its display lists were compiled in that run's context, its texture
 // references name that run's slots), so a start again in the process loads

@@ -10,8 +10,7 @@
 
 #include "core/CompGeomUtils.h"
 #include "core/hl_types_xdeg.h"
-#include "scenery/INITNAV.h"  // check_for_shift, load_region
-#include "scenery/fin_scn.h"
+#include "scenery/fin_scn.h"  // ExtrudeFunc_f
 
 // ---------------------------------------------------------------------------
 // Least forms of the region load's helpers, each replaced by its issue:
@@ -19,16 +18,6 @@
 
 // The legacy tile reader: finds no ENV tile (0, the tile untouched).
 int read_ENV_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
-
-// Index of the object file hard_path (relative to the program's folder) in the
-// table of loaded objects, loading it unless already loaded (force_load
-// reloads); max_res loads its textures at full resolution. -1 when it cannot be
-// read (the loader is in scenery/IO_OBJ.cpp).
-int build_obs(const std::string& hard_path, int max_res, int force_load);
-
-// Tests only: answers build_obs in place of the loader; null removes it.
-using BuildObsHook = int (*)(const std::string& hard_path, int max_res, int force_load);
-void build_obs_set_test_hook(BuildObsHook hook);
 
 // ---------------------------------------------------------------------------
 // Flat ground: a test fixture (the flight and flight-start tests, and the

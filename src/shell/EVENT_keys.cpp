@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "aircraft/FUNCT.h"
-#include "avionics/hl_least_avionics.h"
 #include "avionics/p_radios.h"
 #include "avionics/p_utils.h"
 #include "core/hl_math_fun.h"

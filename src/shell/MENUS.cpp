@@ -23,7 +23,7 @@
 #include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "pluginhost/TolvPluginGlue.h"
-#include "scenery/hl_least_scenery.h"
+#include "scenery/INITNAV.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "core/hl_alert.h"
@@ -31,7 +31,7 @@
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/hl_least_sim.h"
+#include "sim/init_flt.h"
 
 static constexpr int LANG_KOREAN      = 5;
 static constexpr int KOREAN_CELL      = 13;   // texels of one glyph cell, square

@@ -37,7 +37,7 @@
 #include "shell/hl_sitmov.h"
 #include "shell/HL_BTN.h"
 #include "shell/HL_GRAPH.h"
-#include "sim/hl_least_sim.h"
+#include "sim/init_flt.h"
 #include "sim/logbook.h"
 #include "sim/snapshots.h"
 

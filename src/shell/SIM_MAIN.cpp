@@ -24,7 +24,7 @@
 #include "shell/hl_mnw.h"
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
-#include "sim/hl_least_sim.h"
+#include "sim/init_flt.h"
 #include "sim/logbook.h"
 
 static constexpr int OBJECT_PEER_SLOT = 20;  // the peer that receives the object packet

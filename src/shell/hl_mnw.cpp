@@ -46,7 +46,6 @@
 #include "render/puffs.h"
 #include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
-#include "sim/hl_least_sim.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
@@ -55,6 +54,7 @@
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "shell/texman.h"
+#include "sim/sim_reset.h"
 
 // The version line that opens "Error.out".
 static const char MNW_VERSION_TEXT[] = "Kavrel Version 8.11";

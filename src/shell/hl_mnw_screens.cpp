@@ -17,7 +17,6 @@
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
 #include "devices/sound.h"
-#include "models/hl_least_models.h"
 #include "nav/DO_ATC.h"
 #include "nav/1_map.h"
 #include "nav/hl_least_nav.h"
@@ -26,14 +25,14 @@
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
-#include "scenery/hl_least_scenery.h"
+#include "scenery/INITNAV.h"
 #include "screens/WINDOWS.h"
 #include "screens/hl_dataout.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/MENUS.h"
 #include "shell/hl_mnw.h"
 #include "shell/texman.h"
-#include "sim/hl_least_sim.h"
+#include "sim/init_flt.h"
 
 static constexpr int MAP_PEER_SLOT = 17;  // an instructor station in this slot is told of airport starts
 

@@ -18,11 +18,10 @@
 #include "core/hl_types.h"
 #include "core/terrain_query.h"
 #include "devices/HL_NET.h"
-#include "scenery/hl_least_scenery.h"
 #include "core/hl_alert.h"
+#include "scenery/INITNAV.h"
 #include "shell/MENUS.h"
 #include "shell/hl_opensave.h"
-#include "sim/hl_least_sim.h"
 #include "sim/snapshots.h"
 
 constexpr int   PEER_SLOT_LSIT   = 17;      // the peer told which situation was loaded

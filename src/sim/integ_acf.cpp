@@ -18,15 +18,17 @@
 #include "flightmodel/WPN.h"
 #include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_PUFFS.h"
 #include "models/pln_movecons.h"
+#include "models/pln_plot.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "render/2_plot_frame.h"
 #include "core/hl_alert.h"
+#include "sim/ai_traffic.h"
 #include "sim/autopilot.h"
 #include "sim/cockpit_sounds.h"
-#include "sim/hl_least_sim.h"
+#include "sim/init_flt.h"
 #include "sim/snapshots.h"
 #include "sim/indications.h"
 
@@ -238,18 +240,6 @@ void SIM_test_reset_ai_times() { time_hdg_change = time_alt_change = 0.0f; }
 int esys_working(int bus) { return supply(bus) > 0.1 ? 1 : 0; }
 int avio_working(int bus) { return stg.avionics && supply(bus) > 0.1 ? 1 : 0; }
 int ac_working(int bus) { return tot_volt_avail(bus) > 0.1f && inverter_ok() ? 1 : 0; }
-static void (*s_ins_ref_note)(int layer) = nullptr;
-void SIM_test_ins_ref_note(void (*note)(int layer)) { s_ins_ref_note = note; }
-int ins_ref(int layer) {
-  if (s_ins_ref_note) s_ins_ref_note(layer);
-  switch (layer) {
-    case 0: return ins_over_0_start + ins_index;
-    case 1: return ins_over_1_start + ins_index;
-    case 2: return ins_over_2_start + ins_index;
-    case 3: return ins_over_3_start + ins_index;
-    default: return 0;
-  }
-}
 
 void update_with_fullsim1(int p) {
   if (p != 0) {

@@ -25,11 +25,6 @@ void update_with_fullsim2(int p);
 int esys_working(int bus);
 int avio_working(int bus);
 int ac_working(int bus);
-// The overlay base of layer 0 to 3 plus ins_index; 0 for another layer.
-// Every drawer names the layer it binds through this call.
-int ins_ref(int layer);
-// Tests only: while bound, every ins_ref call reports its layer first.
-void SIM_test_ins_ref_note(void (*note)(int layer));
 
 // Tests only: the two change times of the computer-flies mode back to 0.
 void SIM_test_reset_ai_times();

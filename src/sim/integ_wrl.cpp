@@ -34,7 +34,6 @@
 #include "render/clouds.h"
 #include "screens/WINDOWS.h"
 #include "screens/hl_dataout.h"
-#include "sim/hl_least_sim.h"
 #include "sim/snapshots.h"
 #include "sim/mag_var_table.h"
 #include "sim/logbook.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "avionics/hl_least_avionics.h"
+#include "avionics/p_radios.h"
 #include "core/0_math_utils.h"
 #include "core/CompGeomUtils.h"
 #include "core/hl_math_fun.h"

@@ -36,7 +36,7 @@
 #include "devices/sound.h"
 #include "flightmodel/hl_inline.h"
 #include "flightmodel/quaternion.h"
-#include "models/hl_least_models.h"
+#include "models/pln_plot.h"
 #include "scenery/INITNAV.h"
 
 // ===========================================================================

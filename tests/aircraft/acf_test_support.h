@@ -21,7 +21,7 @@
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
-#include "scenery/hl_least_scenery.h"
+#include "scenery/IO_OBJ.h"
 #include "support/test_support.h"
 
 namespace acf_test {

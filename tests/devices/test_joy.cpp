@@ -11,7 +11,6 @@
 #include "shell/EVENT.h"
 #include "render/zoom.h"
 #include "support/test_support.h"
-#include "sim/hl_least_sim.h"
 #include "sim/integ_acf.h"
 
 using namespace joy_test;

@@ -20,7 +20,6 @@
 #include "nav/DO_ATC.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
-#include "sim/hl_least_sim.h"
 #include "support/test_support.h"
 
 class AtcFixture : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/0_math_utils.h"
-#include "models/hl_least_models.h"
+#include "models/SCN_SHIPS.h"
 #include "nav_fixture.h"
 
 namespace {

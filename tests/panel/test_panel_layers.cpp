@@ -21,9 +21,9 @@
 #include <tuple>
 #include <vector>
 
+#include "panel/p_inline.h"
 #include "panel/p_layers.h"
 #include "panel/panel_test_support.h"
-#include "sim/integ_acf.h"
 #include "support/png_read.h"
 
 namespace panel_layers_test {
@@ -109,13 +109,13 @@ protected:
 
 TEST_F(PanelLayers, EachDrawerReadsExactlyTheListedLayers) {
   if (!art_ready()) return;
-  SIM_test_ins_ref_note(note_layer);
+  PANEL_test_ins_ref_note(note_layer);
   for (int t = 0; t < INS_TYPE_COUNT; ++t) {
     seen_layers() = 0;
     draw_in_every_state(t);
     EXPECT_EQ(digits(seen_layers()), digits(panel_day_layers(t))) << "layers of type " << t << " " << ins_path[t];
   }
-  SIM_test_ins_ref_note(nullptr);
+  PANEL_test_ins_ref_note(nullptr);
 }
 
 // [SECTION] Contact sheet (b)

@@ -26,7 +26,7 @@
 #include "shell/SIM_MAIN.h"
 #include "scripted_run.h"
 #include "shell_test_support.h"
-#include "sim/hl_least_sim.h"
+#include "sim/sim_reset.h"
 #include "support/data_out_reader.h"
 
 namespace {

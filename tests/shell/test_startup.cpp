@@ -39,8 +39,8 @@
 #include "render/lightning-stars.h"
 #include "render/zoom.h"
 #include "scenery/IO_OBJ.h"
-#include "sim/hl_least_sim.h"
 #include "shell_test_support.h"
+#include "sim/sim_reset.h"
 
 static const char* const RES_FILE = TEST_RES_PREFS_FILE;
 static const char STARTUP_MAIN_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";

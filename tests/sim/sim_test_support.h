@@ -25,8 +25,8 @@
 #include "platform/sys_test_seams.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/hl_tables.h"
-#include "sim/hl_least_sim.h"
 #include "sim/integ_acf.h"
+#include "sim/sim_reset.h"
 
 namespace sim_test {
 

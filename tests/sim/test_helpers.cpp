@@ -13,6 +13,7 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "flightmodel/FLTUTIL.h"
+#include "panel/p_inline.h"
 #include "sim/autopilot.h"
 #include "sim/integ_acf.h"
 #include "sim_test_support.h"

@@ -25,11 +25,11 @@
 #include "platform/sys_test_seams.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/shell_test_support.h"
-#include "sim/hl_least_sim.h"
 #include "sim/init_flt.h"
 #include "sim/integ_acf.h"
 #include "sim/indications.h"
 #include "sim/integ_wrl.h"
+#include "sim/sim_reset.h"
 #include "sim/systems.h"
 
 namespace {

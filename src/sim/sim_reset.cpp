@@ -1,9 +1,11 @@
-// hl_least_sim.cpp -- the least parts of the simulation step: the
-// tests' restart count and reset, and the shut-down's forgetting of a run. Replaced piece by piece
-// as the simulation lands.
-// Runs: main thread. Writes nothing yet.
+// sim_reset.cpp -- the simulation's run-long state back to a fresh
+// process's: the shut-down's forgetting of a run, and the tests' restart
+// count and reset.
+// Runs: main thread, outside the frame. Writes the run-long state of the
+// simulation's and the flight model's modules (fms, prs, wind and the
+// modules' own statics).
 
-#include "sim/hl_least_sim.h"
+#include "sim/sim_reset.h"
 
 #include <algorithm>
 
@@ -17,8 +19,9 @@
 #include "flightmodel/wind.h"
 #include "sim/autopilot.h"
 #include "sim/cockpit_sounds.h"
-#include "sim/integ_acf.h"
 #include "sim/indications.h"
+#include "sim/init_flt.h"
+#include "sim/integ_acf.h"
 #include "sim/integ_wrl.h"
 #include "sim/snapshots.h"
 #include "sim/systems.h"

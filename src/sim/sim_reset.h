@@ -1,14 +1,8 @@
-// hl_least_sim.h -- what the shell calls of the simulation step, the flight
-// start and the logbook, in its least form until the simulation lands (the
-// world and aircraft steps are declared in their homes, integ_wrl.h and
-// integ_acf.h).
-// Runs: main thread. Reads and writes nothing yet. The snapshots, replay and
-// network dead reckoning live in snapshots.h.
+// sim_reset.h -- the simulation's run-long state back to a fresh process's:
+// at shut-down, so that a start again in the process flies as the first
+// start does, and between tests.
+// Runs: main thread, outside the frame.
 #pragma once
-
-#include "sim/ai_traffic.h"
-#include "sim/init_flt.h"
-#include "sim/integ_wrl.h"
 
 // Tests: how many times init_flt_0 ran since the last reset, and the reset
 // (also of the autopilot's filtered state and the cockpit sounds' statics).
