@@ -25,7 +25,6 @@ bool  failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 float sgn(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 // Limited between the smaller and the larger of a and b.
 float lim2(float x, float a, float b) { return fltlim(x, std::min(a, b), std::max(a, b)); }
-float wrap180(float d) { return fltwrap(d, -180.0f, 180.0f); }
 float rad(float deg) { return deg * con.degtorad; }
 
 struct controls {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/sound.h"
 #include "flightmodel/FLTUTIL.h"
@@ -27,15 +28,7 @@
 #include "sim/integ_acf.h"
 
 namespace {
-float clamp01(float x) { return fltlim(x, 0.0f, 1.0f); }
 bool  failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
-float wrap180(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  a = std::fmod(a, 360.0f);
-  if (a > 180.0f) a -= 360.0f;
-  if (a < -180.0f) a += 360.0f;
-  return a;
-}
 // Moves 'now' toward 'want' by at most 'step' (step < 0 counts as 0).
 float slew(float now, float want, float step) {
   if (!(step > 0.0f)) return now;
@@ -313,7 +306,8 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
     float b = std::atan(f.V_msc / con.g * PSI_DOT_DES_DEG * con.degtorad) * con.radtodeg;
     b       = fltlim(b, 0.0f, 30.0f);
     const float lim = nav.hdg_roll_mode >= 1 && nav.hdg_roll_mode <= 6 ? std::min(b, 5.0f * nav.hdg_roll_mode) : b;
-    const float e   = wrap180(H - heading);
+    // A heading that is not a number commands no turn.
+    const float e   = keep_finite(wrap180(H - heading));
     if (!net.getting_FD && !net.getting_FD_roll) nav.fd_roll = fltlim(e, -lim, lim);
     if (engaged) {
       const float phi_e = nav.fd_roll - f.phi;
@@ -477,8 +471,9 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
     float       Ly = (a.ASlo_max_psidot * dy - f.R) * a.ASlo_psidot_k;
     float       Lr = (a.ASlo_max_phidot * dr - f.P) * a.ASlo_phidot_k;
     if (a.lo_speed_is_position) {
-      Lp += a.ASlo_the_k * wrap180(a.ASlo_max_the * dp - f.the);
-      Lr += a.ASlo_phi_k * wrap180(a.ASlo_max_phi * dr - f.phi);
+      // An attitude error that is not a number adds nothing.
+      Lp += a.ASlo_the_k * keep_finite(wrap180(a.ASlo_max_the * dp - f.the));
+      Lr += a.ASlo_phi_k * keep_finite(wrap180(a.ASlo_max_phi * dr - f.phi));
     }
     float Hp = (a.AShi_max_G * dp - f.g_nrml) * a.AShi_G_k - in.g_nrml_rate * a.AShi_Gdot_k +
                (a.AShi_max_alpha * dp - in.alpha_f) * a.AShi_alpha_k - in.alpha_f_rate * a.AShi_alphadot_k;

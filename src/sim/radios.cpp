@@ -75,8 +75,6 @@ int   in_the_pipe = 0;            // an approach is established (glide-slope ale
 
 bool rad_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 
-float rad_wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
-
 // The network feeds slot n: it is neither reset nor searched.
 bool net_fed(int n) {
   switch (n) {
@@ -184,7 +182,7 @@ void handle_nav(int n) {
         for (int k = 0; k < NAV_SIDES; k++)
           nav.sel_crs_mag[n][k] = fltwrap(nav.OBS_mag[n][k] + crs + env.mag_var, 0.0f, 360.0f);
         set = true;
-      } else if (!got_any_course[n] || std::fabs(rad_wrap180(f.psi - crs)) < 90.0f) {
+      } else if (!got_any_course[n] || std::fabs(wrap180(f.psi - crs)) < 90.0f) {
         got_any_course[n] = 1;
         for (int k = 0; k < NAV_SIDES; k++) {
           nav.sel_crs_true[n][k] = crs;
@@ -206,7 +204,7 @@ void handle_nav(int n) {
       // Bearing to the antenna, grid turned to true, against its course:
       // only an aircraft in front of the antenna hears it.
       const float brg = std::atan2((float)(x - f.dob_x), (float)(f.dob_z - z)) * con.radtodeg - z_north_os(a.lat, a.lon);
-      const float off = rad_wrap180(brg - course);
+      const float off = wrap180(brg - course);
       if (!(off >= -90.0f && off <= 90.0f)) continue;
       if (!receive(a, &sqr_minrange_vdef[n], &sig_wander_vdef[n])) continue;
       nav.nav_type[n] = 4;
@@ -388,7 +386,7 @@ void glide_slope_alert(int j, int k, float d, float v) {
   // gyro only when exactly 1 (any other value reads side 0).
   const int   side = ins_emer01 == 1 ? 1 : 0;
   const int   gyro = side + 2 * (nav.otto_dg_is_elec == 1 ? 1 : 0);
-  const float e    = std::fabs(rad_wrap180(f.ind_psi_mag[gyro] - nav.act_crs_mag[j]));
+  const float e    = std::fabs(wrap180(f.ind_psi_mag[gyro] - nav.act_crs_mag[j]));
   const float vvi  = f.ind_vvi_fpm[side];
   const float dist = pythag(nav.X_nav[j] - (float)f.dob_x, nav.Z_nav[j] - (float)f.dob_z) * con.mtrstonm;
   if (std::fabs(d) < 2.5f && std::fabs(v) < 2.5f && e < 10.0f && vvi < -100.0f && dist < 10.0f) in_the_pipe = 1;
@@ -413,19 +411,19 @@ void update_nav_indications() {
     }
     // 2. Relative to the nose.
     for (int n = 0; n <= NAV_GPS; n++)
-      if (!net_fed(n)) nav.rel_crs[n] = rad_wrap180(nav.act_crs_mag[n] - f.psi - env.mag_var);
+      if (!net_fed(n)) nav.rel_crs[n] = wrap180(nav.act_crs_mag[n] - f.psi - env.mag_var);
     // 3. The ADF card tilts with the aircraft.
     for (int n = NAV_ADF1; n <= NAV_ADF2; n++) {
       if (net_fed(n)) continue;
       const float r   = nav.rel_crs[n] * con.degtorad;
-      nav.rel_crs[n] = rad_wrap180(std::atan2(std::sin(r) * f.cos_phi, std::cos(r) * f.cos_the) * con.radtodeg);
+      nav.rel_crs[n] = wrap180(std::atan2(std::sin(r) * f.cos_phi, std::cos(r) * f.cos_the) * con.radtodeg);
     }
     // 4. Course and glide-slope deflections of NAV 1 and NAV 2.
     for (int j = 0; j < 2 && !net.getting_nav_NC; j++) {
       const int t = nav.nav_type[j];
       if (t != 3 && t != 4 && t != 5) continue;
       for (int k = 0; k < NAV_SIDES; k++) {
-        float d = rad_wrap180(nav.act_crs_mag[j] - nav.sel_crs_mag[j][k]);
+        float d = wrap180(nav.act_crs_mag[j] - nav.sel_crs_mag[j][k]);
         float v = 0.0f;
         if (d >= -90.0f && d <= 90.0f) {
           nav.ntf[j][k] = 1;
@@ -437,7 +435,7 @@ void update_nav_indications() {
           }
         } else {
           nav.ntf[j][k] = t == 3 ? 2 : 1;
-          d             = -rad_wrap180(d + 180.0f);
+          d             = -wrap180(d + 180.0f);
         }
         const float l = fltlim(t == 3 ? d / 5.0f * kDots : d / 3.0f * kDots, -kDots, kDots);
         const float g = t == 3 ? 0.0f : fltlim(v / 0.7f * kDots, -kDots, kDots);
@@ -452,7 +450,7 @@ void update_nav_indications() {
     for (int n = NAV_ADF1; n <= NAV_ADF2; n++) {
       if (nav.nav_type[n] != 2) nav.rel_crs[n] = 90.0f;
       if (nav.nav_power[n] == 1) nav.rel_crs[n] = 90.0f;
-      if (nav.nav_power[n] == 4) nav.rel_crs[n] = rad_wrap180(nav.rel_crs[n] + 90.0f);
+      if (nav.nav_power[n] == 4) nav.rel_crs[n] = wrap180(nav.rel_crs[n] + 90.0f);
     }
   }
   // 6. A side without power or station lets its needles fall back.
