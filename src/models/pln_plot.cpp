@@ -91,7 +91,6 @@ inline void st_both(float s, float t) {
 }
 inline void st_one(float s, float t) { glTexCoord2f(s, t); }
 
-bool part_failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // Blades to draw for a count: whole n while n < count, at most kMaxBlades;
 // none for a negative or NaN count.
@@ -208,7 +207,7 @@ void plot_wing(int p, int en) {
   if (b.s_dim < 2 || b.r_dim < 14) return;
 
   const bool  moving    = en < 40;
-  const bool  flap_gone = moving && ((w.is_left && part_failed(p, kFailFlapLeft)) || (!w.is_left && part_failed(p, kFailFlapRight)));
+  const bool  flap_gone = moving && FAIL_is_failed(flt[p], w.is_left ? kFailFlapLeft : kFailFlapRight);
   const float sindi     = std::sin(w.dihed1 * kDegToRad) * w.lat_sign;
   const float cosdi     = std::cos(w.dihed1 * kDegToRad);
   const float nrm_root[3] = {-sindi, cosdi, 0};
@@ -535,7 +534,7 @@ void engine_effects(int p) {
       glEnable(GL_CULL_FACE);
       glPopMatrix();
     }
-    if (!(e < v.num_engines) || part_failed(p, kFailEngine0 + e) || !fe.burning_fuel) continue;
+    if (!(e < v.num_engines) || FAIL_is_failed(flt[p], kFailEngine0 + e) || !fe.burning_fuel) continue;
     const bool rocket = ve.engn_type == 6 || ve.engn_type == 7;
     if (!(fe.burner_rat > 0 || rocket)) continue;
     const float r = std::sqrt(std::fmax(rocket ? v.face_rocket : v.face_jet, 0.0f) / 3.14159265f);

@@ -98,7 +98,7 @@ static bool line_condition(int text) {
       // A blown tyre: the failure 346 + g of an existing gear slot g.
       const int n = std::min<int>(10, (int)veh[0].gear.size());
       for (int g = 0; g < n; g++)
-        if (veh[0].gear[g].gear_type != 0 && flt[0].fail_stat[346 + g] == FAIL_STAT_FAILED) return true;
+        if (veh[0].gear[g].gear_type != 0 && FAIL_is_failed(flt[0], 346 + g)) return true;
       return false;
     }
     case 384: {

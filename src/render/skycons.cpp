@@ -419,8 +419,8 @@ void skyc_class::conditions_update() {
                             : 0.0f;
   runway_lites_on_priv = ratio > 0.0f || atm.vis_rep * con.mtrstonm < 5.0f ||
                          (atm.cld_type[0] == 6 && atm.base_h_MSL[0] < apt_ele + 2000.0f * con.fttomtrs);
-  cockpit_lites_on_priv = ratio > 0.25f && flt[0].fail_stat[355] != FAIL_STAT_FAILED &&
-                          flt[0].fail_stat[372] != FAIL_STAT_FAILED && tot_volt_avail(0) > 0.1f;
+  cockpit_lites_on_priv = ratio > 0.25f && !FAIL_is_failed(flt[0], 355) &&
+                          !FAIL_is_failed(flt[0], 372) && tot_volt_avail(0) > 0.1f;
 
   // Palette: 74 a grey that shows only in the dark, 75 red.
   if (L <= 0.5f) OGL_assigncolor(74, 0.5f, 0.5f, 0.5f);

@@ -28,7 +28,6 @@
 #include "sim/integ_acf.h"
 
 namespace {
-bool  failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 // Moves 'now' toward 'want' by at most 'step' (step < 0 counts as 0).
 float slew(float now, float want, float step) {
   if (!(step > 0.0f)) return now;
@@ -93,7 +92,6 @@ float rate_of(float now, float* old, float prd) {
   *old          = now;
   return keep_finite(r);
 }
-bool ap_failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // The receiver slot and instrument side of this call. A source outside the
 // six receivers reads as nothing received.
@@ -219,8 +217,9 @@ void ap_kts_mach_changeover(int p) {
 // ---------------------------------------------------------------------------
 
 bool ap_has_power(int p) {
-  const bool inv = (stg.inverter[0] && !ap_failed(p, 374)) || (stg.inverter[1] && !ap_failed(p, 375));
-  return esys_working(0) && inv && !ap_failed(p, 357);
+  const bool inv =
+      (stg.inverter[0] && !FAIL_is_failed(flt[p], 374)) || (stg.inverter[1] && !FAIL_is_failed(flt[p], 375));
+  return esys_working(0) && inv && !FAIL_is_failed(flt[p], 357);
 }
 
 // The bars, the autothrottle and the three servo commands of this call.
@@ -481,7 +480,7 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
     float Hr = (a.AShi_max_phidot * dr - f.P) * a.AShi_phidot_k;
     if (!stg.yaw_damper_on) Ly = Hy = 0.0f;
     if (!stg.art_stab_on) Lp = Ly = Lr = Hp = Hy = Hr = 0.0f;
-    const float k  = failed(p, 356) ? 0.0f : in.stab_gain;
+    const float k  = FAIL_is_failed(flt[p], 356) ? 0.0f : in.stab_gain;
     const float ky = f.onground_all ? 0.0f : k;
     mnw.AS_ptch    = fltlim((Lp * wLp + Hp * wHp) * k, -1.0f, 1.0f);
     mnw.AS_hdng    = fltlim((Ly * wLy + Hy * wHy) * ky, -1.0f, 1.0f);
@@ -494,9 +493,9 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
   // Trims.
   if (a.auto_trim_EQ) f.elev_trim += 0.1f * prd * mnw.YK_ptch;
   if (in.vert_engaged) f.elev_trim += 0.1f * prd * in.servo_ptch;
-  f.elev_trim = failed(p, 333) ? 0.0f : fltlim(f.elev_trim, -a.min_trim_elev, a.max_trim_elev);
-  f.ailn_trim = failed(p, 332) ? 0.0f : fltlim(f.ailn_trim, -a.min_trim_ailn, a.max_trim_ailn);
-  f.rudd_trim = failed(p, 334) ? 0.0f : fltlim(f.rudd_trim, -a.min_trim_rudd, a.max_trim_rudd);
+  f.elev_trim = FAIL_is_failed(flt[p], 333) ? 0.0f : fltlim(f.elev_trim, -a.min_trim_elev, a.max_trim_elev);
+  f.ailn_trim = FAIL_is_failed(flt[p], 332) ? 0.0f : fltlim(f.ailn_trim, -a.min_trim_ailn, a.max_trim_ailn);
+  f.rudd_trim = FAIL_is_failed(flt[p], 334) ? 0.0f : fltlim(f.rudd_trim, -a.min_trim_rudd, a.max_trim_rudd);
 
   if (net.getting_flightcons) return;
   const float hyd  = clamp01(1.5f * std::max(f.hyd_press[0], f.hyd_press[1]));
@@ -520,10 +519,10 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
   if (!std::isfinite(f.FC_ptch)) f.FC_ptch = 0.0f;
   if (!std::isfinite(f.FC_hdng)) f.FC_hdng = 0.0f;
   if (!std::isfinite(f.FC_roll)) f.FC_roll = 0.0f;
-  if (failed(p, 326)) f.FC_roll = fltlim(f.FC_roll, 0.0f, 1.0f);
-  if (failed(p, 327)) f.FC_roll = fltlim(f.FC_roll, -1.0f, 0.0f);
-  if (failed(p, 328)) f.FC_ptch = fltlim(f.FC_ptch, -1.0f, 0.0f);
-  if (failed(p, 329)) f.FC_ptch = fltlim(f.FC_ptch, 0.0f, 1.0f);
-  if (failed(p, 330)) f.FC_hdng = fltlim(f.FC_hdng, 0.0f, 1.0f);
-  if (failed(p, 331)) f.FC_hdng = fltlim(f.FC_hdng, -1.0f, 0.0f);
+  if (FAIL_is_failed(flt[p], 326)) f.FC_roll = fltlim(f.FC_roll, 0.0f, 1.0f);
+  if (FAIL_is_failed(flt[p], 327)) f.FC_roll = fltlim(f.FC_roll, -1.0f, 0.0f);
+  if (FAIL_is_failed(flt[p], 328)) f.FC_ptch = fltlim(f.FC_ptch, -1.0f, 0.0f);
+  if (FAIL_is_failed(flt[p], 329)) f.FC_ptch = fltlim(f.FC_ptch, 0.0f, 1.0f);
+  if (FAIL_is_failed(flt[p], 330)) f.FC_hdng = fltlim(f.FC_hdng, 0.0f, 1.0f);
+  if (FAIL_is_failed(flt[p], 331)) f.FC_hdng = fltlim(f.FC_hdng, -1.0f, 0.0f);
 }

@@ -73,7 +73,6 @@ constexpr double kLonSecsOs[2] = {1.5, 4.5};
 float o_dme_dist[NAV_RECEIVERS];  // nm, each slot's DME distance of the previous frame
 int   in_the_pipe = 0;            // an approach is established (glide-slope alert)
 
-bool rad_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // The network feeds slot n: it is neither reset nor searched.
 bool net_fed(int n) {
@@ -174,7 +173,7 @@ void handle_nav(int n) {
     if (i < 0 || i >= count) continue;
     const vec_nav_struct& a = vec_nav[(size_t)i];
     const int             t = a.type;
-    if (t == 3 || ((t == 4 || t == 5) && !rad_failed(FAIL_LOC))) {
+    if (t == 3 || ((t == 4 || t == 5) && !FAIL_is_failed(flt[0], FAIL_LOC))) {
       if (!receive(a, &sqr_minrange_hdef[n], &sig_wander_hdef[n])) continue;
       const float crs = z_north_os(a.lat, a.lon) + a.psi_true;
       bool        set = false;
@@ -211,7 +210,7 @@ void handle_nav(int n) {
       nav.X_gls[n] = x, nav.Y_gls[n] = y, nav.Z_gls[n] = z;
       nav.h_gls[n] = a.ele_mtrs;
       nav.slope[n] = slope;
-    } else if ((t == 12 || t == 13) && !rad_failed(FAIL_DME)) {
+    } else if ((t == 12 || t == 13) && !FAIL_is_failed(flt[0], FAIL_DME)) {
       if (!receive(a, &sqr_minrange_dme[n], &sig_wander_dme[n])) continue;
       if (nav.nav_type[n] == 0) nav.nav_type[n] = t;
       nav.has_dme[n] = 1;
@@ -244,11 +243,11 @@ void update_radio_reception() {
   for (int n = 0; n < NAV_RECEIVERS; n++)
     if (!net_fed(n)) reset_slot(n);
   // The receivers, each unless its failure is failed.
-  if (!net_fed(NAV_NAV1) && !rad_failed(FAIL_NAV1)) handle_nav(NAV_NAV1);
-  if (!net_fed(NAV_NAV2) && !rad_failed(FAIL_NAV2)) handle_nav(NAV_NAV2);
-  if (!net_fed(NAV_ADF1) && !rad_failed(FAIL_ADF1)) handle_adf(NAV_ADF1);
-  if (!net_fed(NAV_ADF2) && !rad_failed(FAIL_ADF2)) handle_adf(NAV_ADF2);
-  if (!net_fed(NAV_DME) && !rad_failed(FAIL_DME)) handle_nav(NAV_DME);
+  if (!net_fed(NAV_NAV1) && !FAIL_is_failed(flt[0], FAIL_NAV1)) handle_nav(NAV_NAV1);
+  if (!net_fed(NAV_NAV2) && !FAIL_is_failed(flt[0], FAIL_NAV2)) handle_nav(NAV_NAV2);
+  if (!net_fed(NAV_ADF1) && !FAIL_is_failed(flt[0], FAIL_ADF1)) handle_adf(NAV_ADF1);
+  if (!net_fed(NAV_ADF2) && !FAIL_is_failed(flt[0], FAIL_ADF2)) handle_adf(NAV_ADF2);
+  if (!net_fed(NAV_DME) && !FAIL_is_failed(flt[0], FAIL_DME)) handle_nav(NAV_DME);
   // The flight-management unit reads what the radios found.
   if (veh[0].has_FMS) update_FMS(0);
 }
@@ -258,7 +257,7 @@ void update_radio_reception() {
 // ---------------------------------------------------------------------------
 
 void update_gps_leg() {
-  if (net.getting_nav_GPS || rad_failed(FAIL_GPS)) return;
+  if (net.getting_nav_GPS || FAIL_is_failed(flt[0], FAIL_GPS)) return;
   const flt_struct& f = flt[0];
   const int         n = NAV_GPS;
 
@@ -431,7 +430,7 @@ void update_nav_indications() {
             const float h = pythag(nav.X_gls[j] - (float)f.dob_x, nav.Z_gls[j] - (float)f.dob_z);
             v = std::atan2((float)f.dob_ele - nav.h_gls[j], h) * con.radtodeg +
                 nav_wander_noise(0) * 45.0f * sig_wander_vdef[j] - nav.slope[j];
-            if (rad_failed(FAIL_GS)) v = 0.0f;
+            if (FAIL_is_failed(flt[0], FAIL_GS)) v = 0.0f;
           }
         } else {
           nav.ntf[j][k] = t == 3 ? 2 : 1;
