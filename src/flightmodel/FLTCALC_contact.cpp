@@ -254,7 +254,7 @@ void water_branch() {
   // 2. Afloat: the water rudder holds the hull to its path, and it splashes.
   if (f.onground_any) {
     float drift = f.psi - f.h_path;
-    drift = fltwrap(drift, -180.0f, 180.0f);
+    drift = wrap180(drift);
     const float Qw    = 0.5f * con.planet_rho_water * f.V_msc * f.V_msc;
     const float ratio = fltlim((v.water_rud_maxdef * steering_input(true) - drift) * 0.05f, -1.0f, 1.0f);
     const float F     = fltlim(ratio * v.water_rud_area * Qw, -v.m_empty, v.m_empty);

@@ -63,7 +63,6 @@ constexpr int kSlotJetSlow   = 308;  // afterburner flame below Mach 2
 constexpr int kSlotRocket    = 309;  // rocket flame
 constexpr int kSlotJato      = 310;  // take-off rocket flame
 constexpr int kSlotPropDisc  = 319;  // propeller disc
-constexpr int kSlotLites     = 322;  // "world:lites:lights.png"
 constexpr int kColBlack      = 11;   // palette: black
 constexpr int kColWhite      = 44;   // palette: white
 constexpr int kFailFlapLeft  = 337;  // flap failure of the left side
@@ -909,25 +908,8 @@ constexpr float kPoolDist2 = 150000.0f;
 }  // namespace
 
 void prep_lites(float x, float y, float z, float phi, float the, float psi, int textured) {
-  ren.tex_lites = textured;
-  if (textured) {
-    OGL_setstate(0, 1, 3, 5, 8, 11);
-    tman.bind_ref(kSlotLites, 0, 0);
-  } else {
-    OGL_setstate(0, 0, 3, 5, 8, 11);
-    glBegin(GL_POINTS);
-  }
-  ren.size_prv  = -999.0f;
-  ren.size_mult = zoom_usable_fov() / 30.0f * 0.015f / std::sqrt(zoom.act_zoom());
-  if (textured) {
-    ren.x_matrix         = x - ren.view_xyz[0];
-    ren.y_matrix         = y - ren.view_xyz[1];
-    ren.z_matrix         = z - ren.view_xyz[2];
-    ren.the_matrix       = the;
-    ren.psi_matrix       = psi;
-    ren.phi_matrix       = phi;
-    ren.matrix_is_tilted = (the != 0 || psi != 0 || phi != 0) ? 1 : 0;
-  }
+  obj_lites_begin(textured);
+  if (textured) obj_lites_place(x, y, z, psi, the, phi);
 }
 
 void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, float size, int seed, int cell,

@@ -23,6 +23,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "core/terrain_query.h"
+#include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
 #include "nav/io_apt_nav.h"
 #include "pluginhost/TolvPluginGlue.h"
@@ -232,18 +233,11 @@ void update_with_AI(int p) {
     f.vz              = -f.V_msc * c * std::cos(gam);
   }
 
-  // Every phase: position, quaternion from the half angles, lights.
+  // Every phase: position, attitude quaternion, lights.
   f.dob_x += prd * f.vx;
   f.dob_y += prd * f.vy;
   f.dob_z += prd * f.vz;
-  const float hh = 0.5f * con.degtorad;
-  const float cs = std::cos(f.psi * hh), ss = std::sin(f.psi * hh);
-  const float ct = std::cos(f.the * hh), st = std::sin(f.the * hh);
-  const float cp = std::cos(f.phi * hh), sp = std::sin(f.phi * hh);
-  f.q[0]         = cs * cp * ct + ss * sp * st;
-  f.q[1]         = cs * sp * ct - ss * cp * st;
-  f.q[2]         = cs * cp * st + ss * sp * ct;
-  f.q[3]         = ss * cp * ct - cs * sp * st;
-  const int lit  = (skyc.runway_lites_on_priv || (ai_is_jet(v) && f.dob_y < 3000.0)) ? 1 : 0;
+  init_quaternion(f.psi, f.the, f.phi, f.q);
+  const int lit = (skyc.runway_lites_on_priv || (ai_is_jet(v) && f.dob_y < 3000.0)) ? 1 : 0;
   f.nav_lite = f.bea_lite = f.str_lite = f.lan_lite = f.tax_lite = lit;
 }

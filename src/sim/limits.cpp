@@ -168,7 +168,7 @@ void update_limits_and_launch() {
   // 2. The wire lets go once the aircraft has stopped or turned well away
   // from its path.
   if (stg.wired) {
-    const float off = fltwrap(f.psi - f.h_path, -180.0f, 180.0f);
+    const float off = wrap180(f.psi - f.h_path);
     if (f.V_msc < 2.0f || std::fabs(off) > 60.0f) stg.wired = 0;
   }
 
