@@ -91,15 +91,8 @@ struct sky_frame_struct {
 
 static void sky_frame_build(sky_frame_struct* f) {
   const float psi = ren.final_psi, the = ren.final_the, phi = ren.final_phi;
-  const float h   = 0.5f * con.degtorad;
-  const float cp = std::cos(psi * h), sp = std::sin(psi * h);
-  const float cf = std::cos(phi * h), sf = std::sin(phi * h);
-  const float ct = std::cos(the * h), st = std::sin(the * h);
   float       qv[4];
-  qv[0]          = cp * cf * ct + sp * sf * st;
-  qv[1]          = cp * sf * ct - sp * cf * st;
-  qv[2]          = cp * cf * st + sp * sf * ct;
-  qv[3]          = sp * cf * ct - cp * sf * st;
+  init_quaternion(psi, the, phi, qv);
   const int   pl = env.planet == 1 ? 1 : 0;
   const float lat = (float)flt[0].dob_lat, lon = (float)flt[0].dob_lon;
   float       qs[4];

@@ -393,13 +393,7 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
     f.vx = w.pva[0], f.vy = w.pva[1], f.vz = w.pva[2];
     f.P = w.pva[3], f.Q = w.pva[4], f.R = w.pva[5];
     f.psi = psi, f.the = the, f.phi = phi;
-    const float ph = psi * con.degtorad * 0.5f, th = the * con.degtorad * 0.5f, rh = phi * con.degtorad * 0.5f;
-    const float cps = std::cos(ph), sps = std::sin(ph), cth = std::cos(th), sth = std::sin(th);
-    const float cph = std::cos(rh), sph = std::sin(rh);
-    f.q[0] = cps * cth * cph + sps * sth * sph;
-    f.q[1] = cps * cth * sph - sps * sth * cph;
-    f.q[2] = cps * sth * cph + sps * cth * sph;
-    f.q[3] = sps * cth * cph - cps * sth * sph;
+    init_quaternion(psi, the, phi, f.q);
     // A recording calibrated at its takeoff or touchdown point: the recorded
     // height there (yr) is moved onto this scenery's ground (tr).
     if (fdr_cor) {
