@@ -22,7 +22,6 @@ constexpr float LEVER_FWD_WITH_BETA = 0.3f;   // forward start when the propelle
 constexpr float LEVER_FWD_NO_BETA   = 0.25f;  // forward start without beta
 constexpr float PITCH_RATE_DEG_S    = 45.0f;  // blade pitch travel of the slow-pitch kinds
 
-static bool failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 
 static float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -53,7 +52,9 @@ static void engn_range_check(int e) {
   if (e < 0 || e > 7) __MACIBM_alert(0, "Bad has_this_engn search range!", "", "", "", ALERT_FATAL, "hl_inline", 342);
 }
 
-static bool engn_present(int p, int e) { return !failed(p, FAIL_SEPARATION + e) && e < veh[p].num_engines; }
+static bool engn_present(int p, int e) {
+  return !FAIL_is_failed(flt[p], FAIL_SEPARATION + e) && e < veh[p].num_engines;
+}
 
 int eng_has_helo_fadec(int p, int e) {
   const veh_struct& v = veh[p];
@@ -76,7 +77,7 @@ int eng_has_plane_fadec(int p, int e) {
 
 int fadec_is_running(int p, int e) {
   if (e < 0 || e > 7) return 0;
-  return stg.fadec_on[e] && !failed(p, FAIL_FADEC + e);
+  return stg.fadec_on[e] && !FAIL_is_failed(flt[p], FAIL_FADEC + e);
 }
 
 // [SECTION] Supplies of the user's aircraft
@@ -84,7 +85,7 @@ int fadec_is_running(int p, int e) {
 int bleed_air_avail() {
   const bool eng0 = flt[0].engn[0].N1 > 10.0f;
   const bool eng1 = flt[0].engn[1].N1 > 10.0f;
-  const bool apu  = stg.APU_running && !failed(0, FAIL_APU);
+  const bool apu  = stg.APU_running && !FAIL_is_failed(flt[0], FAIL_APU);
   switch (stg.bleed_air_mode) {
     case 1:
       return eng0;
@@ -105,7 +106,7 @@ float gen_avail(int en) {
   if (en < 0 || en > 7) return 0.0f;
   float g = clampf(0.05f * flt[0].engn[en].N1, 0.0f, 1.0f);
   if (en_is_roc(0, en)) g = 1.0f;
-  if (!stg.generator[en] || failed(0, FAIL_GENERATOR + en)) g = 0.0f;
+  if (!stg.generator[en] || FAIL_is_failed(flt[0], FAIL_GENERATOR + en)) g = 0.0f;
   if (veh[0].has_APU_switch && stg.APU_running && flt[0].m_fuel[0] > 0.0f) g = 1.0f;
   return g;
 }

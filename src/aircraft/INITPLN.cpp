@@ -59,15 +59,6 @@ void cg_ref_xyz(int p, float xyz[3]) {
   cg_ref_z(p, xyz[2]);
 }
 
-// An angle brought into -180 ... 180 degrees.
-static float wrap_180(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  // Far out of range (a damaged file), whole turns go first: stepping by 360 would never end.
-  if (std::fabs(a) > 3600.0f) a = std::fmod(a, 360.0f);
-  a = fltwrap(a, -180.0f, 180.0f);
-  return a;
-}
-
 static bool is_jet_or_rocket(int t) { return t == 4 || t == 5 || t == 6 || t == 7; }
 static bool drives_prop(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
 
@@ -188,10 +179,9 @@ void acf_convert_units(int p) {
     wg.Ctip *= con.fttomtrs;
     wg.semilen_SEG *= con.fttomtrs;
     wg.semilen_JND *= con.fttomtrs;
-    wg.sweep1 = wrap_180(wg.sweep1);
-    wg.sweep2 = wrap_180(wg.sweep2);
-    wg.dihed1 = wrap_180(wg.dihed1);
-    wg.dihed2 = wrap_180(wg.dihed2);
+    // Sweep and dihedral into -180..180; one that is not a number (a damaged
+    // file) loads as 0.
+    for (float* a : {&wg.sweep1, &wg.sweep2, &wg.dihed1, &wg.dihed2}) *a = std::isfinite(*a) ? wrap180(*a) : 0.0f;
     for (int el = 0; el < els_of(wg); el++) {
       wg.el_s[el] *= con.sftosmtr;
       wg.mac[el] *= con.fttomtrs;

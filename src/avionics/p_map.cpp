@@ -335,7 +335,7 @@ void plot_readout(float M, int bg) {
 void update_EFIS_map() {
   PANEL_test_note("update_EFIS_map");
   // 1. Power and the display's own failure.
-  if (!ins_avio || flt[0].fail_stat[15] == 6) return;
+  if (!ins_avio || FAIL_is_failed(flt[0], 15)) return;
   set_lit_ins(1);
   const int t    = ins_type;
   const bool efis = t >= 219 && t <= 224;

@@ -485,7 +485,7 @@ void update_XPNDR(int button) {
   if (lamp) stg.tran_wink_time_left = 5.0f;
   if (stg.tran_mode == 4) stg.tran_wink_time_left = 1.0f;
 
-  if (!ins_avio || stg.tran_mode == 0 || flt[0].fail_stat[FAIL_TRANSPONDER] == FAIL_STAT_FAILED) return;
+  if (!ins_avio || stg.tran_mode == 0 || FAIL_is_failed(flt[0], FAIL_TRANSPONDER)) return;
 
   // Reply light: the left half of layer 1, blended by its brightness.
   if (stg.tran_alpha > 0.01f) {

@@ -167,7 +167,7 @@ void GPS_reset_unit_state() { s_scroll_mode = 0; }
 
 void update_GPS(int input) {
   // 1. Power, switch and failure.
-  if (!ins_avio || !nav.nav_power[GPS_SLOT] || flt[0].fail_stat[FAIL_GPS] == 6) return;
+  if (!ins_avio || !nav.nav_power[GPS_SLOT] || FAIL_is_failed(flt[0], FAIL_GPS)) return;
   const int      type = ins_type;
   const GpsFace& f    = face_of(type);
 

@@ -1,9 +1,8 @@
 // 0_math_utils.cpp -- conversions between geographic positions and the
 // local frame of the loaded region, and the small helpers.
-// Runs: the conversions and the colour call on the main thread, each call
-// straight-line arithmetic with no allocation.
-// Reads: env (planet, region corner), con.planet_rad, ren (alpha factor,
-// night vision), col_rgb and the manual lighting tint. Writes: nothing.
+// Runs: the conversions on the main thread, each call straight-line
+// arithmetic with no allocation.
+// Reads: env (planet, region corner), con.planet_rad. Writes: nothing.
 
 #include "core/0_math_utils.h"
 #include "core/0_math_trig.h"
@@ -11,11 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
-#include "platform/sys_gl.h"
 
 // ---------------------------------------------------------------------------
 // Local frame
@@ -192,50 +189,3 @@ char inside_cw_reg(double x1, double z1, double x2, double z2, double px, double
   return (t <= 0.0) ? 1 : 0;
 }
 
-// ---------------------------------------------------------------------------
-// Colour
-// ---------------------------------------------------------------------------
-
-// Entries below this take the manual lighting tint (panel and interface
-// colours lit with the cockpit); the rest are drawn as they are.
-static constexpr int kFirstUntintedEntry = 40;
-
-int OGL_colorINDEX_rgba(int index, float alpha, float rgba[4]) {
-  if (index < 0 || index >= (int)std::size(col_rgb)) return 0;
-  float r = col_rgb[index][0];
-  float g = col_rgb[index][1];
-  float b = col_rgb[index][2];
-  if (index < kFirstUntintedEntry) {
-    r *= r_manual_lighting;
-    g *= g_manual_lighting;
-    b *= b_manual_lighting;
-  }
-  alpha *= ren.current_alpha;
-  if (ren.night_vision_on) {
-    float s = r + g + b;
-    s       = (s < 0.0f) ? 0.0f : (s > 1.0f) ? 1.0f : s;
-    r       = 0.0f;
-    g       = s;
-    b       = 0.0f;
-  }
-  rgba[0] = r;
-  rgba[1] = g;
-  rgba[2] = b;
-  // Above 0.99 the colour goes opaque (OpenGL takes alpha 1 from three
-  // components); the compare is made in double.
-  if ((double)alpha > 0.99) {
-    rgba[3] = 1.0f;
-    return 3;
-  }
-  rgba[3] = alpha;
-  return 4;
-}
-
-void OGL_setcolorINDEX(int index, float alpha) {
-  float c[4];
-  switch (OGL_colorINDEX_rgba(index, alpha, c)) {
-    case 3: glColor3fv(c); break;
-    case 4: glColor4f(c[0], c[1], c[2], c[3]); break;
-    default: break;  // no such entry: the current colour stays
-  }
-}

@@ -1,7 +1,7 @@
 // 0_math_utils.h -- the local frame of the loaded scenery region, and the
-// small numeric, digit and colour helpers that every subsystem calls.
-// Runs: the frame conversions and OGL_setcolorINDEX on the main thread (they
-// read env, con, ren and the palette); the rest anywhere.
+// small numeric and digit helpers that every subsystem calls.
+// Runs: the frame conversions on the main thread (they read env and con);
+// the rest anywhere. The palette colours are the shell's (shell/HL_GRAPH.h).
 #pragma once
 
 // ---------------------------------------------------------------------------
@@ -69,19 +69,3 @@ float rz3d(float x, float z, float angle);
 // 0 for a zero-length edge. A point is inside a convex polygon with
 // clockwise corners when every edge in corner order gives 1.
 char inside_cw_reg(double x1, double z1, double x2, double z2, double px, double pz);
-
-// ---------------------------------------------------------------------------
-// Colour
-// ---------------------------------------------------------------------------
-
-// Makes palette entry 'index' (0 to 91) with 'alpha' the current OpenGL
-// colour: entries 0 to 39 take the manual lighting tint, alpha takes
-// ren.current_alpha, night vision turns the colour green. An index outside
-// the palette sets nothing.
-void OGL_setcolorINDEX(int index, float alpha);
-
-// The colour OGL_setcolorINDEX sets, without setting it: 3 when it goes to
-// OpenGL as three components (the alpha is above 0.99, and rgba[3] is then
-// 1), 4 when with its alpha, 0 (rgba untouched) for an index outside the
-// palette.
-int OGL_colorINDEX_rgba(int index, float alpha, float rgba[4]);

@@ -114,6 +114,20 @@ double dobwrap(double x, double lo, double hi);
 // The same in single precision.
 float fltwrap(float x, float lo, float hi);
 
+// An angle in degrees into -180 .. 180 by fltwrap's rule: 180 and -180 stay,
+// an angle above 180 lands in (-180, 180] (540 gives 180), one below -180 in
+// [-180, 180) (-540 gives -180), exactly and at once however large. A
+// non-finite angle comes back as it is, so a NaN stays visible downstream;
+// a caller that must steer on (a heading error) holds it to 0 itself. Safe
+// on a worker.
+inline float wrap180(float deg) { return fltwrap(deg, -180.0f, 180.0f); }
+
+// x held to 0 .. 1, for ratios, fades and colour components; NaN gives 0 (a
+// ratio that is not a number shows nothing rather than reaching OpenGL).
+// fltlim (flightmodel/FLTUTIL.h) is the general clamp, which lets NaN pass.
+// Safe on a worker.
+inline float clamp01(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
+
 // a (1 - r) + b r in single precision: r 0 gives a, r 1 gives b; r is not
 // clamped, so an r outside 0 .. 1 reaches past the ends.
 inline float interp_rat(float a, float b, float r) { return a * (1.0f - r) + b * r; }

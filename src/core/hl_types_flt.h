@@ -27,6 +27,11 @@ enum {
   FAIL_STAT_KEY    = 5,  // fails when the failure key is pressed
   FAIL_STAT_FAILED = 6,  // failed
 };
+// True when failure 'id' of one aircraft's state (flt[p]) has failed; an id
+// outside 0 .. FLT_FAIL_IDS - 1 never has. Defined below the record. Safe on
+// a worker: reads only its argument.
+struct flt_data_struct;
+inline bool FAIL_is_failed(const flt_data_struct& f, int id);
 // Failure ids (index of fail_stat and fail_tm_v); engine groups hold one id
 // per engine 0 to 7:
 //   0-1 vacuum 1-2; 2-3 pitot 1-2; 4-5 static port 1-2; 6-7 static system
@@ -379,3 +384,7 @@ static_assert(std::is_trivially_copyable_v<flt_data_struct> && std::is_standard_
               "the stored part of the flight state must stay plain data");
 
 extern flt_struct flt[FLT_SLOT_COUNT];
+
+inline bool FAIL_is_failed(const flt_data_struct& f, int id) {
+  return id >= 0 && id < FLT_FAIL_IDS && f.fail_stat[id] == FAIL_STAT_FAILED;
+}

@@ -139,7 +139,7 @@ void soun_class::SOUND_maintain() {
                                       v.snd_rpm_prp * con.rpmtorsc));
       SOUND_set(8 + en, p, p);
     }
-    if (f.fail_stat[FAIL_SEPARATION + en] == FAIL_STAT_FAILED) {
+    if (FAIL_is_failed(f, FAIL_SEPARATION + en)) {
       SOUND_set(en, 0.0f, 0.0f);
       SOUND_set(8 + en, 0.0f, 0.0f);
     }

@@ -281,7 +281,7 @@ static void mass_and_inertia() {
 
   const int thrust_points = intlim(v.num_thrustpoints, 0, VEH_ENGN);
   for (int e = 0; e < thrust_points; e++) {
-    if (f.fail_stat[FAIL_SEPARATION + e] != FAIL_STAT_FAILED) continue;
+    if (!FAIL_is_failed(f, FAIL_SEPARATION + e)) continue;
     inc_mass_mi(v.part[e].part_x, v.part[e].part_y, v.part[e].part_z, -v.engn[e].engn_mass, "engine");
   }
 

@@ -43,7 +43,6 @@ constexpr float BRAKE_SET    = 0.01f;  // brake ratio from which a wheel at rest
 // road adhesion). The lower end of the peak.
 constexpr float TYRE_PEAK_MU_DRY = 0.8f;
 
-bool failed(const flt_struct& f, int id) { return f.fail_stat[id] == FAIL_STAT_FAILED; }
 
 // The pilot's yaw input: pedals (or any remote or computer pilot) steer
 // with the yaw ratio, else the roll ratio does.
@@ -171,10 +170,10 @@ void ground_branch() {
     }
     if (vg.x_nodef < -0.05f) {
       k += stg.l_brake_add;
-      if (failed(f, FAIL_BRAKE_L)) k = 0.0f;
+      if (FAIL_is_failed(f, FAIL_BRAKE_L)) k = 0.0f;
     } else if (vg.x_nodef > 0.05f) {
       k += stg.r_brake_add;
-      if (failed(f, FAIL_BRAKE_R)) k = 0.0f;
+      if (FAIL_is_failed(f, FAIL_BRAKE_R)) k = 0.0f;
     }
     // Full torque from 4 rad/s of spin, against the spin.
     fg.tire_TRQ = -v.m_max * con.g / (float)n * vg.tire_radius * k * fltlim(fg.tire_omega / 4.0f, -1.0f, 1.0f);
@@ -189,7 +188,7 @@ void ground_branch() {
 
     // A flat tyre bumps once a turn and drags.
     float roll = rco, brake = bco, rise = 0.0f;
-    if (g < TYRE_FAIL_GEAR && failed(f, FAIL_TYRE_1 + g)) {
+    if (g < TYRE_FAIL_GEAR && FAIL_is_failed(f, FAIL_TYRE_1 + g)) {
       const int   t  = vg.gear_type;
       const float ff = (t == 2 || t == 4) ? 1.0f : t == 3 ? 0.75f : 0.5f;
       float&      th = fms.wheel_rotation[g];
@@ -255,7 +254,7 @@ void water_branch() {
   // 2. Afloat: the water rudder holds the hull to its path, and it splashes.
   if (f.onground_any) {
     float drift = f.psi - f.h_path;
-    drift = fltwrap(drift, -180.0f, 180.0f);
+    drift = wrap180(drift);
     const float Qw    = 0.5f * con.planet_rho_water * f.V_msc * f.V_msc;
     const float ratio = fltlim((v.water_rud_maxdef * steering_input(true) - drift) * 0.05f, -1.0f, 1.0f);
     const float F     = fltlim(ratio * v.water_rud_area * Qw, -v.m_empty, v.m_empty);

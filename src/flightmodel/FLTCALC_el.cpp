@@ -436,8 +436,8 @@ void set_con_eff(int en, int el, int con_type, float def, float* al_inc_tot, flo
       const bool  set1   = con_type == CON_FLA1;
       const int   detent = intlim(v.flap_detents, 0, VEH_DETENTS - 1);
       const float det    = set1 ? v.fla1_dn[detent] : v.fla2_dn[detent];
-      const bool  off    = vw.is_left ? flt[0].fail_stat[FAIL_FLAP_OFF_L] == FAIL_STAT_FAILED
-                                      : flt[0].fail_stat[FAIL_FLAP_OFF_R] == FAIL_STAT_FAILED;
+      const bool  off    = vw.is_left ? FAIL_is_failed(flt[0], FAIL_FLAP_OFF_L)
+                                      : FAIL_is_failed(flt[0], FAIL_FLAP_OFF_R);
       if (off) {
         // The flap has come off: its gap spoils lift and the section's
         // thickness ratio stands for the drag of the open cove.

@@ -26,8 +26,8 @@ float tot_volt_avail(int bus) {
     else if (stg.generator[i] && (t == 2 || t == 4 || t == 5 || t == 8))
       v += f.engn[i].N1 / 15.0f;
   }
-  const bool fail1 = f.fail_stat[FAIL_ELECTRICS_1] == FAIL_STAT_FAILED;
-  const bool fail2 = f.fail_stat[FAIL_ELECTRICS_2] == FAIL_STAT_FAILED;
+  const bool fail1 = FAIL_is_failed(f, FAIL_ELECTRICS_1);
+  const bool fail2 = FAIL_is_failed(f, FAIL_ELECTRICS_2);
   if ((bus == 0 && fail1) || (bus == 1 && fail1 && fail2)) v = 0.0f;
   return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v;
 }

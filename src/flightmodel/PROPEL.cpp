@@ -78,7 +78,7 @@ void do_a_jet(int en) {
   float       total_thrust = idle_thrust + (full_thrust - idle_thrust) * xpow(n1_rat, 2.5f);
 
   // Compressor stall: the core thrust by a factor redrawn every 0.1 to 1 s.
-  if (failed(FAIL_COMPRESSOR + en)) {
+  if (FAIL_is_failed(flt[0], FAIL_COMPRESSOR + en)) {
     if (mnw.totl_time > prs.jet_tog_time) {
       prs.jet_tog_time = mnw.totl_time + 0.1f + 0.9f * rnd();
       prs.jet_flow_rat = rnd();
@@ -288,7 +288,7 @@ void electrical_balance() {
   const float ratio = fltlim(needed / fltmax2(available, 0.01f), 0.0f, 1.0f);
   for (int e = 0; e < nEng; e++) {
     flt_engn_struct& fe   = f.engn[e];
-    const float      vmax = failed(FAIL_LOW_BATTERY + e) ? 0.4f : 0.85f;
+    const float      vmax = FAIL_is_failed(flt[0], FAIL_LOW_BATTERY + e) ? 0.4f : 0.85f;
     fe.gen_amp            = gen_avail(e) * ratio;
     fe.bat_amp += available * ratio / (float)nEng;
     fe.bat_volt = fltlim(fe.bat_volt + mnw.prd_FM * fe.bat_amp / 180.0f, 0.0f, vmax);

@@ -79,7 +79,7 @@ float get_clutch_TRQ(int en, float rsc_prop_side) {
   float trq_max = 1.5f * T, trq_min = -1.5f * T;
   if (!engaged && !v.has_pre_rotate) trq_max = trq_min = 0.0f;
   if (v.linked_prop_EQ && !v.has_pre_rotate) trq_min = 0.0f;  // freewheel
-  if (failed(FAIL_PROP_SHAFT + en)) trq_max = trq_min = 0.0f;
+  if (FAIL_is_failed(flt[0], FAIL_PROP_SHAFT + en)) trq_max = trq_min = 0.0f;
 
   // 3. Clutch switch: a full engagement takes 50 s.
   if (ve.prop_clutch_EQ && v.has_clutch_switch && (t == 0 || t == 1)) {
@@ -191,7 +191,7 @@ void do_all_props() {
     for (int e = 0; e < ntp; e++) {
       if (!has_this_thru(0, e, 6) || v.engn[e].prop_type == 6 || pre_rotated(e)) continue;
       flt_engn_struct& fe = f.engn[e];
-      if (v.engn[e].prop_type == 5 && failed(FAIL_TAIL_ROTOR)) {
+      if (v.engn[e].prop_type == 5 && FAIL_is_failed(flt[0], FAIL_TAIL_ROTOR)) {
         fe.tacrad_PROP = 0.0f;
         driv_TRQ[e]    = 0.0f;
         continue;

@@ -54,7 +54,7 @@ int fuel_supply(int en, int burn_fuel) {
   flt_engn_struct& fe = f.engn[en];
   if (v.engn[en].engn_type == 3) return 1;
   if (fe.mixt <= 0.025f) return 0;
-  if (propel::failed(FAIL_FUEL_PUMP + en) && !stg.fuel_pump[en]) return 0;
+  if (FAIL_is_failed(flt[0], FAIL_FUEL_PUMP + en) && !stg.fuel_pump[en]) return 0;
 
   // Drop tanks first: the fullest carried one, the lowest index on a tie.
   int   drop_draw  = -1;
@@ -159,7 +159,7 @@ void set_temperatures(int en, float fuel_temp_rat) {
   const flt_struct& f        = flt[0];
   flt_engn_struct&  fe       = flt[0].engn[en];
   float             term_ITT = fuel_temp_rat * v.max_ITT;
-  if (propel::failed(FAIL_RUNAWAY_ITT + en)) term_ITT *= 2.0f;
+  if (FAIL_is_failed(flt[0], FAIL_RUNAWAY_ITT + en)) term_ITT *= 2.0f;
   const float term_EGT = fuel_temp_rat * v.max_EGT;
   float       term_CHT = fuel_temp_rat * v.max_CHT;
   if (drives_prop(v.engn[en].engn_type)) {
@@ -189,11 +189,11 @@ void set_pressures_and_oil(int en, int got_milk, float prop_rpm_rat) {
   if (stg.fuel_pump[en]) fuelp += 0.35f * v.max_FUELP;
   if (!got_milk) fuelp = 0.0f;
   fe.FUELP = lag(fe.FUELP, fuelp, 0.25f);
-  fe.OILP  = lag(fe.OILP, propel::failed(FAIL_OIL_PUMP + en) ? 0.0f : 0.5f * v.max_OILP * s, 1.0f);
-  if (propel::failed(FAIL_OIL_PUMP + en))
+  fe.OILP  = lag(fe.OILP, FAIL_is_failed(flt[0], FAIL_OIL_PUMP + en) ? 0.0f : 0.5f * v.max_OILP * s, 1.0f);
+  if (FAIL_is_failed(flt[0], FAIL_OIL_PUMP + en))
     fe.oil_lube_rat = fltlim(fe.oil_lube_rat - mnw.prd_FM / 240.0f, 0.0f, 1.0f);
   else
-    fe.oil_lube_rat = propel::failed(FAIL_SEIZED + en) ? 0.0f : 1.0f;
+    fe.oil_lube_rat = FAIL_is_failed(flt[0], FAIL_SEIZED + en) ? 0.0f : 1.0f;
 }
 
 void set_battery_load(int en) {
@@ -287,7 +287,7 @@ void init_engine_specs(int en, int burn_fuel) {
   int got_milk = fuel_supply(en, burn_fuel);
 
   // 3. Fuel-flow failure: the supply comes and goes.
-  if (propel::failed(FAIL_FUEL_FLOW + en)) {
+  if (FAIL_is_failed(flt[0], FAIL_FUEL_FLOW + en)) {
     if (mnw.totl_time > prs.ff_tog_time) {
       prs.ff_tog_time  = mnw.totl_time + 0.2f + 0.6f * rnd();
       prs.ff_flow_gone = rnd() < 0.25f;
@@ -308,7 +308,9 @@ void init_engine_specs(int en, int burn_fuel) {
     const float spool = t == 2 ? fe.N1 : fe.N2;
     if (!got_milk || fe.ignition == 0 || spool < 1.0f) fe.burning_fuel = 0;
   }
-  if (propel::failed(FAIL_ENGINE + en) || propel::failed(FAIL_FIRE + en) || propel::failed(propel::FAIL_SEPARATION + en)) fe.burning_fuel = 0;
+  if (FAIL_is_failed(flt[0], FAIL_ENGINE + en) || FAIL_is_failed(flt[0], FAIL_FIRE + en) ||
+      FAIL_is_failed(flt[0], propel::FAIL_SEPARATION + en))
+    fe.burning_fuel = 0;
 
   // 5. How far the fuel has come in.
   if (fe.burning_fuel) {

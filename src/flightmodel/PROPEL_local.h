@@ -28,7 +28,6 @@ constexpr int FAIL_RUNAWAY_ITT = 464;
 constexpr int FAIL_COMPRESSOR  = 472;
 constexpr int FAIL_FUEL_FLOW   = 480;
 
-inline bool failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // sign(x) sqrt|x|, 0 for x = 0 (xpow is the signed power of core).
 inline float xsqrt(float x) { return xpow(x, 0.5f); }

@@ -22,6 +22,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_flt.h"
@@ -70,13 +71,6 @@ bool can_shoot(const wpn_struct& w) {
   return std::isfinite(w.bul_rounds_per_sec) && w.bul_rounds_per_sec > 0.0f && w.total_weapon_mass_max > 0.0f;
 }
 
-float wrap180(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  a = std::fmod(a, 360.0f);
-  if (a > 180.0f) a -= 360.0f;
-  if (a < -180.0f) a += 360.0f;
-  return a;
-}
 
 bool in_play_box(float x, float z) {
   return flt_box(x, z, env.reg_x1_mtr + BORDER_MTR, env.reg_z1_mtr + BORDER_MTR, env.reg_x2_mtr - BORDER_MTR,
@@ -176,8 +170,11 @@ void guide(wpn_struct& wp) {
   wp.time_point        = fltlim(wp.dist_point / V, 0.0f, 10.0f);
   const float hdg      = std::atan2(dx, -dz) * con.radtodeg;
   const float pit      = std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * con.radtodeg;
-  wp.del_psi           = wrap180(hdg - wp.psi_wrl);
-  wp.del_the           = wrap180(pit - wp.the_wrl);
+  // A target whose bearing is not a number (a position that is not one) is
+  // not steered toward.
+  const float d_psi    = hdg - wp.psi_wrl, d_the = pit - wp.the_wrl;
+  wp.del_psi           = std::isfinite(d_psi) ? wrap180(d_psi) : 0.0f;
+  wp.del_the           = std::isfinite(d_the) ? wrap180(d_the) : 0.0f;
   wp.rudd_rat          = 0.0f;
   wp.elev_rat          = 0.0f;
   const float ex = (float)t.dob_x - wp.x, ey = (float)t.dob_y - wp.y, ez = (float)t.dob_z - wp.z;

@@ -451,7 +451,7 @@ int handle_float_point(int en, int s, int r, float x_acf, float y_acf, float z_a
   float chi = std::atan2(vx_glo, -vz_glo) * con.radtodeg;
   if (chi < 0.0f) chi += 360.0f;
   float beta = f.psi - chi;
-  beta = fltwrap(beta, -180.0f, 180.0f);
+  beta = wrap180(beta);
   const float V = std::sqrt(vx_glo * vx_glo + vy_glo * vy_glo + vz_glo * vz_glo);
 
   // 6. The panel's slope in the pitch plane; aft of a step a bottom rising

@@ -16,7 +16,7 @@ constexpr int FAIL_NACELLE    = 339;  // + body slot 77 to 84: the separation id
 constexpr int FAIL_WING       = 544;  // + wing slot 8 to 39
 constexpr int FAIL_PYLON      = 534;  // + wing slot 40 to 55
 
-static bool engn_separated(int p, int e) { return flt[p].fail_stat[INLINE_FAIL_SEPARATION + e] == FAIL_STAT_FAILED; }
+static bool engn_separated(int p, int e) { return FAIL_is_failed(flt[p], INLINE_FAIL_SEPARATION + e); }
 
 int has_this_engn(int p, int e) {
   if (e < 0 || e > 7) {
@@ -49,7 +49,7 @@ int has_this_wing(int p, int w) {
   // Blade sets exist with their propeller or rotor disc.
   if (w <= 7) return has_this_thru(p, w, 6);
   const int fail = w <= 39 ? FAIL_WING + w : FAIL_PYLON + w;
-  if (flt[p].fail_stat[fail] == FAIL_STAT_FAILED) return 0;
+  if (FAIL_is_failed(flt[p], fail)) return 0;
   return veh[p].part[w].part_eq != 0;
 }
 
@@ -59,7 +59,7 @@ int has_this_body(int p, int b) {
     return 0;
   }
   // A nacelle goes with its engine.
-  if (b >= 77 && b <= 84 && flt[p].fail_stat[FAIL_NACELLE + b] == FAIL_STAT_FAILED) return 0;
+  if (b >= 77 && b <= 84 && FAIL_is_failed(flt[p], FAIL_NACELLE + b)) return 0;
   return veh[p].part[b].part_eq != 0;
 }
 

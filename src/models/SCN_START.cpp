@@ -283,7 +283,7 @@ void commit_closest(int a) {
   // The runway's own heading within 90 degrees of where the wind comes from:
   // the traffic lands on it as numbered. fltwrap takes any finite value in
   // one remainder; a wind direction that is not finite stays so and gives -1.
-  const float diff   = fltwrap(atm.set_wind_dir_mag[0] - apt.rwy[0].psi_true, -180.0f, 180.0f);
+  const float diff   = wrap180(atm.set_wind_dir_mag[0] - apt.rwy[0].psi_true);
   msc.ai_directn_use = std::fabs(diff) < 90.0f ? 1 : -1;
   msc.loc_apt_min_x = msc.loc_apt_min_z = 9e9f;
   msc.loc_apt_max_x = msc.loc_apt_max_z = -9e9f;

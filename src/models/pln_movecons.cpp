@@ -21,11 +21,9 @@
 
 namespace {
 
-bool  failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 float sgn(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 // Limited between the smaller and the larger of a and b.
 float lim2(float x, float a, float b) { return fltlim(x, std::min(a, b), std::max(a, b)); }
-float wrap180(float d) { return fltwrap(d, -180.0f, 180.0f); }
 float rad(float deg) { return deg * con.degtorad; }
 
 struct controls {
@@ -52,7 +50,7 @@ void gear_steps(int p) {
   if (v.gear_retract) {
     for (int g = 0; g < ng; g++) {
       veh_gear_struct& gr = v.gear[g];
-      if (!gr.gear_type || failed(p, 339) || failed(p, 341 + g)) continue;
+      if (!gr.gear_type || FAIL_is_failed(flt[p], 339) || FAIL_is_failed(flt[p], 341 + g)) continue;
       const int   i    = (int)std::fmod(std::floor((double)g + mnw.totl_time), 10000.0);
       const float r    = randrat[i < 0 ? i + 10000 : i] + 0.5f;
       const float dir  = flt[p].gear_handle ? 1.0f : -1.0f;
@@ -344,7 +342,8 @@ void surfaces(int p, const controls& c) {
     const int n = std::clamp(v.flap_detents, 0, 9);
     fw.fla1_def = lim2(v.fla1_dn[0] + (v.fla1_dn[n] - v.fla1_dn[0]) * f.fla1_rat + fr1 + fp1, v.fla1_dn[0], v.fla1_dn[n]);
     fw.fla2_def = lim2(v.fla2_dn[0] + (v.fla2_dn[n] - v.fla2_dn[0]) * f.fla2_rat + fr2 + fp2, v.fla2_dn[0], v.fla2_dn[n]);
-    if ((ls < 0.0f && failed(p, 335)) || (ls > 0.0f && failed(p, 336))) fw.fla1_def = fw.fla2_def = 0.0f;
+    if ((ls < 0.0f && FAIL_is_failed(flt[p], 335)) || (ls > 0.0f && FAIL_is_failed(flt[p], 336)))
+      fw.fla1_def = fw.fla2_def = 0.0f;
   }
 }
 

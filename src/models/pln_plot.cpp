@@ -63,7 +63,6 @@ constexpr int kSlotJetSlow   = 308;  // afterburner flame below Mach 2
 constexpr int kSlotRocket    = 309;  // rocket flame
 constexpr int kSlotJato      = 310;  // take-off rocket flame
 constexpr int kSlotPropDisc  = 319;  // propeller disc
-constexpr int kSlotLites     = 322;  // "world:lites:lights.png"
 constexpr int kColBlack      = 11;   // palette: black
 constexpr int kColWhite      = 44;   // palette: white
 constexpr int kFailFlapLeft  = 337;  // flap failure of the left side
@@ -91,7 +90,6 @@ inline void st_both(float s, float t) {
 }
 inline void st_one(float s, float t) { glTexCoord2f(s, t); }
 
-bool part_failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // Blades to draw for a count: whole n while n < count, at most kMaxBlades;
 // none for a negative or NaN count.
@@ -208,7 +206,7 @@ void plot_wing(int p, int en) {
   if (b.s_dim < 2 || b.r_dim < 14) return;
 
   const bool  moving    = en < 40;
-  const bool  flap_gone = moving && ((w.is_left && part_failed(p, kFailFlapLeft)) || (!w.is_left && part_failed(p, kFailFlapRight)));
+  const bool  flap_gone = moving && FAIL_is_failed(flt[p], w.is_left ? kFailFlapLeft : kFailFlapRight);
   const float sindi     = std::sin(w.dihed1 * kDegToRad) * w.lat_sign;
   const float cosdi     = std::cos(w.dihed1 * kDegToRad);
   const float nrm_root[3] = {-sindi, cosdi, 0};
@@ -535,7 +533,7 @@ void engine_effects(int p) {
       glEnable(GL_CULL_FACE);
       glPopMatrix();
     }
-    if (!(e < v.num_engines) || part_failed(p, kFailEngine0 + e) || !fe.burning_fuel) continue;
+    if (!(e < v.num_engines) || FAIL_is_failed(flt[p], kFailEngine0 + e) || !fe.burning_fuel) continue;
     const bool rocket = ve.engn_type == 6 || ve.engn_type == 7;
     if (!(fe.burner_rat > 0 || rocket)) continue;
     const float r = std::sqrt(std::fmax(rocket ? v.face_rocket : v.face_jet, 0.0f) / 3.14159265f);
@@ -910,25 +908,8 @@ constexpr float kPoolDist2 = 150000.0f;
 }  // namespace
 
 void prep_lites(float x, float y, float z, float phi, float the, float psi, int textured) {
-  ren.tex_lites = textured;
-  if (textured) {
-    OGL_setstate(0, 1, 3, 5, 8, 11);
-    tman.bind_ref(kSlotLites, 0, 0);
-  } else {
-    OGL_setstate(0, 0, 3, 5, 8, 11);
-    glBegin(GL_POINTS);
-  }
-  ren.size_prv  = -999.0f;
-  ren.size_mult = zoom_usable_fov() / 30.0f * 0.015f / std::sqrt(zoom.act_zoom());
-  if (textured) {
-    ren.x_matrix         = x - ren.view_xyz[0];
-    ren.y_matrix         = y - ren.view_xyz[1];
-    ren.z_matrix         = z - ren.view_xyz[2];
-    ren.the_matrix       = the;
-    ren.psi_matrix       = psi;
-    ren.phi_matrix       = phi;
-    ren.matrix_is_tilted = (the != 0 || psi != 0 || phi != 0) ? 1 : 0;
-  }
+  obj_lites_begin(textured);
+  if (textured) obj_lites_place(x, y, z, psi, the, phi);
 }
 
 void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, float size, int seed, int cell,

@@ -23,6 +23,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "flightmodel/FLTUTIL.h"
+#include "flightmodel/quaternion.h"
 #include "models/pln_plot.h"
 #include "render/hl_least_render.h"
 #include "shell/HL_GRAPH.h"
@@ -112,15 +113,8 @@ void attach_weapon(int p, int w) {
   wp.vx = ft.vx, wp.vy = ft.vy, wp.vz = ft.vz;
   wp.Prad = ft.Prad, wp.Qrad = ft.Qrad, wp.Rrad = ft.Rrad;
 
-  // 8. The attitude quaternion from the half angles.
-  const float hp = 0.5f * wp.psi_wrl * WD_DEG_TO_RAD, ht = 0.5f * wp.the_wrl * WD_DEG_TO_RAD,
-              hr = 0.5f * wp.phi_wrl * WD_DEG_TO_RAD;
-  const float sps = std::sin(hp), cps = std::cos(hp), sth = std::sin(ht), cth = std::cos(ht), sph = std::sin(hr),
-              cph = std::cos(hr);
-  wp.q[0] = cph * cth * cps + sph * sth * sps;
-  wp.q[1] = sph * cth * cps - cph * sth * sps;
-  wp.q[2] = cph * sth * cps + sph * cth * sps;
-  wp.q[3] = cph * cth * sps - sph * sth * cps;
+  // 8. The attitude quaternion.
+  init_quaternion(wp.psi_wrl, wp.the_wrl, wp.phi_wrl, wp.q);
 }
 
 // [SECTION] Drawing a weapon

@@ -72,9 +72,6 @@ int sat_add(int a, int b) {
   return s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : (int)s;
 }
 
-// An angle brought into -180..180.
-float wrap180(float x) { return fltwrap(x, -180.0f, 180.0f); }
-
 const vec_apt_struct* apt_at(int apt) {
   return apt >= 0 && (size_t)apt < vec_apt.size() ? &vec_apt[(size_t)apt] : nullptr;
 }

@@ -23,7 +23,6 @@ void app_int(std::string* out, int v);
 // a + b held to the int range.
 int sat_add(int a, int b);
 // An angle brought into -180..180.
-float wrap180(float x);
 // Airport 'apt' of vec_apt; nullptr for an index outside it.
 const vec_apt_struct* apt_at(int apt);
 // x held to lo..hi.

@@ -52,7 +52,6 @@ static void s8_clip(float x, float y, float dx, float dy) {
   OGL_scissors(s8_held(x, -FAR, FAR), s8_held(y, -FAR, FAR), s8_held(dx, 0.0f, FAR), s8_held(dy, 0.0f, FAR));
 }
 
-static bool s8_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // The fatal alert of a drawer handed a type outside its family.
 static void s8_bad_type(const char* message, int line) {
@@ -200,8 +199,8 @@ void update_art_horiz() {
   // 2. Glass displays: dark without avionics or with the EFIS failed; the
   // failure picture alone when the attitude source has failed.
   if (r.glass) {
-    if (!ins_avio || s8_failed(14)) return;
-    if (s8_failed(9)) {
+    if (!ins_avio || FAIL_is_failed(flt[0], 14)) return;
+    if (FAIL_is_failed(flt[0], 9)) {
       plot_ins_overlay(0.0f, 0.0f, 0.0f, 5, (float)r.frames, 1, 0, 1);
       return;
     }

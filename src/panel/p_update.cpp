@@ -452,7 +452,7 @@ static void set_slot_context(int slot, int type) {
     ins_esys = esys_working(ins_emer01);
     ins_avio = avio_working(ins_emer01);
     ins_ac   = ac_working(ins_emer01);
-    if (flt[0].fail_stat[FAIL_ID_PANEL_SLOT0 + slot] == FAIL_STAT_FAILED) ins_esys = ins_avio = ins_ac = 0;
+    if (FAIL_is_failed(flt[0], FAIL_ID_PANEL_SLOT0 + slot)) ins_esys = ins_avio = ins_ac = 0;
   }
 
   // The sizes of all four layers, whichever the drawer binds (its own

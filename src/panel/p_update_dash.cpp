@@ -187,7 +187,7 @@ void pump_gear() {
   const float pumps = veh[0].gear_pumps;
   for (int g = 0; g < VEH_GEAR; ++g) {
     veh_gear_struct& leg = veh[0].gear[g];
-    if (leg.gear_type == 0 || flt[0].fail_stat[341 + g] == 6) continue;
+    if (leg.gear_type == 0 || FAIL_is_failed(flt[0], 341 + g)) continue;
     // Each leg moves at its own fixed rate between 0.75 and 1.25 of the
     // nominal one; a pump setting of 0 would divide by zero: no stroke then.
     if (!(pumps > 0.0f)) continue;

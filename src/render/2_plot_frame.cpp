@@ -73,16 +73,6 @@ static double pass_done(double* sum_sec, double start_sec) {
 // The elevation factor of the glare, kept for the sun's halo of the sky.
 static float s_glare_elev_rat = 0.0f;
 
-static float clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
-
-// Into -180 .. 180 degrees by whole turns.
-static float wrap180(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  while (a < -180.0f) a += 360.0f;
-  while (a > 180.0f) a -= 360.0f;
-  return a;
-}
-
 int WORLD_elum_renders() {
   const int32_t n = ren.elum_renders;
   return n < 0 ? 0 : (n > 4 ? 4 : n);

@@ -16,6 +16,7 @@
 #include "avionics/p_hud.h"
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_net.h"
@@ -97,7 +98,7 @@ static bool line_condition(int text) {
       // A blown tyre: the failure 346 + g of an existing gear slot g.
       const int n = std::min<int>(10, (int)veh[0].gear.size());
       for (int g = 0; g < n; g++)
-        if (veh[0].gear[g].gear_type != 0 && flt[0].fail_stat[346 + g] == FAIL_STAT_FAILED) return true;
+        if (veh[0].gear[g].gear_type != 0 && FAIL_is_failed(flt[0], 346 + g)) return true;
       return false;
     }
     case 384: {
@@ -278,29 +279,27 @@ static void built_in_overlay() {
   }
 }
 
-static float fade_clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
-
 // The fade of the whole picture: red-out under negative load, black-out
 // under positive load and lack of oxygen at cabin altitude, each following
 // its target at the frame's rate; sun glare at once.
 static void fade() {
   const float g = flt[0].g_nrml, p = mnw.prd_FM;
   // Red-out from -2.5 g, full at -3.5 g; black-out from 7 g, full at 10 g.
-  g_redout   = g_redout * (1.0f - p) + fade_clamp01(-(g + 2.5f)) * p;
-  g_blackout = g_blackout * (1.0f - p) + fade_clamp01((g - 7.0f) / 3.0f) * p;
+  g_redout   = g_redout * (1.0f - p) + clamp01(-(g + 2.5f)) * p;
+  g_blackout = g_blackout * (1.0f - p) + clamp01((g - 7.0f) / 3.0f) * p;
   if (veh[0].has_press_controls) {
     // Hypoxia from a 12,500 ft cabin, full at 15,000 ft, ten times slower.
     const float q = 0.1f * p;
-    o2_blackout   = o2_blackout * (1.0f - q) + fade_clamp01((stg.cabin_alt_act_ft - 12500.0f) / 2500.0f) * q;
+    o2_blackout   = o2_blackout * (1.0f - q) + clamp01((stg.cabin_alt_act_ft - 12500.0f) / 2500.0f) * q;
   }
   sunglare = ren.glare_rat * 0.75f;
   if (!stg.draw_gload || mnw.first_miss_cycle) g_redout = g_blackout = o2_blackout = 0.0f;
-  const float A = fade_clamp01(g_redout + g_blackout + o2_blackout + sunglare);
+  const float A = clamp01(g_redout + g_blackout + o2_blackout + sunglare);
   if (!(A > 0.01f)) return;
-  const float R = fade_clamp01((g_redout + sunglare) / A), G = fade_clamp01(sunglare / A);
+  const float R = clamp01((g_redout + sunglare) / A), G = clamp01(sunglare / A);
   float       c[3] = {R * r_manual_lighting, G * g_manual_lighting, G * b_manual_lighting};
   if (ren.night_vision_on) {
-    const float s = fade_clamp01(c[0] + c[1] + c[2]);
+    const float s = clamp01(c[0] + c[1] + c[2]);
     c[0] = c[2] = 0.0f;
     c[1]        = s;
   }

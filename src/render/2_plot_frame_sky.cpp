@@ -11,6 +11,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "flightmodel/quaternion.h"
@@ -56,7 +57,6 @@ void WORLD_test_reset_sky() {
   sm_dx[0] = sm_dx[1] = sm_dy[0] = sm_dy[1] = 0.0f;
 }
 
-static float sky_clamp01(float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
 static float rnd() { return (float)SYS_rand() / 32767.0f; }
 
 // ===========================================================================
@@ -91,15 +91,8 @@ struct sky_frame_struct {
 
 static void sky_frame_build(sky_frame_struct* f) {
   const float psi = ren.final_psi, the = ren.final_the, phi = ren.final_phi;
-  const float h   = 0.5f * con.degtorad;
-  const float cp = std::cos(psi * h), sp = std::sin(psi * h);
-  const float cf = std::cos(phi * h), sf = std::sin(phi * h);
-  const float ct = std::cos(the * h), st = std::sin(the * h);
   float       qv[4];
-  qv[0]          = cp * cf * ct + sp * sf * st;
-  qv[1]          = cp * sf * ct - sp * cf * st;
-  qv[2]          = cp * cf * st + sp * sf * ct;
-  qv[3]          = sp * cf * ct - cp * sf * st;
+  init_quaternion(psi, the, phi, qv);
   const int   pl = env.planet == 1 ? 1 : 0;
   const float lat = (float)flt[0].dob_lat, lon = (float)flt[0].dob_lon;
   float       qs[4];
@@ -233,10 +226,10 @@ static void plot_body(int i, const sky_frame_struct& f, float alpha, float g_e, 
     // The halo fades out between 5 nautical miles and the planet's haze limit.
     float h;
     if (vn < 5.0f) {
-      h = sky_clamp01(0.2f * vn);
+      h = clamp01(0.2f * vn);
     } else {
       const float m = max_vis_ter_nm[env.planet == 1 ? 1 : 0];
-      h             = m == 5.0f ? 0.5f : sky_clamp01((vn - m) / (5.0f - m));
+      h             = m == 5.0f ? 0.5f : clamp01((vn - m) / (5.0f - m));
     }
     h *= g_e;
     if (h > 0.0f)
@@ -254,9 +247,9 @@ float WORLD_aurora_shape(float dx, float dy, float cx) {
   // number) is not shown rather than shown at a non-finite alpha.
   if (!(dx > 0.0f) || !(dy > 0.0f) || !std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(cx)) return 0.0f;
   const float D = dis_to_sun;
-  return sky_clamp01(1.0f - 5.0f * (cx - 0.8f)) * sky_clamp01(1.0f + 5.0f * (cx - 0.2f)) *
-         sky_clamp01(1.0f - 2.0f * (dy / (0.5f * D) - 1.5f)) * sky_clamp01(1.0f - (2.0f / 3.0f) * (dy / dx - 1.5f)) *
-         sky_clamp01(1.0f - 0.4f * (dx / dy - 2.5f));
+  return clamp01(1.0f - 5.0f * (cx - 0.8f)) * clamp01(1.0f + 5.0f * (cx - 0.2f)) *
+         clamp01(1.0f - 2.0f * (dy / (0.5f * D) - 1.5f)) * clamp01(1.0f - (2.0f / 3.0f) * (dy / dx - 1.5f)) *
+         clamp01(1.0f - 0.4f * (dx / dy - 2.5f));
 }
 
 static void plot_aurora(float b_a) {
@@ -286,9 +279,9 @@ static void plot_aurora(float b_a) {
     s_aur.vdy[i] += P * s_aur.ady[i];
     s_aur.dy[i] += P * s_aur.vdy[i];
     s_aur.vcx[i] += P * s_aur.acx[i];
-    s_aur.cx[i] = sky_clamp01(s_aur.cx[i] + P * s_aur.vcx[i]);
+    s_aur.cx[i] = clamp01(s_aur.cx[i] + P * s_aur.vcx[i]);
     s_aur.val[i] += P * s_aur.aal[i];
-    s_aur.al[i] = sky_clamp01(s_aur.al[i] + P * s_aur.val[i]);
+    s_aur.al[i] = clamp01(s_aur.al[i] + P * s_aur.val[i]);
 
     const float dx = s_aur.dx[i], dy = s_aur.dy[i];
     const float xc    = -dx + 2.0f * dx * s_aur.cx[i];
@@ -316,13 +309,13 @@ void WORLD_plot_sky(float far, float g_e) {
     sky_frame_struct f;
     sky_frame_build(&f);
     const float vn  = atm.vis_sky * con.mtrstonm;
-    const float amb = sky_clamp01(skyc.lgt_amb[0] + skyc.lgt_amb[1] + skyc.lgt_amb[2]);
+    const float amb = clamp01(skyc.lgt_amb[0] + skyc.lgt_amb[1] + skyc.lgt_amb[2]);
     const float k   = skyc.view_sig_earth_rat * amb;
-    float       b_s = sky_clamp01(vn / 7.0f) * (1.0f - 2.0f * k);
-    const float b_a = sky_clamp01(vn / 7.0f) * (1.0f - 6.0f * k) * skyc.view_sig_earth_rat;
+    float       b_s = clamp01(vn / 7.0f) * (1.0f - 2.0f * k);
+    const float b_a = clamp01(vn / 7.0f) * (1.0f - 6.0f * k) * skyc.view_sig_earth_rat;
     float       a[2];
-    a[0] = sky_clamp01(0.2f * vn);
-    a[1] = sky_clamp01(0.2f * vn) * (1.0f - 0.4f * k);
+    a[0] = clamp01(0.2f * vn);
+    a[1] = clamp01(0.2f * vn) * (1.0f - 0.4f * k);
     if (env.planet == 1) a[1] = 0.0f;  // Mars has no moon to speak of
     if (ren.night_vision_on) {
       b_s  = 1.0f;

@@ -247,9 +247,6 @@ static void clou_add_octave(int jb, int o, int s) {
   }
 }
 
-// A density limited to 0..1; not a number becomes 0.
-static float clou_clamp01(float d) { return d > 0.0f ? (d < 1.0f ? d : 1.0f) : 0.0f; }
-
 void clou_class::cloud_reset_geo() {
   const float num_rat = clou_puff_ratio(ren.sel_cld_num_rat);
   const float rad_rat = clou_puff_ratio(ren.sel_cld_rad_rat);
@@ -321,7 +318,7 @@ void clou_class::cloud_reset_geo() {
             // grid stays untouched zero pages. The values are compared as
             // their bits (a -0 or a NaN is rewritten), through fixed-size
             // copies that compile to plain loads, not a call.
-            const float c = clou_clamp01(v);
+            const float c = clamp01(v);
             uint32_t    want, have;
             std::memcpy(&want, &c, sizeof want);
             std::memcpy(&have, &v, sizeof have);

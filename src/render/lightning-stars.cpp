@@ -16,6 +16,7 @@
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_mnw.h"
@@ -28,8 +29,6 @@
 #include "render/clouds.h"
 #include "scenery/io_dsf.h"
 #include "shell/HL_GRAPH.h"
-
-static float ligt_clamp01(float v) { return v > 1.0f ? 1.0f : (v > 0.0f ? v : 0.0f); }
 
 // The runtime generator's range: every draw is scaled by its top, 32767.
 static constexpr float LIGT_RAND_TOP = 32767.0f;
@@ -113,7 +112,7 @@ void ligt_class::build() {
   strike_alpha = 0.0f;
   if (mnw.totl_time < strike_stop_time) {
     const float r = (float)SYS_rand() / LIGT_RAND_TOP;
-    const float f = ligt_clamp01(1.0f - 5.0f * (mnw.totl_time - (strike_stop_time - 0.2f)));
+    const float f = clamp01(1.0f - 5.0f * (mnw.totl_time - (strike_stop_time - 0.2f)));
     strike_alpha  = r * f;
   }
 }
@@ -325,7 +324,7 @@ void star_class::star_plot(float a, float b) {
   float alpha[STAR_BANDS];
   bool  any_faint = false;
   for (int bd = 0; bd < STAR_BANDS; bd++) {
-    const float w = ligt_clamp01(amp + star_band[bd].vis_offset);
+    const float w = clamp01(amp + star_band[bd].vis_offset);
     alpha[bd]     = a * w * T;
     if (bd > 0 && alpha[bd] > 0.0f) any_faint = true;
   }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/0_math_utils.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "flightmodel/2_math_frame.h"
@@ -40,7 +41,6 @@ static constexpr int day_center_spring = 80;
 static constexpr int day_center_fall   = 262;
 
 static float skyc_clamp(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
-static float skyc_clamp01(float x) { return skyc_clamp(x, 0.0f, 1.0f); }
 
 // The straight line through (x0, y0) and (x1, y1) at x, held between y0 and
 // y1; the mean of the two ends when x0 = x1 (no slope to follow).
@@ -200,8 +200,8 @@ void skyc_class::conditions_update() {
 
   // Air at the viewer against Earth's and this planet's sea level.
   const float rho    = find_standard_rho(env.planet, h);
-  view_sig_earth_rat = skyc_clamp01(std::sqrt(std::max(rho, 0.0f) / 1.225f));  // ISA sea-level density, kg/m^3
-  view_sig_relat_rat = con.sl_r_met > 0.0f ? skyc_clamp01(std::sqrt(std::max(rho, 0.0f) / con.sl_r_met)) : 0.0f;
+  view_sig_earth_rat = clamp01(std::sqrt(std::max(rho, 0.0f) / 1.225f));  // ISA sea-level density, kg/m^3
+  view_sig_relat_rat = con.sl_r_met > 0.0f ? clamp01(std::sqrt(std::max(rho, 0.0f) / con.sl_r_met)) : 0.0f;
   const float s_e = view_sig_earth_rat, s_r = view_sig_relat_rat;
 
   // Cloud bands: 600 ft above the tops and below the bases the layer starts
@@ -277,7 +277,7 @@ void skyc_class::conditions_update() {
   // The light in use: the sun down to 10 degrees below the horizon, the
   // moon from 15 below; where the air is thin the sun all the way.
   const float sun_e = lgt_the_sun_mon_any[0];
-  const float u     = skyc_clamp01((sun_e + 10.0f) * 0.2f + 1.0f);
+  const float u     = clamp01((sun_e + 10.0f) * 0.2f + 1.0f);
   const float v     = u + (1.0f - u) * (1.0f - s_e);
   float* const five[5] = {lgt_lat_sun_mon_any, lgt_azi_sun_mon_any, lgt_dec_sun_mon_any, lgt_psi_sun_mon_any,
                           lgt_the_sun_mon_any};
@@ -292,8 +292,8 @@ void skyc_class::conditions_update() {
 
   // Condition weights: foggy at 5 nm or less, high altitude in thin air,
   // misty under a layer of type 3, overcast in and under a layer of type 6.
-  const float A  = skyc_clamp01(1.0f - 0.2f * (atm.vis_sky * con.mtrstonm - 5.0f));
-  const float Hh = skyc_clamp01(1.0f - 4.0f * (s_r - 0.25f));
+  const float A  = clamp01(1.0f - 0.2f * (atm.vis_sky * con.mtrstonm - 5.0f));
+  const float Hh = clamp01(1.0f - 4.0f * (s_r - 0.25f));
   float       T3 = 0.0f, T6 = 0.0f;
   for (int l = 0; l < ATM_CLD_LAYERS; ++l) {
     if (atm.cld_type[l] == 3)
@@ -334,13 +334,13 @@ void skyc_class::conditions_update() {
         lgt += W * raw_cld_lgt[k][rj][c];
       }
     }
-    lgt_amb[c] = skyc_clamp01(amb);
-    lgt_dir[c] = skyc_clamp01(dir);
-    sun_col[c] = skyc_clamp01(sun);
-    mon_col[c] = skyc_clamp01(mon);
-    wat_col[c] = skyc_clamp01(wat) * nf;
-    cld_drk[c] = skyc_clamp01(drk) * nf;
-    cld_lgt[c] = skyc_clamp01(lgt) * nf;
+    lgt_amb[c] = clamp01(amb);
+    lgt_dir[c] = clamp01(dir);
+    sun_col[c] = clamp01(sun);
+    mon_col[c] = clamp01(mon);
+    wat_col[c] = clamp01(wat) * nf;
+    cld_drk[c] = clamp01(drk) * nf;
+    cld_lgt[c] = clamp01(lgt) * nf;
   }
 
   // Fog colour: the sky's horizon row toward the view.
@@ -352,16 +352,16 @@ void skyc_class::conditions_update() {
         sum += wk[k] * wf[j] *
                (wc[0] * raw_sky_256[k][frm[j]][col[0]][0][c] + wc[1] * raw_sky_256[k][frm[j]][col[1]][0][c]);
     }
-    fog_col[c] = skyc_clamp01(sum / 255.0f) * nf;
+    fog_col[c] = clamp01(sum / 255.0f) * nf;
   }
   fog_col[3] = 1.0f;
 
   // Sky dome, in integers with 8-bit weights: the ten condition-by-frame
   // tables blended, the fog laid over them by its share, each row dimmed
   // from the horizon to the top by the thinning air.
-  const float D = skyc_clamp01(1.0f - 0.25f * (atm.vis_sky * con.mtrstonm - 1.0f));
-  sig_rat_top   = skyc_clamp01(1.0f + 4.0f * (s_r - 0.25f));
-  sig_rat_bot   = skyc_clamp01(1.0f + 20.0f * (s_r - 0.05f));
+  const float D = clamp01(1.0f - 0.25f * (atm.vis_sky * con.mtrstonm - 1.0f));
+  sig_rat_top   = clamp01(1.0f + 4.0f * (s_r - 0.25f));
+  sig_rat_bot   = clamp01(1.0f + 20.0f * (s_r - 0.05f));
   const uint8_t* src[2 * SKYC_CONDITIONS];
   int32_t        w256[2 * SKYC_CONDITIONS];
   int            used = 0;
@@ -392,7 +392,7 @@ void skyc_class::conditions_update() {
   const float L =
       (lgt_amb[0] + lgt_amb[1] + lgt_amb[2] + lgt_dir[0] + lgt_dir[1] + lgt_dir[2]) / 6.0f;
   const float glow  = flt[0].str_inflash ? skyc_interp(atm.vis_sky, 0.0f, s_r, con.nmtomtrs, 0.0f) : 0.0f;
-  const float flash = skyc_clamp01(ligt.brt_rat_view() * s_r + glow) * skyc_clamp01(1.0f - 2.0f * L);
+  const float flash = clamp01(ligt.brt_rat_view() * s_r + glow) * clamp01(1.0f - 2.0f * L);
   colors_inc(flash, flash, flash, 0);
   if (ren.night_vision_on) colors_inc(-10.0f, 10.0f, -10.0f, 1);
 
@@ -403,14 +403,14 @@ void skyc_class::conditions_update() {
 
   // Light strength: glare washes the scene out; the ambient share scatters
   // from the air (40 % at sea level, none in vacuum), the direct share the rest.
-  const float g = skyc_clamp01(1.0f - ren.glare_rat);
+  const float g = clamp01(1.0f - ren.glare_rat);
   const float ka = g * skyc_clamp(0.4f * s_e, 0.0f, 0.4f);
   const float kd = g * skyc_clamp(0.6f + 0.4f * (1.0f - s_e), 0.6f, 1.0f);
   for (int c = 0; c < 3; ++c) lgt_amb[c] *= ka, lgt_dir[c] *= kd;
 
   // Lights of the world come on as the manual lighting falls below 0.65
   // of full (summed over the channels, a third each).
-  const float ratio = skyc_clamp01(4.0f * (0.65f - 0.33f * (r_manual_lighting + g_manual_lighting + b_manual_lighting)));
+  const float ratio = clamp01(4.0f * (0.65f - 0.33f * (r_manual_lighting + g_manual_lighting + b_manual_lighting)));
   lite_rat_on_priv  = ratio;
   car_lites_on_priv   = ratio > 0.3f;
   plane_lites_on_priv = ratio > 0.25f;
@@ -419,8 +419,8 @@ void skyc_class::conditions_update() {
                             : 0.0f;
   runway_lites_on_priv = ratio > 0.0f || atm.vis_rep * con.mtrstonm < 5.0f ||
                          (atm.cld_type[0] == 6 && atm.base_h_MSL[0] < apt_ele + 2000.0f * con.fttomtrs);
-  cockpit_lites_on_priv = ratio > 0.25f && flt[0].fail_stat[355] != FAIL_STAT_FAILED &&
-                          flt[0].fail_stat[372] != FAIL_STAT_FAILED && tot_volt_avail(0) > 0.1f;
+  cockpit_lites_on_priv = ratio > 0.25f && !FAIL_is_failed(flt[0], 355) &&
+                          !FAIL_is_failed(flt[0], 372) && tot_volt_avail(0) > 0.1f;
 
   // Palette: 74 a grey that shows only in the dark, 75 red.
   if (L <= 0.5f) OGL_assigncolor(74, 0.5f, 0.5f, 0.5f);
@@ -440,28 +440,28 @@ void skyc_class::conditions_update() {
 void skyc_class::colors_inc(float r, float g, float b, int all) {
   const float add[3] = {r, g, b};
   for (int c = 0; c < 3; ++c) {
-    lgt_amb[c] = skyc_clamp01(lgt_amb[c] + add[c]);
-    lgt_dir[c] = skyc_clamp01(lgt_dir[c] + add[c]);
-    wat_col[c] = skyc_clamp01(wat_col[c] + add[c]);
+    lgt_amb[c] = clamp01(lgt_amb[c] + add[c]);
+    lgt_dir[c] = clamp01(lgt_dir[c] + add[c]);
+    wat_col[c] = clamp01(wat_col[c] + add[c]);
     if (all) {
-      sun_col[c] = skyc_clamp01(sun_col[c] + add[c]);
-      mon_col[c] = skyc_clamp01(mon_col[c] + add[c]);
-      cld_drk[c] = skyc_clamp01(cld_drk[c] + add[c]);
-      cld_lgt[c] = skyc_clamp01(cld_lgt[c] + add[c]);
+      sun_col[c] = clamp01(sun_col[c] + add[c]);
+      mon_col[c] = clamp01(mon_col[c] + add[c]);
+      cld_drk[c] = clamp01(cld_drk[c] + add[c]);
+      cld_lgt[c] = clamp01(cld_lgt[c] + add[c]);
     }
   }
   // The fog and the dome take it by how thick the fog is: fully at no
   // visibility, not at all from 7 nm.
   const float div = 7.0f * con.nmtomtrs;
-  const float d   = div != 0.0f ? skyc_clamp01(1.0f - atm.vis_sky / div) : 0.5f;
-  for (int c = 0; c < 3; ++c) fog_col[c] = skyc_clamp01(fog_col[c] + add[c] * d);
+  const float d   = div != 0.0f ? clamp01(1.0f - atm.vis_sky / div) : 0.5f;
+  for (int c = 0; c < 3; ++c) fog_col[c] = clamp01(fog_col[c] + add[c] * d);
   // Nothing to add (no flash, clear air): the texels stay as they are,
   // rather than lose a unit to the byte round trip's truncation.
   if (add[0] * d == 0.0f && add[1] * d == 0.0f && add[2] * d == 0.0f) return;
   for (int i = 0; i < SKYC_SKY_DY; ++i)
     for (int x = 0; x < SKYC_SKY_DX; ++x)
       for (int c = 0; c < 3; ++c)
-        sky_256[i][x][c] = (uint8_t)(skyc_clamp01((float)sky_256[i][x][c] / 255.0f + add[c] * d) * 255.0f);
+        sky_256[i][x][c] = (uint8_t)(clamp01((float)sky_256[i][x][c] / 255.0f + add[c] * d) * 255.0f);
 }
 
 bool skyc_class::any_lites_on(int code) const {

@@ -304,8 +304,8 @@ void zoom_class::update_per_frame() {
           const float lo = a < b ? a : b, hi = a < b ? b : a;
           return zm_clamp(a + (b - a) * blend, lo, hi);
         };
-        const float h = mix(fltwrap(psi, -180.0f, 180.0f), fltwrap(h_path, -180.0f, 180.0f));
-        const float p = mix(fltwrap(the, -180.0f, 180.0f), fltwrap(v_path, -180.0f, 180.0f));
+        const float h = mix(wrap180(psi), wrap180(h_path));
+        const float p = mix(wrap180(the), wrap180(v_path));
         const float a = p * ZM_DEG2RAD - freeview_the_rad, b = h * ZM_DEG2RAD + freeview_psi_rad;
         eye[0]        = x - std::cos(a) * std::sin(b) * circle_dist;
         eye[1]        = y - std::sin(a) * circle_dist;
@@ -346,9 +346,9 @@ void zoom_class::update_per_frame() {
   }
 
   // 8. Over the top: a pitch past 90 degrees looks the other way round.
-  the = fltwrap(the, -180.0f, 180.0f);
+  the = wrap180(the);
   psi = fltwrap(psi, 0.0f, 360.0f);
-  phi = fltwrap(phi, -180.0f, 180.0f);
+  phi = wrap180(phi);
   if (the > 90.0f || the < -90.0f) {
     the = (the > 90.0f ? 180.0f : -180.0f) - the;
     psi = fltwrap(psi + 180.0f, 0.0f, 360.0f);

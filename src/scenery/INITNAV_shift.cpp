@@ -72,8 +72,8 @@ void turn_attitude(const float Q[4], flt_struct& f) {
   const float  n   = 1.0f / std::sqrt(q0 * q0 + q1 * q1 + q2 * q2 + q3 * q3);
   f.q[0] = q0 * n, f.q[1] = q1 * n, f.q[2] = q2 * n, f.q[3] = q3 * n;
   f.psi = fltwrap(psi * con.radtodeg, 0.0f, 360.0f);
-  f.the = fltwrap(the * con.radtodeg, -180.0f, 180.0f);
-  f.phi = fltwrap(phi * con.radtodeg, -180.0f, 180.0f);
+  f.the = wrap180(the * con.radtodeg);
+  f.phi = wrap180(phi * con.radtodeg);
 }
 
 }  // namespace

@@ -125,6 +125,16 @@ void obj_gl_build_lists(int M);
 // ---------------------------------------------------------------------------
 
 void obj_action_pass(int M, int L, float x, float y, float z, float psi, int texes_used, int hard_pols);
+// Starts a run of light points, for the objects' lights and the aircraft's:
+// sets ren.tex_lites to 'textured' and the light size anew for the zoom
+// (ren.size_prv, size_mult); textured, the sprite state with the light
+// sprites' image bound, else the point state and glBegin(GL_POINTS), which
+// the caller ends.
+void obj_lites_begin(int textured);
+// Places the sprites of the coming lights: the frame of an object at (x, y,
+// z) turned by heading psi, pitch the and roll phi (degrees), kept in ren's
+// matrix fields for the sprites to face the viewer.
+void obj_lites_place(float x, float y, float z, float psi, float the, float phi);
 // One smoke puff from emitter record C of an object at (x, y, z), heading psi.
 void poly_puff(int M, int L, int C, float x, float y, float z, float psi);
 // Tests hard quad C (header) of an object at (x, y, z) against the user's

@@ -130,14 +130,7 @@ void command(const vec_mod_struct& m, const vec_act_struct& r, int& texes_used, 
       glNormal3fv(d);
       break;
     case 14: {
-      const float a  = 0.5f * ren.current_alpha;
-      const float cr = d[3] * r_manual_lighting, cg = d[4] * g_manual_lighting, cb = d[5] * b_manual_lighting;
-      if (ren.night_vision_on) {
-        const float sum = cr + cg + cb;
-        glColor4f(0, sum < 0 ? 0 : (sum > 1 ? 1 : sum), 0, a);
-      } else {
-        glColor4f(cr, cg, cb, a);
-      }
+      OGL_setcolorRGBA(d[3], d[4], d[5], 0.5f, 0);
       glVertex3fv(d);
       break;
     }

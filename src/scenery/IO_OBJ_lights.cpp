@@ -137,35 +137,41 @@ void movie_vertex(const float* d, bool lights_on) {
 
 }  // namespace
 
+void obj_lites_begin(int textured) {
+  ren.tex_lites = textured;
+  if (textured) {
+    OGL_setstate(0, 1, 3, 5, 8, 11);
+    tman.bind_ref(kSpriteSlot, 0, 0);
+  } else {
+    OGL_setstate(0, 0, 3, 5, 8, 11);
+    glBegin(GL_POINTS);
+  }
+  ren.size_prv  = -999.0f;
+  ren.size_mult = zoom_usable_fov() / 30.0f * 0.015f / std::sqrt(zoom.act_zoom());
+}
+
+void obj_lites_place(float x, float y, float z, float psi, float the, float phi) {
+  ren.x_matrix         = x - ren.view_xyz[0];
+  ren.y_matrix         = y - ren.view_xyz[1];
+  ren.z_matrix         = z - ren.view_xyz[2];
+  ren.the_matrix       = the;
+  ren.psi_matrix       = psi;
+  ren.phi_matrix       = phi;
+  ren.matrix_is_tilted = (the != 0 || psi != 0 || phi != 0) ? 1 : 0;
+}
+
 void obj_action_pass(int M, int L, float x, float y, float z, float psi, int texes_used, int hard_pols) {
   const vec_mod_struct&              m       = vec_mod[(size_t)M];
   const std::vector<vec_act_struct>& acts    = m.vec_lod[(size_t)L].vec_act;
   const bool                         lite_on = skyc.any_lites_on(M);
-  if (lite_on && ren.tex_lites) {
-    ren.x_matrix         = x - ren.view_xyz[0];
-    ren.y_matrix         = y - ren.view_xyz[1];
-    ren.z_matrix         = z - ren.view_xyz[2];
-    ren.the_matrix       = 0;
-    ren.phi_matrix       = 0;
-    ren.psi_matrix       = psi;
-    ren.matrix_is_tilted = psi != 0;
-  }
+  if (lite_on && ren.tex_lites) obj_lites_place(x, y, z, psi, 0.0f, 0.0f);
   const size_t n = acts.size();
   for (size_t C = 0; C < n; ++C) {
     const float* d = acts[C].dat;
     switch (acts[C].act) {
       case 1:
         if (!lite_on) break;
-        ren.tex_lites = stg.draw_texlites;
-        if (ren.tex_lites) {
-          OGL_setstate(0, 1, 3, 5, 8, 11);
-          tman.bind_ref(kSpriteSlot, 0, 0);
-        } else {
-          OGL_setstate(0, 0, 3, 5, 8, 11);
-          glBegin(GL_POINTS);
-        }
-        ren.size_prv  = -999;
-        ren.size_mult = (zoom_usable_fov() / 30.0f * 0.015f) / std::sqrt(zoom.act_zoom());
+        obj_lites_begin(stg.draw_texlites);
         break;
       case 13:
         if (lite_on) light_point(M, (int)C, d, x, z);

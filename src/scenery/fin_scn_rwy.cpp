@@ -85,6 +85,22 @@ void unpack_ft(float packed, float* own_ft, float* far_ft) {
   *far_ft           = (packed - whole) * 10000.0f;
 }
 
+// A row's end lengths in metres: the displaced threshold and the blast pad
+// at its own end and at the far end, from its disp and blast fields.
+struct end_lengths {
+  float disp, dispr, blas, blasr;
+};
+end_lengths end_lengths_mtrs(const vec_rwy_struct& row) {
+  end_lengths e;
+  unpack_ft(row.disp, &e.disp, &e.dispr);
+  unpack_ft(row.blast, &e.blas, &e.blasr);
+  e.disp *= con.fttomtrs;
+  e.dispr *= con.fttomtrs;
+  e.blas *= con.fttomtrs;
+  e.blasr *= con.fttomtrs;
+  return e;
+}
+
 // The paint of a surface letter, first pass; 'end' for the first and last
 // quad of the blended surfaces.
 uint16_t surface_code(uint8_t surf, bool end) {
@@ -172,13 +188,7 @@ void build_pavement(int apt_wrl, int rwy_wrl) {
   build_rwy_layout(apt_wrl, rwy_wrl, corner);
 
   // End lengths in metres.
-  float disp, dispr, blas, blasr;
-  unpack_ft(row.disp, &disp, &dispr);
-  unpack_ft(row.blast, &blas, &blasr);
-  disp *= con.fttomtrs;
-  dispr *= con.fttomtrs;
-  blas *= con.fttomtrs;
-  blasr *= con.fttomtrs;
+  const auto [disp, dispr, blas, blasr] = end_lengths_mtrs(row);
   const int   tex_os  = surf == 'r' ? 1 : 0;
   const float tot_len = blas + row.len + blasr;
 
@@ -440,13 +450,7 @@ void build_lights(int apt_wrl, int rwy_wrl, std::vector<outline>& others) {
   int32_t gls[2], lit[2], app[2];
   code_to_lgts(gls, lit, app, row.i_code);
 
-  float disp, dispr, blas, blasr;
-  unpack_ft(row.disp, &disp, &dispr);
-  unpack_ft(row.blast, &blas, &blasr);
-  disp *= con.fttomtrs;
-  dispr *= con.fttomtrs;
-  blas *= con.fttomtrs;
-  blasr *= con.fttomtrs;
+  const auto [disp, dispr, blas, blasr] = end_lengths_mtrs(row);
   const float len = disp + row.len + dispr;  // len_MIRL_mtrs
   // The zone formulas divide by the length: a runway without one has no
   // lights at all.

@@ -411,7 +411,7 @@ static void check_failures() {
   for (int i = 0; i < FAIL_IDS; i++) {
     bool fail = false;
     switch (a.fail_stat[i]) {
-    case 0: {
+    case FAIL_STAT_MTBF: {
       // Three draws, each only when the last one passed: about one chance in
       // 3600 x mean hours each second.
       const float r1 = SYS_rand() * 60.0f / SYS_RAND_MAX;
@@ -424,18 +424,18 @@ static void check_failures() {
       }
       break;
     }
-    case 1: {
+    case FAIL_STAT_MEAN: {
       const float r = a.fail_tm_v[i] * 60.0f * SYS_rand() / SYS_RAND_MAX;
       fail          = r < 1.0f && fail_eligible(i);
       break;
     }
-    case 2: fail = a.fail_tm_v[i] < 0.0f; break;
-    case 3: fail = a.ind_v_kts[0] > a.fail_tm_v[i]; break;
-    case 4: fail = a.fail_tm_v[i] < a.dob_ele * con.mtrstoft; break;
-    case 5: fail = stg.fail_key_hit != 0; break;
+    case FAIL_STAT_TIME: fail = a.fail_tm_v[i] < 0.0f; break;
+    case FAIL_STAT_SPEED: fail = a.ind_v_kts[0] > a.fail_tm_v[i]; break;
+    case FAIL_STAT_ALT: fail = a.fail_tm_v[i] < a.dob_ele * con.mtrstoft; break;
+    case FAIL_STAT_KEY: fail = stg.fail_key_hit != 0; break;
     default: break;
     }
-    if (fail) a.fail_stat[i] = 6;
+    if (fail) a.fail_stat[i] = FAIL_STAT_FAILED;
   }
   stg.fail_key_hit = 0;
 }
@@ -472,7 +472,7 @@ static void send_status() {
   for (int i = 0; i < FAIL_IDS; i++) {
     if (i / 32 > STAT_FAIL_WORDS - 1)
       __MACIBM_alert(0, "Too many failure options to send over the net!", "", "", "", ALERT_FATAL, "EVENT", 633);
-    if (flt[0].fail_stat[i] == 6) s.fail_int_dat[i / 32] |= 1u << (i % 32);
+    if (FAIL_is_failed(flt[0], i)) s.fail_int_dat[i / 32] |= 1u << (i % 32);
   }
   for (int l = 0; l < 2; l++) {
     s.tops_h_MSL[l] = atm.tops_h_MSL[l];
@@ -565,7 +565,7 @@ void APP_update() {
 
   // Failures at a set time count down in minutes of flight.
   for (int i = 0; i < FAIL_IDS; i++)
-    if (flt[0].fail_stat[i] == 2) flt[0].fail_tm_v[i] -= mnw.prd_FM / 60.0f;
+    if (flt[0].fail_stat[i] == FAIL_STAT_TIME) flt[0].fail_tm_v[i] -= mnw.prd_FM / 60.0f;
   if (mnw.puff1) check_failures();
 
   // Other simulators kept in step, on screens too.

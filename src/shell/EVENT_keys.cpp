@@ -451,7 +451,7 @@ static void slot_commands(int code, int only = -1) {
   if (hit(1) && veh[0].rev_thrust_EQ) {
     const int mode = en[0].prop_mode == 3 ? 1 : 3;
     for (int e = 0; e < engines; e++) {
-      if (flt[0].fail_stat[FAIL_REVERSER_0 + e] == FAIL_STAT_FAILED) continue;
+      if (FAIL_is_failed(flt[0], FAIL_REVERSER_0 + e)) continue;
       en[e].thro_ref  = 0.01f;
       en[e].prop_mode = mode;
     }

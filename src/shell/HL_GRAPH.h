@@ -106,14 +106,23 @@ int OGL_setstate_switches();
 // Palette and colours
 // ---------------------------------------------------------------------------
 // Palette entries 0 to 39 take the manual lighting colours, every alpha is
-// multiplied by ren.current_alpha, and night vision turns colours green
-// (OGL_setcolorINDEX in core/0_math_utils.h sets a palette colour).
+// multiplied by ren.current_alpha, and night vision turns colours green.
 
 // Stores red, green and blue (0 to 1) into palette entry 'index' (0 to 91).
 void OGL_assigncolor(int index, float r, float g, float b);
 // A colour given directly: the manual lighting applies only when 'unlit' is
 // 0; always goes to OpenGL with four components.
 void OGL_setcolorRGBA(float r, float g, float b, float a, int unlit);
+// Makes palette entry 'index' (0 to 91) with 'alpha' the current OpenGL
+// colour: entries 0 to 39 take the manual lighting tint, alpha takes
+// ren.current_alpha, night vision turns the colour green. An index outside
+// the palette sets nothing.
+void OGL_setcolorINDEX(int index, float alpha);
+// The colour OGL_setcolorINDEX sets, without setting it: 3 when it goes to
+// OpenGL as three components (the alpha is above 0.99, and rgba[3] is then
+// 1), 4 when with its alpha, 0 (rgba untouched) for an index outside the
+// palette.
+int OGL_colorINDEX_rgba(int index, float alpha, float rgba[4]);
 
 // ---------------------------------------------------------------------------
 // 2-D primitives (canvas units, y upwards, relative to mnw.win_x, mnw.win_y)

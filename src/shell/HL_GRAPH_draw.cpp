@@ -8,9 +8,11 @@
 // lookup_cos. Writes: col_rgb (OGL_assigncolor), num_units, xcam.
 
 #include <cmath>
+#include <iterator>
 
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "platform/sys_window.h"
 #include "render/HLCamera.h"
@@ -96,20 +98,58 @@ void OGL_assigncolor(int index, float r, float g, float b) {
   col_rgb[index][2] = b;
 }
 
-void OGL_setcolorRGBA(float r, float g, float b, float a, int unlit) {
+// Entries below this take the manual lighting tint (panel and interface
+// colours lit with the cockpit); the rest are drawn as they are.
+static constexpr int kFirstUntintedEntry = 40;
+
+// A colour as it is drawn: the manual lighting tint unless 'unlit', the alpha
+// times ren.current_alpha, and under night vision the brightness (the sum of
+// the three, at most 1) in green alone.
+static void lit_colour(float c[4], int unlit) {
   if (!unlit) {
-    r *= r_manual_lighting;
-    g *= g_manual_lighting;
-    b *= b_manual_lighting;
+    c[0] *= r_manual_lighting;
+    c[1] *= g_manual_lighting;
+    c[2] *= b_manual_lighting;
   }
-  a *= ren.current_alpha;
+  c[3] *= ren.current_alpha;
   if (ren.night_vision_on) {
-    float s = r + g + b;
-    s       = s < 0.0f ? 0.0f : (s > 1.0f ? 1.0f : s);
-    r = b = 0.0f;
-    g     = s;
+    c[1] = clamp01(c[0] + c[1] + c[2]);
+    c[0] = c[2] = 0.0f;
   }
-  glColor4f(r, g, b, a);
+}
+
+void OGL_setcolorRGBA(float r, float g, float b, float a, int unlit) {
+  float c[4] = {r, g, b, a};
+  lit_colour(c, unlit);
+  glColor4f(c[0], c[1], c[2], c[3]);
+}
+
+int OGL_colorINDEX_rgba(int index, float alpha, float rgba[4]) {
+  if (index < 0 || index >= (int)std::size(col_rgb)) return 0;
+  rgba[0] = col_rgb[index][0];
+  rgba[1] = col_rgb[index][1];
+  rgba[2] = col_rgb[index][2];
+  rgba[3] = alpha;
+  lit_colour(rgba, index >= kFirstUntintedEntry);
+  // Above 0.99 the colour goes opaque (OpenGL takes alpha 1 from three
+  // components); the compare is made in double.
+  if ((double)rgba[3] > 0.99) {
+    rgba[3] = 1.0f;
+    return 3;
+  }
+  return 4;
+}
+
+// The palette's tint is OGL_setcolorRGBA's (lit_colour), but a palette
+// colour whose alpha ends above 0.99 goes to OpenGL as three components,
+// fully opaque, where OGL_setcolorRGBA always passes its alpha.
+void OGL_setcolorINDEX(int index, float alpha) {
+  float c[4];
+  switch (OGL_colorINDEX_rgba(index, alpha, c)) {
+    case 3: glColor3fv(c); break;
+    case 4: glColor4f(c[0], c[1], c[2], c[3]); break;
+    default: break;  // no such entry: the current colour stays
+  }
 }
 
 // ---------------------------------------------------------------------------

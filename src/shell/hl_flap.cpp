@@ -19,7 +19,6 @@ static constexpr int FAIL_SLATS      = 353;
 static constexpr int STALL_WING_LO   = 8;    // the lifting surfaces that sense the stall
 static constexpr int STALL_WING_HI   = 39;
 
-static bool failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 
 static float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -62,7 +61,7 @@ void update_flap_slat_rqst_with_hand(int p, int step, int pump) {
   // 4. The handle travels, by time or by one pump stroke.
   if (step == 0) {
     const float t = v.flap_deftime > 0.01f ? v.flap_deftime : 0.01f;
-    float rate    = failed(p, FAIL_FLAPS) ? 0.0f : mnw.prd_FM / t;
+    float rate    = FAIL_is_failed(flt[p], FAIL_FLAPS) ? 0.0f : mnw.prd_FM / t;
     // A design without a pump count gets the whole travel in one stroke.
     if (pump) rate = veh[0].flap_pumps > 0.0f ? 1.0f / veh[0].flap_pumps : 1.0f;
     const float diff = f.handle_rat_req - f.handle_rat_act;
@@ -83,8 +82,9 @@ void update_flap_slat_rqst_with_hand(int p, int step, int pump) {
   // 6. The ratios; failed slats stay where they are.
   f.fla1_rat = table_ratio(v.fla1_dn, d, i0, i1, w0, w1);
   f.fla2_rat = table_ratio(v.fla2_dn, d, i0, i1, w0, w1);
-  if (!failed(p, FAIL_SLATS)) f.slat_rat = table_ratio(v.slat_dn, d, i0, i1, w0, w1);
+  if (!FAIL_is_failed(flt[p], FAIL_SLATS)) f.slat_rat = table_ratio(v.slat_dn, d, i0, i1, w0, w1);
 
   // 7. Slats that deploy at the stall.
-  if (v.slat_EQ && v.slat_with_stall_EQ && !failed(p, FAIL_SLATS) && (float)s > f.slat_rat) f.slat_rat = (float)s;
+  if (v.slat_EQ && v.slat_with_stall_EQ && !FAIL_is_failed(flt[p], FAIL_SLATS) && (float)s > f.slat_rat)
+    f.slat_rat = (float)s;
 }

@@ -23,6 +23,7 @@
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
 #include "core/terrain_query.h"
+#include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
 #include "nav/io_apt_nav.h"
 #include "pluginhost/TolvPluginGlue.h"
@@ -47,9 +48,6 @@ constexpr float TOW_LIFT_OFF_MSC   = 25.0f;    // the tow plane leaves the groun
 constexpr float TOW_CLIMB_MSC      = 35.0f;    // and climbs at this speed
 
 float ai_clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-
-// An angle brought into -180 .. 180.
-float ai_wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
 
 int ai_first_engine_type(const veh_struct& v) { return v.engn.empty() ? 0 : v.engn[0].engn_type; }
 bool ai_is_jet(const veh_struct& v) {
@@ -124,7 +122,7 @@ void fly_circuit(int p, flt_struct& f, const veh_struct& v, float T, float Vp, f
   if (user_close_below) ax += 100.0f * ch, az += 100.0f * sh;
   const float dx = (float)(ax - f.dob_x), dz = (float)(az - f.dob_z);
   const float d  = std::hypot(dx, dz);
-  const float b  = ai_wrap180(std::atan2(dx, -dz) * con.radtodeg);  // from north, z is south
+  const float b  = wrap180(std::atan2(dx, -dz) * con.radtodeg);  // from north, z is south
 
   // Altitude target.
   float alt = ai_clampf(GLIDE_GRADIENT * d, 0.0f, 3000.0f);
@@ -135,7 +133,7 @@ void fly_circuit(int p, flt_struct& f, const veh_struct& v, float T, float Vp, f
   if (d > 1.0f * con.nmtomtrs) alt = std::max(alt, T);
 
   // Heading and speed targets.
-  tg.hdg_deg = mode == AI_TO_GATE ? b : h + ai_clampf(2.0f * ai_wrap180(b - h), -90.0f, 90.0f);
+  tg.hdg_deg = mode == AI_TO_GATE ? b : h + ai_clampf(2.0f * wrap180(b - h), -90.0f, 90.0f);
   float V_tgt = mode == AI_TO_GATE ? 1.5f * v.V_ref_ms : v.V_ref_ms;
   if (mode == AI_FINAL && d < 0.6f * con.nmtomtrs) V_tgt = 0.7f * v.V_ref_ms;
   const float step = prd * ai_clampf(0.1f * std::fabs(f.V_msc - V_tgt), 0.0f, 0.5f);
@@ -156,7 +154,7 @@ void fly_circuit(int p, flt_struct& f, const veh_struct& v, float T, float Vp, f
   if (std::fabs(R30) < 1500.0f) R30 = R30 < 0.0f ? -1500.0f : 1500.0f;
 
   tg.pitch_deg = f.alpha + ai_clampf(100.0f * (alt - (float)f.dob_ele) / Vp, -7.0f, 7.0f);
-  tg.bank_deg  = low ? 0.0f : ai_clampf(2.0f * ai_wrap180(tg.hdg_deg - f.psi), -30.0f, 30.0f);
+  tg.bank_deg  = low ? 0.0f : ai_clampf(2.0f * wrap180(tg.hdg_deg - f.psi), -30.0f, 30.0f);
   f.gear_handle    = (mode == AI_FINAL || low || !v.gear_retract) ? 1 : 0;
   f.handle_rat_req = mode == AI_FINAL ? 1.0f : 0.0f;
 
@@ -164,9 +162,9 @@ void fly_circuit(int p, flt_struct& f, const veh_struct& v, float T, float Vp, f
   // (or behind over the touchdown point) swaps the phase; a final flown
   // away from the runway, or a jet of several engines at a short runway,
   // goes round.
-  if (std::fabs(ai_wrap180(b - f.psi)) > 90.0f && d < 2.0f * std::fabs(R30))
+  if (std::fabs(wrap180(b - f.psi)) > 90.0f && d < 2.0f * std::fabs(R30))
     f.ai_app_mode = f.ai_app_mode == AI_TO_GATE ? AI_FINAL : AI_TO_GATE;
-  if (f.ai_app_mode == AI_FINAL && std::fabs(ai_wrap180(f.psi - h)) > 135.0f) f.ai_app_mode = AI_TO_GATE;
+  if (f.ai_app_mode == AI_FINAL && std::fabs(wrap180(f.psi - h)) > 135.0f) f.ai_app_mode = AI_TO_GATE;
   if (f.ai_app_mode == AI_FINAL && ai_is_jet(v) && v.num_engines > 1 && rwy.len < 2000.0f)
     f.ai_app_mode = AI_TO_GATE;
 
@@ -181,7 +179,7 @@ void fly_circuit(int p, flt_struct& f, const veh_struct& v, float T, float Vp, f
     if (!(std::sqrt(ox * ox + oy * oy + oz * oz) < SEPARATION_MTRS)) continue;
     if (i == 0) {
       const float bu = std::atan2((float)ox, (float)-oz) * con.radtodeg;
-      if (std::fabs(ai_wrap180(bu - f.psi)) > 45.0f || o.onground_all) continue;
+      if (std::fabs(wrap180(bu - f.psi)) > 45.0f || o.onground_all) continue;
     }
     flt[std::min(i, p)].ai_app_mode = AI_TO_GATE;
   }
@@ -235,18 +233,11 @@ void update_with_AI(int p) {
     f.vz              = -f.V_msc * c * std::cos(gam);
   }
 
-  // Every phase: position, quaternion from the half angles, lights.
+  // Every phase: position, attitude quaternion, lights.
   f.dob_x += prd * f.vx;
   f.dob_y += prd * f.vy;
   f.dob_z += prd * f.vz;
-  const float hh = 0.5f * con.degtorad;
-  const float cs = std::cos(f.psi * hh), ss = std::sin(f.psi * hh);
-  const float ct = std::cos(f.the * hh), st = std::sin(f.the * hh);
-  const float cp = std::cos(f.phi * hh), sp = std::sin(f.phi * hh);
-  f.q[0]         = cs * cp * ct + ss * sp * st;
-  f.q[1]         = cs * sp * ct - ss * cp * st;
-  f.q[2]         = cs * cp * st + ss * sp * ct;
-  f.q[3]         = ss * cp * ct - cs * sp * st;
-  const int lit  = (skyc.runway_lites_on_priv || (ai_is_jet(v) && f.dob_y < 3000.0)) ? 1 : 0;
+  init_quaternion(f.psi, f.the, f.phi, f.q);
+  const int lit = (skyc.runway_lites_on_priv || (ai_is_jet(v) && f.dob_y < 3000.0)) ? 1 : 0;
   f.nav_lite = f.bea_lite = f.str_lite = f.lan_lite = f.tax_lite = lit;
 }

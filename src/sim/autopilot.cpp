@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/sound.h"
 #include "flightmodel/FLTUTIL.h"
@@ -27,15 +28,6 @@
 #include "sim/integ_acf.h"
 
 namespace {
-float clamp01(float x) { return fltlim(x, 0.0f, 1.0f); }
-bool  failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
-float wrap180(float a) {
-  if (!std::isfinite(a)) return 0.0f;
-  a = std::fmod(a, 360.0f);
-  if (a > 180.0f) a -= 360.0f;
-  if (a < -180.0f) a += 360.0f;
-  return a;
-}
 // Moves 'now' toward 'want' by at most 'step' (step < 0 counts as 0).
 float slew(float now, float want, float step) {
   if (!(step > 0.0f)) return now;
@@ -100,7 +92,6 @@ float rate_of(float now, float* old, float prd) {
   *old          = now;
   return keep_finite(r);
 }
-bool ap_failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 
 // The receiver slot and instrument side of this call. A source outside the
 // six receivers reads as nothing received.
@@ -226,8 +217,9 @@ void ap_kts_mach_changeover(int p) {
 // ---------------------------------------------------------------------------
 
 bool ap_has_power(int p) {
-  const bool inv = (stg.inverter[0] && !ap_failed(p, 374)) || (stg.inverter[1] && !ap_failed(p, 375));
-  return esys_working(0) && inv && !ap_failed(p, 357);
+  const bool inv =
+      (stg.inverter[0] && !FAIL_is_failed(flt[p], 374)) || (stg.inverter[1] && !FAIL_is_failed(flt[p], 375));
+  return esys_working(0) && inv && !FAIL_is_failed(flt[p], 357);
 }
 
 // The bars, the autothrottle and the three servo commands of this call.
@@ -313,7 +305,8 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
     float b = std::atan(f.V_msc / con.g * PSI_DOT_DES_DEG * con.degtorad) * con.radtodeg;
     b       = fltlim(b, 0.0f, 30.0f);
     const float lim = nav.hdg_roll_mode >= 1 && nav.hdg_roll_mode <= 6 ? std::min(b, 5.0f * nav.hdg_roll_mode) : b;
-    const float e   = wrap180(H - heading);
+    // A heading that is not a number commands no turn.
+    const float e   = keep_finite(wrap180(H - heading));
     if (!net.getting_FD && !net.getting_FD_roll) nav.fd_roll = fltlim(e, -lim, lim);
     if (engaged) {
       const float phi_e = nav.fd_roll - f.phi;
@@ -477,8 +470,9 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
     float       Ly = (a.ASlo_max_psidot * dy - f.R) * a.ASlo_psidot_k;
     float       Lr = (a.ASlo_max_phidot * dr - f.P) * a.ASlo_phidot_k;
     if (a.lo_speed_is_position) {
-      Lp += a.ASlo_the_k * wrap180(a.ASlo_max_the * dp - f.the);
-      Lr += a.ASlo_phi_k * wrap180(a.ASlo_max_phi * dr - f.phi);
+      // An attitude error that is not a number adds nothing.
+      Lp += a.ASlo_the_k * keep_finite(wrap180(a.ASlo_max_the * dp - f.the));
+      Lr += a.ASlo_phi_k * keep_finite(wrap180(a.ASlo_max_phi * dr - f.phi));
     }
     float Hp = (a.AShi_max_G * dp - f.g_nrml) * a.AShi_G_k - in.g_nrml_rate * a.AShi_Gdot_k +
                (a.AShi_max_alpha * dp - in.alpha_f) * a.AShi_alpha_k - in.alpha_f_rate * a.AShi_alphadot_k;
@@ -486,7 +480,7 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
     float Hr = (a.AShi_max_phidot * dr - f.P) * a.AShi_phidot_k;
     if (!stg.yaw_damper_on) Ly = Hy = 0.0f;
     if (!stg.art_stab_on) Lp = Ly = Lr = Hp = Hy = Hr = 0.0f;
-    const float k  = failed(p, 356) ? 0.0f : in.stab_gain;
+    const float k  = FAIL_is_failed(flt[p], 356) ? 0.0f : in.stab_gain;
     const float ky = f.onground_all ? 0.0f : k;
     mnw.AS_ptch    = fltlim((Lp * wLp + Hp * wHp) * k, -1.0f, 1.0f);
     mnw.AS_hdng    = fltlim((Ly * wLy + Hy * wHy) * ky, -1.0f, 1.0f);
@@ -499,9 +493,9 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
   // Trims.
   if (a.auto_trim_EQ) f.elev_trim += 0.1f * prd * mnw.YK_ptch;
   if (in.vert_engaged) f.elev_trim += 0.1f * prd * in.servo_ptch;
-  f.elev_trim = failed(p, 333) ? 0.0f : fltlim(f.elev_trim, -a.min_trim_elev, a.max_trim_elev);
-  f.ailn_trim = failed(p, 332) ? 0.0f : fltlim(f.ailn_trim, -a.min_trim_ailn, a.max_trim_ailn);
-  f.rudd_trim = failed(p, 334) ? 0.0f : fltlim(f.rudd_trim, -a.min_trim_rudd, a.max_trim_rudd);
+  f.elev_trim = FAIL_is_failed(flt[p], 333) ? 0.0f : fltlim(f.elev_trim, -a.min_trim_elev, a.max_trim_elev);
+  f.ailn_trim = FAIL_is_failed(flt[p], 332) ? 0.0f : fltlim(f.ailn_trim, -a.min_trim_ailn, a.max_trim_ailn);
+  f.rudd_trim = FAIL_is_failed(flt[p], 334) ? 0.0f : fltlim(f.rudd_trim, -a.min_trim_rudd, a.max_trim_rudd);
 
   if (net.getting_flightcons) return;
   const float hyd  = clamp01(1.5f * std::max(f.hyd_press[0], f.hyd_press[1]));
@@ -525,10 +519,10 @@ void ap_stability_trims_surfaces(int p, const ap_surface_input& in) {
   if (!std::isfinite(f.FC_ptch)) f.FC_ptch = 0.0f;
   if (!std::isfinite(f.FC_hdng)) f.FC_hdng = 0.0f;
   if (!std::isfinite(f.FC_roll)) f.FC_roll = 0.0f;
-  if (failed(p, 326)) f.FC_roll = fltlim(f.FC_roll, 0.0f, 1.0f);
-  if (failed(p, 327)) f.FC_roll = fltlim(f.FC_roll, -1.0f, 0.0f);
-  if (failed(p, 328)) f.FC_ptch = fltlim(f.FC_ptch, -1.0f, 0.0f);
-  if (failed(p, 329)) f.FC_ptch = fltlim(f.FC_ptch, 0.0f, 1.0f);
-  if (failed(p, 330)) f.FC_hdng = fltlim(f.FC_hdng, 0.0f, 1.0f);
-  if (failed(p, 331)) f.FC_hdng = fltlim(f.FC_hdng, -1.0f, 0.0f);
+  if (FAIL_is_failed(flt[p], 326)) f.FC_roll = fltlim(f.FC_roll, 0.0f, 1.0f);
+  if (FAIL_is_failed(flt[p], 327)) f.FC_roll = fltlim(f.FC_roll, -1.0f, 0.0f);
+  if (FAIL_is_failed(flt[p], 328)) f.FC_ptch = fltlim(f.FC_ptch, -1.0f, 0.0f);
+  if (FAIL_is_failed(flt[p], 329)) f.FC_ptch = fltlim(f.FC_ptch, 0.0f, 1.0f);
+  if (FAIL_is_failed(flt[p], 330)) f.FC_hdng = fltlim(f.FC_hdng, 0.0f, 1.0f);
+  if (FAIL_is_failed(flt[p], 331)) f.FC_hdng = fltlim(f.FC_hdng, -1.0f, 0.0f);
 }

@@ -30,7 +30,6 @@ struct lever_statics {
 };
 lever_statics lvs;
 
-bool lv_failed(int p, int id) { return flt[p].fail_stat[id] == FAIL_STAT_FAILED; }
 bool is_prop_engine(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
 bool is_turboprop(int t) { return t == 2 || t == 8; }
 
@@ -99,7 +98,7 @@ void lv_engine_flags(int p) {
   for (int e = 0; e < n; e++) {
     flt_engn_struct& fe = f.engn[e];
     const int        t  = v.engn[e].engn_type;
-    if (lv_failed(p, 408 + e)) fe.prop_mode = 1;
+    if (FAIL_is_failed(flt[p], 408 + e)) fe.prop_mode = 1;
     if (is_prop_engine(t) && v.engn[e].prop_type == 1 && fe.prop_mode == 3 && fe.prop_rsc < 0.75f * v.RSC_redline_PROP)
       fe.prop_mode = 1, fe.thro_ref = 0.0f;
     if (!v.has_idlespeed && is_turboprop(t)) stg.idle_speed[e] = fe.mixt > 0.25f ? 1 : 0;
@@ -188,8 +187,8 @@ void lv_governed(int p, int e, float mean_pitch) {
   if (mnw.totl_time < f.prop_ospeed_test_timeout) w *= 0.875f;
   const bool by_lever = v.feather_with_prop_EQ && v.RSC_maxgreen_PROP != 0.0f &&
                         std::fabs(fe.prop_rsc - v.RSC_mingreen_PROP) / v.RSC_maxgreen_PROP < 0.025f;
-  const bool automatic = !fe.burning_fuel && v.auto_feather_EQ && stg.feather_mode == 1 && !lv_failed(p, 359) &&
-                         stg.start_time[e] < mnw.totl_time;
+  const bool automatic = !fe.burning_fuel && v.auto_feather_EQ && stg.feather_mode == 1 &&
+                         !FAIL_is_failed(flt[p], 359) && stg.start_time[e] < mnw.totl_time;
   if (by_lever || automatic)
     fe.prop_mode = 0;
   else if (fe.prop_mode == 0 && fe.tacrad_PROP * con.rsctorpm > 120.0f)
@@ -258,10 +257,10 @@ void lv_throttle_jams(int p) {
   flt_struct& f = flt[p];
   const int   n = std::clamp(veh[p].num_engines, 0, 8);
   for (int e = 0; e < n; e++) {
-    if (!lv_failed(p, 361)) lvs.thro_old[e] = f.engn[e].thro_ref;
-    if (lv_failed(p, 360)) f.engn[e].thro_ref = 0.0f;
-    if (lv_failed(p, 362)) f.engn[e].thro_ref = 1.0f;
-    if (lv_failed(p, 361)) f.engn[e].thro_ref = lvs.thro_old[e];
+    if (!FAIL_is_failed(flt[p], 361)) lvs.thro_old[e] = f.engn[e].thro_ref;
+    if (FAIL_is_failed(flt[p], 360)) f.engn[e].thro_ref = 0.0f;
+    if (FAIL_is_failed(flt[p], 362)) f.engn[e].thro_ref = 1.0f;
+    if (FAIL_is_failed(flt[p], 361)) f.engn[e].thro_ref = lvs.thro_old[e];
   }
 }
 }  // namespace

@@ -28,13 +28,11 @@ float pitot_ref_vvi[2]        = {};
 float the_fail_err[2] = {};
 float phi_fail_err[2] = {};
 
-bool ind_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 // The buses need the engine records (batteries, generators), which exist
 // once an aircraft is loaded.
 bool  ind_engine_records() { return flt[0].engn.size() >= (size_t)FLT_ENGN_COUNT && veh[0].engn.size() >= (size_t)FLT_ENGN_COUNT; }
 float bus_supply(int bus) { return ind_engine_records() ? tot_volt_avail(bus) : 0.0f; }
 bool  bus_ac(int bus) { return ind_engine_records() && ac_working(bus); }
-float ind_wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
 float lag(float want, float now, float w) { return want * w + (1.0f - w) * now; }
 
 // A tumble error: uniform in -span/2..span/2, pushed out of -15..15.
@@ -59,15 +57,16 @@ void update_indications() {
     const bool powered = bus_supply(s) > 0.1f;
     const float needle = powered ? turn * 34.0f / 3.0f : 0.0f;
     const float coord  = powered ? (turn + 0.1f * f.P) * 20.0f / 3.0f : 0.0f;
-    if (!ind_failed(8)) f.ind_v_kts[s] = f.AV_sig_kts * f.cos_alph;
-    if (!ind_failed(10)) f.ind_h_ft[s] = (nav.baro_setting_HG[s] - con.sl_P_pas * con.pasto_hg) * 1000.0f + ele_ft;
-    if (!ind_failed(13)) f.ind_vvi_fpm[s] = lag(f.Vh_fpm, f.ind_vvi_fpm[s], w);
-    if (!ind_failed(11)) {
+    if (!FAIL_is_failed(flt[0], 8)) f.ind_v_kts[s] = f.AV_sig_kts * f.cos_alph;
+    if (!FAIL_is_failed(flt[0], 10))
+      f.ind_h_ft[s] = (nav.baro_setting_HG[s] - con.sl_P_pas * con.pasto_hg) * 1000.0f + ele_ft;
+    if (!FAIL_is_failed(flt[0], 13)) f.ind_vvi_fpm[s] = lag(f.Vh_fpm, f.ind_vvi_fpm[s], w);
+    if (!FAIL_is_failed(flt[0], 11)) {
       f.ind_TR_roll_deg[s] = lag(coord, f.ind_TR_roll_deg[s], w);
       f.ind_TR_hdng_deg[s] = lag(needle, f.ind_TR_hdng_deg[s], w);
     }
-    const bool pitot_blocked  = ind_failed(2 + s);
-    const bool static_blocked = ind_failed(4 + s);
+    const bool pitot_blocked  = FAIL_is_failed(flt[0], 2 + s);
+    const bool static_blocked = FAIL_is_failed(flt[0], 4 + s);
     if (!pitot_blocked && f.pitot_ice[s] < 0.1f) {
       pitot_ref_spd[s]       = f.ind_v_kts[s];
       pitot_ref_alt_pitot[s] = f.ind_h_ft[s];
@@ -83,7 +82,7 @@ void update_indications() {
       f.ind_v_kts[s] = pitot_ref_spd[s] + (ele_ft - pitot_ref_alt_pitot[s]) * 0.05f;
     if (static_blocked || f.pitot_ice[s] > 0.1f)
       f.ind_v_kts[s] = pitot_ref_spd[s] - (ele_ft - pitot_ref_alt_static[s]) * 0.05f;
-    if (ind_failed(6 + s)) f.ind_v_kts[s] *= 0.9f;
+    if (FAIL_is_failed(flt[0], 6 + s)) f.ind_v_kts[s] *= 0.9f;
   }
 
   // Compass: acceleration error on east and west headings, turning error
@@ -99,13 +98,13 @@ void update_indications() {
   const double lat_f  = std::tan((45.0 - f.dob_lat * 0.5) * (M_PI / 180.0));
   const double pm     = f.psi_mag_act * (M_PI / 180.0);
   const double target = std::atan2(std::sin(pm) * f.cos_phi - lat_f * f.sin_phi, std::cos(pm)) * (180.0 / M_PI);
-  const float  tgt    = ind_wrap180((float)target + acc);
-  const float  card   = ind_wrap180(f.ind_compass);
-  f.ind_compass       = fltwrap(card + ind_wrap180(tgt - card) * h, 0.0f, 360.0f);
+  const float  tgt    = wrap180((float)target + acc);
+  const float  card   = wrap180(f.ind_compass);
+  f.ind_compass       = fltwrap(card + wrap180(tgt - card) * h, 0.0f, 360.0f);
 
   for (int k = 0; k < 2; k++) {
     const float r = SYS_rand() * 0.1f / 32767.0f;
-    f.dg_drift[k] = ind_wrap180(f.dg_drift[k] + (r - 0.05f - 0.01f * f.R) * h);
+    f.dg_drift[k] = wrap180(f.dg_drift[k] + (r - 0.05f - 0.01f * f.R) * h);
   }
 }
 
@@ -152,14 +151,14 @@ void gyro_toward(int g, const true_attitude& t) {
   const int   e     = g & 1;
   const float m     = fltlim(2.0f * f.gyr_spin[g], 0.0f, 1.0f);
   const float r     = std::sqrt(m);
-  const float d_the = ind_wrap180(m * (the_fail_err[e] * (1.0f - r) + the - f.ind_the_deg[g]));
-  const float d_phi = ind_wrap180(m * (phi_fail_err[e] * (1.0f - r) + phi - f.ind_phi_deg[g]));
-  const float d_psi = ind_wrap180(m * (mag + f.dg_drift[g] - f.ind_psi_mag[g]));
-  if (!ind_failed(9) && (g < 2 || bus_ac(0))) {
-    f.ind_the_deg[g] = ind_wrap180(f.ind_the_deg[g] + d_the);
-    f.ind_phi_deg[g] = ind_wrap180(f.ind_phi_deg[g] + d_phi);
+  const float d_the = wrap180(m * (the_fail_err[e] * (1.0f - r) + the - f.ind_the_deg[g]));
+  const float d_phi = wrap180(m * (phi_fail_err[e] * (1.0f - r) + phi - f.ind_phi_deg[g]));
+  const float d_psi = wrap180(m * (mag + f.dg_drift[g] - f.ind_psi_mag[g]));
+  if (!FAIL_is_failed(flt[0], 9) && (g < 2 || bus_ac(0))) {
+    f.ind_the_deg[g] = wrap180(f.ind_the_deg[g] + d_the);
+    f.ind_phi_deg[g] = wrap180(f.ind_phi_deg[g] + d_phi);
   }
-  if (!ind_failed(12)) f.ind_psi_mag[g] = fltwrap(f.ind_psi_mag[g] + d_psi, 0.0f, 360.0f);
+  if (!FAIL_is_failed(flt[0], 12)) f.ind_psi_mag[g] = fltwrap(f.ind_psi_mag[g] + d_psi, 0.0f, 360.0f);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "core/terrain_query.h"
 #include "devices/HL_NET.h"
 #include "flightmodel/2_math_frame.h"
+#include "flightmodel/quaternion.h"
 #include "models/SCN_START.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
@@ -53,18 +54,6 @@ int round_half_away(double v) { return (int)(v < 0 ? std::ceil(v - 0.5) : std::f
 // v brought into lo .. hi by whole periods, in one exact step however large
 // v is (a value from a file or a packet may be huge).
 float wrap_into(float v, float lo, float hi) { return fltwrap(v, lo, hi); }
-
-// The attitude quaternion of slot p from its heading, pitch and roll.
-void set_quaternion(flt_struct& f) {
-  const float h  = 0.5f * con.degtorad;
-  const float cs = std::cos(f.psi * h), ss = std::sin(f.psi * h);
-  const float ct = std::cos(f.the * h), st = std::sin(f.the * h);
-  const float cp = std::cos(f.phi * h), sp = std::sin(f.phi * h);
-  f.q[0] = cs * ct * cp + ss * st * sp;
-  f.q[1] = cs * ct * sp - ss * st * cp;
-  f.q[2] = cs * st * cp + ss * ct * sp;
-  f.q[3] = ss * ct * cp - cs * st * sp;
-}
 
 bool is_scenario(int command) {
   return (command >= 4200 && command <= 4207) || (command >= 4500 && command <= 4503) ||
@@ -468,7 +457,7 @@ void startup_state(int command, int placement) {
   set_dataoutput_params();
 
   // 22.
-  set_quaternion(f);
+  init_quaternion(f.psi, f.the, f.phi, f.q);
 
   // 24. The instrument context outside the panel pass.
   ins_index  = 0;
@@ -514,7 +503,7 @@ void init_flt_p(int p, float the, float psi, float phi, float x, float y, float 
     const bool prop = type == 0 || type == 1 || type == 2 || type == 3 || type == 8;
     e.DVinc         = con.lcl_a * (prop ? 0.1f : 0.75f);
   }
-  set_quaternion(f);
+  init_quaternion(f.psi, f.the, f.phi, f.q);
 }
 
 void init_flt_p_other_ai(int p) {

@@ -37,13 +37,14 @@ namespace {
 float time_hdg_change = 0.0f;
 float time_alt_change = 0.0f;
 
-bool  acf_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 float rnd(float n) { return (float)SYS_rand() * n / 32767.0f; }
 
 // The supply S of bus 0 or 1.
 float supply(int bus) { return tot_volt_avail(bus); }
 
-bool inverter_ok() { return (stg.inverter[0] && !acf_failed(374)) || (stg.inverter[1] && !acf_failed(375)); }
+bool inverter_ok() {
+  return (stg.inverter[0] && !FAIL_is_failed(flt[0], 374)) || (stg.inverter[1] && !FAIL_is_failed(flt[0], 375));
+}
 
 // The attitude quaternion from roll, pitch and heading in degrees.
 void quat_from_angles(float phi, float the, float psi, float* q) { init_quaternion(psi, the, phi, q); }
@@ -145,7 +146,7 @@ void ai_flies() {
   // Restarts.
   if (f.V_msc < 1.0f && std::fabs(f.phi) > 135.0f) init_flt_0(608, 601);
   for (int i = 0; i < FLT_FAIL_IDS; i++)
-    if (flt[0].fail_stat[i] == FAIL_STAT_FAILED) init_flt_0(608, 601);
+    if (FAIL_is_failed(flt[0], i)) init_flt_0(608, 601);
   if (v.num_engines > 0 && v.m_fuel_tot > 0.0f && f.m_fuel[0] + f.m_fuel[1] + f.m_fuel[2] < 0.01f) {
     const int nt = std::clamp(v.num_tanks, 0, 3);
     for (int t = 0; t < nt; t++)
@@ -166,7 +167,7 @@ void axes_fly() {
   const bool        np = !(net.getting_ptch || net.getting_rawjoy);
   const bool        nr = !(net.getting_roll || net.getting_rawjoy);
   const bool        nh = !(net.getting_hdng || net.getting_rawjoy);
-  if (esys_working(0) && inverter_ok() && !acf_failed(357) && nav.mode_thro == 10) on[4] = 0;
+  if (esys_working(0) && inverter_ok() && !FAIL_is_failed(flt[0], 357) && nav.mode_thro == 10) on[4] = 0;
   auto max_thro = [&](int e) { return f.engn[e].prop_mode == 3 ? v.throt_max_REV : v.throt_max_FWD; };
   if (on[1] && np) mnw.YK_ptch = a[1];
   if (on[2] && nr) mnw.YK_roll = a[2];

@@ -55,7 +55,6 @@ struct limits_state {
 };
 limits_state s_l;
 
-bool user_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 void set_failed(int id) { flt[0].fail_stat[id] = FAIL_STAT_FAILED; }
 bool engine_records() { return flt[0].engn.size() >= (size_t)ENGINES && veh[0].engn.size() >= (size_t)ENGINES; }
 int  engines() { return engine_records() ? std::clamp(veh[0].num_engines, 0, ENGINES) : 0; }
@@ -123,12 +122,12 @@ void update_annunciators() {
     const bool             low = share(k) < 0.1f;
     const int              typ = v.engn[k].engn_type;
     if (e.FUELP < 0.2f * v.max_FUELP) a[10] |= bit;
-    if (e.OILP < 0.2f * v.max_OILP || user_failed(FAIL_OIL_TEMP + k)) a[11] |= bit;
-    if (user_failed(FAIL_OIL_TEMP + k)) a[12] |= bit;
+    if (e.OILP < 0.2f * v.max_OILP || FAIL_is_failed(flt[0], FAIL_OIL_TEMP + k)) a[11] |= bit;
+    if (FAIL_is_failed(flt[0], FAIL_OIL_TEMP + k)) a[12] |= bit;
     if (no_inverter || low) a[13] |= bit;
-    if (stg.generator[k] == 0 || user_failed(FAIL_GENERATOR + k) || low) a[14] |= bit;
-    if (user_failed(FAIL_CHIP + k)) a[15] |= bit;
-    if (user_failed(FAIL_FUEL_FLOW + k) && e.mixt > 0.1f) a[16] |= bit;
+    if (stg.generator[k] == 0 || FAIL_is_failed(flt[0], FAIL_GENERATOR + k) || low) a[14] |= bit;
+    if (FAIL_is_failed(flt[0], FAIL_CHIP + k)) a[15] |= bit;
+    if (FAIL_is_failed(flt[0], FAIL_FUEL_FLOW + k) && e.mixt > 0.1f) a[16] |= bit;
     if ((typ == 2 || typ == 8) && e.N1 < 10.0f) a[17] |= bit;
     if (e.prop_mode == 3) a[18] |= bit;
   }
@@ -169,7 +168,7 @@ void update_limits_and_launch() {
   // 2. The wire lets go once the aircraft has stopped or turned well away
   // from its path.
   if (stg.wired) {
-    const float off = fltwrap(f.psi - f.h_path, -180.0f, 180.0f);
+    const float off = wrap180(f.psi - f.h_path);
     if (f.V_msc < 2.0f || std::fabs(off) > 60.0f) stg.wired = 0;
   }
 
@@ -267,7 +266,7 @@ void judge_crash() {
                    "You have to use carb heat when at low power in these weather conditions.",
                    "Use carb heat on carbureted engines when operating with engine RPM below the green arc.", "",
                    ALERT_INFORM2, "integ_wrl", __LINE__);
-  if (user_failed(FAIL_VACUUM))
+  if (FAIL_is_failed(flt[0], FAIL_VACUUM))
     __MACIBM_alert(0, "Your vacuum system had failed before impact.", "You have to keep a cross-check going.",
                    "The rest of the airplane was in one piece until you buried it.",
                    "Tolvik features realistic gyro spin-down effects, including gyro sluggishness and tumble.",

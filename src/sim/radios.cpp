@@ -73,9 +73,6 @@ constexpr double kLonSecsOs[2] = {1.5, 4.5};
 float o_dme_dist[NAV_RECEIVERS];  // nm, each slot's DME distance of the previous frame
 int   in_the_pipe = 0;            // an approach is established (glide-slope alert)
 
-bool rad_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
-
-float rad_wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
 
 // The network feeds slot n: it is neither reset nor searched.
 bool net_fed(int n) {
@@ -176,7 +173,7 @@ void handle_nav(int n) {
     if (i < 0 || i >= count) continue;
     const vec_nav_struct& a = vec_nav[(size_t)i];
     const int             t = a.type;
-    if (t == 3 || ((t == 4 || t == 5) && !rad_failed(FAIL_LOC))) {
+    if (t == 3 || ((t == 4 || t == 5) && !FAIL_is_failed(flt[0], FAIL_LOC))) {
       if (!receive(a, &sqr_minrange_hdef[n], &sig_wander_hdef[n])) continue;
       const float crs = z_north_os(a.lat, a.lon) + a.psi_true;
       bool        set = false;
@@ -184,7 +181,7 @@ void handle_nav(int n) {
         for (int k = 0; k < NAV_SIDES; k++)
           nav.sel_crs_mag[n][k] = fltwrap(nav.OBS_mag[n][k] + crs + env.mag_var, 0.0f, 360.0f);
         set = true;
-      } else if (!got_any_course[n] || std::fabs(rad_wrap180(f.psi - crs)) < 90.0f) {
+      } else if (!got_any_course[n] || std::fabs(wrap180(f.psi - crs)) < 90.0f) {
         got_any_course[n] = 1;
         for (int k = 0; k < NAV_SIDES; k++) {
           nav.sel_crs_true[n][k] = crs;
@@ -206,14 +203,14 @@ void handle_nav(int n) {
       // Bearing to the antenna, grid turned to true, against its course:
       // only an aircraft in front of the antenna hears it.
       const float brg = std::atan2((float)(x - f.dob_x), (float)(f.dob_z - z)) * con.radtodeg - z_north_os(a.lat, a.lon);
-      const float off = rad_wrap180(brg - course);
+      const float off = wrap180(brg - course);
       if (!(off >= -90.0f && off <= 90.0f)) continue;
       if (!receive(a, &sqr_minrange_vdef[n], &sig_wander_vdef[n])) continue;
       nav.nav_type[n] = 4;
       nav.X_gls[n] = x, nav.Y_gls[n] = y, nav.Z_gls[n] = z;
       nav.h_gls[n] = a.ele_mtrs;
       nav.slope[n] = slope;
-    } else if ((t == 12 || t == 13) && !rad_failed(FAIL_DME)) {
+    } else if ((t == 12 || t == 13) && !FAIL_is_failed(flt[0], FAIL_DME)) {
       if (!receive(a, &sqr_minrange_dme[n], &sig_wander_dme[n])) continue;
       if (nav.nav_type[n] == 0) nav.nav_type[n] = t;
       nav.has_dme[n] = 1;
@@ -246,11 +243,11 @@ void update_radio_reception() {
   for (int n = 0; n < NAV_RECEIVERS; n++)
     if (!net_fed(n)) reset_slot(n);
   // The receivers, each unless its failure is failed.
-  if (!net_fed(NAV_NAV1) && !rad_failed(FAIL_NAV1)) handle_nav(NAV_NAV1);
-  if (!net_fed(NAV_NAV2) && !rad_failed(FAIL_NAV2)) handle_nav(NAV_NAV2);
-  if (!net_fed(NAV_ADF1) && !rad_failed(FAIL_ADF1)) handle_adf(NAV_ADF1);
-  if (!net_fed(NAV_ADF2) && !rad_failed(FAIL_ADF2)) handle_adf(NAV_ADF2);
-  if (!net_fed(NAV_DME) && !rad_failed(FAIL_DME)) handle_nav(NAV_DME);
+  if (!net_fed(NAV_NAV1) && !FAIL_is_failed(flt[0], FAIL_NAV1)) handle_nav(NAV_NAV1);
+  if (!net_fed(NAV_NAV2) && !FAIL_is_failed(flt[0], FAIL_NAV2)) handle_nav(NAV_NAV2);
+  if (!net_fed(NAV_ADF1) && !FAIL_is_failed(flt[0], FAIL_ADF1)) handle_adf(NAV_ADF1);
+  if (!net_fed(NAV_ADF2) && !FAIL_is_failed(flt[0], FAIL_ADF2)) handle_adf(NAV_ADF2);
+  if (!net_fed(NAV_DME) && !FAIL_is_failed(flt[0], FAIL_DME)) handle_nav(NAV_DME);
   // The flight-management unit reads what the radios found.
   if (veh[0].has_FMS) update_FMS(0);
 }
@@ -260,7 +257,7 @@ void update_radio_reception() {
 // ---------------------------------------------------------------------------
 
 void update_gps_leg() {
-  if (net.getting_nav_GPS || rad_failed(FAIL_GPS)) return;
+  if (net.getting_nav_GPS || FAIL_is_failed(flt[0], FAIL_GPS)) return;
   const flt_struct& f = flt[0];
   const int         n = NAV_GPS;
 
@@ -388,7 +385,7 @@ void glide_slope_alert(int j, int k, float d, float v) {
   // gyro only when exactly 1 (any other value reads side 0).
   const int   side = ins_emer01 == 1 ? 1 : 0;
   const int   gyro = side + 2 * (nav.otto_dg_is_elec == 1 ? 1 : 0);
-  const float e    = std::fabs(rad_wrap180(f.ind_psi_mag[gyro] - nav.act_crs_mag[j]));
+  const float e    = std::fabs(wrap180(f.ind_psi_mag[gyro] - nav.act_crs_mag[j]));
   const float vvi  = f.ind_vvi_fpm[side];
   const float dist = pythag(nav.X_nav[j] - (float)f.dob_x, nav.Z_nav[j] - (float)f.dob_z) * con.mtrstonm;
   if (std::fabs(d) < 2.5f && std::fabs(v) < 2.5f && e < 10.0f && vvi < -100.0f && dist < 10.0f) in_the_pipe = 1;
@@ -413,19 +410,19 @@ void update_nav_indications() {
     }
     // 2. Relative to the nose.
     for (int n = 0; n <= NAV_GPS; n++)
-      if (!net_fed(n)) nav.rel_crs[n] = rad_wrap180(nav.act_crs_mag[n] - f.psi - env.mag_var);
+      if (!net_fed(n)) nav.rel_crs[n] = wrap180(nav.act_crs_mag[n] - f.psi - env.mag_var);
     // 3. The ADF card tilts with the aircraft.
     for (int n = NAV_ADF1; n <= NAV_ADF2; n++) {
       if (net_fed(n)) continue;
       const float r   = nav.rel_crs[n] * con.degtorad;
-      nav.rel_crs[n] = rad_wrap180(std::atan2(std::sin(r) * f.cos_phi, std::cos(r) * f.cos_the) * con.radtodeg);
+      nav.rel_crs[n] = wrap180(std::atan2(std::sin(r) * f.cos_phi, std::cos(r) * f.cos_the) * con.radtodeg);
     }
     // 4. Course and glide-slope deflections of NAV 1 and NAV 2.
     for (int j = 0; j < 2 && !net.getting_nav_NC; j++) {
       const int t = nav.nav_type[j];
       if (t != 3 && t != 4 && t != 5) continue;
       for (int k = 0; k < NAV_SIDES; k++) {
-        float d = rad_wrap180(nav.act_crs_mag[j] - nav.sel_crs_mag[j][k]);
+        float d = wrap180(nav.act_crs_mag[j] - nav.sel_crs_mag[j][k]);
         float v = 0.0f;
         if (d >= -90.0f && d <= 90.0f) {
           nav.ntf[j][k] = 1;
@@ -433,11 +430,11 @@ void update_nav_indications() {
             const float h = pythag(nav.X_gls[j] - (float)f.dob_x, nav.Z_gls[j] - (float)f.dob_z);
             v = std::atan2((float)f.dob_ele - nav.h_gls[j], h) * con.radtodeg +
                 nav_wander_noise(0) * 45.0f * sig_wander_vdef[j] - nav.slope[j];
-            if (rad_failed(FAIL_GS)) v = 0.0f;
+            if (FAIL_is_failed(flt[0], FAIL_GS)) v = 0.0f;
           }
         } else {
           nav.ntf[j][k] = t == 3 ? 2 : 1;
-          d             = -rad_wrap180(d + 180.0f);
+          d             = -wrap180(d + 180.0f);
         }
         const float l = fltlim(t == 3 ? d / 5.0f * kDots : d / 3.0f * kDots, -kDots, kDots);
         const float g = t == 3 ? 0.0f : fltlim(v / 0.7f * kDots, -kDots, kDots);
@@ -452,7 +449,7 @@ void update_nav_indications() {
     for (int n = NAV_ADF1; n <= NAV_ADF2; n++) {
       if (nav.nav_type[n] != 2) nav.rel_crs[n] = 90.0f;
       if (nav.nav_power[n] == 1) nav.rel_crs[n] = 90.0f;
-      if (nav.nav_power[n] == 4) nav.rel_crs[n] = rad_wrap180(nav.rel_crs[n] + 90.0f);
+      if (nav.nav_power[n] == 4) nav.rel_crs[n] = wrap180(nav.rel_crs[n] + 90.0f);
     }
   }
   // 6. A side without power or station lets its needles fall back.

@@ -150,7 +150,6 @@ int32_t  bit_of(uint32_t word, int bit) { return (int32_t)((word >> bit) & 1u); 
 
 }  // namespace
 
-float snap_wrap180(float deg) { return fltwrap(deg, -180.0f, 180.0f); }
 float snap_wrap360(float deg) { return fltwrap(deg, 0.0f, 360.0f); }
 
 // ===========================================================================
@@ -301,9 +300,9 @@ float reco_data(const snap_struct& a, const snap_struct& b, float ratio, int i, 
 
 float reco_data_360(const snap_struct& a, const snap_struct& b, float ratio, int i) {
   if (i < 0 || i >= SNAP_BYTES) return 0.0f;
-  const float A = snap_wrap180(a.byt_dat[i] / 255.0f * 360.0f);
-  const float B = snap_wrap180(b.byt_dat[i] / 255.0f * 360.0f);
-  const float d = snap_wrap180(B - A);
+  const float A = wrap180(a.byt_dat[i] / 255.0f * 360.0f);
+  const float B = wrap180(b.byt_dat[i] / 255.0f * 360.0f);
+  const float d = wrap180(B - A);
   return snap_wrap360(A + d * ratio);
 }
 
@@ -381,9 +380,9 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
   // 4. Local position and the attitude, each the short way round.
   double X, Y, Z;
   xdob_xyz_with_latlonel(&X, &Y, &Z, w.lle[0], w.lle[1], w.lle[2]);
-  const float psi = snap_wrap360(a.pln_vel_angs[7] + rat * snap_wrap180(b.pln_vel_angs[7] - a.pln_vel_angs[7]));
-  const float the = snap_wrap180(a.pln_vel_angs[6] + rat * snap_wrap180(b.pln_vel_angs[6] - a.pln_vel_angs[6]));
-  const float phi = snap_wrap180(a.pln_vel_angs[8] + rat * snap_wrap180(b.pln_vel_angs[8] - a.pln_vel_angs[8]));
+  const float psi = snap_wrap360(a.pln_vel_angs[7] + rat * wrap180(b.pln_vel_angs[7] - a.pln_vel_angs[7]));
+  const float the = wrap180(a.pln_vel_angs[6] + rat * wrap180(b.pln_vel_angs[6] - a.pln_vel_angs[6]));
+  const float phi = wrap180(a.pln_vel_angs[8] + rat * wrap180(b.pln_vel_angs[8] - a.pln_vel_angs[8]));
 
   // 5. Flown by the full simulation: set exactly.
   if (f.update_type == 0) {
@@ -394,13 +393,7 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
     f.vx = w.pva[0], f.vy = w.pva[1], f.vz = w.pva[2];
     f.P = w.pva[3], f.Q = w.pva[4], f.R = w.pva[5];
     f.psi = psi, f.the = the, f.phi = phi;
-    const float ph = psi * con.degtorad * 0.5f, th = the * con.degtorad * 0.5f, rh = phi * con.degtorad * 0.5f;
-    const float cps = std::cos(ph), sps = std::sin(ph), cth = std::cos(th), sth = std::sin(th);
-    const float cph = std::cos(rh), sph = std::sin(rh);
-    f.q[0] = cps * cth * cph + sps * sth * sph;
-    f.q[1] = cps * cth * sph - sps * sth * cph;
-    f.q[2] = cps * sth * cph + sps * cth * sph;
-    f.q[3] = sps * cth * cph - cps * sth * sph;
+    init_quaternion(psi, the, phi, f.q);
     // A recording calibrated at its takeoff or touchdown point: the recorded
     // height there (yr) is moved onto this scenery's ground (tr).
     if (fdr_cor) {
@@ -416,7 +409,7 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
   if (f.update_type == 2) {
     const float dt = w.tim[0] - mnw.locl_time;
     const float dx = (float)(X - f.dob_x), dy = (float)(Y - f.dob_y), dz = (float)(Z - f.dob_z);
-    const float dpsi = snap_wrap180(psi - f.psi), dthe = snap_wrap180(the - f.the), dphi = snap_wrap180(phi - f.phi);
+    const float dpsi = wrap180(psi - f.psi), dthe = wrap180(the - f.the), dphi = wrap180(phi - f.phi);
     if (!F) mnw.locl_time += 0.01f * dt;
     f.vx = w.pva[0] + 0.5f * dx;
     f.vy = w.pva[1] + 0.5f * dy;
@@ -550,7 +543,7 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
     nav.nav_type[0]     = r[54];
     nav.nav_type[1]     = r[55];
     const float hA = a.byt_dat[56] / 255.0f * 360.0f, hB = b.byt_dat[56] / 255.0f * 360.0f;
-    nav.hdg_hold_mag[0]    = snap_wrap360(hA + rat * snap_wrap180(hB - hA));
+    nav.hdg_hold_mag[0]    = snap_wrap360(hA + rat * wrap180(hB - hA));
     nav.vvi_hold_fpm       = S(57, 2500.0f);
     nav.baro_setting_HG[0] = S(BYT_ALTIMETER, 1.0f) + 30.0f;
     con.lcl_T_cel          = S(59, 100.0f);

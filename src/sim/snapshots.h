@@ -28,10 +28,8 @@ float reco_data(const snap_struct& a, const snap_struct& b, float ratio, int i, 
 // 0..360 (360 itself stays).
 float reco_data_360(const snap_struct& a, const snap_struct& b, float ratio, int i);
 
-// An angle brought into -180..180 (both ends kept: 540 gives 180, -540
-// gives -180), and into 0..360 (720 gives 360). A non-finite angle comes
-// back as it is.
-float snap_wrap180(float deg);
+// An angle brought into 0..360 (720 gives 360). A non-finite angle comes
+// back as it is. Its -180..180 twin is core's wrap180.
 float snap_wrap360(float deg);
 
 // Moving without the flight model ----------------------------------------------

@@ -19,7 +19,6 @@ namespace {
 constexpr int ENGINES = 8;
 float         pwr_share[ENGINES] = {};
 
-bool sys_failed(int id) { return flt[0].fail_stat[id] == FAIL_STAT_FAILED; }
 // The engine records exist once an aircraft is loaded; before that every
 // engine step sees none.
 bool engine_records() { return flt[0].engn.size() >= (size_t)ENGINES && veh[0].engn.size() >= (size_t)ENGINES; }
@@ -50,7 +49,7 @@ void update_icing() {
   r -= T > 0.0f ? 0.0001f * T : 0.0001f;
 
   // Failure 354 takes every heat and boot with it.
-  const bool heat_ok = !sys_failed(354);
+  const bool heat_ok = !FAIL_is_failed(flt[0], 354);
   auto on  = [&](int sw) { return heat_ok && (sw || stg.ice_all); };
   auto add = [](float& amount, float change) { amount = ice_amount(std::max(amount + change, 0.0f)); };
   add(f.pitot_ice[0], r - (on(stg.ice_pitot_heat[0]) ? 0.2f : 0.0f));
@@ -157,7 +156,7 @@ void update_hydraulics_and_vacuum() {
     const int second = ne >= 2 ? 1 : 0;
     float     fluid[2];
     for (int k = 0; k < 2; k++) {
-      if (sys_failed(368 + k)) f.hyd_quan[k] -= 0.01f * dt;
+      if (FAIL_is_failed(flt[0], 368 + k)) f.hyd_quan[k] -= 0.01f * dt;
       f.hyd_quan[k] = fltlim(f.hyd_quan[k], 0.0f, 1.0f);
       fluid[k]      = fltlim(4.0f * f.hyd_quan[k], 0.0f, 1.0f);
     }
@@ -169,14 +168,15 @@ void update_hydraulics_and_vacuum() {
       f.hyd_press[1] = 0.75f * fluid[1];
     }
     for (int k = 0; k < 2; k++)
-      if (sys_failed(366 + k)) f.hyd_press[k] = 0.0f;
+      if (FAIL_is_failed(flt[0], 366 + k)) f.hyd_press[k] = 0.0f;
     stg.RAT_on = f.hyd_press[0] < 0.5f && f.hyd_press[1] < 0.5f;
     if (stg.RAT_on) {
       // A turbine without a never-exceed speed gives no pressure.
       const float rat = ratio(f.AV_sig_kts, v.Vne_kts);
       for (int k = 0; k < 2; k++) f.hyd_press[k] = std::max(f.hyd_press[k], rat * fluid[k]);
     }
-    for (int k = 0; k < 2; k++) f.hyd_press[k] = fltlim(f.hyd_press[k], 0.0f, sys_failed(370 + k) ? 1.1f : 0.75f);
+    for (int k = 0; k < 2; k++)
+      f.hyd_press[k] = fltlim(f.hyd_press[k], 0.0f, FAIL_is_failed(flt[0], 370 + k) ? 1.1f : 0.75f);
   } else {
     stg.RAT_on     = 0;
     f.hyd_press[0] = f.hyd_press[1] = 0.75f;
@@ -198,8 +198,8 @@ void update_hydraulics_and_vacuum() {
       if (prop_or_rotor(v.engn[i].engn_type)) vac = sig * std::max(std::sqrt(1.2f * pwr_share[i]), vac);
     f.vacuum[0] = f.vacuum[1] = fltlim(vac, 0.0f, 0.8f);
   }
-  if (sys_failed(0)) f.vacuum[0] = 0.0f;
-  if (sys_failed(1)) f.vacuum[1] = 0.0f;
+  if (FAIL_is_failed(flt[0], 0)) f.vacuum[0] = 0.0f;
+  if (FAIL_is_failed(flt[0], 1)) f.vacuum[1] = 0.0f;
 }
 
 void update_cabin_apu_and_stall() {
@@ -217,8 +217,8 @@ void update_cabin_apu_and_stall() {
     target = std::min(target, pa);
     if (pa > stg.max_allowable_alt_ft) target = stg.cabin_alt_set_ft + pa - stg.max_allowable_alt_ft;
     if (mnw.totl_time < stg.press_test_timeout) target = cabin - 100.0f, fast_climb = true;
-    if (!engine_records() || !bleed_air_avail() || sys_failed(364)) target = pa;
-    if (sys_failed(365)) target = pa, fast_climb = true;
+    if (!engine_records() || !bleed_air_avail() || FAIL_is_failed(flt[0], 364)) target = pa;
+    if (FAIL_is_failed(flt[0], 365)) target = pa, fast_climb = true;
     if (cabin > pa) target = pa, fast_desc = true;
     float cmd = (target - cabin) * 6.0f;
     cmd       = std::min(cmd, fast_climb ? 50000.0f : stg.cabin_vvi_set_fpm);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -35,6 +36,53 @@ struct RestoreGlobals {
     SYS_test_rand_reset();
   }
 };
+
+// The angle wrap every subsystem shares, and the 0..1 clamp. 360 x 2^100
+// (45 x 2^103) is exact in a float and a whole number of turns, so it must
+// come back as 0.
+TEST(MathFun, Wrap180AndClamp01Table) {
+  const float two100 = std::ldexp(1.0f, 100);
+  const struct {
+    float       x, want;
+    const char* note;
+  } wraps[] = {
+      {180.0f, 180.0f, "the upper end stays"},
+      {-180.0f, -180.0f, "the lower end stays"},
+      {180.5f, -179.5f, "just past the upper end"},
+      {-180.5f, 179.5f, "just past the lower end"},
+      {540.0f, 180.0f, "from above, one and a half turns land on 180"},
+      {-540.0f, -180.0f, "from below they land on -180"},
+      {360.0f, 0.0f, "a whole turn"},
+      {-720.0f, 0.0f, "two whole turns back"},
+      {359.0f, -1.0f, "nearly a turn"},
+      {0.0f, 0.0f, "nothing to do"},
+      {360.0f * two100, 0.0f, "a huge whole number of turns"},
+      {-360.0f * two100, 0.0f, "the same below"},
+  };
+  for (const auto& c : wraps) EXPECT_EQ(wrap180(c.x), c.want) << c.x << ": " << c.note;
+  // Magnitudes where one ulp exceeds a turn: the result is the exact
+  // remainder, which double arithmetic gives independently.
+  for (float x : {FLT_MAX, -FLT_MAX, 3e38f, -1e30f, 1e17f, 123456789.0f}) {
+    const double want = std::remainder((double)x, 360.0);  // -180..180, ties to even turns
+    const float  got  = wrap180(x);
+    EXPECT_TRUE(got >= -180.0f && got <= 180.0f) << x << " -> " << got;
+    if (std::fabs(want) != 180.0) EXPECT_EQ(got, (float)want) << x;
+  }
+  // Not a number stays visible; infinities come back as they are.
+  EXPECT_TRUE(std::isnan(wrap180(NAN)));
+  EXPECT_EQ(wrap180(INFINITY), INFINITY);
+  EXPECT_EQ(wrap180(-INFINITY), -INFINITY);
+
+  const struct {
+    float       x, want;
+    const char* note;
+  } clamps[] = {
+      {-0.5f, 0.0f, "below"},   {0.0f, 0.0f, "the lower end"},     {0.25f, 0.25f, "inside"},
+      {1.0f, 1.0f, "the upper end"}, {7.0f, 1.0f, "above"},         {INFINITY, 1.0f, "infinitely above"},
+      {-INFINITY, 0.0f, "infinitely below"}, {NAN, 0.0f, "not a number shows nothing"},
+  };
+  for (const auto& c : clamps) EXPECT_EQ(clamp01(c.x), c.want) << c.x << ": " << c.note;
+}
 
 TEST(MathFun, DecimalsNeeded) {
   struct Case {

@@ -13,6 +13,7 @@
 #include "core/0_math_trig.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
+#include "shell/HL_GRAPH.h"
 
 namespace {
 

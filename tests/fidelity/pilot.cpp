@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "aircraft/FUNCT.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "screens/hl_dataout.h"
 
@@ -18,12 +19,6 @@ constexpr int kGroups[] = {dg::TIME, dg::SPEED, dg::MACH, dg::ATMO, dg::ATT, dg:
                            dg::HP,   dg::RPM,   dg::N1,   dg::WT,   dg::LD,  dg::PROP, dg::GEAR, dg::COEF};
 
 float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-// An angle difference into -180 .. 180.
-float wrap180(float a) {
-  while (a > 180.0f) a -= 360.0f;
-  while (a < -180.0f) a += 360.0f;
-  return a;
-}
 
 }  // namespace
 

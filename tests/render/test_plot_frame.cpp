@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -529,6 +532,62 @@ TEST_F(LightConditions, GlareShadowAndLandingLight) {
     flt[0].tax_lite         = c.tax;
     WORLD_light_conditions();
     EXPECT_EQ(flt[0].lite_map, c.lite_map) << c.volt << " " << c.lan << c.tax;
+  }
+}
+
+// The glare wraps the angle between the view and the sun. A view or sun
+// angle from a situation file, a plug-in or a packet may be huge or not a
+// number: the frame must still end, and the glare stay a ratio. A wrap that
+// steps by whole turns never ends once one ulp of the angle exceeds a turn,
+// so the cases run first in a child with an alarm set, which a stall ends.
+TEST_F(LightConditions, GlareEndsForHugeAndNonFiniteAngles) {
+  const float turns = 360.0f * std::ldexp(1.0f, 100);  // exact, a whole number of turns
+  const float inf = INFINITY, nan = NAN;
+  const struct {
+    float       look_psi, look_the, sun_psi;
+    float       glare;  // < 0: only a ratio 0..0.99 is asked
+    const char* note;
+  } cases[] = {
+      {turns, 10, 0, 0.99f, "looking a huge whole number of turns round: at the sun"},
+      {-turns, 10, 0, 0.99f, "the same the other way"},
+      {0, 10, turns, 0.99f, "the sun a huge whole number of turns round"},
+      {FLT_MAX, 10, 0, -1, "the largest heading"},
+      {-3e38f, 10, 0, -1, "a huge heading below"},
+      {1e17f, 10, 0, -1, "one ulp past a turn"},
+      {0, 10, -FLT_MAX, -1, "the largest sun bearing below"},
+      {nan, 10, 0, 0.0f, "a view heading that is not a number glares nowhere"},
+      {0, nan, 0, 0.0f, "nor does such a view pitch"},
+      {inf, 10, 0, 0.0f, "an infinite heading"},
+      {0, -inf, 0, 0.0f, "an infinite pitch"},
+      {0, 10, nan, 0.0f, "a sun bearing that is not a number"},
+  };
+  auto set = [&](const auto& c) {
+    r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
+    sun(10);
+    skyc.lgt_psi_sun_mon_any[2] = c.sun_psi;
+    ren.final_psi               = c.look_psi;
+    ren.final_the               = c.look_the;
+    ren.sunglasses_on           = 0;
+    atm.vis_sky                 = 20.0f / con.mtrstonm;
+  };
+  auto every_case = [&] {
+    alarm(20);
+    for (const auto& c : cases) {
+      set(c);
+      WORLD_light_conditions();
+    }
+    std::exit(0);
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(every_case(), ::testing::ExitedWithCode(0), "");
+  if (HasFailure()) return;  // a case stalls: do not run it here
+  for (const auto& c : cases) {
+    set(c);
+    WORLD_light_conditions();
+    if (c.glare >= 0.0f)
+      EXPECT_NEAR(ren.glare_rat, c.glare, 1e-5f) << c.note;
+    else
+      EXPECT_TRUE(ren.glare_rat >= 0.0f && ren.glare_rat <= 0.99f) << c.note << ": " << ren.glare_rat;
   }
 }
 

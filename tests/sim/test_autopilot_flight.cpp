@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/sound_local.h"
 #include "nav/io_apt_nav.h"
@@ -27,13 +28,6 @@ namespace {
 
 #define NEED_HARNESS(h) \
   if (!(h).ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the aircraft")
-
-float wrap180(float a) {
-  a = std::fmod(a, 360.0f);
-  if (a > 180.0f) a -= 360.0f;
-  if (a < -180.0f) a += 360.0f;
-  return a;
-}
 
 struct Extremes {
   float alt_ft = 0.0f, hdg_deg = 0.0f, bank_deg = 0.0f;

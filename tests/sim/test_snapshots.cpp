@@ -13,6 +13,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/IO_PRF.h"
+#include "core/hl_math_fun.h"
 #include "devices/HL_NET.h"
 #include "devices/hl_least_devices.h"
 #include "devices/sound_local.h"
@@ -400,10 +401,10 @@ TEST_F(Snapshots, WrapsKeepTheLoopsResultsAndEndOnAnyInput) {
       {-180.0f, -180.0f, 180.0f}, {360.0f, 0.0f, 360.0f}, {0.0f, 0.0f, 0.0f}, {-10.0f, -10.0f, 350.0f},
   };
   for (auto c : cases) {
-    EXPECT_EQ(snap_wrap180(c.x), c.w180) << c.x;
+    EXPECT_EQ(wrap180(c.x), c.w180) << c.x;
     EXPECT_EQ(snap_wrap360(c.x), c.w360) << c.x;
   }
-  EXPECT_EQ(snap_wrap180(inf), inf);
+  EXPECT_EQ(wrap180(inf), inf);
   EXPECT_EQ(snap_wrap360(-inf), -inf);
   const float big = snap_wrap360(1e30f);
   EXPECT_TRUE(big >= 0.0f && big <= 360.0f);
