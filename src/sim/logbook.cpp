@@ -26,6 +26,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
@@ -38,6 +39,10 @@
 
 static constexpr const char* LOG_DEFAULT_PILOT = "Tolvik Pilot.txt";
 static constexpr int         LOG_ACFT_KEPT     = 38;  // aircraft characters kept by the reader
+// The most a logbook file may hold: 5000 entries of at most 260 characters
+// as written (each time of a float's full width, 41) is 1.3 MB; the cap
+// leaves room for a file kept by hand with wider gaps between its fields.
+static constexpr long long   LOG_FILE_MAX_BYTES = 4ll << 20;
 static constexpr double      LOG_REUSE_HOURS   = 0.05;  // a flight this short gives its entry to the next
 
 // Files this run could not read cleanly (mapped paths): never written over.
@@ -428,7 +433,17 @@ void logbook_read() {
   clear_entries();
   const std::string path  = logbook_path_of(msc.log_pilot);
   unsigned char*    begin = nullptr;
-  TolvMappedFile    file(path.c_str(), &begin);
+  TolvMappedFile    file(path.c_str(), &begin, LOG_FILE_MAX_BYTES);
+  if (file.too_large()) {
+    // Refused from its size, before it is read; and never written over.
+    IO_log_too_large("logbook_read", path, (long long)file.too_large(), LOG_FILE_MAX_BYTES);
+    s_keep_paths.push_back(path);
+    __MACIBM_alert(mnw.top_win, "I could not read your logbook file:", path,
+                   "It is " + std::to_string(file.too_large()) + " bytes, more than a logbook can hold.",
+                   "I will not write over it. To log your flights, start a new logbook on the logbook screen.",
+                   ALERT_INFORM2, "FUNCT", __LINE__);
+    return;
+  }
   if (!begin) return;  // no logbook yet: an empty one
 
   int         bad_line = 0, entries = 0;

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/mem_map.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr int METAR_LINE_CHARS = 499;  // a longer line is read for its first 499 characters
 constexpr int METAR_MAX_GROUPS = 40;   // further words are written over the last group
 constexpr int METAR_MIN_LINE   = 11;   // shorter lines hold no report
+// The most a cycle file may hold: an hour's reports of every station in the
+// world, some 10,000 lines of at most 499 characters read, is 5 MB; a
+// larger file is refused from its size before it is read.
+constexpr long long METAR_FILE_MAX_BYTES = 64ll << 20;
 
 bool is_sep(unsigned char c) { return c == ' ' || c == 0xCA; }  // 0xCA: the non-breaking space of older text files
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -289,7 +294,9 @@ int get_METAR(float lat, float lon, metar_report* r) {
   int           line_len = 0, best_apt = -1;
   {
     unsigned char* d = nullptr;
-    TolvMappedFile file(path.c_str(), &d);
+    TolvMappedFile file(path.c_str(), &d, METAR_FILE_MAX_BYTES);
+    if (file.too_large())
+      IO_log_too_large("get_METAR", path, (long long)file.too_large(), METAR_FILE_MAX_BYTES);
     if (!d) return -1;
     const unsigned char* const end  = file.end();
     float                      best = 99999.0f;
