@@ -187,9 +187,14 @@ void read_groups(const unsigned char* line, int len, float ele_mtrs, metar_repor
     const int    n = t.n;
     if (t.is("RMK")) break;
 
-    // 1. Time: day, hour and minute, "101753Z"; the day is not used.
-    if (n == 7 && t.t[6] == 'Z')
-      r->time_s = 3600.0f * (10 * dval(t.t[2]) + dval(t.t[3])) + 60.0f * (10 * dval(t.t[4]) + dval(t.t[5]));
+    // 1. Time: day, hour and minute, "101753Z"; the day is not used. A
+    // group that is no time of a month (day 1-31, hour 0-23, minute 0-59)
+    // is skipped as any group that means nothing.
+    if (n == 7 && t.t[6] == 'Z' && std::all_of(t.t, t.t + 6, is_digit)) {
+      const int day = 10 * dval(t.t[0]) + dval(t.t[1]);
+      const int hour = 10 * dval(t.t[2]) + dval(t.t[3]), minute = 10 * dval(t.t[4]) + dval(t.t[5]);
+      if (day >= 1 && day <= 31 && hour <= 23 && minute <= 59) r->time_s = 3600.0f * hour + 60.0f * minute;
+    }
 
     // 2. Wind, "27015G25KT" or "VRB03KT": direction, speed, gusts. Eight
     // characters ("270115KT") is a three-digit speed, not read. A shear
