@@ -474,6 +474,35 @@ TEST_F(Radios, ApproachStateEndsClimbingThrough1000Fpm) {
   }
 }
 
+// Established and 1.5 degrees low on a 2-s tick, the alert sounds only
+// between 50 and 1,000 ft above the ground, both ends excluded.
+TEST_F(Radios, ApproachAlertSoundsBelow1000FtOnly) {
+  veh[0].warn1_EQ = 1, stg.warn_bb = 1;
+  nav.HSI_sel[0] = 0, nav.HSI_sel[1] = 7;
+  const float dist = 3.0f * con.nmtomtrs;
+  nav.nav_type[0] = 4, nav.slope[0] = 3.0f, nav.h_gls[0] = 0.0f;
+  nav.X_nav[0] = nav.X_gls[0] = (float)flt[0].dob_x;
+  nav.Z_nav[0] = nav.Z_gls[0] = (float)flt[0].dob_z - dist;
+  nav.sel_crs_mag[0][0] = nav.sel_crs_mag[0][1] = env.mag_var;
+  flt[0].ind_psi_mag[0] = env.mag_var;
+  flt[0].ind_vvi_fpm[0] = -600;
+  const struct {
+    float h_ft;
+    int   alerts;
+  } cases[] = {{40, 0}, {60, 1}, {500, 1}, {990, 1}, {1010, 0}, {1500, 0}, {1990, 0}, {2500, 0}};
+  for (const auto& c : cases) {
+    place(flt[0].dob_lat, flt[0].dob_lon, dist * std::tan(1.5 * con.degtorad));
+    flt[0].y_agl_mtr = c.h_ft * con.fttomtrs;  // the ground under the path rises and falls
+    mnw.puff05       = 0;
+    update_nav_indications();
+    ASSERT_EQ(RADIO_test_in_the_pipe(), 1) << c.h_ft;
+    SOUND_test_record(true);
+    mnw.puff05 = 1;
+    update_nav_indications();
+    EXPECT_EQ(sounds(50), c.alerts) << c.h_ft << " ft";
+  }
+}
+
 TEST_F(Radios, WanderNoiseStaysInRangeOverLongRuns) {
   const float times[] = {0.0f, 0.5f, 240400.0f, 300000.0f, 300000.7f, 1.0e7f, 3.0e38f, -300000.0f, NAN, INFINITY};
   for (float t : times) {
