@@ -236,6 +236,11 @@ TEST_F(NavBadValues, AnAirportLeftWithoutRunwaysBySkippedRowsIsDropped) {
        far + rwy_row("09x", k_nan_34) + "15 34.0 -117.0 90 Ramp\n" + apt_row("KSBD") + rwy_row("06x"), {"KSBD"}, 1, 1},
       {"both runways out of range", far + rwy_row("09x", "95") + rwy_row("27x", k_inf) + apt_row("KSBD") + rwy_row("06x"),
        {"KSBD"}, 2, 1},
+      {"the only runway's width infinite",
+       far + rwy_row("09x", "34.0", "-117.0", "70.4", "10000", k_inf) + apt_row("KSBD") + rwy_row("06x"), {"KSBD"}, 1, 1},
+      {"the only runway's length NaN", far + rwy_row("09x", "34.0", "-117.0", "70.4", k_nan_34) + apt_row("KSBD") +
+                                            rwy_row("06x"),
+       {"KSBD"}, 1, 1},
       {"one of two runways NaN: kept with the other", far + rwy_row("09x", k_nan_34) + rwy_row("27x"), {"XFAR"}, 1, 0},
       {"a second KSBD dropped: the key stays the first's",
        apt_row("KSBD") + rwy_row("06x") + "1 1200 0 0 KSBD Second\n" + rwy_row("24x", k_nan_34) + apt_row("KONT") +
