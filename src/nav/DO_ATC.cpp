@@ -1513,7 +1513,10 @@ void plot_atc_options(int act) {
       // leaves (the column of a mouse at rest anywhere) may hold none.
       if (atc.menu_up && atc.menu_level != 0) {
         int entries = 0;
-        for_list([&](int, int) { return ++entries, true; });
+        for_list([&](int, int) {
+          ++entries;
+          return true;
+        });
         const int col = intlim(atc.sel_i, 0, LIST_COLS - 1), row = intlim(atc.sel_j, 0, MENU_ROWS - 1);
         if (col * MENU_ROWS + row >= entries) atc.sel_i = atc.sel_j = 0;
       }
