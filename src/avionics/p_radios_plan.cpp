@@ -276,13 +276,19 @@ std::string plan_text() {
   return out;
 }
 
-// The user is told in the unit's own words, the log says why.
+// The source line the flight-plan alert names, fixed so that reports from
+// every build compare.
+constexpr int FMS_ALERT_LINE = 775;
+
+// The user is told in the unit's own words, then which file and why; the
+// log says the same.
 void tell_failure(const std::string& path, const char* what, const std::string& why) {
   const std::string image = ins_type >= 0 && ins_type < INS_TYPE_COUNT ? ins_path[ins_type] : std::string();
   xer << "IO_fms: could not " << what << " the flight plan " << path << ": " << why << '\n';
   xer.flush();
-  __MACIBM_alert(0, "I could not deal with this flight plan file!", image, veh[0].name, "", ALERT_INFORM,
-                 "p_radios.cpp", __LINE__);
+  __MACIBM_alert(0, "I could not deal with this flight plan file!", image, veh[0].name,
+                 std::string("Could not ") + what + " " + path + ": " + why + ".", ALERT_INFORM, "p_radios.cpp",
+                 FMS_ALERT_LINE);
 }
 
 }  // namespace

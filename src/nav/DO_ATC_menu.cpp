@@ -268,6 +268,17 @@ void plot_atc_options(int act) {
     compute_states();
     if (act == 1) {
       pick_row(atc.sel_j);
+      // A list that opens starts on an entry: the cell the menu's selection
+      // leaves (the column of a mouse at rest anywhere) may hold none.
+      if (atc.menu_up && atc.menu_level != 0) {
+        int entries = 0;
+        for_list([&](int, int) {
+          ++entries;
+          return true;
+        });
+        const int col = intlim(atc.sel_i, 0, LIST_COLS - 1), row = intlim(atc.sel_j, 0, MENU_ROWS - 1);
+        if (col * MENU_ROWS + row >= entries) atc.sel_i = atc.sel_j = 0;
+      }
       return;
     }
     char buf[ATC_TEXT_CHARS];

@@ -76,13 +76,14 @@ void guard_length(std::string_view text) {
 // a fatal alert ends the program before the end of the file, so the count
 // is logged before it. Set by IO_apt_mapped (main thread only).
 struct apt_skip_state {
-  int                skipped = 0;
-  const std::string* path    = nullptr;
+  int                skipped  = 0;
+  int                airports = 0;  // airports dropped: every runway row skipped
+  const std::string* path     = nullptr;
 };
 apt_skip_state g_apt_skips;
 
 void log_apt_skips() {
-  if (g_apt_skips.path) NAV_log_skipped("IO_apt", *g_apt_skips.path, g_apt_skips.skipped);
+  if (g_apt_skips.path) NAV_log_skipped("IO_apt", *g_apt_skips.path, g_apt_skips.skipped, g_apt_skips.airports);
   g_apt_skips = apt_skip_state{};
 }
 
@@ -114,13 +115,26 @@ struct open_airport {
   bool            skipped        = false;    // the last header was skipped: its rows go with it
   bool            beacon_waits   = false;    // a beacon row came before any runway
   size_t          socks_waiting  = 0;        // windsocks 0..n-1 came before any runway
+  bool            runway_skipped = false;    // a runway row of it was skipped for its values
 };
 
 // Closes the airport: runways required, then the checks that waited for
-// the first runway, then the default start.
+// the first runway, then the default start. An airport whose every runway
+// row was skipped for its values goes as one with a bad header does, with
+// its rows: one bad number far away must not end the start. An airport
+// written with no runway at all is the file's fault and stays fatal.
 void close_airport(open_airport& o) {
   if (!o.apt) return;
   vec_apt_struct& a = *o.apt;
+  if (a.rwy.empty() && o.runway_skipped) {
+    const int32_t index = (int32_t)vec_apt.size() - 1;  // the open airport is the last
+    const auto    key   = apt_hash.find(apt_key(a.apt_id));
+    if (key != apt_hash.end() && key->second == index) apt_hash.erase(key);
+    vec_apt.pop_back();
+    ++g_apt_skips.airports;
+    o = open_airport{};
+    return;
+  }
   if (a.rwy.empty()) apt_alert("Airport found with no runways!", "Intolerable!", "It is:", a.apt_name, APT_LINE_NO_RWY);
   if (o.beacon_waits) beacon_check(a);
   for (size_t i = 0; i < o.socks_waiting && i < a.soc.size(); ++i) windsock_check(a, a.soc[i]);
@@ -227,7 +241,7 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
   open_airport   cur;
   vec_apt_struct orphan;  // rows before the file's first header, or under a skipped one, go here and are dropped
   bool           orphan_logged = false;
-  g_apt_skips                  = apt_skip_state{0, &path};
+  g_apt_skips                  = apt_skip_state{0, 0, &path};
   int&           skipped       = g_apt_skips.skipped;  // rows with a value not finite or out of range
 
   // The current airport, or the scratch record for rows with none.
@@ -274,7 +288,10 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
       case 10: {
         const bool      real = cur.apt != nullptr;
         vec_apt_struct& a    = target();
-        if (!read_runway(d, c, len, version, a, real)) ++skipped;
+        if (!read_runway(d, c, len, version, a, real)) {
+          ++skipped;
+          cur.runway_skipped = real;
+        }
         break;
       }
       case 14: {

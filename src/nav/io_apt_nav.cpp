@@ -101,10 +101,14 @@ bool NAV_psi_ok(double psi_deg) { return std::fabs(psi_deg) < NAV_MAX_PSI_DEG; }
 bool NAV_len_ok(double len_ft) { return std::fabs(len_ft) <= NAV_MAX_LEN_FT; }
 bool NAV_range_ok(double range_nm) { return std::fabs(range_nm) <= NAV_MAX_RANGE_NM; }
 
-void NAV_log_skipped(const char* reader, const std::string& path, int rows) {
+void NAV_log_skipped(const char* reader, const std::string& path, int rows, int airports) {
   if (rows <= 0) return;
   xer << reader << ": skipped " << rows << (rows == 1 ? " row" : " rows") << " of " << path
-      << " with a latitude, longitude, elevation, heading or length not finite or out of range\n";
+      << " with a latitude, longitude, elevation, heading or length not finite or out of range";
+  if (airports > 0)
+    xer << "; " << airports << (airports == 1 ? " airport" : " airports")
+        << " left with no runway by them dropped with " << (airports == 1 ? "its" : "their") << " rows";
+  xer << '\n';
   xer.flush();
 }
 

@@ -168,7 +168,9 @@ extern nav_skips_struct nav_skips;
 
 // The one log line for a file whose reader skipped 'rows' rows (nothing
 // for 0). Main thread: writes xer.
-void NAV_log_skipped(const char* reader, const std::string& path, int rows);
+// 'airports': airports left with no runway by skipped rows, dropped with
+// their rows; they join the same line.
+void NAV_log_skipped(const char* reader, const std::string& path, int rows, int airports = 0);
 
 // The records a reader makes room for at once, before its first row, for
 // 'len' bytes of data at 'bytes_a_row' or more a row. A list grown by

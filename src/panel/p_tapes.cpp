@@ -148,20 +148,25 @@ static std::string acf_folder() {
   return cut == std::string::npos ? std::string() : acf.substr(0, cut + 1);
 }
 
+// An instrument file holds a free line and a few records of numbers, some
+// hundred bytes; a file over this is refused from its size (with a line in
+// the log) and passed over as one of another version is.
+constexpr long long INS_FILE_MAX_BYTES = 1ll << 20;
+
 int open_ins_file(std::string* name) {
   // The aircraft's folder: its file's path up to the last separator.
   const std::string folder = acf_folder();
   const std::string rel    = *name;
   if (!folder.empty() && s_acf_has_cockpit) {
     *name = folder + rel;
-    if (inf_open(*name, FTYPE_ANY, INS_FILE_VERSION, 0)) {
+    if (inf_open(*name, FTYPE_ANY, INS_FILE_VERSION, 0, INS_FILE_MAX_BYTES)) {
       lin_scan(*name);  // the free line
       return 1;
     }
     close_in();
   }
   *name = bmp_path + rel;
-  if (inf_open(*name, FTYPE_ANY, INS_FILE_VERSION, 0)) {
+  if (inf_open(*name, FTYPE_ANY, INS_FILE_VERSION, 0, INS_FILE_MAX_BYTES)) {
     lin_scan(*name);
     return 1;
   }

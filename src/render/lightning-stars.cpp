@@ -270,7 +270,8 @@ void star_class::star_build() {
   std::string path = (env.planet == 1 ? mar_path : ear_path) + "astro.dat";
   set_dir_chars(path);
   unsigned char* d = nullptr;
-  TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &d);
+  TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &d, STAR_FILE_MAX_BYTES);
+  if (file.too_large()) IO_log_too_large("star_build", path, (long long)file.too_large(), (long long)STAR_FILE_MAX_BYTES);
   star_list_sink lists;
   if (STAR_read_mapped(&file, d, &lists) < 0) return;  // no catalogue: the sky keeps its stars
   // The new lists take the place of the old, which go; a band the new

@@ -51,6 +51,10 @@ constexpr int STAR_BANDS = 10;
 // Radius of the star sphere (m): inside the nearest far clip radius, with
 // the sun and the moon.
 constexpr float STAR_SPHERE_MTR = 1759.4f;
+// The most a catalogue file may hold: the whole Hipparcos catalogue, 118,218
+// stars, at 64 characters a line is 7.6 MB; a larger file is refused from
+// its size before it is read, with a line in the log.
+constexpr long long STAR_FILE_MAX_BYTES = 16ll << 20;
 
 // What the catalogue reader finds, in file order. The reader opens band 0
 // before the first star, then each band whose lower magnitude the stars
@@ -85,7 +89,7 @@ public:
 
   // Reads the current planet's "astro.dat" into ten new lists, then deletes
   // the lists it replaces. A missing catalogue, or one of another version
-  // than 740, keeps the lists as they are.
+  // than 740, or one over STAR_FILE_MAX_BYTES, keeps the lists as they are.
   void star_build();
   // At the shut-down: the lists belong to the run's context, which draws no
   // more, and are forgotten without a delete. A start again in this process

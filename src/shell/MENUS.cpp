@@ -22,6 +22,7 @@
 #include "core/hl_gl.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "platform/sys_platform.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "scenery/INITNAV.h"
 #include "shell/HL_BTN.h"
@@ -269,12 +270,27 @@ static void bad_line(const char* what, const std::string& path, const char* line
 constexpr long long MENU_FILE_MAX_BYTES = 16ll << 20;
 constexpr long long TEXT_FILE_MAX_BYTES = 8ll << 20;
 
+// The file a menu read could not open, as the system names it, and why.
+static std::string why_not_opened(const std::string& path) {
+  std::string sys = path;
+  set_dir_chars(sys);
+  sys = SYS_map_path(sys.c_str());
+  const char* why = "it cannot be read, or its first line is not I or A";
+  if (inf_too_large())
+    why = "it is larger than a menu file can be";
+  else if (!SYS_path_exists(sys.c_str()))
+    why = "there is no such file";
+  else if (SYS_is_dir(sys.c_str()))
+    why = "it is a folder, not a file";
+  return sys + ": " + why;
+}
+
 void MACIBM_read_menus(const std::string& name) {
   MACIBM_clear_menus(2);
   const std::string path = men_path + MENU_lang_folder(mnw.lang) + name;
   if (!inf_open(path, FTYPE_ANY, 1, 1, MENU_FILE_MAX_BYTES))
-    return __MACIBM_alert(0, "Cannot open file!", path, "Trash this copy and re-install Tolvik.", "", ALERT_FATAL, "MENUS",
-                   __LINE__);
+    return __MACIBM_alert(0, "Cannot open file!", path, "Trash this copy and re-install Tolvik.", why_not_opened(path),
+                          ALERT_FATAL, "MENUS", __LINE__);
 
   char line[MENU_LINE_CHARS + 1];
   read_line(line);  // a line of notes

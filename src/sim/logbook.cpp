@@ -28,6 +28,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
@@ -41,7 +42,11 @@
 #include "platform/sys_write_file.h"
 
 static constexpr const char* LOG_DEFAULT_PILOT = "Tolvik Pilot.txt";
-static constexpr int         LOG_ACFT_KEPT     = 38;  // aircraft characters kept by the reader
+static constexpr int         LOG_ACFT_KEPT     = 38;  // aircraft characters an entry keeps
+// The most a logbook file may hold: 5000 entries of at most 260 characters
+// as written (each time of a float's full width, 41) is 1.3 MB; the cap
+// leaves room for a file kept by hand with wider gaps between its fields.
+static constexpr long long   LOG_FILE_MAX_BYTES = 4ll << 20;
 static constexpr double      LOG_REUSE_HOURS   = 0.05;  // a flight this short gives its entry to the next
 
 // Files this run could not read cleanly (mapped paths): never written over.
@@ -441,37 +446,47 @@ bool logbook_parse(const unsigned char* data, size_t size, int* bad_line, const 
       if (!need(&b, &e)) return 1;
       return to_float(data + b, data + e, v) ? 0 : 2;
     };
-    auto text = [&](char* dst, size_t dst_size, size_t keep, bool tail) -> bool {
-      if (!need(&b, &e)) return false;
+    // A field the entry cannot hold whole (too long, or a NUL inside) is
+    // refused: written back it would come out shortened.
+    auto fits = [&](size_t fb, size_t fe, size_t keep) {
+      return fe - fb <= keep && !std::memchr(data + fb, 0, fe - fb);
+    };
+    auto text = [&](char* dst, size_t dst_size, size_t keep, bool tail) -> int {  // 0 good, 1 cut, 2 too long
+      if (!need(&b, &e)) return 1;
+      if (!fits(b, e, keep)) return 2;
       put_field(dst, dst_size, (const char*)data + b, e - b, keep);
       // "-" stands for an empty field (as kept: a NUL may end the word early).
       if (dst[0] == '-' && dst[1] == 0) {
         std::memset(dst, 0, dst_size);
-        return true;
+        return 0;
       }
       if (tail)
         for (size_t k = 0; k < dst_size && dst[k]; ++k)
           if (dst[k] == '_') dst[k] = ' ';
-      return true;
+      return 0;
     };
     static const char* const cut    = "the file ends inside an entry";
     static const char* const notnum = "a number is missing or is not a number";
+    static const char* const longid = "an airport identifier is longer than the 4 characters an entry holds";
 
     int r;
     if ((r = num(&msc.log_date[i]))) return fail(r == 1 ? size : b, r == 1 ? cut : notnum);
-    if (!text(msc.log_depa[i], APT_ID_CHARS, 4, false)) return fail(size, cut);
-    if (!text(msc.log_dest[i], APT_ID_CHARS, 4, false)) return fail(size, cut);
+    if ((r = text(msc.log_depa[i], APT_ID_CHARS, 4, false))) return fail(r == 1 ? size : b, r == 1 ? cut : longid);
+    if ((r = text(msc.log_dest[i], APT_ID_CHARS, 4, false))) return fail(r == 1 ? size : b, r == 1 ? cut : longid);
     if ((r = num(&msc.log_numb_land[i]))) return fail(r == 1 ? size : b, r == 1 ? cut : notnum);
     float* const times[4] = {&msc.log_flit_time[i], &msc.log_nigt_time[i], &msc.log_inst_time[i],
                              &msc.log_xcnt_time[i]};
     for (float* t : times)
       if ((r = flt(t))) return fail(r == 1 ? size : b, r == 1 ? cut : notnum);
-    if (!text(msc.log_tail[i], LOG_TAIL_CHARS, LOG_TAIL_CHARS - 1, true)) return fail(size, cut);
+    if ((r = text(msc.log_tail[i], LOG_TAIL_CHARS, LOG_TAIL_CHARS - 1, true)))
+      return fail(r == 1 ? size : b, r == 1 ? cut : "a tail number is longer than the 6 characters an entry holds");
 
     // The aircraft: the rest of the line after blanks and tabs.
     while (s.c < size && (data[s.c] == ' ' || data[s.c] == '\t')) ++s.c;
     const size_t ab = s.c;
     while (s.c < size && data[s.c] != '\r' && data[s.c] != '\n') ++s.c;
+    if (!fits(ab, s.c, LOG_ACFT_KEPT))
+      return fail(ab, "an aircraft name is longer than the 38 characters an entry holds, or holds a NUL");
     put_field(msc.log_acft[i], LOG_ACFT_CHARS, (const char*)data + ab, s.c - ab, LOG_ACFT_KEPT);
   }
   zero_entries(msc.log_index + 1, old_last);
@@ -489,7 +504,17 @@ void logbook_read() {
   clear_entries();
   const std::string path  = logbook_path_of(msc.log_pilot);
   unsigned char*    begin = nullptr;
-  TolvMappedFile    file(path.c_str(), &begin);
+  TolvMappedFile    file(path.c_str(), &begin, LOG_FILE_MAX_BYTES);
+  if (file.too_large()) {
+    // Refused from its size, before it is read; and never written over.
+    IO_log_too_large("logbook_read", path, (long long)file.too_large(), LOG_FILE_MAX_BYTES);
+    s_keep_paths.push_back(path);
+    __MACIBM_alert(mnw.top_win, "I could not read your logbook file:", path,
+                   "It is " + std::to_string(file.too_large()) + " bytes, more than a logbook can hold.",
+                   "I will not write over it. To log your flights, start a new logbook on the logbook screen.",
+                   ALERT_INFORM2, "FUNCT", __LINE__);
+    return;
+  }
   if (!begin) return;  // no logbook yet: an empty one
 
   int         bad_line = 0, entries = 0;

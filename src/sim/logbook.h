@@ -74,7 +74,9 @@ bool logbook_exists(const char* name);
 std::string logbook_image();
 // Reads an image into msc as logbook_read does, without alerts: true when it
 // read cleanly; false with the 1-based line of the fault and a short reason.
-// On false the logbook is empty (log_index -1). 'entries' (may be null)
+// A field longer than its entry holds (identifiers 4 characters, the tail 6,
+// the aircraft 38) is such a fault: an entry read is written back whole. On
+// false the logbook is empty (log_index -1). 'entries' (may be null)
 // gets the number of entry lines found, which may exceed 5000.
 bool logbook_parse(const unsigned char* data, size_t size, int* bad_line, const char** why, int* entries);
 

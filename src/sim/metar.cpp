@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/mem_map.h"
@@ -30,6 +31,10 @@ namespace {
 constexpr int METAR_LINE_CHARS = 499;  // a longer line is read for its first 499 characters
 constexpr int METAR_MAX_GROUPS = 40;   // further words are written over the last group
 constexpr int METAR_MIN_LINE   = 11;   // shorter lines hold no report
+// The most a cycle file may hold: an hour's reports of every station in the
+// world, some 10,000 lines of at most 499 characters read, is 5 MB; a
+// larger file is refused from its size before it is read.
+constexpr long long METAR_FILE_MAX_BYTES = 64ll << 20;
 
 bool is_sep(unsigned char c) { return c == ' ' || c == 0xCA; }  // 0xCA: the non-breaking space of older text files
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -182,9 +187,14 @@ void read_groups(const unsigned char* line, int len, float ele_mtrs, metar_repor
     const int    n = t.n;
     if (t.is("RMK")) break;
 
-    // 1. Time: day, hour and minute, "101753Z"; the day is not used.
-    if (n == 7 && t.t[6] == 'Z')
-      r->time_s = 3600.0f * (10 * dval(t.t[2]) + dval(t.t[3])) + 60.0f * (10 * dval(t.t[4]) + dval(t.t[5]));
+    // 1. Time: day, hour and minute, "101753Z"; the day is not used. A
+    // group that is no time of a month (day 1-31, hour 0-23, minute 0-59)
+    // is skipped as any group that means nothing.
+    if (n == 7 && t.t[6] == 'Z' && std::all_of(t.t, t.t + 6, is_digit)) {
+      const int day = 10 * dval(t.t[0]) + dval(t.t[1]);
+      const int hour = 10 * dval(t.t[2]) + dval(t.t[3]), minute = 10 * dval(t.t[4]) + dval(t.t[5]);
+      if (day >= 1 && day <= 31 && hour <= 23 && minute <= 59) r->time_s = 3600.0f * hour + 60.0f * minute;
+    }
 
     // 2. Wind, "27015G25KT" or "VRB03KT": direction, speed, gusts. Eight
     // characters ("270115KT") is a three-digit speed, not read. A shear
@@ -289,7 +299,9 @@ int get_METAR(float lat, float lon, metar_report* r) {
   int           line_len = 0, best_apt = -1;
   {
     unsigned char* d = nullptr;
-    TolvMappedFile file(path.c_str(), &d);
+    TolvMappedFile file(path.c_str(), &d, METAR_FILE_MAX_BYTES);
+    if (file.too_large())
+      IO_log_too_large("get_METAR", path, (long long)file.too_large(), METAR_FILE_MAX_BYTES);
     if (!d) return -1;
     const unsigned char* const end  = file.end();
     float                      best = 99999.0f;

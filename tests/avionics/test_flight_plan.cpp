@@ -247,6 +247,7 @@ TEST_F(FlightPlan, ReaderCases) {
     std::string text;
     bool        ok;
     const char* note;
+    const char* why = "";  // the reason the alert gives
   } cases[] = {
       {file_with(hdr, "     7\r\n    12\r\n", "    13  +47.45_-122.31  0     47.450000   -122.310000\r\n", 1), true,
        "kind 13 and indices 7, 12"},
@@ -260,15 +261,15 @@ TEST_F(FlightPlan, ReaderCases) {
       {file_with(hdr, "1 0 ", std::string("3 ") + std::string(200, 'X') + " 1234567 34.4 -116.5\r\n", 1), true,
        "149 and 5 character cuts"},
       {file_with(hdr, "1\t0\t", "3\tMQX\t9000\t34.48\t-116.52\r\n", 1), true, "tabs separate"},
-      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 34.48\r\n", 1), false, "one token short"},
-      {hdr + "1\r\n0\r\n", false, "no entries"},
-      {file_with("I\r\n2 version\r\n", "1\r\n0\r\n", "", 0), false, "version 2"},
-      {file_with("X\r\n3 version\r\n", "1\r\n0\r\n", "", 0), false, "header not I or A"},
-      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 abc -116.5\r\n", 1), false, "a word for a number"},
-      {file_with(hdr, "1\r\n0\r\n", "x3 MQX 9000 34.4 -116.5\r\n", 1), false, "a bad kind"},
-      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 nan -116.5\r\n", 1), false, "NaN position"},
-      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 1e39 -116.5\r\n", 1), false, "infinite position"},
-      {"", false, "empty file"},
+      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 34.48\r\n", 1), false, "one token short", "an entry's kind is missing or not a number"},
+      {hdr + "1\r\n0\r\n", false, "no entries", "an entry's kind is missing or not a number"},
+      {file_with("I\r\n2 version\r\n", "1\r\n0\r\n", "", 0), false, "version 2", "the file is not of version 3"},
+      {file_with("X\r\n3 version\r\n", "1\r\n0\r\n", "", 0), false, "header not I or A", "the file does not begin with I or A"},
+      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 abc -116.5\r\n", 1), false, "a word for a number", "an entry's position is missing, not a number or not finite"},
+      {file_with(hdr, "1\r\n0\r\n", "x3 MQX 9000 34.4 -116.5\r\n", 1), false, "a bad kind", "an entry's kind is missing or not a number"},
+      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 nan -116.5\r\n", 1), false, "NaN position", "an entry's position is missing, not a number or not finite"},
+      {file_with(hdr, "1\r\n0\r\n", "3 MQX 9000 1e39 -116.5\r\n", 1), false, "infinite position", "an entry's position is missing, not a number or not finite"},
+      {"", false, "empty file", "the file could not be opened"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
@@ -289,6 +290,9 @@ TEST_F(FlightPlan, ReaderCases) {
       EXPECT_EQ(test_alerts()[0].l2, ins_path[207]);
       EXPECT_EQ(test_alerts()[0].l3, "Test Airliner");
       EXPECT_EQ(test_alerts()[0].kind, 1) << "informing, never fatal";
+      // Which file, and why.
+      EXPECT_EQ(test_alerts()[0].l4, "Could not read " + plan_file("case.fms") + ": " + c.why + ".");
+      EXPECT_EQ(test_alerts()[0].line, 775);
       // The plan stays whole.
       EXPECT_EQ(nav.fms_next_index, 42);
       EXPECT_EQ(nav.fms_disp_index, 43);
@@ -308,7 +312,8 @@ TEST_F(FlightPlan, ReaderCases) {
   // A file that is not there.
   test_alerts().clear();
   EXPECT_FALSE(IO_fms(plan_file("missing.fms"), 6));
-  EXPECT_EQ(test_alerts().size(), 1u);
+  ASSERT_EQ(test_alerts().size(), 1u);
+  EXPECT_EQ(test_alerts()[0].l4, "Could not read " + plan_file("missing.fms") + ": the file could not be opened.");
 }
 
 TEST_F(FlightPlan, LegacyReadsCommasAndZeroIndices) {
@@ -355,6 +360,8 @@ TEST_F(FlightPlan, FailedSaveKeepsTheOldFile) {
     ASSERT_EQ(test_alerts().size(), 1u);
     EXPECT_EQ(test_alerts()[0].l1, "I could not deal with this flight plan file!");
     EXPECT_EQ(test_alerts()[0].kind, 1);
+    EXPECT_EQ(test_alerts()[0].l4.rfind("Could not save " + folder + "/Old.FMS: ", 0), 0u) << test_alerts()[0].l4;
+    EXPECT_EQ(test_alerts()[0].line, 775);
   }
   // Nothing in the way: replaced, and it reads back.
   ASSERT_TRUE(IO_fms(dir_.file("plans") + "/Old.FMS", 7));

@@ -24,14 +24,21 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_msc.h"
+#include "core/hl_types_veh.h"
 #include "core/mem_map.h"
 #include "devices/HTTPClient.h"
 #include "devices/sound_local.h"
+#include "panel/p_tapes.h"
+#include "render/lightning-stars.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
 #include "shell/MENUS.h"
 #include "shell/texman.h"
+#include "sim/logbook.h"
+#include "sim/metar.h"
 #include "support/test_support.h"
 
 namespace {
@@ -185,6 +192,35 @@ TEST_F(SizeCaps, EveryReaderRefusesAGigabyteFileFromItsSize) {
          const bool failed = !inf_snd.good();
          inf_snd.close();
          return failed;
+       }},
+      {"star catalogue", "Earth nav data/astro.dat", "I\n740 version\n0.1 -5.0 -1.4 Sirius\n", 16ll << 20,
+       [](const std::string& dir) {
+         env.planet = 0;
+         ear_path   = dir + "Earth nav data/";
+         star.star_build();
+         return star.DL_stars[0] == 0;  // no list was built
+       }},
+      {"logbook", "logbooks/Tolvik Pilot.txt", "I\r\n1 version\r\n", 4ll << 20,
+       [](const std::string& dir) {
+         log_path = dir + "logbooks/";
+         TEXT_copy(msc.log_pilot, sizeof msc.log_pilot, "Tolvik Pilot.txt");
+         logbook_test_reset();
+         logbook_read();
+         logbook_test_reset();
+         return msc.log_index == -1;
+       }},
+      {"weather reports", "METAR.rwx", "KSBD 101753Z 27015KT\r\n", 64ll << 20,
+       [](const std::string& dir) {
+         app_path = dir;
+         metar_report r{};
+         return get_METAR(34.1f, -117.2f, &r) == -1;
+       }},
+      {"instrument file", "cockpit/big.txt", "I\n750 version\nfree line\n", 1ll << 20,
+       [](const std::string& dir) {
+         veh[0].path[0] = 0;
+         bmp_path       = dir;
+         std::string name = "cockpit:big.txt";
+         return open_ins_file(&name) == 0;
        }},
   };
   for (const Case& c : cases) {

@@ -4,13 +4,16 @@
 // is refused with one line naming the file and the field, and the default
 // airliner flies instead; a file that is not an aircraft file says why; a
 // broken controller setting falls back to its default with one line. A
-// navigation row with a value off the globe is skipped and counted, and a file
-// larger than its format can hold is refused from its size alone: those runs
-// end by themselves, with their fatal record.
+// navigation row with a value off the globe is skipped and counted; an
+// airport it leaves with no runway goes with its rows, and the flight starts
+// as ever (elsewhere when the airport was the start). A file larger than its
+// format can hold is refused from its size alone: those runs end by
+// themselves, with their fatal record.
 // ctest: one process per test
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -94,22 +97,51 @@ void flew_the_trainer(const DataOutRecording& rec) {
   EXPECT_LT(rec.at(rec.rows.size() - 1, "max,lb"), 10000.0) << "the trainer flies";
 }
 
-// KSBD's runway row in the planet's "apt.dat" with its latitude written as
-// "34." and 45 ones, which the file layer's single-precision scanner reads
-// as NaN. The row is skipped; KSBD, left without a runway, is refused by
-// name as any airport without runways is, and the flight never starts at NaN.
-std::string ksbd_nan_latitude(const ProgramFolder& app) {
-  std::string  apt = test_read_file(app.file("Resources/Earth nav data/apt.dat"));
-  const size_t hdr = apt.find(" KSBD ");
+// The planet's "apt.dat" with the latitude of the runway row after byte
+// 'hdr' (an airport's header) written as "34." and 45 ones, which the file
+// layer's single-precision scanner reads as NaN. The row is skipped; the
+// airport, left without a runway, goes with its rows, and the flight never
+// starts at NaN.
+std::string nan_latitude_after(std::string apt, size_t hdr, const char* airport) {
   const size_t row = hdr == std::string::npos ? hdr : apt.find("\n10 ", hdr);
   if (row == std::string::npos) {
-    ADD_FAILURE() << "no runway row under KSBD";
+    ADD_FAILURE() << "no runway row under " << airport;
     return apt;
   }
   size_t lat = row + 4;
   while (apt[lat] == ' ') ++lat;
   apt.replace(lat, apt.find(' ', lat) - lat, "34." + std::string(45, '1'));
   return apt;
+}
+std::string ksbd_nan_latitude(const ProgramFolder& app) {
+  std::string  apt = test_read_file(app.file("Resources/Earth nav data/apt.dat"));
+  const size_t hdr = apt.find(" KSBD ");
+  return nan_latitude_after(std::move(apt), hdr, "KSBD");
+}
+// The same in the first airport of a single runway more than 30 degrees of
+// latitude from KSBD: a small field thousands of kilometres away.
+std::string far_field_nan_latitude(const ProgramFolder& app) {
+  std::string apt = test_read_file(app.file("Resources/Earth nav data/apt.dat"));
+  for (size_t hdr = apt.find("\n1 "); hdr != std::string::npos; hdr = apt.find("\n1 ", hdr + 1)) {
+    const size_t next = apt.find("\n1 ", hdr + 1);
+    const size_t row  = apt.find("\n10 ", hdr);
+    if (row == std::string::npos || row > next) continue;
+    const size_t second = apt.find("\n10 ", row + 1);
+    if (second != std::string::npos && second < next) continue;  // more than one runway
+    if (std::fabs(std::strtod(apt.c_str() + row + 4, nullptr) - 34.1) > 30.0)
+      return nan_latitude_after(std::move(apt), hdr, "a far field");
+  }
+  ADD_FAILURE() << "no far field of a single runway";
+  return apt;
+}
+// The flight started at KSBD, runway 06's threshold.
+void started_at_ksbd(const DataOutRecording& rec) {
+  EXPECT_NEAR(rec.at(0, "lat,deg"), 34.0954, 0.02);
+  EXPECT_NEAR(rec.at(0, "lon,deg"), -117.2350, 0.02);
+}
+// The flight started away from KSBD, its airport gone.
+void started_away_from_ksbd(const DataOutRecording& rec) {
+  EXPECT_GT(std::fabs(rec.at(0, "lat,deg") - 34.0954) + std::fabs(rec.at(0, "lon,deg") + 117.2350), 0.5);
 }
 
 // A valid header, then a hole to a gigabyte.
@@ -199,14 +231,27 @@ TEST(HostileFiles, RefusedOrReplacedNeverFlownAsNaN) {
   run_hostile_rows(rows);
 }
 
-TEST(HostileFiles, NavigationRowsAndOversizedFilesEndTheRunByThemselves) {
+// One bad number in an airport's only runway: the airport goes, counted in
+// the file's line, and the run flies on.
+TEST(HostileFiles, AnAirportLeftWithoutRunwaysIsDroppedAndTheRunFlies) {
+  const std::string dropped = "; 1 airport left with no runway by them dropped with its rows\r\n";
   const std::vector<HostileRow> rows = {
-      {.name          = "KSBD's runway latitude NaN",
-       .files         = {{.rel = "Resources/Earth nav data/apt.dat", .bytes = ksbd_nan_latitude}},
-       .status        = 1,
-       .sigterm       = false,
-       .log           = {"IO_apt: skipped 1 row of ", "Airport found with no runways!\r\n"},
-       .min_data_rows = 0},
+      {.name       = "a far field's only runway latitude NaN",
+       .files      = {{.rel = "Resources/Earth nav data/apt.dat", .bytes = far_field_nan_latitude}},
+       .log        = {"IO_apt: skipped 1 row of ", dropped},
+       .not_in_log = {"Airport found with no runways!"},
+       .data       = started_at_ksbd},
+      {.name       = "KSBD's runway latitude NaN",
+       .files      = {{.rel = "Resources/Earth nav data/apt.dat", .bytes = ksbd_nan_latitude}},
+       .log        = {"IO_apt: skipped 1 row of ", dropped},
+       .not_in_log = {"Airport found with no runways!"},
+       .data       = started_away_from_ksbd},
+  };
+  run_hostile_rows(rows);
+}
+
+TEST(HostileFiles, OversizedFilesEndTheRunByThemselves) {
+  const std::vector<HostileRow> rows = {
       {.name          = "a keys file of 1 GiB",
        .files         = {gigabyte_file("Instructions/keys/Tolvik.txt", "I\r\n2 version\r\n")},
        .status        = 1,

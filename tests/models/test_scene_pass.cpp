@@ -730,21 +730,25 @@ TEST_F(SceneGL, PictureOfABalloonSixtyMetresAhead) {
 // ---------------------------------------------------------------------------
 
 TEST_F(SceneGL, OtherAircraftSlotsByViewAndManager) {
-  stg.num_acf = 10;
   for (int p = 0; p < 10; p++) veh[p].size_tot = 10, flt[p].dob_x = 100.0 * p;
   ren.view_xyz[0] = ren.view_xyz[1] = ren.view_xyz[2] = 0;
   TolvP_test_bind_planes_to_handle(planes_answer);
   const struct {
-    int         view, answer, first, last;
+    int         num_acf, view, answer, first, last;
     const char* note;
   } cases[] = {
-      {1500, 10, 1, 9, "inside: not the user's"},  {1517, 10, 0, 9, "outside: all"},
-      {1521, 10, 0, 9, "orbit view counts as outside here"},
-      {1500, 3, 1, 2, "manager keeps 7"},          {1517, 3, 0, 2, "manager keeps 7, outside"},
-      {1517, 50, 0, 9, "an answer past the slots"}, {1517, -4, 0, -1, "a negative answer"},
-      {1517, 0, 0, -1, "the manager flies them all"},
+      {10, 1500, 10, 1, 9, "inside: not the user's"},  {10, 1517, 10, 0, 9, "outside: all"},
+      {10, 1521, 10, 0, 9, "orbit view counts as outside here"},
+      {10, 1500, 3, 1, 2, "manager keeps 7"},          {10, 1517, 3, 0, 2, "manager keeps 7, outside"},
+      {10, 1517, 50, 0, 9, "an answer past the slots"}, {10, 1517, -4, 0, -1, "a negative answer"},
+      {10, 1517, 0, 0, -1, "the manager flies them all"},
+      // Fewer aircraft than slots: an answer past them draws only those flown.
+      {4, 1517, 10, 0, 3, "an answer of all the slots with 4 aircraft"},
+      {4, 1500, 50, 1, 3, "an answer past the slots with 4 aircraft, inside"},
+      {1, 1517, 10, 0, 0, "the user's aircraft alone"},
   };
   for (const auto& c : cases) {
+    stg.num_acf       = c.num_acf;
     ren.view_type_act = c.view;
     s_planes_answer   = c.answer;
     drawn_planes().clear();

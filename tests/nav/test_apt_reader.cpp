@@ -258,8 +258,6 @@ TEST_F(AptReader, StartsAndHeadings) {
 
 // The fatal airports, each with its four lines and line number.
 TEST_F(AptReader, FatalAirports) {
-  const std::string inf = std::string(40, '9');
-  const std::string nan = inf + "." + std::string(40, '9');
   struct Case {
     const char* note;
     std::string body;
@@ -270,13 +268,7 @@ TEST_F(AptReader, FatalAirports) {
       {"no runways (next header)", apt("NOR", "Nowhere") + apt("OK") + rwy("01x"), "Airport found with no runways!", 340},
       {"duplicate 04L", apt("DUP", "Nowhere") + rwy("04L") + rwy("04L"), "Oops!", 361},
       {"width 0.5 ft", apt("WID", "Nowhere") + rwy("04L", 1, 1, 5000, 0.5), "The apt data file has a runway width  of less than 1 foot!", 372},
-      // A width or length that is no number skips its row: an airport left
-      // with no runway is refused for that.
-      {"width infinite", apt("WID", "Nowhere") + "10 1 1 04L 0 5000 0 0 " + inf + " 0 1 0 0 0 0 300\n",
-       "Airport found with no runways!", 340},
       {"length 0.5 ft", apt("LEN", "Nowhere") + rwy("04L", 1, 1, 0.5), "The apt data file has a runway length of less than 1 foot!", 378},
-      {"length NaN", apt("LEN", "Nowhere") + "10 1 1 04L 0 " + nan + " 0 0 100 0 1 0 0 0 0 300\n",
-       "Airport found with no runways!", 340},
       {"beacon 0.3/0.3", apt("BCN", "Nowhere") + rwy("04L", 10, 10) + "18 10.3 10.3 1 B\n", "Found a bad-location beacon!", 390},
       {"beacon before the runway", apt("BCN", "Nowhere") + "18 10.3 10.3 1 B\n" + rwy("04L", 10, 10), "Found a bad-location beacon!", 390},
       {"windsock 0.3/0.3", apt("SOC", "Nowhere") + rwy("04L", 10, 10) + "19 9.7 9.7 1 W\n", "Found a bad-location windsock!", 396},

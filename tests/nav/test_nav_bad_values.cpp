@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/IO_UTILS.h"
 #include "nav/ksbd.h"
@@ -216,13 +218,75 @@ TEST_F(NavBadValues, OneLinePerFile) {
   EXPECT_EQ(text.find("skipped", text.find("skipped") + 1), std::string::npos) << text;
 }
 
-// KSBD with its one runway written with the hostile latitude: the airport
-// is left without runways, which the reader refuses by name, as it refuses
-// any airport without runways. The flight never starts at NaN.
-TEST_F(NavBadValues, KsbdWithoutItsOnlyRunwayIsTheNoRunwayAlert) {
+// An airport whose every runway row is skipped for its values goes with its
+// rows, as one with a bad header does: one bad number in a small field far
+// away never ends the start. The file's one line counts the rows and the
+// airports; the other airports and their keys are as read.
+TEST_F(NavBadValues, AnAirportLeftWithoutRunwaysBySkippedRowsIsDropped) {
+  const std::string far = "1 1200 0 0 XFAR Far Field\n";
+  const struct {
+    const char* note;
+    std::string body;
+    std::vector<std::string> ids;  // the airports read, in order
+    int                      rows, airports;
+  } cases[] = {
+      {"the only runway NaN, the last airport", apt_row("KSBD") + rwy_row("06x") + far + rwy_row("09x", k_nan_34),
+       {"KSBD"}, 1, 1},
+      {"the only runway NaN, closed by the next header",
+       far + rwy_row("09x", k_nan_34) + "15 34.0 -117.0 90 Ramp\n" + apt_row("KSBD") + rwy_row("06x"), {"KSBD"}, 1, 1},
+      {"both runways out of range", far + rwy_row("09x", "95") + rwy_row("27x", k_inf) + apt_row("KSBD") + rwy_row("06x"),
+       {"KSBD"}, 2, 1},
+      {"the only runway's width infinite",
+       far + rwy_row("09x", "34.0", "-117.0", "70.4", "10000", k_inf) + apt_row("KSBD") + rwy_row("06x"), {"KSBD"}, 1, 1},
+      {"the only runway's length NaN", far + rwy_row("09x", "34.0", "-117.0", "70.4", k_nan_34) + apt_row("KSBD") +
+                                            rwy_row("06x"),
+       {"KSBD"}, 1, 1},
+      {"one of two runways NaN: kept with the other", far + rwy_row("09x", k_nan_34) + rwy_row("27x"), {"XFAR"}, 1, 0},
+      {"a second KSBD dropped: the key stays the first's",
+       apt_row("KSBD") + rwy_row("06x") + "1 1200 0 0 KSBD Second\n" + rwy_row("24x", k_nan_34) + apt_row("KONT") +
+           rwy_row("08x"),
+       {"KSBD", "KONT"}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    xer.close();
+    xer.open(dir_.file("Error.out"), false);
+    env.planet = 0;
+    dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + c.body + "99\n");
+    ASSERT_EQ(IO_apt(0, ""), 1);
+    std::vector<std::string> ids;
+    for (const vec_apt_struct& a : vec_apt) {
+      ids.emplace_back(a.apt_id);
+      EXPECT_FALSE(a.rwy.empty()) << a.apt_id;
+      EXPECT_FALSE(a.sta.empty()) << a.apt_id << ": the default start";
+    }
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(apt_hash.size(), c.ids.size());
+    for (const auto& [key, index] : apt_hash) {
+      ASSERT_LT((size_t)index, vec_apt.size());
+      EXPECT_EQ(apt_key(vec_apt[(size_t)index].apt_id), key);
+    }
+    if (std::find(c.ids.begin(), c.ids.end(), "KSBD") != c.ids.end()) {
+      ASSERT_EQ(apt_hash.count(apt_key("KSBD")), 1u);
+      EXPECT_EQ(vec_apt[(size_t)apt_hash[apt_key("KSBD")]].apt_name, "Test Field");
+    }
+    const std::string text  = log();
+    std::string       line  = "IO_apt: skipped " + std::to_string(c.rows) + (c.rows == 1 ? " row" : " rows") + " of " +
+                        dir_.path() + "Earth nav data/apt.dat with a latitude, longitude, elevation, heading or " +
+                        "length not finite or out of range";
+    if (c.airports) line += "; 1 airport left with no runway by them dropped with its rows";
+    EXPECT_NE(text.find(line + "\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("skipped", text.find("skipped") + 1), std::string::npos) << "one line: " << text;
+  }
+}
+
+// The fatal alert stays for an airport written with no runway at all; the
+// count of the rows skipped before it reaches the log first.
+TEST_F(NavBadValues, AnAirportWrittenWithoutRunwaysIsStillTheNoRunwayAlert) {
   env.planet = 0;
-  dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + "1 1159 1 0 KSBD " + ksbd::name + "\n" +
-                                           rwy_row("06x", k_nan_34, "-117.235") + "99\n");
+  dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + apt_row("KONT") + rwy_row("08x", k_nan_34) +
+                                           rwy_row("26x") + "1 1159 1 0 KSBD " + ksbd::name + "\n" +
+                                           "15 34.0 -117.0 90 Ramp\n" + "99\n");
   try {
     IO_apt(0, "");
     ADD_FAILURE() << "no alert";
@@ -231,7 +295,6 @@ TEST_F(NavBadValues, KsbdWithoutItsOnlyRunwayIsTheNoRunwayAlert) {
     EXPECT_EQ(a.rec.l4, ksbd::name);
     EXPECT_EQ(a.rec.kind, 3);
   }
-  // The count reaches the log before the alert ends the program.
   EXPECT_NE(log().find("IO_apt: skipped 1 row of "), std::string::npos) << log();
 }
 

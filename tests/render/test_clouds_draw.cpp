@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/0_math_utils.h"
@@ -152,6 +153,33 @@ TEST_F(CloudsDraw, WindowByHandAndItsLimits) {
     EXPECT_EQ(i_e, c.i_e) << c.note;
     EXPECT_EQ(k_n, c.k_n) << c.note;
     EXPECT_EQ(k_s, c.k_s) << c.note;
+  }
+}
+
+// Wherever the viewer's bucket lies, a visibility past the field gives a
+// window of 64 buckets either side of that bucket (129 in all) ahead and
+// to the sides, and about one bucket behind.
+TEST_F(CloudsDraw, WindowIs64BucketsEitherSideOfTheViewersOwn) {
+  const struct {
+    int i, k;  // the viewer's bucket: east, north
+  } cases[] = {{0, 0}, {1, -1}, {100, 300}, {-2500, 7000}, {123456, -98765}};
+  for (const auto& c : cases) {
+    const float x = (c.i + 0.5f) * DX, z = -(c.k + 0.5f) * DX;  // the bucket's centre
+    for (int oct : {1, 5}) {  // looking north, looking south
+      SCOPED_TRACE("bucket " + std::to_string(c.i) + ", " + std::to_string(c.k) + ", octant " + std::to_string(oct));
+      int i_w, i_e, k_n, k_s;
+      ASSERT_TRUE(CLOU_window(x, z, 1e9f, oct, 0, 0, DX, DX, &i_w, &i_e, &k_n, &k_s));
+      EXPECT_EQ(i_w, c.i - 64);
+      EXPECT_EQ(i_e, c.i + 64);
+      EXPECT_EQ(i_e - i_w + 1, 129);
+      if (oct == 1) {
+        EXPECT_EQ(k_n, c.k + 64);
+        EXPECT_LE(std::abs(k_s - (c.k - 1)), 1) << "about one bucket behind";
+      } else {
+        EXPECT_EQ(k_s, c.k - 64);
+        EXPECT_LE(std::abs(k_n - (c.k + 1)), 1) << "about one bucket behind";
+      }
+    }
   }
 }
 

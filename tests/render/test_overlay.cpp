@@ -583,6 +583,30 @@ TEST_F(Replay, MarkDragJumpsToItsTimeAndBadMarksAreSkipped) {
   EXPECT_TRUE(std::isfinite(mnw.totl_time));
 }
 
+// A timeline whose start or end time is no number puts no mark on the bar,
+// and no mark's time reaches the clock, however finite the marks' times.
+TEST_F(Replay, MarksOnATimelineWithoutANumberAreSkipped) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float       lo, hi;
+    const char* note;
+  } cases[] = {{nan, 1000, "start not a number"}, {0, nan, "end not a number"}, {nan, nan, "neither a number"}};
+  for (const auto& c : cases) {
+    pat.lotime       = c.lo;
+    pat.hitime       = c.hi;
+    pat.mark         = {{500, "MID"}, {0, "START"}, {1000, "END"}};
+    mnw.now_dragging = 1;
+    mnw.totl_time    = 10;
+    for (float mx : {-100000.0f, 10.0f, 511.0f, 1013.0f}) {
+      mnw.mx = mx;
+      mnw.my = Y - 72;  // in a label's band, below the bar's
+      frame();
+      EXPECT_EQ(count("mark"), 0) << c.note << " at " << mx;
+      EXPECT_EQ(mnw.totl_time, 10.0f) << c.note << " at " << mx;
+    }
+  }
+}
+
 TEST_F(Replay, ButtonsSetTheModeFromTheNextFrame) {
   const float dx[9] = {-84, -64, -41, -23, 0, 23, 41, 64, 84};
   for (int i = 1; i <= 9; i++) {

@@ -1241,7 +1241,9 @@ TEST_F(FirstStartKitFiles, EachKindsReaderRefusesADamagedCopy) {
       {"Resources/sounds/radio chatter/tower_cleared.wav", "Failed to read data chunk", 0.6},
       {"Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-117.dsf", "tile parser error", 0.6},
       {"Resources/default scenery/Tolvik Library/airport/landscape/beacon1.obj", "File-scanning error!", 0.6},
-      {"Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat", "with no runways", 0.0, nullptr, "10 ", 1, "95"},
+      // The demo airport's only runway off the globe: the airport goes with
+      // its rows, counted in the log's line.
+      {"Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat", "rows skipped", 0.0, nullptr, "10 ", 1, "95"},
       {"Resources/Earth nav data/apt.dat", "rows skipped", 0.5, nullptr, "10 ", 1, "95"},
       {"Resources/Earth nav data/nav.dat", "1 rows skipped", 0.5, nullptr, "", 1, "95"},
       {"Resources/Earth nav data/fix.dat", "1 rows skipped", 0.5, nullptr, "", 0, "95"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -119,6 +120,35 @@ TEST(Menus, FaultsOfTheFileAreFatal) {
   }
   LangFiles f;  // no file at all
   EXPECT_EQ(fatal_of([] { MACIBM_read_menus("Tolvik.txt"); }), "Cannot open file!");
+}
+
+// A menu file that does not open: the fatal alert keeps its lines and adds
+// the file as the system names it and why it did not open.
+TEST(Menus, AMenuFileThatDoesNotOpenSaysWhichAndWhy) {
+  const struct {
+    const char* note;
+    int         kind;  // 0 none, 1 a folder, 2 text, 3 text made larger than a menu file can be
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"no file", 0, "", "there is no such file"},
+      {"a folder in its place", 1, "", "it is a folder, not a file"},
+      {"not a text file of ours", 2, "X\n1 version\n", "it cannot be read, or its first line is not I or A"},
+      {"larger than a menu file", 3, "I\n1 version\nnotes\n", "it is larger than a menu file can be"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    LangFiles         f;
+    const std::string file = f.dir.file("Resources/menus/english/Tolvik.txt");
+    if (c.kind == 1) f.dir.write("Resources/menus/english/Tolvik.txt/inside", "");
+    if (c.kind >= 2) f.dir.write("Resources/menus/english/Tolvik.txt", c.text);
+    if (c.kind == 3) ASSERT_EQ(truncate(file.c_str(), (16 << 20) + 1), 0);
+    const AlertRecord a = expect_fatal_alert([] { MACIBM_read_menus("Tolvik.txt"); });
+    EXPECT_EQ(a.l1, "Cannot open file!");
+    EXPECT_EQ(a.l2, men_path + "english:Tolvik.txt");
+    EXPECT_EQ(a.l3, "Trash this copy and re-install Tolvik.");
+    EXPECT_EQ(a.l4, file + ": " + c.why);
+  }
 }
 
 TEST(Menus, LayoutOfBarAndPullDowns) {

@@ -142,6 +142,34 @@ TEST_F(Autopilot, LevelChangeHandsOverAt150AndCapturesAt25Feet) {
   }
 }
 
+// The armed glide slope captures from an ILS alone: a VOR, a bare
+// localizer or a glide slope without its localizer gives no vertical path
+// to follow, however small the deflection reads.
+TEST_F(Autopilot, OnlyAnIlsCapturesTheGlideSlope) {
+  const struct {
+    int         type;
+    int         gls, alt;
+    const char* note;
+  } cases[] = {
+      {4, 24, 9, "ILS: captured, altitude hold ends"},
+      {3, 23, 16, "VOR: armed still"},
+      {5, 23, 16, "bare localizer: armed still"},
+      {6, 23, 16, "glide slope without its localizer: armed still"},
+      {2, 23, 16, "NDB: armed still"},
+      {0, 23, 16, "nothing received: armed still"},
+  };
+  for (const auto& c : cases) {
+    nav.nav_type[0]     = c.type;
+    nav.mode_gls_       = 23;
+    nav.mode_alt_       = 16;
+    nav.alt_hold_ft_use = 5000.0f;
+    nav.vdef_dots[0][0] = 0.1f;
+    step();
+    EXPECT_EQ(nav.mode_gls_, c.gls) << c.note;
+    EXPECT_EQ(nav.mode_alt_, c.alt) << c.note;
+  }
+}
+
 TEST_F(Autopilot, RadioCapturesAndLosses) {
   nav.nav_type[0] = 4;
   key(11);

@@ -231,13 +231,38 @@ TEST_F(Logbook, ReadsEntriesStrictlyAndNamesTheLineOfAFault) {
   }
 }
 
-TEST_F(Logbook, ReaderKeepsFourSixAndThirtyEightCharacters) {
-  const std::string text = header() + "2 60315 KSBDX - 0 0 0 0 0 N1_2345678   " + std::string(39, 'a') + "\r\n";
-  ASSERT_EQ(parse(text), "");
-  EXPECT_STREQ(msc.log_depa[0], "KSBD");
-  EXPECT_STREQ(msc.log_dest[0], "");
-  EXPECT_STREQ(msc.log_tail[0], "N1 234");
-  EXPECT_EQ(std::string(msc.log_acft[0]), std::string(38, 'a'));
+// Identifiers of 4 characters, a tail of 6 and an aircraft of 38 are what
+// an entry holds: read whole. One character more is refused at reading,
+// naming the entry's line, for written back it would come out shortened.
+TEST_F(Logbook, ReaderKeepsFieldsWholeOrRefusesTheEntry) {
+  const std::string a38 = std::string(38, 'a');
+  const struct {
+    std::string depa, tail, acft;
+    const char* why;  // empty: read
+  } cases[] = {
+      {"KSBD", "N1_234", a38, ""},
+      {"KSBDX", "N1_234", a38, "an airport identifier is longer than the 4 characters an entry holds"},
+      {"KSBD", "N1_2345", a38, "a tail number is longer than the 6 characters an entry holds"},
+      {"KSBD", "N1_234", a38 + "b", "an aircraft name is longer than the 38 characters an entry holds, or holds a NUL"},
+      {"KSBD", "N1_234", std::string(300, 'c'), "an aircraft name is longer than the 38 characters an entry holds, or holds a NUL"},
+      {"KSBD", "N1_234", std::string("Train\0er", 8), "an aircraft name is longer than the 38 characters an entry holds, or holds a NUL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.acft.size());
+    const std::string text = header() + kLine + "2 60315 " + c.depa + " - 0 0 0 0 0 " + c.tail + "   " + c.acft +
+                             "\r\n" + kLine + "99\r\n";
+    int line = 0;
+    EXPECT_EQ(parse(text, &line), c.why) << c.depa << " " << c.tail;
+    if (*c.why) {
+      EXPECT_EQ(line, 4) << "the entry's line";
+      EXPECT_EQ(msc.log_index, -1);
+      continue;
+    }
+    EXPECT_STREQ(msc.log_depa[1], "KSBD");
+    EXPECT_STREQ(msc.log_dest[1], "");
+    EXPECT_STREQ(msc.log_tail[1], "N1 234");
+    EXPECT_EQ(std::string(msc.log_acft[1]), a38);
+  }
 }
 
 TEST_F(Logbook, AWrittenFileReadsBackToTheSameEntries) {
@@ -287,6 +312,14 @@ TEST_F(Logbook, AFileThatDoesNotReadIsKeptWholeAndTheLogbookStartsEmpty) {
       {header() + kLine + "2 60315 KSBD KLAX 1 junk\r\n99\r\n", -1, 0, true, "junk inside an entry"},
       {header() + kLine + "2 60315 KSBD", -1, 0, true, "cut inside an entry"},
       {std::string("\x01\xff\x7fgarbage\0bytes", 17), -1, 0, true, "random bytes"},
+      {[] {
+         // 50 entries with aircraft names of 39 to 88 characters.
+         std::string t = header();
+         for (int i = 0; i < 50; ++i)
+           t += "2  60315    KSBD    KLAX   1   1.3   0.2   0.0   1.3  N172SP  " + std::string(39 + i, 'L') + "\r\n";
+         return t + "99\r\n";
+       }(),
+       -1, 0, true, "50 entries with long aircraft names"},
       {entries_text(5001), 4999, 256, true, "5001 entries"},
       {entries_text(5000), 4999, 256, false, "5000 entries"},
   };

@@ -242,6 +242,21 @@ TEST_F(Metar, ReportsAndGroups) {
          EXPECT_EQ(r.vis, U);
          EXPECT_EQ(r.kind, 0) << "-RA does not follow a visibility group";
        }},
+      {"report times at the ends of the day and month",
+       "KXYZ 010000Z 01001KT\r\nKNEA 312359Z 02002KT\r\n", 6,
+       [](const metar_report& r) { EXPECT_EQ(r.time_s, 23 * 3600.0f + 59 * 60.0f); }},
+      {"999999Z is no time", "KXYZ 999999Z 27015KT\r\n", 1,
+       [](const metar_report& r) {
+         EXPECT_EQ(r.time_s, U);
+         EXPECT_EQ(r.wind_spd, 15.0f) << "the groups after it are read";
+       }},
+      {"day 0 is no time", "KXYZ 001753Z\r\n", 1, [](const metar_report& r) { EXPECT_EQ(r.time_s, U); }},
+      {"day 32 is no time", "KXYZ 321753Z\r\n", 1, [](const metar_report& r) { EXPECT_EQ(r.time_s, U); }},
+      {"hour 24 is no time", "KXYZ 102400Z\r\n", 1, [](const metar_report& r) { EXPECT_EQ(r.time_s, U); }},
+      {"minute 60 is no time", "KXYZ 101760Z\r\n", 1, [](const metar_report& r) { EXPECT_EQ(r.time_s, U); }},
+      {"signs are no digits of a time", "KXYZ 10+7-3Z\r\n", 1, [](const metar_report& r) { EXPECT_EQ(r.time_s, U); }},
+      {"a bad time after a good one keeps the good", "KXYZ 101753Z 999999Z\r\n", 1,
+       [](const metar_report& r) { EXPECT_EQ(r.time_s, 64380.0f); }},
       {"short lines and unknown stations", "KXY 1\r\nABCD 101753Z 27015KT\r\nKXYZ 1\r\n", -1, nullptr},
       {"the table's first airport is a station too", "KXYZ 101753Z 01001KT\r\nKZER 101753Z 02002KT\r\n", 1,
        [](const metar_report& r) { EXPECT_EQ(r.wind_dir, 10.0f) << "the earlier of two equally near"; }},

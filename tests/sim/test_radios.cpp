@@ -79,6 +79,19 @@ protected:
     for (const SoundSetCall& s : SOUND_test_calls()) c += s.snd_en == slot;
     return c;
   }
+  // An ILS 3 nm ahead on a 3-degree slope, on NAV 0 and side 0's HSI, the
+  // aircraft on its course with the aural warnings on; its distance, m.
+  static float ils_ahead() {
+    veh[0].warn1_EQ = 1, stg.warn_bb = 1;
+    nav.HSI_sel[0] = 0, nav.HSI_sel[1] = 7;  // side 1 shows nothing: a selector out of range selects nothing
+    const float dist = 3.0f * con.nmtomtrs;
+    nav.nav_type[0] = 4, nav.slope[0] = 3.0f, nav.h_gls[0] = 0.0f;
+    nav.X_nav[0] = nav.X_gls[0] = (float)flt[0].dob_x;
+    nav.Z_nav[0] = nav.Z_gls[0] = (float)flt[0].dob_z - dist;
+    nav.sel_crs_mag[0][0] = nav.sel_crs_mag[0][1] = env.mag_var;
+    flt[0].ind_psi_mag[0] = env.mag_var;
+    return dist;
+  }
 };
 
 // ---------------------------------------------------------------------------
@@ -438,14 +451,7 @@ TEST_F(Radios, AdfTiltAndParkedNeedles) {
 }
 
 TEST_F(Radios, ApproachStateEndsClimbingThrough1000Fpm) {
-  veh[0].warn1_EQ = 1, stg.warn_bb = 1;
-  nav.HSI_sel[0] = 0, nav.HSI_sel[1] = 7;  // side 1 shows nothing: a selector out of range selects nothing
-  const float dist = 3.0f * con.nmtomtrs;
-  nav.nav_type[0] = 4, nav.slope[0] = 3.0f, nav.h_gls[0] = 0.0f;
-  nav.X_nav[0] = nav.X_gls[0] = (float)flt[0].dob_x;
-  nav.Z_nav[0] = nav.Z_gls[0] = (float)flt[0].dob_z - dist;
-  nav.sel_crs_mag[0][0] = nav.sel_crs_mag[0][1] = env.mag_var;
-  flt[0].ind_psi_mag[0] = env.mag_var;
+  const float dist = ils_ahead();
   auto frame = [&](float vvi, double angle_deg) {
     flt[0].ind_vvi_fpm[0] = vvi;
     place(flt[0].dob_lat, flt[0].dob_lon, dist * std::tan(angle_deg * con.degtorad));
@@ -471,6 +477,28 @@ TEST_F(Radios, ApproachStateEndsClimbingThrough1000Fpm) {
     mnw.puff05 = s.puff;
     EXPECT_EQ(frame(s.vvi, s.angle), s.pipe) << s.vvi << " " << s.angle;
     EXPECT_EQ(sounds(50), s.alerts) << s.vvi << " " << s.angle;
+  }
+}
+
+// Established and 1.5 degrees low on a 2-s tick, the alert sounds only
+// between 50 and 1,000 ft above the ground, both ends excluded.
+TEST_F(Radios, ApproachAlertSoundsBelow1000FtOnly) {
+  const float dist      = ils_ahead();
+  flt[0].ind_vvi_fpm[0] = -600;
+  const struct {
+    float h_ft;
+    int   alerts;
+  } cases[] = {{40, 0}, {60, 1}, {500, 1}, {990, 1}, {1010, 0}, {1500, 0}, {1990, 0}, {2500, 0}};
+  for (const auto& c : cases) {
+    place(flt[0].dob_lat, flt[0].dob_lon, dist * std::tan(1.5 * con.degtorad));
+    flt[0].y_agl_mtr = c.h_ft * con.fttomtrs;  // the ground under the path rises and falls
+    mnw.puff05       = 0;
+    update_nav_indications();
+    ASSERT_EQ(RADIO_test_in_the_pipe(), 1) << c.h_ft;
+    SOUND_test_record(true);
+    mnw.puff05 = 1;
+    update_nav_indications();
+    EXPECT_EQ(sounds(50), c.alerts) << c.h_ft << " ft";
   }
 }
 

@@ -427,6 +427,31 @@ TEST_F(Snapshots, AttitudeBlendsTheShortWayRound) {
   }
 }
 
+// The two selected courses (bytes 44 and 45, 255 steps to the turn) blend
+// the short way round, across north and across south: byte 247 is 348.706
+// degrees, byte 8 11.294, 22.588 apart across 360; byte 120 is 169.412,
+// byte 135 190.588, 21.176 apart across 180.
+TEST_F(Snapshots, CoursesBlendTheShortWayRound) {
+  struct {
+    uint8_t a, b;
+    float   rat, want;
+  } cases[] = {
+      {247, 8, 0.25f, 354.353f}, {247, 8, 0.75f, 5.647f}, {8, 247, 0.25f, 5.647f}, {8, 247, 0.75f, 354.353f},
+      {120, 135, 0.25f, 174.706f}, {120, 135, 0.75f, 185.294f}, {135, 120, 0.25f, 185.294f},
+      {135, 120, 0.75f, 174.706f},
+      {64, 96, 0.5f, 112.941f},  // 90.353 to 135.529: no wrap
+  };
+  for (int byte : {44, 45}) {
+    for (auto c : cases) {
+      snap_struct a = rec(0, 10.0f, MID_LAT, MID_LON, 500.0), b = rec(0, 10.2f, MID_LAT, MID_LON, 500.0);
+      a.byt_dat[byte] = c.a, b.byt_dat[byte] = c.b;
+      snap_recall(a, b, c.rat);
+      const float got = nav.OBS_mag[byte - 44][0];
+      EXPECT_NEAR(got, c.want, 2e-3f) << "byte " << byte << ": " << (int)c.a << " to " << (int)c.b << " at " << c.rat;
+    }
+  }
+}
+
 TEST_F(Snapshots, LongitudeBlendsAsAPlainNumber) {
   // Aircraft 1 (no region shift follows it), the region around longitude
   // 0 where the blend lands: the short way over the date line would land
