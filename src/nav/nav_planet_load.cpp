@@ -145,8 +145,8 @@ void read_planet_nav() {
   star.star_build();
   skyc.conditions_init();
   const bool mars = env.planet == 1;
-  tman.load_texture(1, -100, 305, 0, mars ? "mars1.png" : "earth1.png");
-  tman.load_texture(1, -100, 306, 0, mars ? "mars2.png" : "earth2.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 305, TEX_FORMAT_RGB, mars ? "mars1.png" : "earth1.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 306, TEX_FORMAT_RGB, mars ? "mars2.png" : "earth2.png");
 
   MACIBM_showinit("Will set nav limits.");
   NAV_clamp_gps();

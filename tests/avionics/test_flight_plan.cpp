@@ -288,7 +288,7 @@ TEST_F(FlightPlan, ReaderCases) {
       EXPECT_EQ(test_alerts()[0].l1, "I could not deal with this flight plan file!");
       EXPECT_EQ(test_alerts()[0].l2, ins_path[207]);
       EXPECT_EQ(test_alerts()[0].l3, "Test Airliner");
-      EXPECT_EQ(test_alerts()[0].kind, 1) << "informing, never fatal";
+      EXPECT_EQ(test_alerts()[0].kind, ALERT_INFORM) << "informing, never fatal";
       // The plan stays whole.
       EXPECT_EQ(nav.fms_next_index, 42);
       EXPECT_EQ(nav.fms_disp_index, 43);
@@ -354,7 +354,7 @@ TEST_F(FlightPlan, FailedSaveKeepsTheOldFile) {
     EXPECT_NE(stat((folder + "/Old.fms.tmp").c_str(), &st), 0) << "no temporary behind";
     ASSERT_EQ(test_alerts().size(), 1u);
     EXPECT_EQ(test_alerts()[0].l1, "I could not deal with this flight plan file!");
-    EXPECT_EQ(test_alerts()[0].kind, 1);
+    EXPECT_EQ(test_alerts()[0].kind, ALERT_INFORM);
   }
   // Nothing in the way: replaced, and it reads back.
   ASSERT_TRUE(IO_fms(dir_.file("plans") + "/Old.FMS", 7));

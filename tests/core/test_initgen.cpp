@@ -165,7 +165,7 @@ TEST_F(InitGen, KeysFileFailures) {
     std::filesystem::remove(dir.file("Instructions/keys/Tolvik.txt"));
     if (t.write) dir.write("Instructions/keys/Tolvik.txt", t.bytes);
     const AlertRecord r = fatal([] { init_gen_keys(); });
-    EXPECT_EQ(r.kind, 3);
+    EXPECT_EQ(r.kind, ALERT_FATAL);
     EXPECT_EQ(r.l1, t.l1);
     EXPECT_EQ(r.l2, t.l2);
     if (!t.l4.empty()) {

@@ -229,7 +229,7 @@ TEST_F(NavBadValues, KsbdWithoutItsOnlyRunwayIsTheNoRunwayAlert) {
   } catch (const TestAlert& a) {
     EXPECT_EQ(a.rec.l1, "Airport found with no runways!");
     EXPECT_EQ(a.rec.l4, ksbd::name);
-    EXPECT_EQ(a.rec.kind, 3);
+    EXPECT_EQ(a.rec.kind, ALERT_FATAL);
   }
   // The count reaches the log before the alert ends the program.
   EXPECT_NE(log().find("IO_apt: skipped 1 row of "), std::string::npos) << log();

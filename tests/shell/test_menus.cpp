@@ -430,7 +430,7 @@ struct Bar : ::testing::Test {
     tman.ref_dat.clear();
     tman.reset_bind();
     tex_hash.clear();
-    tman.load_texture(1, -100, 329, 1, "interface.png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
     palette_from_interface();
     MACIBM_clear_menus(1);
     no_network_peers();
