@@ -94,9 +94,6 @@ static float wrap_180(float a) {
   return a;
 }
 
-static bool is_jet_or_rocket(int t) { return t == 4 || t == 5 || t == 6 || t == 7; }
-static bool drives_prop(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
-
 static int thrustpoints_of(const veh_struct& v) {
   return v.num_thrustpoints < 0 ? 0 : (v.num_thrustpoints > VEH_ENGN ? VEH_ENGN : v.num_thrustpoints);
 }
@@ -164,10 +161,10 @@ void acf_convert_units(int p) {
   for (int e = 0; e < VEH_ENGN; e++) {
     veh_engn_struct& en = v.engn[e];
     en.des_rpm_prp *= con.rpmtorsc;
-    if (is_jet_or_rocket(en.engn_type)) {
+    if (ENGN_is_jet(en.engn_type) || ENGN_is_rocket(en.engn_type)) {
       en.SFC_idle /= con.g;
       v.SFC_max[e] /= con.g;
-    } else if (drives_prop(en.engn_type)) {
+    } else if (ENGN_turns_prop(en.engn_type)) {
       en.SFC_idle *= con.lbstokgs * con.watttohp;
       v.SFC_max[e] *= con.lbstokgs * con.watttohp;
     }
@@ -736,19 +733,19 @@ void get_MI_S_body(int p, int en, int is_wpn, float x, float y, float z, float* 
 static float engine_mass(const veh_struct& v, int type) {
   const float P_hp = v.power_max * con.watttohp, F_lb = v.thrust_max * con.ntntolbs;
   switch (type) {
-    case 0:
-    case 1: {
+    case ENGN_PISTON_CARB:
+    case ENGN_PISTON_INJ: {
       // Without a manifold-pressure limit the engine has no sensible weight estimate: 0.
       const float x = v.MP_max > 0.0f ? 29.92f / v.MP_max : 0.0f;
       return 1.75f * P_hp * x * std::sqrt(x) * con.lbstokgs;
     }
-    case 3: return 1.75f * P_hp * con.lbstokgs;
-    case 2:
-    case 8: return 0.5f * P_hp * con.lbstokgs;
-    case 4:
-    case 5: return 0.18f * F_lb * con.lbstokgs;
-    case 6:
-    case 7: return 0.01f * F_lb * con.lbstokgs;
+    case ENGN_ELECTRIC: return 1.75f * P_hp * con.lbstokgs;
+    case ENGN_FREE_TURBINE:
+    case ENGN_FIXED_TURBOPROP: return 0.5f * P_hp * con.lbstokgs;
+    case ENGN_JET_LO_BYPASS:
+    case ENGN_JET_HI_BYPASS: return 0.18f * F_lb * con.lbstokgs;
+    case ENGN_ROCKET:
+    case ENGN_TIP_ROCKET: return 0.01f * F_lb * con.lbstokgs;
     default: return 0.0f;
   }
 }

@@ -536,7 +536,7 @@ void engine_effects(int p) {
       glPopMatrix();
     }
     if (!(e < v.num_engines) || part_failed(p, kFailEngine0 + e) || !fe.burning_fuel) continue;
-    const bool rocket = ve.engn_type == 6 || ve.engn_type == 7;
+    const bool rocket = ENGN_is_rocket(ve.engn_type);
     if (!(fe.burner_rat > 0 || rocket)) continue;
     const float r = std::sqrt(std::fmax(rocket ? v.face_rocket : v.face_jet, 0.0f) / 3.14159265f);
     const float len = rocket ? 30.0f * r * fe.thro_use : 15.0f * r * (0.5f + 0.5f * fe.burner_rat);
@@ -544,8 +544,8 @@ void engine_effects(int p) {
                              : fe.burner_rat * (0.8f - 0.2f * (r_manual_lighting + g_manual_lighting + b_manual_lighting));
     int tex = 0;
     if (rocket) tex = kSlotRocket;
-    if (ve.engn_type == 4 || ve.engn_type == 5) tex = v.max_mach_eff < 2.0f ? kSlotJetSlow : kSlotJetFast;
-    if (ve.engn_type == 7) {
+    if (ENGN_is_jet(ve.engn_type)) tex = v.max_mach_eff < 2.0f ? kSlotJetSlow : kSlotJetFast;
+    if (ve.engn_type == ENGN_TIP_ROCKET) {
       // Whole flames n < num_blades, evenly spaced: a negative or NaN count
       // gives none (a plug-in may write one).
       const int nb = blade_count(ve.num_blades);
@@ -704,7 +704,7 @@ void plot_flame(int tex, int p, int en, float x, float y, float z, float vert, f
   glTranslatef(x, y, z);
   glRotatef(-vert, -1, 0, 0);
   glRotatef(-side, 0, 1, 0);
-  if (en >= 0 && en < VEH_ENGN && veh[p].engn[(size_t)en].engn_type == 7) {
+  if (en >= 0 && en < VEH_ENGN && veh[p].engn[(size_t)en].engn_type == ENGN_TIP_ROCKET) {
     const veh_engn_struct& ve = veh[p].engn[(size_t)en];
     const flt_engn_struct& fe = flt[p].engn[(size_t)en];
     glRotatef(proprot, 0, 0, 1);

@@ -511,7 +511,7 @@ void init_flt_p(int p, float the, float psi, float phi, float x, float y, float 
     e.thro_ref = e.thro_use = 1.0f;
     e.tacrad_ENGN = e.tacrad_PROP = 99.9f;
     const int type                = i < (int)v.engn.size() ? v.engn[i].engn_type : 0;
-    const bool prop = type == 0 || type == 1 || type == 2 || type == 3 || type == 8;
+    const bool prop = ENGN_turns_prop(type);
     e.DVinc         = con.lcl_a * (prop ? 0.1f : 0.75f);
   }
   set_quaternion(f);
@@ -535,9 +535,9 @@ void init_flt_p_other_ai(int p) {
   } else {
     mode           = 0;
     const int type = veh[p].engn.empty() ? 0 : veh[p].engn[0].engn_type;
-    if (type == 2 || type == 8)
+    if (ENGN_is_turboprop(type))
       y = y0 + 3000.0f + SYS_rand() * 3000.0f / 32767.0f;
-    else if (type >= 3 && type <= 6)
+    else if (type == ENGN_ELECTRIC || ENGN_is_jet(type) || type == ENGN_ROCKET)
       y = y0 + 9000.0f + SYS_rand() * 3000.0f / 32767.0f;
     else
       y = y0 + 1000.0f + SYS_rand() * 2000.0f / 32767.0f;

@@ -211,7 +211,7 @@ void axes_fly() {
   const int ce = std::clamp(v.collective_en, 0, 7);
   if (v.collective_EQ && v.engn[ce].max_pitch > v.engn[ce].min_pitch && !axis5) {
     coll = thro, on[5] = on[4], on[4] = 0;
-  } else if ((v.num_engines == 0 || (v.engn[0].engn_type == 6 && v.m_fuel_tot < 0.01f && v.sbrk_EQ)) && !axis13) {
+  } else if ((v.num_engines == 0 || (v.engn[0].engn_type == ENGN_ROCKET && v.m_fuel_tot < 0.01f && v.sbrk_EQ)) && !axis13) {
     sbrk = thro, on[13] = on[4], on[4] = 0;
   }
   if (on[13]) f.sbrk_rqst = 1.0f - sbrk;
@@ -253,7 +253,7 @@ int ins_ref(int layer) {
 
 void update_with_fullsim1(int p) {
   if (p != 0) {
-    __MACIBM_alert(0, "I cannot do an update_with_fullsim1 with p!=0!", "", "", "", 3, "integ_acf", 539);
+    __MACIBM_alert(0, "I cannot do an update_with_fullsim1 with p!=0!", "", "", "", ALERT_FATAL, "integ_acf", 539);
     return;
   }
   if (msc.ai_flys)
@@ -268,7 +268,7 @@ void update_with_fullsim1(int p) {
 
 void update_with_fullsim2(int p) {
   if (p != 0) {
-    __MACIBM_alert(0, "I cannot do a update_with_fullsim2 with p!=0!", "", "", "", 3, "integ_acf", 746);
+    __MACIBM_alert(0, "I cannot do a update_with_fullsim2 with p!=0!", "", "", "", ALERT_FATAL, "integ_acf", 746);
     return;
   }
   flt_struct&       f   = flt[0];
@@ -429,7 +429,7 @@ void PLANE_math_in_flight(int p) {
   f.bea_alpha      = f.bea_lite && power ? pulse(1.5f * p) : 0.0f;
   for (int e = 0; e < 8 && e < (int)v.engn.size(); e++) {
     const int t = v.engn[e].engn_type;
-    if (!(t == 0 || t == 1 || t == 2 || t == 3 || t == 7 || t == 8)) continue;
+    if (!ENGN_turns_prop(t) && t != ENGN_TIP_ROCKET) continue;
     flt_engn_struct& fe   = f.engn[e];
     const float      rate = fe.tacrad_PROP < 15.0f ? con.radtodeg * fe.tacrad_PROP : 180.0f;
     fe.prop_ang_deg -= mnw.prd_FM * rate * v.engn[e].prop_dir;

@@ -129,7 +129,7 @@ void update_annunciators() {
     if (stg.generator[k] == 0 || user_failed(FAIL_GENERATOR + k) || low) a[14] |= bit;
     if (user_failed(FAIL_CHIP + k)) a[15] |= bit;
     if (user_failed(FAIL_FUEL_FLOW + k) && e.mixt > 0.1f) a[16] |= bit;
-    if ((typ == 2 || typ == 8) && e.N1 < 10.0f) a[17] |= bit;
+    if (ENGN_is_turboprop(typ) && e.N1 < 10.0f) a[17] |= bit;
     if (e.prop_mode == 3) a[18] |= bit;
   }
 

@@ -717,7 +717,7 @@ TEST_F(Limits, RandomRecordsSweep) {
         ASSERT_TRUE(std::isfinite(a) && a >= 0.0f) << "case " << n << ": " << a;
     if (mnw.puff1 && con.lcl_T_cel_total >= -5.0f && con.lcl_T_cel_total <= 20.0f && !f.onground_all)
       for (int e = 0; e < v.num_engines; e++)
-        if (v.engn[e].engn_type == 0)
+        if (v.engn[e].engn_type == ENGN_PISTON_CARB)
           ASSERT_TRUE(f.engn[e].carb_ice >= 0.0f && f.engn[e].carb_ice <= 1.0f) << "case " << n << " engine " << e;
     for (int c = 0; c < 19; c++) ASSERT_TRUE(stg.ann_code[c] >= 0 && stg.ann_code[c] <= 511) << c;
   }
