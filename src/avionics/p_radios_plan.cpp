@@ -122,7 +122,7 @@ void resolve_entry_position(int index) {
   // 3. The database position; an airport stands at its first runway, and
   // one without runways has none to give.
   float lat = nav.fms_lat[i], lon = nav.fms_lon[i];
-  if (kind == 2 || kind == 3) {
+  if (kind == FMS_TYPE_NDB || kind == FMS_TYPE_VOR) {
     if (found < 0 || (size_t)found >= vec_nav.size()) return;
     lat = vec_nav[(size_t)found].lat, lon = vec_nav[(size_t)found].lon;
   } else if (kind == FMS_TYPE_FIX) {

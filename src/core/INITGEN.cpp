@@ -265,7 +265,7 @@ void init_gen_values() {
 
   // GPS: a placeholder identifier until a destination kind is chosen.
   TEXT_copy(nav.nav_id[4], "AAAA");
-  nav.gps_type      = 1;  // airport
+  nav.gps_type      = GPS_KIND_APT;
   nav.gps_use_index = 1600;
   nav.gps_apt_index = 1600;
   nav.gps_vor_index = 2100;

@@ -489,11 +489,11 @@ static void clamp_indices_read(int type) {
   clamp_index(&nav.gps_vor_index, vec_nav.size());
   clamp_index(&nav.gps_ndb_index, vec_nav.size());
   clamp_index(&nav.gps_fix_index, vec_fix.size());
-  const size_t use_count = nav.gps_type == 1    ? vec_apt.size()
-                           : nav.gps_type == 2  ? vec_nav.size()
-                           : nav.gps_type == 3  ? vec_nav.size()
-                           : nav.gps_type == 11 ? vec_fix.size()
-                                                : 0;
+  const size_t use_count = nav.gps_type == GPS_KIND_APT   ? vec_apt.size()
+                           : nav.gps_type == GPS_KIND_NDB ? vec_nav.size()
+                           : nav.gps_type == GPS_KIND_VOR ? vec_nav.size()
+                           : nav.gps_type == GPS_KIND_FIX ? vec_fix.size()
+                                                          : 0;
   clamp_index(&nav.gps_use_index, use_count);
   if (msc.lcl_rwy_ram < 0) msc.lcl_rwy_ram = 0;
 }

@@ -118,10 +118,10 @@ void NAV_clamp_gps() {
   nav.gps_ndb_index = intlim(nav.gps_ndb_index, 0, (int)vec_nav.size() - 1);
   nav.gps_fix_index = intlim(nav.gps_fix_index, 0, (int)vec_fix.size() - 1);
   switch (nav.gps_type) {
-    case 1: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_apt_index); break;
-    case 3: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_vor_index); break;
-    case 2: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_ndb_index); break;
-    case 11: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_fix_index); break;
+    case GPS_KIND_APT: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_apt_index); break;
+    case GPS_KIND_VOR: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_vor_index); break;
+    case GPS_KIND_NDB: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_ndb_index); break;
+    case GPS_KIND_FIX: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_fix_index); break;
     default: break;
   }
 }

@@ -316,7 +316,7 @@ bool selector(dash_call& c, int type) {
   if (type == 630 && pos == 2 && !mnw.now_dragging) *field = 1;
   // With the director switch off, no autopilot mode stays engaged: undo any
   // every pass, as the autopilot-off key does.
-  if ((type == 34 || type == 35) && *field == 0) APP_handlekey_slot(9);
+  if ((type == 34 || type == 35) && *field == AP_FDIR_OFF) APP_handlekey_slot(AP_OFF);
   return true;
 }
 

@@ -48,7 +48,7 @@ void lv_touchdown_and_brakes(int p) {
       // The key commands run through their slots: a slot without a key runs
       // alone rather than every slot holding no key.
       if (v.revt_on_td_EQ) APP_handlekey_slot(1);
-      if (nav.mode_fdir == 2) APP_handlekey_slot(9);
+      if (nav.mode_fdir == AP_FDIR_ENGAGED) APP_handlekey_slot(AP_OFF);  // the autopilot-off key
     }
     if (f.onground_all && !lvs.old_onground_all && v.fbrk_on_td_EQ && stg.auto_brake_lvl >= 2 &&
         stg.auto_brake_lvl <= 5)
@@ -102,7 +102,7 @@ void lv_engine_flags(int p) {
       fe.prop_mode = 1, fe.thro_ref = 0.0f;
     if (!v.has_idlespeed && ENGN_is_turboprop(t)) stg.idle_speed[e] = fe.mixt > 0.25f ? 1 : 0;
     fe.burner_on = stg.burn_enabled[e] && ENGN_is_jet(t) && v.burner_inc > 1.0f && fe.burning_fuel &&
-                           fe.thro_use > 0.99f && fe.N1 > 95.0f && fe.prop_mode != 3 && nav.mode_thro != 10 &&
+                           fe.thro_use > 0.99f && fe.N1 > 95.0f && fe.prop_mode != 3 && nav.mode_thro != AP_THRO_SPEED &&
                            f.vect_rat < 0.01f
                        ? 1
                        : 0;

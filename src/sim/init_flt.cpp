@@ -376,8 +376,8 @@ void startup_state(int command, int placement) {
   stg.tran_mode = R ? 3 : 0;
 
   // 10. Autopilot and radios.
-  nav.mode_fdir = mnw.eq_pfc_avio ? 0 : 2;
-  nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+  nav.mode_fdir = mnw.eq_pfc_avio ? AP_FDIR_OFF : AP_FDIR_ENGAGED;
+  nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = AP_OFF;
   for (int i = 0; i < 6; i++) nav.nav_power[i] = nav.com_power[i] = (i == 2 || i == 3) ? 2 : 1;
   nav.auto_test_timeout = nav.auto_disc_timeout = -999;
   nav.avi_lft_hil = nav.avi_rgt_hil = 0;

@@ -85,11 +85,11 @@ void ai_flies() {
   flt_struct&       f = flt[0];
   const veh_struct& v = veh[0];
   if (f.y_agl_mtr < 10.0f) {
-    nav.mode_thro        = 10;
+    nav.mode_thro        = AP_THRO_SPEED;
     nav.asi_hold_kts_mac = v.Vne_kts;
-    nav.mode_alt_        = 20;
+    nav.mode_alt_        = AP_PITCH_SYNC;
     nav.syn_hold_deg     = 10.0f;
-    nav.mode_hdng        = 11;
+    nav.mode_hdng        = AP_HDG_SELECT;
     // The runway the aircraft started on; an index outside the lists keeps
     // the present heading target.
     const int a = msc.loc_apt_wrl, r = msc.lcl_rwy_ram;
@@ -106,10 +106,10 @@ void ai_flies() {
     f.handle_rat_req = 0.33f;
     f.gear_handle    = 1;
   } else {
-    nav.mode_thro        = 10;
+    nav.mode_thro        = AP_THRO_SPEED;
     nav.asi_hold_kts_mac = v.Vno_kts;
-    nav.mode_alt_        = 15;
-    nav.mode_hdng        = 11;
+    nav.mode_alt_        = AP_ALT_ARMED;
+    nav.mode_hdng        = AP_HDG_SELECT;
     const float h = return_terrain_y(f.dob_x + 5000.0f * f.sin_psi, f.dob_z - 5000.0f * f.cos_psi, 25);
     const float g = f.terrain_y_cg > h ? f.terrain_y_cg : h;
     const float G = g * con.mtrstoft;
@@ -164,7 +164,7 @@ void axes_fly() {
   const bool        np = !(net.getting_ptch || net.getting_rawjoy);
   const bool        nr = !(net.getting_roll || net.getting_rawjoy);
   const bool        nh = !(net.getting_hdng || net.getting_rawjoy);
-  if (esys_working(0) && inverter_ok() && !acf_failed(357) && nav.mode_thro == 10) on[4] = 0;
+  if (esys_working(0) && inverter_ok() && !acf_failed(357) && nav.mode_thro == AP_THRO_SPEED) on[4] = 0;
   auto max_thro = [&](int e) { return f.engn[e].prop_mode == 3 ? v.throt_max_REV : v.throt_max_FWD; };
   if (on[1] && np) mnw.YK_ptch = a[1];
   if (on[2] && nr) mnw.YK_roll = a[2];

@@ -93,11 +93,11 @@ void update_annunciators() {
 
   // 1. Autopilot disconnection: the horn, unless a flight console with its
   // own centre console or avionics sounds its own.
-  if (s_l.o_otto_running && nav.mode_fdir < 2) {
+  if (s_l.o_otto_running && nav.mode_fdir < AP_FDIR_ENGAGED) {
     nav.auto_disc_timeout = t;
     if (!mnw.eq_pfc_centercon && !mnw.eq_pfc_avio) soun.SOUND_set(SOUND_AP_DISC, 1.0f, 1.0f);
   }
-  s_l.o_otto_running = nav.mode_fdir == 2;
+  s_l.o_otto_running = nav.mode_fdir == AP_FDIR_ENGAGED;
 
   // 2. The codes, from scratch.
   int* a = stg.ann_code;

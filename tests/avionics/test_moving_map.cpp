@@ -531,12 +531,12 @@ TEST_F(MovingMap, GpsDestinationDrawnOnceOrTwice) {
     int type, use, per_kind;
     int apts, ndbs;
   } cases[] = {
-      {1, 0, 0, 1, 1},     // the airport: once, after the region's
-      {2, 0, 0, 1, 2},     // the NDB also in the region: twice
-      {2, -1, 0, 1, 1},    // use index -1: not drawn
-      {2, 0, 99, 1, 1},    // per-kind index outside the vector
-      {1, 0, 1, 1, 1},     // the runway-less airport as destination: not drawn
-      {3, 0, 7, 1, 1},
+      {GPS_KIND_APT, 0, 0, 1, 1},   // the airport: once, after the region's
+      {GPS_KIND_NDB, 0, 0, 1, 2},   // the NDB also in the region: twice
+      {GPS_KIND_NDB, -1, 0, 1, 1},  // use index -1: not drawn
+      {GPS_KIND_NDB, 0, 99, 1, 1},  // per-kind index outside the vector
+      {GPS_KIND_APT, 0, 1, 1, 1},   // the runway-less airport as destination: not drawn
+      {GPS_KIND_VOR, 0, 7, 1, 1},
   };
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.use << " " << c.per_kind);
@@ -772,7 +772,7 @@ TEST_F(MovingMap, AFrameWithLabelsTrafficAndPlanTouchesNoHeap) {
   flt[1].dob_x = flt[0].dob_x + 2000, flt[1].dob_z = flt[0].dob_z - 3000, flt[1].dob_y = 200;
   flt[2].dob_x = flt[0].dob_x - 900, flt[2].dob_z = flt[0].dob_z - 500, flt[2].dob_y = -20;
   env.boat_x[0] = (float)flt[0].dob_x, env.boat_z[0] = (float)flt[0].dob_z - 5000;
-  nav.gps_type = 2, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
+  nav.gps_type = GPS_KIND_NDB, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
   nav.nav_type[0] = 3, nav.EFIS_1_sel[0] = 2;
   if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
   // The recorders' own lists must not grow inside the counted frames.
@@ -1002,7 +1002,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   flt[0].dob_x = ax, flt[0].dob_z = az;
   const double k  = 64.0 / (40.0 * con.nmtomtrs);
   const double ex = (vx2 - ax) * k, ey = -(vz2 - az) * k;  // the leg's far end from the centre
-  nav.fms_type[0] = 3, nav.fms_lat[0] = (float)lat, nav.fms_lon[0] = (float)lon;
+  nav.fms_type[0] = FMS_TYPE_VOR, nav.fms_lat[0] = (float)lat, nav.fms_lon[0] = (float)lon;
   nav.fms_next_index = 0;
   GLfloat was[4];  // the palette's colour 52, put back afterwards
   OGL_setcolorINDEX(52, 1.0f);

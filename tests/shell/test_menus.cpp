@@ -297,9 +297,9 @@ TEST_F(Commands, TogglesViewsAndForwarding) {
   APP_handlemenu(1511);
   EXPECT_EQ(ren.view_type_act, 1511);
   APP_handlemenu(1817);
-  nav.mode_hdng = 11;
+  nav.mode_hdng = AP_HDG_SELECT;
   APP_handlemenu(1817);
-  EXPECT_EQ(nav.mode_hdng, 9);
+  EXPECT_EQ(nav.mode_hdng, AP_OFF);
   APP_handlemenu(-5);
   APP_handlemenu(912);
   EXPECT_EQ(mnw.top_win, 11);

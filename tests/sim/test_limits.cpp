@@ -193,10 +193,10 @@ TEST_F(Limits, AutopilotDisconnectLightsCode3AndTheMasterWarning) {
     stg.master_warning_timeout = stg.master_caution_timeout = stg.master_accept__timeout = 0.0f;
     nav.auto_disc_timeout = -999.0f;
     mnw.eq_pfc_avio       = c.console;
-    nav.mode_fdir         = 2;
+    nav.mode_fdir         = AP_FDIR_ENGAGED;
     at_frame(-1);
     update_annunciators();
-    nav.mode_fdir = 0;  // disconnected at t = 100 s
+    nav.mode_fdir = AP_FDIR_OFF;  // disconnected at t = 100 s
     for (int i = 0; i < 40; i++) {
       at_frame(i);
       update_annunciators();
@@ -281,11 +281,11 @@ TEST_F(Limits, AcknowledgedMasterStaysDarkUntilItsGroupClears) {
 }
 
 TEST_F(Limits, NetworkAnnunciatorsAreLeftAlone) {
-  nav.mode_fdir = 2;
+  nav.mode_fdir = AP_FDIR_ENGAGED;
   update_annunciators();
   for (int c = 0; c < 19; c++) stg.ann_code[c] = c;
   net.getting_annuns = 1;
-  nav.mode_fdir      = 0;
+  nav.mode_fdir      = AP_FDIR_OFF;
   flt[0].vacuum[0]   = 0.0f;
   update_annunciators();
   for (int c = 0; c < 19; c++) EXPECT_EQ(stg.ann_code[c], c);
