@@ -427,7 +427,7 @@ void init_engine_specs(int en, int burn_fuel) {
     if (ENGN_is_piston(t)) {
       // The compression pulse, strongest at rest.
       const float amp = interp(v.RSC_idlespeed_ENGN, 0.0f, 0.0f, 0.2f, fe.tacrad_ENGN);
-      drag += amp * sinf(2.0f * (float)M_PI * fe.prop_ang_deg * con.degtorad);
+      drag += amp * sinf(con.pim2 * fe.prop_ang_deg * con.degtorad);
     }
     drag += fltlim(100.0f * r, -10.0f, 10.0f) * (1.0f - fe.oil_lube_rat);
     fe.N1 = fe.N2 = fltmax2(100.0f * r, 0.0f);

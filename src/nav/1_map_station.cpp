@@ -233,7 +233,7 @@ void map_profile(float ybot) {
   const float              factor = right ? 1.0f : -1.0f;
 
   // Glide path.
-  OGL_line(41, 1.0f, x0, ybot, x0 + factor * 1000.0f, ybot + std::sin(3.0f * 0.017453292519943295f) * 1000.0f * 6.0f);
+  OGL_line(41, 1.0f, x0, ybot, x0 + factor * 1000.0f, ybot + std::sin(3.0f * con.degtorad) * 1000.0f * 6.0f);
 
   // Height lines.
   const float p    = con.fttomtrs * 6.0f * 0.025f;

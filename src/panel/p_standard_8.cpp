@@ -32,8 +32,6 @@
 
 // [SECTION] Shared helpers
 
-constexpr float S8_DEG_TO_RAD = 3.14159265358979f / 180.0f;
-
 // value held to lo..hi; a value that is not a number becomes lo, so that no
 // NaN reaches a vertex or an integer.
 static float s8_held(float v, float lo, float hi) {
@@ -41,8 +39,8 @@ static float s8_held(float v, float lo, float hi) {
   return v > hi ? hi : v;
 }
 static float s8_fin(float v) { return std::isfinite(v) ? v : 0.0f; }
-static float s8_sin(float deg) { return std::sin(deg * S8_DEG_TO_RAD); }
-static float s8_cos(float deg) { return std::cos(deg * S8_DEG_TO_RAD); }
+static float s8_sin(float deg) { return std::sin(deg * con.degtorad); }
+static float s8_cos(float deg) { return std::cos(deg * con.degtorad); }
 
 // The scissor box, from the instrument's origin (as OGL_scissors takes it
 // in the panel pass), held within what any screen shows: the shell turns it
@@ -554,7 +552,7 @@ static void update_el_vvi() {
   plot_ins_overlay(px, py, VVI_el_angle(v) - 90.0f, 0, 2, 1, 1, 1);
   const float ba = VVI_el_angle(bug);
   if (apart)
-    plot_ins_overlay(bx, by + std::tan(ba * S8_DEG_TO_RAD) * (px - bx), 0.0f, 1, 2, 1, 1, 1);
+    plot_ins_overlay(bx, by + std::tan(ba * con.degtorad) * (px - bx), 0.0f, 1, 2, 1, 1, 1);
   else
     plot_ins_overlay(px, py, ba - 90.0f, 1, 2, 1, 1, 1);
   plot_ins_overlay(0.0f, 0.0f, 0.0f, 0, 1, 1, 0, 2);

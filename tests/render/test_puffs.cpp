@@ -67,6 +67,7 @@ class Puffs : public ::testing::Test {
 protected:
   void SetUp() override {
     test_reset_records();
+    set_unit_factors();  // con's factors, as the program sets them at start-up
     std::memcpy(saved_palette_, col_rgb, sizeof saved_palette_);
     saved_light_[0] = r_manual_lighting, saved_light_[1] = g_manual_lighting, saved_light_[2] = b_manual_lighting;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
