@@ -90,7 +90,8 @@ void ImageLoadsAlone(benchmark::State& state) {
     for (int lit = 0; lit < 2; ++lit)
       for (int t = 0; t < 2; ++t) tman.unload_texture(tex_p_en(lit, t, 0));
     tman.load_texture(0, TEX_LOAD_TEXTURE, 362, TEX_FORMAT_RGBA, own[0]);
-    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 364, TEX_FORMAT_RGBA, own[1])) tman.load_texture(1, TEX_LOAD_TEXTURE, 364, TEX_FORMAT_RGBA, "blank.png");
+    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 364, TEX_FORMAT_RGBA, own[1]))
+      tman.load_texture(1, TEX_LOAD_TEXTURE, 364, TEX_FORMAT_RGBA, "blank.png");
     tman.load_texture(0, TEX_LOAD_TEXTURE, 363, TEX_FORMAT_RGBA, own[2]);
     tman.load_texture(0, TEX_LOAD_TEXTURE, 365, TEX_FORMAT_RGBA, own[3]);
     tman.unload_texture(319);

@@ -109,7 +109,8 @@ static int afl_read(afl_struct* afl, int RT, int Re, const std::string& path) {
 
   // 2, 3. The marker line.
   if (int_scan(label) != AFL_MARKER)
-    __MACIBM_alert(0, "This does not appear to be a valid Airfoil for Lindrel!", "", "", "", ALERT_FATAL, "IO_AFL", 189);
+    __MACIBM_alert(0, "This does not appear to be a valid Airfoil for Lindrel!", "", "", "", ALERT_FATAL, "IO_AFL",
+                   189);
   lin_scan(label);
 
   // 4. The parameters.
@@ -405,5 +406,6 @@ void gen_cl_cd_cm(afl_struct* afl, int RT, int Re) {
   // 4.
   if (invalid)
     __MACIBM_alert(0, "I have generated a NAN value for this aifoil:",
-                   "You have entered some parameter that has caused a div by zero!", "", "", ALERT_FATAL, "IO_AFL", 126);
+                   "You have entered some parameter that has caused a div by zero!", "", "", ALERT_FATAL, "IO_AFL",
+                   126);
 }

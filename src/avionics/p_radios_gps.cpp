@@ -109,7 +109,11 @@ void draw_face(const GpsFace& f, int type) {
   const int   kind = nav.gps_type;
   // Kind lamps.
   if (type == 206) {
-    const int frame = kind == GPS_KIND_APT ? 0 : kind == GPS_KIND_VOR ? 1 : kind == GPS_KIND_NDB ? 2 : kind == GPS_KIND_FIX ? 3 : -1;
+    const int frame = kind == GPS_KIND_APT   ? 0
+                      : kind == GPS_KIND_VOR ? 1
+                      : kind == GPS_KIND_NDB ? 2
+                      : kind == GPS_KIND_FIX ? 3
+                                             : -1;
     if (frame >= 0) plot_ins_overlay(f.x0 - 54.0f, f.y0 + 33.0f, 0.0f, frame, 4.0f, 1, 0, 0);
   } else {
     plot_ins_overlay(f.apt[0], f.apt[1], 0.0f, kind == GPS_KIND_APT, 2.0f, 1, 0, 0);

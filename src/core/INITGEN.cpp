@@ -48,7 +48,8 @@ void init_gen_chatter() {
   const int n              = opensave_getitems(FTYPE_WAV);
 
   // No chatter at all is a broken installation.
-  if (n == 0) __MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", folder, "", ALERT_FATAL, "INITGEN", 279);
+  if (n == 0)
+    __MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", folder, "", ALERT_FATAL, "INITGEN", 279);
 
   // 4. Each slot its own pick; a pick that lands on a sub-folder is drawn
   // again. rand() * n / 32768 never reaches n. The files are unmapped
@@ -64,7 +65,8 @@ void init_gen_chatter() {
       if (picks == CHATTER_PICKS)
         __MACIBM_alert(0, "Could not find WAV files for radio chatter in the following path:", wav_path,
                        "Be sure there are WAV files here for ATC chatter!",
-                       "They can be called anything you like, and may be any number of them.", ALERT_FATAL, "INITGEN", 291);
+                       "They can be called anything you like, and may be any number of them.", ALERT_FATAL, "INITGEN",
+                       291);
     }
   }
 }

@@ -104,7 +104,8 @@ void byt_io(int store, unsigned char* value, int kind) {
 void str_io(int store, char* text, int kind, int len) {
   if (kind != PRF_READ && kind != PRF_WRITE) return;
   if (len < 1 || len > STR_IO_MAX)
-    __MACIBM_alert(0, "str_io: field length out of range", std::to_string(len), "", "", ALERT_FATAL, "IO_PRF", __LINE__);
+    __MACIBM_alert(0, "str_io: field length out of range", std::to_string(len), "", "", ALERT_FATAL, "IO_PRF",
+                   __LINE__);
 
   if (kind == PRF_WRITE) {
     // Binary: the whole field as it lies; text: the characters alone.

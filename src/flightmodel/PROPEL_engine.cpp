@@ -422,7 +422,8 @@ void init_engine_specs(int en, int burn_fuel) {
       drag = 0.01f * c1;
     } else {
       driv = 1.25f * xpow(rpm_driv_rat, 0.2f) * eff_throttle * fuel_powr_rat;
-      drag = t == ENGN_FIXED_TURBOPROP ? 0.24f * fe.sigma * r * flt_abs(r) + 0.01f * c1 : 0.15f * fe.sigma * r * flt_abs(r) + 0.1f * c1;
+      drag = t == ENGN_FIXED_TURBOPROP ? 0.24f * fe.sigma * r * flt_abs(r) + 0.01f * c1
+                                       : 0.15f * fe.sigma * r * flt_abs(r) + 0.1f * c1;
     }
     if (ENGN_is_piston(t)) {
       // The compression pulse, strongest at rest.

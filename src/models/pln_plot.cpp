@@ -343,7 +343,8 @@ void plot_body(int p, int en) {
   const float the_fin = std::atan2(f[1], std::sqrt(f[0] * f[0] + f[2] * f[2])) * con.radtodeg;
   const float sps = std::sin(psi_fin * con.degtorad), cps = std::cos(psi_fin * con.degtorad);
   const float sth = std::sin(the_fin * con.degtorad), cth = std::cos(the_fin * con.degtorad);
-  const float phi_fin = std::atan2(u[2] * sps + u[0] * cps, (u[2] * cps - u[0] * sps) * sth + u[1] * cth) * con.radtodeg;
+  const float phi_fin =
+      std::atan2(u[2] * sps + u[0] * cps, (u[2] * cps - u[0] * sps) * sth + u[1] * cth) * con.radtodeg;
 
   glTranslatef(b.part_x, b.part_y, b.part_z);
   glRotatef(psi_fin, 0, -1, 0);

@@ -116,7 +116,8 @@ void map_instructor_buttons() {
   BTN_enterstring(17.0f, ry, ref_apt_str, 6, 0, "reference field");
   for (int i = 0; i < 4 && ref_apt_str[i]; i++) ref_apt_str[i] = (char)std::toupper((unsigned char)ref_apt_str[i]);
   OGL_string(38, 12.0f, ry - 21.0f, "TAKEOFF    FINAL APPROACH", 9999.0f, 100);
-  if (mnw.puff1) get_index_from_id(ref_apt_str, FMS_TYPE_AIRPORT, &ref_apt_wrl, (float)flt[0].dob_lat, (float)flt[0].dob_lon);
+  if (mnw.puff1)
+    get_index_from_id(ref_apt_str, FMS_TYPE_AIRPORT, &ref_apt_wrl, (float)flt[0].dob_lat, (float)flt[0].dob_lon);
 
   const vec_apt_struct* A = map_local_airport(ref_apt_wrl);
   if (A) {

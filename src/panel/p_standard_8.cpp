@@ -132,8 +132,10 @@ static void director_targets(float the, float* roll_target, float* pitch_target)
   *roll_target  = veh[0].has_DC_fd ? the - 30.0f : 0.0f;
   *pitch_target = the - 30.0f;
   if (nav.mode_fdir < AP_FDIR_DIRECTOR) return;
-  const bool roll_live  = !(nav.mode_hdng == AP_OFF && nav.mode_hnav != AP_HNAV_CAPTURED && !net.getting_FD_ptch && !net.getting_FD);
-  const bool pitch_live = !(nav.mode_alt_ == AP_OFF && nav.mode_gls_ != AP_GLS_CAPTURED && !net.getting_FD_roll && !net.getting_FD);
+  const bool roll_live =
+      !(nav.mode_hdng == AP_OFF && nav.mode_hnav != AP_HNAV_CAPTURED && !net.getting_FD_ptch && !net.getting_FD);
+  const bool pitch_live =
+      !(nav.mode_alt_ == AP_OFF && nav.mode_gls_ != AP_GLS_CAPTURED && !net.getting_FD_roll && !net.getting_FD);
   if (!roll_live && !pitch_live) return;
   *roll_target  = roll_live ? s8_held(nav.fd_roll, -45.0f, 45.0f) : 0.0f;
   *pitch_target = pitch_live ? s8_held(nav.fd_ptch, -20.0f, 20.0f) : 0.0f;

@@ -126,7 +126,8 @@ const button_row BUTTONS[] = {
     {678, AP_VNAV_ARMED, [] { return nav.mode_alt_ == AP_VNAV_ARMED; }, [] { return nav.mode_alt_ == AP_VNAV_HOLD; }},
     {467, AP_FLCH, [] { return nav.mode_alt_ == AP_FLCH; }, never},
     {470, AP_PITCH_SYNC, [] { return nav.mode_alt_ == AP_PITCH_SYNC; }, never},
-    {452, AP_HNAV_ARMED, [] { return nav.mode_hnav == AP_HNAV_ARMED; }, [] { return nav.mode_hnav == AP_HNAV_CAPTURED; }},
+    {452, AP_HNAV_ARMED, [] { return nav.mode_hnav == AP_HNAV_ARMED; },
+     [] { return nav.mode_hnav == AP_HNAV_CAPTURED; }},
     {461, AP_GLS_ARMED, [] { return nav.mode_gls_ == AP_GLS_ARMED; }, [] { return nav.mode_gls_ == AP_GLS_CAPTURED; }},
     {464, 0, [] { return nav.loc_is_back != 0; }, never},
 };
@@ -151,12 +152,18 @@ struct light_row {
   bool (*lit)();
 };
 const light_row LIGHTS[] = {
-    {419, [] { return nav.mode_thro == AP_THRO_SPEED; }},  {420, [] { return nav.mode_hdng == AP_HDG_SELECT; }},
-    {429, [] { return nav.mode_hdng == AP_WING_LEVEL; }},  {428, [] { return nav.mode_alt_ == AP_PITCH_SPEED; }},
-    {423, [] { return nav.mode_alt_ == AP_VVI; }},  {422, [] { return alt_is(AP_ALT_ARMED, AP_ALT_HOLD); }},
-    {677, [] { return alt_is(AP_VNAV_ARMED, AP_VNAV_HOLD); }},       {426, [] { return nav.mode_alt_ == AP_FLCH; }},
-    {427, [] { return nav.mode_alt_ == AP_PITCH_SYNC; }},  {421, hnav_on},
-    {424, gls_on},                              {425, [] { return nav.loc_is_back != 0; }},
+    {419, [] { return nav.mode_thro == AP_THRO_SPEED; }},
+    {420, [] { return nav.mode_hdng == AP_HDG_SELECT; }},
+    {429, [] { return nav.mode_hdng == AP_WING_LEVEL; }},
+    {428, [] { return nav.mode_alt_ == AP_PITCH_SPEED; }},
+    {423, [] { return nav.mode_alt_ == AP_VVI; }},
+    {422, [] { return alt_is(AP_ALT_ARMED, AP_ALT_HOLD); }},
+    {677, [] { return alt_is(AP_VNAV_ARMED, AP_VNAV_HOLD); }},
+    {426, [] { return nav.mode_alt_ == AP_FLCH; }},
+    {427, [] { return nav.mode_alt_ == AP_PITCH_SYNC; }},
+    {421, hnav_on},
+    {424, gls_on},
+    {425, [] { return nav.loc_is_back != 0; }},
 };
 
 void otto_lights(int t) {
@@ -336,9 +343,12 @@ void update_otto_stec() {
     bool (*on)();
   };
   static const stec_button STEC[6] = {
-      {-66.0f, AP_HDG_SELECT, [] { return nav.mode_hdng == AP_HDG_SELECT; }}, {-45.0f, AP_HNAV_ARMED, hnav_on},
-      {-24.0f, AP_GLS_ARMED, gls_on},                            {-3.0f, 0, [] { return nav.loc_is_back != 0; }},
-      {18.0f, AP_ALT_ARMED, [] { return alt_is(AP_ALT_ARMED, AP_ALT_HOLD); }},      {39.0f, AP_VVI, [] { return nav.mode_alt_ == AP_VVI; }},
+      {-66.0f, AP_HDG_SELECT, [] { return nav.mode_hdng == AP_HDG_SELECT; }},
+      {-45.0f, AP_HNAV_ARMED, hnav_on},
+      {-24.0f, AP_GLS_ARMED, gls_on},
+      {-3.0f, 0, [] { return nav.loc_is_back != 0; }},
+      {18.0f, AP_ALT_ARMED, [] { return alt_is(AP_ALT_ARMED, AP_ALT_HOLD); }},
+      {39.0f, AP_VVI, [] { return nav.mode_alt_ == AP_VVI; }},
   };
   for (int j = 0; j < 6; j++) {
     int state = STEC[j].on() ? 1 : 0;

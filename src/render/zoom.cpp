@@ -145,7 +145,8 @@ bool tower_point(float out[3]) {
 // The carrier island's eye point: the island offset turned by the ship's
 // roll, then pitch, then heading.
 void island_point(float out[3]) {
-  const float phi = env.boat_phi[0] * con.degtorad, the = env.boat_the[0] * con.degtorad, psi = env.boat_psi[0] * con.degtorad;
+  const float phi = env.boat_phi[0] * con.degtorad, the = env.boat_the[0] * con.degtorad,
+              psi = env.boat_psi[0] * con.degtorad;
   const float s = ISLAND_SIDE_M * std::cos(phi) + ISLAND_UP_M * std::sin(phi);
   const float u = ISLAND_UP_M * std::cos(phi) - ISLAND_SIDE_M * std::sin(phi);
   const float v = u * std::cos(the) - ISLAND_ALONG_M * std::sin(the);

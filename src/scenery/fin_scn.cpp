@@ -211,7 +211,8 @@ bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const
                           terrain_info_struct& terrain, const terrain_image_io& io) {
   bool has_plane_proj, has_compo_proj;
   if (!scan_terrain_text(file, folder, terrain, io, has_plane_proj, has_compo_proj)) return false;
-  if (terrain.plane_tex_ref == 0) __MACIBM_alert(0, "Error, never got base texture,", "", "", inPath, ALERT_FATAL, "fin_scn", 1975);
+  if (terrain.plane_tex_ref == 0)
+    __MACIBM_alert(0, "Error, never got base texture,", "", "", inPath, ALERT_FATAL, "fin_scn", 1975);
   if (terrain.projected && !has_compo_proj) terrain.compo_projection = terrain.plane_projection;
   // A composite projection alone also sizes the base image.
   if (has_compo_proj && !has_plane_proj) terrain.plane_projection = terrain.compo_projection;

@@ -536,7 +536,8 @@ static void slot_commands(int code, int only = -1) {
       nav.mode_gls_ = AP_OFF;
     }
   if (hit(AP_ALT_ARMED)) toggle_mode(nav.mode_alt_, AP_ALT_ARMED, AP_ALT_HOLD, AP_ALT_ARMED), nav.mode_gls_ = AP_OFF;
-  if (hit(AP_VNAV_ARMED)) toggle_mode(nav.mode_alt_, AP_VNAV_ARMED, AP_VNAV_HOLD, AP_VNAV_ARMED), nav.mode_gls_ = AP_OFF;
+  if (hit(AP_VNAV_ARMED))
+    toggle_mode(nav.mode_alt_, AP_VNAV_ARMED, AP_VNAV_HOLD, AP_VNAV_ARMED), nav.mode_gls_ = AP_OFF;
   if (hit(AP_HNAV_ARMED)) toggle_mode(nav.mode_hnav, AP_HNAV_ARMED, AP_HNAV_CAPTURED, AP_HNAV_ARMED);
   if (hit(AP_GLS_ARMED)) toggle_mode(nav.mode_gls_, AP_GLS_ARMED, AP_GLS_CAPTURED, AP_GLS_ARMED);
 }

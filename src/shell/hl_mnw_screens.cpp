@@ -121,7 +121,8 @@ static void start_at_selected_airport() {
 // and the controller files the plan, amends it or says it cannot.
 static void leave_flight_plan() {
   std::string text;
-  if (!get_index_from_id(fpl.arr_id_str, FMS_TYPE_AIRPORT, &atc.plan_apt_wrl, (float)flt[0].dob_lat, (float)flt[0].dob_lon)) {
+  if (!get_index_from_id(fpl.arr_id_str, FMS_TYPE_AIRPORT, &atc.plan_apt_wrl, (float)flt[0].dob_lat,
+                         (float)flt[0].dob_lon)) {
     start_command_string(&text, 1);
     text += "I am unable to find an airport with that identifier. You will need to file to an airport that I have "
             "in my computer.";

@@ -205,9 +205,12 @@ void ap_captures(int p, const ap_ctx& c) {
   const float h = flt[p].ind_h_ft[c.ap];
   if (nav.mode_alt_ == AP_ALT_ARMED && std::fabs(nav.alt_hold_ft_use - h) < 25.0f) nav.mode_alt_ = AP_ALT_HOLD;
   if (nav.mode_alt_ == AP_VNAV_ARMED && std::fabs(nav.alt_hold_ft_fms - h) < 25.0f) nav.mode_alt_ = AP_VNAV_HOLD;
-  if (nav.mode_hnav == AP_HNAV_ARMED && std::fabs(c.hdef(0)) < LOC_DOT && c.type() != 0) nav.mode_hnav = AP_HNAV_CAPTURED, nav.mode_hdng = AP_OFF;
-  if (nav.mode_gls_ == AP_GLS_ARMED && std::fabs(c.vdef(0)) < GLS_DOT && c.type() == 4) nav.mode_gls_ = AP_GLS_CAPTURED, nav.mode_alt_ = AP_OFF;
-  if (nav.mode_alt_ == AP_FLCH && std::fabs(nav.alt_hold_ft_use - h) < 150.0f) nav.mode_alt_ = AP_ALT_ARMED, nav.mode_thro = AP_THRO_SPEED;
+  if (nav.mode_hnav == AP_HNAV_ARMED && std::fabs(c.hdef(0)) < LOC_DOT && c.type() != 0)
+    nav.mode_hnav = AP_HNAV_CAPTURED, nav.mode_hdng = AP_OFF;
+  if (nav.mode_gls_ == AP_GLS_ARMED && std::fabs(c.vdef(0)) < GLS_DOT && c.type() == 4)
+    nav.mode_gls_ = AP_GLS_CAPTURED, nav.mode_alt_ = AP_OFF;
+  if (nav.mode_alt_ == AP_FLCH && std::fabs(nav.alt_hold_ft_use - h) < 150.0f)
+    nav.mode_alt_ = AP_ALT_ARMED, nav.mode_thro = AP_THRO_SPEED;
   if (nav.mode_gls_ == AP_GLS_CAPTURED && c.type() != 4) nav.mode_gls_ = AP_OFF;
   if (nav.mode_hnav == AP_HNAV_CAPTURED && c.type() == 0) nav.mode_hnav = AP_OFF;
 }
@@ -291,7 +294,8 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
   if (!(active && nav.mode_hnav == AP_HNAV_CAPTURED)) aps.hdng_tune = aps.roll_tune = 0.0f;
 
   // Lateral law.
-  if (active && (nav.mode_hdng == AP_HDG_SELECT || nav.mode_hdng == AP_WING_LEVEL || nav.mode_hnav == AP_HNAV_CAPTURED)) {
+  if (active &&
+      (nav.mode_hdng == AP_HDG_SELECT || nav.mode_hdng == AP_WING_LEVEL || nav.mode_hnav == AP_HNAV_CAPTURED)) {
     const float fi  = fltlim(1.0f - std::fabs(nav.fd_roll) / 15.0f, 0.0f, 1.0f);
     const float fl  = fltlim((std::fabs(nav.fd_roll) - 15.0f) / 15.0f, 0.0f, 1.0f);
     const float fs  = fltlim(0.5f + (f.V_msc * con.msctokts - 60.0f) / 90.0f, 0.5f, 1.5f);
@@ -337,8 +341,10 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
     const float h    = f.ind_h_ft[ap];
     float       vc   = 0.0f;  // m/s
     if (am == AP_VVI) vc = nav.vvi_hold_fpm * con.fpmtomsc;
-    if (am == AP_ALT_ARMED || am == AP_ALT_HOLD) vc = fltlim((nav.alt_hold_ft_use - h) * con.fttomtrs * 0.04f, -vmax, vmax);
-    if (am == AP_VNAV_ARMED || am == AP_VNAV_HOLD) vc = fltlim((nav.alt_hold_ft_fms - h) * con.fttomtrs * 0.04f, -vmax, vmax);
+    if (am == AP_ALT_ARMED || am == AP_ALT_HOLD)
+      vc = fltlim((nav.alt_hold_ft_use - h) * con.fttomtrs * 0.04f, -vmax, vmax);
+    if (am == AP_VNAV_ARMED || am == AP_VNAV_HOLD)
+      vc = fltlim((nav.alt_hold_ft_fms - h) * con.fttomtrs * 0.04f, -vmax, vmax);
     const float ve = vc - f.ind_vvi_fpm[ap] * con.fpmtomsc;
     const float N  = std::max({std::fabs(1.1f * ve), 1.0f, std::fabs(1.1f * vc), f.V_msc});
     const float hA = fltlim(f.y_agl_mtr / 50.0f, 0.0f, 1.0f);

@@ -102,8 +102,8 @@ void lv_engine_flags(int p) {
       fe.prop_mode = 1, fe.thro_ref = 0.0f;
     if (!v.has_idlespeed && ENGN_is_turboprop(t)) stg.idle_speed[e] = fe.mixt > 0.25f ? 1 : 0;
     fe.burner_on = stg.burn_enabled[e] && ENGN_is_jet(t) && v.burner_inc > 1.0f && fe.burning_fuel &&
-                           fe.thro_use > 0.99f && fe.N1 > 95.0f && fe.prop_mode != 3 && nav.mode_thro != AP_THRO_SPEED &&
-                           f.vect_rat < 0.01f
+                           fe.thro_use > 0.99f && fe.N1 > 95.0f && fe.prop_mode != 3 &&
+                           nav.mode_thro != AP_THRO_SPEED && f.vect_rat < 0.01f
                        ? 1
                        : 0;
   }

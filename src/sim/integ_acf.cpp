@@ -211,7 +211,8 @@ void axes_fly() {
   const int ce = std::clamp(v.collective_en, 0, 7);
   if (v.collective_EQ && v.engn[ce].max_pitch > v.engn[ce].min_pitch && !axis5) {
     coll = thro, on[5] = on[4], on[4] = 0;
-  } else if ((v.num_engines == 0 || (v.engn[0].engn_type == ENGN_ROCKET && v.m_fuel_tot < 0.01f && v.sbrk_EQ)) && !axis13) {
+  } else if ((v.num_engines == 0 || (v.engn[0].engn_type == ENGN_ROCKET && v.m_fuel_tot < 0.01f && v.sbrk_EQ)) &&
+             !axis13) {
     sbrk = thro, on[13] = on[4], on[4] = 0;
   }
   if (on[13]) f.sbrk_rqst = 1.0f - sbrk;

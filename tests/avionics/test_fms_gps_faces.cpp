@@ -391,11 +391,15 @@ TEST_P(Faces, PicturesForAPerson) {
     std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
     std::replace(stem.begin(), stem.end(), ':', '/');
     bmp_path = std::filesystem::exists(fixture + stem + ".png") ? fixture : ours;
-    ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + 10 + t - 204, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, stem + ".png")) << t;
+    ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + 10 + t - 204, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                  stem + ".png"))
+        << t;
     for (int L : {0, 3}) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
       if (std::filesystem::exists(bmp_path + f)) {
-        ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + 10 + t - 204, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f)) << f;
+        ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + 10 + t - 204,
+                                      TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f))
+            << f;
       }
     }
   }

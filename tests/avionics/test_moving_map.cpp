@@ -801,7 +801,8 @@ void load_coded_layers() {
   auto clear = [](int slot, int w, int h) {
     scratch_dx = w, scratch_dy = h;
     std::memset(scratch_array, 0, 512 * 512 * 4);  // the padded rows too
-    tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, "scratch_array-clear-" + std::to_string(slot));
+    tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                      "scratch_array-clear-" + std::to_string(slot));
   };
   clear(647 + SLOT, 384, 128);
   clear(947 + SLOT, 256, 128);
@@ -817,7 +818,8 @@ void load_coded_layers() {
       else if (x >= 392 && x < 408 && y >= 176 && y < 192) p[1] = p[2] = 255, p[3] = 255;  // traffic above, far
       else if (x >= 440 && x < 456 && y >= 176 && y < 192) p[0] = p[2] = 255, p[3] = 255;  // below, near
     }
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, "scratch_array-coded-atlas");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                    "scratch_array-coded-atlas");
 }
 
 // The box of the pixels whose colour has channel 'ch' full and the others
@@ -937,7 +939,8 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   // its top) clears a symbol half-way up.
   scratch_dx = 512, scratch_dy = 128;
   std::memset(scratch_array, 0, 512 * 512 * 4);
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 1547 + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, "scratch_array-clear-frame-128");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 1547 + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                    "scratch_array-clear-frame-128");
   nav.map_range_sel = 2;
   const struct {
     int   mode;

@@ -206,7 +206,8 @@ TEST_F(AircraftTextures, RebuildTouchesOnlyItsOwnSlots) {
   }
   load_plane_geo(1, 0, 0, 3);
   // A decoy in every other aircraft slot's range.
-  for (int s : {278, 280, 282, 362, 373, 378, 406, 477, 502}) tman.load_texture(1, TEX_LOAD_TEXTURE, s, TEX_FORMAT_RGBA, "blank.png");
+  for (int s : {278, 280, 282, 362, 373, 378, 406, 477, 502})
+    tman.load_texture(1, TEX_LOAD_TEXTURE, s, TEX_FORMAT_RGBA, "blank.png");
   const auto before = all_paths();
   for (int s : {374, 375, 376, 377, 281, 478, 501}) tman.unload_texture(s);
   load_plane_geo(1, 0, 0, 3);

@@ -49,7 +49,8 @@ void sp_load_clear(int slot, int w, int h) {
   scratch_dx = w;
   scratch_dy = h;
   std::memset(scratch_array, 0, (size_t)w * h * 4);
-  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA,
+                    "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w));
 }
 // The overlay texture slot of layer L of the test's slot 3.
 constexpr int sp_layer_slot(int L) { return 647 + 300 * L + 3; }

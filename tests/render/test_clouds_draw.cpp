@@ -1042,7 +1042,8 @@ protected:
   }
   // The layer image n (1..) of a family into a slot.
   static void layer_image(int slot, const char* family, int n, int flags) {
-    tman.load_texture(1, TEX_LOAD_TEXTURE, slot, flags, std::string("world:clouds:") + family + "_" + std::to_string(n) + ".png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, slot, flags,
+                      std::string("world:clouds:") + family + "_" + std::to_string(n) + ".png");
   }
   std::string        app_, saved_app_;
   std::vector<float> saved_;

@@ -1009,7 +1009,8 @@ protected:
                {wtex_moon_slot(12), 1, "world:moon:moon12.png"}, {288, 5, "world:overlays:aurora_1.png"},
                {289, 5, "world:overlays:aurora_2.png"},   {290, 5, "world:overlays:aurora_3.png"},
                {291, 5, "world:overlays:aurora_4.png"}};
-    for (const auto& k : kit) ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, k.slot, k.filter, k.name), k.slot) << k.name;
+    for (const auto& k : kit)
+      ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, k.slot, k.filter, k.name), k.slot) << k.name;
     // The program's own sky and light colour images, at solar noon of the
     // autumn equinox (longitude -116.5: 19:46 UTC), the sun 56 degrees up
     // in the south.

@@ -520,7 +520,9 @@ TEST_F(Puffs, TouchdownPicture) {
   const std::string saved_app = app_path;
   set_resource_paths(test_app_folder().c_str());
   bmp_path = app_path + "Resources:bitmaps:";
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, PUFF_TEX_SLOT, TEX_FORMAT_RGBA | TEX_MIPMAP, "world:clouds:puff_smoke.png"), PUFF_TEX_SLOT);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, PUFF_TEX_SLOT, TEX_FORMAT_RGBA | TEX_MIPMAP,
+                              "world:clouds:puff_smoke.png"),
+            PUFF_TEX_SLOT);
   set_resource_paths(saved_app.c_str());
 
   wind.final_X_msc = 5;  // crosswind from the west

@@ -217,7 +217,8 @@ TEST_F(ObjGL, StateTheListsLeave) {
   // Hand-made levels, compiled as the loader compiles them and called under
   // the object state.
   png("white.png", white);
-  const int slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "objects/white.png");
+  const int slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP,
+                                     dir.path() + "objects/white.png");
   ASSERT_GT(slot, 0);
   auto build = [&](std::vector<vec_act_struct> acts) {
     vec_mod.push_back(vec_mod_make(slot, 0, 0, 0, 0, 1));

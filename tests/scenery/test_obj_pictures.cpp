@@ -90,7 +90,8 @@ protected:
       const int col = std::min(x / 204, 4), row = std::min(y / 146, 6);
       return Px{60 + 35 * col, 90 + 20 * row, 200 - 25 * col, 255};
     });
-    EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 322, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "lights.png"), 322);
+    EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 322, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "lights.png"),
+              322);
     EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 313, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "movie.png"), 313);
     return true;
   }

@@ -141,15 +141,17 @@ TEST_F(TexmanGL, DynamicRequestForALoadedNameAnswersItsSlotUnread) {
 
   install("rgba8.png");
   ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 7, TEX_FORMAT_RGBA, "rgba8.png"), 7);
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "rgba8.png"), 7) << "the fixed slot holding it";
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "rgba8.png"), 7)
+      << "the fixed slot holding it";
   EXPECT_EQ(tex_hash.at("rgba8.png"), 7);
 }
 
 TEST_F(TexmanGL, HighestFreeDynamicSlotIsTakenBeforeTheTableGrows) {
   compose(1, 1, [](int, int) { return Px{1, 2, 3, 4}; });
   for (int i = 0; i < 20; ++i)
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-" + std::to_string(i)),
-              3050 + i);
+    ASSERT_EQ(
+        tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-" + std::to_string(i)),
+        3050 + i);
   ASSERT_EQ(tman.ref_dat.size(), 3070u);
   tman.unload_texture(3052);
   tman.unload_texture(3060);
@@ -377,7 +379,8 @@ TEST_F(TexmanGL, UnloadedSlotBoundOnAUnitLoadsIntoItsOwnTextureAgain) {
 
 TEST_F(TexmanGL, SlotZeroNeverHoldsATexture) {
   install("rgb8.png");
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 0, TEX_FORMAT_RGB, "rgb8.png"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 0, TEX_FORMAT_RGB, "rgb8.png"); });
   EXPECT_EQ(a.l1, "Trying to bind a null ref!");
   EXPECT_EQ(a.l2, "ref=     0, tex=     0");
   EXPECT_EQ(a.l4, "rgb8.png");

@@ -145,7 +145,8 @@ TEST_F(TexmanTest, BrokenPngFilesAreFatal) {
     SCOPED_TRACE(c.l1);
     dir.write("Resources/bitmaps/broken.png", c.bytes);
     dir.write("Resources/bitmaps/broken.bmp", bmp);
-    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "broken.bmp"); });
+    const AlertRecord a =
+        expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "broken.bmp"); });
     EXPECT_EQ(a.l1, c.l1);
     if (c.l2) {
       EXPECT_EQ(a.l2, c.l2);
@@ -246,7 +247,8 @@ TEST_F(TexmanTest, ImageTheDecodeAheadCannotUseFailsAtItsLoadAsWithout) {
 
 TEST_F(TexmanTest, PngWiderThan1024IsRefusedBeforeItsPixels) {
   write_test_png(image_file("wide.png"), 1025, 1, PNG_COLOR_TYPE_RGB, [](int, int) { return Px{1, 2, 3, 255}; });
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "wide.png"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "wide.png"); });
   EXPECT_EQ(a.l1, "Trying to create a texture either less than 1 or greater than 1024!");
   EXPECT_EQ(a.l3, "value:");
   EXPECT_EQ(a.l4, "1025");
@@ -296,7 +298,8 @@ TEST_F(TexmanTest, NameInTheProgramFolderIsTakenAsItIs) {
 TEST_F(TexmanTest, MissingImageIsFatalOnlyWhenAskedToComplain) {
   EXPECT_EQ(tman.load_texture(0, TEX_LOAD_TEXTURE, 40, TEX_FORMAT_RGB, "nothing.png"), 0);
   EXPECT_TRUE(tman.ref_dat.empty()) << "nothing changed";
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 40, TEX_FORMAT_RGB, "nothing.png"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 40, TEX_FORMAT_RGB, "nothing.png"); });
   EXPECT_EQ(a.l1, "Trying to load a texture that you do not have!");
   EXPECT_EQ(a.l2, "This smacks of a mis-installed copy of Tolvik!");
   EXPECT_EQ(a.l3, "Get a new download from https://kavrel.example/scenery. The missing file is:");
@@ -410,12 +413,14 @@ TEST_F(TexmanTest, BadBitmapsAreFatal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     dir.write("Resources/bitmaps/bad.bmp", c.bytes);
-    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bad.bmp"); });
+    const AlertRecord a =
+        expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bad.bmp"); });
     EXPECT_EQ(a.l1, c.l1);
   }
   // The colour-depth alert says what is wanted; every bitmap alert names the file last.
   dir.write("Resources/bitmaps/bad.bmp", bmp_header(2, 1, 8) + pixels);
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bad.bmp"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bad.bmp"); });
   EXPECT_EQ(a.l2, "We need 24-bit color.");
   EXPECT_EQ(a.l4, image_file("bad.bmp"));
 }

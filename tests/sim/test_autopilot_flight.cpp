@@ -240,7 +240,8 @@ TEST(AutopilotFlight, TrainerFliesAnIlsAndLetsGoAtTouchdown) {
     h.frame();
     const Track  k      = track_of(flt[0].dob_lat, flt[0].dob_lon);
     const double hat_ft = flt[0].dat_ele * con.mtrstoft;
-    if (at_200_right_m > 1e8f && nav.mode_gls_ == AP_GLS_CAPTURED && hat_ft < 200.0) at_200_right_m = (float)(k.right_nm * 1852.0);
+    if (at_200_right_m > 1e8f && nav.mode_gls_ == AP_GLS_CAPTURED && hat_ft < 200.0)
+      at_200_right_m = (float)(k.right_nm * 1852.0);
     // Down the slope the power comes back with the carburettor heat on (at
     // part throttle without it the ice grows until the engine stops).
     if (!slope_power && nav.mode_gls_ == AP_GLS_CAPTURED) {
