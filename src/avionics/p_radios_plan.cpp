@@ -70,7 +70,7 @@ void get_targ_for_index(int index) {
   const size_t n_id = strnlen(nav.fms_idstr[i], FMS_IDSTR_CHARS - 1);
   std::memcpy(id, nav.fms_idstr[i], n_id);
   id[n_id] = 0;
-  C_to_C(id, nav.nav_id[4]);
+  C_to_C(id, nav.nav_id[NAV_GPS]);
   // 2.
   nav.gps_type      = nav.fms_type[i];
   nav.gps_use_index = nav.fms_index[i];

@@ -266,7 +266,7 @@ void init_gen_values() {
   nav.audio_sel   = 10;  // COM 1
 
   // GPS: a placeholder identifier until a destination kind is chosen.
-  TEXT_copy(nav.nav_id[4], "AAAA");
+  TEXT_copy(nav.nav_id[NAV_GPS], "AAAA");
   nav.gps_type      = GPS_KIND_APT;
   nav.gps_use_index = 1600;
   nav.gps_apt_index = 1600;
