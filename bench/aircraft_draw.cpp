@@ -113,7 +113,7 @@ bool set_up(benchmark::State& state) {
     acf_build_up(0);
     acf_initial_loading(0);
     load_plane_geo(1, 0, 0, 0);
-    tman.load_texture(0, -100, 322, 5, "world:lites:lights.png");
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 322, TEX_FORMAT_RGBA | TEX_MIPMAP, "world:lites:lights.png");
     flt[0].gear_handle = 1;
     for (veh_gear_struct& g : veh[0].gear) g.dep_rat = 1;
     update_def_angles(0);

@@ -89,26 +89,27 @@ void ImageLoadsAlone(benchmark::State& state) {
   for (auto _ : state) {
     for (int lit = 0; lit < 2; ++lit)
       for (int t = 0; t < 2; ++t) tman.unload_texture(tex_p_en(lit, t, 0));
-    tman.load_texture(0, TEX_LOAD_TEXTURE, 362, 1, own[0]);
-    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 364, 1, own[1])) tman.load_texture(1, TEX_LOAD_TEXTURE, 364, 1, "blank.png");
-    tman.load_texture(0, TEX_LOAD_TEXTURE, 363, 1, own[2]);
-    tman.load_texture(0, TEX_LOAD_TEXTURE, 365, 1, own[3]);
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 362, TEX_FORMAT_RGBA, own[0]);
+    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 364, TEX_FORMAT_RGBA, own[1]))
+      tman.load_texture(1, TEX_LOAD_TEXTURE, 364, TEX_FORMAT_RGBA, "blank.png");
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 363, TEX_FORMAT_RGBA, own[2]);
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 365, TEX_FORMAT_RGBA, own[3]);
     tman.unload_texture(319);
-    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 319, 1, own[4]))
-      tman.load_texture(1, TEX_LOAD_TEXTURE, 319, 1, "world:overlays:prop_disc.png");
+    if (!tman.load_texture(0, TEX_LOAD_TEXTURE, 319, TEX_FORMAT_RGBA, own[4]))
+      tman.load_texture(1, TEX_LOAD_TEXTURE, 319, TEX_FORMAT_RGBA, "world:overlays:prop_disc.png");
     for (int s = 307; s <= 310; ++s)
-      if (!tman.load_texture(0, TEX_LOAD_TEXTURE, s, 5, own[5]))
+      if (!tman.load_texture(0, TEX_LOAD_TEXTURE, s, TEX_FORMAT_RGBA | TEX_MIPMAP, own[5]))
         for (const wtex_row& r : WTEX_TABLE)
-          if (r.slot == s) tman.load_texture(1, TEX_LOAD_TEXTURE, s, 5, r.path);
+          if (r.slot == s) tman.load_texture(1, TEX_LOAD_TEXTURE, s, TEX_FORMAT_RGBA | TEX_MIPMAP, r.path);
     static const char* const legacy[] = {"_test_nearest.png", "_test_nearest_LIT.png", "_test_linear.png",
                                          "_test_linear_LIT.png", "_blend_linear.png", "_compass_rose.png",
                                          "_HSI_rose.png"};
-    for (int i = 0; i < 7; ++i) tman.load_texture(0, TEX_LOAD_TEXTURE, 355 + i, 1, base + legacy[i]);
+    for (int i = 0; i < 7; ++i) tman.load_texture(0, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA, base + legacy[i]);
     // A missing lit layer tries its plain twin in the same slot.
-    tman.load_texture(0, TEX_LOAD_TEXTURE, 356, 1, base + legacy[0]);
-    tman.load_texture(0, TEX_LOAD_TEXTURE, 358, 1, base + legacy[2]);
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 356, TEX_FORMAT_RGBA, base + legacy[0]);
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 358, TEX_FORMAT_RGBA, base + legacy[2]);
     scratch_dx = scratch_dy = shadow_pix_dim();
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 278, 1, "scratch_array-t_shadow0");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 278, TEX_FORMAT_RGBA, "scratch_array-t_shadow0");
   }
 }
 BENCHMARK(ImageLoadsAlone)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,7 @@ constexpr float DX = 17362.5f;  // one bucket: 46,300 m x 2 / 8 x 1.5
 void load_solid(int slot, int n, bool rgba) {
   scratch_dx = scratch_dy = n;
   std::memset(scratch_array, 255, (size_t)n * n * (rgba ? 4 : 3));
-  tman.load_texture(1, -100, slot, rgba ? 1 : 0, "scratch_array-bench");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, rgba ? TEX_FORMAT_RGBA : TEX_FORMAT_RGB, "scratch_array-bench");
 }
 
 class CloudWindow : public BenchWindow {

@@ -42,7 +42,7 @@ void load_noise(int slot) {
   scratch_dx = scratch_dy = 64;
   for (int i = 0; i < 64 * 64; i++)
     for (int c = 0; c < 4; c++) scratch_array[i * 4 + c] = (uint8_t)(c == 3 ? 200 : (i * 37 + c * 11) & 255);
-  tman.load_texture(1, -100, slot, 1, "scratch_array-noise-" + std::to_string(slot));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-noise-" + std::to_string(slot));
 }
 
 class QuadWindow : public BenchWindow {

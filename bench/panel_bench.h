@@ -43,5 +43,6 @@ inline void bench_load_pattern(int slot, int w, int h, const char* tag) {
   const size_t n = tot_w * tot_h * 4 < TEX_SCRATCH_SIZE ? tot_w * tot_h * 4 : TEX_SCRATCH_SIZE;
   for (size_t i = 0; i < n; ++i) scratch_array[i] = (uint8_t)(i * 37 & 255);
   tex_scratch_written(n);
-  tman.load_texture(1, -100, slot, 1, std::string("scratch_array-") + tag + "-" + std::to_string(slot));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA,
+                    std::string("scratch_array-") + tag + "-" + std::to_string(slot));
 }

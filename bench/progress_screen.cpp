@@ -66,7 +66,7 @@ bool progress_setup(benchmark::State& state) {
   init_win_gamma();
   ren.current_alpha = 1.0f;
   r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
   palette_from_interface();
   mnw.lang = 0;
   MACIBM_setupforlang(0);

@@ -54,7 +54,7 @@ public:
         p[0] = p[1] = p[2] = 140;
         p[3]               = (uint8_t)(r < 1 ? 255 * (1 - r) : 0);
       }
-    tman.load_texture(1, -100, PUFF_TEX_SLOT, 5, "scratch_array-bench_puff");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, PUFF_TEX_SLOT, TEX_FORMAT_RGBA | TEX_MIPMAP, "scratch_array-bench_puff");
     const float e = std::tan(0.5f * ren.FOV * (float)(M_PI / 180.0));
     mnw.x1_rat = -e, mnw.x2_rat = e, mnw.y1_rat = -e * H / W, mnw.y2_rat = e * H / W;
     OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, 1.0f,

@@ -72,7 +72,7 @@ bool set_up(benchmark::State& state) {
   f.psi = 70.0f, f.cos_phi = f.cos_the = 1.0f;
   nav.Nfreq[NAV_NAV1] = 11095, nav.Nfreq[NAV_NAV2] = 11000, nav.Nfreq[NAV_DME] = 11095;
   nav.Nfreq[NAV_ADF1] = 350, nav.Nfreq[NAV_ADF2] = 400;
-  nav.gps_type = 3, nav.gps_use_index = 100;
+  nav.gps_type = GPS_KIND_VOR, nav.gps_use_index = 100;
   stg.avionics = 1, stg.battery = 1;
   mnw.prd_FM   = 0.02f;
   return true;

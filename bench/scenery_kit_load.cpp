@@ -70,7 +70,8 @@ void BM_DecodeTheTableImages(benchmark::State& state) {
   kit();
   for (auto _ : state) {
     TexScratchBatch batch;  // as the start-up reads them: the image buffer cleared once, not per image
-    for (const wtex_row& row : WTEX_TABLE) tman.load_texture(1, TEX_LOAD_DECODE, 0, row.flags & 3, row.path);
+    for (const wtex_row& row : WTEX_TABLE)
+      tman.load_texture(1, TEX_LOAD_DECODE, 0, row.flags & TEX_FORMAT_MASK, row.path);
   }
 }
 BENCHMARK(BM_DecodeTheTableImages)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->MinTime(2.0);

@@ -109,7 +109,7 @@ void SkyDomeUpload(benchmark::State& state) {
     scratch_dx = 64;
     scratch_dy = 16;
     std::memcpy(scratch_array, skyc.sky_256, sizeof skyc.sky_256);
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 353, 0, name);
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 353, TEX_FORMAT_RGB, name);
   }
 }
 BENCHMARK(SkyDomeUpload);

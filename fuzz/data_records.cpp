@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(&stg, 0, sizeof stg);
   std::memset(&net, 0, sizeof net);
   veh[0].num_engines = veh[0].num_thrustpoints = data[0] % 9;
-  for (int e = 0; e < 8; e++) veh[0].engn[e].engn_type = (data[0] >> 4) % 9;
+  for (int e = 0; e < 8; e++) veh[0].engn[e].engn_type = (data[0] >> 4) % ENGN_KINDS;
   con.lcl_a    = 340.29f;
   con.msctokts = 1.943844f;
   mnw.prd_FM   = 0.02f;

@@ -37,16 +37,13 @@ int intrange(int value, int lo, int hi) { return lo <= value && value <= hi; }
 
 // [SECTION] Engine predicates
 
-int en_is_recip(int p, int e) { return intrange(veh[p].engn[e].engn_type, 0, 1); }
+int en_is_recip(int p, int e) { return ENGN_is_piston(veh[p].engn[e].engn_type); }
 
-int en_is_prop(int p, int e) {
-  const int t = veh[p].engn[e].engn_type;
-  return intrange(t, 0, 3) || t == 8;
-}
+int en_is_prop(int p, int e) { return ENGN_turns_prop(veh[p].engn[e].engn_type); }
 
-int en_is_jet(int p, int e) { return intrange(veh[p].engn[e].engn_type, 4, 5); }
+int en_is_jet(int p, int e) { return ENGN_is_jet(veh[p].engn[e].engn_type); }
 
-int en_is_roc(int p, int e) { return intrange(veh[p].engn[e].engn_type, 6, 7); }
+int en_is_roc(int p, int e) { return ENGN_is_rocket(veh[p].engn[e].engn_type); }
 
 static void engn_range_check(int e) {
   if (e < 0 || e > 7) __MACIBM_alert(0, "Bad has_this_engn search range!", "", "", "", ALERT_FATAL, "hl_inline", 342);
@@ -65,7 +62,7 @@ int eng_has_helo_fadec(int p, int e) {
   engn_range_check(e);
   if (e < 0 || e > 7) return 0;
   if (!engn_present(p, e)) return 0;
-  if (!en_is_prop(p, e) && v.engn[e].engn_type != 7) return 0;
+  if (!en_is_prop(p, e) && v.engn[e].engn_type != ENGN_TIP_ROCKET) return 0;
   return r;
 }
 

@@ -2,8 +2,7 @@
 // control-lever setters of the user's aircraft, and the runway label.
 // Runs: anywhere on the main thread. Reads veh, flt, stg, mnw; the setters write flt[0].engn.
 //
-// Engine kinds (veh[p].engn[e].engn_type): 0 and 1 reciprocating, 2 and 8 turboprop,
-// 3 electric, 4 low-bypass jet, 5 high-bypass jet, 6 rocket, 7 rotor-tip rocket.
+// Engine kinds (veh[p].engn[e].engn_type): the ENGN_ names and predicates in core/hl_types_veh.h.
 // Propeller kinds (prop_type): 0 fixed pitch, every other kind adjustable.
 #pragma once
 
@@ -14,15 +13,15 @@ int intrange(int value, int lo, int hi);
 
 // [SECTION] Engine predicates
 // Engine e (0 to 7) of aircraft slot p (0 to 9), whose design is loaded:
-int en_is_recip(int p, int e);  // kinds 0, 1
-int en_is_prop(int p, int e);   // kinds 0, 1, 2, 3, 8: it turns a propeller or rotor
-int en_is_jet(int p, int e);    // kinds 4, 5
-int en_is_roc(int p, int e);    // kinds 6, 7
+int en_is_recip(int p, int e);  // ENGN_is_piston
+int en_is_prop(int p, int e);   // ENGN_turns_prop: it turns a propeller or rotor
+int en_is_jet(int p, int e);    // ENGN_is_jet
+int en_is_roc(int p, int e);    // ENGN_is_rocket
 
 // Engine-control units. An engine is present when not separated (failure 416 + e) and
 // e < num_engines; e outside 0 to 7 is the fatal "Bad has_this_engn search range!".
 // Helicopter unit: the design has a FADEC switch, or a collective and no pre-rotation; and the
-// engine is a present one that turns a rotor (kinds 0, 1, 2, 3, 8) or is a tip rocket (7).
+// engine is a present one that turns a rotor (ENGN_turns_prop) or is a tip rocket.
 int eng_has_helo_fadec(int p, int e);
 // Aeroplane unit: a present engine without the helicopter unit.
 int eng_has_plane_fadec(int p, int e);

@@ -59,9 +59,6 @@ void cg_ref_xyz(int p, float xyz[3]) {
   cg_ref_z(p, xyz[2]);
 }
 
-static bool is_jet_or_rocket(int t) { return t == 4 || t == 5 || t == 6 || t == 7; }
-static bool drives_prop(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
-
 static int thrustpoints_of(const veh_struct& v) {
   return v.num_thrustpoints < 0 ? 0 : (v.num_thrustpoints > VEH_ENGN ? VEH_ENGN : v.num_thrustpoints);
 }
@@ -126,10 +123,10 @@ void acf_convert_units(int p) {
   for (int e = 0; e < VEH_ENGN; e++) {
     veh_engn_struct& en = v.engn[e];
     en.des_rpm_prp *= con.rpmtorsc;
-    if (is_jet_or_rocket(en.engn_type)) {
+    if (ENGN_is_jet(en.engn_type) || ENGN_is_rocket(en.engn_type)) {
       en.SFC_idle /= con.g;
       v.SFC_max[e] /= con.g;
-    } else if (drives_prop(en.engn_type)) {
+    } else if (ENGN_turns_prop(en.engn_type)) {
       en.SFC_idle *= con.lbstokgs * con.watttohp;
       v.SFC_max[e] *= con.lbstokgs * con.watttohp;
     }

@@ -94,7 +94,7 @@ static void load_cockpit_mask(int dx, int dy, int h, int v) {
   scratch_dy = side;
   // A name held here: the load takes it by reference and allocates nothing.
   static const std::string mask_name = "scratch_array-t_3D_cockpit_a";
-  tman.load_texture(1, TEX_LOAD_TEXTURE, MASK_SLOT, 2, mask_name);
+  tman.load_texture(1, TEX_LOAD_TEXTURE, MASK_SLOT, TEX_FORMAT_ALPHA, mask_name);
 }
 
 // The bytes of each view's cockpit image that may be non-zero, [lo, hi):

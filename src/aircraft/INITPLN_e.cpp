@@ -26,7 +26,7 @@ static int e_bracket(const float* axis, int n, float x) {
 // Each bracketing index is checked against its axis; the bracketing above
 // never leaves it, so this alert guards the table's shape, not the inputs.
 static void e_check(int i, int n, int line) {
-  if (i < 0 || i >= n) __MACIBM_alert(0, "Out of bounds e-search!", "", "", "", 3, "INITPLN", line);
+  if (i < 0 || i >= n) __MACIBM_alert(0, "Out of bounds e-search!", "", "", "", ALERT_FATAL, "INITPLN", line);
 }
 
 float ret_e(float aspec, float washo, float sweep, float taper) {

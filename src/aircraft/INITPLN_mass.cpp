@@ -118,19 +118,19 @@ static int engines_of(const veh_struct& v) {
 static float engine_mass(const veh_struct& v, int type) {
   const float P_hp = v.power_max * con.watttohp, F_lb = v.thrust_max * con.ntntolbs;
   switch (type) {
-    case 0:
-    case 1: {
+    case ENGN_PISTON_CARB:
+    case ENGN_PISTON_INJ: {
       // Without a manifold-pressure limit the engine has no sensible weight estimate: 0.
       const float x = v.MP_max > 0.0f ? 29.92f / v.MP_max : 0.0f;
       return 1.75f * P_hp * x * std::sqrt(x) * con.lbstokgs;
     }
-    case 3: return 1.75f * P_hp * con.lbstokgs;
-    case 2:
-    case 8: return 0.5f * P_hp * con.lbstokgs;
-    case 4:
-    case 5: return 0.18f * F_lb * con.lbstokgs;
-    case 6:
-    case 7: return 0.01f * F_lb * con.lbstokgs;
+    case ENGN_ELECTRIC: return 1.75f * P_hp * con.lbstokgs;
+    case ENGN_FREE_TURBINE:
+    case ENGN_FIXED_TURBOPROP: return 0.5f * P_hp * con.lbstokgs;
+    case ENGN_JET_LO_BYPASS:
+    case ENGN_JET_HI_BYPASS: return 0.18f * F_lb * con.lbstokgs;
+    case ENGN_ROCKET:
+    case ENGN_TIP_ROCKET: return 0.01f * F_lb * con.lbstokgs;
     default: return 0.0f;
   }
 }

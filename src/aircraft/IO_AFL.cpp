@@ -109,7 +109,8 @@ static int afl_read(afl_struct* afl, int RT, int Re, const std::string& path) {
 
   // 2, 3. The marker line.
   if (int_scan(label) != AFL_MARKER)
-    __MACIBM_alert(0, "This does not appear to be a valid Airfoil for Lindrel!", "", "", "", 3, "IO_AFL", 189);
+    __MACIBM_alert(0, "This does not appear to be a valid Airfoil for Lindrel!", "", "", "", ALERT_FATAL, "IO_AFL",
+                   189);
   lin_scan(label);
 
   // 4. The parameters.
@@ -210,7 +211,7 @@ void load_foil_for_part(const std::string& foil_name, int p, int en, int RT, int
     __MACIBM_alert(0, "load_foil_for_part: slot out of range",
                    "aircraft " + std::to_string(p) + ", wing " + std::to_string(en) + ", end " + std::to_string(RT) +
                        ", Reynolds index " + std::to_string(Re),
-                   "", "", 3, "IO_AFL", __LINE__);
+                   "", "", ALERT_FATAL, "IO_AFL", __LINE__);
     return;
   }
   veh_struct& v   = veh[p];
@@ -231,7 +232,7 @@ void load_foil_for_part(const std::string& foil_name, int p, int en, int RT, int
   // 3.
   if (!found) {
     __MACIBM_alert(0, "An airfoil file could not be found! The airfoil paths I checked are:", own, common,
-                   std::string(v.name, TEXT_len(v.name)) + " " + stl.text[1200 + en], 3, "IO_AFL", 349);
+                   std::string(v.name, TEXT_len(v.name)) + " " + stl.text[1200 + en], ALERT_FATAL, "IO_AFL", 349);
     return;
   }
 
@@ -253,10 +254,10 @@ void load_foil_for_part(const std::string& foil_name, int p, int en, int RT, int
   // 5.
   if (invalid)
     __MACIBM_alert(0, "I have found a NAN value for this aifoil:", foil_name, "It is corrupt!",
-                   "Throw it away or fix it in Lindrel!", 3, "IO_AFL", 361);
+                   "Throw it away or fix it in Lindrel!", ALERT_FATAL, "IO_AFL", 361);
   else if (neg_drag)
     __MACIBM_alert(0, "I have found a NEGATIVE DRAG for this aifoil:", foil_name, "It is corrupt!",
-                   "Throw it away or fix it in Lindrel!", 3, "IO_AFL", 362);
+                   "Throw it away or fix it in Lindrel!", ALERT_FATAL, "IO_AFL", 362);
 }
 
 // ===========================================================================
@@ -405,5 +406,6 @@ void gen_cl_cd_cm(afl_struct* afl, int RT, int Re) {
   // 4.
   if (invalid)
     __MACIBM_alert(0, "I have generated a NAN value for this aifoil:",
-                   "You have entered some parameter that has caused a div by zero!", "", "", 3, "IO_AFL", 126);
+                   "You have entered some parameter that has caused a div by zero!", "", "", ALERT_FATAL, "IO_AFL",
+                   126);
 }

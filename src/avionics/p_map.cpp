@@ -445,14 +445,17 @@ void update_EFIS_map() {
     for (int i = 0; i <= apt_lcl_max && i < APT_LCL_CAP; ++i) {
       const int a = apt_lcl_to_wrl[i];
       if (!in_vec(a, vec_apt.size()) || vec_apt[a].apt_type != 1) continue;
-      if (nav.gps_type == 1 && a == nav.gps_apt_index) continue;
+      if (nav.gps_type == GPS_KIND_APT && a == nav.gps_apt_index) continue;
       plot_airport(f, a);
     }
   if (t == 225) plot_at(f, 24, 0, (float)flt[0].dob_lat, (float)flt[0].dob_lon);
-  if (ndb && nav.gps_type == 2 && in_vec(nav.gps_use_index, vec_nav.size())) plot_navaid(f, 2, nav.gps_ndb_index);
-  if (vor && nav.gps_type == 3 && in_vec(nav.gps_use_index, vec_nav.size())) plot_navaid(f, 3, nav.gps_vor_index);
-  if (fix && nav.gps_type == 11 && in_vec(nav.gps_use_index, vec_fix.size())) plot_fix(f, nav.gps_fix_index);
-  if (apt && nav.gps_type == 1 && in_vec(nav.gps_apt_index, vec_apt.size())) plot_airport(f, nav.gps_apt_index);
+  if (ndb && nav.gps_type == GPS_KIND_NDB && in_vec(nav.gps_use_index, vec_nav.size()))
+    plot_navaid(f, 2, nav.gps_ndb_index);
+  if (vor && nav.gps_type == GPS_KIND_VOR && in_vec(nav.gps_use_index, vec_nav.size()))
+    plot_navaid(f, 3, nav.gps_vor_index);
+  if (fix && nav.gps_type == GPS_KIND_FIX && in_vec(nav.gps_use_index, vec_fix.size())) plot_fix(f, nav.gps_fix_index);
+  if (apt && nav.gps_type == GPS_KIND_APT && in_vec(nav.gps_apt_index, vec_apt.size()))
+    plot_airport(f, nav.gps_apt_index);
   if (ndb)
     for (int i = 0; i <= ndb_lcl_max && i < 300; ++i) plot_navaid(f, 2, ndb_lcl_to_wrl[i]);
   if (vor)

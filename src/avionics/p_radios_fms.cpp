@@ -275,8 +275,8 @@ void draw_page(const FmsLayout& g, int d) {
     TEXT_plot_string(x0 + (float)(s_entry_chr + 4) * cw, g.T + 53.0f, "_", 0, 2);
   const int   kind  = nav.fms_type[d];
   const char* label = kind == FMS_TYPE_AIRPORT ? "APT"
-                      : kind == 3              ? "VOR"
-                      : kind == 2              ? "NDB"
+                      : kind == FMS_TYPE_VOR   ? "VOR"
+                      : kind == FMS_TYPE_NDB   ? "NDB"
                       : kind == FMS_TYPE_FIX   ? "FIX"
                       : kind == FMS_TYPE_LATLON ? "L-L"
                                                : nullptr;

@@ -32,9 +32,7 @@ namespace {
 // the identifier. One for the whole program, never saved.
 int s_scroll_mode = 0;
 
-constexpr int GPS_SLOT   = 4;   // the GPS in the radio arrays of nav
-constexpr int FAIL_GPS   = 21;  // failure id of the GPS
-constexpr int KIND_APT = 1, KIND_NDB = 2, KIND_VOR = 3, KIND_FIX = 11;
+constexpr int FAIL_GPS = 21;  // failure id of the GPS
 
 // One face: its text origin and the centres of its eight controls.
 struct GpsFace {
@@ -60,24 +58,24 @@ int control_repeats(const float at[2]) {
 
 // The length of the list of a kind, and whether an index lies in it.
 size_t list_size(int kind) {
-  return kind == KIND_APT ? vec_apt.size() : kind == KIND_FIX ? vec_fix.size() : vec_nav.size();
+  return kind == GPS_KIND_APT ? vec_apt.size() : kind == GPS_KIND_FIX ? vec_fix.size() : vec_nav.size();
 }
 bool in_list(int kind, int index) { return index >= 0 && (size_t)index < list_size(kind); }
 
 // The identifier of list entry 'index' of 'kind' (in range).
 const char* list_id(int kind, int index) {
-  return kind == KIND_APT ? vec_apt[(size_t)index].apt_id
-         : kind == KIND_FIX ? vec_fix[(size_t)index].fix_name
+  return kind == GPS_KIND_APT ? vec_apt[(size_t)index].apt_id
+         : kind == GPS_KIND_FIX ? vec_fix[(size_t)index].fix_name
                             : vec_nav[(size_t)index].nav_id;
 }
 
 // The per-kind memory of the last index, null for other kinds.
 int32_t* saved_index(int kind) {
   switch (kind) {
-    case KIND_APT: return &nav.gps_apt_index;
-    case KIND_VOR: return &nav.gps_vor_index;
-    case KIND_NDB: return &nav.gps_ndb_index;
-    case KIND_FIX: return &nav.gps_fix_index;
+    case GPS_KIND_APT: return &nav.gps_apt_index;
+    case GPS_KIND_VOR: return &nav.gps_vor_index;
+    case GPS_KIND_NDB: return &nav.gps_ndb_index;
+    case GPS_KIND_FIX: return &nav.gps_fix_index;
     default: return nullptr;
   }
 }
@@ -111,26 +109,30 @@ void draw_face(const GpsFace& f, int type) {
   const int   kind = nav.gps_type;
   // Kind lamps.
   if (type == 206) {
-    const int frame = kind == KIND_APT ? 0 : kind == KIND_VOR ? 1 : kind == KIND_NDB ? 2 : kind == KIND_FIX ? 3 : -1;
+    const int frame = kind == GPS_KIND_APT   ? 0
+                      : kind == GPS_KIND_VOR ? 1
+                      : kind == GPS_KIND_NDB ? 2
+                      : kind == GPS_KIND_FIX ? 3
+                                             : -1;
     if (frame >= 0) plot_ins_overlay(f.x0 - 54.0f, f.y0 + 33.0f, 0.0f, frame, 4.0f, 1, 0, 0);
   } else {
-    plot_ins_overlay(f.apt[0], f.apt[1], 0.0f, kind == KIND_APT, 2.0f, 1, 0, 0);
-    plot_ins_overlay(f.vor[0], f.vor[1], 0.0f, kind == KIND_VOR, 2.0f, 1, 0, 0);
-    plot_ins_overlay(f.ndb[0], f.ndb[1], 0.0f, kind == KIND_NDB, 2.0f, 1, 0, 0);
-    plot_ins_overlay(f.fix[0], f.fix[1], 0.0f, kind == KIND_FIX, 2.0f, 1, 0, 0);
+    plot_ins_overlay(f.apt[0], f.apt[1], 0.0f, kind == GPS_KIND_APT, 2.0f, 1, 0, 0);
+    plot_ins_overlay(f.vor[0], f.vor[1], 0.0f, kind == GPS_KIND_VOR, 2.0f, 1, 0, 0);
+    plot_ins_overlay(f.ndb[0], f.ndb[1], 0.0f, kind == GPS_KIND_NDB, 2.0f, 1, 0, 0);
+    plot_ins_overlay(f.fix[0], f.fix[1], 0.0f, kind == GPS_KIND_FIX, 2.0f, 1, 0, 0);
   }
   // Name and identifier.
   const int idx = nav.gps_use_index;
-  if (kind != KIND_FIX && in_list(kind, idx)) {
+  if (kind != GPS_KIND_FIX && in_list(kind, idx)) {
     std::string_view name;
-    if (kind == KIND_APT)
+    if (kind == GPS_KIND_APT)
       name = vec_apt[(size_t)idx].apt_name;
     else
       name = std::string_view(vec_nav[(size_t)idx].nav_name,
                               strnlen(vec_nav[(size_t)idx].nav_name, sizeof vec_nav[0].nav_name));
     TEXT_plot_string(f.x0 - 65.0f, f.y0 + 18.0f, name.substr(0, 19), 0, 2);
   }
-  const char* id = nav.nav_id[GPS_SLOT];
+  const char* id = nav.nav_id[NAV_GPS];
   TEXT_plot_string(f.x0 - 65.0f, f.y0 + 9.0f, std::string_view(id, strnlen(id, NAV_ID_CHARS)), 0, 2);
   if (s_scroll_mode == 0)
     TEXT_plot_string(f.x0 - 65.0f, f.y0 + 16.0f, "_", 0, 2);
@@ -138,10 +140,10 @@ void draw_face(const GpsFace& f, int type) {
     TEXT_plot_string(f.x0 - 65.0f + (float)(s_scroll_mode - 1) * w, f.y0 + 7.0f, "_", 0, 2);
   // Bearing, distance, ground speed and time.
   char        num[16];
-  const float brg = fltwrap(nav.act_crs_mag[GPS_SLOT], 0.0f, 360.0f);
+  const float brg = fltwrap(nav.act_crs_mag[NAV_GPS], 0.0f, 360.0f);
   TEXT_plot_string(f.x0 - 35.0f, f.y0 + 9.0f, digits(num, held(brg, 0.0f, 360.0f), 3, 0), 0, 2);
   TEXT_plot_string(f.x0 - 35.0f + 4.0f * w, f.y0 + 9.0f, "mag", 0, 2);
-  const float dist_nm = nav.dme_dist_nm[GPS_SLOT];
+  const float dist_nm = nav.dme_dist_nm[NAV_GPS];
   TEXT_plot_string(f.x0 + 5.0f, f.y0 + 9.0f, digits(num, held(dist_nm, 0.0f, 9999.0f), 4, 1), 0, 2);
   TEXT_plot_string(f.x0 + 5.0f + 7.0f * w, f.y0 + 9.0f, "nm", 0, 2);
   const float gs_kts = flt[0].V_msc * con.msctokts;
@@ -155,7 +157,7 @@ void draw_face(const GpsFace& f, int type) {
     TEXT_plot_string(f.x0 - 25.0f, f.y0 - 9.0f, "|", 0, 2);
     TEXT_plot_string(f.x0, f.y0 - 9.0f, "|", 0, 2);
     TEXT_plot_string(f.x0 + 25.0f, f.y0 - 9.0f, "|", 0, 2);
-    const float dots = nav.hdef_dots[GPS_SLOT][ins_copi01 ? 1 : 0];
+    const float dots = nav.hdef_dots[NAV_GPS][ins_copi01 ? 1 : 0];
     TEXT_plot_string(f.x0 + held(5.0f * dots, -25.0f, 25.0f), f.y0 - 9.0f, "o", 0, 2);
   }
 }
@@ -167,7 +169,7 @@ void GPS_reset_unit_state() { s_scroll_mode = 0; }
 
 void update_GPS(int input) {
   // 1. Power, switch and failure.
-  if (!ins_avio || !nav.nav_power[GPS_SLOT] || FAIL_is_failed(flt[0], FAIL_GPS)) return;
+  if (!ins_avio || !nav.nav_power[NAV_GPS] || FAIL_is_failed(flt[0], FAIL_GPS)) return;
   const int      type = ins_type;
   const GpsFace& f    = face_of(type);
 
@@ -186,26 +188,26 @@ void update_GPS(int input) {
     down |= control_repeats(f.select_down) != 0;
   }
   if (input == 3) {  // the kind cycle: airport, fix, NDB, VOR, airport
-    fix |= nav.gps_type == KIND_APT;
-    ndb |= nav.gps_type == KIND_FIX;
-    vor |= nav.gps_type == KIND_NDB;
-    apt |= nav.gps_type == KIND_VOR;
+    fix |= nav.gps_type == GPS_KIND_APT;
+    ndb |= nav.gps_type == GPS_KIND_FIX;
+    vor |= nav.gps_type == GPS_KIND_NDB;
+    apt |= nav.gps_type == GPS_KIND_VOR;
   }
 
   // 4. Kind buttons restore their kind's last index and identifier.
   const bool want[4] = {apt, vor, ndb, fix};
-  const int  kinds[4] = {KIND_APT, KIND_VOR, KIND_NDB, KIND_FIX};
+  const int  kinds[4] = {GPS_KIND_APT, GPS_KIND_VOR, GPS_KIND_NDB, GPS_KIND_FIX};
   for (int k = 0; k < 4; ++k) {
     if (!want[k]) continue;
     nav.gps_type      = kinds[k];
     nav.gps_use_index = *saved_index(kinds[k]);
-    if (in_list(kinds[k], nav.gps_use_index)) C_to_C(list_id(kinds[k], nav.gps_use_index), nav.nav_id[GPS_SLOT]);
+    if (in_list(kinds[k], nav.gps_use_index)) C_to_C(list_id(kinds[k], nav.gps_use_index), nav.nav_id[NAV_GPS]);
   }
 
   // 5. Mode: 1 to 5 for a fix (a list has no use there), 0 to 4 otherwise.
   if (left || right) {
     s_scroll_mode += (right ? 1 : 0) - (left ? 1 : 0);
-    const int lo = nav.gps_type == KIND_FIX ? 1 : 0;
+    const int lo = nav.gps_type == GPS_KIND_FIX ? 1 : 0;
     while (s_scroll_mode < lo) s_scroll_mode += 5;
     while (s_scroll_mode > lo + 4) s_scroll_mode -= 5;
   }
@@ -219,7 +221,7 @@ void update_GPS(int input) {
   if (step != 0) {
     const int kind = nav.gps_type;
     if (s_scroll_mode == 0) {
-      if (kind == KIND_APT || kind == KIND_FIX) {
+      if (kind == GPS_KIND_APT || kind == GPS_KIND_FIX) {
         const int64_t size = (int64_t)list_size(kind);
         const int64_t sum  = (int64_t)nav.gps_use_index + step;
         if (size > 0)
@@ -234,7 +236,7 @@ void update_GPS(int input) {
       }
     } else {
       // Character m of the identifier (counted from 1), as an entry code.
-      char& c           = nav.nav_id[GPS_SLOT][s_scroll_mode - 1];
+      char& c           = nav.nav_id[NAV_GPS][s_scroll_mode - 1];
       int   code        = char_to_code(c) + step;
       while (code < 0) code += 37;
       while (code > 36) code -= 37;
@@ -249,9 +251,9 @@ void update_GPS(int input) {
   // once a second.
   if (s_scroll_mode == 0) {
     if (in_list(nav.gps_type, nav.gps_use_index))
-      C_to_C(list_id(nav.gps_type, nav.gps_use_index), nav.nav_id[GPS_SLOT]);
+      C_to_C(list_id(nav.gps_type, nav.gps_use_index), nav.nav_id[NAV_GPS]);
   } else if (mnw.puff1) {
-    get_index_from_id(nav.nav_id[GPS_SLOT], nav.gps_type, &nav.gps_use_index, (float)flt[0].dob_lat,
+    get_index_from_id(nav.nav_id[NAV_GPS], nav.gps_type, &nav.gps_use_index, (float)flt[0].dob_lat,
                       (float)flt[0].dob_lon);
   }
 

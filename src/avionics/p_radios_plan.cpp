@@ -70,7 +70,7 @@ void get_targ_for_index(int index) {
   const size_t n_id = strnlen(nav.fms_idstr[i], FMS_IDSTR_CHARS - 1);
   std::memcpy(id, nav.fms_idstr[i], n_id);
   id[n_id] = 0;
-  C_to_C(id, nav.nav_id[4]);
+  C_to_C(id, nav.nav_id[NAV_GPS]);
   // 2.
   nav.gps_type      = nav.fms_type[i];
   nav.gps_use_index = nav.fms_index[i];
@@ -122,7 +122,7 @@ void resolve_entry_position(int index) {
   // 3. The database position; an airport stands at its first runway, and
   // one without runways has none to give.
   float lat = nav.fms_lat[i], lon = nav.fms_lon[i];
-  if (kind == 2 || kind == 3) {
+  if (kind == FMS_TYPE_NDB || kind == FMS_TYPE_VOR) {
     if (found < 0 || (size_t)found >= vec_nav.size()) return;
     lat = vec_nav[(size_t)found].lat, lon = vec_nav[(size_t)found].lon;
   } else if (kind == FMS_TYPE_FIX) {

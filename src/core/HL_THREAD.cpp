@@ -156,7 +156,7 @@ void THREAD_Init(int cpu_count) {
     try {
       w->thread = std::thread(TolvTaskProc, &p, w.get());
     } catch (const std::exception&) {
-      __MACIBM_alert(0, "CreateThread failed.", "", "", "", 3, "HL_THREAD", 549);
+      __MACIBM_alert(0, "CreateThread failed.", "", "", "", ALERT_FATAL, "HL_THREAD", 549);
     }
     p.gWorkerThreads.push_back(std::move(w));
   }
@@ -183,7 +183,7 @@ int THREAD_RunAsync(THREAD_Func fn, int arg, int flag) {
     p.gCallQueue.items.push_back({id, reinterpret_cast<intptr_t>(fn), arg});
   }
   if (!p.gCallQueue.semaphore.Release())
-    __MACIBM_alert(0, "enqueue failed for async dispatch.", "", "", "", 3, "HL_THREAD", 221);
+    __MACIBM_alert(0, "enqueue failed for async dispatch.", "", "", "", ALERT_FATAL, "HL_THREAD", 221);
   return id;
 }
 

@@ -48,7 +48,8 @@ void init_gen_chatter() {
   const int n              = opensave_getitems(FTYPE_WAV);
 
   // No chatter at all is a broken installation.
-  if (n == 0) __MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", folder, "", 3, "INITGEN", 279);
+  if (n == 0)
+    __MACIBM_alert(0, "Could not find ATC chatter files!", "I am searching ", folder, "", ALERT_FATAL, "INITGEN", 279);
 
   // 4. Each slot its own pick; a pick that lands on a sub-folder is drawn
   // again. rand() * n / 32768 never reaches n. The files are unmapped
@@ -64,7 +65,8 @@ void init_gen_chatter() {
       if (picks == CHATTER_PICKS)
         __MACIBM_alert(0, "Could not find WAV files for radio chatter in the following path:", wav_path,
                        "Be sure there are WAV files here for ATC chatter!",
-                       "They can be called anything you like, and may be any number of them.", 3, "INITGEN", 291);
+                       "They can be called anything you like, and may be any number of them.", ALERT_FATAL, "INITGEN",
+                       291);
     }
   }
 }
@@ -81,7 +83,7 @@ constexpr long long KEYS_FILE_MAX_BYTES = 1 << 20;
 void init_gen_keys() {
   const std::string path = key_path + "Tolvik.txt";
   if (!inf_open(path, FTYPE_ANY, KEYS_FILE_VERSION, 1, KEYS_FILE_MAX_BYTES))
-    __MACIBM_alert(0, "Cannot open the keys file!", path, "", "", 3, "INITGEN", 307);
+    __MACIBM_alert(0, "Cannot open the keys file!", path, "", "", ALERT_FATAL, "INITGEN", 307);
 
   // The first byte of each slot line is the key, taken as it is; the rest
   // of the line is the user's note. A line with nothing on it would give
@@ -264,8 +266,8 @@ void init_gen_values() {
   nav.audio_sel   = 10;  // COM 1
 
   // GPS: a placeholder identifier until a destination kind is chosen.
-  TEXT_copy(nav.nav_id[4], "AAAA");
-  nav.gps_type      = 1;  // airport
+  TEXT_copy(nav.nav_id[NAV_GPS], "AAAA");
+  nav.gps_type      = GPS_KIND_APT;
   nav.gps_use_index = 1600;
   nav.gps_apt_index = 1600;
   nav.gps_vor_index = 2100;

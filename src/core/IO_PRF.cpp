@@ -104,7 +104,8 @@ void byt_io(int store, unsigned char* value, int kind) {
 void str_io(int store, char* text, int kind, int len) {
   if (kind != PRF_READ && kind != PRF_WRITE) return;
   if (len < 1 || len > STR_IO_MAX)
-    __MACIBM_alert(0, "str_io: field length out of range", std::to_string(len), "", "", 3, "IO_PRF", __LINE__);
+    __MACIBM_alert(0, "str_io: field length out of range", std::to_string(len), "", "", ALERT_FATAL, "IO_PRF",
+                   __LINE__);
 
   if (kind == PRF_WRITE) {
     // Binary: the whole field as it lies; text: the characters alone.
@@ -489,11 +490,11 @@ static void clamp_indices_read(int type) {
   clamp_index(&nav.gps_vor_index, vec_nav.size());
   clamp_index(&nav.gps_ndb_index, vec_nav.size());
   clamp_index(&nav.gps_fix_index, vec_fix.size());
-  const size_t use_count = nav.gps_type == 1    ? vec_apt.size()
-                           : nav.gps_type == 2  ? vec_nav.size()
-                           : nav.gps_type == 3  ? vec_nav.size()
-                           : nav.gps_type == 11 ? vec_fix.size()
-                                                : 0;
+  const size_t use_count = nav.gps_type == GPS_KIND_APT   ? vec_apt.size()
+                           : nav.gps_type == GPS_KIND_NDB ? vec_nav.size()
+                           : nav.gps_type == GPS_KIND_VOR ? vec_nav.size()
+                           : nav.gps_type == GPS_KIND_FIX ? vec_fix.size()
+                                                          : 0;
   clamp_index(&nav.gps_use_index, use_count);
   if (msc.lcl_rwy_ram < 0) msc.lcl_rwy_ram = 0;
 }

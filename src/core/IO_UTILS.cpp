@@ -232,7 +232,7 @@ int inf_open(const std::string& stl_path, int ftype, int version, int alert_bad_
                      "Throw that file away.",
                      "You may have to re-install Tolvik from the CD into a new folder, and throw away this folder, "
                      "if you cannot update or delete this file.",
-                     3, "IO_UTILS", 774);
+                     ALERT_FATAL, "IO_UTILS", 774);
       return 0;
     }
     if (!bin) {
@@ -314,7 +314,7 @@ int ouf_open(const std::string& stl_path, int ftype, int version) {
                    path, "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
                    "Try putting this stg.in the background and then flag the file as NOT read-only, or creating the "
                    "folder listed in the path above.",
-                   2, "IO_UTILS", 820);
+                   ALERT_INFORM2, "IO_UTILS", 820);
     return 0;
   }
   return 1;
@@ -568,7 +568,7 @@ int opensave_getitems(int file_type) {
     __MACIBM_alert(0, "Working path does not appear to be a directory!",
                    "This is not consistent with my labelling practices!",
                    "I need to end all paths with the directory indicator!",
-                   "See the instrument-check in Corvix for example.", 3, "IO_UTILS", __LINE__);
+                   "See the instrument-check in Corvix for example.", ALERT_FATAL, "IO_UTILS", __LINE__);
     return 0;
   }
 

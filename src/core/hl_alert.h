@@ -19,18 +19,18 @@ enum {
 // Shows up to four lines with one button (language text 602; "Accept" for
 // the language choice) and returns when the user accepts with the button or
 // Return. 'file' and 'line' name the caller (a literal such as "IO_UTILS")
-// and go only into the fatal record. Kind 3 never returns.
+// and go only into the fatal record. ALERT_FATAL never returns.
 // - With the OpenGL context up and a user who can answer, the alert is
 //   screen 996, drawn over the window background; it runs whole frames (not
 //   the application frame), paced to the frame period, and then opens
-//   'return_screen'. Kind 0 shows the seven languages bound to mnw.lang in
+//   'return_screen'. ALERT_LANGUAGE shows the seven languages bound to mnw.lang in
 //   place of the text. A close (the window's, SIGINT, SIGTERM) ends it as
-//   accepted, or for kind 3 as the fatal end.
+//   accepted, or for ALERT_FATAL as the fatal end.
 // - Before the context exists, and headless (!SYS_user_can_answer()), it is
 //   a system message box captioned "Kavrel Message": headless it writes its
 //   lines to stderr and the error log and returns at once, and the language
 //   choice keeps its default.
-// - An informing alert raised while another is open is only logged; kind 3,
+// - An informing alert raised while another is open is only logged; ALERT_FATAL,
 //   and a fatal alert inside another, append the fatal record to the error
 //   log, shut down without saving and end the process with status 1.
 void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std::string line3,

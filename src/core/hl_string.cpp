@@ -35,7 +35,7 @@ char chr_is_int(char c) { return (c >= '0' && c <= '9') ? 1 : 0; }
 // ---------------------------------------------------------------------------
 void check_scan(std::string_view label) {
   if (!cur_failed()) return;
-  __MACIBM_alert(0, "File-scanning error!", "", "file:", std::string(label), 3, "hl_string", 506);
+  __MACIBM_alert(0, "File-scanning error!", "", "file:", std::string(label), ALERT_FATAL, "hl_string", 506);
 }
 
 // Reads a value of N bytes as stored; reversed end to end for a file whose
@@ -237,7 +237,7 @@ static void C_to_C_n(const char* src, size_t n, char* dst) {
   if (n >= (size_t)C_TO_C_FIELD) {
     // The alert is given the whole text; its own storage is a string.
     __MACIBM_alert(0, "String too long!", "I can not repeat this entire string or I will overflow the alert procedure!",
-                   "Here is the first part of the string, though:", std::string(src, n), 3, "hl_string", 45);
+                   "Here is the first part of the string, though:", std::string(src, n), ALERT_FATAL, "hl_string", 45);
     return;
   }
   memcpy(dst, src, n);

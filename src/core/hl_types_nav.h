@@ -21,10 +21,48 @@ constexpr int FMS_IDSTR_CHARS = 150;  // up to 149 characters
 constexpr int FMS_ALTSTR_CHARS = 6;   // up to 5 characters
 constexpr int AVI_SOURCES     = 3;    // navigation sources of the glass display
 
-// Flight-plan entry kinds in fms_type; any other value is a navaid type.
+// Flight-plan entry kinds in fms_type; any other value is a navaid type
+// (FMS_TYPE_NDB and FMS_TYPE_VOR are the navaid types of a beacon and a VOR).
 constexpr int FMS_TYPE_AIRPORT = 1;
+constexpr int FMS_TYPE_NDB     = 2;
+constexpr int FMS_TYPE_VOR     = 3;
 constexpr int FMS_TYPE_FIX     = 11;
 constexpr int FMS_TYPE_LATLON  = 29;
+
+// Kinds of the GPS destination in gps_type. A flight-plan entry made the
+// destination passes its fms_type on, so the kinds share its values.
+constexpr int GPS_KIND_APT    = FMS_TYPE_AIRPORT;  // airport (vec_apt)
+constexpr int GPS_KIND_NDB    = FMS_TYPE_NDB;      // non-directional beacon (vec_nav)
+constexpr int GPS_KIND_VOR    = FMS_TYPE_VOR;      // VOR (vec_nav)
+constexpr int GPS_KIND_FIX    = FMS_TYPE_FIX;      // fix (vec_fix)
+constexpr int GPS_KIND_LATLON = FMS_TYPE_LATLON;   // a flight-plan position (fms_lat, fms_lon)
+
+// Autopilot mode codes.
+// mode_fdir: AP_FDIR_OFF, AP_FDIR_DIRECTOR (the bars only) or AP_FDIR_ENGAGED
+// (the bars and the servos).
+constexpr int AP_FDIR_OFF      = 0;
+constexpr int AP_FDIR_DIRECTOR = 1;
+constexpr int AP_FDIR_ENGAGED  = 2;
+// mode_thro, mode_hdng, mode_alt_, mode_hnav and mode_gls_ each hold AP_OFF
+// or a mode of their own group. A mode's code is also the number of the key
+// command slot (mnw.key) that selects it; an armed mode's capture is the next
+// code, reached only by the autopilot.
+constexpr int AP_OFF           = 9;   // every group: off
+constexpr int AP_THRO_SPEED    = 10;  // mode_thro: the autothrottle holds the speed setting
+constexpr int AP_HDG_SELECT    = 11;  // mode_hdng: hold the heading setting
+constexpr int AP_WING_LEVEL    = 12;  // mode_hdng: wings level
+constexpr int AP_PITCH_SPEED   = 13;  // mode_alt_: pitch holds the speed setting
+constexpr int AP_VVI           = 14;  // mode_alt_: hold the vertical-speed setting
+constexpr int AP_ALT_ARMED     = 15;  // mode_alt_: fly to the altitude setting (altitude select)
+constexpr int AP_ALT_HOLD      = 16;  // mode_alt_: the altitude setting captured and held
+constexpr int AP_VNAV_ARMED    = 17;  // mode_alt_: fly to the flight plan's altitude
+constexpr int AP_VNAV_HOLD     = 18;  // mode_alt_: the flight plan's altitude captured and held
+constexpr int AP_FLCH          = 19;  // mode_alt_: level change, pitch holds speed toward the setting
+constexpr int AP_PITCH_SYNC    = 20;  // mode_alt_: hold the pitch taken at entry
+constexpr int AP_HNAV_ARMED    = 21;  // mode_hnav: course armed
+constexpr int AP_HNAV_CAPTURED = 22;  // mode_hnav: course captured
+constexpr int AP_GLS_ARMED     = 23;  // mode_gls_: glide slope armed
+constexpr int AP_GLS_CAPTURED  = 24;  // mode_gls_: glide slope captured
 
 // The region's local airport list apt_lcl_to_wrl (declared with the other
 // local-to-world tables): storage for 1200 entries, as some readers assume,
@@ -120,20 +158,20 @@ struct nav_struct {
   int32_t RMI_R_adf[NAV_SIDES];   // right RMI needle shows ADF instead of VOR
   int32_t EFIS_1_sel[NAV_SIDES];  // first EFIS needle source
   int32_t EFIS_2_sel[NAV_SIDES];  // second EFIS needle source
-  int32_t gps_type;       // kind of the GPS destination: 1 airport, 2 NDB, 3 VOR, 11 fix
+  int32_t gps_type;       // kind of the GPS destination, GPS_KIND_APT ... GPS_KIND_LATLON
   int32_t gps_use_index;  // database index of the GPS destination
   int32_t gps_apt_index;  // airport chosen on the GPS (vec_apt)
   int32_t gps_vor_index;  // VOR chosen on the GPS (vec_nav)
   int32_t gps_ndb_index;  // beacon chosen on the GPS (vec_nav)
   int32_t gps_fix_index;  // fix chosen on the GPS (vec_fix)
   int32_t ap_src;     // autopilot and flight director source side
-  int32_t mode_fdir;  // flight director and autopilot mode
+  int32_t mode_fdir;  // flight director and autopilot mode, AP_FDIR_OFF ... AP_FDIR_ENGAGED
   int32_t mode_ecam;  // ECAM page shown
-  int32_t mode_thro;  // autothrottle mode
-  int32_t mode_hdng;  // lateral mode
-  int32_t mode_alt_;  // vertical mode
-  int32_t mode_hnav;  // horizontal navigation capture state
-  int32_t mode_gls_;  // glide-slope capture state
+  int32_t mode_thro;  // autothrottle mode: AP_OFF, AP_THRO_SPEED
+  int32_t mode_hdng;  // lateral mode: AP_OFF, AP_HDG_SELECT, AP_WING_LEVEL
+  int32_t mode_alt_;  // vertical mode: AP_OFF, AP_PITCH_SPEED ... AP_PITCH_SYNC
+  int32_t mode_hnav;  // horizontal navigation capture state: AP_OFF, AP_HNAV_ARMED, AP_HNAV_CAPTURED
+  int32_t mode_gls_;  // glide-slope capture state: AP_OFF, AP_GLS_ARMED, AP_GLS_CAPTURED
   float   asi_hold_kts_mac;           // speed setting, knots or Mach (km_is_mach)
   float   hdg_hold_mag[NAV_SIDES];    // degrees magnetic, heading setting
   float   vvi_hold_fpm;               // ft/min, vertical-speed setting

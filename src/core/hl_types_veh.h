@@ -43,11 +43,32 @@ constexpr int VEH_SECT_PTS = 18;   // points around a cross-section (r_dim at mo
 // y up, z aft) and stay in feet; they are turned into metres about the reference centre of
 // gravity on use. Angles are degrees, texts zero-terminated, flags non-zero when set.
 
+// Engine kinds, the values of veh_engn_struct::engn_type. Compare with these names or with the
+// predicates below; a kind outside 0 to 8 is none of them.
+constexpr int ENGN_PISTON_CARB     = 0;  // carburetted piston
+constexpr int ENGN_PISTON_INJ      = 1;  // fuel-injected piston
+constexpr int ENGN_FREE_TURBINE    = 2;  // free-turbine turboprop or turboshaft
+constexpr int ENGN_ELECTRIC        = 3;  // electric motor
+constexpr int ENGN_JET_LO_BYPASS   = 4;  // low-bypass jet
+constexpr int ENGN_JET_HI_BYPASS   = 5;  // high-bypass jet
+constexpr int ENGN_ROCKET          = 6;  // rocket
+constexpr int ENGN_TIP_ROCKET      = 7;  // rockets at the rotor-blade tips
+constexpr int ENGN_FIXED_TURBOPROP = 8;  // fixed-shaft turboprop
+constexpr int ENGN_KINDS           = 9;
+
+constexpr bool ENGN_is_piston(int kind) { return kind == ENGN_PISTON_CARB || kind == ENGN_PISTON_INJ; }
+constexpr bool ENGN_is_turboprop(int kind) { return kind == ENGN_FREE_TURBINE || kind == ENGN_FIXED_TURBOPROP; }
+constexpr bool ENGN_is_jet(int kind) { return kind == ENGN_JET_LO_BYPASS || kind == ENGN_JET_HI_BYPASS; }
+constexpr bool ENGN_is_rocket(int kind) { return kind == ENGN_ROCKET || kind == ENGN_TIP_ROCKET; }
+// The engine turns a propeller or rotor through a shaft: pistons, turboprops, electric motors
+// (a tip rocket turns its rotor, but by thrust at the blade tips, not through a shaft).
+constexpr bool ENGN_turns_prop(int kind) {
+  return ENGN_is_piston(kind) || ENGN_is_turboprop(kind) || kind == ENGN_ELECTRIC;
+}
+
 // One engine or thrust point (engn, 8). Element e matches flt.engn[e].
 struct veh_engn_struct {
-  int32_t engn_type;                    // engine kind: 0 carburetted piston, 1 injected piston,
-                                        // 2 free turbine, 3 electric, 4 low-bypass jet, 5 high-bypass jet,
-                                        // 6 rocket, 7 tip rocket, 8 fixed-shaft turboprop
+  int32_t engn_type;                    // engine kind, ENGN_PISTON_CARB to ENGN_FIXED_TURBOPROP
   int32_t prop_type;                    // propeller kind
   float   SFC_idle;                     // specific fuel consumption at idle, lb per hp per hour in the file
                                         // (converted at load)

@@ -27,7 +27,7 @@ unsigned char* TolvMappedFile::retry_in(SysMapArena* arena, size_t arena_bytes, 
                                      : SYS_map_file(path, &mMap, &out_of_memory, max_bytes, &mTooLarge));
   if (!mapped) {
     if (out_of_memory)
-      __MACIBM_alert(0, "Tolvmapped file ran out of memory", "", "", "", 3, "mem_map", 125);
+      __MACIBM_alert(0, "Tolvmapped file ran out of memory", "", "", "", ALERT_FATAL, "mem_map", 125);
     return nullptr;
   }
   mBegin = (unsigned char*)mMap.base;
@@ -44,6 +44,6 @@ TolvException::TolvException(std::string c1, std::string c2, std::string c3, std
 TolvException::~TolvException() = default;
 
 void TolvException::ReportAndQuit() const {
-  __MACIBM_alert(0, c1_, c2_, c3_, c4_, 3, "mem_map", 234);
+  __MACIBM_alert(0, c1_, c2_, c3_, c4_, ALERT_FATAL, "mem_map", 234);
   SYS_exit_now(1);  // the fatal alert does not return; this keeps [[noreturn]] honest
 }

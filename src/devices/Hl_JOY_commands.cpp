@@ -165,7 +165,7 @@ void JOY_press_one(int code) {
     key_slot(AP_SLOTS[code - 81]);
     break;
   }
-  case 91: nav.mode_alt_ = 9, nav.mode_hdng = 9; break;
+  case 91: nav.mode_alt_ = AP_OFF, nav.mode_hdng = AP_OFF; break;
   case 92:
     f.lan_lite = !f.lan_lite;
     f.tax_lite = f.lan_lite;
@@ -352,7 +352,7 @@ void JOY_release_one(int code) {
   case 41: APP_handlemenu(1500); break;
   case 76:
   case 77: stg.parkbrake = 0.0f; break;
-  case 91: nav.mode_hdng = 12, nav.mode_alt_ = 20; break;
+  case 91: nav.mode_hdng = AP_WING_LEVEL, nav.mode_alt_ = AP_PITCH_SYNC; break;
   default: break;
   }
 }

@@ -72,22 +72,28 @@ const sound_file_struct SOUND_fixed_files[SOUND_FIXED_FILES] = {
 
 const char* SOUND_engine_file(int engn_type) {
   switch (engn_type) {
-    case 0: case 1: return "ENGINE_RECIPROCATING.wav";
-    case 2: case 8: return "ENGINE_TURBOPROP.wav";
-    case 3:         return "ENGINE_ELECTRIC.wav";
-    case 4:         return "ENGINE_LO_BYPASS_JET.wav";
-    case 5:         return "ENGINE_HI_BYPASS_JET.wav";
-    case 6: case 7: return "ENGINE_ROCKET.wav";
-    default:        return nullptr;
+    case ENGN_PISTON_CARB:
+    case ENGN_PISTON_INJ:      return "ENGINE_RECIPROCATING.wav";
+    case ENGN_FREE_TURBINE:
+    case ENGN_FIXED_TURBOPROP: return "ENGINE_TURBOPROP.wav";
+    case ENGN_ELECTRIC:        return "ENGINE_ELECTRIC.wav";
+    case ENGN_JET_LO_BYPASS:   return "ENGINE_LO_BYPASS_JET.wav";
+    case ENGN_JET_HI_BYPASS:   return "ENGINE_HI_BYPASS_JET.wav";
+    case ENGN_ROCKET:
+    case ENGN_TIP_ROCKET:      return "ENGINE_ROCKET.wav";
+    default:                   return nullptr;
   }
 }
 
 const char* SOUND_starter_file(int engn_type) {
   switch (engn_type) {
-    case 0: case 1: return "STARTER_RECIP.WAV";
-    case 2: case 8: return "STARTER_TURBOPROP.WAV";
-    case 4: case 5: return "STARTER_JET.WAV";
-    default:        return nullptr;
+    case ENGN_PISTON_CARB:
+    case ENGN_PISTON_INJ:      return "STARTER_RECIP.WAV";
+    case ENGN_FREE_TURBINE:
+    case ENGN_FIXED_TURBOPROP: return "STARTER_TURBOPROP.WAV";
+    case ENGN_JET_LO_BYPASS:
+    case ENGN_JET_HI_BYPASS:   return "STARTER_JET.WAV";
+    default:                   return nullptr;
   }
 }
 

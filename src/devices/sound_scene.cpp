@@ -48,12 +48,16 @@ struct engn_sound_struct {
 };
 static bool engn_sound_of(int engn_type, engn_sound_struct* k) {
   switch (engn_type) {
-    case 0: case 1:          *k = {false, 0.6f, 0.2f, 0.2f}; return true;  // reciprocating
-    case 2: case 8:          *k = {true, 0.6f, 0.2f, 0.2f};  return true;  // turboprop
-    case 3:                  *k = {false, 0.0f, 1.0f, 0.0f}; return true;  // electric
-    case 4: case 5:          *k = {true, 0.8f, 0.1f, 0.1f};  return true;  // jets
-    case 6: case 7:          *k = {true, 0.0f, 1.0f, 0.0f};  return true;  // rockets
-    default:                 return false;
+    case ENGN_PISTON_CARB:
+    case ENGN_PISTON_INJ:      *k = {false, 0.6f, 0.2f, 0.2f}; return true;  // reciprocating
+    case ENGN_FREE_TURBINE:
+    case ENGN_FIXED_TURBOPROP: *k = {true, 0.6f, 0.2f, 0.2f};  return true;  // turboprop
+    case ENGN_ELECTRIC:        *k = {false, 0.0f, 1.0f, 0.0f}; return true;  // electric
+    case ENGN_JET_LO_BYPASS:
+    case ENGN_JET_HI_BYPASS:   *k = {true, 0.8f, 0.1f, 0.1f};  return true;  // jets
+    case ENGN_ROCKET:
+    case ENGN_TIP_ROCKET:      *k = {true, 0.0f, 1.0f, 0.0f};  return true;  // rockets
+    default:                   return false;
   }
 }
 
@@ -109,9 +113,9 @@ void soun_class::SOUND_maintain() {
       const bool engaged = stg.start_time[en] > mnw.totl_time;
       if (engaged) {
         const int t = v.engn[en].engn_type;
-        if (t == 0 || t == 1) {
+        if (ENGN_is_piston(t)) {
           if (mnw.puff10) SOUND_set(16 + en, 1.0f, 1.0f);
-        } else if (t == 2 || t == 8 || t == 4 || t == 5) {
+        } else if (ENGN_is_turboprop(t) || ENGN_is_jet(t)) {
           if (!star_in_prog_old[en]) SOUND_set(16 + en, 1.0f, 1.0f);
         }
       }

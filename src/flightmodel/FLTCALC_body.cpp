@@ -215,7 +215,7 @@ static void body_forces() {
       const int e = b - 77;
       if (e < v.num_engines) {
         const int t = v.engn[e].engn_type;
-        if (t == 4 || t == 5 || t == 6 || t == 7) drag = 0.0f;
+        if (ENGN_is_jet(t) || ENGN_is_rocket(t)) drag = 0.0f;
       }
     }
     if (mnw.cyc_out) dump_body_forces(pt, Q, lift, side, drag);

@@ -6,7 +6,7 @@
 
 #include "core/hl_types.h"
 
-int en_is_tip(int p, int e) { return veh[p].engn[e].engn_type == 7; }
+int en_is_tip(int p, int e) { return veh[p].engn[e].engn_type == ENGN_TIP_ROCKET; }
 
 constexpr int FAIL_ELECTRICS_1 = 372;
 constexpr int FAIL_ELECTRICS_2 = 373;
@@ -23,7 +23,7 @@ float tot_volt_avail(int bus) {
     const int t = veh[0].engn[i].engn_type;
     if (stg.battery)
       v += f.engn[i].bat_volt;
-    else if (stg.generator[i] && (t == 2 || t == 4 || t == 5 || t == 8))
+    else if (stg.generator[i] && (ENGN_is_turboprop(t) || ENGN_is_jet(t)))
       v += f.engn[i].N1 / 15.0f;
   }
   const bool fail1 = FAIL_is_failed(f, FAIL_ELECTRICS_1);

@@ -90,7 +90,7 @@ void do_a_jet(int en) {
   int       jets = 0;
   const int ntp  = intlim(v.num_thrustpoints, 0, VEH_ENGN);
   for (int i = 0; i < ntp; i++)
-    if (v.engn[i].engn_type == 4 || v.engn[i].engn_type == 5) jets++;
+    if (ENGN_is_jet(v.engn[i].engn_type)) jets++;
   if (jets < 1) jets = 1;
   const float rho             = fltmax2(con.lcl_r_met, 0.001f);
   const float v_jet           = sqrtf(fltmax2(total_thrust, 0.001f) / (fltmax2(v.face_jet, 0.001f) * rho));
@@ -260,8 +260,8 @@ void propulsive_forces(int iter) {
   for (int e = 0; e < nEng; e++) {
     init_engine_specs(e, iter == 0);
     const int t = v.engn[e].engn_type;
-    if (t == 4 || t == 5) do_a_jet(e);
-    if (t == 6) do_a_rocket(e);
+    if (ENGN_is_jet(t)) do_a_jet(e);
+    if (t == ENGN_ROCKET) do_a_rocket(e);
   }
   do_all_props();
   manoeuvring_rockets();

@@ -71,8 +71,8 @@ float get_clutch_TRQ(int en, float rsc_prop_side) {
   // 1. Engagement.
   int engaged = stg.clutch_trq_engag;
   if (ve.prop_clutch_EQ && !v.has_clutch_switch) {
-    if (t == 0 || t == 1) engaged = fe.tacrad_ENGN > 2.0f * v.RSC_idlespeed_ENGN;
-    if (t == 2 || t == 8) engaged = fe.N1 > 1.0f;
+    if (ENGN_is_piston(t)) engaged = fe.tacrad_ENGN > 2.0f * v.RSC_idlespeed_ENGN;
+    if (ENGN_is_turboprop(t)) engaged = fe.N1 > 1.0f;
   }
 
   // 2. Limits.
@@ -82,7 +82,7 @@ float get_clutch_TRQ(int en, float rsc_prop_side) {
   if (FAIL_is_failed(flt[0], FAIL_PROP_SHAFT + en)) trq_max = trq_min = 0.0f;
 
   // 3. Clutch switch: a full engagement takes 50 s.
-  if (ve.prop_clutch_EQ && v.has_clutch_switch && (t == 0 || t == 1)) {
+  if (ve.prop_clutch_EQ && v.has_clutch_switch && ENGN_is_piston(t)) {
     float& r = stg.clutch_rat[en];
     r        = fltlim(r + (stg.clutch_trq_engag ? 0.02f : -0.02f) * dt, 0.0f, 1.0f);
     trq_max  = 1.5f * T * r;
@@ -132,7 +132,7 @@ void do_all_props() {
   float sum_N1 = 0.0f;
   for (int e = 0; e < ntp; e++) {
     const int t = v.engn[e].engn_type;
-    if (t != 4 && t != 5) continue;
+    if (!ENGN_is_jet(t)) continue;
     ref_N1 = e;
     sum_N1 += f.engn[e].N1;
     num_N1++;
@@ -164,7 +164,7 @@ void do_all_props() {
     float engn_TRQ = 0.0f, drag_TRQ = 0.0f, mi = 0.01f;
     float omega = f.engn[ref].tacrad_PROP * v.engn[ref].prop_gear_rat;
     for (int e = 0; e < nen; e++)
-      if (engine_drives(e) && v.engn[e].engn_type != 7) engn_TRQ += get_clutch_TRQ(e, omega);
+      if (engine_drives(e) && v.engn[e].engn_type != ENGN_TIP_ROCKET) engn_TRQ += get_clutch_TRQ(e, omega);
     for (int e = 0; e < ntp; e++) {
       if (!has_this_thru(0, e, 6) || v.engn[e].prop_type == 6 || pre_rotated(e)) continue;
       const float g = v.engn[e].prop_gear_rat;
@@ -205,7 +205,7 @@ void do_all_props() {
     for (int e = 0; e < nen; e++) {
       if (!has_this_thru(0, e, 6) || v.engn[e].prop_type == 6) continue;
       const float g = v.engn[e].prop_gear_rat;
-      driv_TRQ[e]   = v.engn[e].engn_type == 7 ? 0.0f : get_clutch_TRQ(e, f.engn[e].tacrad_PROP * g) * g;
+      driv_TRQ[e]   = v.engn[e].engn_type == ENGN_TIP_ROCKET ? 0.0f : get_clutch_TRQ(e, f.engn[e].tacrad_PROP * g) * g;
     }
     if (stg.rotor_brake)
       for (int e = 0; e < ntp; e++)

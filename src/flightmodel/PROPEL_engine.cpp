@@ -32,11 +32,7 @@ constexpr int WPN_DROP_TANK = 23;
 
 namespace {
 
-bool is_piston(int t) { return t == 0 || t == 1; }
-bool is_turbine(int t) { return t == 2 || t == 4 || t == 5 || t == 8; }
-bool is_jet(int t) { return t == 4 || t == 5; }
-bool is_rocket(int t) { return t == 6 || t == 7; }
-bool drives_prop(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
+bool is_turbine(int t) { return ENGN_is_turboprop(t) || ENGN_is_jet(t); }
 
 // The idle ratio the engine's idle switch picks.
 float idle_set(int en) { return veh[0].idle_rat[stg.idle_speed[en] ? 1 : 0]; }
@@ -52,7 +48,7 @@ int fuel_supply(int en, int burn_fuel) {
   veh_struct&      v  = veh[0];
   flt_struct&      f  = flt[0];
   flt_engn_struct& fe = f.engn[en];
-  if (v.engn[en].engn_type == 3) return 1;
+  if (v.engn[en].engn_type == ENGN_ELECTRIC) return 1;
   if (fe.mixt <= 0.025f) return 0;
   if (FAIL_is_failed(flt[0], FAIL_FUEL_PUMP + en) && !stg.fuel_pump[en]) return 0;
 
@@ -113,12 +109,12 @@ void set_sigma(int en, float prop_rpm_rat) {
   flt_engn_struct&  fe = flt[0].engn[en];
   const int         t  = v.engn[en].engn_type;
   float             s  = 1.0f;
-  if (is_jet(t)) {
+  if (ENGN_is_jet(t)) {
     s                     = turbo_now(0.0f, v.max_boost_pas_jet) + con.lcl_sig;
     const float M         = fltlim(f.Mach, 0.0f, v.max_mach_eff);
     const float ram       = powf(1.0f + 0.2f * M * M, 3.5f);
     float       shock_rat = 2.4f * M * M / (0.4f * M * M + 2.0f);
-    if (t == 4) {
+    if (t == ENGN_JET_LO_BYPASS) {
       s *= interp(v.max_mach_eff - 0.05f, ram, v.max_mach_eff + 0.05f, shock_rat, f.Mach);
       s = fltlim(s, 0.0f, 2.5f);
     } else {
@@ -126,19 +122,19 @@ void set_sigma(int en, float prop_rpm_rat) {
       shock_rat *= 1.0f - 2.0f * (f.Mach - v.max_mach_eff);
       s *= interp(v.max_mach_eff - 0.05f, lapse, v.max_mach_eff + 0.05f, shock_rat, f.Mach);
     }
-  } else if (t == 0 || t == 1 || t == 2 || t == 8) {
+  } else if (ENGN_is_piston(t) || ENGN_is_turboprop(t)) {
     const float boost     = turbo_now(0.75f * f.Qstatic / 101325.0f, v.max_boost_pas_prop);
     const float inlet_ice = (1.0f - fe.alta) * f.inlet_ice;
     s                     = con.lcl_sig + boost;
-    if (t == 0) {
+    if (t == ENGN_PISTON_CARB) {
       s *= 1.0f - 0.1f * fe.heat;
       s *= 1.0f - fe.carb_ice;
     }
-    if (is_piston(t) && (fe.ignition == 1 || fe.ignition == 2)) s *= 0.85f;
+    if (ENGN_is_piston(t) && (fe.ignition == 1 || fe.ignition == 2)) s *= 0.85f;
     s *= fltlim(1.0f - inlet_ice, 0.0f, 1.0f);
     s *= 1.0f - 0.05f * fe.alta;
   }
-  if (is_piston(t)) {
+  if (ENGN_is_piston(t)) {
     const float tr = (con.sl_T_cel + 273.15f) / 288.15f;
     // An idle speed of 0 would make the ratio 0/0 at rest: the engine counts
     // as at idle then.
@@ -162,7 +158,7 @@ void set_temperatures(int en, float fuel_temp_rat) {
   if (FAIL_is_failed(flt[0], FAIL_RUNAWAY_ITT + en)) term_ITT *= 2.0f;
   const float term_EGT = fuel_temp_rat * v.max_EGT;
   float       term_CHT = fuel_temp_rat * v.max_CHT;
-  if (drives_prop(v.engn[en].engn_type)) {
+  if (ENGN_turns_prop(v.engn[en].engn_type)) {
     term_CHT -= f.AV_sig_kts + fe.DVinc - v.V_ref_ms * con.msctokts;
     term_CHT -= 50.0f * (fe.cowl - 0.5f);
   }
@@ -183,7 +179,7 @@ void set_pressures_and_oil(int en, int got_milk, float prop_rpm_rat) {
   const veh_struct& v     = veh[0];
   flt_engn_struct&  fe    = flt[0].engn[en];
   const int         t     = v.engn[en].engn_type;
-  const float       pump  = drives_prop(t) ? prop_rpm_rat : is_rocket(t) ? 1.0f : fe.N2 / 100.0f;
+  const float       pump  = ENGN_turns_prop(t) ? prop_rpm_rat : ENGN_is_rocket(t) ? 1.0f : fe.N2 / 100.0f;
   const float       s     = xsqrt(pump);
   float             fuelp = 0.5f * v.max_FUELP * s;
   if (stg.fuel_pump[en]) fuelp += 0.35f * v.max_FUELP;
@@ -205,7 +201,7 @@ void set_battery_load(int en) {
   const float drain_rat = 1.0f / fltmax2(v.battery_rat, 0.01f);
   float       starter   = 1.0f;
   // An idle speed of 0 gives no speed factor.
-  if (drives_prop(v.engn[en].engn_type) && v.RSC_idlespeed_ENGN != 0.0f)
+  if (ENGN_turns_prop(v.engn[en].engn_type) && v.RSC_idlespeed_ENGN != 0.0f)
     starter *= fltmax2(1.0f, fe.tacrad_ENGN / v.RSC_idlespeed_ENGN);
   const struct {
     int   on;
@@ -253,7 +249,7 @@ float fuelburn_kgpersec(float pow_thr, int en) {
   const flt_engn_struct& fe = flt[0].engn[en];
   const int              t  = v.engn[en].engn_type;
   if (pow_thr < 0.0f) pow_thr = fe.prop_mode == 3 ? -pow_thr : 0.0f;
-  if (drives_prop(t)) {
+  if (ENGN_turns_prop(t)) {
     const float ff_idle = idle_set(en) * 0.25f * v.power_max * v.engn[en].SFC_idle;
     const float ff_max  = v.power_max * v.SFC_max[en];
     const float ff =
@@ -264,7 +260,7 @@ float fuelburn_kgpersec(float pow_thr, int en) {
   const float sfc =
       fltlim(lo + (hi - lo) / 0.9f * ((fe.N1 / 100.0f) * (fe.N1 / 100.0f) - 0.1f), fltmin2(lo, hi), fltmax2(lo, hi));
   float ff = pow_thr * sfc;
-  if (is_jet(t) && fe.burner_on) {
+  if (ENGN_is_jet(t) && fe.burner_on) {
     const float den = v.thrust_max + v.burner_inc;
     if (den != 0.0f) ff *= (v.thrust_max + 2.0f * v.burner_inc) / den;
   }
@@ -296,16 +292,16 @@ void init_engine_specs(int en, int burn_fuel) {
   }
 
   // 4. Burning.
-  if (t == 3 || is_rocket(t)) {
+  if (t == ENGN_ELECTRIC || ENGN_is_rocket(t)) {
     fe.burning_fuel = got_milk;
-  } else if (is_piston(t)) {
+  } else if (ENGN_is_piston(t)) {
     fe.burning_fuel = got_milk;
     if (fe.ignition == 0 || fe.carb_ice > 0.5f || fe.tacrad_ENGN < 0.25f * v.RSC_idlespeed_ENGN ||
         fe.mixt < fe.sigma - 0.5f)
       fe.burning_fuel = 0;
   } else if (is_turbine(t)) {
     if (stg.igniter[en]) fe.burning_fuel = 1;
-    const float spool = t == 2 ? fe.N1 : fe.N2;
+    const float spool = t == ENGN_FREE_TURBINE ? fe.N1 : fe.N2;
     if (!got_milk || fe.ignition == 0 || spool < 1.0f) fe.burning_fuel = 0;
   }
   if (FAIL_is_failed(flt[0], FAIL_ENGINE + en) || FAIL_is_failed(flt[0], FAIL_FIRE + en) ||
@@ -314,7 +310,7 @@ void init_engine_specs(int en, int burn_fuel) {
 
   // 5. How far the fuel has come in.
   if (fe.burning_fuel) {
-    const float intro = (drives_prop(t) ? v.fuel_intro_time_prop : v.fuel_intro_time_jet);
+    const float intro = (ENGN_turns_prop(t) ? v.fuel_intro_time_prop : v.fuel_intro_time_jet);
     fe.burning_rat    = fltlim(fe.burning_rat + (intro > 0.0f ? prd / intro : 1.0f), 0.0f, 1.0f);
   } else {
     fe.burning_rat = 0.0f;
@@ -326,9 +322,9 @@ void init_engine_specs(int en, int burn_fuel) {
   // 7. Combustion ratios.
   float fuel_flow_rat = 0.0f, fuel_powr_rat = 0.0f, fuel_temp_rat = 0.0f;
   if (fe.burning_fuel) {
-    if (t == 3 || is_rocket(t)) {
+    if (t == ENGN_ELECTRIC || ENGN_is_rocket(t)) {
       fuel_flow_rat = fuel_powr_rat = fuel_temp_rat = 1.0f;
-    } else if (is_piston(t)) {
+    } else if (ENGN_is_piston(t)) {
       const float mix_max_powr = fe.sigma - 0.4f + 0.2f * prop_rpm_rat;
       if (v.drive_by_wire_EQ) fe.mixt = mix_max_powr;
       const float d    = fe.mixt - mix_max_powr;
@@ -338,8 +334,8 @@ void init_engine_specs(int en, int burn_fuel) {
       fuel_temp_rat = fltlim((0.85f - 0.4f * flt_abs(d)) * sqrtf(fltmax2(0.5f + 0.5f * fe.thro_use, 0.0f)), 0.0f, 2.0f);
     } else if (is_turbine(t)) {
       fuel_flow_rat = fuel_powr_rat = fe.burning_rat;
-      const float N                 = t == 2 ? fe.N1 : fe.N2;
-      const float D                 = (t == 8 ? 8.0f : 10.0f) * fe.burning_rat;
+      const float N                 = t == ENGN_FREE_TURBINE ? fe.N1 : fe.N2;
+      const float D                 = (t == ENGN_FIXED_TURBOPROP ? 8.0f : 10.0f) * fe.burning_rat;
       const float t0                = N != 0.0f ? fltlim(D / N, 0.0f, 2.0f) : (D > 0.0f ? 2.0f : 0.0f);
       const float w                 = fltlim(1.0f - t0, 0.0f, 1.0f);
       float       r                 = 0.12f + 0.36f * fe.thro_use - 0.15f * (N / 100.0f) * (N / 100.0f);
@@ -357,21 +353,21 @@ void init_engine_specs(int en, int burn_fuel) {
 
   // 10. Idle and starter strength.
   float idle = 0.0f, starter_torque = 0.0f;
-  if (is_piston(t)) {
+  if (ENGN_is_piston(t)) {
     idle           = 0.23f * idle_set(en);
     starter_torque = v.trans_loss + 0.35f;
-  } else if (t == 8) {
+  } else if (t == ENGN_FIXED_TURBOPROP) {
     idle           = 0.19f * idle_set(en);
     starter_torque = v.trans_loss + 0.1f;
-  } else if (t == 2) {
+  } else if (t == ENGN_FREE_TURBINE) {
     idle           = 0.22f * idle_set(en);
     starter_torque = 0.05f;
-  } else if (is_jet(t)) {
+  } else if (ENGN_is_jet(t)) {
     idle           = 0.27f * idle_set(en);
     starter_torque = 0.1f;
   }
   float eff_throttle = fe.thro_use * (1.0f - idle) + idle;
-  if (drives_prop(t) && v.drive_by_wire_EQ && v.RSC_redline_ENGN != 0.0f) {
+  if (ENGN_turns_prop(t) && v.drive_by_wire_EQ && v.RSC_redline_ENGN != 0.0f) {
     if (fe.tacrad_ENGN < v.RSC_idlespeed_ENGN)
       eff_throttle += 5.0f * (v.RSC_idlespeed_ENGN - fe.tacrad_ENGN) / v.RSC_redline_ENGN;
     if (fe.tacrad_ENGN > v.RSC_redline_ENGN)
@@ -382,7 +378,7 @@ void init_engine_specs(int en, int burn_fuel) {
   float star_torque_rat = 0.0f;
   if (starter_runs(en)) {
     float start_power = 0.0f;
-    if (is_jet(t))
+    if (ENGN_is_jet(t))
       start_power = (float)bleed_air_avail();
     else if (tot_volt_avail(0) > 0.1f)
       start_power = fe.bat_volt;
@@ -390,17 +386,17 @@ void init_engine_specs(int en, int burn_fuel) {
   }
 
   // 12. Spools and torque.
-  if (is_rocket(t)) {
+  if (ENGN_is_rocket(t)) {
     fe.N2 = fe.N1 = 100.0f * fuel_powr_rat * xsqrt(fe.thro_use);
-  } else if (is_jet(t) || t == 2) {
-    float&      spool    = t == 2 ? fe.N1 : fe.N2;
-    const float target   = 100.0f * xpow(eff_throttle * fe.burning_rat, t == 2 ? 0.4f : 0.33f);
+  } else if (ENGN_is_jet(t) || t == ENGN_FREE_TURBINE) {
+    float&      spool    = t == ENGN_FREE_TURBINE ? fe.N1 : fe.N2;
+    const float target   = 100.0f * xpow(eff_throttle * fe.burning_rat, t == ENGN_FREE_TURBINE ? 0.4f : 0.33f);
     const float Q_engine = (spool / 100.0f) * (spool / 100.0f) * fe.sigma;
     float       windmill;
-    if (t == 2) {
+    if (t == ENGN_FREE_TURBINE) {
       windmill = fltmax2(0.0f, fe.sigma * (0.25f * f.AV_msc - fe.N1) * 0.015f);
     } else {
-      const float k  = t == 5 ? 0.15f : 0.05f;
+      const float k  = t == ENGN_JET_HI_BYPASS ? 0.15f : 0.05f;
       const float vv = fltlim(f.AV_msc, 0.0f, 0.5f * con.lcl_a);
       windmill       = fltmax2(0.0f, fe.sigma * (k * vv - fe.N1) * 0.015f);
     }
@@ -409,7 +405,7 @@ void init_engine_specs(int en, int burn_fuel) {
     if (v.spool_time_jet > 0.0f)
       spool +=
           75.0f * prd * ((Q_engine * fuel + windmill) - (Q_engine + drag_torque) + star_torque_rat) / v.spool_time_jet;
-    if (t == 2) {
+    if (t == ENGN_FREE_TURBINE) {
       fe.N2         = 100.0f * prop_rpm_rat;
       const float r = prop_rpm_rat;
       fe.TRQ_nm =
@@ -418,22 +414,23 @@ void init_engine_specs(int en, int burn_fuel) {
     } else {
       fe.N1 = 100.0f * xpow(fe.N2 / 100.0f, 3.0f);
     }
-  } else if (t == 0 || t == 1 || t == 3 || t == 8) {
+  } else if (ENGN_is_piston(t) || t == ENGN_ELECTRIC || t == ENGN_FIXED_TURBOPROP) {
     const float r            = prop_rpm_rat;
     const float rpm_driv_rat = 1.0f - flt_abs(r - 1.0f);
     const float c1           = fltlim(100.0f * r, -1.0f, 1.0f);
     float       driv, drag;
-    if (t == 3) {
+    if (t == ENGN_ELECTRIC) {
       driv = 1.01f * eff_throttle * fuel_powr_rat;
       drag = 0.01f * c1;
     } else {
       driv = 1.25f * xpow(rpm_driv_rat, 0.2f) * eff_throttle * fuel_powr_rat;
-      drag = t == 8 ? 0.24f * fe.sigma * r * flt_abs(r) + 0.01f * c1 : 0.15f * fe.sigma * r * flt_abs(r) + 0.1f * c1;
+      drag = t == ENGN_FIXED_TURBOPROP ? 0.24f * fe.sigma * r * flt_abs(r) + 0.01f * c1
+                                       : 0.15f * fe.sigma * r * flt_abs(r) + 0.1f * c1;
     }
-    if (is_piston(t)) {
+    if (ENGN_is_piston(t)) {
       // The compression pulse, strongest at rest.
       const float amp = interp(v.RSC_idlespeed_ENGN, 0.0f, 0.0f, 0.2f, fe.tacrad_ENGN);
-      drag += amp * sinf(2.0f * (float)M_PI * fe.prop_ang_deg * con.degtorad);
+      drag += amp * sinf(con.pim2 * fe.prop_ang_deg * con.degtorad);
     }
     drag += fltlim(100.0f * r, -10.0f, 10.0f) * (1.0f - fe.oil_lube_rat);
     fe.N1 = fe.N2 = fltmax2(100.0f * r, 0.0f);
@@ -444,13 +441,13 @@ void init_engine_specs(int en, int burn_fuel) {
   if (!net.getting_FF) {
     float ff = 0.0f;
     if (got_milk) {
-      if (t == 7)
+      if (t == ENGN_TIP_ROCKET)
         ff = fuelburn_kgpersec(get_rocket_thrust(en), en) * fuel_flow_rat * (float)v.engn[en].num_blades;
-      else if (drives_prop(t))
+      else if (ENGN_turns_prop(t))
         ff = fuelburn_kgpersec(fe.power, en) * fuel_flow_rat;
       else
         ff = fuelburn_kgpersec(fe.thrust, en) * fuel_flow_rat;
-      if (t == 1 && v.fuelpump_EQ && stg.fuel_pump[en])
+      if (t == ENGN_PISTON_INJ && v.fuelpump_EQ && stg.fuel_pump[en])
         ff = fltmax2(ff, 0.3f * fe.mixt * fe.thro_use * v.SFC_max[en] * v.power_max);
     }
     fe.FF_kgs = lag(fe.FF_kgs, ff, 0.2f);

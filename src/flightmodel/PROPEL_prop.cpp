@@ -467,7 +467,7 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
 
   // 12. Tip rocket on the outermost element: its in-plane part drives the
   // rotor (torque only).
-  if (ve.engn_type == 7 && g.last) {
+  if (ve.engn_type == ENGN_TIP_ROCKET && g.last) {
     const float kk = get_rocket_thrust(c.en) * ve.num_blades;
     const float pr = fe.pitch_deg_use * con.degtorad;
     faxil_disc -= sinf(pr) * kk * 0.25f;

@@ -105,7 +105,7 @@ struct BalloonRing {
 // The rings; returns their count. cull_off_ring: the ring where culling is
 // switched off (the first one left with a 1-degree turn).
 int balloon_rings(BalloonRing* ring, int* cull_off_ring) {
-  const float seg = 6.5f * std::sin(10.0f * (float)(M_PI / 180.0));
+  const float seg = 6.5f * std::sin(10.0f * con.degtorad);
   int         n   = 0;
   ring[n++]       = {kCrownY, 0.0f, 0};
   *cull_off_ring  = -1;

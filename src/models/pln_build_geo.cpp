@@ -771,8 +771,7 @@ void load_plane_geo(int load_tex, int /*dump_start*/, int /*touch_up*/, int p) {
     if (is_wing_or_blade(en)) {
       map_wing(p, en, b);
     } else if (sdim_of(b) >= 2) {
-      const bool jet = en >= 77 && en <= 84 &&
-                       (v.engn[(size_t)(en - 77)].engn_type == 4 || v.engn[(size_t)(en - 77)].engn_type == 5);
+      const bool jet = en >= 77 && en <= 84 && ENGN_is_jet(v.engn[(size_t)(en - 77)].engn_type);
       map_body(b, jet);
     }
   }

@@ -175,7 +175,7 @@ void throttle_steps(int p, const controls& c) {
       float req = lim2(fe.thro_ref + D, 0.0f, v.throt_max_FWD);
       if (eng_has_plane_fadec(p, e) && !fadec_is_running(p, e)) req = std::max(req - 0.03f, 0.0f);
       if (e > 0 && stg.jet_sync_mode != 1) req = fltlim(req, f.engn[0].thro_use - 0.015f, f.engn[0].thro_use + 0.015f);
-      const float t    = (ve.engn_type == 4 || ve.engn_type == 5) ? v.throt_time_jet : v.throt_time_prop;
+      const float t    = ENGN_is_jet(ve.engn_type) ? v.throt_time_jet : v.throt_time_prop;
       // A spool time of 0 follows the lever at once.
       const float rate = t > 0.0f ? prd / t : 1.0e30f;
       fe.thro_use      = std::min(req, fe.thro_use + rate);
@@ -336,9 +336,9 @@ void surfaces(int p, const controls& c) {
     const float zs  = sgn(v.part[w].part_z);
     const float fp1 = -v.flap1_ptch * b1 * zs, fp2 = -v.flap2_ptch * b2 * zs;
     const float fr1 = -v.flap1_roll * c1 * ls, fr2 = -v.flap2_roll * c2 * ls;
-    if (p >= 10) __MACIBM_alert(0, "too many planes!", "", "", "", 3, "pln_movecons", 368);
-    if (w >= (int)f.wing.size()) __MACIBM_alert(0, "too many wings!", "", "", "", 3, "pln_movecons", 369);
-    if (v.flap_detents >= 10) __MACIBM_alert(0, "too many flap defs!", "", "", "", 3, "pln_movecons", 370);
+    if (p >= 10) __MACIBM_alert(0, "too many planes!", "", "", "", ALERT_FATAL, "pln_movecons", 368);
+    if (w >= (int)f.wing.size()) __MACIBM_alert(0, "too many wings!", "", "", "", ALERT_FATAL, "pln_movecons", 369);
+    if (v.flap_detents >= 10) __MACIBM_alert(0, "too many flap defs!", "", "", "", ALERT_FATAL, "pln_movecons", 370);
     const int n = std::clamp(v.flap_detents, 0, 9);
     fw.fla1_def = lim2(v.fla1_dn[0] + (v.fla1_dn[n] - v.fla1_dn[0]) * f.fla1_rat + fr1 + fp1, v.fla1_dn[0], v.fla1_dn[n]);
     fw.fla2_def = lim2(v.fla2_dn[0] + (v.fla2_dn[n] - v.fla2_dn[0]) * f.fla2_rat + fr2 + fp2, v.fla2_dn[0], v.fla2_dn[n]);
@@ -387,7 +387,7 @@ void breakout(float* x) {
 
 void update_def_angles(int p) {
   if (p < 0 || p >= 10) {
-    __MACIBM_alert(0, "too many planes!", "", "", "", 3, "pln_movecons", 368);
+    __MACIBM_alert(0, "too many planes!", "", "", "", ALERT_FATAL, "pln_movecons", 368);
     return;
   }
   const controls c = take_controls(p);

@@ -54,9 +54,6 @@ int plot_OBJ7_cock() {
 
 namespace {
 
-constexpr float kRadToDeg = 57.2957795f;
-constexpr float kDegToRad = 0.0174532925f;
-
 constexpr int kSlotShadow0   = 278;  // shadow image of aircraft p: 278 + p
 constexpr int kSlotJetFast   = 307;  // afterburner flame at max_mach_eff 2 or more
 constexpr int kSlotJetSlow   = 308;  // afterburner flame below Mach 2
@@ -184,7 +181,7 @@ void plot_blades(int p, int en) {
   for (int n = 0; n < nb; ++n) {
     glPushMatrix();
     glRotatef((float)n * 360.0f / ve.num_blades, 0, 0, 1);
-    glRotatef(fe.cone_rad * kRadToDeg, 0, 1, 0);
+    glRotatef(fe.cone_rad * con.radtodeg, 0, 1, 0);
     glRotatef((fe.pitch_deg_use - 90.0f) * ve.prop_dir, 1, 0, 0);
     for (int s = 0; s + 1 < b.s_dim; ++s) strip(b, s, 0, b.r_dim - 1, -1, -1, true, false);
     const int last = b.s_dim - 1;
@@ -207,8 +204,8 @@ void plot_wing(int p, int en) {
 
   const bool  moving    = en < 40;
   const bool  flap_gone = moving && FAIL_is_failed(flt[p], w.is_left ? kFailFlapLeft : kFailFlapRight);
-  const float sindi     = std::sin(w.dihed1 * kDegToRad) * w.lat_sign;
-  const float cosdi     = std::cos(w.dihed1 * kDegToRad);
+  const float sindi     = std::sin(w.dihed1 * con.degtorad) * w.lat_sign;
+  const float cosdi     = std::cos(w.dihed1 * con.degtorad);
   const float nrm_root[3] = {-sindi, cosdi, 0};
   const float nrm_tip[3]  = {sindi, cosdi, 0};
 
@@ -334,17 +331,18 @@ void plot_body(int p, int en) {
   float f[3] = {0, 0, -1}, u[3] = {0, 1, 0};
   const float stages[3][3] = {{psi_eng, the_eng, 0}, {psi_att, the_att, phi_att}, {b.part_psi, b.part_the, b.part_phi}};
   for (const auto& a : stages) {
-    const float sp = std::sin(a[0] * kDegToRad), cp = std::cos(a[0] * kDegToRad);
-    const float st = std::sin(a[1] * kDegToRad), ct = std::cos(a[1] * kDegToRad);
-    const float sr = std::sin(a[2] * kDegToRad), cr = std::cos(a[2] * kDegToRad);
+    const float sp = std::sin(a[0] * con.degtorad), cp = std::cos(a[0] * con.degtorad);
+    const float st = std::sin(a[1] * con.degtorad), ct = std::cos(a[1] * con.degtorad);
+    const float sr = std::sin(a[2] * con.degtorad), cr = std::cos(a[2] * con.degtorad);
     any_to_wrl(f[0], f[1], f[2], &f[0], &f[1], &f[2], sp, cp, st, ct, sr, cr);
     any_to_wrl(u[0], u[1], u[2], &u[0], &u[1], &u[2], sp, cp, st, ct, sr, cr);
   }
-  const float psi_fin = fltwrap(std::atan2(f[0], -f[2]) * kRadToDeg, 0, 360);
-  const float the_fin = std::atan2(f[1], std::sqrt(f[0] * f[0] + f[2] * f[2])) * kRadToDeg;
-  const float sps = std::sin(psi_fin * kDegToRad), cps = std::cos(psi_fin * kDegToRad);
-  const float sth = std::sin(the_fin * kDegToRad), cth = std::cos(the_fin * kDegToRad);
-  const float phi_fin = std::atan2(u[2] * sps + u[0] * cps, (u[2] * cps - u[0] * sps) * sth + u[1] * cth) * kRadToDeg;
+  const float psi_fin = fltwrap(std::atan2(f[0], -f[2]) * con.radtodeg, 0, 360);
+  const float the_fin = std::atan2(f[1], std::sqrt(f[0] * f[0] + f[2] * f[2])) * con.radtodeg;
+  const float sps = std::sin(psi_fin * con.degtorad), cps = std::cos(psi_fin * con.degtorad);
+  const float sth = std::sin(the_fin * con.degtorad), cth = std::cos(the_fin * con.degtorad);
+  const float phi_fin =
+      std::atan2(u[2] * sps + u[0] * cps, (u[2] * cps - u[0] * sps) * sth + u[1] * cth) * con.radtodeg;
 
   glTranslatef(b.part_x, b.part_y, b.part_z);
   glRotatef(psi_fin, 0, -1, 0);
@@ -369,8 +367,8 @@ void plot_gear(int p, int en, int want_lite_tex) {
 
   // Strut from the tyre centre up to where it meets the airframe.
   const float dx = vg.x_nodef - vg.gear_x, dy = yc - vg.gear_y, dz = vg.z_nodef - vg.gear_z;
-  const float psi = std::atan2(-dx, -dz) * kRadToDeg;
-  const float the = std::atan2(-dy, std::sqrt(dx * dx + dz * dz)) * kRadToDeg;
+  const float psi = std::atan2(-dx, -dz) * con.radtodeg;
+  const float the = std::atan2(-dy, std::sqrt(dx * dx + dz * dz)) * con.radtodeg;
   const float len = std::sqrt(dx * dx + dy * dy + dz * dz);
   float       rad = vg.tire_radius;
   if (vg.gear_type != 1) rad = std::fmin(0.2f * vg.tire_radius, vg.tire_swidth);
@@ -398,7 +396,7 @@ void plot_gear(int p, int en, int want_lite_tex) {
     const float            run = vb.z_nodef - vg.z_nodef;
     if (run != 0.0f) {
       const float rise = yc - vb.y_nodef - fb.tire_vrt_def_veh;
-      glRotatef(-std::atan(rise / run) * kRadToDeg, -1, 0, 0);
+      glRotatef(-std::atan(rise / run) * con.radtodeg, -1, 0, 0);
     }
   }
 
@@ -516,8 +514,8 @@ void engine_effects(int p) {
       const veh_wing_struct& bw = v.wing[(size_t)e];
       float                  sx = 0, sy = 0;
       for (int i = 0; i < bw.els && i < VEH_ELS; ++i) {
-        sx += bw.element_len * std::cos(ve.bladesweep[i] * kDegToRad);
-        sy += bw.element_len * std::sin(ve.bladesweep[i] * kDegToRad);
+        sx += bw.element_len * std::cos(ve.bladesweep[i] * con.degtorad);
+        sy += bw.element_len * std::sin(ve.bladesweep[i] * con.degtorad);
       }
       const float R  = std::sqrt(sx * sx + sy * sy);
       const float rc = R * std::cos(fe.cone_rad), zc = -R * std::sin(fe.cone_rad);
@@ -534,16 +532,16 @@ void engine_effects(int p) {
       glPopMatrix();
     }
     if (!(e < v.num_engines) || FAIL_is_failed(flt[p], kFailEngine0 + e) || !fe.burning_fuel) continue;
-    const bool rocket = ve.engn_type == 6 || ve.engn_type == 7;
+    const bool rocket = ENGN_is_rocket(ve.engn_type);
     if (!(fe.burner_rat > 0 || rocket)) continue;
-    const float r = std::sqrt(std::fmax(rocket ? v.face_rocket : v.face_jet, 0.0f) / 3.14159265f);
+    const float r = std::sqrt(std::fmax(rocket ? v.face_rocket : v.face_jet, 0.0f) / con.pi);
     const float len = rocket ? 30.0f * r * fe.thro_use : 15.0f * r * (0.5f + 0.5f * fe.burner_rat);
     const float brt = rocket ? std::sqrt(std::fmax(fe.thro_use, 0.0f))
                              : fe.burner_rat * (0.8f - 0.2f * (r_manual_lighting + g_manual_lighting + b_manual_lighting));
     int tex = 0;
     if (rocket) tex = kSlotRocket;
-    if (ve.engn_type == 4 || ve.engn_type == 5) tex = v.max_mach_eff < 2.0f ? kSlotJetSlow : kSlotJetFast;
-    if (ve.engn_type == 7) {
+    if (ENGN_is_jet(ve.engn_type)) tex = v.max_mach_eff < 2.0f ? kSlotJetSlow : kSlotJetFast;
+    if (ve.engn_type == ENGN_TIP_ROCKET) {
       // Whole flames n < num_blades, evenly spaced: a negative or NaN count
       // gives none (a plug-in may write one).
       const int nb = blade_count(ve.num_blades);
@@ -583,7 +581,7 @@ void force_display() {
         for (int el = 0; el < els; ++el) {
           const float rr = get_el_base_loc(0, e, (float)el + 0.5f, 'X');
           const float x = rr * sa, y = rr * ca;
-          const float vel = fw.v_el[el][pos], dd = fw.del_dir[el][pos] * kDegToRad;
+          const float vel = fw.v_el[el][pos], dd = fw.del_dir[el][pos] * con.degtorad;
           const float vx = vel * std::cos(dd) * ca, vy = -vel * std::cos(dd) * sa, vz = vel * std::sin(dd);
           plot_force(x, y, 0, 3 * vx, 3 * vy, 3 * vz, e, el, 1);
           const float* fx = fw.force_XYZ[pos][el];
@@ -702,11 +700,11 @@ void plot_flame(int tex, int p, int en, float x, float y, float z, float vert, f
   glTranslatef(x, y, z);
   glRotatef(-vert, -1, 0, 0);
   glRotatef(-side, 0, 1, 0);
-  if (en >= 0 && en < VEH_ENGN && veh[p].engn[(size_t)en].engn_type == 7) {
+  if (en >= 0 && en < VEH_ENGN && veh[p].engn[(size_t)en].engn_type == ENGN_TIP_ROCKET) {
     const veh_engn_struct& ve = veh[p].engn[(size_t)en];
     const flt_engn_struct& fe = flt[p].engn[(size_t)en];
     glRotatef(proprot, 0, 0, 1);
-    glRotatef(fe.cone_rad * kRadToDeg, 0, 1, 0);
+    glRotatef(fe.cone_rad * con.radtodeg, 0, 1, 0);
     glRotatef(ve.prop_dir * (fe.pitch_deg_use - 90.0f), 1, 0, 0);
     glTranslatef(get_el_base_loc(p, en, (float)veh[p].wing[(size_t)en].els, 'X'), 0, 0);
   }

@@ -31,8 +31,6 @@
 
 namespace pln_wpn {
 
-constexpr float WD_DEG_TO_RAD = 0.017453292519943295f;
-constexpr float WD_RAD_TO_DEG = 57.29577951308232f;
 constexpr int   WD_SLOT_WPN_0 = 406;  // + 24 p + w
 constexpr int   WD_SLOT_CHUTE = 316;  // "world:chute.png"
 constexpr int   WD_CHUTE_BANDS = 4;   // dmax: canopy bands are dmax + 1
@@ -40,21 +38,21 @@ constexpr int   WD_CHUTE_STEP  = 20;  // dr: degrees between canopy gores and li
 
 // Turns (f, u) by heading, pitch and roll (degrees), aircraft to world sense.
 void turn(float* f, float* u, float psi, float the, float phi) {
-  const float sp = std::sin(psi * WD_DEG_TO_RAD), cp = std::cos(psi * WD_DEG_TO_RAD);
-  const float st = std::sin(the * WD_DEG_TO_RAD), ct = std::cos(the * WD_DEG_TO_RAD);
-  const float sr = std::sin(phi * WD_DEG_TO_RAD), cr = std::cos(phi * WD_DEG_TO_RAD);
+  const float sp = std::sin(psi * con.degtorad), cp = std::cos(psi * con.degtorad);
+  const float st = std::sin(the * con.degtorad), ct = std::cos(the * con.degtorad);
+  const float sr = std::sin(phi * con.degtorad), cr = std::cos(phi * con.degtorad);
   any_to_wrl(f[0], f[1], f[2], &f[0], &f[1], &f[2], sp, cp, st, ct, sr, cr);
   any_to_wrl(u[0], u[1], u[2], &u[0], &u[1], &u[2], sp, cp, st, ct, sr, cr);
 }
 
 // Heading (0 .. 360), pitch and roll of a turned forward and up vector.
 void angles_of(const float* f, const float* u, float* psi, float* the, float* phi) {
-  *psi           = fltwrap(std::atan2(f[0], -f[2]) * WD_RAD_TO_DEG, 0.0f, 360.0f);
+  *psi           = fltwrap(std::atan2(f[0], -f[2]) * con.radtodeg, 0.0f, 360.0f);
   if (*psi >= 360.0f) *psi -= 360.0f;
-  *the           = std::atan2(f[1], pythag(f[0], f[2])) * WD_RAD_TO_DEG;
-  const float sp = std::sin(*psi * WD_DEG_TO_RAD), cp = std::cos(*psi * WD_DEG_TO_RAD);
-  const float st = std::sin(*the * WD_DEG_TO_RAD), ct = std::cos(*the * WD_DEG_TO_RAD);
-  *phi           = std::atan2(u[2] * sp + u[0] * cp, (u[2] * cp - u[0] * sp) * st + u[1] * ct) * WD_RAD_TO_DEG;
+  *the           = std::atan2(f[1], pythag(f[0], f[2])) * con.radtodeg;
+  const float sp = std::sin(*psi * con.degtorad), cp = std::cos(*psi * con.degtorad);
+  const float st = std::sin(*the * con.degtorad), ct = std::cos(*the * con.degtorad);
+  *phi           = std::atan2(u[2] * sp + u[0] * cp, (u[2] * cp - u[0] * sp) * st + u[1] * ct) * con.radtodeg;
 }
 
 bool slot_ok(int p, int w) { return p >= 0 && p < VEH_SLOTS && w >= 0 && w < VEH_WATT && w < (int)veh[p].wpn.size(); }
@@ -92,9 +90,9 @@ void attach_weapon(int p, int w) {
   // 4., 5. Position: the weapon's own attachment point turned into aircraft
   // axes, then into the world.
   float       ox, oy, oz;
-  const float sp = std::sin(wp.psi_acf * WD_DEG_TO_RAD), cp = std::cos(wp.psi_acf * WD_DEG_TO_RAD);
-  const float st = std::sin(wp.the_acf * WD_DEG_TO_RAD), ct = std::cos(wp.the_acf * WD_DEG_TO_RAD);
-  const float sr = std::sin(wp.phi_acf * WD_DEG_TO_RAD), cr = std::cos(wp.phi_acf * WD_DEG_TO_RAD);
+  const float sp = std::sin(wp.psi_acf * con.degtorad), cp = std::cos(wp.psi_acf * con.degtorad);
+  const float st = std::sin(wp.the_acf * con.degtorad), ct = std::cos(wp.the_acf * con.degtorad);
+  const float sr = std::sin(wp.phi_acf * con.degtorad), cr = std::cos(wp.phi_acf * con.degtorad);
   any_to_wrl(-wp.part.part_x, -wp.part.part_y, -wp.part.part_z, &ox, &oy, &oz, sp, cp, st, ct, sr, cr);
   ox += a.watt_x, oy += a.watt_y, oz += a.watt_z;
   float wx, wy, wz;
@@ -133,7 +131,7 @@ void plot_fins(const wpn_struct& wp) {
     if (!(sl > 0.01f && (cr > 0.01f || ct > 0.01f))) continue;
     const float s_os = (float)i * 42.0f / 512.0f;
     const float sle = s_os + 0.5137f, ste = s_os + 0.5898f;
-    const float z = wp.mis_fin_z[i], sw = wp.mis_fin_sweep[i] * WD_DEG_TO_RAD;
+    const float z = wp.mis_fin_z[i], sw = wp.mis_fin_sweep[i] * con.degtorad;
     const float z_le_r = z - 0.25f * cr, z_te_r = z + 0.75f * cr;
     const float z_le_t = z - 0.25f * ct + sl * std::sin(sw), z_te_t = z + 0.75f * ct + sl * std::sin(sw);
     const float b = sl * std::cos(sw);
@@ -213,12 +211,12 @@ void plot_weapon(int p, int w) {
 
 void plot_chute(const float* xyz, const float* vec, float area, float rat) {
   LEAST_trace("plot_chute");  // the frame's order tests hear each chute drawn
-  const float R  = std::sqrt(std::max(0.0f, area) / 3.14159265f);
+  const float R  = std::sqrt(std::max(0.0f, area) / con.pi);
   const float L  = 4.0f * R * std::clamp(2.0f * rat, 0.0f, 1.0f);
   const float Rc = R * std::clamp(2.0f * rat - 1.0f, 0.0f, 1.0f);
   const float C[3] = {xyz[0] + vec[0] * L, xyz[1] + vec[1] * L, xyz[2] + vec[2] * L};
-  const float h    = std::atan2(-vec[0], vec[2]) * WD_RAD_TO_DEG;
-  const float q    = std::atan2(-vec[1], pythag(vec[0], vec[2])) * WD_RAD_TO_DEG;
+  const float h    = std::atan2(-vec[0], vec[2]) * con.radtodeg;
+  const float q    = std::atan2(-vec[1], pythag(vec[0], vec[2])) * con.radtodeg;
 
   glPushMatrix();
   glTranslatef(C[0], C[1], C[2]);

@@ -95,7 +95,7 @@ bool icon_rect(int type, bool approach_screen, atlas_rect* r) {
 // clockwise by psi, corners (-a,-b), (-a,b), (a,b), (a,-b).
 void turned_quad(int slot, int color, float x, float y, float a, float b, float psi, float s1, float s2, float t1,
                  float t2) {
-  const float r = psi * 0.017453292519943295f, c = std::cos(r), s = std::sin(r);
+  const float r = psi * con.degtorad, c = std::cos(r), s = std::sin(r);
   auto X = [&](float u, float v) { return x + u * c + v * s; };
   auto Y = [&](float u, float v) { return y - u * s + v * c; };
   OGL_2dquad(slot, color, 1.0f, X(-a, -b), Y(-a, -b), s1, t1, X(-a, b), Y(-a, b), s1, t2, X(a, b), Y(a, b), s2, t2,
@@ -114,7 +114,7 @@ void localizer_feather(float x, float y, int index, int color) {
   const float psi = n.psi_true + 180.0f + z_north_os(n.lat, n.lon);
   const bool  approach = mnw.top_win == MAP_SCREEN_APPROACH;
   const float L = zoom.Pmap_zoom * (approach ? 55.0f : 25.0f), L2 = zoom.Pmap_zoom * (approach ? 60.0f : 30.0f);
-  const float d = 0.017453292519943295f;
+  const float d = con.degtorad;
   const float p1x = x + L * std::sin(psi * d), p1y = y + L * std::cos(psi * d);
   const float p2x = x + L2 * std::sin((psi - 4.0f) * d), p2y = y + L2 * std::cos((psi - 4.0f) * d);
   const float p3x = x + L2 * std::sin((psi + 4.0f) * d), p3y = y + L2 * std::cos((psi + 4.0f) * d);
@@ -132,7 +132,7 @@ void callout_box(float x, float y, int type, int index, int color) {
   if (type == 4 || type == 5) r = 0.0f;
   if (type == 3 && mnw.top_win != MAP_SCREEN_APPROACH) r = 30.0f;
   const float R  = r + 20.0f;
-  const float th = (type == 13 ? 315.0f : 135.0f) * 0.017453292519943295f;
+  const float th = (type == 13 ? 315.0f : 135.0f) * con.degtorad;
   const float st = std::sin(th), ct = std::cos(th);
   const float x2 = std::trunc(x + R * st), y2 = std::trunc(y + R * ct);
   OGL_line(color, 1.0f, std::trunc(x + r * st), std::trunc(y + r * ct), x2, y2);
@@ -151,7 +151,7 @@ void range_rings(float x, float y) {
   OGL_framecircle(62, x, y, 100.0f);
   OGL_framecircle(62, x, y, 50.0f);
   for (int k = 0; k < 12; k++) {
-    const float a = k * 30.0f * 0.017453292519943295f;
+    const float a = k * 30.0f * con.degtorad;
     OGL_line(62, 1.0f, x, y, x + 100.0f * std::sin(a), y + 100.0f * std::cos(a));
   }
 }

@@ -116,7 +116,8 @@ void map_instructor_buttons() {
   BTN_enterstring(17.0f, ry, ref_apt_str, 6, 0, "reference field");
   for (int i = 0; i < 4 && ref_apt_str[i]; i++) ref_apt_str[i] = (char)std::toupper((unsigned char)ref_apt_str[i]);
   OGL_string(38, 12.0f, ry - 21.0f, "TAKEOFF    FINAL APPROACH", 9999.0f, 100);
-  if (mnw.puff1) get_index_from_id(ref_apt_str, 1, &ref_apt_wrl, (float)flt[0].dob_lat, (float)flt[0].dob_lon);
+  if (mnw.puff1)
+    get_index_from_id(ref_apt_str, FMS_TYPE_AIRPORT, &ref_apt_wrl, (float)flt[0].dob_lat, (float)flt[0].dob_lon);
 
   const vec_apt_struct* A = map_local_airport(ref_apt_wrl);
   if (A) {
@@ -233,7 +234,7 @@ void map_profile(float ybot) {
   const float              factor = right ? 1.0f : -1.0f;
 
   // Glide path.
-  OGL_line(41, 1.0f, x0, ybot, x0 + factor * 1000.0f, ybot + std::sin(3.0f * 0.017453292519943295f) * 1000.0f * 6.0f);
+  OGL_line(41, 1.0f, x0, ybot, x0 + factor * 1000.0f, ybot + std::sin(3.0f * con.degtorad) * 1000.0f * 6.0f);
 
   // Height lines.
   const float p    = con.fttomtrs * 6.0f * 0.025f;

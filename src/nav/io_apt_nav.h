@@ -322,7 +322,7 @@ void NAV_clamp_gps();
 // Identifier lookup
 // ---------------------------------------------------------------------------
 
-// The entry of kind 'type' (1 airport, 11 fix, 29 a point: index 0 without
+// The entry of kind 'type' (FMS_TYPE_AIRPORT, FMS_TYPE_FIX, FMS_TYPE_LATLON a point: index 0 without
 // a search, any other value a navaid type) carrying the identifier, nearest
 // (lat, lon) in plain degrees (no shortening of longitude): its index into
 // vec_apt, vec_fix or vec_nav goes to *index, and the result is true. False,

@@ -118,10 +118,10 @@ void NAV_clamp_gps() {
   nav.gps_ndb_index = intlim(nav.gps_ndb_index, 0, (int)vec_nav.size() - 1);
   nav.gps_fix_index = intlim(nav.gps_fix_index, 0, (int)vec_fix.size() - 1);
   switch (nav.gps_type) {
-    case 1: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_apt_index); break;
-    case 3: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_vor_index); break;
-    case 2: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_ndb_index); break;
-    case 11: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_fix_index); break;
+    case GPS_KIND_APT: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_apt_index); break;
+    case GPS_KIND_VOR: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_vor_index); break;
+    case GPS_KIND_NDB: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_ndb_index); break;
+    case GPS_KIND_FIX: nav.gps_use_index = intlim(nav.gps_use_index, 0, nav.gps_fix_index); break;
     default: break;
   }
 }
@@ -145,8 +145,8 @@ void read_planet_nav() {
   star.star_build();
   skyc.conditions_init();
   const bool mars = env.planet == 1;
-  tman.load_texture(1, -100, 305, 0, mars ? "mars1.png" : "earth1.png");
-  tman.load_texture(1, -100, 306, 0, mars ? "mars2.png" : "earth2.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 305, TEX_FORMAT_RGB, mars ? "mars1.png" : "earth1.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 306, TEX_FORMAT_RGB, mars ? "mars2.png" : "earth2.png");
 
   MACIBM_showinit("Will set nav limits.");
   NAV_clamp_gps();

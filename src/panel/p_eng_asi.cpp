@@ -206,7 +206,7 @@ static void ea_ring(float cx, float cy, float a0, float a1, float r0, float r1) 
   }
   glEnd();
 }
-static float ea_rad01(float deg) { return std::round(deg * 3.14159265f / 180.0f / 0.1f) * 0.1f; }
+static float ea_rad01(float deg) { return std::round(deg * con.degtorad / 0.1f) * 0.1f; }
 
 // The limit arcs and lines of a round airspeed dial.
 static void ea_limit_arcs(const GAUGE_desc& d, float cx, float cy, float R1) {
@@ -252,7 +252,7 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
     const float q     = v / p.major;
     const bool  major = std::fabs(q - std::round(q)) <= 0.00002f;
     const float a     = val_to_ang(d.slot, p.lo, d.lo_ang, d.hi, d.hi_ang, e, v);
-    const float rad   = a * 3.14159265f / 180.0f;
+    const float rad   = a * con.degtorad;
     const float tx = std::round(round ? cx + R1 * std::sin(rad) : cx + 6.0f * s);
     const float ty = std::round(round ? cy + R1 * std::cos(rad) : cy + a);
     // The tick along the radius, its inner edge 6 pixels in.

@@ -31,8 +31,6 @@
 
 // [SECTION] Shared helpers
 
-constexpr float S8_DEG_TO_RAD = 3.14159265358979f / 180.0f;
-
 // value held to lo..hi; a value that is not a number becomes lo, so that no
 // NaN reaches a vertex or an integer.
 static float s8_held(float v, float lo, float hi) {
@@ -40,8 +38,8 @@ static float s8_held(float v, float lo, float hi) {
   return v > hi ? hi : v;
 }
 static float s8_fin(float v) { return std::isfinite(v) ? v : 0.0f; }
-static float s8_sin(float deg) { return std::sin(deg * S8_DEG_TO_RAD); }
-static float s8_cos(float deg) { return std::cos(deg * S8_DEG_TO_RAD); }
+static float s8_sin(float deg) { return std::sin(deg * con.degtorad); }
+static float s8_cos(float deg) { return std::cos(deg * con.degtorad); }
 
 // The scissor box, from the instrument's origin (as OGL_scissors takes it
 // in the panel pass), held within what any screen shows: the shell turns it
@@ -131,9 +129,11 @@ float AH_pitch_scale(int type) {
 static void director_targets(float the, float* roll_target, float* pitch_target) {
   *roll_target  = veh[0].has_DC_fd ? the - 30.0f : 0.0f;
   *pitch_target = the - 30.0f;
-  if (nav.mode_fdir < 1) return;
-  const bool roll_live  = !(nav.mode_hdng == 9 && nav.mode_hnav != 22 && !net.getting_FD_ptch && !net.getting_FD);
-  const bool pitch_live = !(nav.mode_alt_ == 9 && nav.mode_gls_ != 24 && !net.getting_FD_roll && !net.getting_FD);
+  if (nav.mode_fdir < AP_FDIR_DIRECTOR) return;
+  const bool roll_live =
+      !(nav.mode_hdng == AP_OFF && nav.mode_hnav != AP_HNAV_CAPTURED && !net.getting_FD_ptch && !net.getting_FD);
+  const bool pitch_live =
+      !(nav.mode_alt_ == AP_OFF && nav.mode_gls_ != AP_GLS_CAPTURED && !net.getting_FD_roll && !net.getting_FD);
   if (!roll_live && !pitch_live) return;
   *roll_target  = roll_live ? s8_held(nav.fd_roll, -45.0f, 45.0f) : 0.0f;
   *pitch_target = pitch_live ? s8_held(nav.fd_ptch, -20.0f, 20.0f) : 0.0f;
@@ -552,7 +552,7 @@ static void update_el_vvi() {
   plot_ins_overlay(px, py, VVI_el_angle(v) - 90.0f, 0, 2, 1, 1, 1);
   const float ba = VVI_el_angle(bug);
   if (apart)
-    plot_ins_overlay(bx, by + std::tan(ba * S8_DEG_TO_RAD) * (px - bx), 0.0f, 1, 2, 1, 1, 1);
+    plot_ins_overlay(bx, by + std::tan(ba * con.degtorad) * (px - bx), 0.0f, 1, 2, 1, 1, 1);
   else
     plot_ins_overlay(px, py, ba - 90.0f, 1, 2, 1, 1, 1);
   plot_ins_overlay(0.0f, 0.0f, 0.0f, 0, 1, 1, 0, 2);

@@ -255,7 +255,7 @@ void plot_clear_tape(float num_pos, float tick_pos, float centre, float half_len
     float bug = nav.asi_hold_kts_mac;
     if (nav.km_is_mach) bug = kias_with_mach(bug);
     const int  et   = v.engn[0].engn_type;
-    const bool prop = et == 0 || et == 1 || et == 2 || et == 3 || et == 8;
+    const bool prop = ENGN_turns_prop(et);
     const float H1  = tex_dy_vis[1] * s / 2.0f;
     if (ins_type == 235 && prop) {
       const struct {

@@ -316,7 +316,7 @@ bool selector(dash_call& c, int type) {
   if (type == 630 && pos == 2 && !mnw.now_dragging) *field = 1;
   // With the director switch off, no autopilot mode stays engaged: undo any
   // every pass, as the autopilot-off key does.
-  if ((type == 34 || type == 35) && *field == 0) APP_handlekey_slot(9);
+  if ((type == 34 || type == 35) && *field == AP_FDIR_OFF) APP_handlekey_slot(AP_OFF);
   return true;
 }
 
@@ -418,7 +418,7 @@ bool starter(dash_call& c, int type, int e) {
   if (stg.start_time[e] > mnw.totl_time) ign = 3;
   // A turbine has no single magnetos.
   const int kind = veh[0].engn[e].engn_type;
-  if (kind != 0 && kind != 1) ign = ign == 1 ? 3 : ign == 2 ? 0 : ign;
+  if (!ENGN_is_piston(kind)) ign = ign == 1 ? 3 : ign == 2 ? 0 : ign;
   c.f = starting ? ign + 1 : ign;
   c.n = 5;
   return true;
@@ -467,7 +467,7 @@ bool other_light(dash_call& c, int type, int e) {
       if (c.cmd || !veh[0].has_clutch_switch) return true;
       for (int i = 0; i < 8; ++i) {
         const veh_engn_struct& en = veh[0].engn[i];
-        if (!en.prop_clutch_EQ || (en.engn_type != 0 && en.engn_type != 1)) continue;
+        if (!en.prop_clutch_EQ || !ENGN_is_piston(en.engn_type)) continue;
         c.f = stg.clutch_rat[i] > 0.01f && stg.clutch_rat[i] < 0.99f ? 1 : 0;
       }
       c.n = 2;

@@ -34,8 +34,8 @@ namespace {
 bool in(int t, int lo, int hi) { return t >= lo && t <= hi; }
 bool lights_test() { return nav.auto_test_timeout > mnw.totl_time; }
 bool alt_is(int a, int b) { return nav.mode_alt_ == a || nav.mode_alt_ == b; }
-bool hnav_on() { return nav.mode_hnav == 21 || nav.mode_hnav == 22; }
-bool gls_on() { return nav.mode_gls_ == 23 || nav.mode_gls_ == 24; }
+bool hnav_on() { return nav.mode_hnav == AP_HNAV_ARMED || nav.mode_hnav == AP_HNAV_CAPTURED; }
+bool gls_on() { return nav.mode_gls_ == AP_GLS_ARMED || nav.mode_gls_ == AP_GLS_CAPTURED; }
 float cell_units() { return tex_dx_vis[3] / NUM_DIM; }
 
 // The digit strip (layer 3) bound, in a tint, quads open.
@@ -116,17 +116,18 @@ struct button_row {
 };
 bool never() { return false; }
 const button_row BUTTONS[] = {
-    {446, 10, [] { return nav.mode_thro == 10; }, never},
-    {449, 11, [] { return nav.mode_hdng == 11; }, never},
-    {473, 12, [] { return nav.mode_hdng == 12; }, never},
-    {476, 13, [] { return nav.mode_alt_ == 13; }, never},
-    {458, 14, [] { return nav.mode_alt_ == 14; }, never},
-    {455, 15, [] { return nav.mode_alt_ == 15; }, [] { return nav.mode_alt_ == 16; }},
-    {678, 17, [] { return nav.mode_alt_ == 17; }, [] { return nav.mode_alt_ == 18; }},
-    {467, 19, [] { return nav.mode_alt_ == 19; }, never},
-    {470, 20, [] { return nav.mode_alt_ == 20; }, never},
-    {452, 21, [] { return nav.mode_hnav == 21; }, [] { return nav.mode_hnav == 22; }},
-    {461, 23, [] { return nav.mode_gls_ == 23; }, [] { return nav.mode_gls_ == 24; }},
+    {446, AP_THRO_SPEED, [] { return nav.mode_thro == AP_THRO_SPEED; }, never},
+    {449, AP_HDG_SELECT, [] { return nav.mode_hdng == AP_HDG_SELECT; }, never},
+    {473, AP_WING_LEVEL, [] { return nav.mode_hdng == AP_WING_LEVEL; }, never},
+    {476, AP_PITCH_SPEED, [] { return nav.mode_alt_ == AP_PITCH_SPEED; }, never},
+    {458, AP_VVI, [] { return nav.mode_alt_ == AP_VVI; }, never},
+    {455, AP_ALT_ARMED, [] { return nav.mode_alt_ == AP_ALT_ARMED; }, [] { return nav.mode_alt_ == AP_ALT_HOLD; }},
+    {678, AP_VNAV_ARMED, [] { return nav.mode_alt_ == AP_VNAV_ARMED; }, [] { return nav.mode_alt_ == AP_VNAV_HOLD; }},
+    {467, AP_FLCH, [] { return nav.mode_alt_ == AP_FLCH; }, never},
+    {470, AP_PITCH_SYNC, [] { return nav.mode_alt_ == AP_PITCH_SYNC; }, never},
+    {452, AP_HNAV_ARMED, [] { return nav.mode_hnav == AP_HNAV_ARMED; },
+     [] { return nav.mode_hnav == AP_HNAV_CAPTURED; }},
+    {461, AP_GLS_ARMED, [] { return nav.mode_gls_ == AP_GLS_ARMED; }, [] { return nav.mode_gls_ == AP_GLS_CAPTURED; }},
     {464, 0, [] { return nav.loc_is_back != 0; }, never},
 };
 
@@ -150,12 +151,18 @@ struct light_row {
   bool (*lit)();
 };
 const light_row LIGHTS[] = {
-    {419, [] { return nav.mode_thro == 10; }},  {420, [] { return nav.mode_hdng == 11; }},
-    {429, [] { return nav.mode_hdng == 12; }},  {428, [] { return nav.mode_alt_ == 13; }},
-    {423, [] { return nav.mode_alt_ == 14; }},  {422, [] { return alt_is(15, 16); }},
-    {677, [] { return alt_is(17, 18); }},       {426, [] { return nav.mode_alt_ == 19; }},
-    {427, [] { return nav.mode_alt_ == 20; }},  {421, hnav_on},
-    {424, gls_on},                              {425, [] { return nav.loc_is_back != 0; }},
+    {419, [] { return nav.mode_thro == AP_THRO_SPEED; }},
+    {420, [] { return nav.mode_hdng == AP_HDG_SELECT; }},
+    {429, [] { return nav.mode_hdng == AP_WING_LEVEL; }},
+    {428, [] { return nav.mode_alt_ == AP_PITCH_SPEED; }},
+    {423, [] { return nav.mode_alt_ == AP_VVI; }},
+    {422, [] { return alt_is(AP_ALT_ARMED, AP_ALT_HOLD); }},
+    {677, [] { return alt_is(AP_VNAV_ARMED, AP_VNAV_HOLD); }},
+    {426, [] { return nav.mode_alt_ == AP_FLCH; }},
+    {427, [] { return nav.mode_alt_ == AP_PITCH_SYNC; }},
+    {421, hnav_on},
+    {424, gls_on},
+    {425, [] { return nav.loc_is_back != 0; }},
 };
 
 void otto_lights(int t) {
@@ -215,8 +222,8 @@ void bank_ring() {
 // nothing.
 int selector_shows() {
   if (mnw.eq_pfc_avio) return nav.vvi_alt_is_alt ? 1 : 2;
-  if (alt_is(15, 16)) return 1;
-  return nav.mode_alt_ == 14 ? 2 : 0;
+  if (alt_is(AP_ALT_ARMED, AP_ALT_HOLD)) return 1;
+  return nav.mode_alt_ == AP_VVI ? 2 : 0;
 }
 
 void otto_knobs(int t) {
@@ -270,9 +277,9 @@ void selector_651() {
   const float b = mnw.eq_pfc_avio ? 0.0f : -12.0f;
   const float W = tex_dx_vis[0], H = tex_dy_vis[0], C = cell_units();
   const bool  console = mnw.eq_pfc_avio != 0;
-  const bool  lampA   = console ? alt_is(14, 15) : nav.mode_alt_ == 14;
-  const bool  lampB   = console ? (nav.mode_alt_ == 15 || ARM_alt) : nav.mode_alt_ == 15;
-  const bool  lampC   = console ? (nav.mode_alt_ == 16 && !ARM_alt) : nav.mode_alt_ == 16;
+  const bool  lampA   = console ? alt_is(AP_VVI, AP_ALT_ARMED) : nav.mode_alt_ == AP_VVI;
+  const bool  lampB   = console ? (nav.mode_alt_ == AP_ALT_ARMED || ARM_alt) : nav.mode_alt_ == AP_ALT_ARMED;
+  const bool  lampC   = console ? (nav.mode_alt_ == AP_ALT_HOLD && !ARM_alt) : nav.mode_alt_ == AP_ALT_HOLD;
   if (s == 1) plot_ins_overlay(W / 14.0f + 5.0f * C + b, 0.0f, 0.0f, 0, 8.0f, 1, 0, 0);
   if (s == 2) {
     plot_ins_overlay(W / 14.0f + 4.0f * C + b, 0.0f, 0.0f, 1, 8.0f, 1, 0, 0);
@@ -335,9 +342,12 @@ void update_otto_stec() {
     bool (*on)();
   };
   static const stec_button STEC[6] = {
-      {-66.0f, 11, [] { return nav.mode_hdng == 11; }}, {-45.0f, 21, hnav_on},
-      {-24.0f, 23, gls_on},                            {-3.0f, 0, [] { return nav.loc_is_back != 0; }},
-      {18.0f, 15, [] { return alt_is(15, 16); }},      {39.0f, 14, [] { return nav.mode_alt_ == 14; }},
+      {-66.0f, AP_HDG_SELECT, [] { return nav.mode_hdng == AP_HDG_SELECT; }},
+      {-45.0f, AP_HNAV_ARMED, hnav_on},
+      {-24.0f, AP_GLS_ARMED, gls_on},
+      {-3.0f, 0, [] { return nav.loc_is_back != 0; }},
+      {18.0f, AP_ALT_ARMED, [] { return alt_is(AP_ALT_ARMED, AP_ALT_HOLD); }},
+      {39.0f, AP_VVI, [] { return nav.mode_alt_ == AP_VVI; }},
   };
   for (int j = 0; j < 6; j++) {
     int state = STEC[j].on() ? 1 : 0;
@@ -349,14 +359,14 @@ void update_otto_stec() {
     }
   }
   // The annunciation window: one band of layer 1 per condition.
-  if (nav.mode_hdng == 11) plot_band(0.0f, 10.0f, 15, 1);
+  if (nav.mode_hdng == AP_HDG_SELECT) plot_band(0.0f, 10.0f, 15, 1);
   if (hnav_on()) plot_band(0.0f, 10.0f, 14, 1);
   if (gls_on()) plot_band(0.0f, 10.0f, 13, 1);
   if (nav.loc_is_back) plot_band(0.0f, 10.0f, 12, 1);
-  if (alt_is(15, 16)) plot_band(0.0f, 10.0f, 8, 1);
+  if (alt_is(AP_ALT_ARMED, AP_ALT_HOLD)) plot_band(0.0f, 10.0f, 8, 1);
   if (gls_on()) plot_band(0.0f, 10.0f, 7, 1);
-  if (nav.mode_alt_ == 14) plot_band(0.0f, 10.0f, 6, 1);
-  if (nav.mode_alt_ != 14) return;
+  if (nav.mode_alt_ == AP_VVI) plot_band(0.0f, 10.0f, 6, 1);
+  if (nav.mode_alt_ != AP_VVI) return;
   // Vertical speed: the climb-rate knob, the sign and the hundreds.
   const float d = but_scroll(0, 65.0f, -8.0f, 15.0f, 100.0f, 1000.0f, 1);
   if (d != 0.0f) nav.vvi_hold_fpm = limit(nav.vvi_hold_fpm + d, -9900.0f, 9900.0f);
@@ -378,15 +388,15 @@ void update_otto_console() {
   const float u    = tex_dx_vis[0] / 560.0f;
   const bool  test = lights_test();
   const bool  lit[14] = {
-      nav.mode_fdir > 0,
+      nav.mode_fdir > AP_FDIR_OFF,
       hnav_on() && !gls_on(),
-      nav.mode_hnav == 21,
-      nav.mode_alt_ == 16,
-      nav.mode_fdir == 2 || (stg.ann_code[3] != 0 && console_flash),
-      nav.mode_hdng == 11,
+      nav.mode_hnav == AP_HNAV_ARMED,
+      nav.mode_alt_ == AP_ALT_HOLD,
+      nav.mode_fdir == AP_FDIR_ENGAGED || (stg.ann_code[3] != 0 && console_flash),
+      nav.mode_hdng == AP_HDG_SELECT,
       hnav_on() && gls_on(),
-      nav.mode_hnav == 22,
-      nav.mode_gls_ == 24,
+      nav.mode_hnav == AP_HNAV_CAPTURED,
+      nav.mode_gls_ == AP_GLS_CAPTURED,
       false,
       nav.loc_is_back != 0,
       nav.OM_lit != 0,

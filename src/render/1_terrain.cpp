@@ -154,7 +154,11 @@ void turn_lite_off(int map_mode, int terrain_only) {
 
 namespace {
 
-constexpr float DEG_TO_RAD = 0.0174532925f;  // pi / 180
+// pi / 180 to the nearest float. Not con.degtorad: that factor, taken as
+// 1 / con.radtodeg, lies two units in the last place above it, and the snow
+// planes of a wind from due east would leave their axis by 3e-9 where they
+// stay within 1e-9.
+constexpr float DEG_TO_RAD = 0.0174532925f;
 
 // Kind 2: the landing light's spot on the ground ahead. Writes light_xyz.
 void spot_planes(float S[4], float T[4]) {

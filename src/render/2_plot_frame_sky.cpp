@@ -127,7 +127,7 @@ static void sky_frame_apply(const sky_frame_struct& f) {
 static float horizon_dip_deg() {
   const float h = ren.view_ele_msl > 0.0f ? ren.view_ele_msl : 0.0f;
   const float R = con.planet_rad;
-  float       dip = (0.5f * (float)M_PI - std::asin(R / (R + h))) * con.radtodeg;
+  float       dip = (con.pid2 - std::asin(R / (R + h))) * con.radtodeg;
   if (!(dip > 0.0f)) dip = 0.0f;
   return dip > 45.0f ? 45.0f : dip;
 }

@@ -191,7 +191,7 @@ void clou_class::load_layer_images(int seed) {
     char                    num[16];  // up to 12 characters with the terminating zero
     int_to_str((int)(r * (float)li.count) + 1, num, 1, 0);
     const std::string name = std::string("world:clouds:") + li.family + "_" + num + ".png";
-    tman.load_texture(1, -100, CLOU_FIRST_LAYER_SLOT + n - 1, li.flags, name);
+    tman.load_texture(1, TEX_LOAD_TEXTURE, CLOU_FIRST_LAYER_SLOT + n - 1, li.flags, name);
   }
 }
 
@@ -209,10 +209,10 @@ void clou_class::cloud_reset_one() {
   // The shadow textures take whatever the shared buffer holds; the colouring
   // pass draws into them. 350 before 349, as the flat-layer shadows go.
   scratch_dx = scratch_dy = cld_shadow_text_dxy;
-  tman.load_texture(1, -100, 347, 0, "scratch_array-t_cum_shad_build");
-  tman.load_texture(1, -100, 348, 0, "scratch_array-t_cum_shad_final");
-  tman.load_texture(1, -100, 350, 0, "scratch_array-t_cir_shad_final");
-  tman.load_texture(1, -100, 349, 0, "scratch_array-t_cir_shad_final");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 347, TEX_FORMAT_RGB, "scratch_array-t_cum_shad_build");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 348, TEX_FORMAT_RGB, "scratch_array-t_cum_shad_final");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 350, TEX_FORMAT_RGB, "scratch_array-t_cir_shad_final");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 349, TEX_FORMAT_RGB, "scratch_array-t_cir_shad_final");
 }
 
 // [Density grid] ------------------------------------------------------------------

@@ -102,7 +102,7 @@ void puff_class::plot_puffs() {
   // The drift wind, at least 2 m/s horizontally.
   float wx = wind.final_X_msc, wy = wind.final_Y_msc, wz = wind.final_Z_msc;
   if (std::sqrt(wx * wx + wz * wz) < MIN_DRIFT_MSC) {
-    const float d_rad = (atm.set_wind_dir_mag[0] - env.mag_var) * (float)(M_PI / 180.0);
+    const float d_rad = (atm.set_wind_dir_mag[0] - env.mag_var) * con.degtorad;
     wx                = -MIN_DRIFT_MSC * std::sin(d_rad);
     wz                = MIN_DRIFT_MSC * std::cos(d_rad);
   }
@@ -175,7 +175,7 @@ void puff_class::plot_puffs() {
     const float a = p.s_alpha > 1.0f ? 1.0f : (p.s_alpha > 0.0f ? p.s_alpha : 0.0f);
     OGL_setcolorINDEX(p.s_color, a);
 
-    const float ang = (ren.final_phi + p.s_rot) * (float)(M_PI / 180.0);
+    const float ang = (ren.final_phi + p.s_rot) * con.degtorad;
     const float ca = std::cos(ang), sa = std::sin(ang), h = p.s_size;
     const float cps = h * (ca + sa), cms = h * (ca - sa);
     const float corner[4][2] = {{-cps, -cms}, {-cms, cps}, {cps, cms}, {cms, -cps}};

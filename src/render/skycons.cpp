@@ -93,7 +93,7 @@ static_assert(sizeof(skyc_class::sky_256) == 3072, "sky dome: 64 x 16 RGB, one t
 // and refuses one smaller than its layout: its reads would fall past the
 // picture onto zeros or an earlier image's pixels.
 static void skyc_load_image(const char* path, int min_dx, int min_dy) {
-  tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, path);
+  tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, path);
   if (tman.tex_dx_vis(0) < (float)min_dx || tman.tex_dy_vis(0) < (float)min_dy) tman.missing_image(path);
 }
 
@@ -434,7 +434,7 @@ void skyc_class::conditions_update() {
   scratch_dy = SKYC_SKY_DY;
   std::memcpy(scratch_array, sky_256, sizeof sky_256);
   static const std::string sky_dome_name = "scratch_array-t_sky_dome";
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 353, 0, sky_dome_name);
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 353, TEX_FORMAT_RGB, sky_dome_name);
 }
 
 void skyc_class::colors_inc(float r, float g, float b, int all) {

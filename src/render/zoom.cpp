@@ -35,10 +35,6 @@
 
 namespace {
 
-constexpr float ZM_PI    = 3.14159265358979f;
-constexpr float ZM_DEG2RAD = ZM_PI / 180.0f;
-constexpr float ZM_RAD2DEG = 180.0f / ZM_PI;
-
 // Zoom factors a view may take; the frame divides by the zoom.
 constexpr float ZOOM_MIN = 1.0f;
 constexpr float ZOOM_MAX = 50000.0f;
@@ -105,7 +101,7 @@ float shake_target(float t, float a, float b, int s, float scale, float act_zoom
 // Turns the vector v by heading, pitch and roll in degrees (the aircraft-to-
 // world rotation).
 void zm_turn(float v[3], float psi_deg, float the_deg, float phi_deg) {
-  const float p = psi_deg * ZM_DEG2RAD, t = the_deg * ZM_DEG2RAD, r = phi_deg * ZM_DEG2RAD;
+  const float p = psi_deg * con.degtorad, t = the_deg * con.degtorad, r = phi_deg * con.degtorad;
   any_to_wrl(v[0], v[1], v[2], &v[0], &v[1], &v[2], std::sin(p), std::cos(p), std::sin(t), std::cos(t), std::sin(r),
              std::cos(r));
 }
@@ -149,7 +145,8 @@ bool tower_point(float out[3]) {
 // The carrier island's eye point: the island offset turned by the ship's
 // roll, then pitch, then heading.
 void island_point(float out[3]) {
-  const float phi = env.boat_phi[0] * ZM_DEG2RAD, the = env.boat_the[0] * ZM_DEG2RAD, psi = env.boat_psi[0] * ZM_DEG2RAD;
+  const float phi = env.boat_phi[0] * con.degtorad, the = env.boat_the[0] * con.degtorad,
+              psi = env.boat_psi[0] * con.degtorad;
   const float s = ISLAND_SIDE_M * std::cos(phi) + ISLAND_UP_M * std::sin(phi);
   const float u = ISLAND_UP_M * std::cos(phi) - ISLAND_SIDE_M * std::sin(phi);
   const float v = u * std::cos(the) - ISLAND_ALONG_M * std::sin(the);
@@ -227,8 +224,8 @@ void zoom_class::update_per_frame() {
     const wpn_struct& w = veh[0].wpn[ren.wpn_to_track];
     x = w.x, y = w.y, z = w.z;
     the = w.the_wrl, psi = w.psi_wrl, phi = w.phi_wrl;
-    h_path = std::atan2(w.vx, -w.vz) * ZM_RAD2DEG;
-    v_path = std::atan2(w.vy, pythag(w.vx, w.vz)) * ZM_RAD2DEG;
+    h_path = std::atan2(w.vx, -w.vz) * con.radtodeg;
+    v_path = std::atan2(w.vy, pythag(w.vx, w.vz)) * con.radtodeg;
     speed  = std::sqrt(w.vx * w.vx + w.vy * w.vy + w.vz * w.vz);
   } else {
     x = (float)flt[0].dob_x, y = (float)flt[0].dob_y, z = (float)flt[0].dob_z;
@@ -291,12 +288,12 @@ void zoom_class::update_per_frame() {
     } else if (outside) {
       circle_dist = zm_towards(circle_dist, Pcirc_dist, dt);
       // The orbit angles take the short way round to their requests.
-      Pcirc_psi_rad    = fltwrap(Pcirc_psi_rad, -ZM_PI, ZM_PI);
+      Pcirc_psi_rad    = fltwrap(Pcirc_psi_rad, -con.pi, con.pi);
       freeview_psi_rad = fltwrap(
-          freeview_psi_rad + fltwrap(Pcirc_psi_rad - freeview_psi_rad, -ZM_PI, ZM_PI) * 4.0f * dt, -ZM_PI, ZM_PI);
-      Pcirc_the_rad    = fltwrap(Pcirc_the_rad, -ZM_PI, ZM_PI);
+          freeview_psi_rad + fltwrap(Pcirc_psi_rad - freeview_psi_rad, -con.pi, con.pi) * 4.0f * dt, -con.pi, con.pi);
+      Pcirc_the_rad    = fltwrap(Pcirc_the_rad, -con.pi, con.pi);
       freeview_the_rad = fltwrap(
-          freeview_the_rad + fltwrap(Pcirc_the_rad - freeview_the_rad, -ZM_PI, ZM_PI) * 4.0f * dt, -ZM_PI, ZM_PI);
+          freeview_the_rad + fltwrap(Pcirc_the_rad - freeview_the_rad, -con.pi, con.pi) * 4.0f * dt, -con.pi, con.pi);
       if (view == 1519) {
         // Along the heading when slow, along the flight path when fast.
         const float blend = (speed - CHASE_HDG_MPS) / CHASE_BLEND_MPS;
@@ -306,7 +303,7 @@ void zoom_class::update_per_frame() {
         };
         const float h = mix(wrap180(psi), wrap180(h_path));
         const float p = mix(wrap180(the), wrap180(v_path));
-        const float a = p * ZM_DEG2RAD - freeview_the_rad, b = h * ZM_DEG2RAD + freeview_psi_rad;
+        const float a = p * con.degtorad - freeview_the_rad, b = h * con.degtorad + freeview_psi_rad;
         eye[0]        = x - std::cos(a) * std::sin(b) * circle_dist;
         eye[1]        = y - std::sin(a) * circle_dist;
         eye[2]        = z + std::cos(a) * std::cos(b) * circle_dist;
@@ -320,8 +317,8 @@ void zoom_class::update_per_frame() {
       if (eye[1] < floor_y) eye[1] = floor_y;
       // The camera looks at the subject.
       const float dx = eye[0] - x, dy = eye[1] - y, dz = eye[2] - z;
-      the = -std::atan2(dy, pythag(dx, dz)) * ZM_RAD2DEG;
-      psi = -std::atan2(dx, dz) * ZM_RAD2DEG;
+      the = -std::atan2(dy, pythag(dx, dz)) * con.radtodeg;
+      psi = -std::atan2(dx, dz) * con.radtodeg;
       phi = 0.0f;
     } else {
       // Inside: the pilot's eye, turned from aircraft axes into the world.
@@ -363,9 +360,9 @@ void zoom_class::update_per_frame() {
   ren.cockpit_phi = ren.off_phi_deg;
 
   // 10. The off-axis angles of a multi-screen projection.
-  const float tan_half = std::tan(0.5f * zoom_usable_fov() * ZM_DEG2RAD);
-  const float lat_deg  = std::atan(tan_half * ren.off_lat_rat) * ZM_RAD2DEG;
-  const float vrt_deg  = std::atan(tan_half * ren.off_vrt_rat) * ZM_RAD2DEG;
+  const float tan_half = std::tan(0.5f * zoom_usable_fov() * con.degtorad);
+  const float lat_deg  = std::atan(tan_half * ren.off_lat_rat) * con.radtodeg;
+  const float vrt_deg  = std::atan(tan_half * ren.off_vrt_rat) * con.radtodeg;
 
   // 11. The final angles: forward and up turned by the head's look, the
   // view's angles and this projection's reference.
@@ -376,11 +373,11 @@ void zoom_class::update_per_frame() {
       zm_turn(v, psi, the, phi);
       zm_turn(v, ren.elum_ref_psi, ren.elum_ref_the, ren.elum_ref_phi);
     }
-    ren.final_psi  = fltwrap(std::atan2(f[0], -f[2]) * ZM_RAD2DEG, 0.0f, 360.0f);
-    ren.final_the  = std::atan2(f[1], pythag(f[0], f[2])) * ZM_RAD2DEG;
-    const float sp = std::sin(ren.final_psi * ZM_DEG2RAD), cp = std::cos(ren.final_psi * ZM_DEG2RAD);
-    const float st = std::sin(ren.final_the * ZM_DEG2RAD), ct = std::cos(ren.final_the * ZM_DEG2RAD);
-    ren.final_phi  = std::atan2(sp * u[2] + cp * u[0], (cp * u[2] - sp * u[0]) * st + ct * u[1]) * ZM_RAD2DEG;
+    ren.final_psi  = fltwrap(std::atan2(f[0], -f[2]) * con.radtodeg, 0.0f, 360.0f);
+    ren.final_the  = std::atan2(f[1], pythag(f[0], f[2])) * con.radtodeg;
+    const float sp = std::sin(ren.final_psi * con.degtorad), cp = std::cos(ren.final_psi * con.degtorad);
+    const float st = std::sin(ren.final_the * con.degtorad), ct = std::cos(ren.final_the * con.degtorad);
+    ren.final_phi  = std::atan2(sp * u[2] + cp * u[0], (cp * u[2] - sp * u[0]) * st + ct * u[1]) * con.radtodeg;
   }
 
   // 12. The free camera keeps its own angles; otherwise the viewer follows.
@@ -395,12 +392,12 @@ void zoom_class::update_per_frame() {
     ren.viewer_y   = eye[1];
     ren.viewer_z   = eye[2];
   }
-  ren.sin_final_psi = std::sin(ren.final_psi * ZM_DEG2RAD);
-  ren.cos_final_psi = std::cos(ren.final_psi * ZM_DEG2RAD);
-  ren.sin_final_the = std::sin(ren.final_the * ZM_DEG2RAD);
-  ren.cos_final_the = std::cos(ren.final_the * ZM_DEG2RAD);
-  ren.sin_final_phi = std::sin(ren.final_phi * ZM_DEG2RAD);
-  ren.cos_final_phi = std::cos(ren.final_phi * ZM_DEG2RAD);
+  ren.sin_final_psi = std::sin(ren.final_psi * con.degtorad);
+  ren.cos_final_psi = std::cos(ren.final_psi * con.degtorad);
+  ren.sin_final_the = std::sin(ren.final_the * con.degtorad);
+  ren.cos_final_the = std::cos(ren.final_the * con.degtorad);
+  ren.sin_final_phi = std::sin(ren.final_phi * con.degtorad);
+  ren.cos_final_phi = std::cos(ren.final_phi * con.degtorad);
 
   // 13. The viewer's elevations above the sea and the ground.
   double lat, lon, ele, ground;
@@ -469,8 +466,8 @@ bool nearest_runway_end(float* sx, float* sz) {
     xdob_xyz_with_latlonel(&cx, &cy, &cz, r.lat, r.lon, apt->ele_mtrs);
     const float back = (r.len - 10.0f) * 0.5f;
     for (float hdg : {r.psi_true, r.psi_true + 180.0f}) {
-      const float ex = (float)cx - std::sin(hdg * ZM_DEG2RAD) * back;
-      const float ez = (float)cz + std::cos(hdg * ZM_DEG2RAD) * back;
+      const float ex = (float)cx - std::sin(hdg * con.degtorad) * back;
+      const float ez = (float)cz + std::cos(hdg * con.degtorad) * back;
       const float d  = pythag(ex - (float)flt[0].dob_x, ez - (float)flt[0].dob_z);
       if (d < best) best = d, *sx = ex, *sz = ez, found = true;
     }
@@ -619,10 +616,10 @@ void zoom_class::poke_zoom(int code) {
     const float h = w / Pmap3_zoom * mnw.prd_UI;
     if (cmd == CMD_UP) Pmap3_the_rad -= h;
     if (cmd == CMD_DOWN) Pmap3_the_rad += h;
-    Pmap3_the_rad = zm_clamp(Pmap3_the_rad, -0.49f * ZM_PI, 0.49f * ZM_PI);
+    Pmap3_the_rad = zm_clamp(Pmap3_the_rad, -0.49f * con.pi, 0.49f * con.pi);
     if (cmd == CMD_LEFT) Pmap3_psi_rad += h;
     if (cmd == CMD_RIGHT) Pmap3_psi_rad -= h;
-    Pmap3_psi_rad = fltwrap(Pmap3_psi_rad, 0.0f, 2.0f * ZM_PI);
+    Pmap3_psi_rad = fltwrap(Pmap3_psi_rad, 0.0f, con.pim2);
     if (map_screen && Pmap3_the_rad < 0.0f) Pmap3_the_rad = 0.0f;
     if (code == 31745) Pmap3_zoom *= 1.05f;
     if (code == 31746) Pmap3_zoom /= 1.05f;
@@ -652,10 +649,10 @@ void zoom_class::poke_zoom(int code) {
     const float r = w * zm_clamp(4.0f - 3.6f * std::sqrt(500.0f * Pcirc_dist), 0.4f, 4.0f) * dt;
     if (cmd == CMD_UP) Pcirc_the_rad += r;
     if (cmd == CMD_DOWN) Pcirc_the_rad -= r;
-    Pcirc_the_rad = zm_clamp(Pcirc_the_rad, -0.45f * ZM_PI, 0.45f * ZM_PI);
+    Pcirc_the_rad = zm_clamp(Pcirc_the_rad, -0.45f * con.pi, 0.45f * con.pi);
     if (cmd == CMD_LEFT) Pcirc_psi_rad += r;
     if (cmd == CMD_RIGHT) Pcirc_psi_rad -= r;
-    Pcirc_psi_rad = fltwrap(Pcirc_psi_rad, 0.0f, 2.0f * ZM_PI);
+    Pcirc_psi_rad = fltwrap(Pcirc_psi_rad, 0.0f, con.pim2);
     if (code == 31745) Pcirc_dist *= 1.0f - 4.0f * dt;
     if (code == 31746) Pcirc_dist *= 1.0f + 4.0f * dt;
     return;

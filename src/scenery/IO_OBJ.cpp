@@ -536,11 +536,11 @@ int build_obs(const std::string& hard_path, int max_res, int force_load) {
     DSF_LocateResourceSecondary(1, 3, texture_dir, tex_name_lit, false, tex_path_lit);
     DSF_LocateResourceSecondary(1, 3, texture_dir, tex_nameOlit, false, tex_pathOlit);
   }
-  const int filter = 7 + (max_res ? 32 : 0);
+  const int filter = TEX_FORMAT_AUTO | TEX_MIPMAP | (max_res ? TEX_FULL_RES : 0);
   int32_t   t1 = 0, t2 = 0;
-  if (!tex_path_reg.empty()) t1 = tman.load_texture(0, -100, 3050, filter, tex_path_reg);
-  if (!tex_path_lit.empty()) t2 = tman.load_texture(0, -100, 3050, filter, tex_path_lit);
-  if (t2 == 0 && !tex_pathOlit.empty()) t2 = tman.load_texture(0, -100, 3050, filter, tex_pathOlit);
+  if (!tex_path_reg.empty()) t1 = tman.load_texture(0, TEX_LOAD_TEXTURE, TEX_DYNAMIC, filter, tex_path_reg);
+  if (!tex_path_lit.empty()) t2 = tman.load_texture(0, TEX_LOAD_TEXTURE, TEX_DYNAMIC, filter, tex_path_lit);
+  if (t2 == 0 && !tex_pathOlit.empty()) t2 = tman.load_texture(0, TEX_LOAD_TEXTURE, TEX_DYNAMIC, filter, tex_pathOlit);
   vec_mod[(size_t)M].tex_ref_1 = t1 ? t1 : 3049;
   vec_mod[(size_t)M].tex_ref_2 = t2;
 

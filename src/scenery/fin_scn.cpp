@@ -21,7 +21,7 @@ void resolve_default(const std::string& folder, const std::string& name, std::st
 }
 
 int32_t load_default(int32_t filter, const std::string& path) {
-  return tman.load_texture(1, -100, 3050, filter, path);
+  return tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, filter, path);
 }
 
 enum ter_kind : uint8_t { TER_IMAGE, TER_INTS, TER_FLAG, TER_BUMPY };
@@ -39,16 +39,23 @@ struct ter_keyword {
 enum { TEX_PLANE, TEX_COMPO, TEX_NIGHT, TEX_BORDER };
 enum { FLAG_NO_ALPHA, FLAG_BASE_INV, FLAG_COMPO_INV, FLAG_COMPO_BORDERS, FLAG_WET };
 
+// Texture filters of the images: mipmapped, automatic format or alpha only,
+// and clamped for the _NOWRAP forms (the border images clamp unless _WRAP).
+constexpr int8_t FILT_WRAP         = TEX_FORMAT_AUTO | TEX_MIPMAP;
+constexpr int8_t FILT_NOWRAP       = FILT_WRAP | TEX_CLAMP;
+constexpr int8_t FILT_BORDER_WRAP  = TEX_FORMAT_ALPHA | TEX_MIPMAP;
+constexpr int8_t FILT_BORDER_CLAMP = FILT_BORDER_WRAP | TEX_CLAMP;
+
 #define TER_KW(w) w, (uint8_t)(sizeof(w) - 1)
 const ter_keyword ter_keywords[] = {
-    {TER_KW("BASE_TEX"), TER_IMAGE, TEX_PLANE, 7, 1811, 1813},
-    {TER_KW("BASE_TEX_NOWRAP"), TER_IMAGE, TEX_PLANE, 15, 1823, 1825},
-    {TER_KW("COMPOSITE_TEX"), TER_IMAGE, TEX_COMPO, 7, 1835, 1837},
-    {TER_KW("COMPOSITE_TEX_NOWRAP"), TER_IMAGE, TEX_COMPO, 15, 1848, 1850},
-    {TER_KW("LIT_TEX"), TER_IMAGE, TEX_NIGHT, 7, 1861, 1863},
-    {TER_KW("LIT_TEX_NOWRAP"), TER_IMAGE, TEX_NIGHT, 15, 1873, 1875},
-    {TER_KW("BORDER_TEX"), TER_IMAGE, TEX_BORDER, 14, 1885, 1887},
-    {TER_KW("BORDER_TEX_WRAP"), TER_IMAGE, TEX_BORDER, 6, 1897, 1899},
+    {TER_KW("BASE_TEX"), TER_IMAGE, TEX_PLANE, FILT_WRAP, 1811, 1813},
+    {TER_KW("BASE_TEX_NOWRAP"), TER_IMAGE, TEX_PLANE, FILT_NOWRAP, 1823, 1825},
+    {TER_KW("COMPOSITE_TEX"), TER_IMAGE, TEX_COMPO, FILT_WRAP, 1835, 1837},
+    {TER_KW("COMPOSITE_TEX_NOWRAP"), TER_IMAGE, TEX_COMPO, FILT_NOWRAP, 1848, 1850},
+    {TER_KW("LIT_TEX"), TER_IMAGE, TEX_NIGHT, FILT_WRAP, 1861, 1863},
+    {TER_KW("LIT_TEX_NOWRAP"), TER_IMAGE, TEX_NIGHT, FILT_NOWRAP, 1873, 1875},
+    {TER_KW("BORDER_TEX"), TER_IMAGE, TEX_BORDER, FILT_BORDER_CLAMP, 1885, 1887},
+    {TER_KW("BORDER_TEX_WRAP"), TER_IMAGE, TEX_BORDER, FILT_BORDER_WRAP, 1897, 1899},
     {TER_KW("PROJECTED"), TER_INTS, 0, 0, 0, 0},
     {TER_KW("COMPOSITE_PROJECTED"), TER_INTS, 1, 0, 0, 0},
     {TER_KW("NO_ALPHA"), TER_FLAG, FLAG_NO_ALPHA, 0, 0, 0},
@@ -152,11 +159,11 @@ static bool scan_terrain_text(TolvMappedFile* file, const std::string& folder, t
         tex_path.clear();
         io.resolve(folder, tex, tex_path);
         if (tex_path.empty())
-          __MACIBM_alert(0, "Error, could not locate image for terrain", "", folder, tex, 3, "fin_scn",
+          __MACIBM_alert(0, "Error, could not locate image for terrain", "", folder, tex, ALERT_FATAL, "fin_scn",
                          hit->line_locate);
         const int32_t tex_ref = io.load(hit->filter, tex_path);
         if (tex_ref == 0)
-          __MACIBM_alert(0, "Error, could not load image for terrain", folder, tex, tex_path, 3, "fin_scn",
+          __MACIBM_alert(0, "Error, could not load image for terrain", folder, tex, tex_path, ALERT_FATAL, "fin_scn",
                          hit->line_load);
         switch (hit->target) {
           case TEX_PLANE: terrain.plane_tex_ref = tex_ref; break;
@@ -204,7 +211,8 @@ bool io_read_terrain_text(TolvMappedFile* file, const std::string& inPath, const
                           terrain_info_struct& terrain, const terrain_image_io& io) {
   bool has_plane_proj, has_compo_proj;
   if (!scan_terrain_text(file, folder, terrain, io, has_plane_proj, has_compo_proj)) return false;
-  if (terrain.plane_tex_ref == 0) __MACIBM_alert(0, "Error, never got base texture,", "", "", inPath, 3, "fin_scn", 1975);
+  if (terrain.plane_tex_ref == 0)
+    __MACIBM_alert(0, "Error, never got base texture,", "", "", inPath, ALERT_FATAL, "fin_scn", 1975);
   if (terrain.projected && !has_compo_proj) terrain.compo_projection = terrain.plane_projection;
   // A composite projection alone also sizes the base image.
   if (has_compo_proj && !has_plane_proj) terrain.plane_projection = terrain.compo_projection;

@@ -94,7 +94,7 @@ struct terrain_info_struct {
 
 // How the reader finds and loads the images a definition names: the
 // resource resolver (kind 1 under parent kind 2) and the texture manager's
-// load (complain 1, type -100, slot 3050). Tests and the fuzz target pass
+// load (complain 1, TEX_LOAD_TEXTURE, slot TEX_DYNAMIC). Tests and the fuzz target pass
 // stand-ins; the program's are terrain_image_io_default().
 struct terrain_image_io {
   void (*resolve)(const std::string& folder, const std::string& name, std::string& out_path);

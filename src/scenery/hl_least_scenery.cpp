@@ -144,7 +144,7 @@ std::string folder_of(const std::string& path) {
 }
 
 int32_t load_beside(const std::string& folder, const std::string& name) {
-  return tman.load_texture(1, -100, 3050, 15, folder + name);
+  return tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP | TEX_CLAMP, folder + name);
 }
 
 std::string record(const char* what, const std::initializer_list<double>& v) {

@@ -245,14 +245,17 @@ void DSF_AcceptTerrainDef(const char* hard_path, void* inRef) {
     std::string path;
     DSF_LocateResourcePrimary(1, name, s->custom_package, true, path);
     if (path.empty()) dsf_fatal("Unable to locate terrain definition", "", "", name, 365);
-    const int32_t tex_ref = tman.load_texture(1, -100, 3050, 15, path);
+    const int32_t tex_ref =
+        tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP | TEX_CLAMP, path);
     if (tex_ref == 0) dsf_fatal("Could not load the texture!", "", "", name, 367);
     int32_t lit_ref = 0;
     if (name.size() >= 4) {
       std::string lit_name = name.substr(0, name.size() - 4) + "_LIT.png";
       std::string lit_path;
       DSF_LocateResourcePrimary(1, lit_name, s->custom_package, false, lit_path);
-      if (!lit_path.empty()) lit_ref = tman.load_texture(1, -100, 3050, 15, lit_path);
+      if (!lit_path.empty())
+        lit_ref =
+            tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP | TEX_CLAMP, lit_path);
     }
     const int a3 = tman.has_alpha(tex_ref) ? 7 : 4;
     base   = UTIL_find_build_layer(d, tex_ref, 0, lit_ref, 0, 1, 1, a3, 0, 0, 0, 0, lit_ref != 0, 0, 0, nullptr, 1);
@@ -286,7 +289,7 @@ static int32_t load_facade_tex(const std::string& folder, const std::string& tex
   std::string path;
   DSF_LocateResourceSecondary(1, 5, folder, tex, true, path);
   if (path.empty()) dsf_fatal(miss, "", folder, tex, miss_line);
-  const int32_t slot = tman.load_texture(1, -100, 3050, 7, path);
+  const int32_t slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP, path);
   if (slot == 0) dsf_fatal("Unable to load polygon tex", "", "", path, load_line);
   return slot;
 }

@@ -350,7 +350,7 @@ static void wrap_360(float& deg) {
   deg = fltwrap(deg, 0.0f, 360.0f);
 }
 
-static void toggle_mode(int32_t& mode, int a, int b, int on) { mode = (mode == a || mode == b) ? 9 : on; }
+static void toggle_mode(int32_t& mode, int a, int b, int on) { mode = (mode == a || mode == b) ? AP_OFF : on; }
 
 // The next and previous views of the cockpit view cycle.
 static int next_view(int v) {
@@ -517,27 +517,28 @@ static void slot_commands(int code, int only = -1) {
     if (hit(s.slot)) APP_handlemenu(s.id);
   if (hit(97)) ren.hud_brt = ren.hud_brt < 0.75f ? 1.0f : 0.5f;
 
-  // The autopilot.
-  if (hit(9)) {
-    nav.mode_fdir = 0;
-    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+  // The autopilot: each mode's key command slot has the mode's number.
+  if (hit(AP_OFF)) {
+    nav.mode_fdir = AP_FDIR_OFF;
+    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = AP_OFF;
     nav.loc_is_back = 0;
   }
-  if (hit(10)) toggle_mode(nav.mode_thro, 10, 10, 10);
-  for (int m : {11, 12})
+  if (hit(AP_THRO_SPEED)) toggle_mode(nav.mode_thro, AP_THRO_SPEED, AP_THRO_SPEED, AP_THRO_SPEED);
+  for (int m : {AP_HDG_SELECT, AP_WING_LEVEL})
     if (hit(m)) {
       toggle_mode(nav.mode_hdng, m, m, m);
-      nav.mode_hnav = 9;
+      nav.mode_hnav = AP_OFF;
     }
-  for (int m : {13, 14, 19, 20})
+  for (int m : {AP_PITCH_SPEED, AP_VVI, AP_FLCH, AP_PITCH_SYNC})
     if (hit(m)) {
       toggle_mode(nav.mode_alt_, m, m, m);
-      nav.mode_gls_ = 9;
+      nav.mode_gls_ = AP_OFF;
     }
-  if (hit(15)) toggle_mode(nav.mode_alt_, 15, 16, 15), nav.mode_gls_ = 9;
-  if (hit(17)) toggle_mode(nav.mode_alt_, 17, 18, 17), nav.mode_gls_ = 9;
-  if (hit(21)) toggle_mode(nav.mode_hnav, 21, 22, 21);
-  if (hit(23)) toggle_mode(nav.mode_gls_, 23, 24, 23);
+  if (hit(AP_ALT_ARMED)) toggle_mode(nav.mode_alt_, AP_ALT_ARMED, AP_ALT_HOLD, AP_ALT_ARMED), nav.mode_gls_ = AP_OFF;
+  if (hit(AP_VNAV_ARMED))
+    toggle_mode(nav.mode_alt_, AP_VNAV_ARMED, AP_VNAV_HOLD, AP_VNAV_ARMED), nav.mode_gls_ = AP_OFF;
+  if (hit(AP_HNAV_ARMED)) toggle_mode(nav.mode_hnav, AP_HNAV_ARMED, AP_HNAV_CAPTURED, AP_HNAV_ARMED);
+  if (hit(AP_GLS_ARMED)) toggle_mode(nav.mode_gls_, AP_GLS_ARMED, AP_GLS_CAPTURED, AP_GLS_ARMED);
 }
 
 void APP_handlekey_slot(int slot) {

@@ -357,7 +357,8 @@ void MACIBM_setupforlang(int reload) {
     veh[0].name[0] = 0;
     load_plane(0, 0);
   }
-  if (mnw.lang == LANG_KOREAN) tman.load_texture(1, -100, KOREAN_GLYPH_SLOT, 1, men_path + "Korean:menu_text.png");
+  if (mnw.lang == LANG_KOREAN)
+    tman.load_texture(1, TEX_LOAD_TEXTURE, KOREAN_GLYPH_SLOT, TEX_FORMAT_RGBA, men_path + "Korean:menu_text.png");
   MACIBM_read_menus("Tolvik.txt");
   MACIBM_read_text(txt_path + MENU_lang_folder(mnw.lang) + "Tolvik.txt");
   if (reload) {

@@ -329,7 +329,7 @@ static void tool_command(int id) {
   case 1816: toggle(msc.ai_opens); break;
   case 1817:
     toggle(msc.ai_flys);
-    if (!msc.ai_flys) nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+    if (!msc.ai_flys) nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = AP_OFF;
     break;
   case 1818: toggle(msc.ai_views); break;
   case 1820:

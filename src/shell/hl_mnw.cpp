@@ -210,8 +210,8 @@ void MACIBM_init() {
   // buffer for its palette swatches.
   {
     TexScratchBatch scratch;  // nothing else writes the buffer between the two loads
-    tman.load_texture(1, -100, 3049, 0, "blank.png");
-    tman.load_texture(1, -100, 329, 1, "interface.png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 3049, TEX_FORMAT_RGB, "blank.png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
   }
   palette_from_interface();
 
@@ -259,8 +259,8 @@ void MACIBM_init() {
   // The two cockpit textures composed in the scratch buffer.
   scratch_dx = 1024;
   scratch_dy = 1024;
-  tman.load_texture(1, -100, 345, 1, "scratch_array-t_3D_cockpit_rgb");
-  tman.load_texture(1, -100, 346, 2, "scratch_array-t_3D_cockpit_a  ");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 345, TEX_FORMAT_RGBA, "scratch_array-t_3D_cockpit_rgb");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 346, TEX_FORMAT_ALPHA, "scratch_array-t_3D_cockpit_a  ");
 
   MACIBM_showinit("Will init plugins.");
   char folder[C_TO_C_FIELD];

@@ -120,7 +120,8 @@ static void start_at_selected_airport() {
 // and the controller files the plan, amends it or says it cannot.
 static void leave_flight_plan() {
   std::string text;
-  if (!get_index_from_id(fpl.arr_id_str, 1, &atc.plan_apt_wrl, (float)flt[0].dob_lat, (float)flt[0].dob_lon)) {
+  if (!get_index_from_id(fpl.arr_id_str, FMS_TYPE_AIRPORT, &atc.plan_apt_wrl, (float)flt[0].dob_lat,
+                         (float)flt[0].dob_lon)) {
     start_command_string(&text, 1);
     text += "I am unable to find an airport with that identifier. You will need to file to an airport that I have "
             "in my computer.";
@@ -238,7 +239,7 @@ void MACIBM_startwind(int code, const std::string& reason) {
   // the start-up screen, the panel while flying.
   if (code != 0) fill_scratch_plain();
   if (!has_gl) return;
-  if (code == -1) tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "intro.png");
+  if (code == -1) tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "intro.png");
   MACIBM_update_back_texes();
 }
 
@@ -284,7 +285,7 @@ void MACIBM_update_back_texes() {
   scratch_dy = 1024;
   // Only the progress screen before the first screen asks.
   const int32_t solid = mnw.top_win == -1 ? rows_from_bottom_with_alpha(scratch_array, 1) : 0;
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 352, 1, "scratch_array-t_tex_back");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 352, TEX_FORMAT_RGBA, "scratch_array-t_tex_back");
   s_back_solid_rows    = solid;
   s_back_solid_changes = tman.changes(352);
 }

@@ -64,7 +64,8 @@ static int32_t trunc_to_int(double v) {
 }
 
 void check_load_type(const char* name, int32_t v) {
-  if (!in_range(v, -103, -100)) check_fail("Trying to creata an invalid texture load_type!", name, v, __LINE__);
+  if (!in_range(v, TEX_LOAD_OVERLAY, TEX_LOAD_TEXTURE))
+    check_fail("Trying to creata an invalid texture load_type!", name, v, __LINE__);
 }
 void check_manual_ref(const char* name, int32_t v) {
   if (!in_range(v, 0, TEX_DYNAMIC)) check_fail("Trying to bind too low or high a manual_ref!", name, v, __LINE__);

@@ -51,8 +51,7 @@ float ai_clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), 
 
 int ai_first_engine_type(const veh_struct& v) { return v.engn.empty() ? 0 : v.engn[0].engn_type; }
 bool ai_is_jet(const veh_struct& v) {
-  const int t = ai_first_engine_type(v);
-  return t == 4 || t == 5;
+  return ENGN_is_jet(ai_first_engine_type(v));
 }
 
 // Out of the region box around the user, or at a position or speed that is

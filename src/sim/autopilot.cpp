@@ -123,9 +123,9 @@ ap_ctx ap_sources() {
 // A flight console with avionics flies wing leveller and pitch hold when no
 // other lateral or vertical mode is on.
 void ap_console_defaults() {
-  if (!mnw.eq_pfc_avio || nav.mode_fdir <= 0) return;
-  if (nav.mode_hdng == 9 && nav.mode_hnav == 9) nav.mode_hdng = 12;
-  if (nav.mode_alt_ == 9 && nav.mode_gls_ == 9) nav.mode_alt_ = 20;
+  if (!mnw.eq_pfc_avio || nav.mode_fdir <= AP_FDIR_OFF) return;
+  if (nav.mode_hdng == AP_OFF && nav.mode_hnav == AP_OFF) nav.mode_hdng = AP_WING_LEVEL;
+  if (nav.mode_alt_ == AP_OFF && nav.mode_gls_ == AP_OFF) nav.mode_alt_ = AP_PITCH_SYNC;
 }
 
 // Throttle nudge of the switch between altitude select and level change.
@@ -144,29 +144,29 @@ void ap_mode_entry(int p, const ap_ctx& c) {
   const bool alt_in  = nav.mode_alt_ != pa;
   bool speed_entered = false, pitch_speed_entered = false, heading_entered = false, vertical_entered = false;
   bool sync_speed = false, sync_heading = false, sync_vvi = false, sync_alt = false, sync_pitch = false;
-  bool dial_to_use = nav.mode_alt_ == 15, to_flch = false, from_flch = false;
-  if (thro_in && nav.mode_thro == 10) speed_entered = true, sync_speed = !v.has_asi_set;
-  if (hdng_in && nav.mode_hdng == 11) heading_entered = true, sync_heading = !v.has_hdg_set;
+  bool dial_to_use = nav.mode_alt_ == AP_ALT_ARMED, to_flch = false, from_flch = false;
+  if (thro_in && nav.mode_thro == AP_THRO_SPEED) speed_entered = true, sync_speed = !v.has_asi_set;
+  if (hdng_in && nav.mode_hdng == AP_HDG_SELECT) heading_entered = true, sync_heading = !v.has_hdg_set;
   if (alt_in) switch (nav.mode_alt_) {
-      case 13:
+      case AP_PITCH_SPEED:
         pitch_speed_entered = vertical_entered = true;
         sync_speed |= !v.has_asi_set;
         break;
-      case 14:
+      case AP_VVI:
         vertical_entered = true;
         sync_vvi         = !v.has_vvi_set;
         break;
-      case 15:
+      case AP_ALT_ARMED:
         vertical_entered = dial_to_use = true;
         sync_alt                       = !v.has_alt_set;
         sync_vvi                       = !v.has_vvi_set;
-        from_flch                      = pa == 19;
+        from_flch                      = pa == AP_FLCH;
         break;
-      case 19:
+      case AP_FLCH:
         pitch_speed_entered = vertical_entered = dial_to_use = sync_speed = true;
-        to_flch                                                         = pa == 15;
+        to_flch                                                         = pa == AP_ALT_ARMED;
         break;
-      case 20: vertical_entered = sync_pitch = true; break;
+      case AP_PITCH_SYNC: vertical_entered = sync_pitch = true; break;
       default: break;
     }
   aps.mode_thro = nav.mode_thro, aps.mode_hdng = nav.mode_hdng, aps.mode_alt_ = nav.mode_alt_;
@@ -183,24 +183,27 @@ void ap_mode_entry(int p, const ap_ctx& c) {
   if (from_flch) ap_nudge_throttles(p, above ? -0.1f : 0.1f);
   // The throttle and the elevator never hold the speed together: the newer
   // mode wins.
-  if (speed_entered && nav.mode_alt_ == 13) nav.mode_alt_ = 9;
-  if (speed_entered && nav.mode_alt_ == 19) nav.mode_alt_ = 9;
-  if (pitch_speed_entered && nav.mode_thro == 10) nav.mode_thro = 9;
-  if (heading_entered && nav.mode_hnav == 22) nav.mode_hnav = 9;
-  if (vertical_entered && nav.mode_gls_ == 24) nav.mode_gls_ = 9;
+  if (speed_entered && nav.mode_alt_ == AP_PITCH_SPEED) nav.mode_alt_ = AP_OFF;
+  if (speed_entered && nav.mode_alt_ == AP_FLCH) nav.mode_alt_ = AP_OFF;
+  if (pitch_speed_entered && nav.mode_thro == AP_THRO_SPEED) nav.mode_thro = AP_OFF;
+  if (heading_entered && nav.mode_hnav == AP_HNAV_CAPTURED) nav.mode_hnav = AP_OFF;
+  if (vertical_entered && nav.mode_gls_ == AP_GLS_CAPTURED) nav.mode_gls_ = AP_OFF;
 }
 
 // Captures of the armed modes and losses of the received station. Every
 // threshold is strict.
 void ap_captures(int p, const ap_ctx& c) {
   const float h = flt[p].ind_h_ft[c.ap];
-  if (nav.mode_alt_ == 15 && std::fabs(nav.alt_hold_ft_use - h) < 25.0f) nav.mode_alt_ = 16;
-  if (nav.mode_alt_ == 17 && std::fabs(nav.alt_hold_ft_fms - h) < 25.0f) nav.mode_alt_ = 18;
-  if (nav.mode_hnav == 21 && std::fabs(c.hdef(0)) < LOC_DOT && c.type() != 0) nav.mode_hnav = 22, nav.mode_hdng = 9;
-  if (nav.mode_gls_ == 23 && std::fabs(c.vdef(0)) < GLS_DOT && c.type() == 4) nav.mode_gls_ = 24, nav.mode_alt_ = 9;
-  if (nav.mode_alt_ == 19 && std::fabs(nav.alt_hold_ft_use - h) < 150.0f) nav.mode_alt_ = 15, nav.mode_thro = 10;
-  if (nav.mode_gls_ == 24 && c.type() != 4) nav.mode_gls_ = 9;
-  if (nav.mode_hnav == 22 && c.type() == 0) nav.mode_hnav = 9;
+  if (nav.mode_alt_ == AP_ALT_ARMED && std::fabs(nav.alt_hold_ft_use - h) < 25.0f) nav.mode_alt_ = AP_ALT_HOLD;
+  if (nav.mode_alt_ == AP_VNAV_ARMED && std::fabs(nav.alt_hold_ft_fms - h) < 25.0f) nav.mode_alt_ = AP_VNAV_HOLD;
+  if (nav.mode_hnav == AP_HNAV_ARMED && std::fabs(c.hdef(0)) < LOC_DOT && c.type() != 0)
+    nav.mode_hnav = AP_HNAV_CAPTURED, nav.mode_hdng = AP_OFF;
+  if (nav.mode_gls_ == AP_GLS_ARMED && std::fabs(c.vdef(0)) < GLS_DOT && c.type() == 4)
+    nav.mode_gls_ = AP_GLS_CAPTURED, nav.mode_alt_ = AP_OFF;
+  if (nav.mode_alt_ == AP_FLCH && std::fabs(nav.alt_hold_ft_use - h) < 150.0f)
+    nav.mode_alt_ = AP_ALT_ARMED, nav.mode_thro = AP_THRO_SPEED;
+  if (nav.mode_gls_ == AP_GLS_CAPTURED && c.type() != 4) nav.mode_gls_ = AP_OFF;
+  if (nav.mode_hnav == AP_HNAV_CAPTURED && c.type() == 0) nav.mode_hnav = AP_OFF;
 }
 
 // Aircraft without a knots/Mach switch change over at 28,000 ft through the
@@ -258,17 +261,17 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
 
   // Power and engagement.
   const bool power   = ap_has_power(p);
-  const bool active  = power && nav.mode_fdir > 0;
-  const bool engaged = power && nav.mode_fdir == 2;
+  const bool active  = power && nav.mode_fdir > AP_FDIR_OFF;
+  const bool engaged = power && nav.mode_fdir == AP_FDIR_ENGAGED;
   if (!net.getting_FD) {
     if (!net.getting_FD_ptch) nav.fd_ptch = 0.0f;
     if (!net.getting_FD_roll) nav.fd_roll = 0.0f;
   }
 
   // Autothrottle: needs neither power nor the director.
-  if (nav.mode_thro == 10) {
+  if (nav.mode_thro == AP_THRO_SPEED) {
     float L = fltlim(0.5f - E / divisor(v.ott_asi_kts_off_for_full_def, OTT_ASI_KTS_OFF_DEF), 0.0f, v.throt_max_FWD);
-    if (nav.mode_gls_ == 24 && f.y_agl_mtr < 15.0f) L = 0.0f;  // close for the flare
+    if (nav.mode_gls_ == AP_GLS_CAPTURED && f.y_agl_mtr < 15.0f) L = 0.0f;  // close for the flare
     const float t0   = f.engn[0].thro_ref;
     const float step = prd * v.ott_asi_ratio;
     const float t    = t0 + fltlim(L - t0, -step, step);
@@ -277,20 +280,21 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
   }
 
   // Helicopter yaw coordination.
-  if (v.tailrotor_EQ && (stg.auto_coord_helos || (engaged && nav.mode_hdng != 9)))
+  if (v.tailrotor_EQ && (stg.auto_coord_helos || (engaged && nav.mode_hdng != AP_OFF)))
     in.servo_hdng = -(0.1f * in.beta_f + 0.05f * f.R) * Gy;
 
-  if (!(active && nav.mode_hnav == 22)) aps.hdng_tune = aps.roll_tune = 0.0f;
+  if (!(active && nav.mode_hnav == AP_HNAV_CAPTURED)) aps.hdng_tune = aps.roll_tune = 0.0f;
 
   // Lateral law.
-  if (active && (nav.mode_hdng == 11 || nav.mode_hdng == 12 || nav.mode_hnav == 22)) {
+  if (active &&
+      (nav.mode_hdng == AP_HDG_SELECT || nav.mode_hdng == AP_WING_LEVEL || nav.mode_hnav == AP_HNAV_CAPTURED)) {
     const float fi  = fltlim(1.0f - std::fabs(nav.fd_roll) / 15.0f, 0.0f, 1.0f);
     const float fl  = fltlim((std::fabs(nav.fd_roll) - 15.0f) / 15.0f, 0.0f, 1.0f);
     const float fs  = fltlim(0.5f + (f.V_msc * con.msctokts - 60.0f) / 90.0f, 0.5f, 1.5f);
     float       H   = heading;
-    if (nav.mode_hdng == 11) {
+    if (nav.mode_hdng == AP_HDG_SELECT) {
       H = nav.hdg_hold_mag[ap];
-    } else if (nav.mode_hdng != 12) {
+    } else if (nav.mode_hdng != AP_WING_LEVEL) {
       const float d = nav.loc_is_back ? -1.0f : 1.0f;
       const float x =
           fltlim((hdef_rate * v.ott_def_sec_into_future * fs + c.hdef(ap)) * v.ott_def_per_dot_off * d, -30.0f, 30.0f);
@@ -321,7 +325,7 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
   // Vertical law; without one the integrators wait at the present pitch and
   // trim for a smooth engagement.
   const int  am    = nav.mode_alt_;
-  const bool vmode = (am >= 13 && am <= 20) || nav.mode_gls_ == 24;
+  const bool vmode = (am >= AP_PITCH_SPEED && am <= AP_PITCH_SYNC) || nav.mode_gls_ == AP_GLS_CAPTURED;
   if (!(active && vmode)) {
     aps.FDIR_tune = keep_finite(pitch);
     aps.OTTO_tune = keep_finite(f.elev_trim);
@@ -329,21 +333,23 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
     const float vmax = std::max(std::fabs(nav.vvi_hold_fpm), 500.0f) * con.fpmtomsc;
     const float h    = f.ind_h_ft[ap];
     float       vc   = 0.0f;  // m/s
-    if (am == 14) vc = nav.vvi_hold_fpm * con.fpmtomsc;
-    if (am == 15 || am == 16) vc = fltlim((nav.alt_hold_ft_use - h) * con.fttomtrs * 0.04f, -vmax, vmax);
-    if (am == 17 || am == 18) vc = fltlim((nav.alt_hold_ft_fms - h) * con.fttomtrs * 0.04f, -vmax, vmax);
+    if (am == AP_VVI) vc = nav.vvi_hold_fpm * con.fpmtomsc;
+    if (am == AP_ALT_ARMED || am == AP_ALT_HOLD)
+      vc = fltlim((nav.alt_hold_ft_use - h) * con.fttomtrs * 0.04f, -vmax, vmax);
+    if (am == AP_VNAV_ARMED || am == AP_VNAV_HOLD)
+      vc = fltlim((nav.alt_hold_ft_fms - h) * con.fttomtrs * 0.04f, -vmax, vmax);
     const float ve = vc - f.ind_vvi_fpm[ap] * con.fpmtomsc;
     const float N  = std::max({std::fabs(1.1f * ve), 1.0f, std::fabs(1.1f * vc), f.V_msc});
     const float hA = fltlim(f.y_agl_mtr / 50.0f, 0.0f, 1.0f);
     const float hB = fltlim(f.y_agl_mtr / 500.0f, 0.1f, 1.0f);
     float       Tb = 0.0f, Tp = 0.0f;  // degrees, base pitch and proportional term
-    if (am == 20) {
+    if (am == AP_PITCH_SYNC) {
       Tb            = nav.syn_hold_deg;
       aps.FDIR_tune = 0.0f;
-    } else if (am == 13 || am == 19) {
+    } else if (am == AP_PITCH_SPEED || am == AP_FLCH) {
       Tb = E * v.ott_the_deg_per_kt;
       Tp = 0.2f * E;
-    } else if (am >= 14 && am <= 18) {
+    } else if (am >= AP_VVI && am <= AP_VNAV_HOLD) {
       Tb = std::asin(fltlim(vc / N, -1.0f, 1.0f)) * con.radtodeg;
       Tp = std::asin(fltlim(ve / N, -1.0f, 1.0f)) * con.radtodeg;
     } else {
@@ -378,7 +384,7 @@ void ap_laws(int p, const ap_ctx& c, ap_surface_input& in) {
 
 int alt_BEEP() {
   const float d = std::fabs(nav.alt_hold_ft_use - flt[0].ind_h_ft[side01(nav.ap_src)]);
-  if (nav.mode_alt_ == 15 || nav.mode_alt_ == 16) {
+  if (nav.mode_alt_ == AP_ALT_ARMED || nav.mode_alt_ == AP_ALT_HOLD) {
     if (d < 50.0f && aps.last_del_alt > 50.0f) {
       aps.beep_start_time = mnw.totl_time;
       soun.SOUND_set(72, 1.0f, 1.0f);

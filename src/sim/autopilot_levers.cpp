@@ -30,8 +30,6 @@ struct lever_statics {
 };
 lever_statics lvs;
 
-bool is_prop_engine(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
-bool is_turboprop(int t) { return t == 2 || t == 8; }
 
 // Touchdown actions, auto-brakes, idle braking and differential braking.
 void lv_touchdown_and_brakes(int p) {
@@ -49,7 +47,7 @@ void lv_touchdown_and_brakes(int p) {
       // The key commands run through their slots: a slot without a key runs
       // alone rather than every slot holding no key.
       if (v.revt_on_td_EQ) APP_handlekey_slot(1);
-      if (nav.mode_fdir == 2) APP_handlekey_slot(9);
+      if (nav.mode_fdir == AP_FDIR_ENGAGED) APP_handlekey_slot(AP_OFF);  // the autopilot-off key
     }
     if (f.onground_all && !lvs.old_onground_all && v.fbrk_on_td_EQ && stg.auto_brake_lvl >= 2 &&
         stg.auto_brake_lvl <= 5)
@@ -99,12 +97,12 @@ void lv_engine_flags(int p) {
     flt_engn_struct& fe = f.engn[e];
     const int        t  = v.engn[e].engn_type;
     if (FAIL_is_failed(flt[p], 408 + e)) fe.prop_mode = 1;
-    if (is_prop_engine(t) && v.engn[e].prop_type == 1 && fe.prop_mode == 3 && fe.prop_rsc < 0.75f * v.RSC_redline_PROP)
+    if (ENGN_turns_prop(t) && v.engn[e].prop_type == 1 && fe.prop_mode == 3 && fe.prop_rsc < 0.75f * v.RSC_redline_PROP)
       fe.prop_mode = 1, fe.thro_ref = 0.0f;
-    if (!v.has_idlespeed && is_turboprop(t)) stg.idle_speed[e] = fe.mixt > 0.25f ? 1 : 0;
-    fe.burner_on = stg.burn_enabled[e] && (t == 4 || t == 5) && v.burner_inc > 1.0f && fe.burning_fuel &&
-                           fe.thro_use > 0.99f && fe.N1 > 95.0f && fe.prop_mode != 3 && nav.mode_thro != 10 &&
-                           f.vect_rat < 0.01f
+    if (!v.has_idlespeed && ENGN_is_turboprop(t)) stg.idle_speed[e] = fe.mixt > 0.25f ? 1 : 0;
+    fe.burner_on = stg.burn_enabled[e] && ENGN_is_jet(t) && v.burner_inc > 1.0f && fe.burning_fuel &&
+                           fe.thro_use > 0.99f && fe.N1 > 95.0f && fe.prop_mode != 3 &&
+                           nav.mode_thro != AP_THRO_SPEED && f.vect_rat < 0.01f
                        ? 1
                        : 0;
   }
@@ -129,7 +127,7 @@ void lv_helo_governor(int p) {
   for (int e = 0; e < n; e++) {
     if (!gov[e]) continue;
     flt_engn_struct& fe   = f.engn[e];
-    const bool       tip  = v.engn[e].engn_type == 7;
+    const bool       tip  = v.engn[e].engn_type == ENGN_TIP_ROCKET;
     const float      ref  = tip ? v.RSC_redline_PROP : v.RSC_redline_ENGN;
     const float      w    = tip ? fe.tacrad_PROP : fe.tacrad_ENGN;
     const float      wdot = tip ? fe.omegadot_PROP : fe.omegadot_ENGN;
@@ -199,7 +197,7 @@ void lv_governed(int p, int e, float mean_pitch) {
     case 0: set_ptch(e, v.feathered_pitch); break;
     case 1:
       if (v.RSC_redline_PROP != 0.0f) {
-        const float k = is_turboprop(type) ? 2.0f : 1.5f;
+        const float k = ENGN_is_turboprop(type) ? 2.0f : 1.5f;
         const float d = ((k * fe.omegadot_PROP + fe.tacrad_PROP) - w) / v.RSC_redline_PROP * 100.0f;
         set_ptch(e, fe.pitch_deg_ref + prd * fltlim(d, -30.0f, 30.0f));
       }

@@ -365,8 +365,8 @@ void startup_state(int command, int placement) {
   stg.tran_mode = R ? 3 : 0;
 
   // 10. Autopilot and radios.
-  nav.mode_fdir = mnw.eq_pfc_avio ? 0 : 2;
-  nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+  nav.mode_fdir = mnw.eq_pfc_avio ? AP_FDIR_OFF : AP_FDIR_ENGAGED;
+  nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = AP_OFF;
   for (int i = 0; i < 6; i++) nav.nav_power[i] = nav.com_power[i] = (i == 2 || i == 3) ? 2 : 1;
   nav.auto_test_timeout = nav.auto_disc_timeout = -999;
   nav.avi_lft_hil = nav.avi_rgt_hil = 0;
@@ -500,7 +500,7 @@ void init_flt_p(int p, float the, float psi, float phi, float x, float y, float 
     e.thro_ref = e.thro_use = 1.0f;
     e.tacrad_ENGN = e.tacrad_PROP = 99.9f;
     const int type                = i < (int)v.engn.size() ? v.engn[i].engn_type : 0;
-    const bool prop = type == 0 || type == 1 || type == 2 || type == 3 || type == 8;
+    const bool prop = ENGN_turns_prop(type);
     e.DVinc         = con.lcl_a * (prop ? 0.1f : 0.75f);
   }
   init_quaternion(f.psi, f.the, f.phi, f.q);
@@ -524,9 +524,9 @@ void init_flt_p_other_ai(int p) {
   } else {
     mode           = 0;
     const int type = veh[p].engn.empty() ? 0 : veh[p].engn[0].engn_type;
-    if (type == 2 || type == 8)
+    if (ENGN_is_turboprop(type))
       y = y0 + 3000.0f + SYS_rand() * 3000.0f / 32767.0f;
-    else if (type >= 3 && type <= 6)
+    else if (type == ENGN_ELECTRIC || ENGN_is_jet(type) || type == ENGN_ROCKET)
       y = y0 + 9000.0f + SYS_rand() * 3000.0f / 32767.0f;
     else
       y = y0 + 1000.0f + SYS_rand() * 2000.0f / 32767.0f;

@@ -200,8 +200,8 @@ bool place_at_fire() {
 bool place_shuttle(int command) {
   flt_struct&          f = flt[0];
   const shuttle_start& s = SHUTTLE[command - 4806];
-  get_index_from_id("KEDW", 1, &msc.loc_apt_wrl, 35.0f, -118.0f);
-  nav.gps_type      = 1;
+  get_index_from_id("KEDW", FMS_TYPE_AIRPORT, &msc.loc_apt_wrl, 35.0f, -118.0f);
+  nav.gps_type      = GPS_KIND_APT;
   nav.gps_use_index = nav.gps_apt_index = msc.loc_apt_wrl;
   nav.HSI_sel[0] = nav.HSI_sel[1] = 2;
   if (msc.loc_apt_wrl < 0 || msc.loc_apt_wrl >= (int)vec_apt.size() || vec_apt[msc.loc_apt_wrl].rwy.empty()) {

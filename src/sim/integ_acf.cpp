@@ -88,11 +88,11 @@ void ai_flies() {
   flt_struct&       f = flt[0];
   const veh_struct& v = veh[0];
   if (f.y_agl_mtr < 10.0f) {
-    nav.mode_thro        = 10;
+    nav.mode_thro        = AP_THRO_SPEED;
     nav.asi_hold_kts_mac = v.Vne_kts;
-    nav.mode_alt_        = 20;
+    nav.mode_alt_        = AP_PITCH_SYNC;
     nav.syn_hold_deg     = 10.0f;
-    nav.mode_hdng        = 11;
+    nav.mode_hdng        = AP_HDG_SELECT;
     // The runway the aircraft started on; an index outside the lists keeps
     // the present heading target.
     const int a = msc.loc_apt_wrl, r = msc.lcl_rwy_ram;
@@ -109,10 +109,10 @@ void ai_flies() {
     f.handle_rat_req = 0.33f;
     f.gear_handle    = 1;
   } else {
-    nav.mode_thro        = 10;
+    nav.mode_thro        = AP_THRO_SPEED;
     nav.asi_hold_kts_mac = v.Vno_kts;
-    nav.mode_alt_        = 15;
-    nav.mode_hdng        = 11;
+    nav.mode_alt_        = AP_ALT_ARMED;
+    nav.mode_hdng        = AP_HDG_SELECT;
     const float h = return_terrain_y(f.dob_x + 5000.0f * f.sin_psi, f.dob_z - 5000.0f * f.cos_psi, 25);
     const float g = f.terrain_y_cg > h ? f.terrain_y_cg : h;
     const float G = g * con.mtrstoft;
@@ -167,7 +167,7 @@ void axes_fly() {
   const bool        np = !(net.getting_ptch || net.getting_rawjoy);
   const bool        nr = !(net.getting_roll || net.getting_rawjoy);
   const bool        nh = !(net.getting_hdng || net.getting_rawjoy);
-  if (esys_working(0) && inverter_ok() && !FAIL_is_failed(flt[0], 357) && nav.mode_thro == 10) on[4] = 0;
+  if (esys_working(0) && inverter_ok() && !FAIL_is_failed(flt[0], 357) && nav.mode_thro == AP_THRO_SPEED) on[4] = 0;
   auto max_thro = [&](int e) { return f.engn[e].prop_mode == 3 ? v.throt_max_REV : v.throt_max_FWD; };
   if (on[1] && np) mnw.YK_ptch = a[1];
   if (on[2] && nr) mnw.YK_roll = a[2];
@@ -214,7 +214,8 @@ void axes_fly() {
   const int ce = std::clamp(v.collective_en, 0, 7);
   if (v.collective_EQ && v.engn[ce].max_pitch > v.engn[ce].min_pitch && !axis5) {
     coll = thro, on[5] = on[4], on[4] = 0;
-  } else if ((v.num_engines == 0 || (v.engn[0].engn_type == 6 && v.m_fuel_tot < 0.01f && v.sbrk_EQ)) && !axis13) {
+  } else if ((v.num_engines == 0 || (v.engn[0].engn_type == ENGN_ROCKET && v.m_fuel_tot < 0.01f && v.sbrk_EQ)) &&
+             !axis13) {
     sbrk = thro, on[13] = on[4], on[4] = 0;
   }
   if (on[13]) f.sbrk_rqst = 1.0f - sbrk;
@@ -244,7 +245,7 @@ int ac_working(int bus) { return tot_volt_avail(bus) > 0.1f && inverter_ok() ? 1
 
 void update_with_fullsim1(int p) {
   if (p != 0) {
-    __MACIBM_alert(0, "I cannot do an update_with_fullsim1 with p!=0!", "", "", "", 3, "integ_acf", 539);
+    __MACIBM_alert(0, "I cannot do an update_with_fullsim1 with p!=0!", "", "", "", ALERT_FATAL, "integ_acf", 539);
     return;
   }
   if (msc.ai_flys)
@@ -259,7 +260,7 @@ void update_with_fullsim1(int p) {
 
 void update_with_fullsim2(int p) {
   if (p != 0) {
-    __MACIBM_alert(0, "I cannot do a update_with_fullsim2 with p!=0!", "", "", "", 3, "integ_acf", 746);
+    __MACIBM_alert(0, "I cannot do a update_with_fullsim2 with p!=0!", "", "", "", ALERT_FATAL, "integ_acf", 746);
     return;
   }
   flt_struct&       f   = flt[0];
@@ -420,7 +421,7 @@ void PLANE_math_in_flight(int p) {
   f.bea_alpha      = f.bea_lite && power ? pulse(1.5f * p) : 0.0f;
   for (int e = 0; e < 8 && e < (int)v.engn.size(); e++) {
     const int t = v.engn[e].engn_type;
-    if (!(t == 0 || t == 1 || t == 2 || t == 3 || t == 7 || t == 8)) continue;
+    if (!ENGN_turns_prop(t) && t != ENGN_TIP_ROCKET) continue;
     flt_engn_struct& fe   = f.engn[e];
     const float      rate = fe.tacrad_PROP < 15.0f ? con.radtodeg * fe.tacrad_PROP : 180.0f;
     fe.prop_ang_deg -= mnw.prd_FM * rate * v.engn[e].prop_dir;

@@ -92,11 +92,11 @@ void update_annunciators() {
 
   // 1. Autopilot disconnection: the horn, unless a flight console with its
   // own centre console or avionics sounds its own.
-  if (s_l.o_otto_running && nav.mode_fdir < 2) {
+  if (s_l.o_otto_running && nav.mode_fdir < AP_FDIR_ENGAGED) {
     nav.auto_disc_timeout = t;
     if (!mnw.eq_pfc_centercon && !mnw.eq_pfc_avio) soun.SOUND_set(SOUND_AP_DISC, 1.0f, 1.0f);
   }
-  s_l.o_otto_running = nav.mode_fdir == 2;
+  s_l.o_otto_running = nav.mode_fdir == AP_FDIR_ENGAGED;
 
   // 2. The codes, from scratch.
   int* a = stg.ann_code;
@@ -128,7 +128,7 @@ void update_annunciators() {
     if (stg.generator[k] == 0 || FAIL_is_failed(flt[0], FAIL_GENERATOR + k) || low) a[14] |= bit;
     if (FAIL_is_failed(flt[0], FAIL_CHIP + k)) a[15] |= bit;
     if (FAIL_is_failed(flt[0], FAIL_FUEL_FLOW + k) && e.mixt > 0.1f) a[16] |= bit;
-    if ((typ == 2 || typ == 8) && e.N1 < 10.0f) a[17] |= bit;
+    if (ENGN_is_turboprop(typ) && e.N1 < 10.0f) a[17] |= bit;
     if (e.prop_mode == 3) a[18] |= bit;
   }
 

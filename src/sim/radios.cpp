@@ -265,18 +265,18 @@ void update_gps_leg() {
   double    lat_d = 0.0, lon_d = 0.0;
   const int idx   = nav.gps_use_index;
   switch (nav.gps_type) {
-    case 2:
-    case 3:
+    case GPS_KIND_NDB:
+    case GPS_KIND_VOR:
       if (idx >= 0 && idx < (int)vec_nav.size()) lat_d = vec_nav[(size_t)idx].lat, lon_d = vec_nav[(size_t)idx].lon;
       break;
-    case 11:
+    case GPS_KIND_FIX:
       if (idx >= 0 && idx < (int)vec_fix.size()) lat_d = vec_fix[(size_t)idx].lat, lon_d = vec_fix[(size_t)idx].lon;
       break;
-    case 1:
+    case GPS_KIND_APT:
       if (idx >= 0 && idx < (int)vec_apt.size() && !vec_apt[(size_t)idx].rwy.empty())
         lat_d = vec_apt[(size_t)idx].rwy[0].lat, lon_d = vec_apt[(size_t)idx].rwy[0].lon;
       break;
-    case 29: {
+    case GPS_KIND_LATLON: {
       // Plug-ins write the shown entry's index: kept inside the plan.
       const int e = nav.fms_disp_index < 0 ? 0 : nav.fms_disp_index >= FMS_ENTRIES ? FMS_ENTRIES - 1 : nav.fms_disp_index;
       lat_d = nav.fms_lat[e], lon_d = nav.fms_lon[e];

@@ -24,7 +24,6 @@ float         pwr_share[ENGINES] = {};
 bool engine_records() { return flt[0].engn.size() >= (size_t)ENGINES && veh[0].engn.size() >= (size_t)ENGINES; }
 int  engines() { return engine_records() ? std::clamp(veh[0].num_engines, 0, ENGINES) : 0; }
 int  tanks() { return std::clamp(veh[0].num_tanks, 0, 3); }
-bool prop_or_rotor(int t) { return t == 0 || t == 1 || t == 2 || t == 3 || t == 8; }
 // a / b, or 0 when b is 0 (an engine without a redline counts nothing).
 float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 }  // namespace
@@ -66,7 +65,7 @@ void update_icing() {
   if (T >= -5.0f && T <= 20.0f && !f.onground_all) {
     const veh_struct& v = veh[0];
     for (int i = 0; i < engines(); i++) {
-      if (v.engn[i].engn_type != 0) continue;
+      if (v.engn[i].engn_type != ENGN_PISTON_CARB) continue;
       flt_engn_struct& e = f.engn[i];
       if (e.heat < 0.5f) {
         if (e.tacrad_ENGN >= v.RSC_idlespeed_ENGN && e.tacrad_ENGN <= v.RSC_mingreen_ENGN) e.carb_ice += 0.005f;
@@ -142,11 +141,11 @@ void update_hydraulics_and_vacuum() {
     float s = 0.0f;
     if (i < ne) {
       const int t = v.engn[i].engn_type;
-      if (prop_or_rotor(t))
+      if (ENGN_turns_prop(t))
         s = std::max(ratio(f.engn[i].tacrad_PROP, v.RSC_redline_PROP), ratio(f.engn[i].tacrad_ENGN, v.RSC_redline_ENGN));
-      else if (t == 4 || t == 5)
+      else if (ENGN_is_jet(t))
         s = f.engn[i].N1 / 100.0f;
-      else if (t == 6 || t == 7)
+      else if (ENGN_is_rocket(t))
         s = 1.0f;
     }
     pwr_share[i] = s > 0.0f ? s : 0.0f;  // NaN and negatives count as 0
@@ -191,11 +190,11 @@ void update_hydraulics_and_vacuum() {
   }
 
   f.vacuum[0] = f.vacuum[1] = 1.0f;
-  if (ne >= 1 && prop_or_rotor(v.engn[0].engn_type)) {
+  if (ne >= 1 && ENGN_turns_prop(v.engn[0].engn_type)) {
     const float sig = std::sqrt(std::max(con.lcl_sig, 0.0f));
     float       vac = 0.0f;
     for (int i = 0; i < ne; i++)
-      if (prop_or_rotor(v.engn[i].engn_type)) vac = sig * std::max(std::sqrt(1.2f * pwr_share[i]), vac);
+      if (ENGN_turns_prop(v.engn[i].engn_type)) vac = sig * std::max(std::sqrt(1.2f * pwr_share[i]), vac);
     f.vacuum[0] = f.vacuum[1] = fltlim(vac, 0.0f, 0.8f);
   }
   if (FAIL_is_failed(flt[0], 0)) f.vacuum[0] = 0.0f;

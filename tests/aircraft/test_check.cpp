@@ -138,7 +138,7 @@ TEST_F(AcfCheck, EachCheckFailsAlone) {
     const AlertRecord a = fatal_of([&] { run(c.change); });
     EXPECT_STREQ(a.file, "IO_ACF");
     EXPECT_EQ(a.line, c.line);
-    EXPECT_EQ(a.kind, 3);
+    EXPECT_EQ(a.kind, ALERT_FATAL);
     EXPECT_EQ(a.l1.rfind(c.l1, 0), 0u) << a.l1;
     EXPECT_EQ(a.l4, L4);
   }

@@ -316,7 +316,7 @@ TEST_F(AirfoilTest, MissingMarkerIsFatal) {
   } catch (const TestAlert& e) {
     EXPECT_EQ(e.rec.l1, "This does not appear to be a valid Airfoil for Lindrel!");
     EXPECT_EQ(e.rec.l2 + e.rec.l3 + e.rec.l4, "");
-    EXPECT_EQ(e.rec.kind, 3);
+    EXPECT_EQ(e.rec.kind, ALERT_FATAL);
     EXPECT_STREQ(e.rec.file, "IO_AFL");
     EXPECT_EQ(e.rec.line, 189);
   }
@@ -421,7 +421,7 @@ TEST_F(AirfoilTest, NotFoundNamesBothPathsAndTheSlot) {
   EXPECT_EQ(r.l2, dir.path() + "Trainer/airfoils:none.afl");
   EXPECT_EQ(r.l3, dir.path() + "common/none.afl");
   EXPECT_EQ(r.l4, "Trainer.acf wing 1 right");
-  EXPECT_EQ(r.kind, 3);
+  EXPECT_EQ(r.kind, ALERT_FATAL);
   EXPECT_STREQ(r.file, "IO_AFL");
   EXPECT_EQ(r.line, 349);
 
@@ -616,7 +616,7 @@ TEST_F(AirfoilTest, GeneratorRefusesZeroSlope) {
   } catch (const TestAlert& e) {
     EXPECT_EQ(e.rec.l1, "I have generated a NAN value for this aifoil:");
     EXPECT_EQ(e.rec.l2, "You have entered some parameter that has caused a div by zero!");
-    EXPECT_EQ(e.rec.kind, 3);
+    EXPECT_EQ(e.rec.kind, ALERT_FATAL);
     EXPECT_STREQ(e.rec.file, "IO_AFL");
     EXPECT_EQ(e.rec.line, 126);
   }

@@ -510,7 +510,7 @@ TEST_F(LoadPlane, CockpitMaskAndItsReloadAllocatesNothing) {
   static const std::string name = "scratch_array-t_3D_cockpit_a";
   scratch_dx = scratch_dy = 1024;
   const int64_t before    = test_alloc_count();
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 346, 2, name), 346);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 346, TEX_FORMAT_ALPHA, name), 346);
   EXPECT_EQ(test_alloc_count(), before);
 }
 

@@ -115,7 +115,7 @@ TEST_F(FlightPlan, DestinationTakesTheAltitudeOnlyWhenItIsANumber) {
     get_targ_for_index(4);
     EXPECT_EQ(nav.alt_hold_ft_fms, c.want) << c.note;
     EXPECT_STREQ(nav.nav_id[4], "ZPSHC");
-    EXPECT_EQ(nav.gps_type, 11);
+    EXPECT_EQ(nav.gps_type, GPS_KIND_FIX);
     EXPECT_EQ(nav.gps_use_index, 0);
   }
   // An identifier filling its whole field (a plug-in's) is cut, not overrun.
@@ -139,7 +139,7 @@ TEST_F(FlightPlan, LatLonIdentifierRepair) {
   };
   for (const Case& c : cases) {
     clear_an_entry(3);
-    nav.fms_type[3] = 29;
+    nav.fms_type[3] = FMS_TYPE_LATLON;
     std::strcpy(nav.fms_idstr[3], c.typed);
     normalize_latlon_entry(3);
     EXPECT_STREQ(nav.fms_idstr[3], c.want) << c.typed;
@@ -289,7 +289,7 @@ TEST_F(FlightPlan, ReaderCases) {
       EXPECT_EQ(test_alerts()[0].l1, "I could not deal with this flight plan file!");
       EXPECT_EQ(test_alerts()[0].l2, ins_path[207]);
       EXPECT_EQ(test_alerts()[0].l3, "Test Airliner");
-      EXPECT_EQ(test_alerts()[0].kind, 1) << "informing, never fatal";
+      EXPECT_EQ(test_alerts()[0].kind, ALERT_INFORM) << "informing, never fatal";
       // Which file, and why.
       EXPECT_EQ(test_alerts()[0].l4, "Could not read " + plan_file("case.fms") + ": " + c.why + ".");
       EXPECT_EQ(test_alerts()[0].line, 775);
@@ -302,7 +302,7 @@ TEST_F(FlightPlan, ReaderCases) {
   // What the first cases left: 13 read as 29 with index 0; the cuts.
   dir_.write("k13.fms", cases[0].text);
   ASSERT_TRUE(IO_fms(plan_file("k13.fms"), 6));
-  EXPECT_EQ(nav.fms_type[0], 29);
+  EXPECT_EQ(nav.fms_type[0], FMS_TYPE_LATLON);
   EXPECT_EQ(nav.fms_index[0], 0);
   EXPECT_FLOAT_EQ(nav.fms_lat[0], 47.45f);
   dir_.write("cut.fms", cases[3].text);
@@ -359,7 +359,7 @@ TEST_F(FlightPlan, FailedSaveKeepsTheOldFile) {
     EXPECT_NE(stat((folder + "/Old.fms.tmp").c_str(), &st), 0) << "no temporary behind";
     ASSERT_EQ(test_alerts().size(), 1u);
     EXPECT_EQ(test_alerts()[0].l1, "I could not deal with this flight plan file!");
-    EXPECT_EQ(test_alerts()[0].kind, 1);
+    EXPECT_EQ(test_alerts()[0].kind, ALERT_INFORM);
     EXPECT_EQ(test_alerts()[0].l4.rfind("Could not save " + folder + "/Old.FMS: ", 0), 0u) << test_alerts()[0].l4;
     EXPECT_EQ(test_alerts()[0].line, 775);
   }
@@ -438,7 +438,7 @@ TEST_F(FlightPlan, PassFliesTheRouteNearKsbd) {
   EXPECT_EQ(nav.fms_next_index, 1);
   EXPECT_EQ(nav.fms_disp_index, 1);
   EXPECT_STREQ(nav.nav_id[4], "ZPSHC");
-  EXPECT_EQ(nav.gps_type, 11);
+  EXPECT_EQ(nav.gps_type, GPS_KIND_FIX);
   EXPECT_EQ(nav.alt_hold_ft_fms, 6000.0f);
   pass();
   float dis;
@@ -551,7 +551,7 @@ TEST_F(FlightPlan, PassAllocatesNothing) {
   flt[0].dob_lat = 34.0954, flt[0].dob_lon = -117.2345;
   nav.fms_next_index = 1;
   pass();  // warm
-  nav.gps_type     = 11;
+  nav.gps_type     = GPS_KIND_FIX;
   nav.nav_power[4] = 1;
   const int64_t before = test_alloc_count();
   for (int k = 0; k < 50; ++k) {
@@ -575,21 +575,24 @@ TEST_F(FlightPlan, GpsKindCycleAndModes) {
   struct Step {
     int         from, want;
     const char* id;
-  } cycle[] = {{1, 11, "VIISB"}, {11, 2, "SBN"}, {2, 3, "MQX"}, {3, 1, "KSBD"}};
+  } cycle[] = {{GPS_KIND_APT, GPS_KIND_FIX, "VIISB"},
+               {GPS_KIND_FIX, GPS_KIND_NDB, "SBN"},
+               {GPS_KIND_NDB, GPS_KIND_VOR, "MQX"},
+               {GPS_KIND_VOR, GPS_KIND_APT, "KSBD"}};
   for (const Step& s : cycle) {
     nav.gps_type = s.from;
     update_GPS(3);
     EXPECT_EQ(nav.gps_type, s.want) << s.from;
     EXPECT_STREQ(nav.nav_id[4], s.id) << s.from;
   }
-  nav.gps_type = 29;
+  nav.gps_type = GPS_KIND_LATLON;
   update_GPS(3);
-  EXPECT_EQ(nav.gps_type, 29);
+  EXPECT_EQ(nav.gps_type, GPS_KIND_LATLON);
   update_GPS(-3);
-  EXPECT_EQ(nav.gps_type, 29) << "-3 does nothing";
+  EXPECT_EQ(nav.gps_type, GPS_KIND_LATLON) << "-3 does nothing";
   // The buttons restore their kind's index.
   update_GPS(12);
-  EXPECT_EQ(nav.gps_type, 2);
+  EXPECT_EQ(nav.gps_type, GPS_KIND_NDB);
   EXPECT_EQ(nav.gps_use_index, 0);
   // Modes: 0 to 4 for airports, 1 to 5 for fixes, wrapped.
   update_GPS(10);
@@ -615,7 +618,7 @@ TEST_F(FlightPlan, GpsKindCycleAndModes) {
 TEST_F(FlightPlan, GpsSelectSteps) {
   nav.nav_power[4] = 1;
   // List stepping of airports wraps; of VORs lands on the first VOR.
-  nav.gps_type = 1, nav.gps_use_index = 1;
+  nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 1;
   update_GPS(-1);
   EXPECT_EQ(nav.gps_use_index, 0) << "down from the last wraps to 0";
   update_GPS(1);
@@ -623,7 +626,7 @@ TEST_F(FlightPlan, GpsSelectSteps) {
   nav.gps_use_index = INT_MAX;
   update_GPS(-1);
   EXPECT_EQ(nav.gps_use_index, (int)(((int64_t)INT_MAX + 1) % 2)) << "64-bit: no overflow";
-  nav.gps_type = 3, nav.gps_use_index = 3;
+  nav.gps_type = GPS_KIND_VOR, nav.gps_use_index = 3;
   update_GPS(1);
   EXPECT_EQ(nav.gps_use_index, 1);
   nav.gps_type = 4;  // no navaid of that type
@@ -631,14 +634,14 @@ TEST_F(FlightPlan, GpsSelectSteps) {
   EXPECT_EQ(nav.gps_use_index, 4) << "the list's size";
   // Empty lists: the sum is stored as it is.
   clear_database();
-  nav.gps_type = 1, nav.gps_use_index = -1;
+  nav.gps_type = GPS_KIND_APT, nav.gps_use_index = -1;
   update_GPS(-1);
   EXPECT_EQ(nav.gps_use_index, 0);
   update_GPS(10);
   EXPECT_EQ(nav.gps_use_index, 0);
   // Character stepping: mode m edits byte m - 1.
   load_route_database();
-  nav.gps_type = 11;
+  nav.gps_type = GPS_KIND_FIX;
   std::strcpy(nav.nav_id[4], "ZPSHC");
   update_GPS(-2);  // 0 -> 4 for a fix too (wrapped from -1)
   update_GPS(2);

@@ -133,7 +133,7 @@ TEST_P(Faces, GpsFacesReadBack) {
   };
   // The destination, an NDB whose name is longer than 19 characters.
   std::strcpy(vec_nav[0].nav_name, "San Bernardino Beacon NDB");
-  nav.gps_type = 2, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
+  nav.gps_type = GPS_KIND_NDB, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
   nav.act_crs_mag[4]  = 359.6f;  // rounds up to 360, never 000
   nav.hdef_dots[4][0] = 7.0f;    // beyond the outer mark
   std::vector<uint8_t> px;  // one buffer for every frame
@@ -178,10 +178,10 @@ TEST_P(Faces, GpsControlsByClicks) {
   nav.gps_apt_index = 0, nav.gps_fix_index = 1;
   // 204: FIX, then APT; mode right then select down edits character 1.
   click(204, 64, -33, update_GPS, 0);
-  EXPECT_EQ(nav.gps_type, 11);
+  EXPECT_EQ(nav.gps_type, GPS_KIND_FIX);
   EXPECT_STREQ(nav.nav_id[4], "VIISB");
   click(204, 64, 8, update_GPS, 0);  // clear of select down's box, which overlaps APT's
-  EXPECT_EQ(nav.gps_type, 1);
+  EXPECT_EQ(nav.gps_type, GPS_KIND_APT);
   EXPECT_STREQ(nav.nav_id[4], "KSBD");
   click(204, 73, 30, update_GPS, 0);
   EXPECT_EQ(GPS_scroll_mode(), 1);
@@ -196,7 +196,7 @@ TEST_P(Faces, GpsControlsByClicks) {
   EXPECT_EQ(nav.gps_apt_index, 1) << "the kind's memory";
   // 205's VOR button.
   click(205, -65, 10, update_GPS, 0);
-  EXPECT_EQ(nav.gps_type, 3);
+  EXPECT_EQ(nav.gps_type, GPS_KIND_VOR);
 }
 
 // Plug-in values through the panel call of every face: odd kinds, indices
@@ -269,14 +269,14 @@ TEST_P(Unit, BuildsAPlanOnTheKeysAndShowsIt) {
     flt[0].dob_lat = 47.459, flt[0].dob_lon = -122.309;
     fms_click(u.type, CMD_X[0], u.Yc);
     EXPECT_STREQ(nav.fms_idstr[0], "+47.45 -122.30");
-    EXPECT_EQ(nav.fms_type[0], 29);
+    EXPECT_EQ(nav.fms_type[0], FMS_TYPE_LATLON);
     EXPECT_FLOAT_EQ(nav.fms_lat[0], 47.45f);
     EXPECT_FLOAT_EQ(nav.fms_lon[0], -122.30f);
     EXPECT_EQ(nav.fms_next_index, 1);
     EXPECT_EQ(nav.fms_disp_index, 1);
     // Entry 1 a VOR typed "MQX": the nearer of the two (searched from entry 0).
     fms_click(u.type, CMD_X[1], u.Yt);
-    EXPECT_EQ(nav.fms_type[1], 3);
+    EXPECT_EQ(nav.fms_type[1], FMS_TYPE_VOR);
     type_text(u, "MQX");
     EXPECT_STREQ(nav.fms_idstr[1], "MQX");
     EXPECT_EQ(nav.fms_index[1], 2);
@@ -312,7 +312,7 @@ TEST_P(Unit, BuildsAPlanOnTheKeysAndShowsIt) {
     nav.fms_disp_index = 1;
     fms_click(u.type, CMD_X[4], u.Yc);
     EXPECT_EQ(nav.fms_next_index, 1);
-    EXPECT_EQ(nav.gps_type, 3);
+    EXPECT_EQ(nav.gps_type, GPS_KIND_VOR);
     EXPECT_EQ(nav.gps_use_index, 2);
   }
 }
@@ -391,11 +391,15 @@ TEST_P(Faces, PicturesForAPerson) {
     std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
     std::replace(stem.begin(), stem.end(), ':', '/');
     bmp_path = std::filesystem::exists(fixture + stem + ".png") ? fixture : ours;
-    ASSERT_TRUE(tman.load_texture(1, -100, 1247 + 10 + t - 204, 1 | 8 | 32, stem + ".png")) << t;
+    ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + 10 + t - 204, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                  stem + ".png"))
+        << t;
     for (int L : {0, 3}) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
       if (std::filesystem::exists(bmp_path + f)) {
-        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + 10 + t - 204, 1 | 8 | 32, f)) << f;
+        ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + 10 + t - 204,
+                                      TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f))
+            << f;
       }
     }
   }
@@ -408,7 +412,7 @@ TEST_P(Faces, PicturesForAPerson) {
   ins_avio  = 1;
   update_FMS(0);  // the distance and time to entry 2
   // The GPS aimed at KSBD, 30 nm off.
-  nav.gps_type = 1, nav.gps_use_index = 0;
+  nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 0;
   nav.act_crs_mag[4] = 74.6f, nav.dme_dist_nm[4] = 30.0f, nav.hdef_dots[4][0] = -1.2f;
   glClearColor(0.25f, 0.25f, 0.27f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);

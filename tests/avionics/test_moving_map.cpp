@@ -531,12 +531,12 @@ TEST_F(MovingMap, GpsDestinationDrawnOnceOrTwice) {
     int type, use, per_kind;
     int apts, ndbs;
   } cases[] = {
-      {1, 0, 0, 1, 1},     // the airport: once, after the region's
-      {2, 0, 0, 1, 2},     // the NDB also in the region: twice
-      {2, -1, 0, 1, 1},    // use index -1: not drawn
-      {2, 0, 99, 1, 1},    // per-kind index outside the vector
-      {1, 0, 1, 1, 1},     // the runway-less airport as destination: not drawn
-      {3, 0, 7, 1, 1},
+      {GPS_KIND_APT, 0, 0, 1, 1},   // the airport: once, after the region's
+      {GPS_KIND_NDB, 0, 0, 1, 2},   // the NDB also in the region: twice
+      {GPS_KIND_NDB, -1, 0, 1, 1},  // use index -1: not drawn
+      {GPS_KIND_NDB, 0, 99, 1, 1},  // per-kind index outside the vector
+      {GPS_KIND_APT, 0, 1, 1, 1},   // the runway-less airport as destination: not drawn
+      {GPS_KIND_VOR, 0, 7, 1, 1},
   };
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.use << " " << c.per_kind);
@@ -772,7 +772,7 @@ TEST_F(MovingMap, AFrameWithLabelsTrafficAndPlanTouchesNoHeap) {
   flt[1].dob_x = flt[0].dob_x + 2000, flt[1].dob_z = flt[0].dob_z - 3000, flt[1].dob_y = 200;
   flt[2].dob_x = flt[0].dob_x - 900, flt[2].dob_z = flt[0].dob_z - 500, flt[2].dob_y = -20;
   env.boat_x[0] = (float)flt[0].dob_x, env.boat_z[0] = (float)flt[0].dob_z - 5000;
-  nav.gps_type = 2, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
+  nav.gps_type = GPS_KIND_NDB, nav.gps_use_index = 0, nav.gps_ndb_index = 0;
   nav.nav_type[0] = 3, nav.EFIS_1_sel[0] = 2;
   if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
   // The recorders' own lists must not grow inside the counted frames.
@@ -801,7 +801,8 @@ void load_coded_layers() {
   auto clear = [](int slot, int w, int h) {
     scratch_dx = w, scratch_dy = h;
     std::memset(scratch_array, 0, 512 * 512 * 4);  // the padded rows too
-    tman.load_texture(1, -100, slot, 1 | 8 | 32, "scratch_array-clear-" + std::to_string(slot));
+    tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                      "scratch_array-clear-" + std::to_string(slot));
   };
   clear(647 + SLOT, 384, 128);
   clear(947 + SLOT, 256, 128);
@@ -817,7 +818,8 @@ void load_coded_layers() {
       else if (x >= 392 && x < 408 && y >= 176 && y < 192) p[1] = p[2] = 255, p[3] = 255;  // traffic above, far
       else if (x >= 440 && x < 456 && y >= 176 && y < 192) p[0] = p[2] = 255, p[3] = 255;  // below, near
     }
-  tman.load_texture(1, -100, 1247 + SLOT, 1 | 8 | 32, "scratch_array-coded-atlas");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                    "scratch_array-coded-atlas");
 }
 
 // The box of the pixels whose colour has channel 'ch' full and the others
@@ -937,7 +939,8 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   // its top) clears a symbol half-way up.
   scratch_dx = 512, scratch_dy = 128;
   std::memset(scratch_array, 0, 512 * 512 * 4);
-  tman.load_texture(1, -100, 1547 + SLOT, 1 | 8 | 32, "scratch_array-clear-frame-128");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 1547 + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                    "scratch_array-clear-frame-128");
   nav.map_range_sel = 2;
   const struct {
     int   mode;
@@ -1002,7 +1005,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   flt[0].dob_x = ax, flt[0].dob_z = az;
   const double k  = 64.0 / (40.0 * con.nmtomtrs);
   const double ex = (vx2 - ax) * k, ey = -(vz2 - az) * k;  // the leg's far end from the centre
-  nav.fms_type[0] = 3, nav.fms_lat[0] = (float)lat, nav.fms_lon[0] = (float)lon;
+  nav.fms_type[0] = FMS_TYPE_VOR, nav.fms_lat[0] = (float)lat, nav.fms_lon[0] = (float)lon;
   nav.fms_next_index = 0;
   GLfloat was[4];  // the palette's colour 52, put back afterwards
   OGL_setcolorINDEX(52, 1.0f);

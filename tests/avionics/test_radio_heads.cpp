@@ -599,10 +599,15 @@ TEST_F(RadioPicture, GeneratedArtAtThePanelPlaces) {
   glClearColor(0.25f, 0.25f, 0.27f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   for (const auto& h : heads) {
-    ASSERT_TRUE(tman.load_texture(1, -100, 1247 + h.slot, 1 | 8 | 32, file(h.type, ".png"))) << h.type;
+    ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + h.slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                  file(h.type, ".png")))
+        << h.type;
     for (int L : {0, 1, 3}) {
       const std::string f = file(h.type, ("-" + std::to_string(L + 1) + ".png").c_str());
-      if (std::filesystem::exists(bmp_path + f)) EXPECT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + h.slot, 1 | 8 | 32, f)) << f;
+      if (std::filesystem::exists(bmp_path + f))
+        EXPECT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + h.slot,
+                                      TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f))
+            << f;
     }
   }
   for (const auto& h : heads) {

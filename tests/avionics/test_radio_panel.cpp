@@ -104,7 +104,10 @@ protected:
       ASSERT_TRUE(std::filesystem::exists(bmp_path + stem + ".png")) << "no art for type " << t;
       for (int L : {0, 1, 3}) {
         const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-        if (std::filesystem::exists(bmp_path + f)) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + slot, 1 | 8 | 32, f)) << f;
+        if (std::filesystem::exists(bmp_path + f))
+          ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + slot,
+                                        TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f))
+              << f;
       }
     }
     bmp_path = saved_bmp_;
@@ -328,7 +331,9 @@ TEST_P(RadioPanel, PictureOfEveryHeadForAPerson) {
     std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
     std::replace(stem.begin(), stem.end(), ':', '/');
     bmp_path = std::filesystem::exists(fixture + stem + ".png") ? fixture : ours;
-    ASSERT_TRUE(tman.load_texture(1, -100, 1247 + t - FIRST, 1 | 8 | 32, stem + ".png")) << t;
+    ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 1247 + t - FIRST, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                  stem + ".png"))
+        << t;
   }
   bmp_path = saved_bmp_;
   for (int i = 0; i < 6; i++) nav.has_dme[i] = 1, nav.dme_dist_nm[i] = 12.3f, nav.dme_speed[i] = 112, nav.dme_time[i] = 7;

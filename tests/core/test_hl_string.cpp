@@ -68,7 +68,7 @@ void run_ops(const std::string& where, const std::vector<Op>& ops) {
       EXPECT_EQ(a.l2, "");
       EXPECT_EQ(a.l3, "file:");
       EXPECT_EQ(a.l4, "scan.dat");
-      EXPECT_EQ(a.kind, 3);
+      EXPECT_EQ(a.kind, ALERT_FATAL);
       EXPECT_STREQ(a.file, "hl_string");
       EXPECT_EQ(a.line, 506);
       return;  // the program would have ended here
@@ -297,7 +297,7 @@ TEST(GuardedCopy, LengthsAndAlert) {
   EXPECT_EQ(a.l2, "I can not repeat this entire string or I will overflow the alert procedure!");
   EXPECT_EQ(a.l3, "Here is the first part of the string, though:");
   EXPECT_EQ(a.l4, s500);  // the whole text
-  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
   EXPECT_STREQ(a.file, "hl_string");
   EXPECT_EQ(a.line, 45);
   EXPECT_STREQ(dst, "keep");  // nothing copied

@@ -165,7 +165,7 @@ TEST_F(InitGen, KeysFileFailures) {
     std::filesystem::remove(dir.file("Instructions/keys/Tolvik.txt"));
     if (t.write) dir.write("Instructions/keys/Tolvik.txt", t.bytes);
     const AlertRecord r = fatal([] { init_gen_keys(); });
-    EXPECT_EQ(r.kind, 3);
+    EXPECT_EQ(r.kind, ALERT_FATAL);
     EXPECT_EQ(r.l1, t.l1);
     EXPECT_EQ(r.l2, t.l2);
     if (!t.l4.empty()) {
@@ -383,7 +383,7 @@ TEST_F(InitGen, DefaultsOfAFirstStart) {
       {"nav.Cfreq[2]", nav.Cfreq[2], 0},
       {"nav.CfreqSTDBY[0]", nav.CfreqSTDBY[0], 12100}, {"nav.CfreqSTDBY[1]", nav.CfreqSTDBY[1], 12100},
       {"nav.transponder", nav.transponder, 1200},    {"nav.marker_aud", nav.marker_aud, 1},
-      {"nav.audio_sel", nav.audio_sel, 10},          {"nav.gps_type", nav.gps_type, 1},
+      {"nav.audio_sel", nav.audio_sel, 10},          {"nav.gps_type", nav.gps_type, GPS_KIND_APT},
       {"nav.gps_use_index", nav.gps_use_index, 1600}, {"nav.gps_apt_index", nav.gps_apt_index, 1600},
       {"nav.gps_vor_index", nav.gps_vor_index, 2100}, {"nav.gps_ndb_index", nav.gps_ndb_index, 700},
       {"nav.gps_fix_index", nav.gps_fix_index, 0},   {"nav.baro_setting_HG[0]", nav.baro_setting_HG[0], 29.92f},

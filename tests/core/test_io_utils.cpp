@@ -94,7 +94,7 @@ TEST(FileHeader, SaveFailureInforms) {
   EXPECT_EQ(ouf_open(path, 0, 1), 0);
   ASSERT_EQ(test_alerts().size(), 1u);
   const AlertRecord& a = test_alerts()[0];
-  EXPECT_EQ(a.kind, 2);
+  EXPECT_EQ(a.kind, ALERT_INFORM2);
   EXPECT_EQ(a.l1.rfind("I could not save the file!", 0), 0u);
   EXPECT_EQ(a.l2, path);
   EXPECT_STREQ(a.file, "IO_UTILS");
@@ -213,7 +213,7 @@ TEST(FileHeader, FailuresAndAlerts) {
   EXPECT_EQ(a.l3, "Throw that file away.");
   EXPECT_EQ(a.l4, "You may have to re-install Tolvik from the CD into a new folder, and throw away this folder, "
                   "if you cannot update or delete this file.");
-  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
   EXPECT_STREQ(a.file, "IO_UTILS");
   EXPECT_EQ(a.line, 774);
 

@@ -121,7 +121,7 @@ TEST(Listing, EmptyMissingAndBadFolder) {
   EXPECT_EQ(a.l2, "This is not consistent with my labelling practices!");
   EXPECT_EQ(a.l3, "I need to end all paths with the directory indicator!");
   EXPECT_EQ(a.l4, "See the instrument-check in Corvix for example.");
-  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
   EXPECT_STREQ(a.file, "IO_UTILS");
 }
 

@@ -100,7 +100,7 @@ TEST(Exception, DefaultAndCopy) {
 TEST(Exception, ReportAndQuitIsAFatalAlert) {
   TolvException e("one", "two", "three", "four", "somewhere", 5);
   const AlertRecord a = expect_fatal_alert([&] { e.ReportAndQuit(); });
-  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
   EXPECT_EQ(a.l1, "one");
   EXPECT_EQ(a.l4, "four");
   EXPECT_STREQ(a.file, "mem_map");

@@ -43,7 +43,7 @@ int sleep_job(int ms) {
 
 int alert_job(int) {
   // An alert on a worker becomes the program's exception.
-  __MACIBM_alert(0, "Timed out", "line two", "", "line four", 3, "IO_fix", 77);
+  __MACIBM_alert(0, "Timed out", "line two", "", "line four", ALERT_FATAL, "IO_fix", 77);
   return 1;
 }
 
@@ -237,7 +237,7 @@ TEST(PoolFresh, FatalAlertWithStuckWorkerEndsTheProcess) {
         THREAD_Init(2);
         THREAD_RunAsync(wait_job, 0, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        __MACIBM_alert(0, "Fatal one", "", "", "", 3, "HL_TEST", 12);
+        __MACIBM_alert(0, "Fatal one", "", "", "", ALERT_FATAL, "HL_TEST", 12);
       },
       ::testing::ExitedWithCode(1), "Fatal one");
   std::string log = test_read_file(dir.file("Error.out"));

@@ -209,10 +209,10 @@ TEST_F(JoyCommands, HeldLooksAndBrakes) {
   JOY_release_one(76);
   EXPECT_FLOAT_EQ(stg.parkbrake, 0.0f);
   JOY_press_one(91);
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
   JOY_release_one(91);
-  EXPECT_EQ(nav.mode_hdng, 12);
-  EXPECT_EQ(nav.mode_alt_, 20);
+  EXPECT_EQ(nav.mode_hdng, AP_WING_LEVEL);
+  EXPECT_EQ(nav.mode_alt_, AP_PITCH_SYNC);
   // Unlisted codes do nothing anywhere.
   for (int c : {0, -1, 131, 9999}) {
     JOY_press_one(c), JOY_press_always(c), JOY_release_one(c), JOY_release_always(c);

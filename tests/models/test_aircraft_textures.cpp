@@ -175,7 +175,7 @@ TEST_F(AircraftTextures, LegacyPanelCases) {
 
 // Without legacy images nothing is loaded into the legacy slots, and what they hold stays.
 TEST_F(AircraftTextures, NoLegacyImagesLeavesTheSlotsAlone) {
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 357, 1, "blank.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 357, TEX_FORMAT_RGBA, "blank.png");
   aircraft(0, "A", {});
   load_plane_geo(1, 0, 0, 0);
   EXPECT_EQ(veh[0].old_cus_layers, 0);
@@ -206,7 +206,8 @@ TEST_F(AircraftTextures, RebuildTouchesOnlyItsOwnSlots) {
   }
   load_plane_geo(1, 0, 0, 3);
   // A decoy in every other aircraft slot's range.
-  for (int s : {278, 280, 282, 362, 373, 378, 406, 477, 502}) tman.load_texture(1, TEX_LOAD_TEXTURE, s, 1, "blank.png");
+  for (int s : {278, 280, 282, 362, 373, 378, 406, 477, 502})
+    tman.load_texture(1, TEX_LOAD_TEXTURE, s, TEX_FORMAT_RGBA, "blank.png");
   const auto before = all_paths();
   for (int s : {374, 375, 376, 377, 281, 478, 501}) tman.unload_texture(s);
   load_plane_geo(1, 0, 0, 3);
@@ -255,7 +256,7 @@ TEST_F(AircraftTextures, GenericPanelFoundWhateverTheFolderCase) {
   std::string path;
   panel_path(PANEL_GENERIC, 0, &path);
   EXPECT_EQ(path, dir.path() + "Aircraft/F/cockpit:-PANELS-:panel.png");
-  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_DECODE, 0, 1, path), 1);
+  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, path), 1);
   EXPECT_EQ(tman.tex_dx_vis(0), 8.0f);
 }
 

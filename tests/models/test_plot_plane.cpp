@@ -179,7 +179,8 @@ protected:
     }
     cyc.rdbuf(old);
     if (!ok) return false;
-    if (tman.load_texture(0, -100, 322, 5, "world:lites:lights.png") != 322) return false;
+    if (tman.load_texture(0, TEX_LOAD_TEXTURE, 322, TEX_FORMAT_RGBA | TEX_MIPMAP, "world:lites:lights.png") != 322)
+      return false;
     flt[p].gear_handle = 1;
     for (veh_gear_struct& g : veh[p].gear) g.dep_rat = 1;
     update_def_angles(p);

@@ -332,7 +332,7 @@ TEST_F(WeaponDrawGL, AMarkShowsThroughTerrainInFront) {
   {
     std::vector<uint8_t> white(4 * 4 * 4, 255);
     ASSERT_TRUE(test_write_png(dir.path() + "Resources/bitmaps/damage.png", 4, 4, white.data()));
-    ASSERT_EQ(tman.load_texture(1, -100, 326, 1, "damage.png"), 326);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 326, TEX_FORMAT_RGBA, "damage.png"), 326);
   }
   wpn_struct& wp           = veh[0].wpn[0];
   wp.type                  = 14;

@@ -52,7 +52,7 @@ void expect_alert(const AlertRecord& r, const char* l1, const std::string& l2, c
   EXPECT_EQ(r.l2, l2) << note;
   EXPECT_EQ(r.l3, l3) << note;
   EXPECT_EQ(r.l4, l4) << note;
-  EXPECT_EQ(r.kind, 3) << note;
+  EXPECT_EQ(r.kind, ALERT_FATAL) << note;
   EXPECT_EQ(r.return_screen, 0) << note;
   ASSERT_NE(r.file, nullptr) << note;
   EXPECT_STREQ(r.file, "io_apt_nav") << note;
@@ -283,7 +283,7 @@ TEST_F(AptReader, FatalAirports) {
       EXPECT_EQ(r.l1, c.l1) << note;
       EXPECT_EQ(r.line, c.line) << note;
       EXPECT_STREQ(r.file, "io_apt_nav") << note;
-      EXPECT_EQ(r.kind, 3) << note;
+      EXPECT_EQ(r.kind, ALERT_FATAL) << note;
       const bool name_l4 = r.l1[0] == 'A' || r.l1[0] == 'T';
       EXPECT_EQ(name_l4 ? r.l4 : r.l1[0] == 'O' ? r.l3 : r.l2, "Nowhere") << note;
     }

@@ -293,7 +293,7 @@ TEST_F(NavBadValues, AnAirportWrittenWithoutRunwaysIsStillTheNoRunwayAlert) {
   } catch (const TestAlert& a) {
     EXPECT_EQ(a.rec.l1, "Airport found with no runways!");
     EXPECT_EQ(a.rec.l4, ksbd::name);
-    EXPECT_EQ(a.rec.kind, 3);
+    EXPECT_EQ(a.rec.kind, ALERT_FATAL);
   }
   EXPECT_NE(log().find("IO_apt: skipped 1 row of "), std::string::npos) << log();
 }

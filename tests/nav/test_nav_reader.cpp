@@ -320,7 +320,7 @@ TEST_F(NavReader, Ranges) {
         EXPECT_EQ(a.rec.l2, "Range test aid") << note;
         EXPECT_EQ(a.rec.l3, "This is not acceptable!") << note;
         EXPECT_EQ(a.rec.l4, "") << note;
-        EXPECT_EQ(a.rec.kind, 3) << note;
+        EXPECT_EQ(a.rec.kind, ALERT_FATAL) << note;
         EXPECT_STREQ(a.rec.file, "io_apt_nav") << note;
         EXPECT_EQ(a.rec.line, 123) << note;
         EXPECT_EQ(a.rec.return_screen, 0) << note;

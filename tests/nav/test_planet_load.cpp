@@ -156,7 +156,7 @@ TEST_F(PlanetLoad, GpsClamps) {
   nav.gps_vor_index = -4;
   nav.gps_ndb_index = 2;
   nav.gps_fix_index = 0;  // no fixes: the upper bound -1 is applied second
-  nav.gps_type      = 11;
+  nav.gps_type      = GPS_KIND_FIX;
   nav.gps_use_index = 3;
   NAV_clamp_gps();
   EXPECT_EQ(nav.gps_apt_index, 2);
@@ -165,7 +165,7 @@ TEST_F(PlanetLoad, GpsClamps) {
   EXPECT_EQ(nav.gps_fix_index, -1);
   EXPECT_EQ(nav.gps_use_index, -1);  // the fix kind, bounded by the fix index
   nav.gps_fix_index = -3;
-  nav.gps_type      = 1;
+  nav.gps_type      = GPS_KIND_APT;
   nav.gps_use_index = 8;
   NAV_clamp_gps();
   EXPECT_EQ(nav.gps_fix_index, 0);

@@ -53,7 +53,7 @@ inline void load_white_image(int slot, int w, int h) {
   scratch_dx = w;
   scratch_dy = h;
   std::memset(scratch_array, 255, (size_t)w * h * 4);
-  tman.load_texture(1, -100, slot, 1, "scratch_array-white-" + std::to_string(slot));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-white-" + std::to_string(slot));
 }
 // An opaque image whose texel (x, y), y from the bottom, is colour(x, y)
 // (0xRRGGBB), in texture slot 'slot' without filtering between texels.
@@ -72,7 +72,8 @@ template <class F> void load_image(int slot, int w, int h, F colour) {
       uint8_t*       p = scratch_array + ((size_t)y * tot_w + x) * 4;
       p[0] = (uint8_t)(c >> 16), p[1] = (uint8_t)(c >> 8), p[2] = (uint8_t)c, p[3] = 255;
     }
-  tman.load_texture(1, -100, slot, 1 | 8 | 32, "scratch_array-image-" + std::to_string(slot));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                    "scratch_array-image-" + std::to_string(slot));
 }
 // The instrument context of slot 'slot' as the pass sets it, day layers.
 inline void context_for(int slot, int type, float size, float win_x, float win_y) {
@@ -247,7 +248,9 @@ protected:
     for (int L = 0; L < 4; ++L) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
       if (std::filesystem::exists(bmp_path + f)) {
-        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + slot, 1 | 8 | 32, f)) << f;
+        ASSERT_TRUE(
+            tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f))
+            << f;
       }
     }
   }

@@ -67,7 +67,8 @@ TEST_F(OttoPicture, AirlinerRowForAPersonToLookAt) {
   }
   // Heading hold, altitude captured, localizer captured, glide slope armed,
   // the autothrottle; targets 250 kt, 150, 17,000 ft, -500 ft/min.
-  nav.mode_thro = 10, nav.mode_hdng = 11, nav.mode_alt_ = 14, nav.mode_hnav = 22, nav.mode_gls_ = 23;
+  nav.mode_thro = AP_THRO_SPEED, nav.mode_hdng = AP_HDG_SELECT, nav.mode_alt_ = AP_VVI,
+  nav.mode_hnav = AP_HNAV_CAPTURED, nav.mode_gls_ = AP_GLS_ARMED;
   nav.asi_hold_kts_mac = 250, nav.hdg_hold_mag[0] = 150, nav.alt_hold_ft_dial = 17000, nav.vvi_hold_fpm = -500;
   nav.OBS_mag[0][0] = 70, nav.OBS_mag[1][0] = 250;
   mnw.totl_time = 100.0f, mnw.prd_FM = 0.02f, mnw.mx = mnw.my = -1000.0f;

@@ -150,20 +150,20 @@ TEST_F(PanelControls, FireRateReadsAndStoresRates) {
 }
 
 TEST_F(PanelControls, DirectorSwitchAtZeroUndoesEngagedModes) {
-  nav.mode_fdir = 0;
+  nav.mode_fdir = AP_FDIR_OFF;
   pass(35, NOWHERE);
-  nav.mode_fdir = 2;  // a mode engaged elsewhere, the switch still at 0 on the panel
-  nav.mode_hdng = 11;
+  nav.mode_fdir = AP_FDIR_ENGAGED;  // a mode engaged elsewhere, the switch still at 0 on the panel
+  nav.mode_hdng = AP_HDG_SELECT;
   nav.mode_alt_ = 6;
   // The switch shows the stored value: the stored 2 is no longer 0, so it
   // stays; turning it back down to 0 brings the undo with it.
   pass(35, CLICK_DOWN);
   pass(35, CLICK_DOWN);
-  EXPECT_EQ(nav.mode_fdir, 0);
-  nav.mode_hdng = 11;
+  EXPECT_EQ(nav.mode_fdir, AP_FDIR_OFF);
+  nav.mode_hdng = AP_HDG_SELECT;
   pass(35, NOWHERE);
-  EXPECT_EQ(nav.mode_hdng, 9) << "undone in the next pass";
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_hdng, AP_OFF) << "undone in the next pass";
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
 }
 
 TEST_F(PanelControls, WeaponSelectorsShareOnePosition) {

@@ -99,7 +99,7 @@ protected:
       stg.tran_alpha     = flying ? 1.0f : 0.0f;
       flt[0].gear_handle = flying;
       for (auto& g : veh[0].gear) g.dep_rat = flying ? 0.5f : 0.0f;
-      nav.mode_alt_ = hold ? 15 : 14, nav.vvi_hold_fpm = hold ? 0.0f : 500.0f;
+      nav.mode_alt_ = hold ? AP_ALT_ARMED : AP_VVI, nav.vvi_hold_fpm = hold ? 0.0f : 500.0f;
       place(3, t, 300.0f, 300.0f);
       APP_update_panel();
     }

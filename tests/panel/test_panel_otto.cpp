@@ -49,7 +49,7 @@ class PanelOtto : public PanelGL {
     mnw.totl_time = 100.0f;
     mnw.prd_FM    = 0.02f;
     ins_avio      = 1;
-    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = AP_OFF;
   }
   void TearDown() override {
     set_mouse(NOWHERE);
@@ -66,16 +66,16 @@ class PanelOtto : public PanelGL {
 
 TEST_F(PanelOtto, ButtonsRunTheirKeyCommandsAndShowTheirStates) {
   load_strip(3);
-  nav.mode_alt_ = 16;
+  nav.mode_alt_ = AP_ALT_HOLD;
   pass(457, {0, 0, 1, 1, 0});  // the "_HM" altitude button clicked: slot 15 turns 16 off
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
   pass(457, NOWHERE);
   EXPECT_EQ(frame_at(0, 0), 0);
   // The lights test: frame 1, a mode in its second state frame 2.
   nav.auto_test_timeout = 200.0f;
   pass(446, NOWHERE);
   EXPECT_EQ(frame_at(0, 0), 1);
-  nav.mode_hnav = 22;
+  nav.mode_hnav = AP_HNAV_CAPTURED;
   pass(453, NOWHERE);
   EXPECT_EQ(frame_at(0, 0), 2);
   nav.auto_test_timeout = 0.0f;
@@ -83,8 +83,9 @@ TEST_F(PanelOtto, ButtonsRunTheirKeyCommandsAndShowTheirStates) {
   load_strip(2);
   const struct {
     int type, *field, value, frame;
-  } lights[] = {{422, &nav.mode_alt_, 16, 1}, {422, &nav.mode_alt_, 14, 0}, {423, &nav.mode_alt_, 14, 1},
-                {421, &nav.mode_hnav, 21, 1}, {424, &nav.mode_gls_, 9, 0}};
+  } lights[] = {{422, &nav.mode_alt_, AP_ALT_HOLD, 1},   {422, &nav.mode_alt_, AP_VVI, 0},
+                {423, &nav.mode_alt_, AP_VVI, 1},        {421, &nav.mode_hnav, AP_HNAV_ARMED, 1},
+                {424, &nav.mode_gls_, AP_OFF, 0}};
   for (const auto& l : lights) {
     *l.field = l.value;
     pass(l.type, NOWHERE);
@@ -96,7 +97,7 @@ TEST_F(PanelOtto, ButtonsRunTheirKeyCommandsAndShowTheirStates) {
   // Without avionics power nothing draws, the click still works.
   ins_avio = 0, nav.auto_test_timeout = 0.0f;
   pass(449, {0, 0, 1, 1, 0});
-  EXPECT_EQ(nav.mode_hdng, 11);
+  EXPECT_EQ(nav.mode_hdng, AP_HDG_SELECT);
   EXPECT_EQ(frame_at(0, 0), -1);
 }
 
@@ -177,7 +178,7 @@ TEST_F(PanelOtto, ClimbRateReadOutsDrumsAndSelector) {
   // The combined selector showing the climb rate: the descent lamp, frame 2
   // at (b - C/2, 0) = (-12 - 4, 0) with an 8-frame strip.
   load_strip(8);
-  nav.mode_alt_ = 14;
+  nav.mode_alt_ = AP_VVI;
   pass(651, NOWHERE);
   EXPECT_EQ(frame_at(-16, 0), 2);
   // Mach 9.99 drawn on the speed drums as 999.
@@ -196,7 +197,7 @@ TEST_F(PanelOtto, TwoAxisUnitButtonsBandsAndClimbRate) {
   load_image(647 + 300 + SLOT, 160, 64, [](int, int y) { return (unsigned)((y / 4) * 15 + 10) << 8; });
   load_image(647 + 900 + SLOT, 128, 16, [](int x, int) { return (unsigned)((x / 8) * 16 + 8) << 16; });
   pass(656, {39, -8, 1, 1, 0}, update_otto_stec);  // VS
-  EXPECT_EQ(nav.mode_alt_, 14);
+  EXPECT_EQ(nav.mode_alt_, AP_VVI);
   nav.vvi_hold_fpm = 9900.0f;
   pass(656, {70, -3, 1, 1, 0}, update_otto_stec);  // knob, upper-right: stays
   EXPECT_EQ(nav.vvi_hold_fpm, 9900.0f);
@@ -211,7 +212,7 @@ TEST_F(PanelOtto, TwoAxisUnitButtonsBandsAndClimbRate) {
   // Band 6 in the window only in vertical speed.
   auto band_at_window = [] { return (int)((pixel_at((int)WX, (int)WY + 10) >> 8 & 0xFF) - 10) / 15; };
   EXPECT_EQ(band_at_window(), 6);
-  nav.mode_alt_ = 9;
+  nav.mode_alt_ = AP_OFF;
   pass(656, NOWHERE, update_otto_stec);
   EXPECT_NE((pixel_at((int)WX, (int)WY + 10) >> 8 & 0xFF), 6u * 15 + 10);
 }
@@ -220,7 +221,7 @@ TEST_F(PanelOtto, ConsoleLampsAndTheBlinkingDisconnect) {
   // 28 frames of 20 texels: u = 560 / 560 = 1 unit.
   load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
   auto lamp = [](float x, float y) { return (int)(((pixel_at((int)(WX + x), (int)(WY + y)) >> 16) & 0xFF) - 4) / 8; };
-  nav.mode_hnav = 22, nav.mode_gls_ = 23, nav.mode_fdir = 1;
+  nav.mode_hnav = AP_HNAV_CAPTURED, nav.mode_gls_ = AP_GLS_ARMED, nav.mode_fdir = AP_FDIR_DIRECTOR;
   pass(653, NOWHERE, update_otto_console);
   EXPECT_EQ(lamp(-18, 0), 6 + 14);
   EXPECT_EQ(lamp(0, 0), 7 + 14);
@@ -238,7 +239,7 @@ TEST_F(PanelOtto, ConsoleLampsAndTheBlinkingDisconnect) {
   mnw.puff2 = 0;
   EXPECT_TRUE(lit[0] != lit[1] && lit[1] != lit[2] && lit[2] != lit[3]);
   // ... unless the autopilot is on, which keeps it lit.
-  nav.mode_fdir = 2;
+  nav.mode_fdir = AP_FDIR_ENGAGED;
   for (int i = 0; i < 2; i++) {
     mnw.puff2 = 1;
     pass(653, NOWHERE, update_otto_console);
@@ -345,15 +346,15 @@ TEST_F(PanelOttoClicks, ButtonsKnobsAndTheTwoAxisUnitThroughThePass) {
   load_strip(3);
   // The "_HM" altitude button: the click turns altitude hold off; frame 0 after.
   place(SLOT, 457, WX, WY);
-  nav.mode_alt_ = 16;
+  nav.mode_alt_ = AP_ALT_HOLD;
   click(0, 0);
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
   idle_pass();
   EXPECT_EQ(frame_at(0, 0), 0);
   // The heading button lights (frame 1) once its click turns heading hold on.
   place(SLOT, 449, WX, WY);
   click(0, 0);
-  EXPECT_EQ(nav.mode_hdng, 11);
+  EXPECT_EQ(nav.mode_hdng, AP_HDG_SELECT);
   idle_pass();
   EXPECT_EQ(frame_at(0, 0), 1);
   // Knobs: the right half raises, the left half lowers; a wrap, a stop, and
@@ -380,9 +381,9 @@ TEST_F(PanelOttoClicks, ButtonsKnobsAndTheTwoAxisUnitThroughThePass) {
   // The two-axis unit: its VS button engages climb-rate hold and lights.
   load_image(647 + SLOT, 12 * 8, 8, [](int x, int) { return (unsigned)((x / 8) * 20 + 10) << 16; });
   place(SLOT, 656, WX, WY);
-  nav.mode_alt_ = 9;
+  nav.mode_alt_ = AP_OFF;
   click(39, -8);
-  EXPECT_EQ(nav.mode_alt_, 14);
+  EXPECT_EQ(nav.mode_alt_, AP_VVI);
   idle_pass();
   EXPECT_EQ(frame_at(39, -8), 11);
   EXPECT_EQ(frame_at(-66, -8), 1) << "HDG lit: heading hold from the button above is still on";
@@ -419,7 +420,7 @@ TEST_F(PanelOttoClicks, HeldKnobRingSelectorUnitAndConsoleThroughThePass) {
   load_strip(8);
   load_digits(4);  // digit cells 8 units wide: the lamp at (-12 - 8 / 2, 0)
   place(SLOT, 651, WX, WY);
-  nav.mode_alt_ = 14, nav.vvi_hold_fpm = -500.0f;
+  nav.mode_alt_ = AP_VVI, nav.vvi_hold_fpm = -500.0f;
   click(43, 5);
   EXPECT_EQ(nav.vvi_hold_fpm, -400.0f);
   EXPECT_EQ(frame_at(-16, 0), 2);
@@ -443,7 +444,7 @@ TEST_F(PanelOttoClicks, HeldKnobRingSelectorUnitAndConsoleThroughThePass) {
   load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
   auto lamp = [](float x, float y) { return (int)(((pixel_at((int)(WX + x), (int)(WY + y)) >> 16) & 0xFF) - 4) / 8; };
   place(SLOT, 653, WX, WY);
-  nav.mode_hnav = 22, nav.mode_gls_ = 23, nav.mode_fdir = 1;
+  nav.mode_hnav = AP_HNAV_CAPTURED, nav.mode_gls_ = AP_GLS_ARMED, nav.mode_fdir = AP_FDIR_DIRECTOR;
   idle_pass();
   EXPECT_EQ(lamp(-18, 0), 6 + 14);
   EXPECT_EQ(lamp(0, 0), 7 + 14);
@@ -457,7 +458,7 @@ TEST_F(PanelOttoClicks, LightsTestAndTheBlinkingDisconnectThroughThePass) {
   place(SLOT, 446, WX, WY);
   idle_pass();
   EXPECT_EQ(frame_at(0, 0), 1);
-  nav.mode_hnav = 22;
+  nav.mode_hnav = AP_HNAV_CAPTURED;
   place(SLOT, 453, WX, WY);
   idle_pass();
   EXPECT_EQ(frame_at(0, 0), 2);
@@ -467,7 +468,7 @@ TEST_F(PanelOttoClicks, LightsTestAndTheBlinkingDisconnectThroughThePass) {
   load_image(647 + SLOT, 560, 8, [](int x, int) { return (unsigned)((x / 20) * 8 + 4) << 16; });
   auto lit = [] { return (int)(((pixel_at((int)WX + 36, (int)WY + 12) >> 16) & 0xFF) - 4) / 8 == 4 + 14; };
   place(SLOT, 653, WX, WY);
-  stg.ann_code[3] = 1, nav.mode_fdir = 1;
+  stg.ann_code[3] = 1, nav.mode_fdir = AP_FDIR_DIRECTOR;
   bool seen[4];
   for (bool& b : seen) {
     mnw.puff2 = 1;
@@ -475,7 +476,7 @@ TEST_F(PanelOttoClicks, LightsTestAndTheBlinkingDisconnectThroughThePass) {
     b = lit();
   }
   EXPECT_TRUE(seen[0] != seen[1] && seen[1] != seen[2] && seen[2] != seen[3]);
-  nav.mode_fdir = 2;
+  nav.mode_fdir = AP_FDIR_ENGAGED;
   for (int i = 0; i < 2; i++) {
     mnw.puff2 = 1;
     idle_pass();

@@ -318,7 +318,7 @@ TEST_F(PanelPass, HoverRecordOfALoadedSlotAtSizeOne) {
   std::memset(scratch_array, 255, 40 * 20 * 4);
   stl.ins_descrip_str.clear();
   stl.ins_descrip_x1.clear(), stl.ins_descrip_x2.clear(), stl.ins_descrip_y1.clear(), stl.ins_descrip_y2.clear();
-  tman.load_texture(1, TEX_LOAD_PANEL, 647, 1, "scratch_array-hsi");
+  tman.load_texture(1, TEX_LOAD_PANEL, 647, TEX_FORMAT_RGBA, "scratch_array-hsi");
   msc.show_descrips = 1;
   ren.wpn_to_track  = -1;
   const struct {

@@ -24,9 +24,11 @@ TEST_F(PanelPicture, FixturePanelFramesTextAndHotspots) {
   // f + 1 white bars from the left and a white cap on the top four rows,
   // so that order and orientation both show.
   const unsigned colour[4] = {0xC03030, 0x30A030, 0x3050C0, 0xC0A020};
-  ASSERT_TRUE(tman.load_texture(1, -100, 647 + 1, 1 | 8 | 32, "cockpit/-fixtures-/numbered_frames.png"));
+  ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 1, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                "cockpit/-fixtures-/numbered_frames.png"));
   // The placard's glyph strip as the content tool drew it.
-  ASSERT_TRUE(tman.load_texture(1, -100, 1547 + 0, 1 | 8 | 32, "cockpit/supplement/tailnum-4.png"));
+  ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 1547 + 0, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                "cockpit/supplement/tailnum-4.png"));
 
   glClearColor(0.55f, 0.55f, 0.55f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -133,9 +135,11 @@ TEST_F(PanelPicture, ControlsShowTheirStates) {
   int             slot = 0;
   for (const auto& s : slots) {
     const std::string stem = ins_path[s.type].substr(0, ins_path[s.type].size() - 4);
-    ASSERT_TRUE(tman.load_texture(1, -100, 1547 + slot, 1 | 8 | 32, stem + ".png")) << stem;
-    tman.load_texture(0, -100, 647 + slot, 1 | 8 | 32, stem + "-1.png");
-    tman.load_texture(0, -100, 947 + slot, 1 | 8 | 32, stem + "-2.png");
+    ASSERT_TRUE(
+        tman.load_texture(1, TEX_LOAD_TEXTURE, 1547 + slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, stem + ".png"))
+        << stem;
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 647 + slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, stem + "-1.png");
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 947 + slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, stem + "-2.png");
     place(slot, s.type, s.x, s.y, SIZE);
     ++slot;
   }

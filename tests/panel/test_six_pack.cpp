@@ -49,7 +49,8 @@ void sp_load_clear(int slot, int w, int h) {
   scratch_dx = w;
   scratch_dy = h;
   std::memset(scratch_array, 0, (size_t)w * h * 4);
-  tman.load_texture(1, -100, slot, 1, "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA,
+                    "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w));
 }
 // The overlay texture slot of layer L of the test's slot 3.
 constexpr int sp_layer_slot(int L) { return 647 + 300 * L + 3; }
@@ -271,7 +272,7 @@ TEST_F(SixPack, DirectorCuesSettleAndLimit) {
   sp_set_pitch_row(13, 1.5f);
   flt[0].ind_the_deg[2] = 0, flt[0].ind_phi_deg[2] = 0;
   veh[0].has_SC_fd = 1;
-  nav.mode_fdir    = 0;
+  nav.mode_fdir    = AP_FDIR_OFF;
   for (int i = 0; i < 500; ++i) {
     in_slot(520);
     update_art_horiz();
@@ -281,7 +282,7 @@ TEST_F(SixPack, DirectorCuesSettleAndLimit) {
   EXPECT_NE(sp_drawn(1, 1), nullptr) << "the single-cue symbol";
   // Double cue: a roll command of 60 shows as 45.
   veh[0].has_SC_fd = 0, veh[0].has_DC_fd = 1;
-  nav.mode_fdir = 1, nav.mode_hdng = 0, nav.fd_roll = 60, nav.fd_ptch = 5;
+  nav.mode_fdir = AP_FDIR_DIRECTOR, nav.mode_hdng = 0, nav.fd_roll = 60, nav.fd_ptch = 5;
   for (int i = 0; i < 500; ++i) {
     in_slot(520);
     update_art_horiz();
@@ -296,7 +297,7 @@ TEST_F(SixPack, DirectorCuesSettleAndLimit) {
   update_art_horiz();
   EXPECT_FLOAT_EQ(AH_test_phi_fd(), -10.0f);
   veh[0].has_DC_fd = 0;
-  nav.mode_fdir    = 0;
+  nav.mode_fdir    = AP_FDIR_OFF;
 }
 
 TEST_F(SixPack, OffFlagSwingsWithALagAndOnlyOnFlaggedTypes) {
@@ -709,7 +710,7 @@ TEST_F(SixPack, EveryTypeDrawsWithoutAllocating) {
   }
   veh[0].Vso_kts = 40, veh[0].Vs_kts = 48, veh[0].Vfe_kts = 85, veh[0].Vno_kts = 129, veh[0].Vne_kts = 160;
   veh[0].Vmca_kts = 60, veh[0].Vyse_kts = 70, veh[0].Mmo = 0.6f, veh[0].has_DC_fd = 1;
-  nav.mode_fdir = 1;
+  nav.mode_fdir = AP_FDIR_DIRECTOR;
   PANEL_test_record_bind(nullptr);
   PANEL_test_overlay_bind(nullptr);
   sp_set_mouse({50, -53, 0, 1, 1});
@@ -720,5 +721,5 @@ TEST_F(SixPack, EveryTypeDrawsWithoutAllocating) {
   glFinish();
   EXPECT_EQ(after, before);
   veh[0].has_DC_fd = 0;
-  nav.mode_fdir    = 0;
+  nav.mode_fdir    = AP_FDIR_OFF;
 }

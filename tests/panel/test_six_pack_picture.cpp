@@ -237,7 +237,9 @@ TEST_F(SixPackPicture, EveryTypesArtForAPersonToLookAt) {
     for (int L = 0; L < 4; ++L) {
       const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
       if (std::filesystem::exists(bmp_path + f)) {
-        ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L + (int)i, 1 | 8 | 32, f)) << f;
+        ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + (int)i,
+                                      TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f))
+            << f;
       }
     }
   }
@@ -255,7 +257,8 @@ TEST_F(SixPackPicture, EveryTypesArtForAPersonToLookAt) {
     std::string base = ins_path[t];
     for (char& c : base)
       if (c == ':') c = '/';
-    if (std::filesystem::exists(bmp_path + base) && tman.load_texture(1, -100, BASE_SLOT, 1 | 8 | 32, base)) {
+    if (std::filesystem::exists(bmp_path + base) &&
+        tman.load_texture(1, TEX_LOAD_TEXTURE, BASE_SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, base)) {
       OGL_setstate(1, 1, 3, 5, 9, 11);
       tman.bind_ref(BASE_SLOT, 0, 0);
       OGL_setcolorINDEX(0, 1.0f);
@@ -323,7 +326,9 @@ TEST_F(SixPackPicture, EveryTypeOfTheseDrawersHasItsArt) {
     std::string stem = ins_path[t].substr(0, ins_path[t].size() - 4);
     for (char& c : stem)
       if (c == ':') c = '/';
-    for (int L = 0; L < 4; ++L) ASSERT_TRUE(tman.load_texture(1, -100, 647 + 300 * L, 1 | 8 | 32, stem + "-" + std::to_string(L + 1) + ".png"));
+    for (int L = 0; L < 4; ++L)
+      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
+                                    stem + "-" + std::to_string(L + 1) + ".png"));
     const bool glass = t <= 522 || t == 236 || t == 237;
     for (float the : {55.0f, -55.0f})
       for (float phi : {0.0f, 45.0f}) {

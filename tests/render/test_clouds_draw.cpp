@@ -341,7 +341,7 @@ void load_solid(int slot, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int w = 8,
     p[0] = r, p[1] = g, p[2] = b;
     if (!rgb) p[3] = a;
   }
-  tman.load_texture(1, -100, slot, rgb ? 0 : 1, "scratch_array-test");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, rgb ? TEX_FORMAT_RGB : TEX_FORMAT_RGBA, "scratch_array-test");
 }
 
 // The texels of a slot, RGB, rows bottom first.
@@ -479,7 +479,7 @@ TEST_F(CloudsDrawGL, HighCirrusQuarterOfTheImage) {
       uint8_t* p = scratch_array + (t * 4 + s) * 4;
       p[0] = (uint8_t)(40 + 60 * s), p[1] = (uint8_t)(40 + 60 * t), p[2] = 0, p[3] = 255;
     }
-  tman.load_texture(1, -100, 296, 1, "scratch_array-test");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 296, TEX_FORMAT_RGBA, "scratch_array-test");
   glBindTexture(GL_TEXTURE_2D, 296);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -724,7 +724,7 @@ TEST_F(CloudsDrawGL, FlatLayerShadowFromTheImagesAlpha) {
       p[0] = p[1] = p[2] = 255;
       p[3]               = x < 32 ? 255 : 0;  // western half covered
     }
-  tman.load_texture(1, -100, 300, 1, "scratch_array-stratus");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 300, TEX_FORMAT_RGBA, "scratch_array-stratus");
   load_solid(350, 90, 90, 90, 255, 512, 512, true);
   const struct {
     float alpha;
@@ -766,7 +766,7 @@ void load_soft_atlas() {
       p[0] = p[1] = p[2] = 255;
       p[3]               = (uint8_t)std::lround(255 * a);
     }
-  tman.load_texture(1, -100, 303, 1, "scratch_array-atlas");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA, "scratch_array-atlas");
 }
 
 // A seamless N x N sheet image: value noise on a periodic 8 x 8 lattice
@@ -798,7 +798,7 @@ void load_sheet(int slot, int N, double cover, int grey, bool rgb, uint32_t seed
       p[0] = p[1] = (uint8_t)g, p[2] = (uint8_t)std::min(255, g + 8);
       if (!rgb) p[3] = (uint8_t)std::lround(255 * a);
     }
-  tman.load_texture(1, -100, slot, rgb ? 0 : 1, "scratch_array-sheet");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, rgb ? TEX_FORMAT_RGB : TEX_FORMAT_RGBA, "scratch_array-sheet");
 }
 
 // A broken cumulus layer from 1500 m, puffs as the field places them at
@@ -1056,7 +1056,7 @@ protected:
     ren.sel_cld_num_rat = ren.sel_cld_rad_rat = 1;
     clou.cld_buc_dh = clou.all_bucs_dh = 12192.0f;
     // The installed puff atlas, as world start-up loads it.
-    tman.load_texture(1, -100, 303, 5, "world:clouds:puff_cloud.png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA | TEX_MIPMAP, "world:clouds:puff_cloud.png");
   }
   void TearDown() override {
     if (!saved_.empty()) std::copy(saved_.begin(), saved_.end(), randrat);
@@ -1070,7 +1070,8 @@ protected:
   }
   // The layer image n (1..) of a family into a slot.
   static void layer_image(int slot, const char* family, int n, int flags) {
-    tman.load_texture(1, -100, slot, flags, std::string("world:clouds:") + family + "_" + std::to_string(n) + ".png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, slot, flags,
+                      std::string("world:clouds:") + family + "_" + std::to_string(n) + ".png");
   }
   std::string        app_, saved_app_;
   std::vector<float> saved_;

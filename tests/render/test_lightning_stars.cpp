@@ -377,11 +377,11 @@ protected:
     tman.reset_bind();
     scratch_dx = 64, scratch_dy = 16;
     std::memset(scratch_array, 0, 64 * 16 * 3);
-    tman.load_texture(1, -100, 353, 0, "scratch_array-test");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 353, TEX_FORMAT_RGB, "scratch_array-test");
     for (int slot : {322, 328, wtex_moon_slot(12)}) {
       scratch_dx = scratch_dy = 8;
       std::memset(scratch_array, 0, 8 * 8 * 4);
-      tman.load_texture(1, -100, slot, 1, "scratch_array-black");
+      tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-black");
     }
     skyc.moon_tex = wtex_moon_slot(12);
   }

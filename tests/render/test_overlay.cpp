@@ -78,6 +78,7 @@ protected:
   void SetUp() override {
     keep_ = std::make_unique<PaletteKeeper>();
     test_reset_records();
+    set_unit_factors();  // con's factors, as the program sets them at start-up
     WORLD_overlay_test_reset();
     SYS_test_rand_reset();
     win_ = std::make_unique<OffscreenWindow>(kW, kH);

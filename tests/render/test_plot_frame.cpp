@@ -213,13 +213,13 @@ void load_rows(int slot, const uint8_t (*row_rgb)[3], int w = 64, int h = 16) {
   scratch_dy = h;
   for (int r = 0; r < h; r++)
     for (int c = 0; c < w; c++) std::memcpy(scratch_array + (r * w + c) * 3, row_rgb[r], 3);
-  tman.load_texture(1, -100, slot, 0, "scratch_array-test");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGB, "scratch_array-test");
 }
 // An opaque white RGBA texture of 8 x 8 in a slot.
 void load_white(int slot) {
   scratch_dx = scratch_dy = 8;
   std::memset(scratch_array, 255, 8 * 8 * 4);
-  tman.load_texture(1, -100, slot, 1, "scratch_array-white");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-white");
 }
 
 class PlotFrameGL : public ::testing::Test {
@@ -1068,7 +1068,8 @@ protected:
                {wtex_moon_slot(12), 1, "world:moon:moon12.png"}, {288, 5, "world:overlays:aurora_1.png"},
                {289, 5, "world:overlays:aurora_2.png"},   {290, 5, "world:overlays:aurora_3.png"},
                {291, 5, "world:overlays:aurora_4.png"}};
-    for (const auto& k : kit) ASSERT_EQ(tman.load_texture(1, -100, k.slot, k.filter, k.name), k.slot) << k.name;
+    for (const auto& k : kit)
+      ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, k.slot, k.filter, k.name), k.slot) << k.name;
     // The program's own sky and light colour images, at solar noon of the
     // autumn equinox (longitude -116.5: 19:46 UTC), the sun 56 degrees up
     // in the south.
@@ -1168,7 +1169,7 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
   set_pix_specs(0);
   scratch_dx = scratch_dy = 1024;
   std::memset(scratch_array, 0, 1024 * 1024 * 4);
-  tman.load_texture(1, -100, 345, 1, "scratch_array-t_3D_cockpit_rgb");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 345, TEX_FORMAT_RGBA, "scratch_array-t_3D_cockpit_rgb");
   // The forward view turned aside (the head turned 30 degrees, which the
   // view placement makes the cockpit look): the panel goes onto the 3-D
   // panel quad. The scroll rests at its stop of 100.

@@ -117,7 +117,7 @@ void load_flat(int slot, uint8_t r, uint8_t g, uint8_t b) {
     scratch_array[i * 4 + 2] = b;
     scratch_array[i * 4 + 3] = 255;
   }
-  tman.load_texture(1, -100, slot, 1, "scratch_array-flat-" + std::to_string(slot));
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-flat-" + std::to_string(slot));
 }
 
 class Windshield : public ::testing::Test {

@@ -67,6 +67,7 @@ class Puffs : public ::testing::Test {
 protected:
   void SetUp() override {
     test_reset_records();
+    set_unit_factors();  // con's factors, as the program sets them at start-up
     std::memcpy(saved_palette_, col_rgb, sizeof saved_palette_);
     saved_light_[0] = r_manual_lighting, saved_light_[1] = g_manual_lighting, saved_light_[2] = b_manual_lighting;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
@@ -519,7 +520,9 @@ TEST_F(Puffs, TouchdownPicture) {
   const std::string saved_app = app_path;
   set_resource_paths(test_app_folder().c_str());
   bmp_path = app_path + "Resources:bitmaps:";
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, PUFF_TEX_SLOT, 5, "world:clouds:puff_smoke.png"), PUFF_TEX_SLOT);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, PUFF_TEX_SLOT, TEX_FORMAT_RGBA | TEX_MIPMAP,
+                              "world:clouds:puff_smoke.png"),
+            PUFF_TEX_SLOT);
   set_resource_paths(saved_app.c_str());
 
   wind.final_X_msc = 5;  // crosswind from the west

@@ -614,7 +614,7 @@ TEST_F(SkyGL, ContactSheetOfTheColourImages) {
       if (!skycolors::sky_name(planet, k)) continue;
       for (const char* name : {skycolors::sky_name(planet, k), skycolors::light_name(planet, k)}) {
         const std::string path = std::string("skycolors:") + skycolors::planet_folder(planet) + ":" + name;
-        ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, path), 1) << path;
+        ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, path), 1) << path;
         const int dx = (int)tman.tex_dx_vis(0), dy = (int)tman.tex_dy_vis(0);
         // The sheet's rows are bottom first like the frame's: the picture's
         // top row at the sheet's top.

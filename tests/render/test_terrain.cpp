@@ -939,7 +939,7 @@ void load_image(int slot, int filter, F rgb) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) rgb(x, y, scratch_array + (y * 64 + x) * 3);
   tex_scratch_written(64 * 64 * 3);
-  tman.load_texture(1, -100, slot, filter, "scratch_array-terrain");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, filter, "scratch_array-terrain");
 }
 
 // The ground square as one patch of two triangles facing up, at y = 0, or
@@ -1140,7 +1140,7 @@ TEST_F(TerrainPassGL, CloudShadowDarkensThePredictedSquare) {
       std::memset(scratch_array + ((size_t)y * 1024 + x) * 3, v, 3);
     }
   tex_scratch_written((size_t)1024 * 1024 * 3);
-  tman.load_texture(1, -100, 348, TEX_FULL_RES, "scratch_array-shadow");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 348, TEX_FULL_RES, "scratch_array-shadow");
   xlay_struct& l  = ground_layer(*this, group);
   l.plane_tex_ref = 20;
   finalize();
@@ -1219,7 +1219,7 @@ TEST_F(TerrainPassGL, EveryLayerKindShowsEveryBoundImage) {
         o[3] = flat_alpha ? 128 : (uint8_t)((x * 4) & 255);
       }
     tex_scratch_written(64 * 64 * 4);
-    tman.load_texture(1, -100, 23, TEX_FORMAT_RGBA, "scratch_array-border");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 23, TEX_FORMAT_RGBA, "scratch_array-border");
   };
   for (const auto& k : kinds) {
     // A fresh layer and patch for each kind; the group goes with its last

@@ -118,7 +118,7 @@ TEST_F(WorldInit, ResolutionSettingAndDynamicRequests) {
     EXPECT_EQ(tman.tex_dy_vis(slot), 2.0f) << slot;
   }
   for (int slot : {318, 337}) EXPECT_EQ(tman.tex_dx_vis(slot), 8.0f) << slot;
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "runways:skids.png"), 127);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "runways:skids.png"), 127);
 }
 
 // A missing image ends the start-up at its row: the rows before it are

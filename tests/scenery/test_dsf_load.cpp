@@ -136,7 +136,7 @@ TEST_F(DSFPackage, MissingDefinitionsAreFatalAfterTheResolverLines) {
       EXPECT_EQ(a.rec.l2, "");
       EXPECT_EQ(a.rec.l3, "");
       EXPECT_EQ(a.rec.l4, c.l4);
-      EXPECT_EQ(a.rec.kind, 3);
+      EXPECT_EQ(a.rec.kind, ALERT_FATAL);
       EXPECT_STREQ(a.rec.file, "io_dsf");
       EXPECT_EQ(a.rec.line, c.line);
       EXPECT_NE(log().find("Failed to find resource '" + c.l4 + "'"), std::string::npos) << log();

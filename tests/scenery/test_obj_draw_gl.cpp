@@ -217,7 +217,8 @@ TEST_F(ObjGL, StateTheListsLeave) {
   // Hand-made levels, compiled as the loader compiles them and called under
   // the object state.
   png("white.png", white);
-  const int slot = tman.load_texture(1, -100, 3050, 7, dir.path() + "objects/white.png");
+  const int slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_AUTO | TEX_MIPMAP,
+                                     dir.path() + "objects/white.png");
   ASSERT_GT(slot, 0);
   auto build = [&](std::vector<vec_act_struct> acts) {
     vec_mod.push_back(vec_mod_make(slot, 0, 0, 0, 0, 1));
@@ -371,7 +372,7 @@ TEST_F(ObjGL, MovieFramesByTime) {
     const int col = std::min(x / 204, 4), row = std::min(y / 146, 6);
     return Px{40 + 40 * col, 30 + 30 * row, 120, 255};
   });
-  ASSERT_EQ(tman.load_texture(1, -100, 313, 7, dir.path() + "movie.png"), 313);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 313, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "movie.png"), 313);
   const int M           = load("screen.obj", {face("quad_movie", -9, 9, -9, 9)});
   skyc.lite_rat_on_priv = 1.1f;
   // The colour of frame f: read from the texture itself at the cell's centre.

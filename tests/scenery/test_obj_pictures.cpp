@@ -90,8 +90,9 @@ protected:
       const int col = std::min(x / 204, 4), row = std::min(y / 146, 6);
       return Px{60 + 35 * col, 90 + 20 * row, 200 - 25 * col, 255};
     });
-    EXPECT_EQ(tman.load_texture(1, -100, 322, 7, dir.path() + "lights.png"), 322);
-    EXPECT_EQ(tman.load_texture(1, -100, 313, 7, dir.path() + "movie.png"), 313);
+    EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 322, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "lights.png"),
+              322);
+    EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 313, TEX_FORMAT_AUTO | TEX_MIPMAP, dir.path() + "movie.png"), 313);
     return true;
   }
   int object(const char* name) { return build_obs(OBJC_find(name)->path(), 0, 0); }

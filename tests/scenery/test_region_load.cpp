@@ -244,7 +244,7 @@ TEST_F(Region, SaveAndOtherModesLeaveTheTile) {
   IO_scene(1, 40, 0, -100, 0);
   ASSERT_EQ(test_alerts().size(), 1u);
   EXPECT_EQ(test_alerts()[0].l1, "DSF-file saving not yet supported!");
-  EXPECT_EQ(test_alerts()[0].kind, 2);
+  EXPECT_EQ(test_alerts()[0].kind, ALERT_INFORM2);
   EXPECT_EQ(std::string(test_alerts()[0].file), "io_scn");
   EXPECT_EQ(test_alerts()[0].line, 362);
   EXPECT_EQ(xdeg[0][0].ytest_buckets.mTotal, 1) << "the flat ground is still there";
@@ -461,7 +461,7 @@ void mark_start() { g_started = true; }
 void hold_until_released(int) {
   for (int i = 0; i < 10000 && !g_release; i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
-void raise_on_worker(int) { __MACIBM_alert(0, "boom", "", "", "", 3, "test", 7); }
+void raise_on_worker(int) { __MACIBM_alert(0, "boom", "", "", "", ALERT_FATAL, "test", 7); }
 
 // A small world to move: two aircraft, a fire, a ship, an airport.
 void small_world() {
@@ -545,7 +545,7 @@ TEST_F(Region, AStalledShiftTimesOut) {
   g_release = true;
   THREAD_Cleanup();  // the held task ends first
   EXPECT_EQ(a.l1, "Timed out shift thread after 60 seconds.");
-  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
   EXPECT_EQ(std::string(a.file), "INITNAV");
   EXPECT_EQ(a.line, 190);
 }

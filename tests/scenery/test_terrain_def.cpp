@@ -14,9 +14,17 @@
 #include "core/hl_types.h"
 #include "core/mem_map.h"
 #include "scenery/fin_scn.h"
+#include "shell/texman.h"
 #include "support/test_support.h"
 
 namespace {
+
+// The filter words the keywords ask for: mipmapped; automatic format, or
+// alpha only for the borders; clamped unless the image wraps.
+constexpr int kWrap        = TEX_FORMAT_AUTO | TEX_MIPMAP;
+constexpr int kNoWrap      = kWrap | TEX_CLAMP;
+constexpr int kBorderWrap  = TEX_FORMAT_ALPHA | TEX_MIPMAP;
+constexpr int kBorderClamp = kBorderWrap | TEX_CLAMP;
 
 // What the stand-ins saw: every load in order, and the slot of each path.
 struct FakeImages {
@@ -114,7 +122,7 @@ TEST_F(TerrainDef, FourLineFileLoadsTheBaseAndKeepsEveryDefault) {
   t.plane_tex_ref = 0;
   expect_defaults(t);
   ASSERT_EQ(fake().loads.size(), 1u);
-  EXPECT_EQ(fake().loads[0].filter, 7);
+  EXPECT_EQ(fake().loads[0].filter, kWrap);
   EXPECT_EQ(fake().loads[0].path, img("a.png"));
 }
 
@@ -203,9 +211,9 @@ TEST_F(TerrainDef, StatementTable) {
 TEST_F(TerrainDef, FilterFlagsFollowTheKeyword) {
   ok("BASE_TEX a.png\nBASE_TEX_NOWRAP b.png\nCOMPOSITE_TEX c.png\nCOMPOSITE_TEX_NOWRAP d.png\n"
      "LIT_TEX e.png\nLIT_TEX_NOWRAP f.png\nBORDER_TEX g.png\nBORDER_TEX_WRAP h.png\n");
-  const std::vector<std::pair<int, const char*>> want = {{7, "a.png"},  {15, "b.png"}, {7, "c.png"},
-                                                         {15, "d.png"}, {7, "e.png"},  {15, "f.png"},
-                                                         {14, "g.png"}, {6, "h.png"}};
+  const std::vector<std::pair<int, const char*>> want = {
+      {kWrap, "a.png"},   {kNoWrap, "b.png"}, {kWrap, "c.png"},        {kNoWrap, "d.png"},
+      {kWrap, "e.png"},   {kNoWrap, "f.png"}, {kBorderClamp, "g.png"}, {kBorderWrap, "h.png"}};
   ASSERT_EQ(fake().loads.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(fake().loads[i].filter, want[i].first) << i;
@@ -319,7 +327,7 @@ TEST_F(TerrainDef, AlertsCarryTheirLinesAndSourceLines) {
     EXPECT_EQ(miss.l2, "");
     EXPECT_EQ(miss.l3, dir.path());
     EXPECT_EQ(miss.l4, "missing.png");
-    EXPECT_EQ(miss.kind, 3);
+    EXPECT_EQ(miss.kind, ALERT_FATAL);
     EXPECT_EQ(std::string(miss.file), "fin_scn");
     EXPECT_EQ(miss.line, k.locate);
     const AlertRecord zero = fails(std::string(k.word) + " zero.png");
@@ -362,8 +370,8 @@ TEST_F(TerrainDef, ImagesAreListedInOrderWithoutLoadingOrAlerts) {
       {"every kind",
        kHead + "BASE_TEX grass.png\r\nLIT_TEX_NOWRAP lit.png\r\nCOMPOSITE_TEX missing.png\r\nBORDER_TEX edge.png\r\n",
        true,
-       {{img("grass.png"), 7}, {img("lit.png"), 15}, {img("edge.png"), 14}}},
-      {"no base image", kHead + "LIT_TEX lit.png\r\n", true, {{img("lit.png"), 7}}},
+       {{img("grass.png"), kWrap}, {img("lit.png"), kNoWrap}, {img("edge.png"), kBorderClamp}}},
+      {"no base image", kHead + "LIT_TEX lit.png\r\n", true, {{img("lit.png"), kWrap}}},
       {"a bad version", "A\r\n700\r\nTERRAIN\r\n\r\nBASE_TEX grass.png\r\n", false, {}},
   };
   for (const Case& c : cases) {

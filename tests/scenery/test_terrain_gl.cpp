@@ -74,7 +74,7 @@ TEST_F(TerrainGL, SamePathSameSlotFirstFilterKept) {
   write_test_png(pkg + "terrain/a.png", 8, 8, PNG_COLOR_TYPE_RGB, terrain_green);
   const terrain_info_struct t1 = read(ter("one.ter", "BASE_TEX a.png\r\n"));
   const terrain_info_struct t2 = read(ter("two.ter", "BASE_TEX_NOWRAP a.png\r\n"));
-  ASSERT_GE(t1.plane_tex_ref, 3050);
+  ASSERT_GE(t1.plane_tex_ref, TEX_DYNAMIC);
   EXPECT_EQ(t2.plane_tex_ref, t1.plane_tex_ref);
   EXPECT_EQ(tex_param((GLuint)tman.ref_dat[t1.plane_tex_ref].ogl_num, GL_TEXTURE_WRAP_S), GL_REPEAT);
 }
@@ -101,7 +101,7 @@ TEST_F(TerrainGL, BmpNameFindsThePngBesideAndCustomTexturesAreSearched) {
   set_dir_chars(custom);
   EXPECT_EQ(tman.get_path(t.plane_tex_ref), beside);
   if (ren.num_tex_units > 2) {
-    ASSERT_GE(t.compo_tex_ref, 3050);
+    ASSERT_GE(t.compo_tex_ref, TEX_DYNAMIC);
     EXPECT_EQ(tman.get_path(t.compo_tex_ref), custom);
   }
 }
@@ -168,7 +168,7 @@ TEST_F(TerrainGL, GeneratedLibraryReadsAsItsTable) {
     SCOPED_TRACE(d.name);
     const terrain_info_struct t = read(pkg_dir + "terrain/" + d.name + ".ter");
     const bool compo = !d.composite.empty() && units > 2;
-    EXPECT_GE(t.plane_tex_ref, 3050);
+    EXPECT_GE(t.plane_tex_ref, TEX_DYNAMIC);
     EXPECT_EQ(t.compo_tex_ref != 0, compo);
     EXPECT_EQ(t.night_tex_ref != 0, !d.lit.empty());
     EXPECT_EQ(t.plane_bor_ref != 0, !d.border.empty());
@@ -190,8 +190,8 @@ TEST_F(TerrainGL, GeneratedLibraryReadsAsItsTable) {
   }
   // Slots are shared by path: one slot an image.
   std::set<std::string> paths;
-  for (size_t s = 3050; s < tman.ref_dat.size(); ++s)
-    if (tman.ref_dat[s].load_type == -100) {
+  for (size_t s = TEX_DYNAMIC; s < tman.ref_dat.size(); ++s)
+    if (tman.ref_dat[s].load_type == TEX_LOAD_TEXTURE) {
       EXPECT_TRUE(paths.insert(tman.ref_dat[s].hard_path).second);
     }
   EXPECT_LE(paths.size(), TERLIB_images().size());
@@ -245,7 +245,7 @@ TEST_F(TerrainGL, GeneratedLibraryThroughTheTileCallback) {
     if (d.wet) surface = 0xFFFFFFFFu;
     EXPECT_EQ(base->layer_surface, surface);
     EXPECT_EQ(border->layer_surface, surface);
-    EXPECT_GE(base->plane_tex_ref, 3050);
+    EXPECT_GE(base->plane_tex_ref, TEX_DYNAMIC);
     EXPECT_EQ(border->plane_tex_ref, base->plane_tex_ref);
     EXPECT_EQ(base->project_texes, d.projected() ? 1 : 0);
     const int mode = d.composite.empty() || three ? d.composite_mode() : 0;

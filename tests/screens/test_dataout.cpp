@@ -322,7 +322,7 @@ TEST_F(DataOut, AttitudeOrPositionReceivedWarns) {
     }
     ASSERT_EQ(test_alerts().size(), 1u) << c.group;
     const AlertRecord& a = test_alerts()[0];
-    EXPECT_EQ(a.kind, 2);
+    EXPECT_EQ(a.kind, ALERT_INFORM2);
     EXPECT_EQ(a.line, c.alert_line);
     EXPECT_STREQ(a.file, "hl_dataout");
     EXPECT_EQ(a.l1, "Ooops!");
@@ -336,7 +336,7 @@ TEST_F(DataOut, BadModeIsFatal) {
   const AlertRecord a = expect_fatal_alert([] { in_out_dat(9, 0, 0); });
   EXPECT_EQ(a.l1, "Bad argument to sub_out_dat!");
   EXPECT_EQ(a.line, 284);
-  EXPECT_EQ(a.kind, 3);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
 }
 
 // ---------------------------------------------------------------------------

@@ -114,7 +114,7 @@ protected:
     tman.reset_bind();
     tex_hash.clear();
     for (int i = 0; i < 256; i++) win_gamma[i] = (uint8_t)i;
-    tman.load_texture(1, -100, 329, 1, "interface.png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
 
     set_unit_factors();
     init_lookup_tables();

@@ -271,7 +271,7 @@ TEST_F(FmsFlightProgram, AirlinerFliesAnOpenedRouteAndSavesItUnderANewName) {
   ASSERT_FALSE(text.empty()) << "flown.fms written";
   for (int i = 0; i < FMS_ENTRIES; ++i) clear_an_entry(i);
   ASSERT_TRUE(IO_fms(fms_path + "flown.fms", 6));
-  EXPECT_EQ(nav.fms_type[3], s.vor >= 0 ? 3 : 0);
+  EXPECT_EQ(nav.fms_type[3], s.vor >= 0 ? FMS_TYPE_VOR : 0);
   for (int i = 0; i < FMS_ENTRIES; ++i) {
     EXPECT_EQ(nav.fms_type[i], s.saved.type[i]) << i;
     EXPECT_STREQ(nav.fms_idstr[i], s.saved.idstr[i]) << i;

@@ -92,11 +92,11 @@ TEST_F(GpsProgram, KeysChangeTheDestinationInTheDataFile) {
   ASSERT_GE(rec.column("gps,type"), 0);
   ASSERT_GE(rec.column("gps,index"), 0);
   // The script's view and the data file agree; the file shows the sequence.
-  EXPECT_EQ(s_seen.after_fix_type, 11);
-  EXPECT_EQ(s_seen.after_apt_type, 1);
+  EXPECT_EQ(s_seen.after_fix_type, GPS_KIND_FIX);
+  EXPECT_EQ(s_seen.after_apt_type, GPS_KIND_APT);
   ASSERT_GT(s_seen.apt_count, 0);
   EXPECT_EQ(s_seen.after_step_index, (s_seen.apt_index + 1) % s_seen.apt_count) << "the next airport, wrapped";
-  EXPECT_EQ(s_seen.after_cycle_type, 11);
+  EXPECT_EQ(s_seen.after_cycle_type, GPS_KIND_FIX);
   std::vector<int> kinds;
   bool             saw_step = false;
   for (size_t i = 0; i < rec.rows.size(); ++i) {

@@ -259,7 +259,7 @@ protected:
         p[2]       = y < 512 ? 255 : 0;
         p[3]       = 255;
       }
-    tman.load_texture(1, -100, 352, 1, "scratch_array-t_tex_back");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 352, TEX_FORMAT_RGBA, "scratch_array-t_tex_back");
   }
   static std::array<int, 3> pixel(int x, int y) {
     const std::vector<uint8_t> p = read(x, y, 1, 1);

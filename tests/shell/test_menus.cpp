@@ -327,9 +327,9 @@ TEST_F(Commands, TogglesViewsAndForwarding) {
   APP_handlemenu(1511);
   EXPECT_EQ(ren.view_type_act, 1511);
   APP_handlemenu(1817);
-  nav.mode_hdng = 11;
+  nav.mode_hdng = AP_HDG_SELECT;
   APP_handlemenu(1817);
-  EXPECT_EQ(nav.mode_hdng, 9);
+  EXPECT_EQ(nav.mode_hdng, AP_OFF);
   APP_handlemenu(-5);
   APP_handlemenu(912);
   EXPECT_EQ(mnw.top_win, 11);
@@ -460,7 +460,7 @@ struct Bar : ::testing::Test {
     tman.ref_dat.clear();
     tman.reset_bind();
     tex_hash.clear();
-    tman.load_texture(1, -100, 329, 1, "interface.png");
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
     palette_from_interface();
     MACIBM_clear_menus(1);
     no_network_peers();

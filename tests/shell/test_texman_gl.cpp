@@ -135,29 +135,31 @@ TEST_F(TexmanGL, MipmapLevelsAreTruncatedMeansDownToOneTexel) {
 // ---------------------------------------------------------------------------
 TEST_F(TexmanGL, DynamicRequestForALoadedNameAnswersItsSlotUnread) {
   install("rgb8.png");
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 0, "rgb8.png"), 3050);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGB, "rgb8.png"), 3050);
   std::filesystem::remove(image_file("rgb8.png"));  // a second read would fail
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 0, "rgb8.png"), 3050);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGB, "rgb8.png"), 3050);
 
   install("rgba8.png");
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 7, 1, "rgba8.png"), 7);
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "rgba8.png"), 7) << "the fixed slot holding it";
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 7, TEX_FORMAT_RGBA, "rgba8.png"), 7);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "rgba8.png"), 7)
+      << "the fixed slot holding it";
   EXPECT_EQ(tex_hash.at("rgba8.png"), 7);
 }
 
 TEST_F(TexmanGL, HighestFreeDynamicSlotIsTakenBeforeTheTableGrows) {
   compose(1, 1, [](int, int) { return Px{1, 2, 3, 4}; });
   for (int i = 0; i < 20; ++i)
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-" + std::to_string(i)),
-              3050 + i);
+    ASSERT_EQ(
+        tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-" + std::to_string(i)),
+        3050 + i);
   ASSERT_EQ(tman.ref_dat.size(), 3070u);
   tman.unload_texture(3052);
   tman.unload_texture(3060);
   EXPECT_EQ(tman.tex_vram(3060), 0) << "free";
   EXPECT_FALSE(glIsTexture(3060));
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-a"), 3060);
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-b"), 3052);
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-c"), 3070);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-a"), 3060);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-b"), 3052);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-c"), 3070);
   EXPECT_EQ(tman.ref_dat.size(), 3071u);
 }
 
@@ -377,7 +379,8 @@ TEST_F(TexmanGL, UnloadedSlotBoundOnAUnitLoadsIntoItsOwnTextureAgain) {
 
 TEST_F(TexmanGL, SlotZeroNeverHoldsATexture) {
   install("rgb8.png");
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 0, 0, "rgb8.png"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 0, TEX_FORMAT_RGB, "rgb8.png"); });
   EXPECT_EQ(a.l1, "Trying to bind a null ref!");
   EXPECT_EQ(a.l2, "ref=     0, tex=     0");
   EXPECT_EQ(a.l4, "rgb8.png");
@@ -396,12 +399,12 @@ TEST_F(TexmanGL, EveryEighthSlotLoadedFromAFileShowsAProgressLine) {
   compose(1, 1, [](int, int) { return Px{0, 0, 0, 0}; });
   for (const Case& c : cases) {
     MACIBM_showinit("none");
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, c.slot, 0, c.name), c.slot);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, c.slot, TEX_FORMAT_RGB, c.name), c.slot);
     EXPECT_EQ(MACIBM_showinit_last(), c.shown ? std::string("Loading bitmap ") + c.name + "." : "none") << c.slot;
   }
   // A name in the program's folder is shown without the folder.
   MACIBM_showinit("none");
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 56, 0, app_path + "Resources:bitmaps:rgb8.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 56, TEX_FORMAT_RGB, app_path + "Resources:bitmaps:rgb8.png");
   EXPECT_EQ(MACIBM_showinit_last(), "Loading bitmap Resources:bitmaps:rgb8.png.");
 }
 
@@ -457,7 +460,7 @@ TEST_F(TexmanGL, DriverThatRefusedAnisotropyGetsNone) {
   compose(2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
   while (glGetError() != GL_NO_ERROR) {
   }
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 100, 0, "scratch_array-a"), 100);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, 100, TEX_FORMAT_RGB, "scratch_array-a"), 100);
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "no anisotropy of 0 was set";
   GLfloat iso = 0;
   glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &iso);

@@ -145,7 +145,8 @@ TEST_F(TexmanTest, BrokenPngFilesAreFatal) {
     SCOPED_TRACE(c.l1);
     dir.write("Resources/bitmaps/broken.png", c.bytes);
     dir.write("Resources/bitmaps/broken.bmp", bmp);
-    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "broken.bmp"); });
+    const AlertRecord a =
+        expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "broken.bmp"); });
     EXPECT_EQ(a.l1, c.l1);
     if (c.l2) {
       EXPECT_EQ(a.l2, c.l2);
@@ -201,7 +202,7 @@ TEST_F(TexmanTest, ImageTheDecodeAheadCannotUseFailsAtItsLoadAsWithout) {
     Result out;
     bool   fatal = false;
     try {
-      out.answer = tman.load_texture(complain, TEX_LOAD_DECODE, 0, 0, "broken.bmp");
+      out.answer = tman.load_texture(complain, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, "broken.bmp");
     } catch (const TestAlert& a) {
       out.alert = a.rec;
       fatal     = true;
@@ -246,7 +247,8 @@ TEST_F(TexmanTest, ImageTheDecodeAheadCannotUseFailsAtItsLoadAsWithout) {
 
 TEST_F(TexmanTest, PngWiderThan1024IsRefusedBeforeItsPixels) {
   write_test_png(image_file("wide.png"), 1025, 1, PNG_COLOR_TYPE_RGB, [](int, int) { return Px{1, 2, 3, 255}; });
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "wide.png"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "wide.png"); });
   EXPECT_EQ(a.l1, "Trying to create a texture either less than 1 or greater than 1024!");
   EXPECT_EQ(a.l3, "value:");
   EXPECT_EQ(a.l4, "1025");
@@ -254,7 +256,7 @@ TEST_F(TexmanTest, PngWiderThan1024IsRefusedBeforeItsPixels) {
 
 TEST_F(TexmanTest, FileOfFewerThanEightBytesIsNoPng) {
   dir.write("Resources/bitmaps/tiny.png", "\x89PNG");
-  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_DECODE, 0, 1, "tiny.png"), 0);
+  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "tiny.png"), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -269,10 +271,10 @@ TEST_F(TexmanTest, PngOfTheSameNameComesBeforeTheBmp) {
     for (int x = 0; x < 2; ++x) bmp[54 + row * 8 + x * 3] = (char)255;  // blue byte first
   dir.write("Resources/bitmaps/pic.bmp", bmp);
 
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, "pic.bmp"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, "pic.bmp"), 1);
   EXPECT_EQ(scratch_px(0, 0, 2, 1024, 3).r, 255) << "the PNG";
   std::filesystem::remove(image_file("pic.png"));
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, "pic.bmp"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, "pic.bmp"), 1);
   EXPECT_EQ(scratch_px(0, 0, 2, 1024, 3).b, 255) << "the BMP";
   EXPECT_EQ(scratch_px(0, 0, 2, 1024, 3).r, 0);
 }
@@ -285,7 +287,7 @@ TEST_F(TexmanTest, NameInTheProgramFolderIsTakenAsItIs) {
   for (char& ch : upper) ch = (char)std::toupper((unsigned char)ch);
   for (const std::string& name : {app_path + "Resources:bitmaps:rgb8.png", upper + "Resources:bitmaps:rgb8.png"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, name), 1);
+    EXPECT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, name), 1);
     EXPECT_TRUE(pixels_match(4, 2, 3, colour, 0));
   }
   for (const std::string& p : SYS_test_recorded_paths())
@@ -294,9 +296,10 @@ TEST_F(TexmanTest, NameInTheProgramFolderIsTakenAsItIs) {
 }
 
 TEST_F(TexmanTest, MissingImageIsFatalOnlyWhenAskedToComplain) {
-  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_TEXTURE, 40, 0, "nothing.png"), 0);
+  EXPECT_EQ(tman.load_texture(0, TEX_LOAD_TEXTURE, 40, TEX_FORMAT_RGB, "nothing.png"), 0);
   EXPECT_TRUE(tman.ref_dat.empty()) << "nothing changed";
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 40, 0, "nothing.png"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_TEXTURE, 40, TEX_FORMAT_RGB, "nothing.png"); });
   EXPECT_EQ(a.l1, "Trying to load a texture that you do not have!");
   EXPECT_EQ(a.l2, "This smacks of a mis-installed copy of Tolvik!");
   EXPECT_EQ(a.l3, "Get a new download from https://kavrel.example/scenery. The missing file is:");
@@ -383,7 +386,7 @@ TEST_F(TexmanTest, BitmapPixelsStartAtTheHeadersOffset) {
   // A 1 x 1 bitmap whose pixels follow 6 bytes of something else.
   std::string f = bmp_header(1, 1, 24, 0, 60) + std::string(6, '\x77') + std::string("\x10\x20\x30\x00", 4);
   dir.write("Resources/bitmaps/offset.bmp", f);
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 0, "offset.bmp"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGB, "offset.bmp"), 1);
   const Px p = scratch_px(0, 0, 1, 1024, 3);
   EXPECT_EQ(p.r, 0x30);
   EXPECT_EQ(p.g, 0x20);
@@ -410,12 +413,14 @@ TEST_F(TexmanTest, BadBitmapsAreFatal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     dir.write("Resources/bitmaps/bad.bmp", c.bytes);
-    const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp"); });
+    const AlertRecord a =
+        expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bad.bmp"); });
     EXPECT_EQ(a.l1, c.l1);
   }
   // The colour-depth alert says what is wanted; every bitmap alert names the file last.
   dir.write("Resources/bitmaps/bad.bmp", bmp_header(2, 1, 8) + pixels);
-  const AlertRecord a = expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "bad.bmp"); });
+  const AlertRecord a =
+      expect_fatal_alert([&] { tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "bad.bmp"); });
   EXPECT_EQ(a.l2, "We need 24-bit color.");
   EXPECT_EQ(a.l4, image_file("bad.bmp"));
 }
@@ -520,7 +525,7 @@ protected:
 
 TEST_F(PanelCompositing, InstrumentIsBlendedAtHalfSizeAroundItsCentre) {
   veh[0].ins_type[5] = 10;
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, TEX_FORMAT_RGBA, "gauge.png"), 1);
   // 8 x 8 with its lower-left corner at (400 - 4, 300 - 4). Output (i, j)
   // takes source column 2i, row 2j from the bottom (15 - 2j from the top).
   struct Check {
@@ -556,7 +561,7 @@ TEST_F(PanelCompositing, InstrumentIsBlendedAtHalfSizeAroundItsCentre) {
 TEST_F(PanelCompositing, DisplayElementsAreNotCompositedButStillHover) {
   for (int type : {227, 250, 340, 490, 634}) {
     veh[0].ins_type[5] = type;
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, TEX_FORMAT_RGBA, "gauge.png"), 1);
     const Px p = panel(396, 296);
     EXPECT_EQ(p.g, 100) << type;
     EXPECT_EQ(p.a, 50) << type;
@@ -564,7 +569,7 @@ TEST_F(PanelCompositing, DisplayElementsAreNotCompositedButStillHover) {
   EXPECT_EQ(stl.ins_descrip_str.size(), 5u);
   // An empty slot (type -1) has no catalogue text.
   veh[0].ins_type[5] = -1;
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, TEX_FORMAT_RGBA, "gauge.png"), 1);
   EXPECT_EQ(stl.ins_descrip_str.back(), "");
 }
 
@@ -578,19 +583,19 @@ TEST_F(PanelCompositing, BatchDecodesAnInstrumentOnceForEverySlotShowingIt) {
   veh[0].ins_x[6]    = 100;
   veh[0].ins_y[6]    = 700;
   const std::vector<uint8_t> grey(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 6, 1, "gauge.png"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, TEX_FORMAT_RGBA, "gauge.png"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 6, TEX_FORMAT_RGBA, "gauge.png"), 1);
   const std::vector<uint8_t> apart(scratch_array, scratch_array + TEX_SCRATCH_SIZE);
   ASSERT_NE(apart, grey);
 
   std::copy(grey.begin(), grey.end(), scratch_array);
   {
     TexScratchBatch batch;
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, 1, "gauge.png"), 1);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 5, TEX_FORMAT_RGBA, "gauge.png"), 1);
     const size_t mapped = tex_batch_files_mapped_bytes();
     EXPECT_GT(mapped, 0u);
     EXPECT_EQ(tex_batch_panel_decodes(), 1u);
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 6, 1, "gauge.png"), 1);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_PANEL, 647 + 6, TEX_FORMAT_RGBA, "gauge.png"), 1);
     EXPECT_EQ(tex_batch_files_mapped_bytes(), mapped) << "the file is not mapped again";
     EXPECT_EQ(tex_batch_panel_decodes(), 1u);
   }
@@ -604,7 +609,7 @@ TEST_F(PanelCompositing, BatchDecodesAnInstrumentOnceForEverySlotShowingIt) {
 }
 
 TEST_F(PanelCompositing, OverlayIsBlendedAtTheCornerUnscaled) {
-  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_OVERLAY, 1, 1, "gauge.png"), 1);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_OVERLAY, 1, TEX_FORMAT_RGBA, "gauge.png"), 1);
   // Column 15, row 0 from the bottom: source (240, 240, 240, 30);
   // 240 x 30 / 256 = 28, 100 x 226 / 256 = 88.
   const Px p = panel(15, 0);
@@ -623,7 +628,7 @@ TEST_F(TexmanTest, ImageInMemoryIsNeverScaledNorRead) {
   scratch_dy  = 100;
   scratch_array[0] = 42;
   SYS_test_record_paths(true);
-  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, 1, "scratch_array-test"), 1);
+  EXPECT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_RGBA, "scratch_array-test"), 1);
   EXPECT_TRUE(SYS_test_recorded_paths().empty()) << "no file looked for";
   SYS_test_record_paths(false);
   EXPECT_EQ(tman.tex_dx_vis(0), 300.0f);

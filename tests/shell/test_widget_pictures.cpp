@@ -331,11 +331,11 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     tex_scratch_written((size_t)4 * 4 * 4);
     if (name < TEX_DYNAMIC) {
       scratch_dx = scratch_dy = 4;
-      loaded.push_back(tman.load_texture(1, TEX_LOAD_TEXTURE, name, 1, "scratch_array-taken"));
+      loaded.push_back(tman.load_texture(1, TEX_LOAD_TEXTURE, name, TEX_FORMAT_RGBA, "scratch_array-taken"));
     }
     for (int32_t slot = 0; name >= TEX_DYNAMIC && slot < name && loaded.size() < 20000;) {
       scratch_dx = scratch_dy = 4;
-      slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, 1, "scratch_array-taken");
+      slot = tman.load_texture(1, TEX_LOAD_TEXTURE, TEX_DYNAMIC, TEX_FORMAT_RGBA, "scratch_array-taken");
       loaded.push_back(slot);
     }
     taken = loaded.back() == name ? name : 0;

@@ -35,7 +35,7 @@ inline void widget_test_load_interface() {
   tman.ref_dat.clear();
   tman.reset_bind();
   tex_hash.clear();
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 329, 1, "interface.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
   palette_from_interface();
   mnw.lang = 0;
   MACIBM_setupforlang(0);

@@ -33,8 +33,8 @@ class Autopilot : public ::testing::Test {
     v.min_trim_elev = v.max_trim_elev = 1.0f;
     v.engn[0].engn_type = 4;  // a jet: no propeller to govern unless a case says so
     stg.battery = 1, stg.inverter[0] = 1, flt[0].engn[0].bat_volt = 1.0f;
-    nav.mode_fdir = 2;
-    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = 9;
+    nav.mode_fdir = AP_FDIR_ENGAGED;
+    nav.mode_thro = nav.mode_hdng = nav.mode_alt_ = nav.mode_hnav = nav.mode_gls_ = AP_OFF;
     mnw.prd_FM = 0.05f;
     at(5000.0f, 100.0f);
     step();  // nothing entered from here on
@@ -57,18 +57,18 @@ class Autopilot : public ::testing::Test {
 
 TEST_F(Autopilot, AltitudeSelectWithoutKnobCapturesAtOnce) {
   nav.alt_hold_ft_dial = 9000.0f;
-  key(15);
+  key(AP_ALT_ARMED);
   step();
-  EXPECT_EQ(nav.mode_alt_, 16);
+  EXPECT_EQ(nav.mode_alt_, AP_ALT_HOLD);
   EXPECT_EQ(nav.alt_hold_ft_use, 5000.0f);
   // With a knob the dial wins and the mode stays armed far from it; the
   // dial is followed every frame while armed.
-  key(15);  // 16 -> off
+  key(AP_ALT_ARMED);  // 16 -> off
   step();
   veh[0].has_alt_set = 1;
-  key(15);
+  key(AP_ALT_ARMED);
   step();
-  EXPECT_EQ(nav.mode_alt_, 15);
+  EXPECT_EQ(nav.mode_alt_, AP_ALT_ARMED);
   EXPECT_EQ(nav.alt_hold_ft_use, 9000.0f);
   nav.alt_hold_ft_dial = 8000.0f;
   step();
@@ -76,25 +76,25 @@ TEST_F(Autopilot, AltitudeSelectWithoutKnobCapturesAtOnce) {
 }
 
 TEST_F(Autopilot, SpeedModesCancelEachOther) {
-  key(19);
+  key(AP_FLCH);
   step();
-  EXPECT_EQ(nav.mode_alt_, 19);
-  key(10);  // autothrottle speed turns level change off
+  EXPECT_EQ(nav.mode_alt_, AP_FLCH);
+  key(AP_THRO_SPEED);  // autothrottle speed turns level change off
   step();
-  EXPECT_EQ(nav.mode_thro, 10);
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_thro, AP_THRO_SPEED);
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
   step();   // the cancelled mode is the previous one from the next frame
-  key(19);  // and level change turns the autothrottle off
+  key(AP_FLCH);  // and level change turns the autothrottle off
   step();
-  EXPECT_EQ(nav.mode_alt_, 19);
-  EXPECT_EQ(nav.mode_thro, 9);
-  key(13);  // speed on pitch likewise, after 10
+  EXPECT_EQ(nav.mode_alt_, AP_FLCH);
+  EXPECT_EQ(nav.mode_thro, AP_OFF);
+  key(AP_PITCH_SPEED);  // speed on pitch likewise, after 10
   step();
-  EXPECT_EQ(nav.mode_alt_, 13);
-  key(10);
+  EXPECT_EQ(nav.mode_alt_, AP_PITCH_SPEED);
+  key(AP_THRO_SPEED);
   step();
-  EXPECT_EQ(nav.mode_thro, 10);
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_thro, AP_THRO_SPEED);
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
 }
 
 TEST_F(Autopilot, LevelChangeNudgesTheThrottlesOnceEachWay) {
@@ -105,35 +105,40 @@ TEST_F(Autopilot, LevelChangeNudgesTheThrottlesOnceEachWay) {
   } cases[] = {{0.5f, 0.6f, 0.5f}, {0.95f, 1.0f, 0.9f}, {0.05f, 0.15f, 0.05f}};
   for (const Case& c : cases) {
     flt[0].engn[0].thro_ref = c.thro;
-    key(15);
+    key(AP_ALT_ARMED);
     step();
-    ASSERT_EQ(nav.mode_alt_, 15);
-    key(19);
+    ASSERT_EQ(nav.mode_alt_, AP_ALT_ARMED);
+    key(AP_FLCH);
     step();
     step();  // once only
     EXPECT_NEAR(flt[0].engn[0].thro_ref, c.want_up, 1e-6) << c.thro;
-    key(15);
+    key(AP_ALT_ARMED);
     step();
     EXPECT_NEAR(flt[0].engn[0].thro_ref, c.want_back, 1e-6) << c.thro;
-    key(15);  // off again
+    key(AP_ALT_ARMED);  // off again
     step();
   }
   // Target below: the other way, never below 0.
   nav.alt_hold_ft_dial    = 1000.0f;
   flt[0].engn[0].thro_ref = 0.05f;
-  key(15), step(), key(19), step();
+  key(AP_ALT_ARMED), step(), key(AP_FLCH), step();
   EXPECT_EQ(flt[0].engn[0].thro_ref, 0.0f);
 }
 
 TEST_F(Autopilot, LevelChangeHandsOverAt150AndCapturesAt25Feet) {
   veh[0].has_alt_set = veh[0].has_asi_set = 1;
   nav.alt_hold_ft_dial = 6000.0f;
-  key(19);
+  key(AP_FLCH);
   step();
   struct Case {
     float h_ft;
     int   alt, thro;
-  } cases[] = {{5500, 19, 9}, {5850, 19, 9}, {5851, 15, 10}, {5975, 15, 10}, {5976, 16, 10}, {6100, 16, 10}};
+  } cases[] = {{5500, AP_FLCH, AP_OFF},
+                {5850, AP_FLCH, AP_OFF},
+                {5851, AP_ALT_ARMED, AP_THRO_SPEED},
+                {5975, AP_ALT_ARMED, AP_THRO_SPEED},
+                {5976, AP_ALT_HOLD, AP_THRO_SPEED},
+                {6100, AP_ALT_HOLD, AP_THRO_SPEED}};
   for (const Case& c : cases) {
     at(c.h_ft, 100.0f);
     step();
@@ -172,73 +177,73 @@ TEST_F(Autopilot, OnlyAnIlsCapturesTheGlideSlope) {
 
 TEST_F(Autopilot, RadioCapturesAndLosses) {
   nav.nav_type[0] = 4;
-  key(11);
-  key(21);
-  key(23);
+  key(AP_HDG_SELECT);
+  key(AP_HNAV_ARMED);
+  key(AP_GLS_ARMED);
   nav.hdef_dots[0][0] = 2.375f, nav.vdef_dots[0][0] = 0.125f;
   step();
-  EXPECT_EQ(nav.mode_hnav, 21);  // exactly on the window: no capture
-  EXPECT_EQ(nav.mode_gls_, 23);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_ARMED);  // exactly on the window: no capture
+  EXPECT_EQ(nav.mode_gls_, AP_GLS_ARMED);
   // With the network supplying the modes nothing captures here.
   net.getting_auto_mode = 1;
   nav.hdef_dots[0][0] = 1.0f, nav.vdef_dots[0][0] = 0.1f;
   step();
-  EXPECT_EQ(nav.mode_hnav, 21);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_ARMED);
   net.getting_auto_mode = 0;
   step();
-  EXPECT_EQ(nav.mode_hnav, 22);
-  EXPECT_EQ(nav.mode_hdng, 9);  // a course capture ends heading select
-  EXPECT_EQ(nav.mode_gls_, 24);
-  EXPECT_EQ(nav.mode_alt_, 9);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_CAPTURED);
+  EXPECT_EQ(nav.mode_hdng, AP_OFF);  // a course capture ends heading select
+  EXPECT_EQ(nav.mode_gls_, AP_GLS_CAPTURED);
+  EXPECT_EQ(nav.mode_alt_, AP_OFF);
   nav.nav_type[0] = 3;  // no glideslope any more
   step();
-  EXPECT_EQ(nav.mode_gls_, 9);
-  EXPECT_EQ(nav.mode_hnav, 22);
+  EXPECT_EQ(nav.mode_gls_, AP_OFF);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_CAPTURED);
   nav.nav_type[0] = 0;
   step();
-  EXPECT_EQ(nav.mode_hnav, 9);
+  EXPECT_EQ(nav.mode_hnav, AP_OFF);
   // The GPS position of the selector follows receiver slot 4; a selector
   // value outside the receivers reads as nothing received.
   nav.HSI_sel[0] = 2, nav.nav_type[4] = 3, nav.hdef_dots[4][0] = 0.5f;
-  key(21);
+  key(AP_HNAV_ARMED);
   step();
-  EXPECT_EQ(nav.mode_hnav, 22);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_CAPTURED);
   nav.HSI_sel[0] = 9;
   step();
-  EXPECT_EQ(nav.mode_hnav, 9);
+  EXPECT_EQ(nav.mode_hnav, AP_OFF);
   // The instrument-context side: 7 is not side 1.
   nav.HSI_sel[0] = 0, nav.HSI_sel[1] = 9, nav.nav_type[0] = 3, nav.hdef_dots[0][0] = 0.0f;
   ins_copi01 = 7;
-  key(21);
+  key(AP_HNAV_ARMED);
   step();
-  EXPECT_EQ(nav.mode_hnav, 22);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_CAPTURED);
   ins_copi01 = 0;
 }
 
 TEST_F(Autopilot, EntrySyncsAndConsoleDefaults) {
   flt_struct& f = flt[0];
   f.ind_psi_mag[0] = 123.0f, f.ind_psi_mag[2] = 200.0f, f.ind_the_deg[0] = 4.0f, f.ind_vvi_fpm[0] = 700.0f;
-  key(11);
-  key(14);
+  key(AP_HDG_SELECT);
+  key(AP_VVI);
   step();
   EXPECT_EQ(nav.hdg_hold_mag[0], 123.0f);
   EXPECT_EQ(nav.vvi_hold_fpm, 700.0f);
-  key(11), key(14), step();  // off
+  key(AP_HDG_SELECT), key(AP_VVI), step();  // off
   nav.otto_dg_is_elec = 1;   // the electric heading instrument
-  key(11), step();
+  key(AP_HDG_SELECT), step();
   EXPECT_EQ(nav.hdg_hold_mag[0], 200.0f);
-  key(11), step();
+  key(AP_HDG_SELECT), step();
   nav.otto_dg_is_elec = 5;  // not 1: the vacuum one
-  key(11), step();
+  key(AP_HDG_SELECT), step();
   EXPECT_EQ(nav.hdg_hold_mag[0], 123.0f);
-  key(9);  // all off
+  key(AP_OFF);  // all off
   step();
   // A flight console: wing leveller and pitch hold, the pitch synced now.
   mnw.eq_pfc_avio = 1;
-  nav.mode_fdir   = 1;
+  nav.mode_fdir   = AP_FDIR_DIRECTOR;
   step();
-  EXPECT_EQ(nav.mode_hdng, 12);
-  EXPECT_EQ(nav.mode_alt_, 20);
+  EXPECT_EQ(nav.mode_hdng, AP_WING_LEVEL);
+  EXPECT_EQ(nav.mode_alt_, AP_PITCH_SYNC);
   EXPECT_EQ(nav.syn_hold_deg, 4.0f);
   mnw.eq_pfc_avio = 0;
 }
@@ -270,7 +275,7 @@ TEST_F(Autopilot, AltitudeAlerterTonesAt1000And50Feet) {
   SOUND_test_record(true);
   veh[0].has_alt_set   = 1;
   nav.alt_hold_ft_dial = 10000.0f;
-  key(15);
+  key(AP_ALT_ARMED);
   step();
   auto tones = [] {
     int n = 0;
@@ -293,7 +298,7 @@ TEST_F(Autopilot, AltitudeAlerterTonesAt1000And50Feet) {
   at(5000, 100.0f), alt_BEEP();
   at(10000, 100.0f), alt_BEEP();
   EXPECT_EQ(tones(), 4);
-  nav.mode_alt_ = 14;
+  nav.mode_alt_ = AP_VVI;
   at(5000, 100.0f), alt_BEEP();
   at(10000, 100.0f), alt_BEEP();
   EXPECT_EQ(tones(), 4);
@@ -307,12 +312,12 @@ TEST_F(Autopilot, AltitudeAlerterTonesAt1000And50Feet) {
 TEST_F(Autopilot, RollBarAndBankLimit) {
   flt_struct& f = flt[0];
   f.ind_psi_mag[0] = 60.0f, f.phi = 10.0f;
-  key(12);
+  key(AP_WING_LEVEL);
   step();
   EXPECT_EQ(nav.fd_roll, 0.0f);  // wing leveller
   EXPECT_LT(flt[0].FC_roll, 0.0f);  // rolls back toward level
   veh[0].has_hdg_set = 1;  // the heading stays as the knob set it
-  key(11);
+  key(AP_HDG_SELECT);
   nav.hdg_hold_mag[0] = 150.0f;
   f.V_msc             = 90.0f * con.ktstomsc;
   // Standard rate at 90 kt true: atan(V / g x 3 deg/s).
@@ -336,8 +341,8 @@ TEST_F(Autopilot, RollBarAndBankLimit) {
 
 TEST_F(Autopilot, PowerAndFailuresStopBarsAndServos) {
   flt[0].ind_psi_mag[0] = 60.0f, flt[0].phi = 10.0f;
-  key(11);
-  key(20);
+  key(AP_HDG_SELECT);
+  key(AP_PITCH_SYNC);
   step();
   nav.hdg_hold_mag[0] = 90.0f;
   nav.syn_hold_deg    = 5.0f;
@@ -357,11 +362,11 @@ TEST_F(Autopilot, PowerAndFailuresStopBarsAndServos) {
     EXPECT_EQ(nav.fd_roll != 0.0f, c.works) << c.what;
     EXPECT_EQ(nav.fd_ptch != 0.0f, c.works) << c.what;
     EXPECT_EQ(flt[0].FC_roll > 0.0f, c.works) << c.what;
-    EXPECT_EQ(nav.mode_hdng, 11) << c.what;  // the modes stay set
+    EXPECT_EQ(nav.mode_hdng, AP_HDG_SELECT) << c.what;  // the modes stay set
   }
   // Director only: bars, no servos.
   std::fill(std::begin(flt[0].fail_stat), std::end(flt[0].fail_stat), 0);
-  stg.inverter[0] = 1, nav.mode_fdir = 1, flt[0].FC_roll = 0.0f;
+  stg.inverter[0] = 1, nav.mode_fdir = AP_FDIR_DIRECTOR, flt[0].FC_roll = 0.0f;
   step();
   EXPECT_GT(nav.fd_roll, 0.0f);
   EXPECT_EQ(flt[0].FC_roll, 0.0f);
@@ -372,12 +377,12 @@ TEST_F(Autopilot, AutothrottleRateAllLeversAndFlare) {
   nav.asi_hold_kts_mac = 150.0f;  // far too slow: full lever wanted
   flt[0].engn[0].thro_ref = 0.2f;
   stg.battery             = 0;  // needs no power
-  key(10);
+  key(AP_THRO_SPEED);
   step();
   EXPECT_NEAR(flt[0].engn[0].thro_ref, 0.2f + 0.05f * 0.04f, 1e-6);
   for (int e = 1; e < 8; e++) EXPECT_EQ(flt[0].engn[e].thro_ref, flt[0].engn[0].thro_ref) << e;
   // On the glideslope below 15 m the levers close.
-  nav.mode_gls_ = 24, nav.nav_type[0] = 4;
+  nav.mode_gls_ = AP_GLS_CAPTURED, nav.nav_type[0] = 4;
   flt[0].y_agl_mtr = 14.0f;
   step();
   EXPECT_NEAR(flt[0].engn[0].thro_ref, 0.2f, 1e-6);  // one rate step down
@@ -391,7 +396,7 @@ TEST_F(Autopilot, VerticalRateFloorAndPitchHold) {
   veh[0].has_alt_set = veh[0].has_vvi_set = 1;
   nav.alt_hold_ft_dial = 7000.0f;
   nav.vvi_hold_fpm     = 300.0f;
-  key(15);
+  key(AP_ALT_ARMED);
   flt[0].V_msc = 1.0f;  // the normaliser then is the larger rate
   step();
   // 2000 ft below: 0.04/s x 2000 ft is past vmax, floored at 500 ft/min.
@@ -401,7 +406,7 @@ TEST_F(Autopilot, VerticalRateFloorAndPitchHold) {
   EXPECT_NEAR(nav.fd_ptch, std::min(20.0f, 2.0f * tb + (2.0f * tb) * 0.05f / 10.0f) , 0.5f);
   // Pitch hold flies the synced pitch with the integrator held at 0.
   flt[0].ind_the_deg[0] = 3.0f;
-  key(20);
+  key(AP_PITCH_SYNC);
   step();
   EXPECT_NEAR(nav.fd_ptch, 3.0f, 1e-5);
 }
@@ -413,9 +418,9 @@ TEST_F(Autopilot, ZeroDivisorsOfACustomDesignFallBack) {
   v.ott_def_sec_to_tune = v.ott_phi_deg_off_for_full_def = v.ott_the_deg_off_for_full_def = 0.0f;
   nav.nav_type[0] = 4, nav.hdef_dots[0][0] = 1.0f;
   flt[0].phi = 5.0f, flt[0].ind_psi_mag[0] = 10.0f;
-  key(10), key(21), key(20);
+  key(AP_THRO_SPEED), key(AP_HNAV_ARMED), key(AP_PITCH_SYNC);
   for (int i = 0; i < 5; i++) step();
-  EXPECT_EQ(nav.mode_hnav, 22);
+  EXPECT_EQ(nav.mode_hnav, AP_HNAV_CAPTURED);
   EXPECT_TRUE(std::isfinite(flt[0].FC_roll) && flt[0].FC_roll != 0.0f);
   EXPECT_TRUE(std::isfinite(flt[0].FC_ptch));
   EXPECT_TRUE(std::isfinite(flt[0].engn[0].thro_ref));
@@ -430,14 +435,14 @@ TEST_F(Autopilot, TouchdownActionsOnlyWithThrottlesBack) {
   veh_struct& v = veh[0];
   v.sbrk_on_td_EQ = v.fbrk_on_td_EQ = 1;
   stg.auto_brake_lvl = 3;
-  key(11), key(15);
+  key(AP_HDG_SELECT), key(AP_ALT_ARMED);
   step();
   struct Case {
     float thro;
     bool  acts;
   } cases[] = {{0.6f, false}, {0.5f, false}, {0.3f, true}};
   for (const Case& c : cases) {
-    nav.mode_fdir = 2, nav.mode_hdng = 11;
+    nav.mode_fdir = AP_FDIR_ENGAGED, nav.mode_hdng = AP_HDG_SELECT;
     flt[0].sbrk_rqst = -0.5f, stg.parkbrake = 0.0f;
     flt[0].engn[0].thro_ref = c.thro;
     flt[0].V_msc = 30.0f;
@@ -447,8 +452,8 @@ TEST_F(Autopilot, TouchdownActionsOnlyWithThrottlesBack) {
     step();
     EXPECT_EQ(flt[0].sbrk_rqst == 1.0f, c.acts) << c.thro;
     EXPECT_EQ(stg.parkbrake == 1.0f, c.acts) << c.thro;
-    EXPECT_EQ(nav.mode_fdir == 0, c.acts) << c.thro;
-    if (c.acts) EXPECT_EQ(nav.mode_hdng, 9);
+    EXPECT_EQ(nav.mode_fdir == AP_FDIR_OFF, c.acts) << c.thro;
+    if (c.acts) EXPECT_EQ(nav.mode_hdng, AP_OFF);
   }
 }
 
@@ -506,7 +511,7 @@ TEST_F(Autopilot, ThrottleJams) {
   EXPECT_EQ(flt[0].engn[0].thro_ref, 0.0f);
   flt[0].fail_stat[360] = 0;
   flt[0].fail_stat[362] = FAIL_STAT_FAILED;
-  key(10);  // even over the autothrottle
+  key(AP_THRO_SPEED);  // even over the autothrottle
   step();
   EXPECT_EQ(flt[0].engn[0].thro_ref, 1.0f);
 }

@@ -54,12 +54,12 @@ TEST(AutopilotFlight, TrainerHoldsHeadingAndAltitudeThenTurns) {
   h.place(5000.0f * 0.3048f, 100.0f, 60.0f);
   h.throttle(0.75f);
   h.run(2.0f);
-  ASSERT_EQ(nav.mode_fdir, 2);
-  APP_handlekey_slot(11);  // heading: the present one
-  APP_handlekey_slot(15);  // altitude: the present one, captured at once
+  ASSERT_EQ(nav.mode_fdir, AP_FDIR_ENGAGED);
+  APP_handlekey_slot(AP_HDG_SELECT);  // heading: the present one
+  APP_handlekey_slot(AP_ALT_ARMED);  // altitude: the present one, captured at once
   h.frame();
-  EXPECT_EQ(nav.mode_hdng, 11);
-  EXPECT_EQ(nav.mode_alt_, 16);
+  EXPECT_EQ(nav.mode_hdng, AP_HDG_SELECT);
+  EXPECT_EQ(nav.mode_alt_, AP_ALT_HOLD);
   const float alt_ft = nav.alt_hold_ft_use, hdg0 = nav.hdg_hold_mag[0];
   h.run(30.0f);  // settle
   const Extremes hold1 = hold(h, 300.0f, alt_ft, hdg0);
@@ -221,12 +221,12 @@ TEST(AutopilotFlight, TrainerFliesAnIlsAndLetsGoAtTouchdown) {
   record_groups(path);
   h.throttle(0.6f);  // level at about 86 KIAS
   h.run(2.0f);
-  ASSERT_EQ(nav.mode_fdir, 2);
-  APP_handlekey_slot(11);  // heading: the present one, the intercept
-  APP_handlekey_slot(15);  // altitude: the present one
+  ASSERT_EQ(nav.mode_fdir, AP_FDIR_ENGAGED);
+  APP_handlekey_slot(AP_HDG_SELECT);  // heading: the present one, the intercept
+  APP_handlekey_slot(AP_ALT_ARMED);  // altitude: the present one
   h.run(1.0f);
-  APP_handlekey_slot(21);  // NAV armed
-  APP_handlekey_slot(23);  // APR armed
+  APP_handlekey_slot(AP_HNAV_ARMED);  // NAV armed
+  APP_handlekey_slot(AP_GLS_ARMED);  // APR armed
   SOUND_test_record(true);
   float t_contact = -1.0f, sink_fpm = 0.0f, at_200_right_m = 1e9f, along_td = 0.0f;
   bool  power_closed = false, slope_power = false;
@@ -234,15 +234,16 @@ TEST(AutopilotFlight, TrainerFliesAnIlsAndLetsGoAtTouchdown) {
     h.frame();
     const Track  k      = track_of(flt[0].dob_lat, flt[0].dob_lon);
     const double hat_ft = flt[0].dat_ele * con.mtrstoft;
-    if (at_200_right_m > 1e8f && nav.mode_gls_ == 24 && hat_ft < 200.0) at_200_right_m = (float)(k.right_nm * 1852.0);
+    if (at_200_right_m > 1e8f && nav.mode_gls_ == AP_GLS_CAPTURED && hat_ft < 200.0)
+      at_200_right_m = (float)(k.right_nm * 1852.0);
     // Down the slope the power comes back with the carburettor heat on (at
     // part throttle without it the ice grows until the engine stops).
-    if (!slope_power && nav.mode_gls_ == 24) {
+    if (!slope_power && nav.mode_gls_ == AP_GLS_CAPTURED) {
       slope_power = true;
       h.throttle(0.35f);
       APP_handlekey_slot(68);
     }
-    if (!power_closed && nav.mode_gls_ == 24 && flt[0].y_agl_mtr * con.mtrstoft < 50.0f) {
+    if (!power_closed && nav.mode_gls_ == AP_GLS_CAPTURED && flt[0].y_agl_mtr * con.mtrstoft < 50.0f) {
       power_closed = true;
       h.throttle(0.0f);
     }
@@ -251,8 +252,8 @@ TEST(AutopilotFlight, TrainerFliesAnIlsAndLetsGoAtTouchdown) {
       // step: the next step lets go.
       t_contact = mnw.totl_time, sink_fpm = -flt[0].Vh_fpm, along_td = (float)k.along_nm;
       h.frame();
-      EXPECT_EQ(nav.mode_fdir, 0);
-      for (int m : {nav.mode_thro, nav.mode_hdng, nav.mode_alt_, nav.mode_hnav, nav.mode_gls_}) EXPECT_EQ(m, 9);
+      EXPECT_EQ(nav.mode_fdir, AP_FDIR_OFF);
+      for (int m : {nav.mode_thro, nav.mode_hdng, nav.mode_alt_, nav.mode_hnav, nav.mode_gls_}) EXPECT_EQ(m, AP_OFF);
     }
   }
   ASSERT_GT(t_contact, 0.0f) << "no touchdown";
@@ -322,29 +323,29 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
   stg.avionics = 1, stg.battery = 1;
   h.throttle(0.6f);
   h.run(2.0f);
-  ASSERT_EQ(nav.mode_fdir, 2);
-  APP_handlekey_slot(11);  // heading hold
-  APP_handlekey_slot(15);  // altitude hold at the present altitude
+  ASSERT_EQ(nav.mode_fdir, AP_FDIR_ENGAGED);
+  APP_handlekey_slot(AP_HDG_SELECT);  // heading hold
+  APP_handlekey_slot(AP_ALT_ARMED);  // altitude hold at the present altitude
   h.run(1.0f);
   nav.km_is_mach        = 0;
   nav.asi_hold_kts_mac  = 250.0f;
   nav.alt_hold_ft_dial  = 15000.0f;
-  APP_handlekey_slot(19);  // level change
-  ASSERT_EQ(nav.mode_alt_, 19);
+  APP_handlekey_slot(AP_FLCH);  // level change
+  ASSERT_EQ(nav.mode_alt_, AP_FLCH);
   float to_go_at_15 = -1.0f, to_go_at_16 = -1.0f;
   int   thro_at_15 = 0;
   for (int i = 0; i < (int)(600.0f / h.frame_s) && to_go_at_16 < 0.0f; i++) {
     h.frame();
     const float to_go = nav.alt_hold_ft_dial - flt[0].ind_h_ft[0];
-    if (to_go_at_15 < 0.0f && nav.mode_alt_ == 15) to_go_at_15 = to_go, thro_at_15 = nav.mode_thro;
-    if (to_go_at_16 < 0.0f && nav.mode_alt_ == 16) to_go_at_16 = to_go;
+    if (to_go_at_15 < 0.0f && nav.mode_alt_ == AP_ALT_ARMED) to_go_at_15 = to_go, thro_at_15 = nav.mode_thro;
+    if (to_go_at_16 < 0.0f && nav.mode_alt_ == AP_ALT_HOLD) to_go_at_16 = to_go;
   }
   std::printf("level change: altitude select %.0f ft before (autothrottle %d), captured %.1f ft before\n",
               to_go_at_15, thro_at_15, to_go_at_16);
   EXPECT_NEAR(to_go_at_15, 150.0f, 20.0f);
   EXPECT_EQ(thro_at_15, 10);
   EXPECT_NEAR(to_go_at_16, 25.0f, 10.0f);
-  ASSERT_EQ(nav.mode_alt_, 16);
+  ASSERT_EQ(nav.mode_alt_, AP_ALT_HOLD);
   h.run(30.0f);  // settle
   float alt_dev = 0.0f, kts_dev = 0.0f;
   for (int i = 0; i < (int)(180.0f / h.frame_s); i++) {
@@ -359,8 +360,8 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
   // Vertical speed, then altitude select: the alerter.
   nav.alt_hold_ft_dial = 17000.0f;
   nav.vvi_hold_fpm     = 1500.0f;
-  APP_handlekey_slot(14);
-  APP_handlekey_slot(15);
+  APP_handlekey_slot(AP_VVI);
+  APP_handlekey_slot(AP_ALT_ARMED);
   SOUND_test_record(true);
   struct Alert {
     float to_go_ft, lit_s;
@@ -370,7 +371,7 @@ TEST(AutopilotFlight, AirlinerLevelChangeCaptureAndAlerter) {
   // The climb after its first 20 s: rate, speed and pitch.
   float vvi_lo = 1e9f, vvi_hi = -1e9f, kts_lo = 1e9f, kts_hi = -1e9f, the_lo = 1e9f, the_hi = -1e9f;
   const float t_climb = mnw.totl_time;
-  for (int i = 0; i < (int)(240.0f / h.frame_s) && nav.mode_alt_ != 16; i++) {
+  for (int i = 0; i < (int)(240.0f / h.frame_s) && nav.mode_alt_ != AP_ALT_HOLD; i++) {
     h.frame();
     if (mnw.totl_time > t_climb + 20.0f && nav.alt_hold_ft_dial - flt[0].ind_h_ft[0] > 700.0f) {
       vvi_lo = std::min(vvi_lo, flt[0].ind_vvi_fpm[0]), vvi_hi = std::max(vvi_hi, flt[0].ind_vvi_fpm[0]);

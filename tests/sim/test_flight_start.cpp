@@ -469,7 +469,7 @@ TEST_F(Traffic, EmptyTreeIsFatalAfterElevenRestarts) {
     FAIL() << "no alert";
   } catch (const TestAlert& a) {
     EXPECT_EQ(a.rec.l1, "I Could not find planes to put in the sky with you!");
-    EXPECT_EQ(a.rec.kind, 3);
+    EXPECT_EQ(a.rec.kind, ALERT_FATAL);
     EXPECT_STREQ(a.rec.file, "SIM_MAIN");
     EXPECT_EQ(a.rec.line, 75);
   }

@@ -167,7 +167,7 @@ TEST_F(Frame, ComputerFliesTakeOffAndCruise) {
   EXPECT_FLOAT_EQ(mnw.YK_hdng, 1.0f);  // 2.5, limited
   EXPECT_FLOAT_EQ(f.handle_rat_req, 0.33f);
   EXPECT_EQ(f.gear_handle, 1);
-  EXPECT_EQ(nav.mode_thro, 10);
+  EXPECT_EQ(nav.mode_thro, AP_THRO_SPEED);
   EXPECT_FLOAT_EQ(f.disp_rat, 0.75f);
   msc.backwards = 1;
   update_with_fullsim1(0);
@@ -246,7 +246,7 @@ TEST_F(Frame, AxesOnTheAircraft) {
   update_with_fullsim1(0);
   EXPECT_FLOAT_EQ(f.engn[0].thro_ref, 0.6f);
   power_on();
-  stg.inverter[0] = 1, nav.mode_thro = 10, mnw.axis[4] = 0.2f;
+  stg.inverter[0] = 1, nav.mode_thro = AP_THRO_SPEED, mnw.axis[4] = 0.2f;
   update_with_fullsim1(0);
   EXPECT_EQ(mnw.assigned[4], 0);
   EXPECT_NE(f.engn[0].thro_ref, 0.2f);

@@ -93,7 +93,7 @@ TEST(HarnessRadios, GpsDirectToKsbdFrom30nm) {
   stg.cus_alt_mtrs = 5000.0f * con.fttomtrs, stg.cus_psi_true = 90.0f, stg.cus_v_msc = 50.0f, stg.cus_pwr = 0.6f;
   ASSERT_TRUE(h.start_at_ksbd(1200, 0));
   radios_on();
-  nav.gps_type = 1, nav.gps_use_index = 0;  // the stand-in's one airport, KSBD
+  nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 0;  // the stand-in's one airport, KSBD
   h.frame();
   const double p1 = flt[0].dob_lat * M_PI / 180, p2 = vec_apt[0].rwy[0].lat * M_PI / 180;
   const double dl = (vec_apt[0].rwy[0].lon - flt[0].dob_lon) * M_PI / 180;

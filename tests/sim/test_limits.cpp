@@ -193,10 +193,10 @@ TEST_F(Limits, AutopilotDisconnectLightsCode3AndTheMasterWarning) {
     stg.master_warning_timeout = stg.master_caution_timeout = stg.master_accept__timeout = 0.0f;
     nav.auto_disc_timeout = -999.0f;
     mnw.eq_pfc_avio       = c.console;
-    nav.mode_fdir         = 2;
+    nav.mode_fdir         = AP_FDIR_ENGAGED;
     at_frame(-1);
     update_annunciators();
-    nav.mode_fdir = 0;  // disconnected at t = 100 s
+    nav.mode_fdir = AP_FDIR_OFF;  // disconnected at t = 100 s
     for (int i = 0; i < 40; i++) {
       at_frame(i);
       update_annunciators();
@@ -281,11 +281,11 @@ TEST_F(Limits, AcknowledgedMasterStaysDarkUntilItsGroupClears) {
 }
 
 TEST_F(Limits, NetworkAnnunciatorsAreLeftAlone) {
-  nav.mode_fdir = 2;
+  nav.mode_fdir = AP_FDIR_ENGAGED;
   update_annunciators();
   for (int c = 0; c < 19; c++) stg.ann_code[c] = c;
   net.getting_annuns = 1;
-  nav.mode_fdir      = 0;
+  nav.mode_fdir      = AP_FDIR_OFF;
   flt[0].vacuum[0]   = 0.0f;
   update_annunciators();
   for (int c = 0; c < 19; c++) EXPECT_EQ(stg.ann_code[c], c);
@@ -717,7 +717,7 @@ TEST_F(Limits, RandomRecordsSweep) {
         ASSERT_TRUE(std::isfinite(a) && a >= 0.0f) << "case " << n << ": " << a;
     if (mnw.puff1 && con.lcl_T_cel_total >= -5.0f && con.lcl_T_cel_total <= 20.0f && !f.onground_all)
       for (int e = 0; e < v.num_engines; e++)
-        if (v.engn[e].engn_type == 0)
+        if (v.engn[e].engn_type == ENGN_PISTON_CARB)
           ASSERT_TRUE(f.engn[e].carb_ice >= 0.0f && f.engn[e].carb_ice <= 1.0f) << "case " << n << " engine " << e;
     for (int c = 0; c < 19; c++) ASSERT_TRUE(stg.ann_code[c] >= 0 && stg.ann_code[c] <= 511) << c;
   }

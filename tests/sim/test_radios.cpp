@@ -298,7 +298,7 @@ TEST_F(Radios, FailedRadiosHearNothing) {
     std::memset(flt[0].fail_stat, 0, sizeof flt[0].fail_stat);
     if (c.fail) flt[0].fail_stat[c.fail] = FAIL_STAT_FAILED;
     nav.Nfreq[0] = 10995, nav.Nfreq[1] = 11380, nav.Nfreq[2] = nav.Nfreq[3] = 350, nav.Nfreq[5] = 11380;
-    nav.gps_type = 3, nav.gps_use_index = 2;
+    nav.gps_type = GPS_KIND_VOR, nav.gps_use_index = 2;
     update_radio_reception();
     update_gps_leg();
     for (int n = 0; n < NAV_RECEIVERS; n++) {
@@ -327,7 +327,7 @@ TEST_F(Radios, NetworkFedSlotsUntouched) {
       nav.nav_type[n] = 77, nav.has_dme[n] = 7, nav.X_nav[n] = 1234.0f, nav.ntf[n][0] = 7;
       nav.rel_crs[n] = 12.0f, nav.act_crs_mag[n] = 34.0f, nav.hdef_dots[n][0] = 1.0f;
     }
-    nav.gps_type = 3, nav.gps_use_index = 0;
+    nav.gps_type = GPS_KIND_VOR, nav.gps_use_index = 0;
     update_radio_reception();
     update_gps_leg();
     update_nav_indications();
@@ -526,7 +526,7 @@ TEST_F(Radios, WanderNoiseStaysInRangeOverLongRuns) {
 
 TEST_F(Radios, GpsLegDeviationAndCourse) {
   const int vor = add(3, 11000, kLat0 + 0.5, kLon0, 0, 100, 0.0f, "DST");
-  nav.gps_type = 3, nav.gps_use_index = vor;
+  nav.gps_type = GPS_KIND_VOR, nav.gps_use_index = vor;
   place(kLat0, kLon0, 1000.0);
   update_gps_leg();
   EXPECT_EQ(nav.nav_type[4], 21);
@@ -568,7 +568,7 @@ TEST_F(Radios, GpsDistanceFlatNearGreatCircleFar) {
   for (const Case& c : cases) {
     vec_fix.clear();
     vec_fix.push_back(vec_fix_struct{kLat0 + c.nm / 60.0f, kLon0, "FIX"});
-    nav.gps_type = 11, nav.gps_use_index = 0;
+    nav.gps_type = GPS_KIND_FIX, nav.gps_use_index = 0;
     place(kLat0, kLon0, 0.0);
     update_gps_leg();
     // Along a meridian both distances are the arc: 60 nm a degree.
@@ -586,14 +586,14 @@ TEST_F(Radios, GpsIndexOutsideItsListAimsAtZeroZero) {
     double nm;
     const char* note;
   } cases[] = {
-      {3, 5, 0, to00, "VOR index past the list"},
-      {3, -1, 0, to00, "index -1"},
-      {2, 0, 0, to00, "empty list"},
-      {11, 0, 0, to00, "no fixes"},
-      {1, 0, 0, to00, "no airports"},
+      {GPS_KIND_VOR, 5, 0, to00, "VOR index past the list"},
+      {GPS_KIND_VOR, -1, 0, to00, "index -1"},
+      {GPS_KIND_NDB, 0, 0, to00, "empty list"},
+      {GPS_KIND_FIX, 0, 0, to00, "no fixes"},
+      {GPS_KIND_APT, 0, 0, to00, "no airports"},
       {99, 0, 0, to00, "unknown kind"},
-      {29, 0, 100, 15.0, "plan entry 100 reads 99"},
-      {29, 0, 12345, 15.0, "plan entry far past reads 99"},
+      {GPS_KIND_LATLON, 0, 100, 15.0, "plan entry 100 reads 99"},
+      {GPS_KIND_LATLON, 0, 12345, 15.0, "plan entry far past reads 99"},
   };
   for (const Case& c : cases) {
     vec_nav.clear(), nav_hash.clear();
@@ -672,7 +672,7 @@ TEST_F(Radios, FramesAllocateNothing) {
   add(7, 0, kLat0 + 0.05, kLon0 + 0.1, 0, 1, 240.0f, "");
   place(kLat0 + 0.05, kLon0 + 0.1, 600.0);  // over the marker, in front of the glide slope
   nav.Nfreq[0] = nav.Nfreq[5] = 10995, nav.Nfreq[2] = 350;
-  nav.gps_type = 3, nav.gps_use_index = 0, nav.audio_sel = 0;
+  nav.gps_type = GPS_KIND_VOR, nav.gps_use_index = 0, nav.audio_sel = 0;
   veh[0].beacon_EQ = veh[0].warn1_EQ = 1, stg.warn_bb = 1, mnw.radio_chatter_on = 1;
   auto frame = [](int i) {
     mnw.totl_time = mnw.real_time = 0.05f * i;

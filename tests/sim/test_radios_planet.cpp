@@ -229,7 +229,7 @@ TEST_F(RadiosPlanet, GpsDirectToKsbdFrom30nm) {
   rwy.lat = (float)ksbd::lat, rwy.lon = (float)ksbd::lon;
   apt.rwy.push_back(rwy);
   vec_apt.push_back(apt);
-  nav.gps_type = 1, nav.gps_use_index = 0;
+  nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 0;
   for (float crs : {0.0f, 70.0f, 225.0f}) {
     double lat, lon;
     back_along(ksbd::lat, ksbd::lon, crs, 30.0, &lat, &lon);

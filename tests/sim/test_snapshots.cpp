@@ -214,7 +214,7 @@ void fly_user() {
   f.engn[1].cyclic_elev_disc_tilt = 4.0f;
   f.ind_compass = 131.0f, f.Mach = 0.16f, f.ind_vvi_fpm[0] = -300.0f, f.alpha = 3.0f, f.g_nrml = 1.1f;
   f.ind_TR_roll_deg[0] = -6.0f, f.ind_slip_deg = 1.0f;
-  nav.mode_fdir = 2, nav.fd_ptch = 2.0f, nav.mode_hdng = 13, nav.mode_alt_ = 9;
+  nav.mode_fdir = AP_FDIR_ENGAGED, nav.fd_ptch = 2.0f, nav.mode_hdng = 13, nav.mode_alt_ = AP_OFF;
   nav.OBS_mag[0][0] = 360.0f, nav.OBS_mag[1][0] = 359.9f;  // both pack to 255
   nav.dme_dist_nm[0] = 12.5f, nav.hdef_dots[0][0] = 0.75f, nav.ntf[0][0] = 1, nav.nav_type[0] = 3;
   nav.hdg_hold_mag[0] = 250.0f, nav.vvi_hold_fpm = 700.0f, nav.baro_setting_HG[0] = 29.92f;
@@ -333,7 +333,7 @@ TEST_F(Snapshots, RadioPairsTransponderAndFlagWord) {
 }
 
 TEST_F(Snapshots, OtherAircraftCarriesTheUsersCockpitAndFuelScale) {
-  nav.mode_fdir = 2, nav.OBS_mag[0][0] = 90.0f, nav.Nfreq[0] = 11170, con.lcl_T_cel = -100.0f;
+  nav.mode_fdir = AP_FDIR_ENGAGED, nav.OBS_mag[0][0] = 90.0f, nav.Nfreq[0] = 11170, con.lcl_T_cel = -100.0f;
   ren.night_vision_on = 1;
   struct FuelCase {
     const char* note;
@@ -369,19 +369,19 @@ TEST_F(Snapshots, OtherAircraftRestoresOnlyItself) {
   flt[1].update_type = 0;
   flt[1].nav_lite = 1, flt[1].engn[3].burning_fuel = 1;
   nav.has_dme[0] = 1, nav.has_dme[1] = 1, ren.night_vision_on = 1, nav.over_OM = 1;
-  nav.Nfreq[0] = 11170, nav.mode_fdir = 2, con.lcl_T_cel = 25.0f;
+  nav.Nfreq[0] = 11170, nav.mode_fdir = AP_FDIR_ENGAGED, con.lcl_T_cel = 25.0f;
   snap_struct s;
   snap_save(&s, 1);
   // The cockpit changes meanwhile; restoring aircraft 1 leaves it alone.
   nav.has_dme[0] = nav.has_dme[1] = 0, ren.night_vision_on = 0, nav.over_OM = 0;
-  nav.Nfreq[0] = 10800, nav.mode_fdir = 0, con.lcl_T_cel = -5.0f;
+  nav.Nfreq[0] = 10800, nav.mode_fdir = AP_FDIR_OFF, con.lcl_T_cel = -5.0f;
   flt[1].nav_lite = 0, flt[1].engn[3].burning_fuel = 0;
   snap_recall(s, s, 0.5f);
   EXPECT_EQ(nav.has_dme[0], 0);
   EXPECT_EQ(ren.night_vision_on, 0);
   EXPECT_EQ(nav.over_OM, 0);
   EXPECT_EQ(nav.Nfreq[0], 10800);
-  EXPECT_EQ(nav.mode_fdir, 0);
+  EXPECT_EQ(nav.mode_fdir, AP_FDIR_OFF);
   EXPECT_EQ(con.lcl_T_cel, -5.0f);
   EXPECT_EQ(flt[1].nav_lite, 1);
   EXPECT_EQ(flt[1].engn[3].burning_fuel, 1);
@@ -472,7 +472,7 @@ TEST_F(Snapshots, RatioOneTakesFlagsAndRawBytesFromA) {
   a.byt_dat[2] = 0, b.byt_dat[2] = 255;    // pitch input
   a.int_sit = 1u << 12, b.int_sit = 1u << 11;
   snap_recall(a, b, 1.0f);
-  EXPECT_EQ(nav.mode_fdir, 1);
+  EXPECT_EQ(nav.mode_fdir, AP_FDIR_DIRECTOR);
   EXPECT_EQ(nav.ntf[0][0], 0);
   EXPECT_EQ(flt[0].FC_ptch, 1.0f);
   EXPECT_EQ(mnw.totl_time, 11.0f);
