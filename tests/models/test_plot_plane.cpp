@@ -88,15 +88,12 @@ int stack_depth() {
 
 // The offscreen window with the start-up's GL state, far fog, light 0 all
 // ambient, daylight factors; records reset before and after.
-class PlotGL : public ::testing::Test {
+class PlotGL : public OffscreenGL {
 protected:
   void SetUp() override {
     geo_test::reset(0);
     std::memcpy(saved_rand_, randrat, sizeof saved_rand_);
-    win_ = std::make_unique<OffscreenWindow>(W, H);
-    ASSERT_NE(win_->window(), nullptr);
-    OGL_probe_capabilities();
-    set_pix_specs(0);
+    ASSERT_NO_FATAL_FAILURE(open_gl(W, H));
     for (int i = 0; i < 256; i++) win_gamma[i] = (uint8_t)i;
     init_lookup_tables();
     init_palette();
@@ -105,7 +102,6 @@ protected:
     SYS_test_rand_reset();
     init_randrat();
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
-    ren.current_alpha = 1;
     ren.view_type_act = 1519;  // outside, chasing
     ren.FOV           = 45;
     zoom.Pact_zoom    = 1;
@@ -115,9 +111,7 @@ protected:
     light0(1);
   }
   void TearDown() override {
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     std::memcpy(randrat, saved_rand_, sizeof saved_rand_);
     SYS_test_rand_reset();
     afl_path = saved_afl_;
@@ -203,9 +197,8 @@ protected:
     expect_state_left(d, "plot_plane_3D");
   }
 
-  std::unique_ptr<OffscreenWindow> win_;
-  float                            saved_rand_[RANDRAT_COUNT];
-  std::string                      saved_afl_;
+  float       saved_rand_[RANDRAT_COUNT];
+  std::string saved_afl_;
 };
 
 const uint8_t* pixel(const std::vector<uint8_t>& px, int x, int y) { return &px[((size_t)y * W + x) * 4]; }

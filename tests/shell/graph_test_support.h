@@ -26,6 +26,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "support/offscreen_gl.h"
 #include "support/png_read.h"
 #include "support/test_support.h"
 #include "shell_test_support.h"
@@ -77,12 +78,12 @@ inline int glyph_cell_s(int s0, int g) { return s0 + (g % 21) * 8; }
 inline int glyph_cell_t(int g) { return (g / 21) * 11; }
 
 // A window of w x h pixels with the interface set up as start-up leaves it.
-class GraphGL : public ::testing::Test {
+class GraphGL : public OffscreenGL {
 protected:
   void open(int w, int h) {
-    ASSERT_TRUE(SYS_register_window_class("Kavrel", SYS_def_window_proc));
-    window = SYS_create_window("Kavrel", w, h, 32);
-    ASSERT_NE(window, nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(w, h, SYS_def_window_proc));
+    ASSERT_TRUE(win_->registered());
+    window           = win_->window();
     mnw              = {};
     mnw.window       = window;
     mnw.x_res_now    = w;
@@ -101,7 +102,7 @@ protected:
     zoom.Pscroll_pix  = 0.0f;
 
     // The probe's default state and entry points (its report goes nowhere).
-    OGL_probe_capabilities();
+    probe_gl();
     tex_clamp_avail = 1;
 
     // The interface image in slot 329, as start-up loads it.
@@ -110,9 +111,7 @@ protected:
     std::filesystem::create_directories(dir.path() + "Resources/bitmaps");
     std::filesystem::copy_file(built_interface_png(), dir.path() + "Resources/bitmaps/interface.png",
                                std::filesystem::copy_options::overwrite_existing);
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
+    test_reset_textures();
     for (int i = 0; i < 256; i++) win_gamma[i] = (uint8_t)i;
     tman.load_texture(1, -100, 329, 1, "interface.png");
 
@@ -130,15 +129,7 @@ protected:
   }
   void SetUp() override { open(1024, 768); }
   void TearDown() override {
-    // The window goes (its procedure still registered); the video system,
-    // and the context put back to a new one's state, are kept for the next
-    // case's window unless this case failed.
-    SYS_test_park_video(!HasFailure());
-    SYS_unregister_window_class();
-    forget_gl_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    mnw.window = nullptr;
+    close_gl();
     // The panel lighting some cases dim goes back to its start value.
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
   }
@@ -180,9 +171,12 @@ struct FeedbackVertex {
   float s = 0, t = 0;
 };
 struct Feedback {
-  std::vector<GLfloat>        buf = std::vector<GLfloat>(1 << 16);
-  std::vector<FeedbackVertex> vertices;  // every vertex of every primitive, in order
+  explicit Feedback(size_t floats = 1 << 16) : buf(floats) {}
+  std::vector<GLfloat>        buf;
+  std::vector<FeedbackVertex> vertices;       // every vertex of every primitive, in order
   std::vector<int>            polygon_first;  // index in vertices of each polygon's first vertex
+  std::vector<int>            polygon_size;   // its vertex count
+  std::vector<int>            line_first;     // index in vertices of each line's first vertex (two each)
   int                         lines = 0, polygons = 0, points = 0;
   bool                        textured = false;
 
@@ -194,8 +188,14 @@ struct Feedback {
     const int n = glRenderMode(GL_RENDER);
     vertices.clear();
     polygon_first.clear();
+    polygon_size.clear();
+    line_first.clear();
     lines = polygons = points = 0;
-    auto vertex      = [&](int& i) {
+    if (n < 0) {
+      ADD_FAILURE() << "feedback buffer overflow (" << buf.size() << " values)";
+      return;
+    }
+    auto vertex = [&](int& i) {
       FeedbackVertex v{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
       i += 7;
       if (textured) v.s = buf[i], v.t = buf[i + 1], i += 4;
@@ -205,12 +205,14 @@ struct Feedback {
       const int token = (int)buf[i++];
       if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
         lines++;
+        line_first.push_back((int)vertices.size());
         vertex(i);
         vertex(i);
       } else if (token == GL_POLYGON_TOKEN) {
         polygons++;
         polygon_first.push_back((int)vertices.size());
         const int k = (int)buf[i++];
+        polygon_size.push_back(k);
         for (int j = 0; j < k; j++) vertex(i);
       } else if (token == GL_POINT_TOKEN) {
         points++;
