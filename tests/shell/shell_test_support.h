@@ -29,6 +29,7 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
 #include "sim/init_flt.h"
 #include "support/offscreen_gl.h"
@@ -231,6 +232,17 @@ inline void write_main_prefs(const AppFolder& app, bool trainer, const int* grou
   if (more) more();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(TEST_MAIN_PREFS_FILE)), 1);
   test_reset_records();
+}
+
+// The program's start (init_sim) in this process, its progress lines kept
+// off the test's standard output; what it printed comes back. An alert that
+// ends the start ends the capture too.
+//   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
+//   test_quiet_start();
+inline std::string test_quiet_start() {
+  CapturedOutput out;
+  init_sim();
+  return out.text();
 }
 
 // A run a test starts without the program's entry (init_sim) ends with the
