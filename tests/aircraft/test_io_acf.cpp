@@ -23,8 +23,8 @@ namespace {
 
 class IoAcf : public ::testing::Test {
  protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_aircraft_records(); }
+  void TearDown() override { reset_aircraft_records(); }
 
   // Writes the file and reads it into slot p as the load sequence would; returns IO_acf's result.
   int load(int p, const std::string& name, const std::string& bytes) {

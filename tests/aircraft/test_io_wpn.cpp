@@ -27,7 +27,7 @@ namespace {
 class IoWpn : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_globals();
+    reset_aircraft_records();
     saved_wpn_path = wpn_path;
     wpn_path       = tmp.path() + "Weapons:";
     TEXT_copy(veh[0].path, tmp.path() + "Aircraft:Jet:Jet.acf");
@@ -37,7 +37,7 @@ class IoWpn : public ::testing::Test {
   void TearDown() override {
     close_logs();
     wpn_path = saved_wpn_path;
-    reset_globals();
+    reset_aircraft_records();
   }
 
   void open_logs() {

@@ -49,7 +49,7 @@ class LoadPlane : public ::testing::Test {
   void SetUp() override {
     if (!app.ok() || !fs::exists(app.file(DEFAULT_FILE))) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the default aircraft");
     set_resource_paths(app.path().c_str());
-    reset_globals();
+    reset_aircraft_records();
     app_path = app.path();
     stg      = {};
     C_to_C("Aircraft:Heavy Metal:B747-400 United:United-Air.acf", stg.def_pln_path);
@@ -105,7 +105,7 @@ class LoadPlane : public ::testing::Test {
     tex_clamp_avail = 0;
     tman.ref_dat.clear();
     tex_hash.clear();
-    reset_globals();
+    reset_aircraft_records();
   }
 
   // The shipped default design, in the file's units, in the cleared slot p. Its file is read once

@@ -91,7 +91,7 @@ int stack_depth() {
 class PlotGL : public OffscreenGL {
 protected:
   void SetUp() override {
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     std::memcpy(saved_rand_, randrat, sizeof saved_rand_);
     ASSERT_NO_FATAL_FAILURE(open_gl(W, H));
     for (int i = 0; i < 256; i++) win_gamma[i] = (uint8_t)i;
@@ -118,7 +118,7 @@ protected:
     app_path.clear();
     bmp_path.clear();
     test_reset_records();
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     zoom.Pact_zoom = 1;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
   }
@@ -573,7 +573,7 @@ TEST_F(PlotGL, LightSpriteSizesPoolAndSeed) {
 }
 
 TEST(AttachmentAngles, EveryCode) {
-  geo_test::reset(0);
+  geo_test::reset_build_records(0);
   flt_wing_struct& fw = flt[0].wing[9];  // wing prt 1
   fw.ail1_def = 1, fw.ail2_def = 2, fw.spo1_def = 3, fw.spo2_def = 4, fw.yawb_def = 5, fw.elv1_def = 6;
   fw.rud1_def = 7, fw.rud2_def = 8, fw.fla1_def = 9, fw.fla2_def = 10, fw.elv2_def = 24;
@@ -595,7 +595,7 @@ TEST(AttachmentAngles, EveryCode) {
     EXPECT_FLOAT_EQ(att_the(0, 1, c.con), c.the) << c.con;
     EXPECT_FLOAT_EQ(att_phi(0, c.con), c.phi) << c.con;
   }
-  geo_test::reset(0);
+  geo_test::reset_build_records(0);
 }
 
 // Divisions of the small primitives: a side flat in one axis, a wing of no
@@ -989,7 +989,7 @@ TEST_F(PlotGL, PaintFacesAndNightLitPaint) {
 TEST_F(PlotGL, Pictures) {
   for (const Own& a : own_aircraft::BOTH) {
     SCOPED_TRACE(a.key);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     if (!load(a, 0)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the project's aircraft");
     const float y0 = return_terrain_y(0, 0, 0);
     // Standing on its tyres: the reference point above the lowest tyre's bottom.
@@ -1066,7 +1066,7 @@ TEST(PlotDesigns, LightsGearDoorsSpoilersShine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a->key);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     const std::string path = test_app_folder() + c.a->path;
     if (test_app_folder().empty() || !fs::exists(path)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the aircraft");
     const std::string saved = afl_path;
@@ -1122,7 +1122,7 @@ TEST(PlotDesigns, LightsGearDoorsSpoilersShine) {
           EXPECT_LE(l.xyz[k], hi[k] + 0.5f) << l.name << " axis " << k;
         }
   }
-  geo_test::reset(0);
+  geo_test::reset_build_records(0);
 }
 
 // Every design of the reader's fuzz seeds that the checks accept, drawn in
@@ -1140,7 +1140,7 @@ TEST_F(PlotGL, SeedDesignsInEveryModeWithRandomPoses) {
   int          drawn = 0;
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     test_alerts().clear();
     TEXT_copy(veh[0].path, f);
     TEXT_copy(veh[0].name, fs::path(f).filename().string());
