@@ -1,7 +1,7 @@
 // offscreen_gl.h -- the drawing tests' one offscreen OpenGL set-up: the
 // window with its context (SDL_VIDEODRIVER=offscreen), the capabilities
-// probed as the start-up probes them, an empty texture manager, the pixel
-// scale of a 1024 x 768 screen and full alpha. The cases of a process share
+// probed as the start-up probes them, an empty texture manager, one window
+// pixel a panel pixel and full alpha. The cases of a process share
 // one context, put back to a new one's state between them
 // (SYS_test_park_video, gl_state.h).
 //   class MapGL : public OffscreenGL {
