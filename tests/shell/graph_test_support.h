@@ -26,6 +26,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "support/gl_feedback.h"
 #include "support/offscreen_gl.h"
 #include "support/png_read.h"
 #include "support/test_support.h"
@@ -156,78 +157,6 @@ public:
 protected:
   HWND__*     window = nullptr;
   TestTempDir dir;
-};
-
-// OpenGL's feedback mode: the vertices a drawing call emits, in window
-// coordinates, with the current colour of each. After feedback has been
-// used, the software renderer no longer frees its immediate-mode vertex
-// store when the context goes: fixtures that use it (GraphFeedbackGL) keep
-// the leak checker from counting what the main thread allocates while their
-// context lives.
-// With 'textured' set, each vertex also carries unit 0's texture coordinate
-// (s, t; 0 otherwise).
-struct FeedbackVertex {
-  float x, y, z, r, g, b, a;
-  float s = 0, t = 0;
-};
-struct Feedback {
-  explicit Feedback(size_t floats = 1 << 16) : buf(floats) {}
-  std::vector<GLfloat>        buf;
-  std::vector<FeedbackVertex> vertices;       // every vertex of every primitive, in order
-  std::vector<int>            polygon_first;  // index in vertices of each polygon's first vertex
-  std::vector<int>            polygon_size;   // its vertex count
-  std::vector<int>            line_first;     // index in vertices of each line's first vertex (two each)
-  int                         lines = 0, polygons = 0, points = 0;
-  bool                        textured = false;
-
-  void begin() {
-    glFeedbackBuffer((GLsizei)buf.size(), textured ? GL_3D_COLOR_TEXTURE : GL_3D_COLOR, buf.data());
-    glRenderMode(GL_FEEDBACK);
-  }
-  void end() {
-    const int n = glRenderMode(GL_RENDER);
-    vertices.clear();
-    polygon_first.clear();
-    polygon_size.clear();
-    line_first.clear();
-    lines = polygons = points = 0;
-    if (n < 0) {
-      ADD_FAILURE() << "feedback buffer overflow (" << buf.size() << " values)";
-      return;
-    }
-    auto vertex = [&](int& i) {
-      FeedbackVertex v{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
-      i += 7;
-      if (textured) v.s = buf[i], v.t = buf[i + 1], i += 4;
-      vertices.push_back(v);
-    };
-    for (int i = 0; i < n;) {
-      const int token = (int)buf[i++];
-      if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-        lines++;
-        line_first.push_back((int)vertices.size());
-        vertex(i);
-        vertex(i);
-      } else if (token == GL_POLYGON_TOKEN) {
-        polygons++;
-        polygon_first.push_back((int)vertices.size());
-        const int k = (int)buf[i++];
-        polygon_size.push_back(k);
-        for (int j = 0; j < k; j++) vertex(i);
-      } else if (token == GL_POINT_TOKEN) {
-        points++;
-        vertex(i);
-      } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-                 token == GL_COPY_PIXEL_TOKEN) {
-        vertex(i);
-      } else if (token == GL_PASS_THROUGH_TOKEN) {
-        i++;
-      } else {
-        ADD_FAILURE() << "feedback token " << token;
-        return;
-      }
-    }
-  }
 };
 
 class GraphFeedbackGL : public GraphGL {
