@@ -197,29 +197,45 @@ bool TolvOutBuf::open(const char* path, bool binary, bool append) {
   return true;
 }
 
+void TolvOutBuf::open_memory(std::string* into, bool binary) {
+  close();
+  mMemory = into;
+  mText   = !binary;
+  setp(mPut, mPut + BUF_SIZE);
+}
+
 bool TolvOutBuf::close() {
-  if (!mFile.is_open()) return false;
+  if (!is_open()) return false;
   bool ok = flush_buffer();
-  if (!mFile.close()) ok = false;
+  if (mMemory) mMemory = nullptr;
+  else if (!mFile.close()) ok = false;
   setp(mPut, mPut + BUF_SIZE);
   return ok;
+}
+
+bool TolvOutBuf::put(const char* p, std::streamsize n) {
+  if (mMemory) {
+    mMemory->append(p, (size_t)n);
+    return true;
+  }
+  return mFile.sputn(p, n) == n;
 }
 
 bool TolvOutBuf::flush_buffer() {
   const char* p = pbase();
   const char* e = pptr();
   setp(mPut, mPut + BUF_SIZE);
-  if (!mFile.is_open()) return p == e;
+  if (!is_open()) return p == e;
   bool ok = true;
   if (!mText) {
-    ok = mFile.sputn(p, e - p) == e - p;
+    ok = put(p, e - p);
   } else {
     // Each LF goes out as CR LF.
     while (p < e && ok) {
       const char* lf = (const char*)memchr(p, '\n', (size_t)(e - p));
       const char* stop = lf ? lf : e;
-      if (stop > p) ok = mFile.sputn(p, stop - p) == stop - p;
-      if (ok && lf) ok = mFile.sputn("\r\n", 2) == 2;
+      if (stop > p) ok = put(p, stop - p);
+      if (ok && lf) ok = put("\r\n", 2);
       p = lf ? lf + 1 : e;
     }
   }
@@ -252,16 +268,16 @@ std::streamsize TolvOutBuf::xsputn(const char* s, std::streamsize n) {
 
 int TolvOutBuf::sync() {
   if (!flush_buffer()) return -1;
-  return mFile.pubsync();
+  return mMemory ? 0 : mFile.pubsync();
 }
 
 TolvOutBuf::pos_type TolvOutBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) {
-  if (!(which & std::ios_base::out) || !flush_buffer()) return pos_type(off_type(-1));
+  if (!(which & std::ios_base::out) || mMemory || !flush_buffer()) return pos_type(off_type(-1));
   return mFile.pubseekoff(off, dir, std::ios_base::out);
 }
 
 TolvOutBuf::pos_type TolvOutBuf::seekpos(pos_type pos, std::ios_base::openmode which) {
-  if (!(which & std::ios_base::out) || !flush_buffer()) return pos_type(off_type(-1));
+  if (!(which & std::ios_base::out) || mMemory || !flush_buffer()) return pos_type(off_type(-1));
   return mFile.pubseekpos(pos, std::ios_base::out);
 }
 
@@ -275,6 +291,11 @@ void TolvOutStream::open(const std::string& path, bool binary, bool append) {
     clear();
   else
     setstate(std::ios_base::failbit);
+}
+
+void TolvOutStream::open_memory(std::string* into, bool binary) {
+  mBuf.open_memory(into, binary);
+  clear();
 }
 
 void TolvOutStream::close() {

@@ -95,8 +95,11 @@ public:
   // Creates the file or cuts it to length 0 ('append' keeps it and writes at
   // its end). False when it cannot be opened.
   bool open(const char* path, bool binary, bool append);
+  // Tests only: the bytes go to the end of *into, as a file would take
+  // them, until close or another open (see TolvOutStream::open_memory).
+  void open_memory(std::string* into, bool binary);
   bool close();  // false when the last bytes could not be written
-  bool is_open() const { return mFile.is_open(); }
+  bool is_open() const { return mMemory || mFile.is_open(); }
 
 protected:
   int_type        overflow(int_type c) override;
@@ -107,10 +110,12 @@ protected:
 
 private:
   bool flush_buffer();  // false on a write error
+  bool put(const char* p, std::streamsize n);  // to the file or the memory
 
   static constexpr size_t BUF_SIZE = 4096;
   std::filebuf mFile;
-  bool         mText = false;
+  std::string* mMemory = nullptr;  // open_memory's string, null for a file
+  bool         mText   = false;
   char         mPut[BUF_SIZE];
 };
 
@@ -119,6 +124,13 @@ public:
   TolvOutStream();
   // Opens a file; on failure the stream is left failed.
   void open(const std::string& path, bool binary, bool append = false);
+  // Tests only: the capture hook of the logs (xer, cyc, dat), beside the
+  // alerts' (ALERT_set_test_hook), so that a test reads what was logged
+  // without a file. Until close or another open, every byte goes to the end
+  // of *into as the file would hold it (text mode: each LF as CR LF), at
+  // each flush; the stream counts as open. A stream never given one writes
+  // its file as before.
+  void open_memory(std::string* into, bool binary);
   void close();  // flushes; sets failbit when nothing was open or the flush failed
   bool is_open() const { return mBuf.is_open(); }
 

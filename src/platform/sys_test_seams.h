@@ -44,15 +44,38 @@ void SYS_test_script_user(bool on);
 // are kept, unseen by the layer, for the next window made with the same
 // colour depth. Any SYS_video_shutdown, or a start asked of another driver,
 // stops them.
-// With 'keep_context' (pass false after a failed case) and sharing on, the
-// window's context is kept too: put back to a new context's state
-// (SYS_test_gl_reset) and no longer current. The next window of the same
-// colour depth gets it in place of a new one when its state list
-// (SYS_test_gl_state, the window's size aside) is then that of the first new
-// context of this process; otherwise, or when the reset fails (an error
-// pending, inside glBegin/glEnd, a list being compiled), the context goes
-// and the next window gets a new one.
+// With 'keep_context' (pass false after a failed case), sharing on and the
+// state calls given (SYS_test_set_gl_state_ops), the window's context is
+// kept too: put back to a new context's state (their reset) and no longer
+// current. The next window of the same colour depth gets it in place of a
+// new one when its state list (the window's size aside) is then that of the
+// first new context of this process; otherwise, or when the reset fails
+// (an error pending, inside glBegin/glEnd, a list being compiled), the
+// context goes and the next window gets a new one.
 void SYS_test_park_video(bool keep_context = false);
+
+// What sharing a context needs of the tests: its state read and reset. The
+// layer itself never reads the state of a context; without these (the
+// program), sharing stays off whatever SYS_test_share_context says.
+struct SysGLStateOps {
+  // The current context's state list with the window's size taken out: the
+  // viewport and the scissor box read as 0 x 0. False when they were not
+  // (0, 0, width, height), as a new context's are on a window of that size,
+  // or when there is no context.
+  bool (*state_sized)(std::vector<double>* values, int width, int height);
+  // Notes what of a new context's state follows its drawable (the draw and
+  // read buffers), for the reset. Called on each new context.
+  void (*note_new_context)();
+  // Puts the current context back to a new one's state on a window of
+  // width x height; false when it cannot (the context is then dropped).
+  bool (*reset)(int width, int height);
+  // Ends a glBegin and a display list the current context may have open,
+  // for a context about to go: the software renderer, unbound or deleted
+  // inside either, writes into memory it has freed.
+  void (*close_open_work)();
+};
+// The table stays the caller's; null takes it away (and sharing with it).
+void SYS_test_set_gl_state_ops(const SysGLStateOps* ops);
 
 // Sharing of one context between the windows of a process (see
 // SYS_test_park_video); off by default. While on, the state list of the
@@ -61,25 +84,6 @@ void SYS_test_share_context(bool on);
 // Counts the contexts made since the process started: a window that got
 // the kept context leaves it unchanged.
 int SYS_test_contexts_made();
-
-// The fixed-function state of the current context as one list of numbers:
-// every enable, the matrices and stack depths, the viewport and scissor
-// box, blend, depth, stencil, alpha, fog, light, material, clip plane,
-// point and line state, current and raster values, pixel store and
-// transfer, hints, clear values, draw and read buffers, list base, render
-// mode, client arrays (enables, sizes, types, strides, pointers, buffers),
-// buffer and program bindings and the program environment parameters, and
-// per texture unit its enables, matrix, generation, environment and
-// bindings, and the parameters and level sizes of the default textures. With
-// 'names', the name of each value. Empty without a context.
-void SYS_test_gl_state(std::vector<double>* values, std::vector<std::string>* names = nullptr);
-// Puts the current context back to the state a new one has on a window of
-// width x height: deletes every texture, display list, buffer and program
-// object, resets all of the state SYS_test_gl_state lists and clears the
-// colour, depth and stencil buffers to zero. False (the context is then to
-// be dropped) when an error is pending, inside glBegin/glEnd, while a list
-// is compiled, or when object names have run past what it searches.
-bool SYS_test_gl_reset(int width, int height);
 
 // Forgets the key and button state, the pointer position, queued injected
 // input and a pending close signal.

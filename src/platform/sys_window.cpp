@@ -88,15 +88,20 @@ struct SysVideoState {
   bool           parked       = false;
   bool           gl_held      = false;
   int            gl_held_bits = 0;
-  // Tests only (SYS_test_share_context): the context a parked window left,
-  // with its window, in the process that made it; the state list of the
-  // first new context, its colour depth; the contexts made.
-  bool                share      = false;
+  // Tests only (SYS_test_share_context): sharing asked for and the tests'
+  // state calls (SYS_test_set_gl_state_ops), the context a parked window
+  // left, with its window, in the process that made it; the state list of
+  // the first new context, its colour depth; the contexts made.
+  bool                 share      = false;
+  const SysGLStateOps* gl_ops     = nullptr;
   HWND__              kept;                 // kept.gl null when none is kept
   pid_t               kept_pid   = 0;
   std::vector<double> fresh_state;          // empty until a new context is read
   int                 fresh_bits = 0;
   int                 contexts_made = 0;
+
+  // One context is shared only when asked and when its state can be read.
+  bool sharing() const { return share && gl_ops; }
 };
 static SysVideoState s_vid;
 
@@ -355,7 +360,7 @@ static bool take_kept_context(const char* title, int width, int height, int colo
   }
   glViewport(0, 0, width, height);
   glScissor(0, 0, width, height);
-  if (!sys_gl_state_sized(&now, width, height) || now != s_vid.fresh_state) {
+  if (!s_vid.gl_ops->state_sized(&now, width, height) || now != s_vid.fresh_state) {
     drop_kept_context();
     return false;
   }
@@ -388,7 +393,7 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
   static const int depths[] = {32, 24};
   HWND__& w = s_vid.record;
   w         = HWND__{};
-  const bool kept = s_vid.share && take_kept_context(title, width, height, color_bits);
+  const bool kept = s_vid.sharing() && take_kept_context(title, width, height, color_bits);
   for (int depth : depths) {
     if (kept) break;
     request_format(color_bits, depth);
@@ -411,9 +416,9 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
     if (driver_swap_needs_finish()) set_swap_wait(w);
     if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &w.depth_bits) != 0) w.depth_bits = depth;
     ++s_vid.contexts_made;
-    if (s_vid.share) sys_gl_note_new_context();
+    if (s_vid.sharing()) s_vid.gl_ops->note_new_context();
     // The first new context's state is the one a kept context must show.
-    if (s_vid.share && s_vid.fresh_state.empty() && sys_gl_state_sized(&s_vid.fresh_state, width, height))
+    if (s_vid.sharing() && s_vid.fresh_state.empty() && s_vid.gl_ops->state_sized(&s_vid.fresh_state, width, height))
       s_vid.fresh_bits = color_bits;
     break;
   }
@@ -519,6 +524,11 @@ static void drop_kept_context() {
   k = HWND__{};
 }
 
+void SYS_test_set_gl_state_ops(const SysGLStateOps* ops) {
+  s_vid.gl_ops = ops;
+  if (!ops) drop_kept_context();
+}
+
 void SYS_test_share_context(bool on) {
   s_vid.share = on;
   if (!on) drop_kept_context();
@@ -537,8 +547,8 @@ static bool keep_context(HWND__* window) {
   sys_gl_clear_entries();
   int w = 0, h = 0;
   SDL_GetWindowSize(window->sdl, &w, &h);
-  const bool reset = SYS_test_gl_reset(w, h);
-  if (!reset) sys_gl_close_open_work();
+  const bool reset = s_vid.gl_ops->reset(w, h);
+  if (!reset) s_vid.gl_ops->close_open_work();
   SDL_GL_MakeCurrent(window->sdl, nullptr);
   if (reset) {
     s_vid.kept     = *window;
@@ -574,7 +584,7 @@ void SYS_test_park_video(bool keep_context_asked) {
     SYS_video_shutdown();
     return;
   }
-  if (w && keep_context_asked && s_vid.share && !s_vid.fresh_state.empty()) keep_context(w);
+  if (w && keep_context_asked && s_vid.sharing() && !s_vid.fresh_state.empty()) keep_context(w);
   else SYS_destroy_window(w);
   s_vid.mode_set = false;
   s_vid.video_up = false;

@@ -76,19 +76,3 @@ void sys_window_origin(int* x, int* y);
 // Nulls SYS_gl (the context is going).
 void sys_gl_clear_entries();
 
-// ---------------------------------------------------------------------------
-// The state of the current context (sys_gl_state.cpp; tests only)
-// ---------------------------------------------------------------------------
-
-// SYS_test_gl_state with the window's size taken out: the viewport and the
-// scissor box read as 0 x 0. False when they were not (0, 0, width,
-// height), as a new context's are on a window of that size, or when there
-// is no context.
-bool sys_gl_state_sized(std::vector<double>* values, int width, int height);
-// Notes what of a new context's state follows its drawable (the draw and
-// read buffers), for SYS_test_gl_reset. Call it on each new context.
-void sys_gl_note_new_context();
-// Ends a glBegin and a display list the current context may have open, for
-// a context about to go: the software renderer, unbound or deleted inside
-// either, writes into memory it has freed.
-void sys_gl_close_open_work();

@@ -34,8 +34,11 @@ constexpr size_t WATT_AT    = 1424652;
 constexpr size_t BODY       = 1437228;
 constexpr size_t BODY_OLD   = 1409900;
 
-// Global records the aircraft code reads, reset for each test.
-inline void reset_globals() {
+// Global records the aircraft code reads, reset for each test: the records
+// as before the entry point (test_reset_records), then every slot's design
+// forgotten and the panel texts the loaders name.
+inline void reset_aircraft_records() {
+  test_reset_records();
   set_unit_factors();
   for (int p = 0; p < VEH_SLOTS; ++p) {
     clear_acf(p);

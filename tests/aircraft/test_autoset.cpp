@@ -16,8 +16,8 @@ namespace {
 
 class Autoset : public ::testing::Test {
  protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_aircraft_records(); }
+  void TearDown() override { reset_aircraft_records(); }
 };
 
 // A twin: engine 0 right of the centre line, engine 1 left, first pylons present on both.
@@ -222,7 +222,7 @@ TEST_F(Autoset, Cases) {
   };
   for (const AutosetCase& c : cases) {
     SCOPED_TRACE(c.note);
-    reset_globals();
+    reset_aircraft_records();
     make_design(2);
     c.change(veh[2]);
     ACF_autoset(2);

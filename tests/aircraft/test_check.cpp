@@ -18,12 +18,12 @@ const char* const L4   = "Fix this problem in Corvix. The plane in question is: 
 
 class AcfCheck : public ::testing::Test {
  protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_aircraft_records(); }
+  void TearDown() override { reset_aircraft_records(); }
 
   // The design as the reader hands it over: counts held, automatic values derived.
   static void run(const std::function<void(veh_struct&)>& change) {
-    reset_globals();
+    reset_aircraft_records();
     make_design(1);
     aim(1, PATH);
     change(veh[1]);

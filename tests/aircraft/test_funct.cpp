@@ -18,7 +18,7 @@ namespace {
 class Funct : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_globals();
+    reset_aircraft_records();
     stg.bleed_air_mode = 0;
     stg.APU_running    = 0;
     for (int e = 0; e < 8; ++e) stg.generator[e] = 0, stg.fadec_on[e] = 0;

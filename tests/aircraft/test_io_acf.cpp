@@ -15,6 +15,7 @@
 #include "aircraft/IO_ACF.h"
 #include "core/IO_UTILS.h"
 #include "core/acf_body.h"
+#include "support/log_capture.h"
 
 using namespace acf_test;
 
@@ -22,8 +23,8 @@ namespace {
 
 class IoAcf : public ::testing::Test {
  protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_aircraft_records(); }
+  void TearDown() override { reset_aircraft_records(); }
 
   // Writes the file and reads it into slot p as the load sequence would; returns IO_acf's result.
   int load(int p, const std::string& name, const std::string& bytes) {
@@ -205,11 +206,9 @@ TEST_F(IoAcf, FilesNotTaken) {
 TEST_F(IoAcf, ShortFileIsLogged) {
   make_design(6);
   const std::string cut = file_of(6).substr(0, 100000);
-  xer.open(tmp.file("Error.out"), false);
+  LogCapture        capture;
   EXPECT_EQ(load(6, "Cut.acf", cut), 0);
-  xer.close();
-  xer.clear();
-  const std::string log = test_read_file(tmp.file("Error.out"));
+  const std::string log = capture.text();
   EXPECT_NE(log.find(tmp.file("Cut.acf")), std::string::npos) << log;
   EXPECT_NE(log.find("100000"), std::string::npos) << log;
 }
@@ -247,14 +246,9 @@ TEST_F(IoAcf, ImplausibleStoredFloatsAreRefusedAndNamed) {
     c.spoil(veh[2], nan, inf);
     const std::string file = file_of(2);
     for (const std::string& bytes : {file, twin_of(file)}) {
-      xer.clear();
-      xer.close();
-      xer.clear();
-      xer.open(tmp.file("Error.out"), false);
-      const int read = load(2, "Spoilt.acf", bytes);
-      xer.close();
-      xer.clear();
-      const std::string log = test_read_file(tmp.file("Error.out"));
+      LogCapture        capture;
+      const int         read = load(2, "Spoilt.acf", bytes);
+      const std::string log  = capture.text();
       if (!c.field) {
         EXPECT_EQ(read, 1);
         EXPECT_EQ(log, "");
@@ -303,24 +297,16 @@ TEST_F(IoAcf, WhyAFileWasNotLoadedIsLogged) {
     if (c.kind == 'f') tmp.write(c.name, c.bytes);
     if (c.kind == 'd') ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     if (c.kind == 'p') ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    xer.clear();
-    xer.close();
-    xer.clear();
-    xer.open(tmp.file("Error.out"), false);
+    LogCapture log;
     aim(3, path, c.name);
     EXPECT_EQ(IO_acf(0, 3, 0), 0);
-    xer.close();
-    xer.clear();
-    EXPECT_EQ(test_read_file(tmp.file("Error.out")),
-              "IO_acf: the aircraft file " + path + " was not loaded: " + c.why + ".\r\n");
+    EXPECT_EQ(log.text(), "IO_acf: the aircraft file " + path + " was not loaded: " + c.why + ".\r\n");
   }
   // No path names no file: nothing to say.
-  xer.open(tmp.file("Error.out"), false);
+  LogCapture log;
   aim(3, "", "");
   EXPECT_EQ(IO_acf(0, 3, 0), 0);
-  xer.close();
-  xer.clear();
-  EXPECT_EQ(test_read_file(tmp.file("Error.out")), "");
+  EXPECT_EQ(log.text(), "");
 }
 
 namespace {

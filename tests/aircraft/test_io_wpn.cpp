@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "acf_test_support.h"
 #include "aircraft/IO_WPN.h"
 #include "core/IO_UTILS.h"
 #include "flightmodel/hl_inline.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 #include "wpn_test_support.h"
 
@@ -25,7 +27,7 @@ namespace {
 class IoWpn : public ::testing::Test {
  protected:
   void SetUp() override {
-    reset_globals();
+    reset_aircraft_records();
     saved_wpn_path = wpn_path;
     wpn_path       = tmp.path() + "Weapons:";
     TEXT_copy(veh[0].path, tmp.path() + "Aircraft:Jet:Jet.acf");
@@ -35,38 +37,31 @@ class IoWpn : public ::testing::Test {
   void TearDown() override {
     close_logs();
     wpn_path = saved_wpn_path;
-    reset_globals();
+    reset_aircraft_records();
   }
 
   void open_logs() {
-    for (TolvOutStream* s : {&cyc, &xer}) {
-      s->clear();
-      s->close();
-      s->clear();
-    }
-    cyc.open(tmp.file("Tolvik.out"), true);
-    xer.open(tmp.file("Error.out"), false);
+    close_logs();
+    cyc_log.emplace(cyc, true);
+    xer_log.emplace(xer);
   }
   void close_logs() {
+    cyc_log.reset();
+    xer_log.reset();
     for (TolvOutStream* s : {&cyc, &xer}) {
       s->close();
       s->clear();
     }
   }
-  std::string cyc_text() {
-    cyc.flush();
-    return test_read_file(tmp.file("Tolvik.out"));
-  }
-  std::string xer_text() {
-    xer.flush();
-    return test_read_file(tmp.file("Error.out"));
-  }
+  std::string cyc_text() { return cyc_log->text(); }
+  std::string xer_text() { return xer_log->text(); }
 
   // Writes a weapon file below the temporary folder ('rel' with '/').
   void put(const std::string& rel, const std::string& bytes) { tmp.write(rel, bytes); }
 
-  TestTempDir tmp;
-  std::string saved_wpn_path;
+  TestTempDir               tmp;
+  std::string               saved_wpn_path;
+  std::optional<LogCapture> cyc_log, xer_log;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 #include "wpn_test_support.h"
 
 using namespace acf_test;
@@ -47,7 +49,7 @@ class LoadPlane : public ::testing::Test {
   void SetUp() override {
     if (!app.ok() || !fs::exists(app.file(DEFAULT_FILE))) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the default aircraft");
     set_resource_paths(app.path().c_str());
-    reset_globals();
+    reset_aircraft_records();
     app_path = app.path();
     stg      = {};
     C_to_C("Aircraft:Heavy Metal:B747-400 United:United-Air.acf", stg.def_pln_path);
@@ -82,20 +84,13 @@ class LoadPlane : public ::testing::Test {
     mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
     std::memset(soun.buffer_inited, 0, sizeof soun.buffer_inited);
 
-    for (TolvOutStream* s : {&cyc, &xer}) {
-      s->clear();
-      s->close();
-      s->clear();
-    }
-    cyc.open(app.file("Tolvik.out"), true);
-    xer.open(app.file("Error.out"), false);
+    cyc_log.emplace(cyc, true);
+    xer_log.emplace(xer);
   }
   void TearDown() override {
     if (!window) return;
-    for (TolvOutStream* s : {&cyc, &xer}) {
-      s->close();
-      s->clear();
-    }
+    cyc_log.reset();
+    xer_log.reset();
     SYS_test_record_paths(false);
     soun.SOUND_stop();
     soun.SOUND_close();
@@ -110,7 +105,7 @@ class LoadPlane : public ::testing::Test {
     tex_clamp_avail = 0;
     tman.ref_dat.clear();
     tex_hash.clear();
-    reset_globals();
+    reset_aircraft_records();
   }
 
   // The shipped default design, in the file's units, in the cleared slot p. Its file is read once
@@ -147,10 +142,7 @@ class LoadPlane : public ::testing::Test {
     TEXT_copy(veh[p].path, path);
     return load_plane(p, is_net);
   }
-  std::string xer_text() {
-    xer.flush();
-    return test_read_file(app.file("Error.out"));
-  }
+  std::string xer_text() { return xer_log->text(); }
 
   // The image path of the test instrument, without its extension, below a folder.
   static std::string ins_stem() { return ins_path[INS_TYPE].substr(0, ins_path[INS_TYPE].size() - 4); }
@@ -171,8 +163,9 @@ class LoadPlane : public ::testing::Test {
     std::fclose(out);
   }
 
-  AppFolder app;
-  HWND__*   window = nullptr;
+  AppFolder                 app;
+  HWND__*                   window = nullptr;
+  std::optional<LogCapture> cyc_log, xer_log;  // "Tolvik.out" and "Error.out"
 };
 
 // Calls f(data, size) on each piece of a slot's design in order: the stored part, then every
@@ -227,9 +220,8 @@ TEST_F(LoadPlane, NameFromThePathAndTheReportHeader) {
   const std::string path = fixture("Aircraft/Mine/Trainer.acf");
   EXPECT_EQ(load(0, path), 1);
   EXPECT_STREQ(veh[0].name, "Trainer.acf");
-  cyc.flush();
   const std::string rule(100, '\xA5');
-  const std::string report = test_read_file(app.file("Tolvik.out"));
+  const std::string report = cyc_log->text();
   EXPECT_NE(report.find(rule + "\nKavrel aircraft build-up report\nSimulating " + path + "\n" + rule + "\n\n"),
             std::string::npos);
 }

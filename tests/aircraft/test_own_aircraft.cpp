@@ -53,7 +53,7 @@ std::vector<std::string> words(const std::string& line) {
 class OwnAircraft : public ::testing::Test {
 protected:
   void SetUp() override {
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
     saved_afl = afl_path;
     afl_path  = test_app_folder() + "Airfoils/";
     old_cyc   = cyc.rdbuf(&report);
@@ -61,7 +61,7 @@ protected:
   void TearDown() override {
     cyc.rdbuf(old_cyc);
     afl_path = saved_afl;
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
   }
 
   // Reads the aircraft into slot p from the app folder (the caller's path and
@@ -132,7 +132,7 @@ TEST_F(OwnAircraft, WriteReadWriteIsByteIdentical) {
 TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
   for (const Own& a : ALL) {
     SCOPED_TRACE(a.key);
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
     ASSERT_EQ(read(a, 1), 1);
     const veh_struct& v       = veh[1];
     const bool        trainer = std::string(a.key) == TRAINER.key;
@@ -193,7 +193,7 @@ TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
 TEST_F(OwnAircraft, EachBuildsUpAsTheUsersAircraftWithEveryFloatFinite) {
   for (const Own& a : ALL) {
     SCOPED_TRACE(a.path);
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
     try {
       load_as_user(a);
     } catch (const TestAlert& e) {
@@ -266,7 +266,7 @@ TEST_F(OwnAircraft, MainWingHasThePublishedSpanAndArea) {
   const double   ft = 0.3048;
   for (const Planform& c : cases) {
     SCOPED_TRACE(c.a.path);
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
     load_as_user(c.a);
     double area = 0, span = 0;
     for (int w = 8; w <= 9; ++w) {
@@ -357,7 +357,7 @@ TEST_F(OwnAircraft, FullPanelSetsTheEquipmentItsRowsImply) {
   const int lever_lo[6] = {133, 135, 137, 139, 141, 635}, lever_hi[6] = {134, 136, 138, 140, 141, 635};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a.key);
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
     ASSERT_EQ(read(c.a, 0), 1);
     veh_struct& v    = veh[0];
     const auto  rows = panel_of(c.a.key);
@@ -566,7 +566,7 @@ struct Rect {
 TEST_F(OwnAircraft, PaintRectanglesAreDisjointAndClearOfTheStrutStrip) {
   for (const Own& a : ALL) {
     SCOPED_TRACE(a.key);
-    acf_test::reset_globals();
+    acf_test::reset_aircraft_records();
     ASSERT_EQ(read(a, 1), 1);
     const veh_struct& v = veh[1];
     std::vector<Rect> r;

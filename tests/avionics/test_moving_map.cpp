@@ -15,6 +15,7 @@
 #include "devices/sound.h"
 #include "devices/sound_local.h"
 #include "panel/panel_test_support.h"
+#include "support/gl_feedback.h"
 #include "render/0_plot_utils.h"
 
 #if defined(__has_feature)
@@ -109,35 +110,27 @@ Drawn feedback_of(void (*draw)()) {
   // 128 KiB is a new mapping of fresh pages, which an 8 MiB store made
   // anew each frame paid for in page faults (a third of the map's cases'
   // time there). The frame reads only what this drawing wrote.
-  static std::vector<GLfloat> buf(1 << 21);
-  glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
-  glRenderMode(GL_FEEDBACK);
+  static Feedback fb(1 << 21);
+  fb.textured = true;
+  fb.begin();
   draw();
-  const int n = glRenderMode(GL_RENDER);
-  EXPECT_GE(n, 0) << "feedback buffer overflow";
+  fb.end();
   Drawn out;
   int   pending = 0;  // triangles of the quad being joined
-  for (int i = 0; i < n;) {
-    const int token = (int)buf[i++];
-    if (token == GL_PASS_THROUGH_TOKEN) {
-      i++;
+  for (const FeedbackPrimitive& pr : fb.primitives) {
+    const FeedbackVertex* v = &fb.vertices[(size_t)pr.first];
+    if (pr.token == GL_LINE_TOKEN || pr.token == GL_LINE_RESET_TOKEN) {
+      out.lines.push_back({v[0].x, v[0].y, v[1].x, v[1].y, v[0].r, v[0].g, v[0].b});
       continue;
     }
-    const int k = token == GL_POLYGON_TOKEN ? (int)buf[i++]
-                  : (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) ? 2
-                                                                              : 1;
-    if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-      out.lines.push_back({buf[i], buf[i + 1], buf[i + 11], buf[i + 12], buf[i + 3], buf[i + 4], buf[i + 5]});
-      i += 22;
-      continue;
+    if (pr.token != GL_POLYGON_TOKEN) continue;
+    const int k = pr.count;
+    Quad      q{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f};
+    for (int j = 0; j < k; j++) {
+      q.x0 = std::min(q.x0, v[j].x), q.x1 = std::max(q.x1, v[j].x);
+      q.y0 = std::min(q.y0, v[j].y), q.y1 = std::max(q.y1, v[j].y);
+      q.s0 = std::min(q.s0, v[j].s), q.t0 = std::min(q.t0, v[j].t);
     }
-    Quad q{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f};
-    for (int j = 0; j < k; j++, i += 11) {
-      q.x0 = std::min(q.x0, buf[i]), q.x1 = std::max(q.x1, buf[i]);
-      q.y0 = std::min(q.y0, buf[i + 1]), q.y1 = std::max(q.y1, buf[i + 1]);
-      q.s0 = std::min(q.s0, buf[i + 7]), q.t0 = std::min(q.t0, buf[i + 8]);
-    }
-    if (token != GL_POLYGON_TOKEN) continue;
     // A quad comes back whole or as two triangles over the same box.
     if (k == 3 && pending == 1) {
       Quad& a = out.quads.back();

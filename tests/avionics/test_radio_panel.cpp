@@ -13,6 +13,7 @@
 
 #include "avionics/p_radios.h"
 #include "panel/panel_test_support.h"
+#include "support/gl_feedback.h"
 #include "platform/sys_input.h"
 
 #if defined(__has_feature)
@@ -42,33 +43,25 @@ struct Poly {
 std::vector<Poly> polygons_of(void (*draw)()) {
   // One store for the process: under the sanitizers a 4 MiB block made
   // anew each drawing is a new mapping of fresh pages each time.
-  static std::vector<GLfloat> buf(1 << 20);
-  glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR_TEXTURE, buf.data());
-  glRenderMode(GL_FEEDBACK);
+  static Feedback fb(1 << 20);
+  fb.textured = true;
+  fb.begin();
   draw();
-  const int         n = glRenderMode(GL_RENDER);
+  fb.end();
   std::vector<Poly> out;
-  EXPECT_GE(n, 0) << "feedback buffer overflow";
-  for (int i = 0; i < n;) {
-    const int token = (int)buf[i++];
-    const int k     = token == GL_POLYGON_TOKEN ? (int)buf[i++]
-                      : (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) ? 2
-                      : token == GL_PASS_THROUGH_TOKEN ? -1
-                                                       : 1;
-    if (k < 0) {
-      i++;
-      continue;
-    }
+  for (const FeedbackPrimitive& pr : fb.primitives) {
+    if (pr.token != GL_POLYGON_TOKEN) continue;
     Poly p{1e9f, 1e9f, -1e9f, -1e9f, 1e9f, 1e9f};
-    for (int j = 0; j < k; j++, i += 11) {
-      p.x0 = std::min(p.x0, buf[i]), p.x1 = std::max(p.x1, buf[i]);
-      p.y0 = std::min(p.y0, buf[i + 1]), p.y1 = std::max(p.y1, buf[i + 1]);
-      p.s0 = std::min(p.s0, buf[i + 7]), p.t0 = std::min(p.t0, buf[i + 8]);
+    for (int j = 0; j < pr.count; j++) {
+      const FeedbackVertex& v = fb.vertices[(size_t)(pr.first + j)];
+      p.x0 = std::min(p.x0, v.x), p.x1 = std::max(p.x1, v.x);
+      p.y0 = std::min(p.y0, v.y), p.y1 = std::max(p.y1, v.y);
+      p.s0 = std::min(p.s0, v.s), p.t0 = std::min(p.t0, v.t);
     }
     // A quad comes back as two triangles over the same box: kept once.
     const bool same = !out.empty() && std::fabs(out.back().x0 - p.x0) < 0.01f && std::fabs(out.back().x1 - p.x1) < 0.01f &&
                       std::fabs(out.back().y0 - p.y0) < 0.01f && std::fabs(out.back().y1 - p.y1) < 0.01f;
-    if (token == GL_POLYGON_TOKEN && !same) out.push_back(p);
+    if (!same) out.push_back(p);
   }
   return out;
 }

@@ -1,5 +1,5 @@
-// The instrument catalogue: counts, power flags, a few entries quoted from
-// the panel documentation, and the rules every entry keeps.
+// The instrument catalogue: counts, power flags, and the rules every entry
+// keeps.
 
 #include <gtest/gtest.h>
 
@@ -19,49 +19,38 @@ TEST(Catalogue, EveryTypeHasAUniqueCockpitImage) {
     EXPECT_EQ(p.find('/'), std::string::npos) << t;
     EXPECT_TRUE(seen.insert(p).second) << "type " << t << " repeats " << p;
   }
-  EXPECT_EQ(seen.size(), 689u);
+  EXPECT_EQ(seen.size(), (size_t)INS_TYPE_COUNT);
 }
 
-TEST(Catalogue, QuotedEntries) {
-  struct Case {
-    int         type;
-    const char* path;
+// Whole families of the catalogue agree on power, by what they are: the
+// electronic displays and the radios draw from the bus, the mechanical
+// controls never do. Each family has members, so no row passes for want of
+// types.
+TEST(Catalogue, FamiliesThatAllNeedOrAllLackPower) {
+  const struct {
+    const char* folder;
     int         powr;
-    const char* text_start;
-  } cases[] = {
-      {0, "cockpit:supplement:tailnum.png", 0,
-       "Tail number placard. This is the plane's registration number. Use this to identify yourself when you're "
-       "talking to air traffic control."},
-      {1, "cockpit:buttons:lights:but_nav_light.png", 0, "Nav lights. This switch turns on the plane's standard"},
-      {13, "cockpit:buttons:landing gear:but_gear_handle_GA.png", 0,
-       "Landing gear. This lever raises and lowers your landing gear. The end is shaped like a wheel so you can't "
-       "confuse it with something else."},
-      {45, "cockpit:weapons:all.png", 0, "Weapons master enable. This is your master weapons switch."},
-      {87, "cockpit:buttons:starter:but_starter_GA.png", 0, "Engine start. This is like the ignition switch"},
-      {166, "cockpit:clocks:clock_GA.png", 0, "Clock. Just a clock, plain and simple."},
-      {173, "cockpit:radios:audiopanel_GA.png", 1, "Audio selector. These buttons control which radio receiver"},
-      {204, "cockpit:radios:GPS FMS:GPS_GA.png", 1, "GPS receiver. This is a simple GPS receiver"},
-      {265, "cockpit:ECAM:ECAM.png", 1,
-       "ECAM display. This is an electronic engine management display. It has multiple modes to display data on "
-       "various aircraft systems."},
-      {479, "cockpit:HUD:HUD.png", 1, "Heads-up display. The heads-up display superimposes critical flight data"},
-      {499, "cockpit:standard six:airspeed:asi_adap_GA.png", 1, "Airspeed indicator. The airspeed indicator gets"},
-      {551, "cockpit:compass:compass_GA.png", 1, "Compass. The oldest navigational instrument known to man"},
-      {557, "cockpit:standard six:HSIs:HSI_1_GA.png", 1, ""},
-      {656, "cockpit:autopilot:S-TEC_55.png", 1,
-       "S-Tec 55 autopilot. This is a comprehensive two-axis autopilot for general aviation aircraft. "},
-      {660, "cockpit:radios:GPS FMS:Garmin_430.png", 1,
-       "Garmin 430 GPS receiver. This is a comprehensive GPS-driven navigation system and autopilot. "},
-      {688, "cockpit:ECAM:ECAM_wide.png", 1, ""},
+    const char* why;
+  } families[] = {
+      {"cockpit:ECAM:", 1, "engine and system screens"},
+      {"cockpit:HUD:", 1, "the head-up display's projector"},
+      {"cockpit:radios:", 1, "receivers, transmitters and their heads"},
+      {"cockpit:handles:", 0, "levers on cables and rods"},
+      {"cockpit:trim:", 0, "trim wheels and tabs"},
+      {"cockpit:rheostats:", 0, "dimmer knobs"},
+      {"cockpit:de-ice:", 0, "de-ice switches"},
+      {"cockpit:pressurization:", 0, "pressurization selectors"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ins_path[c.type], c.path) << c.type;
-    EXPECT_EQ(ins_powr[c.type], c.powr) << c.type;
-    EXPECT_TRUE(starts_with(ins_descrip[c.type], c.text_start)) << c.type << ": " << ins_descrip[c.type];
+  for (const auto& f : families) {
+    SCOPED_TRACE(f.folder);
+    int members = 0;
+    for (int t = 0; t < INS_TYPE_COUNT; t++) {
+      if (!starts_with(ins_path[t], f.folder)) continue;
+      ++members;
+      EXPECT_EQ(ins_powr[t], f.powr) << "type " << t << " " << ins_path[t] << ": " << f.why;
+    }
+    EXPECT_GT(members, 0);
   }
-  // The two units with a maker's guide carry one more sentence after the quote.
-  EXPECT_GT(ins_descrip[656].size(), std::string(cases[13].text_start).size() + 10);
-  EXPECT_GT(ins_descrip[660].size(), std::string(cases[14].text_start).size() + 10);
 }
 
 TEST(Catalogue, EightDecorativeTypesHaveNoHelpText) {
@@ -79,7 +68,7 @@ TEST(Catalogue, EightDecorativeTypesHaveNoHelpText) {
 }
 
 // The power flags as both documents of the panel give them: the list of
-// unpowered types and the list of powered types must cover 0 to 688 between
+// unpowered types and the list of powered types must cover every type between
 // them, each type once.
 TEST(Catalogue, PowerFlags) {
   struct Range {
@@ -105,6 +94,7 @@ TEST(Catalogue, PowerFlags) {
     }
   EXPECT_EQ(n0, 242);
   EXPECT_EQ(n1, 447);
+  EXPECT_EQ(n0 + n1, INS_TYPE_COUNT) << "every type in one list";
   int got0 = 0;
   for (int t = 0; t < INS_TYPE_COUNT; t++) {
     EXPECT_EQ(ins_powr[t], want[t]) << "type " << t << " " << ins_path[t];

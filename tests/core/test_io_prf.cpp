@@ -17,6 +17,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -527,14 +528,12 @@ TEST_F(PrefFiles, ControllerSettingsOutOfRangeFallBackToTheirDefaults) {
   };
   for (const auto& t : table) memcpy(&b[(size_t)t.off], &t.stored, 4);
   write_file(path, b);
-  xer.clear();
-  xer.close();
-  xer.clear();
-  xer.open(dir.file("Error.out"), false);
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, path), 1);
-  xer.close();
-  xer.clear();
-  const std::string log = test_read_file(dir.file("Error.out"));
+  std::string log;
+  {
+    LogCapture capture;
+    ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, path), 1);
+    log = capture.text();
+  }
   for (const auto& t : table) {
     SCOPED_TRACE("offset " + std::to_string(t.off));
     EXPECT_EQ(*t.field, t.read);
@@ -548,11 +547,9 @@ TEST_F(PrefFiles, ControllerSettingsOutOfRangeFallBackToTheirDefaults) {
   // Settings in range log nothing.
   set_values();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, path), 1);
-  xer.open(dir.file("Error.out"), false);
+  LogCapture again;
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, path), 1);
-  xer.close();
-  xer.clear();
-  EXPECT_EQ(test_read_file(dir.file("Error.out")).find("controller settings"), std::string::npos);
+  EXPECT_EQ(again.text().find("controller settings"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -780,34 +777,27 @@ TEST_F(PrefFiles, ResolutionFileRead) {
 
 // A resolution file that does not scan is noted in the error log.
 TEST_F(PrefFiles, ResolutionFileThatDoesNotScanIsLogged) {
-  xer.clear();
-  xer.close();
-  xer.clear();
-  xer.open(dir.file("Error.out"), false);
+  LogCapture        capture;
   const std::string path = dir.file("junk.prf");
   write_file(path, "I\r\n804 version\r\nwide tall deep");
   resolution_defaults();
   EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, path), 1);
   EXPECT_EQ(mnw.x_res_req, 1024);
-  xer.close();
-  xer.clear();
-  EXPECT_NE(test_read_file(dir.file("Error.out")).find(path), std::string::npos);
+  EXPECT_NE(capture.text().find(path), std::string::npos);
 }
 
 // Bad values in a resolution file are named in one line of the error log;
 // a period that is not finite is never written back.
 TEST_F(PrefFiles, ResolutionValuesOutOfRangeAreLoggedAndNeverWrittenBack) {
-  xer.clear();
-  xer.close();
-  xer.clear();
-  xer.open(dir.file("Error.out"), false);
   const std::string path = dir.file("bad.prf");
   write_file(path, "I\r\n804 version\r\n  1024   768    32     0     9     1    0.000000    0.020000");
   resolution_defaults();
-  EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, path), 1);
-  xer.close();
-  xer.clear();
-  const std::string log = test_read_file(dir.file("Error.out"));
+  std::string log;
+  {
+    LogCapture capture;
+    EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, path), 1);
+    log = capture.text();
+  }
   EXPECT_NE(log.find(path + ": out of range, the default kept for language 9, flight-model period 0.000000\r\n"),
             std::string::npos)
       << log;
@@ -843,10 +833,7 @@ TEST_F(PrefFiles, WhatIsWrittenReadsBackToTheSameBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    xer.clear();
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    LogCapture capture;
     test_reset_records();  // no value another test left that the defaults do not set
     set_resolution_defaults();
     mnw.set_res_req = 0;
@@ -862,9 +849,7 @@ TEST_F(PrefFiles, WhatIsWrittenReadsBackToTheSameBytes) {
     ASSERT_EQ(handle_prefs(c.type, PRF_READ, path), 1);
     ASSERT_EQ(handle_prefs(c.type, PRF_WRITE, path), 1);
     EXPECT_EQ(test_read_file(path), first);
-    xer.close();
-    xer.clear();
-    EXPECT_EQ(test_read_file(dir.file("Error.out")), "");
+    EXPECT_EQ(capture.text(), "");
   }
 }
 

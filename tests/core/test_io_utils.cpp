@@ -13,6 +13,7 @@
 #include "core/IO_UTILS.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -26,22 +27,10 @@ std::string B(std::initializer_list<int> b) {
 // Tracing into a log of the test's own.
 struct Trace {
   TestTempDir dir;
-  Trace() {
-    xer.clear();
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
-    mnw.track_net = 1;
-  }
-  ~Trace() {
-    mnw.track_net = 0;
-    xer.close();
-    xer.clear();
-  }
-  std::string log() {
-    xer.flush();
-    return test_read_file(dir.file("Error.out"));
-  }
+  LogCapture  xer_log;
+  Trace() { mnw.track_net = 1; }
+  ~Trace() { mnw.track_net = 0; }
+  std::string log() { return xer_log.text(); }
 };
 
 }  // namespace

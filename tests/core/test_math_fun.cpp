@@ -17,6 +17,7 @@
 #include "core/hl_types.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 // Puts back the records a test changes, so the tests of the records' start
@@ -346,8 +347,7 @@ TEST(MathFun, ProcessClock) {
 
 TEST(MathFun, ProfileChartWritesOneLinePerFrame) {
   RestoreGlobals keep;
-  TestTempDir    dir;
-  xer.open(dir.file("Error.out"), false);  // a text log, as start-up opens it
+  LogCapture     capture;  // a text log, as start-up opens it
   ASSERT_TRUE(xer.is_open());
   xer << std::fixed;  // as start-up leaves the log
   const std::streamsize precision = xer.precision();
@@ -368,9 +368,8 @@ TEST(MathFun, ProfileChartWritesOneLinePerFrame) {
   profile_chart("end", 1);
   EXPECT_EQ(xer.precision(), precision);
   xer << 1.5 << "\n";  // the log's own format is left alone
-  xer.close();
 
-  const std::string log = test_read_file(dir.file("Error.out"));
+  const std::string log = capture.text();
   // The first total line of the process shows no frame time; the next one
   // about 30 ms. (The profiler keeps its reference for the whole run.)
   static bool first_in_process = true;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "aircraft/IO_ACF.h"
@@ -39,6 +40,7 @@
 #include "shell/texman.h"
 #include "sim/logbook.h"
 #include "sim/metar.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -83,20 +85,17 @@ protected:
   void SetUp() override {
     test_reset_records();
     set_unit_factors();
-    xer.open(dir_.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     inf[inf_use].close();
     inf[inf_use].clear();
     test_reset_records();
   }
-  std::string log() {
-    xer.flush();
-    return test_read_file(dir_.file("Error.out"));
-  }
-  TestTempDir dir_;
+  std::string log() { return xer_log->text(); }
+  TestTempDir               dir_;
+  std::optional<LogCapture> xer_log;  // "Error.out"
 };
 
 TEST_F(SizeCaps, EveryReaderRefusesAGigabyteFileFromItsSize) {
@@ -225,8 +224,7 @@ TEST_F(SizeCaps, EveryReaderRefusesAGigabyteFileFromItsSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reader);
-    xer.close();
-    xer.open(dir_.file("Error.out"), false);
+    xer_log.emplace();
     write_sparse(dir_.file(c.file), c.header, GIB);
     const long long peak_before = peak_resident_bytes();
     EXPECT_TRUE(refused([&] { return c.read(dir_.path()); }));

@@ -14,6 +14,7 @@
 #include "platform/sys_platform.h"
 #include "platform/sys_speech.h"
 #include "sound_test_support.h"
+#include "support/log_capture.h"
 
 using namespace snd_test;
 
@@ -37,7 +38,7 @@ TEST(SoundChild, DISABLED_StartFlyStop) {
   ASSERT_NE(folder, nullptr);
   const std::string dir = folder;
   set_resource_paths(dir.c_str());
-  xer.open(dir + "Error.out", false);
+  LogCapture log;
 
   mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
   mnw.voice_avail = mnw.voice_on = soun.SPEECH_init();
@@ -64,13 +65,12 @@ TEST(SoundChild, DISABLED_StartFlyStop) {
 
   soun.SOUND_stop();
   soun.SOUND_close();
-  xer.close();
 
   std::string out = "avail " + std::to_string(mnw.sound_avail) + "|voice " + std::to_string(mnw.voice_avail) +
                     (played && took > 0.2 && took < 1.5 ? "|realtime" : "|took " + std::to_string(took)) +
                     (spoke ? "|spoke" : "|silent voice") + "|closed " +
                     std::to_string(SYS_audio_device() == SYS_AUDIO_CLOSED) + "|log " +
-                    test_read_file(dir + "Error.out");
+                    log.text();
   FILE* f = std::fopen((dir + "report").c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fputs(out.c_str(), f);

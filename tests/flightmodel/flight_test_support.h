@@ -55,8 +55,12 @@ inline void fresh_records_on_earth() {
   con.lcl_g     = con.g;
 }
 
-// Every global record the flight model reads or writes, fresh.
-inline void reset_globals() {
+// Every global record the flight model reads or writes, fresh: the
+// records as before the entry point (test_reset_records), then the unit
+// factors, clear aircraft slots 0 and 1 and the standard day the flight
+// model's cases assume.
+inline void reset_flight_records() {
+  test_reset_records();
   set_unit_factors();
   LOG_repeat_reset();
   for (int p = 0; p < 2; p++) {

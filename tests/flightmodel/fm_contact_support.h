@@ -23,7 +23,11 @@
 
 namespace fm_test {
 
-inline void reset_world() {
+// The records as before the entry point (test_reset_records), then the
+// Earth's standard day, slot 0 cleared and level, the cloud grid at the
+// origin, the random ratios as the start makes them, no sound recorded.
+inline void reset_contact_world() {
+  test_reset_records();
   flight_test::fresh_records_on_earth();
   clear_acf(0);
   clear_flt(0);

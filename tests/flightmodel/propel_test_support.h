@@ -34,11 +34,11 @@ protected:
     env = saved_env;
     for (int i = 0; i < RANDRAT_COUNT; i++) randrat[i] = saved_rand[i];
     SYS_test_rand_reset();
-    reset_globals();
+    reset_flight_records();
     prs = propel_state_struct{};
   }
   static void fresh() {
-    reset_globals();
+    reset_flight_records();
     prs            = propel_state_struct{};
     net.getting_FF = 0;
     con.lcl_P_pas  = 101325.0f;

@@ -20,8 +20,8 @@ constexpr float D2R = (float)M_PI / 180;
 
 class Body : public ::testing::Test {
 protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_flight_records(); }
+  void TearDown() override { reset_flight_records(); }
 };
 
 // ---------------------------------------------------------------------------
@@ -97,7 +97,7 @@ TEST_F(Body, HeadOnDragAtItsArmAndOwnPitch) {
 
   // A body pitched up 5 degrees in its own design (stored in degrees) meets
   // the air at 5 degrees: lift-type lift.
-  reset_globals();
+  reset_flight_records();
   body().part_the = 5;
   fly(50, 0, 0);
   body_gear_brake_chute_drag();
@@ -116,7 +116,7 @@ TEST_F(Body, PropellerWash) {
       {"a helicopter rotor washes no body", 7, 0, 1, 0}, {"nor does a tail rotor", 5, 0, 1, 0},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     veh_struct& v         = veh[0];
     v.num_engines         = 1;
     v.num_thrustpoints    = 1;
@@ -145,7 +145,7 @@ TEST_F(Body, JetNacellesMakeNoDrag) {
                {6, false, "rocket"},
                {2, true, "turboprop"}};
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     veh[0].num_engines       = 1;
     veh[0].engn[0].engn_type = c.type;
     body(77, 0);
@@ -190,7 +190,7 @@ TEST_F(Body, SupersonicPanels) {
       {"Mach 2", 2 * SOUND, 2},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     panel_body();
     fly(c.V, 0, 0);
     body_gear_brake_chute_drag();
@@ -204,7 +204,7 @@ TEST_F(Body, SupersonicPanels) {
   }
   // Just below the speed of sound the subsonic model (with no front area,
   // no drag from it).
-  reset_globals();
+  reset_flight_records();
   panel_body();
   veh[0].part[56].area_frnt = veh[0].part[56].area_side = veh[0].part[56].area_nrml = 0;
   fly(0.999f * SOUND, 0, 0);
@@ -254,7 +254,7 @@ TEST_F(Body, GearDragByKind) {
       {"no gear", 0, 1, 0, 1, 0},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     veh_gear_struct& g  = veh[0].gear[2];
     g.gear_type         = c.type;
     g.leg_len           = 1;
@@ -321,7 +321,7 @@ TEST_F(Body, SpeedBrakes) {
       {"below 0: taken as 0", 1, -10, 0},  {"handle in", 0, 90, 0},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     veh_door_struct& sb = veh[0].sbrk[3];
     sb.type             = 1;
     sb.area             = 2;
@@ -364,7 +364,7 @@ TEST_F(Body, ChuteOpensInTwoSecondsAndStreamsDownwind) {
   EXPECT_EQ(flt[0].faxil_aero_acf, 0);
 
   // In still air the line hangs: the blend is slow, toward straight down.
-  reset_globals();
+  reset_flight_records();
   veh[0].chute_area = 10;
   stg.chute_on      = 1;
   fly(0, 0, 0);
@@ -377,7 +377,7 @@ TEST_F(Body, EnvelopeStaysFinite) {
     for (float V : {0.0f, 0.5f * SOUND, SOUND, 3 * SOUND})
       for (float alpha : {-180.0f, -90.0f, -20.0f, 0.0f, 45.0f, 90.0f, 179.0f})
         for (float beta : {-90.0f, 0.0f, 30.0f, 90.0f}) {
-          reset_globals();
+          reset_flight_records();
           panel_body();
           veh[0].part[56].part_the = 10;
           veh[0].part[56].part_psi = -5;

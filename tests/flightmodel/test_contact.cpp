@@ -21,7 +21,7 @@ constexpr float kSpring = 100000.0f;  // N/m
 class ContactPoint : public ::testing::Test {
 protected:
   void SetUp() override {
-    fm_test::reset_world();
+    fm_test::reset_contact_world();
     CONTACT_test_reset();
     flat_ground_lay(40, -100, 0.0f, 0);
     mnw.prd_FM     = 0.01f;

@@ -25,7 +25,7 @@ constexpr float kMass = 1000, kRadius = 0.3f, kStrut = -1.0f, kMainK = 100000, k
 class ContactStep : public ::testing::Test {
 protected:
   void SetUp() override {
-    fm_test::reset_world();
+    fm_test::reset_contact_world();
     CONTACT_test_reset();
     fms = fm_state_struct{};
     flat_ground_lay(40, -100, 0.0f, 0);

@@ -19,8 +19,8 @@ const float NaN = std::numeric_limits<float>::quiet_NaN();
 
 class Element : public ::testing::Test {
 protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_flight_records(); }
+  void TearDown() override { reset_flight_records(); }
 };
 
 // Row i of every table of slot w holds i, so a lookup returns its
@@ -137,7 +137,7 @@ TEST_F(Element, EachNameIsReadOnce) {
       {"A", "B", "C", "D", {{true, true}, {true, true}}},     // four files
   };
   for (const Case& c : cases) {
-    reset_globals();
+    reset_flight_records();
     code_wing(9, 5, 1, 5, 0, 0, 0);
     veh_wing_struct& wg = veh[0].wing[9];
     afl_struct&      a  = veh[0].afl[9];

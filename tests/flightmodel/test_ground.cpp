@@ -16,10 +16,10 @@ using namespace flight_test;
 
 class Ground : public ::testing::Test {
 protected:
-  void SetUp() override { reset_globals(); }
+  void SetUp() override { reset_flight_records(); }
   void TearDown() override {
     stl.text[1209].clear();
-    reset_globals();
+    reset_flight_records();
   }
 };
 
@@ -71,7 +71,7 @@ TEST_F(Ground, HeightOfEachKindOfSlot) {
       {"disc tilted 44 sideways", 0, 0, 90, -44, 0, 0, 0, 4.5f},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     code_wing(8, 4, 1, 4, 0, -0.5f, 0, c.dihed);
     code_wing(9, 4, 1, 4, 0, -0.5f, 0, c.dihed);
     rotor(c.vert, c.side);
@@ -112,7 +112,7 @@ TEST_F(Ground, RatiosFromTheHeight) {
       {-2, 1, 1, 1, "below it: none"},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     for (int w : {9, 41}) {
       code_wing(w, 5, 1, 5, 0, 0, 0);
       veh[0].wing[w].average_mac = 1;
@@ -190,7 +190,7 @@ TEST_F(Ground, CentroidWeights) {
       {{0, 0, 0, 0}, 1, "still air: the 0.001 m/s floor, uniform"},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     code_wing(9, 4, 1, 4, 0, 0, 0);
     for (int el = 0; el < 4; el++) flt[0].wing[9].v_el[el][0] = c.v[el];
     downwash_and_centroids();
@@ -199,7 +199,7 @@ TEST_F(Ground, CentroidWeights) {
 
   // A blade has four stations, each weighed on its own; a surface without
   // element area keeps the whole pressure.
-  reset_globals();
+  reset_flight_records();
   rotor(90, 0);
   veh[0].wing[0].els     = 2;
   veh[0].wing[0].el_s[0] = veh[0].wing[0].el_s[1] = 0.5f;

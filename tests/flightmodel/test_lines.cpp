@@ -27,7 +27,7 @@ constexpr float kLnDeg = 0.017453292f;
 class Lines : public ::testing::Test {
 protected:
   void SetUp() override {
-    reset_globals();
+    reset_flight_records();
     std::memset(&env, 0, sizeof env);
     stg.tow_waiting = stg.tow_inprog = stg.win_waiting = stg.win_inprog = 0;
     stg.wired = stg.cat_waiting = stg.cat_inprog = 0;

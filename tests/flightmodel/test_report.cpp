@@ -30,13 +30,13 @@ int count(const std::string& s, const std::string& what) {
 class Report : public ::testing::Test {
 protected:
   void SetUp() override {
-    reset_globals();
+    reset_flight_records();
     some_mass();
     for (int i = 0; i < 5; i++) stl.text[1200 + named[i]] = names[i];
   }
   void TearDown() override {
     for (int n : named) stl.text[1200 + n].clear();
-    reset_globals();
+    reset_flight_records();
   }
   static constexpr int         named[5] = {8, 9, 18, 56, 85};
   static constexpr const char* names[5] = {"wing 1 left", "wing 1 right", "vert stab 1", "fuselage", "fairing 1"};

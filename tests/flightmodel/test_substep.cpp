@@ -17,8 +17,8 @@ using namespace flight_test;
 
 class SubStep : public ::testing::Test {
 protected:
-  void SetUp() override { reset_globals(); }
-  void TearDown() override { reset_globals(); }
+  void SetUp() override { reset_flight_records(); }
+  void TearDown() override { reset_flight_records(); }
 };
 
 TEST_F(SubStep, ZeroForcesLeaveOnlyGravity) {
@@ -74,7 +74,7 @@ TEST_F(SubStep, WindAxisForcesIntoAircraftAxes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_globals();
+    reset_flight_records();
     flt_struct& f = flt[0];
     f.sin_alph = c.sin_a, f.cos_alph = c.cos_a, f.sin_beta = c.sin_b, f.cos_beta = c.cos_b;
     add_wind_axis_force(c.D, c.S, c.Lf, 0, 0, 0);
@@ -119,7 +119,7 @@ TEST_F(SubStep, OffsetMassMomentsAndAngularAccelerations) {
   EXPECT_FLOAT_EQ(f.Prad, f.P * con.degtorad);
 
   // With it, each axis is held back by its own rule.
-  reset_globals();
+  reset_flight_records();
   some_mass(1000);
   flt[0].phi      = 30;
   flt[0].the      = -4;
@@ -200,7 +200,7 @@ TEST_F(SubStep, MassBuildUp) {
        1000},
   };
   for (const MassCase& c : cases) {
-    reset_globals();
+    reset_flight_records();
     some_mass(1000);
     c.set();
     set_vel_flight(0);
@@ -231,7 +231,7 @@ TEST_F(SubStep, CarriedAircraftTakesTheCarriersVelocities) {
 TEST_F(SubStep, CrashAndChuteDamping) {
   const float dt = 0.01f;
   for (float timeout : {150.0f, 100.0f}) {
-    reset_globals();
+    reset_flight_records();
     some_mass();
     msc.crash_damp_timeout = timeout;  // the clock stands at 100
     flt[0].vx              = 10;
@@ -244,7 +244,7 @@ TEST_F(SubStep, CrashAndChuteDamping) {
     EXPECT_FLOAT_EQ(flt[0].vy, -G_LCL * dt * k) << timeout;
     EXPECT_FLOAT_EQ(flt[0].P, 20 * k) << timeout;
   }
-  reset_globals();
+  reset_flight_records();
   some_mass();
   veh[0].chute_area    = 5;
   stg.chute_on         = 1;
@@ -303,7 +303,7 @@ TEST_F(SubStep, NoMassAndNonFiniteSourcesStayFinite) {
 
   // A wing whose aspect ratio is 0 makes its induced drag NaN: the wing
   // elements' totals are dropped, and the log says so.
-  reset_globals();
+  reset_flight_records();
   some_mass();
   code_wing(8, 5, 1, 5, 0, 0, 0);
   veh[0].wing[8].AR = 0;
@@ -319,7 +319,7 @@ TEST_F(SubStep, NoMassAndNonFiniteSourcesStayFinite) {
 // not a line a frame. 100 frames a second on a fake clock for 90 s: frames
 // 1 to 6000 are counted at 60 s, the rest wait for the next minute.
 TEST_F(SubStep, ATotalLeftNotFiniteEveryFrameIsWrittenOnce) {
-  reset_globals();
+  reset_flight_records();
   some_mass();
   code_wing(8, 5, 1, 5, 0, 0, 0);
   veh[0].wing[8].AR = 0;
@@ -386,7 +386,7 @@ TEST_F(SubStep, ForceRecordsHoldOnlyThisSubStepsForces) {
       {"the sub-step state is reset between the sub-steps", 6, true},
   };
   for (const Case& c : cases) {
-    reset_globals();
+    reset_flight_records();
     some_mass();
     code_wing(8, 4, 1.5f, 6, -0.5f, 0, 0);
     fly(50, 4, 0);
@@ -418,7 +418,7 @@ namespace {
 using namespace flight_test;
 
 TEST(SubStepHeap, AllocatesNothingWithoutTheDump) {
-  reset_globals();
+  reset_flight_records();
   some_mass();
   code_wing(8, 5, 1, 10, 0, 0, 0);
   code_wing(9, 5, 1, 10, 0, 0, 0);
@@ -428,7 +428,7 @@ TEST(SubStepHeap, AllocatesNothingWithoutTheDump) {
   if (before < 0) GTEST_SKIP() << "the sanitizer's allocator is not counted";
   set_vel_flight(1);
   EXPECT_EQ(test_alloc_count(), before);
-  reset_globals();
+  reset_flight_records();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class Weapons : public ::testing::Test {
 protected:
   void SetUp() override {
     test_reset_records();
-    reset_globals();
+    reset_flight_records();
     stop_fire();
     JOY_test_reset();
     in_single_fire();  // forget the last edge

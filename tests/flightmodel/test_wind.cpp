@@ -14,7 +14,7 @@ namespace {
 class Wind : public ::testing::Test {
 protected:
   void SetUp() override {
-    fm_test::reset_world();
+    fm_test::reset_contact_world();
     WIND_test_reset();
     wind             = wind_class{};
     mnw.prd_FM       = 0.5f;

@@ -21,10 +21,10 @@ using namespace flight_test;
 class Wing : public ::testing::Test {
 protected:
   void SetUp() override {
-    reset_globals();
+    reset_flight_records();
     some_mass();
   }
-  void TearDown() override { reset_globals(); }
+  void TearDown() override { reset_flight_records(); }
 };
 
 // Propeller 0 turning a disc of radius R 2 m ahead of the origin, its
@@ -64,7 +64,7 @@ TEST_F(Wing, SlipstreamAndSwirl) {
       {"ahead of the disc: nothing", 0.5f, 0, -4, 1, 0, 0},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     some_mass();
     prop(1, DV, SW, c.dir);
     element_at(c.x, c.y, c.z);
@@ -76,7 +76,7 @@ TEST_F(Wing, SlipstreamAndSwirl) {
     EXPECT_NEAR(fw.alpha_el[0][0], std::atan2(nm, ax) * 180 / M_PI, 1e-4) << c.what;
   }
   // A slipstream of a hundredth of a metre per second or less is none.
-  reset_globals();
+  reset_flight_records();
   prop(1, 0.01f, SW);
   element_at(0.5f, 0, 0);
   fly(V, 0, 0);
@@ -84,7 +84,7 @@ TEST_F(Wing, SlipstreamAndSwirl) {
   EXPECT_FLOAT_EQ(flt[0].wing[9].v_el[0][0], V);
   // Nor does a tail rotor or a lift fan wash the wings.
   for (int kind : {5, 6}) {
-    reset_globals();
+    reset_flight_records();
     prop(1, DV, SW);
     veh[0].engn[0].prop_type = kind;
     element_at(0, 0, 0);
@@ -93,7 +93,7 @@ TEST_F(Wing, SlipstreamAndSwirl) {
     EXPECT_FLOAT_EQ(flt[0].wing[9].v_el[0][0], V) << kind;
   }
   // No air through the disc: no axis to measure from.
-  reset_globals();
+  reset_flight_records();
   prop(1, DV, SW);
   element_at(0.5f, 0, 0);
   fly(0, 0, 0);
@@ -124,7 +124,7 @@ TEST_F(Wing, BlownFlaps) {
       {"propeller in reverse", true, false, false, true, 0},
   };
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     element_at(2, 0, 0);
     veh[0].blown_flap_add_speed  = 10;
     veh[0].blow_all_controls     = c.all;
@@ -196,7 +196,7 @@ TEST_F(Wing, FailedOrAbsentSurfacesAreSkipped) {
     int         fail_id, part_off;
   } cases[] = {{"wing 1 right failed", 544 + 9, -1}, {"pylon 2 failed", 534 + 41, -1}, {"wing absent", -1, 9}};
   for (const auto& c : cases) {
-    reset_globals();
+    reset_flight_records();
     code_wing(9, 5, 1, 5, 0, 0, 0);
     code_wing(41, 1, 0.5f, 2, 1, -1, 0);
     if (c.fail_id >= 0) flt[0].fail_stat[c.fail_id] = FAIL_STAT_FAILED;
@@ -232,7 +232,7 @@ std::string linear_foil_file() {
 class WingOnly : public ::testing::Test {
 protected:
   void SetUp() override {
-    reset_globals();
+    reset_flight_records();
     TEXT_copy(veh[0].path, (dir.path() + "Planes/Test.acf").c_str());
     TEXT_copy(veh[0].name, "Test.acf");
     saved_afl_path = afl_path;
@@ -251,7 +251,7 @@ protected:
   }
   void TearDown() override {
     afl_path = saved_afl_path;
-    reset_globals();
+    reset_flight_records();
   }
   // A wing slot in the file's units.
   static void wing(int w, float semilen, float chord, int els, float x, float y, float z, float dihed = 0) {
@@ -391,7 +391,7 @@ TEST_F(Wing, EnvelopeSweepStaysFinite) {
     for (float alpha = -180; alpha <= 180; alpha += 22.5f)
       for (float beta = -90; beta <= 90; beta += 45)
         for (float def : {-40.0f, 0.0f, 25.0f, 90.0f}) {
-          reset_globals();
+          reset_flight_records();
           design();
           for (int w = 8; w < 56; w++) {
             flt_wing_struct& fw = flt[0].wing[w];

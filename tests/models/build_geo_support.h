@@ -19,8 +19,8 @@ constexpr float SENTINEL    = 777.0f;
 
 // Every record the build reads, fresh: slot p cleared, the flight record cleared, full texture
 // resolution, and every point, normal and paint coordinate of slot p at the sentinel.
-inline void reset(int p = 0) {
-  acf_test::reset_globals();
+inline void reset_build_records(int p = 0) {
+  acf_test::reset_aircraft_records();
   mnw.tex_res = 5;
   for (veh_part_struct& b : veh[p].part) {
     for (auto& s : b.geo_xyz)

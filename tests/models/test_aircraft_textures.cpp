@@ -36,10 +36,9 @@ const char* const DEFAULTS[] = {
 class AircraftTextures : public TexmanGL {
 protected:
   void SetUp() override {
+    geo_test::reset_build_records(0);  // first: it resets every record
     TexmanGL::SetUp();
     if (HasFatalFailure()) return;
-    geo_test::reset(0);
-    app_path         = dir.path();  // the reset forgets it
     mnw.tex_res      = 5;
     mnw.xy_scale_now = 1.0f;
     mnw.col_res_now  = 32;
@@ -54,7 +53,7 @@ protected:
     unload_test_textures();
     tman.ref_dat.clear();
     tex_hash.clear();
-    for (int p = 0; p < VEH_SLOTS; ++p) geo_test::reset(p);
+    for (int p = 0; p < VEH_SLOTS; ++p) geo_test::reset_build_records(p);
     TexmanGL::TearDown();
   }
 

@@ -24,12 +24,12 @@ constexpr float TOL = 1e-4f;
 class BuildGeo : public ::testing::Test {
 protected:
   void SetUp() override {
-    reset(0);
+    reset_build_records(0);
     old_cyc = cyc.rdbuf(&log);
   }
   void TearDown() override {
     cyc.rdbuf(old_cyc);
-    reset(0);
+    reset_build_records(0);
   }
   const float* pt(int en, int s, int r) const { return veh[0].part[(size_t)en].geo_xyz[s][r]; }
   std::stringbuf  log;
@@ -80,7 +80,7 @@ TEST_F(BuildGeo, ControlChordRatioCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    reset(0);
+    reset_build_records(0);
     base(veh[0]);
     c.set(veh[0]);
     EXPECT_NEAR(control_crat(0, 9, c.el, c.code), c.want, 1e-6f);
@@ -150,7 +150,7 @@ TEST_F(BuildGeo, HingeLineCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    reset(0);
+    reset_build_records(0);
     rect_wing(0, 9, 1.0f, 2.0f, 2);
     c.set(veh[0]);
     load_plane_geo(0, 0, 0, 0);
@@ -181,7 +181,7 @@ TEST_F(BuildGeo, IncidenceAtTheEdgesCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.note);
-    reset(0);
+    reset_build_records(0);
     rect_wing(0, 9, 1.0f, 2.0f, c.els, 0.0f);
     for (int k = 0; k < c.els; ++k) veh[0].wing[9].incidence[k] = c.inc[k];
     load_plane_geo(0, 0, 0, 0);
@@ -200,7 +200,7 @@ TEST_F(BuildGeo, IncidenceAtTheEdgesCases) {
 TEST_F(BuildGeo, BladeTurningTheOtherWayNegatesIncidenceOnly) {
   float y0[2], z0[2], x6[2];
   for (int dir = 0; dir < 2; ++dir) {
-    reset(0);
+    reset_build_records(0);
     veh_struct& v         = veh[0];
     v.num_engines         = 0;  // a thrust point without an engine still turns its disc
     v.num_thrustpoints    = 1;
@@ -228,7 +228,7 @@ TEST_F(BuildGeo, FlapTypeLowersTheHingeAxis) {
   } const cases[] = {{0, 0.0f}, {5, 0.0f}, {1, -4.0f * hy}, {3, -4.0f * hy}};
   for (const Case& c : cases) {
     SCOPED_TRACE("flap type " + std::to_string(c.type));
-    reset(0);
+    reset_build_records(0);
     rect_wing(0, 9, 1.0f, 2.0f, 2);
     veh[0].wing[9].fla1[0] = 1, veh[0].wing[9].fla1_elT = 2, veh[0].fla1_cratR = veh[0].fla1_cratT = 0.3f;
     veh[0].fla1_type       = c.type;
@@ -385,7 +385,7 @@ TEST_F(BuildGeo, JetNacellePaintsAlongItsTopLine) {
   } const cases[] = {{4, 5.0f / 6}, {5, 5.0f / 6}, {0, 0.75f}, {2, 0.75f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("engine type " + std::to_string(c.engn_type));
-    reset(0);
+    reset_build_records(0);
     veh[0].engn[0].engn_type = c.engn_type;
     body(0, 77, 3, 8, [](int i, int r, float* g) {
       const float zs[3] = {0, 3, 4}, lift[3] = {0, 4, 4};

@@ -37,7 +37,7 @@ using own_aircraft::Own;
 class OwnModel : public ::testing::Test {
 protected:
   void SetUp() override {
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     saved_afl = afl_path;
     afl_path  = test_app_folder() + "Airfoils/";
     old_cyc   = cyc.rdbuf(&log);
@@ -45,7 +45,7 @@ protected:
   void TearDown() override {
     cyc.rdbuf(old_cyc);
     afl_path = saved_afl;
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
   }
   // The load sequence's design steps for slot 0, then the model without OpenGL.
   bool build(const Own& a) {
@@ -70,7 +70,7 @@ bool present(int en) { return en < 56 ? has_this_wing(0, en) != 0 : has_this_bod
 TEST_F(OwnModel, EveryPresentPartIsFiniteWithUnitNormals) {
   for (const Own& a : own_aircraft::BOTH) {
     SCOPED_TRACE(a.path);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     if (!build(a)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the project's aircraft");
     int parts = 0;
     for (int en = 0; en < VEH_PART; ++en) {
@@ -124,7 +124,7 @@ TEST_F(OwnModel, TrainerShadow) {
 // The shadows as pictures (alpha as grey on white: opaque black), nose at the top.
 TEST_F(OwnModel, ShadowPictures) {
   for (const Own& a : own_aircraft::BOTH) {
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     if (!build(a)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the project's aircraft");
     const int            d = shadow_pix_dim();
     std::vector<uint8_t> px((size_t)d * d * 4);

@@ -88,15 +88,12 @@ int stack_depth() {
 
 // The offscreen window with the start-up's GL state, far fog, light 0 all
 // ambient, daylight factors; records reset before and after.
-class PlotGL : public ::testing::Test {
+class PlotGL : public OffscreenGL {
 protected:
   void SetUp() override {
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     std::memcpy(saved_rand_, randrat, sizeof saved_rand_);
-    win_ = std::make_unique<OffscreenWindow>(W, H);
-    ASSERT_NE(win_->window(), nullptr);
-    OGL_probe_capabilities();
-    set_pix_specs(0);
+    ASSERT_NO_FATAL_FAILURE(open_gl(W, H));
     for (int i = 0; i < 256; i++) win_gamma[i] = (uint8_t)i;
     init_lookup_tables();
     init_palette();
@@ -105,7 +102,6 @@ protected:
     SYS_test_rand_reset();
     init_randrat();
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
-    ren.current_alpha = 1;
     ren.view_type_act = 1519;  // outside, chasing
     ren.FOV           = 45;
     zoom.Pact_zoom    = 1;
@@ -115,16 +111,14 @@ protected:
     light0(1);
   }
   void TearDown() override {
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     std::memcpy(randrat, saved_rand_, sizeof saved_rand_);
     SYS_test_rand_reset();
     afl_path = saved_afl_;
     app_path.clear();
     bmp_path.clear();
     test_reset_records();
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     zoom.Pact_zoom = 1;
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
   }
@@ -204,9 +198,8 @@ protected:
     expect_state_left(d, "plot_plane_3D");
   }
 
-  std::unique_ptr<OffscreenWindow> win_;
-  float                            saved_rand_[RANDRAT_COUNT];
-  std::string                      saved_afl_;
+  float       saved_rand_[RANDRAT_COUNT];
+  std::string saved_afl_;
 };
 
 const uint8_t* pixel(const std::vector<uint8_t>& px, int x, int y) { return &px[((size_t)y * W + x) * 4]; }
@@ -581,7 +574,7 @@ TEST_F(PlotGL, LightSpriteSizesPoolAndSeed) {
 }
 
 TEST(AttachmentAngles, EveryCode) {
-  geo_test::reset(0);
+  geo_test::reset_build_records(0);
   flt_wing_struct& fw = flt[0].wing[9];  // wing prt 1
   fw.ail1_def = 1, fw.ail2_def = 2, fw.spo1_def = 3, fw.spo2_def = 4, fw.yawb_def = 5, fw.elv1_def = 6;
   fw.rud1_def = 7, fw.rud2_def = 8, fw.fla1_def = 9, fw.fla2_def = 10, fw.elv2_def = 24;
@@ -603,7 +596,7 @@ TEST(AttachmentAngles, EveryCode) {
     EXPECT_FLOAT_EQ(att_the(0, 1, c.con), c.the) << c.con;
     EXPECT_FLOAT_EQ(att_phi(0, c.con), c.phi) << c.con;
   }
-  geo_test::reset(0);
+  geo_test::reset_build_records(0);
 }
 
 // Divisions of the small primitives: a side flat in one axis, a wing of no
@@ -997,7 +990,7 @@ TEST_F(PlotGL, PaintFacesAndNightLitPaint) {
 TEST_F(PlotGL, Pictures) {
   for (const Own& a : own_aircraft::BOTH) {
     SCOPED_TRACE(a.key);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     if (!load(a, 0)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the project's aircraft");
     const float y0 = return_terrain_y(0, 0, 0);
     // Standing on its tyres: the reference point above the lowest tyre's bottom.
@@ -1074,7 +1067,7 @@ TEST(PlotDesigns, LightsGearDoorsSpoilersShine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a->key);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     const std::string path = test_app_folder() + c.a->path;
     if (test_app_folder().empty() || !fs::exists(path)) TEST_SKIP_OR_FAIL_IN_CI("no app folder with the aircraft");
     const std::string saved = afl_path;
@@ -1130,7 +1123,7 @@ TEST(PlotDesigns, LightsGearDoorsSpoilersShine) {
           EXPECT_LE(l.xyz[k], hi[k] + 0.5f) << l.name << " axis " << k;
         }
   }
-  geo_test::reset(0);
+  geo_test::reset_build_records(0);
 }
 
 // Every design of the reader's fuzz seeds that the checks accept, drawn in
@@ -1148,7 +1141,7 @@ TEST_F(PlotGL, SeedDesignsInEveryModeWithRandomPoses) {
   int          drawn = 0;
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
-    geo_test::reset(0);
+    geo_test::reset_build_records(0);
     test_alerts().clear();
     TEXT_copy(veh[0].path, f);
     TEXT_copy(veh[0].name, fs::path(f).filename().string());

@@ -60,7 +60,7 @@ struct Placed {
   float fx, fy, fz;  // unit vector from the origin to the nose
 };
 
-class AirportPassGL : public ::testing::Test {
+class AirportPassGL : public OffscreenGL {
 protected:
   void SetUp() override {
     // Feedback leaves the software renderer's vertex store behind when the
@@ -75,8 +75,7 @@ protected:
     saved_wind_spd_ = wind.final_spd_msc, saved_wind_dir_ = wind.final_dir_true;
     std::memcpy(saved_lcl_, apt_lcl_to_wrl, sizeof saved_lcl_);
     saved_lcl_max_ = apt_lcl_max;
-    win_           = std::make_unique<OffscreenWindow>(kSide, kSide);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(kSide, kSide));
     set_unit_factors();
     set_planet_specs(0);
     init_lookup_tables();
@@ -86,7 +85,7 @@ protected:
     std::memset(&ren, 0, sizeof ren);
     std::memset(&scn, 0, sizeof scn);
     std::memset(&atm, 0, sizeof atm);
-    OGL_probe_capabilities();
+    probe_gl();
     ren.current_alpha = 1.0f;
     ren.apt_lite_rat  = 1.0f;
     ren.FOV           = 45.0f;
@@ -257,7 +256,6 @@ protected:
     return fb;
   }
 
-  std::unique_ptr<OffscreenWindow> win_;
   std::vector<GLuint>              marker_lists_;
   ren_struct saved_ren_;
   env_struct saved_env_;

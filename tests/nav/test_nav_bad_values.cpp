@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/IO_UTILS.h"
 #include "nav/ksbd.h"
 #include "nav_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -57,18 +59,16 @@ class NavBadValues : public NavFixture {
 protected:
   void SetUp() override {
     NavFixture::SetUp();
-    xer.open(dir_.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     nav_skips = {};
     NavFixture::TearDown();
   }
-  std::string log() {
-    xer.flush();
-    return test_read_file(dir_.file("Error.out"));
-  }
+  std::string log() { return xer_log->text(); }
+
+  std::optional<LogCapture> xer_log;  // "Error.out"
 };
 
 TEST_F(NavBadValues, TheScannerReadsKsbdsHostileLatitudeAsNaN) {
@@ -143,8 +143,7 @@ TEST_F(NavBadValues, EveryReaderSkipsTheRowAndReadsTheRest) {
     SCOPED_TRACE(c.note);
     clear_records();
     nav_skips = {};
-    xer.close();
-    xer.open(dir_.file("Error.out"), false);
+    xer_log.emplace();
     env.planet = 0;
     switch (c.file) {
       case APT:

@@ -25,6 +25,7 @@
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
 #include "support/instrument_context.h"
+#include "support/offscreen_gl.h"
 #include "support/picture_support.h"
 #include "shell/shell_test_support.h"
 #include "support/test_support.h"
@@ -143,17 +144,11 @@ inline unsigned pixel_at(int x, int y) {
   return (unsigned)p.rgba[0] << 16 | (unsigned)p.rgba[1] << 8 | p.rgba[2];
 }
 
-class PanelGL : public ::testing::Test {
+class PanelGL : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
-    win_ = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    set_pix_specs(0);
-    ren.current_alpha = 1.0f;
+    ASSERT_NO_FATAL_FAILURE(open_gl(1024, 768));
     ren.wpn_to_track  = -1;
     ren.view_type_act = 1500;
     mnw.menu_up       = -1;
@@ -192,9 +187,7 @@ protected:
   }
   void TearDown() override {
     PANEL_test_record_bind(nullptr);
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     test_reset_records();
   }
   // Places type 'type' in slot 'slot' at (x, y) with scale 'size'.
@@ -210,7 +203,6 @@ protected:
       if (c.name == name) out.push_back(c);
     return out;
   }
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 // The panel with the generated instrument art: the app folder's bitmaps as

@@ -14,6 +14,7 @@
 #include "platform/sys_gl.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
+#include "support/gl_state.h"
 #include "support/test_support.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct MadeNames {
 struct StateList {
   std::vector<double>      values;
   std::vector<std::string> names;
-  void read() { SYS_test_gl_state(&values, &names); }
+  void read() { test_gl_state(&values, &names); }
 };
 
 // The pictures a case starts with: both colour buffers and the depth buffer.

@@ -65,7 +65,7 @@ GLint tex_int(GLuint name, GLenum pname) {
 
 bool slot_loaded(int slot) { return slot < (int)tman.ref_dat.size() && tman.ref_dat[slot].tex_mode != 0; }
 
-class CloudUpdateGL : public ::testing::Test {
+class CloudUpdateGL : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
@@ -76,20 +76,16 @@ protected:
     ASSERT_TRUE(write_layer_images(dir_.path()));
     app_path = dir_.path();
     bmp_path = app_path + "Resources:bitmaps:";
-    win_     = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
+    ASSERT_NO_FATAL_FAILURE(open_window(1024, 768));
+    probe_gl();
+    test_reset_textures();
     mnw.tex_res = 5;
     CLOU_test_reset_draw();
     baseline();
   }
   void TearDown() override {
     CLOU_test_reset_draw();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     app_path.clear();
     bmp_path.clear();
     std::copy(saved_.begin(), saved_.end(), randrat);
@@ -109,7 +105,6 @@ protected:
   }
 
   TestTempDir                      dir_;
-  std::unique_ptr<OffscreenWindow> win_;
 
 private:
   std::vector<float> saved_;
@@ -123,8 +118,7 @@ TEST_F(CloudUpdateGL, FirstUpdateLaysOutTheFieldAndItsShadowTextures) {
   } cases[] = {{5, 512}, {4, 256}, {0, 16}};
   for (const auto& c : cases) {
     CLOU_reset_all();
-    tman.ref_dat.clear();
-    tman.reset_bind();
+    test_reset_textures();
     mnw.tex_res = c.tex_res;
     clou.cloud_update();
     EXPECT_EQ(clou.cld_shadow_text_dxy, c.edge);

@@ -68,7 +68,7 @@ int add_puff(int bx, int bz, float x, float y, float z, float r, int s = 0, int 
   return i;
 }
 
-class CloudsDraw : public ::testing::Test {
+class CloudsDraw : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
@@ -360,11 +360,9 @@ protected:
   void open(int w, int h) {
     CloudsDraw::SetUp();
     w_ = w, h_ = h;
-    win_ = std::make_unique<OffscreenWindow>(w, h);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
+    ASSERT_NO_FATAL_FAILURE(open_window(w, h));
+    probe_gl();
+    test_reset_textures();
     set_pix_specs(0);
     mnw.tex_res       = 5;
     ren.FOV           = 60;
@@ -380,9 +378,7 @@ protected:
     load_solid(303, 255, 255, 255, 255, 16, 16);
   }
   void TearDown() override {
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     CloudsDraw::TearDown();
   }
   // The view from local (x, y, z), heading psi, pitch the, and cloud_plot
@@ -417,7 +413,6 @@ protected:
     return d;
   }
   int w_ = W, h_ = H;
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 // Both sheets cover the sky: the one drawn second shows. The layer nearer
@@ -1061,9 +1056,7 @@ protected:
   void TearDown() override {
     if (!saved_.empty()) std::copy(saved_.begin(), saved_.end(), randrat);
     if (!app_.empty()) {
-      tman.ref_dat.clear();
-      tman.reset_bind();
-      tex_hash.clear();
+      test_reset_textures();
       set_resource_paths(saved_app_.c_str());
     }
     CloudsPictures::TearDown();

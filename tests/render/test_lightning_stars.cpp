@@ -144,15 +144,14 @@ int list_points(int32_t id) {
   return points;
 }
 
-class StarGL : public ::testing::Test {
+class StarGL : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
     set_unit_factors();
     ren.current_alpha = 1;
-    win_ = std::make_unique<OffscreenWindow>(W, H);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
+    ASSERT_NO_FATAL_FAILURE(open_window(W, H));
+    probe_gl();
     set_pix_specs(0);
     saved_ear_ = ear_path;
     ear_path   = dir_.path() + "Earth nav data:";
@@ -187,7 +186,6 @@ protected:
   TestTempDir                      dir_;
   std::string                      saved_ear_;
   float                            saved_rand_[2];
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 TEST_F(StarGL, ListsPerBandAndFilesThatKeepThem) {
@@ -373,8 +371,7 @@ protected:
     skyc.sig_rat_bot  = 1;
     skyc.lgt_dec_sun_mon_any[0] = skyc.lgt_dec_sun_mon_any[1] = -90;
     skyc.lgt_the_sun_mon_any[0] = skyc.lgt_the_sun_mon_any[1] = -90;
-    tman.ref_dat.clear();
-    tman.reset_bind();
+    test_reset_textures();
     scratch_dx = 64, scratch_dy = 16;
     std::memset(scratch_array, 0, 64 * 16 * 3);
     tman.load_texture(1, TEX_LOAD_TEXTURE, 353, TEX_FORMAT_RGB, "scratch_array-test");
@@ -386,8 +383,7 @@ protected:
     skyc.moon_tex = wtex_moon_slot(12);
   }
   void TearDown() override {
-    tman.ref_dat.clear();
-    tman.reset_bind();
+    test_reset_textures();
     clear_sky_fields();
     StarGL::TearDown();
   }
@@ -514,7 +510,7 @@ std::vector<int> strike_script(int r_dist, int r_bearing, int r_dur, const std::
 // The rand() that gives distance D: D = r x 50000 / 32767 + 0.01.
 int rand_for_distance(float d_mtr) { return (int)std::lround((d_mtr - 0.01) * 32767.0 / 50000.0); }
 
-class Lightning : public ::testing::Test {
+class Lightning : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
@@ -679,9 +675,8 @@ protected:
     Lightning::SetUp();
     ren.FOV           = 60;
     ren.current_alpha = 1;
-    win_ = std::make_unique<OffscreenWindow>(W, H);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
+    ASSERT_NO_FATAL_FAILURE(open_window(W, H));
+    probe_gl();
     set_pix_specs(0);
     OGL_assigncolor(89, 1, 1, 0.9f);
   }
@@ -715,7 +710,6 @@ protected:
     for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 0;
     return n;
   }
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 TEST_F(LightningGL, BoltLightsPixelsOnlyWhenItsTopIsInView) {

@@ -73,7 +73,7 @@ int count(const char* what) {
 }
 bool has(const char* what) { return count(what) > 0; }
 
-class Overlay : public ::testing::Test {
+class Overlay : public OffscreenGL {
 protected:
   void SetUp() override {
     keep_ = std::make_unique<PaletteKeeper>();
@@ -81,15 +81,7 @@ protected:
     set_unit_factors();  // con's factors, as the program sets them at start-up
     WORLD_overlay_test_reset();
     SYS_test_rand_reset();
-    win_ = std::make_unique<OffscreenWindow>(kW, kH);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    mnw.xy_scale_now = 1.0f;
-    mnw.xy_scale_coc = 1.0f;
-    set_pix_specs(0);
-    ren.current_alpha = 1.0f;
+    ASSERT_NO_FATAL_FAILURE(open_gl(kW, kH));
     ren.view_type_act = 1517;  // outside: the aim point is the window centre
     mnw.prd_FM        = 0.02f;
     mnw.has_joy       = 1;  // no yoke cross unless a case asks for it
@@ -111,9 +103,7 @@ protected:
     TolvP_test_bind_drawing_hook(nullptr);
     WORLD_overlay_test_reset();
     pat.mark.clear();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     test_reset_records();
     keep_.reset();
   }
@@ -124,7 +114,6 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT);
     WORLD_scene_2d_overlay();
   }
-  std::unique_ptr<OffscreenWindow> win_;
   std::unique_ptr<PaletteKeeper>   keep_;
 };
 

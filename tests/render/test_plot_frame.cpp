@@ -222,16 +222,14 @@ void load_white(int slot) {
   tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-white");
 }
 
-class PlotFrameGL : public ::testing::Test {
+class PlotFrameGL : public OffscreenGL {
 protected:
   void SetUp() override {
     frame_records();
     if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
-    win_ = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
+    ASSERT_NO_FATAL_FAILURE(open_window(1024, 768));
+    probe_gl();
+    test_reset_textures();
     set_pix_specs(0);
     OGL_assigncolor(44, 1, 1, 1);
     WORLD_test_forget_lit_panel();
@@ -244,9 +242,7 @@ protected:
   void TearDown() override {
     TolvP_test_bind_drawing_hook(nullptr);
     LEAST_trace_bind(nullptr);
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     test_reset_records();
     test_forget_app_folder();
   }
@@ -265,7 +261,6 @@ protected:
     for (const std::string& s : trace()) n += s == name;
     return n;
   }
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 TEST_F(PlotFrameGL, PhasesOfEachView) {
@@ -1161,11 +1156,9 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
   // A window of 1280 x 768 (cockpit scale 1): the copy takes 1024 x 768 from
   // x 128, landing at the panel's scroll, 100 rows up.
   win_.reset();
-  win_ = std::make_unique<OffscreenWindow>(1280, 768);
-  ASSERT_NE(win_->window(), nullptr);
-  OGL_probe_capabilities();
-  tman.ref_dat.clear();
-  tman.reset_bind();
+  ASSERT_NO_FATAL_FAILURE(open_window(1280, 768));
+  probe_gl();
+  test_reset_textures();
   set_pix_specs(0);
   scratch_dx = scratch_dy = 1024;
   std::memset(scratch_array, 0, 1024 * 1024 * 4);

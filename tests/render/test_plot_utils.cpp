@@ -120,7 +120,7 @@ void load_flat(int slot, uint8_t r, uint8_t g, uint8_t b) {
   tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA, "scratch_array-flat-" + std::to_string(slot));
 }
 
-class Windshield : public ::testing::Test {
+class Windshield : public OffscreenGL {
 protected:
   void SetUp() override {
     keep_ = std::make_unique<PaletteKeeper>();
@@ -128,15 +128,7 @@ protected:
     test_reset_records();
     SYS_test_rand_reset();
     OGL_windshield_reset();
-    win_ = std::make_unique<OffscreenWindow>(kW, kH);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    mnw.xy_scale_now  = 1.0f;
-    mnw.xy_scale_coc  = 1.0f;
-    set_pix_specs(0);
-    ren.current_alpha = 1.0f;
+    ASSERT_NO_FATAL_FAILURE(open_gl(kW, kH));
     ren.view_type_act = 1526;  // no yaw string unless a case asks for it
     ren.wpn_to_track  = -1;    // inside views are the pilot's
     mnw.prd_FM        = 0.02f;
@@ -149,9 +141,7 @@ protected:
     SOUND_test_record(false);
     SYS_test_rand_reset();
     OGL_windshield_reset();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    win_.reset();
+    close_gl();
     test_reset_records();
     for (int k = 0; k < 3; k++) skyc.lgt_dir[k] = sky_dir_[k];
     keep_.reset();
@@ -166,7 +156,6 @@ protected:
   // Scripts one strike: r = 0, then x, y, half edge and turn draws.
   static void script_strike(int x, int y, int s, int turn) { SYS_test_rand_script({0, x, y, s, turn}); }
 
-  std::unique_ptr<OffscreenWindow> win_;
   std::unique_ptr<PaletteKeeper>   keep_;
   float                            sky_dir_[3] = {0, 0, 0};
 };

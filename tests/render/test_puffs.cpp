@@ -63,7 +63,7 @@ vec_puf_struct live(float x, float y, float z, int code, float size, float alpha
 // An offscreen window with the 3-D view of a pass: the eye at the origin
 // looking north (-z), 60 degrees wide, clockwise front faces culled as the
 // start-up sets them, fog pushed beyond the scene.
-class Puffs : public ::testing::Test {
+class Puffs : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
@@ -84,13 +84,10 @@ protected:
     PUFF_test_record(false);
     SYS_test_rand_reset();
     SYS_test_rand_script({});
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
+    test_reset_textures();
 
-    win_ = std::make_unique<OffscreenWindow>(W, H);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
+    ASSERT_NO_FATAL_FAILURE(open_window(W, H));
+    probe_gl();
     set_pix_specs(0);
     ASSERT_GE(ren.num_tex_units, 1);
     std::memcpy(saved_sin_, lookup_sin, sizeof saved_sin_);
@@ -110,10 +107,7 @@ protected:
     PUFF_test_record(false);
     SYS_test_rand_script({});
     SYS_test_rand_reset();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
-    win_.reset();
+    close_gl();
     std::memcpy(lookup_sin, saved_sin_, sizeof saved_sin_);
     std::memcpy(lookup_cos, saved_cos_, sizeof saved_cos_);
     std::memcpy(col_rgb, saved_palette_, sizeof saved_palette_);
@@ -147,7 +141,6 @@ protected:
   float                            saved_palette_[COL_RGB_COUNT][3];
   float                            saved_light_[3];
   float                            saved_sin_[361], saved_cos_[361];
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 // ---------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "scenery/obj_winding_support.h"
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 #include "support/picture_support.h"
 #include "support/png_read.h"
 
@@ -52,7 +53,7 @@ bool is_pow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
 // offscreen context.
 class SceneryKit : public TexmanGL {
 protected:
-  TestTempDir logs;
+  std::optional<LogCapture> xer_log;  // "Error.out"
   std::string saved_app;
 
   void SetUp() override {
@@ -62,14 +63,11 @@ protected:
     saved_app = app_path;
     set_resource_paths(test_app_folder().c_str());
     bmp_path = app_path + "Resources:bitmaps:";
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
     if (test_app_folder().empty()) return;
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     vec_mod.clear();
     vec_mod_index.clear();
     scenery_packages.clear();
@@ -79,10 +77,7 @@ protected:
     set_resource_paths(saved_app.c_str());
     TexmanGL::TearDown();
   }
-  std::string log() {
-    xer.flush();
-    return test_read_file(logs.file("Error.out"));
-  }
+  std::string log() { return xer_log->text(); }
 
   // Decodes a row's image into scratch_array; its size in w, h.
   void decode(const wtex_row& row, int& w, int& h) {

@@ -79,18 +79,17 @@ TEST(SkyTimePositions, RowsAndFramesBySunElevation) {
 // Offscreen window and an app folder of our own
 // ---------------------------------------------------------------------------
 
-class SkyGL : public ::testing::Test {
+// The common set-up's window, probe, texture manager and pixel scale, on a
+// 256 x 256 window; the alpha stays as the records' reset leaves it.
+class SkyGL : public OffscreenGL {
 protected:
   void SetUp() override {
     test_reset_records();
     set_unit_factors();
     set_planet_specs(0);
-    win_ = std::make_unique<OffscreenWindow>(256, 256);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
-    OGL_probe_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
+    ASSERT_NO_FATAL_FAILURE(open_window(256, 256));
+    probe_gl();
+    test_reset_textures();
     mnw.tex_res      = 5;
     mnw.xy_scale_now = 1.0f;
     mnw.col_res_now  = 32;
@@ -99,10 +98,7 @@ protected:
     bmp_path = app_path + "Resources:bitmaps:";
   }
   void TearDown() override {
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
-    win_.reset();
+    close_gl();
     app_path.clear();
     bmp_path.clear();
     test_reset_records();
@@ -115,8 +111,7 @@ public:
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     ASSERT_TRUE(png_out(path, w, h, 3, px.data(), 1.0 / 2.2, 1)) << path;
   }
-  TestTempDir                      dir;
-  std::unique_ptr<OffscreenWindow> win_;
+  TestTempDir dir;
 };
 
 // A coded picture: every pixel says where it is, counted from the bottom,

@@ -170,9 +170,7 @@ TEST_F(WorldInit, LibraryChoices) {
     DSF_ScanSceneryFolder();
     SYS_test_rand_script({c.draw});
     mnw.track_net = 1;
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
     WORLD_load_builtin_objects();
     SYS_test_rand_reset();
     EXPECT_EQ(vec_mod[(size_t)ren.M_beacon1].path, std::string(CUSTOM_PKG) + "objects/my_beacon.obj");

@@ -64,9 +64,7 @@ TEST(WorldStartup, KitFillsEveryBuiltInSlotAndObject) {
   CloseProgramWindow closer;
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   SYS_test_record_paths(true);
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = test_quiet_start();
   const std::vector<std::string> opened = SYS_test_recorded_paths();
   SYS_test_record_paths(false);
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "scenery/IO_OBJ.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 
 // The 297 library paths in load order: 9 singles, then 36 rows of 8 signs.
 inline std::vector<std::string> expected_object_paths() {
@@ -72,14 +74,11 @@ protected:
     mnw.x_res_now = 1024;
     mnw.y_res_now = 768;
     num_units     = 1;
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
     WATER_reset_sea_slot();
   }
   void TearDown() override {
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     vec_mod.clear();
     vec_mod_index.clear();
     scenery_packages.clear();
@@ -88,10 +87,7 @@ protected:
     set_resource_paths(saved_app.c_str());
   }
 
-  std::string error_out() {
-    xer.flush();
-    return test_read_file(dir.file("Error.out"));
-  }
+  std::string error_out() { return xer_log->text(); }
 
   // The 302 images as 8 x 8 PNGs, each a flat colour of its own: RGB files
   // for even rows, RGBA for odd ones (the format code, not the file, decides
@@ -141,4 +137,5 @@ protected:
   }
 
   std::string saved_app;
+  std::optional<LogCapture> xer_log;  // "Error.out"
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,13 @@
 #include "scenery/hl_least_scenery.h"
 #include "scenery/io_locate.h"
 #include "scenery/io_scn.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 class DSFPackage : public ::testing::Test {
 protected:
   TestTempDir                              app;
-  TestTempDir                              logs;
+  std::optional<LogCapture>                xer_log;  // "Error.out"
   std::string                              saved_app;
   int32_t                                  saved_planet = 0;
   std::vector<vec_mod_struct>              saved_mod;
@@ -37,9 +39,7 @@ protected:
     saved_mod_index = vec_mod_index;
     set_resource_paths(app.path().c_str());
     env.planet = 0;
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
     clear_degree(&xdeg[0][0]);
     least_scenery_calls.clear();
     SYS_test_rand_reset();
@@ -49,8 +49,7 @@ protected:
   }
   void TearDown() override {
     clear_degree(&xdeg[0][0]);
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     env.planet    = saved_planet;
     vec_mod       = saved_mod;
     vec_mod_index = saved_mod_index;
@@ -67,11 +66,5 @@ protected:
   void        put_tile(const std::string& rel, const DSFW_Tile& t) const { put(rel, DSFW_Write(t)); }
 
   // The log so far, CR LF turned back into LF.
-  std::string log() {
-    xer.flush();
-    std::string raw = test_read_file(logs.file("Error.out")), out;
-    for (size_t i = 0; i < raw.size(); ++i)
-      if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
-    return out;
-  }
+  std::string log() { return xer_log->text_lf(); }
 };

@@ -16,6 +16,7 @@
 #include "scenery/io_dsf.h"
 #include "scenery/io_locate.h"
 #include "shell/texman.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ TEST_F(DSFPackage, TilePathsByLatLonAndPlanet) {
     SCOPED_TRACE(c.rel);
     env.planet = c.planet;
     put(c.rel, bad_cookie_tile());
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
     xdeg[0][0].tex_layers.emplace_back();
     EXPECT_EQ(read_DSF_file(c.lat, 0, c.lon, 0, package()), 0);
     EXPECT_EQ(log(), "DSF load failed, file=" + pkg_file(c.rel) + ", err=5 (dsf_ErrBadCookie).\n");
@@ -125,9 +124,7 @@ TEST_F(DSFPackage, MissingDefinitionsAreFatalAfterTheResolverLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.l1);
     put_tile("Earth nav data/+40+000/+47+008.dsf", c.tile);
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
     try {
       read_DSF_file(47, 0, 8, 0, package());
       ADD_FAILURE() << "no alert";

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,19 @@
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 #include "scenery/io_locate.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
 
 const char HEADER[] = "I\n800\nLIBRARY\n";
 
-// A temporary program folder with the log "Error.out" of its own; the
+// A temporary program folder, the log "Error.out" read in memory; the
 // package list and the library are emptied before and after.
 class SceneryTree : public ::testing::Test {
 protected:
   TestTempDir app;
-  TestTempDir logs;
+  std::optional<LogCapture> xer_log;  // "Error.out"
   std::string saved_app;
 
   void SetUp() override {
@@ -34,13 +36,10 @@ protected:
     set_resource_paths(app.path().c_str());
     scenery_packages.clear();
     dsf_library.clear();
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     scenery_packages.clear();
     dsf_library.clear();
     set_resource_paths(saved_app.c_str());
@@ -48,13 +47,7 @@ protected:
   }
   void folder(const std::string& rel) const { std::filesystem::create_directories(app.path() + rel); }
   // The log so far, CR LF turned back into LF.
-  std::string log() {
-    xer.flush();
-    std::string raw = test_read_file(logs.file("Error.out")), out;
-    for (size_t i = 0; i < raw.size(); ++i)
-      if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
-    return out;
-  }
+  std::string log() { return xer_log->text_lf(); }
   std::string cus(const std::string& pkg) const { return app.path() + "Custom Scenery/" + pkg + "/"; }
   std::string def(const std::string& pkg) const { return app.path() + "Resources/default scenery/" + pkg + "/"; }
 };

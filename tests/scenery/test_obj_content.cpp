@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_types.h"
@@ -18,6 +19,7 @@
 #include "obj_winding_support.h"
 #include "scenery/io_locate.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -32,9 +34,7 @@ protected:
     obj_reset_statics();
     ren.FOV       = 60;
     mnw.x_res_now = 1024;
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
     vec_mod.clear();
@@ -42,8 +42,7 @@ protected:
     scenery_packages.clear();
     dsf_library.clear();
     unload_test_textures();
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     TexmanGL::TearDown();
   }
 
@@ -59,6 +58,8 @@ protected:
     DSF_ScanSceneryFolder();
     return true;
   }
+
+  std::optional<LogCapture> xer_log;  // "Error.out", in memory
 };
 
 bool has_code(int code) {
@@ -97,8 +98,7 @@ TEST_F(ObjContent, GeneratedObjectsLoadFromTheAppFolder) {
     EXPECT_EQ(has_code(2), (o.flags & OBJC_LINES) != 0);
   }
   EXPECT_EQ(navaids, 8);
-  xer.flush();
-  const std::string log = test_read_file(dir.file("Error.out"));
+  const std::string log = xer_log->text();
   EXPECT_EQ(log.find("Failed to find resource"), std::string::npos) << log;
 }
 

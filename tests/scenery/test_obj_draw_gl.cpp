@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
@@ -32,6 +33,7 @@
 #include "shell/HL_GRAPH.h"
 #include "obj_gl_test_support.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -84,9 +86,7 @@ protected:
     mnw.puff05            = 0;
     net.getting_terrain   = 0;
     env.over_obs_this = env.over_obs_last = 0;
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
     vec_mod.clear();
@@ -94,8 +94,7 @@ protected:
     scenery_packages.clear();  // the shipped objects' test scans the app folder's library
     dsf_library.clear();
     unload_test_textures();
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     skyc.lite_rat_on_priv = 0;
     obj_gl_close(win);
   }
@@ -131,6 +130,8 @@ protected:
     return {p[0], p[1], p[2], p[3]};
   }
   static bool lit(const Px& p) { return p.r + p.g + p.b > 60; }
+
+  std::optional<LogCapture> xer_log;  // "Error.out", in memory
 };
 
 }  // namespace
@@ -591,8 +592,7 @@ TEST_F(ObjGL, ShippedObjectsDigest) {
     }
   }
   mnw.track_net = 0;
-  xer.flush();
-  mix_s(test_read_file(dir.file("Error.out")));
+  mix_s(xer_log->text());
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)h);
   std::printf("%zu objects, digest %s\n", rel.size(), hex);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "obj_writer.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -27,7 +29,7 @@ namespace {
 class ObjLoad : public ::testing::Test {
 protected:
   TestTempDir app;
-  TestTempDir logs;
+  std::optional<LogCapture> xer_log;  // "Error.out"
   std::string saved_app;
 
   void SetUp() override {
@@ -43,24 +45,15 @@ protected:
     ren.FOV        = 60;
     mnw.x_res_now  = 1024;
     mnw.track_net  = 0;
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     vec_mod.clear();
     vec_mod_index.clear();
     set_resource_paths(saved_app.c_str());
   }
-  std::string log() {
-    xer.flush();
-    std::string raw = test_read_file(logs.file("Error.out")), out;
-    for (size_t i = 0; i < raw.size(); ++i)
-      if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
-    return out;
-  }
+  std::string log() { return xer_log->text_lf(); }
   // Writes 'text' as objects/<name> and loads it.
   int load(const std::string& name, const std::string& text) {
     app.write("objects/" + name, text);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
@@ -29,6 +30,7 @@
 #include "scenery/io_locate.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 #include "support/picture_support.h"
 
 namespace {
@@ -58,16 +60,13 @@ protected:
     obj_reset_statics();
     scenery_packages.clear();
     dsf_library.clear();
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
     vec_mod.clear();
     vec_mod_index.clear();
     unload_test_textures();
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     skyc.lite_rat_on_priv = 0;
     ren.tex_lites         = 0;
     stg.draw_texlites     = 0;
@@ -159,6 +158,8 @@ protected:
     test_write_build_png(name, kW, kH, rgba);
   }
   static const uint8_t* at(const std::vector<uint8_t>& px, int x, int y) { return &px[((size_t)y * kW + x) * 4]; }
+
+  std::optional<LogCapture> xer_log;  // "Error.out", in memory
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
@@ -25,6 +26,7 @@
 #include "scenery/io_scn.h"
 #include "scenery/road_extrude.h"
 #include "shell/texman.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -165,7 +167,7 @@ namespace {
 class Bucketing : public ::testing::Test {
 protected:
   TestTempDir                             app;
-  TestTempDir                             logs;
+  std::optional<LogCapture>               xer_log;  // "Error.out"
   std::string                             saved_app;
   std::vector<tman_class::ref_dat_struct> saved_slots;
   std::vector<io_objct_struct>            objects;
@@ -192,15 +194,12 @@ protected:
     set_planet_specs(0);
     flat_ground_lay(47, 8, 12.5f, 0);
     clear_degree(d);
-    xer.close();
-    xer.clear();
-    xer.open(logs.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
     clear_degree(d);
     flat_ground_clear();
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     vec_mod.clear();
     vec_mod_index.clear();
     vec_nav.clear();
@@ -209,13 +208,7 @@ protected:
     tman.ref_dat = saved_slots;
     set_resource_paths(saved_app.c_str());
   }
-  std::string log() {
-    xer.flush();
-    std::string raw = test_read_file(logs.file("Error.out")), out;
-    for (size_t i = 0; i < raw.size(); ++i)
-      if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
-    return out;
-  }
+  std::string log() { return xer_log->text_lf(); }
   void bucket() {
     bucket_roads_and_objects(d, 47, -50000, 50000, 8, -60000, 60000, objects, tex_refs, roads, nullptr, nullptr);
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "DSFWriter.h"
 #include "core/0_math_utils.h"
@@ -22,6 +23,7 @@
 #include "scenery/io_locate.h"
 #include "scenery/io_scn.h"
 #include "shell/texman_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -92,21 +94,20 @@ protected:
     env.lat_sou = 47;
     env.lon_wes = 8;
     clear_degree(&xdeg[0][0]);
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
   }
   void TearDown() override {
     clear_degree(&xdeg[0][0]);
     vec_mod.clear();
     vec_mod_index.clear();
     unload_test_textures();
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     std::copy(saved_randrat, saved_randrat + RANDRAT_COUNT, randrat);
     stg.draw_objs_06 = 1;
     TexmanGL::TearDown();
   }
+
+  std::optional<LogCapture> xer_log;  // "Error.out", in memory
 };
 
 std::unique_ptr<TestTempDir> PlacementTile::folder;
@@ -171,6 +172,5 @@ TEST_F(PlacementTile, ThinnedPlacementsFiledInTheirDayImagesLayers) {
       EXPECT_NEAR(got_z[k] / count, sum_z[k] / count, 1.0);
     }
   }
-  xer.flush();
-  EXPECT_EQ(test_read_file(dir.file("Error.out")).find("Failed to find resource"), std::string::npos);
+  EXPECT_EQ(xer_log->text().find("Failed to find resource"), std::string::npos);
 }

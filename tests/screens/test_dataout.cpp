@@ -13,6 +13,7 @@
 #include "devices/hl_least_devices.h"
 #include "screens/hl_dataout.h"
 #include "shell/MENUS.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -474,33 +475,27 @@ TEST_F(DataOut, GraphHistory) {
 
 // More than 77 groups for the network: the first 77 go, the rest are logged.
 TEST_F(DataOut, AtMost77GroupsAPacket) {
-  TestTempDir logdir;
-  xer.open(logdir.file("Error.out"), false);
+  LogCapture log;
   net.use_ip[19] = 1;
   for (int g = 0; g < 78; g++) mnw.Binet[g] = 1;
   DAT_output_per_frame(true);
-  xer.close();
-  xer.clear();
   ASSERT_EQ(NET_least_sent().size(), 1u);
   EXPECT_EQ(NET_least_sent()[0].data.size(), 77u * 36);  // 2772 bytes
   data_struct last;
   std::memcpy(&last, NET_least_sent()[0].data.data() + 76 * 36, sizeof last);
   EXPECT_EQ(last.index, 76);
-  EXPECT_NE(test_read_file(logdir.file("Error.out")).find("not sent"), std::string::npos);
+  EXPECT_NE(log.text().find("not sent"), std::string::npos);
 }
 
 
 // With mnw.track_net set, applying and sending write their traces to the
 // error log.
 TEST_F(DataOut, NetworkTraces) {
-  TestTempDir logdir;
-  xer.open(logdir.file("Error.out"), false);
+  LogCapture log;
   xer << std::fixed;
   mnw.track_net = 1;
   receive(8, {0.5f});
   in_out_dat(1, 8, 2);
-  xer.close();
-  xer.clear();
   const std::string e = "-999.000000", one = "1.000000";
   std::string want = "We are now recieving UDP data into index #8.\r\n"
                      "The data is (looked at as floats): 0.500000 0.000000 0.000000";
@@ -514,7 +509,7 @@ TEST_F(DataOut, NetworkTraces) {
           "0.000000 (input=0.000000, conv=1.000000, use=1)";
   for (int i = 3; i < 8; i++) want += " 0.000000 (input=" + e + ", conv=1.000000, use=1)";
   want += "\r\n";
-  EXPECT_EQ(test_read_file(logdir.file("Error.out")), want);
+  EXPECT_EQ(log.text(), want);
 }
 
 // The per-frame outputs allocate nothing: records, rows, headers, samples.

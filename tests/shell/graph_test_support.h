@@ -26,6 +26,8 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
 #include "shell/texman.h"
+#include "support/gl_feedback.h"
+#include "support/offscreen_gl.h"
 #include "support/png_read.h"
 #include "support/test_support.h"
 #include "shell_test_support.h"
@@ -77,12 +79,12 @@ inline int glyph_cell_s(int s0, int g) { return s0 + (g % 21) * 8; }
 inline int glyph_cell_t(int g) { return (g / 21) * 11; }
 
 // A window of w x h pixels with the interface set up as start-up leaves it.
-class GraphGL : public ::testing::Test {
+class GraphGL : public OffscreenGL {
 protected:
   void open(int w, int h) {
-    ASSERT_TRUE(SYS_register_window_class("Kavrel", SYS_def_window_proc));
-    window = SYS_create_window("Kavrel", w, h, 32);
-    ASSERT_NE(window, nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(w, h, SYS_def_window_proc));
+    ASSERT_TRUE(win_->registered());
+    window           = win_->window();
     mnw              = {};
     mnw.window       = window;
     mnw.x_res_now    = w;
@@ -101,7 +103,7 @@ protected:
     zoom.Pscroll_pix  = 0.0f;
 
     // The probe's default state and entry points (its report goes nowhere).
-    OGL_probe_capabilities();
+    probe_gl();
     tex_clamp_avail = 1;
 
     // The interface image in slot 329, as start-up loads it.
@@ -110,9 +112,7 @@ protected:
     std::filesystem::create_directories(dir.path() + "Resources/bitmaps");
     std::filesystem::copy_file(built_interface_png(), dir.path() + "Resources/bitmaps/interface.png",
                                std::filesystem::copy_options::overwrite_existing);
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    tex_hash.clear();
+    test_reset_textures();
     for (int i = 0; i < 256; i++) win_gamma[i] = (uint8_t)i;
     tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
 
@@ -130,15 +130,7 @@ protected:
   }
   void SetUp() override { open(1024, 768); }
   void TearDown() override {
-    // The window goes (its procedure still registered); the video system,
-    // and the context put back to a new one's state, are kept for the next
-    // case's window unless this case failed.
-    SYS_test_park_video(!HasFailure());
-    SYS_unregister_window_class();
-    forget_gl_capabilities();
-    tman.ref_dat.clear();
-    tman.reset_bind();
-    mnw.window = nullptr;
+    close_gl();
     // The panel lighting some cases dim goes back to its start value.
     r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
   }
@@ -165,67 +157,6 @@ public:
 protected:
   HWND__*     window = nullptr;
   TestTempDir dir;
-};
-
-// OpenGL's feedback mode: the vertices a drawing call emits, in window
-// coordinates, with the current colour of each. After feedback has been
-// used, the software renderer no longer frees its immediate-mode vertex
-// store when the context goes: fixtures that use it (GraphFeedbackGL) keep
-// the leak checker from counting what the main thread allocates while their
-// context lives.
-// With 'textured' set, each vertex also carries unit 0's texture coordinate
-// (s, t; 0 otherwise).
-struct FeedbackVertex {
-  float x, y, z, r, g, b, a;
-  float s = 0, t = 0;
-};
-struct Feedback {
-  std::vector<GLfloat>        buf = std::vector<GLfloat>(1 << 16);
-  std::vector<FeedbackVertex> vertices;  // every vertex of every primitive, in order
-  std::vector<int>            polygon_first;  // index in vertices of each polygon's first vertex
-  int                         lines = 0, polygons = 0, points = 0;
-  bool                        textured = false;
-
-  void begin() {
-    glFeedbackBuffer((GLsizei)buf.size(), textured ? GL_3D_COLOR_TEXTURE : GL_3D_COLOR, buf.data());
-    glRenderMode(GL_FEEDBACK);
-  }
-  void end() {
-    const int n = glRenderMode(GL_RENDER);
-    vertices.clear();
-    polygon_first.clear();
-    lines = polygons = points = 0;
-    auto vertex      = [&](int& i) {
-      FeedbackVertex v{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
-      i += 7;
-      if (textured) v.s = buf[i], v.t = buf[i + 1], i += 4;
-      vertices.push_back(v);
-    };
-    for (int i = 0; i < n;) {
-      const int token = (int)buf[i++];
-      if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-        lines++;
-        vertex(i);
-        vertex(i);
-      } else if (token == GL_POLYGON_TOKEN) {
-        polygons++;
-        polygon_first.push_back((int)vertices.size());
-        const int k = (int)buf[i++];
-        for (int j = 0; j < k; j++) vertex(i);
-      } else if (token == GL_POINT_TOKEN) {
-        points++;
-        vertex(i);
-      } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-                 token == GL_COPY_PIXEL_TOKEN) {
-        vertex(i);
-      } else if (token == GL_PASS_THROUGH_TOKEN) {
-        i++;
-      } else {
-        ADD_FAILURE() << "feedback token " << token;
-        return;
-      }
-    }
-  }
 };
 
 class GraphFeedbackGL : public GraphGL {

@@ -18,7 +18,7 @@
 #include "shell/hl_mnw.h"
 #include "shell_test_support.h"
 
-class ModalRun : public ::testing::Test {
+class ModalRun : public OffscreenGL {
 protected:
 
   void SetUp() override {
@@ -34,13 +34,12 @@ protected:
     test_clock_now() = 0.0;
     EVENT_test_reset();
     EVENT_test_set_clock(test_clock);
-    win_ = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(1024, 768));
     // The capabilities as start-up probes them before any screen: without
     // its texture units the texture manager binds nothing, and the screen's
     // background picture lands in the default texture, which no reset takes
     // back (the next case would get a context of its own).
-    OGL_probe_capabilities();
+    probe_gl();
     current() = this;
     frame_    = 0;
     gave_up_  = false;
@@ -116,5 +115,4 @@ private:
       MACIBM_startwind(0, "test frame limit");
     }
   }
-  std::unique_ptr<OffscreenWindow> win_;
 };

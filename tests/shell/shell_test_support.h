@@ -29,8 +29,10 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
+#include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
 #include "sim/init_flt.h"
+#include "support/offscreen_gl.h"
 #include "support/test_support.h"
 
 // A copy of the assembled app folder (without the program file) in a
@@ -174,11 +176,6 @@ inline void test_forget_app_folder() {
   bmp_path.clear();
 }
 
-inline void forget_gl_capabilities() {
-  tex_clamp_avail = add_env_avail = dis_fog_avail = combine_avail = tex_comp_avail = 0;
-  vbo_avail = pbuffer_avail = var_avail = vshader_avail = fshader_avail = 0;
-}
-
 // No peer in any network slot and nothing kept as sent. A peer left in a
 // slot changes what a frame does: the send cycle talks to it each frame,
 // a closed screen gives way to the instructor's map (slot 17), and slots
@@ -187,34 +184,6 @@ inline void no_network_peers() {
   net = {};
   NET_least_clear();
 }
-
-// The window procedure registered and an offscreen window of w x h made
-// current, as the start-up leaves them; all gone afterwards.
-class OffscreenWindow {
-public:
-  OffscreenWindow(int w = 1024, int h = 768) {
-    SYS_test_reset_input();
-    SYS_register_window_class("Kavrel", IBM_handlewin);
-    window_ = SYS_create_window("Kavrel", w, h, 32);
-    mnw.window    = window_;
-    mnw.x_res_now = w;
-    mnw.y_res_now = h;
-  }
-  ~OffscreenWindow() {
-    // The window goes (its procedure still registered); the video system,
-    // and the context put back to a new one's state, are kept for the next
-    // case's window unless this case failed.
-    SYS_test_park_video(!::testing::Test::HasFailure());
-    SYS_unregister_window_class();
-    SYS_test_reset_input();
-    mnw.window = nullptr;
-    forget_gl_capabilities();
-  }
-  HWND__* window() const { return window_; }
-
-private:
-  HWND__* window_ = nullptr;
-};
 
 // In a death test's child, with an OffscreenWindow (and RealAlerts) alive:
 // the window as the start-up leaves it (capabilities probed, pixel specs
@@ -263,6 +232,17 @@ inline void write_main_prefs(const AppFolder& app, bool trainer, const int* grou
   if (more) more();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(TEST_MAIN_PREFS_FILE)), 1);
   test_reset_records();
+}
+
+// The program's start (init_sim) in this process, its progress lines kept
+// off the test's standard output; what it printed comes back. An alert that
+// ends the start ends the capture too.
+//   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
+//   test_quiet_start();
+inline std::string test_quiet_start() {
+  CapturedOutput out;
+  init_sim();
+  return out.text();
 }
 
 // A run a test starts without the program's entry (init_sim) ends with the

@@ -16,6 +16,7 @@
 #include "platform/sys_input.h"
 #include "core/hl_alert.h"
 #include "platform/sys_test_seams.h"
+#include "support/log_capture.h"
 #include "widget_test_support.h"
 
 // Runs in a folder of its own (the alert writes "Error.out" there).
@@ -76,9 +77,7 @@ TEST(Alert, AnAlertRaisedEveryFrameIsWrittenOnceThenCountedEachMinute) {
   RealAlerts  real;
   LOG_repeat_reset();
   g_OGL_inited = 0;
-  xer.close();
-  xer.clear();
-  xer.open(dir.file("Error.out"), false);
+  LogCapture  log;  // the open error log
   const float kept_time = mnw.real_time;
   std::string err;
   {
@@ -92,14 +91,13 @@ TEST(Alert, AnAlertRaisedEveryFrameIsWrittenOnceThenCountedEachMinute) {
     err = capture.text();
   }
   mnw.real_time = kept_time;
-  xer.close();
-  xer.clear();
+  const std::string logged = log.text();
   const std::string block = "Kavrel Message:\r\nOut of fuel\r\n\r\n\r\n\r\n";
   // Frame 0 writes; frames 1..3000 count up to t = 60 s, 3001..6000 to
   // 120 s; 6001..7499 (1499 frames, 29.98 s) are written at the load.
-  EXPECT_EQ(test_read_file(dir.file("Error.out")), block + "Out of fuel: 3000 more times in the last 60 s\r\n" +
-                                                       "Out of fuel: 3000 more times in the last 60 s\r\n" +
-                                                       "Out of fuel: 1499 more times in the last 30 s\r\n" + block);
+  EXPECT_EQ(logged, block + "Out of fuel: 3000 more times in the last 60 s\r\n" +
+                        "Out of fuel: 3000 more times in the last 60 s\r\n" +
+                        "Out of fuel: 1499 more times in the last 30 s\r\n" + block);
   // The standard error has the message twice (once per load), not 7501 times.
   size_t n = 0;
   for (size_t at = err.find("Out of fuel"); at != std::string::npos; at = err.find("Out of fuel", at + 1)) n++;

@@ -35,7 +35,7 @@ TEST(AppFrame, StatusBytesRoundHalfAwayAndClamp) {
   for (auto c : cases) EXPECT_EQ(APP_stat_byte(c.v), c.q) << c.v;
 }
 
-class AppFrameRun : public ::testing::Test {
+class AppFrameRun : public OffscreenGL {
 protected:
   void SetUp() override {
     mnw = {};
@@ -48,11 +48,10 @@ protected:
     mnw.prd_FM        = 0.02f;
     ren.current_alpha = 1.0f;
     con.mtrstoft      = 1.0f / 0.3048f;
-    win_              = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(1024, 768));
     // The capabilities as start-up leaves them: without texture units the
     // texture manager binds nothing, and images land in the default texture.
-    OGL_probe_capabilities();
+    probe_gl();
     NET_least_clear();
     EVENT_test_reset();
   }
@@ -60,7 +59,6 @@ protected:
     win_.reset();
     no_network_peers();
   }
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 TEST_F(AppFrameRun, FailuresByTimeSpeedAltitudeKeyAndChance) {

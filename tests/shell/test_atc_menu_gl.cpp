@@ -28,42 +28,21 @@ constexpr float RED[3] = {1, 0, 0}, GREEN[3] = {0, 1, 0};
 // Feedback that keeps lines (the frame) apart from polygons (the glyphs):
 // each polygon as its lowest vertex.
 struct MenuFeedback {
-  std::vector<GLfloat>        buf = std::vector<GLfloat>(1 << 20);
+  Feedback                    fb{1 << 20};
   std::vector<FeedbackVertex> lines, polys;
-  void begin() {
-    glFeedbackBuffer((GLsizei)buf.size(), GL_3D_COLOR, buf.data());
-    glRenderMode(GL_FEEDBACK);
-  }
+  void begin() { fb.begin(); }
   void end() {
-    const int n = glRenderMode(GL_RENDER);
-    ASSERT_GE(n, 0) << "feedback buffer overflow";
-    auto vertex = [&](int& i) {
-      FeedbackVertex v{buf[i], buf[i + 1], buf[i + 2], buf[i + 3], buf[i + 4], buf[i + 5], buf[i + 6]};
-      i += 7;
-      return v;
-    };
-    for (int i = 0; i < n;) {
-      const int token = (int)buf[i++];
-      if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-        lines.push_back(vertex(i));
-        lines.push_back(vertex(i));
-      } else if (token == GL_POLYGON_TOKEN) {
-        const int      k   = (int)buf[i++];
-        FeedbackVertex low = vertex(i);
-        for (int j = 1; j < k; j++) {
-          const FeedbackVertex v = vertex(i);
-          if (v.y < low.y || (v.y == low.y && v.x < low.x)) low = v;
-        }
-        polys.push_back(low);
-      } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-                 token == GL_COPY_PIXEL_TOKEN) {
-        vertex(i);
-      } else if (token == GL_PASS_THROUGH_TOKEN) {
-        i++;
-      } else {
-        ADD_FAILURE() << "feedback token " << token;
-        return;
-      }
+    fb.end();
+    for (int first : fb.line_first) {
+      lines.push_back(fb.vertices[(size_t)first]);
+      lines.push_back(fb.vertices[(size_t)first + 1]);
+    }
+    for (size_t p = 0; p < fb.polygon_first.size(); ++p) {
+      const FeedbackVertex* v   = &fb.vertices[(size_t)fb.polygon_first[p]];
+      FeedbackVertex        low = v[0];
+      for (int j = 1; j < fb.polygon_size[p]; j++)
+        if (v[j].y < low.y || (v[j].y == low.y && v[j].x < low.x)) low = v[j];
+      polys.push_back(low);
     }
   }
 };

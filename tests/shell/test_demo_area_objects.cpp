@@ -46,9 +46,7 @@ TEST(DemoAreaObjects, EachSettingKeepsTheRequiredAndThinsTheRestOnTheGround) {
   AppFolder app(AppFolder::DEMO_TILES);
   ASSERT_TRUE(app.ok());
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  ::testing::internal::GetCapturedStdout();
+  test_quiet_start();
   for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1 << " " << a.l4;
 
   demo::World w = demo::default_world();

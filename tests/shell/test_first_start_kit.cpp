@@ -46,6 +46,7 @@
 #include "scenery/DSFLib.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
+#include "support/log_capture.h"
 #include "support/png_read.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
@@ -461,7 +462,7 @@ Verdict run_reader(F&& read) {
 // after the program is done with them: they replace what the run left.
 // 'instr' carries the instrument-file reader's one run over all its files.
 Verdict read_by_kind(const std::string& dir, const std::string& rel, std::optional<Verdict>* instr,
-                     const std::string& log) {
+                     LogCapture& log) {
   const std::string p = dir + rel;
   auto              mapped = [&](auto&& read) {
     return run_reader([&](std::string* why) -> long long {
@@ -512,11 +513,9 @@ Verdict read_by_kind(const std::string& dir, const std::string& rel, std::option
       return mapped([&](TolvMappedFile* f, unsigned char* begin, std::string* why) -> long long {
         vec_apt.clear();
         apt_hash.clear();
-        xer.flush();
-        const size_t before = test_read_file(log).size();
+        const size_t before = log.text().size();
         if (IO_apt_mapped(0, f, begin, p) == 0) *why = "not read";
-        xer.flush();
-        if (test_read_file(log).find("skipped", before) != std::string::npos) *why += " rows skipped";
+        if (log.text().find("skipped", before) != std::string::npos) *why += " rows skipped";
         return (long long)vec_apt.size();
       });
     case Kind::NAV:
@@ -691,14 +690,11 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
   std::ofstream         manifest(std::string(KAVREL_BINARY_DIR) + "/" + manifest_name, std::ios::binary);
   int                   found = 0, missing = 0;
   // Every file found is read again after the run by its kind's reader,
-  // logging into a folder of its own.
-  TestTempDir              logs;
+  // logging into memory.
+  std::optional<LogCapture> logs(std::in_place);
   std::optional<Verdict>   instr;
   std::map<int, int>       by_kind;
   double                   reading_s = 0;  // wall time in the readers, for the manifest
-  xer.close();
-  xer.clear();
-  xer.open(logs.file("Error.out"), false);
   for (const std::string& p : recorded) {
     if (p.compare(0, app.path().size(), app.path()) != 0) continue;  // outside the app folder
     const std::string rel = p.substr(app.path().size());
@@ -758,7 +754,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
     }
     if (kind_of(rel) == Kind::OTHER) EXPECT_GT(fs::file_size(p, ec), 0u) << "empty: " << rel;
     const auto    t0 = std::chrono::steady_clock::now();
-    const Verdict v  = read_by_kind(app.path(), rel, &instr, logs.file("Error.out"));
+    const Verdict v  = read_by_kind(app.path(), rel, &instr, *logs);
     reading_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     manifest << "found    " << rel << "   (" << KIND_NAMES[(int)kind_of(rel)];
     if (v.count >= 0) manifest << ", its reader read " << v.count;
@@ -767,8 +763,7 @@ void check_recorded(const AppFolder& app, const std::vector<std::string>& record
     if (v.count >= 0) EXPECT_GT(v.count, 0) << "its reader read nothing of " << rel;
     ++by_kind[(int)kind_of(rel)];
   }
-  xer.close();
-  xer.clear();
+  logs.reset();
   manifest << found << " found, " << missing << " not found; their readers took " << reading_s << " s\n";
   manifest << pngs_no_load_read << " PNG files found that no texture load read\n";
   for (const auto& [kind, n] : by_kind) manifest << "kind " << KIND_NAMES[kind] << ": " << n << " found\n";
@@ -1151,16 +1146,13 @@ protected:
     mnw.x_res_now   = 1024;
     veh[0].path[0]  = 0;
     set_unit_factors();
-    xer.close();
-    xer.clear();
-    xer.open(dir.file("Error.out"), false);
+    xer_log.emplace();
     // The instrument-file reader reads every tape, drum and per-type file at once.
     for (const std::string& f : instrument_files()) copy_installed(f);
   }
   void TearDown() override {
     if (test_app_folder().empty()) return;  // skipped before the window was made
-    xer.close();
-    xer.clear();
+    xer_log.reset();
     vec_mod.clear();
     vec_mod_index.clear();
     scenery_packages.clear();
@@ -1192,8 +1184,10 @@ protected:
   }
   Verdict judge(const std::string& rel) {
     std::optional<Verdict> instr;
-    return read_by_kind(dir.path(), rel, &instr, dir.file("Error.out"));
+    return read_by_kind(dir.path(), rel, &instr, *xer_log);
   }
+
+  std::optional<LogCapture> xer_log;  // "Error.out", in memory
 };
 
 // One damage to one file of a kind, at a share of its length: cut there,

@@ -207,7 +207,7 @@ TEST(Frame, WindowProcedureFillsTheInputState) {
 // Whole frames on an offscreen window, with a clock of our own
 // ---------------------------------------------------------------------------
 
-class FrameRun : public ::testing::Test {
+class FrameRun : public OffscreenGL {
 protected:
   void SetUp() override {
     // The records as the process starts: an aircraft another test loaded
@@ -223,11 +223,10 @@ protected:
     EVENT_test_reset();
     EVENT_test_set_clock(test_clock);
     if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
-    win_ = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(1024, 768));
     // The capabilities as start-up leaves them: without texture units the
     // texture manager binds nothing, and images land in the default texture.
-    OGL_probe_capabilities();
+    probe_gl();
   }
   void TearDown() override {
     EVENT_test_set_clock(nullptr);
@@ -248,7 +247,6 @@ protected:
     in.y    = y;
     SYS_inject_input(in);
   }
-  std::unique_ptr<OffscreenWindow> win_;
 };
 
 TEST_F(FrameRun, FirstFrameOpensTheScreenAndTimeStartsAtZero) {

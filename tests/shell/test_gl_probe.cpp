@@ -12,6 +12,7 @@
 #include "core/hl_types.h"
 #include "shell/HL_GRAPH.h"
 #include "shell_test_support.h"
+#include "support/log_capture.h"
 
 struct CapsCase {
   const char* version;
@@ -101,15 +102,16 @@ TEST(GLProbe, SoftwareRenderersAreKnownByName) {
 
 // The probe against the real driver in an offscreen context.
 TEST(GLProbe, ReportStateAndEntryPoints) {
-  TestTempDir     dir;
   OffscreenWindow win(64, 48);
   ASSERT_NE(win.window(), nullptr) << SYS_window_error();
-  xer.open(dir.file("Error.out"), false);
-  xer << std::fixed;
-  OGL_probe_capabilities();
-  xer.close();
+  std::string log;
+  {
+    LogCapture capture;
+    xer << std::fixed;
+    OGL_probe_capabilities();
+    log = capture.text();
+  }
 
-  const std::string log = test_read_file(dir.file("Error.out"));
   const char* labels[] = {"OpenGL Situation :\r\n", "OpenGL Vendor    :", "OpenGL Render    :", "OpenGL Version   :",
                           "OpenGL Extensions:", "found_opengl_12  :1\r\n", "found_opengl_13  :1\r\n",
                           "found_clamp_SGI  :", "found_clamp_ARB  :", "found_comb_ARB   :", "found_mul_tex    :1\r\n",

@@ -29,23 +29,6 @@ namespace {
 
 namespace sr = scripted_run;
 
-// The main preference file of a first run with the trainer (the defaults'
-// towing aircraft) as the user's aircraft.
-void six_pack_prefs(const AppFolder& app, bool trainer = true) {
-  ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
-  test_reset_records();
-  app_path = app.path();
-  init_gen_paths();
-  init_gen_values();
-  if (trainer) {
-    const std::string acf = stg.acf_path_tow;
-    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
-    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-  }
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file("Resources/Preferences/Kavrel 8 Tolvik.prf")), 1);
-  test_reset_records();
-}
-
 // What the pass drew in the last frame: the airspeed needle (499, layer 1
 // frame 0) and the altimeter's pointers (533, layer 1 frames 0 to 2).
 float s_asi_deg = NAN, s_alt_deg[3] = {NAN, NAN, NAN};
@@ -109,7 +92,7 @@ protected:
 }  // namespace
 
 TEST_F(SixPackRun, TrainerAtKsbdReadsZeroSpeedAndTheFieldElevation) {
-  six_pack_prefs(app_);
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   sr::s_script = [] {
     if (sr::seconds() > 10.0) close_window();
   };
@@ -131,7 +114,7 @@ TEST_F(SixPackRun, TrainerAtKsbdReadsZeroSpeedAndTheFieldElevation) {
 // once the drag delay has passed); the DG's heading-bug knob (slot 5, at
 // (49, -54)) a click up (1 degree), wrapped over 360.
 TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
-  six_pack_prefs(app_);
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_k6 = KnobsSeen{};
   sr::s_script = [] {
     if (sr::s_frame == 2) mnw.paused = 1;
@@ -165,7 +148,7 @@ TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
 // VVI 575 (slot 7) bug knob at (50, -53): a click 100 fpm, a second held
 // (1000 fpm/s after the drag delay), and a click from 9850 stops at 9900.
 TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
-  six_pack_prefs(app_, false);
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false));
   s_a6 = AirlinerKnobsSeen{};
   sr::s_script = [] {
     if (sr::s_frame == 2) mnw.paused = 1;

@@ -78,9 +78,7 @@ TEST(SkyPicturesProgram, DawnNoonDuskNightFogOvercastHeightAndMars) {
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   no_network_peers();
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  ::testing::internal::GetCapturedStdout();
+  test_quiet_start();
   for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1 << " " << a.l4;
 
   test_clock_now() = 100.0;

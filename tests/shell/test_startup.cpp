@@ -90,9 +90,7 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
       log_at_nav = test_read_file(*error_out);
     }
   });
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = test_quiet_start();
   ALERT_test_set_showinit_hook(nullptr);
   EXPECT_TRUE(lines_in_order(out, STEPS));
   EXPECT_TRUE(lines_in_order(drawn, STEPS));

@@ -25,9 +25,7 @@ TEST(StartupRunway, KSBDRunwayAnswersFromItsStrip) {
   ASSERT_TRUE(app.ok());
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   EndRunWithTheTest end_run;
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  ::testing::internal::GetCapturedStdout();
+  test_quiet_start();
 
   ASSERT_LT((size_t)msc.loc_apt_wrl, vec_apt.size());
   const vec_apt_struct& a = vec_apt[(size_t)msc.loc_apt_wrl];

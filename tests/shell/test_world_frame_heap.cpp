@@ -21,9 +21,7 @@ TEST(WorldFrameHeap, ThreeHundredFramesAfterWarmUpAllocateNothing) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
   // The stand-in network layer copies every packet sent onto the heap.
   no_network_peers();
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  ::testing::internal::GetCapturedStdout();
+  test_quiet_start();
   for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1 << " " << a.l4;
 
   // Flying, not paused, the forward view with its panel, on a clock of our

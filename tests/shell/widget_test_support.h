@@ -32,9 +32,7 @@ inline void widget_test_load_interface() {
   init_lookup_tables();
   init_palette();
   init_win_gamma();
-  tman.ref_dat.clear();
-  tman.reset_bind();
-  tex_hash.clear();
+  test_reset_textures();
   tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
   palette_from_interface();
   mnw.lang = 0;
@@ -76,7 +74,7 @@ inline int screen_ink_in(const std::vector<uint8_t>& px, int x1, int y1, int x2,
   return n;
 }
 
-class WidgetRun : public ::testing::Test {
+class WidgetRun : public OffscreenGL {
 protected:
   void SetUp() override {
     mnw               = {};
@@ -97,12 +95,11 @@ protected:
     EVENT_test_set_clock(test_clock);
     EVENT_test_set_before_swap(widget_run_screen);
     if (!test_point_at_app_folder()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR): the frame loads the cloud images");
-    win_ = std::make_unique<OffscreenWindow>(1024, 768);
-    ASSERT_NE(win_->window(), nullptr) << SYS_window_error();
+    ASSERT_NO_FATAL_FAILURE(open_window(1024, 768));
     // What start-up leaves: the probed capabilities and default state, the
     // canvas, the 1520 menus, no close asked for (a program run earlier in
     // the process ended on one, and a dialog would take it as its own).
-    OGL_probe_capabilities();
+    probe_gl();
     g_done = 0;
     set_pix_specs(0);
     MACIBM_clear_menus(1);
@@ -156,5 +153,4 @@ protected:
     frame();
   }
 
-  std::unique_ptr<OffscreenWindow> win_;
 };

@@ -31,7 +31,7 @@
 namespace sim_test {
 
 inline void reset_sim() {
-  flight_test::reset_globals();
+  flight_test::reset_flight_records();
   stg = {};
   net = {};
   nav = {};
@@ -53,7 +53,11 @@ inline void reset_sim() {
   SIM_test_reset_least();
 }
 
-inline void reset_world() {
+// The records as before the entry point (test_reset_records), then a
+// fresh world on Earth: no airport, flat ground nowhere, slots 0 to 2
+// cleared, the generator back at its start.
+inline void reset_sim_world() {
+  test_reset_records();
   std::memset(&nav, 0, sizeof nav);
   std::memset(&atc, 0, sizeof atc);
   std::memset(&fpl, 0, sizeof fpl);
@@ -72,7 +76,7 @@ inline void reset_world() {
 // point 1.5 above the ground and 2 degrees nose-up at rest, 30 m/s
 // reference speed) at the built-in airport, its record read.
 inline void reset_world_trainer_at_ksbd() {
-  reset_world();
+  reset_sim_world();
   veh_struct& v = veh[0];
   v.h_eqlbm     = 1.5f;
   v.the_eqlbm   = 2.0f;

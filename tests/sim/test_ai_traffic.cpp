@@ -34,7 +34,7 @@ class AiTraffic : public ::testing::Test {
 protected:
   void SetUp() override {
     test_reset_records();
-    sim_test::reset_world();
+    sim_test::reset_sim_world();
     read_planet_nav_from(least_ksbd_record());
     max_dis_traff = 46300.0f;
     msc.ai_apt_wrl_use = 0, msc.ai_rwy_wrl_use = 0, msc.ai_directn_use = 1;

@@ -23,7 +23,7 @@ namespace {
 class CockpitSounds : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim_test::reset_world();
+    sim_test::reset_sim_world();
     COCKPIT_test_reset();
     veh[0].num_engines = 1;
     stl.verbal_timeout = 0.0f;

@@ -31,7 +31,7 @@ constexpr float kLat0 = kLatSou + 1.0f, kLon0 = kLonWes + 1.5f;
 class Radios : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim_test::reset_world();
+    sim_test::reset_sim_world();
     WORLD_test_reset();
     init_randrat();
     SYS_test_rand_reset();

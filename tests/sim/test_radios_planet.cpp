@@ -24,7 +24,7 @@ namespace {
 class RadiosPlanet : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim_test::reset_world();
+    sim_test::reset_sim_world();
     WORLD_test_reset();
     COCKPIT_test_reset();
     init_randrat();

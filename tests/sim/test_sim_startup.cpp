@@ -55,9 +55,7 @@ TEST(SimStartup, StartsAtTheStartAirport) {
   lay_ksbd_land(app);
   // A resolution file with the language chosen: no question at start.
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path()));
-  ::testing::internal::CaptureStdout();
-  init_sim();
-  ::testing::internal::GetCapturedStdout();
+  test_quiet_start();
   for (const AlertRecord& a : test_alerts()) ADD_FAILURE() << a.l1;
 
   EXPECT_STREQ(msc.apt_id_str_NOW, "KSBD");

@@ -32,7 +32,7 @@ class Snapshots : public ::testing::Test {
 protected:
   void SetUp() override {
     test_reset_records();
-    sim_test::reset_world();
+    sim_test::reset_sim_world();
     SNAP_test_reset();
     NET_least_clear();
     env.lat_sou = 33.0f, env.lon_wes = -118.0f;

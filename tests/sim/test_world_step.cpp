@@ -32,7 +32,7 @@ namespace {
 class WorldStep : public ::testing::Test {
 protected:
   void SetUp() override {
-    sim_test::reset_world();
+    sim_test::reset_sim_world();
     WORLD_test_reset();
     WORLD_test_set_utc(-1, 0, -1, 0, 0);
     mnw.prd_FM     = 0.1f;

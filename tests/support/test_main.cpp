@@ -20,6 +20,7 @@
 
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "support/gl_state.h"
 #include "support/large_block_pages.h"
 #include "support/leak_scan_pages.h"
 #include "support/test_support.h"
@@ -297,7 +298,8 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshStartEachTest);  // owned by GoogleTest
   // The drawing fixtures' cases share one context where its state is
-  // provably a new one's (SYS_test_park_video).
+  // provably a new one's (SYS_test_park_video, gl_state.h).
+  SYS_test_set_gl_state_ops(test_gl_state_ops());
   SYS_test_share_context(true);
   const int result = RUN_ALL_TESTS();
   SYS_test_share_context(false);

@@ -120,6 +120,12 @@ std::vector<AlertRecord>& test_alerts();
 // aircraft slot cleared as start-up clears it, and the informing alerts
 // forgotten. A fixture calls it first in SetUp, then sets what its tests
 // need, so its tests pass in any order and repeated in one process.
+// The folders' own resets start with it and add what their code assumes:
+// acf_test::reset_aircraft_records (tests/aircraft), geo_test::
+// reset_build_records (tests/models), flight_test::reset_flight_records and
+// fm_test::reset_contact_world (tests/flightmodel), sim_test::reset_sim and
+// sim_test::reset_sim_world (tests/sim); a drawing fixture then opens its
+// window (support/offscreen_gl.h).
 void test_reset_records();
 
 // Frees the loaded region's tiles (tests/support/scenery_cleanup.cpp, linked

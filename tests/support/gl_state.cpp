@@ -1,7 +1,8 @@
-// sys_gl_state.cpp -- tests only: the fixed-function state of the current
-// OpenGL context read into one list, and the context put back to the state
-// a new context starts with, so that the drawing tests of a process can share
-// one context (SYS_test_park_video).
+// gl_state.cpp -- the fixed-function state of the current OpenGL context
+// read into one list, and the context put back to the state a new context
+// starts with, so that the drawing tests of a process can share one context
+// (SYS_test_park_video; the platform layer calls these through the table
+// test_gl_state_ops gives it).
 // Runs: main thread, with the context current; between two test cases.
 // Reads and writes: the current context only.
 
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "platform/sys_test_seams.h"
-#include "platform/sys_window_local.h"
+#include "support/gl_state.h"
 
 // ---------------------------------------------------------------------------
 // Entry points past OpenGL 1.1, looked up once: their addresses do not
@@ -1031,7 +1032,7 @@ bool gls_reset(int width, int height) {
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
-void SYS_test_gl_state(std::vector<double>* values, std::vector<std::string>* names) {
+void test_gl_state(std::vector<double>* values, std::vector<std::string>* names) {
   values->clear();
   if (names) names->clear();
   if (!SDL_GL_GetCurrentContext() || !gls_load()) return;
@@ -1039,13 +1040,15 @@ void SYS_test_gl_state(std::vector<double>* values, std::vector<std::string>* na
   gls_read(r);
 }
 
-bool SYS_test_gl_reset(int width, int height) {
+bool test_gl_reset(int width, int height) {
   if (!SDL_GL_GetCurrentContext()) return false;
   return gls_reset(width, height);
 }
 
-bool sys_gl_state_sized(std::vector<double>* values, int width, int height) {
-  SYS_test_gl_state(values);
+namespace {
+
+bool gls_state_sized(std::vector<double>* values, int width, int height) {
+  test_gl_state(values);
   if (values->empty()) return false;
   bool sized = true;
   for (size_t at : {s_gls_viewport_at, s_gls_scissor_at}) {
@@ -1056,15 +1059,22 @@ bool sys_gl_state_sized(std::vector<double>* values, int width, int height) {
   return sized;
 }
 
-void sys_gl_note_new_context() {
+void gls_note_new_context() {
   glGetIntegerv(GL_DRAW_BUFFER, &s_gls_new_draw_buffer);
   glGetIntegerv(GL_READ_BUFFER, &s_gls_new_read_buffer);
 }
 
-void sys_gl_close_open_work() {
+void gls_close_open_work() {
   // Each is an error outside what it closes; the errors go with the context.
   glEnd();
   glEndList();
   while (glGetError() != GL_NO_ERROR) {
   }
+}
+
+}  // namespace
+
+const SysGLStateOps* test_gl_state_ops() {
+  static const SysGLStateOps ops = {gls_state_sized, gls_note_new_context, test_gl_reset, gls_close_open_work};
+  return &ops;
 }
