@@ -248,8 +248,7 @@ TEST_F(NavBadValues, AnAirportLeftWithoutRunwaysBySkippedRowsIsDropped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);
-    xer.close();
-    xer.open(dir_.file("Error.out"), false);
+    xer_log.emplace();
     env.planet = 0;
     dir_.write("Earth nav data/apt.dat", std::string(k_apt_hdr) + c.body + "99\n");
     ASSERT_EQ(IO_apt(0, ""), 1);
