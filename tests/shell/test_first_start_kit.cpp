@@ -1125,7 +1125,8 @@ void expect_fallback(FirstStartKitRun run, AppFolder& app, const FallbackCase& c
 }
 
 TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
-  expect_fallback([this](void (*f)()) { return run(f); }, app_, {"airliner", false, AIRLINER + "_panel.png", "Resources/bitmaps/cockpit/-panels-/Panel_Airliner.png", 1, 7});
+  expect_fallback([this](void (*f)()) { return run(f); }, app_,
+                  {"airliner", false, AIRLINER + "_panel.png", "Resources/bitmaps/cockpit/-panels-/Panel_Airliner.png", 1, 7});
 }
 TEST_F(FirstStartKit, TrainerMissingOwnPanelFallsBackToTheDefault) {
   expect_fallback([this](void (*f)()) { return run(f); }, app_,
