@@ -98,7 +98,9 @@ add_custom_target(panel_content ALL DEPENDS ${KAVREL_BITMAPS}/cockpit/.panel_gen
 
 # Our aircraft's own forward panels, day and lit ("<file>_panel.png",
 # "<file>_panel_LIT.png" beside each aircraft file), drawn by
-# tools/gen_own_panels from the layout table; it reads the base images the
+# tools/gen_own_panels from the layout table, and their adaptive airspeed and
+# Mach dials' base images with the scale printed (the program draws none
+# over an own panel); it reads the base images the
 # panel content wrote and fails the build naming a placed type that lacks its
 # base image, a day layer its drawer reads or its per-type file.
 add_executable(gen_own_panels ${CMAKE_SOURCE_DIR}/tools/gen_own_panels.cpp)
@@ -107,7 +109,11 @@ target_link_libraries(gen_own_panels PRIVATE kavrel_all PNG::PNG)
 set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png"
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png")
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png"
+    # and the airspeed and Mach dials with their scales printed
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/cockpit/standard six/airspeed/asi_adap_GA.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/asi_adap_BC_dig.png"
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/mach_round.png")
 add_custom_command(
   OUTPUT ${KAVREL_OWN_PANELS}
   COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR}

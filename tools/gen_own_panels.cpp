@@ -10,8 +10,14 @@
 // panel content are written. Also checks, before drawing, that every type of
 // a switched-on layout row has its base image, the day layers its drawer
 // reads (panel/p_layers.h) and its per-type file.
-// Reads: tools/aircraft/panel_layout.txt, tools/aircraft/*.acfd, the base
-// images under <app>/Resources/bitmaps/cockpit/. Writes: <app>/Aircraft/...
+// With its own forward panel an aircraft's adaptive airspeed and Mach dials
+// get no generated scale from the program (that scale is drawn only over the
+// default panels): their scale is printed here instead, on the aircraft's
+// own copy of the dial's base image beside its file, which the load takes
+// before the shared one.
+// Reads: tools/aircraft/panel_layout.txt, tools/aircraft/*.acfd, the
+// aircraft files, the base images, per-type files and scale glyph strips
+// under <app>/Resources/bitmaps/cockpit/. Writes: <app>/Aircraft/...
 // Deterministic: the same bytes at every build.
 //
 //   gen_own_panels <tools folder> <app folder>
@@ -34,12 +40,20 @@
 #include <thread>
 #include <vector>
 
+#include "aircraft/IO_ACF.h"
 #include "core/hl_catalogue.h"
+#include "core/hl_math_fun.h"
+#include "core/hl_text.h"
+#include "core/hl_types.h"
+#include "core/hl_types_veh.h"
 #include "hash_mix.h"
 #include "interface_font.h"
+#include "panel/p_eng_asi.h"
+#include "panel/p_inline.h"
 #include "panel/p_layers.h"
 #include "panel/p_tapes.h"
 #include "png_out.h"
+#include "shell/hl_tables.h"
 
 namespace fs = std::filesystem;
 
@@ -372,6 +386,200 @@ static Panel draw(const Design& d, const Look& look, bool lit) {
   return p;
 }
 
+// [SECTION] The printed scales of the adaptive airspeed and Mach dials
+//
+// The program's generated scale, drawn once into the image: the same plan
+// (tick steps, label unit, first tick) from the aircraft's own limits and
+// calibration, the same limit arcs, the same glyphs of the dial's layer-3
+// strip, placed as the program places them but in image pixels (the
+// program's panel pixels over the slot's scale). The angles are those the
+// needle takes over an own panel, whose scale start is not rounded to a
+// major step: each printed value stands where the needle shows it.
+
+// An RGBA image, row 0 at the bottom, as the panel reads it.
+struct Rgba {
+  int                  w = 0, h = 0;
+  std::vector<uint8_t> px;
+  uint8_t*       at(int x, int y) { return &px[((size_t)y * w + x) * 4]; }
+  const uint8_t* at(int x, int y) const { return &px[((size_t)y * w + x) * 4]; }
+  // Bilinear RGBA at texel coordinates (u, v), 0 outside.
+  void sample(float u, float v, float out[4]) const {
+    const float fu = u - 0.5f, fv = v - 0.5f;
+    const int   x0 = (int)std::floor(fu), y0 = (int)std::floor(fv);
+    const float tx = fu - x0, ty = fv - y0;
+    for (int c = 0; c < 4; ++c) out[c] = 0;
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        const int x = x0 + i, y = y0 + j;
+        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+        const float k = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
+        for (int c = 0; c < 4; ++c) out[c] += k * at(x, y)[c];
+      }
+  }
+};
+static bool read_rgba(const std::string& path, Rgba* img) {
+  png_image im;
+  std::memset(&im, 0, sizeof im);
+  im.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&im, path.c_str())) return false;
+  im.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> top_first(PNG_IMAGE_SIZE(im));
+  if (!png_image_finish_read(&im, nullptr, top_first.data(), 0, nullptr)) return false;
+  img->w = (int)im.width, img->h = (int)im.height;
+  img->px.resize(top_first.size());
+  for (int y = 0; y < img->h; ++y)
+    std::memcpy(img->at(0, y), &top_first[(size_t)(img->h - 1 - y) * img->w * 4], (size_t)img->w * 4);
+  return true;
+}
+static bool write_rgba(const std::string& path, const Rgba& img) {
+  return png_out_rows(path, img.w, img.h, 4, PNG_GAMMA, PNG_OUT_LEVEL,
+                      [&](int file_row) { return img.at(0, img.h - 1 - file_row); });
+}
+// Lays colour (r, g, b, 0-255) over pixel (x, y) at coverage a (0 to 1).
+static void over(Rgba& img, int x, int y, float r, float g, float b, float a) {
+  if (x < 0 || y < 0 || x >= img.w || y >= img.h || a <= 0) return;
+  uint8_t*    p = img.at(x, y);
+  const float k = std::min(a, 1.0f);
+  p[0]          = (uint8_t)std::lround(p[0] + (r - p[0]) * k);
+  p[1]          = (uint8_t)std::lround(p[1] + (g - p[1]) * k);
+  p[2]          = (uint8_t)std::lround(p[2] + (b - p[2]) * k);
+  p[3]          = (uint8_t)std::lround(p[3] + (255 - p[3]) * k);
+}
+
+// The program's arc stepping (p_eng_asi.cpp): both ends rounded to 0.1
+// radian, steps of 0.1 from the start while not past the end; the strip
+// covers the start to its last step. A mark of one step draws nothing.
+static float rad01(float deg) { return std::round(deg * 3.14159265f / 180.0f / 0.1f) * 0.1f; }
+static void ring(Rgba& img, float cx, float cy, float a0, float a1, float r0, float r1, const float rgb[3]) {
+  float last = a0;
+  int   n    = 0;
+  for (float a = a0; a <= a1 + 1e-4f && n < 200; a += 0.1f, ++n) last = a;
+  if (n < 2) return;
+  constexpr int SS = 4;  // samples a side
+  for (int y = (int)(cy - r1 - 1); y <= (int)(cy + r1 + 1); ++y)
+    for (int x = (int)(cx - r1 - 1); x <= (int)(cx + r1 + 1); ++x) {
+      int in = 0;
+      for (int j = 0; j < SS; ++j)
+        for (int i = 0; i < SS; ++i) {
+          const float dx = x + (i + 0.5f) / SS - cx, dy = y + (j + 0.5f) / SS - cy, r = std::hypot(dx, dy);
+          if (r < r0 || r > r1) continue;
+          // Clockwise from up, taken into the turn that starts at a0.
+          const float t = a0 + std::fmod(std::atan2(dx, dy) - a0 + 8 * 3.14159265f, 2 * 3.14159265f);
+          if (t <= last) ++in;
+        }
+      over(img, x, y, rgb[0] * 255, rgb[1] * 255, rgb[2] * 255, (float)in / (SS * SS));
+    }
+}
+
+// Cell (col, row) of a glyph strip of 'rows' rows laid over the image: the
+// cell's point (u, v) from its lower-left corner lands at (ox, oy) plus the
+// point turned clockwise by 'deg' degrees.
+static void glyph(Rgba& img, const Rgba& strip, int col, int row, int rows, float ox, float oy, float deg) {
+  const float cw = (float)strip.w / NUM_DIM, ch = (float)strip.h / rows;
+  const float a = deg * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+  const float reach = cw + ch;
+  for (int y = (int)(oy - reach); y <= (int)(oy + reach); ++y)
+    for (int x = (int)(ox - reach); x <= (int)(ox + reach); ++x) {
+      // The pixel's centre back in the cell's frame (turned counter-clockwise).
+      const float dx = x + 0.5f - ox, dy = y + 0.5f - oy;
+      const float u = dx * c - dy * s, v = dx * s + dy * c;
+      if (u < 0 || v < 0 || u > cw || v > ch) continue;
+      float t[4];
+      strip.sample(col * cw + u, row * ch + v, t);
+      over(img, x, y, t[0], t[1], t[2], t[3] / 255.0f);
+    }
+}
+
+// The glyph strip of a dial's layer 3: "<base less .png>-4.png".
+static std::string layer3_path(const std::string& bitmaps, int type) {
+  const std::string base = on_disk(bitmaps, ins_path[type]);
+  return base.substr(0, base.size() - 4) + "-4.png";
+}
+
+// Prints the scale of slot 's' (an adaptive airspeed or Mach dial) of the
+// aircraft now in veh[0] on the dial's base image; false when a file cannot
+// be read.
+static bool print_scale(const std::string& bitmaps, const Slot& s, Rgba* face) {
+  if (!read_rgba(on_disk(bitmaps, ins_path[s.type]), face)) return false;
+  Rgba strip;
+  if (!read_rgba(layer3_path(bitmaps, s.type), &strip)) return false;
+  const float rows = 4;  // the airspeed and Mach strips' rows (the program's rule)
+  const float cw = (float)strip.w / NUM_DIM;
+  // Geometry in image pixels: the program's, less the slot's scale.
+  const float cx = face->w / 2.0f + cus_dat_1[s.type], cy = face->h / 2.0f + cus_dat_2[s.type];
+  const float R1 = cus_dat_3[s.type], R2 = cus_dat_4[s.type];
+  GAUGE_desc  d;
+  if (!GAUGE_asi_desc(s.type, &d)) return false;
+  const SCALE_plan p   = SCALE_make_plan(s.type, d, R2 * s.scale, true);
+  const auto       ang = [&](float v) { return val_to_ang(d.slot, d.lo, d.lo_ang, d.hi, d.hi_ang, 0, v); };
+  // The limit arcs and lines under the ticks, airspeed dials only.
+  if (s.type >= 499 && s.type <= 504) {
+    SCALE_mark marks[SCALE_MARKS];
+    const int  n = SCALE_asi_marks(marks);
+    for (int i = 0; i < n; ++i) {
+      const SCALE_mark& m = marks[i];
+      if (m.line)
+        ring(*face, cx, cy, rad01(ang(m.from)) - 0.06f, rad01(ang(m.from)) + 0.06f, 0.94f * R1, 1.06f * R1,
+             col_rgb[m.colour]);
+      else
+        ring(*face, cx, cy, rad01(ang(m.from)), rad01(ang(m.to)), 0.94f * R1, R1, col_rgb[m.colour]);
+    }
+  }
+  // Ticks from the cell NUM_tick along the radius (row 0 major, row 1
+  // minor), the inner edge 6 pixels inward of the tick point; numbers
+  // upright, centred on the number point, their cells' bottoms 6 pixels
+  // below it (hundreds from row 2, tens row 1, units row 0); the period 2
+  // pixels lower, 2.5 cells back from the number's end.
+  float v;
+  bool  major;
+  for (int i = 0; i < SCALE_MAX_TICKS && SCALE_tick(p, i, &v, &major); ++i) {
+    if (v < d.lo - 1e-3f * p.minor) continue;  // before the needle's start
+    const float a = ang(v), rad = a * 3.14159265f / 180.0f;
+    const float tx = std::round(cx + R1 * std::sin(rad)), ty = std::round(cy + R1 * std::cos(rad));
+    // The cell's lower-left corner: half a cell left of the radius, 6 in.
+    glyph(*face, strip, NUM_tick, major ? 0 : 1, (int)rows, tx - (cw / 2 * std::cos(rad) + 6 * std::sin(rad)),
+          ty - (-cw / 2 * std::sin(rad) + 6 * std::cos(rad)), a);
+    if (!major) continue;
+    int         cells[3];
+    const int   n  = SCALE_label_cells(p, v, cells);
+    const float nx = std::round(cx + R2 * std::sin(rad)), ny = std::round(cy + R2 * std::cos(rad));
+    float       x  = nx - 0.5f * n * cw;
+    for (int k = 0; k < n; ++k, x += cw) glyph(*face, strip, cells[k], n - 1 - k, (int)rows, x, ny - 6, 0);
+    // The program lowers the period 2 panel pixels: as many image pixels at the slot's scale.
+    if (p.period) glyph(*face, strip, NUM_period, 0, (int)rows, x - 2.5f * cw, ny - std::round(2 / s.scale) - 6, 0);
+  }
+  return true;
+}
+
+// Each adaptive airspeed and Mach dial of the aircraft's switched-on rows,
+// printed and written beside the aircraft file under the base image's own
+// path; ends the build naming what it could not read or write.
+static void print_scales(const std::string& app, const std::string& bitmaps, const Design& design) {
+  const std::string acf = app + design.acf_path;
+  clear_acf(0);
+  ACF_forget_design(0);
+  clear_flt(0);
+  TEXT_copy(veh[0].path, acf);
+  TEXT_copy(veh[0].name, acf.substr(acf.find_last_of(':') + 1));
+  if (IO_acf(0, 0, 0) != 1) die("cannot read " + on_disk("", acf));
+  const std::string folder = design.acf_path.substr(0, design.acf_path.find_last_of(':') + 1);
+  std::map<int, float> done;  // type -> the slot scale its print was planned for
+  for (const Slot& s : s_slots) {
+    if (s.acf != design.name || !s_row_on[s.row] || !((s.type >= 499 && s.type <= 504) || s.type == 513)) continue;
+    if (!(cus_dat_3[s.type] >= 1.0f && cus_dat_4[s.type] >= 1.0f)) continue;  // no scale drawn on such a dial
+    if (done.count(s.type)) {
+      if (done[s.type] != s.scale) die(design.name + ": type " + std::to_string(s.type) + " placed at two scales");
+      continue;
+    }
+    done[s.type] = s.scale;
+    Rgba face;
+    if (!print_scale(bitmaps, s, &face)) die(design.name + ": cannot read the art of type " + std::to_string(s.type));
+    const std::string out = on_disk(app, folder + ins_path[s.type]);
+    fs::create_directories(fs::path(out).parent_path());
+    if (!write_rgba(out, face)) die("cannot write " + out);
+  }
+}
+
 // The body must not reach over the shield's foot: the art would cover the
 // slot's instrument under the shield's shadow, and the shield could not be
 // lowered to show the horizon.
@@ -410,6 +618,12 @@ int main(int argc, char** argv) {
     check_placed(bitmaps, designs.back().name);
     check_fits(designs.back());
   }
+  // The printed scales, one aircraft after another through the program's
+  // own readers (the aircraft file into slot 0, the per-type files).
+  set_resource_paths(app.c_str());
+  init_palette();
+  init_tapes_specs();
+  for (const Design& d : designs) print_scales(app, bitmaps, d);
   // Each image drawn and written on a thread of its own: the build waits
   // for the last image (this ran about 7 CPU-s, one image after another,
   // nearly all of it zlib's when it wrote at level 9). Drawing only

@@ -233,11 +233,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The default panels: a light aircraft's, and an airliner's (a taller,
-  // darker face).
+  // The default panels: a light aircraft's, and an airliner's (a darker
+  // face). Each is the fallback of our aircraft of its kind (the trainer's,
+  // the airliner's) when their own panels are missing, and the program
+  // composes no instrument image over a default panel: their instruments'
+  // overlays must stand on the face. Its top therefore lies above their
+  // highest slots (tools/aircraft/panel_layout.txt: both six-pack rows
+  // reach y 539.5 of the 768 rows from the bottom) with the screws along
+  // its top (14 rows down, radius 4.6) clear of them: at y 568, row 200
+  // from the top.
+  constexpr float FALLBACK_FACE_TOP = 200;
   const std::string panels = dir + "cockpit/-panels-/";
-  if (!write_png(panels + "Panel_General.png", w, h, draw_panel(w, h, 430, 40, {96, 100, 108}), true) ||
-      !write_png(panels + "Panel_Airliner.png", w, h, draw_panel(w, h, 360, 24, {62, 70, 80}), true)) {
+  if (!write_png(panels + "Panel_General.png", w, h, draw_panel(w, h, FALLBACK_FACE_TOP, 40, {96, 100, 108}), true) ||
+      !write_png(panels + "Panel_Airliner.png", w, h, draw_panel(w, h, FALLBACK_FACE_TOP, 24, {62, 70, 80}), true)) {
     std::fprintf(stderr, "make_images: cannot write the panels in %s\n", panels.c_str());
     return 1;
   }

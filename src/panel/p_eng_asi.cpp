@@ -184,6 +184,16 @@ int SCALE_is_drawn(int type, bool round) {
   return 1;
 }
 
+bool SCALE_tick(const SCALE_plan& p, int i, float* value, bool* major) {
+  if (!(p.minor > 0.0f) || !std::isfinite(p.first) || !std::isfinite(p.v_end)) return false;
+  const float v = p.first + i * p.minor;
+  if (!(v < p.v_end + p.minor)) return false;
+  const float q = v / p.major;
+  *value        = v;
+  *major        = std::fabs(q - std::round(q)) <= 0.00002f;
+  return true;
+}
+
 int SCALE_label_cells(const SCALE_plan& p, float value, int cells[3]) {
   float n = value / p.unit;
   if (p.period) n *= 100.0f;
@@ -208,29 +218,38 @@ static void ea_ring(float cx, float cy, float a0, float a1, float r0, float r1) 
 }
 static float ea_rad01(float deg) { return std::round(deg * con.degtorad / 0.1f) * 0.1f; }
 
-// The limit arcs and lines of a round airspeed dial.
-static void ea_limit_arcs(const GAUGE_desc& d, float cx, float cy, float R1) {
+int SCALE_asi_marks(SCALE_mark out[SCALE_MARKS]) {
   const veh_struct& a = veh[0];
   const float       u = ASI_unit_factor();
-  const auto ang = [&](float kts) { return ea_rad01(val_to_ang(d.slot, d.lo, d.lo_ang, d.hi, d.hi_ang, 0, kts * u)); };
+  const SCALE_mark  all[SCALE_MARKS] = {
+      {2, a.Vno_kts, a.Vne_kts, false},    // caution range, yellow
+      {10, a.Vs_kts, a.Vno_kts, false},    // normal range, green
+      {0, a.Vso_kts, a.Vfe_kts, false},    // flap range, white
+      {1, a.Vne_kts, a.Vne_kts, true},     // never exceed
+      {1, a.Vmca_kts, a.Vmca_kts, true},   // minimum control speed, engine out
+      {13, a.Vyse_kts, a.Vyse_kts, true},  // best single-engine climb, blue
+  };
+  int n = 0;
+  for (const SCALE_mark& m : all)
+    if (m.from > 0.0f && m.to > 0.0f) out[n++] = {m.colour, m.from * u, m.to * u, m.line};
+  return n;
+}
+
+// The limit arcs and lines of a round airspeed dial.
+static void ea_limit_arcs(const GAUGE_desc& d, float cx, float cy, float R1) {
+  const auto ang = [&](float v) { return ea_rad01(val_to_ang(d.slot, d.lo, d.lo_ang, d.hi, d.hi_ang, 0, v)); };
   OGL_setstate(1, 0, 3, 5, 9, 11);
-  const auto arc = [&](int colour, float from, float to) {
-    if (!(from > 0.0f && to > 0.0f)) return;
-    OGL_setcolorINDEX(colour, 1.0f);
-    ea_ring(cx, cy, ang(from), ang(to), 0.94f * R1, R1);
-  };
-  const auto line = [&](int colour, float at) {
-    if (!(at > 0.0f)) return;
-    OGL_setcolorINDEX(colour, 1.0f);
-    const float m = ang(at);
-    ea_ring(cx, cy, m - 0.06f, m + 0.06f, 0.94f * R1, 1.06f * R1);
-  };
-  arc(2, a.Vno_kts, a.Vne_kts);   // caution range, yellow
-  arc(10, a.Vs_kts, a.Vno_kts);   // normal range, green
-  arc(0, a.Vso_kts, a.Vfe_kts);   // flap range, white
-  line(1, a.Vne_kts);             // never exceed
-  line(1, a.Vmca_kts);            // minimum control speed, engine out
-  line(13, a.Vyse_kts);           // best single-engine climb, blue
+  SCALE_mark marks[SCALE_MARKS];
+  const int  n = SCALE_asi_marks(marks);
+  for (int i = 0; i < n; ++i) {
+    OGL_setcolorINDEX(marks[i].colour, 1.0f);
+    if (marks[i].line) {
+      const float m = ang(marks[i].from);
+      ea_ring(cx, cy, m - 0.06f, m + 0.06f, 0.94f * R1, 1.06f * R1);
+    } else {
+      ea_ring(cx, cy, ang(marks[i].from), ang(marks[i].to), 0.94f * R1, R1);
+    }
+  }
 }
 
 // Ticks and numbers from layer 3's glyph strip.
@@ -245,12 +264,9 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
   tman.bind_ref(ins_ref(3), 0, 0);
   OGL_setcolorINDEX(44, 1.0f);
   OGL_setcolorINDEX(lit ? 43 : 0, 1.0f);
-  if (!(p.minor > 0.0f) || !std::isfinite(p.first) || !std::isfinite(p.v_end)) return;
-  for (int i = 0; i < SCALE_MAX_TICKS; ++i) {
-    const float v = p.first + i * p.minor;
-    if (!(v < p.v_end + p.minor)) break;
-    const float q     = v / p.major;
-    const bool  major = std::fabs(q - std::round(q)) <= 0.00002f;
+  float v;
+  bool  major;
+  for (int i = 0; i < SCALE_MAX_TICKS && SCALE_tick(p, i, &v, &major); ++i) {
     const float a     = val_to_ang(d.slot, p.lo, d.lo_ang, d.hi, d.hi_ang, e, v);
     const float rad   = a * con.degtorad;
     const float tx = std::round(round ? cx + R1 * std::sin(rad) : cx + 6.0f * s);

@@ -47,9 +47,26 @@ struct SCALE_plan {
 SCALE_plan SCALE_make_plan(int type, const GAUGE_desc& d, float R2, bool round);
 // 1 when the current slot's gauge of 'type' draws a generated scale.
 int SCALE_is_drawn(int type, bool round);
+// Tick i (0 the first) of plan 'p': its value and whether it is major (a
+// whole number of major steps). False past the last tick, and for a plan
+// with no step or a non-finite start or end.
+bool SCALE_tick(const SCALE_plan& p, int i, float* value, bool* major);
 // The cells a label of 'value' shows (hundreds, tens, units from the left;
 // 1 to 3 of them), returned in cells[0..n-1]; n is the result.
 int SCALE_label_cells(const SCALE_plan& p, float value, int cells[3]);
+
+// One limit mark of a round airspeed dial, speeds in the displayed unit: an
+// arc from 'from' to 'to', or a line at 'from' ('line' set, 'to' = 'from').
+struct SCALE_mark {
+  int   colour;  // palette index: 0 white, 1 red, 2 yellow, 10 green, 13 blue
+  float from, to;
+  bool  line;
+};
+constexpr int SCALE_MARKS = 6;
+// The limit marks of veh[0] in drawing order: yellow Vno-Vne, green Vs-Vno,
+// white Vso-Vfe, red lines at Vne and Vmca, blue at Vyse. A mark is left
+// out unless all its speeds are above 0; the count is the result.
+int SCALE_asi_marks(SCALE_mark out[SCALE_MARKS]);
 
 // Most ticks one generated scale draws: a file's huge or non-finite range
 // ends the loop here.

@@ -118,6 +118,14 @@ protected:
     std::replace(p.begin(), p.end(), ':', '/');
     return app() + "Resources/bitmaps/" + p;
   }
+  // The base image the load composes for the aircraft: its own copy beside
+  // its file first (the airspeed dials' printed scales), else the shared one.
+  std::string composed_of(const Aircraft& a, int type) const {
+    std::string p = ins_path[type];
+    std::replace(p.begin(), p.end(), ':', '/');
+    const std::string own = app() + a.stem.substr(0, a.stem.find_last_of('/') + 1) + p;
+    return fs::exists(own) ? own : base_of(type);
+  }
   Layout                layout;
   std::vector<Aircraft> aircraft;
 };
@@ -279,7 +287,7 @@ TEST_F(OwnPanels, ContactSheets) {
       if (!lit)
         for (const Slot& s : layout.slots) {
           if (s.acf != a.name || !layout.on[s.row] || s.type < 0) continue;
-          const Rgba b = read_png(base_of(s.type));
+          const Rgba b = read_png(composed_of(a, s.type));
           if (b.w == 0) continue;
           const float bw = b.w * s.scale, bh = b.h * s.scale;
           for (int y = 0; y < (int)bh; ++y)

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,6 +113,8 @@ struct Seen {
   int         mask_above = -1, mask_body = -1, bmp_avail0 = -1, bmp_avail8 = -1, lites_off = -1, lites_on = -1;
   std::string acf;
   float       ins_x[32] = {}, ins_y[32] = {};  // the first slots' centres, panel pixels
+  float       ins_size[32] = {};                // and their scales
+  std::string picture;                           // the file a script's frame goes to
   int         decoded = 0;                      // PNGs the texture manager decoded at the end
   std::vector<std::string> undecoded;            // and those it could not, or over 1024 a side
   size_t own_loads_from = 0, own_loads_to = 0;   // the texture loads those decodes recorded: not the program's
@@ -1025,6 +1028,7 @@ std::string on_disk(std::string colon_path) {
 }
 
 const std::string AIRLINER = "Aircraft/Heavy Metal/B747-400 United/United-Air";
+using FirstStartKitRun = std::function<std::vector<std::string>(void (*)())>;
 
 // The base image of a switch on the airliner's panel (slot 14's type, the
 // navigation-light switch): the texture alert, naming the file.
@@ -1056,22 +1060,73 @@ TEST(FirstStartKitDeath, MissingOwnPanelAndTheDefault) {
   EXPECT_NE(log.find("Resources:bitmaps:cockpit:-panels-:Panel_Airliner.png"), std::string::npos) << log;
 }
 
-// Our own panel alone gone: the kind's default takes its place, no alert.
-TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
-  ASSERT_NO_FATAL_FAILURE(write_prefs(app_, false));
-  ASSERT_TRUE(fs::remove(app_.file(AIRLINER + "_panel.png")));
-  run([] {
-    if (sr::s_frame == 1) make_sure_of_land();
-    if (sr::s_frame == 200) {
-      s_seen.noon = grab("first_start_airliner_default_panel.png");
-      s_seen.bmp_avail0 = ren.view_bmp_avail[0];
-      s_seen.view_noon  = ren.view_type_act;
-      close_window();
+// Our own panel alone gone: the kind's default takes its place, no alert,
+// and the instruments stand on its face (over a default panel the program
+// composes no instrument image: their overlays show on the face). Each
+// six-pack dial (128 image pixels square at its slot's scale, a round bezel
+// of radius 62) is read 4 panel pixels above its box and 3 inside its box's
+// upper corners, outside the bezel: the default panel's image is opaque
+// face there (its own grey, not the shield's near black), and the frame
+// shows that face, each channel the image's times one light factor. A face
+// too low leaves the dials over the windshield, where the world shows.
+struct FallbackCase {
+  const char* name;
+  bool        trainer;
+  std::string panel;    // the own panel removed, below the app folder
+  std::string default_panel;
+  int         first_slot, last_slot;  // the six-pack's slots (panel_layout.txt)
+};
+void fallback_script() {
+  if (sr::s_frame == 1) make_sure_of_land();
+  if (sr::s_frame == 200) {
+    s_seen.noon       = grab(s_seen.picture.c_str());
+    s_seen.bmp_avail0 = ren.view_bmp_avail[0];
+    s_seen.view_noon  = ren.view_type_act;
+    s_seen.scroll_pix = zoom.scroll_pix(), s_seen.extra_sx = mnw.extra_sx, s_seen.xy_scale = mnw.xy_scale_coc;
+    for (int i = 0; i < 32; ++i) s_seen.ins_x[i] = veh[0].ins_x[i], s_seen.ins_y[i] = veh[0].ins_y[i];
+    for (int i = 0; i < 32; ++i) s_seen.ins_size[i] = veh[0].ins_size[i];
+    close_window();
+  }
+}
+void expect_fallback(FirstStartKitRun run, AppFolder& app, const FallbackCase& c) {
+  ASSERT_NO_FATAL_FAILURE(write_prefs(app, c.trainer));
+  ASSERT_TRUE(fs::remove(app.file(c.panel)));
+  s_seen.picture = std::string("first_start_") + c.name + "_default_panel.png";
+  run(fallback_script);
+  const Seen& s = s_seen;
+  EXPECT_EQ(s.view_noon, 1500);
+  EXPECT_EQ(s.bmp_avail0, 0) << "the forward view shows the default";
+  expect_world_above_shield(app, s.noon, "default panel");
+  ASSERT_EQ(s.noon.px.size(), (size_t)W * H * 4);
+  mnw.extra_sx = s.extra_sx, mnw.xy_scale_coc = s.xy_scale;
+  zoom.Pscroll_pix = s.scroll_pix;
+  const PngPixels img = png_read_pixels(app.file(c.default_panel));
+  ASSERT_TRUE(img.ok() && img.w == W && img.h == H) << c.default_panel;
+  for (int slot = c.first_slot; slot <= c.last_slot; ++slot) {
+    const float h = 64.0f * s.ins_size[slot], x = s.ins_x[slot], y = s.ins_y[slot];
+    const float pts[3][2] = {{x, y + h + 4}, {x - h + 3, y + h - 3}, {x + h - 3, y + h - 3}};
+    for (const auto& pt : pts) {
+      SCOPED_TRACE("slot " + std::to_string(slot) + " at panel (" + std::to_string(pt[0]) + ", " + std::to_string(pt[1]) + ")");
+      const uint8_t* f = &img.px[((size_t)(H - 1 - (int)pt[1]) * W + (int)pt[0]) * 4];
+      EXPECT_EQ(f[3], 255) << "the default panel's image is opaque there";
+      EXPECT_GT(f[0] + f[1] + f[2], 120) << "its face, not the shield";
+      const uint8_t* p = s.noon.at_panel(pt[0], pt[1]);
+      const float    k = (float)(p[0] + p[1] + p[2]) / std::max(1, f[0] + f[1] + f[2]);
+      for (int ch = 0; ch < 3; ++ch)
+        EXPECT_NEAR(p[ch], k * f[ch], 8.0f) << "frame " << (int)p[0] << " " << (int)p[1] << " " << (int)p[2] << " against the face's "
+                                           << (int)f[0] << " " << (int)f[1] << " " << (int)f[2];
     }
-  });
-  EXPECT_EQ(s_seen.view_noon, 1500);
-  EXPECT_EQ(s_seen.bmp_avail0, 0) << "the forward view shows the default";
-  expect_world_above_shield(app_, s_seen.noon, "default panel");
+  }
+}
+
+TEST_F(FirstStartKit, MissingOwnPanelFallsBackToTheDefault) {
+  expect_fallback([this](void (*f)()) { return run(f); }, app_,
+                  {"airliner", false, AIRLINER + "_panel.png", "Resources/bitmaps/cockpit/-panels-/Panel_Airliner.png", 1, 7});
+}
+TEST_F(FirstStartKit, TrainerMissingOwnPanelFallsBackToTheDefault) {
+  expect_fallback([this](void (*f)()) { return run(f); }, app_,
+                  {"trainer", true, "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel.png",
+                   "Resources/bitmaps/cockpit/-panels-/Panel_General.png", 1, 6});
 }
 
 // The trainer picked in the aircraft dialog of a running program, as a user

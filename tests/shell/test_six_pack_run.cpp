@@ -2,15 +2,19 @@
 // offscreen window in a fresh copy of the app folder, the trainer chosen in
 // the main preference file, a clock of 1/60 s a frame. After 10 s standing
 // on KSBD's runway the airspeed needle rests at its stop and the altimeter's
-// pointers read the field's elevation, as the panel pass drew them.
+// pointers read the field's elevation, as the panel pass drew them. The
+// airspeed and Mach faces of both aircraft read in the frame: ticks, numbers
+// and limit arcs where their speeds put them.
 // ctest: one process per test
 // (each test starts the whole program).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
@@ -24,6 +28,7 @@
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -175,4 +180,144 @@ TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
   EXPECT_GT(s_a6.vvi_held, s_a6.vvi_click + 300.0f);
   EXPECT_LT(s_a6.vvi_held, s_a6.vvi_click + 1100.0f + 1.0f);
   EXPECT_FLOAT_EQ(s_a6.vvi_top, 9900.0f);
+}
+
+// [SECTION] The airspeed faces in the frame
+
+namespace {
+
+// One dial of an aircraft's six-pack and the scale a pilot must read on it,
+// worked out by hand from the aircraft's design file (tools/aircraft/*.acfd)
+// and the adaptive dial's rules: the scale runs from lo at 0 degrees to hi
+// at 330, lo = Vso - 20 and hi = Vne + 20 rounded to 10 (Mach: 0 to Mmo + 0.1
+// rounded to 0.1); the tick steps are those of the scale's span over the
+// square root of the dial's size (number radius 38 image pixels times the
+// slot's scale, over 30). Each label, tick gap and arc is sampled clear of
+// the needle at rest (at lo) and of the barber pole.
+struct FaceCase {
+  const char* name;
+  bool        trainer;
+  int         slot;
+  float       lo, hi;                 // the dial's ends, at 0 and 330 degrees
+  float       minor;                  // the tick step
+  std::vector<float> labels;          // values whose numbers are looked for
+  std::vector<float> gaps;            // values half a step between two ticks: bare face
+  struct Arc {
+    float v;                          // a speed inside the arc, clear of the others
+    int   r, g, b;                    // its colour (palette 0 white, 2 yellow, 10 green), full strength
+  };
+  std::vector<Arc> arcs;
+};
+const FaceCase FACE_CASES[] = {
+    // Vso 40, Vne 163: 20 to 180 kt; span 160 / sqrt(32.3 / 30) = 154 -> 5 kt
+    // ticks, numbers every 20. Arcs: white 40-85, green 48-129, yellow 129-163.
+    {"trainer_asi", true, 1, 20, 180, 5, {40, 60, 80, 100, 120, 140, 160, 180}, {47.5f, 92.5f, 152.5f},
+     {{60, 255, 255, 255}, {110, 0, 204, 0}, {146, 255, 255, 51}}},
+    // Vso 115, Vne 365: 100 to 390 kt; span 290 / sqrt(25.84 / 30) = 312 ->
+    // 10 kt ticks, numbers every 50. Arcs: white 115-280, green 150-365.
+    {"airliner_asi", false, 1, 100, 390, 10, {150, 200, 250, 300}, {135, 225, 315},
+     {{200, 255, 255, 255}, {320, 0, 204, 0}}},
+    // Mmo 0.92: 0 to 1.0; span 1.0 / sqrt(0.861) = 1.08 -> ticks every 0.05,
+    // numbers every 0.2 (".20" to ".80").
+    {"airliner_mach", false, 2, 0, 1.0f, 0.05f, {0.2f, 0.4f, 0.6f, 0.8f}, {0.125f, 0.425f, 0.725f}, {}},
+};
+
+struct FaceSeen {
+  std::vector<uint8_t> px;
+  float x = 0, y = 0, size = 0, extra_sx = 0, scale = 1, scroll = 0;
+  int   type = -1;
+};
+FaceSeen s_face;
+
+// The frame's pixel at panel point (x, y), rows bottom first.
+const uint8_t* face_px(const FaceSeen& f, float x, float y) {
+  const int wx = std::clamp((int)std::lround((x + f.extra_sx) * f.scale), 0, 1023);
+  const int wy = std::clamp((int)std::lround((y - f.scroll) * f.scale), 0, 767);
+  return &f.px[((size_t)wy * 1024 + wx) * 4];
+}
+// The panel point at image radius r (the dial art's 128-pixel frame) and
+// dial angle a (degrees clockwise from up) of the seen slot.
+void face_point(const FaceSeen& f, float r, float a, float* x, float* y) {
+  const float rad = a * 3.14159265f / 180.0f;
+  *x = f.x + r * f.size * std::sin(rad), *y = f.y + r * f.size * std::cos(rad);
+}
+// Brightest channel sum within 'half' panel pixels of a point.
+int face_brightest(const FaceSeen& f, float x, float y, float half_x, float half_y) {
+  int best = 0;
+  for (float dy = -half_y; dy <= half_y; dy += 0.5f)
+    for (float dx = -half_x; dx <= half_x; dx += 0.5f) {
+      const uint8_t* p = face_px(f, x + dx, y + dy);
+      best             = std::max(best, p[0] + p[1] + p[2]);
+    }
+  return best;
+}
+
+}  // namespace
+
+// Both aircraft fly with their own forward panels, whose dials carry the
+// scale printed for them: the frame shows a bright tick at every step, a
+// bare face between ticks, a number at each labelled speed, and the
+// limit arcs in their colours. On a blank face (16, 16, 18) none of it shows.
+TEST_F(SixPackRun, AirspeedAndMachFacesShowTheirScaleAtTheirAngles) {
+  for (const FaceCase& c : FACE_CASES) {
+    SCOPED_TRACE(c.name);
+    sr::reset();
+    SYS_test_reset_input();
+    six_pack_prefs(app_, c.trainer);
+    s_face     = FaceSeen{};
+    static int slot;
+    slot         = c.slot;
+    sr::s_script = [] {
+      if (sr::s_frame == 2) mnw.paused = 1;
+      if (sr::s_frame == 120) {
+        s_face.px = test_read_frame(1024, 768);
+        s_face.x = veh[0].ins_x[slot], s_face.y = veh[0].ins_y[slot], s_face.size = veh[0].ins_size[slot];
+        s_face.type = veh[0].ins_type[slot];
+        s_face.extra_sx = mnw.extra_sx, s_face.scale = mnw.xy_scale_coc, s_face.scroll = zoom.scroll_pix();
+        close_window();
+      }
+    };
+    int instance;
+    EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+    SYS_video_shutdown();
+    ASSERT_EQ(s_face.px.size(), (size_t)1024 * 768 * 4);
+    EXPECT_TRUE(test_write_build_png(std::string("six_pack_face_") + c.name + ".png", 1024, 768, s_face.px));
+    const auto ang = [&](float v) { return (v - c.lo) * 330.0f / (c.hi - c.lo); };
+    float      x, y;
+    // A major or minor tick at every step (image radius 51 to 56, 2 pixels wide).
+    for (float v = c.lo + c.minor; v <= c.hi + c.minor * 0.01f; v += c.minor) {
+      if (ang(v) > 290.0f && !c.trainer) continue;  // the barber pole's sector
+      face_point(s_face, 53.5f, ang(v), &x, &y);
+      EXPECT_GT(face_brightest(s_face, x, y, 1.0f, 1.0f), 200) << "a tick at " << v;
+    }
+    // Half a step between two ticks: the bare face.
+    for (float v : c.gaps) {
+      face_point(s_face, 53.5f, ang(v), &x, &y);
+      EXPECT_LT(face_brightest(s_face, x, y, 0.0f, 0.0f), 150) << "bare face at " << v;
+    }
+    // The numbers, upright at radius 38 (7 image pixels tall, 5 a digit
+    // wide): ink within them; the face at the same radius halfway between
+    // two numbers is bare.
+    for (size_t i = 0; i < c.labels.size(); ++i) {
+      face_point(s_face, 38.0f, ang(c.labels[i]), &x, &y);
+      EXPECT_GT(face_brightest(s_face, x, y, 6.0f * s_face.size, 3.0f * s_face.size), 400)
+          << "the number of " << c.labels[i];
+      if (i == 0) continue;
+      face_point(s_face, 38.0f, ang(0.5f * (c.labels[i - 1] + c.labels[i])), &x, &y);
+      EXPECT_LT(face_brightest(s_face, x, y, 0.0f, 0.0f), 150)
+          << "bare face between " << c.labels[i - 1] << " and " << c.labels[i];
+    }
+    // The limit arcs (image radius 47 to 50) in their colours, as dimmed
+    // as the rest of the panel by the day's light: each channel over the
+    // brightest within 0.25 of the colour's own.
+    for (const FaceCase::Arc& a : c.arcs) {
+      face_point(s_face, 48.5f, ang(a.v), &x, &y);
+      const uint8_t* p   = face_px(s_face, x, y);
+      const float    top = (float)std::max({p[0], p[1], p[2]}), want = (float)std::max({a.r, a.g, a.b});
+      EXPECT_GT(top, 90.0f) << "arc at " << a.v;
+      EXPECT_NEAR(p[0] / top, a.r / want, 0.25f) << "arc at " << a.v << ": red of " << (int)p[0] << " " << (int)p[1] << " " << (int)p[2];
+      EXPECT_NEAR(p[1] / top, a.g / want, 0.25f) << "arc at " << a.v << ": green";
+      EXPECT_NEAR(p[2] / top, a.b / want, 0.25f) << "arc at " << a.v << ": blue";
+    }
+  }
 }
