@@ -57,6 +57,9 @@ TEXTS = {
     588: "Follow Aircraft",
     600: "Alert", 601: "Open or Save a File", 602: "OK", 606: "Cancel",
     612: "About Tolvik", 626: "|Aircraft %1.0f", 630: "Planet Environment",
+    # The one line of a screen that is not built yet (the last number of
+    # the table: no screen names it).
+    1399: "This screen is not available yet.",
     800: "Low Enroute", 801: "High Enroute", 802: "Sectional", 803: "Terrain", 804: "Instrument Approach",
     8: "Data Output", 263: "Inet", 255: "Data to output", 113: "Propellers", 114: "Wings 8-15",
     115: "Stabilizers", 281: "Zoom", 282: "Start time",

@@ -1,6 +1,7 @@
-// hl_least_devices.cpp -- the least movie recorder, serial outputs, head
-// tracker and network: nothing is opened. The least network keeps what it
-// would have sent. Replaced as each device lands.
+// hl_least_devices.cpp -- the least movie recorder (its screen says it is
+// not built yet), serial outputs, head tracker and network: nothing is
+// opened. The least network keeps what it would have sent. Replaced as each
+// device lands.
 // Runs: main thread. Reads net.use_ip.
 
 #include "devices/hl_least_devices.h"
@@ -12,11 +13,12 @@
 #include "devices/HL_MOVIE.h"
 #include "devices/HL_NET.h"
 #include "devices/Hl_JOY.h"
+#include "shell/HL_BTN.h"
 
 void MOV_init() {}
 void MOV_close() {}
 void MOV_addframe() {}
-void manage_mov() {}
+void manage_mov() { BTN_screen_not_built(); }
 void close_hardware_out() {}
 void update_hardware_out() {}
 int  track_ir_per_frame(float*, float*) { return 0; }

@@ -34,6 +34,14 @@ struct fm_state_struct {
   float   braking_red;                                    // contact: brake reduction
   float   wheel_rotation[10];                             // contact: wheel turn per gear
   int32_t down[10];                                       // contact: gear on the ground
+  // Contact, what meets the ground this sub-step: a lowered wheel touches
+  // (down and locked, or fixed gear); a tip of the wings (slots 8 to 15)
+  // lies below the surface; the rest of the airframe does (a body
+  // underside, the tip of a tail or other surface, or a wheel that is not
+  // down touching from its well). Below the surface counts whether the
+  // point's spring pushes or not: a part without one sinks in. Only the
+  // ground branch sets them; on water all three stay 0.
+  int32_t wheels_down, wing_down, airframe_down;
   float   time_last_play, anchor_x, anchor_z;             // contact and water state
   float   ramp_up, prev_len;                              // winch ramp, slung-load line length, m
   float   dx_acf_old, dy_acf_old, dz_acf_old, t_acf_old;  // catapult
@@ -266,7 +274,8 @@ float flap_cl_rat(float def_deg);
 // Step 13: nose-wheel steering, then every gear, wing tip and body underside
 // against the ground or, when the wheels are wet, the bottom points of every
 // body against the water with the water rudder, the splash and the anchor;
-// then the water scoop. Sets onground_any and onground_all and the brake
+// then the water scoop. Sets onground_any and onground_all, what meets the
+// ground (fms.wheels_down, wing_down, airframe_down) and the brake
 // torques tire_TRQ (cleared before, by the sub-step). Keeps its run-long
 // state in fms.
 void ground_and_water_contact();

@@ -6,8 +6,8 @@
 // aircraft.
 // Reads: veh[0], flt[0], stg, mnw, net, msc, env, atm, con, stl.
 // Writes: flt[0] (gear totals, moments, tyre torques and steering, on-ground
-// flags, water load), fms (contact state), soun (splash, slot 41), cyc
-// (with mnw.cyc_out).
+// flags, water load), fms (contact state, what meets the ground), soun
+// (splash, slot 41), cyc (with mnw.cyc_out).
 
 #include <cmath>
 
@@ -36,6 +36,8 @@ constexpr int FAIL_BRAKE_L   = 351;
 constexpr int FAIL_BRAKE_R   = 352;
 constexpr int SND_SPLASH     = 41;
 constexpr float BRAKE_SET    = 0.01f;  // brake ratio from which a wheel at rest holds
+constexpr float GEAR_LOCKED_DOWN = 0.99f;  // deployment ratio above which a wheel is down and locked
+constexpr int   LAST_WING        = 15;     // wing slots 8 to 15; the tail and other surfaces follow
 // A braked wheel at rest grips by the tyre's peak (static) friction, above
 // the average braking coefficient (`brake_co`) of a stop at speed: pneumatic
 // tyres on dry asphalt and concrete peak at 0.8 to 0.9 and slide at about
@@ -74,12 +76,12 @@ void steer_gear() {
 }
 
 // One point against the ground at arm (x, y, z) with the aircraft's own
-// position and velocity.
+// position and velocity; 'depth' as handle_contact_point gives it.
 int ground_point(int en, int is_tire, float x, float y, float z, float roll, float stat, float kine, float spr,
-                 float dmp, float* steer, int castors) {
+                 float dmp, float* steer, int castors, float* depth = nullptr) {
   const flt_struct& f = flt[0];
   return handle_contact_point(0, en, is_tire, (float)f.dob_x, f.vx, x, 0.0f, roll, (float)f.dob_y, f.vy, y, 0.0f, stat,
-                              spr, steer, (float)f.dob_z, f.vz, z, 0.0f, kine, dmp, castors);
+                              spr, steer, (float)f.dob_z, f.vz, z, 0.0f, kine, dmp, castors, depth);
 }
 
 void ground_branch() {
@@ -114,7 +116,7 @@ void ground_branch() {
       break;
   }
 
-  // 2. Wing tips.
+  // 2. Wing tips, and those of the tail and the other surfaces.
   float no_steer = 0.0f;
   for (int w = 8; w <= 39; ++w) {
     if (!has_this_wing(0, w)) continue;
@@ -125,7 +127,10 @@ void ground_branch() {
     const float y = v.part[w].part_y + p * vw.element_len * fw.cos_act_sweep * fw.sin_act_dihed;
     const float z = v.part[w].part_z + p * vw.element_len * fw.sin_act_sweep;
     no_steer      = 0.0f;
-    ground_point(w, 0, x, y, z, mco, mco, mco, v.part[w].scon, v.part[w].damp, &no_steer, 0);
+    float depth   = 0.0f;
+    ground_point(w, 0, x, y, z, mco, mco, mco, v.part[w].scon, v.part[w].damp, &no_steer, 0, &depth);
+    if (depth > 0.0f && w <= LAST_WING) fms.wing_down = 1;
+    if (depth > 0.0f && w > LAST_WING) fms.airframe_down = 1;
   }
 
   // 3. Body undersides: keel and side points of every second station.
@@ -136,9 +141,12 @@ void ground_branch() {
     if (rk < 0 || rk >= VEH_SECT_PTS) continue;
     for (int s = 0; s < pt.s_dim && s < VEH_SECTIONS; s += 2)
       for (int r : {rk, 0}) {
-        no_steer = 0.0f;
+        no_steer    = 0.0f;
+        float depth = 0.0f;
         ground_point(b, 0, pt.part_x + pt.geo_xyz[s][r][0], pt.part_y + pt.geo_xyz[s][r][1],
-                     pt.part_z + pt.geo_xyz[s][r][2], mco, mco, mco, 0.25f * pt.scon, 0.25f * pt.damp, &no_steer, 0);
+                     pt.part_z + pt.geo_xyz[s][r][2], mco, mco, mco, 0.25f * pt.scon, 0.25f * pt.damp, &no_steer, 0,
+                     &depth);
+        if (depth > 0.0f) fms.airframe_down = 1;
       }
   }
 
@@ -206,9 +214,14 @@ void ground_branch() {
                                      0.7f * brake, vg.scon, vg.damp, &fg.tire_steer, castors);
   }
 
-  // 6. On-ground flags: a skid in the air keeps "all" set.
+  // 6. On-ground flags: a skid in the air keeps "all" set. A wheel that is
+  // not down and locked touches with the belly it is folded into.
   for (int g = 0; g < GEARS; ++g)
-    if (has_this_gear(0, g) && fms.down[g]) f.onground_any = f.onground_all = 1;
+    if (has_this_gear(0, g) && fms.down[g]) {
+      f.onground_any = f.onground_all = 1;
+      if (v.gear[g].dep_rat > GEAR_LOCKED_DOWN) fms.wheels_down = 1;
+      else fms.airframe_down = 1;
+    }
   for (int g = 0; g < GEARS; ++g)
     if (has_this_gear(0, g) && v.gear[g].gear_type != 1 && !fms.down[g]) f.onground_all = 0;
 }
@@ -308,6 +321,7 @@ void ground_and_water_contact() {
   steer_gear();
 
   f.onground_any = f.onground_all = 0;
+  fms.wheels_down = fms.wing_down = fms.airframe_down = 0;
   for (int g = 0; g < GEARS; ++g)
     if (has_this_gear(0, g)) f.gear[g].tire_vrt_def_veh = f.gear[g].tire_skid_rat = 0.0f;
 

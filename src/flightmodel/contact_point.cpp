@@ -137,7 +137,7 @@ void gear_forcerep(const std::string& from_str) {
 int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_glo_ctr, float x_veh, float vx_veh,
                          float fco_roll, float y_glo_ctr, float vy_glo_ctr, float y_veh, float vy_veh, float fco_stat,
                          float spr_con, float* tire_steer, float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh,
-                         float fco_kine, float spr_dmp, int castors) {
+                         float fco_kine, float spr_dmp, int castors, float* depth) {
   flt_struct&       f     = flt[w];
   const veh_struct& v     = veh[w];
   const float       dt    = mnw.prd_FM;
@@ -170,6 +170,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
 
   // 6. Depth and approach speed along the normal.
   const float d           = h - y_glo > 0.0f ? h - y_glo : 0.0f;
+  if (depth) *depth = h - y_glo;
   const float tot_def_dot = d > 0.0f ? -(vrx * nrm_w[0] + vry * nrm_w[1] + vrz * nrm_w[2]) : 0.0f;
 
   // 7. The normal force, at most four times the maximum weight.

@@ -18,7 +18,10 @@
 // and kinetic friction, spring (N/m) and damping (N s/m). tire_steer
 // (degrees) is read, and written when the wheel castors. Adds the point's
 // force and moments into the gear totals of flt[w] and returns 1 when the
-// point touches (a nose wheel held by the catapult always touches). For a
+// point touches (a nose wheel held by the catapult always touches): the
+// spring or the damper pushes. A point without a spring or damper never
+// touches; 'depth', when given, takes how far the point lies below the
+// surface (m, negative above it) whether it touches or not. For a
 // wheel it also advances the spin, rotation, skid ratio and flat-spot wear
 // of flt[w].gear[en] (in the air only the applied torque tire_TRQ turns it).
 int handle_contact_point(int w, int en, int is_tire,                                                    //
@@ -26,7 +29,7 @@ int handle_contact_point(int w, int en, int is_tire,                            
                          float y_glo_ctr, float vy_glo_ctr, float y_veh, float vy_veh, float fco_stat,  //
                          float spr_con, float* tire_steer,                                              //
                          float z_glo_ctr, float vz_glo_ctr, float z_veh, float vz_veh, float fco_kine,  //
-                         float spr_dmp, int castors);
+                         float spr_dmp, int castors, float* depth = nullptr);
 
 // 1 when the steerable wheels of the user's aircraft castor freely: with a
 // tail-wheel lock, while the lock is less than half engaged; otherwise when

@@ -1,6 +1,6 @@
-// hl_least_screens.cpp -- the least settings screens: each shows only the
-// window background the frame has drawn. Replaced when the settings screens
-// land.
+// hl_least_screens.cpp -- the least settings screens: each shows its frame
+// with the close boxes and a line saying it is not built yet. Replaced when
+// the settings screens land.
 // Runs: main thread. Writes nothing but what screen 14's first tab edits.
 
 #include "screens/WINDOWS.h"
@@ -11,17 +11,17 @@
 #include "devices/Hl_JOY.h"
 #include "shell/HL_BTN.h"
 
-void manage_apt() {}
-void manage_dat() {}
-void manage_wxr() {}
-void manage_tim() {}
-void manage_wgt() {}
-void manage_rel() {}
-void manage_acf() {}
-void manage_qfl() {}
-void manage_snd() {}
-void manage_ren() {}
-void manage_fdr() {}
+void manage_apt() { BTN_screen_not_built(); }
+void manage_dat() { BTN_screen_not_built(); }
+void manage_wxr() { BTN_screen_not_built(); }
+void manage_tim() { BTN_screen_not_built(); }
+void manage_wgt() { BTN_screen_not_built(); }
+void manage_rel() { BTN_screen_not_built(); }
+void manage_acf() { BTN_screen_not_built(); }
+void manage_qfl() { BTN_screen_not_built(); }
+void manage_snd() { BTN_screen_not_built(); }
+void manage_ren() { BTN_screen_not_built(); }
+void manage_fdr() { BTN_screen_not_built(); }
 // Screen 14: its three tabs; only the first, the axis and button
 // assignment, has its content yet.
 void manage_joy() {
@@ -31,11 +31,11 @@ void manage_joy() {
   BTN_tab(2, 0, &stg.joyW_tab, 2, stl.text[376]);
   if (stg.joyW_tab == 0) JOY_assign_axis();
 }
-void manage_wrn() {}
-void manage_wrl() {}
-void manage_ins() {}
-void manage_env() {}
-void manage_vew() {}
-void manage_pln() {}
+void manage_wrn() { BTN_screen_not_built(); }
+void manage_wrl() { BTN_screen_not_built(); }
+void manage_ins() { BTN_screen_not_built(); }
+void manage_env() { BTN_screen_not_built(); }
+void manage_vew() { BTN_screen_not_built(); }
+void manage_pln() { BTN_screen_not_built(); }
 
 void part_rep(int, float*) {}

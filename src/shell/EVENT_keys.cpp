@@ -144,6 +144,9 @@ static bool types_text(int vk, int c, bool ctrl) {
 }
 
 void MACIBM_handlekey(int vk) {
+  // Escape leaves a screen, whatever has the keyboard on it.
+  if (vk == VK_ESCAPE && MACIBM_escape()) return;
+
   const bool shift = (SYS_key_state(VK_SHIFT) & 0x8000) != 0;
   const bool ctrl  = (SYS_key_state(VK_CONTROL) & 0x8000) != 0;
   const int  code  = KEY_program_code(vk, shift);

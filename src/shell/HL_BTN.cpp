@@ -2,14 +2,15 @@
 // elements every control is cut from, and the window-level pieces (screen
 // frame, sub-panels, close boxes, tabs, the maps' pan-and-zoom control).
 // Runs: main thread, inside a frame, from the screen functions.
-// Reads: mnw (window, mouse), stl.win_name, env (region size). Writes:
-// stl.help_message, zoom (map centre and zoom).
+// Reads: mnw (window, mouse), stl.win_name and stl.text, env (region size).
+// Writes: stl.help_message, zoom (map centre and zoom).
 //
 // Index
 //   [Shared]        atlas quads, text from views, help text, slicing
 //   [Labels]        label0to12h, BTN_util_draw_label, BTN_util_element
 //   [Frames]        BTN_frame0, BTN_frame1, BTN_frame2
-//   [Window pieces] BTN_fillwin, BTN_subwin, BTN_zap_boxes, BTN_tab, BTN_pan_zoom
+//   [Window pieces] BTN_fillwin, BTN_screen_not_built, BTN_subwin, BTN_zap_boxes,
+//                   BTN_tab, BTN_pan_zoom
 
 #include "shell/HL_BTN.h"
 
@@ -258,6 +259,16 @@ void BTN_fillwin(int title_style, int inner_style) {
     static const std::string no_title;
     BTN_frame2(inner_style, 10.0f, 10.0f, mnw.win_dx - 20.0f, mnw.win_dy - 40.0f, no_title);
   }
+}
+
+void BTN_screen_not_built() {
+  constexpr int TEXT_COLOUR = 41;  // the interface's text colour, as on the about screen
+  BTN_fillwin(1, 19);
+  const std::string& line = stl.text[TEXT_SCREEN_NOT_BUILT];
+  float              w    = 0.0f;
+  for (const char& c : line) w += chr_dx(c);
+  OGL_string(TEXT_COLOUR, std::round((mnw.win_dx - w) / 2.0f), std::round(mnw.win_dy / 2.0f), line, 9999.0f,
+             FONT_PROP);
 }
 
 void BTN_subwin(float top_reserve, int type, float x, float y, float dx, float dy, const std::string& title,

@@ -73,6 +73,12 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const std::strin
 // without close boxes, any other with. Inner style 1 a tab strip, 19
 // nothing, any other s a frame of type s 10 units inside the window.
 void BTN_fillwin(int title_style, int inner_style);
+// A screen whose content is not built yet: the frame of the whole screen
+// with its close boxes, and in its middle the one line (language text
+// TEXT_SCREEN_NOT_BUILT) that says so. The close boxes, Escape and Return
+// leave it.
+constexpr int TEXT_SCREEN_NOT_BUILT = 1399;
+void          BTN_screen_not_built();
 // A sub-panel frame. Negative x or y become 10, a negative dx reaches to 10
 // units from the right edge, a negative dy to 28 + top_reserve units from
 // the top. Gives the corner for the next panel: (x + dx + 10, y + dy + 10).

@@ -385,21 +385,28 @@ static bool choosable(const item_struct& it) {
   return !it.item_name.empty() && it.item_name[0] != '-' && it.item_name[0] != '=';
 }
 
+// A settings screen (or the about screen): not flying, not a modal screen.
+static bool closable_screen(int tw) { return tw > 0 && !(tw >= 996 && tw <= 999); }
+
+// The screen closes: the boxes show pressed for a frame, then the flight
+// (or the instructor map) comes back.
+static void close_screen(const char* reason) {
+  BTN_zap_boxes(1);
+  OGL_sbuf();
+  const int next = net.use_ip[MAP_PEER_SLOT] && mnw.top_win != MAP_SCREEN ? MAP_SCREEN : 0;
+  MACIBM_startwind(next, reason);
+}
+
 void MACIBM_handleclick(int close_request) {
   const int   tw = mnw.top_win;
   const float x = mnw.mx, y = mnw.my;
-  const bool  modal = tw >= 996 && tw <= 999;
 
   // A settings screen: its close boxes in the top corners.
-  if (tw > 0 && !modal) {
+  if (closable_screen(tw)) {
     const bool top   = y >= mnw.win_dy - 20.0f && y <= mnw.win_dy;
     const bool boxes = top && ((x >= 0.0f && x <= 25.0f) || (x >= mnw.win_dx - 25.0f && x <= mnw.win_dx));
     if (boxes || close_request) {
-      BTN_zap_boxes(1);
-      OGL_sbuf();
-      const int next = net.use_ip[MAP_PEER_SLOT] && tw != MAP_SCREEN ? MAP_SCREEN : 0;
-      if (tw == 2 && close_request) MACIBM_startwind(next, "select airport");
-      else MACIBM_startwind(next, "MACIBM_handleclick, close the window");
+      close_screen(tw == 2 && close_request ? "select airport" : "MACIBM_handleclick, close the window");
       return;
     }
   }
@@ -441,6 +448,12 @@ void MACIBM_handleclick(int close_request) {
 
   // Nothing hit: the menu closes and the click goes to what lies below.
   mnw.menu_up = -1;
+}
+
+int MACIBM_escape() {
+  if (!closable_screen(mnw.top_win)) return 0;
+  close_screen("MACIBM_handleclick, close the window");
+  return 1;
 }
 
 // ===========================================================================

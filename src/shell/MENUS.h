@@ -105,6 +105,11 @@ void MACIBM_read_text(const std::string& path);
 // widget). A click that hits nothing closes the open menu and leaves
 // mnw.mouse_clicked set for what lies below.
 void MACIBM_handleclick(int close_request);
+// The Escape key: a settings screen (or the about screen) closes as by its
+// close boxes, back to the flight (or to the instructor map); on the airport
+// screen nothing is started. Returns 1 when a screen closed, 0 on any other
+// screen (flying, an alert, a file dialog).
+int MACIBM_escape();
 // Each frame after the application frame: switches menus as the mouse
 // moves along the bar, then draws the bar and the open pull-down.
 void MACIBM_draw_menus();

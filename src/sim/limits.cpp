@@ -3,9 +3,10 @@
 // judgement of the user's aircraft.
 // Runs: main thread, the last three stages of each frame of the in-flight
 // world step, in that order.
-// Reads veh[0], flt[0], mnw, nav, net, msc, atm, ren, stl, stg. Writes
-// stg (annunciators, masters, latches, launch flags, wire), flt[0].fail_stat,
-// nav.auto_disc_timeout, atm.vis_frmult, msc.crash_damp_timeout; plays
+// Reads veh[0], flt[0], fms (what meets the ground), mnw, nav, net, msc,
+// atm, ren, stl, stg. Writes stg (annunciators, masters, latches, launch
+// flags, wire), flt[0].fail_stat, nav.auto_disc_timeout, atm.vis_frmult,
+// msc.crash_damp_timeout; plays
 // sounds 53 and 45, raises alerts, tells the plug-ins of a crash and starts
 // the flight again after one (init_flt_0).
 
@@ -17,6 +18,7 @@
 #include "core/hl_types.h"
 #include "core/terrain_query.h"
 #include "devices/sound.h"
+#include "flightmodel/FLTCALC.h"
 #include "flightmodel/FLTUTIL.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
@@ -232,12 +234,19 @@ void update_limits_and_launch() {
 void judge_crash() {
   const flt_struct& f = flt[0];
 
-  // 1. Only a fully simulated aircraft with a wheel down, after the start
-  // has settled; 25 g breaks any airframe, and a centre of gravity below the
-  // ground is a hole in it (water lets it sink instead).
-  if (!(mnw.miss_time > 5.0f && f.update_type == 0 && f.onground_any)) return;
-  const float g       = std::sqrt(f.g_side * f.g_side + f.g_axil * f.g_axil + f.g_nrml * f.g_nrml);
-  const bool  crashed = g > 25.0f || (!wheels_are_wet() && f.terrain_y_cg > f.dob_y);
+  // 1. Only a fully simulated aircraft that meets the ground or the water
+  // with anything (wheel, float, wing tip, the rest of the airframe), after
+  // the start has settled. 25 g breaks any airframe, and a centre of gravity
+  // below the ground is a hole in it (water lets it sink instead). With no
+  // lowered wheel on the ground the airframe meets it itself: a wing tip
+  // digs in and cartwheels the aircraft, and the belly or the tail breaks
+  // at the ultimate load, 1.5 x the placard limit (the margin of the over-G
+  // latch above). A belly landing within that load slides to a stop.
+  if (!(mnw.miss_time > 5.0f && f.update_type == 0 && (f.onground_any || fms.wing_down || fms.airframe_down))) return;
+  const float g        = std::sqrt(f.g_side * f.g_side + f.g_axil * f.g_axil + f.g_nrml * f.g_nrml);
+  const float ultimate = 1.5f * veh[0].Gpos;
+  const bool  broken   = fms.wing_down || (fms.airframe_down && ultimate > 0.0f && g > ultimate);
+  const bool  crashed  = g > 25.0f || (!wheels_are_wet() && f.terrain_y_cg > f.dob_y) || (!fms.wheels_down && broken);
   if (!crashed) return;
 
   // 2. The plug-ins hear of it first.

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -122,6 +123,14 @@ void take_off_on_the_keys() {
   if (sr::s_frame < 3) rotate = 0;
   if (!rotate && f.ind_v_kts[0] > 55.0f) rotate = sr::s_frame;
   if (rotate && sr::s_frame - rotate < 8 && (sr::s_frame - rotate) % 2 == 0) press_key(VK_NUMPAD0 + 2);  // pull
+  // Then the wings held level on the roll keys, as a pilot on the keyboard
+  // does: left alone, the trainer rolls off its climb into a spiral that
+  // puts a wing tip into the ground within half a minute.
+  if (rotate && sr::s_frame - rotate >= 8 && sr::s_frame % 10 == 0) {
+    press_key(VK_NUMPAD0 + 5);  // roll centred
+    const int steps = std::min(4, (int)(std::fabs(f.phi) / 5.0f));
+    for (int i = 0; i < steps; i++) press_key(f.phi < 0.0f ? VK_NUMPAD0 + 6 : VK_NUMPAD0 + 4);
+  }
 }
 
 // A press and release at a point of the canvas (the menu bar's units).

@@ -14,6 +14,7 @@
 #include "core/hl_types.h"
 #include "devices/sound.h"
 #include "devices/sound_local.h"
+#include "flightmodel/FLTCALC.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 #include "pluginhost/hl_least_pluginhost.h"
@@ -31,6 +32,7 @@ class Limits : public ::testing::Test {
   void SetUp() override {
     test_reset_records();
     reset_statics();
+    fms = fm_state_struct{};  // nothing meets the ground
     ASSERT_GE(flt[0].engn.size(), 8u);
     ASSERT_GE(veh[0].engn.size(), 8u);
     mnw.prd_FM   = 0.125f;  // a binary fraction: frame times add up exactly
@@ -504,6 +506,42 @@ TEST_F(Limits, CrashConditions) {
   }
   EXPECT_EQ(SIM_test_restart_count(), 0);
   EXPECT_TRUE(test_alerts().empty());
+}
+
+// With no lowered wheel on the ground the airframe meets it itself: a wing
+// tip below the surface is a crash; the belly or the tail is one beyond the
+// ultimate load, 1.5 x the placard limit (the table's aircraft: 2 g, so 3 g).
+TEST_F(Limits, AirframeOnTheGround) {
+  struct Case {
+    const char* note;
+    int         wheels, wing, airframe;
+    float       g;
+    int         crash;
+  } cases[] = {
+      {"a wing tip, no wheel", 0, 1, 0, 1.0f, 1},
+      {"a wing tip beside a lowered wheel", 1, 1, 0, 1.0f, 0},
+      {"the belly at 2.9 g", 0, 0, 1, 2.9f, 0},
+      {"the belly at 3.1 g", 0, 0, 1, 3.1f, 1},
+      {"the tail at 3.1 g on a lowered wheel", 1, 0, 1, 3.1f, 0},
+      {"the belly, NaN loads", 0, 0, 1, NAN, 0},
+      {"nothing on the ground, 30 g", 0, 0, 0, 30.0f, 0},
+  };
+  veh[0].Gpos = 2.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    TolvP_test_record_events(true);
+    msc.crash_damp_timeout = 0.0f;
+    flt[0].update_type     = 0;
+    flt[0].onground_any    = c.wheels || c.airframe;
+    fms.wheels_down = c.wheels, fms.wing_down = c.wing, fms.airframe_down = c.airframe;
+    env.over_rwy_last = 1;
+    flt[0].g_nrml     = c.g;
+    flt[0].g_side = flt[0].g_axil = 0.0f;
+    flt[0].dob_y                  = 10.0;
+    flt[0].terrain_y_cg           = 9.0f;  // the centre of gravity a metre up
+    judge_crash();
+    EXPECT_EQ(TolvP_test_events().size(), (size_t)c.crash);
+  }
 }
 
 TEST_F(Limits, LastingCrashWithoutResetRenewsTheDamping) {
