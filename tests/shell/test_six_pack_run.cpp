@@ -263,7 +263,7 @@ TEST_F(SixPackRun, AirspeedAndMachFacesShowTheirScaleAtTheirAngles) {
     SCOPED_TRACE(c.name);
     sr::reset();
     SYS_test_reset_input();
-    six_pack_prefs(app_, c.trainer);
+    ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, c.trainer));
     s_face     = FaceSeen{};
     static int slot;
     slot         = c.slot;
