@@ -153,7 +153,8 @@ TEST_F(HostileWeather, WorldDrawsAndOneLogLineNamesWhatWasPutBack) {
       const size_t from  = begin == std::string::npos ? 0 : begin + 1;
       lines.push_back(log.substr(from, end - from));
     }
-    ASSERT_EQ(lines.size(), 1u) << log;
+    EXPECT_EQ(lines.size(), 1u) << log;
+    if (lines.size() != 1) continue;  // the next case still runs
     for (const char* const* w = h.logged; w < std::end(h.logged) && *w; w++)
       EXPECT_NE(lines[0].find(*w), std::string::npos) << "names " << *w << ": " << lines[0];
   }
