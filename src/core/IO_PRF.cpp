@@ -554,21 +554,13 @@ static void check_controller_settings(const std::string& path) {
 // flag outside its choices, takes the default. Wave length and speed are
 // worked out from height and ratio every frame: held to what 20 ft waves
 // 20 times as long give.
-struct WxFloats {
+template <typename T> struct WxRange {
   const char* name;
-  float*      field;
+  T*          field;
   int         count;
-  float       lo, hi;
-  float       def[ATM_WIND_LAYERS];  // per element
+  T           lo, hi;
+  T           def[ATM_WIND_LAYERS];  // per element
   bool        own = false;           // the user's setting: read from the main file only
-};
-struct WxCodes {
-  const char* name;
-  int32_t*    field;
-  int         count;
-  int32_t     lo, hi;
-  int32_t     def[ATM_CLD_LAYERS];  // per element
-  bool        own = false;          // the user's setting: read from the main file only
 };
 static_assert(ATM_CLD_LAYERS <= ATM_WIND_LAYERS, "one default per element");
 
@@ -579,6 +571,18 @@ static void note_held(std::string& bad, const char* name, int count, int i, doub
   bad += b;
 }
 
+template <typename T> static void hold_weather(const WxRange<T>& r, bool main_file, std::string& bad) {
+  for (int i = 0; i < r.count && (main_file || !r.own); ++i) {
+    T& v = r.field[i];
+    if (v >= r.lo && v <= r.hi) continue;
+    T now = r.def[i];
+    if constexpr (std::is_floating_point_v<T>)
+      if (std::isfinite(v)) now = v < r.lo ? r.lo : r.hi;
+    note_held(bad, r.name, r.count, i, (double)v, (double)now);
+    v = now;
+  }
+}
+
 // Holds every weather value just read from a file of 'type' to its range, all
 // of them named in one line of the error log.
 static void check_weather(int type, const std::string& path) {
@@ -586,7 +590,7 @@ static void check_weather(int type, const std::string& path) {
   const float top_m    = 99999.0f * ft;  // the screens' height fields: 5 digits of feet
   const float wave_max = 20.0f * ft;     // the sea tab's highest waves
   const float vis_max  = max_vis_ter_mtrs[env.planet == 1 ? 1 : 0];
-  const WxFloats floats[] = {
+  const WxRange<float> floats[] = {
       // Cloud layers at 8,000 and 18,000 ft, each one height thick.
       {"base_h_MSL", atm.base_h_MSL, ATM_CLD_LAYERS, 0.0f, top_m, {8000.0f * ft, 18000.0f * ft}},
       {"tops_h_MSL", atm.tops_h_MSL, ATM_CLD_LAYERS, 0.0f, top_m, {8000.0f * ft, 18000.0f * ft}},
@@ -618,7 +622,7 @@ static void check_weather(int type, const std::string& path) {
       {"therm_prt", &atm.therm_prt, 1, 0.0f, 0.25f, {0.0f}},
       {"therm_vvi_fpm", &atm.therm_vvi_fpm, 1, 0.0f, 1500.0f, {500.0f}},
   };
-  const WxCodes codes[] = {
+  const WxRange<int32_t> codes[] = {
       {"cld_type", atm.cld_type, ATM_CLD_LAYERS, 0, 6, {2, 1}},  // none to overcast
       {"download_rwx", &atm.download_rwx, 1, 0, 1, {0}, true},
       {"use_rwx", &atm.use_rwx, 1, 0, 1, {0}, true},
@@ -629,21 +633,8 @@ static void check_weather(int type, const std::string& path) {
   };
   std::string bad;
   const bool main_file = type == PRF_MAIN;
-  for (const WxFloats& r : floats)
-    for (int i = 0; i < r.count && (main_file || !r.own); ++i) {
-      float& v = r.field[i];
-      if (v >= r.lo && v <= r.hi) continue;
-      const float now = std::isfinite(v) ? (v < r.lo ? r.lo : r.hi) : r.def[i];
-      note_held(bad, r.name, r.count, i, v, now);
-      v = now;
-    }
-  for (const WxCodes& r : codes)
-    for (int i = 0; i < r.count && (main_file || !r.own); ++i) {
-      int32_t& v = r.field[i];
-      if (v >= r.lo && v <= r.hi) continue;
-      note_held(bad, r.name, r.count, i, v, r.def[i]);
-      v = r.def[i];
-    }
+  for (const WxRange<float>& r : floats) hold_weather(r, main_file, bad);
+  for (const WxRange<int32_t>& r : codes) hold_weather(r, main_file, bad);
   if (!bad.empty()) {
     xer << "handle_prefs: " << path << ": weather out of range, held to its range or default: " << bad << '\n';
     xer.flush();
