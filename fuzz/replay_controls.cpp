@@ -2,7 +2,7 @@
 // the marks come from recorder files and the range from replay files, so
 // any float (not-a-number, infinite, huge) and any label bytes may arrive.
 // Input: lotime, hitime, totl_time, mouse x, mouse y (floats), a flag byte
-// (bit 0 held, bit 1 pressed), the mode byte, then marks as a float time, a
+// (bit 0 held, bit 1 pressed, bit 2 released), the mode byte, then marks as a float time, a
 // length byte and that many label bytes, until the input ends. The clock
 // written must stay finite whenever the range is finite, and the mode a
 // button's. One offscreen context is made at start.
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mnw.my            = my;
   mnw.now_dragging  = flags & 1;
   mnw.mouse_clicked = (flags >> 1) & 1;
+  mnw.mouse_lifted  = (flags >> 2) & 1;
   mnw.replay_mode   = mode;
   pat.mark.clear();
   float   mt  = 0;

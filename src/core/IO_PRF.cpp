@@ -546,6 +546,102 @@ static void check_controller_settings(const std::string& path) {
   }
 }
 
+// The weather of every file (main, situation, replay), each value with the
+// range the weather screens give it and the first start's value as its
+// default. A value outside its range reached the sky, fog and cloud code as
+// it was: cloud types -7 and 99, layer bases of 1e30 m or a visibility that
+// is not a number drew a black world. A number that is finite but out of
+// range is held to the nearer end; one that is not finite, and a code or
+// flag outside its choices, takes the default. Wave length and speed are
+// worked out from height and ratio every frame: held to what 20 ft waves
+// 20 times as long give.
+template <typename T> struct WxRange {
+  const char* name;
+  T*          field;
+  int         count;
+  T           lo, hi;
+  T           def[ATM_WIND_LAYERS];  // per element
+  bool        own = false;           // the user's setting: read from the main file only
+};
+static_assert(ATM_CLD_LAYERS <= ATM_WIND_LAYERS, "one default per element");
+
+static void note_held(std::string& bad, const char* name, int count, int i, double was, double now) {
+  char b[128];
+  if (count > 1) snprintf(b, sizeof b, "%s%s[%d] %g -> %g", bad.empty() ? "" : ", ", name, i, was, now);
+  else snprintf(b, sizeof b, "%s%s %g -> %g", bad.empty() ? "" : ", ", name, was, now);
+  bad += b;
+}
+
+template <typename T> static void hold_weather(const WxRange<T>& r, bool main_file, std::string& bad) {
+  for (int i = 0; i < r.count && (main_file || !r.own); ++i) {
+    T& v = r.field[i];
+    if (v >= r.lo && v <= r.hi) continue;
+    T now = r.def[i];
+    if constexpr (std::is_floating_point_v<T>)
+      if (std::isfinite(v)) now = v < r.lo ? r.lo : r.hi;
+    note_held(bad, r.name, r.count, i, (double)v, (double)now);
+    v = now;
+  }
+}
+
+// Holds every weather value just read from a file of 'type' to its range, all
+// of them named in one line of the error log.
+static void check_weather(int type, const std::string& path) {
+  const float ft       = con.fttomtrs;
+  const float top_m    = 99999.0f * ft;  // the screens' height fields: 5 digits of feet
+  const float wave_max = 20.0f * ft;     // the sea tab's highest waves
+  const float vis_max  = max_vis_ter_mtrs[env.planet == 1 ? 1 : 0];
+  const WxRange<float> floats[] = {
+      // Cloud layers at 8,000 and 18,000 ft, each one height thick.
+      {"base_h_MSL", atm.base_h_MSL, ATM_CLD_LAYERS, 0.0f, top_m, {8000.0f * ft, 18000.0f * ft}},
+      {"tops_h_MSL", atm.tops_h_MSL, ATM_CLD_LAYERS, 0.0f, top_m, {8000.0f * ft, 18000.0f * ft}},
+      // Wind layers at 5,000, 7,500 and 25,000 ft; the first start draws
+      // light winds, calm here, from the middle of its directions.
+      {"set_wind_alt_mtrs", atm.set_wind_alt_mtrs, ATM_WIND_LAYERS, 0.0f, top_m,
+       {5000.0f * ft, 7500.0f * ft, 25000.0f * ft}},
+      {"set_wind_dir_mag", atm.set_wind_dir_mag, ATM_WIND_LAYERS, 0.0f, 360.0f, {30.0f, 30.0f, 30.0f}},
+      {"set_wind_spd_kts", atm.set_wind_spd_kts, ATM_WIND_LAYERS, 0.0f, 200.0f, {0.0f, 0.0f, 0.0f}},
+      {"set_shear_dir", atm.set_shear_dir, ATM_WIND_LAYERS, 0.0f, 180.0f, {15.0f, 15.0f, 15.0f}},
+      {"set_shear_spd_kts", atm.set_shear_spd_kts, ATM_WIND_LAYERS, 0.0f, 50.0f, {0.0f, 0.0f, 0.0f}},
+      {"set_turb_inc", atm.set_turb_inc, ATM_WIND_LAYERS, 0.0f, 9.0f, {0.0f, 0.0f, 0.0f}},
+      {"rwx_check_minutes", &atm.rwx_check_minutes, 1, 5.0f, 60.0f, {30.0f}, true},
+      {"rwx_max_vis_nm", &atm.rwx_max_vis_nm, 1, 5.0f, 25.0f, {15.0f}, true},
+      // Ratios 0 to 1.
+      {"rain_set", &atm.rain_set, 1, 0.0f, 1.0f, {0.0f}},
+      {"tstm_set", &atm.tstm_set, 1, 0.0f, 1.0f, {0.0f}},
+      {"wind_tbl", &atm.wind_tbl, 1, 0.0f, 1.0f, {0.0f}},
+      {"burst_prob", &atm.burst_prob, 1, 0.0f, 1.0f, {0.0f}},
+      // Up to the planet's farthest visible terrain; 10 nm.
+      {"vis_rep", &atm.vis_rep, 1, 0.0f, vis_max, {10.0f * con.nmtomtrs}},
+      // 4 ft waves, 15 times as long as high.
+      {"wave_height", &atm.wave_height, 1, 0.0f, wave_max, {4.0f * ft}},
+      {"wave_length", &atm.wave_length, 1, 0.0f, 20.0f * wave_max, {60.0f * ft}},
+      {"wave_speed", &atm.wave_speed, 1, 0.0f, 1.34f * std::sqrt(400.0f) * con.ktstomsc,
+       {1.34f * std::sqrt(60.0f) * con.ktstomsc}},
+      {"wave_length_to_height", &atm.wave_length_to_height, 1, 7.0f, 20.0f, {15.0f}},
+      // Thermals: a quarter of the ground at most, 500 ft/min.
+      {"therm_prt", &atm.therm_prt, 1, 0.0f, 0.25f, {0.0f}},
+      {"therm_vvi_fpm", &atm.therm_vvi_fpm, 1, 0.0f, 1500.0f, {500.0f}},
+  };
+  const WxRange<int32_t> codes[] = {
+      {"cld_type", atm.cld_type, ATM_CLD_LAYERS, 0, 6, {2, 1}},  // none to overcast
+      {"download_rwx", &atm.download_rwx, 1, 0, 1, {0}, true},
+      {"use_rwx", &atm.use_rwx, 1, 0, 1, {0}, true},
+      {"wave_dir", &atm.wave_dir, 1, 0, 360, {0}},
+      {"rway_fric_code", &atm.rway_fric_code, 1, 0, 2, {0}},  // dry, wet, icy
+      {"rway_patchy", &atm.rway_patchy, 1, 0, 1, {0}},
+      {"plot_aurora", &atm.plot_aurora, 1, 0, 1, {0}},
+  };
+  std::string bad;
+  const bool main_file = type == PRF_MAIN;
+  for (const WxRange<float>& r : floats) hold_weather(r, main_file, bad);
+  for (const WxRange<int32_t>& r : codes) hold_weather(r, main_file, bad);
+  if (!bad.empty()) {
+    xer << "handle_prefs: " << path << ": weather out of range, held to its range or default: " << bad << '\n';
+    xer.flush();
+  }
+}
+
 // ===========================================================================
 // [SECTION] Files
 // ===========================================================================
@@ -750,6 +846,7 @@ int handle_prefs(int type, int kind, const std::string& path) {
     move_list(type, kind);
     if (kind == PRF_READ) clamp_indices_read(type);
     if (kind == PRF_READ && type == PRF_MAIN) check_controller_settings(path);
+    if (kind == PRF_READ) check_weather(type, path);
     if (type != PRF_MAIN) move_snapshots(type, kind, size);
   }
 

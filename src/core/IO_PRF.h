@@ -71,6 +71,10 @@ constexpr int PRF_REPLAY_BYTES   = PRF_MAIN_BYTES + 6000 * 266;      // with the
 // - Situations and replays apply only the slots that describe the flight;
 //   the user's own settings stay. A situation written with nothing recorded
 //   has no snapshot: reading it leaves ring slot 0 empty.
+// - After a read of the list from any file, every weather value of atm
+//   outside the range its screen gives it is held to that range (a number
+//   that is not finite, and a code outside its choices, to the first
+//   start's value), all of them named in one line of the error log.
 // - After a read of the list, indices that must name something are brought
 //   into range: from the main file stg.num_acf into 1..10 and env.planet
 //   into 0..1; from every file the GPS indices and msc.lcl_rwy_ram to no

@@ -37,8 +37,8 @@ void WORLD_scene_per_dome();
 // night-vision static and the fade of the whole picture.
 void WORLD_scene_2d_overlay();
 // The replay controls across the window's top: readout, bar, knob, marks
-// and the nine mode buttons. Writes only mnw.totl_time (drags on the bar or
-// a mark) and mnw.replay_mode (presses).
+// and the nine mode buttons. Writes only mnw.totl_time (clicks and drags on
+// the bar or a mark) and mnw.replay_mode (presses).
 void WORLD_replay_controls();
 // Tests only: every drawing step of the overlay is noted as (what, x, y)
 // while a hook is bound; a fresh start forgets the kept corners and fades;

@@ -3,10 +3,12 @@
 // buttons that choose how the replay moves.
 // Runs: main thread, inside the overlay pass, once per frame while a replay
 // plays. Reads mnw (window, canvas offsets, mouse, totl_time, replay_mode),
-// pat.lotime, pat.hitime, pat.mark. Writes mnw.totl_time (drags on the bar
-// or a mark) and mnw.replay_mode (button presses), nothing else.
+// pat.lotime, pat.hitime, pat.mark. Writes mnw.totl_time (clicks and drags
+// on the bar or a mark) and mnw.replay_mode (button presses), nothing else.
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/hl_types.h"
 #include "core/hl_types_net.h"
@@ -16,6 +18,8 @@
 
 // Everything in the interface's text colour; backing boxes at half alpha.
 static const int REPLAY_COL = 41;
+// Columns a character of the mono-spaced font takes.
+static const float MONO_ADVANCE = 6.0f;
 
 // The nine buttons: offset of the centre from the canvas centre. The modes
 // are the button numbers 1 to 9 (to the first time, back fast, back, back
@@ -60,6 +64,30 @@ static void button_glyph(int i, float alpha, float bx, float by) {
   }
 }
 
+// The clock label of a replay time t, in 'out' (at least 24 bytes): minutes
+// and seconds to the hundredth below the hour ("09:55.34"), hours, minutes
+// and whole seconds from it on ("1:02:03"), a minus before a time below
+// zero. Every field stays in its range: the time is rounded to what the label
+// shows before it is split, so 59.999 s reads "01:00.00", never "00:60.00".
+// A time that is not finite, or of 100,000 hours or more, reads "--:--.--".
+static void replay_clock_text(float t, char* out, size_t size) {
+  constexpr double MAX_SEC = 100000.0 * 3600.0;
+  const double     a       = std::fabs((double)t);
+  if (!(a < MAX_SEC)) {
+    snprintf(out, size, "--:--.--");
+    return;
+  }
+  const char*     sign       = t < 0.0f && a >= 0.005 ? "-" : "";
+  const long long hundredths = std::llround(a * 100.0);
+  if (hundredths < 360000) {
+    snprintf(out, size, "%s%02d:%02d.%02d", sign, (int)(hundredths / 6000), (int)(hundredths / 100 % 60),
+             (int)(hundredths % 100));
+  } else {
+    const long long s = std::llround(a);
+    snprintf(out, size, "%s%lld:%02d:%02d", sign, s / 3600, (int)(s / 60 % 60), (int)(s % 60));
+  }
+}
+
 void WORLD_replay_controls() {
   const float Y  = (float)mnw.y_res_now;
   const float L  = mnw.extra_sx + 8.0f;     // the bar's ends: 8 in from the canvas sides
@@ -75,25 +103,34 @@ void WORLD_replay_controls() {
   OGL_grayrect(mnw.x_ctr - 94.0f, Y - 50.0f, mnw.x_ctr + 94.0f, Y - 25.0f, 0.5f);
   OGL_grayrect(L - 4.0f, Y - 63.0f, R + 4.0f, Y - 50.0f, 0.5f);
 
-  // 2. Time readout, minutes and seconds. The minute is truncated as a
-  // float: a time that is not a number shows dashes and converts nothing.
+  // 2. Time readout. One string in the mono-spaced font, so that its point
+  // and colons take cells of their own: drawn as separate numbers, the
+  // seconds' point fell between two digits and "10:51.69" read "10:5169".
+  // The colon after the minutes stands where the layout puts it (x_ctr - 3);
+  // hours grow the label leftwards.
   const float T   = mnw.totl_time;
   const float min = std::trunc(T / 60.0f);
   WORLD_overlay_note("readout", min, T - 60.0f * min);
-  OGL_number(REPLAY_COL, mnw.x_ctr - 14.0f, Y - 50.0f, min, 2, 0, 101);
-  OGL_string(REPLAY_COL, mnw.x_ctr - 3.0f, Y - 50.0f, ":", 9999.0f, 101);
-  OGL_number(REPLAY_COL, mnw.x_ctr + 2.0f, Y - 50.0f, T - 60.0f * min, 4, 2, 101);
+  char clock[24];
+  replay_clock_text(T, clock, sizeof clock);
+  const char* colon = strrchr(clock, ':');
+  OGL_string(REPLAY_COL, mnw.x_ctr - 3.0f - MONO_ADVANCE * (float)(colon - clock), Y - 50.0f, clock, 9999.0f,
+             FONT_MONO6);
 
   // 3. Bar and knob.
   const float k = interp(lo, A, hi, B, T);
   OGL_framerect(REPLAY_COL, 1.0f, L, Y - 58.0f, R - L, 3.0f);
   OGL_framerect(REPLAY_COL, 1.0f, k - 1.0f, Y - 62.0f, 3.0f, 11.0f);
 
-  // 4. Holding the button on the bar picks a time in the recorded range; the
-  // knob shows it from the next frame.
+  // 4. The button on the bar picks a time in the recorded range; the knob
+  // shows it from the next frame. The button counts in every frame in which
+  // it was down: a click whose press and release arrive within one frame
+  // (now_dragging is already 0 again) and the frame of a drag's release,
+  // whose last movement the pointer made in that frame, pick their time too.
   // A finite range as wide as the float's span still overflows the mapping
   // (hi - lo is infinite): only a finite time reaches the clock.
-  if (mnw.now_dragging && range_ok && mnw.my >= Y - 72.0f && mnw.my <= Y - 48.0f) {
+  const bool held = mnw.now_dragging || mnw.mouse_clicked || mnw.mouse_lifted;
+  if (held && range_ok && mnw.my >= Y - 72.0f && mnw.my <= Y - 48.0f) {
     const float picked = interp(A, lo, B, hi, mnw.mx);
     if (std::isfinite(picked)) mnw.totl_time = picked;
   }
@@ -133,8 +170,9 @@ void WORLD_replay_controls() {
     prev_y     = y;
     prev_left  = left;
     prev_right = right;
-    // Holding the button on a label jumps to its mark; the last one wins.
-    if (mnw.now_dragging && mnw.mx >= left - 2.0f && mnw.mx <= right + 2.0f && mnw.my >= (float)y &&
+    // The button on a label (held, or a click) jumps to its mark; the last
+    // one wins.
+    if (held && mnw.mx >= left - 2.0f && mnw.mx <= right + 2.0f && mnw.my >= (float)y &&
         mnw.my <= y + 12.0f)
       mnw.totl_time = m.time;
   }

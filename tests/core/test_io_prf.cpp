@@ -256,15 +256,26 @@ const Slot k_slots[] = {
 int value_bytes(const Slot& s) { return s.t == 's' ? s.len : 4; }
 
 // Each value gets a value of its own, made from its byte offset in the file.
-// A few slots hold indices that a read brings into range; they get values
-// already in range.
+// A few slots hold indices that a read brings into range, and the weather
+// (6406 to 6581) is held to its ranges; they get values already in range.
 int32_t int_value(int o) {
   if (o == 6646) return 7;  // stg.num_acf
   if (o == 11074) return 1; // env.planet
+  if (o == 6406 || o == 6410) return (o - 6406) / 4 + 1;  // atm.cld_type: 1, 2
+  if (o == 6502 || o == 6506 || o == 6566 || o == 6578) return 1;  // weather flags
+  if (o == 6562) return 2;   // atm.rway_fric_code: icy
+  if (o == 6550) return 52;  // atm.wave_dir, degrees
   return o * 10 + 3;
 }
 float flt_value(int o) {
   if (o == 11118) return 0.05f;  // mnw.prd_min, inside its clamp
+  // The weather's numbers: 0.0137 to 0.177, inside every range from 0 (the
+  // smallest, thermal coverage, ends at 0.25); the two download settings
+  // from 5 and the wave length-to-height ratio from 7.
+  if (o >= 6414 && o < 6582) {
+    const float r = (float)(o - 6400) / 1024.0f;
+    return o == 6510 || o == 6514 ? 5.0f + r : o == 6554 ? 7.0f + r : r;
+  }
   // mnw.joy_ctr, joy_power_rat and damp_rat (5318 to 5353), inside their
   // ranges (-1 to 1, 0 to 1, 0 to 1): 0 to 0.5.
   if (o >= 5318 && o < 5354) return (float)(o - 5318) / 64.0f;
@@ -358,6 +369,7 @@ protected:
   TestTempDir dir;
   void SetUp() override {
     inf_use = 0;
+    set_unit_factors();  // as the start-up sets them before any file is read: the weather's ranges use them
     vec_apt.clear();
     vec_nav.clear();
     vec_fix.clear();
@@ -550,6 +562,78 @@ TEST_F(PrefFiles, ControllerSettingsOutOfRangeFallBackToTheirDefaults) {
   LogCapture again;
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, path), 1);
   EXPECT_EQ(again.text().find("controller settings"), std::string::npos);
+}
+
+// Weather values out of range, from a situation as from the main file: a
+// number held to the nearer end of its range, one that is not finite and a
+// code outside its choices set to the first start's value; one line of the
+// log names them all. The download settings are the user's own and a
+// situation does not read them: what memory held stays, unlogged.
+TEST_F(PrefFiles, WeatherOutOfRangeIsHeldToItsRangeOrDefault) {
+  set_unit_factors();
+  set_values();
+  env.planet             = 0;
+  const std::string path = dir.file("weather.sit");
+  ASSERT_EQ(handle_prefs(PRF_SITUATION, PRF_WRITE, path), 1);
+  std::string b = test_read_file(path);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float ft  = con.fttomtrs;
+  const struct {
+    int         off;
+    float       stored;  // an int32 slot takes it as a whole number
+    bool        is_int;
+    const void* field;
+    float       read;
+    const char* logged;  // null: kept, not logged
+  } table[] = {
+      {6406, -7, true, &atm.cld_type[0], 2, "cld_type[0] -7 -> 2"},
+      {6410, 99, true, &atm.cld_type[1], 1, "cld_type[1] 99 -> 1"},
+      {6414, 1e30f, false, &atm.tops_h_MSL[0], 99999.0f * ft, "tops_h_MSL[0] 1e+30"},
+      {6422, -1e9f, false, &atm.base_h_MSL[0], 0.0f, "base_h_MSL[0] -1e+09 -> 0"},
+      {6426, nan, false, &atm.base_h_MSL[1], 18000.0f * ft, "base_h_MSL[1] nan"},
+      {6534, nan, false, &atm.vis_rep, 10.0f * con.nmtomtrs, "vis_rep nan"},
+      {6518, 1.5f, false, &atm.rain_set, 1.0f, "rain_set 1.5 -> 1"},
+      {6454, -inf, false, &atm.set_wind_spd_kts[0], 0.0f, "set_wind_spd_kts[0] -inf -> 0"},
+      {6494, 12.0f, false, &atm.set_turb_inc[1], 9.0f, "set_turb_inc[1] 12 -> 9"},
+      {6562, 3, true, &atm.rway_fric_code, 0, "rway_fric_code 3 -> 0"},
+      {6550, 720, true, &atm.wave_dir, 0, "wave_dir 720 -> 0"},
+      {6554, 2.0f, false, &atm.wave_length_to_height, 7.0f, "wave_length_to_height 2 -> 7"},
+      {6430, 3000.0f, false, &atm.set_wind_alt_mtrs[0], 3000.0f, nullptr},  // in range
+  };
+  for (const auto& t : table) {
+    if (t.is_int) {
+      const int32_t v = (int32_t)t.stored;
+      memcpy(&b[(size_t)t.off], &v, 4);
+    } else {
+      memcpy(&b[(size_t)t.off], &t.stored, 4);
+    }
+  }
+  // The user's own download interval, out of range in the file, is not read.
+  const float minutes = 500.0f;
+  memcpy(&b[6510], &minutes, 4);
+  write_file(path, b);
+  atm.rwx_check_minutes = -3.0f;
+  xer.clear();
+  xer.close();
+  xer.clear();
+  xer.open(dir.file("Error.out"), false);
+  ASSERT_EQ(handle_prefs(PRF_SITUATION, PRF_READ, path), 1);
+  xer.close();
+  xer.clear();
+  const std::string log = test_read_file(dir.file("Error.out"));
+  for (const auto& t : table) {
+    SCOPED_TRACE("offset " + std::to_string(t.off));
+    if (t.is_int) EXPECT_EQ(*static_cast<const int32_t*>(t.field), (int32_t)t.read);
+    else EXPECT_FLOAT_EQ(*static_cast<const float*>(t.field), t.read);
+    if (t.logged) EXPECT_NE(log.find(t.logged), std::string::npos) << log;
+  }
+  EXPECT_EQ(atm.rwx_check_minutes, -3.0f) << "not read from a situation";
+  EXPECT_EQ(log.find("rwx_check_minutes"), std::string::npos) << log;
+  EXPECT_EQ(log.find("set_wind_alt_mtrs"), std::string::npos) << log;
+  const std::string line = "handle_prefs: " + path + ": weather out of range";
+  ASSERT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find("weather out of range", log.find(line) + line.size()), std::string::npos) << "one line: " << log;
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_mnw.h"
 #include "shell/shell_test_support.h"
+#include "shell/widget_test_support.h"
 #include "shell/texman.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
@@ -597,6 +598,34 @@ TEST_F(Replay, MarksOnATimelineWithoutANumberAreSkipped) {
   }
 }
 
+// The button counts on the bar and on a mark's label in every frame in which
+// it was down: the press, the frames it is held and the frame of the release
+// (a click whose press and release arrive within one frame has no held frame).
+TEST_F(Replay, ButtonCountsInEveryFrameItWasDown) {
+  pat.mark = {{200, "MARK"}};  // label around column 210, rows Y - 78 to Y - 66
+  const struct Case {
+    const char* note;
+    int         clicked, dragging, lifted;
+    float       mx, my, want;
+  } cases[] = {
+      {"a click within one frame on the bar", 1, 0, 1, 511.5f, Y - 60, 500},
+      {"the frame a drag on the bar is released", 0, 0, 1, 511.5f, Y - 60, 500},
+      {"the press on the bar", 1, 1, 0, 511.5f, Y - 60, 500},
+      {"a click within one frame on a mark's label", 1, 0, 1, 210, Y - 76, 200},
+      {"no button this frame", 0, 0, 0, 511.5f, Y - 60, -1},
+  };
+  for (const Case& c : cases) {
+    mnw.totl_time     = -1;
+    mnw.mouse_clicked = c.clicked;
+    mnw.now_dragging  = c.dragging;
+    mnw.mouse_lifted  = c.lifted;
+    mnw.mx            = c.mx;
+    mnw.my            = c.my;
+    frame();
+    EXPECT_NEAR(mnw.totl_time, c.want, 1e-3) << c.note;
+  }
+}
+
 TEST_F(Replay, ButtonsSetTheModeFromTheNextFrame) {
   const float dx[9] = {-84, -64, -41, -23, 0, 23, 41, 64, 84};
   for (int i = 1; i <= 9; i++) {
@@ -626,6 +655,52 @@ TEST_F(Replay, ReadoutOfSeventyFiveAndAHalfSeconds) {
   EXPECT_EQ(r[0].y, 15.5f);
 }
 
+
+// The clock label as a person reads it off the frame, drawn with the
+// interface's own font: every field in its range, the seconds' point in a
+// cell of its own. The recorded range 0 to 1000 s keeps the knob away from
+// the label (at its left end for the times below 0, its right end above
+// 1000 s, and at 86 and 664 for the two times inside).
+TEST_F(Replay, ClockLabelReadsEveryFieldInItsRange) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  const std::string saved_app = app_path;
+  set_resource_paths(test_app_folder().c_str());
+  widget_test_load_interface();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct Case {
+    float       t;
+    const char* label;
+    const char* note;
+  } cases[] = {
+      {0.0f, "00:00.00", "the start"},
+      {75.5f, "01:15.50", "a minute and a quarter"},
+      {651.69f, "10:51.69", "the seconds' point reads: not 10:5169"},
+      {59.996f, "01:00.00", "rounded before it is split: not 00:60.00"},
+      {3599.994f, "59:59.99", "the last hundredth below the hour"},
+      {3599.996f, "1:00:00", "rounds to the hour: hours, minutes and seconds"},
+      {3723.4f, "1:02:03", "an hour, two minutes and three seconds"},
+      {36000.0f, "10:00:00", "ten hours"},
+      {3.5e8f, "97222:13:20", "a replay file's time of 97,222 hours"},
+      {-5.25f, "-00:05.25", "a replay file's time below zero"},
+      {4e8f, "--:--.--", "beyond 100,000 hours"},
+      {nan, "--:--.--", "not a number"},
+      {inf, "--:--.--", "infinite"},
+  };
+  for (const Case& c : cases) {
+    mnw.totl_time = c.t;
+    frame();
+    const std::vector<uint8_t> px  = test_read_frame(kW, kH);
+    const int                  ink[3] = {(int)std::lround(col_rgb[41][0] * 255), (int)std::lround(col_rgb[41][1] * 255),
+                                         (int)std::lround(col_rgb[41][2] * 255)};
+    const std::string read = test_read_mono_text(400, 624, (int)Y - 50, "0123456789:.-", [&](int x, int y) {
+      const uint8_t* p = &px[((size_t)y * kW + x) * 4];
+      return std::abs(p[0] - ink[0]) <= 2 && std::abs(p[1] - ink[1]) <= 2 && std::abs(p[2] - ink[2]) <= 2;
+    });
+    EXPECT_EQ(read, c.label) << c.note << " (" << c.t << " s)";
+  }
+  g_OGL_inited = 0;
+  set_resource_paths(saved_app.c_str());
+}
 
 // ---------------------------------------------------------------------------
 // No heap per frame

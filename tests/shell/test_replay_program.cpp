@@ -40,6 +40,7 @@
 #include "scripted_run.h"
 #include "shell_test_support.h"
 #include "support/data_out_reader.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -294,6 +295,170 @@ TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
   for (const Sample& s : s_sent) ASSERT_TRUE(std::isfinite(s.t) && std::isfinite(s.lat) && std::isfinite(s.lon));
   EXPECT_LT(worst_against_rows(rec, s_sent, &compared), 3e-5) << "degrees";
   EXPECT_GT(compared, 300) << "packets inside the recorded rows";
+}
+
+// ---------------------------------------------------------------------------
+// The time bar and its clock, by the mouse
+// ---------------------------------------------------------------------------
+
+// One gesture of the mouse on the replay's time bar, as fractions of the
+// bar from the oldest record's end (0) to the newest's (1): the press at
+// 'from', the release at 'to' after 'held' frames, the pointer moving there
+// evenly over the frames between. 'held' 0 is a click whose press and
+// release reach the program within one frame.
+struct BarGesture {
+  const char* note;
+  float       from, to;
+  int         held;
+  bool        playing;  // the play button pressed first: the replay runs on from the time picked
+};
+const BarGesture kBarGestures[] = {
+    {"a click within one frame at a quarter", 0.25f, 0.25f, 0, false},
+    {"a press held for six frames at three quarters", 0.75f, 0.75f, 6, false},
+    {"a drag from 0.8 to 0.35 over twelve frames", 0.8f, 0.35f, 12, false},
+    {"a drag past the bar's left end stops at the oldest record", 0.5f, -0.008f, 8, false},
+    {"a click at 0.6 while playing", 0.6f, 0.6f, 0, true},
+};
+constexpr int BAR_GESTURES     = (int)std::size(kBarGestures);
+constexpr int GESTURE_FRAMES   = 40;  // frames given to each gesture
+constexpr int LOOK_AFTER       = 3;   // frames from the release to the look
+
+// What each gesture left on the screen.
+struct BarSeen {
+  float       picked = NAN;          // s; the time the release point maps to
+  float       clock  = NAN;          // s; the replay clock, the frame looked at
+  double      lat = NAN, lon = NAN;  // the aircraft then
+  float       knob_x = NAN;          // mean column of the knob's ink beside the bar
+  std::string label;                 // the clock label as read off the frame
+};
+BarSeen s_bar[BAR_GESTURES];
+float   s_bar_lo = NAN, s_bar_hi = NAN;  // the recorded range in the replay
+
+// The clock label a person should read for a replay time: minutes and
+// seconds to the hundredth below the hour, hours, minutes and whole seconds
+// from it on; every field in its range.
+std::string clock_label(float t) {
+  char      b[32];
+  const int hundredths = (int)std::lround((double)t * 100.0);
+  if (hundredths < 360000) {
+    snprintf(b, sizeof b, "%02d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
+  } else {
+    const int s = (int)std::lround((double)t);
+    snprintf(b, sizeof b, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  }
+  return b;
+}
+
+// Window column of a fraction of the bar: its ends A and B lie 10 and 1013
+// columns in from the canvas's left edge.
+int bar_column(float frac) { return (int)std::lround(mnw.extra_sx + 10.0f + frac * 1003.0f); }
+
+// The replay's time for a press at window column x, clamped to the range.
+float bar_time(int x) {
+  const float r = std::clamp(((float)x - (mnw.extra_sx + 10.0f)) / 1003.0f, 0.0f, 1.0f);
+  return s_bar_lo + r * (s_bar_hi - s_bar_lo);
+}
+
+void mouse_at(int x, float y_up, int kind) {
+  SysInput in;
+  in.x    = x;
+  in.y    = (int)(mnw.y_res_now - y_up);
+  in.kind = kind;
+  SYS_inject_input(in);
+}
+
+// Palette 41, the replay controls' colour, within 2 a channel.
+bool replay_ink(const std::vector<uint8_t>& px, int x, int y) {
+  if (x < 0 || y < 0 || x >= mnw.x_res_now || y >= mnw.y_res_now) return false;
+  const uint8_t* p = &px[((size_t)y * mnw.x_res_now + x) * 4];
+  for (int c = 0; c < 3; c++)
+    if (std::abs(p[c] - (int)std::lround(col_rgb[41][c] * 255.0f)) > 2) return false;
+  return true;
+}
+
+constexpr int BAR_FLY_UNTIL = 30 * 60;              // half a minute of flight
+constexpr int BAR_FROM      = BAR_FLY_UNTIL + 10;   // the first gesture
+constexpr int BAR_UNTIL     = BAR_FROM + BAR_GESTURES * GESTURE_FRAMES;
+
+TEST_F(ReplayRun, TimeBarTakesClicksAndDragsAndItsClockReadsInRange) {
+  write_replay_prefs(app_);
+  for (BarSeen& b : s_bar) b = BarSeen{};
+  s_bar_lo = s_bar_hi = NAN;
+  sr::s_script = [] {
+    const int   f = sr::s_frame;
+    const float Y = (float)mnw.y_res_now;
+    // The replay's frames are drawn: the controls take the mouse as they draw.
+    sr::s_draw_every = f >= BAR_FLY_UNTIL ? 1 : 1 << 20;
+    if (f == 1) make_sure_of_land();
+    if (f < BAR_FLY_UNTIL) take_off_on_the_keys();
+    if (f == BAR_FLY_UNTIL) press_key(REPLAY_KEY);
+    if (f == BAR_FROM - 1) s_bar_lo = pat.lotime, s_bar_hi = pat.hitime;
+    if (f >= BAR_FROM && f < BAR_UNTIL) {
+      const int         g = (f - BAR_FROM) / GESTURE_FRAMES, k = (f - BAR_FROM) % GESTURE_FRAMES;
+      const BarGesture& b = kBarGestures[g];
+      const float       y = Y - 56.0f;  // on the bar
+      const int         x_to = bar_column(b.to);
+      // Standing (the pause button) or playing (the play button) first.
+      if (k == 0) {
+        mouse_at((int)(mnw.x_ctr + (b.playing ? 41.0f : 0.0f)), Y - 35.0f, SYS_IN_MOUSEMOVE);
+        mouse_at((int)(mnw.x_ctr + (b.playing ? 41.0f : 0.0f)), Y - 35.0f, SYS_IN_BUTTONDOWN);
+        mouse_at((int)(mnw.x_ctr + (b.playing ? 41.0f : 0.0f)), Y - 35.0f, SYS_IN_BUTTONUP);
+      }
+      if (k == 4) {
+        mouse_at(bar_column(b.from), y, SYS_IN_MOUSEMOVE);
+        mouse_at(bar_column(b.from), y, SYS_IN_BUTTONDOWN);
+      }
+      if (k > 4 && k < 4 + b.held)
+        mouse_at((int)std::lround(bar_column(b.from) + (x_to - bar_column(b.from)) * (k - 4) / (float)b.held), y,
+                 SYS_IN_MOUSEMOVE);
+      if (k == 4 + b.held) {
+        mouse_at(x_to, y, SYS_IN_MOUSEMOVE);
+        mouse_at(x_to, y, SYS_IN_BUTTONUP);
+        s_bar[g].picked = bar_time(x_to);
+      }
+      if (k == 4 + b.held + LOOK_AFTER) {
+        BarSeen& seen = s_bar[g];
+        seen.clock    = mnw.totl_time;
+        seen.lat = flt[0].dob_lat, seen.lon = flt[0].dob_lon;
+        const std::vector<uint8_t> px = test_read_frame(mnw.x_res_now, mnw.y_res_now);
+        if (g == 2) test_write_build_png("replay_time_bar_dragged.png", mnw.x_res_now, mnw.y_res_now, px);
+        // The knob stands 4 rows below the bar's lower edge; nothing else of
+        // the controls' colour lies on that row.
+        double sum = 0;
+        int    n   = 0;
+        for (int x = 0; x < mnw.x_res_now; x++)
+          if (replay_ink(px, x, (int)Y - 60)) sum += x, n++;
+        if (n) seen.knob_x = (float)(sum / n);
+        seen.label = test_read_mono_text((int)mnw.x_ctr - 60, (int)mnw.x_ctr + 60, (int)Y - 50, "0123456789:.-",
+                                         [&](int x, int yy) { return replay_ink(px, x, yy); });
+      }
+    }
+    if (f == BAR_UNTIL) press_key(REPLAY_KEY);
+    if (f == BAR_UNTIL + 2) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+
+  ASSERT_TRUE(s_bar_hi > s_bar_lo + 20.0f) << "a recording of some 30 s: " << s_bar_lo << " to " << s_bar_hi;
+  const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
+  for (int g = 0; g < BAR_GESTURES; g++) {
+    const BarGesture& b    = kBarGestures[g];
+    const BarSeen&    seen = s_bar[g];
+    SCOPED_TRACE(b.note);
+    // Standing, the replay shows the time picked; playing, it has run on
+    // from it for the frames since the release at real speed.
+    const float ran = b.playing ? LOOK_AFTER / 60.0f : 0.0f;
+    EXPECT_NEAR(seen.clock, seen.picked + ran, 0.05f) << "the replay's time";
+    // The aircraft stands where the recording had it at that time.
+    int compared = 0;
+    EXPECT_LT(worst_against_rows(rec, {{seen.clock, seen.lat, seen.lon}}, &compared), 3e-5) << "degrees";
+    EXPECT_EQ(compared, 1);
+    // The knob shows the time on the bar.
+    const float knob = mnw.extra_sx + 10.0f + (seen.clock - s_bar_lo) / (s_bar_hi - s_bar_lo) * 1003.0f;
+    EXPECT_NEAR(seen.knob_x, knob, 1.5f) << "the knob's column";
+    EXPECT_EQ(seen.label, clock_label(seen.clock)) << "the clock label at " << seen.clock << " s";
+  }
 }
 
 // ---------------------------------------------------------------------------

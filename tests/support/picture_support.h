@@ -94,6 +94,58 @@ inline bool test_write_png(const std::string& path, int w, int h, const uint8_t*
   return png_image_write_to_file(&img, path.c_str(), 0, rgba, -w * 4, nullptr) != 0;
 }
 
+// The text a mono-spaced interface font (101 or 102, at size 1) wrote on one
+// line of a frame read with test_read_frame, as a person reads it: from
+// column x0 to x1, the glyphs standing on window row 'baseline' (the text's
+// y; y up), over the pixels 'is_ink(x, y)' takes for ink. Each character of
+// 'alphabet' is known by its art in the font's sheet, which must match the
+// ink of its whole cell (five columns, the seven rows above the baseline
+// and the two below) texel for texel; a stretch of ink that no character
+// matches reads as '?'. Blank columns are skipped: the text comes without
+// its blanks.
+template <class IsInk>
+inline std::string test_read_mono_text(int x0, int x1, int baseline, const char* alphabet, IsInk is_ink) {
+  constexpr int COLS = 5, ROWS = 9;  // art rows top first: row r lies on baseline + 6 - r
+  auto art_at = [](char c, bool (&art)[ROWS][COLS]) {
+    for (auto& row : art)
+      for (bool& v : row) v = false;
+    return mono_glyph_ink(c, [&](int col, int row) {
+      if (col < COLS && row < ROWS) art[row][col] = true;
+    });
+  };
+  auto column_inked = [&](int x) {
+    for (int r = 0; r < ROWS; r++)
+      if (is_ink(x, baseline + 6 - r)) return true;
+    return false;
+  };
+  std::string text;
+  for (int x = x0; x < x1;) {
+    if (!column_inked(x)) {
+      x++;
+      continue;
+    }
+    char found = '?';
+    int  next  = x + 1;
+    for (const char* a = alphabet; *a && found == '?'; a++) {
+      bool art[ROWS][COLS];
+      if (!art_at(*a, art)) continue;
+      int left = COLS;  // the glyph's first inked column
+      for (int c = 0; c < COLS && left == COLS; c++)
+        for (int r = 0; r < ROWS; r++)
+          if (art[r][c]) left = c;
+      if (left == COLS) continue;  // a blank has no ink to find
+      const int cx    = x - left;
+      bool      match = true;
+      for (int r = 0; r < ROWS && match; r++)
+        for (int c = 0; c < COLS && match; c++) match = is_ink(cx + c, baseline + 6 - r) == art[r][c];
+      if (match) found = *a, next = cx + COLS;
+    }
+    text += found;
+    x = next;
+  }
+  return text;
+}
+
 #ifdef KAVREL_BINARY_DIR
 // The same, as the file 'name' in the build folder.
 inline bool test_write_build_png(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba) {
