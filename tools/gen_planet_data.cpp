@@ -258,12 +258,19 @@ void ils_end(const Runway& w, const std::vector<Runway>& field, int end, double 
   const int         ele  = (int)ele_ft;
   aids->push_back({glide ? 4 : 5, loc_lat, loc_lon, ele, frq, 18, course, id, stem + (glide ? " ILS" : " LOC")});
   if (glide) {
-    // The mast abeam the touchdown zone, 150 m left of the centre line (a
-    // parallel runway there pushes it farther out).
+    // The glide path's point on the centre line abeam the touchdown zone,
+    // which the receivers measure the path from; the scenery stands the
+    // mast beside the runway (NAVAID_object_latlon).
+    // A crossing row there moves the point on down the runway, until the
+    // mast stands clear.
     double gs_lat, gs_lon;
     offset(thr_lat, thr_lon, course, 0.0015, &gs_lat, &gs_lon);
-    offset(gs_lat, gs_lon, course - 90.0, 150.0 / M_PER_DEG, &gs_lat, &gs_lon);
-    step_clear(field, course - 90.0, &gs_lat, &gs_lon);
+    for (int i = 0; i < 300; ++i) {
+      double mast_lat, mast_lon;
+      offset(gs_lat, gs_lon, course - 90.0, 150.0 / M_PER_DEG, &mast_lat, &mast_lon);
+      if (!on_pavement(field, mast_lat, mast_lon) && !s_rows.covers(mast_lat, mast_lon)) break;
+      offset(gs_lat, gs_lon, course, 10.0 / M_PER_DEG, &gs_lat, &gs_lon);
+    }
     aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(course) % 360, id, stem + " GS"});
     double om_lat, om_lon, mm_lat, mm_lon;
     offset(thr_lat, thr_lon, course + 180.0, 0.075, &om_lat, &om_lon);

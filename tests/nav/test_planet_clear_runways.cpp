@@ -20,6 +20,7 @@
 #include "nav/1_airports.h"
 #include "nav/ksbd.h"
 #include "nav_fixture.h"
+#include "scenery/fin_scn.h"
 
 namespace {
 
@@ -103,18 +104,19 @@ TEST_F(PlanetClearRunways, NoBeaconWindsockOrNavaidObjectOnAnyRunway) {
     for (const vec_soc_struct& s : a.soc) check(std::string(a.apt_id) + " windsock", s.lat, s.lon);
   }
   // From 6 on: the ships' six aids move with the ships and are not in the file.
-  for (size_t i = 6; i < vec_nav.size(); i++)
-    check(std::string(vec_nav[i].nav_name) + " (aid type " + std::to_string(vec_nav[i].type) + ")", vec_nav[i].lat,
-          vec_nav[i].lon);
+  for (size_t i = 6; i < vec_nav.size(); i++) {
+    double lat, lon;
+    NAVAID_object_latlon(vec_nav[i], &lat, &lon);
+    check(std::string(vec_nav[i].nav_name) + " (aid type " + std::to_string(vec_nav[i].type) + ")", lat, lon);
+  }
 
   EXPECT_GT(checked, 5000);
   EXPECT_EQ(on_runway, 0) << "objects standing on a runway or taxiway, the first of them:" << first_few;
   std::printf("%d objects checked against %zu runway and taxiway strips\n", checked, strips.size());
 }
 
-// KSBD's own: the glide-slope masts stand beside runway 06/24 (its
-// touchdown zones are where the masts' signal comes from, not where they
-// stand), the beacon and windsock well clear of it.
+// KSBD's own: the glide-slope masts stand beside runway 06/24, abeam its
+// touchdown zones, where the glide paths start from the centre line.
 TEST_F(PlanetClearRunways, KsbdGlideSlopesStandBesideTheRunway) {
   ASSERT_EQ(IO_apt(0, ""), 1);
   ASSERT_EQ(IO_nav(0), 1);
@@ -124,7 +126,9 @@ TEST_F(PlanetClearRunways, KsbdGlideSlopesStandBesideTheRunway) {
   for (const vec_nav_struct& n : vec_nav) {
     if (n.type != 6 || std::string(n.nav_name).rfind("KSBD ", 0) != 0) continue;
     masts++;
-    const double x = (n.lon - s.lon) * M_PER_DEG * std::cos(s.lat * DEG), y = (n.lat - s.lat) * M_PER_DEG;
+    double lat, lon;
+    NAVAID_object_latlon(n, &lat, &lon);
+    const double x = (lon - s.lon) * M_PER_DEG * std::cos(s.lat * DEG), y = (lat - s.lat) * M_PER_DEG;
     const double along = x * s.ux + y * s.uy, across = x * s.uy - y * s.ux;
     // Abeam the touchdown zone: between the threshold and 600 m from it,
     // 90 to 200 m from the centre line.
