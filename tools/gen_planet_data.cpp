@@ -21,8 +21,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "nav/ksbd.h"
@@ -142,7 +144,67 @@ struct Runway {
   std::string num;  // three characters
   double      lat, lon, psi, len_ft, wid_ft;
   int         surface;
+  // Written with the row: the shoulder code and the blast pads beyond the
+  // row's own end and its far end.
+  int    shoulder   = 0;
+  double pad_own_ft = 0, pad_far_ft = 0;
 };
+
+// Where a standing object (beacon, windsock, the object the scenery sets on
+// a navigation aid) may go: no nearer than CLEAR_M to the ground a runway
+// or taxiway row covers, its pavement widened by its shoulders (a quarter
+// of the width a side) and lengthened by its blast pads.
+constexpr double CLEAR_M   = 30.0;
+constexpr double M_PER_DEG = 111120.0;  // the flat picture of offset()
+
+bool on_pavement(const std::vector<Runway>& rwy, double lat, double lon) {
+  for (const Runway& w : rwy) {
+    const double x = (lon - w.lon) * M_PER_DEG * std::max(0.05, std::cos(w.lat * DEG)), y = (lat - w.lat) * M_PER_DEG;
+    const double ux = std::sin(w.psi * DEG), uy = std::cos(w.psi * DEG);
+    const double along = x * ux + y * uy, across = x * uy - y * ux;
+    const double half_len = w.len_ft * FT / 2, half_wid = w.wid_ft * FT * (w.shoulder ? 0.75 : 0.5);
+    if (along >= -half_len - w.pad_own_ft * FT - CLEAR_M && along <= half_len + w.pad_far_ft * FT + CLEAR_M &&
+        std::fabs(across) <= half_wid + CLEAR_M)
+      return true;
+  }
+  return false;
+}
+
+// Every row of the planet's file, filed under each tenth-degree cell it may
+// reach, so that an object of one airport stays off the rows of a
+// neighbour too. A dry run of the airports fills it before the file is
+// written (write_planet).
+struct RowIndex {
+  std::map<std::pair<int, int>, std::vector<Runway>> cells;
+  bool                                                filling = false;
+
+  static std::pair<int, int> cell(double lat, double lon) {
+    return {(int)std::floor(lat * 10), (int)std::floor(lon * 10)};
+  }
+  void add(const std::vector<Runway>& rows) {
+    if (!filling) return;
+    for (const Runway& w : rows) {
+      const double reach = (w.len_ft / 2 + std::max(w.pad_own_ft, w.pad_far_ft) + w.wid_ft) * FT + CLEAR_M;
+      const double dlat = reach / M_PER_DEG, dlon = dlat / std::max(0.05, std::cos(w.lat * DEG));
+      const auto lo = cell(w.lat - dlat, w.lon - dlon), hi = cell(w.lat + dlat, w.lon + dlon);
+      for (int i = lo.first; i <= hi.first; ++i)
+        for (int j = lo.second; j <= hi.second; ++j) cells[{i, j}].push_back(w);
+    }
+  }
+  bool covers(double lat, double lon) const {
+    const auto hit = cells.find(cell(lat, lon));
+    return hit != cells.end() && on_pavement(hit->second, lat, lon);
+  }
+};
+RowIndex s_rows;
+
+// Moves (lat, lon) along 'psi_deg' in steps of 10 m until it stands clear
+// of every row of 'rwy' and of the planet (at most 10 km: a field's rows
+// lie within a few).
+void step_clear(const std::vector<Runway>& rwy, double psi_deg, double* lat, double* lon) {
+  for (int i = 0; i < 1000 && (on_pavement(rwy, *lat, *lon) || s_rows.covers(*lat, *lon)); ++i)
+    offset(*lat, *lon, psi_deg, 10.0 / M_PER_DEG, lat, lon);
+}
 
 struct Aid {
   int         type;
@@ -175,13 +237,14 @@ void runway_row(Out& o, const Runway& w, int i_code, int shoulder, int markings,
 // The aids of one ILS end of a runway (end 0 lands along psi, 1 the other
 // way): the localizer beyond the far end, with a glide slope, outer and
 // middle (and sometimes inner) markers, or a lone localizer; a DME.
-void ils_end(const Runway& w, int end, double ele_ft, const std::string& apt_id, int frq, bool glide,
-             std::vector<Aid>* aids, Rng& r) {
+void ils_end(const Runway& w, const std::vector<Runway>& field, int end, double ele_ft, const std::string& apt_id,
+             int frq, bool glide, std::vector<Aid>* aids, Rng& r) {
   const double course   = std::fmod(w.psi + (end ? 180.0 : 0.0), 360.0);
   const double half_deg = w.len_ft * FT / 2.0 / 111120.0;
   double       thr_lat, thr_lon, loc_lat, loc_lon;
   offset(w.lat, w.lon, course + 180.0, half_deg, &thr_lat, &thr_lon);       // threshold
   offset(w.lat, w.lon, course, half_deg + 0.003, &loc_lat, &loc_lon);       // beyond the far end
+  step_clear(field, course, &loc_lat, &loc_lon);                            // and every other row
   // The aids carry the landing end's own designator: the runway's number
   // (which is magnetic, so it need not match the true course: KSBD's 06
   // lies along 070.4 true), or its reciprocal for the other end.
@@ -195,17 +258,31 @@ void ils_end(const Runway& w, int end, double ele_ft, const std::string& apt_id,
   const int         ele  = (int)ele_ft;
   aids->push_back({glide ? 4 : 5, loc_lat, loc_lon, ele, frq, 18, course, id, stem + (glide ? " ILS" : " LOC")});
   if (glide) {
+    // The glide path's point on the centre line abeam the touchdown zone,
+    // which the receivers measure the path from; the scenery stands the
+    // mast beside the runway (NAVAID_object_latlon).
+    // A crossing row there moves the point on down the runway, until the
+    // mast stands clear.
     double gs_lat, gs_lon;
     offset(thr_lat, thr_lon, course, 0.0015, &gs_lat, &gs_lon);
+    for (int i = 0; i < 300; ++i) {
+      double mast_lat, mast_lon;
+      offset(gs_lat, gs_lon, course - 90.0, 150.0 / M_PER_DEG, &mast_lat, &mast_lon);
+      if (!on_pavement(field, mast_lat, mast_lon) && !s_rows.covers(mast_lat, mast_lon)) break;
+      offset(gs_lat, gs_lon, course, 10.0 / M_PER_DEG, &gs_lat, &gs_lon);
+    }
     aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(course) % 360, id, stem + " GS"});
     double om_lat, om_lon, mm_lat, mm_lon;
     offset(thr_lat, thr_lon, course + 180.0, 0.075, &om_lat, &om_lon);
     offset(thr_lat, thr_lon, course + 180.0, 0.009, &mm_lat, &mm_lon);
+    step_clear(field, course + 180.0, &om_lat, &om_lon);
+    step_clear(field, course + 180.0, &mm_lat, &mm_lon);
     aids->push_back({7, om_lat, om_lon, ele, 0, 0, course, "----", stem + " OM"});
     aids->push_back({8, mm_lat, mm_lon, ele, 0, 0, course, "----", stem + " MM"});
     if (r.chance(0.2)) {
       double im_lat, im_lon;
       offset(thr_lat, thr_lon, course + 180.0, 0.002, &im_lat, &im_lon);
+      step_clear(field, course + 180.0, &im_lat, &im_lon);  // past a blast pad
       aids->push_back({9, im_lat, im_lon, ele, 0, 0, course, "----", stem + " IM"});
     }
   }
@@ -295,12 +372,12 @@ Rng& lights_rng() {
   return q;
 }
 
-void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
+void airport_rows(Out& o, Rng& r, Airport& a, int planet) {
   o.line("%s", "");
   o.line("%d %5.0f %d 0 %s %s", a.code, a.ele_ft, a.towered ? 1 : 0, a.id.c_str(), a.name.c_str());
   const int icodes[] = {111111, 222222, 121121, 358358, 343343};
   Rng&      q        = lights_rng();
-  for (const Runway& w : a.rwy) {
+  for (Runway& w : a.rwy) {
     const bool taxi = w.num[0] == 'x';
     // The main stream's draws in the order the generator has always made
     // them.
@@ -323,10 +400,12 @@ void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
         const int b_far = q.chance(0.25) ? 50 * q.irange(1, 20) : 0;
         disp            = d_own + d_far / 10000.0;
         blast           = b_own + b_far / 10000.0;
+        w.pad_own_ft = b_own, w.pad_far_ft = b_far;
       }
     } else if (a.code == 1 && q.chance(0.3)) {
       i_code = 161161;  // a taxiway with blue edge lights
     }
+    w.shoulder = shoulder;
     runway_row(o, w, i_code, shoulder, markings, signs, disp, blast);
   }
   const Runway& w0     = a.rwy[0];
@@ -337,9 +416,11 @@ void airport_rows(Out& o, Rng& r, const Airport& a, int planet) {
     o.line("15 %11.6f %12.6f %6.2f Ramp %d", lat, lon, r.range(0, 359.99), i + 1);
   }
   auto near = [&](double* lat, double* lon) {
-    // The distance is drawn before the bearing.
+    // The distance is drawn before the bearing; from there outward, clear
+    // of the field's rows.
     const double deg = r.range(0.001, 0.01), brg = r.range(0, 360);
     offset(w0.lat, w0.lon, brg, deg, lat, lon);
+    step_clear(a.rwy, brg, lat, lon);
     if (std::fabs(*lat) <= 0.02) *lat = *lat < 0 ? -0.02 : 0.02;
     if (std::fabs(*lon) <= 0.02) *lon = *lon < 0 ? -0.02 : 0.02;
   };
@@ -507,9 +588,8 @@ struct Counts {
 
 // One planet: airports first (their ILS aids follow them), then the radio
 // aids, fixes and airways.
-void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
-  Out               apt(dir + "apt.dat");
-  std::vector<Aid>  aids;
+// The airport file and the airports' aids (ILS ends).
+void airport_file(Out& apt, int planet, const Counts& n, Rng& r, std::vector<Aid>& aids) {
   apt.line("I");
   apt.line("810 Version - Kavrel generated data, invented but for the start airports.");
   int ils_left = n.ils_airports;
@@ -517,16 +597,19 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
     ksbd_rows(apt, false);
     Runway w{ksbd::rwy_num, ksbd::lat, ksbd::lon, ksbd::rwy_psi, (double)ksbd::rwy_len_ft, (double)ksbd::rwy_wid_ft,
              ksbd::rwy_surface};
-    ils_end(w, 0, ksbd::elev_ft, ksbd::id, 11095, true, &aids, r);
-    ils_end(w, 1, ksbd::elev_ft, ksbd::id, 11175, true, &aids, r);
+    w.shoulder = 1;  // as ksbd_rows writes it, without blast pads
+    s_rows.add({w});
+    ils_end(w, {w}, 0, ksbd::elev_ft, ksbd::id, 11095, true, &aids, r);
+    ils_end(w, {w}, 1, ksbd::elev_ft, ksbd::id, 11175, true, &aids, r);
     // A localizer without a glide slope (and its DME) on runway 09 of the
     // demo package's military strip (demo_surface_airports: 8,000 ft along
     // 090 from 34.6 N, 116.9 W), so that the demo region holds a
     // localizer-only approach: on 109.30, an ILS channel (odd tenth)
     // neither of KSBD's ends uses. A lone localizer draws nothing from the
     // stream, so the rest of the planet stays as it was.
-    const Runway dmm1{"09x", 34.6, -116.9, 90.0, 8000.0, 150.0, 2};
-    ils_end(dmm1, 0, 2300.0, "DMM1", 10930, false, &aids, r);
+    Runway dmm1{"09x", 34.6, -116.9, 90.0, 8000.0, 150.0, 2};
+    dmm1.shoulder = 2;  // as demo_surface_airports writes it
+    ils_end(dmm1, {dmm1}, 0, 2300.0, "DMM1", 10930, false, &aids, r);
   } else {
     apt.line("%s", "");
     apt.line("1     0 0 0 MAR1 Mars Base One");
@@ -554,15 +637,34 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
     } else {
       a.rwy.push_back({"H1x", a.lat, a.lon, r.range(0, 359.9), r.range(40, 100), r.range(40, 100), r.irange(6, 9)});
     }
+    s_rows.add(a.rwy);  // the dry run's rows, before the objects are placed
     airport_rows(apt, r, a, planet);
     if (a.code == 1 && ils_left > 0 && a.rwy[0].surface <= 2 && a.rwy[0].len_ft >= 6000) {
       --ils_left;
       const bool glide = r.chance(0.85);
-      ils_end(a.rwy[0], 0, a.ele_ft, a.id, ils_frq(r), glide, &aids, r);
-      if (r.chance(0.4)) ils_end(a.rwy[0], 1, a.ele_ft, a.id, ils_frq(r), glide, &aids, r);
+      ils_end(a.rwy[0], a.rwy, 0, a.ele_ft, a.id, ils_frq(r), glide, &aids, r);
+      if (r.chance(0.4)) ils_end(a.rwy[0], a.rwy, 1, a.ele_ft, a.id, ils_frq(r), glide, &aids, r);
     }
   }
   apt.line("99");
+}
+
+void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
+  // A dry run into no file from the same draws, for every row of the
+  // planet; the lighting stream is put back after it.
+  s_rows = RowIndex{};
+  {
+    Rng              dry = r, lights = lights_rng();
+    Out              none("/dev/null");
+    std::vector<Aid> unused;
+    s_rows.filling = true;
+    airport_file(none, planet, n, dry, unused);
+    s_rows.filling = false;
+    lights_rng()   = lights;
+  }
+  Out              apt(dir + "apt.dat");
+  std::vector<Aid> aids;
+  airport_file(apt, planet, n, r, aids);
   apt.close();
 
   radio_aids(r, planet, n.vors, n.ndbs, n.dmes, &aids, planet * 200000);

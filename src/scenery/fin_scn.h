@@ -265,3 +265,11 @@ void ReceiveObjFunc(double x, double y, double z, double r, bool calc_y, int obj
 // index 'index' of type 'type', with its heading; null for a type without
 // an object.
 const char* NAVAID_object_path(int type, int index);
+
+// Where the object of a navigation aid stands, degrees: at the aid, but for
+// a glide slope, whose record holds the glide path's point on the runway's
+// centre line: its mast stands GLIDE_SLOPE_MAST_SIDE_M to the left of the
+// course from there, beside the runway and its shoulders.
+struct vec_nav_struct;
+inline constexpr double GLIDE_SLOPE_MAST_SIDE_M = 150.0;
+void NAVAID_object_latlon(const vec_nav_struct& n, double* lat, double* lon);

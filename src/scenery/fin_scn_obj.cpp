@@ -7,6 +7,7 @@
 // Reads: vec_nav, vec_mod, the loaded terrain (return_terrain_y slot 26).
 // Writes: the tile's layers and indexes, vec_mod (NAVAID objects), xer.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,18 @@ const char* NAVAID_object_path(int type, int index) {
   }
 }
 
+void NAVAID_object_latlon(const vec_nav_struct& n, double* lat, double* lon) {
+  *lat = n.lat, *lon = n.lon;
+  if (n.type != 6 || !std::isfinite(n.psi_true) || std::fabs(n.psi_true) > 1.0e9f) return;
+  // The course is the last three whole digits of the packed value.
+  const double course = (double)(std::llround((double)n.psi_true) % 1000);
+  const double left   = (course - 90.0) * 3.14159265358979323846 / 180.0;
+  const double m_deg  = 111120.0;  // metres in a degree of latitude
+  const double coslat = std::max(0.05, std::cos(n.lat * 3.14159265358979323846 / 180.0));
+  *lat += GLIDE_SLOPE_MAST_SIDE_M * std::cos(left) / m_deg;
+  *lon += GLIDE_SLOPE_MAST_SIDE_M * std::sin(left) / (m_deg * coslat);
+}
+
 void ReceiveObjFunc(double x, double y, double z, double r, bool calc_y, int obj, void* inRef, void* inRef2) {
   std::vector<io_objct_struct>& objects  = *(std::vector<io_objct_struct>*)inRef;
   std::map<int, int>&           tex_refs = *(std::map<int, int>*)inRef2;
@@ -114,8 +127,9 @@ static void place_navaids(int lat_file, int lon_file, std::vector<io_objct_struc
   for (size_t i = 4; i < vec_nav.size(); ++i) {
     const vec_nav_struct& n = vec_nav[i];
     if (!(n.lat > lat_file && n.lat < lat_file + 1 && n.lon > lon_file && n.lon < lon_file + 1)) continue;
-    double x, y, z;
-    xdob_xyz_with_latlonel(&x, &y, &z, n.lat, n.lon, n.ele_mtrs);
+    double lat, lon, x, y, z;
+    NAVAID_object_latlon(n, &lat, &lon);
+    xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, n.ele_mtrs);
     const char* path = NAVAID_object_path(n.type, (int)i);
     if (!path) {
       __MACIBM_alert(0, "I got a NAVAID type that I can not find an object for!", "", "", "", ALERT_FATAL, kFinObjSrc,
