@@ -52,20 +52,9 @@ const int kFirstFlightGroups[] = {1, 2, 16, 18, 58, 61};
 // defaults' towing aircraft) as the user's aircraft in place of the
 // airliner.
 // The weather is a clear day in still air, set here rather than left to the
-// start-up defaults (flat cloud layers, light random winds), and read back
-// from the file written.
+// start-up defaults.
 void write_prefs(const AppFolder& app, bool trainer) {
-  // The unit factors, which the records' reset clears, give the visibility
-  // in metres.
-  set_unit_factors();
-  write_main_prefs(app, trainer, kFirstFlightGroups, std::size(kFirstFlightGroups), [] {
-    set_unit_factors();
-    set_clear_weather();
-  });
-  set_unit_factors();
-  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, app.file(TEST_MAIN_PREFS_FILE)), 1);
-  ASSERT_EQ(clear_weather_fault(), "") << "the file holds the clear day";
-  test_reset_records();
+  write_main_prefs_clear_day(app, trainer, kFirstFlightGroups, std::size(kFirstFlightGroups));
 }
 
 // The first frame: the land under the runway, and the clear day the file
