@@ -9,8 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "core/hl_types.h"
 #include "screens/hl_dataout.h"
+#include "support/clear_weather.h"
 
 namespace fidelity {
 
@@ -18,6 +21,7 @@ void standard_day(FlightHarness& h) {
   con.sl_T_cel = 15.0f;
   con.sl_P_pas = 101325.0f;
   h.frame_s    = FRAME_S;
+  set_clear_weather();
 }
 
 void load_to(float lb, float fuel_lb) {
@@ -43,6 +47,7 @@ void air_start(FlightHarness& h, float alt_ft, float kts, float power) {
   stg.cus_v_msc            = kts / con.msctokts;
   stg.cus_pwr              = power;
   h.start_at_xsea(1200, 0);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
 }
 
 DataFile::DataFile(std::vector<Group> groups) : groups_(std::move(groups)) {}

@@ -21,7 +21,8 @@ constexpr float FULL_FUEL_LB = 240.0f;
 constexpr float FRAME_S = 1.0f / 60.0f;  // the frame period of every card
 constexpr float FT_PER_M = 3.28084f;
 
-// ISA (15 C, 29.92 in), no wind, the fixed frame period.
+// ISA (15 C, 29.92 in), clear weather in still air (set_clear_weather), the
+// fixed frame period.
 void standard_day(FlightHarness& h);
 
 // Fuel and payload for a total weight of 'lb', spread over the design's
@@ -29,7 +30,8 @@ void standard_day(FlightHarness& h);
 void load_to(float lb, float fuel_lb);
 
 // The custom start of command 1200 over XSEA at 'alt_ft', heading 090,
-// 'kts' true airspeed, throttle 'power'.
+// 'kts' true airspeed, throttle 'power'. Checks that the start kept the
+// clear day.
 void air_start(FlightHarness& h, float alt_ft, float kts, float power);
 
 // The "Data.out" file of the app folder copy: the groups chosen for it are

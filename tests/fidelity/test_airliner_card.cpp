@@ -13,6 +13,7 @@
 
 #include "core/hl_types.h"
 #include "fidelity_support.h"
+#include "support/clear_weather.h"
 #include "pilot.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
@@ -41,6 +42,7 @@ TEST(AirlinerCard, RestsOnItsGear) {
   standard_day(h);
   load_to(875000.0f, 383810.0f);
   h.start_at_xsea(608, 601);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
   Pilot p(h);
   airliner_pilot(p);
   p.throttle = 0.0f;
@@ -67,6 +69,7 @@ TEST(AirlinerCard, LiftsOffWithin11000FeetAtMaximumWeight) {
   standard_day(h);
   load_to(875000.0f, 383810.0f);
   h.start_at_xsea(608, 601);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
   Pilot p(h);
   airliner_pilot(p);
   p.yaw_hold = YawHold::Heading;

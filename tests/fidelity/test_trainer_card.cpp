@@ -29,6 +29,7 @@
 
 #include "core/hl_types.h"
 #include "fidelity_support.h"
+#include "support/clear_weather.h"
 #include "pilot.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
@@ -297,6 +298,7 @@ Outcome ground_roll() {
   FlightHarness h;
   ready(h);
   h.start_at_xsea(608, 601);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
   Pilot p(h);
   Pilot::set_flaps(1.0f / 3.0f);  // detents 0, 10, 20, 30
   run_up_on_the_brakes(p);
@@ -330,6 +332,7 @@ Outcome static_rpm() {
   FlightHarness h;
   ready(h);
   h.start_at_xsea(608, 601);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
   Pilot p(h);
   run_up_on_the_brakes(p);
   p.fly(8.0f);
@@ -360,6 +363,7 @@ Parked park() {
   FlightHarness h;
   ready(h);
   h.start_at_xsea(608, 601);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
   Pilot p(h);
   Pilot::set_brakes(1.0f);
   Pilot::set_mixture(1.0f);

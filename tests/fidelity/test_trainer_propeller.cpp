@@ -18,6 +18,7 @@
 #include "core/hl_types_flt.h"
 #include "core/hl_types_veh.h"
 #include "fidelity_support.h"
+#include "support/clear_weather.h"
 #include "flightmodel/FLTCALC.h"
 #include "pilot.h"
 #include "support/flight_harness.h"
@@ -37,6 +38,7 @@ TEST(TrainerPropeller, BladeStationsOnTheBrakes) {
   standard_day(h);
   load_to(TRAINER_LB, FULL_FUEL_LB);
   h.start_at_xsea(608, 601);
+  EXPECT_EQ(clear_weather_fault(), "") << "the flight start kept the clear day";
   Pilot p(h);
   Pilot::set_brakes(1.0f);
   Pilot::set_mixture(1.0f);

@@ -32,6 +32,7 @@
 #include "shell/SIM_MAIN.h"
 #include "shell/hl_mnw.h"
 #include "sim/init_flt.h"
+#include "support/clear_weather.h"
 #include "support/offscreen_gl.h"
 #include "support/test_support.h"
 
@@ -231,6 +232,23 @@ inline void write_main_prefs(const AppFolder& app, bool trainer, const int* grou
   for (size_t i = 0; i < n_groups; i++) mnw.Bdisk[groups[i]] = 1;
   if (more) more();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app.file(TEST_MAIN_PREFS_FILE)), 1);
+  test_reset_records();
+}
+
+// write_main_prefs with a clear day in still air (set_clear_weather) in
+// place of the start-up defaults' cloud layers and light random winds, read
+// back from the file written. The unit factors, which the records' reset
+// clears and the program's start sets before its defaults, give the
+// visibility in metres. Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void write_main_prefs_clear_day(const AppFolder& app, bool trainer, const int* groups = nullptr,
+                                       size_t n_groups = 0) {
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, trainer, groups, n_groups, [] {
+    set_unit_factors();
+    set_clear_weather();
+  }));
+  set_unit_factors();
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, app.file(TEST_MAIN_PREFS_FILE)), 1);
+  ASSERT_EQ(clear_weather_fault(), "") << "the file holds the clear day";
   test_reset_records();
 }
 

@@ -3,7 +3,9 @@
 // (heading, then altitude hold), the heading bug moved to 150 by its key,
 // the turn and two minutes of hold; then a custom start on KSBD's runway-06
 // localizer and the ILS flown by the autopilot down to 200 ft above the
-// threshold, where the frame is saved for a person to look at. The program
+// threshold, the pilot looking down once on the way, where the frame is
+// saved for a person to look at: the runway ahead above the glare shield.
+// The weather is a clear day in still air, set by the test. The program
 // runs in this process on an offscreen window in a fresh copy of the app
 // folder; "Data.out" records what the aircraft and the autopilot did.
 // ctest: one process per test
@@ -57,6 +59,10 @@ struct RunState {
   int    engaged = 0, turned = 0, ils = 0, at_200 = 0;
   int    bug_presses = 0;
   bool   bug_key = true;
+  int    look_downs = 0, look_frame = 0;  // presses of the look-down key, the frame of the last
+  bool   look_key   = true;
+  bool   runway_200 = false;  // the runway ahead in the frame at 200 ft
+  std::string runway_why;
   double right_m_200 = 1e9, hdef_200 = 9, vdef_200 = 9;
 };
 RunState s_run;
@@ -84,6 +90,35 @@ void track(double lat, double lon, double* along, double* right) {
   const double n = (lat - ksbd::thr06_lat) * 60.0;
   const double e = (lon - ksbd::thr06_lon) * 60.0 * std::cos(ksbd::thr06_lat * M_PI / 180.0);
   *along = e * std::sin(c) + n * std::cos(c), *right = e * std::cos(c) - n * std::sin(c);
+}
+
+// The runway ahead in a 1024 x 768 frame (rows from the bottom): on the row
+// 24 pixels below the window's top, above the glare shield, grey paving
+// (its markings white) over at least half of the 80 pixels about the view's
+// centre line and grass over at most 8 of them, the grass green 130 pixels
+// to either side. Only a view that
+// looks down the centre line at the runway gives it: sky, grass alone or a
+// runway off to one side do not.
+bool runway_ahead(const std::vector<uint8_t>& px, std::string* why) {
+  const int y = 767 - 24;
+  auto rgb = [&](int x) { return &px[((size_t)y * 1024 + (size_t)x) * 4]; };
+  auto grass = [&](int x) {
+    const uint8_t* p = rgb(x);
+    return p[1] > p[0] + 12 && p[1] > p[2] + 12;
+  };
+  auto paving = [&](int x) {
+    const uint8_t* p = rgb(x);
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return hi - lo < 20 && hi > 30;
+  };
+  int paved = 0, grassed = 0;
+  for (int x = 472; x < 552; x++) paved += paving(x), grassed += grass(x);
+  char buf[200];
+  const uint8_t *l = rgb(472), *c = rgb(512), *rt = rgb(551);
+  std::snprintf(buf, sizeof buf, "row %d: %d of 80 pixels paved, %d grass (%d %d %d | %d %d %d | %d %d %d); grass at 382: %d, at 642: %d",
+                y, paved, grassed, l[0], l[1], l[2], c[0], c[1], c[2], rt[0], rt[1], rt[2], (int)grass(382), (int)grass(642));
+  *why = buf;
+  return paved >= 40 && grassed <= 8 && grass(382) && grass(642);
 }
 
 void script() {
@@ -116,11 +151,18 @@ void script() {
                  (float)ksbd::rwy_psi, 90.0f);
     r.ils = f;
   }
-  if (r.ils && f == r.ils + 1) set_throttle(0.6f);
+  if (r.ils && f == r.ils + 1) set_throttle(0.45f);
   if (r.ils && f == r.ils + 30) press_slot_key(11);
   if (r.ils && f == r.ils + 32) press_slot_key(15);
   if (r.ils && f == r.ils + 34) press_slot_key(21);
   if (r.ils && f == r.ils + 36) press_slot_key(23);
+  // From 400 ft the pilot looks down twice (5 degrees a press): the runway
+  // ahead, 3 degrees below the horizon, then stands clear of the panel's
+  // glare shield.
+  const float above_ft = flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft;
+  if (r.ils && f > r.ils + 40 && r.look_downs < 1 && above_ft < 400.0f && f > r.look_frame + 1) {
+    r.look_key = press_slot_key(78), r.look_downs++, r.look_frame = f;
+  }
   if (r.ils && f > r.ils + 40 && !r.at_200 && flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft < 200.0f) {
     double along, right;
     track(flt[0].dob_lat, flt[0].dob_lon, &along, &right);
@@ -128,6 +170,7 @@ void script() {
     // The finished frame in the back buffer: the picture for a person.
     const std::vector<uint8_t> px = test_read_frame(1024, 768);
     EXPECT_TRUE(test_write_build_png("autopilot_ils_200ft.png", 1024, 768, px));
+    r.runway_200 = runway_ahead(px, &r.runway_why);
   }
   if (r.at_200 || sr::seconds() > 400.0) close_window();
   // The world is drawn on every eighth frame while the autopilot holds what
@@ -154,7 +197,7 @@ DataOutRecording recording_before_last(const std::string& text) {
 double wrap180(double a) { return std::remainder(a, 360.0); }
 
 TEST_F(AutopilotRun, TrainerTurnsHoldsAndFliesKsbdsIls) {
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, kAutopilotRunGroups, std::size(kAutopilotRunGroups)));
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs_clear_day(app_, true, kAutopilotRunGroups, std::size(kAutopilotRunGroups)));
   s_run        = RunState{};
   sr::s_script = script;
   int instance;
@@ -224,9 +267,15 @@ TEST_F(AutopilotRun, TrainerTurnsHoldsAndFliesKsbdsIls) {
   EXPECT_TRUE(gs);
   EXPECT_LE(std::fabs(r.right_m_200), 30.0);
   EXPECT_LE(std::fabs(r.hdef_200), 0.5);
-  // Fixed power carries the trainer at 120 kt down the slope, a little
-  // above it (1.39 dots on the first working build at 0.08-s frames).
-  EXPECT_LE(std::fabs(r.vdef_200), 1.5);
+  std::printf("frame at 200 ft: %s\n", r.runway_why.c_str());
+  // Fixed power (0.45) carries the trainer at 87 kt down the slope in still
+  // air, a little above it (0.43 dots at 0.08-s frames); both needles
+  // within 0.6 dots of the centre.
+  EXPECT_LE(std::fabs(r.vdef_200), 0.6);
+  // The frame at 200 ft: the pilot looked down once, and the runway stands
+  // ahead above the glare shield.
+  EXPECT_TRUE(r.look_key) << "the look-down key";
+  EXPECT_TRUE(r.runway_200) << r.runway_why;
 }
 
 }  // namespace autopilot_run_test

@@ -38,6 +38,7 @@
 #include "sim/logbook.h"
 #include "core/hl_types_msc.h"
 #include "platform/sys_platform.h"
+#include "support/clear_weather.h"
 #include "support/data_out_reader.h"
 
 namespace {
@@ -50,8 +51,17 @@ const int kFirstFlightGroups[] = {1, 2, 16, 18, 58, 61};
 // groups chosen for the file and, with 'trainer', the light trainer (the
 // defaults' towing aircraft) as the user's aircraft in place of the
 // airliner.
+// The weather is a clear day in still air, set here rather than left to the
+// start-up defaults.
 void write_prefs(const AppFolder& app, bool trainer) {
-  write_main_prefs(app, trainer, kFirstFlightGroups, std::size(kFirstFlightGroups));
+  write_main_prefs_clear_day(app, trainer, kFirstFlightGroups, std::size(kFirstFlightGroups));
+}
+
+// The first frame: the land under the runway, and the clear day the file
+// gave still in force once the program has started.
+void first_frame() {
+  make_sure_of_land();
+  EXPECT_EQ(clear_weather_fault(), "") << "the program flies in the clear day of its file";
 }
 
 // ---------------------------------------------------------------------------
@@ -134,7 +144,7 @@ TEST_F(FirstFlight, AirlinerTakesOffFromKsbdOnTheKeys) {
   write_prefs(app_, false);
   sr::s_script = [] {
     const double t = sr::seconds();
-    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 1) first_frame();
     if (sr::s_frame == 30) press_key('B');  // brakes off (they are on at the start)
     if (sr::s_frame >= 120 && sr::s_frame < 160 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up, 20 presses
     static int rotate = 0;
@@ -158,7 +168,7 @@ int s_joy    = -1;
 int s_rotate = 0;  // frame of rotation, 0 before it
 void trainer_on_the_joystick() {
   const int joy = s_joy;
-  if (sr::s_frame == 1) make_sure_of_land();
+  if (sr::s_frame == 1) first_frame();
   // Each axis from one end to the other and back to the middle.
   if (sr::s_frame >= 2 && sr::s_frame < 62) {
     const int k = sr::s_frame - 2, axis = k / 15, phase = k % 15;
@@ -225,7 +235,7 @@ DataOutRecording roll_with_drawing_every(const AppFolder& app, int n) {
     sr::reset();
     sr::s_draw_every = n;
     sr::s_script     = [] {
-      if (sr::s_frame == 1) make_sure_of_land();
+      if (sr::s_frame == 1) first_frame();
       if (sr::s_frame == 30) press_key('B');  // brakes off
       if (sr::s_frame >= 40 && sr::s_frame < 80 && sr::s_frame % 2 == 0) press_key(VK_F1 + 1);  // throttle up
       sr::s_step = sr::s_frame >= sr::kDrawnFirstFrames ? 0.08 : 1.0 / 60.0;
