@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/hl_types.h"
@@ -17,6 +18,33 @@
 #include "core/hl_types_mnw.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_window.h"
+
+// The platform layer opens one window a process, and bench_all runs many
+// families in one process. A window an earlier family left (a loading
+// benchmark's, or one opened beside the shared helpers) is closed, with its
+// window class, for the next family that needs a window of its own; the
+// program's, once a benchmark started the program (program_start.h), stays
+// until the run ends, and only the loading benchmarks share it.
+inline bool& bench_program_holds_window() {
+  static bool held = false;
+  return held;
+}
+
+// True when the window is free for 'who'; else says on the standard error
+// which families to run apart.
+inline bool bench_free_window(const char* who) {
+  if (SYS_main_window() && !bench_program_holds_window()) {
+    SYS_destroy_window(SYS_main_window());
+    SYS_unregister_window_class();
+  }
+  if (!SYS_main_window()) return true;
+  std::fprintf(stderr,
+               "%s: a benchmark that starts the whole program ran earlier in this process and holds its one "
+               "window; run the drawing benchmarks and the program's apart, one family at a time "
+               "(--benchmark_filter)\n",
+               who);
+  return false;
+}
 
 // False (the benchmark skipped with the reason) when no window opens.
 inline bool bench_offscreen_gl(benchmark::State& state) {
@@ -48,6 +76,7 @@ class BenchWindow {
 public:
   BenchWindow(int w, int h) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!bench_free_window("BenchWindow")) return;
     SYS_register_window_class("Kavrel", SYS_def_window_proc);
     window_       = SYS_create_window("Kavrel", w, h, 32);
     mnw.window    = window_;
@@ -56,6 +85,8 @@ public:
     set_unit_factors();
   }
   ~BenchWindow() {
+    // Not opened: the window held is the program's, which stays.
+    if (!window_) return;
     SYS_destroy_window(window_);
     SYS_unregister_window_class();
     SYS_video_shutdown();

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app_copy.h"
+#include "offscreen_gl.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
 #include "shell/SIM_MAIN.h"
@@ -44,34 +45,45 @@ private:
 };
 
 // The program started once (init_sim) in a copy of the app folder named
-// after 'name' and the process; the copy goes with the object. ok() is
-// false when the copy could not become the program's folder.
+// after 'name' and the process; the copy goes when the process ends. The
+// program starts once a process, and each family that starts it moves it
+// (a view, a time, a place): a second one in the same run (bench_all) would
+// measure the first one's flight, so it is refused with a line that says to
+// run the families apart. ok() is false then, or when the copy could not
+// become the program's folder.
 class BenchProgram {
 public:
   explicit BenchProgram(const char* name) {
     namespace fs = std::filesystem;
+    Started& s = started();
+    if (s.tried) {
+      std::fprintf(stderr,
+                   "BenchProgram(%s): another benchmark started the program earlier in this process and moved it; "
+                   "run the benchmarks that start the program one family at a time (--benchmark_filter)\n",
+                   name);
+      return;
+    }
+    s.tried = true;
     // The heap the program starts with (main.cpp), once a process: with
     // glibc's own settings the GL driver's per-frame blocks were faulted in
     // anew each frame, and the trainer's frame with its panel took a median
     // 72.6 ms here against 32.2 ms.
-    static const bool heap_tuned = (SYS_tune_heap(), true);
-    (void)heap_tuned;
+    SYS_tune_heap();
     const fs::path src = app_folder();
-    dir_ = fs::temp_directory_path() / (std::string("kavrel_") + name + "_" + std::to_string(getpid()));
-    bench_copy_app_folder(src, dir_);
-    app_ = dir_.string() + "/";
+    s.dir = fs::temp_directory_path() / (std::string("kavrel_") + name + "_" + std::to_string(getpid()));
+    bench_copy_app_folder(src, s.dir);
+    app_ = s.dir.string() + "/";
     if (chdir(app_.c_str()) != 0) return;
     SYS_test_set_app_path(app_.c_str());
     SYS_test_force_headless(true);
+    // The window an earlier family left goes; the program opens its own.
+    if (!bench_free_window("BenchProgram")) return;
+    bench_program_holds_window() = true;
     {
       BenchQuiet q;
       init_sim();
     }
     ok_ = true;
-  }
-  ~BenchProgram() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   BenchProgram(const BenchProgram&)            = delete;
   BenchProgram& operator=(const BenchProgram&) = delete;
@@ -81,16 +93,31 @@ public:
   const std::string& app() const { return app_; }
 
 private:
+  // The program started in this process, and its folder's copy.
+  struct Started {
+    bool                  tried = false;
+    std::filesystem::path dir;
+    ~Started() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static Started& started() {
+    static Started s;
+    return s;
+  }
+
   static std::filesystem::path app_folder() {
     const char* env = std::getenv("KAVREL_APP_DIR");
     if (env && *env) return std::filesystem::absolute(env);
 #ifdef KAVREL_BENCH_APP_DIR
     if (std::filesystem::is_directory(KAVREL_BENCH_APP_DIR)) return KAVREL_BENCH_APP_DIR;
 #endif
-    return std::filesystem::absolute("build/app");
+    // Beside this executable's folder (build/bench/ -> build/app/): the
+    // working folder is the program's copy once a family started it.
+    return bench_app_folder();
   }
 
-  std::filesystem::path dir_;
   std::string           app_;
   bool                  ok_ = false;
 };

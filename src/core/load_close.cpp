@@ -31,3 +31,8 @@ void LOAD_check_close() {
   s_next_look_ms = now_ms + LOOK_EVERY_MS;
   if (SYS_close_pending()) throw TolvLoadClosed{};
 }
+
+void LOAD_check_close_now() {
+  s_next_look_ms = 0;
+  LOAD_check_close();
+}

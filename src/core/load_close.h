@@ -21,3 +21,7 @@ void LOAD_watch_close(bool on);
 // alert or a frame took the close). The window system is looked at no more
 // than every 20 ms, so a loop may call this for every row or object.
 void LOAD_check_close();
+
+// As LOAD_check_close, asking the window system now: for a step that failed
+// and may have failed because a close came (the window's making).
+void LOAD_check_close_now();

@@ -396,6 +396,12 @@ HWND__* SYS_create_window(const char* title, int width, int height, int color_bi
   const bool kept = s_vid.sharing() && take_kept_context(title, width, height, color_bits);
   for (int depth : depths) {
     if (kept) break;
+    // A close that came while the video started or a try failed ends the
+    // step here: each try can take a second or more on a busy machine.
+    if (SYS_close_pending()) {
+      set_error("SYS_create_window: a close came before the window was made");
+      return nullptr;
+    }
     request_format(color_bits, depth);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     SDL_Window*  sw    = SDL_CreateWindow(title, 0, 0, width, height, flags);

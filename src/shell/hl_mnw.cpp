@@ -165,10 +165,15 @@ void MACIBM_init() {
   // (which alone can take a second on a busy machine).
   LOAD_check_close();
 
-  // The display mode, the window and the context. When they fail the
-  // resolution file is spoiled on purpose, so that the next start keeps the
-  // 1024 x 768 x 32 defaults.
-  if (!MACIBM_setres(1) || !MACIBM_getcontext()) {
+  // The display mode, the window and the context, with a look for a close
+  // between them (the video's start and each try at a window can take a
+  // second on a busy machine). When they fail the resolution file is
+  // spoiled on purpose, so that the next start keeps the 1024 x 768 x 32
+  // defaults; a failure that a close caused ends start-up as the close does.
+  const bool mode_set = MACIBM_setres(1);
+  if (mode_set) LOAD_check_close();
+  if (!mode_set || !MACIBM_getcontext()) {
+    LOAD_check_close_now();
     if (ouf_open(res_path, FTYPE_PREFS, -999)) ouf.close();
     __MACIBM_alert(0, "I could not set up the graphics for Tolvik! I hope your monitor is at 1024x768 or higher! It must be!",
                    "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad "

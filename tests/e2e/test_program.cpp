@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -529,105 +530,172 @@ static std::optional<std::string> file_or_none(const std::string& path) {
 }
 
 // A close at any moment of loading (demo region on) ends the program within
-// 1.5 s of its own processor time with status 0, and leaves each preference
-// file either as it was or whole and readable: a close before a file is
-// read does not write it.
+// 1.5 s of the wall clock from the signal sent, and within 1.5 s of its own
+// processor time, with status 0, and leaves each preference file either as
+// it was or whole and readable: a close before a file is read does not
+// write it.
 TEST(Program, ACloseDuringLoadingEndsWithinASecond) {
   const double after_s[] = {0.2, 0.5, 1.0, 2.0};  // the signal's time after the start
   constexpr size_t N     = std::size(after_s);
-  std::vector<std::unique_ptr<ProgramFolder>> apps;
-  std::vector<std::unique_ptr<Program>>       runs;
-  std::vector<std::optional<std::string>>     res_before, main_before;
-  for (size_t i = 0; i < N; i++) {
-    apps.push_back(std::make_unique<ProgramFolder>(ProgramFolder::DEMO_TILES));
-    ASSERT_TRUE(apps.back()->ok()) << "no app folder at KAVREL_APP_DIR";
-    write_file(apps.back()->file(RES_FILE), res_prefs(1024, 768, 0, 2));
-    res_before.push_back(file_or_none(apps.back()->file(RES_FILE)));
-    main_before.push_back(file_or_none(apps.back()->file(MAIN_FILE)));
-  }
-  // All four at once, each signalled at its own time after its start. The
-  // signals are blocked until the program catches them (the first thing it
-  // does), so that one sent while the system still loads the program waits
-  // for it.
-  std::vector<std::chrono::steady_clock::time_point> started;
-  for (size_t i = 0; i < N; i++) {
-    runs.push_back(
-        std::make_unique<Program>(*apps[i], std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}, true));
-    ASSERT_TRUE(runs.back()->started());
-    started.push_back(std::chrono::steady_clock::now());
-  }
-  for (size_t i = 0; i < N; i++) {
-    std::this_thread::sleep_until(started[i] + std::chrono::duration<double>(after_s[i]));
-    runs[i]->signal(SIGTERM);
-  }
-  // Each program's second and a half counts from when it took its signal.
-  // One sent while the system still maps and links the program waits,
-  // blocked, until the program's first step catches it: on a busy machine
-  // that has taken longer than the whole limit, and the program cannot
-  // close before it runs. The second and a half is of the program's own
-  // processor time (all its threads), not of the wall clock: the loaders
-  // look for the close all through loading (core/load_close.h), and from
-  // the signal to the end a program used 0.05-0.4 processor seconds (0.76
-  // the most, in some 100 closes at load 20-28), while on the busy machine
-  // its close got as little as an eighth of a core and took up to 1.7 s of
-  // the wall clock. A loader that stops looking for the close uses up the
-  // allowance as fast as it gets a core. One that neither ends nor runs
-  // (stuck waiting) is given up after 10 s of the wall clock. All four are
-  // watched together, a look every few milliseconds; each is reaped as
-  // soon as it ends.
-  constexpr double CLOSE_CPU_S = 1.5, CLOSE_WALL_CAP_S = 10.0;
+  // The bounds. The second and a half of the wall clock counts from the
+  // signal sent: it holds what the user sees, on a quiet machine. A close
+  // over it is tried once more (the four again), as a busy machine may give
+  // a program too little of a core for a while; a second time over fails. The processor time counts from when the program took
+  // the signal (below).
+  constexpr double CLOSE_WALL_S = 1.5, CLOSE_CPU_S = 1.5, CLOSE_WALL_CAP_S = 10.0;
   using close_clock = std::chrono::steady_clock;
-  std::vector<std::optional<close_clock::time_point>> taken(N);
-  std::vector<double>                                 cpu_at_taken(N, 0.0), close_cpu(N, 0.0);
-  std::vector<int>                                    status(N, -1);
-  const auto give_up = close_clock::now() + std::chrono::seconds(60);
-  for (bool watching = true; watching && close_clock::now() < give_up;) {
-    watching = false;
-    for (size_t i = 0; i < N; i++) {
-      if (status[i] != -1) continue;
-      status[i] = runs[i]->wait_exit(0);
-      if (!taken[i] && (status[i] != -1 || !runs[i]->signal_pending(SIGTERM))) {
-        taken[i]        = close_clock::now();
-        cpu_at_taken[i] = runs[i]->cpu_seconds();
-      }
-      if (taken[i]) close_cpu[i] = std::max(0.0, runs[i]->cpu_seconds() - cpu_at_taken[i]);
-      if (status[i] == -1 &&
-          (!taken[i] || (close_cpu[i] <= CLOSE_CPU_S &&
-                         close_clock::now() - *taken[i] <= std::chrono::duration<double>(CLOSE_WALL_CAP_S))))
-        watching = true;
-    }
-    if (watching) usleep(2000);
-  }
-  for (size_t i = 0; i < N; i++) {
-    SCOPED_TRACE("SIGTERM at " + std::to_string(after_s[i]) + " s");
-    // What it printed so far, to say where it was.
-    if (status[i] == -1) runs[i]->wait_for_line("\x01", 0);
-    ASSERT_TRUE(taken[i]) << "SIGTERM never taken\n" << runs[i]->text();
-    const double wall_s = std::chrono::duration<double>(close_clock::now() - *taken[i]).count();
-    ASSERT_NE(status[i], -1) << "still running " << close_cpu[i] << " processor seconds and " << wall_s
-                             << " s after it took SIGTERM\n"
-                             << runs[i]->text();
-    EXPECT_LE(close_cpu[i], CLOSE_CPU_S) << "processor seconds from SIGTERM to the end\n" << runs[i]->text();
-    ASSERT_TRUE(WIFEXITED(status[i])) << "ended by signal " << WTERMSIG(status[i]);
-    EXPECT_EQ(WEXITSTATUS(status[i]), 0) << runs[i]->text();
-    EXPECT_EQ(test_read_file(apps[i]->file("Error.out")).find("file: "), std::string::npos) << "no alert record";
+  std::vector<double> wall_s(N, 0.0);  // of each case's last try: from the signal sent to the end
 
-    // Each file as it was, or whole and read back by the program's reader.
-    const std::optional<std::string> res = file_or_none(apps[i]->file(RES_FILE));
-    if (res != res_before[i]) {
-      ASSERT_TRUE(res.has_value());
-      EXPECT_EQ(res->substr(0, 16 + 36), "I\r\n804 version\r\n  1024   768    32     0     2     1") << *res;
-      EXPECT_EQ(res->size(), 16u + 36u + 24u) << *res;
-      EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, apps[i]->file(RES_FILE)), 1);
+  auto closes = [&](const std::vector<size_t>& cases) {
+    const size_t                                M = cases.size();
+    std::vector<std::unique_ptr<ProgramFolder>> apps;
+    std::vector<std::unique_ptr<Program>>       runs;
+    std::vector<std::optional<std::string>>     res_before, main_before;
+    for (size_t k = 0; k < M; k++) {
+      apps.push_back(std::make_unique<ProgramFolder>(ProgramFolder::DEMO_TILES));
+      ASSERT_TRUE(apps.back()->ok()) << "no app folder at KAVREL_APP_DIR";
+      write_file(apps.back()->file(RES_FILE), res_prefs(1024, 768, 0, 2));
+      res_before.push_back(file_or_none(apps.back()->file(RES_FILE)));
+      main_before.push_back(file_or_none(apps.back()->file(MAIN_FILE)));
     }
-    const std::optional<std::string> main_now = file_or_none(apps[i]->file(MAIN_FILE));
-    if (main_now != main_before[i]) {
-      ASSERT_TRUE(main_now.has_value());
-      EXPECT_EQ(main_now->size(), 11498u);
-      EXPECT_EQ(handle_prefs(PRF_MAIN, PRF_READ, apps[i]->file(MAIN_FILE)), 1);
+    // All at once, each signalled at its own time after its start. The
+    // signals are blocked until the program catches them (the first thing
+    // it does), so that one sent while the system still loads the program
+    // waits for it.
+    std::vector<close_clock::time_point> started, sent(M);
+    for (size_t k = 0; k < M; k++) {
+      runs.push_back(
+          std::make_unique<Program>(*apps[k], std::vector<std::string>{"SDL_VIDEODRIVER=offscreen"}, true));
+      ASSERT_TRUE(runs.back()->started());
+      started.push_back(close_clock::now());
     }
+    // The processor time counts from when the program took its signal: one
+    // sent while the system still maps and links the program waits,
+    // blocked, until the program's first step catches it. It is of the
+    // program's own processor time (all its threads): the loaders look for
+    // the close all through loading (core/load_close.h), and from the
+    // signal to the end a program used 0.05-0.4 processor seconds (0.76 the
+    // most, in some 100 closes at load 20-28). A loader that stops looking
+    // for the close uses up the allowance as fast as it gets a core. One
+    // that neither ends nor runs (stuck waiting) is given up after 10 s of
+    // the wall clock. All are watched together, a look every few
+    // milliseconds; each is reaped as soon as it ends.
+    std::vector<std::optional<close_clock::time_point>> taken(M);
+    std::vector<close_clock::time_point>                ended(M);
+    std::vector<double>                                 cpu_at_taken(M, 0.0), close_cpu(M, 0.0);
+    std::vector<int>                                    status(M, -1);
+    const auto give_up = close_clock::now() + std::chrono::seconds(60);
+    std::vector<bool> signalled(M, false);
+    for (bool watching = true; watching && close_clock::now() < give_up;) {
+      watching = false;
+      for (size_t k = 0; k < M; k++) {
+        // Each signal at its time, in the same loop that watches the ones
+        // sent: their ends are seen within a few milliseconds.
+        if (!signalled[k]) {
+          watching = true;
+          if (close_clock::now() < started[k] + std::chrono::duration<double>(after_s[cases[k]])) continue;
+          runs[k]->signal(SIGTERM);
+          sent[k]      = close_clock::now();
+          signalled[k] = true;
+        }
+        if (status[k] != -1) continue;
+        status[k] = runs[k]->wait_exit(0);
+        if (status[k] != -1) ended[k] = close_clock::now();
+        if (!taken[k] && (status[k] != -1 || !runs[k]->signal_pending(SIGTERM))) {
+          taken[k]        = close_clock::now();
+          cpu_at_taken[k] = runs[k]->cpu_seconds();
+        }
+        if (taken[k]) close_cpu[k] = std::max(0.0, runs[k]->cpu_seconds() - cpu_at_taken[k]);
+        if (status[k] == -1 &&
+            (!taken[k] || (close_cpu[k] <= CLOSE_CPU_S &&
+                           close_clock::now() - *taken[k] <= std::chrono::duration<double>(CLOSE_WALL_CAP_S))))
+          watching = true;
+      }
+      if (watching) usleep(2000);
+    }
+    for (size_t k = 0; k < M; k++) {
+      const size_t i = cases[k];
+      SCOPED_TRACE("SIGTERM at " + std::to_string(after_s[i]) + " s");
+      // What it printed so far, to say where it was.
+      if (status[k] == -1) runs[k]->wait_for_line("\x01", 0);
+      ASSERT_TRUE(taken[k]) << "SIGTERM never taken\n" << runs[k]->text();
+      const double since_taken_s = std::chrono::duration<double>(close_clock::now() - *taken[k]).count();
+      ASSERT_NE(status[k], -1) << "still running " << close_cpu[k] << " processor seconds and " << since_taken_s
+                               << " s after it took SIGTERM\n"
+                               << runs[k]->text();
+      wall_s[i] = std::chrono::duration<double>(ended[k] - sent[k]).count();
+      EXPECT_LE(close_cpu[k], CLOSE_CPU_S) << "processor seconds from SIGTERM to the end\n" << runs[k]->text();
+      ASSERT_TRUE(WIFEXITED(status[k])) << "ended by signal " << WTERMSIG(status[k]);
+      EXPECT_EQ(WEXITSTATUS(status[k]), 0) << runs[k]->text();
+      EXPECT_EQ(test_read_file(apps[k]->file("Error.out")).find("file: "), std::string::npos) << "no alert record";
+
+      // Each file as it was, or whole and read back by the program's reader.
+      const std::optional<std::string> res = file_or_none(apps[k]->file(RES_FILE));
+      if (res != res_before[k]) {
+        ASSERT_TRUE(res.has_value());
+        EXPECT_EQ(res->substr(0, 16 + 36), "I\r\n804 version\r\n  1024   768    32     0     2     1") << *res;
+        EXPECT_EQ(res->size(), 16u + 36u + 24u) << *res;
+        EXPECT_EQ(handle_prefs(PRF_RESOLUTION, PRF_READ, apps[k]->file(RES_FILE)), 1);
+      }
+      const std::optional<std::string> main_now = file_or_none(apps[k]->file(MAIN_FILE));
+      if (main_now != main_before[k]) {
+        ASSERT_TRUE(main_now.has_value());
+        EXPECT_EQ(main_now->size(), 11498u);
+        EXPECT_EQ(handle_prefs(PRF_MAIN, PRF_READ, apps[k]->file(MAIN_FILE)), 1);
+      }
+    }
+  };
+
+  std::vector<size_t> every(N), slow;
+  for (size_t i = 0; i < N; i++) every[i] = i;
+  closes(every);
+  if (HasFatalFailure()) return test_reset_records();
+  // The figures, for a reader of the log on a busy machine. The try again
+  // is of all four together, as the first: alone, a close has the machine
+  // to itself and would pass where four starting together do not.
+  for (size_t i = 0; i < N; i++) {
+    std::printf("close at %.1f s: %.3f s from the signal sent to the end\n", after_s[i], wall_s[i]);
+    if (wall_s[i] > CLOSE_WALL_S) slow.push_back(i);
   }
+  if (!slow.empty()) {
+    closes(every);
+    if (HasFatalFailure()) return test_reset_records();
+    for (size_t i = 0; i < N; i++) std::printf("close at %.1f s, tried again: %.3f s\n", after_s[i], wall_s[i]);
+  }
+  for (size_t i : slow)
+    EXPECT_LE(wall_s[i], CLOSE_WALL_S) << "SIGTERM at " << after_s[i]
+                                       << " s: wall-clock seconds from the signal sent to the end, tried twice";
   test_reset_records();
+}
+
+// A close while the window and its context are made: the driver's first
+// context fails and its next one would take three seconds (a preloaded
+// library stands in for a slow driver on a busy machine, and sends the
+// close just before the first fails). The program ends within 1.5 s of the
+// signal with status 0, with no alert, and leaves the resolution file as
+// it was: a failure the close caused is no failure of the graphics.
+TEST(Program, ACloseWhileTheWindowIsMadeEndsWithinASecond) {
+  ProgramFolder app;
+  ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
+  write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 2));
+  const std::optional<std::string> res_before = file_or_none(app.file(RES_FILE));
+  Program p(app, {"SDL_VIDEODRIVER=offscreen",
+                  std::string("LD_PRELOAD=") + KAVREL_BINARY_DIR + "/" + KAVREL_SLOW_CONTEXT_PRELOAD});
+  ASSERT_TRUE(p.started());
+  const int  status = p.wait_exit(20);
+  const auto ended  = std::chrono::steady_clock::now();
+  ASSERT_NE(status, -1) << "still running 20 s after the start\n" << p.text();
+  std::smatch m;
+  const std::string text = p.text();
+  ASSERT_TRUE(std::regex_search(text, m, std::regex("close sent ([0-9]+)\n"))) << "no context asked for\n" << text;
+  // The library's clock is the monotonic one, as steady_clock is here.
+  const double sent_s = std::stod(m[1].str()) / 1e9;
+  const double wall_s = std::chrono::duration<double>(ended.time_since_epoch()).count() - sent_s;
+  EXPECT_LE(wall_s, 1.5) << "wall-clock seconds from the signal sent to the end\n" << text;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_EQ(test_read_file(app.file("Error.out")).find("file: "), std::string::npos) << "no alert record";
+  EXPECT_EQ(file_or_none(app.file(RES_FILE)), res_before) << "the resolution file as it was";
 }
 
 // A FIFO named "Data.out" (or any log's name), with data groups chosen: the
