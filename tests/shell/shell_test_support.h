@@ -296,6 +296,25 @@ inline void press_key(int vk) {
   in.kind = SYS_IN_KEYUP;
   SYS_inject_input(in);
 }
+// A left click (move, press, release) at screen pixel (x, y), y down from
+// the top as the window system counts, injected.
+inline void click_at_pixel(int x, int y) {
+  SysInput in;
+  in.x    = x;
+  in.y    = y;
+  in.kind = SYS_IN_MOUSEMOVE;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONDOWN;
+  SYS_inject_input(in);
+  in.kind = SYS_IN_BUTTONUP;
+  SYS_inject_input(in);
+}
+// A left click on the pixel nearest window point (x, y) of the screen up
+// (y up from the bottom, in the program's window units), injected.
+inline void click_at_window(float x, float y) {
+  click_at_pixel((int)std::lround((x + mnw.win_x) * mnw.xy_scale_now),
+              (int)std::lround(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now));
+}
 // One key stroke of 'vk' with Shift and/or Ctrl held around it, injected.
 inline void press_key_held(int vk, bool shift, bool ctrl = false) {
   SysInput in;

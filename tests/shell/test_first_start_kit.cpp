@@ -1136,15 +1136,7 @@ TEST_F(FirstStartKit, TrainerMissingOwnPanelFallsBackToTheDefault) {
 namespace dialog_pick {
 int  s_opened_at = 0;
 void click(float wx, float wy) {
-  const int x = (int)((wx + mnw.win_x) * mnw.xy_scale_now), y = (int)(mnw.y_res_now - (wy + mnw.win_y) * mnw.xy_scale_now);
-  SysInput  in;
-  in.x = x, in.y = y;
-  in.kind = SYS_IN_MOUSEMOVE;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONDOWN;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONUP;
-  SYS_inject_input(in);
+  click_at_pixel((int)((wx + mnw.win_x) * mnw.xy_scale_now), (int)(mnw.y_res_now - (wy + mnw.win_y) * mnw.xy_scale_now));
 }
 void script() {
   Seen& s = s_seen;

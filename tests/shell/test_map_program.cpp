@@ -56,17 +56,7 @@ const int GROUPS[] = {1, 18};  // times, position
 int  px(float x) { return (int)((x + mnw.win_x) * mnw.xy_scale_now); }
 int  py(float y) { return (int)(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now); }
 // A left click on the pixel nearest window point (x, y).
-void click(float x, float y) {
-  SysInput in;
-  in.x = (int)std::lround((x + mnw.win_x) * mnw.xy_scale_now);
-  in.y = (int)std::lround(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now);
-  in.kind = SYS_IN_MOUSEMOVE;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONDOWN;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONUP;
-  SYS_inject_input(in);
-}
+void click(float x, float y) { click_at_window(x, y); }
 // Ctrl with a letter key.
 void ctrl_key(int vk) {
   SysInput in;

@@ -37,17 +37,7 @@ namespace sr = scripted_run;
 
 // A press and release at window pixel (x, y), y up from the bottom as the
 // overlay counts it.
-void click(float x, float y) {
-  SysInput in;
-  in.x    = (int)x;
-  in.y    = (int)(kH - y);
-  in.kind = SYS_IN_MOUSEMOVE;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONDOWN;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONUP;
-  SYS_inject_input(in);
-}
+void click(float x, float y) { click_at_pixel((int)x, (int)(kH - y)); }
 
 double mean(const std::vector<uint8_t>& px, int c) {
   double s = 0;

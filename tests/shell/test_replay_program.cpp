@@ -136,30 +136,12 @@ void take_off_on_the_keys() {
 
 // A press and release at a point of the canvas (the menu bar's units).
 void click_canvas(float x, float y) {
-  SysInput in;
-  in.x    = (int)((x + mnw.win_x) * mnw.xy_scale_now);
-  in.y    = (int)(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now);
-  in.kind = SYS_IN_MOUSEMOVE;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONDOWN;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONUP;
-  SYS_inject_input(in);
+  click_at_pixel((int)((x + mnw.win_x) * mnw.xy_scale_now), (int)(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now));
 }
 
 // A press and release at window pixel (x, y), y up from the bottom as the
 // replay controls count it.
-void click_window(float x, float y) {
-  SysInput in;
-  in.x    = (int)x;
-  in.y    = (int)(mnw.y_res_now - y);
-  in.kind = SYS_IN_MOUSEMOVE;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONDOWN;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONUP;
-  SYS_inject_input(in);
-}
+void click_window(float x, float y) { click_at_pixel((int)x, (int)(mnw.y_res_now - y)); }
 
 // A menu command chosen with the mouse and its file dialog answered with
 // Return (a save takes the offered "Untitled" name, an open the entry the

@@ -33,19 +33,6 @@ namespace screen_exits {
 
 namespace sr = scripted_run;
 
-// A left click on the pixel nearest window point (x, y) of the screen up.
-void click_window(float x, float y) {
-  SysInput in;
-  in.x    = (int)std::lround((x + mnw.win_x) * mnw.xy_scale_now);
-  in.y    = (int)std::lround(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now);
-  in.kind = SYS_IN_MOUSEMOVE;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONDOWN;
-  SYS_inject_input(in);
-  in.kind = SYS_IN_BUTTONUP;
-  SYS_inject_input(in);
-}
-
 // The bar menu holding command 'code', and its item; false when none does.
 bool find_entry(int code, int* bar, const item_struct** item) {
   for (int m = 0; m < (int)menu.size() && m < MENU_POPUP; m++) {
@@ -126,7 +113,7 @@ void script() {
         s_phase = 4;  // no such entry: recorded as never opened
         return;
       }
-      click_window(menu[bar].menux1 + 5.0f, menu[bar].menuy1 + 5.0f);
+      click_at_window(menu[bar].menux1 + 5.0f, menu[bar].menuy1 + 5.0f);
       s_phase = 1, s_at = f;
       return;
     }
@@ -134,7 +121,7 @@ void script() {
       int                bar  = -1;
       const item_struct* item = nullptr;
       if (f < s_at + 2 || !find_entry(e.code, &bar, &item)) return;
-      click_window(item->itemx1 + 20.0f, item->itemy1 + 4.0f);
+      click_at_window(item->itemx1 + 20.0f, item->itemy1 + 4.0f);
       s_phase = 2, s_at = f;
       return;
     }
@@ -149,7 +136,7 @@ void script() {
       if (e.code == 911 && s_leave == BY_ESCAPE)  // the sound screen, for a person to look at
         EXPECT_TRUE(test_write_build_png("screen_exits_sound.png", 1024, 768, test_read_frame(1024, 768)));
       if (s_leave == BY_ESCAPE) press_key(VK_ESCAPE);
-      else click_window(mnw.win_dx - 12.0f, mnw.win_dy - 10.0f);
+      else click_at_window(mnw.win_dx - 12.0f, mnw.win_dy - 10.0f);
       s_phase = 3, s_at = f;
       return;
     case 3:  // back where it came from?
