@@ -153,7 +153,11 @@ struct Runway {
 // Where a standing object (beacon, windsock, the object the scenery sets on
 // a navigation aid) may go: no nearer than CLEAR_M to the ground a runway
 // or taxiway row covers, its pavement widened by its shoulders (a quarter
-// of the width a side) and lengthened by its blast pads.
+// of the width a side) and lengthened by its blast pads. 30 m is a margin
+// of ours, not a published figure: a runway strip (ICAO Annex 14) reaches
+// 75 to 150 m from an instrument runway's centre line, more than the
+// generated fields' spacing always leaves; 30 m keeps every object off the
+// pavement, shoulders and pads with room for its own size.
 constexpr double CLEAR_M   = 30.0;
 constexpr double M_PER_DEG = 111120.0;  // the flat picture of offset()
 

@@ -270,6 +270,9 @@ const char* NAVAID_object_path(int type, int index);
 // a glide slope, whose record holds the glide path's point on the runway's
 // centre line: its mast stands GLIDE_SLOPE_MAST_SIDE_M to the left of the
 // course from there, beside the runway and its shoulders.
+// 150 m: glide-slope antennas are commonly sited 400 to 600 ft (about 120
+// to 180 m) to the side of the runway centre line (the FAA's ILS siting
+// order, 6750.16); the middle of that range.
 struct vec_nav_struct;
 inline constexpr double GLIDE_SLOPE_MAST_SIDE_M = 150.0;
 void NAVAID_object_latlon(const vec_nav_struct& n, double* lat, double* lon);
