@@ -69,8 +69,44 @@ bool write_bmp(const std::string& path, int w, int h, const std::vector<uint8_t>
   return std::fclose(f) == 0;
 }
 
+// A night image: street lamps on black, so that the lit layer, which the
+// terrain adds to the day colours, lights the lamps alone. Streets every 64
+// px both ways (with the urban images projected 500 m a side, blocks of
+// about 62 m), a lamp every 32 px along them, half-way between the crossings
+// (about 31 m: three to four times a 10 m mast, the spacing road-lighting
+// practice gives), some dark, of unequal brightness. Each lamp is a soft
+// spot of 3 x 3 px. A lamp then holds about 0.3 % of the image's light, and
+// the smallest mipmap levels, which the far terrain at the horizon samples,
+// stay as dark as the night around them. Tiles seamlessly.
+void draw_lamps(const TerrainLibImage& im, std::vector<uint8_t>& px) {
+  const int   n   = im.size;
+  const float c[3] = {(float)((im.colour >> 16) & 255), (float)((im.colour >> 8) & 255), (float)(im.colour & 255)};
+  constexpr int STREET = 64, LAMP = 32;
+  auto add = [&](int x, int y, float k) {
+    uint8_t* p = &px[((size_t)wrap_cell(y, n) * n + wrap_cell(x, n)) * 3];
+    for (int i = 0; i < 3; ++i) p[i] = (uint8_t)std::fmin(255.0f, p[i] + c[i] * k);
+  };
+  auto lamp = [&](int x, int y) {
+    const float h = lattice_hash01((uint32_t)x, (uint32_t)y, im.seed);
+    if (h < 0.15f) return;  // a dark lamp
+    const float k = 0.7f + 0.3f * (h - 0.15f) / 0.85f;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) add(x + dx, y + dy, k * (dx == 0 ? 1.0f : 0.5f) * (dy == 0 ? 1.0f : 0.5f));
+  };
+  for (int s = 0; s < n; s += STREET)
+    for (int a = LAMP / 2; a < n; a += LAMP) {
+      lamp(a, s);  // along a street running in x
+      lamp(s, a);  // and one running in y
+    }
+}
+
 bool write_image(const std::string& path, const TerrainLibImage& im) {
   const int            n  = im.size;
+  if (im.kind == TERLIB_LIGHTS) {
+    std::vector<uint8_t> px((size_t)n * n * 3, 0);
+    draw_lamps(im, px);
+    return write_png(path, n, n, 3, px);
+  }
   const int            ch = im.kind == TERLIB_RGBA ? 4 : 3;
   std::vector<uint8_t> px((size_t)n * n * ch);
   const float          r = (float)((im.colour >> 16) & 255), g = (float)((im.colour >> 8) & 255),

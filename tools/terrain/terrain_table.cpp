@@ -70,10 +70,11 @@ Tables build() {
   for (const char* f : compos)
     add_image(t, std::string(f) + "_mix.png", std::string("custom terrain textures/") + f + "_mix.png", false, 512,
               TERLIB_RGBA, false, 0x808060);
-  // Night images for the urban classes, and four grey border masks.
+  // Night images for the urban classes (street lamps on black, in the warm
+  // white of high-pressure sodium), and four grey border masks.
   for (int i = 0; i < 5; ++i)
     add_image(t, "urban_night" + std::to_string(i) + ".png", "terrain/urban_night" + std::to_string(i) + ".png", false,
-              512, TERLIB_RGB, false, 0xffd080);
+              512, TERLIB_LIGHTS, false, 0xffd080);
   for (int i = 0; i < 4; ++i)
     add_image(t, "border" + std::to_string(i) + ".png", "terrain/border" + std::to_string(i) + ".png", false, 512,
               TERLIB_GREY, false, 0xffffff);

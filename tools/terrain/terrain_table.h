@@ -16,12 +16,13 @@ struct TerrainLibImage {
                         // the app folder when 'in_app' is set
   bool        in_app;   // in the program's "Resources/bitmaps/terrain/"
   int         size;     // pixels a side: 512, a few 1024
-  int         kind;     // TERLIB_RGB, TERLIB_RGBA or TERLIB_GREY (border mask)
+  int         kind;     // TERLIB_RGB, TERLIB_RGBA, TERLIB_GREY (border mask) or
+                        // TERLIB_LIGHTS (night lights on black)
   bool        as_bmp;   // written only as a 24-bit BMP
   uint32_t    colour;   // 0xRRGGBB, the image's main colour
   uint32_t    seed;     // of its pattern
 };
-enum { TERLIB_RGB = 0, TERLIB_RGBA = 1, TERLIB_GREY = 2 };
+enum { TERLIB_RGB = 0, TERLIB_RGBA = 1, TERLIB_GREY = 2, TERLIB_LIGHTS = 3 };
 
 // One definition: "terrain/<name>.ter" in the package, exported as
 // "lib/terrain/<name>.ter".
