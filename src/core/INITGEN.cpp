@@ -239,6 +239,11 @@ void init_gen_values() {
   stg.draw_boats       = 1;
   stg.draw_misc        = 1;
   stg.draw_fires       = 1;
+  // Lights as lit sprites sized by their distance: as GL points every
+  // runway, taxiway and object light is one pixel at any range, which reads
+  // as stray specks over the runway and grass, by night and under an
+  // overcast by day. The rendering settings turn them back to points.
+  stg.draw_texlites    = 1;
   ren.draw_shadows     = 1;
   stg.draw_gload       = 1;
   stg.auto_coord_helos = 1;

@@ -360,7 +360,7 @@ TEST_F(InitGen, DefaultsOfAFirstStart) {
       {"stg.start_running", stg.start_running, 1},   {"stg.reset_on_crash", stg.reset_on_crash, 1},
       {"stg.warn_text", stg.warn_text, 1},           {"stg.warn_frame", stg.warn_frame, 1},
       {"stg.real_MTBF_hours", stg.real_MTBF_hours, 1000},
-      {"stg.draw_texlites", stg.draw_texlites, 0},   {"stg.start_ramp", stg.start_ramp, 0},
+      {"stg.draw_texlites", stg.draw_texlites, 1},   {"stg.start_ramp", stg.start_ramp, 0},
       {"env.planet", env.planet, 0},                 {"con.planet_rad", con.planet_rad, 6378145},
       {"con.sl_T_cel", con.sl_T_cel, 15},            {"con.sl_P_pas", con.sl_P_pas, 101325},
       {"con.sl_r_met", con.sl_r_met, 1.225f},        {"con.planet_rho_water", con.planet_rho_water, 1000},
