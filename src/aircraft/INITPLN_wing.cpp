@@ -31,11 +31,19 @@ void acf_prepare_wings(int p) {
     wg.alpha_max        = (a.almax[0][0] + a.almax[0][1] + a.almax[1][0] + a.almax[1][1]) / 4.0f;
     wg.sweepnow         = wg.sweep1;
     wg.dihednow         = wg.dihed1;
-    flt_wing_struct& fw = flt[p].wing[w];
-    fw.sin_act_dihed    = std::sin(wg.dihednow * con.degtorad);
-    fw.cos_act_dihed    = std::cos(wg.dihednow * con.degtorad);
-    fw.sin_act_sweep    = std::sin(wg.sweepnow * con.degtorad);
-    fw.cos_act_sweep    = std::cos(wg.sweepnow * con.degtorad);
+  }
+  acf_wing_act_angles(p);
+}
+
+void acf_wing_act_angles(int p) {
+  for (int w = 0; w < VEH_WING; w++) {
+    if (!has_this_wing(p, w)) continue;
+    const veh_wing_struct& wg = veh[p].wing[w];
+    flt_wing_struct&       fw = flt[p].wing[w];
+    fw.sin_act_dihed          = std::sin(wg.dihednow * con.degtorad);
+    fw.cos_act_dihed          = std::cos(wg.dihednow * con.degtorad);
+    fw.sin_act_sweep          = std::sin(wg.sweepnow * con.degtorad);
+    fw.cos_act_sweep          = std::cos(wg.sweepnow * con.degtorad);
   }
 }
 

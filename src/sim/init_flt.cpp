@@ -116,6 +116,7 @@ void init_flt_0(int command, int placement) {
   std::copy(std::begin(f.m_fuel), std::begin(f.m_fuel) + 3, m_fuel);
   const float m_fixed = f.m_fixed, m_jettison = f.m_jettison, m_shift = f.m_shift;
   clear_flt(0);
+  acf_wing_act_angles(0);  // a paused start draws its wing tips (and their lights) in place
   std::copy(m_fuel, m_fuel + 3, std::begin(f.m_fuel));
   f.m_fixed    = m_fixed;
   f.m_jettison = m_jettison;
@@ -479,6 +480,7 @@ void startup_state(int command, int placement) {
 void init_flt_p(int p, float the, float psi, float phi, float x, float y, float z, float V, int mode) {
   if (p < 0 || p >= FLT_SLOT_COUNT) return;
   clear_flt(p);
+  acf_wing_act_angles(p);
   flt_struct& f    = flt[p];
   f.update_type    = 1;
   f.last_time_rcvd = -9999.0f;
