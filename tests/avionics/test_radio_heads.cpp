@@ -502,6 +502,10 @@ void load_head_art(int slot, int frames0, int frames1, const unsigned* lamp, int
 
 using RadioPicture = PanelGL;
 
+// Both stacks' heads drawn over the test's own plain art (grey knob frames,
+// lamp discs, amber digit strips), lit: radio_heads_test_art.png in the
+// build folder. The stacks as the panels draw them are in radio_stacks.png
+// (shell.NightPictures).
 TEST_F(RadioPicture, BothStacksLitForAPerson) {
   for (int i = 0; i < 6; i++) {
     nav.nav_power[i] = nav.com_power[i] = 1;
@@ -549,7 +553,7 @@ TEST_F(RadioPicture, BothStacksLitForAPerson) {
     PANEL_dispatch(h.type);
   }
   const std::vector<uint8_t> px = test_read_frame(1024, 768);
-  ASSERT_TRUE(test_write_build_png("radio_stacks.png", 1024, 768, px));
+  ASSERT_TRUE(test_write_build_png("radio_heads_test_art.png", 1024, 768, px));
   auto at = [&](float x, float y) {
     const uint8_t* p = &px[((size_t)std::lround(y) * 1024 + std::lround(x)) * 4];
     return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
