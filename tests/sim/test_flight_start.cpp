@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "aircraft/INITPLN.h"
 #include "core/0_math_utils.h"
 #include "core/terrain_query.h"
 #include "models/SCN_START.h"
@@ -247,6 +248,39 @@ TEST_F(FlightStart, NoAirportStartsAtTheRegionCentre) {
   EXPECT_EQ(flt[0].dob_x, 0.0);
   EXPECT_EQ(flt[0].dob_z, 0.0);
   EXPECT_NEAR(flt[0].dob_y, flt[0].terrain_y_cg + 1.5, 1e-3);
+}
+
+// The wing tips where the design puts them right after a start, before any
+// flight-model step (a paused start runs none): the lights and anything else
+// placed along a wing read the current sweep and dihedral the start clears.
+// A main wing of 5 m a side in 5 elements; the tip's lateral place is
+// 5 cos(sweep) cos(dihedral), to the left for the left half (wing 8).
+TEST_F(FlightStart, WingTipsInPlaceBeforeTheFirstStep) {
+  const struct {
+    float sweep, dihed, tip_x;
+    const char* note;
+  } cases[] = {
+      {0, 0, 5.0f, "straight"},
+      {30, 5, 5.0f * 0.8660254f * 0.9961947f, "swept and raised: 4.3136"},
+  };
+  for (const auto& c : cases) {
+    for (int w : {8, 9}) {
+      veh_wing_struct& g = veh[0].wing[(size_t)w];
+      veh[0].part[(size_t)w].part_eq = 1;
+      veh[0].part[(size_t)w].part_x = veh[0].part[(size_t)w].part_y = veh[0].part[(size_t)w].part_z = 0;
+      g.els = 5, g.semilen_SEG = 5, g.sweep1 = c.sweep, g.dihed1 = c.dihed;
+      g.lat_sign = w == 8 ? -1.0f : 1.0f;
+    }
+    acf_prepare_wings(0);
+    init_flt_0(608, 601);
+    EXPECT_NEAR(get_el_base_loc(0, 8, 5, 'X'), -c.tip_x, 1e-4f) << c.note;
+    EXPECT_NEAR(get_el_base_loc(0, 9, 5, 'X'), c.tip_x, 1e-4f) << c.note;
+    // A traffic slot's start clears its slot too.
+    veh[1].wing[9] = veh[0].wing[9];
+    veh[1].part[9] = veh[0].part[9];
+    init_flt_p(1, 0, 0, 0, 0, 0, 0, 0, 0);
+    EXPECT_NEAR(get_el_base_loc(1, 9, 5, 'X'), c.tip_x, 1e-4f) << c.note << ", traffic";
+  }
 }
 
 // ---------------------------------------------------------------------------
