@@ -58,9 +58,10 @@ void acf_convert_units(int p);
 // Element length, stall angle, current sweep and dihedral (with their sines and cosines in
 // flt[p].wing) of every present wing slot. Before any element position is asked for.
 void acf_prepare_wings(int p);
-// The sines and cosines of every present wing slot's current sweep and dihedral into
+// The sines and cosines of every present lifting surface's current sweep and dihedral into
 // flt[p].wing, from veh[p]. A flight start clears flt[p]: until the flight model's next step
 // (none while paused) element positions would otherwise all fall on the wing roots.
+// Nothing for a slot that holds no design.
 void acf_wing_act_angles(int p);
 
 // Joined span, sweeps, aspect and taper ratio, span efficiency and the finite-wing ratios of every

@@ -5,6 +5,7 @@
 
 #include "aircraft/INITPLN.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,6 +21,16 @@ using namespace initpln;
 // ===========================================================================
 // [SECTION] Wing preparation and element positions
 // ===========================================================================
+// The sines and cosines of wing slot w's current sweep and dihedral, into flt[p].
+static void set_act_angles(int p, int w) {
+  const veh_wing_struct& wg = veh[p].wing[w];
+  flt_wing_struct&       fw = flt[p].wing[w];
+  fw.sin_act_dihed          = std::sin(wg.dihednow * con.degtorad);
+  fw.cos_act_dihed          = std::cos(wg.dihednow * con.degtorad);
+  fw.sin_act_sweep          = std::sin(wg.sweepnow * con.degtorad);
+  fw.cos_act_sweep          = std::cos(wg.sweepnow * con.degtorad);
+}
+
 void acf_prepare_wings(int p) {
   for (int w = 0; w < VEH_WING; w++) {
     if (!has_this_wing(p, w)) continue;
@@ -31,20 +42,18 @@ void acf_prepare_wings(int p) {
     wg.alpha_max        = (a.almax[0][0] + a.almax[0][1] + a.almax[1][0] + a.almax[1][1]) / 4.0f;
     wg.sweepnow         = wg.sweep1;
     wg.dihednow         = wg.dihed1;
+    set_act_angles(p, w);
   }
-  acf_wing_act_angles(p);
 }
 
 void acf_wing_act_angles(int p) {
-  for (int w = 0; w < VEH_WING; w++) {
-    if (!has_this_wing(p, w)) continue;
-    const veh_wing_struct& wg = veh[p].wing[w];
-    flt_wing_struct&       fw = flt[p].wing[w];
-    fw.sin_act_dihed          = std::sin(wg.dihednow * con.degtorad);
-    fw.cos_act_dihed          = std::cos(wg.dihednow * con.degtorad);
-    fw.sin_act_sweep          = std::sin(wg.sweepnow * con.degtorad);
-    fw.cos_act_sweep          = std::cos(wg.sweepnow * con.degtorad);
-  }
+  // The lifting surfaces, as the flight model's step updates them (a
+  // blade's element positions do not read them); none in a slot that holds
+  // no design yet.
+  const veh_struct& v = veh[p];
+  const size_t      n = std::min({v.wing.size(), v.part.size(), flt[p].wing.size(), (size_t)VEH_WING});
+  for (int w = 8; w < (int)n; w++)
+    if (has_this_wing(p, w)) set_act_angles(p, w);
 }
 
 float get_el_base_loc(int p, int w, float s, char axis) {
