@@ -488,12 +488,33 @@ TEST(DemoArea, MapWindowTabsAndClick) {
   // KSBD's symbol in the queue, on the map.
   mnw.map_is_3d = 0;
   stg.mapW_tab  = 0;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   manage_map();
-  bool ksbd_seen = false;
+  const Picture tab0      = test_read_frame(1024, 768);
+  bool          ksbd_seen = false;
+  float         ksbd_x = 0, ksbd_y = 0;
   for (size_t i = 2; i < plot_2d.size(); i++)
-    if (plot_2d[i].type == 1 && std::strcmp(vec_apt[(size_t)plot_2d[i].index].apt_id, ksbd::id) == 0)
+    if (plot_2d[i].type == 1 && std::strcmp(vec_apt[(size_t)plot_2d[i].index].apt_id, ksbd::id) == 0) {
       ksbd_seen = plot_2d[i].x_pix > zoom.Pmap_x1_pix && plot_2d[i].x_pix < zoom.Pmap_x2_pix;
+      ksbd_x = plot_2d[i].x_pix, ksbd_y = plot_2d[i].y_pix;
+    }
   EXPECT_TRUE(ksbd_seen);
+  // Its name under the symbol reads over the user's aircraft and the
+  // runways' localizer feathers, which stand on the airport: in the band of
+  // its first line, 30 units either side of the symbol, none of their black
+  // ink, the name's own ink and a light box behind it.
+  int black = 0, ink = 0, light = 0;
+  for (int y = (int)(ksbd_y + mnw.win_y) - 14; y < (int)(ksbd_y + mnw.win_y) - 6; ++y)
+    for (int x = (int)(ksbd_x + mnw.win_x) - 30; x < (int)(ksbd_x + mnw.win_x) + 30; ++x) {
+      const uint8_t* p = &tab0[((size_t)y * 1024 + (size_t)x) * 4];
+      black += p[0] + p[1] + p[2] < 90;
+      ink += p[2] > p[0] + 60;
+      light += p[0] > 180 && p[1] > 180 && p[2] > 180;
+    }
+  EXPECT_EQ(black, 0) << "the name under the symbols round it";
+  EXPECT_GT(ink, 20) << "the name's letters";
+  EXPECT_GT(light, 120) << "its box";
 
   // A click 100 pixels right of and 50 above the centre, at 3000 ft.
   stg.cus_acf_to_place = 0;
