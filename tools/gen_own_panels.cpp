@@ -65,6 +65,18 @@ namespace fs = std::filesystem;
 // The design panel: 1024 x 768 panel pixels, origin at the lower left.
 constexpr int    PANEL_W = 1024, PANEL_H = 768;
 constexpr int    HORIZON_CLEAR_ROWS = 20;        // rows kept clear under the HUD centre
+// The glareshield's top at the panel's middle, at most: the window's upper
+// 40 % (307 of 768 rows) and a few rows more show the world over it in the
+// forward view, and the runway stays in view over the shield on an approach
+// (it lies 3 degrees under the horizon, the HUD centre's row).
+constexpr float  SHIELD_TOP_MAX     = 456;
+constexpr float  SHIELD_BAND        = 34;         // the glareshield's depth
+constexpr float  SHIELD_FOOT_GAP    = 10;         // rows kept free of slots under its foot
+
+// The glareshield's top at the panel's middle for a HUD centre at row y0.
+static float shield_top_of(float hud_ctr_y0) {
+  return std::min({hud_ctr_y0 - HORIZON_CLEAR_ROWS - 12, (float)PANEL_H - 12, SHIELD_TOP_MAX});
+}
 constexpr double PNG_GAMMA          = 1.0 / 2.2;  // the texture manager's gAMA
 
 // [SECTION] The layout table and the design files
@@ -310,9 +322,8 @@ struct Look {
 // Draws one panel; 'lit' draws the night image with the same geometry.
 static Panel draw(const Design& d, const Look& look, bool lit) {
   Panel             p;
-  const float       shield_top  = std::min(d.hud_ctr_y0 - HORIZON_CLEAR_ROWS, (float)PANEL_H) - 12;  // at the middle
-  const float       shield_band = 34;                  // the glareshield's depth
-  const float       body_top    = shield_top - shield_band;
+  const float       shield_top  = shield_top_of(d.hud_ctr_y0);  // at the middle
+  const float       body_top    = shield_top - SHIELD_BAND;
   const Rgb         night_body{10, 10, 12};
   const std::vector<Field> fields = fields_of(d.name);
 
@@ -584,7 +595,7 @@ static void print_scales(const std::string& app, const std::string& bitmaps, con
 // slot's instrument under the shield's shadow, and the shield could not be
 // lowered to show the horizon.
 static void check_fits(const Design& d) {
-  const float body_top = std::min(d.hud_ctr_y0 - HORIZON_CLEAR_ROWS, (float)PANEL_H) - 12 - 34 - 10;
+  const float body_top = shield_top_of(d.hud_ctr_y0) - SHIELD_BAND - SHIELD_FOOT_GAP;
   for (const Slot& s : s_slots) {
     if (s.acf != d.name || !s_row_on[s.row] || s.type < 0) continue;
     if (slot_box(s).y1 > body_top)

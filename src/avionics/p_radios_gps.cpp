@@ -40,7 +40,10 @@ struct GpsFace {
   float apt[2], vor[2], ndb[2], fix[2];
   float mode_left[2], mode_right[2], select_up[2], select_down[2];
 };
-constexpr GpsFace FACE_204 = {-10, -4, {64, 12}, {64, -3}, {64, -18}, {64, -33}, {53, 30}, {73, 30}, {63, 40}, {63, 20}};
+// Type 204's display runs from x -63 to the lamp column at 57 (its mode
+// buttons' housing from 46, above the text): the text block, from x0 - 65
+// to x0 + 50, starts 2 inside its left edge.
+constexpr GpsFace FACE_204 = {4, -4, {64, 12}, {64, -3}, {64, -18}, {64, -33}, {53, 30}, {73, 30}, {63, 40}, {63, 20}};
 constexpr GpsFace FACE_205 = {12, -6, {-65, 25}, {-65, 10}, {-65, -5}, {-65, -20}, {15, -45}, {35, -45}, {-25, -45}, {-5, -45}};
 constexpr GpsFace FACE_206 = {8, -4, {-50, -16}, {-25, -16}, {-50, -33}, {-25, -33}, {0, -16}, {50, -16}, {25, -16}, {25, -33}};
 

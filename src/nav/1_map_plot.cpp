@@ -17,7 +17,7 @@
 //   terrain, flight path
 //   roads                     draw_roads
 //   symbol queue              map_build_queue
-//   symbols, airways          draw_queue, plot_icon
+//   symbols, airways          draw_queue, plot_icon; the airports' names last
 //   radar (tab 3)
 //   mile scale                draw_scale
 
@@ -193,8 +193,39 @@ void draw_roads() {
     }
 }
 
+// While set, plot_icon leaves the airports' names to draw_queue's last pass.
+static bool s_names_last = false;
+
+// An airport's name under its symbol, wrapped at 100 units when wider, on a
+// near-white box of its own: drawn over the symbols round it (the user's
+// aircraft and the localizer feathers stand on the airport it starts at),
+// dark symbol colours readable over any terrain.
+static void airport_name(float x, float y, int index, int color) {
+  const std::string& s = vec_apt[(size_t)index].apt_name;
+  float              w = text_width(s.c_str());
+  if (w > 100.0f) w *= 0.5f;
+  const float left = x - w * 0.5f, top = y - 13.0f;
+  struct Extent {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  } e;
+  OGL_layout_string(left, top, s, 100.0f, FONT_PROP, 0,
+                    [](void* c, int, float gx, float gy) {
+                      Extent& b = *static_cast<Extent*>(c);
+                      b.x0 = std::fmin(b.x0, gx), b.x1 = std::fmax(b.x1, gx);
+                      b.y0 = std::fmin(b.y0, gy), b.y1 = std::fmax(b.y1, gy);
+                    },
+                    &e);
+  if (e.x1 >= e.x0) {
+    // Glyph corners in window units: the box from the first corner to the
+    // last glyph's cell (8 wide, 10 high), 2 round.
+    OGL_fillrect(0, 0.75f, e.x0 - mnw.win_x - 2.0f, e.y0 - mnw.win_y - 1.0f, e.x1 - e.x0 + 12.0f, e.y1 - e.y0 + 12.0f);
+  }
+  OGL_string(color, left, top, s, 100.0f, FONT_PROP);
+}
+
 void draw_queue() {
   const size_t n = plot_2d.size();
+  s_names_last   = true;
   for (size_t k = 2; k < n; k++) {
     const plot_2d_struct& e = plot_2d[k];
     if (e.type == 22 || e.type == 23) {
@@ -214,6 +245,13 @@ void draw_queue() {
     }
     plot_icon(e.x_pix, e.type, e.y_pix, e.index, e.psi, e.color);
   }
+  s_names_last = false;
+  // The airports' names, over every symbol.
+  if (zoom.Pmap_zoom > 3.0f)
+    for (size_t k = 2; k < n; k++) {
+      const plot_2d_struct& e = plot_2d[k];
+      if (e.type == 1 && e.index >= 0 && e.index < (int)vec_apt.size()) airport_name(e.x_pix, e.y_pix, e.index, e.color);
+    }
 }
 
 void draw_scale(float pix_per_nm) {
@@ -518,12 +556,7 @@ void plot_icon(float x, int type, float y, int index, float psi, int color) {
       const char* s = vec_fix[(size_t)index].fix_name;
       OGL_string(color, x - text_width(s) * 0.5f, y - 13.0f, s, 9999.0f, 100);
     }
-    if (type == 1 && index >= 0 && index < (int)vec_apt.size()) {
-      const std::string& s = vec_apt[(size_t)index].apt_name;
-      float              w = text_width(s.c_str());
-      if (w > 100.0f) w *= 0.5f;
-      OGL_string(color, x - w * 0.5f, y - 13.0f, s, 100.0f, 100);
-    }
+    if (type == 1 && !s_names_last && index >= 0 && index < (int)vec_apt.size()) airport_name(x, y, index, color);
   }
   // Callouts of radio aids.
   if (type == 2 || type == 3 || type == 13 || ((type == 4 || type == 5) && approach)) callout_box(x, y, type, index, color);

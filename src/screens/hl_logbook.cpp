@@ -8,6 +8,8 @@
 #include "screens/WINDOWS.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,28 @@ static constexpr int LOG_COLOUR = 41;
 
 // The first entry shown, kept between frames.
 static int center_index = 0;
+
+// A count or a time in hours from x: 'whole' zero-padded digits and, with
+// tenths, a point and the tenths digit, each in a position of the mono
+// font's own (the number field's point, squeezed between two digits, was one
+// pixel wide at this size: 0.1 h read "001" and 87.0 "0870"). A value that
+// is not a number, negative or too long for the field draws as the number
+// field does (dashes, the short scientific form).
+static void log_value(float x, float y, float value, int whole, bool tenths) {
+  const double scaled = std::isfinite(value) ? std::round((double)value * (tenths ? 10.0 : 1.0)) : -1.0;
+  const double limit  = std::pow(10.0, whole + (tenths ? 1 : 0));
+  if (!(scaled >= 0.0 && scaled < limit)) {
+    OGL_number(LOG_COLOUR, x, y, value, whole + (tenths ? 1 : 0), tenths ? 1 : 0, FONT_MONO6);
+    return;
+  }
+  const long long n = (long long)scaled;
+  char            text[24];
+  if (tenths)
+    std::snprintf(text, sizeof text, "%0*lld.%lld", whole, n / 10, n % 10);
+  else
+    std::snprintf(text, sizeof text, "%0*lld", whole, n);
+  OGL_string(LOG_COLOUR, x, y, text, 9999.0f, FONT_MONO6);
+}
 
 // A chosen name the logbook cannot take: the user is told and nothing
 // changes.
@@ -122,17 +146,17 @@ void manage_log() {
     draw(154.0f, msc.log_acft[i], LOG_ACFT_CHARS);
     draw(358.0f, msc.log_depa[i], APT_ID_CHARS);
     draw(418.0f, msc.log_dest[i], APT_ID_CHARS);
-    OGL_number(LOG_COLOUR, 490.0f, y, (float)msc.log_numb_land[i], 2, 0, 101);
-    OGL_number(LOG_COLOUR, 550.0f, y, msc.log_flit_time[i], 3, 1, 101);
-    OGL_number(LOG_COLOUR, 610.0f, y, msc.log_nigt_time[i], 3, 1, 101);
-    OGL_number(LOG_COLOUR, 670.0f, y, msc.log_inst_time[i], 3, 1, 101);
-    OGL_number(LOG_COLOUR, 730.0f, y, msc.log_xcnt_time[i], 3, 1, 101);
+    log_value(490.0f, y, (float)msc.log_numb_land[i], 2, false);
+    log_value(550.0f, y, msc.log_flit_time[i], 2, true);
+    log_value(610.0f, y, msc.log_nigt_time[i], 2, true);
+    log_value(670.0f, y, msc.log_inst_time[i], 2, true);
+    log_value(730.0f, y, msc.log_xcnt_time[i], 2, true);
   }
-  OGL_number(LOG_COLOUR, 478.0f, 20.0f, (float)land, 4, 0, 101);
-  OGL_number(LOG_COLOUR, 544.0f, 20.0f, flit, 4, 1, 101);
-  OGL_number(LOG_COLOUR, 604.0f, 20.0f, nigt, 4, 1, 101);
-  OGL_number(LOG_COLOUR, 664.0f, 20.0f, inst, 4, 1, 101);
-  OGL_number(LOG_COLOUR, 724.0f, 20.0f, xcnt, 4, 1, 101);
+  log_value(478.0f, 20.0f, (float)land, 4, false);
+  log_value(544.0f, 20.0f, flit, 3, true);
+  log_value(604.0f, 20.0f, nigt, 3, true);
+  log_value(664.0f, 20.0f, inst, 3, true);
+  log_value(724.0f, 20.0f, xcnt, 3, true);
 }
 
 // Tests: the first entry the table shows.

@@ -300,7 +300,8 @@ TEST_F(LoadPlane, OwnAircraftLoadAsTheUsersAircraft) {
 // composed into the panel (the texture manager appends its hover record on
 // that load, the rectangle of the composed image): 48 x 20 pixels as
 // tools/gen_panel_content draws it, at the layout's scale 0.5 24 x 10,
-// centred on the slot's x (54).
+// centred on the slot's x (the layout's: 1008 on the trainer, 54 on the
+// airliner).
 TEST_F(LoadPlane, OwnAircraftCarryTheTailNumberPlacard) {
   for (const own_aircraft::Own& a : own_aircraft::BOTH) {
     SCOPED_TRACE(a.path);
@@ -308,12 +309,13 @@ TEST_F(LoadPlane, OwnAircraftCarryTheTailNumberPlacard) {
     ASSERT_EQ(load(0, app.file(a.path)), 1);
     EXPECT_TRUE(test_alerts().empty());
     EXPECT_EQ(veh[0].ins_type[0], 0);
+    EXPECT_EQ(veh[0].ins_x[0], std::string(a.path).find("Cessna") != std::string::npos ? 1008.0f : 54.0f);
     int placards = 0;
     for (size_t i = 0; i < stl.ins_descrip_str.size(); ++i) {
       if (stl.ins_descrip_str[i] != ins_descrip[0]) continue;
       ++placards;
-      EXPECT_EQ(stl.ins_descrip_x1[i], 42.0f);
-      EXPECT_EQ(stl.ins_descrip_x2[i], 66.0f);
+      EXPECT_EQ(stl.ins_descrip_x1[i], veh[0].ins_x[0] - 12.0f);
+      EXPECT_EQ(stl.ins_descrip_x2[i], veh[0].ins_x[0] + 12.0f);
       EXPECT_EQ(stl.ins_descrip_y2[i] - stl.ins_descrip_y1[i], 10.0f);
     }
     EXPECT_GE(placards, 1);  // one per composed view (the lit view 8 always)

@@ -127,7 +127,7 @@ TEST_P(Faces, GpsFacesReadBack) {
     float ndb_x, ndb_y, apt_x, apt_y;  // the lamp points of the NDB and airport kinds
     int   frames, ndb_frame;
   } faces[] = {
-      {204, -10, -4, 64, -18, 64, 12, 2, 1},
+      {204, 4, -4, 64, -18, 64, 12, 2, 1},
       {205, 12, -6, -65, -5, -65, 25, 2, 1},
       {206, 8, -4, 8 - 54, -4 + 33, -1000, -1000, 4, 2},
   };
@@ -170,7 +170,7 @@ TEST_P(Faces, GpsFacesReadBack) {
   flt[0].fail_stat[21] = 6;
   draw(204, update_GPS, 0);
   test_read_frame_into(px, 1024, 768);
-  EXPECT_EQ(text_at(px, -10 - 65, -4 + 9, 3), "###");
+  EXPECT_EQ(text_at(px, 4 - 65, -4 + 9, 3), "###");
 }
 
 TEST_P(Faces, GpsControlsByClicks) {
@@ -441,6 +441,23 @@ TEST_P(Faces, PicturesForAPerson) {
         n += p[1] > 200 && p[0] < 160 && p[2] < 180;
       }
     EXPECT_GT(n, 40) << "no text on type " << a.type;
+  }
+  // The display's text stays on each GPS face: no display green in the
+  // rows of the face beside it, left of its image or right of it past the
+  // lamps (type 204's, lit green, stand on its right edge).
+  for (const auto& a : at) {
+    if (a.type > 206) continue;
+    const int slot = 1247 + 10 + a.type - 204;
+    const int half_w = (int)(tman.tex_dx_vis(slot) / 2), half_h = (int)(tman.tex_dy_vis(slot) / 2);
+    ASSERT_GT(half_w, 0) << a.type;
+    int outside = 0, first_x = 1024;
+    for (int y = (int)a.y - half_h; y < (int)a.y + half_h; ++y)
+      for (int x = (int)a.x - half_w - 40; x < (int)a.x + half_w + 40; ++x) {
+        if (x >= (int)a.x - half_w && x < (int)a.x + half_w + 12) continue;
+        const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+        if (p[1] > 200 && p[0] < 160 && p[2] < 180) ++outside, first_x = std::min(first_x, x - (int)a.x);
+      }
+    EXPECT_EQ(outside, 0) << "type " << a.type << ": text beside the face, from x " << first_x;
   }
   // Each unit's keys carry their labels in light ink inside the rim: every
   // key some ink (a plain box has none), no two keys the same ink, and each

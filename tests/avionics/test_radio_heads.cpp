@@ -568,9 +568,10 @@ TEST_F(RadioPicture, BothStacksLitForAPerson) {
 }
 
 // The content tool's art of both aircraft's heads at their panel places
-// and scales (tools/aircraft/panel_layout.txt), faces in layer 2 (which the
-// heads leave alone), lit, the reply light on and the outer marker lit:
-// radio_panels.png in the build folder.
+// and scales (tools/aircraft/panel_layout.txt; the airliner's line raised
+// 300 rows, clear of the trainer's, and its slots renumbered apart from
+// them), faces in layer 2 (which the heads leave alone), lit, the reply
+// light on and the outer marker lit: radio_panels.png in the build folder.
 TEST_F(RadioPicture, GeneratedArtAtThePanelPlaces) {
   const std::string app = test_app_folder();
   if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the generated radio art");
@@ -589,10 +590,10 @@ TEST_F(RadioPicture, GeneratedArtAtThePanelPlaces) {
     int   slot, type;
     float x, y, size;
   } heads[] = {
-      {32, 185, 264, 272, 0.75f}, {33, 187, 360, 272, 0.75f}, {34, 189, 456, 272, 0.75f}, {35, 195, 552, 272, 0.75f},
-      {36, 200, 648, 272, 0.75f}, {37, 173, 744, 272, 0.75f}, {38, 175, 840, 272, 0.75f},
-      {31, 186, 952, 416, 0.6f},  {39, 188, 60, 344, 0.6f},   {40, 190, 132, 344, 0.6f},  {41, 194, 204, 344, 0.6f},
-      {42, 201, 276, 344, 0.6f},  {43, 174, 348, 344, 0.6f},  {44, 176, 420, 344, 0.6f},
+      {32, 185, 392, 116, 0.75f}, {33, 187, 488, 116, 0.75f}, {34, 189, 584, 116, 0.75f}, {35, 195, 680, 116, 0.75f},
+      {36, 200, 776, 116, 0.75f}, {37, 173, 872, 116, 0.75f}, {38, 175, 968, 116, 0.75f},
+      {31, 186, 492, 444, 0.6f},  {39, 188, 60, 444, 0.6f},   {40, 190, 132, 444, 0.6f},  {41, 194, 204, 444, 0.6f},
+      {42, 201, 276, 444, 0.6f},  {43, 174, 348, 444, 0.6f},  {44, 176, 420, 444, 0.6f},
   };
   auto file = [](int type, const char* suffix) {
     std::string p = ins_path[type].substr(0, ins_path[type].size() - 4) + suffix;
@@ -638,11 +639,11 @@ TEST_F(RadioPicture, GeneratedArtAtThePanelPlaces) {
       }
     return n;
   };
-  EXPECT_GT(amber(264 - 52 * 0.75f, 272 + 8 * 0.75f, 36 * 0.75f, 10 * 0.75f), 15);
-  EXPECT_GT(amber(264 + 27 * 0.75f, 272 + 8 * 0.75f, 36 * 0.75f, 10 * 0.75f), 15);
-  EXPECT_EQ(amber(264 - 60 * 0.75f, 272 - 34 * 0.75f, 20, 10), 0);
+  EXPECT_GT(amber(392 - 52 * 0.75f, 116 + 8 * 0.75f, 36 * 0.75f, 10 * 0.75f), 15);
+  EXPECT_GT(amber(392 + 27 * 0.75f, 116 + 8 * 0.75f, 36 * 0.75f, 10 * 0.75f), 15);
+  EXPECT_EQ(amber(392 - 60 * 0.75f, 116 - 34 * 0.75f, 20, 10), 0);
   // The outer marker lamp (blue) at (-11, 0) of the trainer's marker lights.
-  const unsigned om = at(840 - 11 * 0.75f, 272);
+  const unsigned om = at(968 - 11 * 0.75f, 116);
   EXPECT_TRUE((om & 0xFF) > 0xC0 && (om >> 16) < 0x80) << std::hex << om;
   bmp_path = saved_bmp;
   app_path = saved_app;

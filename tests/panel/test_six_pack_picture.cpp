@@ -18,8 +18,8 @@ struct SixSlot {
   int   slot, type;
   float x, y;
 };
-constexpr SixSlot SIX[] = {{1, 499, 139, 485}, {2, 525, 249, 485}, {3, 533, 359, 485},
-                           {4, 546, 469, 485}, {5, 556, 579, 485}, {6, 571, 689, 485}};
+constexpr SixSlot SIX[] = {{1, 499, 76, 352}, {2, 525, 186, 352}, {3, 533, 296, 352},
+                           {4, 546, 406, 352}, {5, 556, 516, 352}, {6, 571, 626, 352}};
 constexpr float SIX_SCALE = 0.85f;
 constexpr unsigned BACKDROP = 0x4D4D4D;
 
@@ -52,8 +52,8 @@ float dial_y(const SixSlot& s, float r, float deg) { return s.y + r * SIX_SCALE 
 }  // namespace
 
 // The airliner's row (panel_layout.txt), for a person to look at.
-constexpr SixSlot AIRLINER_SIX[] = {{1, 502, 128, 496}, {2, 513, 216, 496}, {3, 521, 304, 496}, {4, 537, 392, 496},
-                                    {5, 549, 480, 496}, {6, 555, 568, 496}, {7, 575, 656, 496}};
+constexpr SixSlot AIRLINER_SIX[] = {{1, 502, 52, 364},  {2, 513, 140, 364}, {3, 521, 228, 364}, {4, 537, 316, 364},
+                                    {5, 549, 404, 364}, {6, 555, 492, 364}, {7, 575, 580, 364}};
 constexpr float AIRLINER_SCALE = 0.68f;
 
 class SixPackPicture : public PanelArtGL {

@@ -3,8 +3,8 @@
 // (heading, then altitude hold), the heading bug moved to 150 by its key,
 // the turn and two minutes of hold; then a custom start on KSBD's runway-06
 // localizer and the ILS flown by the autopilot down to 200 ft above the
-// threshold, the pilot looking down once on the way, where the frame is
-// saved for a person to look at: the runway ahead above the glare shield.
+// threshold, where the frame is saved for a person to look at: the runway
+// ahead above the glare shield, the pilot looking straight ahead.
 // The weather is a clear day in still air, set by the test. The program
 // runs in this process on an offscreen window in a fresh copy of the app
 // folder; "Data.out" records what the aircraft and the autopilot did.
@@ -59,8 +59,6 @@ struct RunState {
   int    engaged = 0, turned = 0, ils = 0, at_200 = 0;
   int    bug_presses = 0;
   bool   bug_key = true;
-  int    look_downs = 0, look_frame = 0;  // presses of the look-down key, the frame of the last
-  bool   look_key   = true;
   bool   runway_200 = false;  // the runway ahead in the frame at 200 ft
   std::string runway_why;
   double right_m_200 = 1e9, hdef_200 = 9, vdef_200 = 9;
@@ -92,33 +90,44 @@ void track(double lat, double lon, double* along, double* right) {
   *along = e * std::sin(c) + n * std::cos(c), *right = e * std::cos(c) - n * std::sin(c);
 }
 
-// The runway ahead in a 1024 x 768 frame (rows from the bottom): on the row
-// 24 pixels below the window's top, above the glare shield, grey paving
-// (its markings white) over at least half of the 80 pixels about the view's
-// centre line and grass over at most 8 of them, the grass green 130 pixels
-// to either side. Only a view that
-// looks down the centre line at the runway gives it: sky, grass alone or a
-// runway off to one side do not.
+// The runway ahead in a 1024 x 768 frame (rows from the bottom): on some row
+// between the window's top and the glare shield's top (panel row 456, the
+// window's 40 % line; gen_own_panels), grey paving (its markings white) over
+// at least half of the 80 pixels about the view's centre line and grass over
+// at most 8 of them, the grass green 130 pixels to either side. Only a view
+// that looks down the centre line at the runway gives it: sky, grass alone
+// or a runway off to one side do not. The pilot does not look down: the
+// runway, 3 degrees under the horizon, stands over the shield.
 bool runway_ahead(const std::vector<uint8_t>& px, std::string* why) {
-  const int y = 767 - 24;
-  auto rgb = [&](int x) { return &px[((size_t)y * 1024 + (size_t)x) * 4]; };
-  auto grass = [&](int x) {
-    const uint8_t* p = rgb(x);
-    return p[1] > p[0] + 12 && p[1] > p[2] + 12;
-  };
-  auto paving = [&](int x) {
-    const uint8_t* p = rgb(x);
-    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-    return hi - lo < 20 && hi > 30;
-  };
-  int paved = 0, grassed = 0;
-  for (int x = 472; x < 552; x++) paved += paving(x), grassed += grass(x);
-  char buf[200];
-  const uint8_t *l = rgb(472), *c = rgb(512), *rt = rgb(551);
-  std::snprintf(buf, sizeof buf, "row %d: %d of 80 pixels paved, %d grass (%d %d %d | %d %d %d | %d %d %d); grass at 382: %d, at 642: %d",
-                y, paved, grassed, l[0], l[1], l[2], c[0], c[1], c[2], rt[0], rt[1], rt[2], (int)grass(382), (int)grass(642));
-  *why = buf;
-  return paved >= 40 && grassed <= 8 && grass(382) && grass(642);
+  constexpr int SHIELD_TOP = 456;
+  bool          found      = false;
+  int           best_paved = -1;
+  for (int y = SHIELD_TOP + 2; y < 768 && !found; ++y) {
+    auto rgb   = [&](int x) { return &px[((size_t)y * 1024 + (size_t)x) * 4]; };
+    auto grass = [&](int x) {
+      const uint8_t* p = rgb(x);
+      return p[1] > p[0] + 12 && p[1] > p[2] + 12;
+    };
+    auto paving = [&](int x) {
+      const uint8_t* p  = rgb(x);
+      const int      hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+      return hi - lo < 20 && hi > 30;
+    };
+    int paved = 0, grassed = 0;
+    for (int x = 472; x < 552; x++) paved += paving(x), grassed += grass(x);
+    found = paved >= 40 && grassed <= 8 && grass(382) && grass(642);
+    if (found || paved > best_paved) {
+      best_paved = paved;
+      char           buf[200];
+      const uint8_t *l = rgb(472), *c = rgb(512), *rt = rgb(551);
+      std::snprintf(buf, sizeof buf,
+                    "row %d: %d of 80 pixels paved, %d grass (%d %d %d | %d %d %d | %d %d %d); grass at 382: %d, at 642: %d",
+                    y, paved, grassed, l[0], l[1], l[2], c[0], c[1], c[2], rt[0], rt[1], rt[2], (int)grass(382),
+                    (int)grass(642));
+      *why = buf;
+    }
+  }
+  return found;
 }
 
 void script() {
@@ -156,13 +165,6 @@ void script() {
   if (r.ils && f == r.ils + 32) press_slot_key(15);
   if (r.ils && f == r.ils + 34) press_slot_key(21);
   if (r.ils && f == r.ils + 36) press_slot_key(23);
-  // From 400 ft the pilot looks down twice (5 degrees a press): the runway
-  // ahead, 3 degrees below the horizon, then stands clear of the panel's
-  // glare shield.
-  const float above_ft = flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft;
-  if (r.ils && f > r.ils + 40 && r.look_downs < 1 && above_ft < 400.0f && f > r.look_frame + 1) {
-    r.look_key = press_slot_key(78), r.look_downs++, r.look_frame = f;
-  }
   if (r.ils && f > r.ils + 40 && !r.at_200 && flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft < 200.0f) {
     double along, right;
     track(flt[0].dob_lat, flt[0].dob_lon, &along, &right);
@@ -272,9 +274,7 @@ TEST_F(AutopilotRun, TrainerTurnsHoldsAndFliesKsbdsIls) {
   // air, a little above it (0.43 dots at 0.08-s frames); both needles
   // within 0.6 dots of the centre.
   EXPECT_LE(std::fabs(r.vdef_200), 0.6);
-  // The frame at 200 ft: the pilot looked down once, and the runway stands
-  // ahead above the glare shield.
-  EXPECT_TRUE(r.look_key) << "the look-down key";
+  // The frame at 200 ft: the runway stands ahead above the glare shield.
   EXPECT_TRUE(r.runway_200) << r.runway_why;
 }
 

@@ -270,7 +270,10 @@ void ground_stats(const Picture& px, int horizon, double* not_sky, double* green
 // The default start in daylight, looking forward without the panel, and
 // from 3,000 ft over the field: land below the horizon, not sky, and land
 // coloured (a good share of it at least as green as blue; on the first run
-// 1.0 on the runway and 0.51 from above, grey rock taking the rest), where
+// 1.0 on the runway and 0.51 from above, grey rock taking the rest; 0.29
+// from above since the forward view puts the horizon 208 rows under the
+// window's top, where 108 showed more of the green field under the
+// aircraft), where
 // the default water tiles seen from the same places (the region loaded again
 // without the demo tiles) are blue throughout (0.00 on the first run).
 // View 1500 is written for a person to look at.
@@ -307,7 +310,7 @@ TEST(DemoArea, PictureShowsTheGeneratedLand) {
   double high_not_sky, high_green;
   ground_stats(high, high_horizon, &high_not_sky, &high_green);
   EXPECT_GE(high_not_sky, 0.9);
-  EXPECT_GE(high_green, 0.3);
+  EXPECT_GE(high_green, 0.2);
   flt[0].dob_x = at[0], flt[0].dob_y = at[1], flt[0].dob_z = at[2];
 
   // The same views over the default water tiles.
@@ -488,12 +491,33 @@ TEST(DemoArea, MapWindowTabsAndClick) {
   // KSBD's symbol in the queue, on the map.
   mnw.map_is_3d = 0;
   stg.mapW_tab  = 0;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   manage_map();
-  bool ksbd_seen = false;
+  const Picture tab0      = test_read_frame(1024, 768);
+  bool          ksbd_seen = false;
+  float         ksbd_x = 0, ksbd_y = 0;
   for (size_t i = 2; i < plot_2d.size(); i++)
-    if (plot_2d[i].type == 1 && std::strcmp(vec_apt[(size_t)plot_2d[i].index].apt_id, ksbd::id) == 0)
+    if (plot_2d[i].type == 1 && std::strcmp(vec_apt[(size_t)plot_2d[i].index].apt_id, ksbd::id) == 0) {
       ksbd_seen = plot_2d[i].x_pix > zoom.Pmap_x1_pix && plot_2d[i].x_pix < zoom.Pmap_x2_pix;
+      ksbd_x = plot_2d[i].x_pix, ksbd_y = plot_2d[i].y_pix;
+    }
   EXPECT_TRUE(ksbd_seen);
+  // Its name under the symbol reads over the user's aircraft and the
+  // runways' localizer feathers, which stand on the airport: in the band of
+  // its first line, 30 units either side of the symbol, none of their black
+  // ink, the name's own ink and a light box behind it.
+  int black = 0, ink = 0, light = 0;
+  for (int y = (int)(ksbd_y + mnw.win_y) - 14; y < (int)(ksbd_y + mnw.win_y) - 6; ++y)
+    for (int x = (int)(ksbd_x + mnw.win_x) - 30; x < (int)(ksbd_x + mnw.win_x) + 30; ++x) {
+      const uint8_t* p = &tab0[((size_t)y * 1024 + (size_t)x) * 4];
+      black += p[0] + p[1] + p[2] < 90;
+      ink += p[2] > p[0] + 60;
+      light += p[0] > 180 && p[1] > 180 && p[2] > 180;
+    }
+  EXPECT_EQ(black, 0) << "the name under the symbols round it";
+  EXPECT_GT(ink, 20) << "the name's letters";
+  EXPECT_GT(light, 120) << "its box";
 
   // A click 100 pixels right of and 50 above the centre, at 3000 ft.
   stg.cus_acf_to_place = 0;

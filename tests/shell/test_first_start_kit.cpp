@@ -885,6 +885,27 @@ void expect_world_above_shield(const AppFolder& app, const Frame& f, const char*
   EXPECT_GT(colours.size(), 1u) << what << ": the world's shading, not a flat colour";
 }
 
+// The outside world over the window's upper 40 % in view 1500 with our
+// own panel: the first row from the top where the glareshield shows (nine
+// of ten sampled columns near black, each channel under 48) lies at or
+// under row 307 of 768, and the shield shows above row 420.
+void expect_world_over_upper_40_percent(const Frame& f, const char* what) {
+  ASSERT_EQ(f.px.size(), (size_t)W * H * 4) << what;
+  int shield_row = -1;
+  for (int row = 0; row < H && shield_row < 0; ++row) {
+    int dark = 0, n = 0;
+    for (int x = 4; x < W; x += 8, ++n) {
+      const uint8_t* p = f.at_window(x, H - 1 - row);
+      dark += p[0] < 48 && p[1] < 48 && p[2] < 48;
+    }
+    if (dark * 10 >= n * 9) shield_row = row;
+  }
+  const uint8_t* c = f.at_window(W / 2, H - 1 - std::max(shield_row, 0));
+  EXPECT_GE(shield_row, (int)(0.4 * H)) << what << ": the shield from row " << shield_row << " (" << (int)c[0] << " "
+                                        << (int)c[1] << " " << (int)c[2] << ")";
+  EXPECT_LE(shield_row, 420) << what << ": the shield from row " << shield_row;
+}
+
 // Brightest channel sum over a panel rectangle of a frame.
 int brightest(const Frame& f, float x0, float y0, float x1, float y1) {
   int best = 0;
@@ -916,6 +937,7 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // before them: the world above the glareshield, not the start-up picture.
   expect_world_above_shield(app_, s.first, "frame 3");
   expect_world_above_shield(app_, s.noon, "noon");
+  expect_world_over_upper_40_percent(s.noon, "noon");
 
   // Noon: the world shows above the glareshield in the middle third: none
   // of the panel's own colours there (its shield near black, its body grey
@@ -951,7 +973,7 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // Night: the placard under the glareshield brighter with the cockpit lights.
   EXPECT_EQ(s.lites_off, 0);
   EXPECT_NE(s.lites_on, 0);
-  const int off = brightest(s.night_off, 880, 560, 1010, 600), on = brightest(s.night_on, 880, 560, 1010, 600);
+  const int off = brightest(s.night_off, 880, 400, 1010, 420), on = brightest(s.night_on, 880, 400, 1010, 420);
   EXPECT_GT(on, off + 60) << "placard with the lights " << on << " against " << off;
 
   EXPECT_GT(s.decoded, 300) << "PNGs decoded by the texture manager";
@@ -968,6 +990,7 @@ TEST_F(FirstStartKit, TrainerNoonAndNightEveryFileItReads) {
   EXPECT_EQ(s_seen.view_noon, 1500);
   EXPECT_EQ(s_seen.bmp_avail0, 1) << "our own forward panel loaded";
   expect_world_above_shield(app_, s_seen.noon, "noon");
+  expect_world_over_upper_40_percent(s_seen.noon, "noon");
   check_recorded(app_, paths, loads_, "first_start_trainer_manifest.txt", nullptr);
 }
 

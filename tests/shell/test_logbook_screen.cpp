@@ -135,6 +135,36 @@ TEST_F(LogbookScreen, RowsStartAtTheSliderAndTotalsCountEveryEntry) {
   }
 }
 
+// Times show their point in a position of its own, as the digits have: a
+// row of 0.1 h reads "00.1" and totals of 87.0 h read "087.0" (the point
+// squeezed between two digits was one pixel: "001", "0870"). Each field's
+// cells are 6 units wide from its column: the tenths digit stands in the
+// cell after the point's, where the squeezed field had no ink at all.
+TEST_F(LogbookScreen, TimesShowTheirPointInAPositionOfItsOwn) {
+  fill(1);
+  msc.log_flit_time[0] = 0.1f, msc.log_nigt_time[0] = 87.0f, msc.log_xcnt_time[0] = 2.5f;
+  frame();
+  const std::vector<uint8_t> px = screen_read();
+  const int y_row = (int)(540 + mnw.win_y), y_tot = (int)(20 + mnw.win_y);
+  auto ink = [&](float x0, float x1, int y) { return screen_ink_in(px, px_of(x0), y - 2, px_of(x1), y + 8); };
+  const struct {
+    const char* what;
+    float       col;    // the field's first cell
+    int         cells;  // digits and point
+    int         y;
+  } fields[] = {{"0.1 h in the row: 00.1", 550, 4, y_row}, {"2.5 h in the row: 02.5", 730, 4, y_row},
+                {"87.0 h in the totals: 087.0", 604, 5, y_tot}, {"2.5 h in the totals: 002.5", 724, 5, y_tot}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.what);
+    const float point = f.col + 6.0f * (float)(f.cells - 2), last = f.col + 6.0f * (float)(f.cells - 1);
+    EXPECT_GT(ink(last, last + 6, f.y), 4) << "the tenths digit after the point";
+    const int dot = ink(point, point + 6, f.y);
+    EXPECT_GT(dot, 0) << "the point";
+    EXPECT_LT(dot, ink(last, last + 6, f.y)) << "the point's cell holds less than a digit";
+    EXPECT_EQ(ink(last + 6, last + 12, f.y), 0) << "nothing after the field";
+  }
+}
+
 TEST_F(LogbookScreen, PictureOfAFullTable) {
   fill(60);
   for (int i = 0; i < 60; ++i) {

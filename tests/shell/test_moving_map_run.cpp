@@ -41,7 +41,7 @@ namespace sr = scripted_run;
 constexpr int   W = 1024, H = 768;
 constexpr int   MAP_SLOT = 39, OPTIONS_SLOT = 40, RANGE_SLOT = 41, MODE_SLOT = 42, HSI_SLOT = 43;
 constexpr float SLOT_SCALE = 0.6f;    // the map row's scale (panel_layout.txt)
-constexpr float SCREEN_UNITS = 58.0f;  // the 222 screen's height (its art)
+constexpr float SCREEN_UNITS = 100.0f;  // the 222 screen's height (its art)
 constexpr float SHIFT_PX = 47.0f;      // the 222 screen's own origin shift
 
 // Window pixel (from the left, from the bottom) of panel point (x, y).

@@ -35,11 +35,12 @@ struct MapScreenArt {
   int         sw, sh;    // the screen (layer 0's frame), instrument units
   const char* name;
 };
-// Small screens 72 units high, tall ones 96; the airliner's 222 keeps 58 so
-// that its bezel (the screen 78 units above the slot centre) stays between
-// the controls row and the autopilot's annunciators.
+// Small screens 72 units high, tall ones 96; the airliner's 222 is 150 x 100
+// (90 x 60 panel pixels at its slot's scale; it was 108 x 58, 65 x 35, too
+// small to read), its bezel (the screen 78 units above the slot centre)
+// filling the panel's lowest line, under the autopilot's main line.
 constexpr MapScreenArt MAP_SCREENS[6] = {{219, 12, 108, 72, "GA"}, {220, 7, 108, 72, "BC"}, {221, -5, 108, 72, "HM"},
-                                         {222, 47, 108, 58, "GA"}, {223, -27, 108, 96, "BC"}, {224, -7, 108, 96, "HM"}};
+                                         {222, 47, 150, 100, "GA"}, {223, -27, 108, 96, "BC"}, {224, -7, 108, 96, "HM"}};
 
 // What the centre pairs and the overlays share: the aircraft sits 10 units
 // above the screen's bottom in modes 0-3 (pair 1) and 2 below its middle
