@@ -146,7 +146,8 @@ void hs_cutout(float s0, float s1, float t0, float t1, float x, float y) {
   const float Y  = (float)(intround(y * s + mnw.win_y) - intround(h / 2.0f));
   const float tw = tex_dx_tot[1] > 0.0f ? 1.0f / tex_dx_tot[1] : 0.0f;
   const float th = tex_dy_tot[1] > 0.0f ? 1.0f / tex_dy_tot[1] : 0.0f;
-  panel_strip_noted(1, PANEL_STRIP_FRAMES, 1, 1.0f);
+  // A bound recorder hears the rectangle's corner, which names the label.
+  PANEL_test_note("HSI_label", (int)s0, (int)t0);
   OGL_setstate(1, 1, 3, 5, 9, 11);
   tman.bind_ref(ins_ref(1), 0, 0);
   OGL_setcolorINDEX(43, 1.0f);
