@@ -141,9 +141,11 @@ bool hs_course(float deg, float* out) {
 // instrument point (x, y), texel for pixel at the slot's scale.
 void hs_cutout(float s0, float s1, float t0, float t1, float x, float y) {
   const float s  = ins_size;
-  const int   w  = intround((s1 - s0) * s), h = intround((t1 - t0) * s);
-  const float X  = (float)(intround(x * s + mnw.win_x) - intround(w / 2.0f));
-  const float Y  = (float)(intround(y * s + mnw.win_y) - intround(h / 2.0f));
+  // Whole pixels taken apart in float: a scale from a file may carry them
+  // past the int range, where the difference would overflow.
+  const float w  = (float)intround((s1 - s0) * s), h = (float)intround((t1 - t0) * s);
+  const float X  = (float)intround(x * s + mnw.win_x) - (float)intround(w / 2.0f);
+  const float Y  = (float)intround(y * s + mnw.win_y) - (float)intround(h / 2.0f);
   const float tw = tex_dx_tot[1] > 0.0f ? 1.0f / tex_dx_tot[1] : 0.0f;
   const float th = tex_dy_tot[1] > 0.0f ? 1.0f / tex_dy_tot[1] : 0.0f;
   // A bound recorder hears the rectangle's corner, which names the label.
