@@ -163,7 +163,7 @@ void draw_mech_hsi(const std::string& bitmaps, int type) {
 // 566 to 569: a 160-pixel screen; symbol frames 16 (566, 569) or 12 (567,
 // 568) texels wide and 256 high, centred on their frame; the labels in the
 // texel rectangles the drawer cuts out, in frames no symbol uses.
-constexpr int GL_W = 160, GL_CARD_R = 60, GL_STRIP_H = 256, GL_GS_R = 70, GL_ARC_Y = -40;
+constexpr int GL_W = 144, GL_CARD_R = 58, GL_STRIP_H = 256, GL_GS_R = 70, GL_ARC_Y = -40;
 
 void glass_card_frames(const std::string& path, int frames) {
   Image card(GL_W * frames, GL_W);
