@@ -463,6 +463,15 @@ void draw_hsi_vor_rmi(const std::string& bitmaps) {
   draw_glass_rose(bitmaps, 483, HUD);
   draw_trend(bitmaps, 247, MAGENTA);
   draw_trend(bitmaps, 487, HUD);
+  // The selectors these instruments read (a frame per position, the
+  // dashboard switch's value): the HSI's and RMI's source, NAV 1 and 2 or
+  // with the GPS; the bearing pointers' ADF, off, VOR.
+  draw_rotary(bitmaps, 23, {-30, 30}, {"1", "2"}, 64);
+  draw_rotary(bitmaps, 24, {-45, 0, 45}, {"1", "2", "G"}, 64);
+  draw_rotary(bitmaps, 25, {-30, 30}, {"1", "2"}, 64);
+  draw_rotary(bitmaps, 26, {-45, 0, 45}, {"1", "2", "G"}, 64);
+  draw_rotary(bitmaps, 32, {-45, 0, 45}, {"A", "O", "V"}, 64);
+  draw_rotary(bitmaps, 33, {-45, 0, 45}, {"A", "O", "V"}, 64);
 }
 
 std::string hsi_vor_rmi_pair(int type, int pair) {
