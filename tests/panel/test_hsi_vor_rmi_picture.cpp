@@ -19,10 +19,9 @@ struct NavSlot {
   float x, y, scale;
 };
 // The trainer's row (tools/aircraft/panel_layout.txt): HSI, VOR, ADF.
-constexpr NavSlot TRAINER[] = {{7, 563, 808, 485, 1.0f}, {8, 583, 937, 485, 1.0f}, {9, 593, 79, 373, 0.85f}};
-// The airliner's HSIs and RMI at the row's scale, 105 panel pixels apart
-// (the glass screens are 144 image pixels across: 100.8 at 0.7).
-constexpr NavSlot AIRLINER[] = {{8, 568, 680, 504, 0.7f}, {9, 569, 785, 504, 0.7f}, {10, 608, 890, 504, 0.7f}};
+constexpr NavSlot TRAINER[] = {{7, 563, 822, 485, 1.0f}, {8, 583, 951, 485, 1.0f}, {9, 593, 300, 364.8f, 0.68f}};
+// The airliner's HSIs and RMI (the same file).
+constexpr NavSlot AIRLINER[] = {{8, 568, 765, 508, 0.7f}, {9, 569, 866, 508, 0.7f}, {10, 608, 962, 508, 0.7f}};
 
 // The art's geometry (tools/panel_art/hsi_vor_rmi.cpp): the mechanical
 // card's north mark from radius 45 to 53, the arrow's head 40 to 50 out,
