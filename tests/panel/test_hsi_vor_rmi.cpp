@@ -703,6 +703,26 @@ TEST_F(HsiVorRmi, NadfSwitches) {
   nav.RMI_R_adf[0] = 0;
 }
 
+// With the hot spots shown every box these drawers hit-test is outlined:
+// the HSI's two knobs, the VOR's and the ADF's knob, the NADF switches.
+TEST_F(HsiVorRmi, HotSpotsOutlined) {
+  clear_ = true;
+  load_clear(layer_slot(3), 112, 28);  // the switches' frames cover nothing
+  const struct {
+    int   type;
+    float x, y;  // a point of the box's left edge, instrument pixels
+  } cases[] = {{563, -65, -59}, {563, 45, -59}, {564, 45, -57}, {583, -57, -55}, {593, -56, -54},
+               {611, -69, -58}, {611, 41, -58}};
+  for (int shown : {0, 1}) {
+    msc.show_hotspots = shown;
+    for (const auto& c : cases) {
+      draw(c.type);
+      EXPECT_EQ(pixel_at((int)(WX + c.x), (int)(WY + c.y)) != 0u, shown == 1) << c.type << " at " << c.x << " shown " << shown;
+    }
+  }
+  msc.show_hotspots = 0;
+}
+
 // [SECTION] DME read-outs
 
 TEST_F(HsiVorRmi, DmeDigits) {
