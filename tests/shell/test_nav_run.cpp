@@ -16,7 +16,6 @@
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
-#include "render/zoom.h"
 #include "scripted_run.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
@@ -26,21 +25,12 @@ namespace {
 
 namespace sr = scripted_run;
 
-// A mouse event at panel point (x, y), in window pixels from the top left.
-void nav_mouse(int kind, float x, float y) {
-  SysInput in;
-  in.kind   = kind;
-  in.x      = (int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc);
-  in.y      = 768 - (int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc);
-  in.button = 0;
-  SYS_inject_input(in);
-}
 // Button down at frame 'from' on (dx, dy) image pixels of slot s's art,
 // up at frame 'to'.
 void nav_press(int from, int to, int s, float dx, float dy) {
   const float x = veh[0].ins_x[s] + dx * veh[0].ins_size[s], y = veh[0].ins_y[s] + dy * veh[0].ins_size[s];
-  if (sr::s_frame == from) nav_mouse(SYS_IN_MOUSEMOVE, x, y), nav_mouse(SYS_IN_BUTTONDOWN, x, y);
-  if (sr::s_frame == to) nav_mouse(SYS_IN_BUTTONUP, x, y);
+  if (sr::s_frame == from) panel_mouse_at(SYS_IN_MOUSEMOVE, x, y), panel_mouse_at(SYS_IN_BUTTONDOWN, x, y);
+  if (sr::s_frame == to) panel_mouse_at(SYS_IN_BUTTONUP, x, y);
 }
 
 // What the script read at each step.
