@@ -27,17 +27,7 @@
 #include "platform/sys_window.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
-  clear_acf(0);  // the aircraft's tables sized, as after a load
-  ren.current_alpha = 1;
-  ren.num_tex_units = 1;
-  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
-  ins_size = 1;
-  mnw.win_x = mnw.win_y = 32;
-  mnw.xy_scale_now      = 1;
-  for (int L = 0; L < 4; ++L) tex_dx_vis[L] = tex_dy_vis[L] = tex_dx_tot[L] = tex_dy_tot[L] = 64;
+  fuzz_panel_context();
   return 0;
 }
 

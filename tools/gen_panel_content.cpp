@@ -3,7 +3,8 @@
 // and the per-type files of the instruments on our panels), and the art of
 // the instruments whose layout row is on: base image and overlay layers
 // (with the six-pack's row, every type of its drawers, placed or not);
-// the moving map's screens, option buttons, knobs and weather radar; and a
+// the moving map's screens, option buttons, knobs and weather radar; the
+// navigation instruments' art, placed or not; and a
 // numbered frame strip the panel's picture test draws. This file holds the
 // layout table, the files, the drawing basics, the control art and main;
 // each other art family has its file in tools/panel_art/ (panel_art.h).
@@ -159,12 +160,14 @@ static void write_type_files(const std::string& bitmaps) {
     const bool six = (c.type >= 499 && c.type <= 504) || c.type == 513 || c.type == 546 || c.type == 547 ||
                      c.type == 570 || c.type == 238 || c.type == 239;
     const bool map = c.type >= 219 && c.type <= 224;  // the six map screens: their centre pairs
-    if (!placed.count(c.type) && !(row_on("six_pack") && six) && !(row_on("moving_map") && map)) continue;
+    const bool nav = !hsi_vor_rmi_pair(c.type, 0).empty();  // the navigation instruments, placed or not
+    if (!placed.count(c.type) && !(row_on("six_pack") && six) && !(row_on("moving_map") && map) && !nav) continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
       std::string t = p == 0 ? travel_pair(c.type) : "";
       if (t.empty()) t = six_pack_pair(c.type, p);
       if (t.empty()) t = moving_map_pair(c.type, p);
+      if (t.empty()) t = hsi_vor_rmi_pair(c.type, p);
       rec.push_back(t.empty() ? "0 0   pair " + std::to_string(p + 1) : t);
     }
     write_ins_file(app_file(bitmaps, cus_file_name(c.type)), "calibration pairs", rec);
@@ -512,5 +515,6 @@ int main(int argc, char** argv) {
   if (row_on("six_pack")) draw_six_pack(bitmaps), draw_unplaced_flight_art(bitmaps);
   if (row_on("autopilot")) draw_autopilot(bitmaps);
   if (row_on("moving_map")) draw_moving_map(bitmaps);
+  draw_hsi_vor_rmi(bitmaps);
   return 0;
 }

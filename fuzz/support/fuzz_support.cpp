@@ -2,8 +2,13 @@
 
 #include "fuzz_support.h"
 
+#include <cstdlib>
+
 #include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
 #include "core/hl_alert.h"
+#include "core/hl_gl.h"
+#include "core/hl_types.h"
 
 static void fuzz_alert_hook(const AlertRecord& r) {
   if (r.kind == ALERT_FATAL) throw FuzzAlert(r.l1);
@@ -19,3 +24,18 @@ static const bool s_installed = [] {
 // allocations of its own after a display list is compiled from odd input;
 // they are the driver's, not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libGLX_mesa.so\n"; }
+
+void fuzz_panel_context() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
+    SYS_gl_load_entries();
+  clear_acf(0);  // the aircraft's tables sized, as after a load
+  ren.current_alpha = 1;
+  ren.num_tex_units = 1;
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+  ins_size  = 1;
+  mnw.win_x = mnw.win_y = 32;
+  mnw.xy_scale_now      = 1;
+  mnw.menu_up           = -1;
+  for (int L = 0; L < 4; ++L) tex_dx_vis[L] = tex_dy_vis[L] = tex_dx_tot[L] = tex_dy_tot[L] = 64;
+}

@@ -39,3 +39,10 @@ struct FuzzTarget {
 };
 extern const FuzzTarget kavrel_fuzz_targets[];
 extern const int        kavrel_fuzz_target_count;
+
+// The panel's drawing context for the instrument targets: a 64 x 64
+// offscreen window with its OpenGL entries (none when the system has no
+// display), aircraft 0's tables sized as after a load, one texture unit,
+// white lighting, an instrument of scale 1 at (32, 32) with 64 x 64 layers,
+// no menu open. Call from LLVMFuzzerInitialize.
+void fuzz_panel_context();

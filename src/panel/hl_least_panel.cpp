@@ -66,10 +66,6 @@ void update_fuel(int* counter) { least("update_fuel", *counter); }
 void update_thermo() { least("update_thermo"); }
 void update_AOA() { least("update_AOA"); }
 void update_radalt() { least("update_radalt"); }
-void update_HSI() { least("update_HSI"); }
-void update_VOR() { least("update_VOR"); }
-void update_dme_dig_disp() { least("update_dme_dig_disp"); }
-void update_RMI_ADF() { least("update_RMI_ADF"); }
 void update_Gmeter() { least("update_Gmeter"); }
 void update_totenergy() { least("update_totenergy"); }
 void update_baro_pressdig() { least("update_baro_pressdig"); }

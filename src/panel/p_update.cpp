@@ -22,6 +22,7 @@
 #include "models/pln_plot.h"
 #include "panel/hl_least_panel.h"
 #include "panel/p_eng_asi.h"
+#include "panel/p_hsi.h"
 #include "panel/p_inline.h"
 #include "panel/p_standard_8.h"
 #include "panel/p_tapes.h"

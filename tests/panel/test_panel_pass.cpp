@@ -88,10 +88,12 @@ TEST_F(PanelPass, SlotOriginIsRoundedAndTheOutsideContextComesBack) {
   place(12, 557, 100.5f, 200.25f, 1.5f);  // 3.0 + 100.5 + 0.25 = 103.75 -> 104; 4 + 200.25 - 10 = 194.25 -> 194
   veh[0].ins_specs[12] = 3;               // copilot side, emergency bus
   APP_update_panel();
-  ASSERT_EQ(seen_calls().size(), 1u);
-  EXPECT_EQ(seen_calls()[0].win_x, 104.0f);
-  EXPECT_EQ(seen_calls()[0].win_y, 194.0f);
-  EXPECT_EQ(seen_calls()[0].size, 1.5f);
+  // The HSI's knobs report their calls too: its own call is the one.
+  const std::vector<SeenCall> hsi = calls_named("update_HSI");
+  ASSERT_EQ(hsi.size(), 1u);
+  EXPECT_EQ(hsi[0].win_x, 104.0f);
+  EXPECT_EQ(hsi[0].win_y, 194.0f);
+  EXPECT_EQ(hsi[0].size, 1.5f);
   EXPECT_EQ(mnw.win_x, 3.0f);
   EXPECT_EQ(mnw.win_y, 4.0f);
   EXPECT_EQ(ins_type, -1);
@@ -211,8 +213,9 @@ TEST_F(PanelPass, LitLayersArePickedPerLayer) {
     place(5, 557);
     seen_calls().clear();
     APP_update_panel();
-    ASSERT_EQ(seen_calls().size(), 1u);
-    for (int L = 0; L < 4; ++L) EXPECT_EQ(seen_calls()[0].over[L], c.over[L]) << "lights " << c.lights << " layer " << L;
+    const std::vector<SeenCall> hsi = calls_named("update_HSI");
+    ASSERT_EQ(hsi.size(), 1u);
+    for (int L = 0; L < 4; ++L) EXPECT_EQ(hsi[0].over[L], c.over[L]) << "lights " << c.lights << " layer " << L;
   }
 }
 
@@ -257,8 +260,9 @@ TEST_F(PanelPass, NonFiniteLayoutSkipsTheSlot) {
     const int before = panel_skipped_slots;
     seen_calls().clear();
     APP_update_panel();
-    ASSERT_EQ(seen_calls().size(), 1u);
-    EXPECT_EQ(seen_calls()[0].slot, 3);
+    const std::vector<SeenCall> hsi = calls_named("update_HSI");
+    ASSERT_EQ(hsi.size(), 1u);
+    EXPECT_EQ(hsi[0].slot, 3);
     EXPECT_EQ(panel_skipped_slots, before + 1);
   }
 }

@@ -26,6 +26,7 @@
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "nav/io_apt_nav.h"
+#include "render/zoom.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
@@ -314,6 +315,18 @@ inline void click_at_pixel(int x, int y) {
 inline void click_at_window(float x, float y) {
   click_at_pixel((int)std::lround((x + mnw.win_x) * mnw.xy_scale_now),
               (int)std::lround(mnw.y_res_now - (y + mnw.win_y) * mnw.xy_scale_now));
+}
+// A mouse event of 'kind' (SYS_IN_MOUSEMOVE, _BUTTONDOWN, _BUTTONUP, left
+// button) at point (x, y) of the forward panel (panel pixels, y up, as the
+// layout places slots), through the panel's side shift, its scale and
+// vertical scroll to the window's pixels, injected.
+inline void panel_mouse_at(int kind, float x, float y) {
+  SysInput in;
+  in.kind   = kind;
+  in.x      = (int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc);
+  in.y      = 768 - (int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc);
+  in.button = 0;
+  SYS_inject_input(in);
 }
 // One key stroke of 'vk' with Shift and/or Ctrl held around it, injected.
 inline void press_key_held(int vk, bool shift, bool ctrl = false) {

@@ -152,3 +152,13 @@ void draw_autopilot(const std::string& bitmaps);
 void draw_moving_map(const std::string& bitmaps);
 // The centre pairs of a map screen's file; "" for another type.
 std::string moving_map_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Navigation instruments (hsi_vor_rmi.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of the HSI, VOR, DME, RMI and ADF drawers and of the glass
+// displays' HSI and trend, placed or not.
+void draw_hsi_vor_rmi(const std::string& bitmaps);
+// The calibration pairs of those types' files; "" for another type.
+std::string hsi_vor_rmi_pair(int type, int pair);
