@@ -57,5 +57,4 @@ void update_CARTER() { least("update_CARTER"); }
 void update_ECAM_mode() { least("update_ECAM_mode"); }
 void update_HSI() { least("update_HSI"); }
 void update_VOR() { least("update_VOR"); }
-void update_dme_dig_disp() { least("update_dme_dig_disp"); }
 void update_RMI_ADF() { least("update_RMI_ADF"); }

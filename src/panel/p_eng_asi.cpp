@@ -501,7 +501,8 @@ static void ea_pie(float a_lo, float a_val, float value, float hi, int lit) {
   OGL_setcolorINDEX(lit ? 43 : 0, 1.0f);
   glBegin(GL_TRIANGLE_FAN);
   glTexCoord2f(s, t), glVertex2f(cx, cy);
-  const int start = (int)std::trunc(lo);
+  // Whole degrees folded into a turn first: the angles may be far beyond an int.
+  const int start = (int)std::fmod(std::trunc((double)lo), 360.0);
   for (int i = 0; i <= n; ++i) {
     int deg = (start + 2 * i) % 360;
     if (deg < 0) deg += 360;

@@ -111,5 +111,9 @@ float AOA_stall_ref();
 // The CG pointer's height for the current loading (-40 .. 48, 4 with equal
 // limits or no mass).
 float CG_pointer_y();
+// The text of a DME read-out: whole miles in at least 3 digits, '.', the
+// tenths; "---.-" without a signal or for a distance that is no number.
+// Returns its length (at most 15).
+int DME_text(float nm, int has_signal, char out[16]);
 // The marks of the stormscope's strike ring drawn at the last call.
 extern int STORM_test_marks;

@@ -13,11 +13,14 @@
 // [SECTION] Angle of attack, G, total energy
 // [SECTION] Stormscope, stall, suction, thermometer, baro
 // [SECTION] Cabin pressurisation
+// [SECTION] DME read-outs
 // [SECTION] Deflections, CG, water
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/0_math_utils.h"
+#include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/sound.h"
@@ -28,6 +31,8 @@
 #include "panel/p_inline.h"
 #include "panel/p_tapes.h"
 #include "render/lightning-stars.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/texman.h"
 
 // [SECTION] Statics and scales
 
@@ -335,6 +340,48 @@ void update_cabin_press() {
     plot_ins_overlay(0, 0, a0, 0, 2, 0, 1, 1);
     plot_ins_overlay(0, 0, sg_clamp(sg_fin(stg.cabin_alt_set_ft) * 0.033f, 0, 330), 1, 2, 0, 1, 1);
   }
+}
+
+// [SECTION] DME read-outs
+
+int DME_text(float nm, int has_signal, char out[16]) {
+  // No signal, or a distance that is no number: dashes.
+  if (!has_signal || !std::isfinite(nm)) {
+    std::snprintf(out, 16, "---.-");
+    return 5;
+  }
+  // Tenths rounded in double; a distance past a thousand million miles
+  // shows that many.
+  const double t = std::fmin(std::round(std::fmax((double)nm, 0.0) * 10.0), 9999999990.0);
+  char         whole[12];  // int_to_str writes up to 12 characters
+  int_to_str((int)std::fmin(std::floor(t / 10.0), 999999999.0), whole, 3, 0);
+  return std::snprintf(out, 16, "%s.%d", whole, (int)std::fmod(t, 10.0));
+}
+
+void update_dme_dig_disp() {
+  PANEL_test_note("update_dme_dig_disp");
+  const int t = ins_type, radio = t == 590 || t == 592 ? 1 : 0;
+  const float nm = nav.dme_dist_nm[radio];
+  const int   on = nav.has_dme[radio] != 0;
+  if (t == 591 || t == 592) {
+    plot_solid_0_10_vert(0, 0, on && std::isfinite(nm) ? nm * 10.0f : 0.0f, 4, 0, 1, 0);
+    return;
+  }
+  if (!ins_avio) return;
+  char      text[16];
+  const int n  = DME_text(nm, on, text);
+  const float cw = NUM_cell_w(3);
+  const float X = std::round(-13.0f * ins_size + mnw.win_x), Y = std::round(mnw.win_y);
+  OGL_setstate(1, 1, 3, 5, 9, 11);
+  tman.bind_ref(ins_ref(3), 0, 0);
+  OGL_setcolorINDEX(43, 1.0f);
+  glBegin(GL_QUADS);
+  for (int i = 0; i < n; ++i) {
+    const char c    = text[i];
+    const int  cell = c == '.' ? NUM_period : c == '-' ? NUM_dash : c - '0';
+    NUM_plot_dig_INLOOP(std::round(X + i * cw), Y, cell, 0, 3, 4.0f);
+  }
+  glEnd();
 }
 
 // [SECTION] Deflections, CG, water

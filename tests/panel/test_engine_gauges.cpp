@@ -657,6 +657,32 @@ TEST_F(EngineGauges, CabinNeedlesAndMaximumAltitude) {
   EXPECT_NEAR(find_standard_rho(0, stg.max_allowable_alt_ft * con.fttomtrs), target, 0.01f * target);
 }
 
+TEST_F(EngineGauges, DmeReadOutText) {
+  const struct {
+    float       nm;
+    int         signal;
+    const char* text;
+  } cases[] = {
+      {12.34f, 1, "012.3"}, {12.36f, 1, "012.4"}, {1234.5f, 1, "1234.5"}, {0, 1, "000.0"},
+      {12, 0, "---.-"},     {NAN, 1, "---.-"},    {INFINITY, 1, "---.-"}, {-3, 1, "000.0"},
+      {1e30f, 1, "999999999.0"},
+  };
+  for (const auto& c : cases) {
+    char text[16];
+    EXPECT_EQ(DME_text(c.nm, c.signal, text), (int)std::string(c.text).size()) << c.nm;
+    EXPECT_STREQ(text, c.text) << c.nm;
+  }
+  // Drawn cell by cell: five cells, none without avionics power.
+  nav.has_dme[1] = 1, nav.dme_dist_nm[1] = 12.3f;
+  in_slot(590);
+  update_dme_dig_disp();
+  EXPECT_EQ(eg_digit_cells(), 5);
+  ins_avio = 0;
+  in_slot(590);
+  update_dme_dig_disp();
+  EXPECT_EQ(eg_digit_cells(), 0);
+}
+
 TEST_F(EngineGauges, CgWaterAndVariometerLimits) {
   veh_struct& a = veh[0];
   a.cgZ_fwd = a.cgZ_aft = 1;
@@ -693,7 +719,7 @@ TEST_F(EngineGauges, EveryTypeDrawsWithoutAllocating) {
   const int types[] = {296, 297, 308, 319, 330, 341, 352, 361, 364, 365, 366, 367, 663, 664, 686, 276, 288, 368,
                        373, 631, 408, 409, 410, 411, 681, 684, 625, 166, 168, 171, 172, 376, 377, 389, 543, 544,
                        545, 517, 518, 519, 642, 655, 614, 616, 620, 621, 624, 412, 413, 619, 397, 398, 399, 400,
-                       401, 640, 667, 670, 673, 623};
+                       401, 640, 667, 670, 673, 623, 589, 591};
   for (int s = 0; s < (int)std::size(types); ++s) {
     place(s, types[s], 30.0f * (s % 30) + 20.0f, 200.0f + 200.0f * (s / 30));
     for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + s, 64, 64);

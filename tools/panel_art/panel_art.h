@@ -152,3 +152,16 @@ void draw_autopilot(const std::string& bitmaps);
 void draw_moving_map(const std::string& bitmaps);
 // The centre pairs of a map screen's file; "" for another type.
 std::string moving_map_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Engine, fuel, clock, system gauges and annunciators (engine_gauges.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of these drawers, placed or not.
+void draw_engine_gauges(const std::string& bitmaps);
+// The records of the tape files (518, 615, 544) and drum files (the cabin
+// settings) and the calibration pairs of the per-type files this art fixes;
+// "" where it fixes none.
+std::string engine_gauges_tape(int row);
+std::string engine_gauges_drum(int row, int record);
+std::string engine_gauges_pair(int type, int pair);
