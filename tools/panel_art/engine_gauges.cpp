@@ -54,15 +54,18 @@ void text_k(Image& im, int cx, int base, const std::string& t, int k, RGB col) {
   for (char c : t) glyph_k(im, x, base, c, k, col), x += 6 * k;
 }
 
-// The digit strip of the read-outs: NUM_DIM cells of 12 x 18 texels,
-// 'rows' bands alike: digits, the period, the dash, the colon, a blank lead
-// zero.
-void digit_strip(const std::string& path, int rows, RGB col) {
-  constexpr int CW = 12, CH = 18;
-  const char    CELLS[NUM_DIM] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
-  Image         im(NUM_DIM * CW, rows * CH);
+// The digit strip of the read-outs: NUM_DIM cells of 6k x 10k texels (the
+// interface font k times its size), 'rows' bands alike: digits, the
+// period, the dash, the colon, a blank lead zero. The read-outs that their
+// drawers place cell by cell at fixed points (clocks, fuel and oil, baro,
+// CG, DME, radio altimeter) take k = 1, as those points leave 5 to 6
+// pixels a cell; the centred engine read-outs take k = 2.
+void digit_strip(const std::string& path, int rows, RGB col, int k) {
+  const int CW = 6 * k, CH = 10 * k;
+  const char CELLS[NUM_DIM] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
+  Image      im(NUM_DIM * CW, rows * CH);
   for (int r = 0; r < rows; ++r)
-    for (int k = 0; k < NUM_DIM; ++k) glyph_k(im, k * CW, r * CH + 2, CELLS[k], 2, col);
+    for (int c = 0; c < NUM_DIM; ++c) glyph_k(im, c * CW, r * CH + 2 * k, CELLS[c], k, col);
   im.save(path);
 }
 
@@ -217,10 +220,10 @@ void pie_engine(const std::string& bitmaps, int type, const std::string& title) 
 // cells 44 above, the generated scale right of the bar.
 void bar_engine(const std::string& bitmaps, int type, const std::string& title, bool ecam, int digits) {
   const std::string stem = stem_of(bitmaps, type);
-  Image             base(56, 108);
+  Image             base(64, 108);
   fill(base, 0, 0, base.w - 1, base.h - 1, ecam ? RGB{30, 34, 40} : EDGE);
   fill(base, 1, 1, base.w - 2, base.h - 2, ecam ? ECAM_BG : PLATE);
-  text_k(base, 28, 2, title, 1, ecam ? ECAM_GREEN : WHITE);
+  text_k(base, 32, 2, title, 1, ecam ? ECAM_GREEN : WHITE);
   base.save(stem + ".png");
   Image bar_img(10, 100);
   for (int y = 0; y < 100; ++y) {
@@ -233,7 +236,7 @@ void bar_engine(const std::string& bitmaps, int type, const std::string& title, 
   for (int y = 2; y < 86; ++y)
     for (int x = 3; x < 13; ++x) frame.set(x, y, 0, 0, 0, 0);
   frame.save(stem + "-2.png");
-  digit_strip(stem + "-3.png", digits, ecam ? ECAM_GREEN : WHITE);
+  digit_strip(stem + "-3.png", digits, ecam ? ECAM_GREEN : WHITE, 2);
   scale_strip(stem + "-4.png", WHITE);
 }
 
@@ -261,13 +264,14 @@ void draw_engine_dials(const std::string& bitmaps) {
 // [SECTION] Read-outs, square gauges, fuel
 
 // A plate with a title over a read-out of 'digits' cells (and a period).
-void readout_plate(const std::string& bitmaps, int type, const std::string& title, int bands, int cells) {
+// 'k' the strip's size (digit_strip); 'cells' the read-out's width in cells.
+void readout_plate(const std::string& bitmaps, int type, const std::string& title, int bands, int cells, int k) {
   const std::string stem = stem_of(bitmaps, type);
-  Image             base(std::max(64, cells * 12 + 8), 44);
+  Image             base(std::max(64, cells * 6 * k + 8), 44);
   plate(base);
   text_k(base, base.w / 2, 34, title, 1, WHITE);
   base.save(stem + ".png");
-  digit_strip(stem + "-4.png", bands, RGB{250, 190, 60});
+  digit_strip(stem + "-4.png", bands, RGB{250, 190, 60}, k);
 }
 
 // Square gauges: 56 x 56, a needle pivoting 20 below the centre over
@@ -295,8 +299,8 @@ void square_gauge(const std::string& bitmaps, int type, const std::string& title
 void draw_readouts_and_squares(const std::string& bitmaps) {
   for (int q = 0; q < 11; ++q) {
     const int n = q == 4 ? 4 : quantity_digits(q), cells = n + (q == 4 || q == 5 ? 1 : 0);
-    readout_plate(bitmaps, 273 + q, QUANTITY[q], n, cells);
-    readout_plate(bitmaps, 284 + q, QUANTITY[q], n, cells);
+    readout_plate(bitmaps, 273 + q, QUANTITY[q], n, cells, 2);
+    readout_plate(bitmaps, 284 + q, QUANTITY[q], n, cells, 2);
   }
   const struct {
     int         type;
@@ -337,9 +341,9 @@ void draw_readouts_and_squares(const std::string& bitmaps) {
     strip.save(stem + "-2.png");
     round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }
-  for (int t : {411, 683}) readout_plate(bitmaps, t, "FUEL LB", 6, 6);
-  readout_plate(bitmaps, 684, "OIL P", 6, 6);
-  readout_plate(bitmaps, 685, "OIL T", 6, 6);
+  for (int t : {411, 683}) readout_plate(bitmaps, t, "FUEL LB", 6, 12, 1);
+  readout_plate(bitmaps, 684, "OIL P", 6, 12, 1);
+  readout_plate(bitmaps, 685, "OIL T", 6, 12, 1);
   // The sync disc: a striped wheel that turns with the speed difference.
   {
     const std::string stem = stem_of(bitmaps, 625);
@@ -378,7 +382,7 @@ void draw_clocks(const std::string& bitmaps) {
     Image buttons(4 * 16, 16);
     for (int f = 0; f < 4; ++f) disc(buttons, f * 16 + 8, 8, f % 2 ? 5.5f : 7, f % 2 ? EDGE : KNOB);
     buttons.save(stem + "-1.png");
-    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60});
+    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 1);
     const std::vector<std::string> modes = t == 171 ? std::vector<std::string>{"UT", "LT", "DT", "ET"}
                                                     : std::vector<std::string>{"LT", "DT", "ET"};
     if (t >= 170) {
@@ -401,7 +405,7 @@ void draw_clocks(const std::string& bitmaps) {
     for (int f = 0; f < 8; ++f) disc(buttons, f * 20 + 10, 10, 8, state[f]);
     buttons.save(stem + "-1.png");
     needle_strip(stem + "-2.png", ED, {46, 0, 0}, 1.0f, RED);
-    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60});
+    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 1);
   }
 }
 
@@ -520,7 +524,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
     lamp.save(stem + "-2.png");
     drum_strip(stem + "-4.png", 3, WHITE, DARK);
   }
-  readout_plate(bitmaps, 545, "RA  DH", 4, 8);
+  readout_plate(bitmaps, 545, "RA  DH", 4, 16, 1);
   // Angle of attack: -30 at 270 to +30 at -90, a turn for 60 degrees.
   for (int t : {517, 642, 655}) {
     const std::string stem = stem_of(bitmaps, t);
@@ -595,10 +599,10 @@ void draw_flight_gauges(const std::string& bitmaps) {
     disc(strip, 50, 10, 8, KNOB);
     disc(strip, 70, 10, 6, EDGE);
     strip.save(stem + "-1.png");
-    digit_strip(stem + "-4.png", 3, RGB{250, 190, 60});
+    digit_strip(stem + "-4.png", 3, RGB{250, 190, 60}, 1);
   }
-  readout_plate(bitmaps, 619, "BARO", 4, 4);
-  for (int t : {589, 590}) readout_plate(bitmaps, t, t == 589 ? "DME 1" : "DME 2", 4, 6);
+  readout_plate(bitmaps, 619, "BARO", 4, 8, 1);
+  for (int t : {589, 590}) readout_plate(bitmaps, t, t == 589 ? "DME 1" : "DME 2", 4, 10, 1);
   for (int t : {591, 592}) {
     const std::string stem = stem_of(bitmaps, t);
     Image             base(72, 40);
@@ -663,7 +667,7 @@ void draw_system_gauges(const std::string& bitmaps) {
     Image ptr(12, 8);
     for (int k = 0; k < 4; ++k) fill(ptr, k * 3, 4 - k, 11, 3 + k, AMBER);
     ptr.save(stem + "-1.png");
-    digit_strip(stem + "-4.png", 4, RGB{250, 190, 60});
+    digit_strip(stem + "-4.png", 4, RGB{250, 190, 60}, 1);
   }
   {
     const std::string stem = stem_of(bitmaps, 623);
