@@ -405,23 +405,27 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
   OGL_setcolorINDEX(lit ? 43 : 0, 1.0f);
   float v;
   bool  major;
+  // Ticks and labels in one batch: each tick turned here rather than by a
+  // matrix of its own, since every matrix change ends the GL's batch (a
+  // dozen ECAM scales cost the software renderer more in their matrices
+  // than in their quads).
+  glBegin(GL_QUADS);
   for (int i = 0; i < SCALE_MAX_TICKS && SCALE_tick(p, i, &v, &major); ++i) {
     const float a     = val_to_ang(d.slot, p.lo, d.lo_ang, d.hi, d.hi_ang, e, v);
     const float rad   = a * con.degtorad;
     const float tx = std::round(round ? cx + R1 * std::sin(rad) : cx + 6.0f * s);
     const float ty = std::round(round ? cy + R1 * std::cos(rad) : cy + a);
-    // The tick along the radius, its inner edge 6 pixels in.
+    // The tick along the radius, its inner edge 6 pixels in, turned
+    // clockwise by a about (tx, ty).
     const float t0 = (major ? 0.0f : 1.0f) * tr;
-    glPushMatrix();
-    glTranslatef(tx, ty, 0.0f);
-    glRotatef(-a, 0.0f, 0.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(NUM_tick * sc, t0), glVertex2f(-cw / 2, -6.0f * s);
-    glTexCoord2f(NUM_tick * sc, t0 + tr), glVertex2f(-cw / 2, -6.0f * s + ch);
-    glTexCoord2f((NUM_tick + 1) * sc, t0 + tr), glVertex2f(cw / 2, -6.0f * s + ch);
-    glTexCoord2f((NUM_tick + 1) * sc, t0), glVertex2f(cw / 2, -6.0f * s);
-    glEnd();
-    glPopMatrix();
+    const float ca = std::cos(rad), sa = std::sin(rad);
+    const auto  corner = [&](float x, float y, float u, float t) {
+      glTexCoord2f(u, t), glVertex2f(tx + x * ca + y * sa, ty - x * sa + y * ca);
+    };
+    corner(-cw / 2, -6.0f * s, NUM_tick * sc, t0);
+    corner(-cw / 2, -6.0f * s + ch, NUM_tick * sc, t0 + tr);
+    corner(cw / 2, -6.0f * s + ch, (NUM_tick + 1) * sc, t0 + tr);
+    corner(cw / 2, -6.0f * s, (NUM_tick + 1) * sc, t0);
     ++SCALE_test_ticks;
     if (!major) continue;
     // The label, upright and centred on its point on round dials.
@@ -430,12 +434,11 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
     const float nx = std::round(round ? cx + R2 * std::sin(rad) : tx);
     const float ny = std::round(round ? cy + R2 * std::cos(rad) : ty);
     float       x  = round ? nx - 0.5f * n * cw : nx;
-    glBegin(GL_QUADS);
     for (int k = 0; k < n; ++k, x += cw) NUM_plot_dig_INLOOP(x, ny, cells[k], n - 1 - k, 3, rows);
     if (p.period) NUM_plot_dig_INLOOP(x - 2.5f * cw, ny - 2.0f, NUM_period, 0, 3, rows);
-    glEnd();
     ++SCALE_test_labels;
   }
+  glEnd();
 }
 
 // The whole generated scale of the current slot.
