@@ -30,6 +30,7 @@
 #include "panel/p_tapes.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
+#include "sim/systems.h"
 
 int   crt_fuel_en  = 18;  // needle-scale slot of the tank last chosen
 float crt_fuel_rat = 0;   // its fill ratio
@@ -96,8 +97,6 @@ static const flt_engn_struct& eg_fe(int e) {
   return e >= 0 && e < (int)flt[0].engn.size() ? flt[0].engn[e] : none;
 }
 static bool eg_failed(int id) { return FAIL_is_failed(flt[0], id); }
-
-int FUEL_tank_count() { return intlim(veh[0].num_tanks, 0, 3); }
 
 // [SECTION] Digital engine read-outs
 
@@ -282,7 +281,7 @@ void update_fuel(int* counter) {
   const veh_struct& a    = veh[0];
   const flt_struct& F    = flt[0];
   const int         type = ins_type;
-  const int         n    = FUEL_tank_count();
+  const int         n    = SYS_tank_count();
   tank_read         t{0, 0.001f};
   if (type >= 681 && type <= 683) {
     float sum = 0;

@@ -35,9 +35,6 @@ float NUM_cell_w(int layer);
 // Engine and fuel gauges (p_eng_gauges.cpp)
 // ---------------------------------------------------------------------------
 
-// The tank count the fuel arrays (three entries) may be indexed by:
-// veh[0].num_tanks held to 0 .. 3.
-int FUEL_tank_count();
 // The column (0 to 10) the digital read-out of 'type' shows: (type - 273)
 // modulo 11 for 273 .. 360, 9 (EGT) for 365; -1 for another type.
 int NUMENG_column(int type);

@@ -33,6 +33,7 @@
 #include "render/lightning-stars.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
+#include "sim/systems.h"
 
 // [SECTION] Statics and scales
 
@@ -408,7 +409,7 @@ float CG_pointer_y() {
   // No mass to divide by, or no span between the limits: the middle mark.
   if (!(f.m_total > 0.0f) || span == 0.0f || !std::isfinite(span)) return 4.0f;
   double mass = f.m_shift, moment = (double)f.m_shift * a.m_shift_dz * f.FC_ptch;
-  for (int i = 0; i < FUEL_tank_count(); ++i) mass += f.m_fuel[i], moment += (double)f.m_fuel[i] * a.tank_xyz[i][2];
+  for (int i = 0; i < SYS_tank_count(); ++i) mass += f.m_fuel[i], moment += (double)f.m_fuel[i] * a.tank_xyz[i][2];
   const int n = (int)std::fmin(a.watt.size(), a.wpn.size());
   for (int w = 0; w < n; ++w) {
     const wpn_struct& p = a.wpn[w];

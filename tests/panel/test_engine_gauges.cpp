@@ -12,6 +12,7 @@
 #include "panel/p_eng_asi.h"
 #include "panel/p_eng_gauges.h"
 #include "panel/panel_test_support.h"
+#include "sim/systems.h"
 
 namespace {
 
@@ -369,9 +370,9 @@ TEST_F(EngineGauges, FuelCountersAndTanks) {
   }
   // A tank count beyond the three arrays reads only three.
   a.num_tanks = 40;
-  EXPECT_EQ(FUEL_tank_count(), 3);
+  EXPECT_EQ(SYS_tank_count(), 3);
   a.num_tanks = -2;
-  EXPECT_EQ(FUEL_tank_count(), 0);
+  EXPECT_EQ(SYS_tank_count(), 0);
 }
 
 TEST_F(EngineGauges, SyncDiscWrapsAndStaysFinite) {
