@@ -12,6 +12,7 @@
 #include "panel/p_eng_asi.h"
 #include "panel/p_eng_gauges.h"
 #include "panel/panel_test_support.h"
+#include "render/lightning-stars.h"
 #include "sim/systems.h"
 
 namespace {
@@ -552,6 +553,118 @@ TEST_F(EngineGauges, MasterPushesAndTestButtonWithoutPower) {
   update_annunciator(0);
   EXPECT_EQ(stg.master_caution_working, 1);
   mnw.menu_up = -1;
+}
+
+// [SECTION] Through the pass: counters and shared states
+
+// The pass hands each repeated slot the next engine: the oil pair of 364
+// takes the engines after the single oil gauges 362 and 363 on the same
+// panel, and a second 389 lamp shows engine 1, or engine 0 again on a
+// single-engine aircraft.
+TEST_F(EngineGauges, PassCountersGiveRepeatedSlotsTheNextEngine) {
+  veh[0].num_engines = 2;
+  place(10, 362), place(11, 363), place(12, 364), place(13, 389), place(14, 389);
+  APP_update_panel();
+  std::vector<std::pair<int, int>> eng;  // (type, engine) in call order
+  for (const SeenCall& c : calls_named("update_eng_asi")) eng.push_back({c.type, c.a});
+  const std::vector<std::pair<int, int>> want_eng = {{362, 0}, {363, 0}, {364, 1}, {364, 1}};
+  EXPECT_EQ(eng, want_eng);
+  std::vector<int> lamps;
+  for (const SeenCall& c : calls_named("update_annunciator")) lamps.push_back(c.a);
+  EXPECT_EQ(lamps, (std::vector<int>{0, 1}));
+  veh[0].num_engines = 1;
+  seen_calls().clear();
+  APP_update_panel();
+  lamps.clear();
+  for (const SeenCall& c : calls_named("update_annunciator")) lamps.push_back(c.a);
+  EXPECT_EQ(lamps, (std::vector<int>{0, 0}));
+}
+
+// The lamp test's codes (every bit 0 to 8) light every engine lamp,
+// whatever its engine.
+TEST_F(EngineGauges, TestCodesLightEveryEngineLamp) {
+  for (int& c : stg.ann_code) c = 0x1ff;
+  for (int t : {387, 388, 389, 390, 391, 392, 393, 394, 633})
+    for (int e = 0; e < 8; ++e) {
+      in_slot(t);
+      update_annunciator(e);
+      ASSERT_EQ(eg_overlays().size(), 1u);
+      EXPECT_EQ(eg_overlays()[0].frame, 1) << t << " engine " << e;
+    }
+}
+
+// One display mode for every timer: once 171 has stepped to UTC, a 168
+// shows UTC too; the right button always shows the stopwatch.
+TEST_F(EngineGauges, TimersShareOneMode) {
+  mnw.zulu_time = 10 * 3600 + 5 * 60, mnw.locl_time = 3 * 3600;
+  CLOCK_mode = 3;
+  in_slot(171);
+  eg_set_mouse({-12, -22, 1, 0, 0});
+  update_timer();
+  ASSERT_EQ(CLOCK_mode, 0);
+  int l = 0, r = 0;
+  CLOCK_timer_pair(CLOCK_mode, &l, &r);
+  EXPECT_EQ(l, 10);
+  EXPECT_EQ(r, 5);
+  in_slot(168);
+  eg_set_mouse(PanelMouse{});
+  update_timer();
+  EXPECT_EQ(CLOCK_mode, 0) << "168 shows the UTC time 171 chose";
+}
+
+// Below the decision height the lamp burns steadily, whatever the flash
+// phase.
+TEST_F(EngineGauges, RadioAltimeterLampSteadyBelowTheBug) {
+  nav.radalt_bug_ft = 200;
+  flt[0].y_agl_mtr = 100 / con.mtrstoft;
+  for (int puff : {0, 1, 1, 0}) {
+    mnw.puff2 = puff;
+    in_slot(543);
+    update_radalt();
+    EXPECT_NE(eg_drawn(0, 0), nullptr) << "lamp lit, puff " << puff;
+  }
+  mnw.puff2 = 0;
+}
+
+// Strikes stay in a ring of 30 for two minutes; those beyond 50 km are kept
+// but not drawn; the 31st overwrites the oldest.
+TEST_F(EngineGauges, StormscopeRingOfThirty) {
+  flt[0].dob_x = flt[0].dob_z = 0, flt[0].psi = 0;
+  const auto strike = [this](float x, float z) {
+    ligt.strike_stop_time = mnw.totl_time + 1.0f;
+    ligt.strike_xyz[0][0][0] = x, ligt.strike_xyz[0][0][2] = z;
+    in_slot(620);
+    update_stormscope();  // the strike begins
+    ligt.strike_stop_time = 0;
+    in_slot(620);
+    update_stormscope();  // and ends
+  };
+  strike(-10000, -10000);   // 14 km: drawn
+  strike(60000, 0);          // 60 km: kept, not drawn
+  in_slot(620);
+  update_stormscope();
+  EXPECT_EQ(STORM_test_marks, 1);
+  // A strike 10 km north (z negative) is drawn straight up.
+  strike(0, -10000);
+  EXPECT_EQ(STORM_test_marks, 2);
+  const PanelOverlayCall* m = nullptr;
+  for (const PanelOverlayCall& c : eg_overlays())
+    if (c.layer == 0 && c.x == 0.0f) m = &c;
+  ASSERT_NE(m, nullptr);
+  EXPECT_NEAR(m->y, 44.0f * 0.2f, 1e-3f);
+  // 27 more fill the ring; the 31st, 70 km off, takes the first one's place.
+  for (int i = 0; i < 27; ++i) strike(1000.0f + i, 0);
+  in_slot(620);
+  update_stormscope();
+  EXPECT_EQ(STORM_test_marks, 29) << "30 kept, the 60 km one not drawn";
+  strike(70000, 0);
+  EXPECT_EQ(STORM_test_marks, 28) << "the oldest (14 km, drawn) overwritten";
+  // Two minutes on, none is left.
+  mnw.totl_time += 121;
+  in_slot(620);
+  update_stormscope();
+  EXPECT_EQ(STORM_test_marks, 0);
+  ligt = ligt_class{};
 }
 
 // [SECTION] Flight and system gauges
