@@ -26,6 +26,7 @@
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "nav/io_apt_nav.h"
+#include "render/zoom.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"
 #include "shell/HL_GRAPH.h"
@@ -368,4 +369,17 @@ inline void make_sure_of_land() {
                                        (float)rz + sz * half, r.width, (float)cy);
   }
   init_flt_0(608, 601);
+}
+
+// A mouse event of 'kind' (SYS_IN_...) at point (x, y) of the forward
+// panel, in window pixels from the top left of a 768-row window as the
+// window system would send it: through the panel's scale, side offset and
+// scroll.
+inline void inject_panel_mouse(int kind, float x, float y) {
+  SysInput in;
+  in.kind   = kind;
+  in.x      = (int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc);
+  in.y      = 768 - (int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc);
+  in.button = 0;
+  SYS_inject_input(in);
 }

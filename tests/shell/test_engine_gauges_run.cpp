@@ -36,19 +36,11 @@ constexpr RunSlot SLOTS[] = {{200, 168, 100, 650}, {201, 172, 220, 650}, {202, 5
                              {206, 412, 820, 650}, {207, 377, 940, 650}, {208, 376, 880, 590}};
 enum { TIMER, CHRONO, RADALT, AOA, CABIN, RATE, THERMO, MASTER, TEST };
 
-void eg_mouse(int kind, float x, float y) {
-  SysInput in;
-  in.kind   = kind;
-  in.x      = (int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc);
-  in.y      = 768 - (int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc);
-  in.button = 0;
-  SYS_inject_input(in);
-}
 // Button down at frame 'from' on (dx, dy) of slot i, up at frame 'to'.
 void press(int from, int to, int i, float dx, float dy) {
   const float x = SLOTS[i].x + dx, y = SLOTS[i].y + dy;
-  if (sr::s_frame == from) eg_mouse(SYS_IN_MOUSEMOVE, x, y), eg_mouse(SYS_IN_BUTTONDOWN, x, y);
-  if (sr::s_frame == to) eg_mouse(SYS_IN_BUTTONUP, x, y);
+  if (sr::s_frame == from) inject_panel_mouse(SYS_IN_MOUSEMOVE, x, y), inject_panel_mouse(SYS_IN_BUTTONDOWN, x, y);
+  if (sr::s_frame == to) inject_panel_mouse(SYS_IN_BUTTONUP, x, y);
 }
 void at(int frame, float* out, float v) {
   if (sr::s_frame == frame) *out = v;

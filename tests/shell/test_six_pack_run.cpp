@@ -44,26 +44,16 @@ void  six_pack_overlay(const PanelOverlayCall& c) {
   if (ins_type == 533 && c.frame >= 0 && c.frame <= 2) s_alt_deg[c.frame] = c.angle;
 }
 
-// A mouse event at panel point (x, y) of the forward panel, in window
-// pixels from the top left, as the window system would send it.
-void six_pack_mouse(int kind, float x, float y) {
-  SysInput in;
-  in.kind   = kind;
-  in.x      = (int)std::lround((x + mnw.extra_sx) * mnw.xy_scale_coc);
-  in.y      = 768 - (int)std::lround((y - zoom.scroll_pix()) * mnw.xy_scale_coc);
-  in.button = 0;
-  SYS_inject_input(in);
-}
 // Slot s's centre plus (dx, dy) image pixels of its art at the row's 0.85.
 float knob_x(int s, float dx) { return veh[0].ins_x[s] + dx * veh[0].ins_size[s]; }
 float knob_y(int s, float dy) { return veh[0].ins_y[s] + dy * veh[0].ins_size[s]; }
 // Button down at frame 'from' on (dx, dy) of slot s, up at frame 'to'.
 void press(int from, int to, int s, float dx, float dy) {
   if (sr::s_frame == from) {
-    six_pack_mouse(SYS_IN_MOUSEMOVE, knob_x(s, dx), knob_y(s, dy));
-    six_pack_mouse(SYS_IN_BUTTONDOWN, knob_x(s, dx), knob_y(s, dy));
+    inject_panel_mouse(SYS_IN_MOUSEMOVE, knob_x(s, dx), knob_y(s, dy));
+    inject_panel_mouse(SYS_IN_BUTTONDOWN, knob_x(s, dx), knob_y(s, dy));
   }
-  if (sr::s_frame == to) six_pack_mouse(SYS_IN_BUTTONUP, knob_x(s, dx), knob_y(s, dy));
+  if (sr::s_frame == to) inject_panel_mouse(SYS_IN_BUTTONUP, knob_x(s, dx), knob_y(s, dy));
 }
 struct KnobsSeen {
   float baro0 = NAN, baro_up = NAN, baro_down = NAN, baro_held = NAN;
