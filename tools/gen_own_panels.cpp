@@ -280,7 +280,8 @@ static const char* row_placard(const std::string& row) {
   static const std::map<std::string, const char*> names = {
       {"six_pack", "FLIGHT"},      {"panel_controls", "SYSTEMS"},     {"radio_heads", "RADIOS"},
       {"flight_plan_gps", "GPS"},  {"moving_map", "MAP"},             {"autopilot", "AUTOPILOT"},
-      {"hsi_vor_rmi", "NAVIGATION"}, {"engine_gauges", "ENGINE"},     {"efis_ecam", "DISPLAYS"}};
+      {"hsi_vor_rmi", "NAVIGATION"}, {"engine_gauges", "ENGINE"},     {"airliner_engines", "ENGINE"},
+      {"efis_ecam", "DISPLAYS"}};
   const auto it = names.find(row);
   return it == names.end() ? nullptr : it->second;
 }

@@ -2,7 +2,8 @@
 // aircraft load reads (the 21 tape and 18 drum files, each needed,
 // and the per-type files of the instruments on our panels), and the art of
 // the instruments whose layout row is on: base image and overlay layers
-// (with the six-pack's row, every type of its drawers, placed or not);
+// (with the six-pack's row, every type of its drawers, placed or not; the
+// engine, fuel, clock, system gauges and annunciators always, all types);
 // the moving map's screens, option buttons, knobs and weather radar; the
 // navigation instruments' art, placed or not; and a
 // numbered frame strip the panel's picture test draws. This file holds the
@@ -107,7 +108,8 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
     const bool alt = row == 6;  // two records of five numbers
     std::vector<std::string> rec;
     for (int c = 0; c < (alt ? 2 : 1); ++c) {
-      const std::string art = six_pack_tape(row, c);
+      std::string art = six_pack_tape(row, c);
+      if (art.empty() && c == 0) art = engine_gauges_tape(row);
       rec.push_back(!art.empty() ? art
                     : alt        ? "0 0 0 0 0   t_bot t_top v_bot v_top misc1"
                                  : "0 0 0 0   t_bot t_top v_bot v_top");
@@ -118,7 +120,8 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
     const scroll_file&  f = scroll_file_names[row];
     std::vector<std::string> rec;
     for (int j = 0; j < f.records; ++j) {
-      const std::string art = six_pack_drum(row, j);
+      std::string art = six_pack_drum(row, j);
+      if (art.empty()) art = engine_gauges_drum(row, j);
       rec.push_back(!art.empty() ? art : "0 0 0 0   s_lft s_rgt t_bot t_top of drum " + std::to_string(j));
     }
     if (f.singles) {
@@ -160,14 +163,17 @@ static void write_type_files(const std::string& bitmaps) {
     const bool six = (c.type >= 499 && c.type <= 504) || c.type == 513 || c.type == 546 || c.type == 547 ||
                      c.type == 570 || c.type == 238 || c.type == 239;
     const bool map = c.type >= 219 && c.type <= 224;  // the six map screens: their centre pairs
-    const bool nav = !hsi_vor_rmi_pair(c.type, 0).empty();  // the navigation instruments, placed or not
-    if (!placed.count(c.type) && !(row_on("six_pack") && six) && !(row_on("moving_map") && map) && !nav) continue;
+    const bool nav    = !hsi_vor_rmi_pair(c.type, 0).empty();    // the navigation instruments, placed or not
+    const bool engine = !engine_gauges_pair(c.type, 0).empty();  // art drawn placed or not
+    if (!placed.count(c.type) && !(row_on("six_pack") && six) && !(row_on("moving_map") && map) && !nav && !engine)
+      continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
       std::string t = p == 0 ? travel_pair(c.type) : "";
       if (t.empty()) t = six_pack_pair(c.type, p);
       if (t.empty()) t = moving_map_pair(c.type, p);
       if (t.empty()) t = hsi_vor_rmi_pair(c.type, p);
+      if (t.empty()) t = engine_gauges_pair(c.type, p);
       rec.push_back(t.empty() ? "0 0   pair " + std::to_string(p + 1) : t);
     }
     write_ins_file(app_file(bitmaps, cus_file_name(c.type)), "calibration pairs", rec);
@@ -516,5 +522,6 @@ int main(int argc, char** argv) {
   if (row_on("autopilot")) draw_autopilot(bitmaps);
   if (row_on("moving_map")) draw_moving_map(bitmaps);
   draw_hsi_vor_rmi(bitmaps);
+  draw_engine_gauges(bitmaps);
   return 0;
 }

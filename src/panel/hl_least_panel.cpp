@@ -31,9 +31,6 @@ void OLD_ins_loop() {
   xer.flush();
 }
 
-void update_clock() { least("update_clock"); }
-void update_timer() { least("update_timer"); }
-void update_HM_chrono() { least("update_HM_chrono"); }
 void update_430(int unit) { least("update_430", unit); }
 void HITS_render() { least("HITS_render"); }
 void update_orb_prim() { least("update_orb_prim"); }
@@ -58,22 +55,3 @@ void update_EFIS_element() {
 void update_ECAM() { least("update_ECAM"); }
 void update_CARTER() { least("update_CARTER"); }
 void update_ECAM_mode() { least("update_ECAM_mode"); }
-void update_num_eng(int engine) { least("update_num_eng", engine); }
-void update_sqr_eng(int engine) { least("update_sqr_eng", engine); }
-void update_annunciator(int engine) { least("update_annunciator", engine); }
-void update_cabin_press() { least("update_cabin_press"); }
-void update_fuel(int* counter) { least("update_fuel", *counter); }
-void update_thermo() { least("update_thermo"); }
-void update_AOA() { least("update_AOA"); }
-void update_radalt() { least("update_radalt"); }
-void update_Gmeter() { least("update_Gmeter"); }
-void update_totenergy() { least("update_totenergy"); }
-void update_baro_pressdig() { least("update_baro_pressdig"); }
-void update_stormscope() { least("update_stormscope"); }
-void update_stall() { least("update_stall"); }
-void update_water_quan() { least("update_water_quan"); }
-void update_suction() { least("update_suction"); }
-void update_engine_sync() { least("update_engine_sync"); }
-void update_defs() { least("update_defs"); }
-void update_cg() { least("update_cg"); }
-void update_dig_oil(int engine) { least("update_dig_oil", engine); }

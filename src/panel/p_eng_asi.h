@@ -8,7 +8,9 @@
 // The gauge of the current slot showing engine slot 'e' (0 to 7), 'second'
 // the second needle of a twin gauge. Built here: the airspeed dials and
 // tapes 499 to 512, the Mach dial and tape 513 and 514, the vertical-speed
-// dials 570 and 238. The engine families draw nothing yet.
+// dials 570 and 238; the engine dials, tapes and ECAM gauges 295 to 367 and
+// the tenths and APU dials 663, 664, 686 (ECAM ones blank while the ECAM
+// shows another page).
 void update_eng_asi(int e, int second);
 
 // One gauge as the drawer describes it: calibration slot (-1 none), the
@@ -25,6 +27,13 @@ struct GAUGE_desc {
 // veh[0], flt[0] and nav as they stand, the aircraft's own calibration
 // applied. Only 499 to 504, 513, 570 and 238 have one; false for others.
 bool GAUGE_asi_desc(int type, GAUGE_desc* d);
+
+// The description of engine gauge 'type' (295 to 367, 663, 664, 686) for
+// engine slot 'e' and needle 'second', from veh[0], flt[0] and stg as they
+// stand: a failed indication reads 0, the aircraft's calibration and
+// read-out format applied (a bar style's offsets scaled by ins_size). False
+// for another type.
+bool GAUGE_eng_desc(int type, int e, int second, GAUGE_desc* d);
 
 // The displayed airspeed unit: 1 knot in knots, in mph otherwise.
 float ASI_unit_factor();

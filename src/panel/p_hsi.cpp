@@ -28,6 +28,7 @@
 #include "core/hl_types.h"
 #include "flightmodel/wind.h"
 #include "panel/hl_least_panel.h"
+#include "panel/p_eng_gauges.h"
 #include "panel/p_inline.h"
 #include "panel/p_tapes.h"
 #include "panel/p_update.h"
@@ -668,23 +669,12 @@ void update_dme_dig_disp() {
     return;
   }
   if (!ins_avio) return;
-  // Whole miles in at least three digits, the period and the tenths, or
-  // "---.-" without a signal (or one that is not a number).
-  int         cells[16];
-  int         k      = 0;
-  if (sig) {
-    const long tenths = std::lround(std::floor(hs_held(dist, 0.0f, 99999.9f) * 10.0f));
-    long       whole  = tenths / 10;
-    int        digits[8], nd = 0;
-    do digits[nd++] = (int)(whole % 10), whole /= 10;
-    while (whole > 0 && nd < 8);
-    while (nd < 3) digits[nd++] = 0;
-    while (nd > 0) cells[k++] = digits[--nd];
-    cells[k++] = NUM_period;
-    cells[k++] = (int)(tenths % 10);
-  } else {
-    for (int c : {NUM_dash, NUM_dash, NUM_dash, NUM_period, NUM_dash}) cells[k++] = c;
-  }
+  // The distance's text (DME_text: whole miles in at least three digits, the
+  // period and the tenths, or "---.-" without a signal), cell by cell.
+  char      text[16];
+  const int k = DME_text(dist, sig ? 1 : 0, text);
+  int       cells[16];
+  for (int i = 0; i < k; ++i) cells[i] = text[i] == '.' ? NUM_period : text[i] == '-' ? NUM_dash : text[i] - '0';
   const float s  = ins_size;
   const float w  = tex_dx_vis[3] * (1.0f / NUM_DIM) * s;
   const float X0 = (float)intround(-13.0f * s + mnw.win_x), Y0 = (float)intround(mnw.win_y);

@@ -71,6 +71,10 @@ void init_cus_specs(int type, std::string name, int pairs);
 // 'frame' below 0 leaves out the layer-2 overlay drawn last.
 // ---------------------------------------------------------------------------
 
+// Cuts drawing to the window (x, y) to (x + dx, y + dy), panel pixels from
+// the slot centre, until OGL_scissors_end; sizes and positions that are not
+// finite or far off any screen are held within reach.
+void clip_to(float x, float y, float dx, float dy);
 // A horizontal heading strip of layer 0 under the window of layer 2; lit
 // takes the lit tint. Types 244 and 484 show -35 to 395 across the strip,
 // all others 412 to -52.

@@ -52,6 +52,8 @@ void tex_quad(float x1, float y1, float x2, float y2, float u1, float v1, float 
   glTexCoord2f(s2, t1), glVertex2f(x2, y1);
 }
 
+}  // namespace
+
 // The scissor box of a window, held within what any screen shows: the
 // shell turns it into whole pixels, and a size or position from a file or
 // a plug-in may be far outside any integer.
@@ -60,6 +62,8 @@ void clip_to(float x, float y, float dx, float dy) {
   OGL_scissors(clamp_or(x, -FAR, FAR, 0.0f), clamp_or(y, -FAR, FAR, 0.0f), clamp_or(dx, 0.0f, FAR, 0.0f),
                clamp_or(dy, 0.0f, FAR, 0.0f));
 }
+
+namespace {
 
 // No window is longer than the largest viewport OpenGL gives.
 constexpr double MAX_WINDOW_PX = 16384.0;

@@ -23,10 +23,11 @@ float         pwr_share[ENGINES] = {};
 // engine step sees none.
 bool engine_records() { return flt[0].engn.size() >= (size_t)ENGINES && veh[0].engn.size() >= (size_t)ENGINES; }
 int  engines() { return engine_records() ? std::clamp(veh[0].num_engines, 0, ENGINES) : 0; }
-int  tanks() { return std::clamp(veh[0].num_tanks, 0, 3); }
 // a / b, or 0 when b is 0 (an engine without a redline counts nothing).
 float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 }  // namespace
+
+int SYS_tank_count() { return std::clamp(veh[0].num_tanks, 0, 3); }
 
 // An amount that is not finite (a NaN ratio from a bad record) is stored as
 // 0, so the flight model and the engine never read NaN ice.
@@ -91,7 +92,7 @@ void update_transponder_and_fuel() {
 
   flt_struct&       f = flt[0];
   const veh_struct& v = veh[0];
-  const int         n = tanks();
+  const int         n = SYS_tank_count();
   // With no tanks there is nothing to dump from.
   if (stg.dumping_fuel && n > 0)
     for (int i = 0; i < 3; i++) f.m_fuel[i] -= v.m_fuel_tot / n * dt / 300.0f;

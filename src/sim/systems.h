@@ -36,6 +36,11 @@ void update_limits_and_launch();
 // the flight again.
 void judge_crash();
 
+// The fuel tanks the three-entry tank records hold: veh[0].num_tanks held
+// to 0 .. 3 (a file or plug-in may leave any count there). Every reader of
+// the tank arrays counts by it.
+int SYS_tank_count();
+
 // Engine e's power share (0 to about 1) as of the last
 // update_hydraulics_and_vacuum; 0 outside 0..7.
 float engine_power_share(int e);

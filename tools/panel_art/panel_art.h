@@ -162,3 +162,16 @@ std::string moving_map_pair(int type, int pair);
 void draw_hsi_vor_rmi(const std::string& bitmaps);
 // The calibration pairs of those types' files; "" for another type.
 std::string hsi_vor_rmi_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Engine, fuel, clock, system gauges and annunciators (engine_gauges.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of these drawers, placed or not.
+void draw_engine_gauges(const std::string& bitmaps);
+// The records of the tape files (518, 615, 544) and drum files (the cabin
+// settings) and the calibration pairs of the per-type files this art fixes;
+// "" where it fixes none.
+std::string engine_gauges_tape(int row);
+std::string engine_gauges_drum(int row, int record);
+std::string engine_gauges_pair(int type, int pair);
