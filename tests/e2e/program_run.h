@@ -56,16 +56,12 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 // '/'), written by the program's own writer from its defaults with the data
 // groups 'groups' chosen for "Data.out"; 'more' changes the records before
 // they are written (null for none). The records are reset before and after;
-// false when the writer failed. The unit factors are set before the
-// defaults, as the program's start sets them: the reset clears them, and
-// the defaults' heights and visibility given in feet and miles would be
-// written as 0 (a 100-m fog on the ground).
+// false when the writer failed.
 inline bool write_main_prefs(const std::string& app_dir, std::initializer_list<int> groups,
                              const std::function<void()>& more = nullptr) {
   const std::string path = app_dir + MAIN_FILE;
   test_reset_records();
   app_path = app_dir;
-  set_unit_factors();
   init_gen_paths();
   init_gen_values();
   for (int g : groups) mnw.Bdisk[g] = 1;

@@ -212,21 +212,16 @@ inline double test_clock() { return test_clock_now(); }
 constexpr const char TEST_MAIN_PREFS_FILE[] = "Resources/Preferences/Kavrel 8 Tolvik.prf";
 
 // The preference files as a first run would leave them (1024 x 768, the
-// language chosen, the first start's weather: 10 nm visibility, cloud
-// layers at 8,000 and 18,000 ft), with the light trainer (the defaults'
-// towing aircraft) as the user's aircraft in place of the airliner when
-// 'trainer', and the data groups 'groups[0 .. n_groups)' chosen for
-// "Data.out", and whatever else 'more' sets before the file is written.
-// The unit factors come first, as in the program's start: the records'
-// reset clears them, and the defaults' heights and visibility given in
-// feet and miles would all be written as 0 (a 100-m fog on the ground).
-// Call it inside ASSERT_NO_FATAL_FAILURE.
+// language chosen), with the light trainer (the defaults' towing aircraft)
+// as the user's aircraft in place of the airliner when 'trainer', and the
+// data groups 'groups[0 .. n_groups)' chosen for "Data.out", and whatever
+// else 'more' sets before the file is written. Call it inside
+// ASSERT_NO_FATAL_FAILURE.
 inline void write_main_prefs(const AppFolder& app, bool trainer, const int* groups = nullptr, size_t n_groups = 0,
                              const std::function<void()>& more = {}) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));
   test_reset_records();
   app_path = app.path();
-  set_unit_factors();
   init_gen_paths();
   init_gen_values();
   if (trainer) {
@@ -242,11 +237,15 @@ inline void write_main_prefs(const AppFolder& app, bool trainer, const int* grou
 
 // write_main_prefs with a clear day in still air (set_clear_weather) in
 // place of the start-up defaults' cloud layers and light random winds, read
-// back from the file written (the unit factors set again for the reading:
-// the records' reset clears them). Call it inside ASSERT_NO_FATAL_FAILURE.
+// back from the file written. The unit factors, which the records' reset
+// clears and the program's start sets before its defaults, give the
+// visibility in metres. Call it inside ASSERT_NO_FATAL_FAILURE.
 inline void write_main_prefs_clear_day(const AppFolder& app, bool trainer, const int* groups = nullptr,
                                        size_t n_groups = 0) {
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, trainer, groups, n_groups, [] { set_clear_weather(); }));
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, trainer, groups, n_groups, [] {
+    set_unit_factors();
+    set_clear_weather();
+  }));
   set_unit_factors();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, app.file(TEST_MAIN_PREFS_FILE)), 1);
   ASSERT_EQ(clear_weather_fault(), "") << "the file holds the clear day";
