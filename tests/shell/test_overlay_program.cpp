@@ -194,6 +194,9 @@ constexpr int   kBlackoutShot  = 118 + kFadeFrames, kRedoutShot = kBlackoutShot 
 TEST_F(OverlayProgram, PicturesOfThePanels) {
   s_shots = Shots{};
   sr::s_script = [] {
+    // Nothing is read before frame 100: the world is drawn from the two
+    // frames before it on.
+    sr::s_draw_every = sr::s_frame >= 97 ? 1 : 1 << 20;
     switch (sr::s_frame) {
       case 100:
         s_plain           = test_read_frame(kW, kH);
