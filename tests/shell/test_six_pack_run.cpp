@@ -122,6 +122,7 @@ TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_k6 = KnobsSeen{};
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) s_k6.baro0 = nav.baro_setting_HG[0], nav.hdg_hold_mag[0] = 359.5f;
     press(60, 62, 3, -47, -52);  // upper-right half: up
@@ -156,6 +157,7 @@ TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false));
   s_a6 = AirlinerKnobsSeen{};
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) nav.baro_setting_HG[0] = 34.998f, nav.vvi_hold_fpm = 0;
     press(60, 62, 4, 53, -50);
