@@ -56,7 +56,10 @@ inline void write_file(const std::string& path, const std::string& bytes) {
 // '/'), written by the program's own writer from its defaults with the data
 // groups 'groups' chosen for "Data.out"; 'more' changes the records before
 // they are written (null for none). The records are reset before and after;
-// false when the writer failed.
+// false when the writer failed. The unit factors stay cleared while the
+// defaults are set, so the visibility and the cloud and wind heights are
+// written as 0 (a 100-m fog), as the shell tests' writer leaves them
+// (tests/shell/shell_test_support.h says why).
 inline bool write_main_prefs(const std::string& app_dir, std::initializer_list<int> groups,
                              const std::function<void()>& more = nullptr) {
   const std::string path = app_dir + MAIN_FILE;

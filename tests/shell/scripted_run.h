@@ -22,7 +22,7 @@ inline double s_step      = 1.0 / 60.0;  // s the clock moves each frame
 inline int    s_frame     = 0;           // frames swapped so far
 inline void (*s_script)() = nullptr;     // run before each swap; null runs nothing
 // The world and the panel are drawn on every this many frames once the
-// first second's frames (kDrawnFirstFrames) are drawn; 1 draws every frame.
+// first frames (kDrawnFirstFrames) are drawn; 1 draws every frame.
 // A script sets 1 for the frames whose screen it reads or clicks (the panel
 // and the overlay take their clicks while they draw), and for a flight over
 // an object's hard face (only drawing finds it); the flight, the files and
@@ -34,8 +34,13 @@ inline void (*s_script)() = nullptr;     // run before each swap; null runs noth
 // as a run started at another second of the process clock does (the start
 // moves the sequence on by the clock's seconds): what a script checks must
 // not hang on them.
+// The first frames are drawn whatever the script sets, so that every run
+// draws its start's first frames. A whole second of them (60) cost each
+// start about 3 CPU-s of drawing at 1024 x 768 (a loaded machine), as much
+// as the start itself, in runs that read no picture until much later, if
+// at all.
 inline int           s_draw_every      = 1;
-inline constexpr int kDrawnFirstFrames = 60;
+inline constexpr int kDrawnFirstFrames = 2;
 
 inline double clock() { return s_clock; }
 inline void   before_swap() {

@@ -218,6 +218,16 @@ constexpr const char TEST_MAIN_PREFS_FILE[] = "Resources/Preferences/Kavrel 8 To
 // data groups 'groups[0 .. n_groups)' chosen for "Data.out", and whatever
 // else 'more' sets before the file is written. Call it inside
 // ASSERT_NO_FATAL_FAILURE.
+// But for the weather: the records' reset clears the unit factors, so the
+// defaults' visibility and cloud and wind heights (given in miles and feet)
+// are written as 0, and the run flies in the least visibility, a 100-m fog,
+// its cloud layers at sea level. The runs that take this file read flight,
+// files, panels and screens, and the fog keeps their drawn frames cheap:
+// with the first start's 10 nm and cloud layers the trainer's 600 frames
+// at KSBD took 52 CPU-s against 33 (shell.SixPackRun, one run each, a
+// loaded machine), and the first start kit's "the world's shading, not a
+// flat colour" rows above the glareshield, tuned on the fog, read one flat
+// sky. A run that looks at the world takes write_main_prefs_clear_day.
 inline void write_main_prefs(const AppFolder& app, bool trainer, const int* groups = nullptr, size_t n_groups = 0,
                              const std::function<void()>& more = {}) {
   ASSERT_NO_FATAL_FAILURE(write_test_res_prefs(app.path(), test_res_prefs(1024, 768, 0, 1)));

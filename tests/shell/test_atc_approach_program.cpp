@@ -198,10 +198,10 @@ void each_frame() {
   }
   if (s_frame > 64) hold_level();
   if (s_frame > 3000) close_window();
-  // While it waits for the controller's next call the world is drawn on
-  // every eighth frame; every frame while keys work the menu and from the
-  // call to its picture four frames later.
-  scripted_run::s_draw_every = s.state == 3 || s.state == 5 ? 8 : 1;
+  // While it waits for the controller's next call the world is not drawn;
+  // every frame is while keys work the menu and from the call to its
+  // picture four frames later.
+  scripted_run::s_draw_every = s.state == 3 || s.state == 5 ? 1 << 20 : 1;
 }
 
 class AtcApproachProgram : public scripted_run::ScriptedProgramTest {

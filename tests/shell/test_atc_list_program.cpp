@@ -42,6 +42,9 @@ int atis_entries() {
 }
 
 void each_frame() {
+  // The world is drawn in the first frames and from the pointer's move on,
+  // as the menu and its list take the pointer and the keys.
+  scripted_run::s_draw_every = s_frame >= 89 ? 1 : 1 << 20;
   switch (s.state) {
   case 0:
     if (s_frame == 90) {

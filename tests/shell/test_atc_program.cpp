@@ -144,7 +144,7 @@ double one_colour(const std::vector<uint8_t>& px, int x0, int x1, int y) {
 TEST_F(AtcProgram, MenuAndAwosListPicturesForAPerson) {
   s_shots  = {};
   s_script = [] {
-    // Only the three frames read are drawn (the first second's frames always
+    // Only the three frames read are drawn (the first frames always
     // are); the keys between go to the menu on undrawn frames as on drawn ones.
     const int next             = s_frame + 1;
     scripted_run::s_draw_every = next == 100 || next == 114 || next == 120 ? 1 : 1 << 20;

@@ -176,14 +176,18 @@ void script() {
   }
   if (r.at_200 || sr::seconds() > 400.0) close_window();
   // The world is drawn on every eighth frame while the autopilot holds what
-  // it was given: every frame while keys set its modes and targets (the
-  // panel's autopilot pieces snap a target to its step as they draw) and
-  // from 250 ft above the runway, as the frame at 200 ft is read: on the
-  // glide slope at 90 kt the trainer sinks about 8 ft/s, so that is some six
-  // seconds (75 frames of 0.08 s) of drawn frames before the read.
-  const bool holding = (r.turned && !r.ils) ||
+  // it was given on the ILS, and not at all while it holds the cruise: every
+  // frame while keys set its modes and targets (the panel's autopilot
+  // pieces snap a target to its step as they draw) and from 250 ft above
+  // the runway, as the frame at 200 ft is read: on the glide slope at 90 kt
+  // the trainer sinks about 8 ft/s, so that is some six seconds (75 frames
+  // of 0.08 s) of drawn frames before the read. The approach flown with no
+  // frame drawn above 250 ft came down 2 kt slower and 0.1 nm farther out,
+  // which leaves the runway too narrow on the frame's row for the check.
+  const bool cruising = r.turned && !r.ils;
+  const bool holding  = cruising ||
                        (r.ils && f > r.ils + 40 && flt[0].dat_ele * con.mtrstoft - ksbd::elev_ft > 250.0f);
-  sr::s_draw_every = holding ? 8 : 1;
+  sr::s_draw_every = cruising ? 1 << 20 : holding ? 8 : 1;
 }
 
 class AutopilotRun : public sr::ScriptedProgramTest {};

@@ -59,7 +59,7 @@ class CrashReset : public ::testing::Test {
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
-    sr::s_draw_every = 1 << 20;  // the run reads no screen: the world drawn in its first second only
+    sr::s_draw_every = 1 << 20;  // the run reads no screen: the world drawn in its first frames only
     s_starts_before = s_starts_after = s_failures_set = -1;
     s_crash_s                                         = -1;
     SYS_test_reset_input();

@@ -123,7 +123,7 @@ void expect_first_flight(const DataOutRecording& rec) {
 }
 
 // The runs check flight, files and the logbook, not pictures: the world is
-// drawn in the first second's frames alone (the flight, the keys and the
+// drawn in the first frames alone (the flight, the keys and the
 // joystick, the files and the logbook run every frame). The trainer's roll
 // leaves the tyres' puffs behind, which land in drawn frames only, and the
 // gusts then come out differently (see scripted_run.h); with the landings'
@@ -136,7 +136,7 @@ class FirstFlight : public sr::ScriptedProgramTest {
 };
 
 // The airliner on KSBD's runway: full throttle, brakes off, rotate at
-// 160 kn, climb. The world is drawn in the first second's frames alone: the
+// 160 kn, climb. The world is drawn in the first frames alone: the
 // roll stays on the paved runway and the climb passes over no object, and
 // its "Data.out" came out the same to the last byte with every frame drawn,
 // every eighth and none after the first second (one run each).

@@ -1100,6 +1100,8 @@ struct FallbackCase {
   int         first_slot, last_slot;  // the six-pack's slots (panel_layout.txt)
 };
 void fallback_script() {
+  // The frame read is the only one drawn after the first ones.
+  sr::s_draw_every = sr::s_frame >= 199 ? 1 : 1 << 20;
   if (sr::s_frame == 1) make_sure_of_land();
   if (sr::s_frame == 200) {
     s_seen.noon       = grab(s_seen.picture.c_str());

@@ -50,9 +50,9 @@ struct Seen {
 
 class GpsProgram : public sr::ScriptedProgramTest {
 protected:
-  // The keys and the data file need no drawn frame: after the first second
-  // the world is drawn on every eighth.
-  GpsProgram() { draw_every_ = 8; }
+  // The keys and the data file need no drawn frame: after the first frames
+  // the world is not drawn.
+  GpsProgram() { draw_every_ = 1 << 20; }
   void SetUp() override {
     sr::ScriptedProgramTest::SetUp();
     s_seen = {};

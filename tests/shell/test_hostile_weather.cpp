@@ -116,6 +116,9 @@ TEST_F(HostileWeather, WorldDrawsAndOneLogLineNamesWhatWasPutBack) {
     s_seen = Seen{};
     s_case = &h;
     sr::s_script = [] {
+      // The frame read alone is drawn after the first frames: the
+      // weather, the sun and the view move on in the frames between.
+      sr::s_draw_every = sr::s_frame >= LOOK_FRAME - 1 ? 1 : 1 << 20;
       // The shipped keys file's "view: forward without panel or head-up
       // display" (';'): the whole window looks out.
       if (sr::s_frame == VIEW_FRAME) press_key(VK_OEM_1);

@@ -150,9 +150,9 @@ TEST_F(OverlayProgram, ReplayControlsAndTints) {
     }
     // The frames that read the screen or take a click, and the two before
     // each, are drawn; the flight that fills the replay's recording and the
-    // second after leaving the replay draw the world on every eighth.
+    // second after leaving the replay do not draw the world.
     const int f      = sr::s_frame;
-    sr::s_draw_every = (f >= 118 && f < 130) || f >= 197 ? 1 : 8;
+    sr::s_draw_every = (f >= 118 && f < 130) || f >= 197 ? 1 : 1 << 20;
     if (sr::s_frame > 400) close_window();
   };
   int instance;
@@ -194,6 +194,9 @@ constexpr int   kBlackoutShot  = 118 + kFadeFrames, kRedoutShot = kBlackoutShot 
 TEST_F(OverlayProgram, PicturesOfThePanels) {
   s_shots = Shots{};
   sr::s_script = [] {
+    // Nothing is read before frame 100: the world is drawn from the two
+    // frames before it on.
+    sr::s_draw_every = sr::s_frame >= 97 ? 1 : 1 << 20;
     switch (sr::s_frame) {
       case 100:
         s_plain           = test_read_frame(kW, kH);

@@ -148,6 +148,7 @@ TEST_F(PanelControlsRun, TrainerSwitchesLeversFlapsAndTrimByClicksAndKeys) {
   write_prefs(app_, true);
   s_t = TrainerSeen{};
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) {
@@ -314,6 +315,7 @@ TEST_F(PanelControlsRun, AirlinerGearHandleGrabAllThrottlesAndJoystickButtons) {
   s_a_joy = SYS_test_joy_attach(1, 0, JOY_BUTTONS);
   ASSERT_GE(s_a_joy, 0);
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 1) make_sure_of_land();
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) {

@@ -48,7 +48,7 @@ namespace sr = scripted_run;
 constexpr double kMarkerSeconds = 30.0;  // the custom start before the outer marker
 
 // The run reads "Data.out" and the radios' sound calls, not the screen: the
-// world is drawn in the first second's frames alone. The flight is in the
+// world is drawn in the first frames alone. The flight is in the
 // air over no object, the radios and their Morse and marker tones run every
 // frame (the drawing's own sounds are hail, thunder and the checklist's
 // speech), and "Data.out" came out the same to the last byte with every

@@ -94,8 +94,8 @@ protected:
   void SetUp() override {
     if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
     sr::reset();
-    // The run reads no screen: the world is drawn in the first second's
-    // frames alone (the download, the weather and the flight run every
+    // The run reads no screen: the world is drawn in the first frames
+    // alone (the download, the weather and the flight run every
     // frame; "Data.out" came out the same to the last byte with every eighth
     // frame drawn and with none after the first second, one run each).
     sr::s_draw_every = 1 << 20;

@@ -183,7 +183,7 @@ struct MenuThroughDialog {
 };
 
 // The runs check paths and files, not pictures: the world is drawn in the
-// first second's frames alone (the menus, the file dialog, the flight, the
+// first frames alone (the menus, the file dialog, the flight, the
 // recorder and the replay run every frame; the replay controls' click is
 // taken on drawn frames, which that run draws). What the runs compare is
 // what the files saved and gave back, whatever the flight before them.
@@ -214,8 +214,8 @@ TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
   s_t_in = -1.0f, s_mode_in = s_mode_out = s_mode_played = -1;
   sr::s_script = [] {
     const flt_struct& f = flt[0];
-    // Keys only, no screen read: the world is drawn in the first second's
-    // frames alone.
+    // Keys only, no screen read: the world is drawn in the first frames
+    // alone.
     sr::s_draw_every = 1 << 20;
     if (sr::s_frame == 1) make_sure_of_land();
     take_off_on_the_keys();
@@ -369,8 +369,17 @@ TEST_F(ReplayRun, TimeBarTakesClicksAndDragsAndItsClockReadsInRange) {
   sr::s_script = [] {
     const int   f = sr::s_frame;
     const float Y = (float)mnw.y_res_now;
-    // The replay's frames are drawn: the controls take the mouse as they draw.
-    sr::s_draw_every = f >= BAR_FLY_UNTIL ? 1 : 1 << 20;
+    // The replay's frames that take the mouse or are read are drawn (the
+    // controls take the mouse as they draw): from entering the replay to
+    // each gesture's look, not from then to the next gesture. This sets
+    // the next frame's.
+    const int n     = f + 1;
+    bool      drawn = n >= BAR_FLY_UNTIL;
+    if (n >= BAR_FROM && n < BAR_UNTIL) {
+      const int k = (n - BAR_FROM) % GESTURE_FRAMES;
+      drawn       = k <= 4 + kBarGestures[(n - BAR_FROM) / GESTURE_FRAMES].held + LOOK_AFTER;
+    }
+    sr::s_draw_every = drawn ? 1 : 1 << 20;
     if (f == 1) make_sure_of_land();
     if (f < BAR_FLY_UNTIL) take_off_on_the_keys();
     if (f == BAR_FLY_UNTIL) press_key(REPLAY_KEY);

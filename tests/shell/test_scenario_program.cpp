@@ -222,7 +222,7 @@ TEST_F(ScenarioProgram, GrassRunwayStartsOnTheNearestGrassStrip) {
   sr::s_script = [] {
     pick_scenario();
     // The start reads no screen: once picked, the world is drawn no more
-    // once the first second is over.
+    // once the first frames are over.
     if (s_picked && mnw.top_win <= 0) sr::s_draw_every = 1 << 20;
     if (s_picked && sr::s_frame > s_picked + 240) close_window();
   };
@@ -299,7 +299,7 @@ TEST_F(ScenarioProgram, GliderAeroTowLeavesTheGroundBehindTheTug) {
     if (!s_tow.settled) s_tow.settled = sr::s_frame;
     const int settled = s_tow.settled;
     // The tow reads no screen: from the start on, the world is drawn no
-    // more once the first second is over (the alert and the menus before it
+    // more once the first frames are over (the alert and the menus before it
     // every frame).
     sr::s_draw_every = 1 << 20;
     if (sr::s_frame == settled + 30) s_tow.ahead_start_m = tug_ahead_m();

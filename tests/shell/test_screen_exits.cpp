@@ -159,7 +159,14 @@ void script() {
   }
 }
 
-class ScreenExits : public sr::ScriptedProgramTest {};
+// The flight's world is drawn in the first frames alone: the
+// menus take their clicks and the screens draw (settings screens are drawn
+// on every frame) whatever the world behind them does, and nothing of the
+// flight is read but which screen is up.
+class ScreenExits : public sr::ScriptedProgramTest {
+ protected:
+  ScreenExits() { draw_every_ = 1 << 20; }
+};
 
 TEST_F(ScreenExits, EveryScreenLeavesByEscapeAndByItsCloseBoxBackToTheFlight) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));

@@ -112,6 +112,7 @@ TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_k6 = KnobsSeen{};
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) s_k6.baro0 = nav.baro_setting_HG[0], nav.hdg_hold_mag[0] = 359.5f;
     press(60, 62, 3, -47, -52);  // upper-right half: up
@@ -146,6 +147,7 @@ TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false));
   s_a6 = AirlinerKnobsSeen{};
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) nav.baro_setting_HG[0] = 34.998f, nav.vvi_hold_fpm = 0;
     press(60, 62, 4, 53, -50);
@@ -212,12 +214,17 @@ const FaceCase FACE_CASES[] = {
     {"airliner_mach", false, 2, 0, 1.0f, 0.05f, {0.2f, 0.4f, 0.6f, 0.8f}, {0.125f, 0.425f, 0.725f}, {}},
 };
 
+// One dial as the frame drew it: the frame, the slot's place and size, and
+// the panel's placement in the window.
 struct FaceSeen {
   std::vector<uint8_t> px;
   float x = 0, y = 0, size = 0, extra_sx = 0, scale = 1, scroll = 0;
   int   type = -1;
 };
-FaceSeen s_face;
+// The dials the run reads, each case's in FACE_CASES' order (those of the
+// other aircraft left empty).
+FaceSeen s_faces[std::size(FACE_CASES)];
+bool     s_faces_trainer = true;  // the aircraft the run flies
 
 // The frame's pixel at panel point (x, y), rows bottom first.
 const uint8_t* face_px(const FaceSeen& f, float x, float y) {
@@ -242,72 +249,88 @@ int face_brightest(const FaceSeen& f, float x, float y, float half_x, float half
   return best;
 }
 
+// The case's dial in the frame seen: its ticks, bare face, numbers and arcs.
+void check_face(const FaceCase& c, const FaceSeen& seen) {
+  SCOPED_TRACE(c.name);
+  ASSERT_EQ(seen.px.size(), (size_t)1024 * 768 * 4);
+  EXPECT_TRUE(test_write_build_png(std::string("six_pack_face_") + c.name + ".png", 1024, 768, seen.px));
+  const auto ang = [&](float v) { return (v - c.lo) * 330.0f / (c.hi - c.lo); };
+  float      x, y;
+  // A major or minor tick at every step (image radius 51 to 56, 2 pixels wide).
+  for (float v = c.lo + c.minor; v <= c.hi + c.minor * 0.01f; v += c.minor) {
+    if (ang(v) > 290.0f && !c.trainer) continue;  // the barber pole's sector
+    face_point(seen, 53.5f, ang(v), &x, &y);
+    EXPECT_GT(face_brightest(seen, x, y, 1.0f, 1.0f), 200) << "a tick at " << v;
+  }
+  // Half a step between two ticks: the bare face.
+  for (float v : c.gaps) {
+    face_point(seen, 53.5f, ang(v), &x, &y);
+    EXPECT_LT(face_brightest(seen, x, y, 0.0f, 0.0f), 150) << "bare face at " << v;
+  }
+  // The numbers, upright at radius 38 (7 image pixels tall, 5 a digit
+  // wide): ink within them; the face at the same radius halfway between
+  // two numbers is bare.
+  for (size_t i = 0; i < c.labels.size(); ++i) {
+    face_point(seen, 38.0f, ang(c.labels[i]), &x, &y);
+    EXPECT_GT(face_brightest(seen, x, y, 6.0f * seen.size, 3.0f * seen.size), 400)
+        << "the number of " << c.labels[i];
+    if (i == 0) continue;
+    face_point(seen, 38.0f, ang(0.5f * (c.labels[i - 1] + c.labels[i])), &x, &y);
+    EXPECT_LT(face_brightest(seen, x, y, 0.0f, 0.0f), 150)
+        << "bare face between " << c.labels[i - 1] << " and " << c.labels[i];
+  }
+  // The limit arcs (image radius 47 to 50) in their colours, as dimmed
+  // as the rest of the panel by the day's light: each channel over the
+  // brightest within 0.25 of the colour's own.
+  for (const FaceCase::Arc& a : c.arcs) {
+    face_point(seen, 48.5f, ang(a.v), &x, &y);
+    const uint8_t* p   = face_px(seen, x, y);
+    const float    top = (float)std::max({p[0], p[1], p[2]}), want = (float)std::max({a.r, a.g, a.b});
+    EXPECT_GT(top, 90.0f) << "arc at " << a.v;
+    EXPECT_NEAR(p[0] / top, a.r / want, 0.25f) << "arc at " << a.v << ": red of " << (int)p[0] << " " << (int)p[1] << " " << (int)p[2];
+    EXPECT_NEAR(p[1] / top, a.g / want, 0.25f) << "arc at " << a.v << ": green";
+    EXPECT_NEAR(p[2] / top, a.b / want, 0.25f) << "arc at " << a.v << ": blue";
+  }
+}
+
 }  // namespace
 
 // Both aircraft fly with their own forward panels, whose dials carry the
 // scale printed for them: the frame shows a bright tick at every step, a
 // bare face between ticks, a number at each labelled speed, and the
 // limit arcs in their colours. On a blank face (16, 16, 18) none of it shows.
+// One start of each aircraft, paused, reads all of its dials from one
+// frame, the only one drawn after the first frames.
 TEST_F(SixPackRun, AirspeedAndMachFacesShowTheirScaleAtTheirAngles) {
-  for (const FaceCase& c : FACE_CASES) {
-    SCOPED_TRACE(c.name);
+  constexpr int LOOK_FRAME = 120;
+  for (const bool trainer : {true, false}) {
+    SCOPED_TRACE(trainer ? "the trainer" : "the airliner");
     sr::reset();
     SYS_test_reset_input();
-    ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, c.trainer));
-    s_face     = FaceSeen{};
-    static int slot;
-    slot         = c.slot;
-    sr::s_script = [] {
+    ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, trainer));
+    for (FaceSeen& f : s_faces) f = FaceSeen{};
+    s_faces_trainer = trainer;
+    sr::s_script    = [] {
+      sr::s_draw_every = sr::s_frame >= LOOK_FRAME - 1 ? 1 : 1 << 20;
       if (sr::s_frame == 2) mnw.paused = 1;
-      if (sr::s_frame == 120) {
-        s_face.px = test_read_frame(1024, 768);
-        s_face.x = veh[0].ins_x[slot], s_face.y = veh[0].ins_y[slot], s_face.size = veh[0].ins_size[slot];
-        s_face.type = veh[0].ins_type[slot];
-        s_face.extra_sx = mnw.extra_sx, s_face.scale = mnw.xy_scale_coc, s_face.scroll = zoom.scroll_pix();
+      if (sr::s_frame == LOOK_FRAME) {
+        const std::vector<uint8_t> px = test_read_frame(1024, 768);
+        for (size_t i = 0; i < std::size(FACE_CASES); i++) {
+          if (FACE_CASES[i].trainer != s_faces_trainer) continue;
+          FaceSeen&  f    = s_faces[i];
+          const int  slot = FACE_CASES[i].slot;
+          f.px = px;
+          f.x = veh[0].ins_x[slot], f.y = veh[0].ins_y[slot], f.size = veh[0].ins_size[slot];
+          f.type     = veh[0].ins_type[slot];
+          f.extra_sx = mnw.extra_sx, f.scale = mnw.xy_scale_coc, f.scroll = zoom.scroll_pix();
+        }
         close_window();
       }
     };
     int instance;
     EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
     SYS_video_shutdown();
-    ASSERT_EQ(s_face.px.size(), (size_t)1024 * 768 * 4);
-    EXPECT_TRUE(test_write_build_png(std::string("six_pack_face_") + c.name + ".png", 1024, 768, s_face.px));
-    const auto ang = [&](float v) { return (v - c.lo) * 330.0f / (c.hi - c.lo); };
-    float      x, y;
-    // A major or minor tick at every step (image radius 51 to 56, 2 pixels wide).
-    for (float v = c.lo + c.minor; v <= c.hi + c.minor * 0.01f; v += c.minor) {
-      if (ang(v) > 290.0f && !c.trainer) continue;  // the barber pole's sector
-      face_point(s_face, 53.5f, ang(v), &x, &y);
-      EXPECT_GT(face_brightest(s_face, x, y, 1.0f, 1.0f), 200) << "a tick at " << v;
-    }
-    // Half a step between two ticks: the bare face.
-    for (float v : c.gaps) {
-      face_point(s_face, 53.5f, ang(v), &x, &y);
-      EXPECT_LT(face_brightest(s_face, x, y, 0.0f, 0.0f), 150) << "bare face at " << v;
-    }
-    // The numbers, upright at radius 38 (7 image pixels tall, 5 a digit
-    // wide): ink within them; the face at the same radius halfway between
-    // two numbers is bare.
-    for (size_t i = 0; i < c.labels.size(); ++i) {
-      face_point(s_face, 38.0f, ang(c.labels[i]), &x, &y);
-      EXPECT_GT(face_brightest(s_face, x, y, 6.0f * s_face.size, 3.0f * s_face.size), 400)
-          << "the number of " << c.labels[i];
-      if (i == 0) continue;
-      face_point(s_face, 38.0f, ang(0.5f * (c.labels[i - 1] + c.labels[i])), &x, &y);
-      EXPECT_LT(face_brightest(s_face, x, y, 0.0f, 0.0f), 150)
-          << "bare face between " << c.labels[i - 1] << " and " << c.labels[i];
-    }
-    // The limit arcs (image radius 47 to 50) in their colours, as dimmed
-    // as the rest of the panel by the day's light: each channel over the
-    // brightest within 0.25 of the colour's own.
-    for (const FaceCase::Arc& a : c.arcs) {
-      face_point(s_face, 48.5f, ang(a.v), &x, &y);
-      const uint8_t* p   = face_px(s_face, x, y);
-      const float    top = (float)std::max({p[0], p[1], p[2]}), want = (float)std::max({a.r, a.g, a.b});
-      EXPECT_GT(top, 90.0f) << "arc at " << a.v;
-      EXPECT_NEAR(p[0] / top, a.r / want, 0.25f) << "arc at " << a.v << ": red of " << (int)p[0] << " " << (int)p[1] << " " << (int)p[2];
-      EXPECT_NEAR(p[1] / top, a.g / want, 0.25f) << "arc at " << a.v << ": green";
-      EXPECT_NEAR(p[2] / top, a.b / want, 0.25f) << "arc at " << a.v << ": blue";
-    }
+    for (size_t i = 0; i < std::size(FACE_CASES); i++)
+      if (FACE_CASES[i].trainer == trainer) check_face(FACE_CASES[i], s_faces[i]);
   }
 }

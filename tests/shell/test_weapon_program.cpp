@@ -185,6 +185,14 @@ TEST(WeaponProgram, TrainerDropsFiresAndLaunchesOurWeapons) {
   EVENT_test_set_before_swap(sr::before_swap);
   sr::s_script = [] {
     const int f = sr::s_frame;
+    // Drawn after the first frames: the frames about the first two read,
+    // and the last 65 (the marks send up their smoke as they draw, once a
+    // second); the weapons fly, fire, spawn their trails and hit the ground
+    // on every frame. This sets the next frame's.
+    const int n      = f + 1;
+    sr::s_draw_every = (n >= kPress - 3 && n <= kPress + 1) || (n >= kPress + 9 && n <= kPress + 12) || n >= kEnd - 65
+                           ? 1
+                           : 1 << 20;
     if (f == 1) make_sure_of_land();
     if (f == 2) PUFF_test_record(true), set_noon();
     if (f == 30) s_seen.typed = press_slot_key(86);  // the orbit view, close: the aircraft in the middle
