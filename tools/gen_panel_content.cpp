@@ -294,15 +294,24 @@ void label(Image& im, int cx, int base, const std::string& text, RGB c) {
     x += 6;
   }
 }
+int big_label_width(const std::string& text, int k) { return ((int)text.size() * 6 - 1) * k; }
+void big_label(Image& im, int cx, int base, const std::string& text, int k, RGB c) {
+  int x = cx - big_label_width(text, k) / 2;
+  for (char ch : text) {
+    mono_glyph_ink(ch, [&](int col, int row) { fill(im, x + col * k, base + (6 - row) * k, x + col * k + k - 1, base + (6 - row) * k + k - 1, c); });
+    x += 6 * k;
+  }
+}
 
-// Toggle switch: plate with its name, lever down (off) then up (on). The
-// plate is tall enough that the lever's knob, down, stays clear of the name
-// under it (frames are centred on the plate: frame row r on plate row r + 8).
+// Toggle switch: plate with its name, lever down (off) then up (on). Both
+// aircraft place the toggles (0.5 and 0.4), so the name is 21 texels high;
+// the plate is tall enough that the lever's knob, down, stays clear of it
+// (frames are centred on the plate: frame row r on plate row r + 24).
 static void draw_toggle(const std::string& bitmaps, int type, const std::string& name) {
-  Image base(40, 64);
+  Image base(80, 96);
   plate(base);
-  label(base, 20, 2, name);
-  disc(base, 20, 32, 9, DARK);
+  big_label(base, 40, 2, name, 3);
+  disc(base, 40, 48, 9, DARK);
   base.save(stem_of(bitmaps, type) + ".png");
   // Frames of 32 x 48, so that the lever reads at half size as well.
   Image strip(2 * 32, 48);
@@ -316,13 +325,16 @@ static void draw_toggle(const std::string& bitmaps, int type, const std::string&
 }
 
 void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>& angles,
-                        const std::vector<std::string>& names, int size) {
-  const float c = size / 2.0f;
+                        const std::vector<std::string>& names, int size, int k) {
+  const float c = size / 2.0f, r = c - 3.5f * k - 3;
   Image       base(size, size);
   plate(base);
   for (size_t i = 0; i < angles.size(); ++i) {
     const float a = angles[i] * 3.14159265f / 180;
-    label(base, (int)(c + (c - 9) * std::sin(a)), (int)(c + (c - 9) * std::cos(a)) - 3, names[i]);
+    if (k == 1)
+      label(base, (int)(c + (c - 9) * std::sin(a)), (int)(c + (c - 9) * std::cos(a)) - 3, names[i]);
+    else
+      big_label(base, (int)std::lround(c + r * std::sin(a)), (int)std::lround(c + r * std::cos(a) - 3.5f * k), names[i], k);
   }
   base.save(stem_of(bitmaps, type) + ".png");
   const int fw = 32;
@@ -335,21 +347,25 @@ void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>&
   strip.save(stem_of(bitmaps, type) + "-1.png");
 }
 
-// A lever in a slot: the base is the slot over HANDLE_TRAVEL each way; the
-// strip holds the knobs (one per engine position for the throttle) and
-// then their shafts.
+// A lever in a slot: the base is the slot over HANDLE_TRAVEL each way, its
+// name 21 texels high left of the slot at mid travel (the knob runs the
+// slot's whole height); the strip holds the knobs (one per engine position
+// for the throttle) and then their shafts. A knob has a dark rim, so that
+// it reads on the plate and on the dark slot alike.
 static void draw_handle(const std::string& bitmaps, int type, RGB knob, int knobs, const std::string& name,
                         int travel = HANDLE_TRAVEL) {
-  Image base(28, 2 * travel + 24);
+  const int side = big_label_width(name, 3) + 6, cx = 14 + side;
+  Image     base(28 + 2 * side, 2 * travel + 24);
   plate(base);
-  fill(base, 12, 10, 15, base.h - 12, DARK);
-  label(base, 14, 1, name);
+  fill(base, cx - 2, 10, cx + 1, base.h - 12, DARK);
+  big_label(base, side / 2 + 1, base.h / 2 - 10, name, 3);
   base.save(stem_of(bitmaps, type) + ".png");
   const int fw = 16;
   Image     strip(fw * knobs * 2, fw);
   for (int k = 0; k < knobs; ++k) {
     // Knobs differ in shade so that neighbouring engines are told apart.
     const RGB kc{(uint8_t)(knob.r - 20 * k), (uint8_t)(knob.g - 20 * k), (uint8_t)(knob.b - 20 * k)};
+    fill(strip, k * fw, 2, k * fw + fw - 1, fw - 3, DARK);
     fill(strip, k * fw + 1, 3, k * fw + fw - 2, fw - 4, kc);
     fill(strip, (knobs + k) * fw + 6, 0, (knobs + k) * fw + 9, fw - 1, LEVER);
   }
@@ -386,7 +402,7 @@ void draw_compass(const std::string& bitmaps, int type) {
 static void draw_flap_light(const std::string& bitmaps, int type, const std::string& name, RGB lit) {
   Image base(80, 24);
   plate(base);
-  label(base, 52, 8, name);
+  big_label(base, 52, 5, name, 2);
   base.save(stem_of(bitmaps, type) + ".png");
   Image strip(2 * 16, 16);
   disc(strip, 8, 8, 6, {50, 46, 40});
@@ -395,12 +411,12 @@ static void draw_flap_light(const std::string& bitmaps, int type, const std::str
 }
 
 static void draw_flap_indicator(const std::string& bitmaps, int type) {
-  Image base(40, 2 * FLAP_TRAVEL + 16);
+  Image base(56, 2 * FLAP_TRAVEL + 16);
   plate(base);
   const int c = base.h / 2;
-  for (int k = 0; k <= 4; ++k) fill(base, 8, c - FLAP_TRAVEL + k * FLAP_TRAVEL / 2, 14, c - FLAP_TRAVEL + k * FLAP_TRAVEL / 2, INK);
-  label(base, 26, c + FLAP_TRAVEL - 3, "UP");
-  label(base, 26, c - FLAP_TRAVEL - 3, "DN");
+  for (int k = 0; k <= 4; ++k) fill(base, 16, c - FLAP_TRAVEL + k * FLAP_TRAVEL / 2, 22, c - FLAP_TRAVEL + k * FLAP_TRAVEL / 2, INK);
+  big_label(base, 40, c + FLAP_TRAVEL - 7, "UP", 2);
+  big_label(base, 40, c - FLAP_TRAVEL - 7, "DN", 2);
   base.save(stem_of(bitmaps, type) + ".png");
   Image ptr(16, 8);
   bar(ptr, 2, 4, 14, 4, 2, AMBER);
@@ -409,10 +425,10 @@ static void draw_flap_indicator(const std::string& bitmaps, int type) {
 
 // The trim wheel: ten frames of ridges moving a tenth of their pitch each.
 static void draw_trim_wheel(const std::string& bitmaps, int type) {
-  Image base(32, 80);
+  Image base(32, 90);
   plate(base);
-  label(base, 16, 71, "DN");
-  label(base, 16, 2, "UP");
+  big_label(base, 16, 75, "DN", 2);
+  big_label(base, 16, 1, "UP", 2);
   base.save(stem_of(bitmaps, type) + ".png");
   const int fw = 20, fh = 56;
   Image     strip(10 * fw, fh);
@@ -443,24 +459,27 @@ static void draw_controls(const std::string& bitmaps) {
   for (const auto& t : TOGGLES)
     if (want(t.type)) draw_toggle(bitmaps, t.type, t.name);
   // Key starter: off, right, left, both, start (the spring position).
-  if (want(87)) draw_rotary(bitmaps, 87, {-60, -30, 0, 30, 60}, {"O", "R", "L", "B", "S"}, 64);
+  // The trainer's selectors (0.5) name their positions 14 texels high, the
+  // airliner's (0.4) 21 on a larger plate; the parking brake, on both, 21.
+  if (want(87)) draw_rotary(bitmaps, 87, {-60, -30, 0, 30, 60}, {"O", "R", "L", "B", "S"}, 64, 2);
   // Fuel selector 18 frames: off, left, both, right.
-  if (want(18)) draw_rotary(bitmaps, 18, {180, -90, 0, 90}, {"X", "L", "B", "R"}, 64);
+  if (want(18)) draw_rotary(bitmaps, 18, {180, -90, 0, 90}, {"X", "L", "B", "R"}, 64, 2);
   // Director switch 35: off, cue, autopilot.
-  if (want(35)) draw_rotary(bitmaps, 35, {-45, 0, 45}, {"O", "F", "A"}, 64);
+  if (want(35)) draw_rotary(bitmaps, 35, {-45, 0, 45}, {"O", "F", "A"}, 88, 3);
   if (want(66)) {
-    Image base(56, 24);
+    Image base(80, 64);
     plate(base);
-    label(base, 28, 1, "PARK");
+    big_label(base, 40, 2, "PARK", 3);
     base.save(stem_of(bitmaps, 66) + ".png");
     Image strip(2 * 48, 16);
     fill(strip, 4, 5, 43, 10, LEVER);
     fill(strip, 52, 5, 91, 10, RED);
     strip.save(stem_of(bitmaps, 66) + "-1.png");
   }
-  // Throttles: black knobs for the engines (first, between, last), then
-  // their shafts; mixture red, carburettor heat grey, speed brake white.
-  if (want(134)) draw_handle(bitmaps, 134, {90, 90, 96}, 3, "T");
+  // Throttles: light grey knobs for the engines (first, between, last:
+  // the last still 4 times the plate's luminance), then their shafts;
+  // mixture red, carburettor heat grey, speed brake white.
+  if (want(134)) draw_handle(bitmaps, 134, {176, 176, 184}, 3, "T");
   if (want(138)) draw_handle(bitmaps, 138, {220, 40, 30}, 1, "M");
   if (want(140)) draw_handle(bitmaps, 140, {160, 160, 166}, 1, "H");
   if (want(142)) draw_handle(bitmaps, 142, {236, 236, 230}, 1, "SB");
@@ -479,10 +498,10 @@ static void draw_controls(const std::string& bitmaps) {
   if (want(162)) draw_trim_indicator(bitmaps, 162);
   // Gear handle 14: wheel-shaped knob up, then down.
   if (want(14)) {
-    Image base(32, 56);
+    Image base(40, 86);
     plate(base);
-    label(base, 16, 49, "UP");
-    label(base, 16, 1, "DN");
+    big_label(base, 20, 64, "UP", 3);
+    big_label(base, 20, 1, "DN", 3);
     base.save(stem_of(bitmaps, 14) + ".png");
     Image strip(2 * 20, 40);
     for (int f = 0; f < 2; ++f) {

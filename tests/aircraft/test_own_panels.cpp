@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +265,89 @@ TEST_F(OwnPanels, ToolRefusesAPlacedTypeWithoutItsBaseImageOrADayLayer) {
     EXPECT_NE(msg.find(c.missing), std::string::npos) << msg;
     EXPECT_FALSE(fs::exists(tmp.path() + "app/Aircraft")) << "nothing drawn";
   }
+}
+
+// WCAG relative luminance of an sRGB colour and the contrast of two.
+double luminance(const uint8_t* c) {
+  double l = 0;
+  const double w[3] = {0.2126, 0.7152, 0.0722};
+  for (int k = 0; k < 3; ++k) {
+    const double v = c[k] / 255.0;
+    l += w[k] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+double contrast(const uint8_t* a, const uint8_t* b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The controls row's names a pilot reads at 1024 x 768: on each placed
+// control's base image the letters (the label ink's connected marks, the
+// tallest of them) are at least 7 panel pixels high at the slot's scale and
+// stand 4.5 times the plate's luminance; each lever's knobs stand 3 times
+// the plate's and the dark slot's luminance (a dark grey knob in a dark
+// gate did not read).
+TEST_F(OwnPanels, ControlLabelsAndKnobsReadAtTheirSlotScale) {
+  const uint8_t ink[3] = {232, 232, 224}, dark[3] = {20, 20, 22};
+  int           labelled = 0, levers = 0;
+  for (const Slot& s : layout.slots) {
+    if (s.row != "panel_controls" || !layout.on[s.row] || s.type < 0) continue;
+    SCOPED_TRACE(s.acf + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+    const Rgba b = read_png(base_of(s.type));
+    ASSERT_GT(b.w, 0);
+    // The plate: the base's commonest colour.
+    std::map<uint32_t, int> count;
+    for (size_t i = 0; i < b.px.size(); i += 4) ++count[b.px[i] << 16 | b.px[i + 1] << 8 | b.px[i + 2]];
+    const uint32_t pc = std::max_element(count.begin(), count.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
+    const uint8_t  plate[3] = {(uint8_t)(pc >> 16), (uint8_t)(pc >> 8), (uint8_t)pc};
+    // The ink's marks, 8-connected; the tallest is a letter's cap height.
+    const auto is_ink = [&](int x, int y) {
+      const uint8_t* p = b.at_up(x, y);
+      return p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
+    };
+    std::vector<char> seen((size_t)b.w * b.h, 0);
+    int               tallest = 0;
+    for (int y = 0; y < b.h; ++y)
+      for (int x = 0; x < b.w; ++x) {
+        if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
+        int                              lo = y, hi = y;
+        std::vector<std::pair<int, int>> todo{{x, y}};
+        seen[(size_t)y * b.w + x] = 1;
+        while (!todo.empty()) {
+          const auto [px, py] = todo.back();
+          todo.pop_back();
+          lo = std::min(lo, py), hi = std::max(hi, py);
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = px + dx, ny = py + dy;
+              if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h || seen[(size_t)ny * b.w + nx] || !is_ink(nx, ny)) continue;
+              seen[(size_t)ny * b.w + nx] = 1;
+              todo.push_back({nx, ny});
+            }
+        }
+        tallest = std::max(tallest, hi - lo + 1);
+      }
+    if (tallest > 1) {
+      ++labelled;
+      EXPECT_GE(tallest * s.scale, 7.0f) << "letters " << tallest << " texels at scale " << s.scale;
+      EXPECT_GE(contrast(ink, plate), 4.5);
+    }
+    // Levers: the strip's first half holds the knobs, 16 texels each.
+    if (ins_path[s.type].find(":handles:") == std::string::npos && type_name(s.type).rfind("han", 0) != 0) continue;
+    std::string strip_path = base_of(s.type);
+    strip_path             = strip_path.substr(0, strip_path.size() - 4) + "-1.png";
+    const Rgba strip       = read_png(strip_path);
+    ASSERT_GT(strip.w, 0) << strip_path;
+    ++levers;
+    for (int k = 0; k < strip.w / 32; ++k) {
+      const uint8_t* knob = strip.at_up(k * 16 + 8, strip.h / 2);
+      EXPECT_GE(contrast(knob, plate), 3.0) << "knob " << k;
+      EXPECT_GE(contrast(knob, dark), 3.0) << "knob " << k;
+    }
+  }
+  EXPECT_GE(labelled, 20);  // the toggles, selectors, levers, lights and indicators of both panels
+  EXPECT_GE(levers, 6);
 }
 
 // Sheet (a): per aircraft the day panel with its base images composed at

@@ -92,12 +92,17 @@ void plate(Image& im);
 // Text centred on column cx with its baseline at row 'base', in the
 // interface's mono font (advance 6).
 void label(Image& im, int cx, int base, const std::string& text, RGB c = INK);
+// The same font drawn k texels a font pixel (k x 7 texels high), for
+// labels that must keep a person's 7 panel pixels at the slot's scale: k 2
+// at 0.5, 3 at 0.4 and 0.35. big_label_width is the ink's width.
+int  big_label_width(const std::string& text, int k);
+void big_label(Image& im, int cx, int base, const std::string& text, int k, RGB c = INK);
 
 // A rotary selector: positions as pointer angles (degrees clockwise from
 // up), each frame the pointer knob; the base ('size' square) names the
-// positions.
+// positions in letters 7 k texels high (see big_label).
 void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>& angles,
-                 const std::vector<std::string>& names, int size);
+                 const std::vector<std::string>& names, int size, int k = 1);
 // The magnetic compass card: column W (412 - h) / 464 shows heading h (the
 // card reads from its back, so headings grow to the left), two columns a
 // degree; a window with a lubber line over it.
