@@ -461,7 +461,8 @@ static void draw_controls(const std::string& bitmaps) {
   // Key starter: off, right, left, both, start (the spring position).
   // The trainer's selectors (0.5) name their positions 14 texels high, the
   // airliner's (0.4) 21 on a larger plate; the parking brake, on both, 21.
-  if (want(87)) draw_rotary(bitmaps, 87, {-60, -30, 0, 30, 60}, {"O", "R", "L", "B", "S"}, 64, 2);
+  // The key starter's five names 30 degrees apart need a plate of 84.
+  if (want(87)) draw_rotary(bitmaps, 87, {-60, -30, 0, 30, 60}, {"O", "R", "L", "B", "S"}, 84, 2);
   // Fuel selector 18 frames: off, left, both, right.
   if (want(18)) draw_rotary(bitmaps, 18, {180, -90, 0, 90}, {"X", "L", "B", "R"}, 64, 2);
   // Director switch 35: off, cue, autopilot.
