@@ -134,7 +134,8 @@ const button_row BUTTONS[] = {
 void otto_buttons(int t) {
   for (const button_row& b : BUTTONS) {
     if (!in(t, b.first_type, b.first_type + 2)) continue;
-    if (but_mouse_region(-12.0f, -12.0f, 12.0f, 12.0f, 0)) {
+    // The button's face: its art's frames are 60 x 28.
+    if (but_mouse_region(-30.0f, -14.0f, 30.0f, 14.0f, 0)) {
       if (b.slot)
         APP_handlekey_slot(b.slot);
       else

@@ -282,6 +282,38 @@ double contrast(const uint8_t* a, const uint8_t* b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The height of the tallest 8-connected mark of colour 'ink' in columns x0
+// to x1 of an image: a letter's cap height where the ink is a label's.
+int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1) {
+  const auto is_ink = [&](int x, int y) {
+    const uint8_t* p = b.at_up(x, y);
+    return x >= x0 && x <= x1 && p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
+  };
+  std::vector<char> seen((size_t)b.w * b.h, 0);
+  int               tallest = 0;
+  for (int y = 0; y < b.h; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
+      int                              lo = y, hi = y;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[(size_t)y * b.w + x] = 1;
+      while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        lo = std::min(lo, py), hi = std::max(hi, py);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h || seen[(size_t)ny * b.w + nx] || !is_ink(nx, ny)) continue;
+            seen[(size_t)ny * b.w + nx] = 1;
+            todo.push_back({nx, ny});
+          }
+      }
+      tallest = std::max(tallest, hi - lo + 1);
+    }
+  return tallest;
+}
+
 // The controls row's names a pilot reads at 1024 x 768: on each placed
 // control's base image the letters (the label ink's connected marks, the
 // tallest of them) are at least 7 panel pixels high at the slot's scale and
@@ -301,33 +333,7 @@ TEST_F(OwnPanels, ControlLabelsAndKnobsReadAtTheirSlotScale) {
     for (size_t i = 0; i < b.px.size(); i += 4) ++count[b.px[i] << 16 | b.px[i + 1] << 8 | b.px[i + 2]];
     const uint32_t pc = std::max_element(count.begin(), count.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
     const uint8_t  plate[3] = {(uint8_t)(pc >> 16), (uint8_t)(pc >> 8), (uint8_t)pc};
-    // The ink's marks, 8-connected; the tallest is a letter's cap height.
-    const auto is_ink = [&](int x, int y) {
-      const uint8_t* p = b.at_up(x, y);
-      return p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
-    };
-    std::vector<char> seen((size_t)b.w * b.h, 0);
-    int               tallest = 0;
-    for (int y = 0; y < b.h; ++y)
-      for (int x = 0; x < b.w; ++x) {
-        if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
-        int                              lo = y, hi = y;
-        std::vector<std::pair<int, int>> todo{{x, y}};
-        seen[(size_t)y * b.w + x] = 1;
-        while (!todo.empty()) {
-          const auto [px, py] = todo.back();
-          todo.pop_back();
-          lo = std::min(lo, py), hi = std::max(hi, py);
-          for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-              const int nx = px + dx, ny = py + dy;
-              if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h || seen[(size_t)ny * b.w + nx] || !is_ink(nx, ny)) continue;
-              seen[(size_t)ny * b.w + nx] = 1;
-              todo.push_back({nx, ny});
-            }
-        }
-        tallest = std::max(tallest, hi - lo + 1);
-      }
+    const int tallest = tallest_mark(b, ink, 0, b.w - 1);
     if (tallest > 1) {
       ++labelled;
       EXPECT_GE(tallest * s.scale, 7.0f) << "letters " << tallest << " texels at scale " << s.scale;
@@ -348,6 +354,31 @@ TEST_F(OwnPanels, ControlLabelsAndKnobsReadAtTheirSlotScale) {
   }
   EXPECT_GE(labelled, 20);  // the toggles, selectors, levers, lights and indicators of both panels
   EXPECT_GE(levers, 6);
+}
+
+// The autopilot's mode buttons and annunciators name their mode in the lit
+// frame (the strip's second) in green on the dark face: at least 7 panel
+// pixels high at the slot's scale, 4.5 times the face's luminance.
+TEST_F(OwnPanels, AutopilotButtonAndLightNamesReadAtTheirSlotScale) {
+  const uint8_t green[3] = {60, 230, 80}, dark[3] = {20, 20, 22};
+  int           named    = 0;
+  for (const Slot& s : layout.slots) {
+    const std::string& path = ins_path[s.type < 0 ? 0 : s.type];
+    if (s.row != "autopilot" || !layout.on[s.row] || s.type < 0 ||
+        (path.find(":autopilot engage:") == std::string::npos && path.find(":autopilot annunciators:") == std::string::npos))
+      continue;
+    SCOPED_TRACE(s.acf + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+    std::string strip_path = base_of(s.type);
+    strip_path             = strip_path.substr(0, strip_path.size() - 4) + "-1.png";
+    const Rgba strip       = read_png(strip_path);
+    ASSERT_GT(strip.w, 0) << strip_path;
+    const int frames = path.find(":autopilot engage:") != std::string::npos ? 3 : 2, fw = strip.w / frames;
+    const int tallest = tallest_mark(strip, green, fw, 2 * fw - 1);
+    EXPECT_GE(tallest * s.scale, 7.0f) << "letters " << tallest << " texels at scale " << s.scale;
+    EXPECT_GE(contrast(green, dark), 4.5);
+    ++named;
+  }
+  EXPECT_GE(named, 20);  // the airliner's twelve buttons and twelve lights
 }
 
 // Sheet (a): per aircraft the day panel with its base images composed at

@@ -16,33 +16,36 @@
 // one row per position, the two-axis unit's 12 button frames, 16 annunciator
 // bands and 2 digit rows, the console's 28 lamp frames (14 dark, 14 lit).
 // The airliner's pieces sit 36 panel pixels apart at scale 0.35, so each
-// stays inside 102 image pixels.
+// stays inside 102 image pixels; its buttons and lights carry names of 21
+// texels, 7 panel pixels there.
 
 constexpr RGB LAMP_OFF{52, 50, 46}, LAMP_GREEN{60, 230, 80}, LAMP_BLUE{70, 110, 255}, LAMP_WHITE{236, 236, 236};
 
-// Three button frames of 28 x 20: dark, lit (green text), captured (amber
-// face); the base a 32 x 32 plate.
+// Three button frames of 60 x 28: dark, lit (green text), captured (amber
+// face); the base a 64 x 32 plate. At the airliner's 0.35 the names are 21
+// texels high (7.35 panel pixels) and the dark frame's name a light grey.
 static void draw_otto_button(const std::string& bitmaps, int type, const std::string& name) {
-  Image base(32, 32);
+  Image base(64, 32);
   plate(base);
   base.save(stem_of(bitmaps, type) + ".png");
-  Image strip(3 * 28, 20);
+  Image strip(3 * 60, 28);
   for (int f = 0; f < 3; ++f) {
-    fill(strip, f * 28 + 1, 1, f * 28 + 26, 18, f == 2 ? RGB{90, 64, 20} : DARK);
-    label(strip, f * 28 + 14, 7, name, f == 0 ? RGB{120, 120, 116} : f == 1 ? LAMP_GREEN : AMBER);
+    fill(strip, f * 60 + 1, 1, f * 60 + 58, 26, f == 2 ? RGB{90, 64, 20} : DARK);
+    big_label(strip, f * 60 + 30, 4, name, 3, f == 0 ? RGB{176, 176, 170} : f == 1 ? LAMP_GREEN : AMBER);
   }
   strip.save(stem_of(bitmaps, type) + "-1.png");
 }
 
-// Two light frames of 36 x 14: the name dark, then lit.
+// Two light frames of 60 x 26: the name dark, then lit; 21 texels high, as
+// the buttons'.
 static void draw_otto_light(const std::string& bitmaps, int type, const std::string& name) {
-  Image base(40, 20);
+  Image base(64, 30);
   plate(base);
   base.save(stem_of(bitmaps, type) + ".png");
-  Image strip(2 * 36, 14);
+  Image strip(2 * 60, 26);
   for (int f = 0; f < 2; ++f) {
-    fill(strip, f * 36, 0, f * 36 + 35, 13, DARK);
-    label(strip, f * 36 + 18, 4, name, f ? LAMP_GREEN : RGB{80, 80, 76});
+    fill(strip, f * 60, 0, f * 60 + 59, 25, DARK);
+    big_label(strip, f * 60 + 30, 3, name, 3, f ? LAMP_GREEN : RGB{80, 80, 76});
   }
   strip.save(stem_of(bitmaps, type) + "-1.png");
 }
