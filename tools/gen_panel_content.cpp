@@ -294,6 +294,17 @@ void label(Image& im, int cx, int base, const std::string& text, RGB c) {
     x += 6;
   }
 }
+void tall_label(Image& im, int cx, int base, const std::string& text, int rows, RGB c) {
+  int x = cx - (int)text.size() * 3;
+  for (char ch : text) {
+    // Texel row r (0 at the top) shows the font's row r * 7 / rows.
+    for (int r = 0; r < rows; ++r)
+      mono_glyph_ink(ch, [&](int col, int row) {
+        if (row == r * 7 / rows) im.set(x + col, base + rows - 1 - r, c.r, c.g, c.b);
+      });
+    x += 6;
+  }
+}
 int big_label_width(const std::string& text, int k) { return ((int)text.size() * 6 - 1) * k; }
 void big_label(Image& im, int cx, int base, const std::string& text, int k, RGB c) {
   int x = cx - big_label_width(text, k) / 2;

@@ -381,6 +381,33 @@ TEST_F(OwnPanels, AutopilotButtonAndLightNamesReadAtTheirSlotScale) {
   EXPECT_GE(named, 20);  // the airliner's twelve buttons and twelve lights
 }
 
+// The trainer's two-axis unit and console (0.75): the unit's buttons name
+// their modes in the "on" frames (odd of 12) in the panel's ink, the
+// climb-rate knob and the console their names on the plate; each at least
+// 7 panel pixels high at the slot's scale.
+TEST_F(OwnPanels, TrainerAutopilotNamesReadAtTheirSlotScale) {
+  const uint8_t ink[3] = {232, 232, 224};
+  const struct {
+    int         type;
+    const char* suffix;  // ".png" the base, "-1.png" the buttons' strip
+    int         frames;  // the strip's frames, each measured when odd
+  } CASES[] = {{656, ".png", 1}, {656, "-1.png", 12}, {653, ".png", 1}};
+  for (const auto& c : CASES) {
+    const auto slot = std::find_if(layout.slots.begin(), layout.slots.end(),
+                                   [&](const Slot& s) { return s.acf == "trainer" && s.type == c.type; });
+    ASSERT_NE(slot, layout.slots.end()) << c.type;
+    SCOPED_TRACE(type_name(c.type) + c.suffix);
+    std::string path = base_of(c.type);
+    const Rgba  im   = read_png(path.substr(0, path.size() - 4) + c.suffix);
+    ASSERT_GT(im.w, 0);
+    const int fw = im.w / c.frames;
+    for (int f = c.frames == 1 ? 0 : 1; f < c.frames; f += 2) {
+      const int tallest = tallest_mark(im, ink, f * fw, f * fw + fw - 1);
+      EXPECT_GE(tallest * slot->scale, 7.0f) << "frame " << f << ": letters " << tallest << " texels at " << slot->scale;
+    }
+  }
+}
+
 // Sheet (a): per aircraft the day panel with its base images composed at
 // their slots (as the load composes them), the lit panel beside it, each
 // over a sky-blue ground where the alpha is 0; yellow boxes of every placed

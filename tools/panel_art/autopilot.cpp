@@ -107,14 +107,16 @@ static void draw_otto_651(const std::string& bitmaps) {
 // Layer 1: 16 bands of 120 x 8, band b naming its mode at its own place in
 // the window so that bands drawn together read side by side (15 HDG, 14
 // NAV, 13 APR, 12 REV, 8 ALT, 7 GS, 6 VS; the others empty). Layer 3: the
-// climb-rate digits, 2 rows.
+// climb-rate digits, 2 rows. At the trainer's 0.75 the buttons' names are
+// 10 texels high (the button's 20-texel pitch keeps the font's width) and
+// the knob's 14, 7.5 and 10.5 panel pixels.
 static void draw_otto_stec(const std::string& bitmaps) {
   Image base(168, 64);
   plate(base);
   fill(base, 84 - 61, 32 + 5, 84 + 61, 32 + 15, DARK);
   disc(base, 84 + 65.0f, 32 - 8.0f, 12.0f, KNOB);
   disc(base, 84 + 65.0f, 32 - 8.0f, 8.0f, EDGE);
-  label(base, 84 + 65, 48, "VS");
+  big_label(base, 84 + 65, 48, "VS", 2);
   base.save(stem_of(bitmaps, 656) + ".png");
   static const char* NAMES[6] = {"HDG", "NAV", "APR", "REV", "ALT", "VS"};
   Image              strip(12 * 20, 14);
@@ -122,7 +124,7 @@ static void draw_otto_stec(const std::string& bitmaps) {
     for (int on = 0; on < 2; ++on) {
       const int x0 = (2 * j + on) * 20;
       fill(strip, x0 + 1, 1, x0 + 18, 12, on ? RGB{70, 70, 74} : DARK);
-      label(strip, x0 + 10, 4, NAMES[j], on ? INK : RGB{150, 150, 146});
+      tall_label(strip, x0 + 10, 2, NAMES[j], 10, on ? INK : RGB{150, 150, 146});
     }
   strip.save(stem_of(bitmaps, 656) + "-1.png");
   Image bands(120, 16 * 8);
@@ -142,7 +144,7 @@ static void draw_otto_stec(const std::string& bitmaps) {
 static void draw_otto_console(const std::string& bitmaps) {
   Image base(256, 24);
   plate(base);
-  label(base, 20, 8, "AP");
+  big_label(base, 20, 5, "AP", 2);
   base.save(stem_of(bitmaps, 653) + ".png");
   const RGB lit[14] = {LAMP_GREEN, LAMP_GREEN, LAMP_GREEN, LAMP_GREEN, AMBER,     LAMP_GREEN, LAMP_GREEN,
                        LAMP_GREEN, LAMP_GREEN, AMBER,      LAMP_GREEN, LAMP_BLUE, AMBER,      LAMP_WHITE};

@@ -96,6 +96,9 @@ void label(Image& im, int cx, int base, const std::string& text, RGB c = INK);
 // labels that must keep a person's 7 panel pixels at the slot's scale: k 2
 // at 0.5, 3 at 0.4 and 0.35. big_label_width is the ink's width.
 int  big_label_width(const std::string& text, int k);
+// The mono font at its own advance, 'rows' texels high (the font's rows
+// repeated), for names in a cell no wider than the font's own.
+void tall_label(Image& im, int cx, int base, const std::string& text, int rows, RGB c = INK);
 void big_label(Image& im, int cx, int base, const std::string& text, int k, RGB c = INK);
 
 // A rotary selector: positions as pointer angles (degrees clockwise from
