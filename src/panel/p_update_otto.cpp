@@ -134,8 +134,10 @@ const button_row BUTTONS[] = {
 void otto_buttons(int t) {
   for (const button_row& b : BUTTONS) {
     if (!in(t, b.first_type, b.first_type + 2)) continue;
-    // The button's face: its art's frames are 60 x 28.
-    if (but_mouse_region(-30.0f, -14.0f, 30.0f, 14.0f, 0)) {
+    // The button's face, and at least 12 units each way: a frame of its
+    // three-frame strip.
+    const float hw = std::fmax(12.0f, tex_dx_vis[0] / 6.0f), hh = std::fmax(12.0f, tex_dy_vis[0] / 2.0f);
+    if (but_mouse_region(-hw, -hh, hw, hh, 0)) {
       if (b.slot)
         APP_handlekey_slot(b.slot);
       else

@@ -342,6 +342,28 @@ class PanelOttoClicks : public PanelOtto {
   }
 };
 
+// A mode button answers a click on its whole face (a frame of its strip),
+// and 12 units each way at least: the airliner's 60 x 28 frames at their
+// edge, a small strip's 8 x 8 frames 11 units out; not past either.
+TEST_F(PanelOttoClicks, ButtonsAnswerOverTheirFace) {
+  const struct {
+    int   frame_w, frame_h;
+    float dx, dy;
+    bool  takes;
+  } CASES[] = {{60, 28, 28, 0, true},  {60, 28, -28, 12, true}, {60, 28, 34, 0, false}, {60, 28, 0, 17, false},
+               {8, 8, 11, 0, true},    {8, 8, 0, -11, true},    {8, 8, 16, 0, false}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(std::to_string(c.frame_w) + " x " + std::to_string(c.frame_h) + " at " + std::to_string(c.dx) + ", " +
+                 std::to_string(c.dy));
+    load_image(647 + SLOT, 3 * c.frame_w, c.frame_h, [](int, int) { return 0x808080u; });
+    place(SLOT, 449, WX, WY);
+    nav.mode_hdng = AP_OFF;
+    click(c.dx, c.dy);
+    EXPECT_EQ(nav.mode_hdng == AP_HDG_SELECT, c.takes);
+    idle_pass();
+  }
+}
+
 TEST_F(PanelOttoClicks, ButtonsKnobsAndTheTwoAxisUnitThroughThePass) {
   load_strip(3);
   // The "_HM" altitude button: the click turns altitude hold off; frame 0 after.
