@@ -396,7 +396,7 @@ void draw_compass(const std::string& bitmaps, int type) {
     if (h % 30 != 0) continue;
     const int         hw  = ((h % 360) + 360) % 360;
     const std::string txt = hw == 0 ? "N" : hw == 90 ? "E" : hw == 180 ? "S" : hw == 270 ? "W" : std::to_string(hw / 10);
-    label(card, x, 3, txt);
+    big_label(card, x, 1, txt, 2);  // 14 texels: 7 panel pixels at the trainer's 0.5
   }
   card.save(stem_of(bitmaps, type) + "-1.png");
   // Layer 2: the window frame, open in the middle, with the lubber line.

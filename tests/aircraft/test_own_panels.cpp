@@ -333,7 +333,14 @@ TEST_F(OwnPanels, ControlLabelsAndKnobsReadAtTheirSlotScale) {
     for (size_t i = 0; i < b.px.size(); i += 4) ++count[b.px[i] << 16 | b.px[i + 1] << 8 | b.px[i + 2]];
     const uint32_t pc = std::max_element(count.begin(), count.end(), [](auto& p, auto& q) { return p.second < q.second; })->first;
     const uint8_t  plate[3] = {(uint8_t)(pc >> 16), (uint8_t)(pc >> 8), (uint8_t)pc};
-    const int tallest = tallest_mark(b, ink, 0, b.w - 1);
+    int tallest = tallest_mark(b, ink, 0, b.w - 1);
+    if (ins_path[s.type].find(":compass:") != std::string::npos || type_name(s.type).rfind("compas", 0) == 0) {
+      // The magnetic compass's letters are on its card, a layer under the window.
+      const std::string path = base_of(s.type);
+      const Rgba        card = read_png(path.substr(0, path.size() - 4) + "-1.png");
+      tallest                = card.w > 0 ? tallest_mark(card, ink, 0, card.w - 1) : 0;
+      EXPECT_GT(tallest, 1) << "no letters on the compass card";
+    }
     if (tallest > 1) {
       ++labelled;
       EXPECT_GE(tallest * s.scale, 7.0f) << "letters " << tallest << " texels at scale " << s.scale;
