@@ -164,7 +164,7 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
   vx_glo += vx_glo_ctr, vy_glo += vy_glo_ctr, vz_glo += vz_glo_ctr;
 
   // 5. The surface under the point, its normal and its own motion.
-  const float h        = return_terrain_y(x_glo, z_glo, (wheel ? TERRAIN_SLOT_CONTACT_1 : 93) + en);
+  const float h        = return_terrain_under(x_glo, z_glo, (wheel ? TERRAIN_SLOT_CONTACT_1 : 93) + en, y_glo);
   const float nrm_w[3] = {env.terrain_nrm[0], env.terrain_nrm[1], env.terrain_nrm[2]};
   const float vrx = vx_glo - env.terrain_vel[0], vry = vy_glo - env.terrain_vel[1], vrz = vz_glo - env.terrain_vel[2];
 
