@@ -18,7 +18,13 @@
 //                 their airfoil tables), and the propeller's blade stations
 //                 (5 elements at 4 stations); the rest of the half-step is
 //                 the engine, bodies, contact, downwash and integration.
-//                 For the split within them, run perf on TrainerCruise.
+//                 For the split within them, run perf on TrainerCruise;
+//                 where the machine gives no hardware counters (a shared
+//                 virtual machine), count instructions instead, which the
+//                 load does not move:
+//                   valgrind --tool=callgrind --toggle-collect='update_with_fullsim2*'
+//                     bench_all --benchmark_filter=TrainerCruise
+//                 (70,300 frames: the 300 of the set-up and the 7 runs).
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,16 @@
 //   soak: minute <m> resident <MB> MB, heap <MB> MB, Error.out <bytes>, Tolvik.out <bytes>, Data.out <bytes>
 // (heap: what malloc has handed out and not taken back).
 // and the counters give the resident memory's and the logs' growth from the
-// first move to the end (what should stay within 20 MB and 1 MB).
+// first move to the end. Three data groups (frame rates, speeds, position)
+// go to "Data.out" from the start, so that the data file is written through
+// every load and flight start as a user's would be.
+// The run fails (exit status 1, a "soak: FAILED" line for each bound missed)
+// when, from the first move to the end:
+//   - resident memory rose more than 20 MB above its first-move figure;
+//   - "Error.out" and "Tolvik.out" together grew more than 1 MB;
+//   - "Data.out" missed a minute (no row written) or grew in some minute by
+//     more than 10 rows a second and a header line (each flight start
+//     writes one) take, at its longest line: nothing else goes there.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -34,6 +43,7 @@
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "shell/EVENT.h"
+#include "screens/hl_dataout.h"
 #include "shell/SIM_MAIN.h"
 #include "sim/init_flt.h"
 
@@ -56,12 +66,22 @@ struct Sample {
 };
 
 const char* const kLogs[3] = {"Error.out", "Tolvik.out", "Data.out"};
+constexpr int     kDataLog  = 2;
+
+// Data groups written to "Data.out": frame rates, speeds, position.
+const int kDataGroups[] = {0, 2, 18};
+
+// The bounds, from the first move to the end.
+constexpr long long kResidentGrowthBytes = 20LL << 20;
+constexpr long long kLogGrowthBytes      = 1LL << 20;
+constexpr int       kDataLinesPerMinute  = 600 + 2;  // rows at 0.1 s, a header for the minute's flight start and one spare
 
 std::string          s_dir;
 double               s_start_s   = -1.0;
 int                  s_minutes   = 30;
 int                  s_next_min  = 1;
 bool                 s_closed    = false;
+bool                 s_failed    = false;
 std::vector<Sample>  s_samples;
 
 long long resident_bytes() {
@@ -93,6 +113,8 @@ void before_swap() {
   const double now_s = SYS_clock_sec();
   if (s_start_s < 0.0) {
     s_start_s = now_s;
+    for (int g : kDataGroups) mnw.Bdisk[g] = 1;
+    set_dataoutput_params();
     sample(0);
   }
   if (s_closed || now_s - s_start_s < 60.0 * s_next_min) return;
@@ -121,6 +143,7 @@ void BM_SoakRun(benchmark::State& state) {
   const fs::path src = fs::absolute(env && *env ? env : "build/app");
   if (!fs::exists(src / "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120")) {
     state.SkipWithError("no app folder with the demo tiles (build app_content)");
+    s_failed = true;
     return;
   }
   const fs::path dir = fs::temp_directory_path() / ("kavrel_soak_" + std::to_string(getpid()));
@@ -128,6 +151,7 @@ void BM_SoakRun(benchmark::State& state) {
   s_dir = dir.string() + "/";
   if (chdir(s_dir.c_str()) != 0) {
     state.SkipWithError("cannot enter the copy");
+    s_failed = true;
     return;
   }
   SYS_test_set_app_path(s_dir.c_str());
@@ -141,19 +165,56 @@ void BM_SoakRun(benchmark::State& state) {
   SYS_video_shutdown();
 
   // Growth from the first move (minute 1) to the end.
-  if (s_samples.size() >= 2) {
+  if (s_samples.size() < 2) {
+    std::fprintf(stderr, "soak: FAILED: the run ended before its first move\n");
+    s_failed = true;
+  } else {
     const Sample& first = s_samples[1];
     long long     most  = first.resident_bytes;
     for (size_t i = 1; i < s_samples.size(); i++) most = std::max(most, s_samples[i].resident_bytes);
     const Sample& last = s_samples.back();
     long long     logs = 0;
-    for (int i = 0; i < 3; i++) logs += std::max(0LL, last.log_bytes[i]) - std::max(0LL, first.log_bytes[i]);
+    for (int i = 0; i < kDataLog; i++)  // the two logs; the data file is checked by the minute below
+      logs += std::max(0LL, last.log_bytes[i]) - std::max(0LL, first.log_bytes[i]);
     state.counters["minutes"]          = last.minute;
     state.counters["resident_MB_min1"] = first.resident_bytes / 1048576.0;
     state.counters["resident_MB_end"]  = last.resident_bytes / 1048576.0;
     state.counters["resident_growth_MB_max"] = (most - first.resident_bytes) / 1048576.0;
     state.counters["heap_growth_MB"]         = (last.heap_bytes - first.heap_bytes) / 1048576.0;
     state.counters["log_growth_bytes"] = (double)logs;
+
+    const long long grown = most - first.resident_bytes;
+    if (grown > kResidentGrowthBytes) {
+      std::fprintf(stderr, "soak: FAILED: resident memory grew %.1f MB after the first move (bound %.0f MB)\n",
+                   grown / 1048576.0, kResidentGrowthBytes / 1048576.0);
+      s_failed = true;
+    }
+    if (logs > kLogGrowthBytes) {
+      std::fprintf(stderr, "soak: FAILED: Error.out and Tolvik.out grew %lld bytes after the first move (bound %lld)\n",
+                   logs, kLogGrowthBytes);
+      s_failed = true;
+    }
+    // The data file, minute by minute, against its longest line.
+    long long longest = 0;
+    {
+      std::ifstream data(s_dir + kLogs[kDataLog]);
+      for (std::string line; std::getline(data, line);) longest = std::max(longest, (long long)line.size() + 1);
+    }
+    const long long most_per_minute = kDataLinesPerMinute * longest;
+    long long       data_total      = 0;
+    for (size_t i = 2; i < s_samples.size(); i++) {
+      const long long grew = s_samples[i].log_bytes[kDataLog] - s_samples[i - 1].log_bytes[kDataLog];
+      data_total += grew;
+      if (grew <= 0) {
+        std::fprintf(stderr, "soak: FAILED: Data.out was not written in minute %d\n", s_samples[i].minute);
+        s_failed = true;
+      } else if (grew > most_per_minute) {
+        std::fprintf(stderr, "soak: FAILED: Data.out grew %lld bytes in minute %d, its rows take at most %lld\n", grew,
+                     s_samples[i].minute, most_per_minute);
+        s_failed = true;
+      }
+    }
+    state.counters["data_out_growth_bytes"] = (double)data_total;
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
@@ -161,3 +222,11 @@ void BM_SoakRun(benchmark::State& state) {
 BENCHMARK(BM_SoakRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return s_failed ? 1 : 0;
+}

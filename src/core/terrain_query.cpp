@@ -380,9 +380,39 @@ float surface_bumps(float x, float z, int slot) {
   return bump;
 }
 
-}  // namespace
+// The most surface_bumps can add or take away under the same surface, its
+// patch and the roughness: each sine or cosine term at its full 1, with a
+// millimetre over for rounding. Infinite (never "clear") for a roughness
+// that is not a number.
+float surface_bump_reach(int slot) {
+  if (!std::isfinite(env.roughness)) return INFINITY;
+  float reach = std::fabs(env.roughness) * 2.0f * (0.025f + 0.01f + 0.005f);
+  switch (env.surf_tex) {
+    case 0: {
+      const ytest_patch_struct* patch = ren.i_patch[slot];
+      const uint32_t            code  = patch ? patch->patch_surface : SURFACE_WATER;
+      float                     c = 0.025f, d = 0.025f;
+      if (code != SURFACE_WATER) {
+        c = (float)((code >> 16) & 0xFFu) / 256.0f;
+        d = (float)(code & 0xFFu) / 256.0f;
+      }
+      reach += 2.0f * (c + d);
+      break;
+    }
+    case 115:
+    case 121: reach += 0.04f; break;
+    case 116:
+    case 122: reach += 0.08f; break;
+    case 117: reach += 0.04f; break;
+    case 118: reach += 0.01f; break;
+    default: break;
+  }
+  return reach + 0.001f;
+}
 
-float return_terrain_y(float x, float z, int slot) {
+// The query; clear_y as return_terrain_under takes it (-INFINITY: bumps
+// always added).
+float terrain_y(float x, float z, int slot, float clear_y) {
   slot               = checked_slot(slot);
   const bool contact = is_contact_slot(slot);
   env.terrain_vel[0] = env.terrain_vel[1] = env.terrain_vel[2] = 0.0f;
@@ -431,7 +461,14 @@ float return_terrain_y(float x, float z, int slot) {
         sea_plane(x, z);
       }
     }
-    if (contact) bump = surface_bumps(x, z, slot);
+    // A point further above the plane than any bump reaches cannot touch
+    // it: the bumps, a dozen sines and cosines, are left out for it.
+    if (contact) {
+      const float* c     = env.terrain_ctr;
+      const float* n     = env.terrain_nrm;
+      const float  plane = c[1] - n[0] * (x - c[0]) - n[2] * (z - c[2]);
+      if (!(plane + surface_bump_reach(slot) < clear_y)) bump = surface_bumps(x, z, slot);
+    }
   }
 
   if (slot == TERRAIN_SLOT_USER)
@@ -440,3 +477,9 @@ float return_terrain_y(float x, float z, int slot) {
   const float* nrm = env.terrain_nrm;
   return ctr[1] - nrm[0] * (x - ctr[0]) - nrm[2] * (z - ctr[2]) + bump;
 }
+
+}  // namespace
+
+float return_terrain_y(float x, float z, int slot) { return terrain_y(x, z, slot, -INFINITY); }
+
+float return_terrain_under(float x, float z, int slot, float clear_y) { return terrain_y(x, z, slot, clear_y); }

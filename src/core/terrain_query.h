@@ -36,6 +36,13 @@ constexpr int TERRAIN_SLOT_SCENERY   = 26;   // scenery and runway construction
 // outside 0..188 is answered as the plain slot 10.
 float return_terrain_y(float x, float z, int slot);
 
+// The same query for a contact point at height clear_y over (x, z): where
+// the surface's plane lies further below clear_y than its bumps can reach,
+// the point cannot touch and the plane's height is returned without the
+// bumps (still below clear_y). Every other answer, and everything the query
+// leaves in env and ren, is return_terrain_y's.
+float return_terrain_under(float x, float z, int slot, float clear_y);
+
 // 1 when a scenery triangle covers (x, z): it is then the slot's cached
 // triangle and ren.is_set / is_wet of the slot are set. 0 otherwise, with
 // the cache unchanged.

@@ -145,7 +145,9 @@ float ret_ge_hgt_mtrs(int en) {
   return h;
 }
 
-void ground_effect_ratios() {
+static bool has_wing(uint64_t wings, int w) { return (wings >> w) & 1u; }
+
+void ground_effect_ratios(uint64_t wings) {
   const veh_struct& v = veh[0];
   flt_struct&       f = flt[0];
   // Out of ground effect every factor is 1.
@@ -156,7 +158,7 @@ void ground_effect_ratios() {
     fw.wash_grndeffect  = 1.0f;
   }
   for (int w = 0; w < 40; w++) {
-    if (!has_this_wing(0, w)) continue;
+    if (!(w < 8 ? has_this_wing(0, w) : has_wing(wings, w))) continue;
     const float h = ret_ge_hgt_mtrs(w);
     if (!(h > 0.0f)) continue;  // on or below the ground plane (or no height): no effect
     const veh_wing_struct& vw   = v.wing[w];
@@ -174,7 +176,7 @@ void ground_effect_ratios() {
   }
 }
 
-void downwash_and_centroids() {
+void downwash_and_centroids(uint64_t wings) {
   const veh_struct& v = veh[0];
   flt_struct&       f = flt[0];
 
@@ -211,7 +213,7 @@ void downwash_and_centroids() {
   // Where along the span the dynamic pressure acts: a weight per station that
   // is 1 while that point is at or inside mid-span and 0 at the tip.
   for (int w = 0; w < VEH_WING; w++) {
-    if (!has_this_wing(0, w)) continue;
+    if (!(w < 8 ? has_this_wing(0, w) : has_wing(wings, w))) continue;
     const veh_wing_struct& vw       = v.wing[w];
     flt_wing_struct&       fw       = f.wing[w];
     const int              els      = intlim(vw.els, 0, VEH_ELS);
@@ -439,8 +441,12 @@ void set_vel_flight(int iter) {
   // 3. Dump header.
   if (mnw.cyc_out) cycle_dump_header();
 
-  // 4. Ground effect, before any lifting surface is evaluated.
-  ground_effect_ratios();
+  // 4. Ground effect, before any lifting surface is evaluated. The wing
+  // slots present, for this step and the wing, downwash, contact and
+  // coefficient steps: nothing in the sub-step fails a wing or changes a
+  // part.
+  const uint64_t wings = wings_present(0);
+  ground_effect_ratios(wings);
 
   // 5. Running totals start at 0.
   f.faxil_aero_acf = f.fside_aero_acf = f.fnrml_aero_acf = 0.0f;
@@ -463,18 +469,21 @@ void set_vel_flight(int iter) {
   keep_totals_finite("lines");
 
   // 10. Wing elements, with the downwash of the previous sub-step.
-  wing_element_forces();
+  wing_element_forces(wings);
   keep_totals_finite("wing elements");
 
   // 11. Downwash and lift centroids for the next sub-step.
-  downwash_and_centroids();
+  downwash_and_centroids(wings);
 
   // 12. Bodies, gear drag, speed brakes, chute.
-  body_gear_brake_chute_drag();
+  // The bodies present, for this step and the contact step: a nacelle goes
+  // with its engine, which nothing from here on separates.
+  const uint64_t bodies = bodies_present(0);
+  body_gear_brake_chute_drag(bodies);
   keep_totals_finite("bodies and drag");
 
   // 13. Steering, ground or water contact, water scoop.
-  ground_and_water_contact();
+  ground_and_water_contact(wings, bodies);
   keep_totals_finite("ground contact");
 
   // 14. Arresting wire and catapult.
@@ -505,6 +514,6 @@ void set_vel_flight(int iter) {
 
   // 21. Grand totals, overall coefficients, stability report.
   if (mnw.cyc_out) grand_totals_dump();
-  set_overall_coefficients();
+  set_overall_coefficients(wings);
   stability_report();
 }

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "flightmodel/hl_inline.h"
+
 // ---------------------------------------------------------------------------
 // [SECTION] State kept between sub-steps
 // ---------------------------------------------------------------------------
@@ -135,14 +137,16 @@ float ret_ge_hgt_mtrs(int en);
 
 // Step 4: CL_grndeffect, CD_grndeffect, wash_grndeffect of every wing slot,
 // 1 out of ground effect (height 0 or less, pylons 40 to 55, absent slots).
-void ground_effect_ratios();
+// 'wings' (here and in the steps below that take it) is wings_present(0):
+// the sub-step works it out once for all of them.
+void ground_effect_ratios(uint64_t wings = wings_present(0));
 
 // Step 11: the downwash each surface 8 to 39 gets from those ahead of it for
 // the next sub-step (none from Mach 1), and the weight Q_centroid_loc of each
 // station of every present slot from where along the span its dynamic
 // pressure acts (1 at or inside mid-span, 0 at the tip; 1 for a slot
 // without element area).
-void downwash_and_centroids();
+void downwash_and_centroids(uint64_t wings = wings_present(0));
 
 // ---------------------------------------------------------------------------
 // [SECTION] Bodies, gear, speed brakes and chute
@@ -161,8 +165,8 @@ void get_body_coeffs(float s_frn, float s_sid, float s_top, float cd_0, float v_
 // from the speed of sound, Mach taken at least 1.5; jet and rocket nacelles
 // without drag), the extended gear, the fuselage speed brakes and the drag
 // chute, into the aerodynamic totals; advances the chute's deployment and
-// line direction (stg) by mnw.prd_FM.
-void body_gear_brake_chute_drag();
+// line direction (stg) by mnw.prd_FM. 'bodies' is bodies_present(0).
+void body_gear_brake_chute_drag(uint64_t bodies = bodies_present(0));
 
 // ---------------------------------------------------------------------------
 // [SECTION] Force report and stability test
@@ -183,7 +187,7 @@ void grand_totals_dump();
 // degrees dihedral): cl_overall, cd_overall, l_o_d, C_m, C_n of flt[0]. A
 // coefficient whose reference or dynamic pressure is 0 is 0 (at rest, or
 // with fins only), as is l_o_d without drag.
-void set_overall_coefficients();
+void set_overall_coefficients(uint64_t wings = wings_present(0));
 
 // With msc.stab_ptch_test or msc.stab_hdng_test at 1 (the attitude has been
 // offset by 1 degree), writes the pitch and/or yaw stability derivative to
@@ -203,7 +207,7 @@ void set_blown_flap_rat();
 // slipstream, blown flaps), control increments, element force, into the
 // aerodynamic totals; fills v_el, alpha_el, del_dir, force_XYZ,
 // nrml_force_path, axil_force_path and fms.downwash_from.
-void wing_element_forces();
+void wing_element_forces(uint64_t wings = wings_present(0));
 
 // ---------------------------------------------------------------------------
 // [SECTION] Element force and airfoil coefficients (aircraft 0 only)
@@ -278,7 +282,7 @@ float flap_cl_rat(float def_deg);
 // ground (fms.wheels_down, wing_down, airframe_down) and the brake
 // torques tire_TRQ (cleared before, by the sub-step). Keeps its run-long
 // state in fms.
-void ground_and_water_contact();
+void ground_and_water_contact(uint64_t wings = wings_present(0), uint64_t bodies = bodies_present(0));
 
 // Step 19: below 1 m/s with more than half the weight on the gear, a slow
 // and steady yaw dies out (Rrad, R and Rdot scaled down).

@@ -186,11 +186,11 @@ static void add_body_prop_wash(const veh_part_struct& pt, float* vx, float* vy, 
   }
 }
 
-static void body_forces() {
+static void body_forces(uint64_t bodies) {
   const veh_struct& v = veh[0];
   const flt_struct& f = flt[0];
   for (int b = 56; b < VEH_PART; b++) {
-    if (!has_this_body(0, b)) continue;
+    if (!((bodies >> (b - 56)) & 1u)) continue;
     const veh_part_struct& pt = v.part[b];
 
     float vx = f.vx_air_on_acf, vy = f.vy_air_on_acf, vz = f.vz_air_on_acf;
@@ -373,8 +373,8 @@ static void chute_drag() {
   stg.chute_deploy_rat = fltlim(stg.chute_deploy_rat + 0.5f * dt, 0.0f, 1.0f);
 }
 
-void body_gear_brake_chute_drag() {
-  body_forces();
+void body_gear_brake_chute_drag(uint64_t bodies) {
+  body_forces(bodies);
   gear_drag();
   speedbrake_drag();
   chute_drag();

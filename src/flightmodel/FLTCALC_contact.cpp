@@ -84,7 +84,7 @@ int ground_point(int en, int is_tire, float x, float y, float z, float roll, flo
                               spr, steer, (float)f.dob_z, f.vz, z, 0.0f, kine, dmp, castors, depth);
 }
 
-void ground_branch() {
+void ground_branch(uint64_t wings, uint64_t bodies) {
   flt_struct&       f  = flt[0];
   const veh_struct& v  = veh[0];
   const float       dt = mnw.prd_FM;
@@ -119,7 +119,7 @@ void ground_branch() {
   // 2. Wing tips, and those of the tail and the other surfaces.
   float no_steer = 0.0f;
   for (int w = 8; w <= 39; ++w) {
-    if (!has_this_wing(0, w)) continue;
+    if (!((wings >> w) & 1u)) continue;
     const veh_wing_struct& vw = v.wing[w];
     const flt_wing_struct& fw = f.wing[w];
     const float            p  = (float)vw.els;
@@ -135,7 +135,7 @@ void ground_branch() {
 
   // 3. Body undersides: keel and side points of every second station.
   for (int b = 56; b <= 84; ++b) {
-    if (!has_this_body(0, b)) continue;
+    if (!((bodies >> (b - 56)) & 1u)) continue;
     const veh_part_struct& pt = v.part[b];
     const int              rk = pt.r_dim / 2;
     if (rk < 0 || rk >= VEH_SECT_PTS) continue;
@@ -316,7 +316,7 @@ void water_scoop() {
 
 }  // namespace
 
-void ground_and_water_contact() {
+void ground_and_water_contact(uint64_t wings, uint64_t bodies) {
   flt_struct& f = flt[0];
   steer_gear();
 
@@ -328,7 +328,7 @@ void ground_and_water_contact() {
   if (wheels_are_wet())
     water_branch();
   else
-    ground_branch();
+    ground_branch(wings, bodies);
   water_scoop();
 }
 

@@ -3,8 +3,11 @@
 // Runs: main thread.
 #pragma once
 
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
+
+#include "flightmodel/hl_inline.h"
 
 // One number of the dump in fixed notation, width w (0: none), d decimals.
 inline void fm_num(std::ostream& o, float v, int w, int d) {
@@ -27,4 +30,4 @@ struct fm_ref_wing {
   float Cref;  // m, mean chord
   float Bref;  // m, span
 };
-fm_ref_wing fm_reference_wing();
+fm_ref_wing fm_reference_wing(uint64_t wings = wings_present(0));

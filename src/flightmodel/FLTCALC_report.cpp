@@ -237,13 +237,13 @@ void grand_totals_dump() {
 // ===========================================================================
 // [SECTION] Overall coefficients
 // ===========================================================================
-fm_ref_wing fm_reference_wing() {
+fm_ref_wing fm_reference_wing(uint64_t wings) {
   const veh_struct& v = veh[0];
   const flt_struct& f = flt[0];
   fm_ref_wing       r = {};
   // Wings and horizontal stabilisers, not fins.
   for (int w = 8; w <= 39; w++) {
-    if (!has_this_wing(0, w)) continue;
+    if (!((wings >> w) & 1u)) continue;
     const veh_wing_struct& vw = v.wing[w];
     if (!(flt_abs(vw.dihednow) < 45.0f)) continue;
     const flt_wing_struct& fw = f.wing[w];
@@ -264,9 +264,9 @@ static float coeff(float num, float den) {
   return den != 0.0f && std::isfinite(c) ? c : 0.0f;
 }
 
-void set_overall_coefficients() {
+void set_overall_coefficients(uint64_t wings) {
   flt_struct&       f = flt[0];
-  const fm_ref_wing r = fm_reference_wing();
+  const fm_ref_wing r = fm_reference_wing(wings);
 
   f.lift_path_axis = f.fnrml_aero_acf * f.cos_alph - f.faxil_aero_acf * f.sin_alph;
   f.side_path_axis = f.fside_aero_acf * f.cos_beta - f.faxil_aero_acf * f.sin_beta;

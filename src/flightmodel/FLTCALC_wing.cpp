@@ -149,7 +149,7 @@ static bool element_is_blown(const veh_wing_struct& vw, int el) {
   return vw.ail1[el] || vw.ail2[el] || vw.elv1[el] || vw.elv2[el] || vw.rud1[el] || vw.rud2[el];
 }
 
-void wing_element_forces() {
+void wing_element_forces(uint64_t wings) {
   const veh_struct& v = veh[0];
   flt_struct&       f = flt[0];
   for (float& d : fms.downwash_from) d = 0.0f;
@@ -187,7 +187,7 @@ void wing_element_forces() {
   };
 
   for (int w = 8; w <= 55; w++) {
-    if (!has_this_wing(0, w)) continue;
+    if (!((wings >> w) & 1u)) continue;
     const veh_wing_struct& vw  = v.wing[w];
     const veh_part_struct& vp  = v.part[w];
     flt_wing_struct&       fw  = f.wing[w];

@@ -151,26 +151,32 @@ int handle_contact_point(int w, int en, int is_tire, float x_glo_ctr, float vx_g
   const float radius = wheel ? v.gear[en].tire_radius : 0.2f;
   const float trq    = wheel ? f.gear[en].tire_TRQ : 0.0f;
 
-  // 3. The point's velocity from the aircraft's rotation, aircraft axes.
-  const float vx = vx_veh + y_veh * f.Prad - z_veh * f.Rrad;
-  const float vy = vy_veh - x_veh * f.Prad - z_veh * f.Qrad;
-  const float vz = vz_veh + x_veh * f.Rrad + y_veh * f.Qrad;
-
-  // 4. Into world axes, about the centre of gravity.
-  float x_glo, y_glo, z_glo, vx_glo, vy_glo, vz_glo;
+  // 3-4. The point in world axes, about the centre of gravity.
+  float x_glo, y_glo, z_glo;
   acf_to_wrl(f, x_veh, y_veh, z_veh, &x_glo, &y_glo, &z_glo);
-  acf_to_wrl(f, vx, vy, vz, &vx_glo, &vy_glo, &vz_glo);
   x_glo += x_glo_ctr, y_glo += y_glo_ctr, z_glo += z_glo_ctr;
-  vx_glo += vx_glo_ctr, vy_glo += vy_glo_ctr, vz_glo += vz_glo_ctr;
 
   // 5. The surface under the point, its normal and its own motion.
-  const float h        = return_terrain_y(x_glo, z_glo, (wheel ? TERRAIN_SLOT_CONTACT_1 : 93) + en);
+  const float h        = return_terrain_under(x_glo, z_glo, (wheel ? TERRAIN_SLOT_CONTACT_1 : 93) + en, y_glo);
   const float nrm_w[3] = {env.terrain_nrm[0], env.terrain_nrm[1], env.terrain_nrm[2]};
-  const float vrx = vx_glo - env.terrain_vel[0], vry = vy_glo - env.terrain_vel[1], vrz = vz_glo - env.terrain_vel[2];
-
-  // 6. Depth and approach speed along the normal.
-  const float d           = h - y_glo > 0.0f ? h - y_glo : 0.0f;
+  const float d        = h - y_glo > 0.0f ? h - y_glo : 0.0f;
   if (depth) *depth = h - y_glo;
+
+  // 3-4 (velocity). The point's velocity from the aircraft's rotation, in
+  // world axes, relative to the surface. Only a point in the surface or
+  // held can touch: one in the air needs none of it.
+  float vrx = 0.0f, vry = 0.0f, vrz = 0.0f;
+  if (d > 0.0f || held) {
+    const float vx = vx_veh + y_veh * f.Prad - z_veh * f.Rrad;
+    const float vy = vy_veh - x_veh * f.Prad - z_veh * f.Qrad;
+    const float vz = vz_veh + x_veh * f.Rrad + y_veh * f.Qrad;
+    float       vx_glo, vy_glo, vz_glo;
+    acf_to_wrl(f, vx, vy, vz, &vx_glo, &vy_glo, &vz_glo);
+    vx_glo += vx_glo_ctr, vy_glo += vy_glo_ctr, vz_glo += vz_glo_ctr;
+    vrx = vx_glo - env.terrain_vel[0], vry = vy_glo - env.terrain_vel[1], vrz = vz_glo - env.terrain_vel[2];
+  }
+
+  // 6. Approach speed along the normal.
   const float tot_def_dot = d > 0.0f ? -(vrx * nrm_w[0] + vry * nrm_w[1] + vrz * nrm_w[2]) : 0.0f;
 
   // 7. The normal force, at most four times the maximum weight.

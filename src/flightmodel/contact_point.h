@@ -21,7 +21,8 @@
 // point touches (a nose wheel held by the catapult always touches): the
 // spring or the damper pushes. A point without a spring or damper never
 // touches; 'depth', when given, takes how far the point lies below the
-// surface (m, negative above it) whether it touches or not. For a
+// surface (m, negative above it) whether it touches or not; a point above
+// the reach of the surface's bumps measures to the surface without them. For a
 // wheel it also advances the spin, rotation, skid ratio and flat-spot wear
 // of flt[w].gear[en] (in the air only the applied torque tire_TRQ turns it).
 int handle_contact_point(int w, int en, int is_tire,                                                    //

@@ -53,6 +53,13 @@ int has_this_wing(int p, int w) {
   return veh[p].part[w].part_eq != 0;
 }
 
+uint64_t wings_present(int p) {
+  uint64_t wings = 0;
+  for (int w = 8; w <= 55; w++)
+    if (has_this_wing(p, w)) wings |= uint64_t{1} << w;
+  return wings;
+}
+
 int has_this_body(int p, int b) {
   if (b < 56 || b > 94) {
     __MACIBM_alert(0, "Bad has_this_body search range!", "", "", "", ALERT_FATAL, "hl_inline", 380);
@@ -61,6 +68,13 @@ int has_this_body(int p, int b) {
   // A nacelle goes with its engine.
   if (b >= 77 && b <= 84 && FAIL_is_failed(flt[p], FAIL_NACELLE + b)) return 0;
   return veh[p].part[b].part_eq != 0;
+}
+
+uint64_t bodies_present(int p) {
+  uint64_t bodies = 0;
+  for (int b = 56; b <= 94; b++)
+    if (has_this_body(p, b)) bodies |= uint64_t{1} << (b - 56);
+  return bodies;
 }
 
 int has_this_part(int p, int i) {

@@ -25,9 +25,19 @@ int has_this_thru(int p, int e, int type);
 // present (part_eq).
 int has_this_wing(int p, int w);
 
+// Bit w set for each wing slot w (8 to 55) of aircraft p for which
+// has_this_wing is 1; bits 0 to 7 (the blade sets) are never set. For the
+// sub-step, whose steps test every slot in turn: each part record lies a
+// few kilobytes from the next.
+uint64_t wings_present(int p);
+
 // Body b (56 to 94) of aircraft p exists: its part is present, and for a
 // nacelle 77 to 84 its engine has not separated (failure 339 + b).
 int has_this_body(int p, int b);
+
+// Bit b - 56 set for each body b (56 to 94) of aircraft p for which
+// has_this_body is 1, as wings_present for the wing slots.
+uint64_t bodies_present(int p);
 
 // Part i of aircraft p exists, by the query its index names: 0 to 7 the
 // propeller disc of that engine, 8 to 55 has_this_wing, 56 to 94

@@ -253,6 +253,11 @@ void load_region(int code) {
     REGION_place_ships();
   }
   TolvPEventHook(6, mnw.real_time, 0.0f, 0, 0);  // the scenery was loaded
+
+  // The load's passing buffers (file reads, vertex staging, decoded images)
+  // are all freed by now: their pages go back to the system, else a flight
+  // that loads region after region keeps every load's high-water mark.
+  SYS_release_free_heap();
 }
 
 // ---------------------------------------------------------------------------

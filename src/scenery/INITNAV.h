@@ -9,7 +9,8 @@
 //   bounds; "Will do region prep."; shift_region on the pool; start_region;
 //   wait for the worker (60 s); IO_scene per tile, rows south to north,
 //   each row west to east; finish_region; "Will finalize region."; fires
-//   and ships (Earth); plug-in event 6.
+//   and ships (Earth); plug-in event 6; the heap's free pages go back to
+//   the system.
 #pragma once
 
 #include <cstdint>

@@ -278,6 +278,14 @@ TEST_F(Funct, PresenceOfWingsBodiesAndWeapons) {
   flt[2].fail_stat[552] = FAILED;
   EXPECT_EQ(has_this_wing(2, 8), 0);
   EXPECT_EQ(has_this_wing(2, 9), 1);
+  // The masks of the sub-step say the same slot by slot; blade sets are
+  // never in the wing mask.
+  const uint64_t wings = wings_present(2), bodies = bodies_present(2);
+  for (int w = 0; w < 56; ++w)
+    EXPECT_EQ((wings >> w) & 1u, w < 8 ? 0u : (uint64_t)has_this_wing(2, w)) << "wing slot " << w;
+  EXPECT_EQ(wings >> 56, 0u);
+  for (int b = 56; b < 95; ++b) EXPECT_EQ((bodies >> (b - 56)) & 1u, (uint64_t)has_this_body(2, b)) << "body " << b;
+  EXPECT_EQ(bodies >> 39, 0u);
 
   v.wpn[24].type = 1;
   v.wpn[3].type  = 2;

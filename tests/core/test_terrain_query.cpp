@@ -540,6 +540,49 @@ TEST_F(TerrainQuery, SurfaceBumps) {
   EXPECT_NEAR(sea - return_terrain_y(5000, 5000, 10), water(5000, 5000), 1e-4);
 }
 
+// A contact point's query leaves the bumps out only where no bump could
+// reach the point: just under the bumped surface it gets every bump, high
+// above it the plain plane; each surface's bumps near their crests.
+TEST_F(TerrainQuery, ContactPointAboveTheBumpsTakesThePlane) {
+  patch_a->patch_surface = (2u << 24) | (64u << 16) | (4u << 8) | 128u;  // 0.25 m at 2 rad/m, 0.5 m at 4
+  struct Case {
+    const char* note;
+    float       roughness;
+    int         surf_tex;
+    float       x0, z0;  // south-east corner of the 3 m square tried
+  } cases[] = {
+      {"patch bumps and roughness", 1, 0, 0, -3},
+      {"grass runway surface", 0, 117, 0, -3},
+      {"dirt surface", 0, 116, 0, -3},
+      {"concrete surface", 0, 115, 0, -3},
+      {"helipad surface", 0, 118, 0, -3},
+      {"asphalt: roughness only", 2, 113, 0, -3},
+      {"water patch", 0, 0, 250, -53},
+      {"the sea", 0, 0, 5000, 4997},
+  };
+  for (const Case& c : cases)
+    for (int i = 0; i <= 12; i++)
+      for (int k = 0; k <= 12; k++) {
+        env.roughness   = c.roughness;
+        env.surf_tex    = c.surf_tex;
+        const float x   = c.x0 + 0.25f * (float)i;
+        const float z   = c.z0 + 0.25f * (float)k;
+        const float top = return_terrain_y(x, z, 90);
+        const float nx = env.terrain_nrm[0], cx = env.terrain_ctr[0];
+        EXPECT_EQ(return_terrain_under(x, z, 90, top - 0.001f), top) << c.note << " at " << x << ", " << z;
+        EXPECT_EQ(env.terrain_nrm[0], nx);
+        EXPECT_EQ(env.terrain_ctr[0], cx);
+        const float plane = return_terrain_y(x, z, 10);
+        EXPECT_EQ(return_terrain_under(x, z, 90, plane + 10.0f), plane) << c.note << " at " << x << ", " << z;
+        // A height that is not a number is never clear.
+        EXPECT_EQ(return_terrain_under(x, z, 90, NAN), top) << c.note;
+      }
+  // A roughness that is not a number reaches everywhere.
+  env.roughness = NAN;
+  env.surf_tex  = 0;
+  EXPECT_TRUE(std::isnan(return_terrain_under(0.3f, -0.2f, 90, 1e6f)));
+}
+
 TEST_F(TerrainQuery, TileFoundByLongitudeThenLatitude) {
   // Only xdeg[2][1] holds land; a search that swapped the indexes would
   // visit xdeg[1][2] and find the sea.
