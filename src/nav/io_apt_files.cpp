@@ -497,16 +497,19 @@ int IO_fix_mapped(TolvMappedFile* file, const unsigned char* d) {
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "600")) return 0;
   vec_fix.reserve(vec_fix.size() + NAV_room_ahead(len, FIX_BYTES_A_FIX_LOW));
   while (!TXT_MAP_at_end(d, c, len)) {
-    vec_fix_struct& x = vec_fix.emplace_back();
-    x.lat             = TXT_MAP_flt_scan(d, &c, len);
-    x.lon             = TXT_MAP_flt_scan(d, &c, len);
+    // The row is made whole before it is kept: a name of 500 characters
+    // raises its alert with the rows before it kept and no part of this one.
+    vec_fix_struct x{};
+    x.lat                       = TXT_MAP_flt_scan(d, &c, len);
+    x.lon                       = TXT_MAP_flt_scan(d, &c, len);
     const std::string_view name = TXT_MAP_str_view(d, &c, len);  // empty at the end of the data
     guard_length(name);
-    TEXT_copy(x.fix_name, name);  // the first five characters
     if (!NAV_lat_ok(x.lat) || !NAV_lon_ok(x.lon)) {
-      vec_fix.pop_back();
       ++nav_skips.fix;  // logged by the main thread: this runs on a worker
+      continue;
     }
+    TEXT_copy(x.fix_name, name);  // the first five characters
+    vec_fix.push_back(x);
   }
   return 1;
 }
