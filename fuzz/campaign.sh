@@ -18,6 +18,11 @@
 #   -b  the fuzz executable (default build-san/fuzz/kavrel_fuzz)
 #   name...  targets (fuzz/<name>.cpp), in the order to start them; default all
 #
+# Nothing else writes to a target's work corpus, so the fuzzer does not read
+# it again during the run (-reload=0): with the aircraft reader's inputs of
+# 1.4 MB, reading back and hashing the folder each second took a sixth of
+# its time.
+#
 # A crash ends a libFuzzer run: the target is started again from its work
 # corpus (which holds what the run found) for the rest of its time, so one
 # fault does not end the target's campaign. "inputs" adds up the runs;
@@ -89,7 +94,7 @@ campaign_one() {
   while [ "$left" -gt 0 ]; do
     runs=$((runs + 1))
     echo "=== campaign.sh: run $runs" >>"$dir/log"
-    "$fuzz" --target="$name" -max_total_time="$left" -print_final_stats=1 -print_funcs=0 \
+    "$fuzz" --target="$name" -max_total_time="$left" -print_final_stats=1 -print_funcs=0 -reload=0 \
       -rss_limit_mb=4096 -artifact_prefix="$dir/crashes/" "$dir/corpus" >>"$dir/log" 2>&1
     rc=$?
     now=$(date +%s)
