@@ -28,9 +28,12 @@
 # fault does not end the target's campaign. "inputs" adds up the runs;
 # "cov" is libFuzzer's count of covered edges once the kept corpus has run
 # (its INITED line) and at the end of the last run, and "ft" the same for its
-# features. What a run found is meant for the kept corpus after a libFuzzer
-# merge (-merge=1 fuzz/corpus/<name> <folder>/<name>/corpus), and each crash
-# for a mend, a unit case and the kept corpus.
+# features. What a run found goes into the kept corpus through a libFuzzer
+# merge that counts edges alone, one input for each newly covered edge
+# rather than for each new hit count (a text reader's 10 minutes kept 134
+# inputs so, 866 with the counts):
+#   build-san/fuzz/fuzz_<name> -merge=1 -use_counters=0 fuzz/corpus/<name> <folder>/<name>/corpus
+# and each crash goes to a mend, a unit case and the kept corpus.
 #
 # Exits non-zero when any target crashed.
 set -u
