@@ -49,7 +49,7 @@ while getopts "t:j:o:b:h" opt; do
     j) jobs=$OPTARG ;;
     o) out=$OPTARG ;;
     b) fuzz=$OPTARG ;;
-    *) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
