@@ -28,7 +28,12 @@ struct AnyBad {
   bool found = false;
   template <class T>
   void operator()(const T& field) {
-    if constexpr (std::is_array_v<T>) {
+    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_all_extents_t<T>, float>) {
+      // Every element in turn, as they lie, without a branch an element (NaN and the
+      // infinities fail the comparison).
+      const float* f = reinterpret_cast<const float*>(&field);
+      for (size_t i = 0; i < sizeof(T) / sizeof(float); ++i) found |= !(std::fabs(f[i]) < ACFB_FLOAT_LIMIT);
+    } else if constexpr (std::is_array_v<T>) {
       for (const auto& e : field) (*this)(e);
     } else if constexpr (std::is_same_v<T, float>) {
       found |= !(std::isfinite(field) && std::fabs(field) < ACFB_FLOAT_LIMIT);

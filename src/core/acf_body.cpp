@@ -52,7 +52,8 @@ struct LeReader {
     if constexpr (std::is_array_v<T>) {
       // A whole array that fits is copied at once where the host's order is the file's (the
       // bodies are mostly large float arrays); one that does not is taken an element at a time,
-      // up to where the data ends.
+      // up to where the data ends. Once the data has ended nothing more is taken.
+      if (!fits) return;
       if constexpr (bulk_copies<T>) {
         if (fits && (size_t)(lim - p) >= sizeof(T)) {
           std::memcpy(&field, p, sizeof(T));
