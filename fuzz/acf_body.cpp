@@ -28,10 +28,15 @@ struct AnyBad {
   bool found = false;
   template <class T>
   void operator()(const T& field) {
-    if constexpr (std::is_array_v<T>) {
+    if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_all_extents_t<T>, float>) {
+      // Every element in turn, as they lie, without a branch an element (NaN and the
+      // infinities fail the comparison).
+      const float* f = reinterpret_cast<const float*>(&field);
+      for (size_t i = 0; i < sizeof(T) / sizeof(float); ++i) found |= !(std::fabs(f[i]) < ACFB_FLOAT_LIMIT);
+    } else if constexpr (std::is_array_v<T>) {
       for (const auto& e : field) (*this)(e);
     } else if constexpr (std::is_same_v<T, float>) {
-      if (!(std::isfinite(field) && std::fabs(field) < ACFB_FLOAT_LIMIT)) found = true;
+      found |= !(std::isfinite(field) && std::fabs(field) < ACFB_FLOAT_LIMIT);
     }
   }
 };
@@ -72,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ACFB_write(v, out);
       if (out.size() != whole) __builtin_trap();
       if (taken && std::memcmp(out.data(), body.data(), taken) != 0) __builtin_trap();
-      for (size_t i = taken; i < whole; ++i)
-        if (out[i]) __builtin_trap();
+      static const std::vector<uint8_t> zeros(ACFB_size(ACFB_WING_BYTES), 0);
+      if (std::memcmp(out.data() + taken, zeros.data(), whole - taken) != 0) __builtin_trap();
     }
     if (ACFB_bad_float(v).empty() == any_bad(v)) __builtin_trap();
     ACFB_clamp_counts(v);

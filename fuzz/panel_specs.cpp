@@ -7,6 +7,13 @@
 // infinities included), drawn through one pass on an offscreen context
 // made once at start, with the tail number taken from the bytes' end.
 // Fatal alerts (a short tape file, a word for a number) throw FuzzAlert.
+//
+// A per-type file is read alone, through init_cus_specs as the whole read
+// calls it: init_tapes_specs looks for all 175 files in both folders, each
+// without regard to case, which cost every input about 100 ms in file-name
+// look-ups (8 inputs a second on a loaded machine) for the one file it
+// changed. A tape or drum file is still read through the whole read, whose
+// own functions for them are the reader's alone.
 
 #include <cmath>
 #include <cstddef>
@@ -96,7 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (!file.empty()) {
       write(file, bytes);
-      init_tapes_specs();
+      if (use == 2) {
+        const cus_file_type& c = cus_file_types[(size_t)which % CUS_FILE_TYPES];
+        init_cus_specs(c.type, cus_file_name(c.type), c.pairs);
+      } else {
+        init_tapes_specs();
+      }
     } else if (g_specs_gl) {
       // The layout: 14 bytes a slot.
       for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;

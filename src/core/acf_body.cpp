@@ -35,6 +35,12 @@ size_t ACFB_size(int wing_bytes) {
 
 namespace {
 
+// Whether an array of stored fields is, byte for byte, its least-significant-first form: bytes
+// on any host, 32-bit words on a little-endian one.
+template <class T>
+constexpr bool bulk_copies = std::is_trivially_copyable_v<std::remove_all_extents_t<T>> &&
+                             (sizeof(std::remove_all_extents_t<T>) == 1 || std::endian::native == std::endian::little);
+
 // Takes fields from [p, lim) until one does not fit; from then on takes nothing.
 struct LeReader {
   const uint8_t* p;
@@ -44,6 +50,17 @@ struct LeReader {
   template <class T>
   void operator()(T& field) {
     if constexpr (std::is_array_v<T>) {
+      // A whole array that fits is copied at once where the host's order is the file's (the
+      // bodies are mostly large float arrays); one that does not is taken an element at a time,
+      // up to where the data ends. Once the data has ended nothing more is taken.
+      if (!fits) return;
+      if constexpr (bulk_copies<T>) {
+        if (fits && (size_t)(lim - p) >= sizeof(T)) {
+          std::memcpy(&field, p, sizeof(T));
+          p += sizeof(T);
+          return;
+        }
+      }
       for (auto& e : field) (*this)(e);
     } else {
       static_assert(sizeof(T) == 1 || sizeof(T) == 4, "stored fields are bytes or 32-bit words");
@@ -68,7 +85,10 @@ struct LeWriter {
 
   template <class T>
   void operator()(const T& field) {
-    if constexpr (std::is_array_v<T>) {
+    if constexpr (std::is_array_v<T> && bulk_copies<T>) {
+      std::memcpy(p, &field, sizeof(T));
+      p += sizeof(T);
+    } else if constexpr (std::is_array_v<T>) {
       for (const auto& e : field) (*this)(e);
     } else {
       if constexpr (sizeof(T) == 1) {
@@ -207,6 +227,14 @@ std::string float_text(float x) {
 template <class T>
 bool first_bad(const T& x, std::string& where) {
   if constexpr (std::is_array_v<T>) {
+    if constexpr (std::is_same_v<std::remove_all_extents_t<T>, float>) {
+      // Most arrays hold none: one pass without a branch an element says so (a NaN fails the
+      // comparison as an infinity does), and only an array holding one is searched for its place.
+      const float* f   = reinterpret_cast<const float*>(&x);
+      bool         bad = false;
+      for (size_t i = 0; i < sizeof(T) / sizeof(float); ++i) bad |= !(std::fabs(f[i]) < ACFB_FLOAT_LIMIT);
+      if (!bad) return false;
+    }
     for (size_t i = 0; i < std::extent_v<T>; ++i)
       if (first_bad(x[i], where)) {
         where = "[" + std::to_string(i) + "]" + where;

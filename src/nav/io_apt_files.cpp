@@ -144,7 +144,11 @@ void close_airport(open_airport& o) {
 
 // Reads one runway row; false, with nothing appended, for a row whose
 // numbers are not all finite or whose place, heading or size is out of
-// range (NAV_*_ok).
+// range (NAV_*_ok). The packed end lengths (displaced thresholds, blast
+// pads) are lengths in feet by their whole part, and the packed glide-path
+// angles an angle as written: a huge finite one, read from a row of stray
+// digits, would be written back with its decimals as a number past the
+// float range, which reads as infinite.
 bool read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_struct& a, bool check) {
   vec_rwy_struct r{};
   r.lat             = TXT_MAP_flt_scan(d, &c, len);
@@ -169,8 +173,8 @@ bool read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_s
   r.dis_signs = (uint8_t)clamp_int(TXT_MAP_int_scan(d, &c, len), 0, 1);
   r.slope     = version == 810 ? TXT_MAP_flt_scan(d, &c, len) : APT_OLD_SLOPE;
   if (!NAV_lat_ok(r.lat) || !NAV_lon_ok(r.lon) || !NAV_psi_ok(r.psi_true) || !NAV_len_ok(len_ft) ||
-      !NAV_len_ok(width_ft) || !std::isfinite(r.disp) || !std::isfinite(r.blast) || !std::isfinite(rough) ||
-      !std::isfinite(r.slope))
+      !NAV_len_ok(width_ft) || !NAV_len_ok(r.disp) || !NAV_len_ok(r.blast) || !std::isfinite(rough) ||
+      !NAV_psi_ok(r.slope))
     return false;
   a.rwy.push_back(r);
   if (!check) return true;
@@ -497,16 +501,19 @@ int IO_fix_mapped(TolvMappedFile* file, const unsigned char* d) {
   if (!MAP_check_file(FTYPE_ANY, file, d, &c, &len, "600")) return 0;
   vec_fix.reserve(vec_fix.size() + NAV_room_ahead(len, FIX_BYTES_A_FIX_LOW));
   while (!TXT_MAP_at_end(d, c, len)) {
-    vec_fix_struct& x = vec_fix.emplace_back();
-    x.lat             = TXT_MAP_flt_scan(d, &c, len);
-    x.lon             = TXT_MAP_flt_scan(d, &c, len);
+    // The row is made whole before it is kept: a name of 500 characters
+    // raises its alert with the rows before it kept and no part of this one.
+    vec_fix_struct x{};
+    x.lat                       = TXT_MAP_flt_scan(d, &c, len);
+    x.lon                       = TXT_MAP_flt_scan(d, &c, len);
     const std::string_view name = TXT_MAP_str_view(d, &c, len);  // empty at the end of the data
     guard_length(name);
-    TEXT_copy(x.fix_name, name);  // the first five characters
     if (!NAV_lat_ok(x.lat) || !NAV_lon_ok(x.lon)) {
-      vec_fix.pop_back();
       ++nav_skips.fix;  // logged by the main thread: this runs on a worker
+      continue;
     }
+    TEXT_copy(x.fix_name, name);  // the first five characters
+    vec_fix.push_back(x);
   }
   return 1;
 }

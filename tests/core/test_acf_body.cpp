@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -167,6 +169,17 @@ TEST(AcfBody, ShortBodyStopsAtTheLastWholeField) {
   EXPECT_EQ(v.engn[2].engn_type, 0);
   EXPECT_EQ(v.wing[0].is_left, 0);
   EXPECT_EQ(v.sbrk[3].out_t2, 0.0f);
+  // Cut inside an array: its whole elements are read, the cut one and the rest stay zero.
+  const size_t sweep_at = ENGN_AT + 2 * 160 + offsetof(veh_engn_struct, bladesweep);
+  veh_struct&  w        = fresh_slot(3);
+  ASSERT_EQ(ACFB_read(w, body, sweep_at + 3 * 4 + 2, ACFB_WING_BYTES), sweep_at + 3 * 4);
+  for (int i = 0; i < 3; ++i) {
+    const uint8_t* b    = body + sweep_at + 4 * i;
+    const uint32_t word = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    EXPECT_EQ(std::bit_cast<uint32_t>(w.engn[2].bladesweep[i]), word) << i;
+  }
+  EXPECT_EQ(std::bit_cast<uint32_t>(w.engn[2].bladesweep[3]), 0u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(w.engn[2].bladesweep[9]), 0u);
   // A body that ends exactly after the stored part leaves every sequence at zero.
   ASSERT_EQ(ACFB_read(fresh_slot(3), body, ENGN_AT, ACFB_WING_BYTES), ENGN_AT);
   EXPECT_EQ(veh[3].engn[0].engn_type, 0);

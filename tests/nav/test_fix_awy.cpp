@@ -99,12 +99,30 @@ TEST_F(FixAwy, FixRows) {
   EXPECT_EQ(vec_fix[1].lat, 7.0f);
   EXPECT_EQ(vec_fix[1].lon, 0.0f);
   EXPECT_STREQ(vec_fix[1].fix_name, "");
-  // 500 characters are the guarded copy's alert.
-  try {
-    read("fix.dat", 0, "I\n600\n1 1 " + std::string(500, 'Q') + "\n99\n");
-    ADD_FAILURE() << "no alert";
-  } catch (const TestAlert& a) {
-    EXPECT_EQ(a.rec.l1, "String too long!");
+  // A name of 500 characters is the guarded copy's alert, whatever else
+  // the row holds: the rows before it stay whole and none of it is kept.
+  const std::string latin1_name = std::string(81, '\xa4') + std::string(29, '\xe8') + std::string(47, '\xa4');
+  const std::string long_rows[] = {
+      "1 1 " + std::string(500, 'Q') + "\n99\n",
+      "95 1 " + std::string(500, 'Q') + "\n99\n",  // out of range too
+      // Found by fuzzing: a lone "e", 0xff bytes, Latin-1 letters and a NUL,
+      // a CR-only header line and no end line.
+      " e " + std::string(4, '\xff') + std::string(22, ' ') + latin1_name + std::string(97, ' ') + latin1_name +
+          std::string(95, ' ') + std::string(1, '\0') + "   .A",
+  };
+  for (const std::string& row : long_rows) {
+    clear_records();
+    dir_.write("Earth nav data/fix.dat", "I\n600 V3\r47.5 -122.25 ALPHA\n" + row);
+    env.planet = 0;
+    try {
+      IO_fix(0);
+      ADD_FAILURE() << "no alert: " << row.substr(0, 12);
+    } catch (const TestAlert& a) {
+      EXPECT_EQ(a.rec.l1, "String too long!");
+    }
+    ASSERT_EQ(vec_fix.size(), 1u) << row.substr(0, 12);
+    EXPECT_STREQ(vec_fix[0].fix_name, "ALPHA");
+    EXPECT_EQ(vec_fix[0].lat, 47.5f);
   }
   clear_records();
   read("fix.dat", 0, "I\n600\n1 1 " + std::string(499, 'Q') + "\n99\n");

@@ -38,6 +38,11 @@ std::string rwy_row(const std::string& num, const std::string& lat = "34.0", con
   return "10 " + lat + " " + lon + " " + num + " " + psi + " " + len + " 0 0 " + width + " 111111 1 0 2 " + rough +
          " 1 0300.0300\n";
 }
+// The same with the packed end lengths and glide-path angles given.
+std::string rwy_ends_row(const std::string& num, const std::string& disp, const std::string& blast,
+                         const std::string& slope) {
+  return "10 34.0 -117.0 " + num + " 70.4 10000 " + disp + " " + blast + " 200 111111 1 0 2 0.25 1 " + slope + "\n";
+}
 std::string apt_row(const std::string& id, const std::string& ele = "1159") {
   return "1 " + ele + " 1 0 " + id + " Test Field\n";
 }
@@ -110,6 +115,15 @@ TEST_F(NavBadValues, EveryReaderSkipsTheRowAndReadsTheRest) {
       {"runway length 100001 ft", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", "100001") + rwy_row("07x"), n_rwy, 2},
       {"runway width NaN", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", "5000", k_nan_34) + rwy_row("07x"), n_rwy, 2},
       {"runway roughness NaN", APT, apt_row("ABC") + good + rwy_row("24x", "34", "-117", "250", "5000", "100", k_nan_34) + rwy_row("07x"),
+       n_rwy, 2},
+      // Packed end lengths past 100,000 ft, and a packed angle past a
+      // million: a blast pad of 37 digits, written back with four decimals,
+      // read back as infinite and dropped its airport.
+      {"runway blast pad -5.1e36 ft", APT, apt_row("ABC") + good + rwy_ends_row("24x", "0", "-5146665873703712168879520252287778816", "300.03") +
+                                               rwy_row("07x"), n_rwy, 2},
+      {"runway displaced threshold 100001 ft", APT, apt_row("ABC") + good + rwy_ends_row("24x", "100001", "0", "300.03") +
+                                                        rwy_row("07x"), n_rwy, 2},
+      {"runway glide path 1e6", APT, apt_row("ABC") + good + rwy_ends_row("24x", "0", "0", "1000000") + rwy_row("07x"),
        n_rwy, 2},
       // A header goes with its rows: the runway under it joins no airport.
       {"airport elevation NaN", APT, apt_row("ABC") + good + apt_row("BAD", k_nan_34) + rwy_row("24x") + apt_row("XYZ") + rwy_row("07x"), n_apt, 2},
