@@ -139,19 +139,8 @@ int32_t* eg_int_field(uint8_t k) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
-  clear_acf(0);
+  fuzz_panel_context();
   clear_flt(0);  // the engine records the drawers read
-  ren.current_alpha = 1;
-  ren.num_tex_units = 1;
-  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
-  ins_size  = 1;
-  mnw.win_x = mnw.win_y = 32;
-  mnw.xy_scale_now      = 1;
-  mnw.menu_up           = -1;
-  for (int L = 0; L < 4; ++L) tex_dx_vis[L] = tex_dy_vis[L] = tex_dx_tot[L] = tex_dy_tot[L] = 64;
   return 0;
 }
 

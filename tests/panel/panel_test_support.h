@@ -248,3 +248,16 @@ protected:
   }
   std::string app_, saved_bmp_, saved_app_;
 };
+
+// Heap allocations made by three calls of 'frame' after twenty to warm up
+// (the help line takes its text, the GL driver compiles its drawing states),
+// each warm-up call ending its frame as the swap does.
+template <class Frame>
+int64_t allocations_after_warmup(Frame frame) {
+  for (int i = 0; i < 20; ++i) frame(), glFinish();
+  const int64_t before = test_alloc_count();
+  for (int i = 0; i < 3; ++i) frame();
+  const int64_t after = test_alloc_count();
+  glFinish();
+  return after - before;
+}

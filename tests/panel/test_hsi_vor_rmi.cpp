@@ -852,12 +852,7 @@ TEST_F(HsiVorRmi, EveryTypeDrawsWithoutAllocating) {
   PANEL_test_record_bind(nullptr);
   PANEL_test_overlay_bind(nullptr);
   set_mouse({-50, -54, 0, 1, 1});
-  for (int i = 0; i < 20; ++i) APP_update_panel(), glFinish();
-  const int64_t before = test_alloc_count();
-  for (int i = 0; i < 3; ++i) APP_update_panel();
-  const int64_t after = test_alloc_count();
-  glFinish();
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(allocations_after_warmup(APP_update_panel), 0);
   nav.EFIS_1_sel[0] = nav.EFIS_2_sel[0] = 0;
 }
 

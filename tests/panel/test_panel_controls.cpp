@@ -499,12 +499,7 @@ TEST_F(PanelControls, ControlsAndTapesAllocateNothing) {
     update_rocket(0, 406, 0.04f);
     update_dashbool(1, 0);
   };
-  for (int i = 0; i < 20; ++i) frame(), glFinish();
-  const int64_t before = test_alloc_count();
-  for (int i = 0; i < 3; ++i) frame();
-  const int64_t after = test_alloc_count();
-  glFinish();
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(allocations_after_warmup(frame), 0);
 }
 
 TEST_F(PanelControls, JoystickCommandsWorkTheirSwitches) {

@@ -396,12 +396,6 @@ TEST_F(PanelPass, PassAllocatesNothing) {
   mnw.mx = mnw.my = 50;
   PANEL_test_record_bind(nullptr);
   // Warm-up: the help line takes its text, the GL driver compiles its
-  // drawing states.
   // drawing states. Each pass ends its frame as the swap does.
-  for (int i = 0; i < 20; ++i) APP_update_panel(), glFinish();
-  const int64_t before = test_alloc_count();
-  for (int i = 0; i < 3; ++i) APP_update_panel();
-  const int64_t after = test_alloc_count();
-  glFinish();
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(allocations_after_warmup(APP_update_panel), 0);
 }

@@ -714,12 +714,7 @@ TEST_F(SixPack, EveryTypeDrawsWithoutAllocating) {
   PANEL_test_record_bind(nullptr);
   PANEL_test_overlay_bind(nullptr);
   sp_set_mouse({50, -53, 0, 1, 1});
-  for (int i = 0; i < 20; ++i) APP_update_panel(), glFinish();
-  const int64_t before = test_alloc_count();
-  for (int i = 0; i < 3; ++i) APP_update_panel();
-  const int64_t after = test_alloc_count();
-  glFinish();
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(allocations_after_warmup(APP_update_panel), 0);
   veh[0].has_DC_fd = 0;
   nav.mode_fdir    = AP_FDIR_OFF;
 }
