@@ -1,9 +1,9 @@
 #!/bin/sh
-# check_fuzz_time.sh <kavrel_fuzz> <scratch folder> <kept corpus of apt_reader>
+# check_fuzz_time.sh <kavrel_fuzz> <scratch folder> <corpus>
 # Checks the fuzz main's own time limit (--fuzz-ms, fuzz/support/fuzz_main.cpp)
-# on the apt_reader target, whose kept corpus is two files that each reach
-# code the other does not:
-#   - with a limit that is up at the first input, the kept corpus still runs
+# on the apt_reader target, with a corpus (fuzz/support/time_limit_corpus) of
+# two files that each reach code the other does not:
+#   - with a limit that is up at the first input, the corpus still runs
 #     whole (both files in the fuzzer's corpus when it reports INITED), then
 #     the run stops through the stop file, long before -max_total_time, and
 #     removes the stop file;
@@ -29,7 +29,7 @@ out=$("$fuzz" --target=apt_reader --fresh-folder="$dir/work" --fuzz-ms=1 -stop_f
 rc=$?
 [ "$rc" -eq 0 ] || fail "the 1 ms run ended with $rc"
 printf '%s\n' "$out" | grep -q 'INITED.* corp: 2/' ||
-  fail "the kept corpus did not run whole before the run stopped"
+  fail "the corpus did not run whole before the run stopped"
 printf '%s\n' "$out" | grep -qE '^Done [0-9]+ runs in [0-9] second' ||
   fail "the 1 ms run was not stopped by its own limit"
 printf '%s\n' "$out" | grep -q '^kavrel_fuzz: ran inputs for .* its time: 0.001 s' ||
