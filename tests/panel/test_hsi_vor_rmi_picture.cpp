@@ -18,10 +18,13 @@ struct NavSlot {
   int   slot, type;
   float x, y, scale;
 };
-// The trainer's row (tools/aircraft/panel_layout.txt): HSI, VOR, ADF.
+// The trainer's HSI, VOR and ADF, the first two at full scale (the checks
+// below measure their art one texel to a pixel); the panel places them at
+// 0.8 (tools/aircraft/panel_layout.txt).
 constexpr NavSlot TRAINER[] = {{7, 563, 822, 485, 1.0f}, {8, 583, 951, 485, 1.0f}, {9, 593, 300, 364.8f, 0.68f}};
-// The airliner's HSIs and RMI (the same file).
-constexpr NavSlot AIRLINER[] = {{8, 568, 765, 508, 0.7f}, {9, 569, 866, 508, 0.7f}, {10, 608, 962, 508, 0.7f}};
+// The airliner's HSIs and RMI where and as large as its panel places them
+// (tools/aircraft/panel_layout.txt).
+constexpr NavSlot AIRLINER[] = {{8, 568, 683, 364, 0.62f}, {9, 569, 773, 364, 0.62f}, {10, 608, 858, 364, 0.62f}};
 
 // The art's geometry (tools/panel_art/hsi_vor_rmi.cpp): the mechanical
 // card's north mark from radius 45 to 53, the arrow's head 40 to 50 out,
