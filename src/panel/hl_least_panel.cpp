@@ -7,8 +7,6 @@
 
 #include "avionics/p_map.h"
 #include "core/hl_types.h"
-#include "panel/p_eng_asi.h"
-#include "panel/p_standard_8.h"
 
 static void (*s_note)(const PanelDrawerCall&) = nullptr;
 
@@ -42,16 +40,3 @@ void update_avidyne_MFD() {
   // The display's own pages are not built; its map is the moving map's.
   if (ins_avio) update_EFIS_map();
 }
-void update_EFIS_element() {
-  least("update_EFIS_element");
-  switch (ins_type) {
-    case 236:
-    case 237: update_art_horiz(); return;
-    case 238: update_eng_asi(0, 0); return;
-    case 239: update_VVI(); return;
-    default: break;
-  }
-}
-void update_ECAM() { least("update_ECAM"); }
-void update_CARTER() { least("update_CARTER"); }
-void update_ECAM_mode() { least("update_ECAM_mode"); }

@@ -40,12 +40,6 @@ void update_orb_horz();
 void update_orb_vert();
 void update_avidyne_PFD();
 void update_avidyne_MFD();
-// The EFIS elements; built so far: the horizons 236 and 237 and the
-// vertical-speed elements 238 and 239, which go to their drawers.
-void update_EFIS_element();
-void update_ECAM();
-void update_CARTER();
-void update_ECAM_mode();
 void update_num_eng(int engine);
 void update_sqr_eng(int engine);
 void update_annunciator(int engine);

@@ -14,6 +14,7 @@
 
 #include "aircraft/FUNCT.h"
 #include "aircraft/INITPLN_coc.h"
+#include "avionics/p_EFIS.h"
 #include "avionics/p_map.h"
 #include "avionics/p_radios.h"
 #include "core/0_math_utils.h"

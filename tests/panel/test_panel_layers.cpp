@@ -100,6 +100,15 @@ protected:
       flt[0].gear_handle = flying;
       for (auto& g : veh[0].gear) g.dep_rat = flying ? 0.5f : 0.0f;
       nav.mode_alt_ = hold ? AP_ALT_ARMED : AP_VVI, nav.vvi_hold_fpm = hold ? 0.0f : 500.0f;
+      // The glass elements' localizer, glideslope, flaps and decision height,
+      // and the ECAM pages engine, fuel and flight controls.
+      nav.nav_type[NAV_NAV1] = flying ? 4 : 0;
+      flt[0].handle_rat_act  = flying ? 0.5f : 0.0f;
+      nav.mode_ecam          = hold ? 2 : lights;  // page 0: the engine gauges
+      // A decision height for the EFIS read-out only: the radio altimeter
+      // 543 reads a layer more with one set, which its row does not list.
+      nav.radalt_bug_ft = flying && t == 262 ? 200.0f : 0.0f;
+      veh[0].cus_rnd_lo_val[2] = flying ? 1000.0f : 0.0f;  // 241 shows the climb
       place(3, t, 300.0f, 300.0f);
       APP_update_panel();
     }
