@@ -122,9 +122,12 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
     for (int j = 0; j < f.records; ++j) {
       std::string art = six_pack_drum(row, j);
       if (art.empty()) art = engine_gauges_drum(row, j);
+      if (art.empty()) art = efis_ecam_drum(row, j);
       rec.push_back(!art.empty() ? art : "0 0 0 0   s_lft s_rgt t_bot t_top of drum " + std::to_string(j));
     }
-    if (f.singles) {
+    if (f.singles && !efis_ecam_drum(row, f.records).empty()) {
+      for (int k = 0; k < 4; ++k) rec.push_back(efis_ecam_drum(row, f.records + k));
+    } else if (f.singles) {
       rec.push_back("0   small tick");
       rec.push_back("0   big tick");
       rec.push_back("0   number modulus");
@@ -554,5 +557,6 @@ int main(int argc, char** argv) {
   if (row_on("moving_map")) draw_moving_map(bitmaps);
   draw_hsi_vor_rmi(bitmaps);
   draw_engine_gauges(bitmaps);
+  draw_efis_ecam(bitmaps);
   return 0;
 }

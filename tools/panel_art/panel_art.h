@@ -183,3 +183,15 @@ void draw_engine_gauges(const std::string& bitmaps);
 std::string engine_gauges_tape(int row);
 std::string engine_gauges_drum(int row, int record);
 std::string engine_gauges_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Glass primary display elements, ECAM and the rotorcraft display (efis_ecam.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of the EFIS element, ECAM and rotorcraft display drawers whose
+// art this tool draws (the horizons, vertical-speed, HSI and trend elements
+// are the six-pack's and the HSI's), placed or not.
+void draw_efis_ecam(const std::string& bitmaps);
+// The records of the glass tapes' drum files (scroll rows 10 and 11): the
+// drum columns, then the four scale values; "" for another row.
+std::string efis_ecam_drum(int row, int record);
