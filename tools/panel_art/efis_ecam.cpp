@@ -140,6 +140,9 @@ void tape(const std::string& bitmaps, int type, int w, int drums, int box_w, int
     const int x1 = x0 + box_w - 1;
     if (f == 0) fill(im, x0, 0, x1, 13, DARK);
     if (f <= 1) outline(im, x0, 0, x1, 13, WHITE);
+    // The altitude drums count tens of feet: the units' 0 stands fixed
+    // right of the fourth drum (x 22 to 28 about the centre).
+    if (f == 1 && type == 243) draw_glyph(im, x0 + box_w / 2 + 22, 3, '0', WHITE.r, WHITE.g, WHITE.b);
     if (f == 2) fill(im, x0 + box_w / 2 - 4, 4, x0 + box_w / 2 + 4, 9, type == 235 ? MAGENTA : CYAN);
     if (f == 3) fill(im, x0, 5, x1, 8, type == 235 ? RED : AMBER);
     if (f == 4 && type == 235) fill(im, x0, 5, x1, 8, AMBER);
@@ -276,9 +279,9 @@ void draw_ecam(const std::string& bitmaps) {
 void draw_efis_ecam(const std::string& bitmaps) {
   draw_readouts(bitmaps);
   // 235: three drums at -9, numbers from -17, ticks at 7; 243: four drums
-  // at 6, numbers from -17, ticks at -29.
+  // at 6 and the fixed units' 0, numbers from -17, ticks at -29.
   tape(bitmaps, 235, 48, 3, 40, 5, 4);
-  tape(bitmaps, 243, 64, 4, 48, 6, 6);
+  tape(bitmaps, 243, 64, 4, 60, 6, 6);
   draw_gear_and_flaps(bitmaps);
   draw_ecam(bitmaps);
 }
