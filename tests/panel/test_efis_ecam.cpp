@@ -598,6 +598,30 @@ TEST_F(EfisEcam, FailurePageLines) {
   EXPECT_EQ(text_at(2, 50.0f - 8.0f * 6, 3), "~~~") << "two engines: six lines";
 }
 
+// Every element and page drawn through the pass in a flying state: the
+// numbers and texts are built in fixed buffers.
+TEST_F(EfisEcam, EveryTypeDrawsWithoutAllocating) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  const int types[] = {235, 240, 241, 242, 243, 248, 249, 250, 251, 252, 253, 254, 255, 256, 257,
+                       258, 259, 260, 261, 262, 263, 264, 634, 265, 266, 688, 268, 269, 270, 271, 272};
+  for (int s = 0; s < (int)std::size(types); ++s) {
+    place(s, types[s], 40.0f * (s % 20) + 20.0f, 200.0f + 200.0f * (s / 20));
+    for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + s, 64, 64);
+  }
+  veh[0].num_engines = 2, veh[0].num_tanks = 3;
+  flt[0].engn[0].bat_volt = 1.0f;
+  stg.battery = stg.avionics = stg.inverter[0] = 1;
+  flt[0].ind_v_kts[0] = 250, flt[0].ind_h_ft[0] = 10000, flt[0].ind_vvi_fpm[0] = -1234, flt[0].V_msc = 100;
+  nav.EFIS_1_sel[0] = 2, nav.has_dme[0] = 1, nav.nav_type[0] = STATION_LOC_GS, nav.radalt_bug_ft = 200;
+  flt[0].handle_rat_act = 0.5f;
+  PANEL_test_record_bind(nullptr);
+  PANEL_test_overlay_bind(nullptr);
+  for (int page = 1; page <= 4; ++page) {
+    nav.mode_ecam = page;
+    EXPECT_EQ(allocations_after_warmup(APP_update_panel), 0) << "page " << page;
+  }
+}
+
 // [SECTION] Rotorcraft display
 
 class Rotorcraft : public EfisEcam {
