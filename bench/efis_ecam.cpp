@@ -107,16 +107,11 @@ public:
   }
 };
 
-struct Poly {
-  int          ref;
-  FeedbackPrim prim;
-};
-
 // The polygons of one frame, in drawing order, each with a layer of its
 // slot to bind.
-std::vector<Poly> capture() {
+std::vector<PanelPoly> capture() {
   for (int i = 0; i < 20; ++i) PfdWindow::frame();
-  std::vector<Poly> polys;
+  std::vector<PanelPoly> polys;
   for (const Slot& s : SLOTS) {
     std::vector<FeedbackPrim> prims;
     bench_feedback_prims(1 << 20, [&s] { PfdWindow::draw(s); }, &prims);
@@ -133,21 +128,8 @@ void BM_EfisEcam(benchmark::State& state) {
     return;
   }
   const bool              plain = state.range(0) == 0;
-  const std::vector<Poly> polys = plain ? capture() : std::vector<Poly>{};
-  const auto replay = [&polys] {
-    int triangles = 0;
-    for (const Poly& q : polys) {
-      const FeedbackPrim& p = q.prim;
-      if (p.count == 4 || triangles++ % 2 == 0) {
-        OGL_setstate(1, 1, 3, 5, 9, 11);
-        tman.bind_ref(q.ref, 0, 0);
-        OGL_setcolorINDEX(43, 1.0f);
-      }
-      glBegin(GL_POLYGON);
-      for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-      glEnd();
-    }
-  };
+  const std::vector<PanelPoly> polys = plain ? capture() : std::vector<PanelPoly>{};
+  const auto replay = [&polys] { bench_replay_panel_polys(polys); };
   bench_plain_against_real(state, replay, PfdWindow::frame, "glass display and fuel page");
   if (plain) state.counters["polygons"] = (double)polys.size();
 }

@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "feedback_prims.h"
 
 #include "core/hl_types.h"
 #include "core/hl_types_veh.h"
@@ -45,4 +48,29 @@ inline void bench_load_pattern(int slot, int w, int h, const char* tag) {
   tex_scratch_written(n);
   tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA,
                     std::string("scratch_array-") + tag + "-" + std::to_string(slot));
+}
+
+// One polygon a panel drawer sent (bench_feedback_prims), with the texture
+// slot to bind for it.
+struct PanelPoly {
+  int          ref;
+  FeedbackPrim prim;
+};
+// The plain loop of the panel benchmarks that replay what the drawers sent:
+// each polygon in order, with one state switch, bind and colour per polygon
+// pair (the drawers bind once per overlay, digit group and text, so the
+// loop binds at least as often).
+inline void bench_replay_panel_polys(const std::vector<PanelPoly>& polys) {
+  int triangles = 0;
+  for (const PanelPoly& q : polys) {
+    const FeedbackPrim& p = q.prim;
+    if (p.count == 4 || triangles++ % 2 == 0) {
+      OGL_setstate(1, 1, 3, 5, 9, 11);
+      tman.bind_ref(q.ref, 0, 0);
+      OGL_setcolorINDEX(43, 1.0f);
+    }
+    glBegin(GL_POLYGON);
+    for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
+    glEnd();
+  }
 }

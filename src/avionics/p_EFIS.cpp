@@ -388,10 +388,7 @@ void update_EFIS_element() {
     case 236:
     case 237: update_art_horiz(); break;
     case 238: update_eng_asi(0, 0); break;
-    case 239:
-      ef_whole(0);
-      update_VVI();
-      break;
+    case 239: update_VVI(); break;  // its drawer lays layer 0 first, inside its clip
     case 240:
     case 241:
     case 242:
