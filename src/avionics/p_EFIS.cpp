@@ -316,8 +316,10 @@ void ef_draw_dme(int type) {
 }
 
 void ef_draw_waypoint() {
+  // The identifier's row by the map's mode and the destination's kind (4
+  // and 5 are kinds no destination of ours takes: row 0 stays unused).
   int r = 2;
-  if (nav.map_mode == 1 && nav.gps_type == 3) r = 1;
+  if (nav.map_mode == 1 && nav.gps_type == GPS_KIND_VOR) r = 1;
   if (nav.map_mode == 0 && (nav.gps_type == 4 || nav.gps_type == 5)) r = 0;
   // Hours to go, held to 999 (at standstill too); with neither distance
   // nor speed there is nothing to go: 0.
@@ -429,7 +431,8 @@ void update_EFIS_element() {
 
 namespace {
 
-constexpr int ECAM_PAGES = 5;  // 0 engine, 1 fuel, 2 flight controls, 3 hydraulics, 4 failures
+// The pages of nav.mode_ecam.
+enum EcamPage { ECAM_ENGINE, ECAM_FUEL, ECAM_FLIGHT_CONTROLS, ECAM_HYDRAULICS, ECAM_FAILURES, ECAM_PAGES };
 
 // The page keys' hit box about a point, instrument units: a click there
 // selects 'page'.
@@ -600,10 +603,10 @@ void update_ECAM() {
     mnw.win_y += 15.0f;
   }
   switch (nav.mode_ecam) {
-    case 1: ef_fuel_page(); break;
-    case 2: ef_flight_control_page(); break;
-    case 3: ef_hydraulics_page(); break;
-    case 4: ef_failure_page(); break;
+    case ECAM_FUEL: ef_fuel_page(); break;
+    case ECAM_FLIGHT_CONTROLS: ef_flight_control_page(); break;
+    case ECAM_HYDRAULICS: ef_hydraulics_page(); break;
+    case ECAM_FAILURES: ef_failure_page(); break;
     default: break;  // the engine page is the engine gauges'; others show nothing
   }
   mnw.win_y = win_y;
@@ -679,7 +682,8 @@ void update_CARTER() {
     TEXT_plot_string(-70.0f, 40.0f, s_warn_str, 0.0f, 1.0f);
     return;
   }
-  // 4. The page of nav.mode_ecam.
+  // 4. The page of nav.mode_ecam: five pages of its own behind the ECAM's
+  // page numbers.
   const float lift  = e1.thrust * con.ntntolbs;
   const float oilp  = veh[0].max_OILP * e0.OILP;
   const float power = e0.power * con.watttohp;
@@ -687,7 +691,7 @@ void update_CARTER() {
   int         n = 0;
   auto        row = [&](const char* label, float v, int dig, int dec) { rows[n++] = EfCarterRow{label, v, dig, dec}; };
   switch (nav.mode_ecam) {
-    case 0:
+    case ECAM_ENGINE:
       row("Engine RPM", engine_rpm, 4, 0);
       row("Oil Pressure", oilp, 4, 0);
       row("Hi Pressure Fuel", oilp, 4, 0);
@@ -698,7 +702,7 @@ void update_CARTER() {
       row("Rotor Lift", lift, 4, 0);
       row("Battery Voltage", 14.0f, 4, 0);
       break;
-    case 1:
+    case ECAM_FUEL:
       row("Airspeed Anem", anem, 4, 0);
       row("Mu", mu, 4, 3);
       row("Rotor Flapping", flapping, 4, 1);
@@ -708,7 +712,7 @@ void update_CARTER() {
       row("Engine RPM", engine_rpm, 4, 0);
       row("Rotor Lift", lift, 4, 0);
       break;
-    case 2:
+    case ECAM_FLIGHT_CONTROLS:
       row("Engine RPM", engine_rpm, 4, 0);
       row("Rotor  RPM", rotor_rpm, 4, 0);
       row("Spindle F/A", e1.cyclic_elev_command + e1.vert_disc_vector - 90.0f, 4, 1);
@@ -718,7 +722,7 @@ void update_CARTER() {
       row("Water Temp", e0.OILT, 4, 0);
       row("Pitch Hold", 0.0f, 4, 0);
       break;
-    case 3:
+    case ECAM_HYDRAULICS:
       row("Airspeed Anem", anem, 4, 0);
       row("Mu", mu, 4, 3);
       row("Airspeed Hold", 0.0f, 4, 0);
@@ -728,7 +732,7 @@ void update_CARTER() {
       row("Pylon Angle", e1.vert_nace_vector - 90.0f, 3, 0);
       row("Engine Power-Trq", power, 4, 0);
       break;
-    case 4:
+    case ECAM_FAILURES:
       row("Engine RPM", engine_rpm, 4, 0);
       row("Engine Trq", e0.TRQ_nm * con.nmtoftlb, 4, 0);
       row("Engine Power-Trq", power, 4, 0);
