@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/0_math_utils.h"
 #include "core/hl_alert.h"
 #include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
@@ -55,8 +56,6 @@ double ef_wrapped(double x, double period) {
   if (!std::isfinite(x)) return 0.0;
   return dobwrap(x, 0.0, period);
 }
-// A flag or selector written through a data reference: held to 0..hi.
-int ef_index(int i, int hi) { return i < 0 ? 0 : (i > hi ? hi : i); }
 
 void ef_draw(float x, float y, float angle, int frame, int frames, int rotate, int layer) {
   plot_ins_overlay(x, y, angle, frame, (float)frames, 1, rotate, layer);
@@ -373,7 +372,7 @@ void ef_draw_flaps() {
   const bool moving = std::fabs(f.handle_rat_req - f.handle_rat_act) > 0.001f;
   ef_draw(0.0f, yb, 0.0f, moving ? 1 : 2, 3, 0, 1);
   // The detent count comes from the aircraft file: held to the ten angles.
-  const int     det = ef_index(veh[0].flap_detents, VEH_DETENTS - 1);
+  const int     det = intlim(veh[0].flap_detents, 0, VEH_DETENTS - 1);
   const EfReadout r{2, {1, 0}, {(int8_t)(moving ? 3 : 1), (int8_t)(moving ? 2 : 0)}, 4, (int8_t)(moving ? 2 : 0)};
   ef_readout(r, 7.0f, yb, f.fla1_rat * veh[0].fla1_dn[det], 0);
 }
