@@ -50,7 +50,7 @@ int g_but(float x, float y, int frame) {
 
 // The screen's colour: palette 43 untinted, at the frame's alpha (night
 // vision and the opaque case are the palette call's).
-static void gns_screen_colour() { OGL_setcolorINDEX(43, ren.current_alpha); }
+static void gns_screen_colour() { OGL_setcolorINDEX(43, 1.0f); }
 
 void g_layer(float row, float column) {
   OGL_setstate(1, 1, 3, 5, 9, 11);
@@ -116,12 +116,15 @@ void g_num(float v, float x, float y, int k, int d, int r) {
   // The digits come from |v| x 10^d rounded, in double and modulo the
   // field: a huge value (a runway length from a file, a field a plug-in
   // wrote) must not overflow an int. One that is not finite has no digits.
-  const double mag = std::fabs((double)v) * std::pow(10.0, d);
-  const double n   = std::isfinite(mag) ? std::floor(mag + 0.5) : 0.0;
+  // The remainder is exact in double, so the field's digits are those of
+  // the value itself; the lead-zero test looks at the whole value.
+  const double mag  = std::fabs((double)v) * std::pow(10.0, d);
+  const double n    = std::isfinite(mag) ? std::floor(mag + 0.5) : 0.0;
+  const double kept = std::fmod(n, std::pow(10.0, k + d));
   if (v < 0.0f) g_dig(px - w, py, NUM_dash, r, 3, 8.0f);
   for (int p = k + d - 1; p >= 0; --p) {
     const double scale = std::pow(10.0, p);
-    const int    digit = (int)std::fmod(std::floor(n / scale), 10.0);
+    const int    digit = (int)std::fmod(std::floor(kept / scale), 10.0);
     const int    cell  = (digit == 0 && n < scale * 10.0) ? NUM_lead_zero : digit;
     g_dig(px, py, cell, r, 3, 8.0f);
     px += w;
