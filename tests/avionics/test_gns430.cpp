@@ -4,6 +4,7 @@
 // controls are worked with the mouse records as a frame leaves them, and
 // through injected window events in a full panel pass.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,8 @@
 #include "core/hl_types_env.h"
 #include "nav/io_apt_nav.h"
 #include "panel/panel_test_support.h"
+#include "support/gl_feedback.h"
+#include "support/ksbd_airport.h"
 
 namespace gns430_test {
 
@@ -639,6 +642,171 @@ TEST_F(Gns430, AFrameOfEachPageAllocatesNothing) {
       EXPECT_EQ(allocations_after_warmup([&] { frame(); }), 0) << "mode " << mode << " page " << page;
       mnw.puff1 = 0;
     }
+}
+
+}  // namespace gns430_test
+
+// ---------------------------------------------------------------------------
+// Through the panel pass, with our art and injected window events
+// ---------------------------------------------------------------------------
+
+namespace gns430_test {
+
+constexpr float PCX = 512.0f, PCY = 384.0f;  // the unit's slot centre in the window
+
+// One glyph or digit cell the pass drew: its lower-left corner and what it shows.
+struct DrawnCell {
+  float x, y;
+  char  c;
+};
+
+class Gns430Panel : public PanelArtGL {
+protected:
+  void SetUp() override {
+    PanelArtGL::SetUp();
+    if (!art_ready()) return;
+    place(0, 660, PCX, PCY, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(load_overlay_art(0, 660));
+    veh[0].num_engines      = 1;
+    stg.battery             = 1;
+    stg.avionics            = 1;
+    flt[0].engn[0].bat_volt = 1.0f;
+    tune_test_radios();
+    GNS_reset_units();
+    std::memset(nav.nav_id[NAV_GPS], 0, sizeof nav.nav_id[NAV_GPS]);
+    // KSBD as our planet data's airport file gives it, and another airport
+    // the destination starts on.
+    ksbd_lay_alone(ksbd_runway_record());
+    vec_apt_struct& k = vec_apt[0];
+    k.apt_type        = 1;
+    k.apt_name        = ksbd::name;
+    k.int_AWOS = 12745, k.str_AWOS = "ATIS";
+    k.int_unicom = 12280, k.str_unicom = "UNICOM";
+    k.int_clearance = 12190, k.str_clearance = "CLNC DEL";
+    k.int_ground = 12170, k.str_ground = "GND";
+    k.int_tower = 11965, k.str_tower = "TWR";
+    vec_apt_struct other{};
+    std::strcpy(other.apt_id, "KXXX");
+    other.apt_type = 1;
+    other.apt_name = "Elsewhere";
+    vec_apt.push_back(other);
+    nav.gps_apt_index = 1;
+    flt[0].dob_lat = ksbd::lat, flt[0].dob_lon = ksbd::lon;
+    flt[0].dat_lat = (float)ksbd::lat, flt[0].dat_lon = (float)ksbd::lon;
+  }
+  // One pass of the panel with the pointer at the unit's point (x, y),
+  // clicked there or not; the glyph and digit cells it drew.
+  std::vector<DrawnCell> pass(float x, float y, bool click) {
+    mnw.win_x = mnw.win_y = 0.0f;
+    mouse_event_at((int)std::lround(PCX + x), (int)std::lround(PCY + y), click);
+    mnw.now_dragging = click;
+    static Feedback fb(1 << 20);
+    fb.textured = true;
+    fb.begin();
+    APP_update_panel();
+    fb.end();
+    mnw.mouse_clicked = mnw.now_dragging = 0;
+    // Glyph quads are 4 x 6 (layer 1, s from 73/256), digit cells 4 x 7
+    // (layer 3, 16 columns of its visible width).
+    const float dig_w = tman.tex_dx_vis(1547) / 16.0f / tman.tex_dx_tot(1547);
+    std::vector<DrawnCell> out;
+    for (const FeedbackPrimitive& pr : fb.primitives) {
+      if (pr.token != GL_POLYGON_TOKEN) continue;
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, s0 = 1e9f;
+      for (int j = 0; j < pr.count; j++) {
+        const FeedbackVertex& v = fb.vertices[(size_t)(pr.first + j)];
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        s0 = std::min(s0, v.s);
+      }
+      const float w = x1 - x0, h = y1 - y0;
+      char        c = 0;
+      if (std::fabs(w - 4) < 0.1f && std::fabs(h - 6) < 0.1f) {
+        const int code = (int)std::lround(s0 * 256.0f) - 73;
+        if (code >= 0 && code < TXT_DIM) c = " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ%()-_+=|:<.>,\0`*"[code];
+      } else if (std::fabs(w - 4) < 0.1f && std::fabs(h - 7) < 0.1f) {
+        const int cell = (int)std::lround(s0 / dig_w);
+        c = cell >= 0 && cell <= 9 ? (char)('0' + cell) : " ._-: |"[std::min(std::max(cell - 9, 0), 6)];
+      }
+      if (!c) continue;
+      // A quad comes back as two triangles over the same box: kept once.
+      if (!out.empty() && std::fabs(out.back().x - x0) < 0.01f && std::fabs(out.back().y - y0) < 0.01f) continue;
+      out.push_back({x0, y0, c});
+    }
+    return out;
+  }
+  void click(float x, float y) { pass(x, y, true); }
+  // The text drawn on the row whose cells start at unit point (x, y):
+  // cells 4 apart from there on, until a gap.
+  static std::string text_at(const std::vector<DrawnCell>& cells, float x, float y, float cell_dy = 0.0f) {
+    std::string s;
+    float       want = PCX + x;
+    for (bool more = true; more;) {
+      more = false;
+      for (const DrawnCell& c : cells)
+        if (std::fabs(c.x - want) < 0.5f && std::fabs(c.y - (PCY + y + cell_dy)) < 0.5f) {
+          s += c.c, want += 4.0f, more = true;
+          break;
+        }
+    }
+    return s;
+  }
+  // A numeric field at unit point (x, y): its cells sit 3 below.
+  static std::string field_at(const std::vector<DrawnCell>& cells, float x, float y) {
+    return text_at(cells, x, y, -3.0f);
+  }
+};
+
+TEST_F(Gns430Panel, TuningAndDirectToByClicks) {
+  if (!art_ready()) return;
+  // COM1 standby 121.00: outer ring up, inner up, flip.
+  click(-71 + 10, -29 + 10);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12200);
+  click(-71 + 3, -29 + 3);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12202);
+  click(-54, 21);
+  EXPECT_EQ(nav.Cfreq[0], 12202);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12100);
+  // The push box, then the ring tunes NAV1's standby.
+  click(-71, -29);
+  click(-71 + 10, -29 + 10);
+  EXPECT_EQ(nav.NfreqSTDBY[0], 11270);
+  EXPECT_EQ(nav.CfreqSTDBY[0], 12100);
+  std::vector<DrawnCell> cells = pass(1000, 1000, false);
+  EXPECT_EQ(field_at(cells, -47, 22), "122.02");  // the thousandth shows .025 as .02
+  EXPECT_EQ(field_at(cells, -47, -6), "112.70");
+
+  // Direct-to "KSBD" with the right knobs: each character from '0' up.
+  click(58, 13);
+  const char* want = "KSBD";
+  for (int place = 0; place < 4; ++place) {
+    if (place > 0) click(71 + 10, -29 + 10);
+    const int steps = char_to_code(want[place]) - char_to_code('0');
+    for (int k = 0; k < steps; ++k) click(71 + 3, -29 + 3);
+  }
+  EXPECT_EQ(std::string(nav.nav_id[NAV_GPS]), "KSBD");
+  cells = pass(1000, 1000, false);
+  EXPECT_EQ(text_at(cells, -20, 20), "KSBD");
+  EXPECT_EQ(nav.gps_apt_index, 1) << "no look-up before the pulse";
+  mnw.puff1 = 1;
+  cells     = pass(1000, 1000, false);
+  mnw.puff1 = 0;
+  EXPECT_EQ(nav.gps_apt_index, 0);
+  cells = pass(1000, 1000, false);
+  EXPECT_EQ(text_at(cells, -20, 10), "SAN BERNARDINO IN") << "our name, cut to 17";
+  // The airport page and the frequency page of the waypoint group.
+  click(73, 0);
+  click(71 + 10, -29 + 10);
+  cells = pass(1000, 1000, false);
+  EXPECT_EQ(text_at(cells, -6, 27), "KSBD");
+  EXPECT_EQ(field_at(cells, 23, -6), " 1159");
+  click(71 + 3, -29 + 3);
+  click(71 + 3, -29 + 3);
+  cells = pass(1000, 1000, false);
+  const char* lines[5][2] = {{"127.45", "ATIS"}, {"122.80", "UNICOM"}, {"121.90", "CLNC DEL"}, {"121.70", "GND"}, {"119.65", "TWR"}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(field_at(cells, -20, 17.0f - 6.0f * i), lines[i][0]);
+    EXPECT_EQ(text_at(cells, 10, 17.0f - 6.0f * i), lines[i][1]);
+  }
 }
 
 }  // namespace gns430_test
