@@ -155,6 +155,7 @@ constexpr float LEFT_KNOB_X = -71.0f, RIGHT_KNOB_X = 71.0f, KNOB_Y = -29.0f;
 }  // namespace gns430_local
 
 GnsUnit GNS_unit(int unit) { return gns430_local::s_unit[unit == 0 ? 0 : 1]; }
+void    GNS_set_unit(int unit, const GnsUnit& state) { gns430_local::s_unit[unit == 0 ? 0 : 1] = state; }
 void    GNS_reset_units() {
   using namespace gns430_local;
   s_unit[0] = s_unit[1] = UNIT_START;

@@ -68,6 +68,8 @@ struct GnsUnit {
 };
 // The state of unit 0 or 1 (another is taken as 1).
 GnsUnit GNS_unit(int unit);
+// Tests and benchmarks only: sets the state of unit 0 or 1 (another as 1).
+void GNS_set_unit(int unit, const GnsUnit& state);
 // Both units back to their start values (mode 3, page 1, cursor 1, range
 // step 3, off_time -999, COM tuning): the program's start, and tests.
 void GNS_reset_units();
