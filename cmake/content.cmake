@@ -112,6 +112,8 @@ set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_panel_LIT.png"
     # and the airspeed and Mach dials with their scales printed
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/cockpit/standard six/airspeed/asi_adap_GA.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/asi_adap_BC_dig.png"
@@ -265,7 +267,8 @@ target_include_directories(gen_paint PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(gen_paint PRIVATE kavrel_all PNG::PNG)
 set(KAVREL_PAINTS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_paint.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint_LIT.png")
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_paint.png")
 add_custom_command(
   OUTPUT ${KAVREL_PAINTS}
   COMMAND gen_paint ${KAVREL_APP_DIR} ${CMAKE_BINARY_DIR}/paint_sheets
