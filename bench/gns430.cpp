@@ -1,5 +1,5 @@
 // One frame of the GPS/NAV/COM unit on its map page over full region lists
-// (300 airports, 300 NDBs, 300 VORs, 1,200 fixes spread over +-1 degree,
+// (300 airports, 300 NDBs, 300 VORs, 1,200 fixes spread over +-1 degree
 // 50 nm range, so that some lie outside the window) against a plain loop
 // doing the same work by hand: the same flat projection and window test of
 // every point, then the quads the unit drew (captured once through
@@ -12,6 +12,7 @@
 #include "feedback_prims.h"
 #include "offscreen_gl.h"
 #include "panel_bench.h"
+#include "region_lists.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,16 +34,7 @@ namespace {
 
 constexpr int W = 1024, H = 768, SLOT = 3;
 
-struct Pt {
-  float lat, lon;
-};
-std::vector<Pt> g_points;  // every database point the map projects
-
-// A point spread over +-1 degree around the aircraft at (34, -117).
-Pt spread(int i, int n) {
-  const float a = 6.2831853f * (float)i / (float)n * 7.0f, r = 0.02f + 0.98f * (float)(i % 97) / 97.0f;
-  return {34.0f + r * std::sin(a), -117.0f + r * std::cos(a)};
-}
+std::vector<BenchPt> g_points;  // every database point the map projects
 
 class UnitWindow : public BenchWindow {
 public:
@@ -52,39 +44,7 @@ public:
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
     con.planet_deg_mtrs = 111120.0f;
     flt[0].dat_lat = 34.0f, flt[0].dat_lon = -117.0f, flt[0].psi = 20.0f;
-    vec_apt.clear(), vec_nav.clear(), vec_fix.clear(), g_points.clear();
-    for (int i = 0; i < 300; ++i) {
-      vec_apt_struct a{};
-      std::snprintf(a.apt_id, sizeof a.apt_id, "K%03d", i);
-      a.apt_type = 1;
-      vec_rwy_struct r{};
-      const Pt p = spread(i, 300);
-      r.lat = p.lat, r.lon = p.lon;
-      a.rwy.push_back(r);
-      vec_apt.push_back(a);
-      apt_lcl_to_wrl[i] = i;
-      g_points.push_back(p);
-    }
-    for (int i = 0; i < 600; ++i) {
-      vec_nav_struct n{};
-      n.type     = i < 300 ? 3 : 2;
-      const Pt p = spread(i + 17, 600);
-      n.lat = p.lat, n.lon = p.lon;
-      std::snprintf(n.nav_id, sizeof n.nav_id, "%c%03d", i < 300 ? 'V' : 'N', i % 300);
-      vec_nav.push_back(n);
-      (i < 300 ? vor_lcl_to_wrl[i] : ndb_lcl_to_wrl[i - 300]) = i;
-      g_points.push_back(p);
-    }
-    for (int i = 0; i < 1200; ++i) {
-      vec_fix_struct f{};
-      const Pt p = spread(i + 5, 1200);
-      f.lat = p.lat, f.lon = p.lon;
-      std::snprintf(f.fix_name, sizeof f.fix_name, "F%04d", i);
-      vec_fix.push_back(f);
-      fix_lcl_to_wrl[i] = i;
-      g_points.push_back(p);
-    }
-    apt_lcl_max = vor_lcl_max = ndb_lcl_max = 299, fix_lcl_max = 1199;
+    g_points = bench_fill_region_lists();
     // The unit's layers at our art's sizes.
     bench_load_pattern(647 + SLOT, 1024, 18, "gns430");
     bench_load_pattern(947 + SLOT, 576, 64, "gns430");
@@ -128,7 +88,7 @@ void BM_Gns430Map(benchmark::State& state) {
   const auto     plain = [&] {
     // The same projection and window test of every point.
     float acc = 0;
-    for (const Pt& p : g_points) {
+    for (const BenchPt& p : g_points) {
       const float x = (float)std::cos(p.lat * con.degtorad) * (p.lon - lon0) * con.planet_deg_mtrs * k;
       if (!fltrange(x, -36.0f, 36.0f)) continue;
       const float y = (p.lat - lat0) * con.planet_deg_mtrs * k;
