@@ -3,8 +3,8 @@
 // the glass trainer chosen in the main preference file, at KSBD, with data
 // group 90 (the COM frequencies) written to "Data.out". Two clicks on the
 // upper unit's COM flip-flop each swap COM1's pair in the recording; then,
-// paused, the navigation page and the map page at 10 nm are drawn with
-// values the test writes, checked by their pixels and saved for a person
+// paused, the navigation page and the map page at 10 nm (the aircraft
+// 3 nm west and 2 nm south of KSBD) are drawn with values the test writes, checked by their pixels and saved for a person
 // to look at.
 // ctest: one process per test (the test starts the whole program once).
 
@@ -101,6 +101,14 @@ void write_values() {
   nav.act_crs_mag[NAV_GPS]  = 90.0f;
   nav.hdef_dots[NAV_GPS][0] = 1.0f;
   flt[0].V_msc              = 100.0f * con.ktstomsc;
+  // For the map: the aircraft 3 nm west and 2 nm south of KSBD's runway, so
+  // that the airport stands clear of the aircraft symbol.
+  if (sr::s_frame >= MAP_PAGE - 4 && nav.gps_apt_index >= 0 && (size_t)nav.gps_apt_index < vec_apt.size() &&
+      !vec_apt[(size_t)nav.gps_apt_index].rwy.empty()) {
+    const vec_rwy_struct& r = vec_apt[(size_t)nav.gps_apt_index].rwy[0];
+    flt[0].dat_lat          = r.lat - 2.0f / 60.0f;
+    flt[0].dat_lon          = r.lon - 3.0f / 60.0f / (float)std::cos(r.lat * con.degtorad);
+  }
 }
 
 void script() {
@@ -216,6 +224,7 @@ TEST_F(Gns430Run, FlipFlopInDataOutAndThePagesPictures) {
   EXPECT_TRUE(s_seen.com_digits) << "COM1's active frequency";
   EXPECT_TRUE(s_seen.dist_digits) << "the distance field";
   EXPECT_TRUE(s_seen.aircraft) << "the aircraft symbol at the map's centre";
+  EXPECT_GE(s_seen.objects_inside, 1) << "KSBD at least";
   EXPECT_EQ(s_seen.objects_shown, s_seen.objects_inside) << "airports, VORs and NDBs of the region in the map";
 }
 
