@@ -145,6 +145,14 @@ protected:
     ASSERT_EQ(GNS_unit(0).main_mode, mode);
     ASSERT_EQ(GNS_unit(0).page, page);
   }
+  // 'id' entered on the direct-to screen and looked up in a pulse frame.
+  void direct_to(const char* id) {
+    std::strcpy(nav.nav_id[NAV_GPS], id);
+    go_to(GNS_DIRECT_TO, 1);
+    mnw.puff1 = 1;
+    frame();
+    mnw.puff1 = 0;
+  }
   // An airport of 'id' at 'lat', 'lon' (one runway there), appended.
   static int add_airport(const char* id, float lat, float lon, int type = 1) {
     vec_apt_struct a{};
@@ -420,23 +428,37 @@ TEST_F(Gns430, NavigationPageAndDirectToKeepsTheMeasuredDestination) {
 
   // Direct-to "KXYZ": the pages describe the new airport, the GPS channel's
   // distance and course stay.
-  std::strcpy(nav.nav_id[NAV_GPS], "KXYZ");
-  go_to(GNS_DIRECT_TO, 1);
-  mnw.puff1 = 1;
-  frame();
-  mnw.puff1 = 0;
+  direct_to("KXYZ");
   EXPECT_EQ(nav.gps_apt_index, 1);
   click(73, 0);
   EXPECT_EQ(text(-20, 12, 10), glyphs("Field KXYZ"));
   EXPECT_EQ(field(-18, -3, 4), digits({LZ, LZ, 1, 2}, 0));
   EXPECT_EQ(field(7, -3, 3), digits({LZ, 9, 0}, 0));
   // An unknown identifier keeps the destination.
-  std::strcpy(nav.nav_id[NAV_GPS], "QQQQ");
-  go_to(GNS_DIRECT_TO, 1);
-  mnw.puff1 = 1;
-  frame();
-  mnw.puff1 = 0;
+  direct_to("QQQQ");
   EXPECT_EQ(nav.gps_apt_index, 1);
+}
+
+// The track wrap ends for any angle: taken at once, 360 kept as 360.
+TEST_F(Gns430, TrackOfAnyAngle) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float            h_path, mag_var;
+    std::vector<int> track;  // field 3.0 at (7, -12)
+    const char*      note;
+  } cases[] = {
+      {1.0e30f, 0.0f, {1, 2, 0}, "1e30 (as a float ...855040) lies 120 past a whole turn"},
+      {350.0f, 10.0f, {3, 6, 0}, "360 stays 360"},
+      {-30.0f, -320.0f, {LZ, 1, 0}, "a turn up"},
+      {730.0f, 0.0f, {LZ, 1, 0}, "two turns down"},
+      {nan, 0.0f, {LZ, LZ, LZ}, "not a number: lead-zero cells"},
+      {inf, 5.0f, {LZ, LZ, LZ}, "infinite: lead-zero cells"},
+  };
+  for (const auto& c : cases) {
+    flt[0].h_path = c.h_path, env.mag_var = c.mag_var;
+    frame();
+    EXPECT_EQ(field(7, -12, 3), digits({c.track[0], c.track[1], c.track[2]}, 0)) << c.note;
+  }
 }
 
 TEST_F(Gns430, RequiredVerticalSpeedAndTimeEnRoute) {
