@@ -25,13 +25,16 @@ constexpr RGB GNS_SCREEN{6, 14, 10}, GNS_TEXT{120, 240, 150}, GNS_LABEL{130, 220
               GNS_ACTIVE{170, 255, 170}, GNS_STANDBY{200, 200, 200}, GNS_TUNING{90, 230, 255}, GNS_KEY{58, 58, 64},
               GNS_KEY_DOWN{34, 34, 38}, GNS_MAGENTA{230, 80, 220};
 
-// The 3 x 5 map font at (x, y) (lower-left of the ink), advance 4.
+// The map font's 3 x 5 glyphs stretched to 3 x 6 (the fourth row twice), at
+// (x, y) (lower-left of the ink), advance 4: the unit's cells are 6 units
+// high, and at the glass trainer's 1.2 six rows make letters 7 pixels tall.
 void mini(Image& im, int x, int y, const std::string& s, RGB c) {
+  static const int SOURCE_ROW[6] = {0, 1, 2, 3, 3, 4};
   for (char ch : s) {
     if (const char* rows = map_mini_rows(ch))
-      for (int r = 0; r < 5; ++r)
+      for (int r = 0; r < 6; ++r)
         for (int k = 0; k < 3; ++k)
-          if (rows[r * 4 + k] == '#') im.set(x + k, y + 4 - r, c.r, c.g, c.b);
+          if (rows[SOURCE_ROW[r] * 4 + k] == '#') im.set(x + k, y + 5 - r, c.r, c.g, c.b);
     x += 4;
   }
 }
