@@ -11,6 +11,7 @@
 #include "feedback_prims.h"
 #include "offscreen_gl.h"
 #include "panel_bench.h"
+#include "region_lists.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,16 +32,7 @@ namespace {
 
 constexpr int W = 1024, H = 768, SLOT = 3;
 
-struct Pt {
-  float lat, lon;
-};
-std::vector<Pt> g_points;  // every database point the map projects
-
-// A point spread over +-1 degree around the region's centre (34, -117).
-Pt spread(int i, int n) {
-  const float a = 6.2831853f * (float)i / (float)n * 7.0f, r = 0.05f + 0.95f * (float)(i % 97) / 97.0f;
-  return {34.0f + r * std::sin(a), -117.0f + r * std::cos(a)};
-}
+std::vector<BenchPt> g_points;  // every database point the map projects
 
 class MapWindow : public BenchWindow {
 public:
@@ -51,46 +43,12 @@ public:
     env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -118.5f;
     con.planet_rad = 6378145.0f, con.planet_deg_mtrs = 111120.0f;
     flt[0].dob_lat = 34.0, flt[0].dob_lon = -117.0, flt[0].psi = 20.0f;
-    vec_apt.clear(), vec_nav.clear(), vec_fix.clear(), g_points.clear();
-    char id[8];
-    for (int i = 0; i < 300; ++i) {
-      vec_apt_struct a{};
-      std::snprintf(id, sizeof id, "K%03d", i);
-      std::memcpy(a.apt_id, id, 5);
-      a.apt_type = 1;
-      vec_rwy_struct r{};
-      const Pt p = spread(i, 300);
-      r.lat = p.lat, r.lon = p.lon;
-      a.rwy.push_back(r);
-      vec_apt.push_back(a);
-      apt_lcl_to_wrl[i] = i;
-      g_points.push_back(p);
-    }
-    for (int i = 0; i < 600; ++i) {
-      vec_nav_struct n{};
-      n.type = i < 300 ? 3 : 2;
-      const Pt p = spread(i + 17, 600);
-      n.lat = p.lat, n.lon = p.lon;
-      std::snprintf(n.nav_id, sizeof n.nav_id, "%c%03d", i < 300 ? 'V' : 'N', i % 300);
-      vec_nav.push_back(n);
-      (i < 300 ? vor_lcl_to_wrl[i] : ndb_lcl_to_wrl[i - 300]) = i;
-      g_points.push_back(p);
-    }
-    for (int i = 0; i < 1200; ++i) {
-      vec_fix_struct f{};
-      const Pt p = spread(i + 5, 1200);
-      f.lat = p.lat, f.lon = p.lon;
-      std::snprintf(f.fix_name, sizeof f.fix_name, "F%04d", i);
-      vec_fix.push_back(f);
-      fix_lcl_to_wrl[i] = i;
-      g_points.push_back(p);
-    }
-    apt_lcl_max = vor_lcl_max = ndb_lcl_max = 299, fix_lcl_max = 1199;
+    g_points = bench_fill_region_lists();
     stg.num_acf = 10, stg.draw_boats = 1;
     for (int i = 1; i < 10; ++i) flt[i].dob_x = 3000.0 * i, flt[i].dob_z = -2000.0 * i, flt[i].dob_y = 100.0 * i;
     env.boat_x[0] = 500, env.boat_z[0] = -9000, env.boat_x[1] = -4000, env.boat_z[1] = -20000;
     for (int i = 0; i < FMS_ENTRIES; ++i) {
-      const Pt p     = spread(i * 3, 300);
+      const BenchPt p = bench_spread(i * 3, 300);
       nav.fms_lat[i] = p.lat, nav.fms_lon[i] = p.lon;
     }
     nav.fms_next_index = 0;
@@ -130,7 +88,7 @@ void BM_MovingMap(benchmark::State& state) {
     if (plain) {
       // The same projection of every point, turned by -H and scaled.
       float acc = 0;
-      for (const Pt& p : g_points) {
+      for (const BenchPt& p : g_points) {
         const float x = (float)((double)(p.lon - lon0) * con.planet_deg_mtrs * std::cos((double)p.lat * con.degtorad));
         const float z = (float)((double)(lat0 - p.lat) * con.planet_deg_mtrs);
         acc += rx3d(x, z, -H) * k - rz3d(x, z, -H) * k;

@@ -83,7 +83,8 @@ add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/autopilot.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/moving_map.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/radios_gps.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/six_pack.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/hsi_vor_rmi.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/engine_gauges.cpp
-  ${CMAKE_SOURCE_DIR}/tools/panel_art/efis_ecam.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/efis_ecam.cpp
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/gns430.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the
@@ -112,6 +113,8 @@ set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_panel_LIT.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_panel_LIT.png"
     # and the airspeed and Mach dials with their scales printed
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/cockpit/standard six/airspeed/asi_adap_GA.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/asi_adap_BC_dig.png"
@@ -265,7 +268,8 @@ target_include_directories(gen_paint PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(gen_paint PRIVATE kavrel_all PNG::PNG)
 set(KAVREL_PAINTS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_paint.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint.png"
-    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint_LIT.png")
+    "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_paint_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_paint.png")
 add_custom_command(
   OUTPUT ${KAVREL_PAINTS}
   COMMAND gen_paint ${KAVREL_APP_DIR} ${CMAKE_BINARY_DIR}/paint_sheets

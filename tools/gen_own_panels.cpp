@@ -129,19 +129,24 @@ static void read_layout(const std::string& path) {
   }
 }
 
-static Design read_design(const fs::path& file) {
+// The lines of a design file, an included file's first (as gen_aircraft reads them).
+static void read_design_lines(const fs::path& file, Design& d) {
   std::ifstream in(file);
   if (!in) die("cannot read " + file.string());
-  Design d;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> w = words(line);
     if (w.empty()) continue;
+    if (w[0] == "include" && w.size() > 1) read_design_lines(file.parent_path() / w[1], d);
     if (w[0] == "path") d.acf_path = line.substr(line.find("path") + 5);
     if (w[0] == "panel" && w.size() > 1) d.name = w[1];
     if (w[0] == "cockpit_type" && w.size() > 1) d.cockpit_type = std::atoi(w[1].c_str());
     if (w[0] == "HUD_ctr_y" && w.size() > 1) d.hud_ctr_y0 = (float)std::atof(w[1].c_str());
   }
+}
+static Design read_design(const fs::path& file) {
+  Design d;
+  read_design_lines(file, d);
   if (d.name.empty() || d.acf_path.size() < 5) die(file.string() + " names no panel or no path");
   return d;
 }
@@ -281,7 +286,7 @@ static const char* row_placard(const std::string& row) {
       {"six_pack", "FLIGHT"},      {"panel_controls", "SYSTEMS"},     {"radio_heads", "RADIOS"},
       {"flight_plan_gps", "GPS"},  {"moving_map", "MAP"},             {"autopilot", "AUTOPILOT"},
       {"hsi_vor_rmi", "NAVIGATION"}, {"engine_gauges", "ENGINE"},     {"airliner_engines", "ENGINE"},
-      {"efis_ecam", "DISPLAYS"}};
+      {"efis_ecam", "DISPLAYS"},  {"gns430", "GPS NAV COM"},       {"glass_displays", "DISPLAYS"}};
   const auto it = names.find(row);
   return it == names.end() ? nullptr : it->second;
 }

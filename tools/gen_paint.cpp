@@ -62,6 +62,10 @@ const Livery LIVERIES[] = {
     {"trainer", "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf", {246, 246, 244}, {214, 216, 220},
      {168, 24, 34}, {38, 48, 66}, {50, 64, 88}, {246, 246, 244}, -0.30f, -0.12f, 0.20f, 0.95f, 0.20f, 0.40f, 0.0f,
      0.0f, 0.14f, 0.20f, false},
+    // The glass trainer: the trainer's livery with a blue cheat line, to tell the two apart.
+    {"trainer_glass", "Aircraft/General Aviation/Trainer Glass/Trainer Glass.acf", {246, 246, 244}, {214, 216, 220},
+     {24, 60, 150}, {38, 48, 66}, {50, 64, 88}, {246, 246, 244}, -0.30f, -0.12f, 0.20f, 0.95f, 0.20f, 0.40f, 0.0f,
+     0.0f, 0.14f, 0.20f, false},
     // The airliner: white top, grey belly, blue cheat line and fin. Cabin windows about 0.25 m
     // (10 in) wide at a pitch of 0.508 m (20 in), the frame spacing of the type's family, from
     // behind the flight deck to the rear pressure bulkhead (10 % to 86 % of the length, by eye

@@ -558,5 +558,6 @@ int main(int argc, char** argv) {
   draw_hsi_vor_rmi(bitmaps);
   draw_engine_gauges(bitmaps);
   draw_efis_ecam(bitmaps);
+  draw_gns430(bitmaps);
   return 0;
 }

@@ -239,11 +239,8 @@ void update_GPS(int input) {
       }
     } else {
       // Character m of the identifier (counted from 1), as an entry code.
-      char& c           = nav.nav_id[NAV_GPS][s_scroll_mode - 1];
-      int   code        = char_to_code(c) + step;
-      while (code < 0) code += 37;
-      while (code > 36) code -= 37;
-      c = code_to_char(code);
+      char& c = nav.nav_id[NAV_GPS][s_scroll_mode - 1];
+      c       = step_id_char(c, step);
     }
   }
 

@@ -8,6 +8,7 @@
 #include "core/hl_math_fun.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
@@ -98,6 +99,13 @@ int char_to_code(char ch) {
   for (int code = 0; code < 38; code++)
     if (id_entry_chars[code] == ch) return code;
   return 1;  // the code of '0'
+}
+
+char step_id_char(char ch, int step) {
+  // 64 bits: a step near the int limits must not overflow the sum.
+  int64_t k = ((int64_t)char_to_code(ch) + step) % 37;
+  if (k < 0) k += 37;
+  return code_to_char((int)k);
 }
 
 void xchr_to_lower(char* ch) {

@@ -54,6 +54,10 @@ int dec_needed(float value);
 // '0'; a character outside the table (lower case included) gives 1.
 char code_to_char(int code);
 int  char_to_code(char ch);
+// The character of the identifier entry 'step' codes away from 'ch', the
+// steps wrapping round codes 0 to 36 (space to 'Z'): '-' is never given,
+// and a character outside the table starts from '0'. Any int step.
+char step_id_char(char ch, int step);
 
 // Change the one character 'ch' points to, only if it is an ASCII letter.
 // Callers walk a text themselves.

@@ -29,7 +29,6 @@ void OLD_ins_loop() {
   xer.flush();
 }
 
-void update_430(int unit) { least("update_430", unit); }
 void HITS_render() { least("HITS_render"); }
 void update_orb_prim() { least("update_orb_prim"); }
 void update_orb_horz() { least("update_orb_horz"); }

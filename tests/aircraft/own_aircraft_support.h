@@ -22,13 +22,17 @@ struct Own {
 };
 inline const Own TRAINER  = {"trainer", "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf"};
 inline const Own AIRLINER = {"airliner", "Aircraft/Heavy Metal/B747-400 United/United-Air.acf"};
+// The trainer with the glass radio stack: the trainer's design, its own panel rows.
+inline const Own GLASS    = {"trainer_glass", "Aircraft/General Aviation/Trainer Glass/Trainer Glass.acf"};
+// The two designs of their own, and the three aircraft with panels of their own.
 inline const Own BOTH[]   = {TRAINER, AIRLINER};
+inline const Own OURS[]   = {TRAINER, AIRLINER, GLASS};
 // The second aircraft of the tanker and carried-aircraft starts and the
 // orbiter of the re-entry starts; they share the airliner's panel rows.
 inline const Own TANKER  = {"airliner", "Aircraft/Heavy Metal/KC-10/KC-10.acf"};
 inline const Own CARRIER = {"airliner", "Aircraft/Heavy Metal/B-52G NASA/B-52G NASA.acf"};
 inline const Own ORBITER = {"airliner", "Aircraft/Space Ships/Space Shuttle/Shuttle Orbiter.acf"};
-inline const Own ALL[]   = {TRAINER, AIRLINER, TANKER, CARRIER, ORBITER};
+inline const Own ALL[]   = {TRAINER, AIRLINER, GLASS, TANKER, CARRIER, ORBITER};
 
 // Offsets of every float32 of a record, from tools/veh_layout.txt.
 inline std::map<std::string, std::vector<size_t>> float_offsets() {

@@ -287,7 +287,7 @@ TEST_F(LoadPlane, MissingLocalAircraftLoadsTheDefault) {
 // The project's own aircraft, each loaded as the user's aircraft by the whole sequence: no alert,
 // and every float of the design and the flight state finite.
 TEST_F(LoadPlane, OwnAircraftLoadAsTheUsersAircraft) {
-  for (const own_aircraft::Own& a : own_aircraft::BOTH) {
+  for (const own_aircraft::Own& a : own_aircraft::OURS) {
     SCOPED_TRACE(a.path);
     test_alerts().clear();
     ASSERT_EQ(load(0, app.file(a.path)), 1);
@@ -300,16 +300,17 @@ TEST_F(LoadPlane, OwnAircraftLoadAsTheUsersAircraft) {
 // composed into the panel (the texture manager appends its hover record on
 // that load, the rectangle of the composed image): 48 x 20 pixels as
 // tools/gen_panel_content draws it, at the layout's scale 0.5 24 x 10,
-// centred on the slot's x (the layout's: 1008 on the trainer, 54 on the
-// airliner).
+// centred on the slot's x (the layout's: 1008 on the trainer, 990 on the
+// glass trainer, 54 on the airliner).
 TEST_F(LoadPlane, OwnAircraftCarryTheTailNumberPlacard) {
-  for (const own_aircraft::Own& a : own_aircraft::BOTH) {
+  for (const own_aircraft::Own& a : own_aircraft::OURS) {
     SCOPED_TRACE(a.path);
     test_alerts().clear();
     ASSERT_EQ(load(0, app.file(a.path)), 1);
     EXPECT_TRUE(test_alerts().empty());
     EXPECT_EQ(veh[0].ins_type[0], 0);
-    EXPECT_EQ(veh[0].ins_x[0], std::string(a.path).find("Cessna") != std::string::npos ? 1008.0f : 54.0f);
+    const std::string key = a.key;
+    EXPECT_EQ(veh[0].ins_x[0], key == "trainer" ? 1008.0f : key == "trainer_glass" ? 990.0f : 54.0f);
     int placards = 0;
     for (size_t i = 0; i < stl.ins_descrip_str.size(); ++i) {
       if (stl.ins_descrip_str[i] != ins_descrip[0]) continue;

@@ -38,6 +38,7 @@ const std::string TOOLS = std::string(KAVREL_SOURCE_DIR) + "/tools/";
 using own_aircraft::AIRLINER;
 using own_aircraft::ALL;
 using own_aircraft::BOTH;
+using own_aircraft::OURS;
 using own_aircraft::Own;
 using own_aircraft::TRAINER;
 
@@ -104,7 +105,7 @@ TEST_F(OwnAircraft, EveryRunWritesTheSameBytes) {
   for (const TestTempDir* d : {&a, &b})
     ASSERT_EQ(std::system(("'" + tool + "' '" + TOOLS + "' '" + d->path() + "'").c_str()), 0);
   const auto ta = tree(a.path()), tb = tree(b.path());
-  EXPECT_EQ(ta.size(), 12u) << "five aircraft and seven airfoils";
+  EXPECT_EQ(ta.size(), 13u) << "six aircraft and seven airfoils";
   EXPECT_TRUE(ta == tb);
   // The app folder holds the same bytes as a fresh run.
   for (const auto& [rel, bytes] : ta) EXPECT_EQ(test_read_file(test_app_folder() + rel), bytes) << rel;
@@ -135,7 +136,7 @@ TEST_F(OwnAircraft, NoDesignValueTrapsTheAircraft) {
     acf_test::reset_aircraft_records();
     ASSERT_EQ(read(a, 1), 1);
     const veh_struct& v       = veh[1];
-    const bool        trainer = std::string(a.key) == TRAINER.key;
+    const bool        trainer = std::string(a.key) == TRAINER.key || std::string(a.key) == own_aircraft::GLASS.key;
     if (trainer) {
       EXPECT_EQ(v.manual_reversion_rat, 1.0f) << "cables: the whole authority without hydraulics";
       EXPECT_EQ(v.hydraulic_sys, 0);
@@ -392,7 +393,7 @@ TEST_F(OwnAircraft, ShippedPanelSlotsAreEmptyUntilTheirRowIsSwitchedOn) {
     const auto w = words(line);
     if (w.size() >= 3 && w[0] == "row") on[w[1]] = w[2] == "on";
   }
-  for (const Own& a : BOTH) {
+  for (const Own& a : OURS) {
     SCOPED_TRACE(a.key);
     ASSERT_EQ(read(a, 1), 1);
     const veh_struct& v = veh[1];
@@ -454,7 +455,7 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
     boxes[w[0]].push_back({std::stoi(w[1]), type, x - iw * s / 2, y - ih * s / 2, x + iw * s / 2, y + ih * s / 2});
     slot_rows[w[0]].push_back(w[6]);
   }
-  ASSERT_EQ(boxes.size(), 2u);
+  ASSERT_EQ(boxes.size(), 3u);
   for (const auto& [acf, b] : boxes)
     for (size_t i = 0; i < b.size(); ++i)
       for (size_t j = i + 1; j < b.size(); ++j) {

@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,17 +85,22 @@ Layout read_layout() {
 }
 std::vector<Aircraft> read_aircraft() {
   std::vector<Aircraft> out;
-  for (const char* f : {"trainer", "airliner"}) {
-    std::ifstream in(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f + ".acfd");
-    Aircraft      a{f, "", 0};
+  // A design's lines, an included design's first (the glass trainer reads the trainer's).
+  std::function<void(const std::string&, Aircraft&)> read = [&](const std::string& f, Aircraft& a) {
+    std::ifstream in(std::string(KAVREL_SOURCE_DIR) + "/tools/aircraft/" + f);
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("include ", 0) == 0) read(line.substr(8), a);
       if (line.rfind("path ", 0) == 0) {
         a.stem = line.substr(5, line.size() - 9);
         std::replace(a.stem.begin(), a.stem.end(), ':', '/');
       }
       if (line.rfind("HUD_ctr_y ", 0) == 0) a.hud_ctr_y0 = std::stof(line.substr(10));
     }
+  };
+  for (const char* f : {"trainer", "airliner", "trainer_glass"}) {
+    Aircraft a{f, "", 0};
+    read(std::string(f) + ".acfd", a);
     out.push_back(a);
   }
   return out;
@@ -179,7 +185,7 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
     const char* name;
     int         lo, hi;  // body grey range (each channel), by day
   };
-  for (const Case& c : {Case{"trainer", 30, 75}, Case{"airliner", 90, 140}}) {
+  for (const Case& c : {Case{"trainer", 30, 75}, Case{"airliner", 90, 140}, Case{"trainer_glass", 30, 75}}) {
     SCOPED_TRACE(c.name);
     const Aircraft& a   = *std::find_if(aircraft.begin(), aircraft.end(), [&](const Aircraft& x) { return x.name == c.name; });
     const Rgba      day = read_png(app() + a.stem + "_panel.png"), lit = read_png(app() + a.stem + "_panel_LIT.png");

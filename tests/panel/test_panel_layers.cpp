@@ -79,6 +79,7 @@ protected:
     layers_loaded_ = true;
     for (int state = 0; state < 16; ++state) {
       const int power = state & 1, lights = (state >> 1) & 1, flying = (state >> 2) & 1, hold = state >> 3;
+      mnw.totl_time += 10.0f;  // past a start-up delay (the GPS/NAV/COM unit's 5 s) since the last state
       veh[0].num_engines      = 1;
       flt[0].engn[0].bat_volt = 1.0f;
       stg.battery = stg.avionics = stg.inverter[0] = power;

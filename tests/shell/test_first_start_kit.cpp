@@ -1156,8 +1156,9 @@ TEST_F(FirstStartKit, TrainerMissingOwnPanelFallsBackToTheDefault) {
 
 // The trainer picked in the aircraft dialog of a running program, as a user
 // opens it (command 300, "Open Aircraft"), folder by folder: the list shows
-// "General Aviation" above "Heavy Metal" on the centre row; each folder
-// below holds one entry, on the centre row.
+// "General Aviation" above "Heavy Metal" on the centre row, then "Cessna
+// 172SP" above "Trainer Glass" (the glass trainer's folder); the trainer's
+// folder holds one entry, on the centre row.
 namespace dialog_pick {
 int  s_opened_at = 0;
 void click(float wx, float wy) {
@@ -1174,7 +1175,7 @@ void script() {
     return;
   }
   if (s_opened_at && f == s_opened_at + 3) grab("first_start_trainer_dialog.png"), click(20 + 50, 190);
-  if (s_opened_at && f == s_opened_at + 6) click(20 + 50, 180);
+  if (s_opened_at && f == s_opened_at + 6) click(20 + 50, 190);
   if (s_opened_at && f == s_opened_at + 9) click(20 + 50, 180);
   if (f == 260) {
     s.acf        = veh[0].path;

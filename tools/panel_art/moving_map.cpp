@@ -91,11 +91,13 @@ constexpr MapMiniGlyph MAP_MINI[] = {
     {':', ".../.#./.../.#./..."}, {'<', "..#/.#./#../.#./..#"}, {'.', ".../.../.../.../.#."}, {'>', "#../.#./..#/.#./#.."},
     {',', ".../.../.../.#./#.."}, {'`', "#../.#./.../.../..."}, {'*', ".../#.#/.#./#.#/..."},
 };
+}  // namespace
 const char* map_mini_rows(char c) {
   for (const MapMiniGlyph& g : MAP_MINI)
     if (g.c == c) return g.rows;
   return nullptr;
 }
+namespace {
 // Calls ink(col, row_from_bottom) for every ink texel of a mini glyph.
 template <class Ink>
 void map_mini_each(char c, Ink&& ink) {

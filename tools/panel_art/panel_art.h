@@ -160,6 +160,17 @@ void draw_autopilot(const std::string& bitmaps);
 void draw_moving_map(const std::string& bitmaps);
 // The centre pairs of a map screen's file; "" for another type.
 std::string moving_map_pair(int type, int pair);
+// The map font's 3 x 5 glyph of a character of the text strip (upper case,
+// digits, the strip's punctuation): five rows of three, top first, '/'
+// between rows, '#' ink; null for one without a glyph.
+const char* map_mini_rows(char c);
+
+// ---------------------------------------------------------------------------
+// The GPS/NAV/COM unit, type 660 (gns430.cpp)
+// ---------------------------------------------------------------------------
+
+// Its bezel and four layers, placed or not.
+void draw_gns430(const std::string& bitmaps);
 
 // ---------------------------------------------------------------------------
 // Navigation instruments (hsi_vor_rmi.cpp)
