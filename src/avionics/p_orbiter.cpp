@@ -150,6 +150,9 @@ static void prim_readout(float x, float y, float v, int decimals) {
   glEnd();
 }
 
+static float orb_prim_seen[5];
+void         ORB_test_prim_values(float out[5]) { std::copy(orb_prim_seen, orb_prim_seen + 5, out); }
+
 void update_orb_prim() {
   PANEL_test_note("update_orb_prim");
   if (!ins_avio) return;
@@ -158,6 +161,7 @@ void update_orb_prim() {
   // The angle of attack reads 0 at a standstill, where the vane means nothing.
   const float value[5] = {f.alpha * clamp01(f.V_msc), f.ind_v_kts[e], f.ind_vvi_fpm[e] / 60.0f, f.ind_h_ft[e] * 0.001f,
                           -f.g_axil * con.g * con.mtrstoft};
+  std::copy(value, value + 5, orb_prim_seen);
   for (int i = 0; i < 5; ++i) {
     const prim_tape& t = orb_tapes[i];
     mnw.win_x += t.cx;

@@ -88,6 +88,9 @@ struct ORB_vert_state {
   float energy_y;      // the energy marker's y (pages 5 and 6)
 };
 ORB_vert_state ORB_test_vert();
+// The five values the primary display showed last (ALPH, KIAS, VERT, ALT,
+// DEC in their units).
+void ORB_test_prim_values(float out[5]);
 // Every module state of the three displays back to its start, dis_nm to
 // 'dis_nm'.
 void ORB_test_reset(float dis_nm = 0.0f);
