@@ -554,5 +554,6 @@ int main(int argc, char** argv) {
   if (row_on("moving_map")) draw_moving_map(bitmaps);
   draw_hsi_vor_rmi(bitmaps);
   draw_engine_gauges(bitmaps);
+  draw_synvis_orbiter(bitmaps);
   return 0;
 }

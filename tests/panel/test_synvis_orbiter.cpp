@@ -291,6 +291,7 @@ TEST_F(SynVisOrbiter, PrimaryReadOutCells) {
       {-5.3f, 1, {D, B, 5, P, 3}, "-5.3: dash, blank, 5, point, 3"},
       {-2.0f, 0, {D, B, B, 2}, "-2 ft/s: dash, blank, blank, 2"},
       {250.0f, 0, {2, 5, 0}, "250 k-ft"},
+      {60.0f, 0, {B, 6, 0}, "60,000 ft: blank, 6, 0"},
       {40.0f, 1, {4, 0, P, 0}, "40.0"},
       {7.04f, 1, {B, 7, P, 0}, "7.0"},
       {1234.0f, 0, {2, 3, 4}, "four digits: the last three"},

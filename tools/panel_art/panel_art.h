@@ -183,3 +183,11 @@ void draw_engine_gauges(const std::string& bitmaps);
 std::string engine_gauges_tape(int row);
 std::string engine_gauges_drum(int row, int record);
 std::string engine_gauges_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Synthetic vision, cameras and the orbiter's entry displays
+// (synvis_orbiter.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of these drawers (227 to 232), placed or not.
+void draw_synvis_orbiter(const std::string& bitmaps);
