@@ -317,7 +317,7 @@ void update_orb_horz() {
   // threshold and identifier, predictors and aircraft.
   const float s = ins_size;
   TEXT_plot_string(-55, 140, "Horizontal Situation 1", 0, 1);
-  OGL_scissors(-115 * s, -130 * s, 230 * s, 280 * s);
+  clip_to(-115 * s, -130 * s, 230 * s, 280 * s);
   if (D.has_runway) {
     OGL_framecircle(63, sM[0], sM[1], rr * k);
     OGL_line(63, 1.0f, sF[0], sF[1], sT[0], sT[1]);

@@ -20,6 +20,7 @@
 #include "nav/io_apt_nav.h"
 #include "panel/hl_least_panel.h"
 #include "panel/p_inline.h"
+#include "panel/p_tapes.h"
 #include "render/1_terrain.h"
 #include "render/HLCamera.h"
 #include "scenery/fin_scn.h"
@@ -167,8 +168,12 @@ void HITS_render() {
   const float s  = ins_size;
   const float x1 = mnw.win_x - look.half_w * s, x2 = mnw.win_x + look.half_w * s;
   const float y1 = mnw.win_y + (look.y_off - look.half_h) * s, y2 = mnw.win_y + (look.y_off + look.half_h) * s;
+  // A slot off any screen (a scale or place that is not a number, or huge)
+  // has no pixels to draw into.
+  constexpr float FAR_PX = 1.0e5f;
+  if (!(std::fabs(x1) < FAR_PX && std::fabs(x2) < FAR_PX && std::fabs(y1) < FAR_PX && std::fabs(y2) < FAR_PX)) return;
   OGL_viewport(3, -1.0f, -1.0f, 1.0f, 1.0f, x1, y1, x2, y2, 1.0f, 2.0f * R, 1.0f);
-  OGL_scissors(-look.half_w * s, (look.y_off - look.half_h) * s, 2.0f * look.half_w * s, 2.0f * look.half_h * s);
+  clip_to(-look.half_w * s, (look.y_off - look.half_h) * s, 2.0f * look.half_w * s, 2.0f * look.half_h * s);
 
   // 8, 9. Roll and pitch, then the sky drum in that level frame.
   xcam.Rotate(phi, 0, 0, 1);
