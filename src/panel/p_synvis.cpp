@@ -77,6 +77,7 @@ HITS_box HITS_test_box() { return hits_box; }
 void     HITS_test_set_box(const HITS_box& box) { hits_box = box; }
 float    HITS_test_range_mtr() { return hits_range_mtr; }
 int      HITS_test_night() { return hits_night; }
+void     HITS_test_reset() { hits_box = HITS_box{}, hits_range_mtr = 0.0f, hits_night = 0; }
 
 int HITS_in_region(int local) {
   if (local < 0 || local >= APT_LCL_SLOTS) return 0;

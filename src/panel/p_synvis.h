@@ -41,3 +41,5 @@ void     HITS_test_set_box(const HITS_box& box);
 // Tests only: the range (m) and night mode of the last picture drawn.
 float HITS_test_range_mtr();
 int   HITS_test_night();
+// Tests only: the module's state as at start-up.
+void HITS_test_reset();

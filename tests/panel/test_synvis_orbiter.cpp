@@ -38,6 +38,7 @@ protected:
   void SetUp() override {
     PanelGL::SetUp();
     if (HasFatalFailure()) return;
+    HITS_test_reset();
     vec_apt.clear(), vec_nav.clear(), vec_rwy_geo.clear();
     for (int& a : apt_lcl_to_wrl) a = -1;
     con.planet_rad = 6378145.0f;
@@ -607,6 +608,33 @@ TEST_F(SynVisOrbiter, ApproachPagesShowTheEnergyMarker) {
   flt[0].dob_y = (nom - 10000) / con.mtrstoft;
   draw(232, update_orb_vert);
   EXPECT_NEAR(ORB_test_vert().energy_y, -50 - 40 - 6, 0.05) << "held to -4000 ft";
+}
+
+TEST_F(OrbiterApproach, EveryTypeDrawsWithoutAllocating) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  // The six types through the pass, the weapon camera steered, the entry
+  // displays on the approach with every layer an image.
+  place(10);
+  stg.bom_armed = 1, veh[0].wpn[2].type = HITS_WPN_GUIDED_A;
+  for (int t = 227; t <= 232; ++t) {
+    const int s = t - 227;
+    PanelGL::place(s, t, 140.0f + 150.0f * s, 400.0f);
+    for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + s, 64, 64);
+  }
+  ASSERT_FALSE(flt[0].engn.empty());
+  veh[0].num_engines      = 1;
+  flt[0].engn[0].bat_volt = 1.0f;
+  stg.battery = stg.avionics = 1;
+  PANEL_test_record_bind(nullptr);
+  PANEL_test_overlay_bind(nullptr);
+  EXPECT_EQ(allocations_after_warmup([] {
+              APP_update_panel();
+              mnw.totl_time += 0.5f;
+            }),
+            0);
+  // They drew: the picture's range and the distance to go are set.
+  EXPECT_GT(HITS_test_range_mtr(), 0.0f);
+  EXPECT_NEAR(ORB_test_horz().dis_nm, std::hypot(4.6, 3.0) + 2 * 2.3 * std::sqrt(2.0) + 7, 0.01);
 }
 
 }  // namespace
