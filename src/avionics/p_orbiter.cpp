@@ -33,9 +33,10 @@
 
 // [SECTION] Nominal entry and read-outs
 
-// A shuttle entry from entry interface (400,000 ft, 25,725 ft/s, 5053 nm
-// out) through the terminal-area energy management to the approach: range,
-// relative velocity and altitude of its published reference profile.
+// A winged orbiter's entry from entry interface (400,000 ft, 25,725 ft/s,
+// 5053 nm out) through the terminal-area energy management to the approach:
+// range, relative velocity and altitude of the reference entry profile the
+// display plots against.
 const float nomin_dis[ORB_PROFILE] = {5053, 1100, 591, 378, 166, 60, 16, 4};
 const float nomin_vel[ORB_PROFILE] = {25725, 19000, 14000, 10500, 6000, 2500, 701, 470};
 const float nomin_alt[ORB_PROFILE] = {400000, 199450, 167270, 152000, 124500, 83000, 30000, 5800};
