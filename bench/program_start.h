@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <system_error>
 
 #include "app_copy.h"
+#include "core/hl_types.h"
 #include "offscreen_gl.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
@@ -121,3 +123,14 @@ private:
   std::string           app_;
   bool                  ok_ = false;
 };
+
+// The default start's frame as the world benchmarks take it: the forward
+// view with the panel, running, at local noon by the aircraft's longitude
+// (the program's own clock, not the system's).
+inline void bench_forward_view_at_noon() {
+  mnw.top_win       = 0;
+  mnw.paused        = 0;
+  ren.view_type_act = 1500;
+  mnw.use_sys_time  = 0;
+  mnw.zulu_time = std::fmod(12.0f * 3600.0f - 3600.0f * (float)std::round(flt[0].dob_lon / 15.0) + 86400.0f, 86400.0f);
+}

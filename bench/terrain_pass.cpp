@@ -221,11 +221,7 @@ BenchProgram* program() {
   static BenchProgram* p = [] {
     auto* b = new BenchProgram("terrain_pass");
     if (!b->ok()) return b;
-    mnw.top_win       = 0;
-    mnw.paused        = 0;
-    ren.view_type_act = 1500;
-    mnw.use_sys_time  = 0;
-    mnw.zulu_time     = std::fmod(12.0f * 3600.0f - 3600.0f * (float)std::round(flt[0].dob_lon / 15.0) + 86400.0f, 86400.0f);
+    bench_forward_view_at_noon();
     BenchQuiet q;
     for (int i = 0; i < 3; ++i) MACIBM_event_proc();
     TolvP_test_bind_drawing_hook(catch_camera);

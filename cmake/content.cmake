@@ -84,7 +84,8 @@ add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/radios_gps.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/six_pack.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/hsi_vor_rmi.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/engine_gauges.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/efis_ecam.cpp
-  ${CMAKE_SOURCE_DIR}/tools/panel_art/gns430.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/gns430.cpp
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/synvis_orbiter.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the
@@ -190,13 +191,15 @@ add_dependencies(app_content radio_chatter)
 add_executable(kavrel_make_images ${CMAKE_SOURCE_DIR}/tools/make_images.cpp)
 target_link_libraries(kavrel_make_images PRIVATE PNG::PNG)
 set(KAVREL_PANELS ${KAVREL_BITMAPS}/cockpit/-panels-)
-# The seven other cockpit kinds' forward panels, and the propeller disc.
+# The seven other cockpit kinds' forward panels, the propeller disc and the
+# cameras' video noise.
 set(KAVREL_OTHER_PANELS ${KAVREL_PANELS}/Panel_Fighter.png ${KAVREL_PANELS}/Panel_Glider.png
     ${KAVREL_PANELS}/Panel_Helo.png ${KAVREL_PANELS}/Panel_Autogyro.png ${KAVREL_PANELS}/Panel_General_IFR.png
     ${KAVREL_PANELS}/Panel_Autogyro_Twin.png ${KAVREL_PANELS}/Panel_Fighter_IFR.png)
 add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
                           ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png
                           ${KAVREL_OTHER_PANELS} ${KAVREL_BITMAPS}/world/overlays/prop_disc.png
+                          ${KAVREL_BITMAPS}/world/overlays/static.png
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_PANELS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_BITMAPS}/world/overlays
@@ -206,7 +209,8 @@ add_custom_command(OUTPUT ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.pn
   VERBATIM)
 add_custom_target(app_images ALL DEPENDS ${KAVREL_BITMAPS}/blank.png ${KAVREL_BITMAPS}/intro.png
                   ${KAVREL_PANELS}/Panel_General.png ${KAVREL_PANELS}/Panel_Airliner.png
-                  ${KAVREL_OTHER_PANELS} ${KAVREL_BITMAPS}/world/overlays/prop_disc.png)
+                  ${KAVREL_OTHER_PANELS} ${KAVREL_BITMAPS}/world/overlays/prop_disc.png
+                  ${KAVREL_BITMAPS}/world/overlays/static.png)
 add_dependencies(app_content app_images)
 
 # The default sounds: engines, propellers, starters, weather, contact,

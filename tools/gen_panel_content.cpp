@@ -559,5 +559,6 @@ int main(int argc, char** argv) {
   draw_engine_gauges(bitmaps);
   draw_efis_ecam(bitmaps);
   draw_gns430(bitmaps);
+  draw_synvis_orbiter(bitmaps);
   return 0;
 }

@@ -10,7 +10,9 @@
 // "Panel_General_IFR.png", "Panel_Autogyro_Twin.png", "Panel_Fighter_IFR.png")
 // in the same finished style, and "world/overlays/prop_disc.png", the
 // propeller disc every aircraft without its own shows while its propeller
-// turns (256 x 256 RGBA: two blurred blades, translucent).
+// turns (256 x 256 RGBA: two blurred blades, translucent), and
+// "world/overlays/static.png", the video noise the panel's camera displays
+// lay over their picture (128 x 128 grey speckle with a few bright lines).
 // Usage: make_images <folder>
 
 #include <algorithm>
@@ -165,6 +167,25 @@ std::vector<uint8_t> draw_panel(int w, int h, float panel_top, float bow, Rgb fa
 // disc, darkest where they pass most often (near the blade axis twice a
 // turn), lighter towards the tips as the blades narrow, a pale tip stripe,
 // and no cover over the hub. RGBA, top row first.
+// Video noise: grey speckle from a fixed linear congruential sequence (the
+// same file at every build), a few brighter scan lines across it. The
+// cameras draw it at a fifth of full strength, moved every frame.
+std::vector<uint8_t> draw_static(int side) {
+  std::vector<uint8_t> rgb((size_t)side * side * 3);
+  uint32_t             seed = 12345u;
+  for (int y = 0; y < side; ++y) {
+    const bool line = y % 23 == 7;
+    for (int x = 0; x < side; ++x) {
+      seed            = seed * 1664525u + 1013904223u;
+      const int   v   = (int)(seed >> 24);
+      const uint8_t g = (uint8_t)std::min(255, line ? 96 + v / 2 + 64 : v);
+      uint8_t*    p   = &rgb[((size_t)y * side + x) * 3];
+      p[0] = p[1] = p[2] = g;
+    }
+  }
+  return rgb;
+}
+
 std::vector<uint8_t> draw_prop_disc(int side) {
   std::vector<uint8_t> px((size_t)side * side * 4, 0);
   const float          c = side / 2.0f;
@@ -274,6 +295,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "make_images: cannot write %s%s\n", panels.c_str(), k.name);
       return 1;
     }
+
+  if (!write_png(dir + "world/overlays/static.png", 128, 128, draw_static(128))) {
+    std::fprintf(stderr, "make_images: cannot write %sworld/overlays/static.png\n", dir.c_str());
+    return 1;
+  }
 
   const int side = 256;
   if (!write_png(dir + "world/overlays/prop_disc.png", side, side, draw_prop_disc(side), true)) {

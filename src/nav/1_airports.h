@@ -56,6 +56,9 @@ void plot_airport(int local, int map_mode, int hits_mode, int lists_ready);
 // runway, approach and taxiway lights (points, or textured quads with
 // stg.draw_texlites). Main thread, GL.
 void plot_airports(int map_mode, int hits_mode);
+// Tests only: while bound, each local airport the pass draws in hits_mode
+// is reported (null unbinds).
+void APT_test_bind_hits_drawn(void (*note)(int local));
 
 // Forgets the pass's rebuild memory and which lists are current, as at
 // start-up: the next pass compiles every visible airport's lists. The

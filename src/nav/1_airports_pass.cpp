@@ -664,6 +664,9 @@ void APT_reset_pass() {
 
 int APT_test_lists_current() { return (int)std::count(std::begin(DL_ready), std::end(DL_ready), 1); }
 
+static void (*s_hits_drawn)(int) = nullptr;
+void APT_test_bind_hits_drawn(void (*note)(int local)) { s_hits_drawn = note; }
+
 void plot_airports(int map_mode, int hits_mode) {
   // 1. This pass's settings.
   is_snowing  = con.sl_T_cel < 0.0f && atm.rain_set > 0.0f;
@@ -690,6 +693,7 @@ void plot_airports(int map_mode, int hits_mode) {
   for (int i = 0; i <= last; i++) {
     const bool visible = scn.apt_is_vis[i] || map_mode || (hits_mode && HITS_in_region(i));
     if (!visible) continue;
+    if (hits_mode && s_hits_drawn) s_hits_drawn(i);
     plot_airport(i, map_mode, hits_mode, DL_ready[i]);
     DL_ready[i] = 1;
     tman.reset_bind();

@@ -17,8 +17,6 @@ void PANEL_test_note(const char* name, int a, int b, float value) {
 }
 static void least(const char* name, int a = 0, int b = 0, float value = 0.0f) { PANEL_test_note(name, a, b, value); }
 
-int  HITS_in_region(int) { return 0; }
-
 void OLD_ins_loop() {
   // The legacy panel has no drawers yet: say so once per run, not per frame.
   static bool logged = false;
@@ -29,10 +27,6 @@ void OLD_ins_loop() {
   xer.flush();
 }
 
-void HITS_render() { least("HITS_render"); }
-void update_orb_prim() { least("update_orb_prim"); }
-void update_orb_horz() { least("update_orb_horz"); }
-void update_orb_vert() { least("update_orb_vert"); }
 void update_avidyne_PFD() { least("update_avidyne_PFD"); }
 void update_avidyne_MFD() {
   least("update_avidyne_MFD");

@@ -22,8 +22,9 @@ void PANEL_test_record_bind(void (*note)(const PanelDrawerCall& call));
 // b=second integer argument); nothing happens unless a recorder is bound.
 void PANEL_test_note(const char* name, int a = 0, int b = 0, float value = 0.0f);
 // 1 when local airport 'local' lies in the area the last synthetic-vision
-// picture covered (the airports of that picture are drawn only then). The
-// least form answers 0: no synthetic-vision picture is drawn yet.
+// picture covered (the airports of that picture are drawn only then); 0 for
+// an index outside the list or an airport without a runway with geometry
+// (panel/p_synvis.cpp).
 int HITS_in_region(int local);
 
 // The legacy panel pass for aircraft of the older panel generation.
@@ -34,7 +35,9 @@ void update_clock();
 void update_timer();
 void update_HM_chrono();
 void update_430(int unit);
+// The synthetic-vision and camera displays, 227 to 229 (panel/p_synvis.cpp).
 void HITS_render();
+// The orbiter's entry displays, 230 to 232 (avionics/p_orbiter.cpp).
 void update_orb_prim();
 void update_orb_horz();
 void update_orb_vert();

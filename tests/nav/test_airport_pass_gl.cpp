@@ -29,6 +29,7 @@
 #include "models/SCN_START.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
+#include "panel/p_synvis.h"
 #include "render/skycons.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
@@ -687,16 +688,23 @@ TEST_F(AirportPassGL, MapAndHitsModesDrawSurfacesAlone) {
     vec_apt[(size_t)a].soc.push_back({});
   }
   plot_airports(0, 0);  // every list compiled
+  // The area the synthetic-vision picture covered: far from both airports,
+  // or round the hidden one (the runway's centre at x 300 x its index, z 0).
+  const float    hx = 300.0f * (float)hidden;
+  const HITS_box far_away{1.0e6f, 1.0e6f, 1.0e6f + 1.0f, 1.0e6f + 1.0f}, round_hidden{hx - 10, -10, hx + 10, 10};
   struct Case {
     const char* note;
     int         map, hits;
     bool        hidden_drawn, signs;
+    HITS_box    covered;
   } cases[] = {
-      {"world", 0, 0, false, true},
-      {"map: every airport, no signs", 1, 0, true, false},
-      {"highway in the sky: in view alone, no signs", 0, 1, false, false},
+      {"world", 0, 0, false, true, far_away},
+      {"map: every airport, no signs", 1, 0, true, false, far_away},
+      {"highway in the sky: in view alone, no signs", 0, 1, false, false, far_away},
+      {"highway in the sky: and the area its picture covers", 0, 1, true, false, round_hidden},
   };
   for (const Case& c : cases) {
+    HITS_test_set_box(c.covered);
     const Feedback      fb = record([&] { plot_airports(c.map, c.hits); });
     std::vector<Placed> ps = markers(fb);
     int                 at_hidden = 0, lights = 0;
@@ -715,6 +723,7 @@ TEST_F(AirportPassGL, MapAndHitsModesDrawSurfacesAlone) {
     EXPECT_GT(fb.polygons, 0) << c.note << ": the runways";
     if (c.map) EXPECT_FALSE(glIsEnabled(GL_FOG)) << c.note;
   }
+  HITS_test_reset();
 }
 
 // Once the lists are ready, a pass of each kind allocates nothing and

@@ -21,6 +21,8 @@
 #include <tuple>
 #include <vector>
 
+#include "avionics/p_orbiter.h"
+#include "nav/io_apt_nav.h"
 #include "panel/p_inline.h"
 #include "panel/p_layers.h"
 #include "panel/panel_test_support.h"
@@ -110,6 +112,21 @@ protected:
       // 543 reads a layer more with one set, which its row does not list.
       nav.radalt_bug_ft = flying && t == 262 ? 200.0f : 0.0f;
       veh[0].cus_rnd_lo_val[2] = flying ? 1000.0f : 0.0f;  // 241 shows the climb
+      // The orbiter's displays fly toward an airport some 600 nm away (the
+      // vertical display's speed pages); the weapon camera has a guided
+      // bomb armed.
+      vec_apt.clear();
+      if (flying && t >= 230 && t <= 232) {
+        vec_apt.emplace_back();
+        vec_apt.back().rwy.emplace_back();
+        vec_apt.back().rwy.back().len = 3000.0f;
+        vec_apt.back().rwy.back().lat = 10.0f;
+        nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 0;
+        if (t == 232) ORB_test_reset(800.0f);
+      }
+      stg.bom_armed = flying;
+      veh[0].wpn.assign(VEH_WPN, wpn_struct{});
+      veh[0].wpn[0].type = flying ? 14 : 0;
       place(3, t, 300.0f, 300.0f);
       APP_update_panel();
     }
@@ -126,6 +143,7 @@ TEST_F(PanelLayers, EachDrawerReadsExactlyTheListedLayers) {
     EXPECT_EQ(digits(seen_layers()), digits(panel_day_layers(t))) << "layers of type " << t << " " << ins_path[t];
   }
   PANEL_test_ins_ref_note(nullptr);
+  vec_apt.clear();
 }
 
 // [SECTION] Contact sheet (b)

@@ -206,3 +206,11 @@ void draw_efis_ecam(const std::string& bitmaps);
 // The records of the glass tapes' drum files (scroll rows 10 and 11): the
 // drum columns, then the four scale values; "" for another row.
 std::string efis_ecam_drum(int row, int record);
+
+// ---------------------------------------------------------------------------
+// Synthetic vision, cameras and the orbiter's entry displays
+// (synvis_orbiter.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of these drawers (227 to 232), placed or not.
+void draw_synvis_orbiter(const std::string& bitmaps);
