@@ -20,6 +20,7 @@
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "panel/p_inline.h"
+#include "render/2_plot_frame.h"
 #include "render/zoom.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
@@ -88,13 +89,21 @@ protected:
 
 TEST_F(SixPackRun, TrainerAtKsbdReadsZeroSpeedAndTheFieldElevation) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
+  // The trainer stands the whole 10 s; the world and the panel are drawn in
+  // the start's first frames and over the last 5.1 s (308 frames in all),
+  // where the dials are read and their drawing counted: a frame drawn cost
+  // about 0.09 CPU-s, and the 600 drawn were most of the run (60 against 33
+  // CPU-s, a loaded machine).
   sr::s_script = [] {
     if (sr::seconds() > 10.0) close_window();
+    sr::s_draw_every = sr::seconds() >= 4.9 ? 1 : 1 << 20;
   };
-  int instance;
+  const int64_t drawn = WORLD_pass_times.frames;
+  int           instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_video_shutdown();
   ASSERT_GT(s_asi_draws, 300) << "the airspeed dial drawn every frame";
+  EXPECT_EQ(s_asi_draws, WORLD_pass_times.frames - drawn) << "the airspeed dial drawn in every frame drawn";
   // At rest the needle stands at the scale's start, angle 0.
   EXPECT_NEAR(s_asi_deg, 0.0f, 0.5f);
   // KSBD: 1159 ft (353.26 m). Within 50 ft: the 1000-ft pointer within
