@@ -70,6 +70,7 @@ TEST_F(NavRun, TrainerKnobsByClicks) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_nav = NavSeen{};
   sr::s_script = [] {
+    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) {
       s_nav.hsi_type = veh[0].ins_type[7], s_nav.vor_type = veh[0].ins_type[8], s_nav.adf_type = veh[0].ins_type[9];
