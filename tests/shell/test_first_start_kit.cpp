@@ -168,7 +168,7 @@ void set_time_of_day(float local_h) {
 // each of them; the frames between only run (the start's loading, the clock,
 // the views' and the lights' changes). Drawn every frame, the airliner's 415
 // frames took about 51 CPU-s against 19, the trainer's 265 about 31 against
-// 9 (a loaded machine). The runs read the same files; their pictures differ
+// 9, the aircraft dialog's run 31 against 11 (a loaded machine). The runs read the same files; their pictures differ
 // only in a few instruments' needles and bars, which move towards their
 // readings as the panel is drawn (none of them judged here).
 constexpr int kDrawnBeforeRead = 12;
@@ -1186,6 +1186,10 @@ void click(float wx, float wy) {
 void script() {
   Seen& s = s_seen;
   const int f = sr::s_frame;
+  // The frames before the dialog opens and before the frame read are drawn
+  // (draw_next); the dialog draws its own frames.
+  static constexpr int kReads[] = {100, 260};
+  sr::s_draw_every              = draw_next(kReads) ? 1 : 1 << 20;
   if (f == 1) make_sure_of_land();
   if (f == 2) mnw.paused = 1;
   if (f == 100 && !s_opened_at) {
