@@ -13,9 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/INITGEN.h"
@@ -57,18 +55,6 @@ void press(int from, int to, int s, float dx, float dy) {
     panel_mouse_at(SYS_IN_BUTTONDOWN, knob_x(s, dx), knob_y(s, dy));
   }
   if (sr::s_frame == to) panel_mouse_at(SYS_IN_BUTTONUP, knob_x(s, dx), knob_y(s, dy));
-}
-// Whether the frame after this one is drawn: the frames of each press
-// (from..to above), from the one before its button goes down to the third
-// after it comes up, as the panel takes its clicks while it draws; the
-// frames between, where the script only reads and sets the settings, run
-// undrawn (the two knob runs drew about 205 and 165 frames, now 148 and
-// 95: 22 and 17 CPU-s against 17 and 11, a loaded machine).
-bool press_drawn(std::initializer_list<std::pair<int, int>> presses) {
-  const int next = sr::s_frame + 1;
-  for (const auto& [from, to] : presses)
-    if (next >= from - 1 && next <= to + 3) return true;
-  return false;
 }
 struct KnobsSeen {
   float baro0 = NAN, baro_up = NAN, baro_down = NAN, baro_held = NAN;
@@ -135,7 +121,9 @@ TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_k6 = KnobsSeen{};
   sr::s_script = [] {
-    sr::s_draw_every = press_drawn({{60, 62}, {80, 82}, {100, 220}, {240, 242}}) ? 1 : 1 << 20;
+    // The frames of each press drawn alone: about 205 frames drawn before,
+    // 148 now (22 against 17 CPU-s, a loaded machine).
+    sr::s_draw_every = sr::press_drawn({{60, 62}, {80, 82}, {100, 220}, {240, 242}}) ? 1 : 1 << 20;
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) s_k6.baro0 = nav.baro_setting_HG[0], nav.hdg_hold_mag[0] = 359.5f;
     press(60, 62, 3, -47, -52);  // upper-right half: up
@@ -170,7 +158,8 @@ TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false));
   s_a6 = AirlinerKnobsSeen{};
   sr::s_script = [] {
-    sr::s_draw_every = press_drawn({{60, 62}, {80, 82}, {100, 102}, {120, 180}, {200, 202}}) ? 1 : 1 << 20;
+    // About 165 frames drawn before, 95 now (17 against 11 CPU-s).
+    sr::s_draw_every = sr::press_drawn({{60, 62}, {80, 82}, {100, 102}, {120, 180}, {200, 202}}) ? 1 : 1 << 20;
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) nav.baro_setting_HG[0] = 34.998f, nav.vvi_hold_fpm = 0;
     press(60, 62, 4, 53, -50);
