@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "platform/sys_test_seams.h"
 #include "shell/EVENT.h"
 #include "shell/shell_test_support.h"
@@ -51,6 +54,17 @@ inline void   before_swap() {
 }
 // Seconds of the script's clock since the start.
 inline double seconds() { return s_clock - 1000.0; }
+// For s_draw_every in a script that clicks the panel: whether the frame
+// after this one falls among the frames of a press (a button down at frame
+// 'from' and up at 'to'), from the one before 'from' to the third after
+// 'to', as the panel takes its clicks while it draws. The frames between,
+// where a script only reads and sets values, can run undrawn.
+inline bool press_drawn(std::initializer_list<std::pair<int, int>> presses) {
+  const int next = s_frame + 1;
+  for (const auto& [from, to] : presses)
+    if (next >= from - 1 && next <= to + 3) return true;
+  return false;
+}
 // The frame's own state goes too, as a fresh process has it: frames an
 // earlier test drove on its own clock, without the program's shut-down,
 // left their first frame taken and their start time, and this run's

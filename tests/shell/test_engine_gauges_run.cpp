@@ -69,6 +69,16 @@ TEST_F(EngineGaugesRun, ButtonsAndKnobsAnswerClicksPowerAndMenus) {
   sr::s_script = [] {
     Seen& s = s_seen;
     const int f = sr::s_frame;
+    // The frames of each press below drawn alone (a press added below goes
+    // into this list too), and every value is read among them: 245 of the
+    // 356 frames, 28 CPU-s against 38 when all were drawn (a loaded machine).
+    sr::s_draw_every =
+        sr::press_drawn({{20, 22},   {30, 32},   {40, 42},   {50, 52},   {60, 64},   {70, 74},   {80, 82},
+                         {90, 92},   {100, 110}, {120, 130}, {140, 142}, {150, 152}, {160, 170}, {180, 182},
+                         {190, 192}, {200, 210}, {220, 222}, {230, 232}, {240, 246}, {260, 262}, {270, 272},
+                         {280, 282}, {290, 296}, {310, 330}, {340, 350}})
+            ? 1
+            : 1 << 20;
     if (f == 2) mnw.paused = 1;
     // Frames of 1/15 s from the placing on (the frame period is held to
     // 0.08 s): a hold of ten frames lasts 2/3 s.

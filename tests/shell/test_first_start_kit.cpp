@@ -163,6 +163,22 @@ void set_time_of_day(float local_h) {
   mnw.zulu_time = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
 }
 
+// Whether the frame after 'frame' is drawn: the start's first frames are
+// (scripted_run.h), and the frames read with the kDrawnBeforeRead before
+// each of them; the frames between only run (the start's loading, the clock,
+// the views' and the lights' changes). Drawn every frame, the airliner's 415
+// frames took about 51 CPU-s against 19, the trainer's 265 about 31 against
+// 9, the aircraft dialog's run 31 against 11 (a loaded machine). The runs read the same files; their pictures differ
+// only in a few instruments' needles and bars, which move towards their
+// readings as the panel is drawn (none of them judged here).
+constexpr int kDrawnBeforeRead = 12;
+template <size_t N> bool draw_next(const int (&reads)[N]) {
+  const int next = sr::s_frame + 1;
+  for (int r : reads)
+    if (next <= r && next >= r - kDrawnBeforeRead) return true;
+  return false;
+}
+
 // The airliner's script: noon in three views, then night without and with
 // the cockpit lights. Frames: 1 land, 2 pause and noon, 3 the first frame
 // read, 200 the noon frame of view 1500 read (the world loaded, no view
@@ -171,6 +187,8 @@ void set_time_of_day(float local_h) {
 // working, 410 read, 415 close.
 void airliner_script() {
   Seen& s = s_seen;
+  static constexpr int kReads[] = {3, 200, 230, 260, 350, 410};
+  sr::s_draw_every              = draw_next(kReads) ? 1 : 1 << 20;
   if (sr::s_frame == 1) make_sure_of_land();
   if (sr::s_frame == 2) {
     mnw.paused = 1;
@@ -222,6 +240,8 @@ void airliner_script() {
 // night at 260, close at 265.
 void trainer_script() {
   Seen& s = s_seen;
+  static constexpr int kReads[] = {200, 260};
+  sr::s_draw_every              = draw_next(kReads) ? 1 : 1 << 20;
   if (sr::s_frame == 1) make_sure_of_land();
   if (sr::s_frame == 2) {
     mnw.paused = 1;
@@ -1167,6 +1187,10 @@ void click(float wx, float wy) {
 void script() {
   Seen& s = s_seen;
   const int f = sr::s_frame;
+  // The frames before the dialog opens and before the frame read are drawn
+  // (draw_next); the dialog draws its own frames.
+  static constexpr int kReads[] = {100, 260};
+  sr::s_draw_every              = draw_next(kReads) ? 1 : 1 << 20;
   if (f == 1) make_sure_of_land();
   if (f == 2) mnw.paused = 1;
   if (f == 100 && !s_opened_at) {

@@ -70,6 +70,9 @@ TEST_F(NavRun, TrainerKnobsByClicks) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_nav = NavSeen{};
   sr::s_script = [] {
+    // The frames of each press drawn alone: 300 frames drawn before, about
+    // 160 now.
+    sr::s_draw_every = sr::press_drawn({{60, 62}, {80, 82}, {100, 102}, {120, 122}, {140, 260}, {280, 282}}) ? 1 : 1 << 20;
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) {
       s_nav.hsi_type = veh[0].ins_type[7], s_nav.vor_type = veh[0].ins_type[8], s_nav.adf_type = veh[0].ins_type[9];

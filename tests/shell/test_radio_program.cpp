@@ -90,6 +90,11 @@ TEST_F(RadioProgram, PanelClicksAndKeysChangeTheRadiosInTheDataFile) {
   write_prefs(app_);
   sr::s_script = [] {
     const int f = sr::s_frame;
+    // Drawn: the frames about the first reading (the panel's pass leaves
+    // the avionics power), each press and each key; the data file's rows
+    // run on in the frames between, undrawn (57 of the 171 frames drawn).
+    sr::s_draw_every =
+        sr::press_drawn({{60, 60}, {70, 75}, {85, 90}, {100, 105}, {115, 120}, {130, 130}, {140, 140}}) ? 1 : 1 << 20;
     if (f == 1) make_sure_of_land();
     if (f == 60) {
       s_seen.com_start      = nav.Cfreq[0];

@@ -20,6 +20,7 @@
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
 #include "panel/p_inline.h"
+#include "render/2_plot_frame.h"
 #include "render/zoom.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
@@ -88,13 +89,21 @@ protected:
 
 TEST_F(SixPackRun, TrainerAtKsbdReadsZeroSpeedAndTheFieldElevation) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
+  // The trainer stands the whole 10 s; the world and the panel are drawn in
+  // the start's first frames and over the last 5.1 s (308 frames in all),
+  // where the dials are read and their drawing counted: a frame drawn cost
+  // about 0.09 CPU-s, and the 600 drawn were most of the run (60 against 33
+  // CPU-s, a loaded machine).
   sr::s_script = [] {
     if (sr::seconds() > 10.0) close_window();
+    sr::s_draw_every = sr::seconds() >= 4.9 ? 1 : 1 << 20;
   };
-  int instance;
+  const int64_t drawn = WORLD_pass_times.frames;
+  int           instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_video_shutdown();
   ASSERT_GT(s_asi_draws, 300) << "the airspeed dial drawn every frame";
+  EXPECT_EQ(s_asi_draws, WORLD_pass_times.frames - drawn) << "the airspeed dial drawn in every frame drawn";
   // At rest the needle stands at the scale's start, angle 0.
   EXPECT_NEAR(s_asi_deg, 0.0f, 0.5f);
   // KSBD: 1159 ft (353.26 m). Within 50 ft: the 1000-ft pointer within
@@ -112,7 +121,9 @@ TEST_F(SixPackRun, TrainerBaroAndHeadingBugKnobsByClicks) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
   s_k6 = KnobsSeen{};
   sr::s_script = [] {
-    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
+    // The frames of each press drawn alone: about 205 frames drawn before,
+    // 148 now (22 against 17 CPU-s, a loaded machine).
+    sr::s_draw_every = sr::press_drawn({{60, 62}, {80, 82}, {100, 220}, {240, 242}}) ? 1 : 1 << 20;
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) s_k6.baro0 = nav.baro_setting_HG[0], nav.hdg_hold_mag[0] = 359.5f;
     press(60, 62, 3, -47, -52);  // upper-right half: up
@@ -147,7 +158,8 @@ TEST_F(SixPackRun, AirlinerTwoBaroKnobsAndTheVerticalSpeedBug) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false));
   s_a6 = AirlinerKnobsSeen{};
   sr::s_script = [] {
-    sr::s_draw_every = sr::s_frame >= 57 ? 1 : 1 << 20;  // nothing is clicked or read before frame 59
+    // About 165 frames drawn before, 95 now (17 against 11 CPU-s).
+    sr::s_draw_every = sr::press_drawn({{60, 62}, {80, 82}, {100, 102}, {120, 180}, {200, 202}}) ? 1 : 1 << 20;
     if (sr::s_frame == 2) mnw.paused = 1;
     if (sr::s_frame == 59) nav.baro_setting_HG[0] = 34.998f, nav.vvi_hold_fpm = 0;
     press(60, 62, 4, 53, -50);
