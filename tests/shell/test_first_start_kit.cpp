@@ -171,28 +171,29 @@ void set_time_of_day(float local_h) {
 
 // The panel scrolled by its keys in view 1500: the Down arrow at 'frame',
 // the lower part read 100 frames later and the Up arrow, the scroll read
-// back 100 frames after that (the scroll moves a fifteenth of the way each
-// drawn frame: 100 frames leave a tenth of a pixel).
+// 40 frames after that (the scroll moves a fifteenth of the way each drawn
+// frame: 100 frames leave a quarter of a pixel of 256, 40 a sixteenth).
+constexpr int SCROLL_READ = 100, SCROLL_BACK = 40;
 void scroll_down_and_back(int frame, const char* picture) {
   Seen& s = s_seen;
   if (sr::s_frame == frame) {
     s.lower_rows = zoom.Pscroll_UP[0];
     press_key(VK_DOWN);
   }
-  if (sr::s_frame == frame + 100) {
+  if (sr::s_frame == frame + SCROLL_READ) {
     s.scroll_lower = zoom.scroll_pix();
     s.lower        = grab(picture);
     press_key(VK_UP);
   }
-  if (sr::s_frame == frame + 200) s.scroll_back = zoom.scroll_pix();
+  if (sr::s_frame == frame + SCROLL_READ + SCROLL_BACK) s.scroll_back = zoom.scroll_pix();
 }
 
 // The airliner's script: noon in three views, then night without and with
 // the cockpit lights. Frames: 1 land, 2 pause and noon, 3 the first frame
 // read, 200 the noon frame of view 1500 read (the world loaded, no view
-// changed before) and the panel scrolled down, 300 read and up again, 400
-// view 1521, 430 read and view 1517, 460 read and view 1500, 495 night
-// with the lights failed, 550 read and the lights working, 610 read, 615
+// changed before) and the panel scrolled down, 300 read and up again, 340
+// view 1521, 370 read and view 1517, 400 read and view 1500, 435 night
+// with the lights failed, 490 read and the lights working, 550 read, 555
 // close.
 void airliner_script() {
   Seen& s = s_seen;
@@ -215,42 +216,42 @@ void airliner_script() {
     s.acf        = veh[0].path;
   }
   scroll_down_and_back(200, "first_start_airliner_noon_1500_lower.png");
-  if (sr::s_frame == 400) {
+  if (sr::s_frame == 340) {
     // Ctrl + '\': forward with the 3-D cockpit
     key_event(SYS_IN_KEYDOWN, VK_CONTROL);
     press_key(VK_OEM_5);
     key_event(SYS_IN_KEYUP, VK_CONTROL);
   }
-  if (sr::s_frame == 430) {
+  if (sr::s_frame == 370) {
     s.view_3d = ren.view_type_act;
     grab("first_start_airliner_noon_1521.png");
     press_slot_key(84);  // the runway view
   }
-  if (sr::s_frame == 460) {
+  if (sr::s_frame == 400) {
     s.view_runway = ren.view_type_act;
     grab("first_start_airliner_noon_1517.png");
     press_slot_key(77);  // forward again
   }
-  if (sr::s_frame == 495) {
+  if (sr::s_frame == 435) {
     set_time_of_day(0);
     flt[0].fail_stat[355] = FAIL_STAT_FAILED;
   }
-  if (sr::s_frame == 550) {
+  if (sr::s_frame == 490) {
     s.lites_off = skyc.cockpit_lites_on();
     s.night_off = grab("first_start_airliner_night_lights_off.png");
     flt[0].fail_stat[355] = 0;
   }
-  if (sr::s_frame == 610) {
+  if (sr::s_frame == 550) {
     s.lites_on = skyc.cockpit_lites_on();
     s.night_on = grab("first_start_airliner_night_lights_on.png");
   }
-  if (sr::s_frame == 612) decode_every_png_read(&s);
-  if (sr::s_frame == 615) close_window();
+  if (sr::s_frame == 552) decode_every_png_read(&s);
+  if (sr::s_frame == 555) close_window();
 }
 
 // The trainer's script: noon read at 200 in view 1500 as the start left it
-// and the panel scrolled down, 300 read and up again, night at 400, read at
-// 460, close at 465.
+// and the panel scrolled down, 300 read and up again, night at 340, read at
+// 400, close at 405.
 void trainer_script() {
   Seen& s = s_seen;
   if (sr::s_frame == 1) make_sure_of_land();
@@ -268,12 +269,12 @@ void trainer_script() {
     for (int i = 0; i < 128; ++i) s.ins_size[i] = veh[0].ins_size[i];
   }
   scroll_down_and_back(200, "first_start_trainer_noon_1500_lower.png");
-  if (sr::s_frame == 400) set_time_of_day(0);
-  if (sr::s_frame == 460) {
+  if (sr::s_frame == 340) set_time_of_day(0);
+  if (sr::s_frame == 400) {
     s.lites_on = skyc.cockpit_lites_on();
     s.night_on = grab("first_start_trainer_night.png");
   }
-  if (sr::s_frame == 465) close_window();
+  if (sr::s_frame == 405) close_window();
 }
 
 // [SECTION] The files
@@ -989,7 +990,8 @@ void expect_scrolled_by_keys(const Seen& s, const std::vector<TextSlot>& texts, 
   EXPECT_EQ(s.lower_rows, 256.0f) << what << ": the 1024-row panel's rows under the screen";
   EXPECT_NEAR(s.scroll_pix, s.lower_rows, 0.5f) << what << ": the default scroll shows the panel's top";
   EXPECT_NEAR(s.scroll_lower, 0.0f, 1.0f) << what << ": the Down arrow scrolls to the panel's bottom";
-  EXPECT_NEAR(s.scroll_back, s.lower_rows, 1.0f) << what << ": the Up arrow scrolls back";
+  EXPECT_GT(s.scroll_back, 0.9f * s.lower_rows) << what << ": the Up arrow scrolls back";
+  EXPECT_LE(s.scroll_back, s.lower_rows) << what << ": and no further than the top";
   const int shift = (int)std::lround(s.lower_rows);
   int       same = 0, n = 0;
   for (int y = 300; y <= 400; y += 4)

@@ -44,8 +44,8 @@ constexpr int   MAP_SLOT = 39, OPTIONS_SLOT = 40, RANGE_SLOT = 41, MODE_SLOT = 4
 float scale_of(int slot) { return veh[0].ins_size[slot]; }
 // The map stands in the panel's lower part: the Down arrow at frame 2, the
 // script's frames counted from this many later, the scroll settled (a
-// fifteenth of the way a frame: a tenth of a pixel left).
-constexpr int SCROLL_FRAMES = 100;
+// fifteenth of the way a frame: half a pixel left).
+constexpr int SCROLL_FRAMES = 90;
 constexpr float SCREEN_UNITS = 100.0f;  // the 222 screen's height (its art)
 constexpr float SHIFT_PX = 47.0f;      // the 222 screen's own origin shift
 

@@ -234,7 +234,7 @@ Seen aircraft_scenes(const char* name, Frame& sheet, int sheet_y) {
     frames(1);
     const bool  below = radio_stack().y0 == 0;
     if (below) press_key(VK_DOWN);
-    const Frame panel = shot(1500, pre + "1500_noon.png", below ? 100 : 30);
+    const Frame panel = shot(1500, pre + "1500_noon.png", below ? 90 : 30);
     s.stack           = radio_stack();
     if (below) press_key(VK_UP);
     for (int y = s.stack.y0; y < s.stack.y1 && sheet_y + y - s.stack.y0 < H; ++y)
