@@ -62,8 +62,14 @@ namespace fs = std::filesystem;
   std::exit(1);
 }
 
-// The design panel: 1024 x 768 panel pixels, origin at the lower left.
+// The design panel: 1024 x 768 panel pixels, origin at the lower left, and
+// under it the panel's lower part, PANEL_BELOW rows more (the layout's rows
+// at y under 0): the image is 1024 rows high, the window shows its upper 768
+// at the default scroll and its lower 768 scrolled down. The load moves
+// every slot up by the image's rows over 768, so the layout's y stay those
+// of the design panel.
 constexpr int    PANEL_W = 1024, PANEL_H = 768;
+constexpr int    PANEL_BELOW = 256, IMAGE_H = PANEL_H + PANEL_BELOW;
 constexpr int    HORIZON_CLEAR_ROWS = 20;        // rows kept clear under the HUD centre
 // The glareshield's top at the panel's middle, at most: the window's upper
 // 40 % (307 of 768 rows) and a few rows more show the world over it in the
@@ -203,28 +209,31 @@ struct Rgb {
 static Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 static Rgb scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 
-// RGBA, row 0 at the bottom as the layout counts.
+// RGBA, addressed in the layout's rows (0 at the design panel's bottom, the
+// lower part under it), the image's bottom row at -PANEL_BELOW.
 struct Panel {
-  std::vector<float> rgb = std::vector<float>((size_t)PANEL_W * PANEL_H * 3, 0.0f);
-  std::vector<uint8_t> alpha = std::vector<uint8_t>((size_t)PANEL_W * PANEL_H, 0);
-  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < PANEL_W && y < PANEL_H; }
+  std::vector<float> rgb = std::vector<float>((size_t)PANEL_W * IMAGE_H * 3, 0.0f);
+  std::vector<uint8_t> alpha = std::vector<uint8_t>((size_t)PANEL_W * IMAGE_H, 0);
+  bool inside(int x, int y) const { return x >= 0 && y >= -PANEL_BELOW && x < PANEL_W && y < PANEL_H; }
+  static size_t at(int x, int y) { return (size_t)(y + PANEL_BELOW) * PANEL_W + x; }
   void put(int x, int y, Rgb c, float cover = 1.0f) {
     if (!inside(x, y) || cover <= 0) return;
-    float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
+    float* p = &rgb[at(x, y) * 3];
     p[0] += (c.r - p[0]) * cover, p[1] += (c.g - p[1]) * cover, p[2] += (c.b - p[2]) * cover;
   }
   Rgb get(int x, int y) const {
-    const float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
+    const float* p = &rgb[at(x, y) * 3];
     return {p[0], p[1], p[2]};
   }
+  bool opaque(int x, int y) const { return alpha[at(x, y)] != 0; }
   bool write(const std::string& path) const {
     std::vector<uint8_t> row((size_t)PANEL_W * 4);
-    return png_out_rows(path, PANEL_W, PANEL_H, 4, PNG_GAMMA, PNG_OUT_LEVEL, [&](int file_row) {
+    return png_out_rows(path, PANEL_W, IMAGE_H, 4, PNG_GAMMA, PNG_OUT_LEVEL, [&](int file_row) {
       const int y = PANEL_H - 1 - file_row;
       for (int x = 0; x < PANEL_W; ++x) {
-        const float* p = &rgb[((size_t)y * PANEL_W + x) * 3];
+        const float* p = &rgb[at(x, y) * 3];
         for (int c = 0; c < 3; ++c) row[(size_t)x * 4 + c] = (uint8_t)std::lround(std::clamp(p[c], 0.0f, 255.0f));
-        row[(size_t)x * 4 + 3] = alpha[(size_t)y * PANEL_W + x];
+        row[(size_t)x * 4 + 3] = alpha[at(x, y)];
       }
       return row.data();
     });
@@ -334,13 +343,13 @@ static Panel draw(const Design& d, const Look& look, bool lit) {
   const std::vector<Field> fields = fields_of(d.name);
 
   // The body, the glareshield and the clear sky above it.
-  for (int y = 0; y < PANEL_H; ++y)
+  for (int y = -PANEL_BELOW; y < PANEL_H; ++y)
     for (int x = 0; x < PANEL_W; ++x) {
       const float u    = (x + 0.5f) / PANEL_W * 2 - 1;
       const float edge = shield_top - 10 * u * u;  // the shield's top, lower at the sides
       const float yc   = y + 0.5f;
       if (yc > edge + 0.5f) continue;  // alpha 0: the world shows
-      p.alpha[(size_t)y * PANEL_W + x] = 255;
+      p.alpha[Panel::at(x, y)] = 255;
       Rgb c;
       if (yc > body_top) {
         // The shield: matt black, a soft highlight along its rounded lip.
@@ -348,7 +357,7 @@ static Panel draw(const Design& d, const Look& look, bool lit) {
         c             = lit ? Rgb{6, 6, 7} : mix(look.shield, scale(look.shield, 1.8f), std::max(0.0f, 1 - t * 6));
         if (t > 0.85f) c = scale(c, 0.7f);                // its underside
       } else {
-        const float below = (body_top - yc) / body_top;   // 0 under the shield, 1 at the bottom
+        const float below = (body_top - yc) / (body_top + PANEL_BELOW);  // 0 under the shield, 1 at the bottom
         c                 = lit ? night_body : look.body;
         const uint32_t n  = hash_mix((uint32_t)x * 7919u + (uint32_t)y * 104729u + 17u);
         const float grain = ((float)(n & 255) / 255.0f - 0.5f) * look.grain * (lit ? 0.1f : 1.0f);
@@ -366,7 +375,7 @@ static Panel draw(const Design& d, const Look& look, bool lit) {
     const float r = 6;
     for (int y = (int)f.box.y0 - 3; y <= (int)f.box.y1 + 3; ++y)
       for (int x = (int)f.box.x0 - 3; x <= (int)f.box.x1 + 3; ++x) {
-        if (!p.inside(x, y) || !p.alpha[(size_t)y * PANEL_W + x]) continue;
+        if (!p.inside(x, y) || !p.opaque(x, y)) continue;
         const float dist = box_dist(f.box, r, x + 0.5f, y + 0.5f);
         if (dist > 2) continue;
         if (dist > 0) {  // the rim: lit above-left, shaded below-right
@@ -398,7 +407,7 @@ static Panel draw(const Design& d, const Look& look, bool lit) {
   text(p, plate_x, plate_y, 1, plate, ink);
   for (int i = 0; i < 8; ++i) {
     const float x = 24 + i * (PANEL_W - 48) / 7.0f;
-    screw(p, x, 12, 20.0f * i, lit ? Rgb{40, 40, 42} : look.metal, lit ? Rgb{4, 4, 4} : Rgb{30, 30, 32});
+    screw(p, x, 12 - PANEL_BELOW, 20.0f * i, lit ? Rgb{40, 40, 42} : look.metal, lit ? Rgb{4, 4, 4} : Rgb{30, 30, 32});
   }
   return p;
 }
@@ -607,6 +616,11 @@ static void check_fits(const Design& d) {
     if (slot_box(s).y1 > body_top)
       die(d.name + " slot " + std::to_string(s.slot) + " reaches row " + std::to_string((int)slot_box(s).y1) +
           ", into the glareshield (its foot at row " + std::to_string((int)body_top) + ")");
+    // The lower part ends at the image's bottom: a slot under it would hang
+    // below the panel when it is scrolled down.
+    if (slot_box(s).y0 < -PANEL_BELOW)
+      die(d.name + " slot " + std::to_string(s.slot) + " reaches row " + std::to_string((int)slot_box(s).y0) +
+          ", under the panel's bottom (row " + std::to_string(-PANEL_BELOW) + ")");
   }
 }
 

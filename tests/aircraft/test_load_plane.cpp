@@ -301,7 +301,7 @@ TEST_F(LoadPlane, OwnAircraftLoadAsTheUsersAircraft) {
 // that load, the rectangle of the composed image): 48 x 20 pixels as
 // tools/gen_panel_content draws it, at the layout's scale 0.5 24 x 10,
 // centred on the slot's x (the layout's: 1008 on the trainer, 990 on the
-// glass trainer, 54 on the airliner).
+// glass trainer, 1000 on the airliner).
 TEST_F(LoadPlane, OwnAircraftCarryTheTailNumberPlacard) {
   for (const own_aircraft::Own& a : own_aircraft::OURS) {
     SCOPED_TRACE(a.path);
@@ -310,7 +310,7 @@ TEST_F(LoadPlane, OwnAircraftCarryTheTailNumberPlacard) {
     EXPECT_TRUE(test_alerts().empty());
     EXPECT_EQ(veh[0].ins_type[0], 0);
     const std::string key = a.key;
-    EXPECT_EQ(veh[0].ins_x[0], key == "trainer" ? 1008.0f : key == "trainer_glass" ? 990.0f : 54.0f);
+    EXPECT_EQ(veh[0].ins_x[0], key == "trainer" ? 1008.0f : key == "trainer_glass" ? 990.0f : 1000.0f);
     int placards = 0;
     for (size_t i = 0; i < stl.ins_descrip_str.size(); ++i) {
       if (stl.ins_descrip_str[i] != ins_descrip[0]) continue;
@@ -386,8 +386,8 @@ TEST_F(LoadPlane, TallPanelMovesInstrumentsAndHudAndSetsTheScrollStops) {
   const std::string path = fixture("Aircraft/Mine/Tall.acf", [](veh_struct& v) {
     v.ins_type[4]           = INS_TYPE;
     v.ins_size[4]           = 1.0f;
-    v.ins_x[4]              = 300.0f;
-    v.ins_y[4]              = 100.0f;
+    v.ins_x[4]              = 970.0f;
+    v.ins_y[4]              = 80.0f;
     v.yawstring_y           = 50.0f;
     v.big_panel_pix_default = 56.0f;
     for (float& y : v.HUD_ctr_y) y = 400.0f;
@@ -400,7 +400,7 @@ TEST_F(LoadPlane, TallPanelMovesInstrumentsAndHudAndSetsTheScrollStops) {
   EXPECT_EQ(ren.view_bmp_avail[0], 1);
   EXPECT_EQ(ren.view_bmp_avail[2], 1);
   EXPECT_EQ(ren.view_bmp_avail[1], 0);
-  EXPECT_EQ(veh[0].ins_y[4], 356.0f);
+  EXPECT_EQ(veh[0].ins_y[4], 336.0f);
   EXPECT_EQ(veh[0].yawstring_y, 306.0f);
   EXPECT_EQ(veh[0].HUD_ctr_y[0], 656.0f);
   EXPECT_EQ(veh[0].HUD_ctr_y[2], 656.0f);
@@ -410,13 +410,13 @@ TEST_F(LoadPlane, TallPanelMovesInstrumentsAndHudAndSetsTheScrollStops) {
   EXPECT_EQ(zoom.Pscroll_CTR[0], 200.0f);
   EXPECT_EQ(zoom.Pscroll_mode, 1);
   EXPECT_EQ(zoom.Pscroll_pix, 200.0f);
-  // The instrument is composed onto the panel in the forward view's image, centred at (300, 356).
-  const uint8_t* px = cockpit_array[0] + ((size_t)356 * 1024 + 300) * 4;
+  // The instrument is composed onto the panel in the forward view's image, centred at (970, 336).
+  const uint8_t* px = cockpit_array[0] + ((size_t)336 * 1024 + 970) * 4;
   EXPECT_GE(px[0], 250);
   EXPECT_EQ(px[1], 0);
-  // The panel itself shows beside it, where no slot of the default design stands (its map row
-  // reaches from x 552 at that height).
-  const uint8_t* panel = cockpit_array[0] + ((size_t)356 * 1024 + 480) * 4;
+  // The panel itself shows beside it, where no slot of the default design stands (at that height
+  // its radio heads end at x 926, its tail-number plate stands lower).
+  const uint8_t* panel = cockpit_array[0] + ((size_t)336 * 1024 + 1010) * 4;
   EXPECT_EQ(panel[0], 0);
   EXPECT_EQ(panel[1], 255);
 }

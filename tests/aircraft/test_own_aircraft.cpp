@@ -492,8 +492,10 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
     }
     for (Field& f : fields) f.box = {0, 0, f.box.x0 - 7, f.box.y0 - 7, f.box.x1 + 7, f.box.y1 + 15};
     const auto meet = [](const Box& p, const Box& q) { return p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1; };
+    // The panel: the 1024 x 768 design panel and its lower part, 256 rows
+    // under it (reached by scrolling the panel down).
     for (const Box& q : b) {
-      EXPECT_TRUE(q.x0 >= 0.0f && q.x1 <= 1024.0f && q.y0 >= 0.0f && q.y1 <= 768.0f) << "slot " << q.slot;
+      EXPECT_TRUE(q.x0 >= 0.0f && q.x1 <= 1024.0f && q.y0 >= -256.0f && q.y1 <= 768.0f) << "slot " << q.slot;
     }
     for (size_t i = 0; i < fields.size(); ++i) {
       for (size_t j = i + 1; j < fields.size(); ++j)

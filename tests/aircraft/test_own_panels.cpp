@@ -34,13 +34,17 @@ namespace own_panels_test {
 
 namespace fs = std::filesystem;
 
-constexpr int PANEL_W = 1024, PANEL_H = 768;
+// The design panel the layout counts in, and its lower part under it: the
+// image is 1024 rows high, the layout's row y its row y + PANEL_BELOW.
+constexpr int PANEL_W = 1024, PANEL_H = 768, PANEL_BELOW = 256, IMAGE_H = PANEL_H + PANEL_BELOW;
 
 // A PNG decoded to RGBA, rows top first; empty when unreadable.
 struct Rgba {
   int                  w = 0, h = 0;
   std::vector<uint8_t> px;
   const uint8_t* at_up(int x, int y_up) const { return &px[((size_t)(h - 1 - y_up) * w + x) * 4]; }  // y from the bottom
+  // At a layout point: rows of the design panel, negative in the lower part.
+  const uint8_t* at_layout(int x, int y) const { return at_up(x, y + PANEL_BELOW); }
 };
 Rgba read_png(const std::string& path) {
   Rgba      out;
@@ -137,9 +141,10 @@ protected:
   std::vector<Aircraft> aircraft;
 };
 
-// Both images of both aircraft: 1024 x 768 RGBA at gamma 1/2.2; alpha 0 in
-// every row from 20 under the HUD centre up (the horizon in level flight),
-// opaque at the bottom; the lit image with the day image's alpha exactly.
+// Both images of both aircraft: 1024 x 1024 RGBA at gamma 1/2.2 (the design
+// panel over its lower part); alpha 0 in every row from 20 under the HUD
+// centre up (the horizon in level flight), opaque at the bottom; the lit
+// image with the day image's alpha exactly.
 TEST_F(OwnPanels, SizeGammaClearWindshieldAndTheLitImageOnTheSameGeometry) {
   for (const Aircraft& a : aircraft) {
     SCOPED_TRACE(a.name);
@@ -152,12 +157,12 @@ TEST_F(OwnPanels, SizeGammaClearWindshieldAndTheLitImageOnTheSameGeometry) {
     }
     const Rgba day = read_png(day_path), lit = read_png(lit_path);
     ASSERT_EQ(day.w, PANEL_W);
-    ASSERT_EQ(day.h, PANEL_H);
+    ASSERT_EQ(day.h, IMAGE_H);
     ASSERT_EQ(lit.w, PANEL_W);
-    ASSERT_EQ(lit.h, PANEL_H);
-    const int clear_from = (int)a.hud_ctr_y0 - 20;
+    ASSERT_EQ(lit.h, IMAGE_H);
+    const int clear_from = (int)a.hud_ctr_y0 - 20 + PANEL_BELOW;
     int       not_clear = 0, differ = 0, opaque_rows = 0;
-    for (int y = 0; y < PANEL_H; ++y) {
+    for (int y = 0; y < IMAGE_H; ++y) {
       bool row_opaque = true;
       for (int x = 0; x < PANEL_W; ++x) {
         if (y >= clear_from && day.at_up(x, y)[3] != 0) ++not_clear;
@@ -172,7 +177,7 @@ TEST_F(OwnPanels, SizeGammaClearWindshieldAndTheLitImageOnTheSameGeometry) {
     float top_centre = 0;
     for (const Slot& s : layout.slots)
       if (s.acf == a.name && layout.on[s.row] && s.type >= 0) top_centre = std::max(top_centre, s.y);
-    EXPECT_GT(opaque_rows, (int)top_centre) << "the body covers every placed slot";
+    EXPECT_GT(opaque_rows, (int)top_centre + PANEL_BELOW) << "the body covers every placed slot";
   }
 }
 
@@ -221,7 +226,7 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
   const Rgba base = read_png(base_of(s.type));
   ASSERT_GT(base.w, 0);
   const int fx = (int)(s.x - base.w * s.scale / 2) - 3, fy = (int)s.y;
-  EXPECT_LT(day.at_up(fx, fy)[0] + 20, day.at_up(30, 35)[0]) << "field at " << fx << "," << fy;
+  EXPECT_LT(day.at_layout(fx, fy)[0] + 20, day.at_up(30, 35)[0]) << "field at " << fx << "," << fy;
 }
 
 // A layout whose switched-on row places a type without its base image, or
@@ -422,17 +427,18 @@ TEST_F(OwnPanels, TrainerAutopilotNamesReadAtTheirSlotScale) {
 }
 
 // Sheet (a): per aircraft the day panel with its base images composed at
-// their slots (as the load composes them), the lit panel beside it, each
+// their slots (as the load composes them; the whole image, the lower part
+// under the design panel, a dotted white line between them), the lit panel beside it, each
 // over a sky-blue ground where the alpha is 0; yellow boxes of every placed
 // slot (base size x scale) labelled "slot type", the HUD centre's row cyan.
 // Sheet (b), each placed type's art cut as its drawers cut it, is drawn by
 // the panel's tests (they record the cuts while drawing).
 TEST_F(OwnPanels, ContactSheets) {
   const int label_h = 12;
-  Canvas    a_sheet(2 * PANEL_W + 8, 2 * (PANEL_H + label_h), 40);
+  Canvas    a_sheet(2 * PANEL_W + 8, 2 * (IMAGE_H + label_h), 40);
   for (size_t i = 0; i < aircraft.size(); ++i) {
     const Aircraft& a  = aircraft[i];
-    const int       y0 = (int)i * (PANEL_H + label_h) + label_h;
+    const int       y0 = (int)i * (IMAGE_H + label_h) + label_h;
     a_sheet.text(4, y0 - 10, a.name + "   day (instruments composed)   |   lit");
     for (int lit = 0; lit < 2; ++lit) {
       Rgba panel = read_png(app() + a.stem + (lit ? "_panel_LIT.png" : "_panel.png"));
@@ -447,22 +453,24 @@ TEST_F(OwnPanels, ContactSheets) {
           const float bw = b.w * s.scale, bh = b.h * s.scale;
           for (int y = 0; y < (int)bh; ++y)
             for (int x = 0; x < (int)bw; ++x) {
-              const int px = (int)(s.x - bw / 2) + x, py = (int)(s.y - bh / 2) + y;
-              if (px < 0 || py < 0 || px >= PANEL_W || py >= PANEL_H) continue;
+              const int px = (int)(s.x - bw / 2) + x, py = (int)(s.y - bh / 2) + y + PANEL_BELOW;
+              if (px < 0 || py < 0 || px >= PANEL_W || py >= IMAGE_H) continue;
               const uint8_t* src = b.at_up(std::min(b.w - 1, (int)(x / s.scale)), std::min(b.h - 1, (int)(y / s.scale)));
               uint8_t*       dst = const_cast<uint8_t*>(panel.at_up(px, py));
               for (int k = 0; k < 3; ++k) dst[k] = (uint8_t)((src[k] * src[3] + dst[k] * (255 - src[3])) / 255);
               dst[3] = std::max(dst[3], src[3]);
             }
         }
-      for (int y = 0; y < PANEL_H; ++y)
+      ASSERT_EQ(panel.h, IMAGE_H);
+      for (int y = 0; y < IMAGE_H; ++y)
         for (int x = 0; x < PANEL_W; ++x) {
-          const uint8_t* p = panel.at_up(x, PANEL_H - 1 - y);
+          const uint8_t* p = panel.at_up(x, IMAGE_H - 1 - y);
           const int      al = p[3];
           a_sheet.set(x0 + x, y0 + y, (p[0] * al + 110 * (255 - al)) / 255, (p[1] * al + 160 * (255 - al)) / 255,
                       (p[2] * al + 220 * (255 - al)) / 255);
         }
       for (int x = 0; x < PANEL_W; x += 2) a_sheet.set(x0 + x, y0 + PANEL_H - 1 - (int)a.hud_ctr_y0, 0, 255, 255);
+      for (int x = 0; x < PANEL_W; x += 4) a_sheet.set(x0 + x, y0 + PANEL_H, 255, 255, 255);
       a_sheet.text(x0 + 4, y0 + PANEL_H - 1 - (int)a.hud_ctr_y0 - 9, "HUD_ctr_y[0]");
       if (lit) continue;
       for (const Slot& s : layout.slots) {

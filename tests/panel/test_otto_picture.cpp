@@ -90,8 +90,26 @@ TEST_F(OttoPicture, AirlinerRowForAPersonToLookAt) {
       if (s.type == type) return s;
     return OttoSlot{};
   };
-  for (int lit : {447, 450, 459, 419, 420, 423, 421}) EXPECT_TRUE(green(px, at(lit).x, at(lit).y, 4)) << lit;
-  for (int dark : {456, 422, 426, 453}) EXPECT_FALSE(green(px, at(dark).x, at(dark).y, 4)) << dark;
+  // Within 12 image pixels of the centre at the slot's scale (4 panel pixels at 0.35).
+  const auto half = [&](int type) { return std::max(4.0f, 12.0f * at(type).scale); };
+  for (int lit : {447, 450, 459, 419, 420, 423, 421}) EXPECT_TRUE(green(px, at(lit).x, at(lit).y, half(lit))) << lit;
+  for (int dark : {456, 422, 426, 453}) EXPECT_FALSE(green(px, at(dark).x, at(dark).y, half(dark))) << dark;
+  // The selector read-outs' amber digits (their art 96 x 36, less its rims)
+  // 7 panel pixels high or more, a person's reading size at 1024 x 768.
+  for (int readout : {438, 439, 440, 441}) {
+    const OttoSlot r = at(readout);
+    int            run = 0, tallest = 0;
+    for (int y = (int)(r.y - 16 * r.scale); y <= (int)(r.y + 16 * r.scale); ++y) {
+      bool amber = false;
+      for (int x = (int)(r.x - 46 * r.scale); x <= (int)(r.x + 46 * r.scale) && !amber; ++x) {
+        const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+        amber            = p[0] > 150 && p[2] < 120 && p[0] - p[2] > 80;
+      }
+      run     = amber ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+    EXPECT_GE(tallest, 7) << readout << ": its digits " << tallest << " rows high";
+  }
 }
 
 }  // namespace otto_picture_test

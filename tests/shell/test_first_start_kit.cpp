@@ -110,10 +110,16 @@ struct Seen {
   int         view_noon = 0, view_3d = 0, view_runway = 0;
   Frame       first, noon, night_off, night_on;
   float       scroll_pix = 0, extra_sx = 0, xy_scale = 1;
+  // The panel scrolled down by the Down arrow and back up by the Up arrow:
+  // the frame of its lower part and the scroll after each key; 'lower_rows'
+  // the panel's rows under the screen (the image's rows over the design's
+  // 768 at 1024 x 768), by which the load moved every slot up.
+  Frame       lower;
+  float       scroll_lower = -1, scroll_back = -1, lower_rows = 0;
   int         mask_above = -1, mask_body = -1, bmp_avail0 = -1, bmp_avail8 = -1, lites_off = -1, lites_on = -1;
   std::string acf;
-  float       ins_x[32] = {}, ins_y[32] = {};  // the first slots' centres, panel pixels
-  float       ins_size[32] = {};                // and their scales
+  float       ins_x[128] = {}, ins_y[128] = {};  // the first slots' centres, panel pixels
+  float       ins_size[128] = {};                 // and their scales
   std::string picture;                           // the file a script's frame goes to
   int         decoded = 0;                      // PNGs the texture manager decoded at the end
   std::vector<std::string> undecoded;            // and those it could not, or over 1024 a side
@@ -179,16 +185,42 @@ template <size_t N> bool draw_next(const int (&reads)[N]) {
   return false;
 }
 
+// The panel scrolled by its keys in view 1500: the Down arrow at 'frame',
+// the lower part read 100 frames later and the Up arrow, the scroll read
+// 40 frames after that (the scroll moves a fifteenth of the way each drawn
+// frame: 100 frames leave a quarter of a pixel of 256, 40 a sixteenth).
+constexpr int SCROLL_READ = 100, SCROLL_BACK = 40;
+void scroll_down_and_back(int frame, const char* picture) {
+  Seen& s = s_seen;
+  if (sr::s_frame == frame) {
+    s.lower_rows = zoom.Pscroll_UP[0];
+    press_key(VK_DOWN);
+  }
+  if (sr::s_frame == frame + SCROLL_READ) {
+    s.scroll_lower = zoom.scroll_pix();
+    s.lower        = grab(picture);
+    press_key(VK_UP);
+  }
+  if (sr::s_frame == frame + SCROLL_READ + SCROLL_BACK) s.scroll_back = zoom.scroll_pix();
+}
+// Whether the frame after 'frame' is one of the scroll's: the panel moves
+// towards its stop in drawn frames only, so all of them are drawn.
+bool scroll_draws_next(int frame) {
+  const int next = sr::s_frame + 1;
+  return next > frame && next <= frame + SCROLL_READ + SCROLL_BACK;
+}
+
 // The airliner's script: noon in three views, then night without and with
 // the cockpit lights. Frames: 1 land, 2 pause and noon, 3 the first frame
 // read, 200 the noon frame of view 1500 read (the world loaded, no view
-// changed before), then view 1521, 230 read and view 1517, 260 read and
-// view 1500, 295 night with the lights failed, 350 read and the lights
-// working, 410 read, 415 close.
+// changed before) and the panel scrolled down, 300 read and up again, 340
+// view 1521, 370 read and view 1517, 400 read and view 1500, 435 night
+// with the lights failed, 490 read and the lights working, 550 read, 555
+// close.
 void airliner_script() {
   Seen& s = s_seen;
-  static constexpr int kReads[] = {3, 200, 230, 260, 350, 410};
-  sr::s_draw_every              = draw_next(kReads) ? 1 : 1 << 20;
+  static constexpr int kReads[] = {3, 200, 370, 400, 490, 550};
+  sr::s_draw_every              = draw_next(kReads) || scroll_draws_next(200) ? 1 : 1 << 20;
   if (sr::s_frame == 1) make_sure_of_land();
   if (sr::s_frame == 2) {
     mnw.paused = 1;
@@ -199,49 +231,55 @@ void airliner_script() {
     s.view_noon  = ren.view_type_act;
     s.scroll_pix = zoom.scroll_pix(), s.extra_sx = mnw.extra_sx, s.xy_scale = mnw.xy_scale_coc;
     s.noon       = grab("first_start_airliner_noon_1500.png");
-    for (int i = 0; i < 32; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
+    for (int i = 0; i < 128; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
+    for (int i = 0; i < 128; ++i) s.ins_size[i] = veh[0].ins_size[i];
     s.bmp_avail0 = ren.view_bmp_avail[0], s.bmp_avail8 = ren.view_bmp_avail[8];
     const std::vector<uint8_t> mask = read_mask();
-    s.mask_above = mask[(size_t)700 * 1024 + 512], s.mask_body = mask[(size_t)35 * 1024 + 40];
+    // Rows of the image, the design panel's over its lower part's 256.
+    s.mask_above = mask[(size_t)(700 + 256) * 1024 + 512], s.mask_body = mask[(size_t)(300 + 256) * 1024 + 40];
     s.acf        = veh[0].path;
+  }
+  scroll_down_and_back(200, "first_start_airliner_noon_1500_lower.png");
+  if (sr::s_frame == 340) {
     // Ctrl + '\': forward with the 3-D cockpit
     key_event(SYS_IN_KEYDOWN, VK_CONTROL);
     press_key(VK_OEM_5);
     key_event(SYS_IN_KEYUP, VK_CONTROL);
   }
-  if (sr::s_frame == 230) {
+  if (sr::s_frame == 370) {
     s.view_3d = ren.view_type_act;
     grab("first_start_airliner_noon_1521.png");
     press_slot_key(84);  // the runway view
   }
-  if (sr::s_frame == 260) {
+  if (sr::s_frame == 400) {
     s.view_runway = ren.view_type_act;
     grab("first_start_airliner_noon_1517.png");
     press_slot_key(77);  // forward again
   }
-  if (sr::s_frame == 295) {
+  if (sr::s_frame == 435) {
     set_time_of_day(0);
     flt[0].fail_stat[355] = FAIL_STAT_FAILED;
   }
-  if (sr::s_frame == 350) {
+  if (sr::s_frame == 490) {
     s.lites_off = skyc.cockpit_lites_on();
     s.night_off = grab("first_start_airliner_night_lights_off.png");
     flt[0].fail_stat[355] = 0;
   }
-  if (sr::s_frame == 410) {
+  if (sr::s_frame == 550) {
     s.lites_on = skyc.cockpit_lites_on();
     s.night_on = grab("first_start_airliner_night_lights_on.png");
   }
-  if (sr::s_frame == 412) decode_every_png_read(&s);
-  if (sr::s_frame == 415) close_window();
+  if (sr::s_frame == 552) decode_every_png_read(&s);
+  if (sr::s_frame == 555) close_window();
 }
 
-// The trainer's script: noon read at 200 in view 1500 as the start left it,
-// night at 260, close at 265.
+// The trainer's script: noon read at 200 in view 1500 as the start left it
+// and the panel scrolled down, 300 read and up again, night at 340, read at
+// 400, close at 405.
 void trainer_script() {
   Seen& s = s_seen;
-  static constexpr int kReads[] = {200, 260};
-  sr::s_draw_every              = draw_next(kReads) ? 1 : 1 << 20;
+  static constexpr int kReads[] = {200, 400};
+  sr::s_draw_every              = draw_next(kReads) || scroll_draws_next(200) ? 1 : 1 << 20;
   if (sr::s_frame == 1) make_sure_of_land();
   if (sr::s_frame == 2) {
     mnw.paused = 1;
@@ -249,16 +287,20 @@ void trainer_script() {
   }
   if (sr::s_frame == 200) {
     s.view_noon  = ren.view_type_act;
+    s.scroll_pix = zoom.scroll_pix(), s.extra_sx = mnw.extra_sx, s.xy_scale = mnw.xy_scale_coc;
     s.noon       = grab("first_start_trainer_noon_1500.png");
     s.bmp_avail0 = ren.view_bmp_avail[0];
     s.acf        = veh[0].path;
-    set_time_of_day(0);
+    for (int i = 0; i < 128; ++i) s.ins_x[i] = veh[0].ins_x[i], s.ins_y[i] = veh[0].ins_y[i];
+    for (int i = 0; i < 128; ++i) s.ins_size[i] = veh[0].ins_size[i];
   }
-  if (sr::s_frame == 260) {
+  scroll_down_and_back(200, "first_start_trainer_noon_1500_lower.png");
+  if (sr::s_frame == 340) set_time_of_day(0);
+  if (sr::s_frame == 400) {
     s.lites_on = skyc.cockpit_lites_on();
     s.night_on = grab("first_start_trainer_night.png");
   }
-  if (sr::s_frame == 265) close_window();
+  if (sr::s_frame == 405) close_window();
 }
 
 // [SECTION] The files
@@ -937,6 +979,63 @@ int brightest(const Frame& f, float x0, float y0, float x1, float y1) {
   return best;
 }
 
+// The tallest glyph in a window rectangle of a frame (x0 <= x < x1, rows
+// y0 <= y < y1 from the bottom): the longest run of rows that hold an ink
+// pixel. Amber ink (red over 150, blue under 120, red 80 over blue): the
+// radio heads' digits; light ink (channels summing over 450): the
+// autopilot drums' digits and names.
+struct TextSlot {
+  int   slot;
+  float half_w, half_h;  // the base image's half size, image pixels
+  bool  amber;
+};
+int tallest_run(const Frame& f, int x0, int y0, int x1, int y1, bool amber_ink) {
+  int best = 0, run = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, H); ++y) {
+    bool ink = false;
+    for (int x = std::max(x0, 0); x < std::min(x1, W) && !ink; ++x) {
+      const uint8_t* p = f.at_window(x, y);
+      ink = amber_ink ? p[0] > 150 && p[2] < 120 && p[0] - p[2] > 80 : p[0] + p[1] + p[2] > 450;
+    }
+    run  = ink ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+// The panel scrolled by its keys: the default scroll shows the panel's top
+// (the stop under the screen, 'lower_rows', 256 rows for the 1024-row
+// image), the Down arrow brings its lower part up by those rows and the Up
+// arrow takes it back. The flight instruments' line (panel rows 300 to 400
+// of the design panel, window rows at the default) stands 'lower_rows'
+// higher in the lower frame, pixel for pixel (the flight is paused); the
+// slots of 'texts' show in the lower frame, their tallest glyphs 7 to 14
+// pixels (a line of text, not a lit face).
+void expect_scrolled_by_keys(const Seen& s, const std::vector<TextSlot>& texts, const char* what) {
+  ASSERT_EQ(s.lower.px.size(), (size_t)W * H * 4) << what;
+  EXPECT_EQ(s.lower_rows, 256.0f) << what << ": the 1024-row panel's rows under the screen";
+  EXPECT_NEAR(s.scroll_pix, s.lower_rows, 0.5f) << what << ": the default scroll shows the panel's top";
+  EXPECT_NEAR(s.scroll_lower, 0.0f, 1.0f) << what << ": the Down arrow scrolls to the panel's bottom";
+  EXPECT_GT(s.scroll_back, 0.9f * s.lower_rows) << what << ": the Up arrow scrolls back";
+  EXPECT_LE(s.scroll_back, s.lower_rows) << what << ": and no further than the top";
+  const int shift = (int)std::lround(s.lower_rows);
+  int       same = 0, n = 0;
+  for (int y = 300; y <= 400; y += 4)
+    for (int x = 20; x < 680; x += 4, ++n) {
+      const uint8_t *a = s.noon.at_window(x, y), *b = s.lower.at_window(x, y + shift);
+      same += std::abs(a[0] - b[0]) <= 8 && std::abs(a[1] - b[1]) <= 8 && std::abs(a[2] - b[2]) <= 8;
+    }
+  EXPECT_GT(same * 10, n * 9) << what << ": " << same << " of " << n << " flight-line pixels moved up " << shift;
+  for (const TextSlot& t : texts) {
+    const int   slot = t.slot;
+    const float cx = (s.ins_x[slot] + s.extra_sx) * s.xy_scale, cy = (s.ins_y[slot] - s.scroll_lower) * s.xy_scale;
+    const float hw = t.half_w * s.ins_size[slot] * s.xy_scale, hh = t.half_h * s.ins_size[slot] * s.xy_scale;
+    const int   glyphs = tallest_run(s.lower, (int)(cx - hw), (int)(cy - hh), (int)(cx + hw), (int)(cy + hh), t.amber);
+    EXPECT_GE(glyphs, 7) << what << " slot " << slot << ": its text " << glyphs << " rows high";
+    EXPECT_LE(glyphs, 14) << what << " slot " << slot << ": a line of text, not a lit face";
+  }
+}
+
 TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // Its preference file holds a field of view of 0, as the shared writer
   // leaves it from the cleared records and an old file may hold it: the sky
@@ -958,6 +1057,15 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   expect_world_above_shield(app_, s.first, "frame 3");
   expect_world_above_shield(app_, s.noon, "noon");
   expect_world_over_upper_40_percent(s.noon, "noon");
+  // The autopilot, radios, engines, map and flight-management unit under
+  // the screen, reached by the Down arrow: the radio heads' digits.
+  // The radio heads (128 x 72) with digits; the drums of speed, heading,
+  // altitude, vertical speed and both courses (48 x 32, less their rims).
+  expect_scrolled_by_keys(s,
+                          {{31, 64, 36, true}, {32, 64, 36, true}, {33, 64, 36, true}, {35, 64, 36, true},
+                           {73, 22, 14, false}, {74, 22, 14, false}, {75, 22, 14, false}, {76, 22, 14, false},
+                           {77, 22, 14, false}, {78, 22, 14, false}},
+                          "airliner");
 
   // Noon: the world shows above the glareshield in the middle third: none
   // of the panel's own colours there (its shield near black, its body grey
@@ -965,17 +1073,20 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   ASSERT_EQ(s.noon.px.size(), (size_t)W * H * 4);
   mnw.extra_sx = s.extra_sx, mnw.xy_scale_coc = s.xy_scale;
   zoom.Pscroll_pix = s.scroll_pix;
+  // Panel points are rows of the image: the design panel's over the lower part's.
+  const float   lower = s.lower_rows;
   int         world = 0;
   std::set<int> colours;
   for (int x = W / 3; x < 2 * W / 3; x += 8) {
-    const uint8_t* p = s.noon.at_panel((float)x, 700);
+    const uint8_t* p = s.noon.at_panel((float)x, 700 + lower);
     colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
     if (p[0] + p[1] + p[2] > 150) ++world;
   }
   EXPECT_EQ(world, (W / 3 + 7) / 8) << "no dark shield above row 640";
   EXPECT_GT(colours.size(), 4u) << "the world's shading, not a flat panel colour";
-  // The body between instruments, lower left: the airliner's mid grey, lit by the noon sun.
-  const uint8_t* body = s.noon.at_panel(60, 35);
+  // The body between instruments, at the right over the lower part: the
+  // airliner's mid grey, lit by the noon sun.
+  const uint8_t* body = s.noon.at_panel(990, 60 + lower);
   EXPECT_NEAR(body[0], body[2], 20);
   EXPECT_GT(body[0], 60);
   EXPECT_LT(body[0], 170);
@@ -993,7 +1104,8 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // Night: the placard under the glareshield brighter with the cockpit lights.
   EXPECT_EQ(s.lites_off, 0);
   EXPECT_NE(s.lites_on, 0);
-  const int off = brightest(s.night_off, 880, 400, 1010, 420), on = brightest(s.night_on, 880, 400, 1010, 420);
+  const int off = brightest(s.night_off, 880, 400 + lower, 1010, 420 + lower),
+            on  = brightest(s.night_on, 880, 400 + lower, 1010, 420 + lower);
   EXPECT_GT(on, off + 60) << "placard with the lights " << on << " against " << off;
 
   EXPECT_GT(s.decoded, 300) << "PNGs decoded by the texture manager";
@@ -1011,6 +1123,8 @@ TEST_F(FirstStartKit, TrainerNoonAndNightEveryFileItReads) {
   EXPECT_EQ(s_seen.bmp_avail0, 1) << "our own forward panel loaded";
   expect_world_above_shield(app_, s_seen.noon, "noon");
   expect_world_over_upper_40_percent(s_seen.noon, "noon");
+  // The radios under the screen, reached by the Down arrow: their digits.
+  expect_scrolled_by_keys(s_seen, {{32, 64, 36, true}, {33, 64, 36, true}, {34, 64, 36, true}}, "trainer");
   check_recorded(app_, paths, loads_, "first_start_trainer_manifest.txt", nullptr);
 }
 
@@ -1128,8 +1242,8 @@ void fallback_script() {
     s_seen.bmp_avail0 = ren.view_bmp_avail[0];
     s_seen.view_noon  = ren.view_type_act;
     s_seen.scroll_pix = zoom.scroll_pix(), s_seen.extra_sx = mnw.extra_sx, s_seen.xy_scale = mnw.xy_scale_coc;
-    for (int i = 0; i < 32; ++i) s_seen.ins_x[i] = veh[0].ins_x[i], s_seen.ins_y[i] = veh[0].ins_y[i];
-    for (int i = 0; i < 32; ++i) s_seen.ins_size[i] = veh[0].ins_size[i];
+    for (int i = 0; i < 128; ++i) s_seen.ins_x[i] = veh[0].ins_x[i], s_seen.ins_y[i] = veh[0].ins_y[i];
+    for (int i = 0; i < 128; ++i) s_seen.ins_size[i] = veh[0].ins_size[i];
     close_window();
   }
 }

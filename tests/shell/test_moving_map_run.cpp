@@ -40,7 +40,12 @@ namespace sr = scripted_run;
 
 constexpr int   W = 1024, H = 768;
 constexpr int   MAP_SLOT = 39, OPTIONS_SLOT = 40, RANGE_SLOT = 41, MODE_SLOT = 42, HSI_SLOT = 43;
-constexpr float SLOT_SCALE = 0.6f;    // the map row's scale (panel_layout.txt)
+// The slot's scale as the aircraft file gives it (panel_layout.txt).
+float scale_of(int slot) { return veh[0].ins_size[slot]; }
+// The map stands in the panel's lower part: the Down arrow at frame 2, the
+// script's frames counted from this many later, the scroll settled (a
+// fifteenth of the way a frame: half a pixel left).
+constexpr int SCROLL_FRAMES = 90;
 constexpr float SCREEN_UNITS = 100.0f;  // the 222 screen's height (its art)
 constexpr float SHIFT_PX = 47.0f;      // the 222 screen's own origin shift
 
@@ -70,8 +75,8 @@ void map_centre(float* x, float* y) {
   const int  t   = 222;
   const bool hsi = nav.map_mode_is_HSI != 0 && nav.map_mode != 2 && nav.map_mode != 4;
   const bool two = hsi || nav.map_mode == 4;
-  *x = veh[0].ins_x[MAP_SLOT] + (two ? cus_dat_3[t] : cus_dat_1[t]) * SLOT_SCALE;
-  *y = veh[0].ins_y[MAP_SLOT] + SHIFT_PX + (two ? cus_dat_4[t] : cus_dat_2[t]) * SLOT_SCALE;
+  *x = veh[0].ins_x[MAP_SLOT] + (two ? cus_dat_3[t] : cus_dat_1[t]) * scale_of(MAP_SLOT);
+  *y = veh[0].ins_y[MAP_SLOT] + SHIFT_PX + (two ? cus_dat_4[t] : cus_dat_2[t]) * scale_of(MAP_SLOT);
 }
 
 // Where the map puts a point (panel pixels from the map centre), by its
@@ -79,7 +84,7 @@ void map_centre(float* x, float* y) {
 void predict(float lat, float lon, float* px, float* py) {
   static const float RANGES[7] = {10, 20, 40, 80, 160, 320, 640};
   const float cy   = nav.map_mode == 4 ? cus_dat_4[222] : cus_dat_2[222];
-  const float y_hi = (SCREEN_UNITS / 2.0f - cy) * SLOT_SCALE;
+  const float y_hi = (SCREEN_UNITS / 2.0f - cy) * scale_of(MAP_SLOT);
   const float k    = y_hi / (RANGES[nav.map_range_sel] * con.nmtomtrs);
   const float lat0 = env.lat_sou + lat_secs_os[0], lon0 = env.lon_wes + lon_secs_os[0];
   const double x = (lon - lon0) * con.planet_deg_mtrs * std::cos(lat * con.degtorad) - flt[0].dob_x;
@@ -117,11 +122,13 @@ struct Seen {
   float centre[2][2] = {};
 } s_seen;
 
-// The contact sheet: crops of the map's screen, four times enlarged; the
-// crop's lower left corner stands CROP_DX, CROP_DY panel pixels from the map
-// slot's centre (the screen sits SHIFT_PX above it).
-constexpr int CROP_DX = -42, CROP_DY = 16, CROP_W = 84, CROP_H = 54, ZOOM = 4;
-constexpr int CELL_W = CROP_W * ZOOM + 8, CELL_H = CROP_H * ZOOM + 16;
+// The contact sheet: crops of the map's screen, enlarged to cells of four
+// times 84 x 54 pixels; the crop's lower left corner stands CROP_DX, 1
+// pixel under the screen's foot from the map slot's centre (the screen,
+// SCREEN_UNITS high, sits SHIFT_PX above it), the crop CROP_W x CROP_H:
+// instrument units, times the slot's scale.
+constexpr int CROP_DX = -70, CROP_W = 140, CROP_H = 90, CELL_PX_W = 84, CELL_PX_H = 54, ZOOM = 4;
+constexpr int CELL_W = CELL_PX_W * ZOOM + 8, CELL_H = CELL_PX_H * ZOOM + 16;
 Canvas& sheet() {
   static Canvas c(3 * CELL_W, 3 * CELL_H, 40);
   return c;
@@ -131,11 +138,14 @@ void snap(int cell, const std::string& title) {
   Canvas&                    c  = sheet();
   const int                  ox = (cell % 3) * CELL_W + 4, oy = (cell / 3) * CELL_H;
   c.text(ox, oy + 4, title);
-  const int x0 = (int)std::lround(win_x(veh[0].ins_x[MAP_SLOT] + CROP_DX));
-  const int y0 = (int)std::lround(win_y(veh[0].ins_y[MAP_SLOT] + CROP_DY));
-  for (int y = 0; y < CROP_H * ZOOM; ++y)
-    for (int x = 0; x < CROP_W * ZOOM; ++x) {
-      const int      wx = x0 + x / ZOOM, wy = y0 + (CROP_H - 1 - y / ZOOM);
+  const float k  = scale_of(MAP_SLOT) * mnw.xy_scale_coc;  // window pixels a unit
+  const int   x0 = (int)std::lround(win_x(veh[0].ins_x[MAP_SLOT] + CROP_DX * scale_of(MAP_SLOT)));
+  const int   y0 = (int)std::lround(win_y(veh[0].ins_y[MAP_SLOT] + SHIFT_PX - SCREEN_UNITS / 2 * scale_of(MAP_SLOT) - 1));
+  const int   cw = CELL_PX_W * ZOOM, ch = CELL_PX_H * ZOOM;
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      const int wx = x0 + (int)(x * CROP_W * k / cw), wy = y0 + (int)((ch - 1 - y) * CROP_H * k / ch);
+      if (wx < 0 || wy < 0 || wx >= W || wy >= H) continue;
       const uint8_t* p  = &px[((size_t)wy * W + wx) * 4];
       c.set(ox + x, oy + 14 + y, p[0], p[1], p[2]);
     }
@@ -169,9 +179,10 @@ protected:
 TEST_F(MovingMapRun, KnobsAndButtonsDriveTheAirlinersMap) {
   ASSERT_NO_FATAL_FAILURE(write_prefs(app_));
   sr::s_script = [] {
-    const int f = sr::s_frame;
-    if (f == 1) make_sure_of_land();
-    if (f >= 2) place_traffic();
+    if (sr::s_frame == 1) make_sure_of_land();
+    if (sr::s_frame == 2) press_key(VK_DOWN);  // the panel's lower part
+    if (sr::s_frame >= 2) place_traffic();
+    const int f = sr::s_frame - SCROLL_FRAMES;
     // Bearing pointers off: their green lines would cross the VOR's.
     nav.EFIS_1_sel[0] = nav.EFIS_2_sel[0] = 1;
     if (f == 10) {
@@ -193,9 +204,9 @@ TEST_F(MovingMapRun, KnobsAndButtonsDriveTheAirlinersMap) {
     }
     // Option buttons: traffic, fixes and airports off, so that nothing is
     // drawn over the VORs while they are measured.
-    click(f, 42, OPTIONS_SLOT, -30 * SLOT_SCALE, -1 * SLOT_SCALE);
-    click(f, 50, OPTIONS_SLOT, 10 * SLOT_SCALE, -1 * SLOT_SCALE);
-    click(f, 58, OPTIONS_SLOT, -10 * SLOT_SCALE, -1 * SLOT_SCALE);
+    click(f, 42, OPTIONS_SLOT, -30 * scale_of(OPTIONS_SLOT), -1 * scale_of(OPTIONS_SLOT));
+    click(f, 50, OPTIONS_SLOT, 10 * scale_of(OPTIONS_SLOT), -1 * scale_of(OPTIONS_SLOT));
+    click(f, 58, OPTIONS_SLOT, -10 * scale_of(OPTIONS_SLOT), -1 * scale_of(OPTIONS_SLOT));
     if (f == 64) s_seen.tcas_after_click = nav.EFIS_tcas, s_seen.fix_after_click = nav.EFIS_fix, s_seen.apt_after_click = nav.EFIS_apt;
     // Range up twice: 80 nm, then 160 nm; the VOR measured at each.
     click(f, 66, RANGE_SLOT, 4, 0);
@@ -214,9 +225,9 @@ TEST_F(MovingMapRun, KnobsAndButtonsDriveTheAirlinersMap) {
     }
     if (f == 79) snap(8, "160 NM VORS NDBS");
     // The three layers on again.
-    click(f, 82, OPTIONS_SLOT, -30 * SLOT_SCALE, -1 * SLOT_SCALE);
-    click(f, 88, OPTIONS_SLOT, 10 * SLOT_SCALE, -1 * SLOT_SCALE);
-    click(f, 94, OPTIONS_SLOT, -10 * SLOT_SCALE, -1 * SLOT_SCALE);
+    click(f, 82, OPTIONS_SLOT, -30 * scale_of(OPTIONS_SLOT), -1 * scale_of(OPTIONS_SLOT));
+    click(f, 88, OPTIONS_SLOT, 10 * scale_of(OPTIONS_SLOT), -1 * scale_of(OPTIONS_SLOT));
+    click(f, 94, OPTIONS_SLOT, -10 * scale_of(OPTIONS_SLOT), -1 * scale_of(OPTIONS_SLOT));
     if (f == 100) s_seen.tcas_after_second = nav.EFIS_tcas + nav.EFIS_fix + nav.EFIS_apt, snap(1, "TRACK UP 160 NM");
     // Range down four times: 10 nm; the mode knob down twice: mode 0.
     for (int k = 0; k < 4; ++k) click(f, 102 + 6 * k, RANGE_SLOT, -4, 0);

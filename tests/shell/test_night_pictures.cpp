@@ -228,8 +228,15 @@ Seen aircraft_scenes(const char* name, Frame& sheet, int sheet_y) {
   // Noon, clear: the forward panel with its radio stack, the chase and orbit views.
   set_time_of_day(12);
   {
-    const Frame panel = shot(1500, pre + "1500_noon.png");
+    // A stack under the window (the trainer's, in the panel's lower part):
+    // the panel scrolled down to it by the Down arrow, and back up after.
+    zoom.poke_view(1500);
+    frames(1);
+    const bool  below = radio_stack().y0 == 0;
+    if (below) press_key(VK_DOWN);
+    const Frame panel = shot(1500, pre + "1500_noon.png", below ? 90 : 30);
     s.stack           = radio_stack();
+    if (below) press_key(VK_UP);
     for (int y = s.stack.y0; y < s.stack.y1 && sheet_y + y - s.stack.y0 < H; ++y)
       std::memcpy(&sheet[((size_t)(sheet_y + y - s.stack.y0) * W + 8) * 4], &panel[((size_t)y * W + s.stack.x0) * 4],
                   (size_t)std::min(s.stack.x1 - s.stack.x0, W - 16) * 4);

@@ -23,11 +23,16 @@
 // layer 3 ("-4.png": four frames drawn on the aircraft's place). The map
 // moves its origin by a fixed number of panel pixels per screen (12, 7,
 // -5, 47, -27, -7): the art places each screen for the airliner's slot
-// scale, MAP_ART_SCALE, so that the screen sits on its bezel there.
+// scale (map_art_scale), so that the screen sits on its bezel there.
 
 namespace {
 
-constexpr float MAP_ART_SCALE = 0.6f;  // the airliner's map slot (panel_layout.txt)
+// The airliner's map slot's scale (panel_layout.txt), 0.6 when none is placed.
+float map_art_scale() {
+  for (const LayoutRow& r : layout_rows())
+    if (r.type == 222) return r.scale;
+  return 0.6f;
+}
 
 struct MapScreenArt {
   int         type;
@@ -65,7 +70,7 @@ MapGeom map_geom(const MapScreenArt& a) {
   g.r_hsi    = a.sh / 2.0f - 13.0f;
   g.v3       = (int)std::lround(2.0f * g.top1);
   g.rose_side = (int)std::lround(2.0f * (g.r_map + 8.0f));
-  g.screen_y = a.shift_px / MAP_ART_SCALE;
+  g.screen_y = a.shift_px / map_art_scale();
   g.bw       = a.sw + 12;
   g.bh       = 2 * (int)std::ceil(std::fabs(g.screen_y) + a.sh / 2.0f + 2.0f);
   return g;
@@ -379,11 +384,11 @@ void draw_map_screen(const std::string& bitmaps, const MapScreenArt& a) {
     const float cx = f * a.sw + fx, cy = g.v3 / 2.0f;
     const bool  hsi = f >= 2, trk = f % 2 == 0;
     map_ownship(fr, cx, cy);
-    // The readout's digits at scale MAP_ART_SCALE: 9 units left of the
+    // The readout's digits at the slot's scale: 9 units left of the
     // centre, 6 pixels apart; bottom 14 units under the map look's top,
     // or 4 over half the screen less 14 above the HSI centre.
     const float rb = hsi ? a.sh / 2.0f + 4.0f - 14.0f : g.top1 - 14.0f;
-    const float left = -9.0f - 1.5f, right = -9.0f + (12.0f + 6.0f * MAP_ART_SCALE) / MAP_ART_SCALE + 1.5f;
+    const float left = -9.0f - 1.5f, right = -9.0f + (12.0f + 6.0f * map_art_scale()) / map_art_scale() + 1.5f;
     map_outline(fr, {{cx + left, cy + rb - 1}, {cx + right, cy + rb - 1}, {cx + right, cy + rb + 13}, {cx + left, cy + rb + 13}},
                 0.5f, MAP_WHITE);
     const float top = hsi ? g.top2 : g.top1;
