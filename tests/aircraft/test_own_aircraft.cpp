@@ -444,7 +444,8 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
     if (w.size() >= 3 && w[0] == "row") on[w[1]] = w[2] == "on";
     if (w.size() != 7 || w[0] == "row" || !on.at(w[6])) continue;
     const int type = std::stoi(w[2]);
-    if (type < 0) continue;
+    // The head-up display's elements are drawn over the outside view.
+    if (type < 0 || (type >= 479 && type <= 498)) continue;
     std::string rel = ins_path[type];
     for (char& c : rel)
       if (c == ':') c = '/';

@@ -183,3 +183,17 @@ void draw_engine_gauges(const std::string& bitmaps);
 std::string engine_gauges_tape(int row);
 std::string engine_gauges_drum(int row, int record);
 std::string engine_gauges_pair(int type, int pair);
+
+// ---------------------------------------------------------------------------
+// Head-up display (hud.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of the head-up display's drawers but its HSI and trend (drawn
+// with the navigation instruments), placed or not.
+void draw_hud(const std::string& bitmaps);
+// The drum records of the head-up tapes' scroll rows 12 and 13, their four
+// single values (0 small tick, 1 big tick, 2 number modulus, 3 scale) and
+// the attitude element's calibration pairs; "" for another row or type.
+std::string hud_drum(int row, int record);
+std::string hud_scroll_single(int row, int which);
+std::string hud_pair(int type, int pair);
