@@ -851,4 +851,21 @@ TEST_F(HudHoops, ForwardViewClipsToTheDisplayField) {
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
 }
 
+// Every element of the display and the boxes of a runway, frame after
+// frame, once warm: no heap.
+TEST_F(HudHoops, ElementsAndBoxesTouchNoHeap) {
+  for (int s = 0; s < 20; ++s) hud_slot(s, 479 + s, 8.0f * s, 0.0f);
+  for (int L = 0; L < 4; ++L)
+    for (int s = 0; s < 20; ++s) load_clear(layer_slot(L, s), 32, 32);
+  flt[0].ind_v_kts[0] = 140, flt[0].ind_h_ft[0] = 1500, nav.nav_type[0] = 4, nav.OM_lit = 1;
+  top_down();
+  PANEL_test_record_bind(nullptr);  // the fixture's recorder keeps names
+  PANEL_test_overlay_bind(nullptr);
+  const auto frame = [] {
+    for (int s = 0; s < 20; ++s) HUD_reg_plot(s);
+    HUD_HOOPS_plot();
+  };
+  EXPECT_EQ(allocations_after_warmup(frame), 0);
+}
+
 }  // namespace hud_test
