@@ -21,7 +21,7 @@ constexpr RGB GLASS_RIM{150, 190, 170};
 // The attitude element's layers.
 constexpr int RUNG_W = 16, RUNG_H = 240;  // one ladder frame: the rung drawn along the frame's height
 constexpr int SYM    = 32;                // one symbol frame
-constexpr int CLIP_W = 400, CLIP_H = 200;  // the fixed centre image, which sets the clip window
+constexpr int CLIP_W = 240, CLIP_H = 200;  // the fixed centre image, which sets the clip window: between the tapes
 // The tapes: a background window 2 x TAPE_HALF high; drums DRUM_W wide.
 constexpr int TAPE_W = 80, TAPE_H = 200;
 // The read-outs' digit cells and the tapes' narrow label cells.
