@@ -319,6 +319,22 @@ void hud_dispatch(int type) {
   hud_bad_element(type);
 }
 
+// Whether slot 'slot''s origin (mnw.win_x, win_y) and scale can be drawn;
+// the first time a slot cannot, one log line, later ones only count.
+bool hud_placeable(int slot) {
+  static bool logged[VEH_INS];
+  constexpr float FAR = 1e6f;
+  if (std::fabs(mnw.win_x) <= FAR && std::fabs(mnw.win_y) <= FAR && std::fabs(ins_size) <= FAR) return true;
+  ++HUD_skipped_slots;
+  if (!logged[slot]) {
+    logged[slot] = true;
+    xer << "HUD_reg_plot: head-up display slot " << slot << " of scale " << ins_size << " lands at (" << mnw.win_x
+        << ", " << mnw.win_y << "); the slot is not drawn.\n";
+    xer.flush();
+  }
+  return false;
+}
+
 // The neutral instrument, as the panel pass leaves it.
 void hud_neutral_context() {
   ins_index  = 0;
@@ -330,6 +346,8 @@ void hud_neutral_context() {
 }
 
 }  // namespace
+
+int HUD_skipped_slots = 0;
 
 float HUD_test_deploy_ratio() { return s_hud_deploy; }
 void  HUD_test_set_deploy_ratio(float ratio) { s_hud_deploy = ratio; }
@@ -374,8 +392,9 @@ void HUD_reg_plot(int slot) {
     const bool fwd = view == 1500 && s_hud_deploy > 0.999f && ins_avio && stg.HUD_on;
     if (!fwd && view != 1525) return;
   }
-  // Positions that are not numbers (plug-ins write the layout) draw nothing.
-  if (!hud_finite2(mnw.win_x, mnw.win_y) || !std::isfinite(ins_size)) {
+  // A place off any screen or not a number (plug-ins write the layout and
+  // the centre) draws nothing: its clip could not be set.
+  if (!hud_placeable(slot)) {
     hud_neutral_context();
     return;
   }

@@ -23,6 +23,11 @@ void HUD_reg_plot(int slot);
 // cut to the display's field on the screen.
 void HUD_HOOPS_plot();
 
+// Slots whose place lies off any screen or is not a number (plug-ins write
+// the layout and the display's centre) are skipped; the first skip of each
+// slot logs one line, later ones only count here.
+extern int HUD_skipped_slots;
+
 // Tests only: the glass's deploy ratio (0 stowed, 1 out) and setting it.
 float HUD_test_deploy_ratio();
 void  HUD_test_set_deploy_ratio(float ratio);

@@ -245,6 +245,28 @@ TEST_F(Hud, SlotsKeepTheirOffsetAboutTheCentreThatFollowsThePanelOrTheWindow) {
   }
 }
 
+// A place no screen has (plug-ins write the layout and the centre): not
+// drawn, counted, the neutral context left.
+TEST_F(Hud, SlotsOffAnyScreenAreSkipped) {
+  struct Case {
+    const char* what;
+    float       x, ctr_y, size;
+  };
+  const Case cases[] = {{"huge x", -1.7e38f, CY, 1}, {"centre not a number", CX, NAN, 1}, {"huge scale", CX, CY, 1e30f}};
+  for (const Case& c : cases) {
+    ren.view_type_act = 1525;
+    hud_slot(SLOT, 480);
+    veh[0].ins_x[SLOT] = c.x, veh[0].ins_size[SLOT] = c.size;
+    for (float& y : veh[0].HUD_ctr_y) y = c.ctr_y;
+    const int before = HUD_skipped_slots;
+    seen_calls().clear();
+    HUD_reg_plot(SLOT);
+    EXPECT_TRUE(seen_calls().empty()) << c.what;
+    EXPECT_EQ(HUD_skipped_slots, before + 1) << c.what;
+    expect_neutral_context(c.what);
+  }
+}
+
 // The glass image rows are coloured by their row from the top: drawn at
 // half height it shows every row, squeezed, from its top edge down.
 TEST_F(Hud, GlassHangsFromItsTopEdgeSqueezedIntoTheDeployedHeight) {
