@@ -32,7 +32,6 @@
 #include "scenery/fin_scn.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
-#include "sim/integ_acf.h"
 
 namespace {
 
@@ -335,15 +334,6 @@ bool hud_placeable(int slot) {
   return false;
 }
 
-// The neutral instrument, as the panel pass leaves it.
-void hud_neutral_context() {
-  ins_index  = 0;
-  ins_type   = -1;
-  ins_size   = 1.0f;
-  ins_copi01 = 0;
-  ins_emer01 = 0;
-  ins_esys = ins_avio = ins_ac = avio_working(0);
-}
 
 }  // namespace
 
@@ -371,7 +361,7 @@ void HUD_reg_plot(int slot) {
   if (type >= 0 && type < INS_TYPE_COUNT) {
     PANEL_set_slot_context(slot, type);
   } else {
-    hud_neutral_context();
+    PANEL_set_neutral_context();
     ins_index = slot, ins_type = type, ins_size = v.ins_size[slot];
   }
 
@@ -395,13 +385,13 @@ void HUD_reg_plot(int slot) {
   // A place off any screen or not a number (plug-ins write the layout and
   // the centre) draws nothing: its clip could not be set.
   if (!hud_placeable(slot)) {
-    hud_neutral_context();
+    PANEL_set_neutral_context();
     return;
   }
 
   // 5, 6.
   hud_dispatch(type);
-  hud_neutral_context();
+  PANEL_set_neutral_context();
 }
 
 void HUD_HOOPS_plot() {

@@ -40,6 +40,10 @@ void PANEL_reset_counters();
 // flags (0 while the slot's own failure stands). mnw.win_x and win_y are
 // the caller's.
 void PANEL_set_slot_context(int slot, int type);
+// The outside context the pass leaves behind: no instrument (index 0, type
+// -1, size 1, the pilot's side, the main bus) and the power flags
+// avio_working(0).
+void PANEL_set_neutral_context();
 
 // 1 while no hit test may answer: the panel is drawn for the 3-D cockpit's
 // texture or the view shows no clickable flat panel. Set by each pass.
