@@ -5,12 +5,15 @@
 // glareshield shows the world alone; switched on, the glass folds out and
 // the symbology shows within a second and stays: the pictures at 5 s (off)
 // and 10 s (on) are written for a person and compared for the display's
-// green. Only the frames read and the glass's deploying ones are drawn.
+// green. On the runway the guidance boxes stand on its centreline ahead:
+// the next frame drawn without them (the design's switch off) differs
+// there. Only the frames read and the glass's deploying ones are drawn.
 // ctest: one process per test
 // (the test starts the whole program).
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ constexpr int W = 1024, H = 768;
 constexpr int kOff = 300, kOn = 330, kRead = 600;  // frames: the picture off, the switch on, the picture on
 
 struct Seen {
-  std::vector<uint8_t> off, on;
+  std::vector<uint8_t> off, on, no_boxes;
   int                  view = 0;
   float                ratio = 0;
 } s_seen;
@@ -58,7 +61,7 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
     // Drawn: the frame read with the display off, and from the switch on
     // the glass's deploying frames (it moves only while drawn) and the
     // frame read.
-    sr::s_draw_every = n == kOff || (n >= kOn && n <= kOn + 40) || n == kRead ? 1 : 1 << 20;
+    sr::s_draw_every = n == kOff || (n >= kOn && n <= kOn + 40) || n == kRead || n == kRead + 1 ? 1 : 1 << 20;
     if (f == 1) make_sure_of_land(), stg.HUD_on = 0, ren.hud_brt = 1.0f;
     if (f == kOff) s_seen.off = test_read_frame(W, H);
     if (f == kOn) stg.HUD_on = 1;
@@ -66,6 +69,10 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
       s_seen.view  = ren.view_type_act;
       s_seen.ratio = HUD_test_deploy_ratio();
       s_seen.on    = test_read_frame(W, H);
+      veh[0].has_HOOPS_HUD = 0;
+    }
+    if (f == kRead + 1) {
+      s_seen.no_boxes = test_read_frame(W, H);
       close_window();
     }
   };
@@ -87,6 +94,19 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
   std::printf("display green: %d off, %d on\n", off, on);
   EXPECT_LT(off, 50) << "nothing of the display while off";
   EXPECT_GT(on, off + 1500) << "the ladder, tapes and read-outs";
+  // The boxes: pixels of the display's field under its centre row (the
+  // runway ahead lies below the horizon) that change without them.
+  ASSERT_EQ(s_seen.no_boxes.size(), s_seen.on.size());
+  EXPECT_TRUE(test_write_build_png("hud_program_ksbd_no_boxes.png", W, H, s_seen.no_boxes));
+  int changed = 0;
+  for (int y = 430; y < 560; ++y)
+    for (int x = 292; x < 732; ++x) {
+      const uint8_t *a = &s_seen.on[((size_t)y * W + x) * 4], *b = &s_seen.no_boxes[((size_t)y * W + x) * 4];
+      changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+    }
+  std::printf("pixels the boxes change: %d\n", changed);
+  EXPECT_GT(changed, 300) << "the runway's outline and boxes";
+  EXPECT_GT(green_pixels(s_seen.on, 292, 430, 732, 560), green_pixels(s_seen.no_boxes, 292, 430, 732, 560));
 }
 
 }  // namespace hud_program_test
