@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "shell/HL_GRAPH.h"
+#include "shell/texman.h"
+
 struct FeedbackVertex {
   float x, y, s, t;
 };
@@ -41,5 +44,28 @@ void bench_feedback_prims(size_t floats, Draw draw, std::vector<FeedbackPrim>* o
     for (int j = 0; j < k; ++j, i += kFloatsPerVertex)
       if (j < 4) p.v[j] = {buf[i], buf[i + 1], buf[i + 7], buf[i + 8]};
     out->push_back(p);
+  }
+}
+
+// A polygon a drawer sent and the texture slot its replay binds.
+struct FeedbackPoly {
+  int          ref;
+  FeedbackPrim prim;
+};
+// The plain loop of a panel drawer's benchmark: the polygons replayed with
+// one state switch, bind and colour (palette 43) per quad or pair of
+// triangles, as often as a drawer binds at the least.
+inline void bench_replay_polygons(const std::vector<FeedbackPoly>& polys) {
+  int triangles = 0;
+  for (const FeedbackPoly& q : polys) {
+    const FeedbackPrim& p = q.prim;
+    if (p.count == 4 || triangles++ % 2 == 0) {
+      OGL_setstate(1, 1, 3, 5, 9, 11);
+      tman.bind_ref(q.ref, 0, 0);
+      OGL_setcolorINDEX(43, 1.0f);
+    }
+    glBegin(GL_POLYGON);
+    for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
+    glEnd();
   }
 }

@@ -106,17 +106,12 @@ public:
   }
 };
 
-struct Poly {
-  int          ref;
-  FeedbackPrim prim;
-};
-
 // The polygons of one frame, in drawing order, each with a layer of its
 // slot to bind.
-std::vector<Poly> capture() {
+std::vector<FeedbackPoly> capture() {
   // Settle the trend's filter first.
   for (int i = 0; i < 200; ++i) NavWindow::frame();
-  std::vector<Poly> polys;
+  std::vector<FeedbackPoly> polys;
   for (const Slot& s : SLOTS) {
     std::vector<FeedbackPrim> prims;
     bench_feedback_prims(1 << 20, [&s] { NavWindow::draw(s); }, &prims);
@@ -133,21 +128,8 @@ void BM_NavInstruments(benchmark::State& state) {
     return;
   }
   const bool              plain = state.range(0) == 0;
-  const std::vector<Poly> polys = plain ? capture() : std::vector<Poly>{};
-  const auto replay = [&polys] {
-    int triangles = 0;
-    for (const Poly& q : polys) {
-      const FeedbackPrim& p = q.prim;
-      if (p.count == 4 || triangles++ % 2 == 0) {
-        OGL_setstate(1, 1, 3, 5, 9, 11);
-        tman.bind_ref(q.ref, 0, 0);
-        OGL_setcolorINDEX(43, 1.0f);
-      }
-      glBegin(GL_POLYGON);
-      for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-      glEnd();
-    }
-  };
+  const std::vector<FeedbackPoly> polys = plain ? capture() : std::vector<FeedbackPoly>{};
+  const auto replay = [&polys] { bench_replay_polygons(polys); };
   bench_plain_against_real(state, replay, NavWindow::frame, "navigation instruments");
   if (plain) state.counters["polygons"] = (double)polys.size();
 }

@@ -100,14 +100,9 @@ public:
   }
 };
 
-struct Poly {
-  int          ref;
-  FeedbackPrim prim;
-};
-
-std::vector<Poly> capture_elements() {
+std::vector<FeedbackPoly> capture_elements() {
   for (int i = 0; i < 50; ++i) HudWindow::frame();  // the trend's filter settles
-  std::vector<Poly> polys;
+  std::vector<FeedbackPoly> polys;
   for (int s = 0; s < HUD_SLOTS; ++s) {
     std::vector<FeedbackPrim> prims;
     bench_feedback_prims(1 << 20, [s] { HUD_reg_plot(s); }, &prims);
@@ -124,21 +119,8 @@ void BM_HudFrame(benchmark::State& state) {
     return;
   }
   const bool              plain = state.range(0) == 0;
-  const std::vector<Poly> polys = plain ? capture_elements() : std::vector<Poly>{};
-  const auto replay = [&polys] {
-    int triangles = 0;
-    for (const Poly& q : polys) {
-      const FeedbackPrim& p = q.prim;
-      if (p.count == 4 || triangles++ % 2 == 0) {
-        OGL_setstate(1, 1, 3, 5, 9, 11);
-        tman.bind_ref(q.ref, 0, 0);
-        OGL_setcolorINDEX(43, 1.0f);
-      }
-      glBegin(GL_POLYGON);
-      for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-      glEnd();
-    }
-  };
+  const std::vector<FeedbackPoly> polys = plain ? capture_elements() : std::vector<FeedbackPoly>{};
+  const auto replay = [&polys] { bench_replay_polygons(polys); };
   bench_plain_against_real(state, replay, HudWindow::frame, "head-up display");
   if (plain) state.counters["polygons"] = (double)polys.size();
 }
