@@ -146,15 +146,15 @@ TEST_F(HudPicture, LevelOnTheIlsAndBankedClimbingTurn) {
   EXPECT_FALSE(green_near(px, 628, 622, 6)) << "middle marker dark";
 
   // (b) The horizon rung's centre at (45.1, -78.2), the rung along the
-  // banked horizon: 40 and 60 pixels out along its right arm (the left
-  // lies under the clip window's foot).
+  // banked horizon: 30 and 45 pixels out along its right arm (the left
+  // lies under the clip window's foot, the arm's end past its side).
   state_b();
   px = draw();
   EXPECT_TRUE(test_write_build_png("hud_b_banked_climb.png", 1024, 768, px));
   const float hx = CX + 45.1f, hy = CY - 78.2f;
   const float c30 = 0.8660254f, s30 = 0.5f;
-  EXPECT_TRUE(green_near(px, hx + 60 * c30, hy + 60 * s30, 2)) << "banked horizon rung, right arm";
-  EXPECT_TRUE(green_near(px, hx + 40 * c30, hy + 40 * s30, 2)) << "banked horizon rung, nearer its centre";
+  EXPECT_TRUE(green_near(px, hx + 30 * c30, hy + 30 * s30, 2)) << "banked horizon rung, right arm";
+  EXPECT_TRUE(green_near(px, hx + 45 * c30, hy + 45 * s30, 2)) << "banked horizon rung, further out";
   // The vertical speed's cells: the minus at 682 - 14 - 6, four digits on.
   EXPECT_TRUE(green_near(px, 682 - 14 - 3, 668 - 1, 2)) << "minus cell of -700 fpm";
   EXPECT_TRUE(green_near(px, 682 - 14 + 6 + 3, 668 - 1, 3)) << "7 of -700 fpm";

@@ -21,7 +21,7 @@ constexpr RGB GLASS_RIM{150, 190, 170};
 // The attitude element's layers.
 constexpr int RUNG_W = 16, RUNG_H = 240;  // one ladder frame: the rung drawn along the frame's height
 constexpr int SYM    = 32;                // one symbol frame
-constexpr int CLIP_W = 240, CLIP_H = 200;  // the fixed centre image, which sets the clip window: between the tapes
+constexpr int CLIP_W = 184, CLIP_H = 200;  // the fixed centre image, which sets the clip window: inside the drums' boxes
 // The tapes: a background window 2 x TAPE_HALF high; drums DRUM_W wide.
 constexpr int TAPE_W = 80, TAPE_H = 200;
 // The read-outs' digit cells and the tapes' narrow label cells.
@@ -144,8 +144,8 @@ void draw_horizon(const std::string& bitmaps) {
     const int    a = (34 - i) * 5 - 85;
     const Turned t{ladder, i * RUNG_W + RUNG_W / 2.0f, RUNG_H / 2.0f};
     if (a == 0) {
-      t.hline(-118, -24, 0, 2, HUD_INK);
-      t.hline(24, 117, 0, 2, HUD_INK);
+      t.hline(-90, -24, 0, 2, HUD_INK);
+      t.hline(24, 89, 0, 2, HUD_INK);
       continue;
     }
     const int dir = a > 0 ? -1 : 1;  // the end ticks point at the horizon
