@@ -82,8 +82,9 @@ add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.gener
 add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/autopilot.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/moving_map.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/radios_gps.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/six_pack.cpp
-  ${CMAKE_SOURCE_DIR}/tools/panel_art/hsi_vor_rmi.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/engine_gauges.cpp
-  ${CMAKE_SOURCE_DIR}/tools/panel_art/hud.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/hsi_vor_rmi.cpp ${CMAKE_SOURCE_DIR}/tools/panel_art/engine_gauges.cpp)
+# The head-up display's art.
+target_sources(gen_panel_content PRIVATE ${CMAKE_SOURCE_DIR}/tools/panel_art/hud.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the
