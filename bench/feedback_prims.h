@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "shell/HL_GRAPH.h"
+#include "shell/texman.h"
+
 struct FeedbackVertex {
   float x, y, s, t;
 };

@@ -613,6 +613,9 @@ static void check_fits(const Design& d) {
   const float body_top = shield_top_of(d.hud_ctr_y0) - SHIELD_BAND - SHIELD_FOOT_GAP;
   for (const Slot& s : s_slots) {
     if (s.acf != d.name || !s_row_on[s.row] || s.type < 0) continue;
+    // The head-up display's elements are drawn over the outside view, not
+    // on the panel.
+    if (s.type >= 479 && s.type <= 498) continue;
     if (slot_box(s).y1 > body_top)
       die(d.name + " slot " + std::to_string(s.slot) + " reaches row " + std::to_string((int)slot_box(s).y1) +
           ", into the glareshield (its foot at row " + std::to_string((int)body_top) + ")");

@@ -123,15 +123,16 @@ static void write_tapes_and_drums(const std::string& bitmaps) {
       std::string art = six_pack_drum(row, j);
       if (art.empty()) art = engine_gauges_drum(row, j);
       if (art.empty()) art = efis_ecam_drum(row, j);
+      if (art.empty()) art = hud_drum(row, j);
       rec.push_back(!art.empty() ? art : "0 0 0 0   s_lft s_rgt t_bot t_top of drum " + std::to_string(j));
     }
-    if (f.singles && !efis_ecam_drum(row, f.records).empty()) {
-      for (int k = 0; k < 4; ++k) rec.push_back(efis_ecam_drum(row, f.records + k));
-    } else if (f.singles) {
-      rec.push_back("0   small tick");
-      rec.push_back("0   big tick");
-      rec.push_back("0   number modulus");
-      rec.push_back("0   scale");
+    if (f.singles) {
+      static const char* const SINGLES[4] = {"0   small tick", "0   big tick", "0   number modulus", "0   scale"};
+      for (int k = 0; k < 4; ++k) {
+        std::string art = efis_ecam_drum(row, f.records + k);
+        if (art.empty()) art = hud_scroll_single(row, k);
+        rec.push_back(art.empty() ? SINGLES[k] : art);
+      }
     }
     write_ins_file(app_file(bitmaps, f.name), "drum columns and rows; no art yet", rec);
   }
@@ -168,7 +169,9 @@ static void write_type_files(const std::string& bitmaps) {
     const bool map = c.type >= 219 && c.type <= 224;  // the six map screens: their centre pairs
     const bool nav    = !hsi_vor_rmi_pair(c.type, 0).empty();    // the navigation instruments, placed or not
     const bool engine = !engine_gauges_pair(c.type, 0).empty();  // art drawn placed or not
-    if (!placed.count(c.type) && !(row_on("six_pack") && six) && !(row_on("moving_map") && map) && !nav && !engine)
+    const bool hud    = !hud_pair(c.type, 0).empty();            // art drawn placed or not
+    if (!placed.count(c.type) && !(row_on("six_pack") && six) && !(row_on("moving_map") && map) && !nav && !engine &&
+        !hud)
       continue;
     std::vector<std::string> rec;
     for (int p = 0; p < c.pairs; ++p) {
@@ -177,6 +180,7 @@ static void write_type_files(const std::string& bitmaps) {
       if (t.empty()) t = moving_map_pair(c.type, p);
       if (t.empty()) t = hsi_vor_rmi_pair(c.type, p);
       if (t.empty()) t = engine_gauges_pair(c.type, p);
+      if (t.empty()) t = hud_pair(c.type, p);
       rec.push_back(t.empty() ? "0 0   pair " + std::to_string(p + 1) : t);
     }
     write_ins_file(app_file(bitmaps, cus_file_name(c.type)), "calibration pairs", rec);
@@ -560,5 +564,6 @@ int main(int argc, char** argv) {
   draw_efis_ecam(bitmaps);
   draw_gns430(bitmaps);
   draw_synvis_orbiter(bitmaps);
+  draw_hud(bitmaps);
   return 0;
 }

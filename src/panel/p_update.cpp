@@ -432,7 +432,16 @@ static bool slot_placeable(int slot) {
 // table holds no image.
 static bool tex_made(int ref) { return ref >= 0 && ref < (int)tman.ref_dat.size(); }
 
-static void set_slot_context(int slot, int type) {
+void PANEL_set_neutral_context() {
+  ins_index  = 0;
+  ins_type   = -1;
+  ins_size   = 1.0f;
+  ins_copi01 = 0;
+  ins_emer01 = 0;
+  ins_esys = ins_avio = ins_ac = avio_working(0);
+}
+
+void PANEL_set_slot_context(int slot, int type) {
   const veh_struct& v   = veh[0];
   const int          spc = v.ins_specs[slot] > 3 ? 3 : v.ins_specs[slot];
   ins_index              = slot;
@@ -508,21 +517,16 @@ void APP_update_panel() {
     const int type = coc_ins_type(slot);
     if (type == -1) continue;
     if (!slot_placeable(slot)) continue;
-    set_slot_context(slot, type);
+    PANEL_set_slot_context(slot, type);
     mnw.win_x = std::round(x0 + veh[0].ins_x[slot] + mnw.extra_sx);
     mnw.win_y = std::round(y0 + veh[0].ins_y[slot] - zoom.Pscroll_pix);
     PANEL_dispatch(type);
   }
 
   // The outside context: what key commands and later callers see.
-  mnw.win_x  = x0;
-  mnw.win_y  = y0;
-  ins_index  = 0;
-  ins_type   = -1;
-  ins_size   = 1.0f;
-  ins_copi01 = 0;
-  ins_emer01 = 0;
-  ins_esys = ins_avio = ins_ac = avio_working(0);
+  mnw.win_x = x0;
+  mnw.win_y = y0;
+  PANEL_set_neutral_context();
 
   hover_help();
 }

@@ -34,6 +34,16 @@ int get_ann_code_eng(int code, int engine);
 void PANEL_dispatch(int type);
 // Resets the per-pass counters as the start of a pass does.
 void PANEL_reset_counters();
+// The instrument context of panel slot 'slot' (0 to 299) holding catalogue
+// type 'type', as the pass sets it before the slot's drawer: index, type,
+// size, sides, each layer's day or lit base and image sizes, and the power
+// flags (0 while the slot's own failure stands). mnw.win_x and win_y are
+// the caller's.
+void PANEL_set_slot_context(int slot, int type);
+// The outside context the pass leaves behind: no instrument (index 0, type
+// -1, size 1, the pilot's side, the main bus) and the power flags
+// avio_working(0).
+void PANEL_set_neutral_context();
 
 // 1 while no hit test may answer: the panel is drawn for the 3-D cockpit's
 // texture or the view shows no clickable flat panel. Set by each pass.

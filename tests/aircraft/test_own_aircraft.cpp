@@ -410,9 +410,10 @@ TEST_F(OwnAircraft, ShippedPanelSlotsAreEmptyUntilTheirRowIsSwitchedOn) {
     }
     for (int s = 0; s < VEH_INS; ++s) EXPECT_EQ(v.ins_type[s], want[(size_t)s]) << "slot " << s;
     // The head-up display's centre lies above the glareshield (the top of the
-    // instruments).
+    // instruments; the display's own elements are drawn over the view).
     float top = 0;
-    for (const PanelSlot& s : panel_of(a.key)) top = std::max(top, v.ins_y[s.slot]);
+    for (const PanelSlot& s : panel_of(a.key))
+      if (s.type < 479 || s.type > 498) top = std::max(top, v.ins_y[s.slot]);
     EXPECT_GT(v.HUD_ctr_y[0], top);
   }
 }
@@ -445,7 +446,8 @@ TEST_F(OwnAircraft, SwitchedOnPanelSlotsDoNotOverlap) {
     if (w.size() >= 3 && w[0] == "row") on[w[1]] = w[2] == "on";
     if (w.size() != 7 || w[0] == "row" || !on.at(w[6])) continue;
     const int type = std::stoi(w[2]);
-    if (type < 0) continue;
+    // The head-up display's elements are drawn over the outside view.
+    if (type < 0 || (type >= 479 && type <= 498)) continue;
     std::string rel = ins_path[type];
     for (char& c : rel)
       if (c == ':') c = '/';

@@ -173,10 +173,12 @@ TEST_F(OwnPanels, SizeGammaClearWindshieldAndTheLitImageOnTheSameGeometry) {
     }
     EXPECT_EQ(not_clear, 0) << "pixels over row " << clear_from;
     EXPECT_EQ(differ, 0) << "alpha of the lit image against the day one";
-    // The body reaches at least to the top of every placed slot's centre.
+    // The body reaches at least to the top of every placed slot's centre
+    // (but the head-up display's, drawn over the outside view).
     float top_centre = 0;
     for (const Slot& s : layout.slots)
-      if (s.acf == a.name && layout.on[s.row] && s.type >= 0) top_centre = std::max(top_centre, s.y);
+      if (s.acf == a.name && layout.on[s.row] && s.type >= 0 && (s.type < 479 || s.type > 498))
+        top_centre = std::max(top_centre, s.y);
     EXPECT_GT(opaque_rows, (int)top_centre + PANEL_BELOW) << "the body covers every placed slot";
   }
 }

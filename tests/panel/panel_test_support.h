@@ -76,6 +76,15 @@ template <class F> void load_image(int slot, int w, int h, F colour) {
   tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES,
                     "scratch_array-image-" + std::to_string(slot));
 }
+// A see-through w x h image in texture slot 'slot': it sizes its layer and
+// covers nothing.
+inline void load_clear(int slot, int w, int h) {
+  scratch_dx = w;
+  scratch_dy = h;
+  std::memset(scratch_array, 0, (size_t)w * h * 4);
+  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA,
+                    "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w) + "x" + std::to_string(h));
+}
 // The instrument context of slot 'slot' as the pass sets it, day layers.
 inline void context_for(int slot, int type, float size, float win_x, float win_y) {
   set_instrument_context(slot, type, size);

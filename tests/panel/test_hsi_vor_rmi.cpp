@@ -43,14 +43,6 @@ const PanelOverlayCall* drawn(int layer, int frame) {
 void set_mouse(const PanelMouse& m) { set_panel_mouse(m, WX, WY); }
 const PanelMouse NOWHERE{};
 
-// A see-through image: it sizes its layer and covers nothing.
-void load_clear(int slot, int w, int h) {
-  scratch_dx = w;
-  scratch_dy = h;
-  std::memset(scratch_array, 0, (size_t)w * h * 4);
-  tman.load_texture(1, TEX_LOAD_TEXTURE, slot, TEX_FORMAT_RGBA,
-                    "scratch_array-clear-" + std::to_string(slot) + "-" + std::to_string(w) + "x" + std::to_string(h));
-}
 // Layer 3: 16 cells of 8 x 8 texels by 'rows' rows; cell c red 16 c + 8,
 // row r green 12 r + 6.
 void load_digits(int rows) {

@@ -383,7 +383,7 @@ void draw_rmi(const std::string& bitmaps, int type) {
 void draw_glass_tape(const std::string& bitmaps, int type, RGB ink) {
   const std::string s = stem(bitmaps, type);
   Image             base(200, 32);
-  fill(base, 0, 0, 199, 31, SCREEN);
+  if (type == 244) fill(base, 0, 0, 199, 31, SCREEN);  // the head-up display's composes onto the panel: none
   base.save(s + ".png");
   Image strip(860, 24);
   for (int h = -35; h <= 395; h += 5) {

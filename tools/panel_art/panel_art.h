@@ -214,3 +214,17 @@ std::string efis_ecam_drum(int row, int record);
 
 // Every type of these drawers (227 to 232), placed or not.
 void draw_synvis_orbiter(const std::string& bitmaps);
+
+// ---------------------------------------------------------------------------
+// Head-up display (hud.cpp)
+// ---------------------------------------------------------------------------
+
+// Every type of the head-up display's drawers but its HSI and trend (drawn
+// with the navigation instruments), placed or not.
+void draw_hud(const std::string& bitmaps);
+// The drum records of the head-up tapes' scroll rows 12 and 13, their four
+// single values (0 small tick, 1 big tick, 2 number modulus, 3 scale) and
+// the attitude element's calibration pairs; "" for another row or type.
+std::string hud_drum(int row, int record);
+std::string hud_scroll_single(int row, int which);
+std::string hud_pair(int type, int pair);

@@ -1,0 +1,112 @@
+// The airliner's head-up display as a user meets it: the whole program run
+// in this process on an offscreen window in a fresh copy of the app folder,
+// the airliner at KSBD in the forward view with its panel, a field of view
+// of 45 degrees. With the display switched off the window above the
+// glareshield shows the world alone; switched on, the glass folds out and
+// the symbology shows within a second and stays: the pictures at 5 s (off)
+// and 10 s (on) are written for a person and compared for the display's
+// green. On the runway the guidance boxes stand on its centreline ahead:
+// the next frame drawn without them (the design's switch off) differs
+// there. Only the frames read and the glass's deploying ones are drawn.
+// ctest: one process per test
+// (the test starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "avionics/p_hud.h"
+#include "core/hl_types.h"
+#include "platform/sys_window.h"
+#include "scripted_run.h"
+#include "shell/SIM_MAIN.h"
+#include "shell_test_support.h"
+#include "support/picture_support.h"
+
+namespace hud_program_test {
+
+namespace sr = scripted_run;
+constexpr int W = 1024, H = 768;
+constexpr int kOff = 300, kOn = 330, kRead = 600;  // frames: the picture off, the switch on, the picture on
+
+struct Seen {
+  std::vector<uint8_t> off, on, no_boxes;
+  int                  view = 0;
+  float                ratio = 0;
+} s_seen;
+
+// The display's green (the art's ink at full brightness) in a window
+// picture: green well above red and blue.
+int green_pixels(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = &px[((size_t)y * W + x) * 4];
+      n += p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 60;
+    }
+  return n;
+}
+
+class HudProgram : public sr::ScriptedProgramTest {};
+
+TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
+  // The field of view a user's file holds: a stored 0 leaves little of the
+  // world drawn.
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false, nullptr, 0, [] { ren.FOV = 45.0f; }));
+  s_seen = {};
+  sr::s_script = [] {
+    const int f = sr::s_frame, n = f + 1;
+    // Drawn: the frame read with the display off, and from the switch on
+    // the glass's deploying frames (it moves only while drawn) and the
+    // frame read.
+    sr::s_draw_every = n == kOff || (n >= kOn && n <= kOn + 40) || n == kRead || n == kRead + 1 ? 1 : 1 << 20;
+    if (f == 1) make_sure_of_land(), stg.HUD_on = 0, ren.hud_brt = 1.0f;
+    if (f == kOff) s_seen.off = test_read_frame(W, H);
+    if (f == kOn) stg.HUD_on = 1;
+    if (f == kRead) {
+      s_seen.view  = ren.view_type_act;
+      s_seen.ratio = HUD_test_deploy_ratio();
+      s_seen.on    = test_read_frame(W, H);
+      veh[0].has_HOOPS_HUD = 0;
+    }
+    if (f == kRead + 1) {
+      s_seen.no_boxes = test_read_frame(W, H);
+      close_window();
+    }
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  HUD_test_set_deploy_ratio(0.0f);
+
+  EXPECT_TRUE(test_alerts().empty()) << test_alerts()[0].l1;
+  ASSERT_EQ(s_seen.on.size(), (size_t)W * H * 4);
+  ASSERT_EQ(s_seen.off.size(), (size_t)W * H * 4);
+  EXPECT_TRUE(test_write_build_png("hud_program_ksbd_off.png", W, H, s_seen.off));
+  EXPECT_TRUE(test_write_build_png("hud_program_ksbd_on.png", W, H, s_seen.on));
+  EXPECT_EQ(s_seen.view, 1500);
+  EXPECT_GT(s_seen.ratio, 0.999f) << "the glass out";
+  // The display's field about its centre (512, 560 on the panel, which the
+  // forward view shows unscrolled at the window's scale of 1).
+  const int off = green_pixels(s_seen.off, 292, 430, 732, 690), on = green_pixels(s_seen.on, 292, 430, 732, 690);
+  std::printf("display green: %d off, %d on\n", off, on);
+  EXPECT_LT(off, 50) << "nothing of the display while off";
+  EXPECT_GT(on, off + 1500) << "the ladder, tapes and read-outs";
+  // The boxes: pixels of the display's field under its centre row (the
+  // runway ahead lies below the horizon) that change without them.
+  ASSERT_EQ(s_seen.no_boxes.size(), s_seen.on.size());
+  EXPECT_TRUE(test_write_build_png("hud_program_ksbd_no_boxes.png", W, H, s_seen.no_boxes));
+  int changed = 0;
+  for (int y = 430; y < 560; ++y)
+    for (int x = 292; x < 732; ++x) {
+      const uint8_t *a = &s_seen.on[((size_t)y * W + x) * 4], *b = &s_seen.no_boxes[((size_t)y * W + x) * 4];
+      changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+    }
+  std::printf("pixels the boxes change: %d\n", changed);
+  EXPECT_GT(changed, 300) << "the runway's outline and boxes";
+  EXPECT_GT(green_pixels(s_seen.on, 292, 430, 732, 560), green_pixels(s_seen.no_boxes, 292, 430, 732, 560));
+}
+
+}  // namespace hud_program_test
