@@ -158,11 +158,12 @@ TEST_F(DemoRegion, TileReadsBackAsTheGeneratorsModel) {
   EXPECT_GT(base_tris, 150000u);
   EXPECT_LT(base_tris, 450000u);
 
-  // The elevation steps of every pool stay at or under 0.05 m.
+  // The elevation steps of every pool stay at or under 0.05 m (the facade
+  // footprints' pools hold positions only).
   DSFW_Tile t;
   ASSERT_TRUE(DSFW_Import(bytes, t));
   for (const DSFW_Pool& p : t.pools) {
-    ASSERT_GE(p.opts.size(), 3u);
+    ASSERT_GE(p.opts.size(), 2u);
     if (p.planes >= 5) EXPECT_LE(p.opts[2].scale / 65535.0, 0.05) << p.opts[2].scale;
     EXPECT_EQ(p.opts[0].offset, (float)lon);
     EXPECT_EQ(p.opts[1].offset, (float)lat);
