@@ -193,10 +193,19 @@ bool ReadFacadeObjFile(const char* path, FacadeObj_t& facade) {
     IO_log_too_large("ReadFacadeObjFile", p, (long long)file.too_large(), (long long)FAC_FILE_MAX_BYTES);
   if (!begin || file.size() == 0) return false;
 
+  return ReadFacadeObjText(&file, facade);
+}
+
+bool ReadFacadeObjText(TolvMappedFile* file, FacadeObj_t& facade) {
+  facade.lods.clear();
+  facade.texture_lit.clear();
+  facade.is_ring   = true;
+  facade.two_sided = false;
+  if (!file || !file->mBegin || file->mEnd <= file->mBegin) return false;
   static const int versions[] = {800, 0};
   int              c = 0, len = 0;
-  if (!MAP_check_file_text_typed(&file, begin, &c, &len, versions, "FACADE", nullptr)) return false;
-  return read_body(begin, c, len, facade);
+  if (!MAP_check_file_text_typed(file, file->mBegin, &c, &len, versions, "FACADE", nullptr)) return false;
+  return read_body(file->mBegin, c, len, facade);
 }
 
 // ===========================================================================
@@ -423,14 +432,10 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
 
 namespace {
 
-// The panel count of an edge: its length in average panels, halves up, at
-// least 1 and at most FACADE_MAX_PANELS. A wall whose panels give no width
-// takes 1.
-int32_t panels_for_edge(const FacadeWall_t& w, double length) {
-  if (w.s_panels.empty()) return 1;
-  double sum = 0.0;
-  for (const auto& pr : w.s_panels) sum += (pr.second - pr.first) * w.x_scale;
-  const double average = sum / (double)w.s_panels.size();
+// The panel count of an edge: its length in average panels (of the wall
+// type's 'average' width), halves up, at least 1 and at most
+// FACADE_MAX_PANELS. A wall whose panels give no width takes 1.
+int32_t panels_for_edge(double average, double length) {
   if (!positive_finite(average)) return 1;
   const double n = length / average + 0.5;
   if (std::isnan(n)) return 1;
@@ -456,45 +461,73 @@ void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& f
   const FacadeLOD_t& level = facade.lods[(size_t)lod];
   const size_t       n_pts = footprint.size();
   if (n_pts == 0) return;
-  const bool has_walls = !level.walls.empty();
+  const bool   has_walls = !level.walls.empty();
+  const size_t n_walls   = level.walls.size();
+
+  // What each wall type gives every edge that takes it: whether it builds,
+  // its average panel width and its roof floor's inset. Footprints and
+  // levels are small: the working lists sit on the stack up to a roof's
+  // size of points and 16 wall types.
+  struct wall_facts {
+    bool   usable;
+    double average;  // m, average panel width; not positive-finite: 1 panel
+    double inset;    // m
+  };
+  wall_facts              facts_local[16];
+  std::vector<wall_facts> facts_heap(n_walls > 16 ? n_walls : 0);
+  wall_facts*             facts = n_walls > 16 ? facts_heap.data() : facts_local;
+  for (size_t w = 0; w < n_walls; ++w) {
+    const FacadeWall_t& wall = level.walls[w];
+    double              sum  = 0.0;
+    for (const auto& pr : wall.s_panels) sum += (pr.second - pr.first) * wall.x_scale;
+    facts[w] = {wall_usable(wall), wall.s_panels.empty() ? 0.0 : sum / (double)wall.s_panels.size(), 0.0};
+    if (facts[w].usable) facts[w].inset = inset_for_wall(wall);
+  }
 
   // 1-2. A wall type and a panel count per edge (the closing one included).
-  std::vector<uint32_t> facade_types(n_pts, 0);
-  std::vector<int32_t>  num_panels(n_pts, 1);
+  uint32_t              types_local[FACADE_MAX_ROOF_PTS];
+  int32_t               panels_local[FACADE_MAX_ROOF_PTS];
+  std::vector<uint32_t> types_heap(n_pts > FACADE_MAX_ROOF_PTS ? n_pts : 0);
+  std::vector<int32_t>  panels_heap(n_pts > FACADE_MAX_ROOF_PTS ? n_pts : 0);
+  uint32_t*             facade_types = n_pts > FACADE_MAX_ROOF_PTS ? types_heap.data() : types_local;
+  int32_t*              num_panels   = n_pts > FACADE_MAX_ROOF_PTS ? panels_heap.data() : panels_local;
   for (size_t e = 0; e < n_pts; ++e) {
     const Point3& a      = footprint[e];
-    const Point3& b      = footprint[(e + 1) % n_pts];
+    const Point3& b      = footprint[e + 1 < n_pts ? e + 1 : 0];
     const double  length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
-    for (size_t w = 0; w < level.walls.size(); ++w)
+    facade_types[e]      = 0;
+    num_panels[e]        = 1;
+    for (size_t w = 0; w < n_walls; ++w)
       if (level.walls[w].min_width <= length && length < level.walls[w].max_width) {
         facade_types[e] = (uint32_t)w;
         break;
       }
-    if (has_walls) num_panels[e] = panels_for_edge(level.walls[facade_types[e]], length);
+    if (has_walls) num_panels[e] = panels_for_edge(facts[facade_types[e]].average, length);
   }
 
   // 3. One roof-floor flag for the level: any usable wall with a slope.
   bool has_roof = false;
   if (floors > 0 && has_walls)
     for (size_t e = 0; e < n_pts && !has_roof; ++e) {
-      const FacadeWall_t& w = level.walls[facade_types[e]];
-      has_roof              = wall_usable(w) && w.roof_slope > 0.0;
+      const uint32_t w = facade_types[e];
+      has_roof         = facts[w].usable && level.walls[w].roof_slope > 0.0;
     }
 
   // 4. The footprint moved in at the roof floor's top. An inset that lost or
   // gained a point (parallel sides, a side doubling back) is not matched to
   // the edges: the level keeps the footprint itself.
-  Polygon3 inset;
+  // The moved outline's storage is kept from call to call (the builder runs
+  // on the main thread only, one facade at a time).
+  static Polygon3 moved;
+  moved.clear();
+  const Polygon3* inset = &footprint;
   if (has_roof) {
-    std::vector<double> insets(n_pts, 0.0);
-    for (size_t e = 0; e < n_pts; ++e) {
-      const FacadeWall_t& w = level.walls[facade_types[e]];
-      if (wall_usable(w)) insets[e] = inset_for_wall(w);
-    }
-    InsetPolygon(footprint, insets.data(), 1.0, facade.is_ring, up, inset);
-    if (inset.size() != n_pts) inset = footprint;
-  } else {
-    inset = footprint;
+    double              insets_local[FACADE_MAX_ROOF_PTS];
+    std::vector<double> insets_heap(n_pts > FACADE_MAX_ROOF_PTS ? n_pts : 0);
+    double*             insets = n_pts > FACADE_MAX_ROOF_PTS ? insets_heap.data() : insets_local;
+    for (size_t e = 0; e < n_pts; ++e) insets[e] = facts[facade_types[e]].inset;
+    InsetPolygon(footprint, insets, 1.0, facade.is_ring, up, moved);
+    if (moved.size() == n_pts) inset = &moved;
   }
 
   // 5. The walls; the roof sits on the last one built.
@@ -502,13 +535,13 @@ void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& f
   if (has_walls) {
     const size_t edges = facade.is_ring ? n_pts : n_pts - 1;
     for (size_t e = 0; e < edges; ++e) {
-      const FacadeWall_t& w = level.walls[facade_types[e]];
-      if (!wall_usable(w)) continue;
-      const size_t   f = (e + 1) % n_pts;
+      const uint32_t w = facade_types[e];
+      if (!facts[w].usable) continue;
+      const size_t   f = e + 1 < n_pts ? e + 1 : 0;
       const Segment3 base{footprint[e], footprint[f]};
-      const Segment3 top{inset[e], inset[f]};
-      roof = BuildOneFacade(w, base, top, floors, num_panels[e], up, has_roof, level.lod_near, level.lod_far, sink,
-                            ref);
+      const Segment3 top{(*inset)[e], (*inset)[f]};
+      roof = BuildOneFacade(level.walls[w], base, top, floors, num_panels[e], up, has_roof, level.lod_near,
+                            level.lod_far, sink, ref);
     }
   }
 
@@ -521,7 +554,7 @@ void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& f
   const size_t ns = level.roof_s.size(), nt = level.roof_t.size();
   bool         finite = true;
   for (size_t i = 0; i < n_pts; ++i) {
-    const Point3& p = inset[n_pts - 1 - i];
+    const Point3& p = (*inset)[n_pts - 1 - i];
     roof_xyz[i][0]  = (float)(p.x + up.dx * roof);
     roof_xyz[i][1]  = (float)(p.y + up.dy * roof);
     roof_xyz[i][2]  = (float)(p.z + up.dz * roof);

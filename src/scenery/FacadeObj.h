@@ -62,6 +62,9 @@ struct FacadeObj_t {
 // no wall. After false the record holds what was read up to the fault.
 // Shows no message. 'texture' keeps its value when the file names none.
 bool ReadFacadeObjFile(const char* path, FacadeObj_t& facade);
+// The same over a file already mapped (its bytes up to mEnd, never past).
+class TolvMappedFile;
+bool ReadFacadeObjText(TolvMappedFile* file, FacadeObj_t& facade);
 
 // ---------------------------------------------------------------------------
 // Building: every primitive goes to the mesh receiver ('sink' and 'ref')

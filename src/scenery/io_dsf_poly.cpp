@@ -28,6 +28,8 @@ static bool facade_retained(const DSF_LoadState& s, int level, unsigned int def)
 void DSF_BeginPolygon(unsigned int polygon, unsigned short param, int depth, void* ref) {
   DSF_LoadState* s = (DSF_LoadState*)ref;
   if (s->pass != 1) return;
+  // A polygon still open ends here, and goes if it has no winding.
+  DSF_EndPolygon(ref);
   // No cursor outlives a dropped polygon.
   s->cur_poly_info         = nullptr;
   s->cur_poly_winding      = nullptr;
