@@ -111,6 +111,13 @@ FacKey match_keyword(const unsigned char* d, int* c, int len) {
 
 // The body after the header: false at the first keyword whose need is not met.
 bool read_body(const unsigned char* d, int c, int len, FacadeObj_t& facade) {
+  // A pair of numbers appended to a wall's list and counted in its group.
+  auto add_pair = [&](std::vector<std::pair<float, float>>& list, int32_t& count) {
+    const float first  = read_number(d, &c, len);
+    const float second = read_number(d, &c, len);
+    list.emplace_back(first, second);
+    ++count;
+  };
   while (!TXT_MAP_at_end(d, c, len)) {
     const FacKey key = match_keyword(d, &c, len);
     if (key == FK_COUNT) {
@@ -141,26 +148,12 @@ bool read_body(const unsigned char* d, int c, int len, FacadeObj_t& facade) {
         wall->y_scale = read_number(d, &c, len);
         break;
       case FK_ROOF_SLOPE: wall->roof_slope = read_number(d, &c, len); break;
-      case FK_BOTTOM:
-      case FK_MIDDLE:
-      case FK_TOP: {
-        const float t1 = read_number(d, &c, len);
-        const float t2 = read_number(d, &c, len);
-        wall->t_floors.emplace_back(t1, t2);
-        int32_t& count = key == FK_BOTTOM ? wall->bottom : key == FK_MIDDLE ? wall->middle : wall->top;
-        ++count;
-        break;
-      }
-      case FK_LEFT:
-      case FK_CENTER:
-      case FK_RIGHT: {
-        const float s1 = read_number(d, &c, len);
-        const float s2 = read_number(d, &c, len);
-        wall->s_panels.emplace_back(s1, s2);
-        int32_t& count = key == FK_LEFT ? wall->left : key == FK_CENTER ? wall->center : wall->right;
-        ++count;
-        break;
-      }
+      case FK_BOTTOM: add_pair(wall->t_floors, wall->bottom); break;
+      case FK_MIDDLE: add_pair(wall->t_floors, wall->middle); break;
+      case FK_TOP: add_pair(wall->t_floors, wall->top); break;
+      case FK_LEFT: add_pair(wall->s_panels, wall->left); break;
+      case FK_CENTER: add_pair(wall->s_panels, wall->center); break;
+      case FK_RIGHT: add_pair(wall->s_panels, wall->right); break;
       case FK_ROOF: {
         const float s = read_number(d, &c, len);
         const float t = read_number(d, &c, len);
@@ -455,6 +448,34 @@ double inset_for_wall(const FacadeWall_t& w) {
 
 }  // namespace
 
+namespace {
+
+// Whether two edges of a closed outline cross properly (each one's ends on
+// strictly opposite sides of the other), seen from above (x and z); edges
+// that only touch or run along each other do not count. pt(i) gives point
+// i's x and z. Every pair of edges: for outlines of up to a roof's points.
+template <class Point>
+bool outline_crosses(size_t n, Point&& pt) {
+  auto side = [](const double* a, const double* b, const double* c) {
+    const double v = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    return (v > 0) - (v < 0);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    double a[2], b[2];
+    pt(i, a), pt(i + 1 < n ? i + 1 : 0, b);
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // the closing edge meets edge 0
+      double c[2], d[2];
+      pt(j, c), pt(j + 1 < n ? j + 1 : 0, d);
+      const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+      if (s1 * s2 < 0 && s3 * s4 < 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& footprint, int32_t floors,
                        const Vector3& up, ExtrudeFunc_f sink, void* ref) {
   if (lod < 0 || (size_t)lod >= facade.lods.size()) return;
@@ -527,7 +548,25 @@ void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& f
     double*             insets = n_pts > FACADE_MAX_ROOF_PTS ? insets_heap.data() : insets_local;
     for (size_t e = 0; e < n_pts; ++e) insets[e] = facts[facade_types[e]].inset;
     InsetPolygon(footprint, insets, 1.0, facade.is_ring, up, moved);
-    if (moved.size() == n_pts) inset = &moved;
+    // Insets wider than the footprint turn its outline inside out: such a
+    // level, like one whose inset lost or gained a point, keeps the
+    // footprint (the roof floor stands upright).
+    auto xz = [](const Polygon3& p) {
+      return [&p](size_t i, double* out) { out[0] = p[i].x, out[1] = p[i].z; };
+    };
+    auto reversed = [&] {  // an edge that runs backwards once moved in
+      for (size_t i = 0; i < n_pts; ++i) {
+        const size_t j = i + 1 < n_pts ? i + 1 : 0;
+        if ((footprint[j].x - footprint[i].x) * (moved[j].x - moved[i].x) +
+                (footprint[j].z - footprint[i].z) * (moved[j].z - moved[i].z) <
+            0)
+          return true;
+      }
+      return false;
+    };
+    const bool crossed = moved.size() == n_pts && n_pts <= (size_t)FACADE_MAX_ROOF_PTS && facade.is_ring &&
+                         (reversed() || (outline_crosses(n_pts, xz(moved)) && !outline_crosses(n_pts, xz(footprint))));
+    if (moved.size() == n_pts && !crossed) inset = &moved;
   }
 
   // 5. The walls; the roof sits on the last one built.
@@ -572,8 +611,13 @@ void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& f
     return;
   }
   // One or two points make no surface; an outline with a point off the
-  // number line is not handed to the tessellator, which has no answer for it.
+  // number line is not handed to the tessellator, which has no answer for
+  // it, nor one that crosses itself: without a combine callback the
+  // tessellator gives such an outline no surface, after a search that grows
+  // with the square of its crossings (seconds for a tangled ring of 256).
   if (n_pts < 3 || !finite) return;
+  if (outline_crosses(n_pts, [&](size_t i, double* out) { out[0] = roof_xyz[i][0], out[1] = roof_xyz[i][2]; }))
+    return;
 
   gExtrudeTessFunc    = sink;
   gExtrudeTessRef     = ref;

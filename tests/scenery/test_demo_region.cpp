@@ -334,12 +334,23 @@ TEST_F(DemoRegion, WaterQueryAnswersAsTheHeightField) {
   EXPECT_GT(seen[demo::LAKE], 0);
 }
 
+// A point on KSBD's runway strip (150 m round it) or under an approach (3 km
+// out, 300 m to either side of the centre line) fails.
+static void expect_clear_of_ksbd(double lat, double lon, int def) {
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
+  // KSBD's runway frame: along the runway from its centre, and across.
+  const double x = (lon - ksbd::lon) * kmlon, y = (lat - ksbd::lat) * kmlat;
+  const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
+  if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << def;
+  if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << def;
+}
+
 // Placements: about 10,000 over the six tiles, the airport and landmark
 // objects among them, none on water, on slopes over 8 degrees, on KSBD's
 // runway strip or under its approaches.
 TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
   const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
-  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
   size_t total = 0;
   std::map<int, int> by_def;
   for (int lat = 33; lat < 35; ++lat)
@@ -357,11 +368,7 @@ TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
         const double gx = (demo::height(world_, o.lat, o.lon + d / 1000 / kmlon) - demo::height(world_, o.lat, o.lon - d / 1000 / kmlon)) / (2 * d);
         const double gy = (demo::height(world_, o.lat + d / 1000 / kmlat, o.lon) - demo::height(world_, o.lat - d / 1000 / kmlat, o.lon)) / (2 * d);
         EXPECT_LE(std::atan(std::hypot(gx, gy)) * 180 / 3.14159265358979, 8.5);
-        // KSBD's runway frame: along the runway from its centre, and across.
-        const double x = (o.lon - ksbd::lon) * kmlon, y = (o.lat - ksbd::lat) * kmlat;
-        const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
-        if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << o.def;
-        if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << o.def;
+        expect_clear_of_ksbd(o.lat, o.lon, o.def);
       }
     }
   EXPECT_GT(total, 8000u);
@@ -378,8 +385,6 @@ TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
 // terminal and two fence chains among them and required from density 1; no
 // corner on KSBD's runway strip or under its approaches.
 TEST_F(DemoRegion, FacadesStandClearOfTheRunwayCounterClockwise) {
-  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
-  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
   size_t             total = 0;
   std::map<int, int> by_def;
   for (int lat = 33; lat < 35; ++lat)
@@ -398,10 +403,7 @@ TEST_F(DemoRegion, FacadesStandClearOfTheRunwayCounterClockwise) {
           EXPECT_NEAR((la - lat) * 65535.0, std::round((la - lat) * 65535.0), 1e-6);  // on the position steps
           const size_t q = (k + 1) % n;
           area += (f.lonlat[2 * k] - lon) * (f.lonlat[2 * q + 1] - lat) - (f.lonlat[2 * q] - lon) * (la - lat);
-          const double x = (lo - ksbd::lon) * kmlon, y = (la - ksbd::lat) * kmlat;
-          const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
-          if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << f.def;
-          if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << f.def;
+          expect_clear_of_ksbd(la, lo, f.def);
         }
         if (f.def != 5) EXPECT_GT(area, 0.0) << "counter-clockwise, def " << f.def;  // the fence is an open chain
         int wet = -1;

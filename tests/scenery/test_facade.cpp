@@ -714,6 +714,32 @@ TEST(FacadeLevels, RoofCornersOpenRingsSlopesAndLevels) {
   EXPECT_EQ(e.kinds(), (std::vector<int>{6, 7}));
 }
 
+TEST(FacadeLevels, CrossedOutlines) {
+  // An inset wider than the footprint turns the ring inside out: the level
+  // keeps the footprint, its roof flat on the walls' top.
+  FacadeObj_t f                   = roofed(4);
+  f.lods[0].walls[0].roof_slope = 80;  // 5 m x tan 80 = 28 m in, on a 20 m square
+  Sink s;
+  const Polygon3 ring = ring_of(8, 10);
+  BuildFacadeObj(f, ring, 3, kUp, Sink::take, &s);
+  float max_r = 0, min_r = 1e9f;
+  for (const Prim& p : s.prims)
+    if (p.kind <= FACADE_KIND_FAN && p.kind != FACADE_KIND_QUADS)
+      for (int i = 0; i < p.count; ++i) {
+        const float r = std::hypot(p.xyz[3 * i], p.xyz[3 * i + 2]);
+        max_r = std::max(max_r, r), min_r = std::min(min_r, r);
+      }
+  EXPECT_NEAR(max_r, 10.0f, 1e-3f);
+  EXPECT_NEAR(min_r, 10.0f, 1e-3f);
+  // A footprint that crosses itself gets its walls and no roof.
+  FacadeObj_t    flat = roofed(4);
+  const Polygon3 bow  = {{0, 0, 0}, {10, 0, 10}, {10, 0, 0}, {0, 0, 10}, {-5, 0, 5}};
+  Sink           b;
+  BuildFacadeObj(flat, bow, 3, kUp, Sink::take, &b);
+  EXPECT_GT(b.count(FACADE_KIND_QUADS), 0);
+  EXPECT_EQ(b.count(FACADE_KIND_TRIANGLES) + b.count(FACADE_KIND_STRIP) + b.count(FACADE_KIND_FAN), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Roof tessellation
 // ---------------------------------------------------------------------------
