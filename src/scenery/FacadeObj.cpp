@@ -295,13 +295,13 @@ facade_split split_count(int64_t n, int64_t a, int64_t m, int64_t z) {
 // Height in t units of the floors a split chooses (the roof floor apart):
 // the first block, the repetitions of the middle group, the last block
 // ending 'end' entries before the end of the list.
-double split_height(const FacadeWall_t& w, const facade_split& f, size_t end) {
+double split_height(const FacadeWall_t& w, const facade_split& f, size_t end, int32_t first_group,
+                    int32_t middle_group) {
   const size_t size = w.t_floors.size();
   double       h    = floor_sum(w, 0, (size_t)f.first);
-  if (f.repeated > 0 && w.middle > 0) {
-    const size_t m     = (size_t)w.middle;
-    const double group = floor_sum(w, (size_t)w.bottom, (size_t)w.bottom + m);
-    h += group * (double)((size_t)f.repeated / m) + floor_sum(w, (size_t)w.bottom, (size_t)w.bottom + (size_t)f.repeated % m);
+  if (f.repeated > 0 && middle_group > 0) {
+    const size_t a = (size_t)first_group, m = (size_t)middle_group;
+    h += floor_sum(w, a, a + m) * (double)((size_t)f.repeated / m) + floor_sum(w, a, a + (size_t)f.repeated % m);
   }
   h += floor_sum(w, size - end - (size_t)f.last, size - end);
   return h;
@@ -340,23 +340,25 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
   const int32_t floor_size = (int32_t)fac.t_floors.size();
   const int32_t panel_size = (int32_t)fac.s_panels.size();
 
-  // The roof floor is the list's last entry; the top group then counts one
-  // floor fewer, since that entry is drawn as the roof floor.
+  // The roof floor is the list's last entry; the wall's floors come from the
+  // entries before it, so the group that holds that entry (the top group,
+  // else the middle one, else the bottom one) counts one floor fewer.
   const int32_t ang_c       = roof_floor ? 1 : 0;
   const int32_t wall_floors = floors - ang_c;
-  const int32_t top_group   = std::max(fac.top - ang_c, 0);
+  int32_t       fb = fac.bottom, fm = fac.middle, fz = fac.top;
+  if (ang_c) (fz > 0 ? fz : fm > 0 ? fm : fb) -= 1;
 
   // More floors or panels than a wall holds are built as the limit, and
   // stretched to the size the full count gives.
   const int32_t      built_floors = std::min(wall_floors, FACADE_MAX_FLOORS - ang_c);
   const int32_t      built_panels = std::clamp(panels, 1, FACADE_MAX_PANELS);
-  const facade_split fl           = split_count(built_floors, fac.bottom, fac.middle, top_group);
+  const facade_split fl           = split_count(built_floors, fb, fm, fz);
   const facade_split pn           = split_count(built_panels, fac.left, fac.center, fac.right);
   double             stretch      = 1.0;
   if (built_floors < wall_floors) {
-    const facade_split full   = split_count(wall_floors, fac.bottom, fac.middle, top_group);
-    const double       h_full = split_height(fac, full, (size_t)ang_c);
-    const double       h_cap  = split_height(fac, fl, (size_t)ang_c);
+    const facade_split full   = split_count(wall_floors, fb, fm, fz);
+    const double       h_full = split_height(fac, full, (size_t)ang_c, fb, fm);
+    const double       h_cap  = split_height(fac, fl, (size_t)ang_c, fb, fm);
     if (std::isfinite(h_full / h_cap) && h_cap != 0.0) stretch = h_full / h_cap;
   }
 
@@ -388,7 +390,7 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
     act_floor_t[nf++] = total_floor_height;
   };
   for (int32_t i = 0; i < fl.first; ++i) add_floor(i, stretch);
-  for (int32_t k = 0; k < fl.repeated; ++k) add_floor(fac.bottom + k % fac.middle, stretch);
+  for (int32_t k = 0; k < fl.repeated; ++k) add_floor(fb + k % fm, stretch);
   for (int32_t i = floor_size - ang_c - fl.last; i < floor_size - ang_c; ++i) add_floor(i, stretch);
   if (ang_c) add_floor(floor_size - 1, 1.0);
 
@@ -409,8 +411,8 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
   };
   if (fl.first) row(0, fl.first, 0, fl.first, false);
   for (int32_t q = 0; q < fl.reps; ++q) {
-    const int32_t end = std::min((q + 1) * fac.middle, fl.repeated);
-    row(fac.bottom, fac.bottom + end - q * fac.middle, fl.first + q * fac.middle, fl.first + end, false);
+    const int32_t end = std::min((q + 1) * fm, fl.repeated);
+    row(fb, fb + end - q * fm, fl.first + q * fm, fl.first + end, false);
   }
   if (fl.last)
     row(floor_size - fl.last - ang_c, floor_size - ang_c, fl.first + fl.repeated, fl.first + fl.repeated + fl.last,

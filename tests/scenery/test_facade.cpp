@@ -564,6 +564,16 @@ TEST(FacadeWalls, FloorsHeightsWindingAndEmptyWalls) {
   EXPECT_EQ(r1.prims[0].xyz[3], 1.0f);   // vertex 1 on the roof segment
   EXPECT_EQ(r1.prims[0].xyz[4], 5.0f);   // at the full height
   EXPECT_EQ(r1.prims[0].st[1], 0.25f);   // the last floor's t
+  // The roof floor taken from a wall without top floors: the group that
+  // holds the list's last entry gives it up, and no index leaves the list.
+  FacadeWall_t mid_only = w;
+  mid_only.t_floors     = {{0, 0.125f}};
+  mid_only.bottom = mid_only.top = 0, mid_only.middle = 1;
+  for (int floors : {1, 2, 3, 9}) {
+    Sink m;
+    EXPECT_EQ(BuildOneFacade(mid_only, base, roof, floors, 3, kUp, true, 0, 1, Sink::take, &m), 5.0) << floors;
+    EXPECT_EQ(m.prims.size(), 1u) << "the roof floor row only";
+  }
   // With the roof floor and every floor asked: each floor once, bottom up.
   Sink all;
   BuildOneFacade(w, base, roof, 3, 3, kUp, true, 0, 1, Sink::take, &all);
