@@ -771,6 +771,21 @@ TEST(FacadeTess, TextureRectangleModesAndCorners) {
   ASSERT_EQ(s.prims.size(), 3u);
   EXPECT_EQ(s.kinds(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(s.prims[0].st, (std::vector<float>{0, 0, 0.25f, 0, 0.5f, 0}));
+
+  // One roof corner pair: corner 2 mod 1 is corner 0, no span, so every
+  // tessellated vertex takes that pair.
+  FacadeObj_t f = roofed(4);
+  f.lods[0].roof_s = {0.3}, f.lods[0].roof_t = {0.7};
+  Sink r;
+  BuildFacadeObj(f, ring_of(6, 10), 3, kUp, Sink::take, &r);
+  int roof_vertices = 0;
+  for (const Prim& p : r.prims)
+    if (p.kind <= FACADE_KIND_FAN)
+      for (int i = 0; i < p.count; ++i, ++roof_vertices) {
+        EXPECT_EQ(p.st[2 * i], 0.3f);
+        EXPECT_EQ(p.st[2 * i + 1], 0.7f);
+      }
+  EXPECT_GE(roof_vertices, 6);
 }
 
 // A star of 'spikes' spikes (twice as many points), counter-clockwise from
