@@ -2,7 +2,7 @@
 // the argument: the 302 built-in images of the world start-up's table under
 // Resources/bitmaps/, and the airport-object package "Tolvik Library" (its
 // objects, textures and "library.txt", which also exports the built-in
-// terrain definitions). The same bytes on every run.
+// terrain definitions and the facades). The same bytes on every run.
 //   gen_scenery_kit <app folder>
 
 #include <cstdio>
@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     if (word == "EXPORT" && !virt.empty() && !real.empty()) extra.emplace_back(virt, real);
   }
   const std::string pkg = app + "Resources/default scenery/" + kit_package() + "/";
+  if (!kit_write_facades(pkg, extra)) {
+    std::fprintf(stderr, "gen_scenery_kit: cannot write the facades in %s\n", pkg.c_str());
+    return 1;
+  }
   if (!kit_write_objects(pkg, extra)) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the package in %s\n", pkg.c_str());
     return 1;

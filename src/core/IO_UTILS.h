@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -340,6 +341,28 @@ inline std::string_view TXT_MAP_str_view(const unsigned char* MAP_add, int* c_us
 inline void TXT_MAP_str_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* text) {
   if (*c_use >= c_max) return;
   text->assign(TXT_MAP_str_view(MAP_add, c_use, c_max));
+}
+
+// A keyword at the cursor: after the spaces, the bytes of 'word' exactly
+// (case kept) and then a space. True leaves the cursor on that space; false
+// leaves it past the spaces only. Never reads at or past c_max.
+inline bool TXT_MAP_match_keyword(const unsigned char* MAP_add, int* c_use, int c_max, std::string_view word) {
+  const int c = TXT_MAP_skip_spaces(MAP_add, *c_use, c_max);
+  *c_use      = c;
+  const int n = (int)word.size();
+  if (c >= c_max || c_max - c <= n) return false;  // the word and its space must fit
+  if (std::memcmp(MAP_add + c, word.data(), (size_t)n) != 0 || MAP_add[c + n] != ' ') return false;
+  *c_use = c + n;
+  return true;
+}
+
+// Over the rest of the line and the run of line-end bytes (NUL, LF, CR)
+// after it: the cursor stands on the next line's first byte, or at c_max.
+inline void TXT_MAP_skip_line(const unsigned char* MAP_add, int* c_use, int c_max) {
+  int c = *c_use;
+  while (c < c_max && !TXT_MAP_is_eol(MAP_add[c])) ++c;
+  while (c < c_max && TXT_MAP_is_eol(MAP_add[c])) ++c;
+  if (c > *c_use) *c_use = c;
 }
 
 // True at or past c_max, or at the end line: "99" followed at once by CR or

@@ -21,7 +21,6 @@
 #include "core/mem_map.h"
 #include "platform/sys_platform.h"
 #include "nav/io_apt_nav.h"
-#include "scenery/FacadeObj.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
@@ -174,23 +173,6 @@ bool LoadBeachDef(const char* path, BeachDef_t& def) {
   return true;
 }
 
-bool ReadFacadeObjFile(const char* path, FacadeObj_t& def) {
-  def.is_ring = true;
-  std::vector<std::vector<std::string>> lines;
-  if (!read_definition(path, "FACADE", lines)) return false;
-  for (const auto& w : lines) {
-    if (w[0] == "TEXTURE" && w.size() > 1)
-      def.texture = w[1];
-    else if (w[0] == "TEXTURE_LIT" && w.size() > 1)
-      def.texture_lit = w[1];
-    else if (w[0] == "RING" && w.size() > 1)
-      def.is_ring = w[1] != "0";
-    else if (w[0] == "TWO_SIDED" && w.size() > 1)
-      def.two_sided = w[1] != "0";
-  }
-  return true;
-}
-
 bool RoadDef_t::ReadFromDef(const char* path) {
   Clear();
   std::vector<std::vector<std::string>> lines;
@@ -211,21 +193,7 @@ void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3
   least_scenery_calls.push_back(
       record("extrude_forest", {(double)forest.tex_ref, (double)windings.size(), (double)density}));
 }
-int FindFloorsForHeight(const FacadeObj_t&, float height) {
-  least_scenery_calls.push_back(record("FindFloorsForHeight", {height}));
-  return 0;
-}
-void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int floors, const Vector3& up,
-                    ExtrudeFunc_f, void*) {
-  least_scenery_calls.push_back(record(("BuildFacadeObj " + facade.texture).c_str(),
-                                       {(double)footprint.size(), (double)floors, up.dx, up.dy, up.dz}));
-}
 
 void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
 void DSF_AddSegmentShapePoint(const double*, bool, void*) {}
 void DSF_EndSegment(unsigned int, const double*, bool, void*) {}
-void DSF_BeginPolygon(unsigned int, unsigned short, int, void*) {}
-void DSF_BeginPolygonWinding(void*) {}
-void DSF_AddPolygonPoint(const double*, void*) {}
-void DSF_EndPolygonWinding(void*) {}
-void DSF_EndPolygon(void*) {}

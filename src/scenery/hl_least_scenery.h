@@ -54,7 +54,6 @@ struct xdeg_struct;
 struct xlay_struct;
 struct scene_patch_struct;
 struct io_objct_struct;
-struct FacadeObj_t;
 class RoadDef_t;
 
 // One line per builder call, in call order (tests read and clear it).
@@ -80,16 +79,9 @@ struct BeachDef_t {
 };
 bool LoadBeachDef(const char* path, BeachDef_t& def);
 
-// A facade definition ("FACADE" 800): "TEXTURE", "TEXTURE_LIT", "RING",
-// "TWO_SIDED". Loads no texture.
-bool ReadFacadeObjFile(const char* path, FacadeObj_t& def);
-
 void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3& normals, const std::vector<int>& subtypes,
                 bool closed, ExtrudeFunc_f sink, void* ref);
 void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3>& windings, float density,
-                    ExtrudeFunc_f sink, void* ref);
-int  FindFloorsForHeight(const FacadeObj_t& facade, float height);
-void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int floors, const Vector3& up,
                     ExtrudeFunc_f sink, void* ref);
 
 // The geometry callbacks of the tile loader (empty until their plug-ins).
@@ -102,8 +94,3 @@ void DSF_BeginSegment(unsigned int network, unsigned int subtype, unsigned int n
                       bool curved, void* ref);
 void DSF_AddSegmentShapePoint(const double* coords, bool curved, void* ref);
 void DSF_EndSegment(unsigned int node, const double* coords, bool curved, void* ref);
-void DSF_BeginPolygon(unsigned int polygon, unsigned short param, int depth, void* ref);
-void DSF_BeginPolygonWinding(void* ref);
-void DSF_AddPolygonPoint(const double* coords, void* ref);
-void DSF_EndPolygonWinding(void* ref);
-void DSF_EndPolygon(void* ref);

@@ -118,6 +118,7 @@ void DSF_CleanLoadState(DSF_LoadState* s) {
   }
   s->obj_count          = 0;
   s->bad_terrain_patches = 0;
+  s->bad_polygon_defs    = 0;
   s->obj_pure_count     = 0;
   s->max_node_id        = 0;
   s->chain_counts[0][0] = 0;
@@ -627,7 +628,7 @@ void DSF_FinishTile(DSF_LoadState& s, int lat, int lon, const std::string& path)
   }
   bucket_roads_and_objects(d, lat, (float)s.minxyz[0], (float)s.maxxyz[0], lon, (float)s.minxyz[2],
                            (float)s.maxxyz[2], s.object_instances, s.tex_refs, d->road_def, nullptr, &s);
-  int bad_polygons = 0;
+  int bad_polygons = s.bad_polygon_defs;
   finish_polygons(s, bad_polygons);
   if (s.bad_terrain_patches)
     xer << "DSF load: " << path << " skipped " << s.bad_terrain_patches

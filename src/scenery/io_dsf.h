@@ -149,6 +149,7 @@ struct DSF_LoadState {
   std::vector<int32_t>* cur_poly_subtype;
   DSF_PolygonInfo*      cur_poly_info;
   int32_t               cur_poly_depth;
+  int32_t               bad_polygon_defs;  // polygons dropped for a definition index past the list
 
   int32_t            max_node_id;
   int32_t            chain_counts[1][1];
@@ -219,6 +220,21 @@ void DSF_AcceptProperty(const char* inProp, const char* inValue, void* inRef);
 // the definitions required at that level; pass 0 counts what it keeps,
 // pass 1 fills object_instances by index (never past its size).
 void DSF_AddObject(unsigned int object, const double* coords, double rotation, void* inRef);
+
+// The polygon callbacks (io_dsf_poly.cpp), pass 1 only: each retained
+// polygon (every forest and beach, the facades that pass the density test)
+// is appended to 'polygons' with its windings as read (x latitude, y
+// longitude, z elevation), normals from depth 4 and subtypes from depth 6.
+// A definition index past the tile's polygon definitions drops the polygon
+// and is counted in bad_polygon_defs; a polygon closed without a winding
+// is removed again. Calling order: DSF_BeginPolygon, then per winding
+// DSF_BeginPolygonWinding, DSF_AddPolygonPoint per point (as many doubles
+// as the depth), DSF_EndPolygonWinding; then DSF_EndPolygon.
+void DSF_BeginPolygon(unsigned int polygon, unsigned short param, int depth, void* inRef);
+void DSF_BeginPolygonWinding(void* inRef);
+void DSF_AddPolygonPoint(const double* coords, void* inRef);
+void DSF_EndPolygonWinding(void* inRef);
+void DSF_EndPolygon(void* inRef);
 
 // End of a pass: sizes the stores of the next pass. False (the read stops,
 // code 12) only when a layer's buffers or the road store would not fit

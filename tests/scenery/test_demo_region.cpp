@@ -158,11 +158,12 @@ TEST_F(DemoRegion, TileReadsBackAsTheGeneratorsModel) {
   EXPECT_GT(base_tris, 150000u);
   EXPECT_LT(base_tris, 450000u);
 
-  // The elevation steps of every pool stay at or under 0.05 m.
+  // The elevation steps of every pool stay at or under 0.05 m (the facade
+  // footprints' pools hold positions only).
   DSFW_Tile t;
   ASSERT_TRUE(DSFW_Import(bytes, t));
   for (const DSFW_Pool& p : t.pools) {
-    ASSERT_GE(p.opts.size(), 3u);
+    ASSERT_GE(p.opts.size(), 2u);
     if (p.planes >= 5) EXPECT_LE(p.opts[2].scale / 65535.0, 0.05) << p.opts[2].scale;
     EXPECT_EQ(p.opts[0].offset, (float)lon);
     EXPECT_EQ(p.opts[1].offset, (float)lat);
@@ -333,12 +334,23 @@ TEST_F(DemoRegion, WaterQueryAnswersAsTheHeightField) {
   EXPECT_GT(seen[demo::LAKE], 0);
 }
 
+// A point on KSBD's runway strip (150 m round it) or under an approach (3 km
+// out, 300 m to either side of the centre line) fails.
+static void expect_clear_of_ksbd(double lat, double lon, int def) {
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
+  // KSBD's runway frame: along the runway from its centre, and across.
+  const double x = (lon - ksbd::lon) * kmlon, y = (lat - ksbd::lat) * kmlat;
+  const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
+  if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << def;
+  if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << def;
+}
+
 // Placements: about 10,000 over the six tiles, the airport and landmark
 // objects among them, none on water, on slopes over 8 degrees, on KSBD's
 // runway strip or under its approaches.
 TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
   const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
-  const double psi = ksbd::rwy_psi * 3.14159265358979 / 180.0, half_len = ksbd::rwy_len_ft * 0.3048 / 2000.0;
   size_t total = 0;
   std::map<int, int> by_def;
   for (int lat = 33; lat < 35; ++lat)
@@ -356,11 +368,7 @@ TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
         const double gx = (demo::height(world_, o.lat, o.lon + d / 1000 / kmlon) - demo::height(world_, o.lat, o.lon - d / 1000 / kmlon)) / (2 * d);
         const double gy = (demo::height(world_, o.lat + d / 1000 / kmlat, o.lon) - demo::height(world_, o.lat - d / 1000 / kmlat, o.lon)) / (2 * d);
         EXPECT_LE(std::atan(std::hypot(gx, gy)) * 180 / 3.14159265358979, 8.5);
-        // KSBD's runway frame: along the runway from its centre, and across.
-        const double x = (o.lon - ksbd::lon) * kmlon, y = (o.lat - ksbd::lat) * kmlat;
-        const double along = x * std::sin(psi) + y * std::cos(psi), across = std::fabs(x * std::cos(psi) - y * std::sin(psi));
-        if (std::fabs(along) <= half_len + 0.15) EXPECT_GT(across, 0.0305 + 0.15) << o.def;
-        if (std::fabs(along) > half_len && std::fabs(along) < half_len + 3.0) EXPECT_GT(across, 0.3) << o.def;
+        expect_clear_of_ksbd(o.lat, o.lon, o.def);
       }
     }
   EXPECT_GT(total, 8000u);
@@ -370,6 +378,48 @@ TEST_F(DemoRegion, ObjectsStandOnDryLevelGroundClearOfTheRunway) {
   EXPECT_EQ(by_def[5], 1);
   EXPECT_EQ(by_def[6], 1);
   EXPECT_GT(by_def[4], 3);  // masts
+}
+
+// Facade footprints: about 3,000 over the six tiles, counter-clockwise from
+// above, each wholly in its tile and on dry ground; KSBD's three hangars,
+// terminal and two fence chains among them and required from density 1; no
+// corner on KSBD's runway strip or under its approaches.
+TEST_F(DemoRegion, FacadesStandClearOfTheRunwayCounterClockwise) {
+  size_t             total = 0;
+  std::map<int, int> by_def;
+  for (int lat = 33; lat < 35; ++lat)
+    for (int lon = -119; lon < -116; ++lon) {
+      std::vector<demo::FacadeFootprint> fp;
+      demo::place_facades(world_, lat, lon, fp);
+      total += fp.size();
+      for (const demo::FacadeFootprint& f : fp) {
+        ++by_def[f.def];
+        const size_t n = f.lonlat.size() / 2;
+        ASSERT_GE(n, 2u);
+        double area = 0;
+        for (size_t k = 0; k < n; ++k) {
+          const double lo = f.lonlat[2 * k], la = f.lonlat[2 * k + 1];
+          ASSERT_TRUE(la >= lat && la < lat + 1 && lo >= lon && lo < lon + 1);
+          EXPECT_NEAR((la - lat) * 65535.0, std::round((la - lat) * 65535.0), 1e-6);  // on the position steps
+          const size_t q = (k + 1) % n;
+          area += (f.lonlat[2 * k] - lon) * (f.lonlat[2 * q + 1] - lat) - (f.lonlat[2 * q] - lon) * (la - lat);
+          expect_clear_of_ksbd(la, lo, f.def);
+        }
+        if (f.def != 5) EXPECT_GT(area, 0.0) << "counter-clockwise, def " << f.def;  // the fence is an open chain
+        int wet = -1;
+        demo::height(world_, f.lonlat[1], f.lonlat[0], &wet);
+        EXPECT_EQ(wet, demo::DRY);
+      }
+    }
+  EXPECT_GT(total, 2500u);
+  EXPECT_LT(total, 3500u);
+  EXPECT_EQ(demo::required_facades(), 3);
+  EXPECT_EQ(by_def[3], 3);  // hangars
+  EXPECT_EQ(by_def[4], 1);  // the terminal
+  EXPECT_EQ(by_def[5], 2);  // the fence, both sides
+  EXPECT_GT(by_def[0], 0);
+  EXPECT_GT(by_def[1], 0);
+  EXPECT_GT(by_def[2], 0);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <fstream>
 
 #include "core/IO_UTILS.h"
+#include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
 #include "library_writer.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_locate.h"
 #include "scenery/io_scn.h"
 #include "shell/texman_test_support.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -181,4 +183,57 @@ TEST_F(DSFDefsGL, LibraryVariantsInLibraryOrder) {
   scenery_packages.clear();
   dsf_library.clear();
   set_resource_paths(saved.c_str());
+}
+
+// Our facades, as the scenery kit writes them into the app folder: each
+// definition and its two atlases load (no "Could not load facade!"), and
+// the tile's finishing step builds every one into its layer, the fence's
+// two-sided.
+TEST_F(DSFDefsGL, OurFacadesLoadAndBuild) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  const std::string kit = app + "Resources/default scenery/Tolvik Library/facades/";
+  const char*       names[] = {"office", "house", "warehouse", "hangar", "fence"};
+  std::filesystem::create_directories(pkg("facades"));
+  for (const char* n : names)
+    for (const std::string& ext : {std::string(".fac"), std::string(".png"), std::string("_LIT.png")})
+      std::filesystem::copy_file(kit + n + ext, pkg(std::string("facades/") + n + ext));
+  for (const char* n : names) DSF_AcceptPolygonDef((std::string("facades/") + n + ".fac").c_str(), &s);
+  ASSERT_EQ(s.facade_defs.size(), 5u);
+  for (size_t d = 0; d < 5; ++d) {
+    SCOPED_TRACE(names[d]);
+    ASSERT_EQ(s.facade_defs[d].size(), 1u);
+    EXPECT_FALSE(s.facade_defs[d][0].lods.empty());
+    EXPECT_NE(s.facade_forest_tex_refs[d][0], 0);
+    EXPECT_NE(s.facade_forest_lit_refs[d][0], 0);
+  }
+  EXPECT_EQ(s.facade_defs[0][0].lods.size(), 2u);
+  EXPECT_FALSE(s.facade_defs[4][0].is_ring);
+  EXPECT_TRUE(s.facade_defs[4][0].two_sided);
+  // One footprint each, 20 m squares 100 m apart, counter-clockwise.
+  const float saved_lat = env.lat_sou, saved_lon = env.lon_wes;
+  env.lat_sou = 47, env.lon_wes = 8;
+  s.minxyz[0] = s.minxyz[2] = -2000, s.maxxyz[0] = s.maxxyz[2] = 2000;
+  for (int d = 0; d < 5; ++d) {
+    DSF_PolygonInfo& p = s.polygons.emplace_back();
+    p.type             = d;
+    p.param            = 10;
+    const double la = 48 + 0.001 * d, lo = 9.5, dla = 20 / 111000.0, dlo = 20 / 74000.0;
+    p.windings = {{{la + dla, lo, 0}, {la, lo, 0}, {la, lo + dlo, 0}, {la + dla, lo + dlo, 0}}};
+  }
+  DSF_FinishTile(s, 47, 8, "facades");
+  env.lat_sou = saved_lat, env.lon_wes = saved_lon;
+  int facade_layers = 0, two_sided = 0;
+  for (const xlay_struct& l : xdeg[0][0].tex_layers) {
+    int quads = 0;
+    for (auto& lvl : l.scene_buckets.mItems)
+      for (auto& [id, items] : lvl)
+        for (scene_patch_struct* p : items) quads += p->patch_DL ? p->patch_DL->quad_count : 0;
+    if (quads == 0) continue;
+    ++facade_layers;
+    two_sided += l.two_sided;
+    EXPECT_NE(l.night_tex_ref, 0);
+  }
+  EXPECT_EQ(facade_layers, 5);
+  EXPECT_EQ(two_sided, 1);  // the fence's
 }

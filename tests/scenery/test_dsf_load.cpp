@@ -599,15 +599,41 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
   add_polygon(2, 40, 3);      // facade, variant by r
   add_polygon(3, -1, 3);      // two-sided facade on slot 20: shares the layer
   add_polygon(9, 0, 3);       // no such definition: skipped
+  // Variant 0 of definition 2 is a building: one wall kind of one panel
+  // and one 5 m floor repeated, and a roof; "two" has no level and builds
+  // nothing.
+  FacadeWall_t wall;
+  wall.max_width = 1e6, wall.x_scale = 10, wall.y_scale = 5;
+  wall.s_panels = {{0, 1}}, wall.center = 1;
+  wall.t_floors = {{0, 1}}, wall.middle = 1;
+  FacadeLOD_t& level = s.facade_defs[2][0].lods.emplace_back();
+  level.lod_far      = 2000;
+  level.walls        = {wall};
+  level.roof_s = level.roof_t = {0, 1, 1};
+  s.facade_defs[2][0].is_ring = true;
   SYS_test_rand_script({0});  // variant 0 of definition 2: slot 20, lit 23
   DSF_FinishTile(s, 47, 8, "tile");
   std::vector<std::string> builds;
   for (const std::string& c : least_scenery_calls)
-    if (c.rfind("Build", 0) == 0 || c.rfind("extrude", 0) == 0 || c.rfind("Find", 0) == 0) builds.push_back(c);
+    if (c.rfind("Build", 0) == 0 || c.rfind("extrude", 0) == 0) builds.push_back(c);
   EXPECT_EQ(builds, (std::vector<std::string>{"BuildBeach 21 3 0", "BuildBeach 21 3 1", "extrude_forest 22 1 1",
-                                              "extrude_forest 22 1 0", "FindFloorsForHeight 40",
-                                              "BuildFacadeObj f0 3 0 0 1 0", "FindFloorsForHeight -1",
-                                              "BuildFacadeObj two 3 0 0 1 0"}));
+                                              "extrude_forest 22 1 0"}));
+  // The facade layer holds what the builder makes of the converted
+  // footprint at 40 m: 8 floors of 5 m, a triangle roof.
+  EXPECT_EQ(FindFloorsForHeight(s.facade_defs[2][0], 40), 8);
+  // Indices as the display lists count them: 3 per triangle, 4 per quad.
+  struct Count {
+    int         tri = 0, quad = 0;
+    static void take(int kind, int count, float*, float*, float, float, void* ref) {
+      Count& c = *(Count*)ref;
+      if (kind == 3) c.quad += count;
+      if (kind == 0) c.tri += count;
+      if (kind == 1 || kind == 2) c.tri += 3 * (count - 2);
+    }
+  } want;
+  BuildFacadeObj(s.facade_defs[2][0], s.polygons[5].windings[0], 8, Vector3{0, 1, 0}, Count::take, &want);
+  EXPECT_EQ(want.tri, 3);  // the roof
+  EXPECT_GT(want.quad, 3 * 4);
   EXPECT_NE(log().find("skipped 0 object(s) and 2 polygon(s)"), std::string::npos) << log();
   // Layers: beach (21, alpha: 7), forest (22: 4, two-sided), facade (20, lit
   // 23, two-sided after the second).
@@ -626,6 +652,15 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
   EXPECT_EQ(it->night_tex_ref, 23);
   EXPECT_EQ(it->has_night_lite, 1);
   EXPECT_EQ(it->two_sided, 1);
+  int tri = 0, quad = 0;
+  for (auto& lvl : it->scene_buckets.mItems)
+    for (auto& [id, items] : lvl)
+      for (scene_patch_struct* p : items) {
+        tri += p->patch_DL ? p->patch_DL->tri_count : 0;
+        quad += p->patch_DL ? p->patch_DL->quad_count : 0;
+      }
+  EXPECT_EQ(tri, want.tri);
+  EXPECT_EQ(quad, want.quad);
   for (const xlay_struct& l : xdeg[0][0].tex_layers) {
     EXPECT_NE(l.dl_group, nullptr);
     EXPECT_EQ(l.scene_buckets.mItems.size(), 7u);

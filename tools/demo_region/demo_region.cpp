@@ -525,6 +525,8 @@ std::string tile_path(int lat, int lon) {
   return buf;
 }
 
+void add_facades(const World& w, int lat, int lon, bool with_objects, DSFW_Tile& t, DSFW_Builder& b);
+
 void build_tile(const World& w, const Mesh& m, DSFW_Tile& t, bool with_objects) {
   t = DSFW_Tile{};
   t.properties = {{"sim/west", std::to_string(m.lon)},
@@ -615,6 +617,7 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t, bool with_objects) 
     b.SetPlaneOptions(16, 3, o);
   }
   for (const Placement& p : placements) b.Object((uint32_t)p.def, p.lon, p.lat, p.heading);
+  add_facades(w, m.lat, m.lon, with_objects, t, b);
 }
 
 bool write_tiles(const World& w, const std::string& app, int threads, std::string* error) {
@@ -752,6 +755,131 @@ void place_objects(const World& w, int lat, int lon, std::vector<Placement>& out
       if (placeable(w, bla, blo)) out.push_back({OBJ_MAST, blo, bla, 0.0});
     }
   std::stable_sort(out.begin(), out.end(), [](const Placement& a, const Placement& b) { return a.def < b.def; });
+}
+
+}  // namespace demo
+
+// ---------------------------------------------------------------------------
+// Facades
+// ---------------------------------------------------------------------------
+
+namespace demo {
+namespace {
+
+enum { FAC_HOUSE, FAC_WAREHOUSE, FAC_OFFICE, FAC_HANGAR, FAC_TERMINAL, FAC_FENCE };
+
+// A position on the tile's 16-bit steps (the polygon pool's plane options:
+// offset the tile's corner, scale one degree), so that what is written is
+// what the loader reads.
+double on_step(double v, int corner) { return corner + std::round((v - corner) * 65535.0) / 65535.0; }
+
+// A rectangle centred at (x, y) km, 'along' m by 'across' m, its long side
+// on the unit direction (ux, uy); counter-clockwise from above.
+std::vector<double> rectangle(double x, double y, double ux, double uy, double along, double across, int lat,
+                              int lon) {
+  const double ax = ux * along / 2000.0, ay = uy * along / 2000.0;     // half the long side, km
+  const double cx = -uy * across / 2000.0, cy = ux * across / 2000.0;  // half the short side, to the left
+  const double corners[4][2] = {{-ax - cx, -ay - cy}, {ax - cx, ay - cy}, {ax + cx, ay + cy}, {-ax + cx, -ay + cy}};
+  std::vector<double> out;
+  for (const auto& c : corners) {
+    out.push_back(on_step(ksbd::lon + (x + c[0]) / KM_PER_DEG_LON, lon));
+    out.push_back(on_step(ksbd::lat + (y + c[1]) / KM_PER_DEG_LAT, lat));
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& facade_names() {
+  static const std::vector<std::string> n{"lib/facades/house.fac",  "lib/facades/warehouse.fac",
+                                          "lib/facades/office.fac", "lib/facades/hangar.fac",
+                                          "lib/facades/office.fac", "lib/facades/fence.fac"};
+  return n;
+}
+
+int required_facades() { return FAC_HANGAR; }
+
+void place_facades(const World& w, int lat, int lon, std::vector<FacadeFootprint>& out) {
+  out.clear();
+  auto inside = [&](double la, double lo) { return la >= lat && la < lat + 1 && lo >= lon && lo < lon + 1; };
+  // A footprint lies wholly in its tile: the pool's positions span one
+  // degree from the tile's corner.
+  auto add = [&](int def, uint16_t height, std::vector<double> pts) {
+    for (size_t k = 0; k + 1 < pts.size(); k += 2)
+      if (!inside(pts[k + 1], pts[k]) || pts[k + 1] >= lat + 1 || pts[k] >= lon + 1) return;
+    out.push_back({def, height, std::move(pts)});
+  };
+  // KSBD: three hangars beside the object hangars' row and a terminal
+  // west of the example object, all facing the runway from its north-west
+  // side, 400 m or more from the centre line; the fence 600 m out on both
+  // sides, along the runway's length. Hangar doors 9 m (light and medium
+  // aircraft), a two-storey terminal.
+  const double psi = ksbd::rwy_psi * DEG;
+  const double ux = std::sin(psi), uy = std::cos(psi);
+  const double nx = -uy, ny = ux;
+  auto at = [&](double along, double side, double* x, double* y) {
+    *x = ux * along + nx * side;
+    *y = uy * along + ny * side;
+  };
+  for (int k = 0; k < 3; ++k) {
+    double x, y;
+    at(-0.33 + 0.06 * k, 0.44, &x, &y);
+    if (clear_of_runways(w, x, y)) add(FAC_HANGAR, 12, rectangle(x, y, ux, uy, 40, 30, lat, lon));
+  }
+  {
+    double x, y;
+    at(-1.25, 0.40, &x, &y);
+    if (clear_of_runways(w, x, y)) add(FAC_TERMINAL, 9, rectangle(x, y, ux, uy, 80, 25, lat, lon));
+  }
+  for (const double side : {0.6, -0.6}) {
+    std::vector<double> pts;
+    // Points every 200 m; an open chain, drawn from the south-west end.
+    for (int k = 0; k <= 16; ++k) {
+      double x, y;
+      at(-1.6 + 0.2 * (side > 0 ? k : 16 - k), side, &x, &y);
+      pts.push_back(on_step(ksbd::lon + x / KM_PER_DEG_LON, lon));
+      pts.push_back(on_step(ksbd::lat + y / KM_PER_DEG_LAT, lat));
+    }
+    add(FAC_FENCE, 2, std::move(pts));
+  }
+  // Towns: one building in the middle of each street block (the objects
+  // stand on the corners), offices in the centre, houses round it and
+  // warehouses at the edge. Offices 4 to 12 storeys, houses of one storey
+  // under their roof, warehouses 8 m.
+  for (int ti = 0; ti < (int)(sizeof kTowns / sizeof kTowns[0]); ++ti) {
+    const Town&  t    = kTowns[ti];
+    const double step = 0.13;
+    const int    n    = (int)(t.r / step);
+    for (int j = -n; j < n; ++j)
+      for (int i = -n; i < n; ++i) {
+        const double x = t.x + (i + 0.5) * step, y = t.y + (j + 0.5) * step;
+        const double d = std::hypot(x - t.x, y - t.y) / t.r;
+        if (d > 0.95 || hash01(i, j, 0xC0u + ti) > 0.24) continue;
+        const double la = ksbd::lat + y / KM_PER_DEG_LAT, lo = ksbd::lon + x / KM_PER_DEG_LON;
+        if (!inside(la, lo) || !placeable(w, la, lo)) continue;
+        const double h = hash01(i, j, 0xC8u + ti);
+        if (d < 0.3)
+          add(FAC_OFFICE, (uint16_t)(14 + 28 * h), rectangle(x, y, 1, 0, 30, 24, lat, lon));
+        else if (d < 0.8)
+          add(FAC_HOUSE, 6, rectangle(x, y, h < 0.5 ? 1 : 0, h < 0.5 ? 0 : 1, 12, 9, lat, lon));
+        else
+          add(FAC_WAREHOUSE, 8, rectangle(x, y, 1, 0, 40, 24, lat, lon));
+      }
+  }
+}
+
+void add_facades(const World& w, int lat, int lon, bool with_objects, DSFW_Tile& t, DSFW_Builder& b) {
+  if (!with_objects) return;
+  std::vector<FacadeFootprint> footprints;
+  place_facades(w, lat, lon, footprints);
+  if (footprints.empty()) return;
+  t.polygons = facade_names();
+  t.properties.push_back({"sim/require_facade", "1/" + std::to_string(required_facades())});
+  std::vector<DSFW_PlaneOptions> o(2);
+  o[0].force_scale = true, o[0].scale = 1.0f, o[0].offset = (float)lon;
+  o[1].force_scale = true, o[1].scale = 1.0f, o[1].offset = (float)lat;
+  b.SetPlaneOptions(16, 2, o);
+  for (const FacadeFootprint& f : footprints) b.Polygon((uint32_t)f.def, f.height_m, 2, {f.lonlat});
 }
 
 }  // namespace demo

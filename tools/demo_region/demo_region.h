@@ -101,6 +101,27 @@ int                             required_objects();
 // runway or under its approach.
 void place_objects(const World& w, int lat, int lon, std::vector<Placement>& out);
 
+// One facade footprint: counter-clockwise seen from above, as (lon, lat)
+// pairs in degrees, each on the tile's 16-bit position steps.
+struct FacadeFootprint {
+  int                 def;       // into facade_names()
+  uint16_t            height_m;  // the polygon's parameter
+  std::vector<double> lonlat;
+};
+
+// The tiles' facade definitions: the thinnable town buildings first, then
+// from required_facades() on KSBD's hangars, terminal and fence, which
+// every density setting from 1 up keeps ("sim/require_facade" "1/k").
+const std::vector<std::string>& facade_names();
+int                             required_facades();
+
+// The footprints inside one tile (by their first point): town blocks of
+// offices in the centres, houses round them and warehouses at the edges;
+// at KSBD hangars and a terminal by the apron and a fence along both sides
+// of the field. Under the same rules as the objects' placements, and none
+// where an object stands.
+void place_facades(const World& w, int lat, int lon, std::vector<FacadeFootprint>& out);
+
 // The tile's terrain definition names: "terrain_Water" first, then every
 // "lib/terrain/<name>.ter" of the built-in library, in table order.
 const std::vector<std::string>& terrain_names();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -84,6 +85,19 @@ std::string kit_sign_text(const std::string& library_path);
 // (with the extra lines given, for other generators' contents) into the
 // package folder 'pkg' (a system path ending in '/'). False on a write error.
 bool kit_write_objects(const std::string& pkg, const std::vector<std::pair<std::string, std::string>>& extra_exports);
+
+// ---------------------------------------------------------------------------
+// The library's facades (kit_facades.cpp)
+// ---------------------------------------------------------------------------
+
+// The facade names ("office", "house", "warehouse", "hangar", "fence").
+std::vector<std::string> kit_facade_names();
+// The definition text of one facade; empty for an unknown name.
+std::string kit_facade_text(const std::string& name);
+// Writes the definitions and their day and "_LIT" atlases below
+// "facades/" in the package folder 'pkg' (a system path ending in '/') and
+// appends their "lib/facades/<name>.fac" exports. False on a write error.
+bool kit_write_facades(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
 
 // ---------------------------------------------------------------------------
 
