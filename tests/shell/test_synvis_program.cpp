@@ -32,6 +32,7 @@
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "render/skycons.h"
+#include "render/zoom.h"
 #include "scripted_run.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
@@ -57,11 +58,15 @@ struct Place {
 constexpr Place CAMERAS[] = {{1, 227, 300, 250}, {2, 228, 720, 250}};
 constexpr Place ENTRY[]   = {{1, 230, 150, 200}, {2, 231, 480, 200}, {3, 232, 820, 200}};
 
-// Only the places given keep a type; their art goes into their layers.
+// Only the places given keep a type; their art goes into their layers. The
+// places are window rows at the panel's start scroll: a slot's y counts from
+// the foot of the panel's image, the scroll's rows below the window.
 void set_slots(const Place* p, int n) {
+  const float below = zoom.scroll_pix();
   for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
   for (int i = 0; i < n; ++i) {
-    veh[0].ins_type[p[i].slot] = p[i].type, veh[0].ins_x[p[i].slot] = p[i].x, veh[0].ins_y[p[i].slot] = p[i].y;
+    veh[0].ins_type[p[i].slot] = p[i].type, veh[0].ins_x[p[i].slot] = p[i].x;
+    veh[0].ins_y[p[i].slot] = p[i].y + below;
     veh[0].ins_size[p[i].slot] = 1.0f;
     std::string stem = ins_path[p[i].type].substr(0, ins_path[p[i].type].size() - 4);
     for (char& c : stem)
