@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -340,6 +341,22 @@ inline std::string_view TXT_MAP_str_view(const unsigned char* MAP_add, int* c_us
 inline void TXT_MAP_str_scan(const unsigned char* MAP_add, int* c_use, int c_max, std::string* text) {
   if (*c_use >= c_max) return;
   text->assign(TXT_MAP_str_view(MAP_add, c_use, c_max));
+}
+
+// A keyword at the cursor: spaces skipped, then 'word' byte for byte
+// (case-sensitive) followed at once by a space. On a match the cursor
+// stands on that space and true comes back; otherwise it stands after the
+// skipped spaces ("TEXTURE" does not match "TEXTURE_LIT", nor a keyword
+// followed by a tab or a line end).
+inline bool TXT_MAP_keyword(const unsigned char* MAP_add, int* c_use, int c_max, std::string_view word) {
+  int c = *c_use;
+  if (c >= c_max) return false;
+  c      = TXT_MAP_skip_spaces(MAP_add, c, c_max);
+  *c_use = c;
+  const int n = (int)word.size();
+  if (c_max - c <= n || std::memcmp(MAP_add + c, word.data(), (size_t)n) != 0 || MAP_add[c + n] != ' ') return false;
+  *c_use = c + n;
+  return true;
 }
 
 // True at or past c_max, or at the end line: "99" followed at once by CR or
