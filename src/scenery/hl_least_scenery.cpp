@@ -191,17 +191,6 @@ bool ReadFacadeObjFile(const char* path, FacadeObj_t& def) {
   return true;
 }
 
-bool RoadDef_t::ReadFromDef(const char* path) {
-  Clear();
-  std::vector<std::vector<std::string>> lines;
-  return read_definition(path, "ROADS", lines);
-}
-
-void RoadData::ProcessChainsPreallocated() { least_scenery_calls.push_back("ProcessChainsPreallocated"); }
-
-// Road extrusion emits nothing until the road builder lands.
-void RoadData::ExtrudeArea(int, RoadDef_t&, int, int, void (*)(int, int, float*, float*, float, float, void*),
-                           ObjFunc_f, void*, void*, void*) {}
 void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3&, const std::vector<int>&, bool closed,
                 ExtrudeFunc_f, void*) {
   least_scenery_calls.push_back(record("BuildBeach", {(double)beach.tex_id, (double)winding.size(), (double)closed}));
@@ -221,9 +210,6 @@ void BuildFacadeObj(const FacadeObj_t& facade, const Polygon3& footprint, int fl
                                        {(double)footprint.size(), (double)floors, up.dx, up.dy, up.dz}));
 }
 
-void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
-void DSF_AddSegmentShapePoint(const double*, bool, void*) {}
-void DSF_EndSegment(unsigned int, const double*, bool, void*) {}
 void DSF_BeginPolygon(unsigned int, unsigned short, int, void*) {}
 void DSF_BeginPolygonWinding(void*) {}
 void DSF_AddPolygonPoint(const double*, void*) {}
