@@ -585,8 +585,9 @@ TEST(RoadExtrude, EdgeCasesOfTheDefinition) {
   tiny.offset            = 1e9f;
   tiny.dist              = 1;
   s                      = extrude(rd, d, 0);
-  for (float v : strips(s).at(0).st) EXPECT_TRUE(std::isfinite(v));
-  EXPECT_EQ(strips(s).at(0).st[7], 0.0f);
+  const std::vector<GeoCall> flat = strips(s);
+  for (float v : flat.at(0).st) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_EQ(flat.at(0).st[7], 0.0f);
   tiny.offset = -1e9f;
   s           = extrude(rd, d, 0);
   EXPECT_EQ(s.objs.size(), 1u);
