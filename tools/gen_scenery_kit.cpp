@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     if (word == "EXPORT" && !virt.empty() && !real.empty()) extra.emplace_back(virt, real);
   }
   const std::string pkg = app + "Resources/default scenery/" + kit_package() + "/";
+  if (!kit_write_roads(pkg, extra)) {
+    std::fprintf(stderr, "gen_scenery_kit: cannot write the road network in %s\n", pkg.c_str());
+    return 1;
+  }
   if (!kit_write_objects(pkg, extra)) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the package in %s\n", pkg.c_str());
     return 1;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -84,6 +85,19 @@ std::string kit_sign_text(const std::string& library_path);
 // (with the extra lines given, for other generators' contents) into the
 // package folder 'pkg' (a system path ending in '/'). False on a write error.
 bool kit_write_objects(const std::string& pkg, const std::vector<std::pair<std::string, std::string>>& extra_exports);
+
+// ---------------------------------------------------------------------------
+// Our road network (kit_roads.cpp)
+// ---------------------------------------------------------------------------
+
+// The text of "lib/roads/tolvik.net": road types 1 motorway, 2 main road,
+// 3 airport access road, 20 power line (wires and pylons), 30 town street;
+// one drawing layer (roads.png, night image roads_LIT.png).
+std::string kit_road_net_text();
+// Writes the definition, its two atlases, the pylon and lamp objects and
+// their image under 'pkg' + "roads/", and adds the library line of the
+// definition to 'exports'. False on a write error.
+bool kit_write_roads(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
 
 // ---------------------------------------------------------------------------
 
