@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
@@ -82,6 +84,9 @@ bool RoadDef_t::ReadFromDef(const char* inFile) {
   float       scale          = 1.0f;
   bool        file_has_wires = false;
   std::string name, located;
+  // Objects already located and loaded by this read, by name: a file names
+  // a few objects many times, and each locate asks the file system.
+  std::vector<std::pair<std::string, int32_t>> objects_seen;
   while (!TXT_MAP_at_end(text, c_use, c_max)) {
     int kw = 0;
     while (kw < KW_COUNT && !TXT_MAP_keyword(text, &c_use, c_max, road_keywords[kw])) ++kw;
@@ -152,14 +157,21 @@ bool RoadDef_t::ReadFromDef(const char* inFile) {
       case KW_OBJECT: {
         ObjSpec& o = road_type(*this, cur_id).objects.emplace_back();
         name.assign(TXT_MAP_wrd_view(text, &c_use, c_max));
-        located.clear();
-        DSF_LocateResourceSecondary(ROAD_RES_OBJECT, ROAD_RES_NETWORK, path, name, true, located);
-        // The object loader takes a path below the program's folder; a
-        // located path outside it cannot be handed over.
-        if (located.empty() || located.compare(0, app_path.size(), app_path) != 0)
-          road_fatal("Unable to locate object definition", "", "", name, 234);
-        o.model_name  = name;
-        o.model_index = build_obs(located.substr(app_path.size()), 0, 0);
+        o.model_name = name;
+        auto seen    = objects_seen.begin();
+        while (seen != objects_seen.end() && seen->first != name) ++seen;
+        if (seen != objects_seen.end()) {
+          o.model_index = seen->second;
+        } else {
+          located.clear();
+          DSF_LocateResourceSecondary(ROAD_RES_OBJECT, ROAD_RES_NETWORK, path, name, true, located);
+          // The object loader takes a path below the program's folder; a
+          // located path outside it cannot be handed over.
+          if (located.empty() || located.compare(0, app_path.size(), app_path) != 0)
+            road_fatal("Unable to locate object definition", "", "", name, 234);
+          o.model_index = build_obs(located.substr(app_path.size()), 0, 0);
+          objects_seen.emplace_back(name, o.model_index);
+        }
         o.dx          = TXT_MAP_flt_scan(text, &c_use, c_max);
         o.rotation    = TXT_MAP_flt_scan(text, &c_use, c_max);
         o.on_ground   = TXT_MAP_int_scan(text, &c_use, c_max) > 0;

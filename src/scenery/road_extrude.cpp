@@ -237,19 +237,21 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
                                   (b[2] - a[2]) * (b[2] - a[2]));
         const float S = D;
         D += L;
+        // The three headings (each an atan2), worked only where an object
+        // stands: most segments of a spaced kind hold none.
         const Vector2& in  = w.dirs[(size_t)j];
         const Vector2& seg = w.dirs[(size_t)j + 1];
         const Vector2& out = w.dirs[(size_t)j + 2];
-        const float    Hm  = heading_from_one_dir(seg);
-        const float    Hs  = is_zero(in) ? Hm : heading_from_two_dirs(in, seg);
-        const float    He  = is_zero(out) ? Hm : heading_from_two_dirs(seg, out);
+        auto           Hm  = [&] { return heading_from_one_dir(seg); };
+        auto           Hs  = [&] { return is_zero(in) ? Hm() : heading_from_two_dirs(in, seg); };
+        auto           He  = [&] { return is_zero(out) ? Hm() : heading_from_two_dirs(seg, out); };
         if (obj.dist > 0.0f) {
           while (N < S + L) {
             // Positions before the start are held at it.
             const float f = std::clamp((N - S) / L, 0.0f, 1.0f);
             float       p[3];
             for (int c = 0; c < 3; ++c) p[c] = lerp(a[c], b[c], f);
-            place(p, f == 0.0f ? Hs : f == 1.0f ? He : Hm);
+            place(p, f == 0.0f ? Hs() : f == 1.0f ? He() : Hm());
             const float next = N + obj.dist;
             if (!(next > N) || ++placed >= ROAD_OBJS_PER_CHAIN_MAX) {
               walking = false;
@@ -258,11 +260,11 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
             N = next;
           }
         } else {
-          if (j == 0 && obj.offset <= 0.0f) place(a, Hs);
+          if (j == 0 && obj.offset <= 0.0f) place(a, Hs());
           const float f = std::clamp(obj.offset, 0.0f, 1.0f);
           float       p[3];
           for (int c = 0; c < 3; ++c) p[c] = lerp(a[c], b[c], f);
-          place(p, He);
+          place(p, He());
         }
       }
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/CompGeomUtils.h"
@@ -144,6 +145,76 @@ struct RoadJunction_t {
   void sort_clockwise();
 };
 
+// Junctions by the 32 bits of their id: open addressing with linear
+// probing over one array (a lookup touches one or two neighbouring slots,
+// where a node-based map follows a pointer per entry). Any id is a key, 0
+// and 2^31 and up included; sparse ids cost nothing. Holds pointers it does
+// not own; a null value marks an empty slot, so null is never stored.
+class RoadJunctionMap {
+public:
+  using value_type = std::pair<uint32_t, RoadJunction_t*>;
+
+  class iterator {
+  public:
+    iterator(value_type* p, value_type* end) : p_(p), end_(end) { skip(); }
+    value_type& operator*() const { return *p_; }
+    value_type* operator->() const { return p_; }
+    iterator&   operator++() {
+      ++p_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return p_ != o.p_; }
+    bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+  private:
+    void        skip() { while (p_ != end_ && !p_->second) ++p_; }
+    value_type* p_;
+    value_type* end_;
+  };
+
+  iterator begin() { return iterator(slots_.data(), slots_.data() + slots_.size()); }
+  iterator end() { return iterator(slots_.data() + slots_.size(), slots_.data() + slots_.size()); }
+  size_t   size() const { return count_; }
+  bool     empty() const { return count_ == 0; }
+  size_t   count(uint32_t id) const { return find(id) ? 1 : 0; }
+  // The junction of 'id', or null.
+  RoadJunction_t* find(uint32_t id) const {
+    if (slots_.empty()) return nullptr;
+    return slots_[index_of(id)].second;
+  }
+  // The junction of 'id'; std::out_of_range when there is none.
+  RoadJunction_t* at(uint32_t id) const;
+  // The slot of 'id', empty (null) when the id is new: the caller stores
+  // the junction there before the next call.
+  RoadJunction_t*& slot(uint32_t id);
+  void             erase(uint32_t id);
+  // Room for n junctions without growing; one allocation.
+  void reserve(size_t n);
+  void clear();  // no slots left
+
+private:
+  // The home slot of an id: its low bits as they are (dense ids fill the
+  // table in order, as a table indexed by id would), mixed with a
+  // Fibonacci hash of the bits above the table's size, so that ids that
+  // differ only in high bits land apart.
+  size_t home(uint32_t id, size_t mask) const {
+    const uint32_t high = bits_ < 32 ? id >> bits_ : 0u;
+    return (size_t)(id ^ (uint32_t)(((uint64_t)high * 0x9E3779B97F4A7C15ull) >> 32)) & mask;
+  }
+  // Where 'id' sits or would go.
+  size_t index_of(uint32_t id) const {
+    const size_t mask = slots_.size() - 1;
+    size_t       i    = home(id, mask);
+    while (slots_[i].second && slots_[i].first != id) i = (i + 1) & mask;
+    return i;
+  }
+  void   grow(size_t slots);
+  std::vector<value_type> slots_;  // a power of two in size, or none
+  size_t                  count_ = 0;
+  int                     bits_  = 0;  // slots_.size() is 2^bits_
+};
+
 // The road graph of one tile. Owns every junction record, every working
 // chain record and the final chains. Empty after construction and Clear.
 class RoadData {
@@ -157,7 +228,7 @@ public:
   // Junction by the 32 bits of its id while building: sparse ids cost
   // nothing, ids of 2^31 and up are ordinary keys. The DSF path owns these
   // records; on the legacy path they are working_junctions' records.
-  std::unordered_map<uint32_t, RoadJunction_t*> building_junctions;
+  RoadJunctionMap building_junctions;
 
   RoadData();
   ~RoadData();

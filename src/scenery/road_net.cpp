@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/hl_alert.h"
@@ -87,6 +89,69 @@ void RoadJunction_t::sort_clockwise() {
 }
 
 // ---------------------------------------------------------------------------
+// [SECTION] Junctions by id
+// ---------------------------------------------------------------------------
+
+RoadJunction_t* RoadJunctionMap::at(uint32_t id) const {
+  RoadJunction_t* j = find(id);
+  if (!j) throw std::out_of_range("RoadJunctionMap::at: no junction " + std::to_string(id));
+  return j;
+}
+
+void RoadJunctionMap::grow(size_t want) {
+  size_t n = 16;
+  while (n < want) n *= 2;
+  if (n <= slots_.size()) return;
+  std::vector<value_type> old;
+  old.swap(slots_);
+  slots_.assign(n, value_type{0, nullptr});
+  bits_ = 0;
+  while (((size_t)1 << bits_) < n) ++bits_;
+  for (const value_type& v : old)
+    if (v.second) slots_[index_of(v.first)] = v;
+}
+
+// At most half full: probes stay short.
+void RoadJunctionMap::reserve(size_t n) { grow(2 * n); }
+
+RoadJunction_t*& RoadJunctionMap::slot(uint32_t id) {
+  if (2 * (count_ + 1) > slots_.size()) grow(2 * (count_ + 1));
+  value_type& v = slots_[index_of(id)];
+  if (!v.second) {
+    v.first = id;
+    ++count_;  // the caller fills it at once
+  }
+  return v.second;
+}
+
+// Backward-shift deletion: the entries after the hole that probed past it
+// move up, so no marker is left and lookups stay exact.
+void RoadJunctionMap::erase(uint32_t id) {
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  size_t       i    = index_of(id);
+  if (!slots_[i].second) return;
+  slots_[i] = value_type{0, nullptr};
+  --count_;
+  for (size_t j = (i + 1) & mask; slots_[j].second; j = (j + 1) & mask) {
+    const size_t h = home(slots_[j].first, mask);
+    // Move j into the hole unless its home lies cyclically in (i, j].
+    const bool stays = i <= j ? (h > i && h <= j) : (h > i || h <= j);
+    if (stays) continue;
+    slots_[i] = slots_[j];
+    slots_[j] = value_type{0, nullptr};
+    i         = j;
+  }
+}
+
+void RoadJunctionMap::clear() {
+  slots_.clear();
+  slots_.shrink_to_fit();
+  count_ = 0;
+  bits_  = 0;
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] Graph
 // ---------------------------------------------------------------------------
 
@@ -112,15 +177,15 @@ void RoadData::Clear() {
 // A junction found by id or made at 'loc'. A working one (legacy path)
 // also joins working_junctions, which owns it.
 RoadJunction_t* RoadData::find_or_make_junction(uint32_t id, const float loc[3], bool working) {
-  auto [it, made] = building_junctions.try_emplace(id, nullptr);
-  if (made) {
+  RoadJunction_t*& at = building_junctions.slot(id);
+  if (!at) {
     RoadJunction_t* j = new RoadJunction_t;
     j->id             = (int32_t)id;
     for (int c = 0; c < 3; ++c) j->location[c] = loc[c];
-    it->second = j;
+    at = j;
     if (working) working_junctions.push_back(j);
   }
-  return it->second;
+  return at;
 }
 
 RoadChain_t* RoadData::AddSimpleSegment(int type, uint32_t start_id, uint32_t end_id, const float start_loc[3],

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,48 @@ TEST(RoadGraph, SparseIdsAreOrdinaryKeys) {
       EXPECT_EQ(d.end_node->location[k], s.end_node->location[k]);
     }
   }
+}
+
+// The junction map against a reference: dense, sparse and same-home ids,
+// inserted, half erased (backward shifts), then looked up and walked.
+TEST(RoadGraph, JunctionMapMatchesAReference) {
+  std::vector<uint32_t> ids;
+  for (uint32_t i = 0; i < 3000; ++i) ids.push_back(i);                       // dense, 0 included
+  for (uint32_t i = 1; i < 400; ++i) ids.push_back(i * 2654435769u);          // scattered
+  for (uint32_t i = 1; i < 400; ++i) ids.push_back(0x80000000u + (i << 25));  // high bits only
+  ids.push_back(0xFFFFFFFFu);
+  RoadJunctionMap                   map;
+  std::vector<RoadJunction_t>       js(ids.size());
+  std::map<uint32_t, RoadJunction_t*> ref;
+  for (size_t k = 0; k < ids.size(); ++k) {
+    RoadJunction_t*& at = map.slot(ids[k]);
+    if (at) continue;  // a repeated id
+    at               = &js[k];
+    ref[ids[k]]      = &js[k];
+  }
+  EXPECT_EQ(map.size(), ref.size());
+  size_t n = 0;
+  for (auto it = ref.begin(); it != ref.end(); ++n) {
+    if (n % 2 == 0) {
+      map.erase(it->first);
+      it = ref.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  map.erase(12345678u);  // absent: nothing changes
+  EXPECT_EQ(map.size(), ref.size());
+  for (uint32_t id : ids) EXPECT_EQ(map.find(id), ref.count(id) ? ref[id] : nullptr) << id;
+  size_t walked = 0;
+  for (const auto& [id, j] : map) {
+    EXPECT_EQ(ref.at(id), j);
+    ++walked;
+  }
+  EXPECT_EQ(walked, ref.size());
+  EXPECT_THROW(map.at(12345678u), std::out_of_range);
+  map.clear();
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.find(1), nullptr);
 }
 
 // ---------------------------------------------------------------------------
