@@ -157,12 +157,13 @@ TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
   const std::vector<std::pair<int, int>> where = probe_pixels();
   ASSERT_FALSE(where.empty());
 
-  // A view along the power line, from 40 m over its second point.
+  // A view along the power line from 8 m up, 60 m short of its second
+  // point and nose up 8 degrees: the wires cross the sky, not the ground.
   xdeg_struct*       ptile = nullptr;
   const RoadChain_t* power = find_chain(20, &ptile);
   ASSERT_NE(power, nullptr);
   power->get_nth_dir(1, d);
-  look_at(power->get_nth_pt(1), std::atan2(d[0], -d[2]) * con.radtodeg, 150.0f, 40.0f, 5.0f);
+  look_at(power->get_nth_pt(1), std::atan2(d[0], -d[2]) * con.radtodeg, 60.0f, 8.0f, -8.0f);
   shoot("demo_roads_power_line.png");
 
   // By night over the access road (22:00 local, 7.8 hours behind UTC).
