@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the facades in %s\n", pkg.c_str());
     return 1;
   }
+  if (!kit_write_roads(pkg, extra)) {
+    std::fprintf(stderr, "gen_scenery_kit: cannot write the road network in %s\n", pkg.c_str());
+    return 1;
+  }
   if (!kit_write_objects(pkg, extra)) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the package in %s\n", pkg.c_str());
     return 1;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -343,10 +344,12 @@ inline void TXT_MAP_str_scan(const unsigned char* MAP_add, int* c_use, int c_max
   text->assign(TXT_MAP_str_view(MAP_add, c_use, c_max));
 }
 
-// A keyword at the cursor: after the spaces, the bytes of 'word' exactly
-// (case kept) and then a space. True leaves the cursor on that space; false
-// leaves it past the spaces only. Never reads at or past c_max.
-inline bool TXT_MAP_match_keyword(const unsigned char* MAP_add, int* c_use, int c_max, std::string_view word) {
+// A keyword at the cursor: spaces skipped, then 'word' byte for byte
+// (case-sensitive) followed at once by a space. On a match the cursor
+// stands on that space and true comes back; otherwise it stands after the
+// skipped spaces ("TEXTURE" does not match "TEXTURE_LIT", nor a keyword
+// followed by a tab or a line end). Never reads at or past c_max.
+inline bool TXT_MAP_keyword(const unsigned char* MAP_add, int* c_use, int c_max, std::string_view word) {
   const int c = TXT_MAP_skip_spaces(MAP_add, *c_use, c_max);
   *c_use      = c;
   const int n = (int)word.size();

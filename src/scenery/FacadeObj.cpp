@@ -105,7 +105,7 @@ FacKey match_keyword(const unsigned char* d, int* c, int len) {
   if (*c >= len) return FK_COUNT;
   const unsigned char first = d[*c];
   for (const fac_keyword& k : fac_keywords)
-    if ((unsigned char)k.word[0] == first && TXT_MAP_match_keyword(d, c, len, k.word)) return k.key;
+    if ((unsigned char)k.word[0] == first && TXT_MAP_keyword(d, c, len, k.word)) return k.key;
   return FK_COUNT;
 }
 

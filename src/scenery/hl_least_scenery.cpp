@@ -173,17 +173,6 @@ bool LoadBeachDef(const char* path, BeachDef_t& def) {
   return true;
 }
 
-bool RoadDef_t::ReadFromDef(const char* path) {
-  Clear();
-  std::vector<std::vector<std::string>> lines;
-  return read_definition(path, "ROADS", lines);
-}
-
-void RoadData::ProcessChainsPreallocated() { least_scenery_calls.push_back("ProcessChainsPreallocated"); }
-
-// Road extrusion emits nothing until the road builder lands.
-void RoadData::ExtrudeArea(int, RoadDef_t&, int, int, void (*)(int, int, float*, float*, float, float, void*),
-                           ObjFunc_f, void*, void*, void*) {}
 void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3&, const std::vector<int>&, bool closed,
                 ExtrudeFunc_f, void*) {
   least_scenery_calls.push_back(record("BuildBeach", {(double)beach.tex_id, (double)winding.size(), (double)closed}));
@@ -194,6 +183,3 @@ void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3
       record("extrude_forest", {(double)forest.tex_ref, (double)windings.size(), (double)density}));
 }
 
-void DSF_BeginSegment(unsigned int, unsigned int, unsigned int, const double*, bool, void*) {}
-void DSF_AddSegmentShapePoint(const double*, bool, void*) {}
-void DSF_EndSegment(unsigned int, const double*, bool, void*) {}

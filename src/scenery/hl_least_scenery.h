@@ -90,7 +90,3 @@ void DSF_BeginPrimitive(int kind, void* ref);
 void DSF_AddPatchVertex(const double* coords, void* ref);
 void DSF_EndPrimitive(void* ref);
 void DSF_EndPatch(void* ref);
-void DSF_BeginSegment(unsigned int network, unsigned int subtype, unsigned int node, const double* coords,
-                      bool curved, void* ref);
-void DSF_AddSegmentShapePoint(const double* coords, bool curved, void* ref);
-void DSF_EndSegment(unsigned int node, const double* coords, bool curved, void* ref);

@@ -122,6 +122,7 @@ void DSF_CleanLoadState(DSF_LoadState* s) {
   s->obj_pure_count     = 0;
   s->max_node_id        = 0;
   s->chain_counts[0][0] = 0;
+  s->seg_open           = false;
   for (int i = 0; i < 7; ++i) {
     s->required_objs[i] = -1;
     s->required_facs[i] = -1;
@@ -473,13 +474,10 @@ bool DSF_NextPass(int, void* inRef) {
       s->terrain_to_border.push_back(live(s->shared_layer_mapping[2 * t + 1]));
     }
   } else if (s->pass == 2) {
-    if ((int64_t)s->max_node_id + 1 > kMax || s->max_node_id < 0 || s->chain_counts[0][0] < 0) {
-      xer << "DSF load: road node id " << s->max_node_id << " is too large\n";
-      s->pass++;
-      return false;
-    }
+    // Junctions are keyed by id, so any id fits; the counts set the slots.
     s->degree->road_data.Preallocate(s->max_node_id, s->chain_counts);
     s->chain_counts[0][0] = 0;
+    s->seg_open           = false;  // a segment left open in pass 2 is not one of pass 3
   }
   s->pass++;
   return true;

@@ -154,6 +154,7 @@ struct DSF_LoadState {
   int32_t            max_node_id;
   int32_t            chain_counts[1][1];
   int32_t            take_it;
+  bool               seg_open;  // a DSF_BeginSegment waits for its DSF_EndSegment
   uint32_t           cur_start_node_id;
   float              cur_start_node_loc[3];
   uint32_t           cur_road_type;
@@ -235,6 +236,20 @@ void DSF_BeginPolygonWinding(void* inRef);
 void DSF_AddPolygonPoint(const double* coords, void* inRef);
 void DSF_EndPolygonWinding(void* inRef);
 void DSF_EndPolygon(void* inRef);
+// The road segments of the tile (coords: longitude, latitude in degrees,
+// elevation in m; the curve flag and its extra values are ignored). Every
+// begin sets take_it from stg.draw_vecs_03 and the signed subtype (3 all;
+// 2: 0-41; 1: 0-25, 54-57, 62; 0 none) and opens a segment; a shape point
+// or an end with no open segment is ignored in every pass. Pass 2 counts the
+// taken segments and the largest node id; pass 3 stores them into the
+// tile's road_data at the slots counted, with the airport height.
+void DSF_BeginSegment(unsigned int network, unsigned int subtype, unsigned int node, const double* coords,
+                      bool curved, void* inRef);
+void DSF_AddSegmentShapePoint(const double* coords, bool curved, void* inRef);
+void DSF_EndSegment(unsigned int node, const double* coords, bool curved, void* inRef);
+// Whether a segment of road subtype 'subtype' is drawn at road density
+// 'level' (stg.draw_vecs_03).
+bool DSF_road_taken(int level, int32_t subtype);
 
 // End of a pass: sizes the stores of the next pass. False (the read stops,
 // code 12) only when a layer's buffers or the road store would not fit

@@ -154,3 +154,32 @@ TEST(MapScanners, TokenIntoFixedField) {
     for (size_t i = strlen(c.want); i < sizeof field; ++i) EXPECT_EQ(field[i], 0) << c.want << " byte " << i;
   }
 }
+
+// The keyword test: exact bytes followed at once by a space; on a miss the
+// cursor stands after the leading spaces, on a hit on the space after it.
+TEST(MapScanners, KeywordNeedsASpaceAfterIt) {
+  struct Case {
+    const char* text;
+    const char* word;
+    bool        hit;
+    int         cursor;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"TEXTURE 1 a.png", "TEXTURE", true, 7, "keyword then a space"},
+      {"  WIRE 1", "WIRE", true, 6, "leading spaces skipped"},
+      {"TEXTURE_LIT a.png", "TEXTURE", false, 0, "a longer word is another keyword"},
+      {"texture 1 a.png", "TEXTURE", false, 0, "case counts"},
+      {"WIRE\t1", "WIRE", false, 0, "a tab is not a space"},
+      {"WIRE\n1", "WIRE", false, 0, "a line end is not a space"},
+      {"  WIRE", "WIRE", false, 2, "the data ends after the keyword"},
+      {"\tWIRE 1", "WIRE", false, 0, "a tab before it is not skipped"},
+      {"", "WIRE", false, 0, "no data"},
+  };
+  for (const Case& k : cases) {
+    const std::string s = k.text;
+    int               c = 0;
+    EXPECT_EQ(TXT_MAP_keyword(bytes(s), &c, (int)s.size(), k.word), k.hit) << k.note;
+    EXPECT_EQ(c, k.cursor) << k.note;
+  }
+}

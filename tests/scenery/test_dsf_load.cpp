@@ -87,9 +87,8 @@ TEST_F(DSFPackage, WriterTileLoadsAndEmptyLayersGo) {
   ASSERT_EQ(xdeg[0][0].tex_layers.size(), 1u);
   EXPECT_EQ(xdeg[0][0].tex_layers.front().plane_tex_ref, vec_mod.back().tex_ref_1);
   EXPECT_EQ(xdeg[0][0].tex_layers.front().objct_buckets.mItems.size(), 7u);
-  // No road segments: one null junction.
-  ASSERT_EQ(xdeg[0][0].road_data.building_junctions.size(), 1u);
-  EXPECT_EQ(xdeg[0][0].road_data.building_junctions[0], nullptr);
+  // No road segments: no junction.
+  EXPECT_TRUE(xdeg[0][0].road_data.building_junctions.empty());
   EXPECT_TRUE(xdeg[0][0].road_data.final_chains[0].empty());
   EXPECT_EQ(vec_mod_index.count("Custom Scenery/pkg/objects/a.obj"), 1u);
 }
@@ -379,9 +378,8 @@ TEST_F(DSFPackage, NextPassSizesLayersAndTables) {
   s.max_node_id        = 3;
   s.chain_counts[0][0] = 2;
   EXPECT_TRUE(DSF_NextPass(2, &s));
-  ASSERT_EQ(d->road_data.building_junctions.size(), 4u);
-  EXPECT_EQ(d->road_data.building_junctions[0], nullptr);
-  EXPECT_EQ(d->road_data.building_junctions[3]->id, 3);
+  // Junctions come with the segments that name them: none yet.
+  EXPECT_TRUE(d->road_data.building_junctions.empty());
   EXPECT_EQ(d->road_data.final_chains[0].size(), 2u);
   EXPECT_EQ(s.chain_counts[0][0], 0);
   EXPECT_TRUE(DSF_NextPass(3, &s));
@@ -411,9 +409,12 @@ TEST_F(DSFPackage, NextPassRefusesSizesBeyond32Bits) {
   r.degree = d;
   DSF_CleanLoadState(&r);
   r.pass        = 2;
+  // Junctions are keyed by id: the largest id allocates nothing by itself.
   r.max_node_id = 2147483647;
-  EXPECT_FALSE(DSF_NextPass(2, &r));
+  const int64_t before = test_alloc_count();
+  EXPECT_TRUE(DSF_NextPass(2, &r));
   EXPECT_TRUE(d->road_data.building_junctions.empty());
+  if (before >= 0) EXPECT_LE(test_alloc_count() - before, 2);
 }
 
 TEST(DSFLoadState, BumpSurfaceWord) {
@@ -571,6 +572,8 @@ TEST_F(DSFFinish, ObjectVariantsOneDrawPerChoice) {
   // r = 10922 -> 10922 * 3 / 32768 = 0.99 -> 0; r = 10923 -> 1.00003 -> 1.
   SYS_test_rand_script({10922, 10923, 32767});
   vec_mod.clear();
+  int road_counts[1][1] = {{1}};  // one slot no segment fills
+  s.degree->road_data.Preallocate(0, road_counts);
   DSF_FinishTile(s, 47, 8, "tile");
   EXPECT_EQ(s.object_instances[0].M_DSF, 7);
   EXPECT_EQ(s.object_instances[1].M_DSF, 4);
@@ -585,7 +588,8 @@ TEST_F(DSFFinish, ObjectVariantsOneDrawPerChoice) {
             "position or a layer\n"
             "DSF load: tile skipped 2 object(s) and 0 polygon(s) naming "
             "no definition\n");
-  EXPECT_EQ(least_scenery_calls.front(), "ProcessChainsPreallocated");
+  // The road chains were processed: the slot no segment filled is cut.
+  EXPECT_TRUE(xdeg[0][0].road_data.final_chains[0].empty());
   EXPECT_EQ(xdeg[0][0].ytest_buckets.mItems.size(), 7u);
 }
 

@@ -618,6 +618,7 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t, bool with_objects) 
   }
   for (const Placement& p : placements) b.Object((uint32_t)p.def, p.lon, p.lat, p.heading);
   add_facades(w, m.lat, m.lon, with_objects, t, b);
+  if (with_objects) add_roads(w, m, b, t, ELE_SCALE_M, ELE_OFFSET_M);
 }
 
 bool write_tiles(const World& w, const std::string& app, int threads, std::string* error) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct DSFW_Tile;
+class DSFW_Builder;
 
 namespace demo {
 
@@ -144,6 +145,12 @@ void trim_mesh(Mesh& m, int ci, int cj, int n);
 // for every tile (steps of 0.05 m from sea level), and the tile's object
 // placements unless with_objects is false.
 void build_tile(const World& w, const Mesh& m, DSFW_Tile& out, bool with_objects = true);
+
+// Our road network's chains inside the tile (demo_roads.cpp), on the
+// mesh's own heights, with the network definition "lib/roads/tolvik.net";
+// elevations use the tile's elevation plane (ele_scale, ele_offset). Adds
+// nothing to a tile no route reaches.
+void add_roads(const World& w, const Mesh& m, DSFW_Builder& b, DSFW_Tile& t, float ele_scale, float ele_offset);
 
 // "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-119.dsf"
 std::string tile_path(int lat, int lon);

@@ -100,6 +100,19 @@ std::string kit_facade_text(const std::string& name);
 bool kit_write_facades(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
 
 // ---------------------------------------------------------------------------
+// Our road network (kit_roads.cpp)
+// ---------------------------------------------------------------------------
+
+// The text of "lib/roads/tolvik.net": road types 1 motorway, 2 main road,
+// 3 airport access road, 20 power line (wires and pylons), 30 town street;
+// one drawing layer (roads.png, night image roads_LIT.png).
+std::string kit_road_net_text();
+// Writes the definition, its two atlases, the pylon and lamp objects and
+// their image under 'pkg' + "roads/", and adds the library line of the
+// definition to 'exports'. False on a write error.
+bool kit_write_roads(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
+
+// ---------------------------------------------------------------------------
 
 template <class Shape>
 void kit_paint(KitImage& im, float x0, float y0, float x1, float y1, KitRGBA c, Shape&& inside) {

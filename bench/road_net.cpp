@@ -1,0 +1,337 @@
+// The road network against plain code doing the same work.
+//   RoadReadFromDef      RoadDef_t::ReadFromDef of our network definition
+//                        ("lib/roads/tolvik.net" of the built package, its
+//                        road types repeated 40 times under other numbers;
+//                        its objects already loaded after the first read)
+//   RoadScanFile         the same file mapped and every token scanned with
+//                        the same scanners into a flat array (target: the
+//                        reader within 2x). The "TEXTURE" and "TEXTURE_LIT"
+//                        lines are left out of both: loading an image needs
+//                        a GL context, which a benchmark has not (a second
+//                        read answers a loaded image's slot from the cache)
+//   RoadSegmentPasses    the two network passes of the benchmark tile with
+//                        the loader's segment callbacks and the pass switch
+//   RoadSegmentPlain     the same passes with empty callbacks that convert
+//                        every road point (target: within 2x)
+//   RoadJunctionHash     every junction of 100,000 dense ids found by key
+//   RoadJunctionDense    the same through a table indexed by id (target:
+//                        within 2x)
+//   RoadExtrudeDemo      ExtrudeArea of the demo tiles' chains (KSBD's tile
+//                        and its neighbours, read from the built app
+//                        folder) on both layers into a receiver that copies
+//                        the vertices into one flat array
+//   RoadWriteFlat        as many vertices written into that flat array
+//                        (target: the extrusion within 3x)
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "DSFBenchTile.h"
+#include "DSFEmptyCallbacks.h"
+#include "DSFWriter.h"
+#include "bench_app_dir.h"
+#include "core/0_math_utils.h"
+#include "core/IO_UTILS.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_stg.h"
+#include "core/hl_types_xdeg.h"
+#include "core/mem_map.h"
+#include "nav/io_apt_nav.h"
+#include "scenery/DSFLib.h"
+#include "scenery/io_dsf.h"
+#include "scenery/road_extrude.h"
+
+namespace {
+
+std::string read_text(const std::string& path) {
+  std::ifstream      in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::string kRoadPkg = std::string(KAVREL_BENCH_APP_DIR) + "/Resources/default scenery/Tolvik Library/roads/";
+
+// A folder holding the definition (its TEXTURE lines dropped, its road
+// types repeated) and the two objects it names.
+struct NetFolder {
+  std::filesystem::path dir;
+  NetFolder() {
+    dir = std::filesystem::temp_directory_path() / ("kavrel_road_bench_" + std::to_string((uintptr_t)this));
+    std::filesystem::create_directories(dir);
+    for (const char* obj : {"lamp.obj", "pylon.obj"})
+      std::filesystem::copy_file(kRoadPkg + obj, dir / obj, std::filesystem::copy_options::overwrite_existing);
+    std::istringstream in(read_text(kRoadPkg + "tolvik.net"));
+    std::string        header, body, line;
+    for (int i = 0; i < 3 && std::getline(in, line); ++i) header += line + "\n";
+    while (std::getline(in, line))
+      if (line.compare(0, 7, "TEXTURE") != 0) body += line + "\n";
+    std::string text = header;
+    for (int k = 0; k < 40; ++k) {
+      std::istringstream b(body);
+      while (std::getline(b, line)) {
+        if (line.compare(0, 10, "ROAD_TYPE ") == 0) {
+          std::istringstream w(line.substr(10));
+          int                id;
+          std::string        rest;
+          w >> id;
+          std::getline(w, rest);
+          line = "ROAD_TYPE " + std::to_string(id + 100 * k) + rest;
+        }
+        text += line + "\n";
+      }
+    }
+    std::ofstream(dir / "tolvik.net", std::ios::binary) << text;
+    set_resource_paths((dir.string() + "/").c_str());
+    set_unit_factors();
+    set_planet_specs(0);
+    env.planet = 0;
+  }
+  ~NetFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string net() const { return (dir / "tolvik.net").string(); }
+};
+NetFolder& net_folder() {
+  static NetFolder f;
+  return f;
+}
+
+void BM_RoadReadFromDef(benchmark::State& state) {
+  NetFolder& f = net_folder();
+  RoadDef_t  d;
+  for (auto _ : state)
+    if (!d.ReadFromDef(f.net().c_str())) state.SkipWithError("the definition did not read");
+  state.counters["types"] = (double)d.road_types.size();
+}
+BENCHMARK(BM_RoadReadFromDef)->Unit(benchmark::kMicrosecond);
+
+void BM_RoadScanFile(benchmark::State& state) {
+  NetFolder&         f = net_folder();
+  std::vector<float> values;
+  std::string        name;
+  for (auto _ : state) {
+    unsigned char* begin = nullptr;
+    TolvMappedFile map(f.net().c_str(), &begin);
+    const unsigned char* text = map.begin();
+    int                  c = 0, c_max = (int)map.size();
+    values.clear();
+    while (!TXT_MAP_at_end(text, c, c_max)) {
+      const std::string_view w = TXT_MAP_wrd_view(text, &c, c_max);
+      if (w == "OBJECT") name.assign(TXT_MAP_wrd_view(text, &c, c_max));
+      while (c < c_max && !TXT_MAP_is_eol(text[c])) values.push_back(TXT_MAP_flt_scan(text, &c, c_max));
+      TXT_MAP_finish_line(text, &c, c_max);
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+}
+BENCHMARK(BM_RoadScanFile)->Unit(benchmark::kMicrosecond);
+
+// The benchmark tile's network passes: the third and fourth of the load.
+const int kNetPasses[5] = {dsf_Flag_Properties, dsf_Flag_Properties, dsf_Flag_Networks, dsf_Flag_Networks, 0};
+
+struct BenchTile {
+  std::string bytes;
+  BenchTile() {
+    DSFW_Tile t;
+    DSFW_MakeBenchTile(t);
+    bytes = DSFW_Write(t);
+  }
+};
+BenchTile& bench_tile() {
+  static BenchTile t;
+  return t;
+}
+
+void road_frame(int lat, int lon) {
+  set_unit_factors();
+  set_planet_specs(0);
+  env.planet  = 0;
+  env.lat_sou = (float)lat;
+  env.lon_wes = (float)lon;
+}
+
+DSFCallbacks_t loader_road_callbacks() {
+  DSFCallbacks_t cb = DSF_EmptyCallbacks();
+  cb.NextPass_f     = [](int, void* ref) {
+    DSF_LoadState* s = (DSF_LoadState*)ref;
+    if (s->pass == 2) return DSF_NextPass(2, s);
+    ++s->pass;
+    return true;
+  };
+  cb.BeginSegment_f         = DSF_BeginSegment;
+  cb.AddSegmentShapePoint_f = DSF_AddSegmentShapePoint;
+  cb.EndSegment_f           = DSF_EndSegment;
+  return cb;
+}
+
+// The loader's segment work over one tile's bytes into 'tile'.
+void load_roads(const std::string& bytes, xdeg_struct& tile, const DSFCallbacks_t& cb) {
+  DSF_LoadState s{};
+  s.degree = &tile;
+  DSF_CleanLoadState(&s);
+  for (int i = 0; i < 3; ++i) s.minxyz[i] = -1e6, s.maxxyz[i] = 1e6;
+  tile.road_data.Clear();
+  DSFReadMem((const unsigned char*)bytes.data(), (const unsigned char*)bytes.data() + bytes.size(), &cb, kNetPasses,
+             &s);
+  tile.road_data.ProcessChainsPreallocated();
+}
+
+void BM_RoadSegmentPasses(benchmark::State& state) {
+  BenchTile& t = bench_tile();
+  road_frame(40, -100);
+  stg.draw_vecs_03         = 3;
+  stg.flat_airports        = 0;
+  const DSFCallbacks_t cb  = loader_road_callbacks();
+  xdeg_struct&         dst = xdeg[0][0];
+  for (auto _ : state) load_roads(t.bytes, dst, cb);
+  state.counters["chains"] = (double)dst.road_data.final_chains[0].size();
+  dst.road_data.Clear();
+}
+BENCHMARK(BM_RoadSegmentPasses)->Unit(benchmark::kMicrosecond);
+
+std::vector<d3_struct> g_plain_points;
+void plain_road_point(const double* c) {
+  double x, y, z;
+  xdob_xyz_with_latlonel(&x, &y, &z, c[1], c[0], c[2]);
+  g_plain_points.push_back(d3_struct{{(float)x, (float)y, (float)z}});
+}
+
+void BM_RoadSegmentPlain(benchmark::State& state) {
+  BenchTile& t = bench_tile();
+  road_frame(40, -100);
+  DSFCallbacks_t cb         = DSF_EmptyCallbacks();
+  cb.BeginSegment_f         = [](uint32_t, uint32_t, uint32_t, const double* c, bool, void*) { plain_road_point(c); };
+  cb.AddSegmentShapePoint_f = [](const double* c, bool, void*) { plain_road_point(c); };
+  cb.EndSegment_f           = [](uint32_t, const double* c, bool, void*) { plain_road_point(c); };
+  for (auto _ : state) {
+    g_plain_points.clear();
+    DSFReadMem((const unsigned char*)t.bytes.data(), (const unsigned char*)t.bytes.data() + t.bytes.size(), &cb,
+               kNetPasses, nullptr);
+    benchmark::DoNotOptimize(g_plain_points.data());
+  }
+}
+BENCHMARK(BM_RoadSegmentPlain)->Unit(benchmark::kMicrosecond);
+
+constexpr uint32_t kDenseIds = 100000;
+
+void BM_RoadJunctionHash(benchmark::State& state) {
+  std::vector<RoadJunction_t> js(kDenseIds + 1);
+  RoadJunctionMap             by_id;  // the graph's own map
+  by_id.reserve(kDenseIds);
+  for (uint32_t id = 1; id <= kDenseIds; ++id) by_id.slot(id) = &js[id];
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (uint32_t id = 1; id <= kDenseIds; ++id) sum += by_id.find(id)->id;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_RoadJunctionHash)->Unit(benchmark::kMicrosecond);
+
+void BM_RoadJunctionDense(benchmark::State& state) {
+  std::vector<RoadJunction_t>  js(kDenseIds + 1);
+  std::vector<RoadJunction_t*> by_id(kDenseIds + 1, nullptr);
+  for (uint32_t id = 1; id <= kDenseIds; ++id) by_id[id] = &js[id];
+  for (auto _ : state) {
+    int64_t sum = 0;
+    for (uint32_t id = 1; id <= kDenseIds; ++id) sum += by_id[id]->id;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_RoadJunctionDense)->Unit(benchmark::kMicrosecond);
+
+// The demo tiles' chains and our definition (its layer 0 standing for the
+// roads' image, layer 1 the wire layer), built once.
+struct DemoRoads {
+  std::vector<xdeg_struct*> tiles;
+  RoadDef_t                 def;
+  std::vector<float>        flat;  // the receiver's array
+  size_t                    used = 0, vertices = 0;
+  DemoRoads() {
+    NetFolder& f = net_folder();
+    def.ReadFromDef(f.net().c_str());
+    def.texes   = {1, ROAD_WIRE_SLOT};
+    def.offsets = {2, 0};
+    stg.draw_vecs_03  = 3;
+    stg.flat_airports = 0;
+    const DSFCallbacks_t cb = loader_road_callbacks();
+    int                  k  = 0;
+    for (int lat : {33, 34})
+      for (int lon : {-119, -118, -117}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "+30-120/%+03d%+04d.dsf", lat, lon);
+        const std::string bytes =
+            read_text(std::string(KAVREL_BENCH_APP_DIR) + "/Custom Scenery/Tolvik Default Demo Area/Earth nav data/" + name);
+        if (bytes.empty()) continue;
+        road_frame(33, -119);
+        xdeg_struct& t = xdeg[k / 2][k % 2];
+        ++k;
+        load_roads(bytes, t, cb);
+        tiles.push_back(&t);
+      }
+  }
+};
+DemoRoads& demo_roads() {
+  static DemoRoads d;
+  return d;
+}
+
+void copy_geo(int kind, int count, float* xyz, float* st, float, float, void* ref) {
+  DemoRoads& d = *(DemoRoads*)ref;
+  if (kind != ROAD_GEO_QUAD_STRIP && kind != ROAD_GEO_LINE_STRIP) return;
+  const size_t n = 5 * (size_t)count;
+  if (d.used + n > d.flat.size()) d.flat.resize(d.used + n);
+  float* out = &d.flat[d.used];
+  for (int i = 0; i < count; ++i, out += 5) {
+    std::memcpy(out, xyz + 3 * i, 3 * sizeof(float));
+    out[3] = st ? st[2 * i] : 0.0f;
+    out[4] = st ? st[2 * i + 1] : 0.0f;
+  }
+  d.used += n;
+  d.vertices += (size_t)count;
+}
+void skip_obj(double, double, double, double, bool, int, void*, void*) {}
+
+void BM_RoadExtrudeDemo(benchmark::State& state) {
+  DemoRoads& d = demo_roads();
+  if (d.tiles.empty()) state.SkipWithError("no demo tile in the app folder");
+  for (auto _ : state) {
+    d.used = d.vertices = 0;
+    for (xdeg_struct* t : d.tiles)
+      for (int layer = 0; layer < 2; ++layer)
+        t->road_data.ExtrudeArea(layer, d.def, 0, 0, copy_geo, skip_obj, &d, nullptr, nullptr);
+    benchmark::DoNotOptimize(d.flat.data());
+  }
+  state.counters["vertices"] = (double)d.vertices;
+}
+BENCHMARK(BM_RoadExtrudeDemo)->Unit(benchmark::kMicrosecond);
+
+void BM_RoadWriteFlat(benchmark::State& state) {
+  DemoRoads& d = demo_roads();
+  d.used = d.vertices = 0;
+  for (xdeg_struct* t : d.tiles)
+    for (int layer = 0; layer < 2; ++layer)
+      t->road_data.ExtrudeArea(layer, d.def, 0, 0, copy_geo, skip_obj, &d, nullptr, nullptr);
+  const size_t       n = d.vertices;
+  std::vector<float> flat(5 * n);
+  for (auto _ : state) {
+    float* out = flat.data();
+    for (size_t i = 0; i < n; ++i, out += 5) {
+      out[0] = (float)i, out[1] = 1.0f, out[2] = (float)(i >> 1), out[3] = (float)(i & 1), out[4] = (float)i * 0.01f;
+    }
+    benchmark::DoNotOptimize(flat.data());
+  }
+  state.counters["vertices"] = (double)n;
+}
+BENCHMARK(BM_RoadWriteFlat)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

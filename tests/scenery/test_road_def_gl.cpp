@@ -1,0 +1,72 @@
+// The road network definition's drawing layers, with real images loaded on
+// an offscreen OpenGL context: one layer per "TEXTURE" line with its polygon
+// offset, night images paired by rank, the wire layer last, and the same
+// slots for a second tile reading the same file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "scenery/io_locate.h"
+#include "scenery/road_extrude.h"
+#include "shell/texman_test_support.h"
+
+namespace {
+
+Px road_grey(int, int) { return {120, 120, 120, 255}; }
+
+class RoadDefGL : public TexmanGL {
+protected:
+  RoadDef_t def;
+  void      SetUp() override {
+    TexmanGL::SetUp();
+    set_resource_paths(dir.path().c_str());
+    scenery_packages.clear();
+    dsf_library.clear();
+  }
+  void TearDown() override {
+    unload_test_textures();
+    TexmanGL::TearDown();
+  }
+  std::string pkg(const std::string& rel) const { return dir.path() + "Custom Scenery/pkg/" + rel; }
+  void        png(const std::string& rel) { write_test_png(pkg(rel), 4, 4, PNG_COLOR_TYPE_RGB, road_grey); }
+  bool        read(const std::string& body) {
+    std::filesystem::create_directories(pkg(""));
+    std::ofstream(pkg("roads.net"), std::ios::binary) << "A\n800\nROADS\n" << body;
+    return def.ReadFromDef(pkg("roads.net").c_str());
+  }
+};
+
+TEST_F(RoadDefGL, LayersOffsetsAndNightImagesByRank) {
+  png("road.png");
+  png("street.png");
+  png("road_LIT.png");
+  ASSERT_TRUE(read("TEXTURE 2 road.png\nTEXTURE_LIT road_LIT.png\nTEXTURE 0 street.png\n"
+                   "ROAD_TYPE 1 10 50 0 1 1 1\nWIRE 0 1000 0.5 10 0.3\n"));
+  ASSERT_EQ(def.texes.size(), 3u);
+  EXPECT_NE(def.texes[0], 0);
+  EXPECT_NE(def.texes[1], 0);
+  EXPECT_NE(def.texes[0], def.texes[1]);
+  EXPECT_EQ(def.texes[2], ROAD_WIRE_SLOT);
+  EXPECT_EQ(def.offsets, (std::vector<int32_t>{2, 0, 0}));
+  EXPECT_EQ(def.texes_str, (std::vector<std::string>{"road.png", "street.png"}));
+  // Layer 0's night image, then the wire layer's 0: layers 1 and 2 have none.
+  ASSERT_EQ(def.texes_lit.size(), 2u);
+  EXPECT_NE(def.texes_lit[0], 0);
+  EXPECT_EQ(def.texes_lit[1], 0);
+
+  // The same file for another tile: the same slots, nothing loaded again.
+  const std::vector<int32_t> first = def.texes, first_lit = def.texes_lit;
+  RoadDef_t                  again;
+  ASSERT_TRUE(again.ReadFromDef(pkg("roads.net").c_str()));
+  EXPECT_EQ(again.texes, first);
+  EXPECT_EQ(again.texes_lit, first_lit);
+
+  // Without night images the sequence stays empty, wires or not.
+  ASSERT_TRUE(read("TEXTURE 0 road.png\nTEXTURE 0 street.png\nWIRE 0 1000 0.5 10 0.3\n"));
+  EXPECT_TRUE(def.texes_lit.empty());
+  EXPECT_EQ(def.texes.size(), 3u);
+}
+
+}  // namespace

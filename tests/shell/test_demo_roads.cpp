@@ -1,0 +1,200 @@
+// Our road network in the running program: one start in a copy of the app
+// folder with the demo tiles, on an offscreen window, in this process. The
+// tiles name "lib/roads/tolvik.net" and load without a network or resource
+// complaint; KSBD's tile gets one road layer per texture plus the wire
+// layer, and its sparse junction ids come through. Then pictures: the
+// access road seen from above at road density 1 and 0 (its corridor's
+// pixels differ), and a view along the power line and a night view, written
+// for a person to look at.
+// ctest: one process per test (the test starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_types_mnw.h"
+#include "core/hl_types_stg.h"
+#include "core/hl_types_xdeg.h"
+#include "demo_area_start.h"
+#include "flightmodel/quaternion.h"
+#include "pluginhost/hl_least_pluginhost.h"
+#include "platform/sys_window.h"
+#include "render/HLCamera.h"
+#include "render/zoom.h"
+#include "scenery/INITNAV.h"
+#include "scenery/road_extrude.h"
+#include "shell/EVENT.h"
+#include "shell/SIM_MAIN.h"
+#include "shell_test_support.h"
+#include "support/picture_support.h"
+
+namespace demo_roads_test {
+
+using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
+
+// The points whose pixels the drawing hook finds (world metres), and those
+// pixels, taken with the camera the frame draws its world with.
+std::vector<std::vector<double>>& probe_points() {
+  static std::vector<std::vector<double>> p;
+  return p;
+}
+std::vector<std::pair<int, int>>& probe_pixels() {
+  static std::vector<std::pair<int, int>> p;
+  return p;
+}
+int catch_probes(int phase) {
+  if (phase != 2) return 1;
+  probe_pixels().clear();
+  for (const auto& w : probe_points()) {
+    double pix[2];
+    xcam.mtr_to_pix(w.data(), pix);
+    probe_pixels().push_back({(int)std::lround(pix[0] * mnw.xy_scale_now + mnw.win_x),
+                              (int)std::lround(pix[1] * mnw.xy_scale_now + mnw.win_y)});
+  }
+  return 1;
+}
+
+Picture shoot(const std::string& png) {
+  zoom.poke_view(1526);
+  TolvP_test_bind_drawing_hook(catch_probes);
+  MACIBM_event_proc();
+  TolvP_test_bind_drawing_hook(nullptr);
+  Picture px = test_read_frame(1024, 768);
+  test_write_build_png(png, 1024, 768, px);
+  return px;
+}
+
+// The aircraft 'up_m' over (x, y, z), 'back_m' short of it along 'psi_deg',
+// nose down 'pitch_deg', still.
+void look_at(const float at[3], float psi_deg, float back_m, float up_m, float pitch_deg) {
+  flt_struct& f = flt[0];
+  const float p = psi_deg * con.degtorad, t = -pitch_deg * con.degtorad;
+  f.dob_x       = at[0] - back_m * std::sin(p);
+  f.dob_y       = at[1] + up_m;
+  f.dob_z       = at[2] + back_m * std::cos(p);
+  f.vx = f.vy = f.vz = 0;
+  f.psi = psi_deg, f.the = -pitch_deg, f.phi = 0;
+  f.sin_psi = std::sin(p), f.cos_psi = std::cos(p), f.sin_the = std::sin(t), f.cos_the = std::cos(t);
+  f.sin_phi = 0, f.cos_phi = 1;
+  init_quaternion(f.psi, f.the, f.phi, f.q);
+}
+
+// The first chain of a road type in the loaded region, with its tile.
+const RoadChain_t* find_chain(int type, xdeg_struct** tile) {
+  for (auto& column : xdeg)
+    for (xdeg_struct& t : column)
+      for (const RoadChain_t& c : t.road_data.final_chains[0])
+        if (c.type == type && c.shape_points.size() >= 9) {
+          *tile = &t;
+          return &c;
+        }
+  return nullptr;
+}
+
+}  // namespace demo_roads_test
+
+TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
+  using namespace demo_roads_test;
+  AppFolder app(AppFolder::DEMO_TILES);
+  ASSERT_TRUE(app.ok());
+  // The field of view a user's file holds: a stored 0 leaves the world undrawn.
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, false, nullptr, 0, [] {
+    set_unit_factors();
+    set_clear_weather();
+    ren.FOV          = 45.0f;
+    stg.draw_vecs_03 = 1;
+  }));
+  start_with_demo_tiles(app);
+  const std::string err = test_read_file(app.file("Error.out"));
+  EXPECT_EQ(err.find("Could not load network def!"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Failed to find resource"), std::string::npos) << err;
+
+  // KSBD's tile (34 N, 118 W: slot 1, 1): the definition's one texture and
+  // the wire layer, a layer each; ids near 2^31 - 1 and above 2^31.
+  xdeg_struct& ksbd_tile = xdeg[1][1];
+  ASSERT_EQ(ksbd_tile.road_def.texes.size(), 2u);
+  EXPECT_EQ(ksbd_tile.road_def.texes[1], ROAD_WIRE_SLOT);
+  for (int32_t slot : ksbd_tile.road_def.texes) {
+    int layers = 0;
+    for (const xlay_struct& l : ksbd_tile.tex_layers) layers += l.plane_tex_ref == slot;
+    EXPECT_EQ(layers, 1) << "slot " << slot;
+  }
+  bool near_top = false, above = false;
+  for (const auto& [id, j] : ksbd_tile.road_data.building_junctions) {
+    near_top |= id >= 2147483000u && id <= 2147483647u;
+    above |= id > 2147483648u;
+    EXPECT_EQ((uint32_t)j->id, id);
+  }
+  EXPECT_TRUE(near_top);
+  EXPECT_TRUE(above);
+
+  // The access road from 300 m up, looking down its middle.
+  xdeg_struct*       tile   = nullptr;
+  const RoadChain_t* access = find_chain(3, &tile);
+  ASSERT_NE(access, nullptr);
+  const int    n   = (int)(access->shape_points.size() / 3) + 2;
+  const float* mid = access->get_nth_pt(n / 2);
+  float        d[3];
+  access->get_nth_dir(n / 2 - 1, d);
+  const float psi = std::atan2(d[0], -d[2]) * con.radtodeg;
+  probe_points().clear();
+  // The centre line every 5 m, away from the chain's ends.
+  for (int i = 1; i + 2 < n; ++i) {
+    const float *a = access->get_nth_pt(i), *b = access->get_nth_pt(i + 1);
+    const int    steps = (int)(std::hypot(b[0] - a[0], b[2] - a[2]) / 5.0f);
+    for (int k = 0; k < steps; ++k) {
+      const double f = (double)k / steps;
+      probe_points().push_back({a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])});
+    }
+  }
+  mnw.paused = 1;
+  look_at(mid, psi, 250.0f, 300.0f, 45.0f);
+  const Picture with = shoot("demo_roads_access.png");
+  const std::vector<std::pair<int, int>> where = probe_pixels();
+  ASSERT_FALSE(where.empty());
+
+  // A view along the power line from 8 m up, 60 m short of its second
+  // point and nose up 8 degrees: the wires cross the sky, not the ground.
+  xdeg_struct*       ptile = nullptr;
+  const RoadChain_t* power = find_chain(20, &ptile);
+  ASSERT_NE(power, nullptr);
+  power->get_nth_dir(1, d);
+  look_at(power->get_nth_pt(1), std::atan2(d[0], -d[2]) * con.radtodeg, 60.0f, 8.0f, -8.0f);
+  shoot("demo_roads_power_line.png");
+
+  // By night over the access road (22:00 local, 7.8 hours behind UTC).
+  const float day_locl = mnw.locl_time, day_zulu = mnw.zulu_time;
+  mnw.locl_time        = 22.0f * 3600.0f;
+  mnw.zulu_time        = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
+  look_at(mid, psi, 250.0f, 300.0f, 45.0f);
+  shoot("demo_roads_night.png");
+  mnw.locl_time = day_locl, mnw.zulu_time = day_zulu;
+
+  // Density 0: the region read again without roads; the same view.
+  stg.draw_vecs_03 = 0;
+  load_region(1);
+  EXPECT_TRUE(xdeg[1][1].road_data.final_chains[0].empty());
+  look_at(mid, psi, 250.0f, 300.0f, 45.0f);
+  const Picture without = shoot("demo_roads_access_none.png");
+  int inside = 0, changed = 0;
+  for (const auto& [x, y] : where) {
+    if (x < 2 || y < 2 || x > 1021 || y > 765) continue;
+    ++inside;
+    bool differs = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const size_t k = ((size_t)(y + dy) * 1024 + (x + dx)) * 4;
+        differs |= std::abs(with[k] - without[k]) + std::abs(with[k + 1] - without[k + 1]) +
+                       std::abs(with[k + 2] - without[k + 2]) > 24;
+      }
+    changed += differs;
+  }
+  ASSERT_GT(inside, 50);
+  EXPECT_GE(changed * 10, inside * 8) << changed << " of " << inside << " centre-line points";
+  MACIBM_finishup(1);
+  SYS_video_shutdown();  // the window goes, as after the program's run
+}

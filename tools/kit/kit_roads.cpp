@@ -1,0 +1,157 @@
+// kit_roads.cpp -- our road network for the scenery kit's package: the
+// network definition "lib/roads/tolvik.net" (motorway, main road, airport
+// access road, power line, town street), its road atlas and night atlas,
+// and the pylon and street-lamp objects the definition sets along chains.
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit.h"
+#include "obj_writer.h"
+
+namespace {
+
+// The atlas: 512 px wide, one column of road surface per type, s counted in
+// pixels (the definition's SCALE 512). Lane widths follow the usual 3.5 to
+// 3.75 m of a motorway lane and 3 m of a town street.
+constexpr int   ATLAS_W = 512, ATLAS_H = 256;
+constexpr float MOTORWAY_S0 = 0, MOTORWAY_S1 = 256;  // two carriageways and the median
+constexpr float MAIN_S0 = 256, MAIN_S1 = 384;        // two lanes, centre line
+constexpr float ACCESS_S0 = 384, ACCESS_S1 = 448;    // one lane each way, edge lines
+constexpr float STREET_S0 = 448, STREET_S1 = 512;    // plain asphalt, kerbs
+
+const KitRGBA ASPHALT{0.27f, 0.27f, 0.28f, 1}, ASPHALT_OLD{0.35f, 0.35f, 0.34f, 1};
+const KitRGBA PAINT_WHITE{0.9f, 0.9f, 0.88f, 1}, PAINT_YELLOW{0.88f, 0.72f, 0.15f, 1};
+const KitRGBA KERB{0.62f, 0.61f, 0.58f, 1}, MEDIAN{0.32f, 0.4f, 0.25f, 1};
+
+// A dashed line along t: 'on' of every 'period' pixels.
+void dashes(KitImage& im, float x0, float x1, float period, float on, KitRGBA c) {
+  for (float y = 0; y < (float)im.h; y += period) kit_rect(im, x0, y, x1, y + on, c);
+}
+
+KitImage draw_roads(bool night) {
+  KitImage im(ATLAS_W, ATLAS_H, false);
+  if (night) {
+    // By night the paint shows in the headlights and the lamps: the lines
+    // faintly lit, the asphalt dark.
+    kit_fill(im, {0, 0, 0, 1});
+  } else {
+    kit_fill(im, ASPHALT);
+    // Wear: noise over the asphalt, lighter on the streets.
+    for (int y = 0; y < im.h; ++y)
+      for (int x = 0; x < im.w; ++x) {
+        const float n = kit_fbm((float)x, (float)y, 256, 16, 3, 0x70AD5u) - 0.5f;
+        float*      p = im.at(x, y);
+        const float k = x >= STREET_S0 ? 0.10f : 0.05f;
+        for (int c = 0; c < 3; ++c) p[c] += n * k;
+      }
+    kit_rect(im, STREET_S0, 0, STREET_S1, (float)im.h, {ASPHALT_OLD.r, ASPHALT_OLD.g, ASPHALT_OLD.b, 0.5f});
+  }
+  const float glow = night ? 0.35f : 1.0f;
+  auto        lit  = [&](KitRGBA c) { return KitRGBA{c.r * glow, c.g * glow, c.b * glow, 1}; };
+  // Motorway: shoulder lines, dashed lane lines, a grass median.
+  kit_rect(im, MOTORWAY_S0 + 8, 0, MOTORWAY_S0 + 12, (float)im.h, lit(PAINT_WHITE));
+  dashes(im, MOTORWAY_S0 + 60, MOTORWAY_S0 + 64, 64, 24, lit(PAINT_WHITE));
+  kit_rect(im, MOTORWAY_S0 + 112, 0, MOTORWAY_S0 + 116, (float)im.h, lit(PAINT_YELLOW));
+  if (!night) kit_rect(im, MOTORWAY_S0 + 118, 0, MOTORWAY_S0 + 138, (float)im.h, MEDIAN);
+  kit_rect(im, MOTORWAY_S0 + 140, 0, MOTORWAY_S0 + 144, (float)im.h, lit(PAINT_YELLOW));
+  dashes(im, MOTORWAY_S0 + 192, MOTORWAY_S0 + 196, 64, 24, lit(PAINT_WHITE));
+  kit_rect(im, MOTORWAY_S1 - 12, 0, MOTORWAY_S1 - 8, (float)im.h, lit(PAINT_WHITE));
+  // Main road: edge lines and a dashed centre line.
+  kit_rect(im, MAIN_S0 + 6, 0, MAIN_S0 + 9, (float)im.h, lit(PAINT_WHITE));
+  dashes(im, MAIN_S0 + 62, MAIN_S0 + 66, 48, 16, lit(PAINT_YELLOW));
+  kit_rect(im, MAIN_S1 - 9, 0, MAIN_S1 - 6, (float)im.h, lit(PAINT_WHITE));
+  // Airport access road: solid edge lines, dashed centre.
+  kit_rect(im, ACCESS_S0 + 3, 0, ACCESS_S0 + 5, (float)im.h, lit(PAINT_WHITE));
+  dashes(im, ACCESS_S0 + 31, ACCESS_S0 + 33, 32, 12, lit(PAINT_WHITE));
+  kit_rect(im, ACCESS_S1 - 5, 0, ACCESS_S1 - 3, (float)im.h, lit(PAINT_WHITE));
+  // Streets: kerbs only.
+  if (!night) {
+    kit_rect(im, STREET_S0, 0, STREET_S0 + 3, (float)im.h, KERB);
+    kit_rect(im, STREET_S1 - 3, 0, STREET_S1, (float)im.h, KERB);
+  }
+  return im;
+}
+
+// A plain grey for the pylon steel and the lamp post.
+KitImage draw_road_objects() {
+  KitImage im(16, 16, false);
+  kit_fill(im, {0.58f, 0.6f, 0.62f, 1});
+  return im;
+}
+
+void lift(std::vector<OBJW_Statement>& st, float dy) {
+  for (OBJW_Statement& s : st)
+    for (auto& p : s.points) p[1] += dy;
+}
+
+// A transmission tower 22 m to the cross-arm (a common height for 110 kV
+// lines), with a 12 m cross-arm: the wires hang at its ends and centre.
+OBJW_Object700 pylon() {
+  OBJW_Object700 o;
+  o.texture = "road_objects";
+  for (OBJW_Statement& s : OBJW_Box(0, 0, 1.6f, 22.0f, 1.6f)) o.statements.push_back(s);
+  std::vector<OBJW_Statement> arm = OBJW_Box(0, 0, 12.0f, 0.8f, 0.8f);
+  lift(arm, 21.6f);
+  for (OBJW_Statement& s : arm) o.statements.push_back(s);
+  return o;
+}
+
+// A street lamp: a 9 m post with its light at the top.
+OBJW_Object700 street_lamp() {
+  OBJW_Object700 o;
+  o.texture = "road_objects";
+  for (OBJW_Statement& s : OBJW_Box(0, 0, 0.2f, 9.0f, 0.2f)) o.statements.push_back(s);
+  o.statements.push_back(OBJW_Light(0, 9.1f, 0, 1.0f, 0.85f, 0.6f));
+  return o;
+}
+
+}  // namespace
+
+std::string kit_road_net_text() {
+  // Widths: a motorway of two 2-lane carriageways with shoulders and median
+  // (about 24 m), a two-lane main road of 3.5 m lanes and shoulders (10 m),
+  // an access road of 3.5 m lanes (7 m), a town street (6 m); a power line's
+  // corridor 12 m (the cross-arm). Texture repeats every 2 to 8 lane widths.
+  return "A\n800\nROADS\n"
+         "TEXTURE 2 roads.png\n"
+         "TEXTURE_LIT roads_LIT.png\n"
+         "SCALE 512\n"
+         "# motorway\n"
+         "ROAD_TYPE 1 24 48 0 0.85 0.35 0.2\n"
+         "SEGMENT 0 30000 0 0 0 1 0 256\n"
+         "OBJECT lamp.obj 0.5 0 1 80 40\n"
+         "# main road\n"
+         "ROAD_TYPE 2 10 40 0 0.95 0.8 0.3\n"
+         "SEGMENT 0 20000 0 0 256 1 0 384\n"
+         "# airport access road, lamps on its left side\n"
+         "ROAD_TYPE 3 7 28 0 1 1 1\n"
+         "SEGMENT 0 12000 0 0 384 1 0 448\n"
+         "OBJECT lamp.obj 1.2 -90 1 45 10\n"
+         "# power line: pylons at every point but the first, three wires\n"
+         "ROAD_TYPE 20 12 100 0 0.5 0.5 0.9\n"
+         "WIRE 0 8000 0 22 0.08\n"
+         "WIRE 0 8000 0.5 22 0.08\n"
+         "WIRE 0 8000 1 22 0.08\n"
+         "OBJECT pylon.obj 0.5 0 1 0 1\n"
+         "# town street\n"
+         "ROAD_TYPE 30 6 24 0 0.75 0.75 0.75\n"
+         "SEGMENT 0 6000 0 0 448 1 0 512\n";
+}
+
+bool kit_write_roads(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(pkg + "roads", ec);
+  bool ok = kit_write_png(pkg + "roads/roads.png", draw_roads(false)) &&
+            kit_write_png(pkg + "roads/roads_LIT.png", draw_roads(true)) &&
+            kit_write_png(pkg + "roads/road_objects.png", draw_road_objects());
+  ok = OBJW_WriteText(pkg + "roads/pylon.obj", OBJW_Text(pylon())) && ok;
+  ok = OBJW_WriteText(pkg + "roads/lamp.obj", OBJW_Text(street_lamp())) && ok;
+  ok = OBJW_WriteText(pkg + "roads/tolvik.net", kit_road_net_text()) && ok;
+  exports.emplace_back("lib/roads/tolvik.net", "roads/tolvik.net");
+  return ok;
+}
