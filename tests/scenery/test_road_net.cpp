@@ -374,7 +374,7 @@ struct ObjCall {
   bool   on_ground;
   int    model;
 };
-struct Sink {
+struct RoadSink {
   std::vector<GeoCall> geo;
   std::vector<ObjCall> objs;
 };
@@ -382,11 +382,11 @@ void geo_rec(int kind, int count, float* xyz, float* st, float n, float f, void*
   GeoCall c{kind, count, {}, {}, n, f};
   if (xyz) c.xyz.assign(xyz, xyz + 3 * count);
   if (st) c.st.assign(st, st + 2 * count);
-  ((Sink*)ref)->geo.push_back(c);
+  ((RoadSink*)ref)->geo.push_back(c);
 }
 void obj_rec(double x, double y, double z, double r, bool g, int m, void* ref, void* ref2) {
   EXPECT_EQ(ref2, (void*)&obj_rec);
-  ((Sink*)ref)->objs.push_back({x, y, z, r, g, m});
+  ((RoadSink*)ref)->objs.push_back({x, y, z, r, g, m});
 }
 
 // A definition with one road type 1 on layer 0: width 10, 50 m per texture
@@ -405,14 +405,14 @@ RoadDef_t one_type(float width = 10) {
   return d;
 }
 
-Sink extrude(RoadData& rd, const RoadDef_t& d, int layer) {
-  Sink s;
+RoadSink extrude(RoadData& rd, const RoadDef_t& d, int layer) {
+  RoadSink s;
   rd.ExtrudeArea(layer, d, 0, 0, geo_rec, obj_rec, &s, &s, (void*)&obj_rec);
   return s;
 }
 
 // The strips of a sink, without the group markers.
-std::vector<GeoCall> strips(const Sink& s, int kind = ROAD_GEO_QUAD_STRIP) {
+std::vector<GeoCall> strips(const RoadSink& s, int kind = ROAD_GEO_QUAD_STRIP) {
   std::vector<GeoCall> out;
   for (const GeoCall& g : s.geo)
     if (g.kind == kind) out.push_back(g);
@@ -422,7 +422,7 @@ std::vector<GeoCall> strips(const Sink& s, int kind = ROAD_GEO_QUAD_STRIP) {
 TEST(RoadExtrude, StraightChainOfWidthTen) {
   RoadData rd;
   build_direct(rd, {{1, 1, 2, {{0, 0, 0}, {100, 0, 0}}}});
-  const Sink s = extrude(rd, one_type(), 0);
+  const RoadSink s = extrude(rd, one_type(), 0);
   ASSERT_EQ(s.geo.size(), 3u);
   EXPECT_EQ(s.geo[0].kind, ROAD_GEO_BEGIN_GROUP);
   EXPECT_EQ(s.geo[2].kind, ROAD_GEO_END_GROUP);
@@ -441,7 +441,7 @@ TEST(RoadExtrude, StraightChainOfWidthTen) {
 std::vector<double> bend_edges(float bx, float bz) {
   RoadData rd;
   build_direct(rd, {{1, 1, 2, {{-100, 0, 0}, {0, 0, 0}, {100 * bx, 0, 100 * bz}}}});
-  const Sink s = extrude(rd, one_type(), 0);
+  const RoadSink s = extrude(rd, one_type(), 0);
   const auto q = strips(s).at(0);
   return {q.xyz[6], q.xyz[8], q.xyz[9], q.xyz[11]};  // vertices 2 and 3
 }
@@ -478,7 +478,7 @@ TEST(RoadExtrude, TwoChainJunctionsMeet) {
     if (c.second_reversed) std::swap(second[0], second[1]);
     build_direct(rd, {{1, 1, 2, {{0, 0, 0}, {100, 0, 0}}},
                       {1, c.second_reversed ? 3u : 2u, c.second_reversed ? 2u : 3u, second}});
-    const Sink s  = extrude(rd, one_type(), 0);
+    const RoadSink s  = extrude(rd, one_type(), 0);
     const auto q  = strips(s);
     ASSERT_EQ(q.size(), 2u);
     const float* a_end0 = &q[0].xyz[6];  // chain 1, last point, edge 0
@@ -519,7 +519,7 @@ TEST(RoadExtrude, WireSagsAlongAParabola) {
   t.wires.push_back({10, 3000, 0.5f, 12, 0.25f});
   RoadData rd;
   build_direct(rd, {{1, 1, 2, {{0, 20, 0}, {100, 20, 0}}}});
-  const Sink w = extrude(rd, d, 1);
+  const RoadSink w = extrude(rd, d, 1);
   ASSERT_EQ(w.geo.size(), 3u);  // the wire layer: no strips, one wire group
   const GeoCall& l = w.geo[1];
   EXPECT_EQ(l.kind, ROAD_GEO_LINE_STRIP);
@@ -562,7 +562,7 @@ TEST(RoadExtrude, ObjectsBySpacingAndOffset) {
     o.dist              = c.dist;
     o.offset            = c.offset;
     o.rotation          = 10;
-    const Sink        s = extrude(rd, d, 0);
+    const RoadSink        s = extrude(rd, d, 0);
     std::vector<double> xs;
     for (const ObjCall& p : s.objs) {
       xs.push_back(p.x);
@@ -597,7 +597,7 @@ TEST(RoadExtrude, OneObjectPerSegment) {
     b.on_ground          = false;
     b.model_index        = -1;  // a file that is no object: nothing placed
     d.road_types[1].objects = {a, b};
-    const Sink s  = extrude(rd, d, 0);
+    const RoadSink s  = extrude(rd, d, 0);
     ASSERT_EQ(s.objs.size(), c.xzr.size()) << c.note;
     for (size_t i = 0; i < s.objs.size(); ++i) {
       EXPECT_NEAR(s.objs[i].x, c.xzr[i][0], 1e-3) << c.note;
@@ -618,7 +618,7 @@ TEST(RoadExtrude, EdgeCasesOfTheDefinition) {
   auto& o       = d.road_types[1].objects.emplace_back();
   o.model_index = 1;
   o.dist        = 60;
-  Sink s        = extrude(rd, d, 0);
+  RoadSink s        = extrude(rd, d, 0);
   EXPECT_TRUE(s.geo.empty());
   EXPECT_EQ(s.objs.size(), 2u);
   // A length of 0 keeps t at 0; a spacing too small to move stops the walk.
