@@ -104,20 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     while (r.b(&op)) {
       switch (op % 4) {
-        case 0: {
-          uint8_t k = 0;
-          float   v = 0;
-          if (!r.b(&k) || !r.f(&v)) return 0;
-          *hvr_float(k) = v;
+        case 0:
+          if (!r.set_float(hvr_float)) return 0;
           break;
-        }
-        case 1: {
-          uint8_t k = 0;
-          int32_t v = 0;
-          if (!r.b(&k) || !r.i(&v)) return 0;
-          *hvr_int(k) = v;
+        case 1:
+          if (!r.set_int(hvr_int)) return 0;
           break;
-        }
         case 2: {
           uint8_t t = 0;
           float   v[8];

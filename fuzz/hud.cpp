@@ -149,13 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     while (r.b(&op)) {
       switch (op % 5) {
-        case 0: {
-          uint8_t k = 0;
-          float   v = 0;
-          if (!r.b(&k) || !r.f(&v)) return 0;
-          *hud_float_field(k) = v;
+        case 0:
+          if (!r.set_float(hud_float_field)) return 0;
           break;
-        }
         case 1: {
           uint8_t k = 0;
           int32_t v = 0;
