@@ -28,7 +28,10 @@ struct ChainSpec {
   uint32_t start, end;
   Pts      pts;
 };
+// The unit factors first (the headings are in degrees by con.radtodeg),
+// whatever ran before in the process.
 void build_direct(RoadData& rd, const std::vector<ChainSpec>& chains) {
+  set_unit_factors();
   int counts[1][1] = {{(int)chains.size()}};
   int max_id       = 0;
   for (const ChainSpec& c : chains) max_id = std::max({max_id, (int)c.start, (int)c.end});
@@ -406,6 +409,7 @@ RoadDef_t one_type(float width = 10) {
 }
 
 RoadSink extrude(RoadData& rd, const RoadDef_t& d, int layer) {
+  set_unit_factors();
   RoadSink s;
   rd.ExtrudeArea(layer, d, 0, 0, geo_rec, obj_rec, &s, &s, (void*)&obj_rec);
   return s;

@@ -137,7 +137,9 @@ TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
   const RoadChain_t* access = find_chain(3, &tile);
   ASSERT_NE(access, nullptr);
   const int    n   = (int)(access->shape_points.size() / 3) + 2;
-  const float* mid = access->get_nth_pt(n / 2);
+  // A copy: the region is read again below, and the chain's points with it.
+  const float* mid_pt = access->get_nth_pt(n / 2);
+  const float  mid[3] = {mid_pt[0], mid_pt[1], mid_pt[2]};
   float        d[3];
   access->get_nth_dir(n / 2 - 1, d);
   const float psi = std::atan2(d[0], -d[2]) * con.radtodeg;
