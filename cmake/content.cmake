@@ -76,8 +76,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
 # The test aircraft written from their design files beside the app folder
-# (test_content/aircraft_fixture), not shipped: a test copies the one it flies
-# beside the aircraft it is drawn from.
+# (test_content/aircraft_fixture), not shipped, with their own panel images:
+# a test copies the one it flies beside the aircraft it is drawn from.
 set(KAVREL_AIRCRAFT_FIXTURE ${CMAKE_BINARY_DIR}/test_content/aircraft_fixture)
 set(KAVREL_AIRCRAFT_FIXTURE_FILES "")
 foreach(_fixture synvis_panel entry_glider)
@@ -89,7 +89,16 @@ foreach(_fixture synvis_panel entry_glider)
             ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
     COMMENT "Writing the test aircraft ${_fixture}"
     VERBATIM)
-  list(APPEND KAVREL_AIRCRAFT_FIXTURE_FILES ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}.acf)
+  # Its own panel image, which makes the load compose its slots' base images.
+  add_custom_command(
+    OUTPUT ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel.png ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel_LIT.png
+    COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} --fixture
+            ${CMAKE_SOURCE_DIR}/tests/data/aircraft/${_fixture}.acfd ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}
+    DEPENDS gen_own_panels ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tests/data/aircraft/${_fixture}.acfd
+    COMMENT "Drawing the panel of the test aircraft ${_fixture}"
+    VERBATIM)
+  list(APPEND KAVREL_AIRCRAFT_FIXTURE_FILES ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}.acf
+       ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel.png ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel_LIT.png)
 endforeach()
 add_custom_target(aircraft_fixtures ALL DEPENDS ${KAVREL_AIRCRAFT_FIXTURE_FILES})
 

@@ -213,11 +213,17 @@ TEST(SynVisProgram, CamerasAndEntryDisplaysAtKsbd) {
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
   // The test aircraft the build wrote beside the app folder.
   const std::string fixtures = test_app_folder() + "../test_content/aircraft_fixture/";
-  for (const auto& [from, to] : {std::pair<const char*, const char*>{"synvis_panel.acf", SYNVIS_REL},
-                                 std::pair<const char*, const char*>{"entry_glider.acf", ENTRY_REL}}) {
-    std::error_code ec;
-    std::filesystem::copy_file(fixtures + from, app.file(to), std::filesystem::copy_options::overwrite_existing, ec);
-    ASSERT_FALSE(ec) << fixtures << from << ": " << ec.message();
+  // Each with its own panel images (the load composes the displays' base
+  // images on an own panel only), named after the file.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"synvis_panel", SYNVIS_REL},
+                                 std::pair<std::string, std::string>{"entry_glider", ENTRY_REL}}) {
+    const std::string stem = to.substr(0, to.size() - 4);
+    for (const char* end : {".acf", "_panel.png", "_panel_LIT.png"}) {
+      std::error_code ec;
+      std::filesystem::copy_file(fixtures + from + end, app.file(stem + end),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      ASSERT_FALSE(ec) << fixtures << from << end << ": " << ec.message();
+    }
   }
   s_entry_path = app.file(ENTRY_REL);
   // A clear noon in still air; the field of view a user's file holds (a
