@@ -189,7 +189,12 @@ void script() {
     mnw.paused = 1;
     expect_slots(ENTRY_LOADED, 6);
     s_seen.found_ksbd = apt >= 0;
-    if (apt >= 0) nav.gps_type = GPS_KIND_APT, nav.gps_use_index = apt;
+    // KSBD the GPS destination, identifier and all, as the unit's direct-to
+    // sets it: the horizontal display writes the identifier at the runway.
+    if (apt >= 0) {
+      nav.gps_type = GPS_KIND_APT, nav.gps_use_index = apt;
+      std::snprintf(nav.nav_id[NAV_GPS], sizeof nav.nav_id[NAV_GPS], "%.4s", vec_apt[(size_t)apt].apt_id);
+    }
   }
   if (f > SHOT_B && f <= SHOT_C && apt >= 0) place_on_centreline(apt, 800 - 14, 60000, 5000, 33);
   if (f == SHOT_C) {
