@@ -67,11 +67,10 @@ struct Place {
   float x, y;
 };
 constexpr Place CAMERAS[] = {{1, 227, 300, 250}, {2, 228, 720, 250}, {3, 229, 510, 250}};
-constexpr Place ENTRY[]   = {{1, 230, 150, 200}, {2, 231, 480, 200}, {3, 232, 820, 200}};
-// The load brings the primary display's horizon, HSI and Mach elements into
-// the last three slots about it.
-constexpr Place ENTRY_LOADED[] = {{1, 230, 150, 200},   {2, 231, 480, 200},   {3, 232, 820, 200},
-                                  {299, 236, 150, 270}, {298, 246, 150, 130}, {297, 252, 90, 190}};
+// The three entry displays, then the horizon, HSI and Mach elements the
+// load brings into the last three slots about the primary display.
+constexpr Place ENTRY[] = {{1, 230, 150, 200},   {2, 231, 480, 200},   {3, 232, 820, 200},
+                           {299, 236, 150, 270}, {298, 246, 150, 130}, {297, 252, 90, 190}};
 std::string     s_entry_path;
 
 // The slots the design files gave, checked once an aircraft is loaded: a
@@ -187,7 +186,7 @@ void script() {
     snprintf(veh[0].name, sizeof veh[0].name, "%s", s_entry_path.substr(s_entry_path.find_last_of(":/") + 1).c_str());
     EXPECT_EQ(load_plane(0, 0), 1) << s_entry_path;
     mnw.paused = 1;
-    expect_slots(ENTRY_LOADED, 6);
+    expect_slots(ENTRY, 6);
     s_seen.found_ksbd = apt >= 0;
     // KSBD the GPS destination, identifier and all, as the unit's direct-to
     // sets it: the horizontal display writes the identifier at the runway.
