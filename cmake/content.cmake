@@ -75,6 +75,32 @@ add_custom_command(
   COMMENT "Writing the aircraft and airfoils"
   VERBATIM)
 add_custom_target(default_aircraft ALL DEPENDS ${KAVREL_APP_DIR}/Aircraft/.generated)
+# The test aircraft written from their design files beside the app folder
+# (test_content/aircraft_fixture), not shipped, with their own panel images:
+# a test copies the one it flies beside the aircraft it is drawn from.
+set(KAVREL_AIRCRAFT_FIXTURE ${CMAKE_BINARY_DIR}/test_content/aircraft_fixture)
+set(KAVREL_AIRCRAFT_FIXTURE_FILES "")
+foreach(_fixture synvis_panel entry_glider)
+  add_custom_command(
+    OUTPUT ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}.acf
+    COMMAND gen_aircraft ${CMAKE_SOURCE_DIR}/tools --one ${CMAKE_SOURCE_DIR}/tests/data/aircraft/${_fixture}.acfd
+            ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}.acf
+    DEPENDS gen_aircraft ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tests/data/aircraft/${_fixture}.acfd
+            ${CMAKE_SOURCE_DIR}/tools/veh_layout.txt
+    COMMENT "Writing the test aircraft ${_fixture}"
+    VERBATIM)
+  # Its own panel image, which makes the load compose its slots' base images.
+  add_custom_command(
+    OUTPUT ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel.png ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel_LIT.png
+    COMMAND gen_own_panels ${CMAKE_SOURCE_DIR}/tools ${KAVREL_APP_DIR} --fixture
+            ${CMAKE_SOURCE_DIR}/tests/data/aircraft/${_fixture}.acfd ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}
+    DEPENDS gen_own_panels ${KAVREL_AIRCRAFT_SOURCES} ${CMAKE_SOURCE_DIR}/tests/data/aircraft/${_fixture}.acfd
+    COMMENT "Drawing the panel of the test aircraft ${_fixture}"
+    VERBATIM)
+  list(APPEND KAVREL_AIRCRAFT_FIXTURE_FILES ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}.acf
+       ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel.png ${KAVREL_AIRCRAFT_FIXTURE}/${_fixture}_panel_LIT.png)
+endforeach()
+add_custom_target(aircraft_fixtures ALL DEPENDS ${KAVREL_AIRCRAFT_FIXTURE_FILES})
 
 # The panel's instrument specification files and the art of the instruments
 # whose layout row is on: tools/gen_panel_content, from the same layout
@@ -166,6 +192,8 @@ if(TARGET Tolvik)
 endif()
 add_dependencies(app_content interface_images planet_data demo_region default_aircraft panel_content
                  own_panels)
+# The test aircraft, beside the app folder, come with it.
+add_dependencies(app_content aircraft_fixtures)
 
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.

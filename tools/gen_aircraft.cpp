@@ -3,7 +3,8 @@
 // tools/airfoils.txt a version-700 airfoil file. Run at build time.
 // Usage: gen_aircraft <tools folder> <app folder>
 //        gen_aircraft <tools folder> --one <design file> <aircraft file>
-// The second form writes one design to the file named (a test aircraft kept with the tests).
+// The second form writes one design to the file named (a test aircraft: kept with the tests, or
+// written by the build into test_content/aircraft_fixture/ beside the app folder).
 //
 // Everything goes through the program's own writers (IO_acf for the aircraft, IO_afl for the
 // airfoils), so the files are exactly what the program reads. The output is deterministic: the
@@ -13,6 +14,8 @@
 //   path <aircraft path below the app folder, ':' between folders>
 //   include <design file>      that file's lines first (its name relative to this file's folder)
 //   panel <name of the aircraft's rows in tools/aircraft/panel_layout.txt>
+//                               (every slot emptied first: a name no row has leaves them empty,
+//                               for a test aircraft that places its own with ins_* fields)
 //   <field> <values>            a field of the design record, filled from its first entry
 //   <field>[i] <values>         filled from flat entry i (arrays are stored row by row)
 //   <seq>[i].<field> <values>   a field of engine, wing, part, gear, door, sbrk or watt record i

@@ -21,6 +21,11 @@
 // Deterministic: the same bytes at every build.
 //
 //   gen_own_panels <tools folder> <app folder>
+//   gen_own_panels <tools folder> <app folder> --fixture <design file> <image stem>
+// The second form draws the panel of one test aircraft into "<image stem>_panel.png" and
+// "<image stem>_panel_LIT.png": its design file places its slots itself (ins_* lines), no
+// layout row names its panel, so the image is the body and the shield alone, under the base
+// images the load composes.
 
 #include <png.h>
 
@@ -98,6 +103,7 @@ struct Design {
   std::string acf_path;    // "Aircraft:...:<file>.acf"
   float       hud_ctr_y0 = 0;
   int         cockpit_type = 0;
+  std::string placard;     // the aircraft's placard, when not the one its panel name gives
 };
 
 static std::map<std::string, bool> s_row_on;
@@ -401,7 +407,9 @@ static Panel draw(const Design& d, const Look& look, bool lit) {
 
   // The aircraft's placard under the shield at the right, and the panel's
   // own screws along its top edge.
-  const std::string plate = d.name == "airliner" ? "HEAVY TRANSPORT" : "TRAINER - NORMAL CATEGORY";
+  const std::string plate = !d.placard.empty()    ? d.placard
+                            : d.name == "airliner" ? "HEAVY TRANSPORT"
+                                                   : "TRAINER - NORMAL CATEGORY";
   const Rgb         ink   = lit ? Rgb{255, 214, 150} : look.placard_ink;
   const float       plate_x = PANEL_W - 12 - text_width(plate, 1), plate_y = body_top - 8;
   text(p, plate_x, plate_y, 1, plate, ink);
@@ -628,7 +636,9 @@ static void check_fits(const Design& d) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) die("usage: gen_own_panels <tools folder> <app folder>");
+  const bool fixture = argc == 6 && std::string(argv[3]) == "--fixture";
+  if (argc != 3 && !fixture)
+    die("usage: gen_own_panels <tools folder> <app folder> [--fixture <design file> <image stem>]");
   const std::string tools = std::string(argv[1]) + "/", app = std::string(argv[2]) + "/";
   const std::string bitmaps = app + "Resources/bitmaps/";
   read_layout(tools + "aircraft/panel_layout.txt");
@@ -644,6 +654,20 @@ int main(int argc, char** argv) {
   // the instruments.
   const Look trainer{{58, 58, 62}, {44, 44, 48}, {20, 20, 22}, {226, 226, 218}, {150, 150, 156}, 14, false};
   const Look airliner{{120, 124, 128}, {58, 62, 66}, {22, 22, 24}, {236, 236, 230}, {176, 178, 182}, 4, true};
+
+  if (fixture) {
+    Design d  = read_design(argv[4]);
+    d.placard = "TEST PANEL";
+    for (const Slot& sl : s_slots)
+      if (sl.acf == d.name) die(d.name + ": a test aircraft's panel has no layout rows");
+    const std::string stem = argv[5];
+    fs::create_directories(fs::path(stem).parent_path());
+    for (const bool lit : {false, true}) {
+      const std::string out = stem + (lit ? "_panel_LIT.png" : "_panel.png");
+      if (!draw(d, d.cockpit_type == 1 ? airliner : trainer, lit).write(out)) die("cannot write " + out);
+    }
+    return 0;
+  }
 
   // Every aircraft checked before any image is written: a gap leaves none.
   std::vector<Design> designs;

@@ -1,10 +1,14 @@
 // The synthetic-vision, camera and orbiter entry displays in the whole
 // program: the program run in this process on an offscreen window in a fresh
-// copy of the app folder with the demo tiles, the trainer paused on KSBD's
-// runway in the forward view with its panel, its slots given over to the
-// displays under test once the start is done (their art loaded into the
-// slots' layers). Four pictures, each read back just before the swap and
-// written as a PNG in the build folder for a person:
+// copy of the app folder with the demo tiles, paused on KSBD's runway in the
+// forward view with the panel. It starts in the test aircraft whose panel
+// holds only the synthetic-vision and camera displays
+// (tests/data/aircraft/synvis_panel.acfd) and loads, as the aircraft dialog
+// loads a pick, the entry glider whose panel holds only the three entry
+// displays (entry_glider.acfd): the build writes both beside the app folder,
+// the test puts them beside the aircraft they are drawn from. Four pictures,
+// each read back just before the swap and written as a PNG in the build
+// folder for a person:
 //   (a) synthetic vision and the on-board camera at noon, level
 //   (b) the same at midnight, the panel lights at 0.3: the camera green
 //   (c) the entry displays 800 nm out at 60,000 ft, 5,000 ft/s, 33 degrees
@@ -15,13 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "aircraft/INITPLN.h"
 #include "avionics/p_orbiter.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
@@ -36,7 +43,6 @@
 #include "scripted_run.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
-#include "shell/texman.h"
 #include "shell_test_support.h"
 #include "support/picture_support.h"
 
@@ -51,38 +57,36 @@ constexpr int FIRST = 90, SETTLE = 8;
 constexpr int SHOT_A = FIRST + SETTLE, ALONE = SHOT_A + 2, SHOT_B = ALONE + SETTLE, SHOT_C = SHOT_B + SETTLE,
               SHOT_D = SHOT_C + SETTLE;
 
+// The test aircraft, beside the aircraft they are drawn from (whose
+// airfoils they read), and where their design files put the displays: the
+// window's rows at the panel's start scroll are the design panel's rows.
+const char SYNVIS_REL[] = "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP_synvis.acf";
+const char ENTRY_REL[]  = "Aircraft/Space Ships/Space Shuttle/Shuttle Orbiter_entry.acf";
 struct Place {
   int   slot, type;
   float x, y;
 };
-constexpr Place CAMERAS[] = {{1, 227, 300, 250}, {2, 228, 720, 250}};
-constexpr Place ENTRY[]   = {{1, 230, 150, 200}, {2, 231, 480, 200}, {3, 232, 820, 200}};
+constexpr Place CAMERAS[] = {{1, 227, 300, 250}, {2, 228, 720, 250}, {3, 229, 510, 250}};
+// The three entry displays, then the horizon, HSI and Mach elements the
+// load brings into the last three slots about the primary display.
+constexpr Place ENTRY[] = {{1, 230, 150, 200},   {2, 231, 480, 200},   {3, 232, 820, 200},
+                           {299, 236, 150, 270}, {298, 246, 150, 130}, {297, 252, 90, 190}};
+std::string     s_entry_path;
 
-// Only the places given keep a type; their art goes into their layers. The
-// places are window rows at the panel's start scroll: a slot's y counts from
-// the foot of the panel's image, the scroll's rows below the window.
-void set_slots(const Place* p, int n) {
+// The slots the design files gave, checked once an aircraft is loaded: a
+// slot moved in the file would leave the checks below looking elsewhere.
+void expect_slots(const Place* p, int n) {
   const float below = zoom.scroll_pix();
-  for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
   for (int i = 0; i < n; ++i) {
-    veh[0].ins_type[p[i].slot] = p[i].type, veh[0].ins_x[p[i].slot] = p[i].x;
-    veh[0].ins_y[p[i].slot] = p[i].y + below;
-    veh[0].ins_size[p[i].slot] = 1.0f;
-    std::string stem = ins_path[p[i].type].substr(0, ins_path[p[i].type].size() - 4);
-    for (char& c : stem)
-      if (c == ':') c = '/';
-    for (int L = 0; L < 4; ++L) {
-      // The trainer's own layers of the slot go, day and lit (647 and 1848
-      // on, 300 a layer), so that only the display's art is left.
-      for (int base : {647, 1848}) {
-        const int ref = base + 300 * L + p[i].slot;
-        if (ref < (int)tman.ref_dat.size() && tman.tex_vram(ref) > 0) tman.unload_texture(ref);
-      }
-      // A layer the display has no art for stays empty (complain 0).
-      const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
-      tman.load_texture(0, TEX_LOAD_TEXTURE, 647 + 300 * L + p[i].slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f);
-    }
+    EXPECT_EQ(veh[0].ins_type[p[i].slot], p[i].type) << "slot " << p[i].slot;
+    EXPECT_EQ(veh[0].ins_x[p[i].slot], p[i].x) << "slot " << p[i].slot;
+    EXPECT_EQ(veh[0].ins_y[p[i].slot] - below, p[i].y) << "slot " << p[i].slot;
   }
+  std::string others;
+  for (int s = 0; s < VEH_INS; ++s)
+    if (veh[0].ins_type[s] >= 0 && std::none_of(p, p + n, [s](const Place& q) { return q.slot == s; }))
+      others += " " + std::to_string(s) + ":" + std::to_string(veh[0].ins_type[s]);
+  EXPECT_EQ(others, "") << "the test aircraft's panel holds its displays only";
 }
 
 void set_time_of_day(float local_h) {
@@ -152,14 +156,14 @@ void script() {
   const int apt = ksbd_index();
   if (f == FIRST) {
     set_time_of_day(12);
-    set_slots(CAMERAS, 2);
+    expect_slots(CAMERAS, 3);
   }
   if (f == SHOT_A) {
     s_seen.px[0] = test_read_frame(W, H);
     s_seen.brt   = ren.ins_brt;
     EXPECT_TRUE(test_write_build_png("synvis_program_day.png", W, H, s_seen.px[0]));
     // The synthetic-vision display alone, its airports recorded.
-    set_slots(CAMERAS, 1);
+    veh[0].ins_type[CAMERAS[1].slot] = veh[0].ins_type[CAMERAS[2].slot] = -1;
     APT_test_bind_hits_drawn(note_drawn);
   }
   if (f == SHOT_A + 1) s_seen.drawn.clear();  // the next frame's pass only
@@ -170,16 +174,26 @@ void script() {
     set_time_of_day(0);
     ren.pan_brt                = 0.3f;
     skyc.cockpit_lites_on_priv = 1;
-    set_slots(CAMERAS, 2);
+    for (const Place& p : CAMERAS) veh[0].ins_type[p.slot] = p.type;
   }
   if (f == SHOT_B) {
     s_seen.px[1] = test_read_frame(W, H);
     EXPECT_TRUE(test_write_build_png("synvis_program_night.png", W, H, s_seen.px[1]));
     set_time_of_day(12);
     skyc.cockpit_lites_on_priv = 0;
-    set_slots(ENTRY, 3);
+    // The entry glider, loaded as the aircraft dialog loads a pick.
+    snprintf(veh[0].path, sizeof veh[0].path, "%s", s_entry_path.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", s_entry_path.substr(s_entry_path.find_last_of(":/") + 1).c_str());
+    EXPECT_EQ(load_plane(0, 0), 1) << s_entry_path;
+    mnw.paused = 1;
+    expect_slots(ENTRY, 6);
     s_seen.found_ksbd = apt >= 0;
-    if (apt >= 0) nav.gps_type = GPS_KIND_APT, nav.gps_use_index = apt;
+    // KSBD the GPS destination, identifier and all, as the unit's direct-to
+    // sets it: the horizontal display writes the identifier at the runway.
+    if (apt >= 0) {
+      nav.gps_type = GPS_KIND_APT, nav.gps_use_index = apt;
+      std::snprintf(nav.nav_id[NAV_GPS], sizeof nav.nav_id[NAV_GPS], "%.4s", vec_apt[(size_t)apt].apt_id);
+    }
   }
   if (f > SHOT_B && f <= SHOT_C && apt >= 0) place_on_centreline(apt, 800 - 14, 60000, 5000, 33);
   if (f == SHOT_C) {
@@ -201,9 +215,28 @@ void script() {
 TEST(SynVisProgram, CamerasAndEntryDisplaysAtKsbd) {
   AppFolder app(AppFolder::DEMO_TILES);
   if (!app.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+  // The test aircraft the build wrote beside the app folder.
+  const std::string fixtures = test_app_folder() + "../test_content/aircraft_fixture/";
+  // Each with its own panel images (the load composes the displays' base
+  // images on an own panel only), named after the file.
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"synvis_panel", SYNVIS_REL},
+                                 std::pair<std::string, std::string>{"entry_glider", ENTRY_REL}}) {
+    const std::string stem = to.substr(0, to.size() - 4);
+    for (const char* end : {".acf", "_panel.png", "_panel_LIT.png"}) {
+      std::error_code ec;
+      std::filesystem::copy_file(fixtures + from + end, app.file(stem + end),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      ASSERT_FALSE(ec) << fixtures << from << end << ": " << ec.message();
+    }
+  }
+  s_entry_path = app.file(ENTRY_REL);
   // A clear noon in still air; the field of view a user's file holds (a
-  // stored 0 leaves little of the world drawn).
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, true, nullptr, 0, [] {
+  // stored 0 leaves little of the world drawn); the start in the test
+  // aircraft of the cameras.
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, false, nullptr, 0, [&app] {
+    const std::string acf = app.file(SYNVIS_REL);
+    snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
+    snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
     set_unit_factors();
     set_clear_weather();
     ren.FOV = 45.0f;
