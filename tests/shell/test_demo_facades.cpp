@@ -1,10 +1,11 @@
 // Our facades in the running program: one start in a copy of the app folder
 // with the demo tiles, on an offscreen window, in this process, at object
 // density 6. From the default start, by day, looking toward the apron's
-// nearest facade hangar and the town beyond it; the same view by night
-// (lit windows); then the region read again at density 0 and the day view
-// once more: the pixels inside the hangar's projected box differ. The three
-// pictures are written for a person to look at.
+// nearest facade hangar and the town beyond it, and from 200 m short of the
+// hangar; both views by night (lit windows); then the region read again at
+// density 0 and the first day view once more: the pixels inside the
+// hangar's projected box differ. The five pictures are written for a
+// person to look at.
 // ctest: one process per test (the test starts the whole program).
 
 #include <gtest/gtest.h>
