@@ -17,39 +17,47 @@ void InsetPolygon(const Polygon3& in, const double* ratios, double inset, bool i
   const size_t n = in.size();
   if (n == 0) return;
 
-  std::vector<Segment3> sides(n), moved(n);
-  std::vector<double>   dist(n);
-  for (size_t i = 0; i < n; ++i) {
-    sides[i] = {in[i], in[(i + 1) % n]};
-    dist[i]  = ratios ? inset * ratios[i] : inset;
-    MoveSegLeft(sides[i], dist[i], moved[i], up);
-  }
-
+  // Each corner needs only its two sides, moved: they are made as the walk
+  // reaches them (the last side first, for corner 0), with no lists.
+  struct side_t {
+    Segment3 side, moved;
+    double   dist;
+  };
+  auto make_side = [&](size_t i) {
+    side_t s;
+    s.side = {in[i], in[i + 1 < n ? i + 1 : 0]};
+    s.dist = ratios ? inset * ratios[i] : inset;
+    MoveSegLeft(s.side, s.dist, s.moved, up);
+    return s;
+  };
+  side_t prev = make_side(n - 1);
   for (size_t k = 0; k < n; ++k) {
-    const size_t p = (k == 0) ? n - 1 : k - 1;
+    const side_t cur = make_side(k);
     if (k == 0 && !is_ring) {
-      out.push_back(moved[0].p1);
+      out.push_back(cur.moved.p1);
     } else if (k == n - 1 && !is_ring) {
       // The closing side of an open chain does not count.
-      out.push_back(moved[n - 2].p2);
-    } else if (sides[p].p1 == sides[k].p2) {
+      out.push_back(prev.moved.p2);
+    } else if (prev.side.p1 == cur.side.p2) {
       // The outline turns straight back at corner k: cap the turn with the
       // gap between the two moved sides, moved out by side k's distance.
       Segment3 cap;
-      MoveSegLeft({moved[p].p2, moved[k].p1}, dist[k], cap, up);
+      MoveSegLeft({prev.moved.p2, cur.moved.p1}, cur.dist, cap, up);
       out.push_back(cap.p1);
       out.push_back(cap.p2);
     } else {
       // Meet the line of moved side k with the plane that stands on the end
       // of moved side p, square to it.
-      const Vector3 np    = normalized(cross(moved[p].p2 - moved[p].p1, up));
-      const Plane3  plane = {np, dot(np, as_vector(moved[p].p2))};
-      const Line3   line  = {moved[k].p1, moved[k].p2 - moved[k].p1};
+      const Vector3 np    = normalized(cross(prev.moved.p2 - prev.moved.p1, up));
+      const Plane3  plane = {np, dot(np, as_vector(prev.moved.p2))};
+      const Line3   line  = {cur.moved.p1, cur.moved.p2 - cur.moved.p1};
       const double  den   = dot(plane.n, line.v);
-      if (den == 0.0) continue;  // parallel sides: the corner adds nothing
-      const double t = (plane.ndotp - dot(plane.n, as_vector(line.p))) / den;
-      out.push_back(line.p + line.v * t);
+      if (den != 0.0) {  // parallel sides: the corner adds nothing
+        const double t = (plane.ndotp - dot(plane.n, as_vector(line.p))) / den;
+        out.push_back(line.p + line.v * t);
+      }
     }
+    prev = cur;
   }
 }
 

@@ -309,28 +309,44 @@ double split_height(const FacadeWall_t& w, const facade_split& f, size_t end, in
 
 }  // namespace
 
+namespace {
+
+// A point 'f' of the way along s.
+Point3 along(const Segment3& s, double f) {
+  return Point3{s.p1.x * (1.0 - f) + s.p2.x * f, s.p1.y * (1.0 - f) + s.p2.y * f, s.p1.z * (1.0 - f) + s.p2.z * f};
+}
+
+// One panel's quad: its lower corners at the start and the end of the
+// panel (c0, c3), its upper ones (c1, c2), raised along 'up' by the floors'
+// bottom and top heights in t units; the texture from panels [left, right)
+// and floors [bottom, top).
+void emit_quad(const FacadeWall_t& fac, const Point3& c0, const Point3& c1, const Point3& c2, const Point3& c3,
+               const Vector3& up, double v_start, double v_end, int32_t left, int32_t bottom, int32_t right,
+               int32_t top, ExtrudeFunc_f sink, float lod_near, float lod_far, void* ref) {
+  const double  hb = v_start * fac.y_scale, ht = v_end * fac.y_scale;
+  const Point3* corners[4] = {&c0, &c1, &c2, &c3};
+  const double  heights[4] = {hb, ht, ht, hb};
+  float         coords[12];
+  for (int i = 0; i < 4; ++i) {
+    coords[3 * i + 0] = (float)(corners[i]->x + up.dx * heights[i]);
+    coords[3 * i + 1] = (float)(corners[i]->y + up.dy * heights[i]);
+    coords[3 * i + 2] = (float)(corners[i]->z + up.dz * heights[i]);
+  }
+  const float s0 = fac.s_panels[(size_t)left].first, s1 = fac.s_panels[(size_t)right - 1].second;
+  const float t0 = fac.t_floors[(size_t)bottom].first, t1 = fac.t_floors[(size_t)top - 1].second;
+  float       texes[8] = {s0, t0, s0, t1, s1, t1, s1, t0};
+  sink(FACADE_KIND_QUADS, 4, coords, texes, lod_near, lod_far, ref);
+}
+
+}  // namespace
+
 void BuildOnePanel(const FacadeWall_t& fac, const Segment3& base, const Segment3& roof, const Vector3& up,
                    int32_t left, int32_t bottom, int32_t right, int32_t top, double h_start, double v_start,
                    double h_end, double v_end, bool use_roof, ExtrudeFunc_f sink, float lod_near, float lod_far,
                    void* ref) {
   const Segment3& upper = use_roof ? roof : base;
-  auto            along = [](const Segment3& s, double f) {
-    return Point3{s.p1.x * (1.0 - f) + s.p2.x * f, s.p1.y * (1.0 - f) + s.p2.y * f, s.p1.z * (1.0 - f) + s.p2.z * f};
-  };
-  const double hb = v_start * fac.y_scale, ht = v_end * fac.y_scale;
-  const Point3 corners[4] = {along(base, h_start), along(upper, h_start), along(upper, h_end), along(base, h_end)};
-  const double heights[4] = {hb, ht, ht, hb};
-  float        coords[12], texes[8];
-  for (int i = 0; i < 4; ++i) {
-    coords[3 * i + 0] = (float)(corners[i].x + up.dx * heights[i]);
-    coords[3 * i + 1] = (float)(corners[i].y + up.dy * heights[i]);
-    coords[3 * i + 2] = (float)(corners[i].z + up.dz * heights[i]);
-  }
-  const float s0 = fac.s_panels[(size_t)left].first, s1 = fac.s_panels[(size_t)right - 1].second;
-  const float t0 = fac.t_floors[(size_t)bottom].first, t1 = fac.t_floors[(size_t)top - 1].second;
-  const float st[8] = {s0, t0, s0, t1, s1, t1, s1, t0};
-  std::memcpy(texes, st, sizeof texes);
-  sink(FACADE_KIND_QUADS, 4, coords, texes, lod_near, lod_far, ref);
+  emit_quad(fac, along(base, h_start), along(upper, h_start), along(upper, h_end), along(base, h_end), up, v_start,
+            v_end, left, bottom, right, top, sink, lod_near, lod_far, ref);
 }
 
 double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segment3& roof, int32_t floors,
@@ -376,7 +392,7 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
     act_panel_s[np++] = total_panel_width;
   };
   for (int32_t i = 0; i < pn.first; ++i) add_panel(i);
-  for (int32_t k = 0; k < pn.repeated; ++k) add_panel(fac.left + k % fac.center);
+  for (int32_t k = 0, c = 0; k < pn.repeated; ++k, c = c + 1 == fac.center ? 0 : c + 1) add_panel(fac.left + c);
   for (int32_t i = panel_size - pn.last; i < panel_size; ++i) add_panel(i);
   if (total_panel_width == 0.0 || !std::isfinite(total_panel_width)) return 0.0;
   const double inv_width = 1.0 / total_panel_width;
@@ -390,16 +406,28 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
     act_floor_t[nf++] = total_floor_height;
   };
   for (int32_t i = 0; i < fl.first; ++i) add_floor(i, stretch);
-  for (int32_t k = 0; k < fl.repeated; ++k) add_floor(fb + k % fm, stretch);
+  for (int32_t k = 0, c = 0; k < fl.repeated; ++k, c = c + 1 == fm ? 0 : c + 1) add_floor(fb + c, stretch);
   for (int32_t i = floor_size - ang_c - fl.last; i < floor_size - ang_c; ++i) add_floor(i, stretch);
   if (ang_c) add_floor(floor_size - 1, 1.0);
+
+  // The panels' edges along the foot and, for the roof floor, along the
+  // roof line: each made once for the wall, every row's quads share them.
+  // Their storage is kept from call to call (main thread only, one wall at
+  // a time).
+  static std::vector<Point3> at_base, at_roof;
+  if (at_base.size() < (size_t)np) at_base.resize((size_t)np), at_roof.resize((size_t)np);
+  for (int32_t i = 0; i < np; ++i) at_base[(size_t)i] = along(base, act_panel_s[i]);
+  if (ang_c)
+    for (int32_t i = 0; i < np; ++i) at_roof[(size_t)i] = along(roof, act_panel_s[i]);
 
   // The grid, row by row from the bottom, each row from p1 toward p2.
   const float near_f = (float)lod_near, far_f = (float)lod_far;
   auto        row    = [&](int32_t bottom, int32_t top, int32_t v0, int32_t v1, bool use_roof) {
+    const Point3* lo = at_base.data();
+    const Point3* hi = use_roof ? at_roof.data() : lo;
     auto cell = [&](int32_t left, int32_t right, int32_t h0, int32_t h1) {
-      BuildOnePanel(fac, base, roof, up, left, bottom, right, top, act_panel_s[h0], act_floor_t[v0], act_panel_s[h1],
-                    act_floor_t[v1], use_roof, sink, near_f, far_f, ref);
+      emit_quad(fac, lo[h0], hi[h0], hi[h1], lo[h1], up, act_floor_t[v0], act_floor_t[v1], left, bottom, right, top,
+                sink, near_f, far_f, ref);
     };
     if (pn.first) cell(0, pn.first, 0, pn.first);
     for (int32_t r = 0; r < pn.reps; ++r) {
@@ -594,13 +622,15 @@ void BuildFacadeObjLOD(int32_t lod, const FacadeObj_t& facade, const Polygon3& f
   float        roof_st[FACADE_MAX_ROOF_PTS][2];
   const size_t ns = level.roof_s.size(), nt = level.roof_t.size();
   bool         finite = true;
-  for (size_t i = 0; i < n_pts; ++i) {
+  // The corners' texture pairs repeat the level's list (is, it: i modulo
+  // its lengths).
+  for (size_t i = 0, is = 0, it = 0; i < n_pts; ++i, is = is + 1 == ns ? 0 : is + 1, it = it + 1 >= nt ? 0 : it + 1) {
     const Point3& p = (*inset)[n_pts - 1 - i];
     roof_xyz[i][0]  = (float)(p.x + up.dx * roof);
     roof_xyz[i][1]  = (float)(p.y + up.dy * roof);
     roof_xyz[i][2]  = (float)(p.z + up.dz * roof);
-    roof_st[i][0]   = (float)level.roof_s[i % ns];
-    roof_st[i][1]   = nt ? (float)level.roof_t[i % nt] : 0.0f;
+    roof_st[i][0]   = (float)level.roof_s[is];
+    roof_st[i][1]   = nt ? (float)level.roof_t[it] : 0.0f;
     finite          = finite && std::isfinite(roof_xyz[i][0]) && std::isfinite(roof_xyz[i][1]) &&
              std::isfinite(roof_xyz[i][2]);
   }
