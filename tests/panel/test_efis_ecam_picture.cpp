@@ -6,7 +6,8 @@
 // each read-out and text cell equals the cell of its strip that the
 // drawers' tables name. The glass display is drawn twice: from the table
 // below, and from the panel of the test aircraft tests/data/aircraft/
-// glass_pfd.acf read through the aircraft reader.
+// glass_pfd.acf read through the aircraft reader; the rotorcraft display
+// likewise from the panel and rotor of tests/data/aircraft/rotorcraft.acf.
 
 #include <algorithm>
 #include <cmath>
@@ -323,6 +324,48 @@ TEST_F(EfisEcamPicture, RotorcraftPageAndWarning) {
   px = draw("rotorcraft_gear_up.png", 1);
   expect_text(px, 40, 267, -70, 40, "GEAR UP", 0, "the warning");
   EXPECT_EQ(stg.ecam_warning, 4);
+}
+
+// The rotorcraft test aircraft read from its file: its panel's display
+// reads engine 0 as the engine and engine 1 as the rotor, the advance ratio
+// over the tip speed of the file's rotor blade (wing 1: 16.5 ft, the stored
+// feet made metres as the build-up makes them). At 300 rotor rpm the tip
+// moves 300 x 2 pi / 60 x 16.5 x 0.3048 = 158.0 m/s: 39.5 m/s over the
+// ground is an advance ratio of 0.250.
+TEST_F(EfisEcamPicture, RotorcraftDisplayOfTheTestAircraft) {
+  if (!art_ready()) return;
+  const char* data = getenv("KAVREL_TEST_DATA");
+  ASSERT_NE(data, nullptr);
+  clear_acf(1);
+  TEXT_copy(veh[1].path, std::string(data) + "/aircraft/rotorcraft.acf");
+  TEXT_copy(veh[1].name, "rotorcraft.acf");
+  ASSERT_EQ(IO_acf(0, 1, 0), 1);
+  ASSERT_EQ(veh[1].num_engines, 2);
+  EXPECT_EQ(veh[1].engn[1].prop_type, 3) << "engine 1 turns a collective-pitch rotor";
+  ASSERT_GT(veh[1].wing.size(), 1u);
+  EXPECT_FLOAT_EQ(veh[1].wing[1].semilen_SEG, 16.5f) << "the rotor blade, in the file's feet";
+  int display = -1;
+  for (int s = 0; s < VEH_INS; ++s) {
+    place(s, veh[1].ins_type[s], veh[1].ins_x[s], veh[1].ins_y[s], veh[1].ins_size[s]);
+    if (veh[1].ins_type[s] < 0) continue;
+    EXPECT_EQ(veh[1].ins_type[s], 267) << "slot " << s;
+    display = s;
+    ASSERT_NO_FATAL_FAILURE(load_overlay_art(s, veh[1].ins_type[s]));
+  }
+  ASSERT_GE(display, 0);
+  veh[0].wing = veh[1].wing;
+  veh[0].wing[1].semilen_SEG *= con.fttomtrs;
+  veh[0].num_engines = veh[1].num_engines;
+  nav.mode_ecam = 1;
+  flt[0].gear_handle = 1, flt[0].ind_v_kts[0] = 100;
+  flt[0].engn[0].tacrad_ENGN = 2700 / con.rsctorpm;
+  flt[0].engn[1].tacrad_PROP = 300 / con.rsctorpm;
+  flt[0].V_msc = 39.5f;
+  const std::vector<uint8_t> px = draw("rotorcraft_test_aircraft.png", 1);
+  expect_text(px, display, 267, -70, 30, "MU", 0, "line 2");
+  expect_text(px, display, 267, 30, 30, "0.250", 0, "the advance ratio");
+  expect_text(px, display, 267, 30, 0, "0300", 0, "rotor rpm, engine 1");
+  expect_text(px, display, 267, 30, -20, "2700", 0, "engine rpm, engine 0");
 }
 
 }  // namespace efis_picture_test
