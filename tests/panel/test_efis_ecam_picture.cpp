@@ -181,6 +181,24 @@ protected:
           << what << " '" << t[i] << "'";
     }
   }
+  // A test aircraft of tests/data/aircraft read into slot 1 through the
+  // aircraft reader, its panel's slots put on the drawn panel with their
+  // art; 'placed' gets the slots that hold an instrument.
+  void load_test_aircraft(const char* file, std::vector<Slot>* placed) {
+    const char* data = getenv("KAVREL_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    clear_acf(1);
+    TEXT_copy(veh[1].path, std::string(data) + "/aircraft/" + file);
+    TEXT_copy(veh[1].name, file);
+    ASSERT_EQ(IO_acf(0, 1, 0), 1) << file;
+    for (int s = 0; s < VEH_INS; ++s) {
+      const int t = veh[1].ins_type[s];
+      place(s, t, veh[1].ins_x[s], veh[1].ins_y[s], veh[1].ins_size[s]);
+      if (t < 0) continue;
+      placed->push_back({s, t, veh[1].ins_x[s], veh[1].ins_y[s]});
+      ASSERT_NO_FATAL_FAILURE(load_overlay_art(s, t));
+    }
+  }
   // The glass display's read-outs and drums in 'px', wherever its panel
   // placed them.
   void expect_pfd(const std::vector<uint8_t>& px) {
@@ -232,19 +250,10 @@ TEST_F(EfisEcamPicture, GlassPrimaryDisplay) {
 // places draws, and the read-outs show what the table's display shows.
 TEST_F(EfisEcamPicture, GlassPrimaryDisplayOfTheTestAircraft) {
   if (!art_ready()) return;
-  const char* data = getenv("KAVREL_TEST_DATA");
-  ASSERT_NE(data, nullptr);
-  clear_acf(1);
-  TEXT_copy(veh[1].path, std::string(data) + "/aircraft/glass_pfd.acf");
-  TEXT_copy(veh[1].name, "glass_pfd.acf");
-  ASSERT_EQ(IO_acf(0, 1, 0), 1);
+  std::vector<Slot> slots;
+  ASSERT_NO_FATAL_FAILURE(load_test_aircraft("glass_pfd.acf", &slots));
   std::vector<int> placed;
-  for (int s = 0; s < VEH_INS; ++s) {
-    place(s, veh[1].ins_type[s], veh[1].ins_x[s], veh[1].ins_y[s], veh[1].ins_size[s]);
-    if (veh[1].ins_type[s] < 0) continue;
-    placed.push_back(veh[1].ins_type[s]);
-    ASSERT_NO_FATAL_FAILURE(load_overlay_art(s, veh[1].ins_type[s]));
-  }
+  for (const Slot& p : slots) placed.push_back(p.type);
   std::sort(placed.begin(), placed.end());
   EXPECT_EQ(placed, (std::vector<int>{235, 236, 238, 243, 246, 247, 250, 252, 253, 261, 262, 263, 264}));
   set_pfd_values();
@@ -334,25 +343,15 @@ TEST_F(EfisEcamPicture, RotorcraftPageAndWarning) {
 // ground is an advance ratio of 0.250.
 TEST_F(EfisEcamPicture, RotorcraftDisplayOfTheTestAircraft) {
   if (!art_ready()) return;
-  const char* data = getenv("KAVREL_TEST_DATA");
-  ASSERT_NE(data, nullptr);
-  clear_acf(1);
-  TEXT_copy(veh[1].path, std::string(data) + "/aircraft/rotorcraft.acf");
-  TEXT_copy(veh[1].name, "rotorcraft.acf");
-  ASSERT_EQ(IO_acf(0, 1, 0), 1);
+  std::vector<Slot> slots;
+  ASSERT_NO_FATAL_FAILURE(load_test_aircraft("rotorcraft.acf", &slots));
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0].type, 267);
+  const int display = slots[0].slot;
   ASSERT_EQ(veh[1].num_engines, 2);
   EXPECT_EQ(veh[1].engn[1].prop_type, 3) << "engine 1 turns a collective-pitch rotor";
   ASSERT_GT(veh[1].wing.size(), 1u);
   EXPECT_FLOAT_EQ(veh[1].wing[1].semilen_SEG, 16.5f) << "the rotor blade, in the file's feet";
-  int display = -1;
-  for (int s = 0; s < VEH_INS; ++s) {
-    place(s, veh[1].ins_type[s], veh[1].ins_x[s], veh[1].ins_y[s], veh[1].ins_size[s]);
-    if (veh[1].ins_type[s] < 0) continue;
-    EXPECT_EQ(veh[1].ins_type[s], 267) << "slot " << s;
-    display = s;
-    ASSERT_NO_FATAL_FAILURE(load_overlay_art(s, veh[1].ins_type[s]));
-  }
-  ASSERT_GE(display, 0);
   veh[0].wing = veh[1].wing;
   veh[0].wing[1].semilen_SEG *= con.fttomtrs;
   veh[0].num_engines = veh[1].num_engines;
