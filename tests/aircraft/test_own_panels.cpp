@@ -428,6 +428,34 @@ TEST_F(OwnPanels, TrainerAutopilotNamesReadAtTheirSlotScale) {
   }
 }
 
+// The ECAM display's built-in key names (white on its glass), the page text
+// strip's letters, and the page keys' names (the panel's ink on the plate,
+// the strip's first frame): at least 7 panel pixels high at the slot's
+// scale, 4.5 times the ground's luminance.
+TEST_F(OwnPanels, EcamDisplayAndPageKeyNamesReadAtTheirSlotScale) {
+  const uint8_t white[3] = {235, 235, 235}, ink[3] = {232, 232, 224}, glass[3] = {10, 10, 14};
+  int           named = 0;
+  for (const Slot& s : layout.slots) {
+    if ((s.row != "efis_ecam" && s.row != "ecam_keys") || !layout.on[s.row] || s.type < 0) continue;
+    SCOPED_TRACE(s.acf + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+    const std::string base = base_of(s.type), stem = base.substr(0, base.size() - 4);
+    if (s.type == 266) {
+      const Rgba face = read_png(base), text = read_png(stem + "-4.png");
+      ASSERT_GT(face.w * text.w, 0);
+      EXPECT_GE(tallest_mark(face, white, 0, face.w - 1) * s.scale, 7.0f) << "the built-in keys' names";
+      EXPECT_GE(tallest_mark(text, white, 0, text.w - 1) * s.scale, 7.0f) << "the pages' letters";
+      EXPECT_GE(contrast(white, glass), 4.5);
+    } else {
+      const Rgba plate = read_png(base), keys = read_png(stem + "-1.png");
+      ASSERT_GT(plate.w * keys.w, 0);
+      EXPECT_GE(tallest_mark(keys, ink, 0, plate.w - 1) * s.scale, 7.0f) << "the key's name";
+      EXPECT_GE(contrast(ink, plate.at_up(1, 1)), 4.5);
+    }
+    ++named;
+  }
+  EXPECT_EQ(named, 6);  // the airliner's display and its five page keys
+}
+
 // Sheet (a): per aircraft the day panel with its base images composed at
 // their slots (as the load composes them; the whole image, the lower part
 // under the design panel, a dotted white line between them), the lit panel beside it, each

@@ -4,14 +4,21 @@
 // scale 1: written as efis_pfd.png, ecam_pages.png and rotorcraft.png in
 // the build folder for a person to look at, and checked at the pixels:
 // each read-out and text cell equals the cell of its strip that the
-// drawers' tables name.
+// drawers' tables name. The glass display is drawn twice: from the table
+// below, and from the panel of the test aircraft tests/data/aircraft/
+// glass_pfd.acf read through the aircraft reader; the rotorcraft display
+// likewise from the panel and rotor of tests/data/aircraft/rotorcraft.acf.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "aircraft/IO_ACF.h"
+#include "core/hl_text.h"
 #include "avionics/p_EFIS.h"
 #include "flightmodel/wind.h"
 #include "panel/p_layers.h"
@@ -63,6 +70,34 @@ unsigned ink_colour(const std::vector<uint8_t>& px, int X, int Y, int w, int h) 
         return (unsigned)p[0] << 16 | (unsigned)p[1] << 8 | p[2];
       }
   return 0;
+}
+
+// The slot that holds 'type' on the panel, -1 for none.
+int slot_of(int type) {
+  for (int s = 0; s < VEH_INS; ++s)
+    if (veh[0].ins_type[s] == type) return s;
+  return -1;
+}
+
+// The glass display's values: 250 kt, 10,000 ft, -1234 fpm, Mach 0.412,
+// heading 060, baro 29.92, DH 200, the flaps moving, the gear in transit.
+void set_pfd_values() {
+  // A jet's speed limits (the tape's markers), the speed bug at 250.
+  veh[0].engn[0].engn_type = ENGN_JET_HI_BYPASS;
+  veh[0].Vso_kts = 110, veh[0].Vs_kts = 125, veh[0].Vfe_kts = 180, veh[0].Vno_kts = 300, veh[0].Vne_kts = 340;
+  nav.asi_hold_kts_mac = 250, nav.km_is_mach = 0, nav.alt_hold_ft_dial = 10500;
+  flt[0].ind_v_kts[0] = 250, flt[0].ind_h_ft[0] = 10000, flt[0].ind_vvi_fpm[0] = -1234;
+  flt[0].Mach = 0.412f;
+  for (int g = 0; g < 4; ++g) flt[0].ind_psi_mag[g] = 60;
+  nav.baro_setting_HG[0] = 29.92f, nav.radalt_bug_ft = 200;
+  // 250 kt through the air and over the ground, the wind from 270 at 10.
+  flt[0].AV_msc = 250 / con.msctokts, flt[0].vx = 0, flt[0].vz = -250 / con.msctokts;
+  wind.final_dir_true = 270, wind.final_spd_msc = 10 / con.msctokts, env.mag_var = 0;
+  // Flaps half way to full (15 of 30 degrees), the gear in transit.
+  veh[0].flap_detents = 3, veh[0].fla1_dn[3] = 30;
+  flt[0].handle_rat_act = 0.5f, flt[0].handle_rat_req = 1.0f, flt[0].fla1_rat = 0.5f;
+  veh[0].gear_retract = 1;
+  for (auto& g : veh[0].gear) g.dep_rat = 0.5f;
 }
 
 class EfisEcamPicture : public PanelArtGL {
@@ -146,6 +181,47 @@ protected:
           << what << " '" << t[i] << "'";
     }
   }
+  // A test aircraft of tests/data/aircraft read into slot 1 through the
+  // aircraft reader, its panel's slots put on the drawn panel with their
+  // art; 'placed' gets the slots that hold an instrument.
+  void load_test_aircraft(const char* file, std::vector<Slot>* placed) {
+    const char* data = getenv("KAVREL_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    clear_acf(1);
+    TEXT_copy(veh[1].path, std::string(data) + "/aircraft/" + file);
+    TEXT_copy(veh[1].name, file);
+    ASSERT_EQ(IO_acf(0, 1, 0), 1) << file;
+    for (int s = 0; s < VEH_INS; ++s) {
+      const int t = veh[1].ins_type[s];
+      place(s, t, veh[1].ins_x[s], veh[1].ins_y[s], veh[1].ins_size[s]);
+      if (t < 0) continue;
+      placed->push_back({s, t, veh[1].ins_x[s], veh[1].ins_y[s]});
+      ASSERT_NO_FATAL_FAILURE(load_overlay_art(s, t));
+    }
+  }
+  // The glass display's read-outs and drums in 'px', wherever its panel
+  // placed them.
+  void expect_pfd(const std::vector<uint8_t>& px) {
+    constexpr int LZ = NUM_lead_zero;
+    expect_readout(px, slot_of(252), 252, -17, 1, 5, {{LZ, 4}, {LZ, 3}, {NUM_period, 0}, {4, 2}, {1, 1}, {2, 0}},
+                   "Mach .412");
+    expect_readout(px, slot_of(253), 253, -5, 0, 3, {{LZ, 2}, {6, 1}, {0, 0}}, "heading 060");
+    expect_readout(px, slot_of(261), 261, -16, 0, 4, {{2, 3}, {9, 2}, {9, 1}, {2, 0}}, "baro 2992");
+    expect_readout(px, slot_of(262), 262, -4, 0, 4, {{LZ, 3}, {2, 2}, {0, 1}, {0, 0}}, "DH 200");
+    expect_readout(px, slot_of(250), 250, -16, 15, 9, {{LZ, 8}, {2, 7}, {5, 6}, {0, 5}}, "GS 250");
+    expect_readout(px, slot_of(250), 250, 13, 15, 9, {{LZ, 8}, {2, 7}, {5, 6}, {0, 5}}, "TAS 250");
+    expect_readout(px, slot_of(250), 250, -25, 6, 9, {{2, 4}, {7, 3}, {0, 2}}, "wind 270");
+    expect_readout(px, slot_of(250), 250, 1, 6, 9, {{1, 1}, {0, 0}}, "wind 10 kt");
+    // Flaps: the bar ends at the scale's middle (yb 0), 15 in the moving rows.
+    expect_readout(px, slot_of(263), 263, 7, 0, 4, {{1, 3}, {5, 2}}, "flaps 15, moving");
+    // The drums: 250 kt in three drums of the speed tape, centred at x -9.
+    float wx = 0, wy = 0;
+    ASSERT_TRUE(origin(slot_of(235), &wx, &wy));
+    int drum_ink = 0;
+    for (int y = -6; y <= 6; ++y)
+      for (int x = -20; x <= 2; ++x) drum_ink += ink_at(px, (int)wx + x, (int)wy + y);
+    EXPECT_GT(drum_ink, 20) << "the speed drums show digits in the box";
+  }
 };
 
 TEST_F(EfisEcamPicture, EveryTypeOfTheseDrawersHasItsArt) {
@@ -166,41 +242,27 @@ TEST_F(EfisEcamPicture, EveryTypeOfTheseDrawersHasItsArt) {
 TEST_F(EfisEcamPicture, GlassPrimaryDisplay) {
   if (!art_ready()) return;
   ASSERT_NO_FATAL_FAILURE(load_slots(PFD));
-  // A jet's speed limits (the tape's markers), the speed bug at 250.
-  veh[0].engn[0].engn_type = ENGN_JET_HI_BYPASS;
-  veh[0].Vso_kts = 110, veh[0].Vs_kts = 125, veh[0].Vfe_kts = 180, veh[0].Vno_kts = 300, veh[0].Vne_kts = 340;
-  nav.asi_hold_kts_mac = 250, nav.km_is_mach = 0, nav.alt_hold_ft_dial = 10500;
-  flt[0].ind_v_kts[0] = 250, flt[0].ind_h_ft[0] = 10000, flt[0].ind_vvi_fpm[0] = -1234;
-  flt[0].Mach = 0.412f;
-  for (int g = 0; g < 4; ++g) flt[0].ind_psi_mag[g] = 60;
-  nav.baro_setting_HG[0] = 29.92f, nav.radalt_bug_ft = 200;
-  // 250 kt through the air and over the ground, the wind from 270 at 10.
-  flt[0].AV_msc = 250 / con.msctokts, flt[0].vx = 0, flt[0].vz = -250 / con.msctokts;
-  wind.final_dir_true = 270, wind.final_spd_msc = 10 / con.msctokts, env.mag_var = 0;
-  // Flaps half way to full (15 of 30 degrees), the gear in transit.
-  veh[0].flap_detents = 3, veh[0].fla1_dn[3] = 30;
-  flt[0].handle_rat_act = 0.5f, flt[0].handle_rat_req = 1.0f, flt[0].fla1_rat = 0.5f;
-  veh[0].gear_retract = 1;
-  for (auto& g : veh[0].gear) g.dep_rat = 0.5f;
-  const std::vector<uint8_t> px = draw("efis_pfd.png");
-  constexpr int LZ = NUM_lead_zero;
-  expect_readout(px, 16, 252, -17, 1, 5, {{LZ, 4}, {LZ, 3}, {NUM_period, 0}, {4, 2}, {1, 1}, {2, 0}}, "Mach .412");
-  expect_readout(px, 17, 253, -5, 0, 3, {{LZ, 2}, {6, 1}, {0, 0}}, "heading 060");
-  expect_readout(px, 18, 261, -16, 0, 4, {{2, 3}, {9, 2}, {9, 1}, {2, 0}}, "baro 2992");
-  expect_readout(px, 19, 262, -4, 0, 4, {{LZ, 3}, {2, 2}, {0, 1}, {0, 0}}, "DH 200");
-  expect_readout(px, 15, 250, -16, 15, 9, {{LZ, 8}, {2, 7}, {5, 6}, {0, 5}}, "GS 250");
-  expect_readout(px, 15, 250, 13, 15, 9, {{LZ, 8}, {2, 7}, {5, 6}, {0, 5}}, "TAS 250");
-  expect_readout(px, 15, 250, -25, 6, 9, {{2, 4}, {7, 3}, {0, 2}}, "wind 270");
-  expect_readout(px, 15, 250, 1, 6, 9, {{1, 1}, {0, 0}}, "wind 10 kt");
-  // Flaps: the bar ends at the scale's middle (yb 0), 15 in the moving rows.
-  expect_readout(px, 20, 263, 7, 0, 4, {{1, 3}, {5, 2}}, "flaps 15, moving");
-  // The drums: 250 kt in three drums of the speed tape, centred at x -9.
-  float wx = 0, wy = 0;
-  ASSERT_TRUE(origin(10, &wx, &wy));
-  int drum_ink = 0;
-  for (int y = -6; y <= 6; ++y)
-    for (int x = -20; x <= 2; ++x) drum_ink += ink_at(px, (int)wx + x, (int)wy + y);
-  EXPECT_GT(drum_ink, 20) << "the speed drums show digits in the box";
+  set_pfd_values();
+  ASSERT_NO_FATAL_FAILURE(expect_pfd(draw("efis_pfd.png")));
+}
+
+// The test aircraft's glass panel, read from its file: every element it
+// places draws, and the read-outs show what the table's display shows.
+TEST_F(EfisEcamPicture, GlassPrimaryDisplayOfTheTestAircraft) {
+  if (!art_ready()) return;
+  std::vector<Slot> slots;
+  ASSERT_NO_FATAL_FAILURE(load_test_aircraft("glass_pfd.acf", &slots));
+  std::vector<int> placed;
+  for (const Slot& p : slots) placed.push_back(p.type);
+  std::sort(placed.begin(), placed.end());
+  EXPECT_EQ(placed, (std::vector<int>{235, 236, 238, 243, 246, 247, 250, 252, 253, 261, 262, 263, 264}));
+  set_pfd_values();
+  const std::vector<uint8_t> px = draw("efis_pfd_test_aircraft.png");
+  for (int t : placed) {
+    float wx = 0, wy = 0;
+    EXPECT_TRUE(origin(slot_of(t), &wx, &wy)) << "type " << t << " drew nothing";
+  }
+  ASSERT_NO_FATAL_FAILURE(expect_pfd(px));
 }
 
 TEST_F(EfisEcamPicture, EcamPagesAndKeys) {
@@ -271,6 +333,38 @@ TEST_F(EfisEcamPicture, RotorcraftPageAndWarning) {
   px = draw("rotorcraft_gear_up.png", 1);
   expect_text(px, 40, 267, -70, 40, "GEAR UP", 0, "the warning");
   EXPECT_EQ(stg.ecam_warning, 4);
+}
+
+// The rotorcraft test aircraft read from its file: its panel's display
+// reads engine 0 as the engine and engine 1 as the rotor, the advance ratio
+// over the tip speed of the file's rotor blade (wing 1: 16.5 ft, the stored
+// feet made metres as the build-up makes them). At 300 rotor rpm the tip
+// moves 300 x 2 pi / 60 x 16.5 x 0.3048 = 158.0 m/s: 39.5 m/s over the
+// ground is an advance ratio of 0.250.
+TEST_F(EfisEcamPicture, RotorcraftDisplayOfTheTestAircraft) {
+  if (!art_ready()) return;
+  std::vector<Slot> slots;
+  ASSERT_NO_FATAL_FAILURE(load_test_aircraft("rotorcraft.acf", &slots));
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0].type, 267);
+  const int display = slots[0].slot;
+  ASSERT_EQ(veh[1].num_engines, 2);
+  EXPECT_EQ(veh[1].engn[1].prop_type, 3) << "engine 1 turns a collective-pitch rotor";
+  ASSERT_GT(veh[1].wing.size(), 1u);
+  EXPECT_FLOAT_EQ(veh[1].wing[1].semilen_SEG, 16.5f) << "the rotor blade, in the file's feet";
+  veh[0].wing = veh[1].wing;
+  veh[0].wing[1].semilen_SEG *= con.fttomtrs;
+  veh[0].num_engines = veh[1].num_engines;
+  nav.mode_ecam = 1;
+  flt[0].gear_handle = 1, flt[0].ind_v_kts[0] = 100;
+  flt[0].engn[0].tacrad_ENGN = 2700 / con.rsctorpm;
+  flt[0].engn[1].tacrad_PROP = 300 / con.rsctorpm;
+  flt[0].V_msc = 39.5f;
+  const std::vector<uint8_t> px = draw("rotorcraft_test_aircraft.png", 1);
+  expect_text(px, display, 267, -70, 30, "MU", 0, "line 2");
+  expect_text(px, display, 267, 30, 30, "0.250", 0, "the advance ratio");
+  expect_text(px, display, 267, 30, 0, "0300", 0, "rotor rpm, engine 1");
+  expect_text(px, display, 267, 30, -20, "2700", 0, "engine rpm, engine 0");
 }
 
 }  // namespace efis_picture_test

@@ -9,7 +9,9 @@
 // rule: the panel pass itself answers nothing while a menu is up, a case of
 // the unit suite). What each slot drew is read from the overlay calls of
 // the frames the script looks at.
-// ctest: one process (one program run checks the whole table).
+// The shipped airliner's display and keys are clicked the same way in its
+// panel's lower part, in a second run.
+// ctest: one process (each test one program run checking a table).
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,56 @@ TEST_F(EfisEcamRun, PageKeysSelectPagesFromTheNextFrame) {
       EXPECT_EQ(r.l.gauge, 0) << r.note << ": the engine gauge is blank";
     for (int k = 0; k < 5; ++k) EXPECT_EQ(r.l.keys[k], k == r.page ? 1 : 0) << r.note << ": key " << k;
   }
+}
+
+// The shipped airliner's ECAM display and page keys, in the panel's lower
+// part: the Down arrow at frame 2, the clicks from SCROLL_FRAMES later (the
+// scroll settled) at the slots' places as the load left them. Each key
+// selects its page; the display's own hydraulics key too.
+constexpr int SCROLL_FRAMES = 90;
+constexpr int AIRLINER_ECAM = 118, AIRLINER_KEY_ENG = 119, AIRLINER_KEY_FUEL = 120, AIRLINER_KEY_FAIL = 123;
+int s_placed[6] = {}, s_pages[4] = {-9, -9, -9, -9}, s_off_screen = 0;
+
+// A click as the user makes it: on the window (the program would take a
+// press beyond its edge as well, so that is checked here).
+void airliner_click(int g, int from, int slot, float dx, float dy) {
+  const float x = veh[0].ins_x[slot] + dx, y = veh[0].ins_y[slot] + dy;
+  const float wy = (y - zoom.scroll_pix()) * mnw.xy_scale_coc;
+  if (g == from && (wy < 0.0f || wy >= 768.0f)) ++s_off_screen;
+  if (g == from) panel_mouse_at(SYS_IN_MOUSEMOVE, x, y), panel_mouse_at(SYS_IN_BUTTONDOWN, x, y);
+  if (g == from + 2) panel_mouse_at(SYS_IN_BUTTONUP, x, y);
+}
+
+TEST_F(EfisEcamRun, AirlinersLowerPartKeysSelectPages) {
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, false));
+  sr::s_script = [] {
+    if (sr::s_frame == 2) mnw.paused = 1, press_key(VK_DOWN);
+    const int g = sr::s_frame - SCROLL_FRAMES;
+    if (g == 0) {
+      for (int k = 0; k < 6; ++k) s_placed[k] = veh[0].ins_type[AIRLINER_ECAM + k];
+      nav.mode_ecam = 0;
+    }
+    airliner_click(g, 10, AIRLINER_KEY_FUEL, 0, -3);
+    if (g == 16) s_pages[0] = nav.mode_ecam;
+    airliner_click(g, 20, AIRLINER_ECAM, 26, -72);  // the display's hydraulics key
+    if (g == 26) s_pages[1] = nav.mode_ecam;
+    airliner_click(g, 30, AIRLINER_KEY_FAIL, 0, -3);
+    if (g == 36) s_pages[2] = nav.mode_ecam;
+    airliner_click(g, 40, AIRLINER_KEY_ENG, 0, -3);
+    if (g == 46) s_pages[3] = nav.mode_ecam;
+    if (g > 47) close_window();
+  };
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_video_shutdown();
+  const int placed[6] = {266, 268, 269, 270, 271, 272};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(s_placed[k], placed[k]) << "slot " << AIRLINER_ECAM + k;
+  EXPECT_EQ(s_off_screen, 0) << "clicks beyond the window: the lower part not scrolled in";
+  const struct {
+    const char* note;
+    int         page;
+  } rows[] = {{"the fuel key", 1}, {"the display's hydraulics key", 3}, {"the failures key", 4}, {"the engine key", 0}};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(s_pages[i], rows[i].page) << rows[i].note;
 }
 
 }  // namespace efis_ecam_run
