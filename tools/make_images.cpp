@@ -3,9 +3,10 @@
 // stands in wherever an image is missing, and "intro.png", the start-up
 // picture (1024 x 768: a dawn sky over a runway, an aircraft, the name), and
 // the default forward panels "cockpit/-panels-/Panel_General.png" and
-// "Panel_Airliner.png" (1024 x 768 RGBA: the windshield transparent above a
+// "Panel_Airliner.png" (1024 x 1024 RGBA: the windshield transparent above a
 // finished panel face with its glare shield; the instruments are drawn over
-// it), the seven other forward panels of the cockpit kinds ("Panel_Fighter.png",
+// it; the rows under the design panel's 768 are the lower part the panel
+// scrolls to, as on our aircraft's own panels), the seven other forward panels of the cockpit kinds ("Panel_Fighter.png",
 // "Panel_Glider.png", "Panel_Helo.png", "Panel_Autogyro.png",
 // "Panel_General_IFR.png", "Panel_Autogyro_Twin.png", "Panel_Fighter_IFR.png")
 // in the same finished style, and "world/overlays/prop_disc.png", the
@@ -262,11 +263,16 @@ int main(int argc, char** argv) {
   // highest slots (tools/aircraft/panel_layout.txt: both six-pack rows
   // reach y 539.5 of the 768 rows from the bottom) with the screws along
   // its top (14 rows down, radius 4.6) clear of them: at y 568, row 200
-  // from the top.
+  // from the top. Both are 1024 rows high, as our own panels: the slots of
+  // the lower part (the layout's y under 0) stand on the face 256 rows
+  // under the design panel's, reached by scrolling the panel down.
   constexpr float FALLBACK_FACE_TOP = 200;
+  constexpr int   FALLBACK_ROWS     = 1024;
   const std::string panels = dir + "cockpit/-panels-/";
-  if (!write_png(panels + "Panel_General.png", w, h, draw_panel(w, h, FALLBACK_FACE_TOP, 40, {96, 100, 108}), true) ||
-      !write_png(panels + "Panel_Airliner.png", w, h, draw_panel(w, h, FALLBACK_FACE_TOP, 24, {62, 70, 80}), true)) {
+  if (!write_png(panels + "Panel_General.png", w, FALLBACK_ROWS,
+                 draw_panel(w, FALLBACK_ROWS, FALLBACK_FACE_TOP, 40, {96, 100, 108}), true) ||
+      !write_png(panels + "Panel_Airliner.png", w, FALLBACK_ROWS,
+                 draw_panel(w, FALLBACK_ROWS, FALLBACK_FACE_TOP, 24, {62, 70, 80}), true)) {
     std::fprintf(stderr, "make_images: cannot write the panels in %s\n", panels.c_str());
     return 1;
   }

@@ -437,9 +437,12 @@ TEST_F(LoadPlane, PanelThatFitsScrollsNowhereAndTheDefaultPanelServes) {
   ASSERT_EQ(load(0, bare), 1);
   EXPECT_EQ(ren.view_bmp_avail[0], 0);
   EXPECT_EQ(tman.tex_dy_vis(0) > 0.0f, true);
-  // The default panel: opaque at the bottom row, clear windshield at the top.
+  // The default panel: opaque at the bottom row, clear windshield at the top;
+  // 1024 rows as our own panels, its lower part 256 rows under the screen.
+  EXPECT_EQ(tman.tex_dy_vis(0), 1024.0f);
+  EXPECT_EQ(zoom.Pscroll_UP[0], 256.0f);
   EXPECT_EQ(cockpit_array[0][3], 255);
-  EXPECT_EQ(cockpit_array[0][((size_t)767 * 1024 + 512) * 4 + 3], 0);
+  EXPECT_EQ(cockpit_array[0][((size_t)1023 * 1024 + 512) * 4 + 3], 0);
 }
 
 // Without the program's default panel the texture manager ends the program.

@@ -486,14 +486,27 @@ TEST_P(Faces, PicturesForAPerson) {
       seen.push_back(ink);
       return ink;
     };
-    for (int k = 0; k < 5; ++k) key(CMD_X[k], u.Yc, u.Hc, "command"), key(CMD_X[k], u.Yt, u.Hc, "kind");
+    // A word's letters as tall as the mono font's capitals: 7 rows, what a
+    // person reads at the unit's full scale.
+    auto rows_of = [](const Ink& ink) {
+      int n = 0;
+      for (const auto& xy : ink) n = std::max(n, xy.second + 1);
+      return n;
+    };
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(rows_of(key(CMD_X[k], u.Yc, u.Hc, "command")), 7) << "the command key " << k << "'s word";
+      EXPECT_EQ(rows_of(key(CMD_X[k], u.Yt, u.Hc, "kind")), 7) << "the kind key " << k << "'s word";
+    }
     key(u.Xk + 64.0f, u.Pk - 22.0f + u.Yk, u.Hk, "sign");
     static const char* rows[5] = {"123ABCDE", "456FGHIJ", "789KLMNO", "b0ePQRST", "osUVWXYZ"};
     for (int r = 0; r < 5; ++r)
       for (int c = 0; c < 8; ++c) {
         const char ch  = rows[r][c];
         const Ink  ink = key(u.Xk + 17.0f * c - 55.0f, u.Yk - 26.0f - u.Pk * r, u.Hk, std::string(1, ch).c_str());
-        if (ch >= 'a') continue;  // back, end mark, open, save: words
+        if (ch >= 'a') {  // back, end mark, open, save: words
+          EXPECT_EQ(rows_of(ink), 7) << "the word on the key " << ch;
+          continue;
+        }
         Ink glyph;
         int gx = INT_MAX, gy = INT_MAX;
         for (const GlyphArt& g : MONO_GLYPHS) {

@@ -988,6 +988,7 @@ struct TextSlot {
   int   slot;
   float half_w, half_h;  // the base image's half size, image pixels
   bool  amber;
+  float dx = 0, dy = 0;  // the rectangle's centre from the slot's, image pixels
 };
 int tallest_run(const Frame& f, int x0, int y0, int x1, int y1, bool amber_ink) {
   int best = 0, run = 0;
@@ -1028,8 +1029,10 @@ void expect_scrolled_by_keys(const Seen& s, const std::vector<TextSlot>& texts, 
   EXPECT_GT(same * 10, n * 9) << what << ": " << same << " of " << n << " flight-line pixels moved up " << shift;
   for (const TextSlot& t : texts) {
     const int   slot = t.slot;
-    const float cx = (s.ins_x[slot] + s.extra_sx) * s.xy_scale, cy = (s.ins_y[slot] - s.scroll_lower) * s.xy_scale;
-    const float hw = t.half_w * s.ins_size[slot] * s.xy_scale, hh = t.half_h * s.ins_size[slot] * s.xy_scale;
+    const float k  = s.ins_size[slot] * s.xy_scale;
+    const float cx = (s.ins_x[slot] + s.extra_sx) * s.xy_scale + t.dx * k;
+    const float cy = (s.ins_y[slot] - s.scroll_lower) * s.xy_scale + t.dy * k;
+    const float hw = t.half_w * k, hh = t.half_h * k;
     const int   glyphs = tallest_run(s.lower, (int)(cx - hw), (int)(cy - hh), (int)(cx + hw), (int)(cy + hh), t.amber);
     EXPECT_GE(glyphs, 7) << what << " slot " << slot << ": its text " << glyphs << " rows high";
     EXPECT_LE(glyphs, 14) << what << " slot " << slot << ": a line of text, not a lit face";
@@ -1060,11 +1063,17 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // The autopilot, radios, engines, map and flight-management unit under
   // the screen, reached by the Down arrow: the radio heads' digits.
   // The radio heads (128 x 72) with digits; the drums of speed, heading,
-  // altitude, vertical speed and both courses (48 x 32, less their rims).
+  // altitude, vertical speed and both courses (48 x 32, less their rims);
+  // the flight-management unit's command and kind keys (their words, the
+  // rows 3 to 21 and -15 to 3 of the unit's centre); the map's option
+  // buttons' names (above the buttons) and the names at the top of its
+  // range and mode knobs (the knob's pointer under them).
   expect_scrolled_by_keys(s,
                           {{31, 64, 36, true}, {32, 64, 36, true}, {33, 64, 36, true}, {35, 64, 36, true},
                            {73, 22, 14, false}, {74, 22, 14, false}, {75, 22, 14, false}, {76, 22, 14, false},
-                           {77, 22, 14, false}, {78, 22, 14, false}},
+                           {77, 22, 14, false}, {78, 22, 14, false}, {38, 48, 17, false, -10, 3},
+                           {40, 58, 6, false, 0, 9}, {41, 16, 10, false, 0, 62}, {42, 16, 10, false, 0, 62},
+                           {43, 30, 10, false, 0, 59}},
                           "airliner");
 
   // Noon: the world shows above the glareshield in the middle third: none
@@ -1234,7 +1243,8 @@ struct FallbackCase {
   int         first_slot, last_slot;  // the six-pack's slots (panel_layout.txt)
 };
 void fallback_script() {
-  // The frame read is the only one drawn after the first ones.
+  // The frame read and the lower part's scroll are the only ones drawn
+  // after the first ones.
   sr::s_draw_every = sr::s_frame >= 199 ? 1 : 1 << 20;
   if (sr::s_frame == 1) make_sure_of_land();
   if (sr::s_frame == 200) {
@@ -1242,8 +1252,14 @@ void fallback_script() {
     s_seen.bmp_avail0 = ren.view_bmp_avail[0];
     s_seen.view_noon  = ren.view_type_act;
     s_seen.scroll_pix = zoom.scroll_pix(), s_seen.extra_sx = mnw.extra_sx, s_seen.xy_scale = mnw.xy_scale_coc;
+    s_seen.lower_rows = zoom.Pscroll_UP[0];
     for (int i = 0; i < 128; ++i) s_seen.ins_x[i] = veh[0].ins_x[i], s_seen.ins_y[i] = veh[0].ins_y[i];
     for (int i = 0; i < 128; ++i) s_seen.ins_size[i] = veh[0].ins_size[i];
+    press_key(VK_DOWN);
+  }
+  if (sr::s_frame == 200 + SCROLL_READ) {
+    s_seen.scroll_lower = zoom.scroll_pix();
+    s_seen.lower        = grab((s_seen.picture.substr(0, s_seen.picture.size() - 4) + "_lower.png").c_str());
     close_window();
   }
 }
@@ -1259,14 +1275,33 @@ void expect_fallback(FirstStartKitRun run, AppFolder& app, const FallbackCase& c
   ASSERT_EQ(s.noon.px.size(), (size_t)W * H * 4);
   mnw.extra_sx = s.extra_sx, mnw.xy_scale_coc = s.xy_scale;
   zoom.Pscroll_pix = s.scroll_pix;
+  // The default has the own panel's lower part: 1024 rows, the 256 under the
+  // screen reached by scrolling down, the default scroll at the top.
   const PngPixels img = png_read_pixels(app.file(c.default_panel));
-  ASSERT_TRUE(img.ok() && img.w == W && img.h == H) << c.default_panel;
+  ASSERT_TRUE(img.ok() && img.w == W && img.h == 1024) << c.default_panel << " " << img.w << " x " << img.h;
+  EXPECT_EQ(s.lower_rows, 256.0f) << "the default panel's rows under the screen";
+  EXPECT_NEAR(s.scroll_pix, s.lower_rows, 0.5f) << "the default scroll shows the panel's top";
+  EXPECT_NEAR(s.scroll_lower, 0.0f, 1.0f) << "the Down arrow scrolls to the panel's bottom";
+  // Scrolled down, the lower part's face shows along the panel's foot (panel
+  // row 10, under every slot and between its corner screws), each channel the image's times one
+  // light factor.
+  ASSERT_EQ(s.lower.px.size(), (size_t)W * H * 4);
+  zoom.Pscroll_pix = s.scroll_lower;
+  for (int x = 64; x < W - 64; x += 96) {
+    const uint8_t* f = &img.px[((size_t)(img.h - 1 - 10) * W + x) * 4];
+    const uint8_t* p = s.lower.at_panel((float)x, 10.0f);
+    EXPECT_EQ(f[3], 255) << "the lower part's face at x " << x;
+    const float k = (float)(p[0] + p[1] + p[2]) / std::max(1, f[0] + f[1] + f[2]);
+    EXPECT_GT(k, 0.3f) << "the lower part drawn at x " << x;
+    for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(p[ch], k * f[ch], 8.0f) << "the lower part's face at x " << x;
+  }
+  zoom.Pscroll_pix = s.scroll_pix;
   for (int slot = c.first_slot; slot <= c.last_slot; ++slot) {
     const float h = 64.0f * s.ins_size[slot], x = s.ins_x[slot], y = s.ins_y[slot];
     const float pts[3][2] = {{x, y + h + 4}, {x - h + 3, y + h - 3}, {x + h - 3, y + h - 3}};
     for (const auto& pt : pts) {
       SCOPED_TRACE("slot " + std::to_string(slot) + " at panel (" + std::to_string(pt[0]) + ", " + std::to_string(pt[1]) + ")");
-      const uint8_t* f = &img.px[((size_t)(H - 1 - (int)pt[1]) * W + (int)pt[0]) * 4];
+      const uint8_t* f = &img.px[((size_t)(img.h - 1 - (int)pt[1]) * W + (int)pt[0]) * 4];
       EXPECT_EQ(f[3], 255) << "the default panel's image is opaque there";
       EXPECT_GT(f[0] + f[1] + f[2], 120) << "its face, not the shield";
       const uint8_t* p = s.noon.at_panel(pt[0], pt[1]);

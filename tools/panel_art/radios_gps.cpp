@@ -201,31 +201,36 @@ static void draw_kind_labels(const std::string& path) {
 }
 
 // The unit's key labels: what each key does, in light ink centred on the
-// key. One character in the mono font; a word in a 3 x 5 capital font
-// (advance 4) when the mono font's advance of 6 does not fit inside the
-// key's rim. The small unit's keys take the shorter words.
+// key. One character in the mono font; a word in a narrow capital font of
+// 3 x 7 texels (advance 4), as tall as the mono font's capitals, when the
+// mono font's advance of 6 does not fit inside the key's rim: the words
+// then keep a person's 7 pixels at the unit's full scale. The small unit's
+// keys take the shorter words.
 namespace {
 constexpr uint8_t FMS_INK_R = 236, FMS_INK_G = 236, FMS_INK_B = 228;
+constexpr int     FMS_NARROW_H = 7;
 
-const char* fms_small_glyph(char c) {
+const char* fms_narrow_glyph(char c) {
   static const struct {
     char        c;
-    const char* rows;  // five rows of three, top first
+    const char* rows;  // seven rows of three, top first
   } GLYPHS[] = {
-      {'A', ".#.#.#####.##.#"}, {'B', "##.#.###.#.###."}, {'C', ".###..#..#...##"}, {'D', "##.#.##.##.###."},
-      {'E', "####..##.#..###"}, {'F', "####..##.#..#.."}, {'I', "###.#..#..#.###"}, {'K', "#.##.###.#.##.#"},
-      {'L', "#..#..#..#..###"}, {'N', "##.#.##.##.##.#"}, {'O', ".#.#.##.##.#.#."}, {'P', "##.#.###.#..#.."},
-      {'R', "##.#.###.#.##.#"}, {'S', ".###...#...###."}, {'T', "###.#..#..#..#."}, {'V', "#.##.##.##.#.#."},
-      {'W', "#.##.########.#"}, {'X', "#.##.#.#.#.##.#"}, {'-', "......###......"}, {'+', "....#.###.#...."},
+      {'A', ".#.#.##.#####.##.##.#"}, {'B', "##.#.##.###.#.##.###."}, {'C', ".###..#..#..#..#...##"},
+      {'D', "##.#.##.##.##.##.###."}, {'E', "####..#..##.#..#..###"}, {'F', "####..#..##.#..#..#.."},
+      {'I', "###.#..#..#..#..#.###"}, {'K', "#.##.###.#..##.#.##.#"}, {'L', "#..#..#..#..#..#..###"},
+      {'N', "##.#.##.##.##.##.##.#"}, {'O', ".#.#.##.##.##.##.#.#."}, {'P', "##.#.##.###.#..#..#.."},
+      {'R', "##.#.##.###.##.#.##.#"}, {'S', ".###..#...#...#..###."}, {'T', "###.#..#..#..#..#..#."},
+      {'V', "#.##.##.##.##.#.#..#."}, {'W', "#.##.##.##.########.#"}, {'X', "#.##.#.#..#..#.#.##.#"},
+      {'-', ".........###........."}, {'+', ".......#.###.#......."},
   };
   for (const auto& g : GLYPHS)
     if (g.c == c) return g.rows;
-  die(std::string("no small glyph for '") + c + "'");
+  die(std::string("no narrow glyph for '") + c + "'");
 }
 
 // 'text' centred on texel (cx, cy) of the face, inside the rim of a key of
 // half size 'half': the mono font with a free texel each side, else the
-// small one.
+// narrow one.
 void fms_key_label(Image& face, int cx, int cy, int half, const std::string& text) {
   const int inside = 2 * half - 1;  // texels inside the rim
   const int n      = (int)text.size();
@@ -234,12 +239,13 @@ void fms_key_label(Image& face, int cx, int cy, int half, const std::string& tex
       draw_glyph(face, cx - (6 * n - 1) / 2 + 6 * k, cy - 3, text[(size_t)k], FMS_INK_R, FMS_INK_G, FMS_INK_B);
     return;
   }
-  if (4 * n - 1 > inside) die("key label too wide: " + text);
+  if (4 * n - 1 > inside || FMS_NARROW_H > inside) die("key label too wide: " + text);
   for (int k = 0; k < n; ++k) {
-    const char* rows = fms_small_glyph(text[(size_t)k]);
-    for (int i = 0; i < 15; ++i)
+    const char* rows = fms_narrow_glyph(text[(size_t)k]);
+    if (std::string(rows).size() != 3 * FMS_NARROW_H) die(std::string("narrow glyph of the wrong size: ") + text[(size_t)k]);
+    for (int i = 0; i < 3 * FMS_NARROW_H; ++i)
       if (rows[i] == '#')
-        face.set(cx - (4 * n - 1) / 2 + 4 * k + i % 3, cy + 2 - i / 3, FMS_INK_R, FMS_INK_G, FMS_INK_B);
+        face.set(cx - (4 * n - 1) / 2 + 4 * k + i % 3, cy + 3 - i / 3, FMS_INK_R, FMS_INK_G, FMS_INK_B);
   }
 }
 }  // namespace
