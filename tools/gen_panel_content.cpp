@@ -351,12 +351,8 @@ void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>&
     const float a = angles[i] * 3.14159265f / 180;
     if (k == 1)
       label(base, (int)(c + (c - 9) * std::sin(a)), (int)(c + (c - 9) * std::cos(a)) - 3, names[i]);
-    else {
-      // A wide name at the side comes in so that it stays on the plate.
-      const float hw = big_label_width(names[i], k) / 2.0f, sa = std::fabs(std::sin(a));
-      const float d  = sa > 0.0f ? std::min(r, (c - 5 - hw) / sa) : r;
-      big_label(base, (int)std::lround(c + d * std::sin(a)), (int)std::lround(c + d * std::cos(a) - 3.5f * k), names[i], k);
-    }
+    else
+      big_label(base, (int)std::lround(c + r * std::sin(a)), (int)std::lround(c + r * std::cos(a) - 3.5f * k), names[i], k);
   }
   base.save(stem_of(bitmaps, type) + ".png");
   const int fw = 32;

@@ -988,7 +988,6 @@ struct TextSlot {
   int   slot;
   float half_w, half_h;  // the base image's half size, image pixels
   bool  amber;
-  float dx = 0, dy = 0;  // the rectangle's centre from the slot's, image pixels
 };
 int tallest_run(const Frame& f, int x0, int y0, int x1, int y1, bool amber_ink) {
   int best = 0, run = 0;
@@ -1029,10 +1028,8 @@ void expect_scrolled_by_keys(const Seen& s, const std::vector<TextSlot>& texts, 
   EXPECT_GT(same * 10, n * 9) << what << ": " << same << " of " << n << " flight-line pixels moved up " << shift;
   for (const TextSlot& t : texts) {
     const int   slot = t.slot;
-    const float k  = s.ins_size[slot] * s.xy_scale;
-    const float cx = (s.ins_x[slot] + s.extra_sx) * s.xy_scale + t.dx * k;
-    const float cy = (s.ins_y[slot] - s.scroll_lower) * s.xy_scale + t.dy * k;
-    const float hw = t.half_w * k, hh = t.half_h * k;
+    const float cx = (s.ins_x[slot] + s.extra_sx) * s.xy_scale, cy = (s.ins_y[slot] - s.scroll_lower) * s.xy_scale;
+    const float hw = t.half_w * s.ins_size[slot] * s.xy_scale, hh = t.half_h * s.ins_size[slot] * s.xy_scale;
     const int   glyphs = tallest_run(s.lower, (int)(cx - hw), (int)(cy - hh), (int)(cx + hw), (int)(cy + hh), t.amber);
     EXPECT_GE(glyphs, 7) << what << " slot " << slot << ": its text " << glyphs << " rows high";
     EXPECT_LE(glyphs, 14) << what << " slot " << slot << ": a line of text, not a lit face";
@@ -1063,17 +1060,11 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // The autopilot, radios, engines, map and flight-management unit under
   // the screen, reached by the Down arrow: the radio heads' digits.
   // The radio heads (128 x 72) with digits; the drums of speed, heading,
-  // altitude, vertical speed and both courses (48 x 32, less their rims);
-  // the flight-management unit's command and kind keys (their words, the
-  // rows 3 to 21 and -15 to 3 of the unit's centre); the map's option
-  // buttons' names (above the buttons) and the names at the top of its
-  // range and mode knobs (the knob's pointer under them).
+  // altitude, vertical speed and both courses (48 x 32, less their rims).
   expect_scrolled_by_keys(s,
                           {{31, 64, 36, true}, {32, 64, 36, true}, {33, 64, 36, true}, {35, 64, 36, true},
                            {73, 22, 14, false}, {74, 22, 14, false}, {75, 22, 14, false}, {76, 22, 14, false},
-                           {77, 22, 14, false}, {78, 22, 14, false}, {38, 48, 17, false, -10, 3},
-                           {40, 58, 6, false, 0, 9}, {41, 16, 10, false, 0, 62}, {42, 16, 10, false, 0, 62},
-                           {43, 30, 10, false, 0, 59}},
+                           {77, 22, 14, false}, {78, 22, 14, false}},
                           "airliner");
 
   // Noon: the world shows above the glareshield in the middle third: none

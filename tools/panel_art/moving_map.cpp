@@ -459,12 +459,9 @@ void draw_moving_map(const std::string& bitmaps) {
   draw_map_options(bitmaps);
   for (const MapScreenArt& a : MAP_SCREENS) draw_map_screen(bitmaps, a);
   draw_weather_radar(bitmaps);
-  // The range and mode knobs beside the map (their positions' names), their
-  // names 14 texels high (7 pixels at the slot's 0.5) and 146 wide: the
-  // names then stand 63 from the centre (a side one comes in to stay on the
-  // plate), where the HSI knob's two names at +-20 degrees (34 texels wide
-  // each) keep 9 texels apart.
-  draw_rotary(bitmaps, 27, {-135, -90, -45, 0, 45, 90, 135}, {"10", "20", "40", "80", "160", "320", "640"}, 146, 2);
-  draw_rotary(bitmaps, 28, {-90, -45, 0, 45, 90}, {"APP", "VOR", "MAP", "NAV", "PLN"}, 146, 2);
-  draw_rotary(bitmaps, 29, {-60, -20, 20, 60}, {"APP", "VOR", "MAP", "PLN"}, 146, 2);
+  // The range and mode knobs beside the map (their positions' names), 104
+  // wide so that a three-digit name at the side stays on the plate.
+  draw_rotary(bitmaps, 27, {-135, -90, -45, 0, 45, 90, 135}, {"10", "20", "40", "80", "160", "320", "640"}, 104);
+  draw_rotary(bitmaps, 28, {-90, -45, 0, 45, 90}, {"APP", "VOR", "MAP", "NAV", "PLN"}, 104);
+  draw_rotary(bitmaps, 29, {-60, -20, 20, 60}, {"APP", "VOR", "MAP", "PLN"}, 104);
 }
