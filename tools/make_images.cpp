@@ -164,15 +164,11 @@ std::vector<uint8_t> draw_panel(int w, int h, float panel_top, float bow, Rgb fa
   return px;
 }
 
-// The turning propeller as the eye sees it: the two blades smeared into a
-// disc, darkest where they pass most often (near the blade axis twice a
-// turn), lighter towards the tips as the blades narrow, a pale tip stripe,
-// and no cover over the hub. RGBA, top row first.
 // Video noise: grey speckle from a fixed linear congruential sequence (the
 // same file at every build), a few brighter scan lines across it. The
 // cameras draw it at a fifth of full strength, moved every frame.
 std::vector<uint8_t> draw_static(int side) {
-  std::vector<uint8_t> rgb((size_t)side * side * 3);
+  std::vector<uint8_t> rgb((size_t)side * side * 4);
   uint32_t             seed = 12345u;
   for (int y = 0; y < side; ++y) {
     const bool line = y % 23 == 7;
@@ -180,13 +176,18 @@ std::vector<uint8_t> draw_static(int side) {
       seed            = seed * 1664525u + 1013904223u;
       const int   v   = (int)(seed >> 24);
       const uint8_t g = (uint8_t)std::min(255, line ? 96 + v / 2 + 64 : v);
-      uint8_t*    p   = &rgb[((size_t)y * side + x) * 3];
+      uint8_t*    p   = &rgb[((size_t)y * side + x) * 4];
       p[0] = p[1] = p[2] = g;
+      p[3] = 255;  // its slot loads it as RGBA
     }
   }
   return rgb;
 }
 
+// The turning propeller as the eye sees it: the two blades smeared into a
+// disc, darkest where they pass most often (near the blade axis twice a
+// turn), lighter towards the tips as the blades narrow, a pale tip stripe,
+// and no cover over the hub. RGBA, top row first.
 std::vector<uint8_t> draw_prop_disc(int side) {
   std::vector<uint8_t> px((size_t)side * side * 4, 0);
   const float          c = side / 2.0f;
@@ -302,7 +303,7 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-  if (!write_png(dir + "world/overlays/static.png", 128, 128, draw_static(128))) {
+  if (!write_png(dir + "world/overlays/static.png", 128, 128, draw_static(128), true)) {
     std::fprintf(stderr, "make_images: cannot write %sworld/overlays/static.png\n", dir.c_str());
     return 1;
   }
