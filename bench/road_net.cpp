@@ -290,11 +290,16 @@ void copy_geo(int kind, int count, float* xyz, float* st, float, float, void* re
   if (kind != ROAD_GEO_QUAD_STRIP && kind != ROAD_GEO_LINE_STRIP) return;
   const size_t n = 5 * (size_t)count;
   if (d.used + n > d.flat.size()) d.flat.resize(d.used + n);
-  float* out = &d.flat[d.used];
-  for (int i = 0; i < count; ++i, out += 5) {
-    std::memcpy(out, xyz + 3 * i, 3 * sizeof(float));
-    out[3] = st ? st[2 * i] : 0.0f;
-    out[4] = st ? st[2 * i + 1] : 0.0f;
+  // One loop per kind of call (with or without texture coordinates), each
+  // a plain run of loads and stores.
+  float* __restrict       out = &d.flat[d.used];
+  const float* __restrict p   = xyz;
+  if (st) {
+    const float* __restrict t = st;
+    for (int i = 0; i < count; ++i, out += 5, p += 3, t += 2)
+      out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = t[0], out[4] = t[1];
+  } else {
+    for (int i = 0; i < count; ++i, out += 5, p += 3) out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 0.0f, out[4] = 0.0f;
   }
   d.used += n;
   d.vertices += (size_t)count;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "scenery/road_extrude.h"
 
@@ -14,6 +15,17 @@ namespace {
 
 // Every wire span is cut into this many pieces, whatever its length.
 constexpr int WIRE_PIECES = 50;
+// The fraction f = k / WIRE_PIECES along a span and m = 2f - 1, per piece.
+struct WireFractions {
+  float f[WIRE_PIECES + 1], m[WIRE_PIECES + 1];
+  WireFractions() {
+    for (int k = 0; k <= WIRE_PIECES; ++k) {
+      f[k] = (float)k / (float)WIRE_PIECES;
+      m[k] = 2.0f * f[k] - 1.0f;
+    }
+  }
+};
+const WireFractions kWire;
 // The most objects one object specification places along one chain: a
 // spacing too small to move the running distance would never end.
 constexpr int ROAD_OBJS_PER_CHAIN_MAX = 65536;
@@ -26,7 +38,30 @@ struct ChainWork {
   std::vector<float>   edges;  // 6 per point: edge 0 (right of travel) x y z, edge 1 (left) x y z
   std::vector<float>   xyz;    // strip or wire positions
   std::vector<float>   st;     // strip texture coordinates
+  // Object headings, each worked out when an object first needs it (NaN
+  // until then): along leg j (dirs[j + 1]), and at point i between
+  // dirs[i] and dirs[i + 1]. Spaced objects often stand several to a leg,
+  // and every object specification of the chain reads the same ones.
+  std::vector<float> leg_heading;    // n + 1
+  std::vector<float> point_heading;  // n + 1
 };
+
+// The heading along leg j, once per chain.
+float leg_heading(ChainWork& w, size_t j) {
+  float& h = w.leg_heading[j];
+  if (std::isnan(h)) h = heading_from_one_dir(w.dirs[j + 1]);
+  return h;
+}
+
+// The heading at point i between its two legs, for the object walk on leg
+// 'own': along that leg when the other leg at i ('other', i or i + 1) is
+// none.
+float point_heading(ChainWork& w, size_t i, size_t own, size_t other) {
+  if (w.dirs[other].dx == 0.0 && w.dirs[other].dy == 0.0) return leg_heading(w, own);
+  float& h = w.point_heading[i];
+  if (std::isnan(h)) h = heading_from_two_dirs(w.dirs[i], w.dirs[i + 1]);
+  return h;
+}
 
 bool is_zero(const Vector2& v) { return v.dx == 0.0 && v.dy == 0.0; }
 
@@ -121,14 +156,21 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
   if (x_bucket != 0 || y_bucket != 0 || final_chains.empty()) return;
   const bool wire_layer =
       tex_index >= 0 && (size_t)tex_index < defs.texes.size() && defs.texes[(size_t)tex_index] == ROAD_WIRE_SLOT;
-  ChainWork w;
+  ChainWork                  w;
+  const RoadDef_t::RoadType* last_type    = nullptr;
+  int32_t                    last_type_id = 0;
 
   for (RoadChain_t& chain : final_chains[0]) {
     // 1. Choosing: a known type on this layer, or with wires on the wire layer.
     if (!chain.start_node || !chain.end_node) continue;
-    const auto type = defs.road_types.find(chain.type);
-    if (type == defs.road_types.end()) continue;
-    const RoadDef_t::RoadType& rt       = type->second;
+    // Chains of one type come in runs: the last type found is asked first.
+    if (!last_type || last_type_id != chain.type) {
+      const auto type = defs.road_types.find(chain.type);
+      last_type       = type == defs.road_types.end() ? nullptr : &type->second;
+      last_type_id    = chain.type;
+      if (!last_type) continue;
+    }
+    const RoadDef_t::RoadType& rt       = *last_type;
     const bool                 own      = rt.tex_index == tex_index;
     const bool                 do_wires = wire_layer && rt.has_wires;
     if (!own && !do_wires) continue;
@@ -200,17 +242,17 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
       for (const RoadDef_t::WireSpec& wire : rt.wires) {
         func(ROAD_GEO_BEGIN_GROUP, 0, nullptr, nullptr, 0, 0, ref);
         w.xyz.resize(3 * (size_t)count);
+        const float sag_top = wire.dy * (1.0f - wire.droop_rat), sag = wire.dy * wire.droop_rat;
         for (int j = 0; j + 1 < n; ++j) {
           float a[3], b[3];
           offset_point(&w.edges[6 * (size_t)j], wire.dx, a);
           offset_point(&w.edges[6 * (size_t)j + 6], wire.dx, b);
-          for (int k = 0; k <= WIRE_PIECES; ++k) {
-            const float f = (float)k / (float)WIRE_PIECES;
-            float*      v = &w.xyz[3 * (size_t)(k + WIRE_PIECES * j)];
-            const float m = 2.0f * f - 1.0f;
+          float* v = &w.xyz[3 * (size_t)(WIRE_PIECES * j)];
+          for (int k = 0; k <= WIRE_PIECES; ++k, v += 3) {
+            const float f = kWire.f[k], m = kWire.m[k];
             v[0]          = lerp(a[0], b[0], f);
-            v[1] = lerp(a[1], b[1], f) + wire.dy * (1.0f - wire.droop_rat) + wire.dy * wire.droop_rat * m * m;
-            v[2] = lerp(a[2], b[2], f);
+            v[1]          = lerp(a[1], b[1], f) + sag_top + sag * m * m;
+            v[2]          = lerp(a[2], b[2], f);
           }
         }
         func(ROAD_GEO_LINE_STRIP, count, w.xyz.data(), nullptr, wire.lod_near, wire.lod_far, ref);
@@ -220,6 +262,10 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
 
     // 6. Objects along the offset line.
     if (!own) continue;
+    if (!rt.objects.empty()) {
+      w.leg_heading.assign((size_t)n + 1, std::numeric_limits<float>::quiet_NaN());
+      w.point_heading.assign((size_t)n + 1, std::numeric_limits<float>::quiet_NaN());
+    }
     for (const RoadDef_t::ObjSpec& obj : rt.objects) {
       if (obj.model_index < 0) continue;  // a file that is no object: nothing to place
       float D = 0.0f, N = obj.offset;
@@ -238,13 +284,11 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
         const float S = D;
         D += L;
         // The three headings (each an atan2), worked only where an object
-        // stands: most segments of a spaced kind hold none.
-        const Vector2& in  = w.dirs[(size_t)j];
-        const Vector2& seg = w.dirs[(size_t)j + 1];
-        const Vector2& out = w.dirs[(size_t)j + 2];
-        auto           Hm  = [&] { return heading_from_one_dir(seg); };
-        auto           Hs  = [&] { return is_zero(in) ? Hm() : heading_from_two_dirs(in, seg); };
-        auto           He  = [&] { return is_zero(out) ? Hm() : heading_from_two_dirs(seg, out); };
+        // stands (most segments of a spaced kind hold none) and kept for
+        // the chain.
+        auto Hm = [&] { return leg_heading(w, (size_t)j); };
+        auto Hs = [&] { return point_heading(w, (size_t)j, (size_t)j, (size_t)j); };
+        auto He = [&] { return point_heading(w, (size_t)j + 1, (size_t)j, (size_t)j + 2); };
         if (obj.dist > 0.0f) {
           while (N < S + L) {
             // Positions before the start are held at it.

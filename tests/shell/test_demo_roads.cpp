@@ -5,7 +5,9 @@
 // layer, and its sparse junction ids come through. Then pictures: the
 // access road seen from above at road density 1 and 0 (its corridor's
 // pixels differ), and a view along the power line and a night view, written
-// for a person to look at.
+// for a person to look at. In the power-line view every wire point within a
+// kilometre that falls on open sky (in the same frame drawn without the
+// wire layers) shows a dark wire pixel.
 // ctest: one process per test (the test starts the whole program).
 
 #include <gtest/gtest.h>
@@ -95,6 +97,22 @@ const RoadChain_t* find_chain(int type, xdeg_struct** tile) {
   return nullptr;
 }
 
+// The wire points of a tile's wire layer (every vertex of its line strips),
+// as the extrusion hands them to the terrain's receiver.
+void catch_wire(int kind, int count, float* xyz, float*, float, float, void* ref) {
+  if (kind != ROAD_GEO_LINE_STRIP) return;
+  auto& out = *(std::vector<std::vector<double>>*)ref;
+  for (int i = 0; i < count; ++i) out.push_back({xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
+}
+void no_object(double, double, double, double, bool, int, void*, void*) {}
+std::vector<std::vector<double>> wire_points(xdeg_struct& tile) {
+  std::vector<std::vector<double>> pts;
+  for (size_t l = 0; l < tile.road_def.texes.size(); ++l)
+    if (tile.road_def.texes[l] == ROAD_WIRE_SLOT)
+      tile.road_data.ExtrudeArea((int)l, tile.road_def, 0, 0, catch_wire, no_object, &pts, nullptr, nullptr);
+  return pts;
+}
+
 }  // namespace demo_roads_test
 
 TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
@@ -165,8 +183,46 @@ TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
   const RoadChain_t* power = find_chain(20, &ptile);
   ASSERT_NE(power, nullptr);
   power->get_nth_dir(1, d);
-  look_at(power->get_nth_pt(1), std::atan2(d[0], -d[2]) * con.radtodeg, 60.0f, 8.0f, -8.0f);
-  shoot("demo_roads_power_line.png");
+  const float  power_psi = std::atan2(d[0], -d[2]) * con.radtodeg;
+  const float* pylon     = power->get_nth_pt(1);
+  // Every wire point within a kilometre of the camera.
+  look_at(pylon, power_psi, 60.0f, 8.0f, -8.0f);
+  probe_points().clear();
+  {
+    const std::vector<std::vector<double>> wire = wire_points(*ptile);
+    for (size_t i = 0; i < wire.size(); ++i)
+      if (std::hypot(wire[i][0] - flt[0].dob_x, wire[i][1] - flt[0].dob_y, wire[i][2] - flt[0].dob_z) < 1000.0)
+        probe_points().push_back(wire[i]);
+  }
+  ASSERT_GT(probe_points().size(), 20u);
+  const Picture                          wires = shoot("demo_roads_power_line.png");
+  const std::vector<std::pair<int, int>> where_wires = probe_pixels();
+  // The same frame with the wire layers left out (a layer with an empty
+  // index is not drawn): where a wire point falls on open sky there, the
+  // picture with them shows a dark wire pixel.
+  std::vector<std::pair<xlay_struct*, int32_t>> hidden;
+  for (auto& column : xdeg)
+    for (xdeg_struct& t : column)
+      for (xlay_struct& l : t.tex_layers)
+        if (l.plane_tex_ref == ROAD_WIRE_SLOT) hidden.push_back({&l, l.scene_buckets.mTotal}), l.scene_buckets.mTotal = 0;
+  const Picture sky = shoot("demo_roads_power_line_none.png");
+  for (auto& [l, total] : hidden) l->scene_buckets.mTotal = total;
+  int on_sky = 0, dark = 0;
+  for (const auto& [x, y] : where_wires) {
+    if (x < 2 || y < 2 || x > 1021 || y > 765) continue;
+    const size_t k0 = ((size_t)y * 1024 + x) * 4;
+    if (!(sky[k0 + 2] > 150 && sky[k0 + 2] > sky[k0 + 1] + 20)) continue;  // blue: the sky
+    ++on_sky;
+    bool wire = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const size_t k = ((size_t)(y + dy) * 1024 + (x + dx)) * 4;
+        wire |= sky[k + 2] - wires[k + 2] > 80;
+      }
+    dark += wire;
+  }
+  ASSERT_GT(on_sky, 20);
+  EXPECT_GE(dark * 10, on_sky * 9) << dark << " of " << on_sky << " wire points against the sky";
 
   // By night over the access road (22:00 local, 7.8 hours behind UTC).
   const float day_locl = mnw.locl_time, day_zulu = mnw.zulu_time;

@@ -10,6 +10,7 @@
 // base of its own, one base just below 2^31 - 1 and one above 2^31): the
 // loader keys junctions by id, and the demo tiles exercise that.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,12 @@ enum : uint8_t { RD_MOTORWAY = 1, RD_MAIN = 2, RD_ACCESS = 3, RD_POWER = 20, RD_
 // Points per chain at most: a route is cut into chains that share their
 // end junctions, so the extrusion mitres them together.
 constexpr int RD_CHAIN_POINTS = 40;
+// Length of a chain at most (km). A chain's geometry is one patch, filed in
+// the bucket of its first point, and the terrain pass weighs a patch's
+// distances from its bucket's middle: a chain many kilometres long would
+// vanish as a whole at its far distance (the wires' 8 km) even where the
+// camera stands by it.
+constexpr double RD_CHAIN_KM = 2.0;
 
 struct Route {
   uint8_t             subtype;
@@ -96,9 +103,10 @@ void add_roads(const World& w, const Mesh& m, DSFW_Builder& b, DSFW_Tile& t, flo
   std::vector<std::pair<uint8_t, std::vector<TilePoint>>> chains;
   // A run of samples: cut into chains of at most RD_CHAIN_POINTS points
   // sharing their end junctions.
-  auto emit_run = [&](uint8_t subtype, const std::vector<TilePoint>& run) {
-    for (size_t first = 0; first + 1 < run.size(); first += RD_CHAIN_POINTS - 1) {
-      const size_t last = std::min(run.size() - 1, first + RD_CHAIN_POINTS - 1);
+  auto emit_run = [&](uint8_t subtype, double step_km, const std::vector<TilePoint>& run) {
+    const size_t points = (size_t)std::clamp((int)(RD_CHAIN_KM / step_km) + 1, 2, RD_CHAIN_POINTS);
+    for (size_t first = 0; first + 1 < run.size(); first += points - 1) {
+      const size_t last = std::min(run.size() - 1, first + points - 1);
       chains.push_back({subtype, std::vector<TilePoint>(run.begin() + first, run.begin() + last + 1)});
     }
   };
@@ -113,12 +121,12 @@ void add_roads(const World& w, const Mesh& m, DSFW_Builder& b, DSFW_Tile& t, flo
         if (p.ok) {
           run.push_back(p);
         } else {
-          emit_run(r.subtype, run);
+          emit_run(r.subtype, r.step_km, run);
           run.clear();
         }
       }
     }
-    emit_run(r.subtype, run);
+    emit_run(r.subtype, r.step_km, run);
   }
   // Town streets: a grid of blocks 520 m a side, one chain per block side,
   // so every crossing is a junction shared by up to four chains.

@@ -16,6 +16,7 @@
 // along its length about six times slower. Most others 64 to 128;
 // "movie.png" 1024 as its frame layout fixes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -329,10 +330,21 @@ KitImage sec_colors() {
   return im;
 }
 
-// A dark wire whose alpha falls with the depth coordinate s.
+// A dark wire whose alpha falls with the depth coordinate s. The terrain
+// pass gives the wire layer s = the window depth, about 1 - near / distance:
+// every wire farther than a few near distances has s above 0.99, so the
+// fade lives in the last texels of the widest image the texture manager
+// takes. Opaque to about 400 near distances (a kilometre or more, by the
+// near plane), gone by 2,000, falling with the logarithm of the distance.
 KitImage powerlines() {
-  KitImage im(64, 4, true);
-  shade(im, [&](float x, float) -> KitRGBA { return {0.12f, 0.12f, 0.13f, 1 - x / 64}; });
+  constexpr int W = 1024;
+  KitImage      im(W, 4, true);
+  shade(im, [&](float x, float) -> KitRGBA {
+    const double s     = (double)x / W;
+    const double ratio = 1.0 / std::max(1.0 - s, 1.0e-9);  // distance over the near distance
+    const double f     = std::log(ratio / 400.0) / std::log(2000.0 / 400.0);
+    return {0.12f, 0.12f, 0.13f, (float)std::clamp(1.0 - f, 0.0, 1.0)};
+  });
   return im;
 }
 
