@@ -122,16 +122,7 @@ std::vector<PanelPoly> capture() {
 }
 
 void BM_NavInstruments(benchmark::State& state) {
-  NavWindow win;
-  if (!win.ok()) {
-    state.SkipWithError("no offscreen window");
-    return;
-  }
-  const bool              plain = state.range(0) == 0;
-  const std::vector<PanelPoly> polys = plain ? capture() : std::vector<PanelPoly>{};
-  const auto replay = [&polys] { bench_replay_panel_polys(polys); };
-  bench_plain_against_real(state, replay, NavWindow::frame, "navigation instruments");
-  if (plain) state.counters["polygons"] = (double)polys.size();
+  bench_panel_replay_against_real<NavWindow>(state, capture, "navigation instruments");
 }
 BENCHMARK(BM_NavInstruments)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -113,16 +113,7 @@ std::vector<PanelPoly> capture_elements() {
 }
 
 void BM_HudFrame(benchmark::State& state) {
-  HudWindow win;
-  if (!win.ok()) {
-    state.SkipWithError("no offscreen window");
-    return;
-  }
-  const bool              plain = state.range(0) == 0;
-  const std::vector<PanelPoly> polys = plain ? capture_elements() : std::vector<PanelPoly>{};
-  const auto replay = [&polys] { bench_replay_panel_polys(polys); };
-  bench_plain_against_real(state, replay, HudWindow::frame, "head-up display");
-  if (plain) state.counters["polygons"] = (double)polys.size();
+  bench_panel_replay_against_real<HudWindow>(state, capture_elements, "head-up display");
 }
 BENCHMARK(BM_HudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "feedback_prims.h"
+#include "offscreen_gl.h"
 
 #include "core/hl_types.h"
 #include "core/hl_types_veh.h"
@@ -73,4 +74,21 @@ inline void bench_replay_panel_polys(const std::vector<PanelPoly>& polys) {
     for (int j = 0; j < p.count; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
     glEnd();
   }
+}
+
+// The body of a panel benchmark with the arguments 0 and 1: in Window's
+// offscreen window, 0 replays the polygons capture() returns with the plain
+// loop above, 1 draws Window::frame, the drawers themselves ('what').
+template <class Window, class Capture>
+void bench_panel_replay_against_real(benchmark::State& state, Capture capture, const char* what) {
+  Window win;
+  if (!win.ok()) {
+    state.SkipWithError("no offscreen window");
+    return;
+  }
+  const bool                   plain = state.range(0) == 0;
+  const std::vector<PanelPoly> polys = plain ? capture() : std::vector<PanelPoly>{};
+  const auto                   replay = [&polys] { bench_replay_panel_polys(polys); };
+  bench_plain_against_real(state, replay, Window::frame, what);
+  if (plain) state.counters["polygons"] = (double)polys.size();
 }
