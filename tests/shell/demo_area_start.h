@@ -4,10 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/hl_types.h"
+#include "flightmodel/quaternion.h"
+#include "pluginhost/hl_least_pluginhost.h"
+#include "render/zoom.h"
+#include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
+#include "support/picture_support.h"
 
 // Starts the program in 'app' (made with AppFolder::DEMO_TILES) and checks
 // that the first region read the six generated tiles around KSBD, south to
@@ -26,4 +35,30 @@ inline void start_with_demo_tiles(const AppFolder& app) {
       ASSERT_NE(k, std::string::npos) << line;
       at = k + line.size();
     }
+}
+
+
+// The aircraft still at (x, y, z), heading 'psi_deg', nose down 'pitch_deg'.
+inline void demo_place_still(double x, double y, double z, float psi_deg, float pitch_deg) {
+  flt_struct& f = flt[0];
+  const float p = psi_deg * con.degtorad, t = -pitch_deg * con.degtorad;
+  f.dob_x = x, f.dob_y = y, f.dob_z = z;
+  f.vx = f.vy = f.vz = 0;
+  f.psi = psi_deg, f.the = -pitch_deg, f.phi = 0;
+  f.sin_psi = std::sin(p), f.cos_psi = std::cos(p), f.sin_the = std::sin(t), f.cos_the = std::cos(t);
+  f.sin_phi = 0, f.cos_phi = 1;
+  init_quaternion(f.psi, f.the, f.phi, f.q);
+}
+
+// One frame of the forward view without the panel (1526) drawn with the
+// drawing hook 'hook' bound, read back (1024 x 768 RGBA, rows bottom first)
+// and saved in the build folder as 'png'.
+inline std::vector<uint8_t> demo_shoot(const std::string& png, int (*hook)(int phase)) {
+  zoom.poke_view(1526);
+  TolvP_test_bind_drawing_hook(hook);
+  MACIBM_event_proc();
+  TolvP_test_bind_drawing_hook(nullptr);
+  std::vector<uint8_t> px = test_read_frame(1024, 768);
+  test_write_build_png(png, 1024, 768, px);
+  return px;
 }

@@ -58,29 +58,12 @@ int catch_box(int phase) {
   return 1;
 }
 
-Picture shoot(const std::string& png) {
-  zoom.poke_view(1526);
-  TolvP_test_bind_drawing_hook(catch_box);
-  MACIBM_event_proc();
-  TolvP_test_bind_drawing_hook(nullptr);
-  Picture px = test_read_frame(1024, 768);
-  test_write_build_png(png, 1024, 768, px);
-  return px;
-}
+Picture shoot(const std::string& png) { return demo_shoot(png, catch_box); }
 
 // The aircraft at (x, z) 'up_m' over the ground, heading 'psi_deg', nose
 // down 'pitch_deg', still.
 void place(double x, double z, float up_m, float psi_deg, float pitch_deg) {
-  flt_struct& f = flt[0];
-  const float p = psi_deg * con.degtorad, t = -pitch_deg * con.degtorad;
-  f.dob_x       = x;
-  f.dob_z       = z;
-  f.dob_y       = return_terrain_y((float)x, (float)z, TERRAIN_SLOT_SCENERY) + up_m;
-  f.vx = f.vy = f.vz = 0;
-  f.psi = psi_deg, f.the = -pitch_deg, f.phi = 0;
-  f.sin_psi = std::sin(p), f.cos_psi = std::cos(p), f.sin_the = std::sin(t), f.cos_the = std::cos(t);
-  f.sin_phi = 0, f.cos_phi = 1;
-  init_quaternion(f.psi, f.the, f.phi, f.q);
+  demo_place_still(x, return_terrain_y((float)x, (float)z, TERRAIN_SLOT_SCENERY) + up_m, z, psi_deg, pitch_deg);
 }
 
 }  // namespace demo_facades_test

@@ -60,29 +60,13 @@ int catch_probes(int phase) {
   return 1;
 }
 
-Picture shoot(const std::string& png) {
-  zoom.poke_view(1526);
-  TolvP_test_bind_drawing_hook(catch_probes);
-  MACIBM_event_proc();
-  TolvP_test_bind_drawing_hook(nullptr);
-  Picture px = test_read_frame(1024, 768);
-  test_write_build_png(png, 1024, 768, px);
-  return px;
-}
+Picture shoot(const std::string& png) { return demo_shoot(png, catch_probes); }
 
 // The aircraft 'up_m' over (x, y, z), 'back_m' short of it along 'psi_deg',
 // nose down 'pitch_deg', still.
 void look_at(const float at[3], float psi_deg, float back_m, float up_m, float pitch_deg) {
-  flt_struct& f = flt[0];
-  const float p = psi_deg * con.degtorad, t = -pitch_deg * con.degtorad;
-  f.dob_x       = at[0] - back_m * std::sin(p);
-  f.dob_y       = at[1] + up_m;
-  f.dob_z       = at[2] + back_m * std::cos(p);
-  f.vx = f.vy = f.vz = 0;
-  f.psi = psi_deg, f.the = -pitch_deg, f.phi = 0;
-  f.sin_psi = std::sin(p), f.cos_psi = std::cos(p), f.sin_the = std::sin(t), f.cos_the = std::cos(t);
-  f.sin_phi = 0, f.cos_phi = 1;
-  init_quaternion(f.psi, f.the, f.phi, f.q);
+  const float p = psi_deg * con.degtorad;
+  demo_place_still(at[0] - back_m * std::sin(p), at[1] + up_m, at[2] + back_m * std::cos(p), psi_deg, pitch_deg);
 }
 
 // The first chain of a road type in the loaded region, with its tile.
