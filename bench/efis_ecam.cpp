@@ -111,14 +111,7 @@ public:
 // slot to bind.
 std::vector<PanelPoly> capture() {
   for (int i = 0; i < 20; ++i) PfdWindow::frame();
-  std::vector<PanelPoly> polys;
-  for (const Slot& s : SLOTS) {
-    std::vector<FeedbackPrim> prims;
-    bench_feedback_prims(1 << 20, [&s] { PfdWindow::draw(s); }, &prims);
-    for (const FeedbackPrim& p : prims)
-      if (p.count >= 3) polys.push_back({647 + 300 * 3 + s.slot, p});
-  }
-  return polys;
+  return bench_capture_panel_polys(SLOTS, 3, [](const Slot& s) { PfdWindow::draw(s); });
 }
 
 void BM_EfisEcam(benchmark::State& state) {

@@ -111,14 +111,7 @@ public:
 std::vector<PanelPoly> capture() {
   // Settle the trend's filter first.
   for (int i = 0; i < 200; ++i) NavWindow::frame();
-  std::vector<PanelPoly> polys;
-  for (const Slot& s : SLOTS) {
-    std::vector<FeedbackPrim> prims;
-    bench_feedback_prims(1 << 20, [&s] { NavWindow::draw(s); }, &prims);
-    for (const FeedbackPrim& p : prims)
-      if (p.count >= 3) polys.push_back({647 + 300 + s.slot, p});
-  }
-  return polys;
+  return bench_capture_panel_polys(SLOTS, 1, [](const Slot& s) { NavWindow::draw(s); });
 }
 
 void BM_NavInstruments(benchmark::State& state) {

@@ -76,6 +76,21 @@ inline void bench_replay_panel_polys(const std::vector<PanelPoly>& polys) {
   }
 }
 
+// The polygons one pass of draw(s) sends for each of 'slots' (records with
+// a .slot), in drawing order, each with the texture slot of layer 'layer'
+// of its panel slot to bind (647 + 300 x layer + slot).
+template <class Slots, class Draw>
+std::vector<PanelPoly> bench_capture_panel_polys(const Slots& slots, int layer, Draw draw) {
+  std::vector<PanelPoly> polys;
+  for (const auto& s : slots) {
+    std::vector<FeedbackPrim> prims;
+    bench_feedback_prims(1 << 20, [&] { draw(s); }, &prims);
+    for (const FeedbackPrim& p : prims)
+      if (p.count >= 3) polys.push_back({647 + 300 * layer + s.slot, p});
+  }
+  return polys;
+}
+
 // The body of a panel benchmark with the arguments 0 and 1: in Window's
 // offscreen window, 0 replays the polygons capture() returns with the plain
 // loop above, 1 draws Window::frame, the drawers themselves ('what').
