@@ -600,9 +600,6 @@ std::string underscored(std::string s) {
   return s;
 }
 
-// Graph curve colours of columns 0 to 7 (palette entries).
-constexpr int kGraphColour[DAT_CELLS] = {54, 59, 45, 44, 66, 46, 49, 64};
-
 // Applies one received value r to cell c: false when nothing was written.
 // A non-finite value is not applied; an int cell takes r rounded to the
 // nearest whole number within the int32 range.
@@ -774,8 +771,8 @@ void sub_out_dat(int mode, int group, int n, const std::string& label, int rule,
       for (int i = 0; i < DAT_CELLS; i++) {
         if (!cn.named(i, rule)) continue;
         const float y = 85.0f - 10.0f * i;
-        OGL_string(kGraphColour[i], (float)n, y, cn.first(i), 9999.0f, 100);
-        OGL_string(kGraphColour[i], (float)n + 84.0f, y, cn.second(i), 9999.0f, 100);
+        OGL_string(DAT_GRAPH_COLOUR[i], (float)n, y, cn.first(i), 9999.0f, 100);
+        OGL_string(DAT_GRAPH_COLOUR[i], (float)n + 84.0f, y, cn.second(i), 9999.0f, 100);
       }
       break;
     }

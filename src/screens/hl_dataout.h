@@ -52,9 +52,13 @@ constexpr int DAT_MAX_RECORDS_PER_PACKET = 77;
 // Any other mode is the fatal "Bad argument to sub_out_dat!".
 void in_out_dat(int mode, int group, int n);
 
-// The on-screen summary k (0 propellers, 1 wings, 2 vertical stabilisers)
-// from the top at *y, which moves down past it. The least form (until the
-// flight-model log lands) shows nothing and leaves *y.
+// The element report k (0 propeller discs 0-7, 1 wing slots 8-15, 2 wing
+// slots 16-19) of aircraft 0 over the flight, its first line at *y: for
+// each slot present, its elements' speed, angle of attack, flow direction,
+// downwash or propwash, tip Mach number and pressure centre. *y ends 20
+// units below the last line drawn, so consecutive calls stack; the
+// translucent box behind reaches down to the lowest line of the frame
+// before. Any other k draws nothing.
 void part_rep(int k, float* y);
 
 // 1 when cell i (0 to 7) of a row with use rule 'rule' exists on the user's
@@ -107,3 +111,20 @@ extern int   cntr;
 
 // Tests only: zero the graph history, its counter and the received values.
 void DAT_test_reset();
+
+// Palette colours of the graph's series 0 to 7: curves, legend, values.
+constexpr int DAT_GRAPH_COLOUR[DAT_CELLS] = {54, 59, 45, 44, 66, 46, 49, 64};
+
+// The data screen's graph view (hl_datascreen.cpp), kept for the whole run.
+struct dat_graph_view {
+  float d_t       = 5.0f;  // s; width of the visible time window
+  float grf_zoom  = 1.0f;  // vertical magnification, 1 to 999
+  float left_time = 0.0f;  // s on grf_time's clock at the plot's left edge
+  float rel_time  = 0.0f;  // s; the cursor after left_time, 0 to d_t
+  float look_time = 0.0f;  // s; the time under the cursor
+  int   show[GRF_SLOTS][DAT_CELLS];  // per slot and series: draw this curve
+};
+dat_graph_view& DAT_graph_view();
+// Tests only: the graph view as the program starts and the element
+// report's lowest line forgotten.
+void DAT_screen_test_reset();

@@ -12,7 +12,6 @@
 #include "shell/HL_BTN.h"
 
 void manage_apt() { BTN_screen_not_built(); }
-void manage_dat() { BTN_screen_not_built(); }
 void manage_wxr() { BTN_screen_not_built(); }
 void manage_tim() { BTN_screen_not_built(); }
 void manage_wgt() { BTN_screen_not_built(); }
@@ -37,5 +36,3 @@ void manage_ins() { BTN_screen_not_built(); }
 void manage_env() { BTN_screen_not_built(); }
 void manage_vew() { BTN_screen_not_built(); }
 void manage_pln() { BTN_screen_not_built(); }
-
-void part_rep(int, float*) {}
