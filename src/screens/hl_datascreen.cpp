@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/hl_gl.h"
@@ -40,6 +42,29 @@ constexpr int GRAPH_MOST   = GRF_SLOTS;
 constexpr int COCKPIT_MOST = 16;
 
 const std::string kNoTitle;
+
+// A value of 'digits' digits, 'decimals' of them after the point, in the
+// 6-unit mono font, right-aligned in the cells of its digits and point
+// (a minus sign one cell further left). The number field's point shares a
+// digit's cell and is one pixel wide at this size, so that 11.652 read
+// "11652" and a Mach number 0.611 "0611"; here the point has a cell of its
+// own and no zeros lead. Values too long for the cells, and those that are
+// not finite, take the number field's forms (the short scientific form,
+// dashes).
+void dat_number(int colour, float x, float y, float v, int digits, int decimals) {
+  const int cells = digits + (decimals > 0 ? 1 : 0);
+  char      text[48];
+  const int n = std::isfinite(v) ? std::snprintf(text, sizeof text, "%.*f", decimals, (double)v) : -1;
+  if (n < 0 || n > cells + (v < 0.0f ? 1 : 0)) {
+    OGL_number(colour, x, y, v, digits, decimals, FONT_MONO6);
+    return;
+  }
+  // A value that rounds to zero shows without its sign ("-0.0" read as a
+  // small negative flow angle).
+  const char* shown = text;
+  if (text[0] == '-' && std::strspn(text + 1, "0.") == (size_t)(n - 1)) shown = text + 1;
+  OGL_string(colour, x + 6.0f * (float)(cells - (int)std::strlen(shown)), y, shown, 9999.0f, FONT_MONO6);
+}
 
 // ---------------------------------------------------------------------------
 // [Group table]
@@ -223,8 +248,8 @@ void draw_graph() {
   BTN_frame1(9, x_mid, 133.0f, band, 0);
   BTN_frame1(9, x_mid, 118.0f, band, 0);
   for (int k = 1; (float)k <= g.d_t - 1.0f; k++)
-    OGL_number(COL_SCALE, time_x((float)k) - 15.0f, 130.0f, g.left_time + (float)k, 5, 0, FONT_MONO6);
-  OGL_number(COL_SCALE, time_x(g.rel_time) - 15.0f, 115.0f, g.look_time, 5, 1, FONT_MONO6);
+    dat_number(COL_SCALE, time_x((float)k) - 15.0f, 130.0f, g.left_time + (float)k, 5, 0);
+  dat_number(COL_SCALE, time_x(g.rel_time) - 15.0f, 115.0f, g.look_time, 5, 1);
 
   // 7. Zero line and cursor.
   OGL_line(COL_LINE, 1.0f, x_lo, y_c, x_hi, y_c);
@@ -250,7 +275,7 @@ void draw_graph() {
         const float v = grf_data[n][k][look];
         if (!is_real(v)) continue;
         BTN_bool(k % 2 == 0 ? x - 20.0f : x + 132.0f, 83.0f - 10.0f * (float)k, &g.show[n][k], "", 0);
-        OGL_number(DAT_GRAPH_COLOUR[k], x + 42.0f, 85.0f - 10.0f * (float)k, v, 5, dec_needed(v), FONT_MONO6);
+        dat_number(DAT_GRAPH_COLOUR[k], x + 42.0f, 85.0f - 10.0f * (float)k, v, 5, dec_needed(v));
       }
     n++;
   }
@@ -266,7 +291,7 @@ bool  s_y_lowest_set = false;
 // A report's number; a value that is not finite (a tip Mach number before
 // the speed of sound is known) leaves its place blank.
 void rep_number(float x, float y, float v, int digits, int decimals) {
-  if (std::isfinite(v)) OGL_number(COL_LINE, x, y, v, digits, decimals, FONT_MONO6);
+  if (std::isfinite(v)) dat_number(COL_LINE, x, y, v, digits, decimals);
 }
 
 void rep_label(float x0, float y, const char* label) { OGL_string(COL_LINE, x0 + 289.0f, y, label, 9999.0f, FONT_PROP); }

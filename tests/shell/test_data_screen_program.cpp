@@ -1,0 +1,212 @@
+// The data screen in the whole program, in one start: the trainer 3 nm out
+// on KSBD's final, flown on a virtual joystick in a climb at 80 kn. Screen 3
+// opened by its menu command; injected clicks check group 3 for the data
+// file and groups 3 and 17 for the graph and switch on the three element
+// reports; Return leaves the screen, which starts a new recording of
+// "Data.out". After 30 s of the climb the reports over the flight, then the
+// screen's table and graph are saved for a person to look at
+// (data_program_reports.png, data_program_table.png, data_program_graph.png
+// in the build folder).
+// ctest: one process per test
+// (each test starts the whole program).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/hl_types.h"
+#include "platform/sys_input.h"
+#include "platform/sys_test_seams.h"
+#include "platform/sys_window.h"
+#include "screens/hl_dataout.h"
+#include "shell/MENUS.h"
+#include "shell/SIM_MAIN.h"
+#include "scripted_run.h"
+#include "shell_test_support.h"
+#include "sim/init_flt.h"
+#include "support/data_out_reader.h"
+#include "support/picture_support.h"
+
+namespace data_screen_program {
+
+namespace sr = scripted_run;
+
+// What the script saw.
+struct Seen {
+  int   screen = -1;                  // after the menu command
+  int   disk3 = -1, graf3 = -1, graf17 = -1, psumm = -1;  // after the clicks
+  int   after_return = -1;            // the screen after Return
+  float ias_kts = 0, tas_kts = 0;     // at the pictures
+  float vvi_fpm = 0;
+  float wing_v_kts[10] = {};          // wing 8's element speeds then
+  int   wing_els = 0;
+  float tip_mach[4] = {};             // propeller 1's blade tip then
+  int   report_ink = 0;               // text ink in the reports' box
+  int   graph_ink  = 0;               // curve pixels in the graph's plot
+  bool  done = false;
+};
+Seen s_seen;
+int  s_joy = -1, s_left = 0, s_phase = 0;
+
+// The trainer held at 80 kn by its pitch, wings level, on the virtual
+// joystick (the default axes: 0 roll, 1 pitch, 3 throttle reversed; the
+// stick's response is the fifth power and a half of its travel).
+void fly_80_kts() {
+  const float the_want = std::clamp(3.0f + 1.0f * (flt[0].ind_v_kts[0] - 80.0f), -10.0f, 15.0f);
+  const float pitch    = std::clamp(0.1f + 0.04f * (the_want - flt[0].the) - 0.03f * flt[0].Q, -0.6f, 0.6f);
+  const float roll     = std::clamp(-0.03f * flt[0].phi - 0.02f * flt[0].P, -0.5f, 0.5f);
+  auto        stick    = [](float v) { return (int)std::lround(std::copysign(std::pow(std::fabs(v), 1.0f / 4.5f), v) * 32767.0f); };
+  SYS_test_joy_set_axis(s_joy, 1, stick(pitch));
+  SYS_test_joy_set_axis(s_joy, 0, stick(roll));
+}
+
+// Text ink (red and green above 120) in a window rectangle, y up.
+int ink_in(const std::vector<uint8_t>& px, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = std::max(0, y1); y < std::min(768, y2); y++)
+    for (int x = std::max(0, x1); x < std::min(1024, x2); x++) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      n += p[0] > 120 && p[1] > 120;
+    }
+  return n;
+}
+
+// Rows of the table: group 3 at y 626 (r = 3 + the blank row before 2),
+// group 17 at y 302 (r = 17 + 5); its boxes at x 40 + 18 b, +4 up.
+void script() {
+  const int f = sr::s_frame;
+  // Each axis swept from one end to the other and back to the middle, so
+  // the program learns its ends; then the throttle full.
+  if (f >= 2 && f < 62) {
+    const int k = f - 2, axis = k / 15, phase = k % 15;
+    SYS_test_joy_set_axis(s_joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
+  }
+  if (f == 62) {
+    for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(s_joy, a, 0);
+    SYS_test_joy_set_axis(s_joy, 3, -32768);
+  }
+  if (f == 63) init_flt_0(608, 602);  // 3 nm out on the final
+  if (f > 63) fly_80_kts();
+  switch (s_phase) {
+    case 0:
+      if (f == 70) APP_handlemenu(900), s_phase = 1;
+      return;
+    case 1:  // the screen's boxes, a click every third frame
+      if (f == 73) s_seen.screen = mnw.top_win, click_at_window(58, 630);
+      if (f == 76) click_at_window(76, 630);
+      if (f == 79) click_at_window(76, 306);
+      if (f == 82) click_at_window(859, 54);
+      if (f == 85) click_at_window(859, 36);
+      if (f == 88) click_at_window(859, 18);
+      if (f == 91) {
+        s_seen.disk3  = mnw.Bdisk[3];
+        s_seen.graf3  = mnw.Bgraf[3];
+        s_seen.graf17 = mnw.Bgraf[17];
+        s_seen.psumm  = mnw.Psumm[0] + mnw.Psumm[1] + mnw.Psumm[2];
+        test_write_build_png("data_program_table.png", 1024, 768, test_read_frame(1024, 768));
+        press_key(VK_RETURN);
+        s_phase = 2;
+      }
+      return;
+    case 2:  // 30 s of the climb at frames of 0.05 s
+      if (f == 94) s_seen.after_return = mnw.top_win, s_left = f, sr::s_step = 0.05;
+      if (f < s_left + 600) return;
+      sr::s_draw_every = 1;
+      if (f < s_left + 603) return;
+      {
+        const std::vector<uint8_t> px = test_read_frame(1024, 768);
+        test_write_build_png("data_program_reports.png", 1024, 768, px);
+        s_seen.report_ink = ink_in(px, 512 - 225, 80, 512 + 225, 745);
+        s_seen.ias_kts    = flt[0].ind_v_kts[0];
+        s_seen.tas_kts    = flt[0].AV_msc * con.msctokts;
+        s_seen.vvi_fpm    = flt[0].ind_vvi_fpm[0];
+        s_seen.wing_els   = std::clamp((int)veh[0].wing[8].els, 0, 10);
+        for (int e = 0; e < s_seen.wing_els; e++) s_seen.wing_v_kts[e] = flt[0].wing[8].v_el[e][0] * con.msctokts;
+        const int els = std::clamp((int)veh[0].wing[0].els, 1, 10);
+        for (int k = 0; k < 4; k++) s_seen.tip_mach[k] = flt[0].wing[0].v_el[els - 1][k] / con.lcl_a;
+      }
+      APP_handlemenu(900);
+      s_phase = 3, s_left = f;
+      return;
+    case 3:  // the graph's tab
+      if (f == s_left + 3) click_at_window(53 + 88, mnw.win_dy - 38);
+      if (f == s_left + 6) {
+        const std::vector<uint8_t> px = test_read_frame(1024, 768);
+        test_write_build_png("data_program_graph.png", 1024, 768, px);
+        // Pixels in the plot that are neither grey background nor text:
+        // the curves' colours.
+        for (int y = 160; y < 700; y++)
+          for (int x = 20; x < 1000; x++) {
+            const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+            const int      lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+            s_seen.graph_ink += hi - lo > 80;
+          }
+        press_key(VK_ESCAPE);
+        s_seen.done = true;
+        s_phase     = 4;
+      }
+      return;
+    default:
+      if (mnw.top_win == 0) close_window();
+      if (f > s_left + 60) close_window();
+      return;
+  }
+}
+
+class DataScreenProgram : public sr::ScriptedProgramTest {
+ protected:
+  DataScreenProgram() { draw_every_ = 1 << 20; }
+};
+
+TEST_F(DataScreenProgram, DiskBoxStartsARecordingAndThePicturesOfAClimb) {
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
+  s_seen  = Seen{};
+  s_phase = 0, s_left = 0;
+  s_joy   = SYS_test_joy_attach(4, 0, 4);
+  ASSERT_GE(s_joy, 0);
+  sr::s_script = script;
+  int instance;
+  EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
+  SYS_test_joy_detach_all();
+  SYS_video_shutdown();
+
+  EXPECT_EQ(s_seen.screen, 3) << "command 900 opens screen 3";
+  EXPECT_EQ(s_seen.disk3, 1);
+  EXPECT_EQ(s_seen.graf3, 1);
+  EXPECT_EQ(s_seen.graf17, 1);
+  EXPECT_EQ(s_seen.psumm, 3);
+  EXPECT_EQ(s_seen.after_return, 0) << "Return leaves the screen";
+  ASSERT_TRUE(s_seen.done) << "the script reached the graph";
+
+  // "Data.out": no group was chosen at the start, so the one recording is
+  // the one leaving the screen began: an empty line, group 3's header,
+  // then its rows.
+  const std::string text = test_read_file(app_.file("Data.out"));
+  const size_t      head = text.find("  _Mach,ratio |");
+  ASSERT_NE(head, std::string::npos) << text.substr(0, 400);
+  EXPECT_EQ(text.find("  _Mach,ratio |", head + 1), std::string::npos) << "one header";
+  EXPECT_EQ(text.substr(0, head), "\r\n") << "an empty line before it";
+  const DataOutRecording rec = data_out_last_recording(text);
+  ASSERT_EQ(rec.names.size(), 4u);
+  EXPECT_EQ(rec.names[0], "Mach,ratio");
+  EXPECT_EQ(rec.names[1], "g,norml");
+  EXPECT_GT(rec.rows.size(), 150u) << "rows of the 30 s";
+
+  // The climb the pictures show.
+  EXPECT_NEAR(s_seen.ias_kts, 80.0f, 10.0f);
+  EXPECT_GT(s_seen.vvi_fpm, 100.0f) << "climbing";
+  ASSERT_GT(s_seen.wing_els, 0);
+  for (int e = 0; e < s_seen.wing_els; e++)
+    EXPECT_NEAR(s_seen.wing_v_kts[e], s_seen.tas_kts, 0.2f * s_seen.tas_kts) << "wing 8, element " << e;
+  for (float m : s_seen.tip_mach) {
+    EXPECT_GT(m, 0.2f);
+    EXPECT_LT(m, 1.0f);
+  }
+  EXPECT_GT(s_seen.report_ink, 2000) << "the reports' rows";
+  EXPECT_GT(s_seen.graph_ink, 300) << "the curves";
+}
+
+}  // namespace data_screen_program
