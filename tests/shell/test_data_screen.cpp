@@ -62,10 +62,11 @@ class DataScreen : public WidgetRun {
     DAT_screen_test_reset();
     WidgetRun::TearDown();
   }
+  // A click in one frame: the boxes act on the press, so the release may
+  // come in the same frame (half the frames of WidgetRun::click).
   void click(float x, float y) {
     move(x, y);
     press(x, y);
-    frame();
     release(x, y);
     frame();
   }
@@ -324,7 +325,9 @@ TEST_F(DataGraph, MouseBesideThePlotScrollsTenSecondsASecondWithinTheHistory) {
   v.left_time       = 30.0f;
   mnw.my            = 400.0f;
   mnw.mx            = 5.0f;  // left of the plot
-  capture();
+  // Every frame in feedback mode, read by no one: no pixels to fill.
+  fb_.begin();
+  manage_dat();
   EXPECT_NEAR(v.left_time, 30.0f - 0.2f, 1e-3f) << "one frame of 0.02 s: 0.2 s back";
   mnw.prd_UI = 0.1f;  // frames of 0.1 s from here: a second in ten
   for (int f = 0; f < 10; f++) manage_dat();
@@ -340,6 +343,7 @@ TEST_F(DataGraph, MouseBesideThePlotScrollsTenSecondsASecondWithinTheHistory) {
   EXPECT_NEAR(v.left_time, 55.0f, 1e-3f);
   EXPECT_NEAR(v.rel_time, 1.25f, 1e-4f);
   EXPECT_NEAR(v.look_time, 56.25f, 1e-3f);
+  glRenderMode(GL_RENDER);
 }
 
 TEST_F(DataGraph, ASeriesSwitchedOffKeepsItsValueAndSwitchesBackOn) {
@@ -399,6 +403,43 @@ TEST_F(DataGraph, SweepOfEveryChoiceAndHostileSamples) {
   DAT_graph_view().grf_zoom = 999;
   capture();
   EXPECT_GT(fb_.lines, 0);
+}
+
+// Frames of either tab over a full history, and the three reports over
+// aircraft with every slot present, touch no heap once warm.
+TEST_F(DataGraph, TabsAndReportAllocateNothing) {
+  record(90.0f);
+  for (int g : {15, 16, 18}) mnw.Bgraf[g] = 1;
+  for (int g = 0; g < 16; g++) mnw.Breal[g] = 1;
+  for (int g = 0; g < DAT_GROUPS; g++) mnw.Binet[g] = mnw.Bdisk[g] = 1;
+  veh[0].num_engines = veh[0].num_thrustpoints = 8;
+  for (int w = 0; w < 20; w++) veh[0].wing[w].els = 10, veh[0].part[w].part_eq = 1;
+  mnw.mx = 500, mnw.my = 400;
+  auto frames = [] {
+    for (int tab : {0, 1}) {
+      stg.datW_tab = tab;
+      manage_dat();
+    }
+    float y = 735.0f;
+    for (int k = 0; k < 3; k++) part_rep(k, &y);
+  };
+  // Warm: the driver compiles its shader variants in the first frames.
+  frames();
+  frames();
+  const int64_t before = test_alloc_count();
+  if (before < 0) GTEST_SKIP() << "the sanitizers' allocator is not counted";
+  for (int tab : {0, 1}) {
+    stg.datW_tab = tab;
+    const int64_t b = test_alloc_count();
+    manage_dat();
+    EXPECT_EQ(test_alloc_count() - b, 0) << "tab " << tab;
+  }
+  for (int k = 0; k < 3; k++) {
+    float         y = 735.0f;
+    const int64_t b = test_alloc_count();
+    part_rep(k, &y);
+    EXPECT_EQ(test_alloc_count() - b, 0) << "report " << k;
+  }
 }
 
 // ---------------------------------------------------------------------------
