@@ -4,7 +4,6 @@
 // Runs: main thread. Writes nothing but what screen 14's first tab edits.
 
 #include "screens/WINDOWS.h"
-#include "screens/hl_dataout.h"
 
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
