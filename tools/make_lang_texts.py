@@ -61,8 +61,10 @@ TEXTS = {
     # the table: no screen names it).
     1399: "This screen is not available yet.",
     800: "Low Enroute", 801: "High Enroute", 802: "Sectional", 803: "Terrain", 804: "Instrument Approach",
-    8: "Data Output", 263: "Inet", 255: "Boxes of each group: UDP, disk, graph, cockpit", 113: "Report: propellers", 114: "Report: wings",
-    115: "Report: stabilizers", 281: "Zoom", 282: "Start time",
+    8: "Data Output", 263: "Inet", 255: "Boxes of each group: UDP, disk, graph, cockpit", # The data screen's element report switches: the leading "-" keeps each
+    # label on one line.
+    113: "-Report: propellers", 114: "-Report: wings",
+    115: "-Report: stabilizers", 281: "Zoom", 282: "Start time",
     332: "Electrical bus 1", 333: "Electrical bus 2",
     293: "Airspeed indicator", 295: "Altimeter", 296: "Turn indicator", 298: "Vertical speed indicator",
     # The data screen's four boxes a group: no line beside them (a row has
