@@ -198,8 +198,8 @@ int draw_curves(const history_scan& h) {
         if (!shown) continue;
         const float X1 = time_x(t1 - t_lo), Y1 = (v * ys + 1.0f) * half + base;
         const float X2 = time_x(t2 - t_lo), Y2 = (data[s2] * ys + 1.0f) * half + base;
-        // A value the history cannot scale (infinite) has no place to draw.
-        if (!std::isfinite(Y1) || !std::isfinite(Y2)) continue;
+        // A value or time the history cannot place (infinite) is not drawn.
+        if (!std::isfinite(X1 + X2 + Y1 + Y2)) continue;
         if (!open) {
           OGL_setstate(1, 0, 3, 4, 9, 11);
           OGL_setcolorINDEX(DAT_GRAPH_COLOUR[k], 1.0f);

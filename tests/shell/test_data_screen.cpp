@@ -391,7 +391,7 @@ TEST_F(DataGraph, SweepOfEveryChoiceAndHostileSamples) {
   for (int j = 0; j < GRF_SLOTS; j++)
     for (int k = 0; k < DAT_CELLS; k++)
       for (int s = 0; s < GRF_SAMPLES; s++) grf_data[j][k][s] = hostile[(j + k + s) % 8];
-  for (int s = 0; s < GRF_SAMPLES; s++) grf_time[s] = s % 97 == 0 ? nan : 0.05f * s;
+  for (int s = 0; s < GRF_SAMPLES; s++) grf_time[s] = s % 97 == 0 ? nan : s % 89 == 0 ? inf : 0.05f * s;
   for (float mx : {-5.0f, 500.0f, 2000.0f}) {
     mnw.mx = mx, mnw.my = 400;
     for (int tab : {0, 1}) {
@@ -403,6 +403,30 @@ TEST_F(DataGraph, SweepOfEveryChoiceAndHostileSamples) {
   DAT_graph_view().grf_zoom = 999;
   capture();
   EXPECT_GT(fb_.lines, 0);
+
+  // The element reports over every slot, their values as hostile, and no
+  // speed of sound yet (the tip Mach numbers divide by 0).
+  veh[0].num_engines = veh[0].num_thrustpoints = 8;
+  for (int w = 0; w < 20; w++) {
+    veh[0].wing[w].els = 10, veh[0].part[w].part_eq = 1;
+    flt_wing_struct& f = flt[0].wing[w];
+    for (int e = 0; e < 10; e++) {
+      for (int k = 0; k < 4; k++) {
+        f.v_el[e][k] = hostile[(w + e + k) % 8], f.alpha_el[e][k] = hostile[(w + e + k + 1) % 8];
+        f.del_dir[e][k] = hostile[(w + e + k + 2) % 8];
+      }
+      f.downwash_deg[e] = hostile[(w + e + 3) % 8];
+      if (w < 8) flt[0].engn[w].RING_DVinc[e] = hostile[(w + e + 4) % 8];
+    }
+    for (int k = 0; k < 4; k++) f.Q_centroid_loc[k] = hostile[(w + k + 5) % 8];
+  }
+  con.lcl_a = 0.0f;
+  fb_.begin();
+  float y = 735.0f;
+  for (int k = 0; k < 3; k++) part_rep(k, &y);
+  fb_.end();
+  for (const FeedbackVertex& v : fb_.vertices) ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+  EXPECT_FLOAT_EQ(y, 735.0f - 8 * 90 - 12 * 80);
 }
 
 // Frames of either tab over a full history, and the three reports over
