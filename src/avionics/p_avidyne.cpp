@@ -482,7 +482,7 @@ void avi_keys_and_knobs(float u, int c) {
     if (s != 0.0f) {
       avi_lft_sel_time = mnw.totl_time;
       const double r   = (double)nav.avi_map_range_sel + (double)s;
-      nav.avi_map_range_sel = (int32_t)(r < 0.0 ? 0.0 : (r > 6.0 ? 6.0 : r));
+      nav.avi_map_range_sel = (int32_t)(!(r > 0.0) ? 0.0 : (r > 6.0 ? 6.0 : r));
     }
   } else {
     const float s     = but_scroll(0, -140.0f * u, -142.0f * u, 15.0f, 1.0f, 30.0f, 1);

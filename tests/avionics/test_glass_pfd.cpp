@@ -738,6 +738,22 @@ TEST_F(GlassPfd, KnobLabelsAndAsterisks) {
   EXPECT_EQ(stars, (size_t)(314 / GLYPH_W));
 }
 
+TEST_F(GlassPfd, FramesAllocateNothing) {
+  // Every part drawn: three sources with texts, deviation scales, the time
+  // line (u 1.25), asterisks, labels, the arc view with a turn.
+  load_fixture_art(392);
+  vec_apt.resize(1);
+  std::strcpy(vec_apt[0].apt_id, "KSBD");
+  nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 0;
+  nav.avi_src[0] = AVI_SRC_NAV1, nav.avi_src[1] = AVI_SRC_NAV2, nav.avi_src[2] = AVI_SRC_GPS1;
+  nav.nav_type[0] = AVI_NAVAID_ILS, nav.nav_type[1] = AVI_NAVAID_VOR, nav.nav_type[NAV_GPS] = AVI_NAVAID_GPS;
+  nav.avi_hsi_mode = 1, nav.avi_alt_hil = 4, nav.avi_rgt_hil = 3;
+  flt[0].ind_TR_roll_deg[0] = 3, flt[0].ind_vvi_fpm[0] = 2500;
+  net.getting_avidyne = 1;
+  EXPECT_EQ(allocations_after_warmup(draw_pfd), 0);
+  net.getting_avidyne = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Multi-function display and the Argus
 // ---------------------------------------------------------------------------
