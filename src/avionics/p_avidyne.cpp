@@ -522,11 +522,10 @@ void avi_key_values_and_labels(float u, int c, int hsi_mode) {
     if (j == 1 && nav.avi_alt_hil > 0) {
       // At most what fits across the face: the count is the data table's.
       static char stars[256];
-      const float cell = avi_glyph_cell();
-      const float fit  = cell > 0.0f ? 314.0f * u / cell : 0.0f;
-      int         m    = nav.avi_alt_hil;
-      if ((float)m > fit) m = (int)fit;
-      if (m > (int)sizeof stars - 1) m = (int)sizeof stars - 1;
+      const double cell = avi_glyph_cell();
+      double       fit  = cell > 0.0 ? 314.0 * u / cell : 0.0;
+      fit               = fit > 0.0 ? std::fmin(fit, (double)sizeof stars - 1) : 0.0;  // no number: none
+      const int m       = nav.avi_alt_hil < (int)fit ? nav.avi_alt_hil : (int)fit;
       std::memset(stars, '*', (size_t)m);
       stars[m] = 0;
       TEXT_plot_string(x, y, stars, AVI_BAND_PLAIN, avi_TEXT_BANDS);

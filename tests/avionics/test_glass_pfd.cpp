@@ -750,6 +750,8 @@ TEST_F(GlassPfd, FramesAllocateNothing) {
   nav.avi_hsi_mode = 1, nav.avi_alt_hil = 4, nav.avi_rgt_hil = 3;
   flt[0].ind_TR_roll_deg[0] = 3, flt[0].ind_vvi_fpm[0] = 2500;
   net.getting_avidyne = 1;
+  PANEL_test_record_bind(nullptr);   // the recorder keeps each call's name
+  PANEL_test_overlay_bind(nullptr);  // and each overlay
   EXPECT_EQ(allocations_after_warmup(draw_pfd), 0);
   net.getting_avidyne = 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "avionics/p_avidyne.h"
 #include "avionics/p_map.h"
@@ -176,6 +177,17 @@ TEST_F(GlassPfdPicture, LevelOnTheIlsThenClimbingTurnToKsbd) {
     EXPECT_TRUE(near_rgb(px_at(px, ax(0, 52.5f, a), ay(-67, 52.5f, a)), c54))
         << a << std::hex << " " << px_at(px, ax(0, 52.5f, a), ay(-67, 52.5f, a));
   EXPECT_FALSE(near_rgb(px_at(px, ax(0, 52.5f, 25), ay(-67, 52.5f, 25)), c54));
+}
+
+TEST_F(GlassPfdPicture, EveryTypeOfTheseDrawersHasItsArt) {
+  if (!art_ready()) return;
+  // The base image and every layer each drawer reads, placed or not.
+  for (int t : {225, 233, 234}) {
+    const std::string stem = overlay_stem(t);
+    EXPECT_TRUE(std::filesystem::exists(bmp_path + stem + ".png")) << t << " base";
+    for (const char* L : {"1", "2", "3", "4"})
+      EXPECT_TRUE(std::filesystem::exists(bmp_path + stem + "-" + L + ".png")) << t << " layer " << L;
+  }
 }
 
 }  // namespace
