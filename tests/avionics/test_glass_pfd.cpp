@@ -756,6 +756,42 @@ TEST_F(GlassPfd, FramesAllocateNothing) {
   net.getting_avidyne = 0;
 }
 
+TEST_F(GlassPfd, UnitsAndCutsFromOutsideStayInRange) {
+  // A face image or slot size from outside may make the unit anything: the
+  // asterisks that fit and the cut rectangles must still be ints (the
+  // fuzz target's two finds).
+  nav.avi_alt_hil = 5;
+  for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN(), 1e30f, -1e30f}) {
+    context_for(0, 233, 1.0f, CX, CY);
+    tex_dx_vis[2] = bad;
+    ins_avio      = 1;
+    update_avidyne_PFD();
+    context_for(0, 233, bad, CX, CY);
+    update_avidyne_PFD();
+  }
+  struct Cut {
+    float x, y, dx, dy;
+    int   box[4];
+  } cuts[] = {
+      {-1e30f, -1e30f, 3e30f, 3e30f, {-1000000000, -1000000000, 2000000000, 2000000000}},
+      {std::numeric_limits<float>::quiet_NaN(), 10, 20, 30, {0, 394, 0, 30}},
+      {10, 20, -30, -40, {522, 404, 0, 0}},
+  };
+  for (const Cut& c : cuts) {
+    mnw.win_x = CX, mnw.win_y = CY;
+    OGL_scissors(c.x, c.y, c.dx, c.dy);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    OGL_scissors_end();
+    EXPECT_EQ(box[0], c.box[0]) << c.x;
+    EXPECT_EQ(box[1], c.box[1]) << c.y;
+    EXPECT_EQ(box[2], c.box[2]) << c.dx;
+    EXPECT_EQ(box[3], c.box[3]) << c.dy;
+  }
+  nav.avi_alt_hil = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Multi-function display and the Argus
 // ---------------------------------------------------------------------------
