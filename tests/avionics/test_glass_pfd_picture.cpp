@@ -65,8 +65,52 @@ protected:
       ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 40 + slot, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, base))
           << base;
     }
-    vec_apt.resize(1);
+    // KSBD 4 nm ahead of the aircraft (heading 060) and a navaid of each
+    // kind and a fix about it, in the region's local lists, for the maps.
+    env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -118.5f, env.mag_var = 0.0f;
+    con.planet_rad = 6378145.0f, con.planet_deg_mtrs = 111120.0f;
+    flt[0].psi = 60;
+    vec_rwy_struct rwy{};
+    rwy.lat = 34.095400f, rwy.lon = -117.234501f;  // KSBD's runway 06 threshold
+    const double nm_lat = 1.0 / 60.0, nm_lon = 1.0 / (60.0 * std::cos(34.1 * M_PI / 180.0));
+    const double hd = 60.0 * M_PI / 180.0;
+    // The point 'ahead' nm along the heading and 'right' nm across it from KSBD's less 4 ahead.
+    auto place = [&](float ahead, float right, float* lat, float* lon) {
+      const double n = (ahead - 4.0) * std::cos(hd) - right * std::sin(hd), e = (ahead - 4.0) * std::sin(hd) + right * std::cos(hd);
+      *lat = (float)(rwy.lat + n * nm_lat), *lon = (float)(rwy.lon + e * nm_lon);
+    };
+    float lat = 0, lon = 0;
+    place(0, 0, &lat, &lon);
+    // The aircraft at the region's local origin: its south-west corner a
+    // degree south and a degree and a half west.
+    flt[0].dob_lat = lat, flt[0].dob_lon = lon;
+    flt[0].dob_x = flt[0].dob_z = 0;
+    env.lat_sou = lat - 1.0f, env.lon_wes = lon - 1.5f;
+    vec_apt.assign(1, vec_apt_struct{});
     std::strcpy(vec_apt[0].apt_id, "KSBD");
+    vec_apt[0].apt_type = 1;
+    vec_apt[0].rwy.push_back(rwy);
+    vec_nav.clear(), vec_fix.clear();
+    const struct {
+      int         type;
+      float       ahead, right;
+      const char* id;
+    } aids[] = {{3, 7, 2, "PDZ"}, {2, 2.5f, -2.5f, "BNG"}};
+    for (const auto& a : aids) {
+      vec_nav_struct v{};
+      v.type = a.type;
+      place(a.ahead, a.right, &v.lat, &v.lon);
+      std::strcpy(v.nav_id, a.id);
+      vec_nav.push_back(v);
+    }
+    vec_fix_struct fx{};
+    place(8.5f, -1.5f, &fx.lat, &fx.lon);
+    std::strcpy(fx.fix_name, "HITOP");
+    vec_fix.push_back(fx);
+    apt_lcl_to_wrl[0] = 0, apt_lcl_max = 0;
+    vor_lcl_to_wrl[0] = 0, vor_lcl_max = 0;
+    ndb_lcl_to_wrl[0] = 1, ndb_lcl_max = 0;
+    fix_lcl_to_wrl[0] = 0, fix_lcl_max = 0;
     nav.gps_type = GPS_KIND_APT, nav.gps_use_index = 0;
     nav.avi_src[0] = AVI_SRC_GPS1, nav.avi_src[1] = nav.avi_src[2] = AVI_SRC_NONE;
     nav.avi_map_range_sel = 2, nav.baro_setting_HG[0] = 29.92f;
@@ -74,7 +118,8 @@ protected:
     net.getting_avidyne = 1;
   }
   void TearDown() override {
-    vec_apt.clear();
+    vec_apt.clear(), vec_nav.clear(), vec_fix.clear();
+    apt_lcl_max = ndb_lcl_max = vor_lcl_max = fix_lcl_max = -1;
     net.getting_avidyne = 0;
     PanelArtGL::TearDown();
   }
