@@ -792,6 +792,83 @@ TEST_F(GlassPfd, UnitsAndCutsFromOutsideStayInRange) {
   nav.avi_alt_hil = 0;
 }
 
+// The panel's brightness each multi-function display call saw.
+std::vector<float>& mfd_brightness() {
+  static std::vector<float> v;
+  return v;
+}
+SeenCall s_pfd_call{};
+void note_pass(const PanelDrawerCall& c) {
+  if (std::strcmp(c.name, "update_avidyne_MFD") == 0) mfd_brightness().push_back(ren.ins_brt);
+  if (std::strcmp(c.name, "update_avidyne_PFD") == 0)
+    s_pfd_call = {c.name, c.type, c.slot, 0, 0, 0, ins_esys, ins_avio, ins_ac, {}, mnw.win_x, mnw.win_y, ins_size};
+}
+
+TEST_F(GlassPfd, ClicksThroughThePanelPass) {
+  // A primary display in slot 5 and a multi-function one in slot 6, with
+  // power; the window's own mouse events, the pass's slot centres.
+  veh[0].num_engines      = 1;
+  flt[0].engn[0].bat_volt = 24.0f;
+  stg.battery = stg.avionics = 1;
+  load_image(647 + 5, 256, 256, [](int, int y) { return y >= 128 ? 0x3080F0u : 0x805020u; });
+  load_image(947 + 5, 512, 16, [](int x, int) { return 0x10000u * (unsigned)(x / 16) + 0x0000FFu; });
+  load_clear(1247 + 5, 314, 400);
+  load_image(1547 + 5, 53 * GLYPH_W, 6 * GLYPH_H, [](int x, int y) { return (unsigned)(x * 97 + y * 13) & 0xFFFFFFu; });
+  for (int L = 0; L < 4; ++L) load_white_image(647 + 300 * L + 6, 64, 64);
+  place(5, 233, 300, 380);
+  place(6, 234, 800, 380);
+  ren.ins_brt = 0.8f;
+  PANEL_test_record_bind(note_pass);
+  mfd_brightness().clear();
+  APP_update_panel();
+  ASSERT_EQ(s_pfd_call.avio, 1) << "the pass gives the display power";
+  const float X = s_pfd_call.win_x, Y = s_pfd_call.win_y;
+  auto pass_click = [&](float dx, float dy) {
+    mouse_event_at((int)std::lround(X + dx), (int)std::lround(Y + dy), true);
+    APP_update_panel();
+    mouse_event_at(0, 0, false);
+    APP_update_panel();
+  };
+  // Left key 0 four times: 1, 2, 3, 4, 1.
+  std::vector<int> seq{nav.avi_src[0]};
+  for (int i = 0; i < 4; ++i) pass_click(-180, -17), seq.push_back(nav.avi_src[0]);
+  EXPECT_EQ(seq, (std::vector<int>{1, 2, 3, 4, 1}));
+  // Each right key, then its knob once up.
+  struct Right {
+    int    key;
+    float* value;
+    float  before, after;
+  } rights[] = {{0, &nav.hdg_hold_mag[0], 100, 101},
+                {1, &nav.alt_hold_ft_dial, 3000, 3100},
+                {2, &nav.vvi_hold_fpm, 0, 100},
+                {3, &nav.baro_setting_HG[0], 29.92f, 29.93f}};
+  for (const Right& r : rights) {
+    pass_click(180, -17.0f - 26.0f * r.key);
+    EXPECT_EQ(nav.avi_rgt_hil, r.key);
+    *r.value = r.before;
+    pass_click(145, -137);
+    EXPECT_NEAR(*r.value, r.after, 1e-3) << "right key " << r.key;
+  }
+  // The range knob after left key 3; the course knob after left key 0.
+  pass_click(-180, -95);
+  EXPECT_EQ(nav.avi_lft_hil, 3);
+  pass_click(-135, -137);
+  EXPECT_EQ(nav.avi_map_range_sel, 3);
+  nav.avi_src[0] = AVI_SRC_GPS2, nav.OBS_mag[0][0] = 10;
+  pass_click(-180, -17);  // to NAV-2
+  nav.OBS_mag[1][0] = 10;
+  pass_click(-145, -147);
+  EXPECT_FLOAT_EQ(nav.OBS_mag[1][0], 9.0f) << "the course of NAV-2, the primary source";
+  // The brightness knob three clicks down: the primary display at 0.5,
+  // the map and the rest of the panel at the panel's 0.8.
+  for (int i = 0; i < 3; ++i) pass_click(175, 107);
+  EXPECT_NEAR(AVI_test_brightness(), 0.5f, 1e-5);
+  EXPECT_FLOAT_EQ(ren.ins_brt, 0.8f);
+  ASSERT_FALSE(mfd_brightness().empty());
+  for (float b : mfd_brightness()) EXPECT_FLOAT_EQ(b, 0.8f);
+  PANEL_test_record_bind(record_drawer);
+}
+
 // ---------------------------------------------------------------------------
 // Multi-function display and the Argus
 // ---------------------------------------------------------------------------
