@@ -112,7 +112,8 @@ add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/efis_ecam.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/gns430.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/synvis_orbiter.cpp
-  ${CMAKE_SOURCE_DIR}/tools/panel_art/hud.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/hud.cpp
+  ${CMAKE_SOURCE_DIR}/tools/panel_art/glass_pfd.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the

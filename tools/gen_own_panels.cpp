@@ -302,7 +302,8 @@ static const char* row_placard(const std::string& row) {
       {"flight_plan_gps", "GPS"},  {"moving_map", "MAP"},             {"autopilot", "AUTOPILOT"},
       {"hsi_vor_rmi", "NAVIGATION"}, {"engine_gauges", "ENGINE"},     {"airliner_engines", "ENGINE"},
       {"efis_ecam", "DISPLAYS"},  {"gns430", "GPS NAV COM"},       {"glass_displays", "DISPLAYS"},
-      {"ecam_keys", "PAGES"}};
+      {"ecam_keys", "PAGES"},       {"argus", "MAP"},
+      {"glass_map", "MAP"}};
   const auto it = names.find(row);
   return it == names.end() ? nullptr : it->second;
 }

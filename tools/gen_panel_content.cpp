@@ -565,5 +565,6 @@ int main(int argc, char** argv) {
   draw_gns430(bitmaps);
   draw_synvis_orbiter(bitmaps);
   draw_hud(bitmaps);
+  draw_glass_displays(bitmaps);
   return 0;
 }

@@ -330,6 +330,62 @@ void plot_readout(float M, int bg) {
   glEnd();
 }
 
+// The Argus's mode buttons, 7 to 9 top to bottom: a click picks the mode,
+// which shows on its button in the same frame.
+void argus_buttons() {
+  for (int m = 7; m <= 9; ++m) {
+    const float y = 24.0f - 17.0f * (float)(m - 7);
+    if (but_mouse_region(35.0f, y - 7.0f, 49.0f, y + 7.0f, 0)) nav.arg_mode = m;
+    plot_ins_overlay(42.0f, y, 0.0f, nav.arg_mode == m ? 1 : 0, 2.0f, 1, 0, 0);
+  }
+}
+
+// One Argus readout of layer 3's digit strip from x0 (instrument units) on
+// the row under the window's top T (instrument units): the digits at
+// 'places' (-1 the period), rows by place, leading zeros blank, a dash
+// one cell left for a negative value. Digits in double: a plug-in's or a
+// packet's huge value shows its last digits; one that is no number shows 0.
+void argus_readout(float x0, float T, float value, int decimals, const int* places, int n) {
+  const bool   fin = std::isfinite(value);
+  const double v   = fin ? std::round(std::fabs((double)value) * (decimals ? 10.0 : 1.0)) : 0.0;
+  const float  w   = tex_dx_vis[3] / (float)NUM_DIM * ins_size;
+  float        X   = (float)intround(mnw.win_x + x0 * ins_size);
+  const float  Y   = (float)intround(mnw.win_y + (T - 4.0f) * ins_size);
+  OGL_setstate(1, 1, 3, 5, 9, 11);
+  tman.bind_ref(ins_ref(3), 0, 0);
+  OGL_setcolorINDEX(43, 1.0f);
+  glBegin(GL_QUADS);
+  if (fin && value < 0.0f) NUM_plot_dig_INLOOP(X - w, Y, NUM_dash, 0, 3, 3.0f);
+  for (int i = 0; i < n; ++i, X += w) {
+    const int p = places[i];
+    if (p < 0) {
+      NUM_plot_dig_INLOOP(X, Y, NUM_period, 0, 3, 3.0f);
+      continue;
+    }
+    const double pw    = std::pow(10.0, p);
+    const int    digit = (int)std::fmod(std::floor(v / pw), 10.0);
+    const bool   blank = digit == 0 && v < pw * 10.0;
+    NUM_plot_dig_INLOOP(X, Y, blank ? NUM_lead_zero : digit, p, 3, 3.0f);
+  }
+  glEnd();
+}
+
+// Step 18 of the Argus: the top overlay and the three readouts. T arrives
+// in window pixels (times ins_size); the overlay and the cells take
+// instrument units, so it is divided back once (the same at size 1).
+void argus_overlay(float T_pix) {
+  const float T = ins_size != 0.0f ? T_pix / ins_size : T_pix;
+  plot_ins_overlay(0.0f, T - 5.0f, 0.0f, 0, 1.0f, 1, 0, 1);
+}
+void argus_readouts(float T_pix) {
+  const float      T            = ins_size != 0.0f ? T_pix / ins_size : T_pix;
+  static const int dist[5]      = {3, 2, 1, -1, 0};
+  static const int whole[3]     = {2, 1, 0};
+  argus_readout(-35.0f, T, nav.dme_dist_nm[NAV_GPS], 1, dist, 5);
+  argus_readout(-6.0f, T, fltwrap(nav.act_crs_mag[NAV_GPS], 0.0f, 360.0f), 0, whole, 3);
+  argus_readout(12.0f, T, flt[0].V_msc * con.msctokts, 0, whole, 3);
+}
+
 }  // namespace
 
 void update_EFIS_map() {
@@ -342,7 +398,8 @@ void update_EFIS_map() {
   // 3. Each panel style's screen sits a few pixels off its slot centre.
   static const float shift[6] = {12.0f, 7.0f, -5.0f, 47.0f, -27.0f, -7.0f};
   if (efis) mnw.win_y += shift[t - 219];
-  // 4. The Argus's mode buttons: not built yet.
+  // 4. The Argus's mode buttons, before the window moves.
+  if (t == 225) argus_buttons();
 
   // 5. to 7. Range, mode, window, centre and frames.
   static const float range_nm[7] = {10, 20, 40, 80, 160, 320, 640};
@@ -466,9 +523,11 @@ void update_EFIS_map() {
   glEnd();
   // 17. The flight plan.
   if (plan) plot_plan(f);
-  // 18. Background and rose.
+  // 18. Background and rose, between the Argus's top overlay and readouts.
+  if (t == 225) argus_overlay(f.y_hi);
   if (bg >= 0) plot_ins_overlay(0.0f, -cy, 0.0f, bg, n0, 1, 0, 0);
   if (rose >= 0) plot_ins_overlay(0.0f, 0.0f, -f.M, rose, n1, 1, 1, 1);
+  if (t == 225) argus_readouts(f.y_hi);
   // 19. Course elements, pointers and marks.
   const int side = ins_copi01 ? 1 : 0;
   const int base = bg == 0 ? 0 : 14;

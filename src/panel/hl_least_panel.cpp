@@ -5,7 +5,6 @@
 
 #include "panel/hl_least_panel.h"
 
-#include "avionics/p_map.h"
 #include "core/hl_types.h"
 
 static void (*s_note)(const PanelDrawerCall&) = nullptr;
@@ -27,9 +26,3 @@ void OLD_ins_loop() {
   xer.flush();
 }
 
-void update_avidyne_PFD() { least("update_avidyne_PFD"); }
-void update_avidyne_MFD() {
-  least("update_avidyne_MFD");
-  // The display's own pages are not built; its map is the moving map's.
-  if (ins_avio) update_EFIS_map();
-}

@@ -41,6 +41,8 @@ void HITS_render();
 void update_orb_prim();
 void update_orb_horz();
 void update_orb_vert();
+// The glass primary and multi-function displays, 233 and 234
+// (avionics/p_avidyne.cpp).
 void update_avidyne_PFD();
 void update_avidyne_MFD();
 void update_num_eng(int engine);

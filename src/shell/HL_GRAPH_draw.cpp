@@ -252,10 +252,14 @@ void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float 
 
 void OGL_scissors(float x, float y, float dx, float dy) {
   const float s = mnw.xy_scale_now;
-  const float L = (mnw.win_x + x) * s, B = (mnw.win_y + y) * s;
-  const float R = (mnw.win_x + x + dx) * s, T = (mnw.win_y + y + dy) * s;
+  // An instrument's size or image from outside may make any float of the
+  // rectangle: held to what an int carries (no number as 0), so the cut
+  // stays a rectangle, empty when it is turned inside out.
+  const auto px = [](float v) { return v != v ? 0.0 : std::fmax(-1e9, std::fmin(1e9, (double)v)); };
+  const double L = px((mnw.win_x + x) * s), B = px((mnw.win_y + y) * s);
+  const double R = px((mnw.win_x + x + dx) * s), T = px((mnw.win_y + y + dy) * s);
   glEnable(GL_SCISSOR_TEST);
-  glScissor((GLint)L, (GLint)B, (GLsizei)(R - L), (GLsizei)(T - B));
+  glScissor((GLint)L, (GLint)B, (GLsizei)std::fmax(0.0, R - L), (GLsizei)std::fmax(0.0, T - B));
 }
 
 void OGL_scissors_end() { glDisable(GL_SCISSOR_TEST); }

@@ -455,6 +455,45 @@ std::string moving_map_pair(int type, int pair) {
   return "";
 }
 
+void draw_mfd_screen(const std::string& bitmaps) {
+  // A screen of 240 x 180 units, the map centred on it (its window is the
+  // whole of layer 0, its range 40 nm to the top edge, track up).
+  const MapScreenArt a{234, 0.0f, 240, 180, "MFD"};
+  MapGeom            g = map_geom(a);
+  g.cy1 = 0.0f, g.top1 = a.sh / 2.0f, g.r_map = g.top1 - 16.0f, g.v3 = a.sh;
+  g.rose_side = (int)std::lround(2.0f * (g.r_map + 8.0f)), g.screen_y = 0.0f;
+  g.bh        = a.sh + 16;
+  const std::string stem = stem_of(bitmaps, 234);
+  Image             base(g.bw, g.bh);
+  plate(base);
+  fill(base, 5, 7, 6 + a.sw, 8 + a.sh, MAP_GREY);
+  fill(base, 6, 8, 5 + a.sw, 7 + a.sh, {4, 6, 10});
+  base.save(stem + ".png");
+  // Layer 0: one frame, a dashed arc at half the range.
+  Image bg(a.sw, a.sh);
+  const float fx = a.sw / 2.0f, fy = a.sh / 2.0f;
+  for (int k = 0; k < 24; ++k) {
+    const float a0 = (-60.0f + 5.0f * k) * 3.14159265f / 180.0f, a1 = a0 + 2.5f * 3.14159265f / 180.0f, rr = g.top1 / 2.0f;
+    bar(bg, fx + rr * std::sin(a0), fy + rr * std::cos(a0), fx + rr * std::sin(a1), fy + rr * std::cos(a1), 0.5f, MAP_GREY);
+  }
+  bg.save(stem + "-1.png");
+  Image rose(g.rose_side, g.rose_side);
+  map_rose(rose, g.rose_side / 2.0f, g.rose_side / 2.0f, g.r_map);
+  rose.save(stem + "-2.png");
+  draw_map_sheet(stem + "-3.png", g);
+  // Layer 3: two frames (track up, heading up) on the map centre.
+  Image fr(2 * a.sw, g.v3);
+  for (int f = 0; f < 2; ++f) {
+    const float cx = f * a.sw + fx, cy = g.v3 / 2.0f, rb = g.top1 - 14.0f;
+    map_ownship(fr, cx, cy);
+    map_outline(fr, {{cx - 10.5f, cy + rb - 1}, {cx + 10.5f, cy + rb - 1}, {cx + 10.5f, cy + rb + 13}, {cx - 10.5f, cy + rb + 13}},
+                0.5f, MAP_WHITE);
+    map_mini_text(fr, (int)std::lround(cx - a.sw / 2.0f + 3.0f), (int)std::lround(cy + g.top1 - 8.0f), f == 0 ? "TRK" : "HDG",
+                  MAP_GREEN);
+  }
+  fr.save(stem + "-4.png");
+}
+
 void draw_moving_map(const std::string& bitmaps) {
   draw_map_options(bitmaps);
   for (const MapScreenArt& a : MAP_SCREENS) draw_map_screen(bitmaps, a);

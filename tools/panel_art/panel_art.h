@@ -165,6 +165,18 @@ std::string moving_map_pair(int type, int pair);
 // between rows, '#' ink; null for one without a glyph.
 const char* map_mini_rows(char c);
 
+// The glass multi-function display's map screen (234): the whole of layer
+// 0 its window, one background and one rose frame, two frame overlays.
+void draw_mfd_screen(const std::string& bitmaps);
+
+// ---------------------------------------------------------------------------
+// The glass primary flight display (233), with the multi-function display's
+// screen (234) and the Argus display (225) (glass_pfd.cpp)
+// ---------------------------------------------------------------------------
+
+// Their bezels and layers, placed or not.
+void draw_glass_displays(const std::string& bitmaps);
+
 // ---------------------------------------------------------------------------
 // The GPS/NAV/COM unit, type 660 (gns430.cpp)
 // ---------------------------------------------------------------------------
