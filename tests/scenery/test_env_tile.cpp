@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "ENVWriter.h"
+#include "demo_region.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
@@ -27,6 +28,7 @@
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_env.h"
+#include "support/picture_support.h"
 
 namespace {
 
@@ -870,6 +872,133 @@ TEST_F(ENVTile, SeamsWithDSFNeighbours) {
   // Indexes 0, 0: the tile's own vertices.
   ASSERT_EQ(load(flat(47, 9, 50), 0, 0), 1);
   for (int j = 0; j <= 200; ++j) ASSERT_FALSE(in(plane_xyz7[0][j], east)) << j;
+}
+
+// ---------------------------------------------------------------------------
+// The sample tile the build writes
+// ---------------------------------------------------------------------------
+
+// The app folder's "+36-118.env": the same bytes as a fresh draw from the
+// demo area's rule; read by the program's reader with the app's land-use
+// table; every section the writer promises; its south row at sea level,
+// where the demo area's tile +35-118 ends. A map of its land use and
+// relief goes to env_sample_map.png in the build folder.
+TEST_F(ENVTile, SampleTileOfTheApp) {
+  const std::string app_dir = test_app_folder();
+  if (app_dir.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  const std::string rel   = "Custom Scenery/Tolvik ENV Sample/" + ENVW_TileRelPath(0, 36, -118);
+  const std::string bytes = test_read_file(app_dir + rel);
+  ASSERT_FALSE(bytes.empty()) << rel;
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x69\x8A\x02\x00\x00", 5));
+
+  // Drawn again here, byte for byte.
+  struct World {
+    demo::World w;
+  } sw{demo::default_world()};
+  sw.w.lat_n = 38;
+  std::string error;
+  ASSERT_TRUE(demo::load_airports(app_dir, sw.w, &error)) << error;
+  test_reset_records();
+  ENVW_Tile t;
+  ENVW_SampleTile(
+      t,
+      [](double lat, double lon, bool* wet, void* ref) {
+        int          kind = demo::DRY;
+        double       h    = demo::height(((World*)ref)->w, lat, lon, &kind);
+        const double u    = std::fmin(std::fmax((lat - 36) * 110.95 / 12.0, 0.0), 1.0);
+        if (kind != demo::LAKE) h *= u * u * (3 - 2 * u);
+        *wet = kind != demo::DRY;
+        return h;
+      },
+      &sw);
+  EXPECT_TRUE(ENVW_Write(t) == bytes) << "the sample differs from a fresh draw";
+
+  // The program's reader over the app's own table.
+  set_resource_paths(app_dir.c_str());
+  env.lat_sou = 35, env.lon_wes = -119;
+  ASSERT_EQ(read_ENV_file(36, 1, -118, 1, app_dir + "Custom Scenery:Tolvik ENV Sample:"), 1);
+  EXPECT_EQ(landuse_path.size(), 80u);
+  int water[4] = {0, 0, 0, 0}, custom = 0, fields = 0, forest = 0, town = 0;
+  for (int i = 0; i <= 150; ++i)
+    for (int j = 0; j <= 200; ++j) {
+      const int lu = land_use7[i][j];
+      if (lu >= 80 && lu <= 83) ++water[lu - 80];
+      custom += lu == 1000;
+      fields += lu == 4 || lu == 5 || lu == 6 || lu == 47;
+      forest += lu >= 10 && lu <= 12;
+      town += lu == 30 || lu == 31;
+      ASSERT_NE(lu, 1) << "water is recoded";
+    }
+  for (int k = 0; k < 4; ++k) EXPECT_GT(water[k], 0) << 80 + k;
+  EXPECT_GT(custom, 16);
+  EXPECT_GT(fields, 500);
+  EXPECT_GT(forest, 100);
+  EXPECT_GT(town, 100);
+  for (int i = 0; i <= 150; ++i) ASSERT_EQ(ENVW_At(t, i, 0).elev, 10000) << i;  // 0 m on 36 N
+
+  // The sections.
+  Decoded d = decode(t);
+  EXPECT_EQ(d.pos, d.end);
+  int types[10] = {};
+  for (const ENV_Object& o : d.s.objects) {
+    ++types[o.type >= 0 && o.type < 10 ? o.type : 9];
+    EXPECT_TRUE(o.lat >= 36 && o.lat <= 37 && o.lon >= -118 && o.lon <= -117) << o.lat << " " << o.lon;
+  }
+  EXPECT_GE(d.s.objects.size(), 450u);
+  EXPECT_LE(d.s.objects.size(), 550u);
+  for (int type : {2, 3, 5, 6, 7, 8}) EXPECT_GT(types[type], 0) << type;
+  int shared = 0;
+  for (const ENV_Point& a : d.s.lines[1])
+    for (const ENV_Point& b : d.s.lines[0]) shared += a.code == b.code;
+  EXPECT_GE(shared, 6);
+  for (int s = 0; s < 6; ++s) EXPECT_FALSE(d.s.lines[s].empty()) << s;
+  EXPECT_EQ(d.s.tex_names[0], "env_sample_town");
+  EXPECT_EQ(d.s.tex_names[1], "");
+
+  // The map (rows from the south: the writer puts the first row at the
+  // bottom): land use by colour, shaded by the reader's normals; objects as
+  // black dots.
+  const int          W = 151 * 4, H = 201 * 4;
+  std::vector<uint8_t> px((size_t)W * H * 4, 255);
+  for (int i = 0; i <= 150; ++i)
+    for (int j = 0; j <= 200; ++j) {
+      const int lu = land_use7[i][j];
+      uint8_t   c[3];
+      if (lu >= 80 && lu <= 83) c[0] = 40, c[1] = 90, c[2] = (uint8_t)(160 + 20 * (lu - 80));
+      else if (lu >= 1000) c[0] = 200, c[1] = 60, c[2] = 200;
+      else if (lu == 30 || lu == 31 || lu == 39) c[0] = 150, c[1] = 150, c[2] = 150;
+      else if (lu >= 10 && lu <= 12) c[0] = 30, c[1] = 110, c[2] = 40;
+      else if (lu == 4 || lu == 5 || lu == 6 || lu == 47) c[0] = 200, c[1] = 190, c[2] = 90;
+      else if (lu == 20 || lu == 24) c[0] = 230, c[1] = 230, c[2] = 230;
+      else c[0] = 150, c[1] = 140, c[2] = 100;
+      const float shade = 0.55f + 0.45f * std::fmax(0.0f, 0.5f * plane_nrm7[i][j][1] - 0.5f * plane_nrm7[i][j][0]);
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+          uint8_t* p = &px[((size_t)(j * 4 + y) * W + (size_t)(i * 4 + x)) * 4];
+          for (int k = 0; k < 3; ++k) p[k] = (uint8_t)(c[k] * shade);
+          p[3] = 255;
+        }
+    }
+  for (const ENV_Object& o : d.s.objects) {
+    const int x = (int)((o.lon + 118) * 150 * 4), y = (int)((o.lat - 36) * 200 * 4);
+    if (x >= 1 && x < W - 1 && y >= 1 && y < H - 1)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) std::memset(&px[((size_t)(y + dy) * W + (size_t)(x + dx)) * 4], 0, 3);
+  }
+  // Chains as lines: roads red, the power line orange.
+  for (int s = 0; s < 6; ++s)
+    for (size_t k = 0; k + 1 < d.s.lines[s].size(); ++k) {
+      const ENV_Point &p = d.s.lines[s][k], &q = d.s.lines[s][k + 1];
+      if (p.last) continue;
+      for (int n = 0; n <= 64; ++n) {
+        const float lon = p.lon + (q.lon - p.lon) * n / 64.0f, lat = p.lat + (q.lat - p.lat) * n / 64.0f;
+        const int   x = (int)((lon + 118) * 150 * 4), y = (int)((lat - 36) * 200 * 4);
+        if (x < 0 || x >= W || y < 0 || y >= H) continue;
+        uint8_t* c = &px[((size_t)y * W + (size_t)x) * 4];
+        c[0] = s == 3 ? 255 : 220, c[1] = s == 3 ? 170 : 30, c[2] = 30;
+      }
+    }
+  EXPECT_TRUE(test_write_build_png("env_sample_map.png", W, H, px));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // objects and linear features laid over it by fixed rules (no randomness
 // but a hash of the indexes, so two runs write the same bytes).
 // Runs: the sample's build command (env_tool) and the tests.
+// The rule's ground here is a plateau of 1,750 to 2,100 m (its 25th and
+// 90th percentiles 1,745 and 2,009 m): the cover's bands are set within it.
 
 #include <algorithm>
 #include <cmath>
@@ -83,15 +85,15 @@ void ENVW_SampleTile(ENVW_Tile& t, ENVW_HeightFn height, void* ref) {
         lu  = -1;
       } else if (dist(kTown, la, lo) < kTown.r) {
         lu = dist(kTown, la, lo) < kTown.r * 0.5 ? 31 : (i + j) % 7 == 0 ? 39 : 30;
-      } else if (e > 2200) {
-        lu = e > 2900 ? 24 : 20;  // rock, then snow on the highest ground
-      } else if (e > 1400) {
-        lu = 10 + (int)(hash01(i / 5, j / 5) * 3);  // pine, oak, mixed woods
-      } else if (e < 900 && ((i / 6) + (j / 6)) % 3 != 0) {
-        static const int kFields[] = {4, 5, 6, 47};  // square fields in blocks of 6 x 6 vertices
+      } else if (e > 2060) {
+        lu = 20;  // bare granite on the highest ridges
+      } else if (e > 1830 && e < 1990) {
+        lu = 10 + (int)(hash01(i / 5, j / 5) * 3);  // pine, oak and mixed woods on the middle slopes
+      } else if (e <= 1830 && ((i / 6) + (j / 6)) % 3 != 0) {
+        static const int kFields[] = {4, 5, 6, 47};  // fields in blocks of 6 x 6 vertices in the basins
         lu = kFields[(int)(hash01(i / 6, j / 6) * 4)];
       } else {
-        lu = e > 1100 ? 14 : 15;  // chaparral above sage scrub
+        lu = e > 1990 ? 14 : 15;  // chaparral above the woods, sage scrub between the fields
       }
       ENVW_Vertex& v = ENVW_At(t, i, j);
       v.elev         = ENVW_Elevation(e);
@@ -107,7 +109,7 @@ void ENVW_SampleTile(ENVW_Tile& t, ENVW_HeightFn height, void* ref) {
     for (int b = -12; b <= 12; ++b) {
       const double la = kTown.lat + a * 0.0045 + (hash01(a, b) - 0.5) * 0.002;
       const double lo = kTown.lon + b * 0.0056 + (hash01(b, a) - 0.5) * 0.002;
-      if (dist(kTown, la, lo) > kTown.r * 0.95 || hash01(a * 7, b) < 0.3) continue;
+      if (dist(kTown, la, lo) > kTown.r * 0.95 || hash01(a * 7, b) < 0.18) continue;
       t.objects.push_back({2, lat_of(la), lon_of(lo), (float)(std::floor(hash01(a, b * 3) * 36.0) * 10.0), ""});
     }
   std::vector<std::pair<double, int>> peaks;
@@ -133,7 +135,7 @@ void ENVW_SampleTile(ENVW_Tile& t, ENVW_HeightFn height, void* ref) {
   // Linear features. The highway runs south to north through the town's
   // east side; the local roads (section 1) leave from its points, so they
   // share those junctions' codes; a road of section 2 crosses the west; a
-  // power line (section 3) from the town to the north-east; sections 4 and
+  // power line (section 3) from the town to the north edge; sections 4 and
   // 5 carry one chain each.
   auto code = [](double la, double lo) { return ENVW_Code(la, lo); };
   std::vector<int32_t> hw;
@@ -158,7 +160,8 @@ void ENVW_SampleTile(ENVW_Tile& t, ENVW_HeightFn height, void* ref) {
     t.lines[2].push_back(k == 20 ? -c : c);
   }
   for (int k = 0; k <= 12; ++k) {
-    const int32_t c = code(kTown.lat + k * (0.95 - kTown.lat) / 12, kTown.lon + k * (0.95 - kTown.lon) / 12);
+    // To the north edge, clear of the north-east lake.
+    const int32_t c = code(kTown.lat + k * (0.97 - kTown.lat) / 12, kTown.lon + k * (0.75 - kTown.lon) / 12);
     t.lines[3].push_back(k == 12 ? -c : c);
   }
   for (int k = 0; k <= 6; ++k)
