@@ -10,6 +10,7 @@
 // A fatal alert (a vertex outside the tile, a bad land-use code, a height
 // that is not sane) throws FuzzAlert: an ordinary refusal.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -81,8 +82,9 @@ void tile(uint8_t sel, const uint8_t* p, size_t n) {
   try {
     if (ENV_read_mapped(&mf, 47, 1, 8, 1, "fuzz:tile.env") && env.planet == 0) {
       // The sections, from just past the grid (the reader's own cursor
-      // stays inside the call).
-      int          pos = ENV_HEADER_BYTES + ENV_VERTEX_BYTES * 151 * 201, end = (int)bytes.size();
+      // stays inside the call; a grid the file cuts short ends at its end).
+      const int    end = (int)bytes.size();
+      int          pos = std::min(ENV_HEADER_BYTES + ENV_VERTEX_BYTES * 151 * 201, end);
       ENV_Sections s;
       int          version = 0;
       std::memcpy(&version, mem.get() + 1, 4);

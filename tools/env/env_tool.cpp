@@ -50,9 +50,16 @@ int seeds(const std::string& dir) {
   // The fuzz target's selector byte: bit 0 Mars, bit 1 'a', bits 2-3 the
   // version (650, 631, 61; 3: the header is the input's own), bit 4 a
   // land-use text, bit 5 a grid for the height lookup.
-  for (int planet : {0, 1})
-    for (char letter : {'i', 'a'})
-      for (int vi : {0, 1, 2}) {
+  // Each planet, order and version once (an Earth grid alone is 303,510
+  // bytes: five tiles, not all twelve).
+  struct Pick {
+    int  planet;
+    char letter;
+    int  vi;
+  };
+  for (const Pick& pk : {Pick{0, 'i', 0}, Pick{0, 'a', 2}, Pick{0, 'i', 1}, Pick{1, 'a', 0}, Pick{1, 'i', 2}}) {
+        const int planet = pk.planet, vi = pk.vi;
+        const char letter = pk.letter;
         static const int kVersions[3] = {650, 631, 61};
         ENVW_Tile t;
         t.planet = planet, t.letter = letter, t.version = kVersions[vi], t.lat = 47, t.lon = 8;
@@ -85,7 +92,7 @@ int seeds(const std::string& dir) {
     grid.append((const char*)v, sizeof v);
   }
   put("lookup_lattice", grid);
-  return written == 17 ? 0 : 1;
+  return written == 10 ? 0 : 1;
 }
 
 }  // namespace
