@@ -148,80 +148,99 @@ using Vtx = const float*;
 inline Vtx P(int i, int j) { return plane_xyz7[i][j]; }
 
 // The point right of or on the edge e -> f; a zero-length edge fails, and
-// so does a NaN anywhere.
-inline bool edge_passes(Vtx e, Vtx f, float x, float z) {
-  ++find_local_y_edge_tests;
+// so does a NaN anywhere. 'n' counts the tests (added to the global count
+// once a call: an increment of a global at every test cost a tenth of a
+// lookup).
+inline bool edge_passes(Vtx e, Vtx f, float x, float z, uint32_t& n) {
+  ++n;
   const float dx = f[0] - e[0];
   const float dz = f[2] - e[2];
   if (dx == 0.0f && dz == 0.0f) return false;
   return ((double)x - e[0]) * dz - ((double)z - e[2]) * dx <= 0.0;
 }
 
-inline bool in_first(int i, int j, float x, float z) {
-  return edge_passes(P(i, j), P(i, j + 1), x, z) && edge_passes(P(i, j + 1), P(i + 1, j), x, z) &&
-         edge_passes(P(i + 1, j), P(i, j), x, z);
-}
-inline bool in_second(int i, int j, float x, float z) {
-  return edge_passes(P(i, j + 1), P(i + 1, j + 1), x, z) && edge_passes(P(i + 1, j + 1), P(i + 1, j), x, z) &&
-         edge_passes(P(i + 1, j), P(i, j + 1), x, z);
+// The cached cell's test: the two triangles as the window tests them, but
+// the shared diagonal first and once. Its side names the one triangle that
+// can hold the point (the other's diagonal test has the opposite sign), so
+// a hit costs three tests, not up to six. Only a point exactly on the
+// diagonal's line tests both triangles. 0 none, 1 first, 2 second.
+inline int in_cached_cell(int i, int j, float x, float z, uint32_t& n) {
+  ++n;
+  Vtx         e = P(i, j + 1), f = P(i + 1, j);
+  const float dx = f[0] - e[0], dz = f[2] - e[2];
+  if (dx == 0.0f && dz == 0.0f) return 0;  // fails in both triangles
+  const double v = ((double)x - e[0]) * dz - ((double)z - e[2]) * dx;
+  if (v <= 0.0 && edge_passes(P(i, j), P(i, j + 1), x, z, n) && edge_passes(P(i + 1, j), P(i, j), x, z, n)) return 1;
+  if (v >= 0.0 && edge_passes(P(i, j + 1), P(i + 1, j + 1), x, z, n) &&
+      edge_passes(P(i + 1, j + 1), P(i + 1, j), x, z, n))
+    return 2;
+  return 0;  // also for a NaN: every test fails
 }
 
 // The window's tests: an edge on the grid's outer border counts as passed,
 // so a point beyond the grid finds the border triangle next to it.
-inline bool in_first_bordered(int i, int j, int imax, int jmax, float x, float z) {
+inline bool in_first_bordered(int i, int j, int imax, int jmax, float x, float z, uint32_t& n) {
   (void)imax, (void)jmax;
-  return (i == 0 || edge_passes(P(i, j), P(i, j + 1), x, z)) && edge_passes(P(i, j + 1), P(i + 1, j), x, z) &&
-         (j == 0 || edge_passes(P(i + 1, j), P(i, j), x, z));
+  return (i == 0 || edge_passes(P(i, j), P(i, j + 1), x, z, n)) && edge_passes(P(i, j + 1), P(i + 1, j), x, z, n) &&
+         (j == 0 || edge_passes(P(i + 1, j), P(i, j), x, z, n));
 }
-inline bool in_second_bordered(int i, int j, int imax, int jmax, float x, float z) {
-  return (j == jmax - 1 || edge_passes(P(i, j + 1), P(i + 1, j + 1), x, z)) &&
-         (i == imax - 1 || edge_passes(P(i + 1, j + 1), P(i + 1, j), x, z)) &&
-         edge_passes(P(i + 1, j), P(i, j + 1), x, z);
+inline bool in_second_bordered(int i, int j, int imax, int jmax, float x, float z, uint32_t& n) {
+  return (j == jmax - 1 || edge_passes(P(i, j + 1), P(i + 1, j + 1), x, z, n)) &&
+         (i == imax - 1 || edge_passes(P(i + 1, j + 1), P(i + 1, j), x, z, n)) &&
+         edge_passes(P(i + 1, j), P(i, j + 1), x, z, n);
 }
 
 }  // namespace
+
+// Steps 3 to 5 of the lookup, away from its cached path (which then keeps
+// its values in registers): the walk, the window, and the fallback. Leaves
+// the cell in i and j; true for the cell's second triangle.
+[[gnu::noinline]] static bool find_cell_by_walk(float x, float z, int imax, int jmax, int& i, int& j, uint32_t& n) {
+  bool found = false, second = false;
+  // 3. Walk towards the point until a pass brings the cell back to where
+  // it stood two passes ago. A grid that does not grow along i and j can
+  // swing for ever: the passes are limited, and the window goes on from
+  // the cell reached.
+  int       prev_i = -999, prev_j = -999;
+  const int max_passes = imax + jmax + 2;
+  for (int pass = 0; pass < max_passes; ++pass) {
+    const int start_i = i, start_j = j;
+    while (P(i, j)[0] <= x && i < imax - 1) ++i;
+    while (P(i, j)[0] >= x && i > 0) --i;
+    while (P(i, j)[2] >= z && j < jmax - 1) ++j;
+    while (P(i, j)[2] <= z && j > 0) --j;
+    if (i == prev_i && j == prev_j) break;
+    prev_i = start_i, prev_j = start_j;
+  }
+
+  // 4. The 3 x 3 cells round it, border edges passed.
+  const int i0 = intmax2(i - 1, 0), i1 = intmin2(i + 1, imax - 1);
+  const int j0 = intmax2(j - 1, 0), j1 = intmin2(j + 1, jmax - 1);
+  for (int ii = i0; ii <= i1 && !found; ++ii)
+    for (int jj = j0; jj <= j1 && !found; ++jj) {
+      if (in_first_bordered(ii, jj, imax, jmax, x, z, n)) found = true, second = false;
+      else if (in_second_bordered(ii, jj, imax, jmax, x, z, n)) found = true, second = true;
+      if (found) i = ii, j = jj;
+    }
+  // 5. None: the walked cell's first triangle, its plane extended.
+  if (!found) second = false;
+  return second;
+}
 
 float find_local_y(float x, float z, int& i_io, int& j_io) {
   const int pl   = env_planet();
   const int imax = file_imax[pl], jmax = file_jmax[pl];
 
   // 1. The cached cell, held to the grid.
-  int  i = intlim(i_io, 0, imax - 1), j = intlim(j_io, 0, jmax - 1);
-  bool second = false;
+  int      i = i_io < 0 ? 0 : i_io > imax - 1 ? imax - 1 : i_io;
+  int      j = j_io < 0 ? 0 : j_io > jmax - 1 ? jmax - 1 : j_io;
+  bool     second;
+  uint32_t n = 0;
 
-  // 2. Its two triangles.
-  bool found = in_first(i, j, x, z);
-  if (!found) found = second = in_second(i, j, x, z);
-
-  if (!found) {
-    // 3. Walk towards the point until a pass brings the cell back to where
-    // it stood two passes ago. A grid that does not grow along i and j can
-    // swing for ever: the passes are limited, and the window goes on from
-    // the cell reached.
-    int       prev_i = -999, prev_j = -999;
-    const int max_passes = imax + jmax + 2;
-    for (int pass = 0; pass < max_passes; ++pass) {
-      const int start_i = i, start_j = j;
-      while (P(i, j)[0] <= x && i < imax - 1) ++i;
-      while (P(i, j)[0] >= x && i > 0) --i;
-      while (P(i, j)[2] >= z && j < jmax - 1) ++j;
-      while (P(i, j)[2] <= z && j > 0) --j;
-      if (i == prev_i && j == prev_j) break;
-      prev_i = start_i, prev_j = start_j;
-    }
-
-    // 4. The 3 x 3 cells round it, border edges passed.
-    const int i0 = intmax2(i - 1, 0), i1 = intmin2(i + 1, imax - 1);
-    const int j0 = intmax2(j - 1, 0), j1 = intmin2(j + 1, jmax - 1);
-    for (int ii = i0; ii <= i1 && !found; ++ii)
-      for (int jj = j0; jj <= j1 && !found; ++jj) {
-        if (in_first_bordered(ii, jj, imax, jmax, x, z)) found = true, second = false;
-        else if (in_second_bordered(ii, jj, imax, jmax, x, z)) found = true, second = true;
-        if (found) i = ii, j = jj;
-      }
-    // 5. None: the walked cell's first triangle, its plane extended.
-    if (!found) second = false;
-  }
+  // 2. Its two triangles; 3. to 5. when neither holds the point.
+  const int hit = in_cached_cell(i, j, x, z, n);
+  second        = hit == 2;
+  if (hit == 0) second = find_cell_by_walk(x, z, imax, jmax, i, j, n);
 
   // 6. The plane through the triangle K, L, M.
   Vtx K, L, M;
@@ -239,6 +258,7 @@ float find_local_y(float x, float z, int& i_io, int& j_io) {
                 ((double)z - K[2]) * ((double)lx * my - (double)mx * ly) / D);
   }
 
+  find_local_y_edge_tests += n;
   // 7.
   if (check_nan(y)) __MACIBM_alert(0, "Nan value!", "", "", "", ALERT_FATAL, "io_env", ENV_LINE_NAN);
   return y;
