@@ -1,14 +1,20 @@
 // dsf_region_tile.h -- writer-made DSF tiles of one terrain patch over
-// given points, with planes that span the tile exactly: the seam and
-// flattening tests of both tile readers build their neighbours with them.
+// given points, with planes that span the tile exactly, and KSBD as the one
+// flattened airport: the seam and flattening tests of both tile readers
+// build their neighbours and airport with them.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "DSFWriter.h"
+#include "core/hl_types_env.h"
+#include "nav/io_apt_nav.h"
+#include "nav/ksbd.h"
+#include "scenery/fin_scn.h"
 
 // One point of a tile: longitude, latitude, elevation, normal east and north.
 struct DSFRegionPt {
@@ -46,3 +52,24 @@ inline std::string tile_rel(int lat, int lon) {
   return buf;
 }
 
+
+// KSBD alone in a hand-made vec_apt (1,159 ft = 353.26 m; runway 06/24,
+// 10,000 x 200 ft, heading 070.4), its flattening area built. The caller
+// has set the region and empties vec_apt and the areas after.
+inline void region_add_ksbd() {
+  vec_apt_struct a{};
+  a.apt_type = 1;
+  a.ele_mtrs = ksbd::elev_ft * con.fttomtrs;
+  std::memcpy(a.apt_id, ksbd::id, 4);
+  vec_rwy_struct r{};
+  r.lat      = (float)ksbd::lat;
+  r.lon      = (float)ksbd::lon;
+  r.psi_true = (float)ksbd::rwy_psi;
+  r.len      = ksbd::rwy_len_ft * con.fttomtrs;
+  r.width    = ksbd::rwy_wid_ft * con.fttomtrs;
+  a.rwy.push_back(r);
+  vec_apt.push_back(a);
+  apt_lcl_to_wrl[0] = 0;
+  apt_lcl_max       = 0;
+  handle_airport(nullptr, 0);
+}

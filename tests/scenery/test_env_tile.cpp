@@ -806,18 +806,7 @@ TEST_F(ENVTile, NormalsOfFlatAndSlopedGrids) {
 TEST_F(ENVTile, FlatteningUnderKsbd) {
   env.lat_sou = 33;
   env.lon_wes = -119;
-  vec_apt_struct a{};
-  a.apt_type = 1;
-  a.ele_mtrs = ksbd::elev_ft * con.fttomtrs;
-  std::memcpy(a.apt_id, ksbd::id, 4);
-  vec_rwy_struct r{};
-  r.lat = (float)ksbd::lat, r.lon = (float)ksbd::lon, r.psi_true = (float)ksbd::rwy_psi;
-  r.len = ksbd::rwy_len_ft * con.fttomtrs, r.width = ksbd::rwy_wid_ft * con.fttomtrs;
-  a.rwy.push_back(r);
-  vec_apt.push_back(a);
-  apt_lcl_to_wrl[0] = 0;
-  apt_lcl_max       = 0;
-  handle_airport(nullptr, 0);
+  region_add_ksbd();
   for (int flat_on : {1, 0}) {
     SCOPED_TRACE(flat_on);
     stg.flat_airports = flat_on;

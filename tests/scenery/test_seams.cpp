@@ -387,21 +387,7 @@ TEST_F(RegionTiles, WestEdgeTakesTheNeighboursVerticesBitForBit) {
 TEST_F(RegionTiles, FlatteningUnderKsbd) {
   env.lat_sou = 33;
   env.lon_wes = -119;
-  vec_apt_struct a{};
-  a.apt_type = 1;
-  a.ele_mtrs = ksbd::elev_ft * con.fttomtrs;
-  std::memcpy(a.apt_id, ksbd::id, 4);
-  vec_rwy_struct r{};
-  r.lat      = (float)ksbd::lat;
-  r.lon      = (float)ksbd::lon;
-  r.psi_true = (float)ksbd::rwy_psi;
-  r.len      = ksbd::rwy_len_ft * con.fttomtrs;
-  r.width    = ksbd::rwy_wid_ft * con.fttomtrs;
-  a.rwy.push_back(r);
-  vec_apt.push_back(a);
-  apt_lcl_to_wrl[0] = 0;
-  apt_lcl_max       = 0;
-  handle_airport(nullptr, 0);
+  region_add_ksbd();
 
   const std::vector<Pt> pts = {{-117.25, 34.09, 500, 0.1, 0.1},  {-117.22, 34.09, 500, 0.1, 0.1},
                                {-117.235, 34.10, 500, 0.1, 0.1}, {-117.50, 34.50, 500, 0.1, 0.1},
