@@ -31,7 +31,6 @@
 #include "platform/sys_platform.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
-#include "shell/hl_xdl.h"
 
 // The alerts' source lines are part of what the user reports: fixed.
 constexpr int ENV_LINE_NAN       = 207;
