@@ -60,6 +60,21 @@ add_custom_target(demo_region ALL DEPENDS "${KAVREL_DEMO_AREA}/Earth nav data/.g
 # longest path).
 add_dependencies(demo_region planet_data)
 
+# The ENV sample: the land-use table of the ENV tiles (Resources/bitmaps/
+# terrain/land_use.txt) and the "Tolvik ENV Sample" package's tile +36-118,
+# north of the demo area, drawn by tools/env/ from the demo area's height
+# rule and the generated airports. Under a second; made again only when the
+# writer changes.
+set(KAVREL_ENV_SAMPLE "${KAVREL_APP_DIR}/Custom Scenery/Tolvik ENV Sample/Earth nav data/+30-120/+36-118.env")
+add_custom_command(
+  OUTPUT "${KAVREL_ENV_SAMPLE}" "${KAVREL_BITMAPS}/terrain/land_use.txt"
+  COMMAND env_tool sample ${KAVREL_APP_DIR}
+  DEPENDS env_tool ${KAVREL_PLANET_OUTPUTS}
+  COMMENT "Writing the ENV sample tile and the land-use table"
+  VERBATIM)
+add_custom_target(env_sample ALL DEPENDS "${KAVREL_ENV_SAMPLE}")
+add_dependencies(env_sample planet_data)
+
 # The project's own aircraft and airfoils: tools/gen_aircraft turns the design
 # files of tools/aircraft/ and the section models of tools/airfoils.txt into
 # Aircraft/... and Airfoils/ through the program's own file writers.
@@ -195,6 +210,7 @@ add_dependencies(app_content interface_images planet_data demo_region default_ai
                  own_panels)
 # The test aircraft, beside the app folder, come with it.
 add_dependencies(app_content aircraft_fixtures)
+add_dependencies(app_content env_sample)
 
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.

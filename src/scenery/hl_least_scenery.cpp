@@ -1,5 +1,5 @@
 // hl_least_scenery.cpp -- least forms of what the region load and the DSF
-// tile loader call until their issues land (the legacy tile reader, the
+// tile loader call until their issues land (the
 // runway builder, airport flattening, tile seams, definition readers and
 // geometry callbacks), and the flat ground: one level patch over the region
 // and straight runways, a fixture of the flight and flight-start tests.
@@ -27,12 +27,6 @@
 #include "scenery/io_scn.h"
 #include "scenery/road_extrude.h"
 #include "shell/texman.h"
-
-// ---------------------------------------------------------------------------
-// [SECTION] Least helpers of the region load
-// ---------------------------------------------------------------------------
-
-int  read_ENV_file(int, int, int, int, const std::string&) { return 0; }
 
 // ---------------------------------------------------------------------------
 // [SECTION] Flat ground

@@ -13,13 +13,6 @@
 #include "scenery/fin_scn.h"  // ExtrudeFunc_f
 
 // ---------------------------------------------------------------------------
-// Least forms of the region load's helpers, each replaced by its issue:
-// ---------------------------------------------------------------------------
-
-// The legacy tile reader: finds no ENV tile (0, the tile untouched).
-int read_ENV_file(int lat, int lat_os, int lon, int lon_os, const std::string& package);
-
-// ---------------------------------------------------------------------------
 // Flat ground: a test fixture (the flight and flight-start tests, and the
 // stand-in airport load of nav/hl_least_nav.cpp that those tests use); the
 // program's region comes from load_region. The airport row that points at a

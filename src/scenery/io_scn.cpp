@@ -25,6 +25,7 @@
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 #include "scenery/io_dsf.h"
+#include "scenery/io_env.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] The load cycle

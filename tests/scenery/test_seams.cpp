@@ -13,6 +13,7 @@
 #include "core/hl_types_env.h"
 #include "core/terrain_query.h"
 #include "dsf_fixture_package.h"
+#include "dsf_region_tile.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "scenery/fin_scn.h"
@@ -247,41 +248,7 @@ TEST_F(SeamTable, NearestRecordedVertexWins) {
 // ---------------------------------------------------------------------------
 namespace {
 
-// One point of a tile: longitude, latitude, elevation, normal east and north.
-struct Pt {
-  double lon, lat, ele, nx, nz;
-};
-
-// A tile of one water patch (flag 1: it answers heights) made of the given
-// triangles; longitude and latitude planes span the tile exactly, so edge
-// points decode to the whole degree.
-DSFW_Tile region_tile(int lat, int lon, const std::vector<Pt>& pts, const std::vector<uint32_t>& tris,
-                      const char* agent = nullptr) {
-  DSFW_Tile t;
-  t.properties = {{"sim/west", std::to_string(lon)},
-                  {"sim/south", std::to_string(lat)},
-                  {"sim/east", std::to_string(lon + 1)},
-                  {"sim/north", std::to_string(lat + 1)}};
-  if (agent) t.properties.push_back({"sim/creation_agent", agent});
-  t.terrain = {"water"};
-  DSFW_Builder      b(t);
-  DSFW_PlaneOptions plon, plat;
-  plon.force_scale = plat.force_scale = true;
-  plon.scale = plat.scale = 1;
-  plon.offset = (float)lon, plat.offset = (float)lat;
-  b.SetPlaneOptions(16, 5, {plon, plat});
-  std::vector<double> v;
-  for (const Pt& p : pts) v.insert(v.end(), {p.lon, p.lat, p.ele, p.nx, p.nz});
-  b.Patch(0, 1, 0, -1, 5, v, tris);
-  return t;
-}
-
-std::string tile_rel(int lat, int lon) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Earth nav data/%+03d%+04d/%+03d%+04d.dsf", (lat / 10) * 10 - (lat < 0 && lat % 10 ? 10 : 0),
-                (lon / 10) * 10 - (lon < 0 && lon % 10 ? 10 : 0), lat, lon);
-  return buf;
-}
+using Pt = DSFRegionPt;
 
 // Every vertex every terrain list of a tile draws, once for each time its
 // triangles and quads name it (a list keeps one record per distinct vertex):
@@ -420,21 +387,7 @@ TEST_F(RegionTiles, WestEdgeTakesTheNeighboursVerticesBitForBit) {
 TEST_F(RegionTiles, FlatteningUnderKsbd) {
   env.lat_sou = 33;
   env.lon_wes = -119;
-  vec_apt_struct a{};
-  a.apt_type = 1;
-  a.ele_mtrs = ksbd::elev_ft * con.fttomtrs;
-  std::memcpy(a.apt_id, ksbd::id, 4);
-  vec_rwy_struct r{};
-  r.lat      = (float)ksbd::lat;
-  r.lon      = (float)ksbd::lon;
-  r.psi_true = (float)ksbd::rwy_psi;
-  r.len      = ksbd::rwy_len_ft * con.fttomtrs;
-  r.width    = ksbd::rwy_wid_ft * con.fttomtrs;
-  a.rwy.push_back(r);
-  vec_apt.push_back(a);
-  apt_lcl_to_wrl[0] = 0;
-  apt_lcl_max       = 0;
-  handle_airport(nullptr, 0);
+  region_add_ksbd();
 
   const std::vector<Pt> pts = {{-117.25, 34.09, 500, 0.1, 0.1},  {-117.22, 34.09, 500, 0.1, 0.1},
                                {-117.235, 34.10, 500, 0.1, 0.1}, {-117.50, 34.50, 500, 0.1, 0.1},

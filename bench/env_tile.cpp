@@ -1,0 +1,173 @@
+// The ENV tile reader on the app folder's sample tile (+36-118), each
+// against the plainest code that gives the same information:
+//   GridSteps       the header check, the grid (30,351 records decoded,
+//                   converted, edges snapped), unfolding, water codes and
+//                   normals, the land-use table read once before
+//   GridPlain       the same records decoded (position, elevation, land
+//                   use) and converted with xdob_xyz_with_latlonel into a
+//                   flat array: the target is GridSteps <= 3 x this
+//   RoadLookup      find_local_y along a 100 km road across the tile, one
+//                   point each 10 m, the cell cache carried from point to
+//                   point
+//   RoadBarycentric the same points' heights from their triangles, found
+//                   beforehand: the target is RoadLookup <= 2 x this
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_app_dir.h"
+#include "core/0_math_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_stg.h"
+#include "core/mem_map.h"
+#include "nav/io_apt_nav.h"
+#include "platform/sys_platform.h"
+#include "scenery/io_env.h"
+
+namespace {
+
+struct Sample {
+  std::string                 path;
+  std::unique_ptr<TolvMappedFile> file;
+  bool                        ok = false;
+};
+
+Sample& sample() {
+  static Sample s = [] {
+    Sample r;
+    set_unit_factors();
+    set_planet_specs(0);
+    env.planet  = 0;
+    env.lat_sou = 35;
+    env.lon_wes = -119;
+    stg.flat_airports = 0;
+    std::string app = KAVREL_BENCH_APP_DIR;
+    if (!app.empty() && app.back() != '/') app += '/';
+    set_resource_paths(app.c_str());
+    r.path              = ENV_tile_path(36, -118, app + "Custom Scenery:Tolvik ENV Sample:");
+    unsigned char* data = nullptr;
+    r.file              = std::make_unique<TolvMappedFile>(SYS_map_path(r.path.c_str()).c_str(), &data);
+    r.ok                = data != nullptr && ENV_read_mapped(r.file.get(), 36, 0, -118, 0, r.path) == 1;
+    return r;
+  }();
+  return s;
+}
+
+void BM_EnvGridSteps(benchmark::State& state) {
+  Sample& s = sample();
+  if (!s.ok) return state.SkipWithError("no sample tile in the app folder");
+  for (auto _ : state) benchmark::DoNotOptimize(ENV_read_mapped(s.file.get(), 36, 0, -118, 0, s.path));
+  state.SetItemsProcessed(state.iterations() * 151 * 201);
+}
+BENCHMARK(BM_EnvGridSteps)->Unit(benchmark::kMillisecond);
+
+void BM_EnvGridPlain(benchmark::State& state) {
+  Sample& s = sample();
+  if (!s.ok) return state.SkipWithError("no sample tile in the app folder");
+  std::vector<float>    xyz(151 * 201 * 3);
+  std::vector<uint16_t> land(151 * 201);
+  std::vector<uint8_t>  body(151 * 201);
+  const unsigned char*  b = s.file->begin() + ENV_HEADER_BYTES;
+  for (auto _ : state) {
+    for (int k = 0; k < 151 * 201; ++k, b += ENV_VERTEX_BYTES) {
+      int32_t code, tex;
+      std::memcpy(&code, b, 4);
+      std::memcpy(&tex, b + 6, 4);
+      if (code < 0) code += 10000;
+      const double lat = 36 + (double)(code / 10000) / 9999, lon = -118 + (double)(code % 10000) / 9999;
+      const double ele = b[4] * 256 + b[5] - 10000;
+      land[k]          = (uint16_t)(tex % 100000);
+      body[k]          = land[k] >= 1000 ? 0 : (uint8_t)(tex / 1000000);
+      double x, y, z;
+      xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, ele);
+      xyz[3 * k] = (float)x, xyz[3 * k + 1] = (float)y, xyz[3 * k + 2] = (float)z;
+    }
+    b = s.file->begin() + ENV_HEADER_BYTES;
+    benchmark::DoNotOptimize(xyz.data());
+    benchmark::DoNotOptimize(land.data());
+    benchmark::DoNotOptimize(body.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 151 * 201);
+}
+BENCHMARK(BM_EnvGridPlain)->Unit(benchmark::kMillisecond);
+
+// The road: 100 km from near the tile's south-west corner towards its
+// north-east, bending gently, a point each 10 m.
+struct Road {
+  std::vector<float> x, z;
+  std::vector<int>   cell_i, cell_j, second;  // the triangle of each point
+};
+
+Road& road() {
+  static Road r = [] {
+    Road  o;
+    Sample& s = sample();
+    if (!s.ok) return o;
+    const float x0 = plane_xyz7[5][5][0], z0 = plane_xyz7[5][5][2];
+    const float x1 = plane_xyz7[145][195][0], z1 = plane_xyz7[145][195][2];
+    const float len = std::hypot(x1 - x0, z1 - z0);
+    for (int k = 0; k < 10000; ++k) {
+      const float t = k * 10.0f / len;
+      o.x.push_back(x0 + (x1 - x0) * t + 2000.0f * std::sin(t * 6.0f));
+      o.z.push_back(z0 + (z1 - z0) * t);
+    }
+    // Each point's triangle, by the lookup itself from a cold cache.
+    for (size_t k = 0; k < o.x.size(); ++k) {
+      int i = 0, j = 0;
+      find_local_y(o.x[k], o.z[k], i, j);
+      // Beyond the diagonal P[i][j+1] -> P[i+1][j] (its right side is the
+      // first triangle's): the second triangle.
+      const float* e = plane_xyz7[i][j + 1];
+      const float* f = plane_xyz7[i + 1][j];
+      const double side = ((double)o.x[k] - e[0]) * (f[2] - e[2]) - ((double)o.z[k] - e[2]) * (f[0] - e[0]);
+      o.cell_i.push_back(i), o.cell_j.push_back(j), o.second.push_back(side > 0);
+    }
+    return o;
+  }();
+  return r;
+}
+
+void BM_EnvRoadLookup(benchmark::State& state) {
+  Road& r = road();
+  if (r.x.empty()) return state.SkipWithError("no sample tile in the app folder");
+  const uint64_t before = find_local_y_edge_tests;
+  for (auto _ : state) {
+    int   i = 0, j = 0;
+    float sum = 0;
+    for (size_t k = 0; k < r.x.size(); ++k) sum += find_local_y(r.x[k], r.z[k], i, j);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t)r.x.size());
+  state.counters["edge_tests"] = (double)(find_local_y_edge_tests - before) / ((double)state.iterations() * r.x.size());
+}
+BENCHMARK(BM_EnvRoadLookup)->Unit(benchmark::kMicrosecond);
+
+void BM_EnvRoadBarycentric(benchmark::State& state) {
+  Road& r = road();
+  if (r.x.empty()) return state.SkipWithError("no sample tile in the app folder");
+  for (auto _ : state) {
+    float sum = 0;
+    for (size_t k = 0; k < r.x.size(); ++k) {
+      const int    i = r.cell_i[k], j = r.cell_j[k];
+      const float* K = r.second[k] ? plane_xyz7[i + 1][j + 1] : plane_xyz7[i][j];
+      const float* L = r.second[k] ? plane_xyz7[i][j + 1] : plane_xyz7[i + 1][j];
+      const float* M = r.second[k] ? plane_xyz7[i + 1][j] : plane_xyz7[i][j + 1];
+      const double ux = L[0] - K[0], uz = L[2] - K[2], vx = M[0] - K[0], vz = M[2] - K[2];
+      const double det = ux * vz - vx * uz;
+      const double dx = r.x[k] - K[0], dz = r.z[k] - K[2];
+      const double p = (dx * vz - dz * vx) / det, q = (ux * dz - uz * dx) / det;
+      sum += (float)(K[1] + p * (L[1] - K[1]) + q * (M[1] - K[1]));
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t)r.x.size());
+}
+BENCHMARK(BM_EnvRoadBarycentric)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The ENV tile reader over arbitrary bytes held in a block of exactly their
+// size. Byte 0 picks what the rest is:
+//   bit 0 planet (Mars), bit 1 byte order ('a'), bits 2-3 the version
+//   (650, 631, 61, or 3: the header is the input's own first five bytes);
+//   then the rest is the tile's body after that header, read through the
+//   grid steps and the section decoder;
+//   bit 4: the rest is the land-use table's text;
+//   bit 5: the rest is a grid of finite floats and points asked of the
+//   height lookup.
+// A fatal alert (a vertex outside the tile, a bad land-use code, a height
+// that is not sane) throws FuzzAlert: an ordinary refusal.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/IO_UTILS.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "core/hl_types_stg.h"
+#include "core/mem_map.h"
+#include "fuzz_support.h"
+#include "nav/io_apt_nav.h"
+#include "scenery/fin_scn.h"
+#include "scenery/io_env.h"
+
+namespace {
+
+std::string env_fuzz_dir() {
+  static const std::string dir = [] {
+    std::string d = std::filesystem::temp_directory_path().string() + "/kavrel_fuzz_env_" + std::to_string(getpid()) + "/";
+    std::filesystem::create_directories(d + "Resources/bitmaps/terrain");
+    return d;
+  }();
+  return dir;
+}
+
+void write_land_use(const uint8_t* p, size_t n) {
+  std::ofstream f(env_fuzz_dir() + "Resources/bitmaps/terrain/land_use.txt", std::ios::binary | std::ios::trunc);
+  f.write((const char*)p, (std::streamsize)n);
+}
+
+// A small valid table, so that tile inputs reach the grid.
+const char kLandUse[] =
+    "I\r\n3 version\r\nc\r\nc\r\nc\r\nc\r\n"
+    "a 0 n\r\na 1 n\r\na 2 n\r\na 3 n\r\na 4 n\r\na 5 n\r\na 6 n\r\na 7 n\r\na 8 n\r\na 9 n\r\n"
+    "a 10 n\r\na 11 n\r\na 12 n\r\na 13 n\r\na 14 n\r\na 15 n\r\na 16 n\r\na 17 n\r\na 18 n\r\na 19 n\r\n"
+    "a 20 n\r\na 21 n\r\na 22 n\r\na 23 n\r\na 24 n\r\na 25 n\r\na 26 n\r\na 27 n\r\na 28 n\r\na 29 n\r\n"
+    "a 30 n\r\na 31 n\r\na 32 n\r\na 33 n\r\na 34 n\r\na 35 n\r\na 36 n\r\na 37 n\r\na 38 n\r\na 39 n\r\n"
+    "a 40 n\r\na 41 n\r\na 42 n\r\na 43 n\r\na 44 n\r\na 45 n\r\na 46 n\r\na 47 n\r\na 48 n\r\na 49 n\r\n"
+    "a 50 n\r\na 51 n\r\na 52 n\r\na 53 n\r\na 54 n\r\na 55 n\r\na 56 n\r\na 57 n\r\na 58 n\r\na 59 n\r\n"
+    "a 60 n\r\na 61 n\r\na 62 n\r\na 63 n\r\na 64 n\r\na 65 n\r\na 66 n\r\na 67 n\r\na 68 n\r\na 69 n\r\n"
+    "a 70 n\r\na 71 n\r\na 72 n\r\na 73 n\r\na 74 n\r\na 75 n\r\na 76 n\r\na 77 n\r\na 78 n\r\na 79 n\r\n";
+
+void tile(uint8_t sel, const uint8_t* p, size_t n) {
+  static const int32_t kVersions[3] = {650, 631, 61};
+  const int            vi           = (sel >> 2) & 3;
+  std::string          bytes;
+  if (vi == 3) {
+    bytes.assign((const char*)p, n);
+  } else {
+    const bool    big = sel & 2;
+    const int32_t v   = kVersions[vi];
+    bytes.push_back(big ? 'a' : 'i');
+    for (int k = 0; k < 4; ++k) bytes.push_back((char)(uint8_t)(v >> (8 * (big ? 3 - k : k))));
+    bytes.append((const char*)p, n);
+  }
+  env.planet = sel & 1;
+  std::unique_ptr<unsigned char[]> mem(new unsigned char[bytes.size() ? bytes.size() : 1]);
+  std::memcpy(mem.get(), bytes.data(), bytes.size());
+  TolvMappedFile mf(nullptr, nullptr);
+  mf.mBegin = bytes.empty() ? nullptr : mem.get();
+  mf.mEnd   = bytes.empty() ? nullptr : mem.get() + bytes.size();
+  try {
+    if (ENV_read_mapped(&mf, 47, 1, 8, 1, "fuzz:tile.env") && env.planet == 0) {
+      // The sections, from just past the grid (the reader's own cursor
+      // stays inside the call; a grid the file cuts short ends at its end).
+      const int    end = (int)bytes.size();
+      int          pos = std::min(ENV_HEADER_BYTES + ENV_VERTEX_BYTES * 151 * 201, end);
+      ENV_Sections s;
+      int          version = 0;
+      std::memcpy(&version, mem.get() + 1, 4);
+      if (mem[0] == 'a') rev_byte_order4(&version);
+      ENV_decode_sections(mem.get(), pos, end, vi == 3 ? version : kVersions[vi], 47.0f, 8.0f, s);
+      if (pos > end) __builtin_trap();
+    }
+  } catch (const FuzzAlert&) {
+  }
+  mf.mBegin = mf.mEnd = nullptr;
+  env.planet          = 0;
+}
+
+void lookup(const uint8_t* p, size_t n) {
+  FuzzBytes in{p, n};
+  const int imax = file_imax[0], jmax = file_jmax[0];
+  // The grid from the input's floats (non-finite ones as 0), repeated.
+  size_t k = 0;
+  for (int i = 0; i <= imax; ++i)
+    for (int j = 0; j <= jmax; ++j)
+      for (int c = 0; c < 3; ++c) {
+        float v = 0;
+        if (n >= 4) std::memcpy(&v, p + (4 * k++) % (n - n % 4), 4);
+        plane_xyz7[i][j][c] = std::isfinite(v) ? v : 0.0f;
+      }
+  int   ci = 0, cj = 0;
+  float x = 0, z = 0;
+  for (int q = 0; q < 16 && in.f(&x) && in.f(&z); ++q) {
+    if (!std::isfinite(x) || !std::isfinite(z)) continue;
+    try {
+      find_local_y(x, z, ci, cj);
+    } catch (const FuzzAlert&) {
+    }
+    if (ci < 0 || ci >= imax || cj < 0 || cj >= jmax) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool once = [] {
+    set_unit_factors();
+    set_planet_specs(0);
+    set_resource_paths(env_fuzz_dir().c_str());
+    env.lat_sou = 46;
+    env.lon_wes = 7;
+    return true;
+  }();
+  (void)once;
+  if (size == 0) return 0;
+  const uint8_t sel = data[0];
+  if (sel & 0x20) return lookup(data + 1, size - 1), 0;
+  // The valid table is written and read once, and kept while tiles follow.
+  static bool table_valid = false;
+  handle_edge(0, 0, nullptr, nullptr, 0);
+  if (sel & 0x10 || !table_valid) {
+    landuse_path.clear();
+    landuse_rank.clear();
+    land_use_inited = 0;
+  }
+  if (sel & 0x10) {
+    table_valid = false;
+    write_land_use(data + 1, size - 1);
+    try {
+      ENV_read_land_use();
+    } catch (const FuzzAlert&) {
+    }
+    return 0;
+  }
+  if (!table_valid) write_land_use((const uint8_t*)kLandUse, sizeof kLandUse - 1);
+  table_valid = true;
+  tile(sel, data + 1, size - 1);
+  return 0;
+}
