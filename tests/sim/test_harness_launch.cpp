@@ -15,7 +15,10 @@
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
+#include "core/hl_types_xdeg.h"
 #include "flightmodel/FLTUTIL.h"
+#include "models/SCN_SHIPS.h"
+#include "scenery/hl_least_scenery.h"
 #include "sim/init_flt.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
@@ -139,6 +142,8 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
   FlightHarness h;
   NEED_LAUNCH_HARNESS(h);
   h.start_at_xsea(608, 601);
+  // Open sea, so that the carrier steams straight on.
+  flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
   const float psi_deg = 30.0f;
   env.boat_x[0]       = 0.5f * (env.reg_x1_mtr + env.reg_x2_mtr);
   env.boat_z[0]       = 0.5f * (env.reg_z1_mtr + env.reg_z2_mtr);
@@ -167,10 +172,15 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
     return (float)((f.dob_x + hx - env.boat_x[0] - px) * ux + (f.dob_z + hz - env.boat_z[0] - pz) * uz);
   };
   auto deck_along_v = [&]() { return (f.vx - 15.0f * bs) * ux + (f.vz + 15.0f * bc) * uz; };
-  auto step         = [&]() {
-    env.boat_x[0] += 15.0f * bs * h.frame_s;
-    env.boat_z[0] -= 15.0f * bc * h.frame_s;
+  // Each frame: the simulation step, then the drawing's terrain pass, which
+  // clears the contact flags and has the ships move and test their decks.
+  stg.draw_boats  = 1;
+  atm.wave_height = 0.0f;  // a level deck, as the track's arithmetic takes it
+  auto step       = [&]() {
     h.frame();
+    env.over_carr = env.over_frig = 0;
+    mnw.real_time += h.frame_s;
+    manage_ships();
   };
 
   // Two seconds on the catapult, the brake set: held where the start put
