@@ -232,6 +232,10 @@ void ship_lines(const float (*l)[6], int n) {
   glEnd();
 }
 
+// The tables are there from the start: the radio aids ride on deck light 30
+// before (and without) any list being built.
+const bool s_tables_filled = (fill_carr_tables(), fill_frig_tables(), true);
+
 }  // namespace
 
 void build_a_carr() {
