@@ -413,11 +413,23 @@ void push_ship(int i) {
 
 bool in_view(int i) { return xcam.SphereInView(env.boat_x[i], env.boat_y[i], env.boat_z[i], SHIP_SPHERE); }
 
+void ships_pass();
+
 }  // namespace
 
 void manage_ships() {
   // No ships on Mars.
   if (env.planet != 0) return;
+  // The ships and wakes draw with fog; the map's pass has none and gets it
+  // back as it was.
+  const bool fog_was_on = glIsEnabled(GL_FOG) != GL_FALSE;
+  ships_pass();
+  if (!fog_was_on) glDisable(GL_FOG);
+}
+
+namespace {
+
+void ships_pass() {
 
   // The ships move while flying and not paused, once per application frame
   // however many projections draw it.
@@ -479,6 +491,8 @@ void manage_ships() {
   plot_wake(SHIP_CARR, bx[SHIP_CARR], by[SHIP_CARR], bz[SHIP_CARR], SHIP_CARR_SPEED, env.boat_psi[SHIP_CARR]);
   plot_wake(SHIP_FRIG, bx[SHIP_FRIG], by[SHIP_FRIG], bz[SHIP_FRIG], SHIP_FRIG_SPEED, env.boat_psi[SHIP_FRIG]);
 }
+
+}  // namespace
 
 void SHIPS_test_reset_statics() {
   s_moved     = false;
