@@ -633,6 +633,33 @@ TEST_F(ShipsGL, CarrierCoversItsHullFromEveryBearing) {
   }
 }
 
+// A hundred frames of the whole pass by night, the four objects in view and
+// the user on the water, make no list and allocate nothing.
+TEST_F(ShipsGL, HundredFramesMakeNoListAndAllocateNothing) {
+  build_DLs();
+  ortho_world(3000);
+  skyc.runway_lites_on_priv = 1;
+  skyc.lite_rat_on_priv     = 2.0f;
+  place(SHIP_CARR, 0, 0, 0);
+  place(SHIP_FRIG, 500, 300, 90);
+  place(SHIP_OPLA, -700, -400, 0);
+  place(SHIP_ORIG, 900, -800, 0);
+  flt[0].onground_any = 1, flt[0].V_msc = 8, flt[0].dob_x = -1500;
+  for (int f = 0; f < 10; ++f) {  // warm: the driver's state variants of both light modes made
+    stg.draw_texlites = f % 2;
+    frame(2);
+  }
+  const long    lists  = OGL_lists_compiled();
+  const int64_t allocs = test_alloc_count();
+  for (int f = 0; f < 100; ++f) {
+    flt[0].dob_x += 0.4;
+    stg.draw_texlites = f % 2;
+    frame(1 + f % 3);
+  }
+  EXPECT_EQ(OGL_lists_compiled(), lists);
+  if (allocs >= 0) EXPECT_EQ(test_alloc_count(), allocs);
+}
+
 // ---------------------------------------------------------------------------
 // Odd states
 // ---------------------------------------------------------------------------
