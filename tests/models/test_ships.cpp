@@ -33,8 +33,10 @@
 #include "scenery/hl_least_scenery.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_tables.h"
+#include "shell/texman.h"
 #include "shell/graph_test_support.h"
 #include "support/gl_feedback.h"
+#include "support/picture_support.h"
 #include "support/test_support.h"
 
 namespace ships_test {
@@ -658,6 +660,177 @@ TEST_F(ShipsGL, HundredFramesMakeNoListAndAllocateNothing) {
   }
   EXPECT_EQ(OGL_lists_compiled(), lists);
   if (allocs >= 0) EXPECT_EQ(test_alloc_count(), allocs);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures for a person, with the kit's images
+// ---------------------------------------------------------------------------
+
+// The kit's images in the slots the start-up fills; false when the app
+// folder is not built.
+bool load_kit_images() {
+  const std::string app = test_app_folder();
+  if (app.empty()) return false;
+  set_resource_paths(app.c_str());
+  const struct {
+    int         slot;
+    const char* rel;
+  } imgs[] = {{311, "world:buildings:surfaces.png"}, {312, "world:buildings:deck.png"},
+              {119, "runways:asphalt:helipad.png"},  {107, "runways:asphalt:rway_pave.png"},
+              {321, "world:overlays:wake.png"},      {322, "world:lites:lights.png"}};
+  bool ok = true;
+  for (const auto& i : imgs)
+    ok = ok && tman.load_texture(1, TEX_LOAD_TEXTURE, i.slot, TEX_FORMAT_AUTO | TEX_MIPMAP, i.rel) == i.slot;
+  set_resource_paths("");
+  return ok;
+}
+
+// A camera at 'eye' looking at 'at', 45 degrees across, for both the GL
+// matrices and the sphere test.
+void look(const float* eye, const float* at) {
+  const double dx = at[0] - eye[0], dy = at[1] - eye[1], dz = at[2] - eye[2];
+  const double head = std::atan2(dx, -dz) * 180 / M_PI, pitch = std::atan2(dy, std::hypot(dx, dz)) * 180 / M_PI;
+  const double e = std::tan(22.5 * M_PI / 180);
+  xcam.SetupFrustum(-e, e, -e * H / W, e * H / W, 1, 60000);
+  xcam.Identity();
+  xcam.Rotate(-pitch, 1, 0, 0);
+  xcam.Rotate(head, 0, 1, 0);
+  xcam.Translate(-eye[0], -eye[1], -eye[2]);
+  glViewport(0, 0, W, H);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-e, e, -e * H / W, e * H / W, 1, 60000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(xcam.mModelView);
+  ren.view_xyz[0] = eye[0], ren.view_xyz[1] = eye[1], ren.view_xyz[2] = eye[2];
+}
+
+// Sky, sun and sea; then the ships' pass; the frame read back.
+std::vector<uint8_t> shoot(bool night) {
+  const float sky[4] = {night ? 0.02f : 0.55f, night ? 0.03f : 0.7f, night ? 0.07f : 0.9f, 1};
+  glClearColor(sky[0], sky[1], sky[2], 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float sun[4] = {0.4f, 0.8f, 0.45f, 0}, amb[4] = {0.35f, 0.35f, 0.4f, 1}, dif[4] = {0.8f, 0.8f, 0.75f, 1};
+  const float dim    = night ? 0.15f : 1.0f;
+  const float amb2[4] = {amb[0] * dim, amb[1] * dim, amb[2] * dim, 1}, dif2[4] = {dif[0] * dim, dif[1] * dim, dif[2] * dim, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, sun);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, amb2);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, dif2);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 20000);
+  glFogf(GL_FOG_END, 50000);
+  glFogfv(GL_FOG_COLOR, sky);
+  // The sea: a dark blue plane at the water line, in 1 km squares so that
+  // its depth holds where the wakes lie on it; unfogged.
+  OGL_setstate(1, 0, 3, 4, 8, 10);
+  glColor3f(night ? 0.01f : 0.08f, night ? 0.02f : 0.2f, night ? 0.05f : 0.35f);
+  glBegin(GL_QUADS);
+  for (int i = -40; i < 40; ++i)
+    for (int k = -40; k < 40; ++k) {
+      const float x0 = ren.view_xyz[0] + 1000.0f * i, z0 = ren.view_xyz[2] + 1000.0f * k;
+      glVertex3f(x0, 0, z0);
+      glVertex3f(x0 + 1000, 0, z0);
+      glVertex3f(x0 + 1000, 0, z0 + 1000);
+      glVertex3f(x0, 0, z0 + 1000);
+    }
+  glEnd();
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  manage_ships();
+  glDisable(GL_CULL_FACE);
+  glFinish();
+  std::vector<uint8_t> px((size_t)W * H * 4);
+  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+float luma(const std::vector<uint8_t>& px, int x, int y) {
+  const uint8_t* p = &px[((size_t)y * W + x) * 4];
+  return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+}
+
+TEST_F(ShipsGL, PicturesByDayAndNight) {
+  if (!load_kit_images()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+  for (int i = 0; i < COL_RGB_COUNT; i++) OGL_assigncolor(i, 1, 1, 1);
+  OGL_assigncolor(3, 0.7f, 0.7f, 0.7f), OGL_assigncolor(4, 0.4f, 0, 0), OGL_assigncolor(6, 0.3f, 0.3f, 0.3f);
+  OGL_assigncolor(9, 0.1f, 0.1f, 0.1f);
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1;
+  ren.current_alpha                                         = 1;
+  build_DLs();  // with the palette set: the lists keep their colours
+  stg.draw_texlites     = 1;
+  skyc.lite_rat_on_priv = 2.0f;
+  // Two and a half minutes of steaming north from 2 km south: the wake
+  // fills its 2 km.
+  place(SHIP_CARR, 0, 2250, 0);
+  place(SHIP_FRIG, 3000, 2000, 0);
+  place(SHIP_OPLA, -2000, -1000, 0);
+  place(SHIP_ORIG, -2500, 500, 0);
+  mnw.prd_FM = 0.08f;
+  for (int f = 0; f < 1875; ++f) frame();
+  mnw.paused = 1;
+  const float cx = env.boat_x[SHIP_CARR], cz = env.boat_z[SHIP_CARR];
+  struct Shot {
+    const char* png;
+    float       eye[3], at[3];
+    bool        night;
+  } shots[] = {
+      {"ships_carrier_day_astern.png", {cx + 40, 300, cz + 700}, {cx, 0, cz - 50}, false},
+      // 2 nm out on the angled deck's course (8 degrees left of the bow),
+      // on the 4-degree glide path.
+      {"ships_carrier_day_2nm.png",
+       {cx - 3704 * std::sin(8 * 0.0174533f) - 12, 21 + 3704 * std::tan(4 * 0.0174533f), cz + 3704 * std::cos(8 * 0.0174533f)},
+       {cx - 12, 21, cz + 54},
+       false},
+      {"ships_carrier_night_astern.png", {cx + 40, 300, cz + 700}, {cx, 0, cz - 50}, true},
+      {"ships_carrier_night_ball.png", {cx - 40, 21 + 800 * 0.07f, cz + 800}, {cx - 20, 21, cz + 40}, true},
+      {"ships_frigate_night.png", {3000 + 60, 80, env.boat_z[SHIP_FRIG] + 260}, {3000, 10, env.boat_z[SHIP_FRIG]}, true},
+      {"ships_frigate_day.png", {3000 + 150, 60, env.boat_z[SHIP_FRIG] + 200}, {3000, 10, env.boat_z[SHIP_FRIG]}, false},
+      {"ships_opla_day.png", {-2000 + 250, 90, -1000 + 300}, {-2000, 70, -1000}, false},
+      {"ships_opla_night.png", {-2000 + 250, 90, -1000 + 300}, {-2000, 70, -1000}, true},
+      {"ships_orig_day.png", {-2500 + 350, 140, 500 + 400}, {-2500, 90, 500}, false},
+      {"ships_orig_night.png", {-2500 + 350, 140, 500 + 400}, {-2500, 90, 500}, true},
+  };
+  for (const Shot& s : shots) {
+    skyc.runway_lites_on_priv = s.night;
+    look(s.eye, s.at);
+    const std::vector<uint8_t> px = shoot(s.night);
+    EXPECT_TRUE(test_write_build_png(s.png, W, H, px)) << s.png;
+  }
+  // The wake from above: brighter than the sea astern, absent ahead.
+  skyc.runway_lites_on_priv = 0;
+  const float eye[3] = {cx, 3500, cz + 1}, at[3] = {cx, 0, cz};
+  look(eye, at);
+  const std::vector<uint8_t> px = shoot(false);
+  EXPECT_TRUE(test_write_build_png("ships_wake_above.png", W, H, px));
+  // Window pixel of a point on the water.
+  auto pixel = [&](float x, float z, int& ix, int& iy) {
+    GLdouble mv[16], pr[16], wx, wy, wz;
+    GLint    vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double c[4], e[4];
+    const double p[4] = {x, 0, z, 1};
+    for (int r = 0; r < 4; ++r) e[r] = mv[r] * p[0] + mv[4 + r] * p[1] + mv[8 + r] * p[2] + mv[12 + r] * p[3];
+    for (int r = 0; r < 4; ++r) c[r] = pr[r] * e[0] + pr[4 + r] * e[1] + pr[8 + r] * e[2] + pr[12 + r] * e[3];
+    wx = vp[0] + (c[0] / c[3] + 1) * vp[2] / 2, wy = vp[1] + (c[1] / c[3] + 1) * vp[3] / 2, wz = 0;
+    (void)wz;
+    ix = (int)wx, iy = (int)wy;
+  };
+  int ax, ay, bx, by, sx, sy;
+  pixel(cx, cz + 500, ax, ay);   // on the track 500 m astern
+  pixel(cx, cz - 500, bx, by);   // 500 m ahead
+  pixel(cx + 600, cz + 500, sx, sy);  // open sea beside the wake
+  const float astern = luma(px, ax, ay), ahead = luma(px, bx, by), sea = luma(px, sx, sy);
+  std::printf("wake luma: astern %.0f, ahead %.0f, open sea %.0f\n", astern, ahead, sea);
+  EXPECT_GT(astern, sea + 20) << "the wake astern";
+  EXPECT_NEAR(ahead, sea, 3) << "no wake ahead";
+  for (int slot : {311, 312, 119, 107, 321, 322}) tman.unload_texture(slot);
 }
 
 // ---------------------------------------------------------------------------
