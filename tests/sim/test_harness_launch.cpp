@@ -18,6 +18,7 @@
 #include "core/hl_types_xdeg.h"
 #include "flightmodel/FLTUTIL.h"
 #include "models/SCN_SHIPS.h"
+#include "render/HLCamera.h"
 #include "scenery/hl_least_scenery.h"
 #include "sim/init_flt.h"
 #include "support/flight_harness.h"
@@ -238,6 +239,75 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
   EXPECT_LT(max_the, 20.0f);
   std::string what;
   EXPECT_TRUE(flt0_all_finite(&what)) << what;
+}
+
+}  // namespace
+
+namespace {
+
+// The trainer on the carrier's catapult, brake set, for 60 s while the
+// carrier steams at 15 m/s: it stays within 2 m of where it was put,
+// relative to the deck, whether the pass runs once or three times a frame
+// (several projections) and whether the camera sees the ship or not (the
+// deck is ground while the ship is in the region).
+TEST(HarnessLaunch, ParkedOnTheDeckStaysThere) {
+  const struct {
+    int         passes;
+    bool        seen;
+    const char* note;
+  } cases[] = {{1, true, "one pass a frame, the ship in view"}, {3, false, "three passes a frame, camera turned away"}};
+  for (const auto& c : cases) {
+    FlightHarness h;
+    NEED_LAUNCH_HARNESS(h);
+    h.start_at_xsea(608, 601);
+    flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
+    SHIPS_test_reset_statics();
+    env.boat_x[0] = env.boat_z[0] = env.boat_y[0] = 0.0f;
+    env.boat_psi[0] = 30.0f, env.boat_the[0] = env.boat_phi[0] = 0.0f;
+    struct OffTheDeck {
+      ~OffTheDeck() { env.over_carr = 0; }
+    } off_the_deck;
+    init_flt_0(4204, 0);
+    ASSERT_EQ(stg.cat_waiting, 1) << c.note;
+    h.throttle(0.0f);
+    stg.draw_boats  = 1;
+    atm.wave_height = 0.0f;
+    xcam            = xcam_class();
+    if (!c.seen) {  // an orthographic box far from the sea
+      xcam.mIsOrtho   = true;
+      xcam.mNear      = 1e12;
+      xcam.mFakeFar   = -1e12;
+      xcam.mOrthoLeft = xcam.mOrthoBottom = 1e11;
+      xcam.mOrthoRight = xcam.mOrthoTop = 1e11 + 1;
+    }
+    flt_struct& f   = flt[0];
+    const float r   = env.boat_psi[0] * con.degtorad;
+    // The aircraft in the ship's frame (x to starboard, z aft).
+    auto on_deck = [&](float& sx, float& sz) {
+      const float dx = (float)(f.dob_x - env.boat_x[0]), dz = (float)(f.dob_z - env.boat_z[0]);
+      sx = dx * std::cos(r) + dz * std::sin(r);
+      sz = -dx * std::sin(r) + dz * std::cos(r);
+    };
+    float x0, z0, worst = 0.0f, y_low = 1e9f;
+    on_deck(x0, z0);
+    const float boat_z0 = env.boat_z[0];
+    for (int i = 0; i < (int)(60.0f / h.frame_s); i++) {
+      h.frame();
+      env.over_carr = env.over_frig = 0;
+      mnw.real_time += h.frame_s;
+      for (int p = 0; p < c.passes; p++) manage_ships();
+      float x, z;
+      on_deck(x, z);
+      worst = std::max(worst, std::hypot(x - x0, z - z0));
+      y_low = std::min(y_low, (float)f.dob_y);
+    }
+    std::printf("%s: the carrier steamed %.0f m, the trainer moved %.2f m on its deck, lowest %.1f m\n", c.note,
+                boat_z0 - env.boat_z[0], worst, y_low);
+    EXPECT_NEAR(boat_z0 - env.boat_z[0], 15.0f * 60.0f * std::cos(r), 5.0f) << c.note << ": one step a frame";
+    EXPECT_LT(worst, 2.0f) << c.note;
+    EXPECT_GT(y_low, 15.0f) << c.note << ": on the deck, not in the sea";
+    EXPECT_EQ(stg.cat_waiting, 1) << c.note;
+  }
 }
 
 }  // namespace
