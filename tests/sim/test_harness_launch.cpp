@@ -314,6 +314,71 @@ TEST(HarnessLaunch, ParkedOnTheDeckStaysThere) {
 
 namespace {
 
+// The trainer put down in the wire zone, hook down, rolling at 45 m/s over
+// the ground (30 m/s over the deck): the wire catches it at 4.5 m/s^2 and it
+// stops on the deck within 100 m of the catch.
+TEST(HarnessLaunch, HookCatchesTheWireAndStopsOnTheDeck) {
+  FlightHarness h;
+  NEED_LAUNCH_HARNESS(h);
+  h.start_at_xsea(608, 601);
+  flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
+  SHIPS_test_reset_statics();
+  env.boat_x[0] = env.boat_z[0] = env.boat_y[0] = 0.0f;
+  env.boat_psi[0] = 30.0f, env.boat_the[0] = env.boat_phi[0] = 0.0f;
+  struct OffTheDeck {
+    ~OffTheDeck() {
+      env.over_carr = 0;
+      stg.wired     = 0;
+    }
+  } off_the_deck;
+  init_flt_0(4204, 0);
+  h.throttle(0.0f);
+  stg.draw_boats  = 1;
+  atm.wave_height = 0.0f;
+  xcam            = xcam_class();
+  flt_struct& f   = flt[0];
+  // From the catapult (12.5 m to port, 60 m forward) back into the wire
+  // zone (5 m to port, 110 m aft); brake off, hook down, 45 m/s along the
+  // aircraft's heading.
+  const float r = env.boat_psi[0] * con.degtorad;
+  const float back = 170.0f, right = 7.5f;
+  f.dob_x += -back * std::sin(r) + right * std::cos(r);
+  f.dob_z += back * std::cos(r) + right * std::sin(r);
+  stg.cat_waiting = 0, stg.parkbrake = 0.0f, stg.arrest_gear = 1;
+  // The engine cut, so that only the wire (and the tyres) slow the aircraft.
+  for (flt_engn_struct& e : f.engn) e.mixt = 0.0f, e.ignition = 0;
+  const float pr = f.psi * con.degtorad;
+  f.vx = 45.0f * std::sin(pr), f.vz = -45.0f * std::cos(pr);
+  auto along = [&]() {  // distance forward along the deck from the ship's reference point
+    return (float)((f.dob_x - env.boat_x[0]) * std::sin(r) - (f.dob_z - env.boat_z[0]) * std::cos(r));
+  };
+  float caught_at = 0.0f, trap = 0.0f, rel_v = 99.0f, run = 0.0f, y_low = 1e9f;
+  bool  caught = false;
+  for (int i = 0; i < (int)(15.0f / h.frame_s); i++) {
+    h.frame();
+    env.over_carr = env.over_frig = 0;
+    mnw.real_time += h.frame_s;
+    manage_ships();
+    if (!caught && stg.wired) caught = true, caught_at = along(), trap = stg.trap_accel;
+    const float deck_v = (f.vx - 15.0f * std::sin(r)) * std::sin(r) - (f.vz + 15.0f * std::cos(r)) * std::cos(r);
+    rel_v = deck_v;
+    if (caught) run = std::max(run, along() - caught_at);
+    y_low = std::min(y_low, (float)f.dob_y);
+  }
+  std::printf("wire: caught %s at %.1f m, trap %.2f m/s^2, ran %.1f m on the deck, %.2f m/s over it at the end, "
+              "lowest %.1f m\n",
+              caught ? "yes" : "no", caught_at, trap, run, rel_v, y_low);
+  EXPECT_TRUE(caught);
+  EXPECT_NEAR(trap, 4.5f, 0.3f) << "30 m/s over the deck";
+  EXPECT_LE(run, 100.0f);
+  EXPECT_LT(std::fabs(rel_v), 1.0f) << "at rest on the deck";
+  EXPECT_GT(y_low, 15.0f) << "on the deck, not in the sea";
+}
+
+}  // namespace
+
+namespace {
+
 // The winch launch with the trainer, flown by a test pilot who keeps the
 // nose down on the ground run, rotates at 25 m/s and holds a 30-degree
 // climb attitude as far as the cable lets him: the winch reels in, the
