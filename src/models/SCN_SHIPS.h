@@ -38,6 +38,7 @@ constexpr int SHIP_DECK_SURFACE = 107;
 // - While stg.draw_boats is on, every ship and structure inside the loaded
 //   region tests its deck against the user's aircraft in every call, drawn or
 //   not, so a parked aircraft stays on a deck the camera does not see.
+// - Fog is left on or off as the caller had it (the map's pass has none).
 void manage_ships();
 
 // [SECTION] Models
