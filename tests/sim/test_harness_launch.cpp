@@ -131,6 +131,33 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
   }
 }
 
+// The carrier at the region's centre heading 30 on open sea, calm, ship
+// drawing on, the trainer started on its catapult (4204).
+void start_on_carrier(FlightHarness& h) {
+  h.start_at_xsea(608, 601);
+  flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
+  SHIPS_test_reset_statics();
+  env.boat_x[0] = env.boat_z[0] = env.boat_y[0] = 0.0f;
+  env.boat_psi[0] = 30.0f, env.boat_the[0] = env.boat_phi[0] = 0.0f;
+  init_flt_0(4204, 0);
+  h.throttle(0.0f);
+  stg.draw_boats  = 1;
+  atm.wave_height = 0.0f;
+  xcam            = xcam_class();
+}
+
+// One frame: the simulation step, then the drawing's terrain pass
+// 'passes' times (one per projection), each clearing the contact flags as
+// the frame does and having the ships move and test their decks.
+void frame_with_ships(FlightHarness& h, int passes = 1) {
+  h.frame();
+  mnw.real_time += h.frame_s;
+  for (int p = 0; p < passes; p++) {
+    env.over_carr = env.over_frig = 0;
+    manage_ships();
+  }
+}
+
 // The carrier start itself: the trainer put on the catapult by the start
 // command, on a level deck of a carrier that the test moves at its 15 m/s
 // along its heading (the ships' own motion is not built yet; the start
@@ -177,12 +204,7 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
   // clears the contact flags and has the ships move and test their decks.
   stg.draw_boats  = 1;
   atm.wave_height = 0.0f;  // a level deck, as the track's arithmetic takes it
-  auto step       = [&]() {
-    h.frame();
-    env.over_carr = env.over_frig = 0;
-    mnw.real_time += h.frame_s;
-    manage_ships();
-  };
+  auto step       = [&]() { frame_with_ships(h); };
 
   // Two seconds on the catapult, the brake set: held where the start put
   // it (the centre of gravity at the track's start, the nose gear ahead).
@@ -259,20 +281,11 @@ TEST(HarnessLaunch, ParkedOnTheDeckStaysThere) {
   for (const auto& c : cases) {
     FlightHarness h;
     NEED_LAUNCH_HARNESS(h);
-    h.start_at_xsea(608, 601);
-    flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
-    SHIPS_test_reset_statics();
-    env.boat_x[0] = env.boat_z[0] = env.boat_y[0] = 0.0f;
-    env.boat_psi[0] = 30.0f, env.boat_the[0] = env.boat_phi[0] = 0.0f;
     struct OffTheDeck {
       ~OffTheDeck() { env.over_carr = 0; }
     } off_the_deck;
-    init_flt_0(4204, 0);
+    start_on_carrier(h);
     ASSERT_EQ(stg.cat_waiting, 1) << c.note;
-    h.throttle(0.0f);
-    stg.draw_boats  = 1;
-    atm.wave_height = 0.0f;
-    xcam            = xcam_class();
     if (!c.seen) {  // an orthographic box far from the sea
       xcam.mIsOrtho   = true;
       xcam.mNear      = 1e12;
@@ -292,10 +305,7 @@ TEST(HarnessLaunch, ParkedOnTheDeckStaysThere) {
     on_deck(x0, z0);
     const float boat_z0 = env.boat_z[0];
     for (int i = 0; i < (int)(60.0f / h.frame_s); i++) {
-      h.frame();
-      env.over_carr = env.over_frig = 0;
-      mnw.real_time += h.frame_s;
-      for (int p = 0; p < c.passes; p++) manage_ships();
+      frame_with_ships(h, c.passes);
       float x, z;
       on_deck(x, z);
       worst = std::max(worst, std::hypot(x - x0, z - z0));
@@ -320,22 +330,13 @@ namespace {
 TEST(HarnessLaunch, HookCatchesTheWireAndStopsOnTheDeck) {
   FlightHarness h;
   NEED_LAUNCH_HARNESS(h);
-  h.start_at_xsea(608, 601);
-  flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
-  SHIPS_test_reset_statics();
-  env.boat_x[0] = env.boat_z[0] = env.boat_y[0] = 0.0f;
-  env.boat_psi[0] = 30.0f, env.boat_the[0] = env.boat_phi[0] = 0.0f;
   struct OffTheDeck {
     ~OffTheDeck() {
       env.over_carr = 0;
       stg.wired     = 0;
     }
   } off_the_deck;
-  init_flt_0(4204, 0);
-  h.throttle(0.0f);
-  stg.draw_boats  = 1;
-  atm.wave_height = 0.0f;
-  xcam            = xcam_class();
+  start_on_carrier(h);
   flt_struct& f   = flt[0];
   // From the catapult (12.5 m to port, 60 m forward) back into the wire
   // zone (5 m to port, 110 m aft); brake off, hook down, 45 m/s along the
@@ -355,10 +356,7 @@ TEST(HarnessLaunch, HookCatchesTheWireAndStopsOnTheDeck) {
   float caught_at = 0.0f, trap = 0.0f, rel_v = 99.0f, run = 0.0f, y_low = 1e9f;
   bool  caught = false;
   for (int i = 0; i < (int)(15.0f / h.frame_s); i++) {
-    h.frame();
-    env.over_carr = env.over_frig = 0;
-    mnw.real_time += h.frame_s;
-    manage_ships();
+    frame_with_ships(h);
     if (!caught && stg.wired) caught = true, caught_at = along(), trap = stg.trap_accel;
     const float deck_v = (f.vx - 15.0f * std::sin(r)) * std::sin(r) - (f.vz + 15.0f * std::cos(r)) * std::cos(r);
     rel_v = deck_v;
