@@ -210,6 +210,12 @@ void OGL_3dquad(const float* p1, const float* p2, const float* p3, const float* 
 // The same with a texture rectangle: (s1, t1), (s1, t2), (s2, t2), (s2, t1).
 void OGL_3dquad_st(const float* p1, const float* p2, const float* p3, const float* p4, float s1, float t1, float s2,
                    float t2);
+// The same with the texture projected from above onto the x-z rectangle from
+// (x0, z0) with extents dx, dz (either may be negative): each corner gets
+// s = s0 + (s1 - s0)(x - x0)/dx, t = t0 + (t1 - t0)(z - z0)/dz; a zero
+// extent gives s0 or t0.
+void OGL_3dquad_range(const float* p1, const float* p2, const float* p3, const float* p4, float x0, float z0, float dx,
+                      float dz, float s0, float t0, float s1, float t1);
 // A textured box standing on (x, y, z), turned by -heading degrees about y.
 void OGL_cube(float x, float y, float z, float dx, float dy, float dz, float s1, float s2, float t1, float t2,
               float heading);

@@ -8,6 +8,7 @@
 // lookup_cos. Writes: col_rgb (OGL_assigncolor), num_units, xcam.
 
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 
 #include "core/0_math_utils.h"
@@ -376,6 +377,17 @@ void OGL_3dquad_st(const float* p1, const float* p2, const float* p3, const floa
   glVertex3fv(p3);
   glTexCoord2f(s2, t1);
   glVertex3fv(p4);
+}
+
+void OGL_3dquad_range(const float* p1, const float* p2, const float* p3, const float* p4, float x0, float z0, float dx,
+                      float dz, float s0, float t0, float s1, float t1) {
+  quad_normal(p1, p2, p3);
+  for (const float* p : {p1, p2, p3, p4}) {
+    const float s = dx != 0.0f ? s0 + (s1 - s0) * (p[0] - x0) / dx : s0;
+    const float t = dz != 0.0f ? t0 + (t1 - t0) * (p[2] - z0) / dz : t0;
+    glTexCoord2f(s, t);
+    glVertex3fv(p);
+  }
 }
 
 void OGL_cube(float x, float y, float z, float dx, float dy, float dz, float s1, float s2, float t1, float t2,

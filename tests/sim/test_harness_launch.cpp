@@ -15,7 +15,11 @@
 #include "core/hl_types_mnw.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
+#include "core/hl_types_xdeg.h"
 #include "flightmodel/FLTUTIL.h"
+#include "models/SCN_SHIPS.h"
+#include "render/HLCamera.h"
+#include "scenery/hl_least_scenery.h"
 #include "sim/init_flt.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
@@ -127,6 +131,33 @@ TEST(HarnessLaunch, CatapultStrokeOnALevelDeck) {
   }
 }
 
+// The carrier at the region's centre heading 30 on open sea, calm, ship
+// drawing on, the trainer started on its catapult (4204).
+void start_on_carrier(FlightHarness& h) {
+  h.start_at_xsea(608, 601);
+  flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
+  SHIPS_test_reset_statics();
+  env.boat_x[0] = env.boat_z[0] = env.boat_y[0] = 0.0f;
+  env.boat_psi[0] = 30.0f, env.boat_the[0] = env.boat_phi[0] = 0.0f;
+  init_flt_0(4204, 0);
+  h.throttle(0.0f);
+  stg.draw_boats  = 1;
+  atm.wave_height = 0.0f;
+  xcam            = xcam_class();
+}
+
+// One frame: the simulation step, then the drawing's terrain pass
+// 'passes' times (one per projection), each clearing the contact flags as
+// the frame does and having the ships move and test their decks.
+void frame_with_ships(FlightHarness& h, int passes = 1) {
+  h.frame();
+  mnw.real_time += h.frame_s;
+  for (int p = 0; p < passes; p++) {
+    env.over_carr = env.over_frig = 0;
+    manage_ships();
+  }
+}
+
 // The carrier start itself: the trainer put on the catapult by the start
 // command, on a level deck of a carrier that the test moves at its 15 m/s
 // along its heading (the ships' own motion is not built yet; the start
@@ -139,6 +170,8 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
   FlightHarness h;
   NEED_LAUNCH_HARNESS(h);
   h.start_at_xsea(608, 601);
+  // Open sea, so that the carrier steams straight on.
+  flat_ground_lay(47, -123, 0.0f, SURFACE_WATER);
   const float psi_deg = 30.0f;
   env.boat_x[0]       = 0.5f * (env.reg_x1_mtr + env.reg_x2_mtr);
   env.boat_z[0]       = 0.5f * (env.reg_z1_mtr + env.reg_z2_mtr);
@@ -167,11 +200,11 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
     return (float)((f.dob_x + hx - env.boat_x[0] - px) * ux + (f.dob_z + hz - env.boat_z[0] - pz) * uz);
   };
   auto deck_along_v = [&]() { return (f.vx - 15.0f * bs) * ux + (f.vz + 15.0f * bc) * uz; };
-  auto step         = [&]() {
-    env.boat_x[0] += 15.0f * bs * h.frame_s;
-    env.boat_z[0] -= 15.0f * bc * h.frame_s;
-    h.frame();
-  };
+  // Each frame: the simulation step, then the drawing's terrain pass, which
+  // clears the contact flags and has the ships move and test their decks.
+  stg.draw_boats  = 1;
+  atm.wave_height = 0.0f;  // a level deck, as the track's arithmetic takes it
+  auto step       = [&]() { frame_with_ships(h); };
 
   // Two seconds on the catapult, the brake set: held where the start put
   // it (the centre of gravity at the track's start, the nose gear ahead).
@@ -228,6 +261,116 @@ TEST(HarnessLaunch, CarrierStartWaitsThenLaunches) {
   EXPECT_LT(max_the, 20.0f);
   std::string what;
   EXPECT_TRUE(flt0_all_finite(&what)) << what;
+}
+
+}  // namespace
+
+namespace {
+
+// The trainer on the carrier's catapult, brake set, for 60 s while the
+// carrier steams at 15 m/s: it stays within 2 m of where it was put,
+// relative to the deck, whether the pass runs once or three times a frame
+// (several projections) and whether the camera sees the ship or not (the
+// deck is ground while the ship is in the region).
+TEST(HarnessLaunch, ParkedOnTheDeckStaysThere) {
+  const struct {
+    int         passes;
+    bool        seen;
+    const char* note;
+  } cases[] = {{1, true, "one pass a frame, the ship in view"}, {3, false, "three passes a frame, camera turned away"}};
+  for (const auto& c : cases) {
+    FlightHarness h;
+    NEED_LAUNCH_HARNESS(h);
+    struct OffTheDeck {
+      ~OffTheDeck() { env.over_carr = 0; }
+    } off_the_deck;
+    start_on_carrier(h);
+    ASSERT_EQ(stg.cat_waiting, 1) << c.note;
+    if (!c.seen) {  // an orthographic box far from the sea
+      xcam.mIsOrtho   = true;
+      xcam.mNear      = 1e12;
+      xcam.mFakeFar   = -1e12;
+      xcam.mOrthoLeft = xcam.mOrthoBottom = 1e11;
+      xcam.mOrthoRight = xcam.mOrthoTop = 1e11 + 1;
+    }
+    flt_struct& f   = flt[0];
+    const float r   = env.boat_psi[0] * con.degtorad;
+    // The aircraft in the ship's frame (x to starboard, z aft).
+    auto on_deck = [&](float& sx, float& sz) {
+      const float dx = (float)(f.dob_x - env.boat_x[0]), dz = (float)(f.dob_z - env.boat_z[0]);
+      sx = dx * std::cos(r) + dz * std::sin(r);
+      sz = -dx * std::sin(r) + dz * std::cos(r);
+    };
+    float x0, z0, worst = 0.0f, y_low = 1e9f;
+    on_deck(x0, z0);
+    const float boat_z0 = env.boat_z[0];
+    for (int i = 0; i < (int)(60.0f / h.frame_s); i++) {
+      frame_with_ships(h, c.passes);
+      float x, z;
+      on_deck(x, z);
+      worst = std::max(worst, std::hypot(x - x0, z - z0));
+      y_low = std::min(y_low, (float)f.dob_y);
+    }
+    std::printf("%s: the carrier steamed %.0f m, the trainer moved %.2f m on its deck, lowest %.1f m\n", c.note,
+                boat_z0 - env.boat_z[0], worst, y_low);
+    EXPECT_NEAR(boat_z0 - env.boat_z[0], 15.0f * 60.0f * std::cos(r), 5.0f) << c.note << ": one step a frame";
+    EXPECT_LT(worst, 2.0f) << c.note;
+    EXPECT_GT(y_low, 15.0f) << c.note << ": on the deck, not in the sea";
+    EXPECT_EQ(stg.cat_waiting, 1) << c.note;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The trainer put down in the wire zone, hook down, rolling at 45 m/s over
+// the ground (30 m/s over the deck): the wire catches it at 4.5 m/s^2 and it
+// stops on the deck within 100 m of the catch.
+TEST(HarnessLaunch, HookCatchesTheWireAndStopsOnTheDeck) {
+  FlightHarness h;
+  NEED_LAUNCH_HARNESS(h);
+  struct OffTheDeck {
+    ~OffTheDeck() {
+      env.over_carr = 0;
+      stg.wired     = 0;
+    }
+  } off_the_deck;
+  start_on_carrier(h);
+  flt_struct& f   = flt[0];
+  // From the catapult (12.5 m to port, 60 m forward) back into the wire
+  // zone (5 m to port, 110 m aft); brake off, hook down, 45 m/s along the
+  // aircraft's heading.
+  const float r = env.boat_psi[0] * con.degtorad;
+  const float back = 170.0f, right = 7.5f;
+  f.dob_x += -back * std::sin(r) + right * std::cos(r);
+  f.dob_z += back * std::cos(r) + right * std::sin(r);
+  stg.cat_waiting = 0, stg.parkbrake = 0.0f, stg.arrest_gear = 1;
+  // The engine cut, so that only the wire (and the tyres) slow the aircraft.
+  for (flt_engn_struct& e : f.engn) e.mixt = 0.0f, e.ignition = 0;
+  const float pr = f.psi * con.degtorad;
+  f.vx = 45.0f * std::sin(pr), f.vz = -45.0f * std::cos(pr);
+  auto along = [&]() {  // distance forward along the deck from the ship's reference point
+    return (float)((f.dob_x - env.boat_x[0]) * std::sin(r) - (f.dob_z - env.boat_z[0]) * std::cos(r));
+  };
+  float caught_at = 0.0f, trap = 0.0f, rel_v = 99.0f, run = 0.0f, y_low = 1e9f;
+  bool  caught = false;
+  for (int i = 0; i < (int)(15.0f / h.frame_s); i++) {
+    frame_with_ships(h);
+    if (!caught && stg.wired) caught = true, caught_at = along(), trap = stg.trap_accel;
+    const float deck_v = (f.vx - 15.0f * std::sin(r)) * std::sin(r) - (f.vz + 15.0f * std::cos(r)) * std::cos(r);
+    rel_v = deck_v;
+    if (caught) run = std::max(run, along() - caught_at);
+    y_low = std::min(y_low, (float)f.dob_y);
+  }
+  std::printf("wire: caught %s at %.1f m, trap %.2f m/s^2, ran %.1f m on the deck, %.2f m/s over it at the end, "
+              "lowest %.1f m\n",
+              caught ? "yes" : "no", caught_at, trap, run, rel_v, y_low);
+  EXPECT_TRUE(caught);
+  EXPECT_NEAR(trap, 4.5f, 0.3f) << "30 m/s over the deck";
+  EXPECT_LE(run, 100.0f);
+  EXPECT_LT(std::fabs(rel_v), 1.0f) << "at rest on the deck";
+  EXPECT_GT(y_low, 15.0f) << "on the deck, not in the sea";
 }
 
 }  // namespace

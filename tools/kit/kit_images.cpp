@@ -418,31 +418,92 @@ KitImage balloon(int n) {
   return im;
 }
 
-// The carrier's deck: dark grey, the axial and the angled landing lines.
+// The carrier's flight deck, laid from above over the ship's x -35 to 36 m
+// (s 0 to 1) and z 160 to -154 m (t 0 to 1, stern to bow): dark non-skid,
+// the angled landing area's edge lines under its edge lights and its dashed
+// centre line under the centre-line lights, four arresting wires across it
+// in the wire zone (z 76 to 136), the bow's axial line, and the catapult's
+// slot running forward from its hook-up zone (x -16.5 to -8.5, z -59 to
+// -51), the zone outlined in yellow.
 KitImage deck() {
-  KitImage im(64, 256, false);
+  KitImage im(128, 512, false);
   surface(im, ASPHALT, 31);
   for (float& v : im.px) v = v * 0.9f + 0.1f;
-  paint_rect(im, 31, 0, 33, 256, PAINT);
-  kit_paint(im, 0, 0, 64, 256, YELLOW, [&](float x, float y) {
-    const float c = 10 + (y / 256) * 36;  // the angled deck's centre line
-    return y < 200 && std::fabs(x - c) < 1.0f;
+  const float sx = 128.0f / 71.0f, sz = 512.0f / 314.0f;  // pixels per metre
+  auto px = [&](float x) { return (x + 35.0f) * sx; };
+  auto pz = [&](float z) { return (160.0f - z) * sz; };
+  // A stripe of width w (m) from ship point (x0, z0) to (x1, z1); dashed
+  // with 'on' metres painted of every 'period' when period > 0.
+  auto stripe = [&](float x0, float z0, float x1, float z1, float w, KitRGBA c, float on, float period) {
+    const float ax = px(x0), ay = pz(z0), bx = px(x1), by = pz(z1);
+    const float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const float len_m = std::sqrt((x1 - x0) * (x1 - x0) + (z1 - z0) * (z1 - z0));
+    kit_paint(im, std::fmin(ax, bx) - 3, std::fmin(ay, by) - 3, std::fmax(ax, bx) + 3, std::fmax(ay, by) + 3, c,
+              [&](float x, float y) {
+                const float u = ((x - ax) * dx + (y - ay) * dy) / len2;
+                if (u < 0 || u > 1) return false;
+                const float ex = (ax + u * dx - x) / sx, ey = (ay + u * dy - y) / sz;  // metres off the line
+                if (ex * ex + ey * ey > 0.25f * w * w) return false;
+                return period <= 0 || std::fmod(u * len_m, period) < on;
+              });
+  };
+  const KitRGBA WIRE = {0.06f, 0.06f, 0.07f, 1};
+  // The angled deck: edges under lights 0 to 19 and 41 to 62, the centre
+  // line under lights 20 to 40 (the light rows of the carrier's model).
+  stripe(-10.5f, 158.73f, -10.5f - 1.2894737f * 19, 158.73f - 10.775263f * 19, 0.9f, PAINT, 0, 0);
+  stripe(13.0f, 154.94f, 13.0f - 1.4947618f * 21, 154.94f - 10.759048f * 21, 0.9f, PAINT, 0, 0);
+  stripe(1.25f, 156.835f, -26.695f, -58.5f, 0.9f, PAINT, 6.0f, 12.0f);
+  // Four wires across the angled deck, square to its centre line.
+  const float cx = -27.945f / 217.15f, cz = -215.335f / 217.15f;  // along the centre line
+  for (float z : {88.0f, 100.0f, 112.0f, 124.0f}) {
+    const float t = (156.835f - z) / 215.335f, x = 1.25f - 27.945f * t;
+    stripe(x - 12.0f * -cz, z - 12.0f * cx, x + 12.0f * -cz, z + 12.0f * cx, 0.5f, WIRE, 0, 0);
+  }
+  // The bow's axial line and the catapult slot from its zone towards the bow.
+  stripe(0.0f, -56.0f, 0.0f, -150.0f, 0.9f, PAINT, 6.0f, 12.0f);
+  stripe(-12.5f, -55.0f, -9.1f, -150.0f, 0.6f, WIRE, 0, 0);
+  kit_paint(im, px(-17.0f), pz(-50.5f), px(-8.0f), pz(-59.5f), YELLOW, [&](float x, float y) {
+    const bool in_out = x >= px(-17.0f) && x < px(-8.0f) && y >= pz(-50.5f) && y < pz(-59.5f);
+    const bool in_in  = x >= px(-16.0f) && x < px(-9.0f) && y >= pz(-51.5f) && y < pz(-58.5f);
+    return in_out && !in_in;
   });
-  for (int i = 0; i < 8; ++i) paint_rect(im, 4, 20.0f + 30 * i, 8, 22.0f + 30 * i, PAINT);
   return im;
 }
 
-// Three cells: A hull (s 0-0.25, t 0.5-1), B superstructure with windows
-// (0.25-0.5, 0.5-1), C deck (0.25-0.5, 0-0.5).
+// Cells of the ships' and sea structures' faces (s range, t range):
+// A plating (0-0.25, 0.5-1); B superstructure with windows (0.25-0.5,
+// 0.5-1); C painted steel (0.25-0.5, 0-0.5); the hull (0.5-0.75, 0.5-1),
+// keel at t 0.5, waterline at 0.75, hull top at 1: red below the water, a
+// black boot top, haze grey above; the carrier's island (0.75-1, 0.5-1)
+// in four bands from the deck up: the base with its doors, the lower
+// levels with portholes, the bridge levels with their window rows, the roof
+// edge.
 KitImage surfaces() {
   KitImage im(128, 128, false);
-  kit_fill(im, {0.45f, 0.47f, 0.5f, 1});
-  kit_rect(im, 0, 64, 32, 128, {0.4f, 0.43f, 0.47f, 1});
-  kit_rect(im, 0, 64, 32, 70, {0.5f, 0.1f, 0.08f, 1});  // the boot top at the waterline
+  const KitRGBA HAZE = {0.45f, 0.47f, 0.5f, 1}, WINDOW = {0.1f, 0.13f, 0.18f, 1};
+  kit_fill(im, HAZE);
+  kit_rect(im, 0, 64, 32, 128, {0.42f, 0.44f, 0.48f, 1});
+  for (int r = 0; r < 4; ++r) kit_rect(im, 0, 64.0f + 16 * r, 32, 64.5f + 16 * r, {0.36f, 0.38f, 0.42f, 1});
   kit_rect(im, 32, 64, 64, 128, {0.78f, 0.78f, 0.76f, 1});
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) kit_rect(im, 35.0f + c * 7.5f, 72.0f + r * 14, 39.0f + c * 7.5f, 78.0f + r * 14, {0.1f, 0.13f, 0.18f, 1});
+    for (int c = 0; c < 4; ++c) kit_rect(im, 35.0f + c * 7.5f, 72.0f + r * 14, 39.0f + c * 7.5f, 78.0f + r * 14, WINDOW);
   kit_rect(im, 32, 0, 64, 64, {0.32f, 0.33f, 0.3f, 1});
+  // The hull.
+  kit_rect(im, 64, 64, 96, 95, {0.45f, 0.1f, 0.08f, 1});
+  kit_rect(im, 64, 95, 96, 98.5f, {0.06f, 0.06f, 0.07f, 1});
+  kit_rect(im, 64, 98.5f, 96, 128, HAZE);
+  // The island's bands (0.5 + 0.5 of 0-0.234, 0.234-0.398, 0.398-0.914,
+  // 0.914-1 of its height).
+  const float b0 = 64 + 64 * 0.234f, b1 = 64 + 64 * 0.398f, b2 = 64 + 64 * 0.914f;
+  kit_rect(im, 96, 64, 128, 128, HAZE);
+  kit_rect(im, 100, 64, 106, 64 + 0.8f * (b0 - 64), {0.3f, 0.32f, 0.35f, 1});  // doors
+  kit_rect(im, 116, 64, 122, 64 + 0.8f * (b0 - 64), {0.3f, 0.32f, 0.35f, 1});
+  for (int c = 0; c < 6; ++c) kit_disc(im, 99.0f + c * 5.2f, 0.5f * (b0 + b1), 1.1f, WINDOW);  // portholes
+  for (int r = 0; r < 3; ++r) {
+    const float y = b1 + (b2 - b1) * (0.18f + 0.3f * r);
+    kit_rect(im, 97, y, 127, y + (r == 2 ? 5.0f : 3.5f), WINDOW);  // window rows, the bridge's deepest
+  }
+  kit_rect(im, 96, b2, 128, 128, {0.3f, 0.31f, 0.33f, 1});
   return im;
 }
 
@@ -665,12 +726,18 @@ KitImage static_noise() {
   return im;
 }
 
+// The wake's two ribbons, each tiling along its length (t): the left half
+// (s 0-0.5) the churned centre, whitest in its middle; the right half an
+// edge ribbon, foam on its inner side (s 1, the side that starts towards the
+// track) thinning to nothing on its outer side (s 0.5).
 KitImage wake() {
   KitImage im(64, 128, true);
   shade(im, [&](float x, float y) -> KitRGBA {
-    const float u = (x / 64 - 0.5f) * 2;
     const float n = tile_noise(x, y, 64, 128, 16, 3, 1100);
-    return {0.95f, 0.97f, 1.0f, clamp01((1 - std::fabs(u)) * (0.3f + 0.8f * n)) * smooth(0.0f, 0.1f, y / 128) * smooth(0.0f, 0.1f, 1 - y / 128)};
+    float       a;
+    if (x < 32) a = (1 - std::fabs((x / 32 - 0.5f) * 2)) * (0.35f + 0.75f * n);
+    else a = smooth(0.0f, 1.0f, (x - 32) / 32) * (0.25f + 0.85f * n);
+    return {0.95f, 0.97f, 1.0f, clamp01(a)};
   });
   return im;
 }
