@@ -6,7 +6,6 @@
 // Reads: env (planet, ships), con.degtorad.  Writes: vec_nav[0..5]
 // (manage_ships).
 
-#include "models/SCN_CARS.h"
 #include "models/SCN_PUFFS.h"
 #include "models/SCN_SHIPS.h"
 #include "models/pln_plot.h"
@@ -23,14 +22,10 @@
 // The least models: empty until the vehicles, ships, sea structures, fires,
 // weapons and chutes land. The drawing stand-ins report their calls to the
 // frame's tests.
-void init_a_car_geo(int) {}
-void car_reset() { LEAST_trace("car_reset"); }
-void plot_cars() { LEAST_trace("plot_cars"); }
 void build_a_carr() {}
 void build_a_frig() {}
 void build_a_opla() {}
 void build_a_orig() {}
-void plot_fires() { LEAST_trace("plot_fires"); }
 
 namespace {
 
