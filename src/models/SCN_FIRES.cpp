@@ -63,7 +63,7 @@ void draw_fire_tables() {
 // second through the twelve. A time that is no number, or too large to
 // count frames in, shows frame 0.
 int fire_phase(float t) {
-  const double frames = std::floor((double)t * kFireFramesPerS);
+  const double frames = std::floor((double)(t * kFireFramesPerS));
   if (!std::isfinite(frames)) return 0;
   const double f = std::fmod(frames, (double)kFireFrames);
   return (int)(f < 0 ? f + kFireFrames : f);

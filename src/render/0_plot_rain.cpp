@@ -69,7 +69,10 @@ void rain_cubes(float sign, int* lo, int* hi) {
 
 void RAIN_test_drift(float out[3]) { out[0] = rain.vec_os_x, out[1] = rain.vec_os_y, out[2] = rain.vec_os_z; }
 void RAIN_test_set_drift(float x, float y, float z) { rain.vec_os_x = x, rain.vec_os_y = y, rain.vec_os_z = z; }
-float RAIN_test_clip(int far) { return far ? rain.dz2 : rain.dz1; }
+void RAIN_test_fill(float x, float y, float z) {
+  for (float* p : rain.vect_xyz) p[0] = x, p[1] = y, p[2] = z;
+  rain.inited = true;
+}
 
 void OGL_rain() {
   LEAST_trace("OGL_rain");  // the frame's order tests hear the rain drawn

@@ -44,8 +44,8 @@ void OGL_person(float x, float y, float z, float psi, float phase);
 // The right arm's angle from straight up, degrees, at this running time.
 float OGL_person_wave(float phase);
 
-// Tests only: the rain's drift (m, x y z), set or read, and its clip
-// distances (far 0: near).
-void  RAIN_test_drift(float out[3]);
-void  RAIN_test_set_drift(float x, float y, float z);
-float RAIN_test_clip(int far);
+// Tests only: the rain's drift (m, x y z), set or read; every particle of
+// the cloud put at one place (the cloud counts as drawn).
+void RAIN_test_drift(float out[3]);
+void RAIN_test_set_drift(float x, float y, float z);
+void RAIN_test_fill(float x, float y, float z);
