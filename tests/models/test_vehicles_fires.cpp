@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -436,6 +439,75 @@ TEST_F(FireGL, AWindThatIsNoNumberDrawsNoFlameAwayFromTheBase) {
   // (spawn_puff refuses what is no number), and nothing crashes.
   EXPECT_FLOAT_EQ(scn.firexyz[0][0], 100.0f);
   SUCCEED();
+}
+
+}  // namespace vehicles_fires_test
+
+namespace vehicles_fires_test {
+
+// [SECTION] The flame's picture
+
+// The frame of the fire image a flame shows on screen: drawn on black from
+// the side, 6 px a metre, and compared with each of the image's twelve
+// frames blended the same way; the closest frame wins.
+class FirePixelsGL : public FireGL {
+protected:
+  void SetUp() override {
+    FireGL::SetUp();
+    const std::string from = std::string(std::getenv("KAVREL_APP_DIR") ? std::getenv("KAVREL_APP_DIR") : "app") +
+                             "/Resources/bitmaps/world/fire/fire.png";
+    std::filesystem::create_directories(dir.path() + "Resources/bitmaps/world/fire");
+    std::filesystem::copy_file(from, dir.path() + "Resources/bitmaps/world/fire/fire.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(image.read(from));
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 317, TEX_FORMAT_RGBA | TEX_FULL_RES, "world:fire:fire.png");
+  }
+  int frame_on_screen() {
+    view(kScale, false);
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogf(GL_FOG_DENSITY, 0.0f);  // the fog the fire switches on hides nothing
+    glDepthMask(GL_TRUE);          // a depth buffer is cleared only where it may be written
+    clear();
+    for (int i = 0; i < SCN_FIRES; i++) scn.fire_on[i] = i == 0;
+    plot_fires();
+    const int x0 = W / 2 - (int)(35 * kScale), y0 = H / 2, w = (int)(70 * kScale), h = (int)(52.5f * kScale);
+    const std::vector<uint8_t> px = read(x0, y0, w, h);
+    int    best = -1;
+    double best_err = 1e300;
+    for (int f = 0; f < 12; f++) {
+      double err = 0;
+      for (int gy = 0; gy < 24; gy++)
+        for (int gx = 0; gx < 24; gx++) {
+          const float s = (gx + 0.5f) / 24, v = (gy + 0.5f) / 24;
+          const int   tx = std::min(image.width - 1, (int)(s * image.width));
+          const int   ty = std::min(image.height - 1, (int)((f / 12.0f + v * 0.0833f) * image.height));
+          const uint8_t* t = image.texel(tx, ty);
+          const uint8_t* p = &px[((size_t)(int)(v * h) * w + (int)(s * w)) * 4];
+          for (int c = 0; c < 3; c++) {
+            const double e = p[c] - t[c] * t[3] / 255.0;
+            err += e * e;
+          }
+        }
+      if (err < best_err) best_err = err, best = f;
+    }
+    return best;
+  }
+  static constexpr float kScale = 6;
+  RawPng                 image;
+};
+
+TEST_F(FirePixelsGL, AFlameShowsItsFrameAndTheNextATenthOfASecondLater) {
+  atm.set_wind_dir_mag[0] = 0;
+  scn.firexyz[0][0] = 0, scn.firexyz[0][2] = 0;
+  glDisable(GL_FOG);
+  const struct {
+    float t;
+    int   frame;  // flame 0 starts on frame 0
+  } cases[] = {{0.0f, 0}, {0.1f, 1}, {0.75f, 7}, {0.85f, 8}, {1.2f, 0}};
+  for (const auto& c : cases) {
+    mnw.totl_time = c.t;
+    EXPECT_EQ(frame_on_screen(), c.frame) << c.t;
+  }
 }
 
 }  // namespace vehicles_fires_test

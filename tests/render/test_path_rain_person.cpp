@@ -569,3 +569,39 @@ TEST_F(PersonGL, PhasesAreTwoSecondsOfTheWaveApart) {
 }
 
 }  // namespace path_rain_person_test
+
+namespace path_rain_person_test {
+
+// [SECTION] The path's picture
+
+TEST_F(PathGL, SeenFromAboveEveryThirdSegmentIsRed) {
+  // Eight segments eastward, 40 m each, at 2 px a metre: each 80 px long.
+  for (int k = 0; k < 9; k++) put(1 + k, -160.0f + 40.0f * k, 100, 0.25f, (float)k);
+  pat.cntr_record = 9;
+  ren.show_path   = 1;
+  view(2, true);
+  glFogi(GL_FOG_MODE, GL_EXP);
+  glFogf(GL_FOG_DENSITY, 0.0f);  // the fog the path switches on hides nothing
+  glDepthMask(GL_TRUE);          // a depth buffer is cleared only where it may be written
+  clear();
+  plot_flight_path_3d();
+  const std::vector<uint8_t> px = read(0, H / 2 - 2, W, 5);
+  for (int k = 0; k < 8; k++) {
+    const int x   = W / 2 + (int)((-160.0f + 40.0f * k + 20.0f) * 2);  // the segment's middle
+    int       r = 0, g = 0;
+    for (int row = 0; row < 5; row++) {
+      const uint8_t* p = &px[((size_t)row * W + x) * 4];
+      r = std::max(r, (int)p[0]), g = std::max(g, (int)p[1]);
+    }
+    const bool red = (k + 2) % 3 == 0;  // the segment to entry k + 2
+    if (red) {
+      EXPECT_NEAR(r, 128, 8) << "segment " << k << ": red at half alpha";
+      EXPECT_LT(g, 8) << "segment " << k;
+    } else {
+      EXPECT_NEAR(r, 64, 8) << "segment " << k << ": grey 0.5 at half alpha";
+      EXPECT_NEAR(g, 64, 8) << "segment " << k;
+    }
+  }
+}
+
+}  // namespace path_rain_person_test
