@@ -69,6 +69,7 @@ void rain_cubes(float sign, int* lo, int* hi) {
 
 void RAIN_test_drift(float out[3]) { out[0] = rain.vec_os_x, out[1] = rain.vec_os_y, out[2] = rain.vec_os_z; }
 void RAIN_test_set_drift(float x, float y, float z) { rain.vec_os_x = x, rain.vec_os_y = y, rain.vec_os_z = z; }
+const float* RAIN_test_cloud() { return &rain.vect_xyz[0][0]; }
 void RAIN_test_fill(float x, float y, float z) {
   for (float* p : rain.vect_xyz) p[0] = x, p[1] = y, p[2] = z;
   rain.inited = true;

@@ -45,7 +45,9 @@ void OGL_person(float x, float y, float z, float psi, float phase);
 float OGL_person_wave(float phase);
 
 // Tests only: the rain's drift (m, x y z), set or read; every particle of
-// the cloud put at one place (the cloud counts as drawn).
+// the cloud put at one place (the cloud counts as drawn); the cloud's 2000
+// points, x y z each.
 void RAIN_test_drift(float out[3]);
 void RAIN_test_set_drift(float x, float y, float z);
-void RAIN_test_fill(float x, float y, float z);
+void         RAIN_test_fill(float x, float y, float z);
+const float* RAIN_test_cloud();
