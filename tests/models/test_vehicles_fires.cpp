@@ -454,13 +454,9 @@ class FirePixelsGL : public FireGL {
 protected:
   void SetUp() override {
     FireGL::SetUp();
-    const std::string from = std::string(std::getenv("KAVREL_APP_DIR") ? std::getenv("KAVREL_APP_DIR") : "app") +
-                             "/Resources/bitmaps/world/fire/fire.png";
-    std::filesystem::create_directories(dir.path() + "Resources/bitmaps/world/fire");
-    std::filesystem::copy_file(from, dir.path() + "Resources/bitmaps/world/fire/fire.png",
-                               std::filesystem::copy_options::overwrite_existing);
-    ASSERT_TRUE(image.read(from));
-    tman.load_texture(1, TEX_LOAD_TEXTURE, 317, TEX_FORMAT_RGBA | TEX_FULL_RES, "world:fire:fire.png");
+    load_world_image(317, "fire/", "fire.png");
+    const char* app = std::getenv("KAVREL_APP_DIR");
+    ASSERT_TRUE(image.read(std::string(app ? app : "app") + "/Resources/bitmaps/world/fire/fire.png"));
   }
   int frame_on_screen() {
     view(kScale, false);
@@ -507,6 +503,92 @@ TEST_F(FirePixelsGL, AFlameShowsItsFrameAndTheNextATenthOfASecondLater) {
   for (const auto& c : cases) {
     mnw.totl_time = c.t;
     EXPECT_EQ(frame_on_screen(), c.frame) << c.t;
+  }
+}
+
+}  // namespace vehicles_fires_test
+
+namespace vehicles_fires_test {
+
+// [SECTION] Random states (the sanitizer builds watch these)
+
+TEST_F(VehicleListGL, RandomRecordsAndCountsDrawWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  uint32_t    seed = 9135;
+  auto        next = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  for (int round = 0; round < 20; round++) {
+    vec_any_car.assign(next() % 50, vec_any_car_struct{});
+    for (vec_any_car_struct& c : vec_any_car) {
+      c.type = (int)(next() % 20) - 4;
+      for (float& v : c.xyzpsidissqr) v = next() % 10 == 0 ? nan : (float)(next() % 4000) - 2000;
+    }
+    const int32_t sizes[] = {-1, 0, (int32_t)vec_any_car.size(), (int32_t)vec_any_car.size() + 5, 1 << 30};
+    ren.car_size          = sizes[next() % 5];
+    skyc.car_lites_on_priv = (int)(next() & 1);
+    mnw.puff5 = mnw.puff20 = mnw.puff10 = mnw.puff2 = (int)(next() & 1);
+    view(0.2f, true);
+    plot_cars();
+  }
+  skyc.car_lites_on_priv = 0;
+  SUCCEED();
+}
+
+TEST_F(FireGL, RandomWindsPositionsAndTimesDrawWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float odd[] = {nan, inf, -inf, 1e30f, -1e30f, 0.0f, 315.0f, 90.0f};
+  uint32_t    seed  = 9143;
+  auto        pick  = [&] { return seed = seed * 1664525u + 1013904223u, odd[(seed >> 8) % 8]; };
+  view(1, false);
+  for (int round = 0; round < 40; round++) {
+    atm.set_wind_dir_mag[0] = pick();
+    scn.firexyz[0][0] = pick(), scn.firexyz[0][2] = pick();
+    mnw.totl_time     = pick();
+    ren.final_psi     = pick();
+    mnw.prd_FM        = 0;
+    mnw.puff10        = round & 1;
+    for (int k = 0; k < SCN_FIRES; k++) scn.fire_on[k] = (round >> (k % 4)) & 1;
+    plot_fires();
+  }
+  SUCCEED();
+}
+
+}  // namespace vehicles_fires_test
+
+namespace vehicles_fires_test {
+
+// [SECTION] Picture
+
+TEST_F(VehicleListGL, PictureOfTheTwelveVehiclesByDay) {
+  load_world_image(314, "", "cars.png");
+  // Types 0 to 5 left to right in the front row, 6 to 11 behind, 7 m
+  // apart, each turned 30 degrees from facing the viewer; the eye 36 m back
+  // and 10 m up.
+  vec_any_car.clear();
+  auto place = [](int t, float* x, float* z) { *x = -17.5f + 7.0f * (t % 6), *z = t < 6 ? 0.0f : -16.0f; };
+  for (int t = 0; t < CAR_TYPES; t++) {
+    float x, z;
+    place(t, &x, &z);
+    vec_any_car.push_back(car(t, x, z, 150, 30));
+  }
+  ren.car_size       = CAR_TYPES;
+  const float eye[3] = {0, 10, 36};
+  picture_view(eye, 0, 14, 300);
+  plot_cars();
+  glFinish();
+  const std::vector<uint8_t> px = read(0, 0, W, H);
+  EXPECT_TRUE(test_write_build_png("vehicles_twelve_by_day.png", W, H, px));
+  // Every vehicle shows, lit and painted: the pixel at its middle (0.6 m
+  // up) is neither sky nor ground, nor black.
+  for (int t = 0; t < CAR_TYPES; t++) {
+    float x, z;
+    place(t, &x, &z);
+    int wx_, wy_;
+    project(x, 0.6f, z, &wx_, &wy_);
+    ASSERT_TRUE(wx_ >= 0 && wx_ < W && wy_ >= 0 && wy_ < H) << t;
+    const uint8_t* p = &px[((size_t)wy_ * W + wx_) * 4];
+    EXPECT_GT(std::max({p[0], p[1], p[2]}), 30) << "vehicle " << t << " lit";
+    const bool sky = p[0] == 140 && p[2] > 220;
+    EXPECT_FALSE(sky) << "vehicle " << t;
   }
 }
 

@@ -605,3 +605,102 @@ TEST_F(PathGL, SeenFromAboveEveryThirdSegmentIsRed) {
 }
 
 }  // namespace path_rain_person_test
+
+namespace path_rain_person_test {
+
+// [SECTION] Random states (the sanitizer builds watch these)
+
+TEST_F(PathGL, RandomRingsEventsAndViewsDrawWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float odd[] = {nan, inf, -inf, 1e30f, -1e30f, 0.0f};
+  uint32_t    seed  = 129;
+  auto        next  = [&] { return seed = seed * 1664525u + 1013904223u, seed >> 8; };
+  for (int round = 0; round < 4; round++) {
+    for (int i = 0; i < PAT_SNAPS; i++) {
+      snap_struct& s             = pat.snap[i];
+      s.byt_dat[SNAP_BYT_VALID] = round == 0 ? 1 : (next() % 8 != 0);  // round 0: every entry in use
+      const bool wild           = next() % 50 == 0;
+      s.lat_lon_ele[0]          = wild ? odd[next() % 6] : 34 + (next() % 1000) * 1e-3;
+      s.lat_lon_ele[1]          = wild ? odd[next() % 6] : -119.5 + (next() % 1000) * 1e-3;
+      s.lat_lon_ele[2]          = wild ? odd[next() % 6] : (double)(next() % 3000);
+      s.lcl_tot_time[1]         = next() % 40 == 0 ? odd[next() % 6] : (float)(next() % 1200);
+    }
+    const int32_t newest[] = {-7, 0, 5999, 6000, 1 << 30};
+    pat.cntr_record        = newest[next() % 5];
+    pat.evnt.clear();
+    for (int e = 0; e < 1000; e++) {
+      const float t = next() % 30 == 0 ? odd[next() % 6] : (float)(next() % 1200);
+      pat.evnt.push_back({t, t + (float)(next() % 20)});
+    }
+    ren.final_psi = next() % 10 == 0 ? nan : (float)(next() % 720) - 360;
+    // Every part (line, drop lines, curtain, tubes in flight) and a screen.
+    const int codes[][2] = {{2, 0}, {3, 0}, {4, 0}, {0, 5}};
+    for (const auto& c : codes) {
+      ren.show_path = c[0], mnw.top_win = c[1];
+      view(0.1f, (next() & 1) != 0);
+      plot_flight_path_3d();
+    }
+  }
+  glFinish();
+  SUCCEED();
+}
+
+TEST_F(RainGL, RandomVelocitiesRatiosAndPeriodsDrawWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float odd[] = {nan, inf, -inf, 1e30f, -3e38f, 0.0f, 1e-30f, 20.0f};
+  uint32_t    seed  = 413;
+  auto        pick  = [&] { return seed = seed * 1664525u + 1013904223u, odd[(seed >> 8) % 8]; };
+  for (int round = 0; round < 40; round++) {
+    flt[0].vx = pick(), flt[0].vy = pick(), flt[0].vz = pick();
+    wind.final_X_msc = pick(), wind.final_Y_msc = pick(), wind.final_Z_msc = pick();
+    mnw.prd_FM       = round % 3 == 0 ? 0.0f : pick();
+    atm.rain_rat_acf = pick(), atm.snow_rat_acf = pick();
+    r_manual_lighting = pick(), flt[0].bea_alpha = pick();
+    look(round % 4 == 0 ? 0.0f : (float)(round * 37 % 360), (float)(round * 11 % 90) - 45);
+    if (round % 5 == 0) ren.sin_final_psi = pick(), ren.cos_final_the = pick();
+    OGL_rain();
+    float d[3];
+    RAIN_test_drift(d);
+    for (float v : d) EXPECT_TRUE(v >= -10 && v <= 10) << round << ": " << v;
+  }
+  flt[0].vx = flt[0].vy = flt[0].vz = 0;
+  r_manual_lighting = 1;
+}
+
+TEST_F(PersonGL, ATimeOrPhaseThatIsNoNumberDrawsWithoutFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float t : {nan, std::numeric_limits<float>::infinity(), 1e30f}) {
+    mnw.totl_time = t;
+    OGL_person(0, 0, 0, nan, nan);
+    OGL_person(1e30f, 0, 0, 90, 4);
+  }
+  SUCCEED();
+}
+
+}  // namespace path_rain_person_test
+
+namespace path_rain_person_test {
+
+// [SECTION] Picture
+
+TEST_F(PersonGL, PictureOfABalloonsFourPassengersWaving) {
+  load_world_image(315, "", "person.png");
+  // The balloon's four as its pass places them (17 m under its origin, here
+  // on the ground), seen from 4 m away, 1 m up, a little from the side.
+  const float eye[3] = {1.2f, 1.6f, 4.0f};
+  picture_view(eye, -15, 5, 20);
+  OGL_setstate(1, 1, 2, 4, 8, 10);
+  OGL_setcolorINDEX(44, 1.0f);
+  mnw.totl_time      = 12.3f;
+  const float at[4][4] = {{0, 0, -0.6f, 0}, {0.6f, 0, 0, 90}, {0, 0, 0.6f, 180}, {-0.6f, 0, 0, 270}};
+  for (int i = 0; i < 4; i++) OGL_person(at[i][0], at[i][1], at[i][2], at[i][3], (float)(i + 1));
+  glFinish();
+  const std::vector<uint8_t> px = read(0, 0, W, H);
+  EXPECT_TRUE(test_write_build_png("person_balloon_passengers.png", W, H, px));
+  // The shirts' orange shows.
+  int orange = 0;
+  for (size_t i = 0; i < px.size(); i += 4) orange += px[i] > 150 && px[i + 1] > 50 && px[i + 1] < 130 && px[i + 2] < 60;
+  EXPECT_GT(orange, 2000);
+}
+
+}  // namespace path_rain_person_test
