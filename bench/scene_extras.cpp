@@ -162,24 +162,14 @@ struct PlainPath {
   }
 };
 
-// bench_plain_against_real's loop, with the allocations per iteration
-// counted before anything after the loop (the label) allocates. The GL
-// driver's own allocations count in both loops alike.
+// The allocations per iteration of a timed pair; the label set after the
+// loop (one allocation for a long one) is spread over the iterations.
 template <class Plain, class Real>
 void timed_pair(benchmark::State& state, Plain plain, Real real, const char* real_label) {
-  const bool plain_loop = state.range(0) == 0;
-  const long allocs0    = bench_allocs();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (plain_loop)
-      plain();
-    else
-      real();
-    glFinish();
-  }
+  const long allocs0 = bench_allocs();
+  bench_plain_against_real(state, plain, real, real_label);
   const long allocs = bench_allocs() - allocs0;
   state.counters["allocs_per_iter"] = state.iterations() ? (double)allocs / (double)state.iterations() : 0.0;
-  state.SetLabel(plain_loop ? "plain loop" : real_label);
 }
 
 void FlightPath(benchmark::State& state) {
