@@ -82,8 +82,9 @@ void fill_ring() {
     snap_struct& s = pat.snap[i];
     const bool   on = i != PAT_SNAPS - 1;
     const float  a = (float)i / PAT_SNAPS * 6.2831853f;
-    xdob_latlonel_with_xyz(&s.lat_lon_ele[0], &s.lat_lon_ele[1], &s.lat_lon_ele[2], 2000 * std::sin(a),
-                           650 + 150 * std::sin(7 * a), -2000 * std::cos(a));
+    double       lat, lon, ele;  // the record is packed to 4 bytes: no double pointer into it
+    xdob_latlonel_with_xyz(&lat, &lon, &ele, 2000 * std::sin(a), 650 + 150 * std::sin(7 * a), -2000 * std::cos(a));
+    s.lat_lon_ele[0] = lat, s.lat_lon_ele[1] = lon, s.lat_lon_ele[2] = ele;
     s.lcl_tot_time[1]          = 0.2f * (float)i;
     s.byt_dat[SNAP_BYT_VALID] = on ? 1 : 0;
   }

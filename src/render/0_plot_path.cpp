@@ -107,12 +107,15 @@ void plot_flight_path_3d() {
   const bool feet = drops || curtain;
   for (int i = 0; i < PAT_SNAPS; i++) {
     if (!in_use(i)) continue;
-    const double* lle = pat.snap[i].lat_lon_ele;
-    double        x, y, z;
-    xdob_xyz_with_latlonel(&x, &y, &z, lle[0], lle[1], lle[2]);
+    // The ring's records are packed to 4 bytes: their doubles are read as
+    // members, never through a double pointer.
+    const snap_struct& sn = pat.snap[i];
+    const double       lat = sn.lat_lon_ele[0], lon = sn.lat_lon_ele[1];
+    double             x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, sn.lat_lon_ele[2]);
     pat.xyz[i][0][0] = (float)x, pat.xyz[i][0][1] = (float)y, pat.xyz[i][0][2] = (float)z;
     if (!feet) continue;
-    xdob_xyz_with_latlonel(&x, &y, &z, lle[0], lle[1], 0.0);
+    xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, 0.0);
     pat.xyz[i][1][0] = (float)x, pat.xyz[i][1][1] = (float)y, pat.xyz[i][1][2] = (float)z;
   }
 

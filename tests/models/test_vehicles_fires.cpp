@@ -504,6 +504,15 @@ TEST_F(FirePixelsGL, AFlameShowsItsFrameAndTheNextATenthOfASecondLater) {
     mnw.totl_time = c.t;
     EXPECT_EQ(frame_on_screen(), c.frame) << c.t;
   }
+  // For a person: the whole line of ten flames on a green slope, seen
+  // across the wind from 500 m.
+  mnw.totl_time = 0.35f;
+  for (int i = 0; i < SCN_FIRES; i++) scn.fire_on[i] = 1;
+  const float eye[3] = {205, 40, 650};
+  picture_view(eye, 0, 2, 3000);
+  plot_fires();
+  glFinish();
+  EXPECT_TRUE(test_write_build_png("fire_flames_in_line.png", W, H, read(0, 0, W, H)));
 }
 
 }  // namespace vehicles_fires_test

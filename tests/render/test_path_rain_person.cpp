@@ -53,7 +53,9 @@ protected:
   // Ring entry i in use at local (x, y, z) m, recorded at total time t.
   static void put(int i, float x, float y, float z, float t) {
     snap_struct& s = pat.snap[i];
-    xdob_latlonel_with_xyz(&s.lat_lon_ele[0], &s.lat_lon_ele[1], &s.lat_lon_ele[2], x, y, z);
+    double lat, lon, ele;  // the record is packed to 4 bytes: no double pointer into it
+    xdob_latlonel_with_xyz(&lat, &lon, &ele, x, y, z);
+    s.lat_lon_ele[0] = lat, s.lat_lon_ele[1] = lon, s.lat_lon_ele[2] = ele;
     s.lcl_tot_time[1]          = t;
     s.byt_dat[SNAP_BYT_VALID] = 1;
   }

@@ -56,14 +56,15 @@ protected:
   // square of 'ground' m at y = 0.
   static void picture_view(const float eye[3], float psi, float the, float ground) {
     glViewport(0, 0, W, H);
+    xcam.SetupFrustum(-0.577, 0.577, -0.433, 0.433, 1, 10000);  // the camera tests culling too
+    xcam.Identity();
+    xcam.Rotate(the, 1, 0, 0);
+    xcam.Rotate(psi, 0, 1, 0);
+    xcam.Translate(-eye[0], -eye[1], -eye[2]);
     glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-0.577, 0.577, -0.433, 0.433, 1, 2000);
+    glLoadMatrixd(xcam.mPerspective);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(the, 1, 0, 0);
-    glRotatef(psi, 0, 1, 0);
-    glTranslatef(-eye[0], -eye[1], -eye[2]);
+    glLoadMatrixd(xcam.mModelView);
     const GLfloat sun[4] = {0.5f, 1.0f, 0.7f, 0}, amb[4] = {0.45f, 0.45f, 0.45f, 1}, dif[4] = {0.75f, 0.75f, 0.72f, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, sun);
     glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
@@ -73,8 +74,8 @@ protected:
     glClearColor(0.55f, 0.7f, 0.9f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFogi(GL_FOG_MODE, GL_LINEAR);  // a clear day: fog beyond the picture
-    glFogf(GL_FOG_START, 1800);
-    glFogf(GL_FOG_END, 2000);
+    glFogf(GL_FOG_START, 8000);
+    glFogf(GL_FOG_END, 9000);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
