@@ -67,6 +67,8 @@ struct Seen {
   int                  path_entries = 0;
   bool                 fire_start   = false;
   int                  fire_on      = 0;
+  int                  lite_map[SHOTS] = {};   // the landing light lit the scene on each shot's frame
+  float                light[SHOTS]    = {};   // the scene light's red multiplier then
 };
 Seen s_seen;
 
@@ -99,6 +101,7 @@ void set_scene(int next) {
     atm.rain_rat_acf = rain ? 1.0f : 0.0f;
     atm.snow_rat_acf = snow ? 1.0f : 0.0f;
     flt[0].lan_lite  = s == RAIN_LIT || s == SNOW_LIT;
+    flt[0].tax_lite  = 0;  // the taxi light lights the scene as well
   }
 }
 
@@ -158,7 +161,11 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
       for (const snap_struct& s : pat.snap) s_seen.path_entries += s.byt_dat[SNAP_BYT_VALID] != 0;
     }
     for (int s = 0; s < SHOTS; s++)
-      if (f == shot_frame(s)) s_seen.px[s] = test_read_frame(W, H);
+      if (f == shot_frame(s)) {
+        s_seen.px[s]       = test_read_frame(W, H);
+        s_seen.lite_map[s] = flt[0].lite_map;
+        s_seen.light[s]    = r_manual_lighting;
+      }
     set_scene(next);
     if (f == kFire + 1) {
       // Two minutes out is 5 km: the script brings the trainer to 900 m
@@ -228,7 +235,8 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
     const int  lit_n  = differing(s_seen.px[c.lit], s_seen.px[NIGHT_CLEAR]);
     const long dark_b = brightness(s_seen.px[c.dark]) - brightness(s_seen.px[NIGHT_CLEAR]);
     const long lit_b  = brightness(s_seen.px[c.lit]) - brightness(s_seen.px[NIGHT_CLEAR]);
-    std::printf("%s: %d pixels changed dark, %d lit; brightness %ld against %ld\n", c.what, dark_n, lit_n, dark_b, lit_b);
+    std::printf("%s: %d pixels changed dark, %d lit; brightness %ld against %ld; lit map %d / %d, scene light %.3f\n",
+                c.what, dark_n, lit_n, dark_b, lit_b, s_seen.lite_map[c.dark], s_seen.lite_map[c.lit], s_seen.light[c.dark]);
     EXPECT_GT(dark_n, 200) << c.what << " without the landing light";
     EXPECT_GT(lit_n, 200) << c.what << " in the landing light";
   }
