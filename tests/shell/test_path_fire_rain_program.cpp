@@ -133,7 +133,9 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, nullptr, 0, [] {
     set_unit_factors();
     set_clear_weather();
-    ren.FOV = 45.0f;  // the writer would store the zeroed 0, and little of the world is drawn
+    ren.FOV     = 45.0f;  // the writer would store the zeroed 0, and little of the world is drawn
+    mnw.tex_res = 3;      // the images at a first start's resolution: at the zeroed 0 the fire's
+                          // 64 x 256 frames shrink to 2 x 8 texels, a smear of orange
   }));
   s_seen = Seen{};
   sr::s_script = [] {
@@ -176,6 +178,10 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
       flt[0].dob_z  = scn.firexyz[0][2] - 900.0f * std::cos(b);
       flt[0].dob_y  = scn.firexyz[0][1] + 200.0f;
       flt[0].psi    = std::fmod(b * con.radtodeg + 180.0f, 360.0f);
+      // Its motion turned with it, so that the chase camera, which looks
+      // along the flight path, looks at the fire.
+      const float v = std::hypot(flt[0].vx, flt[0].vz);
+      flt[0].vx = -v * std::sin(b), flt[0].vz = v * std::cos(b);
     }
     if (f == kFire) {
       mnw.paused   = 0;
