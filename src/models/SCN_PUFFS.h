@@ -1,11 +1,17 @@
 // SCN_PUFFS.h -- the forest fires of the loaded region, and the puffs an
 // aircraft makes.
 // Runs: main thread, in the scene pass (fires) and each aircraft's frame
-// (its puffs). The least forms (hl_least_models.cpp) draw and emit nothing.
+// (its puffs). The puffs' least form (hl_least_models.cpp) emits nothing.
 #pragma once
 
-// The region's fires, in the world frame.
+// The region's fires, in the world frame: ten flames laid across the lowest
+// wind layer from scn.firexyz[0] (the others' positions and all heights are
+// written here), those of scn.fire_on drawn, and on the 0.1 s pulse one smoke
+// puff from a flame's place. The flame pattern is drawn from SYS_rand on the
+// first call and kept for the run.
 void plot_fires();
+// Tests only: the next plot_fires draws its flame pattern anew.
+void FIRE_test_forget_tables();
 
 // Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
 // aircraft p this frame. The least form emits nothing.

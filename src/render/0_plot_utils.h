@@ -26,11 +26,28 @@ float OGL_windshield_ice_dt();
 // leaves the entry as it was.
 void set_lit_ins(int col_type);
 
-// The recorded flight path as a 3-D line, while ren.show_path is set. The
-// least form draws nothing.
+// The recorded flight path (pat's ring) in the current 3-D view: the line,
+// with drop lines (ren.show_path 2, 6) or a curtain to sea level (3, 7), and
+// tubes around the stretches inside pat.evnt's spans. On a screen
+// (mnw.top_win set) the line and curtain whatever ren.show_path holds. Walks
+// the ring from its oldest entry. Draws nothing, and leaves the state alone,
+// for ren.show_path 0 or 4 in flight.
 void plot_flight_path_3d();
-// Rain or snow streaks around the viewer. The least form draws nothing.
+// Rain or snow points around the viewer. Sets its own projection and
+// model-view (near 4 cm, far 40 m); the caller sets its own again.
 void OGL_rain();
-// A person standing at (x, y, z) of the current frame, facing psi degrees,
-// in animation phase 'phase'. The least form draws nothing.
-void OGL_person(float x, float y, float z, float psi, int phase);
+// A person 1.9 m tall standing at (x, y, z) of the current frame, facing psi
+// degrees (0 along -z, 90 along +x), waving the right arm with a time shift
+// of 2 s per unit of 'phase'. Binds texture slot 315 on unit 0; the caller
+// sets colour and state.
+void OGL_person(float x, float y, float z, float psi, float phase);
+// The right arm's angle from straight up, degrees, at this running time.
+float OGL_person_wave(float phase);
+
+// Tests only: the rain's drift (m, x y z), set or read; every particle of
+// the cloud put at one place (the cloud counts as drawn); the cloud's 2000
+// points, x y z each.
+void RAIN_test_drift(float out[3]);
+void RAIN_test_set_drift(float x, float y, float z);
+void         RAIN_test_fill(float x, float y, float z);
+const float* RAIN_test_cloud();

@@ -718,7 +718,8 @@ TEST_F(SceneGL, PictureOfABalloonSixtyMetresAhead) {
       {0, 0, true, "envelope at its widest"},    {8.3, -0.2, true, "its edge at 8.7 m"},
       {9.1, -0.2, false, "beyond it"},           {0, 6.2, true, "crown"},
       {0, 6.8, false, "above the crown"},        {0, -14.2, true, "burner"},
-      {0.6, -14.2, false, "beside the burner"},  {0, -15.2, false, "between burner and basket"},
+      {0.6, -14.2, false, "beside the burner"},  {0, -14.8, false, "between burner and the passengers' heads"},
+      {0, -15.4, true, "a passenger's head over the basket's rim"},
       {0.4, -16.4, true, "basket"},              {1.0, -16.4, false, "beside the basket"},
       {0, -17.3, false, "below the basket"},
   };

@@ -348,20 +348,31 @@ KitImage powerlines() {
   return im;
 }
 
-// Seven bands of 34/256, each a car's side: body, windows, lamps.
+// Seven bands of 34/256, each a vehicle's side from the front (s 0) to the
+// rear (s 1), ground (t 0) to roof: bands 0 to 3 the cars' paints, 4 the
+// police car (black with white doors), 5 the fire engine (red, a white
+// stripe, windows only in the cab over the front axle), 6 the tractor (green,
+// the glazed cab over the rear wheels). The boat stretches all seven over its
+// hull.
 KitImage cars() {
   KitImage             im(64, 256, false);
-  static const KitRGBA body[7] = {{0.7f, 0.1f, 0.1f, 1}, {0.15f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.82f, 1},
-                                  {0.2f, 0.45f, 0.25f, 1}, {0.1f, 0.1f, 0.1f, 1},  {0.8f, 0.65f, 0.15f, 1},
-                                  {0.55f, 0.55f, 0.58f, 1}};
+  static const KitRGBA body[7] = {{0.7f, 0.1f, 0.1f, 1},  {0.15f, 0.25f, 0.6f, 1}, {0.85f, 0.85f, 0.82f, 1},
+                                  {0.2f, 0.45f, 0.25f, 1}, {0.1f, 0.1f, 0.1f, 1},   {0.78f, 0.08f, 0.06f, 1},
+                                  {0.25f, 0.5f, 0.15f, 1}};
+  // Window spans along the side, in texels of s: the cars' cabin, the
+  // fire engine's cab, the tractor's cab.
+  static const float win_s[7][2] = {{10, 54}, {10, 54}, {10, 54}, {10, 54}, {10, 54}, {1, 12}, {34, 60}};
+  const KitRGBA      glass       = {0.15f, 0.2f, 0.25f, 1};
   kit_fill(im, {0.3f, 0.3f, 0.3f, 1});
   for (int b = 0; b < 7; ++b) {
     const float y0 = 34.0f * b;
     kit_rect(im, 0, y0, 64, y0 + 33, body[b]);
-    kit_rect(im, 10, y0 + 19, 54, y0 + 29, {0.15f, 0.2f, 0.25f, 1});  // windows
-    kit_rect(im, 0, y0 + 2, 64, y0 + 7, {0.08f, 0.08f, 0.08f, 1});    // wheels' shadow line
-    kit_rect(im, 0, y0 + 10, 4, y0 + 15, {1, 0.95f, 0.8f, 1});        // head lamp
-    kit_rect(im, 60, y0 + 10, 64, y0 + 15, {0.8f, 0.05f, 0.05f, 1});  // tail lamp
+    if (b == 4) kit_rect(im, 18, y0 + 7, 46, y0 + 19, {0.92f, 0.92f, 0.9f, 1});         // white doors
+    if (b == 5) kit_rect(im, 0, y0 + 12, 64, y0 + 15, {0.95f, 0.95f, 0.9f, 1});         // reflective stripe
+    kit_rect(im, win_s[b][0], y0 + 19, win_s[b][1], y0 + 29, glass);                      // windows
+    kit_rect(im, 0, y0 + 2, 64, y0 + 7, {0.08f, 0.08f, 0.08f, 1});                       // wheels' shadow line
+    kit_rect(im, 0, y0 + 10, 4, y0 + 15, {1, 0.95f, 0.8f, 1});                           // head lamp
+    kit_rect(im, 60, y0 + 10, 64, y0 + 15, {0.8f, 0.05f, 0.05f, 1});                     // tail lamp
   }
   return im;
 }
