@@ -12,7 +12,6 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
-#include "devices/hl_least_devices.h"
 #include "platform/sys_test_seams.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
@@ -52,7 +51,7 @@ protected:
     // The capabilities as start-up leaves them: without texture units the
     // texture manager binds nothing, and images land in the default texture.
     probe_gl();
-    NET_least_clear();
+    NET_test_record(true);
     EVENT_test_reset();
   }
   void TearDown() override {
@@ -115,7 +114,7 @@ TEST_F(AppFrameRun, SendCycleOfElevenPhases) {
   for (int k = 0; k < 22; k++) APP_update();  // two whole cycles
   std::map<std::string, int> n;
   std::map<std::pair<int, int>, int> vehn;  // (slot, aircraft)
-  for (const LeastPacket& p : NET_least_sent()) {
+  for (const NetSentPacket& p : NET_test_sent()) {
     n[p.label]++;
     if (p.label == "VEHN") {
       ASSERT_EQ(p.data.size(), 156u);
@@ -146,7 +145,7 @@ TEST_F(AppFrameRun, NoPeersNoStatusAndNoAircraft) {
   net.use_ip[15] = 1;  // not an other-simulator slot; TEST reaches it in turn
   for (int k = 0; k < 11 * 16; k++) APP_update();
   int stat = 0, vehn = 0, test = 0;
-  for (const LeastPacket& p : NET_least_sent()) {
+  for (const NetSentPacket& p : NET_test_sent()) {
     stat += p.label == "STAT";
     vehn += p.label == "VEHN";
     if (p.label == "TEST") {
@@ -179,11 +178,11 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   mnw.top_win             = 6;  // the weight screen: real fuel goes out
   mnw.puff20              = 1;
   for (int k = 0; k < 5; k++) APP_update();  // phase 5 is the fifth call
-  const LeastPacket* found = nullptr;
-  for (const LeastPacket& q : NET_least_sent())
+  const NetSentPacket* found = nullptr;
+  for (const NetSentPacket& q : NET_test_sent())
     if (q.label == "STAT" && !found) found = &q;
   ASSERT_NE(found, nullptr);
-  const LeastPacket& p = *found;
+  const NetSentPacket& p = *found;
   EXPECT_EQ(p.slot, 3);
   stat_struct s;
   memcpy(&s, p.data.data(), sizeof s);
@@ -201,10 +200,10 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   EXPECT_EQ(s.m_payloads[3], 80.0f);
 
   // Screen closed: the fuel is sent as "not sent".
-  NET_least_clear();
+  NET_test_record(true);
   mnw.top_win = 5;
   for (int k = 0; k < 11; k++) APP_update();
-  for (const LeastPacket& q : NET_least_sent())
+  for (const NetSentPacket& q : NET_test_sent())
     if (q.label == "STAT") {
       memcpy(&s, q.data.data(), sizeof s);
       EXPECT_FLOAT_EQ(s.m_payloads[0], -999.9f);
@@ -227,7 +226,7 @@ TEST_F(AppFrameRun, ObjectPacketTakesTurns) {
   // Slot 20 not in use: nothing goes out.
   SIM_send_object_packet();
   SIM_send_object_packet();
-  EXPECT_TRUE(NET_least_sent().empty());
+  EXPECT_TRUE(NET_test_sent().empty());
 
   net.use_ip[20] = 1;
   flt[0].dob_lat = 34.1, flt[0].dob_lon = -117.2, flt[0].dob_ele = 350.5;
@@ -237,13 +236,13 @@ TEST_F(AppFrameRun, ObjectPacketTakesTurns) {
   SIM_send_object_packet();
   SIM_send_object_packet();
   SIM_send_object_packet();
-  const auto& sent = NET_least_sent();
+  const auto& sent = NET_test_sent();
   ASSERT_EQ(sent.size(), 3u);
   const size_t objn = sent[0].label == "OBJN" ? 0 : 1, objl = 1 - objn;
   EXPECT_EQ(sent[objn].label, "OBJN");
   EXPECT_EQ(sent[objl].label, "OBJL");
   EXPECT_EQ(sent[2].label, sent[0].label);
-  for (const LeastPacket& p : sent) EXPECT_EQ(p.slot, 20);
+  for (const NetSentPacket& p : sent) EXPECT_EQ(p.slot, 20);
   ASSERT_EQ(sent[objn].data.size(), 504u);
   EXPECT_STREQ((const char*)sent[objn].data.data() + 4,
                "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj");

@@ -15,7 +15,6 @@
 #include "core/IO_PRF.h"
 #include "core/hl_math_fun.h"
 #include "devices/HL_NET.h"
-#include "devices/hl_least_devices.h"
 #include "devices/sound_local.h"
 #include "flightmodel/quaternion.h"
 #include "sim/snapshots.h"
@@ -34,7 +33,7 @@ protected:
     test_reset_records();
     sim_test::reset_sim_world();
     SNAP_test_reset();
-    NET_least_clear();
+    NET_test_record(true);
     env.lat_sou = 33.0f, env.lon_wes = -118.0f;
     for (int p = 0; p < 3; ++p) flt[p].update_type = p == 0 ? 0 : 2;
     put_at(0, MID_LAT, MID_LON, 500.0);
