@@ -56,34 +56,8 @@ static void net_fatal(const std::string& l1, const std::string& l2 = "", const s
 }
 
 // ---------------------------------------------------------------------------
-// [SECTION] Decimal text rule and addresses
+// [SECTION] Addresses
 // ---------------------------------------------------------------------------
-bool str_is_int(const std::string& text) {
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-')) return false;
-  return true;
-}
-
-int chr_to_int(const char& c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c == '+') return 1;
-  if (c == '-') return -1;
-  return 0;
-}
-
-int NET_decimal(const char* text) {
-  if (!text) return -1;
-  const size_t n = strnlen(text, 10);
-  if (n < 1 || n > 9) return -1;
-  for (size_t k = 0; k < n; k++) {
-    const char c = text[k];
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-')) return -1;
-  }
-  int value = 0;  // at most 9 digits: below 2^31
-  for (size_t k = 0; k < n; k++) value = value * 10 + chr_to_int(text[k]);
-  return value;
-}
-
 uint16_t NET_port_of_text(const char* text) { return (uint16_t)(uint32_t)NET_decimal(text); }
 
 void ip_str_to_int(int32_t* number, const char* text) {

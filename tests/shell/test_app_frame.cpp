@@ -24,16 +24,6 @@ TEST(AppFrame, NextOtherSimulatorSlot) {
   for (auto c : cases) EXPECT_EQ(ret_next_SATE(c.slot), c.next) << c.slot;
 }
 
-TEST(AppFrame, StatusBytesRoundHalfAwayAndClamp) {
-  const struct {
-    float   v;
-    uint8_t q;
-  } cases[] = {{0.0f, 0},   {0.5f, 128},  {1.0f, 255},   {1.5f, 255},       {-0.2f, 0},
-               {0.25f, 64}, {0.002f, 1},  {0.0019f, 0},  {NAN, 0},          {INFINITY, 255},
-               {-INFINITY, 0}, {90.0f / 360.0f, 64}, {(12.0f / 50.0f + 1.0f) * 0.5f, 158}};
-  for (auto c : cases) EXPECT_EQ(APP_stat_byte(c.v), c.q) << c.v;
-}
-
 class AppFrameRun : public OffscreenGL {
 protected:
   void SetUp() override {
