@@ -142,10 +142,14 @@ TEST_F(Snapshots, GoldenRecordInMemoryFileAndWire) {
   snap_struct w = g;
   rev_bytes("SNAP", &w, sizeof w);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&w), sizeof w), expected_form(true, 268));
-  // Another label is left alone.
+  // Another label reads the bytes by its own windows: "DATA" has none, so
+  // every 4-byte word is reversed, the snapshot's bytes and doubles too.
   snap_struct o = g;
   rev_bytes("DATA", &o, sizeof o);
-  EXPECT_EQ(memcmp(&o, &g, sizeof g), 0);
+  const uint8_t* ob = reinterpret_cast<const uint8_t*>(&o);
+  const uint8_t* gb = reinterpret_cast<const uint8_t*>(&g);
+  for (size_t at = 0; at < sizeof g; at += 4)
+    for (size_t i = 0; i < 4; i++) EXPECT_EQ(ob[at + i], gb[at + 3 - i]) << "byte " << at + i;
 }
 
 TEST_F(Snapshots, ExactRoundTripsThroughFileRingAndWire) {
