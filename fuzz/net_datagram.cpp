@@ -40,6 +40,10 @@ bool net_fuzz_started = false;
 // Traffic fills the slots below a peer's aircraft: a blank aircraft, no file.
 int net_fuzz_plane_loader(int, int) { return 1; }
 
+// The frame zeroes its terrain-query counters after the network pass (a
+// "DATA" packet may write them, group 0), before anything counts on them.
+void frame_counters() { ren.num_rwy_finds = ren.num_fas_finds = ren.num_slo_finds = 0; }
+
 void net_fuzz_start() {
   if (net_fuzz_started) return;
   net_fuzz_started = true;
@@ -95,10 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (++sent % 3 == 0) {
         net_interrupt(1);
         NET_listen();
+        frame_counters();
       }
     }
     net_interrupt(1);
     NET_listen();
+    frame_counters();
     if (stg.num_acf < 0 || stg.num_acf > FLT_SLOT_COUNT) __builtin_trap();
 
     // One frame's outputs to the peer.

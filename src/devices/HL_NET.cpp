@@ -127,7 +127,6 @@ uint16_t NET_port_from_command_line(const char* cmd_line) {
 
 static void net_start() {
   g_NET_inited = 1;
-  net_data[0]  = {};
 
   // Our own address. A host name that does not resolve (common in
   // containers) leaves it 0: peers still reach us by the address they hold.
@@ -143,7 +142,11 @@ static void net_start() {
   if (my_socket == SYS_NET_NO_SOCKET) net_fatal("Can not create socket!", "", "", "", __LINE__);
   if (!SYS_udp_buffers(my_socket, NET_SOCKET_BUFFER_BYTES) || !SYS_udp_reuse(my_socket))
     net_fatal("Cannot set socket buffer size!", "", "", "", __LINE__);
-  if (!SYS_udp_bind_any(my_socket, receive_port)) net_fatal("Could not bind socket to port!", "", "", "", __LINE__);
+  // Tests (recording) never take the program's port: ctest runs entries
+  // side by side, and sockets sharing a port with address reuse share its
+  // datagrams.
+  const uint16_t port = net_record_on && receive_port == NET_RECEIVE_PORT ? 0 : receive_port;
+  if (!SYS_udp_bind_any(my_socket, port)) net_fatal("Could not bind socket to port!", "", "", "", __LINE__);
   bound_port = SYS_udp_port(my_socket);
   if (!SYS_watch_socket(my_socket, WM_USER)) net_fatal("Could not install notifier!", "", "", "", __LINE__);
 }
@@ -367,15 +370,14 @@ void NET_send(const char* label, void* data, int length, int slot) {
     if (length > 0) k.data.assign((const uint8_t*)data, (const uint8_t*)data + length);
     k.slot = slot;
     net_sent.push_back(std::move(k));
+    return;  // the senders' tests: kept, never on the wire
   }
   if (!net.got_ip[slot]) return;
   const std::string l4(label, strnlen(label, 4));
   if (length + NET_HEAD_BYTES >= NET_PACKET_BYTES)
     net_fatal("Trying to send too LARGE a buffer!", l4, net_payload_text(data, length), "", __LINE__);
-  if (!g_NET_inited || my_socket == SYS_NET_NO_SOCKET) {
-    if (net_record_on) return;  // tests of the senders run without a socket
+  if (!g_NET_inited || my_socket == SYS_NET_NO_SOCKET)
     net_fatal("Trying to send when not yet initedd!", l4, net_payload_text(data, length), "", __LINE__);
-  }
 
   // Built in the ring, where the rule may touch up to 3 bytes past the
   // payload and the double window; the caller's record then takes the
@@ -418,6 +420,15 @@ const uint8_t* NET_test_last_built(int* length) {
   }
   *length = data_send_len[buff_sent];
   return data_send[buff_sent];
+}
+
+void NET_test_receive(const void* datagram, int length, uint32_t from) {
+  const int n = buffer_filled = buffer_filled >= NET_RING_SLOTS - 1 ? 0 : buffer_filled + 1;
+  length      = std::clamp(length, 0, NET_PACKET_BYTES);
+  memcpy(data_read[n], datagram, (size_t)length);
+  data_size[n] = length;
+  data_ip[n]   = from;
+  if (length >= NET_PACKET_BYTES || length == 0) data_read[n][0] = 0;
 }
 
 uint16_t NET_test_bound_port() { return my_socket == SYS_NET_NO_SOCKET ? 0 : bound_port; }

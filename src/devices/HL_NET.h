@@ -256,10 +256,11 @@ int chr_to_int(const char& c);
 // Tests only
 // ---------------------------------------------------------------------------
 // While recording is on, NET_send keeps each packet for a slot in use
-// (label, payload as the sender built it, slot), oldest first, at most 256;
-// and a send before NET_re_init is kept and dropped rather than fatal, so
-// that the senders are checked without a socket. On also forgets what was
-// kept. The program never turns it on.
+// (label, payload as the sender built it, slot), oldest first, at most 256,
+// and sends nothing, so that the senders are checked without a socket (and
+// without an address); a socket opened meanwhile binds a port the system
+// chooses in place of 49000. On also forgets what
+// was kept. The program never turns it on.
 struct NetSentPacket {
   std::string          label;
   std::vector<uint8_t> data;
@@ -272,6 +273,9 @@ void NET_test_peer_heard(bool on);
 // The last packet built in the send ring (label, index byte, payload in
 // network order) and its length.
 const uint8_t* NET_test_last_built(int* length);
+// Stores one datagram in the receive ring as net_interrupt does, without a
+// socket (the benchmark's drain).
+void NET_test_receive(const void* datagram, int length, uint32_t from);
 // The receive port the socket is bound to, 0 before NET_re_init.
 uint16_t NET_test_bound_port();
 // The start state: socket closed, rings empty, cursors and the VEH1
