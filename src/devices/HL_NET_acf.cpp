@@ -151,14 +151,17 @@ static float veh1_wrap(float d, float half) { return fltwrap(d, -half, half); }
 static void apply_veh1(const veh1_struct& v) {
   const int p = v.p;
   if (p < 0 || p >= stg.num_acf || p >= VEH_SLOTS) return;
-  if (!veh1_finite(v.lat_lon_ele, 3) || !veh1_finite(v.psi_the_phi, 3) || !veh1_finite(v.gear_flap_vect, 3)) return;
-  if (!veh1_on_planet(v.lat_lon_ele[0], v.lat_lon_ele[1])) return;
+  // The record is packed to 4 bytes: its doubles are read through a copy.
+  double lle[3];
+  memcpy(lle, v.lat_lon_ele, sizeof lle);
+  if (!veh1_finite(lle, 3) || !veh1_finite(v.psi_the_phi, 3) || !veh1_finite(v.gear_flap_vect, 3)) return;
+  if (!veh1_on_planet(lle[0], lle[1])) return;
   flt_struct& f = flt[p];
 
   // 1. The local position (the frame's own conversion: Earth's and Mars's
   // region centres).
   double x, y, z;
-  xdob_xyz_with_latlonel(&x, &y, &z, v.lat_lon_ele[0], v.lat_lon_ele[1], v.lat_lon_ele[2]);
+  xdob_xyz_with_latlonel(&x, &y, &z, lle[0], lle[1], lle[2]);
   const float psi = v.psi_the_phi[0], the = v.psi_the_phi[1], phi = v.psi_the_phi[2];
 
   // 2. Time since the previous packet.
