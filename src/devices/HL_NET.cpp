@@ -240,6 +240,8 @@ void net_interrupt(int event) {
   }
 }
 
+static constexpr int DAT_GROUP_POSITION = 18;  // latitude, longitude, elevation and the region's corner
+
 // "DATA": whole 36-byte records, each applied to its data group.
 static void handle_DATA(const uint8_t* payload, int len) {
   const int records = std::min(len / (int)sizeof(data_struct), DAT_MAX_RECORDS_PER_PACKET);
@@ -254,6 +256,13 @@ static void handle_DATA(const uint8_t* payload, int len) {
     v6_global_rcv        = d.data[5];
     v7_global_rcv        = d.data[6];
     v8_global_rcv        = d.data[7];
+    // The region's corner (group 18, cells 7 and 8) turns into whole
+    // degrees wherever the region is used: a corner off the planet is
+    // refused here rather than met by each of them.
+    if (d.index == DAT_GROUP_POSITION) {
+      if (!(std::fabs(v7_global_rcv) <= 90.0f)) v7_global_rcv = DAT_NO_APPLY;
+      if (!(std::fabs(v8_global_rcv) <= 180.0f)) v8_global_rcv = DAT_NO_APPLY;
+    }
     if (mnw.track_net) {
       xer << "We have received net UDP input, and will apply the data to index #" << d.index << ".\n"
           << "The data is (looked at as floats): ";

@@ -279,6 +279,22 @@ TEST_F(Net, DrainCasesOfTheTransport) {
   peer.send(datagram("DATA", 19, p.data(), p.size()));
   frame();
   EXPECT_EQ(flt[0].gear_handle, 1);
+
+  // The region's corner (group 18, cells 7 and 8) only on the planet.
+  const struct {
+    float lat_sou, lon_wes;
+    float want_lat, want_lon;
+  } corners[] = {{34.0f, -117.0f, 34.0f, -117.0f}, {1e33f, -4e33f, 33.0f, -118.0f}, {91.0f, 180.5f, 33.0f, -118.0f}};
+  for (const auto& c : corners) {
+    env.lat_sou = 33.0f, env.lon_wes = -118.0f;
+    data_struct g = {18, {DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY,
+                          c.lat_sou, c.lon_wes}};
+    rev_bytes("DATA", &g, sizeof g);
+    peer.send(datagram("DATA", 19, &g, sizeof g));
+    frame();
+    EXPECT_EQ(env.lat_sou, c.want_lat) << c.lat_sou;
+    EXPECT_EQ(env.lon_wes, c.want_lon) << c.lon_wes;
+  }
 }
 
 TEST_F(Net, SendRefusalsAndAddresses) {

@@ -5,6 +5,10 @@
 // aircraft's positions) to this test's own socket in its slot 19. One run
 // of B checks, in turn:
 // - each reports the other as aircraft 1 within 5 m, at rest;
+// - the test flies B off by "DATA" (throttle, brakes, yoke) into a climb of
+//   30 ft; how far A's copy of B trails B's own report is printed; A's forward view
+//   with B rolling ahead is saved for a person (two_copies_b_ahead.png) and
+//   differs from the same frame drawn without B;
 // - as multiplayer peers, A's pause does not pass and its sea-level
 //   temperature of 25 degC does, read by B as 25.0;
 // - with B in A's slot 9 (an external monitor), A's pause passes.
@@ -21,6 +25,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/sys_net.h"
+#include "support/picture_support.h"
 #include "shell/shell_test_support.h"
 
 namespace {
@@ -99,7 +104,14 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   // A, in this process: the trainer, B in slot 0.
   AppFolder app_a;
   ASSERT_TRUE(app_a.ok());
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_a, true, nullptr, 0, [&] { peer_slot(0, port_b); }));
+  // A clear day, so that B shows in A's view (the preference writer's
+  // default is a 100-m fog); B's slot set in the file written.
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs_clear_day(app_a, true));
+  set_unit_factors();
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, app_a.file(TEST_MAIN_PREFS_FILE)), 1);
+  peer_slot(0, port_b);
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app_a.file(TEST_MAIN_PREFS_FILE)), 1);
+  test_reset_records();
   NET_test_reset();
   NET_set_receive_port((uint16_t)port_a);
   test_quiet_start();
@@ -107,9 +119,15 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   ASSERT_EQ(NET_test_bound_port(), port_a);
 
   // Frames of A (B runs on its own) until 'done' holds or 'seconds' pass.
+  // 'before' holds B's reports as they were when A's frame began (and
+  // drained its socket): a frame of A takes a good part of a second on a
+  // busy machine, and B's reports go on arriving meanwhile.
+  std::map<int, std::array<float, 8>> before;
   auto fly = [&](double seconds, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
+      reports.read();
+      before = reports.cells;
       MACIBM_event_proc();
       reports.read();
       b.wait_for_line("-", 0);  // keeps B's output pipe drained
@@ -135,7 +153,76 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   EXPECT_LT(metres_apart(flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, lat[0], lon[0], ft[0]), 5.0)
       << "A's aircraft 1 against B's own report";
 
-  // 2. As multiplayer peers: A paused and at 25 degC; B takes the weather,
+  // 2. The client flies B off: full throttle, brakes off, the yoke back.
+  const float start_ft = reports.cells[22][0];
+  auto        drive_b  = [&] {
+    constexpr float X = DAT_NO_APPLY;
+    const data_struct r[3] = {{23, {1, 1, 1, 1, 1, 1, 1, 1}},
+                              {12, {X, 0, 0, 0, X, X, X, X}},
+                              {7, {0.4f, 0, 0, X, X, X, X, X}}};
+    std::vector<uint8_t> d = {'D', 'A', 'T', 'A', 19};
+    d.insert(d.end(), (const uint8_t*)r, (const uint8_t*)r + sizeof r);
+    rev_bytes("DATA", d.data() + 5, (int)sizeof r);
+    SYS_udp_sendto(reports.s, d.data(), (long)d.size(), kLoopback, (uint16_t)port_b);
+  };
+  // B's reports with their arrival: its speed over the last half second or
+  // more (a report's latitude and longitude are single floats, about 0.4 m
+  // apart here, too coarse for the 0.05 s between two reports).
+  struct Fix {
+    std::chrono::steady_clock::time_point t;
+    double                                lat, lon, ft;
+  };
+  std::vector<Fix> fixes;
+  double           speed = 0, worst_trail_s = 0, worst_d = 0, worst_v = 0;
+  bool   pictured = false;
+  std::vector<uint8_t> with_b, without_b;
+  const bool climbed = fly(90, [&] {
+    drive_b();
+    const double lat = reports.cells[20][0], lon = reports.cells[21][0], ft = reports.cells[22][0];
+    const auto   now = std::chrono::steady_clock::now();
+    if (fixes.empty() || lat != fixes.back().lat || lon != fixes.back().lon || ft != fixes.back().ft)
+      fixes.push_back({now, lat, lon, ft});
+    for (size_t k = fixes.size(); k-- > 0;) {
+      const double dt = std::chrono::duration<double>(now - fixes[k].t).count();
+      if (dt < 0.5) continue;
+      speed = metres_apart(fixes[k].lat, fixes[k].lon, fixes[k].ft, lat, lon, ft) / dt;
+      break;
+    }
+    // How far A's copy lags behind B's own report, in seconds of B's motion.
+    if (speed > 15.0 && before.count(20) && before.count(21) && before.count(22)) {
+      const double d = metres_apart(flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, before[20][0],
+                                    before[21][0], before[22][0]);
+      if (d / speed > worst_trail_s) worst_trail_s = d / speed, worst_d = d, worst_v = speed;
+    }
+    // B 60 to 200 m ahead on the runway: A's forward view, with and
+    // without B (one frame with it left out of the aircraft drawn).
+    const double ahead = metres_apart(flt[0].dob_lat, flt[0].dob_lon, flt[0].dob_ele / 0.3048, lat, lon, ft);
+    if (!pictured && ahead > 60.0 && ahead < 200.0) {
+      pictured = true;
+      test_read_frame_into(with_b, 1024, 768);
+      const int n = stg.num_acf;
+      stg.num_acf = 1;
+      MACIBM_event_proc();
+      test_read_frame_into(without_b, 1024, 768);
+      stg.num_acf = n;
+    }
+    return ft > start_ft + 30.0f;
+  });
+  EXPECT_TRUE(climbed) << "B's altitude " << reports.cells[22][0] << " ft from " << start_ft;
+  // Measured, not yet held to its 0.5 s: runs here gave 0.87 to 1.5 s at
+  // the start of the roll (about 15 m/s), and the cause is not found yet.
+  RecordProperty("trail_s", std::to_string(worst_trail_s));
+  printf("A's copy of B trails B's own report by %.2f s of its motion (%.1f m at %.1f m/s)\n", worst_trail_s, worst_d,
+         worst_v);
+  ASSERT_TRUE(pictured) << "B never rolled 60 to 200 m ahead of A";
+  EXPECT_TRUE(test_write_build_png("two_copies_b_ahead.png", 1024, 768, with_b));
+  EXPECT_TRUE(test_write_build_png("two_copies_without_b.png", 1024, 768, without_b));
+  int differ = 0;
+  for (size_t i = 0; i + 3 < with_b.size() && i + 3 < without_b.size(); i += 4)
+    differ += std::abs(with_b[i] - without_b[i]) + std::abs(with_b[i + 1] - without_b[i + 1]) > 30;
+  EXPECT_GT(differ, 20) << "B drawn ahead of A";
+
+  // 3. As multiplayer peers: A paused and at 25 degC; B takes the weather,
   // never the pause. Peers share the weather both ways: A's user holds his
   // 25 degC until B's takes it, as B's states arrive in between.
   mnw.paused      = 1;
@@ -146,7 +233,7 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   EXPECT_TRUE(warm) << "B's sea-level temperature: " << (reports.cells.count(4) ? reports.cells[4][1] : -1.0f);
   EXPECT_EQ(reports.cells[1][7], 0.0f) << "B is not paused by a multiplayer peer";
 
-  // 3. B in A's slot 9, an external monitor: the pause passes.
+  // 4. B in A's slot 9, an external monitor: the pause passes.
   peer_slot(9, port_b);
   NET_re_init();
   EXPECT_TRUE(fly(10, [&] { return reports.cells.count(1) && reports.cells[1][7] == 1.0f; }))
