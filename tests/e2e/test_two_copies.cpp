@@ -123,12 +123,15 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   // drained its socket): a frame of A takes a good part of a second on a
   // busy machine, and B's reports go on arriving meanwhile.
   std::map<int, std::array<float, 8>> before;
+  double                              longest_frame_s = 0;
   auto fly = [&](double seconds, const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       reports.read();
-      before = reports.cells;
+      before         = reports.cells;
+      const auto t0 = std::chrono::steady_clock::now();
       MACIBM_event_proc();
+      longest_frame_s = std::max(longest_frame_s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
       reports.read();
       b.wait_for_line("-", 0);  // keeps B's output pipe drained
       if (done()) return true;
@@ -212,8 +215,8 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   // Measured, not yet held to its 0.5 s: runs here gave 0.87 to 1.5 s at
   // the start of the roll (about 15 m/s), and the cause is not found yet.
   RecordProperty("trail_s", std::to_string(worst_trail_s));
-  printf("A's copy of B trails B's own report by %.2f s of its motion (%.1f m at %.1f m/s)\n", worst_trail_s, worst_d,
-         worst_v);
+  printf("A's copy of B trails B's own report by %.2f s of its motion (%.1f m at %.1f m/s); A's longest frame %.2f s\n",
+         worst_trail_s, worst_d, worst_v, longest_frame_s);
   ASSERT_TRUE(pictured) << "B never rolled 60 to 200 m ahead of A";
   EXPECT_TRUE(test_write_build_png("two_copies_b_ahead.png", 1024, 768, with_b));
   EXPECT_TRUE(test_write_build_png("two_copies_without_b.png", 1024, 768, without_b));
