@@ -212,8 +212,11 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
     return ft > start_ft + 30.0f;
   });
   EXPECT_TRUE(climbed) << "B's altitude " << reports.cells[22][0] << " ft from " << start_ft;
-  // Measured, not yet held to its 0.5 s: runs here gave 0.87 to 1.5 s at
-  // the start of the roll (about 15 m/s), and the cause is not found yet.
+  // Measured, not yet held to its 0.5 s: runs here gave 0.9 to 6.9 s. A's
+  // frames took up to 0.6 to 1 s on the shared machine while its flight-model
+  // period is held to 0.08 s, so A's world, and its copy of B, ran slower
+  // than B's clock; and the snapshot replay steers a network aircraft
+  // (velocity plus half the error a second) rather than placing it.
   RecordProperty("trail_s", std::to_string(worst_trail_s));
   printf("A's copy of B trails B's own report by %.2f s of its motion (%.1f m at %.1f m/s); A's longest frame %.2f s\n",
          worst_trail_s, worst_d, worst_v, longest_frame_s);
