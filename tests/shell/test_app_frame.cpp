@@ -12,6 +12,7 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
+#include "platform/sys_net.h"
 #include "platform/sys_test_seams.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
@@ -46,6 +47,7 @@ protected:
   }
   void TearDown() override {
     win_.reset();
+    NET_test_reset();  // a socket a case opened is closed
     no_network_peers();
   }
 };
@@ -125,6 +127,65 @@ TEST_F(AppFrameRun, SendCycleOfElevenPhases) {
   EXPECT_EQ(vehn.count({0, 1}), 0u);
   EXPECT_GT(vehn[std::make_pair(0, 0)], 0);
   EXPECT_GT(vehn[std::make_pair(9, 1)], 0);
+}
+
+// The send cycle on the wire: one socket of the test's own per slot (3 a
+// multiplayer peer, 17 the instructed master, 19 the data receiver), the
+// network started on a port of the system's choosing, 0.55 s of pulses.
+TEST_F(AppFrameRun, SendCycleOnTheWirePerSlot) {
+  NET_test_record(false);
+  NET_set_receive_port(0);
+  struct Sock {
+    int      s = SYS_udp_open();
+    uint16_t port;
+    Sock() {
+      SYS_udp_bind_any(s, 0);
+      port = SYS_udp_port(s);
+    }
+    ~Sock() { SYS_udp_close(s); }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> take() const {
+      std::vector<std::pair<std::string, std::vector<uint8_t>>> got;
+      uint8_t  b[3000];
+      uint32_t from;
+      long     n;
+      while ((n = SYS_udp_recvfrom(s, b, sizeof b, &from)) >= 5)
+        got.push_back({std::string((const char*)b, 4), std::vector<uint8_t>(b + 5, b + n)});
+      return got;
+    }
+  } peer3, peer17, peer19;
+  for (auto [slot, port] : {std::pair<int, uint16_t>{3, peer3.port}, {17, peer17.port}, {19, peer19.port}}) {
+    net.use_ip[slot] = 1;
+    snprintf(net.their_ip_str[slot], sizeof net.their_ip_str[slot], "127.0.0.1");
+    snprintf(net.their_port_str[slot], sizeof net.their_port_str[slot], "%u", port);
+  }
+  NET_re_init();
+  ASSERT_NE(NET_test_bound_port(), 0);
+  stg.num_acf = 2;
+  snprintf(veh[1].name, sizeof veh[1].name, "Jet.acf");  // a filled traffic slot: no random aircraft
+  mnw.top_win = 5;
+  mnw.puff20  = 1;
+  for (int k = 0; k < 11 * 4; k++) APP_update();  // four cycles of 0.55 s
+  std::map<std::string, int> n3, n17, n19;
+  for (const auto& [label, data] : peer3.take()) {
+    n3[label]++;
+    if (label == "VEHN") {
+      int32_t p;
+      memcpy(&p, data.data(), 4);
+      EXPECT_EQ(p, 0) << "a multiplayer peer learns the user's aircraft only (in network order, 0 either way)";
+    }
+  }
+  for (const auto& [label, data] : peer17.take()) n17[label]++;
+  for (const auto& [label, data] : peer19.take()) n19[label]++;
+  EXPECT_TRUE(n19.empty()) << "slot 19 takes only DATA, which the world step sends";
+  // Per 0.55 s two STAT and five VEHN, shared by slots 3 and 17 in turn; one
+  // TEST to the next of slots 0 to 18 (4 cycles: slots 1 to 4, so slot 3).
+  EXPECT_EQ(n3["STAT"] + n17["STAT"], 8);
+  EXPECT_GT(n3["STAT"], 0);
+  EXPECT_GT(n17["STAT"], 0);
+  EXPECT_GT(n3["VEHN"], 0);
+  EXPECT_GT(n17["VEHN"], 0);
+  EXPECT_EQ(n3["TEST"], 1);
+  EXPECT_EQ(n3["SNAP"] + n17["SNAP"], 0) << "the aircraft step sends SNAP, not the frame";
 }
 
 TEST_F(AppFrameRun, NoPeersNoStatusAndNoAircraft) {
