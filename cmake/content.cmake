@@ -212,6 +212,20 @@ add_dependencies(app_content interface_images planet_data demo_region default_ai
 add_dependencies(app_content aircraft_fixtures)
 add_dependencies(app_content env_sample)
 
+# The network's reference page: every message with its slots, sizes,
+# offsets and byte order, from the records the program sends.
+add_executable(gen_udp_reference ${CMAKE_SOURCE_DIR}/tools/gen_udp_reference.cpp)
+target_include_directories(gen_udp_reference PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_custom_command(
+  OUTPUT "${KAVREL_APP_DIR}/Instructions/UDP Reference.html"
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_APP_DIR}/Instructions
+  COMMAND gen_udp_reference ${KAVREL_APP_DIR}/Instructions
+  DEPENDS gen_udp_reference
+  COMMENT "Writing the network's reference page"
+  VERBATIM)
+add_custom_target(udp_reference ALL DEPENDS "${KAVREL_APP_DIR}/Instructions/UDP Reference.html")
+add_dependencies(app_content udp_reference)
+
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
 # The start-up defaults fill the chatter sound slots from that folder.

@@ -194,7 +194,7 @@ struct flt_gear_struct {
 // ---------------------------------------------------------------------------
 struct flt_data_struct {
   int32_t update_type;               // how the slot moves: 0 full simulation (slot 0 only), 1 traffic flown kinematically, 2 network aircraft dead-reckoned from packets
-  int32_t ip_from_int;               // network peer slot (0-39) whose packets drive this aircraft
+  int32_t ip_from_int;               // address (network order) of the multiplayer peer that owns this slot; 0 free
   float   last_time_rcvd;            // time of the last packet received for this aircraft, seconds since start
   float   FC_ptch;                   // pilot's pitch input, ratio -1 to 1 (after joystick, keys or autopilot)
   float   FC_roll;                   // pilot's roll input, ratio -1 to 1

@@ -1,17 +1,84 @@
-// HL_NET.h -- the network layer: payload records of the global send buffers,
-// and the two helpers of the decimal text rule, which the network, the serial
-// devices and the mapped header checks share.
-// Runs: main thread; the two helpers touch no global and are safe anywhere.
+// HL_NET.h -- the peer network over one UDP socket: the peer slots' roles,
+// the payload records, the transport (receive ring drained once a frame,
+// send path with its own ring, the byte-order rule), the aircraft and state
+// messages, and the decimal text and address helpers.
+// Runs: main thread (the drain after the window messages, the senders in
+// the frame); rev_bytes and the text helpers touch only their arguments and
+// are safe anywhere.
+// Reads and writes: net, flt, veh, stg, atm, con, clou, ren, mnw (bps_*),
+// the payload records net_*.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Peer slots
+// ---------------------------------------------------------------------------
+// The slot number travels as a packet's index byte, so both ends read it as
+// the role in which the sender addresses the receiver.
+constexpr int NET_SLOT_MP_FIRST    = 0;   // 0..8: multiplayer aircraft 1 to 9
+constexpr int NET_SLOT_MP_LAST     = 8;
+constexpr int NET_SLOT_MONITOR_FIRST = 9;  // 9..13: external monitors 1 to 5
+constexpr int NET_SLOT_MONITOR_LAST  = 13;
+constexpr int NET_SLOT_MASTER_VIEW = 14;  // the master machine; this one is its external view
+constexpr int NET_SLOT_MASTER_COCKPIT = 15;  // ... its external cockpit
+constexpr int NET_SLOT_MASTER_DISPLAY = 16;  // ... another external display
+constexpr int NET_SLOT_INSTRUCTED  = 17;  // the master machine; this one is its instructor station
+constexpr int NET_SLOT_INSTRUCTOR  = 18;  // the instructor station
+constexpr int NET_SLOT_DATA        = 19;  // the receiver of the data-group output ("DATA")
+constexpr int NET_SLOT_OBJECTS     = 20;  // the receiver of the object packets ("OBJN", "OBJL")
+constexpr int NET_SLOT_SCAN        = 21;  // the probe of the automatic multiplayer set-up
+
+// The transport's sizes.
+constexpr int      NET_PACKET_BYTES = 2800;  // a datagram is shorter than this, label and index byte included
+constexpr int      NET_HEAD_BYTES   = 5;     // 4-character label and the index byte
+constexpr int      NET_RING_SLOTS   = 100;   // received (and sent) packets kept
+constexpr int      NET_SOCKET_BUFFER_BYTES = 280000;
+constexpr uint16_t NET_RECEIVE_PORT = 49000;  // the receive port unless the command line names another
+constexpr uint32_t NET_ADDR_NONE    = 0xFFFFFFFFu;  // an address text that is no address
 
 // Payload records; the network protocol gives them their layouts. The
 // data-group record, data_struct, is the data output's (screens/hl_dataout.h).
-struct veh1_struct {};  // aircraft state packet
-struct vehA_struct {};  // all-aircraft state packet
+
+// "VEH1": one aircraft placed, to be dead-reckoned until the next. The
+// doubles sit at offset 4: the record is packed to 4 bytes as it travels.
+#pragma pack(push, 4)
+struct veh1_struct {
+  int32_t p;                  // local aircraft 0 to 9
+  double  lat_lon_ele[3];     // degrees, degrees, m above the planet's radius
+  float   psi_the_phi[3];     // degrees: heading, pitch, roll
+  float   gear_flap_vect[3];  // ratios 0 to 1: gear deployment, flaps, thrust vector
+};
+#pragma pack(pop)
+static_assert(sizeof(veh1_struct) == 52 && offsetof(veh1_struct, lat_lon_ele) == 4 &&
+                  offsetof(veh1_struct, psi_the_phi) == 28 && offsetof(veh1_struct, gear_flap_vect) == 40,
+              "VEH1 payload");
+
+// "VEHA": every aircraft placed at once, and the camera of an external
+// visual. The camera's doubles lie outside the double window of the byte
+// order: they travel with each 4-byte half reversed in place.
+constexpr int VEHA_AIRCRAFT = 10;
+#pragma pack(push, 4)
+struct vehA_struct {
+  int32_t num_p;                              // aircraft described
+  double  lat_lon_ele[VEHA_AIRCRAFT][3];      // per aircraft: degrees, degrees, m
+  float   psi_the_phi[VEHA_AIRCRAFT][3];      // per aircraft, degrees
+  float   gear_flap_vect[VEHA_AIRCRAFT][3];   // per aircraft, ratios
+  double  lat_view;                           // degrees; 0 (or lon_view 0) leaves the camera alone
+  double  lon_view;                           // degrees
+  double  ele_view;                           // m
+  float   psi_view, the_view, phi_view;       // degrees
+};
+#pragma pack(pop)
+static_assert(sizeof(vehA_struct) == 520 && offsetof(vehA_struct, lat_lon_ele) == 4 &&
+                  offsetof(vehA_struct, psi_the_phi) == 244 && offsetof(vehA_struct, gear_flap_vect) == 364 &&
+                  offsetof(vehA_struct, lat_view) == 484 && offsetof(vehA_struct, lon_view) == 492 &&
+                  offsetof(vehA_struct, ele_view) == 500 && offsetof(vehA_struct, psi_view) == 508 &&
+                  offsetof(vehA_struct, the_view) == 512 && offsetof(vehA_struct, phi_view) == 516,
+              "VEHA payload");
 
 // "PAPT": an airport start for the simulator in peer slot 17.
 struct papt_struct {
@@ -81,41 +148,136 @@ static_assert(sizeof(objL_struct) == 48 && offsetof(objL_struct, lat_lon_ele) ==
               "OBJL payload");
 
 // ---------------------------------------------------------------------------
+// Start and stop
+// ---------------------------------------------------------------------------
+// Opens the socket on the first call (UDP, non-blocking, 280000-byte
+// buffers, address reuse, bound to every local address at the receive
+// port, watched by the window's notifier); a failing step is a fatal alert.
+// Every call then refreshes the addresses of the slots in use.
+void NET_re_init();
+// At shut-down: closes the socket. Nothing is sent afterwards.
+void NET_close();
+// The receive port of the next NET_re_init (host order); from the command
+// line (-port N) so that two copies run on one computer, and from tests,
+// which never take the default.
+void     NET_set_receive_port(uint16_t port);
+uint16_t NET_receive_port();
+// The command line's "-port N" (1 to 65535), or 0 when it names none.
+uint16_t NET_port_from_command_line(const char* cmd_line);
+
+// ---------------------------------------------------------------------------
 // Sending and receiving
 // ---------------------------------------------------------------------------
-
+// From the window procedure on the socket notification: 1 reads every
+// waiting datagram into the receive ring (more than 100 between two frames
+// overwrite the oldest; 2800 bytes and longer are dropped); 2 does nothing.
+void net_interrupt(int event);
+// Once per frame, after the window messages: every packet in the receive
+// ring, in ring order, each handed to the handlers of its label. Nothing
+// while the alert screen (996) is up.
+void NET_listen();
 // One packet with a 4-character label and 'length' bytes of payload to peer
 // slot 0 to 39; sends nothing unless that slot is in use and has an address.
 // The payload is put into network byte order in place: rebuild it before
-// each send.
+// each send. Fatal: a slot outside 0..39, a packet of 2800 bytes or more, a
+// send before NET_re_init.
 void NET_send(const char* label, void* data, int length, int slot);
 // Turns a payload between host and network byte order in place (the same
-// call both ways), by its label. "SNAP": each 4-byte field of the snapshot
-// record at 0..7 and 32..143 and each float64 at 8..31 reversed, 144..267 as
-// they are; only whole units inside 'length' bytes are touched. Other labels
-// are left as they are here. Safe on any thread: touches only 'data'.
+// call both ways), by its label's windows: each 4-byte word that overlaps
+// neither the label's text window nor its double window is reversed, and
+// each 8-byte unit of the double window. A partial last word is reversed
+// whole and every double of the window whatever 'length' is: the buffer
+// must hold length rounded up to 4 bytes, and the double window. "PMAP",
+// "MESS", "LSIT" and "MENU" are left as they are. Safe on any thread.
 void rev_bytes(const char* label, void* data, int length);
-// Non-zero while network peers are in use.
+// Copies a received payload into its record when 'received' equals 'size'
+// and returns true; otherwise one line to "Error.out", the record kept.
+bool util_load_struct(const char* label, int received, int size, void* dest, const void* src);
+
+// ---------------------------------------------------------------------------
+// Addresses
+// ---------------------------------------------------------------------------
+// Re-reads the address text of peer 'slot' (0 to 39): its address, its
+// got_ip flag, and the text in canonical form while no screen is up.
+void update_ip_with_str(int slot);
+// The dotted text of an address (network order) into 'text' (16 bytes).
+void ip_int_to_str(int32_t address, char* text);
+// Parses an address text: four decimal parts 0 to 255 separated by dots,
+// leading zeros allowed ("010" is ten); anything else gives NET_ADDR_NONE.
+void ip_str_to_int(int32_t* number, const char* text);
+// A port text by the decimal text rule, as an unsigned 16-bit number: "abc"
+// and "" give 65535.
+uint16_t NET_port_of_text(const char* text);
+
+// ---------------------------------------------------------------------------
+// Aircraft and state messages
+// ---------------------------------------------------------------------------
+// The local aircraft slot for aircraft p of the peer at address 'sender'
+// that addresses us in role 'index', or -1: multiplayer peers (0..8) own a
+// slot of 1..9 by address; other roles name the slot, p 0..9. Fills the
+// slots up to it with traffic.
+int p_them_to_p_us(int index, uint32_t sender, int p);
+// 1 while a multiplayer peer in use (slots 0..8) has been heard within 30 s.
 int has_multiplayer();
-// Handles every packet received since the previous frame; once per frame,
-// after the window messages.
-void NET_listen();
+// The handlers, after the record was loaded into net_vehN, net_veh1,
+// net_vehA, net_snap or net_stat.
+void handle_VEHN(int index, uint32_t sender);
+void handle_VEH1();
+void handle_VEHA();
+void handle_SNAP(int index, uint32_t sender);
+void handle_STAT(int index);
+// Packs the user's state into net_stat: the pair of handle_STAT.
+void STAT_pack();
+// The quantised byte of "STAT": v x 255 rounded half away from zero, held to
+// 0 .. 255; a value that is not a number gives 0.
+uint8_t STAT_byte(float v);
+
+// ---------------------------------------------------------------------------
+// Sending and receiving
+// ---------------------------------------------------------------------------
+
 // Inside the terrain pass, last: the objects placed over the network. The
 // least form draws nothing.
 void plot_objects();
-// From the window procedure on the socket notification: 1 read every
-// pending datagram, 2 ready to write.
-void net_interrupt(int event);
-// (Re)opens the network socket; g_NET_inited tells whether it is open.
-void NET_re_init();
-void NET_close();
-// Takes the address text of peer 'slot' into the network's address of it.
-void update_ip_with_str(int slot);
-// Parses an address text into its 32-bit number.
-void ip_str_to_int(int32_t* number, const char* text);
 
+// ---------------------------------------------------------------------------
+// Decimal text rule
+// ---------------------------------------------------------------------------
+// A text of 1 to 9 characters for which str_is_int holds: the sum of
+// chr_to_int of each character times its power of ten; any other text -1.
+int NET_decimal(const char* text);
 // True when every character is a digit '0'-'9', '+' or '-' (signs in any
 // place); true for the empty text.
 bool str_is_int(const std::string& text);
 // '0'-'9' give their value, '+' gives 1, '-' gives -1, anything else 0.
 int chr_to_int(const char& c);
+
+// ---------------------------------------------------------------------------
+// Tests only
+// ---------------------------------------------------------------------------
+// While recording is on, NET_send keeps each packet for a slot in use
+// (label, payload as the sender built it, slot), oldest first, at most 256,
+// and sends nothing, so that the senders are checked without a socket (and
+// without an address); a socket opened meanwhile binds a port the system
+// chooses in place of 49000. On also forgets what
+// was kept. The program never turns it on.
+struct NetSentPacket {
+  std::string          label;
+  std::vector<uint8_t> data;
+  int                  slot;
+};
+void                              NET_test_record(bool on);
+const std::vector<NetSentPacket>& NET_test_sent();
+// has_multiplayer() answers 1 while 'on', as if a peer were being heard.
+void NET_test_peer_heard(bool on);
+// The last packet built in the send ring (label, index byte, payload in
+// network order) and its length.
+const uint8_t* NET_test_last_built(int* length);
+// Stores one datagram in the receive ring as net_interrupt does, without a
+// socket (the benchmark's drain).
+void NET_test_receive(const void* datagram, int length, uint32_t from);
+// The receive port the socket is bound to, 0 before NET_re_init.
+uint16_t NET_test_bound_port();
+// The start state: socket closed, rings empty, cursors and the VEH1
+// history back to their first values, recording off.
+void NET_test_reset();

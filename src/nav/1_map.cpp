@@ -151,7 +151,7 @@ bool map_click_place(const map_layout_struct& L, float mouse_x, float mouse_z) {
   if (L.instructor) {
     char text[PMAP_CHARS + 1];
     map_pmap_text(text);
-    NET_send("PMAP", text, PMAP_CHARS, MAP_PEER_INSTRUCTOR);
+    NET_send("PMAP", text, PMAP_CHARS, NET_SLOT_INSTRUCTED);
   }
   const int p = stg.cus_acf_to_place;
   if (p == 0) {

@@ -21,7 +21,6 @@
 constexpr int MAP_SCREEN_MAP        = 16;  // the map
 constexpr int MAP_SCREEN_INSTRUCTOR = 18;  // the instructor map
 constexpr int MAP_SCREEN_APPROACH   = 23;  // one airport's approach
-constexpr int MAP_PEER_INSTRUCTOR   = 17;  // the simulator an instructor's map drives
 
 // Language text n of the chosen language ("" outside the table).
 const char* map_text(int n);

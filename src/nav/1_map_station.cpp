@@ -59,13 +59,13 @@ void map_start_at(int a, int rwy, int type, int backwards) {
   if (!A) return;
   msc.loc_apt_wrl = a;
   msc.backwards   = backwards;
-  if (net.use_ip[MAP_PEER_INSTRUCTOR] && net.got_ip[MAP_PEER_INSTRUCTOR]) {
+  if (net.use_ip[NET_SLOT_INSTRUCTED] && net.got_ip[NET_SLOT_INSTRUCTED]) {
     net_papt = {};
     TEXT_copy(net_papt.apt_ID, A->apt_id, sizeof net_papt.apt_ID);
     net_papt.type_start  = type;
     net_papt.lcl_rwy_ram = rwy;
     net_papt.backwards   = backwards;
-    NET_send("PAPT", &net_papt, (int)sizeof net_papt, MAP_PEER_INSTRUCTOR);
+    NET_send("PAPT", &net_papt, (int)sizeof net_papt, NET_SLOT_INSTRUCTED);
   }
   init_flt_0(608, type);
 }
@@ -153,7 +153,7 @@ void map_instructor_buttons() {
   if (BTN_action(79.0f, y, 0, 0, "Print Screen")) OGL_printer();
   y -= 20.0f;
   if (BTN_action(79.0f, y, 0, 0, map_text(587))) {
-    NET_send("QUIT", nullptr, 0, MAP_PEER_INSTRUCTOR);
+    NET_send("QUIT", nullptr, 0, NET_SLOT_INSTRUCTED);
     APP_handlemenu(308);
   }
 }

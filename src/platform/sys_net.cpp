@@ -1,7 +1,8 @@
-// sys_net.cpp -- TCP client sockets over POSIX: non-blocking descriptors,
-// zero-time-out polls, and the system's error numbers sorted into the
-// classes of sys_net.h.
-// Runs: on the thread that owns the socket (the downloads: main thread).
+// sys_net.cpp -- TCP client sockets and the UDP socket over POSIX:
+// non-blocking descriptors, zero-time-out polls, and the system's error
+// numbers sorted into the classes of sys_net.h.
+// Runs: on the thread that owns the socket (the downloads and the network
+// pass: main thread).
 
 #include "platform/sys_net.h"
 
@@ -54,7 +55,7 @@ bool SYS_tcp_nodelay(int s) {
   return setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) == 0;
 }
 
-bool SYS_tcp_bind_any(int s, uint16_t port) {
+static bool bind_any(int s, uint16_t port) {
   sockaddr_in a;
   memset(&a, 0, sizeof a);
   a.sin_family      = AF_INET;
@@ -62,6 +63,8 @@ bool SYS_tcp_bind_any(int s, uint16_t port) {
   a.sin_port        = htons(port);
   return bind(s, (const sockaddr*)&a, sizeof a) == 0;
 }
+
+bool SYS_tcp_bind_any(int s, uint16_t port) { return bind_any(s, port); }
 
 bool SYS_tcp_nonblocking(int s) {
   int flags = fcntl(s, F_GETFL, 0);
@@ -149,4 +152,64 @@ uint32_t SYS_host_ipv4(const char* name) {
   }
   freeaddrinfo(res);
   return out;
+}
+
+bool SYS_host_name(char* name, int size) {
+  if (!name || size <= 0) return false;
+  name[0] = 0;
+  if (gethostname(name, (size_t)size) != 0) return false;
+  name[size - 1] = 0;
+  return name[0] != 0;
+}
+
+// ---------------------------------------------------------------------------
+// UDP
+// ---------------------------------------------------------------------------
+int SYS_udp_open() {
+  int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_UDP);
+  return s < 0 ? SYS_NET_NO_SOCKET : s;
+}
+
+bool SYS_udp_buffers(int s, int bytes) {
+  return setsockopt(s, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == 0 &&
+         setsockopt(s, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes) == 0;
+}
+
+bool SYS_udp_reuse(int s) {
+  int one = 1;
+  return setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0;
+}
+
+bool SYS_udp_bind_any(int s, uint16_t port) { return bind_any(s, port); }
+
+uint16_t SYS_udp_port(int s) {
+  sockaddr_in a;
+  socklen_t   len = sizeof a;
+  memset(&a, 0, sizeof a);
+  if (getsockname(s, (sockaddr*)&a, &len) != 0 || a.sin_family != AF_INET) return 0;
+  return ntohs(a.sin_port);
+}
+
+long SYS_udp_sendto(int s, const void* data, long len, uint32_t addr_net, uint16_t port) {
+  sockaddr_in a;
+  memset(&a, 0, sizeof a);
+  a.sin_family      = AF_INET;
+  a.sin_addr.s_addr = addr_net;
+  a.sin_port        = htons(port);
+  ssize_t n         = sendto(s, data, (size_t)len, MSG_NOSIGNAL, (const sockaddr*)&a, sizeof a);
+  return n < 0 ? -1 : (long)n;
+}
+
+long SYS_udp_recvfrom(int s, void* buf, long len, uint32_t* from_net) {
+  sockaddr_in a;
+  socklen_t   alen = sizeof a;
+  memset(&a, 0, sizeof a);
+  ssize_t n = recvfrom(s, buf, (size_t)len, 0, (sockaddr*)&a, &alen);
+  if (n < 0) return -1;
+  if (from_net) *from_net = a.sin_addr.s_addr;
+  return (long)n;
+}
+
+void SYS_udp_close(int s) {
+  if (s != SYS_NET_NO_SOCKET) close(s);
 }

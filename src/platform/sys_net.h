@@ -1,7 +1,8 @@
-// sys_net.h -- TCP client sockets for the downloads: IPv4 only, switched to
-// non-blocking mode, polled with a zero time-out.
-// Runs: main thread (the downloads); the layer keeps no state of its own, so
-// any thread may use a socket it owns.
+// sys_net.h -- TCP client sockets for the downloads and the UDP socket of
+// the peer network: IPv4 only, switched to non-blocking mode, polled with a
+// zero time-out.
+// Runs: main thread (the downloads, the network pass); the layer keeps no
+// state of its own, so any thread may use a socket it owns.
 //
 // A socket is the system's descriptor (an int, -1 when there is none). Every
 // failure comes back as one of the error classes below, so the caller never
@@ -66,3 +67,29 @@ uint32_t SYS_inet_addr(const char* text);
 // The first IPv4 address of a host name, in network byte order; 0 when the
 // name does not resolve. Asks the system's resolver and may wait on it.
 uint32_t SYS_host_ipv4(const char* name);
+
+// The name of this computer, zero-terminated in 'name' (at most size - 1
+// characters). False when the system has none to give.
+bool SYS_host_name(char* name, int size);
+
+// UDP --------------------------------------------------------------------------
+// A new UDP socket (IPv4, closed on exec, non-blocking), or SYS_NET_NO_SOCKET.
+int  SYS_udp_open();
+// Asks for receive and send buffers of 'bytes' each. True when both were set.
+bool SYS_udp_buffers(int s, int bytes);
+// Lets another socket bind the same port. True on success.
+bool SYS_udp_reuse(int s);
+// Binds to every local address at 'port' (host order; 0 lets the system
+// choose). True on success.
+bool SYS_udp_bind_any(int s, uint16_t port);
+// The local port the socket is bound to (host order), 0 when unbound.
+uint16_t SYS_udp_port(int s);
+// One datagram of 'len' bytes to 'addr_net' (network byte order) at 'port'
+// (host order). The count sent, or -1.
+long SYS_udp_sendto(int s, const void* data, long len, uint32_t addr_net, uint16_t port);
+// One waiting datagram into 'buf' (at most 'len' bytes; a longer one is cut
+// and the result is 'len'), its sender's address (network order) in
+// *from_net. The length, or -1 when none waits or the receive failed.
+long SYS_udp_recvfrom(int s, void* buf, long len, uint32_t* from_net);
+// Closes the socket; SYS_NET_NO_SOCKET is ignored.
+void SYS_udp_close(int s);

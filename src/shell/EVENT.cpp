@@ -377,19 +377,11 @@ static void app_reset() {
 static constexpr int FAIL_IDS          = 590;
 static constexpr int FAIL_ENGINE_FIRST = 376;  // engine failures 376 .. 551, eight engines a kind
 static constexpr int FAIL_ENGINE_LAST  = 551;
-static constexpr int SCAN_PEER_SLOT    = 21;   // the slot the address scan uses
 
 int ret_next_SATE(int slot) {
   if (slot >= 0 && slot < 13) return slot + 1;
   if (slot == 13) return 17;
   return 0;
-}
-
-uint8_t APP_stat_byte(float v) {
-  const float q = v * 255.0f;
-  if (!(q > 0.0f)) return 0;  // also NaN
-  if (q >= 255.0f) return 255;
-  return (uint8_t)lroundf(q);
 }
 
 static bool peers_present() {
@@ -442,53 +434,10 @@ static void check_failures() {
 
 // "STAT": the state other simulators follow, to the next peer in use.
 static void send_status() {
-  stat_struct& s = net_stat;
-  s              = {};
-  uint8_t* b     = s.stat_byt_dat;
-  b[0]           = (uint8_t)mnw.paused;
-  b[1]           = (uint8_t)stg.num_acf;
-  b[2]           = (uint8_t)atm.weather_seed;
-  b[3]           = (uint8_t)atm.cld_type[0];
-  b[4]           = (uint8_t)atm.cld_type[1];
-  for (int l = 0; l < 3; l++) {
-    b[5 + l]  = APP_stat_byte(atm.set_wind_dir_mag[l] / 360.0f);
-    b[8 + l]  = APP_stat_byte(atm.set_wind_spd_kts[l] / 200.0f);
-    b[11 + l] = APP_stat_byte(atm.set_shear_dir[l] / 180.0f);
-    b[14 + l] = APP_stat_byte(atm.set_shear_spd_kts[l] / 50.0f);
-    b[17 + l] = APP_stat_byte(atm.set_turb_inc[l] / 9.0f);
-  }
-  b[20] = APP_stat_byte(mnw.zulu_time / 86400.0f);
-  b[21] = APP_stat_byte(mnw.locl_date_jan1 / 365.0f);
-  b[22] = APP_stat_byte(atm.vis_rep / max_vis_ter_mtrs[env.planet == 1 ? 1 : 0]);
-  b[23] = APP_stat_byte(atm.rain_set);
-  b[24] = APP_stat_byte(atm.tstm_set);
-  b[25] = APP_stat_byte(((con.sl_T_cel - 15.0f) / 50.0f + 1.0f) * 0.5f);
-  b[26] = APP_stat_byte(((con.sl_P_pas - 101325.0f) / 3000.0f + 1.0f) * 0.5f);
-  b[27] = APP_stat_byte(atm.wave_height / 20.0f);
-  b[28] = APP_stat_byte(atm.wave_dir / 360.0f);
-  // With no design loaded the chord is 0: the byte is then 0, not undefined.
-  b[29] = APP_stat_byte((flt[0].cgz_ref_to_default / veh[0].average_mac_acf + 1.0f) * 0.5f);
-
-  for (int i = 0; i < FAIL_IDS; i++) {
-    if (i / 32 > STAT_FAIL_WORDS - 1)
-      __MACIBM_alert(0, "Too many failure options to send over the net!", "", "", "", ALERT_FATAL, "EVENT", 633);
-    if (FAIL_is_failed(flt[0], i)) s.fail_int_dat[i / 32] |= 1u << (i % 32);
-  }
-  for (int l = 0; l < 2; l++) {
-    s.tops_h_MSL[l] = atm.tops_h_MSL[l];
-    s.base_h_MSL[l] = atm.base_h_MSL[l];
-  }
-  for (int l = 0; l < 3; l++) s.wind_h_MSL[l] = atm.set_wind_alt_mtrs[l];
-  // Receivers apply no fuel unless the weight screen is open here.
-  for (int t = 0; t < 3; t++) s.m_payloads[t] = mnw.top_win == 6 ? flt[0].m_fuel[t] : -999.9f;
-  s.m_payloads[3]       = flt[0].m_fixed;
-  s.m_payloads[4]       = flt[0].m_jettison;
-  s.cld_buc00_origin_x  = clou.cld_buc00_origin_x;
-  s.cld_buc00_origin_z  = clou.cld_buc00_origin_z;
-
+  STAT_pack();
   do ip_index_for_stat = ret_next_SATE(ip_index_for_stat);
   while (!net.use_ip[ip_index_for_stat]);
-  NET_send("STAT", &s, (int)sizeof s, ip_index_for_stat);
+  NET_send("STAT", &net_stat, (int)sizeof net_stat, ip_index_for_stat);
 }
 
 // "VEHN": the next aircraft's file. Slots 9 to 13 and 17 learn every
@@ -521,13 +470,13 @@ static void scan_next_address() {
   char text[NET_IP_CHARS];
   snprintf(text, sizeof text, "%03d.%03d.%03d.%03d", net.mp_dig[0] & 0xFF, net.mp_dig[1] & 0xFF,
            net.mp_dig[2] & 0xFF, net.mp_dig[3] & 0xFF);
-  TEXT_copy(net.their_ip_str[SCAN_PEER_SLOT], text);
-  update_ip_with_str(SCAN_PEER_SLOT);
+  TEXT_copy(net.their_ip_str[NET_SLOT_SCAN], text);
+  update_ip_with_str(NET_SLOT_SCAN);
   int32_t number = 0;
-  ip_str_to_int(&number, net.their_ip_str[SCAN_PEER_SLOT]);
+  ip_str_to_int(&number, net.their_ip_str[NET_SLOT_SCAN]);
   if (number != net.our_ip_int) {
-    net.use_ip[SCAN_PEER_SLOT] = 1;
-    NET_send("PING", nullptr, 0, SCAN_PEER_SLOT);
+    net.use_ip[NET_SLOT_SCAN] = 1;
+    NET_send("PING", nullptr, 0, NET_SLOT_SCAN);
   }
 }
 

@@ -95,10 +95,6 @@ void APP_update();
 // order and back to 0; any slot outside the group steps to 0.
 int ret_next_SATE(int slot);
 
-// The quantised byte of the status packet: v x 255 rounded half away from
-// zero, held to 0 .. 255; a value that is not a number gives 0.
-uint8_t APP_stat_byte(float v);
-
 // ---------------------------------------------------------------------------
 // Test seams (tests only; the program never sets them)
 // ---------------------------------------------------------------------------

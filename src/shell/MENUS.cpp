@@ -20,6 +20,7 @@
 #include "aircraft/INITPLN.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_gl.h"
+#include "devices/HL_NET.h"
 #include "core/hl_string.h"
 #include "core/hl_types.h"
 #include "platform/sys_platform.h"
@@ -44,7 +45,6 @@ static constexpr int ITEM_WIDTH       = 180;  // width of the items of menus 7 a
 static constexpr int ITEMS_PER_COLUMN = 60;   // menus 7 and up start a new column every 60 items
 static constexpr int BAR_BOTTOM       = 750;  // the bar's band, above extra_ty
 static constexpr int BAR_TOP          = 768;
-static constexpr int MAP_PEER_SLOT    = 17;   // a peer in this slot keeps the program on the map screen
 static constexpr int MAP_SCREEN       = 18;
 
 static const char* const LANG_FOLDERS[LANG_COUNT] = {"english:", "french:", "german:", "italian:",
@@ -393,7 +393,7 @@ static bool closable_screen(int tw) { return tw > 0 && !(tw >= 996 && tw <= 999)
 static void close_screen(const char* reason) {
   BTN_zap_boxes(1);
   OGL_sbuf();
-  const int next = net.use_ip[MAP_PEER_SLOT] && mnw.top_win != MAP_SCREEN ? MAP_SCREEN : 0;
+  const int next = net.use_ip[NET_SLOT_INSTRUCTED] && mnw.top_win != MAP_SCREEN ? MAP_SCREEN : 0;
   MACIBM_startwind(next, reason);
 }
 

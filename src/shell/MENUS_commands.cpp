@@ -42,8 +42,8 @@
 #include "sim/snapshots.h"
 
 // Peer slots a forwarded command goes to, in this order.
-static constexpr int FORWARD_SLOTS[]    = {17, 9, 10, 11, 12, 13};
-static constexpr int PLANET_PEER_SLOTS[] = {14, 15, 16};  // with any in use the planet switch explains nothing
+static constexpr int FORWARD_SLOTS[]    = {NET_SLOT_INSTRUCTED, 9, 10, 11, 12, 13};  // the instructed master, the monitors
+static constexpr int PLANET_PEER_SLOTS[] = {NET_SLOT_MASTER_VIEW, NET_SLOT_MASTER_COCKPIT, NET_SLOT_MASTER_DISPLAY};  // with any in use the planet switch explains nothing
 static constexpr int LOCAL_LIST          = 300;           // entries of each local-to-world table
 
 // Set while a command received from the network runs.

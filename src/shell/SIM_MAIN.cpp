@@ -27,8 +27,6 @@
 #include "sim/init_flt.h"
 #include "sim/logbook.h"
 
-static constexpr int OBJECT_PEER_SLOT = 20;  // the peer that receives the object packet
-static constexpr int MAIN_MAP_PEER_SLOT    = 17;  // a peer in this slot starts the program on the map
 static constexpr int MAIN_MAP_SCREEN       = 18;
 
 void SIM_send_object_packet() {
@@ -38,7 +36,7 @@ void SIM_send_object_packet() {
     objN_struct o = {};
     o.index       = 0;
     TEXT_copy(o.path, SIM_DEMO_OBJECT);
-    NET_send("OBJN", &o, (int)sizeof o, OBJECT_PEER_SLOT);
+    NET_send("OBJN", &o, (int)sizeof o, NET_SLOT_OBJECTS);
   } else {
     objL_struct l    = {};
     l.index          = 0;
@@ -50,7 +48,7 @@ void SIM_send_object_packet() {
     l.psi_the_phi[2] = flt[0].phi;
     l.on_ground      = 0;
     l.smoke_size     = 0.0f;
-    NET_send("OBJL", &l, (int)sizeof l, OBJECT_PEER_SLOT);
+    NET_send("OBJL", &l, (int)sizeof l, NET_SLOT_OBJECTS);
   }
 }
 
@@ -100,17 +98,21 @@ void init_sim() {
   init_flt_0(608, stg.start_ramp ? 600 : 601);
 
   // A peer in the map slot (an instructor station) starts us on the map.
-  if (net.use_ip[MAIN_MAP_PEER_SLOT]) {
+  if (net.use_ip[NET_SLOT_INSTRUCTED]) {
     mnw.top_win = MAIN_MAP_SCREEN;
     clou.cloud_update();
   }
 
 }
 
-int WinMain(void* instance, void* prev_instance, const char*, int show) {
+int WinMain(void* instance, void* prev_instance, const char* cmd_line, int show) {
   active_inst      = instance;
   active_windstyle = show;
   if (prev_instance) return 0;
+
+  // "-port N" receives the network on port N in place of 49000, so that two
+  // copies run on one computer.
+  if (const uint16_t port = NET_port_from_command_line(cmd_line)) NET_set_receive_port(port);
 
   // A run starts not done: the close that ended an earlier run in this
   // process (a test's, which starts the program again) is no close of this

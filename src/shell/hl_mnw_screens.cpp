@@ -34,7 +34,6 @@
 #include "shell/texman.h"
 #include "sim/init_flt.h"
 
-static constexpr int MAP_PEER_SLOT = 17;  // an instructor station in this slot is told of airport starts
 
 // ---------------------------------------------------------------------------
 // The screen table: size in canvas units and the language text of the title.
@@ -105,12 +104,12 @@ static void start_at_selected_airport() {
     xer << "MACIBM_startwind: no airport " << msc.loc_apt_wrl << " to start at\n";
     return;
   }
-  if (net.use_ip[MAP_PEER_SLOT]) {
+  if (net.use_ip[NET_SLOT_INSTRUCTED]) {
     TEXT_copy(net_papt.apt_ID, a->apt_id, sizeof a->apt_id);
     net_papt.type_start  = 601;
     net_papt.lcl_rwy_ram = 0;
     net_papt.backwards   = 0;
-    NET_send("PAPT", &net_papt, (int)sizeof net_papt, MAP_PEER_SLOT);
+    NET_send("PAPT", &net_papt, (int)sizeof net_papt, NET_SLOT_INSTRUCTED);
   }
   check_for_shift(a->rwy[0].lat, a->rwy[0].lon);
   init_flt_0(608, stg.start_ramp ? 600 : 601);

@@ -24,7 +24,6 @@
 #include "shell/hl_opensave.h"
 #include "sim/snapshots.h"
 
-constexpr int   PEER_SLOT_LSIT   = 17;      // the peer told which situation was loaded
 constexpr float SNAP_TIME_IN_USE = 9.9e9f;  // s; a recorded time at or above this marks no recording
 
 static_assert(sizeof(veh[0].path) == 500, "the aircraft path field");
@@ -66,9 +65,9 @@ int load_sitmov(int command, int kind, const std::string& name, const std::strin
   if (!handle_prefs(kind, PRF_READ, path)) return 0;
 
   // Tell the peer that loads situations along.
-  if (net.use_ip[PEER_SLOT_LSIT]) {
+  if (net.use_ip[NET_SLOT_INSTRUCTED]) {
     std::string payload = name;  // the characters, without a terminating zero
-    NET_send("LSIT", payload.data(), (int)payload.size(), PEER_SLOT_LSIT);
+    NET_send("LSIT", payload.data(), (int)payload.size(), NET_SLOT_INSTRUCTED);
   }
 
   // 3. The stored path is relative to this installation's folder. One

@@ -3,11 +3,14 @@
 // output on a pipe, its end waited for. Shared by the end-to-end tests.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,6 +78,20 @@ inline bool write_main_prefs(const std::string& app_dir, std::initializer_list<i
   return ok;
 }
 
+// A UDP port free at the moment of asking, for a program run's "-port":
+// tests never take the program's own port, 49000.
+inline int free_udp_port() {
+  const int s = socket(AF_INET, SOCK_DGRAM, 0);
+  if (s < 0) return 0;
+  sockaddr_in a = {};
+  a.sin_family  = AF_INET;
+  socklen_t len = sizeof a;
+  int       port = 0;
+  if (bind(s, (const sockaddr*)&a, sizeof a) == 0 && getsockname(s, (sockaddr*)&a, &len) == 0) port = ntohs(a.sin_port);
+  close(s);
+  return port;
+}
+
 // A fresh copy of the app folder, the program file included (hard-linked
 // where it can be), so that the program's own folder is the copy. Without
 // the demo area's tiles unless asked: only the test of the demo area pays
@@ -123,9 +140,10 @@ class Program {
 public:
   // 'env' holds NAME=value settings for the program alone. With
   // 'close_blocked' the program starts with SIGINT and SIGTERM blocked, so
-  // that a signal sent at once waits for the program's own start.
+  // that a signal sent at once waits for the program's own start. 'args'
+  // is its command line ("-port", "49010").
   explicit Program(const ProgramFolder& folder, const std::vector<std::string>& env = {},
-                   bool close_blocked = false) {
+                   bool close_blocked = false, const std::vector<std::string>& args = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     // Blocked around the fork, so that the child has them blocked from its
@@ -144,7 +162,10 @@ public:
       close(out[0]);
       if (chdir(folder.path().c_str()) != 0) _exit(126);
       for (const std::string& e : env) putenv(strdup(e.c_str()));
-      execl((folder.path() + "Tolvik").c_str(), "Tolvik", (char*)nullptr);
+      std::vector<char*> argv = {(char*)"Tolvik"};
+      for (const std::string& a : args) argv.push_back(strdup(a.c_str()));
+      argv.push_back(nullptr);
+      execv((folder.path() + "Tolvik").c_str(), argv.data());
       _exit(127);
     }
     close(out[1]);

@@ -347,7 +347,8 @@ TEST(Program, HeadlessMapScreenKeepsItsMemory) {
   ASSERT_TRUE(write_main_prefs(app.path(), {}, [] { net.use_ip[17] = 1; }));
   FrameCount frames;
   ASSERT_TRUE(frames.ok());
-  Program p(app, frames.environment());
+  // The peer's slot opens the network: on a port of its own, never 49000.
+  Program p(app, frames.environment(), false, {"-port", std::to_string(free_udp_port())});
   ASSERT_TRUE(p.wait_for_line("Will init flight vars.", 60)) << p.text();
   // Counted in the program's frames, not in seconds: its first map frames
   // make the renderer's buffers (resident memory rose 50-60 MB over the

@@ -26,7 +26,7 @@
 #include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
 #include "core/hl_types_veh.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "nav/1_map.h"
 #include "nav/io_apt_nav.h"
 #include "render/HLCamera.h"
@@ -295,7 +295,7 @@ protected:
     for (auto& s : pat.snap) s.byt_dat[0] = 0;
     map_test_reset();
     map_forget_positions();
-    NET_least_clear();
+    NET_test_record(true);
     net.use_ip[17] = net.got_ip[17] = 0;
   }
   void TearDown() override {
@@ -516,8 +516,8 @@ TEST_F(MapGL, InstructorClickSendsOnePlacementMessageMatchingTheClick) {
   frame();  // lays the rectangle out
   mnw.mx = zoom.Pmap_x1_pix, mnw.my = zoom.Pmap_y1_pix, mnw.mouse_clicked = 1;  // on the edge: inside
   ASSERT_TRUE(expect_no_fatal([&] { frame(); }));
-  std::vector<LeastPacket> pmap;
-  for (const auto& p : NET_least_sent())
+  std::vector<NetSentPacket> pmap;
+  for (const auto& p : NET_test_sent())
     if (p.label == "PMAP") pmap.push_back(p);
   ASSERT_EQ(pmap.size(), 1u);
   EXPECT_EQ(pmap[0].slot, 17);
@@ -531,10 +531,10 @@ TEST_F(MapGL, InstructorClickSendsOnePlacementMessageMatchingTheClick) {
   EXPECT_EQ(mnw.top_win, 18);
 
   // Outside the map (on the widget column) nothing is placed.
-  NET_least_clear();
+  NET_test_record(true);
   mnw.mx = 1000, mnw.my = 300;
   frame();
-  EXPECT_TRUE(NET_least_sent().empty());
+  EXPECT_TRUE(NET_test_sent().empty());
 }
 
 TEST_F(MapGL, ThreeDViewPlacesNothingAndDrawsNoControls) {
@@ -544,7 +544,7 @@ TEST_F(MapGL, ThreeDViewPlacesNothingAndDrawsNoControls) {
   mnw.top_win = 18;
   const float x1 = zoom.Pmap_x1_pix = -1;
   frame();
-  EXPECT_TRUE(NET_least_sent().empty());
+  EXPECT_TRUE(NET_test_sent().empty());
   EXPECT_EQ(zoom.Pmap_x1_pix, x1);  // the 2-D rectangle not laid out
 }
 
@@ -791,12 +791,12 @@ TEST_F(MapGL, RunwayButtonsSendTheirAirportStarts) {
   } cases[] = {{36, ry - 31, 601, 0}, {91, ry - 31, 602, 0}, {136, ry - 31, 603, 0},
                {36, ry - 56, 601, 1}, {91, ry - 56, 602, 1}, {136, ry - 56, 603, 1}};
   for (const Case& c : cases) {
-    NET_least_clear();
+    NET_test_record(true);
     mnw.mx = c.x, mnw.my = c.y, mnw.mouse_clicked = 1;
     EXPECT_TRUE(expect_no_fatal([&] { frame(); }));
     mnw.mouse_clicked = 0;
-    std::vector<LeastPacket> papt;
-    for (const auto& p : NET_least_sent())
+    std::vector<NetSentPacket> papt;
+    for (const auto& p : NET_test_sent())
       if (p.label == "PAPT") papt.push_back(p);
     ASSERT_EQ(papt.size(), 1u) << c.x << "," << c.y;
     ASSERT_EQ(papt[0].data.size(), 20u);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/hl_types.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "screens/hl_dataout.h"
 #include "shell/MENUS.h"
 #include "support/log_capture.h"
@@ -43,7 +43,7 @@ class DataOut : public ::testing::Test {
   void SetUp() override {
     test_reset_records();
     DAT_test_reset();
-    NET_least_clear();
+    NET_test_record(true);
     con.msctokts = kMscToKts;
     con.ntntolbs = kNtnToLbs;
     con.mtrstoft = kMtrToFt;
@@ -69,7 +69,7 @@ class DataOut : public ::testing::Test {
     if (dat.is_open()) dat.close();
     dat.clear();
     DAT_test_reset();
-    NET_least_clear();
+    NET_test_record(true);
     test_reset_records();
   }
   std::string data_out() {
@@ -177,10 +177,10 @@ TEST_F(DataOut, DataPacketsToSlot19) {
   mnw.Binet[150] = 1;
   flt[0].engn[1].N1 = 42.0f;
   DAT_output_per_frame(false);
-  EXPECT_TRUE(NET_least_sent().empty());
+  EXPECT_TRUE(NET_test_sent().empty());
   DAT_output_per_frame(true);
-  ASSERT_EQ(NET_least_sent().size(), 1u);
-  const LeastPacket& p = NET_least_sent()[0];
+  ASSERT_EQ(NET_test_sent().size(), 1u);
+  const NetSentPacket& p = NET_test_sent()[0];
   EXPECT_EQ(p.label, "DATA");
   EXPECT_EQ(p.slot, 19);
   ASSERT_EQ(p.data.size(), 2u * 36);
@@ -479,10 +479,10 @@ TEST_F(DataOut, AtMost77GroupsAPacket) {
   net.use_ip[19] = 1;
   for (int g = 0; g < 78; g++) mnw.Binet[g] = 1;
   DAT_output_per_frame(true);
-  ASSERT_EQ(NET_least_sent().size(), 1u);
-  EXPECT_EQ(NET_least_sent()[0].data.size(), 77u * 36);  // 2772 bytes
+  ASSERT_EQ(NET_test_sent().size(), 1u);
+  EXPECT_EQ(NET_test_sent()[0].data.size(), 77u * 36);  // 2772 bytes
   data_struct last;
-  std::memcpy(&last, NET_least_sent()[0].data.data() + 76 * 36, sizeof last);
+  std::memcpy(&last, NET_test_sent()[0].data.data() + 76 * 36, sizeof last);
   EXPECT_EQ(last.index, 76);
   EXPECT_NE(log.text().find("not sent"), std::string::npos);
 }
@@ -519,7 +519,7 @@ TEST_F(DataOut, OutputsStayOffTheHeap) {
   net.use_ip[19]                                                = 1;
   mnw.puff10 = mnw.puff20 = 1;
   DAT_output_per_frame(true);  // the stream's and the least network's first growth
-  NET_least_clear();
+  NET_test_record(true);
   const int64_t before = test_alloc_count();
   for (int k = 0; k < 10; k++) {
     in_out_dat(1, 110, 0);

@@ -21,7 +21,7 @@
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -184,7 +184,7 @@ inline void test_forget_app_folder() {
 // 14 to 17 keep the data recording on over a screen.
 inline void no_network_peers() {
   net = {};
-  NET_least_clear();
+  NET_test_record(true);
 }
 
 // In a death test's child, with an OffscreenWindow (and RealAlerts) alive:

@@ -12,7 +12,7 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
-#include "devices/hl_least_devices.h"
+#include "platform/sys_net.h"
 #include "platform/sys_test_seams.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
@@ -23,16 +23,6 @@ TEST(AppFrame, NextOtherSimulatorSlot) {
     int slot, next;
   } cases[] = {{0, 1}, {5, 6}, {12, 13}, {13, 17}, {17, 0}, {14, 0}, {16, 0}, {18, 0}, {39, 0}, {-1, 0}};
   for (auto c : cases) EXPECT_EQ(ret_next_SATE(c.slot), c.next) << c.slot;
-}
-
-TEST(AppFrame, StatusBytesRoundHalfAwayAndClamp) {
-  const struct {
-    float   v;
-    uint8_t q;
-  } cases[] = {{0.0f, 0},   {0.5f, 128},  {1.0f, 255},   {1.5f, 255},       {-0.2f, 0},
-               {0.25f, 64}, {0.002f, 1},  {0.0019f, 0},  {NAN, 0},          {INFINITY, 255},
-               {-INFINITY, 0}, {90.0f / 360.0f, 64}, {(12.0f / 50.0f + 1.0f) * 0.5f, 158}};
-  for (auto c : cases) EXPECT_EQ(APP_stat_byte(c.v), c.q) << c.v;
 }
 
 class AppFrameRun : public OffscreenGL {
@@ -52,11 +42,12 @@ protected:
     // The capabilities as start-up leaves them: without texture units the
     // texture manager binds nothing, and images land in the default texture.
     probe_gl();
-    NET_least_clear();
+    NET_test_record(true);
     EVENT_test_reset();
   }
   void TearDown() override {
     win_.reset();
+    NET_test_reset();  // a socket a case opened is closed
     no_network_peers();
   }
 };
@@ -115,7 +106,7 @@ TEST_F(AppFrameRun, SendCycleOfElevenPhases) {
   for (int k = 0; k < 22; k++) APP_update();  // two whole cycles
   std::map<std::string, int> n;
   std::map<std::pair<int, int>, int> vehn;  // (slot, aircraft)
-  for (const LeastPacket& p : NET_least_sent()) {
+  for (const NetSentPacket& p : NET_test_sent()) {
     n[p.label]++;
     if (p.label == "VEHN") {
       ASSERT_EQ(p.data.size(), 156u);
@@ -138,6 +129,65 @@ TEST_F(AppFrameRun, SendCycleOfElevenPhases) {
   EXPECT_GT(vehn[std::make_pair(9, 1)], 0);
 }
 
+// The send cycle on the wire: one socket of the test's own per slot (3 a
+// multiplayer peer, 17 the instructed master, 19 the data receiver), the
+// network started on a port of the system's choosing, 0.55 s of pulses.
+TEST_F(AppFrameRun, SendCycleOnTheWirePerSlot) {
+  NET_test_record(false);
+  NET_set_receive_port(0);
+  struct Sock {
+    int      s = SYS_udp_open();
+    uint16_t port;
+    Sock() {
+      SYS_udp_bind_any(s, 0);
+      port = SYS_udp_port(s);
+    }
+    ~Sock() { SYS_udp_close(s); }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> take() const {
+      std::vector<std::pair<std::string, std::vector<uint8_t>>> got;
+      uint8_t  b[3000];
+      uint32_t from;
+      long     n;
+      while ((n = SYS_udp_recvfrom(s, b, sizeof b, &from)) >= 5)
+        got.push_back({std::string((const char*)b, 4), std::vector<uint8_t>(b + 5, b + n)});
+      return got;
+    }
+  } peer3, peer17, peer19;
+  for (auto [slot, port] : {std::pair<int, uint16_t>{3, peer3.port}, {17, peer17.port}, {19, peer19.port}}) {
+    net.use_ip[slot] = 1;
+    snprintf(net.their_ip_str[slot], sizeof net.their_ip_str[slot], "127.0.0.1");
+    snprintf(net.their_port_str[slot], sizeof net.their_port_str[slot], "%u", port);
+  }
+  NET_re_init();
+  ASSERT_NE(NET_test_bound_port(), 0);
+  stg.num_acf = 2;
+  snprintf(veh[1].name, sizeof veh[1].name, "Jet.acf");  // a filled traffic slot: no random aircraft
+  mnw.top_win = 5;
+  mnw.puff20  = 1;
+  for (int k = 0; k < 11 * 4; k++) APP_update();  // four cycles of 0.55 s
+  std::map<std::string, int> n3, n17, n19;
+  for (const auto& [label, data] : peer3.take()) {
+    n3[label]++;
+    if (label == "VEHN") {
+      int32_t p;
+      memcpy(&p, data.data(), 4);
+      EXPECT_EQ(p, 0) << "a multiplayer peer learns the user's aircraft only (in network order, 0 either way)";
+    }
+  }
+  for (const auto& [label, data] : peer17.take()) n17[label]++;
+  for (const auto& [label, data] : peer19.take()) n19[label]++;
+  EXPECT_TRUE(n19.empty()) << "slot 19 takes only DATA, which the world step sends";
+  // Per 0.55 s two STAT and five VEHN, shared by slots 3 and 17 in turn; one
+  // TEST to the next of slots 0 to 18 (4 cycles: slots 1 to 4, so slot 3).
+  EXPECT_EQ(n3["STAT"] + n17["STAT"], 8);
+  EXPECT_GT(n3["STAT"], 0);
+  EXPECT_GT(n17["STAT"], 0);
+  EXPECT_GT(n3["VEHN"], 0);
+  EXPECT_GT(n17["VEHN"], 0);
+  EXPECT_EQ(n3["TEST"], 1);
+  EXPECT_EQ(n3["SNAP"] + n17["SNAP"], 0) << "the aircraft step sends SNAP, not the frame";
+}
+
 TEST_F(AppFrameRun, NoPeersNoStatusAndNoAircraft) {
   stg.num_acf = 1;
   mnw.top_win = 5;
@@ -146,7 +196,7 @@ TEST_F(AppFrameRun, NoPeersNoStatusAndNoAircraft) {
   net.use_ip[15] = 1;  // not an other-simulator slot; TEST reaches it in turn
   for (int k = 0; k < 11 * 16; k++) APP_update();
   int stat = 0, vehn = 0, test = 0;
-  for (const LeastPacket& p : NET_least_sent()) {
+  for (const NetSentPacket& p : NET_test_sent()) {
     stat += p.label == "STAT";
     vehn += p.label == "VEHN";
     if (p.label == "TEST") {
@@ -179,11 +229,11 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   mnw.top_win             = 6;  // the weight screen: real fuel goes out
   mnw.puff20              = 1;
   for (int k = 0; k < 5; k++) APP_update();  // phase 5 is the fifth call
-  const LeastPacket* found = nullptr;
-  for (const LeastPacket& q : NET_least_sent())
+  const NetSentPacket* found = nullptr;
+  for (const NetSentPacket& q : NET_test_sent())
     if (q.label == "STAT" && !found) found = &q;
   ASSERT_NE(found, nullptr);
-  const LeastPacket& p = *found;
+  const NetSentPacket& p = *found;
   EXPECT_EQ(p.slot, 3);
   stat_struct s;
   memcpy(&s, p.data.data(), sizeof s);
@@ -201,10 +251,10 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   EXPECT_EQ(s.m_payloads[3], 80.0f);
 
   // Screen closed: the fuel is sent as "not sent".
-  NET_least_clear();
+  NET_test_record(true);
   mnw.top_win = 5;
   for (int k = 0; k < 11; k++) APP_update();
-  for (const LeastPacket& q : NET_least_sent())
+  for (const NetSentPacket& q : NET_test_sent())
     if (q.label == "STAT") {
       memcpy(&s, q.data.data(), sizeof s);
       EXPECT_FLOAT_EQ(s.m_payloads[0], -999.9f);
@@ -227,7 +277,7 @@ TEST_F(AppFrameRun, ObjectPacketTakesTurns) {
   // Slot 20 not in use: nothing goes out.
   SIM_send_object_packet();
   SIM_send_object_packet();
-  EXPECT_TRUE(NET_least_sent().empty());
+  EXPECT_TRUE(NET_test_sent().empty());
 
   net.use_ip[20] = 1;
   flt[0].dob_lat = 34.1, flt[0].dob_lon = -117.2, flt[0].dob_ele = 350.5;
@@ -237,13 +287,13 @@ TEST_F(AppFrameRun, ObjectPacketTakesTurns) {
   SIM_send_object_packet();
   SIM_send_object_packet();
   SIM_send_object_packet();
-  const auto& sent = NET_least_sent();
+  const auto& sent = NET_test_sent();
   ASSERT_EQ(sent.size(), 3u);
   const size_t objn = sent[0].label == "OBJN" ? 0 : 1, objl = 1 - objn;
   EXPECT_EQ(sent[objn].label, "OBJN");
   EXPECT_EQ(sent[objl].label, "OBJL");
   EXPECT_EQ(sent[2].label, sent[0].label);
-  for (const LeastPacket& p : sent) EXPECT_EQ(p.slot, 20);
+  for (const NetSentPacket& p : sent) EXPECT_EQ(p.slot, 20);
   ASSERT_EQ(sent[objn].data.size(), 504u);
   EXPECT_STREQ((const char*)sent[objn].data.data() + 4,
                "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj");

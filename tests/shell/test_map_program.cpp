@@ -29,7 +29,6 @@
 #include "core/INITGEN.h"
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
-#include "devices/hl_least_devices.h"
 #include "nav/1_map.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
@@ -214,7 +213,7 @@ protected:
   void SetUp() override {
     sr::ScriptedProgramTest::SetUp();
     map_test_reset();
-    NET_least_clear();
+    NET_test_record(true);
   }
 };
 
@@ -269,13 +268,13 @@ TEST_F(MapProgram, TabKeysDrawEachLayerAndAClickOnTheMapStartsTheFlightThere) {
 struct StationSeen {
   int                      opened = -1, clicked_at = 0, button_at = 0, quit_at = 0;
   Target                   target;
-  std::vector<LeastPacket> pmap, papt;
+  std::vector<NetSentPacket> pmap, papt;
   std::string              ksbd;
 } s_sta;
 
-std::vector<LeastPacket> sent(const char* label) {
-  std::vector<LeastPacket> out;
-  for (const LeastPacket& p : NET_least_sent())
+std::vector<NetSentPacket> sent(const char* label) {
+  std::vector<NetSentPacket> out;
+  for (const NetSentPacket& p : NET_test_sent())
     if (p.label == label) out.push_back(p);
   return out;
 }
@@ -287,13 +286,13 @@ void station_script() {
     make_sure_of_land();
     // The station's address is known, as the network's address refresh
     // finds it for "127.0.0.1" (the least network has none).
-    net.got_ip[MAP_PEER_INSTRUCTOR] = 1;
+    net.got_ip[NET_SLOT_INSTRUCTED] = 1;
   }
   if (f == 10) {
     s.opened = mnw.top_win;
     save("map_program_instructor.png");
     s.target = pick_airport();
-    NET_least_clear();
+    NET_test_record(true);
     if (s.target.apt >= 0) click(s.target.x, s.target.y), s.clicked_at = f;
   }
   if (s.clicked_at && f == s.clicked_at + 5) {
@@ -308,13 +307,13 @@ void station_script() {
   // click) in the next frame; each button and command sends in the frame
   // that takes its click.
   if (s.clicked_at && f == s.clicked_at + 8) {
-    NET_least_clear();
+    NET_test_record(true);
     click(36.0f, zoom.Pmap_y2_pix - 6.0f - 31.0f);
     s.button_at = f;
   }
   if (s.button_at && f == s.button_at + 5) {
     s.papt = sent("PAPT");
-    NET_least_clear();
+    NET_test_record(true);
   }
   if (s.button_at && f == s.button_at + 10) {
     s.quit_at = f;
@@ -327,9 +326,9 @@ TEST_F(MapProgram, InstructorStationSendsAPlacementAnAirportStartAndQuit) {
   // The main preference file of a first run with the trainer, the data
   // groups, and an instructor station as peer 17.
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true, GROUPS, std::size(GROUPS), [] {
-    net.use_ip[MAP_PEER_INSTRUCTOR] = 1;
-    snprintf(net.their_ip_str[MAP_PEER_INSTRUCTOR], sizeof net.their_ip_str[0], "127.0.0.1");
-    snprintf(net.their_port_str[MAP_PEER_INSTRUCTOR], sizeof net.their_port_str[0], "49000");
+    net.use_ip[NET_SLOT_INSTRUCTED] = 1;
+    snprintf(net.their_ip_str[NET_SLOT_INSTRUCTED], sizeof net.their_ip_str[0], "127.0.0.1");
+    snprintf(net.their_port_str[NET_SLOT_INSTRUCTED], sizeof net.their_port_str[0], "49000");
   }));
   net = {};
 
@@ -338,7 +337,7 @@ TEST_F(MapProgram, InstructorStationSendsAPlacementAnAirportStartAndQuit) {
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_video_shutdown();
-  const std::vector<LeastPacket> quit = sent("QUIT");
+  const std::vector<NetSentPacket> quit = sent("QUIT");
   no_network_peers();
 
   EXPECT_EQ(s_sta.opened, MAP_SCREEN_INSTRUCTOR) << "the instructor map opens by itself";
@@ -346,7 +345,7 @@ TEST_F(MapProgram, InstructorStationSendsAPlacementAnAirportStartAndQuit) {
 
   // One placement message of 33 characters at the clicked point.
   ASSERT_EQ(s_sta.pmap.size(), 1u);
-  EXPECT_EQ(s_sta.pmap[0].slot, MAP_PEER_INSTRUCTOR);
+  EXPECT_EQ(s_sta.pmap[0].slot, NET_SLOT_INSTRUCTED);
   ASSERT_EQ(s_sta.pmap[0].data.size(), (size_t)PMAP_CHARS);
   const std::string text(s_sta.pmap[0].data.begin(), s_sta.pmap[0].data.end());
   for (char c : text) ASSERT_TRUE(c >= '0' && c <= '9') << text;

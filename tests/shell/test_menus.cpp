@@ -13,7 +13,7 @@
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_input.h"
 #include "shell/HL_GRAPH.h"
@@ -272,7 +272,7 @@ struct Commands : ::testing::Test {
     apt_lcl_to_wrl[5] = 2;
     vor_lcl_max       = 0;
     vor_lcl_to_wrl[0] = 1;
-    NET_least_clear();
+    NET_test_record(true);
     test_alerts().clear();
   }
   void TearDown() override {
@@ -341,15 +341,15 @@ TEST_F(Commands, TogglesViewsAndForwarding) {
   APP_handlemenu(4501);
   APP_handlemenu(4206);
   APP_handlemenu(4805);
-  const std::vector<LeastPacket>& sent = NET_least_sent();
+  const std::vector<NetSentPacket>& sent = NET_test_sent();
   ASSERT_EQ(sent.size(), 4u) << "4206 is not sent";
   EXPECT_EQ(sent[0].slot, 17);
   EXPECT_EQ(sent[1].slot, 9);
   EXPECT_EQ(std::string(sent[0].data.begin(), sent[0].data.end()), "4501");
   EXPECT_EQ(std::string(sent[3].data.begin(), sent[3].data.end()), "4805");
-  NET_least_clear();
+  NET_test_record(true);
   APP_handlemenu_net(4501);
-  EXPECT_TRUE(NET_least_sent().empty()) << "a received command is not sent on";
+  EXPECT_TRUE(NET_test_sent().empty()) << "a received command is not sent on";
 }
 
 // The planet commands read the generated planet data of the app folder:

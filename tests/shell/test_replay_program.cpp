@@ -29,7 +29,7 @@
 #include "core/INITGEN.h"
 #include "core/IO_PRF.h"
 #include "core/hl_types.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -101,7 +101,7 @@ double worst_against_rows(const DataOutRecording& rec, const std::vector<Sample>
 // The "DATA" packets sent since the last call, as times and places; the
 // kept packets are cleared.
 void take_data_packets(std::vector<Sample>* out) {
-  for (const LeastPacket& p : NET_least_sent()) {
+  for (const NetSentPacket& p : NET_test_sent()) {
     if (p.label != "DATA" || p.slot != DATA_PEER) continue;
     Sample s{NAN, NAN, NAN};
     for (size_t at = 0; at + sizeof(data_struct) <= p.data.size(); at += sizeof(data_struct)) {
@@ -112,7 +112,7 @@ void take_data_packets(std::vector<Sample>* out) {
     }
     out->push_back(s);
   }
-  NET_least_clear();
+  NET_test_record(true);
 }
 
 // The take-off on the keys: brakes off, throttle up, a pull at 55 kt.
@@ -229,7 +229,7 @@ TEST_F(ReplayRun, ReplayKeyPlaysTheMinuteBackAndLeavesWhereItEntered) {
     if (sr::s_frame == FLY_UNTIL + 1 || sr::s_frame == FLY_UNTIL + 2) mnw.replay_mode = 1;
     if (sr::s_frame == PLAY_FROM - 1) {
       mnw.replay_mode = 7;
-      NET_least_clear();
+      NET_test_record(true);
     }
     if (sr::s_frame >= PLAY_FROM && sr::s_frame < PLAY_UNTIL) {
       if (sr::s_frame % 6 == 0) s_played.push_back({mnw.totl_time, f.dob_lat, f.dob_lon});

@@ -12,7 +12,7 @@
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
 #include "render/lightning-stars.h"
@@ -37,7 +37,7 @@ protected:
     msc.loc_apt_wrl   = 0;
     msc.plt_apt_wrl   = 0;
     mnw.tex_res       = 5;  // the background texture at full size
-    NET_least_clear();
+    NET_test_record(true);
     SYS_test_rand_reset();
   }
   void TearDown() override {
@@ -206,7 +206,7 @@ TEST_F(ScreenRun, SelectedAirportStartIsSentToTheInstructorStation) {
   one_airport();
   MACIBM_startwind(2, "test");
   MACIBM_startwind(0, "select airport");
-  EXPECT_TRUE(NET_least_sent().empty()) << "no peer in slot 17";
+  EXPECT_TRUE(NET_test_sent().empty()) << "no peer in slot 17";
 
   net.use_ip[17] = 1;
   MACIBM_startwind(2, "test");
@@ -214,11 +214,11 @@ TEST_F(ScreenRun, SelectedAirportStartIsSentToTheInstructorStation) {
   frame();
   EXPECT_EQ(mnw.top_win, 18) << "with the instructor in slot 17 the map follows";
   // (The frame's send cycle may have sent status packets to the peer too.)
-  std::vector<LeastPacket> papt;
-  for (const LeastPacket& q : NET_least_sent())
+  std::vector<NetSentPacket> papt;
+  for (const NetSentPacket& q : NET_test_sent())
     if (q.label == "PAPT") papt.push_back(q);
   ASSERT_EQ(papt.size(), 1u);
-  const LeastPacket& p = papt[0];
+  const NetSentPacket& p = papt[0];
   EXPECT_EQ(p.slot, 17);
   ASSERT_EQ(p.data.size(), 20u);
   papt_struct pk;
@@ -229,10 +229,10 @@ TEST_F(ScreenRun, SelectedAirportStartIsSentToTheInstructorStation) {
   EXPECT_EQ(pk.backwards, 0);
 
   // No such airport: nothing is sent and nothing breaks.
-  NET_least_clear();
+  NET_test_record(true);
   msc.loc_apt_wrl = 5;
   MACIBM_startwind(0, "select airport");
-  for (const LeastPacket& q : NET_least_sent()) EXPECT_NE(q.label, "PAPT");
+  for (const NetSentPacket& q : NET_test_sent()) EXPECT_NE(q.label, "PAPT");
 }
 
 TEST_F(ScreenRun, WindowSizeTitleAndPlace) {

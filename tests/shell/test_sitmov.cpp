@@ -19,7 +19,7 @@
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types_env.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "modal_test_support.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
@@ -77,7 +77,7 @@ protected:
         << "no assembled app folder";
     TEXT_copy(veh[0].path, install_a.path() + ACF_REL);
     veh[0].h_eqlbm = 2.0f;
-    NET_least_clear();
+    NET_test_record(true);
     test_alerts().clear();
   }
   void TearDown() override { no_network_peers(); }
@@ -237,11 +237,11 @@ TEST_F(SitMov, PeerSeventeenHearsTheName) {
   const std::string f = files.file("ten__chars");
   ASSERT_EQ(save_sitmov(PRF_SITUATION, f), 1);
   EXPECT_EQ(load_sitmov(303, PRF_SITUATION, "ten__chars", f), 1);
-  EXPECT_TRUE(NET_least_sent().empty()) << "nobody to tell";
+  EXPECT_TRUE(NET_test_sent().empty()) << "nobody to tell";
   net.use_ip[17] = 1;
   EXPECT_EQ(load_sitmov(303, PRF_SITUATION, "ten__chars", f), 1);
-  ASSERT_EQ(NET_least_sent().size(), 1u);
-  const LeastPacket& p = NET_least_sent()[0];
+  ASSERT_EQ(NET_test_sent().size(), 1u);
+  const NetSentPacket& p = NET_test_sent()[0];
   EXPECT_EQ(p.label, "LSIT");
   EXPECT_EQ(p.slot, 17);
   EXPECT_EQ(std::string(p.data.begin(), p.data.end()), "ten__chars") << "ten characters, no zero";

@@ -10,7 +10,6 @@
 #include "core/hl_types.h"
 #include "core/hl_types_net.h"
 #include "devices/HL_NET.h"
-#include "devices/hl_least_devices.h"
 #include "platform/sys_platform.h"
 #include "shell/MENUS.h"
 #include "support/flight_harness.h"
@@ -106,9 +105,9 @@ TEST(HarnessReplay, SnapPacketsDecodeToTheSendersState) {
   net.use_ip[3] = net.got_ip[3] = 1;
   int checked = 0;
   for (int n = 0; n < 20; ++n) {
-    NET_least_clear();
+    NET_test_record(true);
     h.frame();
-    for (const LeastPacket& pk : NET_least_sent()) {
+    for (const NetSentPacket& pk : NET_test_sent()) {
       if (pk.label != "SNAP" || pk.slot != 3) continue;
       ASSERT_EQ(pk.data.size(), sizeof(snap_struct));
       snap_struct s;

@@ -14,7 +14,7 @@
 
 #include "core/0_math_utils.h"
 #include "core/terrain_query.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "nav/hl_least_nav.h"
 #include "nav/ksbd.h"
 #include "scenery/hl_least_scenery.h"
@@ -48,7 +48,7 @@ protected:
   }
   void TearDown() override {
     scen_test_set_loader(nullptr);
-    NET_least_set_peers_active(0);
+    NET_test_peer_heard(0);
     sim_test::clear_world();
   }
   // An airport of one runway (heading 0, 200 m long) at (lat, lon).
@@ -365,7 +365,7 @@ TEST_F(Scenario, GliderTowAndWinchWaitOnTheRunway) {
 // waits, formation and refuelling start behind the peer, the orbiter still
 // replaces the user's aircraft.
 TEST_F(Scenario, APeerActiveKeepsItsAircraftInSlotOne) {
-  NET_least_set_peers_active(1);
+  NET_test_peer_heard(1);
   std::strcpy(stg.acf_path_shuttle, "Aircraft/Orbiter.acf");
   const struct {
     int  command;

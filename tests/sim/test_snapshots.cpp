@@ -15,7 +15,6 @@
 #include "core/IO_PRF.h"
 #include "core/hl_math_fun.h"
 #include "devices/HL_NET.h"
-#include "devices/hl_least_devices.h"
 #include "devices/sound_local.h"
 #include "flightmodel/quaternion.h"
 #include "sim/snapshots.h"
@@ -34,7 +33,7 @@ protected:
     test_reset_records();
     sim_test::reset_sim_world();
     SNAP_test_reset();
-    NET_least_clear();
+    NET_test_record(true);
     env.lat_sou = 33.0f, env.lon_wes = -118.0f;
     for (int p = 0; p < 3; ++p) flt[p].update_type = p == 0 ? 0 : 2;
     put_at(0, MID_LAT, MID_LON, 500.0);
@@ -143,10 +142,14 @@ TEST_F(Snapshots, GoldenRecordInMemoryFileAndWire) {
   snap_struct w = g;
   rev_bytes("SNAP", &w, sizeof w);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&w), sizeof w), expected_form(true, 268));
-  // Another label is left alone.
+  // Another label reads the bytes by its own windows: "DATA" has none, so
+  // every 4-byte word is reversed, the snapshot's bytes and doubles too.
   snap_struct o = g;
   rev_bytes("DATA", &o, sizeof o);
-  EXPECT_EQ(memcmp(&o, &g, sizeof g), 0);
+  const uint8_t* ob = reinterpret_cast<const uint8_t*>(&o);
+  const uint8_t* gb = reinterpret_cast<const uint8_t*>(&g);
+  for (size_t at = 0; at < sizeof g; at += 4)
+    for (size_t i = 0; i < 4; i++) EXPECT_EQ(ob[at + i], gb[at + 3 - i]) << "byte " << at + i;
 }
 
 TEST_F(Snapshots, ExactRoundTripsThroughFileRingAndWire) {

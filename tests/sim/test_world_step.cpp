@@ -16,7 +16,7 @@
 #include <string>
 
 #include "devices/HTTPClient.h"
-#include "devices/hl_least_devices.h"
+#include "devices/HL_NET.h"
 #include "platform/sys_platform.h"
 #include "render/clouds.h"
 #include "sim/integ_wrl.h"
@@ -217,7 +217,7 @@ TEST_F(WorldStep, ReplayRingAfterSixThousand) {
 // stands; raised to 20 a second the next frame sends, and the one after
 // waits 1/20 s less half a frame (0.05 - 0.01 s).
 TEST_F(WorldStep, DataRateZeroSendsNothingAndRaisedSendsAgain) {
-  NET_least_clear();
+  NET_test_record(true);
   net.use_ip[19] = 1;
   mnw.Binet[2]   = 1;
   mnw.prd_FM     = 0.02f;
@@ -234,9 +234,9 @@ TEST_F(WorldStep, DataRateZeroSendsNothingAndRaisedSendsAgain) {
     net.data_rate = f.rate;
     mnw.real_time = f.real_time_s;
     WORLD_math_all_cases();
-    EXPECT_EQ(NET_least_sent().size(), f.sent) << "rate " << f.rate << " at " << f.real_time_s << " s";
+    EXPECT_EQ(NET_test_sent().size(), f.sent) << "rate " << f.rate << " at " << f.real_time_s << " s";
   }
-  NET_least_clear();
+  NET_test_record(true);
 }
 
 // A fixture airport table: a placeholder at index 0 (the table's "none")
