@@ -465,7 +465,7 @@ TEST_F(OwnPanels, EcamDisplayAndPageKeyNamesReadAtTheirSlotScale) {
 // the panel's tests (they record the cuts while drawing).
 TEST_F(OwnPanels, ContactSheets) {
   const int label_h = 12;
-  Canvas    a_sheet(2 * PANEL_W + 8, 2 * (IMAGE_H + label_h), 40);
+  Canvas    a_sheet(2 * PANEL_W + 8, (int)aircraft.size() * (IMAGE_H + label_h), 40);
   for (size_t i = 0; i < aircraft.size(); ++i) {
     const Aircraft& a  = aircraft[i];
     const int       y0 = (int)i * (IMAGE_H + label_h) + label_h;

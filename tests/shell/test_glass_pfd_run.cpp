@@ -1,9 +1,9 @@
 // The glass trainer's primary flight display in the whole program: started
 // in this process on an offscreen window in a fresh copy of the app folder,
 // the glass trainer chosen in the main preference file, at KSBD, with data
-// group 119 (the display's selections) written to "Data.out". The panel is
-// scrolled to its lower part with the Down arrow; four clicks on left key 0
-// step the primary source 1 -> 2 -> 3 -> 4 -> 1 in the recording. Then,
+// group 119 (the display's selections) written to "Data.out". The display
+// stands in front of the pilot at the default scroll; four clicks on left
+// key 0 step the primary source 1 -> 2 -> 3 -> 4 -> 1 in the recording. Then,
 // paused, the display is drawn in two states the test writes, checked at
 // its pixels (the horizon's sky and ground, the vertical-speed pointer, the
 // turn-rate arc) and saved for a person to look at.
@@ -38,9 +38,9 @@ namespace sr = scripted_run;
 
 constexpr const char* GLASS_ACF = "Aircraft:General Aviation:Trainer Glass:Trainer Glass.acf";
 constexpr int         PFD_SLOT  = 58;  // panel_layout.txt
-// Frames of the script: the scroll settles in 90 frames, then one click
+// Frames of the script: the start settles in 90 frames, then one click
 // every 20 frames, then the two pictures, each after 4 frames of its state.
-constexpr int SCROLL = 90, CLICKS = SCROLL + 10, PAUSE = CLICKS + 120, PIC_A = PAUSE + 4, PIC_B = PIC_A + 4,
+constexpr int START = 90, CLICKS = START + 10, PAUSE = CLICKS + 120, PIC_A = PAUSE + 4, PIC_B = PIC_A + 4,
               LAST = PIC_B + 1;
 
 // The display's centre and scale as the last pass set them.
@@ -123,16 +123,12 @@ void state_b() {
 
 void script() {
   const int f = sr::s_frame;
-  // Drawn: the scroll (the panel moves while it draws), the presses and
-  // the pictures; the frames between only set values.
-  const bool drawn = f < SCROLL || f >= PIC_A - 2 ||
+  // Drawn: the start, the presses and the pictures; the frames between only set values.
+  const bool drawn = f < START || f >= PIC_A - 2 ||
                      sr::press_drawn({{CLICKS, CLICKS + 2}, {CLICKS + 20, CLICKS + 22}, {CLICKS + 40, CLICKS + 42},
                                       {CLICKS + 60, CLICKS + 62}});
   sr::s_draw_every = drawn ? 1 : 1 << 20;
-  if (f == 2) {
-    stg.battery = 1, stg.avionics = 1;
-    press_key(VK_DOWN);
-  }
+  if (f == 2) stg.battery = 1, stg.avionics = 1;
   for (int k = 0; k < 4; ++k) key_click(CLICKS + 20 * k);
   if (f == PAUSE) mnw.paused = 1;
   if (f > PAUSE && f <= PIC_A) state_a();
@@ -180,7 +176,7 @@ TEST_F(GlassPfdRun, LeftKeyCyclesThePrimarySourceAndThePictures) {
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_video_shutdown();
 
-  EXPECT_EQ(s_seen.off_screen, 0) << "clicks beyond the window: the lower part not scrolled in";
+  EXPECT_EQ(s_seen.off_screen, 0) << "clicks beyond the window: the display not in the default scroll";
   // Group 119's eight values are the recording's last columns; the fourth
   // is the primary source.
   const DataOutRecording rec = data_out_last_recording(test_read_file(app_.file("Data.out")));
