@@ -35,6 +35,7 @@
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "panel/hl_least_panel.h"
+#include "panel/p_inline.h"
 #include "panel/p_synvis.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
