@@ -22,6 +22,7 @@
 // 64 m across: a tile covers 24 m of coast, 8 m of water and 12 m of land,
 // about the width of a narrow mountain-lake beach.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -121,7 +122,7 @@ float nat_clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 // upward, darker to the left (light from the right).
 void draw_conifer(KitImage& im, float cx0, float cy0, float top_frac, KitRGBA green) {
   const float cx = cx0 + 32, h = 128 * top_frac;
-  kit_rect(im, cx - 2, cy0, cx + 2, cy0 + h * 0.2f, {0.33f, 0.22f, 0.13f, 1});
+  kit_rect(im, cx - 1.5f, cy0, cx + 1.5f, cy0 + h * 0.2f, {0.3f, 0.25f, 0.2f, 1});
   kit_paint(im, cx0, cy0, cx0 + 64, cy0 + 128, green, [&](float x, float y) {
     const float v = (y - cy0) / h;  // 0 at the ground, 1 at the tip
     if (v < 0.12f || v > 1) return false;
@@ -145,8 +146,10 @@ void draw_conifer(KitImage& im, float cx0, float cy0, float top_frac, KitRGBA gr
 void draw_crown(KitImage& im, float cx0, float cy0, float h, float width_frac, float trunk_frac, KitRGBA green,
                 uint32_t seed) {
   const float cx = cx0 + 32;
-  if (trunk_frac > 0) kit_rect(im, cx - 2.5f, cy0, cx + 2.5f, cy0 + h * (trunk_frac + 0.1f), {0.36f, 0.27f, 0.18f, 1});
-  const float ry = h * (1 - trunk_frac) / 2, cy = cy0 + h * trunk_frac + ry, rx = 30 * width_frac;
+  if (trunk_frac > 0) kit_rect(im, cx - 1.5f, cy0, cx + 1.5f, cy0 + h * (trunk_frac + 0.1f), {0.3f, 0.25f, 0.2f, 1});
+  // The lumps reach 1.13 of the radii: 27 px keeps the crown inside its
+  // 64 px cell (a crown cut by the cell's edge shows as a square).
+  const float ry = h * (1 - trunk_frac) / 2.3f, cy = cy0 + h * trunk_frac + ry, rx = 27 * width_frac;
   kit_paint(im, cx0, cy0, cx0 + 64, cy0 + 128, green, [&](float x, float y) {
     const float dx = (x - cx) / rx, dy = (y - cy) / ry;
     const float lump = 0.78f + 0.35f * kit_fbm(x, y, NAT_SIDE, 16, 3, seed);
@@ -168,8 +171,8 @@ void draw_trees(KitImage& im) {
   // Top row: tall trees.
   draw_conifer(im, 0, 128, 0.98f, pine);
   draw_conifer(im, 64, 128, 0.98f, fir);
-  draw_crown(im, 128, 128, 126, 0.95f, 0.3f, oak, 0x0A4u);
-  draw_crown(im, 192, 128, 126, 0.8f, 0.35f, cottonwood, 0xC07u);
+  draw_crown(im, 128, 128, 126, 1.0f, 0.22f, oak, 0x0A4u);
+  draw_crown(im, 192, 128, 126, 0.8f, 0.28f, cottonwood, 0xC07u);
   // Bottom row: a sapling, and two bushes as wide as they are tall in the
   // lower half of their cells (64 x 64), and a spare small pine.
   draw_conifer(im, 0, 0, 0.98f, {0.2f, 0.36f, 0.18f, 1});
@@ -178,36 +181,45 @@ void draw_trees(KitImage& im) {
   draw_conifer(im, 192, 0, 0.9f, pine);
 }
 
-// One band of the beach atlas: 'sea' at the bottom (wet, fading out below
-// the coastline), the material up to the land edge, fading there too.
+// One band of the beach atlas: the material from the coastline (32 px up)
+// to the land edge (80), fading out there into the terrain's own image;
+// seaward of the coastline shallow water over the wet material, clearing
+// to nothing at the sea edge (0), with a line of foam at the water's edge.
 void draw_band(KitImage& im, int y0, KitRGBA dry, KitRGBA wet, float grain, uint32_t seed, bool stones) {
+  const KitRGBA shallow{0.3f, 0.42f, 0.44f, 1};
   for (int y = y0; y < y0 + 80; ++y)
     for (int x = 0; x < NAT_SIDE; ++x) {
-      const float v   = (float)(y - y0);  // 0 sea edge, 32 coastline, 80 land edge
-      const float n   = kit_fbm((float)x, (float)y, NAT_SIDE, 32, 3, seed);
+      const float v    = (float)(y - y0);  // 0 sea edge, 32 coastline, 80 land edge
+      const float n    = kit_fbm((float)x, (float)y, NAT_SIDE, 32, 3, seed);
       const float fine = kit_fbm((float)x, (float)y, NAT_SIDE, 128, 1, seed + 3);
-      const float w   = nat_clamp01((40.0f - v) / 14.0f);  // wetness towards the water
-      float       k   = 1.0f + grain * (n - 0.5f) + 0.5f * grain * (fine - 0.5f);
+      const float w    = nat_clamp01((40.0f - v) / 10.0f);  // wetness towards the water
+      const float sea  = nat_clamp01((32.0f - v) / 20.0f);  // depth of the shallow water over it
+      float       k    = 1.0f + grain * (n - 0.5f) + 0.5f * grain * (fine - 0.5f);
       if (stones && fine > 0.72f) k *= 0.6f;
       float* p = im.at(x, y);
-      p[0] = nat_clamp01((dry.r + (wet.r - dry.r) * w) * k);
-      p[1] = nat_clamp01((dry.g + (wet.g - dry.g) * w) * k);
-      p[2] = nat_clamp01((dry.b + (wet.b - dry.b) * w) * k);
+      for (int c = 0; c < 3; ++c) {
+        const float d = (&dry.r)[c], m = d + ((&wet.r)[c] - d) * w;
+        p[c]          = nat_clamp01((m * k) + ((&shallow.r)[c] - m * k) * sea);
+      }
       // Fade in from the sea edge (the water shows through) and out at the
-      // land edge (into the terrain's own texture), with a ragged line.
-      const float in  = nat_clamp01((v - 4.0f) / 16.0f + 0.3f * (n - 0.5f));
+      // land edge, each with a ragged line.
+      // Over the water at most half covering it (shallows, not a shelf),
+      // the material itself from the coastline on.
+      const float in  = v < 32.0f ? 0.5f * nat_clamp01((v - 2.0f) / 30.0f + 0.2f * (n - 0.5f))
+                                  : nat_clamp01(0.5f + (v - 32.0f) / 8.0f);
       const float out = nat_clamp01((80.0f - v) / 22.0f + 0.3f * (n - 0.5f));
-      p[3]            = in * out;
+      p[3]            = 0.9f * in * out;
       // The transition column: pebbles and patches of the other materials.
       if (x >= 192 && fine > 0.6f && ((x / 8 + y / 8) % 3 == 0)) p[0] *= 0.8f, p[1] *= 0.8f, p[2] *= 0.82f;
     }
-  // The foam line just seaward of the coastline.
+  // Foam where the water meets the material.
   for (int x = 0; x < NAT_SIDE; ++x) {
-    const float wob = 2.0f * kit_fbm((float)x, 0, NAT_SIDE, 16, 2, seed + 9);
-    for (int y = y0 + 26; y < y0 + 30; ++y) {
-      float*      p = im.at(x, y + (int)wob);
-      const float f = 0.3f;
-      p[0] += (0.92f - p[0]) * f, p[1] += (0.94f - p[1]) * f, p[2] += (0.95f - p[2]) * f;
+    const int wob = (int)(2.0f * kit_fbm((float)x, 0, NAT_SIDE, 16, 2, seed + 9));
+    for (int y = y0 + 29; y < y0 + 32; ++y) {
+      float*      p = im.at(x, y + wob);
+      const float f = 0.5f;
+      p[3]          = std::max(p[3], 0.7f);
+      p[0] += (0.9f - p[0]) * f, p[1] += (0.93f - p[1]) * f, p[2] += (0.93f - p[2]) * f;
     }
   }
 }
