@@ -78,24 +78,6 @@ Local on_ground(double lon, double lat) {
   return {x, return_terrain_y((float)x, (float)z, TERRAIN_SLOT_SCENERY), z};
 }
 
-// The corners whose screen box the drawing hook finds (world metres).
-std::vector<std::vector<double>> g_corners;
-int                              g_x0, g_y0, g_x1, g_y1;
-
-int catch_box(int phase) {
-  if (phase != 2) return 1;
-  g_x0 = g_y0 = 1 << 20;
-  g_x1 = g_y1 = -(1 << 20);
-  for (const auto& w : g_corners) {
-    double pix[2];
-    xcam.mtr_to_pix(w.data(), pix);
-    const int x = (int)std::lround(pix[0] * mnw.xy_scale_now + mnw.win_x);
-    const int y = (int)std::lround(pix[1] * mnw.xy_scale_now + mnw.win_y);
-    g_x0 = std::min(g_x0, x), g_x1 = std::max(g_x1, x);
-    g_y0 = std::min(g_y0, y), g_y1 = std::max(g_y1, y);
-  }
-  return 1;
-}
 
 // The camera 'up_m' over the ground at (x, z), looking at 'target'.
 void look_at(double x, double z, float up_m, const Local& target) {
@@ -180,7 +162,7 @@ TEST(DemoForests, StandsAndBeachesInTheRunningProgram) {
     const double n = (double)(ring.size() / 2);
     c.x /= n, c.y /= n, c.z /= n;
     const double d = std::hypot(c.x - sx, c.z - sz);
-    if (d < best) best = d, centre = c, g_corners = box;
+    if (d < best) best = d, centre = c, demo_box().corners = box;
   }
   ASSERT_LT(best, 1e29) << "no wooded stand in KSBD's tile";
 
@@ -190,8 +172,8 @@ TEST(DemoForests, StandsAndBeachesInTheRunningProgram) {
   mnw.paused = 1;
   look_at(cx, cz, 80.0f, centre);
   MACIBM_event_proc();  // the airport's pass and the layers settle on the first drawn frame
-  const Picture with = demo_shoot("demo_forest_ridge_0.6.png", catch_box);
-  const int     x0 = g_x0, y0 = g_y0, x1 = g_x1, y1 = g_y1;
+  const Picture with = demo_shoot("demo_forest_ridge_0.6.png", demo_box_hook);
+  const int     x0 = demo_box().x0, y0 = demo_box().y0, x1 = demo_box().x1, y1 = demo_box().y1;
   // Close to the trees: 250 m from the stand's middle, 15 m up.
   const double near = 250.0 / std::max(best, 250.0);
   look_at(centre.x + (sx - centre.x) * near, centre.z + (sz - centre.z) * near, 15.0f, centre);
@@ -202,7 +184,7 @@ TEST(DemoForests, StandsAndBeachesInTheRunningProgram) {
   load_region(1);
   EXPECT_EQ(layers_of("trees.png").quads, 0);
   look_at(cx, cz, 80.0f, centre);
-  const Picture without = demo_shoot("demo_forest_ridge_0.png", catch_box);
+  const Picture without = demo_shoot("demo_forest_ridge_0.png", demo_box_hook);
   stg.forest_ratio      = 0.6f;
 
   // The box as far as the picture shows it (the stand may reach past
