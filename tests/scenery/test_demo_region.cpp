@@ -451,6 +451,7 @@ TEST_F(DemoRegion, ForestsAndBeachesFollowTheLandAndTheCoasts) {
   };
   const double km_lon = 111.32 * std::cos(ksbd::lat * M_PI / 180.0), km_lat = 110.95;
   int          stands = 0, beaches = 0, rings = 0, left_wet = 0, right_dry = 0, samples = 0;
+  int          codes[3] = {0, 0, 0};
   double       coast_km = 0, stand_km2 = 0;
   for (auto [lat, lon] : {std::pair{34, -118}, std::pair{33, -119}}) {
     const std::string bytes = tile_bytes(lat, lon);
@@ -494,6 +495,7 @@ TEST_F(DemoRegion, ForestsAndBeachesFollowTheLandAndTheCoasts) {
           EXPECT_GE(a[5], 0.0);
           EXPECT_LE(a[5], 2.0);
           EXPECT_EQ(a[5], std::round(a[5]));
+          if (a[5] >= 0 && a[5] <= 2) ++codes[(int)a[5]];
           const double dx = (b[0] - a[0]) * km_lon, dy = (b[1] - a[1]) * km_lat, len = std::hypot(dx, dy);
           coast_km += len;
           if (len < 0.03) continue;
@@ -518,6 +520,9 @@ TEST_F(DemoRegion, ForestsAndBeachesFollowTheLandAndTheCoasts) {
   EXPECT_LE(stands, 80);
   EXPECT_LT(stand_km2 * 1e6 / 400.0 * 2, 120000.0) << stand_km2;
   EXPECT_GE(beaches, 2) << "the lake's ring and the sea coast's line";
+  // Sand on the gentle shores, banks of shingle, rock where it steepens.
+  EXPECT_GT(codes[0], codes[1] + codes[2]) << codes[0] << " " << codes[1] << " " << codes[2];
+  EXPECT_GT(codes[1] + codes[2], 0) << codes[0] << " " << codes[1] << " " << codes[2];
   EXPECT_GT(rings, 0) << "the lake's shore and islands are rings";
   EXPECT_GT(coast_km, 20.0);
   ASSERT_GT(samples, 100);

@@ -44,7 +44,7 @@ constexpr int    NT_MAX_STANDS     = 40;
 // Beach codes (coast.bch) and the slopes that choose them: sand on gentle
 // shores, shingle where it steepens, rock on steep banks.
 enum { BCH_SAND = 0, BCH_ROCK = 1, BCH_GRAVEL = 2 };
-constexpr double NT_SAND_MAX_DEG = 6.0, NT_GRAVEL_MAX_DEG = 14.0;
+constexpr double NT_SAND_MAX_DEG = 3.0, NT_GRAVEL_MAX_DEG = 8.0;
 // A coast is simplified to within this distance of the mesh's edges (km):
 // the lattice's staircase would make the strip zigzag.
 constexpr double NT_COAST_TOL_KM = 0.012;
@@ -219,12 +219,23 @@ void simplify(const std::vector<double>& px, const std::vector<double>& py, size
   simplify(px, py, at, b, keep);
 }
 
-// The beach code at a mesh vertex, from the slope its normal gives.
-int beach_code(const Mesh& m, uint32_t v) {
-  const double nx = m.v[(size_t)v * 5 + 3], nz = m.v[(size_t)v * 5 + 4];
-  const double ny    = std::sqrt(std::max(0.0, 1.0 - nx * nx - nz * nz));
-  const double slope = std::acos(std::min(1.0, ny)) / NT_DEG;
-  return slope < NT_SAND_MAX_DEG ? BCH_SAND : slope < NT_GRAVEL_MAX_DEG ? BCH_GRAVEL : BCH_ROCK;
+// The beach code at a point of the coast (lon, lat, height), from the rise
+// of the ground 60 m inland ('right_x', 'right_y': the unit direction right
+// of travel, km east and north). The mesh's 50 m cells flatten a beach's
+// face, so the limits lie below the usual slopes of sand (1 to 3 degrees)
+// and shingle (5 to 15) on real beaches.
+int beach_code(const Mesh& m, const double* v, double right_x, double right_y) {
+  double h  = 0;
+  bool   wet = false;
+  if (!mesh_height(m, v[1] + right_y * 0.06 / NT_KM_PER_DEG_LAT, v[0] + right_x * 0.06 / NT_KM_PER_DEG_LON, &h, &wet) ||
+      wet)
+    return BCH_SAND;
+  const double slope = std::atan2(h - v[2], 60.0) / NT_DEG;
+  if (slope >= NT_GRAVEL_MAX_DEG) return BCH_ROCK;
+  if (slope >= NT_SAND_MAX_DEG) return BCH_GRAVEL;
+  // Gentle shores: sand, with a bank of shingle now and then (a fifth of
+  // them, in 1 km cells).
+  return nt_hash(std::lround(v[0] * 100.0), std::lround(v[1] * 100.0), 0xB5Au) < 0.2 ? BCH_GRAVEL : BCH_SAND;
 }
 
 }  // namespace
@@ -269,13 +280,19 @@ void add_nature(const Mesh& m, DSFW_Builder& b, DSFW_Tile& t) {
       simplify(px, py, 0, vs.size() - 1, keep);
     }
     if (c.closed) keep.back() = 0;  // the ring's repeated first point
+    std::vector<size_t> kept;
+    for (size_t k = 0; k < vs.size(); ++k)
+      if (keep[k]) kept.push_back(k);
     std::vector<double> pts;
-    size_t              n = 0;
-    for (size_t k = 0; k < vs.size(); ++k) {
-      if (!keep[k]) continue;
-      const double* v = &m.v[(size_t)vs[k] * 5];
-      pts.insert(pts.end(), {v[0], v[1], v[2], v[3], v[4], (double)beach_code(m, vs[k])});
-      ++n;
+    const size_t        n = kept.size();
+    for (size_t q = 0; q < n; ++q) {
+      const double* v = &m.v[(size_t)vs[kept[q]] * 5];
+      // Travel here: from the point before to the point after (the chain's
+      // own ends: its one segment there).
+      const size_t a = q > 0 ? q - 1 : (c.closed ? n - 1 : 0), b = q + 1 < n ? q + 1 : (c.closed ? 0 : n - 1);
+      const double dx = px[kept[b]] - px[kept[a]], dy = py[kept[b]] - py[kept[a]], len = std::hypot(dx, dy);
+      const int    code = len > 0 ? beach_code(m, v, dy / len, -dx / len) : BCH_SAND;
+      pts.insert(pts.end(), {v[0], v[1], v[2], v[3], v[4], (double)code});
     }
     if (n < (c.closed ? 3u : 2u)) continue;
     b.Polygon(first + FOR_KINDS, c.closed ? 1 : 0, 6, {pts});
