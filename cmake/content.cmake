@@ -407,7 +407,8 @@ add_dependencies(app_content object_models)
 add_library(kavrel_scenery_kit STATIC ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.cpp
             ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp
             ${CMAKE_SOURCE_DIR}/tools/kit/kit_facades.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/kit_roads.cpp)
+            ${CMAKE_SOURCE_DIR}/tools/kit/kit_roads.cpp
+            ${CMAKE_SOURCE_DIR}/tools/kit/kit_nature.cpp)
 target_include_directories(kavrel_scenery_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(kavrel_scenery_kit PUBLIC kavrel_obj_writer kavrel_library_writer PNG::PNG)
 kavrel_share_src_pch(kavrel_scenery_kit)

@@ -2,7 +2,8 @@
 // the argument: the 302 built-in images of the world start-up's table under
 // Resources/bitmaps/, and the airport-object package "Tolvik Library" (its
 // objects, textures and "library.txt", which also exports the built-in
-// terrain definitions and the facades). The same bytes on every run.
+// terrain definitions, the facades, the forests and the beach). The same
+// bytes on every run.
 //   gen_scenery_kit <app folder>
 
 #include <cstdio>
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
   }
   if (!kit_write_roads(pkg, extra)) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the road network in %s\n", pkg.c_str());
+    return 1;
+  }
+  if (!kit_write_nature(pkg, extra)) {
+    std::fprintf(stderr, "gen_scenery_kit: cannot write the forests and beach in %s\n", pkg.c_str());
     return 1;
   }
   if (!kit_write_objects(pkg, extra)) {

@@ -121,6 +121,8 @@ static const terrain_image_io* s_terrain_io = nullptr;  // null: the default
 
 void terrain_image_io_set(const terrain_image_io* io) { s_terrain_io = io; }
 
+const terrain_image_io& terrain_image_io_current() { return s_terrain_io ? *s_terrain_io : terrain_image_io_default(); }
+
 // The definition's lines, each image resolved and loaded through 'io' in
 // its turn; false when the header is not "A"/"I", 800, "TERRAIN".
 static bool scan_terrain_text(TolvMappedFile* file, const std::string& folder, terrain_info_struct& terrain,
@@ -249,7 +251,7 @@ static bool with_terrain_file(const std::string& inPath, terrain_info_struct& te
 }
 
 bool io_read_terrain(const std::string& inPath, terrain_info_struct& terrain) {
-  const terrain_image_io& io = s_terrain_io ? *s_terrain_io : terrain_image_io_default();
+  const terrain_image_io& io = terrain_image_io_current();
   return with_terrain_file(inPath, terrain, true, [&](TolvMappedFile* file, const std::string& folder) {
     return io_read_terrain_text(file, inPath, folder, terrain, io);
   });

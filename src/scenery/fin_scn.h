@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CompGeomUtils.h"  // Polygon3
 #include "core/hl_types_xdeg.h"  // ogl_proj_struct
 
 // ---------------------------------------------------------------------------
@@ -104,6 +105,8 @@ const terrain_image_io& terrain_image_io_default();
 // Tests and fuzz targets only: the image search and load io_read_terrain
 // uses ('io' must outlive its use); null puts the program's back.
 void terrain_image_io_set(const terrain_image_io* io);
+// The search and load in force: the stand-in set last, or the program's.
+const terrain_image_io& terrain_image_io_current();
 
 // Reads the definition at 'inPath' into 'terrain', loading each image it
 // names. False, with the defaults in the record and nothing reported, when
@@ -184,6 +187,77 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
 // the layer's patch index (x outer, z inner). The helper's lists then no
 // longer own the patches.
 void BucketExtrusion(xlay_struct* layer, extrude_helper* helper);
+
+// ---------------------------------------------------------------------------
+// Forest definitions (".for", "FOREST" version 800) and their trees
+// (fin_scn_forest.cpp)
+// ---------------------------------------------------------------------------
+// A record is filled by io_read_forest when the tile loader reads the
+// definitions of a tile, lives as long as that tile's load state, and is
+// read by extrude_forest for each forest polygon of the tile.
+
+// One tree image of the forest's texture and the heights of its trees.
+// Texture values are fractions of the texture (the file's values divided by
+// its "SCALE_X" and "SCALE_Y" in force at the "TREE" line).
+struct tree_info_struct {
+  float s1;          // left edge of the image
+  float sc;          // trunk across the image, fraction of its width from the left edge
+  float s2;          // right edge
+  float t1;          // bottom edge
+  float t2;          // top edge
+  float a;           // width / height of the image, in texture units
+  float min_height;  // m, smallest planted tree
+  float max_height;  // m, largest planted tree
+};
+
+// The trees of one layer number: percent[i] is the share, in percent, of
+// trees[i] (as written, not normalised; shares summing below 100 leave
+// points empty).
+struct tree_layer_struct {
+  std::vector<tree_info_struct> trees;
+  std::vector<float>            percent;
+};
+
+struct forest_info_struct {
+  int32_t                        tex_ref     = 0;        // texture slot (tman), 0 none
+  std::vector<tree_layer_struct> layers;                 // in order of first appearance of their numbers
+  float                          max_lod     = 20000.0f;  // m: trees are drawn from 0 to this far
+  float                          x_spacing_m = 100.0f;   // grid step along x
+  float                          z_spacing_m = 100.0f;   // grid step along z (rows)
+  float                          x_random_m  = 0.0f;     // largest shift of a tree from its grid point along x
+  float                          z_random_m  = 0.0f;     // ... along z
+};
+
+// Reads the definition at 'inPath' into 'forest', every field set to its
+// default first. False, with the defaults and nothing reported, when the
+// file cannot be mapped or its header is not "A"/"I", 800, "FOREST". A
+// texture not found or loaded to slot 0 is a fatal alert. Values are stored
+// as written (extrude_forest leaves out what it cannot plant). Main thread
+// only (it loads textures). The images are found and loaded through the
+// terrain definitions' terrain_image_io (terrain_image_io_set puts a
+// stand-in in place for both readers).
+bool io_read_forest(const std::string& inPath, forest_info_struct& forest);
+// The same over a file already mapped ([mBegin, mEnd), nothing past it is
+// read): 'folder' is the definition's converted folder.
+bool io_read_forest_text(TolvMappedFile* file, const std::string& folder, forest_info_struct& forest,
+                         const terrain_image_io& io);
+
+// Plants the trees of one forest polygon ('windings': the outer ring and
+// its holes, local metres, x and z read) and hands each to 'func' as three
+// crossed quads (kind 3, 12 vertices, near 0 and far max_lod); each grid
+// point's layers are bracketed by kind 6 per layer and one kind 7. The
+// polygon's density (0 to 1) is multiplied by stg.forest_ratio. Draws from
+// SYS_rand: per candidate the x and z shifts, the pick, the density test
+// and the height. A forest whose spacings are not finite and above 0, or
+// whose polygon box holds more than FOREST_MAX_GRID_POINTS, is left out
+// (nothing sent; counted for extrude_forest_take_left_out); a tree with a
+// vertex or texture value not finite is not sent. Main thread only.
+constexpr double FOREST_MAX_GRID_POINTS = 16777216.0;  // 2^24
+void extrude_forest(const forest_info_struct& inForestInfo, const std::vector<Polygon3>& inWindings,
+                    float inDensity, ExtrudeFunc_f inExtrudeFunc, void* inRef);
+// The number of forests extrude_forest has left out since the last call
+// (the tile loader logs it once per tile).
+int extrude_forest_take_left_out();
 
 // ---------------------------------------------------------------------------
 // Airport areas and tile seams (fin_scn_seams.cpp): built by the region

@@ -37,10 +37,7 @@ int flat_ground_add_runway(float x1, float z1, float x2, float z2, float width_m
 void flat_ground_clear();
 
 // ---------------------------------------------------------------------------
-// Least forms for the DSF tile loader, each replaced by its plug-in: the
-// definition readers check their typed header and read only their texture
-// statements; the geometry callbacks do nothing; the builders record their
-// arguments in least_scenery_calls.
+// Least forms for the DSF tile loader
 // ---------------------------------------------------------------------------
 
 struct xdeg_struct;
@@ -49,33 +46,8 @@ struct scene_patch_struct;
 struct io_objct_struct;
 class RoadDef_t;
 
-// One line per builder call, in call order (tests read and clear it).
-extern std::vector<std::string> least_scenery_calls;
-
-// Terrain definitions (terrain_info_struct, io_read_terrain): scenery/fin_scn.h.
-
-// A forest definition ("FOREST" 800): its "TEXTURE".
-struct forest_tree_struct {
-  float s, t, w, y, pct, hi, lo;
-};
-struct forest_info_struct {
-  int32_t                         tex_ref = 0;
-  std::vector<forest_tree_struct> layers;
-  float                           spacing_x = 0, spacing_z = 0, rand_x = 0, rand_z = 0, lod_far = 0;
-};
-bool io_read_forest(const std::string& path, forest_info_struct& def);
-
-// A beach definition ("BEACH" 800): its "BASE_TEX".
-struct BeachDef_t {
-  int32_t tex_id  = 0;
-  float   s_scale = 0, t_scale = 0;
-};
-bool LoadBeachDef(const char* path, BeachDef_t& def);
-
-void BuildBeach(BeachDef_t& beach, const Polygon3& winding, const Polygon3& normals, const std::vector<int>& subtypes,
-                bool closed, ExtrudeFunc_f sink, void* ref);
-void extrude_forest(const forest_info_struct& forest, const std::vector<Polygon3>& windings, float density,
-                    ExtrudeFunc_f sink, void* ref);
+// Forest definitions and trees: scenery/fin_scn.h; beach definitions,
+// beaches and the quad merger: scenery/BeachObj.h.
 
 // The geometry callbacks of the tile loader (empty until their plug-ins).
 void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned char flags, int depth, void* ref);

@@ -627,7 +627,11 @@ void DSF_FinishTile(DSF_LoadState& s, int lat, int lon, const std::string& path)
   bucket_roads_and_objects(d, lat, (float)s.minxyz[0], (float)s.maxxyz[0], lon, (float)s.minxyz[2],
                            (float)s.maxxyz[2], s.object_instances, s.tex_refs, d->road_def, nullptr, &s);
   int bad_polygons = s.bad_polygon_defs;
+  extrude_forest_take_left_out();  // count this tile's forests alone
   finish_polygons(s, bad_polygons);
+  if (const int forests_left_out = extrude_forest_take_left_out())
+    xer << "DSF load: " << path << " left out " << forests_left_out
+        << " forest polygon(s) whose spacing is not above 0 or whose grid is too large\n";
   if (s.bad_terrain_patches)
     xer << "DSF load: " << path << " skipped " << s.bad_terrain_patches
         << " terrain patch(es) naming no definition\n";

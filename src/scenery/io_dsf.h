@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CompGeomUtils.h"
+#include "scenery/BeachObj.h"
 #include "scenery/FacadeObj.h"
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"

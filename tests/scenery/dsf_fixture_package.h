@@ -41,7 +41,6 @@ protected:
     env.planet = 0;
     xer_log.emplace();
     clear_degree(&xdeg[0][0]);
-    least_scenery_calls.clear();
     SYS_test_rand_reset();
     // No library from an earlier scan: names resolve in the package alone.
     scenery_packages.clear();
@@ -54,7 +53,6 @@ protected:
     vec_mod       = saved_mod;
     vec_mod_index = saved_mod_index;
     set_resource_paths(saved_app.c_str());
-    least_scenery_calls.clear();
     SYS_test_rand_reset();
   }
 

@@ -422,4 +422,112 @@ TEST_F(DemoRegion, FacadesStandClearOfTheRunwayCounterClockwise) {
   EXPECT_GT(by_def[2], 0);
 }
 
+// Our forests and beaches as the tiles hold them: the stands on forest and
+// scrub ground of the mesh, their density in the parameter; the beaches
+// along the coasts with the water on their left (so the builder, which
+// lays the land to the right of travel, puts the sand on land), rings
+// closed, codes 0 to 2. Two tiles: KSBD's (lake, mountains) and the one
+// south-west of it (the sea coast).
+TEST_F(DemoRegion, ForestsAndBeachesFollowTheLandAndTheCoasts) {
+  struct Poly {
+    uint32_t                         def;
+    uint16_t                         param;
+    int                              depth;
+    std::vector<std::vector<double>> rings;
+  };
+  struct Polys {
+    std::vector<std::string> names;
+    std::vector<Poly>        polys;
+  };
+  DSFCallbacks_t cb        = DSF_EmptyCallbacks();
+  cb.AcceptPolygonDef_f    = [](const char* n, void* r) { static_cast<Polys*>(r)->names.push_back(n); };
+  cb.BeginPolygon_f        = [](uint32_t t, uint16_t p, int d, void* r) {
+    static_cast<Polys*>(r)->polys.push_back({t, p, d, {}});
+  };
+  cb.BeginPolygonWinding_f = [](void* r) { static_cast<Polys*>(r)->polys.back().rings.emplace_back(); };
+  cb.AddPolygonPoint_f     = [](const double* c, void* r) {
+    Poly& p = static_cast<Polys*>(r)->polys.back();
+    p.rings.back().insert(p.rings.back().end(), c, c + p.depth);
+  };
+  const double km_lon = 111.32 * std::cos(ksbd::lat * M_PI / 180.0), km_lat = 110.95;
+  int          stands = 0, beaches = 0, rings = 0, left_wet = 0, right_dry = 0, samples = 0;
+  int          codes[3] = {0, 0, 0};
+  double       coast_km = 0, stand_km2 = 0;
+  for (auto [lat, lon] : {std::pair{34, -118}, std::pair{33, -119}}) {
+    const std::string bytes = tile_bytes(lat, lon);
+    ASSERT_FALSE(bytes.empty());
+    Polys r;
+    ASSERT_EQ(DSFReadMem(bytes.data(), bytes.data() + bytes.size(), &cb, nullptr, &r), 0);
+    demo::Mesh m;
+    demo::build_mesh(world_, lat, lon, m);
+    for (const Poly& p : r.polys) {
+      const std::string& name = r.names.at(p.def);
+      if (name.rfind("lib/forests/", 0) == 0) {
+        ++stands;
+        EXPECT_EQ(p.depth, 2);
+        EXPECT_GE(p.param, 180);
+        EXPECT_LE(p.param, 255);
+        ASSERT_GE(p.rings.size(), 1u);
+        EXPECT_LE(p.rings.size(), 2u);
+        const std::vector<double>& o = p.rings[0];
+        double                     area = 0;
+        for (size_t k = 0; k < o.size(); k += 2) {
+          const size_t q = (k + 2) % o.size();
+          area += (o[k] * km_lon) * (o[q + 1] * km_lat) - (o[q] * km_lon) * (o[k + 1] * km_lat);
+          double h;
+          bool   wet = true;
+          EXPECT_TRUE(demo::mesh_height(m, o[k + 1], o[k], &h, &wet));
+          EXPECT_FALSE(wet) << name;
+        }
+        stand_km2 += std::fabs(area) / 2;
+      } else if (name == "lib/beaches/coast.bch") {
+        ++beaches;
+        EXPECT_EQ(p.depth, 6);
+        ASSERT_EQ(p.rings.size(), 1u);
+        const std::vector<double>& c = p.rings[0];
+        const size_t               n = c.size() / 6;
+        rings += p.param != 0;
+        ASSERT_GE(n, p.param ? 3u : 2u);
+        const size_t segs = p.param ? n : n - 1;
+        for (size_t k = 0; k < segs; ++k) {
+          const double* a = &c[6 * k];
+          const double* b = &c[6 * ((k + 1) % n)];
+          EXPECT_GE(a[5], 0.0);
+          EXPECT_LE(a[5], 2.0);
+          EXPECT_EQ(a[5], std::round(a[5]));
+          if (a[5] >= 0 && a[5] <= 2) ++codes[(int)a[5]];
+          const double dx = (b[0] - a[0]) * km_lon, dy = (b[1] - a[1]) * km_lat, len = std::hypot(dx, dy);
+          coast_km += len;
+          if (len < 0.03) continue;
+          // 25 m either side of the segment's middle.
+          const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
+          const double lx = -dy / len * 0.025, ly = dx / len * 0.025;
+          double       h;
+          bool         wet_l = false, wet_r = true;
+          if (!demo::mesh_height(m, my + ly / km_lat, mx + lx / km_lon, &h, &wet_l) ||
+              !demo::mesh_height(m, my - ly / km_lat, mx - lx / km_lon, &h, &wet_r))
+            continue;
+          ++samples;
+          left_wet += wet_l;
+          right_dry += !wet_r;
+        }
+      }
+    }
+  }
+  // About 40 stands a tile at most; some 20,000 trees a tile at the
+  // spacings of our forests (about 400 square metres a tree and layer).
+  EXPECT_GT(stands, 20) << stands;
+  EXPECT_LE(stands, 80);
+  EXPECT_LT(stand_km2 * 1e6 / 400.0 * 2, 120000.0) << stand_km2;
+  EXPECT_GE(beaches, 2) << "the lake's ring and the sea coast's line";
+  // Sand on the gentle shores, banks of shingle, rock where it steepens.
+  EXPECT_GT(codes[0], codes[1] + codes[2]) << codes[0] << " " << codes[1] << " " << codes[2];
+  EXPECT_GT(codes[1] + codes[2], 0) << codes[0] << " " << codes[1] << " " << codes[2];
+  EXPECT_GT(rings, 0) << "the lake's shore and islands are rings";
+  EXPECT_GT(coast_km, 20.0);
+  ASSERT_GT(samples, 100);
+  EXPECT_GT(left_wet, samples * 9 / 10) << left_wet << " of " << samples;
+  EXPECT_GT(right_dry, samples * 9 / 10) << right_dry << " of " << samples;
+}
+
 }  // namespace

@@ -158,6 +158,32 @@ TEST_F(DSFDefsGL, ForestsBeachesFacades) {
   }
 }
 
+// Two forest definitions whose images are found at one path share its
+// slot, and the image is read once: it is spoiled after the first load,
+// and the second definition still loads (a second read would be the
+// texture manager's fatal alert). Likewise two beaches.
+TEST_F(DSFDefsGL, ForestsAndBeachesShareAnImageReadOnce) {
+  png("trees.png", true);
+  png("sand.png", false);
+  text("a.for", "A\n800\nFOREST\nTEXTURE trees.png\n");
+  text("b.for", "A\n800\nFOREST\nTEXTURE trees.png\n");
+  text("a.bch", "A\n800\nBEACH\nBASE_TEX sand.png\n");
+  text("b.bch", "A\n800\nBEACH\nBASE_TEX sand.png\n");
+  forest_info_struct fa, fb;
+  BeachDef_t         ba, bb;
+  ASSERT_TRUE(io_read_forest(pkg("a.for"), fa));
+  ASSERT_TRUE(LoadBeachDef(pkg("a.bch").c_str(), ba));
+  ASSERT_NE(fa.tex_ref, 0);
+  ASSERT_NE(ba.tex_id, 0);
+  EXPECT_TRUE(tman.has_alpha(fa.tex_ref));
+  text("trees.png", "not an image");
+  text("sand.png", "not an image");
+  ASSERT_TRUE(io_read_forest(pkg("b.for"), fb));
+  ASSERT_TRUE(LoadBeachDef(pkg("b.bch").c_str(), bb));
+  EXPECT_EQ(fb.tex_ref, fa.tex_ref);
+  EXPECT_EQ(bb.tex_id, ba.tex_id);
+}
+
 TEST_F(DSFDefsGL, LibraryVariantsInLibraryOrder) {
   const std::string saved = app_path;
   set_resource_paths(dir.path().c_str());

@@ -555,9 +555,16 @@ protected:
     s.beach_defs.resize(4);
     s.forest_defs.resize(4);
     s.facade_defs.resize(4);
-    s.beach_defs[0].push_back(BeachDef_t{21, 0, 0});
-    s.forest_defs[1].push_back(forest_info_struct{});
-    s.forest_defs[1][0].tex_ref = 22;
+    // The beach: one tile 20 m long reaching 5 m to each side; the forest:
+    // one tree kind every 20 m.
+    BeachDef_t& beach = s.beach_defs[0].emplace_back();
+    beach.tex_id      = 21;
+    beach.tiles.insert({0, BeachTile_t{0, 1, 0, 0.5f, 1}});
+    beach.tile_widths[0] = 20, beach.tile_landside[0] = 5, beach.tile_seaside[0] = 5;
+    forest_info_struct& forest = s.forest_defs[1].emplace_back();
+    forest.tex_ref             = 22;
+    forest.x_spacing_m = forest.z_spacing_m = 20;
+    forest.layers.push_back({{tree_info_struct{0, 0.5f, 1, 0, 1, 1, 8, 12}}, {100}});
     for (int v = 0; v < 3; ++v) s.facade_defs[2].emplace_back().texture = "f" + std::to_string(v);
     s.facade_defs[3].emplace_back().texture = "two";
     s.facade_defs[3][0].two_sided           = true;
@@ -615,13 +622,15 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
   level.walls        = {wall};
   level.roof_s = level.roof_t = {0, 1, 1};
   s.facade_defs[2][0].is_ring = true;
-  SYS_test_rand_script({0});  // variant 0 of definition 2: slot 20, lit 23
+  // Every draw 0: each forest candidate becomes a tree of the smallest
+  // height where the density is above 0; variant 0 of definition 2 (slot
+  // 20, lit 23).
+  // The Earth's radius, so that the polygons have a size in metres.
+  const float saved_ratio = stg.forest_ratio, saved_rad = con.planet_rad;
+  stg.forest_ratio        = 1;
+  con.planet_rad          = 6378145.0f;
+  SYS_test_rand_script(std::vector<int>(4096, 0));
   DSF_FinishTile(s, 47, 8, "tile");
-  std::vector<std::string> builds;
-  for (const std::string& c : least_scenery_calls)
-    if (c.rfind("Build", 0) == 0 || c.rfind("extrude", 0) == 0) builds.push_back(c);
-  EXPECT_EQ(builds, (std::vector<std::string>{"BuildBeach 21 3 0", "BuildBeach 21 3 1", "extrude_forest 22 1 1",
-                                              "extrude_forest 22 1 0"}));
   // The facade layer holds what the builder makes of the converted
   // footprint at 40 m: 8 floors of 5 m, a triangle roof.
   EXPECT_EQ(FindFloorsForHeight(s.facade_defs[2][0], 40), 8);
@@ -636,35 +645,54 @@ TEST_F(DSFFinish, PolygonsPickLayersAndBuild) {
     }
   } want;
   BuildFacadeObj(s.facade_defs[2][0], s.polygons[5].windings[0], 8, Vector3{0, 1, 0}, Count::take, &want);
+  // The beaches and forests the builders make of the converted polygons:
+  // the two beaches, open and closed (the one without codes is skipped);
+  // the forest of density 1 (its twin of density 0 plants nothing).
+  Count beaches, forests;
+  for (int p : {0, 1})
+    BuildBeach(s.beach_defs[0][0], s.polygons[p].windings[0], s.polygons[p].normals[0], s.polygons[p].subtypes[0],
+               p == 1, Count::take, &beaches);
+  SYS_test_rand_script(std::vector<int>(4096, 0));
+  for (int p : {3, 4})
+    extrude_forest(s.forest_defs[1][0], s.polygons[p].windings, p == 3 ? 1.0f : 0.0f, Count::take, &forests);
+  stg.forest_ratio = saved_ratio;
+  con.planet_rad   = saved_rad;
+  EXPECT_GT(beaches.quad, 2 * 4);
+  EXPECT_GT(forests.quad, 12);
   EXPECT_EQ(want.tri, 3);  // the roof
   EXPECT_GT(want.quad, 3 * 4);
   EXPECT_NE(log().find("skipped 0 object(s) and 2 polygon(s)"), std::string::npos) << log();
   // Layers: beach (21, alpha: 7), forest (22: 4, two-sided), facade (20, lit
   // 23, two-sided after the second).
   ASSERT_EQ(xdeg[0][0].tex_layers.size(), 3u);
+  auto layer_counts = [](const xlay_struct& l) {
+    Count c;
+    for (auto& lvl : l.scene_buckets.mItems)
+      for (auto& [id, items] : lvl)
+        for (scene_patch_struct* p : items) {
+          c.tri += p->patch_DL ? p->patch_DL->tri_count : 0;
+          c.quad += p->patch_DL ? p->patch_DL->quad_count : 0;
+        }
+    return c;
+  };
   auto it = xdeg[0][0].tex_layers.begin();
   EXPECT_EQ(it->plane_tex_ref, 21);
   EXPECT_EQ(it->alpha_blnd_mode, 7);
   EXPECT_EQ(it->poly_offset, 3);
   EXPECT_EQ(it->on_sectional, 1);
+  EXPECT_EQ(layer_counts(*it).quad, beaches.quad);
   ++it;
   EXPECT_EQ(it->plane_tex_ref, 22);
   EXPECT_EQ(it->alpha_blnd_mode, 4);
   EXPECT_EQ(it->two_sided, 1);
+  EXPECT_EQ(layer_counts(*it).quad, forests.quad);
   ++it;
   EXPECT_EQ(it->plane_tex_ref, 20);
   EXPECT_EQ(it->night_tex_ref, 23);
   EXPECT_EQ(it->has_night_lite, 1);
   EXPECT_EQ(it->two_sided, 1);
-  int tri = 0, quad = 0;
-  for (auto& lvl : it->scene_buckets.mItems)
-    for (auto& [id, items] : lvl)
-      for (scene_patch_struct* p : items) {
-        tri += p->patch_DL ? p->patch_DL->tri_count : 0;
-        quad += p->patch_DL ? p->patch_DL->quad_count : 0;
-      }
-  EXPECT_EQ(tri, want.tri);
-  EXPECT_EQ(quad, want.quad);
+  EXPECT_EQ(layer_counts(*it).tri, want.tri);
+  EXPECT_EQ(layer_counts(*it).quad, want.quad);
   for (const xlay_struct& l : xdeg[0][0].tex_layers) {
     EXPECT_NE(l.dl_group, nullptr);
     EXPECT_EQ(l.scene_buckets.mItems.size(), 7u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/hl_types.h"
 #include "flightmodel/quaternion.h"
 #include "pluginhost/hl_least_pluginhost.h"
+#include "render/HLCamera.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"
 #include "shell/SIM_MAIN.h"
@@ -61,4 +63,32 @@ inline std::vector<uint8_t> demo_shoot(const std::string& png, int (*hook)(int p
   std::vector<uint8_t> px = test_read_frame(1024, 768);
   test_write_build_png(png, 1024, 768, px);
   return px;
+}
+
+// The screen box a set of world points (metres) covers in a frame:
+// demo_box_hook, bound as the drawing hook (demo_shoot's 'hook'), takes it
+// at phase 2 with the camera the world is drawn with, in window pixels
+// (rows from the bottom).
+struct DemoBox {
+  std::vector<std::vector<double>> corners;
+  int                              x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+inline DemoBox& demo_box() {
+  static DemoBox b;
+  return b;
+}
+inline int demo_box_hook(int phase) {
+  if (phase != 2) return 1;
+  DemoBox& b = demo_box();
+  b.x0 = b.y0 = 1 << 20;
+  b.x1 = b.y1 = -(1 << 20);
+  for (const auto& w : b.corners) {
+    double pix[2];
+    xcam.mtr_to_pix(w.data(), pix);
+    const int x = (int)std::lround(pix[0] * mnw.xy_scale_now + mnw.win_x);
+    const int y = (int)std::lround(pix[1] * mnw.xy_scale_now + mnw.win_y);
+    b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+    b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+  }
+  return 1;
 }

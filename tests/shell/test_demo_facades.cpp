@@ -37,28 +37,7 @@ namespace demo_facades_test {
 
 using Picture = std::vector<uint8_t>;  // 1024 x 768 RGBA, rows bottom first
 
-// The corners of the box whose pixels the drawing hook finds (world
-// metres), and the screen rectangle that holds them all, taken with the
-// camera the frame draws its world with.
-std::vector<std::vector<double>> g_corners;
-int                              g_x0, g_y0, g_x1, g_y1;
-
-int catch_box(int phase) {
-  if (phase != 2) return 1;
-  g_x0 = g_y0 = 1 << 20;
-  g_x1 = g_y1 = -(1 << 20);
-  for (const auto& w : g_corners) {
-    double pix[2];
-    xcam.mtr_to_pix(w.data(), pix);
-    const int x = (int)std::lround(pix[0] * mnw.xy_scale_now + mnw.win_x);
-    const int y = (int)std::lround(pix[1] * mnw.xy_scale_now + mnw.win_y);
-    g_x0 = std::min(g_x0, x), g_x1 = std::max(g_x1, x);
-    g_y0 = std::min(g_y0, y), g_y1 = std::max(g_y1, y);
-  }
-  return 1;
-}
-
-Picture shoot(const std::string& png) { return demo_shoot(png, catch_box); }
+Picture shoot(const std::string& png) { return demo_shoot(png, demo_box_hook); }
 
 // The aircraft at (x, z) 'up_m' over the ground, heading 'psi_deg', nose
 // down 'pitch_deg', still.
@@ -89,7 +68,7 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
   std::vector<demo::FacadeFootprint> fps;
   demo::place_facades(demo::default_world(), 34, -118, fps);
   double best = 1e30, cx = 0, cz = 0;
-  g_corners.clear();
+  demo_box().corners.clear();
   for (const demo::FacadeFootprint& f : fps) {
     if (demo::facade_names()[(size_t)f.def].find("hangar") == std::string::npos) continue;
     std::vector<std::vector<double>> box;
@@ -104,9 +83,9 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
     }
     mx /= (double)(box.size() / 2), mz /= (double)(box.size() / 2);
     const double d = std::hypot(mx - sx, mz - sz);
-    if (d < best) best = d, cx = mx, cz = mz, g_corners = box;
+    if (d < best) best = d, cx = mx, cz = mz, demo_box().corners = box;
   }
-  ASSERT_FALSE(g_corners.empty()) << "no facade hangar in KSBD's tile";
+  ASSERT_FALSE(demo_box().corners.empty()) << "no facade hangar in KSBD's tile";
   // Toward the hangar from the start (x east, z south), from 20 m up and
   // nose down 2 degrees: the apron, the hangar and the town behind it.
   const float psi = (float)(std::atan2(cx - sx, -(cz - sz)) * con.radtodeg);
@@ -116,7 +95,7 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
   // one frame drawn before the pictures.
   MACIBM_event_proc();
   const Picture with = shoot("demo_facades_day_6.png");
-  const int     x0 = g_x0, y0 = g_y0, x1 = g_x1, y1 = g_y1;
+  const int     x0 = demo_box().x0, y0 = demo_box().y0, x1 = demo_box().x1, y1 = demo_box().y1;
 
   // Close by: 200 m short of the hangar on the same line, 10 m up.
   const double back = 200.0 / std::max(best, 200.0);

@@ -466,6 +466,18 @@ void build_mesh(const World& w, int lat, int lon, Mesh& m) {
 }
 
 bool mesh_height(const Mesh& m, double lat, double lon, double* height_m, bool* wet) {
+  double    u, v;
+  const int t = mesh_triangle_at(m, lat, lon, &u, &v);
+  if (t < 0) return false;
+  const double* a = &m.v[m.tri[3 * t] * 5];
+  const double* b = &m.v[m.tri[3 * t + 1] * 5];
+  const double* c = &m.v[m.tri[3 * t + 2] * 5];
+  *height_m       = a[2] + u * (b[2] - a[2]) + v * (c[2] - a[2]);
+  *wet            = m.def[t] == 0;
+  return true;
+}
+
+int mesh_triangle_at(const Mesh& m, double lat, double lon, double* u_out, double* v_out) {
   const int ci = (int)std::floor((lon - m.lon) * BASE_LON), cj = (int)std::floor((lat - m.lat) * BASE_LAT);
   const double px = lon * KM_PER_DEG_LON, py = lat * KM_PER_DEG_LAT;
   for (int dj = -1; dj <= 1; ++dj)
@@ -486,12 +498,12 @@ bool mesh_height(const Mesh& m, double lat, double lon, double* height_m, bool* 
         const double u = (qx * cy - qy * cx) / den, v = (bx * qy - by * qx) / den;
         const double eps = 1e-9;
         if (u < -eps || v < -eps || u + v > 1 + eps) continue;
-        *height_m = a[2] + u * (b[2] - a[2]) + v * (c[2] - a[2]);
-        *wet      = m.def[t] == 0;
-        return true;
+        *u_out = u;
+        *v_out = v;
+        return (int)t;
       }
     }
-  return false;
+  return -1;
 }
 
 }  // namespace demo
@@ -618,6 +630,7 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& t, bool with_objects) 
   }
   for (const Placement& p : placements) b.Object((uint32_t)p.def, p.lon, p.lat, p.heading);
   add_facades(w, m.lat, m.lon, with_objects, t, b);
+  if (with_objects) add_nature(m, b, t);
   if (with_objects) add_roads(w, m, b, t, ELE_SCALE_M, ELE_OFFSET_M);
 }
 

@@ -134,6 +134,11 @@ void build_mesh(const World& w, int lat, int lon, Mesh& out);
 // triangle.
 bool mesh_height(const Mesh& m, double lat, double lon, double* height_m, bool* wet);
 
+// The triangle of the mesh holding a point (its number; -1 outside every
+// triangle), with the point's barycentric weights of its second and third
+// corners in u and v.
+int mesh_triangle_at(const Mesh& m, double lat, double lon, double* u, double* v);
+
 // Keeps only the triangles of the n x n base cells from (ci, cj) (cells
 // counted from the tile's south-west corner), for small sample tiles.
 void trim_mesh(Mesh& m, int ci, int cj, int n);
@@ -151,6 +156,13 @@ void build_tile(const World& w, const Mesh& m, DSFW_Tile& out, bool with_objects
 // elevations use the tile's elevation plane (ele_scale, ele_offset). Adds
 // nothing to a tile no route reaches.
 void add_roads(const World& w, const Mesh& m, DSFW_Builder& b, DSFW_Tile& t, float ele_scale, float ele_offset);
+
+// Our forests and beaches inside the tile (demo_nature.cpp): forest stands
+// on the mesh's forest and scrub ground and beaches along every coast of
+// its water, as polygons of "lib/forests/*.for" and "lib/beaches/coast.bch"
+// listed after the facades' definitions. Adds nothing to a tile without
+// either.
+void add_nature(const Mesh& m, DSFW_Builder& b, DSFW_Tile& t);
 
 // "Custom Scenery/Tolvik Default Demo Area/Earth nav data/+30-120/+33-119.dsf"
 std::string tile_path(int lat, int lon);

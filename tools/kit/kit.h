@@ -113,6 +113,22 @@ std::string kit_road_net_text();
 bool kit_write_roads(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
 
 // ---------------------------------------------------------------------------
+// The library's forests and beach (kit_nature.cpp)
+// ---------------------------------------------------------------------------
+
+// The forest names ("conifer", "broadleaf", "scrub").
+std::vector<std::string> kit_forest_names();
+// The definition text of one forest; empty for an unknown name.
+std::string kit_forest_text(const std::string& name);
+// The text of "lib/beaches/coast.bch": codes 0 sand, 1 rock, 2 gravel.
+std::string kit_beach_text();
+// Writes the forests and their tree atlas below "forests/", the beach and
+// its atlas below "beaches/" in the package folder 'pkg' (a system path
+// ending in '/'), and appends their "lib/forests/<name>.for" and
+// "lib/beaches/coast.bch" exports. False on a write error.
+bool kit_write_nature(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
+
+// ---------------------------------------------------------------------------
 
 template <class Shape>
 void kit_paint(KitImage& im, float x0, float y0, float x1, float y1, KitRGBA c, Shape&& inside) {
