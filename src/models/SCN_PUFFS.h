@@ -6,7 +6,3 @@
 
 // The region's fires, in the world frame.
 void plot_fires();
-
-// Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
-// aircraft p this frame. The least form emits nothing.
-void aircraft_puffs(int p);

@@ -89,5 +89,3 @@ void manage_ships() {
   const float fz = env.boat_z[1] + FRIG_AID_AFT * std::cos(hf);
   place_ship_aids(3, fx, fy, fz, env.boat_psi[1]);
 }
-
-void aircraft_puffs(int) {}

@@ -24,13 +24,6 @@ void LEAST_trace(const char* name) {
   if (s_trace) s_trace(name);
 }
 
-void OGL_manage_planet() { LEAST_trace("OGL_manage_planet"); }
-void show_ren_stats() {}
-
-// The weather radar picture lands with the radar; until then there is none.
-void clou_class::radar_update() {}
-void clou_class::radar_plot(float, float, float, float, float, float, float, float, int32_t, float, float) {}
-
 // The flight path, rain and persons land with their own drawing.
 void plot_flight_path_3d() { LEAST_trace("plot_flight_path_3d"); }
 void OGL_rain() { LEAST_trace("OGL_rain"); }
