@@ -99,7 +99,11 @@ void PLANET_normal(const float* a, const float* e, const float* n, float out[3])
   const double B[3] = {(double)n[0] - a[0], (double)n[1] - a[1], (double)n[2] - a[2]};
   const double N[3] = {A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2], A[0] * B[1] - A[1] * B[0]};
   const double L    = std::sqrt(N[0] * N[0] + N[1] * N[1] + N[2] * N[2]);
-  if (!(L > 0.0)) {
+  // At a pole the eastward edge vanishes, but only to rounding: the pole's
+  // vertices, computed at different longitudes, lie nanometres apart. An
+  // eastward edge under a millionth of the northward one counts as none.
+  const double B2 = B[0] * B[0] + B[1] * B[1] + B[2] * B[2];
+  if (!(L > 1.0e-6 * B2)) {
     out[0] = 0.0f, out[1] = 1.0f, out[2] = 0.0f;
     return;
   }

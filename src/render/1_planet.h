@@ -37,7 +37,8 @@ void PLANET_tile_name(int lat_index, int lon_index, char* out);
 
 // The outward unit normal of a grid column at vertex a, from its eastward
 // edge a -> e and its northward edge a -> n (east x north); (0, 1, 0) where
-// the eastward edge vanishes, as in the pole rows.
+// the eastward edge vanishes, as in the pole rows (shorter than a millionth
+// of the northward edge: the pole's vertices differ by rounding).
 void PLANET_normal(const float* a, const float* e, const float* n, float out[3]);
 
 // At the shut-down (and for tests): the lists and tiles belong to the
