@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
@@ -53,16 +54,22 @@ void clou_class::radar_update() {
   const int jr = ret_parcel_j(atm.base_h_MSL[L] + act_puf_rad);
 
   // Column i west to east, row k south to north, row 0 first in the buffer.
+  // The grid runs along k and the picture along i: the levels are turned
+  // into a 64 kB table first (it stays in the cache), then the texels are
+  // written in order, four bytes at once. Written straight across, the
+  // texels' 1 kB stride took 5 times as long as a flat copy.
+  static uint8_t level[RADAR_SIDE][RADAR_SIDE];  // [k][i]
   for (int i = 0; i < RADAR_SIDE; i++) {
-    for (int k = 0; k < RADAR_SIDE; k++) {
-      const int c  = CLOU_radar_level(parcel_rho[i][jr][k]);
-      uint8_t*  px = scratch_array + ((size_t)k * RADAR_SIDE + (size_t)i) * 4;
-      px[0]        = col_rad[c][0];
-      px[1]        = col_rad[c][1];
-      px[2]        = col_rad[c][2];
-      px[3]        = c == 0 ? 0 : 255;
-    }
+    const float* column = parcel_rho[i][jr];
+    for (int k = 0; k < RADAR_SIDE; k++) level[k][i] = (uint8_t)CLOU_radar_level(column[k]);
   }
+  uint32_t texel[CLOU_RADAR_LEVELS];  // RGBA in memory order
+  for (int c = 0; c < CLOU_RADAR_LEVELS; c++) {
+    const uint8_t rgba[4] = {col_rad[c][0], col_rad[c][1], col_rad[c][2], (uint8_t)(c == 0 ? 0 : 255)};
+    std::memcpy(&texel[c], rgba, sizeof rgba);
+  }
+  const uint8_t* lv = &level[0][0];
+  for (size_t n = 0; n < (size_t)RADAR_SIDE * RADAR_SIDE; n++) std::memcpy(scratch_array + n * 4, &texel[lv[n]], 4);
   tex_scratch_written((size_t)RADAR_SIDE * RADAR_SIDE * 4);
   scratch_dx = scratch_dy = RADAR_SIDE;
   tman.load_texture(1, TEX_LOAD_TEXTURE, CLOU_RADAR_SLOT, TEX_FORMAT_RGBA, "scratch_array-t_radar_texture");
