@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "core/hl_gl.h"
@@ -292,6 +293,32 @@ TEST_F(RadarGL, ArgumentsNoCallerShouldPass) {
       clou.radar_plot(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], (int32_t)(arg == 8 ? 1000 : 44), a[9], a[10]);
       EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "argument " << arg << " = " << v;
     }
+}
+
+TEST_F(RadarGL, SweepOfGridsBasesAndPoints) {
+  // Grids, bases and points at random among the values no caller should
+  // pass: no fault under the sanitizers, no OpenGL error, every texel one
+  // of the five colours.
+  const float odd[] = {0.0f, 0.5f, 0.9f, 2000.0f, -1.0f, 1e30f, -1e30f, NaN, INF, -INF, 3.4e38f, -3.4e38f};
+  std::mt19937 rng(417);
+  auto pick = [&] { return odd[rng() % (sizeof odd / sizeof odd[0])]; };
+  for (int run = 0; run < 12; run++) {
+    for (int n = 0; n < 2000; n++) clou_class::parcel_rho[rng() % 256][rng() % 64][rng() % 256] = pick();
+    atm.base_h_MSL[0] = pick(), atm.base_h_MSL[1] = pick();
+    atm.prim_layer    = (int)(rng() % 4) - 1;
+    clou.act_puf_rad  = pick(), clou.all_bucs_dh = pick();
+    clou.radar_update();
+    const std::vector<uint8_t> px = texels();
+    for (size_t n = 0; n < px.size(); n += 4) {
+      const bool clear = px[n + 3] == 0 && px[n] == 0 && px[n + 1] == 0 && px[n + 2] == 0;
+      ASSERT_TRUE(clear || px[n + 3] == 255) << "run " << run << " texel " << n / 4;
+    }
+    canvas(512, 384);
+    float a[9];
+    for (float& x : a) x = pick();
+    clou.radar_plot(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], (int32_t)(rng() % 100) - 5, a[8], pick());
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "run " << run;
+  }
 }
 
 }  // namespace radar_test

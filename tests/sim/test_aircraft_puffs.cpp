@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "core/hl_types.h"
@@ -249,6 +251,52 @@ TEST_F(AircraftPuffs, CountsBeyondTheSlotsAndSlotsOutOfRange) {
     aircraft_puffs(p);
     EXPECT_TRUE(PUFF_test_calls().empty()) << p;
   }
+}
+
+TEST_F(AircraftPuffs, SweepOfEngineValuesStartsOnlyFinitePuffs) {
+  // Every engine value a design file, a plug-in or the flight model may
+  // leave, at random, with every kind and count within the load's clamps:
+  // no fault under the sanitizers, and what reaches the puff list is
+  // either finite and positive or dropped by it.
+  const float odd[] = {0.0f,   -0.0f, 1.0f,  -1.0f, 1e-30f, 1e30f, -1e30f, std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 20.0f, 90.0f};
+  std::mt19937 rng(130);
+  auto pick = [&] { return odd[rng() % (sizeof odd / sizeof odd[0])]; };
+  for (int round = 0; round < 400; round++) {
+    SetUp();
+    veh_struct& v = veh[0];
+    flt_struct& f = flt[0];
+    v.num_engines = v.num_thrustpoints = (int)(rng() % 9);
+    v.face_jet = pick(), v.exhaust_rat = pick(), v.jato_thrust = pick(), v.jato_theta = pick();
+    for (float& x : v.exhaust_os_xyz) x = pick();
+    for (float& x : v.jett_xyz) x = pick();
+    v.jett_is_water = (int)(rng() % 2), f.is_dumping_water = (int)(rng() % 2), stg.jato_on = (int)(rng() % 2);
+    f.smoking = (int)(rng() % 2), atm.rway_fric_code = (int)(rng() % 2);
+    con.sl_T_cel = pick(), con.lcl_sig = pick(), con.lcl_a = pick();
+    f.dob_x = pick(), f.dob_y = pick(), f.dob_z = pick();
+    f.sin_psi = pick(), f.cos_the = pick(), f.vx = pick();
+    for (int e = 0; e < 8; e++) {
+      v.engn[(size_t)e].engn_type = (int)(rng() % 12) - 1;
+      v.engn[(size_t)e].prop_type = (int)(rng() % 9) - 1;
+      v.wing[(size_t)e].semilen_SEG = pick();
+      v.wing[(size_t)e].inc_vect[0] = (int)(rng() % 2);
+      v.part[(size_t)e].part_x = pick();
+      flt_engn_struct& fe = f.engn[(size_t)e];
+      fe.burning_fuel = (int)(rng() % 3) - 1, fe.thro_use = pick(), fe.thrust = pick(), fe.DVinc = pick();
+      fe.side_disc_cyclic = pick(), fe.vert_disc_cyclic = pick(), fe.prop_mode = (int)(rng() % 4);
+      f.fail_stat[384 + e] = (uint8_t)(rng() % 7), f.fail_stat[416 + e] = (uint8_t)(rng() % 7);
+    }
+    const size_t before = puff.vec_puf.size();
+    for (const PuffCall& c : run()) {
+      const int k = c.color;
+      EXPECT_TRUE(k == 15 || k == 17 || k == 19 || (k >= 20 && k <= 22) || (k >= 24 && k <= 27)) << k;
+    }
+    for (size_t n = before; n < puff.vec_puf.size(); n++) {
+      const vec_puf_struct& q = puff.vec_puf[n];
+      EXPECT_TRUE(std::isfinite(q.s_x) && std::isfinite(q.s_size) && q.s_size > 0) << "round " << round;
+    }
+  }
+  puff.vec_puf.clear();
 }
 
 }  // namespace
