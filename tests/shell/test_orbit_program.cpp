@@ -1,13 +1,14 @@
 // The world from orbit and the rendering statistics as a user meets them:
 // the whole program run in this process on an offscreen window, the
-// airliner on KSBD on a clear day, the statistics ticked in the user's
-// preferences. A situation file places the aircraft, nose north and
-// looking straight down, at 400 km over the demo region, at 100 km at
-// dusk, over 175 E and near 85 S; one frame each is drawn and written for a
-// person to check the seams between the orbit tiles and against the
-// low-resolution sphere, north up, the terminator and the readable
-// statistics boxes. Then the airliner at -40 C leaves a contrail, seen in
-// an outside view and written too.
+// airliner on KSBD on a clear day, the statistics ticked and the first
+// start's texture resolution in the user's preferences. First the airliner,
+// its engines running, is lifted to -40 C and leaves contrail puffs, seen
+// in the close orbit view. Then a situation file places the aircraft, nose
+// north and looking straight down, at 400 km over the demo region, at
+// 100 km in the late afternoon, over 175 E and near 85 S, each at the local
+// hour of its case; one frame each is drawn and written for a person to
+// check the seams between the orbit tiles and against the low-resolution
+// sphere, north up, the light and the readable statistics boxes.
 // ctest: one process (the program starts once for every case).
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ struct Place {
 };
 const Place kPlaces[] = {
     {"orbit_400km_demo_region.png", 34.1, -117.3, 400000.0, 12.0f},
-    {"orbit_100km_dusk.png", 34.1, -117.3, 100000.0, 16.5f},
+    {"orbit_100km_late_afternoon.png", 34.1, -117.3, 100000.0, 16.5f},
     {"orbit_400km_175E.png", 20.5, 175.5, 400000.0, 12.0f},
     {"orbit_400km_85S.png", -85.0, 0.5, 400000.0, 12.0f},
 };
