@@ -25,6 +25,7 @@ set(KAVREL_PLANET_OUTPUTS
     "${KAVREL_APP_DIR}/Resources/Earth nav data/awy.dat"
     "${KAVREL_APP_DIR}/Resources/Mars nav data/apt.dat"
     "${KAVREL_APP_DIR}/Resources/Mars nav data/nav.dat"
+    "${KAVREL_APP_DIR}/Resources/bitmaps/earth orbit textures/+80+170.png"
     "${KAVREL_APP_DIR}/Custom Scenery/Tolvik Default Demo Area/Earth nav data/apt.dat"
     ${KAVREL_BITMAPS}/earth1.png ${KAVREL_BITMAPS}/earth2.png ${KAVREL_BITMAPS}/mars1.png ${KAVREL_BITMAPS}/mars2.png)
 add_executable(gen_planet_data ${CMAKE_SOURCE_DIR}/tools/gen_planet_data.cpp)

@@ -1,13 +1,14 @@
 // gen_planet_data.cpp -- writes the planet data the program reads at start-up
 // into an app folder: for Earth and Mars the airport, navaid, fix and airway
-// files and the two globe images, and the demo area package's airport file.
+// files and the two globe images, Earth's 648 orbit tiles, and the demo area
+// package's airport file.
 // Everything is invented by a fixed-seed generator over the planets' land
 // rule (planet_land.h); the one real airport, the start airport KSBD, comes
 // from its published facts in nav/ksbd.h. The same seed gives the same bytes,
 // whichever compiler built the generator: every draw is a statement of its
 // own (the order of a call's arguments, or of an operator's operands, is the
 // compiler's choice, and gcc and clang choose differently). The globe images
-// are drawn on worker threads beside the text files.
+// and the orbit tiles are drawn on worker threads beside the text files.
 //
 // usage: gen_planet_data <app folder>
 
@@ -111,6 +112,54 @@ bool write_globe(const std::string& bitmaps, const Globe& g) {
     }
   }
   return write_png(bitmaps + g.stem + std::to_string(g.half + 1) + ".png", N, N, rgb);
+}
+
+// The orbit tiles: 10 x 10 degree squares of the Earth at 256 x 256,
+// "earth orbit textures/" + south latitude (sign, two digits) + west
+// longitude (sign, three digits) + ".png"; the planet's view from orbit
+// draws the nine round the region over the globe. The land rule's finest
+// octave spans about 3 degrees, 75 texels: its height is taken every 4
+// texels (0.156 degrees, on a lattice shared by neighbouring tiles, so
+// that coasts run on across tile edges) and interpolated to each texel's
+// centre, then coloured by the globe images' rule. Sampling every texel
+// took 35 CPU-s for the same picture to within a tenth of a texel. The top
+// row is the north edge, as in the globe images: the texture manager puts
+// the last row at t = 0, the tile's south edge. One job writes the 18
+// tiles of a 10-degree column of longitude. Touches nothing shared: safe
+// on a worker.
+constexpr int TILE_DEG = 10, TILE_TEXELS = 256, TILE_STEP = 4, TILE_SAMPLES = TILE_TEXELS / TILE_STEP + 1;
+constexpr int TILE_COLUMNS = 360 / TILE_DEG, TILE_ROWS = 180 / TILE_DEG;  // 36 x 18 = 648 tiles
+
+bool write_tile_column(const std::string& bitmaps, int column) {
+  std::vector<uint8_t> rgb((size_t)TILE_TEXELS * TILE_TEXELS * 3);
+  std::vector<double>  h((size_t)TILE_SAMPLES * TILE_SAMPLES);  // [row from the south][column from the west]
+  const int            lon0 = -180 + TILE_DEG * column;
+  const double         deg_per_sample = (double)TILE_DEG * TILE_STEP / TILE_TEXELS;
+  for (int row = 0; row < TILE_ROWS; ++row) {
+    const int lat0 = -90 + TILE_DEG * row;
+    for (int j = 0; j < TILE_SAMPLES; ++j)
+      for (int i = 0; i < TILE_SAMPLES; ++i)
+        h[(size_t)j * TILE_SAMPLES + i] = planet_land::height_m(0, lat0 + deg_per_sample * j, lon0 + deg_per_sample * i);
+    for (int y = 0; y < TILE_TEXELS; ++y) {
+      const double v   = (TILE_TEXELS - 1 - y + 0.5) / TILE_STEP;  // samples north of the south edge
+      const int    j   = std::min((int)v, TILE_SAMPLES - 2);
+      const double fv  = v - j;
+      const double lat = lat0 + deg_per_sample * v;
+      for (int x = 0; x < TILE_TEXELS; ++x) {
+        const double u  = (x + 0.5) / TILE_STEP;
+        const int    i  = std::min((int)u, TILE_SAMPLES - 2);
+        const double fu = u - i;
+        const double* s = &h[(size_t)j * TILE_SAMPLES + i];
+        const double  south = s[0] + (s[1] - s[0]) * fu;
+        const double  north = s[TILE_SAMPLES] + (s[TILE_SAMPLES + 1] - s[TILE_SAMPLES]) * fu;
+        planet_land::height_rgb(0, lat, south + (north - south) * fv, &rgb[((size_t)y * TILE_TEXELS + x) * 3]);
+      }
+    }
+    char name[32];
+    snprintf(name, sizeof name, "%+03d%+04d.png", lat0, lon0);
+    if (!write_png(bitmaps + "earth orbit textures/" + name, TILE_TEXELS, TILE_TEXELS, rgb)) return false;
+  }
+  return true;
 }
 
 // Identifiers: distinct indices give distinct texts (the multiplier is prime
@@ -726,6 +775,7 @@ int main(int argc, char** argv) {
   const std::string bitmaps = app + "Resources/bitmaps/";
   std::error_code   made;
   std::filesystem::create_directories(bitmaps, made);
+  std::filesystem::create_directories(bitmaps + "earth orbit textures", made);
 
   // The four globe images are drawn on workers beside the text files, which
   // hang on one random stream and are written in order on this thread: of
@@ -736,12 +786,18 @@ int main(int argc, char** argv) {
   // files are done.
   std::atomic<int>  next_globe{0};
   std::atomic<bool> globes_ok{true};
+  // The orbit tiles follow the globes on the same workers, a column of
+  // longitude a job.
+  const int jobs = (int)std::size(k_globes) + TILE_COLUMNS;
   auto draw_globes = [&] {
-    for (int k; (k = next_globe++) < (int)std::size(k_globes);)
-      if (!write_globe(bitmaps, k_globes[k])) globes_ok = false;
+    for (int k; (k = next_globe++) < jobs;) {
+      const bool ok = k < (int)std::size(k_globes) ? write_globe(bitmaps, k_globes[k])
+                                                   : write_tile_column(bitmaps, k - (int)std::size(k_globes));
+      if (!ok) globes_ok = false;
+    }
   };
   std::vector<std::thread> workers;
-  const int                spare = std::min((int)std::size(k_globes), SYS_cpu_count() - 1);
+  const int                spare = std::min(jobs, SYS_cpu_count() - 1);
   for (int i = 0; i < spare; ++i) workers.emplace_back(draw_globes);
 
   std::string failure;
@@ -767,7 +823,7 @@ int main(int argc, char** argv) {
   }
   draw_globes();
   for (std::thread& w : workers) w.join();
-  if (failure.empty() && !globes_ok) failure = "cannot write the globe images";
+  if (failure.empty() && !globes_ok) failure = "cannot write the globe images or the orbit tiles";
   if (!failure.empty()) {
     fprintf(stderr, "gen_planet_data: %s\n", failure.c_str());
     return 1;

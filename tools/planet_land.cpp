@@ -70,8 +70,11 @@ double height_m(int planet, double lat, double lon) {
 bool is_land(int planet, double lat, double lon) { return planet == 1 || height_m(planet, lat, lon) > 0.0; }
 
 void globe_rgb(int planet, double lat, double lon, unsigned char rgb[3]) {
-  const double h = height_m(planet, lat, lon);
-  double       r, g, b;
+  height_rgb(planet, lat, height_m(planet, lat, lon), rgb);
+}
+
+void height_rgb(int planet, double lat, double h, unsigned char rgb[3]) {
+  double r, g, b;
   if (planet == 1) {
     const double t = std::fmin(1.0, std::fmax(0.0, 0.5 + h / 8000.0));
     r = 120 + 90 * t, g = 55 + 50 * t, b = 30 + 30 * t;

@@ -16,5 +16,8 @@ bool is_land(int planet, double lat_deg, double lon_deg);
 
 // The colour of the globe image at a point, 8-bit RGB.
 void globe_rgb(int planet, double lat_deg, double lon_deg, unsigned char rgb[3]);
+// The same colour from a height height_m gave (or one interpolated between
+// its values) at a latitude: globe_rgb is height_rgb of height_m.
+void height_rgb(int planet, double lat_deg, double h_m, unsigned char rgb[3]);
 
 }  // namespace planet_land

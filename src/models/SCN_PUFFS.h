@@ -1,7 +1,6 @@
-// SCN_PUFFS.h -- the forest fires of the loaded region, and the puffs an
-// aircraft makes.
-// Runs: main thread, in the scene pass (fires) and each aircraft's frame
-// (its puffs). The puffs' least form (hl_least_models.cpp) emits nothing.
+// SCN_PUFFS.h -- the forest fires of the loaded region (an aircraft's own
+// puffs are sim/integ_puffs.h's).
+// Runs: main thread, in the scene pass.
 #pragma once
 
 // The region's fires, in the world frame: ten flames laid across the lowest
@@ -12,7 +11,3 @@
 void plot_fires();
 // Tests only: the next plot_fires draws its flame pattern anew.
 void FIRE_test_forget_tables();
-
-// Exhaust smoke, contrails, ground spray, JATO smoke and water-dump spray of
-// aircraft p this frame. The least form emits nothing.
-void aircraft_puffs(int p);

@@ -28,6 +28,7 @@
 #include "render/0_plot_utils.h"
 #include "render/2_plot_frame.h"
 #include "render/hl_least_render.h"
+#include "render/ren_stats.h"
 #include "render/zoom.h"
 #include "screens/hl_dataout.h"
 #include "shell/HL_BTN.h"

@@ -3,7 +3,7 @@
 // Runs: main thread, context current (cloud_update once per projection and
 // while the weather screen is open). Reads: atm (cloud layers, rain, storm,
 // seed), ren (puff ratios, shadow choice, viewer), skyc (cloud colours).
-// Writes: clou, puff_buck, texture slots 296-302 and 347-350. The wind
+// Writes: clou, puff_buck, texture slots 296-302 and 347-351. The wind
 // drifts the origin; the region move re-expresses it on its worker.
 #pragma once
 
@@ -85,13 +85,19 @@ public:
   // Rebuilds the density grid and the puff buckets from the weather, then
   // the radar picture.
   void cloud_reset_geo();
-  // The weather radar picture (slot 351) from the grid.
+  // Weather radar (clouds_radar.cpp)
+  // The radar picture (slot 351) from the grid's level at the primary
+  // layer's base: texel (i, k) shows cell (i, jr, k), row 0 south.
   void radar_update();
-  // The weather-radar picture of the field, cut to the rectangle (x_lft,
-  // y_bot) .. (x_rgt, y_top) relative to the window origin, the field's
-  // origin at (x_org, y_org) and its far corner at (x_far, y_far), tinted by
-  // palette colour 'col' at 'alpha', turned by -rot_deg about the origin.
-  // The least form draws nothing.
+  // The radar picture of the field, cut to the rectangle (x_lft, y_bot) ..
+  // (x_rgt, y_top) relative to the window origin, the field's origin at
+  // (x_org, y_org) and its far corner (one width east, one depth north) at
+  // (x_far, y_far), tinted by palette colour 'col' at 'alpha', turned by
+  // -rot_deg about the window origin. One quad of two periods each way
+  // around the origin, so 2 x 2 copies show where the field is small.
+  // Draws nothing before the first radar_update, when any position or the
+  // angle is not finite, or when the clip box is empty; clip edges are held
+  // within +-1e6 units. Leaves the drawing state as set.
   void radar_plot(float x_lft, float x_org, float y_bot, float y_org, float x_rgt, float x_far, float y_top, float y_far,
                   int32_t col, float alpha, float rot_deg);
   // The seven flat-layer images of weather seed 'seed' (0..255), slots
@@ -132,6 +138,14 @@ public:
   // The density of cell (i, j, k); a cell outside the grid reads 0.
   float parcel_rho_ijk(int i, int j, int k) const;
 };
+
+// The weather radar: levels 0 (clear, transparent) to 4 (red), and the
+// texture slot of its picture.
+constexpr int     CLOU_RADAR_LEVELS = 5;
+constexpr int32_t CLOU_RADAR_SLOT   = 351;
+// The radar level of a density: 0 below 0.4, then one more every 0.15 up to
+// 4 from 0.85; 0 for NaN.
+int CLOU_radar_level(float rho);
 
 // Puts the cloud field back as at start-up: clou zero, the grid clear, the
 // buckets empty and the last build forgotten, so the next cloud_update

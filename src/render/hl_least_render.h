@@ -12,5 +12,3 @@
 // passes reports its name to it as it is called (null unbinds).
 void LEAST_trace_bind(void (*note)(const char* name));
 void LEAST_trace(const char* name);
-// The rendering statistics on screen; the least form shows nothing.
-void show_ren_stats();

@@ -40,6 +40,7 @@
 #include "platform/sys_write_file.h"
 #include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
+#include "render/1_planet.h"
 #include "render/3_init.h"
 #include "render/clouds.h"
 #include "render/lightning-stars.h"
@@ -329,6 +330,7 @@ void MACIBM_finishup(int save) {
   OBJ_forget_models();
   zoom_forget_run();
   star.forget_lists();
+  PLANET_forget_run();
   APT_reset_pass();
 
   MACIBM_setres(0);

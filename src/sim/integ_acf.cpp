@@ -18,7 +18,6 @@
 #include "flightmodel/WPN.h"
 #include "flightmodel/quaternion.h"
 #include "flightmodel/wind.h"
-#include "models/SCN_PUFFS.h"
 #include "models/pln_movecons.h"
 #include "models/pln_plot.h"
 #include "nav/io_apt_nav.h"
@@ -29,6 +28,7 @@
 #include "sim/autopilot.h"
 #include "sim/cockpit_sounds.h"
 #include "sim/init_flt.h"
+#include "sim/integ_puffs.h"
 #include "sim/snapshots.h"
 #include "sim/indications.h"
 

@@ -479,7 +479,10 @@ void approach_script() {
 }
 
 TEST_F(MapProgram, ApproachScreensShowTheRecordedPathAboveTheGlidePath) {
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
+  // Still air: the flown path must not hang on the gusts, which draw from
+  // the program's random sequence as the exhaust puffs do (each puff takes
+  // eight draws), so every change in the puffs flew another path.
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs_clear_day(app_, true));
   s_app        = {};
   sr::s_step   = 0.08;  // the longest flight-model step: few frames for the flight
   sr::s_script = approach_script;
