@@ -162,7 +162,7 @@ class DataScreenProgram : public sr::ScriptedProgramTest {
 };
 
 TEST_F(DataScreenProgram, DiskBoxStartsARecordingAndThePicturesOfAClimb) {
-  ASSERT_NO_FATAL_FAILURE(write_main_prefs(app_, true));
+  ASSERT_NO_FATAL_FAILURE(write_main_prefs_clear_day(app_, true));
   s_seen  = Seen{};
   s_phase = 0, s_left = 0;
   s_joy   = SYS_test_joy_attach(4, 0, 4);
