@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
@@ -72,7 +73,9 @@ void clou_class::radar_update() {
   for (size_t n = 0; n < (size_t)RADAR_SIDE * RADAR_SIDE; n++) std::memcpy(scratch_array + n * 4, &texel[lv[n]], 4);
   tex_scratch_written((size_t)RADAR_SIDE * RADAR_SIDE * 4);
   scratch_dx = scratch_dy = RADAR_SIDE;
-  tman.load_texture(1, TEX_LOAD_TEXTURE, CLOU_RADAR_SLOT, TEX_FORMAT_RGBA, "scratch_array-t_radar_texture");
+  // The name made once: each cloud update loads the picture again.
+  static const std::string radar_name = "scratch_array-t_radar_texture";
+  tman.load_texture(1, TEX_LOAD_TEXTURE, CLOU_RADAR_SLOT, TEX_FORMAT_RGBA, radar_name);
 }
 
 void clou_class::radar_plot(float x_lft, float x_org, float y_bot, float y_org, float x_rgt, float x_far, float y_top,
