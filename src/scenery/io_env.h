@@ -207,6 +207,82 @@ void ENV_decode_sections(const unsigned char* buf, int& pos, int end, int versio
                          ENV_Sections& out);
 
 // ---------------------------------------------------------------------------
+// Textures of the grid (io_env_tex.cpp). Every quad (i, j) of the grid,
+// i < imax and j < jmax, has up to four layers stored with its vertex
+// [i][j]: a base texture and up to three overlays, each blended in through a
+// cell of its land use's border-mask image. Corners are numbered SW 0, NW 1,
+// NE 2, SE 3 ([i][j], [i][j+1], [i+1][j+1], [i+1][j]).
+// ---------------------------------------------------------------------------
+
+constexpr int ENV_LAYERS       = 4;
+constexpr int ENV_CORNERS      = 4;
+constexpr int ENV_BORDER_MASKS = 14;   // mask numbers 1 .. 14 (0: no pattern)
+constexpr int ENV_WATER_SLOT   = 128;  // fixed texture slot of water: projected, never loaded here
+constexpr int ENV_LU_LAKE      = 14;   // land uses drawn with the water slot
+constexpr int ENV_LU_SEA       = 15;   // (and what an unknown land use becomes)
+// Filter words passed to the texture manager.
+constexpr int ENV_FILTER_TERRAIN = 4;
+constexpr int ENV_FILTER_BORDER  = 6;
+constexpr int ENV_FILTER_CUSTOM  = 15;
+
+// Rewritten by every tile; layer 0 holds the vertex's own texture and border
+// mask until the transitions run. 0: no layer.
+extern uint16_t plane_tex_ref7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS];
+extern uint16_t plane_bor_ref7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS];
+// (s, t) of each layer at each corner: colour image, border-mask image.
+extern float color_st7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS][ENV_CORNERS][2];
+extern float alpha_st7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS][ENV_CORNERS][2];
+
+// Texture slot -> rank of the land use that first used it in this tile;
+// emptied at the end of every tile.
+extern std::map<int, int> texref_rank;
+
+// The (s, t) of each mask's cell of the 8 x 2 border-mask atlas at the four
+// corners; row 0 is unused.
+extern const float st_of_border_texes[ENV_BORDER_MASKS + 1][ENV_CORNERS][2];
+
+// Slots by the rank of their land use (a slot without a rank is entered at
+// 0); equal ranks are one key.
+struct sort_by_landuse {
+  bool operator()(int a, int b) const;
+};
+// Terrain types by texture, then border mask (use_alpha_blend takes no
+// part: two types differing only in it are the same key).
+struct terrain_type_less {
+  bool operator()(const terrain_type& a, const terrain_type& b) const {
+    return a.plane_tex_ref7 != b.plane_tex_ref7 ? a.plane_tex_ref7 < b.plane_tex_ref7
+                                                : a.plane_bor_ref7 < b.plane_bor_ref7;
+  }
+};
+
+// The mask number of the set of corners holding an overlay; 0 for none or
+// all four.
+int ENV_corner_mask(bool sw, bool nw, bool ne, bool se);
+
+// The steps, in their order within a load:
+// - the grid read zeroes a vertex's references and, for a custom-texture
+//   tile (rotation 1 to 4), writes layer 0's coordinates;
+void ENV_custom_tile_st(int i, int j, const ENV_TexCode& t);
+// - Earth: loads the named custom textures from the package (silent when
+//   missing), records them in old_cus_texes and gives their vertices them;
+void ENV_custom_textures(const ENV_Sections& s, const std::string& package);
+// - each vertex's texture and border mask (an unknown land use becomes 15;
+//   a land-use image that cannot be loaded is fatal);
+void ENV_vertex_textures();
+// - the overlays and masks of each quad, then the colour coordinates;
+void ENV_transitions();
+void ENV_texture_coords();
+// - the distinct terrain types in drawing order: plain textures by rank,
+//   then their bordered overlays, custom textures last; slot 128 always.
+std::vector<terrain_type> ENV_terrain_types();
+// - the end of the tile: texref_rank and the remembered types emptied.
+void ENV_textures_done();
+// The texture steps of a load in their order, for a grid already read with
+// its normals: custom textures (Earth, names from 's'), vertex textures,
+// transitions, colour coordinates.
+void ENV_grid_textures(const ENV_Sections& s, const std::string& package);
+
+// ---------------------------------------------------------------------------
 // Tile loading
 // ---------------------------------------------------------------------------
 
