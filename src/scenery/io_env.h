@@ -283,6 +283,26 @@ void ENV_textures_done();
 void ENV_grid_textures(const ENV_Sections& s, const std::string& package);
 
 // ---------------------------------------------------------------------------
+// Layers and patches (io_env_layers.cpp): the textured grid into the tile's
+// layers, patches of 15 x 20 quads (Mars 16 x 16) and ground-height patches.
+// ---------------------------------------------------------------------------
+
+struct xdeg_struct;
+struct xdeg_extent;
+
+// Surface code of the height patches of every layer but water's.
+constexpr uint32_t ENV_SURFACE_LAND = 0x01060406u;
+
+// The extent of the tile's indexes: the box of the four 10 x 10 corner
+// blocks of the grid, 100 m wider each way.
+xdeg_extent ENV_tile_extent();
+// One layer per entry of 'list' (ENV_terrain_types) with a texture, in its
+// order; a patch no quad of the layer touches is not kept. Plain layers feed
+// the tile's height index, overlays do not. Vertices of the east and north
+// edges are recorded for the neighbours (the tile at lon_index, lat_index).
+void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index);
+
+// ---------------------------------------------------------------------------
 // Tile loading
 // ---------------------------------------------------------------------------
 

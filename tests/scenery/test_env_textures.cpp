@@ -21,6 +21,7 @@
 #include "scenery/INITNAV.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_env.h"
+#include "scenery/io_scn.h"
 #include "shell/texman_test_support.h"
 
 namespace {
@@ -62,6 +63,9 @@ protected:
   }
   void TearDown() override {
     ENV_textures_done();
+    clear_degree(&xdeg[0][0]);
+    handle_edge(0, 0, nullptr, nullptr, 0);
+    set_planet_specs(0), env.planet = 0;
     landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
     old_cus_texes.clear();
     unload_test_textures();
@@ -82,9 +86,9 @@ protected:
   }
 
   // A flat Earth tile at (46, 7) of one land use.
-  static ENVW_Tile tile(int land_use) {
+  static ENVW_Tile tile(int land_use, int planet = 0) {
     ENVW_Tile t;
-    t.lat = 46, t.lon = 7;
+    t.lat = 46, t.lon = 7, t.planet = planet;
     ENVW_FlatGrid(t, 500.0, land_use);
     return t;
   }
@@ -107,11 +111,13 @@ protected:
     ENV_read_grid(ld);
     ENV_copy_top_land_use();
     ENV_unfold_grid();
-    ENV_water_codes();
-    ENV_decode_sections(ld.buf, ld.pos, ld.end, ld.version, (float)t.lat, (float)t.lon, sections);
+    if (t.planet == 0) {
+      ENV_water_codes();
+      ENV_decode_sections(ld.buf, ld.pos, ld.end, ld.version, (float)t.lat, (float)t.lon, sections);
+    }
     ENV_grid_normals(0, 0);
     if (!before_transitions) return ENV_grid_textures(sections, package);
-    ENV_custom_textures(sections, package);
+    if (t.planet == 0) ENV_custom_textures(sections, package);
     ENV_vertex_textures();
     before_transitions();
     ENV_transitions();
@@ -129,6 +135,15 @@ int mask_of(int i, int j, int k) {
     if (std::equal(&st_of_border_texes[m][0][0], &st_of_border_texes[m][0][0] + 8, &alpha_st7[i][j][k][0][0]))
       return m;
   return 0;
+}
+
+// Every item of a tile's index.
+template <class Buckets>
+auto all_items(const Buckets& b) {
+  std::vector<std::remove_cv_t<std::remove_reference_t<decltype(b.mItems[0].begin()->second[0])>>> out;
+  for (const auto& level : b.mItems)
+    for (const auto& [cell, items] : level) out.insert(out.end(), items.begin(), items.end());
+  return out;
 }
 
 }  // namespace
@@ -348,4 +363,107 @@ TEST_F(ENVTextures, MissingLandUseImageIsFatal) {
     EXPECT_EQ(a.l1, "Could not load the terrain tex!") << c.missing;
     EXPECT_NE(a.l4.find(lu_name(LU_C)), std::string::npos) << a.l4;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Layers and patches
+// ---------------------------------------------------------------------------
+
+TEST_F(ENVTextures, OneLandUseMakesAHundredPatches) {
+  load(tile(LU_A));
+  xdeg_struct* d = &xdeg[0][0];
+  ENV_build_layers(d, ENV_terrain_types(), 0, 0);
+  // Water's layer (no quad uses it: no patch) and A's.
+  ASSERT_EQ(d->tex_layers.size(), 2u);
+  const xlay_struct& water = d->tex_layers.front();
+  const xlay_struct& a     = d->tex_layers.back();
+  EXPECT_EQ(water.plane_tex_ref, ENV_WATER_SLOT);
+  EXPECT_EQ(water.project_texes, 1);
+  EXPECT_TRUE(all_items(water.scene_buckets).empty());
+  EXPECT_EQ(a.plane_tex_ref, tex_of(LU_A));
+  const auto patches = all_items(a.scene_buckets);
+  EXPECT_EQ(patches.size(), 100u);
+  for (const scene_patch_struct* p : patches) {
+    EXPECT_EQ(p->temp, nullptr);
+    EXPECT_NE(p->patch_DL, nullptr);
+  }
+  // 15 x 20 quads of two triangles in each test patch, every one land.
+  const auto tests = all_items(d->ytest_buckets);
+  ASSERT_EQ(tests.size(), 100u);
+  for (const ytest_patch_struct* y : tests) {
+    EXPECT_EQ(y->ytest_pol.size(), 600u);
+    EXPECT_EQ(y->patch_surface, ENV_SURFACE_LAND);
+  }
+  // East and north edges recorded (three triangle corners per edge quad),
+  // from column 150 and row 200 only.
+  const edge_struct& e = handle_edge_record(0, 0);
+  EXPECT_EQ(e.rgt_edge_geo.size(), 200u * 3);
+  EXPECT_EQ(e.top_edge_geo.size(), 150u * 3);
+  auto on_grid = [](const d3_struct& g, int i0, int i1, int j0, int j1) {
+    for (int i = i0; i <= i1; ++i)
+      for (int j = j0; j <= j1; ++j)
+        if (std::equal(g.xyz, g.xyz + 3, plane_xyz7[i][j])) return true;
+    return false;
+  };
+  for (const d3_struct& g : e.rgt_edge_geo) EXPECT_TRUE(on_grid(g, 150, 150, 0, 200)) << g.xyz[0] << "," << g.xyz[2];
+  for (const d3_struct& g : e.top_edge_geo) EXPECT_TRUE(on_grid(g, 0, 150, 200, 200)) << g.xyz[0] << "," << g.xyz[2];
+}
+
+TEST_F(ENVTextures, LayerFieldsAndWhatFeedsHeights) {
+  // A with a 10 x 10 block of B (vertices 70 .. 79): B is plain inside
+  // quads 70 .. 78 (patches (4, 3) and (5, 3)) and an overlay around them.
+  ENVW_Tile t = tile(LU_A);
+  for (int i = 70; i < 80; ++i)
+    for (int j = 70; j < 80; ++j) set(t, i, j, LU_B);
+  load(t);
+  xdeg_struct* d = &xdeg[0][0];
+  ENV_build_layers(d, ENV_terrain_types(), 0, 0);
+  struct Want {
+    int         tex, bor, blend, offset, border, project;
+    size_t      patches;
+    const char* note;
+  } want[] = {
+      {ENV_WATER_SLOT, 0, 4, 0, 0, 1, 0, "water, unused"},
+      {tex_of(LU_A), 0, 4, 0, 0, 0, 100, "A plain"},
+      {tex_of(LU_B), 0, 4, 0, 0, 0, 2, "B plain: empty patches absent"},
+      {tex_of(LU_B), bor_of(LU_B), 7, 1, 1, 0, 2, "B over A"},
+  };
+  ASSERT_EQ(d->tex_layers.size(), std::size(want));
+  auto l = d->tex_layers.begin();
+  for (const Want& w : want) {
+    EXPECT_EQ(l->plane_tex_ref, w.tex) << w.note;
+    EXPECT_EQ(l->plane_bor_ref, w.bor) << w.note;
+    EXPECT_EQ(l->alpha_blnd_mode, w.blend) << w.note;
+    EXPECT_EQ(l->poly_offset, w.offset) << w.note;
+    EXPECT_EQ(l->has_border_mask, w.border) << w.note;
+    EXPECT_EQ(l->project_texes, w.project) << w.note;
+    EXPECT_EQ(l->on_sectional, 1) << w.note;
+    EXPECT_EQ(l->before_airports, 1) << w.note;
+    EXPECT_EQ(all_items(l->scene_buckets).size(), w.patches) << w.note;
+    ++l;
+  }
+  // Heights come from the plain layers only: A's 100 and B's 2.
+  EXPECT_EQ(all_items(d->ytest_buckets).size(), 102u);
+}
+
+TEST_F(ENVTextures, WetTileAndMarsPatches) {
+  // Water everywhere: its test patches are wet.
+  load(tile(ENV_LU_LAKE));
+  ENV_build_layers(&xdeg[0][0], ENV_terrain_types(), 0, 0);
+  const auto wet = all_items(xdeg[0][0].ytest_buckets);
+  ASSERT_EQ(wet.size(), 100u);
+  for (const ytest_patch_struct* y : wet) EXPECT_EQ(y->patch_surface, SURFACE_WATER);
+  clear_degree(&xdeg[0][0]);
+  handle_edge(0, 0, nullptr, nullptr, 0);
+  ENV_textures_done();
+  // Mars: 64 x 64 quads in 4 x 4 patches of 16 x 16.
+  set_planet_specs(1), env.planet = 1;
+  load(tile(LU_A, 1));
+  ENV_build_layers(&xdeg[0][0], ENV_terrain_types(), 0, 0);
+  const xlay_struct& a = xdeg[0][0].tex_layers.back();
+  EXPECT_EQ(a.plane_tex_ref, tex_of(LU_A));
+  EXPECT_EQ(all_items(a.scene_buckets).size(), 16u);
+  const auto tests = all_items(xdeg[0][0].ytest_buckets);
+  ASSERT_EQ(tests.size(), 16u);
+  for (const ytest_patch_struct* y : tests) EXPECT_EQ(y->ytest_pol.size(), 16u * 16 * 2);
 }
