@@ -303,6 +303,53 @@ xdeg_extent ENV_tile_extent();
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index);
 
 // ---------------------------------------------------------------------------
+// Objects and linear features (io_env_roads.cpp), Earth only.
+// ---------------------------------------------------------------------------
+
+struct io_objct_struct;
+class RoadData;
+
+constexpr int ENV_LINE_POWER = 3;  // the power-line section
+// Road type per point section; -1: the section makes no road.
+extern const int kRoadTranslations[ENV_LINE_SECTIONS_MAX];
+extern const float powerline_sep;  // m, spacing of a power line's pylons
+
+// The point state of the linear features, kept across tiles: current and
+// previous local position, their cells (find_local_y's cache), the previous
+// point's junction and position.
+extern float   x_new, y_new, z_new, x_old, y_old, z_old;
+extern int32_t i_new, j_new, i_old, j_old;
+extern int32_t last_node_id;
+extern float   last_xyz[3];
+
+struct shape_pt_holder {
+  float xyz[3];
+};
+// A segment's shape points by squared horizontal distance from its start.
+using ENV_ShapePoints = std::map<float, shape_pt_holder>;
+
+// The shape points of the segment (x_old, z_old) -> (x_new, z_new), added
+// to 'buf': where it crosses the edges of the terrain triangles of the
+// cells from (i_old, j_old) to (i_new, j_new); or a power line's pylons,
+// round(length / powerline_sep) - 1 of them, heights from the grid.
+void ENV_terrain_crossings(ENV_ShapePoints& buf);
+void ENV_powerline_points(ENV_ShapePoints& buf);
+
+// The library path of an object type at its placed heading (degrees); ""
+// for none (a NaN heading of a building, types other than 2, 3, 5, 6).
+const char* ENV_object_path(int type, float heading);
+// The placements of the tile's objects, with their models' texture pairs.
+// An object outside the tile (NaN included) is fatal; one whose model does
+// not load places nothing.
+void ENV_place_objects(const ENV_Sections& s, int lat_sou, int lon_wes, const std::string& package,
+                       const std::string& path, std::vector<io_objct_struct>& out, std::map<int, int>& tex_pairs);
+// Roads and power lines into 'roads': junctions numbered from 1 by point
+// code across all sections, shape points where a road crosses the terrain's
+// triangle edges (none within 1 m of an end) and pylons every 500 m or so.
+// A point outside the tile is fatal.
+void ENV_linear_features(RoadData& roads, const ENV_Sections& s, int lat_sou, int lon_wes);
+
+// ---------------------------------------------------------------------------
 // Tile loading
 // ---------------------------------------------------------------------------
 

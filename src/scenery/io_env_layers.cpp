@@ -11,7 +11,6 @@
 #include "core/hl_types_xdeg.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_env.h"
-#include "shell/hl_xdl.h"
 #include "shell/texman.h"
 
 // Blending codes of a layer (OGL_setstate's).
