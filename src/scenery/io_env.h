@@ -348,6 +348,11 @@ void ENV_place_objects(const ENV_Sections& s, int lat_sou, int lon_wes, const st
 // triangle edges (none within 1 m of an end) and pylons every 500 m or so.
 // A point outside the tile is fatal.
 void ENV_linear_features(RoadData& roads, const ENV_Sections& s, int lat_sou, int lon_wes);
+// The end of every tile (Mars too): the legacy road network definition
+// (fatal when it cannot be found or read), the road chains processed over
+// the extent, roads and objects filed into the tile's layers.
+void ENV_finish_roads(xdeg_struct* d, int lat_sou, int lon_wes, const xdeg_extent& e,
+                      std::vector<io_objct_struct>& objects, std::map<int, int>& tex_pairs);
 
 // ---------------------------------------------------------------------------
 // Tile loading

@@ -16,6 +16,8 @@
 #include "core/hl_types_xdeg.h"
 #include "flightmodel/WPN.h"
 #include "scenery/IO_OBJ.h"
+#include "scenery/fin_scn.h"
+#include "scenery/io_locate.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_env.h"
 #include "scenery/road_extrude.h"
@@ -173,4 +175,27 @@ void ENV_linear_features(RoadData& roads, const ENV_Sections& s, int lat_sou, in
       first = p.last;
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// Finishing
+// ---------------------------------------------------------------------------
+
+constexpr int ENV_LINE_NO_NET  = 1334;
+constexpr int ENV_LINE_BAD_NET = 1336;
+constexpr int ENV_RES_ROADS    = 4;  // resource type of a road network definition
+
+void ENV_finish_roads(xdeg_struct* d, int lat_sou, int lon_wes, const xdeg_extent& e,
+                      std::vector<io_objct_struct>& objects, std::map<int, int>& tex_pairs) {
+  // Every ENV tile (Mars too) draws its roads with the legacy network.
+  static const char* const kNet = "lib/legacy/roads.net";
+  std::string              net;
+  DSF_LocateResourcePrimary(ENV_RES_ROADS, kNet, "", true, net);
+  if (net.empty())
+    __MACIBM_alert(0, "Could not locate network defs", "", "", kNet, ALERT_FATAL, "io_env", ENV_LINE_NO_NET);
+  if (!d->road_def.ReadFromDef(net.c_str()))
+    __MACIBM_alert(0, "Could not load network def!", "", "", net, ALERT_FATAL, "io_env", ENV_LINE_BAD_NET);
+  const float x0 = (float)e.min.x, x1 = (float)e.max.x, z0 = (float)e.min.y, z1 = (float)e.max.y;
+  d->road_data.ProcessChains(true, x0, x1, z0, z1);
+  bucket_roads_and_objects(d, lat_sou, x0, x1, lon_wes, z0, z1, objects, tex_pairs, d->road_def, nullptr, nullptr);
 }

@@ -207,3 +207,23 @@ TEST(ENVObjects, PathsByTypeAndHeading) {
   };
   for (const Case& c : cases) EXPECT_STREQ(ENV_object_path(c.type, c.heading), c.path) << c.type << " " << c.heading;
 }
+
+TEST_F(ENVRoads, WithoutTheLegacyNetworkTheLoadEnds) {
+  // No library and no "lib/legacy/roads.net" under the program's folder:
+  // on Earth and on Mars alike.
+  TestTempDir dir;
+  const std::string saved_app = app_path;
+  set_resource_paths(dir.path().c_str());
+  for (int planet : {0, 1}) {
+    env.planet = planet;
+    std::vector<io_objct_struct> objects;
+    std::map<int, int>           pairs;
+    const xdeg_extent            e{{-1000, -1000}, {1000, 1000}};
+    const AlertRecord a = expect_fatal_alert([&] { ENV_finish_roads(&xdeg[0][0], 46, 7, e, objects, pairs); });
+    EXPECT_EQ(a.line, 1334) << planet;
+    EXPECT_EQ(a.l1, "Could not locate network defs") << planet;
+    EXPECT_EQ(a.l4, "lib/legacy/roads.net") << planet;
+  }
+  env.planet = 0;
+  set_resource_paths(saved_app.c_str());
+}
