@@ -560,13 +560,14 @@ int ENV_read_mapped(TolvMappedFile* file, int lat_sou, int lat_index, int lon_we
   ENV_copy_top_land_use();
   ENV_unfold_grid();
   if (earth) ENV_water_codes();
-  // 7. (Earth: objects and linear features, then the custom texture names,
-  // from ld.pos on: the objects and textures passes.)
-  // 8. Normals (textures, transitions and texture coordinates follow them).
+  // 7. (Earth: ENV_decode_sections from ld.pos, ENV_place_objects,
+  // ENV_linear_features; the custom texture names go to ENV_grid_textures.)
+  // 8. Normals, then (ENV_grid_textures: they need the package folder and an
+  // OpenGL context, which this entry's callers do not yet give it).
   ENV_grid_normals(lat_index, lon_index);
-  // 9. and 10. (Layers, patches and test patches; the road network, its
-  // chains, and the bucketing of roads and objects.)
-  // 11. (The texture ranks are emptied by the textures pass.)
+  // 9. and 10. (ENV_build_layers over ENV_terrain_types; ENV_finish_roads
+  // over ENV_tile_extent.)
+  // 11. (ENV_textures_done.)
   return 1;
 }
 

@@ -1,7 +1,9 @@
 // io_env.h -- the reader of the older binary ENV tiles: the byte-order
 // scanners, position codes, the terrain grid of one tile with its height
 // lookup, the land-use table, and the decoder of the sections after the grid
-// (objects, linear features, custom texture names).
+// (objects, linear features, custom texture names); the grid's textures
+// (io_env_tex.cpp), its layers and patches (io_env_layers.cpp), and the
+// objects, roads and power lines (io_env_roads.cpp).
 // Runs: main thread only, while IO_scene loads a tile. Reads: env, stg,
 // rev_inf_bin, the seam table. Writes: the working grid below (rewritten by
 // every tile), the land-use table (once per run).
