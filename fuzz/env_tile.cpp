@@ -31,6 +31,7 @@
 #include "nav/io_apt_nav.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_env.h"
+#include "scenery/road_extrude.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ void tile(uint8_t sel, const uint8_t* p, size_t n) {
       if (mem[0] == 'a') rev_byte_order4(&version);
       ENV_decode_sections(mem.get(), pos, end, vi == 3 ? version : kVersions[vi], 47.0f, 8.0f, s);
       if (pos > end) __builtin_trap();
+      // The roads and power lines of the points over the grid just read.
+      RoadData roads;
+      ENV_linear_features(roads, s, 47, 8);
     }
   } catch (const FuzzAlert&) {
   }

@@ -418,11 +418,11 @@ void ENV_read_grid(ENV_Load& ld) {
       const int hi = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
       const int lo = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
       const double ele_m = hi * 256 + lo - ENV_ELEVATION_BIAS_M;
-      // 3. Texture code. (The texture-tile coordinates of rotations 1 to 4
-      // are the texture pass's, which reads the code again.)
+      // 3. Texture code; a custom-texture tile's coordinates of layer 0.
       const ENV_TexCode t = ENV_decode_texture_code(BIN_MAP_int_scan(ld.buf, ld.pos, ld.end));
       ter_body_id7[i][j]  = t.body;
-      land_use7[i][j]     = t.land_use;
+      ENV_custom_tile_st(i, j, t);
+      land_use7[i][j] = t.land_use;
       // 4. Exact edges.
       if (i == 0) lon = W;
       if (i == imax) lon = W + 1.0f;
@@ -446,7 +446,9 @@ void ENV_read_grid(ENV_Load& ld) {
           v[1] = fy;
         }
       }
-      // 7. (The texture and border references are the texture pass's.)
+      // 7. No texture or border reference yet.
+      std::memset(plane_tex_ref7[i][j], 0, sizeof plane_tex_ref7[i][j]);
+      std::memset(plane_bor_ref7[i][j], 0, sizeof plane_bor_ref7[i][j]);
       // 8. West and south seams: the neighbour's recorded vertex.
       if ((ld.lon_index > 0 && i == 0) || (ld.lat_index > 0 && j == 0)) {
         d3_struct geo{{v[0], v[1], v[2]}}, nrm{{0.0f, 1.0f, 0.0f}};
@@ -558,13 +560,14 @@ int ENV_read_mapped(TolvMappedFile* file, int lat_sou, int lat_index, int lon_we
   ENV_copy_top_land_use();
   ENV_unfold_grid();
   if (earth) ENV_water_codes();
-  // 7. (Earth: objects and linear features, then the custom texture names,
-  // from ld.pos on: the objects and textures passes.)
-  // 8. Normals (textures, transitions and texture coordinates follow them).
+  // 7. (Earth: ENV_decode_sections from ld.pos, ENV_place_objects,
+  // ENV_linear_features; the custom texture names go to ENV_grid_textures.)
+  // 8. Normals, then (ENV_grid_textures: they need the package folder and an
+  // OpenGL context, which this entry's callers do not yet give it).
   ENV_grid_normals(lat_index, lon_index);
-  // 9. and 10. (Layers, patches and test patches; the road network, its
-  // chains, and the bucketing of roads and objects.)
-  // 11. (The texture ranks are emptied by the textures pass.)
+  // 9. and 10. (ENV_build_layers over ENV_terrain_types; ENV_finish_roads
+  // over ENV_tile_extent.)
+  // 11. (ENV_textures_done.)
   return 1;
 }
 

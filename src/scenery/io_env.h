@@ -1,7 +1,9 @@
 // io_env.h -- the reader of the older binary ENV tiles: the byte-order
 // scanners, position codes, the terrain grid of one tile with its height
 // lookup, the land-use table, and the decoder of the sections after the grid
-// (objects, linear features, custom texture names).
+// (objects, linear features, custom texture names); the grid's textures
+// (io_env_tex.cpp), its layers and patches (io_env_layers.cpp), and the
+// objects, roads and power lines (io_env_roads.cpp).
 // Runs: main thread only, while IO_scene loads a tile. Reads: env, stg,
 // rev_inf_bin, the seam table. Writes: the working grid below (rewritten by
 // every tile), the land-use table (once per run).
@@ -205,6 +207,154 @@ int ENV_line_sections(int version);
 // what was read. Position codes decode against the tile (south, west).
 void ENV_decode_sections(const unsigned char* buf, int& pos, int end, int version, float south, float west,
                          ENV_Sections& out);
+
+// ---------------------------------------------------------------------------
+// Textures of the grid (io_env_tex.cpp). Every quad (i, j) of the grid,
+// i < imax and j < jmax, has up to four layers stored with its vertex
+// [i][j]: a base texture and up to three overlays, each blended in through a
+// cell of its land use's border-mask image. Corners are numbered SW 0, NW 1,
+// NE 2, SE 3 ([i][j], [i][j+1], [i+1][j+1], [i+1][j]).
+// ---------------------------------------------------------------------------
+
+constexpr int ENV_LAYERS       = 4;
+constexpr int ENV_CORNERS      = 4;
+constexpr int ENV_BORDER_MASKS = 14;   // mask numbers 1 .. 14 (0: no pattern)
+constexpr int ENV_WATER_SLOT   = 128;  // fixed texture slot of water: projected, never loaded here
+constexpr int ENV_LU_LAKE      = 14;   // land uses drawn with the water slot
+constexpr int ENV_LU_SEA       = 15;   // (and what an unknown land use becomes)
+// Filter words passed to the texture manager.
+constexpr int ENV_FILTER_TERRAIN = 4;
+constexpr int ENV_FILTER_BORDER  = 6;
+constexpr int ENV_FILTER_CUSTOM  = 15;
+
+// Rewritten by every tile; layer 0 holds the vertex's own texture and border
+// mask until the transitions run. 0: no layer.
+extern uint16_t plane_tex_ref7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS];
+extern uint16_t plane_bor_ref7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS];
+// (s, t) of each layer at each corner: colour image, border-mask image.
+extern float color_st7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS][ENV_CORNERS][2];
+extern float alpha_st7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS][ENV_CORNERS][2];
+
+// Texture slot -> rank of the land use that first used it in this tile;
+// emptied at the end of every tile.
+extern std::map<int, int> texref_rank;
+
+// The (s, t) of each mask's cell of the 8 x 2 border-mask atlas at the four
+// corners; row 0 is unused.
+extern const float st_of_border_texes[ENV_BORDER_MASKS + 1][ENV_CORNERS][2];
+
+// Slots by the rank of their land use (a slot without a rank is entered at
+// 0); equal ranks are one key.
+struct sort_by_landuse {
+  bool operator()(int a, int b) const;
+};
+// Terrain types by texture, then border mask (use_alpha_blend takes no
+// part: two types differing only in it are the same key).
+struct terrain_type_less {
+  bool operator()(const terrain_type& a, const terrain_type& b) const {
+    return a.plane_tex_ref7 != b.plane_tex_ref7 ? a.plane_tex_ref7 < b.plane_tex_ref7
+                                                : a.plane_bor_ref7 < b.plane_bor_ref7;
+  }
+};
+
+// The mask number of the set of corners holding an overlay; 0 for none or
+// all four.
+int ENV_corner_mask(bool sw, bool nw, bool ne, bool se);
+
+// The steps, in their order within a load:
+// - the grid read zeroes a vertex's references and, for a custom-texture
+//   tile (rotation 1 to 4), writes layer 0's coordinates;
+void ENV_custom_tile_st(int i, int j, const ENV_TexCode& t);
+// - Earth: loads the named custom textures from the package (silent when
+//   missing), records them in old_cus_texes and gives their vertices them;
+void ENV_custom_textures(const ENV_Sections& s, const std::string& package);
+// - each vertex's texture and border mask (an unknown land use becomes 15;
+//   a land-use image that cannot be loaded is fatal);
+void ENV_vertex_textures();
+// - the overlays and masks of each quad, then the colour coordinates;
+void ENV_transitions();
+void ENV_texture_coords();
+// - the distinct terrain types in drawing order: plain textures by rank,
+//   then their bordered overlays, custom textures last; slot 128 always.
+std::vector<terrain_type> ENV_terrain_types();
+// - the end of the tile: texref_rank and the remembered types emptied.
+void ENV_textures_done();
+// The texture steps of a load in their order, for a grid already read with
+// its normals: custom textures (Earth, names from 's'), vertex textures,
+// transitions, colour coordinates.
+void ENV_grid_textures(const ENV_Sections& s, const std::string& package);
+
+// ---------------------------------------------------------------------------
+// Layers and patches (io_env_layers.cpp): the textured grid into the tile's
+// layers, patches of 15 x 20 quads (Mars 16 x 16) and ground-height patches.
+// ---------------------------------------------------------------------------
+
+struct xdeg_struct;
+struct xdeg_extent;
+
+// Surface code of the height patches of every layer but water's.
+constexpr uint32_t ENV_SURFACE_LAND = 0x01060406u;
+
+// The extent of the tile's indexes: the box of the four 10 x 10 corner
+// blocks of the grid, 100 m wider each way.
+xdeg_extent ENV_tile_extent();
+// One layer per entry of 'list' (ENV_terrain_types) with a texture, in its
+// order; a patch no quad of the layer touches is not kept. Plain layers feed
+// the tile's height index, overlays do not. Vertices of the east and north
+// edges are recorded for the neighbours (the tile at lon_index, lat_index).
+void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index);
+
+// ---------------------------------------------------------------------------
+// Objects and linear features (io_env_roads.cpp), Earth only.
+// ---------------------------------------------------------------------------
+
+struct io_objct_struct;
+class RoadData;
+
+constexpr int ENV_LINE_POWER = 3;  // the power-line section
+// Road type per point section; -1: the section makes no road.
+extern const int kRoadTranslations[ENV_LINE_SECTIONS_MAX];
+extern const float powerline_sep;  // m, spacing of a power line's pylons
+
+// The point state of the linear features, kept across tiles: current and
+// previous local position, their cells (find_local_y's cache), the previous
+// point's junction and position.
+extern float   x_new, y_new, z_new, x_old, y_old, z_old;
+extern int32_t i_new, j_new, i_old, j_old;
+extern int32_t last_node_id;
+extern float   last_xyz[3];
+
+struct shape_pt_holder {
+  float xyz[3];
+};
+// A segment's shape points by squared horizontal distance from its start.
+using ENV_ShapePoints = std::map<float, shape_pt_holder>;
+
+// The shape points of the segment (x_old, z_old) -> (x_new, z_new), added
+// to 'buf': where it crosses the edges of the terrain triangles of the
+// cells from (i_old, j_old) to (i_new, j_new); or a power line's pylons,
+// round(length / powerline_sep) - 1 of them, heights from the grid.
+void ENV_terrain_crossings(ENV_ShapePoints& buf);
+void ENV_powerline_points(ENV_ShapePoints& buf);
+
+// The library path of an object type at its placed heading (degrees); ""
+// for none (a NaN heading of a building, types other than 2, 3, 5, 6).
+const char* ENV_object_path(int type, float heading);
+// The placements of the tile's objects, with their models' texture pairs.
+// An object outside the tile (NaN included) is fatal; one whose model does
+// not load places nothing.
+void ENV_place_objects(const ENV_Sections& s, int lat_sou, int lon_wes, const std::string& package,
+                       const std::string& path, std::vector<io_objct_struct>& out, std::map<int, int>& tex_pairs);
+// Roads and power lines into 'roads': junctions numbered from 1 by point
+// code across all sections, shape points where a road crosses the terrain's
+// triangle edges (none within 1 m of an end) and pylons every 500 m or so.
+// A point outside the tile is fatal.
+void ENV_linear_features(RoadData& roads, const ENV_Sections& s, int lat_sou, int lon_wes);
+// The end of every tile (Mars too): the legacy road network definition
+// (fatal when it cannot be found or read), the road chains processed over
+// the extent, roads and objects filed into the tile's layers.
+void ENV_finish_roads(xdeg_struct* d, int lat_sou, int lon_wes, const xdeg_extent& e,
+                      std::vector<io_objct_struct>& objects, std::map<int, int>& tex_pairs);
 
 // ---------------------------------------------------------------------------
 // Tile loading

@@ -1,0 +1,394 @@
+// io_env_tex.cpp -- the textures of an ENV tile's grid: custom textures,
+// each vertex's land-use texture, the overlays and border masks of each
+// quad, the colour coordinates and the list of terrain types to draw.
+// Runs: main thread, inside read_ENV_file, after the normals. Reads: the
+// working grid, the land-use table, randrat. Writes: the texture arrays,
+// texref_rank, old_cus_texes, landuse_rank (rank 0 for a code it lacks), the
+// texture manager's slots.
+
+#include <cctype>
+#include <cstring>
+#include <set>
+
+#include "core/IO_UTILS.h"
+#include "core/hl_alert.h"
+#include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "scenery/INITNAV.h"
+#include "scenery/io_env.h"
+#include "shell/HL_GRAPH.h"
+#include "shell/texman.h"
+
+// The alerts' source lines are part of what the user reports: fixed.
+constexpr int ENV_LINE_NO_TEX    = 902;
+constexpr int ENV_LINE_NO_BORDER = 903;
+
+// Rows of the colour images per grid row: each row starts at one of this
+// many offsets along its image.
+constexpr int ENV_ROW_OFFSETS = 11;
+
+uint16_t plane_tex_ref7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS];
+uint16_t plane_bor_ref7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS];
+float    color_st7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS][ENV_CORNERS][2];
+float    alpha_st7[ENV_GRID_I][ENV_GRID_J][ENV_LAYERS][ENV_CORNERS][2];
+
+std::map<int, int> texref_rank;
+
+// The terrain type each land use of this tile showed first; emptied with
+// texref_rank.
+static std::map<int, terrain_type> lu_terrain;
+
+// clang-format off
+const float st_of_border_texes[ENV_BORDER_MASKS + 1][ENV_CORNERS][2] = {
+  //  SW              NW              NE              SE
+  {{0, 0},         {0, 0},         {0, 0},         {0, 0}},          //  0 (unused)
+  {{0.375f, 0},    {0.375f, 0.5f}, {0.5f, 0.5f},   {0.5f, 0}},       //  1 SW SE
+  {{0.75f, 0.5f},  {0.75f, 1},     {0.875f, 1},    {0.875f, 0.5f}},  //  2 SW NW
+  {{0.375f, 0.5f}, {0.375f, 1},    {0.5f, 1},      {0.5f, 0.5f}},    //  3 NW NE
+  {{0.625f, 0.5f}, {0.625f, 1},    {0.75f, 1},     {0.75f, 0.5f}},   //  4 NE SE
+  {{0.875f, 0},    {0.875f, 0.5f}, {1, 0.5f},      {1, 0}},          //  5 NE
+  {{0.875f, 0.5f}, {0.875f, 1},    {1, 1},         {1, 0.5f}},       //  6 SE
+  {{0.5f, 0},      {0.5f, 0.5f},   {0.625f, 0.5f}, {0.625f, 0}},     //  7 SW
+  {{0.5f, 0.5f},   {0.5f, 1},      {0.625f, 1},    {0.625f, 0.5f}},  //  8 NW
+  {{0.25f, 0},     {0.25f, 0.5f},  {0.375f, 0.5f}, {0.375f, 0}},     //  9 SW NW SE
+  {{0.25f, 0.5f},  {0.25f, 1},     {0.375f, 1},    {0.375f, 0.5f}},  // 10 SW NW NE
+  {{0.125f, 0.5f}, {0.125f, 1},    {0.25f, 1},     {0.25f, 0.5f}},   // 11 NW NE SE
+  {{0.125f, 0},    {0.125f, 0.5f}, {0.25f, 0.5f},  {0.25f, 0}},      // 12 SW NE SE
+  {{0, 0},         {0, 0.5f},      {0.125f, 0.5f}, {0.125f, 0}},     // 13 NW SE
+  {{0, 0.5f},      {0, 1},         {0.125f, 1},    {0.125f, 0.5f}},  // 14 SW NE
+};
+// clang-format on
+
+// Mask numbers by the corners holding the overlay: bit 0 SW, 1 NW, 2 NE, 3 SE.
+static const int8_t kMaskOfCorners[16] = {
+    0,   // none
+    7,   // SW
+    8,   // NW
+    2,   // SW NW
+    5,   // NE
+    14,  // SW NE
+    3,   // NW NE
+    10,  // SW NW NE
+    6,   // SE
+    1,   // SW SE
+    13,  // NW SE
+    9,   // SW NW SE
+    4,   // NE SE
+    12,  // SW NE SE
+    11,  // NW NE SE
+    0,   // all four
+};
+static_assert(sizeof(kMaskOfCorners) == 16, "one mask per corner pattern");
+
+// Named masks the diagonal rules use.
+constexpr int MASK_SW = 7, MASK_NW = 8, MASK_NE = 5, MASK_SE = 6;
+constexpr int MASK_NW_SE = 13, MASK_SW_NE = 14;
+
+static int tex_planet() { return env.planet == 1 ? 1 : 0; }
+
+int ENV_corner_mask(bool sw, bool nw, bool ne, bool se) {
+  return kMaskOfCorners[(sw ? 1 : 0) | (nw ? 2 : 0) | (ne ? 4 : 0) | (se ? 8 : 0)];
+}
+
+static int slot_rank(int slot) { return texref_rank[slot]; }  // absent: entered at 0
+
+bool sort_by_landuse::operator()(int a, int b) const { return slot_rank(a) < slot_rank(b); }
+
+// ---------------------------------------------------------------------------
+// Custom textures
+// ---------------------------------------------------------------------------
+
+void ENV_custom_tile_st(int i, int j, const ENV_TexCode& t) {
+  const float K = (float)t.col, M = (float)t.row, P = (float)t.tiles;
+  const float sc = 1.0f / (P + 1.0f);
+  // (s, t) at SW, NW, NE, SE before scaling; 4 is upright, 3, 2 and 1 turn
+  // the tile by quarter turns.
+  float st[ENV_CORNERS][2];
+  switch (t.rotation) {
+    case 4: {
+      const float v[4][2] = {{K, M}, {K, M + 1}, {K + 1, M + 1}, {K + 1, M}};
+      std::memcpy(st, v, sizeof st);
+      break;
+    }
+    case 3: {
+      const float v[4][2] = {{P - M + 1, K}, {P - M, K}, {P - M, K + 1}, {P - M + 1, K + 1}};
+      std::memcpy(st, v, sizeof st);
+      break;
+    }
+    case 2: {
+      const float v[4][2] = {{P - K + 1, P - M + 1}, {P - K + 1, P - M}, {P - K, P - M}, {P - K, P - M + 1}};
+      std::memcpy(st, v, sizeof st);
+      break;
+    }
+    case 1: {
+      const float v[4][2] = {{M, P - K + 1}, {M + 1, P - K + 1}, {M + 1, P - K}, {M, P - K}};
+      std::memcpy(st, v, sizeof st);
+      break;
+    }
+    default: return;
+  }
+  for (int c = 0; c < ENV_CORNERS; ++c) {
+    color_st7[i][j][0][c][0] = st[c][0] * sc;
+    color_st7[i][j][0][c][1] = st[c][1] * sc;
+  }
+}
+
+void ENV_custom_textures(const ENV_Sections& s, const std::string& package) {
+  OGL_setstate(1, 1, 0, 4, 0, 0);
+  OGL_setcolorINDEX(44, 1.0f);
+  // Every named texture first, then one pass over the grid: the same result
+  // as a pass per name.
+  int32_t slot[ENV_TEXTURE_NAMES] = {};
+  for (int k = 0; k < ENV_TEXTURE_NAMES; ++k) {
+    const std::string& name = s.tex_names[k];
+    if (name.empty()) continue;
+    std::string lower = name;
+    for (char& ch : lower) ch = (char)std::tolower((unsigned char)ch);
+    if (lower == "untitled") continue;
+    std::string path = package + "custom terrain textures:" + name + ".png";
+    set_dir_chars(path);
+    slot[k] = tman.load_texture(0, TEX_LOAD_TEXTURE, 3050, ENV_FILTER_CUSTOM, path);
+    if (slot[k]) old_cus_texes.push_back(slot[k]);
+  }
+  const int imax = file_imax[0], jmax = file_jmax[0];
+  for (int i = 0; i < imax; ++i)
+    for (int j = 0; j < jmax; ++j) {
+      const int k = land_use7[i][j] - ENV_CUSTOM_TEXTURE;
+      if (k >= 0 && k < ENV_TEXTURE_NAMES && slot[k]) plane_tex_ref7[i][j][0] = (uint16_t)slot[k];
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Vertex textures
+// ---------------------------------------------------------------------------
+
+void ENV_vertex_textures() {
+  const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  for (int i = 0; i <= imax; ++i)
+    for (int j = 0; j <= jmax; ++j) {
+      int lu = land_use7[i][j];
+      if (lu < ENV_CUSTOM_TEXTURE && !landuse_path.count(lu)) lu = land_use7[i][j] = ENV_LU_SEA;
+      uint16_t* tex = plane_tex_ref7[i][j];
+      uint16_t* bor = plane_bor_ref7[i][j];
+      if (lu == ENV_LU_LAKE || lu == ENV_LU_SEA) {
+        tex[0] = ENV_WATER_SLOT, bor[0] = 0;
+      } else if (lu < ENV_CUSTOM_TEXTURE) {
+        const std::string& base = landuse_path[lu];
+        const int32_t      t    = tman.load_texture(0, TEX_LOAD_TEXTURE, 3050, ENV_FILTER_TERRAIN, base + ".png");
+        if (!t)
+          __MACIBM_alert(0, "Could not load the terrain tex!", "", "", base + ".png", ALERT_FATAL, "io_env",
+                         ENV_LINE_NO_TEX);
+        const int32_t b = tman.load_texture(0, TEX_LOAD_TEXTURE, 3050, ENV_FILTER_BORDER, base + "_C.png");
+        if (!b)
+          __MACIBM_alert(0, "Could not load the terrain tex!", "", "", base + "_C.png", ALERT_FATAL, "io_env",
+                         ENV_LINE_NO_BORDER);
+        tex[0] = (uint16_t)t, bor[0] = (uint16_t)b;
+      }
+      // (A custom land use keeps what the custom textures gave it.)
+      lu_terrain.emplace(lu, terrain_type{0, tex[0], bor[0]});
+      auto r = landuse_rank.find(lu);
+      if (r == landuse_rank.end()) r = landuse_rank.emplace(lu, 0).first;
+      texref_rank.emplace(tex[0], r->second);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Transitions
+// ---------------------------------------------------------------------------
+
+namespace {
+struct Layer {
+  int tex = 0, bor = 0, mask = 0;
+};
+}  // namespace
+
+// Of the 3 x 3 vertices round [i][j] (clamped: a window cut by the border
+// counts fewer), the share of water.
+static float water_share(int i, int j, int imax, int jmax) {
+  int n = 0;
+  for (int a = i - 1; a <= i + 1; ++a)
+    for (int b = j - 1; b <= j + 1; ++b) {
+      if (a < 0 || a > imax || b < 0 || b > jmax) continue;
+      const int lu = land_use7[a][b];
+      n += lu == ENV_LU_LAKE || lu == ENV_LU_SEA;
+    }
+  return n / 9.0f;
+}
+
+void ENV_transitions() {
+  const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  for (int i = 0; i < imax; ++i)
+    for (int j = 0; j < jmax; ++j) {
+      const int ci[ENV_CORNERS] = {i, i, i + 1, i + 1}, cj[ENV_CORNERS] = {j, j + 1, j + 1, j};
+      int       T[ENV_CORNERS], B[ENV_CORNERS];
+      bool      custom = false;
+      for (int c = 0; c < ENV_CORNERS; ++c) {
+        T[c]   = plane_tex_ref7[ci[c]][cj[c]][0];
+        B[c]   = plane_bor_ref7[ci[c]][cj[c]][0];
+        custom = custom || land_use7[ci[c]][cj[c]] >= ENV_CUSTOM_TEXTURE;
+      }
+      uint16_t* tex = plane_tex_ref7[i][j];
+      uint16_t* bor = plane_bor_ref7[i][j];
+      // 1. One texture, or a custom corner: no overlay.
+      if (custom || (T[0] == T[1] && T[1] == T[2] && T[2] == T[3])) {
+        tex[1] = tex[2] = tex[3] = 0;
+        bor[0] = bor[1] = bor[2] = bor[3] = 0;
+        continue;
+      }
+      // 2. and 3. The layers by rank; a texture of a rank already present is
+      // dropped.
+      Layer L[ENV_LAYERS];
+      int   n = 0;
+      for (int c = 0; c < ENV_CORNERS; ++c) {
+        const int r   = slot_rank(T[c]);
+        int       at  = 0;
+        bool      dup = false;
+        for (; at < n; ++at) {
+          const int ra = slot_rank(L[at].tex);
+          if (ra == r) dup = true;
+          if (ra >= r) break;
+        }
+        if (dup) continue;
+        for (int k = n; k > at; --k) L[k] = L[k - 1];
+        L[at] = Layer{T[c], B[c], 0};
+        ++n;
+      }
+      // 4. Each overlay's corners.
+      for (int k = 1; k < n; ++k)
+        L[k].mask = ENV_corner_mask(T[0] == L[k].tex, T[1] == L[k].tex, T[2] == L[k].tex, T[3] == L[k].tex);
+      // 5. and 6. A diagonal overlay is split into its two corners unless
+      // the body code or the water round it keeps the diagonal.
+      const int b = ter_body_id7[i][j];
+      float     share = -1.0f;  // computed on first need
+      auto      keeps = [&](int mask) {
+        if (mask == MASK_NW_SE && (b == 2 || b == 6)) return true;
+        if (mask == MASK_SW_NE && (b == 1 || b == 5)) return true;
+        if (b == 0 || b == 4) {
+          if (share < 0.0f) share = water_share(i, j, imax, jmax);
+          return share > 0.5f;
+        }
+        return false;
+      };
+      auto diagonal = [](int mask) { return mask == MASK_NW_SE || mask == MASK_SW_NE; };
+      if (diagonal(L[1].mask) && !keeps(L[1].mask)) {
+        const bool nw_se = L[1].mask == MASK_NW_SE;
+        L[3]             = L[2];
+        L[2]             = Layer{L[1].tex, L[1].bor, nw_se ? MASK_SE : MASK_NE};
+        L[1].mask        = nw_se ? MASK_NW : MASK_SW;
+      }
+      if (diagonal(L[2].mask) && !keeps(L[2].mask)) {
+        const bool nw_se = L[2].mask == MASK_NW_SE;
+        L[3]             = Layer{L[2].tex, L[2].bor, nw_se ? MASK_SE : MASK_NE};
+        L[2].mask        = nw_se ? MASK_NW : MASK_SW;
+      }
+      // 7. The base on a diagonal puts the first overlay back on the other.
+      const int base = L[0].tex;
+      if (T[0] == base && T[2] == base && T[1] != base && T[3] != base && b != 0 && b != 1 && b != 5)
+        L[1].mask = MASK_NW_SE;
+      if (T[1] == base && T[3] == base && T[0] != base && T[2] != base && b != 0 && b != 2 && b != 6)
+        L[1].mask = MASK_SW_NE;
+      // 8. Store.
+      for (int k = 0; k < ENV_LAYERS; ++k) {
+        tex[k] = (uint16_t)L[k].tex;
+        bor[k] = k == 0 ? 0 : (uint16_t)L[k].bor;
+        if (k == 0 || !L[k].tex) continue;
+        for (int c = 0; c < ENV_CORNERS; ++c) {
+          alpha_st7[i][j][k][c][0] = st_of_border_texes[L[k].mask][c][0];
+          alpha_st7[i][j][k][c][1] = st_of_border_texes[L[k].mask][c][1];
+        }
+      }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Colour coordinates
+// ---------------------------------------------------------------------------
+
+void ENV_texture_coords() {
+  const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  for (int j = 0; j < jmax; ++j) {
+    // One random start per row, so rows do not repeat in step.
+    const int r = (int)(randrat[j % RANDRAT_COUNT] * ENV_ROW_OFFSETS);
+    for (int i = 0; i < imax; ++i) {
+      uint16_t* tex = plane_tex_ref7[i][j];
+      float(*st)[ENV_CORNERS][2] = color_st7[i][j];
+      if (land_use7[i][j] >= ENV_CUSTOM_TEXTURE) {
+        // The custom image is drawn over the projected water surface.
+        tex[1] = tex[0], plane_bor_ref7[i][j][1] = 0;
+        tex[0] = ENV_WATER_SLOT, plane_bor_ref7[i][j][0] = 0;
+        std::memcpy(st[1], st[0], sizeof st[0]);
+        continue;
+      }
+      const float g = (float)(i + r);
+      for (int k = 0; k < ENV_LAYERS; ++k) {
+        if (!tex[k] || tex[k] == ENV_WATER_SLOT) continue;
+        // A quad spans the image's height and a square of its width.
+        const float sc = tman.tex_dy_tot(tex[k]) / tman.tex_dx_tot(tex[k]);
+        const float s0 = g * sc, s1 = (g + 1.0f) * sc;
+        const float v[ENV_CORNERS][2] = {{s0, 0}, {s0, 1}, {s1, 1}, {s1, 0}};
+        std::memcpy(st[k], v, sizeof v);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Terrain-type ordering
+// ---------------------------------------------------------------------------
+
+std::vector<terrain_type> ENV_terrain_types() {
+  const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  // 1. to 3. Rank -> type of the land uses this tile used; each distinct
+  // type at its lowest rank.
+  std::map<int, terrain_type> R;
+  for (const auto& [code, rank] : landuse_rank) {
+    const auto t = lu_terrain.find(code);
+    if (t != lu_terrain.end()) R.emplace(rank, t->second);
+  }
+  std::map<terrain_type, int, terrain_type_less> Q;
+  for (const auto& [rank, t] : R) Q.emplace(t, rank);
+  R.clear();
+  for (const auto& [t, rank] : Q) R.emplace(rank, t);
+  // 4. The types the quads use.
+  std::set<terrain_type, terrain_type_less> U;
+  bool                                      water = false;
+  for (int i = 0; i < imax; ++i)
+    for (int j = 0; j < jmax; ++j) {
+      const uint16_t* tex = plane_tex_ref7[i][j];
+      const uint16_t* bor = plane_bor_ref7[i][j];
+      if (land_use7[i][j] >= ENV_CUSTOM_TEXTURE) {
+        U.insert(terrain_type{1, tex[1], bor[0]});
+        continue;
+      }
+      water = water || tex[0] == ENV_WATER_SLOT;
+      for (int k = 0; k < ENV_LAYERS; ++k) U.insert(terrain_type{0, tex[k], bor[k]});
+    }
+  // 5. Water is always in the list.
+  if (!water) {
+    U.insert(terrain_type{0, ENV_WATER_SLOT, 0});
+    R.emplace(-1, terrain_type{0, ENV_WATER_SLOT, 0});
+  }
+  // 6. Plain textures by rank, their bordered overlays by rank, custom last.
+  std::vector<terrain_type> list;
+  for (const auto& [rank, t] : R) {
+    const terrain_type plain{t.use_alpha_blend, t.plane_tex_ref7, 0};
+    if (U.count(plain)) list.push_back(plain);
+  }
+  for (const auto& [rank, t] : R)
+    if (t.plane_bor_ref7 != 0 && U.count(t)) list.push_back(t);
+  for (const terrain_type& t : U)
+    if (t.use_alpha_blend) list.push_back(t);
+  return list;
+}
+
+void ENV_textures_done() {
+  texref_rank.clear();
+  lu_terrain.clear();
+}
+
+void ENV_grid_textures(const ENV_Sections& s, const std::string& package) {
+  if (tex_planet() == 0) ENV_custom_textures(s, package);
+  ENV_vertex_textures();
+  ENV_transitions();
+  ENV_texture_coords();
+}
