@@ -1,5 +1,5 @@
 // hl_least_devices.cpp -- the least movie recorder (its screen says it is
-// not built yet), serial outputs, head tracker and network: nothing is
+// not built yet), serial device exchanges, head tracker and network: nothing is
 // opened. The least network keeps what it would have sent. Replaced as each
 // device lands.
 // Runs: main thread. Reads net.use_ip.
@@ -19,8 +19,6 @@ void MOV_init() {}
 void MOV_close() {}
 void MOV_addframe() {}
 void manage_mov() { BTN_screen_not_built(); }
-void close_hardware_out() {}
-void update_hardware_out() {}
 int  track_ir_per_frame(float*, float*) { return 0; }
 
 // The least network keeps at most this many packets, dropping the oldest.
@@ -54,4 +52,25 @@ static int s_peers_active = 0;
 void       NET_least_set_peers_active(int on) { s_peers_active = on ? 1 : 0; }
 int        has_multiplayer() { return s_peers_active; }
 
-int ARM_alt = 0;
+void track_ir_close() {}
+
+static int s_hw_served[LEAST_HW_STEPS];
+static int s_hw_pfc_read;
+int        HW_least_served(int step) { return step >= 0 && step < LEAST_HW_STEPS ? s_hw_served[step] : 0; }
+int        HW_least_pfc_read() { return s_hw_pfc_read; }
+void       HW_least_clear() {
+  for (int& n : s_hw_served) n = 0;
+  s_hw_pfc_read = 0;
+}
+void UTIL_cirrus_update() {
+  s_hw_served[LEAST_HW_PFC]++;
+  s_hw_pfc_read = 0;
+  read_from_com(XBYT_PFC_in, &s_hw_pfc_read, HW_PFC);
+}
+void NMEA_send_sentence() { s_hw_served[LEAST_HW_NMEA]++; }
+void G430_read_input() {
+  s_hw_served[LEAST_HW_G430_IN]++;
+  int pos = 0;
+  read_from_com(XBYT_G430_in, &pos, HW_G430);
+}
+void G430_send_output() { s_hw_served[LEAST_HW_G430_OUT]++; }
