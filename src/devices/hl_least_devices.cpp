@@ -55,17 +55,9 @@ int        has_multiplayer() { return s_peers_active; }
 void track_ir_close() {}
 
 static int s_hw_served[LEAST_HW_STEPS];
-static int s_hw_pfc_read;
 int        HW_least_served(int step) { return step >= 0 && step < LEAST_HW_STEPS ? s_hw_served[step] : 0; }
-int        HW_least_pfc_read() { return s_hw_pfc_read; }
 void       HW_least_clear() {
   for (int& n : s_hw_served) n = 0;
-  s_hw_pfc_read = 0;
-}
-void UTIL_cirrus_update() {
-  s_hw_served[LEAST_HW_PFC]++;
-  s_hw_pfc_read = 0;
-  read_from_com(XBYT_PFC_in, &s_hw_pfc_read, HW_PFC);
 }
 void NMEA_send_sentence() { s_hw_served[LEAST_HW_NMEA]++; }
 void G430_read_input() {

@@ -30,13 +30,11 @@ void NET_least_set_peers_active(int on);
 // Fires the selected weapon.
 void start_fire();
 
-// What the least serial device steps did: how many times each ran (console,
-// NMEA sentence, GPS/COM input, GPS/COM output), so that the serial pass's
-// service can be checked before the exchanges exist. The least console and
-// GPS/COM input steps drain their port into their input buffer. Gone as
-// each exchange lands.
-enum { LEAST_HW_PFC, LEAST_HW_NMEA, LEAST_HW_G430_IN, LEAST_HW_G430_OUT, LEAST_HW_STEPS };
+// What the least serial device steps did: how many times each ran (NMEA
+// sentence, GPS/COM input, GPS/COM output), so that the serial pass's
+// service can be checked before the exchanges exist. The least GPS/COM
+// input step drains its port into its input buffer. Gone as each exchange
+// lands.
+enum { LEAST_HW_NMEA, LEAST_HW_G430_IN, LEAST_HW_G430_OUT, LEAST_HW_STEPS };
 int  HW_least_served(int step);
 void HW_least_clear();
-// Bytes the least console step drained in its last run.
-int HW_least_pfc_read();

@@ -12,6 +12,7 @@
 #include "core/hl_types.h"
 #include "devices/HL_HARDWARE.h"
 #include "devices/hl_least_devices.h"
+#include "devices/hl_pfc_console.h"
 #include "serial_test_support.h"
 #include "support/test_support.h"
 
@@ -29,6 +30,7 @@ protected:
     adf_timer_running = 0;
     adf_timer_sec     = 0;
     HW_least_clear();
+    pfc_base = PFC_frames_served();
     ASSERT_TRUE(table.ok());
   }
   void TearDown() override { close_hardware_out(); }
@@ -38,7 +40,10 @@ protected:
     update_hardware_out();
     mnw.puff1 = 0;
   }
+  // Frames in which the console was served during this test.
+  int pfc_served() const { return PFC_frames_served() - pfc_base; }
   PortTable table;
+  int       pfc_base = 0;
 };
 
 TEST_F(SerialPass, PortChoicesNameCom1ToCom9) {
@@ -62,19 +67,19 @@ TEST_F(SerialPass, AbsentPortIsSilentRetriedEachSecondAndServedFromItsPulse) {
   frame(true);
   frame(false);
   EXPECT_EQ(serial_open[HW_PFC], 0);
-  EXPECT_EQ(HW_least_served(LEAST_HW_PFC), 0);
+  EXPECT_EQ(pfc_served(), 0);
   EXPECT_TRUE(test_alerts().empty());
   ASSERT_EQ(symlink(peer.path().c_str(), link.c_str()), 0);
   frame(false);
   EXPECT_EQ(serial_open[HW_PFC], 0) << "opens only at the pulse";
   frame(true);
   EXPECT_EQ(serial_open[HW_PFC], 1);
-  EXPECT_EQ(HW_least_served(LEAST_HW_PFC), 1) << "served from the frame of the pulse that opened it";
+  EXPECT_EQ(pfc_served(), 1) << "served from the frame of the pulse that opened it";
   peer.send({0xDB, 0xDC});
   usleep(20000);
   frame(false);
-  EXPECT_EQ(HW_least_served(LEAST_HW_PFC), 2);
-  EXPECT_EQ(HW_least_pfc_read(), 2);
+  EXPECT_EQ(pfc_served(), 2);
+  EXPECT_EQ(mnw.PFC_found, 1);
   EXPECT_EQ(XBYT_PFC_in[0], 0xDB);
   EXPECT_EQ(XBYT_PFC_in[1], 0xDC);
 }
@@ -90,7 +95,7 @@ TEST_F(SerialPass, TwoDevicesOnOnePortTheFirstKeepsIt) {
   for (int s = 0; s < 3; s++) frame(true);
   EXPECT_EQ(serial_open[HW_PFC], 1);
   EXPECT_EQ(serial_open[HW_G430], 0);
-  EXPECT_EQ(HW_least_served(LEAST_HW_PFC), 3);
+  EXPECT_EQ(pfc_served(), 3);
   EXPECT_EQ(HW_least_served(LEAST_HW_G430_IN), 0);
   EXPECT_EQ(HW_least_served(LEAST_HW_G430_OUT), 0);
   EXPECT_TRUE(test_alerts().empty());
@@ -114,12 +119,13 @@ TEST_F(SerialPass, AllThreeOpenInOrderAndAreServedThatFrame) {
   // Opened in index order: each takes the lowest free descriptor.
   EXPECT_LT(win_port_file[HW_PFC], win_port_file[HW_NMEA]);
   EXPECT_LT(win_port_file[HW_NMEA], win_port_file[HW_G430]);
-  for (int s : {LEAST_HW_PFC, LEAST_HW_NMEA, LEAST_HW_G430_IN, LEAST_HW_G430_OUT}) EXPECT_EQ(HW_least_served(s), 1) << s;
+  EXPECT_EQ(pfc_served(), 1);
+  for (int s : {LEAST_HW_NMEA, LEAST_HW_G430_IN, LEAST_HW_G430_OUT}) EXPECT_EQ(HW_least_served(s), 1) << s;
   // Between the pulses: console and GPS/COM input every frame, the NMEA
   // output at the half-second pulse, the GPS/COM output at the second.
   mnw.puff2 = 0;
   frame(false);
-  EXPECT_EQ(HW_least_served(LEAST_HW_PFC), 2);
+  EXPECT_EQ(pfc_served(), 2);
   EXPECT_EQ(HW_least_served(LEAST_HW_G430_IN), 2);
   EXPECT_EQ(HW_least_served(LEAST_HW_NMEA), 1);
   EXPECT_EQ(HW_least_served(LEAST_HW_G430_OUT), 1);
@@ -160,7 +166,7 @@ TEST_F(SerialPass, EquipmentTabOpensServesAndClosesAtEachPulse) {
     EXPECT_NE(handle, -1) << "the handle stays after the close";
     frame(false);
     frame(false);
-    EXPECT_EQ(HW_least_served(LEAST_HW_PFC), second) << "no service between the pulses";
+    EXPECT_EQ(pfc_served(), second) << "no service between the pulses";
   }
 }
 
