@@ -308,7 +308,10 @@ TEST_F(SerialPass, ByteLowBits) {
 }
 
 TEST_F(SerialPass, PortThatIsNoTerminalEndsWithComStateAlert) {
-  table.map(1, "/dev/null");
+  // A plain file, like /dev/null, is no terminal; unlike /dev/null, its lock
+  // is this test's alone when suites run side by side.
+  table.dir().write("not a tty", "");
+  table.map(1, table.dir().file("not a tty"));
   mnw.eq_pfc_yoke = 1;
   const AlertRecord a = expect_fatal_alert([&] { frame(true); });
   EXPECT_EQ(a.l1, "Can't set com state!");

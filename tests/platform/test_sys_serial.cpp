@@ -130,7 +130,8 @@ TEST(SerialPort, AbsentAndNonTerminalPorts) {
   ASSERT_TRUE(t.ok());
   t.map(1, t.dir().file("no such port"));
   EXPECT_EQ(SYS_serial_open("COM1"), SYS_SERIAL_NO_PORT);
-  t.map(1, "/dev/null");
+  t.dir().write("not a tty", "");  // no terminal, and no lock shared with other suites as /dev/null's
+  t.map(1, t.dir().file("not a tty"));
   const int n = SYS_serial_open("COM1");
   ASSERT_NE(n, SYS_SERIAL_NO_PORT);
   SysSerialMode m{9600, 8, 1, 'N'};
