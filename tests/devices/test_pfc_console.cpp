@@ -211,6 +211,10 @@ TEST_F(PfcInput, BytesFramedThroughThePort) {
   ASSERT_EQ(serial_open[HW_PFC], 1);
   // A roll message, then a pitch message cut between two frames: its data
   // byte arrives alone and is taken as no identifier.
+  peer.send({PFC_PITCH, 60});
+  usleep(20000);
+  update_hardware_out();
+  EXPECT_EQ(flt_dat[7], 60.0f);
   peer.send({PFC_ROLL, 120, PFC_PITCH});
   usleep(20000);
   update_hardware_out();
