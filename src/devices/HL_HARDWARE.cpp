@@ -167,6 +167,8 @@ void update_hardware_out() {
 void write_to_com(int device, const uint8_t* buffer, int length) {
   if (device < 0 || device >= HW_DEVICES) return;
   take_io_record();
+  // A closed port's handle may since name another file: never touch it.
+  if (serial_open[device] != 1) return;
   if (length > HW_BUF) length = HW_BUF;
   SYS_serial_write(win_port_file[device], buffer, length);
 }
@@ -175,6 +177,7 @@ int read_from_com(uint8_t* buf, int* pos, int device) {
   take_io_record();
   if (device < 0 || device >= HW_DEVICES) return *pos > 0;
   if (*pos < 0 || *pos > HW_BUF) *pos = 0;
+  if (serial_open[device] != 1) return *pos > 0;
   const int port = win_port_file[device];
   // Read at most the room left: what does not fit waits in the port's queue
   // for the next frame rather than wrapping over this frame's bytes.

@@ -212,6 +212,14 @@ TEST_F(SerialPass, WritesReachThePeer) {
   XBYT_PFC_res[1] = 0xFA;
   write_to_com(HW_PFC, XBYT_PFC_res, 2);
   EXPECT_EQ(peer.received(), (std::vector<uint8_t>{0x78, 0xFA}));
+  // Closed: the kept handle is never used again, whatever it names now.
+  close_hardware_out();
+  const int before = ov_use;
+  write_to_com(HW_PFC, XBYT_PFC_res, 2);
+  EXPECT_TRUE(peer.received(50).empty());
+  int pos = 0;
+  EXPECT_EQ(read_from_com(XBYT_PFC_in, &pos, HW_PFC), 0);
+  EXPECT_EQ(ov_use, before + 2) << "the ring still advances";
 }
 
 TEST_F(SerialPass, HundredOperationsBringTheRingBack) {
