@@ -8,7 +8,8 @@
 // Reads: veh[0] (slots, display geometry, stall angle, speed unit), flt[0],
 // nav, wind, con, ren, stg, mnw, zoom, the region's airports and runway
 // geometry, the calibration pairs of type 480 and the tape scroll rows 12
-// and 13. Writes: the deploy ratio below, the instrument context,
+// and 13, the alpha of the view's panel image (where the glass hides
+// behind the panel). Writes: the deploy ratio below, the instrument context,
 // mnw.win_x and mnw.win_y.
 
 #include "avionics/p_hud.h"
@@ -278,7 +279,28 @@ void update_HUD_source() {
 // The glass (479) and the dispatch
 // ---------------------------------------------------------------------------
 
+// Rows of the view's panel image, from its bottom row up, that the panel
+// covers under image columns x0 to x1: up to the first row with no pixel of
+// the panel (alpha 0 throughout) there. 0 without an image.
+int panel_rows_under(float x0, float x1) {
+  constexpr int SIDE = 1024;
+  const int k = return_cockpit_array();
+  const uint8_t* img = k >= 0 && k < COCKPIT_VIEWS ? cockpit_array[k] : nullptr;
+  if (!img || !(x0 <= x1)) return 0;
+  const int c0 = (int)hud_held(std::floor(x0), 0.0f, SIDE - 1.0f), c1 = (int)hud_held(std::ceil(x1), 0.0f, SIDE - 1.0f);
+  for (int y = 0; y < SIDE; ++y) {
+    const uint8_t* row = img + (size_t)y * SIDE * 4;
+    bool clear = true;
+    for (int x = c0; x <= c1 && clear; ++x) clear = row[x * 4 + 3] == 0;
+    if (clear) return y;
+  }
+  return SIDE;
+}
+
 // The glass image squeezed into the deployed height, hanging from its top.
+// Seen from the seat it stands over the glareshield: where the panel lies
+// under it (the panel scrolled up to its lower part, or a glass taller than
+// the windshield), the panel hides it.
 void update_HUD_glass() {
   PANEL_test_note("update_HUD_glass", 0, 0, s_hud_deploy);
   const float W = tex_dx_vis[0] * ins_size, H = tex_dy_vis[0] * ins_size;
@@ -286,6 +308,16 @@ void update_HUD_glass() {
   const float tv = tex_dy_tot[0] > 0.0f ? tex_dy_vis[0] / tex_dy_tot[0] : 0.0f;
   const float l = mnw.win_x - 0.5f * W, r = mnw.win_x + 0.5f * W;
   const float t = mnw.win_y + 0.5f * H, b = mnw.win_y + (0.5f - s_hud_deploy) * H;
+  // The panel image lies at canvas x + mnw.extra_sx, y - the scroll.
+  bool clip = false;
+  if (view_is_internal()) {
+    const float edge = (float)panel_rows_under(l - mnw.extra_sx, r - mnw.extra_sx) - zoom.scroll_pix();
+    if (!(edge < t)) return;  // the panel hides it all
+    if (edge > b) {
+      clip = true;
+      OGL_scissors(l - mnw.win_x, edge - mnw.win_y, r - l, t - edge);
+    }
+  }
   OGL_setstate(1, 1, 3, 5, 9, 11);
   tman.bind_ref(ins_over_0_start + ins_index, 0, 0);
   OGL_setcolorINDEX(0, 1.0f);
@@ -295,6 +327,7 @@ void update_HUD_glass() {
   glTexCoord2f(sv, tv), glVertex2f(r, t);
   glTexCoord2f(sv, 0.0f), glVertex2f(r, b);
   glEnd();
+  if (clip) OGL_scissors_end();
 }
 
 void hud_bad_element(int type) {

@@ -7,7 +7,10 @@
 // and 10 s (on) are written for a person and compared for the display's
 // green. On the runway the guidance boxes stand on its centreline ahead:
 // the next frame drawn without them (the design's switch off) differs
-// there. Only the frames read and the glass's deploying ones are drawn.
+// there. Scrolled down to the panel's lower part (the Down arrow), the
+// glass stays over the world: the panel's rows under it look the same with
+// the glass folded away. Only the frames read and the glass's deploying ones
+// are drawn.
 // ctest: one process per test
 // (the test starts the whole program).
 
@@ -20,6 +23,7 @@
 #include "avionics/p_hud.h"
 #include "core/hl_types.h"
 #include "platform/sys_window.h"
+#include "render/zoom.h"
 #include "scripted_run.h"
 #include "shell/SIM_MAIN.h"
 #include "shell_test_support.h"
@@ -30,12 +34,26 @@ namespace hud_program_test {
 namespace sr = scripted_run;
 constexpr int W = 1024, H = 768;
 constexpr int kOff = 300, kOn = 330, kRead = 600;  // frames: the picture off, the switch on, the picture on
+constexpr int kScrolled = kRead + 120;            // the panel scrolled down and settled: glass out, then folded
 
 struct Seen {
-  std::vector<uint8_t> off, on, no_boxes;
+  std::vector<uint8_t> off, on, no_boxes, scrolled, scrolled_folded;
   int                  view = 0;
   float                ratio = 0;
+  float                scroll = 0, scroll_down = 0;
+  int                  panel_top = -1;  // window row (up from the bottom) of the panel's edge under the glass
 } s_seen;
+
+// The window row, counted up from the bottom as the frames read are, of the
+// panel's top edge at panel column x: the panel image's lowest wholly clear
+// pixel there, moved by the scroll (the forward view draws the panel at the
+// window's scale 1).
+int panel_top_row(int x) {
+  const uint8_t* img = cockpit_array[return_cockpit_array()];
+  int y = 0;
+  while (y < 1024 && img[((size_t)y * 1024 + x) * 4 + 3] != 0) ++y;
+  return (int)std::lround(y - zoom.scroll_pix());
+}
 
 // The display's green (the art's ink at full brightness) in a window
 // picture: green well above red and blue.
@@ -61,7 +79,10 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
     // Drawn: the frame read with the display off, and from the switch on
     // the glass's deploying frames (it moves only while drawn) and the
     // frame read.
-    sr::s_draw_every = n == kOff || (n >= kOn && n <= kOn + 40) || n == kRead || n == kRead + 1 ? 1 : 1 << 20;
+    sr::s_draw_every = n == kOff || (n >= kOn && n <= kOn + 40) || n == kRead || n == kRead + 1 || n == kScrolled ||
+                               n == kScrolled + 1
+                           ? 1
+                           : 1 << 20;
     if (f == 1) make_sure_of_land(), stg.HUD_on = 0, ren.hud_brt = 1.0f;
     if (f == kOff) s_seen.off = test_read_frame(W, H);
     if (f == kOn) stg.HUD_on = 1;
@@ -73,6 +94,19 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
     }
     if (f == kRead + 1) {
       s_seen.no_boxes = test_read_frame(W, H);
+      press_key(VK_DOWN);  // from the centre stop to the lower one
+    }
+    if (f == kScrolled) {
+      s_seen.scrolled    = test_read_frame(W, H);
+      s_seen.scroll      = zoom.scroll_pix();
+      s_seen.scroll_down = zoom.Pscroll_DN[return_cockpit_array()];
+      s_seen.panel_top   = panel_top_row(300);
+      // Folded at once: the next frame shows the same panel without it.
+      stg.HUD_on = 0;
+      HUD_test_set_deploy_ratio(0.0f);
+    }
+    if (f == kScrolled + 1) {
+      s_seen.scrolled_folded = test_read_frame(W, H);
       close_window();
     }
   };
@@ -107,6 +141,31 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
   std::printf("pixels the boxes change: %d\n", changed);
   EXPECT_GT(changed, 300) << "the runway's outline and boxes";
   EXPECT_GT(green_pixels(s_seen.on, 292, 430, 732, 560), green_pixels(s_seen.no_boxes, 292, 430, 732, 560));
+
+  // Scrolled down: the glass's left and right edges (columns no symbol
+  // reaches) over the panel's rows look as the panel does without the
+  // glass, and over the world above still show it.
+  ASSERT_EQ(s_seen.scrolled.size(), s_seen.on.size());
+  ASSERT_EQ(s_seen.scrolled_folded.size(), s_seen.on.size());
+  EXPECT_TRUE(test_write_build_png("hud_program_ksbd_scrolled.png", W, H, s_seen.scrolled));
+  EXPECT_TRUE(test_write_build_png("hud_program_ksbd_scrolled_folded.png", W, H, s_seen.scrolled_folded));
+  EXPECT_NEAR(s_seen.scroll, s_seen.scroll_down, 1.0f) << "the panel at its lower stop";
+  std::printf("scrolled %.1f: the panel's edge at window row %d\n", s_seen.scroll, s_seen.panel_top);
+  auto glass_seen = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, H); ++y)
+      for (int x : {291, 292, 293, 294, 295, 729, 730, 731, 732, 733}) {
+        const uint8_t *a = &s_seen.scrolled[((size_t)y * W + x) * 4], *b = &s_seen.scrolled_folded[((size_t)y * W + x) * 4];
+        n += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12;
+      }
+    return n;
+  };
+  ASSERT_GT(s_seen.panel_top, 0);
+  const int over_panel = glass_seen(s_seen.panel_top - 120, s_seen.panel_top - 1);
+  const int over_world = glass_seen(s_seen.panel_top + 1, s_seen.panel_top + 60);
+  std::printf("glass pixels over the panel %d, over the world %d\n", over_panel, over_world);
+  EXPECT_EQ(over_panel, 0) << "the glass over the panel's top edge";
+  EXPECT_GT(over_world, 200) << "the glass over the world";
 }
 
 }  // namespace hud_program_test
