@@ -435,10 +435,13 @@ void draw_glass(const hsi_state& st) {
   const int      hfr  = r.two_frame ? 2 : 1;
   const float    s    = ins_size;
   const bool     gps  = st.src == NAV_GPS;
-  // Clip the two-frame types to one frame of the mask.
-  if (r.two_frame) {
-    const float w = tex_dx_vis[2] * s, h = tex_dy_vis[2] * s;
-    hs_clip(-w / 4.0f, -h / 2.0f, w / 2.0f, h);
+  // Clip to the screen: one frame of the mask. The one-frame types too:
+  // their card and symbols stand on the arc centre in arc mode, which lies
+  // low enough for the card to reach below the screen over the next
+  // instrument.
+  {
+    const float w = tex_dx_vis[2] * s / (float)hfr, h = tex_dy_vis[2] * s;
+    hs_clip(-w / 2.0f, -h / 2.0f, w, h);
   }
   hs_plot(st.cx, st.cy, -st.H, half, hfr, 1, 1, 0);
   // Ground track: the heading at rest, the track from 1 m/s.
@@ -507,7 +510,7 @@ void draw_glass(const hsi_state& st) {
   if (r2 >= 0) draw_label(t, kind_code(nav.nav_type[r2], 10));
   if (t == 568 && arc && st.kind == STATION_VOR && (st.ntf == 1 || st.ntf == 2))
     hs_cutout(288.0f, 324.0f, st.ntf == 1 ? 198.0f : 180.0f, st.ntf == 1 ? 216.0f : 198.0f, -30.0f, 30.0f);
-  if (r.two_frame) OGL_scissors_end();
+  OGL_scissors_end();
   hs_plot(0.0f, 0.0f, 0.0f, half, hfr, 1, 1, 2);
   // Glideslope on the right, over the mask; 567 and 568 show their flag
   // unless the localiser is tuned without a glideslope.

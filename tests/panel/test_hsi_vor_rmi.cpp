@@ -509,6 +509,7 @@ TEST_F(HsiVorRmi, GlassReadouts) {
   // 566 shows distance and DME speed without DME; 569 hides both.
   nav.has_dme[0] = 0, nav.dme_dist_nm[0] = 12.3f, nav.dme_speed[0] = 140;
   load_digits(15);
+  load_clear(layer_slot(2), 144, 144);  // the screen it clips to, as wide as the art's
   draw(566);
   EXPECT_EQ(cell_at(28, 59, 1), (Cell{1, 8 + 2}));
   EXPECT_EQ(cell_at(28, 59, 4), (Cell{3, 8}));

@@ -10,7 +10,7 @@
 // there. Scrolled down to the panel's lower part (the Down arrow), the
 // glass stays over the world: the panel's rows under it look the same with
 // the glass folded away. Only the frames read and the glass's deploying ones
-// are drawn.
+// are drawn. The Sandel HSI, in arc mode, keeps its card on its screen.
 // ctest: one process per test
 // (the test starts the whole program).
 
@@ -41,6 +41,8 @@ struct Seen {
   int                  view = 0;
   float                ratio = 0;
   float                scroll = 0, scroll_down = 0;
+  int                  sandel_type = 0;  // slot 9 of the airliner's panel
+  float                sandel_x = 0, sandel_y = 0, sandel_size = 0;  // its centre in the window
   int                  panel_top = -1;  // window row (up from the bottom) of the panel's edge under the glass
 } s_seen;
 
@@ -90,6 +92,8 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
       s_seen.view  = ren.view_type_act;
       s_seen.ratio = HUD_test_deploy_ratio();
       s_seen.on    = test_read_frame(W, H);
+      s_seen.sandel_type = veh[0].ins_type[9], s_seen.sandel_size = veh[0].ins_size[9];
+      s_seen.sandel_x = veh[0].ins_x[9] + mnw.extra_sx, s_seen.sandel_y = veh[0].ins_y[9] - zoom.scroll_pix();
       veh[0].has_HOOPS_HUD = 0;
     }
     if (f == kRead + 1) {
@@ -141,6 +145,25 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
   std::printf("pixels the boxes change: %d\n", changed);
   EXPECT_GT(changed, 300) << "the runway's outline and boxes";
   EXPECT_GT(green_pixels(s_seen.on, 292, 430, 732, 560), green_pixels(s_seen.no_boxes, 292, 430, 732, 560));
+
+  // The Sandel HSI (slot 9: 569 at (773, 364), 0.62 of its 144-pixel
+  // screen, 89 pixels) in arc mode: its card's marks stay on its screen,
+  // none on the panel's face in the 16 rows under it.
+  {
+    const float half = 0.5f * 144 * s_seen.sandel_size;
+    const int   x0 = (int)std::lround(s_seen.sandel_x - half) + 3, x1 = (int)std::lround(s_seen.sandel_x + half) - 3;
+    const int   y1 = (int)std::lround(s_seen.sandel_y - half) - 1;
+    int         marks = 0;
+    for (int y = y1 - 16; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = &s_seen.on[((size_t)y * W + x) * 4];
+        marks += p[0] > 170 && p[1] > 170 && p[2] > 170;
+      }
+    std::printf("the Sandel HSI's card marks under its screen (x %d to %d, rows %d to %d): %d\n", x0, x1, y1 - 16, y1, marks);
+    EXPECT_EQ(s_seen.sandel_type, 569);
+    ASSERT_GT(x1, x0);
+    EXPECT_EQ(marks, 0) << "the rose over the panel under the screen";
+  }
 
   // Scrolled down: the glass's left and right edges (columns no symbol
   // reaches) over the panel's rows look as the panel does without the
