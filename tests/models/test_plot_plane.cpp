@@ -32,6 +32,7 @@
 #include "models/pln_build_geo.h"
 #include "models/pln_movecons.h"
 #include "models/pln_plot.h"
+#include "render/hl_world_tex_table.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
@@ -1220,3 +1221,47 @@ TEST_F(PlotGL, NoHeapAllocation) {
 }
 
 }  // namespace
+
+// A landing light's flare at the lowest texture resolution: the sprite
+// sheet is loaded as the world's texture table asks, and the flare fades to
+// nothing at its quad's edges (reduced to 8 x 8 texels it was a flat,
+// hard-edged translucent square beside the trainer's fuselage).
+TEST_F(PlotGL, FlareKeepsItsSoftEdgeAtTheLowestTextureResolution) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  app_path = test_app_folder();
+  bmp_path = app_path + "Resources:bitmaps:";
+  const int saved_res = mnw.tex_res;
+  mnw.tex_res         = 0;
+  const wtex_row* row = nullptr;
+  for (const wtex_row& r : WTEX_TABLE)
+    if (r.slot == 322) row = &r;
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, row->slot, row->flags, row->path), 322);
+  mnw.tex_res = saved_res;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-W / 2.0, W / 2.0, -H / 2.0, H / 2.0, -5000, 5000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float at[3] = {0, 0, 0};
+  ren.FOV = 30, ren.final_the = 0, ren.final_psi = 0;
+  prep_lites(0, 0, -10, 0, 0, 0, 1);
+  glPushMatrix();
+  glTranslatef(0, 0, -10);
+  // Size 1500 at 10 m: a quad of 2 x 1500 x 0.015 x 10^0.6, 179 pixels.
+  util_point_lite_draw(at, 1, 1, 1, 1, 1500, 0, LITE_CELL_FLARE, 0);
+  glPopMatrix();
+  glEnable(GL_CULL_FACE);
+  const std::vector<uint8_t> px = test_read_frame(W, H);
+  const auto red = [&](int x, int y) { return (int)px[((size_t)y * W + x) * 4]; };
+  const int  cx = W / 2, cy = H / 2, half = 89;
+  EXPECT_GT(red(cx, cy), 60) << "the core";
+  for (int d : {-half + 3, half - 3}) {
+    EXPECT_LT(red(cx + d, cy), 12) << "inside the quad's side at " << d;
+    EXPECT_LT(red(cx, cy + d), 12) << "inside the quad's top or bottom at " << d;
+  }
+  EXPECT_LT(red(cx + half - 3, cy + half - 3), 12) << "its corner";
+}
