@@ -153,6 +153,16 @@ protected:
   }
   // The load sequence's steps for one of the project's aircraft in slot p,
   // its model and images loaded, gear down, every part posed.
+  // Window units about the window's centre, looking down -z, both faces
+  // drawn: the light sprites' view.
+  static void sprite_view() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-W / 2.0, W / 2.0, -H / 2.0, H / 2.0, -5000, 5000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+  }
   bool load(const Own& a, int p) {
     if (test_app_folder().empty()) return false;
     const std::string path = test_app_folder() + a.path;
@@ -524,12 +534,7 @@ TEST_F(PlotGL, DoorsAfterOverspeed) {
 // distance^0.6; the pool within 387 m; the same seed the same alpha.
 TEST_F(PlotGL, LightSpriteSizesPoolAndSeed) {
   glViewport(0, 0, W, H);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-W / 2.0, W / 2.0, -H / 2.0, H / 2.0, -5000, 5000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_CULL_FACE);
+  sprite_view();
   Feedback fb;
   const float at[3] = {0, 0, 0};
   // The sprite's width in window units and the number of quads of one light
@@ -1238,12 +1243,7 @@ TEST_F(PlotGL, FlareKeepsItsSoftEdgeAtTheLowestTextureResolution) {
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, row->slot, row->flags, row->path), 322);
   mnw.tex_res = saved_res;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-W / 2.0, W / 2.0, -H / 2.0, H / 2.0, -5000, 5000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_CULL_FACE);
+  sprite_view();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const float at[3] = {0, 0, 0};
