@@ -1231,18 +1231,24 @@ TEST_F(PlotGL, NoHeapAllocation) {
 // sheet is loaded as the world's texture table asks, and the flare fades to
 // nothing at its quad's edges (reduced to 8 x 8 texels it was a flat,
 // hard-edged translucent square beside the trainer's fuselage).
-TEST_F(PlotGL, FlareKeepsItsSoftEdgeAtTheLowestTextureResolution) {
-  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+// The light sprite sheet loaded as the world's texture table asks, at the
+// texture resolution 'res'.
+void load_light_sprites(int res) {
   app_path = test_app_folder();
   bmp_path = app_path + "Resources:bitmaps:";
   const int saved_res = mnw.tex_res;
-  mnw.tex_res         = 0;
+  mnw.tex_res         = res;
   const wtex_row* row = nullptr;
   for (const wtex_row& r : WTEX_TABLE)
     if (r.slot == 322) row = &r;
   ASSERT_NE(row, nullptr);
   ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, row->slot, row->flags, row->path), 322);
   mnw.tex_res = saved_res;
+}
+
+TEST_F(PlotGL, FlareKeepsItsSoftEdgeAtTheLowestTextureResolution) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  ASSERT_NO_FATAL_FAILURE(load_light_sprites(0));
   sprite_view();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1264,4 +1270,59 @@ TEST_F(PlotGL, FlareKeepsItsSoftEdgeAtTheLowestTextureResolution) {
     EXPECT_LT(red(cx, cy + d), 12) << "inside the quad's top or bottom at " << d;
   }
   EXPECT_LT(red(cx + half - 3, cy + half - 3), 12) << "its corner";
+}
+
+// A light drawn nearer the eye (as a wing tip's light is, over its own tip):
+// a surface between the eye and the light within that distance no longer
+// hides its core, one farther in front still does, and the sprite covers
+// the same pixels as at its own place (off the view's axis, where a move
+// along the view's axis would shift it).
+TEST_F(PlotGL, LightDrawnNearerTheEyeKeepsItsPixels) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  ASSERT_NO_FATAL_FAILURE(load_light_sprites(mnw.tex_res));
+  ren.FOV = 30, zoom.Pact_zoom = 1;
+  // The light 1.5 m right of the axis, 10 m ahead: window column 512 + 287.
+  const int cx = W / 2 + 287, cy = H / 2;
+  struct Case {
+    float surface_z;  // an opaque square 0.4 m wide around the line to the light; 0: none
+    float toward_eye;
+    bool  lit;
+  };
+  const Case cases[] = {{0, 0, true}, {0, 0.8f, true}, {-9.6f, 0, false}, {-9.6f, 0.8f, true}, {-8, 0.8f, false}};
+  int extent[2][2] = {};
+  for (const Case& c : cases) {
+    camera(0, 0, 0, 0);
+    clear(0, 0, 0);
+    glDisable(GL_CULL_FACE);
+    if (c.surface_z != 0) {
+      OGL_setstate(0, 0, 3, 4, 8, 10);
+      glColor4f(0, 0, 0.5f, 1);
+      const float k = -c.surface_z / 10, x = 1.5f * k, e = 0.2f;
+      glBegin(GL_QUADS);
+      glVertex3f(x - e, -e, c.surface_z), glVertex3f(x + e, -e, c.surface_z);
+      glVertex3f(x + e, e, c.surface_z), glVertex3f(x - e, e, c.surface_z);
+      glEnd();
+    }
+    prep_lites(1.5f, 0, -10, 0, 0, 0, 1);
+    glPushMatrix();
+    glTranslatef(1.5f, 0, -10);
+    const float at[3] = {0, 0, 0};
+    util_point_lite_draw(at, 1, 0, 0, 1, 10, 0, LITE_CELL_GLOW, 0, c.toward_eye);
+    glPopMatrix();
+    const std::vector<uint8_t> px = test_read_frame(W, H);
+    const auto red = [&](int x, int y) { return (int)px[((size_t)y * W + x) * 4]; };
+    const std::string what = "surface at " + std::to_string(c.surface_z) + ", " + std::to_string(c.toward_eye) + " m nearer";
+    if (c.lit) EXPECT_GT(red(cx, cy), 60) << what;
+    else EXPECT_LT(red(cx, cy), 12) << what;
+    if (c.surface_z == 0) {
+      int lo = W, hi = -1;
+      for (int x = 0; x < W; ++x)
+        if (red(x, cy) > 2) lo = std::min(lo, x), hi = std::max(hi, x);
+      extent[c.toward_eye > 0][0] = lo, extent[c.toward_eye > 0][1] = hi;
+    }
+  }
+  glEnable(GL_CULL_FACE);
+  EXPECT_GT(extent[0][1] - extent[0][0], 10) << "the sprite's lit width";
+  EXPECT_NEAR(extent[1][0], extent[0][0], 1) << "its left edge";
+  EXPECT_NEAR(extent[1][1], extent[0][1], 1) << "its right edge";
 }
