@@ -447,11 +447,11 @@ void plane_lights(int p) {
   const flt_struct& f = flt[p];
   const veh_struct& v = veh[p];
   prep_lites((float)f.dob_x, (float)f.dob_y, (float)f.dob_z, f.phi, f.the, f.psi, 1);
-  auto lite = [](const float* xyz, float r, float g, float b, float a, float size, int cell) {
+  auto lite = [](const float* xyz, float r, float g, float b, float a, float size, int cell, float toward_eye = 0) {
     lgt_xyz[0] = xyz[0];
     lgt_xyz[1] = xyz[1];
     lgt_xyz[2] = xyz[2];
-    util_point_lite_draw(lgt_xyz, r, g, b, a, size, 0, cell, 0);
+    util_point_lite_draw(lgt_xyz, r, g, b, a, size, 0, cell, 0, toward_eye);
   };
   const float beacon = pulse(1.5f * (float)p);
   if (f.lan_lite && v.has_lanlite1) lite(v.lanlite1_xyz, 1, 1, 1, 1, 4, LITE_CELL_FLARE);
@@ -485,7 +485,14 @@ void plane_lights(int p) {
     if (!on) continue;
     const float s = 1.01f * (float)veh[p].wing[(size_t)w].els;
     const float xyz[3] = {get_el_base_loc(p, w, s, 'X'), get_el_base_loc(p, w, s, 'Y'), get_el_base_loc(p, w, s, 'Z')};
-    lite(xyz, r, g, b, a, size, cell);
+    // The light sits 1 % of the span out from the tip, in the wing's plane,
+    // level with the middle of the tip's section: seen from behind or ahead
+    // and inboard, the tip's own surfaces (up to a chord nearer the eye, and
+    // by perspective reaching past the light on the screen) lie between the
+    // eye and the sprite's core and the depth test hides it. Its sprite is
+    // drawn one tip chord nearer along the line of sight, over its own tip;
+    // the fuselage and the other wing, farther off, still hide it.
+    lite(xyz, r, g, b, a, size, cell, std::fabs(veh[p].wing[(size_t)w].Ctip));
   }
 }
 
@@ -905,13 +912,33 @@ constexpr float sha_st[4][2]  = {{0.25f, 0}, {0.25f, 0.5f}, {0.5f, 0.5f}, {0.5f,
 constexpr float kPoolDist2 = 150000.0f;
 }  // namespace
 
+namespace {
+// The lit object's attitude as the aircraft pass turns it (heading, pitch,
+// roll): its frame's axes in the world, for the lights' lines of sight.
+struct LiteFrame {
+  float sp = 0, cp = 1, st = 0, ct = 1, sr = 0, cr = 1;
+};
+LiteFrame lite_frame;
+
+// A point of the lit object's frame in world axes (glRotatef(-psi, y),
+// glRotatef(the, x), glRotatef(-phi, z) applied to it).
+void lite_to_world(const float* a, float* w) {
+  const LiteFrame& f = lite_frame;
+  const float      x1 = a[0] * f.cr + a[1] * f.sr, y1 = -a[0] * f.sr + a[1] * f.cr, z1 = a[2];
+  const float      y2 = y1 * f.ct - z1 * f.st, z2 = y1 * f.st + z1 * f.ct;
+  w[0] = x1 * f.cp - z2 * f.sp, w[1] = y2, w[2] = x1 * f.sp + z2 * f.cp;
+}
+}  // namespace
+
 void prep_lites(float x, float y, float z, float phi, float the, float psi, int textured) {
   obj_lites_begin(textured);
   if (textured) obj_lites_place(x, y, z, psi, the, phi);
+  lite_frame = {std::sin(psi * con.degtorad), std::cos(psi * con.degtorad), std::sin(the * con.degtorad),
+                std::cos(the * con.degtorad), std::sin(phi * con.degtorad), std::cos(phi * con.degtorad)};
 }
 
 void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, float size, int seed, int cell,
-                          int pool) {
+                          int pool, float toward_eye) {
   OGL_setcolorRGBA(r, g, b, a * flt_seedrand(0.5f, 1.0f, seed), 1);
   if (!ren.tex_lites) {
     if (size != ren.size_prv) {
@@ -923,9 +950,17 @@ void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, 
     glVertex3fv(xyz);
     return;
   }
-  const float dx = ren.x_matrix + xyz[0], dy = ren.y_matrix + xyz[1], dz = ren.z_matrix + xyz[2];
+  // The light from the eye, in world axes.
+  float w[3];
+  lite_to_world(xyz, w);
+  const float dx = ren.x_matrix + w[0], dy = ren.y_matrix + w[1], dz = ren.z_matrix + w[2];
   const float d2 = dx * dx + dy * dy + dz * dz;
   const float h  = size * ren.size_mult * xpow(d2, 0.3f);
+  // Drawn 'toward_eye' nearer along the line of sight (at most half the way),
+  // shrunk to cover the same pixels.
+  const float d    = std::sqrt(d2);
+  const float pull = d > 0.0f ? std::fmin(std::fmax(toward_eye, 0.0f), 0.5f * d) : 0.0f;
+  const float keep = d > 0.0f ? (d - pull) / d : 1.0f;
   glPushMatrix();
   glTranslatef(xyz[0], xyz[1], xyz[2]);
   if (ren.matrix_is_tilted) {
@@ -944,10 +979,13 @@ void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, 
     glEnd();
     glEnable(GL_DEPTH_TEST);
   }
+  // In world axes here: towards the eye.
+  if (pull > 0.0f) glTranslatef(-dx * pull / d, -dy * pull / d, -dz * pull / d);
   glRotatef(-ren.final_psi, 0, 1, 0);
   glRotatef(ren.final_the, 1, 0, 0);
   const float(*c)[2] = cell == LITE_CELL_FLARE ? str_st : reg_st;
-  const float q[4][2] = {{-h, -h}, {-h, h}, {h, h}, {h, -h}};
+  const float hk      = h * keep;
+  const float q[4][2] = {{-hk, -hk}, {-hk, hk}, {hk, hk}, {hk, -hk}};
   glBegin(GL_QUADS);
   for (int i = 0; i < 4; ++i) {
     glTexCoord2fv(c[i]);

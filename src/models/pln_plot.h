@@ -70,9 +70,12 @@ constexpr int LITE_CELL_FLARE = 1;
 void prep_lites(float x, float y, float z, float phi, float the, float psi, int textured);
 // One light at xyz in the lit object's frame: colour r, g, b, alpha a times
 // a factor 0.5..1 fixed by seed; size factor (pixels in point mode); cell
-// LITE_CELL_GLOW or LITE_CELL_FLARE; pool: the ground splash within 387 m.
+// LITE_CELL_GLOW or LITE_CELL_FLARE; pool: the ground splash within 387 m;
+// toward_eye: the sprite drawn this far (m) nearer along the line of sight,
+// at most half the way, over the same pixels (a light at the edge of a
+// surface that must not hide it).
 void util_point_lite_draw(const float* xyz, float r, float g, float b, float a, float size, int seed, int cell,
-                          int pool);
+                          int pool, float toward_eye = 0);
 // After the last light of a point-mode object: closes the batch, point size 1.
 void util_point_lite_end();
 // Inside the terrain pass, after the ships: every other aircraft with its

@@ -216,7 +216,9 @@ constexpr std::array<wtex_row, WTEX_ROWS> build_rows() {
   b.put(310, 5, "world:fire:flame_rocket_sol.png");
   b.put(323, 4, "world:lites:landing_light.png");
   b.put(328, 5, "world:lites:sun_glow.png");
-  b.put(322, 5, "world:lites:lights.png");
+  // The light sprites: an atlas of soft cells that a reduced resolution
+  // turns into hard-edged squares (at the lowest, 2 x 4 texels a cell).
+  b.put(322, 5 | 32, "world:lites:lights.png");
   for (int32_t n = 1; n <= 23; n++)
     b.put(wtex_moon_slot(n), 1, path_buf{}.add("world:moon:moon").add_int(n, 2).add(".png"));
   for (int32_t k = 1; k <= 4; k++)

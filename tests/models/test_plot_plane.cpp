@@ -32,6 +32,7 @@
 #include "models/pln_build_geo.h"
 #include "models/pln_movecons.h"
 #include "models/pln_plot.h"
+#include "render/hl_world_tex_table.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
 #include "shell/HL_GRAPH.h"
@@ -152,6 +153,16 @@ protected:
   }
   // The load sequence's steps for one of the project's aircraft in slot p,
   // its model and images loaded, gear down, every part posed.
+  // Window units about the window's centre, looking down -z, both faces
+  // drawn: the light sprites' view.
+  static void sprite_view() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-W / 2.0, W / 2.0, -H / 2.0, H / 2.0, -5000, 5000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+  }
   bool load(const Own& a, int p) {
     if (test_app_folder().empty()) return false;
     const std::string path = test_app_folder() + a.path;
@@ -523,12 +534,7 @@ TEST_F(PlotGL, DoorsAfterOverspeed) {
 // distance^0.6; the pool within 387 m; the same seed the same alpha.
 TEST_F(PlotGL, LightSpriteSizesPoolAndSeed) {
   glViewport(0, 0, W, H);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-W / 2.0, W / 2.0, -H / 2.0, H / 2.0, -5000, 5000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glDisable(GL_CULL_FACE);
+  sprite_view();
   Feedback fb;
   const float at[3] = {0, 0, 0};
   // The sprite's width in window units and the number of quads of one light
@@ -1220,3 +1226,103 @@ TEST_F(PlotGL, NoHeapAllocation) {
 }
 
 }  // namespace
+
+// A landing light's flare at the lowest texture resolution: the sprite
+// sheet is loaded as the world's texture table asks, and the flare fades to
+// nothing at its quad's edges (reduced to 8 x 8 texels it was a flat,
+// hard-edged translucent square beside the trainer's fuselage).
+// The light sprite sheet loaded as the world's texture table asks, at the
+// texture resolution 'res'.
+void load_light_sprites(int res) {
+  app_path = test_app_folder();
+  bmp_path = app_path + "Resources:bitmaps:";
+  const int saved_res = mnw.tex_res;
+  mnw.tex_res         = res;
+  const wtex_row* row = nullptr;
+  for (const wtex_row& r : WTEX_TABLE)
+    if (r.slot == 322) row = &r;
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(tman.load_texture(1, TEX_LOAD_TEXTURE, row->slot, row->flags, row->path), 322);
+  mnw.tex_res = saved_res;
+}
+
+TEST_F(PlotGL, FlareKeepsItsSoftEdgeAtTheLowestTextureResolution) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  ASSERT_NO_FATAL_FAILURE(load_light_sprites(0));
+  sprite_view();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const float at[3] = {0, 0, 0};
+  ren.FOV = 30, ren.final_the = 0, ren.final_psi = 0;
+  prep_lites(0, 0, -10, 0, 0, 0, 1);
+  glPushMatrix();
+  glTranslatef(0, 0, -10);
+  // Size 1500 at 10 m: a quad of 2 x 1500 x 0.015 x 10^0.6, 179 pixels.
+  util_point_lite_draw(at, 1, 1, 1, 1, 1500, 0, LITE_CELL_FLARE, 0);
+  glPopMatrix();
+  glEnable(GL_CULL_FACE);
+  const std::vector<uint8_t> px = test_read_frame(W, H);
+  const auto red = [&](int x, int y) { return (int)px[((size_t)y * W + x) * 4]; };
+  const int  cx = W / 2, cy = H / 2, half = 89;
+  EXPECT_GT(red(cx, cy), 60) << "the core";
+  for (int d : {-half + 3, half - 3}) {
+    EXPECT_LT(red(cx + d, cy), 12) << "inside the quad's side at " << d;
+    EXPECT_LT(red(cx, cy + d), 12) << "inside the quad's top or bottom at " << d;
+  }
+  EXPECT_LT(red(cx + half - 3, cy + half - 3), 12) << "its corner";
+}
+
+// A light drawn nearer the eye (as a wing tip's light is, over its own tip):
+// a surface between the eye and the light within that distance no longer
+// hides its core, one farther in front still does, and the sprite covers
+// the same pixels as at its own place (off the view's axis, where a move
+// along the view's axis would shift it).
+TEST_F(PlotGL, LightDrawnNearerTheEyeKeepsItsPixels) {
+  if (test_app_folder().empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  ASSERT_NO_FATAL_FAILURE(load_light_sprites(mnw.tex_res));
+  ren.FOV = 30, zoom.Pact_zoom = 1;
+  // The light 1.5 m right of the axis, 10 m ahead: window column 512 + 287.
+  const int cx = W / 2 + 287, cy = H / 2;
+  struct Case {
+    float surface_z;  // an opaque square 0.4 m wide around the line to the light; 0: none
+    float toward_eye;
+    bool  lit;
+  };
+  const Case cases[] = {{0, 0, true}, {0, 0.8f, true}, {-9.6f, 0, false}, {-9.6f, 0.8f, true}, {-8, 0.8f, false}};
+  int extent[2][2] = {};
+  for (const Case& c : cases) {
+    camera(0, 0, 0, 0);
+    clear(0, 0, 0);
+    glDisable(GL_CULL_FACE);
+    if (c.surface_z != 0) {
+      OGL_setstate(0, 0, 3, 4, 8, 10);
+      glColor4f(0, 0, 0.5f, 1);
+      const float k = -c.surface_z / 10, x = 1.5f * k, e = 0.2f;
+      glBegin(GL_QUADS);
+      glVertex3f(x - e, -e, c.surface_z), glVertex3f(x + e, -e, c.surface_z);
+      glVertex3f(x + e, e, c.surface_z), glVertex3f(x - e, e, c.surface_z);
+      glEnd();
+    }
+    prep_lites(1.5f, 0, -10, 0, 0, 0, 1);
+    glPushMatrix();
+    glTranslatef(1.5f, 0, -10);
+    const float at[3] = {0, 0, 0};
+    util_point_lite_draw(at, 1, 0, 0, 1, 10, 0, LITE_CELL_GLOW, 0, c.toward_eye);
+    glPopMatrix();
+    const std::vector<uint8_t> px = test_read_frame(W, H);
+    const auto red = [&](int x, int y) { return (int)px[((size_t)y * W + x) * 4]; };
+    const std::string what = "surface at " + std::to_string(c.surface_z) + ", " + std::to_string(c.toward_eye) + " m nearer";
+    if (c.lit) EXPECT_GT(red(cx, cy), 60) << what;
+    else EXPECT_LT(red(cx, cy), 12) << what;
+    if (c.surface_z == 0) {
+      int lo = W, hi = -1;
+      for (int x = 0; x < W; ++x)
+        if (red(x, cy) > 2) lo = std::min(lo, x), hi = std::max(hi, x);
+      extent[c.toward_eye > 0][0] = lo, extent[c.toward_eye > 0][1] = hi;
+    }
+  }
+  glEnable(GL_CULL_FACE);
+  EXPECT_GT(extent[0][1] - extent[0][0], 10) << "the sprite's lit width";
+  EXPECT_NEAR(extent[1][0], extent[0][0], 1) << "its left edge";
+  EXPECT_NEAR(extent[1][1], extent[0][1], 1) << "its right edge";
+}

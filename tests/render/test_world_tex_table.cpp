@@ -88,7 +88,7 @@ std::vector<Expected> expected_world_rows() {
       {317, 5, "world:fire:fire.png"},           {307, 5, "world:fire:flame_burner_fast.png"},
       {308, 5, "world:fire:flame_burner_slow.png"}, {309, 5, "world:fire:flame_rocket_liq.png"},
       {310, 5, "world:fire:flame_rocket_sol.png"},  {323, 4, "world:lites:landing_light.png"},
-      {328, 5, "world:lites:sun_glow.png"},      {322, 5, "world:lites:lights.png"},
+      {328, 5, "world:lites:sun_glow.png"},      {322, 5 | 32, "world:lites:lights.png"},
   };
   for (int n = 1; n <= 23; n++) v.push_back({254 + n, 1, num("world:moon:moon%02d.png", n)});
   for (int k = 1; k <= 4; k++) v.push_back({287 + k, 5, num("world:overlays:aurora_%d.png", k)});
@@ -140,8 +140,11 @@ TEST(WorldTexTable, CountsSlotsAndFormats) {
     sea += p.rfind("terrain:water:", 0) == 0;
     slots.insert(r.slot);
     paths.insert(p);
-    ASSERT_TRUE(r.flags == 0 || r.flags == 1 || r.flags == 4 || r.flags == 5) << p;
-    by_flags[r.flags]++;
+    // The light sprites alone are never reduced (TEX_FULL_RES).
+    const int f = r.slot == 322 ? r.flags & ~32 : r.flags;
+    if (r.slot == 322) EXPECT_EQ(r.flags & 32, 32) << p;
+    ASSERT_TRUE(f == 0 || f == 1 || f == 4 || f == 5) << p;
+    by_flags[f]++;
     EXPECT_LT(p.size(), size_t(WTEX_PATH_MAX));
   }
   EXPECT_EQ(runway, 128);
