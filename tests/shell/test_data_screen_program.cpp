@@ -1,8 +1,9 @@
 // The data screen in the whole program, in one start: the trainer 3 nm out
-// on KSBD's final, flown on a virtual joystick in a climb at 80 kn. Screen 3
-// opened by its menu command; injected clicks check group 3 for the data
-// file and groups 3 and 17 for the graph and switch on the three element
-// reports; Return leaves the screen, which starts a new recording of
+// on KSBD's final, flown on a virtual joystick in a climb at 80 kn (full
+// throttle, flaps up). Screen 3 opened by its menu command; injected clicks
+// check group 3 for the data file and groups 3 and 17 for the graph and
+// switch on the three element reports; Return leaves the screen, which
+// starts a new recording of
 // "Data.out". After 30 s of the climb the reports over the flight, then the
 // screen's table and graph are saved for a person to look at
 // (data_program_reports.png, data_program_table.png, data_program_graph.png
@@ -85,11 +86,15 @@ void script() {
     const int k = f - 2, axis = k / 15, phase = k % 15;
     SYS_test_joy_set_axis(s_joy, axis, phase < 5 ? -32768 : phase < 10 ? 32767 : 0);
   }
-  if (f == 62) {
-    for (int a = 0; a < 3; a++) SYS_test_joy_set_axis(s_joy, a, 0);
-    SYS_test_joy_set_axis(s_joy, 3, -32768);
-  }
+  // An axis gives its function a value only in a frame it moves, and the
+  // start in the air sets the throttle to 0.75 and the flaps to their
+  // approach detent: so the throttle moves to full after the start, and
+  // two presses of "flaps up one notch" (command 65) clean the wing.
+  if (f == 62)
+    for (int a = 0; a < 4; a++) SYS_test_joy_set_axis(s_joy, a, 0);
   if (f == 63) init_flt_0(608, 602);  // 3 nm out on the final
+  if (f == 64) SYS_test_joy_set_axis(s_joy, 3, -32768);
+  if (f == 65 || f == 67) press_slot_key(65);
   if (f > 63) fly_80_kts();
   switch (s_phase) {
     case 0:
@@ -197,12 +202,12 @@ TEST_F(DataScreenProgram, DiskBoxStartsARecordingAndThePicturesOfAClimb) {
   EXPECT_EQ(rec.names[1], "g,norml");
   EXPECT_GT(rec.rows.size(), 150u) << "rows of the 30 s";
 
-  // The climb the pictures show.
+  // The climb the pictures show: at 80 kn on full throttle with the flaps
+  // up the trainer gains height over the 30 s (the first seconds trade some
+  // for the speed the approach start lacks) and still climbs at the end.
   EXPECT_NEAR(s_seen.ias_kts, 80.0f, 10.0f);
-  // The height over the 30 s, for the reader: the pitch hold keeps 80 kn
-  // but does not yet make the trainer climb (it sinks about 20 m).
-  std::printf("height change over the 30 s: %.1f m; vertical speed at the pictures %.0f fpm\n",
-              s_seen.ele_end - s_seen.ele_start, s_seen.vvi_fpm);
+  EXPECT_GT((s_seen.ele_end - s_seen.ele_start) / con.fttomtrs, 50.0) << "ft gained over the 30 s";
+  EXPECT_GT(s_seen.vvi_fpm, 300.0f) << "climbing at the pictures";
   ASSERT_GT(s_seen.wing_els, 0);
   for (int e = 0; e < s_seen.wing_els; e++)
     EXPECT_NEAR(s_seen.wing_v_kts[e], s_seen.tas_kts, 0.2f * s_seen.tas_kts) << "wing 8, element " << e;
