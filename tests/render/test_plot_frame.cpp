@@ -1212,6 +1212,10 @@ protected:
     // Level, 2 m above the sea, heading north.
     flt[0].dob_y   = 2.0;
     flt[0].cos_the = flt[0].cos_psi = flt[0].cos_phi = 1.0f;
+    // The planet acts on its first call's change by drawing its sphere even
+    // out of the far fog, and no terrain here covers it: a first frame
+    // spent on that, so the pictures show the sky and the skirt alone.
+    frame();
   }
   void TearDown() override {
     zoom = zoom_class{};
