@@ -647,9 +647,13 @@ TEST_F(ShipsGL, HundredFramesMakeNoListAndAllocateNothing) {
   place(SHIP_OPLA, -700, -400, 0);
   place(SHIP_ORIG, 900, -800, 0);
   flt[0].onground_any = 1, flt[0].V_msc = 8, flt[0].dob_x = -1500;
-  for (int f = 0; f < 10; ++f) {  // warm: the driver's state variants of both light modes made
+  // Warm: the driver makes its state variants of both light modes, every
+  // pass count and the user's own wake, whose quads first draw once the
+  // aircraft has rolled two wake lengths (8 m) on the water.
+  for (int f = 0; f < 30; ++f) {
+    flt[0].dob_x += 0.4;
     stg.draw_texlites = f % 2;
-    frame(2);
+    frame(1 + (f / 2) % 3);
   }
   const long    lists  = OGL_lists_compiled();
   const int64_t allocs = test_alloc_count();
