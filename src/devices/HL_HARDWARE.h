@@ -21,8 +21,9 @@ int track_ir_per_frame(float* psi, float* the);
 // Closes the head tracker (nothing until it lands).
 void track_ir_close();
 
-// The serial flight console's altitude-arm flag (1 armed). Until the
-// console's input lands nothing arms it.
+// The serial flight console's altitude-arm flag (1 armed): set by its
+// altitude-arm button, cleared by altitude select and by turning the flight
+// director off; the panel reads it.
 extern int ARM_alt;
 
 // ---------------------------------------------------------------------------

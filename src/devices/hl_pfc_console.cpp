@@ -4,7 +4,8 @@
 // Runs: main thread, every frame the console is live (update_hardware_out).
 // Reads mnw (equipment, calibration, time), net (overrides), veh[0].
 // Writes flt_dat, mnw (yoke ratios, buttons, calibration, PFC_found), nav
-// (yoke modes), stg (toe brakes), flt[0] (trim, levers, speed brake).
+// (yoke modes), stg (toe brakes), flt[0] (trim, levers, speed brake); the
+// panels (hl_pfc_panels.cpp) and the output (hl_pfc_output.cpp) follow.
 
 #include "devices/hl_pfc_console.h"
 
@@ -145,6 +146,8 @@ static void quadrant_common_reverse(int T, const bool got[PFC_AXES]) {
   }
 }
 
+static void throttle_quadrant(const bool got[PFC_AXES]);
+
 void UTIL_cirrus_read(uint8_t id, uint8_t data) {
   // 1. time since the previous message
   const float dt = mnw.totl_time - prev_time;
@@ -202,8 +205,14 @@ void UTIL_cirrus_read(uint8_t id, uint8_t data) {
   }
 
   // 5. throttle quadrant
+  if (mnw.eq_pfc_throt != 0) throttle_quadrant(got);
+
+  // 6 on. switch panel, radio stack and autopilot panel
+  if (mnw.eq_pfc_avio) PFC_panel_read(id, data, dt);
+}
+
+static void throttle_quadrant(const bool got[PFC_AXES]) {
   const int T = mnw.eq_pfc_throt;
-  if (T == 0) return;
   if (mnw.top_win == JOY_SCREEN && stg.joyW_tab == JOY_TAB_CALIBRATE)
     for (int i = 0; i < PFC_AXES; i++)
       if (got[i]) {
@@ -219,6 +228,8 @@ void UTIL_cirrus_read(uint8_t id, uint8_t data) {
 
 void UTIL_cirrus_update() {
   s_frames_served++;
+  // the lamps and windows, twenty times a second
+  PFC_output_cycle();
   // Every byte is offered as an identifier with the next as its data (0
   // after the last): data bytes lie below 0x80 and match no identifier, and
   // a message cut between frames has its data byte offered alone next time.
@@ -227,5 +238,12 @@ void UTIL_cirrus_update() {
     mnw.PFC_found = 1;
     for (int i = 0; i < n; i++) UTIL_cirrus_read(XBYT_PFC_in[i], i + 1 < n ? XBYT_PFC_in[i + 1] : 0);
   }
-  // The console's output is not built yet: nothing is sent.
+}
+
+void PFC_reset() {
+  for (float& v : flt_dat) v = 0.0f;
+  elev_trimming_dn = elev_trimming_up = 0;
+  prev_time        = 0.0f;
+  pfc              = PfcPanelState{};
+  PFC_output_reset();
 }
