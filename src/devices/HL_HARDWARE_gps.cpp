@@ -261,46 +261,92 @@ void G430_reset_input() {
   memset(XBYT_G430_use, 0, sizeof XBYT_G430_use);
 }
 
-void G430_frame_bytes(const uint8_t* bytes, int count) {
-  for (int i = 0; i < count; i++) {
-    const uint8_t b = bytes[i];
-    // The waypoint item is "w", two digits and binary bytes that may equal
-    // STX or ETX: the second digit and the 15 bytes after it are body data.
-    if (bin_level == 0 && b == 'w') bin_level = 1;
-    else if (bin_level == 1 && is_digit(b)) bin_level = 2;
-    else if (bin_level == 2 && is_digit(b)) {
-      bin_level  = 3;
-      bin_remain = G430_BIN_REMAIN_START;
-    }
-    if (bin_level == 3 && --bin_remain <= 0) bin_level = 0;
+// Appends bytes to the open body (none open: dropped). A body over 200
+// bytes is dropped at its 201st byte, logged once; a device must not end a
+// flight, so framing starts again at the next STX.
+static void body_append(const uint8_t* p, int n) {
+  if (!buff_filling || n <= 0) return;
+  const int room = HW_BUF - buff_siz;
+  if (n <= room) {
+    memcpy(XBYT_G430_use + buff_siz, p, (size_t)n);
+    buff_siz += n;
+    return;
+  }
+  buff_filling = 0;
+  buff_siz     = 0;
+  if (!s_body_dropped) {
+    xer << "Garmin inut buffer too big!\n";
+    xer.flush();
+  }
+  s_body_dropped = true;
+}
 
-    if (bin_level < 3 && b == G430_STX) {
-      // A body still open is dropped undecoded.
-      bin_level      = 0;
-      bin_remain     = 0;
-      buff_filling   = 1;
-      buff_siz       = 0;
-      s_body_dropped = false;
-      memset(XBYT_G430_use, 0, sizeof XBYT_G430_use);
-    } else if (bin_level < 3 && b == G430_ETX) {
-      if (buff_filling) {
-        buff_filling = 0;
-        UTIL_decode_garmin_buffer(buff_siz);
-      }
-    } else if (buff_filling) {
-      if (buff_siz < HW_BUF) {
-        XBYT_G430_use[buff_siz++] = b;
-      } else {
-        // A device must not end a flight: the overlong body is dropped,
-        // logged once, and framing starts again at the next STX.
-        buff_filling = 0;
-        buff_siz     = 0;
-        if (!s_body_dropped) {
-          xer << "Garmin inut buffer too big!\n";
-          xer.flush();
-        }
-        s_body_dropped = true;
-      }
+// One byte through the detector and the framing.
+static void frame_byte(uint8_t b) {
+  // The waypoint item is "w", two digits and binary bytes that may equal
+  // STX or ETX: the second digit and the 15 bytes after it are body data.
+  if (bin_level == 0 && b == 'w') bin_level = 1;
+  else if (bin_level == 1 && is_digit(b)) bin_level = 2;
+  else if (bin_level == 2 && is_digit(b)) {
+    bin_level  = 3;
+    bin_remain = G430_BIN_REMAIN_START;
+  }
+  if (bin_level == 3 && --bin_remain <= 0) bin_level = 0;
+
+  if (bin_level < 3 && b == G430_STX) {
+    // A body still open is dropped undecoded.
+    bin_level      = 0;
+    bin_remain     = 0;
+    buff_filling   = 1;
+    buff_siz       = 0;
+    s_body_dropped = false;
+    memset(XBYT_G430_use, 0, sizeof XBYT_G430_use);
+  } else if (bin_level < 3 && b == G430_ETX) {
+    if (buff_filling) {
+      buff_filling = 0;
+      UTIL_decode_garmin_buffer(buff_siz);
+    }
+  } else {
+    body_append(&b, 1);
+  }
+}
+
+// Bytes before the next STX, ETX or "w": at detector level 0 none of them
+// changes anything but the body.
+// The first bytes one at a time (items are short); a longer run through
+// memchr, "w" first and then STX and ETX only before it, so that every
+// byte is scanned a bounded number of times.
+static int plain_run(const uint8_t* p, int n) {
+  int k = 0;
+  // (b - STX) as a byte is 0 or 1 for STX and ETX only
+  for (const int near = n < 16 ? n : 16; k < near; k++)
+    if (p[k] == 'w' || (uint8_t)(p[k] - G430_STX) <= 1) return k;
+  if (k == n) return k;
+  for (const int mark : {(int)'w', (int)G430_STX, (int)G430_ETX}) {
+    const void* at = memchr(p + k, mark, (size_t)(n - k));
+    if (at) n = (int)((const uint8_t*)at - p);
+  }
+  return n;
+}
+
+void G430_frame_bytes(const uint8_t* bytes, int count) {
+  // Byte by byte where the detector or the framing may act; runs that can
+  // only be body data (or dropped) are taken whole.
+  int i = 0;
+  while (i < count) {
+    int run = 0;
+    if (bin_level == 3 && bin_remain > 1) {
+      // inside the window: counted down and stored, never framed
+      run = bin_remain - 1 < count - i ? bin_remain - 1 : count - i;
+      bin_remain -= run;
+    } else if (bin_level == 0) {
+      run = plain_run(bytes + i, count - i);
+    }
+    if (run > 0) {
+      body_append(bytes + i, run);
+      i += run;
+    } else {
+      frame_byte(bytes[i++]);
     }
   }
 }
