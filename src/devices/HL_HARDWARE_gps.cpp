@@ -225,7 +225,7 @@ int G430_build_output(uint8_t out[G430_BUILD_BYTES]) {
   c    = end_item(put_text(c, "m------------------"));
   *c++ = 'q';
   *c++ = '0';
-  c    = put_int(c, 500 + inttrunc(r * 500.0f), 2);
+  c    = put_int(c, inttrunc(500.0f + r * 500.0f), 2);  // summed before the cut: no int overflow
   c    = put_text(c, "GT");
   c    = put_int(c, inttrunc(r * 91.0f), 2);
   c    = end_item(put_int(c, inttrunc(r * 361.0f), 3));

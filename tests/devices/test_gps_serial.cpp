@@ -320,6 +320,7 @@ TEST_F(UnitOutput, ItemEdges) {
       {[] { flt[0].m_fuel[0] = 1234.5f * con.lb_per_gallon_prp / con.kgstolbs; }, "i1234", "four digits, never cut"},
       {[] { veh[0].num_tanks = 99; }, "i045", "a tank count past the tanks"},
       {[] { nav.Cfreq[0] = 12345; }, "m------------------", "dashes whatever the radios hold"},
+      {[] { randrat[48] = 1e30f; }, "q02147483647GT21474836472147483647", "a wild ratio saturates, no overflow"},
   };
   for (const Case& c : cases) {
     example();
