@@ -96,8 +96,8 @@ protected:
   float     saved_r = 0;
 };
 
-// The GGA form of a RMC-style field "dmm.mm": the first field after the
-// hemisphere letters, for readable tables.
+// One comma-separated field of a checked sentence (the address is field 0);
+// "?" when the sentence fails the checker.
 std::string field(const std::string& s, int index) {
   nmea_test::Sentence p;
   if (!nmea_test::nmea_check(s, &p, nullptr) || index >= (int)p.fields.size()) return "?";
@@ -134,21 +134,20 @@ TEST_F(GpsSerial, WorkedExamplePairsByteForByte) {
 TEST_F(GpsSerial, PositionAndTimeEdges) {
   struct Case {
     double      lat, lon;
-    float       zulu;
+    float       lat_min;  // held minutes of latitude, when not negative
     const char *rmc, *gga, *note;
   } cases[] = {
-      {-7.5, 5.25, 0, "730.00,S,515.00,E", "0730.000,S,00515.000,E", "degrees unpadded in RMC only"},
-      {0.0, 0.0, 0, "000.00,S,000.00,W", "0000.000,S,00000.000,W", "exactly 0 reads south and west"},
-      {5.5, 8.5, 0, "530.00,N,830.00,E", "0530.000,N,00830.000,E", "5.5 N, 8.5 E"},
-      {30.0 + 30.999f / 60.0, 1.0, 0, "3030.99,N", "3030.999,N", "minutes truncated, never carried"},
+      {-7.5, 5.25, -1, "730.00,S,515.00,E", "0730.000,S,00515.000,E", "degrees unpadded in RMC only"},
+      {0.0, 0.0, -1, "000.00,S,000.00,W", "0000.000,S,00000.000,W", "exactly 0 reads south and west"},
+      {5.5, 8.5, -1, "530.00,N,830.00,E", "0530.000,N,00830.000,E", "5.5 N, 8.5 E"},
+      {30.5, 1.0, 30.999f, "3030.99,N", "3030.999,N", "minutes truncated, never carried"},
   };
   for (const Case& c : cases) {
     Fix f;
     f.lat = c.lat;
     f.lon = c.lon;
-    f.zulu = c.zulu;
     set_fix(f);
-    if (std::string(c.note).find("truncated") != std::string::npos) hw_fix.lat_min = 30.999f;
+    if (c.lat_min >= 0) hw_fix.lat_min = c.lat_min;
     nmea_test::Sentence r, g;
     const std::string   rmc = sentence(1, &r), gga = sentence(0, &g);
     EXPECT_NE(rmc.find(c.rmc), std::string::npos) << c.note << ": " << rmc;
