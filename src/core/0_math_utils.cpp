@@ -156,6 +156,11 @@ void int_to_str(int value, char* text, int digits, int plus) {
   *c   = 0;
 }
 
+void int_to_str(int value, std::string* text, int digits, int plus) {
+  int_to_str(value, C_s, digits, plus);
+  text->assign(C_s);
+}
+
 float xpow(float x, float y) {
   if (x == 0.0f) return 0.0f;
   const float p = (float)std::pow((double)std::fabs(x), (double)y);

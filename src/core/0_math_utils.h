@@ -4,6 +4,8 @@
 // the rest anywhere. The palette colours are the shell's (shell/HL_GRAPH.h).
 #pragma once
 
+#include <string>
+
 // ---------------------------------------------------------------------------
 // Local frame
 // ---------------------------------------------------------------------------
@@ -38,6 +40,10 @@ char int_to_chr(int digit);
 // non-zero. Writes up to 12 characters with the terminating zero: 'text' must
 // hold them (callers pass C_s).
 void int_to_str(int value, char* text, int digits, int plus);
+// The same text, replacing the content of 'text'. Composed in the first 12
+// characters of C_s, which the call overwrites (main thread only). The text
+// fits a string's own storage: no allocation.
+void int_to_str(int value, std::string* text, int digits, int plus);
 
 // The signed power: |x| to the y with the sign of x; 0 for x = 0, whatever y.
 float xpow(float x, float y);

@@ -114,7 +114,7 @@ static void open_device(int device) {
 // builders. Integer parts saturate (NaN gives 0), so a wild time or position
 // from a plug-in gives limited fields.
 static void work_out_fix() {
-  hw_fix.year  = mnw.real_year + 2000;
+  hw_fix.year  = mnw.real_year < INT32_MAX - 2000 ? mnw.real_year + 2000 : INT32_MAX;  // no overflow
   hw_fix.month = mnw.real_month;
   hw_fix.day   = mnw.real_day;
   const float z = mnw.zulu_time;

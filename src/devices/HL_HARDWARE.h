@@ -98,9 +98,52 @@ int byt_to_int(uint8_t byte, int n);
 
 // The console's exchange, every frame while it is live.
 void UTIL_cirrus_update();
-// One NMEA sentence, at the half-second pulse while the output is live.
+// One NMEA sentence, at the half-second pulse while the output is live:
+// RMC and GGA alternate, RMC first after start.
 void NMEA_send_sentence();
 // The GPS/COM unit's input, every frame, and its output, at the 1-second
 // pulse, while it is live.
 void G430_read_input();
 void G430_send_output();
+
+// ---------------------------------------------------------------------------
+// NMEA output and the GPS/COM unit (HL_HARDWARE_gps.cpp)
+// ---------------------------------------------------------------------------
+
+// The alternation switch: flipped by each sentence, 1 RMC, 0 GGA. 0 at
+// start; kept while the port is closed.
+extern int32_t nmea_RMC;
+
+// Room for any sentence or unit frame the builders make, whatever the
+// records hold (every number is at most 11 characters).
+constexpr int NMEA_BUILD_CHARS = 256;
+constexpr int G430_BUILD_BYTES = 512;
+
+// The sentence for the present hw_fix and records: "$GPRMC" when 'rmc' is
+// non-zero, else "$GPGGA", with "*hh" and CR LF, terminated. Returns its
+// length without the zero. Changes nothing else.
+int NMEA_build(int rmc, char out[NMEA_BUILD_CHARS]);
+// The unit's frame for the present hw_fix and records: STX, items a to r
+// (n, o, p left out) each ending CR LF, ETX. Returns its length; 145 bytes
+// with the fields in their ordinary ranges. Changes nothing else.
+int G430_build_output(uint8_t out[G430_BUILD_BYTES]);
+
+// Framing bytes of the unit, both ways.
+constexpr uint8_t G430_STX = 0x02;
+constexpr uint8_t G430_ETX = 0x03;
+// The input framing, whole-run state (kept while the port is closed):
+// bin_level 0..3 and bin_remain, the detector that keeps a waypoint item's
+// binary bytes from reading as STX or ETX; buff_filling 1 while a body
+// is collected into XBYT_G430_use, buff_siz bytes so far.
+constexpr int32_t G430_BIN_LEVEL_START  = 3;
+constexpr int32_t G430_BIN_REMAIN_START = 17;
+extern int32_t    bin_level, bin_remain, buff_filling, buff_siz;
+// Back to the start state, body buffer zeroed (tests and fresh starts).
+void G430_reset_input();
+// The detector and framing over bytes received: each complete body is
+// decoded at its ETX; a body over 200 bytes is dropped and logged once.
+void G430_frame_bytes(const uint8_t* bytes, int count);
+// Decodes the body in XBYT_G430_use into the radios, the HSI's GPS row and
+// the flight plan; stops at the first byte that is no item letter and at
+// an item that would reach past the buffer. 'count' is the body's length.
+void UTIL_decode_garmin_buffer(int count);

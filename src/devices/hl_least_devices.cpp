@@ -1,7 +1,6 @@
 // hl_least_devices.cpp -- the least movie recorder (its screen says it is
-// not built yet), serial device exchanges (counted, not carried out), head
-// tracker and the network's objects: nothing is opened or drawn. Replaced
-// as each device lands.
+// not built yet), head tracker and the network's objects: nothing is
+// opened or drawn. Replaced as each device lands.
 // Runs: main thread.
 
 #include "devices/hl_least_devices.h"
@@ -24,16 +23,3 @@ void plot_objects() {}
 void MOV_toggle() {}
 
 void track_ir_close() {}
-
-static int s_hw_served[LEAST_HW_STEPS];
-int        HW_least_served(int step) { return step >= 0 && step < LEAST_HW_STEPS ? s_hw_served[step] : 0; }
-void       HW_least_clear() {
-  for (int& n : s_hw_served) n = 0;
-}
-void NMEA_send_sentence() { s_hw_served[LEAST_HW_NMEA]++; }
-void G430_read_input() {
-  s_hw_served[LEAST_HW_G430_IN]++;
-  int pos = 0;
-  read_from_com(XBYT_G430_in, &pos, HW_G430);
-}
-void G430_send_output() { s_hw_served[LEAST_HW_G430_OUT]++; }

@@ -11,12 +11,3 @@ void stop_starter();
 
 // Fires the selected weapon.
 void start_fire();
-
-// What the least serial device steps did: how many times each ran (NMEA
-// sentence, GPS/COM input, GPS/COM output), so that the serial pass's
-// service can be checked before the exchanges exist. The least GPS/COM
-// input step drains its port into its input buffer. Gone as each exchange
-// lands.
-enum { LEAST_HW_NMEA, LEAST_HW_G430_IN, LEAST_HW_G430_OUT, LEAST_HW_STEPS };
-int  HW_least_served(int step);
-void HW_least_clear();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -305,14 +306,52 @@ TEST(MathHelpers, IntToStr) {
       {INT_MIN, 0, 0, "-2147483648"},
       {INT_MIN, 12, 1, "-2147483648"},
       {-1, 10, 0, "-0000000001"},
+      {0, 3, 0, "000"},
+      {7, 2, 0, "07"},
+      {-7, 2, 0, "-07"},
+      {-7, 2, 1, "-07"},
+      {42, 1, 1, "+42"},
+      {123456, 2, 0, "123456"},
+      {INT_MAX, 0, 0, "2147483647"},
   };
   for (const Case& c : cases) {
+    // The string form writes the same text over whatever the string held.
+    std::string held = "previous text, longer than the new";
+    int_to_str(c.value, &held, c.digits, c.plus);
+    EXPECT_EQ(held, c.want) << c.value << " digits " << c.digits << " plus " << c.plus;
     char buf[20];
     std::memset(buf, 'x', sizeof(buf));
     int_to_str(c.value, buf, c.digits, c.plus);
     EXPECT_STREQ(buf, c.want) << c.value << " digits " << c.digits << " plus " << c.plus;
     // Never more than 12 characters with the terminating zero.
     for (size_t i = 12; i < sizeof(buf); ++i) EXPECT_EQ(buf[i], 'x') << c.value;
+  }
+}
+
+// Both forms against a plain reference on random values and every digit
+// count from -3 to 12; the string form writes no more than 12 characters of
+// C_s.
+TEST(MathHelpers, IntToStrFormsAgreeWithReference) {
+  uint32_t state = 12345u;
+  for (int i = 0; i < 4000; ++i) {
+    state        = state * 1664525u + 1013904223u;  // Numerical Recipes LCG
+    const int v  = (int)state >> (i % 31);          // all magnitudes
+    const int d  = -3 + i % 16;
+    const int pl = (i / 16) % 2;
+    const int64_t mag = v < 0 ? -(int64_t)v : (int64_t)v;
+    std::string want = std::to_string(mag);
+    const int   pad  = std::min(d, 10) - (int)want.size();
+    if (pad > 0) want.insert(0, (size_t)pad, '0');
+    if (v < 0) want.insert(0, "-");
+    else if (pl) want.insert(0, "+");
+    char buf[12];
+    int_to_str(v, buf, d, pl);
+    std::memset(C_s, 'x', 20);
+    std::string s = "x";
+    int_to_str(v, &s, d, pl);
+    ASSERT_EQ(s, want) << v << " digits " << d;
+    ASSERT_STREQ(buf, want.c_str()) << v << " digits " << d;
+    for (int k = 12; k < 20; ++k) ASSERT_EQ(C_s[k], 'x');
   }
 }
 

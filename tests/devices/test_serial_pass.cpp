@@ -7,11 +7,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/hl_types.h"
 #include "devices/HL_HARDWARE.h"
-#include "devices/hl_least_devices.h"
 #include "devices/hl_pfc_console.h"
 #include "serial_test_support.h"
 #include "support/test_support.h"
@@ -21,6 +22,8 @@ using serial_test::PtyPeer;
 
 namespace {
 
+std::string text_of(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 class SerialPass : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -29,7 +32,8 @@ protected:
     ov_use            = 0;
     adf_timer_running = 0;
     adf_timer_sec     = 0;
-    HW_least_clear();
+    G430_reset_input();
+    nmea_RMC = 0;
     pfc_base = PFC_frames_served();
     ASSERT_TRUE(table.ok());
   }
@@ -96,8 +100,7 @@ TEST_F(SerialPass, TwoDevicesOnOnePortTheFirstKeepsIt) {
   EXPECT_EQ(serial_open[HW_PFC], 1);
   EXPECT_EQ(serial_open[HW_G430], 0);
   EXPECT_EQ(pfc_served(), 3);
-  EXPECT_EQ(HW_least_served(LEAST_HW_G430_IN), 0);
-  EXPECT_EQ(HW_least_served(LEAST_HW_G430_OUT), 0);
+  EXPECT_EQ(ov_use, 3) << "only the console's reads: the unit read and wrote nothing";
   EXPECT_TRUE(test_alerts().empty());
 }
 
@@ -120,15 +123,22 @@ TEST_F(SerialPass, AllThreeOpenInOrderAndAreServedThatFrame) {
   EXPECT_LT(win_port_file[HW_PFC], win_port_file[HW_NMEA]);
   EXPECT_LT(win_port_file[HW_NMEA], win_port_file[HW_G430]);
   EXPECT_EQ(pfc_served(), 1);
-  for (int s : {LEAST_HW_NMEA, LEAST_HW_G430_IN, LEAST_HW_G430_OUT}) EXPECT_EQ(HW_least_served(s), 1) << s;
+  // One record each: the console's read, the sentence, the unit's read and
+  // its frame, in that order.
+  EXPECT_EQ(ov_use, 4);
+  const std::vector<uint8_t> sentence = p2.received(), unit = p3.received();
+  EXPECT_EQ(text_of(sentence).substr(0, 7), "$GPRMC,");
+  ASSERT_FALSE(unit.empty());
+  EXPECT_EQ(unit.front(), 0x02);
+  EXPECT_EQ(unit.back(), 0x03);
   // Between the pulses: console and GPS/COM input every frame, the NMEA
   // output at the half-second pulse, the GPS/COM output at the second.
   mnw.puff2 = 0;
   frame(false);
   EXPECT_EQ(pfc_served(), 2);
-  EXPECT_EQ(HW_least_served(LEAST_HW_G430_IN), 2);
-  EXPECT_EQ(HW_least_served(LEAST_HW_NMEA), 1);
-  EXPECT_EQ(HW_least_served(LEAST_HW_G430_OUT), 1);
+  EXPECT_EQ(ov_use, 6) << "the two reads";
+  EXPECT_TRUE(p2.received(30).empty());
+  EXPECT_TRUE(p3.received(30).empty());
 }
 
 TEST_F(SerialPass, DisabledWhileOpenIsUnservedAndStaysOpen) {
@@ -139,16 +149,16 @@ TEST_F(SerialPass, DisabledWhileOpenIsUnservedAndStaysOpen) {
   mnw.puff2   = 1;
   frame(true);
   ASSERT_EQ(serial_open[HW_NMEA], 1);
-  EXPECT_EQ(HW_least_served(LEAST_HW_NMEA), 1);
+  EXPECT_EQ(text_of(peer.received()).substr(0, 7), "$GPRMC,");
   mnw.eq_NMEA = 0;
   frame(true);
   frame(false);
   EXPECT_EQ(serial_open[HW_NMEA], 1);
-  EXPECT_EQ(HW_least_served(LEAST_HW_NMEA), 1);
+  EXPECT_TRUE(peer.received(30).empty());
   mnw.eq_NMEA = 1;  // served again at once, without a new open
   const int held = win_port_file[HW_NMEA];
   frame(false);
-  EXPECT_EQ(HW_least_served(LEAST_HW_NMEA), 2);
+  EXPECT_EQ(text_of(peer.received()).substr(0, 7), "$GPGGA,") << "the alternation went on";
   EXPECT_EQ(win_port_file[HW_NMEA], held);
 }
 
