@@ -171,19 +171,21 @@ TEXTS.update({
          "when something does not work.",
 })
 
-# Screen 24, flight plan. The runway items read "RWY 0 9 L arrival".
+# Screen 24, flight plan. The runway items read "RWY 0 9 L", with a help
+# text on hover.
 TEXTS.update({
-    149: " arrival", 207: "-|IFR", 208: "-|VFR", 209: "-|Sir", 210: "-|Madam",
+    149: "{ The runway end you expect to land on", 207: "-|IFR", 208: "-|VFR", 209: "-|Sir", 210: "-|Madam",
     211: "From", 212: "-|Cruise (ft)", 213: "To",
 })
 
 # Screen 14, tabs 1 and 2. The port list names the nine serial ports; the
 # throttle list the console's quadrant layouts in their order (0 none).
 TEXTS.update({
-    374: "Axes and Buttons", 375: "Response and Centre", 376: "Equipment",
+    374: "Assignment", 375: "Response", 376: "Equipment",
     403: "Centres and Live Axes",
-    164: "Pitch response", 165: "Roll response", 166: "Yaw response",
-    163: "Pitch freedom", 117: "Roll freedom", 198: "Yaw freedom",
+    164: "|Pitch response", 165: "|Roll response", 166: "|Yaw response",
+    163: "|Pitch damping: none at the right", 117: "|Roll damping: none at the right",
+    198: "|Yaw damping: none at the right",
     162: "-|Automatic yaw coordination for helicopters",
     150: "Collective lever", 151: "Radio console", 152: "Throttle quadrant", 153: "Motion seat",
     155: "RC-style joystick", 156: "Shutter glasses", 51: "Head tracker",

@@ -55,17 +55,26 @@ constexpr float PFC_RANGE_EMPTY_MAX = -9999.9f;
 // [Scales]
 // ---------------------------------------------------------------------------
 
+// A fill from (x, y) reaching dx across and dy up, either of them negative
+// (leftwards, downwards): laid out with positive sides, since a quad wound
+// the other way round is not drawn.
+static void cal_fill(float x, float y, float dx, float dy) {
+  if (dx < 0.0f) x += dx, dx = -dx;
+  if (dy < 0.0f) y += dy, dy = -dy;
+  OGL_fillrect(SCALE_COLOUR, 0.4f, x, y, dx, dy);
+}
+
 void util_cal_scale(int type, float x, float y, float a, float b, const std::string& label) {
   // The frame, and the share of it the value fills.
   if (type == 0) {
     OGL_framerect(SCALE_COLOUR, 1.0f, x - 51.0f, y - 51.0f, 102.0f, 102.0f);
-    OGL_fillrect(SCALE_COLOUR, 0.4f, x, y, 50.0f * a, -50.0f * b);
+    cal_fill(x, y, 50.0f * a, -50.0f * b);
   } else if (type == 1) {
     OGL_framerect(SCALE_COLOUR, 1.0f, x - 51.0f, y - 11.0f, 102.0f, 22.0f);
-    OGL_fillrect(SCALE_COLOUR, 0.4f, x, y - 10.0f, 50.0f * a, 20.0f);
+    cal_fill(x, y - 10.0f, 50.0f * a, 20.0f);
   } else {
     OGL_framerect(SCALE_COLOUR, 1.0f, x - 11.0f, y - 1.0f, 22.0f, 102.0f);
-    OGL_fillrect(SCALE_COLOUR, 0.4f, x - 10.0f, y, 20.0f, 100.0f * b);
+    cal_fill(x - 10.0f, y, 20.0f, 100.0f * b);
   }
   // The tip's marker on whole pixels (halves away from zero), so that it
   // does not smear over two.
