@@ -111,23 +111,23 @@ TEXTS.update({
     568: "Winch: waiting for the cable", 569: "Winching", 570: "Catapult launch", 571: "Paused",
 })
 
-# Screen 15, operations and warnings: one check box a line, label left of
-# the box at x 26, so each stays short and on one line ("-" first).
+# Screen 15, operations and warnings: one check box a line at x 26, its
+# label right of the box, kept on one line (a "-" opening the part).
 TEXTS.update({
-    515: "-|Start at a ramp, not on a runway", 197: "-|Engines running at the start",
-    202: "-|Judge and warn of exceeding Vne", 203: "-|Judge and warn of exceeding the G limits",
-    204: "-|Judge and warn of flap overspeed", 205: "-|Judge and warn of gear overspeed",
-    511: "-|Reset the flight after a crash", 516: "-|Show warnings as text over the view",
-    206: "-|Warn once when the frame rate stays low",
-    514: "-|Trace file opens and network data to Error.out",
-    998: "-|Write each frame's stage timings to Error.out",
+    515: "|-Start at a ramp, not on a runway", 197: "|-Engines running at the start",
+    202: "|-Judge and warn of exceeding Vne", 203: "|-Judge and warn of exceeding the G limits",
+    204: "|-Judge and warn of flap overspeed", 205: "|-Judge and warn of gear overspeed",
+    511: "|-Reset the flight after a crash", 516: "|-Show warnings as text over the view",
+    206: "|-Warn once when the frame rate stays low",
+    514: "|-Trace file opens and network data to Error.out",
+    998: "|-Write each frame's stage timings to Error.out",
 })
 
 # Screen 20, instructions: five tabs of four paragraphs, a short guide to
 # this program (its menus, keys file and screens as tools/commands.py and
 # the screens give them).
 TEXTS.update({
-    930: "Getting Started", 931: "Flying", 932: "Views", 933: "Settings", 934: "Files and Data",
+    930: "Start", 931: "Flying", 932: "Views", 933: "Settings", 934: "Files and Data",
     901: "Tolvik starts at the last airport with the last aircraft. The menu bar at the top of the window holds "
          "File, Location, Settings, View, Special and Help.",
     902: "Fly with a joystick and rudder pedals if you have them: set their axes and buttons under Settings, "
@@ -174,30 +174,30 @@ TEXTS.update({
 # Screen 24, flight plan. The runway items read "RWY 0 9 L", with a help
 # text on hover.
 TEXTS.update({
-    149: "{ The runway end you expect to land on", 207: "-|IFR", 208: "-|VFR", 209: "-|Sir", 210: "-|Madam",
-    211: "From", 212: "-|Cruise (ft)", 213: "To",
+    149: "{ The runway end you expect to land on", 207: "|-IFR", 208: "|-VFR", 209: "|-Sir", 210: "|-Madam",
+    211: "From", 212: "|-Cruise (ft)", 213: "To",
 })
 
 # Screen 14, tabs 1 and 2. The port list names the nine serial ports; the
 # throttle list the console's quadrant layouts in their order (0 none).
 TEXTS.update({
     374: "Assignment", 375: "Response", 376: "Equipment",
-    403: "Centres and Live Axes",
-    164: "|Pitch response", 165: "|Roll response", 166: "|Yaw response",
-    163: "|Pitch damping: none at the right", 117: "|Roll damping: none at the right",
-    198: "|Yaw damping: none at the right",
-    162: "-|Automatic yaw coordination for helicopters",
-    150: "Collective lever", 151: "Radio console", 152: "Throttle quadrant", 153: "Motion seat",
-    155: "RC-style joystick", 156: "Shutter glasses", 51: "Head tracker",
-    29: "NMEA output", 28: "-|NMEA port", 42: "GPS/COM unit", 43: "-|GPS/COM port", 160: "Console yoke", 168: "-|console port",
-    161: "Console pedals", 17: "Console avionics", 13: "Console centre", 12: "Console brake lever",
-    157: "-|throttle quadrant layout",
+    403: "Primary Controls",
+    164: "|-Pitch response", 165: "|-Roll response", 166: "|-Yaw response",
+    163: "|-Pitch damping: none at the right", 117: "|-Roll damping: none at the right",
+    198: "|-Yaw damping: none at the right",
+    162: "|-Automatic yaw coordination for helicopters",
+    150: "-Collective lever", 151: "-Radio console", 152: "-Throttle quadrant", 153: "-Motion seat",
+    155: "-RC-style joystick", 156: "-Shutter glasses", 51: "-Head tracker",
+    29: "-NMEA output", 28: "|-NMEA port", 42: "-GPS/COM unit", 43: "|-GPS/COM port", 160: "-Console yoke", 168: "|-console port",
+    161: "-Console pedals", 17: "-Console avionics", 13: "-Console centre", 12: "-Console brake lever",
+    157: "|-throttle quadrant layout",
     159: "-".join(["no quadrant", "throttle, mixture", "throttle, prop, mixture", "heat, throttle, mixture",
                    "twin: thro, prop, mixt", "twin: thro+prop, prop, mixt", "twin: prop, thro, mixt",
                    "twin: prop, thro+prop, mixt", "layout 8: twin", "layout 9: three", "layout 10: four",
                    "layout 11: twin reversers", "layout 12: speed brake"]),
     167: "-".join("COM%d" % k for k in range(1, 10)),
-    621: "Projections", 622: "Width", 623: "Height", 624: "Heading, pitch", 625: "-|roll",
+    621: "Projections", 622: "Size", 623: "|-pixels, width and height", 624: "-Heading, pitch", 625: "|-roll",
 })
 
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
