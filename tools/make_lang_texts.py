@@ -164,7 +164,7 @@ TEXTS.update({
     917: "File saves and loads situations and replays. A situation keeps where you are and what you fly; a "
          "replay keeps the flight itself.",
     918: "Special, Pilot Logbook shows every flight with its times; Special, Screenshot saves the view as a "
-         "picture (screenshot_1.bmp, ...) in the program's folder.",
+         "picture (screenshot_0.bmp, ...) in the program's folder.",
     919: "Settings, Data Input and Output sends chosen data groups over UDP, writes them to Data.out, graphs them "
          "or shows them in the cockpit.",
     920: "Tolvik.out and Error.out in the program's folder tell what happened during the last run: look there "
