@@ -246,6 +246,41 @@ TEST_F(OpsScreens, FlightPlanFindsTheRunwaysAndFiles) {
   EXPECT_EQ(ink(screen_read(), 30.0f, 110.0f, 400.0f, 230.0f), 0) << "no runway items";
 }
 
+// Every screen of this file, warm, draws its frames without the heap: the
+// flight plan with its runways and request, both tabs of 14 with the
+// console's display values.
+TEST_F(OpsScreens, FramesOfEveryScreenAllocateNothing) {
+  vec_apt.clear();
+  vec_apt.emplace_back();
+  vec_apt_struct& a = vec_apt.back();
+  std::memcpy(a.apt_id, "KSBD", 5);
+  for (const char* num : {"06", "10L", "H1"}) {
+    vec_rwy_struct r{};
+    std::strncpy(r.num_str, num, sizeof r.num_str);
+    r.lat = 34.1f, r.lon = -117.2f;
+    a.rwy.push_back(r);
+  }
+  std::memcpy(fpl.arr_id_str, "KSBD", 5);
+  std::strcpy(veh[0].tailnum, "N172SP");
+  std::strcpy(veh[0].name, "Trainer.acf");
+  mnw.eq_pfc_yoke = mnw.eq_pfc_pedals = mnw.eq_pfc_throt = 1;
+  const struct {
+    int screen, tab;
+  } cases[] = {{15, 0}, {20, 2}, {22, 0}, {24, 0}, {14, 1}, {14, 2}};
+  for (const auto& c : cases) {
+    stg.insW_tab = stg.joyW_tab = c.tab;
+    open(c.screen);
+    frame();
+    const int64_t before = test_alloc_count();
+    if (before < 0) GTEST_SKIP() << "the sanitizers' allocator is not counted";
+    frame();
+    frame();
+    EXPECT_EQ(test_alloc_count() - before, 0) << "screen " << c.screen << " tab " << c.tab;
+  }
+  mnw.eq_pfc_yoke = mnw.eq_pfc_pedals = mnw.eq_pfc_throt = 0;
+  stg = {};
+}
+
 // util_cal_scale drawn on a plain screen, read back by pixels.
 TEST_F(OpsScreens, CalibrationScalesByPixels) {
   float c[4];
