@@ -189,7 +189,14 @@ TEST_F(OpsScreens, FlightPlanFindsTheRunwaysAndFiles) {
   frame();
   EXPECT_STREQ(fpl.dep_id_str, "KSBD");
   EXPECT_STREQ(C_s_input, "ksbd") << "the typed text itself stays as typed";
+  // The next frame shows it in capitals: the same pixels as the field
+  // holding "KSBD" once the entry has ended (the cursor right of the text
+  // left out).
+  frame();
   std::vector<uint8_t> px = screen_read();
+  const std::vector<uint8_t> shown = band(px, 59.0f, 253.0f, 84.0f, 265.0f);
+  click(400.0f, 330.0f);  // ends the entry: the field draws what it holds
+  EXPECT_EQ(band(screen_read(), 59.0f, 253.0f, 84.0f, 265.0f), shown) << "typed lower case, drawn upper case";
   click(462.0f, 259.0f);
   ASSERT_EQ(mnw.entry_field, 1);
   for (int vk : {'K', 'S', 'B', 'D'}) key(vk);
@@ -426,6 +433,19 @@ TEST_F(JoyScreen, ResponseTabCentresDampingAndConsole) {
   EXPECT_FLOAT_EQ(mnw.axis[18], 1.0f);
   shot("ops_screen14_tab1.png");
   mnw.eq_pfc_throt = 0;
+
+  // The helicopters' automatic coordination: on by its box, turned off on
+  // leaving when a controller axis works the yaw, kept without one.
+  click(700.0f, 584.0f);
+  ASSERT_EQ(stg.auto_coord_helos, 1);
+  open(15);
+  EXPECT_EQ(stg.auto_coord_helos, 0) << "axis 2 works the yaw";
+  open(14);
+  mnw.joy_AXIS_use[2] = 0;
+  click(700.0f, 584.0f);
+  ASSERT_EQ(stg.auto_coord_helos, 1);
+  open(15);
+  EXPECT_EQ(stg.auto_coord_helos, 1) << "no yaw axis";
 }
 
 // Tab 2: the pedals bring their toe brakes; zero projections are kept.
