@@ -111,6 +111,95 @@ TEXTS.update({
     568: "Winch: waiting for the cable", 569: "Winching", 570: "Catapult launch", 571: "Paused",
 })
 
+# Screen 15, operations and warnings: one check box a line at x 26, its
+# label right of the box, kept on one line (a "-" opening the part).
+TEXTS.update({
+    515: "|-Start at a ramp, not on a runway", 197: "|-Engines running at the start",
+    202: "|-Judge and warn of exceeding Vne", 203: "|-Judge and warn of exceeding the G limits",
+    204: "|-Judge and warn of flap overspeed", 205: "|-Judge and warn of gear overspeed",
+    511: "|-Reset the flight after a crash", 516: "|-Show warnings as text over the view",
+    206: "|-Warn once when the frame rate stays low",
+    514: "|-Trace file opens and network data to Error.out",
+    998: "|-Write each frame's stage timings to Error.out",
+})
+
+# Screen 20, instructions: five tabs of four paragraphs, a short guide to
+# this program (its menus, keys file and screens as tools/commands.py and
+# the screens give them).
+TEXTS.update({
+    930: "Start", 931: "Flying", 932: "Views", 933: "Settings", 934: "Files and Data",
+    901: "Tolvik starts at the last airport with the last aircraft. The menu bar at the top of the window holds "
+         "File, Location, Settings, View, Special and Help.",
+    902: "Fly with a joystick and rudder pedals if you have them: set their axes and buttons under Settings, "
+         "Joystick and Equipment. Without a joystick, click near the middle of the view to fly with the mouse; click "
+         "there again to stop.",
+    903: "Every key command is listed in the file Instructions/keys/Tolvik.txt in the program's folder, one line "
+         "each: the first character is the key. Edit that file to move a command to another key.",
+    904: "Press p to pause and resume. A settings screen closes with its close boxes in its top corners, or with "
+         "Escape or Return; while it is open the flight waits.",
+    905: "Throttle, pitch, roll and yaw come from the joystick. Flaps are f (up a step) and F (down a step), the "
+         "gear g, the brakes b (full) and v (half), the speed brakes s and d, elevator trim [ and ].",
+    906: "The autopilot keys are in the keys file: z turns autopilot and flight director off, H holds the heading, "
+         "L the altitude, N follows a VOR or localizer and G the glideslope.",
+    907: "Location lists ramp starts, takeoffs and approaches at the airports near you; Select Airport and Time "
+         "starts you anywhere. Special, Local Map shows the area around you.",
+    908: "Return opens the air traffic control menu while flying. To file a flight plan, choose it there: the "
+         "flight-plan screen writes out what you will say, and closing it files the plan.",
+    909: "w is the forward view with the panel, ; without it and : with the head-up display. c looks back, "
+         "a straight down, q down a step, and . and , turn the view around the cockpit.",
+    910: "Outside views: x from the tower, k from the runway, l chases, j orbits, m watches you fly by and | "
+         "from a spot that moves along. = and - zoom in and out.",
+    911: "Control-; lets you move the camera freely about the region; see View Help for its keys. Control-o "
+         "turns mouse look on and off in the forward view.",
+    912: "` replays the flight you have just flown. X steps through the styles of the flight path display, "
+         "and Clear Flight Path under View empties it.",
+    913: "Settings opens the screens for data output, weather, date and time, weight and fuel, failures, your "
+         "aircraft, sound, rendering, the flight-data recorder, joystick and equipment, and operations.",
+    914: "Every change on a settings screen acts at once; there is nothing to apply or cancel. The settings are "
+         "kept when you quit.",
+    915: "Joystick and Equipment: the first tab assigns axes and buttons, the second sets the response and the "
+         "centres, the third names the devices on your serial ports.",
+    916: "Operations and Warnings chooses how a flight starts, which limits are judged and warned of, what "
+         "happens after a crash, and two traces written to Error.out.",
+    917: "File saves and loads situations and replays. A situation keeps where you are and what you fly; a "
+         "replay keeps the flight itself.",
+    918: "Special, Pilot Logbook shows every flight with its times; Special, Screenshot saves the view as a "
+         "picture (screenshot_0.bmp, ...) in the program's folder.",
+    919: "Settings, Data Input and Output sends chosen data groups over UDP, writes them to Data.out, graphs them "
+         "or shows them in the cockpit.",
+    920: "Tolvik.out and Error.out in the program's folder tell what happened during the last run: look there "
+         "when something does not work.",
+})
+
+# Screen 24, flight plan. The runway items read "RWY 0 9 L", with a help
+# text on hover.
+TEXTS.update({
+    149: "{ The runway end you expect to land on", 207: "|-IFR", 208: "|-VFR", 209: "|-Sir", 210: "|-Madam",
+    211: "From", 212: "|-Cruise (ft)", 213: "To",
+})
+
+# Screen 14, tabs 1 and 2. The port list names the nine serial ports; the
+# throttle list the console's quadrant layouts in their order (0 none).
+TEXTS.update({
+    374: "Assignment", 375: "Response", 376: "Equipment",
+    403: "Primary Controls",
+    164: "|-Pitch response", 165: "|-Roll response", 166: "|-Yaw response",
+    163: "|-Pitch damping: none at the right", 117: "|-Roll damping: none at the right",
+    198: "|-Yaw damping: none at the right",
+    162: "|-Automatic yaw coordination for helicopters",
+    150: "-Collective lever", 151: "-Radio console", 152: "-Throttle quadrant", 153: "-Motion seat",
+    155: "-RC-style joystick", 156: "-Shutter glasses", 51: "-Head tracker",
+    29: "-NMEA output", 28: "|-NMEA port", 42: "-GPS/COM unit", 43: "|-GPS/COM port", 160: "-Console yoke", 168: "|-console port",
+    161: "-Console pedals", 17: "-Console avionics", 13: "-Console centre", 12: "-Console brake lever",
+    157: "|-throttle quadrant layout",
+    159: "-".join(["no quadrant", "throttle, mixture", "throttle, prop, mixture", "heat, throttle, mixture",
+                   "twin: thro, prop, mixt", "twin: thro+prop, prop, mixt", "twin: prop, thro, mixt",
+                   "twin: prop, thro+prop, mixt", "layout 8: twin", "layout 9: three", "layout 10: four",
+                   "layout 11: twin reversers", "layout 12: speed brake"]),
+    167: "-".join("COM%d" % k for k in range(1, 10)),
+    621: "Projections", 622: "Size", 623: "|-pixels, width and height", 624: "-Heading, pitch", 625: "|-roll",
+})
+
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):
