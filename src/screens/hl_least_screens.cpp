@@ -19,7 +19,6 @@ void manage_acf() { BTN_screen_not_built(); }
 void manage_qfl() { BTN_screen_not_built(); }
 void manage_snd() { BTN_screen_not_built(); }
 void manage_ren() { BTN_screen_not_built(); }
-void manage_fdr() { BTN_screen_not_built(); }
 // Screen 14: its three tabs; only the first, the axis and button
 // assignment, has its content yet.
 void manage_joy() {
