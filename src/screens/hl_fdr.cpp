@@ -598,16 +598,26 @@ fdr_header_view fdr_header() {
 
 float fdr_display_dat(int row, float x, float y, const char* label, float value) {
   if (row == -1) {
-    // The label in two lines: its first five characters, then from the
-    // seventh on (the sixth, a blank in most labels, is not drawn).
+    // The label in two lines on the grey band: its first five characters,
+    // then from the seventh on (the sixth, a blank in most labels, is not
+    // drawn). The lines sit at 317 and 307, both on the band (305 to 325):
+    // a line at 297 would share its pixels with the first row at 295.
     char top[6] = {}, bottom[C_TO_C_FIELD] = {};
     const size_t len = std::strlen(label);
     std::memcpy(top, label, std::min<size_t>(len, 5));
     if (len > 6) std::memcpy(bottom, label + 6, std::min<size_t>(len - 6, sizeof bottom - 1));
-    OGL_string(FDR_COLOUR, x, 307.0f, top, 9999.0f, FONT_MONO6);
-    OGL_string(FDR_COLOUR, x, 297.0f, bottom, 9999.0f, FONT_MONO6);
+    OGL_string(FDR_COLOUR, x, 317.0f, top, 9999.0f, FONT_MONO6);
+    OGL_string(FDR_COLOUR, x, 307.0f, bottom, 9999.0f, FONT_MONO6);
   } else {
-    OGL_number(FDR_COLOUR, x, y, value, 5, value > 9999.0f ? 0 : 1, FONT_MONO6);
+    // One decimal up to 9999, none above, right-aligned in six places of
+    // the mono font. The number field's point, a pixel wide at this size
+    // between two of its digits, made 12.9 read "00129".
+    char text[32];
+    if (std::fabs(value) < 999999.5f)
+      std::snprintf(text, sizeof text, value > 9999.0f ? "%6.0f" : "%6.1f", (double)value);
+    else
+      std::snprintf(text, sizeof text, "%6.0e", (double)value);
+    OGL_string(FDR_COLOUR, x, y, text, 9999.0f, FONT_MONO6);
   }
   return x + FDR_CELL_DX;
 }

@@ -60,9 +60,9 @@ float       fdr_column_value(int c);
 // side effects).
 void fdr_column_store(int c, float v);
 
-// One cell: row -1 draws the label (its first five characters at y 307,
-// from the seventh on at 297), any other row the value at (x, y), one
-// decimal up to 9999 and none above. Returns x + 40.
+// One cell: row -1 draws the label (its first five characters at y 317,
+// from the seventh on at 307), any other row the value at (x, y), one
+// decimal up to 9999 and none above, in six places. Returns x + 40.
 float fdr_display_dat(int row, float x, float y, const char* label, float value);
 
 // ---------------------------------------------------------------------------
