@@ -294,7 +294,8 @@ struct fdr_lexer {
     buf[len] = 0;
     get();  // the separator (a line break whole)
   }
-  float number() {
+  // fdr_flt_scan_to_com: the next word as a number (the "atof" rule).
+  float fdr_flt_scan_to_com() {
     char buf[FDR_WORD_CHARS + 1];
     word(buf);
     return fdr_atof(buf);
@@ -462,7 +463,7 @@ void timed_entry(fdr_lexer& in, const char key[5]) {
 }
 
 void data_row(fdr_lexer& in) {
-  for (int c = 0; c < FDR_COLUMNS; ++c) fdr_column_store(c, in.number());
+  for (int c = 0; c < FDR_COLUMNS; ++c) fdr_column_store(c, in.fdr_flt_scan_to_com());
   if (f_max < PAT_SNAPS - 1) {
     f_max = std::clamp(f_max + 1, 0, PAT_SNAPS - 1);
     snap_save(&pat.snap[f_max], 0);
@@ -495,17 +496,17 @@ void read_body(fdr_lexer& in) {
       mnw.locl_date_jan1 =
           std::clamp(300 * v_at(s, 0) + 30 * (v_at(s, 1) - 1) + 10 * v_at(s, 3) + v_at(s, 4) - 1, 0, 364);
     } else if (key_is(key, "pres")) {
-      con.sl_P_pas = finite_or_0((double)in.number() * con.hg_topas);
+      con.sl_P_pas = finite_or_0((double)in.fdr_flt_scan_to_com() * con.hg_topas);
       char buf[64];
       std::snprintf(buf, sizeof buf, "%3.2f", con.sl_P_pas * con.pasto_hg);
       pres_str = buf;
     } else if (key_is(key, "temp")) {
-      con.sl_T_cel = finite_or_0(((double)in.number() - 32.0) / 1.8);
+      con.sl_T_cel = finite_or_0(((double)in.fdr_flt_scan_to_com() - 32.0) / 1.8);
       char buf[64];
       std::snprintf(buf, sizeof buf, "%1.0f", con.sl_T_cel * 1.8 + 32.0);
       temp_str = buf;
     } else if (key_is(key, "wind")) {
-      const float dir = in.number(), spd = in.number();
+      const float dir = in.fdr_flt_scan_to_com(), spd = in.fdr_flt_scan_to_com();
       std::fill(std::begin(atm.set_wind_dir_mag), std::end(atm.set_wind_dir_mag), dir);
       std::fill(std::begin(atm.set_wind_spd_kts), std::end(atm.set_wind_spd_kts), spd);
       char buf[128];
@@ -515,9 +516,9 @@ void read_body(fdr_lexer& in) {
       timed_entry(in, key);
     } else if (key_is(key, "cali")) {
       fdr_cor = 1;
-      ref_lon = in.number();
-      ref_lat = in.number();
-      ref_ele = finite_or_0((double)in.number() * con.fttomtrs);
+      ref_lon = in.fdr_flt_scan_to_com();
+      ref_lat = in.fdr_flt_scan_to_com();
+      ref_ele = finite_or_0((double)in.fdr_flt_scan_to_com() * con.fttomtrs);
     } else if (key_is(key, "data")) {
       data_row(in);
     }
