@@ -3,7 +3,8 @@
 // file dialog the Instructions folder and then our sample recording taken
 // with injected clicks. The screen's table is checked in its pixels and
 // saved for a person to look at (fdr_program_table.png, and scrolled to the
-// engine columns fdr_program_engines.png, in the build folder). Return
+// engine columns fdr_program_engines.png, in the build folder). The field
+// clicked again and the dialog cancelled reads the same file again. Return
 // leaves the screen, which starts the replay at the recording's time of
 // day; played forward from near its end, the aircraft stands where the last
 // row put it. Opened and left again without a read, nothing starts.
@@ -46,6 +47,9 @@ struct Seen {
   size_t      warns = 0, texts = 0, marks = 0, evnts = 0;
   int         label_ink = 0, last_row_ink = 0, past_clip_ink = -1, below_rows_ink = -1;
   int         engines_ink = 0;
+  // The dialog cancelled: 1 clicked, 2 back on the screen.
+  int    cancelled = 0, got_after_cancel = -1;
+  size_t marks_after_cancel = 0;
   // After Return.
   int   left_screen = -1, replay_mode = -1, paused = -1;
   float totl = -1, locl = -1, zulu = -1;
@@ -133,9 +137,23 @@ void script() {
         test_write_build_png("fdr_program_engines.png", 1024, 768, px);
         s_seen.engines_ink = ink_in(px, 20, 23, 960, 317);
         fdr_test_set_x_os(0);
+        // The field again, the dialog cancelled: the file chosen before is
+        // read again (its entries come back).
+        pat.mark.clear();
+        pat.got_file = 0;
+        click_at_window(120.0f - 17.0f, mnw.win_dy - 18.0f - 20.0f - 230.0f - 20.0f + 2.0f);
+        s_phase = 5, s_at = f;
+      }
+      return;
+    case 5:  // the dialog cancelled, then Return
+      if (mnw.top_win == 998 && f >= s_at + 4 && !s_seen.cancelled) click_at_window(45.0f, 28.0f), s_seen.cancelled = 1;
+      if (mnw.top_win == 13 && s_seen.cancelled == 1) {
+        s_seen.cancelled = 2;
+        s_seen.marks_after_cancel = pat.mark.size(), s_seen.got_after_cancel = pat.got_file;
         press_key(VK_RETURN);
         s_phase = 4, s_at = f, sr::s_draw_every = 1 << 20;
       }
+      if (f > s_at + 100) s_phase = 9;
       return;
     case 4:  // flying again: the replay at the recording's start
       if (f == s_at + 1) {
@@ -217,6 +235,9 @@ TEST_F(FdrProgram, TheSampleIsReadShownAndReplayed) {
   EXPECT_EQ(s_seen.below_rows_ink, 0) << "no 29th row";
   EXPECT_EQ(s_seen.past_clip_ink, 0) << "the table is clipped at 960";
   EXPECT_GT(s_seen.engines_ink, 2000) << "the engine columns";
+  EXPECT_EQ(s_seen.cancelled, 2) << "the dialog came up again and was cancelled";
+  EXPECT_EQ(s_seen.got_after_cancel, 1) << "a cancel reads the file chosen before again";
+  EXPECT_EQ(s_seen.marks_after_cancel, 1u);
 
   // Leaving the screen: the clocks at the recording's start, its zone by
   // the aircraft's longitude (117.25 W: 8 hours), the replay on, stopped.
