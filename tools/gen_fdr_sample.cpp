@@ -125,10 +125,11 @@ struct Aid {
 };
 
 void read_ils(const char* path, Aid* loc, Aid* gs, Aid* dme) {
-  std::ifstream in(path);
-  std::string   line;
+  std::ifstream     in(path);
+  std::string       line;
+  const std::string end = std::string(ksbd::id) + " " + std::string(ksbd::rwy_num, 2) + " ";  // "KSBD 06 "
   while (std::getline(in, line)) {
-    if (line.find("KSBD 06 ") == std::string::npos) continue;
+    if (line.find(end) == std::string::npos) continue;
     std::istringstream f(line);
     int                type = 0;
     Aid                a;
