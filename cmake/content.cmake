@@ -227,6 +227,21 @@ add_custom_command(
 add_custom_target(udp_reference ALL DEPENDS "${KAVREL_APP_DIR}/Instructions/UDP Reference.html")
 add_dependencies(app_content udp_reference)
 
+# Our sample flight-data-recorder file: a circuit of KSBD in the trainer,
+# with NAV 1 on the airport's ILS as the generated navigation data gives it.
+add_executable(gen_fdr_sample ${CMAKE_SOURCE_DIR}/tools/gen_fdr_sample.cpp)
+target_include_directories(gen_fdr_sample PRIVATE ${CMAKE_SOURCE_DIR}/src)
+add_custom_command(
+  OUTPUT "${KAVREL_APP_DIR}/Instructions/Kavrel circuit KSBD.FDR"
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_APP_DIR}/Instructions
+  COMMAND gen_fdr_sample "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat" ${KAVREL_APP_DIR}/Instructions
+  DEPENDS gen_fdr_sample "${KAVREL_APP_DIR}/Resources/Earth nav data/nav.dat"
+  COMMENT "Writing the sample flight-data-recorder file"
+  VERBATIM)
+add_custom_target(fdr_sample ALL DEPENDS "${KAVREL_APP_DIR}/Instructions/Kavrel circuit KSBD.FDR")
+add_dependencies(fdr_sample planet_data)
+add_dependencies(app_content fdr_sample)
+
 # Radio chatter: the made-up calls of tools/radio_chatter.txt, spoken by
 # espeak-ng into 22050 Hz PCM WAV files in Resources/sounds/radio chatter/.
 # The start-up defaults fill the chatter sound slots from that folder.

@@ -18,6 +18,5 @@ void manage_acf() { BTN_screen_not_built(); }
 void manage_qfl() { BTN_screen_not_built(); }
 void manage_snd() { BTN_screen_not_built(); }
 void manage_ren() { BTN_screen_not_built(); }
-void manage_fdr() { BTN_screen_not_built(); }
 void manage_wrl() { BTN_screen_not_built(); }
 void manage_env() { BTN_screen_not_built(); }

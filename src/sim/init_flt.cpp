@@ -581,6 +581,10 @@ void get_random_plane(int row) {
 }
 
 void zero_path() {
+  // A recorder file's height calibration belongs to that file's replay:
+  // the flight that follows replays its own path uncorrected (the file
+  // sets it again after this, when it has a CALI line).
+  fdr_cor = 0;
   pat.cntr_record       = 0;
   pat.lotime            = 0.0f;
   pat.hitime            = 0.0f;
