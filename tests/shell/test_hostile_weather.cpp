@@ -50,12 +50,12 @@ struct Hostile {
 
 // Values within range keep the first run's: cloud types 2 and 1, the layers
 // at 8,000 and 18,000 ft, 10 nm visibility.
-constexpr float B0 = 2438.4f, B1 = 5486.4f, VIS = 18520.0f;
+constexpr float BASE_LOW = 2438.4f, BASE_HIGH = 5486.4f, VIS = 18520.0f;
 const Hostile kCases[] = {
-    {"CloudTypesMinus7And99", {-7, 99}, {B0, B1}, {B0, B1}, VIS, {"cld_type[0] -7", "cld_type[1] 99"}},
-    {"BasesOfMinusAndPlus1e9", {2, 1}, {-1e9f, 1e9f}, {B0, B1}, VIS, {"base_h_MSL[0] -1e+09", "base_h_MSL[1] 1e+09"}},
+    {"CloudTypesMinus7And99", {-7, 99}, {BASE_LOW, BASE_HIGH}, {BASE_LOW, BASE_HIGH}, VIS, {"cld_type[0] -7", "cld_type[1] 99"}},
+    {"BasesOfMinusAndPlus1e9", {2, 1}, {-1e9f, 1e9f}, {BASE_LOW, BASE_HIGH}, VIS, {"base_h_MSL[0] -1e+09", "base_h_MSL[1] 1e+09"}},
     {"BasesAndTopsOf1e30", {6, 6}, {1e30f, 1e30f}, {1e30f, 1e30f}, VIS, {"base_h_MSL[0] 1e+30", "tops_h_MSL[1] 1e+30"}},
-    {"VisibilityNotANumber", {2, 1}, {B0, B1}, {B0, B1}, NAN_F, {"vis_rep nan"}},
+    {"VisibilityNotANumber", {2, 1}, {BASE_LOW, BASE_HIGH}, {BASE_LOW, BASE_HIGH}, NAN_F, {"vis_rep nan"}},
     {"AllAtOnce", {-7, 99}, {-1e9f, 1e30f}, {INF_F, NAN_F}, -INF_F, {"cld_type[0] -7", "tops_h_MSL[1] nan", "vis_rep -inf"}},
 };
 
