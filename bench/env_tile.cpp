@@ -33,7 +33,7 @@
 namespace {
 
 struct Sample {
-  std::string                 path;
+  std::string                 path, package;
   std::unique_ptr<TolvMappedFile> file;
   bool                        ok = false;
 };
@@ -50,10 +50,11 @@ Sample& sample() {
     std::string app = KAVREL_BENCH_APP_DIR;
     if (!app.empty() && app.back() != '/') app += '/';
     set_resource_paths(app.c_str());
-    r.path              = ENV_tile_path(36, -118, app + "Custom Scenery:Tolvik ENV Sample:");
+    r.package           = app + "Custom Scenery:Tolvik ENV Sample:";
+    r.path              = ENV_tile_path(36, -118, r.package);
     unsigned char* data = nullptr;
     r.file              = std::make_unique<TolvMappedFile>(SYS_map_path(r.path.c_str()).c_str(), &data);
-    r.ok                = data != nullptr && ENV_read_mapped(r.file.get(), 36, 0, -118, 0, r.path) == 1;
+    r.ok                = data != nullptr && ENV_read_mapped(r.file.get(), 36, 0, -118, 0, r.path, r.package) == 1;
     return r;
   }();
   return s;
@@ -62,7 +63,7 @@ Sample& sample() {
 void BM_EnvGridSteps(benchmark::State& state) {
   Sample& s = sample();
   if (!s.ok) return state.SkipWithError("no sample tile in the app folder");
-  for (auto _ : state) benchmark::DoNotOptimize(ENV_read_mapped(s.file.get(), 36, 0, -118, 0, s.path));
+  for (auto _ : state) benchmark::DoNotOptimize(ENV_read_mapped(s.file.get(), 36, 0, -118, 0, s.path, s.package));
   state.SetItemsProcessed(state.iterations() * 151 * 201);
 }
 BENCHMARK(BM_EnvGridSteps)->Unit(benchmark::kMillisecond);
