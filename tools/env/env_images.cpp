@@ -175,7 +175,8 @@ KitImage draw_town() {
   kit_rect(im, 236, 280, 276, 310, {0.3f, 0.3f, 0.34f, 1});   // the church, north side
   // North arrow, white on the north-west block.
   kit_rect(im, 28, 430, 36, 490, {1, 1, 1, 1});
-  for (int k = 0; k < 14; ++k) kit_rect(im, 32 - 14 + k, 490 - k * 1.5f, 32 + 14 - k, 492 - k * 1.5f, {1, 1, 1, 1});
+  // The head above the shaft, narrowing northward (t up).
+  for (int k = 0; k < 14; ++k) kit_rect(im, 32 - 14 + k, 488 + k * 1.5f, 32 + 14 - k, 490 + k * 1.5f, {1, 1, 1, 1});
   return im;
 }
 
