@@ -198,6 +198,8 @@ protected:
   std::string rel(const ENVW_Tile& t) const { return ENVW_TileRelPath(t.planet, t.lat, t.lon); }
   int         load(const ENVW_Tile& t, int lat_index = 0, int lon_index = 0) {
     put(rel(t), ENVW_Write(t));
+    // As the region loader does: the entry is emptied before its tile is read.
+    clear_degree(&xdeg[lon_index][lat_index]);
     return read_ENV_file(t.lat, lat_index, t.lon, lon_index, package());
   }
   // The local position of a vertex as the reader places it, from its code
@@ -258,7 +260,8 @@ TEST_F(ENVTile, HeadersAndRefusals) {
     clear_degree(&xdeg[0][0]);
     xdeg[0][0].tex_layers.emplace_back();
     xer_log.emplace();
-    EXPECT_EQ(load(t), c.result);
+    put(rel(t), ENVW_Write(t));
+    EXPECT_EQ(read_ENV_file(t.lat, 0, t.lon, 0, package()), c.result);
     EXPECT_EQ(log(), "");
     // A refused file leaves the entry as it was; a read one adds its layers.
     if (c.result) EXPECT_GT(xdeg[0][0].tex_layers.size(), 1u);
