@@ -1,9 +1,11 @@
 // io_env.cpp -- the ENV tile reader: scanners, position and texture codes,
-// the grid height lookup, the land-use table, the section decoder and the
-// steps of a tile load that build the terrain grid.
+// the grid height lookup, the land-use table, the section decoder, the
+// steps of a tile load that build the terrain grid, and the load itself,
+// which runs them and the texture, layer and road passes in their order.
 // Runs: main thread, inside IO_scene. Reads: env.planet, stg.flat_airports,
 // rev_inf_bin, the seam table. Writes: the working grid, the land-use table,
-// the seam table's east and north records (through the layers pass).
+// the tile's xdeg entry, the seam table's east and north records (through
+// the layers pass).
 //
 // [SECTION] Scanners and codes
 // [SECTION] Grid height lookup
