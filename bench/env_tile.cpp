@@ -1,11 +1,19 @@
 // The ENV tile reader on the app folder's sample tile (+36-118), each
 // against the plainest code that gives the same information:
-//   GridSteps       the header check, the grid (30,351 records decoded,
-//                   converted, edges snapped), unfolding, water codes and
-//                   normals, the land-use table read once before
-//   GridPlain       the same records decoded (position, elevation, land
-//                   use) and converted with xdob_xyz_with_latlonel into a
-//                   flat array: the target is GridSteps <= 3 x this
+//   TileLoad        the whole load: header, grid (30,351 records decoded,
+//                   converted, edges snapped), unfolding, water codes,
+//                   normals, sections, objects, roads and power lines,
+//                   textures and transitions, layers with their patches and
+//                   display lists, height patches, the legacy network and
+//                   the bucketing; textures warm (loaded before), the tile
+//                   emptied between runs outside the timing
+//   TilePlain       the file walked once: every record decoded and
+//                   converted with xdob_xyz_with_latlonel, then two
+//                   triangles per quad written into a flat array (position,
+//                   normal from the neighbours, colour coordinates): the
+//                   target is TileLoad <= 4 x this
+//   GridPlain       the records alone decoded and converted into a flat
+//                   array (what the grid steps cost at least)
 //   RoadLookup      find_local_y along a 100 km road across the tile, one
 //                   point each 10 m, the cell cache carried from point to
 //                   point
@@ -14,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -29,11 +38,13 @@
 #include "nav/io_apt_nav.h"
 #include "platform/sys_platform.h"
 #include "scenery/io_env.h"
+#include "scenery/io_locate.h"
+#include "scenery/io_scn.h"
 
 namespace {
 
 struct Sample {
-  std::string                 path;
+  std::string                 path, package;
   std::unique_ptr<TolvMappedFile> file;
   bool                        ok = false;
 };
@@ -50,22 +61,75 @@ Sample& sample() {
     std::string app = KAVREL_BENCH_APP_DIR;
     if (!app.empty() && app.back() != '/') app += '/';
     set_resource_paths(app.c_str());
-    r.path              = ENV_tile_path(36, -118, app + "Custom Scenery:Tolvik ENV Sample:");
+    DSF_ScanSceneryFolder();  // the library holds the legacy network and objects
+    r.package           = app + "Custom Scenery:Tolvik ENV Sample:";
+    r.path              = ENV_tile_path(36, -118, r.package);
     unsigned char* data = nullptr;
     r.file              = std::make_unique<TolvMappedFile>(SYS_map_path(r.path.c_str()).c_str(), &data);
-    r.ok                = data != nullptr && ENV_read_mapped(r.file.get(), 36, 0, -118, 0, r.path) == 1;
+    r.ok                = data != nullptr && ENV_read_mapped(r.file.get(), 36, 0, -118, 0, r.path, r.package) == 1;
     return r;
   }();
   return s;
 }
 
-void BM_EnvGridSteps(benchmark::State& state) {
+void BM_EnvTileLoad(benchmark::State& state) {
   Sample& s = sample();
   if (!s.ok) return state.SkipWithError("no sample tile in the app folder");
-  for (auto _ : state) benchmark::DoNotOptimize(ENV_read_mapped(s.file.get(), 36, 0, -118, 0, s.path));
+  for (auto _ : state) {
+    state.PauseTiming();
+    clear_degree(&xdeg[0][0]);
+    handle_edge(0, 0, nullptr, nullptr, 0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ENV_read_mapped(s.file.get(), 36, 0, -118, 0, s.path, s.package));
+  }
   state.SetItemsProcessed(state.iterations() * 151 * 201);
 }
-BENCHMARK(BM_EnvGridSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvTileLoad)->Unit(benchmark::kMillisecond);
+
+void BM_EnvTilePlain(benchmark::State& state) {
+  Sample& s = sample();
+  if (!s.ok) return state.SkipWithError("no sample tile in the app folder");
+  constexpr int I = 151, J = 201;
+  std::vector<float> xyz(I * J * 3);
+  // Two triangles per quad, three vertices each of position, normal and
+  // (s, t): 8 floats.
+  std::vector<float> tris((size_t)150 * 200 * 6 * 8);
+  for (auto _ : state) {
+    const unsigned char* b = s.file->begin() + ENV_HEADER_BYTES;
+    for (int j = 0; j < J; ++j)
+      for (int i = 0; i < I; ++i, b += ENV_VERTEX_BYTES) {
+        int32_t code;
+        std::memcpy(&code, b, 4);
+        if (code < 0) code += 10000;
+        const double lat = 36 + (double)(code / 10000) / 9999, lon = -118 + (double)(code % 10000) / 9999;
+        double       x, y, z;
+        xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, b[4] * 256 + b[5] - 10000);
+        float* p = &xyz[(size_t)(i * J + j) * 3];
+        p[0] = (float)x, p[1] = (float)y, p[2] = (float)z;
+      }
+    auto at = [&](int i, int j) { return &xyz[(size_t)(i * J + j) * 3]; };
+    float* o = tris.data();
+    auto put = [&](int i, int j, float s_, float t_) {
+      const float *P = at(i, j), *E = at(std::min(i + 1, I - 1), j), *W = at(std::max(i - 1, 0), j);
+      const float *N = at(i, std::min(j + 1, J - 1)), *S = at(i, std::max(j - 1, 0));
+      const float ux = E[0] - W[0], uy = E[1] - W[1], uz = E[2] - W[2];
+      const float vx = N[0] - S[0], vy = N[1] - S[1], vz = N[2] - S[2];
+      float       n[3] = {uy * vz - vy * uz, vx * uz - ux * vz, ux * vy - vx * uy};
+      const float l    = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      *o++ = P[0], *o++ = P[1], *o++ = P[2];
+      *o++ = n[0] / l, *o++ = n[1] / l, *o++ = n[2] / l;
+      *o++ = s_, *o++ = t_;
+    };
+    for (int i = 0; i < I - 1; ++i)
+      for (int j = 0; j < J - 1; ++j) {
+        put(i, j, (float)i, 0), put(i, j + 1, (float)i, 1), put(i + 1, j + 1, (float)i + 1, 1);
+        put(i, j, (float)i, 0), put(i + 1, j + 1, (float)i + 1, 1), put(i + 1, j, (float)i + 1, 0);
+      }
+    benchmark::DoNotOptimize(tris.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 151 * 201);
+}
+BENCHMARK(BM_EnvTilePlain)->Unit(benchmark::kMillisecond);
 
 void BM_EnvGridPlain(benchmark::State& state) {
   Sample& s = sample();

@@ -442,6 +442,23 @@ add_custom_command(
 add_custom_target(scenery_kit ALL DEPENDS ${KAVREL_KIT_STAMP} "${KAVREL_TERRAIN_LIB}/library.txt")
 add_dependencies(app_content scenery_kit)
 
+# The ENV tiles' images: a colour image and a border-mask atlas for each of
+# the 80 land uses (Resources/bitmaps/terrain/), and the "Tolvik ENV Sample"
+# package's custom terrain texture and custom objects. About a second.
+add_executable(gen_env_images ${CMAKE_SOURCE_DIR}/tools/gen_env_images.cpp ${CMAKE_SOURCE_DIR}/tools/env/env_images.cpp)
+target_include_directories(gen_env_images PRIVATE ${CMAKE_SOURCE_DIR}/tools ${CMAKE_SOURCE_DIR}/tools/env)
+target_link_libraries(gen_env_images PRIVATE kavrel_scenery_kit kavrel_env_writer)
+set(KAVREL_ENV_IMAGES_STAMP ${KAVREL_BITMAPS}/terrain/.generated)
+add_custom_command(
+  OUTPUT ${KAVREL_ENV_IMAGES_STAMP}
+  COMMAND gen_env_images ${KAVREL_APP_DIR}
+  COMMAND ${CMAKE_COMMAND} -E touch ${KAVREL_ENV_IMAGES_STAMP}
+  DEPENDS gen_env_images
+  COMMENT "Drawing the ENV land-use images"
+  VERBATIM)
+add_custom_target(env_images ALL DEPENDS ${KAVREL_ENV_IMAGES_STAMP})
+add_dependencies(app_content env_images)
+
 # The star catalogues: "astro.dat" of Earth and Mars, the Bright Star
 # Catalogue as the xplanet package installs it, written by
 # tools/gen_astro.cpp (a seeded sky with the same counts per magnitude band

@@ -2,8 +2,10 @@
 // size. Byte 0 picks what the rest is:
 //   bit 0 planet (Mars), bit 1 byte order ('a'), bits 2-3 the version
 //   (650, 631, 61, or 3: the header is the input's own first five bytes);
-//   then the rest is the tile's body after that header, read through the
-//   grid steps and the section decoder;
+//   then the rest is the tile's body after that header, read whole: grid,
+//   sections, textures and transitions (the table's images are one small
+//   picture), layers, objects, roads and power lines over the legacy
+//   network;
 //   bit 4: the rest is the land-use table's text;
 //   bit 5: the rest is a grid of finite floats and points asked of the
 //   height lookup.
@@ -31,14 +33,42 @@
 #include "nav/io_apt_nav.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_env.h"
+#include "scenery/io_scn.h"
 #include "scenery/road_extrude.h"
 
 namespace {
+
+// A 2 x 2 RGBA picture: every land-use image, border mask, custom texture
+// and road atlas of the fuzz folder.
+const unsigned char kEnvFuzzPicture[] =
+    "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06"
+    "\x00\x00\x00\x72\xB6\x0D\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9C\x63\x88\xEA\xB1\x39\x01\xC2\x0C\x30"
+    "\x06\x00\x43\x06\x07\xA9\x18\x2A\x6D\xB5\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82";
+
+// The legacy network: the four road types, a wire on the power line.
+const char kEnvFuzzRoadsNet[] =
+    "A\n800\nROADS\nTEXTURE 2 roads.png\nSCALE 512\n"
+    "ROAD_TYPE 0 20 40 0 1 1 1\nSEGMENT 0 20000 0 0 0 1 0 256\n"
+    "ROAD_TYPE 1 8 40 0 1 1 1\nSEGMENT 0 20000 0 0 256 1 0 384\n"
+    "ROAD_TYPE 2 10 40 0 1 1 1\nSEGMENT 0 20000 0 0 384 1 0 512\n"
+    "ROAD_TYPE 3 12 100 0 1 1 1\nWIRE 0 8000 0.5 20 0.08\n";
+
+void env_fuzz_write_file(const std::string& path, const void* p, size_t n) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write((const char*)p, (std::streamsize)n);
+}
 
 std::string env_fuzz_dir() {
   static const std::string dir = [] {
     std::string d = std::filesystem::temp_directory_path().string() + "/kavrel_fuzz_env_" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(d + "Resources/bitmaps/terrain");
+    // The table below names every land use "n"; the seeds' custom texture
+    // is "town".
+    for (const char* rel : {"Resources/bitmaps/terrain/n0_000.png", "Resources/bitmaps/terrain/n0_000_C.png",
+                            "pkg/custom terrain textures/town.png", "lib/legacy/roads.png"})
+      env_fuzz_write_file(d + rel, kEnvFuzzPicture, sizeof kEnvFuzzPicture - 1);
+    env_fuzz_write_file(d + "lib/legacy/roads.net", kEnvFuzzRoadsNet, sizeof kEnvFuzzRoadsNet - 1);
     return d;
   }();
   return dir;
@@ -81,23 +111,13 @@ void tile(uint8_t sel, const uint8_t* p, size_t n) {
   mf.mBegin = bytes.empty() ? nullptr : mem.get();
   mf.mEnd   = bytes.empty() ? nullptr : mem.get() + bytes.size();
   try {
-    if (ENV_read_mapped(&mf, 47, 1, 8, 1, "fuzz:tile.env") && env.planet == 0) {
-      // The sections, from just past the grid (the reader's own cursor
-      // stays inside the call; a grid the file cuts short ends at its end).
-      const int    end = (int)bytes.size();
-      int          pos = std::min(ENV_HEADER_BYTES + ENV_VERTEX_BYTES * 151 * 201, end);
-      ENV_Sections s;
-      int          version = 0;
-      std::memcpy(&version, mem.get() + 1, 4);
-      if (mem[0] == 'a') rev_byte_order4(&version);
-      ENV_decode_sections(mem.get(), pos, end, vi == 3 ? version : kVersions[vi], 47.0f, 8.0f, s);
-      if (pos > end) __builtin_trap();
-      // The roads and power lines of the points over the grid just read.
-      RoadData roads;
-      ENV_linear_features(roads, s, 47, 8);
-    }
+    ENV_read_mapped(&mf, 47, 1, 8, 1, "fuzz:tile.env", env_fuzz_dir() + "pkg/");
   } catch (const FuzzAlert&) {
   }
+  // A load ended by an alert leaves what it built so far: the next input
+  // starts from an empty tile, as the region loader's next tile would.
+  clear_degree(&xdeg[1][1]);
+  ENV_textures_done();
   mf.mBegin = mf.mEnd = nullptr;
   env.planet          = 0;
 }

@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the road network in %s\n", pkg.c_str());
     return 1;
   }
+  if (!kit_write_legacy(pkg, extra)) {
+    std::fprintf(stderr, "gen_scenery_kit: cannot write the legacy network in %s\n", pkg.c_str());
+    return 1;
+  }
   if (!kit_write_nature(pkg, extra)) {
     std::fprintf(stderr, "gen_scenery_kit: cannot write the forests and beach in %s\n", pkg.c_str());
     return 1;

@@ -1,9 +1,11 @@
 // io_env.cpp -- the ENV tile reader: scanners, position and texture codes,
-// the grid height lookup, the land-use table, the section decoder and the
-// steps of a tile load that build the terrain grid.
+// the grid height lookup, the land-use table, the section decoder, the
+// steps of a tile load that build the terrain grid, and the load itself,
+// which runs them and the texture, layer and road passes in their order.
 // Runs: main thread, inside IO_scene. Reads: env.planet, stg.flat_airports,
 // rev_inf_bin, the seam table. Writes: the working grid, the land-use table,
-// the seam table's east and north records (through the layers pass).
+// the tile's xdeg entry, the seam table's east and north records (through
+// the layers pass).
 //
 // [SECTION] Scanners and codes
 // [SECTION] Grid height lookup
@@ -28,7 +30,9 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_stg.h"
 #include "core/mem_map.h"
+#include "core/hl_types_xdeg.h"
 #include "platform/sys_platform.h"
+#include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
 
@@ -535,7 +539,7 @@ void ENV_grid_normals(int lat_index, int lon_index) {
 }
 
 int ENV_read_mapped(TolvMappedFile* file, int lat_sou, int lat_index, int lon_wes, int lon_index,
-                    const std::string& path) {
+                    const std::string& path, const std::string& package) {
   // 1. The header: versions 650, 631, 61 in that order.
   ENV_Load ld;
   ld.buf = file ? file->begin() : nullptr;
@@ -560,14 +564,27 @@ int ENV_read_mapped(TolvMappedFile* file, int lat_sou, int lat_index, int lon_we
   ENV_copy_top_land_use();
   ENV_unfold_grid();
   if (earth) ENV_water_codes();
-  // 7. (Earth: ENV_decode_sections from ld.pos, ENV_place_objects,
-  // ENV_linear_features; the custom texture names go to ENV_grid_textures.)
-  // 8. Normals, then (ENV_grid_textures: they need the package folder and an
-  // OpenGL context, which this entry's callers do not yet give it).
+  // 7. Earth: the objects, the linear features and the custom texture
+  // names, read in file order right after the grid.
+  xdeg_struct&                 d = xdeg[lon_index][lat_index];
+  ENV_Sections                 sections;
+  std::vector<io_objct_struct> objects;
+  std::map<int, int>           tex_pairs;
+  if (earth) {
+    ENV_decode_sections(ld.buf, ld.pos, ld.end, ld.version, (float)lat_sou, (float)lon_wes, sections);
+    ENV_place_objects(sections, lat_sou, lon_wes, package, path, objects, tex_pairs);
+    ENV_linear_features(d.road_data, sections, lat_sou, lon_wes);
+  }
+  // 8. The normals, then each vertex's texture, the transitions between
+  // land uses and the texture coordinates.
   ENV_grid_normals(lat_index, lon_index);
-  // 9. and 10. (ENV_build_layers over ENV_terrain_types; ENV_finish_roads
-  // over ENV_tile_extent.)
-  // 11. (ENV_textures_done.)
+  ENV_grid_textures(sections, package);
+  // 9. The terrain layers, their patches and the height patches.
+  ENV_build_layers(&d, ENV_terrain_types(), lat_index, lon_index);
+  // 10. The roads over the tile's extent, then roads and objects filed.
+  ENV_finish_roads(&d, lat_sou, lon_wes, ENV_tile_extent(), objects, tex_pairs);
+  // 11. The texture ranks and remembered types belong to this tile alone.
+  ENV_textures_done();
   return 1;
 }
 
@@ -578,5 +595,5 @@ int read_ENV_file(int lat_sou, int lat_index, int lon_wes, int lon_index, const 
   TolvMappedFile file(SYS_map_path(path.c_str()).c_str(), &begin, MAP_MAX_BYTES);
   if (file.too_large()) IO_log_too_large("ENV load", path, (long long)file.too_large(), (long long)MAP_MAX_BYTES);
   if (!begin || file.size() == 0) return 0;
-  return ENV_read_mapped(&file, lat_sou, lat_index, lon_wes, lon_index, path);
+  return ENV_read_mapped(&file, lat_sou, lat_index, lon_wes, lon_index, path, package);
 }

@@ -371,10 +371,11 @@ std::string ENV_tile_path(int lat_sou, int lon_wes, const std::string& package);
 // failures raise fatal alerts.
 int read_ENV_file(int lat_sou, int lat_index, int lon_wes, int lon_index, const std::string& package);
 
-// read_ENV_file on a file already mapped ('path' names it in alerts): the
-// header check and every step after the mapping.
+// read_ENV_file on a file already mapped ('path' names it in alerts,
+// 'package' is the folder its custom textures and objects come from): the
+// header check and every step after the mapping. Needs the OpenGL context.
 int ENV_read_mapped(TolvMappedFile* file, int lat_sou, int lat_index, int lon_wes, int lon_index,
-                    const std::string& path);
+                    const std::string& path, const std::string& package);
 
 // The steps of a load, in their order (tests call them one by one on a
 // grid they lay themselves).

@@ -6,6 +6,7 @@
 // tile's xdeg_struct (layers, patch and test-patch indexes), the seam table.
 
 #include <algorithm>
+#include <vector>
 
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
@@ -71,6 +72,18 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   const int         pi = pl ? 16 : 15, pj = pl ? 16 : 20;  // quads per patch, east and north
   const xdeg_extent e  = ENV_tile_extent();
   XDEG_reset_ytest(*d, e);
+  // The terrain types each patch holds, found in one pass: a layer visits
+  // only the patches that carry it (a tile has tens of layers, most of them
+  // overlays along a few borders).
+  const int                          np = (imax + pi - 1) / pi, nq = (jmax + pj - 1) / pj;
+  std::vector<std::vector<uint32_t>> held((size_t)np * nq);
+  for (int i = 0; i < imax; ++i)
+    for (int j = 0; j < jmax; ++j)
+      for (int k = 0; k < ENV_LAYERS; ++k) {
+        std::vector<uint32_t>& h   = held[(size_t)(i / pi) * nq + j / pj];
+        const uint32_t         key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+        if (std::find(h.begin(), h.end(), key) == h.end()) h.push_back(key);
+      }
   for (const terrain_type& type : list) {
     const int T = type.plane_tex_ref7, B = type.plane_bor_ref7;
     if (T == 0) continue;
@@ -95,6 +108,8 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     const uint32_t surface = T == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
     for (int p = 0; p * pi < imax; ++p)
       for (int q = 0; q * pj < jmax; ++q) {
+        const std::vector<uint32_t>& h = held[(size_t)p * nq + q];
+        if (std::find(h.begin(), h.end(), (uint32_t)T << 16 | (uint32_t)B) == h.end()) continue;  // nothing to emit
         auto* patch         = new scene_patch_struct{};
         patch->dis_near_sqr = patch->dis_far_sqr = -1.0f;
         auto* t             = patch->temp = new scene_patch_struct_temp{};

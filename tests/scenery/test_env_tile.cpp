@@ -23,11 +23,13 @@
 #include "core/hl_types_stg.h"
 #include "dsf_fixture_package.h"
 #include "dsf_region_tile.h"
+#include "env_test_support.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_env.h"
+#include "scenery/io_locate.h"
 #include "support/picture_support.h"
 
 namespace {
@@ -164,7 +166,8 @@ protected:
     env.lat_sou       = 46;
     env.lon_wes       = 7;
     reset_land_use();
-    app.write("Resources/bitmaps/terrain/land_use.txt", ENVW_LandUseText());
+    // The land uses of these tiles (1 on Mars, recoded to 80-83 on Earth).
+    env_test_content(app, {1, 4, 47, 80, 81, 82, 83});
     handle_edge(0, 0, nullptr, nullptr, 0);
   }
   void TearDown() override {
@@ -195,6 +198,8 @@ protected:
   std::string rel(const ENVW_Tile& t) const { return ENVW_TileRelPath(t.planet, t.lat, t.lon); }
   int         load(const ENVW_Tile& t, int lat_index = 0, int lon_index = 0) {
     put(rel(t), ENVW_Write(t));
+    // As the region loader does: the entry is emptied before its tile is read.
+    clear_degree(&xdeg[lon_index][lat_index]);
     return read_ENV_file(t.lat, lat_index, t.lon, lon_index, package());
   }
   // The local position of a vertex as the reader places it, from its code
@@ -229,8 +234,8 @@ TEST_F(ENVTile, PathsByPlanet) {
   }
 }
 
-// The three headers load; no file, version 700 and the letter 'x' give 0
-// with no alert and leave the tile's entry as it was.
+// The three headers load and build layers; no file, version 700 and the
+// letter 'x' give 0 with no alert and leave the tile's entry as it was.
 TEST_F(ENVTile, HeadersAndRefusals) {
   struct Case {
     char        letter;
@@ -252,12 +257,15 @@ TEST_F(ENVTile, HeadersAndRefusals) {
     t.letter = c.letter, t.version = c.version;
     const std::string bytes = ENVW_Write(t);
     EXPECT_EQ(bytes.substr(0, 5), std::string(c.bytes, 5));
-    xdeg[0][0].tex_layers.clear();
+    clear_degree(&xdeg[0][0]);
     xdeg[0][0].tex_layers.emplace_back();
     xer_log.emplace();
-    EXPECT_EQ(load(t), c.result);
+    put(rel(t), ENVW_Write(t));
+    EXPECT_EQ(read_ENV_file(t.lat, 0, t.lon, 0, package()), c.result);
     EXPECT_EQ(log(), "");
-    EXPECT_EQ(xdeg[0][0].tex_layers.size(), 1u);  // steps 1-6 build no layer
+    // A refused file leaves the entry as it was; a read one adds its layers.
+    if (c.result) EXPECT_GT(xdeg[0][0].tex_layers.size(), 1u);
+    else EXPECT_EQ(xdeg[0][0].tex_layers.size(), 1u);
     if (c.result) EXPECT_EQ(rev_inf_bin, c.letter == 'a' ? 1 : 0);
   }
   std::filesystem::remove_all(app.path() + "Custom Scenery/pkg/Earth nav data");
@@ -902,10 +910,14 @@ TEST_F(ENVTile, SampleTileOfTheApp) {
       &sw);
   EXPECT_TRUE(ENVW_Write(t) == bytes) << "the sample differs from a fresh draw";
 
-  // The program's reader over the app's own table.
+  // The program's reader over the app's own table, images and library.
   set_resource_paths(app_dir.c_str());
+  DSF_ScanSceneryFolder();
   env.lat_sou = 35, env.lon_wes = -119;
-  ASSERT_EQ(read_ENV_file(36, 1, -118, 1, app_dir + "Custom Scenery:Tolvik ENV Sample:"), 1);
+  const int read = read_ENV_file(36, 1, -118, 1, app_dir + "Custom Scenery:Tolvik ENV Sample:");
+  clear_degree(&xdeg[1][1]);
+  scenery_packages.clear(), dsf_library.clear();
+  ASSERT_EQ(read, 1);
   EXPECT_EQ(landuse_path.size(), 80u);
   int water[4] = {0, 0, 0, 0}, custom = 0, fields = 0, forest = 0, town = 0;
   for (int i = 0; i <= 150; ++i)

@@ -11,6 +11,10 @@
 
 #include "DSFWriter.h"
 #include "dsf_test_support.h"
+#include "ENVWriter.h"
+#include "env_test_support.h"
+#include "scenery/io_env.h"
+#include "scenery/io_locate.h"
 #include "core/mem_map.h"
 #include "region_test_support.h"
 
@@ -702,4 +706,55 @@ TEST_F(Region, KSBDOnTheGeneratedPlanet) {
   EXPECT_EQ(item(20 + i, 0), "Ramp West");
   EXPECT_EQ(item(20 + i, 1), "Ramp East");
   EXPECT_EQ(item(7, i), "San Bernardino Intl");
+}
+
+// The same degree in two packages, an ENV tile 300 m up in one and a DSF
+// tile 100 m up in the other: the package listed first gives the ground,
+// whichever kind its tile is. The ENV tile's block of land use 15 is water
+// to the height queries and its fields are dry; the DSF tile is all water.
+// The field's point is a vertex of the DSF grid (its big triangles sag
+// metres below their corners between them).
+TEST_F(Region, TheFirstPackagesTileWinsWhetherENVOrDSF) {
+  env_test_content(app, {4});
+  ENVW_Tile e;
+  e.lat = 33, e.lon = -119;
+  ENVW_FlatGrid(e, 300.0, 4);
+  for (int i = 60; i <= 90; ++i)
+    for (int j = 80; j <= 120; ++j) ENVW_At(e, i, j).texture = ENVW_TexCode(15);
+  app.write("Custom Scenery/env/" + ENVW_TileRelPath(0, 33, -119), ENVW_Write(e));
+  DSFW_Tile t;
+  t.properties = {{"sim/west", "-119"}, {"sim/south", "33"}, {"sim/east", "-118"}, {"sim/north", "34"}};
+  t.terrain    = {"water"};
+  DSFW_Builder b(t);
+  dsf_flat_grid_patch(b, -119, 33, 8, 100);
+  app.write("Custom Scenery/dsf/Earth nav data/+30-120/+33-119.dsf", DSFW_Write(t));
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
+
+  // Local points of the lake's middle and of a field.
+  double lx, ly, lz, fx, fy, fz;
+  corner(33, -119);
+  xdob_xyz_with_latlonel(&lx, &ly, &lz, 33.5, -118.5, 0.0);
+  xdob_xyz_with_latlonel(&fx, &fy, &fz, 33.125, -118.875, 0.0);
+  struct Case {
+    const char* first;
+    const char* second;
+    double      ele_m;
+    bool        field_wet, lake_wet;
+  } cases[] = {{"env", "dsf", 300.0, false, true}, {"dsf", "env", 100.0, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    scenery_packages = {app.path() + "Custom Scenery:" + c.first + ":", app.path() + "Custom Scenery:" + c.second + ":"};
+    clear_degree(&xdeg[0][0]);
+    handle_edge(0, 0, nullptr, nullptr, 0);
+    IO_scene(0, 33, 0, -119, 0);
+    const Geo field = geo_of(fx, return_terrain_y((float)fx, (float)fz, TERRAIN_SLOT_SCENERY), fz);
+    EXPECT_NEAR(field.ele, c.ele_m, 1.0);
+    ASSERT_EQ(find_terrain_poly((float)fx, (float)fz, TERRAIN_SLOT_SCENERY), 1);
+    EXPECT_EQ(ren.is_wet[TERRAIN_SLOT_SCENERY] != 0, c.field_wet) << "field";
+    ASSERT_EQ(find_terrain_poly((float)lx, (float)lz, TERRAIN_SLOT_SCENERY), 1);
+    EXPECT_EQ(ren.is_wet[TERRAIN_SLOT_SCENERY] != 0, c.lake_wet) << "lake";
+  }
+  clear_degree(&xdeg[0][0]);
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
+  dsf_library.clear();
 }

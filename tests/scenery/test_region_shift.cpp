@@ -6,7 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#include "ENVWriter.h"
+#include "env_test_support.h"
 #include "region_test_support.h"
+#include "scenery/io_env.h"
+#include "shell/texman.h"
 
 namespace {
 
@@ -288,4 +292,39 @@ TEST_F(RegionShift, ARecentreCarriesOnlyTheUsersPositionAndVelocity) {
   EXPECT_EQ(flt[0].psi, 90.0f);
   EXPECT_EQ(flt[1].dob_x, 5000.0);
   EXPECT_EQ(scn.firexyz[0][0], 7000.0f);
+}
+
+// An ENV tile with a custom texture, left and found again ten times as the
+// region steps a degree north and back: each new region unloads the custom
+// textures of the last, so the texture table ends the size it had after the
+// first load and one custom texture is held.
+TEST_F(RegionShift, ENVCustomTexturesGoWithTheRegionThatLoadedThem) {
+  env_test_content(app, {4});
+  write_test_png(app.path() + "Custom Scenery/env/custom terrain textures/town.png", 4, 4, PNG_COLOR_TYPE_RGB,
+                 [](int x, int y) { return Px{x * 60, y * 60, 90, 255}; });
+  ENVW_Tile t;
+  t.lat = 40, t.lon = -100;
+  ENVW_FlatGrid(t, 200.0, 4);
+  for (int i = 70; i < 74; ++i)
+    for (int j = 90; j < 94; ++j) ENVW_At(t, i, j).texture = ENVW_TexCode(1000, 4, i % 2, j % 2, 1);
+  t.tex_names = {"town"};
+  app.write("Custom Scenery/env/" + ENVW_TileRelPath(0, 40, -100), ENVW_Write(t));
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
+  scenery_packages = {app.path() + "Custom Scenery:env:"};
+  INITNAV_test_set_hooks({});
+
+  corner(40, -100);
+  load_region(SHIFT_RELOAD);
+  ASSERT_EQ(old_cus_texes.size(), 1u);
+  const size_t slots = tman.ref_dat.size();
+  for (int k = 0; k < 10; ++k) {
+    corner(41, -100);
+    load_region(SHIFT_NORTH);
+    EXPECT_TRUE(old_cus_texes.empty()) << k;  // the tile is south of this region
+    corner(40, -100);
+    load_region(SHIFT_SOUTH);
+    EXPECT_EQ(old_cus_texes.size(), 1u) << k;
+  }
+  EXPECT_EQ(tman.ref_dat.size(), slots);
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
 }

@@ -93,7 +93,9 @@ void ENVW_SampleTile(ENVW_Tile& t, ENVW_HeightFn height, void* ref) {
         static const int kFields[] = {4, 5, 6, 47};  // fields in blocks of 6 x 6 vertices in the basins
         lu = kFields[(int)(hash01(i / 6, j / 6) * 4)];
       } else {
-        lu = e > 1990 ? 14 : 15;  // chaparral above the woods, sage scrub between the fields
+        // Meadows above the woods, scrub between the fields (codes 14 and 15
+        // are water to the reader).
+        lu = e > 1990 ? 41 : 16;
       }
       ENVW_Vertex& v = ENVW_At(t, i, j);
       v.elev         = ENVW_Elevation(e);

@@ -111,6 +111,13 @@ std::string kit_road_net_text();
 // their image under 'pkg' + "roads/", and adds the library line of the
 // definition to 'exports'. False on a write error.
 bool kit_write_roads(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
+// The legacy tiles' network "lib/legacy/roads.net" (road types 0 to 2 and
+// the power line 3, on the same atlases and pylon) and their seven objects
+// "lib/legacy/<name>.obj" (five building sizes, radio tower, smoke stack),
+// written under 'pkg' + "roads/" after kit_write_roads; their library lines
+// added to 'exports'.
+std::string kit_legacy_net_text();
+bool        kit_write_legacy(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports);
 
 // ---------------------------------------------------------------------------
 // The library's forests and beach (kit_nature.cpp)

@@ -109,7 +109,76 @@ OBJW_Object700 street_lamp() {
   return o;
 }
 
+// The legacy tiles' buildings: boxes by the size their heading band names
+// (ENV objects of type 2). A house of two storeys (about 7 m with its roof
+// space, 10 x 8 m on the ground), then office blocks of 4, 8, 15 and 30
+// storeys at the 3.5 m storey height of office buildings, on wider plots.
+struct LegacyBox {
+  const char* name;
+  float       w, h, d;  // m: east-west, height, north-south
+};
+constexpr LegacyBox kLegacyBuildings[] = {
+    {"small_building", 10.0f, 7.0f, 8.0f},    {"big_building1", 20.0f, 14.0f, 16.0f},
+    {"big_building2", 24.0f, 28.0f, 20.0f},   {"big_building3", 30.0f, 52.5f, 26.0f},
+    {"big_building4", 36.0f, 105.0f, 30.0f},
+};
+
+OBJW_Object700 legacy_box(float w, float h, float d) {
+  OBJW_Object700 o;
+  o.texture = "road_objects";
+  for (OBJW_Statement& s : OBJW_Box(0, 0, w, h, d)) o.statements.push_back(s);
+  return o;
+}
+
+// A radio mast of 120 m (a common height of broadcast masts on hills) with a
+// red obstruction light at its top; a smoke stack of 80 m, 6 m across.
+OBJW_Object700 radio_tower() {
+  OBJW_Object700 o = legacy_box(1.2f, 120.0f, 1.2f);
+  o.statements.push_back(OBJW_Light(0, 120.5f, 0, 1.0f, 0.1f, 0.1f));
+  return o;
+}
+
 }  // namespace
+
+std::string kit_legacy_net_text() {
+  // The legacy tiles' four road types, drawn from the same atlas: 0 the
+  // highway (the motorway's surface), 1 the local roads (the town street),
+  // 2 the secondary roads (the main road), 3 the power line (wires at the
+  // pylons' 22 m cross-arm, a pylon at every point but the first).
+  return "A\n800\nROADS\n"
+         "TEXTURE 2 roads.png\n"
+         "TEXTURE_LIT roads_LIT.png\n"
+         "SCALE 512\n"
+         "# highway\n"
+         "ROAD_TYPE 0 24 48 0 0.85 0.35 0.2\n"
+         "SEGMENT 0 30000 0 0 0 1 0 256\n"
+         "# local road\n"
+         "ROAD_TYPE 1 6 24 0 0.75 0.75 0.75\n"
+         "SEGMENT 0 6000 0 0 448 1 0 512\n"
+         "# secondary road\n"
+         "ROAD_TYPE 2 10 40 0 0.95 0.8 0.3\n"
+         "SEGMENT 0 20000 0 0 256 1 0 384\n"
+         "# power line\n"
+         "ROAD_TYPE 3 12 100 0 0.5 0.5 0.9\n"
+         "WIRE 0 8000 0 22 0.08\n"
+         "WIRE 0 8000 0.5 22 0.08\n"
+         "WIRE 0 8000 1 22 0.08\n"
+         "OBJECT pylon.obj 0.5 0 1 0 1\n";
+}
+
+bool kit_write_legacy(const std::string& pkg, std::vector<std::pair<std::string, std::string>>& exports) {
+  bool ok = OBJW_WriteText(pkg + "roads/legacy.net", kit_legacy_net_text());
+  exports.emplace_back("lib/legacy/roads.net", "roads/legacy.net");
+  for (const LegacyBox& b : kLegacyBuildings) {
+    ok = OBJW_WriteText(pkg + "roads/" + b.name + ".obj", OBJW_Text(legacy_box(b.w, b.h, b.d))) && ok;
+    exports.emplace_back(std::string("lib/legacy/") + b.name + ".obj", std::string("roads/") + b.name + ".obj");
+  }
+  ok = OBJW_WriteText(pkg + "roads/radio_tower.obj", OBJW_Text(radio_tower())) && ok;
+  exports.emplace_back("lib/legacy/radio_tower.obj", "roads/radio_tower.obj");
+  ok = OBJW_WriteText(pkg + "roads/smoke_stack.obj", OBJW_Text(legacy_box(6.0f, 80.0f, 6.0f))) && ok;
+  exports.emplace_back("lib/legacy/smoke_stack.obj", "roads/smoke_stack.obj");
+  return ok;
+}
 
 std::string kit_road_net_text() {
   // Widths: a motorway of two 2-lane carriageways with shoulders and median
