@@ -140,7 +140,7 @@ TEXTS.update({
     15: "IP address for objects and other UDP data",
     925: "this copy sends its own example object here",
     709: "{ Use this slot: send to and take from this address",
-    116: "rate|data packets per second",
+    116: "rate|per second",
 })
 
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",

@@ -74,10 +74,9 @@ void handle_OBJN() {
 // "OBJL"
 // ---------------------------------------------------------------------------
 static bool objl_usable(const objL_struct& l) {
-  for (double d : l.lat_lon_ele)
-    if (!std::isfinite(d)) return false;
-  for (float f : l.psi_the_phi)
-    if (!std::isfinite(f)) return false;
+  // By index: the record is packed, and its doubles lie off their alignment.
+  for (int k = 0; k < 3; k++)
+    if (!std::isfinite(l.lat_lon_ele[k]) || !std::isfinite(l.psi_the_phi[k])) return false;
   return std::isfinite(l.smoke_size) && std::fabs(l.lat_lon_ele[0]) <= 90.0 && std::fabs(l.lat_lon_ele[1]) <= 180.0;
 }
 
