@@ -52,7 +52,11 @@ struct NetObjSetup {
     ren.FOV           = 60;
     mnw.x_res_now     = 1024;
     ren.current_alpha = 1;
-    M                 = build_obs(o->path(), 0, 1);
+    // Model index 0 stands for "nothing loaded" in an object slot (in the
+    // program the scenery's first object takes it): the model is loaded
+    // twice and the slots take the second.
+    build_obs(o->path(), 0, 1);
+    M = build_obs(o->path(), 0, 1);
     // 200 slots on a 20 x 10 grid 30 m apart, each moving and turning.
     NET_objects_clear();
     for (int i = 0; i < NET_OBJECTS; i++) {

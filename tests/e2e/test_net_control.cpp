@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -80,16 +81,20 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   ProgramFolder app;
   ASSERT_TRUE(app.ok());
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
-  char pause_key = 0;
   ASSERT_TRUE(write_main_prefs(app.path(), {}, [&] {
     peer_slot(19, data.port());
     peer_slot(0, relay0.port());
     peer_slot(17, relay17.port());
     mnw.Binet[1]  = 1;
     net.data_rate = 20.0f;
-    pause_key     = mnw.key[0];
   }));
-  ASSERT_NE(pause_key, 0);
+  // The pause key: the first character of the keys file's first slot line,
+  // after its two header lines.
+  std::ifstream keys(app.file("Instructions/keys/Tolvik.txt"), std::ios::binary);
+  std::string   line;
+  for (int k = 0; k < 3; k++) std::getline(keys, line);
+  ASSERT_FALSE(line.empty());
+  const char pause_key = line[0];
   FrameCount frames;
   ASSERT_TRUE(frames.ok());
   Program p(app, frames.environment(), false, {"-port", std::to_string(port)});
