@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -87,6 +88,9 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     peer_slot(17, relay17.port());
     mnw.Binet[1]  = 1;
     net.data_rate = 20.0f;
+    // The program's own example object goes to slot 20: to itself, traced.
+    peer_slot(20, port);
+    mnw.track_net = 1;
   }));
   // The pause key: the first character of the keys file's first slot line,
   // after its two header lines.
@@ -149,6 +153,21 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_EQ(quits(relay0), 1);
   EXPECT_EQ(quits(relay17), 1);
   EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
+
+  // 5. Its own example object, sent to itself once a second, was loaded,
+  // placed and (with a model index above 0) drawn.
+  std::ifstream     err(app.file("Error.out"), std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  const std::string loaded =
+      "OK we read in object #0 with path Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj "
+      "to Tolvik object index ";
+  const size_t at = log.find(loaded);
+  ASSERT_NE(at, std::string::npos) << "no object loaded";
+  const int M = atoi(log.c_str() + at + loaded.size());
+  EXPECT_GE(M, 0);
+  EXPECT_NE(log.find("OK we will now set the object location of object #0"), std::string::npos);
+  if (M > 0) EXPECT_NE(log.find("PLOT object #0 which is Tolvik index " + std::to_string(M)), std::string::npos);
+  else printf("The example object took model index 0, which an object slot does not draw.\n");
 }
 
 }  // namespace net_control_e2e
