@@ -1,17 +1,25 @@
 // The program driven over UDP by another program, as an instructor station
 // drives it: the program a child on a port of its own, this test's sockets
-// its data receiver (slot 19) and two relay peers (slots 0 and 17). One run
+// its data receiver (slot 19) and two relay peers (slots 0 and 18: with slot
+// 17 in use the program would be an instructor station, its map up in place
+// of the view the object picture needs; the in-process cases relay to 0 and
+// 17). One run
 // checks, in turn:
 // - "DSEL" 18 brings group 18's records, "USEL" 18 stops them;
 // - "FAIL" of failure 416 (the bytes 0, '6', '1', '4') stops engine 0: group
 //   34's cell 1 goes out as 0.0;
 // - "CHAR" with the pause key pauses the flight (group 1, cell 8);
-// - "QUIT" goes on to slots 0 and 17, one packet each, and the program ends
-//   with status 0, its logbook written.
+// - an object 100 m ahead, trailing smoke, changes the view (pictures
+//   net_object_ahead.png and net_object_none.png saved for a person);
+// - "QUIT" goes on to slots 0 and 18, one packet each, and the program ends
+//   with status 0, its logbook written;
+// - its own example object, sent to itself in slot 20, was loaded, placed
+//   and drawn (its traces).
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -22,6 +30,7 @@
 
 #include "e2e/program_run.h"
 #include "platform/sys_net.h"
+#include "support/picture_support.h"
 
 namespace net_control_e2e {
 
@@ -66,6 +75,37 @@ int quits(const Socket& k) {
   return q;
 }
 
+// The newest screenshot the program wrote into its folder (a .bmp of 24 or
+// 32 bits, rows bottom first) as RGBA, rows bottom first; empty when none.
+std::vector<uint8_t> read_shot(const std::string& folder, int* w, int* h, const std::string& skip = "") {
+  std::string newest;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("screenshot_", 0) == 0 && e.path().extension() == ".bmp" && n != skip && n > newest) newest = n;
+  }
+  std::vector<uint8_t> out;
+  if (newest.empty()) return out;
+  std::ifstream f(folder + newest, std::ios::binary);
+  std::string   b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (b.size() < 54) return out;
+  auto u32 = [&](size_t at) { return (uint32_t)(uint8_t)b[at] | (uint32_t)(uint8_t)b[at + 1] << 8 |
+                                     (uint32_t)(uint8_t)b[at + 2] << 16 | (uint32_t)(uint8_t)b[at + 3] << 24; };
+  const uint32_t off = u32(10);
+  *w                 = (int)u32(18);
+  *h                 = (int)std::abs((int32_t)u32(22));
+  const int bpp      = (uint8_t)b[28] / 8;
+  const size_t row   = ((size_t)*w * bpp + 3) / 4 * 4;
+  if (bpp < 3 || off + row * (size_t)*h > b.size()) return out;
+  out.resize((size_t)*w * *h * 4);
+  for (int y = 0; y < *h; y++)
+    for (int x = 0; x < *w; x++) {
+      const char* p = b.data() + off + row * y + (size_t)x * bpp;
+      uint8_t*    q = out.data() + ((size_t)y * *w + x) * 4;
+      q[0] = (uint8_t)p[2], q[1] = (uint8_t)p[1], q[2] = (uint8_t)p[0], q[3] = 255;
+    }
+  return out;
+}
+
 void peer_slot(int slot, int port) {
   net.use_ip[slot] = 1;
   snprintf(net.their_ip_str[slot], sizeof net.their_ip_str[slot], "127.0.0.1");
@@ -77,7 +117,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   ASSERT_GT(port, 0);
   ASSERT_NE(port, NET_RECEIVE_PORT);
   Receiver data;
-  Socket   relay0, relay17;
+  Socket   relay0, relay18;
 
   ProgramFolder app;
   ASSERT_TRUE(app.ok());
@@ -85,7 +125,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   ASSERT_TRUE(write_main_prefs(app.path(), {}, [&] {
     peer_slot(19, data.port());
     peer_slot(0, relay0.port());
-    peer_slot(17, relay17.port());
+    peer_slot(18, relay18.port());
     mnw.Binet[1]  = 1;
     net.data_rate = 20.0f;
     // The program's own example object goes to slot 20: to itself, traced.
@@ -145,16 +185,64 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   send("CHAR", std::string("\0\0\0", 3) + pause_key);
   EXPECT_TRUE(wait(20, [&] { return data.cells[1][7] == 1.0f; })) << "paused " << data.cells[1][7];
 
-  // 4. "QUIT": one to each peer in use, then the end with status 0.
+  // 4. An object 100 m ahead with smoke, against the same view without it.
+  send("DSEL", group(16));
+  send("DSEL", group(18));
+  ASSERT_TRUE(wait(20, [&] { return data.cells.count(16) && data.cells.count(18); }));
+  const double lat = data.cells[18][0], lon = data.cells[18][1], ele_m = data.cells[18][2] * 0.3048;
+  const double psi = data.cells[16][2] * M_PI / 180.0;
+  int w = 0, h = 0;
+  send("MENU", "1807");
+  ASSERT_TRUE(wait(20, [&] { return !read_shot(app.path(), &w, &h).empty(); }));
+  const std::vector<uint8_t> without = read_shot(app.path(), &w, &h);
+  std::string first;
+  for (const auto& e : fs::directory_iterator(app.path()))
+    if (e.path().extension() == ".bmp") first = e.path().filename().string();
+
+  objN_struct n{};
+  n.index = 1;
+  snprintf(n.path, sizeof n.path, "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj");
+  const double m_per_deg = 111195.0;  // one degree of arc on a 6371-km sphere
+  objL_struct  l{};
+  l.index          = 1;
+  l.lat_lon_ele[0] = lat + 100.0 * std::cos(psi) / m_per_deg;
+  l.lat_lon_ele[1] = lon + 100.0 * std::sin(psi) / (m_per_deg * std::cos(lat * M_PI / 180.0));
+  l.lat_lon_ele[2] = ele_m;
+  l.psi_the_phi[0] = (float)(psi * 180.0 / M_PI);
+  l.on_ground      = 1;
+  l.smoke_size     = 5.0f;
+  rev_bytes("OBJN", &n, (int)sizeof n);
+  rev_bytes("OBJL", &l, (int)sizeof l);
+  send("OBJN", std::string((const char*)&n, sizeof n));
+  send("OBJL", std::string((const char*)&l, sizeof l));
+  wait(2.0, [] { return false; });
+  send("MENU", "1807");
+  std::vector<uint8_t> with;
+  ASSERT_TRUE(wait(20, [&] { return !(with = read_shot(app.path(), &w, &h, first)).empty(); }));
+  test_write_build_png("net_object_ahead.png", w, h, with);
+  test_write_build_png("net_object_none.png", w, h, without);
+  ASSERT_EQ(with.size(), without.size());
+  // The object stands on the centre line of the view: pixels of the middle
+  // third of the picture change.
+  int changed = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = w / 3; x < 2 * w / 3; x++) {
+      const uint8_t* a = &with[((size_t)y * w + x) * 4];
+      const uint8_t* b = &without[((size_t)y * w + x) * 4];
+      changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+    }
+  EXPECT_GT(changed, 200) << "the object and its smoke";
+
+  // 5. "QUIT": one to each peer in use, then the end with status 0.
   send("QUIT", "");
   const int status = p.wait_exit(60);
   ASSERT_NE(status, -1) << p.text();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(quits(relay0), 1);
-  EXPECT_EQ(quits(relay17), 1);
+  EXPECT_EQ(quits(relay18), 1);
   EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
 
-  // 5. Its own example object, sent to itself once a second, was loaded,
+  // 6. Its own example object, sent to itself once a second, was loaded,
   // placed and (with a model index above 0) drawn.
   std::ifstream     err(app.file("Error.out"), std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
