@@ -5,7 +5,8 @@
 // of the view the object picture needs; the in-process cases relay to 0 and
 // 17). One run
 // checks, in turn:
-// - "DSEL" 18 brings group 18's records, "USEL" 18 stops them;
+// - "DSEL" 18 brings group 18's records, "USEL" 18 stops them; command 900
+//   and two clicks ("MENU", "MOUS") on the data screen bring them back;
 // - "FAIL" of failure 416 (the bytes 0, '6', '1', '4') stops engine 0: group
 //   34's cell 1 goes out as 0.0;
 // - "CHAR" with the pause key pauses the flight (group 1, cell 8);
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <chrono>
@@ -172,6 +174,27 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   wait(1.5, [] { return false; });
   EXPECT_EQ(data.cells.count(18), 0u) << "group 18 still sent after USEL";
   EXPECT_GT(data.cells.count(1), 0u);
+
+  // The data screen driven from here: command 900 opens it, a click on
+  // group 18's UDP box (column 1, row 24 with its six blank rows above:
+  // y 698 - 18 x 24 = 266, the box 4 above) sets it, a click on the close
+  // box in the top-left corner leaves it; group 18 comes again.
+  auto mouse = [](int x, int y) {
+    char t[9] = {0};
+    snprintf(t, 5, "%d", x);
+    snprintf(t + 4, 5, "%d", y);
+    std::string m(t, 8);
+    std::reverse(m.begin(), m.begin() + 4);
+    std::reverse(m.begin() + 4, m.end());
+    return m;
+  };
+  send("MENU", "900");
+  wait(1.0, [] { return false; });
+  send("MOUS", mouse(40, 270));
+  wait(0.5, [] { return false; });
+  send("MOUS", mouse(10, 758));
+  data.cells.clear();
+  EXPECT_TRUE(wait(20, [&] { return data.cells.count(18) > 0; })) << "group 18 after the data screen's box";
 
   // 2. Failure 416 stops engine 0.
   send("DSEL", group(34));
