@@ -12,6 +12,8 @@
 // - "CHAR" with the pause key pauses the flight (group 1, cell 8);
 // - an object 100 m ahead, trailing smoke, changes the view (pictures
 //   net_object_ahead.png and net_object_none.png saved for a person);
+// - "PAPT" of KSBD's runway, backwards, starts the flight at runway 24's
+//   threshold facing down the runway;
 // - "QUIT" goes on to slots 0 and 18, one packet each, and the program ends
 //   with status 0, its logbook written;
 // - its own example object, sent to itself in slot 20, was loaded, placed
@@ -256,7 +258,28 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     }
   EXPECT_GT(changed, 200) << "the object and its smoke";
 
-  // 5. "QUIT": one to each peer in use, then the end with status 0.
+  // 5. "PAPT": a take-off at KSBD on runway 0 from its other end (24): the
+  // aircraft stands by runway 24's threshold, facing about 250 degrees.
+  // Unpaused first: the reported position is the flight step's.
+  send("CHAR", std::string("\0\0\0", 3) + pause_key);
+  EXPECT_TRUE(wait(20, [&] { return data.cells[1][7] == 0.0f; }));
+  papt_struct a{};
+  memcpy(a.apt_ID, "KSBD", 4);
+  a.type_start  = 601;
+  a.lcl_rwy_ram = 0;
+  a.backwards   = 1;
+  rev_bytes("PAPT", &a, (int)sizeof a);
+  send("PAPT", std::string((const char*)&a, sizeof a));
+  const double thr24_lat = 34.099998, thr24_lon = -117.219002;  // src/nav/ksbd.h
+  auto from_24 = [&] {
+    const double dn = (data.cells[18][0] - thr24_lat) * m_per_deg;
+    const double de = (data.cells[18][1] - thr24_lon) * m_per_deg * std::cos(thr24_lat * M_PI / 180.0);
+    return std::sqrt(dn * dn + de * de);
+  };
+  EXPECT_TRUE(wait(30, [&] { return from_24() < 600.0; })) << "metres from runway 24's threshold: " << from_24();
+  EXPECT_NEAR(data.cells[16][2], 250.4, 5.0) << "heading";
+
+  // 6. "QUIT": one to each peer in use, then the end with status 0.
   send("QUIT", "");
   const int status = p.wait_exit(60);
   ASSERT_NE(status, -1) << p.text();
@@ -265,7 +288,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_EQ(quits(relay18), 1);
   EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
 
-  // 6. Its own example object, sent to itself once a second, was loaded,
+  // 7. Its own example object, sent to itself once a second, was loaded,
   // placed and (with a model index above 0) drawn.
   std::ifstream     err(app.file("Error.out"), std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
