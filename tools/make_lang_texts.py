@@ -200,6 +200,38 @@ TEXTS.update({
     621: "Projections", 622: "Size", 623: "|-pixels, width and height", 624: "-Heading, pitch", 625: "|-roll",
 })
 
+# The data screen's network tabs: slot headings at x 215 and their second
+# lines (wrap width 600), the explanations over this computer's address
+# (text 258 ends before x 290, where the address is drawn), the slots'
+# check box (help only: the heading stands right of it) and the data rate.
+TEXTS.update({
+    256: "Each slot below names the IP address and port of another computer; check its box to use it.",
+    257: "A copy receives on port 49000 unless started with -port N: enter the port the other copy receives on.",
+    258: "This computer's IP address:",
+    266: "IP address and port of a multiplayer computer",
+    700: "each one flies one of your other airplanes, by the order of the slots",
+    267: "IP address of external monitor 1", 268: "IP address of external monitor 2",
+    269: "IP address of external monitor 3", 270: "IP address of external monitor 4",
+    271: "IP address of external monitor 5",
+    701: "computers that show the outside view from this one, each offset by its own view settings",
+    272: "IP address of the master machine: this computer is its external view",
+    702: "the master flies; this computer shows the view outside it",
+    273: "IP address of the master machine: this computer is its external cockpit",
+    703: "the master flies; this computer shows its cockpit",
+    274: "IP address of the master machine: this computer is another external display",
+    704: "the master flies; this computer shows any other view of it",
+    275: "IP address of the master machine: this computer is its instructor station",
+    705: "this computer sets the master's flight from its map: starts, failures, weather",
+    276: "IP address of the instructor station",
+    706: "the computer that sets this flight from its map",
+    278: "IP address for data output",
+    708: "the data groups checked in the UDP column go to this address",
+    15: "IP address for objects and other UDP data",
+    925: "this copy sends its own example object here",
+    709: "{ Use this slot: send to and take from this address",
+    116: "rate|per second",
+})
+
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):

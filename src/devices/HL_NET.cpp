@@ -127,6 +127,7 @@ uint16_t NET_port_from_command_line(const char* cmd_line) {
 
 static void net_start() {
   g_NET_inited = 1;
+  NET_objects_clear();
 
   // Our own address. A host name that does not resolve (common in
   // containers) leaves it 0: peers still reach us by the address they hold.
@@ -278,11 +279,17 @@ static void run_VEHA(int, uint32_t, const uint8_t*, int) { handle_VEHA(); }
 static void run_STAT(int index, uint32_t, const uint8_t*, int) { handle_STAT(index); }
 static void run_SNAP(int index, uint32_t from, const uint8_t*, int) { handle_SNAP(index, from); }
 static void run_DATA(int, uint32_t, const uint8_t* payload, int len) { handle_DATA(payload, len); }
+static void run_GSET(int, uint32_t, const uint8_t*, int) { handle_GSET(); }
+static void run_ISET(int, uint32_t, const uint8_t*, int) { handle_ISET(); }
+static void run_PAPT(int, uint32_t, const uint8_t*, int) { handle_PAPT(); }
+static void run_SOUN(int, uint32_t, const uint8_t*, int) { handle_SOUN(); }
+static void run_OBJN(int, uint32_t, const uint8_t*, int) { handle_OBJN(); }
+static void run_OBJL(int, uint32_t, const uint8_t*, int) { handle_OBJL(); }
 
-// The labels in their dispatch order. A fixed record is loaded first and
-// its handler runs only when the size matched. The instructor, control and
-// object messages join this table with their handlers; until then they,
-// and any unknown label ("TEST"), leave only the contact record.
+// The labels of a fixed record or of a handler of this file, in their
+// dispatch order. A fixed record is loaded first and its handler runs only
+// when the size matched. The text messages go to NET_run_control; an
+// unknown label ("TEST") leaves only the contact record.
 struct net_handler {
   char  label[5];
   int   size;  // fixed record size, 0 for a free payload
@@ -296,7 +303,38 @@ static const net_handler HANDLERS[] = {
     {"VEHA", (int)sizeof(vehA_struct), &net_vehA, run_VEHA},
     {"STAT", (int)sizeof(stat_struct), &net_stat, run_STAT},
     {"SNAP", (int)sizeof(snap_struct), &net_snap, run_SNAP},
+    {"GSET", (int)sizeof(gset_struct), &net_gset, run_GSET},
+    {"ISET", (int)sizeof(iset_struct), &net_iset, run_ISET},
+    {"PAPT", (int)sizeof(papt_struct), &net_papt, run_PAPT},
+    {"SOUN", (int)sizeof(soun_struct), &net_soun, run_SOUN},
+    {"OBJN", (int)sizeof(objN_struct), &net_objN, run_OBJN},
+    {"OBJL", (int)sizeof(objL_struct), &net_objL, run_OBJL},
 };
+
+bool NET_sender_trusted(uint32_t sender) {
+  uint8_t first;
+  memcpy(&first, &sender, 1);  // network order: the first part first
+  if (first == 127) return true;
+  for (int k = 0; k < NET_PEERS; k++)
+    if (net.use_ip[k] && net.got_ip[k] && their_address[k] == sender) return true;
+  return false;
+}
+
+// A driving message from an address we do not know is dropped; a burst of
+// them is logged at most once a second, with the count since the last line.
+static float net_untrusted_logged_at = -1.0f;
+static int   net_untrusted_dropped   = 0;
+static void net_untrusted(const char* label, uint32_t from) {
+  net_untrusted_dropped++;
+  if (net_untrusted_logged_at >= 0.0f && mnw.real_time - net_untrusted_logged_at < 1.0f) return;
+  char text[NET_IP_CHARS];
+  ip_int_to_str((int32_t)from, text);
+  xer << "NET_listen: dropped " << net_untrusted_dropped << " message(s) from unknown senders, the last "
+      << std::string(label, 4) << " from " << text << " (no peer slot in use holds that address)\n";
+  xer.flush();
+  net_untrusted_logged_at = mnw.real_time;
+  net_untrusted_dropped   = 0;
+}
 
 static void net_bad_packet(const uint8_t* p, int len) {
   xer << "\nWarning! Bad UDP data! Remember, the length must be the size of your data structure or message, plus 5 "
@@ -344,11 +382,19 @@ void NET_listen() {
           << ". (ip int=" << (int32_t)from << ", our ip int=" << net.our_ip_int << ")\n";
     }
 
+    if (NET_label_needs_trust(label) && !NET_sender_trusted(from)) {
+      net_untrusted(label, from);
+      p[0] = 0;
+      continue;
+    }
+    bool handled = false;
     for (const net_handler& h : HANDLERS) {
       if (!net_label_is(label, h.label)) continue;
+      handled = true;
       if (h.size && !util_load_struct(label, plen, h.size, h.dest, p)) continue;
       h.run(index, from, p, plen);
     }
+    if (!handled) NET_run_control(label, index, from, p, plen);
     p[0] = 0;
   }
   if (mnw.track_net && mnw.puff1) {
@@ -443,6 +489,7 @@ void NET_test_receive(const void* datagram, int length, uint32_t from) {
 uint16_t NET_test_bound_port() { return my_socket == SYS_NET_NO_SOCKET ? 0 : bound_port; }
 
 void NET_test_reset_acf();  // HL_NET_acf.cpp
+void NET_test_reset_ios();  // HL_NET_ios.cpp
 void NET_test_reset() {
   NET_close();
   g_NET_inited  = 0;
@@ -453,4 +500,8 @@ void NET_test_reset() {
   net_record_on = false;
   net_sent.clear();
   NET_test_reset_acf();
+  NET_test_reset_ios();
+  NET_objects_clear();
+  net_untrusted_logged_at = -1.0f;
+  net_untrusted_dropped   = 0;
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/hl_types_net.h"
+
 // ---------------------------------------------------------------------------
 // Peer slots
 // ---------------------------------------------------------------------------
@@ -147,6 +149,60 @@ static_assert(sizeof(objL_struct) == 48 && offsetof(objL_struct, lat_lon_ele) ==
                   offsetof(objL_struct, smoke_size) == 44,
               "OBJL payload");
 
+// "GSET": one display or view setting (the table in HL_NET_ios.cpp).
+struct gset_struct {
+  int32_t index;         // which setting, 0 to 21
+  float   change_it_to;  // the new value; integer settings truncate it toward zero
+};
+static_assert(sizeof(gset_struct) == 8 && offsetof(gset_struct, change_it_to) == 4, "GSET payload");
+
+// "ISET": one peer slot set from outside.
+struct iset_struct {
+  int32_t index;                           // peer slot 0 to 39
+  char    their_ip_str[NET_IP_CHARS];      // dotted address, zero-terminated
+  char    their_port_str[NET_PORT_CHARS];  // decimal port, zero-terminated
+  uint8_t pad[2];
+  int32_t use_ip;                          // the slot is in use
+};
+static_assert(sizeof(iset_struct) == 32 && offsetof(iset_struct, their_ip_str) == 4 &&
+                  offsetof(iset_struct, their_port_str) == 20 && offsetof(iset_struct, use_ip) == 28,
+              "ISET payload");
+
+// "SOUN": a sound file to play, relative to the program's folder.
+constexpr int SOUN_PATH_CHARS = 500;
+struct soun_struct {
+  char path[SOUN_PATH_CHARS];  // zero-terminated, ':' between folders
+};
+static_assert(sizeof(soun_struct) == 500, "SOUN payload");
+
+// One object slot of the objects placed over the network. Zeroed at the
+// network's start; written by "OBJN" (M) and "OBJL" (the rest), advanced
+// by plot_objects.
+constexpr int NET_OBJECTS = 200;
+struct obj7_struct {
+  int32_t inited;         // the slot has been placed
+  int32_t M;              // model index from the object loader; drawn while above 0 (-1 not found)
+  float   last_rec_time;  // mnw.totl_time of the last "OBJL"
+  float   vx, vy, vz;     // m/s, local frame
+  float   x, y, z;        // m, local frame
+  float   P, Q, R;        // deg/s: roll, pitch and yaw rates
+  float   psi, the, phi;  // degrees
+  float   q[4];           // attitude quaternion
+  int32_t on_ground;      // follows the terrain height
+  float   smoke_size;     // above 0: trails smoke puffs this size
+};
+extern obj7_struct arr_obj7[NET_OBJECTS];
+extern objN_struct net_objN;
+extern objL_struct net_objL;
+extern gset_struct net_gset;
+extern iset_struct net_iset;
+extern soun_struct net_soun;
+
+// Network sounds: the path loaded into each of sound slots 121 to 221, for
+// the run; empty at start.
+constexpr int NET_SOUNDS     = 101;
+constexpr int NET_SOUND_SLOT = 121;  // sound slot of entry 0
+
 // ---------------------------------------------------------------------------
 // Start and stop
 // ---------------------------------------------------------------------------
@@ -233,12 +289,39 @@ void STAT_pack();
 uint8_t STAT_byte(float v);
 
 // ---------------------------------------------------------------------------
-// Sending and receiving
+// Objects (HL_NET_obj.cpp)
 // ---------------------------------------------------------------------------
-
-// Inside the terrain pass, last: the objects placed over the network. The
-// least form draws nothing.
+// After the record was loaded into net_objN: loads the model into the slot
+// (a path outside the program's folder, a missing or malformed file: M -1).
+void handle_OBJN();
+// After the record was loaded into net_objL: places the slot or steers it
+// towards the new point. A position off the planet or not a number is refused.
+void handle_OBJL();
+// Inside the terrain pass, last: advances (unless paused) and draws every
+// slot whose model index is above 0, with its smoke on the 0.1-s pulse.
 void plot_objects();
+// The network start's empty slots.
+void NET_objects_clear();
+
+// ---------------------------------------------------------------------------
+// Instructor and control messages (HL_NET_ios.cpp)
+// ---------------------------------------------------------------------------
+// The labels that drive this program (restart, fail, quit, click, type,
+// settings) and are taken only from a trusted sender (NET_sender_trusted).
+bool NET_label_needs_trust(const char* label);
+// True for a loopback address (127.x.x.x) or the address of a peer slot in
+// use with a valid address.
+bool NET_sender_trusted(uint32_t sender);
+// One received message of the labels below, its payload (len bytes, then
+// zeros) turned to host order; false for a label it does not handle.
+// "GSET", "ISET", "PAPT", "SOUN" arrive loaded into their records.
+bool NET_run_control(const char* label, int index, uint32_t sender, uint8_t* payload, int len);
+void handle_GSET();
+void handle_ISET();
+void handle_PAPT();
+void handle_SOUN();
+// The path held in each network sound entry.
+const char* NET_sound_string(int k);
 
 // ---------------------------------------------------------------------------
 // Decimal text rule
@@ -279,5 +362,6 @@ void NET_test_receive(const void* datagram, int length, uint32_t from);
 // The receive port the socket is bound to, 0 before NET_re_init.
 uint16_t NET_test_bound_port();
 // The start state: socket closed, rings empty, cursors and the VEH1
-// history back to their first values, recording off.
+// history back to their first values, recording off, object slots and
+// network sounds empty.
 void NET_test_reset();

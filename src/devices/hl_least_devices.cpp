@@ -1,6 +1,6 @@
 // hl_least_devices.cpp -- the least movie recorder (its screen says it is
-// not built yet), head tracker and the network's objects: nothing is
-// opened or drawn. Replaced as each device lands.
+// not built yet) and head tracker: nothing is opened. Replaced as each
+// device lands.
 // Runs: main thread.
 
 #include "devices/hl_least_devices.h"
@@ -17,8 +17,6 @@ void MOV_close() {}
 void MOV_addframe() {}
 void manage_mov() { BTN_screen_not_built(); }
 int  track_ir_per_frame(float*, float*) { return 0; }
-
-void plot_objects() {}
 
 void MOV_toggle() {}
 

@@ -153,6 +153,11 @@ public:
   // fatal alert naming it. Slots 0, 50, 100, 150 and 200 show "Loading
   // sound <file>." on the progress screen.
   void SOUND_fill_buffer(int snd_en, const std::string& dir, const std::string& file);
+  // SOUND_fill_buffer for a network slot (121 to 221) and a path from
+  // outside: a file that is missing or breaks a rule leaves the slot as it
+  // was and returns false with a line in the error log, instead of the
+  // fatal alert.
+  bool SOUND_fill_buffer_refusing(int snd_en, const std::string& file);
 
   // -------------------------------------------------------------------------
   // Per-frame sound scene (sound_scene.cpp)

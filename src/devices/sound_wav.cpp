@@ -164,7 +164,15 @@ static uint32_t le32(const uint8_t* p) {
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
+// While SOUND_fill_buffer_refusing runs, a file that breaks a rule ends its
+// own load instead of the program: the fatal sites throw this.
+struct wav_refused {
+  std::string what;
+};
+static bool wav_refusing = false;
+
 [[noreturn]] static void wav_fault(const char* what, const std::string& path, int line) {
+  if (wav_refusing) throw wav_refused{what};
   __MACIBM_alert(0, what, path, "", "", ALERT_FATAL, "sound", line);
   SYS_exit_now(1);  // a fatal alert does not return
 }
@@ -193,6 +201,9 @@ void SOUND_read_wav(const std::string& path, wave_fmt_type* Format, const uint8_
   Format->cbSize          = le16(rec + offsetof(wave_fmt_type, cbSize));
 
   // 10, 11.
+  if (Format->wFormatTag != 1 && wav_refusing) wav_fault("The sound file is not a PCM file!", path, __LINE__);
+  if (Format->nSamplesPerSec != (uint32_t)SOUND_RATE_HZ && wav_refusing)
+    wav_fault("This sound is not saved at 22050 hz!", path, __LINE__);
   if (Format->wFormatTag != 1)
     __MACIBM_alert(0, "The sound file is not a PCM file!", "It must be!", "", path, ALERT_FATAL, "sound", __LINE__);
   if (Format->nSamplesPerSec != (uint32_t)SOUND_RATE_HZ)
@@ -253,8 +264,7 @@ void soun_class::SOUND_fill_buffer(int snd_en, const std::string& dir, const std
       inf_snd.open(SYS_map_path(path.c_str()));
     }
   }
-  if (!inf_snd.good())
-    __MACIBM_alert(0, "Cannot open a certain sound file!", path, "", "", ALERT_FATAL, "sound", __LINE__);
+  if (!inf_snd.good()) wav_fault("Cannot open a certain sound file!", path, __LINE__);
 
   // 5 to 16.
   wave_fmt_type  Format;
@@ -271,6 +281,7 @@ void soun_class::SOUND_fill_buffer(int snd_en, const std::string& dir, const std
       !SYS_audio_load(snd_en, pcm, dwDataSize, Format.nChannels, Format.wBitsPerSample, (int)Format.nSamplesPerSec)) {
     snd_buf[snd_en] = nullptr;
     inf_snd.close();
+    if (wav_refusing) wav_fault("Direct Sound Buffer Creation Failed", path, __LINE__);
     __MACIBM_alert(0, "Direct Sound Buffer Creation Failed", "", "", "", ALERT_FATAL, "sound", __LINE__);
   }
   snd_buf[snd_en] = nullptr;
@@ -279,4 +290,19 @@ void soun_class::SOUND_fill_buffer(int snd_en, const std::string& dir, const std
   // 25, 26. A one-shot holds its channel for its byte count over the rate.
   buffer_inited[snd_en]  = 1;
   sound_duration[snd_en] = (float)dwDataSize / (float)Format.nSamplesPerSec;
+}
+
+bool soun_class::SOUND_fill_buffer_refusing(int snd_en, const std::string& file) {
+  wav_refusing = true;
+  bool ok      = true;
+  try {
+    SOUND_fill_buffer(snd_en, "", file);
+  } catch (const wav_refused& r) {
+    xer << "SOUND_fill_buffer_refusing: '" << file << "' is no sound we can play: " << r.what << "\n";
+    xer.flush();
+    inf_snd.close();
+    ok = false;
+  }
+  wav_refusing = false;
+  return ok;
 }

@@ -28,6 +28,19 @@ std::vector<std::vector<vec_act_struct>> obj_last_read_records;
 
 static constexpr const char* kSrc = "IO_OBJ";
 
+// While build_obs_refusing runs, a malformed file ends its own load instead
+// of the program: the fatal sites throw this, and the refusing form forgets
+// the model half built.
+struct obj_refused {
+  std::string what;
+};
+static bool obj_refusing = false;
+static void obj_fault(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4,
+                      int line) {
+  if (obj_refusing) throw obj_refused{l1 + " " + l2 + " " + l3 + " " + l4};
+  __MACIBM_alert(0, l1, l2, l3, l4, ALERT_FATAL, kSrc, line);
+}
+
 static int prev_M = 0, prev_L = 0, prev_cmd = 0;
 static int crt_typ = 0, frs_vrt = 0;
 
@@ -65,7 +78,7 @@ void build_cmd(int M, int L, int& C, int cmd, const float* dat, int num_dat, obj
 
   // Joining: only when the last record is the previous primitive's end.
   if (cmd >= 1 && cmd <= 5 && M == prev_M && L == prev_L && cmd == prev_cmd) {
-    if (list.empty()) __MACIBM_alert(0, "Bogus delete", "", "", "", ALERT_FATAL, kSrc, 459);
+    if (list.empty()) obj_fault("Bogus delete", "", "", "", 459);
     if (is_end_code(list.back().act)) {
       list.pop_back();
       C       = (int)list.size();
@@ -213,8 +226,7 @@ int get_poly_type(const std::string& path, int version, int& numverts) {
       return row.code;
     }
   if (std::strncmp(word, "ATTR", 4) == 0) return 40;
-  __MACIBM_alert(0, "Bad polygon type in the following:", path, "I cannot find a poly type for:", word,
-                 ALERT_FATAL, kSrc, 622);
+  obj_fault("Bad polygon type in the following:", path, "I cannot find a poly type for:", word, 622);
   return 99;
 }
 
@@ -370,8 +382,7 @@ void obj_normal_pass(int M, int L, const std::string& hard_path) {
     } else {
       char buf[64];
       std::snprintf(buf, sizeof buf, "crt_typ=%8.0f", (double)crt_typ);
-      __MACIBM_alert(0, "Trying to do a normal vector for a non-planar shape!", buf, hard_path, "", ALERT_FATAL,
-                     kSrc, 1073);
+      obj_fault("Trying to do a normal vector for a non-planar shape!", buf, hard_path, "", 1073);
       return;
     }
     const double ax = pos(c1, 0) - pos(c2, 0), ay = pos(c1, 1) - pos(c2, 1), az = pos(c1, 2) - pos(c2, 2);
@@ -577,6 +588,28 @@ int build_obs(const std::string& hard_path, int max_res, int force_load) {
     acts.swap(kept);
   }
   trace_line("OK this model is #" + std::to_string(M));
+  return M;
+}
+
+int build_obs_refusing(const std::string& hard_path) {
+  const size_t models = vec_mod.size();
+  obj_refusing        = true;
+  int M               = -1;
+  try {
+    M = build_obs(hard_path, 0, 0);
+  } catch (const obj_refused& r) {
+    xer << "build_obs_refusing: '" << hard_path << "' is no object we can draw: " << r.what << "\n";
+    xer.flush();
+    inf[inf_use].close();
+    inf[inf_use].clear();
+    // Only the model this load began goes; its lists were not built yet.
+    if (vec_mod.size() > models) {
+      vec_mod_index.erase(hard_path);
+      vec_mod.resize(models);
+    }
+    M = -1;
+  }
+  obj_refusing = false;
   return M;
 }
 

@@ -53,6 +53,10 @@ struct obj_build_state {
 // version 700 or 2. A path loaded before gives its first index unless
 // force_load; max_res loads the textures at full resolution.
 int build_obs(const std::string& hard_path, int max_res, int force_load);
+// build_obs for a path that came from outside (the network): a malformed
+// file gives -1 with a line in the error log instead of a fatal alert. The
+// path check is the caller's.
+int build_obs_refusing(const std::string& hard_path);
 // Tests only: answers build_obs in place of the loader; null removes it.
 using BuildObsHook = int (*)(const std::string& hard_path, int max_res, int force_load);
 void build_obs_set_test_hook(BuildObsHook hook);

@@ -4,8 +4,14 @@
 // Runs: main thread, from the application frame.
 #pragma once
 
+#include <string>
+
 void manage_apt();  // screen 2
 void manage_dat();  // 3
+// Tabs 2 and 3 of screen 3, the network peers (hl_datascreen_net.cpp).
+void manage_dat_net(int tab);
+// One peer slot's heading at (215, y) and its second line 10 below.
+void util_inet_string(float y, const std::string& heading, const std::string& second);
 void manage_wxr();  // 4
 void manage_tim();  // 5
 void manage_wgt();  // 6

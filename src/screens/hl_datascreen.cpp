@@ -365,9 +365,10 @@ void manage_dat() {
   BTN_tab(1, 0, &stg.datW_tab, 1, stl.text[372]);
   BTN_tab(2, 0, &stg.datW_tab, 2, stl.text[373]);
   BTN_tab(3, 0, &stg.datW_tab, 3, stl.text[263]);
-  // Tabs 2 and 3 are the network peers' set-up.
   if (stg.datW_tab == 0) draw_table();
   if (stg.datW_tab == 1) draw_graph();
+  // Tabs 2 and 3 are the network peers' set-up.
+  if (stg.datW_tab == 2 || stg.datW_tab == 3) manage_dat_net(stg.datW_tab);
 }
 
 dat_graph_view& DAT_graph_view() { return s_view; }

@@ -60,6 +60,8 @@ static int earliest_snapshot() {
   return best;
 }
 
+static int enter_sitmov(int command);
+
 int load_sitmov(int command, int kind, const std::string& name, const std::string& path) {
   // 1. A file of another version, or none, changes nothing.
   if (!handle_prefs(kind, PRF_READ, path)) return 0;
@@ -69,7 +71,16 @@ int load_sitmov(int command, int kind, const std::string& name, const std::strin
     std::string payload = name;  // the characters, without a terminating zero
     NET_send("LSIT", payload.data(), (int)payload.size(), NET_SLOT_INSTRUCTED);
   }
+  return enter_sitmov(command);
+}
 
+int load_net_situation(const char* name) {
+  if (!PRF_load_net_situation(name)) return 0;
+  return enter_sitmov(303);
+}
+
+// The flight restarted from what the file read into veh[0] and pat.
+static int enter_sitmov(int command) {
   // 3. The stored path is relative to this installation's folder. One
   // stored whole (an aircraft that lay outside the program's folder) is
   // taken as it is.

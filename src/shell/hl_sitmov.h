@@ -28,3 +28,8 @@ int save_sitmov(int kind, const std::string& path);
 //   and replay stays off.
 // - The aircraft never starts below the terrain under it.
 int load_sitmov(int command, int kind, const std::string& name, const std::string& path);
+// A situation named by a network peer ("LSIT"), relative to the situations
+// folder: the name passes PRF_load_net_situation's checks, then the flight
+// restarts from it as load_sitmov does, without telling any peer. 1 when
+// loaded, 0 when refused or unreadable (nothing changed then).
+int load_net_situation(const char* name);

@@ -1,0 +1,307 @@
+// The program driven over UDP by another program, as an instructor station
+// drives it: the program a child on a port of its own, this test's sockets
+// its data receiver (slot 19) and two relay peers (slots 0 and 18: with slot
+// 17 in use the program would be an instructor station, its map up in place
+// of the view the object picture needs; the in-process cases relay to 0 and
+// 17). One run
+// checks, in turn:
+// - "DSEL" 18 brings group 18's records, "USEL" 18 stops them; command 900
+//   and two clicks ("MENU", "MOUS") on the data screen bring them back;
+// - "FAIL" of failure 416 (the bytes 0, '6', '1', '4') stops engine 0: group
+//   34's cell 1 goes out as 0.0;
+// - "CHAR" with the pause key pauses the flight (group 1, cell 8);
+// - an object 100 m ahead, trailing smoke, changes the view (pictures
+//   net_object_ahead.png and net_object_none.png saved for a person);
+// - "PAPT" of KSBD's runway, backwards, starts the flight at runway 24's
+//   threshold facing down the runway;
+// - "QUIT" goes on to slots 0 and 18, one packet each, and the program ends
+//   with status 0, its logbook written;
+// - its own example object, sent to itself in slot 20, was loaded, placed
+//   and drawn (its traces).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "e2e/program_run.h"
+#include "platform/sys_net.h"
+#include "support/picture_support.h"
+
+namespace net_control_e2e {
+
+constexpr uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1, network order
+
+struct Socket {
+  int s = SYS_udp_open();
+  Socket() { SYS_udp_bind_any(s, 0); }
+  ~Socket() { SYS_udp_close(s); }
+  uint16_t port() const { return SYS_udp_port(s); }
+};
+
+// The data receiver: the latest cells of each group, and what came since
+// the last clear.
+struct Receiver : Socket {
+  std::map<int, std::array<float, 8>> cells;
+  void read() {
+    uint8_t  b[3000];
+    uint32_t from;
+    long     n;
+    while ((n = SYS_udp_recvfrom(s, b, sizeof b, &from)) > 0) {
+      if (n < 5 || memcmp(b, "DATA", 4) != 0) continue;
+      rev_bytes("DATA", b + 5, (int)n - 5);
+      for (long at = 5; at + 36 <= n; at += 36) {
+        data_struct r;
+        memcpy(&r, b + at, sizeof r);
+        std::array<float, 8> c;
+        memcpy(c.data(), r.data, sizeof r.data);
+        cells[r.index] = c;
+      }
+    }
+  }
+};
+
+// How many "QUIT" packets a relay peer got.
+int quits(const Socket& k) {
+  uint8_t  b[3000];
+  uint32_t from;
+  long     n;
+  int      q = 0;
+  while ((n = SYS_udp_recvfrom(k.s, b, sizeof b, &from)) > 0) q += n == 5 && memcmp(b, "QUIT", 4) == 0;
+  return q;
+}
+
+// The newest screenshot the program wrote into its folder (a .bmp of 24 or
+// 32 bits, rows bottom first) as RGBA, rows bottom first; empty when none.
+std::vector<uint8_t> read_shot(const std::string& folder, int* w, int* h, const std::string& skip = "") {
+  std::string newest;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("screenshot_", 0) == 0 && e.path().extension() == ".bmp" && n != skip && n > newest) newest = n;
+  }
+  std::vector<uint8_t> out;
+  if (newest.empty()) return out;
+  std::ifstream f(folder + newest, std::ios::binary);
+  std::string   b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (b.size() < 54) return out;
+  auto u32 = [&](size_t at) { return (uint32_t)(uint8_t)b[at] | (uint32_t)(uint8_t)b[at + 1] << 8 |
+                                     (uint32_t)(uint8_t)b[at + 2] << 16 | (uint32_t)(uint8_t)b[at + 3] << 24; };
+  const uint32_t off = u32(10);
+  *w                 = (int)u32(18);
+  *h                 = (int)std::abs((int32_t)u32(22));
+  const int bpp      = (uint8_t)b[28] / 8;
+  const size_t row   = ((size_t)*w * bpp + 3) / 4 * 4;
+  if (bpp < 3 || off + row * (size_t)*h > b.size()) return out;
+  out.resize((size_t)*w * *h * 4);
+  for (int y = 0; y < *h; y++)
+    for (int x = 0; x < *w; x++) {
+      const char* p = b.data() + off + row * y + (size_t)x * bpp;
+      uint8_t*    q = out.data() + ((size_t)y * *w + x) * 4;
+      q[0] = (uint8_t)p[2], q[1] = (uint8_t)p[1], q[2] = (uint8_t)p[0], q[3] = 255;
+    }
+  return out;
+}
+
+void peer_slot(int slot, int port) {
+  net.use_ip[slot] = 1;
+  snprintf(net.their_ip_str[slot], sizeof net.their_ip_str[slot], "127.0.0.1");
+  snprintf(net.their_port_str[slot], sizeof net.their_port_str[slot], "%d", port);
+}
+
+TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
+  const int port = free_udp_port();
+  ASSERT_GT(port, 0);
+  ASSERT_NE(port, NET_RECEIVE_PORT);
+  Receiver data;
+  Socket   relay0, relay18;
+
+  ProgramFolder app;
+  ASSERT_TRUE(app.ok());
+  write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
+  ASSERT_TRUE(write_main_prefs(app.path(), {}, [&] {
+    peer_slot(19, data.port());
+    peer_slot(0, relay0.port());
+    peer_slot(18, relay18.port());
+    mnw.Binet[1]  = 1;
+    net.data_rate = 20.0f;
+    // The program's own example object goes to slot 20: to itself, traced.
+    peer_slot(20, port);
+    mnw.track_net = 1;
+  }));
+  // The pause key: the first character of the keys file's first slot line,
+  // after its two header lines.
+  std::ifstream keys(app.file("Instructions/keys/Tolvik.txt"), std::ios::binary);
+  std::string   line;
+  for (int k = 0; k < 3; k++) std::getline(keys, line);
+  ASSERT_FALSE(line.empty());
+  const char pause_key = line[0];
+  FrameCount frames;
+  ASSERT_TRUE(frames.ok());
+  Program p(app, frames.environment(), false, {"-port", std::to_string(port)});
+  ASSERT_TRUE(p.started());
+
+  auto send = [&](const char* label, const std::string& payload) {
+    std::string d = std::string(label, 4) + (char)18 + payload;
+    SYS_udp_sendto(data.s, d.data(), (long)d.size(), kLoopback, (uint16_t)port);
+  };
+  auto group = [](int g) { return std::string("\0\0\0", 3) + (char)g; };  // one int32, big-endian
+  auto wait = [&](double seconds, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      data.read();
+      if (done()) return true;
+      p.wait_for_line("\x01", 0.02);  // keeps the output pipe drained
+      if (p.wait_exit(0) != -1) return done();
+    }
+    return false;
+  };
+
+  // Flying: group 1 comes.
+  ASSERT_TRUE(wait(120, [&] { return data.cells.count(1) > 0; })) << p.text();
+
+  // 1. "DSEL" 18 brings group 18; "USEL" 18 stops it.
+  send("DSEL", group(18));
+  EXPECT_TRUE(wait(20, [&] { return data.cells.count(18) > 0; }));
+  send("USEL", group(18));
+  wait(1.0, [] { return false; });
+  data.cells.clear();
+  wait(1.5, [] { return false; });
+  EXPECT_EQ(data.cells.count(18), 0u) << "group 18 still sent after USEL";
+  EXPECT_GT(data.cells.count(1), 0u);
+
+  // The data screen driven from here: command 900 opens it, a click on
+  // group 18's UDP box (column 1, row 24 with its six blank rows above:
+  // y 698 - 18 x 24 = 266, the box 4 above) sets it, a click on the close
+  // box in the top-left corner leaves it; group 18 comes again.
+  auto mouse = [](int x, int y) {
+    char t[9] = {0};
+    snprintf(t, 5, "%d", x);
+    snprintf(t + 4, 5, "%d", y);
+    std::string m(t, 8);
+    std::reverse(m.begin(), m.begin() + 4);
+    std::reverse(m.begin() + 4, m.end());
+    return m;
+  };
+  send("MENU", "900");
+  wait(1.0, [] { return false; });
+  send("MOUS", mouse(40, 270));
+  wait(0.5, [] { return false; });
+  send("MOUS", mouse(10, 758));
+  data.cells.clear();
+  EXPECT_TRUE(wait(20, [&] { return data.cells.count(18) > 0; })) << "group 18 after the data screen's box";
+
+  // 2. Failure 416 stops engine 0.
+  send("DSEL", group(34));
+  ASSERT_TRUE(wait(20, [&] { return data.cells.count(34) > 0; }));
+  send("FAIL", std::string("\0" "614", 4));
+  EXPECT_TRUE(wait(20, [&] { return data.cells[34][0] == 0.0f; })) << "engine 0 rpm " << data.cells[34][0];
+  send("RECO", std::string("\0" "614", 4));
+
+  // 3. The pause key, typed from the network: the character travels last.
+  EXPECT_EQ(data.cells[1][7], 0.0f);
+  send("CHAR", std::string("\0\0\0", 3) + pause_key);
+  EXPECT_TRUE(wait(20, [&] { return data.cells[1][7] == 1.0f; })) << "paused " << data.cells[1][7];
+
+  // 4. An object 100 m ahead with smoke, against the same view without it.
+  send("DSEL", group(16));
+  send("DSEL", group(18));
+  ASSERT_TRUE(wait(20, [&] { return data.cells.count(16) && data.cells.count(18); }));
+  const double lat = data.cells[18][0], lon = data.cells[18][1], ele_m = data.cells[18][2] * 0.3048;
+  const double psi = data.cells[16][2] * M_PI / 180.0;
+  int w = 0, h = 0;
+  send("MENU", "1807");
+  ASSERT_TRUE(wait(20, [&] { return !read_shot(app.path(), &w, &h).empty(); }));
+  const std::vector<uint8_t> without = read_shot(app.path(), &w, &h);
+  std::string first;
+  for (const auto& e : fs::directory_iterator(app.path()))
+    if (e.path().extension() == ".bmp") first = e.path().filename().string();
+
+  objN_struct n{};
+  n.index = 1;
+  snprintf(n.path, sizeof n.path, "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj");
+  const double m_per_deg = 111195.0;  // one degree of arc on a 6371-km sphere
+  objL_struct  l{};
+  l.index          = 1;
+  l.lat_lon_ele[0] = lat + 100.0 * std::cos(psi) / m_per_deg;
+  l.lat_lon_ele[1] = lon + 100.0 * std::sin(psi) / (m_per_deg * std::cos(lat * M_PI / 180.0));
+  l.lat_lon_ele[2] = ele_m;
+  l.psi_the_phi[0] = (float)(psi * 180.0 / M_PI);
+  l.on_ground      = 1;
+  l.smoke_size     = 5.0f;
+  rev_bytes("OBJN", &n, (int)sizeof n);
+  rev_bytes("OBJL", &l, (int)sizeof l);
+  send("OBJN", std::string((const char*)&n, sizeof n));
+  send("OBJL", std::string((const char*)&l, sizeof l));
+  wait(2.0, [] { return false; });
+  send("MENU", "1807");
+  std::vector<uint8_t> with;
+  ASSERT_TRUE(wait(20, [&] { return !(with = read_shot(app.path(), &w, &h, first)).empty(); }));
+  test_write_build_png("net_object_ahead.png", w, h, with);
+  test_write_build_png("net_object_none.png", w, h, without);
+  ASSERT_EQ(with.size(), without.size());
+  // The object stands on the centre line of the view: pixels of the middle
+  // third of the picture change.
+  int changed = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = w / 3; x < 2 * w / 3; x++) {
+      const uint8_t* a = &with[((size_t)y * w + x) * 4];
+      const uint8_t* b = &without[((size_t)y * w + x) * 4];
+      changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+    }
+  EXPECT_GT(changed, 200) << "the object and its smoke";
+
+  // 5. "PAPT": a take-off at KSBD on runway 0 from its other end (24): the
+  // aircraft stands by runway 24's threshold, facing about 250 degrees.
+  // Unpaused first: the reported position is the flight step's.
+  send("CHAR", std::string("\0\0\0", 3) + pause_key);
+  EXPECT_TRUE(wait(20, [&] { return data.cells[1][7] == 0.0f; }));
+  papt_struct a{};
+  memcpy(a.apt_ID, "KSBD", 4);
+  a.type_start  = 601;
+  a.lcl_rwy_ram = 0;
+  a.backwards   = 1;
+  rev_bytes("PAPT", &a, (int)sizeof a);
+  send("PAPT", std::string((const char*)&a, sizeof a));
+  const double thr24_lat = 34.099998, thr24_lon = -117.219002;  // src/nav/ksbd.h
+  auto from_24 = [&] {
+    const double dn = (data.cells[18][0] - thr24_lat) * m_per_deg;
+    const double de = (data.cells[18][1] - thr24_lon) * m_per_deg * std::cos(thr24_lat * M_PI / 180.0);
+    return std::sqrt(dn * dn + de * de);
+  };
+  EXPECT_TRUE(wait(30, [&] { return from_24() < 600.0; })) << "metres from runway 24's threshold: " << from_24();
+  EXPECT_NEAR(data.cells[16][2], 250.4, 5.0) << "heading";
+
+  // 6. "QUIT": one to each peer in use, then the end with status 0.
+  send("QUIT", "");
+  const int status = p.wait_exit(60);
+  ASSERT_NE(status, -1) << p.text();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(quits(relay0), 1);
+  EXPECT_EQ(quits(relay18), 1);
+  EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
+
+  // 7. Its own example object, sent to itself once a second, was loaded,
+  // placed and (with a model index above 0) drawn.
+  std::ifstream     err(app.file("Error.out"), std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  const std::string loaded =
+      "OK we read in object #0 with path Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj "
+      "to Tolvik object index ";
+  const size_t at = log.find(loaded);
+  ASSERT_NE(at, std::string::npos) << "no object loaded";
+  const int M = atoi(log.c_str() + at + loaded.size());
+  EXPECT_GE(M, 0);
+  EXPECT_NE(log.find("OK we will now set the object location of object #0"), std::string::npos);
+  if (M > 0) EXPECT_NE(log.find("PLOT object #0 which is Tolvik index " + std::to_string(M)), std::string::npos);
+  else printf("The example object took model index 0, which an object slot does not draw.\n");
+}
+
+}  // namespace net_control_e2e
