@@ -164,8 +164,8 @@ TEXTS.update({
     143: "Graphics card:", 144: "Driver:", 126: "These are the card's own words about itself.",
     145: "Textures loaded: %1.1f megabytes of video memory",
     # Sound.
-    191: "|sound", 192: "|headset", 193: "|aural warnings", 194: "|radio chatter", 195: "|speech",
-    196: "|show spoken messages as text", 628: "volume",
+    191: "|sound", 192: "|headset", 193: "|-aural warnings", 194: "|-radio chatter", 195: "|speech",
+    196: "|-show spoken messages as text", 628: "volume",
     284: "Spoken messages use the speech voice found at start-up.",
     285: "No speech voice was found at start-up, so messages are not spoken.",
     287: "Install a speech voice (espeak-ng) and restart to hear them.",

@@ -533,3 +533,90 @@ TEST_F(OptionScreen, PicturesOfTheScreens) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Rendering options and sound
+// ---------------------------------------------------------------------------
+
+#include "pluginhost/hl_least_pluginhost.h"
+
+namespace {
+
+TEST(RenderingRules, DetailFactorAndTheMemoryLine) {
+  const float bias[] = {5.0f, 3.0f, 1.0f, 0.6f, 0.2f};
+  for (int r = 0; r < 5; ++r) EXPECT_FLOAT_EQ(util_lod_bias(r), bias[r]) << r;
+  EXPECT_EQ(util_lod_bias(2), 1.0f) << "both rules meet at exactly 1";
+  struct Case {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"VRAM %1.1f MB", "VRAM 12.5 MB"},
+      {"%6.2f", " 12.50"},
+      {"%e", "1.250000e+01"},
+      {"VRAM", "VRAM 12.5"},                      // no conversion
+      {"VRAM %s", "VRAM %s 12.5"},                // not a floating one
+      {"%f and %f", "%f and %f 12.5"},            // two
+      {"100%% %f", "100%% %f 12.5"},              // another '%'
+      {"%n", "%n 12.5"},                          // never a write through the format
+      {"%99999f", "%99999f 12.5"},                // a width past four digits
+  };
+  for (const Case& c : cases) EXPECT_EQ(util_format_one_float(c.format, 12.5f), c.text) << c.format;
+}
+
+TEST_F(OptionScreen, RenderingEdgeCases) {
+  if (IsSkipped()) return;
+  mnw.set_res_req = 1, mnw.col_res_req = 24;
+  stg.forest_ratio = 0.5f;
+  stg.draw_reso_04 = 2;
+  mnw.prd_max      = 0.2f;  // 5 frames a second
+  stg.num_acf      = 10;
+  // The plug-ins keep the traffic slots: no aircraft loads in these frames.
+  TolvP_test_bind_planes_to_handle([](int) { return 1; });
+  open(11);
+  EXPECT_EQ(mnw.col_res_req, 16) << "24 bits show as choice 0: 16";
+  EXPECT_FLOAT_EQ(stg.forest_ratio, 0.6f) << "2.5 rounds away from zero: choice 3";
+  EXPECT_EQ(stg.LOD_bias_rat, 1.0f);
+  EXPECT_FLOAT_EQ(mnw.prd_max, 0.08f) << "12.5 frames a second at least";
+  // A click up on the count's units at 10 still tells the plug-ins; frames
+  // without a click tell nothing.
+  const auto count_changes = [] {
+    int n = 0;
+    for (const PluginEventCall& e : TolvP_test_events()) n += e.event == 7;
+    return n;
+  };
+  TolvP_test_record_events(true);
+  frame();
+  EXPECT_EQ(count_changes(), 0);
+  click1(400 + 15, 390 + 6);
+  EXPECT_EQ(stg.num_acf, 10);
+  EXPECT_EQ(count_changes(), 1);
+  click1(400 + 15, 390 + 1);
+  EXPECT_EQ(stg.num_acf, 9);
+  EXPECT_EQ(count_changes(), 2);
+  TolvP_test_record_events(false);
+  TolvP_test_bind_planes_to_handle(nullptr);
+}
+
+TEST_F(OptionScreen, SoundSwitchesAndTheVolumeFloor) {
+  if (IsSkipped()) return;
+  mnw.sound_on = 1, mnw.voice_avail = 0, mnw.voice_on = 0, mnw.vol_rat = 0.5f;
+  open(10);
+  // Without a voice: two lines of explanation; the voice box still toggles.
+  std::vector<uint8_t> px = screen_read();
+  EXPECT_GT(screen_ink_in(px, wx(20), wy(110), wx(200), wy(118)), 0) << "second line";
+  click1(26 + 4, 185 + 4);
+  EXPECT_EQ(mnw.voice_on, 1);
+  click1(26 + 4, 265 + 4);
+  EXPECT_EQ(mnw.sound_on, 0);
+  // Dragged far left the volume stops at 0.01.
+  drag_to(312, 243);
+  EXPECT_FLOAT_EQ(mnw.vol_rat, 0.01f);
+  // With a voice: one line.
+  mnw.voice_avail = 1;
+  frame();
+  px = screen_read();
+  EXPECT_EQ(screen_ink_in(px, wx(20), wy(110), wx(200), wy(118)), 0);
+  EXPECT_GT(screen_ink_in(px, wx(20), wy(130), wx(200), wy(138)), 0);
+}
+
+}  // namespace
