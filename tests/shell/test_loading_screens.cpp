@@ -620,3 +620,98 @@ TEST_F(OptionScreen, SoundSwitchesAndTheVolumeFloor) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The aircraft in a rectangle of the interface
+// ---------------------------------------------------------------------------
+
+#include "aircraft/INITPLN.h"
+#include "models/pln_build_geo.h"
+#include "models/pln_plot.h"
+#include "render/zoom.h"
+
+namespace {
+
+// The pixels that differ between two frames, as a box (x1, y1, x2, y2 of
+// window pixels, bottom row 0; x1 > x2 when none differ).
+struct Box {
+  int x1 = 1 << 20, y1 = 1 << 20, x2 = -1, y2 = -1;
+};
+Box changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Box box;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+      if (std::memcmp(screen_at(a, x, y), screen_at(b, x, y), 3) != 0)
+        box.x1 = std::min(box.x1, x), box.x2 = std::max(box.x2, x), box.y1 = std::min(box.y1, y),
+        box.y2 = std::max(box.y2, y);
+  return box;
+}
+
+TEST_F(OptionScreen, AircraftInARectangleStaysInsideAndRestoresTheInterface) {
+  if (IsSkipped()) return;
+  TEXT_copy(veh[0].path, app_.path() + "Aircraft/General Aviation/Cessna 172SP/Cessna 172SP.acf");
+  ASSERT_EQ(load_plane(0, 0), 1);
+  load_plane_geo(1, 0, 0, 0);
+  flt_struct& f = flt[0];
+  f.sin_phi = f.sin_the = f.sin_psi = 0.0f, f.cos_phi = f.cos_the = f.cos_psi = 1.0f;
+  f.phi = f.the = f.psi = 0.0f;
+  // Gear up in flight: the picture shows it down, the aircraft keeps it up.
+  for (auto& g : veh[0].gear) g.dep_rat = 0.0f;
+  // A wide rectangle in screen 5's window (572 x 268).
+  const float x1 = 100, y1 = 60, x2 = 500, y2 = 200;
+  bool        draw = false;
+  double      dob_x = 0.0;
+  GLint       scissor = 1;
+  GLfloat     mv[16], pr[16];
+  frame([&] {
+    if (!draw) return;
+    f.dob_x = dob_x, f.dob_y = 0.0;
+    plot_plane_2D(x1, y1, x2, y2, 0);
+    glGetIntegerv(GL_SCISSOR_TEST, &scissor);
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+  });
+  const std::vector<uint8_t> plain = screen_read();
+  std::vector<Box>           boxes;
+  for (float z : {0.5f, 1.0f}) {
+    zoom.Preq_zoom = z;
+    draw           = true;
+    frame();
+    draw = false;
+    const std::vector<uint8_t> px = screen_read();
+    screen_write_png(z == 1.0f ? "aircraft_in_rectangle.png" : "aircraft_in_rectangle_half.png", px);
+    boxes.push_back(changed(plain, px));
+  }
+  const Box& a = boxes[0];
+  const Box& b = boxes[1];
+  SCOPED_TRACE(::testing::Message() << a.x1 << " " << a.y1 << " " << a.x2 << " " << a.y2 << " / " << b.x1 << " "
+                                    << b.y1 << " " << b.x2 << " " << b.y2);
+  // Nothing outside the rectangle.
+  for (const Box& k : boxes) {
+    ASSERT_LE(k.x1, k.x2) << "something drawn";
+    EXPECT_GE(k.x1, wx(x1));
+    EXPECT_LT(k.x2, wx(x2));
+    EXPECT_GE(k.y1, wy(y1));
+    EXPECT_LT(k.y2, wy(y2));
+  }
+  // Twice the zoom, twice the size, in both directions (not stretched).
+  EXPECT_NEAR((float)(b.x2 - b.x1) / (float)(a.x2 - a.x1), 2.0f, 0.1f);
+  // (The head-on picture is a few pixels tall at half the zoom: whole
+  // pixels of the gear legs make the height ratio coarser.)
+  EXPECT_NEAR((float)(b.y2 - b.y1) / (float)(a.y2 - a.y1), 2.0f, 0.5f);
+  // A far position is pulled in to size_tot + 2h.
+  dob_x = 1e6, draw = true;
+  frame();
+  draw = false;
+  EXPECT_NEAR(f.dob_x, veh[0].size_tot + 2.0 * veh[0].size_tot / zoom.Preq_zoom, 1e-3);
+  // The interface's state again.
+  EXPECT_EQ(scissor, GL_FALSE);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(mv[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+  OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+  GLfloat ui[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, ui);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(pr[i], ui[i]) << i;
+  for (const auto& g : veh[0].gear) EXPECT_EQ(g.dep_rat, 0.0f) << "the aircraft's gear stays up";
+}
+
+}  // namespace
