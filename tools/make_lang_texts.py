@@ -116,7 +116,7 @@ TEXTS.update({
 # short; the number fields of a failure row name their unit on the right.
 TEXTS.update({
     # Weight, balance and fuel (slider rows at x 110).
-    532: "Weight and Balance", 543: "Weapons",
+    532: "Weight", 543: "Weapons",
     339: "C.G. (in)", 340: "empty (lb)", 341: "payload (lb)", 11: "fuel (lb)", 342: "tank (lb)",
     343: "JATO (lb)", 344: "jettison (lb)", 41: "shift (lb)", 345: "total (lb)", 346: "max (lb)",
     189: "sling (ft)",
@@ -124,7 +124,7 @@ TEXTS.update({
     # Failures: the tabs, the mode list (in the order of the failure modes)
     # and the number each mode takes.
     544: "General", 976: "Instruments", 31: "Panel", 977: "Systems", 26: "Hydraulics",
-    940: "Engines 1", 941: "Engines 2", 33: "Engine Gauges", 942: "Structure",
+    940: "Engines 1", 941: "Engines 2", 33: "Gauges", 942: "Structure",
     190: "mean time between failures (hr)", 283: "Repair All",
     93: "-".join(["random by mean time", "random in minutes", "at a time", "above a speed",
                   "above an altitude", "on the failure key", "failed now"]),

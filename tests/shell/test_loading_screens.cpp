@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/IO_WPN.h"
 #include "core/hl_catalogue.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
@@ -514,12 +515,19 @@ TEST_F(OptionScreen, PicturesOfTheScreens) {
   flt[0].m_fuel[0] = 150.0f, flt[0].m_fuel[1] = 60.0f;
   flt[0].cgz_ref_to_default = 0.1f;
   for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
-  for (int s = 0; s < 60; ++s) veh[0].ins_type[s] = s;
+  int powered = 0;
+  while (powered < INS_TYPE_COUNT - 1 && !ins_powr[powered]) ++powered;
+  for (int s = 0; s < 60; ++s) veh[0].ins_type[s] = powered;
+  const char* const weapons[] = {"missile_ir.wpn", "missile_ir.wpn", "bomb_500.wpn", "bomb_500.wpn", "gun_50.wpn"};
+  for (int i = 0; i < 5; ++i) {
+    TEXT_copy(veh[0].watt[i].watt_name, weapons[i]);
+    IO_wpn(0, 0, i, weapons[i], "", 0);
+  }
   struct Shot {
     int         screen, tab;
     const char* file;
   } shots[] = {
-      {6, 0, "screen_weight.png"}, {7, 1, "screen_failures_1.png"}, {7, 2, "screen_failures_2.png"},
+      {6, 0, "screen_weight.png"}, {6, 1, "screen_weapons.png"}, {7, 1, "screen_failures_1.png"}, {7, 2, "screen_failures_2.png"},
       {7, 5, "screen_failures_5.png"}, {8, 0, "screen_starts.png"}, {10, 0, "screen_sound.png"},
       {11, 0, "screen_rendering.png"},
   };
