@@ -145,8 +145,10 @@ TEXTS.update({
     338: "reverser deploys", 335: "engine separation", 336: "oil pump", 337: "fuel pump",
     520: "generator", 523: "FADEC",
     # Special flight starts.
-    618: "shuttle", 619: "tow plane", 691: "air force tanker", 692: "navy tanker", 693: "carrier plane",
-    22: "situation 1", 23: "situation 2", 24: "situation 3",
+    # The file fields stand 55 units from the window's edge: their names go
+    # right of the field.
+    618: "|space shuttle", 619: "|tow plane", 691: "|air force tanker", 692: "|navy tanker",
+    693: "|carrier plane", 22: "|situation 1", 23: "|situation 2", 24: "|situation 3",
     694: "tanker kt", 695: "tanker ft", 696: "tanker hdg", 697: "carrier kt", 698: "carrier ft",
     699: "carrier hdg", 32: "formation speed ratio", 34: "formation ft", 35: "formation hdg",
     # Rendering options.
