@@ -1,7 +1,9 @@
-// The weight and fuel screen (6), the failures screen (7) and the special
-// starts screen (8) in whole frames: drags, clicks and picks injected at the
-// platform layer, the global records and the pixels checked afterwards; the
-// fuel endurance against hand arithmetic.
+// The weight and fuel screen (6), the failures screen (7), the special
+// starts screen (8), the sound screen (10) and the rendering options (11) in
+// whole frames: drags, clicks and picks injected at the platform layer, the
+// global records and the pixels checked afterwards; the fuel endurance
+// against hand arithmetic; an aircraft drawn in a rectangle of the
+// interface. Pictures of each screen go to the build folder.
 
 #include <gtest/gtest.h>
 
