@@ -232,6 +232,68 @@ TEXTS.update({
     116: "rate|per second",
 })
 
+# The weight, failures, special-start, rendering and sound screens. Slider
+# and list labels stand left of their control and end at it, so they stay
+# short; the number fields of a failure row name their unit on the right.
+TEXTS.update({
+    # Weight, balance and fuel (slider rows at x 110).
+    532: "Weight", 543: "Weapons",
+    339: "C.G. (in)", 340: "empty (lb)", 341: "payload (lb)", 11: "fuel (lb)", 342: "tank (lb)",
+    343: "JATO (lb)", 344: "jettison (lb)", 41: "shift (lb)", 345: "total (lb)", 346: "max (lb)",
+    189: "sling (ft)",
+    613: "Weapon Preview", 614: "Reload All Weapons", 615: "Remove", 616: "Reload", 617: "file",
+    # Failures: the tabs, the mode list (in the order of the failure modes)
+    # and the number each mode takes.
+    544: "General", 976: "Instruments", 31: "Panel", 977: "Systems", 26: "Hydraulics",
+    940: "Engines 1", 941: "Engines 2", 33: "Gauges", 942: "Structure",
+    190: "mean time between failures (hr)", 283: "Repair All",
+    93: "-".join(["random by mean time", "random in minutes", "at a time", "above a speed",
+                  "above an altitude", "on the failure key", "failed now"]),
+    89: "|mean min", 90: "|in min", 91: "|above kt", 92: "|above ft",
+    292: "vacuum pump #1", 27: "vacuum pump #2",
+    294: "Artificial horizon", 297: "Directional gyro", 299: "EFIS #1", 300: "EFIS #2",
+    980: "NAV #1", 981: "NAV #2", 982: "ADF #1", 983: "ADF #2", 984: "GPS", 985: "DME",
+    986: "localizer", 987: "glide slope",
+    301: "left aileron", 302: "right aileron", 303: "elevator up", 304: "elevator down",
+    305: "left rudder", 306: "right rudder", 307: "aileron trim", 308: "elevator trim",
+    309: "rudder trim", 310: "left flap control", 311: "right flap control",
+    312: "left flap detached", 313: "right flap detached",
+    314: "gear #1", 315: "gear #2", 316: "gear #3", 317: "gear #4", 318: "gear #5",
+    319: "tyre #1", 320: "tyre #2", 321: "tyre #3", 322: "tyre #4", 323: "tyre #5",
+    324: "slats", 325: "anti-ice", 326: "cockpit lights", 327: "stability augmentation",
+    328: "autopilot", 329: "tail rotor", 330: "feathering",
+    334: "engine", 19: "engine fire", 584: "prop shaft", 30: "engine seizure",
+    338: "reverser deploys", 335: "engine separation", 336: "oil pump", 337: "fuel pump",
+    520: "generator", 523: "FADEC",
+    # Special flight starts.
+    # The file fields stand 55 units from the window's edge: their names go
+    # right of the field.
+    618: "|space shuttle", 619: "|tow plane", 691: "|air force tanker", 692: "|navy tanker",
+    693: "|carrier plane", 22: "|situation 1", 23: "|situation 2", 24: "|situation 3",
+    694: "tanker kt", 695: "tanker ft", 696: "tanker hdg", 697: "carrier kt", 698: "carrier ft",
+    699: "carrier hdg", 32: "formation speed ratio", 34: "formation ft", 35: "formation hdg",
+    # Rendering options.
+    400: "Resolution", 121: "width", 122: "|height", 118: "low-medium-high-extreme",
+    119: "texture resolution", 120: "|change the screen resolution at the next start",
+    123: "16 bit color-32 bit color", 214: "color depth",
+    401: "forests", 18: "detail", 129: "objects", 627: "roads",
+    20: "|flatten airports", 131: "|boats", 127: "|lit textures", 134: "|the planet from space",
+    132: "|birds and animals", 540: "|shadows", 50: "|texture filtering", 130: "|fires",
+    128: "|draw g-load",
+    539: "Clouds", 541: "puff count", 542: "puff size", 21: "Aircraft", 124: "aircraft", 25: "Video Memory",
+    402: "View", 137: "field of view deg", 138: "frame rate floor",
+    139: "lateral deg", 141: "vertical deg", 583: "roll deg", 140: "|lat ratio", 142: "|vert ratio",
+    537: "|first vertical split", 538: "|second vertical split",
+    143: "Graphics card:", 144: "Driver:", 126: "These are the card's own words about itself.",
+    145: "Textures loaded: %1.1f megabytes of video memory",
+    # Sound.
+    191: "|sound", 192: "|headset", 193: "|-aural warnings", 194: "|-radio chatter", 195: "|speech",
+    196: "|-show spoken messages as text", 628: "volume",
+    284: "Spoken messages use the speech voice found at start-up.",
+    285: "No speech voice was found at start-up, so messages are not spoken.",
+    287: "Install a speech voice (espeak-ng) and restart to hear them.",
+})
+
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):

@@ -28,6 +28,16 @@ void APP_3D_scenery();
 // clockwise and face culling on; the other enables as the last pass set them.
 void plot_plane_3D(int p, int ren_type);
 
+// Aircraft p with its weapons inside the interface rectangle x1, y1 to
+// x2, y2 (canvas units of the current screen), in an orthographic view of
+// its own: the half-width veh[p].size_tot / zoom.Preq_zoom across, the
+// height in the rectangle's proportion, the gear shown down and the tyres
+// unloaded (the aircraft's own gear is put back). dob_x and dob_y are pulled
+// into +-(size_tot + 2 half-widths), dob_z set in front of the eye; the
+// aircraft turns about its centre of gravity. On return the interface's
+// full-window projection, an identity model-view and no scissor test.
+void plot_plane_2D(float x1, float y1, float x2, float y2, int p);
+
 // One part (0 to 94) of aircraft p inside the aircraft's frame: propeller
 // blades 0-7 (only at 15 rad/s or slower), wings 8-55 with their moving
 // surfaces and plates, bodies 56-84, gear legs 85-94 with strut, fairing and

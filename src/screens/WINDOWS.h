@@ -15,11 +15,35 @@ void util_inet_string(float y, const std::string& heading, const std::string& se
 void manage_wxr();  // 4
 void manage_tim();  // 5
 void manage_wgt();  // 6
+// Tests: the attachment the weapon preview shows, and its first state.
+int  manage_wgt_test_preview();
+void manage_wgt_test_reset_preview();
+// Hours the fuel in all three tanks of aircraft 0 lasts with every engine
+// at its cruise share of full-power flow; 999.9 when nothing burns fuel.
+float util_hours_fuel();
 void manage_rel();  // 7
+// Screen 7's tabs: 0 the mean time, 2 the panel's instruments (six sets).
+constexpr int REL_TABS      = 9;
+constexpr int REL_TAB_PANEL = 2;
+// One failure row of screen 7 at (x, y): the mode list of failure 'id'
+// and, for the modes that take one, its number (minutes, knots or feet).
+// Picking a mode raises a smaller number to the mode's starting value.
+void util_set_fail_sit(int id, float x, float y, const std::string& label);
 void manage_acf();  // 8
+// What a file field shows of a path: the part after the last ':', '/' or
+// '\\' before its last character, or the whole path without one.
+std::string util_file_name(const std::string& path);
 void manage_qfl();  // 9
 void manage_snd();  // 10
 void manage_ren();  // 11
+// Screen 11's detail-distance factor of detail choice 0 to 4: 5, 3, 1,
+// 0.6, 0.2.
+float util_lod_bias(int detail);
+// A language text used as a print format of one number: only a text with
+// exactly one floating conversion (flags, width and precision of at most
+// four digits, no length) and no other '%'; any other text comes back with
+// a blank and the number (one decimal) after it.
+std::string util_format_one_float(const std::string& format, float value);
 void manage_fdr();  // 13
 void manage_joy();  // 14
 void manage_wrn();  // 15

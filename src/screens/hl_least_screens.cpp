@@ -12,11 +12,6 @@
 void manage_apt() { BTN_screen_not_built(); }
 void manage_wxr() { BTN_screen_not_built(); }
 void manage_tim() { BTN_screen_not_built(); }
-void manage_wgt() { BTN_screen_not_built(); }
-void manage_rel() { BTN_screen_not_built(); }
-void manage_acf() { BTN_screen_not_built(); }
 void manage_qfl() { BTN_screen_not_built(); }
-void manage_snd() { BTN_screen_not_built(); }
-void manage_ren() { BTN_screen_not_built(); }
 void manage_wrl() { BTN_screen_not_built(); }
 void manage_env() { BTN_screen_not_built(); }
