@@ -54,10 +54,7 @@ void PLN_request_text(const PlnRequest& r, std::string* out);
 // The estimated cruise true airspeed: 0.67 Vne, times 1.1 for a piston
 // engine 0, 1.5 for a turboprop, 2.0 for a jet; other kinds as it stands.
 float PLN_estimated_tas(float Vne_kts, int engine0_type);
-// Fuel endurance of the user's aircraft in hours: the fuel in the three
-// tanks over a fixed share of every engine's full-power consumption; 999.9
-// when the engines burn nothing.
-float util_hours_fuel();
+// The fuel endurance, util_hours_fuel, is the weight screen's (WINDOWS.h).
 
 // ---------------------------------------------------------------------------
 // Screen 14: joystick and equipment (hl_joy_screen.cpp)

@@ -143,26 +143,6 @@ static void arrival_runways(int apt) {
   }
 }
 
-float util_hours_fuel() {
-  const veh_struct& v = veh[0];
-  double            S = 0.0;  // fuel mass burnt an hour at the assumed power
-  const int         engines = std::clamp((int)v.num_engines, 0, std::min((int)VEH_ENGN, (int)v.engn.size()));
-  for (int i = 0; i < engines; i++) {
-    const int t = v.engn[(size_t)i].engn_type;
-    double    R = 0.0;  // full-power consumption
-    if (ENGN_is_rocket(t)) R = (double)v.SFC_max[i] * v.rock_max_opt;
-    else if (ENGN_is_jet(t)) R = (double)v.SFC_max[i] * v.thrust_max * (v.burner_inc > 1.0f ? 3.0 : 1.0);
-    else if (ENGN_turns_prop(t)) R = (double)v.SFC_max[i] * v.power_max;
-    // Rockets burn at full thrust; jets cruise at three quarters of a 35 %
-    // thrust setting, propeller engines at 65 % power (the usual cruise
-    // setting of piston handbooks); electric motors burn no fuel.
-    if (ENGN_is_rocket(t)) S += R * 3600.0;
-    else if (ENGN_is_jet(t)) S += R * 0.35 * 0.75 * 3600.0;
-    else if (ENGN_is_piston(t) || ENGN_is_turboprop(t)) S += R * 0.65 * 3600.0;
-  }
-  if (!(S >= 0.001)) return 999.9f;
-  return (float)(((double)flt[0].m_fuel[0] + flt[0].m_fuel[1] + flt[0].m_fuel[2]) / S);
-}
 
 void manage_pln() {
   static std::string request;

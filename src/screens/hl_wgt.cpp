@@ -260,29 +260,23 @@ void weapons_tab() {
 
 float util_hours_fuel() {
   const veh_struct& v = veh[0];
-  float             S = 0.0f;
-  const int         n = std::clamp(v.num_engines, 0, VEH_ENGN);
-  for (int i = 0; i < n; ++i) {
-    const int t = v.engn[i].engn_type;
-    float     R = 0.0f;
-    if (en_is_roc(0, i))
-      R = v.SFC_max[i] * v.rock_max_opt;
-    else if (en_is_jet(0, i))
-      R = v.SFC_max[i] * v.thrust_max * (v.burner_inc > 1.0f ? 3.0f : 1.0f);
-    else if (en_is_prop(0, i))
-      R = v.SFC_max[i] * v.power_max;
-    // Cruise shares of full-power flow: a rocket burns at full thrust, a
-    // jet at 35 % thrust of which 75 % is core flow, a propeller engine at
-    // 65 % power; an electric motor burns no fuel.
-    if (t == ENGN_ROCKET || t == ENGN_TIP_ROCKET)
-      S += R * 3600.0f;
-    else if (t == ENGN_JET_LO_BYPASS || t == ENGN_JET_HI_BYPASS)
-      S += R * 0.35f * 0.75f * 3600.0f;
-    else if (t == ENGN_PISTON_CARB || t == ENGN_PISTON_INJ || t == ENGN_FREE_TURBINE || t == ENGN_FIXED_TURBOPROP)
-      S += R * 0.65f * 3600.0f;
+  double            S = 0.0;  // fuel mass burnt an hour at the assumed power
+  const int         engines = std::clamp((int)v.num_engines, 0, std::min((int)VEH_ENGN, (int)v.engn.size()));
+  for (int i = 0; i < engines; i++) {
+    const int t = v.engn[(size_t)i].engn_type;
+    double    R = 0.0;  // full-power consumption
+    if (ENGN_is_rocket(t)) R = (double)v.SFC_max[i] * v.rock_max_opt;
+    else if (ENGN_is_jet(t)) R = (double)v.SFC_max[i] * v.thrust_max * (v.burner_inc > 1.0f ? 3.0 : 1.0);
+    else if (ENGN_turns_prop(t)) R = (double)v.SFC_max[i] * v.power_max;
+    // Rockets burn at full thrust; jets cruise at three quarters of a 35 %
+    // thrust setting, propeller engines at 65 % power (the usual cruise
+    // setting of piston handbooks); electric motors burn no fuel.
+    if (ENGN_is_rocket(t)) S += R * 3600.0;
+    else if (ENGN_is_jet(t)) S += R * 0.35 * 0.75 * 3600.0;
+    else if (ENGN_is_piston(t) || ENGN_is_turboprop(t)) S += R * 0.65 * 3600.0;
   }
-  if (!(S >= 0.001f)) return 999.9f;
-  return (flt[0].m_fuel[0] + flt[0].m_fuel[1] + flt[0].m_fuel[2]) / S;
+  if (!(S >= 0.001)) return 999.9f;
+  return (float)(((double)flt[0].m_fuel[0] + flt[0].m_fuel[1] + flt[0].m_fuel[2]) / S);
 }
 
 void manage_wgt() {

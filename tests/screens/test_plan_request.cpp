@@ -12,6 +12,7 @@
 #include "core/hl_types_net.h"
 #include "core/hl_types_veh.h"
 #include "core/hl_math_fun.h"
+#include "screens/WINDOWS.h"
 #include "screens/hl_ops_screens.h"
 
 namespace {
