@@ -10,13 +10,9 @@
 #include "devices/Hl_JOY.h"
 #include "shell/HL_BTN.h"
 
-void manage_apt() { BTN_screen_not_built(); }
-void manage_wxr() { BTN_screen_not_built(); }
-void manage_tim() { BTN_screen_not_built(); }
 void manage_wgt() { BTN_screen_not_built(); }
 void manage_rel() { BTN_screen_not_built(); }
 void manage_acf() { BTN_screen_not_built(); }
-void manage_qfl() { BTN_screen_not_built(); }
 void manage_snd() { BTN_screen_not_built(); }
 void manage_ren() { BTN_screen_not_built(); }
 void manage_fdr() { BTN_screen_not_built(); }
@@ -30,8 +26,6 @@ void manage_joy() {
   if (stg.joyW_tab == 0) JOY_assign_axis();
 }
 void manage_wrn() { BTN_screen_not_built(); }
-void manage_wrl() { BTN_screen_not_built(); }
 void manage_ins() { BTN_screen_not_built(); }
-void manage_env() { BTN_screen_not_built(); }
 void manage_vew() { BTN_screen_not_built(); }
 void manage_pln() { BTN_screen_not_built(); }
