@@ -148,11 +148,12 @@ void draw_aircraft() {
   glPushMatrix();
   face_viewer_at(p);
   glRotatef(-f.psi, 0.0f, 0.0f, 1.0f);
+  // Clockwise as the viewer sees it: the front face of the program's faces.
   glBegin(GL_QUADS);
   glTexCoord2f(0, 0), glVertex2f(-SYMBOL_HALF, -SYMBOL_HALF);
-  glTexCoord2f(1, 0), glVertex2f(SYMBOL_HALF, -SYMBOL_HALF);
-  glTexCoord2f(1, 1), glVertex2f(SYMBOL_HALF, SYMBOL_HALF);
   glTexCoord2f(0, 1), glVertex2f(-SYMBOL_HALF, SYMBOL_HALF);
+  glTexCoord2f(1, 1), glVertex2f(SYMBOL_HALF, SYMBOL_HALF);
+  glTexCoord2f(1, 0), glVertex2f(SYMBOL_HALF, -SYMBOL_HALF);
   glEnd();
   glPopMatrix();
 }
