@@ -26,6 +26,8 @@ void WRL_open();
 // the first opening).
 void WRL_test_set_angles(float lon_deg, float lat_deg);
 void WRL_test_angles(float* lon_deg, float* lat_deg);
+// Tests only: the next opening counts as the first in the run.
+void WRL_test_forget_angles();
 void manage_log();  // 19
 // Tests: the first logbook entry screen 19 shows, and setting it.
 int  manage_log_test_center();

@@ -281,3 +281,6 @@ void WRL_test_angles(float* lon_deg, float* lat_deg) {
   *lon_deg = lon_angle;
   *lat_deg = lat_angle;
 }
+void WRL_test_forget_angles() {
+  wrl_screen::angles_started = false;
+}
