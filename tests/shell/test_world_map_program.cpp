@@ -1,9 +1,11 @@
 // The world map (screen 17) in the whole program, in one start: the globe
 // turned so that KSBD lies in the middle of the map, the airports near it
+// and near the left edge's point
 // left without runways (so skipped), then clicks injected
 // at the window: 1.5 degrees from KSBD the flight starts on its runway (and
 // the instructor's peer in slot 17 hears of the airport); 3 degrees north
-// of it the flight starts at the clicked point; a click on the placement
+// of it the flight starts at the clicked point, as on the map's left edge,
+// 90 degrees west across the date line; a click on the placement
 // column starts nothing. The globe is saved for a person to look at
 // (world_map_program.png, and world_map_program_near.png magnified ten
 // times round KSBD, in the build folder).
@@ -44,6 +46,7 @@ struct Seen {
   int    far_screen = -1;
   float  cus_lat = 0, cus_lon = 0;
   double far_lat = 0, far_lon = 0;
+  float  edge_lat = 0, edge_lon = 0;      // the click on the map's left edge
   int    column_screen = -1, column_starts = -1;
   bool   done = false;
 };
@@ -87,7 +90,9 @@ void script() {
       // runways, and an airport without runways is no place to start.
       for (size_t k = 0; k < vec_apt.size(); k++) {
         if ((int)k == s_seen.ksbd || vec_apt[k].rwy.empty()) continue;
-        if (std::hypot(vec_apt[k].rwy[0].lat - s_seen.lat, vec_apt[k].rwy[0].lon - s_seen.lon) < 5.0)
+        const double la = vec_apt[k].rwy[0].lat, lo = vec_apt[k].rwy[0].lon;
+        if (std::hypot(la - s_seen.lat, lo - s_seen.lon) < 5.0 ||
+            std::hypot(la - s_seen.lat, lo - (s_seen.lon - 89.5 + 360.0)) < 5.0)  // and round the edge's point
           vec_apt[k].rwy.clear(), s_seen.emptied++;
       }
       open_on_ksbd();
@@ -144,6 +149,16 @@ void script() {
         s_seen.far_lat    = flt[0].dob_lat;
         s_seen.far_lon    = flt[0].dob_lon;
         open_on_ksbd();
+        s_at = f, s_phase = 4;
+      }
+      return;
+    case 4:  // half a degree in from the map's left edge (90 degrees west of
+             // the view's centre), so that the pixel lies on the map
+      if (f == s_at + 3) click_at_window(map_x(-89.5), map_y(0.0));
+      if (f == s_at + 6) {
+        s_seen.edge_lon = stg.cus_lon;
+        s_seen.edge_lat = stg.cus_lat;
+        open_on_ksbd();
         init_flt_test_reset_count();
         s_at = f, s_phase = 3;
       }
@@ -192,6 +207,9 @@ TEST_F(WorldMapProgram, ClicksStartAtTheAirportOrThePoint) {
   EXPECT_NEAR(s_seen.cus_lon, s_seen.lon, 0.11);
   EXPECT_NEAR(s_seen.far_lat, s_seen.cus_lat, 0.01) << "the flight starts at the clicked point";
   EXPECT_NEAR(s_seen.far_lon, s_seen.cus_lon, 0.01);
+  // The left edge is 90 degrees west of the centre, across the date line.
+  EXPECT_NEAR(s_seen.edge_lon, s_seen.lon - 89.5 + 360.0, 0.11);
+  EXPECT_NEAR(s_seen.edge_lat, s_seen.lat, 0.13);
   // The placement column is no part of the map.
   EXPECT_EQ(s_seen.column_screen, 17);
   EXPECT_EQ(s_seen.column_starts, 0);
