@@ -1,12 +1,11 @@
 // The world map (screen 17) in the whole program, in one start: the globe
 // turned so that KSBD lies in the middle of the map, the airports near it
-// and near the left edge's point
-// left without runways (so skipped), then clicks injected
-// at the window: 1.5 degrees from KSBD the flight starts on its runway (and
-// the instructor's peer in slot 17 hears of the airport); 3 degrees north
-// of it the flight starts at the clicked point, as on the map's left edge,
-// 90 degrees west across the date line; a click on the placement
-// column starts nothing. The globe is saved for a person to look at
+// and near the left edge's point left without runways (so skipped), then
+// clicks injected at the window: 1.5 degrees from KSBD the flight starts on
+// its runway (and the instructor's peer in slot 17 hears of the airport);
+// 3 degrees north of it the flight starts at the clicked point, as on the
+// map's left edge, 90 degrees west across the date line; a click on the
+// placement column starts nothing. The globe is saved for a person to look at
 // (world_map_program.png, and world_map_program_near.png magnified ten
 // times round KSBD, in the build folder).
 // ctest: one process per test (each test starts the whole program).
