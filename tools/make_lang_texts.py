@@ -294,10 +294,49 @@ TEXTS.update({
     287: "Install a speech voice (espeak-ng) and restart to hear them.",
 })
 
+# The airport, weather, time, world map and planet screens.
+TEXTS.update({
+    95: "use system time", 169: "use system date",
+    # The cloud types 0 to 6 as the sky draws them: flat cirrus and stratus
+    # layers (1 to 3), puffs scattered, broken or overcast (4 to 6).
+    101: "-".join(["clear", "high cirrus", "cirrus", "stratus", "scattered", "broken", "overcast"]),
+    102: "tops|ft MSL", 103: "base|ft MSL", 104: "|ft AGL",
+    # The units stand right of their radio items, beside the one field.
+    105: "temperature", 106: "temperature", 107: "pressure", 108: "pressure",
+    109: "|deg F", 110: "|deg C", 111: "|in HG", 112: "|mb",
+    240: "visibility", 241: "precipitation", 242: "thunderstorms", 243: "turbulence",
+    244: "wind shear", 245: "weather change",
+    217: "fog", 218: "heavy mist", 219: "mist", 220: "haze", 221: "light haze", 222: "fair",
+    223: "good", 224: "unlimited",
+    225: "severe", 226: "heavy", 227: "moderate", 228: "light", 229: "none",
+    230: "severe", 231: "strong", 232: "moderate", 233: "light", 234: "none",
+    235: "worsening fast", 236: "worsening", 237: "steady", 238: "improving", 239: "improving fast",
+    246: "Start Here", 582: "Cancel",
+    247: "Designed by:", 248: "Description:", 249: "Open Aircraft",
+    # The map's lines end before x 200, where the last two meet their numbers.
+    250: "Click the globe to fly there:",
+    251: "near an airport, on its runway,",
+    252: "else at the point, as set at right.",
+    253: "latitude under the mouse",
+    254: "longitude under the mouse",
+    96: "|download real weather", 99: "|use real weather", 97: "minutes|between", 98: "max vis|nm",
+    172: "layer 3|ft MSL", 173: "layer 2|ft MSL", 174: "layer 1|ft MSL",
+    175: "speed|kt", 176: "direction|deg", 177: "gust|kt", 178: "shear|deg", 179: "turbulence",
+    180: "thermal tops|ft MSL", 181: "thermal coverage", 182: "climb rate|ft/min",
+    183: "patchy", 184: "-".join(["dry", "wet", "puddly"]), 185: "-".join(["dry", "snowy", "icy"]),
+    186: "runway",
+    187: "wave height|ft", 4: "wave length|ft", 5: "wave speed|kt", 188: "wave direction|deg",
+    170: "-".join(["no meteorites", "few meteorites", "some meteorites", "many meteorites"]), 171: "meteorites",
+    347: "Cloud Radar", 348: "New Cloud Pattern", 349: "Randomize Weather",
+    397: "Weather", 398: "Waves", 526: "Aurora and Meteorites",
+    404: "Time", 405: "Date", 525: "-".join(["uniform", "patchy"]),
+})
+
 MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
           "September", "October", "November", "December"]
 for i, m in enumerate(MONTHS):
     TEXTS[710 + i] = m
+TEXTS[722] = "January"  # the month scale's right end: the next year's first day
 
 # The joystick button commands, by command code (text 1000 + code); at most
 # 12 characters, so that the command list's labels stay on one line.

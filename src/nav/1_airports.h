@@ -68,3 +68,16 @@ void APT_test_bind_hits_drawn(void (*note)(int local));
 void APT_reset_pass();
 // Tests: the local airports whose lists the pass takes as current.
 int APT_test_lists_current();
+
+// A top-down picture of airport 'apt''s runway rows in the interface
+// rectangle x1, y1 (lower left) to x2, y2 (upper right), canvas units of the
+// current window: a perspective camera straight above the rows' middle,
+// high enough that every row fits, draws plot_apt_layout(apt, all_records)
+// and hands the interface projection back. all_records 0 leaves the rows
+// whose number begins with "x" out of the fit and the drawing. The region
+// corner and viewer position (env.lat_sou, lon_wes, ren.view_xyz) are
+// borrowed and put back bit for bit; the map viewport fields of zoom and
+// the camera xcam stay as set. An index outside vec_apt, or an airport with
+// no row taken, draws nothing. Each extent counts as at least 1 m, so a
+// single point still has a frame. Main thread, GL.
+void plot_2D_apt(float x1, float y1, float x2, float y2, int apt, int all_records);

@@ -48,6 +48,16 @@ void manage_fdr();  // 13
 void manage_joy();  // 14
 void manage_wrn();  // 15
 void manage_wrl();  // 17
+// Screen 17 opens: on its first opening in a run the globe takes a random
+// turn (-180 to 180 degrees) and tilt (-45 to 45); later openings turn on
+// from where the last left off.
+void WRL_open();
+// Tests only: the globe's turn and tilt, degrees (setting them counts as
+// the first opening).
+void WRL_test_set_angles(float lon_deg, float lat_deg);
+void WRL_test_angles(float* lon_deg, float* lat_deg);
+// Tests only: the next opening counts as the first in the run.
+void WRL_test_forget_angles();
 void manage_log();  // 19
 // Tests: the first logbook entry screen 19 shows, and setting it.
 int  manage_log_test_center();
@@ -56,6 +66,15 @@ void manage_ins();  // 20
 void manage_env();  // 21
 void manage_vew();  // 22
 void manage_pln();  // 24
+// The blocks screens 2 (airport list and diagram), 4 (the weather's left
+// column), 5 (date and time) and 9 (all three, and the aircraft turning in
+// a box) share, drawn and applied for this frame (hl_apt_tim.cpp). The
+// airport buttons leave the screen; the call then draws nothing further.
+void util_atm_apt_tim(int screen);
+// Tests only: forgets the airport list's highlighted row.
+void APT_test_reset();
+// Tests only: the weather screen forgets the precipitation it last saw.
+void WXR_test_reset();
 // Cloud-layer type rules (hl_wxr.cpp). Types 4 to 6 (few or scattered,
 // broken, overcast) are the layers thick enough to rain from; 0 to 3 and any
 // other value are not.

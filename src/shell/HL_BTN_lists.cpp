@@ -11,6 +11,8 @@
 // it and ends any entry on "+", "=", "-", "_", the arrows and Tab; the field
 // that owns it (mnw.entry_field) copies it into its own text each frame.
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/IO_UTILS.h"
@@ -213,7 +215,9 @@ int BTN_big_name_list(int kind, float x, float y, float dx, float dy, int* top, 
 
   if (btn_mouse_in(x, x + dx, y + b, y + t)) {
     const int r = (int)btn_round((mnw.my - y) / 10.0f);
-    *hover      = *top - r;
+    // The list's first entry may be any stored number (an index kept from
+    // another planet, a preference): sums are taken in 64 bits.
+    *hover = (int)std::clamp((long long)*top - r, (long long)INT_MIN, (long long)INT_MAX);
     if (mnw.mouse_clicked) {
       *top   = *hover;  // the clicked entry comes to the middle row
       result = 1;
@@ -269,8 +273,9 @@ int BTN_big_name_list(int kind, float x, float y, float dx, float dy, int* top, 
   const int   n = (int)(dy / 20.0f - 1.0f);
   static std::string name;
   for (int k = -n; k <= n; k++) {
-    const int i = *top + k;
-    if (i < first || i > last) continue;
+    const long long row = (long long)*top + k;
+    if (row < first || row > last) continue;
+    const int i = (int)row;
     const float ry = y - 10.0f * k;
     const char* id;
     if (!row_name(kind, i, name_source, &name, &id)) {

@@ -154,7 +154,9 @@ static void screen_actions(int prev, int code, const std::string& reason) {
   if (prev == 13 && pat.got_file) leave_recorder_file();
   if (reason == "select airport") start_at_selected_airport();
   if (code == 17) {
-    // The world map opens at a random heading and pitch, both ends reachable.
+    // The globe's own angles start at random on the first opening; the
+    // view it turns toward is drawn anew at each, both ends reachable.
+    WRL_open();
     zoom.Pmap3_psi_rad = (SYS_rand() * 360.0f / SYS_RAND_MAX - 180.0f) * con.degtorad;
     zoom.Pmap3_the_rad = (SYS_rand() * 90.0f / SYS_RAND_MAX - 45.0f) * con.degtorad;
   }

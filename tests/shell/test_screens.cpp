@@ -18,6 +18,7 @@
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
+#include "screens/WINDOWS.h"
 #include "shell/texman.h"
 #include "widget_test_support.h"
 
@@ -63,9 +64,15 @@ protected:
 
 TEST_F(ScreenRun, WorldMapOpensAtARandomViewAndAPaintDrawsNoNewOne) {
   // rand() x 360 / 32767 - 180 and rand() x 90 / 32767 - 45, degrees: both
-  // ends are reachable.
-  SYS_test_rand_script({0, 32767, 32767, 0});
+  // ends are reachable. The first opening in a run draws the globe's own
+  // turn and tilt first, by the same rule.
+  WRL_test_forget_angles();
+  SYS_test_rand_script({32767, 0, 0, 32767, 32767, 0});
   MACIBM_startwind(17, "test");
+  float lon = 0, lat = 0;
+  WRL_test_angles(&lon, &lat);
+  EXPECT_FLOAT_EQ(lon, 180.0f);
+  EXPECT_FLOAT_EQ(lat, -45.0f);
   EXPECT_NEAR(zoom.Pmap3_psi_rad, -M_PI, 1e-5);
   EXPECT_NEAR(zoom.Pmap3_the_rad, M_PI / 4, 1e-5);
   paint();
