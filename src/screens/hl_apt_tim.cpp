@@ -28,6 +28,7 @@
 
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
+#include "models/pln_plot.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "screens/WINDOWS.h"
@@ -325,6 +326,7 @@ void aircraft_preview() {
   f.psi = f.phi = turn < 0.0f ? turn + 360.0f : turn;
   // 3. The box (the aircraft drawing goes inside it, 5 units in).
   BTN_frame2(15, PREV_X1, PREV_Y1, PREV_X2 - PREV_X1, PREV_Y2 - PREV_Y1, kNoTitle);
+  plot_plane_2D(PREV_X1 + 5.0f, PREV_Y1 + 5.0f, PREV_X2 - 5.0f, PREV_Y2 - 5.0f, 0);
   // 4. Captions: author and description take turns every 4 s.
   const veh_struct& v   = veh[0];
   const long        n   = std::lround(mnw.real_time * 0.25f);
