@@ -10,14 +10,16 @@
 //                   point each 10 m, the cell cache carried from point to
 //                   point
 //   RoadBarycentric the same points' heights from their triangles, found
-//                   beforehand (no point location: a floor, not equal
-//                   work)
+//                   beforehand: it skips locating the points, so it is a
+//                   floor (RoadLookup was first held to 2 x this), not
+//                   equal work
 //   RoadLocatePlain the same points, the cell carried, through the plainest
 //                   code that does the lookup's work: the carried cell's
 //                   two triangles by three edge signs each, else the 3 x 3
 //                   cells round it, else every cell; the height from the
 //                   triangle found, the NaN check; answers checked against
-//                   the lookup's before timing: the equal-work baseline
+//                   the lookup's before timing: the equal-work baseline,
+//                   the target is RoadLookup <= 2 x this
 
 #include <benchmark/benchmark.h>
 

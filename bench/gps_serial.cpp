@@ -12,7 +12,8 @@
 //                    framing into a zero-filled body, then every item
 //                    decoded by its letter into the same records (radios,
 //                    HSI source, GPS course and deviations, waypoints);
-//                    checked once against the real decoder before timing
+//                    checked once against the real decoder before timing;
+//                    the equal-work baseline: UnitFraming <= 2 x this
 //   MemchrScan       the same 200 bytes scanned by memchr for STX and ETX
 //   UnitFramingPlain / MemchrScanPlain  the same over a message whose 198
 //                    body bytes hold no item (the framing's own cost: the
