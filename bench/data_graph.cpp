@@ -7,9 +7,11 @@
 // textured frames cover most of the window: on a software rasterizer they
 // cost several times the curves, so a third run adds them to the plain
 // loop (the tab over an empty history) for a baseline of equal pixels.
-// Goal: the screen at most 2 times the plain loop. (That its frames
-// allocate nothing is DataGraph.TabsAndReportAllocateNothing of
-// test_shell.) Run with SDL_VIDEODRIVER=offscreen.
+// Goal: the screen at most 2 times that third run, the baseline of equal
+// work; the plain loop alone leaves the furniture out, so the screen's
+// ratio to it is several times by design and says little of the curves.
+// (That its frames allocate nothing is DataGraph.TabsAndReportAllocateNothing
+// of test_shell.) Run with SDL_VIDEODRIVER=offscreen.
 
 #include <benchmark/benchmark.h>
 

@@ -18,12 +18,22 @@
 //                   point each 10 m, the cell cache carried from point to
 //                   point
 //   RoadBarycentric the same points' heights from their triangles, found
-//                   beforehand: the target is RoadLookup <= 2 x this
+//                   beforehand: it skips locating the points, so it is a
+//                   floor (RoadLookup was first held to 2 x this), not
+//                   equal work
+//   RoadLocatePlain the same points, the cell carried, through the plainest
+//                   code that does the lookup's work: the carried cell's
+//                   two triangles by three edge signs each, else the 3 x 3
+//                   cells round it, else every cell; the height from the
+//                   triangle found, the NaN check; answers checked against
+//                   the lookup's before timing: the equal-work baseline,
+//                   the target is RoadLookup <= 2 x this
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -233,5 +243,63 @@ void BM_EnvRoadBarycentric(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (int64_t)r.x.size());
 }
 BENCHMARK(BM_EnvRoadBarycentric)->Unit(benchmark::kMicrosecond);
+
+// The point right of or on the edge e -> f: the grid's triangles run
+// clockwise seen from above, so a point inside passes all three edges.
+bool right_of(const float* e, const float* f, float x, float z) {
+  return ((double)x - e[0]) * (f[2] - e[2]) - ((double)z - e[2]) * (f[0] - e[0]) <= 0.0;
+}
+
+// 1 the cell's first triangle holds the point, 2 its second, 0 neither.
+int plain_triangle(int i, int j, float x, float z) {
+  const float *a = plane_xyz7[i][j], *b = plane_xyz7[i][j + 1];
+  const float *c = plane_xyz7[i + 1][j], *d = plane_xyz7[i + 1][j + 1];
+  if (right_of(a, b, x, z) && right_of(b, c, x, z) && right_of(c, a, x, z)) return 1;
+  if (right_of(b, d, x, z) && right_of(d, c, x, z) && right_of(c, b, x, z)) return 2;
+  return 0;
+}
+
+// The height at (x, z), the cell carried in ci, cj (points inside the grid).
+float plain_lookup(float x, float z, int& ci, int& cj) {
+  const int imax = ENV_GRID_I - 1, jmax = ENV_GRID_J - 1;  // cells per side
+  int       tri = plain_triangle(ci, cj, x, z);
+  for (int i = std::max(ci - 1, 0); i <= std::min(ci + 1, imax - 1) && !tri; ++i)
+    for (int j = std::max(cj - 1, 0); j <= std::min(cj + 1, jmax - 1) && !tri; ++j)
+      if ((tri = plain_triangle(i, j, x, z))) ci = i, cj = j;
+  for (int i = 0; i < imax && !tri; ++i)
+    for (int j = 0; j < jmax && !tri; ++j)
+      if ((tri = plain_triangle(i, j, x, z))) ci = i, cj = j;
+  const int    i = ci, j = cj;
+  const bool   second = tri == 2;
+  const float* K = second ? plane_xyz7[i + 1][j + 1] : plane_xyz7[i][j];
+  const float* L = second ? plane_xyz7[i][j + 1] : plane_xyz7[i + 1][j];
+  const float* M = second ? plane_xyz7[i + 1][j] : plane_xyz7[i][j + 1];
+  const double ux = L[0] - K[0], uz = L[2] - K[2], vx = M[0] - K[0], vz = M[2] - K[2];
+  const double det = ux * vz - vx * uz;
+  const double dx = x - K[0], dz = z - K[2];
+  const double p = (dx * vz - dz * vx) / det, q = (ux * dz - uz * dx) / det;
+  const float  y = (float)(K[1] + p * (L[1] - K[1]) + q * (M[1] - K[1]));
+  if (check_nan(y)) std::abort();
+  return y;
+}
+
+void BM_EnvRoadLocatePlain(benchmark::State& state) {
+  Road& r = road();
+  if (r.x.empty()) return state.SkipWithError("no sample tile in the app folder");
+  {
+    int i = 0, j = 0, pi = 0, pj = 0;
+    for (size_t k = 0; k < r.x.size(); ++k)
+      if (std::fabs(plain_lookup(r.x[k], r.z[k], pi, pj) - find_local_y(r.x[k], r.z[k], i, j)) > 0.001f)
+        return state.SkipWithError("the plain lookup's heights differ from find_local_y's");
+  }
+  for (auto _ : state) {
+    int   i = 0, j = 0;
+    float sum = 0;
+    for (size_t k = 0; k < r.x.size(); ++k) sum += plain_lookup(r.x[k], r.z[k], i, j);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t)r.x.size());
+}
+BENCHMARK(BM_EnvRoadLocatePlain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
