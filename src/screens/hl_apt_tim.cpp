@@ -334,7 +334,8 @@ void aircraft_preview() {
   const bool        odd = (n % 2) != 0;
   OGL_string(COL_TEXT, cx, PREV_Y2 - 15.0f, odd ? text(247) : text(248), 275.0f, FONT_PROP);
   OGL_string(COL_TEXT, cx, PREV_Y2 - 25.0f, odd ? v.author : v.descrip, 275.0f, FONT_PROP);
-  OGL_string(COL_TEXT, cx, PREV_Y1 + 25.0f, v.path, 275.0f, FONT_PROP);
+  // The path may wrap to a second line, which ends above the code.
+  OGL_string(COL_TEXT, cx, PREV_Y1 + 35.0f, v.path, 275.0f, FONT_PROP);
   OGL_string(COL_TEXT, cx, PREV_Y1 + 15.0f, v.ICAO, 275.0f, FONT_PROP);
   // 5. The pose put back exactly.
   f.dob_x = x, f.dob_y = y, f.dob_z = z;

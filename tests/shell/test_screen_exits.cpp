@@ -7,7 +7,8 @@
 // leaves by a click in its top-right close box. Each time the flight comes
 // back. A screen whose content is not built yet shows its frame and one line
 // in the interface's text colour across its middle; the sound screen is
-// saved for a person in the build folder (screen_exits_sound.png).
+// saved for a person in the build folder (screen_exits_sound.png,
+// screen_exits_quick_flight.png).
 // ctest: one process per test
 // (each test starts the whole program).
 
@@ -135,6 +136,20 @@ void script() {
       s.text   = text_pixels_across_the_middle();
       if (e.code == 911 && s_leave == BY_ESCAPE)  // the sound screen, for a person to look at
         EXPECT_TRUE(test_write_build_png("screen_exits_sound.png", 1024, 768, test_read_frame(1024, 768)));
+      if (e.code == 909 && s_leave == BY_ESCAPE) {  // the quick-flight screen with the aircraft in its box
+        const std::vector<uint8_t> f = test_read_frame(1024, 768);
+        EXPECT_TRUE(test_write_build_png("screen_exits_quick_flight.png", 1024, 768, f));
+        // The box (667..957 by 166..428, rows bottom first) between its
+        // captions: pixels off its own fill are the aircraft's.
+        const uint8_t* fill = &f[((size_t)390 * 1024 + 672) * 4];
+        int            ink  = 0;
+        for (int y = 220; y < 390; y++)
+          for (int x = 700; x < 930; x++) {
+            const uint8_t* p = &f[((size_t)y * 1024 + (size_t)x) * 4];
+            ink += std::abs(p[0] - fill[0]) + std::abs(p[1] - fill[1]) + std::abs(p[2] - fill[2]) > 60;
+          }
+        EXPECT_GT(ink, 300) << "the aircraft turning in the quick-flight box";
+      }
       if (s_leave == BY_ESCAPE) press_key(VK_ESCAPE);
       else click_at_window(mnw.win_dx - 12.0f, mnw.win_dy - 10.0f);
       s_phase = 3, s_at = f;
