@@ -97,7 +97,7 @@ struct Scene {
   float       from_deg, back_m;
 };
 const Scene SCENES[] = {
-    {"env_sample_program_town_from_3000ft.png", TOWN_LAT, TOWN_LON, 180, 3000},
+    {"env_sample_program_town_from_3000ft.png", TOWN_LAT, TOWN_LON, 180, 1500},
     {"env_sample_program_lake_shore.png", LAKE_LAT, LAKE_LON + 0.03, 150, 2500},
     {"env_sample_program_seam.png", SEAM_LAT, SEAM_LON, 290, 3000},
 };
@@ -114,6 +114,7 @@ struct Found {
   double south_max = 0;                   // m, largest |elevation| along the tile's south row
   double lake_spread = 0;                 // m, largest height difference within the lake
   int    seam_points = 0, seam_equal = 0; // seam corners of the sample tile, and those the other tile shares
+  int    dsf_points = 0, dsf_own = 0;      // the other tile's seam corners, and those the sample lacks
   double seam_step = 0;                   // m, largest height step across the seam
 } s_found;
 
@@ -168,6 +169,13 @@ void check_ground() {
   // tile's corners there; and the ground 1 m either side of it.
   const std::vector<d3_struct> env_side = corners_on(1, 1, SEAM_LAT), dsf_side = corners_on(1, 0, SEAM_LAT);
   f.seam_points = (int)env_side.size();
+  f.dsf_points  = (int)dsf_side.size();
+  for (const d3_struct& d : dsf_side) {
+    bool shared = false;
+    for (const d3_struct& e : env_side)
+      shared = shared || (std::fabs(e.xyz[0] - d.xyz[0]) < 0.01f && std::fabs(e.xyz[2] - d.xyz[2]) < 0.01f);
+    f.dsf_own += !shared;
+  }
   for (const d3_struct& e : env_side)
     for (const d3_struct& d : dsf_side)
       if (std::fabs(e.xyz[0] - d.xyz[0]) < 0.01f && std::fabs(e.xyz[2] - d.xyz[2]) < 0.01f &&
@@ -196,12 +204,19 @@ void set_scene(int k) {
 
 bool shot_at(int frame) { return frame >= FIRST_FRAME && (frame - FIRST_FRAME) % PER_SCENE == PER_SCENE - 1; }
 
-// Pixels whose colour sum lies within 'tol' of 'ref' in the rectangle
-// x0..x1, y0..y1 (rows from the bottom).
-int brightness(const std::vector<uint8_t>& px, int x, int y) {
-  const size_t i = ((size_t)y * W + x) * 4;
-  return px[i] + px[i + 1] + px[i + 2];
+// Pixels of 'px' in the rectangle x0..x1, y0..y1 (rows from the bottom)
+// for which 'is' holds.
+int count_px(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1, bool (*is)(const uint8_t*)) {
+  int n = 0;
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++) n += is(&px[((size_t)y * W + x) * 4]);
+  return n;
 }
+bool is_water(const uint8_t* p) { return p[2] > p[0] + 30; }
+bool is_land(const uint8_t* p) { return p[0] + p[1] > 2 * p[2] + 20; }
+// The clear sky's colour: light and blue. Land and water never reach it at
+// noon; a crack between two tiles would show it.
+bool is_sky(const uint8_t* p) { return p[0] + p[1] + p[2] > 560 && p[2] > p[0]; }
 
 TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   AppFolder app(AppFolder::DEMO_TILES);
@@ -270,9 +285,10 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   const Found& f = s_found;
   ASSERT_TRUE(f.shifted) << "the region moved to 35 N, 119 W";
   std::printf("ground: %d of %d points from the sample tile, %.0f to %.0f m, south row within %.2f m of sea level, "
-              "lake flat within %.2f m; seam: %d of %d corners shared, step %.3f m\n",
+              "lake flat within %.2f m; seam: %d of %d corners shared, step %.3f m; %d of the demo tile's %d seam corners "
+              "not the sample's\n",
               f.env_answers, f.points, f.min_ele, f.max_ele, f.south_max, f.lake_spread, f.seam_equal,
-              f.seam_points, f.seam_step);
+              f.seam_points, f.seam_step, f.dsf_own, f.dsf_points);
   // The tile answers for its own ground: the plateau of 1,750 to 2,100 m
   // in its middle, sea level along its south row, a level lake.
   EXPECT_EQ(f.env_answers, f.points);
@@ -294,6 +310,22 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
     EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in:\n" << err;
   EXPECT_TRUE(f.typed);
   ASSERT_EQ(s_shots.size(), (size_t)SCENE_COUNT);
+  // The lake in the middle of its picture, its far shore's land at the top.
+  const auto& lake = s_shots[1];
+  EXPECT_GT(count_px(lake, W / 2 - 40, H / 2 - 40, W / 2 + 40, H / 2 + 40, is_water), 81 * 81 * 9 / 10);
+  EXPECT_GT(count_px(lake, 0, H - 60, W - 1, H - 1, is_land), W * 60 / 5);
+  // The seam runs through the middle of its picture, land on both sides.
+  // A gap between the tiles (a step of heights, a row of missing
+  // triangles) shows the sky along it, hundreds of pixels; where the demo
+  // tile has corners on 36 N that the sample's grid lacks (the count
+  // printed above), single pixels of sky can show through the joins: two
+  // in this picture.
+  const auto& seam = s_shots[2];
+  const int   sky  = count_px(seam, 0, 0, W - 1, H * 2 / 3, is_sky);
+  std::printf("seam picture: %d pixels of sky below the horizon\n", sky);
+  EXPECT_LT(sky, 20);
+  EXPECT_GT(count_px(seam, 0, 0, W / 4, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
+  EXPECT_GT(count_px(seam, W * 3 / 4, 0, W - 1, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
 }
 
 }  // namespace env_sample_program_test
