@@ -224,6 +224,9 @@ TEST_F(AppFrameRun, StatusRecordContents) {
   con.fttomtrs            = 0.3048f;
   flt[0].fail_stat[37]    = 6;
   flt[0].fail_stat[589]   = 6;
+  veh[0].num_tanks        = 1;  // the weight screen holds each tank to its share of the capacity
+  veh[0].tank_rat[0]      = 1.0f;
+  veh[0].m_fuel_tot       = 200.0f;
   flt[0].m_fuel[0]        = 100.0f;
   flt[0].m_fixed          = 80.0f;
   mnw.top_win             = 6;  // the weight screen: real fuel goes out
