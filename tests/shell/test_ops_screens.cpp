@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "core/hl_types_flt.h"
 #include "core/hl_types_net.h"
 #include "core/hl_types_veh.h"
+#include "devices/HL_HARDWARE.h"
 #include "devices/joy_test_support.h"
+#include "devices/serial_test_support.h"
 #include "nav/io_apt_nav.h"
 #include "screens/WINDOWS.h"
 #include "screens/hl_ops_screens.h"
@@ -464,4 +467,96 @@ TEST_F(JoyScreen, EquipmentTabPedalsAndProjections) {
   EXPECT_EQ(ren.elum_renders, 0) << "no projection count is a value the field keeps";
   shot("ops_screen14_tab2.png");
   mnw.eq_pfc_pedals = mnw.eq_FLcollec = 0;
+}
+
+namespace {
+
+// Descriptors of this process open on 'path' (the peer keeps one of its own).
+int descriptors_on(const std::string& path) {
+  namespace fs = std::filesystem;
+  int             n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code link_ec;
+    if (fs::read_symlink(e.path(), link_ec) == path) n++;
+  }
+  return n;
+}
+
+}  // namespace
+
+// Tab 2 with the GPS/COM unit on, its list on COM2, the port table mapping
+// COM2 and COM3 to two pty peers. At every 1-second pulse the serial pass
+// opens the port and sends the unit's frame, and the tab closes the port
+// again in that frame: one frame a second reaches the peer, and between
+// pulses no descriptor is held. COM3 chosen on the list by clicks is the
+// port the next pulse opens; COM2 hears nothing more.
+TEST_F(JoyScreen, EquipmentTabReopensTheChosenPortEachSecond) {
+  serial_test::PortTable table;
+  ASSERT_TRUE(table.ok());
+  serial_test::PtyPeer com2, com3;
+  ASSERT_TRUE(com2.ok() && com3.ok());
+  table.map(2, com2.path());
+  table.map(3, com3.path());
+  stg.joyW_tab     = 2;
+  mnw.eq_G430      = 1;
+  net.ser_com_G430 = 1;  // COM2
+  open(14);
+  (void)com2.received(0);  // whatever the opening frames sent
+
+  // Frames a quarter of a second apart; the 1-second pulse is the frame
+  // clock's own. The bytes each peer got in the frame (at a pulse, waiting
+  // a little for the one that should hear).
+  struct Heard {
+    bool                 pulse;
+    std::vector<uint8_t> at2, at3;
+  };
+  auto step = [&](int to) {
+    test_clock_now() += 0.2;  // with the frame's own 0.05
+    frame();
+    Heard h;
+    h.pulse = mnw.puff1 != 0;
+    h.at2   = com2.received(h.pulse && to == 2 ? 200 : 0);
+    h.at3   = com3.received(h.pulse && to == 3 ? 200 : 0);
+    return h;
+  };
+  auto is_unit_frame = [](const std::vector<uint8_t>& b) {
+    return b.size() > 2 && b.front() == G430_STX && b.back() == G430_ETX;
+  };
+  // Runs frames until 'pulses' pulses have passed, checking each frame:
+  // a pulse sends one unit frame to 'to' only, other frames send nothing,
+  // and after every frame the port is closed, its descriptor released.
+  auto seconds = [&](int pulses, int to) {
+    int seen = 0;
+    for (int f = 0; f < 12 * pulses && seen < pulses; f++) {
+      const Heard h = step(to);
+      const std::vector<uint8_t>& mine  = to == 2 ? h.at2 : h.at3;
+      const std::vector<uint8_t>& other = to == 2 ? h.at3 : h.at2;
+      if (h.pulse) {
+        seen++;
+        EXPECT_TRUE(is_unit_frame(mine)) << "COM" << to << ", pulse " << seen << ": " << mine.size() << " bytes";
+      } else {
+        EXPECT_TRUE(mine.empty()) << "COM" << to << ", frame " << f << " between pulses";
+      }
+      EXPECT_TRUE(other.empty()) << "COM" << to << " chosen, frame " << f;
+      EXPECT_EQ(serial_open[HW_G430], 0) << "COM" << to << ", frame " << f;
+      EXPECT_EQ(descriptors_on(com2.path()), 1) << "COM2 released, frame " << f;
+      EXPECT_EQ(descriptors_on(com3.path()), 1) << "COM3 released, frame " << f;
+    }
+    EXPECT_EQ(seen, pulses) << "COM" << to;
+  };
+  seconds(3, 2);
+
+  // The list: a click on its box opens the pop-up, a click on "COM3" takes it.
+  click(260.0f, 370.0f);
+  ASSERT_EQ(mnw.menu_up, MENU_POPUP);
+  const menu_struct& m = menu[MENU_POPUP];
+  ASSERT_GE(m.item.size(), 3u);
+  ASSERT_EQ(m.item[2].item_name, "COM3");
+  click((m.menux1 + m.menux2) / 2.0f, (m.item[2].itemy1 + m.item[2].itemy2) / 2.0f);
+  ASSERT_EQ(net.ser_com_G430, 2);
+  EXPECT_TRUE(com2.received(0).empty()) << "no pulse while choosing";
+  seconds(2, 3);
+
+  mnw.eq_G430 = net.ser_com_G430 = 0;
 }
