@@ -28,6 +28,10 @@ void plot_plane_2D(float x1, float y1, float x2, float y2, int p) {
   flt_struct& f = flt[p];
   veh_struct& v = veh[p];
   if (!(x2 > x1) || !(y2 > y1)) return;  // no rectangle, nothing to show
+  // Nothing to draw before the aircraft's first clear sized its parts.
+  if (f.engn.size() < FLT_ENGN_COUNT || f.wing.size() < FLT_WING_COUNT || v.engn.size() < VEH_ENGN ||
+      v.wing.size() < VEH_WING || v.part.size() < VEH_PART)
+    return;
 
   // The picture stands still: the angles only wrapped, not advanced.
   for (auto& e : f.engn) e.prop_ang_deg = fltwrap(e.prop_ang_deg, 0.0f, 360.0f);
