@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -501,6 +502,68 @@ TEST_F(OptionScreen, StartFilesShowTheirNamesAndNumbersKeepTheirRanges) {
   EXPECT_FLOAT_EQ(stg.for_v_rat, 99.999f);
   EXPECT_EQ(stg.ref_alt_ft, 999999.0f);
   EXPECT_EQ(stg.car_v_ktas, 0.0f);
+  EXPECT_TRUE(test_alerts().empty());
+}
+
+// The file fields through the file dialog: a situation highlighted and
+// taken with Return stores its full path; Cancel keeps the stored path, an empty one too; the
+// other fields stay as they were.
+TEST_F(OptionScreen, StartFilesAreTakenOrKeptThroughTheDialog) {
+  if (IsSkipped()) return;
+  for (const char* name : {"a.sit", "b.sit", "c.sit"}) {
+    FILE* f = fopen((app_.path() + "Output/situations/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr) << name;
+    fputs("x", f);
+    fclose(f);
+  }
+  enum Act { TAKE, CANCEL };
+  struct Case {
+    float       y;
+    char*       field;
+    const char* stored;
+    Act         act;
+    const char* expect;  // the stored path's end afterwards
+    const char* note;
+  } cases[] = {
+      {275, stg.cus_sit_2, "/kept/Old.sit", TAKE, "situations/c.sit", "Return takes the highlighted entry"},
+      {425, stg.acf_path_tow, "/kept/Tug.acf", CANCEL, "/kept/Tug.acf", "cancel keeps the path"},
+      {300, stg.cus_sit_1, "", CANCEL, "", "cancel keeps an empty field empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    TEXT_copy(stg.cus_sit_1, "/kept/One.sit");
+    TEXT_copy(stg.cus_sit_3, "/kept/Three.sit");
+    std::snprintf(c.field, STG_TEXT_CHARS, "%s", c.stored);
+    open(8);
+    int  f      = 0;
+    bool closed = false;
+    widget_screen() = [&] {
+      if (mnw.top_win != 998) return;
+      ++f;
+      if (c.act == TAKE && f == 1) move(70.0f, 170.0f);  // the list's row below its centre
+      if (c.act == TAKE && f == 3) key(VK_RETURN);
+      if (c.act == CANCEL && f == 2) move(45.0f, 28.0f), press(45.0f, 28.0f);
+      if (c.act == CANCEL && f == 3) release(45.0f, 28.0f);
+      if (f == 30 && !closed) {  // the dialog did not end: close it, and fail
+        SysInput close;
+        close.kind = SYS_IN_CLOSE;
+        SYS_inject_input(close);
+        closed = true;
+      }
+    };
+    click(55.0f - 17.0f, c.y + 2.0f);
+    widget_screen() = nullptr;
+    g_done          = 0;
+    EXPECT_FALSE(closed) << "the dialog ended by itself";
+    EXPECT_GE(f, 2) << "the dialog opened";
+    EXPECT_EQ(mnw.top_win, 8);
+    const std::string now = c.field;
+    if (c.act == TAKE) EXPECT_EQ(now.rfind(app_.path(), 0), 0u) << "a full path: " << now;
+    EXPECT_GE(now.size(), strlen(c.expect));
+    EXPECT_EQ(now.substr(now.size() - std::min(now.size(), strlen(c.expect))), c.expect) << now;
+    if (c.field != stg.cus_sit_1) EXPECT_STREQ(stg.cus_sit_1, "/kept/One.sit");
+    EXPECT_STREQ(stg.cus_sit_3, "/kept/Three.sit");
+  }
   EXPECT_TRUE(test_alerts().empty());
 }
 
