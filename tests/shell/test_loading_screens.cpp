@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -503,6 +505,68 @@ TEST_F(OptionScreen, StartFilesShowTheirNamesAndNumbersKeepTheirRanges) {
   EXPECT_TRUE(test_alerts().empty());
 }
 
+// The file fields through the file dialog: a situation highlighted and
+// taken with Return stores its full path; Cancel keeps the stored path, an empty one too; the
+// other fields stay as they were.
+TEST_F(OptionScreen, StartFilesAreTakenOrKeptThroughTheDialog) {
+  if (IsSkipped()) return;
+  for (const char* name : {"a.sit", "b.sit", "c.sit"}) {
+    FILE* f = fopen((app_.path() + "Output/situations/" + name).c_str(), "wb");
+    ASSERT_NE(f, nullptr) << name;
+    fputs("x", f);
+    fclose(f);
+  }
+  enum Act { TAKE, CANCEL };
+  struct Case {
+    float       y;
+    char*       field;
+    const char* stored;
+    Act         act;
+    const char* expect;  // the stored path's end afterwards
+    const char* note;
+  } cases[] = {
+      {275, stg.cus_sit_2, "/kept/Old.sit", TAKE, "situations/c.sit", "Return takes the highlighted entry"},
+      {425, stg.acf_path_tow, "/kept/Tug.acf", CANCEL, "/kept/Tug.acf", "cancel keeps the path"},
+      {300, stg.cus_sit_1, "", CANCEL, "", "cancel keeps an empty field empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    TEXT_copy(stg.cus_sit_1, "/kept/One.sit");
+    TEXT_copy(stg.cus_sit_3, "/kept/Three.sit");
+    std::snprintf(c.field, STG_TEXT_CHARS, "%s", c.stored);
+    open(8);
+    int  f      = 0;
+    bool closed = false;
+    widget_screen() = [&] {
+      if (mnw.top_win != 998) return;
+      ++f;
+      if (c.act == TAKE && f == 1) move(70.0f, 170.0f);  // the list's row below its centre
+      if (c.act == TAKE && f == 3) key(VK_RETURN);
+      if (c.act == CANCEL && f == 2) move(45.0f, 28.0f), press(45.0f, 28.0f);
+      if (c.act == CANCEL && f == 3) release(45.0f, 28.0f);
+      if (f == 30 && !closed) {  // the dialog did not end: close it, and fail
+        SysInput close;
+        close.kind = SYS_IN_CLOSE;
+        SYS_inject_input(close);
+        closed = true;
+      }
+    };
+    click(55.0f - 17.0f, c.y + 2.0f);
+    widget_screen() = nullptr;
+    g_done          = 0;
+    EXPECT_FALSE(closed) << "the dialog ended by itself";
+    EXPECT_GE(f, 2) << "the dialog opened";
+    EXPECT_EQ(mnw.top_win, 8);
+    const std::string now = c.field;
+    if (c.act == TAKE) EXPECT_EQ(now.rfind(app_.path(), 0), 0u) << "a full path: " << now;
+    EXPECT_GE(now.size(), strlen(c.expect));
+    EXPECT_EQ(now.substr(now.size() - std::min(now.size(), strlen(c.expect))), c.expect) << now;
+    if (c.field != stg.cus_sit_1) EXPECT_STREQ(stg.cus_sit_1, "/kept/One.sit");
+    EXPECT_STREQ(stg.cus_sit_3, "/kept/Three.sit");
+  }
+  EXPECT_TRUE(test_alerts().empty());
+}
+
 }  // namespace
 
 namespace {
@@ -549,6 +613,9 @@ TEST_F(OptionScreen, PicturesOfTheScreens) {
 // ---------------------------------------------------------------------------
 
 #include "pluginhost/hl_least_pluginhost.h"
+#include "devices/sound_test_support.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -607,6 +674,58 @@ TEST_F(OptionScreen, RenderingEdgeCases) {
   TolvP_test_bind_planes_to_handle(nullptr);
 }
 
+// A language picked on the rendering screen: its own text file is read (the
+// French file of this copy carries a marked label), the screen draws the
+// new label the next frame, and aircraft 0 is read again from the default
+// aircraft's file.
+TEST_F(OptionScreen, PickedLanguageReadsItsTextsAndReloadsTheAircraft) {
+  if (IsSkipped()) return;
+  const std::string french = app_.path() + "Resources/text/french/Tolvik.txt";
+  std::string       text;
+  {
+    FILE* f = fopen(french.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << french;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+  }
+  const std::string was = "\n138 frame rate floor", marked = "\n138 WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  const size_t      at  = text.find(was);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, was.size(), marked);
+  {
+    std::remove(french.c_str());
+    FILE* f = fopen(french.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+  }
+  C_to_C("Aircraft:Heavy Metal:B747-400 United:United-Air.acf", stg.def_pln_path);
+  C_to_C("United-Air.acf", stg.def_pln_file);
+  C_to_C("/kept/Old.acf", veh[0].path);
+  C_to_C("Old.acf", veh[0].name);
+  veh[0].m_empty = 1.0f;
+  open(11);
+  ASSERT_EQ(stl.text[138], "frame rate floor");
+  std::vector<uint8_t> px = screen_read();
+  // The label ends left of its field at (110, 230); the English one starts
+  // some 30 units into the panel, the marked one runs on past its edge.
+  const int before = screen_ink_in(px, wx(15), wy(230), wx(28), wy(230) + 8);
+  EXPECT_EQ(before, 0);
+
+  click1(750 + 4, 577 + 4);
+  EXPECT_EQ(mnw.lang, 1);
+  EXPECT_EQ(stl.text[138], marked.substr(5));
+  EXPECT_STREQ(veh[0].name, "United-Air.acf");
+  EXPECT_NE(std::string(veh[0].path).find("United-Air.acf"), std::string::npos) << veh[0].path;
+  EXPECT_GT(veh[0].m_empty, 1000.0f) << "the aircraft's own masses";
+  frame();
+  px = screen_read();
+  EXPECT_GT(screen_ink_in(px, wx(15), wy(230), wx(28), wy(230) + 8), 20) << "the new label drawn";
+  screen_write_png("screen_rendering_language.png", px);
+  EXPECT_TRUE(test_alerts().empty());
+}
+
 TEST_F(OptionScreen, SoundSwitchesAndTheVolumeFloor) {
   if (IsSkipped()) return;
   mnw.sound_on = 1, mnw.voice_avail = 0, mnw.voice_on = 0, mnw.vol_rat = 0.5f;
@@ -627,6 +746,61 @@ TEST_F(OptionScreen, SoundSwitchesAndTheVolumeFloor) {
   px = screen_read();
   EXPECT_EQ(screen_ink_in(px, wx(20), wy(110), wx(200), wy(118)), 0);
   EXPECT_GT(screen_ink_in(px, wx(20), wy(130), wx(200), wy(138)), 0);
+}
+
+// The sound switch on the sound screen, heard on the loopback device: a loop
+// playing before the screen opens is stopped by it; switched off there, the
+// flight's sound calls stay silent after the screen closes; switched on
+// again, the same call is heard.
+TEST_F(OptionScreen, SoundSwitchedOffIsSilence) {
+  if (IsSkipped()) return;
+  using namespace snd_test;
+  SOUND_test_use_loopback(MIX);
+  struct Close {
+    ~Close() {
+      soun.SOUND_stop();
+      soun.SOUND_close();
+      SOUND_test_use_loopback(0);
+      mnw.sound_avail = mnw.sound_on = 0;
+    }
+  } close;
+  mnw.sound_avail = mnw.sound_on = soun.SOUND_init();
+  ASSERT_EQ(mnw.sound_avail, 1);
+  ASSERT_EQ(SYS_audio_device(), SYS_AUDIO_LOOPBACK);
+  mnw.vol_rat = 1.0f, mnw.headset_on = 0, ren.view_type_act = 1500;  // the forward cockpit view
+  std::filesystem::create_directories(app_.path() + "Resources/sounds/systems");
+  {
+    FILE* f = fopen((app_.path() + "Resources/sounds/systems/test.wav").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string bytes = wav(sine_pcm(441, 1.0, 0.5, 1, 16));
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  }
+  soun.SOUND_fill_buffer(30, "systems:", "test.wav");  // a loop
+  const auto heard = [] {
+    const double level = rms(render(0.1), 0);
+    return level;
+  };
+
+  mnw.top_win = 0;
+  soun.SOUND_set(30, 1.0f, 1.0f);
+  EXPECT_GT(heard(), 0.05) << "playing in flight";
+  open(10);
+  EXPECT_EQ(heard(), 0.0) << "a screen up stops it";
+  click1(26 + 4, 265 + 4);
+  ASSERT_EQ(mnw.sound_on, 0);
+  MACIBM_startwind(0, "test");
+  soun.SOUND_set(30, 1.0f, 1.0f);
+  soun.SOUND_maintain();
+  EXPECT_EQ(heard(), 0.0) << "sound off";
+
+  open(10);
+  click1(26 + 4, 265 + 4);
+  ASSERT_EQ(mnw.sound_on, 1);
+  MACIBM_startwind(0, "test");
+  soun.SOUND_set(30, 1.0f, 1.0f);
+  EXPECT_GT(heard(), 0.05) << "sound on again";
+  EXPECT_TRUE(test_alerts().empty());
 }
 
 }  // namespace
