@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "nav/io_apt_nav.h"
@@ -121,8 +122,22 @@ TEST_F(WeatherTimeScreens, CloudLayerTopsBasesAndHeightAboveTheAirport) {
   }
 }
 
+// The wind layers that turbulence re-rolls.
+struct Winds {
+  float v[5][ATM_WIND_LAYERS];
+};
+Winds winds() {
+  Winds w;
+  for (int i = 0; i < ATM_WIND_LAYERS; i++) {
+    w.v[0][i] = atm.set_wind_dir_mag[i], w.v[1][i] = atm.set_shear_dir[i], w.v[2][i] = atm.set_wind_spd_kts[i];
+    w.v[3][i] = atm.set_shear_spd_kts[i], w.v[4][i] = atm.set_turb_inc[i];
+  }
+  return w;
+}
+
 // Screen 4's sliders: x 100, 220 wide; precipitation at y 240,
-// thunderstorms 190. Runway condition codes: 0 dry, 1 wet, 2 wetter.
+// thunderstorms 190, turbulence 140, wind shear 90. Runway condition codes:
+// 0 dry, 1 wet, 2 wetter.
 TEST_F(WeatherTimeScreens, PrecipitationThunderstormsAndTheRunway) {
   atm.cld_type[0] = 5;  // a layer that may rain
   open(4);
@@ -140,6 +155,49 @@ TEST_F(WeatherTimeScreens, PrecipitationThunderstormsAndTheRunway) {
   EXPECT_EQ(atm.rway_fric_code, 2) << "0.3 to 0.9 in one frame crosses both marks";
   drag_to(100, 240, 220, 0, 1, 0.1f);
   EXPECT_EQ(atm.rway_fric_code, 0) << "and back to 0.1 dries it";
+
+  // Turbulence moved re-rolls the wind layers halfway toward values that
+  // suit it (the draws scripted, the same draws blended at 0.5 as the
+  // oracle); wind shear moved, or turbulence pressed where it already
+  // stands, leaves them. 'from' below 0: as the row before left it.
+  const struct {
+    float       y, from, to;
+    bool        rerolls;
+    const char* note;
+  } turb[] = {
+      {140, 0.0f, 0.8f, true, "turbulence raised"},
+      {140, -1.0f, 0.8f, false, "turbulence pressed where it stands"},
+      {140, -1.0f, 0.2f, true, "turbulence lowered"},
+      {90, -1.0f, 0.7f, false, "wind shear moved"},
+  };
+  const std::vector<int> draws = {32767, 0, 16384, 24000, 8000, 1000, 30000, 12000, 20000, 4000,
+                                  28000, 6000, 18000, 2000, 26000};
+  atm.rate_change = 0.0f;  // the weather keeps still under the screen
+  for (const auto& c : turb) {
+    for (int i = 0; i < ATM_WIND_LAYERS; i++) {
+      atm.set_wind_dir_mag[i] = 100.0f + 40.0f * i, atm.set_shear_dir[i] = 60.0f, atm.set_wind_spd_kts[i] = 30.0f;
+      atm.set_shear_spd_kts[i] = 10.0f, atm.set_turb_inc[i] = 4.0f;
+    }
+    if (c.from >= 0.0f) atm.wind_tbl = c.from;
+    frame();
+    const atm_struct before = atm;
+    SYS_test_rand_script(draws);
+    drag_to(100, c.y, 220, 0, 1, c.to);
+    const atm_struct after = atm;
+    const Winds      got   = winds();
+    atm = before;
+    atm.wind_tbl = after.wind_tbl;
+    SYS_test_rand_script(draws);
+    assign_wind_tbl(0.5f);
+    const Winds want = c.rerolls ? winds() : Winds{};
+    atm = before;
+    const Winds kept = winds();
+    atm = after;
+    for (int k = 0; k < 5; k++)
+      for (int i = 0; i < ATM_WIND_LAYERS; i++)
+        EXPECT_FLOAT_EQ(got.v[k][i], c.rerolls ? want.v[k][i] : kept.v[k][i]) << c.note << ", value " << k << " layer " << i;
+  }
+  SYS_test_rand_reset();
   // The weather tab for a person: winds in the layers' three colours.
   for (int i = 0; i < ATM_WIND_LAYERS; i++) {
     atm.set_wind_spd_kts[i] = 20.0f + 30.0f * i, atm.set_wind_dir_mag[i] = 90.0f * (i + 1);
@@ -219,7 +277,7 @@ TEST_F(WeatherTimeScreens, RandomiseOnTheSmallestDrawsAndMars) {
   env.planet = 0;
 }
 
-TEST_F(WeatherTimeScreens, TimeReadsUtcFromTheLongitude) {
+TEST_F(WeatherTimeScreens, TimeReadsUtcFromTheLongitudeAndThePreviewKeepsThePose) {
   flt[0].dob_lon = -180.0;
   mnw.locl_time  = 50000.0f;
   mnw.locl_date_jan1 = 59;
@@ -240,6 +298,21 @@ TEST_F(WeatherTimeScreens, TimeReadsUtcFromTheLongitude) {
   // Screen 9 puts the time block at (370, -120): its date row would read at
   // y -85, below the window; its hour scale stands at y 68.
   EXPECT_GT(screen_ink_in(px9, px(370 + 30), by(60), px(370 + 540), by(80)), 50) << "the hour scale";
+
+  // The preview draws the aircraft at the origin, turned and rolled, and
+  // puts its pose back exactly: values no float holds, in a whole frame.
+  flt_struct& f = flt[0];
+  const double x = 1234567.0123456789, y = -2345.6789012345, z = 987654.3210987654;
+  const float  the = 3.3f, psi = 271.7f, phi = -12.1f;
+  f.dob_x = x, f.dob_y = y, f.dob_z = z;
+  f.the = the, f.psi = psi, f.phi = phi;
+  frame();
+  EXPECT_EQ(f.dob_x, x);
+  EXPECT_EQ(f.dob_y, y);
+  EXPECT_EQ(f.dob_z, z);
+  EXPECT_EQ(f.the, the);
+  EXPECT_EQ(f.psi, psi);
+  EXPECT_EQ(f.phi, phi);
 }
 
 TEST_F(WeatherTimeScreens, AirportScreenDrawsTheChosenAirport) {
