@@ -39,18 +39,11 @@ const TableRow kRows[] = {
     {119, 805, 266, "the last group: r = 20 + 4"},
 };
 
-class DataScreen : public WidgetRun {
+class DataScreen : public ScreenFixture {
  protected:
   void SetUp() override {
-    test_reset_records();
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    set_resource_paths(app_.path().c_str());
-    ren = {};
-    WidgetRun::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    widget_test_load_interface();
-    for (int p = 0; p < FLT_SLOT_COUNT; p++) clear_flt(p);
-    clear_acf(0);
+    ScreenFixture::SetUp();
+    if (set_up_failed()) return;
     DAT_test_reset();
     DAT_screen_test_reset();
     stg.datW_tab = 0;
@@ -60,7 +53,7 @@ class DataScreen : public WidgetRun {
   void TearDown() override {
     g_OGL_inited = 0;
     DAT_screen_test_reset();
-    WidgetRun::TearDown();
+    ScreenFixture::TearDown();
   }
   // A click in one frame: the boxes act on the press, so the release may
   // come in the same frame (half the frames of WidgetRun::click).
@@ -77,7 +70,6 @@ class DataScreen : public WidgetRun {
     for (int g = 0; g < DAT_CHOICES; g++) n += flags[g] != 0;
     return n;
   }
-  AppFolder app_;
 };
 
 TEST_F(DataScreen, EachBoxOfAGroupSetsItsOwnEntryAtItsRow) {

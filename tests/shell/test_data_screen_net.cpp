@@ -30,18 +30,11 @@ float tab3_y(int slot) {
   return -1;
 }
 
-class DataScreenNet : public WidgetRun {
+class DataScreenNet : public ScreenFixture {
  protected:
   void SetUp() override {
-    test_reset_records();
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    set_resource_paths(app_.path().c_str());
-    ren = {};
-    WidgetRun::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    widget_test_load_interface();
-    for (int p = 0; p < FLT_SLOT_COUNT; p++) clear_flt(p);
-    clear_acf(0);
+    ScreenFixture::SetUp();
+    if (set_up_failed()) return;
     NET_test_reset();
     NET_test_record(true);  // the screen's address refresh opens no port of the program's
     net          = {};
@@ -53,7 +46,7 @@ class DataScreenNet : public WidgetRun {
     g_OGL_inited = 0;
     NET_test_reset();
     net = {};
-    WidgetRun::TearDown();
+    ScreenFixture::TearDown();
   }
   void click(float x, float y) {
     move(x, y);
@@ -63,7 +56,6 @@ class DataScreenNet : public WidgetRun {
   }
   // A check box drawn at (x, y) has its box 4 units higher.
   void click_box(float x, float y) { click(x, y + 4.0f); }
-  AppFolder app_;
 };
 
 TEST_F(DataScreenNet, AddressesAreCleanedAndFieldsShowOnlyForSlotsInUse) {

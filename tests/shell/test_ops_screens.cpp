@@ -26,18 +26,11 @@
 
 namespace {
 
-class OpsScreens : public WidgetRun {
+class OpsScreens : public ScreenFixture {
 protected:
   void SetUp() override {
-    test_reset_records();
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    set_resource_paths(app_.path().c_str());
-    ren = {};
-    WidgetRun::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    widget_test_load_interface();
-    for (int p = 0; p < FLT_SLOT_COUNT; p++) clear_flt(p);
-    clear_acf(0);
+    ScreenFixture::SetUp();
+    if (set_up_failed()) return;
     fpl = {};
     atc = {};
   }
@@ -46,7 +39,7 @@ protected:
     vec_apt.clear();
     fpl = {};
     atc = {};
-    WidgetRun::TearDown();
+    ScreenFixture::TearDown();
   }
   void open(int screen) {
     MACIBM_startwind(screen, "test");
@@ -69,7 +62,6 @@ protected:
     return screen_ink_in(px, (int)(x1 + mnw.win_x), (int)(y1 + mnw.win_y), (int)(x2 + mnw.win_x),
                          (int)(y2 + mnw.win_y));
   }
-  AppFolder app_;
 };
 
 // The eleven switches as the screen's table gives them: units below

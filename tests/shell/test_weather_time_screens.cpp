@@ -23,18 +23,11 @@
 
 namespace weather_time_screens {
 
-class WeatherTimeScreens : public WidgetRun {
+class WeatherTimeScreens : public ScreenFixture {
  protected:
   void SetUp() override {
-    test_reset_records();
-    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
-    set_resource_paths(app_.path().c_str());
-    ren = {};
-    WidgetRun::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    widget_test_load_interface();
-    for (int p = 0; p < FLT_SLOT_COUNT; p++) clear_flt(p);
-    clear_acf(0);
+    ScreenFixture::SetUp();
+    if (set_up_failed()) return;
     APT_test_reset();
     WXR_test_reset();
     set_planet_specs(0);
@@ -49,7 +42,7 @@ class WeatherTimeScreens : public WidgetRun {
     vec_apt.clear();
     APT_test_reset();
     WXR_test_reset();
-    WidgetRun::TearDown();
+    ScreenFixture::TearDown();
   }
   void open(int screen) {
     MACIBM_startwind(screen, "test");
@@ -75,7 +68,6 @@ class WeatherTimeScreens : public WidgetRun {
   // A press on the upper half of digit k of a number field at (x, y): one
   // unit of that digit's place up.
   void digit_up(float x, float y, int k) { click1(x + 10.0f * k + 5.0f, y + 10.0f); }
-  AppFolder app_;
 };
 
 float ft(float m) { return m * con.mtrstoft; }

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
+#include "core/hl_types_veh.h"
 #include "platform/sys_input.h"
 #include "shell/EVENT.h"
 #include "shell/HL_BTN.h"
@@ -153,4 +155,25 @@ protected:
     frame();
   }
 
+};
+
+// A settings screen's fixture: fresh records, the resources of a copied app
+// folder, the offscreen window with the interface images, and every aircraft
+// slot cleared. A derived SetUp calls it first and returns when the case has
+// failed or is skipped.
+class ScreenFixture : public WidgetRun {
+protected:
+  void SetUp() override {
+    test_reset_records();
+    if (!app_.ok()) TEST_SKIP_OR_FAIL_IN_CI("no app folder");
+    set_resource_paths(app_.path().c_str());
+    ren = {};
+    WidgetRun::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    widget_test_load_interface();
+    for (int p = 0; p < FLT_SLOT_COUNT; p++) clear_flt(p);
+    clear_acf(0);
+  }
+  bool set_up_failed() const { return HasFatalFailure() || IsSkipped(); }
+  AppFolder app_;
 };
