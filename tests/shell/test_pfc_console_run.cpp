@@ -1,7 +1,7 @@
-// The flight console on the real program: the whole program run in this
-// process with the console enabled in its preference file (yoke and
-// avionics stack, calibration 0..255) and COM1 mapped by the port table to
-// our own pty peer. The peer turns the battery and avionics on, swaps
+// The flight console driving the whole program, run in this process with
+// the console enabled in its preference file (yoke and avionics stack,
+// calibration 0..255) and COM1 mapped by the port table to our own pty
+// peer. The peer turns the battery and avionics on, swaps
 // COM1 and sweeps the roll; "Data.out" shows what the program did and the
 // peer what the console was sent.
 // ctest: one process per test
