@@ -24,7 +24,6 @@
 #include "fuzz_support.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
-#include "platform/sys_window.h"
 #include "screens/WINDOWS.h"
 
 namespace {
@@ -54,16 +53,7 @@ float* airport_panel_field(uint8_t k) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
-  mnw.x_res_now     = 1024;
-  mnw.y_res_now     = 768;
-  mnw.win_dx        = 977;
-  mnw.win_dy        = 766;
-  ren.current_alpha = 1;
-  set_unit_factors();
-  set_planet_specs(0);
+  fuzz_screen_context();
   stl.text[101] = "clear-high cirrus-cirrus-stratus-scattered-broken-overcast";
   return 0;
 }

@@ -12,14 +12,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_veh.h"
 #include "fuzz_support.h"
-#include "platform/sys_window.h"
 #include "screens/WINDOWS.h"
 
 namespace {
@@ -77,16 +75,7 @@ float* option_screens_float(uint8_t k) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
-  mnw.x_res_now     = 1024;
-  mnw.y_res_now     = 768;
-  mnw.win_dx        = 977;
-  mnw.win_dy        = 766;
-  ren.current_alpha = 1;
-  set_unit_factors();
-  set_planet_specs(0);
+  fuzz_screen_context();
   clear_acf(0);
   clear_flt(0);
   return 0;

@@ -34,9 +34,7 @@ using PuffReader = FuzzBytes;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
+  fuzz_offscreen_window();
   ren.current_alpha = 1;
   ren.num_tex_units = 1;
   ren.cos_final_psi = ren.cos_final_the = 1;

@@ -28,9 +28,7 @@ using ReplayReader = FuzzBytes;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
+  fuzz_offscreen_window();
   mnw.x_res_now = 1024;
   mnw.y_res_now = 768;
   mnw.extra_sx  = 0;

@@ -72,9 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   set_planet_specs(0);
   init_randrat();
   // One offscreen context for the whole run.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32)) {
-    SYS_gl_load_entries();
+  if (fuzz_offscreen_window()) {
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
     ren.num_tex_units = units;

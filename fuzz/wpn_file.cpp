@@ -61,11 +61,7 @@ static int is_weapon_file(const uint8_t* d, size_t n) {
 static bool s_have_gl = false;  // a context to draw in (feedback mode only)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32)) {
-    SYS_gl_load_entries();
-    s_have_gl = true;
-  }
+  s_have_gl = fuzz_offscreen_window();
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include "core/hl_alert.h"
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
+#include "core/hl_types_env.h"
+#include "nav/io_apt_nav.h"
 
 static void fuzz_alert_hook(const AlertRecord& r) {
   if (r.kind == ALERT_FATAL) throw FuzzAlert(r.l1);
@@ -25,10 +27,27 @@ static const bool s_installed = [] {
 // they are the driver's, not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libGLX_mesa.so\n"; }
 
-void fuzz_panel_context() {
+bool fuzz_offscreen_window() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (SYS_register_window_class("Kavrel", SYS_def_window_proc) && SYS_create_window("Kavrel", 64, 64, 32))
-    SYS_gl_load_entries();
+  if (!SYS_register_window_class("Kavrel", SYS_def_window_proc) || !SYS_create_window("Kavrel", 64, 64, 32))
+    return false;
+  SYS_gl_load_entries();
+  return true;
+}
+
+void fuzz_screen_context() {
+  fuzz_offscreen_window();
+  mnw.x_res_now     = 1024;
+  mnw.y_res_now     = 768;
+  mnw.win_dx        = 977;
+  mnw.win_dy        = 766;
+  ren.current_alpha = 1;
+  set_unit_factors();
+  set_planet_specs(0);
+}
+
+void fuzz_panel_context() {
+  fuzz_offscreen_window();
   clear_acf(0);  // the aircraft's tables sized, as after a load
   ren.current_alpha = 1;
   ren.num_tex_units = 1;

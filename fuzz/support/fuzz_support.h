@@ -56,6 +56,15 @@ struct FuzzTarget {
 extern const FuzzTarget kavrel_fuzz_targets[];
 extern const int        kavrel_fuzz_target_count;
 
+// A 64 x 64 offscreen window with its OpenGL entries; false when the
+// system has no display. Call from LLVMFuzzerInitialize.
+bool fuzz_offscreen_window();
+
+// The settings screens' context: the offscreen window, a 1024 x 768 screen
+// holding a 977 x 766 window, full alpha, the unit factors and Earth's
+// constants. Call from LLVMFuzzerInitialize.
+void fuzz_screen_context();
+
 // The panel's drawing context for the instrument targets: a 64 x 64
 // offscreen window with its OpenGL entries (none when the system has no
 // display), aircraft 0's tables sized as after a load, one texture unit,
