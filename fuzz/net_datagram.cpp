@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +26,7 @@
 #include "devices/HL_NET.h"
 #include "fuzz_support.h"
 #include "platform/sys_net.h"
+#include "scenery/io_scn.h"
 #include "sim/init_flt.h"
 #include "sim/snapshots.h"
 
@@ -53,6 +55,15 @@ void net_fuzz_start() {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "Traffic.acf") << "x";
   acf_path = dir.string() + "/";
+  // A snapshot far from the region loads the tiles around it. Their drawable
+  // patches are freed by clear_degree only, never by the tiles' destructors:
+  // left loaded at exit, the destructors drop the last pointers to them
+  // before the leak check runs, and it reports them. Cleared here, before
+  // the destructors (this runs first, being registered after them).
+  std::atexit([] {
+    for (auto& column : xdeg)
+      for (xdeg_struct& tile : column) clear_degree(&tile);
+  });
   NET_set_receive_port(0);  // never the program's port
   net_peer = SYS_udp_open();
   SYS_udp_bind_any(net_peer, 0);
