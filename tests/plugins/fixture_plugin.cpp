@@ -73,7 +73,8 @@ void Say(const char* format, ...) {
 #if defined(FIXTURE_LOGGER)
 // The calls each loop logs; after them it runs on quietly.
 constexpr int kLoggedCalls = 3;
-int sEveryCycleCalls = 0, sThirdCycleCalls = 0, sHalfSecondCalls = 0;
+int  sEveryCycleCalls = 0, sThirdCycleCalls = 0, sHalfSecondCalls = 0;
+bool sReloadAsked = false;
 
 float EveryCycle(float, float, int32_t cycle, void*) {
   if (++sEveryCycleCalls == 1) {
@@ -91,6 +92,7 @@ float EveryCycle(float, float, int32_t cycle, void*) {
     if (reload && std::strcmp(reload, "1") == 0 && !std::getenv("KAVREL_FIXTURE_RELOADED")) {
       setenv("KAVREL_FIXTURE_RELOADED", "1", 1);
       Say("reload asked in cycle %d", cycle);
+      sReloadAsked = true;
       VREKReloadPlugins();
     }
   }
@@ -102,6 +104,8 @@ float EveryThirdCycle(float, float, int32_t cycle, void*) {
 }
 float EveryHalfSecond(float since, float, int32_t, void*) {
   if (++sHalfSecondCalls <= kLoggedCalls) Say("every half second: %s", since >= 0.5f ? "at least 0.5 s" : "early");
+  // Later in the list than the loop that asked: still called in that pass.
+  if (sReloadAsked) Say("half second loop after the reload was asked");
   return 0.5f;
 }
 #endif
