@@ -185,7 +185,7 @@ struct DrAccessors {
   void (*sb)(void*, void*, int, int)     = nullptr;
 };
 
-void dr_register(TolvRegisterDataAccessorFn reg, const char* name, int types, const DrAccessors& a,
+void dr_register(VREKRegisterDataAccessor_t reg, const char* name, int types, const DrAccessors& a,
                  void* refcon) {
   reg(name, types, 1, a.gi, a.si, a.gf, a.sf, a.gd, a.sd, a.gvi, a.svi, a.gvf, a.svf, a.gb, a.sb,
       refcon, refcon);
@@ -220,7 +220,7 @@ DrAccessors dr_scalar_accessors(int table, int field) {
 
 // A scalar table: its entries are the rows of 'table' in the row list, in
 // order, from 'first'.
-void dr_register_scalars(TolvRegisterDataAccessorFn reg, const TolvDataItem* items, int types,
+void dr_register_scalars(VREKRegisterDataAccessor_t reg, const TolvDataItem* items, int types,
                          const TolvDataRow* rows, int first) {
   for (int i = 0; items[i].name; i++) {
     const TolvDataRow& row = rows[first + i];
@@ -229,12 +229,12 @@ void dr_register_scalars(TolvRegisterDataAccessorFn reg, const TolvDataItem* ite
 }
 
 template <class Item>
-void dr_register_entries(TolvRegisterDataAccessorFn reg, Item* items, int types, const DrAccessors& a) {
+void dr_register_entries(VREKRegisterDataAccessor_t reg, Item* items, int types, const DrAccessors& a) {
   for (int i = 0; items[i].name; i++) dr_register(reg, items[i].name, types, a, &items[i]);
 }
 }  // namespace
 
-void TolvDataRefs_RegisterWith(TolvRegisterDataAccessorFn reg) {
+void RegisterDataAccessors(VREKRegisterDataAccessor_t reg) {
   // the base tables, then the fetches (which complete the sub-record rows)
   TolvDataRefs_InitStaticData();
   TolvDataItem*            ints       = GetIntItems();

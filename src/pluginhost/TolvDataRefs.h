@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "pluginmgr/VREKHooks.h"
+
 // ---------------------------------------------------------------------------
 // Table entries. A table ends at its first entry with a null name; the
 // entries are never freed.
@@ -124,17 +126,13 @@ void ResyncPlaneControl(int plane);
 // ---------------------------------------------------------------------------
 // Registration
 // ---------------------------------------------------------------------------
-// The registry's entry point, as the plug-in manager exports it.
-using TolvRegisterDataAccessorFn = void* (*)(const char* name, int types, int writable,
-    int (*)(void*), void (*)(void*, int), float (*)(void*), void (*)(void*, float),
-    double (*)(void*), void (*)(void*, double), int (*)(void*, int*, int, int),
-    void (*)(void*, int*, int, int), int (*)(void*, float*, int, int),
-    void (*)(void*, float*, int, int), int (*)(void*, void*, int, int),
-    void (*)(void*, void*, int, int), void* read_refcon, void* write_refcon);
-// Fills the base tables, fetches the direct tables and registers every
-// named entry of the fifteen tables through 'reg', writable 1, type bits and
-// refcons by table. Keeps none of the handles.
-void TolvDataRefs_RegisterWith(TolvRegisterDataAccessorFn reg);
+// Fills the base tables, fetches the direct tables (completing their
+// sub-record rows) and registers every named entry of the fifteen tables
+// through the manager's bound entry point 'reg', writable 1, type bits and
+// refcons by table. Keeps none of the handles. Runs once, after the hooks
+// table is filled and before the manager starts its plug-ins, so every
+// built-in reference belongs to plug-in 0.
+void RegisterDataAccessors(VREKRegisterDataAccessor_t reg);
 
 // ---------------------------------------------------------------------------
 // The twenty generic accessors of the direct references. The scalar ones
