@@ -211,7 +211,7 @@ TEST_F(DataRefSweep, NamesRegisteredTwice) {
 
 namespace {
 
-VREKDataRef find(const char* name) {
+VREKDataRef found(const char* name) {
   VREKDataRef h = HV(VREKFindDataRef)(name);
   EXPECT_NE(h, nullptr) << name;
   return h;
@@ -220,63 +220,96 @@ VREKDataRef find(const char* name) {
 // The cases of the tables themselves.
 TEST_F(DataRefSweep, TableCases) {
   // Another aircraft's flaps, by slot.
-  HV(VREKSetDataf)(find("sim/multiplayer/position/plane1_flap_ratio"), 0.75f);
+  HV(VREKSetDataf)(found("sim/multiplayer/position/plane1_flap_ratio"), 0.75f);
   EXPECT_EQ(flt[1].fla1_rat, 0.75f);
-  HV(VREKSetDataf)(find("sim/multiplayer/position/plane9_flap_ratio2"), 0.25f);
+  HV(VREKSetDataf)(found("sim/multiplayer/position/plane9_flap_ratio2"), 0.25f);
   EXPECT_EQ(flt[9].fla2_rat, 0.25f);
   EXPECT_EQ(flt[9].fla1_rat, 0.0f);
   // The region's size: the references' own copies.
-  EXPECT_EQ(HV(VREKGetDatai)(find("sim/graphics/scenery/earth_lat_loaded")), 2);
-  EXPECT_EQ(HV(VREKGetDatai)(find("sim/graphics/scenery/earth_lon_loaded")), 3);
-  EXPECT_EQ(HV(VREKGetDatai)(find("sim/graphics/scenery/mars_lat_loaded")), 6);
-  VREKDataRef mars_lon = find("sim/graphics/scenery/mars_lon_loaded");
+  EXPECT_EQ(HV(VREKGetDatai)(found("sim/graphics/scenery/earth_lat_loaded")), 2);
+  EXPECT_EQ(HV(VREKGetDatai)(found("sim/graphics/scenery/earth_lon_loaded")), 3);
+  EXPECT_EQ(HV(VREKGetDatai)(found("sim/graphics/scenery/mars_lat_loaded")), 6);
+  VREKDataRef mars_lon = found("sim/graphics/scenery/mars_lon_loaded");
   EXPECT_EQ(HV(VREKGetDatai)(mars_lon), 9);
   HV(VREKSetDatai)(mars_lon, 12);
   EXPECT_EQ(HV(VREKGetDatai)(mars_lon), 12);
   EXPECT_EQ(lon_secs[1], 9);
   HV(VREKSetDatai)(mars_lon, 9);
   // The weapon count, whatever the aircraft.
-  EXPECT_EQ(HV(VREKGetDatai)(find("sim/weapons/weapon_count")), 25);
+  EXPECT_EQ(HV(VREKGetDatai)(found("sim/weapons/weapon_count")), 25);
   clear_acf(0);
   // One failure of one engine.
   memset(flt[0].fail_stat, FAIL_STAT_MTBF, sizeof flt[0].fail_stat);
-  VREKDataRef engfai0 = find("sim/operation/failures/rel_engfai0");
+  VREKDataRef engfai0 = found("sim/operation/failures/rel_engfai0");
   HV(VREKSetDatai)(engfai0, FAIL_STAT_FAILED);
   EXPECT_EQ(flt[0].fail_stat[376], FAIL_STAT_FAILED);
   for (int id : {375, 377, 378, 379}) EXPECT_EQ(flt[0].fail_stat[id], FAIL_STAT_MTBF) << id;
   EXPECT_EQ(HV(VREKGetDatai)(engfai0), 6);
   // The radar, as float and as int.
   veh[0].has_radar = 1;
-  EXPECT_EQ(HV(VREKGetDataf)(find("sim/cockpit/misc/has_radar")), 1.0f);
-  EXPECT_EQ(HV(VREKGetDatai)(find("sim/aircraft/overflow/acf_has_radar")), 1);
+  EXPECT_EQ(HV(VREKGetDataf)(found("sim/cockpit/misc/has_radar")), 1.0f);
+  EXPECT_EQ(HV(VREKGetDatai)(found("sim/aircraft/overflow/acf_has_radar")), 1);
   // Another aircraft in slot 0: the addresses taken at registration still
   // reach its body and airfoil records.
   clear_acf(0);
   veh[0].part[0].cd = 0.031f;
   veh[0].afl[0].Lpow = 1.75f;
-  EXPECT_EQ(HV(VREKGetDataf)(find("sim/aircraft/bodies/acf_fuse_cd")), 0.031f);
-  EXPECT_EQ(HV(VREKGetDataf)(find("sim/airfoils/afl_Lpow")), 1.75f);
+  EXPECT_EQ(HV(VREKGetDataf)(found("sim/aircraft/bodies/acf_fuse_cd")), 0.031f);
+  EXPECT_EQ(HV(VREKGetDataf)(found("sim/airfoils/afl_Lpow")), 1.75f);
   // Fixed wing records, whatever the layout.
   flt[0].wing[9].ail1_def  = -4.0f;
   flt[0].wing[10].ail1_def = 5.0f;
-  EXPECT_EQ(HV(VREKGetDataf)(find("sim/flightmodel/controls/lail1def")), -4.0f);
-  EXPECT_EQ(HV(VREKGetDataf)(find("sim/flightmodel/controls/rail1def")), 5.0f);
+  EXPECT_EQ(HV(VREKGetDataf)(found("sim/flightmodel/controls/lail1def")), -4.0f);
+  EXPECT_EQ(HV(VREKGetDataf)(found("sim/flightmodel/controls/rail1def")), 5.0f);
   // A second name.
-  HV(VREKSetDataf)(find("sim/flightmodel/position/local_vx"), 33.0f);
-  EXPECT_EQ(HV(VREKGetDataf)(find("sim/flightmodel/forces/ve")), 33.0f);
+  HV(VREKSetDataf)(found("sim/flightmodel/position/local_vx"), 33.0f);
+  EXPECT_EQ(HV(VREKGetDataf)(found("sim/flightmodel/forces/ve")), 33.0f);
 }
 
 // The cases of registration and the generic accessors.
 TEST_F(DataRefSweep, AccessorCases) {
   flt[0].dob_lat = 34.095352123456;
-  VREKDataRef lat = find("sim/flightmodel/position/latitude");
+  VREKDataRef lat = found("sim/flightmodel/position/latitude");
   EXPECT_EQ(HV(VREKGetDataf)(lat), (float)34.095352123456);
   HV(VREKSetDataf)(lat, 47.5f);
   EXPECT_EQ(flt[0].dob_lat, 47.5);
-  VREKDataRef local_x = find("sim/flightmodel/position/local_x");
+  VREKDataRef local_x = found("sim/flightmodel/position/local_x");
   HV(VREKSetDatad)(local_x, 1.0);
   EXPECT_EQ(HV(VREKGetDataf)(local_x), 1.0f);
   EXPECT_EQ(HV(VREKGetDatai)(local_x), 0);  // no int accessor
 }
 
 }  // namespace
+
+namespace {
+float SweepPluginValue(void* refcon) { return *(float*)refcon; }
+}  // namespace
+
+// The unload and reload of all plug-ins: the simulator's references keep
+// their handles; a plug-in's reference and shared item are gone, and the
+// item starts again at its first size when shared anew.
+TEST_F(DataRefSweep, SimulatorReferencesOutliveAReloadOfThePlugins) {
+  VREKDataRef com1   = found("sim/cockpit/radios/com1_freq_hz");
+  static float value = 3.0f;
+  VREKDataRef  mine  = nullptr;
+  bound_relay([&] {
+    mine = HV(VREKRegisterDataAccessor)("test/plugin/value", 2, 1, nullptr, nullptr, SweepPluginValue, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        &value, &value);
+    HV(VREKShareData)("test/plugin/shared", 16, nullptr, nullptr);
+  });
+  int32_t four[4] = {1, 2, 3, 4};
+  HV(VREKSetDatavi)(HV(VREKFindDataRef)("test/plugin/shared"), four, 0, 4);
+  EXPECT_EQ(HV(VREKGetDataf)(mine), 3.0f);
+  app_path = BoundVrek::get().folder();
+  HV(VREKReloadPlugins)();
+  HV(VREKEventHook)(0, 1.0f, 0.0f, 0, 0);  // the next frame reloads
+  EXPECT_EQ(HV(VREKIsDataRefGood)(mine), 0);
+  EXPECT_EQ(HV(VREKGetDataf)(mine), 0.0f);
+  EXPECT_EQ(HV(VREKFindDataRef)("test/plugin/shared"), nullptr);
+  EXPECT_EQ(HV(VREKFindDataRef)("sim/cockpit/radios/com1_freq_hz"), com1);
+  HV(VREKSetDatai)(com1, 12345);
+  EXPECT_EQ(nav.Cfreq[0], 12345);
+  bound_relay([&] { HV(VREKShareData)("test/plugin/shared", 16, nullptr, nullptr); });
+  EXPECT_EQ(HV(VREKGetDatavi)(HV(VREKFindDataRef)("test/plugin/shared"), nullptr, 0, 0), 1);
+}
