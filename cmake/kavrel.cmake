@@ -142,6 +142,8 @@ set(KAVREL_OWN_UNIT
     tests/scenery/test_region_tsan.cpp
     # The one file that sees the checkout's absolute paths (tests/CMakeLists.txt).
     tests/support/test_main.cpp
+    # The X11 headers define None, Status, Bool and the like.
+    src/platform/sys_window_x11.cpp
 )
 
 # kavrel_unity(<target> <sources>): compiles the target's sources in

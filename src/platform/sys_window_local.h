@@ -76,3 +76,11 @@ void sys_window_origin(int* x, int* y);
 // Nulls SYS_gl (the context is going).
 void sys_gl_clear_entries();
 
+
+// ---------------------------------------------------------------------------
+// The window system's id (sys_window_x11.cpp, compiled on its own: the X11
+// headers define names such as None and Status that clash with the rest)
+// ---------------------------------------------------------------------------
+struct SDL_Window;
+// The X11 window number of an SDL window, 0 when it has none.
+uint32_t sys_x11_window_id(SDL_Window* window);

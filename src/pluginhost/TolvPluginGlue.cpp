@@ -21,6 +21,7 @@
 
 #include "core/hl_types.h"
 #include "platform/sys_library.h"
+#include "pluginhost/TolvDataRefs.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "pluginmgr/VREKHooks.h"
 
@@ -110,6 +111,10 @@ void TolvPInitializePlugins(const char* folder) {
   vrekHooks.VREKGetPrefsPath_f   = TolvGetPrefsPath;
   vrekHooks.VREKGetVersions_f    = TolvGetVersions;
   vrekHooks.VREKGetLanguage_f    = TolvGetLanguage;
+
+  // The built-in data references, before the manager loads any plug-in:
+  // they belong to plug-in 0 and outlive every unload.
+  if (vrekRegisterDataAccessor) RegisterDataAccessors(vrekRegisterDataAccessor);
 
   const int32_t revision = vrekInitializePlugins(base.c_str(), &vrekHooks);
   if (revision != VREK_REVISION) {
