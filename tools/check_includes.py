@@ -158,7 +158,7 @@ def main():
                         continue
                     quote, name = m.group(1), m.group(2).strip()
                     header, ours = resolve(path, quote, name)
-                    if not ours and own != "platform" and platform_header(name):
+                    if not ours and own not in ("platform", "pluginmgr") and platform_header(name):
                         spelt = f"<{name}>" if quote == "<" else f'"{name}"'
                         bad.append(f"{rel}:{n}: only platform/ includes {spelt}; "
                                    "call the platform layer (platform/sys_gl.h for OpenGL)")

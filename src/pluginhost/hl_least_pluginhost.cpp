@@ -21,14 +21,12 @@ void TolvP_test_record_events(bool on) {
 }
 const std::vector<PluginEventCall>& TolvP_test_events() { return s_events; }
 
-void TolvPInitializePlugins(const char*) {}
-void TolvPShutdownPlugins() {}
 static int (*s_planes_hook)(int count) = nullptr;
 void TolvP_test_bind_planes_to_handle(int (*answer)(int count)) { s_planes_hook = answer; }
 int  TolvPGetNumberPlanesToHandle(int count, int) { return s_planes_hook ? s_planes_hook(count) : count; }
 int  TolvPKeyPressHook(int, int, int) { return 1; }
 int  TolvPMouseClickHook(int, int, int) { return 1; }
-void TolvPEventHook(int event, float real_time, float value, int a, int b) {
+void TolvP_test_note_event(int event, float real_time, float value, int a, int b) {
   if (s_record_events) s_events.push_back({event, real_time, value, a, b});
 }
 void TolvPUpdatePlaneNameAndPath(int, char*, char*) {}

@@ -15,6 +15,9 @@ struct PluginEventCall {
 // turning it on forgets the calls kept so far.
 void                                TolvP_test_record_events(bool on);
 const std::vector<PluginEventCall>& TolvP_test_events();
+// Keeps one TolvPEventHook call while recording is on (TolvPEventHook
+// calls it before it passes the event on to the manager).
+void TolvP_test_note_event(int event, float real_time, float value, int a, int b);
 
 // Tests only: binds a function as the plug-in manager's drawing hook (null
 // unbinds); TolvPDoDrawingHook asks it while no screen is up.

@@ -1,0 +1,4 @@
+// VREKMenus.h -- plug-in menus (filled in by the menu work).
+#pragma once
+
+#include "VREKDefs.h"
