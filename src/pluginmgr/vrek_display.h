@@ -90,6 +90,7 @@ struct DisplayState {
   WindowRecord*                   focus   = nullptr;
   WindowRecord*                   capture = nullptr;
   std::vector<DrawCallbackRecord> draws;
+  std::vector<uint64_t>           draw_keys;  // per record: DISP_draw_key, or DISP_DEAD_KEY once removed
   std::vector<KeySnifferRecord>   sniffers;
   std::vector<HotKeyRecord*>      hotkeys;
   std::vector<HotKeyRecord*>      retired_hotkeys;  // unregistered, kept until the unload
@@ -102,6 +103,13 @@ struct DisplayState {
   std::vector<WindowRecord*> snapshot;            // the window walks' copies, nested walks stacked
 };
 extern DisplayState s_disp;
+
+// The drawing walks compare one word per record: phase and side together.
+// A removed record's word has side 2, which no walk asks for.
+inline uint64_t DISP_draw_key(int32_t phase, int32_t wants_before) {
+  return (uint64_t)(uint32_t)phase << 32 | (uint32_t)wants_before;
+}
+constexpr uint64_t DISP_DEAD_KEY = 2;
 
 // Marks a walk; the outermost one's end compacts what its walks removed.
 class DisplayWalk {

@@ -21,6 +21,7 @@ int32_t VREKRegisterDrawCallback(VREKDrawCallback_f callback, int32_t phase, int
   for (const DrawCallbackRecord& r : s_disp.draws)
     if (same_registration(r, callback, owner, phase, wants_before, refcon)) return 0;
   s_disp.draws.push_back({callback, owner, phase, wants_before, refcon, false});
+  s_disp.draw_keys.push_back(DISP_draw_key(phase, wants_before));
   return 1;
 }
 
@@ -31,10 +32,12 @@ int32_t VREKUnregisterDrawCallback(VREKDrawCallback_f callback, int32_t phase, i
   for (size_t i = 0; i < v.size(); ++i) {
     if (!same_registration(v[i], callback, owner, phase, wants_before, refcon)) continue;
     if (s_disp.walk_depth > 0) {
-      v[i].dead    = true;  // a walk may hold its index
-      s_disp.dirty = true;
+      v[i].dead           = true;  // a walk may hold its index
+      s_disp.draw_keys[i] = DISP_DEAD_KEY;
+      s_disp.dirty        = true;
     } else {
       v.erase(v.begin() + (std::ptrdiff_t)i);
+      s_disp.draw_keys.erase(s_disp.draw_keys.begin() + (std::ptrdiff_t)i);
     }
     return 1;
   }
@@ -45,10 +48,11 @@ int32_t RunDrawCallbacks(int32_t is_before, int32_t phase) {
   int32_t     result = 1;
   DisplayWalk walk;
   // Registrations made by a callback land past `n`: this walk does not see them.
-  const size_t n = s_disp.draws.size();
+  const size_t   n    = s_disp.draw_keys.size();
+  const uint64_t want = DISP_draw_key(phase, is_before);
   for (size_t i = 0; i < n; ++i) {
+    if (s_disp.draw_keys[i] != want) continue;  // other phase or side, or removed
     const DrawCallbackRecord& r = s_disp.draws[i];
-    if (r.dead || r.phase != phase || r.wants_before != is_before) continue;
     VREKDrawCallback_f cb     = r.callback;
     void*              refcon = r.refcon;
     PluginContext      ctx(r.owner);

@@ -18,8 +18,17 @@ DisplayState s_disp;
 // Drops the dead records of the vector-held registries and releases the
 // windows destroyed while a walk held them. Allocates nothing.
 static void compact_registries() {
-  auto& d = s_disp.draws;
-  d.erase(std::remove_if(d.begin(), d.end(), [](const DrawCallbackRecord& r) { return r.dead; }), d.end());
+  auto&  d    = s_disp.draws;
+  auto&  keys = s_disp.draw_keys;
+  size_t kept = 0;
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (d[i].dead) continue;
+    d[kept]    = d[i];
+    keys[kept] = keys[i];
+    ++kept;
+  }
+  d.resize(kept);
+  keys.resize(kept);
   auto& k = s_disp.sniffers;
   k.erase(std::remove_if(k.begin(), k.end(), [](const KeySnifferRecord& r) { return r.dead; }), k.end());
   for (WindowRecord* w : s_disp.dead_windows) delete w;
@@ -242,8 +251,9 @@ void ReleaseFocusOfPlugin(int32_t plugin_id) {
 void ClearDisplayRegistrations() {
   DisplayWalk walk;  // a walk in progress keeps its records until it ends
   for (DrawCallbackRecord& r : s_disp.draws) r.dead = true;
+  for (uint64_t& k : s_disp.draw_keys) k = DISP_DEAD_KEY;
   for (KeySnifferRecord& r : s_disp.sniffers) r.dead = true;
-  s_disp.dirty = true;
+  s_disp.dirty   = true;
   s_disp.focus   = nullptr;
   s_disp.capture = nullptr;
   while (!s_disp.windows.empty()) release_window(s_disp.windows.back());
@@ -255,8 +265,11 @@ void ClearDisplayRegistrations() {
 
 void DropDisplayRegistrationsOf(VREKPluginID id) {
   DisplayWalk walk;
-  for (DrawCallbackRecord& r : s_disp.draws)
-    if (r.owner == id) r.dead = true;
+  for (size_t i = 0; i < s_disp.draws.size(); ++i)
+    if (s_disp.draws[i].owner == id) {
+      s_disp.draws[i].dead  = true;
+      s_disp.draw_keys[i] = DISP_DEAD_KEY;
+    }
   for (KeySnifferRecord& r : s_disp.sniffers)
     if (r.owner == id) r.dead = true;
   s_disp.dirty = true;
