@@ -3,12 +3,14 @@
 // Runs: main thread, for each key event the window layer delivers.
 // The shell takes a key's character from the low byte of its virtual-key
 // number and the plug-in manager reads the scan code from the key data, so
-// both must be the numbers a Windows PC gives for the same key.
+// both must be the numbers a Windows PC gives for the same key. The layout
+// calls of sys_keylayout.h read the same table.
 
 #include <SDL.h>
 
 #include <iterator>
 
+#include "platform/sys_keylayout.h"
 #include "platform/sys_window_local.h"
 
 // Set-1 scan codes are those of the PC/AT keyboard controller; the
@@ -176,4 +178,132 @@ int SYS_key_row_count() { return KEY_ROW_COUNT; }
 
 const SysKeyRow* SYS_key_row(int index) {
   return index >= 0 && index < KEY_ROW_COUNT ? &k_keys[index] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The layout calls (sys_keylayout.h)
+// ---------------------------------------------------------------------------
+
+// US English: language 0x0409 in both halves of the handle.
+static constexpr uint64_t US_LAYOUT = 0x04090409;
+
+uint64_t SYS_keyboard_layout(uint32_t /*thread_id*/) { return US_LAYOUT; }
+
+// What a scan code of the keypad is without Num Lock: the key printed beside
+// its number. Windows' US layout gives these for a scan code without the
+// extended prefix; 0x45 alone is Num Lock (Pause comes as a sequence).
+static int keypad_scan_vk(int scan) {
+  switch (scan) {
+    case 0x47: return VK_HOME;
+    case 0x48: return VK_UP;
+    case 0x49: return VK_PRIOR;
+    case 0x4B: return VK_LEFT;
+    case 0x4C: return 0x0C;  // VK_CLEAR, the keypad 5
+    case 0x4D: return VK_RIGHT;
+    case 0x4F: return VK_END;
+    case 0x50: return VK_DOWN;
+    case 0x51: return VK_NEXT;
+    case 0x52: return VK_INSERT;
+    case 0x53: return VK_DELETE;
+    case 0x45: return VK_NUMLOCK;
+    default: return 0;
+  }
+}
+
+// The row a set-1 scan code without its extended prefix names: the keypad
+// and main-block keys come before the extended rows sharing their code.
+static const SysKeyRow* row_of_plain_scan(int scan) {
+  for (const SysKeyRow& r : k_keys)
+    if (r.scan == scan && !r.extended) return &r;
+  return nullptr;
+}
+
+// A key's unshifted, shifted and Ctrl characters on the US layout; 0 is none.
+struct CharRow {
+  uint8_t vk;
+  char    plain, shifted, ctrl;
+};
+static const CharRow k_chars[] = {
+    {'1', '1', '!', 0}, {'2', '2', '@', 0}, {'3', '3', '#', 0}, {'4', '4', '$', 0},
+    {'5', '5', '%', 0}, {'6', '6', '^', 0}, {'7', '7', '&', 0}, {'8', '8', '*', 0},
+    {'9', '9', '(', 0}, {'0', '0', ')', 0},
+    {VK_OEM_1, ';', ':', 0}, {VK_OEM_PLUS, '=', '+', 0}, {VK_OEM_COMMA, ',', '<', 0},
+    {VK_OEM_MINUS, '-', '_', 0}, {VK_OEM_PERIOD, '.', '>', 0}, {VK_OEM_2, '/', '?', 0},
+    {VK_OEM_3, '`', '~', 0}, {VK_OEM_4, '[', '{', 0x1B}, {VK_OEM_5, '\\', '|', 0x1C},
+    {VK_OEM_6, ']', '}', 0x1D}, {VK_OEM_7, '\'', '"', 0}, {VK_OEM_102, '\\', '|', 0x1C},
+    {VK_SPACE, ' ', ' ', ' '}, {VK_RETURN, '\r', '\r', '\n'}, {VK_BACK, '\b', '\b', 0x7F},
+    {VK_ESCAPE, 0x1B, 0x1B, 0x1B}, {VK_TAB, '\t', '\t', 0},
+    {VK_MULTIPLY, '*', '*', 0}, {VK_ADD, '+', '+', 0}, {VK_SUBTRACT, '-', '-', 0},
+    {VK_DECIMAL, '.', '.', 0}, {VK_DIVIDE, '/', '/', 0},
+};
+
+static const CharRow* char_row(uint32_t vk) {
+  for (const CharRow& c : k_chars)
+    if (c.vk == vk) return &c;
+  return nullptr;
+}
+
+uint32_t SYS_map_virtual_key(uint32_t code, uint32_t map_type, uint64_t /*layout*/) {
+  if (code > 0xFF) return 0;
+  switch (map_type) {
+    case SYS_MAPVK_VK_TO_VSC: {
+      const SysKeyRow* r = SYS_key_row_for_vk((int)code);
+      return r ? r->scan : 0;
+    }
+    case SYS_MAPVK_VSC_TO_VK:
+    case SYS_MAPVK_VSC_TO_VK_EX: {
+      if (int vk = keypad_scan_vk((int)code)) return (uint32_t)vk;
+      const SysKeyRow* r = row_of_plain_scan((int)code);
+      if (!r) return 0;
+      return map_type == SYS_MAPVK_VSC_TO_VK_EX && r->sided_vk ? r->sided_vk : r->vk;
+    }
+    case SYS_MAPVK_VK_TO_CHAR: {
+      if ((code >= 'A' && code <= 'Z')) return code;
+      if (code >= VK_NUMPAD0 && code <= VK_NUMPAD0 + 9) return '0' + (code - VK_NUMPAD0);
+      const CharRow* c = char_row(code);
+      return c ? (uint8_t)c->plain : 0;
+    }
+    default: return 0;
+  }
+}
+
+void SYS_keyboard_state(uint8_t state[256]) {
+  for (int vk = 0; vk < 256; ++vk) {
+    const int16_t s = SYS_key_state(vk);
+    state[vk]       = (uint8_t)((s < 0 ? 0x80 : 0) | (s & 1));
+  }
+}
+
+int32_t SYS_to_ascii(uint32_t vk, uint32_t /*scan*/, const uint8_t state[256], uint16_t chars[2],
+                     uint32_t /*flags*/, uint64_t /*layout*/) {
+  if (!state || !chars || vk > 0xFF) return 0;
+  const bool shift = state[VK_SHIFT] & 0x80;
+  const bool ctrl  = state[VK_CONTROL] & 0x80;
+  const bool alt   = state[VK_MENU] & 0x80;
+  const bool caps  = state[VK_CAPITAL] & 1;
+  if (ctrl && alt) return 0;  // AltGr: the US layout puts nothing there
+
+  int ch = 0;
+  if (vk >= 'A' && vk <= 'Z') {
+    if (ctrl) ch = (int)(vk - 'A' + 1);
+    else ch = (shift != caps) ? (int)vk : (int)(vk - 'A' + 'a');
+  } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) {
+    if (!ctrl) ch = '0' + (int)(vk - VK_NUMPAD0);
+  } else if (const CharRow* c = char_row(vk)) {
+    if (ctrl) {
+      ch = c->ctrl;
+      // Shift and Ctrl with 2, 6 and - give the three codes no key has alone.
+      if (shift && vk == '2') {
+        chars[0] = 0;
+        return 1;
+      }
+      if (shift && vk == '6') ch = 0x1E;
+      if (shift && vk == VK_OEM_MINUS) ch = 0x1F;
+    } else {
+      ch = shift ? c->shifted : c->plain;
+    }
+  }
+  if (ch == 0) return 0;
+  chars[0] = (uint16_t)(uint8_t)ch;
+  return 1;
 }

@@ -48,6 +48,10 @@ inline void ButtonPress(int32_t* list, int32_t release, int32_t held) {
 }
 }  // namespace vrek_harness
 
+// Fills more of the hooks table, after the harness's own slots (a test's
+// host side: the screen, the mouse, the menus); null for none.
+inline void (*gExtraHooks)(VREKHooks& hooks) = nullptr;
+
 // The built library and its exports, looked up by name as the program does.
 class Vrek {
  public:
@@ -104,6 +108,7 @@ class VrekRun {
     hooks_.VREKGetPrefsPath_f   = vrek_harness::PrefsPath;
     hooks_.VREKGetVersions_f    = vrek_harness::Versions;
     hooks_.VREKCommandButtonPress_f = vrek_harness::ButtonPress;
+    if (gExtraHooks) gExtraHooks(hooks_);
     revision_ = VREK_FN(VREKInitializePlugins)(dir_.path().c_str(), &hooks_);
     started_  = true;
   }

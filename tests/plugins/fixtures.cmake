@@ -30,3 +30,20 @@ add_custom_command(OUTPUT ${KAVREL_PLUGIN_FIXTURES}/notelf.tvk
   DEPENDS ${CMAKE_SOURCE_DIR}/tests/plugins/notelf.tvk)
 add_custom_target(kavrel_plugin_notelf DEPENDS ${KAVREL_PLUGIN_FIXTURES}/notelf.tvk)
 add_dependencies(kavrel_plugin_fixtures kavrel_plugin_notelf)
+
+# The display probe (probe_plugin.cpp): windows, draw callbacks, sniffers,
+# hot keys and a menu as the "<name>.cfg" beside it says, every callback
+# logged.
+add_library(kavrel_plugin_probe MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/probe_plugin.cpp)
+target_include_directories(kavrel_plugin_probe PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
+target_compile_options(kavrel_plugin_probe PRIVATE -fvisibility=hidden)
+if(KAVREL_FUZZ)
+  get_target_property(_opts kavrel_plugin_probe COMPILE_OPTIONS)
+  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+  set_target_properties(kavrel_plugin_probe PROPERTIES COMPILE_OPTIONS "${_opts}")
+endif()
+target_link_libraries(kavrel_plugin_probe PRIVATE VREK ${CMAKE_DL_LIBS})
+set_target_properties(kavrel_plugin_probe PROPERTIES PREFIX "" OUTPUT_NAME probe SUFFIX ".tvk"
+    LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+add_dependencies(kavrel_plugin_fixtures kavrel_plugin_probe)
