@@ -98,3 +98,33 @@ TEST_F(OldHandles, LeverPlacesItsHandleAndFollowsTheDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every primitive in one frame of calls, warmed up once: no heap.
+TEST_F(OldHandles, EveryPrimitiveDrawsWithoutAllocating) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  auto frame = [] {
+    ins_size = 1.5f;
+    for (int font : {100, 101, 103, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118})
+      OLD_OGL_string(0, 10, 10, "Legacy text - wraps / here: 0123456789", 60, font);
+    OLD_OGL_number(0, 0, 0, 1234.5f, 6, 1, 1, 110);
+    OLD_OGL_number(0, 0, 0, 1e12f, 4, 0, 1, 118);
+    OLD_plot_solid_tape(2, 0, 0, 355);
+    OLD_plot_solid_tape_group(0, 0, -1299.5f, 5);
+    OLD_plot_clear_tape(0, 1, -13, 9, 0, 58, -999, 123.4f, 2, 10, 2, 1, 2, 110);
+    OLD_plot_clear_tape(0, -1, -13, 9, 0, 40, 10, 355, 5, 10, 5, 0, 0, 109);
+    for (int k = 0; k < OLD_NEEDLE_KINDS; k += 7) OLD_plot_INS_needle(0, 0, 33, k);
+    OLD_plot_DG(88, 2, 1);
+    ins_type = 505;
+    (void)OLD_a_of_v(140);
+    ins_type = 446;
+    OLD_plot_INS_handle(0, 0, 1);
+    ins_type    = 135;
+    float value = 0.5f;
+    OLD_plot_econ(1, 0, &value, 50, -50, 10, 1);
+  };
+  EXPECT_EQ(allocations_after_warmup(frame), 0);
+}
+
+}  // namespace
