@@ -268,14 +268,19 @@ void TEXT_plot_string(float x, float y, std::string_view text, float row, float 
 
 // [SECTION] Hit boxes
 
-// The box test all hit primitives share.
-static bool box_test(float x1, float y1, float x2, float y2) {
-  if (is_3dc) return false;
+int box_holds_mouse(float x1, float y1, float x2, float y2) {
   const float s = ins_size;
   if (msc.show_hotspots) OGL_framerect(53, 0.5f, x1 * s, y1 * s, (x2 - x1) * s, (y2 - y1) * s);
-  if (mnw.menu_up != -1) return false;
+  if (mnw.menu_up != -1) return 0;
   const float dx = mnw.mx - mnw.win_x, dy = mnw.my - mnw.win_y;
-  return x1 * s <= dx && dx <= x2 * s && y1 * s <= dy && dy <= y2 * s;
+  return x1 * s <= dx && dx <= x2 * s && y1 * s <= dy && dy <= y2 * s ? 1 : 0;
+}
+
+// The box test of the current panel's hit primitives: none in the 3-D
+// cockpit, where the cockpit's own pick answers.
+static bool box_test(float x1, float y1, float x2, float y2) {
+  if (is_3dc) return false;
+  return box_holds_mouse(x1, y1, x2, y2) != 0;
 }
 
 static int hand_cursor() { return ins_type >= 133 && ins_type <= 151 ? 11 : 10; }

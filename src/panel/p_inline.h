@@ -88,6 +88,10 @@ void panel_strip_noted(int layer, PanelStripKind kind, int across, float rows);
 // belong to the box; msc.show_hotspots outlines each box.
 // ---------------------------------------------------------------------------
 
+// The box test under every hit primitive, the legacy panel's too: outlines
+// the box while msc.show_hotspots is set (menu or not), then 1 when no menu
+// is open and the mouse lies in the box. Knows nothing of the 3-D cockpit.
+int box_holds_mouse(float x1, float y1, float x2, float y2);
 // 1 when the mouse is in the box (no button needed).
 int in_ins_box(float x1, float y1, float x2, float y2);
 // 1 when the mouse is in the box and, with 'drag' 0, a press happened this
