@@ -190,6 +190,20 @@ add_custom_command(
 # area's tiles, at the end of the build's longest path.
 add_custom_target(interface_images ALL DEPENDS ${KAVREL_BITMAPS}/interface.png)
 
+# The default legacy panel sheets, which an aircraft with an older-generation
+# panel takes for every sheet it does not bring.
+set(KAVREL_LEGACY_SHEETS "${KAVREL_BITMAPS}/legacy custom panels")
+add_executable(gen_legacy_sheets ${CMAKE_SOURCE_DIR}/tools/gen_legacy_sheets.cpp)
+target_link_libraries(gen_legacy_sheets PRIVATE PNG::PNG)
+add_custom_command(
+  OUTPUT "${KAVREL_LEGACY_SHEETS}/panel_test_nearest.png"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KAVREL_LEGACY_SHEETS}"
+  COMMAND gen_legacy_sheets "${KAVREL_LEGACY_SHEETS}"
+  DEPENDS gen_legacy_sheets
+  COMMENT "Writing the legacy panel sheets"
+  VERBATIM)
+add_custom_target(legacy_sheets ALL DEPENDS "${KAVREL_LEGACY_SHEETS}/panel_test_nearest.png")
+
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}
   COMMAND ${CMAKE_COMMAND} -E make_directory
@@ -207,7 +221,7 @@ add_custom_target(app_content ALL
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
-add_dependencies(app_content interface_images planet_data demo_region default_aircraft panel_content
+add_dependencies(app_content interface_images legacy_sheets planet_data demo_region default_aircraft panel_content
                  own_panels)
 # The test aircraft, beside the app folder, come with it.
 add_dependencies(app_content aircraft_fixtures)
@@ -549,14 +563,14 @@ add_custom_target(metar_cycles ALL DEPENDS ${KAVREL_METAR_CYCLES})
 # ---------------------------------------------------------------------------
 set(KAVREL_TOOL_OPT_FLAGS "-O1" CACHE STRING "optimisation of the generators' own code in an optimised build (empty: the build's own)")
 set(KAVREL_TOOL_QUICK_OPT_FLAGS "-O0" CACHE STRING "optimisation of the generators that do little work of their own (empty: KAVREL_TOOL_OPT_FLAGS)")
-set(_tools gen_interface_images kavrel_make_images gen_sounds gen_korean_glyphs gen_aircraft gen_weapons
+set(_tools gen_interface_images gen_legacy_sheets kavrel_make_images gen_sounds gen_korean_glyphs gen_aircraft gen_weapons
            gen_panel_content gen_own_panels gen_paint gen_planet_data gen_sky_colors gen_terrain_lib gen_objects
            gen_demo_region gen_scenery_kit gen_astro gen_cloud_images gen_metar_cycles)
 set(_tool_groups "")
 foreach(_tool IN LISTS _tools)
   set(_flags "")
   if(KAVREL_TOOL_OPT_FLAGS AND CMAKE_BUILD_TYPE STREQUAL "Release")
-    set(_quick gen_interface_images gen_sounds gen_aircraft gen_panel_content gen_paint gen_planet_data)
+    set(_quick gen_interface_images gen_legacy_sheets gen_sounds gen_aircraft gen_panel_content gen_paint gen_planet_data)
     if(KAVREL_TOOL_QUICK_OPT_FLAGS AND _tool IN_LIST _quick)
       set(_flags ${KAVREL_TOOL_QUICK_OPT_FLAGS})
     else()

@@ -222,13 +222,74 @@ const char* prop_art(char c) {
   return mono_art(c);
 }
 
-// Glyph number g of a sheet at (s0, 0): 21 cells of 8 x 11 a row.
-void draw_sheet(Atlas& a, int s0, bool proportional) {
+// Glyph number g of a sheet at (s0, 0): 21 cells of cell_w x 11 a row.
+void draw_sheet(Atlas& a, int s0, bool proportional, int cell_w = 8) {
   const char* order = interface_glyph_order();
   for (int g = 0; order[g]; g++) {
     const char* art = proportional ? prop_art(order[g]) : mono_art(order[g]);
     if (!art) continue;
-    draw_glyph(a, s0 + (g % 21) * 8, (g / 21) * 11, art, WHITE);
+    draw_glyph(a, s0 + (g % 21) * cell_w, (g / 21) * 11, art, WHITE);
+  }
+}
+
+// The legacy panel's proportional font reads the accented letters of the
+// Mac OS Roman bytes from cells 91 to 104 of font 100's grid (row 4, s 56
+// to 167), which the interface's own fonts leave unused: each a small
+// letter of the sheet with its mark in the two rows above the x-height,
+// the cedilla in the descender rows, and two glyphs of their own.
+void draw_accented(Atlas& a) {
+  struct Accented {
+    char        base;  // the small letter under the mark; 0: 'own' is the whole glyph
+    const char* mark;  // the two rows above the x-height, '#' ink from column 0
+    const char* own;
+  };
+  const Accented LETTERS[] = {
+      {0, nullptr, ".#./#.#/.#./.../.../.../..."},            // 0xA1 the degree sign
+      {'a', "#..../.#...", nullptr},                           // 0x88 a grave
+      {'a', "...../.#.#.", nullptr},                           // 0x8A a diaeresis
+      {'a', ".#.#./#.#..", nullptr},                           // 0x8B a tilde
+      {'c', nullptr, nullptr},                                 // 0x8D c cedilla
+      {'e', "#..../.#...", nullptr},                           // 0x8F e grave
+      {'e', "...#./..#..", nullptr},                           // 0x8E e acute
+      {0, nullptr, "#./.#/../.#/.#/.#/.#"},                    // 0x93 i grave
+      {'o', "#..../.#...", nullptr},                           // 0x98 o grave
+      {'o', "...../.#.#.", nullptr},                           // 0x9A o diaeresis
+      {'u', "#..../.#...", nullptr},                           // 0x9D u grave
+      {'u', "...../.#.#.", nullptr},                           // 0x9F u diaeresis
+      {'n', ".#.#./#.#..", nullptr},                           // 0x96 n tilde
+      {0, nullptr, ".##../#..#./#.#../#..#./#...#/#...#/#.##."},  // 0xA7 sharp s
+  };
+  for (int i = 0; i < (int)(sizeof(LETTERS) / sizeof(LETTERS[0])); i++) {
+    const Accented& L = LETTERS[i];
+    std::string     art;
+    if (L.own) {
+      art = L.own;
+    } else {
+      std::vector<std::string> rows;
+      std::string              cur;
+      for (const char* q = prop_art(L.base);; q++) {
+        if (*q == '/' || *q == 0) {
+          rows.push_back(cur);
+          cur.clear();
+          if (!*q) break;
+        } else cur += *q;
+      }
+      if (L.mark) {
+        const std::string m(L.mark);
+        for (int r = 0; r < 2; r++)
+          for (size_t k = 0; k < rows[(size_t)r].size() && k < 5; k++)
+            if (m[(size_t)r * 6 + k] == '#') rows[(size_t)r][k] = '#';
+      } else {
+        // The cedilla hangs below the c's middle.
+        std::string hook(rows[0].size(), '.'), tail(rows[0].size(), '.');
+        hook[1] = '#', tail[0] = '#';
+        rows.push_back(hook);
+        rows.push_back(tail);
+      }
+      for (size_t r = 0; r < rows.size(); r++) art += (r ? "/" : "") + rows[r];
+    }
+    const int cell = 91 + i;
+    draw_glyph(a, (cell % 21) * 8, (cell / 21) * 11, art.c_str(), WHITE);
   }
 }
 
@@ -872,6 +933,13 @@ Atlas draw_interface() {
   file_icons(a);
   cursors(a);
   swatches(a);
+
+  // The legacy panel's accented letters, and its font 101: the mono-spaced
+  // glyphs again in cells 6 texels wide, over the unused corners of two
+  // frames (no screen draws those frames' pieces there).
+  draw_accented(a);
+  a.clear(381, 0, 21 * 6, 5 * 11);
+  draw_sheet(a, 381, false, 6);
 
   // The wrapped top rows of the menu bar, the tab strip and the choice box
   // read the picture's bottom row there: keep it clear.

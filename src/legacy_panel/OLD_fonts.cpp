@@ -9,6 +9,7 @@
 #include "OLD_local.h"
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #include "core/hl_alert.h"
@@ -229,7 +230,11 @@ int OLD_OGL_char(float x, float y, int code, int font) {
   glVertex2f(x + W, y + H);
   glTexCoord2f(g.s1, g.t0);
   glVertex2f(x + W, y);
-  return font == 101 ? 6 : (int)W;
+  if (font == 101) return 6;
+  // A scale past all reason (or not a number) from a plug-in's call still
+  // gives an advance an int can hold.
+  if (!(W >= 0.0f)) return 0;
+  return W >= 2147483520.0f ? INT32_MAX : (int)W;
 }
 
 // ---------------------------------------------------------------------------

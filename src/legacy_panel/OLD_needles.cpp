@@ -114,7 +114,9 @@ float OLD_plot_DG(float angle_deg, int32_t kind, int32_t self_lit) {
   }
   s0 /= OLD_SHEET_TEXELS, s1 /= OLD_SHEET_TEXELS, t0 /= OLD_SHEET_TEXELS, t1 /= OLD_SHEET_TEXELS;
   // Half the region's width in the texture's own texels: the rose images set the card's size.
-  const float r = tman.tex_dx_tot(slot) * (s1 - s0) * 0.5f * ins_size;
+  // A slot the texture manager has never held has no width: no card.
+  const float tex_w = slot < (int)tman.ref_dat.size() ? tman.tex_dx_tot(slot) : 0.0f;
+  const float r     = tex_w * (s1 - s0) * 0.5f * ins_size;
 
   glPushMatrix();
   glTranslatef(mnw.win_x, mnw.win_y, 0);

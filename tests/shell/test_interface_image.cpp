@@ -84,7 +84,6 @@ TEST(InterfaceImage, PiecesLieWhereTheWidgetsCutThem) {
       {405, 358, 505, 458, 0.8f, "sub-panel, bright title"},
       {1, 289, 69, 357, 0.9f, "list box"},
       {70, 315, 112, 357, 0.5f, "drop-down menu"},
-      {440, 12, 484, 56, 0.5f, "small panel"},
       {1, 487, 101, 512, 0.9f, "menu bar"},
       {102, 487, 202, 512, 0.05f, "tab strip"},
       {304, 486, 356, 512, 0.6f, "push button"},
@@ -140,6 +139,27 @@ TEST(InterfaceImage, PiecesLieWhereTheWidgetsCutThem) {
   // top; that row wraps to the bottom row, which stays clear there.
   EXPECT_EQ(ink_in(png, 1, 0, 203, 1), 0);
   EXPECT_EQ(ink_in(png, 357, 0, 426, 1), 0);
+}
+
+// The legacy panel's font 101 (cells 6 x 11 from s 381, 21 a row) holds the
+// interface's mono-spaced glyphs texel for texel: the same text in both
+// reads the same. Its block wins over the unused corners of two frames.
+// Font 100's accented letters fill cells 91 to 104 of its grid.
+TEST(InterfaceImage, LegacyFontsShareTheInterfaceGlyphs) {
+  const RawPng      png   = shipped();
+  const std::string order = glyph_order();
+  for (size_t g = 0; g < order.size(); g++) {
+    const int s_mono = 168 + (int)(g % 21) * 8, s_old = 381 + (int)(g % 21) * 6, t = (int)(g / 21) * 11;
+    for (int dt = 0; dt < 11; dt++)
+      for (int ds = 0; ds < 6; ds++)
+        ASSERT_EQ(png.ink(s_old + ds, t + dt), png.ink(s_mono + ds, t + dt))
+            << "'" << order[g] << "' at " << ds << ", " << dt;
+  }
+  for (int cell = 91; cell <= 104; cell++) {
+    const int s = (cell % 21) * 8, t = (cell / 21) * 11;
+    EXPECT_GT(ink_in(png, s, t, s + 8, t + 11), 2) << "accented cell " << cell;
+    EXPECT_EQ(ink_in(png, s + 7, t, s + 8, t + 11), 0) << "accented cell " << cell << " within its width";
+  }
 }
 
 TEST(InterfaceImage, SameBytesAtEveryBuild) {

@@ -1,0 +1,120 @@
+// test_old_sheets.cpp -- the default legacy panel sheets against their
+// region map (every region carries art), and the primitives against probe
+// sheets whose every region is one flat colour: a glyph, a drum, a needle's
+// tip and a control image land on the region they are meant to read.
+
+#include "legacy_panel/legacy_test_support.h"
+
+#include "../../tools/legacy_sheet_map.h"
+#include "support/png_read.h"
+
+namespace {
+
+const char* const SHEET_FILES[LS_SHEETS] = {"panel_test_nearest.png", "panel_test_linear.png",
+                                            "panel_blend_linear.png", "panel_compass_rose.png",
+                                            "panel_HSI_rose.png"};
+
+// Texels of [s0, s1) x [t0, t1) with any ink (alpha above 0).
+int inked(const PngPixels& p, int s0, int s1, int t0, int t1) {
+  int n = 0;
+  for (int t = std::max(t0, 0); t < std::min(t1, p.h); t++)
+    for (int s = std::max(s0, 0); s < std::min(s1, p.w); s++)
+      n += p.px[((size_t)(p.h - 1 - t) * p.w + s) * 4 + 3] > 0;
+  return n;
+}
+
+TEST(OldSheets, EveryRegionOfTheDefaultSheetsCarriesArt) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
+  const std::string dir = app + "Resources/bitmaps/legacy custom panels/";
+  PngPixels         sheets[LS_SHEETS];
+  for (int i = 0; i < LS_SHEETS; i++) {
+    sheets[i] = png_read_pixels(dir + SHEET_FILES[i]);
+    ASSERT_TRUE(sheets[i].ok()) << SHEET_FILES[i];
+    EXPECT_EQ(sheets[i].w, i >= LS_COMPASS ? 128 : 512);
+  }
+  for (const LegacyRegion& r : LEGACY_REGIONS)
+    EXPECT_GT(inked(sheets[r.sheet], r.s0, r.s1, r.t0, r.t1), 0) << r.what;
+  for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
+    const LegacyNeedle& n = LEGACY_NEEDLES[k];
+    EXPECT_GT(inked(sheets[LS_LIN], n.s0, n.s1, n.t0, n.t1), 0) << "needle kind " << k;
+  }
+  // The lit sheets are the same regions in their own ink.
+  const PngPixels near_lit = png_read_pixels(dir + "panel_test_nearest_LIT.png");
+  const PngPixels lin_lit  = png_read_pixels(dir + "panel_test_linear_LIT.png");
+  ASSERT_TRUE(near_lit.ok() && lin_lit.ok());
+  EXPECT_GT(inked(near_lit, 1, 127, 387, 442), 100);  // font 110
+  EXPECT_GT(inked(lin_lit, 246, 252, 257, 375), 100);  // the drum
+  // The blend sheet's window is clear in its middle, framed around it.
+  EXPECT_EQ(inked(sheets[LS_BLEND], 186, 326, 10, 30), 0);
+  EXPECT_EQ(inked(sheets[LS_BLEND], 176, 336, 0, 3), 160 * 3);
+}
+
+// The probe colour of region i (as the sheet tool's probe set).
+unsigned probe_colour(size_t i) {
+  const unsigned v = (unsigned)(i + 1) * 2654435761u;
+  return ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
+}
+
+class OldProbe : public LegacyGL {
+protected:
+  void SetUp() override {
+    LegacyGL::SetUp();
+    // Each sheet: its regions in their own colours, the last one on top.
+    for (int sheet : {LS_NEAR, LS_LIN}) {
+      std::vector<unsigned> img(512 * 512, 0x000000);
+      for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
+        const LegacyRegion& r = LEGACY_REGIONS[i];
+        if (r.sheet != sheet) continue;
+        for (int t = r.t0; t < std::min(r.t1, 512); t++)
+          for (int s = r.s0; s < r.s1; s++) img[(size_t)t * 512 + s] = probe_colour(i);
+      }
+      if (sheet == LS_LIN)
+        for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
+          const LegacyNeedle& n = LEGACY_NEEDLES[k];
+          for (int t = n.t0; t < n.t1; t++)
+            for (int s = n.s0; s < n.s1; s++) img[(size_t)t * 512 + s] = 0x010000u * (unsigned)(k + 1) | 0x80;
+        }
+      load_image(sheet == LS_NEAR ? 355 : 357, 512, 512, [&](int x, int y) { return img[(size_t)y * 512 + x]; });
+    }
+    mnw.win_x = 300, mnw.win_y = 300;
+  }
+  static unsigned region_colour(const char* what) {
+    for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
+      if (std::string(LEGACY_REGIONS[i].what) == what) return probe_colour(i);
+    ADD_FAILURE() << "no region " << what;
+    return 0;
+  }
+};
+
+TEST_F(OldProbe, PrimitivesReadTheirRegions) {
+  glClear(GL_COLOR_BUFFER_BIT);
+  // A glyph of font 110 at size 3, a drum, a needle and a control image,
+  // each read at a pixel well inside what it drew.
+  ins_size = 3;
+  OLD_OGL_string(0, -100, 0, "A", 10000, 110);  // cell from (-100, -2), 18 x 33
+  ins_size = 2;
+  OLD_plot_solid_tape(0, 0, 0, 4);             // quad (0.5, -9.5) to (12.5, 10.5)
+  ins_size = 1;
+  OLD_plot_INS_needle(100, 0, 90, 0);           // turned to point right from (100, 0)
+  ins_type = 68;
+  ins_size = 2;
+  OLD_plot_INS_handle(-100, 100, 0);            // 60 x 60 about (-100, 100)
+  struct Probe {
+    const char* note;
+    int         x, y;
+    unsigned    want;
+  };
+  const Probe probes[] = {
+      {"glyph", 300 - 100 + 9, 300 - 2 + 16, region_colour("font 110")},
+      {"drum", 300 + 6, 300, region_colour("solid tape kind 0, the digit drum")},
+      {"needle tip", 300 + 100 + 60, 300, 0x010080u},
+      {"handle cell", 300 - 100, 300 + 100, region_colour("switches and buttons, first row (types 1-3, 30-33, 67-70, 76, 90-95, 616)")},
+  };
+  for (const Probe& p : probes) {
+    const unsigned got = pixel_at(p.x, p.y);
+    EXPECT_EQ(got, p.want) << p.note << std::hex << " got " << got << " want " << p.want;
+  }
+}
+
+}  // namespace

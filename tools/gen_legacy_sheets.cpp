@@ -1,0 +1,341 @@
+// gen_legacy_sheets.cpp -- the default legacy panel sheets: the images an
+// aircraft with an older-generation panel falls back on for every sheet
+// it does not bring ("Resources/bitmaps/legacy custom panels/"), drawn
+// from the region map of legacy_sheet_map.h.
+//   gen_legacy_sheets <folder>            the seven sheets
+//   gen_legacy_sheets --probe <folder>    the probe set: every region one
+//                                         flat colour of its own (tests only)
+// Deterministic: the same bytes at every build.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "interface_font.h"
+#include "legacy_sheet_map.h"
+#include "png_out.h"
+
+namespace {
+
+struct Rgba {
+  float r, g, b, a;
+};
+// A sheet: texel (s, t), t from the bottom.
+struct Sheet {
+  int               side;
+  std::vector<Rgba> px;
+  explicit Sheet(int n) : side(n), px((size_t)n * n, Rgba{0, 0, 0, 0}) {}
+  void over(int s, int t, Rgba c) {
+    if (s < 0 || t < 0 || s >= side || t >= side || c.a <= 0) return;
+    Rgba&       d  = px[(size_t)t * side + s];
+    const float oa = c.a + d.a * (1 - c.a);
+    auto        ch = [&](float src, float dst) { return oa > 0 ? (src * c.a + dst * d.a * (1 - c.a)) / oa : 0; };
+    d              = {ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), oa};
+  }
+  void fill(int s0, int s1, int t0, int t1, Rgba c) {
+    for (int t = t0; t < t1; t++)
+      for (int s = s0; s < s1; s++) over(s, t, c);
+  }
+  void clear(int s0, int s1, int t0, int t1) {
+    for (int t = std::max(t0, 0); t < std::min(t1, side); t++)
+      for (int s = std::max(s0, 0); s < std::min(s1, side); s++) px[(size_t)t * side + s] = {0, 0, 0, 0};
+  }
+  bool write(const std::string& path) const {
+    std::vector<uint8_t> row((size_t)side * 4);
+    return png_out_rows(path, side, side, 4, 1.0 / 2.2, PNG_OUT_LEVEL, [&](int y) {
+      const int t = side - 1 - y;  // the file's top row first
+      for (int s = 0; s < side; s++) {
+        const Rgba& p = px[(size_t)t * side + s];
+        row[(size_t)s * 4 + 0] = (uint8_t)std::lround(std::clamp(p.r, 0.f, 1.f) * 255);
+        row[(size_t)s * 4 + 1] = (uint8_t)std::lround(std::clamp(p.g, 0.f, 1.f) * 255);
+        row[(size_t)s * 4 + 2] = (uint8_t)std::lround(std::clamp(p.b, 0.f, 1.f) * 255);
+        row[(size_t)s * 4 + 3] = (uint8_t)std::lround(std::clamp(p.a, 0.f, 1.f) * 255);
+      }
+      return row.data();
+    });
+  }
+};
+
+// The palette of the art. Day ink is white, so the instruments' colours
+// tint it; lit ink glows in the warm white of incandescent panel lighting,
+// with a soft halo so it reads against a dark cockpit.
+struct Inks {
+  Rgba ink, face, frame, lamp, lamp_off;
+  bool glow;
+};
+const Inks DAY{{1, 1, 1, 1}, {0.13f, 0.13f, 0.14f, 1}, {0.55f, 0.56f, 0.58f, 1}, {0.95f, 0.75f, 0.25f, 1},
+               {0.30f, 0.26f, 0.18f, 1}, false};
+const Inks LIT{{1, 0.86f, 0.62f, 1}, {0.09f, 0.08f, 0.07f, 1}, {0.40f, 0.34f, 0.26f, 1}, {1, 0.82f, 0.35f, 1},
+               {0.35f, 0.28f, 0.16f, 1}, true};
+
+// ---------------------------------------------------------------------------
+// Glyphs
+// ---------------------------------------------------------------------------
+const char* mono(char c) {
+  for (const GlyphArt& g : MONO_GLYPHS)
+    if (g.c == c) return g.rows;
+  return nullptr;
+}
+// Glyph art with its top row at t_top, each ink texel k x k.
+void glyph(Sheet& sh, int s, int t_top, const char* art, Rgba c, int k, bool glow) {
+  if (!art) return;
+  int row = 0, col = 0;
+  for (const char* q = art;; q++) {
+    if (*q == '/' || *q == 0) {
+      row++, col = 0;
+      if (!*q) break;
+      continue;
+    }
+    if (*q == '#')
+      for (int a = 0; a < k; a++)
+        for (int b = 0; b < k; b++) {
+          const int x = s + col * k + a, y = t_top - row * k - b;
+          if (glow)
+            for (int dx = -1; dx <= 1; dx++)
+              for (int dy = -1; dy <= 1; dy++) sh.over(x + dx, y + dy, {c.r, c.g, c.b, 0.22f});
+          sh.over(x, y, c);
+        }
+    col++;
+  }
+}
+// Rows below the art's top: a cell's top ink row is row 8 of 11 (the
+// baseline is row 2), so glyphs sit as the interface image's do.
+void cell_glyph(Sheet& sh, int s, int t, char c, const Inks& ink, int k = 1) {
+  glyph(sh, s, t + 8 * k + (k - 1), mono(c), ink.ink, k, ink.glow);
+}
+// A centred label of 5-wide glyphs, one column apart, top row at t_top.
+void label(Sheet& sh, float cx, int t_top, const char* text, Rgba c, bool glow) {
+  const int n = (int)std::strlen(text), w = n * 6 - 1;
+  const int s = (int)std::lround(cx - w / 2.0f);
+  for (int i = 0; i < n; i++) glyph(sh, s + 6 * i, t_top, mono(text[i]), c, 1, glow);
+}
+
+// The cells of each font's set, as the fonts look them up.
+std::string font_cells(int font) {
+  if (font == 112 || font == 113) return "0123456789._- :";
+  if (font == 115) return "0123456789:CF-";
+  if (font == 116 || font == 117) return "0123456789.";
+  return interface_glyph_order();  // the full set: cell 0 the blank
+}
+void draw_font(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const int         k = r.arg == 118 ? 2 : 1, w = 6 * k, h = 11 * k;
+  const std::string cells = font_cells(r.arg);
+  // Fonts 116 and 117 start half a texel into their first column.
+  const int s0 = r.arg == 116 || r.arg == 117 ? 26 : r.s0, t0 = r.t0;
+  for (size_t i = 0; i < cells.size(); i++)
+    cell_glyph(sh, s0 + (int)(i % 21) * w, t0 + (int)(i / 21) * h, cells[i], ink, k);
+}
+
+// ---------------------------------------------------------------------------
+// Strips and drums
+// ---------------------------------------------------------------------------
+void draw_drum(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  sh.fill(r.s0, r.s1, r.t0, r.t1, ink.face);
+  // Digit d centred on row 271 + 9d: 9 below 0, then 0 to 9, 0 again on
+  // 361 and 1 above it, so every window of 10 rows reads a digit or two.
+  for (int d = -1; d <= 11; d++) {
+    const char c[2] = {(char)('0' + (d + 10) % 10), 0};
+    glyph(sh, r.s0, 271 + 9 * d + 3, mono(c[0]), ink.ink, 1, false);
+  }
+}
+void tick(Sheet& sh, int s, int t0, int t1, Rgba c) { sh.fill(s, s + 1, t0, t1, c); }
+
+void draw_compass(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  sh.fill(r.s0, r.s1, r.t0, r.t1, ink.face);
+  // 0.4 column a degree, headings growing leftward as a compass card seen
+  // from behind its window; the strip runs 50 degrees past each end.
+  for (int d = -60; d <= 420; d += 10) {
+    const float s = 164 - 0.4f * d;
+    tick(sh, (int)std::lround(s), r.t0, r.t0 + (d % 30 == 0 ? 3 : 2), ink.ink);
+    // At 0.4 column a degree only the cardinal letters fit between the ticks.
+    if (d % 90) continue;
+    const char* txt[] = {"N", "E", "S", "W"};
+    label(sh, s + 0.5f, r.t1 - 2, txt[(((d % 360) + 360) % 360) / 90], ink.ink, false);
+  }
+}
+void draw_heading(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  // 1.2 columns a degree rightward, 0 at column 41: ticks every 5 degrees,
+  // the tens of degrees every 10.
+  for (int d = -40; d <= 400; d += 5) {
+    const float s = 41 + 1.2f * d;
+    tick(sh, (int)std::lround(s), r.t0 + 3, r.t0 + (d % 10 == 0 ? 7 : 5), ink.ink);
+    if (d % 10) continue;
+    char txt[4];
+    std::snprintf(txt, sizeof txt, "%d", (((d % 360) + 360) % 360) / 10);
+    label(sh, s + 0.5f, r.t1 - 1, txt, ink.ink, ink.glow);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Needles and cards
+// ---------------------------------------------------------------------------
+void draw_needle(Sheet& sh, const LegacyNeedle& n, const Inks& ink) {
+  const float w = (float)(n.s1 - n.s0), h = (float)(n.t1 - n.t0);
+  const float cx = n.s0 + w / 2, pivot = n.t0 + n.pivot * h;
+  const Rgba  c = n.lit ? ink.lamp : ink.ink;
+  for (int t = n.t0; t < n.t1; t++)
+    for (int s = n.s0; s < n.s1; s++) {
+      const float y = t + 0.5f, x = std::fabs(s + 0.5f - cx);
+      // The long arm tapers to its tip; the short arm is a counterweight.
+      const bool  up   = n.pivot < 0.5f || (n.pivot == 0.5f && y >= pivot);
+      const float len  = up ? n.t1 - pivot : pivot - n.t0;
+      const float u    = len > 0 ? std::fabs(y - pivot) / len : 0;  // 0 at the pivot, 1 at the tip
+      const bool  long_arm = up ? y >= pivot : y <= pivot;
+      float       half = long_arm ? (w / 2) * (u < 0.8f ? 0.55f : 0.55f * (1 - u) / 0.2f) : (w / 2) * 0.8f;
+      if (half < 0.5f && long_arm && u < 1) half = 0.5f;
+      if (x <= half) sh.over(s, t, c);
+    }
+  // The hub.
+  for (int t = n.t0; t < n.t1; t++)
+    for (int s = n.s0; s < n.s1; s++)
+      if (std::hypot(s + 0.5f - cx, t + 0.5f - pivot) <= std::min(w / 2, 3.0f)) sh.over(s, t, c);
+}
+
+void draw_card(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const float cx = (r.s0 + r.s1) / 2.0f, cy = (r.t0 + r.t1) / 2.0f, R = (r.s1 - r.s0) / 2.0f - 1;
+  // Ticks every 5 degrees, longer every 10, clockwise from north at the top.
+  for (int d = 0; d < 360; d += 5) {
+    const float a = d * (float)M_PI / 180, len = d % 30 == 0 ? 0.16f : (d % 10 == 0 ? 0.11f : 0.06f);
+    for (float k = 1 - len; k <= 1; k += 0.01f) {
+      const float x = cx + std::sin(a) * R * k, y = cy + std::cos(a) * R * k;
+      sh.over((int)std::floor(x), (int)std::floor(y), ink.ink);
+    }
+    if (d % 30) continue;
+    const char* txt[] = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
+    const float lr    = R * 0.72f;
+    label(sh, cx + std::sin(a) * lr, (int)std::lround(cy + std::cos(a) * lr + 3), txt[d / 30], ink.ink, ink.glow);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Control images
+// ---------------------------------------------------------------------------
+// Cells of a pitch across the region: a framed dark face with a light mark.
+void draw_cells(Sheet& sh, const LegacyRegion& r, const Inks& ink, int pitch_s, int pitch_t, bool lamp) {
+  for (int t = r.t0; t < r.t1; t += pitch_t)
+    for (int s = r.s0; s < r.s1; s += pitch_s) {
+      const int s1 = std::min(s + pitch_s, r.s1), t1 = std::min(t + pitch_t, r.t1);
+      sh.fill(s, s1, t, t1, ink.frame);
+      if (s1 - s > 2 && t1 - t > 2) sh.fill(s + 1, s1 - 1, t + 1, t1 - 1, ink.face);
+      const int cs = (s + s1) / 2, ct = (t + t1) / 2;
+      if (lamp) {
+        if (s1 - s > 4 && t1 - t > 4) sh.fill(s + 2, s1 - 2, t + 2, t1 - 2, ink.lamp);
+      } else {
+        // A toggle: a light bar from the centre up.
+        sh.fill(cs - 1, cs + 1, ct, std::max(ct + 1, t1 - 2), ink.ink);
+      }
+    }
+}
+void draw_selector(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  int i = 0;
+  for (int s = r.s0; s + r.arg <= r.s1 + 1; s += r.arg, i++) {
+    const float cx = s + 11.0f, cy = (r.t0 + r.t1) / 2.0f, a = (-60 + 30 * (i % 5)) * (float)M_PI / 180;
+    for (int t = r.t0; t < r.t1; t++)
+      for (int u = s; u < std::min(s + 22, r.s1); u++) {
+        const float d = std::hypot(u + 0.5f - cx, t + 0.5f - cy);
+        if (d <= 10.5f) sh.over(u, t, d > 9.5f ? ink.frame : ink.face);
+      }
+    // The pointer of position i.
+    for (float k = 0; k <= 8; k += 0.25f) sh.over((int)(cx + std::sin(a) * k), (int)(cy + std::cos(a) * k), ink.ink);
+  }
+}
+void draw_levers(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  // Knobs 32 texels apart, each a rounded grip.
+  for (int s = r.s0; s < r.s1; s += 32)
+    for (int t = r.t0; t < r.t1; t++)
+      for (int u = s; u < std::min(s + 31, r.s1); u++) {
+        const float x = u + 0.5f - (s + std::min(31, r.s1 - s) / 2.0f), y = t + 0.5f - (r.t0 + r.t1) / 2.0f;
+        const float hx = std::min(31, r.s1 - s) / 2.0f - 1, hy = (r.t1 - r.t0) / 2.0f - 1;
+        if (std::fabs(x) <= hx && std::fabs(y) <= hy) sh.over(u, t, std::fabs(y) < 1.5f ? ink.ink : ink.frame);
+      }
+}
+void draw_window(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  sh.fill(r.s0, r.s1, r.t0, r.t1, ink.frame);
+  sh.clear(r.s0 + 6, r.s1 - 6, r.t0 + 6, r.t1 - 6);
+}
+
+void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  switch (r.art) {
+    case LA_FONT: draw_font(sh, r, ink); break;
+    case LA_DRUM: draw_drum(sh, r, ink); break;
+    case LA_COMPASS: draw_compass(sh, r, ink); break;
+    case LA_HEADING: draw_heading(sh, r, ink); break;
+    case LA_MINUS:
+      sh.fill(r.s0, r.s1, r.t0, r.t1, ink.face);
+      sh.fill(r.s0, r.s1, r.t0 + 2, r.t0 + 3, ink.ink);
+      break;
+    case LA_NEEDLE: break;
+    case LA_CARD: draw_card(sh, r, ink); break;
+    case LA_SWITCH: draw_cells(sh, r, ink, r.s1 - r.s0 > 40 ? 32 : r.s1 - r.s0, r.t1 - r.t0 > 40 ? 32 : r.t1 - r.t0, false); break;
+    case LA_SELECTOR: draw_selector(sh, r, ink); break;
+    case LA_LAMP: draw_cells(sh, r, ink, r.s1 - r.s0 > 40 ? 32 : r.s1 - r.s0, r.t1 - r.t0 > 20 ? 10 : r.t1 - r.t0, true); break;
+    case LA_LEVER: draw_levers(sh, r, ink); break;
+    case LA_WINDOW: draw_window(sh, r, ink); break;
+  }
+}
+
+int sheet_side(int sheet) { return sheet == LS_COMPASS || sheet == LS_HSI ? 128 : 512; }
+
+Sheet draw_sheet(int sheet, const Inks& ink) {
+  Sheet sh(sheet_side(sheet));
+  // Font 118 lies under the switch cells, which win: the font first.
+  for (const LegacyRegion& r : LEGACY_REGIONS)
+    if (r.sheet == sheet && r.art == LA_FONT && r.arg == 118) draw_region(sh, r, ink);
+  for (const LegacyRegion& r : LEGACY_REGIONS)
+    if (r.sheet == sheet && !(r.art == LA_FONT && r.arg == 118)) draw_region(sh, r, ink);
+  if (sheet == LS_LIN)
+    for (const LegacyNeedle& n : LEGACY_NEEDLES) draw_needle(sh, n, ink);
+  return sh;
+}
+
+// The probe set: region i in a colour of its own (i + 1 spread over the
+// three channels), later regions over earlier ones.
+Sheet probe_sheet(int sheet) {
+  Sheet sh(sheet_side(sheet));
+  for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
+    const LegacyRegion& r = LEGACY_REGIONS[i];
+    if (r.sheet != sheet) continue;
+    const unsigned v = (unsigned)(i + 1) * 2654435761u;
+    sh.fill(r.s0, r.s1, r.t0, r.t1, {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, (((v >> 8) & 255) | 1) / 255.f, 1});
+  }
+  if (sheet == LS_LIN)
+    for (size_t k = 0; k < 69; k++) {
+      const LegacyNeedle& n = LEGACY_NEEDLES[k];
+      const unsigned      v = (unsigned)(k + 1000) * 2654435761u;
+      sh.fill(n.s0, n.s1, n.t0, n.t1, {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, (((v >> 8) & 255) | 1) / 255.f, 1});
+    }
+  return sh;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool probe = argc == 3 && std::strcmp(argv[1], "--probe") == 0;
+  if (argc != 2 && !probe) {
+    std::fprintf(stderr, "usage: gen_legacy_sheets [--probe] <folder>\n");
+    return 2;
+  }
+  const std::string dir = std::string(argv[argc - 1]) + "/";
+  struct Out {
+    const char* name;
+    int         sheet;
+    bool        lit;
+  };
+  const Out outs[] = {
+      {"panel_test_nearest.png", LS_NEAR, false}, {"panel_test_nearest_LIT.png", LS_NEAR, true},
+      {"panel_test_linear.png", LS_LIN, false},   {"panel_test_linear_LIT.png", LS_LIN, true},
+      {"panel_blend_linear.png", LS_BLEND, false}, {"panel_compass_rose.png", LS_COMPASS, false},
+      {"panel_HSI_rose.png", LS_HSI, false},
+  };
+  for (const Out& o : outs) {
+    const Sheet sh = probe ? probe_sheet(o.sheet) : draw_sheet(o.sheet, o.lit ? LIT : DAY);
+    if (!sh.write(dir + o.name)) {
+      std::fprintf(stderr, "gen_legacy_sheets: cannot write %s%s\n", dir.c_str(), o.name);
+      return 1;
+    }
+  }
+  return 0;
+}
