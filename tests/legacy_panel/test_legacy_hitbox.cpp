@@ -5,7 +5,7 @@
 #include "panel/panel_test_support.h"
 #include "support/gl_feedback.h"
 
-namespace {
+namespace legacy_hitbox_test {
 
 constexpr float CX = 300.0f, CY = 400.0f;  // the slot centre, window pixels
 
