@@ -1,7 +1,8 @@
 // The aircraft file reader takes files that users download from anywhere.
 //
-// Input: an aircraft file (the seeds are whole flyable designs of both layouts and byte orders;
-// the target raises libFuzzer's input limit to a whole file). It is written to a scratch file and
+// Input: an aircraft file (the seeds are whole flyable designs of both layouts and byte orders,
+// and the same design as legacy files of versions 740 ('i', 'a') and 700, which are read into the
+// legacy record and converted; the target raises libFuzzer's input limit to a whole file). It is written to a scratch file and
 // read into slot 0 as the load sequence does: header, body, count clamp, cockpit objects,
 // automatic values and design checks. A file shorter than its layout is read as given (refused)
 // and again zero-filled to its layout's length, so that cut inputs still reach the design. A
@@ -120,12 +121,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   read_and_check(data, size);
 
-  // The layout the header asks for (version 8000 is the previous one, anything else the current).
+  // The layout the header asks for (version 8000 is the previous one, 700 and 740 the legacy
+  // record, anything else the current).
   if (size < 5) return 0;
   const bool     big     = data[0] == 'a';
   const uint32_t version = big ? (uint32_t)data[1] << 24 | (uint32_t)data[2] << 16 | (uint32_t)data[3] << 8 | data[4]
                                : (uint32_t)data[4] << 24 | (uint32_t)data[3] << 16 | (uint32_t)data[2] << 8 | data[1];
-  const size_t   whole   = version == 8000 ? 1409905 : 1437233;
+  const size_t   whole   = version == 8000                    ? 1409905
+                           : version == 700 || version == 740 ? 647101
+                                                              : 1437233;
   if (size >= whole) return 0;
   static std::vector<uint8_t> padded;
   padded.assign(data, data + size);

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-# gen_veh_asserts.py -- writes src/core/veh_layout_gen.h from tools/veh_layout.txt.
+# gen_veh_asserts.py -- writes src/core/veh_layout_gen.h from tools/veh_layout.txt, and
+# src/aircraft/old_veh_layout_gen.h from tools/old_veh_layout.txt.
 #
-# The header asserts, at compile time, the offset and type of every stored
+# The first header asserts, at compile time, the offset and type of every stored
 # field of the aircraft design record and its sub-records and the size of
 # every record, and gives the body reader and writer the field lists they
 # walk, in record order, and the same lists with each field's name for the
-# checks that name a bad field. Run it after editing the layout table:
+# checks that name a bad field. The second declares the legacy aircraft record, asserts its
+# offsets and size, and copies each legacy field whose name, type and extents the current
+# record shares (but those the legacy table lists as not_copied). Run it after editing a table:
 #
 #   tools/gen_veh_asserts.py           rewrite the header
 #   tools/gen_veh_asserts.py --check   exit 1 when the header is stale
@@ -16,6 +19,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "tools", "veh_layout.txt")
 HEADER = os.path.join(ROOT, "src", "core", "veh_layout_gen.h")
+OLD_TABLE = os.path.join(ROOT, "tools", "old_veh_layout.txt")
+OLD_HEADER = os.path.join(ROOT, "src", "aircraft", "old_veh_layout_gen.h")
 
 # Layout type -> (C++ type, bytes). Each field sits at a multiple of its size. A record listed
 # earlier in the table is a type too (4-byte aligned): such a field holds that record whole, and
@@ -29,31 +34,37 @@ TYPES = {
 }
 
 
-def fail(lineno, msg):
-    sys.exit(f"{TABLE}:{lineno}: {msg}")
+def fail(lineno, msg, table=TABLE):
+    sys.exit(f"{table}:{lineno}: {msg}")
 
 
-def read_table():
-    """Returns [(record, size, [(offset, field, type, extents)])], checked."""
+def read_table(table=TABLE, not_copied=None):
+    """Returns [(record, size, [(offset, field, type, extents)])], checked. Names on not_copied
+    lines go into the set not_copied (refused when None)."""
     records = []
     sizes = {}  # records seen so far, usable as field types
-    for lineno, raw in enumerate(open(TABLE, encoding="utf-8"), 1):
+    for lineno, raw in enumerate(open(table, encoding="utf-8"), 1):
         line = raw.split("#", 1)[0].split()
         if not line:
             continue
+        if line[0] == "not_copied":
+            if not_copied is None:
+                fail(lineno, "not_copied belongs in the legacy table", table)
+            not_copied.update(line[1:])
+            continue
         if line[0] == "record":
             if len(line) != 3:
-                fail(lineno, "want: record <type> <size>")
+                fail(lineno, "want: record <type> <size>", table)
             records.append((line[1], int(line[2]), [], lineno))
             sizes[line[1]] = int(line[2])
             continue
         if not records:
-            fail(lineno, "field before the first record line")
+            fail(lineno, "field before the first record line", table)
         if len(line) < 3 or (line[2] not in TYPES and line[2] not in sizes):
-            fail(lineno, "want: <offset> <field> <type> [<extent> ...]")
+            fail(lineno, "want: <offset> <field> <type> [<extent> ...]", table)
         extents = [int(x) for x in line[3:]]
         if any(x < 1 for x in extents):
-            fail(lineno, "extents must be positive")
+            fail(lineno, "extents must be positive", table)
         records[-1][2].append((int(line[0]), line[1], line[2], extents, lineno))
 
     out = []
@@ -62,20 +73,20 @@ def read_table():
         seen = set()
         for offset, field, typ, extents, fl in fields:
             if field in seen:
-                fail(fl, f"{name}.{field} listed twice")
+                fail(fl, f"{name}.{field} listed twice", table)
             seen.add(field)
             width = TYPES[typ][1] if typ in TYPES else sizes[typ]
             align = TYPES[typ][1] if typ in TYPES else 4
             if offset != end:
-                fail(fl, f"{name}.{field} at {offset}, but the previous field ends at {end}")
+                fail(fl, f"{name}.{field} at {offset}, but the previous field ends at {end}", table)
             if offset % align:
-                fail(fl, f"{name}.{field} at {offset} is not aligned to {align}")
+                fail(fl, f"{name}.{field} at {offset} is not aligned to {align}", table)
             count = 1
             for x in extents:
                 count *= x
             end = offset + width * count
         if end != size:
-            fail(lineno, f"{name}: fields end at {end}, record size is {size}")
+            fail(lineno, f"{name}: fields end at {end}, record size is {size}", table)
         out.append((name, size, [(o, f, t, e) for o, f, t, e, _ in fields]))
     return out
 
@@ -147,8 +158,76 @@ def render(records):
     return "\n".join(lines) + "\n"
 
 
+def render_old(records, not_copied, current):
+    """The legacy record, its asserts, and the copies of the fields the current stored record
+    (current: its field list) has under the same name and shape."""
+    (name, size, fields), = records
+    cur = {f: (t, e) for _, f, t, e in current}
+    lines = [
+        "// old_veh_layout_gen.h -- generated by tools/gen_veh_asserts.py from tools/old_veh_layout.txt; do not edit.",
+        "// The legacy aircraft design record of versions 700 and 740 as those files store it, compile-time",
+        "// checks of every offset and of its size, and the copy of the fields it shares with the current record.",
+        "#pragma once",
+        "",
+        "#include <cstddef>",
+        "#include <cstdint>",
+        "#include <type_traits>",
+        "",
+        '#include "core/hl_types_veh.h"',
+        "",
+        "// [SECTION] The record",
+        f"// The stored part of the legacy record, {size} bytes; the fields as the legacy table names them.",
+        f"struct {name} {{",
+    ]
+    for offset, field, typ, extents in fields:
+        lines.append(f"  {TYPES[typ][0]} {field}{''.join(f'[{x}]' for x in extents)};  // at {offset}")
+    lines += [
+        "};",
+        "",
+        "// The legacy record in memory: the stored part, then end_of_data (3 bytes of alignment follow).",
+        f"struct OLD_veh_struct : {name} {{",
+        "  int8_t end_of_data;",
+        "};",
+        "",
+        "// [SECTION] Sizes and offsets",
+        f'static_assert(sizeof({name}) == {size}, "{name}: size");',
+        f'static_assert(sizeof(OLD_veh_struct) == {size + 4}, "OLD_veh_struct: size");',
+        f'static_assert(std::is_trivially_copyable_v<{name}>, "{name}: stored as bytes");',
+        f'static_assert(std::is_standard_layout_v<{name}>, "{name}: offsetof");',
+    ]
+    for offset, field, typ, extents in fields:
+        lines.append(f'static_assert(offsetof({name}, {field}) == {offset}, "{name}.{field}: offset");')
+    copied = []
+    for offset, field, typ, extents in fields:
+        if field not in cur or field in not_copied:
+            continue
+        if cur[field] != (typ, extents):
+            sys.exit(f"{OLD_TABLE}: {field} is {typ} {extents} here but {cur[field]} in the current record; "
+                     "list it as not_copied and convert it by hand")
+        copied.append(field)
+    unknown = not_copied - {f for _, f, _, _ in fields}
+    if unknown:
+        sys.exit(f"{OLD_TABLE}: not_copied names fields the legacy record lacks: {sorted(unknown)}")
+    lines += [
+        "",
+        "// [SECTION] Same-named fields",
+        "// Copies every field the current stored record has under the same name, type and extents.",
+        f"inline void OLD_copy_same_named(const {name}& o, veh_stored_struct& v) {{",
+    ]
+    for field in copied:
+        lines.append(f"  static_assert(sizeof(v.{field}) == sizeof(o.{field}));")
+        lines.append(f"  std::memcpy(&v.{field}, &o.{field}, sizeof(o.{field}));")
+    lines.append("}")
+    lines.insert(lines.index("#include <cstdint>") + 1, "#include <cstring>")
+    return "\n".join(lines) + "\n"
+
+
 def main():
-    write_or_check(HEADER, render(read_table()), "gen_veh_asserts.py")
+    records = read_table()
+    write_or_check(HEADER, render(records), "gen_veh_asserts.py")
+    not_copied = set()
+    old = read_table(OLD_TABLE, not_copied)
+    write_or_check(OLD_HEADER, render_old(old, not_copied, records[0][2]), "gen_veh_asserts.py")
 
 
 if __name__ == "__main__":

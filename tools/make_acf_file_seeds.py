@@ -2,22 +2,24 @@
 # make_acf_file_seeds.py -- writes the seed files of the aircraft-file fuzz target into
 # fuzz/corpus/acf_file/: one small flyable design (a single-engine propeller aeroplane that
 # passes every design check) as whole files of both layouts (810, 8000) and both byte orders
-# ('i', 'a'), plus a copy with one check broken. Field offsets come from tools/veh_layout.txt.
+# ('i', 'a'), plus a copy with one check broken, and the same design as legacy files (740 'i' and
+# 'a', 700 'i'). Field offsets come from tools/veh_layout.txt and tools/old_veh_layout.txt.
 import os
 import struct
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE = os.path.join(ROOT, "tools", "veh_layout.txt")
+OLD_TABLE = os.path.join(ROOT, "tools", "old_veh_layout.txt")
 OUT = os.path.join(ROOT, "fuzz", "corpus", "acf_file")
 
 WIDTH = {"int32": 4, "float32": 4, "int8": 1, "uint8": 1, "char": 1}
 
 
-def read_layout():
+def read_layout(table=TABLE):
     recs, cur = {}, None
-    for raw in open(TABLE, encoding="utf-8"):
+    for raw in open(table, encoding="utf-8"):
         line = raw.split("#", 1)[0].split()
-        if not line:
+        if not line or line[0] == "not_copied":
             continue
         if line[0] == "record":
             cur = recs.setdefault(line[1], {"size": int(line[2]), "fields": {}})
@@ -124,6 +126,81 @@ def big_endian(b, wing_bytes):
     return out
 
 
+OLD = read_layout(OLD_TABLE)["OLD_veh_stored_struct"]
+
+
+def old_design():
+    """The design as a legacy record: parallel arrays of 73 slots, 10 elements each, the fuselage
+    in slot 44, gear in 67 to 72."""
+    b = bytearray(OLD["size"])
+
+    def put(field, value, elem=0):
+        off, typ = OLD["fields"][field]
+        at = off + elem * WIDTH[typ]
+        if typ == "char":
+            data = value.encode() + b"\0"
+            b[at:at + len(data)] = data
+        else:
+            b[at:at + 4] = struct.pack("<i" if typ == "int32" else "<f", value)
+
+    put("tailnum", "N172K"); put("author", "Kavrel seeds"); put("descrip", "Trainer"); put("ICAO", "C172")
+    for f, v in [("Vne_kts", 163.0), ("Gneg", 1.76), ("Gpos", 3.8), ("m_empty", 1500.0), ("m_max", 2400.0),
+                 ("throt_max_FWD", 1.0), ("power_max", 160.0), ("MP_max", 29.92), ("RSC_idlespeed_ENGN", 600.0),
+                 ("RSC_redline_ENGN", 2700.0), ("RSC_maxgreen_ENGN", 2500.0), ("rotor_mi_rat", 1.0),
+                 ("inertia_rat_prop", 1.0), ("max_CHT", 500.0), ("m_fuel_tot", 318.0), ("cgZ", 9.0)]:
+        put(f, v)
+    put("num_engines", 1); put("num_thrustpoints", 1)
+    put("num_tanks", 2); put("tank_rat", 0.5, 0); put("tank_rat", 0.5, 1)
+    for i in range(300):
+        put("ins_type", -1, i)
+    put("ins_type", 57, 10); put("ins_x", 400.0, 10); put("ins_y", 500.0, 10)
+    put("engn_type", 0, 0); put("prop_type", 1, 0); put("num_blades", 2.0, 0); put("prop_gear_rat", 1.0, 0)
+    put("min_pitch", 12.0, 0); put("max_pitch", 28.0, 0); put("SFC", 0.45, 0)
+    for w, semilen, croot, ctip, els in [(0, 3.0, 0.5, 0.3, 4), (8, 18.0, 0, 0, 0), (9, 18.0, 5.3, 3.7, 4)]:
+        put("semilen_SEG", semilen, w)
+        if els:
+            put("els", els, w); put("Croot", croot, w); put("Ctip", ctip, w); put("Rafl0", "NACA 2412", w * 40)
+    for el in (2, 3):
+        put("ail1", 1, 9 * 10 + el)
+    put("part_x", 2.0, 9); put("part_z", 8.0, 9)
+    put("part_eq", 1, 44)
+    for s_ in range(20):
+        for r in range(18):
+            put("body_Z", float(s_), (44 * 20 + s_) * 18 + r)
+    for a, z in [(67, -4.0), (68, 10.0), (69, 10.0)]:
+        put("part_eq", 1, a); put("gear_type", 2, a); put("gear_leglen", 2.0, a); put("part_z", z, a)
+    put("wpn_name", "gun.wpn", 3 * 500)
+    return b
+
+
+def old_big_endian(b):
+    """The legacy twin a big-endian machine writes: numbers word-reversed, texts in reading order."""
+    out = bytearray(b)
+    for i in range(0, len(out) - 3, 4):
+        out[i:i + 4] = out[i:i + 4][::-1]
+    f = OLD["fields"]
+    spans = [(f[n][0], 500) for n in ("name", "path", "author", "descrip")] + [(f["tailnum"][0], 40)]
+    spans += [(f["is_hm"][0], 44), (f["rev_con"][0], 80)]
+    spans += [(f[n][0] + a * 40, 40) for n in ("Rafl0", "Rafl1", "Tafl0", "Tafl1") for a in range(73)]
+    spans += [(f["wpn_name"][0] + a * 500, 500) for a in range(24)]
+    for at, n in spans:
+        for i in range(at, at + n, 4):
+            out[i:i + 4] = out[i:i + 4][::-1]
+    return out
+
+
+def old_700(b):
+    """The version-700 form: the first 200 instrument entries packed as four arrays of 200."""
+    out = bytearray(b)
+    at = OLD["fields"]["ins_type"][0]
+    block = bytearray(4800)
+    for k, name in enumerate(("ins_type", "ins_size", "ins_x", "ins_y")):
+        src = OLD["fields"][name][0]
+        block[k * 800:(k + 1) * 800] = b[src:src + 800]
+    out[at:at + 4800] = block
+    return out
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     d = design()
@@ -136,6 +213,10 @@ def main():
     bad = design()
     bad.put("veh_engn_struct", 0, "num_blades", -3.0)
     open(os.path.join(OUT, "i810_refused"), "wb").write(b"i" + struct.pack("<i", 810) + bad.b)
+    old = old_design()
+    open(os.path.join(OUT, "i740"), "wb").write(b"i" + struct.pack("<i", 740) + old)
+    open(os.path.join(OUT, "a740"), "wb").write(b"a" + struct.pack(">i", 740) + old_big_endian(old))
+    open(os.path.join(OUT, "i700"), "wb").write(b"i" + struct.pack("<i", 700) + old_700(old))
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "aircraft/hl_least_aircraft.h"
+#include "aircraft/OLD_io_acf.h"
 #include "core/IO_UTILS.h"
 #include "core/acf_body.h"
 #include "core/hl_text.h"
@@ -147,7 +147,11 @@ static std::string why_not_taken(const std::string& sys_path, const TolvMappedFi
   }
   const uint32_t u = letter == 'a' ? (uint32_t)d[1] << 24 | (uint32_t)d[2] << 16 | (uint32_t)d[3] << 8 | d[4]
                                    : (uint32_t)d[4] << 24 | (uint32_t)d[3] << 16 | (uint32_t)d[2] << 8 | d[1];
-  return "its header version is " + std::to_string((int32_t)u) + "; this program reads versions " +
+  const int32_t version = (int32_t)u;
+  if ((version == 700 || version == 740) && file.size() < ACF_HEADER + OLD_ACF_BYTES)
+    return "it holds " + std::to_string(file.size()) + " bytes, fewer than the " +
+           std::to_string(ACF_HEADER + OLD_ACF_BYTES) + " of its version-" + std::to_string(version) + " layout";
+  return "its header version is " + std::to_string(version) + "; this program reads versions " +
          std::to_string(ACF_VERSION) + " and " + std::to_string(ACF_VERSION_OLD);
 }
 

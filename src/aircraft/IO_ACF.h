@@ -22,6 +22,11 @@
 // the file was written. is_batch is handed to ACF_check.
 int IO_acf(int IO_type, int p, int is_batch);
 
+// Reads a legacy aircraft file (version 700 or 740, 'i' or 'a') at 'path' and converts it into
+// slot p, which the caller has cleared; 1 when one was read. 0, with nothing of the slot changed,
+// for a file of another version or one shorter than the legacy record.
+int OLD_IO_acf(const char* path, int p);
+
 // Keeps the design now in slot p, which must be in the file's units, as what IO_acf(1, p, ...)
 // writes. The reader calls it with each design it reads; a design built in memory calls it
 // before being written.

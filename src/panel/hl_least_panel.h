@@ -27,9 +27,6 @@ void PANEL_test_note(const char* name, int a = 0, int b = 0, float value = 0.0f)
 // (panel/p_synvis.cpp).
 int HITS_in_region(int local);
 
-// The legacy panel pass for aircraft of the older panel generation.
-void OLD_ins_loop();
-
 // Drawers of the current slot (the instrument context says which).
 void update_clock();
 void update_timer();

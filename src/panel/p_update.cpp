@@ -22,6 +22,7 @@
 #include "core/hl_types.h"
 #include "models/pln_plot.h"
 #include "panel/hl_least_panel.h"
+#include "legacy_panel/OLD_p_update.h"
 #include "panel/p_eng_asi.h"
 #include "panel/p_hsi.h"
 #include "panel/p_inline.h"

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "aircraft/hl_least_aircraft.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"

@@ -16,7 +16,6 @@
 #include <ios>
 #include <type_traits>
 
-#include "aircraft/hl_least_aircraft.h"
 #include "avionics/p_radios.h"
 #include "core/load_close.h"
 #include "core/log_repeat.h"

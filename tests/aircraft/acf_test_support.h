@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "aircraft/IO_ACF.h"
+#include "aircraft/OLD_io_acf.h"
 #include "core/acf_body.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
@@ -173,6 +174,110 @@ inline std::string twin_of(const std::string& le) {
   for (size_t a = 0; a < VEH_WATT; ++a) rev(WATT_AT + a * 72, 40);
   for (size_t w = 0; w < VEH_WING; ++w)
     for (size_t t = 0; t < 4; ++t) rev(WING_AT + w * WING_BYTES + 12 + t * 40, 40);
+  return f;
+}
+
+// [SECTION] Legacy files (versions 700 and 740)
+
+// The flyable design of make_design in the legacy record: engines and slots as parallel arrays,
+// wing slot 9 the right wing half, legacy slot 44 the fuselage (part 56).
+inline void make_old_design(OLD_veh_stored_struct& o) {
+  std::memset(&o, 0, sizeof o);
+  TEXT_copy(o.tailnum, "N172K");
+  TEXT_copy(o.author, "Test bench");
+  TEXT_copy(o.descrip, "A four-seat trainer");
+  TEXT_copy(o.ICAO, "C172");
+  o.Vne_kts            = 163.0f;
+  o.Gneg               = 1.76f;
+  o.Gpos               = 3.8f;
+  o.m_empty            = 1500.0f;
+  o.m_max              = 2400.0f;
+  o.num_engines        = 1;
+  o.num_thrustpoints   = 1;
+  o.throt_max_FWD      = 1.0f;
+  o.power_max          = 160.0f;
+  o.MP_max             = 29.92f;
+  o.RSC_idlespeed_ENGN = 600.0f;
+  o.RSC_redline_ENGN   = 2700.0f;
+  o.RSC_maxgreen_ENGN  = 2500.0f;
+  o.rotor_mi_rat       = 1.0f;
+  o.inertia_rat_prop   = 1.0f;
+  o.max_CHT            = 500.0f;
+  o.engn_type[0]       = 0;
+  o.prop_type[0]       = 1;
+  o.num_blades[0]      = 2.0f;
+  o.prop_gear_rat[0]   = 1.0f;
+  o.min_pitch[0]       = 12.0f;
+  o.max_pitch[0]       = 28.0f;
+  o.SFC[0]             = 0.45f;
+  o.els[0]             = 4;
+  o.semilen_SEG[0]     = 3.0f;
+  o.Croot[0]           = 0.5f;
+  o.Ctip[0]            = 0.3f;
+  o.m_fuel_tot         = 318.0f;
+  o.num_tanks          = 2;
+  o.tank_rat[0]        = 0.5f;
+  o.tank_rat[1]        = 0.5f;
+  o.els[9]             = 4;
+  o.semilen_SEG[9]     = 18.0f;
+  o.Croot[9]           = 5.3f;
+  o.Ctip[9]            = 3.7f;
+  o.dihed1[9]          = 1.5f;
+  TEXT_copy(o.Rafl0[9], "NACA 2412");
+  for (int el = 2; el < 4; ++el) o.ail1[9][el] = 1;
+  o.semilen_SEG[8] = 18.0f;
+  o.part_x[9]      = 2.0f;
+  o.part_z[9]      = 8.0f;
+  o.part_eq[44]    = 1;
+  o.cgZ            = 9.0f;
+  for (int s = 0; s < VEH_INS; ++s) o.ins_type[s] = -1;
+  // The fuselage's sections run aft, as the converter wants them.
+  for (int s = 0; s < VEH_SECTIONS; ++s)
+    for (int r = 0; r < VEH_SECT_PTS; ++r) o.body_Z[44][s][r] = (float)s;
+}
+
+// A legacy 'i' file of the record: header, then the stored record. For version 700 the first 200
+// instrument entries are packed as that version holds them (four arrays of 200, then 1600 unused
+// bytes).
+inline std::string old_file_of(const OLD_veh_stored_struct& o, int version = 740) {
+  std::string f = file_header(version);
+  f.append(reinterpret_cast<const char*>(&o), sizeof o);
+  if (version == 700) {
+    char* block = f.data() + 5 + offsetof(OLD_veh_stored_struct, ins_type);
+    std::memset(block, 0, 4800);
+    std::memcpy(block, o.ins_type, 800);
+    std::memcpy(block + 800, o.ins_size, 800);
+    std::memcpy(block + 1600, o.ins_x, 800);
+    std::memcpy(block + 2400, o.ins_y, 800);
+  }
+  return f;
+}
+
+// The 'a' twin of a legacy 'i' file, as a big-endian machine writes its memory image: every word
+// reversed but the texts, whose bytes stand in reading order.
+inline std::string old_twin_of(const std::string& le) {
+  std::string f = le;
+  f[0]          = 'a';
+  auto rev      = [&](size_t at, size_t n) {
+    for (size_t i = at; i + 4 <= at + n; i += 4) {
+      std::swap(f[5 + i], f[5 + i + 3]);
+      std::swap(f[5 + i + 1], f[5 + i + 2]);
+    }
+  };
+  std::swap(f[1], f[4]);
+  std::swap(f[2], f[3]);
+  rev(0, f.size() - 5);
+  using O = OLD_veh_stored_struct;
+  for (size_t at : {offsetof(O, name), offsetof(O, path), offsetof(O, author), offsetof(O, descrip)}) rev(at, 500);
+  rev(offsetof(O, tailnum), 40);
+  // The byte fields from is_hm to the ICAO's spare bytes, and rev_con with its spare bytes: in
+  // reading order (the ICAO begins at a half word, so the reader's word reversal mixes it).
+  rev(offsetof(O, is_hm), 44);
+  rev(offsetof(O, rev_con), 80);
+  for (size_t a = 0; a < 73; ++a)
+    for (size_t t : {offsetof(O, Rafl0), offsetof(O, Rafl1), offsetof(O, Tafl0), offsetof(O, Tafl1)})
+      rev(t + a * 40, 40);
+  for (size_t a = 0; a < 24; ++a) rev(offsetof(O, wpn_name) + a * 500, 500);
   return f;
 }
 

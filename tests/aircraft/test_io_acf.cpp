@@ -283,7 +283,7 @@ TEST_F(IoAcf, WhyAFileWasNotLoadedIsLogged) {
   } cases[] = {
       {"Letter.acf", letter, 'f', "its header begins with 'x', not 'i' or 'a'"},
       {"Nul.acf", nul, 'f', "its header begins with the byte 0, not 'i' or 'a'"},
-      {"Older.acf", v700, 'f', "its header version is 700; this program reads versions 810 and 8000"},
+      {"Older.acf", v700.substr(0, 1000), 'f', "it holds 1000 bytes, fewer than the 647101 of its version-700 layout"},
       {"Nine.acf", v9, 'f', "its header version is 9; this program reads versions 810 and 8000"},
       {"Big.acf", twin_of(v9), 'f', "its header version is 9; this program reads versions 810 and 8000"},
       {"Cut.acf", whole.substr(0, 3), 'f', "it is shorter than its 5-byte header"},

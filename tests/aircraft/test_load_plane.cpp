@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -708,4 +709,36 @@ TEST_F(LoadPlane, CockpitImagesDecodedAheadComposeTheSameViews) {
   EXPECT_EQ(own.avail[2], 1);
   EXPECT_EQ(own.images[((size_t)10 * 1024 + 10) * 4 + 1], gamma_px(200, 1 / 1.8));
   EXPECT_EQ(own.images[2 * TEX_SCRATCH_SIZE + ((size_t)10 * 1024 + 10) * 4 + 2], gamma_px(200, 1 / 1.8));
+}
+
+// A legacy aircraft (versions 740 and 700) loads as the user's aircraft without an alert: read,
+// converted, its design checks passed and every stored float finite.
+TEST_F(LoadPlane, LegacyAircraftLoadsWithoutAlert) {
+  OLD_veh_stored_struct o;
+  make_old_design(o);
+  TEXT_copy(o.Rafl0[9], "");  // the default airfoil in every name
+  // A round fuselage 20 ft long, 4 ft across.
+  for (int s = 0; s < VEH_SECTIONS; ++s)
+    for (int r = 0; r < VEH_SECT_PTS; ++r) {
+      const float a      = (float)r / (VEH_SECT_PTS - 1) * 3.14159265f;
+      const float radius = s == 0 || s == VEH_SECTIONS - 1 ? 0.1f : 2.0f;
+      o.body_X[44][s][r] = radius * std::sin(a);
+      o.body_Y[44][s][r] = radius * std::cos(a);
+      o.body_Z[44][s][r] = (float)s;
+    }
+  for (int version : {740, 700}) {
+    SCOPED_TRACE(version);
+    const std::string rel = "Aircraft/Legacy/Old" + std::to_string(version) + ".acf";
+    fs::create_directories(app.file("Aircraft/Legacy"));
+    const std::string bytes = old_file_of(o, version);
+    FILE*             out   = std::fopen(app.file(rel).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    test_alerts().clear();
+    ASSERT_EQ(load(0, app.file(rel)), 1);
+    EXPECT_TRUE(test_alerts().empty());
+    EXPECT_STREQ(veh[0].tailnum, "N172K");
+    EXPECT_STREQ(veh[0].wing[9].Rafl0, "NACA 0009 (symmetrical).afl");
+  }
 }

@@ -271,8 +271,9 @@ TEST_F(PanelPass, OldPanelGoesToTheLegacyPass) {
   veh[0].old_cus_layers = 1;
   place(0, 557);
   APP_update_panel();
-  ASSERT_EQ(seen_calls().size(), 1u);
+  ASSERT_GE(seen_calls().size(), 1u);
   EXPECT_EQ(seen_calls()[0].name, "OLD_ins_loop");
+  for (const SeenCall& c : seen_calls()) EXPECT_EQ(c.name.rfind("OLD_", 0), 0u) << c.name << ": the current pass draws nothing";
 }
 
 TEST_F(PanelPass, HoverHelpLastMatchWins) {
