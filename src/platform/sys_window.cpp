@@ -157,6 +157,8 @@ bool sys_video_up() { return s_vid.video_up; }
 
 HWND__* SYS_main_window() { return s_vid.window; }
 
+uint64_t SYS_window_system_id(HWND__* window) { return window ? window->sdl_id : 0; }
+
 int SYS_gl_depth_bits() { return s_vid.window ? s_vid.window->depth_bits : 0; }
 
 void sys_window_origin(int* x, int* y) {

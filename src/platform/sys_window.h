@@ -153,6 +153,9 @@ void    SYS_show_window(HWND__* window);
 void    SYS_destroy_window(HWND__* window);
 // The window, or null.
 HWND__* SYS_main_window();
+// The window's id for a device library that asks for one (SDL's window id,
+// the same under every video driver); 0 for a null window.
+uint64_t SYS_window_system_id(HWND__* window);
 // Depth bits of the context made (32 or 24); 0 without one.
 int SYS_gl_depth_bits();
 // The last failure of this layer, for the log; empty when none.
