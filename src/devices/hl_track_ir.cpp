@@ -82,18 +82,22 @@ int NP_frame_offsets(const tagTrackIRData& data, float* psi, float* the) {
   return 1;
 }
 
-tagNPResult NPClient_Init(const char* folder) {
-  if (!folder) return NP_ERR_DLL_NOT_FOUND;
+bool NP_library_path(const char* folder, char (&path)[NP_PATH_CHARS]) {
+  if (!folder) return false;
   const size_t n = strnlen(folder, NP_PATH_CHARS);
-  if (n > (size_t)NP_FOLDER_MAX_CHARS) return NP_ERR_DLL_NOT_FOUND;
+  if (n > (size_t)NP_FOLDER_MAX_CHARS) return false;
   // The folder, a separator (also after one it already ends in), the name;
   // an empty folder leaves the bare name to the library search path.
-  char path[NP_PATH_CHARS];
   memcpy(path, folder, n);
   size_t k = n;
   if (n > 0) path[k++] = '/';
   memcpy(path + k, NP_LIBRARY_NAME, sizeof NP_LIBRARY_NAME);
+  return true;
+}
 
+tagNPResult NPClient_Init(const char* folder) {
+  char path[NP_PATH_CHARS];
+  if (!NP_library_path(folder, path)) return NP_ERR_DLL_NOT_FOUND;
   ghNPClientDLL = SYS_library_open(path);
   if (!ghNPClientDLL) return NP_ERR_DLL_NOT_FOUND;
   bind("NP_GetSignature", &gpfNP_GetSignature);

@@ -123,6 +123,10 @@ extern int32_t init_ok;
 // failure (a null folder, one over NP_FOLDER_MAX_CHARS characters included).
 // Before the signature matched only NP_GetSignature is bound.
 tagNPResult NPClient_Init(const char* folder);
+// The library's path for a folder: the folder, '/' when it is not empty
+// (also after a separator it ends in) and NP_LIBRARY_NAME. False for a null
+// folder or one over NP_FOLDER_MAX_CHARS characters.
+bool NP_library_path(const char* folder, char (&path)[NP_PATH_CHARS]);
 // Finds the folder, loads the library and starts the tracking: register
 // the window, query the version, request data (NP_REQUEST_FLAGS), register
 // the profile (NP_PROGRAM_PROFILE_ID), stop the cursor, start the
