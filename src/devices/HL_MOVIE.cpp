@@ -163,7 +163,9 @@ void MOV_toggle() {
   if (!mnw.movie_in_prog) {
     scratch_dx = (int32_t)screen_dx;
     scratch_dy = (int32_t)screen_dy;
-    tman.load_texture(1, TEX_LOAD_TEXTURE, MOVIE_SLOT, 0, MOVIE_TEX_NAME);
+    // Never reduced by the texture resolution setting: the whole screen is
+    // copied into it.
+    tman.load_texture(1, TEX_LOAD_TEXTURE, MOVIE_SLOT, TEX_FULL_RES, MOVIE_TEX_NAME);
     // A refused start leaves the slot loaded.
     MOV_startrecord();
     return;
@@ -200,16 +202,22 @@ void MOV_addframe() {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
+  // Drawn whichever way the faces are culled, and untinted (with night
+  // vision on, the palette's white is green: the frame is green already).
+  const GLboolean cull = glIsEnabled(GL_CULL_FACE);
+  glDisable(GL_CULL_FACE);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glBegin(GL_QUADS);
   glTexCoord2f(0.0f, h / screen_dy);
   glVertex2f(0.0f, 0.0f);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex2f(0.0f, dy);
-  glTexCoord2f(w / screen_dx, 0.0f);
-  glVertex2f(dx, dy);
   glTexCoord2f(w / screen_dx, h / screen_dy);
   glVertex2f(dx, 0.0f);
+  glTexCoord2f(w / screen_dx, 0.0f);
+  glVertex2f(dx, dy);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2f(0.0f, dy);
   glEnd();
+  if (cull) glEnable(GL_CULL_FACE);
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
