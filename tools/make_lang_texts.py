@@ -122,7 +122,7 @@ TEXTS.update({
     724: "No movie can be recorded: the movie encoder of this computer could not be opened.",
     725: "Install the libavformat and libavcodec packages of your system (libavformat59, libavcodec59),",
     726: "then start Tolvik again to record movies.",
-    727: "Movies are written into the Tolvik folder as \"Tolvik movie take-1.mov\", \"Tolvik movie take-2.mov\" "
+    727: "Movies are written into the Tolvik folder as Tolvik movie take-1.mov, Tolvik movie take-2.mov "
          "and so on. Every run counts its takes from 1 again and replaces older movies of the same name.",
     728: "The frame rate is the most frames a second the movie takes: it never gets more frames than Tolvik draws.",
     729: "The size is the movie's width and height in pixels, 160 to 1024 each: the whole window is squeezed "
