@@ -111,6 +111,28 @@ TEXTS.update({
     568: "Winch: waiting for the cable", 569: "Winching", 570: "Catapult launch", 571: "Paused",
 })
 
+# Screen 12, movie recording: the rate field's label left of its two digits
+# at x 150, the size fields' labels left of their four digits at x 130 and
+# x 197 (the second only "x" between them); the explanations wrap at 600
+# units, 723 and 724 to three lines at most, 725 and 726 one line each.
+TEXTS.update({
+    527: "Frame rate", 528: "Movie size", 529: "x",
+    723: "Press Ctrl+Space, or choose Movie On/Off in the Special menu, to start recording a movie of what "
+         "Tolvik shows; do it again to stop. The program pauses for one second as a recording starts.",
+    724: "No movie can be recorded: the movie encoder of this computer could not be opened.",
+    725: "Install the libavformat and libavcodec packages of your system (libavformat59, libavcodec59),",
+    726: "then start Tolvik again to record movies.",
+    727: "Movies are written into the Tolvik folder as Tolvik movie take-1.mov, Tolvik movie take-2.mov "
+         "and so on. Every run counts its takes from 1 again and replaces older movies of the same name.",
+    728: "The frame rate is the most frames a second the movie takes: it never gets more frames than Tolvik draws.",
+    729: "The size is the movie's width and height in pixels, 160 to 1024 each: the whole window is squeezed "
+         "into it, and a size larger than the window is cut to the window.",
+    730: "Recording costs frame rate: while a movie runs every frame is read back and compressed, also frames "
+         "the movie then leaves out. A smaller movie costs less.",
+    731: "A movie plays at the speed of the flight while Tolvik draws at least ten frames a second; a slower "
+         "flight plays faster in the movie.",
+})
+
 # Screen 15, operations and warnings: one check box a line at x 26, its
 # label right of the box, kept on one line (a "-" opening the part).
 TEXTS.update({

@@ -16,9 +16,12 @@ void close_hardware_out();
 // date, time and position, advances the ADF timer and serves the live
 // devices.
 void update_hardware_out();
-// The head tracker's look offsets (degrees); 0 when it set none.
+// The head tracker's look offsets (degrees): 1 with both written from one
+// valid frame, 0 with both untouched. The first call starts the tracker
+// (once a run; hl_track_ir.h).
 int track_ir_per_frame(float* psi, float* the);
-// Closes the head tracker (nothing until it lands).
+// Stops the tracker's data and unregisters the window; nothing before a
+// start. The tracker is not started again in the run.
 void track_ir_close();
 
 // The serial flight console's altitude-arm flag (1 armed): set by its

@@ -145,3 +145,8 @@ void SYS_test_fail_writes(long long bytes, int err, bool at_close = false);
 // name. Takes effect only before the library's first open in the process;
 // the strings are kept, not copied.
 void SYS_test_set_sound_library_names(const char* openal, const char* espeak);
+
+// The movie encoder's libavformat opened by this name (a missing one stands
+// for a machine without the encoder) at the next SYS_movie_available; null
+// goes back to the shipped name. Ends an open movie first.
+void SYS_test_set_movie_library_names(const char* avformat);

@@ -277,8 +277,12 @@ void MACIBM_event_proc() {
   if (mnw.track_cpu) profile_chart("help", 0);
 
   if (s_test_before_swap) s_test_before_swap();
+  // A recording takes the frame before the swap (the back buffer is
+  // undefined after it) and reads its movie picture back after it.
+  const int recording = mnw.movie_in_prog;
+  if (recording) MOV_grabframe();
   OGL_sbuf();
-  if (mnw.movie_in_prog) MOV_addframe();
+  if (recording) MOV_addframe();
   // (Under a test's clock time is the test's: nothing to wait for.)
   if (is_modal_screen(tw) && !s_test_clock) pace_modal_frame(f);
 
