@@ -9,6 +9,7 @@
 // - after the clamp every count lies within the array it indexes;
 // - the named search finds an implausible float exactly when a plain walk of the same fields does.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,9 @@
 
 namespace {
 // Whether any float of the fields walked is not finite or not below the limit.
+// The walk is this target's check, not the reader: it gives the fuzzer no
+// coverage (fuzz/support/checks.ignorelist; its comparison hooks, one a
+// float, were a third of every input's time).
 struct AnyBad {
   bool found = false;
   template <class T>
@@ -66,7 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* fill = data + 4;
   size_t         nfill = size - 4;
   body.resize(len);
-  for (size_t i = 0; i < len; i += nfill) std::memcpy(body.data() + i, fill, (len - i < nfill) ? len - i : nfill);
+  // The input once, then what is filled copied after itself, doubling: a
+  // byte repeated to a whole body is 21 copies, not 1.4 million.
+  if (len) {
+    size_t done = std::min(len, nfill);
+    std::memcpy(body.data(), fill, done);
+    for (; done < len; done *= 2) std::memcpy(body.data() + done, body.data(), std::min(done, len - done));
+  }
 
   try {
     clear_acf(0);

@@ -82,6 +82,9 @@ mkdir -p "$out"
 # The options of the ctest entries (fuzz/CMakeLists.txt).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=32}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# The software OpenGL driver of the drawing targets rasterises on one thread,
+# as the tests run it: each target is one process on one core.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-1}"
 
 # One target: runs until its time is used, starting again after each crash.
 campaign_one() {

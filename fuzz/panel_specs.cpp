@@ -13,7 +13,10 @@
 // without regard to case, which cost every input about 100 ms in file-name
 // look-ups (8 inputs a second on a loaded machine) for the one file it
 // changed. A tape or drum file is still read through the whole read, whose
-// own functions for them are the reader's alone.
+// own functions for them are the reader's alone; as the aircraft load does,
+// it reads them with each folder listed once (without that, opening and
+// listing the folders again for each of the 175 files was most of an
+// input's time).
 
 #include <cmath>
 #include <cstddef>
@@ -31,6 +34,7 @@
 #include "fuzz_support.h"
 #include "panel/p_tapes.h"
 #include "panel/p_update.h"
+#include "platform/sys_platform.h"
 #include "platform/sys_window.h"
 
 namespace {
@@ -103,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     if (!file.empty()) {
       write(file, bytes);
+      // The aircraft load reads the files with each folder listed once.
+      SysPathBatch lookups;
       if (use == 2) {
         const cus_file_type& c = cus_file_types[(size_t)which % CUS_FILE_TYPES];
         init_cus_specs(c.type, cus_file_name(c.type), c.pairs);

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "core/IO_UTILS.h"
+#include "core/hl_string.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "devices/sound.h"
@@ -244,6 +245,11 @@ void soun_class::SOUND_fill_buffer(int snd_en, const std::string& dir, const std
   std::string path;
   if (snd_en >= SOUND_NET_LO && snd_en <= SOUND_NET_HI) {
     path = app_path + file;
+    // A name a peer sent that, after the program's folder, is too long for a
+    // path is refused as a missing file is: the path's copy would raise its
+    // fatal alert and end the program.
+    if (wav_refusing && path.size() >= (size_t)C_TO_C_FIELD)
+      wav_fault("Cannot open a certain sound file!", path, __LINE__);
     set_dir_chars(path);
     // The name comes from a network peer or a recorder file: one that leaves
     // the program's folder ("..", an absolute path) is not opened, and ends

@@ -533,4 +533,25 @@ TEST_F(NetControl, SoundsOfMissingFilesTakeTheirEntryAndPlayNothing) {
   app_path = keep;
 }
 
+// A peer's name fills its whole field; with the program's folder before it,
+// it is longer than any path the program makes. It is refused as a missing
+// file is, and the program goes on.
+TEST_F(NetControl, SoundOfANameTooLongForAPathIsRefused) {
+  TestTempDir app;
+  const std::string keep = app_path;
+  app_path               = app.path();
+  soun_struct s{};
+  const std::string name = "sounds:" + std::string(SOUN_PATH_CHARS - 1 - 11, 'x') + ".wav";
+  ASSERT_EQ(name.size(), (size_t)SOUN_PATH_CHARS - 1);
+  std::memcpy(s.path, name.c_str(), name.size() + 1);
+  receive(datagram("SOUN", &s, sizeof s));
+  EXPECT_STREQ(NET_sound_string(0), name.c_str());
+  EXPECT_EQ(count(log, "SOUND_fill_buffer_refusing: '" + name + "' is no sound we can play"), 1);
+  // A shorter one after it still takes the next entry.
+  strcpy(s.path, "sounds:none.wav");
+  receive(datagram("SOUN", &s, sizeof s));
+  EXPECT_STREQ(NET_sound_string(1), "sounds:none.wav");
+  app_path = keep;
+}
+
 }  // namespace net_control
