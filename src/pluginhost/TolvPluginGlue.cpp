@@ -26,7 +26,8 @@
 
 namespace {
 
-// The simulator's version and host id the plug-ins read.
+// The simulator's version the plug-ins read: 8.11, as the log's first line
+// names it ("Kavrel Version 8.11"); the host id names this program, 1.
 constexpr int32_t kSimVersion = 811;
 constexpr int32_t kHostID     = 1;
 // Folder paths reach the program in buffers of 500 characters.
