@@ -27,7 +27,8 @@
 
 namespace {
 
-// The simulator's version and host id the plug-ins read.
+// The simulator's version the plug-ins read: 8.11, as the log's first line
+// names it ("Kavrel Version 8.11"); the host id names this program, 1.
 constexpr int32_t kSimVersion = 811;
 constexpr int32_t kHostID     = 1;
 // Folder paths reach the program in buffers of 500 characters.
@@ -80,6 +81,8 @@ int32_t TolvGetLanguage() { return mnw.lang; }
 }  // namespace
 
 void TolvPInitializePlugins(const char* folder) {
+  // Once a run: a second start without a shut-down keeps the first binding.
+  if (vrekDLL) return;
   const std::string base = folder ? folder : "";
   const std::string path = base + "Resources/plugins/VREK.so";
   // Beyond the program's path fields no manager is looked for.

@@ -186,14 +186,14 @@ TEST(VrekRegistry, ReloadWaitsForTheEndOfThePassThenStartsEveryPluginAgain) {
     const std::string& log   = gHost.log;
     const size_t       asked = log.find("logger: reload asked");
     ASSERT_NE(asked, std::string::npos) << log;
-    // The rest of that pass runs first (the half-second loop is later in
+    // The rest of that pass runs first (the logger's last loop is later in
     // the list), then the logger stops, and the loading starts again with
     // the administration plug-in.
     const size_t stop  = log.find("logger: stop\n", asked);
     const size_t admin = log.find("Failed: " + run.pluginPath("PluginAdmin.tvk"), asked);
     const size_t again = log.find("logger: start id 1 of 2\n", asked);
     ASSERT_NE(stop, std::string::npos) << log;
-    EXPECT_LT(log.find("logger: half second loop after the reload was asked", asked), stop) << log;
+    EXPECT_LT(log.find("logger: last loop after the reload was asked", asked), stop) << log;
     EXPECT_LT(stop, admin);
     EXPECT_LT(admin, again);
     EXPECT_NE(log.find("logger: enabled id 1\n", again), std::string::npos);

@@ -104,9 +104,13 @@ float EveryThirdCycle(float, float, int32_t cycle, void*) {
 }
 float EveryHalfSecond(float since, float, int32_t, void*) {
   if (++sHalfSecondCalls <= kLoggedCalls) Say("every half second: %s", since >= 0.5f ? "at least 0.5 s" : "early");
-  // Later in the list than the loop that asked: still called in that pass.
-  if (sReloadAsked) Say("half second loop after the reload was asked");
   return 0.5f;
+}
+// The last of the logger's loops, every cycle: after a reload was asked it
+// shows that the rest of that pass still runs.
+float LastInTheList(float, float, int32_t, void*) {
+  if (sReloadAsked) Say("last loop after the reload was asked");
+  return -1.0f;
 }
 #endif
 
@@ -147,6 +151,7 @@ FIXTURE_EXPORT int32_t TolvikPluginStart(char* name, char* signature, char* desc
   VREKRegisterFlightLoopCallback(EveryCycle, -1.0f, nullptr);
   VREKRegisterFlightLoopCallback(EveryThirdCycle, -3.0f, nullptr);
   VREKRegisterFlightLoopCallback(EveryHalfSecond, 0.5f, nullptr);
+  VREKRegisterFlightLoopCallback(LastInTheList, -1.0f, nullptr);
 #elif defined(FIXTURE_THROWER)
   VREKRegisterFlightLoopCallback(Throws, -1.0f, nullptr);
 #elif defined(FIXTURE_CRASHER)

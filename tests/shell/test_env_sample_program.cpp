@@ -4,7 +4,7 @@
 // then moved north so that the region holds the sample tile above the demo
 // area's +35-118. The ground the aircraft would stand on comes from the
 // tile's height patches (a plateau that falls to sea level at its south
-// edge), the two tiles meet without a step, "Error.out" stays empty, and
+// edge), the two tiles meet without a step, "Error.out" names no fault, and
 // three pictures are written in the build folder for a person: 3,000 ft over
 // the town, the shore of a lake, the seam between the two tiles, each from a
 // camera placed by a plug-in camera function.
@@ -304,7 +304,15 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   // "Error.out" names the packages, the sample among them, and no fault:
   // the program's alerts and the loaders' complaints end in '!' or say
   // what could not be done.
-  const std::string err = test_read_file(app.file("Error.out"));
+  // The app folder ships no plug-in: the plug-in manager's line for the
+  // missing administration plug-in is every start's, and no fault.
+  std::string       err   = test_read_file(app.file("Error.out"));
+  const std::string admin = "PluginAdmin.tvk.  (This file is missing, not a DLL or could not be loaded due to "
+                            "another missing DLL.)\r\n";
+  const size_t      at    = err.find(admin);
+  ASSERT_NE(at, std::string::npos) << err;
+  const size_t line = err.rfind('\n', at);
+  err.erase(line == std::string::npos ? 0 : line + 1, at + admin.size() - (line == std::string::npos ? 0 : line + 1));
   EXPECT_NE(err.find("Tolvik ENV Sample"), std::string::npos) << err;
   for (const char* bad : {"!", "Could not", "could not", "Failed", "failed", "missing"})
     EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in:\n" << err;
