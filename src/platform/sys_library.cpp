@@ -7,7 +7,28 @@
 
 #include <dlfcn.h>
 
-void* SYS_load_library(const char* path) { return path ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr; }
+#include <cstring>
+#include <string>
+
+#include "platform/sys_test_seams.h"
+
+namespace {
+std::string s_override_name, s_override_path;  // tests only
+}  // namespace
+
+void SYS_test_set_library_override(const char* file_name, const char* path) {
+  s_override_name = file_name && path ? file_name : "";
+  s_override_path = file_name && path ? path : "";
+}
+
+void* SYS_load_library(const char* path) {
+  if (!path) return nullptr;
+  if (!s_override_name.empty()) {
+    const char* slash = std::strrchr(path, '/');
+    if (s_override_name == (slash ? slash + 1 : path)) path = s_override_path.c_str();
+  }
+  return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
 
 void* SYS_find_symbol(void* library, const char* name) { return library && name ? dlsym(library, name) : nullptr; }
 

@@ -33,6 +33,11 @@ void SYS_test_set_app_path(const char* folder);
 void SYS_test_record_urls(bool on);
 std::vector<std::string> SYS_test_opened_urls();
 
+// Makes SYS_load_library load 'path' in place of any library whose file
+// name is 'file_name' (the sanitizer builds' tests: their own instrumented
+// plug-in manager in place of the app folder's); null names clear it.
+void SYS_test_set_library_override(const char* file_name, const char* path);
+
 // Forces headless message boxes (to stderr) whatever the display.
 void SYS_test_force_headless(bool on);
 // While on, the test scripts the user's input: SYS_user_can_answer is true

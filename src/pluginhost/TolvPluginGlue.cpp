@@ -79,6 +79,8 @@ int32_t TolvGetLanguage() { return mnw.lang; }
 }  // namespace
 
 void TolvPInitializePlugins(const char* folder) {
+  // Once a run: a second start without a shut-down keeps the first binding.
+  if (vrekDLL) return;
   const std::string base = folder ? folder : "";
   const std::string path = base + "Resources/plugins/VREK.so";
   // Beyond the program's path fields no manager is looked for.

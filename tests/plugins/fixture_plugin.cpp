@@ -73,7 +73,8 @@ void Say(const char* format, ...) {
 #if defined(FIXTURE_LOGGER)
 // The calls each loop logs; after them it runs on quietly.
 constexpr int kLoggedCalls = 3;
-int sEveryCycleCalls = 0, sThirdCycleCalls = 0, sHalfSecondCalls = 0;
+int  sEveryCycleCalls = 0, sThirdCycleCalls = 0, sHalfSecondCalls = 0;
+bool sReloadAsked = false;
 
 float EveryCycle(float, float, int32_t cycle, void*) {
   if (++sEveryCycleCalls == 1) {
@@ -91,6 +92,7 @@ float EveryCycle(float, float, int32_t cycle, void*) {
     if (reload && std::strcmp(reload, "1") == 0 && !std::getenv("KAVREL_FIXTURE_RELOADED")) {
       setenv("KAVREL_FIXTURE_RELOADED", "1", 1);
       Say("reload asked in cycle %d", cycle);
+      sReloadAsked = true;
       VREKReloadPlugins();
     }
   }
@@ -103,6 +105,12 @@ float EveryThirdCycle(float, float, int32_t cycle, void*) {
 float EveryHalfSecond(float since, float, int32_t, void*) {
   if (++sHalfSecondCalls <= kLoggedCalls) Say("every half second: %s", since >= 0.5f ? "at least 0.5 s" : "early");
   return 0.5f;
+}
+// The last of the logger's loops, every cycle: after a reload was asked it
+// shows that the rest of that pass still runs.
+float LastInTheList(float, float, int32_t, void*) {
+  if (sReloadAsked) Say("last loop after the reload was asked");
+  return -1.0f;
 }
 #endif
 
@@ -143,6 +151,7 @@ FIXTURE_EXPORT int32_t TolvikPluginStart(char* name, char* signature, char* desc
   VREKRegisterFlightLoopCallback(EveryCycle, -1.0f, nullptr);
   VREKRegisterFlightLoopCallback(EveryThirdCycle, -3.0f, nullptr);
   VREKRegisterFlightLoopCallback(EveryHalfSecond, 0.5f, nullptr);
+  VREKRegisterFlightLoopCallback(LastInTheList, -1.0f, nullptr);
 #elif defined(FIXTURE_THROWER)
   VREKRegisterFlightLoopCallback(Throws, -1.0f, nullptr);
 #elif defined(FIXTURE_CRASHER)

@@ -294,6 +294,11 @@ int main(int argc, char** argv) {
   end_test_process_on_sigterm();
   ALERT_set_test_hook(test_alert_hook);
   SYS_test_force_headless(true);
+#if defined(KAVREL_SANITIZED)
+  // A start of the program loads this build's instrumented plug-in manager,
+  // not the plain build's copy in the app folder.
+  SYS_test_set_library_override("VREK.so", (std::string(kavrel_test_binary_dir) + "/plugin_fixtures/VREK.so").c_str());
+#endif
   SYS_test_script_user(true);  // the tests drive drawn alerts with injected input
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshStartEachTest);  // owned by GoogleTest
