@@ -101,6 +101,10 @@ struct DisplayState {
   bool                       dirty      = false;  // a record was marked dead during a walk
   std::vector<WindowRecord*> dead_windows;        // released at the outermost walk's end
   std::vector<WindowRecord*> snapshot;            // the window walks' copies, nested walks stacked
+
+  // At the end of the process (or the library's unloading) the records go
+  // with the registries that hold them; no plug-in is called.
+  ~DisplayState();
 };
 extern DisplayState s_disp;
 

@@ -11,6 +11,14 @@
 
 DisplayState s_disp;
 
+DisplayState::~DisplayState() {
+  for (WindowRecord* w : windows) delete w;
+  for (WindowRecord* w : dead_windows) delete w;
+  for (HotKeyRecord* k : hotkeys) delete k;
+  for (HotKeyRecord* k : retired_hotkeys) delete k;
+  for (MenuRecord* m : menus) delete m;
+}
+
 // ---------------------------------------------------------------------------
 // Walks
 // ---------------------------------------------------------------------------
