@@ -158,11 +158,12 @@ void draw_compass(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
 }
 void draw_heading(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   // 1.2 columns a degree rightward, 0 at column 41: ticks every 5 degrees,
-  // the tens of degrees every 10.
+  // the tens of degrees every 30 (two digits need 11 of the 12 columns
+  // between tens: every label would touch its neighbours).
   for (int d = -40; d <= 400; d += 5) {
     const float s = 41 + 1.2f * d;
     tick(sh, (int)std::lround(s), r.t0 + 3, r.t0 + (d % 10 == 0 ? 7 : 5), ink.ink);
-    if (d % 10) continue;
+    if (d % 30) continue;
     char txt[4];
     std::snprintf(txt, sizeof txt, "%d", (((d % 360) + 360) % 360) / 10);
     label(sh, s + 0.5f, r.t1 - 1, txt, ink.ink, ink.glow);

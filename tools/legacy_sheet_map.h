@@ -75,7 +75,8 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     {LS_NEAR, LA_LAMP, 0, 481, 511, 92, 206, "autopilot annunciators and engage buttons, mode 11"},
     {LS_NEAR, LA_LAMP, 0, 99, 125, 204, 254, "angle-of-attack cue (type 519)"},
     {LS_NEAR, LA_SWITCH, 0, 63, 94, 107, 135, "course deviation pieces (types 581-588)"},
-    {LS_NEAR, LA_SWITCH, 0, 386, 502, 308, 510, "RMI selectors (types 611-613)"},
+    {LS_NEAR, LA_SWITCH, 0, 386, 448, 308, 338, "RMI selectors, states 0 and 1 (types 611-613)"},
+    {LS_NEAR, LA_SWITCH, 0, 472, 502, 385, 510, "RMI selectors, states 2 to 5 (types 611-613)"},
     {LS_NEAR, LA_LAMP, 0, 449, 473, 207, 221, "stall light (type 621)"},
     // The linear sheet: strips, drums, needles, cards, levers.
     {LS_LIN, LA_DRUM, 0, 246, 252, 257, 375, "solid tape kind 0, the digit drum"},

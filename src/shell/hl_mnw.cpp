@@ -219,6 +219,16 @@ void MACIBM_init() {
     tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png");
   }
   palette_from_interface();
+  // The default legacy panel sheets, day and lit, so that plug-in text in
+  // the legacy fonts reads before any aircraft with an older-generation
+  // panel is loaded (its own sheets replace them then). An app folder
+  // without them leaves the slots empty: that text draws blank.
+  for (int32_t s = 0; s < 4; ++s) {
+    static const char* const SHEETS[4] = {
+        "legacy custom panels:panel_test_nearest.png", "legacy custom panels:panel_test_nearest_LIT.png",
+        "legacy custom panels:panel_test_linear.png", "legacy custom panels:panel_test_linear_LIT.png"};
+    tman.load_texture(0, TEX_LOAD_TEXTURE, 355 + s, TEX_FORMAT_RGBA, SHEETS[s]);
+  }
 
   MACIBM_clear_menus(1);
   MACIBM_startwind(-1, "initial init");

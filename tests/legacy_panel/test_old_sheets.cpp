@@ -8,6 +8,9 @@
 #include "../../tools/legacy_sheet_map.h"
 #include "support/png_read.h"
 
+#include <set>
+#include <utility>
+
 namespace {
 
 const char* const SHEET_FILES[LS_SHEETS] = {"panel_test_nearest.png", "panel_test_linear.png",
@@ -48,6 +51,52 @@ TEST(OldSheets, EveryRegionOfTheDefaultSheetsCarriesArt) {
   // The blend sheet's window is clear in its middle, framed around it.
   EXPECT_EQ(inked(sheets[LS_BLEND], 186, 326, 10, 30), 0);
   EXPECT_EQ(inked(sheets[LS_BLEND], 176, 336, 0, 3), 160 * 3);
+}
+
+// Regions that share texels are the ones the cell table itself lays over
+// each other (two instruments' cells on the same texels) and font 118's
+// block, which lies under the switch cells: no legacy instrument draws in
+// font 118, so the cells win. Any other overlap is a mistake of the map.
+TEST(OldSheets, RegionsOverlapOnlyWhereAccepted) {
+  const std::set<std::pair<std::string, std::string>> accepted = {
+      {"font 118 (under the switch cells)", "switches and buttons, first row (types 1-3, 30-33, 67-70, 76, 90-95, 616)"},
+      {"font 118 (under the switch cells)", "switches and buttons, second row (types 4-5, 11-12, 21, 36-44, 60-65, 74, 94)"},
+      {"font 118 (under the switch cells)", "DME source lights (types 256, 257)"},
+      {"font 118 (under the switch cells)", "autopilot annunciators and engage buttons, modes -1 to 6"},
+      {"font 118 (under the switch cells)", "course deviation pieces (types 581-588)"},
+      // The cell table's own: DME digits from 5 on the starters' cells, the
+      // third DME source light under the auto-throttle HM button and the
+      // course-deviation pieces, the gear lights beside both, the last
+      // annunciators under the wing-levelling buttons and the stall light,
+      // the auto-throttle annunciator's top row under the AOA cue.
+      {"starters (types 87, 88)", "DME digits (types 193-197)"},
+      {"DME source lights (types 256, 257)", "autopilot annunciators and engage buttons, modes -1 to 6"},
+      {"DME source lights (types 256, 257)", "course deviation pieces (types 581-588)"},
+      {"gear lights (type 264)", "autopilot annunciators and engage buttons, modes -1 to 6"},
+      {"gear lights (type 264)", "course deviation pieces (types 581-588)"},
+      {"annunciators (types 377-394)", "autopilot annunciators and engage buttons, mode 11"},
+      {"annunciators (types 377-394)", "stall light (type 621)"},
+      {"autopilot annunciators and engage buttons, modes -1 to 6", "angle-of-attack cue (type 519)"},
+  };
+  std::set<std::pair<std::string, std::string>> found;
+  for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
+    for (size_t j = i + 1; j < LEGACY_REGION_COUNT; j++) {
+      const LegacyRegion &a = LEGACY_REGIONS[i], &b = LEGACY_REGIONS[j];
+      if (a.sheet == b.sheet && a.s0 < b.s1 && b.s0 < a.s1 && a.t0 < b.t1 && b.t0 < a.t1) found.insert({a.what, b.what});
+    }
+  // The needles of the linear sheet overlap nothing.
+  for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
+    const LegacyNeedle& n = LEGACY_NEEDLES[k];
+    for (const LegacyRegion& r : LEGACY_REGIONS)
+      if (r.sheet == LS_LIN && n.s0 < r.s1 && r.s0 < n.s1 && n.t0 < r.t1 && r.t0 < n.t1)
+        found.insert({"needle kind " + std::to_string(k), r.what});
+    for (int m = k + 1; m < OLD_NEEDLE_KINDS; m++) {
+      const LegacyNeedle& o = LEGACY_NEEDLES[m];
+      if (n.s0 < o.s1 && o.s0 < n.s1 && n.t0 < o.t1 && o.t0 < n.t1)
+        found.insert({"needle kind " + std::to_string(k), "needle kind " + std::to_string(m)});
+    }
+  }
+  EXPECT_EQ(found, accepted);
 }
 
 // The probe colour of region i (as the sheet tool's probe set).

@@ -260,3 +260,28 @@ TEST_F(AircraftTextures, GenericPanelFoundWhateverTheFolderCase) {
 }
 
 }  // namespace
+
+// The shipped default legacy sheets (the app folder's) serve an aircraft
+// that brings one sheet of its own: it loads, its own sheet in its slots,
+// every other slot the default at the default's size.
+TEST_F(AircraftTextures, ShippedLegacySheetsServeAnAircraftWithOneOfItsOwn) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
+  for (const char* d : DEFAULTS) {
+    std::string rel = d;
+    for (char& c : rel)
+      if (c == ':') c = '/';
+    if (rel.rfind("legacy custom panels/", 0) != 0) continue;
+    std::filesystem::copy_file(app + "Resources/bitmaps/" + rel, image_file(rel),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  const std::string base = aircraft(0, "L", {"_test_nearest.png"});
+  load_plane_geo(1, 0, 0, 0);
+  EXPECT_EQ(veh[0].old_cus_layers, 1);
+  EXPECT_EQ(path_of(355), base + "_test_nearest.png");
+  EXPECT_EQ(path_of(356), base + "_test_nearest.png");  // the lit sheet falls back on the day one
+  EXPECT_EQ(path_of(357), "legacy custom panels:panel_test_linear.png");
+  EXPECT_EQ(path_of(361), "legacy custom panels:panel_HSI_rose.png");
+  EXPECT_EQ(tman.tex_dx_tot(357), 512.0f);
+  EXPECT_EQ(tman.tex_dx_tot(360), 128.0f);
+}
