@@ -21,7 +21,7 @@
 
 namespace {
 
-float* legacy_float_field(uint8_t k) {
+float* legacy_pass_float_field(uint8_t k) {
   veh_struct& v = veh[0];
   flt_struct& f = flt[0];
   const int   c = (k / 40) % 2;
@@ -60,7 +60,7 @@ float* legacy_float_field(uint8_t k) {
   }
 }
 
-int32_t* legacy_int_field(uint8_t k) {
+int32_t* legacy_pass_int_field(uint8_t k) {
   const int c = (k / 16) % 2;
   switch (k % 16) {
     case 0: return &mnw.locl_date_jan1;
@@ -99,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (r.b(&op)) {
       switch (op % 4) {
         case 0:
-          if (!r.set_float(legacy_float_field)) return 0;
+          if (!r.set_float(legacy_pass_float_field)) return 0;
           break;
         case 1:
-          if (!r.set_int(legacy_int_field)) return 0;
+          if (!r.set_int(legacy_pass_int_field)) return 0;
           // The planet indexes the atmosphere's tables: the reader of the settings keeps it to one
           // of the two.
           env.planet = env.planet ? 1 : 0;
