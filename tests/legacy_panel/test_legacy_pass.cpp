@@ -124,7 +124,7 @@ TEST_F(LegacyPass, EveryTypeReachesTheDrawerOfItsTable) {
 }
 
 TEST_F(LegacyPass, ContextPowerAndOrigin) {
-  // Slots: a powered type on each of the four specs, an unpowered type, and a slot past 199.
+  // Slots: a powered type on each of the four side and bus settings, an unpowered type, and a slot past 199.
   int powered = -1, unpowered = -1;
   for (int t = 0; t <= 688; ++t) {
     const std::string d = expected_drawer(t);
