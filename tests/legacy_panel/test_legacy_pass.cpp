@@ -479,3 +479,40 @@ TEST_F(LegacyPass, InPlaceInstrumentsOnWhiteSheets) {
     EXPECT_EQ(lit_box(X - 20, Y - 20, X + 20, Y + 20).n, 0);
   }
 }
+
+TEST_F(LegacyPass, ApproachCueBandAndLamps) {
+  for (int slot = OLD_SLOT_NEAR; slot <= OLD_SLOT_BLEND; ++slot) load_white_image(slot, 512, 512);
+  const int X = (int)PCX, Y = (int)PCY;
+  // Which of the upper, middle and lower lamps burn (1 each), read at their centres.
+  auto lamps = [&](float v_kts, float alpha, float V) {
+    for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
+    place(0, 519, PCX, PCY, 1.0f);
+    flt[0].ind_v_kts[0] = v_kts;
+    flt[0].alpha        = alpha;
+    flt[0].V_msc        = V;
+    mnw.win_x = mnw.win_y = 0.0f;
+    glClear(GL_COLOR_BUFFER_BIT);
+    OLD_ins_loop();
+    return (pixel_at(X, Y + 19) != 0u ? 100 : 0) + (pixel_at(X, Y) != 0u ? 10 : 0) + (pixel_at(X, Y - 19) != 0u ? 1 : 0);
+  };
+  veh[0].Vso_kts        = 60.0f;
+  veh[0].stall_warn_aoa = 20.0f;  // r = 12 degrees
+  const float r         = 0.6f * 20.0f;
+  const struct {
+    const char* note;
+    float       v, a, V;
+    int         lit;
+  } cases[] = {
+      {"a = r + 1: middle only", 80.0f, r + 1.0f, 2.0f, 10},
+      {"a = r + 1.5: upper and middle", 80.0f, r + 1.5f, 2.0f, 110},
+      {"a = r - 1.5: middle and lower", 80.0f, r - 1.5f, 2.0f, 11},
+      {"a = r - 1: middle only", 80.0f, r - 1.0f, 2.0f, 10},
+      {"a = r + 3: upper only", 80.0f, r + 3.0f, 2.0f, 100},
+      {"band's low end 0.2 Vso works", 12.0f, r, 2.0f, 10},
+      {"below the band: dark", 11.9f, r, 2.0f, 0},
+      {"band's high end 2 Vso works", 120.0f, r, 2.0f, 10},
+      {"above the band: dark", 120.1f, r, 2.0f, 0},
+      {"at 0.5 m/s the angle fades to a quarter: 48 reads 12", 80.0f, 48.0f, 0.5f, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lamps(c.v, c.a, c.V), c.lit) << c.note;
+}
