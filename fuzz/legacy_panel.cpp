@@ -5,7 +5,7 @@
 // put the origin back and leave the context reset.
 // Input: commands until the input ends, each an operation byte and its values: 0 a float field
 // (field byte, float), 1 an integer field (field byte, int32), 2 a slot (slot byte, type int32,
-// size, x, y floats, spec byte), 3 a pass (mouse dx, dy floats from the last slot's centre,
+// size, x, y floats, sides byte), 3 a pass (mouse dx, dy floats from the last slot's centre,
 // click byte). One offscreen context is made at start; the legacy sheets have no images.
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "fuzz_support.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-float* legacy_float_field(uint8_t k) {
+float* legacy_pass_float_field(uint8_t k) {
   veh_struct& v = veh[0];
   flt_struct& f = flt[0];
   const int   c = (k / 40) % 2;
@@ -60,7 +61,7 @@ float* legacy_float_field(uint8_t k) {
   }
 }
 
-int32_t* legacy_int_field(uint8_t k) {
+int32_t* legacy_pass_int_field(uint8_t k) {
   const int c = (k / 16) % 2;
   switch (k % 16) {
     case 0: return &mnw.locl_date_jan1;
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
+    clear_flt(0);  // the flight state's tables sized, as after a load
     for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
     return true;
   }();
@@ -99,29 +101,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (r.b(&op)) {
       switch (op % 4) {
         case 0:
-          if (!r.set_float(legacy_float_field)) return 0;
+          if (!r.set_float(legacy_pass_float_field)) return 0;
           break;
         case 1:
-          if (!r.set_int(legacy_int_field)) return 0;
+          if (!r.set_int(legacy_pass_int_field)) return 0;
           // The planet indexes the atmosphere's tables: the reader of the settings keeps it to one
           // of the two.
           env.planet = env.planet ? 1 : 0;
           break;
         case 2: {
-          uint8_t slot = 0, spec = 0;
+          uint8_t slot = 0, sides = 0;
           int32_t type = 0;
           float   s = 0, x = 0, y = 0;
-          if (!r.b(&slot) || !r.i(&type) || !r.f(&s) || !r.f(&x) || !r.f(&y) || !r.b(&spec)) return 0;
+          if (!r.b(&slot) || !r.i(&type) || !r.f(&s) || !r.f(&x) || !r.f(&y) || !r.b(&sides)) return 0;
           // Slots past 199 too: the pass must leave them alone.
           const int k           = slot + (slot & 1) * 100 > 299 ? 299 : slot + (slot & 1) * 100;
           veh[0].ins_type[k]    = type;
           veh[0].ins_size[k]    = s;
           veh[0].ins_x[k]       = x;
           veh[0].ins_y[k]       = y;
-          veh[0].ins_specs[k]   = spec;
+          veh[0].ins_specs[k]   = sides;
           last_slot             = k;
-          veh[0].num_engines    = spec % 9;  // the reader holds the count to its arrays
-          flt[0].fail_stat[26 + k] = (char)(spec >> 4);
+          veh[0].num_engines    = sides % 9;  // the reader holds the count to its arrays
+          flt[0].fail_stat[26 + k] = (char)(sides >> 4);
           break;
         }
         default: {

@@ -8,17 +8,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "aircraft/IO_ACF.h"
 #include "aircraft/old_ins_table_gen.h"
-#include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
-#include "core/mem_map.h"
 #include "platform/sys_platform.h"
 
 OLD_veh_struct old_veh;
@@ -81,23 +80,35 @@ int OLD_IO_acf(const char* path, int p) {
     __MACIBM_alert(0, "Duh-oh! I changed the size of the acf struct!", "", "", "", ALERT_FATAL, "OLD_io_acf",
                    __LINE__);
 
-  // 1. Version 700, else 740: the header's letter sets rev_inf_bin.
-  const size_t      max_bytes = 16 * (OLD_ACF_HEADER + OLD_ACF_BYTES);
-  unsigned char*    begin     = nullptr;
-  const std::string sys_path  = SYS_map_path(path);
-  TolvMappedFile    file(sys_path.c_str(), &begin, max_bytes);
-  if (!begin) return 0;
-  int c_use = 0, c_max = 0, version = 0;
-  if (MAP_check_file(FTYPE_ACF, &file, begin, &c_use, &c_max, "700")) version = 700;
-  else if (MAP_check_file(FTYPE_ACF, &file, begin, &c_use, &c_max, "740")) version = 740;
-  if (!version) return 0;
+  // 1. Version 700, else 740: the header's letter sets rev_inf_bin ('a' every word reversed). The
+  // file is read once, straight into the legacy buffer (a mapping of it cost more than the read
+  // in faults and unmapping). Folders, devices and pipes are no files (a pipe would block).
+  const std::string sys_path = SYS_map_path(path);
+  if (!SYS_is_file(sys_path.c_str())) return 0;
+  std::FILE* f = std::fopen(sys_path.c_str(), "rb");
+  if (!f) return 0;
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  unsigned char head[OLD_ACF_HEADER];
+  long          size = -1;
+  if (std::fread(head, 1, sizeof head, f) == sizeof head && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  int version = 0;
+  if (size >= 0 && (head[0] == 'i' || head[0] == 'a')) {
+    rev_inf_bin      = head[0] == 'a' ? 1 : 0;
+    const uint32_t u = rev_inf_bin ? (uint32_t)head[1] << 24 | (uint32_t)head[2] << 16 | (uint32_t)head[3] << 8 | head[4]
+                                   : (uint32_t)head[4] << 24 | (uint32_t)head[3] << 16 | (uint32_t)head[2] << 8 | head[1];
+    if ((int32_t)u == 700 || (int32_t)u == 740) version = (int32_t)u;
+  }
   // A file shorter than its record gives no design (the caller logs why): reading what it holds
   // would leave the previous read's bytes in the rest.
-  if (file.size() < OLD_ACF_HEADER + OLD_ACF_BYTES) return 0;
+  bool read = version && size >= (long)(OLD_ACF_HEADER + OLD_ACF_BYTES) && std::fseek(f, OLD_ACF_HEADER, SEEK_SET) == 0;
+  // 3. Exactly the stored record; the bytes after it (end_of_data and its alignment) are zero.
+  if (read) {
+    std::memset(reinterpret_cast<char*>(&old_veh) + OLD_ACF_BYTES, 0, sizeof old_veh - OLD_ACF_BYTES);
+    read = std::fread(static_cast<OLD_veh_stored_struct*>(&old_veh), 1, OLD_ACF_BYTES, f) == OLD_ACF_BYTES;
+  }
+  std::fclose(f);
+  if (!read) return 0;
 
-  // 3. Exactly the stored record.
-  std::memset(&old_veh, 0, sizeof old_veh);
-  std::memcpy(static_cast<OLD_veh_stored_struct*>(&old_veh), begin + OLD_ACF_HEADER, OLD_ACF_BYTES);
   // 4, 5, 6.
   if (rev_inf_bin) veh_OBO_to_LBO();
   if (version == 700) veh_700_to_740();

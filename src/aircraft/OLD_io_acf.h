@@ -6,8 +6,8 @@
 
 #include "aircraft/old_veh_layout_gen.h"
 
-// The legacy record of the last legacy read: one buffer reused by every read (cleared first, so a
-// read never sees an earlier file's bytes).
+// The legacy record of the last legacy read: one buffer reused by every read. A read fills all of
+// its stored bytes (a file too short for them is refused), so nothing of an earlier file remains.
 extern OLD_veh_struct old_veh;
 
 // Bytes of the legacy file: the 5-byte header, then the stored record.

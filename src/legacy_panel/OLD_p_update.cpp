@@ -416,10 +416,10 @@ void OLD_ins_loop() {
     ins_index = s;
     ins_type  = type;
     ins_size  = v.ins_size[s];
-    int spec  = v.ins_specs[s];
-    ins_copi01 = spec >= 2 ? 1 : 0;
-    if (ins_copi01) spec -= 2;
-    ins_emer01 = spec >= 1 ? 1 : 0;
+    int sides  = v.ins_specs[s];
+    ins_copi01 = sides >= 2 ? 1 : 0;
+    if (ins_copi01) sides -= 2;
+    ins_emer01 = sides >= 1 ? 1 : 0;
     ins_esys = ins_avio = ins_ac = 0;
     // The catalogue's power flags cover its types; any other code only gets its context.
     const bool catalogued = type >= 0 && type < INS_TYPE_COUNT;

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "core/hl_catalogue.h"
+#include "legacy_panel/OLD_prims.h"
 #include "core/hl_types_env.h"
 #include "legacy_panel/OLD_p_update.h"
 #include "panel/panel_test_support.h"
@@ -121,7 +124,7 @@ TEST_F(LegacyPass, EveryTypeReachesTheDrawerOfItsTable) {
 }
 
 TEST_F(LegacyPass, ContextPowerAndOrigin) {
-  // Slots: a powered type on each of the four specs, an unpowered type, and a slot past 199.
+  // Slots: a powered type on each of the four side and bus settings, an unpowered type, and a slot past 199.
   int powered = -1, unpowered = -1;
   for (int t = 0; t <= 688; ++t) {
     const std::string d = expected_drawer(t);
@@ -363,4 +366,153 @@ TEST_F(LegacyDrawers, KnotsMachRoundTripKeepsTheSpeed) {
   OLD_update_but_knots_mach(1);
   EXPECT_EQ(nav.km_is_mach, unit);
   EXPECT_NEAR(nav.asi_hold_kts_mac, 250.0f, 1e-2f);
+}
+
+// [SECTION] Pictures on white sheets
+
+namespace {
+
+// What a region of the frame holds: the bounding box and centroid of its lit pixels, y up.
+struct LitBox {
+  int   n = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  float cx = 0, cy = 0;
+};
+LitBox lit_box(int x0, int y0, int x1, int y1) {
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  LitBox b;
+  double sx = 0, sy = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const uint8_t* p = &px[((size_t)y * 1024 + x) * 4];
+      if (p[0] + p[1] + p[2] < 60) continue;
+      ++b.n, sx += x, sy += y;
+      b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+    }
+  if (b.n) b.cx = (float)(sx / b.n), b.cy = (float)(sy / b.n);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(LegacyPass, InPlaceInstrumentsOnWhiteSheets) {
+  for (int slot = OLD_SLOT_NEAR; slot <= OLD_SLOT_BLEND; ++slot) load_white_image(slot, 512, 512);
+  const int X = (int)PCX, Y = (int)PCY;
+  auto draw = [&](int type, float size) {
+    for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
+    place(0, type, PCX, PCY, size);
+    mnw.win_x = mnw.win_y = 0.0f;
+    glClear(GL_COLOR_BUFFER_BIT);
+    OLD_ins_loop();
+  };
+
+  // The compass overlay of type 553 at size 2 spans x -26..58 and y -4..20 about the centre: the
+  // blend sheet's frame in colour 11 (black), here an opaque sheet over a grey background.
+  glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+  draw(553, 2.0f);
+  glClearColor(0, 0, 0, 1);
+  const unsigned grey = pixel_at(X + 100, Y + 100);
+  EXPECT_NE(grey, 0u);
+  EXPECT_EQ(pixel_at(X + 57, Y + 19), 0u);
+  EXPECT_EQ(pixel_at(X + 59, Y + 19), grey);
+  EXPECT_EQ(pixel_at(X + 57, Y + 21), grey);
+  EXPECT_EQ(pixel_at(X - 25, Y - 3), 0u);
+  EXPECT_EQ(pixel_at(X - 27, Y + 19), grey);
+  EXPECT_EQ(pixel_at(X - 25, Y - 5), grey);
+
+  // A slip of 5 degrees at size 1.5 puts the ball 7.5 pixels left of the centre.
+  flt[0].ind_slip_deg = 5.0f;
+  draw(548, 1.5f);
+  const LitBox ball = lit_box(X - 60, Y - 40, X + 60, Y + 40);
+  ASSERT_GT(ball.n, 0);
+  EXPECT_NEAR(ball.cx + 0.5f, PCX - 7.5f, 0.75f);
+
+  // Outer and inner marker lit: one lamp each side of the centre, 11 pixels out.
+  nav.OM_lit = nav.IM_lit = 1;
+  nav.MM_lit              = 0;
+  draw(175, 1.0f);
+  const LitBox left = lit_box(X - 30, Y - 20, X - 1, Y + 20), right = lit_box(X + 1, Y - 20, X + 30, Y + 20);
+  ASSERT_GT(left.n, 0);
+  ASSERT_GT(right.n, 0);
+  EXPECT_NEAR(left.cx + 0.5f, PCX - 11.0f, 1.0f);
+  EXPECT_NEAR(right.cx + 0.5f, PCX + 11.0f, 1.0f);
+
+  // Water lights: a full load nine lamps 7.5 px apart (a column 60 px taller than one lamp), 6 %
+  // one lamp, 5 % none; none without power on the bus or with no capacity.
+  stg.battery         = 1;
+  stg.avionics        = 1;
+  for (auto& e : flt[0].engn) e.bat_volt = 1.0f;
+  veh[0].m_jettison   = 200.0f;
+  const bool powered  = tot_volt_avail(0) > 0.1f;
+  EXPECT_TRUE(powered) << "the battery feeds the main bus";
+  const struct {
+    float load;
+    int   lamps;
+  } water[] = {{200.0f, 9}, {12.0f, 1}, {10.0f, 0}};
+  int one_lamp_h = 0;
+  for (const auto& w : water) {
+    flt[0].m_jettison = w.load;
+    draw(623, 1.0f);
+    const LitBox col = lit_box(X - 20, Y - 50, X + 20, Y + 50);
+    if (!powered) {
+      EXPECT_EQ(col.n, 0) << "no power on the bus";
+      continue;
+    }
+    if (w.lamps == 0) EXPECT_EQ(col.n, 0) << w.load;
+    if (w.lamps == 1) one_lamp_h = col.y1 - col.y0;
+    if (w.lamps == 9) EXPECT_NEAR(col.y0 + 0.0f, PCY - 30.0f - 4.0f, 1.5f);
+  }
+  if (powered) {
+    flt[0].m_jettison = 200.0f;
+    draw(623, 1.0f);
+    const LitBox full = lit_box(X - 20, Y - 50, X + 20, Y + 50);
+    EXPECT_EQ(full.y1 - full.y0, one_lamp_h + 60);
+  }
+  veh[0].m_jettison = 0.0f;
+  draw(623, 1.0f);
+  EXPECT_EQ(lit_box(X - 20, Y - 50, X + 20, Y + 50).n, 0) << "no capacity";
+
+  // The stall light stays dark on a dead bus while the warning is set.
+  flt[0].stall_warning = 1;
+  stg.battery          = 0;
+  if (tot_volt_avail(0) <= 0.1f) {
+    draw(621, 1.0f);
+    EXPECT_EQ(lit_box(X - 20, Y - 20, X + 20, Y + 20).n, 0);
+  }
+}
+
+TEST_F(LegacyPass, ApproachCueBandAndLamps) {
+  for (int slot = OLD_SLOT_NEAR; slot <= OLD_SLOT_BLEND; ++slot) load_white_image(slot, 512, 512);
+  const int X = (int)PCX, Y = (int)PCY;
+  // Which of the upper, middle and lower lamps burn (1 each), read at their centres.
+  auto lamps = [&](float v_kts, float alpha, float V) {
+    for (int s = 0; s < VEH_INS; ++s) veh[0].ins_type[s] = -1;
+    place(0, 519, PCX, PCY, 1.0f);
+    flt[0].ind_v_kts[0] = v_kts;
+    flt[0].alpha        = alpha;
+    flt[0].V_msc        = V;
+    mnw.win_x = mnw.win_y = 0.0f;
+    glClear(GL_COLOR_BUFFER_BIT);
+    OLD_ins_loop();
+    return (pixel_at(X, Y + 19) != 0u ? 100 : 0) + (pixel_at(X, Y) != 0u ? 10 : 0) + (pixel_at(X, Y - 19) != 0u ? 1 : 0);
+  };
+  veh[0].Vso_kts        = 60.0f;
+  veh[0].stall_warn_aoa = 20.0f;  // r = 12 degrees
+  const float r         = 0.6f * 20.0f;
+  const struct {
+    const char* note;
+    float       v, a, V;
+    int         lit;
+  } cases[] = {
+      {"a = r + 1: middle only", 80.0f, r + 1.0f, 2.0f, 10},
+      {"a = r + 1.5: upper and middle", 80.0f, r + 1.5f, 2.0f, 110},
+      {"a = r - 1.5: middle and lower", 80.0f, r - 1.5f, 2.0f, 11},
+      {"a = r - 1: middle only", 80.0f, r - 1.0f, 2.0f, 10},
+      {"a = r + 3: upper only", 80.0f, r + 3.0f, 2.0f, 100},
+      {"band's low end 0.2 Vso works", 12.0f, r, 2.0f, 10},
+      {"below the band: dark", 11.9f, r, 2.0f, 0},
+      {"band's high end 2 Vso works", 120.0f, r, 2.0f, 10},
+      {"above the band: dark", 120.1f, r, 2.0f, 0},
+      {"at 0.5 m/s the angle fades to a quarter: 48 reads 12", 80.0f, 48.0f, 0.5f, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lamps(c.v, c.a, c.V), c.lit) << c.note;
 }
