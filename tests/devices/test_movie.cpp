@@ -14,7 +14,7 @@
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "devices/HL_MOVIE.h"
-#include "devices/movie_reader.h"
+#include "support/movie_reader.h"
 #include "platform/sys_movie.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"

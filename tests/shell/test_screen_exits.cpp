@@ -75,7 +75,7 @@ struct Entry {
 const Entry ENTRIES[] = {
     {0, 991, true},     {608, 2, true},    {900, 3, true},    {902, 4, true},    {903, 5, true},
     {905, 6, true},     {906, 7, true},    {908, 8, true},    {909, 9, true},    {911, 10, true},
-    {912, 11, true},    {913, 12, false},  {914, 13, true},   {916, 14, true},   {917, 15, true},
+    {912, 11, true},    {913, 12, true},   {914, 13, true},   {916, 14, true},   {917, 15, true},
     {1200, 16, true},   {1201, 17, true},  {1202, 18, true},  {1204, 19, true},  {1800, 20, true},
     {1823, 21, true},   {1824, 22, true},
 };
