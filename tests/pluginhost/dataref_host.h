@@ -49,6 +49,9 @@ class BoundVrek {
     app_path = dir_.path();
     TolvPInitializePlugins(dir_.path().c_str());
     handle_ = dlopen(so.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    // The sanitizer builds' start loads the build's own instrumented copy
+    // in place of the app folder's (the test main's library override).
+    if (!handle_) handle_ = dlopen((fixtures + "VREK.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!handle_) throw std::runtime_error("the host did not bind " + so);
   }
   TestTempDir dir_;
