@@ -57,6 +57,7 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
     set_clear_weather();
     ren.FOV          = 45.0f;
     stg.draw_objs_06 = 6;
+    mnw.tex_res      = 3;  // a first start's image size: at the zeroed 0 a 256-texel wall is 8 texels
   }));
   start_with_demo_tiles(app);
   const std::string err = test_read_file(app.file("Error.out"));
@@ -108,10 +109,22 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
   mnw.locl_time        = 22.0f * 3600.0f;
   mnw.zulu_time        = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
   place(sx, sz, 20.0f, psi, 2.0f);
-  shoot("demo_facades_night_6.png");
+  const Picture night = shoot("demo_facades_night_6.png");
   place(nx, nz, 10.0f, psi, 2.0f);
-  shoot("demo_facades_near_night_6.png");
+  const Picture near_night = shoot("demo_facades_near_night_6.png");
   mnw.locl_time = day_locl, mnw.zulu_time = day_zulu;
+  // The windows' warm light, added over walls that are all but black: none
+  // of it without the night images, and the sky and ground hold no such
+  // colour at 22:00.
+  auto lit = [](const Picture& p) {
+    int n = 0;
+    for (size_t k = 0; k + 3 < p.size(); k += 4) n += p[k] > 180 && p[k + 1] > 140 && p[k + 2] < 150;
+    return n;
+  };
+  const int lit_far = lit(night), lit_near = lit(near_night);
+  std::printf("lit window pixels: %d from the start, %d close by\n", lit_far, lit_near);
+  EXPECT_GE(lit_far, 1000);
+  EXPECT_GE(lit_near, 4000);
 
   // Density 0: the region read again without facades; the same view.
   stg.draw_objs_06 = 0;
