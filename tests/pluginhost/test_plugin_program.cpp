@@ -28,6 +28,12 @@ TEST_F(PluginProgram, ManagerBindsFillsTheTableAndEndsWithTheRun) {
   const std::string log = error_log();
   EXPECT_NE(log.find("logger: "), std::string::npos) << log;
   EXPECT_EQ(log.find("Expected DLL revision"), std::string::npos) << log;
+  // The shipped administration plug-in loads first, and nothing fails.
+  const size_t admin = log.find("Loaded: ");
+  ASSERT_NE(admin, std::string::npos) << log;
+  const std::string first = log.substr(admin, log.find('\n', admin) - admin);
+  EXPECT_NE(first.find("Resources/plugins/PluginAdmin.tvk."), std::string::npos) << log;
+  EXPECT_EQ(log.find("Failed: "), std::string::npos) << log;
 
   // The table as the start filled it: every slot, version 2, its own size.
   const VREKHooks* h = TolvP_test_hooks();
