@@ -144,6 +144,39 @@ TEST_F(HostCallbacks, FontsTexturesAndTheLocalFrame) {
   }
 }
 
+// A public command runs the key of its slot: with the pause key 'p' (slot
+// 0) also given to the slot a command names, that command pauses.
+TEST_F(HostCallbacks, CommandsRunTheKeyOfTheirSlot) {
+  struct Case {
+    int32_t command, slot;
+    bool    pauses;
+  } cases[] = {{0, 0, true},   {93, 6, true},  {13, 21, true}, {15, 21, true}, {30, 34, true},
+               {82, 86, true}, {8, 9, false},  {-1, 5, false}, {94, 5, false}};
+  for (const Case& c : cases) {
+    std::memset(mnw.key, 0, sizeof mnw.key);
+    mnw.key[0]      = 'p';
+    mnw.key[c.slot] = 'p';
+    mnw.paused      = 0;
+    TolvCommandKeyStroke(c.command);
+    EXPECT_EQ(mnw.paused != 0, c.pauses) << c.command;
+  }
+}
+
+// Buttons run their joystick codes: 17 heats the engines (code 17), 18
+// cools them (code 18); entries outside 1-93 are skipped and 0 ends the list.
+TEST_F(HostCallbacks, ButtonsRunTheirCodesUntilTheListEnds) {
+  veh[0].num_engines = 1;
+  struct Case {
+    int32_t list[4];
+    float   heat;
+  } cases[] = {{{17, 0, 18, 0}, 1.0f}, {{94, 18, 0, 0}, 0.0f}, {{0, 17, 0, 0}, 0.5f}, {{-3, 17, 0, 0}, 1.0f}};
+  for (Case& c : cases) {
+    flt[0].engn[0].heat = 0.5f;
+    TolvCommandButtonPress(c.list, 0, 0);
+    EXPECT_EQ(flt[0].engn[0].heat, c.heat) << c.list[0];
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Aircraft
 // ---------------------------------------------------------------------------
