@@ -61,6 +61,28 @@ VREKHooks vrekHooks = {};
 // consumed. The mouse hook alone reads and writes it.
 int32_t hasMouse = 0;
 
+// Whether a plug-in that may draw was loaded: any but the administration
+// plug-in the program ships, which draws nothing. Taken once the manager
+// has started its plug-ins.
+bool sPluginsMayDraw = false;
+constexpr char kAdminSignature[] = "kavrel.pluginadmin";
+
+bool AnyPluginMayDraw() {
+  using Count_f = int32_t (*)();
+  using Info_f  = void (*)(int32_t, char*, char*, char*, char*);
+  const auto count = reinterpret_cast<Count_f>(TolvFindSymbol(vrekDLL, "VREKCountPlugins"));
+  const auto info  = reinterpret_cast<Info_f>(TolvFindSymbol(vrekDLL, "VREKGetPluginInfo"));
+  // A manager that cannot say: every plug-in may draw.
+  if (!count || !info) return true;
+  const int32_t n = count();
+  for (int32_t id = 1; id < n; id++) {
+    char signature[512] = {};
+    info(id, nullptr, nullptr, signature, nullptr);
+    if (std::strcmp(signature, kAdminSignature) != 0) return true;
+  }
+  return false;
+}
+
 // The names, as the manager's files are named below the program's folder.
 constexpr char kManagerFile[] = "Resources/plugins/VREK.so";
 constexpr char kWidgetFile[]  = "Resources/plugins/TolvWidgets.so";
@@ -197,6 +219,7 @@ void TolvPInitializePlugins(const char* folder) {
   if (vrekRegisterDataAccessor) RegisterDataAccessors(vrekRegisterDataAccessor);
 
   const int32_t dll_version = vrekInitializePlugins(folder, &vrekHooks);
+  sPluginsMayDraw           = AnyPluginMayDraw();
   if (dll_version != VREK_REVISION) {
     xer << "Expected DLL revision " << VREK_REVISION << " but got " << dll_version << '\n';
     xer.flush();
@@ -231,13 +254,16 @@ void TolvPShutdownPlugins() {
   vrekGetNumberPlanesToHandle = nullptr;
   vrekUpdatePlaneNameAndPath  = nullptr;
   hasMouse                    = 0;
+  sPluginsMayDraw             = false;
 }
 
 // ---------------------------------------------------------------------------
 // The ten hooks
 // ---------------------------------------------------------------------------
 
-int TolvPDrawingHookBound() { return (vrekDoDrawingHook || TolvP_seam_drawing_hook()) ? 1 : 0; }
+// The frame may leave out or cache layers only while no plug-in can draw:
+// the shipped administration plug-in alone leaves the frame as it is.
+int TolvPDrawingHookBound() { return ((vrekDoDrawingHook && sPluginsMayDraw) || TolvP_seam_drawing_hook()) ? 1 : 0; }
 
 int TolvPDoDrawingHook(int phase) {
   if (mnw.top_win != 0) return 1;
