@@ -75,7 +75,11 @@ int cdr_autopilot_state() {
   return v;
 }
 // As the user pressing the key bound to the command slot.
-void cdr_press_command(int slot) { APP_handlekey(0, mnw.key[slot]); }
+void cdr_press_command(int slot) {
+  // a slot without a key presses nothing: key 0 would run every unbound slot
+  const unsigned char key = (unsigned char)mnw.key[slot];
+  if (key) APP_handlekey(0, key);
+}
 void cdr_set_autopilot_state(int v) {
   if (v == 0) cdr_press_command(kApOffKeySlot);
   for (const ApBit& b : kApBits)
