@@ -119,10 +119,6 @@ extern int32_t FlightStructs;
 extern int32_t TolvDataRefs_lat_secs[2];
 extern int32_t TolvDataRefs_lon_secs[2];
 extern int32_t TolvDataRefs_weapon_count;
-// The build texts: the simulator's date and time, written at plug-in
-// start-up, and the manager's, which the manager writes itself.
-extern char gBuildInfoStringSim[256];
-extern char gBuildInfoStringVREK[256];
 // Non-zero: plug-in text draws with proportional fonts.
 extern int32_t gPropFontsSDK;
 

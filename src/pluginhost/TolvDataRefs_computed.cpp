@@ -206,8 +206,10 @@ int cdr_walk_read(const Walk& w, T* values, int offset, int max) {
   const int   held  = base ? std::min(w.records(), w.walked) : 0;
   int         given = 0;
   for (int r = offset; r < w.walked && given < max; r++) {
-    const T* field = r < held ? (const T*)(base + (ptrdiff_t)r * w.record_size + w.field_offset) : nullptr;
-    for (int j = 0; j < w.per && given < max; j++) values[given++] = field ? field[j] : T{};
+    const int k = std::min(w.per, max - given);
+    if (r < held) memcpy(values + given, base + (ptrdiff_t)r * w.record_size + w.field_offset, (size_t)k * sizeof(T));
+    else std::fill(values + given, values + given + k, T{});
+    given += k;
   }
   return (int)(std::min<int64_t>((int64_t)offset + max, w.declared) - offset);
 }
@@ -218,9 +220,9 @@ void cdr_walk_write(const Walk& w, const T* values, int offset, int count) {
   const int held = base ? std::min(w.records(), w.walked) : 0;
   int       used = 0;
   for (int r = offset; r < w.walked && used < count; r++) {
-    T* field = r < held ? (T*)(base + (ptrdiff_t)r * w.record_size + w.field_offset) : nullptr;
-    for (int j = 0; j < w.per && used < count; j++, used++)
-      if (field) field[j] = values[used];
+    const int k = std::min(w.per, count - used);
+    if (r < held) memcpy(base + (ptrdiff_t)r * w.record_size + w.field_offset, values + used, (size_t)k * sizeof(T));
+    used += k;
   }
 }
 

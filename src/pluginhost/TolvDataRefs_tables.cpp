@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "core/hl_types.h"
+#include "pluginhost/TolvPluginGlue.h"
 
 int32_t TolvDataRefs_lat_secs[2]   = {lat_secs[0], lat_secs[1]};
 int32_t TolvDataRefs_lon_secs[2]   = {lon_secs[0], lon_secs[1]};
@@ -117,8 +118,6 @@ const TolvDataRow* TolvDataRefs_rows(int* count) {
 // ---------------------------------------------------------------------------
 // The array tables
 // ---------------------------------------------------------------------------
-char gBuildInfoStringSim[256]  = "";
-char gBuildInfoStringVREK[256] = "";
 
 namespace {
 // Values a field holds, all its dimensions flattened in memory order.
