@@ -99,7 +99,8 @@ static int dr_get_array(const TolvArrayDataItem* e, T* values, int offset, int m
 template <class T>
 static void dr_set_array(const TolvArrayDataItem* e, const T* values, int offset, int count) {
   if (!values) return;
-  const int n    = dr_span(e->count, offset, count);
+  const int n = dr_span(e->count, offset, count);
+  if (n <= 0) return;
   const int held = std::clamp(TolvDataRefs_present(e, e->count) - offset, 0, n);
   if (held > 0) memcpy((T*)e->data + offset, values, (size_t)held * sizeof(T));
 }
@@ -155,6 +156,7 @@ static T* dr_stride(const TolvOffsetArrayDataItem* e, int i) {
 }
 // Of n values from 'offset', how many lie in records the entry's field has.
 static int dr_held(const TolvOffsetArrayDataItem* e, int offset, int n) {
+  if (n <= 0) return 0;  // the offset may lie anywhere then
   return std::clamp(TolvDataRefs_present(e, e->count) - offset, 0, n);
 }
 
