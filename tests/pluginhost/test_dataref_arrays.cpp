@@ -126,6 +126,21 @@ TEST(DataRefArrayTables, CountsAndCodes) {
   add(gCustomIntItems), add(gCustomFloatItems), add(gCustomFloatArrayItems), add(gCustomIntArrayItems),
       add(gCustomByteArrayItems);
   EXPECT_EQ(codes.size(), 88u);
+  // Every name of the fifteen tables once: the registry finds a name by its
+  // first registration, so a name written twice would hide its second row.
+  std::map<std::string, int> seen;
+  auto names = [&](const auto* items) {
+    for (int i = 0; items[i].name; i++) seen[items[i].name]++;
+  };
+  names(gIntItems), names(gFloatItems), names(gDoubleItems), names(gFloatArrayItems), names(gIntArrayItems),
+      names(gByteArrayItems), names(gOffsetFloatItems), names(gOffsetIntItems), names(gCustomIntItems),
+      names(gCustomFloatItems), names(gCustomFloatArrayItems), names(gCustomIntArrayItems),
+      names(gCustomByteArrayItems);
+  std::vector<std::string> twice;
+  for (auto& [name, n] : seen)
+    if (n > 1) twice.push_back(name);
+  EXPECT_EQ(seen.size(), 1762u);
+  EXPECT_EQ(twice, std::vector<std::string>{});
   // the three tank rows: four bytes apart, fixed addresses
   for (int t = 0; t < 3; t++) {
     const TolvOffsetArrayDataItem& e = gOffsetFloatItems[239 + t];
