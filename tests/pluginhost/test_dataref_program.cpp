@@ -238,3 +238,30 @@ TEST_F(DataRefProgram, LoggerAtKSBDAndItsWritesInDataOut) {
   EXPECT_GE(light_col, 0) << names;
   if (freq_col >= 0) EXPECT_NE(rec.rows[0][freq_col], 12345.0) << "written by the plug-in, not there from the start";
 }
+
+// A shared array grown by a plug-in starts again at its first size once the
+// plug-ins are reloaded in the running program.
+TEST_F(DataRefProgram, SharedItemsStartAgainAfterAReload) {
+  unsetenv("KAVREL_DATAREF_RELOADED");
+  add_plugins({{"dataref.tvk", "list.tvk"}});
+  add_plugin_file("list.cfg",
+                  "share test/shared/list 16\n"
+                  "log test/shared/list vi\n"
+                  "at 5 setvi test/shared/list 0 1 2 3 4 5\n"
+                  "at 10 reload\n");
+  sr::s_script = [] {
+    if (sr::s_frame == 40) close_window();
+  };
+  EXPECT_EQ(run(), 0);
+  const std::string log = error_log();
+  const size_t      reload = log.find("list: frame 10: reload");
+  ASSERT_NE(reload, std::string::npos) << log;
+  const auto before = lines_with(log.substr(0, reload), "list: test/shared/list length ");
+  ASSERT_FALSE(before.empty());
+  EXPECT_NE(before.back().find("length 5"), std::string::npos) << before.back();
+  // the plug-in's first frame after the reload, before its own write again
+  const std::string key   = "list: test/shared/list length ";
+  const size_t      after = log.find(key, reload);
+  ASSERT_NE(after, std::string::npos) << log;
+  EXPECT_EQ(std::atof(log.c_str() + after + key.size()), 1.0) << log.substr(reload, 600);
+}

@@ -8,7 +8,9 @@
 //   at <frame> setd <name> <value>
 //   at <frame> setvi <name> <offset> <values...>
 //   at <frame> setb <name> <text>   the text and its zero byte
-//   share <name>                    shares an int item, each change logged as
+//   log <name> vi                   every frame: "<plug-in>: <name> length <n>"
+//   at <frame> reload               reloads all plug-ins (once a process)
+//   share <name> [type]             shares an item (int unless the type bits), each change logged as
 //                                   "<plug-in>: <name> changed to <value>"
 //   camera <how long> <heading step> takes the camera when enabled (or with
 //                                   'at <frame>' then); each call
@@ -89,7 +91,7 @@ void ReadConfig() {
     if (w.empty()) continue;
     Command c;
     size_t  i = 0;
-    if (w[0] == "at" && w.size() >= 4) {
+    if (w[0] == "at" && w.size() >= 3) {
       c.frame = std::atoi(w[1].c_str());
       i       = 2;
     }
@@ -106,7 +108,7 @@ void ReadConfig() {
       continue;
     }
     if (i < w.size()) c.name = w[i++];
-    if (c.verb == "log" && i < w.size()) c.kind = w[i++];
+    if ((c.verb == "log" || c.verb == "share") && i < w.size()) c.kind = w[i++];
     if (c.verb == "setb") {
       const size_t at = l.find(c.name);
       c.args.push_back(l.substr(at + c.name.size() + 1));
@@ -136,14 +138,23 @@ int32_t Camera(VREKCameraPosition_t* pos, int32_t losing, void*) {
 float EveryFrame(float, float, int32_t, void*) {
   ++sFrame;
   for (Command& c : sCommands) {
-    if (!c.ref && c.verb != "share" && c.verb != "camera") c.ref = VREKFindDataRef(c.name.c_str());
+    if (!c.ref && c.verb != "share" && c.verb != "camera" && c.verb != "reload") c.ref = VREKFindDataRef(c.name.c_str());
     if (c.verb == "log") {
       if (c.kind == "i") Say("%s = %d", c.name.c_str(), VREKGetDatai(c.ref));
       else if (c.kind == "d") Say("%s = %.9f", c.name.c_str(), VREKGetDatad(c.ref));
+      else if (c.kind == "vi") Say("%s length %d", c.name.c_str(), VREKGetDatavi(c.ref, nullptr, 0, 0));
       else Say("%s = %.4f", c.name.c_str(), VREKGetDataf(c.ref));
       continue;
     }
     if (c.frame != sFrame) continue;
+    if (c.verb == "reload") {
+      // once per process: the plug-ins loaded again read the same file
+      if (std::getenv("KAVREL_DATAREF_RELOADED")) continue;
+      setenv("KAVREL_DATAREF_RELOADED", "1", 1);
+      Say("frame %d: reload", sFrame);
+      VREKReloadPlugins();
+      continue;
+    }
     if (c.verb == "seti") VREKSetDatai(c.ref, std::atoi(c.args.at(0).c_str()));
     else if (c.verb == "setf") VREKSetDataf(c.ref, (float)std::atof(c.args.at(0).c_str()));
     else if (c.verb == "setd") VREKSetDatad(c.ref, std::atof(c.args.at(0).c_str()));
@@ -175,7 +186,9 @@ DATAREF_EXPORT int32_t TolvikPluginStart(char* name, char* signature, char* desc
   std::snprintf(description, 256, "Test plug-in: data references");
   for (Command& c : sCommands)
     if (c.verb == "share")
-      Say("share %s: %d", c.name.c_str(), VREKShareData(c.name.c_str(), 1, SharedChanged, (void*)c.name.c_str()));
+      Say("share %s: %d", c.name.c_str(),
+          VREKShareData(c.name.c_str(), c.kind.empty() ? 1 : std::atoi(c.kind.c_str()), SharedChanged,
+                        (void*)c.name.c_str()));
   VREKRegisterFlightLoopCallback(EveryFrame, -1.0f, nullptr);
   Say("started");
   return 1;
