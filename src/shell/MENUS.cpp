@@ -116,6 +116,15 @@ bool MENU_korean_pairs(const std::string& numbers, std::string* pairs) {
 }
 
 // Width of a title or label on the bar in canvas units.
+// A position on the canvas as a menu rectangle holds it: a bar of many
+// menus (the plug-ins' pool has 300) runs past what 16 bits hold, and is
+// stopped at the end of the range.
+static int16_t menu_i16(float v) {
+  if (!(v > -32768.0f)) return -32768;
+  if (v > 32767.0f) return 32767;
+  return (int16_t)v;
+}
+
 static float text_width(const std::string& s) {
   float w = 0.0f;
   for (const char& c : s) w += chr_dx(c);
@@ -137,10 +146,10 @@ void MACIBM_create_menu(int m, int parent, const std::string& title_in) {
     me.menu_prnt = -1;
     if (m == 0) s_bar_x = mnw.extra_sx;
     const float w = mnw.lang == LANG_KOREAN ? 16.0f * (float)(me.menu_name.size() / 2) : text_width(me.menu_name);
-    me.menux1     = (int16_t)s_bar_x;
-    me.menux2     = (int16_t)(s_bar_x + w + 30.0f);
-    me.menuy1     = (int16_t)(mnw.extra_ty + BAR_BOTTOM);
-    me.menuy2     = (int16_t)(mnw.extra_ty + BAR_TOP);
+    me.menux1     = menu_i16(s_bar_x);
+    me.menux2     = menu_i16(s_bar_x + w + 30.0f);
+    me.menuy1     = menu_i16(mnw.extra_ty + BAR_BOTTOM);
+    me.menuy2     = menu_i16(mnw.extra_ty + BAR_TOP);
     s_bar_x       = s_bar_x + w + 30.0f;
     return;
   }
@@ -191,17 +200,17 @@ void MACIBM_append_menu(int m, int k, int code, const std::string& label, int pl
   if (k == 0) {
     if (me.menu_prnt == -1) {
       it.itemy2 = me.menuy1;
-      it.itemy1 = (int16_t)(me.menuy1 - h);
+      it.itemy1 = menu_i16(me.menuy1 - h);
     } else {
       it.itemy1 = me.menuy1;
       it.itemy2 = me.menuy2;
     }
     it.itemx1 = me.menux1;
-    it.itemx2 = (int16_t)(me.menux1 + ITEM_WIDTH);
+    it.itemx2 = menu_i16(me.menux1 + ITEM_WIDTH);
   } else {
     const item_struct& prev = me.item[k - 1];
     it.itemy2               = prev.itemy1;
-    it.itemy1               = (int16_t)(prev.itemy1 - h);
+    it.itemy1               = menu_i16(prev.itemy1 - h);
     it.itemx1               = prev.itemx1;
     it.itemx2               = prev.itemx2;
   }
@@ -214,15 +223,15 @@ void MACIBM_append_menu(int m, int k, int code, const std::string& label, int pl
     }
     for (int i = 0; i <= k; i++) {
       me.item[i].itemx1 = me.menux1;
-      me.item[i].itemx2 = (int16_t)(me.menux1 + w);
+      me.item[i].itemx2 = menu_i16(me.menux1 + w);
     }
     return;
   }
 
   // Fixed width: long lists run in columns of 60 and stay on the canvas.
   if (k > 0 && k % ITEMS_PER_COLUMN == 0) {
-    it.itemx1 = (int16_t)(me.item[k - 1].itemx1 + ITEM_WIDTH);
-    it.itemx2 = (int16_t)(me.item[k - 1].itemx2 + ITEM_WIDTH);
+    it.itemx1 = menu_i16(me.item[k - 1].itemx1 + ITEM_WIDTH);
+    it.itemx2 = menu_i16(me.item[k - 1].itemx2 + ITEM_WIDTH);
     it.itemy1 = me.item[0].itemy1;
     it.itemy2 = me.item[0].itemy2;
   }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ TEST(PluginsProgram, TestPluginsLoadStartAndHearTheSimulator) {
   ProgramFolder app;
   ASSERT_TRUE(app.ok()) << "no app folder at KAVREL_APP_DIR";
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 1));
+  // Without the administration plug-in the app folder ships, whose missing
+  // file the manager logs first.
+  std::remove(app.file("Resources/plugins/PluginAdmin.tvk").c_str());
   AddPlugins(app, {{"logger", "logger.tvk"},
                    {"refuser", "refuser.tvk"},
                    {"nostart", "nostart.tvk"},

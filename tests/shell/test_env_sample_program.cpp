@@ -304,15 +304,8 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   // "Error.out" names the packages, the sample among them, and no fault:
   // the program's alerts and the loaders' complaints end in '!' or say
   // what could not be done.
-  // The app folder ships no plug-in: the plug-in manager's line for the
-  // missing administration plug-in is every start's, and no fault.
-  std::string       err   = test_read_file(app.file("Error.out"));
-  const std::string admin = "PluginAdmin.tvk.  (This file is missing, not a DLL or could not be loaded due to "
-                            "another missing DLL.)\r\n";
-  const size_t      at    = err.find(admin);
-  ASSERT_NE(at, std::string::npos) << err;
-  const size_t line = err.rfind('\n', at);
-  err.erase(line == std::string::npos ? 0 : line + 1, at + admin.size() - (line == std::string::npos ? 0 : line + 1));
+  // The app folder ships the administration plug-in, which loads quietly.
+  const std::string err = test_read_file(app.file("Error.out"));
   EXPECT_NE(err.find("Tolvik ENV Sample"), std::string::npos) << err;
   for (const char* bad : {"!", "Could not", "could not", "Failed", "failed", "missing"})
     EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in:\n" << err;
