@@ -83,18 +83,26 @@ static int dr_span(int count, int offset, int want) {
   return std::min(want, count - offset);
 }
 
+// A built-in row may declare more values than its field holds (wings and
+// gear past the aircraft's records, the downwash table past its end): those
+// read 0 and take no writes, so no plug-in reaches outside the field.
 template <class T>
 static int dr_get_array(const TolvArrayDataItem* e, T* values, int offset, int max) {
   if (!values) return e->count;
   const int n = dr_span(e->count, offset, max);
-  if (n > 0) memcpy(values, (const T*)e->data + offset, (size_t)n * sizeof(T));
+  if (n <= 0) return n;
+  const int held = std::clamp(TolvDataRefs_present(e, e->count) - offset, 0, n);
+  if (held > 0) memcpy(values, (const T*)e->data + offset, (size_t)held * sizeof(T));
+  for (int k = held; k < n; k++) values[k] = T{};
   return n;
 }
 template <class T>
 static void dr_set_array(const TolvArrayDataItem* e, const T* values, int offset, int count) {
   if (!values) return;
   const int n = dr_span(e->count, offset, count);
-  if (n > 0) memcpy((T*)e->data + offset, values, (size_t)n * sizeof(T));
+  if (n <= 0) return;
+  const int held = std::clamp(TolvDataRefs_present(e, e->count) - offset, 0, n);
+  if (held > 0) memcpy((T*)e->data + offset, values, (size_t)held * sizeof(T));
 }
 
 int TolvGetIntArrayData(void* e, int* values, int offset, int max) {
@@ -116,38 +124,88 @@ void TolvSetByteArrayData(void* e, void* values, int offset, int count) {
   dr_set_array((const TolvArrayDataItem*)e, (const uint8_t*)values, offset, count);
 }
 
+// The failure states (one byte each) as an int array; a write stores each
+// value into its failure's byte alone, clamped to the states 0 to 6.
+static int dr_get_int_array_of_fail(void* entry, int* values, int offset, int max) {
+  const auto* e = (const TolvArrayDataItem*)entry;
+  if (!values) return e->count;
+  const int n = dr_span(e->count, offset, max);
+  for (int k = 0; k < n; k++) values[k] = ((const uint8_t*)e->data)[offset + k];
+  return n;
+}
+static void dr_set_int_array_of_fail(void* entry, int* values, int offset, int count) {
+  const auto* e = (const TolvArrayDataItem*)entry;
+  if (!values) return;
+  const int n = dr_span(e->count, offset, count);
+  for (int k = 0; k < n; k++)
+    ((uint8_t*)e->data)[offset + k] =
+        (uint8_t)std::clamp(values[k], (int)FAIL_STAT_MTBF, (int)FAIL_STAT_FAILED);
+}
+// A text field: after a write its last byte is 0 again, since the program
+// reads the field as a text ended within it.
+static void dr_set_text(void* entry, void* values, int offset, int count) {
+  const auto* e = (const TolvArrayDataItem*)entry;
+  TolvSetByteArrayData(entry, values, offset, count);
+  if (values && e->count > 0) ((char*)e->data)[e->count - 1] = 0;
+}
+
 // Value i of a strided entry.
 template <class T>
 static T* dr_stride(const TolvOffsetArrayDataItem* e, int i) {
   return (T*)((char*)e->data + (ptrdiff_t)i * e->delta);
 }
+// Of n values from 'offset', how many lie in records the entry's field has.
+static int dr_held(const TolvOffsetArrayDataItem* e, int offset, int n) {
+  if (n <= 0) return 0;  // the offset may lie anywhere then
+  return std::clamp(TolvDataRefs_present(e, e->count) - offset, 0, n);
+}
 
 int TolvGetIntOffsetArrayData(void* entry, int* values, int offset, int max) {
   const auto* e = (const TolvOffsetArrayDataItem*)entry;
   if (!values) return e->count;
-  const int n = dr_span(e->count, offset, max);
-  for (int k = 0; k < n; k++) values[k] = *dr_stride<int32_t>(e, offset + k);
+  const int n    = dr_span(e->count, offset, max);
+  const int held = dr_held(e, offset, n);
+  for (int k = 0; k < held; k++) values[k] = *dr_stride<int32_t>(e, offset + k);
+  for (int k = held; k < n; k++) values[k] = 0;
   return n;
 }
 void TolvSetIntOffsetArrayData(void* entry, int* values, int offset, int count) {
   const auto* e = (const TolvOffsetArrayDataItem*)entry;
   if (!values) return;
-  const int n = dr_span(e->count, offset, count);
-  for (int k = 0; k < n; k++) *dr_stride<int32_t>(e, offset + k) = values[k];
+  const int held = dr_held(e, offset, dr_span(e->count, offset, count));
+  for (int k = 0; k < held; k++) *dr_stride<int32_t>(e, offset + k) = values[k];
 }
 int TolvGetFloatOffsetArrayData(void* entry, float* values, int offset, int max) {
   const auto* e = (const TolvOffsetArrayDataItem*)entry;
   if (!values) return e->count;
   for (int k = 0; k < max; k++) values[k] = 0.0f;  // the caller's max places, filled or not
-  const int n = dr_span(e->count, offset, max);
-  for (int k = 0; k < n; k++) values[k] = *dr_stride<float>(e, offset + k);
+  const int n    = dr_span(e->count, offset, max);
+  const int held = dr_held(e, offset, n);
+  for (int k = 0; k < held; k++) values[k] = *dr_stride<float>(e, offset + k);
   return n;
 }
 void TolvSetFloatOffsetArrayData(void* entry, float* values, int offset, int count) {
   const auto* e = (const TolvOffsetArrayDataItem*)entry;
   if (!values) return;
-  const int n = dr_span(e->count, offset, count);
-  for (int k = 0; k < n; k++) *dr_stride<float>(e, offset + k) = values[k];
+  const int held = dr_held(e, offset, dr_span(e->count, offset, count));
+  for (int k = 0; k < held; k++) *dr_stride<float>(e, offset + k) = values[k];
+}
+// Strided float rows on int fields ("stalled", the weapon kind): read
+// widened, written rounded as the scalar conversions are.
+static int dr_get_float_offset_of_int(void* entry, float* values, int offset, int max) {
+  const auto* e = (const TolvOffsetArrayDataItem*)entry;
+  if (!values) return e->count;
+  for (int k = 0; k < max; k++) values[k] = 0.0f;
+  const int n    = dr_span(e->count, offset, max);
+  const int held = dr_held(e, offset, n);
+  for (int k = 0; k < held; k++) values[k] = (float)*dr_stride<int32_t>(e, offset + k);
+  return n;
+}
+static void dr_set_float_offset_of_int(void* entry, float* values, int offset, int count) {
+  const auto* e = (const TolvOffsetArrayDataItem*)entry;
+  if (!values) return;
+  const int held = dr_held(e, offset, dr_span(e->count, offset, count));
+  for (int k = 0; k < held; k++) *dr_stride<int32_t>(e, offset + k) = intround(values[k]);
 }
 // The strided byte entries copy bytes from data onward, as the contiguous
 // byte entries do: delta is not applied.
@@ -253,30 +311,67 @@ void RegisterDataAccessors(VREKRegisterDataAccessor_t reg) {
   dr_register_scalars(reg, floats, DR_TYPE_FLOAT, rows, DR_INT_ROWS);
   dr_register_scalars(reg, doubles, DR_TYPE_FLOAT | DR_TYPE_DOUBLE, rows, DR_INT_ROWS + DR_FLOAT_ROWS);
 
+  // The direct arrays: the generic accessors, but the rows on fields of
+  // another type convert and the texts keep their ending zero.
+  int                 arow_count = 0;
+  const TolvArrayRow* arows      = TolvDataRefs_array_rows(&arow_count);
+  auto array_accessors = [&](const void* entry) {
+    DrAccessors      a;
+    const TolvArrayRow& row = arows[TolvDataRefs_array_row(entry)];
+    if (row.kind == DR_KIND_ARRAY) {
+      if (row.table == DR_TYPE_FLOAT_ARR) a.gvf = TolvGetFloatArrayData, a.svf = TolvSetFloatArrayData;
+      else if (row.table == DR_TYPE_BYTES) a.gb = TolvGetByteArrayData, a.sb = dr_set_text;
+      else if (row.field_type == DR_FIELD_FAIL) a.gvi = dr_get_int_array_of_fail, a.svi = dr_set_int_array_of_fail;
+      else a.gvi = TolvGetIntArrayData, a.svi = TolvSetIntArrayData;
+    } else if (row.table == DR_TYPE_FLOAT_ARR) {
+      if (row.field_type == DR_FIELD_INT32) a.gvf = dr_get_float_offset_of_int, a.svf = dr_set_float_offset_of_int;
+      else a.gvf = TolvGetFloatOffsetArrayData, a.svf = TolvSetFloatOffsetArrayData;
+    } else {
+      a.gvi = TolvGetIntOffsetArrayData, a.svi = TolvSetIntOffsetArrayData;
+    }
+    return a;
+  };
+  for (int i = 0; float_arr[i].name; i++)
+    dr_register(reg, float_arr[i].name, DR_TYPE_FLOAT_ARR, array_accessors(&float_arr[i]), &float_arr[i]);
+  for (int i = 0; int_arr[i].name; i++)
+    dr_register(reg, int_arr[i].name, DR_TYPE_INT_ARR, array_accessors(&int_arr[i]), &int_arr[i]);
+  for (int i = 0; byte_arr[i].name; i++)
+    dr_register(reg, byte_arr[i].name, DR_TYPE_BYTES, array_accessors(&byte_arr[i]), &byte_arr[i]);
+  for (int i = 0; off_float[i].name; i++)
+    dr_register(reg, off_float[i].name, DR_TYPE_FLOAT_ARR, array_accessors(&off_float[i]), &off_float[i]);
+  for (int i = 0; off_int[i].name; i++)
+    dr_register(reg, off_int[i].name, DR_TYPE_INT_ARR, array_accessors(&off_int[i]), &off_int[i]);
   DrAccessors a;
-  a.gvf = TolvGetFloatArrayData;
-  a.svf = TolvSetFloatArrayData;
-  dr_register_entries(reg, float_arr, DR_TYPE_FLOAT_ARR, a);
-  a     = {};
-  a.gvi = TolvGetIntArrayData;
-  a.svi = TolvSetIntArrayData;
-  dr_register_entries(reg, int_arr, DR_TYPE_INT_ARR, a);
-  a    = {};
-  a.gb = TolvGetByteArrayData;
-  a.sb = TolvSetByteArrayData;
-  dr_register_entries(reg, byte_arr, DR_TYPE_BYTES, a);
-  a     = {};
-  a.gvf = TolvGetFloatOffsetArrayData;
-  a.svf = TolvSetFloatOffsetArrayData;
-  dr_register_entries(reg, off_float, DR_TYPE_FLOAT_ARR, a);
-  a     = {};
-  a.gvi = TolvGetIntOffsetArrayData;
-  a.svi = TolvSetIntOffsetArrayData;
-  dr_register_entries(reg, off_int, DR_TYPE_INT_ARR, a);
-  a    = {};
   a.gb = TolvGetByteOffsetArrayData;
   a.sb = TolvSetByteOffsetArrayData;
   dr_register_entries(reg, off_byte, DR_TYPE_BYTES, a);
-  // The computed tables register with their own accessors, which come with
-  // the computed references; until then they hold no rows.
+
+  // The computed tables: their code is the refcon.
+  auto computed = [&](const auto* items, int types, const DrAccessors& acc) {
+    for (int i = 0; items[i].name; i++)
+      dr_register(reg, items[i].name, types, acc, TolvDataRefs_code_refcon(items[i].data));
+  };
+  a    = {};
+  a.gi = TolvGetIntDataCustom;
+  a.si = TolvSetIntDataCustom;
+  computed(gCustomIntItems, DR_TYPE_INT, a);
+  a    = {};
+  a.gf = TolvGetFloatDataCustom;
+  a.sf = TolvSetFloatDataCustom;
+  computed(gCustomFloatItems, DR_TYPE_FLOAT, a);
+  a.gd = TolvGetDoubleDataCustom;
+  a.sd = TolvSetDoubleDataCustom;
+  computed(gCustomDoubleItems, DR_TYPE_FLOAT | DR_TYPE_DOUBLE, a);
+  a     = {};
+  a.gvf = TolvGetFloatArrayDataCustom;
+  a.svf = TolvSetFloatArrayDataCustom;
+  computed(gCustomFloatArrayItems, DR_TYPE_FLOAT_ARR, a);
+  a     = {};
+  a.gvi = TolvGetIntArrayDataCustom;
+  a.svi = TolvSetIntArrayDataCustom;
+  computed(gCustomIntArrayItems, DR_TYPE_INT_ARR, a);
+  a    = {};
+  a.gb = TolvGetByteArrayDataCustom;
+  a.sb = TolvSetByteArrayDataCustom;
+  computed(gCustomByteArrayItems, DR_TYPE_BYTES, a);
 }

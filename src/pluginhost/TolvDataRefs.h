@@ -76,6 +76,17 @@ extern TolvCustomArrayDataItem gCustomByteArrayItems[];
 constexpr int DR_INT_ROWS    = 589;
 constexpr int DR_FLOAT_ROWS  = 702;
 constexpr int DR_DOUBLE_ROWS = 60;
+// Named entries of the array tables and the computed tables.
+constexpr int DR_FLOAT_ARRAY_ROWS         = 34;
+constexpr int DR_INT_ARRAY_ROWS           = 27;
+constexpr int DR_BYTE_ARRAY_ROWS          = 5;
+constexpr int DR_OFFSET_FLOAT_ROWS        = 242;
+constexpr int DR_OFFSET_INT_ROWS          = 15;
+constexpr int DR_CUSTOM_INT_ROWS          = 20;
+constexpr int DR_CUSTOM_FLOAT_ROWS        = 16;
+constexpr int DR_CUSTOM_FLOAT_ARRAY_ROWS  = 33;
+constexpr int DR_CUSTOM_INT_ARRAY_ROWS    = 15;
+constexpr int DR_CUSTOM_BYTE_ARRAY_ROWS   = 4;
 
 // The fetch functions: each returns its table's first entry. GetFloatItems,
 // GetOffsetIntItems and GetOffsetFloatItems take the addresses of their
@@ -182,6 +193,7 @@ enum {
   DR_FIELD_DOUBLE = 2,
   DR_FIELD_FAIL   = 3,  // one failure state byte, 0 to 6
   DR_FIELD_WINDOW = 4,  // the main window's handle: reads the system's window id
+  DR_FIELD_BYTE   = 5,  // a byte of a text
 };
 struct TolvDataRow {
   const char* name;
@@ -193,3 +205,59 @@ struct TolvDataRow {
 };
 // All 1351 rows, ints first, then floats, then doubles; *count is set.
 const TolvDataRow* TolvDataRefs_rows(int* count);
+
+// ---------------------------------------------------------------------------
+// The direct array rows (contiguous and strided) as written in
+// TolvDataRefs_rows.inc.
+// ---------------------------------------------------------------------------
+enum {
+  DR_KIND_ARRAY   = 0,  // contiguous: value i is element i of the field
+  DR_KIND_STRIDED = 1,  // value i is the field of record i
+};
+struct TolvArrayRow {
+  const char* name;
+  int32_t     table;        // DR_TYPE_FLOAT_ARR, DR_TYPE_INT_ARR or DR_TYPE_BYTES
+  int32_t     kind;         // DR_KIND_
+  int32_t     field_type;   // DR_FIELD_ of one value
+  int32_t     count;        // the declared length
+  const char* field;        // the field expression as written
+  int (*records)();         // values the field holds now (elements or records)
+  void* (*value)(int i);    // value i's address, null where the field holds none
+};
+// All 323 rows: float, int and byte arrays, then strided float and int.
+const TolvArrayRow* TolvDataRefs_array_rows(int* count);
+// The row of a direct array table entry, -1 for any other entry.
+int TolvDataRefs_array_row(const void* entry);
+// Values of 'entry' that its field holds (noted when its table is fetched):
+// the declared count for an entry outside the built-in tables. Values from
+// there to the declared count read 0 and take no writes.
+int TolvDataRefs_present(const void* entry, int count);
+
+// ---------------------------------------------------------------------------
+// The ten computed accessors (TolvDataRefs_computed.cpp); the refcon is the
+// entry's code. A code an accessor does not know reads 0 and ignores writes.
+// ---------------------------------------------------------------------------
+int    TolvGetIntDataCustom(void* code);
+void   TolvSetIntDataCustom(void* code, int value);
+float  TolvGetFloatDataCustom(void* code);
+void   TolvSetFloatDataCustom(void* code, float value);
+double TolvGetDoubleDataCustom(void* code);
+void   TolvSetDoubleDataCustom(void* code, double value);
+int    TolvGetFloatArrayDataCustom(void* code, float* values, int offset, int max);
+void   TolvSetFloatArrayDataCustom(void* code, float* values, int offset, int count);
+int    TolvGetIntArrayDataCustom(void* code, int* values, int offset, int max);
+void   TolvSetIntArrayDataCustom(void* code, int* values, int offset, int count);
+int    TolvGetByteArrayDataCustom(void* code, void* values, int offset, int max);
+void   TolvSetByteArrayDataCustom(void* code, void* values, int offset, int count);
+// The code as the refcon the computed accessors take.
+inline void* TolvDataRefs_code_refcon(int32_t code) { return (void*)(intptr_t)code; }
+
+// Public view codes and cloud types against the simulator's own numbers.
+struct TolvCodePair {
+  int32_t pub;  // as plug-ins see it
+  int32_t sim;  // as the simulator stores it
+};
+constexpr int kViewMappingCount  = 21;
+constexpr int kCloudMappingCount = 6;
+extern const TolvCodePair kViewMapping[kViewMappingCount];
+extern const TolvCodePair kCloudMapping[kCloudMappingCount];

@@ -5,6 +5,7 @@
 
 #include "VREKDefs.h"
 #include "VREKPlugin.h"
+#include "VREKCamera.h"
 #include "VREKProcessing.h"
 #include "VREKUtilities.h"
 #include "VREKDataAccess.h"

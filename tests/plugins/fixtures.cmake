@@ -77,3 +77,20 @@ foreach(_v IN ITEMS manager widgets ${KAVREL_FAKE_MANAGER_OMITS})
       LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES})
   add_dependencies(kavrel_plugin_fixtures kavrel_${_name})
 endforeach()
+
+# The data-reference plug-in (dataref_plugin.cpp): reads, writes, shares and
+# logs data references and takes the camera as the "<name>.cfg" beside it
+# says.
+add_library(kavrel_plugin_dataref MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/dataref_plugin.cpp)
+target_include_directories(kavrel_plugin_dataref PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
+target_compile_options(kavrel_plugin_dataref PRIVATE -fvisibility=hidden)
+if(KAVREL_FUZZ)
+  get_target_property(_opts kavrel_plugin_dataref COMPILE_OPTIONS)
+  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+  set_target_properties(kavrel_plugin_dataref PROPERTIES COMPILE_OPTIONS "${_opts}")
+endif()
+target_link_libraries(kavrel_plugin_dataref PRIVATE VREK ${CMAKE_DL_LIBS})
+set_target_properties(kavrel_plugin_dataref PROPERTIES PREFIX "" OUTPUT_NAME dataref SUFFIX ".tvk"
+    LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+add_dependencies(kavrel_plugin_fixtures kavrel_plugin_dataref)
