@@ -22,6 +22,7 @@
 #include "core/hl_types.h"
 #include "platform/sys_library.h"
 #include "pluginhost/TolvDataRefs.h"
+#include "pluginhost/TolvPNavigation.h"
 #include "pluginhost/hl_least_pluginhost.h"
 #include "pluginmgr/VREKHooks.h"
 
@@ -114,6 +115,7 @@ void TolvPInitializePlugins(const char* folder) {
   vrekHooks.VREKGetPrefsPath_f   = TolvGetPrefsPath;
   vrekHooks.VREKGetVersions_f    = TolvGetVersions;
   vrekHooks.VREKGetLanguage_f    = TolvGetLanguage;
+  TolvPFillNavigationHooks(vrekHooks);
 
   // The built-in data references, before the manager loads any plug-in:
   // they belong to plug-in 0 and outlive every unload.

@@ -10,3 +10,6 @@
 #include "VREKDataAccess.h"
 #include "VREKDisplay.h"
 #include "VREKMenus.h"
+#include "VREKPlanes.h"
+#include "VREKGraphics.h"
+#include "VREKNavigation.h"
