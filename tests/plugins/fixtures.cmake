@@ -47,3 +47,19 @@ set_target_properties(kavrel_plugin_probe PROPERTIES PREFIX "" OUTPUT_NAME probe
     LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 add_dependencies(kavrel_plugin_fixtures kavrel_plugin_probe)
+
+# The navigation probe (navprobe_plugin.cpp): walks and searches the
+# navigation database and sets the flight plan once the flight starts.
+add_library(kavrel_plugin_navprobe MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/navprobe_plugin.cpp)
+target_include_directories(kavrel_plugin_navprobe PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
+target_compile_options(kavrel_plugin_navprobe PRIVATE -fvisibility=hidden)
+if(KAVREL_FUZZ)
+  get_target_property(_opts kavrel_plugin_navprobe COMPILE_OPTIONS)
+  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+  set_target_properties(kavrel_plugin_navprobe PROPERTIES COMPILE_OPTIONS "${_opts}")
+endif()
+target_link_libraries(kavrel_plugin_navprobe PRIVATE VREK)
+set_target_properties(kavrel_plugin_navprobe PROPERTIES PREFIX "" OUTPUT_NAME navprobe SUFFIX ".tvk"
+    LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+add_dependencies(kavrel_plugin_fixtures kavrel_plugin_navprobe)
