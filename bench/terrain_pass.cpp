@@ -30,7 +30,7 @@
 #include "core/hl_types_xdeg.h"
 #include "models/SCN_SHIPS.h"
 #include "nav/1_airports.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "program_start.h"
 #include "render/1_terrain.h"
 #include "render/3_init.h"

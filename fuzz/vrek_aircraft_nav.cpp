@@ -244,7 +244,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sAcfHooks.VREKLoadAirport_f  = AcfFzAirport;
   sAcfHooks.VREKCountPlanes_f  = AcfFzCount;
   sAcfHooks.VREKGetPlaneName_f = AcfFzPlaneName;
-  TolvPFillNavigationHooks(sAcfHooks);
+  sAcfHooks.VREKGetFirstNavAid_f         = TolvGetFirstNavAid;
+  sAcfHooks.VREKGetNextNavAid_f          = TolvGetNextNavAid;
+  sAcfHooks.VREKFindFirstNavAidOfType_f  = TolvFindFirstNavAidOfType;
+  sAcfHooks.VREKFindLastNavAidOfType_f   = TolvFindLastNavAidOfType;
+  sAcfHooks.VREKFindNavAid_f             = TolvFindNavAid;
+  sAcfHooks.VREKGetNavAidInfo_f          = TolvGetNavAidInfo;
+  sAcfHooks.VREKCountFMSEntries_f        = TolvCountFMSEntries;
+  sAcfHooks.VREKGetDisplayedFMSEntry_f   = TolvGetDisplayedFMSEntry;
+  sAcfHooks.VREKGetDestinationFMSEntry_f = TolvGetDestinationFMSEntry;
+  sAcfHooks.VREKSetDisplayedFMSEntry_f   = TolvSetDisplayedFMSEntry;
+  sAcfHooks.VREKSetDestinationFMSEntry_f = TolvSetDestinationFMSEntry;
+  sAcfHooks.VREKGetFMSEntryInfo_f        = TolvGetFMSEntryInfo;
+  sAcfHooks.VREKSetFMSEntryInfo_f        = TolvSetFMSEntryInfo;
+  sAcfHooks.VREKSetFMSEntryLatLon_f      = TolvSetFMSEntryLatLon;
+  sAcfHooks.VREKClearFMSEntry_f          = TolvClearFMSEntry;
+  sAcfHooks.VREKGetGPSDestinationType_f  = TolvGetGPSDestinationType;
+  sAcfHooks.VREKGetGPSDestination_f      = TolvGetGPSDestination;
   gHooks = &sAcfHooks;
   // The simulator's ai_loc references 0 to 9, as the host registers them.
   PluginContext simulator(VREK_PLUGIN_TOLVIK);

@@ -18,7 +18,6 @@
 
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
-#include "pluginmgr/VREKHooks.h"
 
 namespace {
 
@@ -399,24 +398,4 @@ NavAidRef TolvGetGPSDestination() {
   if (t == VREK_NAV_FIX) return RefOf(kFirstFixRef, nav.gps_use_index);
   if (t == VREK_NAV_AIRPORT) return RefOf(kFirstAirportRef, nav.gps_use_index);
   return nav.gps_use_index;
-}
-
-void TolvPFillNavigationHooks(VREKHooks& hooks) {
-  hooks.VREKGetFirstNavAid_f         = TolvGetFirstNavAid;
-  hooks.VREKGetNextNavAid_f          = TolvGetNextNavAid;
-  hooks.VREKFindFirstNavAidOfType_f  = TolvFindFirstNavAidOfType;
-  hooks.VREKFindLastNavAidOfType_f   = TolvFindLastNavAidOfType;
-  hooks.VREKFindNavAid_f             = TolvFindNavAid;
-  hooks.VREKGetNavAidInfo_f          = TolvGetNavAidInfo;
-  hooks.VREKCountFMSEntries_f        = TolvCountFMSEntries;
-  hooks.VREKGetDisplayedFMSEntry_f   = TolvGetDisplayedFMSEntry;
-  hooks.VREKGetDestinationFMSEntry_f = TolvGetDestinationFMSEntry;
-  hooks.VREKSetDisplayedFMSEntry_f   = TolvSetDisplayedFMSEntry;
-  hooks.VREKSetDestinationFMSEntry_f = TolvSetDestinationFMSEntry;
-  hooks.VREKGetFMSEntryInfo_f        = TolvGetFMSEntryInfo;
-  hooks.VREKSetFMSEntryInfo_f        = TolvSetFMSEntryInfo;
-  hooks.VREKSetFMSEntryLatLon_f      = TolvSetFMSEntryLatLon;
-  hooks.VREKClearFMSEntry_f          = TolvClearFMSEntry;
-  hooks.VREKGetGPSDestinationType_f  = TolvGetGPSDestinationType;
-  hooks.VREKGetGPSDestination_f      = TolvGetGPSDestination;
 }

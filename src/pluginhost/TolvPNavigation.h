@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-struct VREKHooks;
+#include "pluginhost/TolvCallbacks.h"
 
 // A nav-aid reference: database in the top 8 bits (0 navaids, 1 airports,
 // 2 fixes), index in the low 24; -1 none.
@@ -32,40 +32,26 @@ constexpr int kNavTypeSlots = 30;
 int32_t TolvToPublicType(int32_t tolvType);
 int32_t PublicToTolvType(int32_t publicType);
 
-// Puts the seventeen callbacks into their slots of the table.
-void TolvPFillNavigationHooks(VREKHooks& hooks);
 // The navigation data were loaded again (a planet switch, a fresh start):
 // the type index is built anew on its next use.
 void TolvPNavigationDataChanged();
 
-// The callbacks, slot in brackets.
-NavAidRef TolvGetFirstNavAid();                     // [34] 0, always
-NavAidRef TolvGetNextNavAid(NavAidRef ref);          // [35] navaids, airports, fixes, then -1
-NavAidRef TolvFindFirstNavAidOfType(int32_t type);   // [36] a public type; -1 none
-NavAidRef TolvFindLastNavAidOfType(int32_t type);    // [37]
-// [38] Null arguments drop their criterion; fragments are case-sensitive
-// substrings; with a position the nearest match wins (fixes, navaids,
-// airports, lower index on a tie), without one the last in that order.
-NavAidRef TolvFindNavAid(const char* nameFragment, const char* idFragment, float* latitude, float* longitude,
-                         int32_t* frequency, int32_t typeMask);
-// [39] Every output optional. The id takes up to 6 bytes, the name up to 256
-// (255 characters and a zero). -1 writes "NOT FOUND", type 0 and "NTFND";
-// an unknown database or index writes nothing.
-void      TolvGetNavAidInfo(NavAidRef ref, int32_t* type, float* latitude, float* longitude, float* height,
-                            int32_t* frequency, float* heading, char* id, char* name, char* inRegion);
-// Flight plan. Indexes outside 0..99 write and read nothing (the answers
-// stay untouched), except the displayed entry, which is stored as given.
-int32_t   TolvCountFMSEntries();                     // [40]
-int32_t   TolvGetDisplayedFMSEntry();                // [41]
-int32_t   TolvGetDestinationFMSEntry();              // [42]
-void      TolvSetDisplayedFMSEntry(int32_t index);   // [43]
-void      TolvSetDestinationFMSEntry(int32_t index); // [44] the GPS flies to it
-void      TolvGetFMSEntryInfo(int32_t index, int32_t* type, char* id, NavAidRef* ref, int32_t* altitude,
-                              float* latitude, float* longitude);  // [45] the id buffer takes 150 bytes
-// [46], [47] Altitudes are clamped to what the 5-character field holds,
-// -9999 to 99999.
-void      TolvSetFMSEntryInfo(int32_t index, NavAidRef ref, int32_t altitude);
-void      TolvSetFMSEntryLatLon(int32_t index, float latitude, float longitude, int32_t altitude);
-void      TolvClearFMSEntry(int32_t index);          // [48]
-int32_t   TolvGetGPSDestinationType();               // [49]
-NavAidRef TolvGetGPSDestination();                   // [50]
+// The callbacks themselves are declared with the others in TolvCallbacks.h,
+// slot in brackets; what they promise:
+// - TolvGetFirstNavAid [34]: 0, always. TolvGetNextNavAid [35]: navaids,
+//   airports, fixes, then -1; a reference of no database: the next number.
+// - TolvFindFirstNavAidOfType [36], TolvFindLastNavAidOfType [37]: of one
+//   public type (a mask answers for simulator type 0); -1 for none.
+// - TolvFindNavAid [38]: null arguments drop their criterion; fragments are
+//   case-sensitive substrings; with a position the nearest match wins
+//   (fixes, navaids, airports, the lower index on a tie; an airport without
+//   runways has no position and is skipped), without one the last in that
+//   order.
+// - TolvGetNavAidInfo [39]: every output optional. The id takes up to 6
+//   bytes, the name up to 256 (255 characters and a zero). -1 writes "NOT
+//   FOUND", type 0 and "NTFND"; an unknown database or index writes nothing.
+// - The flight plan [40]-[50]: indexes outside 0..99 write and read nothing
+//   (the outputs stay untouched), except the displayed entry, which is
+//   stored as given. Altitudes are clamped to what the 5-character field
+//   holds, -9999 to 99999. The id buffer of TolvGetFMSEntryInfo takes 150
+//   bytes. TolvSetDestinationFMSEntry makes the GPS fly to the entry.

@@ -1,16 +1,30 @@
-// TolvPluginGlue.h -- the plug-in hooks the shell calls. Until the plug-in
-// host lands they take the form they have when no plug-in manager is loaded
-// (hl_least_pluginhost.cpp).
-// Runs: main thread.
+// TolvPluginGlue.h -- the plug-in host: binding the plug-in manager library
+// at start-up and freeing it at shut-down, and the ten hooks through which
+// the program reaches it. Every hook answers its neutral value (below) when
+// the manager or its entry point is missing, so no caller tests whether
+// plug-ins exist; the drawing, key and mouse hooks also answer it while a
+// screen is up (mnw.top_win not 0).
+// Runs: main thread (TolvPGetNumberPlanesToHandle also on the region
+// shift's worker while the main thread waits for it).
 #pragma once
 
-// Loads the plug-in manager and the plug-ins from the program's folder (at
-// most 499 characters).
+// The program's build date and time ("Mmm dd yyyy hh:mm:ss"), written at
+// start-up; the manager's, written by the manager through its data
+// reference.
+extern char gBuildInfoStringSim[256];
+extern char gBuildInfoStringVREK[256];
+
+// Loads the plug-in manager (and the widget library) from the program's
+// folder, fills the hooks table, registers the built-in data references and
+// starts the manager, which starts the plug-ins. A manager missing, or
+// without its start, is silent. A folder whose library paths reach 500
+// characters is the fatal "String too long!" alert. Once a run.
 void TolvPInitializePlugins(const char* folder);
 // Stops every plug-in and frees the libraries.
 void TolvPShutdownPlugins();
 // How many aircraft slots, from slot 0, the simulator handles itself out of
-// 'count'; 'count' when no manager is loaded.
+// 'count' (0..count); 'count' when no manager is loaded. 'flag' 1 where
+// aircraft are loaded into the slots, else 0.
 int TolvPGetNumberPlanesToHandle(int count, int flag);
 // Offers a key message; non-zero: the simulator handles it (1 without a manager).
 int TolvPKeyPressHook(int message, int key, int flags);

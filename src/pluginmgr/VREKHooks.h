@@ -15,7 +15,31 @@
 extern "C" {
 #endif
 
-struct VREKPlaneDrawState_t;
+// The appearance of an aircraft a plug-in asks the program to draw
+// (VREKDrawPlane_f): 44 bytes, little-endian. The program reads the first
+// structSize bytes (clamped to 0..44) over its defaults, so an older,
+// shorter record gets the defaults for the fields it lacks.
+struct VREKPlaneDrawState_t {
+  int32_t structSize;       // bytes the caller filled; default 44
+  float   gearPosition;     // gear extension ratio; default 0
+  float   flapRatio;        // default 0
+  float   spoilerRatio;     // goes into the design's spoiler-1 up deflection; default 0
+  float   speedBrakeRatio;  // default 0
+  float   slatRatio;        // default 0
+  float   wingSweep;        // wing-sweep ratio; default 0
+  float   thrust;           // throttle ratio of every engine; default 0.3
+  float   yolkPitch;        // pitch control input; default 0
+  float   yolkHeading;      // yaw control input; default 0
+  float   yolkRoll;         // roll control input; default 0
+};
+static_assert(sizeof(struct VREKPlaneDrawState_t) == 44, "VREKPlaneDrawState_t: 44 bytes");
+static_assert(offsetof(struct VREKPlaneDrawState_t, gearPosition) == 4, "VREKPlaneDrawState_t gear");
+static_assert(offsetof(struct VREKPlaneDrawState_t, spoilerRatio) == 12, "VREKPlaneDrawState_t spoiler");
+static_assert(offsetof(struct VREKPlaneDrawState_t, wingSweep) == 24, "VREKPlaneDrawState_t sweep");
+static_assert(offsetof(struct VREKPlaneDrawState_t, thrust) == 28, "VREKPlaneDrawState_t thrust");
+static_assert(offsetof(struct VREKPlaneDrawState_t, yolkPitch) == 32, "VREKPlaneDrawState_t pitch");
+static_assert(offsetof(struct VREKPlaneDrawState_t, yolkHeading) == 36, "VREKPlaneDrawState_t heading");
+static_assert(offsetof(struct VREKPlaneDrawState_t, yolkRoll) == 40, "VREKPlaneDrawState_t roll");
 
 // The revision VREKInitializePlugins answers and the program expects.
 #define VREK_REVISION 3
@@ -57,8 +81,8 @@ struct VREKHooks {
   // Aircraft, flight, keys, speech, paths, versions, menus.
   void    (*VREKDrawPlane_f)(int32_t plane, float x, float y, float z, float pitch, float roll,
                              float heading, int32_t full, struct VREKPlaneDrawState_t* state); // 14
-  void    (*VREKLoadPlane_f)(int32_t plane, const char* fileName, const char* path);     // 15
-  void    (*VREKGetPlaneName_f)(int32_t plane, char* outFileName, char* outPath);        // 16
+  void    (*VREKLoadPlane_f)(int32_t plane, const char* path, const char* fileName);     // 15
+  void    (*VREKGetPlaneName_f)(int32_t plane, char* outPath, char* outFileName);        // 16
   int32_t (*VREKCountPlanes_f)(void);                                                    // 17
   void    (*VREKLoadAirport_f)(const char* airportID);                                   // 18
   void    (*VREKSimulateKeyPress_f)(int32_t keyType, int32_t key);                       // 19

@@ -58,7 +58,7 @@ void LoadThroughHost(int32_t index, const char* path) {
   std::string split(path);
   const std::string fileName = VREKExtractFileAndPath(split.data());
   sAcf.passThrough = true;
-  gHooks->VREKLoadPlane_f(index, fileName.c_str(), path);
+  gHooks->VREKLoadPlane_f(index, path, fileName.c_str());
   sAcf.passThrough = false;
 }
 
@@ -140,7 +140,8 @@ VREK_API void VREKCountAircraft(int32_t* outTotalAircraft, int32_t* outActiveAir
 }
 
 VREK_API void VREKGetNthAircraftModel(int32_t index, char* outFileName, char* outPath) {
-  if (gHooks && gHooks->VREKGetPlaneName_f) gHooks->VREKGetPlaneName_f(index, outFileName, outPath);
+  // The host's hook takes the path first.
+  if (gHooks && gHooks->VREKGetPlaneName_f) gHooks->VREKGetPlaneName_f(index, outPath, outFileName);
 }
 
 VREK_API void VREKSetUsersAircraft(const char* aircraftPath) {

@@ -36,7 +36,7 @@
 #include "models/pln_plot.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/HLCamera.h"
 #include "render/hl_least_render.h"
 #include "render/skycons.h"

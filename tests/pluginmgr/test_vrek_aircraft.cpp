@@ -31,7 +31,7 @@ struct AcfHost {
 };
 AcfHost gAcf;
 
-void AcfLoadPlane(int32_t index, const char* fileName, const char* path) {
+void AcfLoadPlane(int32_t index, const char* path, const char* fileName) {
   AcfHost::Load load{index, fileName, path};
   if (gAcf.askInsideLoad) {
     load.countSeen = VREK_FN(VREKGetNumberPlanesToHandle)(6, 0);
@@ -49,7 +49,7 @@ void AcfDrawPlane(int32_t index, float x, float, float, float, float, float, int
 void AcfReinit(int32_t a, int32_t b) { gAcf.calls.push_back("reinit " + std::to_string(a) + " " + std::to_string(b)); }
 void AcfLoadAirport(const char* id) { gAcf.calls.push_back(std::string("airport ") + id); }
 int32_t AcfCount() { return gAcf.count; }
-void AcfPlaneName(int32_t index, char* file, char* path) {
+void AcfPlaneName(int32_t index, char* path, char* file) {
   std::snprintf(file, 500, "plane%d.acf", index);
   std::snprintf(path, 500, "/acf/plane%d.acf", index);
 }

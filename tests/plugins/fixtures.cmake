@@ -63,3 +63,32 @@ set_target_properties(kavrel_plugin_navprobe PROPERTIES PREFIX "" OUTPUT_NAME na
     LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
     INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
 add_dependencies(kavrel_plugin_fixtures kavrel_plugin_navprobe)
+# The fake plug-in managers of the host's binding tests (fake_manager.cpp):
+# "fake_manager.so" exports every entry point, "fake_without_<name>.so"
+# all but one, "fake_widgets.so" is the dummy widget library.
+set(KAVREL_FAKE_MANAGER_OMITS VREKInitializePlugins VREKShutdownPlugins VREKDoDrawingHook VREKMouseClickHook
+    VREKKeyPressHook VREKEventHook VREKCameraHook VREKRegisterDataAccessor VREKUnregisterDataAccessor
+    VREKMenuHook VREKCheckMenuHook VREKMenuItemEnabled VREKGetNumberPlanesToHandle VREKUpdatePlaneNameAndPath)
+foreach(_v IN ITEMS manager widgets ${KAVREL_FAKE_MANAGER_OMITS})
+  if(_v STREQUAL "manager" OR _v STREQUAL "widgets")
+    set(_name fake_${_v})
+  else()
+    set(_name fake_without_${_v})
+  endif()
+  add_library(kavrel_${_name} MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/fake_manager.cpp)
+  target_include_directories(kavrel_${_name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(kavrel_${_name} PRIVATE -fvisibility=hidden)
+  if(_v STREQUAL "widgets")
+    target_compile_definitions(kavrel_${_name} PRIVATE FAKE_WIDGETS=1)
+  elseif(NOT _v STREQUAL "manager")
+    target_compile_definitions(kavrel_${_name} PRIVATE FAKE_WITHOUT_${_v}=1)
+  endif()
+  if(KAVREL_FUZZ)
+    get_target_property(_opts kavrel_${_name} COMPILE_OPTIONS)
+    list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+    set_target_properties(kavrel_${_name} PROPERTIES COMPILE_OPTIONS "${_opts}")
+  endif()
+  set_target_properties(kavrel_${_name} PROPERTIES PREFIX "" OUTPUT_NAME ${_name} SUFFIX ".so"
+      LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES})
+  add_dependencies(kavrel_plugin_fixtures kavrel_${_name})
+endforeach()

@@ -19,7 +19,7 @@
 #include "nav/1_map.h"
 #include "nav/hl_least_nav.h"
 #include "platform/sys_test_seams.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/0_plot_utils.h"
 #include "render/2_plot_frame.h"
 #include "shell/HL_GRAPH.h"

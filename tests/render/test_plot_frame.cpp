@@ -23,7 +23,7 @@
 #include "core/hl_types_env.h"
 #include "flightmodel/quaternion.h"
 #include "nav/io_apt_nav.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/2_plot_frame.h"
 #include "render/HLCamera.h"
 #include "render/hl_least_render.h"

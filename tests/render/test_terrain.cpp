@@ -19,7 +19,7 @@
 #include "core/terrain_query.h"
 #include "flightmodel/wind.h"
 #include "nav/1_airports.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/1_terrain.h"
 #include "render/3_init.h"
 #include "render/HLCamera.h"

@@ -14,7 +14,7 @@
 #include "core/hl_types_env.h"
 #include "core/terrain_query.h"
 #include "nav/io_apt_nav.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/zoom.h"
 #include "scenery/hl_least_scenery.h"
 #include "shell/EVENT.h"

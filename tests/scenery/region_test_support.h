@@ -22,7 +22,7 @@
 #include "flightmodel/WPN.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/clouds.h"
 #include "render/puffs.h"
 #include "render/zoom.h"

@@ -12,7 +12,7 @@
 
 #include "core/hl_types.h"
 #include "flightmodel/quaternion.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "render/HLCamera.h"
 #include "render/zoom.h"
 #include "shell/EVENT.h"

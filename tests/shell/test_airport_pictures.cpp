@@ -26,7 +26,7 @@
 #include "core/hl_types.h"
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"

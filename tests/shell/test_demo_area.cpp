@@ -26,7 +26,7 @@
 #include "nav/1_map.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "platform/sys_gl.h"
 #include "platform/sys_window.h"
 #include "render/1_terrain.h"

@@ -23,7 +23,7 @@
 #include "core/hl_types_xdeg.h"
 #include "demo_area_start.h"
 #include "flightmodel/quaternion.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "platform/sys_window.h"
 #include "render/HLCamera.h"
 #include "render/zoom.h"

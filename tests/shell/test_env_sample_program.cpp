@@ -22,7 +22,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_xdeg.h"
 #include "core/terrain_query.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"

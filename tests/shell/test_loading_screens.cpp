@@ -612,7 +612,7 @@ TEST_F(OptionScreen, PicturesOfTheScreens) {
 // Rendering options and sound
 // ---------------------------------------------------------------------------
 
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "devices/sound_test_support.h"
 
 #include <filesystem>

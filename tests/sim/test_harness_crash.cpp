@@ -16,7 +16,7 @@
 #include "core/hl_types_xdeg.h"
 #include "core/terrain_query.h"
 #include "flightmodel/quaternion.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "support/flight_harness.h"
 #include "support/test_support.h"
 

@@ -17,7 +17,7 @@
 #include "flightmodel/FLTCALC.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
-#include "pluginhost/hl_least_pluginhost.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "sim/integ_wrl.h"
 #include "sim/sim_reset.h"
 #include "sim/systems.h"
