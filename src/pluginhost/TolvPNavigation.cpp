@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <string_view>
 
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
@@ -91,12 +90,31 @@ NavAidRef RefOf(NavAidRef first, int32_t index) {
   return static_cast<NavAidRef>(static_cast<uint32_t>(first) + static_cast<uint32_t>(index));
 }
 
-// A fragment occurs in a text (at most 'cap' bytes, up to its zero) when
-// it is a case-sensitive substring; the empty fragment occurs in all.
-bool Contains(const char* text, size_t cap, const char* fragment) {
-  if (!fragment) return true;
-  const std::string_view t(text, strnlen(text, cap));
-  return t.find(fragment) != std::string_view::npos;
+// A search fragment, measured once per search; null drops its criterion.
+struct Fragment {
+  const char* text;
+  size_t      length;
+  explicit Fragment(const char* t) : text(t), length(t ? std::strlen(t) : 0) {}
+};
+
+// A fragment occurs in a text of 'length' bytes when it is a case-sensitive
+// substring; the empty fragment occurs in every text.
+bool Contains(const char* text, size_t length, const Fragment& f) {
+  if (!f.text || f.length == 0) return true;
+  if (length < f.length) return false;
+  // The texts are identifiers and names of a few dozen bytes: a plain scan
+  // for the first byte beats a library search's set-up.
+  const char   first = f.text[0];
+  const size_t last  = length - f.length;
+  for (size_t i = 0; i <= last; ++i)
+    if (text[i] == first && std::memcmp(text + i + 1, f.text + 1, f.length - 1) == 0) return true;
+  return false;
+}
+
+// The same for a fixed field that holds at most 'cap' bytes up to its zero.
+bool FieldContains(const char* field, size_t cap, const Fragment& f) {
+  if (!f.text || f.length == 0) return true;
+  return Contains(field, strnlen(field, cap), f);
 }
 
 // Nautical miles between an entry and the given position, in single
@@ -199,6 +217,7 @@ NavAidRef TolvFindLastNavAidOfType(int32_t type) { return FindOfType(type, true)
 
 NavAidRef TolvFindNavAid(const char* nameFragment, const char* idFragment, float* latitude, float* longitude,
                          int32_t* frequency, int32_t typeMask) {
+  const Fragment name(nameFragment), id(idFragment);
   const bool hasPosition = latitude && longitude;
   const float lat = hasPosition ? *latitude : 0.0f;
   const float lon = hasPosition ? *longitude : 0.0f;
@@ -220,8 +239,7 @@ NavAidRef TolvFindNavAid(const char* nameFragment, const char* idFragment, float
     const int32_t n = static_cast<int32_t>(vec_fix.size());
     for (int32_t i = 0; i < n; ++i) {
       const vec_fix_struct& f = vec_fix[i];
-      if (!Contains(f.fix_name, sizeof f.fix_name, nameFragment) ||
-          !Contains(f.fix_name, sizeof f.fix_name, idFragment))
+      if (!FieldContains(f.fix_name, sizeof f.fix_name, name) || !FieldContains(f.fix_name, sizeof f.fix_name, id))
         continue;
       consider(kFirstFixRef + i, f.lat, f.lon);
     }
@@ -231,7 +249,7 @@ NavAidRef TolvFindNavAid(const char* nameFragment, const char* idFragment, float
     for (int32_t i = 0; i < n; ++i) {
       const vec_nav_struct& v = vec_nav[i];
       if (!(typeMask & TolvToPublicType(v.type))) continue;
-      if (!Contains(v.nav_name, sizeof v.nav_name, nameFragment) || !Contains(v.nav_id, sizeof v.nav_id, idFragment))
+      if (!FieldContains(v.nav_name, sizeof v.nav_name, name) || !FieldContains(v.nav_id, sizeof v.nav_id, id))
         continue;
       if (frequency && *frequency != v.frq) continue;
       consider(i, v.lat, v.lon);
@@ -242,8 +260,7 @@ NavAidRef TolvFindNavAid(const char* nameFragment, const char* idFragment, float
     const int32_t n = static_cast<int32_t>(vec_apt.size());
     for (int32_t i = 0; i < n; ++i) {
       const vec_apt_struct& a = vec_apt[i];
-      if (!Contains(a.apt_name.c_str(), a.apt_name.size() + 1, nameFragment) ||
-          !Contains(a.apt_id, sizeof a.apt_id, idFragment))
+      if (!Contains(a.apt_name.data(), a.apt_name.size(), name) || !FieldContains(a.apt_id, sizeof a.apt_id, id))
         continue;
       if (a.rwy.empty()) {
         // No runway, no position: only a search without one finds it.
