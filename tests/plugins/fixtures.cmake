@@ -92,3 +92,19 @@ foreach(_v IN ITEMS manager widgets ${KAVREL_FAKE_MANAGER_OMITS})
       LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES})
   add_dependencies(kavrel_plugin_fixtures kavrel_${_name})
 endforeach()
+
+# The traffic owner (traffic_plugin.cpp): acquires the other aircraft with
+# the trainer for slot 1 and logs what the simulator loaded.
+add_library(kavrel_plugin_traffic MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/traffic_plugin.cpp)
+target_include_directories(kavrel_plugin_traffic PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
+target_compile_options(kavrel_plugin_traffic PRIVATE -fvisibility=hidden)
+if(KAVREL_FUZZ)
+  get_target_property(_opts kavrel_plugin_traffic COMPILE_OPTIONS)
+  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+  set_target_properties(kavrel_plugin_traffic PROPERTIES COMPILE_OPTIONS "${_opts}")
+endif()
+target_link_libraries(kavrel_plugin_traffic PRIVATE VREK)
+set_target_properties(kavrel_plugin_traffic PROPERTIES PREFIX "" OUTPUT_NAME traffic SUFFIX ".tvk"
+    LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
+    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+add_dependencies(kavrel_plugin_fixtures kavrel_plugin_traffic)
