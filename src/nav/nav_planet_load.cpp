@@ -21,6 +21,7 @@
 #include "core/hl_types.h"
 #include "nav/io_apt_nav.h"
 #include "platform/sys_test_seams.h"
+#include "pluginhost/TolvPNavigation.h"
 #include "render/lightning-stars.h"
 #include "render/skycons.h"
 #include "core/hl_alert.h"
@@ -138,6 +139,9 @@ void read_planet_nav() {
   MACIBM_showinit("Will read custom airports.");
   NAV_apply_package_airports();
   NAV_remove_superseded_airports();
+  // The plug-ins' index of navaid types described the lists just replaced;
+  // the region load below already tells the plug-ins of the new scenery.
+  TolvPNavigationDataChanged();
 
   MACIBM_showinit("Will read scenery files.");
   NAV_place_at_start_airport();

@@ -16,7 +16,7 @@
 //                                      speech, paths, versions, language, log,
 //                                      scenery shift
 //   TolvHost_menus.cpp    slots 28-31 : plug-in menus in the menu bar
-//   TolvHost_nav.cpp      slots 34-50 : navigation data and the flight plan
+//   TolvPNavigation.cpp   slots 34-50 : navigation data and the flight plan
 #pragma once
 
 #include <cstdint>
@@ -118,7 +118,7 @@ void    TolvSetMenuTitle(int32_t menu, int32_t item, const char* text, int32_t e
 void    TolvDestroyMenu(int32_t menu);
 
 // ---------------------------------------------------------------------------
-// Navigation data and the flight plan (TolvHost_nav.cpp)
+// Navigation data and the flight plan (TolvPNavigation.cpp, TolvPNavigation.h)
 // ---------------------------------------------------------------------------
 
 int32_t TolvGetFirstNavAid();

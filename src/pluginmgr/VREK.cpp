@@ -2,7 +2,7 @@
 // calls (start, shut-down, its events and the hooks it hands on to the
 // registries) and the table of host callbacks it gives at start.
 // Runs: main thread, called by the program's plug-in host; the aircraft
-// count also from the region shift's worker (vrek_planes_stubs.cpp).
+// count also from the region shift's worker (vrek_aircraft.cpp).
 // Reads and writes: every registry, through the parts that own them.
 
 #include <cstdint>

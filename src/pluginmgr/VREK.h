@@ -11,3 +11,6 @@
 #include "VREKDataAccess.h"
 #include "VREKDisplay.h"
 #include "VREKMenus.h"
+#include "VREKPlanes.h"
+#include "VREKGraphics.h"
+#include "VREKNavigation.h"

@@ -57,6 +57,25 @@ typedef void    (*VREKSetDatavf_f)(void* refcon, float* values, int32_t offset, 
 typedef int32_t (*VREKGetDatab_f)(void* refcon, void* values, int32_t offset, int32_t max);
 typedef void    (*VREKSetDatab_f)(void* refcon, void* values, int32_t offset, int32_t count);
 
+// Navigation data: a nav-aid reference holds the database in its top 8 bits
+// (0 navaids, 1 airports, 2 fixes) and the entry's index in the low 24;
+// -1 is none. The public nav-aid types are single bits, combined into
+// search masks.
+typedef int32_t VREKNavRef;
+#define VREK_NAV_NONE          (-1)
+#define VREK_NAV_AIRPORT       1
+#define VREK_NAV_NDB           2
+#define VREK_NAV_VOR           4
+#define VREK_NAV_ILS           8
+#define VREK_NAV_LOCALIZER     16
+#define VREK_NAV_GLIDESLOPE    32
+#define VREK_NAV_OUTER_MARKER  64
+#define VREK_NAV_MIDDLE_MARKER 128
+#define VREK_NAV_INNER_MARKER  256
+#define VREK_NAV_FIX           512
+#define VREK_NAV_DME           1024
+#define VREK_NAV_LATLON        2048  // a latitude/longitude flight-plan entry
+
 #ifdef __cplusplus
 }
 #endif

@@ -81,8 +81,8 @@ struct VREKHooks {
   // Aircraft, flight, keys, speech, paths, versions, menus.
   void    (*VREKDrawPlane_f)(int32_t plane, float x, float y, float z, float pitch, float roll,
                              float heading, int32_t full, struct VREKPlaneDrawState_t* state); // 14
-  void    (*VREKLoadPlane_f)(int32_t plane, const char* fileName, const char* path);     // 15
-  void    (*VREKGetPlaneName_f)(int32_t plane, char* outFileName, char* outPath);        // 16
+  void    (*VREKLoadPlane_f)(int32_t plane, const char* path, const char* fileName);     // 15
+  void    (*VREKGetPlaneName_f)(int32_t plane, char* outPath, char* outFileName);        // 16
   int32_t (*VREKCountPlanes_f)(void);                                                    // 17
   void    (*VREKLoadAirport_f)(const char* airportID);                                   // 18
   void    (*VREKSimulateKeyPress_f)(int32_t keyType, int32_t key);                       // 19

@@ -175,7 +175,7 @@ void    ResetCameraControl();
 int32_t DispatchCameraHook(float* x, float* y, float* z, float* pitch, float* heading, float* roll,
                            float* zoom);  // 1: no plug-in placed the camera
 
-// Aircraft (vrek_planes_stubs.cpp; also holds the two aircraft host entries).
+// Aircraft (vrek_aircraft.cpp; also holds the two aircraft host entries).
 void ReleasePlanesOfPlugin(VREKPluginID id);
 void ResetAircraftTable();
 

@@ -6,11 +6,14 @@
 set(KAVREL_PLUGIN_FIXTURE_KINDS logger refuser nostart noenable longtexts thrower crasher relay)
 add_custom_target(kavrel_plugin_fixtures)
 add_dependencies(kavrel_plugin_fixtures VREK)
-foreach(kind IN LISTS KAVREL_PLUGIN_FIXTURE_KINDS)
+
+# kavrel_test_plugin(<kind> <source>): the module kavrel_plugin_<kind>, built
+# from <source> into "<kind>.tvk" in plugin_fixtures/ against this build's
+# VREK.so (found through its run path), without the fuzzer's instrumentation,
+# and made part of kavrel_plugin_fixtures.
+function(kavrel_test_plugin kind source)
   set(_t kavrel_plugin_${kind})
-  add_library(${_t} MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/fixture_plugin.cpp)
-  string(TOUPPER ${kind} _upper)
-  target_compile_definitions(${_t} PRIVATE FIXTURE_${_upper}=1)
+  add_library(${_t} MODULE ${source})
   target_include_directories(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
   target_compile_options(${_t} PRIVATE -fvisibility=hidden)
   if(KAVREL_FUZZ)
@@ -18,11 +21,17 @@ foreach(kind IN LISTS KAVREL_PLUGIN_FIXTURE_KINDS)
     list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
     set_target_properties(${_t} PROPERTIES COMPILE_OPTIONS "${_opts}")
   endif()
-  target_link_libraries(${_t} PRIVATE VREK)
+  target_link_libraries(${_t} PRIVATE VREK ${CMAKE_DL_LIBS})
   set_target_properties(${_t} PROPERTIES PREFIX "" OUTPUT_NAME ${kind} SUFFIX ".tvk"
       LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
       INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   add_dependencies(kavrel_plugin_fixtures ${_t})
+endfunction()
+
+foreach(kind IN LISTS KAVREL_PLUGIN_FIXTURE_KINDS)
+  kavrel_test_plugin(${kind} ${CMAKE_SOURCE_DIR}/tests/plugins/fixture_plugin.cpp)
+  string(TOUPPER ${kind} _upper)
+  target_compile_definitions(kavrel_plugin_${kind} PRIVATE FIXTURE_${_upper}=1)
 endforeach()
 add_custom_command(OUTPUT ${KAVREL_PLUGIN_FIXTURES}/notelf.tvk
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_PLUGIN_FIXTURES}
@@ -34,20 +43,11 @@ add_dependencies(kavrel_plugin_fixtures kavrel_plugin_notelf)
 # The display probe (probe_plugin.cpp): windows, draw callbacks, sniffers,
 # hot keys and a menu as the "<name>.cfg" beside it says, every callback
 # logged.
-add_library(kavrel_plugin_probe MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/probe_plugin.cpp)
-target_include_directories(kavrel_plugin_probe PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
-target_compile_options(kavrel_plugin_probe PRIVATE -fvisibility=hidden)
-if(KAVREL_FUZZ)
-  get_target_property(_opts kavrel_plugin_probe COMPILE_OPTIONS)
-  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
-  set_target_properties(kavrel_plugin_probe PROPERTIES COMPILE_OPTIONS "${_opts}")
-endif()
-target_link_libraries(kavrel_plugin_probe PRIVATE VREK ${CMAKE_DL_LIBS})
-set_target_properties(kavrel_plugin_probe PROPERTIES PREFIX "" OUTPUT_NAME probe SUFFIX ".tvk"
-    LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
-    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-add_dependencies(kavrel_plugin_fixtures kavrel_plugin_probe)
+kavrel_test_plugin(probe ${CMAKE_SOURCE_DIR}/tests/plugins/probe_plugin.cpp)
 
+# The navigation probe (navprobe_plugin.cpp): walks and searches the
+# navigation database and sets the flight plan once the flight starts.
+kavrel_test_plugin(navprobe ${CMAKE_SOURCE_DIR}/tests/plugins/navprobe_plugin.cpp)
 # The fake plug-in managers of the host's binding tests (fake_manager.cpp):
 # "fake_manager.so" exports every entry point, "fake_without_<name>.so"
 # all but one, "fake_widgets.so" is the dummy widget library.
@@ -81,16 +81,7 @@ endforeach()
 # The data-reference plug-in (dataref_plugin.cpp): reads, writes, shares and
 # logs data references and takes the camera as the "<name>.cfg" beside it
 # says.
-add_library(kavrel_plugin_dataref MODULE ${CMAKE_SOURCE_DIR}/tests/plugins/dataref_plugin.cpp)
-target_include_directories(kavrel_plugin_dataref PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
-target_compile_options(kavrel_plugin_dataref PRIVATE -fvisibility=hidden)
-if(KAVREL_FUZZ)
-  get_target_property(_opts kavrel_plugin_dataref COMPILE_OPTIONS)
-  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
-  set_target_properties(kavrel_plugin_dataref PROPERTIES COMPILE_OPTIONS "${_opts}")
-endif()
-target_link_libraries(kavrel_plugin_dataref PRIVATE VREK ${CMAKE_DL_LIBS})
-set_target_properties(kavrel_plugin_dataref PROPERTIES PREFIX "" OUTPUT_NAME dataref SUFFIX ".tvk"
-    LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
-    INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
-add_dependencies(kavrel_plugin_fixtures kavrel_plugin_dataref)
+kavrel_test_plugin(dataref ${CMAKE_SOURCE_DIR}/tests/plugins/dataref_plugin.cpp)
+# The traffic owner (traffic_plugin.cpp): acquires the other aircraft with
+# the trainer for slot 1 and logs what the simulator loaded.
+kavrel_test_plugin(traffic ${CMAKE_SOURCE_DIR}/tests/plugins/traffic_plugin.cpp)
