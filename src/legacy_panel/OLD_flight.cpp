@@ -142,10 +142,11 @@ void horizon_mechanical(int g, int e) {
     glVertex2f(px * s, py * s);
   };
   OGL_2dquads_begin(lin_tex(), 0, 1.0f, 1, OLD_BLEND_ON);
-  // Left trapezoid, middle band, right trapezoid (the octagon's vertices in drawing order).
-  v(-a, b), v(-b, a), v(-b, -a), v(-a, -b);
-  v(-a, -b), v(a, -b), v(a, b), v(-a, b);
-  v(a, b), v(a, -b), v(b, -a), v(b, a);
+  // Left trapezoid, middle band, right trapezoid, each wound clockwise as every panel quad is
+  // (the panel culls the other winding).
+  v(-a, -b), v(-b, -a), v(-b, a), v(-a, b);
+  v(-a, b), v(a, b), v(a, -b), v(-a, -b);
+  v(b, a), v(b, -a), v(a, -b), v(a, b);
   // The bank scale.
   quad_local(-dim_roll * s, -dim_roll * s, dim_roll * s, dim_roll * s, (s_ctr_ah_roll - x.ds_roll) * 512,
              (t_ctr_ah_roll - x.dt_roll) * 512, (s_ctr_ah_roll + x.ds_roll) * 512, (t_ctr_ah_roll + x.dt_roll) * 512);
