@@ -810,4 +810,34 @@ TEST_F(LegacyFlight, VorIndicator) {
   EXPECT_EQ(ins_type, 109);
 }
 
+// [SECTION] Cost
+
+TEST_F(LegacyFlight, EveryTypeDrawsWithoutAllocating) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  veh[0].has_SC_fd = veh[0].has_DC_fd = 1;
+  nav.nav_type[0] = 4, nav.ntf[0][0] = 1, nav.has_dme[0] = 1;
+  auto all = [] {
+    for (int type : {97, 106, 129, 235, 512, 514, 520, 523, 526, 237, 533, 534, 536, 537, 542, 243, 543, 544, 545,
+                     555, 557, 558, 566, 244, 245, 259, 571, 575, 580, 240, 583, 587, 616, 617}) {
+      ctx(type, 1.5f, 0, 0);
+      mouse(3, 3, 0, 1);
+      frame([type] {
+        if (type == 97 || type == 106) OLD_update_rhe();
+        else if (type == 129) OLD_update_heading_bug();
+        else if (type == 235 || type == 512 || type == 514) OLD_update_airspeed();
+        else if ((type >= 520 && type <= 531) || type == 237) OLD_update_arthoriz();
+        else if ((type >= 533 && type <= 542) || type == 243) OLD_update_altitude();
+        else if (type >= 543 && type <= 545) OLD_update_radalt();
+        else if (type == 259) OLD_update_loc_gls(0);
+        else if (type >= 570 && type <= 580) OLD_update_VVI();
+        else if (type == 240) OLD_update_VVI();
+        else if (type == 583 || type == 587) OLD_update_VOR_GS(0);
+        else if (type == 616 || type == 617) OLD_update_totenergy();
+        else OLD_update_DG_HSI();
+      });
+    }
+  };
+  EXPECT_EQ(allocations_after_warmup(all), 0);
+}
+
 }  // namespace legacy_flight_test
