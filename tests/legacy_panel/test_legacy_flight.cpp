@@ -3,6 +3,7 @@
 // angle worked out from the instrument's scale, and the knobs driven by the pointer records as a
 // frame leaves them.
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "devices/sound.h"
@@ -808,6 +809,63 @@ TEST_F(LegacyFlight, VorIndicator) {
   frame([] { OLD_update_VOR_GS(1); });
   EXPECT_EQ(nav.OBS_mag[1][0], 46.0f);
   EXPECT_EQ(ins_type, 109);
+}
+
+// [SECTION] Pictures on probe sheets
+
+// The pitch cards of the linear sheet as the probe set has them, split at the horizon row (sky
+// one colour, earth another), everything else of the sheets clear: where the horizon falls in
+// the window shows which texel row the card put at which pixel.
+class LegacyFlightProbe : public LegacyFlight {
+protected:
+  static constexpr unsigned SKY = 0x3080d0, EARTH = 0x804020;
+  void SetUp() override {
+    LegacyFlight::SetUp();
+    scratch_dx = scratch_dy = 512;
+    std::memset(scratch_array, 0, (size_t)512 * 512 * 4);
+    auto card = [](int s0, int s1, int t0, int t1) {
+      for (int t = t0; t < t1; ++t)
+        for (int s = s0; s < s1; ++s) {
+          uint8_t*       p = scratch_array + ((size_t)t * 512 + s) * 4;
+          const unsigned c = t >= 384 ? SKY : EARTH;
+          p[0] = (uint8_t)(c >> 16), p[1] = (uint8_t)(c >> 8), p[2] = (uint8_t)c, p[3] = 255;
+        }
+    };
+    card(384, 512, 257, 512);  // electronic
+    card(256, 384, 266, 502);  // mechanical
+    tman.load_texture(1, TEX_LOAD_TEXTURE, OLD_SLOT_LIN, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, "scratch_array-flight-probe");
+    load_clear(OLD_SLOT_NEAR, 512, 512);
+    load_clear(OLD_SLOT_BLEND, 512, 512);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+};
+
+// Pitch +10, bank 30 right: the horizon 16 pixels (electronic) or 9 (mechanical, from the centre
+// moved 2 left and 2 up) below the centre, along the card's vertical tilted 30 degrees.
+TEST_F(LegacyFlightProbe, HorizonSplitAlongTheTiltedVertical) {
+  struct Case {
+    int   type;
+    float cx, cy, below;
+  } cases[] = {{520, 512, 384, 16}, {523, 510, 386, 9}};
+  for (int g = 0; g < 4; ++g) flt[0].ind_the_deg[g] = 10, flt[0].ind_phi_deg[g] = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ctx(c.type, 1.0f, 512, 384);
+    frame(OLD_update_arthoriz);
+    // A point (u, v) of the card (v < 0 below the centre) turned 30 degrees anticlockwise.
+    const float sn = 0.5f, co = std::sqrt(3.0f) / 2;
+    auto at = [&](float u, float v) {
+      return pixel_at((int)std::floor(c.cx + u * co - v * sn), (int)std::floor(c.cy + u * sn + v * co));
+    };
+    EXPECT_EQ(at(0, -c.below + 2.5f), SKY);
+    EXPECT_EQ(at(0, -c.below - 2.5f), EARTH);
+    // The horizon runs along the card's own horizontal, 20 pixels either side.
+    for (float u : {-20.0f, 20.0f}) {
+      EXPECT_EQ(at(u, -c.below + 2.5f), SKY) << u;
+      EXPECT_EQ(at(u, -c.below - 2.5f), EARTH) << u;
+    }
+  }
 }
 
 // [SECTION] Cost
