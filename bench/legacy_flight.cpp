@@ -110,7 +110,10 @@ void lf_replay(const std::vector<LfPrim>& prims) {
       OGL_setcolorINDEX(kind == 1 ? 0 : 61, 1.0f);
     }
     glBegin(kind == 2 ? GL_LINES : GL_POLYGON);
-    for (int j = 0; j < q.prim.count; ++j) glTexCoord2f(q.prim.v[j].s, q.prim.v[j].t), glVertex2f(q.prim.v[j].x, q.prim.v[j].y);
+    for (int j = 0; j < q.prim.count; ++j) {
+      glTexCoord2f(q.prim.v[j].s, q.prim.v[j].t);
+      glVertex2f(q.prim.v[j].x, q.prim.v[j].y);
+    }
     glEnd();
   }
 }

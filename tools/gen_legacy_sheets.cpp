@@ -418,8 +418,10 @@ Sheet probe_sheet(int sheet) {
     sh.fill(r.s0, r.s1, r.t0, r.t1, {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, (((v >> 8) & 255) | 1) / 255.f, 1});
     // A pitch card's lower half (below the horizon row) in the complement, so that a picture
     // shows where the horizon falls.
-    if (r.art == LA_PITCH)
-      sh.fill(r.s0, r.s1, r.t0, 384, {(255 - ((v >> 24) & 255)) / 255.f, (255 - ((v >> 16) & 255)) / 255.f, (((255 - ((v >> 8) & 255))) | 1) / 255.f, 1});
+    if (r.art == LA_PITCH) {
+      const unsigned w = ~v;
+      sh.fill(r.s0, r.s1, r.t0, 384, {((w >> 24) & 255) / 255.f, ((w >> 16) & 255) / 255.f, (((w >> 8) & 255) | 1) / 255.f, 1});
+    }
   }
   if (sheet == LS_LIN)
     for (size_t k = 0; k < 69; k++) {

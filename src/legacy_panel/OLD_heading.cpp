@@ -19,29 +19,29 @@ namespace {
 
 constexpr int OLD_HDG_FAIL_EFIS_1 = 14;  // the EFIS 1 failure blanks the glass parts
 
-float hfin(float x) { return std::isfinite(x) ? x : 0.0f; }
-float hheld(float x, float lo, float hi) { return x > lo ? (x < hi ? x : hi) : lo; }
-int   hside() { return ins_copi01 ? 1 : 0; }
-bool  glass_dark() { return !ins_avio || FAIL_is_failed(flt[0], OLD_HDG_FAIL_EFIS_1); }
+float hd_fin(float x) { return std::isfinite(x) ? x : 0.0f; }
+float hd_held(float x, float lo, float hi) { return x > lo ? (x < hi ? x : hi) : lo; }
+int   hd_side() { return ins_copi01 ? 1 : 0; }
+bool  hd_glass_dark() { return !ins_avio || FAIL_is_failed(flt[0], OLD_HDG_FAIL_EFIS_1); }
 // An angle into -180 to 180 by the knobs' rule (180 and -180 stay).
-float wrap_pm180(float deg) { return OLD_wrap360(deg + 180.0f) - 180.0f; }
-float deg_rad(float deg) { return deg * (float)(M_PI / 180.0); }
+float hd_wrap_pm180(float deg) { return OLD_wrap360(deg + 180.0f) - 180.0f; }
+float hd_deg_rad(float deg) { return deg * (float)(M_PI / 180.0); }
 
 // A clamped knob and a wrapped one of the legacy knob rule, centred on the slot.
-void knob_clamp(float& v, float step, float rate, float lo, float hi) {
-  v = hheld(hfin(v) + OLD_knob(0.0f, 0.0f, step, rate), lo, hi);
+void hd_knob_clamp(float& v, float step, float rate, float lo, float hi) {
+  v = hd_held(hd_fin(v) + OLD_knob(0.0f, 0.0f, step, rate), lo, hi);
 }
-void knob_wrap(float& v, float sign) { v = OLD_wrap360(hfin(v) + sign * OLD_knob(0.0f, 0.0f, 1.0f, 30.0f)); }
+void hd_knob_wrap(float& v, float sign) { v = OLD_wrap360(hd_fin(v) + sign * OLD_knob(0.0f, 0.0f, 1.0f, 30.0f)); }
 
 // What an HSI type shows: its gyro pair, glass or not, its radio slot, its card.
-struct HsiKind {
+struct HdHsiKind {
   bool known;
   int  e;
   bool glass;
   int  slot;
   int  card;  // OLD_plot_DG style; 0 the heading tape
 };
-HsiKind hsi_kind(int t, int side) {
+HdHsiKind hd_hsi_kind(int t, int side) {
   const int hsi = OLD_hsi_slot(nav.HSI_sel[side]);
   if (t == 554 || t == 569) return {true, 1, false, 0, 2};
   if (t == 555 || t == 556) return {true, 0, false, 0, 2};
@@ -55,13 +55,13 @@ HsiKind hsi_kind(int t, int side) {
 }
 
 // Heading tape element 244: tape, bug and course marks within +-49 pixels, read-out.
-void heading_tape(float psi, int slot, int side) {
+void hd_heading_tape(float psi, int slot, int side) {
   const float s = ins_size;
   OLD_plot_solid_tape(OLD_TAPE_HEADING, 0.0f, 0.0f, psi);
-  const float marks[2] = {hfin(nav.hdg_hold_mag[side]), hfin(nav.OBS_mag[slot][side])};
+  const float marks[2] = {hd_fin(nav.hdg_hold_mag[side]), hd_fin(nav.OBS_mag[slot][side])};
   const int   kinds[2] = {22, 49};
   for (int i = 0; i < 2; ++i) {
-    const float x = -1.2f * wrap_pm180(psi - marks[i]);  // 1.2 pixels a degree
+    const float x = -1.2f * hd_wrap_pm180(psi - marks[i]);  // 1.2 pixels a degree
     if (x >= -49.0f && x <= 49.0f) OLD_plot_INS_needle(x, -10.0f, 0.0f, kinds[i]);
   }
   OLD_OGL_number(44, -9.0f * s, 15.0f * s, OLD_wrap360(psi), 3, 0, 0, 110);
@@ -88,40 +88,40 @@ int OLD_hsi_slot(int sel) {
 float OLD_knob(float cx, float cy, float step, float rate) { return OLD_but_scroll(0, cx, cy, 10.0f, step, rate, 1); }
 
 void OLD_update_rhe() {
-  const int sd = hside();
+  const int sd = hd_side();
   switch (ins_type) {
     // One click takes the HUD from any brightness to an end of its range.
-    case 97: knob_clamp(ren.hud_brt, 100.0f, 100.0f, 0.1f, 1.0f); return;
-    case 100: knob_clamp(ren.pan_brt, 0.05f, 0.3f, 0.1f, 1.0f); return;
-    case 106: knob_wrap(nav.OBS_mag[0][sd], 1.0f); return;
-    case 109: knob_wrap(nav.OBS_mag[1][sd], 1.0f); return;
-    case 112: knob_wrap(nav.OBS_mag[OLD_hsi_slot(nav.HSI_sel[sd])][sd], 1.0f); return;
+    case 97: hd_knob_clamp(ren.hud_brt, 100.0f, 100.0f, 0.1f, 1.0f); return;
+    case 100: hd_knob_clamp(ren.pan_brt, 0.05f, 0.3f, 0.1f, 1.0f); return;
+    case 106: hd_knob_wrap(nav.OBS_mag[0][sd], 1.0f); return;
+    case 109: hd_knob_wrap(nav.OBS_mag[1][sd], 1.0f); return;
+    case 112: hd_knob_wrap(nav.OBS_mag[OLD_hsi_slot(nav.HSI_sel[sd])][sd], 1.0f); return;
     // The ADF card knobs turn their card the other way.
-    case 115: knob_wrap(nav.CARD_mag[2][sd], -1.0f); return;
-    case 118: knob_wrap(nav.CARD_mag[3][sd], -1.0f); return;
-    case 121: knob_clamp(nav.baro_setting_HG[sd], 0.01f, 0.1f, 0.0f, 35.0f); return;
+    case 115: hd_knob_wrap(nav.CARD_mag[2][sd], -1.0f); return;
+    case 118: hd_knob_wrap(nav.CARD_mag[3][sd], -1.0f); return;
+    case 121: hd_knob_clamp(nav.baro_setting_HG[sd], 0.01f, 0.1f, 0.0f, 35.0f); return;
     case 124: {
-      const float rate = hfin(nav.radalt_bug_ft) < 500.0f ? 100.0f : 500.0f;
-      knob_clamp(nav.radalt_bug_ft, 10.0f, rate, 0.0f, 2500.0f);
+      const float rate = hd_fin(nav.radalt_bug_ft) < 500.0f ? 100.0f : 500.0f;
+      hd_knob_clamp(nav.radalt_bug_ft, 10.0f, rate, 0.0f, 2500.0f);
       return;
     }
     default: return;  // the other styles and the adjust knobs do nothing here
   }
 }
 
-void OLD_update_heading_bug() { knob_wrap(nav.hdg_hold_mag[hside()], 1.0f); }
+void OLD_update_heading_bug() { hd_knob_wrap(nav.hdg_hold_mag[hd_side()], 1.0f); }
 
 // [SECTION] Directional gyros and HSIs
 
 void OLD_update_DG_HSI() {
-  const int     t = ins_type, sd = hside();
+  const int     t = ins_type, sd = hd_side();
   const float   s = ins_size;
-  const HsiKind k = hsi_kind(t, sd);
+  const HdHsiKind k = hd_hsi_kind(t, sd);
   if (!k.known) return;
-  if (k.glass && glass_dark()) return;
-  const float psi = hfin(flt[0].ind_psi_mag[2 * k.e + (ins_emer01 ? 1 : 0)]);
+  if (k.glass && hd_glass_dark()) return;
+  const float psi = hd_fin(flt[0].ind_psi_mag[2 * k.e + (ins_emer01 ? 1 : 0)]);
   if (t == 244) {
-    heading_tape(psi, k.slot, sd);
+    hd_heading_tape(psi, k.slot, sd);
     return;
   }
   if (t == 245) {
@@ -133,8 +133,8 @@ void OLD_update_DG_HSI() {
   // A slot of size 0 has no card to put a bug or lubber on.
   if (s != 0.0f) {
     const float R = r / s - 3.0f;  // 3 pixels inside the rim
-    const float b = hfin(nav.hdg_hold_mag[sd]) - psi;
-    OLD_plot_INS_needle(R * std::sin(deg_rad(b)), R * std::cos(deg_rad(b)), b, k.glass ? 22 : 21);
+    const float b = hd_fin(nav.hdg_hold_mag[sd]) - psi;
+    OLD_plot_INS_needle(R * std::sin(hd_deg_rad(b)), R * std::cos(hd_deg_rad(b)), b, k.glass ? 22 : 21);
     OLD_plot_INS_needle(0.0f, 1.02f * r / s, 0.0f, k.glass ? 20 : 19);
   }
   if (t == 245 || t == 246) OLD_OGL_number(44, -8.0f * s, 60.0f * s, OLD_wrap360(psi), 3, 0, 0, 110);
@@ -146,8 +146,10 @@ void OLD_update_DG_HSI() {
   else if (t == 559 || t == 562) font = 114, rx = 48, ry = 67;
   else if (t == 565) font = 114, rx = 48, ry = 73;
   if (font) {
-    if (nav.has_dme[k.slot])
-      OLD_OGL_number(44, (-rx - 8.0f) * s, ry * s, hheld(hfin(nav.dme_dist_nm[k.slot]), 0.0f, 99.0f), 3, 1, 0, font);
+    if (nav.has_dme[k.slot]) {
+      const float nm = hd_held(hd_fin(nav.dme_dist_nm[k.slot]), 0.0f, 99.0f);
+      OLD_OGL_number(44, (-rx - 8.0f) * s, ry * s, nm, 3, 1, 0, font);
+    }
     OLD_OGL_number(44, (rx - 8.0f) * s, ry * s, OLD_wrap360(nav.OBS_mag[k.slot][sd]), 3, 0, 0, font);
   }
 
@@ -161,20 +163,20 @@ void OLD_update_DG_HSI() {
     if (t == 555 || t == 556) {
       // The sync knob turns the gyro's drift correction the other way.
       float& drift = flt[0].dg_drift[ins_emer01 ? 1 : 0];
-      drift        = OLD_wrap360(hfin(drift) - OLD_knob(-kx, ky, 1.0f, 30.0f));
+      drift        = OLD_wrap360(hd_fin(drift) - OLD_knob(-kx, ky, 1.0f, 30.0f));
       if (t == 555) return;
     }
-    nav.hdg_hold_mag[sd] = OLD_wrap360(hfin(nav.hdg_hold_mag[sd]) + OLD_knob(kx, ky, 1.0f, 30.0f));
+    nav.hdg_hold_mag[sd] = OLD_wrap360(hd_fin(nav.hdg_hold_mag[sd]) + OLD_knob(kx, ky, 1.0f, 30.0f));
     if (t == 556) return;
     float& obs = nav.OBS_mag[k.slot][sd];
-    obs        = OLD_wrap360(hfin(obs) + OLD_knob(-kx, ky, 1.0f, 30.0f));
+    obs        = OLD_wrap360(hd_fin(obs) + OLD_knob(-kx, ky, 1.0f, 30.0f));
   }
   if (t == 245) OGL_scissors_end();
   OLD_update_loc_gls(psi);
 }
 
 void OLD_update_loc_gls(float heading) {
-  const int   t = ins_type, sd = hside();
+  const int   t = ins_type, sd = hd_side();
   const float s = ins_size;
   const int   hsi = OLD_hsi_slot(nav.HSI_sel[sd]);
   bool        glass;
@@ -189,9 +191,9 @@ void OLD_update_loc_gls(float heading) {
   else return;
 
   // Deviations: 11 pixels a dot on glass, 8 on the mechanical cards; 17 a glide-slope dot.
-  float dh = hfin(nav.hdef_dots[slot][sd]) * (glass ? 11.0f : 8.0f);
-  float dv = -hfin(nav.vdef_dots[slot][sd]) * 17.0f;
-  if (glass && glass_dark()) return;
+  float dh = hd_fin(nav.hdef_dots[slot][sd]) * (glass ? 11.0f : 8.0f);
+  float dv = -hd_fin(nav.vdef_dots[slot][sd]) * 17.0f;
+  if (glass && hd_glass_dark()) return;
   // A mechanical HSI without avionics centres its needles but still shows TO/FROM and flags.
   if (!glass && !ins_avio) dh = dv = 0.0f;
   if (t == 259) {
@@ -215,8 +217,8 @@ void OLD_update_loc_gls(float heading) {
   if (t == 245) return;
 
   // The course pointer on the turned card; the bar moves at right angles to it.
-  const float d = hfin(heading - nav.OBS_mag[slot][sd]);
-  const float sn = std::sin(deg_rad(d)), co = std::cos(deg_rad(d)), a = -d;
+  const float d = hd_fin(heading - nav.OBS_mag[slot][sd]);
+  const float sn = std::sin(hd_deg_rad(d)), co = std::cos(hd_deg_rad(d)), a = -d;
   OLD_plot_INS_needle(0.0f, 0.0f, a, glass ? 30 : 29);
   OLD_plot_INS_needle(co * dh, sn * dh, a, glass ? 32 : 31);
   // TO/FROM of the pilot's side of the same receiver.
@@ -237,16 +239,16 @@ void OLD_update_loc_gls(float heading) {
 // [SECTION] VOR/ILS indicators
 
 void OLD_update_VOR_GS(int radio) {
-  const int   n = radio ? 1 : 0, sd = hside(), t = ins_type;
+  const int   n = radio ? 1 : 0, sd = hd_side(), t = ins_type;
   const float s = ins_size;
-  OLD_plot_DG(hfin(nav.OBS_mag[n][sd]), 1, 0);
+  OLD_plot_DG(hd_fin(nav.OBS_mag[n][sd]), 1, 0);
   const int ntf = nav.ntf[n][0];
   if (ntf == 2) OLD_plot_INS_handle(22.0f * s, -10.0f * s, 0);
   else if (ntf == 1) OLD_plot_INS_handle(22.0f * s, 10.0f * s, 1);
   else if (ntf == 0) OLD_plot_INS_handle(9.0f * s, 21.0f * s, n == 0 ? 2 : 3);
   if (nav.nav_type[n] != 4) OLD_plot_INS_handle(-18.0f * s, 8.0f * s, 4);
 
-  const double hdef = hfin(nav.hdef_dots[n][sd]), vdef = hfin(nav.vdef_dots[n][sd]);
+  const double hdef = hd_fin(nav.hdef_dots[n][sd]), vdef = hd_fin(nav.vdef_dots[n][sd]);
   if (t == 587 || t == 588) {
     // Swinging needles, 18 degrees a dot.
     OLD_plot_INS_needle(0.0f, 34.0f, (float)(180.0 - 18.0 * hdef), 48);
