@@ -199,6 +199,33 @@ void draw_needle(Sheet& sh, const LegacyNeedle& n, const Inks& ink) {
       if (std::hypot(s + 0.5f - cx, t + 0.5f - pivot) <= std::min(w / 2, 3.0f)) sh.over(s, t, c);
 }
 
+// The HSI's own shapes where a tapered needle would hide its meaning: the course pointer
+// (kinds 29, 30) an arrow whose middle third is open for the deviation bar, the deviation bar
+// (31, 32) that middle third alone, the TO/FROM pointer (23, 24) a triangle. Amber as HSI course
+// pointers are; the lit kinds in the lamp ink.
+bool draw_hsi_needle(Sheet& sh, const LegacyNeedle& n, int kind, const Inks& ink) {
+  if (!(kind >= 29 && kind <= 32) && kind != 23 && kind != 24) return false;
+  const Rgba  amber{0.98f, 0.72f, 0.20f, 1};
+  const Rgba& c  = n.lit || ink.glow ? ink.lamp : amber;
+  const float cx = (n.s0 + n.s1) / 2.0f, cy = (n.t0 + n.t1) / 2.0f, h = (float)(n.t1 - n.t0);
+  for (int t = n.t0; t < n.t1; t++)
+    for (int s = n.s0; s < n.s1; s++) {
+      const float x = std::fabs(s + 0.5f - cx), y = t + 0.5f - cy;
+      bool        on = false;
+      if (kind == 29 || kind == 30) {
+        const float head = h / 2 - 16;  // the arrowhead's base
+        if (y > head) on = x <= 8.0f * (h / 2 - y) / 16;
+        else on = std::fabs(y) > h / 4 && x <= 2;
+      } else if (kind == 31 || kind == 32) {
+        on = std::fabs(y) <= h / 4 - 2;
+      } else {
+        on = x <= (h / 2 - y) * 0.45f;  // pointing up
+      }
+      if (on) sh.over(s, t, c);
+    }
+  return true;
+}
+
 void draw_card(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   const float cx = (r.s0 + r.s1) / 2.0f, cy = (r.t0 + r.t1) / 2.0f, R = (r.s1 - r.s0) / 2.0f - 1;
   // Ticks every 5 degrees, longer every 10, clockwise from north at the top.
@@ -260,6 +287,84 @@ void draw_levers(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
 void draw_window(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   sh.fill(r.s0, r.s1, r.t0, r.t1, ink.frame);
   sh.clear(r.s0 + 6, r.s1 - 6, r.t0 + 6, r.t1 - 6);
+}
+
+// ---------------------------------------------------------------------------
+// Horizons
+// ---------------------------------------------------------------------------
+// Sky blue above row 384 and earth brown below, a white horizon line, and a ladder of pitch
+// lines every 5 degrees (longer every 10) at 'arg' tenths of a texel a degree. The colours are
+// the ones attitude indicators use the world over: blue sky, brown earth.
+void draw_pitch(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const int   horizon = 384;
+  const float k       = r.arg / 10.0f;  // texels a degree
+  const float dim     = ink.glow ? 0.6f : 1.0f;
+  sh.fill(r.s0, r.s1, horizon, r.t1, {0.20f * dim, 0.50f * dim, 0.85f * dim, 1});
+  sh.fill(r.s0, r.s1, r.t0, horizon, {0.50f * dim, 0.30f * dim, 0.12f * dim, 1});
+  sh.fill(r.s0, r.s1, horizon - 1, horizon + 1, ink.ink);
+  const int cx = (r.s0 + r.s1) / 2;
+  for (int d = 5; d <= 60; d += 5) {
+    const int half = d % 10 == 0 ? 14 : 7;
+    for (int sgn : {1, -1}) {
+      const int t = horizon + sgn * (int)std::lround(d * k);
+      if (t <= r.t0 || t >= r.t1 - 1) continue;
+      sh.fill(cx - half, cx + half, t, t + 1, ink.ink);
+    }
+  }
+}
+// Ticks at 10, 20, 30, 45 and 60 degrees either side of the top, a triangle at the top.
+void draw_bank(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const float cx = (r.s0 + r.s1) / 2.0f, cy = (r.t0 + r.t1) / 2.0f, R = (r.s1 - r.s0) / 2.0f - 4;
+  for (int d : {-60, -45, -30, -20, -10, 10, 20, 30, 45, 60}) {
+    const float a = d * (float)M_PI / 180, len = (d % 30 == 0) ? 0.14f : 0.08f;
+    for (float q = 1 - len; q <= 1; q += 0.01f)
+      for (int w = -1; w <= 0; ++w)
+        sh.over((int)std::floor(cx + std::sin(a) * R * q) + w, (int)std::floor(cy + std::cos(a) * R * q), ink.ink);
+  }
+  for (int row = 0; row < 7; ++row)
+    sh.fill((int)cx - row, (int)cx + row + 1, (int)(cy + R - 8) + row, (int)(cy + R - 7) + row, ink.ink);
+}
+// A dark frame round a clear window: a circle of 0.85 of the half width (round), or an inset
+// square (electronic), with a thin light rim.
+void draw_bezel(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const float cx = (r.s0 + r.s1) / 2.0f, cy = (r.t0 + r.t1) / 2.0f;
+  const float hw = (r.s1 - r.s0) / 2.0f, hh = (r.t1 - r.t0) / 2.0f, R = 0.72f * std::min(hw, hh);
+  for (int t = r.t0; t < r.t1; ++t)
+    for (int s = r.s0; s < r.s1; ++s) {
+      const float dx = s + 0.5f - cx, dy = t + 0.5f - cy;
+      const float d  = r.arg ? std::max(std::fabs(dx), std::fabs(dy)) : std::sqrt(dx * dx + dy * dy);
+      const float in = r.arg ? 0.92f * hw : R;
+      if (d < in) continue;
+      sh.over(s, t, d < in + 1.5f ? ink.frame : ink.face);
+    }
+}
+// Black that thickens from clear at the middle to half opacity at the rim.
+void draw_shadow(Sheet& sh, const LegacyRegion& r, const Inks&) {
+  const float cx = (r.s0 + r.s1) / 2.0f, cy = (r.t0 + r.t1) / 2.0f, R = (r.s1 - r.s0) / 2.0f;
+  for (int t = r.t0; t < r.t1; ++t)
+    for (int s = r.s0; s < r.s1; ++s) {
+      const float d = std::sqrt((s - cx) * (s - cx) + (t - cy) * (t - cy)) / R;
+      if (d > 0.75f) sh.over(s, t, {0, 0, 0, std::min(0.5f, (d - 0.75f) * 2)});
+    }
+}
+// The aircraft symbol: two wing bars and a centre dot on the reference row (two rows above the
+// cell's bottom edge for a single cue, its middle otherwise); the V-bar: a chevron in magenta.
+void draw_symbol(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const int   cx = (r.s0 + r.s1) / 2, w = r.s1 - r.s0;
+  const Rgba  amber{0.98f, 0.62f, 0.10f, 1}, magenta{0.92f, 0.25f, 0.85f, 1};
+  const Rgba& c = ink.glow ? ink.lamp : (r.arg ? magenta : amber);
+  if (r.arg == 1) {
+    for (int i = 0; i < w / 2 - 2; ++i) {
+      const int t = r.t0 + 1 + i * (r.t1 - r.t0 - 3) / (w / 2);
+      sh.fill(cx - i - 2, cx - i, t, t + 2, c);
+      sh.fill(cx + i, cx + i + 2, t, t + 2, c);
+    }
+    return;
+  }
+  const int row = r.t1 - r.t0 > 20 ? r.t1 - 3 : r.t1 - 2;
+  sh.fill(r.s0 + 2, cx - 8, row - 1, row + 1, c);
+  sh.fill(cx + 8, r.s1 - 2, row - 1, row + 1, c);
+  sh.fill(cx - 2, cx + 2, row - 2, row + 2, c);
 }
 
 // ---------------------------------------------------------------------------
@@ -354,6 +459,11 @@ void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
     case LA_LAMP: draw_cells(sh, r, ink, r.s1 - r.s0 > 40 ? 32 : r.s1 - r.s0, r.t1 - r.t0 > 20 ? 10 : r.t1 - r.t0, true); break;
     case LA_LEVER: draw_levers(sh, r, ink); break;
     case LA_WINDOW: draw_window(sh, r, ink); break;
+    case LA_PITCH: draw_pitch(sh, r, ink); break;
+    case LA_BANK: draw_bank(sh, r, ink); break;
+    case LA_BEZEL: draw_bezel(sh, r, ink); break;
+    case LA_SHADOW: draw_shadow(sh, r, ink); break;
+    case LA_SYMBOL: draw_symbol(sh, r, ink); break;
     case LA_SOLID: sh.fill(r.s0, r.s1, r.t0, r.t1, ink.ink); break;
     case LA_PATCH: draw_patch(sh, r, ink); break;
     case LA_GEAR_LAMP: draw_gear_lamps(sh, r, ink); break;
@@ -377,7 +487,8 @@ Sheet draw_sheet(int sheet, const Inks& ink) {
   for (const LegacyRegion& r : LEGACY_REGIONS)
     if (r.sheet == sheet && late(r)) draw_region(sh, r, ink);
   if (sheet == LS_LIN)
-    for (const LegacyNeedle& n : LEGACY_NEEDLES) draw_needle(sh, n, ink);
+    for (const LegacyNeedle& n : LEGACY_NEEDLES)
+      if (!draw_hsi_needle(sh, n, (int)(&n - LEGACY_NEEDLES), ink)) draw_needle(sh, n, ink);
   return sh;
 }
 
@@ -390,6 +501,12 @@ Sheet probe_sheet(int sheet) {
     if (r.sheet != sheet) continue;
     const unsigned v = (unsigned)(i + 1) * 2654435761u;
     sh.fill(r.s0, r.s1, r.t0, r.t1, {((v >> 24) & 255) / 255.f, ((v >> 16) & 255) / 255.f, (((v >> 8) & 255) | 1) / 255.f, 1});
+    // A pitch card's lower half (below the horizon row) in the complement, so that a picture
+    // shows where the horizon falls.
+    if (r.art == LA_PITCH) {
+      const unsigned w = ~v;
+      sh.fill(r.s0, r.s1, r.t0, 384, {((w >> 24) & 255) / 255.f, ((w >> 16) & 255) / 255.f, (((w >> 8) & 255) | 1) / 255.f, 1});
+    }
   }
   if (sheet == LS_LIN)
     for (size_t k = 0; k < 69; k++) {

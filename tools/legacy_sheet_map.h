@@ -24,6 +24,11 @@ enum LegacyArt {
   LA_LAMP,      // self-lit cells (lights, annunciators, lit read-outs)
   LA_LEVER,     // lever knobs
   LA_WINDOW,    // the blend sheet's window: a frame with a clear middle
+  LA_PITCH,     // horizon pitch card: sky above row 384, ground below, 'arg' tenths of a texel a degree
+  LA_BANK,      // horizon bank scale: ticks round the top, clear elsewhere
+  LA_BEZEL,     // horizon bezel: a frame round a clear window, 'arg' 1 square (electronic), 0 round
+  LA_SHADOW,    // the bezel's shadow: clear in the middle, darkening toward the rim
+  LA_SYMBOL,    // director cells: 'arg' 0 the aircraft symbol, 1 the single-cue V-bar
   LA_SOLID,     // plain ink, tinted by the primitive's colour (tick bars, the tape bar's texel)
   LA_PATCH,     // the airspeed dials' unit patch: "KNOTS" in small letters on the face
   LA_GEAR_LAMP, // gear lamps, two states 7 rows apart from the top: red, green, red, green
@@ -96,6 +101,22 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     {LS_LIN, LA_LEVER, 0, 424, 436, 147, 159, "lever knob, second state (types 145-147)"},
     {LS_LIN, LA_SWITCH, 0, 175, 185, 209, 230, "trim and flap indices (types 153, 162-165)"},
     {LS_LIN, LA_SWITCH, 0, 8, 22, 74, 88, "horizon and slip symbols (types 520-522, 546-550)"},
+    // The horizons: pitch cards (row 384 the horizon; the electronic card travels 1.6 texels a
+    // degree, and the sheet holds it from 39 degrees down to 40 up, below the heading strip; the
+    // mechanical card 0.9 a degree, 60 each way), bank scales, bezels and the director cells.
+    {LS_LIN, LA_PITCH, 16, 384, 512, 257, 512, "pitch card, electronic horizons"},
+    {LS_LIN, LA_PITCH, 9, 256, 384, 266, 502, "pitch card, mechanical horizons"},
+    {LS_LIN, LA_BANK, 0, 128, 256, 384, 512, "bank scale, electronic horizons"},
+    {LS_LIN, LA_BANK, 0, 0, 128, 384, 512, "bank scale, mechanical horizons"},
+    {LS_LIN, LA_SYMBOL, 0, 0, 77, 169, 185, "aircraft symbol, electronic"},
+    {LS_LIN, LA_SYMBOL, 0, 80, 156, 169, 180, "aircraft symbol, electronic single cue"},
+    {LS_LIN, LA_SYMBOL, 1, 80, 156, 181, 191, "director V-bar, electronic"},
+    {LS_LIN, LA_SYMBOL, 0, 0, 77, 193, 224, "aircraft symbol, mechanical"},
+    {LS_LIN, LA_SYMBOL, 0, 80, 156, 200, 211, "aircraft symbol, mechanical single cue"},
+    {LS_LIN, LA_SYMBOL, 1, 80, 156, 212, 223, "director V-bar, mechanical"},
+    {LS_NEAR, LA_BEZEL, 1, 342, 470, 385, 512, "horizon bezel, electronic"},
+    {LS_NEAR, LA_BEZEL, 0, 170, 338, 349, 511, "horizon bezel, mechanical"},
+    {LS_BLEND, LA_SHADOW, 0, 0, 512, 40, 512, "horizon bezel shadow"},
     // The blend sheet: a window frame with a clear middle.
     {LS_BLEND, LA_WINDOW, 0, 176, 336, 0, 40, "blend window"},
     // The roses: the whole images.

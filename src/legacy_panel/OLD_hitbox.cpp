@@ -34,3 +34,33 @@ int OLD_knob_step() {
   }
   return 0;
 }
+
+float OLD_but_scroll(int kind, float x, float y, float half, float step, float rate, int drag) {
+  if (!OLD_in_ins_box(x - half, y - half, x + half, y + half)) return 0.0f;
+  float amount = mnw.mouse_clicked ? step : 0.0f;
+  if (mnw.delay_dragging && drag) amount = rate * mnw.prd_FM;
+  const float rx = mnw.mx - (x * ins_size + mnw.win_x), ry = mnw.my - (y * ins_size + mnw.win_y);
+  // The size of the cursor follows the half-size asked for, not the scaled one.
+  const bool large = half > 10.0f;
+  float      lo = 0.0f, hi = 0.0f;  // the two sides' distances from the dividing line
+  int        cur_lo = 0, cur_hi = 0;
+  switch (kind) {
+    case 0:
+      lo = -ry - rx, hi = rx + ry;
+      cur_lo = large ? OLD_CURSOR_TURN_DOWN : OLD_CURSOR_KNOB_DOWN;
+      cur_hi = large ? OLD_CURSOR_TURN_UP : OLD_CURSOR_KNOB_UP;
+      break;
+    case 1: lo = -ry, hi = ry, cur_lo = OLD_CURSOR_SPLIT_LOW, cur_hi = OLD_CURSOR_SPLIT_HIGH; break;
+    case 2: lo = -rx, hi = rx, cur_lo = OLD_CURSOR_SPLIT_LEFT, cur_hi = OLD_CURSOR_SPLIT_RIGHT; break;
+    default: return 0.0f;
+  }
+  if (lo > 0.0f) {
+    mnw.cursor_type = cur_lo;
+    return -amount;
+  }
+  if (hi > 0.0f) {
+    mnw.cursor_type = cur_hi;
+    return amount;
+  }
+  return 0.0f;
+}

@@ -3,8 +3,6 @@
 
 #include "OLD_least.h"
 
-void OLD_update_rhe() {}
-void OLD_update_heading_bug() {}
 void OLD_update_econs(int, float) {}
 void OLD_update_flaps() {}
 void OLD_update_trims(int, int) {}
@@ -28,14 +26,6 @@ void OLD_update_mini_eng(int) {}
 void OLD_update_fuel(int*) {}
 void OLD_update_thermo() {}
 void OLD_update_otto() {}
-void OLD_update_airspeed() {}
-void OLD_update_arthoriz() {}
 void OLD_update_planet() {}
-void OLD_update_altitude() {}
-void OLD_update_radalt() {}
-void OLD_update_DG_HSI() {}
-void OLD_update_VVI() {}
-void OLD_update_VOR_GS(int) {}
 void OLD_update_RMI_ADF() {}
-void OLD_update_totenergy() {}
 void OLD_update_stormscope() {}

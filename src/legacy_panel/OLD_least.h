@@ -4,8 +4,6 @@
 // Runs: main thread, inside the legacy panel pass.
 #pragma once
 
-void OLD_update_rhe();
-void OLD_update_heading_bug();
 void OLD_update_econs(int unit, float travel);
 void OLD_update_flaps();
 void OLD_update_trims(int command, int hold);
@@ -30,14 +28,6 @@ void OLD_update_mini_eng(int engine);
 void OLD_update_fuel(int* tank_counter);
 void OLD_update_thermo();
 void OLD_update_otto();
-void OLD_update_airspeed();
-void OLD_update_arthoriz();
 void OLD_update_planet();
-void OLD_update_altitude();
-void OLD_update_radalt();
-void OLD_update_DG_HSI();
-void OLD_update_VVI();
-void OLD_update_VOR_GS(int unit);
 void OLD_update_RMI_ADF();
-void OLD_update_totenergy();
 void OLD_update_stormscope();
