@@ -9,10 +9,6 @@ void OLD_update_econs(int, float) {}
 void OLD_update_flaps() {}
 void OLD_update_trims(int, int) {}
 void OLD_update_timer() {}
-void OLD_update_rad_audiopanel() {}
-void OLD_update_navcomadf(int, int, int, int, int) {}
-void OLD_update_DME() {}
-void OLD_update_xpndr(int) {}
 void OLD_update_GPS(int) {}
 void OLD_update_FMS() {}
 void OLD_update_EFIS_mode() {}
@@ -36,6 +32,4 @@ void OLD_update_radalt() {}
 void OLD_update_DG_HSI() {}
 void OLD_update_VVI() {}
 void OLD_update_VOR_GS(int) {}
-void OLD_update_RMI_ADF() {}
 void OLD_update_totenergy() {}
-void OLD_update_stormscope() {}

@@ -15,6 +15,7 @@
 #include "OLD_eng_asi.h"
 #include "OLD_least.h"
 #include "OLD_prims.h"
+#include "OLD_radios.h"
 #include "OLD_switches.h"
 #include "core/hl_catalogue.h"
 #include "core/hl_math_fun.h"

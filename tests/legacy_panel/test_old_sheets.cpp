@@ -77,6 +77,14 @@ TEST(OldSheets, RegionsOverlapOnlyWhereAccepted) {
       {"annunciators (types 377-394)", "autopilot annunciators and engage buttons, mode 11"},
       {"annunciators (types 377-394)", "stall light (type 621)"},
       {"autopilot annunciators and engage buttons, modes -1 to 6", "angle-of-attack cue (type 519)"},
+      // The transponder's selector rows lie over each other, the selector
+      // knobs and the RMI selectors; its reply lamp under the gear lights.
+      {"selector knobs (types 6-7, 16-27, 34-35, 46-59)", "transponder mode selector BC (type 201)"},
+      {"selector knobs (types 6-7, 16-27, 34-35, 46-59)", "transponder mode selector HMs (type 203)"},
+      {"RMI selectors, states 0 and 1 (types 611-613)", "transponder mode selector BC (type 201)"},
+      {"gear and clutch lights (types 81, 82, 84)", "transponder reply lamp (types 200-203)"},
+      {"transponder mode selector GA (type 200)", "transponder mode selector BC (type 201)"},
+      {"transponder mode selector GA (type 200)", "transponder mode selector HM (type 202)"},
   };
   std::set<std::pair<std::string, std::string>> found;
   for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
