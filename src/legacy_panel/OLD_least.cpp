@@ -7,10 +7,6 @@ void OLD_update_econs(int, float) {}
 void OLD_update_flaps() {}
 void OLD_update_trims(int, int) {}
 void OLD_update_timer() {}
-void OLD_update_rad_audiopanel() {}
-void OLD_update_navcomadf(int, int, int, int, int) {}
-void OLD_update_DME() {}
-void OLD_update_xpndr(int) {}
 void OLD_update_GPS(int) {}
 void OLD_update_FMS() {}
 void OLD_update_EFIS_mode() {}
@@ -27,5 +23,3 @@ void OLD_update_fuel(int*) {}
 void OLD_update_thermo() {}
 void OLD_update_otto() {}
 void OLD_update_planet() {}
-void OLD_update_RMI_ADF() {}
-void OLD_update_stormscope() {}

@@ -16,6 +16,7 @@
 #include "OLD_flight.h"
 #include "OLD_least.h"
 #include "OLD_prims.h"
+#include "OLD_radios.h"
 #include "OLD_switches.h"
 #include "core/hl_catalogue.h"
 #include "core/hl_math_fun.h"

@@ -152,6 +152,14 @@ TEST(OldSheets, RegionsOverlapOnlyWhereAccepted) {
       // drawn plain over it.
       {"font 118 (under the switch cells)", "engine tape bar texel (85, 103)"},
       {"DME source lights (types 256, 257)", "engine tape bar texel (85, 103)"},
+      // The transponder's selector rows lie over each other, the selector
+      // knobs and the RMI selectors; its reply lamp under the gear lights.
+      {"selector knobs (types 6-7, 16-27, 34-35, 46-59)", "transponder mode selector BC (type 201)"},
+      {"selector knobs (types 6-7, 16-27, 34-35, 46-59)", "transponder mode selector HMs (type 203)"},
+      {"RMI selectors, states 0 and 1 (types 611-613)", "transponder mode selector BC (type 201)"},
+      {"gear and clutch lights (types 81, 82, 84)", "transponder reply lamp (types 200-203)"},
+      {"transponder mode selector GA (type 200)", "transponder mode selector BC (type 201)"},
+      {"transponder mode selector GA (type 200)", "transponder mode selector HM (type 202)"},
   };
   std::set<std::pair<std::string, std::string>> found;
   for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
