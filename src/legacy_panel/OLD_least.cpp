@@ -5,10 +5,6 @@
 
 void OLD_update_rhe() {}
 void OLD_update_heading_bug() {}
-void OLD_update_econs(int, float) {}
-void OLD_update_flaps() {}
-void OLD_update_trims(int, int) {}
-void OLD_update_timer() {}
 void OLD_update_rad_audiopanel() {}
 void OLD_update_navcomadf(int, int, int, int, int) {}
 void OLD_update_DME() {}
@@ -24,10 +20,6 @@ void OLD_update_orb_vert() {}
 void OLD_update_EFIS_element() {}
 void OLD_update_ECAM_display() {}
 void OLD_update_ECAM_mode() {}
-void OLD_update_mini_eng(int) {}
-void OLD_update_fuel(int*) {}
-void OLD_update_thermo() {}
-void OLD_update_otto() {}
 void OLD_update_airspeed() {}
 void OLD_update_arthoriz() {}
 void OLD_update_planet() {}
