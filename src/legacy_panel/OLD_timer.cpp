@@ -93,3 +93,9 @@ void OLD_update_timer() {
   OLD_timer_text(tmr_mode, text, (int)sizeof text);
   OLD_OGL_string(st.colour, -15.0f, 4.0f * ins_size, text, 9999.0f, st.font);
 }
+
+void OLD_controls_test_reset() {
+  for (int w = 0; w < 4; ++w) OLD_trim_wheel_state(w) = {};
+  OLD_thermo_metric_units() = 0;
+  tmr_mode                  = 0;
+}
