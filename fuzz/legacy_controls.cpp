@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "fuzz_support.h"
 #include "legacy_panel/OLD_controls.h"
@@ -163,6 +164,7 @@ void lc_as_loaded() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_panel_context();
+  clear_flt(0);  // the engine records' fixed count, as a flight starts with
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "legacy_panel/OLD_p_update.h"
 #include "legacy_test_support.h"
 #include "panel/p_eng_gauges.h"
+#include "../../tools/legacy_sheet_map.h"
 
 namespace legacy_controls_test {
 
@@ -813,6 +814,110 @@ TEST_F(LegacyControls, EveryTypeDrawsWithoutAllocating) {
       }
   };
   EXPECT_EQ(allocations_after_warmup(frame), 0);
+}
+
+// [SECTION] Pixels on the probe sheets
+
+// The sheets with every region in a flat colour of its own and every needle
+// kind k in 0x(k+1)0080, as the sheet tool's probe set colours them.
+unsigned lc_probe_colour(size_t i) {
+  const unsigned v = (unsigned)(i + 1) * 2654435761u;
+  return ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
+}
+unsigned lc_region(const char* what) {
+  for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
+    if (std::string(LEGACY_REGIONS[i].what) == what) return lc_probe_colour(i);
+  ADD_FAILURE() << "no region " << what;
+  return 0;
+}
+unsigned lc_needle(int kind) { return 0x010000u * (unsigned)(kind + 1) | 0x80; }
+
+class LegacyControlsProbe : public LegacyControls {
+protected:
+  void SetUp() override {
+    LegacyControls::SetUp();
+    for (int sheet : {LS_NEAR, LS_LIN}) {
+      std::vector<unsigned> img(512 * 512, 0x000000);
+      for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
+        const LegacyRegion& r = LEGACY_REGIONS[i];
+        if (r.sheet != sheet) continue;
+        for (int t = r.t0; t < std::min(r.t1, 512); t++)
+          for (int s = r.s0; s < r.s1; s++) img[(size_t)t * 512 + s] = lc_probe_colour(i);
+      }
+      if (sheet == LS_LIN)
+        for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
+          const LegacyNeedle& n = LEGACY_NEEDLES[k];
+          for (int t = n.t0; t < n.t1; t++)
+            for (int s = n.s0; s < n.s1; s++) img[(size_t)t * 512 + s] = lc_needle(k);
+        }
+      load_image(sheet == LS_NEAR ? 355 : 357, 512, 512, [&](int x, int y) { return img[(size_t)y * 512 + x]; });
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+};
+
+TEST_F(LegacyControlsProbe, MovingPartsStandWhereTheirValuesPutThem) {
+  const unsigned lever = lc_region("lever knobs (types 133-151)");
+  const unsigned index = lc_region("trim and flap indices (types 153, 162-165)");
+  veh_struct& v = veh[0];
+  const float dn[4] = {0, 10, 20, 40};
+  std::memcpy(v.fla1_dn, dn, sizeof dn);
+  v.flap_detents = 3, v.max_trim_elev = 0.4f, v.max_EGT = 800;
+  v.num_tanks = 2, v.m_fuel_tot = 200, v.tank_rat[0] = v.tank_rat[1] = 0.5f;
+  flt[0].engn[0].thro_ref = 1.0f;
+  flt[0].handle_rat_req = 0.25f, flt[0].fla1_rat = 0.5f, flt[0].elev_trim = 0.2f;
+  flt[0].engn[0].EGT = 400, con.lcl_T_cel = 15;
+  flt[0].m_fuel[0] = 100, flt[0].m_fuel[1] = 0;
+  away();
+  // Each instrument at its own centre (window pixels), drawn as the pass does.
+  struct Slot {
+    int   type;
+    float cx, cy;
+  } slots[] = {{134, 100, 600}, {149, 200, 600}, {152, 300, 600}, {162, 400, 600},
+               {368, 100, 300}, {413, 250, 300}, {410, 400, 300}};
+  int tank = 0;
+  for (const Slot& sl : slots) {
+    context_for(0, sl.type, 1.0f, sl.cx, sl.cy);
+    ins_esys = 1;
+    set_panel_mouse(PanelMouse{}, sl.cx, sl.cy);
+    if (sl.type == 134) OLD_update_econs(0, 76.0f);
+    else if (sl.type < 158) OLD_update_flaps();
+    else if (sl.type < 170) OLD_update_trims(-1, 0);
+    else if (sl.type == 410) OLD_update_fuel(&tank);
+    else if (sl.type == 413) OLD_update_thermo();
+    else OLD_update_mini_eng(0);
+  }
+  const double r675 = 67.5 * M_PI / 180.0, r25 = -2.5 * M_PI / 180.0;
+  struct Probe {
+    const char* note;
+    float       x, y;
+    unsigned    want;
+  } probes[] = {
+      {"throttle handle at 33", 100, 600 + 33 + 10, lever},
+      {"below the full throttle's handle", 100, 600 + 33 - 16, 0},
+      {"flap lever at 14", 200, 600 + 14 + 10, lever},
+      {"below the flap lever", 200, 600 + 14 - 16, 0},
+      {"flap needle at 67.5 degrees", 300 + 14 * (float)std::sin(r675), 600 + 14 * (float)std::cos(r675), lc_needle(51)},
+      {"flap needle not at -67.5", 300 - 14 * (float)std::sin(r675), 600 + 14 * (float)std::cos(r675), 0},
+      {"elevator trim pointer at (7, -12.5)", 407, 600 - 12.5f, index},
+      {"nothing at (7, 12.5)", 407, 612.5f, 0},
+      {"EGT needle upright in its window", 100, 300 + 10, lc_needle(55)},
+      {"EGT needle clipped below the window", 100, 300 - 20, 0},
+      {"EGT window beside the needle", 110, 300 + 10, 0},
+      {"thermometer at -2.5 degrees", 250 + 50 * (float)std::tan(r25), 300 + 10, lc_needle(55)},
+      {"thermometer right of its needle", 250 + 6, 300 + 10, 0},
+      {"full tank's needle at the top", 400 - 34 + 25 * 0.7071f, 300 + 25 * 0.7071f, lc_needle(36)},
+      {"empty tank's needle at the bottom", 400 + 34 - 25 * 0.7071f, 300 - 25 * 0.7071f, lc_needle(36)},
+      {"no needle at the left bottom", 400 - 34 + 25 * 0.7071f, 300 - 25 * 0.7071f, 0},
+  };
+  for (const Probe& p : probes) {
+    // A turned needle samples its texels through the linear filter: its
+    // colour within a few steps of each channel.
+    const unsigned got = pixel_at((int)std::lround(p.x), (int)std::lround(p.y));
+    bool           near = true;
+    for (int sh : {0, 8, 16}) near = near && std::abs((int)((got >> sh) & 255) - (int)((p.want >> sh) & 255)) <= 3;
+    EXPECT_TRUE(near) << p.note << std::hex << " got " << got << " want " << p.want;
+  }
 }
 
 }  // namespace legacy_controls_test
