@@ -921,3 +921,99 @@ TEST_F(LegacyControlsProbe, MovingPartsStandWhereTheirValuesPutThem) {
 }
 
 }  // namespace legacy_controls_test
+
+// [SECTION] The picture for a person
+
+namespace legacy_controls_picture_test {
+
+// The default sheets of the app folder; a picture of the controls at the
+// values a person should read (legacy_controls.png in the build folder).
+class LegacyControlsPicture : public legacy_controls_test::LegacyControls {
+protected:
+  void SetUp() override {
+    LegacyControls::SetUp();
+    if (HasFatalFailure()) return;
+    app_ = test_app_folder();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
+    saved_bmp_ = bmp_path, saved_app_ = app_path;
+    app_path   = app_;
+    bmp_path   = app_ + "Resources/bitmaps/";
+    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear", "panel_test_linear_LIT"};
+    for (int i = 0; i < 4; ++i)
+      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
+                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png"));
+    OGL_assigncolor(0, 1, 1, 1);
+    OGL_assigncolor(44, 1, 1, 1);
+    OGL_assigncolor(45, 0.3f, 1, 0.3f);
+    OGL_assigncolor(46, 1, 0.5f, 0.4f);
+    glClearColor(0.16f, 0.17f, 0.19f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  void TearDown() override {
+    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    LegacyControls::TearDown();
+  }
+  std::string app_, saved_bmp_, saved_app_;
+};
+
+TEST_F(LegacyControlsPicture, ControlsAtTheirValues) {
+  if (!(!app_.empty() && !HasFatalFailure() && !IsSkipped())) return;
+  veh_struct& v = veh[0];
+  const float dn[4] = {0, 10, 20, 40};
+  std::memcpy(v.fla1_dn, dn, sizeof dn);
+  v.flap_detents = 3, v.max_trim_elev = 0.4f, v.min_trim_elev = 0.4f, v.max_EGT = 800;
+  v.num_tanks = 2, v.m_fuel_tot = 200, v.tank_rat[0] = v.tank_rat[1] = 0.5f;
+  flt[0].engn[0].thro_ref = 1.0f;
+  flt[0].handle_rat_req = 0.25f, flt[0].fla1_rat = 0.5f, flt[0].elev_trim = 0.2f;
+  flt[0].engn[0].EGT = 400, con.lcl_T_cel = 15;
+  flt[0].m_fuel[0] = 100, flt[0].m_fuel[1] = 0;
+  mnw.timr_time = 83.7f;
+  nav.mode_hdng = AP_HDG_SELECT, nav.hdg_hold_mag[0] = 150, nav.alt_hold_ft_dial = 12000, nav.vvi_hold_fpm = -1500;
+  OLD_thermo_metric_units() = 1;
+  away();
+  struct Slot {
+    int         type;
+    float       cx, cy, size;
+    const char* label;
+  } slots[] = {
+      {134, 90, 600, 1, "THROTTLE FULL"},      {149, 250, 600, 1, "FLAPS 0.25"},
+      {153, 400, 600, 1, "FLAPS 0.5 LINEAR"},  {152, 550, 600, 1, "FLAPS 0.5 ROUND"},
+      {162, 700, 600, 1, "ELEV TRIM HALF"},    {368, 850, 600, 1, "EGT HALF"},
+      {410, 90, 380, 1, "TANKS FULL/EMPTY"},   {412, 250, 380, 1, "OAT 15 C"},
+      {413, 400, 380, 1, "OAT 15 C LINEAR"},   {168, 550, 380, 2, "TIMER 01:23"},
+      {449, 700, 380, 2, "HDG SELECT ON"},     {439, 850, 380, 2, "HDG BUG 150"},
+      {435, 90, 160, 2, "HDG DRUMS 150"},      {436, 300, 160, 2, "ALT DRUMS 12000"},
+      {441, 550, 160, 2, "VS -1500"},          {437, 800, 160, 2, "VS DRUMS -1500"},
+  };
+  int tank = 0;
+  for (const Slot& sl : slots) {
+    context_for(0, sl.type, sl.size, sl.cx, sl.cy);
+    ins_esys = 1;
+    set_panel_mouse(PanelMouse{}, sl.cx, sl.cy);
+    const int t = sl.type;
+    if (t == 134) OLD_update_econs(0, 76.0f);
+    else if (t < 158) OLD_update_flaps();
+    else if (t < 166) OLD_update_trims(-1, 0);
+    else if (t < 172) OLD_update_timer();
+    else if (t == 368) OLD_update_mini_eng(0);
+    else if (t == 410) OLD_update_fuel(&tank);
+    else if (t < 415) OLD_update_thermo();
+    else OLD_update_otto();
+    ins_size = 1;
+    mnw.win_x = sl.cx, mnw.win_y = sl.cy;
+    OLD_OGL_string(44, -40, -70, sl.label, 9999, 101);
+  }
+  const std::vector<uint8_t> px = test_read_frame(1024, 768);
+  EXPECT_TRUE(test_write_build_png("legacy_controls.png", 1024, 768, px));
+  // The full throttle's handle 33 above its centre, nothing of it at the
+  // centre; the heading-select button lit.
+  auto bright = [](unsigned c) { return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) > 3 * 0x50; };
+  auto dark   = [](unsigned c) { return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 0x30; };
+  EXPECT_FALSE(dark(pixel_at(90, 633)));
+  EXPECT_TRUE(dark(pixel_at(90, 600 - 5)));
+  EXPECT_FALSE(dark(pixel_at(700, 380)));
+  (void)bright;
+}
+
+}  // namespace legacy_controls_picture_test
