@@ -262,6 +262,81 @@ void draw_window(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   sh.clear(r.s0 + 6, r.s1 - 6, r.t0 + 6, r.t1 - 6);
 }
 
+// ---------------------------------------------------------------------------
+// Lamps, keys and the unit patch
+// ---------------------------------------------------------------------------
+// Self-lit colours, the same by day and by night: an incandescent lamp
+// behind red, green and amber lenses.
+constexpr Rgba LAMP_RED{0.95f, 0.16f, 0.10f, 1}, LAMP_GREEN{0.22f, 0.90f, 0.30f, 1},
+    LAMP_AMBER{1.0f, 0.72f, 0.10f, 1}, LEGEND{0.08f, 0.06f, 0.04f, 1};
+
+// A lamp lens over [s0, s1) x [t0, t1): the colour, its rim a shade darker.
+void lens(Sheet& sh, int s0, int s1, int t0, int t1, Rgba c) {
+  sh.fill(s0, s1, t0, t1, {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1});
+  if (s1 - s0 > 2 && t1 - t0 > 2) sh.fill(s0 + 1, s1 - 1, t0 + 1, t1 - 1, c);
+}
+// Gear lamps: the cells of a state pair lie 7 rows apart from the region's
+// top (8 rows each, a row shared): red (in transit) over green (down and
+// locked), twice; the last band stays dark.
+void draw_gear_lamps(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const int top = r.t1;
+  lens(sh, r.s0, r.s1, top - 8, top, LAMP_RED);
+  lens(sh, r.s0, r.s1, top - 15, top - 8, LAMP_GREEN);
+  lens(sh, r.s0, r.s1, top - 23, top - 15, LAMP_RED);
+  lens(sh, r.s0, r.s1, top - 30, top - 23, LAMP_GREEN);
+  lens(sh, r.s0, r.s1, r.t0, top - 30, ink.lamp_off);
+}
+// Magneto and starter key, one cell a state 15 texels apart: off, right,
+// left, both and start, the key turned 45 degrees a step clockwise from the
+// left.
+void draw_magneto(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  for (int n = 0; n < 5; ++n) {
+    const float cx = r.s0 + 15 * n + 8.0f, cy = (r.t0 + r.t1) / 2.0f;
+    for (int t = r.t0; t < r.t1; ++t)
+      for (int s = r.s0 + 15 * n; s < std::min(r.s0 + 15 * n + 16, r.s1); ++s) {
+        const float d = std::hypot(s + 0.5f - cx, t + 0.5f - cy);
+        if (d <= 7.8f) sh.over(s, t, d > 6.8f ? ink.frame : ink.face);
+      }
+    // The key: a bar across the face, its pointing end light and wide.
+    const float a = (-90.0f + 45.0f * n) * (float)M_PI / 180.0f, sx = std::sin(a), cy_ = std::cos(a);
+    for (float k = -5.5f; k <= 5.5f; k += 0.25f)
+      for (float w = -1.0f; w <= 1.0f; w += 0.5f) {
+        if (k < 0 && std::fabs(w) > 0.5f) continue;
+        const float x = cx + sx * k + cy_ * w, y = cy + cy_ * k - sx * w;
+        sh.over((int)std::floor(x), (int)std::floor(y), k > 0 ? ink.ink : ink.frame);
+      }
+  }
+}
+// Annunciator lights, type 377 in the top cell and each next type 10 rows
+// below, each its legend (in our words) dark on its lens: red for the
+// warnings, amber for the cautions.
+void draw_annunciators(Sheet& sh, const LegacyRegion& r) {
+  struct Legend {
+    const char* text;
+    bool        warning;
+  };
+  static const Legend L[18] = {{"CAUT", false},   {"WARN", true},    {"ACCEPT", false}, {"GPWS", true},
+                               {"AP OFF", true},  {"SPDBRK", false}, {"VACUUM", false}, {"VOLTS", false},
+                               {"FUEL Q", false}, {"HYD P", false},  {"INVERT", false}, {"GEN", false},
+                               {"FUEL P", false}, {"OIL P", false},  {"OIL T", false},  {"IGN", false},
+                               {"CHIP", false},   {"FIRE", true}};
+  for (int i = 0; i < 18; ++i) {
+    const int t1 = r.t1 - 10 * i, t0 = t1 - 10;
+    if (t0 < r.t0) break;
+    lens(sh, r.s0, r.s1, t0, t1, L[i].warning ? LAMP_RED : LAMP_AMBER);
+    label(sh, (r.s0 + r.s1) / 2.0f, t0 + 8, L[i].text, LEGEND, false);
+  }
+}
+// "KNOTS" in letters 3 texels wide and 5 high, one apart, centred on the
+// face: the patch is 20 x 8 texels.
+void draw_patch(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  static const char* const SMALL[5] = {"#.#/#.#/##./#.#/#.#", "##./#.#/#.#/#.#/#.#", ".#./#.#/#.#/#.#/.#.",
+                                       "###/.#./.#./.#./.#.", ".##/#../.#./..#/##."};
+  sh.fill(r.s0, r.s1, r.t0, r.t1, ink.face);
+  const int w = 5 * 4 - 1, s0 = r.s0 + (r.s1 - r.s0 - w) / 2, top = r.t0 + (r.t1 - r.t0 + 5) / 2 - 1;
+  for (int i = 0; i < 5; ++i) glyph(sh, s0 + 4 * i, top, SMALL[i], ink.ink, 1, false);
+}
+
 void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   switch (r.art) {
     case LA_FONT: draw_font(sh, r, ink); break;
@@ -279,6 +354,11 @@ void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
     case LA_LAMP: draw_cells(sh, r, ink, r.s1 - r.s0 > 40 ? 32 : r.s1 - r.s0, r.t1 - r.t0 > 20 ? 10 : r.t1 - r.t0, true); break;
     case LA_LEVER: draw_levers(sh, r, ink); break;
     case LA_WINDOW: draw_window(sh, r, ink); break;
+    case LA_SOLID: sh.fill(r.s0, r.s1, r.t0, r.t1, ink.ink); break;
+    case LA_PATCH: draw_patch(sh, r, ink); break;
+    case LA_GEAR_LAMP: draw_gear_lamps(sh, r, ink); break;
+    case LA_MAGNETO: draw_magneto(sh, r, ink); break;
+    case LA_ANNUNCIATOR: draw_annunciators(sh, r); break;
   }
 }
 
@@ -289,8 +369,13 @@ Sheet draw_sheet(int sheet, const Inks& ink) {
   // Font 118 lies under the switch cells, which win: the font first.
   for (const LegacyRegion& r : LEGACY_REGIONS)
     if (r.sheet == sheet && r.art == LA_FONT && r.arg == 118) draw_region(sh, r, ink);
+  // The magneto keys and the plain texels share their cells with other
+  // regions' (the DME digits, a DME source light) and are drawn over them.
+  auto late = [](const LegacyRegion& r) { return r.art == LA_MAGNETO || r.art == LA_SOLID; };
   for (const LegacyRegion& r : LEGACY_REGIONS)
-    if (r.sheet == sheet && !(r.art == LA_FONT && r.arg == 118)) draw_region(sh, r, ink);
+    if (r.sheet == sheet && !(r.art == LA_FONT && r.arg == 118) && !late(r)) draw_region(sh, r, ink);
+  for (const LegacyRegion& r : LEGACY_REGIONS)
+    if (r.sheet == sheet && late(r)) draw_region(sh, r, ink);
   if (sheet == LS_LIN)
     for (const LegacyNeedle& n : LEGACY_NEEDLES) draw_needle(sh, n, ink);
   return sh;

@@ -24,6 +24,11 @@ enum LegacyArt {
   LA_LAMP,      // self-lit cells (lights, annunciators, lit read-outs)
   LA_LEVER,     // lever knobs
   LA_WINDOW,    // the blend sheet's window: a frame with a clear middle
+  LA_SOLID,     // plain ink, tinted by the primitive's colour (tick bars, the tape bar's texel)
+  LA_PATCH,     // the airspeed dials' unit patch: "KNOTS" in small letters on the face
+  LA_GEAR_LAMP, // gear lamps, two states 7 rows apart from the top: red, green, red, green
+  LA_MAGNETO,   // magneto and starter key: one 16 x 16 cell a state, 15 texels apart
+  LA_ANNUNCIATOR,  // annunciator lights, 10 rows a type from type 377 at the top, each its legend
 };
 
 struct LegacyRegion {
@@ -53,8 +58,8 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     {LS_NEAR, LA_SELECTOR, 21, 168, 337, 307, 329, "selector knobs (types 6-7, 16-27, 34-35, 46-59)"},
     {LS_NEAR, LA_SWITCH, 0, 130, 160, 308, 368, "gear handle GA (type 13)"},
     {LS_NEAR, LA_SWITCH, 0, 130, 168, 369, 512, "gear handle HM (type 15)"},
-    {LS_NEAR, LA_LAMP, 0, 160, 168, 331, 368, "gear and clutch lights (types 81, 82, 84)"},
-    {LS_NEAR, LA_SWITCH, 0, 0, 61, 197, 213, "starters (types 87, 88)"},
+    {LS_NEAR, LA_GEAR_LAMP, 0, 160, 168, 331, 368, "gear and clutch lights (types 81, 82, 84)"},
+    {LS_NEAR, LA_MAGNETO, 0, 0, 76, 197, 213, "starters (types 87, 88)"},
     {LS_NEAR, LA_SWITCH, 0, 502, 512, 383, 507, "trim wheels (types 158, 161)"},
     {LS_NEAR, LA_SWITCH, 0, 452, 512, 363, 383, "trim wheels (types 159, 160)"},
     {LS_NEAR, LA_LAMP, 0, 130, 320, 230, 246, "audio panel GA (type 173)"},
@@ -69,7 +74,7 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     {LS_NEAR, LA_LAMP, 0, 420, 508, 351, 363, "localizer scale (type 259)"},
     {LS_NEAR, LA_LAMP, 0, 496, 508, 263, 351, "glide-slope scale (type 260)"},
     {LS_NEAR, LA_LAMP, 0, 0, 105, 119, 129, "gear lights (type 264)"},
-    {LS_NEAR, LA_LAMP, 0, 449, 489, 171, 351, "annunciators (types 377-394)"},
+    {LS_NEAR, LA_ANNUNCIATOR, 0, 449, 489, 171, 351, "annunciators (types 377-394)"},
     {LS_NEAR, LA_LAMP, 0, 97, 351, 92, 206, "autopilot annunciators and engage buttons, modes -1 to 6"},
     {LS_NEAR, LA_LAMP, 0, 385, 415, 92, 206, "autopilot annunciators and engage buttons, mode 8"},
     {LS_NEAR, LA_LAMP, 0, 481, 511, 92, 206, "autopilot annunciators and engage buttons, mode 11"},
@@ -96,6 +101,11 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     // The roses: the whole images.
     {LS_COMPASS, LA_CARD, 3, 0, 128, 0, 128, "compass rose, card kind 3"},
     {LS_HSI, LA_CARD, 4, 0, 128, 0, 128, "HSI rose, card kind 4"},
+    // The engine and airspeed dials' pieces.
+    {LS_LIN, LA_SOLID, 0, 330, 333, 98, 108, "scale tick bar, major (engine and airspeed dials)"},
+    {LS_LIN, LA_SOLID, 0, 338, 341, 98, 108, "scale tick bar, minor (engine and airspeed dials)"},
+    {LS_LIN, LA_PATCH, 0, 26, 46, 114, 122, "airspeed unit patch (types 499-510)"},
+    {LS_NEAR, LA_SOLID, 0, 84, 86, 102, 104, "engine tape bar texel (85, 103)"},
 };
 inline constexpr size_t LEGACY_REGION_COUNT = sizeof(LEGACY_REGIONS) / sizeof(LEGACY_REGIONS[0]);
 

@@ -8,6 +8,7 @@
 #include "../../tools/legacy_sheet_map.h"
 #include "support/png_read.h"
 
+#include <array>
 #include <set>
 #include <utility>
 
@@ -53,6 +54,76 @@ TEST(OldSheets, EveryRegionOfTheDefaultSheetsCarriesArt) {
   EXPECT_EQ(inked(sheets[LS_BLEND], 176, 336, 0, 3), 160 * 3);
 }
 
+// The art the engine and airspeed gauges, the gear lamps, the magneto keys
+// and the annunciators read, texel by texel on the default day sheet.
+TEST(OldSheets, GaugePiecesLampsKeysAndLegendsCarryTheirArt) {
+  const std::string app = test_app_folder();
+  if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
+  const std::string dir   = app + "Resources/bitmaps/legacy custom panels/";
+  const PngPixels   near_ = png_read_pixels(dir + "panel_test_nearest.png");
+  const PngPixels   lin   = png_read_pixels(dir + "panel_test_linear.png");
+  ASSERT_TRUE(near_.ok() && lin.ok());
+  auto px = [](const PngPixels& p, int s, int t) {
+    const uint8_t* q = &p.px[((size_t)(p.h - 1 - t) * p.w + s) * 4];
+    return std::array<int, 4>{q[0], q[1], q[2], q[3]};
+  };
+  auto white = [](std::array<int, 4> c) { return c[0] > 240 && c[1] > 240 && c[2] > 240 && c[3] == 255; };
+  // Tick bars (major at s 330-333, minor at 338-341, t 98-108) and the tape
+  // bar's texel: plain white ink that the gauge's colour tints.
+  for (int t = 98; t < 108; ++t)
+    for (int s : {330, 332, 338, 340}) EXPECT_TRUE(white(px(lin, s, t))) << s << ", " << t;
+  EXPECT_FALSE(white(px(lin, 334, 103))) << "nothing between the bars";
+  EXPECT_TRUE(white(px(near_, 85, 103)));
+  // The unit patch: "KNOTS", five letters of three columns with a clear
+  // column after each; the K's stem and the T's bar.
+  int letter_columns = 0;
+  for (int s = 26; s < 46; ++s) {
+    bool ink = false;
+    for (int t = 114; t < 122; ++t) ink |= white(px(lin, s, t));
+    letter_columns += ink;
+  }
+  EXPECT_EQ(letter_columns, 15);
+  // Lamps by state: type 82's red (state 0, t 360-368) over green (state 1,
+  // t 353-361), type 84's 15 rows lower.
+  auto red   = [](std::array<int, 4> c) { return c[0] > 200 && c[1] < 80 && c[2] < 80; };
+  auto green = [](std::array<int, 4> c) { return c[1] > 200 && c[0] < 100 && c[2] < 120; };
+  auto amber = [](std::array<int, 4> c) { return c[0] > 200 && c[1] > 140 && c[1] < 210 && c[2] < 80; };
+  EXPECT_TRUE(red(px(near_, 164, 364)));
+  EXPECT_TRUE(green(px(near_, 164, 356)));
+  EXPECT_TRUE(red(px(near_, 164, 349)));
+  EXPECT_TRUE(green(px(near_, 164, 341)));
+  // Magneto keys: the light end of the key points left at off (state 0), up
+  // at left (2), right at start (4); each cell 16 texels, 15 apart.
+  struct Key {
+    int state, ds, dt;
+  };
+  for (const Key& k : {Key{0, -4, 0}, Key{2, 0, 4}, Key{4, 4, 0}}) {
+    const int cs = 15 * k.state + 8, ct = 205;
+    EXPECT_TRUE(white(px(near_, cs + k.ds, ct + k.dt))) << "state " << k.state;
+    EXPECT_FALSE(white(px(near_, cs - k.ds, ct - k.dt))) << "state " << k.state << ": the key's other end is dark";
+  }
+  // Annunciators: 18 lenses, 10 rows a type from 377 at the top, red for
+  // the master warning, GPWS, autopilot disconnect and fire, amber for the
+  // rest; each carries a dark legend. The stall light's cell (s 449-473,
+  // t 207-221) lies over the oil-pressure lens (t 211-221) and is drawn
+  // after it; the autopilot's mode-11 column (from s 481) over the lowest
+  // lenses: the colour is counted left of it.
+  for (int i = 0; i < 18; ++i) {
+    const int type = 377 + i, t0 = 341 - 10 * i;
+    if (type == 390) continue;
+    const bool warning = type == 378 || type == 380 || type == 381 || type == 394;
+    int dark = 0, lens = 0;
+    for (int t = t0 + 1; t < t0 + 9; ++t)
+      for (int s = 451; s < 480; ++s) {
+        const auto c = px(near_, s, t);
+        dark += c[0] < 60 && c[1] < 60 && c[3] == 255;
+        lens += warning ? red(c) : amber(c);
+      }
+    EXPECT_GT(lens, 100) << "type " << type << (warning ? ": red" : ": amber");
+    EXPECT_GT(dark, 12) << "type " << type << " has its legend";
+  }
+}
+
 // Regions that share texels are the ones the cell table itself lays over
 // each other (two instruments' cells on the same texels) and font 118's
 // block, which lies under the switch cells: no legacy instrument draws in
@@ -77,6 +148,10 @@ TEST(OldSheets, RegionsOverlapOnlyWhereAccepted) {
       {"annunciators (types 377-394)", "autopilot annunciators and engage buttons, mode 11"},
       {"annunciators (types 377-394)", "stall light (type 621)"},
       {"autopilot annunciators and engage buttons, modes -1 to 6", "angle-of-attack cue (type 519)"},
+      // The engine tape's bar reads one texel of a DME source light's cell,
+      // drawn plain over it.
+      {"font 118 (under the switch cells)", "engine tape bar texel (85, 103)"},
+      {"DME source lights (types 256, 257)", "engine tape bar texel (85, 103)"},
   };
   std::set<std::pair<std::string, std::string>> found;
   for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)

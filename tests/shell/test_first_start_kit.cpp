@@ -1338,7 +1338,9 @@ void script() {
     APP_handlemenu(300);  // runs the dialog's own frames, this script among them
     return;
   }
-  if (s_opened_at && f == s_opened_at + 3) grab("first_start_trainer_dialog.png"), click(20 + 50, 190);
+  // The aircraft folder lists "General Aviation", "Heavy Metal", "Legacy" and "Space Ships" (the
+  // centre row holds entry 4 / 2 = 2): the first is two rows above it.
+  if (s_opened_at && f == s_opened_at + 3) grab("first_start_trainer_dialog.png"), click(20 + 50, 200);
   if (s_opened_at && f == s_opened_at + 6) click(20 + 50, 190);
   if (s_opened_at && f == s_opened_at + 9) click(20 + 50, 180);
   if (f == 260) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -28,11 +29,11 @@ namespace {
 namespace sr = scripted_run;
 
 // Slots of tools/aircraft/legacy_layout_trainer_740.txt.
-constexpr int SLOT_FUEL_PUMP = 16;
+constexpr int SLOT_FUEL_PUMP = 16, SLOT_GEAR_NOSE = 21;
 
 struct Seen {
   int                  old_cus_layers = -1, pump_type = -1;
-  float                pump_x = NAN, pump_y = NAN;
+  float                pump_x = NAN, pump_y = NAN, pump_row = NAN, gear_x = NAN, gear_row = NAN;
   int                  pump_before = -1, pump_after = -1;
   std::vector<uint8_t> before, after;  // the whole frame before and after the click
 };
@@ -55,7 +56,9 @@ TEST_F(LegacyPanelRun, PanelDrawnByTheLegacyPassAndTheFuelPumpClicked) {
     if (f == 30) {
       s.old_cus_layers = veh[0].old_cus_layers;
       const LegacySlot pump = legacy_slot(SLOT_FUEL_PUMP);
-      s.pump_type = pump.type, s.pump_x = pump.x, s.pump_y = pump.y;
+      s.pump_type = pump.type, s.pump_x = pump.x, s.pump_y = pump.y, s.pump_row = pump.window_y;
+      const LegacySlot gear = legacy_slot(SLOT_GEAR_NOSE);
+      s.gear_x = gear.x, s.gear_row = gear.window_y;
       s.pump_before = stg.fuel_pump[0];
       test_read_frame_into(s.before, 1024, 768);
       panel_mouse_at(SYS_IN_MOUSEMOVE, s.pump_x, s.pump_y);
@@ -80,4 +83,18 @@ TEST_F(LegacyPanelRun, PanelDrawnByTheLegacyPassAndTheFuelPumpClicked) {
   test_write_build_png("legacy_panel_run_pump_on.png", 1024, 768, s.after);
   EXPECT_EQ(s.pump_before, 0);
   EXPECT_EQ(s.pump_after, 1) << "the click turns the pump on";
+  auto at = [](const std::vector<uint8_t>& px, float x, float y) {
+    const uint8_t* p = &px[((size_t)std::lround(y) * 1024 + (size_t)std::lround(x)) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto lum = [](std::array<int, 3> c) { return (c[0] + c[1] + c[2]) / 3; };
+  // The pump's cell, drawn while it is on: its light bar from the centre up, and its frame
+  // reaching past the plain face under it (24 pixels across; the cell 30).
+  EXPECT_GT(lum(at(s.after, s.pump_x, s.pump_row + 6)), lum(at(s.before, s.pump_x, s.pump_row + 6)) + 60)
+      << "the light bar";
+  EXPECT_NE(at(s.after, s.pump_x + 13, s.pump_row), at(s.before, s.pump_x + 13, s.pump_row)) << "the cell's frame";
+  // The fixed gear is down and locked: the nose gear lamp lit green.
+  const auto g = at(s.before, s.gear_x, s.gear_row);
+  EXPECT_GT(g[1], 150);
+  EXPECT_GT(g[1], g[0] + 60);
 }

@@ -58,12 +58,12 @@ protected:
 }  // namespace
 
 TEST_F(OwnAircraftDialog, TrainerIsPickedFolderByFolderAndLoads) {
-  // The aircraft folder lists "General Aviation", "Heavy Metal" and "Space Ships" (the centre
-  // row holds entry 3 / 2 = 1); each folder below "General Aviation" holds one entry, on the
-  // centre row.
+  // The aircraft folder lists "General Aviation", "Heavy Metal", "Legacy" and "Space Ships" (the
+  // centre row holds entry 4 / 2 = 2); each folder below "General Aviation" holds one entry, on
+  // the centre row.
   std::string file, path;
   script = [&](int f) {
-    if (f == 1) click_at(DIALOG_LIST_X + 50, dialog_row_y(-1));
+    if (f == 1) click_at(DIALOG_LIST_X + 50, dialog_row_y(-2));
     if (f == 4) click_at(DIALOG_LIST_X + 50, dialog_row_y(0));
     if (f == 7) click_at(DIALOG_LIST_X + 50, dialog_row_y(0));
   };
