@@ -3,10 +3,6 @@
 
 #include "OLD_least.h"
 
-void OLD_update_econs(int, float) {}
-void OLD_update_flaps() {}
-void OLD_update_trims(int, int) {}
-void OLD_update_timer() {}
 void OLD_update_GPS(int) {}
 void OLD_update_FMS() {}
 void OLD_update_EFIS_mode() {}
@@ -18,8 +14,4 @@ void OLD_update_orb_vert() {}
 void OLD_update_EFIS_element() {}
 void OLD_update_ECAM_display() {}
 void OLD_update_ECAM_mode() {}
-void OLD_update_mini_eng(int) {}
-void OLD_update_fuel(int*) {}
-void OLD_update_thermo() {}
-void OLD_update_otto() {}
 void OLD_update_planet() {}
