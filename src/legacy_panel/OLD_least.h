@@ -14,8 +14,6 @@ void OLD_update_rad_audiopanel();
 void OLD_update_navcomadf(int unit, int nav, int com, int adf, int variant);
 void OLD_update_DME();
 void OLD_update_xpndr(int command);
-void OLD_update_GPS(int command);
-void OLD_update_FMS();
 void OLD_update_EFIS_mode();
 void OLD_update_EFIS_map();
 void OLD_update_HITS(int unit);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "OLD_eng_asi.h"
+#include "OLD_gps_fms.h"
 #include "OLD_least.h"
 #include "OLD_prims.h"
 #include "OLD_switches.h"
