@@ -160,6 +160,9 @@ set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/United-Air_panel_LIT.png"
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_panel.png"
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Trainer Glass/Trainer Glass_panel_LIT.png"
+    # the legacy test aircraft's, its instruments' plain faces beside it
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740_panel_LIT.png"
     # and the airspeed and Mach dials with their scales printed
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/cockpit/standard six/airspeed/asi_adap_GA.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/asi_adap_BC_dig.png"
@@ -203,6 +206,18 @@ add_custom_command(
   COMMENT "Writing the legacy panel sheets"
   VERBATIM)
 add_custom_target(legacy_sheets ALL DEPENDS "${KAVREL_LEGACY_SHEETS}/panel_test_nearest.png")
+# The legacy test aircraft's own sheets (tools/aircraft/trainer_740.acfd), which
+# give it its legacy panel.
+set(KAVREL_LEGACY_TRAINER "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740")
+add_custom_command(
+  OUTPUT "${KAVREL_LEGACY_TRAINER}_test_nearest.png" "${KAVREL_LEGACY_TRAINER}_test_nearest_LIT.png"
+         "${KAVREL_LEGACY_TRAINER}_test_linear.png" "${KAVREL_LEGACY_TRAINER}_test_linear_LIT.png"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740"
+  COMMAND gen_legacy_sheets --own "${KAVREL_LEGACY_TRAINER}"
+  DEPENDS gen_legacy_sheets
+  COMMENT "Writing the legacy test aircraft's sheets"
+  VERBATIM)
+add_custom_target(legacy_trainer_sheets ALL DEPENDS "${KAVREL_LEGACY_TRAINER}_test_nearest.png")
 
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}
@@ -221,7 +236,7 @@ add_custom_target(app_content ALL
 if(TARGET Tolvik)
   add_dependencies(Tolvik app_content)
 endif()
-add_dependencies(app_content interface_images legacy_sheets planet_data demo_region default_aircraft panel_content
+add_dependencies(app_content interface_images legacy_sheets legacy_trainer_sheets planet_data demo_region default_aircraft panel_content
                  own_panels)
 # The test aircraft, beside the app folder, come with it.
 add_dependencies(app_content aircraft_fixtures)

@@ -22,6 +22,8 @@
 //   <seq>[i,j,...].<field> ...  the same values into several records
 //   rule <name> key=value ...   values derived by a textbook rule (below)
 //   body slot=<s>[,<s>...] r_dim=<n>, then "station z halfwidth top bottom" lines, then "end"
+//   legacy <name>              the design is written as a legacy (version 740) aircraft file, its
+//                               slots emptied and filled from tools/aircraft/legacy_layout_<name>.txt
 // Text fields take the rest of the line. Units are the file's (feet, pounds, degrees, hp, rpm).
 // Field names, offsets and types come from tools/veh_layout.txt.
 //
@@ -63,12 +65,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "aircraft/IO_ACF.h"
 #include "aircraft/IO_AFL.h"
+#include "aircraft/OLD_io_acf.h"
+#include "aircraft/old_ins_table_gen.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
@@ -560,6 +565,393 @@ void place_panel(veh_struct& v, const std::string& acf) {
   }
 }
 
+// [SECTION] The legacy panel tables
+
+// tools/aircraft/legacy_layout_<name>.txt: "<slot> <type> <x> <y> <size> <what>" lines, the type
+// a current instrument type (the one the legacy pass draws), the slot's centre in pixels of the
+// 1024 x 768 window from its lower left. Every slot not named stays empty.
+std::string legacy_name;  // the design's legacy panel, "" for a current file
+
+void place_legacy_panel(veh_struct& v, const std::string& tools, const std::string& name) {
+  const std::string path = tools + "aircraft/legacy_layout_" + name + ".txt";
+  std::ifstream     in(path);
+  if (!in) die("cannot read " + path);
+  for (int s = 0; s < VEH_INS; ++s) v.ins_type[s] = -1, v.ins_x[s] = v.ins_y[s] = 0.0f, v.ins_size[s] = 1.0f;
+  std::vector<bool> used(VEH_INS, false);
+  int               n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    const auto w = split(line.substr(0, line.find('#')));
+    if (w.empty()) continue;
+    const std::string where = path + ":" + std::to_string(n);
+    if (w.size() < 6) die("bad legacy layout line (slot type x y size what) at " + where);
+    const int slot = (int)num(w[0], where), type = (int)num(w[1], where);
+    if (slot < 0 || slot >= VEH_INS || used[(size_t)slot]) die("legacy slot used twice or out of range at " + where);
+    used[(size_t)slot] = true;
+    v.ins_type[slot]   = type;
+    v.ins_x[slot]      = (float)num(w[2], where);
+    v.ins_y[slot]      = (float)num(w[3], where);
+    v.ins_size[slot]   = (float)num(w[4], where);
+  }
+}
+
+// [SECTION] The legacy file writer
+// The reader's conversion (src/aircraft/OLD_io_acf.cpp) run backwards: what it copies, moves or
+// renames goes back to its legacy place, so that reading the file gives the design again in all
+// the legacy record can hold.
+
+// The legacy code of a current instrument type: the one code the reader's table turns into it.
+int ni_to_oi(int type, const std::string& where) {
+  if (type == -1) return -1;
+  for (int c = OLD_INS_FIRST; c <= OLD_INS_LAST; ++c)
+    if (OLD_INS_TO_NEW[c - OLD_INS_FIRST] == type) return c;
+  die("instrument type " + std::to_string(type) + " has no legacy code (" + where + ")");
+}
+// The legacy slot of a current wing or part index, -1 when it has none.
+int na_to_oa(int i) {
+  for (int a = 0; a < 73; ++a)
+    if (oa_to_na(a) == i) return a;
+  return -1;
+}
+
+// Same-named fields, as tools/gen_veh_asserts.py pairs them: same name, type and count, and not
+// listed as not_copied in the legacy table.
+void copy_same_named_back(const veh_stored_struct& v, OLD_veh_stored_struct& o, const std::string& tools) {
+  const std::string path = tools + "old_veh_layout.txt";
+  std::ifstream     in(path);
+  if (!in) die("cannot read " + path);
+  Record                old;
+  std::set<std::string> not_copied;
+  bool                  in_old = false;
+  for (std::string line; std::getline(in, line);) {
+    const auto w = split(line.substr(0, line.find('#')));
+    if (w.empty()) continue;
+    if (w[0] == "record") {
+      in_old = w.at(1) == "OLD_veh_stored_struct";
+      continue;
+    }
+    if (w[0] == "not_copied") {
+      not_copied.insert(w.begin() + 1, w.end());
+      continue;
+    }
+    if (!in_old || w.size() < 3) continue;
+    Field f;
+    f.offset = (size_t)std::stoul(w[0]);
+    f.type   = w[2];
+    for (size_t i = 3; i < w.size(); ++i) f.count *= (size_t)std::stoul(w[i]);
+    old[w[1]] = f;
+  }
+  const Record& cur = layout.at("veh_stored_struct");
+  auto*         dst = reinterpret_cast<uint8_t*>(&o);
+  const auto*   src = reinterpret_cast<const uint8_t*>(&v);
+  for (const auto& [name, f] : old) {
+    const auto c = cur.find(name);
+    if (c == cur.end() || not_copied.count(name)) continue;
+    if (c->second.type != f.type || c->second.count != f.count) die("legacy field of another shape: " + name);
+    std::memcpy(dst + f.offset, src + c->second.offset, f.count * width_of(f.type));
+  }
+}
+
+// A body's rings resampled to the legacy layout's fixed count of sections and points: the
+// legacy reader gives each part slot its own s_dim and r_dim.
+void legacy_body(const veh_part_struct& b, int s_out, int r_out, float (&X)[20][18], float (&Y)[20][18],
+                 float (&Z)[20][18]) {
+  const int s_in = std::clamp(b.s_dim, 1, VEH_SECTIONS), r_in = std::clamp(b.r_dim, 2, VEH_SECT_PTS);
+  // One half-ring from the top down on +x, the other back up on -x (make_body's order).
+  auto point = [&](double s, int r_half, int half, int c) {
+    const int    h_in = r_in / 2, h_out = r_out / 2;
+    const double u    = h_out > 1 ? (double)r_half * (h_in - 1) / (h_out - 1) : 0.0;
+    auto         at   = [&](int si, double ru) {
+      const int    r0 = (int)std::floor(ru), r1 = std::min(r0 + 1, h_in - 1);
+      const double f  = ru - r0;
+      auto         pt = [&](int r) { return b.geo_xyz[si][half ? r_in - 1 - r : r][c]; };
+      return pt(r0) * (1 - f) + pt(r1) * f;
+    };
+    const int    s0 = (int)std::floor(s), s1 = std::min(s0 + 1, s_in - 1);
+    const double g  = s - s0;
+    return (float)(at(s0, u) * (1 - g) + at(s1, u) * g);
+  };
+  for (int s = 0; s < s_out; ++s) {
+    const double si = s_out > 1 ? (double)s * (s_in - 1) / (s_out - 1) : 0.0;
+    for (int r = 0; r < r_out; ++r) {
+      const int half = r < r_out / 2 ? 0 : 1, rh = half ? r_out - 1 - r : r;
+      X[s][r] = point(si, rh, half, 0);
+      Y[s][r] = point(si, rh, half, 1);
+      Z[s][r] = point(si, rh, half, 2);
+    }
+  }
+}
+
+template <size_t D, size_t S>
+void legacy_text(char (&dst)[D], const char (&src)[S]) {
+  TEXT_copy(dst, src, strnlen(src, S));
+}
+
+void write_legacy(const veh_struct& v, const std::string& tools, const std::string& out) {
+  static OLD_veh_stored_struct o;
+  std::memset(&o, 0, sizeof o);
+  // Texts. The file keeps no name or path of its own (see write_design).
+  legacy_text(o.tailnum, v.tailnum);
+  legacy_text(o.author, v.author);
+  legacy_text(o.descrip, v.descrip);
+  legacy_text(o.ICAO, v.ICAO);
+  for (int i = 0; i < VEH_WING; ++i) {
+    const veh_wing_struct& w = v.wing[(size_t)i];
+    const int              a = na_to_oa(i);
+    if (a < 0 || a > 43) {
+      if (w.semilen_SEG > 0.0f) die("wing slot " + std::to_string(i) + " has no legacy slot");
+      continue;
+    }
+    legacy_text(o.Rafl0[a], w.Rafl0);
+    legacy_text(o.Rafl1[a], w.Rafl1);
+    legacy_text(o.Tafl0[a], w.Tafl0);
+    legacy_text(o.Tafl1[a], w.Tafl1);
+  }
+  for (int a = 0; a < 24; ++a) legacy_text(o.wpn_name[a], v.watt[(size_t)a].watt_name);
+
+  copy_same_named_back(v, o, tools);
+  for (int i = 0; i < VEH_INS; ++i) o.ins_type[i] = ni_to_oi(v.ins_type[i], "slot " + std::to_string(i));
+
+  // Fields under another name.
+  o.elev_cratR = v.elv1_cratR;
+  o.elev_cratT = v.elv1_cratT;
+  o.elev_up    = v.elv1_up;
+  o.elev_dn    = v.elv1_dn;
+  o.rudd_cratR = v.rud1_cratR;
+  o.rudd_cratT = v.rud1_cratT;
+  o.rudd_lr    = v.rud1_lft;
+  o.flap_cratR = v.fla1_cratR;
+  o.flap_cratT = v.fla1_cratT;
+  o.flap_type  = v.fla1_type;
+  o.flap_cl    = v.fla1_cl;
+  o.flap_cd    = v.fla1_cd;
+  o.flap_cm    = v.fla1_cm;
+  std::copy(v.fla1_dn, v.fla1_dn + std::size(o.flap_dn), o.flap_dn);
+  o.flap_roll      = v.flap1_roll;
+  o.flap_ptch      = v.flap1_ptch;
+  o.mass_shift     = v.m_shift;
+  o.mass_shift_dx  = v.m_shift_dx;
+  o.mass_shift_dz  = v.m_shift_dz;
+  o.ff_hydraulic   = v.hydraulic_sys;
+  o.ff_stickshaker = v.stickshaker;
+  o.cockpit_M      = v.cockpit_M_out;
+  for (int i = 0; i < VEH_TANKS; ++i) {
+    o.tank_X[i] = v.tank_xyz[i][0];
+    o.tank_Y[i] = v.tank_xyz[i][1];
+    o.tank_Z[i] = v.tank_xyz[i][2];
+  }
+  for (int e = 0; e < VEH_ENGN; ++e) o.SFC[e] = v.SFC_max[e];
+  o.water_rud_Z = -v.water_rud_Z;
+
+  // Engines.
+  for (int e = 0; e < VEH_ENGN; ++e) {
+    const veh_engn_struct& n = v.engn[(size_t)e];
+    o.is_ducted[e]           = n.is_ducted;
+    o.engn_type[e]           = n.engn_type;
+    o.prop_type[e]           = n.prop_type;
+    o.engn_mass[e]           = n.engn_mass;
+    o.prop_clutch_EQ[e]      = n.prop_clutch_EQ;
+    o.prop_gear_rat[e]       = n.prop_gear_rat;
+    o.prop_dir[e]            = n.prop_dir;
+    o.num_blades[e]          = n.num_blades;
+    o.vert_init[e]           = n.vert_init;
+    o.side_init[e]           = n.side_init;
+    o.min_pitch[e]           = n.min_pitch;
+    o.max_pitch[e]           = n.max_pitch;
+    o.des_rpm_prp[e]         = n.des_rpm_prp;
+    o.des_kts_prp[e]         = n.des_kts_prp;
+    o.des_kts_acf[e]         = n.des_kts_acf;
+    o.prop_mass[e]           = n.prop_mass;
+    o.mi_prop_rpm[e]         = n.mi_prop_rpm;
+    o.mi_engn_rpm[e]         = n.mi_engn_rpm;
+    o.discarea[e]            = n.discarea;
+    std::copy(std::begin(n.ringarea), std::begin(n.ringarea) + std::size(o.ringarea[e]), o.ringarea[e]);
+    std::copy(std::begin(n.bladesweep), std::begin(n.bladesweep) + std::size(o.bladesweep[e]), o.bladesweep[e]);
+  }
+
+  // Doors: corners 1 to 4 of the grid, x and z the other way round, the rotation 90 degrees back.
+  for (int a = 0; a < 10; ++a) {
+    const veh_door_struct& d = v.door[(size_t)a];
+    o.gear_door_typ[a]       = d.type;
+    o.gear_door_axi_rot[a]   = std::fmod(d.axi_rot + 270.0f, 360.0f);
+    o.gear_door_ext_ang[a]   = d.ext_ang;
+    o.gear_door_ret_ang[a]   = d.ret_ang;
+    o.gear_door_ang_now[a]   = d.ang_now;
+    for (int c = 0; c < 3; ++c) o.gear_door_loc[a][c] = d.xyz[c];
+    const float* corner[4] = {d.geo[0][0], d.geo[0][3], d.geo[3][3], d.geo[3][0]};
+    for (int k = 0; k < 4; ++k) {
+      o.gear_door_geo[a][k][0] = corner[k][2];
+      o.gear_door_geo[a][k][1] = corner[k][1];
+      o.gear_door_geo[a][k][2] = corner[k][0];
+    }
+  }
+  for (int a = 10; a < VEH_DOOR; ++a)
+    if (v.door[(size_t)a].type) die("door " + std::to_string(a) + " has no legacy slot");
+
+  // Gear in legacy slots 67 to 72.
+  for (int g = 0; g < VEH_GEAR; ++g) {
+    const veh_gear_struct& r = v.gear[(size_t)g];
+    if (g >= 6) {
+      if (r.gear_type) die("gear " + std::to_string(g) + " has no legacy slot");
+      continue;
+    }
+    const int a       = 67 + g;
+    o.gear_type[a]    = r.gear_type;
+    o.gear_steers[a]  = r.steers;
+    o.gear_con[a]     = r.scon;
+    o.gear_dmp[a]     = r.damp;
+    o.gear_leglen[a]  = r.leg_len;
+    o.gear_cyctim[a]  = r.cyc_time;
+    o.gearstatdef[a]  = r.stat_def;
+    o.strut_comp[a]   = r.strut_comp;
+    o.tire_radius[a]  = r.tire_radius;
+    o.tire_swidth[a]  = r.tire_swidth;
+    o.tire_mi[a]      = r.tire_mi;
+    o.part_x[a]       = r.gear_x;
+    o.part_y[a]       = r.gear_y;
+    o.part_z[a]       = r.gear_z;
+    o.gear_latE[a]    = r.latE;
+    o.gear_lonE[a]    = r.lonE;
+    o.gear_axiE[a]    = r.axiE;
+    o.gear_latR[a]    = r.latR;
+    o.gear_lonR[a]    = r.lonR;
+    o.gear_axiR[a]    = r.axiR;
+    o.gear_latN[a]    = r.latN;
+    o.gear_lonN[a]    = r.lonN;
+    o.gear_axiN[a]    = r.axiN;
+    o.gear_x_nodef[a] = r.x_nodef;
+    o.gear_y_nodef[a] = r.y_nodef;
+    o.gear_z_nodef[a] = r.z_nodef;
+  }
+
+  // Bodies in legacy slots 0 to 66, resampled to the section and point counts the reader gives
+  // their current slot.
+  for (int i = 0; i < VEH_PART; ++i) {
+    const veh_part_struct& b = v.part[(size_t)i];
+    const int              a = na_to_oa(i);
+    if (a < 0 || a > 66) {
+      if (b.part_eq) die("part slot " + std::to_string(i) + " has no legacy slot");
+      continue;
+    }
+    o.part_eq[a]   = b.part_eq;
+    o.part_x[a]    = b.part_x;
+    o.part_y[a]    = b.part_y;
+    o.part_z[a]    = b.part_z;
+    o.part_psi[a]  = b.part_psi;
+    o.part_the[a]  = b.part_the;
+    o.part_phi[a]  = b.part_phi;
+    o.aero_x_os[a] = b.aero_x_os;
+    o.aero_y_os[a] = b.aero_y_os;
+    o.aero_z_os[a] = b.aero_z_os;
+    o.part_r[a]    = b.part_r;
+    o.gear_con[a]  = b.scon;
+    o.gear_dmp[a]  = b.damp;
+    if (b.part_eq && b.s_dim > 0 && i >= 56) {
+      const int s_out = i == 56 ? 20 : i <= 84 ? 12 : 8, r_out = i <= 84 ? 18 : 10;
+      legacy_body(b, s_out, r_out, o.body_X[a], o.body_Y[a], o.body_Z[a]);
+    }
+  }
+  o.fuse_cd = v.part[56].cd;
+
+  // Wings in legacy slots 0 to 43.
+  for (int i = 0; i < VEH_WING; ++i) {
+    const veh_wing_struct& w = v.wing[(size_t)i];
+    const int              a = na_to_oa(i);
+    if (a < 0 || a > 43) continue;
+    o.is_left[a]     = w.is_left;
+    o.lat_sign[a]    = w.lat_sign;
+    o.els[a]         = w.els;
+    o.Croot[a]       = w.Croot;
+    o.Ctip[a]        = w.Ctip;
+    o.semilen_SEG[a] = w.semilen_SEG;
+    o.semilen_JND[a] = w.semilen_JND;
+    o.element_len[a] = w.element_len;
+    o.average_mac[a] = w.average_mac;
+    o.dihed1[a]      = w.dihed1;
+    o.dihed2[a]      = w.dihed2;
+    o.dihednow[a]    = w.dihednow;
+    o.vardihed[a]    = w.vardihed;
+    o.sweep1[a]      = w.sweep1;
+    o.sweep2[a]      = w.sweep2;
+    o.sweepnow[a]    = w.sweepnow;
+    o.varsweep[a]    = w.varsweep;
+    o.inc2[a]        = w.inc2;
+    o.incnow[a]      = w.incnow;
+    o.varinc[a]      = w.varinc;
+    o.e[a]           = w.e;
+    o.AR[a]          = w.AR;
+    o.TR[a]          = w.TR;
+    o.al_D_al0[a]    = w.al_D_al0;
+    o.cl_D_cl0[a]    = w.cl_D_cl0;
+    o.cm_D_cm0[a]    = w.cm_D_cm0;
+    o.delta_fac[a]   = w.delta_fac;
+    o.alpha_max[a]   = w.alpha_max;
+    o.slat_effect[a] = w.slat_effect;
+    o.spec_wash[a]   = w.spec_wash;
+    o.ail1_elR[a]    = w.ail1_elR;
+    o.ail1_elT[a]    = w.ail1_elT;
+    o.ail2_elR[a]    = w.ail2_elR;
+    o.ail2_elT[a]    = w.ail2_elT;
+    o.spo1_elR[a]    = w.spo1_elR;
+    o.spo1_elT[a]    = w.spo1_elT;
+    o.spo2_elR[a]    = w.spo2_elR;
+    o.spo2_elT[a]    = w.spo2_elT;
+    o.yawb_elR[a]    = w.yawb_elR;
+    o.yawb_elT[a]    = w.yawb_elT;
+    o.sbrk_elR[a]    = w.sbrk_elR;
+    o.sbrk_elT[a]    = w.sbrk_elT;
+    o.elev_elR[a]    = w.elv1_elR;
+    o.elev_elT[a]    = w.elv1_elT;
+    o.rudd_elR[a]    = w.rud1_elR;
+    o.rudd_elT[a]    = w.rud1_elT;
+    o.flap_elR[a]    = w.fla1_elR;
+    o.flap_elT[a]    = w.fla1_elT;
+    for (int e = 0; e < VEH_ELS; ++e) {
+      o.s[a][e]         = w.el_s[e];
+      o.mac[a][e]       = w.mac[e];
+      o.incidence[a][e] = w.incidence[e];
+      o.ail1[a][e]      = w.ail1[e];
+      o.ail2[a][e]      = w.ail2[e];
+      o.spo1[a][e]      = w.spo1[e];
+      o.spo2[a][e]      = w.spo2[e];
+      o.yawb[a][e]      = w.yawb[e];
+      o.sbrk[a][e]      = w.sbrk[e];
+      o.slat[a][e]      = w.slat[e];
+      o.inc_ail1[a][e]  = w.inc_ail1[e];
+      o.inc_ail2[a][e]  = w.inc_ail2[e];
+      o.inc_vect[a][e]  = w.inc_vect[e];
+      o.inc_trim[a][e]  = w.inc_trim[e];
+      o.elev[a][e]      = w.elv1[e];
+      o.rudd[a][e]      = w.rud1[e];
+      o.flap[a][e]      = w.fla1[e];
+      o.inc_elev[a][e]  = w.inc_elv1[e];
+      o.inc_rudd[a][e]  = w.inc_rud1[e];
+    }
+  }
+
+  // Weapon attachments.
+  for (int a = 0; a < 24; ++a) {
+    const veh_watt_struct& t = v.watt[(size_t)a];
+    o.x_wpn_att[a]           = t.watt_x;
+    o.y_wpn_att[a]           = t.watt_y;
+    o.z_wpn_att[a]           = t.watt_z;
+    o.psi_wpn_att[a]         = t.watt_psi;
+    o.the_wpn_att[a]         = t.watt_the;
+    o.phi_wpn_att[a]         = t.watt_phi;
+    o.wpn_att_prt[a]         = t.watt_prt;
+    o.wpn_att_con[a]         = t.watt_con;
+  }
+
+  // The 'i' header (little-endian words) and version 740, then the record.
+  std::filesystem::create_directories(std::filesystem::path(out).parent_path());
+  std::FILE* f = std::fopen(out.c_str(), "wb");
+  if (!f) die("cannot write " + out);
+  const unsigned char head[OLD_ACF_HEADER] = {'i', 740 & 255, 740 >> 8, 0, 0};
+  const bool          ok = std::fwrite(head, 1, sizeof head, f) == sizeof head &&
+                  std::fwrite(&o, 1, OLD_ACF_BYTES, f) == OLD_ACF_BYTES;
+  if (std::fclose(f) != 0 || !ok) die("cannot write " + out);
+}
+
 // [SECTION] A design file
 
 std::string read_design(veh_struct& v, const std::string& file) {
@@ -580,6 +972,8 @@ std::string read_design(veh_struct& v, const std::string& file) {
       while (!rel.empty() && (rel.back() == ' ' || rel.back() == '\r')) rel.pop_back();
     } else if (w[0] == "panel") {
       place_panel(v, w.at(1));
+    } else if (w[0] == "legacy") {
+      legacy_name = w.at(1);
     } else if (w[0] == "rule") {
       const Args        a    = args_of(w, 2);
       const std::string name = w.at(1);
@@ -766,11 +1160,18 @@ int main(int argc, char** argv) {
   read_layout(src + "veh_layout.txt");
   read_panel(src + "aircraft/panel_layout.txt");
 
+  // A design with a legacy panel becomes a legacy file; any other a current one.
+  auto write_either = [&](const std::string& out) {
+    if (legacy_name.empty()) return write_design(out);
+    place_legacy_panel(veh[1], src, legacy_name);
+    write_legacy(veh[1], src, out);
+  };
   if (one) {
     clear_acf(1);
     ACF_forget_design(1);
+    legacy_name.clear();
     read_design(veh[1], argv[3]);
-    write_design(argv[4]);
+    write_either(argv[4]);
     return 0;
   }
 
@@ -787,10 +1188,11 @@ int main(int argc, char** argv) {
     const int p = 1;
     clear_acf(p);
     ACF_forget_design(p);
+    legacy_name.clear();
     const std::string rel = read_design(veh[p], d.string());
     std::string       out = rel;
     std::replace(out.begin(), out.end(), ':', '/');
-    write_design(app + out);
+    write_either(app + out);
   }
   return 0;
 }

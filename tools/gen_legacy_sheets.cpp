@@ -5,6 +5,10 @@
 //   gen_legacy_sheets <folder>            the seven sheets
 //   gen_legacy_sheets --probe <folder>    the probe set: every region one
 //                                         flat colour of its own (tests only)
+//   gen_legacy_sheets --own <stem>        an aircraft's own four sheets,
+//                                         "<stem>_test_nearest.png" and the
+//                                         linear, day and lit: an aircraft
+//                                         that brings any has a legacy panel
 // Deterministic: the same bytes at every build.
 
 #include <algorithm>
@@ -315,9 +319,27 @@ Sheet probe_sheet(int sheet) {
 
 int main(int argc, char** argv) {
   const bool probe = argc == 3 && std::strcmp(argv[1], "--probe") == 0;
-  if (argc != 2 && !probe) {
-    std::fprintf(stderr, "usage: gen_legacy_sheets [--probe] <folder>\n");
+  const bool own   = argc == 3 && std::strcmp(argv[1], "--own") == 0;
+  if (argc != 2 && !probe && !own) {
+    std::fprintf(stderr, "usage: gen_legacy_sheets [--probe] <folder> | --own <stem>\n");
     return 2;
+  }
+  if (own) {
+    struct Own {
+      const char* suffix;
+      int         sheet;
+      bool        lit;
+    };
+    const Own owns[] = {{"_test_nearest.png", LS_NEAR, false}, {"_test_nearest_LIT.png", LS_NEAR, true},
+                        {"_test_linear.png", LS_LIN, false},   {"_test_linear_LIT.png", LS_LIN, true}};
+    for (const Own& o : owns) {
+      const std::string path = std::string(argv[2]) + o.suffix;
+      if (!draw_sheet(o.sheet, o.lit ? LIT : DAY).write(path)) {
+        std::fprintf(stderr, "gen_legacy_sheets: cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
+    return 0;
   }
   const std::string dir = std::string(argv[argc - 1]) + "/";
   struct Out {

@@ -104,6 +104,7 @@ struct Design {
   float       hud_ctr_y0 = 0;
   int         cockpit_type = 0;
   std::string placard;     // the aircraft's placard, when not the one its panel name gives
+  bool        legacy = false;  // a legacy panel: no layout rows, its slots in the file
 };
 
 static std::map<std::string, bool> s_row_on;
@@ -152,6 +153,8 @@ static void read_design_lines(const fs::path& file, Design& d) {
     if (w[0] == "include" && w.size() > 1) read_design_lines(file.parent_path() / w[1], d);
     if (w[0] == "path") d.acf_path = line.substr(line.find("path") + 5);
     if (w[0] == "panel" && w.size() > 1) d.name = w[1];
+    // A legacy panel's slots are the aircraft file's, not the layout table's.
+    if (w[0] == "legacy" && w.size() > 1) d.name = "legacy " + w[1], d.legacy = true;
     if (w[0] == "cockpit_type" && w.size() > 1) d.cockpit_type = std::atoi(w[1].c_str());
     if (w[0] == "HUD_ctr_y" && w.size() > 1) d.hud_ctr_y0 = (float)std::atof(w[1].c_str());
   }
@@ -637,6 +640,45 @@ static void check_fits(const Design& d) {
   }
 }
 
+// A legacy panel's slots whose type has no base image among the program's
+// art get a plain face of their own in the aircraft's cockpit folder (the
+// load composes a base image for every occupied slot and requires one): a
+// dark square with a light rim, 24 image pixels across (a switch's click box). The legacy pass
+// draws the instrument itself from the legacy sheets over it.
+static void legacy_faces(const std::string& app, const std::string& bitmaps, const Design& design) {
+  const std::string acf = app + design.acf_path;
+  clear_acf(0);
+  ACF_forget_design(0);
+  clear_flt(0);
+  TEXT_copy(veh[0].path, acf);
+  TEXT_copy(veh[0].name, acf.substr(acf.find_last_of(':') + 1));
+  if (IO_acf(0, 0, 0) != 1) die("cannot read " + on_disk("", acf));
+  const std::string folder = design.acf_path.substr(0, design.acf_path.find_last_of(':') + 1);
+  std::set<int>     per_type;
+  for (const cus_file_type& c : cus_file_types) per_type.insert(c.type);
+  for (int slot = 0; slot < VEH_INS; ++slot) {
+    const int type = veh[0].ins_type[slot];
+    if (type < 0 || type >= INS_TYPE_COUNT) continue;
+    if (per_type.count(type) && !fs::exists(on_disk(bitmaps, cus_file_name(type))))
+      die(design.name + " slot " + std::to_string(slot) + ": type " + std::to_string(type) + " lacks its per-type file");
+    if (fs::exists(on_disk(bitmaps, ins_path[type]))) continue;
+    const std::string out = on_disk(app, folder + ins_path[type]);
+    if (fs::exists(out)) continue;
+    constexpr int N = 24;
+    Rgba          face;
+    face.w = face.h = N;
+    face.px.assign((size_t)N * N * 4, 255);
+    for (int y = 0; y < N; ++y)
+      for (int x = 0; x < N; ++x) {
+        const bool     rim = x < 1 || y < 1 || x > N - 2 || y > N - 2;
+        const uint8_t  c[3] = {(uint8_t)(rim ? 96 : 28), (uint8_t)(rim ? 96 : 28), (uint8_t)(rim ? 100 : 30)};
+        std::memcpy(face.at(x, y), c, 3);
+      }
+    fs::create_directories(fs::path(out).parent_path());
+    if (!write_rgba(out, face)) die("cannot write " + out);
+  }
+}
+
 int main(int argc, char** argv) {
   const bool fixture = argc == 6 && std::string(argv[3]) == "--fixture";
   if (argc != 3 && !fixture)
@@ -675,6 +717,7 @@ int main(int argc, char** argv) {
   std::vector<Design> designs;
   for (const fs::path& f : files) {
     designs.push_back(read_design(f));
+    if (designs.back().legacy) designs.back().placard = "LEGACY PANEL";
     check_placed(bitmaps, designs.back().name);
     check_fits(designs.back());
   }
@@ -684,6 +727,8 @@ int main(int argc, char** argv) {
   init_palette();
   init_tapes_specs();
   for (const Design& d : designs) print_scales(app, bitmaps, d);
+  for (const Design& d : designs)
+    if (d.legacy) legacy_faces(app, bitmaps, d);
   // Each image drawn and written on a thread of its own: the build waits
   // for the last image (this ran about 7 CPU-s, one image after another,
   // nearly all of it zlib's when it wrote at level 9). Drawing only
