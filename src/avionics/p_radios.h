@@ -72,7 +72,8 @@ void resolve_entry_position(int index);
 // written is the one ouf_open writes (".FMS" as ".fms"). A failure either
 // way is told the user in an informing alert and logged; false then.
 // 'legacy' reads and writes as the older panel's unit does: ',' also ends a
-// token and the two indices read back as 0 and 0.
+// token, every kind stays as read (13 too), the two indices read back as 0
+// and 0, and the alert names that unit's module ("OLD_p_update", kind 2).
 bool IO_fms(const std::string& path, int mode, bool legacy = false);
 
 // The flight-management unit. 0: the once-a-second flight-plan pass of the

@@ -276,19 +276,20 @@ std::string plan_text() {
   return out;
 }
 
-// The source line the flight-plan alert names, fixed so that reports from
-// every build compare.
-constexpr int FMS_ALERT_LINE = 775;
+// The source lines the flight-plan alert names, fixed so that reports from
+// every build compare: the current unit's, and the older panel's unit's.
+constexpr int FMS_ALERT_LINE        = 775;
+constexpr int FMS_LEGACY_ALERT_LINE = 5762;
 
 // The user is told in the unit's own words, then which file and why; the
-// log says the same.
-void tell_failure(const std::string& path, const char* what, const std::string& why) {
+// log says the same. The older panel's unit names its own module.
+void tell_failure(const std::string& path, const char* what, const std::string& why, bool legacy) {
   const std::string image = ins_type >= 0 && ins_type < INS_TYPE_COUNT ? ins_path[ins_type] : std::string();
   xer << "IO_fms: could not " << what << " the flight plan " << path << ": " << why << '\n';
   xer.flush();
   __MACIBM_alert(0, "I could not deal with this flight plan file!", image, veh[0].name,
-                 std::string("Could not ") + what + " " + path + ": " + why + ".", ALERT_INFORM, "p_radios.cpp",
-                 FMS_ALERT_LINE);
+                 std::string("Could not ") + what + " " + path + ": " + why + ".", legacy ? ALERT_INFORM2 : ALERT_INFORM,
+                 legacy ? "OLD_p_update" : "p_radios.cpp", legacy ? FMS_LEGACY_ALERT_LINE : FMS_ALERT_LINE);
 }
 
 }  // namespace
@@ -298,7 +299,7 @@ bool IO_fms(const std::string& path, int mode, bool legacy) {
     put_in_written_form();
     std::string err;
     if (!IO_replace_file(path, plan_text(), &err)) {
-      tell_failure(path, "save", err);
+      tell_failure(path, "save", err, legacy);
       return false;
     }
     return true;
@@ -308,14 +309,15 @@ bool IO_fms(const std::string& path, int mode, bool legacy) {
   auto        s   = std::make_unique<FmsScratch>();
   const char* why = read_plan(path, legacy, s.get());
   if (why) {
-    tell_failure(path, "read", why);
+    tell_failure(path, "read", why, legacy);
     return false;
   }
-  // Kind 13 is the files' old code of a latitude/longitude point; each entry
-  // is tied to the database at its own position, an entry that matches
-  // nothing keeping the index it had.
+  // Kind 13 is the files' old code of a latitude/longitude point, which the
+  // current unit reads as one; the older panel's unit takes every kind as
+  // read. Each entry is tied to the database at its own position, an entry
+  // that matches nothing keeping the index it had.
   for (int i = 0; i < FMS_ENTRIES; ++i) {
-    if (s->type[i] == 13) s->type[i] = FMS_TYPE_LATLON;
+    if (s->type[i] == 13 && !legacy) s->type[i] = FMS_TYPE_LATLON;
     s->index[i] = nav.fms_index[i];
     const std::string id(s->idstr[i]);
     get_index_from_id(id, s->type[i], &s->index[i], s->lat[i], s->lon[i]);

@@ -3,8 +3,6 @@
 
 #include "OLD_least.h"
 
-void OLD_update_GPS(int) {}
-void OLD_update_FMS() {}
 void OLD_update_EFIS_mode() {}
 void OLD_update_EFIS_map() {}
 void OLD_update_HITS(int) {}

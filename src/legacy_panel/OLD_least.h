@@ -8,8 +8,6 @@ void OLD_update_econs(int unit, float travel);
 void OLD_update_flaps();
 void OLD_update_trims(int command, int hold);
 void OLD_update_timer();
-void OLD_update_GPS(int command);
-void OLD_update_FMS();
 void OLD_update_EFIS_mode();
 void OLD_update_EFIS_map();
 void OLD_update_HITS(int unit);

@@ -66,7 +66,7 @@ constexpr asi_row ASI_ROWS[] = {
     {509, 510, {60, 250, 450}, {1.2f, 1.0f, 0.86f}, {0.1333f, 1.2842f, 0.45f}, -8},
 };
 
-float clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+float old_clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ float OLD_a_of_v(float v) {
   float lo    = 0.0f;
   for (int i = 0; i < 3; ++i) {
     if (!(v >= lo)) break;
-    const float x = clamp01((v - lo) / (row->S[i] - lo));
+    const float x = old_clamp01((v - lo) / (row->S[i] - lo));
     if (x > 0) angle += (row->S[i] - lo) * std::pow(x, row->E[i]) * row->K[i];
     lo = row->S[i];
   }
