@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int OLD_CURSOR_KNOB_DOWN = 2;  // the lowering half of a small knob
-constexpr int OLD_CURSOR_KNOB_UP   = 3;  // its raising half
-
 float& ott_heading() { return nav.hdg_hold_mag[ins_copi01 == 1 ? 1 : 0]; }
 
 // 'v' to a whole number of 'step': halves away from zero, in floating
