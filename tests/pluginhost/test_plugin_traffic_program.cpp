@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "../plugins/plugin_program.h"
@@ -41,7 +43,13 @@ TEST_F(PluginTrafficProgram, TheOwnersModelTakesSlotOneAsTheStartLoadsIt) {
   const std::string slot0 = TrafficLine(log, "slot 0");
   EXPECT_FALSE(slot0.empty()) << log;
   EXPECT_EQ(slot0.find("Cessna"), std::string::npos) << slot0;
-  EXPECT_EQ(TrafficLine(log, "count"), "count 2 owner 1 me 1") << log;
+  // Two aircraft, owned by this plug-in (its id follows the plug-ins the
+  // folder loads before it).
+  int total = 0, owner = -1, me = -2;
+  EXPECT_EQ(std::sscanf(TrafficLine(log, "count").c_str(), "count %d owner %d me %d", &total, &owner, &me), 3) << log;
+  EXPECT_EQ(total, 2) << log;
+  EXPECT_EQ(owner, me) << log;
+  EXPECT_GT(me, 0) << log;
 }
 
 }  // namespace
