@@ -107,8 +107,12 @@ void glyph(Sheet& sh, int s, int t_top, const char* art, Rgba c, int k, bool glo
 }
 // Rows below the art's top: a cell's top ink row is row 8 of 11 (the
 // baseline is row 2), so glyphs sit as the interface image's do.
+// The point is two texels square, not the interface font's one: between
+// two digits at 1:1 a single texel reads as no point at all ("121.00" as
+// "12100").
+constexpr const char* CELL_POINT = "...../...../...../...../...../...../.##../.##../.....";
 void cell_glyph(Sheet& sh, int s, int t, char c, const Inks& ink, int k = 1) {
-  glyph(sh, s, t + 8 * k + (k - 1), mono(c), ink.ink, k, ink.glow);
+  glyph(sh, s, t + 8 * k + (k - 1), c == '.' ? CELL_POINT : mono(c), ink.ink, k, ink.glow);
 }
 // A centred label of 5-wide glyphs, one column apart, top row at t_top.
 void label(Sheet& sh, float cx, int t_top, const char* text, Rgba c, bool glow) {
