@@ -629,7 +629,7 @@ TEST_F(LegacyFlight, KnobRule) {
       {130, 0, 0, &nav.hdg_hold_mag[0], 400, 3, 3, 1, 0, 0.02f, 400, 77},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type * 1000 + (int)c.start);
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " from " << c.start);
     *c.value        = c.start;
     nav.HSI_sel[c.side] = c.sel;
     mnw.cursor_type = 77;
