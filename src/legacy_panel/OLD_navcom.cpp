@@ -53,18 +53,7 @@ int navcom_push(float x, float y, float h) { return OLD_but_mouse_region(x - h, 
 // The GA ADF wheel's step: the knob rule on its own box, click step 1.
 int navcom_wheel_step(float cx, float cy) {
   if (!OLD_in_ins_box(cx - 8, cy - 8, cx + 8, cy + 8)) return 0;
-  const float s  = ins_size;
-  const float dx = mnw.mx - (mnw.win_x + cx * s), dy = mnw.my - (mnw.win_y + cy * s);
-  const int   click = mnw.mouse_clicked ? 1 : 0;
-  if (dx < -dy) {
-    mnw.cursor_type = OLD_CURSOR_KNOB_DOWN;
-    return -click;
-  }
-  if (dx > -dy) {
-    mnw.cursor_type = OLD_CURSOR_KNOB_UP;
-    return click;
-  }
-  return 0;
+  return old_radio_diagonal_step(cx, cy);
 }
 
 // [SECTION] ADF heads (189 to 192)

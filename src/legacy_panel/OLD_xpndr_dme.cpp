@@ -62,24 +62,6 @@ constexpr float OLD_KEY_HM[9][2]   = {{-30, 11}, {-16, 11}, {-2, 11}, {-30, -4},
 constexpr float OLD_KEY_HMS[9][2]  = {{-41, 10}, {-27, 10}, {-13, 10}, {-41, 0}, {-27, 0},
                                       {-13, 0},  {-41, -10}, {-27, -10}, {-13, -10}};
 
-// The knob rule on a box already known to hold the mouse: the diagonal
-// through (cx, cy) (unscaled) splits it; cursor 2 or 3 by the half, and the
-// step -1 or +1 in the frame of a click.
-int xpndr_diagonal_step(float cx, float cy) {
-  const float s  = ins_size;
-  const float dx = mnw.mx - (mnw.win_x + cx * s), dy = mnw.my - (mnw.win_y + cy * s);
-  const int   click = mnw.mouse_clicked ? 1 : 0;
-  if (dx < -dy) {
-    mnw.cursor_type = OLD_CURSOR_KNOB_DOWN;
-    return -click;
-  }
-  if (dx > -dy) {
-    mnw.cursor_type = OLD_CURSOR_KNOB_UP;
-    return click;
-  }
-  return 0;
-}
-
 void xpndr_draw_digit(float x, float y, int digit, int font) {
   const float s = ins_size;
   OLD_OGL_number(OLD_XD_READOUT, x * s, y * s, (float)digit, 1, 0, 0, font);
@@ -104,6 +86,21 @@ constexpr OldDmeReadout OLD_DME_OFF = {0, 0, false};
 
 }  // namespace
 
+int old_radio_diagonal_step(float cx, float cy) {
+  const float s  = ins_size;
+  const float dx = mnw.mx - (mnw.win_x + cx * s), dy = mnw.my - (mnw.win_y + cy * s);
+  const int   click = mnw.mouse_clicked ? 1 : 0;
+  if (dx < -dy) {
+    mnw.cursor_type = OLD_CURSOR_KNOB_DOWN;
+    return -click;
+  }
+  if (dx > -dy) {
+    mnw.cursor_type = OLD_CURSOR_KNOB_UP;
+    return click;
+  }
+  return 0;
+}
+
 void OLD_update_xpndr(int) {
   const int t = ins_type - 200;
   if (t < 0 || t > 3) return;
@@ -116,7 +113,7 @@ void OLD_update_xpndr(int) {
     stg.tran_ID             = 1;
   }
   if (OLD_in_ins_box(L.mode_x - 10, L.mode_y - 10, L.mode_x + 10, L.mode_y + 10)) {
-    const int step = xpndr_diagonal_step(L.mode_x, L.mode_y);
+    const int step = old_radio_diagonal_step(L.mode_x, L.mode_y);
     // Steps at the ends are ignored; written only on a step, so a mode another
     // writer left out of range is not moved by a hover.
     if (step != 0) {
@@ -137,7 +134,7 @@ void OLD_update_xpndr(int) {
         const float cx   = OLD_XPNDR_KNOB_X[k];
         int         step = 0;
         if (OLD_in_ins_box(cx - 10, OLD_XPNDR_KNOB_Y - 10, cx + 10, OLD_XPNDR_KNOB_Y + 10))
-          step = xpndr_diagonal_step(cx, OLD_XPNDR_KNOB_Y);
+          step = old_radio_diagonal_step(cx, OLD_XPNDR_KNOB_Y);
         XPNinc(&nav.transponder, step, k + 1);
         xpndr_draw_digit(L.digit_x[k], L.digit_y, digit[k], L.font);
       }
