@@ -31,13 +31,13 @@ namespace sr = scripted_run;
 // Slots of tools/aircraft/legacy_layout_trainer_740.txt.
 constexpr int SLOT_FUEL_PUMP = 16, SLOT_GEAR_NOSE = 21;
 
-struct Seen {
+struct PanelRunSeen {
   int                  old_cus_layers = -1, pump_type = -1;
   float                pump_x = NAN, pump_y = NAN, pump_row = NAN, gear_x = NAN, gear_row = NAN;
   int                  pump_before = -1, pump_after = -1;
   std::vector<uint8_t> before, after;  // the whole frame before and after the click
 };
-Seen s_seen;
+PanelRunSeen s_panel_run_seen;
 
 class LegacyPanelRun : public sr::ScriptedProgramTest {};
 
@@ -45,9 +45,9 @@ class LegacyPanelRun : public sr::ScriptedProgramTest {};
 
 TEST_F(LegacyPanelRun, PanelDrawnByTheLegacyPassAndTheFuelPumpClicked) {
   ASSERT_NO_FATAL_FAILURE(write_legacy_trainer_prefs(app_));
-  s_seen = Seen{};
+  s_panel_run_seen = PanelRunSeen{};
   sr::s_script = [] {
-    Seen&     s = s_seen;
+    PanelRunSeen&     s = s_panel_run_seen;
     const int f = sr::s_frame;
     sr::s_draw_every = f >= 28 ? 1 : 1 << 20;
     if (f == 2) mnw.paused = 1;
@@ -74,7 +74,7 @@ TEST_F(LegacyPanelRun, PanelDrawnByTheLegacyPassAndTheFuelPumpClicked) {
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_video_shutdown();
-  const Seen& s = s_seen;
+  const PanelRunSeen& s = s_panel_run_seen;
   ASSERT_EQ(s.old_cus_layers, 1) << "the aircraft's own sheets give it a legacy panel";
   ASSERT_EQ(s.pump_type, 90);
   ASSERT_EQ(s.before.size(), (size_t)1024 * 768 * 4);
