@@ -247,6 +247,7 @@ struct AptSweep {
   bool  first_call      = true;
   float min_dis_sqr     = 9.9e9f;  // degrees^2 of the closest so far
   int   apt1            = 0;       // first local airport of the next step
+  bool  retest_all      = false;   // a flight start left every flag set: test them all next
 };
 AptSweep s_sweep;
 
@@ -305,8 +306,23 @@ bool usable_airport(int a) { return a >= 0 && (size_t)a < vec_apt.size() && !vec
 
 }  // namespace
 
+void apt_lcl_in_view_until_next_step() {
+  const int top = std::min(apt_lcl_max, APT_LCL_CAP - 1);
+  for (int i = 0; i <= top; i++) scn.apt_is_vis[i] = usable_airport(apt_lcl_to_wrl[i]) ? 1 : 0;
+  s_sweep.retest_all = true;
+}
+
 void find_apt_lcl(int full) {
   AptSweep& s = s_sweep;
+  // 0. After a flight start, every flag again with this frame's camera.
+  if (s.retest_all) {
+    s.retest_all  = false;
+    const int top = std::min(apt_lcl_max, APT_LCL_CAP - 1);
+    for (int i = 0; i <= top; i++) {
+      const int a      = apt_lcl_to_wrl[i];
+      scn.apt_is_vis[i] = usable_airport(a) ? airport_in_view(vec_apt[(size_t)a]) : 0;
+    }
+  }
   // 1. A moved region restarts the sweep and finishes it now.
   if (s.lon_wes != (int)env.lon_wes || s.lat_sou != (int)env.lat_sou) {
     s.lon_wes = (int)env.lon_wes;

@@ -33,6 +33,12 @@ void SCN_draw_balloon();
 // takes no part in the camera test or the box. No local airport
 // (apt_lcl_max -1): only the sweep's own state changes.
 void find_apt_lcl(int full);
+// After a flight start's full sweep: that sweep tested the airports with the
+// camera of before the start, so every usable local airport counts as in
+// view for the first frame's terrain pass, and the next call of
+// find_apt_lcl tests all of them again with that frame's camera before its
+// own step.
+void apt_lcl_in_view_until_next_step();
 
 // [SECTION] The passes (declared with the aircraft drawing: APP_3D_scenery,
 // plot_airplanes in pln_plot.h)

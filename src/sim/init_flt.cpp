@@ -196,6 +196,9 @@ void init_flt_0(int command, int placement) {
     f.dob_lat = lat, f.dob_lon = lon;
   }
   find_apt_lcl(1);
+  // The sweep's camera is the one of before the start: the first frame draws
+  // every local airport, and its own sweep step tests them all again.
+  apt_lcl_in_view_until_next_step();
 
   // 13. Never below the ground.
   const float y_t = return_terrain_y((float)f.dob_x, (float)f.dob_z, 0);

@@ -217,6 +217,20 @@ TEST_F(SceneLocalAirports, SeaplaneBasesHeliportsAndTheirKinNeverClosestYetFlagg
   }
 }
 
+TEST_F(SceneLocalAirports, AFlightStartShowsEveryAirportUntilTheNextStepTestsThemAll) {
+  make_region(25);
+  camera_sees_box(100);  // only airport 0's runway (x 0..1000) reaches into view
+  find_apt_lcl(1);
+  ASSERT_EQ(scn.apt_is_vis[0], 1);
+  ASSERT_EQ(scn.apt_is_vis[24], 0);
+  vec_apt[7].rwy.clear();  // an airport without runways is never shown
+  apt_lcl_in_view_until_next_step();
+  for (int i = 0; i < 25; i++) EXPECT_EQ(scn.apt_is_vis[i], i == 7 ? 0 : 1) << i;
+  // The next step tests every airport, not only its own window of eleven.
+  find_apt_lcl(0);
+  for (int i = 0; i < 25; i++) EXPECT_EQ(scn.apt_is_vis[i], i == 0 ? 1 : 0) << i;
+}
+
 TEST_F(SceneLocalAirports, TrafficDirectionFromTheLowestWind) {
   make_region(1);
   const struct {

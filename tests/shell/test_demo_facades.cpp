@@ -92,8 +92,7 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
   const float psi = (float)(std::atan2(cx - sx, -(cz - sz)) * con.radtodeg);
   mnw.paused      = 1;
   place(sx, sz, 20.0f, psi, 2.0f);
-  // The airport's pass shows its pavement from its second drawn frame on:
-  // one frame drawn before the pictures.
+  // One frame drawn before the pictures.
   MACIBM_event_proc();
   const Picture with = shoot("demo_facades_day_6.png");
   const int     x0 = demo_box().x0, y0 = demo_box().y0, x1 = demo_box().x1, y1 = demo_box().y1;
