@@ -15,11 +15,8 @@ void OLD_update_orb_prim();
 void OLD_update_orb_horz();
 void OLD_update_orb_vert();
 void OLD_update_EFIS_element();
-void OLD_update_ECAM_display();
-void OLD_update_ECAM_mode();
 void OLD_update_mini_eng(int engine);
 // Fuel gauges read and advance the pass's tank counter; until built, it stays.
 void OLD_update_fuel(int* tank_counter);
 void OLD_update_thermo();
 void OLD_update_otto();
-void OLD_update_planet();
