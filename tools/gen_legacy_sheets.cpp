@@ -476,6 +476,18 @@ void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The ECAM's lit page button
+// ---------------------------------------------------------------------------
+// The lit page-button cell of types 268 to 272 (s 322 to 352, t 255 to 277, on the radio heads'
+// row past the six cells they use): clear, so that the panel image's key shows through, with a
+// green lit bar across the key's upper part, the same by day and by night (the key lights
+// itself). Green as a selected system page's key is lit on electronic system displays.
+void draw_ecam_lit_button(Sheet& sh) {
+  sh.clear(322, 352, 255, 277);
+  lens(sh, 327, 347, 268, 273, LAMP_GREEN);
+}
+
 int sheet_side(int sheet) { return sheet == LS_COMPASS || sheet == LS_HSI ? 128 : 512; }
 
 Sheet draw_sheet(int sheet, const Inks& ink) {
@@ -493,6 +505,7 @@ Sheet draw_sheet(int sheet, const Inks& ink) {
   if (sheet == LS_LIN)
     for (const LegacyNeedle& n : LEGACY_NEEDLES)
       if (!draw_hsi_needle(sh, n, (int)(&n - LEGACY_NEEDLES), ink)) draw_needle(sh, n, ink);
+  if (sheet == LS_NEAR) draw_ecam_lit_button(sh);
   return sh;
 }
 

@@ -811,3 +811,128 @@ TEST_F(LegacyEcam, EveryTypeDrawsWithoutAllocating) {
 }
 
 }  // namespace legacy_ecam_test
+
+// [SECTION] Picture on the default sheets
+
+namespace legacy_ecam_test {
+
+// The ECAM pages drawn from the default sheets of the app folder, saved for a person to look at
+// (legacy_ecam.png in the build folder): top row the plain display (265) on pages 1 to 4 of a
+// twin jet in cruise, middle row the rotorcraft display (267) on its five pages, bottom row the
+// display with built-in buttons (266) on page 3 with its buttons outlined, the five page buttons
+// (page 3 lit) and the planet display turned to 60 degrees. The faces belong to the aircraft's
+// panel image and are not drawn here.
+class LegacyEcamPicture : public LegacyGL {
+protected:
+  void SetUp() override {
+    LegacyGL::SetUp();
+    if (HasFatalFailure()) return;
+    app_ = test_app_folder();
+    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
+    saved_bmp_ = bmp_path, saved_app_ = app_path;
+    app_path   = app_;
+    bmp_path   = app_ + "Resources/bitmaps/";
+    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear", "panel_test_linear_LIT"};
+    for (int i = 0; i < 4; ++i)
+      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
+                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    // A top view for the planet card: a white cross of wings and fuselage, nose up.
+    load_image(278, 32, 32, [](int x, int y) {
+      const bool body = x >= 14 && x < 18 && y >= 2 && y < 30, wing = y >= 16 && y < 21 && x >= 2 && x < 30,
+                 tail = y >= 3 && y < 6 && x >= 9 && x < 23;
+      return body || wing || tail ? 0xFFFFFFu : 0x000000u;
+    });
+    glClearColor(0.06f, 0.07f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  void TearDown() override {
+    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    msc.show_hotspots = 0;
+    LegacyGL::TearDown();
+  }
+  std::string app_, saved_bmp_, saved_app_;
+};
+
+// The brightest channel (0 to 255) in the window block x0 .. x1, y0 .. y1 (y up).
+unsigned ink_in(int x0, int y0, int x1, int y1) {
+  unsigned best = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const unsigned p = pixel_at(x, y);
+      best = std::max({best, p >> 16 & 255u, p >> 8 & 255u, p & 255u});
+    }
+  return best;
+}
+
+TEST_F(LegacyEcamPicture, PagesInFlight) {
+  if (app_.empty() || HasFatalFailure()) return;
+  // A twin jet in cruise: 2,400 kg a side and 900 in the centre, 0.32 kg/s an engine, 230 m/s
+  // over the ground, 54,000 kg; slats in, flaps at 0.3 moving to the handle's 0.5, speed brakes
+  // a third out; the stick a quarter right, pedals centred, a little nose-up; both hydraulic
+  // systems at 0.9 and 0.4 with engine 2 spooled down; the left reverser and the S.A.S. failed.
+  con.kgstolbs = 2.20462f, con.msctokts = 1.943844f, con.nm_to_sm = 1.150779f, con.rsctorpm = 9.549297f;
+  con.ntntolbs = 0.224809f, con.nmtoftlb = 0.737562f, con.watttohp = 0.001341f;
+  veh_struct& v = veh[0];
+  v.num_engines = 2, v.skid_EQ = 0, v.hydraulic_sys = 1, v.slat_EQ = v.flap_EQ = v.sbrk_EQ = 1;
+  for (auto& e : v.engn) e.engn_type = ENGN_JET_HI_BYPASS;
+  auto& F       = flt[0];
+  F.m_fuel[0] = F.m_fuel[1] = 2400.0f, F.m_fuel[2] = 900.0f;
+  F.engn[0].FF_kgs = F.engn[1].FF_kgs = 0.32f;
+  F.V_msc = 230.0f, F.m_total = 54000.0f;
+  F.slat_rat = 0.0f, F.fla1_rat = 0.3f, F.handle_rat_req = 0.5f, F.sbrk_rat = 0.33f;
+  F.FC_roll = 0.25f, F.FC_hdng = 0.0f, F.FC_ptch = 0.1f;
+  F.hyd_press[0] = 0.9f, F.hyd_press[1] = 0.4f;
+  F.engn[0].N1 = 88.0f, F.engn[1].N1 = 4.0f;
+  stg.RAT_on = 1;
+  std::memset(F.fail_stat, 0, sizeof F.fail_stat);
+  F.fail_stat[408] = F.fail_stat[356] = 6;
+
+  auto at = [](int type, float x, float y, int page) {
+    context_for(0, type, 1.0f, x, y);
+    ins_esys      = 1;
+    nav.mode_ecam = page;
+    set_panel_mouse(PanelMouse{}, x, y);
+    OLD_update_ECAM_display();
+  };
+  for (int page = 1; page <= 4; ++page) at(265, 128.0f + 256.0f * (float)(page - 1), 640.0f, page);
+
+  // The rotorcraft: engine 0 the engine, engine 1 the rotor of 5.3 m radius.
+  flt_engn_struct &E = F.engn[0], &R = F.engn[1];
+  E.tacrad_ENGN = 628.0f, E.OILP = 1.1f, E.bat_amp = 1.4f, E.MPR = 26.5f, E.OILT = 185.0f, E.prop_eff = 0.78f;
+  E.pitch_deg_use = 18.0f, E.power = 180000.0f, E.TRQ_nm = 290.0f, E.thrust = 0.0f, E.FF_kgs = 0.012f;
+  R.thrust = 9800.0f, R.tacrad_PROP = 40.8f, R.cyclic_elev_blad_alph = 1.5f, R.cyclic_ailn_blad_alph = -0.8f;
+  R.pitch_deg_use = 9.5f, R.cyclic_elev_command = 0.2f, R.vert_disc_vector = 88.0f, R.cyclic_ailn_command = -0.3f;
+  R.TRQ_nm = 4200.0f, R.vert_nace_vector = 90.0f;
+  v.max_OILP = 60.0f, v.wing[1].semilen_SEG = 5.3f;
+  F.AV_msc = 41.0f, F.V_msc = 40.0f, F.rotr_trim = 0.12f, F.alpha = 2.0f;
+  for (int page = 0; page < 5; ++page) at(267, 110.0f + 200.0f * (float)page, 400.0f, page);
+
+  // 266 on page 3 with its buttons outlined; the page buttons; the planet card.
+  msc.show_hotspots = 1;
+  F.engn[0].N1 = 88.0f, F.engn[1].N1 = 86.0f;
+  at(266, 128.0f, 150.0f, 3);
+  msc.show_hotspots = 0;
+  for (int k = 0; k < 5; ++k) {
+    context_for(0, 268 + k, 1.0f, 330.0f + 30.0f * (float)k, 150.0f);
+    ins_esys = 1;
+    set_panel_mouse(PanelMouse{}, 0, 0);
+    OLD_update_ECAM_mode();
+  }
+  context_for(0, 532, 1.0f, 560.0f, 150.0f);
+  flt[0].psi = 60.0f;
+  OLD_update_planet();
+  OGL_setstate(1, 1, 3, 4, 9, 11);
+  EXPECT_TRUE(test_write_build_png("legacy_ecam.png", 1024, 768, test_read_frame(1024, 768)));
+
+  // A few pixels only the right drawing gives: the fuel page's first label, the flap bars yellow
+  // (moving), the first hydraulic scale's green at (45, 8), a telemetry label's first letter, the
+  // lit page-3 button, and the planet card's wing.
+  EXPECT_GT(ink_in(128 - 65, 640 + 48 - 2, 128 - 60, 640 + 48 + 8), 120u) << "FUEL 1";
+  EXPECT_EQ(pixel_at(384 - 30, 640 + 31), palette(53)) << "flaps moving";
+  EXPECT_EQ(pixel_at(640 + 45, 640 + 8), palette(45)) << "hydraulic scale";
+  EXPECT_GT(ink_in(110 - 70, 400 + 40 - 2, 110 - 65, 400 + 40 + 8), 120u) << "Engine RPM";
+  EXPECT_GT(ink_in(330 + 90 - 8, 150 - 8, 330 + 90 + 8, 150 + 8), 60u) << "the lit page-3 button";
+  EXPECT_LT(ink_in(330 + 30 - 8, 150 - 8, 330 + 30 + 8, 150 + 8), 30u) << "page 1's button unlit";
+}
+
+}  // namespace legacy_ecam_test
