@@ -31,7 +31,7 @@ namespace {
 namespace sr = scripted_run;
 
 // Slots of tools/aircraft/legacy_layout_trainer_740.txt.
-constexpr int SLOT_HITS[3] = {170, 171, 172}, SLOT_CAMERA = 173;
+constexpr int HITS_RUN_SLOTS[3] = {170, 171, 172}, HITS_RUN_CAMERA = 173;
 
 struct HitsRunSeen {
   int                  types[4] = {-1, -1, -1, -1};
@@ -50,7 +50,7 @@ class LegacyHitsRun : public sr::ScriptedProgramTest {};
 // little on their own: the sky's shading by a step or two, the "Paused" label's pulse (9 steps),
 // and the cabin-altitude selector (slot 30, at 820, 390), whose limit drums move a step every
 // drawn frame; a pixel counts when a channel moves by more than 16 away from that selector.
-int differing(const HitsRunSeen& s, std::initializer_list<int> which, bool inside) {
+int hits_run_differing(const HitsRunSeen& s, std::initializer_list<int> which, bool inside) {
   int n = 0;
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) {
@@ -85,7 +85,7 @@ TEST_F(LegacyHitsRun, PageButtonsTurnBothDisplaysOfACounterAndTheCameraSteers) {
       wpn_slots_note(0);
       stg.bom_armed = 1;
       for (int k = 0; k < 4; ++k) {
-        const LegacySlot l = legacy_slot(k < 3 ? SLOT_HITS[k] : SLOT_CAMERA);
+        const LegacySlot l = legacy_slot(k < 3 ? HITS_RUN_SLOTS[k] : HITS_RUN_CAMERA);
         s.types[k] = l.type, s.x[k] = l.x, s.y[k] = l.y, s.row[k] = l.window_y;
       }
       s.cabin_row = legacy_slot(30).window_y;
@@ -128,10 +128,10 @@ TEST_F(LegacyHitsRun, PageButtonsTurnBothDisplaysOfACounterAndTheCameraSteers) {
   EXPECT_EQ(s.mode_after[0], OLD_HITS_PAGE_MAP) << "the click turns the first page entry";
   EXPECT_EQ(s.mode_after[1], OLD_HITS_PAGE_MAP);
   // In the frame of the click the first and third displays changed, the second and the rest not.
-  EXPECT_GT(differing(s, {0}, true), 100);
-  EXPECT_GT(differing(s, {2}, true), 100);
-  EXPECT_EQ(differing(s, {1}, true), 0);
-  EXPECT_EQ(differing(s, {0, 1, 2}, false), 0);
+  EXPECT_GT(hits_run_differing(s, {0}, true), 100);
+  EXPECT_GT(hits_run_differing(s, {2}, true), 100);
+  EXPECT_EQ(hits_run_differing(s, {1}, true), 0);
+  EXPECT_EQ(hits_run_differing(s, {0, 1, 2}, false), 0);
   EXPECT_FLOAT_EQ(s.rudd, 1.0f) << "the higher-numbered carried bomb steered full right";
   EXPECT_FLOAT_EQ(s.elev, 0.0f);
   EXPECT_FLOAT_EQ(s.rudd_other, 0.0f);
