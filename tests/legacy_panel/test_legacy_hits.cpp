@@ -605,6 +605,32 @@ TEST_F(LegacyHits, PageButtons) {
   }
 }
 
+TEST_F(LegacyHits, HotSpotsFrameBothButtonsAlsoUnderAMenu) {
+  for (float size : {1.0f, 2.0f}) {
+    SCOPED_TRACE(size);
+    hits_slot(227, size);
+    msc.show_hotspots = 1;
+    mnw.menu_up       = 0;
+    const Shot s      = shoot([] { OLD_update_HITS(1); });
+    msc.show_hotspots = 0;
+    mnw.menu_up       = -1;
+    // The frames' lines in colour 53 at half alpha, grouped by button.
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    int   n[2]  = {0, 0};
+    for (const Prim& l : s.lines) {
+      if (!(std::fabs(l.v[0].a - 0.5f) < 0.01f && l.v[0].r > 0.9f && l.v[0].b < 0.3f)) continue;
+      const int b = l.cx() - OX < -71 * size ? 0 : 1;
+      ++n[b];
+      lo[b] = std::min(lo[b], l.x0 - OX), hi[b] = std::max(hi[b], l.x1 - OX);
+    }
+    for (int b = 0; b < 2; ++b) {
+      EXPECT_GE(n[b], 4) << "button " << b;
+      EXPECT_NEAR(lo[b], (b ? -64 : -98) * size, 1.0f);
+      EXPECT_NEAR(hi[b], (b ? -44 : -78) * size, 1.0f);
+    }
+  }
+}
+
 TEST_F(LegacyHits, ThreeDisplaysShareTwoCounters) {
   // Through the pass: slots 0, 1, 2 at x 200, 500, 800.
   veh[0].old_cus_layers = 1;
