@@ -163,6 +163,10 @@ set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/
     # the legacy test aircraft's, its instruments' plain faces beside it
     "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740_panel.png"
     "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 ECAM_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 ECAM_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 HITS_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 HITS_panel_LIT.png"
     # and the airspeed and Mach dials with their scales printed
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/cockpit/standard six/airspeed/asi_adap_GA.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/asi_adap_BC_dig.png"
@@ -206,18 +210,24 @@ add_custom_command(
   COMMENT "Writing the legacy panel sheets"
   VERBATIM)
 add_custom_target(legacy_sheets ALL DEPENDS "${KAVREL_LEGACY_SHEETS}/panel_test_nearest.png")
-# The legacy test aircraft's own sheets (tools/aircraft/trainer_740.acfd), which
-# give it its legacy panel.
-set(KAVREL_LEGACY_TRAINER "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740")
-add_custom_command(
-  OUTPUT "${KAVREL_LEGACY_TRAINER}_test_nearest.png" "${KAVREL_LEGACY_TRAINER}_test_nearest_LIT.png"
-         "${KAVREL_LEGACY_TRAINER}_test_linear.png" "${KAVREL_LEGACY_TRAINER}_test_linear_LIT.png"
-  COMMAND ${CMAKE_COMMAND} -E make_directory "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740"
-  COMMAND gen_legacy_sheets --own "${KAVREL_LEGACY_TRAINER}"
-  DEPENDS gen_legacy_sheets
-  COMMENT "Writing the legacy test aircraft's sheets"
-  VERBATIM)
-add_custom_target(legacy_trainer_sheets ALL DEPENDS "${KAVREL_LEGACY_TRAINER}_test_nearest.png")
+# The legacy test aircraft's own sheets (tools/aircraft/trainer_740*.acfd: the
+# trainer and its variants with glass displays over the view), which give each
+# its legacy panel.
+set(KAVREL_LEGACY_TRAINER_DIR "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740")
+set(KAVREL_LEGACY_TRAINER_SHEETS "")
+foreach(_stem "Trainer 740" "Trainer 740 ECAM" "Trainer 740 HITS")
+  set(_own "${KAVREL_LEGACY_TRAINER_DIR}/${_stem}")
+  add_custom_command(
+    OUTPUT "${_own}_test_nearest.png" "${_own}_test_nearest_LIT.png" "${_own}_test_linear.png"
+           "${_own}_test_linear_LIT.png"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${KAVREL_LEGACY_TRAINER_DIR}"
+    COMMAND gen_legacy_sheets --own "${_own}"
+    DEPENDS gen_legacy_sheets
+    COMMENT "Writing the sheets of the legacy test aircraft ${_stem}"
+    VERBATIM)
+  list(APPEND KAVREL_LEGACY_TRAINER_SHEETS "${_own}_test_nearest.png")
+endforeach()
+add_custom_target(legacy_trainer_sheets ALL DEPENDS ${KAVREL_LEGACY_TRAINER_SHEETS})
 
 add_custom_target(app_content ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${KAVREL_APP_DIR}

@@ -569,30 +569,47 @@ void place_panel(veh_struct& v, const std::string& acf) {
 
 // tools/aircraft/legacy_layout_<name>.txt: "<slot> <type> <x> <y> <size> <what>" lines, the type
 // a current instrument type (the one the legacy pass draws), the slot's centre in pixels of the
-// 1024 x 768 window from its lower left. Every slot not named stays empty.
+// 1024 x 768 window from its lower left. "include <name> <first> <last>" takes the slots first to
+// last of legacy_layout_<name>.txt (a variant of a panel that shares its lower slots). Every slot
+// not named stays empty.
 std::string legacy_name;  // the design's legacy panel, "" for a current file
 
-void place_legacy_panel(veh_struct& v, const std::string& tools, const std::string& name) {
+void read_legacy_layout(veh_struct& v, const std::string& tools, const std::string& name, int first, int last,
+                        std::vector<bool>& used, int depth) {
   const std::string path = tools + "aircraft/legacy_layout_" + name + ".txt";
-  std::ifstream     in(path);
+  if (depth > 4) die("legacy layouts include each other too deeply at " + path);
+  std::ifstream in(path);
   if (!in) die("cannot read " + path);
-  for (int s = 0; s < VEH_INS; ++s) v.ins_type[s] = -1, v.ins_x[s] = v.ins_y[s] = 0.0f, v.ins_size[s] = 1.0f;
-  std::vector<bool> used(VEH_INS, false);
-  int               n = 0;
+  int n = 0;
   for (std::string line; std::getline(in, line);) {
     ++n;
     const auto w = split(line.substr(0, line.find('#')));
     if (w.empty()) continue;
     const std::string where = path + ":" + std::to_string(n);
+    if (w[0] == "include") {
+      if (w.size() != 4) die("bad legacy layout include (include name first last) at " + where);
+      const int a = (int)num(w[2], where), b = (int)num(w[3], where);
+      if (a < 0 || b >= VEH_INS || a > b) die("legacy include range out of range at " + where);
+      read_legacy_layout(v, tools, w[1], std::max(a, first), std::min(b, last), used, depth + 1);
+      continue;
+    }
     if (w.size() < 6) die("bad legacy layout line (slot type x y size what) at " + where);
     const int slot = (int)num(w[0], where), type = (int)num(w[1], where);
-    if (slot < 0 || slot >= VEH_INS || used[(size_t)slot]) die("legacy slot used twice or out of range at " + where);
+    if (slot < 0 || slot >= VEH_INS) die("legacy slot out of range at " + where);
+    if (slot < first || slot > last) continue;
+    if (used[(size_t)slot]) die("legacy slot used twice at " + where);
     used[(size_t)slot] = true;
     v.ins_type[slot]   = type;
     v.ins_x[slot]      = (float)num(w[2], where);
     v.ins_y[slot]      = (float)num(w[3], where);
     v.ins_size[slot]   = (float)num(w[4], where);
   }
+}
+
+void place_legacy_panel(veh_struct& v, const std::string& tools, const std::string& name) {
+  for (int s = 0; s < VEH_INS; ++s) v.ins_type[s] = -1, v.ins_x[s] = v.ins_y[s] = 0.0f, v.ins_size[s] = 1.0f;
+  std::vector<bool> used(VEH_INS, false);
+  read_legacy_layout(v, tools, name, 0, VEH_INS - 1, used, 0);
 }
 
 // [SECTION] The legacy file writer

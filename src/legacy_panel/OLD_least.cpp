@@ -5,7 +5,6 @@
 
 void OLD_update_EFIS_mode() {}
 void OLD_update_EFIS_map() {}
-void OLD_update_HITS(int) {}
 void OLD_update_orb_prim() {}
 void OLD_update_orb_horz() {}
 void OLD_update_orb_vert() {}

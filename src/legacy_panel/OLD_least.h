@@ -10,7 +10,6 @@ void OLD_update_trims(int command, int hold);
 void OLD_update_timer();
 void OLD_update_EFIS_mode();
 void OLD_update_EFIS_map();
-void OLD_update_HITS(int unit);
 void OLD_update_orb_prim();
 void OLD_update_orb_horz();
 void OLD_update_orb_vert();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -23,18 +24,24 @@
 #include "render/zoom.h"
 #include "shell_test_support.h"
 
-// The legacy test aircraft below the app folder, ':' between folders, as the program names it.
-inline constexpr char LEGACY_TRAINER_ACF[] = "Aircraft:Legacy:Trainer 740:Trainer 740.acf";
+// The legacy test aircraft below the app folder, ':' between folders, as the program names it,
+// and its variants with glass displays over the view in slots 170 and up
+// (tools/aircraft/legacy_layout_trainer_740_<group>.txt; slots 0-169 are the trainer's).
+inline constexpr char LEGACY_TRAINER_ACF[]      = "Aircraft:Legacy:Trainer 740:Trainer 740.acf";
+inline constexpr char LEGACY_TRAINER_ECAM_ACF[] = "Aircraft:Legacy:Trainer 740:Trainer 740 ECAM.acf";
+inline constexpr char LEGACY_TRAINER_HITS_ACF[] = "Aircraft:Legacy:Trainer 740:Trainer 740 HITS.acf";
 
 // write_main_prefs (shell_test_support.h) with the legacy test aircraft as the user's aircraft, at
 // the start-up airport, 1024 x 768; 'more' runs last, before the file is written (a run's own
-// preferences). Call it inside ASSERT_NO_FATAL_FAILURE.
-inline void write_legacy_trainer_prefs(const AppFolder& app, const std::function<void()>& more = {}) {
+// preferences); 'acf' one of the variants above. Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void write_legacy_trainer_prefs(const AppFolder& app, const std::function<void()>& more = {},
+                                       const char* acf = LEGACY_TRAINER_ACF) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs(app, false, nullptr, 0, [&] {
     std::string base = app_path;
     if (!base.empty() && base.back() != '/' && base.back() != ':') base += '/';
-    std::snprintf(veh[0].path, sizeof veh[0].path, "%s%s", base.c_str(), LEGACY_TRAINER_ACF);
-    std::snprintf(veh[0].name, sizeof veh[0].name, "%s", "Trainer 740.acf");
+    const char* name = std::strrchr(acf, ':');
+    std::snprintf(veh[0].path, sizeof veh[0].path, "%s%s", base.c_str(), acf);
+    std::snprintf(veh[0].name, sizeof veh[0].name, "%s", name ? name + 1 : acf);
     if (more) more();
   }));
 }

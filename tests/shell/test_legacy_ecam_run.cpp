@@ -26,7 +26,7 @@ namespace {
 
 namespace sr = scripted_run;
 
-// Slots of tools/aircraft/legacy_layout_trainer_740.txt.
+// Slots of tools/aircraft/legacy_layout_trainer_740_ecam.txt.
 constexpr int SLOT_FIRST_BUTTON = 170, SLOT_266 = 175, SLOT_265 = 176, SLOT_267 = 177;
 constexpr int CLICKS = 10, FIRST_CLICK = 30, CLICK_EVERY = 4;
 
@@ -63,7 +63,7 @@ class LegacyEcamRun : public sr::ScriptedProgramTest {};
 }  // namespace
 
 TEST_F(LegacyEcamRun, PageClicksChangeEveryDisplayInTheirFrame) {
-  ASSERT_NO_FATAL_FAILURE(write_legacy_trainer_prefs(app_));
+  ASSERT_NO_FATAL_FAILURE(write_legacy_trainer_prefs(app_, {}, LEGACY_TRAINER_ECAM_ACF));
   s_ecam_run_seen = EcamRunSeen{};
   sr::s_script    = [] {
     EcamRunSeen&                s = s_ecam_run_seen;
