@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "OLD_efis_map.h"
 #include "OLD_eng_asi.h"
 #include "OLD_flight.h"
 #include "OLD_gps_fms.h"
