@@ -14,9 +14,11 @@
 #include <cstring>
 
 #include "core/hl_types.h"
+#include "flightmodel/wind.h"
 #include "fuzz_support.h"
 #include "legacy_panel/OLD_efis_map.h"
 #include "nav/io_apt_nav.h"
+#include "render/clouds.h"
 
 namespace legacy_map_fuzz {
 
@@ -177,6 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1:
           if (!r.set_int(int_field)) return 0;
+          // The planet is 0 or 1 wherever the program sets it; the world conversion indexes by it.
+          env.planet &= 1;
           break;
         case 2: {
           uint8_t kind = 0, id[4];
