@@ -15,6 +15,7 @@
 #include "legacy_panel/OLD_efis_map.h"
 #include "legacy_panel/legacy_test_support.h"
 #include "nav/io_apt_nav.h"
+#include "render/clouds.h"
 
 namespace legacy_efis_map_test {
 
@@ -318,6 +319,32 @@ TEST_F(LegacyEfisMap, HsiHandOverPowerAndFailures) {
     EXPECT_EQ(own, c.map);
     if (c.type == 219 && c.hsi) EXPECT_FALSE(qs.empty()) << "the HSI draws in its place";
   }
+}
+
+TEST_F(LegacyEfisMap, WeatherOnTheRadarWhateverTheSwitch) {
+  // A field of 100 km with a picture made: the radar quad is the one drawn from slot 351.
+  CLOU_reset_all();
+  clou.all_bucs_dx = clou.all_bucs_dz = 100000.0f;
+  clou.all_bucs_dh = clou.cld_buc_dh = 12192.0f;
+  clou.radar_update();
+  struct Case {
+    int  type, wxr;
+    bool radar;
+  } cases[] = {{226, 0, true}, {226, 1, true}, {222, 0, false}, {222, 1, true}, {225, 1, false}, {227, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " wxr " << c.wxr);
+    slot(c.type);
+    nav.EFIS_wxr = c.wxr;
+    std::vector<LegacyQuad> qs = map_quads();
+    const OldMapFrame       f  = frame();
+    // The radar's quad: two field periods each way about the aircraft, far larger than any
+    // symbol, glyph or key.
+    bool radar = false;
+    for (const LegacyQuad& q : qs) radar |= q.w() > 2 * (f.R - f.L);
+    EXPECT_EQ(radar, c.radar);
+    if (c.type == 226) EXPECT_LE(qs.size(), 2u) << "the picture and the own symbol only";
+  }
+  CLOU_reset_all();
 }
 
 // [SECTION] Compass group and read-out
