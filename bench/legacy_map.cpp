@@ -45,7 +45,8 @@ public:
     flt[0].dob_lat = 34.0, flt[0].dob_lon = -117.0, flt[0].psi = 20.0f;
     lm_points   = bench_fill_region_lists();
     stg.num_acf = 20;
-    for (int i = 1; i < FLT_SLOT_COUNT; ++i) flt[i].dob_x = 30000.0 * i, flt[i].dob_z = -20000.0 * i, flt[i].dob_y = 100.0 * i;
+    for (int i = 1; i < FLT_SLOT_COUNT; ++i)
+      flt[i].dob_x = 30000.0 * i, flt[i].dob_z = -20000.0 * i, flt[i].dob_y = 100.0 * i;
     for (int i = 0; i < FMS_ENTRIES; ++i) {
       const BenchPt p = bench_spread(i * 3, 300);
       nav.fms_lat[i] = p.lat, nav.fms_lon[i] = p.lon;

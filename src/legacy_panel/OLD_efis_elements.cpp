@@ -129,7 +129,8 @@ void OLD_update_EFIS_element() {
     // The read-outs.
     case 250: el_speeds_and_wind(); return;
     case 251:
-      if (!efis2_failed) el_num(el_COL_WHITE, -9, -4, std::sqrt(flt[0].vx * flt[0].vx + flt[0].vz * flt[0].vz) * con.msctokts, 3, 0);
+      if (!efis2_failed)
+        el_num(el_COL_WHITE, -9, -4, std::sqrt(flt[0].vx * flt[0].vx + flt[0].vz * flt[0].vz) * con.msctokts, 3, 0);
       return;
     case 252: el_num(el_COL_WHITE, -6, -4, flt[0].Mach, 5, 3); return;
     case 254:

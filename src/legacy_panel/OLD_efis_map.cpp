@@ -66,7 +66,8 @@ struct mp_layout_row {
   float f, g;
   bool  heading_up;
 };
-constexpr mp_layout_row mp_LAYOUTS[4] = {{0.15f, 0.85f, true}, {0.5f, 0.5f, true}, {0.25f, 0.75f, true}, {0.5f, 0.5f, false}};
+constexpr mp_layout_row mp_LAYOUTS[4] = {
+    {0.15f, 0.85f, true}, {0.5f, 0.5f, true}, {0.25f, 0.75f, true}, {0.5f, 0.5f, false}};
 
 // The navigation display's five keys: x 31 to 45, y from bot to bot + 14 (units of ins_size).
 struct mp_key_row {
@@ -74,13 +75,15 @@ struct mp_key_row {
   int   mode;   // layout mode it selects, 0 for a range key
   int   range;  // range step change
 };
-constexpr mp_key_row mp_KEYS[5] = {{22, OLD_LAYOUT_DP, 0}, {7, OLD_LAYOUT_EN, 0}, {-8, OLD_LAYOUT_AR, 0}, {-25, 0, -1}, {-39, 0, +1}};
+constexpr mp_key_row mp_KEYS[5] = {
+    {22, OLD_LAYOUT_DP, 0}, {7, OLD_LAYOUT_EN, 0}, {-8, OLD_LAYOUT_AR, 0}, {-25, 0, -1}, {-39, 0, +1}};
 struct mp_mode_button_row {
   float       bot;
   int         mode;
   const char* label;
 };
-constexpr mp_mode_button_row mp_MODE_BUTTONS[3] = {{23, OLD_LAYOUT_DP, "DP"}, {8, OLD_LAYOUT_EN, "EN"}, {-7, OLD_LAYOUT_AR, "AR"}};
+constexpr mp_mode_button_row mp_MODE_BUTTONS[3] = {
+    {23, OLD_LAYOUT_DP, "DP"}, {8, OLD_LAYOUT_EN, "EN"}, {-7, OLD_LAYOUT_AR, "AR"}};
 
 // Bearing pointers: receiver, selector (1 or 2) and value it needs, head and tail needles.
 struct mp_pointer_row {
@@ -101,8 +104,8 @@ constexpr float mp_LABEL_NAVAID_NM = 80.0f, mp_LABEL_FIX_NM = 40.0f;
 
 // Traffic: caution inside 1000 ft and 8 nm, warning inside 500 ft and 4 nm, alert inside 100 ft
 // and 1 nm while airborne (the usual traffic-advisory rings of a collision-avoidance display).
-constexpr float mp_TFC_CAUTION_FT = 1000, mp_TFC_CAUTION_NM = 8, mp_TFC_WARN_FT = 500, mp_TFC_WARN_NM = 4, mp_TFC_ALERT_FT = 100,
-                mp_TFC_ALERT_NM = 1;
+constexpr float mp_TFC_CAUTION_FT = 1000, mp_TFC_CAUTION_NM = 8, mp_TFC_WARN_FT = 500, mp_TFC_WARN_NM = 4,
+                mp_TFC_ALERT_FT = 100, mp_TFC_ALERT_NM = 1;
 
 int o_tcas_alert = 0;  // 1 when the last map that ran the layers saw an alerting aircraft
 
@@ -185,8 +188,9 @@ int mp_list_last(int max, int cap) { return max < cap - 1 ? max : cap - 1; }
 void mp_plot_symbols(const OldMapFrame& f, const mp_map_turn& t, int g) {
   // The GPS destination, whatever the layer switches; its index read against its vector.
   const int use = nav.gps_use_index;
-  if (nav.gps_type == GPS_KIND_NDB && mp_in_vec(use, vec_nav.size())) mp_plot_navaid(f, t, mp_SYM_NDB, nav.gps_ndb_index);
-  if (nav.gps_type == GPS_KIND_VOR && mp_in_vec(use, vec_nav.size())) mp_plot_navaid(f, t, mp_SYM_VOR, nav.gps_vor_index);
+  const bool nav_use = mp_in_vec(use, vec_nav.size());
+  if (nav.gps_type == GPS_KIND_NDB && nav_use) mp_plot_navaid(f, t, mp_SYM_NDB, nav.gps_ndb_index);
+  if (nav.gps_type == GPS_KIND_VOR && nav_use) mp_plot_navaid(f, t, mp_SYM_VOR, nav.gps_vor_index);
   if (nav.gps_type == GPS_KIND_FIX && mp_in_vec(use, vec_fix.size())) mp_plot_fix(f, t, nav.gps_fix_index);
   // The loaded region's lists.
   if (nav.EFIS_ndb)
@@ -196,7 +200,8 @@ void mp_plot_symbols(const OldMapFrame& f, const mp_map_turn& t, int g) {
     for (int i = 0; i <= mp_list_last(vor_lcl_max, (int)std::size(vor_lcl_to_wrl)); ++i)
       mp_plot_navaid(f, t, mp_SYM_VOR, vor_lcl_to_wrl[i]);
   if (nav.EFIS_fix)
-    for (int i = 0; i <= mp_list_last(fix_lcl_max, (int)std::size(fix_lcl_to_wrl)); ++i) mp_plot_fix(f, t, fix_lcl_to_wrl[i]);
+    for (int i = 0; i <= mp_list_last(fix_lcl_max, (int)std::size(fix_lcl_to_wrl)); ++i)
+      mp_plot_fix(f, t, fix_lcl_to_wrl[i]);
   if (nav.EFIS_apt)
     for (int i = 0; i <= mp_list_last(apt_lcl_max, (int)std::size(apt_lcl_to_wrl)); ++i)
       if (apt_lcl_to_wrl[i] != g) mp_plot_airport(f, t, apt_lcl_to_wrl[i]);

@@ -108,7 +108,8 @@ protected:
   static std::vector<LegacyQuad> symbols(const std::vector<LegacyQuad>& qs, float s0, float t0) {
     std::vector<LegacyQuad> out;
     for (const LegacyQuad& q : qs)
-      if (std::fabs(q.w() - 14) < 0.01f && std::fabs(q.s0 - s0) < 0.01f && std::fabs(q.t0 - t0) < 0.01f) out.push_back(q);
+      if (std::fabs(q.w() - 14) < 0.01f && std::fabs(q.s0 - s0) < 0.01f && std::fabs(q.t0 - t0) < 0.01f)
+        out.push_back(q);
     return out;
   }
   // The font 110 glyphs whose bottom lies at y, read left to right.
