@@ -446,6 +446,84 @@ void draw_patch(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   for (int i = 0; i < 5; ++i) glyph(sh, s0 + 4 * i, top, SMALL[i], ink.ink, 1, false);
 }
 
+// ---------------------------------------------------------------------------
+// The moving map's symbols, mark and needles
+// ---------------------------------------------------------------------------
+// The map's symbols in light ink (the map tints them with its text colour), each within its
+// 14-texel cell: the chart symbols of a navigation display (a dotted ring for an NDB, a hexagon
+// with a centre dot for a VOR, a triangle for a fix, a ring with a runway bar for an airport).
+void draw_map_symbol(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
+  const float cx = (r.s0 + r.s1) / 2.0f, cy = (r.t0 + r.t1) / 2.0f;
+  for (int t = r.t0; t < r.t1; ++t)
+    for (int s = r.s0; s < r.s1; ++s) {
+      const float x = s + 0.5f - cx, y = t + 0.5f - cy, d = std::hypot(x, y);
+      const float a = std::atan2(y, x);
+      bool        on = false;
+      switch (r.arg) {
+        case 0:  // NDB: a ring of dots round a centre dot
+          on = (d >= 5 && d <= 6.5f && std::fmod(a + 7.0f * (float)M_PI, (float)M_PI / 4) < (float)M_PI / 8) || d <= 1.5f;
+          break;
+        case 1: {  // VOR: a hexagon outline and a centre dot
+          const float hex = std::max({std::fabs(y), std::fabs(0.866f * x + 0.5f * y), std::fabs(0.866f * x - 0.5f * y)});
+          on = (hex >= 4.8f && hex <= 6.0f) || d <= 1.2f;
+          break;
+        }
+        case 2: {  // fix: a triangle outline pointing up
+          const float e = std::max(-y - 4.5f, std::max(0.866f * x + 0.5f * y, -0.866f * x + 0.5f * y) - 2.25f);
+          on = e <= 0 && e >= -1.3f;
+          break;
+        }
+        default:  // airport: a ring and a runway bar across it
+          on = (d >= 4.8f && d <= 6.2f) || (std::fabs(x + y) <= 1.1f && d <= 6.2f);
+          break;
+      }
+      if (on) sh.over(s, t, ink.ink);
+    }
+}
+// The selection mark: a lit green bar along the cell's lower edge and a thin frame, so that the
+// button's own face shows through.
+void draw_map_mark(Sheet& sh, const LegacyRegion& r, const Inks&) {
+  const Rgba green{0.30f, 1.0f, 0.35f, 1};
+  sh.fill(r.s0, r.s1, r.t0, r.t0 + 1, green);
+  sh.fill(r.s0, r.s1, r.t1 - 1, r.t1, green);
+  sh.fill(r.s0, r.s0 + 1, r.t0, r.t1, green);
+  sh.fill(r.s1 - 1, r.s1, r.t0, r.t1, green);
+  sh.fill(r.s0 + 4, r.s1 - 4, r.t0 + 3, r.t0 + 6, green);
+}
+// Needles of the map: the own aircraft (44, 45), the wind arrow (46), the runway (47) and the
+// bearing pointers' heads (61, 63, 65, 67, an arrowhead at the ring) and tails (62, 64, 66, 68,
+// a cross bar at the ring); the second pointer's pair drawn double. False for other kinds.
+bool draw_map_needle(Sheet& sh, const LegacyNeedle& n, int kind, const Inks& ink) {
+  const bool own = kind == 44 || kind == 45, wind = kind == 46, rwy = kind == 47;
+  const bool head = kind >= 61 && kind <= 67 && kind % 2 == 1, tail = kind >= 62 && kind <= 68 && kind % 2 == 0;
+  if (!own && !wind && !rwy && !head && !tail) return false;
+  const float w = (float)(n.s1 - n.s0), h = (float)(n.t1 - n.t0), cx = n.s0 + w / 2;
+  const bool  dbl = kind == 63 || kind == 64 || kind == 67 || kind == 68;
+  const Rgba  c   = ink.ink;
+  for (int t = n.t0; t < n.t1; ++t)
+    for (int s = n.s0; s < n.s1; ++s) {
+      const float x = s + 0.5f - cx, u = (t + 0.5f - n.t0) / h;  // u 0 at the cell's foot, 1 at its top
+      const float ax = std::fabs(x);
+      bool        on = false;
+      if (own) {
+        // A small aircraft seen from above, nose up: fuselage, wings, tail plane.
+        on = (ax <= 1.2f && u >= 0.2f && u <= 0.85f) || (ax <= w / 2 - 1 && u >= 0.5f && u <= 0.58f) ||
+             (ax <= w / 4 && u >= 0.2f && u <= 0.26f) || (ax <= (0.92f - u) * w && u > 0.85f && u < 0.92f);
+      } else if (wind) {
+        on = (ax <= 1 && u <= 0.7f) || (u > 0.6f && ax <= (1 - u) * w * 1.2f);
+      } else if (rwy) {
+        on = ax <= 2 && u >= 0.1f && u <= 0.9f;
+      } else {
+        const float bar = dbl ? std::fabs(ax - 2.5f) : ax;
+        on              = bar <= 0.9f;
+        if (head) on = (on && u < 0.75f) || (u >= 0.7f && ax <= (1 - u) * w * 1.6f);
+        if (tail) on = on || (u <= 0.08f && ax <= w / 2 - 2);
+      }
+      if (on) sh.over(s, t, c);
+    }
+  return true;
+}
+
 void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
   switch (r.art) {
     case LA_FONT: draw_font(sh, r, ink); break;
@@ -473,6 +551,8 @@ void draw_region(Sheet& sh, const LegacyRegion& r, const Inks& ink) {
     case LA_GEAR_LAMP: draw_gear_lamps(sh, r, ink); break;
     case LA_MAGNETO: draw_magneto(sh, r, ink); break;
     case LA_ANNUNCIATOR: draw_annunciators(sh, r); break;
+    case LA_MAP_SYMBOL: draw_map_symbol(sh, r, ink); break;
+    case LA_MAP_MARK: draw_map_mark(sh, r, ink); break;
   }
 }
 
@@ -504,7 +584,9 @@ Sheet draw_sheet(int sheet, const Inks& ink) {
     if (r.sheet == sheet && late(r)) draw_region(sh, r, ink);
   if (sheet == LS_LIN)
     for (const LegacyNeedle& n : LEGACY_NEEDLES)
-      if (!draw_hsi_needle(sh, n, (int)(&n - LEGACY_NEEDLES), ink)) draw_needle(sh, n, ink);
+      if (!draw_hsi_needle(sh, n, (int)(&n - LEGACY_NEEDLES), ink) &&
+          !draw_map_needle(sh, n, (int)(&n - LEGACY_NEEDLES), ink))
+        draw_needle(sh, n, ink);
   if (sheet == LS_NEAR) draw_ecam_lit_button(sh);
   return sh;
 }

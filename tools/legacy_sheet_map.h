@@ -34,6 +34,8 @@ enum LegacyArt {
   LA_GEAR_LAMP, // gear lamps, two states 7 rows apart from the top: red, green, red, green
   LA_MAGNETO,   // magneto and starter key: one 16 x 16 cell a state, 15 texels apart
   LA_ANNUNCIATOR,  // annunciator lights, 10 rows a type from type 377 at the top, each its legend
+  LA_MAP_SYMBOL,   // a moving-map symbol: 'arg' 0 NDB, 1 VOR, 2 fix, 3 airport
+  LA_MAP_MARK,     // the selection mark of the map option buttons and the HITS page keys
 };
 
 struct LegacyRegion {
@@ -133,6 +135,12 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     {LS_LIN, LA_SOLID, 0, 338, 341, 98, 108, "scale tick bar, minor (engine and airspeed dials)"},
     {LS_LIN, LA_PATCH, 0, 26, 46, 114, 122, "airspeed unit patch (types 499-510)"},
     {LS_NEAR, LA_SOLID, 0, 84, 86, 102, 104, "engine tape bar texel (85, 103)"},
+    // The moving map's symbols, 14 texels square, and the selection mark (types 218 to 227).
+    {LS_NEAR, LA_MAP_SYMBOL, 0, 56, 70, 231, 245, "map symbol NDB"},
+    {LS_NEAR, LA_MAP_SYMBOL, 1, 41, 55, 215, 229, "map symbol VOR"},
+    {LS_NEAR, LA_MAP_SYMBOL, 2, 41, 55, 231, 245, "map symbol fix"},
+    {LS_NEAR, LA_MAP_SYMBOL, 3, 56, 70, 215, 229, "map symbol airport"},
+    {LS_NEAR, LA_MAP_MARK, 0, 385, 415, 222, 242, "selection mark (types 218-227)"},
 };
 inline constexpr size_t LEGACY_REGION_COUNT = sizeof(LEGACY_REGIONS) / sizeof(LEGACY_REGIONS[0]);
 

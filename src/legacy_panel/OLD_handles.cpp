@@ -157,12 +157,12 @@ bool cell_of(int type, int n, old_cell* out) {
     case 204: c = lit(box(129 + 32 * N, 159 + 32 * N, 284, 300)); break;
     case 205: c = lit(box(258 + 32 * N, 288 + 32 * N, 284, 300)); break;
     case 206: c = lit(box(354, 384, 275 - 8 * N, 283 - 8 * N)); break;
-    // The page selection mark of the map option buttons and the HITS page
-    // buttons; the map and HITS types draw it unscaled, as their heading box.
-    case 218: case 225: case 226: c = lit(box(385, 415, 222, 242)); break;
-    case 219: case 220: case 221: case 222: case 223: case 224: case 227:
-      c        = n == 1 ? lit(box(390, 448, 257, 277)) : lit(box(385, 415, 222, 242));
-      c.scaled = false;
+    // The map's heading read-out box (kind 1 of the map screens and the HITS display), and the
+    // selection mark of the map option buttons and the HITS page buttons for every other kind;
+    // the map screens and the HITS display draw both at scale 1.
+    case 218: case 219: case 220: case 221: case 222: case 223: case 224: case 225: case 226: case 227:
+      c        = n == 1 && type != 218 && type != 225 && type != 226 ? lit(box(390, 448, 257, 277)) : lit(box(385, 415, 222, 242));
+      c.scaled = type == 218 || type == 225 || type == 226;
       break;
     case 256: c = box(1 + 33 * N, 29 + 33 * N, 106, 118); break;
     case 257: c = box(1 + 33 * N, 29 + 33 * N, 95, 107); break;

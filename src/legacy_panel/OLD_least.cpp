@@ -3,9 +3,6 @@
 
 #include "OLD_least.h"
 
-void OLD_update_EFIS_mode() {}
-void OLD_update_EFIS_map() {}
 void OLD_update_orb_prim() {}
 void OLD_update_orb_horz() {}
 void OLD_update_orb_vert() {}
-void OLD_update_EFIS_element() {}

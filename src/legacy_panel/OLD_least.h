@@ -8,12 +8,10 @@ void OLD_update_econs(int unit, float travel);
 void OLD_update_flaps();
 void OLD_update_trims(int command, int hold);
 void OLD_update_timer();
-void OLD_update_EFIS_mode();
-void OLD_update_EFIS_map();
+#include "OLD_efis_map.h"  // the map, its option buttons and the EFIS elements are built
 void OLD_update_orb_prim();
 void OLD_update_orb_horz();
 void OLD_update_orb_vert();
-void OLD_update_EFIS_element();
 void OLD_update_mini_eng(int engine);
 // Fuel gauges read and advance the pass's tank counter; until built, it stays.
 void OLD_update_fuel(int* tank_counter);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "OLD_ecam.h"
+#include "OLD_efis_map.h"
 #include "OLD_eng_asi.h"
 #include "OLD_flight.h"
 #include "OLD_gps_fms.h"
