@@ -16,6 +16,7 @@
 #include "OLD_flight.h"
 #include "OLD_gps_fms.h"
 #include "OLD_least.h"
+#include "OLD_orbiter.h"
 #include "OLD_prims.h"
 #include "OLD_radios.h"
 #include "OLD_switches.h"
