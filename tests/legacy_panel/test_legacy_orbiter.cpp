@@ -678,6 +678,28 @@ TEST_F(LegacyOrbiter, PrimaryTapesAndReadOuts) {
   EXPECT_EQ(text_at(q, 70 + 56, 105, 112), "k");
 }
 
+// Every page of the vertical display, the horizontal display with its approach and the primary
+// display with its horizon and HSI: no heap once warm.
+TEST_F(LegacyOrbiter, EveryDisplayDrawsWithoutAllocating) {
+  if (test_alloc_count() < 0) GTEST_SKIP() << "the sanitizer builds count no allocation";
+  const Approach a = approach();
+  fly_at(a.H1, 0, -5);
+  state(100000, 8000);
+  auto all = [] {
+    const float pages[7] = {3000, 800, 450, 250, 100, 30, 10};
+    slot(230);
+    OLD_update_orb_prim();
+    slot(231);
+    OLD_update_orb_horz();
+    for (float d : pages) {
+      slot(232);
+      OLD_dis_nm = d;
+      OLD_update_orb_vert();
+    }
+  };
+  EXPECT_EQ(allocations_after_warmup(all), 0);
+}
+
 // [SECTION] Pixels
 
 class LegacyOrbiterPixels : public LegacyOrbiter {
