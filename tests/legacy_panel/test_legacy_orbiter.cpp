@@ -10,6 +10,7 @@
 
 #include "legacy_panel/OLD_flight.h"
 #include "legacy_panel/OLD_orbiter.h"
+#include "legacy_panel/OLD_p_update.h"
 #include "legacy_radio_support.h"
 #include "support/ksbd_airport.h"
 
@@ -459,6 +460,26 @@ TEST_F(LegacyOrbiter, PredictorGainHeldToOne) {
     EXPECT_NEAR(s.x_predictor, c.want, 1e-3f) << c.note;
     EXPECT_NEAR(s.o_energy_offset, 0, 1e-3f);
   }
+}
+
+// The pass in slot order: a vertical display before the horizontal one reads the distance of the
+// frame before, one after it this frame's. Told apart by the lit tab (colour 51, 0.8 green).
+TEST_F(LegacyOrbiter, VerticalDisplayBeforeTheHorizontalReadsTheFrameBefore) {
+  const Approach a = approach();
+  fly_at(a.TD, 0, 800);  // about 800 nm out: page ET2
+  place(0, 232, -250, 0);
+  place(1, 231, 0, 0);
+  place(2, 232, 250, 0);
+  auto lit_pages = [] {
+    std::vector<int> pages;
+    for (const LegacyQuad& q : quads_of(OLD_ins_loop))
+      if (std::fabs(q.h() - 9) < 0.01f && std::fabs(q.w() - 21) < 0.01f && std::fabs(q.y0 + 112) < 0.01f &&
+          q.corners[0].g > 0.7f)
+        pages.push_back((int)std::lround((q.x0 - (q.x0 < 0 ? -250 : 250) + 100) / 30));
+    return pages;
+  };
+  EXPECT_EQ(lit_pages(), (std::vector<int>{OLD_PAGE_VS2, OLD_PAGE_ET2})) << "first frame: 0 nm before";
+  EXPECT_EQ(lit_pages(), (std::vector<int>{OLD_PAGE_ET2, OLD_PAGE_ET2})) << "second frame";
 }
 
 // [SECTION] Horizontal display

@@ -81,6 +81,9 @@ void script() {
   Seen&     s = s_seen;
   const int f = sr::s_frame;
   if (f == 1) make_sure_of_land();
+  // The orbiter's horizontal display (slot 172) steers the heading of its side every frame it is
+  // drawn: off, so that the heading select flies the bug.
+  veh[0].ins_type[172] = -1;
   stg.avionics = 1, stg.battery = 1;
   if (f == F_START) custom_start(ksbd::lat, ksbd::lon, 5000.0f, 60.0f, 100.0f);
   if (f == F_START + 1)

@@ -86,6 +86,9 @@ TEST_F(LegacyFlightRun, PicturesAndKnobsOfTheFlightInstruments) {
     const int f = sr::s_frame;
     sr::s_draw_every = f >= 20 ? 1 : 1 << 20;
     if (f == 2) mnw.paused = 1;
+    // The orbiter's horizontal display (slot 172) sets the heading bug every frame it is drawn:
+    // off, so that the bug knob's clicks stay.
+    veh[0].ins_type[172] = -1;
     if (f >= 3 && f <= 40) write_fields(f > 30);
     if (f == 30) {
       const int slots[5] = {SLOT_ALT, SLOT_HSI, SLOT_EHORIZON, SLOT_VVI6000, SLOT_RADALT};
