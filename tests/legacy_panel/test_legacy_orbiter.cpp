@@ -59,8 +59,8 @@ protected:
     return quads_of(f);
   }
   // Lines a call draws (window units about the origin; lines run through pixel centres).
-  static std::vector<Line> lines_of(int type, const std::function<void()>& f) {
-    slot(type);
+  static std::vector<Line> lines_of(int type, const std::function<void()>& f, float size = 1.0f) {
+    slot(type, size);
     Feedback fb(1 << 18);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -292,6 +292,22 @@ TEST_F(LegacyOrbiter, AircraftSymbolPinnedToTheEdgeBlinks) {
     ASSERT_EQ(sym.size(), c.drawn ? 1u : 0u) << c.note;
     if (c.drawn) EXPECT_NEAR(cx(sym[0]), c.x, 0.05f) << c.note;
   }
+}
+
+// At a slot size of 2 the symbols move away from the chart's centre by that factor; lines and
+// texts stay where they are.
+TEST_F(LegacyOrbiter, SymbolsScaleWithTheSlotLinesAndTextsDoNot) {
+  state(20000, 600);
+  OLD_dis_nm = 16;  // page 5, the aircraft at the near end, x -47
+  slot(232, 2.0f);
+  const auto q  = quads_of(OLD_update_orb_vert);
+  const auto ls = lines_of(232, OLD_update_orb_vert, 2.0f);
+  const auto sym = needles(q, 43);
+  ASSERT_EQ(sym.size(), 1u);
+  EXPECT_NEAR(cx(sym[0]), -47 * 2, 0.05f);
+  EXPECT_NEAR(sym[0].w(), 2 * 16, 0.05f);
+  EXPECT_EQ(text_at(q, -3, -70, 0), "16nm");
+  EXPECT_TRUE(has_line(ls, -47 + 0.5f, -78 + 0.5f, 91 + 0.5f, 78 + 0.5f));
 }
 
 TEST_F(LegacyOrbiter, DestinationOutsideItsListDrawsNothing) {
