@@ -19,7 +19,7 @@
 #include "core/hl_gl.h"
 #include "core/hl_math_fun.h"
 #include "core/hl_types.h"
-#include "legacy_panel/OLD_least.h"
+#include "legacy_panel/OLD_drawers.h"
 #include "legacy_panel/OLD_prims.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"

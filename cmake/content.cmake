@@ -169,6 +169,8 @@ set(KAVREL_OWN_PANELS "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/
     "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 HITS_panel_LIT.png"
     "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 EFIS_panel.png"
     "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 EFIS_panel_LIT.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 Orbiter_panel.png"
+    "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740/Trainer 740 Orbiter_panel_LIT.png"
     # and the airspeed and Mach dials with their scales printed
     "${KAVREL_APP_DIR}/Aircraft/General Aviation/Cessna 172SP/cockpit/standard six/airspeed/asi_adap_GA.png"
     "${KAVREL_APP_DIR}/Aircraft/Heavy Metal/B747-400 United/cockpit/standard six/airspeed/asi_adap_BC_dig.png"
@@ -217,7 +219,8 @@ add_custom_target(legacy_sheets ALL DEPENDS "${KAVREL_LEGACY_SHEETS}/panel_test_
 # its legacy panel.
 set(KAVREL_LEGACY_TRAINER_DIR "${KAVREL_APP_DIR}/Aircraft/Legacy/Trainer 740")
 set(KAVREL_LEGACY_TRAINER_SHEETS "")
-foreach(_stem "Trainer 740" "Trainer 740 ECAM" "Trainer 740 HITS" "Trainer 740 EFIS")
+foreach(_stem "Trainer 740" "Trainer 740 ECAM" "Trainer 740 HITS" "Trainer 740 EFIS"
+       "Trainer 740 Orbiter")
   set(_own "${KAVREL_LEGACY_TRAINER_DIR}/${_stem}")
   add_custom_command(
     OUTPUT "${_own}_test_nearest.png" "${_own}_test_nearest_LIT.png" "${_own}_test_linear.png"

@@ -19,7 +19,7 @@
 #include "core/hl_types.h"
 #include "fuzz_support.h"
 #include "legacy_panel/OLD_controls.h"
-#include "legacy_panel/OLD_least.h"
+#include "legacy_panel/OLD_drawers.h"
 #include "panel/p_eng_gauges.h"
 
 namespace {

@@ -568,6 +568,42 @@ void draw_ecam_lit_button(Sheet& sh) {
   lens(sh, 327, 347, 268, 273, LAMP_GREEN);
 }
 
+// ---------------------------------------------------------------------------
+// Orbiter display symbols (needle kinds 40 to 43)
+// ---------------------------------------------------------------------------
+// Symbols of the orbiter's glass displays, 16 x 15 texels each, drawn over the tapered needles
+// the general loop leaves in their cells: 40 a predicted position (a ring), 41 a trail or
+// predictor point (a dot), 42 the aircraft from above (a delta planform, nose up), 43 the
+// aircraft from the side (nose to the left, where the distance to go runs down; a positive pitch
+// turns it clockwise, nose up). White: the display's own light, the same by day and by night.
+void draw_orbiter_symbols(Sheet& sh) {
+  const Rgba white{1, 1, 1, 1};
+  for (int kind = 40; kind <= 43; ++kind) {
+    const LegacyNeedle& n = LEGACY_NEEDLES[kind];
+    sh.clear(n.s0, n.s1, n.t0, n.t1);
+    const float cx = (n.s0 + n.s1) / 2.0f, cy = (n.t0 + n.t1) / 2.0f;
+    for (int t = n.t0; t < n.t1; ++t)
+      for (int s = n.s0; s < n.s1; ++s) {
+        const float x = s + 0.5f - cx, y = t + 0.5f - cy, r = std::hypot(x, y);
+        bool        on = false;
+        if (kind == 40) on = r >= 3.0f && r <= 5.0f;
+        if (kind == 41) on = r <= 2.6f;
+        if (kind == 42) {
+          // Delta wing from y -3 to the nose at y 6, fuselage 2 texels wide to the tail at -6.
+          on = (y >= -3.0f && y <= 6.0f && std::fabs(x) <= 6.5f * (6.0f - y) / 9.0f) ||
+               (std::fabs(x) <= 1.0f && y >= -6.5f && y <= 6.5f);
+        }
+        if (kind == 43) {
+          // Fuselage 3 texels high from the nose at x -7 to the tail at 7, its nose rounded, a
+          // fin above the tail.
+          on = (std::fabs(y) <= 1.5f && x >= -6.0f && x <= 7.0f) || (std::hypot(x + 6.0f, y) <= 1.5f) ||
+               (x >= 3.0f && x <= 7.0f && y >= 1.0f && y <= 1.0f + 1.2f * (x - 3.0f));
+        }
+        if (on) sh.over(s, t, white);
+      }
+  }
+}
+
 int sheet_side(int sheet) { return sheet == LS_COMPASS || sheet == LS_HSI ? 128 : 512; }
 
 Sheet draw_sheet(int sheet, const Inks& ink) {
@@ -588,6 +624,7 @@ Sheet draw_sheet(int sheet, const Inks& ink) {
           !draw_map_needle(sh, n, (int)(&n - LEGACY_NEEDLES), ink))
         draw_needle(sh, n, ink);
   if (sheet == LS_NEAR) draw_ecam_lit_button(sh);
+  if (sheet == LS_LIN) draw_orbiter_symbols(sh);
   return sh;
 }
 

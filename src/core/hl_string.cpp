@@ -233,13 +233,21 @@ int wrd_scan(char* buf, size_t buf_size, int length, int fixed_flag) {
 // ---------------------------------------------------------------------------
 // Guarded copy
 // ---------------------------------------------------------------------------
+// True when the text fits the field; else the fatal alert, given the whole text (its own
+// storage is a string).
+static bool string_fits(const char* src, size_t n) {
+  if (n < (size_t)C_TO_C_FIELD) return true;
+  __MACIBM_alert(0, "String too long!", "I can not repeat this entire string or I will overflow the alert procedure!",
+                 "Here is the first part of the string, though:", std::string(src, n), ALERT_FATAL, "hl_string", 45);
+  return false;
+}
+
+void checklen(const char* text) {
+  if (text) string_fits(text, strlen(text));
+}
+
 static void C_to_C_n(const char* src, size_t n, char* dst) {
-  if (n >= (size_t)C_TO_C_FIELD) {
-    // The alert is given the whole text; its own storage is a string.
-    __MACIBM_alert(0, "String too long!", "I can not repeat this entire string or I will overflow the alert procedure!",
-                   "Here is the first part of the string, though:", std::string(src, n), ALERT_FATAL, "hl_string", 45);
-    return;
-  }
+  if (!string_fits(src, n)) return;
   memcpy(dst, src, n);
   dst[n] = 0;
 }

@@ -78,3 +78,6 @@ template <size_t N> int wrd_scan(char (&buf)[N], int length, int fixed_flag) {
 constexpr int C_TO_C_FIELD = 500;
 void C_to_C(const char* src, char* dst);
 void C_to_C(const std::string& src, char* dst);
+// The guard alone: a text of 500 characters or more raises the same fatal
+// alert, with the whole text; a shorter one (or a null) passes untouched.
+void checklen(const char* text);

@@ -4,7 +4,7 @@
 // Runs: main thread, inside the legacy panel pass, once per slot and frame,
 // with mnw.win_x, mnw.win_y at the slot centre and the instrument context
 // set. The drawers themselves are declared with the pass's others
-// (OLD_least.h): OLD_update_econs, OLD_update_flaps, OLD_update_trims
+// (OLD_drawers.h): OLD_update_econs, OLD_update_flaps, OLD_update_trims
 // (OLD_levers.cpp), OLD_update_mini_eng, OLD_update_fuel, OLD_update_thermo
 // (OLD_engine_readouts.cpp), OLD_update_timer (OLD_timer.cpp) and
 // OLD_update_otto (OLD_otto.cpp).

@@ -11,7 +11,7 @@
 
 #include "OLD_controls.h"
 #include "OLD_hitbox.h"
-#include "OLD_least.h"
+#include "OLD_drawers.h"
 #include "OLD_prims.h"
 #include "core/hl_types.h"
 #include "panel/p_eng_gauges.h"

@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "OLD_flight.h"
-#include "OLD_least.h"
+#include "OLD_efis_map.h"
 #include "OLD_prims.h"
 #include "core/hl_gl.h"
 #include "core/hl_types.h"

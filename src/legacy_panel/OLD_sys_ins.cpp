@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "OLD_hitbox.h"
-#include "OLD_least.h"
+#include "OLD_drawers.h"
 #include "OLD_p_update.h"
 #include "OLD_prims.h"
 #include "core/hl_types.h"

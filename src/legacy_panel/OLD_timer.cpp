@@ -9,7 +9,7 @@
 
 #include "OLD_controls.h"
 #include "OLD_hitbox.h"
-#include "OLD_least.h"
+#include "OLD_drawers.h"
 #include "OLD_prims.h"
 #include "core/0_math_utils.h"
 #include "core/hl_types.h"

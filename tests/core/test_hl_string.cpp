@@ -304,6 +304,22 @@ TEST(GuardedCopy, LengthsAndAlert) {
   EXPECT_THROW(C_to_C(std::string(700, 'c'), dst), TestAlert);
 }
 
+// The guard alone: 499 characters pass untouched, 500 (and more) raise the same alert with the
+// whole text.
+TEST(GuardedCopy, LengthGuardAlone) {
+  const std::string s499(499, 'a'), s500(500, 'b');
+  checklen(s499.c_str());
+  checklen("");
+  checklen(nullptr);
+  const AlertRecord a = expect_fatal_alert([&] { checklen(s500.c_str()); });
+  EXPECT_EQ(a.l1, "String too long!");
+  EXPECT_EQ(a.l4, s500);
+  EXPECT_EQ(a.kind, ALERT_FATAL);
+  EXPECT_STREQ(a.file, "hl_string");
+  EXPECT_EQ(a.line, 45);
+  EXPECT_THROW(checklen(std::string(700, 'c').c_str()), TestAlert);
+}
+
 // Reading values line by line allocates nothing once the file is open (the
 // library's own float extraction aside, which builds a string of digits).
 TEST(Scanners, NoAllocationWhileScanning) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "legacy_panel/OLD_controls.h"
-#include "legacy_panel/OLD_least.h"
+#include "legacy_panel/OLD_drawers.h"
 #include "legacy_panel/OLD_local.h"
 #include "legacy_panel/OLD_p_update.h"
 #include "legacy_test_support.h"

@@ -31,6 +31,8 @@ inline constexpr char LEGACY_TRAINER_ACF[]      = "Aircraft:Legacy:Trainer 740:T
 inline constexpr char LEGACY_TRAINER_ECAM_ACF[] = "Aircraft:Legacy:Trainer 740:Trainer 740 ECAM.acf";
 inline constexpr char LEGACY_TRAINER_HITS_ACF[] = "Aircraft:Legacy:Trainer 740:Trainer 740 HITS.acf";
 inline constexpr char LEGACY_TRAINER_EFIS_ACF[] = "Aircraft:Legacy:Trainer 740:Trainer 740 EFIS.acf";
+inline constexpr char LEGACY_TRAINER_ORBITER_ACF[] =
+    "Aircraft:Legacy:Trainer 740:Trainer 740 Orbiter.acf";
 
 // write_main_prefs (shell_test_support.h) with the legacy test aircraft as the user's aircraft, at
 // the start-up airport, 1024 x 768; 'more' runs last, before the file is written (a run's own
