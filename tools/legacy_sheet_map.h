@@ -72,7 +72,6 @@ inline const LegacyRegion LEGACY_REGIONS[] = {
     {LS_NEAR, LA_LAMP, 0, 130, 384, 230, 246, "audio panel GA (type 173)"},
     {LS_NEAR, LA_LAMP, 0, 130, 384, 209, 225, "audio panel BC (type 174)"},
     {LS_NEAR, LA_LAMP, 0, 390, 444, 208, 220, "marker lights (types 175, 176)"},
-    {LS_NEAR, LA_LAMP, 0, 385, 415, 222, 242, "page selection mark (types 218, 227)"},
     {LS_NEAR, LA_SWITCH, 0, 426, 446, 225, 241, "DME knob (types 193, 195, 197)"},
     {LS_NEAR, LA_LAMP, 0, 1, 37, 190, 254, "DME digits (types 193-197)"},
     {LS_NEAR, LA_SWITCH, 0, 130, 448, 257, 271, "radio heads (types 198, 199); the display mode (268-272) and map mode (219-227) cells share it"},

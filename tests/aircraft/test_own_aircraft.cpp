@@ -105,7 +105,7 @@ TEST_F(OwnAircraft, EveryRunWritesTheSameBytes) {
   for (const TestTempDir* d : {&a, &b})
     ASSERT_EQ(std::system(("'" + tool + "' '" + TOOLS + "' '" + d->path() + "'").c_str()), 0);
   const auto ta = tree(a.path()), tb = tree(b.path());
-  EXPECT_EQ(ta.size(), 14u) << "seven aircraft (one of them a legacy file) and seven airfoils";
+  EXPECT_EQ(ta.size(), 18u) << "eleven aircraft (five of them legacy files) and seven airfoils";
   EXPECT_TRUE(ta == tb);
   // The app folder holds the same bytes as a fresh run.
   for (const auto& [rel, bytes] : ta) EXPECT_EQ(test_read_file(test_app_folder() + rel), bytes) << rel;

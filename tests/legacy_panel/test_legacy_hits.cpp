@@ -784,7 +784,7 @@ bool near_colour(unsigned a, unsigned b) {
 }
 
 TEST_F(LegacyHits, PixelsAtSizesOneAndTwo) {
-  const unsigned mark = region_probe("page selection mark (types 218, 227)");
+  const unsigned mark = region_probe("selection mark (types 218-227)");
   for (float size : {1.0f, 2.0f}) {
     SCOPED_TRACE(size);
     for (int page : {5, 6}) {
