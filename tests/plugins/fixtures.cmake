@@ -44,6 +44,8 @@ add_dependencies(kavrel_plugin_fixtures kavrel_plugin_notelf)
 # hot keys and a menu as the "<name>.cfg" beside it says, every callback
 # logged.
 kavrel_test_plugin(probe ${CMAKE_SOURCE_DIR}/tests/plugins/probe_plugin.cpp)
+# It paints with OpenGL itself, as a plug-in drawing its own window does.
+target_link_libraries(kavrel_plugin_probe PRIVATE OpenGL::GL)
 
 # The navigation probe (navprobe_plugin.cpp): walks and searches the
 # navigation database and sets the flight plan once the flight starts.
