@@ -103,20 +103,8 @@ void mouse(int kind, int x, int y) {
   SYS_inject_input(in);
 }
 
-// The manager loaded by the program, asked for a message to the probe.
-void send_probe(const std::string& manager, int op, int window) {
-  void* lib = dlopen(manager.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(lib, nullptr) << manager;
-  using FindFn = int32_t (*)(const char*);
-  using SendFn = void (*)(int32_t, int32_t, void*);
-  auto find    = reinterpret_cast<FindFn>(dlsym(lib, "VREKFindPluginBySignature"));
-  auto send    = reinterpret_cast<SendFn>(dlsym(lib, "VREKSendMessageToPlugin"));
-  ASSERT_TRUE(find && send);
-  send(find("kavrel.test.probe"), kProbeWindowMessage + op, reinterpret_cast<void*>(static_cast<intptr_t>(window)));
-  dlclose(lib);
-}
-
-std::string s_manager;
+// The test, for its messages to the probe.
+const PluginProgramTest* s_test = nullptr;
 
 void script() {
   Seen&     s = *s_seen;
@@ -149,7 +137,7 @@ void script() {
   if (f == 28) mouse(SYS_IN_MOUSEMOVE, 620, 3);
   if (f == 30) mouse(SYS_IN_BUTTONUP, 620, 3);
   // The window hidden, the same click reaches the knob.
-  if (f == 32) send_probe(s_manager, kProbeHide, 0);
+  if (f == 32) s_test->send_to_plugin("kavrel.test.probe", kProbeWindowMessage + kProbeHide, nullptr);
   if (f == 34) knob_mouse(SYS_IN_MOUSEMOVE), knob_mouse(SYS_IN_BUTTONDOWN);
   if (f == 36) knob_mouse(SYS_IN_BUTTONUP);
   if (f == 40) s.baro_uncovered = nav.baro_setting_HG[0];
@@ -208,7 +196,7 @@ TEST_F(PluginScreenProgram, ProbeDrawsTakesTheMouseAndKeysMenusAndStopsBeforeThe
                 "check 0 %d\ncheck 1 %d\nportheld %s\n",
                 kWinL, kWinT, kWinR, kWinB, VREK_KEY_DOWN, VREK_MENU_CHECKED, VREK_MENU_UNCHECKED, nmea.path().c_str());
   add_plugin_file("probe.cfg", cfg);
-  s_manager = app_.file("Resources/plugins/VREK.so");
+  s_test = this;
   Seen seen;
   s_seen       = &seen;
   sr::s_script = script;

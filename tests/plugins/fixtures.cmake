@@ -87,3 +87,5 @@ kavrel_test_plugin(dataref ${CMAKE_SOURCE_DIR}/tests/plugins/dataref_plugin.cpp)
 # The traffic owner (traffic_plugin.cpp): acquires the other aircraft with
 # the trainer for slot 1 and logs what the simulator loaded.
 kavrel_test_plugin(traffic ${CMAKE_SOURCE_DIR}/tests/plugins/traffic_plugin.cpp)
+# It places the frame of the aircraft it draws with OpenGL itself.
+target_link_libraries(kavrel_plugin_traffic PRIVATE OpenGL::GL)
