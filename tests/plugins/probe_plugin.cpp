@@ -20,6 +20,8 @@
 //   paint R G B                      every window fills itself with the colour
 //   text                             window 0 shows VREKDrawString and
 //                                    VREKDrawNumber in the fonts 0 to 4
+//   quiet                            the draw callbacks and the window drawing
+//                                    log nothing (a benchmark's frames)
 //   portheld PATH                    at its stop, logs whether another holder
 //                                    keeps the lock on the serial port PATH
 // Windows are numbered by their line order. A message kProbeWindowMessage + op
@@ -62,6 +64,7 @@ VREKMenuID    sMenu         = nullptr;
 int           sClear[3]     = {-1, -1, -1};  // the clear colour; -1: no clear
 int           sPaint[3]     = {-1, -1, -1};  // the windows' colour; -1: unpainted
 bool          sText         = false;
+bool          sQuiet        = false;
 char          sPortPath[256] = "";
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -107,7 +110,7 @@ void PaintWindow(VREKWindowID w, int index) {
 }
 
 void DrawWindow(VREKWindowID w, void* refcon) {
-  Say("window %d draw refcon %d", WindowIndex(w), static_cast<int>(reinterpret_cast<intptr_t>(refcon)));
+  if (!sQuiet) Say("window %d draw refcon %d", WindowIndex(w), static_cast<int>(reinterpret_cast<intptr_t>(refcon)));
   if (sPaint[0] >= 0) PaintWindow(w, WindowIndex(w));
 }
 
@@ -133,7 +136,7 @@ int32_t WindowMouse(VREKWindowID w, int32_t x, int32_t y, int32_t status, void* 
 
 int32_t Draw(int32_t phase, int32_t before, void* refcon) {
   const int i = static_cast<int>(reinterpret_cast<intptr_t>(refcon));
-  Say("draw %d before %d", phase, before);
+  if (!sQuiet) Say("draw %d before %d", phase, before);
   return sDrawAnswer[i];
 }
 
@@ -212,6 +215,8 @@ void Register() {
       VREKRegisterDrawCallback(ClearFrame, 0, 1, nullptr);
     } else if (std::sscanf(line, "paint %d %d %d", &a, &b, &c) == 3) {
       sPaint[0] = a, sPaint[1] = b, sPaint[2] = c;
+    } else if (std::strncmp(line, "quiet", 5) == 0) {
+      sQuiet = true;
     } else if (std::strncmp(line, "text", 4) == 0) {
       sText = true;
     } else if (std::sscanf(line, "portheld %255s", sPortPath) == 1) {
