@@ -52,10 +52,11 @@ private:
 // (a view, a time, a place): a second one in the same run (bench_all) would
 // measure the first one's flight, so it is refused with a line that says to
 // run the families apart. ok() is false then, or when the copy could not
-// become the program's folder.
+// become the program's folder. 'before_start', when given, is called with
+// the copy's folder before the program starts (a family puts its files in).
 class BenchProgram {
 public:
-  explicit BenchProgram(const char* name) {
+  explicit BenchProgram(const char* name, void (*before_start)(const std::string& app) = nullptr) {
     namespace fs = std::filesystem;
     Started& s = started();
     if (s.tried) {
@@ -81,6 +82,7 @@ public:
     // The window an earlier family left goes; the program opens its own.
     if (!bench_free_window("BenchProgram")) return;
     bench_program_holds_window() = true;
+    if (before_start) before_start(app_);
     {
       BenchQuiet q;
       init_sim();

@@ -19,6 +19,7 @@
 #include "legacy_panel/OLD_prims.h"
 #include "pluginhost/TolvCallbacks.h"
 #include "pluginhost/TolvDataRefs.h"
+#include "pluginhost/TolvPluginSeams.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/texman.h"
 
@@ -135,6 +136,8 @@ void TolvDrawString(float* rgb, int32_t x, int32_t y, const char* text, int32_t*
   if (!FontIdValid(fontId) || !text) return;
   const int   code = TextColourAndCode(rgb, fontId);
   const float wrap = static_cast<float>(wrapWidth ? *wrapWidth : kNoWrap);
+  if (auto record = TolvP_seam_text_recorder())
+    return record({fontId >= kFirstLegacyFont, code, static_cast<float>(x), static_cast<float>(y), wrap});
   if (fontId >= kFirstLegacyFont)
     OLD_OGL_string(kPluginTextColour, static_cast<float>(x), static_cast<float>(y), text, wrap, code);
   else
@@ -145,6 +148,8 @@ void TolvDrawNumber(float* rgb, int32_t x, int32_t y, double value, int32_t digi
                     int32_t showSign, int32_t fontId) {
   if (!FontIdValid(fontId)) return;
   const int code = TextColourAndCode(rgb, fontId);
+  if (auto record = TolvP_seam_text_recorder())
+    return record({fontId >= kFirstLegacyFont, code, static_cast<float>(x), static_cast<float>(y), 0.0f});
   if (fontId >= kFirstLegacyFont)
     OLD_OGL_number(kPluginTextColour, static_cast<float>(x), static_cast<float>(y), static_cast<float>(value), digits,
                    decimals, showSign, code);

@@ -11,6 +11,7 @@ std::vector<PluginEventCall> s_events;
 int (*s_drawing_hook)(int)   = nullptr;
 int (*s_planes_hook)(int)    = nullptr;
 TolvPCameraFn                s_camera_hook = nullptr;
+void (*s_text_recorder)(const PluginTextCall&) = nullptr;
 }  // namespace
 
 void TolvP_test_record_events(bool on) {
@@ -21,6 +22,7 @@ const std::vector<PluginEventCall>& TolvP_test_events() { return s_events; }
 void TolvP_test_bind_drawing_hook(int (*hook)(int)) { s_drawing_hook = hook; }
 void TolvP_test_bind_planes_to_handle(int (*answer)(int count)) { s_planes_hook = answer; }
 void TolvP_test_bind_camera_hook(TolvPCameraFn hook) { s_camera_hook = hook; }
+void TolvP_test_bind_text_recorder(void (*recorder)(const PluginTextCall&)) { s_text_recorder = recorder; }
 
 void TolvP_seam_note_event(int event, float real_time, float value, int a, int b) {
   if (s_record_events) s_events.push_back({event, real_time, value, a, b});
@@ -28,3 +30,4 @@ void TolvP_seam_note_event(int event, float real_time, float value, int a, int b
 int (*TolvP_seam_drawing_hook())(int) { return s_drawing_hook; }
 int (*TolvP_seam_planes_to_handle())(int) { return s_planes_hook; }
 TolvPCameraFn TolvP_seam_camera_hook() { return s_camera_hook; }
+void (*TolvP_seam_text_recorder())(const PluginTextCall&) { return s_text_recorder; }

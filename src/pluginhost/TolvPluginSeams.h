@@ -37,6 +37,19 @@ void TolvP_test_bind_planes_to_handle(int (*answer)(int count));
 using TolvPCameraFn = int (*)(float* x, float* y, float* z, float* pitch, float* heading, float* roll, float* zoom);
 void TolvP_test_bind_camera_hook(TolvPCameraFn hook);
 
+// One plug-in text drawing as TolvDrawString or TolvDrawNumber hands it to
+// the simulator's drawers: which drawer (legacy 1: the legacy bitmap fonts,
+// 0: the interface text) and the font code it gets.
+struct PluginTextCall {
+  int   legacy;
+  int   code;
+  float x, y;
+  float wrap;  // the wrap width; numbers have none (0)
+};
+// Tests only: while a recorder is bound, the two text callbacks hand it
+// what they would draw in place of drawing (null unbinds: they draw).
+void TolvP_test_bind_text_recorder(void (*recorder)(const PluginTextCall& call));
+
 // Tests only: the hooks table as the start filled it (zero until a manager
 // with VREKInitializePlugins is bound), the mouse hook's hold, and whether
 // the manager and the widget library are loaded.
@@ -51,3 +64,4 @@ void TolvP_seam_note_event(int event, float real_time, float value, int a, int b
 int (*TolvP_seam_drawing_hook())(int phase);
 int (*TolvP_seam_planes_to_handle())(int count);
 TolvPCameraFn TolvP_seam_camera_hook();
+void (*TolvP_seam_text_recorder())(const PluginTextCall&);

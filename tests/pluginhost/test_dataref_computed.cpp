@@ -13,6 +13,8 @@
 
 #include "core/hl_types.h"
 #include "pluginhost/TolvDataRefs.h"
+#include "pluginhost/TolvPluginSeams.h"
+#include "pluginmgr/VREKGraphics.h"
 #include "flightmodel/wind.h"
 #include "render/skycons.h"
 #include "render/zoom.h"
@@ -335,4 +337,47 @@ TEST_F(DataRefComputed, PackedAirfoilNames) {
   EXPECT_EQ(veh[0].wing[6].Rafl0[0], 'Q');
   EXPECT_EQ(HV(VREKGetDatab)(names, b.data(), 73, 4), 0);
   EXPECT_EQ(HV(VREKGetDatab)(names, b.data(), -1, 4), 0);
+}
+
+// Plug-in text through the manager, as the relay plug-in draws it: the
+// interface ids take code 101 (102 for id 4) until the plug-in writes 1 to
+// the proportional switch, then 100; the legacy ids keep their own codes.
+// A null wrap width is none (10000); numbers go the same way.
+namespace {
+std::vector<PluginTextCall> s_text_calls;
+void                        record_text(const PluginTextCall& c) { s_text_calls.push_back(c); }
+}  // namespace
+
+TEST_F(DataRefComputed, PluginTextCodesFollowTheProportionalSwitch) {
+  struct Case {
+    int   font, wrap_in;  // wrap_in -1: a null wrap width
+    int   proportional;   // the switch as the plug-in wrote it
+    int   legacy, code;
+    float wrap;
+  } cases[] = {
+      {2, -1, 0, 0, 101, 10000.0f}, {4, -1, 0, 0, 102, 10000.0f}, {6, -1, 0, 1, 110, 10000.0f},
+      {6, 120, 0, 1, 110, 120.0f},  {2, -1, 1, 0, 100, 10000.0f}, {4, 80, 1, 0, 100, 80.0f},
+      {6, -1, 1, 1, 110, 10000.0f}, {17, -1, 1, 1, 103, 10000.0f},
+  };
+  TolvP_test_bind_text_recorder(record_text);
+  for (const Case& c : cases) {
+    s_text_calls.clear();
+    bound_relay([&] {
+      HV(VREKSetDatai)(HV(VREKFindDataRef)("sim/graphics/misc/use_proportional_fonts"), c.proportional);
+      float   rgb[3] = {1, 1, 1};
+      int32_t wrap   = c.wrap_in;
+      HV(VREKDrawString)(rgb, 10, 20, "abc", c.wrap_in < 0 ? nullptr : &wrap, c.font);
+      HV(VREKDrawNumber)(rgb, 30, 40, 12.5, 4, 1, 1, c.font);
+    });
+    ASSERT_EQ(s_text_calls.size(), 2u) << "font " << c.font;
+    for (const PluginTextCall& t : s_text_calls) {
+      EXPECT_EQ(t.legacy, c.legacy) << "font " << c.font;
+      EXPECT_EQ(t.code, c.code) << "font " << c.font << " proportional " << c.proportional;
+    }
+    EXPECT_EQ(s_text_calls[0].wrap, c.wrap) << "font " << c.font;
+    EXPECT_EQ(s_text_calls[0].x, 10.0f);
+    EXPECT_EQ(s_text_calls[1].y, 40.0f);
+  }
+  TolvP_test_bind_text_recorder(nullptr);
+  gPropFontsSDK = 0;
 }

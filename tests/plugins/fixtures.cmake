@@ -44,6 +44,8 @@ add_dependencies(kavrel_plugin_fixtures kavrel_plugin_notelf)
 # hot keys and a menu as the "<name>.cfg" beside it says, every callback
 # logged.
 kavrel_test_plugin(probe ${CMAKE_SOURCE_DIR}/tests/plugins/probe_plugin.cpp)
+# It paints with OpenGL itself, as a plug-in drawing its own window does.
+target_link_libraries(kavrel_plugin_probe PRIVATE OpenGL::GL)
 
 # The navigation probe (navprobe_plugin.cpp): walks and searches the
 # navigation database and sets the flight plan once the flight starts.
@@ -85,3 +87,5 @@ kavrel_test_plugin(dataref ${CMAKE_SOURCE_DIR}/tests/plugins/dataref_plugin.cpp)
 # The traffic owner (traffic_plugin.cpp): acquires the other aircraft with
 # the trainer for slot 1 and logs what the simulator loaded.
 kavrel_test_plugin(traffic ${CMAKE_SOURCE_DIR}/tests/plugins/traffic_plugin.cpp)
+# It places the frame of the aircraft it draws with OpenGL itself.
+target_link_libraries(kavrel_plugin_traffic PRIVATE OpenGL::GL)

@@ -10,8 +10,10 @@
 // "// ctest: one process per test".
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -55,6 +57,26 @@ class PluginProgramTest : public scripted_run::ScriptedProgramTest {
     return status;
   }
   std::string error_log() const { return test_read_file(app_.file("Error.out")); }
+
+public:
+  // From a script, while the program runs: sends the plug-in of this
+  // signature a message through the manager the program loaded, as another
+  // plug-in would (the manager's own export, looked up in the loaded
+  // library).
+  void send_to_plugin(const char* signature, int32_t message, void* param) const {
+    const std::string manager = app_.file("Resources/plugins/VREK.so");
+    void*             lib     = dlopen(manager.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr) << manager;
+    using FindFn = int32_t (*)(const char*);
+    using SendFn = void (*)(int32_t, int32_t, void*);
+    auto find    = reinterpret_cast<FindFn>(dlsym(lib, "VREKFindPluginBySignature"));
+    auto send    = reinterpret_cast<SendFn>(dlsym(lib, "VREKSendMessageToPlugin"));
+    ASSERT_TRUE(find && send);
+    send(find(signature), message, param);
+    dlclose(lib);
+  }
+
+protected:
 
  private:
   static void write_file_text(const std::string& path, const std::string& text) {

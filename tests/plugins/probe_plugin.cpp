@@ -12,6 +12,18 @@
 //   sniffer BEFORE ANSWER            a key sniffer
 //   hotkey VKEY FLAGS                a hot key
 //   menu ITEMS                       a menu under the Plugins menu with ITEMS items
+//   submenu ITEMS                    the same, hung from an item of its own
+//                                    appended to the Plugins menu
+//   check ITEM STATE                 the menu's item ITEM gets the check state STATE
+//   clear R G B                      before phase 0: clears the frame to the colour
+//                                    (0-255 each) and answers 0
+//   paint R G B                      every window fills itself with the colour
+//   text                             window 0 shows VREKDrawString and
+//                                    VREKDrawNumber in the fonts 0 to 4
+//   quiet                            the draw callbacks and the window drawing
+//                                    log nothing (a benchmark's frames)
+//   portheld PATH                    at its stop, logs whether another holder
+//                                    keeps the lock on the serial port PATH
 // Windows are numbered by their line order. A message kProbeWindowMessage + op
 // with the window's number as its parameter acts on it: op 0 takes the
 // keyboard focus to it (-1: back to the simulator), 1 hides, 2 shows, 3
@@ -19,7 +31,11 @@
 // Refcons are the registration's index within its kind, so the log names
 // what was called.
 
+#include <GL/gl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdint>
@@ -44,6 +60,12 @@ int           sDrawCount = 0;
 int32_t       sSnifferAnswer[16];
 int           sSnifferCount = 0;
 int           sHotKeyCount  = 0;
+VREKMenuID    sMenu         = nullptr;
+int           sClear[3]     = {-1, -1, -1};  // the clear colour; -1: no clear
+int           sPaint[3]     = {-1, -1, -1};  // the windows' colour; -1: unpainted
+bool          sText         = false;
+bool          sQuiet        = false;
+char          sPortPath[256] = "";
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...) {
@@ -63,8 +85,41 @@ int WindowIndex(VREKWindowID w) {
   return -1;  // null, or another plug-in's window
 }
 
+// The window's rectangle in its colour, then (window 0, "text") one line a
+// font: "FONT n" by VREKDrawString, 12.5 by VREKDrawNumber, white.
+void PaintWindow(VREKWindowID w, int index) {
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  VREKGetWindowGeometry(w, &l, &t, &r, &b);
+  VREKSetGraphicsState(0, 0, 0, 0, 0, 0, 0);
+  glColor3ub(static_cast<GLubyte>(sPaint[0]), static_cast<GLubyte>(sPaint[1]), static_cast<GLubyte>(sPaint[2]));
+  glBegin(GL_QUADS);
+  glVertex2i(l, b);
+  glVertex2i(l, t);
+  glVertex2i(r, t);
+  glVertex2i(r, b);
+  glEnd();
+  if (!sText || index != 0) return;
+  float white[3] = {1.0f, 1.0f, 1.0f};
+  for (int font = 0; font <= 4; ++font) {
+    char line[16];
+    std::snprintf(line, sizeof line, "FONT %d", font);
+    const int y = t - 20 - 20 * font;
+    VREKDrawString(white, l + 10, y, line, nullptr, font);
+    VREKDrawNumber(white, l + 150, y, 12.5, 4, 1, 0, font);
+  }
+}
+
 void DrawWindow(VREKWindowID w, void* refcon) {
-  Say("window %d draw refcon %d", WindowIndex(w), static_cast<int>(reinterpret_cast<intptr_t>(refcon)));
+  if (!sQuiet) Say("window %d draw refcon %d", WindowIndex(w), static_cast<int>(reinterpret_cast<intptr_t>(refcon)));
+  if (sPaint[0] >= 0) PaintWindow(w, WindowIndex(w));
+}
+
+// Before phase 0: the frame cleared to the colour; 0 keeps the simulator's
+// sky and world off it.
+int32_t ClearFrame(int32_t, int32_t, void*) {
+  glClearColor(sClear[0] / 255.0f, sClear[1] / 255.0f, sClear[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return 0;
 }
 
 void WindowKey(VREKWindowID w, char ch, int32_t flags, char vkey, void* refcon, int32_t losing) {
@@ -81,7 +136,7 @@ int32_t WindowMouse(VREKWindowID w, int32_t x, int32_t y, int32_t status, void* 
 
 int32_t Draw(int32_t phase, int32_t before, void* refcon) {
   const int i = static_cast<int>(reinterpret_cast<intptr_t>(refcon));
-  Say("draw %d before %d", phase, before);
+  if (!sQuiet) Say("draw %d before %d", phase, before);
   return sDrawAnswer[i];
 }
 
@@ -144,13 +199,27 @@ void Register() {
       ++sSnifferCount;
     } else if (std::sscanf(line, "hotkey %d %d", &a, &b) == 2) {
       VREKRegisterHotKey(static_cast<char>(a), b, "probe hot key", HotKey, Ref(sHotKeyCount++));
-    } else if (std::sscanf(line, "menu %d", &a) == 1) {
-      VREKMenuID m = VREKCreateMenu(sName, VREKFindPluginsMenu(), 0, MenuHandler, Ref(7));
+    } else if (std::sscanf(line, "menu %d", &a) == 1 || std::sscanf(line, "submenu %d", &a) == 1) {
+      VREKMenuID plugins = VREKFindPluginsMenu();
+      const int  at      = line[0] == 's' ? VREKAppendMenuItem(plugins, sName, nullptr, 1) : 0;
+      sMenu              = VREKCreateMenu(sName, plugins, at, MenuHandler, Ref(7));
       for (int i = 0; i < a; ++i) {
         char item[32];
         std::snprintf(item, sizeof item, "item %d", i);
-        Say("appended %d", VREKAppendMenuItem(m, item, Ref(100 + i), 0));
+        Say("appended %d", VREKAppendMenuItem(sMenu, item, Ref(100 + i), 0));
       }
+    } else if (std::sscanf(line, "check %d %d", &a, &b) == 2) {
+      VREKCheckMenuItem(sMenu, a, b);
+    } else if (std::sscanf(line, "clear %d %d %d", &a, &b, &c) == 3) {
+      sClear[0] = a, sClear[1] = b, sClear[2] = c;
+      VREKRegisterDrawCallback(ClearFrame, 0, 1, nullptr);
+    } else if (std::sscanf(line, "paint %d %d %d", &a, &b, &c) == 3) {
+      sPaint[0] = a, sPaint[1] = b, sPaint[2] = c;
+    } else if (std::strncmp(line, "quiet", 5) == 0) {
+      sQuiet = true;
+    } else if (std::strncmp(line, "text", 4) == 0) {
+      sText = true;
+    } else if (std::sscanf(line, "portheld %255s", sPortPath) == 1) {
     }
   }
   std::fclose(f);
@@ -166,7 +235,19 @@ PROBE_EXPORT int32_t TolvikPluginStart(char* name, char* signature, char* descri
   return 1;
 }
 
-PROBE_EXPORT void TolvikPluginStop(void) { Say("stop"); }
+// A lock another descriptor holds on the port makes ours fail at once.
+static int PortHeld() {
+  const int fd = open(sPortPath, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  const int held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+  close(fd);
+  return held;
+}
+
+PROBE_EXPORT void TolvikPluginStop(void) {
+  if (sPortPath[0]) Say("stop port held %d", PortHeld());
+  Say("stop");
+}
 
 PROBE_EXPORT int32_t TolvikPluginEnable(void) {
   Say("enabled");
