@@ -901,29 +901,40 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
 
 // The generated planet's navaids, read from the app folder as the program
 // reads them, in KSBD's region (33 to 35 N, 119 to 116 W): the aircraft 20
-// nm due south of the VOR MQX, which lands half-way up the window (heading
-// up) and turns with each orientation as the rotation by the map-up
-// heading says; its label under it; the readout's cells at sizes 1 and 1.5;
-// nothing coded outside the window; the plan line's pixels on its leg;
-// traffic above and below by their cells' colours.
+// nm due south of the region's first VOR, which lands half-way up the
+// window (heading up) and turns with each orientation as the rotation by
+// the map-up heading says; its label under it; the readout's cells at sizes
+// 1 and 1.5; nothing coded outside the window; the plan line's pixels on
+// its leg; traffic above and below by their cells' colours. The region's
+// lists hold that VOR and the VORs and NDBs more than 80 nm from it (the
+// window reaches 40 nm from an aircraft 20 nm off), so that its symbol is
+// the one drawn.
 TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   const std::string app = test_app_folder();
   ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
   env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -119.0f;  // region centre 34 N, 117.5 W
   ear_path   = app + "Resources:Earth nav data:";
   ASSERT_EQ(IO_nav(0), 1);
-  int mqx = -1;
+  int mqx = -1, vors = 0;
   vor_lcl_max = ndb_lcl_max = -1;
   for (size_t i = 0; i < vec_nav.size(); ++i) {
     const vec_nav_struct& a = vec_nav[i];
+    if (a.lat < 33.0f || a.lat >= 35.0f || a.lon < -119.0f || a.lon >= -116.0f || a.type != 3) continue;
+    if (mqx < 0 && std::strlen(a.nav_id) == 3) mqx = (int)i;
+    ++vors;
+  }
+  ASSERT_GE(mqx, 0) << "a VOR of the planet data in the region";
+  ASSERT_GE(vors, 2) << "it and at least one more VOR in the region";
+  const std::string mqx_id = vec_nav[mqx].nav_id;
+  for (size_t i = 0; i < vec_nav.size(); ++i) {
+    const vec_nav_struct& a = vec_nav[i];
     if (a.lat < 33.0f || a.lat >= 35.0f || a.lon < -119.0f || a.lon >= -116.0f) continue;
+    const double dy = (a.lat - vec_nav[mqx].lat) * 60.0, dx = (a.lon - vec_nav[mqx].lon) * 60.0 * std::cos(a.lat * con.degtorad);
+    if ((int)i != mqx && std::hypot(dx, dy) < 80.0) continue;
     if (a.type == 3 && vor_lcl_max < 299) vor_lcl_to_wrl[++vor_lcl_max] = (int)i;
     if (a.type == 2 && ndb_lcl_max < 299) ndb_lcl_to_wrl[++ndb_lcl_max] = (int)i;
-    if (a.type == 3 && std::strcmp(a.nav_id, "MQX") == 0) mqx = (int)i;
   }
-  ASSERT_GE(mqx, 0) << "the planet data's VOR MQX";
-  ASSERT_GE(vor_lcl_max, 1) << "MQX and at least one more VOR in the region";
-  // The map's flat projection of MQX, the aircraft 20 nm south of it.
+  // The map's flat projection of the VOR, the aircraft 20 nm south of it.
   const double lat = vec_nav[mqx].lat, lon = vec_nav[mqx].lon;
   flt[0].dob_x = (lon + 117.5) * con.planet_deg_mtrs * std::cos(lat * con.degtorad);
   flt[0].dob_z = (34.0 - lat) * con.planet_deg_mtrs + 20.0 * con.nmtomtrs;
@@ -938,7 +949,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   const struct {
     int   mode;
     float psi, v_msc, trk;
-    float x, y;  // where MQX lands, in halves of y_hi from the map centre
+    float x, y;  // where the VOR lands, in halves of y_hi from the map centre
   } cases[] = {
       {0, 0, 0, 0, 0, 1},                   // heading up: straight ahead
       {0, 30, 0, 0, -0.5f, 0.8660254f},     // heading 030: north turned 30 degrees left
@@ -956,7 +967,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       test_read_frame_into(px, 1024, 768);
       const float half = 32.0f * size;  // y_hi / 2: the window is 128 high
       const Box   red  = box_of(px, 0);
-      ASSERT_GT(red.n, 200) << "MQX's symbol alone";
+      ASSERT_GT(red.n, 200) << mqx_id << "'s symbol alone";
       EXPECT_EQ(red.x1 - red.x0, 15);
       EXPECT_NEAR(red.cx(), CX + c.x * half, 1.0f);
       EXPECT_NEAR(red.cy(), MY + c.y * half, 1.0f);
@@ -984,10 +995,10 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       const Drawn d = draw();
       const auto  v = d.symbols(1, 6);
       ASSERT_EQ(v.size(), 1u);
-      EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), "MQX");
+      EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), mqx_id);
     }
-  // The plan line from the aircraft (20 nm south of MQX again, now by the
-  // world's own conversion, which the line uses) to MQX, entry 0 and the
+  // The plan line from the aircraft (20 nm south of the VOR again, now by the
+  // world's own conversion, which the line uses) to the VOR, entry 0 and the
   // next, in colour 52 (yellow here): its pixels on the computed segment,
   // every row of its middle drawn.
   s_size = 1.0f, nav.map_mode = 0, flt[0].psi = 0.0f, flt[0].V_msc = 0.0f;
@@ -1020,7 +1031,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       astray += !on;
       if (on) rows[y] = true;
     }
-  EXPECT_GT(ey, 30.0) << "MQX about half-way up";
+  EXPECT_GT(ey, 30.0) << "the VOR about half-way up";
   int drawn = 0;
   for (int y = (int)(MY + ey * 0.3); y <= (int)(MY + ey * 0.7); ++y) drawn += rows[y];
   EXPECT_EQ(drawn, (int)(MY + ey * 0.7) - (int)(MY + ey * 0.3) + 1) << "every row of the leg's middle";
