@@ -1104,6 +1104,10 @@ std::vector<RealAirport> place_airports(const std::vector<SrcAirport>& src, Tall
     if (std::find(r.located.begin(), r.located.end(), true) != r.located.end()) ++t->located_airports;
     out.push_back(std::move(r));
   }
+  // Heliports after the fields: a region keeps its first 300 airports in
+  // file order, and a city's dozens of rooftop pads should not push its
+  // runways out of the list.
+  std::stable_partition(out.begin(), out.end(), [](const RealAirport& r) { return r.a.code != 17; });
   t->written = (int)out.size();
   return out;
 }

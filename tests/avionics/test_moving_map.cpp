@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "devices/sound_test_support.h"
 #include "devices/sound.h"
 #include "devices/sound_local.h"
+#include "nav/ksbd.h"
 #include "panel/panel_test_support.h"
 #include "support/gl_feedback.h"
 #include "render/0_plot_utils.h"
@@ -897,6 +900,66 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
   const Box edge = box_of(test_read_frame(1024, 768), 0);
   EXPECT_EQ(edge.y1 + 1, MY + 64) << "the window cuts the symbol's upper half";
   EXPECT_EQ(edge.y0, MY + 64 - 8);
+}
+
+// The generated planet's airports round KSBD as a pilot sees them leaving
+// westward: the region's airports listed as the region load lists them
+// (by their first runway, in file order), the aircraft at KSBD heading 270
+// on the 80-nm range, KONT 18 nm and KLAX about 59 nm ahead, each symbol
+// with its identifier under it (the picture moving_map_ksbd_west.png kept
+// for a person).
+TEST_F(MovingMap, KsbdWestboundShowsOntarioAndLosAngeles) {
+  const std::string app = test_app_folder();
+  ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
+  env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -119.0f;  // region centre 34 N, 117.5 W
+  ear_path   = app + "Resources:Earth nav data:";
+  ASSERT_EQ(IO_apt(0, ""), 1);
+  apt_lcl_max = -1;
+  for (size_t i = 0; i < vec_apt.size() && apt_lcl_max < 299; ++i) {
+    const vec_apt_struct& a = vec_apt[i];
+    if (a.apt_type != 17 && !a.rwy.empty() && a.rwy[0].lat >= 33.0f && a.rwy[0].lat <= 35.0f && a.rwy[0].lon >= -119.0f && a.rwy[0].lon <= -116.0f)
+      apt_lcl_to_wrl[++apt_lcl_max] = (int)i;
+  }
+  const double lat = ksbd::lat, lon = ksbd::lon;
+  flt[0].dob_lat = lat, flt[0].dob_lon = lon;
+  flt[0].dob_x = (lon + 117.5) * con.planet_deg_mtrs * std::cos(lat * con.degtorad);
+  flt[0].dob_z = (34.0 - lat) * con.planet_deg_mtrs;
+  flt[0].psi = 270.0f;
+  nav.map_mode = 0, nav.map_range_sel = 3;
+  const Drawn d = draw();
+  std::map<std::string, std::pair<float, float>> at;  // label -> symbol centre, pixels from the map centre
+  for (const auto& s : d.symbols(1, 8)) at[d.label_at(s.cx() - 8, s.cy() - 11)] = {s.cx() - CX, s.cy() - MY};
+  ASSERT_TRUE(at.count("KSBD")) << "the aircraft's own field";
+  ASSERT_TRUE(at.count("KONT"));
+  ASSERT_TRUE(at.count("KLAX"));
+  // Heading west, west is up (+y) and south to the left: 64 pixels are 80 nm.
+  const float px_nm = 64.0f / 80.0f;
+  EXPECT_NEAR(at["KONT"].second, 18.2f * px_nm, 2.0f);
+  EXPECT_NEAR(at["KONT"].first, -2.4f * px_nm, 2.0f);
+  EXPECT_NEAR(at["KLAX"].second, 58.0f * px_nm, 3.0f);
+  EXPECT_NEAR(at["KLAX"].first, -9.0f * px_nm, 3.0f);
+  // The picture with the map's generated art (its four lit layers, as the
+  // panel loads them), for a person to read the identifiers.
+  const std::string saved_bmp = bmp_path, saved_app = app_path;
+  bmp_path = app + "Resources/bitmaps/", app_path = app;
+  std::string stem            = ins_path[219].substr(0, ins_path[219].size() - 4);
+  for (char& c : stem)
+    if (c == ':') c = '/';
+  for (int L = 0; L < 4; ++L) {
+    const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+    if (std::filesystem::exists(bmp_path + f))
+      EXPECT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f)) << f;
+  }
+  // At twice the size, on the 40-nm range (KONT) and the 80-nm one (KLAX).
+  s_size = 2.0f;
+  for (int sel : {2, 3}) {
+    nav.map_range_sel = sel;
+    glClear(GL_COLOR_BUFFER_BIT);
+    frame();
+    test_write_build_png(sel == 2 ? "moving_map_ksbd_west_40nm.png" : "moving_map_ksbd_west_80nm.png", 1024, 768,
+                         test_read_frame(1024, 768));
+  }
+  bmp_path = saved_bmp, app_path = saved_app;
 }
 
 // The generated planet's navaids, read from the app folder as the program
