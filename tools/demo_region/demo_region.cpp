@@ -331,10 +331,11 @@ double snap(double corner, int steps, int per_degree) {
 // offset for the whole area, so that a vertex two tiles share decodes to the
 // same height in both (a scale fitted to each pool's own heights decodes
 // the same height differently on either side of a seam). 65,535 steps of
-// 0.05 m, the finest the tiles have held, span 3,276.75 m from sea level:
-// the area's ground and water lie from sea level to the peaks of the range
-// north of KSBD, 2,913 m in the generated tiles.
-constexpr float ELE_OFFSET_M = 0.0f, ELE_SCALE_M = 3276.75f;
+// 0.05 m, the finest the tiles have held, span 3,276.75 m from 100 m below
+// sea level: the area's ground and water lie from its lowest airport (a
+// real field at -115 ft in the desert east of KSBD) to the peaks of the
+// range north of KSBD, 2,913 m in the generated tiles.
+constexpr float ELE_OFFSET_M = -100.0f, ELE_SCALE_M = 3276.75f;
 
 // A height as the tiles store it: on the elevation plane's steps, so that
 // what is written is exactly what is meshed.
