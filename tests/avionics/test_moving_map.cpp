@@ -906,8 +906,10 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
 // westward: the region's airports listed as the region load lists them
 // (by their first runway, in file order), the aircraft at KSBD heading 270
 // on the 80-nm range, KONT 18 nm and KLAX about 59 nm ahead, each symbol
-// with its identifier under it (the picture moving_map_ksbd_west.png kept
-// for a person).
+// with its identifier under it (the pictures moving_map_ksbd_west_40nm.png
+// and _80nm.png, with the map's generated art, kept for a person; the
+// region's heliports left out of its list, whose 231 pads would bury the
+// fields' labels).
 TEST_F(MovingMap, KsbdWestboundShowsOntarioAndLosAngeles) {
   const std::string app = test_app_folder();
   ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
