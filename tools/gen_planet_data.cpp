@@ -2,15 +2,20 @@
 // into an app folder: for Earth and Mars the airport, navaid, fix and airway
 // files and the two globe images, Earth's 648 orbit tiles, and the demo area
 // package's airport file.
-// Everything is invented by a fixed-seed generator over the planets' land
-// rule (planet_land.h); the one real airport, the start airport KSBD, comes
-// from its published facts in nav/ksbd.h. The same seed gives the same bytes,
+// The Earth's airports are real, read from the public airport database
+// (OurAirports, ODbL 1.0) whose SQLite file is the second argument; the
+// start airport KSBD comes from its published facts in nav/ksbd.h. The
+// navigation aids, fixes and airways, the airports' objects, Mars and the
+// demo area's own fields are invented by a fixed-seed generator, placed round
+// the real airports and over the planets' land rule (planet_land.h), which
+// keeps the ground under every real airport dry. The same seed and database
+// give the same bytes,
 // whichever compiler built the generator: every draw is a statement of its
 // own (the order of a call's arguments, or of an operator's operands, is the
 // compiler's choice, and gcc and clang choose differently). The globe images
 // and the orbit tiles are drawn on worker threads beside the text files.
 //
-// usage: gen_planet_data <app folder>
+// usage: gen_planet_data <app folder> <airport database>
 
 #include <algorithm>
 #include <atomic>
@@ -23,8 +28,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sqlite3.h>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +40,7 @@
 #include "planet_land.h"
 #include "platform/sys_platform.h"
 #include "png_out.h"
+#include "sim/mag_var_table.h"
 
 namespace {
 
@@ -290,8 +299,13 @@ void runway_row(Out& o, const Runway& w, int i_code, int shoulder, int markings,
 // The aids of one ILS end of a runway (end 0 lands along psi, 1 the other
 // way): the localizer beyond the far end, with a glide slope, outer and
 // middle (and sometimes inner) markers, or a lone localizer; a DME.
-void ils_end(const Runway& w, const std::vector<Runway>& field, int end, double ele_ft, const std::string& apt_id,
-             int frq, bool glide, std::vector<Aid>* aids, Rng& r) {
+// 'markers' false: no marker beacons (the real airports' invented ILSs,
+// which need none to be flown), and no glide slope where its mast finds no
+// clear ground beside the runway's first half (a close parallel on its
+// left): the end keeps a lone localizer. False when the glide slope was
+// asked and left out.
+bool ils_end(const Runway& w, const std::vector<Runway>& field, int end, double ele_ft, const std::string& apt_id,
+             int frq, bool glide, std::vector<Aid>* aids, Rng& r, bool markers = true) {
   const double course   = std::fmod(w.psi + (end ? 180.0 : 0.0), 360.0);
   const double half_deg = w.len_ft * FT / 2.0 / 111120.0;
   double       thr_lat, thr_lon, loc_lat, loc_lon;
@@ -309,22 +323,34 @@ void ils_end(const Runway& w, const std::vector<Runway>& field, int end, double 
   const std::string stem = apt_id + " " + end_name;  // the eight characters the aids share
   const std::string id   = "I" + apt_id.substr(1, 3);
   const int         ele  = (int)ele_ft;
-  aids->push_back({glide ? 4 : 5, loc_lat, loc_lon, ele, frq, 18, course, id, stem + (glide ? " ILS" : " LOC")});
+  // The glide path's point on the centre line abeam the touchdown zone,
+  // which the receivers measure the path from; the scenery stands the
+  // mast beside the runway (NAVAID_object_latlon). A crossing row there
+  // moves the point on down the runway, until the mast stands clear.
+  double gs_lat = 0, gs_lon = 0;
+  bool   asked = glide, clear = false;
   if (glide) {
-    // The glide path's point on the centre line abeam the touchdown zone,
-    // which the receivers measure the path from; the scenery stands the
-    // mast beside the runway (NAVAID_object_latlon).
-    // A crossing row there moves the point on down the runway, until the
-    // mast stands clear.
-    double gs_lat, gs_lon;
     offset(thr_lat, thr_lon, course, 0.0015, &gs_lat, &gs_lon);
-    for (int i = 0; i < 300; ++i) {
+    const int steps = markers ? 300 : std::min(300, (int)(w.len_ft * FT / 2.0 / 10.0));
+    for (int i = 0; i < steps; ++i) {
       double mast_lat, mast_lon;
       offset(gs_lat, gs_lon, course - 90.0, 150.0 / M_PER_DEG, &mast_lat, &mast_lon);
-      if (!on_pavement(field, mast_lat, mast_lon) && !s_rows.covers(mast_lat, mast_lon)) break;
+      if (!on_pavement(field, mast_lat, mast_lon) && !s_rows.covers(mast_lat, mast_lon)) {
+        clear = true;
+        break;
+      }
       offset(gs_lat, gs_lon, course, 10.0 / M_PER_DEG, &gs_lat, &gs_lon);
     }
-    aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(course) % 360, id, stem + " GS"});
+    if (!clear && !markers) glide = false;
+  }
+  aids->push_back({glide ? 4 : 5, loc_lat, loc_lon, ele, frq, 18, course, id, stem + (glide ? " ILS" : " LOC")});
+  if (glide) {
+    // The course in the packed value is the localizer's as the file holds it
+    // (three decimals), rounded, so that the two agree when read back.
+    aids->push_back({6, gs_lat, gs_lon, ele, frq, 10, 300000.0 + std::lround(std::round(course * 1000.0) / 1000.0) % 360,
+                     id, stem + " GS"});
+  }
+  if (glide && markers) {
     double om_lat, om_lon, mm_lat, mm_lon;
     offset(thr_lat, thr_lon, course + 180.0, 0.075, &om_lat, &om_lon);
     offset(thr_lat, thr_lon, course + 180.0, 0.009, &mm_lat, &mm_lon);
@@ -340,6 +366,7 @@ void ils_end(const Runway& w, const std::vector<Runway>& field, int end, double 
     }
   }
   aids->push_back({12, loc_lat, loc_lon, ele, frq, 18, 0.0, id, stem + " DME-ILS"});
+  return glide || !asked;
 }
 
 // ILS frequencies: 108.10 to 111.95 MHz with an odd tenth, in 10 kHz.
@@ -639,36 +666,16 @@ struct Counts {
   int land, seaplane, heli, ils_airports, vors, ndbs, dmes, fixes, chains, chain_len;
 };
 
-// One planet: airports first (their ILS aids follow them), then the radio
-// aids, fixes and airways.
-// The airport file and the airports' aids (ILS ends).
+// Mars, all invented: its base first, then airports drawn over the land
+// rule (with the ILS aids of some), then the radio aids (write_planet).
 void airport_file(Out& apt, int planet, const Counts& n, Rng& r, std::vector<Aid>& aids) {
   apt.line("I");
   apt.line("810 Version - Kavrel generated data, invented but for the start airports.");
   int ils_left = n.ils_airports;
-  if (planet == 0) {
-    ksbd_rows(apt, false);
-    Runway w{ksbd::rwy_num, ksbd::lat, ksbd::lon, ksbd::rwy_psi, (double)ksbd::rwy_len_ft, (double)ksbd::rwy_wid_ft,
-             ksbd::rwy_surface};
-    w.shoulder = 1;  // as ksbd_rows writes it, without blast pads
-    s_rows.add({w});
-    ils_end(w, {w}, 0, ksbd::elev_ft, ksbd::id, 11095, true, &aids, r);
-    ils_end(w, {w}, 1, ksbd::elev_ft, ksbd::id, 11175, true, &aids, r);
-    // A localizer without a glide slope (and its DME) on runway 09 of the
-    // demo package's military strip (demo_surface_airports: 8,000 ft along
-    // 090 from 34.6 N, 116.9 W), so that the demo region holds a
-    // localizer-only approach: on 109.30, an ILS channel (odd tenth)
-    // neither of KSBD's ends uses. A lone localizer draws nothing from the
-    // stream, so the rest of the planet stays as it was.
-    Runway dmm1{"09x", 34.6, -116.9, 90.0, 8000.0, 150.0, 2};
-    dmm1.shoulder = 2;  // as demo_surface_airports writes it
-    ils_end(dmm1, {dmm1}, 0, 2300.0, "DMM1", 10930, false, &aids, r);
-  } else {
-    apt.line("%s", "");
-    apt.line("1     0 0 0 MAR1 Mars Base One");
-    apt.line("10    0.000000     0.000000 09x   90.00  8000    0.0000    0.0000  150        0 12 0 0 0.25 0 0300.0300");
-    aids.push_back({3, 0.02, 0.02, 0, 11300, 60, 0.0, "MRB", "Mars Base One VOR"});
-  }
+  apt.line("%s", "");
+  apt.line("1     0 0 0 MAR1 Mars Base One");
+  apt.line("10    0.000000     0.000000 09x   90.00  8000    0.0000    0.0000  150        0 12 0 0 0.25 0 0300.0300");
+  aids.push_back({3, 0.02, 0.02, 0, 11300, 60, 0.0, "MRB", "Mars Base One VOR"});
   const int total = n.land + n.seaplane + n.heli;
   uint64_t  next  = 0;
   for (int i = 0; i < total; ++i) {
@@ -764,11 +771,599 @@ void write_planet(const std::string& dir, int planet, const Counts& n, Rng& r) {
   awy.close();
 }
 
+// ---------------------------------------------------------------------------
+// The Earth's real airports, read from the public airport database
+// (OurAirports, ODbL 1.0) that tools/fetch_airport_db.sh fetches. Each
+// runway whose two ends the source locates runs between them; a runway with
+// one end known runs through the airport's reference point on its number's
+// magnetic heading, turned true by the program's variation table. The
+// navigation aids stay invented, placed from these airports.
+// ---------------------------------------------------------------------------
+
+struct SrcEnd {
+  std::string ident;
+  double      lat = NAN, lon = NAN;
+  int         disp_ft = 0;
+};
+struct SrcRunway {
+  double              len_ft = 0, wid_ft = 0;
+  std::string         surface;
+  bool                lighted = false;
+  std::vector<SrcEnd> ends;
+};
+struct SrcAirport {
+  std::string            icao, faa, local, name, type;
+  double                 lat = NAN, lon = NAN, ele_ft = 0;
+  bool                   tower = false;
+  std::vector<SrcRunway> rwy;
+  std::string            frq[7];  // ATIS, UNICOM, clearance, ground, tower, approach, departure (rows 50..56)
+};
+
+// What the generator kept and left out, printed at its end.
+struct Tally {
+  int written = 0, located_airports = 0, located_rwys = 0, heading_rwys = 0, helipads = 0;
+  int closed = 0, balloon = 0, no_runway = 0, no_id = 0, dup_runways = 0, bad_runways = 0, ils_ends = 0, ils_no_frq = 0, ils_no_gs = 0;
+};
+
+struct Db {
+  sqlite3* db = nullptr;
+  ~Db() {
+    if (db) sqlite3_close(db);
+  }
+};
+
+std::string column_text(sqlite3_stmt* s, int i) {
+  const unsigned char* t = sqlite3_column_text(s, i);
+  return t ? std::string((const char*)t) : std::string();
+}
+double column_real(sqlite3_stmt* s, int i) {
+  return sqlite3_column_type(s, i) == SQLITE_NULL ? NAN : sqlite3_column_double(s, i);
+}
+
+// Runs one query, handing each row to 'row'. Throws with the database's own
+// message when the query fails (a file of another layout, or no database).
+template <class F>
+void each_row(Db& d, const char* sql, F row) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(d.db, sql, -1, &s, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("airport database: ") + sqlite3_errmsg(d.db));
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(s);
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("airport database: ") + sqlite3_errmsg(d.db));
+}
+
+std::vector<SrcAirport> read_airport_db(const std::string& path) {
+  Db d;
+  if (sqlite3_open_v2(path.c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    throw std::runtime_error("cannot open the airport database " + path);
+  std::vector<SrcAirport>             out;
+  std::unordered_map<int64_t, size_t> by_id;
+  each_row(d, "SELECT id, icao, faa, local, name, type, latitude, longitude, elevation_ft, has_tower FROM airports ORDER BY id",
+           [&](sqlite3_stmt* s) {
+             SrcAirport a;
+             a.icao = column_text(s, 1), a.faa = column_text(s, 2), a.local = column_text(s, 3);
+             a.name = column_text(s, 4), a.type = column_text(s, 5);
+             a.lat = column_real(s, 6), a.lon = column_real(s, 7), a.ele_ft = column_real(s, 8);
+             a.tower = sqlite3_column_int(s, 9) != 0;
+             by_id[sqlite3_column_int64(s, 0)] = out.size();
+             out.push_back(std::move(a));
+           });
+  std::unordered_map<int64_t, std::pair<size_t, size_t>> rwy_at;  // runway id -> airport, runway
+  each_row(d, "SELECT id, airport_id, length_ft, width_ft, surface, lighted FROM runways ORDER BY airport_id, id",
+           [&](sqlite3_stmt* s) {
+             const auto a = by_id.find(sqlite3_column_int64(s, 1));
+             if (a == by_id.end()) return;
+             SrcRunway w;
+             w.len_ft = column_real(s, 2), w.wid_ft = column_real(s, 3), w.surface = column_text(s, 4);
+             w.lighted = sqlite3_column_int(s, 5) != 0;
+             rwy_at[sqlite3_column_int64(s, 0)] = {a->second, out[a->second].rwy.size()};
+             out[a->second].rwy.push_back(std::move(w));
+           });
+  each_row(d, "SELECT runway_id, ident, latitude_deg, longitude_deg, displaced_threshold_ft FROM runway_ends ORDER BY runway_id, id",
+           [&](sqlite3_stmt* s) {
+             const auto w = rwy_at.find(sqlite3_column_int64(s, 0));
+             if (w == rwy_at.end()) return;
+             SrcEnd e;
+             e.ident = column_text(s, 1), e.lat = column_real(s, 2), e.lon = column_real(s, 3);
+             const double disp = column_real(s, 4);
+             e.disp_ft = std::isfinite(disp) ? (int)std::clamp(disp, 0.0, 9999.0) : 0;
+             out[w->second.first].rwy[w->second.second].ends.push_back(std::move(e));
+           });
+  each_row(d, "SELECT airport_id, atis, unicom, clearance, ground, tower, approach, departure FROM frequencies",
+           [&](sqlite3_stmt* s) {
+             const auto a = by_id.find(sqlite3_column_int64(s, 0));
+             if (a == by_id.end()) return;
+             for (int k = 0; k < 7; ++k) out[a->second].frq[k] = column_text(s, k + 1);
+           });
+  return out;
+}
+
+// A source runway end's number and side: "06R" -> 6, 'R'; "9" -> 9, 'x';
+// false for what names no runway number (a helipad "H1", a compass letter).
+bool parse_ident(const std::string& ident, int* num, char* side) {
+  size_t i = 0;
+  int    n = 0;
+  while (i < ident.size() && i < 2 && ident[i] >= '0' && ident[i] <= '9') n = n * 10 + (ident[i++] - '0');
+  if (i == 0 || n < 1 || n > 36) return false;
+  *side = 'x';
+  if (i < ident.size()) {
+    const char c = ident[i];
+    if (c != 'L' && c != 'C' && c != 'R') return false;
+    *side = c;
+    ++i;
+  }
+  *num = n;
+  return i == ident.size();
+}
+
+// Distance in metres and initial true bearing in degrees from one point to
+// another, on the sphere of the program's flat picture (M_PER_DEG).
+void range_bearing(double lat0, double lon0, double lat1, double lon1, double* m, double* brg) {
+  const double p0 = lat0 * DEG, p1 = lat1 * DEG, dl = (lon1 - lon0) * DEG;
+  const double c = std::sin(p0) * std::sin(p1) + std::cos(p0) * std::cos(p1) * std::cos(dl);
+  *m   = std::acos(std::clamp(c, -1.0, 1.0)) / DEG * M_PER_DEG;
+  *brg = std::fmod(std::atan2(std::sin(dl) * std::cos(p1), std::cos(p0) * std::sin(p1) - std::sin(p0) * std::cos(p1) * std::cos(dl)) / DEG + 360.0, 360.0);
+}
+
+// The surface code of a source surface; unknown: paved where the airport is
+// large or medium or the runway lit (the surfaces the source does know at
+// such runways are nearly all asphalt or concrete), grass at other small
+// fields (the source's commonest known surface there, 8,641 of 14,280).
+int surface_code(const SrcRunway& w, bool big, bool heli, bool seaplane) {
+  const std::string& s = w.surface;
+  if (heli) return s == "concrete" ? 7 : s == "grass" ? 8 : s == "dirt" || s == "gravel" ? 9 : 6;
+  if (s == "water" || (seaplane && (s == "unknown" || s.empty()))) return 13;
+  if (s == "asphalt" || s == "metal") return 1;
+  if (s == "concrete") return 2;
+  if (s == "grass") return 3;
+  if (s == "dirt") return 4;
+  if (s == "gravel") return 5;
+  return big || w.lighted ? 1 : 3;
+}
+
+// A frequency text of the source ("124.175") in the file's 10 kHz units
+// (12417), or 0 outside the aeronautical VHF band (118 to 137 MHz).
+int frq_10khz(const std::string& text) {
+  char*        end = nullptr;
+  const double mhz = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(mhz) || mhz < 118.0 || mhz > 137.0) return 0;
+  return (int)std::floor(mhz * 100.0 + 1e-6);
+}
+
+// An identifier the reader keeps whole (it keeps four characters): the
+// ICAO code, else the FAA or local code. Empty when none fits.
+std::string short_id(const SrcAirport& a) {
+  for (const std::string* s : {&a.icao, &a.faa, &a.local})
+    if (s->size() >= 3 && s->size() <= 4 &&
+        std::all_of(s->begin(), s->end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
+      return *s;
+  return {};
+}
+
+struct RealAirport {
+  Airport                                a;
+  int                                    size = 0;  // 0 small, 1 medium, 2 large
+  std::vector<bool>                      lit;       // per row of a.rwy
+  std::vector<int>                       disp_own, disp_far;
+  std::vector<bool>                      located;   // per row: from two located ends
+  std::vector<std::pair<int, std::string>> frq;     // row code, frequency text
+};
+
+// One source airport as rows, or false (counted) when none of its runways
+// can be placed.
+bool place_airport(const SrcAirport& s, const std::string& id, RealAirport* out, Tally* t) {
+  const bool heli = s.type == "heliport", sea = s.type == "seaplane_base";
+  RealAirport& r = *out;
+  r      = RealAirport{};
+  r.size = s.type == "large_airport" ? 2 : s.type == "medium_airport" ? 1 : 0;
+  Airport& a = r.a;
+  a.code = heli ? 17 : sea ? 16 : 1;
+  a.id   = id;
+  a.name = s.name;
+  if (!a.name.empty() && a.name[0] == '-') a.name[0] = ' ';  // the reader would turn it into one
+  a.lat = s.lat, a.lon = s.lon;
+  a.ele_ft  = std::isfinite(s.ele_ft) ? s.ele_ft : 0.0;
+  a.towered = false;
+  // The variation at the reference point turns a number's magnetic heading
+  // true: magnetic = true + variation.
+  const double var = MAG_VAR_at((float)s.lat, (float)s.lon);
+  // The sides each number has, for the spacing of parallels placed on their
+  // heading: a pair 250 m apart, a centre runway between two.
+  std::map<int, std::string> sides;
+  for (const SrcRunway& w : s.rwy) {
+    int  n;
+    char c;
+    if (!w.ends.empty() && parse_ident(w.ends[0].ident, &n, &c) && c != 'x') sides[n] += c;
+  }
+  int pads = 0;
+  for (const SrcRunway& w : s.rwy) {
+    Runway       row{};
+    int          own_disp = 0, far_disp = 0;
+    bool         placed = false, located = false;
+    const SrcEnd* e0 = w.ends.size() > 0 ? &w.ends[0] : nullptr;
+    const SrcEnd* e1 = w.ends.size() > 1 ? &w.ends[1] : nullptr;
+    int           n  = 0;
+    char          side = 'x';
+    const bool    numbered = e0 && parse_ident(e0->ident, &n, &side);
+    const bool    pad = heli || (e0 && !numbered && e0->ident.size() > 1 && e0->ident[0] == 'H');
+    if (pad) {
+      // A helipad: where the source puts its end, else at the reference
+      // point; its listed size (60 ft square when none is given: a small
+      // helipad, FAA AC 150/5390-2 for a 40 ft helicopter).
+      if (++pads > 99) continue;
+      const bool at_end = e0 && std::isfinite(e0->lat) && std::isfinite(e0->lon);
+      row.lat = at_end ? e0->lat : s.lat, row.lon = at_end ? e0->lon : s.lon;
+      row.psi = 0.0;
+      char num[8];
+      snprintf(num, sizeof num, pads < 10 ? "H%dx" : "H%d", pads);
+      row.num    = num;
+      // Over 500 ft is a typing error of the source as for runways' widths.
+      row.len_ft = w.len_ft > 0 && w.len_ft <= 500 ? w.len_ft : 60.0;
+      row.wid_ft = w.wid_ft > 0 && w.wid_ft <= 500 ? w.wid_ft : row.len_ft;
+      placed     = true;
+      ++t->helipads;
+    } else if (e0 && e1 && std::isfinite(e0->lat + e0->lon + e1->lat + e1->lon) && std::fabs(e0->lat) < 90 &&
+               std::fabs(e1->lat) < 90 && std::fabs(e1->lon - e0->lon) < 1.0) {
+      // Both ends located: the row runs between them. The source's length
+      // must agree with them to half of itself (500 ft on a short one), or
+      // the ends are taken as misplaced.
+      double m, brg;
+      range_bearing(e0->lat, e0->lon, e1->lat, e1->lon, &m, &brg);
+      const double ft = m / FT;
+      if (m >= 30.0 && (!(w.len_ft > 0) || std::fabs(ft - w.len_ft) <= std::max(0.5 * w.len_ft, 500.0))) {
+        row.lat = 0.5 * (e0->lat + e1->lat), row.lon = 0.5 * (e0->lon + e1->lon);
+        row.psi = brg, row.len_ft = ft;
+        if (!numbered) n = rwy_number(std::fmod(brg + var + 360.0, 360.0)), side = 'x';
+        row.num  = designator(n, side);
+        own_disp = e0->disp_ft, far_disp = e1->disp_ft;
+        placed = located = true;
+      }
+    }
+    if (!placed && numbered && w.len_ft > 0 && std::isfinite(var)) {
+      // Through the reference point on the number's magnetic heading.
+      row.psi = std::fmod(n * 10.0 - var + 720.0, 360.0);
+      const std::string& has = sides[n];
+      const double half = has.find('C') != std::string::npos ? 250.0 : 125.0;
+      const double across = side == 'L' ? -half : side == 'R' ? half : 0.0;  // metres right of the landing direction
+      offset(s.lat, s.lon, row.psi + 90.0, across / M_PER_DEG, &row.lat, &row.lon);
+      row.num    = designator(n, side);
+      row.len_ft = w.len_ft;
+      own_disp   = e0->disp_ft;
+      placed     = true;
+    }
+    if (!placed) {
+      ++t->bad_runways;
+      continue;
+    }
+    // No width in the source, or a land runway's over 500 ft (the widest
+    // real runways are 300 ft; the source has a few typing errors such as
+    // 7,075 ft for 75): 75 ft, a common width of a small paved runway (FAA
+    // AC 150/5300-13, design group II). Seaplane lanes keep theirs.
+    row.surface = surface_code(w, r.size > 0, pad, sea);
+    if (!pad) row.wid_ft = w.wid_ft > 0 && (row.surface == 13 || w.wid_ft <= 500) ? w.wid_ft : 75.0;
+    const bool dup = !pad && std::any_of(a.rwy.begin(), a.rwy.end(), [&](const Runway& o) { return o.num == row.num; });
+    if (dup) {
+      ++t->dup_runways;
+      continue;
+    }
+    if (located) ++t->located_rwys;
+    else if (!pad) ++t->heading_rwys;
+    a.rwy.push_back(row);
+    r.lit.push_back(w.lighted);
+    r.disp_own.push_back(own_disp);
+    r.disp_far.push_back(far_disp);
+    r.located.push_back(located);
+  }
+  if (a.rwy.empty()) return false;
+  // The header's elevation is the airport's own; frequencies as given.
+  static const char* const names[7] = {"ATIS", "UNICOM", "CLNC DEL", "GND", "TWR", "APP", "DEP"};
+  for (int k = 0; k < 7; ++k)
+    if (frq_10khz(s.frq[k])) r.frq.push_back({50 + k, std::to_string(frq_10khz(s.frq[k])) + " " + names[k]});
+  // The source's tower flag is unset everywhere: a field with a tower or
+  // ATIS frequency, or a large one, has a tower.
+  a.towered = s.tower || !s.frq[4].empty() || !s.frq[0].empty() || r.size == 2;
+  return true;
+}
+
+// Every source airport that can be placed, the start airport left to
+// ksbd_rows. Identifiers are kept unique: the first airport (by the
+// source's order) keeps one, a later one with the same is left out.
+std::vector<RealAirport> place_airports(const std::vector<SrcAirport>& src, Tally* t) {
+  std::vector<RealAirport>        out;
+  std::unordered_set<std::string> taken{ksbd::id};
+  for (const SrcAirport& s : src) {
+    if (s.type == "closed") {
+      ++t->closed;
+      continue;
+    }
+    if (s.type == "balloonport") {
+      ++t->balloon;
+      continue;
+    }
+    if (s.icao == ksbd::id) continue;
+    if (!std::isfinite(s.lat) || !std::isfinite(s.lon) || std::fabs(s.lat) > 90.0 || std::fabs(s.lon) > 180.0) {
+      ++t->no_runway;
+      continue;
+    }
+    RealAirport r;
+    Tally       mine;  // this airport's runways, kept only when it is
+    if (!place_airport(s, "", &r, &mine)) {
+      ++t->no_runway;
+      continue;
+    }
+    const std::string id = short_id(s);
+    if (id.empty() || taken.count(id)) {
+      ++t->no_id;
+      continue;
+    }
+    r.a.id = id;
+    t->located_rwys += mine.located_rwys, t->heading_rwys += mine.heading_rwys, t->helipads += mine.helipads;
+    t->bad_runways += mine.bad_runways, t->dup_runways += mine.dup_runways;
+    taken.insert(id);
+    if (std::find(r.located.begin(), r.located.end(), true) != r.located.end()) ++t->located_airports;
+    out.push_back(std::move(r));
+  }
+  // Heliports after the fields: a region keeps its first 300 airports in
+  // file order, and a city's dozens of rooftop pads should not push its
+  // runways out of the list.
+  std::stable_partition(out.begin(), out.end(), [](const RealAirport& r) { return r.a.code != 17; });
+  t->written = (int)out.size();
+  return out;
+}
+
+// The rows of one real airport: its header, runways, a windsock, a beacon
+// and a tower viewpoint where it has a tower, its frequencies. The objects
+// are invented, clear of every row of the planet.
+void real_airport_rows(Out& o, Rng& r, const RealAirport& ra) {
+  const Airport& a = ra.a;
+  o.line("%s", "");
+  o.line("%d %5.0f %d 0 %s %s", a.code, a.ele_ft, a.towered ? 1 : 0, a.id.c_str(), a.name.c_str());
+  for (size_t k = 0; k < a.rwy.size(); ++k) {
+    const Runway& w     = a.rwy[k];
+    const bool    paved = w.surface == 1 || w.surface == 2;
+    // Edge lights where the source says lit (one end's digits: no
+    // glide-slope indicator, edge lights, no approach lights), none else.
+    const int i_code   = ra.lit[k] ? 121121 : 111111;
+    const int markings = paved && w.num[0] != 'H' ? (ra.size > 0 && w.len_ft >= 5000 ? 3 : 1) : 0;
+    runway_row(o, w, i_code, 0, markings, ra.size > 0 ? 1 : 0, ra.disp_own[k] + ra.disp_far[k] / 10000.0, 0.0);
+  }
+  const Runway& w0   = a.rwy[0];
+  auto          near = [&](double* lat, double* lon) {
+    const double deg = r.range(0.001, 0.005), brg = r.range(0, 360);
+    offset(w0.lat, w0.lon, brg, deg, lat, lon);
+    step_clear(a.rwy, brg, lat, lon);
+  };
+  double lat, lon;
+  if (a.code == 1) {
+    near(&lat, &lon);
+    o.line("19 %11.6f %12.6f %d Windsock", lat, lon, ra.lit[0] ? 1 : 0);
+  }
+  if (a.towered) {
+    near(&lat, &lon);
+    o.line("14 %11.6f %12.6f %3d 0 Tower Viewpoint", lat, lon, r.irange(40, 150));
+  }
+  if (a.code == 1 && (a.towered || ra.size > 0)) {
+    near(&lat, &lon);
+    o.line("18 %11.6f %12.6f 1 Rotating Beacon", lat, lon);
+  }
+  for (const auto& f : ra.frq) o.line("%d %s", f.first, f.second.c_str());
+}
+
+// Frequencies handed out so that two aids of one band on one frequency lie
+// farther apart than their ranges reach together.
+struct Band {
+  struct Use {
+    double lat, lon;
+    int    frq, range_nm;
+  };
+  std::vector<Use> uses;
+  // The first of 'channels' (in the order given) free at (lat, lon) for an
+  // aid of 'range_nm'; 0 when none is.
+  int pick(const std::vector<int>& channels, double lat, double lon, int range_nm) const {
+    std::unordered_set<int> busy;
+    const double            coslat = std::max(0.05, std::cos(lat * DEG));
+    for (const Use& u : uses) {
+      const double reach = (range_nm + u.range_nm) / 60.0;  // degrees of latitude
+      const double dy = u.lat - lat, dx = (u.lon - lon) * coslat;
+      if (std::fabs(dy) < reach && dx * dx + dy * dy < reach * reach) busy.insert(u.frq);
+    }
+    for (int c : channels)
+      if (!busy.count(c)) return c;
+    return 0;
+  }
+  void add(double lat, double lon, int frq, int range_nm) { uses.push_back({lat, lon, frq, range_nm}); }
+};
+
+// A point 'lo_nm' to 'hi_nm' from a random field of 'pool', clear of every
+// runway.
+void near_field(Rng& r, const std::vector<const Airport*>& pool, double lo_nm, double hi_nm, double* lat, double* lon) {
+  const Airport& a = *pool[(size_t)r.irange(0, (int)pool.size() - 1)];
+  const double   d = r.range(lo_nm, hi_nm) / 60.0, brg = r.range(0, 360);
+  offset(a.rwy[0].lat, a.rwy[0].lon, brg, d, lat, lon);
+  step_clear({}, brg, lat, lon);  // off every runway of the planet (the aid's object stands there)
+  *lat = std::clamp(*lat, -89.0, 89.0);
+  if (*lon > 180) *lon -= 360;
+  if (*lon < -180) *lon += 360;
+}
+
+// The Earth: the real airports with an ILS on both ends of every lit paved
+// runway of 5,000 ft or more at the large and medium ones; VORs (each with
+// its DME) and DMEs near large and medium fields, NDBs near any land field;
+// airways from VOR to VOR along chains of fixes, the other fixes round the
+// fields.
+void write_earth(const std::string& dir, const std::vector<RealAirport>& real, const Counts& n, Rng& r, Tally* t) {
+  s_rows         = RowIndex{};
+  s_rows.filling = true;
+  Runway ksbd_rwy{ksbd::rwy_num, ksbd::lat, ksbd::lon, ksbd::rwy_psi, (double)ksbd::rwy_len_ft, (double)ksbd::rwy_wid_ft,
+                  ksbd::rwy_surface};
+  ksbd_rwy.shoulder = 1;  // as ksbd_rows writes it, without blast pads
+  s_rows.add({ksbd_rwy});
+  for (const RealAirport& ra : real) s_rows.add(ra.a.rwy);
+  s_rows.filling = false;
+
+  Out apt(dir + "apt.dat");
+  apt.line("I");
+  apt.line("810 Version - Kavrel planet data: airports from OurAirports (ODbL 1.0), navigation aids invented.");
+  std::vector<Aid> aids;
+  Band             ils;
+  // ILS channels: 108.10 to 111.95 MHz with an odd tenth, in 10 kHz.
+  std::vector<int> ils_channels;
+  for (int mhz = 0; mhz < 4; ++mhz)
+    for (int tenth : {1, 3, 5, 7, 9})
+      for (int half : {0, 5}) ils_channels.push_back(10800 + 100 * mhz + 10 * tenth + half);
+  ksbd_rows(apt, false);
+  ils_end(ksbd_rwy, {ksbd_rwy}, 0, ksbd::elev_ft, ksbd::id, 11095, true, &aids, r);
+  ils_end(ksbd_rwy, {ksbd_rwy}, 1, ksbd::elev_ft, ksbd::id, 11175, true, &aids, r);
+  ils.add(ksbd::lat, ksbd::lon, 11095, 18);
+  ils.add(ksbd::lat, ksbd::lon, 11175, 18);
+  // A localizer without a glide slope (and its DME) on runway 09 of the
+  // demo package's military strip (demo_surface_airports: 8,000 ft along
+  // 090 from 34.6 N, 116.9 W), so that the demo region holds a
+  // localizer-only approach: on 109.30, an ILS channel (odd tenth) neither
+  // of KSBD's ends uses.
+  Runway dmm1{"09x", 34.6, -116.9, 90.0, 8000.0, 150.0, 2};
+  dmm1.shoulder = 2;  // as demo_surface_airports writes it
+  ils_end(dmm1, {dmm1}, 0, 2300.0, "DMM1", 10930, false, &aids, r);
+  ils.add(34.6, -116.9, 10930, 18);
+
+  std::vector<const Airport*> fields, big;
+  for (const RealAirport& ra : real) {
+    real_airport_rows(apt, r, ra);
+    const Airport& a = ra.a;
+    if (a.code == 1) fields.push_back(&a);
+    if (a.code == 1 && ra.size > 0) big.push_back(&a);
+    if (a.code != 1 || ra.size == 0) continue;
+    for (size_t k = 0; k < a.rwy.size(); ++k) {
+      const Runway& w = a.rwy[k];
+      if (!ra.lit[k] || w.len_ft < 5000 || (w.surface != 1 && w.surface != 2) || w.num[0] == 'H') continue;
+      for (int end = 0; end < 2; ++end) {
+        const int frq = ils.pick(ils_channels, w.lat, w.lon, 18);
+        if (!frq) {
+          ++t->ils_no_frq;
+          continue;
+        }
+        ils.add(w.lat, w.lon, frq, 18);
+        if (!ils_end(w, a.rwy, end, a.ele_ft, a.id, frq, true, &aids, r, false)) ++t->ils_no_gs;
+        ++t->ils_ends;
+      }
+    }
+  }
+  apt.line("99");
+  apt.close();
+  if (big.empty() || fields.empty()) throw std::runtime_error("the airport database gave no land airports");
+
+  // VORs 2 to 10 nm from large and medium fields, each with its DME, on
+  // 112.00 to 117.95 MHz; DMEs alone on 108.00 to 117.95; NDBs 0.5 to 5 nm
+  // from any land field on 190 to 535 kHz. Channels are tried from a random
+  // start, so neighbours spread over the band.
+  Band             vor, ndb;
+  std::vector<int> vor_ch, dme_ch, ndb_ch;
+  for (int k = 0; k < 120; ++k) vor_ch.push_back(11200 + 5 * k);
+  for (int k = 0; k < 200; ++k) dme_ch.push_back(10800 + 5 * k);
+  for (int k = 190; k <= 535; ++k) ndb_ch.push_back(k);
+  auto rotated = [&](const std::vector<int>& ch) {
+    std::vector<int> v(ch);
+    std::rotate(v.begin(), v.begin() + r.irange(0, (int)v.size() - 1), v.end());
+    return v;
+  };
+  std::vector<std::pair<double, double>> vors;
+  for (int i = 0; i < n.vors; ++i) {
+    double lat, lon;
+    near_field(r, big, 2, 10, &lat, &lon);
+    const int rng = r.irange(25, 130);
+    const int frq = vor.pick(rotated(vor_ch), lat, lon, rng);
+    const std::string name = place_name(r) + " VORTAC";
+    if (!frq) continue;
+    vor.add(lat, lon, frq, rng);
+    const std::string id  = letters((uint64_t)i, 3);
+    const int         ele = (int)std::max(0.0, planet_land::height_m(0, lat, lon) / FT);
+    aids.push_back({3, lat, lon, ele, frq, rng, r.range(-20, 20), id, name});
+    aids.push_back({12, lat, lon, ele, frq, rng, 0.0, id, name});
+    vors.push_back({lat, lon});
+  }
+  for (int i = 0; i < n.ndbs; ++i) {
+    double lat, lon;
+    near_field(r, fields, 0.5, 5, &lat, &lon);
+    const int rng = r.irange(15, 75);
+    const int frq = ndb.pick(rotated(ndb_ch), lat, lon, rng);
+    const std::string name = place_name(r) + " NDB";
+    if (!frq) continue;
+    ndb.add(lat, lon, frq, rng);
+    aids.push_back({2, lat, lon, (int)std::max(0.0, planet_land::height_m(0, lat, lon) / FT), frq, rng, 0.0,
+                    letters(50000 + (uint64_t)i, 3), name});
+  }
+  for (int i = 0; i < n.dmes; ++i) {
+    double lat, lon;
+    near_field(r, big, 1, 8, &lat, &lon);
+    const int rng = r.irange(20, 60);
+    const int frq = vor.pick(rotated(dme_ch), lat, lon, rng);
+    const std::string name = place_name(r) + " DME";
+    if (!frq) continue;
+    vor.add(lat, lon, frq, rng);
+    aids.push_back({13, lat, lon, 0, frq, rng, 0.0, letters(90000 + (uint64_t)i, 3), name});
+  }
+  write_nav(dir + "nav.dat", aids);
+
+  // Airways: a chain of fixes from one VOR to another 60 to 250 nm away
+  // (the nearest such of a few tried), the fixes evenly between them; the
+  // remaining fixes 3 to 30 nm from fields.
+  Out fix(dir + "fix.dat"), awy(dir + "awy.dat");
+  fix.line("I");
+  fix.line("600 Version - Kavrel generated data.");
+  awy.line("I");
+  awy.line("640 Version - Kavrel generated data.");
+  uint64_t id = 0;
+  for (int c = 0; c < n.chains && vors.size() > 1; ++c) {
+    const bool high = r.chance(0.4);
+    char       name[16];
+    snprintf(name, sizeof name, "%c%d", high ? 'J' : 'V', r.irange(1, 999));
+    const auto [alat, alon] = vors[(size_t)r.irange(0, (int)vors.size() - 1)];
+    double blat = NAN, blon = NAN, best = 1e9;
+    for (int k = 0; k < 40; ++k) {
+      const auto [qlat, qlon] = vors[(size_t)r.irange(0, (int)vors.size() - 1)];
+      double m, brg;
+      range_bearing(alat, alon, qlat, qlon, &m, &brg);
+      const double nm = m / 1852.0;
+      if (nm >= 60 && nm <= 250 && nm < best) best = nm, blat = qlat, blon = qlon;
+    }
+    if (!std::isfinite(blat)) {
+      // No VOR within reach: the chain runs 150 nm on a random course.
+      offset(alat, alon, r.range(0, 360), 2.5, &blat, &blon);
+      blat = std::clamp(blat, -85.0, 85.0);
+      if (blon > 180) blon -= 360;
+      if (blon < -180) blon += 360;
+      if (std::fabs(blon - alon) > 180) blon = alon;
+    }
+    std::string prev;
+    double      plat = 0, plon = 0;
+    for (int k = 0; k < n.chain_len; ++k) {
+      const double f = (k + 0.5) / n.chain_len;
+      const double lat = alat + (blat - alat) * f + r.range(-0.03, 0.03), lon = alon + (blon - alon) * f + r.range(-0.03, 0.03);
+      const std::string cur = letters(id++, 5);
+      fix.line("%11.6f %12.6f %s", lat, lon, cur.c_str());
+      if (k)
+        awy.line("%s %11.6f %12.6f %s %11.6f %12.6f %d %3d %3d %s", prev.c_str(), plat, plon, cur.c_str(), lat, lon,
+                 high ? 2 : 1, high ? 180 : 18, high ? 450 : 180, name);
+      prev = cur, plat = lat, plon = lon;
+    }
+  }
+  for (int i = (int)id; i < n.fixes; ++i) {
+    double lat, lon;
+    near_field(r, fields, 3, 30, &lat, &lon);
+    fix.line("%11.6f %12.6f %s", lat, lon, letters(id++, 5).c_str());
+  }
+  fix.line("99");
+  awy.line("99");
+  fix.close();
+  awy.close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: gen_planet_data <app folder>\n");
+  if (argc != 3) {
+    fprintf(stderr, "usage: gen_planet_data <app folder> <airport database>\n");
     return 2;
   }
   const std::string app = std::string(argv[1]) + "/";
@@ -776,6 +1371,24 @@ int main(int argc, char** argv) {
   std::error_code   made;
   std::filesystem::create_directories(bitmaps, made);
   std::filesystem::create_directories(bitmaps + "earth orbit textures", made);
+
+  // The real airports come first: the land rule keeps the ground under
+  // them dry, and the globe images and orbit tiles are drawn from it.
+  Tally                    tally;
+  std::vector<RealAirport> real;
+  try {
+    real = place_airports(read_airport_db(argv[2]), &tally);
+  } catch (const std::exception& e) {
+    fprintf(stderr, "gen_planet_data: %s\n", e.what());
+    return 1;
+  }
+  {
+    std::vector<std::pair<double, double>> dry{{ksbd::lat, ksbd::lon}};
+    for (const RealAirport& ra : real)
+      for (const Runway& w : ra.a.rwy)
+        if (ra.a.code != 16) dry.push_back({w.lat, w.lon});
+    planet_land::set_airports(dry);
+  }
 
   // The four globe images are drawn on workers beside the text files, which
   // hang on one random stream and are written in order on this thread: of
@@ -803,7 +1416,7 @@ int main(int argc, char** argv) {
   std::string failure;
   try {
     Rng r;
-    write_planet(app + "Resources/Earth nav data/", 0, {16000, 1000, 3000, 1300, 1600, 2500, 600, 100000, 4000, 11}, r);
+    write_earth(app + "Resources/Earth nav data/", real, {0, 0, 0, 0, 1600, 2500, 600, 100000, 4000, 11}, r, &tally);
     write_planet(app + "Resources/Mars nav data/", 1, {36, 0, 4, 0, 6, 4, 2, 0, 0, 0}, r);
 
     // The demo area package: KSBD again with one more start (the package's
@@ -828,5 +1441,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "gen_planet_data: %s\n", failure.c_str());
     return 1;
   }
+  printf("gen_planet_data: %d real airports (%d with located runway ends): %d runways between located ends, %d on "
+         "their number's heading, %d helipads; left out: %d closed, %d balloon ports, %d without a free identifier of "
+         "three or four characters, %d without a runway that can be placed; runways left out: %d unplaceable, %d "
+         "duplicate numbers; %d ILS ends (%d without a free channel, %d without room for a glide slope)\n",
+         tally.written, tally.located_airports, tally.located_rwys, tally.heading_rwys, tally.helipads, tally.closed,
+         tally.balloon, tally.no_id, tally.no_runway, tally.bad_runways, tally.dup_runways, tally.ils_ends,
+         tally.ils_no_frq, tally.ils_no_gs);
   return 0;
 }

@@ -1,11 +1,13 @@
 // planet_land.cpp -- smooth value noise over the unit sphere (no seam at
 // the date line, none at the poles), a few octaves, lifted round the start
-// airport.
+// airport and under every registered airport.
 
 #include "planet_land.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include "hash_mix.h"
 #include "nav/ksbd.h"
@@ -52,7 +54,66 @@ double fbm(double lat, double lon, uint32_t seed) {
   return sum;
 }
 
+// The registered airports, filed by tenth-degree cell, and a one-degree map
+// of the cells near any: most of the planet is asked far from every
+// airport (the globe images and orbit tiles ask about seven million
+// points), and the map answers those with one load.
+constexpr double CELL_DEG = 0.1;
+constexpr double KM_PER_DEG = 111.2;  // a degree of latitude (mean Earth radius 6,371 km)
+struct AirportCells {
+  std::unordered_map<int64_t, std::vector<std::pair<double, double>>> cells;
+  std::vector<uint8_t>                                               near_deg = std::vector<uint8_t>(180 * 360, 0);
+};
+AirportCells s_airports;
+
+int64_t cell_key(int i, int j) { return (int64_t)i * 100000 + j; }
+
+// Lift (in the noise's units, 3,000 m each) that an airport at 'd_km' asks:
+// 0.01 (30 m) out to AIRPORT_DRY_KM, fading to none at twice that.
+double airport_lift(double d_km) {
+  if (d_km >= 2.0 * AIRPORT_DRY_KM) return 0.0;
+  if (d_km <= AIRPORT_DRY_KM) return 0.01;
+  return 0.01 * smooth(2.0 - d_km / AIRPORT_DRY_KM);
+}
+
+// The largest lift any registered airport asks at a point.
+double lift_at(double lat, double lon) {
+  const int di = std::clamp((int)std::floor(lat + 90.0), 0, 179), dj = std::clamp((int)std::floor(lon + 180.0), 0, 359);
+  if (!s_airports.near_deg[(size_t)di * 360 + (size_t)dj]) return 0.0;
+  const double reach_km = 2.0 * AIRPORT_DRY_KM;
+  const double coslat   = std::max(0.05, std::cos(lat * DEG));
+  const int    ci = (int)std::floor(lat / CELL_DEG), cj = (int)std::floor(lon / CELL_DEG);
+  const int    ri = 1, rj = std::min(20, (int)std::ceil(reach_km / (KM_PER_DEG * coslat * CELL_DEG)));
+  double       lift = 0.0;
+  for (int i = ci - ri; i <= ci + ri; ++i)
+    for (int j = cj - rj; j <= cj + rj; ++j) {
+      const auto hit = s_airports.cells.find(cell_key(i, j));
+      if (hit == s_airports.cells.end()) continue;
+      for (const auto& [alat, alon] : hit->second) {
+        const double dy = (lat - alat) * KM_PER_DEG, dx = (lon - alon) * KM_PER_DEG * coslat;
+        lift = std::max(lift, airport_lift(std::sqrt(dx * dx + dy * dy)));
+      }
+    }
+  return lift;
+}
+
 }  // namespace
+
+void set_airports(const std::vector<std::pair<double, double>>& points) {
+  s_airports = AirportCells{};
+  for (const auto& [lat, lon] : points) {
+    if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90.0 || std::fabs(lon) > 180.0) continue;
+    s_airports.cells[cell_key((int)std::floor(lat / CELL_DEG), (int)std::floor(lon / CELL_DEG))].push_back({lat, lon});
+    // The one-degree cells whose points may lie within reach: the reach is
+    // under 0.1 degree of latitude, and of longitude below 80 degrees north
+    // or south (beyond, the whole row is marked).
+    const int di = std::clamp((int)std::floor(lat + 90.0), 0, 179), dj = std::clamp((int)std::floor(lon + 180.0), 0, 359);
+    const bool polar = std::fabs(lat) > 80.0;
+    for (int i = std::max(0, di - 1); i <= std::min(179, di + 1); ++i)
+      for (int j = polar ? 0 : dj - 1; j <= (polar ? 359 : dj + 1); ++j)
+        s_airports.near_deg[(size_t)i * 360 + (size_t)((j + 360) % 360)] = 1;
+  }
+}
 
 double height_m(int planet, double lat, double lon) {
   if (planet == 1) return 4000.0 * fbm(lat, lon, 0x4d415253U);  // Mars: highlands and basins
@@ -62,6 +123,8 @@ double height_m(int planet, double lat, double lon) {
   dlon -= 360.0 * std::round(dlon / 360.0);
   const double d2 = ((lat - ksbd::lat) * (lat - ksbd::lat) + dlon * dlon) / (6.0 * 6.0);
   h += 0.6 * std::exp(-d2);
+  // Dry land under every registered airport.
+  if (h < 0.01) h = std::max(h, lift_at(lat, lon));
   // Polar caps stay land of ice.
   if (std::fabs(lat) > 78.0) h = std::fmax(h, 0.05);
   return 3000.0 * h;

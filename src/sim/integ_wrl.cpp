@@ -353,17 +353,7 @@ void WORLD_math_all_cases() {
   DAT_output_per_frame(send_frame);
 }
 
-float WORLD_mag_var(float lat, float lon) {
-  if (!std::isfinite(lat) || !std::isfinite(lon)) return NAN;
-  const int   lat0 = std::clamp(5 * wrl_round_half_away(lat / 5.0 - 0.5), -90, 85);
-  const int   lon0 = std::clamp(5 * wrl_round_half_away(lon / 5.0 - 0.5), -180, 175);
-  const int   r    = std::clamp((lat0 + 90) / 5, 0, 35);
-  const int   c    = std::clamp((lon0 + 180) / 5, 0, 71);
-  const float fy = (lat - lat0) / 5.0f, fx = (lon - lon0) / 5.0f;
-  const float a = raw_mag_var[r][c] + (raw_mag_var[r + 1][c] - raw_mag_var[r][c]) * fy;
-  const float b = raw_mag_var[r][c + 1] + (raw_mag_var[r + 1][c + 1] - raw_mag_var[r][c + 1]) * fy;
-  return a + (b - a) * fx;
-}
+float WORLD_mag_var(float lat, float lon) { return MAG_VAR_at(lat, lon); }
 
 void WORLD_math_in_flight() {
   const flt_struct& u      = flt[0];

@@ -8,3 +8,9 @@ constexpr int MAG_VAR_ROWS = 37;
 constexpr int MAG_VAR_COLS = 73;
 
 extern const float raw_mag_var[MAG_VAR_ROWS][MAG_VAR_COLS];
+
+// The variation at (lat, lon) in degrees (west positive), interpolated
+// between the four grid points round it; NaN for a position that is not
+// finite. Pure: any thread. The planet data generator places runways with it
+// too, so that their headings agree with the program's compass.
+float MAG_VAR_at(float lat, float lon);

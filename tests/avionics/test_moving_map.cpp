@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "devices/sound_test_support.h"
 #include "devices/sound.h"
 #include "devices/sound_local.h"
+#include "nav/ksbd.h"
 #include "panel/panel_test_support.h"
 #include "support/gl_feedback.h"
 #include "render/0_plot_utils.h"
@@ -899,31 +902,104 @@ TEST_F(MovingMap, PixelsOfTheVorItsLabelAndTheReadout) {
   EXPECT_EQ(edge.y0, MY + 64 - 8);
 }
 
+// The generated planet's airports round KSBD as a pilot sees them leaving
+// westward: the region's airports listed as the region load lists them
+// (by their first runway, in file order), the aircraft at KSBD heading 270
+// on the 80-nm range, KONT 18 nm and KLAX about 59 nm ahead, each symbol
+// with its identifier under it (the pictures moving_map_ksbd_west_40nm.png
+// and _80nm.png, with the map's generated art, kept for a person; the
+// region's heliports left out of its list, whose 231 pads would bury the
+// fields' labels).
+TEST_F(MovingMap, KsbdWestboundShowsOntarioAndLosAngeles) {
+  const std::string app = test_app_folder();
+  ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
+  env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -119.0f;  // region centre 34 N, 117.5 W
+  ear_path   = app + "Resources:Earth nav data:";
+  ASSERT_EQ(IO_apt(0, ""), 1);
+  apt_lcl_max = -1;
+  for (size_t i = 0; i < vec_apt.size() && apt_lcl_max < 299; ++i) {
+    const vec_apt_struct& a = vec_apt[i];
+    if (a.apt_type != 17 && !a.rwy.empty() && a.rwy[0].lat >= 33.0f && a.rwy[0].lat <= 35.0f && a.rwy[0].lon >= -119.0f && a.rwy[0].lon <= -116.0f)
+      apt_lcl_to_wrl[++apt_lcl_max] = (int)i;
+  }
+  const double lat = ksbd::lat, lon = ksbd::lon;
+  flt[0].dob_lat = lat, flt[0].dob_lon = lon;
+  flt[0].dob_x = (lon + 117.5) * con.planet_deg_mtrs * std::cos(lat * con.degtorad);
+  flt[0].dob_z = (34.0 - lat) * con.planet_deg_mtrs;
+  flt[0].psi = 270.0f;
+  nav.map_mode = 0, nav.map_range_sel = 3;
+  const Drawn d = draw();
+  std::map<std::string, std::pair<float, float>> at;  // label -> symbol centre, pixels from the map centre
+  for (const auto& s : d.symbols(1, 8)) at[d.label_at(s.cx() - 8, s.cy() - 11)] = {s.cx() - CX, s.cy() - MY};
+  ASSERT_TRUE(at.count("KSBD")) << "the aircraft's own field";
+  ASSERT_TRUE(at.count("KONT"));
+  ASSERT_TRUE(at.count("KLAX"));
+  // Heading west, west is up (+y) and south to the left: 64 pixels are 80 nm.
+  const float px_nm = 64.0f / 80.0f;
+  EXPECT_NEAR(at["KONT"].second, 18.2f * px_nm, 2.0f);
+  EXPECT_NEAR(at["KONT"].first, -2.4f * px_nm, 2.0f);
+  EXPECT_NEAR(at["KLAX"].second, 58.0f * px_nm, 3.0f);
+  EXPECT_NEAR(at["KLAX"].first, -9.0f * px_nm, 3.0f);
+  // The picture with the map's generated art (its four lit layers, as the
+  // panel loads them), for a person to read the identifiers.
+  const std::string saved_bmp = bmp_path, saved_app = app_path;
+  bmp_path = app + "Resources/bitmaps/", app_path = app;
+  std::string stem            = ins_path[219].substr(0, ins_path[219].size() - 4);
+  for (char& c : stem)
+    if (c == ':') c = '/';
+  for (int L = 0; L < 4; ++L) {
+    const std::string f = stem + "-" + std::to_string(L + 1) + ".png";
+    if (std::filesystem::exists(bmp_path + f))
+      EXPECT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 647 + 300 * L + SLOT, TEX_FORMAT_RGBA | TEX_CLAMP | TEX_FULL_RES, f)) << f;
+  }
+  // At twice the size, on the 40-nm range (KONT) and the 80-nm one (KLAX).
+  s_size = 2.0f;
+  for (int sel : {2, 3}) {
+    nav.map_range_sel = sel;
+    glClear(GL_COLOR_BUFFER_BIT);
+    frame();
+    test_write_build_png(sel == 2 ? "moving_map_ksbd_west_40nm.png" : "moving_map_ksbd_west_80nm.png", 1024, 768,
+                         test_read_frame(1024, 768));
+  }
+  bmp_path = saved_bmp, app_path = saved_app;
+}
+
 // The generated planet's navaids, read from the app folder as the program
 // reads them, in KSBD's region (33 to 35 N, 119 to 116 W): the aircraft 20
-// nm due south of the VOR MQX, which lands half-way up the window (heading
-// up) and turns with each orientation as the rotation by the map-up
-// heading says; its label under it; the readout's cells at sizes 1 and 1.5;
-// nothing coded outside the window; the plan line's pixels on its leg;
-// traffic above and below by their cells' colours.
+// nm due south of the region's first VOR, which lands half-way up the
+// window (heading up) and turns with each orientation as the rotation by
+// the map-up heading says; its label under it; the readout's cells at sizes
+// 1 and 1.5; nothing coded outside the window; the plan line's pixels on
+// its leg; traffic above and below by their cells' colours. The region's
+// lists hold that VOR and the VORs and NDBs more than 80 nm from it (the
+// window reaches 40 nm from an aircraft 20 nm off), so that its symbol is
+// the one drawn.
 TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   const std::string app = test_app_folder();
   ASSERT_FALSE(app.empty()) << "KAVREL_APP_DIR names no app folder";
   env.planet = 0, env.lat_sou = 33.0f, env.lon_wes = -119.0f;  // region centre 34 N, 117.5 W
   ear_path   = app + "Resources:Earth nav data:";
   ASSERT_EQ(IO_nav(0), 1);
-  int mqx = -1;
+  int mqx = -1, vors = 0;
   vor_lcl_max = ndb_lcl_max = -1;
   for (size_t i = 0; i < vec_nav.size(); ++i) {
     const vec_nav_struct& a = vec_nav[i];
+    if (a.lat < 33.0f || a.lat >= 35.0f || a.lon < -119.0f || a.lon >= -116.0f || a.type != 3) continue;
+    if (mqx < 0 && std::strlen(a.nav_id) == 3) mqx = (int)i;
+    ++vors;
+  }
+  ASSERT_GE(mqx, 0) << "a VOR of the planet data in the region";
+  ASSERT_GE(vors, 2) << "it and at least one more VOR in the region";
+  const std::string mqx_id = vec_nav[mqx].nav_id;
+  for (size_t i = 0; i < vec_nav.size(); ++i) {
+    const vec_nav_struct& a = vec_nav[i];
     if (a.lat < 33.0f || a.lat >= 35.0f || a.lon < -119.0f || a.lon >= -116.0f) continue;
+    const double dy = (a.lat - vec_nav[mqx].lat) * 60.0, dx = (a.lon - vec_nav[mqx].lon) * 60.0 * std::cos(a.lat * con.degtorad);
+    if ((int)i != mqx && std::hypot(dx, dy) < 80.0) continue;
     if (a.type == 3 && vor_lcl_max < 299) vor_lcl_to_wrl[++vor_lcl_max] = (int)i;
     if (a.type == 2 && ndb_lcl_max < 299) ndb_lcl_to_wrl[++ndb_lcl_max] = (int)i;
-    if (a.type == 3 && std::strcmp(a.nav_id, "MQX") == 0) mqx = (int)i;
   }
-  ASSERT_GE(mqx, 0) << "the planet data's VOR MQX";
-  ASSERT_GE(vor_lcl_max, 1) << "MQX and at least one more VOR in the region";
-  // The map's flat projection of MQX, the aircraft 20 nm south of it.
+  // The map's flat projection of the VOR, the aircraft 20 nm south of it.
   const double lat = vec_nav[mqx].lat, lon = vec_nav[mqx].lon;
   flt[0].dob_x = (lon + 117.5) * con.planet_deg_mtrs * std::cos(lat * con.degtorad);
   flt[0].dob_z = (34.0 - lat) * con.planet_deg_mtrs + 20.0 * con.nmtomtrs;
@@ -938,7 +1014,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
   const struct {
     int   mode;
     float psi, v_msc, trk;
-    float x, y;  // where MQX lands, in halves of y_hi from the map centre
+    float x, y;  // where the VOR lands, in halves of y_hi from the map centre
   } cases[] = {
       {0, 0, 0, 0, 0, 1},                   // heading up: straight ahead
       {0, 30, 0, 0, -0.5f, 0.8660254f},     // heading 030: north turned 30 degrees left
@@ -956,7 +1032,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       test_read_frame_into(px, 1024, 768);
       const float half = 32.0f * size;  // y_hi / 2: the window is 128 high
       const Box   red  = box_of(px, 0);
-      ASSERT_GT(red.n, 200) << "MQX's symbol alone";
+      ASSERT_GT(red.n, 200) << mqx_id << "'s symbol alone";
       EXPECT_EQ(red.x1 - red.x0, 15);
       EXPECT_NEAR(red.cx(), CX + c.x * half, 1.0f);
       EXPECT_NEAR(red.cy(), MY + c.y * half, 1.0f);
@@ -984,10 +1060,10 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       const Drawn d = draw();
       const auto  v = d.symbols(1, 6);
       ASSERT_EQ(v.size(), 1u);
-      EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), "MQX");
+      EXPECT_EQ(d.label_at(v[0].cx() - 6, v[0].cy() - 11), mqx_id);
     }
-  // The plan line from the aircraft (20 nm south of MQX again, now by the
-  // world's own conversion, which the line uses) to MQX, entry 0 and the
+  // The plan line from the aircraft (20 nm south of the VOR again, now by the
+  // world's own conversion, which the line uses) to the VOR, entry 0 and the
   // next, in colour 52 (yellow here): its pixels on the computed segment,
   // every row of its middle drawn.
   s_size = 1.0f, nav.map_mode = 0, flt[0].psi = 0.0f, flt[0].V_msc = 0.0f;
@@ -1020,7 +1096,7 @@ TEST_F(MovingMap, PixelsOverThePlanetDataAroundKsbd) {
       astray += !on;
       if (on) rows[y] = true;
     }
-  EXPECT_GT(ey, 30.0) << "MQX about half-way up";
+  EXPECT_GT(ey, 30.0) << "the VOR about half-way up";
   int drawn = 0;
   for (int y = (int)(MY + ey * 0.3); y <= (int)(MY + ey * 0.7); ++y) drawn += rows[y];
   EXPECT_EQ(drawn, (int)(MY + ey * 0.7) - (int)(MY + ey * 0.3) + 1) << "every row of the leg's middle";

@@ -78,13 +78,14 @@ TEST_F(AtcContent, DemoRegionHasAnUntoweredField) {
 
 // A localizer without a glide slope (type 5) in the region, named for the
 // demo package's military strip, its course along that runway (090) and no
-// glide slope of its name anywhere.
+// glide slope of its name anywhere. (Real fields with a parallel too close
+// for a glide slope's mast have lone localizers of their own.)
 TEST_F(AtcContent, DemoRegionHasALocalizerOnlyApproach) {
   ASSERT_EQ(IO_nav(0), 1);
   auto inside = [](float lat, float lon) { return lat >= 33 && lat <= 35 && lon >= -119 && lon <= -116; };
   std::vector<const vec_nav_struct*> lone;
   for (const vec_nav_struct& n : vec_nav)
-    if (n.type == 5 && inside(n.lat, n.lon)) lone.push_back(&n);
+    if (n.type == 5 && inside(n.lat, n.lon) && std::string(n.nav_name).rfind("DMM1", 0) == 0) lone.push_back(&n);
   ASSERT_EQ(lone.size(), 1u);
   const vec_nav_struct& loc = *lone[0];
   EXPECT_STREQ(loc.nav_name, "DMM1 09 LOC");

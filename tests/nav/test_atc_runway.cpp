@@ -1,9 +1,12 @@
 // The active runway from the wind or a localizer's course, and the ATIS
-// broadcast, on small in-memory airport and aid tables.
+// broadcast, on small in-memory airport and aid tables, and the ATIS of a
+// real airport of the generated planet data.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "atc_fixture.h"
@@ -203,3 +206,48 @@ TEST_F(AtcAtis, RainAtAHighColdFieldIsSnow) {
 }
 
 }  // namespace
+
+// The ATIS of a real airport of the generated planet data: Ontario (KONT),
+// runways 08L/26R and 08R/26L in the airport database the planet's
+// airports come from, each end with its ILS. The wind picks the end; the
+// broadcast names one of the field's real runways.
+class AtcPlanetAtis : public AtcFixture {
+protected:
+  void SetUp() override {
+    AtcFixture::SetUp();
+    const char* app = std::getenv("KAVREL_APP_DIR");
+    if (!app || !std::filesystem::exists(std::string(app) + "/Resources/Earth nav data/apt.dat"))
+      TEST_SKIP_OR_FAIL_IN_CI("no generated planet data");
+    ear_path = std::string(app) + "/Resources:Earth nav data:";
+    ASSERT_EQ(IO_apt(0, ""), 1);
+    ASSERT_EQ(IO_nav(0), 1);
+    const auto it = apt_hash.find(apt_key("KONT"));
+    ASSERT_NE(it, apt_hash.end());
+    kont_          = it->second;
+    mnw.zulu_time  = 18 * 3600;
+    atm.dewp_sea_C = 10;
+  }
+  int kont_ = -1;
+};
+
+TEST_F(AtcPlanetAtis, OntarioNamesItsRealRunwayIntoTheWind) {
+  const struct {
+    float       from_mag;
+    const char* end;  // the runway the broadcast names, either side
+  } cases[] = {
+      {250, "runway 2 6 "},
+      {70, "runway 0 8 "},
+  };
+  for (const auto& c : cases) {
+    atm.set_wind_dir_mag[0] = c.from_mag;
+    atm.set_wind_spd_kts[0] = 12;
+    SYS_test_rand_script({0});
+    get_ATIS(kont_);
+    const std::string& t = said();
+    EXPECT_EQ(t.rfind("Ontario International Airport information alpha.", 0), 0u) << t;
+    const size_t at = t.find("Arriving and departing ");
+    ASSERT_NE(at, std::string::npos) << t;
+    const std::string named = t.substr(at + 23, t.find('.', at) - at - 23);
+    EXPECT_TRUE(named == std::string(c.end) + "left" || named == std::string(c.end) + "right") << named;
+  }
+}

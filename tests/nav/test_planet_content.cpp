@@ -40,10 +40,12 @@ TEST_F(PlanetContent, EarthReadsWhole) {
   ASSERT_EQ(IO_nav(0), 1);
   ASSERT_EQ(IO_fix(0), 1);
   ASSERT_EQ(IO_awy(0), 1);
-  EXPECT_GE(vec_apt.size(), 19000u);
-  EXPECT_LE(vec_apt.size(), 21000u);
-  EXPECT_GE(vec_nav.size(), 14000u);
-  EXPECT_LE(vec_nav.size(), 16000u);
+  // The pinned airport database gives about 17,000 airports with a runway
+  // that can be placed, and their ILSs (three aids an end) most navaids.
+  EXPECT_GE(vec_apt.size(), 16000u);
+  EXPECT_LE(vec_apt.size(), 18000u);
+  EXPECT_GE(vec_nav.size(), 25000u);
+  EXPECT_LE(vec_nav.size(), 35000u);
   EXPECT_EQ(vec_fix.size(), 100000u);
   EXPECT_EQ(vec_loa.size() + vec_hia.size(), 40000u);
   EXPECT_EQ(apt_hash.size(), vec_apt.size()) << "identifiers are unique";

@@ -1,7 +1,8 @@
-// The generated planet's runways give the runway builder every case it
-// has: each digit of each light code at both ends, every marking kind,
-// displaced thresholds and blast pads at either end, lit taxiways and
-// runways that cross.
+// The generated planet's runways, real ones from the airport database:
+// every row finite and in range, the light codes and markings the
+// generator gives them, displaced thresholds at either end, runways that
+// cross. (The runway builder's other cases, every light digit, blast pads
+// and lit taxiways, are the lights' and pavement's own fixtures' to give.)
 
 #include <gtest/gtest.h>
 
@@ -44,42 +45,46 @@ bool centre_lines_cross(const vec_rwy_struct& a, const vec_rwy_struct& b) {
 
 }  // namespace
 
-TEST_F(PlanetRunways, EveryCaseOfTheRunwayBuilder) {
+TEST_F(PlanetRunways, RealRunwaysGiveTheBuilderItsCommonCases) {
   env.planet = 0;
   ASSERT_EQ(IO_apt(0, ""), 1);
-  std::set<int> digits[2][3], markings;
-  int           disp_own = 0, disp_far = 0, blast_own = 0, blast_far = 0, lit_taxiways = 0, crossings = 0;
+  std::set<int> markings, codes;
+  int           disp_own = 0, disp_far = 0, crossings = 0, lit = 0, unlit = 0, bad = 0;
+  std::string   first_bad;
   for (const vec_apt_struct& a : vec_apt) {
     for (const vec_rwy_struct& r : a.rwy) {
-      if (r.num_str[0] == 'x') {
-        lit_taxiways += (r.i_code / 10) % 10 == 6 || (r.i_code / 10000) % 10 == 6;
-        continue;
-      }
-      for (int e = 0; e < 2; ++e) {
-        const int part = e == 0 ? r.i_code / 1000 : r.i_code % 1000;
-        digits[e][0].insert(part / 100), digits[e][1].insert(part / 10 % 10), digits[e][2].insert(part % 10);
-      }
+      // Every row finite and in range: on the globe, a heading of the
+      // circle, a length and width of real pavement (the longest runways
+      // are under 5.5 km, the widest 300 ft; a seaplane lane may be a
+      // lake's width).
+      const bool water = r.surf_tex == 128;
+      const bool ok = std::isfinite(r.lat) && std::isfinite(r.lon) && std::fabs(r.lat) <= 90 && std::fabs(r.lon) <= 180 &&
+                      r.psi_true >= 0 && r.psi_true <= 360 && r.len >= 0.3048f && r.len < 6000 && r.width >= 0.3048f &&
+                      r.width <= (water ? 2000.0f : 500 * 0.3048f) && std::isfinite(r.disp) && r.disp >= 0;
+      if (!ok && bad++ < 5) first_bad += std::string(" ") + a.apt_id + " " + std::string(r.num_str, strnlen(r.num_str, 3));
+      if (r.num_str[0] == 'x') continue;
+      codes.insert(r.i_code);
+      lit += r.i_code == 121121, unlit += r.i_code == 111111;
       markings.insert(r.markings);
-      const float dw = std::trunc(r.disp), bw = std::trunc(r.blast);
+      const float dw = std::trunc(r.disp);
       disp_own += dw > 0, disp_far += (r.disp - dw) * 10000 > 0.5f;
-      blast_own += bw > 0, blast_far += (r.blast - bw) * 10000 > 0.5f;
     }
     for (size_t i = 0; i < a.rwy.size(); ++i)
       for (size_t j = i + 1; j < a.rwy.size(); ++j)
         if (a.rwy[i].num_str[0] != 'x' && a.rwy[j].num_str[0] != 'x')
           crossings += centre_lines_cross(a.rwy[i], a.rwy[j]);
   }
-  const int most[3] = {4, 6, 8};  // indicator, runway lights, approach lights
-  for (int e = 0; e < 2; ++e)
-    for (int d = 0; d < 3; ++d)
-      for (int v = 0; v <= most[d]; ++v) EXPECT_TRUE(digits[e][d].count(v)) << "end " << e << " digit " << d << " = " << v;
-  EXPECT_EQ(markings, (std::set<int>{0, 1, 2, 3}));
-  EXPECT_GT(disp_own, 10);
-  EXPECT_GT(disp_far, 10);
-  EXPECT_GT(blast_own, 10);
-  EXPECT_GT(blast_far, 10);
-  EXPECT_GT(lit_taxiways, 10);
-  EXPECT_GT(crossings, 10);
+  EXPECT_EQ(bad, 0) << "rows non-finite or out of range:" << first_bad;
+  // Edge lights where the source says lit, none where not; KSBD's own.
+  EXPECT_EQ(codes, (std::set<int>{111111, 121121, ksbd::rwy_i_code}));
+  EXPECT_GT(lit, 5000);
+  EXPECT_GT(unlit, 5000);
+  // Precision markings on the long paved runways of large and medium
+  // airports, visual on other paved ones, none on soft ones.
+  EXPECT_EQ(markings, (std::set<int>{0, 1, 3}));
+  EXPECT_GT(disp_own, 100);
+  EXPECT_GT(disp_far, 100);
+  EXPECT_GT(crossings, 500);
   // KSBD as published: lights 358358, precision markings, 3.00 degrees.
   const vec_apt_struct& k = vec_apt[(size_t)apt_hash[apt_key("KSBD")]];
   EXPECT_EQ(k.rwy[0].i_code, 358358);

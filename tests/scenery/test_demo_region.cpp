@@ -154,9 +154,11 @@ TEST_F(DemoRegion, TileReadsBackAsTheGeneratorsModel) {
   EXPECT_EQ(border_tris, model_borders);
   EXPECT_GT(border_tris, 0u);
   EXPECT_TRUE(depths.count(5) && depths.count(8));
-  // About 200,000 triangles a tile; KSBD's is finer within 10 km.
+  // About 200,000 triangles a tile; KSBD's is finer within 10 km, and
+  // round the real airports' flattened ground on its slopes (about 470,000
+  // with the basin's forty-odd fields).
   EXPECT_GT(base_tris, 150000u);
-  EXPECT_LT(base_tris, 450000u);
+  EXPECT_LT(base_tris, 500000u);
 
   // The elevation steps of every pool stay at or under 0.05 m (the facade
   // footprints' pools hold positions only).
@@ -268,17 +270,29 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
     EXPECT_NEAR(demo::height(world_, lat, lon, &wet), (float)(ksbd::elev_ft * 0.3048f), 1e-4);
     EXPECT_EQ(wet, demo::DRY);
   }
-  // Every other airport of the six tiles at its elevation too.
-  int seen = 0;
-  for (const demo::Airport& a : world_.airports) {
+  // Every other airport of the six tiles at its elevation too, but where a
+  // higher neighbour's flattening (its box and 2 km round it) reaches over
+  // it: the higher wins.
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  int          seen = 0;
+  for (size_t i = 0; i < world_.airports.size(); ++i) {
+    const demo::Airport& a = world_.airports[i];
     if (a.lat < 33 || a.lat >= 35 || a.lon < -119 || a.lon >= -116) continue;
+    const double x = (a.lon - ksbd::lon) * kmlon, y = (a.lat - ksbd::lat) * kmlat;
+    bool         covered = false;
+    for (size_t j = i + 1; j < world_.airports.size(); ++j) {
+      const demo::Airport& b = world_.airports[j];
+      covered |= b.ele_m != a.ele_m && x > b.x0 - 2.0 && x < b.x1 + 2.0 && y > b.y0 - 2.0 && y < b.y1 + 2.0;
+    }
+    if (covered) continue;
     EXPECT_NEAR(demo::height(world_, a.lat, a.lon, &wet), a.ele_m, 1e-3) << a.id;
+    EXPECT_EQ(wet, demo::DRY) << a.id;
     ++seen;
   }
-  EXPECT_GE(seen, 3);
+  EXPECT_GE(seen, 40) << "the real airports of the six tiles";
   // The sea reaches into the first region's central three quarters, at sea
   // level; the lake lies above 100 m.
-  EXPECT_EQ(demo::height(world_, 33.40, -118.45, &wet), 0.0);
+  EXPECT_EQ(demo::height(world_, 33.30, -118.50, &wet), 0.0);  // 14 km off Catalina's airport
   EXPECT_EQ(wet, demo::SEA);
   ASSERT_FALSE(world_.lakes.empty());
   EXPECT_GT(world_.lakes[0].level, 100.0);

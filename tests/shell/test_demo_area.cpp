@@ -4,6 +4,8 @@
 // (each test starts the whole program).
 
 #include <gtest/gtest.h>
+
+#include <set>
 #include <png.h>
 
 #include <algorithm>
@@ -75,7 +77,22 @@ double tilt_deg(double lat, double lon, double ele, const float nrm[3]) {
 // area at the height the airport's elevation has where (x, e, z) lies, which
 // is the elevation itself near the region's centre and up to about a metre
 // above it 150 km out; the terrain as made is then only checked to be level.
-void expect_airports_flat(bool loader_flattens) {
+// The airports whose flattened ground (box and 2 km round it) meets that
+// of an airport of another elevation: there the generator's higher one
+// wins and the loader flattens each to its own, so neither answer is the
+// other's (real fields a few kilometres apart).
+std::set<std::string> overlapping_airports(const demo::World& w) {
+  std::set<std::string> ids;
+  for (size_t i = 0; i < w.airports.size(); ++i)
+    for (size_t j = i + 1; j < w.airports.size(); ++j) {
+      const demo::Airport &a = w.airports[i], &b = w.airports[j];
+      if (a.ele_m == b.ele_m) continue;
+      if (a.x0 - 4.0 < b.x1 && b.x0 - 4.0 < a.x1 && a.y0 - 4.0 < b.y1 && b.y0 - 4.0 < a.y1) ids.insert(a.id), ids.insert(b.id);
+    }
+  return ids;
+}
+
+void expect_airports_flat(bool loader_flattens, const std::set<std::string>& overlapping) {
   const double psi = ksbd::rwy_psi * kPi / 180.0, len = ksbd::rwy_len_ft * 0.3048, wid = ksbd::rwy_wid_ft * 0.3048;
   const double m_lat = 110.95e3, m_lon = 111.32e3 * std::cos(ksbd::lat * kPi / 180.0);
   for (double a = -len / 2; a <= len / 2; a += 50.0)
@@ -93,6 +110,7 @@ void expect_airports_flat(bool loader_flattens) {
     if (ap.apt_type != 1 || ap.rwy.empty()) continue;
     const double lat = ap.rwy[0].lat, lon = ap.rwy[0].lon;
     if (lat < 33 || lat >= 35 || lon < -119 || lon >= -116) continue;
+    if (overlapping.count(std::string(ap.apt_id, strnlen(ap.apt_id, 4)))) continue;
     float        nrm[3];
     const double ele = ground_ele(lat, lon, nrm, ap.ele_mtrs);
     if (loader_flattens) {
@@ -135,11 +153,17 @@ TEST(DemoArea, FirstRegionIsTheGeneratedTerrainFlatAtTheAirports) {
   EXPECT_NEAR(f.dob_ele - veh[0].h_eqlbm, ksbd::elev_ft * 0.3048, 1.0);
   EXPECT_FALSE(terrain_is_wet((float)f.dob_x, (float)f.dob_z, TERRAIN_SLOT_USER));
 
+  demo::World w = demo::default_world();
+  std::string error;
+  const std::vector<vec_apt_struct> kept = vec_apt;
+  ASSERT_TRUE(demo::load_airports(app.path(), w, &error)) << error;
+  vec_apt = kept;
+  const std::set<std::string> overlapping = overlapping_airports(w);
   const int flat = stg.flat_airports;
-  expect_airports_flat(flat != 0);
+  expect_airports_flat(flat != 0, overlapping);
   stg.flat_airports = !flat;
   load_region(1);
-  expect_airports_flat(flat == 0);
+  expect_airports_flat(flat == 0, overlapping);
   stg.flat_airports = flat;
   MACIBM_finishup(1);
   SYS_video_shutdown();  // the window goes, as after the program's run
@@ -157,6 +181,7 @@ TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
   const std::vector<vec_apt_struct> kept = vec_apt;
   ASSERT_TRUE(demo::load_airports(app.path(), w, &error)) << error;
   vec_apt = kept;
+  const std::set<std::string> overlapping = overlapping_airports(w);
   std::vector<demo::Mesh> meshes(6);
   for (int k = 0; k < 6; ++k) demo::build_mesh(w, 33 + k / 3, -119 + k % 3, meshes[(size_t)k]);
 
@@ -182,15 +207,19 @@ TEST(DemoArea, GroundAndWaterAreTheGeneratorsMesh) {
     // Inside an airport's area the loader's own flattening answers (see
     // expect_airports_flat).
     const double px = (lon - ksbd::lon) * 111.32 * std::cos(ksbd::lat * kPi / 180.0), py = (lat - ksbd::lat) * 110.95;
-    bool         in_area = false;
-    for (const demo::Airport& a : w.airports) in_area |= a.x0 <= px && px <= a.x1 && a.y0 <= py && py <= a.y1;
+    bool         in_area = false, contested = false;
+    for (const demo::Airport& a : w.airports) {
+      in_area |= a.x0 <= px && px <= a.x1 && a.y0 <= py && py <= a.y1;
+      contested |= overlapping.count(a.id) && a.x0 - 2.0 <= px && px <= a.x1 + 2.0 && a.y0 - 2.0 <= py && py <= a.y1 + 2.0;
+    }
+    if (contested) continue;
     const double tol = stg.flat_airports && in_area ? 1.5 : 0.1;
     EXPECT_NEAR(ground_ele(lat, lon, nullptr, h), h, tol) << lat << " " << lon;
     const bool pw = terrain_is_wet((float)x, (float)z, TERRAIN_SLOT_SCENERY) != 0;
     wet_ok += pw == wet;
     ++checked;
   }
-  EXPECT_GT(checked, 9800);
+  EXPECT_GT(checked, 9600);  // less the margin and the contested ground between neighbouring fields
   EXPECT_GE(wet_ok, checked - 5);  // a point on a shore edge may fall to either triangle
   // Ships on the sea, not the lake; a fire site on the hills.
   for (int s = 0; s < 4; ++s) {

@@ -3,8 +3,8 @@
 // offscreen window with a clock of 1/60 s a frame; a route is opened on its
 // flight-management unit and a script injects clicks on the map's option
 // buttons and on the range and mode knobs beside it. The map is read back
-// from the frame: the VOR MQX (42 nm out, the nearest VOR of the planet
-// data) is found by its colour where the map's projection puts it, at half
+// from the frame: a VOR of the planet data (the nearest 20 to 70 nm ahead)
+// is found by its colour where the map's projection puts it, at half
 // the distance from the aircraft once the range doubles; a contact sheet
 // of the map in its modes and ranges is written for a person to look at.
 // ctest: one process per test
@@ -194,8 +194,20 @@ TEST_F(MovingMapRun, KnobsAndButtonsDriveTheAirlinersMap) {
       for (int i = 0; i < FMS_ENTRIES; ++i) clear_an_entry(i);
       EXPECT_TRUE(IO_fms(fms_path + "route.fms", 6));  // the unit's open
       for (int i = 0; i < FMS_ENTRIES; ++i) s_seen.route_entries += nav.fms_type[i] != 0;
-      for (size_t i = 0; i < vec_nav.size(); ++i)
-        if (vec_nav[i].type == 3 && std::string(vec_nav[i].nav_id) == "MQX") s_seen.mqx = (int)i;
+      // The VOR measured: the planet data's nearest one 20 to 70 nm out
+      // within 60 degrees of the aircraft's heading, so that the track-up
+      // map shows it ahead at both ranges.
+      double best = 1e9;
+      for (size_t i = 0; i < vec_nav.size(); ++i) {
+        const vec_nav_struct& v = vec_nav[i];
+        if (v.type != 3) continue;
+        const double k = 3.14159265358979 / 180.0;
+        const double dy = (v.lat - flt[0].dob_lat) * 60.0, dx = (v.lon - flt[0].dob_lon) * 60.0 * std::cos(flt[0].dob_lat * k);
+        const double nm = std::hypot(dx, dy);
+        double       off = std::fmod(std::atan2(dx, dy) / k - flt[0].psi + 720.0, 360.0);
+        if (off > 180.0) off = 360.0 - off;
+        if (nm >= 20 && nm <= 70 && off <= 60 && nm < best) best = nm, s_seen.mqx = (int)i;
+      }
     }
     if (f == 40) {
       snap(0, "TRACK UP 40 NM");
@@ -260,7 +272,7 @@ TEST_F(MovingMapRun, KnobsAndButtonsDriveTheAirlinersMap) {
   ASSERT_GE(s_seen.start_apt, 0);
   EXPECT_STREQ(vec_apt[s_seen.start_apt].apt_id, "KSBD");
   EXPECT_EQ(s_seen.route_entries, 5) << "the route opened on the unit";
-  ASSERT_GE(s_seen.mqx, 0) << "the planet data's VOR MQX";
+  ASSERT_GE(s_seen.mqx, 0) << "a VOR of the planet data 20 to 70 nm ahead";
   // Buttons and knobs, clicked.
   EXPECT_EQ(s_seen.tcas_after_click, 0);
   EXPECT_EQ(s_seen.fix_after_click, 0);

@@ -125,7 +125,7 @@ void place_on_centreline(int apt, double out_nm, float h_ft, float v_fs, float a
 struct Seen {
   std::vector<uint8_t> px[4];
   float                brt = 0;
-  std::set<int>        drawn, passing;
+  std::set<int>        drawn, passing, in_view;  // in_view: in the world view's sight
   float                prim[5]{};
   ORB_horz_state       horz{};
   int                  page[2]{-1, -1};
@@ -170,8 +170,10 @@ void script() {
   if (f == SHOT_A + 1) s_seen.drawn.clear();  // the next frame's pass only
   if (f == ALONE) {
     APT_test_bind_hits_drawn(nullptr);
-    for (int i = 0; i <= std::min(apt_lcl_max, APT_LCL_CAP - 1); ++i)
+    for (int i = 0; i <= std::min(apt_lcl_max, APT_LCL_CAP - 1); ++i) {
       if (HITS_in_region(i)) s_seen.passing.insert(i);
+      if (scn.apt_is_vis[i]) s_seen.in_view.insert(i);
+    }
     set_time_of_day(0);
     ren.pan_brt                = 0.3f;
     skyc.cockpit_lites_on_priv = 1;
@@ -279,8 +281,11 @@ TEST(SynVisProgram, CamerasAndEntryDisplaysAtKsbd) {
   EXPECT_EQ(sky_top, 15) << "the top row is the sky colour";
   EXPECT_EQ(sky_low, 0) << "the lower half shows the ground";
   // The airports drawn into the picture are exactly those the region test
-  // passes, KSBD's among them.
-  EXPECT_EQ(s_seen.drawn, s_seen.passing);
+  // passes, KSBD's among them, and those the world view has in sight (its
+  // lists are ready): the real fields round KSBD.
+  std::set<int> expected = s_seen.passing;
+  expected.insert(s_seen.in_view.begin(), s_seen.in_view.end());
+  EXPECT_EQ(s_seen.drawn, expected);
   EXPECT_FALSE(s_seen.passing.empty());
   // (b) The camera's sky at night is green.
   const Place&   cam = CAMERAS[1];

@@ -12,6 +12,7 @@
 #include "nav/1_airports.h"
 #include "nav/io_apt_nav.h"
 #include "nav/ksbd.h"
+#include "planet_land.h"
 
 namespace demo {
 
@@ -28,6 +29,14 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
     return false;
   }
   std::vector<vec_apt_struct> all = vec_apt;
+  // The land rule keeps the ground under the planet's airports dry, as the
+  // planet data generator asked it to (the same runway centres, but for
+  // seaplane bases', read back from the file it wrote).
+  std::vector<std::pair<double, double>> dry;
+  for (const vec_apt_struct& a : all)
+    if (a.apt_type != 16)
+      for (const vec_rwy_struct& r : a.rwy) dry.push_back({r.lat, r.lon});
+  planet_land::set_airports(dry);
   if (IO_apt(0, package) != 1) {
     if (error) *error = "cannot read " + package;
     return false;
@@ -85,6 +94,7 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
     w.airports.push_back(ap);
   }
   std::stable_sort(w.airports.begin(), w.airports.end(), [](const Airport& a, const Airport& b) { return a.ele_m < b.ele_m; });
+  index_airports(w);
 
   // The basin's lake, south-east of KSBD, its level below the lowest ground
   // round it.

@@ -124,6 +124,22 @@ double box_distance(const Airport& a, double x, double y, double beyond) {
   return std::hypot(dx, dy);
 }
 
+// Calls f for each airport whose box may lie within AIRPORT_REACH_KM of
+// (x, y), in the order of w.airports (lowest first). With the real airports
+// (about 700 in the area) asking every one took the generator from 27 to 43
+// CPU-s.
+template <class F>
+void near_airports(const World& w, double x, double y, F f) {
+  const World::Cells& c = w.cells;
+  if (c.indexed != w.airports.size() || c.cols == 0) {
+    for (const Airport& a : w.airports) f(a);
+    return;
+  }
+  const int i = (int)std::floor((x - c.x0) / AIRPORT_CELL_KM), j = (int)std::floor((y - c.y0) / AIRPORT_CELL_KM);
+  if (i < 0 || j < 0 || i >= c.cols || j >= c.rows) return;
+  for (uint32_t k : c.cells[(size_t)j * c.cols + i]) f(w.airports[k]);
+}
+
 struct DefInfo {
   bool projected, border;
 };
@@ -131,6 +147,26 @@ struct DefInfo {
 }  // namespace
 
 World default_world() { return World{}; }
+
+void index_airports(World& w) {
+  World::Cells& c = w.cells;
+  c = World::Cells{};
+  // The area's plane with a cell's margin round it.
+  c.x0   = kx(w.lon_w) - AIRPORT_CELL_KM, c.y0 = ky(w.lat_s) - AIRPORT_CELL_KM;
+  c.cols = (int)std::ceil((kx(w.lon_e) - c.x0) / AIRPORT_CELL_KM) + 2;
+  c.rows = (int)std::ceil((ky(w.lat_n) - c.y0) / AIRPORT_CELL_KM) + 2;
+  c.cells.assign((size_t)c.cols * c.rows, {});
+  for (size_t k = 0; k < w.airports.size(); ++k) {
+    const Airport& a = w.airports[k];
+    const int i0 = std::max(0, (int)std::floor((a.x0 - AIRPORT_REACH_KM - c.x0) / AIRPORT_CELL_KM));
+    const int i1 = std::min(c.cols - 1, (int)std::floor((a.x1 + AIRPORT_REACH_KM - c.x0) / AIRPORT_CELL_KM));
+    const int j0 = std::max(0, (int)std::floor((a.y0 - AIRPORT_REACH_KM - c.y0) / AIRPORT_CELL_KM));
+    const int j1 = std::min(c.rows - 1, (int)std::floor((a.y1 + AIRPORT_REACH_KM - c.y0) / AIRPORT_CELL_KM));
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) c.cells[(size_t)j * c.cols + i].push_back((uint32_t)k);
+  }
+  c.indexed = w.airports.size();
+}
 
 double land_height_for_lakes(double lat, double lon) { return land(lat, lon); }
 
@@ -154,8 +190,9 @@ int water_at(const World& w, double lat, double lon) {
   for (const Lake& l : w.lakes)
     if (std::hypot(x - l.x, y - l.y) < l.r) water = LAKE;
   if (sea_distance(lat, lon) < 0) water = SEA;
-  for (const Airport& a : w.airports)
+  near_airports(w, x, y, [&](const Airport& a) {
     if (!(box_distance(a, x, y, 2.0) >= 2.0)) water = DRY;
+  });
   return water;
 }
 
@@ -182,12 +219,12 @@ double height(const World& w, double lat, double lon, int* wet) {
                               (lon - w.lon_w) * KM_PER_DEG_LON, (w.lon_e - lon) * KM_PER_DEG_LON});
   if (water != LAKE) h *= smoothstep(0.0, 12.0, de);
   // Airports last, lowest first, so the highest wins where two meet.
-  for (const Airport& a : w.airports) {
+  near_airports(w, x, y, [&](const Airport& a) {
     const double dd = box_distance(a, x, y, 2.0);
-    if (dd >= 2.0) continue;
+    if (dd >= 2.0) return;
     h     = a.ele_m + (h - a.ele_m) * smoothstep(0.0, 2.0, dd);
     water = DRY;
-  }
+  });
   if (wet) *wet = water;
   return h;
 }
@@ -246,8 +283,9 @@ int classify(const World& w, double lat, double lon, double h, double slope_deg)
   for (const Lake& l : w.lakes)
     if (std::hypot(x - l.x, y - l.y) < l.r + 0.35) near_lake = true;
   bool on_airport = false;
-  for (const Airport& a : w.airports)
+  near_airports(w, x, y, [&](const Airport& a) {
     if (box_distance(a, x, y, 1.0) <= 0.0) on_airport = true;
+  });
   if (on_airport) {
     c = "grass_park";
   } else if ((e < 0.7 && h < 15.0) || near_lake) {
@@ -293,10 +331,11 @@ double snap(double corner, int steps, int per_degree) {
 // offset for the whole area, so that a vertex two tiles share decodes to the
 // same height in both (a scale fitted to each pool's own heights decodes
 // the same height differently on either side of a seam). 65,535 steps of
-// 0.05 m, the finest the tiles have held, span 3,276.75 m from sea level:
-// the area's ground and water lie from sea level to the peaks of the range
-// north of KSBD, 2,913 m in the generated tiles.
-constexpr float ELE_OFFSET_M = 0.0f, ELE_SCALE_M = 3276.75f;
+// 0.05 m, the finest the tiles have held, span 3,276.75 m from 100 m below
+// sea level: the area's ground and water lie from its lowest airport (a
+// real field at -115 ft in the desert east of KSBD) to the peaks of the
+// range north of KSBD, 2,913 m in the generated tiles.
+constexpr float ELE_OFFSET_M = -100.0f, ELE_SCALE_M = 3276.75f;
 
 // A height as the tiles store it: on the elevation plane's steps, so that
 // what is written is exactly what is meshed.
@@ -686,17 +725,19 @@ double slope_deg_at(const World& w, double lat, double lon) {
 // Clear of every runway by 150 m and of its approaches (3 km out, 300 m to
 // either side of the centre line).
 bool clear_of_runways(const World& w, double x, double y) {
-  for (const Airport& a : w.airports)
+  bool clear = true;
+  near_airports(w, x, y, [&](const Airport& a) {
     for (const Airport::Runway& r : a.runways) {
       const double ux = r.bx - r.ax, uy = r.by - r.ay, len = std::hypot(ux, uy);
       if (!(len > 0)) continue;
       const double along = ((x - r.ax) * ux + (y - r.ay) * uy) / len;
       const double side  = std::fabs(((x - r.ax) * uy - (y - r.ay) * ux) / len);
-      if (along >= -0.15 && along <= len + 0.15 && side <= r.half_width + 0.15) return false;
+      if (along >= -0.15 && along <= len + 0.15 && side <= r.half_width + 0.15) clear = false;
       if ((along < 0 && along > -3.0) || (along > len && along < len + 3.0))
-        if (side <= 0.3) return false;
+        if (side <= 0.3) clear = false;
     }
-  return true;
+  });
+  return clear;
 }
 
 bool placeable(const World& w, double lat, double lon) {

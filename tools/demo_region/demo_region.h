@@ -46,7 +46,25 @@ struct World {
   int                  lat_s = 32, lat_n = 36, lon_w = -120, lon_e = -115;
   std::vector<Airport> airports;
   std::vector<Lake>    lakes;  // the basin's lake, then ponds at seaplane bases
+  // The airports filed by square cell of the plane (index_airports): each
+  // cell lists, in the order of 'airports', those whose flattened box comes
+  // within AIRPORT_REACH_KM of it. Used while 'indexed' equals the number of
+  // airports; otherwise every airport is asked.
+  struct Cells {
+    double                             x0 = 0, y0 = 0;  // km, the south-west corner of cell 0
+    int                                cols = 0, rows = 0;
+    size_t                             indexed = 0;
+    std::vector<std::vector<uint32_t>> cells;
+  } cells;
 };
+
+// How far from an airport's box its influence reaches (the flattening's 2 km,
+// the approaches' 3 km beyond the runway ends less the box's margin), and the
+// cells' size.
+inline constexpr double AIRPORT_REACH_KM = 3.5, AIRPORT_CELL_KM = 5.0;
+
+// Files the airports of 'w' by cell (load_airports calls it).
+void index_airports(World& w);
 
 // The demo area's rectangle (20 tiles round the six of the first region).
 World default_world();
