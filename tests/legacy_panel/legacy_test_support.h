@@ -11,7 +11,9 @@
 
 #include "legacy_panel/OLD_prims.h"
 #include "panel/panel_test_support.h"
+#include "shell/texman.h"
 #include "support/gl_feedback.h"
+#include "support/test_support.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -44,6 +46,30 @@ inline const std::string& legacy_full_set() {
 // The drawing tests' window, with feedback on hand: the origin drawn at
 // (OX, OY) of the window through the model-view matrix, so that negative
 // instrument positions stay inside the viewport; mnw.win_x, win_y 0.
+// The program's own default legacy sheets from the built app folder: the first 'count' of the
+// seven in slots 355 and up, the bitmap and app paths pointed at the app folder while a picture
+// test runs. A member of the fixture: load() in SetUp (it skips, or fails in CI, without an app
+// folder: return when the test is skipped or failed), restore() in TearDown.
+struct AppLegacySheets {
+  std::string app, saved_bmp, saved_app;
+  void load(int count) {
+    app = test_app_folder();
+    if (app.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
+    saved_bmp = bmp_path, saved_app = app_path;
+    app_path  = app;
+    bmp_path  = app + "Resources/bitmaps/";
+    static const char* const sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear",
+                                         "panel_test_linear_LIT", "panel_blend_linear", "panel_compass_rose",
+                                         "panel_HSI_rose"};
+    for (int i = 0; i < count && i < 7; ++i)
+      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
+                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+  }
+  void restore() {
+    if (!app.empty()) bmp_path = saved_bmp, app_path = saved_app;
+  }
+};
+
 class LegacyGL : public PanelGL {
 protected:
   static constexpr float OX = 512.0f, OY = 384.0f;

@@ -933,15 +933,8 @@ protected:
   void SetUp() override {
     LegacyControls::SetUp();
     if (HasFatalFailure()) return;
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
-    saved_bmp_ = bmp_path, saved_app_ = app_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear", "panel_test_linear_LIT"};
-    for (int i = 0; i < 4; ++i)
-      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
-                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    sheets_.load(4);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png"));
     OGL_assigncolor(0, 1, 1, 1);
     OGL_assigncolor(44, 1, 1, 1);
@@ -951,14 +944,14 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT);
   }
   void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    sheets_.restore();
     LegacyControls::TearDown();
   }
-  std::string app_, saved_bmp_, saved_app_;
+  AppLegacySheets sheets_;
 };
 
 TEST_F(LegacyControlsPicture, ControlsAtTheirValues) {
-  if (!(!app_.empty() && !HasFatalFailure() && !IsSkipped())) return;
+  if (!(!sheets_.app.empty() && !HasFatalFailure() && !IsSkipped())) return;
   veh_struct& v = veh[0];
   const float dn[4] = {0, 10, 20, 40};
   std::memcpy(v.fla1_dn, dn, sizeof dn);

@@ -827,15 +827,8 @@ protected:
   void SetUp() override {
     LegacyGL::SetUp();
     if (HasFatalFailure()) return;
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
-    saved_bmp_ = bmp_path, saved_app_ = app_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear", "panel_test_linear_LIT"};
-    for (int i = 0; i < 4; ++i)
-      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
-                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    sheets_.load(4);
+    if (IsSkipped() || HasFatalFailure()) return;
     // A top view for the planet card: a white cross of wings and fuselage, nose up.
     load_image(278, 32, 32, [](int x, int y) {
       const bool body = x >= 14 && x < 18 && y >= 2 && y < 30, wing = y >= 16 && y < 21 && x >= 2 && x < 30,
@@ -846,11 +839,11 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT);
   }
   void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    sheets_.restore();
     msc.show_hotspots = 0;
     LegacyGL::TearDown();
   }
-  std::string app_, saved_bmp_, saved_app_;
+  AppLegacySheets sheets_;
 };
 
 // The brightest channel (0 to 255) in the window block x0 .. x1, y0 .. y1 (y up).
@@ -865,7 +858,7 @@ unsigned ink_in(int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(LegacyEcamPicture, PagesInFlight) {
-  if (app_.empty() || HasFatalFailure()) return;
+  if (sheets_.app.empty() || HasFatalFailure()) return;
   // A twin jet in cruise: 2,400 kg a side and 900 in the centre, 0.32 kg/s an engine, 230 m/s
   // over the ground, 54,000 kg; slats in, flaps at 0.3 moving to the handle's 0.5, speed brakes
   // a third out; the stick a quarter right, pedals centred, a little nose-up; both hydraulic

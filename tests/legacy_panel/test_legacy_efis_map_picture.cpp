@@ -180,16 +180,9 @@ protected:
   void SetUp() override {
     LegacyGL::SetUp();
     if (HasFatalFailure()) return;
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
-    saved_bmp_ = bmp_path, saved_app_ = app_path, saved_ear_ = ear_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear",
-                            "panel_test_linear_LIT", "panel_blend_linear", "panel_compass_rose"};
-    for (int i = 0; i < 6; ++i)
-      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
-                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    saved_ear_ = ear_path;
+    sheets_.load(6);
+    if (IsSkipped() || HasFatalFailure()) return;
     glClearColor(0.08f, 0.09f, 0.10f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     con.planet_rad = 6378145.0f;
@@ -198,19 +191,21 @@ protected:
     ins_avio = 1, ins_copi01 = ins_emer01 = 0, mnw.menu_up = -1, mnw.mx = mnw.my = -1000;
   }
   void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_, ear_path = saved_ear_;
+    if (!sheets_.app.empty()) ear_path = saved_ear_;
+    sheets_.restore();
     plan_test::clear_database();
     ndb_lcl_max = vor_lcl_max = fix_lcl_max = apt_lcl_max = -1;
     LegacyGL::TearDown();
   }
-  std::string app_, saved_bmp_, saved_app_, saved_ear_;
+  AppLegacySheets sheets_;
+  std::string     saved_ear_;
 };
 
 TEST_F(LegacyEfisPicture, MapsNearKsbdAndTheElementColumn) {
-  if (app_.empty() || HasFatalFailure()) return;
+  if (sheets_.app.empty() || HasFatalFailure()) return;
   // KSBD alone in the region 33 N 119 W, then the planet data's navaids and fixes around it.
   ksbd_lay_alone(ksbd_runway_record());
-  ear_path = app_ + "Resources:Earth nav data:";
+  ear_path = sheets_.app + "Resources:Earth nav data:";
   std::vector<vec_apt_struct> apts = vec_apt;
   ASSERT_EQ(IO_nav(0), 1);
   ASSERT_EQ(IO_fix(0), 1);

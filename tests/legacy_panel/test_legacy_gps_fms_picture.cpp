@@ -20,15 +20,8 @@ protected:
   void SetUp() override {
     LegacyGL::SetUp();
     if (HasFatalFailure()) return;
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
-    saved_bmp_ = bmp_path, saved_app_ = app_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear", "panel_test_linear_LIT"};
-    for (int i = 0; i < 4; ++i)
-      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
-                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    sheets_.load(4);
+    if (IsSkipped() || HasFatalFailure()) return;
     glClearColor(0.16f, 0.17f, 0.19f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     load_route_database();
@@ -40,12 +33,12 @@ protected:
     ins_avio = 1, ins_copi01 = 0, mnw.menu_up = -1;
   }
   void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    sheets_.restore();
     clear_database();
     msc.show_hotspots = 0;
     LegacyGL::TearDown();
   }
-  std::string app_, saved_bmp_, saved_app_;
+  AppLegacySheets sheets_;
 };
 
 // The brightest green (0 to 255) in the window block x0 .. x1, y0 .. y1 (y up).
@@ -79,7 +72,7 @@ void draw_all() {
 }
 
 TEST_F(LegacyGpsFmsPicture, UnitsOnTheRouteAndReceiversOnAVor) {
-  if (app_.empty() || HasFatalFailure()) return;
+  if (sheets_.app.empty() || HasFatalFailure()) return;
   set_route();
   nav.fms_next_index = 1, nav.fms_disp_index = 2;
   flt[0].dob_lat = 34.154715 - 12.0 / 60.0, flt[0].dob_lon = -117.489168, flt[0].psi = 0;

@@ -13,16 +13,8 @@ protected:
   void SetUp() override {
     LegacyGL::SetUp();
     if (HasFatalFailure()) return;
-    app_ = test_app_folder();
-    if (app_.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR) with the legacy sheets");
-    saved_bmp_ = bmp_path, saved_app_ = app_path;
-    app_path   = app_;
-    bmp_path   = app_ + "Resources/bitmaps/";
-    const char* sheets[] = {"panel_test_nearest", "panel_test_nearest_LIT", "panel_test_linear",
-                            "panel_test_linear_LIT", "panel_blend_linear", "panel_compass_rose", "panel_HSI_rose"};
-    for (int i = 0; i < 7; ++i)
-      ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 355 + i, TEX_FORMAT_RGBA,
-                                    std::string("legacy custom panels:") + sheets[i] + ".png"));
+    sheets_.load(7);
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(tman.load_texture(1, TEX_LOAD_TEXTURE, 329, TEX_FORMAT_RGBA, "interface.png"));
     OGL_assigncolor(0, 1, 1, 1);
     OGL_assigncolor(44, 1, 1, 1);
@@ -33,11 +25,11 @@ protected:
     glClear(GL_COLOR_BUFFER_BIT);
   }
   void TearDown() override {
-    if (!app_.empty()) bmp_path = saved_bmp_, app_path = saved_app_;
+    sheets_.restore();
     skyc.cockpit_lites_on_priv = 0;
     LegacyGL::TearDown();
   }
-  std::string app_, saved_bmp_, saved_app_;
+  AppLegacySheets sheets_;
 };
 
 // Everything at window positions: the origin at the window's corner.
@@ -100,7 +92,7 @@ void draw_sheet_of(bool lit) {
 }
 
 TEST_F(OldContactSheet, DefaultSheetsByDayAndLit) {
-  if (app_.empty() || HasFatalFailure()) return;
+  if (sheets_.app.empty() || HasFatalFailure()) return;
   draw_sheet_of(false);
   draw_sheet_of(true);
 
