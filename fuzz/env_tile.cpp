@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -149,37 +150,44 @@ void lookup(const uint8_t* p, size_t n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The valid table is written and read once and kept for every tile: an
+  // input leaves behind nothing it allocated, so libFuzzer's leak check
+  // (which runs an input again, then scans the heap, when it ends holding
+  // more blocks than it began with) stays quiet on ordinary inputs.
   static const bool once = [] {
     set_unit_factors();
     set_planet_specs(0);
     set_resource_paths(env_fuzz_dir().c_str());
     env.lat_sou = 46;
     env.lon_wes = 7;
+    write_land_use((const uint8_t*)kLandUse, sizeof kLandUse - 1);
+    landuse_path.clear();
+    landuse_rank.clear();
+    ENV_read_land_use();
+    land_use_inited = 1;
     return true;
   }();
   (void)once;
   if (size == 0) return 0;
   const uint8_t sel = data[0];
   if (sel & 0x20) return lookup(data + 1, size - 1), 0;
-  // The valid table is written and read once, and kept while tiles follow.
-  static bool table_valid = false;
   handle_edge(0, 0, nullptr, nullptr, 0);
-  if (sel & 0x10 || !table_valid) {
-    landuse_path.clear();
-    landuse_rank.clear();
-    land_use_inited = 0;
-  }
   if (sel & 0x10) {
-    table_valid = false;
+    // The input's table is read in place of the valid one, then dropped.
+    std::map<int, std::string> path;
+    std::map<int, int>         rank;
+    path.swap(landuse_path);
+    rank.swap(landuse_rank);
     write_land_use(data + 1, size - 1);
     try {
       ENV_read_land_use();
     } catch (const FuzzAlert&) {
+      inf[inf_use].close();
     }
+    landuse_path.swap(path);
+    landuse_rank.swap(rank);
     return 0;
   }
-  if (!table_valid) write_land_use((const uint8_t*)kLandUse, sizeof kLandUse - 1);
-  table_valid = true;
   tile(sel, data + 1, size - 1);
   return 0;
 }

@@ -34,32 +34,31 @@ xdeg_extent ENV_tile_extent() {
   return xdeg_extent{{(double)lo_x - 100.0, (double)lo_z - 100.0}, {(double)hi_x + 100.0, (double)hi_z + 100.0}};
 }
 
-// Appends the two triangles of layer k of quad (i, j) to the patch and test
-// patch; records east and north edge vertices for the neighbours.
-static void emit_quad(int i, int j, int k, scene_patch_struct_temp* t, ytest_patch_struct* y, int lat_index,
-                      int lon_index, int imax, int jmax) {
+// Appends the two triangles of layer k of quad (i, j) to the patch's
+// triangle list and to the test patch; records east and north edge vertices
+// for the neighbours.
+static void emit_quad(int i, int j, int k, scene_patch_struct_temp* t, scene_pol_struct& pol, ytest_patch_struct* y,
+                      int lat_index, int lon_index, int imax, int jmax) {
   // Corners SW 0, NW 1, NE 2, SE 3; triangles (SW, NW, NE) and (SW, NE, SE).
   static const int kTri[2][3] = {{0, 1, 2}, {0, 2, 3}};
   const int        ci[ENV_CORNERS] = {i, i, i + 1, i + 1}, cj[ENV_CORNERS] = {j, j + 1, j + 1, j};
   for (const auto& tri : kTri) {
-    scene_pol_struct& pol = t->scene_pol.emplace_back();
-    pol.pol_type          = 4;
-    pol.geo.resize(3), pol.nrm.resize(3), pol.color.resize(3), pol.alpha.resize(3);
     ytest_pol_struct& yp = y->ytest_pol.emplace_back();
     yp.geo.resize(3);
     for (int n = 0; n < 3; ++n) {
       const int    c = tri[n], vi = ci[c], vj = cj[c];
       const float *p = plane_xyz7[vi][vj], *q = plane_nrm7[vi][vj];
-      pol.geo[n]     = d3_struct{{p[0], p[1], p[2]}};
-      yp.geo[n]      = pol.geo[n];
-      pol.nrm[n]     = d3_struct{{q[0], q[1], q[2]}};
-      pol.color[n]   = d2_struct{{color_st7[i][j][k][c][0], color_st7[i][j][k][c][1]}};
-      pol.alpha[n]   = d2_struct{{alpha_st7[i][j][k][c][0], alpha_st7[i][j][k][c][1]}};
+      const d3_struct g{{p[0], p[1], p[2]}}, m{{q[0], q[1], q[2]}};
+      pol.geo.push_back(g);
+      yp.geo[n] = g;
+      pol.nrm.push_back(m);
+      pol.color.push_back(d2_struct{{color_st7[i][j][k][c][0], color_st7[i][j][k][c][1]}});
+      pol.alpha.push_back(d2_struct{{alpha_st7[i][j][k][c][0], alpha_st7[i][j][k][c][1]}});
       t->min_x = std::min(t->min_x, p[0]), t->max_x = std::max(t->max_x, p[0]);
       t->min_y = std::min(t->min_y, p[1]), t->max_y = std::max(t->max_y, p[1]);
       t->min_z = std::min(t->min_z, p[2]), t->max_z = std::max(t->max_z, p[2]);
       if (vi == imax || vj == jmax) {
-        d3_struct g = pol.geo[n], m = pol.nrm[n];
+        d3_struct g = pol.geo.back(), m = pol.nrm.back();
         if (vi == imax) handle_edge(lon_index, lat_index, &g, &m, 1);
         if (vj == jmax) handle_edge(lon_index, lat_index, &g, &m, 2);
       }
@@ -118,11 +117,25 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         t->pre_dl          = nullptr;
         auto* y            = new ytest_patch_struct{};
         y->patch_surface   = surface;
+        // The patch's triangles make one list (the display list is the same
+        // as of one primitive a triangle: its records and indices come in
+        // the same order); the test patch keeps a polygon a triangle.
+        size_t quads = 0;
+        for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
+          for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+            for (int k = 0; k < ENV_LAYERS; ++k)
+              quads += plane_tex_ref7[i][j][k] == T && plane_bor_ref7[i][j][k] == B;
+        scene_pol_struct& pol = t->scene_pol.emplace_back();
+        pol.pol_type          = 4;
+        pol.geo.reserve(6 * quads), pol.nrm.reserve(6 * quads);
+        pol.color.reserve(6 * quads), pol.alpha.reserve(6 * quads);
+        y->ytest_pol.reserve(2 * quads);
         for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
           for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
             for (int k = 0; k < ENV_LAYERS; ++k)
               if (plane_tex_ref7[i][j][k] == T && plane_bor_ref7[i][j][k] == B)
-                emit_quad(i, j, k, t, y, lat_index, lon_index, imax, jmax);
+                emit_quad(i, j, k, t, pol, y, lat_index, lon_index, imax, jmax);
+        if (pol.geo.empty()) t->scene_pol.pop_back();
         y->min_x = t->min_x, y->min_y = t->min_y, y->min_z = t->min_z;
         y->max_x = t->max_x, y->max_y = t->max_y, y->max_z = t->max_z;
         // Only plain layers answer the height queries; overlays never do.

@@ -22,6 +22,7 @@
 #include "scenery/fin_scn.h"
 #include "scenery/io_env.h"
 #include "scenery/io_scn.h"
+#include "shell/hl_xdl.h"
 #include "shell/texman_test_support.h"
 
 namespace {
@@ -383,9 +384,19 @@ TEST_F(ENVTextures, OneLandUseMakesAHundredPatches) {
   EXPECT_EQ(a.plane_tex_ref, tex_of(LU_A));
   const auto patches = all_items(a.scene_buckets);
   EXPECT_EQ(patches.size(), 100u);
+  // Each list draws its 15 x 20 quads as 600 triangles, no quad or line,
+  // over at most the patch's 16 x 21 corners once for each quad touching
+  // them (records equal to one the list holds are shared).
   for (const scene_patch_struct* p : patches) {
     EXPECT_EQ(p->temp, nullptr);
-    EXPECT_NE(p->patch_DL, nullptr);
+    ASSERT_NE(p->patch_DL, nullptr);
+    EXPECT_EQ(p->patch_DL->tri_count, 3 * 600);
+    EXPECT_EQ(p->patch_DL->quad_count, 0);
+    EXPECT_EQ(p->patch_DL->line_count, 0);
+    const int32_t records =
+        (p->patch_DL->geo_substop - p->patch_DL->geo_substart) / vertex_size_table[p->patch_DL->flags & 15];
+    EXPECT_GE(records, 16 * 21);
+    EXPECT_LE(records, 4 * 300);
   }
   // 15 x 20 quads of two triangles in each test patch, every one land.
   const auto tests = all_items(d->ytest_buckets);
