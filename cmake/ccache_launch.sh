@@ -71,7 +71,12 @@ case " $* " in
     # checkout's files relative to the checkout, so it is cached as any
     # other compile. The header it is made from is named behind -Xclang,
     # which ccache leaves as it is: named here relative to the build folder
-    # the compile runs in, the same in every checkout.
+    # the compile runs in, the same in every checkout. The header names
+    # that file relative to the checkout, build folder included: one made
+    # in build/ and taken from the cache in build-x/ named a file that is
+    # not there, and every compile that used it failed. So the cache keeps
+    # the headers of each build folder name apart (its namespace), and a
+    # fresh clone's build/ still takes the one made in another's build/.
     n=$# prev="" prev2=""
     while [ "$n" -gt 0 ]; do
       a=$1
@@ -85,7 +90,7 @@ case " $* " in
       set -- "$@" "$a"
       prev2=$prev prev=$a
     done
-    "$@"
+    CCACHE_NAMESPACE="pch:${PWD#"$root"/}" "$@"
     ;;
   *)
     # Any other precompiled header: cached for this checkout only.

@@ -6,6 +6,11 @@
 set(KAVREL_PLUGIN_FIXTURE_KINDS logger refuser nostart noenable longtexts thrower crasher relay)
 add_custom_target(kavrel_plugin_fixtures)
 add_dependencies(kavrel_plugin_fixtures VREK)
+# The plug-ins are made only for a build that makes a test executable
+# needing them (the plug-in host's, the plug-in manager's, the end-to-end
+# runs': add_dependencies in tests/CMakeLists.txt), not by every build: the
+# ASan+UBSan build runs none of those tests, and its 28 plug-in and fake
+# manager modules were compiled and linked for nothing.
 
 # kavrel_test_plugin(<kind> <source>): the module kavrel_plugin_<kind>, built
 # from <source> into "<kind>.tvk" in plugin_fixtures/ against this build's
@@ -22,7 +27,7 @@ function(kavrel_test_plugin kind source)
     set_target_properties(${_t} PROPERTIES COMPILE_OPTIONS "${_opts}")
   endif()
   target_link_libraries(${_t} PRIVATE VREK ${CMAKE_DL_LIBS})
-  set_target_properties(${_t} PROPERTIES PREFIX "" OUTPUT_NAME ${kind} SUFFIX ".tvk"
+  set_target_properties(${_t} PROPERTIES EXCLUDE_FROM_ALL ON PREFIX "" OUTPUT_NAME ${kind} SUFFIX ".tvk"
       LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES}
       INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
   add_dependencies(kavrel_plugin_fixtures ${_t})
@@ -75,7 +80,7 @@ foreach(_v IN ITEMS manager widgets ${KAVREL_FAKE_MANAGER_OMITS})
     list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
     set_target_properties(kavrel_${_name} PROPERTIES COMPILE_OPTIONS "${_opts}")
   endif()
-  set_target_properties(kavrel_${_name} PROPERTIES PREFIX "" OUTPUT_NAME ${_name} SUFFIX ".so"
+  set_target_properties(kavrel_${_name} PROPERTIES EXCLUDE_FROM_ALL ON PREFIX "" OUTPUT_NAME ${_name} SUFFIX ".so"
       LIBRARY_OUTPUT_DIRECTORY ${KAVREL_PLUGIN_FIXTURES})
   add_dependencies(kavrel_plugin_fixtures kavrel_${_name})
 endforeach()
