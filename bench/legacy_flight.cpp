@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreen_gl.h"
-#include "panel_bench.h"
+#include "legacy_bench.h"
 
 #include <vector>
 
@@ -85,50 +85,8 @@ public:
   }
 };
 
-// The primitives of one frame: polygons textured or not, and lines.
-struct LfPrim {
-  int          kind;  // 0 untextured polygon, 1 textured polygon, 2 line
-  FeedbackPrim prim;
-};
-std::vector<LfPrim> lf_capture() {
-  std::vector<FeedbackPrim> prims;
-  bench_feedback_prims(1 << 22, LegacyFlightWindow::frame, &prims);
-  std::vector<LfPrim> out;
-  for (const FeedbackPrim& p : prims)
-    if (p.count >= 2) out.push_back({p.count == 2 ? 2 : (p.v[0].s != 0 || p.v[0].t != 0 ? 1 : 0), p});
-  return out;
-}
-
-// Runs of one kind, each started with its state, bind and colour, each primitive sent alone.
-void lf_replay(const std::vector<LfPrim>& prims) {
-  int kind = -1;
-  for (const LfPrim& q : prims) {
-    if (q.kind != kind) {
-      kind = q.kind;
-      OGL_setstate(1, kind == 1, 0, kind == 1 ? 5 : 4, 0, 0);
-      if (kind == 1) tman.bind_ref(OLD_SLOT_LIN, 0, 0);
-      OGL_setcolorINDEX(kind == 1 ? 0 : 61, 1.0f);
-    }
-    glBegin(kind == 2 ? GL_LINES : GL_POLYGON);
-    for (int j = 0; j < q.prim.count; ++j) {
-      glTexCoord2f(q.prim.v[j].s, q.prim.v[j].t);
-      glVertex2f(q.prim.v[j].x, q.prim.v[j].y);
-    }
-    glEnd();
-  }
-}
-
 void BM_LegacyFlightPanel(benchmark::State& state) {
-  LegacyFlightWindow win;
-  if (!win.ok()) {
-    state.SkipWithError("no offscreen window");
-    return;
-  }
-  const std::vector<LfPrim> prims = lf_capture();
-  for (int i = 0; i < 5; ++i) LegacyFlightWindow::frame();  // the driver's first states
-  glFinish();
-  bench_plain_against_real(state, [&prims] { lf_replay(prims); }, LegacyFlightWindow::frame, "legacy flight panel");
-  state.counters["primitives"] = (double)prims.size();
+  bench_legacy_replay_against_real<LegacyFlightWindow>(state, "legacy flight panel");
 }
 BENCHMARK(BM_LegacyFlightPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
