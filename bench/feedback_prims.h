@@ -46,3 +46,24 @@ void bench_feedback_prims(size_t floats, Draw draw, std::vector<FeedbackPrim>* o
     out->push_back(p);
   }
 }
+
+// The caught primitives drawn in three batches, as a drawer that batches
+// them would: the triangles, the quads (both with their texture
+// coordinates), then the lines. The caller sets the state, bind and colour.
+inline void bench_draw_prims_batched(const std::vector<FeedbackPrim>& prims) {
+  glBegin(GL_TRIANGLES);
+  for (const FeedbackPrim& p : prims)
+    if (p.count == 3)
+      for (int j = 0; j < 3; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
+  glEnd();
+  glBegin(GL_QUADS);
+  for (const FeedbackPrim& p : prims)
+    if (p.count == 4)
+      for (int j = 0; j < 4; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
+  glEnd();
+  glBegin(GL_LINES);
+  for (const FeedbackPrim& p : prims)
+    if (p.count == 2)
+      for (int j = 0; j < 2; ++j) glVertex2f(p.v[j].x, p.v[j].y);
+  glEnd();
+}

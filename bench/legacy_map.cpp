@@ -76,21 +76,7 @@ void lm_replay(const std::vector<FeedbackPrim>& prims, volatile float* sink) {
   OGL_setstate(1, 1, 3, 5, 9, 11);
   tman.bind_ref(OLD_SLOT_NEAR, 0, 0);
   OGL_setcolorINDEX(44, 1.0f);
-  glBegin(GL_TRIANGLES);
-  for (const FeedbackPrim& p : prims)
-    if (p.count == 3)
-      for (int j = 0; j < 3; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-  glEnd();
-  glBegin(GL_QUADS);
-  for (const FeedbackPrim& p : prims)
-    if (p.count == 4)
-      for (int j = 0; j < 4; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-  glEnd();
-  glBegin(GL_LINES);
-  for (const FeedbackPrim& p : prims)
-    if (p.count == 2)
-      for (int j = 0; j < 2; ++j) glVertex2f(p.v[j].x, p.v[j].y);
-  glEnd();
+  bench_draw_prims_batched(prims);
 }
 
 void BM_LegacyMovingMap(benchmark::State& state) {

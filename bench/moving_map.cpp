@@ -97,21 +97,7 @@ void BM_MovingMap(benchmark::State& state) {
       OGL_setstate(1, 1, 3, 5, 9, 11);
       tman.bind_ref(1247 + SLOT, 0, 0);
       OGL_setcolorINDEX(43, 1.0f);
-      glBegin(GL_TRIANGLES);
-      for (const FeedbackPrim& p : prims)
-        if (p.count == 3)
-          for (int j = 0; j < 3; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-      glEnd();
-      glBegin(GL_QUADS);
-      for (const FeedbackPrim& p : prims)
-        if (p.count == 4)
-          for (int j = 0; j < 4; ++j) glTexCoord2f(p.v[j].s, p.v[j].t), glVertex2f(p.v[j].x, p.v[j].y);
-      glEnd();
-      glBegin(GL_LINES);
-      for (const FeedbackPrim& p : prims)
-        if (p.count == 2)
-          for (int j = 0; j < 2; ++j) glVertex2f(p.v[j].x, p.v[j].y);
-      glEnd();
+      bench_draw_prims_batched(prims);
     } else {
       MapWindow::context();
       update_EFIS_map();
