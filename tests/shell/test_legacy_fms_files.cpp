@@ -44,15 +44,7 @@ protected:
   void click_unit(float x, float y) {
     mnw.win_x = mnw.win_y = 0.0f;
     mnw.mouse_clicked     = 0;
-    SysInput in;
-    in.x    = (int)std::lround(512.0f + x);
-    in.y    = mnw.y_res_now - (int)std::lround(384.0f + y);
-    in.kind = SYS_IN_MOUSEMOVE;
-    SYS_inject_input(in);
-    in.kind = SYS_IN_BUTTONDOWN;
-    SYS_inject_input(in);
-    in.kind = SYS_IN_BUTTONUP;
-    SYS_inject_input(in);
+    click_at_pixel((int)std::lround(512.0f + x), mnw.y_res_now - (int)std::lround(384.0f + y));
     SYS_pump_messages();
     mnw.win_x = 512.0f, mnw.win_y = 384.0f;
     ins_type = 207, ins_size = 1.0f, ins_avio = 1;

@@ -58,13 +58,7 @@ void click_slot(int slot, const float at[2]) {
   const float s  = veh[0].ins_size[slot];
   const float cx = std::round(veh[0].ins_x[slot] + mnw.extra_sx) + at[0] * s;
   const float cy = std::round(veh[0].ins_y[slot] - zoom.Pscroll_pix) + at[1] * s;
-  SysInput    in;
-  in.x = (int)std::lround(cx * mnw.xy_scale_now);
-  in.y = mnw.y_res_now - (int)std::lround(cy * mnw.xy_scale_now);
-  for (SysInputKind k : {SYS_IN_MOUSEMOVE, SYS_IN_BUTTONDOWN, SYS_IN_BUTTONUP}) {
-    in.kind = k;
-    SYS_inject_input(in);
-  }
+  click_at_pixel((int)std::lround(cx * mnw.xy_scale_now), mnw.y_res_now - (int)std::lround(cy * mnw.xy_scale_now));
 }
 
 // Window events at point (wx, wy) of the current screen: a move there, and a click when 'click'.
