@@ -14,10 +14,7 @@
 namespace legacy_radio_test {
 
 // The probe colour of region i (as the sheet tool's probe set).
-inline unsigned region_probe(size_t i) {
-  const unsigned v = (unsigned)(i + 1) * 2654435761u;
-  return ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
-}
+inline unsigned region_probe(size_t i) { return legacy_region_probe(i); }
 inline unsigned region_probe(const char* what) {
   for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
     if (std::strcmp(LEGACY_REGIONS[i].what, what) == 0) return region_probe(i);
@@ -25,30 +22,14 @@ inline unsigned region_probe(const char* what) {
   return 0;
 }
 // Needle kind k of the probe's linear sheet.
-inline unsigned needle_probe(int k) { return 0x010000u * (unsigned)(k + 1) | 0x80; }
+inline unsigned needle_probe(int k) { return legacy_needle_probe(k); }
 
 class LegacyRadios : public LegacyGL {
 protected:
   void SetUp() override {
     LegacyGL::SetUp();
     OLD_test_reset_radios();
-    for (int sheet : {LS_NEAR, LS_LIN}) {
-      std::vector<unsigned> img(512 * 512, 0);
-      for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
-        const LegacyRegion& r = LEGACY_REGIONS[i];
-        if (r.sheet != sheet) continue;
-        for (int t = r.t0; t < std::min(r.t1, 512); t++)
-          for (int s = r.s0; s < std::min(r.s1, 512); s++) img[(size_t)t * 512 + s] = region_probe(i);
-      }
-      if (sheet == LS_LIN)
-        for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
-          const LegacyNeedle& n = LEGACY_NEEDLES[k];
-          for (int t = n.t0; t < n.t1; t++)
-            for (int s = n.s0; s < std::min(n.s1, 512); s++) img[(size_t)t * 512 + s] = needle_probe(k);
-        }
-      load_image(sheet == LS_NEAR ? OLD_SLOT_NEAR : OLD_SLOT_LIN, 512, 512,
-                 [&](int x, int y) { return img[(size_t)y * 512 + x]; });
-    }
+    load_legacy_probe_sheets();
     tune_test_radios();
     stg.avionics = 1;
     // The read-outs' and lamps' self-lit colours white, so that the probe

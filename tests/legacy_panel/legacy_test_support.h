@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/legacy_sheet_map.h"
 #include "legacy_panel/OLD_prims.h"
 #include "panel/panel_test_support.h"
 #include "shell/texman.h"
@@ -46,6 +47,34 @@ inline const std::string& legacy_full_set() {
 // The drawing tests' window, with feedback on hand: the origin drawn at
 // (OX, OY) of the window through the model-view matrix, so that negative
 // instrument positions stay inside the viewport; mnw.win_x, win_y 0.
+// The probe sheets: every region of the sheet map in a flat colour of its own (as the sheet
+// tool's probe set), later regions over earlier ones, and each needle kind of the linear sheet
+// its own colour, loaded in the day sheets' slots.
+inline unsigned legacy_region_probe(size_t i) {
+  const unsigned v = (unsigned)(i + 1) * 2654435761u;
+  return ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
+}
+inline unsigned legacy_needle_probe(int k) { return 0x010000u * (unsigned)(k + 1) | 0x80; }
+inline void load_legacy_probe_sheets() {
+  for (int sheet : {LS_NEAR, LS_LIN}) {
+    std::vector<unsigned> img(512 * 512, 0);
+    for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
+      const LegacyRegion& r = LEGACY_REGIONS[i];
+      if (r.sheet != sheet) continue;
+      for (int t = r.t0; t < std::min(r.t1, 512); t++)
+        for (int s = r.s0; s < std::min(r.s1, 512); s++) img[(size_t)t * 512 + s] = legacy_region_probe(i);
+    }
+    if (sheet == LS_LIN)
+      for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
+        const LegacyNeedle& n = LEGACY_NEEDLES[k];
+        for (int t = n.t0; t < n.t1; t++)
+          for (int s = n.s0; s < std::min(n.s1, 512); s++) img[(size_t)t * 512 + s] = legacy_needle_probe(k);
+      }
+    load_image(sheet == LS_NEAR ? OLD_SLOT_NEAR : OLD_SLOT_LIN, 512, 512,
+               [&](int x, int y) { return img[(size_t)y * 512 + x]; });
+  }
+}
+
 // The program's own default legacy sheets from the built app folder: the first 'count' of the
 // seven in slots 355 and up, the bitmap and app paths pointed at the app folder while a picture
 // test runs. A member of the fixture: load() in SetUp (it skips, or fails in CI, without an app

@@ -820,38 +820,20 @@ TEST_F(LegacyControls, EveryTypeDrawsWithoutAllocating) {
 
 // The sheets with every region in a flat colour of its own and every needle
 // kind k in 0x(k+1)0080, as the sheet tool's probe set colours them.
-unsigned lc_probe_colour(size_t i) {
-  const unsigned v = (unsigned)(i + 1) * 2654435761u;
-  return ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
-}
+unsigned lc_probe_colour(size_t i) { return legacy_region_probe(i); }
 unsigned lc_region(const char* what) {
   for (size_t i = 0; i < LEGACY_REGION_COUNT; i++)
     if (std::string(LEGACY_REGIONS[i].what) == what) return lc_probe_colour(i);
   ADD_FAILURE() << "no region " << what;
   return 0;
 }
-unsigned lc_needle(int kind) { return 0x010000u * (unsigned)(kind + 1) | 0x80; }
+unsigned lc_needle(int kind) { return legacy_needle_probe(kind); }
 
 class LegacyControlsProbe : public LegacyControls {
 protected:
   void SetUp() override {
     LegacyControls::SetUp();
-    for (int sheet : {LS_NEAR, LS_LIN}) {
-      std::vector<unsigned> img(512 * 512, 0x000000);
-      for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
-        const LegacyRegion& r = LEGACY_REGIONS[i];
-        if (r.sheet != sheet) continue;
-        for (int t = r.t0; t < std::min(r.t1, 512); t++)
-          for (int s = r.s0; s < r.s1; s++) img[(size_t)t * 512 + s] = lc_probe_colour(i);
-      }
-      if (sheet == LS_LIN)
-        for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
-          const LegacyNeedle& n = LEGACY_NEEDLES[k];
-          for (int t = n.t0; t < n.t1; t++)
-            for (int s = n.s0; s < n.s1; s++) img[(size_t)t * 512 + s] = lc_needle(k);
-        }
-      load_image(sheet == LS_NEAR ? 355 : 357, 512, 512, [&](int x, int y) { return img[(size_t)y * 512 + x]; });
-    }
+    load_legacy_probe_sheets();
     glClear(GL_COLOR_BUFFER_BIT);
   }
 };

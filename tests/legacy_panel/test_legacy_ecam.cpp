@@ -123,25 +123,7 @@ protected:
   void SetUp() override {
     LegacyGL::SetUp();
     // The probe sheets: every region of the map a flat colour, each needle kind its own.
-    for (int sheet : {LS_NEAR, LS_LIN}) {
-      std::vector<unsigned> img(512 * 512, 0);
-      for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
-        const LegacyRegion& r = LEGACY_REGIONS[i];
-        if (r.sheet != sheet) continue;
-        const unsigned v = (unsigned)(i + 1) * 2654435761u;
-        for (int t = r.t0; t < std::min(r.t1, 512); t++)
-          for (int s = r.s0; s < std::min(r.s1, 512); s++)
-            img[(size_t)t * 512 + s] = ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
-      }
-      if (sheet == LS_LIN)
-        for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
-          const LegacyNeedle& n = LEGACY_NEEDLES[k];
-          for (int t = n.t0; t < n.t1; t++)
-            for (int s = n.s0; s < std::min(n.s1, 512); s++) img[(size_t)t * 512 + s] = 0x010000u * (unsigned)(k + 1) | 0x80;
-        }
-      load_image(sheet == LS_NEAR ? OLD_SLOT_NEAR : OLD_SLOT_LIN, 512, 512,
-                 [&](int x, int y) { return img[(size_t)y * 512 + x]; });
-    }
+    load_legacy_probe_sheets();
     nav.mode_ecam = 0;
     msc.show_hotspots = 0;
     veh_struct& v  = veh[0];

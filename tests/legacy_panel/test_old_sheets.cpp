@@ -183,32 +183,14 @@ TEST(OldSheets, RegionsOverlapOnlyWhereAccepted) {
 }
 
 // The probe colour of region i (as the sheet tool's probe set).
-unsigned probe_colour(size_t i) {
-  const unsigned v = (unsigned)(i + 1) * 2654435761u;
-  return ((v >> 24) & 255) << 16 | ((v >> 16) & 255) << 8 | (((v >> 8) & 255) | 1);
-}
+unsigned probe_colour(size_t i) { return legacy_region_probe(i); }
 
 class OldProbe : public LegacyGL {
 protected:
   void SetUp() override {
     LegacyGL::SetUp();
     // Each sheet: its regions in their own colours, the last one on top.
-    for (int sheet : {LS_NEAR, LS_LIN}) {
-      std::vector<unsigned> img(512 * 512, 0x000000);
-      for (size_t i = 0; i < LEGACY_REGION_COUNT; i++) {
-        const LegacyRegion& r = LEGACY_REGIONS[i];
-        if (r.sheet != sheet) continue;
-        for (int t = r.t0; t < std::min(r.t1, 512); t++)
-          for (int s = r.s0; s < r.s1; s++) img[(size_t)t * 512 + s] = probe_colour(i);
-      }
-      if (sheet == LS_LIN)
-        for (int k = 0; k < OLD_NEEDLE_KINDS; k++) {
-          const LegacyNeedle& n = LEGACY_NEEDLES[k];
-          for (int t = n.t0; t < n.t1; t++)
-            for (int s = n.s0; s < n.s1; s++) img[(size_t)t * 512 + s] = 0x010000u * (unsigned)(k + 1) | 0x80;
-        }
-      load_image(sheet == LS_NEAR ? 355 : 357, 512, 512, [&](int x, int y) { return img[(size_t)y * 512 + x]; });
-    }
+    load_legacy_probe_sheets();
     mnw.win_x = 300, mnw.win_y = 300;
   }
   static unsigned region_colour(const char* what) {
