@@ -55,6 +55,11 @@ float steering_input(bool pedals_only) {
   return mnw.YK_roll;
 }
 
+// has_this_gear for gear g of the user's aircraft, g within 0 to 9 (every
+// caller here loops over that range): its test without the call, which the
+// contact step makes forty times a sub-step.
+inline bool gear_here(const veh_struct& v, int g) { return v.gear[g].gear_type != 0; }
+
 void steer_gear() {
   flt_struct&       f = flt[0];
   const veh_struct& v = veh[0];
@@ -159,7 +164,7 @@ void ground_branch(uint64_t wings, uint64_t bodies) {
   // 5. Every gear.
   const float auto_decel[6] = {-1, -1, 0.125f, 0.155f, 0.225f, 0.4f};  // g, by autobrake level
   for (int g = 0; g < GEARS; ++g) {
-    if (!has_this_gear(0, g)) continue;
+    if (!gear_here(v, g)) continue;
     const veh_gear_struct& vg = v.gear[g];
     flt_gear_struct&       fg = f.gear[g];
 
@@ -217,13 +222,13 @@ void ground_branch(uint64_t wings, uint64_t bodies) {
   // 6. On-ground flags: a skid in the air keeps "all" set. A wheel that is
   // not down and locked touches with the belly it is folded into.
   for (int g = 0; g < GEARS; ++g)
-    if (has_this_gear(0, g) && fms.down[g]) {
+    if (gear_here(v, g) && fms.down[g]) {
       f.onground_any = f.onground_all = 1;
       if (v.gear[g].dep_rat > GEAR_LOCKED_DOWN) fms.wheels_down = 1;
       else fms.airframe_down = 1;
     }
   for (int g = 0; g < GEARS; ++g)
-    if (has_this_gear(0, g) && v.gear[g].gear_type != 1 && !fms.down[g]) f.onground_all = 0;
+    if (gear_here(v, g) && v.gear[g].gear_type != 1 && !fms.down[g]) f.onground_all = 0;
 }
 
 void bullets(int n) {
@@ -317,13 +322,14 @@ void water_scoop() {
 }  // namespace
 
 void ground_and_water_contact(uint64_t wings, uint64_t bodies) {
-  flt_struct& f = flt[0];
+  flt_struct&       f = flt[0];
+  const veh_struct& v = veh[0];
   steer_gear();
 
   f.onground_any = f.onground_all = 0;
   fms.wheels_down = fms.wing_down = fms.airframe_down = 0;
   for (int g = 0; g < GEARS; ++g)
-    if (has_this_gear(0, g)) f.gear[g].tire_vrt_def_veh = f.gear[g].tire_skid_rat = 0.0f;
+    if (gear_here(v, g)) f.gear[g].tire_vrt_def_veh = f.gear[g].tire_skid_rat = 0.0f;
 
   if (wheels_are_wet())
     water_branch();

@@ -53,10 +53,17 @@ int has_this_wing(int p, int w) {
   return veh[p].part[w].part_eq != 0;
 }
 
+// has_this_wing's test for every slot 8 to 55 in one pass: the slots are in
+// range, so the range check (and its call, twice a frame for each of 48
+// slots) is left out.
 uint64_t wings_present(int p) {
-  uint64_t wings = 0;
-  for (int w = 8; w <= 55; w++)
-    if (has_this_wing(p, w)) wings |= uint64_t{1} << w;
+  const flt_struct& f     = flt[p];
+  const veh_struct& v     = veh[p];
+  uint64_t          wings = 0;
+  for (int w = 8; w <= 55; w++) {
+    const int fail = w <= 39 ? FAIL_WING + w : FAIL_PYLON + w;
+    if (!FAIL_is_failed(f, fail) && v.part[w].part_eq != 0) wings |= uint64_t{1} << w;
+  }
   return wings;
 }
 
@@ -70,10 +77,16 @@ int has_this_body(int p, int b) {
   return veh[p].part[b].part_eq != 0;
 }
 
+// has_this_body's test for every body 56 to 94 in one pass, as
+// wings_present.
 uint64_t bodies_present(int p) {
-  uint64_t bodies = 0;
-  for (int b = 56; b <= 94; b++)
-    if (has_this_body(p, b)) bodies |= uint64_t{1} << (b - 56);
+  const flt_struct& f      = flt[p];
+  const veh_struct& v      = veh[p];
+  uint64_t          bodies = 0;
+  for (int b = 56; b <= 94; b++) {
+    if (b >= 77 && b <= 84 && FAIL_is_failed(f, FAIL_NACELLE + b)) continue;
+    if (v.part[b].part_eq != 0) bodies |= uint64_t{1} << (b - 56);
+  }
   return bodies;
 }
 
