@@ -375,15 +375,24 @@ void skyc_class::conditions_update() {
     }
   int32_t fog256[3];
   for (int c = 0; c < 3; ++c) fog256[c] = (int32_t)(D * fog_col[c] * 255.0f) * 256;
+  // The sums in the tables' own order (column by column), one table at a
+  // time: each pass reads its table straight through, which the compiler
+  // turns into vector steps; integer sums, so the order changes nothing.
+  // Then each row is dimmed as the dome's rows are laid out.
+  constexpr int DOME_BYTES = SKYC_SKY_DX * SKYC_SKY_DY * 3;
+  static_assert(sizeof raw_sky_256[0][0] == DOME_BYTES && sizeof sky_256 == DOME_BYTES);
+  int32_t sums[DOME_BYTES];
+  for (int o = 0; o < DOME_BYTES; o += 3) sums[o] = fog256[0], sums[o + 1] = fog256[1], sums[o + 2] = fog256[2];
+  for (int s = 0; s < used; ++s) {
+    const uint8_t* t = src[s];
+    const int32_t  w = w256[s];
+    for (int o = 0; o < DOME_BYTES; ++o) sums[o] += (int32_t)t[o] * w;
+  }
   for (int i = 0; i < SKYC_SKY_DY; ++i) {
     const int32_t b = (int32_t)(256.0f * (sig_rat_top + (sig_rat_bot - sig_rat_top) * (float)(15 - i) / 15.0f));
     for (int x = 0; x < SKYC_SKY_DX; ++x) {
       const int off = (x * SKYC_SKY_DY + i) * 3;
-      for (int c = 0; c < 3; ++c) {
-        int32_t sum = fog256[c];
-        for (int s = 0; s < used; ++s) sum += (int32_t)src[s][off + c] * w256[s];
-        sky_256[i][x][c] = (uint8_t)((sum * b) >> 16);
-      }
+      for (int c = 0; c < 3; ++c) sky_256[i][x][c] = (uint8_t)((sums[off + c] * b) >> 16);
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -563,6 +564,28 @@ TEST_F(SkyUpdate, OneColourTableGivesItsBytesAtSeaLevelInClearAir) {
   ASSERT_GT(tman.ref_dat.size(), 353u);
   EXPECT_EQ(tman.tex_dx_vis(353), 64.0f);
   EXPECT_EQ(tman.tex_dy_vis(353), 16.0f);
+}
+
+TEST_F(SkyUpdate, EachDomeTexelComesFromItsOwnColumnAndRow) {
+  // Sea level, 40 nm, by day, as above; every table texel names its column
+  // x and row i, the same in every condition and frame, so the blend of
+  // any weights gives it back (within the truncated 8-bit weights).
+  auto texel = [](int x, int i) {
+    return std::array<uint8_t, 3>{(uint8_t)(4 * x), (uint8_t)(16 * i), (uint8_t)(255 - 3 * x - 2 * i)};
+  };
+  for (int k = 0; k < 5; ++k)
+    for (int f = 0; f < 16; ++f)
+      for (int x = 0; x < 64; ++x)
+        for (int i = 0; i < 16; ++i) std::memcpy(skyc.raw_sky_256[k][f][x][i], texel(x, i).data(), 3);
+  skyc.conditions_update();
+  int bad = 0;
+  for (int i = 0; i < 16; ++i)
+    for (int x = 0; x < 64; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(skyc.sky_256[i][x][c] - texel(x, i)[c]) > 1 && bad++ < 5)
+          ADD_FAILURE() << "row " << i << " column " << x << " channel " << c << ": " << (int)skyc.sky_256[i][x][c]
+                        << ", table " << (int)texel(x, i)[c];
+  EXPECT_EQ(bad, 0);
 }
 
 TEST_F(SkyUpdate, AProjectionAllocatesNothing) {
