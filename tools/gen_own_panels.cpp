@@ -15,6 +15,8 @@
 // default panels): their scale is printed here instead, on the aircraft's
 // own copy of the dial's base image beside its file, which the load takes
 // before the shared one.
+// The ECAM engine gauges, which the program draws over the panel without
+// their face, get their face printed at their slot.
 // Reads: tools/aircraft/panel_layout.txt, tools/aircraft/*.acfd, the
 // aircraft files, the base images, per-type files and scale glyph strips
 // under <app>/Resources/bitmaps/cockpit/. Writes: <app>/Aircraft/...
@@ -470,6 +472,41 @@ static bool read_rgba(const std::string& path, Rgba* img) {
     std::memcpy(img->at(0, y), &top_first[(size_t)(img->h - 1 - y) * img->w * 4], (size_t)img->w * 4);
   return true;
 }
+// [SECTION] The faces of the glass engine gauges
+//
+// The ECAM engine gauges (types 328 to 360) are drawn each frame over the
+// panel, never composited into it (the texture manager's
+// drawn_not_composited): their drawer gives the scale, the needle or bar and
+// the read-out, not the face, so on a panel of our own their dark face,
+// coloured arc and name would be missing. The tool prints each such slot's
+// base image into the panel at the slot, as the load composes the others
+// (each panel pixel the mean of the texels it covers).
+static bool glass_engine_gauge(int type) { return type >= 328 && type <= 360; }
+
+static void print_glass_faces(Panel& p, const std::map<int, Rgba>& faces, const Design& d) {
+  for (const Slot& s : s_slots) {
+    if (s.acf != d.name || !s_row_on[s.row] || !faces.count(s.type)) continue;
+    const Rgba& f = faces.at(s.type);
+    const Box   b = slot_box(s);
+    const float k = 1.0f / s.scale;  // texels a panel pixel
+    for (int y = (int)std::floor(b.y0); y < (int)std::ceil(b.y1); ++y)
+      for (int x = (int)std::floor(b.x0); x < (int)std::ceil(b.x1); ++x) {
+        const float u0 = (x - b.x0) * k, v0 = (y - b.y0) * k;
+        float       sum[4] = {0, 0, 0, 0}, n = 0;
+        for (int v = (int)std::floor(v0); v < (int)std::ceil(v0 + k); ++v)
+          for (int u = (int)std::floor(u0); u < (int)std::ceil(u0 + k); ++u, ++n) {
+            if (u < 0 || v < 0 || u >= f.w || v >= f.h) continue;
+            const uint8_t* t = f.at(u, v);
+            for (int c = 0; c < 3; ++c) sum[c] += t[c] * t[3] / 255.0f;
+            sum[3] += t[3];
+          }
+        if (n == 0 || sum[3] <= 0) continue;
+        const float a = sum[3] / n / 255.0f;
+        p.put(x, y, {sum[0] / n / a, sum[1] / n / a, sum[2] / n / a}, a);
+      }
+  }
+}
+
 static bool write_rgba(const std::string& path, const Rgba& img) {
   return png_out_rows(path, img.w, img.h, 4, PNG_GAMMA, PNG_OUT_LEVEL,
                       [&](int file_row) { return img.at(0, img.h - 1 - file_row); });
@@ -733,6 +770,12 @@ int main(int argc, char** argv) {
   // for the last image (this ran about 7 CPU-s, one image after another,
   // nearly all of it zlib's when it wrote at level 9). Drawing only
   // reads the layout and the design; each image's bytes are the same.
+  std::map<int, Rgba> glass_faces;  // read here, only read by the threads
+  for (const Slot& s : s_slots) {
+    if (!s_row_on[s.row] || !glass_engine_gauge(s.type) || glass_faces.count(s.type)) continue;
+    if (!read_rgba(on_disk(bitmaps, ins_path[s.type]), &glass_faces[s.type]))
+      die("cannot read the face of type " + std::to_string(s.type));
+  }
   std::vector<std::string> paths, failed;
   std::vector<std::thread> pool;
   for (const Design& d : designs) {
@@ -746,7 +789,9 @@ int main(int argc, char** argv) {
     pool.emplace_back([&, i] {
       const Design& d    = designs[i / 2];
       const Look&   look = d.cockpit_type == 1 ? airliner : trainer;
-      if (!draw(d, look, i % 2 == 1).write(paths[i])) failed[i] = paths[i];
+      Panel         p    = draw(d, look, i % 2 == 1);
+      print_glass_faces(p, glass_faces, d);
+      if (!p.write(paths[i])) failed[i] = paths[i];
     });
   for (std::thread& t : pool) t.join();
   for (const std::string& f : failed)

@@ -19,11 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "panel/p_inline.h"
 #include "panel/p_layers.h"
 #include "panel/p_tapes.h"
 #include "support/picture_support.h"
@@ -198,9 +200,10 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
     const Rgba      day = read_png(app() + a.stem + "_panel.png"), lit = read_png(app() + a.stem + "_panel_LIT.png");
     ASSERT_EQ(day.w, PANEL_W);
     ASSERT_EQ(lit.w, PANEL_W);
-    // A patch of body between the bottom screws (y 30..40), averaged.
+    // A patch of body between the bottom screws (rows 18..28, under the
+    // airliner's engine block's field), averaged.
     int sum[3] = {0, 0, 0}, n = 0, lit_max = 0, lit_sum = 0;
-    for (int y = 30; y < 40; ++y)
+    for (int y = 18; y < 28; ++y)
       for (int x = 40; x < 90; ++x, ++n)
         for (int k = 0; k < 3; ++k) sum[k] += day.at_up(x, y)[k];
     for (int k = 0; k < 3; ++k) {
@@ -213,7 +216,7 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
         if (!p[3]) continue;
         lit_max = std::max(lit_max, (int)p[0]);
       }
-    for (int y = 30; y < 40; ++y)
+    for (int y = 18; y < 28; ++y)
       for (int x = 40; x < 90; ++x) lit_sum += lit.at_up(x, y)[0];
     EXPECT_LT(lit_sum / n, 20) << "the lit body near black";
     EXPECT_GT(lit_max, 200) << "lettering lit";
@@ -228,7 +231,7 @@ TEST_F(OwnPanels, BodyColoursByDayAndTheLitLettering) {
   const Rgba base = read_png(base_of(s.type));
   ASSERT_GT(base.w, 0);
   const int fx = (int)(s.x - base.w * s.scale / 2) - 3, fy = (int)s.y;
-  EXPECT_LT(day.at_layout(fx, fy)[0] + 20, day.at_up(30, 35)[0]) << "field at " << fx << "," << fy;
+  EXPECT_LT(day.at_layout(fx, fy)[0] + 20, day.at_up(30, 23)[0]) << "field at " << fx << "," << fy;
 }
 
 // A layout whose switched-on row places a type without its base image, or
@@ -297,7 +300,8 @@ double contrast(const uint8_t* a, const uint8_t* b) {
 
 // The height of the tallest 8-connected mark of colour 'ink' in columns x0
 // to x1 of an image: a letter's cap height where the ink is a label's.
-int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1) {
+// Marks 'cap' rows high or more are not counted (0: every mark).
+int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1, int cap = 0) {
   const auto is_ink = [&](int x, int y) {
     const uint8_t* p = b.at_up(x, y);
     return x >= x0 && x <= x1 && p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
@@ -322,7 +326,7 @@ int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1) {
             todo.push_back({nx, ny});
           }
       }
-      tallest = std::max(tallest, hi - lo + 1);
+      if (cap == 0 || hi - lo + 1 < cap) tallest = std::max(tallest, hi - lo + 1);
     }
   return tallest;
 }
@@ -374,6 +378,66 @@ TEST_F(OwnPanels, ControlLabelsAndKnobsReadAtTheirSlotScale) {
   }
   EXPECT_GE(labelled, 20);  // the toggles, selectors, levers, lights and indicators of both panels
   EXPECT_GE(levers, 6);
+}
+
+// The airliner's engine block, read with the panel scrolled down: each
+// gauge's name, its dial numbers (the generated scale's glyph strip, its
+// digit cells), its read-out digits and each annunciator's word in its lit
+// frame are at least 7 panel pixels high at the slot's scale. A glyph is a
+// connected mark of the text's ink under 40 texels high: the dials' arcs and
+// rims in the same colours are taller.
+TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
+  const uint8_t green[3] = {60, 230, 90}, white[3] = {240, 240, 232}, amber[3] = {250, 190, 60}, dark[3] = {20, 20, 22};
+  const struct {
+    int            type;
+    const char*    suffix;  // the base image or an overlay layer's file
+    const uint8_t* ink;
+    int            frames, frame;  // the strip's frames and the one read (lamps: the lit one)
+    int            cells;          // glyph cells from the left read (0: all): the scale strip's digits
+    const char*    what;
+  } CASES[] = {
+      {330, ".png", green, 1, 0, 0, "N1 dial's name"},       {330, "-4.png", white, 1, 0, 10, "N1 dial's numbers"},
+      {330, "-1.png", green, 1, 0, 0, "N1 read-out drums"},  {348, ".png", green, 1, 0, 0, "EGT pie's name"},
+      {348, "-4.png", white, 1, 0, 10, "EGT pie's numbers"}, {357, ".png", green, 1, 0, 0, "fuel-flow bar's name"},
+      {357, "-3.png", green, 1, 0, 0, "fuel-flow read-out"}, {357, "-4.png", white, 1, 0, 10, "fuel-flow scale"},
+      {287, ".png", white, 1, 0, 0, "N2 read-out's name"},   {287, "-4.png", amber, 1, 0, 0, "N2 read-out's digits"},
+  };
+  std::set<int> placed;
+  for (const Slot& s : layout.slots)
+    if (s.row == "airliner_engines" && layout.on[s.row] && s.type >= 0) placed.insert(s.type);
+  ASSERT_FALSE(placed.empty());
+  const auto scale_of = [&](int type) {
+    for (const Slot& s : layout.slots)
+      if (s.row == "airliner_engines" && s.type == type) return s.scale;
+    return 0.0f;
+  };
+  const auto read = [&](int type, const char* suffix, const uint8_t* ink, int frames, int frame, int cells) {
+    const std::string base = base_of(type);
+    const Rgba        im   = read_png(base.substr(0, base.size() - 4) + suffix);
+    if (im.w == 0) return -1;
+    const int fw = im.w / frames, x0 = frame * fw;
+    const int x1 = cells > 0 ? x0 + cells * im.w / NUM_DIM - 1 : x0 + fw - 1;
+    return tallest_mark(im, ink, x0, x1, 40);
+  };
+  int read_n = 0;
+  for (const auto& c : CASES) {
+    if (!placed.count(c.type)) continue;
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.what);
+    const int tallest = read(c.type, c.suffix, c.ink, c.frames, c.frame, c.cells);
+    ASSERT_GT(tallest, 1) << "no glyph of its ink in " << type_name(c.type) << c.suffix;
+    EXPECT_GE(tallest * scale_of(c.type), 7.0f) << "glyphs " << tallest << " texels at scale " << scale_of(c.type);
+    ++read_n;
+  }
+  // Every annunciator of the block: its word, dark on the lit frame.
+  for (int type : placed) {
+    if (ins_path[type].find(":annunciators:") == std::string::npos) continue;
+    SCOPED_TRACE(type_name(type) + "'s word");
+    const int tallest = read(type, "-1.png", dark, 2, 1, 0);
+    ASSERT_GT(tallest, 1);
+    EXPECT_GE(tallest * scale_of(type), 7.0f) << "glyphs " << tallest << " texels at scale " << scale_of(type);
+    ++read_n;
+  }
+  EXPECT_GE(read_n, 20);  // the ten cases and the block's eleven lamps
 }
 
 // The autopilot's mode buttons and annunciators name their mode in the lit

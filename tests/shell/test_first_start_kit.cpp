@@ -1060,11 +1060,13 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // The autopilot, radios, engines, map and flight-management unit under
   // the screen, reached by the Down arrow: the radio heads' digits.
   // The radio heads (128 x 72) with digits; the drums of speed, heading,
-  // altitude, vertical speed and both courses (48 x 32, less their rims).
+  // altitude, vertical speed and both courses (48 x 32, less their rims);
+  // the engine block's four N2 read-outs (64 x 64, amber digits).
   expect_scrolled_by_keys(s,
                           {{31, 64, 36, true}, {32, 64, 36, true}, {33, 64, 36, true}, {35, 64, 36, true},
                            {73, 22, 14, false}, {74, 22, 14, false}, {75, 22, 14, false}, {76, 22, 14, false},
-                           {77, 22, 14, false}, {78, 22, 14, false}},
+                           {77, 22, 14, false}, {78, 22, 14, false}, {91, 30, 30, true}, {92, 30, 30, true},
+                           {93, 30, 30, true}, {94, 30, 30, true}},
                           "airliner");
 
   // Noon: the world shows above the glareshield in the middle third: none

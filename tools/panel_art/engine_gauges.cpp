@@ -218,12 +218,16 @@ void pie_engine(const std::string& bitmaps, int type, const std::string& title) 
 // Tapes and ECAM linear gauges: a bar from -50 to 34 about the centre in
 // layer 0's colour, a frame round it (layer 1 at (0, -8)), the read-out
 // cells 44 above, the generated scale right of the bar.
+// The ECAM's face is 32 rows taller, its name under the frame at twice the
+// font's size (14 texels: 7 panel pixels on the airliner's engine block at
+// 0.5; the frame covered the name of the 108-row face); every layer stays
+// where it was about the centre.
 void bar_engine(const std::string& bitmaps, int type, const std::string& title, bool ecam, int digits) {
   const std::string stem = stem_of(bitmaps, type);
-  Image             base(64, 108);
+  Image             base(64, ecam ? 140 : 108);
   fill(base, 0, 0, base.w - 1, base.h - 1, ecam ? RGB{30, 34, 40} : EDGE);
   fill(base, 1, 1, base.w - 2, base.h - 2, ecam ? ECAM_BG : PLATE);
-  text_k(base, 32, 2, title, 1, ecam ? ECAM_GREEN : WHITE);
+  text_k(base, 32, 2, title, ecam ? 2 : 1, ecam ? ECAM_GREEN : WHITE);
   base.save(stem + ".png");
   Image bar_img(10, 100);
   for (int y = 0; y < 100; ++y) {
@@ -263,13 +267,19 @@ void draw_engine_dials(const std::string& bitmaps) {
 
 // [SECTION] Read-outs, square gauges, fuel
 
-// A plate with a title over a read-out of 'digits' cells (and a period).
+// A plate with a title and a read-out of 'digits' cells (and a period).
 // 'k' the strip's size (digit_strip); 'cells' the read-out's width in cells.
+// The centred engine read-outs (k = 2) stand on the airliner's engine block
+// at 0.5: their title is the strip's size too (14 texels, 7 panel pixels
+// there), under the read-out, whose cells rise from the plate's centre (the
+// drawer's y 0), so that the plate is 64 high. The title of the read-outs
+// the drawers place at fixed points stays over them, the font's size.
 void readout_plate(const std::string& bitmaps, int type, const std::string& title, int bands, int cells, int k) {
   const std::string stem = stem_of(bitmaps, type);
-  Image             base(std::max(64, cells * 6 * k + 8), 44);
+  Image             base(std::max(64, cells * 6 * k + 8), k >= 2 ? 64 : 44);
   plate(base);
-  text_k(base, base.w / 2, 34, title, 1, WHITE);
+  if (k >= 2) text_k(base, base.w / 2, 8, title, 2, WHITE);
+  else text_k(base, base.w / 2, 34, title, 1, WHITE);
   base.save(stem + ".png");
   digit_strip(stem + "-4.png", bands, RGB{250, 190, 60}, k);
 }
@@ -426,7 +436,10 @@ void draw_annunciators(const std::string& bitmaps) {
     Image             base(80, 40);
     plate(base);
     base.save(stem + ".png");
-    lamp_strip(stem + "-1.png", 72, 32, {l.lit}, l.text, l.type <= 379 ? 2 : 1);
+    // Every word at twice the font's size (14 texels): 7 panel pixels at the
+    // airliner's 0.5, 6.7 at the trainer's 0.48 (the font's own 7 were 2.8
+    // and 3.4, unreadable); "FUEL P", the longest, is 70 of the lamp's 72.
+    lamp_strip(stem + "-1.png", 72, 32, {l.lit}, l.text, 2);
   }
   const std::string stem = stem_of(bitmaps, 376);
   Image             base(48, 48);
