@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,7 @@
 #include "scenery/io_env.h"
 #include "scenery/io_locate.h"
 #include "scenery/io_scn.h"
+#include "shell/hl_xdl.h"
 
 namespace {
 
@@ -82,6 +84,62 @@ Sample& sample() {
   return s;
 }
 
+// A digest of what a load leaves in the tile: every layer's fields, its
+// display lists' vertex records and indices (still in memory: the region
+// finish uploads them), the patches' spheres and index runs, the height
+// patches' triangles and the placed objects. Items of a bucket index are
+// summed, not chained: the index keeps no order among its cells.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void     bytes(const void* p, size_t n) {
+    const unsigned char* b = (const unsigned char*)p;
+    for (size_t k = 0; k < n; ++k) h = (h ^ b[k]) * 1099511628211ull;
+  }
+  template <class T>
+  void put(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+uint64_t tile_digest(const xdeg_struct& d) {
+  Digest out;
+  for (const xlay_struct& l : d.tex_layers) {
+    out.put(l.plane_tex_ref), out.put(l.plane_bor_ref), out.put(l.alpha_blnd_mode), out.put(l.poly_offset);
+    out.put(l.project_texes), out.put(l.has_border_mask);
+    if (l.dl_group && l.dl_group->geo_buffer) out.bytes(l.dl_group->geo_buffer->data(), l.dl_group->geo_buffer->size());
+    if (l.dl_group && l.dl_group->ind_buffer) out.bytes(l.dl_group->ind_buffer->data(), l.dl_group->ind_buffer->size());
+    uint64_t patches = 0, objects = 0;
+    for (const auto& level : l.scene_buckets.mItems)
+      for (const auto& cell : level)
+        for (const scene_patch_struct* p : cell.second) {
+          Digest one;
+          one.put(cell.first), one.put(p->center_x), one.put(p->center_y), one.put(p->center_z), one.put(p->radius);
+          if (p->patch_DL) one.put(p->patch_DL->geo_substart), one.put(p->patch_DL->tri_count);
+          patches += one.h;
+        }
+    for (const auto& level : l.objct_buckets.mItems)
+      for (const auto& cell : level)
+        for (const scene_objct_struct* o : cell.second) {
+          Digest one;
+          one.put(cell.first), one.put(*o);
+          objects += one.h;
+        }
+    out.put(patches), out.put(objects);
+  }
+  uint64_t tests = 0;
+  for (const auto& level : d.ytest_buckets.mItems)
+    for (const auto& cell : level)
+      for (const ytest_patch_struct* p : cell.second) {
+        Digest one;
+        one.put(cell.first), one.put(p->patch_surface);
+        one.put(p->min_x), one.put(p->min_y), one.put(p->min_z), one.put(p->max_x), one.put(p->max_y), one.put(p->max_z);
+        for (const ytest_pol_struct& pol : p->ytest_pol) one.bytes(pol.geo.data(), pol.geo.size() * sizeof(d3_struct));
+        tests += one.h;
+      }
+  out.put(tests);
+  return out.h;
+}
+
 void BM_EnvTileLoad(benchmark::State& state) {
   Sample& s = sample();
   if (!s.ok) return state.SkipWithError("no sample tile in the app folder");
@@ -93,6 +151,10 @@ void BM_EnvTileLoad(benchmark::State& state) {
     benchmark::DoNotOptimize(ENV_read_mapped(s.file.get(), 36, 0, -118, 0, s.path, s.package));
   }
   state.SetItemsProcessed(state.iterations() * 151 * 201);
+  // Equal before and after a change that should not change the tile.
+  char label[32];
+  std::snprintf(label, sizeof label, "digest %016llx", (unsigned long long)tile_digest(xdeg[0][0]));
+  state.SetLabel(label);
 }
 BENCHMARK(BM_EnvTileLoad)->Unit(benchmark::kMillisecond);
 

@@ -6,12 +6,14 @@
 // tile's xdeg_struct (layers, patch and test-patch indexes), the seam table.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_env.h"
+#include "shell/hl_xdl.h"
 #include "shell/texman.h"
 
 // Blending codes of a layer (OGL_setstate's).
@@ -34,55 +36,203 @@ xdeg_extent ENV_tile_extent() {
   return xdeg_extent{{(double)lo_x - 100.0, (double)lo_z - 100.0}, {(double)hi_x + 100.0, (double)hi_z + 100.0}};
 }
 
-// Appends the two triangles of layer k of quad (i, j) to the patch's
-// triangle list and to the test patch; records east and north edge vertices
-// for the neighbours.
-static void emit_quad(int i, int j, int k, scene_patch_struct_temp* t, scene_pol_struct& pol, ytest_patch_struct* y,
-                      int lat_index, int lon_index, int imax, int jmax) {
-  // Corners SW 0, NW 1, NE 2, SE 3; triangles (SW, NW, NE) and (SW, NE, SE).
-  static const int kTri[2][3] = {{0, 1, 2}, {0, 2, 3}};
-  const int        ci[ENV_CORNERS] = {i, i, i + 1, i + 1}, cj[ENV_CORNERS] = {j, j + 1, j + 1, j};
-  for (const auto& tri : kTri) {
-    ytest_pol_struct& yp = y->ytest_pol.emplace_back();
-    yp.geo.resize(3);
-    for (int n = 0; n < 3; ++n) {
-      const int    c = tri[n], vi = ci[c], vj = cj[c];
-      const float *p = plane_xyz7[vi][vj], *q = plane_nrm7[vi][vj];
-      const d3_struct g{{p[0], p[1], p[2]}}, m{{q[0], q[1], q[2]}};
-      pol.geo.push_back(g);
-      yp.geo[n] = g;
-      pol.nrm.push_back(m);
-      pol.color.push_back(d2_struct{{color_st7[i][j][k][c][0], color_st7[i][j][k][c][1]}});
-      pol.alpha.push_back(d2_struct{{alpha_st7[i][j][k][c][0], alpha_st7[i][j][k][c][1]}});
-      t->min_x = std::min(t->min_x, p[0]), t->max_x = std::max(t->max_x, p[0]);
-      t->min_y = std::min(t->min_y, p[1]), t->max_y = std::max(t->max_y, p[1]);
-      t->min_z = std::min(t->min_z, p[2]), t->max_z = std::max(t->max_z, p[2]);
-      if (vi == imax || vj == jmax) {
-        d3_struct g = pol.geo.back(), m = pol.nrm.back();
-        if (vi == imax) handle_edge(lon_index, lat_index, &g, &m, 1);
-        if (vj == jmax) handle_edge(lon_index, lat_index, &g, &m, 2);
-      }
+// The seams with neighbours loaded before: the west and south edge
+// vertices were moved onto the neighbour's recorded ones (ENV_read_grid),
+// but a neighbour with a finer edge (a mesh tile with several vertices to
+// one of our quads) has corners between ours. Those corners are taken into
+// the edge quads' triangles, as a fan from the quad's far corner, so that
+// the two tiles share every edge vertex and no crack opens between them.
+namespace {
+
+struct seam_point {
+  d3_struct geo, nrm;  // the neighbour's vertex
+  float     f;         // 0 .. 1 along the quad's edge, from its south-west corner
+};
+
+struct seam_points {
+  std::vector<std::vector<seam_point>> south;  // per column i of row 0: between [i][0] and [i+1][0]
+  std::vector<std::vector<seam_point>> west;   // per row j of column 0: between [0][j] and [0][j+1]
+};
+
+// The neighbour's edge vertices (each once) strictly between two of ours
+// along 'axis' (0 x, 2 z), into 'out' per edge segment in order along the
+// edge. 'edge(n)' is our n-th edge vertex, n = 0 .. count; the axis runs
+// either way along the edge.
+template <class Edge>
+void gather_seam(const std::vector<d3_struct>& geo, const std::vector<d3_struct>& nrm, int axis, int count, Edge edge,
+                 std::vector<std::vector<seam_point>>& out) {
+  out.assign((size_t)count, {});
+  if (geo.empty() || geo.size() != nrm.size()) return;
+  const float sign = edge(count)[axis] >= edge(0)[axis] ? 1.0f : -1.0f;  // along the edge: growing
+  constexpr float kSame = 0.01f;  // m: a corner of ours (they were moved onto the neighbour's)
+  for (size_t k = 0; k < geo.size(); ++k) {
+    const float v = geo[k].xyz[axis] * sign;
+    if (!(v > edge(0)[axis] * sign + kSame && v < edge(count)[axis] * sign - kSame)) continue;
+    // The segment holding it: the last of our vertices at or before it.
+    int lo = 0, hi = count;
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      if (edge(mid)[axis] * sign <= v) lo = mid;
+      else hi = mid;
+    }
+    const float a = edge(lo)[axis] * sign, b = edge(lo + 1)[axis] * sign;
+    if (v <= a + kSame || v >= b - kSame) continue;
+    std::vector<seam_point>& seg = out[(size_t)lo];
+    bool                     dup = false;
+    for (const seam_point& s : seg) dup = dup || std::fabs(s.geo.xyz[axis] * sign - v) < kSame;
+    if (!dup) seg.push_back(seam_point{geo[k], nrm[k], (v - a) / (b - a)});
+  }
+  for (std::vector<seam_point>& seg : out)
+    std::sort(seg.begin(), seg.end(), [](const seam_point& x, const seam_point& y) { return x.f < y.f; });
+}
+
+seam_points find_seams(int lat_index, int lon_index, int imax, int jmax) {
+  seam_points s;
+  if (lat_index > 0) {
+    const edge_struct& e = handle_edge_record(lon_index, lat_index - 1);
+    gather_seam(e.top_edge_geo, e.top_edge_nrm, 0, imax, [](int n) { return plane_xyz7[n][0]; }, s.south);
+  }
+  if (lon_index > 0) {
+    const edge_struct& e = handle_edge_record(lon_index - 1, lat_index);
+    gather_seam(e.rgt_edge_geo, e.rgt_edge_nrm, 2, jmax, [](int n) { return plane_xyz7[0][n]; }, s.west);
+  }
+  return s;
+}
+
+// One layer's patch being built.
+struct patch_build {
+  scene_patch_struct*      patch;
+  scene_patch_struct_temp* t;
+  scene_pol_struct*        pol;
+  ytest_patch_struct*      y;
+  std::vector<d3_struct>*  test;
+};
+
+// Appends one corner: grid corner c of quad (i, j), layer k, or (seam) a
+// neighbour's vertex at fraction f along the edge from corner a to corner b.
+struct corner_writer {
+  int i, j, k, lat_index, lon_index, imax, jmax;
+
+  void grid(patch_build& b, int c) const {
+    static const int kDi[ENV_CORNERS] = {0, 0, 1, 1}, kDj[ENV_CORNERS] = {0, 1, 1, 0};
+    const int    vi = i + kDi[c], vj = j + kDj[c];
+    const float *p = plane_xyz7[vi][vj], *q = plane_nrm7[vi][vj];
+    const d3_struct g{{p[0], p[1], p[2]}}, m{{q[0], q[1], q[2]}};
+    put(b, g, m, color_st7[i][j][k][c], alpha_st7[i][j][k][c]);
+    if (vi == imax || vj == jmax) {
+      d3_struct eg = g, em = m;
+      if (vi == imax) handle_edge(lon_index, lat_index, &eg, &em, 1);
+      if (vj == jmax) handle_edge(lon_index, lat_index, &eg, &em, 2);
+    }
+  }
+  void seam(patch_build& b, const seam_point& s, int ca, int cb) const {
+    const float* c0 = color_st7[i][j][k][ca];
+    const float* c1 = color_st7[i][j][k][cb];
+    const float* a0 = alpha_st7[i][j][k][ca];
+    const float* a1 = alpha_st7[i][j][k][cb];
+    const float  cs[2] = {c0[0] + (c1[0] - c0[0]) * s.f, c0[1] + (c1[1] - c0[1]) * s.f};
+    const float  as[2] = {a0[0] + (a1[0] - a0[0]) * s.f, a0[1] + (a1[1] - a0[1]) * s.f};
+    put(b, s.geo, s.nrm, cs, as);
+  }
+  static void put(patch_build& b, const d3_struct& g, const d3_struct& m, const float* cs, const float* as) {
+    b.pol->geo.push_back(g);
+    b.test->push_back(g);
+    b.pol->nrm.push_back(m);
+    b.pol->color.push_back(d2_struct{{cs[0], cs[1]}});
+    b.pol->alpha.push_back(d2_struct{{as[0], as[1]}});
+    scene_patch_struct_temp* t = b.t;
+    t->min_x = std::min(t->min_x, g.xyz[0]), t->max_x = std::max(t->max_x, g.xyz[0]);
+    t->min_y = std::min(t->min_y, g.xyz[1]), t->max_y = std::max(t->max_y, g.xyz[1]);
+    t->min_z = std::min(t->min_z, g.xyz[2]), t->max_z = std::max(t->max_z, g.xyz[2]);
+  }
+};
+
+// Corners SW 0, NW 1, NE 2, SE 3.
+constexpr int SW = 0, NW = 1, NE = 2, SE = 3;
+
+// The two triangles of layer k of quad (i, j), (SW, NW, NE) and (SW, NE,
+// SE); a triangle with a seam edge is a fan from NE over that edge's
+// points. East and north edge vertices are recorded for the neighbours.
+void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams) {
+  const std::vector<seam_point>* west  = w.i == 0 && !seams.west.empty() ? &seams.west[(size_t)w.j] : nullptr;
+  const std::vector<seam_point>* south = w.j == 0 && !seams.south.empty() ? &seams.south[(size_t)w.i] : nullptr;
+  if (!west || west->empty()) {
+    w.grid(b, SW), w.grid(b, NW), w.grid(b, NE);
+  } else {
+    // SW, the points northward, NW: triangles (q, next q, NE).
+    const size_t n = west->size();
+    for (size_t m = 0; m <= n; ++m) {
+      if (m == 0) w.grid(b, SW);
+      else w.seam(b, (*west)[m - 1], SW, NW);
+      if (m == n) w.grid(b, NW);
+      else w.seam(b, (*west)[m], SW, NW);
+      w.grid(b, NE);
+    }
+  }
+  if (!south || south->empty()) {
+    w.grid(b, SW), w.grid(b, NE), w.grid(b, SE);
+  } else {
+    // SW, the points eastward, SE: triangles (p, NE, next p).
+    const size_t n = south->size();
+    for (size_t m = 0; m <= n; ++m) {
+      if (m == 0) w.grid(b, SW);
+      else w.seam(b, (*south)[m - 1], SW, SE);
+      w.grid(b, NE);
+      if (m == n) w.grid(b, SE);
+      else w.seam(b, (*south)[m], SW, SE);
     }
   }
 }
+
+}  // namespace
 
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index) {
   const int         pl = layers_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
   const int         pi = pl ? 16 : 15, pj = pl ? 16 : 20;  // quads per patch, east and north
   const xdeg_extent e  = ENV_tile_extent();
   XDEG_reset_ytest(*d, e);
-  // The terrain types each patch holds, found in one pass: a layer visits
-  // only the patches that carry it (a tile has tens of layers, most of them
-  // overlays along a few borders).
-  const int                          np = (imax + pi - 1) / pi, nq = (jmax + pj - 1) / pj;
-  std::vector<std::vector<uint32_t>> held((size_t)np * nq);
+  const seam_points seams = find_seams(lat_index, lon_index, imax, jmax);
+
+  // The terrain types each patch holds and their quads, found in one pass:
+  // a patch builds only the layers it carries (a tile has tens of layers,
+  // most of them overlays along a few borders), and each layer's display
+  // lists' stores are sized once for all its quads.
+  const int np = (imax + pi - 1) / pi, nq = (jmax + pj - 1) / pj;
+  struct held_type {
+    uint32_t key;    // texture << 16 | border mask
+    uint32_t quads;  // layers of the patch's quads that carry it
+  };
+  std::vector<std::vector<held_type>> held((size_t)np * nq);
+  std::vector<held_type>              totals;
+  auto count = [](std::vector<held_type>& h, uint32_t key) {
+    for (held_type& e : h)
+      if (e.key == key) return (void)++e.quads;
+    h.push_back(held_type{key, 1});
+  };
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j)
       for (int k = 0; k < ENV_LAYERS; ++k) {
-        std::vector<uint32_t>& h   = held[(size_t)(i / pi) * nq + j / pj];
-        const uint32_t         key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
-        if (std::find(h.begin(), h.end(), key) == h.end()) h.push_back(key);
+        const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+        count(held[(size_t)(i / pi) * nq + j / pj], key);
       }
+  for (const std::vector<held_type>& h : held)
+    for (const held_type& e : h) {
+      auto it = std::find_if(totals.begin(), totals.end(), [&](const held_type& t) { return t.key == e.key; });
+      if (it == totals.end()) totals.push_back(e);
+      else it->quads += e.quads;
+    }
+  auto quads_of = [](const std::vector<held_type>& h, uint32_t key) -> uint32_t {
+    for (const held_type& e : h)
+      if (e.key == key) return e.quads;
+    return 0;
+  };
+  // A layer's records carry a normal and both coordinate pairs; its lists
+  // name six vertices a quad (fewer are kept: equal records merge).
+  const int32_t record_bytes = vertex_size_table[XDL_NORMAL | XDL_TEX1 | XDL_TEX2];
+
+  // 1. The layers, in the list's order.
+  std::vector<xlay_struct*> layers;
+  std::vector<uint32_t>     keys;
   for (const terrain_type& type : list) {
     const int T = type.plane_tex_ref7, B = type.plane_bor_ref7;
     if (T == 0) continue;
@@ -102,52 +252,89 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     l.has_night_lite  = 0;
     l.has_border_mask = B != 0;
     l.zap_base_alpha  = 0;
-    l.dl_group        = xdl_allocate_group(0, 0);
+    const uint32_t key = (uint32_t)T << 16 | (uint32_t)B;
+    const uint32_t all = quads_of(totals, key);
+    l.dl_group         = xdl_allocate_group((int32_t)(6 * all) * record_bytes, (int32_t)(6 * all) * 4);
     XDEG_reset_patches(l, e);
-    const uint32_t surface = T == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
-    for (int p = 0; p * pi < imax; ++p)
-      for (int q = 0; q * pj < jmax; ++q) {
-        const std::vector<uint32_t>& h = held[(size_t)p * nq + q];
-        if (std::find(h.begin(), h.end(), (uint32_t)T << 16 | (uint32_t)B) == h.end()) continue;  // nothing to emit
-        auto* patch         = new scene_patch_struct{};
-        patch->dis_near_sqr = patch->dis_far_sqr = -1.0f;
-        auto* t             = patch->temp = new scene_patch_struct_temp{};
-        t->min_x = t->min_y = t->min_z = 9.9e9f;
-        t->max_x = t->max_y = t->max_z = -9.9e9f;
-        t->pre_dl          = nullptr;
-        auto* y            = new ytest_patch_struct{};
-        y->patch_surface   = surface;
-        // The patch's triangles make one list (the display list is the same
-        // as of one primitive a triangle: its records and indices come in
-        // the same order); the test patch keeps a polygon a triangle.
-        size_t quads = 0;
-        for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
-          for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
-            for (int k = 0; k < ENV_LAYERS; ++k)
-              quads += plane_tex_ref7[i][j][k] == T && plane_bor_ref7[i][j][k] == B;
-        scene_pol_struct& pol = t->scene_pol.emplace_back();
-        pol.pol_type          = 4;
-        pol.geo.reserve(6 * quads), pol.nrm.reserve(6 * quads);
-        pol.color.reserve(6 * quads), pol.alpha.reserve(6 * quads);
-        y->ytest_pol.reserve(2 * quads);
-        for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
-          for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
-            for (int k = 0; k < ENV_LAYERS; ++k)
-              if (plane_tex_ref7[i][j][k] == T && plane_bor_ref7[i][j][k] == B)
-                emit_quad(i, j, k, t, pol, y, lat_index, lon_index, imax, jmax);
-        if (pol.geo.empty()) t->scene_pol.pop_back();
-        y->min_x = t->min_x, y->min_y = t->min_y, y->min_z = t->min_z;
-        y->max_x = t->max_x, y->max_y = t->max_y, y->max_z = t->max_z;
-        // Only plain layers answer the height queries; overlays never do.
-        if (!y->ytest_pol.empty() && B == 0) d->ytest_buckets.Insert(y);
-        else delete y;
-        if (!t->scene_pol.empty()) {
-          UTIL_build_DL(&l, patch);
-          l.scene_buckets.Insert(patch);
-        } else {
-          scene_patch_temp_free(t);
-          delete patch;
-        }
-      }
+    layers.push_back(&l), keys.push_back(key);
   }
+
+  // 2. Patch by patch, every layer's part of it: the patch's grid is read
+  // while it is in the cache (a layer at a time, the whole grid passed
+  // through the cache again for each one). Each layer's lists are still
+  // built in patch order; the patches go into the indexes afterwards, layer
+  // by layer, in the order a layer at a time would give.
+  struct built {
+    scene_patch_struct* patch;  // null: nothing drawn
+    ytest_patch_struct* test;   // null: no test patch
+  };
+  std::vector<std::vector<built>> out(layers.size());
+  std::vector<patch_build>        open;
+  std::vector<size_t>             open_layer;
+  for (int p = 0; p * pi < imax; ++p)
+    for (int q = 0; q * pj < jmax; ++q) {
+      const std::vector<held_type>& h = held[(size_t)p * nq + q];
+      open.clear(), open_layer.clear();
+      for (size_t n = 0; n < layers.size(); ++n) {
+        const size_t quads = quads_of(h, keys[n]);
+        if (quads == 0) continue;  // nothing to emit
+        patch_build b;
+        b.patch               = new scene_patch_struct{};
+        b.patch->dis_near_sqr = b.patch->dis_far_sqr = -1.0f;
+        b.t = b.patch->temp = new scene_patch_struct_temp{};
+        b.t->min_x = b.t->min_y = b.t->min_z = 9.9e9f;
+        b.t->max_x = b.t->max_y = b.t->max_z = -9.9e9f;
+        b.t->pre_dl      = nullptr;
+        b.y              = new ytest_patch_struct{};
+        b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        // The patch's triangles make one list (the display list is the
+        // same as of one primitive a triangle: its records and indices come
+        // in the same order); so does the test patch: one polygon whose
+        // corners are taken three at a time, as the height query reads them
+        // (the same triangles in the same order as a polygon a triangle,
+        // whose 600 small arrays a patch cost a quarter of the load).
+        b.pol           = &b.t->scene_pol.emplace_back();
+        b.pol->pol_type = 4;
+        b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
+        b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
+        b.test = &b.y->ytest_pol.emplace_back().geo;
+        b.test->reserve(6 * quads);
+        open.push_back(b), open_layer.push_back(n);
+      }
+      for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
+        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+          for (int k = 0; k < ENV_LAYERS; ++k) {
+            const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            const corner_writer w{i, j, k, lat_index, lon_index, imax, jmax};
+            // (Two layers of the same type each take the quad.)
+            for (size_t o = 0; o < open.size(); ++o)
+              if (keys[open_layer[o]] == key) emit_quad(w, open[o], seams);
+          }
+      for (size_t o = 0; o < open.size(); ++o) {
+        patch_build&  b = open[o];
+        xlay_struct&  l = *layers[open_layer[o]];
+        if (b.pol->geo.empty()) b.t->scene_pol.pop_back();
+        if (b.test->empty()) b.y->ytest_pol.clear();
+        b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
+        b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
+        // Only plain layers answer the height queries; overlays never do.
+        built r{nullptr, nullptr};
+        if (!b.y->ytest_pol.empty() && l.plane_bor_ref == 0) r.test = b.y;
+        else delete b.y;
+        if (!b.t->scene_pol.empty()) {
+          UTIL_build_DL(&l, b.patch);
+          r.patch = b.patch;
+        } else {
+          scene_patch_temp_free(b.t);
+          delete b.patch;
+        }
+        out[open_layer[o]].push_back(r);
+      }
+    }
+  // 3. Into the indexes, layer by layer.
+  for (size_t n = 0; n < layers.size(); ++n)
+    for (const built& r : out[n]) {
+      if (r.test) d->ytest_buckets.Insert(r.test);
+      if (r.patch) layers[n]->scene_buckets.Insert(r.patch);
+    }
 }

@@ -164,12 +164,26 @@ void ENV_custom_textures(const ENV_Sections& s, const std::string& package) {
 
 void ENV_vertex_textures() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  // A land use's slots, its type and its rank are the same at every vertex
+  // (the texture manager answers a path it holds with the same slot, and the
+  // first entry of each map wins): found at its first vertex, then reused.
+  // A custom land use's texture is the vertex's own (edge vertices have
+  // none), so those go through the maps at every vertex.
+  struct seen_use {
+    bool     seen;
+    uint16_t tex, bor;
+  };
+  seen_use seen[ENV_LU_MAX + 1] = {};
   for (int i = 0; i <= imax; ++i)
     for (int j = 0; j <= jmax; ++j) {
       int lu = land_use7[i][j];
-      if (lu < ENV_CUSTOM_TEXTURE && !landuse_path.count(lu)) lu = land_use7[i][j] = ENV_LU_SEA;
+      if (lu < ENV_CUSTOM_TEXTURE && (lu > ENV_LU_MAX || !landuse_path.count(lu))) lu = land_use7[i][j] = ENV_LU_SEA;
       uint16_t* tex = plane_tex_ref7[i][j];
       uint16_t* bor = plane_bor_ref7[i][j];
+      if (lu < ENV_CUSTOM_TEXTURE && seen[lu].seen) {
+        tex[0] = seen[lu].tex, bor[0] = seen[lu].bor;
+        continue;
+      }
       if (lu == ENV_LU_LAKE || lu == ENV_LU_SEA) {
         tex[0] = ENV_WATER_SLOT, bor[0] = 0;
       } else if (lu < ENV_CUSTOM_TEXTURE) {
@@ -189,6 +203,7 @@ void ENV_vertex_textures() {
       auto r = landuse_rank.find(lu);
       if (r == landuse_rank.end()) r = landuse_rank.emplace(lu, 0).first;
       texref_rank.emplace(tex[0], r->second);
+      if (lu < ENV_CUSTOM_TEXTURE) seen[lu] = seen_use{true, tex[0], bor[0]};
     }
 }
 
@@ -350,18 +365,30 @@ std::vector<terrain_type> ENV_terrain_types() {
   R.clear();
   for (const auto& [t, rank] : Q) R.emplace(rank, t);
   // 4. The types the quads use.
+  // Neighbouring quads mostly repeat their layers: a type equal in all
+  // three fields to the one last inserted for the same layer is in U
+  // already, and the set is not searched again.
   std::set<terrain_type, terrain_type_less> U;
   bool                                      water = false;
+  terrain_type                              last[ENV_LAYERS + 1];
+  bool                                      have[ENV_LAYERS + 1] = {};
+  auto insert = [&](int slot, const terrain_type& t) {
+    if (have[slot] && last[slot].use_alpha_blend == t.use_alpha_blend && last[slot].plane_tex_ref7 == t.plane_tex_ref7 &&
+        last[slot].plane_bor_ref7 == t.plane_bor_ref7)
+      return;
+    U.insert(t);
+    last[slot] = t, have[slot] = true;
+  };
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j) {
       const uint16_t* tex = plane_tex_ref7[i][j];
       const uint16_t* bor = plane_bor_ref7[i][j];
       if (land_use7[i][j] >= ENV_CUSTOM_TEXTURE) {
-        U.insert(terrain_type{1, tex[1], bor[0]});
+        insert(ENV_LAYERS, terrain_type{1, tex[1], bor[0]});
         continue;
       }
       water = water || tex[0] == ENV_WATER_SLOT;
-      for (int k = 0; k < ENV_LAYERS; ++k) U.insert(terrain_type{0, tex[k], bor[k]});
+      for (int k = 0; k < ENV_LAYERS; ++k) insert(k, terrain_type{0, tex[k], bor[k]});
     }
   // 5. Water is always in the list.
   if (!water) {

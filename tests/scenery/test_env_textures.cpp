@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,7 @@ protected:
   void TearDown() override {
     ENV_textures_done();
     clear_degree(&xdeg[0][0]);
+    clear_degree(&xdeg[1][1]);
     handle_edge(0, 0, nullptr, nullptr, 0);
     set_planet_specs(0), env.planet = 0;
     landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
@@ -106,6 +109,7 @@ protected:
     ld.buf = (const unsigned char*)bytes.data();
     ld.pos = ENV_HEADER_BYTES, ld.end = (int)bytes.size();
     ld.version = t.version, ld.lat_sou = t.lat, ld.lon_wes = t.lon;
+    ld.lat_index = lat_index, ld.lon_index = lon_index;
     ld.path    = "test.env";
     rev_inf_bin = 0;  // the writer's 'i' tiles on a little-endian machine
     ENV_textures_done();
@@ -116,7 +120,7 @@ protected:
       ENV_water_codes();
       ENV_decode_sections(ld.buf, ld.pos, ld.end, ld.version, (float)t.lat, (float)t.lon, sections);
     }
-    ENV_grid_normals(0, 0);
+    ENV_grid_normals(lat_index, lon_index);
     if (!before_transitions) return ENV_grid_textures(sections, package);
     if (t.planet == 0) ENV_custom_textures(sections, package);
     ENV_vertex_textures();
@@ -127,6 +131,7 @@ protected:
 
   std::string  bytes, package;
   ENV_Sections sections;
+  int          lat_index = 0, lon_index = 0;  // the tile's place in the region (seams with tiles west and south)
 };
 
 // The mask whose cell layer k of quad (i, j) shows, found from its corners'
@@ -402,7 +407,8 @@ TEST_F(ENVTextures, OneLandUseMakesAHundredPatches) {
   const auto tests = all_items(d->ytest_buckets);
   ASSERT_EQ(tests.size(), 100u);
   for (const ytest_patch_struct* y : tests) {
-    EXPECT_EQ(y->ytest_pol.size(), 600u);
+    ASSERT_EQ(y->ytest_pol.size(), 1u);  // one polygon, its corners three a triangle
+    EXPECT_EQ(y->ytest_pol[0].geo.size(), 600u * 3);
     EXPECT_EQ(y->patch_surface, ENV_SURFACE_LAND);
   }
   // East and north edges recorded (three triangle corners per edge quad),
@@ -418,6 +424,62 @@ TEST_F(ENVTextures, OneLandUseMakesAHundredPatches) {
   };
   for (const d3_struct& g : e.rgt_edge_geo) EXPECT_TRUE(on_grid(g, 150, 150, 0, 200)) << g.xyz[0] << "," << g.xyz[2];
   for (const d3_struct& g : e.top_edge_geo) EXPECT_TRUE(on_grid(g, 0, 150, 200, 200)) << g.xyz[0] << "," << g.xyz[2];
+}
+
+TEST_F(ENVTextures, SeamsTakeAFinerNeighboursEdgeVertices) {
+  // Neighbours loaded before, south and west, whose edges have three
+  // vertices to one of our quads: every third one a corner of ours (500 m,
+  // as our flat tile), the two between 20 m higher. A tile that kept its
+  // own straight edge would leave a crack under each of them.
+  struct Edge {
+    const char*            note;
+    std::vector<d3_struct> pts;  // along the edge from the tile's corner
+  } edges[2] = {{"south", {}}, {"west", {}}};
+  for (int n = 0; n <= 450; ++n) {
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, 46.0, 7.0 + n / 450.0, n % 3 ? 520.0 : 500.0);
+    edges[0].pts.push_back(d3_struct{{(float)x, (float)y, (float)z}});
+  }
+  for (int n = 0; n <= 600; ++n) {
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, 46.0 + n / 600.0, 7.0, n % 3 ? 520.0 : 500.0);
+    edges[1].pts.push_back(d3_struct{{(float)x, (float)y, (float)z}});
+  }
+  d3_struct up{{0, 1, 0}};
+  for (d3_struct g : edges[0].pts) handle_edge(1, 0, &g, &up, 2);  // the north edge of the tile south of ours
+  for (d3_struct g : edges[1].pts) handle_edge(0, 1, &g, &up, 1);  // the east edge of the tile west of ours
+  lat_index = lon_index = 1;
+  load(tile(LU_A));
+  xdeg_struct* d = &xdeg[1][1];
+  ENV_build_layers(d, ENV_terrain_types(), 1, 1);
+
+  // The triangles of the height patches; each edge quad's seam triangle is
+  // a fan of three.
+  std::vector<d3_struct> corners;
+  for (const ytest_patch_struct* y : all_items(d->ytest_buckets))
+    for (const ytest_pol_struct& pol : y->ytest_pol) corners.insert(corners.end(), pol.geo.begin(), pol.geo.end());
+  EXPECT_EQ(corners.size(), 3u * (60000 + 2 * 150 + 2 * 200));
+  // The sides of our triangles that lie along each seam are exactly the
+  // neighbour's: from each of its vertices to the next, none skipped.
+  for (const Edge& e : edges) {
+    std::map<std::array<float, 3>, int> index;
+    for (size_t n = 0; n < e.pts.size(); ++n) index.emplace(std::array<float, 3>{e.pts[n].xyz[0], e.pts[n].xyz[1], e.pts[n].xyz[2]}, (int)n);
+    auto find = [&](const d3_struct& g) {
+      const auto it = index.find(std::array<float, 3>{g.xyz[0], g.xyz[1], g.xyz[2]});
+      return it == index.end() ? -1 : it->second;
+    };
+    std::vector<int> sides(e.pts.size(), 0);  // sides from vertex n to n + 1
+    int              others = 0;
+    for (size_t t = 0; t + 2 < corners.size(); t += 3)
+      for (int c = 0; c < 3; ++c) {
+        const int a = find(corners[t + c]), b = find(corners[t + (c + 1) % 3]);
+        if (a < 0 || b < 0) continue;
+        if (std::abs(a - b) == 1) sides[(size_t)std::min(a, b)]++;
+        else others++;
+      }
+    for (size_t n = 0; n + 1 < e.pts.size(); ++n) EXPECT_EQ(sides[n], 1) << e.note << " side " << n;
+    EXPECT_EQ(others, 0) << e.note;
+  }
 }
 
 TEST_F(ENVTextures, LayerFieldsAndWhatFeedsHeights) {
@@ -476,5 +538,8 @@ TEST_F(ENVTextures, WetTileAndMarsPatches) {
   EXPECT_EQ(all_items(a.scene_buckets).size(), 16u);
   const auto tests = all_items(xdeg[0][0].ytest_buckets);
   ASSERT_EQ(tests.size(), 16u);
-  for (const ytest_patch_struct* y : tests) EXPECT_EQ(y->ytest_pol.size(), 16u * 16 * 2);
+  for (const ytest_patch_struct* y : tests) {
+    ASSERT_EQ(y->ytest_pol.size(), 1u);
+    EXPECT_EQ(y->ytest_pol[0].geo.size(), 16u * 16 * 2 * 3);
+  }
 }

@@ -4,7 +4,7 @@
 // then moved north so that the region holds the sample tile above the demo
 // area's +35-118. The ground the aircraft would stand on comes from the
 // tile's height patches (a plateau that falls to sea level at its south
-// edge), the two tiles meet without a step, "Error.out" names no fault, and
+// edge), the two tiles meet without a step or a crack, "Error.out" names no fault, and
 // three pictures are written in the build folder for a person: 3,000 ft over
 // the town, the shore of a lake, the seam between the two tiles, each from a
 // camera placed by a plug-in camera function.
@@ -296,10 +296,13 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   EXPECT_LT(f.max_ele, 2600.0);
   EXPECT_LT(f.south_max, 20.0);
   EXPECT_LT(f.lake_spread, 0.1);
-  // The seam: the sample's corners on 36 N are the demo tile's, and the
-  // ground steps nowhere across it.
+  // The seam: the sample's corners on 36 N are the demo tile's, the demo
+  // tile's are all the sample's too (its finer edge is taken into the
+  // sample's edge triangles), and the ground steps nowhere across it.
   EXPECT_GT(f.seam_points, 150);
   EXPECT_EQ(f.seam_equal, f.seam_points);
+  EXPECT_GT(f.dsf_points, 150);
+  EXPECT_EQ(f.dsf_own, 0);
   EXPECT_LT(f.seam_step, 0.05);
   // "Error.out" names the packages, the sample among them, and no fault:
   // the program's alerts and the loaders' complaints end in '!' or say
@@ -317,14 +320,13 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   EXPECT_GT(count_px(lake, 0, H - 60, W - 1, H - 1, is_land), W * 60 / 5);
   // The seam runs through the middle of its picture, land on both sides.
   // A gap between the tiles (a step of heights, a row of missing
-  // triangles) shows the sky along it, hundreds of pixels; where the demo
-  // tile has corners on 36 N that the sample's grid lacks (the count
-  // printed above), single pixels of sky can show through the joins: two
-  // in this picture.
+  // triangles) shows the sky along it, hundreds of pixels; a corner of one
+  // tile that is no corner of the other (a T-joint) lets single pixels of
+  // sky through: none may show.
   const auto& seam = s_shots[2];
   const int   sky  = count_px(seam, 0, 0, W - 1, H * 2 / 3, is_sky);
   std::printf("seam picture: %d pixels of sky below the horizon\n", sky);
-  EXPECT_LT(sky, 20);
+  EXPECT_EQ(sky, 0);
   EXPECT_GT(count_px(seam, 0, 0, W / 4, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
   EXPECT_GT(count_px(seam, W * 3 / 4, 0, W - 1, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
 }
