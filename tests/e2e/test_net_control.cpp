@@ -12,6 +12,10 @@
 // - "CHAR" with the pause key pauses the flight (group 1, cell 8);
 // - an object 100 m ahead, trailing smoke, changes the view (pictures
 //   net_object_ahead.png and net_object_none.png saved for a person);
+// - "PMAP" of the user's aircraft restarts it 1000 m up at the place sent
+//   (group 18);
+// - "SOUN" of a sound file in the program's folder plays it; a missing
+//   file and a file that is no sound are refused with a line each;
 // - "PAPT" of KSBD's runway, backwards, starts the flight at runway 24's
 //   threshold facing down the runway;
 // - "QUIT" goes on to slots 0 and 18, one packet each, and the program ends
@@ -258,11 +262,33 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     }
   EXPECT_GT(changed, 200) << "the object and its smoke";
 
-  // 5. "PAPT": a take-off at KSBD on runway 0 from its other end (24): the
-  // aircraft stands by runway 24's threshold, facing about 250 degrees.
-  // Unpaused first: the reported position is the flight step's.
+  // 5. "PMAP" of the user's aircraft (p = 0): the fields right to left are
+  // the aircraft (2 characters), power (3), speed (5), altitude in metres
+  // (6), heading (3), latitude and longitude (7 each, degrees plus 500 in
+  // ten-thousandths). A restart 1000 m up over 34.15 N, 117.25 W.
   send("CHAR", std::string("\0\0\0", 3) + pause_key);
   EXPECT_TRUE(wait(20, [&] { return data.cells[1][7] == 0.0f; }));
+  send("PMAP", "3827500" "5341500" "090" "001000" "00060" "050" "00");
+  auto at_pmap = [&] {
+    return std::fabs(data.cells[18][0] - 34.15) < 0.01 && std::fabs(data.cells[18][1] + 117.25) < 0.01 &&
+           std::fabs(data.cells[18][2] * 0.3048 - 1000.0) < 150.0;
+  };
+  EXPECT_TRUE(wait(30, at_pmap)) << "group 18 after PMAP: " << data.cells[18][0] << " " << data.cells[18][1] << " "
+                                 << data.cells[18][2] << " ft";
+
+  // 6. "SOUN": a sound file of the program's own plays (its traces); a
+  // missing file and one that is no sound play nothing and end nothing.
+  for (const char* path : {"Resources:sounds:engine:STARTER_RECIP.WAV", "Resources:sounds:engine:NO_SUCH_SOUND.WAV",
+                           "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj"}) {
+    soun_struct snd{};
+    snprintf(snd.path, sizeof snd.path, "%s", path);
+    rev_bytes("SOUN", &snd, (int)sizeof snd);
+    send("SOUN", std::string((const char*)&snd, sizeof snd));
+  }
+  wait(1.0, [] { return false; });
+
+  // 7. "PAPT": a take-off at KSBD on runway 0 from its other end (24): the
+  // aircraft stands by runway 24's threshold, facing about 250 degrees.
   papt_struct a{};
   memcpy(a.apt_ID, "KSBD", 4);
   a.type_start  = 601;
@@ -279,7 +305,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_TRUE(wait(30, [&] { return from_24() < 600.0; })) << "metres from runway 24's threshold: " << from_24();
   EXPECT_NEAR(data.cells[16][2], 250.4, 5.0) << "heading";
 
-  // 6. "QUIT": one to each peer in use, then the end with status 0.
+  // 8. "QUIT": one to each peer in use, then the end with status 0.
   send("QUIT", "");
   const int status = p.wait_exit(60);
   ASSERT_NE(status, -1) << p.text();
@@ -288,7 +314,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_EQ(quits(relay18), 1);
   EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
 
-  // 7. Its own example object, sent to itself once a second, was loaded,
+  // 9. Its own example object, sent to itself once a second, was loaded,
   // placed and (with a model index above 0) drawn.
   std::ifstream     err(app.file("Error.out"), std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
@@ -302,6 +328,20 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_NE(log.find("OK we will now set the object location of object #0"), std::string::npos);
   if (M > 0) EXPECT_NE(log.find("PLOT object #0 which is Tolvik index " + std::to_string(M)), std::string::npos);
   else printf("The example object took model index 0, which an object slot does not draw.\n");
+
+  // 10. The sounds: the program's own loaded into entry 0 and played; the
+  // missing one and the object file each refused with a line, taking entries
+  // 1 and 2, never played.
+  EXPECT_NE(log.find("OK we will load this sound: Resources:sounds:engine:STARTER_RECIP.WAV into index: 0"),
+            std::string::npos);
+  EXPECT_NE(log.find("OK playing net sound #0"), std::string::npos);
+  EXPECT_NE(log.find("SOUND_fill_buffer_refusing: 'Resources:sounds:engine:NO_SUCH_SOUND.WAV' is no sound we can play"),
+            std::string::npos);
+  EXPECT_NE(log.find("SOUND_fill_buffer_refusing: 'Custom Scenery:Tolvik Default Demo Area:custom objects:"
+                     "KSBD_example.obj' is no sound we can play"),
+            std::string::npos);
+  EXPECT_EQ(log.find("OK playing net sound #1"), std::string::npos);
+  EXPECT_EQ(log.find("OK playing net sound #2"), std::string::npos);
 }
 
 }  // namespace net_control_e2e
