@@ -12,6 +12,8 @@
 // - "CHAR" with the pause key pauses the flight (group 1, cell 8);
 // - an object 100 m ahead, trailing smoke, changes the view (pictures
 //   net_object_ahead.png and net_object_none.png saved for a person);
+// - "MESS" shows its text in the band along the top of the view
+//   (net_message.png);
 // - "PMAP" of the user's aircraft restarts it 1000 m up at the place sent
 //   (group 18);
 // - "SOUN" of a sound file in the program's folder plays it; a missing
@@ -139,6 +141,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     // The program's own example object goes to slot 20: to itself, traced.
     peer_slot(20, port);
     mnw.track_net = 1;
+    stg.text_out  = 1;  // texts shown in the view (a "MESS" among them)
   }));
   // The pause key: the first character of the keys file's first slot line,
   // after its two header lines.
@@ -261,6 +264,39 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
       changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
     }
   EXPECT_GT(changed, 200) << "the object and its smoke";
+
+  // "MESS": the text shows in the band along the top of the view (still
+  // paused, so the rest of the view stands).
+  auto newest_shot = [&] {
+    std::string n;
+    for (const auto& e : fs::directory_iterator(app.path()))
+      if (e.path().extension() == ".bmp" && e.path().filename().string() > n) n = e.path().filename().string();
+    return n;
+  };
+  const std::string second = newest_shot();
+  send("MESS", "Tower: runway 24, cleared for take-off.");
+  wait(0.5, [] { return false; });
+  send("MENU", "1807");
+  std::vector<uint8_t> told;
+  ASSERT_TRUE(wait(20, [&] { return newest_shot() > second && !(told = read_shot(app.path(), &w, &h)).empty(); }));
+  test_write_build_png("net_message.png", w, h, told);
+  ASSERT_EQ(told.size(), with.size());
+  // Rows bottom first. The band (rows 678 to 749) greys the sky right of
+  // the object and its smoke (x 740 to 860); the letters stand in its top
+  // line (rows 736 to 746) at its left end.
+  auto changed_in = [&](int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++) {
+        const uint8_t* a = &told[((size_t)y * w + x) * 4];
+        const uint8_t* b = &with[((size_t)y * w + x) * 4];
+        n += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+      }
+    return n;
+  };
+  ASSERT_EQ(h, 768);
+  EXPECT_GT(changed_in(740, 680, 860, 730), 3000) << "the message's band over the sky";
+  EXPECT_GT(changed_in(5, 736, 200, 746), 100) << "the message's letters";
 
   // 5. "PMAP" of the user's aircraft (p = 0): the fields right to left are
   // the aircraft (2 characters), power (3), speed (5), altitude in metres
