@@ -349,8 +349,14 @@ static void net_bad_packet(const uint8_t* p, int len) {
 
 void NET_listen() {
   if (mnw.top_win == 996) return;
-  for (int n = 0; n < NET_RING_SLOTS; n++) {
-    uint8_t* p = data_read[n];
+  // In the order of arrival: from the slot after the last one filled (the
+  // oldest a wrapped ring still holds) round to that one. Walked from slot 0,
+  // a frame whose datagrams wrapped the ring applied its older snapshots of
+  // an aircraft after the newer ones, setting it back.
+  const int first = buffer_filled + 1;
+  for (int k = 0; k < NET_RING_SLOTS; k++) {
+    const int n = (first + k) % NET_RING_SLOTS;
+    uint8_t*  p = data_read[n];
     if (!p[0]) continue;
     const int len = data_size[n];
     // Counted modulo 2^32: the counter is reset only while tracing.

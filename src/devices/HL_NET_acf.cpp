@@ -4,7 +4,7 @@
 // test that multiplayer peers are live.
 // Runs: main thread, inside NET_listen (the handlers) and wherever a caller
 // asks has_multiplayer.
-// Reads: net, mnw (real_time, totl_time), env, con, stg.
+// Reads: net, mnw (real_time), env, con, stg.
 // Writes: flt[p] (position, angles, rates, update_type, ip_from_int,
 // last_time_rcvd), veh[p] (name, path, gear), stg.num_acf, ren (camera),
 // net.getting_camera.
@@ -164,9 +164,11 @@ static void apply_veh1(const veh1_struct& v) {
   xdob_xyz_with_latlonel(&x, &y, &z, lle[0], lle[1], lle[2]);
   const float psi = v.psi_the_phi[0], the = v.psi_the_phi[1], phi = v.psi_the_phi[2];
 
-  // 2. Time since the previous packet.
-  const float dt = std::max(mnw.totl_time - veh1_last_time[p], VEH1_MIN_DT_S);
-  veh1_last_time[p]   = mnw.totl_time;
+  // 2. Time since the previous packet, on the real clock: the sender's
+  // packets come in real time, and the dead reckoning carries the aircraft
+  // on in real time too (the simulated clock lags it on a slow machine).
+  const float dt = std::max(mnw.real_time - veh1_last_time[p], VEH1_MIN_DT_S);
+  veh1_last_time[p]   = mnw.real_time;
 
   // 3. Packet-to-packet changes.
   const double dx = x - veh1_last_x[p], dy = y - veh1_last_y[p], dz = z - veh1_last_z[p];

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "aircraft/FUNCT.h"
@@ -351,6 +352,71 @@ struct snap_blend {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// A network aircraft's clock
+// ---------------------------------------------------------------------------
+// A peer's aircraft moves on the peer's clock, not on this machine's
+// simulated one. Where this machine's frames outlast the flight model's
+// longest period (0.08 s), its world runs slow while the peer's snapshots
+// keep coming in real time: a copy carried on by the shorter period fell
+// seconds behind its sender. Where the peer's frames do, the peer's world
+// runs slow, and its velocities, carried on in our real time, ran ahead of
+// it. So each network aircraft is carried on by the real time between our
+// frames times the rate of the peer's simulated clock (its snapshots'
+// total time) against our real one: 1 while both keep up, 0 while the peer
+// is paused.
+namespace {
+constexpr float NET_CLOCK_WINDOW_S = 2.0f;  // s of our real time over which the peer's rate is measured
+constexpr float NET_CLOCK_RATE_MAX = 1.5f;  // a peer's adapting period may run its clock a little fast, never far
+
+// Per network aircraft, for the run (cleared by the tests' reset only).
+struct net_clock {
+  float step_real_s   = 0.0f;  // our real time of the aircraft's last dead-reckoning step; 0: none yet
+  float mark_real_s   = 0.0f;  // our real time of the snapshot that opened the rate window; 0: none
+  float mark_sender_s = 0.0f;  // the peer's total time in that snapshot
+  float rate          = 1.0f;  // the peer's simulated seconds per our real second
+  float step_gap_s    = 0.0f;  // real time between its last two steps; 0: not known
+};
+net_clock s_net_clock[FLT_SLOT_COUNT];
+
+void net_clock_reset() {
+  for (net_clock& c : s_net_clock) c = net_clock{};
+}
+
+// A snapshot of network aircraft p stamped with the peer's total time.
+// Each window of two seconds or more gives a rate, averaged with the one
+// before: a peer's one snapshot a frame reaches us up to one of its frames
+// late, which a single window would take for a change of pace.
+void net_clock_note(int p, float sender_s) {
+  net_clock& c = s_net_clock[p];
+  if (!std::isfinite(sender_s)) return;
+  const float gap = mnw.real_time - c.mark_real_s;
+  const float ran = sender_s - c.mark_sender_s;
+  // No window yet, a restarted peer (its clock went back) or a long
+  // silence: a new window, the rate kept.
+  if (c.mark_real_s <= 0.0f || ran < 0.0f || gap > 10.0f * NET_CLOCK_WINDOW_S || !(gap >= 0.0f)) {
+    c.mark_real_s = mnw.real_time > 0.0f ? mnw.real_time : 1e-6f, c.mark_sender_s = sender_s;
+    return;
+  }
+  if (gap < NET_CLOCK_WINDOW_S) return;
+  const float r = std::min(ran / gap, NET_CLOCK_RATE_MAX);
+  c.rate        = 0.5f * (c.rate + r);
+  c.mark_real_s = mnw.real_time, c.mark_sender_s = sender_s;
+}
+
+// Per second, the share of its error against the latest snapshot that a
+// network aircraft's rates take out. The peer's pace is measured over
+// seconds and its frames may stall, so the copy leans on the snapshots: two
+// per second takes an error out in about half a second (at half a second
+// per second, a copy trailed or led its peer by up to a second on a loaded
+// machine). Frames longer than half a second take the whole error out in
+// one step and no more, which would overshoot.
+float net_steer_gain(int p) {
+  const float gap = s_net_clock[p].step_gap_s;
+  return gap > 0.5f ? 1.0f / gap : 2.0f;
+}
+}  // namespace
+
 void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
   // 1. Both records in use, the slot one of ours, the values usable.
   if (!a.byt_dat[SNAP_BYT_VALID] || !b.byt_dat[SNAP_BYT_VALID]) return;
@@ -411,12 +477,14 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
     const float dx = (float)(X - f.dob_x), dy = (float)(Y - f.dob_y), dz = (float)(Z - f.dob_z);
     const float dpsi = wrap180(psi - f.psi), dthe = wrap180(the - f.the), dphi = wrap180(phi - f.phi);
     if (!F) mnw.locl_time += 0.01f * dt;
-    f.vx = w.pva[0] + 0.5f * dx;
-    f.vy = w.pva[1] + 0.5f * dy;
-    f.vz = w.pva[2] + 0.5f * dz;
-    f.P  = w.pva[3] + 0.5f * dphi;
-    f.Q  = w.pva[4] + 0.5f * (dthe * f.cos_phi + dpsi * f.sin_phi);
-    f.R  = w.pva[5] + 0.5f * (dpsi * f.cos_phi - dthe * f.sin_phi);
+    net_clock_note(p, w.tim[1]);
+    const float k = net_steer_gain(p);
+    f.vx = w.pva[0] + k * dx;
+    f.vy = w.pva[1] + k * dy;
+    f.vz = w.pva[2] + k * dz;
+    f.P  = w.pva[3] + k * dphi;
+    f.Q  = w.pva[4] + k * (dthe * f.cos_phi + dpsi * f.sin_phi);
+    f.R  = w.pva[5] + k * (dpsi * f.cos_phi - dthe * f.sin_phi);
     f.Prad = f.P * con.degtorad, f.Qrad = f.Q * con.degtorad, f.Rrad = f.R * con.degtorad;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) > 1000.0f) {
       f.dob_x = X, f.dob_y = Y, f.dob_z = Z;
@@ -584,14 +652,24 @@ void snap_recall(const snap_struct& a, const snap_struct& b, float rat) {
 // [SECTION] Dead reckoning and replay
 // ===========================================================================
 
+
 void update_with_net(int p) {
   if (p < 0 || p >= FLT_SLOT_COUNT) return;
-  flt_struct& f = flt[p];
+  flt_struct& f    = flt[p];
+  net_clock&  c    = s_net_clock[p];
+  const float last = c.step_real_s;
+  c.step_real_s    = mnw.real_time;
   // 1. Nothing while paused or more than a second after the last packet.
   if (mnw.paused) return;
   if (!(mnw.real_time < f.last_time_rcvd + 1.0f)) return;
-  // 2. A settings screen runs the interface's period.
-  const float dt = mnw.top_win == 0 ? mnw.prd_FM : mnw.prd_UI;
+  // 2. The real time since its last step (the second a packet lasts at
+  // most), at the peer's pace; without a previous step, this frame's
+  // period (the interface's while a settings screen is up).
+  const float period  = mnw.top_win == 0 ? mnw.prd_FM : mnw.prd_UI;
+  const float elapsed = mnw.real_time - last;
+  const float wall    = last > 0.0f && elapsed > 0.0f && elapsed <= 1.0f ? elapsed : period;
+  const float dt      = wall * c.rate;
+  c.step_gap_s        = wall;
   // 3. Position by the last velocity.
   f.dob_x += (double)f.vx * dt;
   f.dob_y += (double)f.vy * dt;
@@ -617,7 +695,10 @@ constexpr int REPLAY_WARN_MAX = SOUND_NET_HI - SOUND_NET_LO;
 bool in_use(const snap_struct& s) { return s.byt_dat[SNAP_BYT_VALID] != 0 && std::isfinite(s.lcl_tot_time[1]); }
 }  // namespace
 
-void SNAP_test_reset() { s_prev_time = 0.0f; }
+void SNAP_test_reset() {
+  s_prev_time = 0.0f;
+  net_clock_reset();
+}
 
 void update_with_replay() {
   float       T  = mnw.totl_time;

@@ -35,8 +35,12 @@ float snap_wrap360(float deg);
 // Moving without the flight model ----------------------------------------------
 
 // Carries network aircraft p on by its last velocity and body rates, for at
-// most one second after its last packet; nothing while paused. Uses the
-// interface period while a screen is up.
+// most one second after its last packet; nothing while paused. It moves by
+// the real time since its previous step (this frame's period, the
+// interface's while a screen is up, for its first) at its peer's pace: the
+// peer's total time in its snapshots against our real time, 1 at first.
+// snap_recall steers it by twice its error a second, or the whole error
+// over its last step when that was longer than half a second.
 void update_with_net(int p);
 // One replay frame of the user's aircraft: moves mnw.totl_time by
 // mnw.replay_mode, restores the blend of the two ring records around it,

@@ -234,6 +234,26 @@ TEST_F(Net, RingOverwritesTheOldestAndDropsLongDatagrams) {
   EXPECT_EQ(mnw.bps_rcv, 2799);
 }
 
+// A frame's datagrams are handled in their order of arrival, also when they
+// wrap round the ring's end: the gear handle takes the later "DATA".
+TEST_F(Net, DrainGoesInArrivalOrderAcrossTheRingsEnd) {
+  Peer peer;
+  start();
+  // 98 datagrams fill ring slots 0..97 and the failing read after them
+  // empties 98: the next frame's first two datagrams take slots 99 and 0.
+  for (int k = 0; k < 98; k++) peer.send(datagram("TEST", 22, nullptr, 0));
+  frame();
+  for (float gear : {0.0f, 1.0f}) {
+    data_struct r = {12, {gear, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY, DAT_NO_APPLY,
+                          DAT_NO_APPLY}};
+    rev_bytes("DATA", &r, sizeof r);
+    peer.send(datagram("DATA", 19, &r, sizeof r));
+  }
+  flt[0].gear_handle = 0;
+  frame();
+  EXPECT_EQ(flt[0].gear_handle, 1) << "slot 99's (the first) applied after slot 0's";
+}
+
 TEST_F(Net, DrainCasesOfTheTransport) {
   Peer peer;
   start();
@@ -384,8 +404,11 @@ protected:
     stg.num_acf = 3;
     for (int p = 0; p < 3; p++) flt[p].cos_phi = 1.0f;
   }
-  static void place(int p, double lat, double lon, double ele, float psi, float totl_time) {
-    mnw.totl_time = totl_time;
+  // The packet arrives at real time 'at'; the simulated clock stays behind
+  // (a slow machine), and the rates go by the real one.
+  static void place(int p, double lat, double lon, double ele, float psi, float at) {
+    mnw.real_time = at;
+    mnw.totl_time = 0.08f * at;
     net_veh1      = {p, {lat, lon, ele}, {psi, 0.0f, 0.0f}, {1.0f, 0.25f, 0.0f}};
     handle_VEH1();
   }

@@ -12,6 +12,12 @@
 // - "CHAR" with the pause key pauses the flight (group 1, cell 8);
 // - an object 100 m ahead, trailing smoke, changes the view (pictures
 //   net_object_ahead.png and net_object_none.png saved for a person);
+// - "MESS" shows its text in the band along the top of the view
+//   (net_message.png);
+// - "PMAP" of the user's aircraft restarts it 1000 m up at the place sent
+//   (group 18);
+// - "SOUN" of a sound file in the program's folder plays it; a missing
+//   file and a file that is no sound are refused with a line each;
 // - "PAPT" of KSBD's runway, backwards, starts the flight at runway 24's
 //   threshold facing down the runway;
 // - "QUIT" goes on to slots 0 and 18, one packet each, and the program ends
@@ -135,6 +141,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     // The program's own example object goes to slot 20: to itself, traced.
     peer_slot(20, port);
     mnw.track_net = 1;
+    stg.text_out  = 1;  // texts shown in the view (a "MESS" among them)
   }));
   // The pause key: the first character of the keys file's first slot line,
   // after its two header lines.
@@ -258,11 +265,66 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     }
   EXPECT_GT(changed, 200) << "the object and its smoke";
 
-  // 5. "PAPT": a take-off at KSBD on runway 0 from its other end (24): the
-  // aircraft stands by runway 24's threshold, facing about 250 degrees.
-  // Unpaused first: the reported position is the flight step's.
+  // "MESS": the text shows in the band along the top of the view (still
+  // paused, so the rest of the view stands).
+  auto newest_shot = [&] {
+    std::string n;
+    for (const auto& e : fs::directory_iterator(app.path()))
+      if (e.path().extension() == ".bmp" && e.path().filename().string() > n) n = e.path().filename().string();
+    return n;
+  };
+  const std::string second = newest_shot();
+  send("MESS", "Tower: runway 24, cleared for take-off.");
+  wait(0.5, [] { return false; });
+  send("MENU", "1807");
+  std::vector<uint8_t> told;
+  ASSERT_TRUE(wait(20, [&] { return newest_shot() > second && !(told = read_shot(app.path(), &w, &h)).empty(); }));
+  test_write_build_png("net_message.png", w, h, told);
+  ASSERT_EQ(told.size(), with.size());
+  // Rows bottom first. The band (rows 678 to 749) greys the sky right of
+  // the object and its smoke (x 740 to 860); the letters stand in its top
+  // line (rows 736 to 746) at its left end.
+  auto changed_in = [&](int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; y++)
+      for (int x = x1; x <= x2; x++) {
+        const uint8_t* a = &told[((size_t)y * w + x) * 4];
+        const uint8_t* b = &with[((size_t)y * w + x) * 4];
+        n += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+      }
+    return n;
+  };
+  ASSERT_EQ(h, 768);
+  EXPECT_GT(changed_in(740, 680, 860, 730), 3000) << "the message's band over the sky";
+  EXPECT_GT(changed_in(5, 736, 200, 746), 100) << "the message's letters";
+
+  // 5. "PMAP" of the user's aircraft (p = 0): the fields right to left are
+  // the aircraft (2 characters), power (3), speed (5), altitude in metres
+  // (6), heading (3), latitude and longitude (7 each, degrees plus 500 in
+  // ten-thousandths). A restart 1000 m up over 34.15 N, 117.25 W.
   send("CHAR", std::string("\0\0\0", 3) + pause_key);
   EXPECT_TRUE(wait(20, [&] { return data.cells[1][7] == 0.0f; }));
+  send("PMAP", "3827500" "5341500" "090" "001000" "00060" "050" "00");
+  auto at_pmap = [&] {
+    return std::fabs(data.cells[18][0] - 34.15) < 0.01 && std::fabs(data.cells[18][1] + 117.25) < 0.01 &&
+           std::fabs(data.cells[18][2] * 0.3048 - 1000.0) < 150.0;
+  };
+  EXPECT_TRUE(wait(30, at_pmap)) << "group 18 after PMAP: " << data.cells[18][0] << " " << data.cells[18][1] << " "
+                                 << data.cells[18][2] << " ft";
+
+  // 6. "SOUN": a sound file of the program's own plays (its traces); a
+  // missing file and one that is no sound play nothing and end nothing.
+  for (const char* path : {"Resources:sounds:engine:STARTER_RECIP.WAV", "Resources:sounds:engine:NO_SUCH_SOUND.WAV",
+                           "Custom Scenery:Tolvik Default Demo Area:custom objects:KSBD_example.obj"}) {
+    soun_struct snd{};
+    snprintf(snd.path, sizeof snd.path, "%s", path);
+    rev_bytes("SOUN", &snd, (int)sizeof snd);
+    send("SOUN", std::string((const char*)&snd, sizeof snd));
+  }
+  wait(1.0, [] { return false; });
+
+  // 7. "PAPT": a take-off at KSBD on runway 0 from its other end (24): the
+  // aircraft stands by runway 24's threshold, facing about 250 degrees.
   papt_struct a{};
   memcpy(a.apt_ID, "KSBD", 4);
   a.type_start  = 601;
@@ -279,7 +341,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_TRUE(wait(30, [&] { return from_24() < 600.0; })) << "metres from runway 24's threshold: " << from_24();
   EXPECT_NEAR(data.cells[16][2], 250.4, 5.0) << "heading";
 
-  // 6. "QUIT": one to each peer in use, then the end with status 0.
+  // 8. "QUIT": one to each peer in use, then the end with status 0.
   send("QUIT", "");
   const int status = p.wait_exit(60);
   ASSERT_NE(status, -1) << p.text();
@@ -288,7 +350,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_EQ(quits(relay18), 1);
   EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
 
-  // 7. Its own example object, sent to itself once a second, was loaded,
+  // 9. Its own example object, sent to itself once a second, was loaded,
   // placed and (with a model index above 0) drawn.
   std::ifstream     err(app.file("Error.out"), std::ios::binary);
   const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
@@ -302,6 +364,20 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_NE(log.find("OK we will now set the object location of object #0"), std::string::npos);
   if (M > 0) EXPECT_NE(log.find("PLOT object #0 which is Tolvik index " + std::to_string(M)), std::string::npos);
   else printf("The example object took model index 0, which an object slot does not draw.\n");
+
+  // 10. The sounds: the program's own loaded into entry 0 and played; the
+  // missing one and the object file each refused with a line, taking entries
+  // 1 and 2, never played.
+  EXPECT_NE(log.find("OK we will load this sound: Resources:sounds:engine:STARTER_RECIP.WAV into index: 0"),
+            std::string::npos);
+  EXPECT_NE(log.find("OK playing net sound #0"), std::string::npos);
+  EXPECT_NE(log.find("SOUND_fill_buffer_refusing: 'Resources:sounds:engine:NO_SUCH_SOUND.WAV' is no sound we can play"),
+            std::string::npos);
+  EXPECT_NE(log.find("SOUND_fill_buffer_refusing: 'Custom Scenery:Tolvik Default Demo Area:custom objects:"
+                     "KSBD_example.obj' is no sound we can play"),
+            std::string::npos);
+  EXPECT_EQ(log.find("OK playing net sound #1"), std::string::npos);
+  EXPECT_EQ(log.find("OK playing net sound #2"), std::string::npos);
 }
 
 }  // namespace net_control_e2e

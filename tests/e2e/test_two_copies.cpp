@@ -6,8 +6,10 @@
 // of B checks, in turn:
 // - each reports the other as aircraft 1 within 5 m, at rest;
 // - the test flies B off by "DATA" (throttle, brakes, yoke) into a climb of
-//   30 ft; how far A's copy of B trails B's own report is printed; A's forward view
-//   with B rolling ahead is saved for a person (two_copies_b_ahead.png) and
+//   30 ft; on each of A's frames from B's 15 m/s on, A draws its copy of B
+//   where B's own reports (stamped as they arrive) put B at most 0.5 s
+//   earlier or later, also on a loaded machine; A's forward view with B
+//   rolling ahead is saved for a person (two_copies_b_ahead.png) and
 //   differs from the same frame drawn without B;
 // - as multiplayer peers, A's pause does not pass and its sea-level
 //   temperature of 25 degC does, read by B as 25.0;
@@ -18,10 +20,14 @@
 
 #include <array>
 #include <chrono>
-#include <functional>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "e2e/program_run.h"
 #include "platform/sys_net.h"
@@ -32,32 +38,110 @@ namespace {
 
 constexpr uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1, network order
 
-// B's latest report: group -> its eight cells.
+// Metres north, east and up of a position given in degrees and feet, from
+// a reference latitude and longitude.
+struct Local {
+  double n, e, u;
+};
+Local local_of(double lat0, double lon0, double lat, double lon, double ft) {
+  const double m_per_deg = 111195.0;  // one degree of arc on a 6371-km sphere
+  return {(lat - lat0) * m_per_deg, (lon - lon0) * m_per_deg * std::cos(lat0 * M_PI / 180.0), ft * 0.3048};
+}
+
+// B's reports, read on a thread of their own so that each carries the time
+// it arrived (A's frames take up to a second on a loaded machine; read
+// between them, a report would be stamped up to a frame late).
 struct Reports {
-  int                                    s = SYS_udp_open();
-  std::map<int, std::array<float, 8>>    cells;
-  int                                    packets = 0;
-  Reports() { SYS_udp_bind_any(s, 0); }
-  ~Reports() { SYS_udp_close(s); }
+  using clock = std::chrono::steady_clock;
+  struct Fix {
+    clock::time_point t;
+    double            lat, lon, ft;  // B's own aircraft: group 20, 21, 22 cell 0
+  };
+  int                                 s = SYS_udp_open();
+  std::mutex                          m;
+  std::map<int, std::array<float, 8>> latest;  // group -> its eight cells
+  std::vector<Fix>                    fixes;   // each report whose position changed
+  int                                 packets = 0;
+  std::atomic<bool>                   stop{false};
+  std::thread                         reader;
+  Reports() {
+    SYS_udp_bind_any(s, 0);
+    reader = std::thread([this] { run(); });
+  }
+  ~Reports() {
+    stop = true;
+    reader.join();
+    SYS_udp_close(s);
+  }
   uint16_t port() const { return SYS_udp_port(s); }
-  void     read() {
+  void     run() {
     uint8_t  b[3000];
     uint32_t from;
-    long     n;
-    while ((n = SYS_udp_recvfrom(s, b, sizeof b, &from)) > 0) {
+    while (!stop) {
+      const long n = SYS_udp_recvfrom(s, b, sizeof b, &from);
+      if (n <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      const auto t = clock::now();
       if (n < 5 || memcmp(b, "DATA", 4) != 0) continue;
-      packets++;
       rev_bytes("DATA", b + 5, (int)n - 5);
+      std::lock_guard<std::mutex> lock(m);
+      packets++;
       for (long at = 5; at + 36 <= n; at += 36) {
         data_struct r;
         memcpy(&r, b + at, sizeof r);
-        std::array<float, 8> c;
-        memcpy(c.data(), r.data, sizeof r.data);
-        cells[r.index] = c;
+        memcpy(latest[r.index].data(), r.data, sizeof r.data);
       }
+      if (!latest.count(20) || !latest.count(21) || !latest.count(22)) continue;
+      const Fix f = {t, latest[20][0], latest[21][0], latest[22][0]};
+      if (fixes.empty() || f.lat != fixes.back().lat || f.lon != fixes.back().lon || f.ft != fixes.back().ft)
+        fixes.push_back(f);
     }
   }
+  std::map<int, std::array<float, 8>> cells() {
+    std::lock_guard<std::mutex> lock(m);
+    return latest;
+  }
+  std::vector<Fix> track() {
+    std::lock_guard<std::mutex> lock(m);
+    return fixes;
+  }
 };
+
+// How long ago, at time 'now', B was where A draws its copy: the point of
+// B's reported track nearest the copy, its time interpolated between the two
+// reports around it (beyond the last report, carried on at B's speed). A
+// negative result is a copy ahead of B. 'off_m' is the copy's distance from
+// the track.
+double trail_s(const std::vector<Reports::Fix>& fixes, Reports::clock::time_point now, double lat, double lon,
+               double ft, double speed_mps, double* off_m) {
+  *off_m = 1e9;
+  if (fixes.size() < 2) return 0.0;
+  const double lat0 = fixes.back().lat, lon0 = fixes.back().lon;
+  const Local  c    = local_of(lat0, lon0, lat, lon, ft);
+  double       best_t = 0.0;
+  for (size_t i = fixes.size() - 1; i-- > 0;) {
+    const double age = std::chrono::duration<double>(now - fixes[i].t).count();
+    if (age > 10.0) break;
+    const Local  a  = local_of(lat0, lon0, fixes[i].lat, fixes[i].lon, fixes[i].ft);
+    const Local  b  = local_of(lat0, lon0, fixes[i + 1].lat, fixes[i + 1].lon, fixes[i + 1].ft);
+    const double dn = b.n - a.n, de = b.e - a.e, du = b.u - a.u;
+    const double len2 = dn * dn + de * de + du * du;
+    double       u    = len2 > 0 ? ((c.n - a.n) * dn + (c.e - a.e) * de + (c.u - a.u) * du) / len2 : 0.0;
+    const bool   last = i + 2 == fixes.size();
+    u                 = std::max(0.0, last ? u : std::min(1.0, u));
+    const double pn = a.n + u * dn - c.n, pe = a.e + u * de - c.e, pu = a.u + u * du - c.u;
+    const double d  = std::sqrt(pn * pn + pe * pe + pu * pu);
+    if (d >= *off_m) continue;
+    *off_m = d;
+    const double span = std::chrono::duration<double>(fixes[i + 1].t - fixes[i].t).count();
+    const double ahead_m = u > 1.0 ? (u - 1.0) * std::sqrt(len2) : 0.0;
+    best_t = -std::chrono::duration<double>(now - fixes[i].t).count() + std::min(u, 1.0) * span +
+             (speed_mps > 0 ? ahead_m / speed_mps : 0.0);
+  }
+  return -best_t;
+}
 
 void peer_slot(int slot, int port) {
   net.use_ip[slot] = 1;
@@ -118,21 +202,19 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   EndRunWithTheTest end_run;
   ASSERT_EQ(NET_test_bound_port(), port_a);
 
-  // Frames of A (B runs on its own) until 'done' holds or 'seconds' pass.
-  // 'before' holds B's reports as they were when A's frame began (and
-  // drained its socket): a frame of A takes a good part of a second on a
-  // busy machine, and B's reports go on arriving meanwhile.
-  std::map<int, std::array<float, 8>> before;
+  // Frames of A (B runs on its own) until 'done' holds or 'seconds' pass;
+  // 'drawn' is when A's last frame ended, its picture drawn.
+  std::map<int, std::array<float, 8>> cells;
+  Reports::clock::time_point          drawn;
   double                              longest_frame_s = 0;
   auto fly = [&](double seconds, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      reports.read();
-      before         = reports.cells;
-      const auto t0 = std::chrono::steady_clock::now();
+    const auto end = Reports::clock::now() + std::chrono::duration<double>(seconds);
+    while (Reports::clock::now() < end) {
+      const auto t0 = Reports::clock::now();
       MACIBM_event_proc();
-      longest_frame_s = std::max(longest_frame_s, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-      reports.read();
+      drawn           = Reports::clock::now();
+      longest_frame_s = std::max(longest_frame_s, std::chrono::duration<double>(drawn - t0).count());
+      cells           = reports.cells();
       b.wait_for_line("-", 0);  // keeps B's output pipe drained
       if (done()) return true;
     }
@@ -140,24 +222,23 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   };
 
   // 1. Each sees the other as aircraft 1, where the other is, within 5 m.
-  auto b_sees_a = [&] {
-    return reports.cells.count(20) && reports.cells.count(21) && reports.cells.count(22) &&
-           reports.cells[20][1] != 0.0f;
-  };
+  auto b_sees_a = [&] { return cells.count(20) && cells.count(21) && cells.count(22) && cells[20][1] != 0.0f; };
   ASSERT_TRUE(fly(90, [&] { return has_multiplayer() && b_sees_a() && flt[1].dob_lat != 0.0; }))
       << "A hears B: " << has_multiplayer() << ", B's reports: " << reports.packets << "\n"
       << b.text();
   fly(1.0, [] { return false; });  // both settled at rest
-  const auto& lat = reports.cells[20];
-  const auto& lon = reports.cells[21];
-  const auto& ft  = reports.cells[22];
-  EXPECT_LT(metres_apart(lat[1], lon[1], ft[1], flt[0].dob_lat, flt[0].dob_lon, flt[0].dob_ele / 0.3048), 5.0)
-      << "B's aircraft 1 against A's own";
-  EXPECT_LT(metres_apart(flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, lat[0], lon[0], ft[0]), 5.0)
-      << "A's aircraft 1 against B's own report";
+  {
+    const auto& lat = cells[20];
+    const auto& lon = cells[21];
+    const auto& ft  = cells[22];
+    EXPECT_LT(metres_apart(lat[1], lon[1], ft[1], flt[0].dob_lat, flt[0].dob_lon, flt[0].dob_ele / 0.3048), 5.0)
+        << "B's aircraft 1 against A's own";
+    EXPECT_LT(metres_apart(flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, lat[0], lon[0], ft[0]), 5.0)
+        << "A's aircraft 1 against B's own report";
+  }
 
   // 2. The client flies B off: full throttle, brakes off, the yoke back.
-  const float start_ft = reports.cells[22][0];
+  const float start_ft = cells[22][0];
   auto        drive_b  = [&] {
     constexpr float X = DAT_NO_APPLY;
     const data_struct r[3] = {{23, {1, 1, 1, 1, 1, 1, 1, 1}},
@@ -168,38 +249,36 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
     rev_bytes("DATA", d.data() + 5, (int)sizeof r);
     SYS_udp_sendto(reports.s, d.data(), (long)d.size(), kLoopback, (uint16_t)port_b);
   };
-  // B's reports with their arrival: its speed over the last half second or
-  // more (a report's latitude and longitude are single floats, about 0.4 m
-  // apart here, too coarse for the 0.05 s between two reports).
-  struct Fix {
-    std::chrono::steady_clock::time_point t;
-    double                                lat, lon, ft;
-  };
-  std::vector<Fix> fixes;
-  double           speed = 0, worst_trail_s = 0, worst_d = 0, worst_v = 0;
+  // Each frame of A from B's 15 m/s on: how long ago B was where A drew its
+  // copy. B's speed over its last half second or more of reports (a
+  // report's latitude and longitude are single floats, about 0.4 m apart
+  // here, too coarse for the 0.05 s between two reports).
+  double speed = 0, worst_trail_s = 0, worst_v = 0, worst_off_m = 0;
+  int    measured = 0;
   bool   pictured = false;
   std::vector<uint8_t> with_b, without_b;
   const bool climbed = fly(90, [&] {
     drive_b();
-    const double lat = reports.cells[20][0], lon = reports.cells[21][0], ft = reports.cells[22][0];
-    const auto   now = std::chrono::steady_clock::now();
-    if (fixes.empty() || lat != fixes.back().lat || lon != fixes.back().lon || ft != fixes.back().ft)
-      fixes.push_back({now, lat, lon, ft});
+    const std::vector<Reports::Fix> fixes = reports.track();
+    if (fixes.empty()) return false;
+    const Reports::Fix& now_b = fixes.back();
     for (size_t k = fixes.size(); k-- > 0;) {
-      const double dt = std::chrono::duration<double>(now - fixes[k].t).count();
+      const double dt = std::chrono::duration<double>(now_b.t - fixes[k].t).count();
       if (dt < 0.5) continue;
-      speed = metres_apart(fixes[k].lat, fixes[k].lon, fixes[k].ft, lat, lon, ft) / dt;
+      speed = metres_apart(fixes[k].lat, fixes[k].lon, fixes[k].ft, now_b.lat, now_b.lon, now_b.ft) / dt;
       break;
     }
-    // How far A's copy lags behind B's own report, in seconds of B's motion.
-    if (speed > 15.0 && before.count(20) && before.count(21) && before.count(22)) {
-      const double d = metres_apart(flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, before[20][0],
-                                    before[21][0], before[22][0]);
-      if (d / speed > worst_trail_s) worst_trail_s = d / speed, worst_d = d, worst_v = speed;
+    if (speed > 15.0) {
+      double       off_m;
+      const double t = trail_s(fixes, drawn, flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, speed, &off_m);
+      measured++;
+      if (std::fabs(t) > std::fabs(worst_trail_s)) worst_trail_s = t, worst_v = speed;
+      worst_off_m = std::max(worst_off_m, off_m);
     }
     // B 60 to 200 m ahead on the runway: A's forward view, with and
     // without B (one frame with it left out of the aircraft drawn).
-    const double ahead = metres_apart(flt[0].dob_lat, flt[0].dob_lon, flt[0].dob_ele / 0.3048, lat, lon, ft);
+    const double ahead =
+        metres_apart(flt[0].dob_lat, flt[0].dob_lon, flt[0].dob_ele / 0.3048, now_b.lat, now_b.lon, now_b.ft);
     if (!pictured && ahead > 60.0 && ahead < 200.0) {
       pictured = true;
       test_read_frame_into(with_b, 1024, 768);
@@ -209,17 +288,19 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
       test_read_frame_into(without_b, 1024, 768);
       stg.num_acf = n;
     }
-    return ft > start_ft + 30.0f;
+    return now_b.ft > start_ft + 30.0f;
   });
-  EXPECT_TRUE(climbed) << "B's altitude " << reports.cells[22][0] << " ft from " << start_ft;
-  // Measured, not yet held to its 0.5 s: runs here gave 0.9 to 6.9 s. A's
-  // frames took up to 0.6 to 1 s on the shared machine while its flight-model
-  // period is held to 0.08 s, so A's world, and its copy of B, ran slower
-  // than B's clock; and the snapshot replay steers a network aircraft
-  // (velocity plus half the error a second) rather than placing it.
+  EXPECT_TRUE(climbed) << "B's altitude " << cells[22][0] << " ft from " << start_ft;
+  // A draws its copy where B was at most half a second before, or will be
+  // at most half a second after, on every frame of the run-up and climb,
+  // and never off B's track (its wings' half span).
   RecordProperty("trail_s", std::to_string(worst_trail_s));
-  printf("A's copy of B trails B's own report by %.2f s of its motion (%.1f m at %.1f m/s); A's longest frame %.2f s\n",
-         worst_trail_s, worst_d, worst_v, longest_frame_s);
+  printf("A's copy of B trails B by at most %.2f s of its motion (at %.1f m/s), %.1f m off its track, over %d "
+         "frames; A's longest frame %.2f s\n",
+         worst_trail_s, worst_v, worst_off_m, measured, longest_frame_s);
+  EXPECT_GT(measured, 3) << "frames of A with B at speed";
+  EXPECT_LE(std::fabs(worst_trail_s), 0.5) << "A's copy of B against B's own reports";
+  EXPECT_LT(worst_off_m, 5.0) << "A's copy off B's track";
   ASSERT_TRUE(pictured) << "B never rolled 60 to 200 m ahead of A";
   EXPECT_TRUE(test_write_build_png("two_copies_b_ahead.png", 1024, 768, with_b));
   EXPECT_TRUE(test_write_build_png("two_copies_without_b.png", 1024, 768, without_b));
@@ -234,16 +315,15 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   mnw.paused      = 1;
   const bool warm = fly(10, [&] {
     con.sl_T_cel = 25.0f;
-    return reports.cells.count(4) && std::fabs(reports.cells[4][1] - 25.0f) < 0.05f;
+    return cells.count(4) && std::fabs(cells[4][1] - 25.0f) < 0.05f;
   });
-  EXPECT_TRUE(warm) << "B's sea-level temperature: " << (reports.cells.count(4) ? reports.cells[4][1] : -1.0f);
-  EXPECT_EQ(reports.cells[1][7], 0.0f) << "B is not paused by a multiplayer peer";
+  EXPECT_TRUE(warm) << "B's sea-level temperature: " << (cells.count(4) ? cells[4][1] : -1.0f);
+  EXPECT_EQ(cells[1][7], 0.0f) << "B is not paused by a multiplayer peer";
 
   // 4. B in A's slot 9, an external monitor: the pause passes.
   peer_slot(9, port_b);
   NET_re_init();
-  EXPECT_TRUE(fly(10, [&] { return reports.cells.count(1) && reports.cells[1][7] == 1.0f; }))
-      << "B's pause: " << reports.cells[1][7];
+  EXPECT_TRUE(fly(10, [&] { return cells.count(1) && cells[1][7] == 1.0f; })) << "B's pause: " << cells[1][7];
 
   NET_test_reset();
   const int status = b.end_on_signal(SIGTERM, 10.0, 60);

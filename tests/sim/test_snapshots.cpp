@@ -533,21 +533,34 @@ TEST_F(Snapshots, IceSteeringAndRefusedRecords) {
   }
 }
 
+// Steered by its error twice a second, at most the whole error in the
+// aircraft's last step (frame_s: the real time between its last two steps,
+// 0 when it has made none).
 TEST_F(Snapshots, NetworkAircraftSteersNearAndJumpsFar) {
   struct {
     const char* note;
     double      off_x;
     bool        instructor;  // peer slot 17 in use
+    float       frame_s;
     double      want_x_off;
     float       want_vx;
   } cases[] = {
-      {"100 m off: steered", 100.0, false, 100.0, 5.0f - 50.0f},
-      {"999 m off: steered", 999.0, false, 999.0, 5.0f - 499.5f},
-      {"1500 m off: jumps", 1500.0, false, 0.0, 5.0f},
-      {"instructor: steered", 100.0, true, 100.0, 5.0f - 50.0f},
+      {"100 m off: steered", 100.0, false, 0.0f, 100.0, 5.0f - 2.0f * 100.0f},
+      {"999 m off: steered", 999.0, false, 0.0f, 999.0, 5.0f - 2.0f * 999.0f},
+      {"1500 m off: jumps", 1500.0, false, 0.0f, 0.0, 5.0f},
+      {"instructor: steered", 100.0, true, 0.0f, 100.0, 5.0f - 2.0f * 100.0f},
+      {"after 0.1-s frames: twice a second", 100.0, false, 0.1f, 100.0, 5.0f - 2.0f * 100.0f},
+      {"after a 0.8-s frame: the whole error in 0.8 s", 100.0, false, 0.8f, 100.0, 5.0f - 100.0f / 0.8f},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.note);
+    SNAP_test_reset();
+    if (c.frame_s > 0.0f) {  // two steps c.frame_s apart
+      flt[1].last_time_rcvd = mnw.real_time = 10.0f;
+      update_with_net(1);
+      mnw.real_time += c.frame_s;
+      update_with_net(1);
+    }
     net.use_ip[17] = c.instructor;
     snap_struct s  = rec(1, 50.0f, MID_LAT + 0.1, MID_LON + 0.1, 800.0);
     s.lcl_tot_time[0]     = 4000.0f;
@@ -574,19 +587,28 @@ TEST_F(Snapshots, NetworkAircraftSteersNearAndJumpsFar) {
 // ---------------------------------------------------------------------------
 
 TEST_F(Snapshots, DeadReckoningForOneSecondAfterThePacket) {
+  // gap_s: real time since the aircraft's previous step (0: none). It moves
+  // by that real time, not the period (a slow machine's flight-model period
+  // stops at 0.08 s while the peer flies on in real time).
   struct {
     const char* note;
-    float       since_s;
+    float       since_s, gap_s;
     int         top_win, paused;
     float       want_dt;
   } cases[] = {
-      {"0.5 s after: flight-model period", 0.5f, 0, 0, 0.05f},
-      {"0.5 s after, screen up: interface period", 0.5f, 3, 0, 0.1f},
-      {"1.2 s after: stays", 1.2f, 0, 0, 0.0f},
-      {"paused: stays", 0.5f, 0, 1, 0.0f},
+      {"0.5 s after: flight-model period", 0.5f, 0.0f, 0, 0, 0.05f},
+      {"0.5 s after, screen up: interface period", 0.5f, 0.0f, 3, 0, 0.1f},
+      {"1.2 s after: stays", 1.2f, 0.0f, 0, 0, 0.0f},
+      {"paused: stays", 0.5f, 0.0f, 0, 1, 0.0f},
+      {"a 0.6-s frame: 0.6 s", 0.5f, 0.6f, 0, 0, 0.6f},
+      {"a 0.6-s frame, screen up: 0.6 s", 0.5f, 0.6f, 3, 0, 0.6f},
+      {"a 0.02-s frame: 0.02 s", 0.5f, 0.02f, 0, 0, 0.02f},
+      {"1.5 s since the last step (its packets stopped): the period", 0.5f, 1.5f, 0, 0, 0.05f},
+      {"a 0.6-s frame, paused: stays", 0.5f, 0.6f, 0, 1, 0.0f},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.note);
+    SNAP_test_reset();
     flt_struct& f = flt[1];
     put_at(1, MID_LAT, MID_LON, 800.0);
     const double x0 = f.dob_x, y0 = f.dob_y;
@@ -594,12 +616,58 @@ TEST_F(Snapshots, DeadReckoningForOneSecondAfterThePacket) {
     f.Prad = f.Qrad = 0.0f, f.Rrad = 0.2f;
     init_quaternion(90.0f, 0.0f, 0.0f, f.q);
     f.psi = 90.0f;
+    if (c.gap_s > 0.0f) {  // the previous frame's step, paused so that it only marks its time
+      mnw.real_time = 10.0f - c.gap_s, mnw.paused = 1;
+      update_with_net(1);
+      mnw.real_time = 10.0f;
+    }
     f.last_time_rcvd = mnw.real_time - c.since_s;
     mnw.top_win = c.top_win, mnw.paused = c.paused;
     update_with_net(1);
-    EXPECT_NEAR(f.dob_x - x0, 60.0 * c.want_dt, 1e-6);
-    EXPECT_NEAR(f.dob_y - y0, 4.0 * c.want_dt, 1e-6);
+    EXPECT_NEAR(f.dob_x - x0, 60.0 * c.want_dt, 1e-4);
+    EXPECT_NEAR(f.dob_y - y0, 4.0 * c.want_dt, 1e-4);
     EXPECT_NEAR(f.psi, 90.0f + 0.2f * c.want_dt * 57.29578f, 1e-3f);
+  }
+}
+
+// A network aircraft moves at its peer's pace: the peer's total time in its
+// snapshots against our real time, over windows of two seconds, each
+// averaged with the rate before (1 at first).
+TEST_F(Snapshots, DeadReckoningGoesAtThePeersPace) {
+  struct {
+    const char* note;
+    float       ran_s[2];  // the peer's total time run in each 2-s window of ours
+    float       want_rate;
+  } cases[] = {
+      {"keeps up", {2.0f, 2.0f}, 1.0f},
+      {"a tenth of real time (its frames slow)", {0.2f, 0.2f}, 0.5f * (0.5f * (1.0f + 0.1f) + 0.1f)},
+      {"paused", {0.0f, 0.0f}, 0.25f},
+      {"twice real time: held to 1.5", {4.0f, 4.0f}, 0.5f * (0.5f * (1.0f + 1.5f) + 1.5f)},
+      {"its clock went back (a restart): the rate kept", {-50.0f, -50.0f}, 1.0f},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.note);
+    SNAP_test_reset();
+    flt[1].update_type = 2;
+    float sender_s = 100.0f;
+    mnw.real_time  = 10.0f;
+    snap_recall(rec(1, sender_s, MID_LAT, MID_LON, 800.0), rec(1, sender_s, MID_LAT, MID_LON, 800.0), 0.5f);
+    for (int k = 0; k < 2; ++k) {
+      mnw.real_time += 2.0f;
+      sender_s += c.ran_s[k];
+      snap_recall(rec(1, sender_s, MID_LAT, MID_LON, 800.0), rec(1, sender_s, MID_LAT, MID_LON, 800.0), 0.5f);
+    }
+    // One step 0.5 s after the previous one.
+    flt_struct& f = flt[1];
+    put_at(1, MID_LAT, MID_LON, 800.0);
+    const double x0 = f.dob_x;
+    f.vx = 60.0f, f.vy = f.vz = 0.0f, f.Prad = f.Qrad = f.Rrad = 0.0f;
+    init_quaternion(90.0f, 0.0f, 0.0f, f.q);
+    f.last_time_rcvd = mnw.real_time;
+    update_with_net(1);
+    mnw.real_time += 0.5f;
+    update_with_net(1);
+    EXPECT_NEAR(f.dob_x - x0, 60.0 * (0.05 + 0.5) * c.want_rate, 1e-3) << "the first step the period, then 0.5 s";
   }
 }
 
