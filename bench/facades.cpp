@@ -41,6 +41,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_stg.h"
 #include "core/mem_map.h"
+#include "nav/io_apt_nav.h"
 #include "scenery/DSFLib.h"
 #include "scenery/FacadeObj.h"
 #include "scenery/io_dsf.h"
@@ -135,6 +136,11 @@ const Area& area() {
     Area out;
     const char* names[] = {"office", "house", "warehouse", "hangar", "fence"};
     for (const std::string& f : facade_files()) ReadFacadeObjFile(f.c_str(), out.defs.emplace_back());
+    // The footprints' local metres need the unit factors and the planet,
+    // whichever benchmark ran before.
+    set_unit_factors();
+    set_planet_specs(0);
+    env.planet              = 0;
     const int saved_density = stg.draw_objs_06;
     stg.draw_objs_06        = 6;  // every footprint
     const std::string dir = std::string(KAVREL_BENCH_APP_DIR) + "/Custom Scenery/Tolvik Default Demo Area/Earth nav data/";
@@ -394,7 +400,9 @@ void PlainFacadesBaseline(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(vertices);
   }
-  state.counters["hash"] = (double)(built.h >> 12);
+  char label[40];
+  std::snprintf(label, sizeof label, "output hash %016llx", (unsigned long long)built.h);
+  state.SetLabel(label);
   state.SetItemsProcessed(state.iterations() * (int64_t)a.buildings.size());
 }
 BENCHMARK(PlainFacadesBaseline)->Unit(benchmark::kMillisecond);

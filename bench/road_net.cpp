@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -548,6 +549,10 @@ void BM_RoadExtrudePlain(benchmark::State& state) {
   }
   state.counters["vertices"] = (double)d.vertices;
   state.counters["floats"]   = (double)d.used;
+  char label[64];
+  std::snprintf(label, sizeof label, "output hash %016llx objects %016llx", (unsigned long long)built,
+                (unsigned long long)built_objs);
+  state.SetLabel(label);
 }
 BENCHMARK(BM_RoadExtrudePlain)->Unit(benchmark::kMicrosecond);
 
