@@ -441,7 +441,7 @@ void plain_extrude(const RoadChain_t& c, int layer, const RoadDef_t& def, RoadGe
   };
   if (wires) {
     const int count = 50 * (n - 1) + 1;
-    for (const RoadDef_t::WireSpec& w : rt.wires) {
+    for (const auto& w : rt.wires) {
       func(ROAD_GEO_BEGIN_GROUP, 0, nullptr, nullptr, 0, 0, ref);
       xyz.resize(3 * (size_t)count);
       for (int j = 0; j + 1 < n; ++j) {
@@ -461,7 +461,7 @@ void plain_extrude(const RoadChain_t& c, int layer, const RoadDef_t& def, RoadGe
     }
   }
   if (!own) return;
-  for (const RoadDef_t::ObjSpec& o : rt.objects) {
+  for (const auto& o : rt.objects) {
     if (o.model_index < 0) continue;
     float D = 0.0f, N = o.offset;
     int   placed = 0;
