@@ -20,11 +20,21 @@
 //                        and its neighbours, read from the built app
 //                        folder) on both layers into a receiver that copies
 //                        the vertices into one flat array
-//   RoadWriteFlat        as many vertices written into that flat array
-//                        (target: the extrusion within 3x)
+//   RoadExtrudePlain     the same chains extruded by plain code doing the
+//                        same work into the same receiver: each point's
+//                        edges (bisector or mitre, the ends from the
+//                        neighbouring chain), the strips with t by length,
+//                        the wires' 50 pieces a span, the objects with their
+//                        headings. Its output (hashed, every float and every
+//                        object) is checked to be the extrusion's before it
+//                        is timed (target: the extrusion within 3x)
+//   RoadWriteFlat        as many vertices written into that flat array: a
+//                        floor, not equal work (no edge, mitre, wire or
+//                        object is worked out)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -319,6 +329,232 @@ void BM_RoadExtrudeDemo(benchmark::State& state) {
   state.counters["vertices"] = (double)d.vertices;
 }
 BENCHMARK(BM_RoadExtrudeDemo)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// The plain twin of the extrusion: the same rules written out directly, a
+// point's directions and a heading worked out where they are used.
+// ---------------------------------------------------------------------------
+
+Vector2 plain_unit(const float d[3]) {
+  const double len = std::sqrt((double)d[0] * d[0] + (double)d[2] * d[2]);
+  return len > 0.0 ? Vector2{d[0] / len, d[2] / len} : Vector2{0.0, 0.0};
+}
+
+// Leg j's direction (j from 0 to n: 0 and n from the neighbouring chains).
+Vector2 plain_dir(const RoadChain_t& c, int n, int j) {
+  float d[3];
+  if (j > 0 && j < n) {
+    c.get_nth_dir(j - 1, d);
+    return plain_unit(d);
+  }
+  const RoadJunction_t* at = j == 0 ? c.start_node : c.end_node;
+  if (at->chains.size() != 2) return {0.0, 0.0};
+  const RoadChain_t* other = at->chains[0] != &c ? at->chains[0] : at->chains[1];
+  if (other == &c)
+    c.get_nth_dir(j == 0 ? n - 2 : 0, d);
+  else
+    other->get_dir_for_vert(at, d);
+  const Vector2 u = plain_unit(d);
+  if (j == 0) return u;
+  const bool loop = at->chains[0] == &c && at->chains[1] == &c;
+  return loop ? u : Vector2{-u.dx, -u.dy};
+}
+
+// The edges of a point p between legs a and b: right of travel (e[0..2])
+// and left (e[3..5]).
+void plain_edges(const float* p, const Vector2& a, const Vector2& b, double h, float e[6]) {
+  const bool    a0 = a.dx == 0.0 && a.dy == 0.0, b0 = b.dx == 0.0 && b.dy == 0.0;
+  const Vector2 la{a.dy, -a.dx}, lb{b.dy, -b.dx};
+  Vector2       u = a0 ? lb : la;
+  if (!a0 && !b0) {
+    const double ab = a.dx * b.dx + a.dy * b.dy;
+    if (ab > 0.9) {
+      const double sx = la.dx + lb.dx, sy = la.dy + lb.dy, len = std::sqrt(sx * sx + sy * sy);
+      if (len > 0.0) u = {sx / len, sy / len};
+    } else if (ab > -1.0) {
+      const double den = a.dx * b.dy - a.dy * b.dx;
+      if (den != 0.0) {
+        for (int side = 0; side < 2; ++side) {
+          const double k = side ? h : -h;
+          const double x1 = p[0] + k * la.dx, z1 = p[2] + k * la.dy, x2 = p[0] + k * lb.dx, z2 = p[2] + k * lb.dy;
+          const double t = ((x2 - x1) * b.dy - (z2 - z1) * b.dx) / den;
+          e[3 * side + 0] = (float)(x1 + t * a.dx);
+          e[3 * side + 1] = p[1];
+          e[3 * side + 2] = (float)(z1 + t * a.dy);
+        }
+        return;
+      }
+    }
+  }
+  e[0] = (float)(p[0] - h * u.dx), e[1] = p[1], e[2] = (float)(p[2] - h * u.dy);
+  e[3] = (float)(p[0] + h * u.dx), e[4] = p[1], e[5] = (float)(p[2] + h * u.dy);
+}
+
+float plain_heading(const Vector2& a, const Vector2& b) { return heading_from_one_dir({a.dx + b.dx, a.dy + b.dy}); }
+
+void plain_extrude(const RoadChain_t& c, int layer, const RoadDef_t& def, RoadGeoFunc_f func, ObjFunc_f obj_func,
+                   void* ref, std::vector<Vector2>& dirs, std::vector<float>& edges, std::vector<float>& xyz,
+                   std::vector<float>& st) {
+  if (!c.start_node || !c.end_node) return;
+  const auto found = def.road_types.find(c.type);
+  if (found == def.road_types.end()) return;
+  const RoadDef_t::RoadType& rt = found->second;
+  const bool own   = rt.tex_index == layer;
+  const bool wires = layer < (int)def.texes.size() && def.texes[(size_t)layer] == ROAD_WIRE_SLOT && rt.has_wires;
+  if (!own && !wires) return;
+  const int n = (int)(c.shape_points.size() / 3) + 2;
+  dirs.resize((size_t)n + 1);
+  for (int j = 0; j <= n; ++j) dirs[(size_t)j] = plain_dir(c, n, j);
+  edges.resize(6 * (size_t)n);
+  for (int i = 0; i < n; ++i)
+    plain_edges(c.get_nth_pt(i), dirs[(size_t)i], dirs[(size_t)i + 1], (double)rt.width * 0.5, &edges[6 * (size_t)i]);
+  if (own && !rt.segments.empty()) {
+    func(ROAD_GEO_BEGIN_GROUP, 0, nullptr, nullptr, 0, 0, ref);
+    xyz.resize(6 * (size_t)n);
+    st.resize(4 * (size_t)n);
+    for (const RoadDef_t::SegPart& part : rt.segments) {
+      double t = 0.0;
+      for (int i = 0; i < n; ++i) {
+        if (i > 0 && rt.length > 0.0f && std::isfinite(rt.length)) {
+          const float *a = c.get_nth_pt(i - 1), *b = c.get_nth_pt(i);
+          const double dx = (double)b[0] - a[0], dy = (double)b[1] - a[1], dz = (double)b[2] - a[2];
+          t += std::sqrt(dx * dx + dy * dy + dz * dz) /
+               (double)rt.length;
+        }
+        const float* e = &edges[6 * (size_t)i];
+        for (int side = 0; side < 2; ++side) {
+          float* v = &xyz[6 * (size_t)i + 3 * (size_t)side];
+          v[0]     = e[0] + part.dx[side] * (e[3] - e[0]);
+          v[1]     = e[1 + 3 * side] + part.dy[side];
+          v[2]     = e[2] + part.dx[side] * (e[5] - e[2]);
+          st[4 * (size_t)i + 2 * (size_t)side]     = part.s[side];
+          st[4 * (size_t)i + 2 * (size_t)side + 1] = (float)t;
+        }
+      }
+      func(ROAD_GEO_QUAD_STRIP, 2 * n, xyz.data(), st.data(), part.lod_near, part.lod_far, ref);
+    }
+    func(ROAD_GEO_END_GROUP, 0, nullptr, nullptr, 0, 0, ref);
+  }
+  auto at = [&](int i, float f, float out[3]) {
+    const float* e = &edges[6 * (size_t)i];
+    for (int k = 0; k < 3; ++k) out[k] = e[k] + f * (e[3 + k] - e[k]);
+  };
+  if (wires) {
+    const int count = 50 * (n - 1) + 1;
+    for (const auto& w : rt.wires) {
+      func(ROAD_GEO_BEGIN_GROUP, 0, nullptr, nullptr, 0, 0, ref);
+      xyz.resize(3 * (size_t)count);
+      for (int j = 0; j + 1 < n; ++j) {
+        float a[3], b[3];
+        at(j, w.dx, a);
+        at(j + 1, w.dx, b);
+        for (int k = 0; k <= 50; ++k) {
+          const float f = (float)k / 50.0f, m = 2.0f * f - 1.0f;
+          float*      v = &xyz[3 * (size_t)(50 * j + k)];
+          v[0]          = a[0] * (1.0f - f) + b[0] * f;
+          v[1]          = a[1] * (1.0f - f) + b[1] * f + w.dy * (1.0f - w.droop_rat) + w.dy * w.droop_rat * m * m;
+          v[2]          = a[2] * (1.0f - f) + b[2] * f;
+        }
+      }
+      func(ROAD_GEO_LINE_STRIP, count, xyz.data(), nullptr, w.lod_near, w.lod_far, ref);
+      func(ROAD_GEO_END_GROUP, 0, nullptr, nullptr, 0, 0, ref);
+    }
+  }
+  if (!own) return;
+  for (const auto& o : rt.objects) {
+    if (o.model_index < 0) continue;
+    float D = 0.0f, N = o.offset;
+    int   placed = 0;
+    auto  place  = [&](const float p[3], float heading) {
+      obj_func(p[0], p[1], p[2], (double)heading + (double)o.rotation, o.on_ground, o.model_index, ref, nullptr);
+    };
+    // The heading at point i: between its legs, or along the walked leg.
+    auto at_point = [&](int i, int leg) {
+      const Vector2 a = dirs[(size_t)i], b = dirs[(size_t)i + 1];
+      const Vector2 other = i == leg ? a : b;
+      if (other.dx == 0.0 && other.dy == 0.0) return heading_from_one_dir(dirs[(size_t)leg + 1]);
+      return plain_heading(a, b);
+    };
+    for (int j = 0; j + 1 < n; ++j) {
+      float a[3], b[3];
+      at(j, o.dx, a);
+      at(j + 1, o.dx, b);
+      const float L = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));
+      const float S = D;
+      D += L;
+      bool stop = false;
+      if (o.dist > 0.0f) {
+        while (N < S + L) {
+          const float f = std::clamp((N - S) / L, 0.0f, 1.0f);
+          float       p[3];
+          for (int k = 0; k < 3; ++k) p[k] = a[k] * (1.0f - f) + b[k] * f;
+          place(p, f == 0.0f ? at_point(j, j) : f == 1.0f ? at_point(j + 1, j) : heading_from_one_dir(dirs[(size_t)j + 1]));
+          const float next = N + o.dist;
+          if (!(next > N) || ++placed >= 65536) {
+            stop = true;
+            break;
+          }
+          N = next;
+        }
+      } else {
+        if (j == 0 && o.offset <= 0.0f) place(a, at_point(j, j));
+        const float f = std::clamp(o.offset, 0.0f, 1.0f);
+        float       p[3];
+        for (int k = 0; k < 3; ++k) p[k] = a[k] * (1.0f - f) + b[k] * f;
+        place(p, at_point(j + 1, j));
+      }
+      if (stop) break;
+    }
+  }
+}
+
+// FNV-1a over the vertices the copying receiver kept and every object.
+uint64_t g_obj_hash = 1469598103934665603ull;
+void     hash_obj(double x, double y, double z, double r, bool on_ground, int model, void*, void*) {
+  const double v[5] = {x, y, z, r, (double)(on_ground ? 1 : 0) + 2.0 * model};
+  for (size_t i = 0; i < sizeof v; ++i) g_obj_hash = (g_obj_hash ^ ((const unsigned char*)v)[i]) * 1099511628211ull;
+}
+uint64_t hash_flat(const DemoRoads& d) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < d.used * sizeof(float); ++i) h = (h ^ ((const unsigned char*)d.flat.data())[i]) * 1099511628211ull;
+  return h;
+}
+
+void BM_RoadExtrudePlain(benchmark::State& state) {
+  DemoRoads&         d = demo_roads();
+  std::vector<Vector2> dirs;
+  std::vector<float>   edges, xyz, st;
+  if (d.tiles.empty()) state.SkipWithError("no demo tile in the app folder");
+  auto extrude = [&](bool plain, ObjFunc_f objs) {
+    d.used = d.vertices = 0;
+    for (xdeg_struct* t : d.tiles)
+      for (int layer = 0; layer < 2; ++layer)
+        if (plain) {
+          if (!t->road_data.final_chains.empty())
+            for (const RoadChain_t& c : t->road_data.final_chains[0])
+              plain_extrude(c, layer, d.def, copy_geo, objs, &d, dirs, edges, xyz, st);
+        } else {
+          t->road_data.ExtrudeArea(layer, d.def, 0, 0, copy_geo, objs, &d, nullptr, nullptr);
+        }
+  };
+  g_obj_hash = 1469598103934665603ull;
+  extrude(false, hash_obj);
+  const uint64_t built = hash_flat(d), built_objs = g_obj_hash;
+  g_obj_hash = 1469598103934665603ull;
+  extrude(true, hash_obj);
+  if (hash_flat(d) != built || g_obj_hash != built_objs) state.SkipWithError("the plain twin's output is not the extrusion's");
+  for (auto _ : state) {
+    extrude(true, skip_obj);
+    benchmark::DoNotOptimize(d.flat.data());
+  }
+  state.counters["vertices"] = (double)d.vertices;
+  state.counters["floats"]   = (double)d.used;
+  char label[64];
+  std::snprintf(label, sizeof label, "output hash %016llx objects %016llx", (unsigned long long)built,
+                (unsigned long long)built_objs);
+  state.SetLabel(label);
+}
+BENCHMARK(BM_RoadExtrudePlain)->Unit(benchmark::kMicrosecond);
 
 void BM_RoadWriteFlat(benchmark::State& state) {
   DemoRoads& d = demo_roads();

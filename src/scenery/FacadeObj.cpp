@@ -361,8 +361,11 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
   // else the middle one, else the bottom one) counts one floor fewer.
   const int32_t ang_c       = roof_floor ? 1 : 0;
   const int32_t wall_floors = floors - ang_c;
-  int32_t       fb = fac.bottom, fm = fac.middle, fz = fac.top;
-  if (ang_c) (fz > 0 ? fz : fm > 0 ? fm : fb) -= 1;
+  // (Chosen by branches, not through a reference to one of the three: a
+  // store through it and the loads after it stall on each other.)
+  const int32_t fb = fac.bottom - (ang_c && fac.top <= 0 && fac.middle <= 0 ? 1 : 0);
+  const int32_t fm = fac.middle - (ang_c && fac.top <= 0 && fac.middle > 0 ? 1 : 0);
+  const int32_t fz = fac.top - (ang_c && fac.top > 0 ? 1 : 0);
 
   // More floors or panels than a wall holds are built as the limit, and
   // stretched to the size the full count gives.
@@ -411,31 +414,50 @@ double BuildOneFacade(const FacadeWall_t& fac, const Segment3& base, const Segme
   if (ang_c) add_floor(floor_size - 1, 1.0);
 
   // The panels' edges along the foot and, for the roof floor, along the
-  // roof line: each made once for the wall, every row's quads share them.
-  // Their storage is kept from call to call (main thread only, one wall at
-  // a time).
+  // roof line: each made once for the wall, every row's quads share them;
+  // so do the column blocks (their edges and texture s). Their storage is
+  // kept from call to call (main thread only, one wall at a time).
+  struct column {
+    int32_t h0, h1;  // panel edges at the block's start and end
+    float   s0, s1;  // texture s there
+  };
   static std::vector<Point3> at_base, at_roof;
+  static std::vector<column> columns;
   if (at_base.size() < (size_t)np) at_base.resize((size_t)np), at_roof.resize((size_t)np);
   for (int32_t i = 0; i < np; ++i) at_base[(size_t)i] = along(base, act_panel_s[i]);
   if (ang_c)
     for (int32_t i = 0; i < np; ++i) at_roof[(size_t)i] = along(roof, act_panel_s[i]);
+  columns.clear();
+  auto add_column = [&](int32_t left, int32_t right, int32_t h0, int32_t h1) {
+    columns.push_back({h0, h1, fac.s_panels[(size_t)left].first, fac.s_panels[(size_t)right - 1].second});
+  };
+  if (pn.first) add_column(0, pn.first, 0, pn.first);
+  for (int32_t r = 0; r < pn.reps; ++r) {
+    const int32_t end = std::min((r + 1) * fac.center, pn.repeated);
+    add_column(fac.left, fac.left + end - r * fac.center, pn.first + r * fac.center, pn.first + end);
+  }
+  if (pn.last)
+    add_column(panel_size - pn.last, panel_size, pn.first + pn.repeated, pn.first + pn.repeated + pn.last);
 
-  // The grid, row by row from the bottom, each row from p1 toward p2.
+  // The grid, row by row from the bottom, each row from p1 toward p2: the
+  // row's rise along 'up' and its texture t worked once, each quad's corners
+  // the panel edges raised by them.
   const float near_f = (float)lod_near, far_f = (float)lod_far;
   auto        row    = [&](int32_t bottom, int32_t top, int32_t v0, int32_t v1, bool use_roof) {
     const Point3* lo = at_base.data();
     const Point3* hi = use_roof ? at_roof.data() : lo;
-    auto cell = [&](int32_t left, int32_t right, int32_t h0, int32_t h1) {
-      emit_quad(fac, lo[h0], hi[h0], hi[h1], lo[h1], up, act_floor_t[v0], act_floor_t[v1], left, bottom, right, top,
-                sink, near_f, far_f, ref);
-    };
-    if (pn.first) cell(0, pn.first, 0, pn.first);
-    for (int32_t r = 0; r < pn.reps; ++r) {
-      const int32_t end = std::min((r + 1) * fac.center, pn.repeated);
-      cell(fac.left, fac.left + end - r * fac.center, pn.first + r * fac.center, pn.first + end);
+    const double  hb = act_floor_t[v0] * fac.y_scale, ht = act_floor_t[v1] * fac.y_scale;
+    const double  bx = up.dx * hb, by = up.dy * hb, bz = up.dz * hb;
+    const double  tx = up.dx * ht, ty = up.dy * ht, tz = up.dz * ht;
+    const float   t0 = fac.t_floors[(size_t)bottom].first, t1 = fac.t_floors[(size_t)top - 1].second;
+    for (const column& c : columns) {
+      const Point3 &a = lo[c.h0], &b = hi[c.h0], &d = hi[c.h1], &e = lo[c.h1];
+      float coords[12] = {(float)(a.x + bx), (float)(a.y + by), (float)(a.z + bz), (float)(b.x + tx),
+                          (float)(b.y + ty), (float)(b.z + tz), (float)(d.x + tx), (float)(d.y + ty),
+                          (float)(d.z + tz), (float)(e.x + bx), (float)(e.y + by), (float)(e.z + bz)};
+      float texes[8]   = {c.s0, t0, c.s0, t1, c.s1, t1, c.s1, t0};
+      sink(FACADE_KIND_QUADS, 4, coords, texes, near_f, far_f, ref);
     }
-    if (pn.last)
-      cell(panel_size - pn.last, panel_size, pn.first + pn.repeated, pn.first + pn.repeated + pn.last);
   };
   if (fl.first) row(0, fl.first, 0, fl.first, false);
   for (int32_t q = 0; q < fl.reps; ++q) {

@@ -156,7 +156,9 @@ void RoadData::ExtrudeArea(int tex_index, const RoadDef_t& defs, int x_bucket, i
   if (x_bucket != 0 || y_bucket != 0 || final_chains.empty()) return;
   const bool wire_layer =
       tex_index >= 0 && (size_t)tex_index < defs.texes.size() && defs.texes[(size_t)tex_index] == ROAD_WIRE_SLOT;
-  ChainWork                  w;
+  // The working arrays keep their storage from call to call (main thread
+  // only; a tile's layers are extruded one after another).
+  static ChainWork           w;
   const RoadDef_t::RoadType* last_type    = nullptr;
   int32_t                    last_type_id = 0;
 

@@ -1,7 +1,8 @@
 // The road network definition's drawing layers, with real images loaded on
 // an offscreen OpenGL context: one layer per "TEXTURE" line with its polygon
 // offset, night images paired by rank, the wire layer last, and the same
-// slots for a second tile reading the same file.
+// slots for a second tile reading the same file; an image that is found but
+// does not load.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,41 @@ TEST_F(RoadDefGL, LayersOffsetsAndNightImagesByRank) {
   ASSERT_TRUE(read("TEXTURE 0 road.png\nTEXTURE 0 street.png\nWIRE 0 1000 0.5 10 0.3\n"));
   EXPECT_TRUE(def.texes_lit.empty());
   EXPECT_EQ(def.texes.size(), 3u);
+}
+
+// The reader's "could not load image" alert stands for a load that answers
+// slot 0. Asked to complain, the texture manager answers a slot of its own
+// (from the dynamic range) for every image it loads and raises its own
+// fatal alert for one it cannot: a file under the image's name that no
+// decoder reads ends in that alert first, and the road reader's alert is
+// never reached. Nothing is left loaded under the name.
+TEST_F(RoadDefGL, AFoundImageThatDoesNotLoadEndsInTheTextureManagersAlert) {
+  struct Case {
+    const char* file;  // written under the image's name, holding text
+    const char* l1;    // the texture manager's alert
+  };
+  const Case cases[] = {
+      {"road.png", "PING-FILE ERROR!"},                                // the PNG reader refuses it
+      {"road.bmp", "Trying to read a texture bitmap that is not a bitmap"},  // no PNG; the BMP reader refuses it
+  };
+  std::filesystem::create_directories(pkg(""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove(pkg("road.png"));
+    std::filesystem::remove(pkg("road.bmp"));
+    std::ofstream(pkg(c.file), std::ios::binary) << "not an image\n";
+    const AlertRecord a = expect_fatal_alert([&] { read(std::string("TEXTURE 0 ") + c.file + "\n"); });
+    EXPECT_EQ(a.l1, c.l1);
+    EXPECT_STREQ(a.file, "texman");
+    for (const auto& [name, slot] : tex_hash) EXPECT_EQ(name.find("road."), std::string::npos) << slot;
+  }
+
+  // The same name once it decodes: a slot of the dynamic range.
+  std::filesystem::remove(pkg("road.bmp"));
+  png("road.png");
+  ASSERT_TRUE(read("TEXTURE 0 road.png\n"));
+  ASSERT_EQ(def.texes.size(), 1u);
+  EXPECT_GE(def.texes[0], TEX_DYNAMIC);
 }
 
 }  // namespace

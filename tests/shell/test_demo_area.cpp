@@ -1,7 +1,7 @@
 // The demo area in the running program: a start in a copy of the app folder
 // with the generated tiles, on an offscreen window, in this process.
-// ctest: one process per test
-// (each test starts the whole program).
+// ctest: one process per test (each test starts the whole program); the
+// cases also pass in any order in one process.
 
 #include <gtest/gtest.h>
 
@@ -496,6 +496,11 @@ TEST(DemoArea, MapWindowTabsAndClick) {
   ASSERT_TRUE(app.ok());
   EndRunWithTheTest end_run;
   start_with_demo_tiles(app);
+  // The map is drawn here outside a frame, so the interface's manual
+  // lighting tint is whatever the last frame drawn in this process left
+  // (a frame sets it from the sky's light, at least 0.75): 1, the value
+  // before any frame, whichever case ran before. A drawn frame sets its own.
+  r_manual_lighting = g_manual_lighting = b_manual_lighting = 1.0f;
   MACIBM_startwind(16, "test");
   ASSERT_EQ(mnw.top_win, 16);
   mnw.mouse_clicked = 0;

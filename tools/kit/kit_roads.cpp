@@ -4,6 +4,7 @@
 // and the pylon and street-lamp objects the definition sets along chains.
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -23,13 +24,28 @@ constexpr float MAIN_S0 = 256, MAIN_S1 = 384;        // two lanes, centre line
 constexpr float ACCESS_S0 = 384, ACCESS_S1 = 448;    // one lane each way, edge lines
 constexpr float STREET_S0 = 448, STREET_S1 = 512;    // plain asphalt, kerbs
 
-const KitRGBA ASPHALT{0.27f, 0.27f, 0.28f, 1}, ASPHALT_OLD{0.35f, 0.35f, 0.34f, 1};
+// Broken lines: 10 ft (3.05 m) of paint in every 40 ft (12.19 m), the
+// cycle of the US Manual on Uniform Traffic Control Devices (section 3A.06,
+// 10 ft segments and 30 ft gaps). Each road type's texture length (the
+// ROAD_TYPE lines below) holds a whole number of cycles, so the dashes keep
+// their length from one repeat of the atlas to the next.
+constexpr float DASH_CYCLE_M = 12.19f, DASH_PAINT_M = 3.05f;
+constexpr int   MOTORWAY_CYCLES = 4, MAIN_CYCLES = 3, ACCESS_CYCLES = 2;  // along the atlas's 256 px of t
+
+// Surface colours as stored (sRGB). Asphalt seen from the air is a middle
+// grey, not black: aged asphalt reflects 0.10 to 0.18 of sunlight (US EPA,
+// "Reducing Urban Heat Islands: Compendium of Strategies", Cool Pavements
+// chapter, 2008); 0.15 for the main roads and 0.18 for the older streets,
+// each stored through the sRGB curve (0.15 -> 0.42, 0.18 -> 0.46).
+const KitRGBA ASPHALT{0.42f, 0.42f, 0.43f, 1}, ASPHALT_OLD{0.46f, 0.46f, 0.45f, 1};
 const KitRGBA PAINT_WHITE{0.9f, 0.9f, 0.88f, 1}, PAINT_YELLOW{0.88f, 0.72f, 0.15f, 1};
 const KitRGBA KERB{0.62f, 0.61f, 0.58f, 1}, MEDIAN{0.32f, 0.4f, 0.25f, 1};
 
-// A dashed line along t: 'on' of every 'period' pixels.
-void dashes(KitImage& im, float x0, float x1, float period, float on, KitRGBA c) {
-  for (float y = 0; y < (float)im.h; y += period) kit_rect(im, x0, y, x1, y + on, c);
+// A broken line along t: 'cycles' dashes over the atlas's height, each
+// DASH_PAINT_M of every DASH_CYCLE_M.
+void dashes(KitImage& im, float x0, float x1, int cycles, KitRGBA c) {
+  const float period = (float)im.h / (float)cycles, on = period * DASH_PAINT_M / DASH_CYCLE_M;
+  for (int k = 0; k < cycles; ++k) kit_rect(im, x0, period * (float)k, x1, period * (float)k + on, c);
 }
 
 KitImage draw_roads(bool night) {
@@ -54,19 +70,19 @@ KitImage draw_roads(bool night) {
   auto        lit  = [&](KitRGBA c) { return KitRGBA{c.r * glow, c.g * glow, c.b * glow, 1}; };
   // Motorway: shoulder lines, dashed lane lines, a grass median.
   kit_rect(im, MOTORWAY_S0 + 8, 0, MOTORWAY_S0 + 12, (float)im.h, lit(PAINT_WHITE));
-  dashes(im, MOTORWAY_S0 + 60, MOTORWAY_S0 + 64, 64, 24, lit(PAINT_WHITE));
+  dashes(im, MOTORWAY_S0 + 60, MOTORWAY_S0 + 64, MOTORWAY_CYCLES, lit(PAINT_WHITE));
   kit_rect(im, MOTORWAY_S0 + 112, 0, MOTORWAY_S0 + 116, (float)im.h, lit(PAINT_YELLOW));
   if (!night) kit_rect(im, MOTORWAY_S0 + 118, 0, MOTORWAY_S0 + 138, (float)im.h, MEDIAN);
   kit_rect(im, MOTORWAY_S0 + 140, 0, MOTORWAY_S0 + 144, (float)im.h, lit(PAINT_YELLOW));
-  dashes(im, MOTORWAY_S0 + 192, MOTORWAY_S0 + 196, 64, 24, lit(PAINT_WHITE));
+  dashes(im, MOTORWAY_S0 + 192, MOTORWAY_S0 + 196, MOTORWAY_CYCLES, lit(PAINT_WHITE));
   kit_rect(im, MOTORWAY_S1 - 12, 0, MOTORWAY_S1 - 8, (float)im.h, lit(PAINT_WHITE));
   // Main road: edge lines and a dashed centre line.
   kit_rect(im, MAIN_S0 + 6, 0, MAIN_S0 + 9, (float)im.h, lit(PAINT_WHITE));
-  dashes(im, MAIN_S0 + 62, MAIN_S0 + 66, 48, 16, lit(PAINT_YELLOW));
+  dashes(im, MAIN_S0 + 62, MAIN_S0 + 66, MAIN_CYCLES, lit(PAINT_YELLOW));
   kit_rect(im, MAIN_S1 - 9, 0, MAIN_S1 - 6, (float)im.h, lit(PAINT_WHITE));
   // Airport access road: solid edge lines, dashed centre.
   kit_rect(im, ACCESS_S0 + 3, 0, ACCESS_S0 + 5, (float)im.h, lit(PAINT_WHITE));
-  dashes(im, ACCESS_S0 + 31, ACCESS_S0 + 33, 32, 12, lit(PAINT_WHITE));
+  dashes(im, ACCESS_S0 + 31, ACCESS_S0 + 33, ACCESS_CYCLES, lit(PAINT_WHITE));
   kit_rect(im, ACCESS_S1 - 5, 0, ACCESS_S1 - 3, (float)im.h, lit(PAINT_WHITE));
   // Streets: kerbs only.
   if (!night) {
@@ -76,10 +92,32 @@ KitImage draw_roads(bool night) {
   return im;
 }
 
-// A plain grey for the pylon steel and the lamp post.
+// A plain grey for the lamp post and the legacy boxes.
 KitImage draw_road_objects() {
   KitImage im(16, 16, false);
   kit_fill(im, {0.58f, 0.6f, 0.62f, 1});
+  return im;
+}
+
+// One panel of a lattice tower's face: two legs up the sides, a strut
+// across the bottom and an X of bracing, galvanised steel (a light grey).
+// The gaps are drawn opaque in the dark of the tower's shaded inside: the
+// faces are solid, so the far side's members are not drawn through them.
+// The faces repeat it up the tower, one panel for about every 4 m of height.
+KitImage draw_pylon_lattice() {
+  constexpr int N = 64;
+  KitImage      im(N, N, false);
+  kit_fill(im, {0.24f, 0.25f, 0.26f, 1});
+  const KitRGBA steel{0.66f, 0.68f, 0.7f, 1};
+  kit_rect(im, 0, 0, 5, N, steel);      // the legs
+  kit_rect(im, N - 5, 0, N, N, steel);
+  kit_rect(im, 0, 0, N, 4, steel);      // the strut
+  for (int y = 0; y < N; ++y)          // the X: 3 px members
+    for (int x = 0; x < N; ++x)
+      if (std::abs(x - y) <= 1 || std::abs(x - (N - 1 - y)) <= 1) {
+        float* p = im.at(x, y);
+        p[0] = steel.r, p[1] = steel.g, p[2] = steel.b, p[3] = 1;
+      }
   return im;
 }
 
@@ -88,24 +126,57 @@ void lift(std::vector<OBJW_Statement>& st, float dy) {
     for (auto& p : s.points) p[1] += dy;
 }
 
-// A transmission tower 22 m to the cross-arm (a common height for 110 kV
-// lines), with a 12 m cross-arm: the wires hang at its ends and centre.
+// A square frustum from half-width w0 at y0 to w1 at y1, its four faces
+// wound clockwise seen from outside (as OBJW_Box's), the texture repeated
+// 'panels' times up each face.
+void frustum(std::vector<OBJW_Statement>& out, float w0, float y0, float w1, float y1, float panels) {
+  const float c[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};  // south-west round to north-west
+  for (int k = 0; k < 4; ++k) {
+    const float* a = c[k];
+    const float* b = c[(k + 1) % 4];
+    const float  q[4][5] = {{a[0] * w0, y0, a[1] * w0, 0, 0},
+                            {b[0] * w0, y0, b[1] * w0, 1, 0},
+                            {b[0] * w1, y1, b[1] * w1, 1, panels},
+                            {a[0] * w1, y1, a[1] * w1, 0, panels}};
+    // q runs counter-clockwise seen from outside: written in reverse.
+    const float r[4][5] = {{q[3][0], q[3][1], q[3][2], q[3][3], q[3][4]},
+                           {q[2][0], q[2][1], q[2][2], q[2][3], q[2][4]},
+                           {q[1][0], q[1][1], q[1][2], q[1][3], q[1][4]},
+                           {q[0][0], q[0][1], q[0][2], q[0][3], q[0][4]}};
+    out.push_back(OBJW_Quad("quad", r));
+  }
+}
+
+// A lattice transmission tower of a 110 kV line: 22 m to the cross-arm (a
+// common height for such lines), its body tapering from a 5 m square base
+// (about a quarter of the height, the usual spread of a suspension tower's
+// legs) to 1.6 m at the arm, and a peak of 4 m above it for the earth wire.
+// The 12 m cross-arm carries the three wires at its ends and centre.
 OBJW_Object700 pylon() {
   OBJW_Object700 o;
-  o.texture = "road_objects";
-  for (OBJW_Statement& s : OBJW_Box(0, 0, 1.6f, 22.0f, 1.6f)) o.statements.push_back(s);
+  o.texture = "pylon_lattice";
+  frustum(o.statements, 2.5f, 0.0f, 0.8f, 22.0f, 5.0f);
+  frustum(o.statements, 0.8f, 22.0f, 0.1f, 26.0f, 1.0f);
   std::vector<OBJW_Statement> arm = OBJW_Box(0, 0, 12.0f, 0.8f, 0.8f);
   lift(arm, 21.6f);
   for (OBJW_Statement& s : arm) o.statements.push_back(s);
   return o;
 }
 
-// A street lamp: a 9 m post with its light at the top.
+// A street lighting column: a 9 m post (8 to 10 m is usual for main roads)
+// 0.2 m across, a 1.8 m outreach arm along +x at the top and a luminaire of
+// 0.7 x 0.3 m at its end, the light just under it.
 OBJW_Object700 street_lamp() {
   OBJW_Object700 o;
   o.texture = "road_objects";
   for (OBJW_Statement& s : OBJW_Box(0, 0, 0.2f, 9.0f, 0.2f)) o.statements.push_back(s);
-  o.statements.push_back(OBJW_Light(0, 9.1f, 0, 1.0f, 0.85f, 0.6f));
+  std::vector<OBJW_Statement> arm = OBJW_Box(0.9f, 0, 1.8f, 0.1f, 0.1f);
+  lift(arm, 8.9f);
+  for (OBJW_Statement& s : arm) o.statements.push_back(s);
+  std::vector<OBJW_Statement> head = OBJW_Box(1.6f, 0, 0.7f, 0.15f, 0.3f);
+  lift(head, 8.85f);
+  for (OBJW_Statement& s : head) o.statements.push_back(s);
+  o.statements.push_back(OBJW_Light(1.6f, 8.8f, 0, 1.0f, 0.85f, 0.6f));
   return o;
 }
 
@@ -150,13 +221,13 @@ std::string kit_legacy_net_text() {
          "TEXTURE_LIT roads_LIT.png\n"
          "SCALE 512\n"
          "# highway\n"
-         "ROAD_TYPE 0 24 48 0 0.85 0.35 0.2\n"
+         "ROAD_TYPE 0 24 48.76 0 0.85 0.35 0.2\n"
          "SEGMENT 0 30000 0 0 0 1 0 256\n"
          "# local road\n"
          "ROAD_TYPE 1 6 24 0 0.75 0.75 0.75\n"
          "SEGMENT 0 6000 0 0 448 1 0 512\n"
          "# secondary road\n"
-         "ROAD_TYPE 2 10 40 0 0.95 0.8 0.3\n"
+         "ROAD_TYPE 2 10 36.57 0 0.95 0.8 0.3\n"
          "SEGMENT 0 20000 0 0 256 1 0 384\n"
          "# power line\n"
          "ROAD_TYPE 3 12 100 0 0.5 0.5 0.9\n"
@@ -184,20 +255,21 @@ std::string kit_road_net_text() {
   // Widths: a motorway of two 2-lane carriageways with shoulders and median
   // (about 24 m), a two-lane main road of 3.5 m lanes and shoulders (10 m),
   // an access road of 3.5 m lanes (7 m), a town street (6 m); a power line's
-  // corridor 12 m (the cross-arm). Texture repeats every 2 to 8 lane widths.
+  // corridor 12 m (the cross-arm). Each painted type's texture length holds
+  // whole dash cycles (DASH_CYCLE_M); the street's repeats every 4 lane widths.
   return "A\n800\nROADS\n"
          "TEXTURE 2 roads.png\n"
          "TEXTURE_LIT roads_LIT.png\n"
          "SCALE 512\n"
          "# motorway\n"
-         "ROAD_TYPE 1 24 48 0 0.85 0.35 0.2\n"
+         "ROAD_TYPE 1 24 48.76 0 0.85 0.35 0.2\n"
          "SEGMENT 0 30000 0 0 0 1 0 256\n"
          "OBJECT lamp.obj 0.5 0 1 80 40\n"
          "# main road\n"
-         "ROAD_TYPE 2 10 40 0 0.95 0.8 0.3\n"
+         "ROAD_TYPE 2 10 36.57 0 0.95 0.8 0.3\n"
          "SEGMENT 0 20000 0 0 256 1 0 384\n"
          "# airport access road, lamps on its left side\n"
-         "ROAD_TYPE 3 7 28 0 1 1 1\n"
+         "ROAD_TYPE 3 7 24.38 0 1 1 1\n"
          "SEGMENT 0 12000 0 0 384 1 0 448\n"
          "OBJECT lamp.obj 1.2 -90 1 45 10\n"
          "# power line: pylons at every point but the first, three wires\n"
@@ -217,7 +289,8 @@ bool kit_write_roads(const std::string& pkg, std::vector<std::pair<std::string, 
   fs::create_directories(pkg + "roads", ec);
   bool ok = kit_write_png(pkg + "roads/roads.png", draw_roads(false)) &&
             kit_write_png(pkg + "roads/roads_LIT.png", draw_roads(true)) &&
-            kit_write_png(pkg + "roads/road_objects.png", draw_road_objects());
+            kit_write_png(pkg + "roads/road_objects.png", draw_road_objects()) &&
+            kit_write_png(pkg + "roads/pylon_lattice.png", draw_pylon_lattice());
   ok = OBJW_WriteText(pkg + "roads/pylon.obj", OBJW_Text(pylon())) && ok;
   ok = OBJW_WriteText(pkg + "roads/lamp.obj", OBJW_Text(street_lamp())) && ok;
   ok = OBJW_WriteText(pkg + "roads/tolvik.net", kit_road_net_text()) && ok;
