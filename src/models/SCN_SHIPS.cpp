@@ -302,25 +302,18 @@ bool frame_moved_on(bool& ran, float& last) {
   return true;
 }
 
-}  // namespace
+const WakeKind* wake_kind(int slot) {
+  return slot == SHIP_CARR ? &kWakeCarr : slot == SHIP_FRIG ? &kWakeFrig : slot == WAKE_USER ? &kWakeUser : nullptr;
+}
 
-void plot_wake(int slot, float x, float y, float z, float speed, float heading) {
-  const WakeKind* kind = slot == SHIP_CARR ? &kWakeCarr : slot == SHIP_FRIG ? &kWakeFrig
-                         : slot == WAKE_USER ? &kWakeUser : nullptr;
-  if (!kind) return;
+// The wake's points, once per application frame: a new point each spacing
+// travelled, the old ones drifting and ageing. Draws nothing.
+void step_wake(const WakeKind* kind, int slot, float x, float z, float speed, float heading) {
   const float L = kind->L;
-  if (!(speed >= 1.0f)) speed = 1.0f;
-  if (!std::isfinite(speed)) speed = 1.0f;
   auto& cp      = scn.cp[slot];
   auto& connect = scn.connect[slot];
   int&  e_base  = scn.e_base[slot];
   if (e_base < 0 || e_base >= SCN_WAKE_PTS) e_base = 0;
-
-  OGL_setstate(0, 1, 3, 5, 8, 11);
-  OGL_setcolorINDEX(44, 1.0f);
-  OGL_poly_offset(1);
-
-  const float T    = SCN_WAKE_PTS * L / speed;
   const float dx   = x - scn.xlast[slot], dz = z - scn.zlast[slot];
   const float dist = std::sqrt(dx * dx + dz * dz);
   // A jump (placement on new water) cuts the old trail.
@@ -358,7 +351,26 @@ void plot_wake(int slot, float x, float y, float z, float speed, float heading) 
           cp[j][k][6] += mnw.prd_FM;
         }
   }
+}
 
+}  // namespace
+
+void plot_wake(int slot, float x, float y, float z, float speed, float heading) {
+  const WakeKind* kind = wake_kind(slot);
+  if (!kind) return;
+  const float L = kind->L;
+  if (!(speed >= 1.0f)) speed = 1.0f;
+  if (!std::isfinite(speed)) speed = 1.0f;
+  step_wake(kind, slot, x, z, speed, heading);
+  auto& cp      = scn.cp[slot];
+  auto& connect = scn.connect[slot];
+  int&  e_base  = scn.e_base[slot];
+
+  OGL_setstate(0, 1, 3, 5, 8, 11);
+  OGL_setcolorINDEX(44, 1.0f);
+  OGL_poly_offset(1);
+
+  const float T = SCN_WAKE_PTS * L / speed;
   tman.bind_ref(WAKE_TEX_SLOT, 0, 0);
   glBegin(GL_QUADS);
   if (!xcam.SphereInView(x, y, z, WAKE_CULL_NM * con.nmtomtrs)) {
@@ -413,7 +425,7 @@ void push_ship(int i) {
 
 bool in_view(int i) { return xcam.SphereInView(env.boat_x[i], env.boat_y[i], env.boat_z[i], SHIP_SPHERE); }
 
-void ships_pass();
+void ships_pass(bool draw);
 
 }  // namespace
 
@@ -423,13 +435,20 @@ void manage_ships() {
   // The ships and wakes draw with fog; the map's pass has none and gets it
   // back as it was.
   const bool fog_was_on = glIsEnabled(GL_FOG) != GL_FALSE;
-  ships_pass();
+  ships_pass(true);
   if (!fog_was_on) glDisable(GL_FOG);
+}
+
+void manage_ships_undrawn() {
+  if (env.planet != 0) return;
+  ships_pass(false);
 }
 
 namespace {
 
-void ships_pass() {
+// One call of the pass; 'draw' false leaves out every GL call (the models,
+// the lights and the wakes' quads) and keeps the rest.
+void ships_pass(bool draw) {
 
   // The ships move while flying and not paused, once per application frame
   // however many projections draw it.
@@ -446,9 +465,18 @@ void ships_pass() {
   // The radio aids go with their ships.
   place_aids();
 
+  // The wakes: drawn, or only stepped.
+  auto wake = [draw](int slot, float x, float y, float z, float speed, float heading) {
+    if (draw) {
+      plot_wake(slot, x, y, z, speed, heading);
+    } else if (const WakeKind* kind = wake_kind(slot)) {
+      step_wake(kind, slot, x, z, std::isfinite(speed) && speed >= 1.0f ? speed : 1.0f, heading);
+    }
+  };
+
   // The user's own wake, on water.
   const flt_struct& f = flt[0];
-  plot_wake(WAKE_USER, (float)f.dob_x, f.terrain_y_cg, (float)f.dob_z, f.V_msc > 1.0f ? f.V_msc : 1.0f, f.h_path);
+  wake(WAKE_USER, (float)f.dob_x, f.terrain_y_cg, (float)f.dob_z, f.V_msc > 1.0f ? f.V_msc : 1.0f, f.h_path);
 
   if (!stg.draw_boats) return;
 
@@ -459,7 +487,7 @@ void ships_pass() {
   const float* bz = env.boat_z;
   if (in_region(SHIP_CARR)) {
     carr_deck_test(bx[SHIP_CARR], bz[SHIP_CARR]);
-    if (in_view(SHIP_CARR)) {
+    if (draw && in_view(SHIP_CARR)) {
       push_ship(SHIP_CARR);
       draw_a_carr(bx[SHIP_CARR], bz[SHIP_CARR]);
       glPopMatrix();
@@ -469,7 +497,7 @@ void ships_pass() {
   }
   if (in_region(SHIP_FRIG)) {
     frig_deck_test(bx[SHIP_FRIG], bz[SHIP_FRIG]);
-    if (in_view(SHIP_FRIG)) {
+    if (draw && in_view(SHIP_FRIG)) {
       push_ship(SHIP_FRIG);
       draw_a_frig(bx[SHIP_FRIG], bz[SHIP_FRIG]);
       glPopMatrix();
@@ -479,7 +507,7 @@ void ships_pass() {
     if (!in_region(i)) continue;
     if (i == SHIP_OPLA) opla_deck_test(bx[i], by[i], bz[i]);
     else orig_deck_test(bx[i], by[i], bz[i]);
-    if (!in_view(i)) continue;
+    if (!draw || !in_view(i)) continue;
     glPushMatrix();
     glTranslatef(bx[i], by[i], bz[i]);
     if (i == SHIP_OPLA) draw_a_opla(bx[i], by[i], bz[i]);
@@ -488,8 +516,8 @@ void ships_pass() {
   }
 
   // The ships' wakes, seen or not.
-  plot_wake(SHIP_CARR, bx[SHIP_CARR], by[SHIP_CARR], bz[SHIP_CARR], SHIP_CARR_SPEED, env.boat_psi[SHIP_CARR]);
-  plot_wake(SHIP_FRIG, bx[SHIP_FRIG], by[SHIP_FRIG], bz[SHIP_FRIG], SHIP_FRIG_SPEED, env.boat_psi[SHIP_FRIG]);
+  wake(SHIP_CARR, bx[SHIP_CARR], by[SHIP_CARR], bz[SHIP_CARR], SHIP_CARR_SPEED, env.boat_psi[SHIP_CARR]);
+  wake(SHIP_FRIG, bx[SHIP_FRIG], by[SHIP_FRIG], bz[SHIP_FRIG], SHIP_FRIG_SPEED, env.boat_psi[SHIP_FRIG]);
 }
 
 }  // namespace

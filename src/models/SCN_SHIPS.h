@@ -40,6 +40,11 @@ constexpr int SHIP_DECK_SURFACE = 107;
 //   not, so a parked aircraft stays on a deck the camera does not see.
 // - Fog is left on or off as the caller had it (the map's pass has none).
 void manage_ships();
+// The same pass without a GL call, for a frame that draws no world (a test
+// that leaves frames undrawn, EVENT_test_set_draw_every): the ships move,
+// the aids go with them, the decks are tested and the wakes take their
+// points and age, as in a drawn frame's pass; nothing is drawn.
+void manage_ships_undrawn();
 
 // [SECTION] Models
 // Each model into the display list being compiled, with its own texture

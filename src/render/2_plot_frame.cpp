@@ -24,6 +24,7 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_net.h"
 #include "flightmodel/FLTUTIL.h"
+#include "models/SCN_SHIPS.h"
 #include "models/pln_plot.h"
 #include "panel/p_update.h"
 #include "platform/sys_platform.h"
@@ -441,8 +442,10 @@ void WORLD_scene_undrawn() {
   for (int i = 0; i < n; i++) {
     projection_state();
     // As the drawn projection does before its world passes, which find the
-    // contact flags anew.
+    // contact flags anew; of those passes the ships' finds the decks without
+    // drawing (a parked aircraft stays on its deck).
     reset_contact_flags();
+    manage_ships_undrawn();
   }
   lighting_floor();
 }

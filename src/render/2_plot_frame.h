@@ -19,11 +19,12 @@ void WORLD_scene_all_cases();
 // Tests only (a frame a test leaves undrawn, see EVENT_test_set_draw_every):
 // what the frame's projections compute besides pixels, per projection: the
 // contact flags moved on and cleared, the viewer, the sky's conditions, the
-// light conditions, the cloud field; then the floor of the manual-lighting
+// light conditions, the cloud field, the ships' pass without its drawing
+// (motion, aids, decks, wakes); then the floor of the manual-lighting
 // factors. Not done: the panel pass (its clicks, knob drags and the snapping
 // of the autopilot's targets), the overlay (the replay controls' and data
-// output's clicks) and the world passes, which find the hard object face
-// under the aircraft (env.over_obs_this) and move and land the puffs.
+// output's clicks) and the other world passes, which find the hard object
+// face under the aircraft (env.over_obs_this) and move and land the puffs.
 void WORLD_scene_undrawn();
 
 // One projection. Begins with the contact flags (env.surf_tex unless the

@@ -29,6 +29,7 @@
 #include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
 #include "platform/sys_window.h"
+#include "render/puffs.h"
 #include "render/zoom.h"
 #include "scripted_run.h"
 #include "shell/SIM_MAIN.h"
@@ -54,7 +55,7 @@ constexpr int kNight   = kPath0 + 30;         // midnight, the cockpit view
 constexpr int kRain0   = kNight + 60;         // first precipitation picture, 6 frames apart
 constexpr int kFire    = kRain0 + 40;         // the fire start
 constexpr int kFireShot = kFire + 180;
-constexpr int kEnd     = kFireShot + 1;
+constexpr int kEnd     = kFireShot + 2;  // and a frame without the smoke
 
 int shot_frame(int s) {
   if (s <= PATH_TUBE) return kPath0 + 6 * s;
@@ -67,6 +68,9 @@ struct Seen {
   int                  path_entries = 0;
   bool                 fire_start   = false;
   int                  fire_on      = 0;
+  int                  smoke_puffs  = 0;   // the fire's smoke puffs started (code 17)
+  float                smoke_top_m  = 0;   // m, the highest smoke puff over the fire then
+  std::vector<uint8_t> no_smoke;           // the fire's frame again, paused, its smoke taken away
   int                  lite_map[SHOTS] = {};   // the landing light lit the scene on each shot's frame
   float                light[SHOTS]    = {};   // the scene light's red multiplier then
 };
@@ -141,7 +145,9 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
   sr::s_script = [] {
     const int f = sr::s_frame, next = f + 1;
     // Drawn: the frames about each picture; the flight runs on every frame.
-    bool drawn = next >= kFireShot - 3;
+    // The fire and its smoke move in the drawn frames: the last second
+    // before its picture drawn.
+    bool drawn = next >= kFireShot - 60 && next <= kFireShot + 1;
     for (int s = 0; s < SHOTS; s++) drawn = drawn || (next >= shot_frame(s) - 3 && next <= shot_frame(s));
     sr::s_draw_every = drawn ? 1 : 1 << 20;
     if (f == 1) make_sure_of_land();
@@ -194,6 +200,21 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
       init_flt_0(4804, 0);
       zoom.poke_view(1519);
       for (int k = 0; k < SCN_FIRES; k++) s_seen.fire_on += scn.fire_on[k] != 0;
+    }
+    if (f == kFireShot - 60) PUFF_test_record(true);
+    if (f == kFireShot - 1) mnw.paused = 1;  // the aircraft stops: the next two frames differ by the smoke alone
+    if (f == kFireShot) {
+      for (const PuffCall& c : PUFF_test_calls()) s_seen.smoke_puffs += c.color == 17;
+      PUFF_test_record(false);
+      for (vec_puf_struct& p : puff.vec_puf)
+        if (p.in_play && p.s_color == 17) {
+          s_seen.smoke_top_m = std::max(s_seen.smoke_top_m, p.s_y - scn.firexyz[0][1]);
+          p.in_play = 0;
+        }
+    }
+    if (f == kFireShot + 1) {
+      s_seen.no_smoke = test_read_frame(W, H);
+      mnw.paused      = 0;
     }
     if (f == kEnd) close_window();
   };
@@ -253,6 +274,29 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
               flame_coloured(s_seen.px[FIRE]));
   EXPECT_GT(s_seen.fire_on, 0);
   EXPECT_GT(flame_coloured(s_seen.px[FIRE]), 200) << "flames in view";
+
+  // The smoke: ten puffs a second from the fire rise into a column over
+  // the flames (the frame without them differs above the flames).
+  ASSERT_EQ(s_seen.no_smoke.size(), (size_t)W * H * 4);
+  EXPECT_TRUE(test_write_build_png("program_fire_chase_no_smoke.png", W, H, s_seen.no_smoke));
+  long   smoke_n = 0, flame_n = 0;
+  double smoke_y = 0, flame_y = 0;
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) {
+      const uint8_t* a = &s_seen.px[FIRE][((size_t)y * W + x) * 4];
+      const uint8_t* b = &s_seen.no_smoke[((size_t)y * W + x) * 4];
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) smoke_n++, smoke_y += y;
+      if (a[0] > 200 && a[1] > 60 && a[1] < 200 && a[2] < 90) flame_n++, flame_y += y;
+    }
+  std::printf("smoke: %d puffs started in its last second, the highest %.0f m over the fire; %ld pixels, mean row %.0f "
+              "(flames %.0f, rows counted from the bottom)\n",
+              s_seen.smoke_puffs, s_seen.smoke_top_m, smoke_n, smoke_n ? smoke_y / smoke_n : 0.0,
+              flame_n ? flame_y / flame_n : 0.0);
+  EXPECT_GE(s_seen.smoke_puffs, 9) << "ten a second";
+  EXPECT_GT(s_seen.smoke_top_m, 30.0f) << "the column rises from 20 m over the fire";
+  ASSERT_GT(smoke_n, 500) << "the smoke in the picture";
+  ASSERT_GT(flame_n, 0);
+  EXPECT_GT(smoke_y / smoke_n, flame_y / flame_n) << "the smoke above the flames";
 }
 
 }  // namespace path_fire_rain_program_test

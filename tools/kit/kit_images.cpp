@@ -546,9 +546,12 @@ KitImage puff_cloud() {
   return im;
 }
 
+// Near white: the palette gives each kind its colour (white contrails and
+// spray, black smoke), the image only the shape and a little shading; a grey
+// image made every white puff a grey one, contrails drawn as smoke.
 KitImage puff_smoke() {
   KitImage im(64, 64, true);
-  puff(im, 0, 0, 64, 300, false, 0.55f);
+  puff(im, 0, 0, 64, 300, false, 0.95f);
   return im;
 }
 
