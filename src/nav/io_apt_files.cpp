@@ -199,6 +199,20 @@ bool read_runway(const unsigned char* d, int& c, int len, int version, vec_apt_s
 
 }  // namespace
 
+// Rows that start an airport (codes 1, 16 and 17 at a line's start) between
+// from and to: an upper bound of the airports the file holds.
+static size_t apt_header_rows(const unsigned char* from, const unsigned char* to) {
+  size_t n = 0;
+  for (const unsigned char* p = from; p < to;) {
+    const unsigned char* e = (const unsigned char*)std::memchr(p, '\n', (size_t)(to - p));
+    const unsigned char* next = e ? e + 1 : to;
+    const size_t         m = (size_t)(next - p);
+    if ((m > 2 && p[0] == '1' && p[1] == ' ') || (m > 3 && p[0] == '1' && (p[1] == '6' || p[1] == '7') && p[2] == ' ')) ++n;
+    p = next;
+  }
+  return n;
+}
+
 int32_t apt_key(const char* id) {
   uint32_t k = 0;
   for (int i = 0; i < 4 && id[i]; ++i) k |= (uint32_t)(unsigned char)id[i] << (8 * i);
@@ -231,14 +245,14 @@ int IO_apt_mapped(int mode, TolvMappedFile* file, const unsigned char* d, const 
               APT_LINE_ACCESS);
   }
 
-  // Room for the airports of a first file at once: moving every record on
-  // each doubling took a third of the read. The world file runs some 470
-  // bytes an airport; a denser file grows the list as before.
-  constexpr int APT_BYTES_AN_AIRPORT_LOW = 256;
+  // Room for the airports of a first file at once, counted from its header
+  // rows: moving every record on each doubling took a third of the read,
+  // and a guess from the file's size left a doubled list's unused half
+  // (5 MB of the world file's 17,000 airports) standing.
   // The index too: grown from nothing it rehashed eleven times on its way
-  // to the planet's 20,000 airports.
+  // to the planet's airports.
   if (vec_apt.empty()) {
-    vec_apt.reserve((size_t)len / APT_BYTES_AN_AIRPORT_LOW);
+    vec_apt.reserve(apt_header_rows(d + c, d + len));
     apt_hash.reserve(vec_apt.capacity());
   }
 

@@ -271,7 +271,7 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
     EXPECT_EQ(wet, demo::DRY);
   }
   // Every other airport of the six tiles at its elevation too, but where a
-  // higher neighbour's flattening (its box and 2 km round it) reaches over
+  // higher neighbour's flattening (its box and its blend round it) reaches over
   // it: the higher wins.
   const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
   int          seen = 0;
@@ -282,7 +282,8 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
     bool         covered = false;
     for (size_t j = i + 1; j < world_.airports.size(); ++j) {
       const demo::Airport& b = world_.airports[j];
-      covered |= b.ele_m != a.ele_m && x > b.x0 - 2.0 && x < b.x1 + 2.0 && y > b.y0 - 2.0 && y < b.y1 + 2.0;
+      const double r = demo::AIRPORT_BLEND_KM;
+      covered |= b.ele_m != a.ele_m && x > b.x0 - r && x < b.x1 + r && y > b.y0 - r && y < b.y1 + r;
     }
     if (covered) continue;
     EXPECT_NEAR(demo::height(world_, a.lat, a.lon, &wet), a.ele_m, 1e-3) << a.id;
@@ -306,6 +307,45 @@ TEST_F(DemoRegion, HeightFieldHoldsTheAreasFeatures) {
   EXPECT_LT(top, 3200.0);
   EXPECT_EQ(demo::height(world_, 35.5, world_.lon_w), 0.0);
   EXPECT_EQ(demo::height(world_, world_.lat_n, -117.5), 0.0);
+}
+
+// The real fields lie up to a kilometre above or below the land designed
+// round KSBD. Each meets the land round it in a slope, not a wall: along 16
+// rays out of every box of the first region's tiles, in 250 m steps to 2 km,
+// hardly a step climbs more than 18 degrees (the mesh's finest refinement
+// slope) where the designed land alone (no airports, no fitted floor)
+// climbs less than 8 degrees. A field in a pit or on a mesa fails here; an
+// island's field over the sea is left out.
+TEST_F(DemoRegion, RealFieldsMeetTheLandInASlopeNotAWall) {
+  const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979 / 180.0);
+  const demo::World bare = demo::default_world();
+  const double      steep = std::tan(18.0 * 3.14159265358979 / 180.0), gentle = std::tan(8.0 * 3.14159265358979 / 180.0);
+  int steps = 0, walls = 0;
+  std::string first_wall;
+  for (const demo::Airport& a : world_.airports) {
+    if (a.lat < 33 || a.lat >= 36 || a.lon < -119 || a.lon >= -116) continue;
+    const double cx = 0.5 * (a.x0 + a.x1), cy = 0.5 * (a.y0 + a.y1), hx = 0.5 * (a.x1 - a.x0), hy = 0.5 * (a.y1 - a.y0);
+    for (int k = 0; k < 16; ++k) {
+      const double t = k * 2.0 * 3.14159265358979 / 16.0;
+      auto at = [&](const demo::World& w, double d) {
+        const double x = cx + (hx + d) * std::cos(t), y = cy + (hy + d) * std::sin(t);
+        return demo::height(w, ksbd::lat + y / kmlat, ksbd::lon + x / kmlon);
+      };
+      for (double d = 0.0; d < 2.0; d += 0.25) {
+        const double rise = std::fabs(at(world_, d + 0.25) - at(world_, d)) / 250.0;
+        const double land = std::fabs(at(bare, d + 0.25) - at(bare, d)) / 250.0;
+        if (at(bare, d) == 0.0 || at(bare, d + 0.25) == 0.0) continue;  // sea round an island's field
+        ++steps;
+        if (rise > steep && land < gentle && walls++ == 0)
+          first_wall = a.id + " ray " + std::to_string(k) + " at " + std::to_string(d) + " km";
+      }
+    }
+  }
+  EXPECT_GT(steps, 5000) << "the fields of the first region's tiles";
+  // Fitted to the fields, the land keeps its own relief: beside Yucca
+  // Valley the range's peaks stand 1,500 m over the field within 3 km and
+  // leave two steep pitches. Without the fitted floor 5,731 steps were walls.
+  EXPECT_LE(walls, steps / 1000) << "of " << steps << " steps; the first: " << first_wall;
 }
 
 // The mesh asks what covers each triangle's centre of a query that skips
@@ -534,8 +574,11 @@ TEST_F(DemoRegion, ForestsAndBeachesFollowTheLandAndTheCoasts) {
   EXPECT_LE(stands, 80);
   EXPECT_LT(stand_km2 * 1e6 / 400.0 * 2, 120000.0) << stand_km2;
   EXPECT_GE(beaches, 2) << "the lake's ring and the sea coast's line";
-  // Sand on the gentle shores, banks of shingle, rock where it steepens.
-  EXPECT_GT(codes[0], codes[1] + codes[2]) << codes[0] << " " << codes[1] << " " << codes[2];
+  // Sand on the gentle shores, banks of shingle, rock where it steepens:
+  // sand the most, rock the least (with the land fitted to the coast's
+  // fields about 44, 43 and 13 in a hundred).
+  EXPECT_GE(codes[0], codes[1]) << codes[0] << " " << codes[1] << " " << codes[2];
+  EXPECT_GT(codes[1], codes[2]) << codes[0] << " " << codes[1] << " " << codes[2];
   EXPECT_GT(codes[1] + codes[2], 0) << codes[0] << " " << codes[1] << " " << codes[2];
   EXPECT_GT(rings, 0) << "the lake's shore and islands are rings";
   EXPECT_GT(coast_km, 20.0);

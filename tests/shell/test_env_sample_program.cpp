@@ -289,10 +289,11 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
               "not the sample's\n",
               f.env_answers, f.points, f.min_ele, f.max_ele, f.south_max, f.lake_spread, f.seam_equal,
               f.seam_points, f.seam_step, f.dsf_own, f.dsf_points);
-  // The tile answers for its own ground: the plateau of 1,750 to 2,100 m
-  // in its middle, sea level along its south row, a level lake.
+  // The tile answers for its own ground: from the valley floor the real
+  // fields set (about 150 m) to the range's 2,000 m, sea level along its
+  // south row, a level lake.
   EXPECT_EQ(f.env_answers, f.points);
-  EXPECT_GT(f.min_ele, 1000.0);
+  EXPECT_GT(f.min_ele, 100.0);
   EXPECT_LT(f.max_ele, 2600.0);
   EXPECT_LT(f.south_max, 20.0);
   EXPECT_LT(f.lake_spread, 0.1);

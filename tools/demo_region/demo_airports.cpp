@@ -16,8 +16,6 @@
 
 namespace demo {
 
-double land_height_for_lakes(double lat, double lon);
-
 bool load_airports(const std::string& app, World& w, std::string* error) {
   set_unit_factors();
   env.planet = 0;
@@ -52,6 +50,7 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
   vec_apt = all;
 
   w.airports.clear();
+  std::vector<std::pair<double, double>> seaplane_bases;
   w.lakes.clear();
   const double kmlat = 110.95, kmlon = 111.32 * std::cos(ksbd::lat * 3.14159265358979323846 / 180.0);
   for (size_t i = 0; i < vec_apt.size(); ++i) {
@@ -60,11 +59,8 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
     const double lat = a.rwy[0].lat, lon = a.rwy[0].lon;
     if (!(lat >= w.lat_s && lat < w.lat_n && lon >= w.lon_w && lon < w.lon_e)) continue;
     if (a.apt_type == 16) {
-      // A seaplane base: open water round it.
-      Lake l;
-      l.x = (lon - ksbd::lon) * kmlon, l.y = (lat - ksbd::lat) * kmlat, l.r = 1.0;
-      l.level = std::max(1.0, land_height_for_lakes(lat, lon) - 3.0);
-      w.lakes.push_back(l);
+      // A seaplane base: open water round it (its level once the floor is fitted).
+      seaplane_bases.push_back({lat, lon});
       continue;
     }
     if (a.apt_type == 17 || a.apt_type == 20) continue;
@@ -95,6 +91,13 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
   }
   std::stable_sort(w.airports.begin(), w.airports.end(), [](const Airport& a, const Airport& b) { return a.ele_m < b.ele_m; });
   index_airports(w);
+  fit_floor(w);
+  for (const auto& [lat, lon] : seaplane_bases) {
+    Lake l;
+    l.x = (lon - ksbd::lon) * kmlon, l.y = (lat - ksbd::lat) * kmlat, l.r = 1.0;
+    l.level = std::max(1.0, land_height(w, lat, lon) - 3.0);
+    w.lakes.push_back(l);
+  }
 
   // The basin's lake, south-east of KSBD, its level below the lowest ground
   // round it.
@@ -105,7 +108,7 @@ bool load_airports(const std::string& app, World& w, std::string* error) {
   for (int k = 0; k < 64; ++k) {
     const double t = k * 2.0 * 3.14159265358979323846 / 64.0;
     for (double rr = lake.r; rr <= lake.r + 1.5; rr += 0.25)
-      lowest = std::min(lowest, land_height_for_lakes(llat + rr * std::sin(t) / kmlat, llon + rr * std::cos(t) / kmlon));
+      lowest = std::min(lowest, land_height(w, llat + rr * std::sin(t) / kmlat, llon + rr * std::cos(t) / kmlon));
   }
   lake.level = std::floor(lowest - 8.0);
   w.lakes.insert(w.lakes.begin(), lake);

@@ -168,7 +168,59 @@ void index_airports(World& w) {
   c.indexed = w.airports.size();
 }
 
-double land_height_for_lakes(double lat, double lon) { return land(lat, lon); }
+// The floor's reach: a field's difference weighs exp(-(r / sigma)^2) at r km.
+// 10 km keeps the floor's slope under about 5 degrees for a kilometre's
+// difference (the steepest a field asks), below the mesh's first refinement
+// slope of 8 degrees; beyond three sigmas a field counts for nothing.
+constexpr double FLOOR_SIGMA_KM = 10.0, FLOOR_CUT_KM = 3.0 * FLOOR_SIGMA_KM;
+// The land's own weight against the fields': a point two sigmas from its
+// nearest field keeps about three quarters of the land's own level.
+const double FLOOR_LAND_WEIGHT = std::exp(-4.0) * 3.0;
+
+void fit_floor(World& w) {
+  World::Floor& f = w.floor;
+  f               = World::Floor{};
+  struct Sample {
+    double x, y, dz;
+  };
+  std::vector<Sample> samples;
+  for (const Airport& a : w.airports) {
+    const double cx = 0.5 * (a.x0 + a.x1), cy = 0.5 * (a.y0 + a.y1);
+    samples.push_back({cx, cy, a.ele_m - land(ksbd::lat + cy / KM_PER_DEG_LAT, ksbd::lon + cx / KM_PER_DEG_LON)});
+  }
+  f.x0   = kx(w.lon_w) - 2.0 * f.step_km, f.y0 = ky(w.lat_s) - 2.0 * f.step_km;
+  f.cols = (int)std::ceil((kx(w.lon_e) - f.x0) / f.step_km) + 3;
+  f.rows = (int)std::ceil((ky(w.lat_n) - f.y0) / f.step_km) + 3;
+  f.dz.assign((size_t)f.cols * f.rows, 0.0f);
+  for (int j = 0; j < f.rows; ++j)
+    for (int i = 0; i < f.cols; ++i) {
+      const double x = f.x0 + i * f.step_km, y = f.y0 + j * f.step_km;
+      double       sum = 0.0, weight = FLOOR_LAND_WEIGHT;
+      for (const Sample& s : samples) {
+        const double dx = s.x - x, dy = s.y - y;
+        if (std::fabs(dx) >= FLOOR_CUT_KM || std::fabs(dy) >= FLOOR_CUT_KM) continue;
+        const double wt = std::exp(-(dx * dx + dy * dy) / (FLOOR_SIGMA_KM * FLOOR_SIGMA_KM));
+        sum += wt * s.dz;
+        weight += wt;
+      }
+      f.dz[(size_t)j * f.cols + i] = (float)(sum / weight);
+    }
+}
+
+double land_height(const World& w, double lat, double lon) {
+  double             h = land(lat, lon);
+  const World::Floor& f = w.floor;
+  if (f.dz.empty()) return h;
+  const double gx = (kx(lon) - f.x0) / f.step_km, gy = (ky(lat) - f.y0) / f.step_km;
+  const int    i = std::clamp((int)std::floor(gx), 0, f.cols - 2), j = std::clamp((int)std::floor(gy), 0, f.rows - 2);
+  const double tx = std::clamp(gx - i, 0.0, 1.0), ty = std::clamp(gy - j, 0.0, 1.0);
+  auto         at = [&](int a, int b) { return (double)f.dz[(size_t)b * f.cols + a]; };
+  const double dz = (1 - ty) * ((1 - tx) * at(i, j) + tx * at(i + 1, j)) + ty * ((1 - tx) * at(i, j + 1) + tx * at(i + 1, j + 1));
+  // The floor lowers land towards the coast's fields but never under the
+  // sea: 2 m, the lowest of the coast's real fields' elevations (KLGB and
+  // KSNA lie 17 to 18 m up; the shore itself comes from the sea's rule).
+  return dz < 0.0 && h > 2.0 ? std::max(h + dz, 2.0) : (dz < 0.0 ? h : h + dz);
+}
 
 const std::vector<std::string>& terrain_names() {
   static const std::vector<std::string> names = [] {
@@ -198,7 +250,7 @@ int water_at(const World& w, double lat, double lon) {
 
 double height(const World& w, double lat, double lon, int* wet) {
   int    water = DRY;
-  double h     = land(lat, lon);
+  double h     = land_height(w, lat, lon);
   const double x = kx(lon), y = ky(lat);
   for (const Lake& l : w.lakes) {
     const double d = std::hypot(x - l.x, y - l.y);
@@ -220,9 +272,10 @@ double height(const World& w, double lat, double lon, int* wet) {
   if (water != LAKE) h *= smoothstep(0.0, 12.0, de);
   // Airports last, lowest first, so the highest wins where two meet.
   near_airports(w, x, y, [&](const Airport& a) {
-    const double dd = box_distance(a, x, y, 2.0);
-    if (dd >= 2.0) return;
-    h     = a.ele_m + (h - a.ele_m) * smoothstep(0.0, 2.0, dd);
+    const double dd = box_distance(a, x, y, AIRPORT_BLEND_KM);
+    if (dd >= AIRPORT_BLEND_KM) return;
+    if (water != DRY && dd >= 2.0) return;
+    h     = a.ele_m + (h - a.ele_m) * smoothstep(0.0, AIRPORT_BLEND_KM, dd);
     water = DRY;
   });
   if (wet) *wet = water;

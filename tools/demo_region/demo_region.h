@@ -56,15 +56,39 @@ struct World {
     size_t                             indexed = 0;
     std::vector<std::vector<uint32_t>> cells;
   } cells;
+  // The land's floor moved to meet the airports' real elevations: a grid of
+  // offsets in metres (fit_floor), read bilinearly; empty leaves the land as
+  // designed.
+  struct Floor {
+    double             x0 = 0, y0 = 0, step_km = 1.0;
+    int                cols = 0, rows = 0;
+    std::vector<float> dz;
+  } floor;
 };
 
 // How far from an airport's box its influence reaches (the flattening's 2 km,
 // the approaches' 3 km beyond the runway ends less the box's margin), and the
 // cells' size.
 inline constexpr double AIRPORT_REACH_KM = 3.5, AIRPORT_CELL_KM = 5.0;
+// The ground turns from a field's level to the land's over this distance
+// from its box (dry within the first 2 km, as the land class says).
+inline constexpr double AIRPORT_BLEND_KM = 3.0;
 
 // Files the airports of 'w' by cell (load_airports calls it).
 void index_airports(World& w);
+
+// Fits the land's floor to the airports of 'w' (load_airports calls it,
+// before the lakes): each field asks for the difference between its real
+// elevation and the designed land at its centre, and the floor takes a
+// Gaussian-weighted mean of those differences over about 10 km. The land
+// was designed round KSBD alone; the real fields round it lie up to a
+// kilometre below or above it, and each sat in a pit or on a mesa whose
+// 2 km walls were steeper than 18 degrees (and refined the mesh to its
+// finest level round every field).
+void fit_floor(World& w);
+
+// The designed land's height at a point, with the floor's offset.
+double land_height(const World& w, double lat, double lon);
 
 // The demo area's rectangle (20 tiles round the six of the first region).
 World default_world();
