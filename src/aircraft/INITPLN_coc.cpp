@@ -167,6 +167,7 @@ static void load_view(int view, const std::string& coc_path) {
   std::string path;
   int         loaded = try_panel(PANEL_OWN, view, 0, &path);
   ren.view_bmp_avail[view] = loaded;
+  const bool own_loaded    = loaded != 0;
   if (!loaded && (view == 0 || view == 8)) {
     loaded = try_panel(PANEL_KIND_HERE, view, 0, &path);
     if (!loaded) loaded = try_panel(PANEL_GENERIC, view, 0, &path);
@@ -212,6 +213,17 @@ static void load_view(int view, const std::string& coc_path) {
       if (tman.load_texture(0, TEX_LOAD_PANEL, ref, FILTER_RGBA, coc_path + ins_path[type])) continue;
       tman.load_texture(1, TEX_LOAD_PANEL, ref, FILTER_RGBA, bmp_path + ins_path[type]);
     }
+  }
+
+  // 6b. A default panel in the forward views under a layout of the design
+  // panel's rows alone (an aircraft from outside, every slot over row o):
+  // its lower part holds none of the aircraft's instruments, so the lowest
+  // stop shows the design panel's foot, never those empty rows.
+  if ((view == 0 || view == 8) && loaded && !own_loaded && o > 0) {
+    bool lower_used = false;
+    for (int slot = 0; slot < VEH_INS && !lower_used; ++slot)
+      lower_used = coc_ins_type(slot) != -1 && !(v.ins_y[slot] >= (float)o);
+    if (!lower_used) zoom.Pscroll_DN[view] = std::min((float)o, zoom.Pscroll_CTR[view]);
   }
 
   // 7. The forward panel's companion overlay.

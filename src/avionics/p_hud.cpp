@@ -422,8 +422,16 @@ void HUD_reg_plot(int slot) {
     return;
   }
 
-  // 5, 6.
+  // 5, 6. Seen from the seat the display stands over the glareshield: in
+  // the forward view with the panel, the panel's rows under the display's
+  // field hide every element (the panel is drawn before it).
+  const bool behind_panel = internal && view == 1500;
+  if (behind_panel) {
+    const float x0 = v.HUD_ctr_x - std::fabs(v.HUD_del_x), x1 = v.HUD_ctr_x + std::fabs(v.HUD_del_x);
+    OGL_scissors_floor(((float)panel_rows_under(x0, x1) - zoom.scroll_pix()) * mnw.xy_scale_now);
+  }
   hud_dispatch(type);
+  if (behind_panel) OGL_scissors_floor(0.0f);
   PANEL_set_neutral_context();
 }
 

@@ -12,6 +12,8 @@
 // the window's middle elsewhere), and draws it when the view and power let
 // it: the glass only in the forward cockpit view, the symbols there with
 // the glass fully out, power and the switch on, and always in view 1525.
+// In the forward cockpit view the panel's rows under the display's field
+// hide the glass and every symbol (OGL_scissors_floor while it draws).
 // A drawn slot leaves the neutral instrument context behind. A slot of
 // another type than 479 to 498 is the fatal "Bad HUD element type!".
 // Writes mnw.win_x, mnw.win_y.

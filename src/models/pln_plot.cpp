@@ -443,6 +443,12 @@ void plot_gear(int p, int en, int want_lite_tex) {
 
 // [SECTION] Lights, discs, flames, force arrows of one aircraft
 
+// The share of an object light's flare seen from the eye for a lamp
+// shining along the object's nose: the cosine of the angle between the nose
+// and the line from the light (object frame, prep_lites called) to the
+// eye, 0 from abeam and behind.
+float lite_ahead_toward_eye(const float* xyz);
+
 void plane_lights(int p) {
   const flt_struct& f = flt[p];
   const veh_struct& v = veh[p];
@@ -453,10 +459,17 @@ void plane_lights(int p) {
     lgt_xyz[2] = xyz[2];
     util_point_lite_draw(lgt_xyz, r, g, b, a, size, 0, cell, 0, toward_eye);
   };
+  // The landing and taxi lamps shine ahead: their flare fades with the
+  // angle off the nose and is gone from abeam and behind (a chase view saw
+  // a white disc at the left wing's root, cut by the wing's edges).
+  auto lamp = [&](const float* xyz) {
+    const float k = lite_ahead_toward_eye(xyz);
+    if (k > 0.0f) lite(xyz, 1, 1, 1, k, 4, LITE_CELL_FLARE);
+  };
   const float beacon = pulse(1.5f * (float)p);
-  if (f.lan_lite && v.has_lanlite1) lite(v.lanlite1_xyz, 1, 1, 1, 1, 4, LITE_CELL_FLARE);
-  if (f.lan_lite && v.has_lanlite2) lite(v.lanlite2_xyz, 1, 1, 1, 1, 4, LITE_CELL_FLARE);
-  if (f.tax_lite && v.has_taxilite) lite(v.taxilite_xyz, 1, 1, 1, 1, 4, LITE_CELL_FLARE);
+  if (f.lan_lite && v.has_lanlite1) lamp(v.lanlite1_xyz);
+  if (f.lan_lite && v.has_lanlite2) lamp(v.lanlite2_xyz);
+  if (f.tax_lite && v.has_taxilite) lamp(v.taxilite_xyz);
   if (f.bea_lite && v.has_fuserb1) lite(v.fuserb1_xyz, 1, 0, 0, beacon, 2, LITE_CELL_GLOW);
   if (f.bea_lite && v.has_fuserb2) lite(v.fuserb2_xyz, 1, 0, 0, beacon, 2, LITE_CELL_GLOW);
   if (f.nav_lite && v.has_taillite) lite(v.taillite_xyz, 1, 1, 1, 1, 1.5f, LITE_CELL_GLOW);
@@ -927,6 +940,18 @@ void lite_to_world(const float* a, float* w) {
   const float      x1 = a[0] * f.cr + a[1] * f.sr, y1 = -a[0] * f.sr + a[1] * f.cr, z1 = a[2];
   const float      y2 = y1 * f.ct - z1 * f.st, z2 = y1 * f.st + z1 * f.ct;
   w[0] = x1 * f.cp - z2 * f.sp, w[1] = y2, w[2] = x1 * f.sp + z2 * f.cp;
+}
+
+float lite_ahead_toward_eye(const float* xyz) {
+  constexpr float ahead[3] = {0.0f, 0.0f, -1.0f};  // the object's nose: -z
+  float w[3], a[3];
+  lite_to_world(xyz, w);
+  lite_to_world(ahead, a);
+  // From the light to the eye (the eye sits at -(x, y, z)_matrix from the object).
+  const float ex = -(ren.x_matrix + w[0]), ey = -(ren.y_matrix + w[1]), ez = -(ren.z_matrix + w[2]);
+  const float d  = std::sqrt(ex * ex + ey * ey + ez * ez);
+  if (!(d > 0.0f)) return 1.0f;
+  return std::fmax(0.0f, (a[0] * ex + a[1] * ey + a[2] * ez) / d);
 }
 }  // namespace
 

@@ -160,6 +160,11 @@ void OGL_2dquads_end();
 // call replaces the rectangle.
 void OGL_scissors(float x, float y, float dx, float dy);
 void OGL_scissors_end();
+// A floor under all drawing: window pixel row 'row_px' (from the bottom)
+// and above only. While it is set every OGL_scissors rectangle is cut at
+// it and OGL_scissors_end leaves the floor's own cut on; a row that is not
+// above 0 (or not a number) clears it and ends any cut.
+void OGL_scissors_floor(float row_px);
 // Polygon offset of decals: 0 off, 1 to 3 ever stronger.
 void OGL_poly_offset(int level);
 

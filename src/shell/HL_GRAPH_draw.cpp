@@ -251,19 +251,38 @@ void OGL_2dquad(int tex_slot, int color, float alpha, float x1, float y1, float 
   OGL_2dquads_end();
 }
 
+// The floor of every cut in window pixel rows; 0 for none.
+static double s_scissors_floor = 0.0;
+
+// The floor's own cut: the whole window above it.
+static void scissors_floor_only() {
+  constexpr double BIG = 1e9;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, (GLint)s_scissors_floor, (GLsizei)BIG, (GLsizei)(BIG - s_scissors_floor));
+}
+
 void OGL_scissors(float x, float y, float dx, float dy) {
   const float s = mnw.xy_scale_now;
   // An instrument's size or image from outside may make any float of the
   // rectangle: held to what an int carries (no number as 0), so the cut
   // stays a rectangle, empty when it is turned inside out.
   const auto px = [](float v) { return v != v ? 0.0 : std::fmax(-1e9, std::fmin(1e9, (double)v)); };
-  const double L = px((mnw.win_x + x) * s), B = px((mnw.win_y + y) * s);
-  const double R = px((mnw.win_x + x + dx) * s), T = px((mnw.win_y + y + dy) * s);
+  const double L = px((mnw.win_x + x) * s), R = px((mnw.win_x + x + dx) * s), T = px((mnw.win_y + y + dy) * s);
+  double       B = px((mnw.win_y + y) * s);
+  if (s_scissors_floor > 0.0) B = std::fmax(B, s_scissors_floor);
   glEnable(GL_SCISSOR_TEST);
   glScissor((GLint)L, (GLint)B, (GLsizei)std::fmax(0.0, R - L), (GLsizei)std::fmax(0.0, T - B));
 }
 
-void OGL_scissors_end() { glDisable(GL_SCISSOR_TEST); }
+void OGL_scissors_end() {
+  if (s_scissors_floor > 0.0) scissors_floor_only();
+  else glDisable(GL_SCISSOR_TEST);
+}
+
+void OGL_scissors_floor(float row_px) {
+  s_scissors_floor = row_px > 0.0f ? std::fmin((double)row_px, 1e8) : 0.0;
+  OGL_scissors_end();
+}
 
 void OGL_poly_offset(int level) {
   if (level == 0) {

@@ -446,6 +446,41 @@ TEST_F(LoadPlane, PanelThatFitsScrollsNowhereAndTheDefaultPanelServes) {
   EXPECT_EQ(cockpit_array[0][((size_t)1023 * 1024 + 512) * 4 + 3], 0);
 }
 
+// An aircraft without a panel of its own whose layout fills only the design panel's rows
+// (an aircraft from outside) gets no scroll into the default panel's empty lower part: its
+// lowest stop shows the design panel's foot. A slot under row 0 (our own layouts' lower
+// part) keeps the whole range; so does a default scroll already showing some of it.
+TEST_F(LoadPlane, DefaultPanelScrollsIntoItsLowerPartOnlyForASlotThere) {
+  struct Case {
+    const char* name;
+    float       slot_y;       // design rows; the load moves it up by 256
+    float       big_default;  // big_panel_pix_default: the default scroll's rows of the lower part
+    float       lowest;       // the expected lowest stop
+  } cases[] = {
+      {"OutsideLayout", 80.0f, 0.0f, 256.0f},
+      {"SlotInTheLowerPart", -50.0f, 0.0f, 0.0f},
+      {"SlotOnTheLowerPartsEdge", 0.0f, 0.0f, 256.0f},
+      {"DefaultScrollInTheLowerPart", 80.0f, 56.0f, 200.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = fixture(std::string("Aircraft/Mine/") + c.name + ".acf", [&](veh_struct& v) {
+      for (int i = 0; i < VEH_INS; ++i) v.ins_type[i] = -1;
+      v.ins_type[4]           = INS_TYPE;
+      v.ins_size[4]           = 1.0f;
+      v.ins_x[4]              = 500.0f;
+      v.ins_y[4]              = c.slot_y;
+      v.big_panel_pix_default = c.big_default;
+    });
+    picture("Resources/bitmaps/" + ins_path[INS_TYPE], 32, 32, {255, 0, 0, 255});
+    ASSERT_EQ(load(0, path), 1);
+    EXPECT_EQ(ren.view_bmp_avail[0], 0) << "the default panel serves";
+    EXPECT_EQ(zoom.Pscroll_UP[0], 256.0f);
+    EXPECT_EQ(zoom.Pscroll_CTR[0], 256.0f - c.big_default);
+    EXPECT_EQ(zoom.Pscroll_DN[0], c.lowest);
+  }
+}
+
 // Without the program's default panel the texture manager ends the program.
 TEST_F(LoadPlane, NoDefaultPanelEndsTheProgram) {
   const std::string bare = fixture("Aircraft/Mine/Bare.acf", [](veh_struct& v) { v.cockpit_type = 0; });

@@ -1,7 +1,8 @@
 // Our facades in the running program: one start in a copy of the app folder
 // with the demo tiles, on an offscreen window, in this process, at object
 // density 6. From the default start, by day, looking toward the apron's
-// nearest facade hangar and the town beyond it, and from 200 m short of the
+// nearest facade hangar and the town beyond it (the first frame drawn after
+// the start the same as the next: the airport in both), and from 200 m short of the
 // hangar; both views by night (lit windows); then the region read again at
 // density 0 and the first day view once more: the pixels inside the
 // hangar's projected box differ. The five pictures are written for a
@@ -92,10 +93,23 @@ TEST(DemoFacades, HangarByDensityAndANightView) {
   const float psi = (float)(std::atan2(cx - sx, -(cz - sz)) * con.radtodeg);
   mnw.paused      = 1;
   place(sx, sz, 20.0f, psi, 2.0f);
-  // One frame drawn before the pictures.
-  MACIBM_event_proc();
+  // The first frame drawn after the start, and the next one: paused, they
+  // are the same picture, the airport's pavement, markings and objects in
+  // both (a first frame without them differed in 303,603 pixels; the first
+  // and the next differ in the 81 of the "Paused" label).
   const Picture with = shoot("demo_facades_day_6.png");
   const int     x0 = demo_box().x0, y0 = demo_box().y0, x1 = demo_box().x1, y1 = demo_box().y1;
+  {
+    MACIBM_event_proc();
+    const Picture next = test_read_frame(1024, 768);
+    ASSERT_EQ(next.size(), with.size());
+    int differ = 0;
+    for (size_t k = 0; k + 3 < with.size(); k += 4)
+      differ += std::abs(with[k] - next[k]) + std::abs(with[k + 1] - next[k + 1]) +
+                    std::abs(with[k + 2] - next[k + 2]) > 24;
+    std::printf("the first frame and the next differ in %d pixels\n", differ);
+    EXPECT_LT(differ, 1000) << "the first frame after the start against the next";
+  }
 
   // Close by: 200 m short of the hangar on the same line, 10 m up.
   const double back = 200.0 / std::max(best, 200.0);

@@ -7,12 +7,15 @@
 // pixels differ), and a view along the power line and a night view, written
 // for a person to look at. In the power-line view every wire point within a
 // kilometre that falls on open sky (in the same frame drawn without the
-// wire layers) shows a dark wire pixel.
+// wire layers) shows a dark wire pixel, and the pulsing "Paused" label is
+// as bright as its pulse in both frames.
 // ctest: one process per test (the test starts the whole program).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,7 @@ TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
   ASSERT_GT(probe_points().size(), 20u);
   const Picture                          wires = shoot("demo_roads_power_line.png");
   const std::vector<std::pair<int, int>> where_wires = probe_pixels();
+  const float                            pulse_wires = mnw.pulse_alpha;
   // The same frame with the wire layers left out (a layer with an empty
   // index is not drawn): where a wire point falls on open sky there, the
   // picture with them shows a dark wire pixel.
@@ -190,7 +194,22 @@ TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
       for (xlay_struct& l : t.tex_layers)
         if (l.plane_tex_ref == ROAD_WIRE_SLOT) hidden.push_back({&l, l.scene_buckets.mTotal}), l.scene_buckets.mTotal = 0;
   const Picture sky = shoot("demo_roads_power_line_none.png");
+  const float   pulse_sky = mnw.pulse_alpha;
   for (auto& [l, total] : hidden) l->scene_buckets.mTotal = total;
+  // The "Paused" label (the status line 110 rows under the window's top)
+  // pulses by design: its letters are white times the frame's pulse, 0.4
+  // to 1.0. With the wire layers drawn before it they are as bright as
+  // without: the layers leave no state that dims what follows.
+  auto label_white = [](const Picture& p) {
+    int best = 0;
+    for (int y = 768 - 112; y < 768 - 100; ++y)
+      for (int x = 480; x < 544; ++x) best = std::max(best, (int)p[((size_t)y * 1024 + x) * 4]);
+    return best;
+  };
+  std::printf("the paused label: %d at pulse %.2f with the wires, %d at %.2f without\n", label_white(wires),
+              pulse_wires, label_white(sky), pulse_sky);
+  EXPECT_NEAR(label_white(wires), 255.0f * pulse_wires, 8.0f) << "the label after the wire layers";
+  EXPECT_NEAR(label_white(sky), 255.0f * pulse_sky, 8.0f) << "the label without them";
   int on_sky = 0, dark = 0;
   for (const auto& [x, y] : where_wires) {
     if (x < 2 || y < 2 || x > 1021 || y > 765) continue;

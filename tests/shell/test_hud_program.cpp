@@ -7,8 +7,9 @@
 // and 10 s (on) are written for a person and compared for the display's
 // green. On the runway the guidance boxes stand on its centreline ahead:
 // the next frame drawn without them (the design's switch off) differs
-// there. Scrolled down to the panel's lower part (the Down arrow), the
-// glass stays over the world: the panel's rows under it look the same with
+// there. No symbol shows on the panel's shield under the display. Scrolled
+// down to the panel's lower part (the Down arrow), the glass and its
+// symbols stay over the world: the panel's rows under it look the same with
 // the glass folded away. Only the frames read and the glass's deploying ones
 // are drawn. The Sandel HSI, in arc mode, keeps its card on its screen.
 // ctest: one process per test
@@ -44,6 +45,7 @@ struct Seen {
   int                  sandel_type = 0;  // slot 9 of the airliner's panel
   float                sandel_x = 0, sandel_y = 0, sandel_size = 0;  // its centre in the window
   int                  panel_top = -1;  // window row (up from the bottom) of the panel's edge under the glass
+  int                  panel_top_on = -1;  // the same at the default scroll
 } s_seen;
 
 // The window row, counted up from the bottom as the frames read are, of the
@@ -94,6 +96,7 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
       s_seen.on    = test_read_frame(W, H);
       s_seen.sandel_type = veh[0].ins_type[9], s_seen.sandel_size = veh[0].ins_size[9];
       s_seen.sandel_x = veh[0].ins_x[9] + mnw.extra_sx, s_seen.sandel_y = veh[0].ins_y[9] - zoom.scroll_pix();
+      s_seen.panel_top_on = panel_top_row(300);
       veh[0].has_HOOPS_HUD = 0;
     }
     if (f == kRead + 1) {
@@ -132,6 +135,18 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
   std::printf("display green: %d off, %d on\n", off, on);
   EXPECT_LT(off, 50) << "nothing of the display while off";
   EXPECT_GT(on, off + 1500) << "the ladder, tapes and read-outs";
+  // Nothing of the display on the panel's shield under it: the panel, in
+  // front of the glass, hides every symbol there (the heading rose's foot
+  // drew 83 green pixels on it before, 88 scrolled), at the default scroll
+  // and scrolled down (below).
+  ASSERT_GT(s_seen.panel_top_on, 40);
+  const int on_shield = green_pixels(s_seen.on, 292, s_seen.panel_top_on - 40, 732, s_seen.panel_top_on);
+  std::printf("display green on the shield: %d\n", on_shield);
+  EXPECT_EQ(on_shield, 0) << "symbols over the panel";
+  // The lowest read-outs, ground speed and the altimeter setting, on the
+  // glass over the shield's top.
+  EXPECT_GT(green_pixels(s_seen.on, 300, s_seen.panel_top_on, 390, s_seen.panel_top_on + 16), 10) << "ground speed";
+  EXPECT_GT(green_pixels(s_seen.on, 640, s_seen.panel_top_on, 730, s_seen.panel_top_on + 16), 10) << "altimeter setting";
   // The boxes: pixels of the display's field under its centre row (the
   // runway ahead lies below the horizon) that change without them.
   ASSERT_EQ(s_seen.no_boxes.size(), s_seen.on.size());
@@ -188,6 +203,8 @@ TEST_F(HudProgram, AirlinerAtKsbdShowsItsSymbologyOnceSwitchedOn) {
   const int over_world = glass_seen(s_seen.panel_top + 1, s_seen.panel_top + 60);
   std::printf("glass pixels over the panel %d, over the world %d\n", over_panel, over_world);
   EXPECT_EQ(over_panel, 0) << "the glass over the panel's top edge";
+  EXPECT_EQ(green_pixels(s_seen.scrolled, 292, std::max(s_seen.panel_top - 40, 0), 732, s_seen.panel_top), 0)
+      << "symbols over the panel, scrolled";
   EXPECT_GT(over_world, 200) << "the glass over the world";
 }
 

@@ -94,9 +94,14 @@ std::vector<int> warm_rows(const Frame& px) {
 // pass puts it) turned into the world by the aircraft's attitude, then
 // through the world camera of the frame, rebuilt as the frame builds it.
 // False when it lies behind the eye.
+bool acf_point_pixel(const float* a, int* x, int* y);
 bool tip_light_pixel(int w, int* x, int* y) {
   const float s = 1.01f * (float)veh[0].wing[(size_t)w].els;
   const float a[3] = {get_el_base_loc(0, w, s, 'X'), get_el_base_loc(0, w, s, 'Y'), get_el_base_loc(0, w, s, 'Z')};
+  return acf_point_pixel(a, x, y);
+}
+// The window pixel of point 'a' of the user's aircraft (its own axes).
+bool acf_point_pixel(const float* a, int* x, int* y) {
   const flt_struct& f = flt[0];
   float o[3];
   any_to_wrl(a[0], a[1], a[2], &o[0], &o[1], &o[2], std::sin(f.psi * con.degtorad), std::cos(f.psi * con.degtorad),
@@ -206,6 +211,7 @@ struct Seen {
   std::vector<int> warm_night;
   int              red[3] = {}, green[3] = {};  // the chase view, then each orbit
   int              red_at[3][2] = {}, green_at[3][2] = {};  // their window pixels
+  int              lamp_behind = -1;  // pixels the landing and taxi lamps change seen from behind
   Rect             stack;
 };
 
@@ -241,7 +247,27 @@ Seen aircraft_scenes(const char* name, Frame& sheet, int sheet_y) {
       std::memcpy(&sheet[((size_t)(sheet_y + y - s.stack.y0) * W + 8) * 4], &panel[((size_t)y * W + s.stack.x0) * 4],
                   (size_t)std::min(s.stack.x1 - s.stack.x0, W - 16) * 4);
   }
-  shot(1519, pre + "1519_noon.png", 180);  // the camera's distance settles within 3 s
+  const Frame chase = shot(1519, pre + "1519_noon.png", 180);  // the camera's distance settles within 3 s
+  {
+    // The landing and taxi lamps shine ahead: from the chase camera behind
+    // they whiten nothing within 60 px of the landing lamp (a white disc
+    // at the left wing's root, cut by the wing, before).
+    int lx = 0, ly = 0;
+    const bool seen = acf_point_pixel(veh[0].lanlite1_xyz, &lx, &ly);
+    flt[0].lan_lite = flt[0].tax_lite = 0;
+    const Frame off = shot(1519, pre + "1519_noon_lamps_off.png", 3);
+    JOY_press_one(92);
+    EXPECT_TRUE(flt[0].lan_lite);
+    s.lamp_behind = 0;
+    for (int y = std::max(ly - 60, 0); seen && y < std::min(ly + 60, H); ++y)
+      for (int x = std::max(lx - 60, 0); x < std::min(lx + 60, W); ++x)
+      {
+        // Whiter in every channel: the flare (the camera's settling moves
+        // edges by a pixel between the two frames, in any colour).
+        const uint8_t *a = &chase[((size_t)y * W + x) * 4], *b = &off[((size_t)y * W + x) * 4];
+        s.lamp_behind += a[0] > b[0] + 30 && a[1] > b[1] + 30 && a[2] > b[2] + 30;
+      }
+  }
   for (const Orbit& o : ORBITS) {
     zoom.poke_view(1520);
     zoom.Pcirc_psi_rad = o.psi, zoom.Pcirc_the_rad = o.the;
@@ -314,6 +340,10 @@ TEST(NightPictures, BothAircraftByDayAndNightOutsideAndOnThePanel) {
                 s.name, s.single_night, s.single_overcast, s.warm_night.size(), s.red[0], s.green[0], s.red[1],
                 s.green[1], s.red[2], s.green[2], s.stack.x0, s.stack.x1, s.stack.y0, s.stack.y1);
     EXPECT_EQ(s.single_night, 0) << s.name << ": lights on the ground by night are lights, not stray pixels";
+    std::printf("  pixels the landing and taxi lamps change from behind: %d\n", s.lamp_behind);
+    // Before: 126 (airliner) and 798 (trainer); after 31 and 43, the
+    // settling camera's moved edges.
+    EXPECT_LT(s.lamp_behind, 80) << s.name << ": the lamps' flare seen from behind";
     EXPECT_EQ(s.single_overcast, 0) << s.name << ": under the overcast by day";
     for (int k = 0; k < 3; ++k)
       std::printf("  view %d: red tip at %d %d, green tip at %d %d\n", k, s.red_at[k][0], s.red_at[k][1],
