@@ -140,7 +140,10 @@ void during_run(int r, int frame_in_run, bool drawn_now) {
     if (run.caught) run.worst_m = std::max(run.worst_m, along - run.run_m);
     run.deck_v = (f.vx - SHIP_CARR_SPEED * std::sin(h)) * std::sin(h) - (f.vz + SHIP_CARR_SPEED * std::cos(h)) * std::cos(h);
   }
-  run.ship_moved = std::hypot(env.boat_x[b] - s_boat_x0, env.boat_z[b] - s_boat_z0);
+  // Along its track: a carrier turning away from land steams as far.
+  run.ship_moved += std::hypot(env.boat_x[b] - s_boat_x0, env.boat_z[b] - s_boat_z0);
+  s_boat_x0 = env.boat_x[b];
+  s_boat_z0 = env.boat_z[b];
   // A drawn frame has just run its passes: the deck found whatever the camera saw.
   if (drawn_now) {
     run.drawn++;
