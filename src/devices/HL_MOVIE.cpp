@@ -1,7 +1,8 @@
 // HL_MOVIE.cpp -- the movie recorder: Ctrl+Space (or the menu) starts and
 // stops a movie of the presented frames, "Tolvik movie take-<n>.mov" in the
 // program's folder, one video track of JPEG frames at 600 units a second.
-// Runs: main thread. MOV_init at start-up, MOV_close at shut-down,
+// Runs: main thread. MOV_init at start-up (the encoder's libraries are
+// opened at the first look at screen 12 or the first toggle), MOV_close at shut-down,
 // MOV_grabframe just before and MOV_addframe just after each frame's buffer
 // swap while mnw.movie_in_prog, MOV_toggle from the key and menu dispatch.
 // Reads: mnw (sizes, rate, real_time, screen size), app_path.
@@ -60,6 +61,10 @@ float       mov_start_time = 0.0f;   // mnw.real_time at the start
 float       mov_prev_time  = 0.0f;   // mnw.real_time of the last sample; the start until then
 int32_t     mov_dx = 0, mov_dy = 0;  // the movie's size, held from the start
 std::string movie_path;
+// The encoder's libraries were asked for since the start. Opening them (and
+// the codec libraries they pull in) took about 0.28 CPU-s of every start,
+// for a recorder most flights never use.
+bool        mov_encoder_asked = false;
 
 // The plain 2-D state: fog off, one texture unit, no lighting, no blending
 // or alpha test, no depth test or writes; white at full alpha.
@@ -145,7 +150,18 @@ bool mov_finish(bool any_age) {
 
 }  // namespace
 
-void MOV_init() { mnw.has_QT_movie = SYS_movie_available() ? 1 : 0; }
+void MOV_init() {
+  mov_encoder_asked = false;
+  mnw.has_QT_movie  = 0;
+}
+
+bool MOV_have_encoder() {
+  if (!mov_encoder_asked) {
+    mov_encoder_asked = true;
+    mnw.has_QT_movie  = SYS_movie_available() ? 1 : 0;
+  }
+  return mnw.has_QT_movie != 0;
+}
 
 void MOV_close() {
   // A recording is finished whatever its age; one being finished when a
@@ -158,7 +174,7 @@ void MOV_close() {
 }
 
 void MOV_toggle() {
-  if (!mnw.has_QT_movie) return;
+  if (!MOV_have_encoder()) return;
   mov_plain_state();
   if (!mnw.movie_in_prog) {
     scratch_dx = (int32_t)screen_dx;

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <string>
 
-// At start-up: mnw.has_QT_movie 1 when the encoder is there.
+// At start-up: the encoder not yet asked for (mnw.has_QT_movie 0).
 void MOV_init();
+// Whether the encoder is there: opens its libraries on the first call after
+// MOV_init and sets mnw.has_QT_movie; later calls return the flag as it
+// stands. Screen 12 and MOV_toggle ask before they read the flag.
+bool MOV_have_encoder();
 // At every shut-down: finishes a recording (whatever its age), then lets
 // the encoder go.
 void MOV_close();

@@ -40,7 +40,7 @@ void manage_mov() {
   BTN_flt_range(150.0f, 415.0f, &mnw.movie_framerate, 2, 0, 10.0f, 99.0f, stl.text[527]);
   BTN_int_range(130.0f, 365.0f, &mnw.movie_dx, 4, 160.0f, 1024.0f, stl.text[528]);
   BTN_int_range(197.0f, 365.0f, &mnw.movie_dy, 4, 160.0f, 1024.0f, stl.text[529]);
-  const int have = mnw.has_QT_movie ? 1 : 0;
+  const int have = MOV_have_encoder() ? 1 : 0;
   for (const MovText& t : MOV_TEXTS)
     if (t.with_encoder < 0 || t.with_encoder == have) OGL_string(TEXT_COLOR, TEXT_X, t.y, stl.text[t.text], TEXT_WRAP, TEXT_FONT);
 }

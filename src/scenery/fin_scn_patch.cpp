@@ -90,6 +90,43 @@ void UTIL_patch_unit_masks(bool projected, bool border, bool night, bool composi
   *tex2_map = m2;
 }
 
+namespace {
+// What a patch's list holds, as UTIL_build_DL gives it to xdl_allocate: the
+// counts of its usable primitives and the parts its first primitive has.
+struct PatchListCounts {
+  int32_t vertices = 0, triangles = 0, quads = 0, lines = 0;
+  bool    has_nrm = false, has_level = false, has_tex1 = false, has_tex2 = false;
+};
+PatchListCounts patch_list_counts(const scene_patch_struct_temp& t) {
+  int64_t vertices = 0, triangles = 0, quads = 0, lines = 0;
+  for (const scene_pol_struct& p : t.scene_pol) {
+    const int32_t n = usable_points(p.pol_type, p.geo.size());
+    if (n == 0) continue;
+    vertices += n;
+    switch (p.pol_type) {
+      case 4: triangles += n / 3; break;
+      case 5:
+      case 6: triangles += n - 2; break;
+      case 7: quads += n / 4; break;
+      case 8: quads += (n - 2) / 2; break;
+      case 3: lines += n - 1; break;
+    }
+  }
+  const scene_pol_struct* first = t.scene_pol.empty() ? nullptr : &t.scene_pol[0];
+  const int64_t           cap   = std::numeric_limits<int32_t>::max();
+  PatchListCounts         c;
+  c.vertices  = (int32_t)std::min(vertices, cap);
+  c.triangles = (int32_t)std::min(triangles, cap);
+  c.quads     = (int32_t)std::min(quads, cap);
+  c.lines     = (int32_t)std::min(lines, cap);
+  c.has_nrm   = first && !first->nrm.empty();
+  c.has_level = first && !first->level.empty();
+  c.has_tex1  = first && (!first->color.empty() || !first->alpha.empty());
+  c.has_tex2  = first && !first->color.empty() && !first->alpha.empty();
+  return c;
+}
+}  // namespace
+
 void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   scene_patch_struct_temp* t = patch->temp;
   patch->center_x            = (t->min_x + t->max_x) * 0.5f;
@@ -118,30 +155,10 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   if (!(index & 8) && any && !t->scene_pol[0].level.empty())
     __MACIBM_alert(0, "ERROR!  Alpha data attached to water!!", "", "", "", ALERT_FATAL, kFinPatchSrc, 230);
 
-  int64_t vertices = 0, triangles = 0, quads = 0, lines = 0;
-  for (const scene_pol_struct& p : t->scene_pol) {
-    const int32_t n = usable_points(p.pol_type, p.geo.size());
-    if (n == 0) continue;
-    vertices += n;
-    switch (p.pol_type) {
-      case 4: triangles += n / 3; break;
-      case 5:
-      case 6: triangles += n - 2; break;
-      case 7: quads += n / 4; break;
-      case 8: quads += (n - 2) / 2; break;
-      case 3: lines += n - 1; break;
-    }
-  }
-  const scene_pol_struct* first      = any ? &t->scene_pol[0] : nullptr;
-  const bool              has_nrm    = first && !first->nrm.empty();
-  const bool              has_level  = first && !first->level.empty();
-  const bool              has_tex1   = first && (!first->color.empty() || !first->alpha.empty());
-  const bool              has_tex2   = first && !first->color.empty() && !first->alpha.empty();
-  const int32_t           cap        = std::numeric_limits<int32_t>::max();
-  xdl* list = xdl_allocate(our_layer->dl_group, (int32_t)std::min<int64_t>(vertices, cap),
-                           (int32_t)std::min<int64_t>(triangles, cap), (int32_t)std::min<int64_t>(quads, cap),
-                           (int32_t)std::min<int64_t>(lines, cap), has_nrm, has_level, has_tex1, has_tex2,
-                           map1, map2);
+  const PatchListCounts c = patch_list_counts(*t);
+  const bool has_nrm = c.has_nrm, has_level = c.has_level, has_tex1 = c.has_tex1, has_tex2 = c.has_tex2;
+  xdl* list = xdl_allocate(our_layer->dl_group, c.vertices, c.triangles, c.quads, c.lines, has_nrm, has_level,
+                           has_tex1, has_tex2, map1, map2);
 
   // A later primitive lacking an array the first has gets the neutral value.
   std::vector<d3_struct> up;
@@ -323,6 +340,20 @@ void ExtrudeToPatch(int kind, int count, float* xyz, float* sts, float near_lod,
 }
 
 void BucketExtrusion(xlay_struct* layer, extrude_helper* helper) {
+  // Room for every list first: grown list by list, the stores moved each
+  // time they doubled, and every move wrote its copy into fresh pages, each
+  // a page fault that zeroes it (half a CPU-second of a start's region
+  // load; the vertex records before the merge are an upper bound, what is
+  // not written is not touched).
+  int64_t geo_bytes = 0, ind_bytes = 0;
+  for (const std::vector<scene_patch_struct*>& cell : helper->patches)
+    for (const scene_patch_struct* p : cell) {
+      if (!p->temp || p->temp->pre_dl) continue;
+      const PatchListCounts c = patch_list_counts(*p->temp);
+      geo_bytes += xdl_list_geo_bytes(c.vertices, c.has_nrm, c.has_level, c.has_tex1, c.has_tex2);
+      ind_bytes += xdl_list_ind_bytes(c.triangles, c.quads, c.lines);
+    }
+  if (layer->dl_group) xdl_reserve_more(layer->dl_group, geo_bytes, ind_bytes);
   for (int xi = 0; xi < helper->x_divs; ++xi)
     for (int zi = 0; zi < helper->z_divs; ++zi)
       for (scene_patch_struct* p : helper->patches[(size_t)zi * (size_t)helper->x_divs + (size_t)xi]) {

@@ -201,6 +201,22 @@ void merge_begin(const xdl* l, const xdl_group* g, int32_t vertices, const uint8
 }
 }  // namespace
 
+void xdl_reserve_more(xdl_group* g, int64_t geo_bytes, int64_t ind_bytes) {
+  if (geo_bytes > 0 && g->geo_buffer && g->geo_buffer->size() + (size_t)geo_bytes > g->geo_buffer->capacity())
+    g->geo_buffer->reserve(g->geo_buffer->size() + (size_t)geo_bytes);
+  if (ind_bytes > 0 && g->ind_buffer && g->ind_buffer->size() + (size_t)ind_bytes > g->ind_buffer->capacity())
+    g->ind_buffer->reserve(g->ind_buffer->size() + (size_t)ind_bytes);
+}
+
+int64_t xdl_list_geo_bytes(int32_t vertices, int32_t normals, int32_t colors, int32_t tex1, int32_t tex2) {
+  const int flags = (normals ? XDL_NORMAL : 0) | (colors ? XDL_COLOR : 0) | (tex1 ? XDL_TEX1 : 0) | (tex2 ? XDL_TEX2 : 0);
+  return (int64_t)vertices * vertex_size_table[flags];
+}
+
+int64_t xdl_list_ind_bytes(int32_t triangles, int32_t quads, int32_t lines) {
+  return 12 * (int64_t)triangles + 16 * (int64_t)quads + 8 * (int64_t)lines;
+}
+
 xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines, int32_t normals,
                   int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map) {
   if (g->current_build) xdl_fatal("second xdl started per group.", __LINE__);

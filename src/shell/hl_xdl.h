@@ -109,6 +109,15 @@ struct xdl {
 // the stores may stay under (the vertex records of every vertex the lists
 // will name): what is not written is not touched.
 xdl_group* xdl_allocate_group(int32_t geo_reserve_bytes, int32_t ind_reserve_bytes);
+// The same for lists still to come in a group that may already hold some:
+// the stores get room for this many bytes more than they hold, so that the
+// coming lists are appended without moving them. Does nothing where the
+// room is there already.
+void xdl_reserve_more(xdl_group* group, int64_t geo_bytes, int64_t ind_bytes);
+// A list's bytes in the stores as xdl_allocate takes them for these counts
+// (the vertex records before the merge, then the indices).
+int64_t xdl_list_geo_bytes(int32_t vertices, int32_t normals, int32_t colors, int32_t tex1, int32_t tex2);
+int64_t xdl_list_ind_bytes(int32_t triangles, int32_t quads, int32_t lines);
 // Starts a list of exactly these counts (vertices as the commands name
 // them); each part is present when its argument is not 0.
 xdl* xdl_allocate(xdl_group* group, int32_t vertices, int32_t triangles, int32_t quads, int32_t lines,

@@ -81,7 +81,9 @@ protected:
     MOV_test_reset();
     app_path = dir_.path();
     MOV_init();
-    ASSERT_EQ(mnw.has_QT_movie, 1) << "the encoder libraries (tools/deps.sh) must be installed";
+    EXPECT_EQ(mnw.has_QT_movie, 0) << "the start opens no encoder library";
+    ASSERT_TRUE(MOV_have_encoder()) << "the encoder libraries (tools/deps.sh) must be installed";
+    EXPECT_EQ(mnw.has_QT_movie, 1);
     mnw.movie_dx        = 320;
     mnw.movie_dy        = 240;
     mnw.movie_framerate = 16.0f;
