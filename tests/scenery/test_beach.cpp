@@ -196,7 +196,7 @@ TEST_F(BeachDef, LexicalRules) {
 
 // Divisors of 0 or not finite divide nothing: a tile stays finite.
 TEST_F(BeachDef, ScalesThatCannotDivide) {
-  for (const std::string scale : {std::string("0"), std::string("-0"), std::string(45, '9')}) {
+  for (const std::string& scale : {std::string("0"), std::string("-0"), std::string(45, '9')}) {
     const BeachDef_t b = ok(std::string("SIZE_X 10\nSIZE_Y 10\nSCALE_X ") + scale + "\nSCALE_Y " + scale +
                             "\nTILE 0 0 64 0 32 64\n");
     ASSERT_EQ(b.tiles.size(), 1u) << scale;
