@@ -4,11 +4,11 @@
 // complaint; KSBD's tile gets one road layer per texture plus the wire
 // layer, and its sparse junction ids come through. Then pictures: the
 // access road seen from above at road density 1 and 0 (its corridor's
-// pixels differ), and a view along the power line and a night view, written
-// for a person to look at. In the power-line view every wire point within a
-// kilometre that falls on open sky (in the same frame drawn without the
-// wire layers) shows a dark wire pixel, and the pulsing "Paused" label is
-// as bright as its pulse in both frames.
+// pixels differ), a view along the power line, and a night view where each
+// street lamp on the picture shows its warm light. In the power-line view
+// every wire point within a kilometre that falls on open sky (in the same
+// frame drawn without the wire layers) shows a dark wire pixel, and the
+// pulsing "Paused" label is as bright as its pulse in both frames.
 // ctest: one process per test (the test starts the whole program).
 
 #include <gtest/gtest.h>
@@ -231,9 +231,47 @@ TEST(DemoRoads, NetworkLoadsAndDrawsByDensity) {
   const float day_locl = mnw.locl_time, day_zulu = mnw.zulu_time;
   mnw.locl_time        = 22.0f * 3600.0f;
   mnw.zulu_time        = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
+  // The street lamps' lights within 600 m of the view's middle: the light
+  // sits 1.6 m out along the model's x, turned by the instance's heading.
+  probe_points().clear();
+  for (const auto& [path, M] : vec_mod_index) {
+    if (path.find("lamp.obj") == std::string::npos) continue;
+    for (auto& column : xdeg)
+      for (xdeg_struct& t : column)
+        for (xlay_struct& l : t.tex_layers)
+          for (const auto& level : l.objct_buckets.mItems)
+            for (const auto& [cell, items] : level)
+              for (const scene_objct_struct* o : items) {
+                if (o->M_SIM != M) continue;
+                const double c = std::cos(o->psi * con.degtorad), s = std::sin(o->psi * con.degtorad);
+                const double p[3] = {o->xyz[0] + 1.6 * c, o->xyz[1] + 8.8, o->xyz[2] + 1.6 * s};
+                if (std::hypot(p[0] - mid[0], p[2] - mid[2]) < 600.0) probe_points().push_back({p[0], p[1], p[2]});
+              }
+  }
+  ASSERT_GT(probe_points().size(), 5u);
   look_at(mid, psi, 250.0f, 300.0f, 45.0f);
-  shoot("demo_roads_night.png");
+  const Picture night = shoot("demo_roads_night.png");
   mnw.locl_time = day_locl, mnw.zulu_time = day_zulu;
+  // Each lamp on the picture shows a warm light (the lamp's colour, 1, 0.85,
+  // 0.6: red well over blue) within two pixels of its light's point; the
+  // road's paint and the ground at night are grey or dark. The sprite's
+  // glow from 390 m peaks near 0.45 of full red, its alpha (0.5 to 1) one
+  // draw of the model's light, so the bound is 50 with red 20 over blue.
+  int lamps = 0, lit = 0;
+  for (const auto& [x, y] : probe_pixels()) {
+    if (x < 3 || y < 3 || x > 1020 || y > 764) continue;
+    ++lamps;
+    bool warm = false;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const size_t k = ((size_t)(y + dy) * 1024 + (x + dx)) * 4;
+        warm |= night[k] >= 50 && night[k] >= night[k + 2] + 20;
+      }
+    lit += warm;
+  }
+  std::printf("street lamps lit at night: %d of %d on the picture\n", lit, lamps);
+  ASSERT_GT(lamps, 5);
+  EXPECT_GE(lit * 10, lamps * 9) << lit << " of " << lamps << " street lamps show their light";
 
   // Density 0: the region read again without roads; the same view.
   stg.draw_vecs_03 = 0;

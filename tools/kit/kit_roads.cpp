@@ -165,7 +165,9 @@ OBJW_Object700 pylon() {
 
 // A street lighting column: a 9 m post (8 to 10 m is usual for main roads)
 // 0.2 m across, a 1.8 m outreach arm along +x at the top and a luminaire of
-// 0.7 x 0.3 m at its end, the light just under it.
+// 0.7 x 0.3 m at its end, the light just under it: a warm white (1, 0.85,
+// 0.6, the colour of a high-pressure sodium-white lamp), written in the
+// file's tenths.
 OBJW_Object700 street_lamp() {
   OBJW_Object700 o;
   o.texture = "road_objects";
@@ -176,7 +178,7 @@ OBJW_Object700 street_lamp() {
   std::vector<OBJW_Statement> head = OBJW_Box(1.6f, 0, 0.7f, 0.15f, 0.3f);
   lift(head, 8.85f);
   for (OBJW_Statement& s : head) o.statements.push_back(s);
-  o.statements.push_back(OBJW_Light(1.6f, 8.8f, 0, 1.0f, 0.85f, 0.6f));
+  o.statements.push_back(OBJW_Light(1.6f, 8.8f, 0, 10.0f, 8.5f, 6.0f));
   return o;
 }
 
@@ -202,10 +204,11 @@ OBJW_Object700 legacy_box(float w, float h, float d) {
 }
 
 // A radio mast of 120 m (a common height of broadcast masts on hills) with a
-// red obstruction light at its top; a smoke stack of 80 m, 6 m across.
+// red obstruction light at its top (full red, the file's colours in
+// tenths); a smoke stack of 80 m, 6 m across.
 OBJW_Object700 radio_tower() {
   OBJW_Object700 o = legacy_box(1.2f, 120.0f, 1.2f);
-  o.statements.push_back(OBJW_Light(0, 120.5f, 0, 1.0f, 0.1f, 0.1f));
+  o.statements.push_back(OBJW_Light(0, 120.5f, 0, 10.0f, 1.0f, 1.0f));
   return o;
 }
 

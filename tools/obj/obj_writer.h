@@ -47,6 +47,8 @@ bool OBJW_WriteText(const std::string& path, const std::string& text);
 
 // Shorthands for the common statements.
 OBJW_Statement OBJW_Quad(const char* keyword, const float xyzst[4][5]);
+// A light point; r, g, b in the file's tenths (10 is full, 99 pulsing red,
+// negative flashing): the reader divides them by 10.
 OBJW_Statement OBJW_Light(float x, float y, float z, float r, float g, float b);
 // An axis-aligned box of four walls and a roof, centred on x, z, standing
 // on y 0, textured over the whole image. Every face is wound clockwise seen
