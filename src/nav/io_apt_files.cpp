@@ -207,7 +207,9 @@ static size_t apt_header_rows(const unsigned char* from, const unsigned char* to
     const unsigned char* e = (const unsigned char*)std::memchr(p, '\n', (size_t)(to - p));
     const unsigned char* next = e ? e + 1 : to;
     const size_t         m = (size_t)(next - p);
-    if ((m > 2 && p[0] == '1' && p[1] == ' ') || (m > 3 && p[0] == '1' && (p[1] == '6' || p[1] == '7') && p[2] == ' ')) ++n;
+    const bool land_field = m > 2 && p[0] == '1' && p[1] == ' ';
+    const bool sea_or_heli = m > 3 && p[0] == '1' && (p[1] == '6' || p[1] == '7') && p[2] == ' ';
+    if (land_field || sea_or_heli) ++n;
     p = next;
   }
   return n;

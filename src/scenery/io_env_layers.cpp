@@ -226,10 +226,6 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
       if (e.key == key) return e.quads;
     return 0;
   };
-  // A layer's records carry a normal and both coordinate pairs; its lists
-  // name six vertices a quad (fewer are kept: equal records merge).
-  const int32_t record_bytes = vertex_size_table[XDL_NORMAL | XDL_TEX1 | XDL_TEX2];
-
   // 1. The layers, in the list's order.
   std::vector<xlay_struct*> layers;
   std::vector<uint32_t>     keys;
@@ -254,7 +250,11 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     l.zap_base_alpha  = 0;
     const uint32_t key = (uint32_t)T << 16 | (uint32_t)B;
     const uint32_t all = quads_of(totals, key);
-    l.dl_group         = xdl_allocate_group((int32_t)(6 * all) * record_bytes, (int32_t)(6 * all) * 4);
+    // A layer's records carry a normal and both coordinate pairs; its lists
+    // name six vertices a quad, two triangles (fewer records are kept: equal
+    // ones merge).
+    l.dl_group = xdl_allocate_group((int32_t)xdl_list_geo_bytes((int32_t)(6 * all), 1, 0, 1, 1),
+                                    (int32_t)xdl_list_ind_bytes((int32_t)(2 * all), 0, 0));
     XDEG_reset_patches(l, e);
     layers.push_back(&l), keys.push_back(key);
   }

@@ -201,6 +201,12 @@ void merge_begin(const xdl* l, const xdl_group* g, int32_t vertices, const uint8
 }
 }  // namespace
 
+namespace {
+int xdl_flags(int32_t normals, int32_t colors, int32_t tex1, int32_t tex2) {
+  return (normals ? XDL_NORMAL : 0) | (colors ? XDL_COLOR : 0) | (tex1 ? XDL_TEX1 : 0) | (tex2 ? XDL_TEX2 : 0);
+}
+}  // namespace
+
 void xdl_reserve_more(xdl_group* g, int64_t geo_bytes, int64_t ind_bytes) {
   if (geo_bytes > 0 && g->geo_buffer && g->geo_buffer->size() + (size_t)geo_bytes > g->geo_buffer->capacity())
     g->geo_buffer->reserve(g->geo_buffer->size() + (size_t)geo_bytes);
@@ -209,8 +215,7 @@ void xdl_reserve_more(xdl_group* g, int64_t geo_bytes, int64_t ind_bytes) {
 }
 
 int64_t xdl_list_geo_bytes(int32_t vertices, int32_t normals, int32_t colors, int32_t tex1, int32_t tex2) {
-  const int flags = (normals ? XDL_NORMAL : 0) | (colors ? XDL_COLOR : 0) | (tex1 ? XDL_TEX1 : 0) | (tex2 ? XDL_TEX2 : 0);
-  return (int64_t)vertices * vertex_size_table[flags];
+  return (int64_t)vertices * vertex_size_table[xdl_flags(normals, colors, tex1, tex2)];
 }
 
 int64_t xdl_list_ind_bytes(int32_t triangles, int32_t quads, int32_t lines) {
@@ -221,12 +226,11 @@ xdl* xdl_allocate(xdl_group* g, int32_t vertices, int32_t triangles, int32_t qua
                   int32_t colors, int32_t tex1, int32_t tex2, uint8_t tex1_map, uint8_t tex2_map) {
   if (g->current_build) xdl_fatal("second xdl started per group.", __LINE__);
 
-  const int     flags      = (normals ? XDL_NORMAL : 0) | (colors ? XDL_COLOR : 0) | (tex1 ? XDL_TEX1 : 0) |
-                             (tex2 ? XDL_TEX2 : 0);
-  const int32_t geo_bytes  = vertices * vertex_size_table[flags];
-  const int32_t tri_bytes  = 12 * triangles;
-  const int32_t quad_bytes = 16 * quads;
-  const int32_t ind_bytes  = tri_bytes + quad_bytes + 8 * lines;
+  const int     flags      = xdl_flags(normals, colors, tex1, tex2);
+  const int32_t geo_bytes  = (int32_t)xdl_list_geo_bytes(vertices, normals, colors, tex1, tex2);
+  const int32_t tri_bytes  = (int32_t)xdl_list_ind_bytes(triangles, 0, 0);
+  const int32_t quad_bytes = (int32_t)xdl_list_ind_bytes(0, quads, 0);
+  const int32_t ind_bytes  = (int32_t)xdl_list_ind_bytes(triangles, quads, lines);
 
   xdl* l           = new xdl{};
   l->group         = g;

@@ -216,10 +216,11 @@ double land_height(const World& w, double lat, double lon) {
   const double tx = std::clamp(gx - i, 0.0, 1.0), ty = std::clamp(gy - j, 0.0, 1.0);
   auto         at = [&](int a, int b) { return (double)f.dz[(size_t)b * f.cols + a]; };
   const double dz = (1 - ty) * ((1 - tx) * at(i, j) + tx * at(i + 1, j)) + ty * ((1 - tx) * at(i, j + 1) + tx * at(i + 1, j + 1));
-  // The floor lowers land towards the coast's fields but never under the
-  // sea: 2 m, the lowest of the coast's real fields' elevations (KLGB and
-  // KSNA lie 17 to 18 m up; the shore itself comes from the sea's rule).
-  return dz < 0.0 && h > 2.0 ? std::max(h + dz, 2.0) : (dz < 0.0 ? h : h + dz);
+  // The floor lowers land towards the coast's fields (KLGB and KSNA lie 17
+  // to 18 m up) but never to the sea's level of 0 m, where the sea rule
+  // alone lays the shore: at least 2 m, and land already lower stays.
+  if (dz >= 0.0) return h + dz;
+  return h > 2.0 ? std::max(h + dz, 2.0) : h;
 }
 
 const std::vector<std::string>& terrain_names() {
