@@ -71,7 +71,11 @@ struct World {
 // cells' size.
 inline constexpr double AIRPORT_REACH_KM = 3.5, AIRPORT_CELL_KM = 5.0;
 // The ground turns from a field's level to the land's over this distance
-// from its box (dry within the first 2 km, as the land class says).
+// from its box (dry within the first 2 km, as the land class says). What the
+// fitted floor leaves of a field's difference from the land is a few hundred
+// metres among the range's relief; the blend's steepest slope is 1.5 times
+// that over the distance, so 3 km keeps 400 m under 12 degrees, below the
+// mesh's finest refinement slope of 18 (2 km gave 17).
 inline constexpr double AIRPORT_BLEND_KM = 3.0;
 
 // Files the airports of 'w' by cell (load_airports calls it).
