@@ -16,6 +16,8 @@
 //   (net_message.png);
 // - "PMAP" of the user's aircraft restarts it 1000 m up at the place sent
 //   (group 18);
+// - "LSIT" of a situation written by the program's situation writer before
+//   the start restarts it on the ground at the situation's place (group 18);
 // - "SOUN" of a sound file in the program's folder plays it; a missing
 //   file and a file that is no sound are refused with a line each;
 // - "PAPT" of KSBD's runway, backwards, starts the flight at runway 24's
@@ -38,6 +40,7 @@
 #include <map>
 #include <string>
 
+#include "core/hl_types_net.h"
 #include "e2e/program_run.h"
 #include "platform/sys_net.h"
 #include "support/picture_support.h"
@@ -132,7 +135,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   ProgramFolder app;
   ASSERT_TRUE(app.ok());
   write_file(app.file(RES_FILE), res_prefs(1024, 768, 0, 0));
-  ASSERT_TRUE(write_main_prefs(app.path(), {}, [&] {
+  auto settings = [&] {
     peer_slot(19, data.port());
     peer_slot(0, relay0.port());
     peer_slot(18, relay18.port());
@@ -142,7 +145,35 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
     peer_slot(20, port);
     mnw.track_net = 1;
     stg.text_out  = 1;  // texts shown in the view (a "MESS" among them)
-  }));
+  };
+  ASSERT_TRUE(write_main_prefs(app.path(), {}, settings));
+  // A saved situation for "LSIT", written by the program's own situation
+  // writer: these settings (with the groups the run asks for by then, 16
+  // and 18) and one snapshot of the user's aircraft on the ground west of
+  // KSBD, nose north, standing still. Its name is one of the situations'
+  // folder.
+  const double sit_lat = 34.05, sit_lon = -117.32;
+  {
+    test_reset_records();
+    app_path = app.path();
+    init_gen_paths();
+    init_gen_values();
+    settings();
+    mnw.Binet[16] = mnw.Binet[18] = 1;
+    snap_struct& s = pat.snap[0];
+    s              = {};
+    const double lle[3] = {sit_lat, sit_lon, 0.0};  // below the ground: set on it when loaded
+    memcpy((void*)s.lat_lon_ele, lle, sizeof lle);
+    s.byt_dat[SNAP_BYT_VALID] = 1;
+    s.byt_dat[SNAP_BYT_SLOT]  = 0;
+    pat.cntr_record           = 0;
+    const std::string sit     = app.file("Output/situations/net_start.sit");
+    fs::create_directories(fs::path(sit).parent_path());
+    const int written = handle_prefs(PRF_SITUATION, PRF_WRITE, sit);
+    test_reset_records();
+    ASSERT_EQ(written, 1);
+    ASSERT_EQ(fs::file_size(sit), (uintmax_t)PRF_SIT_BYTES);
+  }
   // The pause key: the first character of the keys file's first slot line,
   // after its two header lines.
   std::ifstream keys(app.file("Instructions/keys/Tolvik.txt"), std::ios::binary);
@@ -312,6 +343,16 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_TRUE(wait(30, at_pmap)) << "group 18 after PMAP: " << data.cells[18][0] << " " << data.cells[18][1] << " "
                                  << data.cells[18][2] << " ft";
 
+  // "LSIT" of the saved situation: the flight starts from its snapshot, on
+  // the ground at its place.
+  send("LSIT", "net_start.sit");
+  auto at_sit = [&] {
+    const double dn = (data.cells[18][0] - sit_lat) * m_per_deg;
+    const double de = (data.cells[18][1] - sit_lon) * m_per_deg * std::cos(sit_lat * M_PI / 180.0);
+    return std::sqrt(dn * dn + de * de) < 50.0;
+  };
+  EXPECT_TRUE(wait(30, at_sit)) << "group 18 after LSIT: " << data.cells[18][0] << " " << data.cells[18][1];
+
   // 6. "SOUN": a sound file of the program's own plays (its traces); a
   // missing file and one that is no sound play nothing and end nothing.
   for (const char* path : {"Resources:sounds:engine:STARTER_RECIP.WAV", "Resources:sounds:engine:NO_SUCH_SOUND.WAV",
@@ -349,6 +390,7 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   EXPECT_EQ(quits(relay0), 1);
   EXPECT_EQ(quits(relay18), 1);
   EXPECT_TRUE(fs::exists(app.file("Output/logbooks/Tolvik Pilot.txt")));
+  printf("The program's run took %.1f CPU seconds\n", p.cpu_seconds());
 
   // 9. Its own example object, sent to itself once a second, was loaded,
   // placed and (with a model index above 0) drawn.
