@@ -4,10 +4,12 @@
 // slot 19 of each (their data receivers), and the test works B as an
 // instructor would, by clicks ("MOUS") on B's screen. One run of each
 // checks, in turn:
-// - B's aircraft 0 follows A's by A's "SNAP": B reports where A is;
 // - two clicks on B's map restart A under each click ("PMAP"): A's group 18
 //   within one map pixel of the point a map centred on A at zoom 5 shows
-//   there (the picture of B's station saved for a person);
+//   there;
+// - B's aircraft 0 follows A's by A's "SNAP": A restarted by this test
+//   shows on B's map where A went (the picture of B's station saved for a
+//   person, instructor_station.png);
 // - B's take-off button of KSBD's runway 06 starts A at its threshold
 //   facing down the runway ("PAPT");
 // - failure 416 (engine 0) sent to B reaches A through B's "STAT": A's
@@ -230,8 +232,9 @@ TEST(InstructorStation, TwoCopiesTheStationClicksRestartsFailsAndQuits) {
   for (const Click& k : clicks) {
     const double before_lat = data_a.lat(), before_lon = data_a.lon();
     send_b("MOUS", mouse(534 + k.dx, 483 + k.dy));
-    // The restart (at the station's placement values: its altitude, 0 here,
-    // puts A on the ground): A's group 18 jumps, then holds still.
+    // The restart (at the station's placement values: no speed, 1,176 ft,
+    // the height of the ground about KSBD): A's group 18 jumps, then its
+    // place holds still.
     ASSERT_TRUE(wait(30, [&] { return metres(before_lat, before_lon, data_a.lat(), data_a.lon()) > 5000.0; }))
         << "click (" << k.dx << ", " << k.dy << "): A stayed at " << data_a.lat() << " " << data_a.lon() << "\n"
         << report();
