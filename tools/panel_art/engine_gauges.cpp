@@ -59,7 +59,10 @@ void text_k(Image& im, int cx, int base, const std::string& t, int k, RGB col) {
 // period, the dash, the colon, a blank lead zero. The read-outs that their
 // drawers place cell by cell at fixed points (clocks, fuel and oil, baro,
 // CG, DME, radio altimeter) take k = 1, as those points leave 5 to 6
-// pixels a cell; the centred engine read-outs take k = 2.
+// pixels a cell; the centred engine read-outs take k = 2, and so do the
+// fixed-point ones on the airliner's engine block at 0.5 (the total fuel
+// read-out, whose plate is widened to hold its cells, and the chronometer,
+// whose drawer spaces its pairs by the strip's cells).
 void digit_strip(const std::string& path, int rows, RGB col, int k) {
   const int CW = 6 * k, CH = 10 * k;
   const char CELLS[NUM_DIM] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
