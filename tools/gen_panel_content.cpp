@@ -355,6 +355,10 @@ void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>&
       big_label(base, (int)std::lround(c + r * std::sin(a)), (int)std::lround(c + r * std::cos(a) - 3.5f * k), names[i], k);
   }
   base.save(stem_of(bitmaps, type) + ".png");
+  draw_rotary_knobs(bitmaps, type, angles);
+}
+
+void draw_rotary_knobs(const std::string& bitmaps, int type, const std::vector<float>& angles) {
   const int fw = 32;
   Image     strip(fw * (int)angles.size(), fw);
   for (size_t i = 0; i < angles.size(); ++i) {

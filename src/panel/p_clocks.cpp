@@ -52,8 +52,13 @@ void CLOCK_timer_pair(int mode, int* left, int* right) {
 }
 
 // Two digit pairs and a colon at height y: the left pair at xl, the colon
-// at xc, the right pair at xr.
+// at xc, the right pair at xr, for a strip of the font's cells (6 texels
+// wide); a strip of larger cells spaces them by as much more, so that its
+// digits neither overlap nor crowd the colon (the chronometer on the
+// airliner's engine block draws twice the font's size to read at 0.5).
 static void ck_pairs(float xl, float xc, float xr, float y, int left, int right) {
+  const float cell = tex_dx_vis[3] / NUM_DIM, k = cell > 0.0f ? cell / 6.0f : 1.0f;
+  xl *= k, xc *= k, xr *= k;
   NUM_readout(xl, y, left, 2, 0);
   NUM_readout(xr, y, right, 2, 0);
   // The colon, band 0 of the two-band strip.

@@ -385,9 +385,12 @@ TEST_F(OwnPanels, ControlLabelsAndKnobsReadAtTheirSlotScale) {
 // digit cells), its read-out digits and each annunciator's word in its lit
 // frame are at least 7 panel pixels high at the slot's scale. A glyph is a
 // connected mark of the text's ink under 40 texels high: the dials' arcs and
-// rims in the same colours are taller.
+// rims in the same colours are taller. The small dials' names, the fuel
+// read-out, the DME and the chronometer, whose drawers place their cells
+// at fixed points, were 3.5 pixels.
 TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
   const uint8_t green[3] = {60, 230, 90}, white[3] = {240, 240, 232}, amber[3] = {250, 190, 60}, dark[3] = {20, 20, 22};
+  const uint8_t ink[3] = {232, 232, 224}, lit[3] = {255, 176, 48};  // the control plates' ink; the radios' lit digits
   const struct {
     int            type;
     const char*    suffix;  // the base image or an overlay layer's file
@@ -401,6 +404,12 @@ TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
       {348, "-4.png", white, 1, 0, 10, "EGT pie's numbers"}, {357, ".png", green, 1, 0, 0, "fuel-flow bar's name"},
       {357, "-3.png", green, 1, 0, 0, "fuel-flow read-out"}, {357, "-4.png", white, 1, 0, 10, "fuel-flow scale"},
       {287, ".png", white, 1, 0, 0, "N2 read-out's name"},   {287, "-4.png", amber, 1, 0, 0, "N2 read-out's digits"},
+      {683, ".png", white, 1, 0, 0, "fuel read-out's name"}, {683, "-4.png", amber, 1, 0, 10, "fuel read-out's digits"},
+      {589, ".png", ink, 1, 0, 0, "DME's letter"},           {589, "-4.png", lit, 1, 0, 10, "DME's digits"},
+      {172, "-4.png", amber, 1, 0, 10, "chronometer's digits"},
+      {543, ".png", white, 1, 0, 0, "radio altimeter's name"}, {517, ".png", white, 1, 0, 0, "angle of attack's name"},
+      {642, ".png", white, 1, 0, 0, "angle of attack's name"}, {397, ".png", white, 1, 0, 0, "cabin drums' letters"},
+      {399, ".png", white, 1, 0, 0, "cabin altitude's name"},  {400, ".png", white, 1, 0, 0, "cabin climb's name"},
   };
   std::set<int> placed;
   for (const Slot& s : layout.slots)
@@ -437,7 +446,69 @@ TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
     EXPECT_GE(tallest * scale_of(type), 7.0f) << "glyphs " << tallest << " texels at scale " << scale_of(type);
     ++read_n;
   }
-  EXPECT_GE(read_n, 20);  // the ten cases and the block's eleven lamps
+  EXPECT_GE(read_n, 30);  // the twenty-one cases and the block's eleven lamps
+}
+
+// Every mark of colour 'ink' in an image, by height (rows), each a glyph
+// where the ink is a label's.
+std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink) {
+  std::vector<int>  out;
+  std::vector<char> seen((size_t)b.w * b.h, 0);
+  const auto        is_ink = [&](int x, int y) {
+    const uint8_t* p = b.at_up(x, y);
+    return p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
+  };
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x) {
+      if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
+      int                              lo = y, hi = y;
+      std::vector<std::pair<int, int>> todo{{x, y}};
+      seen[(size_t)y * b.w + x] = 1;
+      while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        lo = std::min(lo, py), hi = std::max(hi, py);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h || seen[(size_t)ny * b.w + nx] || !is_ink(nx, ny)) continue;
+            seen[(size_t)ny * b.w + nx] = 1;
+            todo.push_back({nx, ny});
+          }
+      }
+      out.push_back(hi - lo + 1);
+    }
+  return out;
+}
+
+// The airliner's moving map: the option buttons' names and every position
+// name of the range and mode knobs (capitals and digits, each a mark of
+// the plate's ink as tall as the font's capitals) are at least 7 panel
+// pixels high at the slot's scale, the shortest of them counted, and stand
+// 4.5 times the plate's luminance; each knob names all its positions. At
+// 0.5 with the font's own 7 texels they were 3.5 pixels.
+TEST_F(OwnPanels, MovingMapButtonAndKnobNamesReadAtTheirSlotScale) {
+  const uint8_t ink[3] = {232, 232, 224};
+  const struct {
+    int         type;
+    size_t      glyphs;  // the names' letters and digits
+    const char* what;
+  } CASES[] = {{218, 18, "option buttons"}, {27, 17, "range knob"}, {28, 15, "mode knob"}, {29, 12, "HSI mode knob"}};
+  for (const auto& c : CASES) {
+    const auto slot = std::find_if(layout.slots.begin(), layout.slots.end(),
+                                   [&](const Slot& s) { return s.acf == "airliner" && s.type == c.type; });
+    ASSERT_NE(slot, layout.slots.end()) << c.type;
+    ASSERT_TRUE(layout.on[slot->row]);
+    SCOPED_TRACE(std::string(c.what) + " " + type_name(c.type) + " at " + std::to_string(slot->scale));
+    const Rgba b = read_png(base_of(c.type));
+    ASSERT_GT(b.w, 0);
+    const std::vector<int> marks = mark_heights(b, ink);
+    EXPECT_EQ(marks.size(), c.glyphs) << "every name's glyphs on the plate";
+    ASSERT_FALSE(marks.empty());
+    const int shortest = *std::min_element(marks.begin(), marks.end());
+    EXPECT_GE(shortest * slot->scale, 7.0f) << "the shortest glyph " << shortest << " texels";
+    EXPECT_GE(contrast(ink, b.at_up(b.w / 2, 4)), 4.5);
+  }
 }
 
 // The autopilot's mode buttons and annunciators name their mode in the lit

@@ -4,6 +4,7 @@
 // in an offscreen context with the instrument context of one slot; what it
 // places is read from the overlay, strip and drawer calls it makes.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,19 @@
 #include "panel/panel_test_support.h"
 #include "render/lightning-stars.h"
 #include "sim/systems.h"
+#include "support/gl_feedback.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_GAUGES_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_GAUGES_ASAN 1
+#endif
+#if ENGINE_GAUGES_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -477,6 +491,75 @@ TEST_F(EngineGauges, ChronometerButtonsWorkWithoutPower) {
   EXPECT_EQ(eg_drawn(0, 5)->frame, 5) << "reset drawn held";
   EXPECT_NE(eg_drawn(1, 0), nullptr) << "the sweep hand";
   EXPECT_EQ(eg_digit_cells(), 0);
+}
+
+// The chronometer's drawing read back as vertices (its quads' boxes in
+// window pixels).
+class ChronometerCells : public EngineGauges {
+protected:
+  void SetUp() override {
+#if ENGINE_GAUGES_ASAN
+    __lsan_disable();  // the software renderer keeps its feedback store
+#endif
+    EngineGauges::SetUp();
+  }
+  void TearDown() override {
+    EngineGauges::TearDown();
+#if ENGINE_GAUGES_ASAN
+    __lsan_enable();
+#endif
+  }
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  // The quads the drawer emits whose foot is at row 'foot' over the centre.
+  std::vector<Box> quads_with_foot(float foot) {
+    static Feedback fb(1 << 16);
+    fb.begin();
+    update_HM_chrono();
+    fb.end();
+    std::vector<Box> out;
+    for (const FeedbackPrimitive& pr : fb.primitives) {
+      if (pr.token != GL_POLYGON_TOKEN) continue;
+      Box b{1e9f, 1e9f, -1e9f, -1e9f};
+      for (int j = 0; j < pr.count; ++j) {
+        const FeedbackVertex& v = fb.vertices[(size_t)(pr.first + j)];
+        b.x0 = std::min(b.x0, v.x), b.x1 = std::max(b.x1, v.x), b.y0 = std::min(b.y0, v.y), b.y1 = std::max(b.y1, v.y);
+      }
+      // A quad may come back as two triangles over the same box: kept once.
+      const bool same = !out.empty() && std::fabs(out.back().x0 - b.x0) < 0.01f && std::fabs(out.back().x1 - b.x1) < 0.01f;
+      if (std::fabs(b.y0 - (EG_WY + foot)) < 0.5f && !same) out.push_back(b);
+    }
+    std::sort(out.begin(), out.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+    return out;
+  }
+};
+
+// The time row (its cells' foot 6 under the row's 15): for a digit strip of
+// the font's cells (6 texels) the drawer's own points, the left pair from
+// 12 units left of the centre, the colon's cell at -2, the right pair at
+// +2; for a strip of cells twice as large (the airliner's chronometer, read
+// at 0.5) each point twice as far out, so that the pairs keep apart (at the
+// font's points the right pair's first digit covered the left pair's
+// second).
+TEST_F(ChronometerCells, TimePairsSpacedByTheStripsCells) {
+  mnw.locl_time = 12 * 3600 + 34 * 60;  // 12:34 local
+  const struct {
+    int   cell;                // texels, the strip's width / 16
+    float x0[5];               // each cell's left edge from the centre: the pairs and the colon, left to right
+  } cases[] = {{6, {-12, -6, -2, 2, 8}}, {12, {-24, -12, -4, 4, 16}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cell) + "-texel cells");
+    load_clear(647 + 300 * 3 + 3, 16 * c.cell, 20 * c.cell / 6);
+    in_slot(172);
+    const std::vector<Box> q = quads_with_foot(15.0f - 6.0f);
+    ASSERT_EQ(q.size(), 5u) << "two pairs and the colon";
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_NEAR(q[i].x0 - EG_WX, c.x0[i], 0.01f) << "cell " << i;
+      EXPECT_NEAR(q[i].x1 - q[i].x0, (float)c.cell, 0.01f) << "cell " << i;
+    }
+    EXPECT_GE(q[3].x0, q[1].x1) << "the right pair clear of the left pair";
+  }
 }
 
 // [SECTION] Annunciators

@@ -988,6 +988,7 @@ struct TextSlot {
   int   slot;
   float half_w, half_h;  // the base image's half size, image pixels
   bool  amber;
+  float dx = 0, dy = 0;  // the box's centre from the slot's, image pixels (0: the whole base)
 };
 int tallest_run(const Frame& f, int x0, int y0, int x1, int y1, bool amber_ink) {
   int best = 0, run = 0;
@@ -1028,7 +1029,8 @@ void expect_scrolled_by_keys(const Seen& s, const std::vector<TextSlot>& texts, 
   EXPECT_GT(same * 10, n * 9) << what << ": " << same << " of " << n << " flight-line pixels moved up " << shift;
   for (const TextSlot& t : texts) {
     const int   slot = t.slot;
-    const float cx = (s.ins_x[slot] + s.extra_sx) * s.xy_scale, cy = (s.ins_y[slot] - s.scroll_lower) * s.xy_scale;
+    const float cx = (s.ins_x[slot] + t.dx * s.ins_size[slot] + s.extra_sx) * s.xy_scale,
+                cy = (s.ins_y[slot] + t.dy * s.ins_size[slot] - s.scroll_lower) * s.xy_scale;
     const float hw = t.half_w * s.ins_size[slot] * s.xy_scale, hh = t.half_h * s.ins_size[slot] * s.xy_scale;
     const int   glyphs = tallest_run(s.lower, (int)(cx - hw), (int)(cy - hh), (int)(cx + hw), (int)(cy + hh), t.amber);
     EXPECT_GE(glyphs, 7) << what << " slot " << slot << ": its text " << glyphs << " rows high";
@@ -1061,12 +1063,35 @@ TEST_F(FirstStartKit, AirlinerNoonViewsAndNightEveryFileItReads) {
   // the screen, reached by the Down arrow: the radio heads' digits.
   // The radio heads (128 x 72) with digits; the drums of speed, heading,
   // altitude, vertical speed and both courses (48 x 32, less their rims);
-  // the engine block's four N2 read-outs (64 x 64, amber digits).
+  // the engine block's four N2 read-outs (64 x 64, amber digits), its fuel
+  // read-out (the digits' row over its name), the DME's letter (light, on
+  // the left of its screen: the digits read dashes without a station) and
+  // the chronometer's hours (the time's left pair: the sweep hand, at 0,
+  // crosses the window beside it, and a pair at 0 is blank); the map's option buttons' names (over
+  // the buttons) and each knob's top names (their middle ones between the
+  // pointer's rows).
   expect_scrolled_by_keys(s,
-                          {{31, 64, 36, true}, {32, 64, 36, true}, {33, 64, 36, true}, {35, 64, 36, true},
-                           {73, 22, 14, false}, {74, 22, 14, false}, {75, 22, 14, false}, {76, 22, 14, false},
-                           {77, 22, 14, false}, {78, 22, 14, false}, {91, 30, 30, true}, {92, 30, 30, true},
-                           {93, 30, 30, true}, {94, 30, 30, true}},
+                          {{31, 64, 36, true},
+                           {32, 64, 36, true},
+                           {33, 64, 36, true},
+                           {35, 64, 36, true},
+                           {73, 22, 14, false},
+                           {74, 22, 14, false},
+                           {75, 22, 14, false},
+                           {76, 22, 14, false},
+                           {77, 22, 14, false},
+                           {78, 22, 14, false},
+                           {91, 30, 30, true},
+                           {92, 30, 30, true},
+                           {93, 30, 30, true},
+                           {94, 30, 30, true},
+                           {104, 56, 11, true, 0, 9},
+                           {117, 8, 10, false, -25, 5},
+                           {99, 10, 10, true, -14, 19.5f},
+                           {40, 58, 5, false, 0, 9},
+                           {41, 14, 9, false, 0, 42},
+                           {42, 20, 9, false, 0, 42},
+                           {43, 40, 9, false, 0, 42}},
                           "airliner");
 
   // Noon: the world shows above the glareshield in the middle third: none

@@ -59,7 +59,10 @@ void text_k(Image& im, int cx, int base, const std::string& t, int k, RGB col) {
 // period, the dash, the colon, a blank lead zero. The read-outs that their
 // drawers place cell by cell at fixed points (clocks, fuel and oil, baro,
 // CG, DME, radio altimeter) take k = 1, as those points leave 5 to 6
-// pixels a cell; the centred engine read-outs take k = 2.
+// pixels a cell; the centred engine read-outs take k = 2, and so do the
+// fixed-point ones on the airliner's engine block at 0.5 (the total fuel
+// read-out, whose plate is widened to hold its cells, and the chronometer,
+// whose drawer spaces its pairs by the strip's cells).
 void digit_strip(const std::string& path, int rows, RGB col, int k) {
   const int CW = 6 * k, CH = 10 * k;
   const char CELLS[NUM_DIM] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
@@ -351,7 +354,13 @@ void draw_readouts_and_squares(const std::string& bitmaps) {
     strip.save(stem + "-2.png");
     round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }
-  for (int t : {411, 683}) readout_plate(bitmaps, t, "FUEL LB", 6, 12, 1);
+  // The total read-out (683) stands on the airliner's engine block at 0.5:
+  // its digits and title twice the font's size (7 panel pixels there; 3.5
+  // before). Its drawer puts the six cells from 20 units left of the centre,
+  // so the plate is 9 cells wide to hold them (-20 to +52). 411 is placed on
+  // no panel and keeps the font's size.
+  readout_plate(bitmaps, 411, "FUEL LB", 6, 12, 1);
+  readout_plate(bitmaps, 683, "FUEL LB", 6, 9, 2);
   readout_plate(bitmaps, 684, "OIL P", 6, 12, 1);
   readout_plate(bitmaps, 685, "OIL T", 6, 12, 1);
   // The sync disc: a striped wheel that turns with the speed difference.
@@ -402,20 +411,25 @@ void draw_clocks(const std::string& bitmaps) {
     }
   }
   // The HM chronometer: eight button frames (start off, on; local, UTC;
-  // reset up, held; date up, held), the sweep hand, the digits.
+  // reset up, held; date up, held), the sweep hand, the digits. It stands
+  // on the airliner's engine block at 0.5, so its digits are twice the
+  // font's size (7 panel pixels there; 3.5 before); the drawer spaces its
+  // pairs by the strip's cells: the time's cells -24 to 28 about the
+  // centre at 9 to 29, the timer's at -24 to -4, each in a dark window
+  // clear of the four buttons.
   {
     const std::string stem = stem_of(bitmaps, 172);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
     face_ticks(face, EC, EC, 0, 354, 59, EF - 5, EF - 2, WHITE);
-    fill(face, EC - 18, EC + 4, EC + 18, EC + 26, DARK);
-    fill(face, EC - 18, EC - 29, EC + 18, EC - 7, DARK);
+    fill(face, EC - 26, EC + 10, EC + 27, EC + 29, DARK);
+    fill(face, EC - 26, EC - 23, EC + 27, EC - 4, DARK);
     face.save(stem + ".png");
     Image buttons(8 * 20, 20);
     const RGB state[8] = {KNOB, GREEN, KNOB, AMBER, KNOB, EDGE, KNOB, EDGE};
     for (int f = 0; f < 8; ++f) disc(buttons, f * 20 + 10, 10, 8, state[f]);
     buttons.save(stem + "-1.png");
     needle_strip(stem + "-2.png", ED, {46, 0, 0}, 1.0f, RED);
-    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 1);
+    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 2);
   }
 }
 
@@ -459,6 +473,20 @@ Image titled_face(const std::string& title, float a0, float a1, int n) {
   Image face = dial_base(ED, GA_FACE, GA_RIM);
   face_ticks(face, EC, EC, a0, a1, n, EF - 10, EF - 2, WHITE);
   text_k(face, EC, EC - 24, title, 1, WHITE);
+  return face;
+}
+// The same face named in one or two lines at twice the font's size (14
+// texels: 7 panel pixels on the airliner's engine block at 0.5, where the
+// font's own were 3.5): one line under the centre, two about it, each word
+// at most three letters, so that every letter stays inside the ticks' ring
+// (radius 38).
+Image named_face(const std::vector<std::string>& lines, float a0, float a1, int n) {
+  Image face = dial_base(ED, GA_FACE, GA_RIM);
+  face_ticks(face, EC, EC, a0, a1, n, EF - 10, EF - 2, WHITE);
+  if (lines.size() == 1) text_k(face, EC, EC - 24, lines[0], 2, WHITE);
+  else text_k(face, EC, EC + 8, lines[0], 2, WHITE), text_k(face, EC, EC - 22, lines[1], 2, WHITE);
+  for (const std::string& l : lines)
+    if (l.size() > 3) die("named_face: '" + l + "' is wider than the ticks' ring leaves");
   return face;
 }
 void knob_at(Image& im, float x, float y) {
@@ -516,7 +544,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
   // Radio altimeters: 543's scale by its drawer's own rule, lamp, bug knob.
   {
     const std::string stem = stem_of(bitmaps, 543);
-    Image             face = titled_face("RAD ALT", 0, 0, 1);
+    Image             face = named_face({"RAD", "ALT"}, 0, 0, 1);
     for (float ft : {0.f, 100.f, 200.f, 300.f, 400.f, 500.f, 1000.f, 1500.f, 2000.f, 2500.f}) {
       const float a = RADALT_angle(ft);
       bar(face, e_x(EC, EF - 10, a), e_y(EC, EF - 10, a), e_x(EC, EF - 2, a), e_y(EC, EF - 2, a), 1.0f, WHITE);
@@ -541,7 +569,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
   // Angle of attack: -30 at 270 to +30 at -90, a turn for 60 degrees.
   for (int t : {517, 642, 655}) {
     const std::string stem = stem_of(bitmaps, t);
-    Image             face = titled_face("AOA", -90, 270, 12);
+    Image             face = t == 655 ? titled_face("AOA", -90, 270, 12) : named_face({"AOA"}, -90, 270, 12);
     if (t == 642) knob_at(face, -36, -40);
     face.save(stem + ".png");
     needle_strip(stem + "-2.png", ED, t == 642 ? std::vector<float>{40, 46} : std::vector<float>{40}, 1.6f, WHITE);
@@ -620,11 +648,21 @@ void draw_flight_gauges(const std::string& bitmaps) {
 
 void draw_system_gauges(const std::string& bitmaps) {
   // Cabin settings: two drum groups (cabin, aircraft altitude) and the knob.
+  // The cabin setting (397) stands on the airliner's engine block at 0.5:
+  // its drum rows are named by one letter each at twice the font's size (7
+  // panel pixels there), C the cabin's row and A the aircraft's, left of
+  // their windows (the drums about (4, 20) and (4, 2)); the words did not
+  // fit inside the face at that size. 640 is placed on no panel.
   for (int t : {397, 640}) {
     const std::string stem = stem_of(bitmaps, t);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
-    text_k(face, EC + 4, EC + 34, "CABIN", 1, WHITE);
-    text_k(face, EC + 4, EC + 16 - 30, "ACFT", 1, WHITE);
+    if (t == 397) {
+      text_k(face, EC - 27, EC + 20 - 7, "C", 2, WHITE);
+      text_k(face, EC - 27, EC + 2 - 7, "A", 2, WHITE);
+    } else {
+      text_k(face, EC + 4, EC + 34, "CABIN", 1, WHITE);
+      text_k(face, EC + 4, EC + 16 - 30, "ACFT", 1, WHITE);
+    }
     knob_at(face, 0, -19 - 14);
     face.save(stem + ".png");
     drum_strip(stem + "-1.png", 3, WHITE, DARK);
@@ -638,13 +676,13 @@ void draw_system_gauges(const std::string& bitmaps) {
   }
   for (int t : {399, 401}) {
     const std::string stem = stem_of(bitmaps, t);
-    titled_face(t == 399 ? "CAB ALT" : "CABIN", 0, 324, 9).save(stem + ".png");
+    (t == 399 ? named_face({"CAB", "ALT"}, 0, 324, 9) : titled_face("CABIN", 0, 324, 9)).save(stem + ".png");
     needle_strip(stem + "-2.png", ED, {42, 28}, 1.6f, WHITE);
     if (t == 399) round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }
   {
     const std::string stem = stem_of(bitmaps, 400);
-    titled_face("CAB VS", -245, 65, 10).save(stem + ".png");
+    named_face({"CAB", "VS"}, -245, 65, 10).save(stem + ".png");
     needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
     round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }

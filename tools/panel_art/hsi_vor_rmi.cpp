@@ -327,9 +327,25 @@ void draw_vor(const std::string& bitmaps, int type) {
 
 // [SECTION] DME read-outs and ADF cards, RMIs
 
+// The digital read-out draws its cells from 13 units left of its centre,
+// each a twelfth of the strip wide, the cell's foot 6 under the centre. The
+// NAV 1 read-out (589) stands on the airliner's engine block at 0.5: its
+// strip and letter are twice the font's size (14 texels: 7 panel pixels
+// there; the font's own were 3.5), "123.4" filling its screen from -16 to
+// 47 about the centre; a four-figure distance runs past it. 590 is placed
+// on no panel and keeps the font's size.
 void draw_dme(const std::string& bitmaps, int type) {
   const std::string s = stem(bitmaps, type);
-  Image             base(64, 28);
+  if (type == 589) {
+    Image base(104, 32);  // centre (52, 16)
+    plate(base);
+    fill(base, 52 - 16, 16 - 4, 52 + 47, 16 + 13, SCREEN);
+    big_label(base, 52 - 25, 16 - 2, "D", 2, INK);
+    base.save(s + ".png");
+    draw_digit_strip(s + "-4.png", 4, false, 2);
+    return;
+  }
+  Image base(64, 28);
   plate(base);
   fill(base, 16, 8, 50, 20, SCREEN);
   label(base, 8, 11, "D", INK);

@@ -4,6 +4,7 @@
 // and the map files' centre pairs.
 // Runs: at build time, inside tools/gen_panel_content, with the moving_map row on.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -419,6 +420,58 @@ void draw_map_options(const std::string& bitmaps) {
   strip.save(stem + "-1.png");
 }
 
+// The range and mode knobs beside the airliner's map (27, 28, 29): a plate
+// of 112 x 104 with the knob's strip at its centre (the pointer within 14
+// texels of it) and each position's name at twice the font's size (14
+// texels: 7 panel pixels at the slot's 0.5; the font's own were 3.5). A
+// name on a circle about the knob would leave the plate at the sides or
+// run into its neighbour at that size, so each stands at its own place,
+// beside its pointer's direction: the tool ends the build if a name leaves
+// the plate's face, comes within 16 texels of the centre or touches another.
+struct MapKnobName {
+  const char* text;
+  float       angle;   // the pointer's, degrees clockwise from up
+  int         dx, dy;  // the name's centre from the plate's, texels
+};
+struct MapKnobArt {
+  int                      type;
+  std::vector<MapKnobName> names;
+};
+const std::vector<MapKnobArt> MAP_KNOBS = {
+    {27,
+     {{"10", -135, -35, -26}, {"20", -90, -35, 0}, {"40", -45, -35, 26}, {"80", 0, 0, 42}, {"160", 45, 35, 26},
+      {"320", 90, 35, 0}, {"640", 135, 35, -26}}},
+    {28, {{"APP", -90, -35, 0}, {"VOR", -45, -35, 26}, {"MAP", 0, 0, 42}, {"NAV", 45, 35, 26}, {"PLN", 90, 35, 0}}},
+    {29, {{"APP", -60, -35, 14}, {"VOR", -20, -21, 42}, {"MAP", 20, 21, 42}, {"PLN", 60, 35, 14}}},
+};
+constexpr int MAP_KNOB_W = 112, MAP_KNOB_H = 104, MAP_KNOB_K = 2, MAP_KNOB_CLEAR = 16;
+
+void draw_map_knob(const std::string& bitmaps, const MapKnobArt& k) {
+  Image base(MAP_KNOB_W, MAP_KNOB_H);
+  plate(base);
+  const int cx = MAP_KNOB_W / 2, cy = MAP_KNOB_H / 2, h = 7 * MAP_KNOB_K;
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Box>   boxes;
+  std::vector<float> angles;
+  for (const MapKnobName& n : k.names) {
+    const int w = big_label_width(n.text, MAP_KNOB_K);
+    const Box b{cx + n.dx - w / 2, cy + n.dy - h / 2, cx + n.dx - w / 2 + w - 1, cy + n.dy - h / 2 + h - 1};
+    const std::string what = "knob " + std::to_string(k.type) + " name " + n.text;
+    if (b.x0 < 3 || b.y0 < 3 || b.x1 > MAP_KNOB_W - 4 || b.y1 > MAP_KNOB_H - 4) die(what + " leaves the plate's face");
+    const int nx = std::max(b.x0 - cx, std::min(0, b.x1 - cx)), ny = std::max(b.y0 - cy, std::min(0, b.y1 - cy));
+    if (nx * nx + ny * ny < MAP_KNOB_CLEAR * MAP_KNOB_CLEAR) die(what + " comes within reach of the knob");
+    for (const Box& o : boxes)
+      if (b.x0 <= o.x1 + 2 && o.x0 <= b.x1 + 2 && b.y0 <= o.y1 + 2 && o.y0 <= b.y1 + 2) die(what + " touches another");
+    boxes.push_back(b);
+    angles.push_back(n.angle);
+    big_label(base, cx + n.dx, b.y0, n.text, MAP_KNOB_K);
+  }
+  base.save(stem_of(bitmaps, k.type) + ".png");
+  draw_rotary_knobs(bitmaps, k.type, angles);
+}
+
 // 226: the radar screen (x +-41, y +-43 about the centre) and its layer 1,
 // range arcs every 10 nm of its 40 about the aircraft 30 units under the
 // centre (the radar's 73 units to the top edge).
@@ -498,9 +551,6 @@ void draw_moving_map(const std::string& bitmaps) {
   draw_map_options(bitmaps);
   for (const MapScreenArt& a : MAP_SCREENS) draw_map_screen(bitmaps, a);
   draw_weather_radar(bitmaps);
-  // The range and mode knobs beside the map (their positions' names), 104
-  // wide so that a three-digit name at the side stays on the plate.
-  draw_rotary(bitmaps, 27, {-135, -90, -45, 0, 45, 90, 135}, {"10", "20", "40", "80", "160", "320", "640"}, 104);
-  draw_rotary(bitmaps, 28, {-90, -45, 0, 45, 90}, {"APP", "VOR", "MAP", "NAV", "PLN"}, 104);
-  draw_rotary(bitmaps, 29, {-60, -20, 20, 60}, {"APP", "VOR", "MAP", "PLN"}, 104);
+  // The range and mode knobs beside the map (their positions' names).
+  for (const MapKnobArt& k : MAP_KNOBS) draw_map_knob(bitmaps, k);
 }

@@ -106,6 +106,9 @@ void big_label(Image& im, int cx, int base, const std::string& text, int k, RGB 
 // positions in letters 7 k texels high (see big_label).
 void draw_rotary(const std::string& bitmaps, int type, const std::vector<float>& angles,
                  const std::vector<std::string>& names, int size, int k = 1);
+// The selector's knob strip alone ("-1.png"): a frame of 32 x 32 texels per
+// position, the pointer 12 from the centre (within 14 of it).
+void draw_rotary_knobs(const std::string& bitmaps, int type, const std::vector<float>& angles);
 // The magnetic compass card: column W (412 - h) / 464 shows heading h (the
 // card reads from its back, so headings grow to the left), two columns a
 // degree; a window with a lubber line over it.
@@ -118,7 +121,9 @@ void draw_compass(const std::string& bitmaps, int type);
 // The digit strip of the radio heads (and the autopilot's read-outs): 16
 // cells of 6 x 10 texels, 'rows' rows alike; 'code_zeros' shows a zero in
 // the blank cell 14, as the transponder's code draws its zeros from it.
-void draw_digit_strip(const std::string& path, int rows, bool code_zeros);
+// 'k' draws the font k texels a font pixel, in cells k times as large (the
+// drawers size their cells from the strip).
+void draw_digit_strip(const std::string& path, int rows, bool code_zeros, int k = 1);
 // The heads placed on our panels, and those on neither (the tests' fixture
 // folder as 'bitmaps').
 void draw_radio_heads(const std::string& bitmaps);

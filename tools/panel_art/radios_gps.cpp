@@ -25,12 +25,16 @@ constexpr uint8_t LIT_R = 255, LIT_G = 176, LIT_B = 48;
 // 12 '-', 13 ':', 14 blank (a suppressed zero), 15 '|'. The transponder
 // draws every zero digit of its code from cell 14, so its strip
 // ('code_zeros') shows a zero there.
-void draw_digit_strip(const std::string& path, int rows, bool code_zeros) {
+void draw_digit_strip(const std::string& path, int rows, bool code_zeros, int k) {
   char CELLS[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
   if (code_zeros) CELLS[14] = '0';
-  Image strip(16 * 6, rows * 10);
+  Image strip(16 * 6 * k, rows * 10 * k);
   for (int r = 0; r < rows; ++r)
-    for (int k = 0; k < 16; ++k) draw_glyph(strip, k * 6, r * 10 + 2, CELLS[k], LIT_R, LIT_G, LIT_B);
+    for (int c = 0; c < 16; ++c)
+      mono_glyph_ink(CELLS[c], [&](int col, int row) {
+        fill(strip, (c * 6 + col) * k, (r * 10 + 2 + 6 - row) * k, (c * 6 + col) * k + k - 1,
+             (r * 10 + 2 + 6 - row) * k + k - 1, RGB{LIT_R, LIT_G, LIT_B});
+      });
   strip.save(path);
 }
 
