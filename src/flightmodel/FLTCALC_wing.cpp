@@ -192,7 +192,7 @@ void wing_element_forces(uint64_t wings) {
     const veh_part_struct& vp  = v.part[w];
     flt_wing_struct&       fw  = f.wing[w];
     const int              els = intlim(vw.els, 0, VEH_ELS);
-    const con_call         calls[12] = {
+    const con_call         all_calls[12] = {
         {vw.ail1, CON_AIL1, fw.ail1_def, 1}, {vw.ail2, CON_AIL2, fw.ail2_def, 1},
         {vw.spo1, CON_SPO1, fw.spo1_def, 0}, {vw.spo2, CON_SPO2, fw.spo2_def, 0},
         {vw.yawb, CON_YAWB, fw.yawb_def, 1}, {vw.elv1, CON_ELV1, fw.elv1_def, 0},
@@ -200,6 +200,13 @@ void wing_element_forces(uint64_t wings) {
         {vw.rud2, CON_RUD2, fw.rud2_def, 0}, {vw.fla1, CON_FLA1, fw.fla1_def, 0},
         {vw.fla2, CON_FLA2, fw.fla2_def, 0}, {vw.sbrk, CON_SBRK, f.sbrk_rat * v.sbrk_up, 0},
     };
+    // A surface at no deflection adds nothing (set_con_eff returns at
+    // once): only the deflected ones are offered to the elements, in the
+    // same order, so their increments add up as before.
+    con_call calls[12];
+    int      n_calls = 0;
+    for (const con_call& c : all_calls)
+      if (flt_abs(c.def) > 0.0f) calls[n_calls++] = c;
     fms.forces_zero[w] = 0;
     for (int el = 0; el < els; el++) {
       // 1. Element centre, on the current sweep and dihedral.
@@ -264,8 +271,9 @@ void wing_element_forces(uint64_t wings) {
 
       // 9. Control surfaces on this element.
       float mod_al = 0.0f, mod_cl = 0.0f, mod_cd = 0.0f, mod_cm = 0.0f;
-      for (const con_call& c : calls)
-        if (c.on[el]) set_con_eff(w, el, c.kind, c.def, &mod_al, &mod_cl, &mod_cd, &mod_cm, c.is_end);
+      for (int k = 0; k < n_calls; k++)
+        if (calls[k].on[el])
+          set_con_eff(w, el, calls[k].kind, calls[k].def, &mod_al, &mod_cl, &mod_cd, &mod_cm, calls[k].is_end);
       fw.alpha_el[el][0] += mod_al;
 
       // 10. Element force.
