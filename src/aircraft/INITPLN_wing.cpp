@@ -13,6 +13,7 @@
 #include "aircraft/INITPLN_e.h"
 #include "aircraft/INITPLN_local.h"
 #include "core/hl_types.h"
+#include "flightmodel/FLTUTIL.h"
 #include "flightmodel/hl_inline.h"
 
 using namespace initpln;
@@ -96,7 +97,8 @@ void get_blade_arms(int p, int w, blade_arms_struct* out) {
   out->els = n;
   for (int i = 0; i < n; i++) {
     const float sw = veh[p].engn[w].bladesweep[i] * con.degtorad;
-    const float c = std::cos(sw), sn = std::sin(sw);
+    float       c, sn;
+    flt_sincos(sw, &sn, &c);
     const float half = 0.5f, full = 1.0f;
     out->cos_sweep[i] = c;
     out->sin_sweep[i] = sn;

@@ -345,7 +345,8 @@ float F_el_force(float modcl, float modcd, float modcm, float* lift, float* drag
 
   // The section's lift and drag, turned into the element's force directions.
   const float d  = fw.del_dir[el][bld] * con.degtorad;
-  const float sd = sinf(d), cd_ = cosf(d);
+  float       sd, cd_;
+  flt_sincos(d, &sd, &cd_);
   const float new_cl = cl * cd_ + cd * sd;
   const float new_cd = cd * cd_ - cl * sd;
   const float new_cm = cm;

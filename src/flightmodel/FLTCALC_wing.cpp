@@ -76,7 +76,9 @@ static int gather_slipstreams(slipstream* out) {
     // Slipstream along the disc's axis, tilted by its cyclic.
     const float sig = f.engn[e].side_disc_cyclic * con.degtorad;
     const float tau = f.engn[e].vert_disc_cyclic * con.degtorad;
-    const float ss = sinf(sig), cs = cosf(sig), st = sinf(tau), ct = cosf(tau);
+    float ss, cs, st, ct;
+    flt_sincos(sig, &ss, &cs);
+    flt_sincos(tau, &st, &ct);
     slipstream& s  = out[n++];
     s.DV           = DV;
     s.washx = -DV * ss, s.washy = -DV * cs * st, s.washz = DV * cs * ct;
@@ -244,7 +246,7 @@ void wing_element_forces(uint64_t wings) {
       float vxi = 0.0f, vyi = 0.0f, vzi = 0.0f;
       inc_v(&vxi, &vyi, &vzi, x, y, z);
       const float g_rad = g * con.degtorad;
-      if (!same_bits(g_rad, inc.x)) inc.x = g_rad, inc.c = cosf(g_rad), inc.s = sinf(g_rad);
+      if (!same_bits(g_rad, inc.x)) inc.x = g_rad, flt_sincos(g_rad, &inc.s, &inc.c);
       float axilv = Vp * inc.c + vzi;
       float normv = Vp * inc.s + vyi * fw.cos_act_dihed - vxi * fw.sin_act_dihed * vw.lat_sign;
 
@@ -258,7 +260,7 @@ void wing_element_forces(uint64_t wings) {
 
       // 8. Speed and angle of attack, with the downwash of the previous sub-step.
       fw.v_el[el][0]     = sqrtf(normv * normv + axilv * axilv);
-      fw.alpha_el[el][0] = atan2f(normv, axilv) * con.radtodeg + fw.downwash_deg[el];
+      fw.alpha_el[el][0] = flt_atan2(normv, axilv) * con.radtodeg + fw.downwash_deg[el];
       fw.del_dir[el][0] += fw.alpha_el[el][0];
       fw.alpha_el[el][0] += fw.elem_inc_inc[el];
       if (mnw.cyc_out) {

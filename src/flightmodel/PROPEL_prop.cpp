@@ -448,7 +448,7 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
 
   // 9. Element state.
   const float pitch      = fe.pitch_deg_use + v.wing[c.en].incidence[g.el] + cyclic;
-  fw.del_dir[g.el][bld]  = atan2f(-DVnormal, rotationspeed) * con.radtodeg;
+  fw.del_dir[g.el][bld]  = flt_atan2(-DVnormal, rotationspeed) * con.radtodeg;
   fw.v_el[g.el][bld]     = sqrtf(rotationspeed * rotationspeed + DVnormal * DVnormal);
   fw.alpha_el[g.el][bld] = pitch + fw.del_dir[g.el][bld];
 
