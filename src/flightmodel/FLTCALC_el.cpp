@@ -79,7 +79,8 @@ inline __attribute__((always_inline)) float read_table(const afl_struct& a, int 
     f = fltlim((u + 20.0f) * 10.0f + 160.0f, 160.0f, 560.0f);
   else
     f = fltlim(u - 20.0f + 560.0f, 560.0f, (float)ROW_LAST_LO);
-  int lo = (int)floorf(f);
+  // f is finite and at least 0 here, so the cut toward zero is its floor.
+  int lo = (int)f;
   if (lo < 0) lo = 0;
   if (lo > ROW_LAST_LO) lo = ROW_LAST_LO;
   const int   hi = lo + 1;
