@@ -75,6 +75,18 @@ void acf_finite_wings(int p);
 // the root (0 for a blade).
 float get_el_base_loc(int p, int w, float s, char axis);
 
+// Every element centre of blade slot w (0 to 7) at once, for the blade-element model's
+// sub-step: x[el] and z[el] as get_el_base_loc(p, w, el + 0.5, 'X' / 'Z') gives them (the same
+// terms added in the same order, so to the bit), the cosine and sine of each element's sweep,
+// and tip_x, get_el_base_loc(p, w, els, 'X'). els is the slot's element count, 0 to 10.
+struct blade_arms_struct {
+  int   els;
+  float x[10], z[10];                  // m from the hub
+  float cos_sweep[10], sin_sweep[10];
+  float tip_x;                         // m from the hub
+};
+void get_blade_arms(int p, int w, blade_arms_struct* out);
+
 // ---------------------------------------------------------------------------
 // Propellers, masses, centroid, downwash
 // ---------------------------------------------------------------------------

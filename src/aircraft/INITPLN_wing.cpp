@@ -13,6 +13,7 @@
 #include "aircraft/INITPLN_e.h"
 #include "aircraft/INITPLN_local.h"
 #include "core/hl_types.h"
+#include "flightmodel/FLTUTIL.h"
 #include "flightmodel/hl_inline.h"
 
 using namespace initpln;
@@ -82,6 +83,31 @@ float get_el_base_loc(int p, int w, float s, char axis) {
     case 'Z': return L * fw.sin_act_sweep + root.part_z;
     default: return 0.0f;
   }
+}
+
+static_assert(sizeof blade_arms_struct::x / sizeof(float) == VEH_ELS, "one arm an element");
+
+void get_blade_arms(int p, int w, blade_arms_struct* out) {
+  const veh_wing_struct& wg = veh[p].wing[w];
+  const int              n  = els_of(wg);
+  // get_el_base_loc's sum for station el + 0.5: every element below el at
+  // its full length (the factor 1), then half of el's own; for the tip,
+  // every element in full. The running sums hold the full elements.
+  float whole_x = 0.0f, whole_z = 0.0f;
+  out->els = n;
+  for (int i = 0; i < n; i++) {
+    const float sw = veh[p].engn[w].bladesweep[i] * con.degtorad;
+    float       c, sn;
+    flt_sincos(sw, &sn, &c);
+    const float half = 0.5f, full = 1.0f;
+    out->cos_sweep[i] = c;
+    out->sin_sweep[i] = sn;
+    out->x[i]         = whole_x + half * wg.element_len * c;
+    out->z[i]         = whole_z + half * wg.element_len * sn;
+    whole_x += full * wg.element_len * c;
+    whole_z += full * wg.element_len * sn;
+  }
+  out->tip_x = whole_x;
 }
 
 // ===========================================================================

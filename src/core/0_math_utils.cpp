@@ -129,12 +129,6 @@ void xdob_latlonel_with_xyz(double* lat, double* lon, double* ele, double x, dou
 
 int intmax2(int a, int b) { return (a > b) ? a : b; }
 
-int intlim(int value, int low, int high) {
-  if (value < low) return low;
-  if (value > high) return high;
-  return value;
-}
-
 char int_to_chr(int digit) { return (digit >= 0 && digit <= 9) ? (char)('0' + digit) : '0'; }
 
 void int_to_str(int value, char* text, int digits, int plus) {

@@ -29,8 +29,13 @@ void xdob_latlonel_with_xyz(double* lat, double* lon, double* ele, double x, dou
 int intmax2(int a, int b);
 
 // value held to low..high; low is tested first, so with low above high every
-// value below low gives low and every other gives high.
-int intlim(int value, int low, int high);
+// value below low gives low and every other gives high. Inline: the flight
+// model's sub-step holds element and slot counts with it a few hundred times.
+inline int intlim(int value, int low, int high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
 
 // '0' to '9' for a digit; '0' for anything else.
 char int_to_chr(int digit);

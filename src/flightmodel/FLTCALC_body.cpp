@@ -198,9 +198,9 @@ static void body_forces(uint64_t bodies) {
 
     // The body's own pitch and heading are stored in degrees.
     const float V     = sqrtf(vx * vx + vy * vy + vz * vz);
-    const float alpha = atan2f(vy, vz) + pt.part_the * con.degtorad;
-    const float beta  = atan2f(vx, vz) + pt.part_psi * con.degtorad;
-    const float total = atan2f(sqrtf(vx * vx + vy * vy), vz);
+    const float alpha = flt_atan2(vy, vz) + pt.part_the * con.degtorad;
+    const float beta  = flt_atan2(vx, vz) + pt.part_psi * con.degtorad;
+    const float total = flt_atan2(sqrtf(vx * vx + vy * vy), vz);
     const float Q     = 0.5f * con.lcl_r_met * V * V;
     if (mnw.cyc_out) dump_body_state(b, pt, vx, vy, vz, V, alpha, beta, total);
 

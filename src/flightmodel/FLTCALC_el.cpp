@@ -7,6 +7,7 @@
 // con.  Writes: flt[0].wing[en].stalled, cyc (with mnw.cyc_out).
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "core/0_math_utils.h"
@@ -78,7 +79,8 @@ inline __attribute__((always_inline)) float read_table(const afl_struct& a, int 
     f = fltlim((u + 20.0f) * 10.0f + 160.0f, 160.0f, 560.0f);
   else
     f = fltlim(u - 20.0f + 560.0f, 560.0f, (float)ROW_LAST_LO);
-  int lo = (int)floorf(f);
+  // f is finite and at least 0 here, so the cut toward zero is its floor.
+  int lo = (int)f;
   if (lo < 0) lo = 0;
   if (lo > ROW_LAST_LO) lo = ROW_LAST_LO;
   const int   hi = lo + 1;
@@ -109,6 +111,40 @@ void subsonic_co_lookup(float alpha, float* cl, float* cd, float* cm, int en, in
 // ===========================================================================
 // Two airfoil name fields (40 bytes, not always terminated) name one file.
 static bool same_foil(const char* a, const char* b) { return std::strncmp(a, b, 40) == 0; }
+
+// Which of a surface's four airfoil names name the same file. The names are
+// the design's and change only when an aircraft is loaded, but the section
+// coefficients are asked for every element and blade station on every
+// sub-step: the answer is kept per surface with the 160 bytes of names it
+// came from, and worked out again whenever they differ.
+constexpr size_t FOIL_NAMES_BYTES = 4 * sizeof veh_wing_struct::Rafl0;
+static_assert(offsetof(veh_wing_struct, Rafl1) == offsetof(veh_wing_struct, Rafl0) + 40 &&
+                  offsetof(veh_wing_struct, Tafl0) == offsetof(veh_wing_struct, Rafl0) + 80 &&
+                  offsetof(veh_wing_struct, Tafl1) == offsetof(veh_wing_struct, Rafl0) + 120,
+              "the four airfoil names lie together, root low to tip high");
+
+struct foil_sharing {
+  bool t0_is_r0;  // Tafl0 names Rafl0's file
+  bool r1_is_r0;  // Rafl1 names Rafl0's file
+  bool t1_is_t0;  // Tafl1 names Tafl0's file
+  bool t1_is_r1;  // Tafl1 names Rafl1's file
+};
+
+static foil_sharing sharing_of(int en, const veh_wing_struct& vw) {
+  struct seen {
+    char         names[FOIL_NAMES_BYTES];
+    foil_sharing sh;
+    bool         valid;
+  };
+  static seen last[VEH_WING];
+  seen&       s = last[en];
+  if (s.valid && std::memcmp(s.names, vw.Rafl0, FOIL_NAMES_BYTES) == 0) return s.sh;
+  std::memcpy(s.names, vw.Rafl0, FOIL_NAMES_BYTES);
+  s.sh    = {same_foil(vw.Tafl0, vw.Rafl0), same_foil(vw.Rafl1, vw.Rafl0), same_foil(vw.Tafl1, vw.Tafl0),
+             same_foil(vw.Tafl1, vw.Rafl1)};
+  s.valid = true;
+  return s.sh;
+}
 
 // The value at the element's centre, el + 0.5 of els elements, on the line
 // from root to tip; their mean for a wing of no elements.
@@ -166,24 +202,25 @@ void Fco_subsonic(float drag_div, float Mach, float modcl, float modcd, float mo
   // flag is that of the last table read (a copy stands for the table it
   // copies, which has the same data and so the same angle).
   const lookup_basis lb = lookup_basis_of(alpha, en, el, bld);
+  const foil_sharing sh = sharing_of(en, vw);
   float              R0[3], T0[3], R1[3], T1[3];
   const float        uR0 = read_table(a, 0, 0, lb, R0);
   float              u   = uR0;
-  const bool         t0_is_r0 = same_foil(vw.Tafl0, vw.Rafl0);
+  const bool         t0_is_r0 = sh.t0_is_r0;
   if (t0_is_r0)
     std::memcpy(T0, R0, sizeof T0);
   else
     u = read_table(a, 1, 0, lb, T0);
   float uR1 = uR0;
-  if (same_foil(vw.Rafl1, vw.Rafl0))
+  if (sh.r1_is_r0)
     std::memcpy(R1, R0, sizeof R1);
   else
     u = uR1 = read_table(a, 0, 1, lb, R1);
   bool t1_is_r1 = false;
-  if (same_foil(vw.Tafl1, vw.Tafl0)) {
+  if (sh.t1_is_t0) {
     std::memcpy(T1, T0, sizeof T1);
-    t1_is_r1 = t0_is_r0 && same_foil(vw.Rafl1, vw.Rafl0);
-  } else if (same_foil(vw.Tafl1, vw.Rafl1)) {
+    t1_is_r1 = t0_is_r0 && sh.r1_is_r0;
+  } else if (sh.t1_is_r1) {
     // The tip's high-Reynolds file is the root's: not looked up again.
     std::memcpy(T1, R1, sizeof T1);
     u        = uR1;
@@ -309,7 +346,8 @@ float F_el_force(float modcl, float modcd, float modcm, float* lift, float* drag
 
   // The section's lift and drag, turned into the element's force directions.
   const float d  = fw.del_dir[el][bld] * con.degtorad;
-  const float sd = sinf(d), cd_ = cosf(d);
+  float       sd, cd_;
+  flt_sincos(d, &sd, &cd_);
   const float new_cl = cl * cd_ + cd * sd;
   const float new_cd = cd * cd_ - cl * sd;
   const float new_cm = cm;

@@ -76,7 +76,9 @@ static int gather_slipstreams(slipstream* out) {
     // Slipstream along the disc's axis, tilted by its cyclic.
     const float sig = f.engn[e].side_disc_cyclic * con.degtorad;
     const float tau = f.engn[e].vert_disc_cyclic * con.degtorad;
-    const float ss = sinf(sig), cs = cosf(sig), st = sinf(tau), ct = cosf(tau);
+    float ss, cs, st, ct;
+    flt_sincos(sig, &ss, &cs);
+    flt_sincos(tau, &st, &ct);
     slipstream& s  = out[n++];
     s.DV           = DV;
     s.washx = -DV * ss, s.washy = -DV * cs * st, s.washz = DV * cs * ct;
@@ -192,7 +194,7 @@ void wing_element_forces(uint64_t wings) {
     const veh_part_struct& vp  = v.part[w];
     flt_wing_struct&       fw  = f.wing[w];
     const int              els = intlim(vw.els, 0, VEH_ELS);
-    const con_call         calls[12] = {
+    const con_call         all_calls[12] = {
         {vw.ail1, CON_AIL1, fw.ail1_def, 1}, {vw.ail2, CON_AIL2, fw.ail2_def, 1},
         {vw.spo1, CON_SPO1, fw.spo1_def, 0}, {vw.spo2, CON_SPO2, fw.spo2_def, 0},
         {vw.yawb, CON_YAWB, fw.yawb_def, 1}, {vw.elv1, CON_ELV1, fw.elv1_def, 0},
@@ -200,6 +202,13 @@ void wing_element_forces(uint64_t wings) {
         {vw.rud2, CON_RUD2, fw.rud2_def, 0}, {vw.fla1, CON_FLA1, fw.fla1_def, 0},
         {vw.fla2, CON_FLA2, fw.fla2_def, 0}, {vw.sbrk, CON_SBRK, f.sbrk_rat * v.sbrk_up, 0},
     };
+    // A surface at no deflection adds nothing (set_con_eff returns at
+    // once): only the deflected ones are offered to the elements, in the
+    // same order, so their increments add up as before.
+    con_call calls[12];
+    int      n_calls = 0;
+    for (const con_call& c : all_calls)
+      if (flt_abs(c.def) > 0.0f) calls[n_calls++] = c;
     fms.forces_zero[w] = 0;
     for (int el = 0; el < els; el++) {
       // 1. Element centre, on the current sweep and dihedral.
@@ -237,7 +246,7 @@ void wing_element_forces(uint64_t wings) {
       float vxi = 0.0f, vyi = 0.0f, vzi = 0.0f;
       inc_v(&vxi, &vyi, &vzi, x, y, z);
       const float g_rad = g * con.degtorad;
-      if (!same_bits(g_rad, inc.x)) inc.x = g_rad, inc.c = cosf(g_rad), inc.s = sinf(g_rad);
+      if (!same_bits(g_rad, inc.x)) inc.x = g_rad, flt_sincos(g_rad, &inc.s, &inc.c);
       float axilv = Vp * inc.c + vzi;
       float normv = Vp * inc.s + vyi * fw.cos_act_dihed - vxi * fw.sin_act_dihed * vw.lat_sign;
 
@@ -251,7 +260,7 @@ void wing_element_forces(uint64_t wings) {
 
       // 8. Speed and angle of attack, with the downwash of the previous sub-step.
       fw.v_el[el][0]     = sqrtf(normv * normv + axilv * axilv);
-      fw.alpha_el[el][0] = atan2f(normv, axilv) * con.radtodeg + fw.downwash_deg[el];
+      fw.alpha_el[el][0] = flt_atan2(normv, axilv) * con.radtodeg + fw.downwash_deg[el];
       fw.del_dir[el][0] += fw.alpha_el[el][0];
       fw.alpha_el[el][0] += fw.elem_inc_inc[el];
       if (mnw.cyc_out) {
@@ -264,8 +273,9 @@ void wing_element_forces(uint64_t wings) {
 
       // 9. Control surfaces on this element.
       float mod_al = 0.0f, mod_cl = 0.0f, mod_cd = 0.0f, mod_cm = 0.0f;
-      for (const con_call& c : calls)
-        if (c.on[el]) set_con_eff(w, el, c.kind, c.def, &mod_al, &mod_cl, &mod_cd, &mod_cm, c.is_end);
+      for (int k = 0; k < n_calls; k++)
+        if (calls[k].on[el])
+          set_con_eff(w, el, calls[k].kind, calls[k].def, &mod_al, &mod_cl, &mod_cd, &mod_cm, calls[k].is_end);
       fw.alpha_el[el][0] += mod_al;
 
       // 10. Element force.

@@ -5,6 +5,9 @@
 // Runs: main thread. Reads veh, flt, stg, randrat; writes nothing.
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 // ---------------------------------------------------------------------------
 // Float helpers. Safe on a worker: pure functions. A comparison that meets a
 // NaN takes the "else" branch: fltlim returns x, fltmax2 and fltmin2 return
@@ -35,6 +38,22 @@ inline float interp(float x1, float y1, float x2, float y2, float x) {
   if (y < lo) return lo;
   if (y > hi) return hi;
   return y;
+}
+
+// The sine and cosine of one angle in one library call: the C library's
+// sincosf gives sinf's and cosf's values to the bit (compared over every
+// float), at about the cost of one of them. Safe on a worker.
+inline void flt_sincos(float a, float* s, float* c) { ::sincosf(a, s, c); }
+
+// atan2f(y, x), radians, for the element and blade-station angles of the
+// sub-step. For a positive x whose quotient y / x is modest the library's
+// atan2f is the arctangent of |y / x| given y's sign (compared to the bit on
+// four hundred million pairs and every seventh y of six x); that form is
+// taken directly, without its checks of the other quadrants. Any other
+// argument goes to atan2f. Safe on a worker.
+inline float flt_atan2(float y, float x) {
+  if (x >= FLT_MIN && x <= FLT_MAX && std::fabs(y) < x * 0x1p40f) return std::copysign(atanf(std::fabs(y / x)), y);
+  return atan2f(y, x);
 }
 
 // Piecewise-linear through three points: below x1 the clamped line through

@@ -448,7 +448,7 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
 
   // 9. Element state.
   const float pitch      = fe.pitch_deg_use + v.wing[c.en].incidence[g.el] + cyclic;
-  fw.del_dir[g.el][bld]  = atan2f(-DVnormal, rotationspeed) * con.radtodeg;
+  fw.del_dir[g.el][bld]  = flt_atan2(-DVnormal, rotationspeed) * con.radtodeg;
   fw.v_el[g.el][bld]     = sqrtf(rotationspeed * rotationspeed + DVnormal * DVnormal);
   fw.alpha_el[g.el][bld] = pitch + fw.del_dir[g.el][bld];
 
@@ -507,7 +507,9 @@ void station(disc_call& c, element_geo& g, int bld, float* thrust, float* drag_T
     wx += (float)f.dob_x;
     wy += (float)f.dob_y;
     wz += (float)f.dob_z;
-    if (!wheels_are_wet() && return_terrain_y(wx, wz, c.en + 93) > wy) {
+    // The tip strikes only where the surface rises above it: a tip clear of
+    // every bump the surface can have is answered without working them out.
+    if (!wheels_are_wet() && return_terrain_under(wx, wz, c.en + 93, wy) > wy) {
       fe.tacrad_ENGN = fe.tacrad_PROP                                     = 0.0f;
       f.fail_stat[ve.prop_type == 5 ? FAIL_TAIL_ROTOR : FAIL_FIRE + c.en] = FAIL_STAT_FAILED;
     }
@@ -554,7 +556,10 @@ void do_a_prop(int en) {
   // 8. Accumulators are 0 (c = {}); a steered disc's cyclic commands.
   c.ccr         = 1.0f;
   const int els = intlim(v.wing[en].els, 0, VEH_ELS);
-  c.R_tip       = get_el_base_loc(0, en, (float)els, 'X');
+  // The blade's element arms and sweeps, each worked out once a call.
+  blade_arms_struct arms;
+  get_blade_arms(0, en, &arms);
+  c.R_tip = arms.tip_x;
   if (c.steer_disc) cyclic_commands(c);
 
   // 9-11. Radial elements at four stations.
@@ -569,11 +574,10 @@ void do_a_prop(int en) {
     g.last       = el == els - 1;
     g.ringthrust = 0.0f;
     g.dv_disc    = 0.5f * fe.RING_DVinc[el] * c.dirty_fac;
-    g.X_arm      = get_el_base_loc(0, en, (float)el + 0.5f, 'X');
-    g.Z_arm      = get_el_base_loc(0, en, (float)el + 0.5f, 'Z');
+    g.X_arm      = arms.x[el];
+    g.Z_arm      = arms.z[el];
     g.sweep      = ve.bladesweep[el];
-    const float Ls = g.sweep * con.degtorad;
-    g.spin_arm     = sqrtf(sqr(g.Z_arm * sinf(Ls)) + sqr(g.X_arm * cosf(Ls)));
+    g.spin_arm   = sqrtf(sqr(g.Z_arm * arms.sin_sweep[el]) + sqr(g.X_arm * arms.cos_sweep[el]));
     g.flap_ptch    = g.X_arm * sin_cea * g.tpq;
     g.flap_roll    = g.X_arm * sin_caa * g.tpq;
     if (mnw.cyc_out) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/hl_types_env.h"
+#include "flightmodel/FLTUTIL.h"
 
 void init_quaternion(float psi, float the, float phi, float* q) {
   const float hpsi = psi * 0.5f * con.degtorad;
@@ -49,17 +50,17 @@ void quat_to_euler(float* q, float* psi, float* the, float* phi) {
   const float k = sqrtf(1.0f / (q0 * q0 + q1 * q1 + q2 * q2 + q3 * q3));
   for (int i = 0; i < 4; i++) q[i] *= k;
 
-  float ps = atan2f(B, A) * con.radtodeg;
+  float ps = flt_atan2(B, A) * con.radtodeg;
   if (ps < 0.0f) ps += 360.0f;
   if (ps >= 360.0f) ps -= 360.0f;
 
   if (S > 1.0f) S = 1.0f;
   if (S < -1.0f) S = -1.0f;
-  float th = -atan2f(S, sqrtf(1.0f - S * S)) * con.radtodeg;
+  float th = -flt_atan2(S, sqrtf(1.0f - S * S)) * con.radtodeg;
   if (th > 180.0f) th -= 360.0f;
   if (th < -180.0f) th += 360.0f;
 
-  float ph = atan2f(D, E) * con.radtodeg;
+  float ph = flt_atan2(D, E) * con.radtodeg;
   if (ph > 180.0f) ph -= 360.0f;
   if (ph < -180.0f) ph += 360.0f;
 

@@ -119,16 +119,20 @@ void wind_class::ret_wind_acf(float x_acf, float y_acf, float z_acf, float* wind
   const float       sphi = f.sin_phi, cphi = f.cos_phi, sthe = f.sin_the, cthe = f.cos_the;
   const float       spsi = f.sin_psi, cpsi = f.cos_psi;
 
-  // The point in world axes: roll, pitch, heading.
-  const float p = y_acf * sphi + x_acf * cphi;
-  const float q = y_acf * cphi - x_acf * sphi;
-  const float r = q * sthe + z_acf * cthe;
-  const float x = p * cpsi - r * spsi + (float)f.dob_x;
-  const float y = q * cthe - z_acf * sthe + (float)f.dob_y;
-  const float z = p * spsi + r * cpsi + (float)f.dob_z;
-
   float wx, wy, wz;
-  ret_wind_wrl(x, y, z, &wx, &wy, &wz);
+  if (final_trb_rat == 0.0f) {
+    // Calm air is the same everywhere: the point's place is not needed.
+    wx = final_X_msc, wy = final_Y_msc, wz = final_Z_msc;
+  } else {
+    // The point in world axes: roll, pitch, heading.
+    const float p = y_acf * sphi + x_acf * cphi;
+    const float q = y_acf * cphi - x_acf * sphi;
+    const float r = q * sthe + z_acf * cthe;
+    const float x = p * cpsi - r * spsi + (float)f.dob_x;
+    const float y = q * cthe - z_acf * sthe + (float)f.dob_y;
+    const float z = p * spsi + r * cpsi + (float)f.dob_z;
+    ret_wind_wrl(x, y, z, &wx, &wy, &wz);
+  }
   wx -= f.vx;
   wy -= f.vy;
   wz -= f.vz;

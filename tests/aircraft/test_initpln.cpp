@@ -422,6 +422,30 @@ TEST_F(BuildUp, SweptTaperedWingAndDegenerateSlots) {
 // ===========================================================================
 // Propeller discs
 // ===========================================================================
+// The propeller's sub-step takes every element arm at once: each must be
+// get_el_base_loc's to the bit, with sweeps that differ element by element
+// (each sum then adds different terms), and for blades of 1 to 10 elements
+// and none.
+TEST_F(BuildUp, BladeArmsAreTheStationsToTheBit) {
+  veh_struct& v                    = veh[0];
+  const float sweeps[VEH_ELS]      = {0, 12.5f, -7, 30, 44.9f, 3, -20, 60, 1e-3f, 89};
+  for (int els : {0, 1, 2, 5, 10}) {
+    prop_engine(0, 3, 1.7f, 0.2f, els);
+    for (int el = 0; el < VEH_ELS; el++) v.engn[3].bladesweep[el] = sweeps[el];
+    v.wing[3].element_len = els ? 1.7f / (float)els : 0.0f;
+    blade_arms_struct arms;
+    get_blade_arms(0, 3, &arms);
+    EXPECT_EQ(arms.els, els);
+    for (int el = 0; el < els; el++) {
+      EXPECT_EQ(arms.x[el], get_el_base_loc(0, 3, (float)el + 0.5f, 'X')) << els << " elements, element " << el;
+      EXPECT_EQ(arms.z[el], get_el_base_loc(0, 3, (float)el + 0.5f, 'Z')) << els << " elements, element " << el;
+      EXPECT_EQ(arms.cos_sweep[el], std::cos(sweeps[el] * con.degtorad));
+      EXPECT_EQ(arms.sin_sweep[el], std::sin(sweeps[el] * con.degtorad));
+    }
+    EXPECT_EQ(arms.tip_x, get_el_base_loc(0, 3, (float)els, 'X')) << els << " elements";
+  }
+}
+
 TEST_F(BuildUp, PropellerDiscs) {
   veh_struct& v      = veh[0];
   v.num_engines      = 3;

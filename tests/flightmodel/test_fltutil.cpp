@@ -48,6 +48,44 @@ TEST(FloatHelpers, Table) {
   EXPECT_TRUE(std::isnan(fltlim(kFltNaN, 0, 1)));
 }
 
+// flt_atan2 takes a short form for a positive x and a modest quotient and
+// hands everything else to atan2f; flt_sincos gives sinf's and cosf's
+// values. Both must be the library's to the bit, on either side of each
+// bound of the short form and in every quadrant.
+TEST(FloatHelpers, AngleFunctionsAreTheLibrarysToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = 0x1p40f;
+  struct Case {
+    float y, x;
+  };
+  const Case cases[] = {
+      {0.3f, 1.0f},  {-0.3f, 1.0f}, {5.0f, 0.01f},   {-5.0f, 0.01f},  {0.3f, -1.0f},   {-0.3f, -1.0f},
+      {2.0f, 0.0f},  {-2.0f, 0.0f}, {0.0f, 3.0f},    {-0.0f, 3.0f},   {0.0f, -3.0f},   {-0.0f, -3.0f},
+      {0.0f, 0.0f},  {-0.0f, -0.0f}, {1.0f, 1e-39f}, {1e-39f, 1.0f},  {big, 1.0f},     {-big, 1.0f},
+      {big * 0.999f, 1.0f}, {1.0f, inf}, {inf, 1.0f}, {inf, inf},     {kFltNaN, 1.0f}, {1.0f, kFltNaN},
+      {3e38f, 3e38f}, {-1e-30f, 1e30f}, {0.0417f, 61.2f}, {-12.5f, 250.0f},
+  };
+  for (const Case& c : cases) {
+    const float got = flt_atan2(c.y, c.x), want = atan2f(c.y, c.x);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << c.y << ", " << c.x;
+      continue;
+    }
+    EXPECT_EQ(got, want) << c.y << ", " << c.x;
+    EXPECT_EQ(std::signbit(got), std::signbit(want)) << c.y << ", " << c.x;  // -0 is not +0 here
+  }
+  std::mt19937 rng(115);
+  std::uniform_real_distribution<float> angle(-1000.0f, 1000.0f);
+  for (int i = 0; i < 2000; i++) {
+    const float y = angle(rng), x = angle(rng);
+    EXPECT_EQ(flt_atan2(y, x), atan2f(y, x)) << y << ", " << x;
+    float s = 0.0f, co = 0.0f;
+    flt_sincos(y, &s, &co);
+    EXPECT_EQ(s, sinf(y)) << y;
+    EXPECT_EQ(co, cosf(y)) << y;
+  }
+}
+
 TEST(SeedRand, SameSeedSameValueAndNegativeSeedsInTable) {
   init_randrat();
   EXPECT_FLOAT_EQ(flt_seedrand(2, 4, 17), 2 + 2 * randrat[17]);
