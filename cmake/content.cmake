@@ -478,8 +478,9 @@ add_dependencies(app_content object_models)
 # package (beacons, buoy, windsock, signs) with its "library.txt", which
 # also exports the terrain definitions above. A few seconds.
 # Its six sources compile as one unity batch (kavrel_unity): one by one
-# each read the precompiled header and the kit's own headers again, 10.4
-# CPU-s of a cold plain build against 4.4 as one batch (a loaded machine).
+# each read the precompiled header and the kit's own headers again, 10.3
+# CPU-s of a cold plain build against 4.4 as one batch compiled alone and
+# 7.4 in a build at a higher load (a loaded machine).
 set(_kit_sources ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.cpp
     ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp
     ${CMAKE_SOURCE_DIR}/tools/kit/kit_facades.cpp

@@ -61,7 +61,7 @@ kavrel_test_plugin(navprobe ${CMAKE_SOURCE_DIR}/tests/plugins/navprobe_plugin.cp
 # and its fourteen variants link one compile of the source: each variant
 # makes its one entry point local at the link (a version script of its
 # own), so the host's lookup of it fails as for a library that never had
-# it. Compiled once for each of the fifteen, the source cost 11.8 CPU-s of
+# it. Compiled once for each of the fifteen, the source cost 10.9 CPU-s of
 # a cold plain build (about 0.7 each, a loaded machine).
 set(KAVREL_FAKE_MANAGER_OMITS VREKInitializePlugins VREKShutdownPlugins VREKDoDrawingHook VREKMouseClickHook
     VREKKeyPressHook VREKEventHook VREKCameraHook VREKRegisterDataAccessor VREKUnregisterDataAccessor
