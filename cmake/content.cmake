@@ -477,11 +477,17 @@ add_dependencies(app_content object_models)
 # Resources/bitmaps/, and the airport objects of the "Tolvik Library"
 # package (beacons, buoy, windsock, signs) with its "library.txt", which
 # also exports the terrain definitions above. A few seconds.
-add_library(kavrel_scenery_kit STATIC ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/kit_facades.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/kit_roads.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/kit_nature.cpp)
+# Its six sources compile as one unity batch (kavrel_unity): one by one
+# each read the precompiled header and the kit's own headers again, 10.3
+# CPU-s of a cold plain build against 4.4 as one batch compiled alone and
+# 7.4 in a build at a higher load (a loaded machine).
+set(_kit_sources ${CMAKE_SOURCE_DIR}/tools/kit/kit_raster.cpp
+    ${CMAKE_SOURCE_DIR}/tools/kit/kit_images.cpp ${CMAKE_SOURCE_DIR}/tools/kit/kit_objects.cpp
+    ${CMAKE_SOURCE_DIR}/tools/kit/kit_facades.cpp
+    ${CMAKE_SOURCE_DIR}/tools/kit/kit_roads.cpp
+    ${CMAKE_SOURCE_DIR}/tools/kit/kit_nature.cpp)
+add_library(kavrel_scenery_kit STATIC ${_kit_sources})
+kavrel_unity(kavrel_scenery_kit ${_kit_sources})
 target_include_directories(kavrel_scenery_kit PUBLIC ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(kavrel_scenery_kit PUBLIC kavrel_obj_writer kavrel_library_writer PNG::PNG)
 kavrel_share_src_pch(kavrel_scenery_kit)

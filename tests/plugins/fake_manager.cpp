@@ -1,9 +1,10 @@
 // fake_manager.cpp -- a stand-in for the plug-in manager library that the
 // host's binding tests load in place of VREK.so: it exports the fourteen
-// entry points (a define FAKE_WITHOUT_<name> leaves one out), answers with
-// what the test sets and keeps every call, which the test reads through
-// the FakeManager* exports. FAKE_WIDGETS builds the dummy widget library
-// instead: it only notes its load and unload order.
+// entry points (a variant's link makes one of them local, so that the host
+// finds it missing: fixtures.cmake), answers with what the test sets and
+// keeps every call, which the test reads through the FakeManager* exports.
+// FAKE_WIDGETS builds the dummy widget library instead: it only notes its
+// load and unload order.
 // Runs: inside a test process.
 
 #include <cstdint>
@@ -34,25 +35,18 @@ static void Note(int entry) {
   if (s_state.count < FAKE_MAX_CALLS) s_state.calls[s_state.count++] = entry;
 }
 
-#ifndef FAKE_WITHOUT_VREKInitializePlugins
 FAKE_EXPORT int32_t VREKInitializePlugins(const char*, const VREKHooks* hooks) {
   Note(FAKE_INIT);
   s_state.hooks = hooks;
   const char* rev = std::getenv("KAVREL_FAKE_REVISION");
   return rev ? std::atoi(rev) : 3;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKShutdownPlugins
 FAKE_EXPORT void VREKShutdownPlugins() { Note(FAKE_SHUTDOWN); }
-#endif
-#ifndef FAKE_WITHOUT_VREKDoDrawingHook
 FAKE_EXPORT int32_t VREKDoDrawingHook(int32_t code) {
   Note(FAKE_DRAWING);
   s_state.last[0] = code;
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKMouseClickHook
 FAKE_EXPORT int32_t VREKMouseClickHook(int32_t x, int32_t y, int32_t down) {
   Note(FAKE_MOUSE);
   s_state.last[0] = x;
@@ -60,8 +54,6 @@ FAKE_EXPORT int32_t VREKMouseClickHook(int32_t x, int32_t y, int32_t down) {
   s_state.last[2] = down;
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKKeyPressHook
 FAKE_EXPORT int32_t VREKKeyPressHook(int32_t message, int32_t p1, int32_t p2) {
   Note(FAKE_KEY);
   s_state.last[0] = message;
@@ -69,16 +61,12 @@ FAKE_EXPORT int32_t VREKKeyPressHook(int32_t message, int32_t p1, int32_t p2) {
   s_state.last[2] = p2;
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKEventHook
 FAKE_EXPORT int32_t VREKEventHook(int32_t type, float, float, int32_t param, int32_t) {
   Note(FAKE_EVENT);
   s_state.last[0] = type;
   s_state.last[1] = param;
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKCameraHook
 FAKE_EXPORT int32_t VREKCameraHook(float* x, float*, float*, float*, float*, float*, float* zoom) {
   Note(FAKE_CAMERA);
   if (s_state.answer == 0) {
@@ -87,8 +75,6 @@ FAKE_EXPORT int32_t VREKCameraHook(float* x, float*, float*, float*, float*, flo
   }
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKRegisterDataAccessor
 FAKE_EXPORT VREKDataRef VREKRegisterDataAccessor(const char*, VREKDataTypeID, int32_t, VREKGetDatai_f,
                                                  VREKSetDatai_f, VREKGetDataf_f, VREKSetDataf_f,
                                                  VREKGetDatad_f, VREKSetDatad_f, VREKGetDatavi_f,
@@ -97,41 +83,28 @@ FAKE_EXPORT VREKDataRef VREKRegisterDataAccessor(const char*, VREKDataTypeID, in
   s_state.registered++;
   return &s_state;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKUnregisterDataAccessor
 FAKE_EXPORT int32_t VREKUnregisterDataAccessor(VREKDataRef) { return 1; }
-#endif
-#ifndef FAKE_WITHOUT_VREKMenuHook
 FAKE_EXPORT int32_t VREKMenuHook(int32_t id) {
   Note(FAKE_MENU);
   s_state.last[0] = id;
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKCheckMenuHook
 FAKE_EXPORT int32_t VREKCheckMenuHook(int32_t, int32_t, int32_t* state) {
   Note(FAKE_CHECK);
   if (s_state.answer == 0) *state = 1;
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKMenuItemEnabled
 FAKE_EXPORT int32_t VREKMenuItemEnabled(int32_t, int32_t) {
   Note(FAKE_ENABLED);
   return s_state.answer;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKGetNumberPlanesToHandle
 FAKE_EXPORT int32_t VREKGetNumberPlanesToHandle(int32_t, int32_t) {
   Note(FAKE_PLANES);
   return s_state.planes;
 }
-#endif
-#ifndef FAKE_WITHOUT_VREKUpdatePlaneNameAndPath
 FAKE_EXPORT void VREKUpdatePlaneNameAndPath(int32_t, char* name, char*) {
   Note(FAKE_PLANE_NAME);
   std::strcpy(name, "fake.acf");
 }
-#endif
 
 #endif

@@ -37,7 +37,7 @@ constexpr int   MOTORWAY_CYCLES = 4, MAIN_CYCLES = 3, ACCESS_CYCLES = 2;  // alo
 // "Reducing Urban Heat Islands: Compendium of Strategies", Cool Pavements
 // chapter, 2008); 0.15 for the main roads and 0.18 for the older streets,
 // each stored through the sRGB curve (0.15 -> 0.42, 0.18 -> 0.46).
-const KitRGBA ASPHALT{0.42f, 0.42f, 0.43f, 1}, ASPHALT_OLD{0.46f, 0.46f, 0.45f, 1};
+const KitRGBA ROAD_ASPHALT{0.42f, 0.42f, 0.43f, 1}, ASPHALT_OLD{0.46f, 0.46f, 0.45f, 1};
 const KitRGBA PAINT_WHITE{0.9f, 0.9f, 0.88f, 1}, PAINT_YELLOW{0.88f, 0.72f, 0.15f, 1};
 const KitRGBA KERB{0.62f, 0.61f, 0.58f, 1}, MEDIAN{0.32f, 0.4f, 0.25f, 1};
 
@@ -55,7 +55,7 @@ KitImage draw_roads(bool night) {
     // faintly lit, the asphalt dark.
     kit_fill(im, {0, 0, 0, 1});
   } else {
-    kit_fill(im, ASPHALT);
+    kit_fill(im, ROAD_ASPHALT);
     // Wear: noise over the asphalt, lighter on the streets.
     for (int y = 0; y < im.h; ++y)
       for (int x = 0; x < im.w; ++x) {
