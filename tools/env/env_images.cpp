@@ -110,7 +110,9 @@ KitImage draw_land_use(const ENVW_LandUse& lu, int index) {
 // where the reader's table of mask cells puts it (row 0 at t 0). A cell is
 // opaque at the corners that hold the overlay and clear at the others, the
 // edge between them soft and irregular; each cell is computed alone, so no
-// cell takes anything from its neighbours.
+// cell takes anything from its neighbours. The program loads the atlas as
+// alpha only, which takes each pixel's grey: the grey carries the mask, and
+// the alpha channel the same value for a viewer of the file.
 KitImage draw_border_atlas(int index) {
   constexpr int CELL = 64;
   KitImage      im(8 * CELL, 2 * CELL, true);
@@ -123,7 +125,7 @@ KitImage draw_border_atlas(int index) {
   // table: s of the SW corner x 8, t x 2.
   static const int kCell[15][2] = {{0, 0}, {3, 0}, {6, 1}, {3, 1}, {5, 1}, {7, 0}, {7, 1}, {4, 0},
                                                      {4, 1}, {2, 0}, {2, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}};
-  kit_fill(im, {1, 1, 1, 0});
+  kit_fill(im, {0, 0, 0, 0});
   const uint32_t seed = 0xB0D3u + (uint32_t)index * 131u;
   for (int m = 1; m <= 14; ++m) {  // the reader's 14 masks
     const bool* c = kCorners[m];
@@ -146,8 +148,7 @@ KitImage draw_border_atlas(int index) {
         const float e = share + (n - 0.5f) * 0.2f;
         const float a = clamp01((e - 0.42f) / 0.16f);
         float*      p = im.at(kCell[m][0] * CELL + x, kCell[m][1] * CELL + y);
-        p[0] = p[1] = p[2] = 1.0f;
-        p[3]               = a;
+        p[0] = p[1] = p[2] = p[3] = a;
       }
   }
   return im;
