@@ -212,6 +212,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j)
       for (int k = 0; k < ENV_LAYERS; ++k) {
+        if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
         const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
         count(held[(size_t)(i / pi) * nq + j / pj], key);
       }
@@ -304,6 +305,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
       for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
         for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
           for (int k = 0; k < ENV_LAYERS; ++k) {
+            if (plane_tex_ref7[i][j][k] == 0) continue;
             const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
             const corner_writer w{i, j, k, lat_index, lon_index, imax, jmax};
             // (Two layers of the same type each take the quad.)

@@ -166,14 +166,33 @@ inline void copy_words(void* to, const void* from) {
   }
 }
 
-// Of the position only, the record's last 12 bytes: distinct vertices
-// differ there, and the comparison of whole records settles the rest.
-uint32_t record_hash(const uint8_t* rec, int32_t size) {
-  uint32_t w[3];
+// Of the position (the record's last 12 bytes) and the record's first 8
+// bytes (its first coordinate pair when it has one): a terrain list holds
+// each grid corner several times with the coordinates of the quads around
+// it, and a hash of the position alone sends those to one chain of slots,
+// each visit a comparison of whole records.
+inline uint32_t record_hash(const uint8_t* rec, int32_t size) {
+  uint32_t w[3], f[2];
   copy_words<12>(w, rec + size - 12);
+  copy_words<8>(f, rec);
   uint64_t h = ((uint64_t)w[0] << 32 | w[1]) * 0x9E3779B97F4A7C15ull;
-  h        = (h ^ (h >> 29) ^ w[2]) * 0xFF51AFD7ED558CCDull;
+  h          = (h ^ (h >> 29) ^ w[2] ^ ((uint64_t)f[0] << 32 | f[1])) * 0xFF51AFD7ED558CCDull;
   return (uint32_t)(h >> 32);
+}
+
+// Records of N bytes (a multiple of 4) equal: a few word compares, not a
+// call into the library's comparison.
+template <int N>
+inline bool same_record(const uint8_t* a, const uint8_t* b) {
+  static_assert(N % 4 == 0);
+  uint32_t diff = 0;
+  for (int i = 0; i < N; i += 4) {
+    uint32_t x, y;
+    std::memcpy(&x, a + i, 4);
+    std::memcpy(&y, b + i, 4);
+    diff |= x ^ y;
+  }
+  return diff == 0;
 }
 
 // Readies the table for list l of group g, of up to 'vertices' records,
@@ -328,7 +347,7 @@ uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struc
         break;
       }
       const uint32_t held = e.record;
-      if (std::memcmp(list_start + (size_t)held * size, v, (size_t)size) == 0) {
+      if (same_record<size>(list_start + (size_t)held * size, v)) {
         remap[k] = held;
         break;
       }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ENVWriter.h"
 #include "core/hl_gl.h"
+#include "core/hl_math_fun.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
@@ -27,6 +29,8 @@
 #include "render/skycons.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
+#include "scenery/io_env.h"
+#include "scenery/io_scn.h"
 #include "shell/HL_GRAPH.h"
 #include "shell/hl_xdl.h"
 #include "shell/texman.h"
@@ -1307,4 +1311,114 @@ TEST_F(TerrainPassGL, EveryLayerKindShowsEveryBoundImage) {
     }
   }
   glDisable(GL_COLOR_MATERIAL);
+}
+
+// An ENV tile from the writer of two solid-colour land uses, A (field_corn,
+// red) everywhere west of column I + 1 and B (field_irrigated, blue, the
+// higher rank) from it east: quad (I, J) has A at its SW and NW corners, B
+// at NE and SE, so B lies over A through border mask 4. The mask atlas is
+// clear but for the east half of mask 4's cell (s 0.6875-0.75, t 0.5-1):
+// a wrong cell, a cell turned or mirrored, or t read from the wrong end
+// puts no blue at the quad's NE or blue at its SW. Seen straight down from
+// 1000 m over the quad's middle (about 16 x 18 pixels).
+TEST_F(TerrainPassGL, EnvMaskFourShowsAAtSouthWestAndBAtNorthEast) {
+  constexpr int LU_A = 5, LU_B = 9, I = 75, J = 100;
+  set_resource_paths(dir.path().c_str());
+  bmp_path = app_path + "Resources:bitmaps:";
+  set_unit_factors();
+  set_planet_specs(0);
+  env.planet = 0;
+  init_randrat();
+  env.lat_sou = 46, env.lon_wes = 7;
+  handle_edge(0, 0, nullptr, nullptr, 0);
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
+  dir.write("Resources/bitmaps/terrain/land_use.txt", ENVW_LandUseText());
+  ENV_read_land_use();
+  auto images = [&](int lu, Px colour) {
+    std::string name;
+    for (const ENVW_LandUse& e : ENVW_LandUses())
+      if (e.code == lu) name = e.name;
+    ASSERT_FALSE(name.empty()) << lu;
+    const std::string base = image_file("terrain/" + name + "0_000");
+    write_test_png(base + ".png", 8, 8, PNG_COLOR_TYPE_RGB, [&](int, int) { return colour; });
+    // 8 x 2 cells of 8 px; PNG rows top first, so t = 1 - (y + 0.5) / 16.
+    // Read as alpha only, the image gives its grey: grey and alpha equal.
+    write_test_png(base + "_C.png", 64, 16, PNG_COLOR_TYPE_RGB_ALPHA, [](int x, int y) {
+      const int a = (x >= 44 && x < 48 && y < 8) ? 255 : 0;
+      return Px{a, a, a, a};
+    });
+  };
+  images(LU_A, {220, 30, 30, 255});
+  images(LU_B, {30, 30, 220, 255});
+
+  ENVW_Tile tile;
+  tile.lat = 46, tile.lon = 7;
+  ENVW_FlatGrid(tile, 500.0, LU_A);
+  for (int i = I + 1; i < ENV_GRID_I; ++i)
+    for (int j = 0; j < ENV_GRID_J; ++j) ENVW_At(tile, i, j).texture = ENVW_TexCode(LU_B);
+  const std::string bytes = ENVW_Write(tile);
+  ENV_Load          ld;
+  ld.buf = (const unsigned char*)bytes.data();
+  ld.pos = ENV_HEADER_BYTES, ld.end = (int)bytes.size();
+  ld.version = tile.version, ld.lat_sou = 46, ld.lon_wes = 7;
+  ld.path    = "mask4.env";
+  rev_inf_bin = 0;  // the writer's 'i' tiles on a little-endian machine
+  ENV_Sections sections;
+  ENV_textures_done();
+  ENV_read_grid(ld);
+  ENV_copy_top_land_use();
+  ENV_unfold_grid();
+  ENV_water_codes();
+  ENV_decode_sections(ld.buf, ld.pos, ld.end, ld.version, 46.0f, 7.0f, sections);
+  ENV_grid_normals(0, 0);
+  ENV_grid_textures(sections, dir.path() + "Custom Scenery/Pkg/");
+  ENV_build_layers(&t(), ENV_terrain_types(), 0, 0);
+  ENV_textures_done();
+  finish_degree(&t());
+
+  // The camera over the quad's middle.
+  const float* sw = plane_xyz7[I][J];
+  const float* ne = plane_xyz7[I + 1][J + 1];
+  const double cx = (sw[0] + ne[0]) / 2, cy = sw[1], cz = (sw[2] + ne[2]) / 2;
+  xcam.Identity();
+  xcam.Rotate(90, 1, 0, 0);
+  xcam.Translate(-cx, -(cy + 1000), -cz);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(xcam.mModelView);
+  double eye[3];
+  xcam.CalcLocation(eye);
+  for (int i = 0; i < 3; ++i) ren.view_xyz[i] = (float)eye[i];
+  noon_light_and_fog();
+  // The clear writes depth only with writes on: the image loads leave the
+  // state switch's writes off, and the pass would test against stale depth.
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  OGL_terrain_grid(0, 0);
+  EXPECT_GT(ren.num_patches, 0);
+  const std::vector<uint8_t> px = test_read_frame(64, 64);
+  test_write_build_png("terrain_env_mask4.png", 64, 64, px);
+  // Points a quarter of the way in from each corner of the quad, and the
+  // middles of the quads west and east of it.
+  auto probe = [&](double u, double v) {  // 0 west/south .. 1 east/north
+    const double x = sw[0] + u * (ne[0] - sw[0]), z = sw[2] + v * (ne[2] - sw[2]);
+    return at(px, x - cx, z - cz);
+  };
+  const struct {
+    double      u, v;
+    bool        blue;
+    const char* note;
+  } probes[] = {
+      {0.25, 0.25, false, "SW"}, {0.25, 0.75, false, "NW"}, {0.75, 0.75, true, "NE"},
+      {0.75, 0.25, true, "SE"},  {-0.5, 0.5, false, "quad west"}, {1.5, 0.5, true, "quad east"},
+  };
+  for (const auto& p : probes) {
+    const uint8_t* c = probe(p.u, p.v);
+    const int      want = p.blue ? c[2] : c[0], other = p.blue ? c[0] : c[2];
+    EXPECT_GT(want, 120) << p.note << ": " << (int)c[0] << "," << (int)c[1] << "," << (int)c[2];
+    EXPECT_LT(other, 60) << p.note << ": " << (int)c[0] << "," << (int)c[1] << "," << (int)c[2];
+  }
+  clear_degree(&t());
+  handle_edge(0, 0, nullptr, nullptr, 0);
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
 }

@@ -371,6 +371,47 @@ TEST_F(ENVTextures, MissingLandUseImageIsFatal) {
   }
 }
 
+// The app folder's border masks as the program loads them (alpha only: a
+// pixel's grey): in every mask's cell the texels an eighth of the cell in
+// from each corner are opaque where the corner holds the overlay and clear
+// where it does not. Three land uses of different classes and sizes.
+TEST_F(ENVTextures, AppFolderMasksAreClearAtTheCornersWithoutTheOverlay) {
+  const std::string app_dir = test_app_folder();
+  if (app_dir.empty()) TEST_SKIP_OR_FAIL_IN_CI("no app folder (KAVREL_APP_DIR)");
+  for (int lu : {LU_A, LU_C, LU_WIDE}) {
+    const std::string name = std::string("terrain/") + lu_name(lu) + "0_000_C.png";
+    std::filesystem::copy_file(app_dir + "Resources/bitmaps/" + name, image_file(name),
+                               std::filesystem::copy_options::overwrite_existing);
+    const int32_t slot = bor_of(lu);
+    ASSERT_GT(slot, 0) << name;
+    tman.bind_ref(slot, 0, 0);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    ASSERT_EQ(w, 4 * h) << name;  // 8 x 2 square cells
+    std::vector<uint8_t> a((size_t)w * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
+    tman.reset_bind();
+    for (int corners = 1; corners < 15; ++corners) {
+      const bool in[4] = {(corners & 1) != 0, (corners & 2) != 0, (corners & 4) != 0, (corners & 8) != 0};
+      const int  m     = ENV_corner_mask(in[0], in[1], in[2], in[3]);
+      const auto& st   = st_of_border_texes[m];
+      const float s0 = st[0][0], t0 = st[0][1], ds = 0.125f, dt = 0.5f;
+      const float du[4] = {0.125f, 0.125f, 0.875f, 0.875f}, dv[4] = {0.125f, 0.875f, 0.875f, 0.125f};  // SW NW NE SE
+      for (int c = 0; c < 4; ++c) {
+        const int     x = (int)((s0 + du[c] * ds) * w), y = (int)((t0 + dv[c] * dt) * h);  // row 0 at t 0
+        const uint8_t v = a[(size_t)y * w + x];
+        if (in[c]) {
+          EXPECT_GT(v, 200) << name << " mask " << m << " corner " << c;
+        } else {
+          EXPECT_LT(v, 50) << name << " mask " << m << " corner " << c;
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Layers and patches
 // ---------------------------------------------------------------------------

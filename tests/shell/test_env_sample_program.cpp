@@ -214,6 +214,8 @@ int count_px(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1, boo
 }
 bool is_water(const uint8_t* p) { return p[2] > p[0] + 30; }
 bool is_land(const uint8_t* p) { return p[0] + p[1] > 2 * p[2] + 20; }
+// The town's tile roofs, red against its gardens and streets.
+bool is_roof(const uint8_t* p) { return p[0] > p[1] + 40 && p[0] > p[2] + 50; }
 // The clear sky's colour: light and blue. Land and water never reach it at
 // noon; a crack between two tiles would show it.
 bool is_sky(const uint8_t* p) { return p[0] + p[1] + p[2] > 560 && p[2] > p[0]; }
@@ -315,6 +317,13 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
     EXPECT_EQ(err.find(bad), std::string::npos) << bad << " in:\n" << err;
   EXPECT_TRUE(f.typed);
   ASSERT_EQ(s_shots.size(), (size_t)SCENE_COUNT);
+  // The town's patch fills the lower left of its picture: its roofs show
+  // as roofs (about 5 % of the patch's pixels; at 16 texels a block they
+  // ran into the gardens' green and the streets' grey as brown, none red).
+  const auto& town  = s_shots[0];
+  const int   roofs = count_px(town, 0, 0, 699, 367, is_roof);
+  std::printf("town picture: %d roof pixels of %d\n", roofs, 700 * 368);
+  EXPECT_GT(roofs, 700 * 368 / 50);
   // The lake in the middle of its picture, its far shore's land at the top.
   const auto& lake = s_shots[1];
   EXPECT_GT(count_px(lake, W / 2 - 40, H / 2 - 40, W / 2 + 40, H / 2 + 40, is_water), 81 * 81 * 9 / 10);

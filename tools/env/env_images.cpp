@@ -110,7 +110,9 @@ KitImage draw_land_use(const ENVW_LandUse& lu, int index) {
 // where the reader's table of mask cells puts it (row 0 at t 0). A cell is
 // opaque at the corners that hold the overlay and clear at the others, the
 // edge between them soft and irregular; each cell is computed alone, so no
-// cell takes anything from its neighbours.
+// cell takes anything from its neighbours. The program loads the atlas as
+// alpha only, which takes each pixel's grey: the grey carries the mask, and
+// the alpha channel the same value for a viewer of the file.
 KitImage draw_border_atlas(int index) {
   constexpr int CELL = 64;
   KitImage      im(8 * CELL, 2 * CELL, true);
@@ -123,7 +125,7 @@ KitImage draw_border_atlas(int index) {
   // table: s of the SW corner x 8, t x 2.
   static const int kCell[15][2] = {{0, 0}, {3, 0}, {6, 1}, {3, 1}, {5, 1}, {7, 0}, {7, 1}, {4, 0},
                                                      {4, 1}, {2, 0}, {2, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}};
-  kit_fill(im, {1, 1, 1, 0});
+  kit_fill(im, {0, 0, 0, 0});
   const uint32_t seed = 0xB0D3u + (uint32_t)index * 131u;
   for (int m = 1; m <= 14; ++m) {  // the reader's 14 masks
     const bool* c = kCorners[m];
@@ -146,8 +148,7 @@ KitImage draw_border_atlas(int index) {
         const float e = share + (n - 0.5f) * 0.2f;
         const float a = clamp01((e - 0.42f) / 0.16f);
         float*      p = im.at(kCell[m][0] * CELL + x, kCell[m][1] * CELL + y);
-        p[0] = p[1] = p[2] = 1.0f;
-        p[3]               = a;
+        p[0] = p[1] = p[2] = p[3] = a;
       }
   }
   return im;
@@ -157,26 +158,35 @@ KitImage draw_border_atlas(int index) {
 // 8 blocks with roofs, a square with a church at its north end and a north
 // arrow in the north-west block, so that a wrongly turned tile shows.
 KitImage draw_town() {
-  constexpr int N = 512;
-  KitImage      im(N, N, false);
+  // 1024 px: the program's default texture setting loads images at a
+  // quarter of their size, and the patch spreads one repeat over about a
+  // kilometre, so that a 512 px image kept 16 texels a block and its
+  // streets and roofs ran together from 3,000 ft; at 256 texels each block
+  // keeps 32, its streets 3 and each roof 10.
+  constexpr int   N = 1024;
+  constexpr float S = N / 512.0f;  // the layout is drawn on a 512 grid
+  KitImage        im(N, N, false);
+  auto            rect = [&](float x0, float y0, float x1, float y1, KitRGBA c) {
+    kit_rect(im, x0 * S, y0 * S, x1 * S, y1 * S, c);
+  };
   kit_fill(im, {0.42f, 0.41f, 0.39f, 1});  // asphalt between the blocks
   for (int by = 0; by < 8; ++by)
     for (int bx = 0; bx < 8; ++bx) {
       const float x0 = bx * 64.0f + 6, y0 = by * 64.0f + 6;
-      kit_rect(im, x0, y0, x0 + 52, y0 + 52, {0.45f, 0.52f, 0.36f, 1});  // gardens
+      rect(x0, y0, x0 + 52, y0 + 52, {0.45f, 0.52f, 0.36f, 1});  // gardens
       for (int k = 0; k < 4; ++k) {
         const float h  = lattice_hash01(bx * 4 + k, by, 0x70FFu);
         const float rx = x0 + 3 + (k % 2) * 26, ry = y0 + 3 + (k / 2) * 26;
         const KitRGBA roof{0.55f + 0.25f * h, 0.3f + 0.1f * h, 0.25f, 1};  // tile roofs
-        kit_rect(im, rx, ry, rx + 20, ry + 20, roof);
+        rect(rx, ry, rx + 20, ry + 20, roof);
       }
     }
-  kit_rect(im, 198, 198, 314, 314, {0.7f, 0.68f, 0.62f, 1});  // the square
-  kit_rect(im, 236, 280, 276, 310, {0.3f, 0.3f, 0.34f, 1});   // the church, north side
+  rect(198, 198, 314, 314, {0.7f, 0.68f, 0.62f, 1});  // the square
+  rect(236, 280, 276, 310, {0.3f, 0.3f, 0.34f, 1});   // the church, north side
   // North arrow, white on the north-west block.
-  kit_rect(im, 28, 430, 36, 490, {1, 1, 1, 1});
+  rect(28, 430, 36, 490, {1, 1, 1, 1});
   // The head above the shaft, narrowing northward (t up).
-  for (int k = 0; k < 14; ++k) kit_rect(im, 32 - 14 + k, 488 + k * 1.5f, 32 + 14 - k, 490 + k * 1.5f, {1, 1, 1, 1});
+  for (int k = 0; k < 14; ++k) rect(32 - 14 + k, 488 + k * 1.5f, 32 + 14 - k, 490 + k * 1.5f, {1, 1, 1, 1});
   return im;
 }
 
