@@ -5,12 +5,12 @@
 // swap. The trainer flies the last of a left-hand circuit on a virtual
 // joystick: placed on the base leg, it flies on, turns left onto final and
 // flies on down the final while the recorder fills the path. From an orbit
-// camera above and behind it the path is shown with drop lines, with its
-// curtain and with a span of the recording marked as an event (the tube);
-// each recorded position is projected with the frame's own camera and the
-// pixels there are checked for what the right drawing puts there. At
-// midnight, from the cockpit with the panel scrolled down by the arrow key,
-// rain and then snow fall with the landing light off and on. Last the
+// camera above it, looking back along the final and the turn, the path is
+// shown with drop lines, with its curtain and with a span of the recording
+// marked as an event (the tube); each recorded position is projected with
+// the frame's own camera and the pixels there are checked for what the
+// right drawing puts there. At midnight, from the cockpit, rain and then
+// snow fall with the landing light off and on. Last the
 // forest-fire start puts the trainer two minutes out from the region's
 // fire, seen from the chase view. Pictures are written for a person and
 // checked against the frames without each part.
@@ -330,9 +330,10 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
     }
     if (f >= kStart && f < kPause) fly_circuit();
     if (f == kOrbit) {
-      // Behind the aircraft and 50 degrees up, 900 m out: the final runs
-      // away from the camera (its curtain seen edge-on), the base leg
-      // across the view (its curtain face-on).
+      // Ahead of the aircraft and to its right, 50 degrees up, 700 m out,
+      // looking back over it at the final and the turn: the curtain's
+      // stretches meet the view from along it (in the turn) to some 35
+      // degrees off it (the final).
       zoom.poke_view(1520);
       zoom.Pcirc_dist    = 700.0f;
       zoom.Pcirc_psi_rad = (flt[0].psi + 215.0f) * con.degtorad;
