@@ -195,6 +195,10 @@ void zoom_test_reset_statics() {
   cv_psi = cv_the = cv_phi = 0.0f;
 }
 ZoomStatics zoom_test_statics() { return {circle_dist, freeview_psi_rad, freeview_the_rad, cv_psi, cv_the, cv_phi}; }
+void        zoom_test_set_statics(const ZoomStatics& z) {
+  circle_dist = z.circle_dist, freeview_psi_rad = z.freeview_psi_rad, freeview_the_rad = z.freeview_the_rad;
+  cv_psi = z.cv_psi, cv_the = z.cv_the, cv_phi = z.cv_phi;
+}
 
 // ===========================================================================
 // [update_per_frame]

@@ -93,6 +93,10 @@ struct ZoomStatics {
 };
 void        zoom_test_reset_statics();
 ZoomStatics zoom_test_statics();
+// Tests only: the six smoothed values set, so that a camera placed by a
+// script stands where its requests put it without the frames of easing
+// (which move only in drawn frames).
+void        zoom_test_set_statics(const ZoomStatics& z);
 
 // The view predicates of the current view (ren.view_type_act). They read the
 // global records and change nothing.
