@@ -216,7 +216,7 @@ struct Poly {
   float r, g, b;
 };
 
-class DataScreenNetFeedback : public DataScreenNet {
+class NetTabGeometry : public DataScreenNet {
  protected:
   void SetUp() override {
 #if GRAPH_TEST_ASAN
@@ -267,7 +267,7 @@ std::set<int> text_rows(const std::vector<Poly>& polys, int c, float x) {
   return rows;
 }
 
-TEST_F(DataScreenNetFeedback, RowsFieldsAndBoxesOfBothTabs) {
+TEST_F(NetTabGeometry, RowsFieldsAndBoxesOfBothTabs) {
   struct Tab {
     int              tab;
     std::vector<int> used;    // slots in use: their fields drawn, their boxes ticked
@@ -335,7 +335,7 @@ TEST_F(DataScreenNetFeedback, RowsFieldsAndBoxesOfBothTabs) {
   }
 }
 
-TEST_F(DataScreenNetFeedback, RateFieldOnlyWithTheDataReceiver) {
+TEST_F(NetTabGeometry, RateFieldOnlyWithTheDataReceiver) {
   auto rate_glyphs = [](const std::vector<Poly>& polys) {
     int n = 0;
     for (const Poly& q : polys) n += q.x0 >= 40.0f && q.x1 <= 200.0f && q.y0 >= 40.0f && q.y1 <= 66.0f;
