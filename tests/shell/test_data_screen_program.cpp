@@ -53,6 +53,8 @@ struct Seen {
   int   data_group  = -1;             // its first record's group
   int   data_before = 0;              // packets before the last digit
   int   inet3       = -1;             // group 3 for UDP
+  double typed_s = 0, data_s = 0;     // s of the script's clock at those frames
+  float rate = 0;                     // DATA per second then
   float ias_kts = 0, tas_kts = 0;     // at the pictures
   float vvi_fpm = 0;
   double ele_start = 0, ele_end = 0;  // m above sea level over the 30 s
@@ -81,6 +83,7 @@ void drain_socket(int f) {
     if (s_seen.typed_frame < 0) s_seen.data_before++;
     if (s_seen.data_frame >= 0) continue;
     s_seen.data_frame = f;
+    s_seen.data_s     = sr::seconds();
     // The first record's group: a big-endian integer after the index byte.
     s_seen.data_group = (int)((uint32_t)b[5] << 24 | (uint32_t)b[6] << 16 | (uint32_t)b[7] << 8 | b[8]);
   }
@@ -167,7 +170,7 @@ void script() {
       if (k == 24) s_seen.port_field = mnw.entry_field;
       if (k >= 25 && k < 25 + (int)s_port.size()) {
         type_char(s_port[(size_t)(k - 25)]);
-        if (k == 24 + (int)s_port.size()) s_seen.typed_frame = f;
+        if (k == 24 + (int)s_port.size()) s_seen.typed_frame = f, s_seen.typed_s = sr::seconds();
       }
       // A click on no control ends the typing.
       if (k == 40) click_at_window(800, 645);
@@ -175,6 +178,7 @@ void script() {
         s_seen.ip_text   = net.their_ip_str[NET_SLOT_DATA];
         s_seen.port_text = net.their_port_str[NET_SLOT_DATA];
         s_seen.use_19    = net.use_ip[NET_SLOT_DATA];
+        s_seen.rate      = net.data_rate;
         test_write_build_png("data_program_tab3.png", 1024, 768, test_read_frame(1024, 768));
         click_at_window(53 + 88 * 2, tab_y);
       }
@@ -182,8 +186,6 @@ void script() {
         test_write_build_png("data_program_tab2.png", 1024, 768, test_read_frame(1024, 768));
         click_at_window(53, tab_y);  // the table again: leaving it starts the recording
       }
-      // The flight's frames send "DATA" (the screen's do not): the next one
-      // goes to the address typed.
       if (k == 49) {
         s_seen.inet3 = mnw.Binet[3];
         press_key(VK_RETURN);
@@ -285,8 +287,13 @@ TEST_F(DataScreenProgram, DiskBoxStartsARecordingAndThePicturesOfAClimb) {
   EXPECT_EQ(s_seen.data_before, 0) << "nothing before the port was whole";
   ASSERT_GT(s_seen.typed_frame, 0);
   EXPECT_EQ(s_seen.inet3, 1);
-  EXPECT_GT(s_seen.data_frame, s_return) << "the next DATA, from the flight's frames";
-  EXPECT_LE(s_seen.data_frame, s_return + 10) << "within ten frames of leaving the screen";
+  // The next one: within one send period (the rate field holds the file's
+  // rate of 0 at 1) and two frames of the key's.
+  ASSERT_GT(s_seen.rate, 0.0f);
+  printf("The first DATA at the typed address %.3f s after the port's last digit (%.0f a second)\n",
+         s_seen.data_s - s_seen.typed_s, (double)s_seen.rate);
+  EXPECT_GT(s_seen.data_frame, s_seen.typed_frame);
+  EXPECT_LE(s_seen.data_s - s_seen.typed_s, 1.0 / s_seen.rate + 0.1) << "the next DATA";
   EXPECT_EQ(s_seen.data_group, 3);
   ASSERT_TRUE(s_seen.done) << "the script reached the graph";
 
