@@ -1,10 +1,16 @@
 // Two copies fly together on 127.0.0.1: A in this process (the program's
 // start and frames), B a child started with "-port", each on a port of its
-// own and each the other's multiplayer peer in slot 0, the trainer at KSBD.
-// B sends its data groups (1 time and pause, 4 sea level, 20 to 22 the
-// aircraft's positions) to this test's own socket in its slot 19. One run
-// of B checks, in turn:
-// - each reports the other as aircraft 1 within 5 m, at rest;
+// own, the trainer at KSBD. Each finds the other by the automatic
+// multiplayer set-up: probing from 127.0.0.0, the other's port in its slots
+// 0 and 21, no multiplayer slot in use. Each stands as on a computer of its
+// own (B by its host name, 127.0.0.2; A by its own address set after its
+// start, 127.0.0.3): a loopback packet comes from 127.0.0.1, and a copy
+// ignores a probe from its own address. B sends its data groups (1 time
+// and pause, 4 sea level, 20 to 22 the aircraft's positions) to this test's
+// own socket in its slot 19. One run of B checks, in turn:
+// - within 10 s of both flying, each holds the other in multiplayer slot 0
+//   (B's, read from the preferences it saves at its end) and reports it as
+//   aircraft 1; then each within 5 m, at rest;
 // - the test flies B off by "DATA" (throttle, brakes, yoke) into a climb of
 //   30 ft; on each of A's frames from B's 15 m/s on, A draws its copy of B
 //   where B's own reports (stamped as they arrive) put B at most 0.5 s
@@ -143,6 +149,22 @@ double trail_s(const std::vector<Reports::Fix>& fixes, Reports::clock::time_poin
   return -best_t;
 }
 
+// The port text of 'slot' alone: the automatic set-up fills in the address.
+void port_text(int slot, int port) {
+  snprintf(net.their_port_str[slot], sizeof net.their_port_str[slot], "%d", port);
+}
+
+// The automatic multiplayer set-up on, probing from 127.0.0.0 (the first
+// probe is 127.0.0.1), the other copy's port in the probe's slot and in the
+// first multiplayer slot.
+void auto_set_up(int other_port) {
+  net.auto_set_mp = 1;
+  const int32_t from[NET_MP_DIGITS] = {127, 0, 0, 0};
+  for (int k = 0; k < NET_MP_DIGITS; k++) net.mp_dig[k] = from[k];
+  port_text(NET_SLOT_MP_FIRST, other_port);
+  port_text(NET_SLOT_SCAN, other_port);
+}
+
 void peer_slot(int slot, int port) {
   net.use_ip[slot] = 1;
   snprintf(net.their_ip_str[slot], sizeof net.their_ip_str[slot], "127.0.0.1");
@@ -167,7 +189,9 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   ASSERT_NE(port_b, NET_RECEIVE_PORT);
   Reports reports;
 
-  // B: the trainer, A in slot 0, our socket in slot 19 twenty times a second.
+  // B's folder: the trainer, the automatic set-up towards A, our socket in
+  // slot 19 twenty times a second (written first: the writer resets the
+  // records A's run will hold).
   ProgramFolder app_b;
   ASSERT_TRUE(app_b.ok());
   write_file(app_b.file(RES_FILE), res_prefs(1024, 768, 0, 0));
@@ -175,32 +199,45 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
     const std::string acf = stg.acf_path_tow;
     snprintf(veh[0].path, sizeof veh[0].path, "%s", acf.c_str());
     snprintf(veh[0].name, sizeof veh[0].name, "%s", acf.substr(acf.find_last_of(":/") + 1).c_str());
-    peer_slot(0, port_a);
+    auto_set_up(port_a);
     peer_slot(19, reports.port());
     for (int g : {1, 4, 18, 20, 21, 22}) mnw.Binet[g] = 1;
     net.data_rate = 20.0f;
   }));
-  FrameCount frames;
-  ASSERT_TRUE(frames.ok());
-  Program b(app_b, frames.environment(), false, {"-port", std::to_string(port_b)});
-  ASSERT_TRUE(b.started());
 
-  // A, in this process: the trainer, B in slot 0.
+  // A first, in this process: the trainer, the automatic set-up towards B.
+  // Its port is open before B starts probing, as that of a copy already
+  // flying is (no slot in use, its start opens none): B's first probe waits
+  // there for A's first frame.
   AppFolder app_a;
   ASSERT_TRUE(app_a.ok());
   // A clear day, so that B shows in A's view (the preference writer's
-  // default is a 100-m fog); B's slot set in the file written.
+  // default is a 100-m fog); the set-up in the file written.
   ASSERT_NO_FATAL_FAILURE(write_main_prefs_clear_day(app_a, true));
   set_unit_factors();
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, app_a.file(TEST_MAIN_PREFS_FILE)), 1);
-  peer_slot(0, port_b);
+  auto_set_up(port_b);
   ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_WRITE, app_a.file(TEST_MAIN_PREFS_FILE)), 1);
   test_reset_records();
   NET_test_reset();
   NET_set_receive_port((uint16_t)port_a);
   test_quiet_start();
   EndRunWithTheTest end_run;
+  ASSERT_EQ(net.auto_set_mp, 1);
+  ASSERT_EQ(net.mp_dig[3], 0) << "no probe before the first frame";
+  NET_re_init();
   ASSERT_EQ(NET_test_bound_port(), port_a);
+  net.our_ip_int = 0x0300007F;  // 127.0.0.3, network order
+
+  // B, standing on 127.0.0.2.
+  FrameCount frames;
+  ASSERT_TRUE(frames.ok());
+  std::vector<std::string> env_b = frames.environment();
+  for (std::string& e : env_b)
+    if (e.rfind("LD_PRELOAD=", 0) == 0) e += std::string(" ") + KAVREL_BINARY_DIR + "/" + KAVREL_HOST_NAME_PRELOAD;
+  env_b.push_back("KAVREL_HOST_NAME=127.0.0.2");
+  Program b(app_b, env_b, false, {"-port", std::to_string(port_b)});
+  ASSERT_TRUE(b.started());
 
   // Frames of A (B runs on its own) until 'done' holds or 'seconds' pass;
   // 'drawn' is when A's last frame ended, its picture drawn.
@@ -221,11 +258,43 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
     return false;
   };
 
-  // 1. Each sees the other as aircraft 1, where the other is, within 5 m.
+  // 1. B flying: its first report. A has run no frame yet.
+  const auto b_start_end = Reports::clock::now() + std::chrono::seconds(90);
+  while (reports.packets == 0 && Reports::clock::now() < b_start_end && b.wait_exit(0) == -1)
+    b.wait_for_line("-", 0.05);
+  ASSERT_GT(reports.packets, 0) << "B never reported\n" << b.text();
+
+  // Within 10 s of both flying, each holds the other in slot 0 and reports
+  // it as aircraft 1; then each where the other is, within 5 m.
+  auto a_holds_b = [] {
+    return net.use_ip[NET_SLOT_MP_FIRST] && strcmp(net.their_ip_str[NET_SLOT_MP_FIRST], "127.0.0.1") == 0;
+  };
   auto b_sees_a = [&] { return cells.count(20) && cells.count(21) && cells.count(22) && cells[20][1] != 0.0f; };
-  ASSERT_TRUE(fly(90, [&] { return has_multiplayer() && b_sees_a() && flt[1].dob_lat != 0.0; }))
-      << "A hears B: " << has_multiplayer() << ", B's reports: " << reports.packets << "\n"
+  // A flies from the end of its first frame (its slowest, at a load of 30
+  // some 5 s).
+  fly(60, [] { return true; });
+  const auto both_flying = Reports::clock::now();
+  double     when[3]     = {-1, -1, -1};  // s: A holds B, A hears B, B sees A
+  auto       note        = [&](int k, bool now) {
+    if (now && when[k] < 0) when[k] = std::chrono::duration<double>(Reports::clock::now() - both_flying).count();
+    return now;
+  };
+  ASSERT_TRUE(fly(60, [&] {
+    const bool a = note(0, a_holds_b()), h = note(1, has_multiplayer() && flt[1].dob_lat != 0.0), s = note(2, b_sees_a());
+    return a && h && s;
+  }))
+      << "A holds B: " << a_holds_b() << ", A hears B: " << has_multiplayer() << ", B sees A: " << b_sees_a()
+      << ", B's reports: " << reports.packets << "\n"
       << b.text();
+  const double found_s = std::chrono::duration<double>(Reports::clock::now() - both_flying).count();
+  printf("The copies found each other %.1f s after both flew (A held B at %.1f s, heard it at %.1f s; B saw A at "
+         "%.1f s)\n",
+         found_s, when[0], when[1], when[2]);
+  RecordProperty("found_s", std::to_string(found_s));
+  EXPECT_LE(found_s, 10.0) << "the automatic set-up's find";
+  EXPECT_STREQ(net.their_port_str[NET_SLOT_MP_FIRST], std::to_string(port_b).c_str());
+  for (int k = NET_SLOT_MP_FIRST + 1; k <= NET_SLOT_MP_LAST; k++) EXPECT_EQ(net.use_ip[k], 0) << "B once, slot " << k;
+  EXPECT_EQ(flt[1].ip_from_int, (int32_t)kLoopback) << "A's aircraft 1 is B's";
   fly(1.0, [] { return false; });  // both settled at rest
   {
     const auto& lat = cells[20];
@@ -328,4 +397,11 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   NET_test_reset();
   const int status = b.end_on_signal(SIGTERM, 10.0, 60);
   EXPECT_NE(status, -1) << "B did not end after SIGTERM";
+
+  // B's table as it saved it at its end: A in its slot 0, once.
+  ASSERT_EQ(handle_prefs(PRF_MAIN, PRF_READ, app_b.file(MAIN_FILE)), 1);
+  EXPECT_EQ(net.use_ip[NET_SLOT_MP_FIRST], 1);
+  EXPECT_STREQ(net.their_ip_str[NET_SLOT_MP_FIRST], "127.0.0.1");
+  EXPECT_STREQ(net.their_port_str[NET_SLOT_MP_FIRST], std::to_string(port_a).c_str());
+  for (int k = NET_SLOT_MP_FIRST + 1; k <= NET_SLOT_MP_LAST; k++) EXPECT_EQ(net.use_ip[k], 0) << "A once, slot " << k;
 }

@@ -2,9 +2,11 @@
 // on KSBD's final, flown on a virtual joystick in a climb at 80 kn (full
 // throttle, flaps up). Screen 3 opened by its menu command; injected clicks
 // check group 3 for the data file and groups 3 and 17 for the graph and
-// switch on the three element reports; Return leaves the screen, which
-// starts a new recording of
-// "Data.out". After 30 s of the climb the reports over the flight, then the
+// switch on the three element reports; then group 3 for UDP, and on tab 3
+// slot 19's box, this test's address and port typed into its fields: the
+// test's socket receives the next "DATA" (tabs 3 and 2 saved for a person,
+// data_program_tab3.png, data_program_tab2.png). Return leaves the screen,
+// which starts a new recording of "Data.out". After 30 s of the climb the reports over the flight, then the
 // screen's table and graph are saved for a person to look at
 // (data_program_reports.png, data_program_table.png, data_program_graph.png
 // in the build folder).
@@ -15,11 +17,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/hl_types.h"
+#include "devices/HL_NET.h"
 #include "platform/sys_input.h"
+#include "platform/sys_net.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
 #include "screens/hl_dataout.h"
@@ -40,6 +45,16 @@ struct Seen {
   int   screen = -1;                  // after the menu command
   int   disk3 = -1, graf3 = -1, graf17 = -1, psumm = -1;  // after the clicks
   int   after_return = -1;            // the screen after Return
+  int   ip_field = -1, port_field = -1;  // the field with the keyboard after each click
+  std::string ip_text, port_text;     // slot 19's texts after the typing
+  int   use_19  = -1;
+  int   typed_frame = -1;             // the frame of the port's last digit
+  int   data_frame  = -1;             // the first frame our socket had a "DATA"
+  int   data_group  = -1;             // its first record's group
+  int   data_before = 0;              // packets before the last digit
+  int   inet3       = -1;             // group 3 for UDP
+  double typed_s = 0, data_s = 0;     // s of the script's clock at those frames
+  float rate = 0;                     // DATA per second then
   float ias_kts = 0, tas_kts = 0;     // at the pictures
   float vvi_fpm = 0;
   double ele_start = 0, ele_end = 0;  // m above sea level over the 30 s
@@ -51,7 +66,28 @@ struct Seen {
   bool  done = false;
 };
 Seen s_seen;
-int  s_joy = -1, s_left = 0, s_phase = 0;
+int  s_joy = -1, s_left = 0, s_phase = 0, s_return = 0;
+int  s_socket = SYS_NET_NO_SOCKET;  // this test's receiver, slot 19 once typed
+std::string s_port;                 // its port, as typed
+
+// A key for each character of a dotted address or a port.
+void type_char(char c) { press_key(c == '.' ? VK_OEM_PERIOD : (int)c); }
+
+// The socket's waiting datagrams: the first "DATA" noted with its frame.
+void drain_socket(int f) {
+  uint8_t  b[3000];
+  uint32_t from;
+  long     n;
+  while ((n = SYS_udp_recvfrom(s_socket, b, sizeof b, &from)) > 0) {
+    if (n < 5 + 36 || memcmp(b, "DATA", 4) != 0) continue;
+    if (s_seen.typed_frame < 0) s_seen.data_before++;
+    if (s_seen.data_frame >= 0) continue;
+    s_seen.data_frame = f;
+    s_seen.data_s     = sr::seconds();
+    // The first record's group: a big-endian integer after the index byte.
+    s_seen.data_group = (int)((uint32_t)b[5] << 24 | (uint32_t)b[6] << 16 | (uint32_t)b[7] << 8 | b[8]);
+  }
+}
 
 // The trainer held at 80 kn by its pitch, wings level, on the virtual
 // joystick (the default axes: 0 roll, 1 pitch, 3 throttle reversed; the
@@ -113,12 +149,53 @@ void script() {
         s_seen.graf17 = mnw.Bgraf[17];
         s_seen.psumm  = mnw.Psumm[0] + mnw.Psumm[1] + mnw.Psumm[2];
         test_write_build_png("data_program_table.png", 1024, 768, test_read_frame(1024, 768));
-        press_key(VK_RETURN);
-        s_phase = 2;
+        click_at_window(40, 630);  // group 3 for UDP
+        s_phase = 10;
       }
       return;
+    case 10: {  // tab 3: slot 19's box, then its address and port typed
+      // Slot 19's row at y 280 (tab 3's rows from 600 down, 20 apart to
+      // slot 13, 40 from 14); its box at x 185, 4 up; the fields 6 units a
+      // character from x 20 and 130.
+      const int k = f - 91;
+      const float tab_y = mnw.win_dy - 38.0f;  // the tab strip; tab t at x 53 + 88 t
+      drain_socket(f);
+      if (k == 3) click_at_window(53 + 88 * 3, tab_y);
+      if (k == 6) click_at_window(185, 284);
+      if (k == 9) click_at_window(30, 284);
+      if (k == 11) s_seen.ip_field = mnw.entry_field;
+      static const char kAddress[] = "127.0.0.1";
+      if (k >= 12 && k < 12 + 9) type_char(kAddress[k - 12]);
+      if (k == 22) click_at_window(140, 284);
+      if (k == 24) s_seen.port_field = mnw.entry_field;
+      if (k >= 25 && k < 25 + (int)s_port.size()) {
+        type_char(s_port[(size_t)(k - 25)]);
+        if (k == 24 + (int)s_port.size()) s_seen.typed_frame = f, s_seen.typed_s = sr::seconds();
+      }
+      // A click on no control ends the typing.
+      if (k == 40) click_at_window(800, 645);
+      if (k == 43) {
+        s_seen.ip_text   = net.their_ip_str[NET_SLOT_DATA];
+        s_seen.port_text = net.their_port_str[NET_SLOT_DATA];
+        s_seen.use_19    = net.use_ip[NET_SLOT_DATA];
+        s_seen.rate      = net.data_rate;
+        test_write_build_png("data_program_tab3.png", 1024, 768, test_read_frame(1024, 768));
+        click_at_window(53 + 88 * 2, tab_y);
+      }
+      if (k == 46) {
+        test_write_build_png("data_program_tab2.png", 1024, 768, test_read_frame(1024, 768));
+        click_at_window(53, tab_y);  // the table again: leaving it starts the recording
+      }
+      if (k == 49) {
+        s_seen.inet3 = mnw.Binet[3];
+        press_key(VK_RETURN);
+        s_phase = 2, s_return = f;
+      }
+      return;
+    }
     case 2:  // 30 s of the climb at frames of 0.05 s
-      if (f == 94) s_seen.after_return = mnw.top_win, s_left = f, sr::s_step = 0.05, s_seen.ele_start = flt[0].dob_ele;
+      drain_socket(f);
+      if (f == s_return + 3) s_seen.after_return = mnw.top_win, s_left = f, sr::s_step = 0.05, s_seen.ele_start = flt[0].dob_ele;
       if (f < s_left + 600) return;
       sr::s_draw_every = 1;
       if (f < s_left + 603) return;
@@ -171,14 +248,27 @@ class DataScreenProgram : public sr::ScriptedProgramTest {
 TEST_F(DataScreenProgram, DiskBoxStartsARecordingAndThePicturesOfAClimb) {
   ASSERT_NO_FATAL_FAILURE(write_main_prefs_clear_day(app_, true));
   s_seen  = Seen{};
-  s_phase = 0, s_left = 0;
+  s_phase = 0, s_left = 0, s_return = 0;
   s_joy   = SYS_test_joy_attach(4, 0, 4);
   ASSERT_GE(s_joy, 0);
+  s_port.clear();
+  // The run's language (1) types '-' on the 6 key, and '-' ends a field's
+  // typing: a port without a 6.
+  for (int tries = 0; tries < 50 && (s_port.empty() || s_port.find('6') != std::string::npos); tries++) {
+    if (s_socket != SYS_NET_NO_SOCKET) SYS_udp_close(s_socket);
+    s_socket = SYS_udp_open();
+    ASSERT_NE(s_socket, SYS_NET_NO_SOCKET);
+    ASSERT_TRUE(SYS_udp_bind_any(s_socket, 0));
+    s_port = std::to_string(SYS_udp_port(s_socket));
+  }
+  ASSERT_EQ(s_port.find('6'), std::string::npos);
   sr::s_script = script;
   int instance;
   EXPECT_EQ(WinMain(&instance, nullptr, "", 1), 0);
   SYS_test_joy_detach_all();
   SYS_video_shutdown();
+  SYS_udp_close(s_socket);
+  s_socket = SYS_NET_NO_SOCKET;
 
   EXPECT_EQ(s_seen.screen, 3) << "command 900 opens screen 3";
   EXPECT_EQ(s_seen.disk3, 1);
@@ -186,6 +276,25 @@ TEST_F(DataScreenProgram, DiskBoxStartsARecordingAndThePicturesOfAClimb) {
   EXPECT_EQ(s_seen.graf17, 1);
   EXPECT_EQ(s_seen.psumm, 3);
   EXPECT_EQ(s_seen.after_return, 0) << "Return leaves the screen";
+
+  // Tab 3: the fields of slot 19 are fields 19 and 59; what was typed is
+  // its address and port, and the next "DATA" came to it, group 3 first.
+  EXPECT_EQ(s_seen.ip_field, NET_SLOT_DATA);
+  EXPECT_EQ(s_seen.port_field, NET_SLOT_DATA + NET_PEERS);
+  EXPECT_EQ(s_seen.use_19, 1);
+  EXPECT_EQ(s_seen.ip_text, "127.0.0.1");
+  EXPECT_EQ(s_seen.port_text, s_port);
+  EXPECT_EQ(s_seen.data_before, 0) << "nothing before the port was whole";
+  ASSERT_GT(s_seen.typed_frame, 0);
+  EXPECT_EQ(s_seen.inet3, 1);
+  // The next one: within one send period (the rate field holds the file's
+  // rate of 0 at 1) and two frames of the key's.
+  ASSERT_GT(s_seen.rate, 0.0f);
+  printf("The first DATA at the typed address %.3f s after the port's last digit (%.0f a second)\n",
+         s_seen.data_s - s_seen.typed_s, (double)s_seen.rate);
+  EXPECT_GT(s_seen.data_frame, s_seen.typed_frame);
+  EXPECT_LE(s_seen.data_s - s_seen.typed_s, 1.0 / s_seen.rate + 0.1) << "the next DATA";
+  EXPECT_EQ(s_seen.data_group, 3);
   ASSERT_TRUE(s_seen.done) << "the script reached the graph";
 
   // "Data.out": no group was chosen at the start, so the one recording is
