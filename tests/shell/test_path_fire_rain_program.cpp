@@ -2,10 +2,11 @@
 // whole program run once in this process on an offscreen window in a fresh
 // copy of the app folder, the light trainer at KSBD with a field of view of
 // 45 degrees, a clock of 1/60 s a frame and a script run before each buffer
-// swap. The trainer flies the last of a left-hand circuit on a virtual
-// joystick: placed on the base leg, it flies on, turns left onto final and
-// flies on down the final while the recorder fills the path. From an orbit
-// camera above it, looking back along the final and the turn, the path is
+// swap. The trainer flies a whole left-hand circuit on a virtual joystick
+// and throttle: take-off from the runway, climb, crosswind, downwind, base
+// and final, the recorder filling the path (the frames between the pictures
+// are left undrawn, which is cheap). From an orbit camera above it on
+// final, looking back along the final and the turn, the path is
 // shown with drop lines, with its curtain and with a span of the recording
 // marked as an event (the tube); each recorded position is projected with
 // the frame's own camera and the pixels there are checked for what the
@@ -35,7 +36,6 @@
 #include "core/hl_types_net.h"
 #include "core/hl_types_ren.h"
 #include "core/hl_types_stg.h"
-#include "flightmodel/quaternion.h"
 #include "platform/sys_input.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -65,24 +65,38 @@ const char* const kShotNames[SHOTS] = {"path_none", "path_drops", "path_curtain"
                                        "rain_night_light_off", "rain_night_light_on", "snow_night_light_off",
                                        "snow_night_light_on", "night_clear", "night_clear_light_on", "fire_chase"};
 
-constexpr int kSweep    = 2;                  // the joystick's axes swept end to end, 60 frames
-constexpr int kStart    = kSweep + 62;        // the trainer placed on the base leg
-constexpr int kTurn     = kStart + 4 * 60;    // it turns left onto final
-constexpr int kOrbit    = kStart + 21 * 60;   // the camera moves above and behind it
-constexpr int kPause    = kOrbit + 140;       // it stops: the path's frames then differ by the path alone
-constexpr int kPath0    = kOrbit + 150;       // first path picture; the others 6 frames apart
-constexpr int kNight    = kPath0 + 30;        // midnight, the cockpit view
-constexpr int kRain0    = kNight + 60;        // first precipitation picture, 6 frames apart
-constexpr int kFire     = kRain0 + 40;        // the fire start
-constexpr int kFireShot = kFire + 180;
-constexpr int kEnd      = kFireShot + 2;  // and a frame without the smoke
+constexpr int kSweep = 2;           // the joystick's axes swept end to end, 60 frames
+constexpr int kStart = kSweep + 62;  // the trainer on the runway: throttle closed, then brakes off
+constexpr int kNever = INT_MAX / 4;  // a frame no run reaches
 
-// The circuit: the trainer's approach speed on a base leg that meets the
-// final 3 nm out (the airport start's 3 nm final), turning at 25 degrees of
-// bank, a usual bank for a circuit's turns.
-constexpr float kBankDeg   = 25.0f;
-constexpr float kBaseSec   = 4.0f;   // s of base leg flown before the turn
-constexpr float kDescentMsc = -1.5f;  // m/s, about 300 ft a minute down
+// The frames after the circuit: set once the trainer has flown some
+// seconds of its final.
+int kOrbit, kPause, kPath0, kNight, kRain0, kFire, kFireShot, kEnd;
+void set_timeline(int orbit) {
+  kOrbit    = orbit;           // the camera moves above and behind it
+  kPause    = kOrbit + 140;    // it stops: the path's frames then differ by the path alone
+  kPath0    = kOrbit + 150;    // first path picture; the others 6 frames apart
+  kNight    = kPath0 + 30;     // midnight, the cockpit view
+  kRain0    = kNight + 60;     // first precipitation picture, 6 frames apart
+  kFire     = kRain0 + 40;     // the fire start
+  kFireShot = kFire + 180;
+  kEnd      = kFireShot + 2;   // and a frame without the smoke
+}
+
+// The circuit, left-hand, as a flying school flies it: take-off and climb
+// at the trainer's best climb speed, 70 kn, on full throttle; the turn onto
+// crosswind at 500 ft over the runway, the circuit flown at 1000 ft with
+// half throttle, the downwind 1 km out from the runway, the turn onto base
+// 1 km behind the take-off point, a descent of about 300 ft a minute on
+// base and final; every turn at 25 degrees of bank, a usual bank for a
+// circuit's turns.
+constexpr float kBankDeg      = 25.0f;
+constexpr float kCrosswindMtr = 500.0f * 0.3048f;   // m over the runway: ft to m
+constexpr float kCircuitMtr   = 1000.0f * 0.3048f;
+constexpr float kDownwindMtr  = 1000.0f;  // m left of the runway's line
+constexpr float kBaseMtr      = -1000.0f;  // m along the runway from the take-off point
+constexpr float kDescentMsc   = -1.5f;     // m/s, about 300 ft a minute down
+constexpr float kFinalSec     = 0.5f;      // s of final, rolled out, before the camera moves
 
 int shot_frame(int s) {
   if (s <= PATH_TUBE) return kPath0 + 6 * s;
@@ -166,51 +180,93 @@ void heading_dir(float h, double* dx, double* dz) {
   *dx = std::sin(h * con.degtorad), *dz = -std::cos(h * con.degtorad);
 }
 
-// The base leg: the airport start's 3 nm final point, moved out to the
-// left of the final by the turn's radius and the base leg's length and
-// back along it by the radius, heading 90 degrees right of the runway,
-// level at the approach speed.
-float s_rwy_psi = 0;
-void place_on_base() {
-  init_flt_0(608, 602);
-  flt_struct& f = flt[0];
-  s_rwy_psi     = f.psi;
-  const float V = std::max(std::hypot(f.vx, f.vz), 20.0f);
-  const float R = V * V / (con.g * std::tan(kBankDeg * con.degtorad));
-  double lx, lz, ax, az;
-  heading_dir(s_rwy_psi - 90.0f, &lx, &lz);
-  heading_dir(s_rwy_psi, &ax, &az);
-  f.dob_x += lx * (R + kBaseSec * V) - ax * R;
-  f.dob_z += lz * (R + kBaseSec * V) - az * R;
-  f.psi = std::fmod(s_rwy_psi + 90.0f + 360.0f, 360.0f);
-  f.phi = 0.0f;
-  init_quaternion(f.psi, f.the, f.phi, f.q);
-  double vx, vz;
-  heading_dir(f.psi, &vx, &vz);
-  f.vx = (float)(V * vx), f.vz = (float)(V * vz);
+// The circuit's legs, in the order flown.
+enum Leg { ROLL, CLIMB_OUT, CROSSWIND, DOWNWIND, BASE, FINAL };
+struct Circuit {
+  Leg    leg = ROLL;
+  float  rwy_psi = 0;        // degrees, the runway's heading
+  double x0 = 0, z0 = 0;     // local, the take-off point
+  double rwy_y = 0;          // m, local height of the aircraft on its gear there
+  float  power = 0.6f;       // the throttle the descent and level flight hold, 0 to 1
+  float  base_time = 0;      // s of total running time at the turn onto base
+  float  turn_time = 0;      // s of total running time at the turn onto final
+  float  rollout_time = 0;   // s of total running time when rolled out on final
+  int    final_frame = 0;    // frame the trainer rolled out on final, 0 before
+};
+Circuit s_circ;
+float   s_last_psi = 0;  // degrees, the heading a frame ago
+float   s_rwy_psi = 0;  // degrees, the final's heading, for the checks
+
+// The trainer's place against the runway: m along it from the take-off
+// point and m left of its line.
+void runway_frame(const flt_struct& a, double* along, double* left) {
+  double ax, az, lx, lz;
+  heading_dir(s_circ.rwy_psi, &ax, &az);
+  heading_dir(s_circ.rwy_psi - 90.0f, &lx, &lz);
+  const double dx = a.dob_x - s_circ.x0, dz = a.dob_z - s_circ.z0;
+  *along = dx * ax + dz * az, *left = dx * lx + dz * lz;
 }
 
-// Each frame from the placing on: wings level on the base leg, then a
-// 25-degree left bank until the heading comes within 12 degrees of the
-// runway's, then wings level down the final; the elevator holds a gentle
-// descent (a slow integral for the trim, the pitch rate damped), the
-// throttle half open.
+// Each frame from the brakes' release: the pilot's heading, height and
+// speed on the virtual joystick and throttle. The heading wanted gives a
+// bank (1.5 degrees a degree, at most the circuit's 25), the roll axis
+// holds the bank (the roll rate damped); on the climb the elevator holds
+// 70 kn by the pitch attitude (as the first flights climb), level and on
+// the descent it holds a vertical speed (a slow integral for the trim,
+// the pitch rate damped). The turn onto final aims at the runway's line,
+// 3 degrees a 100 m off it.
 void fly_circuit() {
-  static bool  turned = false;
-  static float trim   = 0.1f;
-  const int    f      = sr::s_frame;
-  if (f == kStart) turned = false, trim = 0.1f;
+  Circuit&          c = s_circ;
   const flt_struct& a = flt[0];
-  const float to_go   = std::fabs(std::remainder(a.psi - s_rwy_psi, 360.0f));
-  if (f >= kTurn && to_go < 12.0f) turned = true;
-  const float bank = f >= kTurn && !turned ? -kBankDeg : 0.0f;
-  SYS_test_joy_set_axis(s_joy, 0, stick_axis(0.03f * (bank - a.phi) - 0.02f * a.P));
-  const float dv = kDescentMsc - a.vy;
-  trim += 0.002f * dv;
-  SYS_test_joy_set_axis(s_joy, 1, stick_axis(trim + 0.05f * dv - 0.03f * a.Q));
-  SYS_test_joy_set_axis(s_joy, 3, 0);
-  s_seen.max_bank = std::max(s_seen.max_bank, std::fabs(a.phi));
-  if (f > kStart + 10) s_seen.min_agl = std::min(s_seen.min_agl, a.y_agl_mtr);
+  const int         f = sr::s_frame;
+  double along, left;
+  runway_frame(a, &along, &left);
+  const double height = a.dob_y - c.rwy_y;
+  const float  V      = std::max(std::hypot(a.vx, a.vz), 20.0f);
+  const float  R      = V * V / (con.g * std::tan(kBankDeg * con.degtorad));  // m, the turn's radius
+  // The legs, each begun where the last ends.
+  if (c.leg == ROLL && a.ind_v_kts[0] > 55.0f) c.leg = CLIMB_OUT;
+  if (c.leg == CLIMB_OUT && height > kCrosswindMtr) c.leg = CROSSWIND;
+  if (c.leg == CROSSWIND && left > kDownwindMtr - R) c.leg = DOWNWIND;
+  if (c.leg == DOWNWIND && along < kBaseMtr) c.leg = BASE, c.base_time = mnw.totl_time;
+  if (c.leg == BASE && left < 1.2f * R) c.leg = FINAL, c.turn_time = mnw.totl_time;
+  float psi_want = c.rwy_psi;
+  if (c.leg == CROSSWIND) psi_want = c.rwy_psi - 90.0f;
+  if (c.leg == DOWNWIND) psi_want = c.rwy_psi - 180.0f;
+  if (c.leg == BASE) psi_want = c.rwy_psi - 270.0f;
+  if (c.leg == FINAL) psi_want = c.rwy_psi + std::clamp(0.03f * (float)left, -30.0f, 30.0f);
+  const float err = std::remainder(psi_want - a.psi, 360.0f);
+  if (c.leg == FINAL && !c.final_frame && std::fabs(err) < 3.0f && std::fabs(a.phi) < 5.0f)
+    c.final_frame = f, c.rollout_time = mnw.totl_time;
+  const float bank = c.leg == ROLL ? 0.0f : std::clamp(1.5f * err, -kBankDeg, kBankDeg);
+  SYS_test_joy_set_axis(s_joy, 0, stick_axis(std::clamp(0.03f * (bank - a.phi) - 0.02f * a.P, -0.5f, 0.5f)));
+  // The rudder keeps the take-off roll on the runway's heading (the
+  // propeller's torque swings the nose left), then stays central.
+  const float rudder = a.y_agl_mtr < 10.0f ? std::clamp(0.05f * err - 0.05f * a.R, -0.8f, 0.8f) : 0.0f;
+  SYS_test_joy_set_axis(s_joy, 2, stick_axis(rudder));
+  // Pitch and throttle: the elevator holds 70 kn by the pitch attitude
+  // everywhere (the first flights' climb); the throttle is full on the
+  // take-off and the climb, then holds the vertical speed wanted (its
+  // integral the power for it, the rate's error proportional).
+  float pitch = 0.0f;
+  if (c.leg != ROLL) {
+    const float the_want = std::clamp(8.0f + 0.5f * (a.ind_v_kts[0] - 70.0f), -5.0f, 15.0f);
+    pitch = std::clamp(0.1f + 0.04f * (the_want - a.the) - 0.03f * a.Q, -0.6f, 0.6f);
+  }
+  const bool climbing = c.leg == ROLL || c.leg == CLIMB_OUT || (c.leg == CROSSWIND && height < kCircuitMtr - 15.0);
+  const float vy_want = c.leg == BASE || c.leg == FINAL
+                            ? kDescentMsc
+                            : std::clamp(0.05f * (float)(kCircuitMtr - height), -2.0f, 2.0f);
+  const float dv = vy_want - a.vy;
+  if (!climbing) c.power = std::clamp(c.power + 0.0005f * dv, 0.05f, 1.0f);
+  const float power = climbing ? 1.0f : std::clamp(c.power + 0.1f * dv, 0.0f, 1.0f);
+  SYS_test_joy_set_axis(s_joy, 1, stick_axis(pitch));
+  SYS_test_joy_set_axis(s_joy, 3, (int)std::lround((1.0f - 2.0f * power) * 32767.0f));  // reversed
+  if (c.leg >= CROSSWIND) {
+    s_seen.max_bank = std::max(s_seen.max_bank, std::fabs(a.phi));
+    s_seen.min_agl  = std::min(s_seen.min_agl, a.y_agl_mtr);
+  }
+  if (c.final_frame && f == c.final_frame + (int)(kFinalSec * 60.0f)) set_timeline(f);
 }
 
 // What each stretch of frames sets before the next frame draws.
@@ -298,10 +354,12 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
     set_unit_factors();
     set_clear_weather();
     ren.FOV     = 45.0f;  // the writer would store the zeroed 0, and little of the world is drawn
+    mnw.joy_AXIS_use[2] = 3;  // the rudder on the stick's twist, axis 2 (the default leaves it unused)
     mnw.tex_res = 3;      // the images at a first start's resolution: at the zeroed 0 the fire's
                           // 64 x 256 frames shrink to 2 x 8 texels, a smear of orange
   }));
   s_seen = Seen{};
+  set_timeline(kNever);
   s_joy  = SYS_test_joy_attach(4, 0, 4);
   ASSERT_GE(s_joy, 0);
   sr::s_script = [] {
@@ -325,10 +383,22 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
     if (f == kStart) {
       mnw.locl_time = 12.0f * 3600.0f;  // local noon
       mnw.zulu_time = std::fmod(mnw.locl_time + 7.8f * 3600.0f, 86400.0f);
-      place_on_base();
-      s_seen.turned_deg = flt[0].psi;
+      // On the runway, the throttle closed, as the first flights start.
+      for (int k = 0; k < 3; k++) SYS_test_joy_set_axis(s_joy, k, 0);
+      SYS_test_joy_set_axis(s_joy, 3, 32767);
+      s_circ         = Circuit{};
+      s_circ.rwy_psi = s_rwy_psi = flt[0].psi;
+      s_circ.x0 = flt[0].dob_x, s_circ.z0 = flt[0].dob_z, s_circ.rwy_y = flt[0].dob_y;
+      s_seen.turned_deg = 0.0f;
+      s_last_psi        = flt[0].psi;
     }
-    if (f >= kStart && f < kPause) fly_circuit();
+    if (f == kStart + 28) press_key('B');  // brakes off (they are on at the start)
+    if (f >= kStart + 58 && f < kPause) {
+      fly_circuit();
+      s_seen.turned_deg += std::remainder(flt[0].psi - s_last_psi, 360.0f);
+      s_last_psi = flt[0].psi;
+    }
+    if (f == kStart + 600 * 60 && kOrbit == kNever) close_window();  // ten minutes and no final: lost
     if (f == kOrbit) {
       // Ahead of the aircraft and to its right, 50 degrees up, 700 m out,
       // looking back over it at the final and the turn: the curtain's
@@ -347,7 +417,6 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
     if (f == kPause) {
       mnw.paused        = 1;  // the frames from here differ only by what the script changes
       s_seen.ground_y   = flt[0].dob_y - flt[0].y_agl_mtr;
-      s_seen.turned_deg = std::remainder(flt[0].psi - s_seen.turned_deg, 360.0f);
       // The ring in recording order: from the entry after the one not in
       // use (the recorder keeps one free after the newest).
       int free_slot = 0;
@@ -360,11 +429,10 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
         xdob_xyz_with_latlonel(&p.xyz[0], &p.xyz[1], &p.xyz[2], s.lat_lon_ele[0], s.lat_lon_ele[1], s.lat_lon_ele[2]);
         s_seen.path.push_back(p);
       }
-      // The event: the middle of the turn onto final.
-      if (!s_seen.path.empty()) {
-        const float t0 = s_seen.path.front().time, t1 = s_seen.path.back().time;
-        s_seen.event0 = t0 + 0.5f * (t1 - t0), s_seen.event1 = t0 + 0.7f * (t1 - t0);
-      }
+      // The event: a stretch of the turn onto final, the part of it the
+      // picture shows.
+      const float turn = s_circ.rollout_time - s_circ.turn_time;
+      s_seen.event0 = s_circ.turn_time + 0.55f * turn, s_seen.event1 = s_circ.turn_time + 0.8f * turn;
     }
     for (int s = 0; s < SHOTS; s++)
       if (f == shot_frame(s)) {
@@ -423,18 +491,23 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
   SYS_test_joy_detach_all();
   SYS_video_shutdown();
 
+  ASSERT_NE(kOrbit, kNever) << "the trainer never settled on final; its leg " << (int)s_circ.leg;
   for (int s = 0; s < SHOTS; s++) {
     ASSERT_EQ(s_seen.px[s].size(), (size_t)W * H * 4) << kShotNames[s];
     EXPECT_TRUE(test_write_build_png(std::string("program_") + kShotNames[s] + ".png", W, H, s_seen.px[s]));
   }
-  // The circuit: a left turn of about 90 degrees onto final at the
-  // circuit's bank, well clear of the ground, five positions a second.
+  // The circuit: off the runway, four left turns of about 90 degrees at
+  // the circuit's bank, well clear of the ground from the crosswind leg
+  // on, five positions a second.
   const std::vector<PathPoint>& path = s_seen.path;
-  std::printf("circuit: %zu positions over %.1f s, turned %.0f deg, bank up to %.0f deg, lowest %.0f m over the ground\n",
-              path.size(), path.empty() ? 0.0f : path.back().time - path.front().time, s_seen.turned_deg,
-              s_seen.max_bank, s_seen.min_agl);
-  ASSERT_GE(path.size(), 20u * 5u) << "five a second over the 23 s flown";
-  EXPECT_NEAR(s_seen.turned_deg, -90.0f, 15.0f) << "a left turn from the base leg onto final";
+  std::printf("circuit: %zu positions over %.1f s (base leg from %.1f s), turned %.0f deg, bank up to %.0f deg, "
+              "lowest %.0f m over the ground from the crosswind leg\n",
+              path.size(), path.empty() ? 0.0f : path.back().time - path.front().time,
+              path.empty() ? 0.0f : s_circ.base_time - path.front().time, s_seen.turned_deg, s_seen.max_bank,
+              s_seen.min_agl);
+  ASSERT_FALSE(path.empty());
+  EXPECT_GE(path.size(), (size_t)(4.5f * (path.back().time - path.front().time))) << "five a second";
+  EXPECT_NEAR(s_seen.turned_deg, -360.0f, 20.0f) << "crosswind, downwind, base and final, all left";
   EXPECT_NEAR(s_seen.max_bank, kBankDeg, 8.0f);
   EXPECT_GT(s_seen.min_agl, 100.0f);
 
@@ -513,9 +586,13 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
   };
   // The segments checked: whole, on the window, 5 pixels long at least,
   // clear of the aircraft (its body on the last few).
+  // Only the base leg and the final are checked: the orbit camera looks
+  // at them, and 25 m under the take-off roll is the runway itself.
   const size_t checked_end = n > 8 ? n - 8 : 0;
+  size_t       first_checked = 0;
+  while (first_checked < n && path[first_checked].time < s_circ.base_time) first_checked++;
   const auto checkable = [&](size_t k) {
-    return k + 1 < checked_end && scr[k].ok && scr[k + 1].ok && scr[k].whole &&
+    return k >= first_checked && k + 1 < checked_end && scr[k].ok && scr[k + 1].ok && scr[k].whole &&
            std::hypot(scr[k + 1].x - scr[k].x, scr[k + 1].y - scr[k].y) >= 5.0;
   };
   const auto mid_of = [&](size_t k, double below, int* x, int* y) {
@@ -547,7 +624,7 @@ TEST_F(PathFireRainProgram, PathDisplaysRainAndSnowAtNightAndAForestFire) {
   // with one the ground is darker, under one two positions on (0.4 s) it
   // is not.
   int drop_ok = 0, drop_n = 0, gap_ok = 0, gap_n = 0;
-  for (size_t k = 0; k < checked_end; k++) {
+  for (size_t k = first_checked; k < checked_end; k++) {
     const double p[3] = {path[k].xyz[0], path[k].xyz[1] - 25.0, path[k].xyz[2]};
     int x, y;
     if (!scr[k].ok || !pixel_of(cam, p, &x, &y)) continue;
