@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,6 +49,10 @@ namespace sr = scripted_run;
 constexpr double TOWN_LAT = 36.50, TOWN_LON = -117.55;
 constexpr double LAKE_LAT = 36.30, LAKE_LON = -117.78, LAKE_R_LAT = 0.045;
 constexpr double SEAM_LAT = 36.0, SEAM_LON = -117.5;
+// The highway's point at 0.52 of the tile's height (its longitude 0.45 +
+// 0.06 + 0.03 sin(6 x 0.52) of the width), where a town street leaves it
+// west.
+constexpr double JUNCTION_LAT = 36.52, JUNCTION_LON = -118.0 + 0.45 + 0.06 + 0.03 * 0.02159;
 
 struct Camera {
   float eye[3], at[3];
@@ -100,6 +106,7 @@ const Scene SCENES[] = {
     {"env_sample_program_town_from_3000ft.png", TOWN_LAT, TOWN_LON, 180, 1500},
     {"env_sample_program_lake_shore.png", LAKE_LAT, LAKE_LON + 0.03, 150, 2500},
     {"env_sample_program_seam.png", SEAM_LAT, SEAM_LON, 290, 3000},
+    {"env_sample_program_roads.png", JUNCTION_LAT, JUNCTION_LON, 180, 1500},
 };
 constexpr int SCENE_COUNT = sizeof SCENES / sizeof SCENES[0];
 
@@ -216,6 +223,9 @@ bool is_water(const uint8_t* p) { return p[2] > p[0] + 30; }
 bool is_land(const uint8_t* p) { return p[0] + p[1] > 2 * p[2] + 20; }
 // The town's tile roofs, red against its gardens and streets.
 bool is_roof(const uint8_t* p) { return p[0] > p[1] + 40 && p[0] > p[2] + 50; }
+// Asphalt: a neutral grey, where the land beside it (town, fields, woods)
+// is brown or green, its blue at least 13 below its red at noon.
+bool is_asphalt(const uint8_t* p) { return std::abs(p[0] - p[2]) <= 6 && p[0] + p[1] + p[2] > 3 * 60; }
 // The clear sky's colour: light and blue. Land and water never reach it at
 // noon; a crack between two tiles would show it.
 bool is_sky(const uint8_t* p) { return p[0] + p[1] + p[2] > 560 && p[2] > p[0]; }
@@ -339,6 +349,35 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   EXPECT_EQ(sky, 0);
   EXPECT_GT(count_px(seam, 0, 0, W / 4, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
   EXPECT_GT(count_px(seam, W * 3 / 4, 0, W - 1, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
+  // The highway (24 m in the legacy network) runs up the roads picture
+  // through its centre, about 1,800 m from the camera: some 17 px across
+  // (the focal length 512 / tan 22.5 deg = 1,236 px). Every row near the
+  // centre but the street's (it joins there) holds that much grey asphalt
+  // beside the paint: 13 to 16 px in this picture; half the width or
+  // twice it fails.
+  const auto& roads    = s_shots[3];
+  int         hw_least = W, hw_most = 0;
+  for (int y = H / 2 - 100; y <= H / 2 + 100; y += 10) {
+    if (std::abs(y - H / 2) < 20) continue;
+    const int n = count_px(roads, W / 2 - 100, y, W / 2 + 100, y, is_asphalt);
+    hw_least = std::min(hw_least, n), hw_most = std::max(hw_most, n);
+  }
+  std::printf("roads picture: highway %d to %d px across\n", hw_least, hw_most);
+  EXPECT_GE(hw_least, 10);
+  EXPECT_LE(hw_most, 24);
+  // The town street (6 m) leaves the highway west from the picture's
+  // centre and crosses the left half a few rows either side of it: a
+  // column of asphalt at least 1 px high in every column there, where the
+  // land 40 to 90 rows below it (nearer the camera) holds none.
+  int street_cols = 0, land_grey = 0;
+  for (int x = 20; x < W / 2 - 40; x += 10) {
+    street_cols += count_px(roads, x, H / 2 - 40, x, H / 2 + 10, is_asphalt) > 0;
+    land_grey += count_px(roads, x, H / 2 - 130, x, H / 2 - 80, is_asphalt);
+  }
+  std::printf("roads picture: the street in %d of %d columns, %d grey pixels in the land below\n", street_cols,
+              (W / 2 - 40 - 20 + 9) / 10, land_grey);
+  EXPECT_EQ(street_cols, (W / 2 - 40 - 20 + 9) / 10);
+  EXPECT_EQ(land_grey, 0);
 }
 
 }  // namespace env_sample_program_test
