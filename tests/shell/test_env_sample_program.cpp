@@ -226,6 +226,40 @@ bool is_roof(const uint8_t* p) { return p[0] > p[1] + 40 && p[0] > p[2] + 50; }
 // Asphalt: a neutral grey, where the land beside it (town, fields, woods)
 // is brown or green, its blue at least 13 below its red at noon.
 bool is_asphalt(const uint8_t* p) { return std::abs(p[0] - p[2]) <= 6 && p[0] + p[1] + p[2] > 3 * 60; }
+// The legacy objects' light grey paint (buildings, pylons, masts), blue
+// above its red where the land is brown or green.
+bool is_object(const uint8_t* p) { return p[2] >= p[0] + 3; }
+
+struct Blob {
+  int n, w, h;  // pixels, width, height
+};
+// The separate patches of 'is' pixels in the picture (4-connected).
+std::vector<Blob> blobs_of(const std::vector<uint8_t>& px, bool (*is)(const uint8_t*)) {
+  std::vector<uint8_t> seen((size_t)W * H, 0);
+  std::vector<int>     stack;
+  std::vector<Blob>    out;
+  for (int start = 0; start < W * H; start++) {
+    if (seen[(size_t)start] || !is(&px[(size_t)start * 4])) continue;
+    int x0 = W, x1 = -1, y0 = H, y1 = -1, n = 0;
+    seen[(size_t)start] = 1;
+    stack.push_back(start);
+    while (!stack.empty()) {
+      const int k = stack.back(), x = k % W, y = k / W;
+      stack.pop_back();
+      n++, x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+      for (const auto& q : next) {
+        if (q[0] < 0 || q[0] >= W || q[1] < 0 || q[1] >= H) continue;
+        const int j = q[1] * W + q[0];
+        if (seen[(size_t)j] || !is(&px[(size_t)j * 4])) continue;
+        seen[(size_t)j] = 1;
+        stack.push_back(j);
+      }
+    }
+    out.push_back({n, x1 - x0 + 1, y1 - y0 + 1});
+  }
+  return out;
+}
 // The clear sky's colour: light and blue. Land and water never reach it at
 // noon; a crack between two tiles would show it.
 bool is_sky(const uint8_t* p) { return p[0] + p[1] + p[2] > 560 && p[2] > p[0]; }
@@ -334,6 +368,21 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   const int   roofs = count_px(town, 0, 0, 699, 367, is_roof);
   std::printf("town picture: %d roof pixels of %d\n", roofs, 700 * 368);
   EXPECT_GT(roofs, 700 * 368 / 50);
+  // The town's buildings (a house every 500 m or so, the four office
+  // sizes among them) and the power line's pylons leaving the centre to
+  // the north-east: each object a separate grey shape on the land. Of the
+  // town's buildings only 6 shapes showed while the walk over the object
+  // buckets passed none beyond a bucket's own size; 17 now, three of them
+  // pylons (26 m high: 3 to 4 by 11 to 14 px, two of them at least three
+  // times as high as wide).
+  int objects = 0, pylons = 0;
+  for (const Blob& b : blobs_of(town, is_object)) {
+    objects += b.n >= 12;
+    pylons += b.h >= 10 && b.h >= 3 * b.w;
+  }
+  std::printf("town picture: %d objects, %d of them tall and thin\n", objects, pylons);
+  EXPECT_GE(objects, 12);
+  EXPECT_GE(pylons, 2);
   // The lake in the middle of its picture, its far shore's land at the top.
   const auto& lake = s_shots[1];
   EXPECT_GT(count_px(lake, W / 2 - 40, H / 2 - 40, W / 2 + 40, H / 2 + 40, is_water), 81 * 81 * 9 / 10);
@@ -369,15 +418,17 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   // centre and crosses the left half a few rows either side of it: a
   // column of asphalt at least 1 px high in every column there, where the
   // land 40 to 90 rows below it (nearer the camera) holds none.
-  int street_cols = 0, land_grey = 0;
+  // (A building may stand in a column or two of the land.)
+  int street_cols = 0, land_cols = 0;
   for (int x = 20; x < W / 2 - 40; x += 10) {
     street_cols += count_px(roads, x, H / 2 - 40, x, H / 2 + 10, is_asphalt) > 0;
-    land_grey += count_px(roads, x, H / 2 - 130, x, H / 2 - 80, is_asphalt);
+    land_cols += count_px(roads, x, H / 2 - 130, x, H / 2 - 80, is_asphalt) > 0;
   }
-  std::printf("roads picture: the street in %d of %d columns, %d grey pixels in the land below\n", street_cols,
-              (W / 2 - 40 - 20 + 9) / 10, land_grey);
-  EXPECT_EQ(street_cols, (W / 2 - 40 - 20 + 9) / 10);
-  EXPECT_EQ(land_grey, 0);
+  const int cols = (W / 2 - 40 - 20 + 9) / 10;
+  std::printf("roads picture: the street in %d of %d columns, grey in %d columns of the land below\n", street_cols,
+              cols, land_cols);
+  EXPECT_EQ(street_cols, cols);
+  EXPECT_LE(land_cols, 3);
 }
 
 }  // namespace env_sample_program_test
