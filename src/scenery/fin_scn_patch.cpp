@@ -227,13 +227,25 @@ void UTIL_compute_instance_bucketsize(uint32_t id, xlay_struct* our_layer, xdeg_
   if (in.empty()) return;
   our_layer->objct_buckets_max_layer = std::max<int32_t>(our_layer->objct_buckets_max_layer, (int32_t)(id >> 24));
   for (scene_objct_struct* o : in) {
-    // The model record carries no distance levels yet: an object's far
-    // distance counts as 0 until the object loader gives it one.
+    // An object without a model is drawn nowhere: its far distance counts
+    // as 0.
     if (o->M_SIM < 0 || (size_t)o->M_SIM >= vec_mod.size()) {
       grow_sphere(our_degree, id, Sphere3{Point3{o->xyz[0], o->xyz[1], o->xyz[2]}, 0.0});
       continue;
     }
     const vec_mod_struct& m = vec_mod[(size_t)o->M_SIM];
+    // The walk over the buckets passes only those within the layer's
+    // largest far distance: each model's farthest level widens it, one
+    // without a range lifts the limit. Left at 0, it dropped every object
+    // whose bucket lay farther than the bucket's own size from the camera.
+    for (const vec_lod_struct& lod : m.vec_lod) {
+      if (our_layer->objct_buckets_max_lod == -1) break;
+      if (lod.dis_far_sqr == -1.0f)
+        our_layer->objct_buckets_max_lod = -1;
+      else
+        our_layer->objct_buckets_max_lod =
+            whole_metres(std::max((float)our_layer->objct_buckets_max_lod, std::sqrt(lod.dis_far_sqr)));
+    }
     const double          r = m.cull_radius;
     grow_sphere(our_degree, id,
                 Sphere3{Point3{(double)o->xyz[0] + m.cull_center_xyz[0], (double)o->xyz[1] + m.cull_center_xyz[1],

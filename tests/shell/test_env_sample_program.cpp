@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,6 +49,10 @@ namespace sr = scripted_run;
 constexpr double TOWN_LAT = 36.50, TOWN_LON = -117.55;
 constexpr double LAKE_LAT = 36.30, LAKE_LON = -117.78, LAKE_R_LAT = 0.045;
 constexpr double SEAM_LAT = 36.0, SEAM_LON = -117.5;
+// The highway's point at 0.52 of the tile's height (its longitude 0.45 +
+// 0.06 + 0.03 sin(6 x 0.52) of the width), where a town street leaves it
+// west.
+constexpr double JUNCTION_LAT = 36.52, JUNCTION_LON = -118.0 + 0.45 + 0.06 + 0.03 * 0.02159;
 
 struct Camera {
   float eye[3], at[3];
@@ -100,6 +106,7 @@ const Scene SCENES[] = {
     {"env_sample_program_town_from_3000ft.png", TOWN_LAT, TOWN_LON, 180, 1500},
     {"env_sample_program_lake_shore.png", LAKE_LAT, LAKE_LON + 0.03, 150, 2500},
     {"env_sample_program_seam.png", SEAM_LAT, SEAM_LON, 290, 3000},
+    {"env_sample_program_roads.png", JUNCTION_LAT, JUNCTION_LON, 180, 1500},
 };
 constexpr int SCENE_COUNT = sizeof SCENES / sizeof SCENES[0];
 
@@ -216,6 +223,43 @@ bool is_water(const uint8_t* p) { return p[2] > p[0] + 30; }
 bool is_land(const uint8_t* p) { return p[0] + p[1] > 2 * p[2] + 20; }
 // The town's tile roofs, red against its gardens and streets.
 bool is_roof(const uint8_t* p) { return p[0] > p[1] + 40 && p[0] > p[2] + 50; }
+// Asphalt: a neutral grey, where the land beside it (town, fields, woods)
+// is brown or green, its blue at least 13 below its red at noon.
+bool is_asphalt(const uint8_t* p) { return std::abs(p[0] - p[2]) <= 6 && p[0] + p[1] + p[2] > 3 * 60; }
+// The legacy objects' light grey paint (buildings, pylons, masts), blue
+// above its red where the land is brown or green.
+bool is_object(const uint8_t* p) { return p[2] >= p[0] + 3; }
+
+struct Blob {
+  int n, w, h;  // pixels, width, height
+};
+// The separate patches of 'is' pixels in the picture (4-connected).
+std::vector<Blob> blobs_of(const std::vector<uint8_t>& px, bool (*is)(const uint8_t*)) {
+  std::vector<uint8_t> seen((size_t)W * H, 0);
+  std::vector<int>     stack;
+  std::vector<Blob>    out;
+  for (int start = 0; start < W * H; start++) {
+    if (seen[(size_t)start] || !is(&px[(size_t)start * 4])) continue;
+    int x0 = W, x1 = -1, y0 = H, y1 = -1, n = 0;
+    seen[(size_t)start] = 1;
+    stack.push_back(start);
+    while (!stack.empty()) {
+      const int k = stack.back(), x = k % W, y = k / W;
+      stack.pop_back();
+      n++, x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+      for (const auto& q : next) {
+        if (q[0] < 0 || q[0] >= W || q[1] < 0 || q[1] >= H) continue;
+        const int j = q[1] * W + q[0];
+        if (seen[(size_t)j] || !is(&px[(size_t)j * 4])) continue;
+        seen[(size_t)j] = 1;
+        stack.push_back(j);
+      }
+    }
+    out.push_back({n, x1 - x0 + 1, y1 - y0 + 1});
+  }
+  return out;
+}
 // The clear sky's colour: light and blue. Land and water never reach it at
 // noon; a crack between two tiles would show it.
 bool is_sky(const uint8_t* p) { return p[0] + p[1] + p[2] > 560 && p[2] > p[0]; }
@@ -324,6 +368,21 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   const int   roofs = count_px(town, 0, 0, 699, 367, is_roof);
   std::printf("town picture: %d roof pixels of %d\n", roofs, 700 * 368);
   EXPECT_GT(roofs, 700 * 368 / 50);
+  // The town's buildings (a house every 500 m or so, the four office
+  // sizes among them) and the power line's pylons leaving the centre to
+  // the north-east: each object a separate grey shape on the land. Of the
+  // town's buildings only 6 shapes showed while the walk over the object
+  // buckets passed none beyond a bucket's own size; 17 now, three of them
+  // pylons (26 m high: 3 to 4 by 11 to 14 px, two of them at least three
+  // times as high as wide).
+  int objects = 0, pylons = 0;
+  for (const Blob& b : blobs_of(town, is_object)) {
+    objects += b.n >= 12;
+    pylons += b.h >= 10 && b.h >= 3 * b.w;
+  }
+  std::printf("town picture: %d objects, %d of them tall and thin\n", objects, pylons);
+  EXPECT_GE(objects, 12);
+  EXPECT_GE(pylons, 2);
   // The lake in the middle of its picture, its far shore's land at the top.
   const auto& lake = s_shots[1];
   EXPECT_GT(count_px(lake, W / 2 - 40, H / 2 - 40, W / 2 + 40, H / 2 + 40, is_water), 81 * 81 * 9 / 10);
@@ -339,6 +398,37 @@ TEST(ENVSampleProgram, SampleTileLoadsMeetsTheDemoAreaAndIsDrawn) {
   EXPECT_EQ(sky, 0);
   EXPECT_GT(count_px(seam, 0, 0, W / 4, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
   EXPECT_GT(count_px(seam, W * 3 / 4, 0, W - 1, H / 4, is_land), W / 4 * H / 4 * 9 / 10);
+  // The highway (24 m in the legacy network) runs up the roads picture
+  // through its centre, about 1,800 m from the camera: some 17 px across
+  // (the focal length 512 / tan 22.5 deg = 1,236 px). Every row near the
+  // centre but the street's (it joins there) holds that much grey asphalt
+  // beside the paint: 13 to 16 px in this picture; half the width or
+  // twice it fails.
+  const auto& roads    = s_shots[3];
+  int         hw_least = W, hw_most = 0;
+  for (int y = H / 2 - 100; y <= H / 2 + 100; y += 10) {
+    if (std::abs(y - H / 2) < 20) continue;
+    const int n = count_px(roads, W / 2 - 100, y, W / 2 + 100, y, is_asphalt);
+    hw_least = std::min(hw_least, n), hw_most = std::max(hw_most, n);
+  }
+  std::printf("roads picture: highway %d to %d px across\n", hw_least, hw_most);
+  EXPECT_GE(hw_least, 10);
+  EXPECT_LE(hw_most, 24);
+  // The town street (6 m) leaves the highway west from the picture's
+  // centre and crosses the left half a few rows either side of it: a
+  // column of asphalt at least 1 px high in every column there, where the
+  // land 40 to 90 rows below it (nearer the camera) holds none.
+  // (A building may stand in a column or two of the land.)
+  int street_cols = 0, land_cols = 0;
+  for (int x = 20; x < W / 2 - 40; x += 10) {
+    street_cols += count_px(roads, x, H / 2 - 40, x, H / 2 + 10, is_asphalt) > 0;
+    land_cols += count_px(roads, x, H / 2 - 130, x, H / 2 - 80, is_asphalt) > 0;
+  }
+  const int cols = (W / 2 - 40 - 20 + 9) / 10;
+  std::printf("roads picture: the street in %d of %d columns, grey in %d columns of the land below\n", street_cols,
+              cols, land_cols);
+  EXPECT_EQ(street_cols, cols);
+  EXPECT_LE(land_cols, 3);
 }
 
 }  // namespace env_sample_program_test

@@ -219,6 +219,12 @@ std::string kit_legacy_net_text() {
   // highway (the motorway's surface), 1 the local roads (the town street),
   // 2 the secondary roads (the main road), 3 the power line (wires at the
   // pylons' 22 m cross-arm, a pylon at every point but the first).
+  // A legacy tile's chain runs from junction to junction, kilometres long
+  // (the sample's town streets 5 to 6 km), and is drawn as one piece whose
+  // distance is measured to the bucket that holds it whole: the local
+  // roads take the secondary roads' 20 km so that a street under the
+  // aircraft is not dropped with its far end (at 6 km none showed from
+  // 3,000 ft over the town).
   return "A\n800\nROADS\n"
          "TEXTURE 2 roads.png\n"
          "TEXTURE_LIT roads_LIT.png\n"
@@ -228,7 +234,7 @@ std::string kit_legacy_net_text() {
          "SEGMENT 0 30000 0 0 0 1 0 256\n"
          "# local road\n"
          "ROAD_TYPE 1 6 24 0 0.75 0.75 0.75\n"
-         "SEGMENT 0 6000 0 0 448 1 0 512\n"
+         "SEGMENT 0 20000 0 0 448 1 0 512\n"
          "# secondary road\n"
          "ROAD_TYPE 2 10 36.57 0 0.95 0.8 0.3\n"
          "SEGMENT 0 20000 0 0 256 1 0 384\n"
