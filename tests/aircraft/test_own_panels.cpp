@@ -440,6 +440,45 @@ TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
   EXPECT_GE(read_n, 20);  // the ten cases and the block's eleven lamps
 }
 
+// Every lamp placed on any of our panels (the annunciators and the stall
+// light): its word, dark on the lit frame, is at least 7 panel pixels high
+// at the slot's scale, and its ink stands 3 texels or more clear of the
+// lamp's lit edges on both sides (a last letter touching the edge read as
+// part of the frame).
+TEST_F(OwnPanels, LampWordsReadAtTheirSlotScaleClearOfTheLampsEdges) {
+  const uint8_t dark[3] = {20, 20, 22};
+  int           read_n  = 0;
+  std::set<std::pair<std::string, int>> seen;
+  for (const Slot& s : layout.slots) {
+    if (!layout.on[s.row] || s.type < 0) continue;
+    const bool annunciator = ins_path[s.type].find(":annunciators:") != std::string::npos && s.type != 376;
+    if (!annunciator && s.type != 621) continue;
+    if (!seen.insert({s.acf, s.type}).second) continue;
+    SCOPED_TRACE(s.acf + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+    const std::string base  = base_of(s.type);
+    const Rgba        strip = read_png(base.substr(0, base.size() - 4) + "-1.png");
+    ASSERT_GT(strip.w, 0);
+    // The annunciators' strips are dark then lit; the stall light's its lit lamp alone.
+    const int frames = annunciator ? 2 : 1, fw = strip.w / frames, x0 = (frames - 1) * fw;
+    const int tallest = tallest_mark(strip, dark, x0, x0 + fw - 1, 40);
+    ASSERT_GT(tallest, 1) << "no word";
+    EXPECT_GE(tallest * s.scale, 7.0f) << "letters " << tallest << " texels at scale " << s.scale;
+    // The lit area: the frame's opaque columns; the word's ink columns.
+    int lit0 = fw, lit1 = -1, ink0 = fw, ink1 = -1;
+    for (int x = 0; x < fw; ++x)
+      for (int y = 0; y < strip.h; ++y) {
+        const uint8_t* p = strip.at_up(x0 + x, y);
+        if (p[3] == 0) continue;
+        lit0 = std::min(lit0, x), lit1 = std::max(lit1, x);
+        if (p[0] == dark[0] && p[1] == dark[1] && p[2] == dark[2]) ink0 = std::min(ink0, x), ink1 = std::max(ink1, x);
+      }
+    EXPECT_GE(ink0 - lit0, 3) << "the word's first column " << ink0 << ", the lamp's " << lit0;
+    EXPECT_GE(lit1 - ink1, 3) << "the word's last column " << ink1 << ", the lamp's " << lit1;
+    ++read_n;
+  }
+  EXPECT_GE(read_n, 16);  // the airliner's eleven lamp types, the trainer's three and its stall light, the glass trainer's
+}
+
 // The autopilot's mode buttons and annunciators name their mode in the lit
 // frame (the strip's second) in green on the dark face: at least 7 panel
 // pixels high at the slot's scale, 4.5 times the face's luminance.
