@@ -505,8 +505,7 @@ static void ea_generated_scale(int type, GAUGE_desc& d, bool round, int e, int l
 
 // [SECTION] The drawer (engine gauges, then airspeed and vertical speed)
 
-// Digit drums of the dials that have them, instrument pixels below centre.
-static float ea_drum_y(int type) {
+float GAUGE_drum_y(int type) {
   switch (type) {
     case 500: return -20;
     case 502: return -23;
@@ -695,7 +694,7 @@ void update_eng_asi(int e, int second) {
   const float px = ea_fin(cus_dat_1[type]), py = ea_fin(cus_dat_2[type]);
   // Preset dials: their printed scale, the needle and the barber pole.
   if (type >= 505 && type <= 511) {
-    const float dy = ea_drum_y(type);
+    const float dy = GAUGE_drum_y(type);
     if (!std::isnan(dy)) plot_solid_0_10_vert(0.0f, dy, speed, 3, 0, 1, 0);
     if (veh[0].Mmo > 0.0f) plot_ins_overlay(px, py, asi_to_ang(ASI_barber_speed()), 1, 3, glass, 1, 1);
     plot_ins_overlay(px, py, asi_to_ang(speed), 0, 3, glass, 1, 1);
@@ -714,7 +713,7 @@ void update_eng_asi(int e, int second) {
     plot_ins_overlay(px, py, -90.0f, 1, 3, glass, 1, 1);
     return;
   }
-  const float dy = ea_drum_y(type);
+  const float dy = GAUGE_drum_y(type);
   if (!std::isnan(dy)) plot_solid_0_10_vert(0.0f, dy, speed, 3, 0, 1, 0);
   if (veh[0].Mmo > 0.0f) {
     const float barber = type == 513 ? veh[0].Mmo : ASI_barber_speed();

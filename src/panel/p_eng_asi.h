@@ -35,6 +35,11 @@ bool GAUGE_asi_desc(int type, GAUGE_desc* d);
 // for another type.
 bool GAUGE_eng_desc(int type, int e, int second, GAUGE_desc* d);
 
+// The centre of the digit drums' window of an airspeed or Mach dial that
+// has one, instrument pixels above the pivot (negative: below); NAN for a
+// dial without drums.
+float GAUGE_drum_y(int type);
+
 // The displayed airspeed unit: 1 knot in knots, in mph otherwise.
 float ASI_unit_factor();
 // The barber pole's speed in the displayed unit: the indicated speed at

@@ -440,6 +440,56 @@ TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
   EXPECT_GE(read_n, 20);  // the ten cases and the block's eleven lamps
 }
 
+// The airspeed and Mach dials printed for each aircraft: inside their limit
+// arcs (image radius 44 of the 128-pixel face) the tallest bright mark, a
+// number's figure, is at least 7 panel pixels high at the slot's scale, and
+// each dial carries four numbers or more (each a few marks: 12 at least).
+TEST_F(OwnPanels, PrintedAirspeedNumbersReadAtTheirSlotScale) {
+  int read_n = 0;
+  for (const Aircraft& a : aircraft)
+    for (const Slot& s : layout.slots) {
+      if (s.acf != a.name || !layout.on[s.row] || !((s.type >= 499 && s.type <= 504) || s.type == 513)) continue;
+      SCOPED_TRACE(a.name + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+      const std::string path = composed_of(a, s.type);
+      ASSERT_NE(path, base_of(s.type)) << "the aircraft's own printed face";
+      const Rgba face = read_png(path);
+      ASSERT_EQ(face.w, 128);
+      // Bright marks: every channel over 150 (figures in white over the dark face).
+      std::vector<char> seen((size_t)face.w * face.h, 0);
+      const auto bright = [&](int x, int y) {
+        const uint8_t* p = face.at_up(x, y);
+        return std::hypot(x + 0.5f - 64, y + 0.5f - 64) < 44 && p[0] > 150 && p[1] > 150 && p[2] > 150;
+      };
+      int tallest = 0, marks = 0;
+      for (int y = 0; y < face.h; ++y)
+        for (int x = 0; x < face.w; ++x) {
+          if (seen[(size_t)y * face.w + x] || !bright(x, y)) continue;
+          int lo = y, hi = y;
+          std::vector<std::pair<int, int>> todo{{x, y}};
+          seen[(size_t)y * face.w + x] = 1;
+          while (!todo.empty()) {
+            const auto [px, py] = todo.back();
+            todo.pop_back();
+            lo = std::min(lo, py), hi = std::max(hi, py);
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = px + dx, ny = py + dy;
+                if (nx < 0 || ny < 0 || nx >= face.w || ny >= face.h || seen[(size_t)ny * face.w + nx] || !bright(nx, ny))
+                  continue;
+                seen[(size_t)ny * face.w + nx] = 1;
+                todo.push_back({nx, ny});
+              }
+          }
+          tallest = std::max(tallest, hi - lo + 1);
+          ++marks;
+        }
+      EXPECT_GE(tallest * s.scale, 7.0f) << "figures " << tallest << " texels at scale " << s.scale;
+      EXPECT_GE(marks, 12) << "the numbers' figures";
+      ++read_n;
+    }
+  EXPECT_EQ(read_n, 3);  // the trainer's airspeed dial, the airliner's airspeed and Mach dials
+}
+
 // Every lamp placed on any of our panels (the annunciators and the stall
 // light): its word, dark on the lit frame, is at least 7 panel pixels high
 // at the slot's scale, and its ink stands 3 texels or more clear of the
