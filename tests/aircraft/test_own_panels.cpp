@@ -490,6 +490,36 @@ TEST_F(OwnPanels, PrintedAirspeedNumbersReadAtTheirSlotScale) {
   EXPECT_EQ(read_n, 3);  // the trainer's airspeed dial, the airliner's airspeed and Mach dials
 }
 
+// The glass trainer's displays: the primary display's text strip (every
+// band's letters), the multi-function display's rose numbers and its
+// track/heading name, each at least 7 panel pixels high at the slot's scale
+// (marks 40 texels high or more, the rose's ring, are not letters).
+TEST_F(OwnPanels, GlassDisplayLettersReadAtTheirSlotScale) {
+  const uint8_t white[3] = {240, 240, 240}, map_white[3] = {236, 236, 236}, map_green[3] = {80, 230, 100};
+  const struct {
+    int            type;
+    const char*    suffix;
+    const uint8_t* ink;
+    const char*    what;
+  } CASES[] = {
+      {233, "-4.png", white, "the primary display's text"},
+      {234, "-2.png", map_white, "the map's rose numbers"},
+      {234, "-4.png", map_green, "the map's orientation name"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    const auto slot = std::find_if(layout.slots.begin(), layout.slots.end(),
+                                   [&](const Slot& s) { return s.acf == "trainer_glass" && s.type == c.type; });
+    ASSERT_NE(slot, layout.slots.end());
+    const std::string base = base_of(c.type);
+    const Rgba        im   = read_png(base.substr(0, base.size() - 4) + c.suffix);
+    ASSERT_GT(im.w, 0);
+    const int tallest = tallest_mark(im, c.ink, 0, im.w - 1, 40);
+    ASSERT_GT(tallest, 1);
+    EXPECT_GE(tallest * slot->scale, 7.0f) << "letters " << tallest << " texels at scale " << slot->scale;
+  }
+}
+
 // Every lamp placed on any of our panels (the annunciators and the stall
 // light): its word, dark on the lit frame, is at least 7 panel pixels high
 // at the slot's scale, and its ink stands 3 texels or more clear of the
