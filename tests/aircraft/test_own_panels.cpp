@@ -500,11 +500,13 @@ TEST_F(OwnPanels, GlassDisplayLettersReadAtTheirSlotScale) {
     int            type;
     const char*    suffix;
     const uint8_t* ink;
+    int            x0, x1;  // the columns read (x1 0: all)
     const char*    what;
   } CASES[] = {
-      {233, "-4.png", white, "the primary display's text"},
-      {234, "-2.png", map_white, "the map's rose numbers"},
-      {234, "-4.png", map_green, "the map's orientation name"},
+      // The text strip's cells are 6 texels wide, "0" to "Z" the 2nd to the 37th.
+      {233, "-4.png", white, 6, 37 * 6 - 1, "the primary display's figures and letters"},
+      {234, "-2.png", map_white, 0, 0, "the map's rose numbers"},
+      {234, "-4.png", map_green, 0, 0, "the map's orientation name"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.what);
@@ -514,7 +516,7 @@ TEST_F(OwnPanels, GlassDisplayLettersReadAtTheirSlotScale) {
     const std::string base = base_of(c.type);
     const Rgba        im   = read_png(base.substr(0, base.size() - 4) + c.suffix);
     ASSERT_GT(im.w, 0);
-    const int tallest = tallest_mark(im, c.ink, 0, im.w - 1, 40);
+    const int tallest = tallest_mark(im, c.ink, c.x0, c.x1 > 0 ? c.x1 : im.w - 1, 40);
     ASSERT_GT(tallest, 1);
     EXPECT_GE(tallest * slot->scale, 7.0f) << "letters " << tallest << " texels at scale " << slot->scale;
   }
