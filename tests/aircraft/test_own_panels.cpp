@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "panel/p_eng_asi.h"
 #include "panel/p_inline.h"
 #include "panel/p_layers.h"
 #include "panel/p_tapes.h"
@@ -515,8 +516,9 @@ TEST_F(OwnPanels, MovingMapButtonAndKnobNamesReadAtTheirSlotScale) {
 // arcs (image radius 44 of the 128-pixel face) the tallest bright mark, a
 // number's figure, is at least 7 panel pixels high at the slot's scale, and
 // each dial carries four numbers or more (each a few marks: 12 at least).
+// The dial's name and the digits of its speed drums read at 7 pixels too.
 TEST_F(OwnPanels, PrintedAirspeedNumbersReadAtTheirSlotScale) {
-  int read_n = 0;
+  int read_n = 0, drums = 0;
   for (const Aircraft& a : aircraft)
     for (const Slot& s : layout.slots) {
       if (s.acf != a.name || !layout.on[s.row] || !((s.type >= 499 && s.type <= 504) || s.type == 513)) continue;
@@ -556,9 +558,25 @@ TEST_F(OwnPanels, PrintedAirspeedNumbersReadAtTheirSlotScale) {
         }
       EXPECT_GE(tallest * s.scale, 7.0f) << "figures " << tallest << " texels at scale " << s.scale;
       EXPECT_GE(marks, 12) << "the numbers' figures";
+      // The dial's name on its art ("KT", "MACH"), and the speed drums
+      // the program rolls in their window, where it draws them.
+      const uint8_t name_ink[3] = {232, 232, 224}, drum_ink[3] = {240, 240, 232};
+      const Rgba    art         = read_png(base_of(s.type));
+      ASSERT_GT(art.w, 0);
+      const int name = tallest_mark(art, name_ink, 0, art.w - 1, 40);
+      EXPECT_GE(name * s.scale, 7.0f) << "the dial's name " << name << " texels at scale " << s.scale;
+      if (!std::isnan(GAUGE_drum_y(s.type))) {
+        const std::string base  = base_of(s.type);
+        const Rgba        strip = read_png(base.substr(0, base.size() - 4) + "-1.png");
+        ASSERT_GT(strip.w, 0);
+        const int digits = tallest_mark(strip, drum_ink, 0, strip.w - 1, 40);
+        EXPECT_GE(digits * s.scale, 7.0f) << "the drums' digits " << digits << " texels at scale " << s.scale;
+        ++drums;
+      }
       ++read_n;
     }
   EXPECT_EQ(read_n, 3);  // the trainer's airspeed dial, the airliner's airspeed and Mach dials
+  EXPECT_EQ(drums, 1);   // the airliner's airspeed
 }
 
 // The glass trainer's displays: the primary display's text strip (every
