@@ -572,6 +572,159 @@ static std::string layer3_path(const std::string& bitmaps, int type) {
   return base.substr(0, base.size() - 4) + "-4.png";
 }
 
+// [SECTION] The numbers' plan of a small printed dial
+//
+// The program's numbers (the glyph strip's 7-texel digits at the number
+// radius) read 6 panel pixels at the trainer's 0.85 and under 5 at the
+// airliner's 0.68: too small to read at 1:1. The print sets its own:
+// - digits of the interface font drawn ceil(7 / scale) texels high, so that
+//   they stand 7 panel pixels or more at the slot's scale, half as wide as
+//   high (a dial's narrow figures: a three-figure speed fits between the
+//   drum window and the limit arcs), a texel between figures;
+// - each number upright on its value's ray, as far out as its box stays 2
+//   texels inside the limit arcs' inner edge (0.94 of the tick radius);
+// - on every major tick, or every 2, 5 or 10 major steps: the first step
+//   that shows the most numbers 2 texels clear of one another; a number
+//   meeting the face's own marks (its name) or the drum window the program
+//   draws over it is left out. The ticks stay on every step.
+constexpr float LABEL_PX = 7.0f;  // the least cap height a pilot reads at 1024 x 768
+
+struct LabelBox {
+  float x0, y0, x1, y1;  // image pixels from the pivot
+  bool  meets(const LabelBox& o, float gap) const {
+    return x0 < o.x1 + gap && o.x0 < x1 + gap && y0 < o.y1 + gap && o.y0 < y1 + gap;
+  }
+};
+struct DialLabel {
+  float       value;
+  std::string text;
+  LabelBox    box;
+};
+struct LabelFont {
+  float gh, gw, gap;  // a figure's height and width, the space between figures (texels)
+  float width(const std::string& t) const {
+    float w = -gap;
+    for (char c : t) w += (c == '.' ? 0.4f * gw : gw) + gap;
+    return w;
+  }
+};
+static LabelFont label_font(float slot_scale) {
+  const float gh = std::ceil(LABEL_PX / slot_scale - 1e-3f);
+  return {gh, 0.5f * gh, 1.0f};
+}
+
+// The text of a number as the program prints it: the value over the unit,
+// times 100 with a period before the last two figures on a Mach dial.
+static std::string label_text(const SCALE_plan& p, float v) {
+  int         cells[3];
+  const int   n = SCALE_label_cells(p, v, cells);
+  std::string t;
+  for (int k = 0; k < n; ++k) t += char('0' + cells[k]);
+  if (p.period && t != "0") {
+    while (t.size() < 2) t = "0" + t;
+    t.insert(t.size() - 2, ".");
+  }
+  return t;
+}
+
+// The box of text 't' upright on the ray at 'deg' (clockwise from up), as
+// far out as its farthest corner stays within radius 'r_max'.
+static LabelBox hug_box(const LabelFont& f, const std::string& t, float deg, float r_max) {
+  const float a = deg * 3.14159265f / 180.0f, sx = std::sin(a), sy = std::cos(a);
+  const float hw = f.width(t) / 2, hh = f.gh / 2;
+  float       r = r_max;
+  while (r > 0 && std::hypot(std::fabs(r * sx) + hw, std::fabs(r * sy) + hh) > r_max) r -= 0.25f;
+  const float x = r * sx, y = r * sy;
+  return {x - hw, y - hh, x + hw, y + hh};
+}
+
+// The numbers of a dial's print: 'deg_of' gives a value's angle, 'marks'
+// the boxes a number must keep clear of, 'r_max' the radius the numbers
+// stay within, 'first' the least value the needle shows. Empty when no step
+// leaves two numbers.
+template <class DegOf>
+static std::vector<DialLabel> plan_labels(SCALE_plan p, const LabelFont& f, DegOf deg_of, float first, float r_max,
+                                          const std::vector<LabelBox>& marks) {
+  constexpr float        GAP = 2.0f;
+  std::vector<DialLabel> best;
+  for (int every : {1, 2, 5, 10}) {
+    p.label_every = every;
+    std::vector<DialLabel> out;
+    bool                   apart = true;
+    float                  v;
+    bool                   major;
+    for (int i = 0; apart && i < SCALE_MAX_TICKS && SCALE_tick(p, i, &v, &major); ++i) {
+      if (!major || !SCALE_labelled(p, v) || v < first - 1e-3f * p.minor) continue;
+      DialLabel l{v, label_text(p, v), {}};
+      l.box           = hug_box(f, l.text, deg_of(v), r_max);
+      bool meets_mark = false;
+      for (const LabelBox& m : marks) meets_mark = meets_mark || l.box.meets(m, GAP);
+      if (meets_mark) continue;
+      if (!out.empty() && out.back().box.meets(l.box, GAP)) apart = false;
+      out.push_back(l);
+    }
+    if (apart && out.size() >= 2 && out.size() > best.size()) best = out;
+  }
+  return best;
+}
+
+// The ink boxes of a face's marks inside radius 'r': the connected runs of
+// pixels off the face's own colour (its name), rows of them joined.
+static std::vector<LabelBox> face_marks(const Rgba& face, float cx, float cy, float r) {
+  const uint8_t* ground = face.at((int)cx, (int)cy);  // bare face at the pivot
+  std::vector<LabelBox> out;
+  for (int y = 0; y < face.h; ++y)
+    for (int x = 0; x < face.w; ++x) {
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+      if (std::hypot(dx, dy) > r) continue;
+      const uint8_t* q = face.at(x, y);
+      if (std::abs(q[0] - ground[0]) + std::abs(q[1] - ground[1]) + std::abs(q[2] - ground[2]) < 24) continue;
+      const LabelBox px{dx - 0.5f, dy - 0.5f, dx + 0.5f, dy + 0.5f};
+      LabelBox*      into = nullptr;
+      for (LabelBox& b : out)
+        if (b.meets(px, 2.0f)) into = &b;
+      if (!into) {
+        out.push_back(px);
+        continue;
+      }
+      *into = {std::min(into->x0, px.x0), std::min(into->y0, px.y0), std::max(into->x1, px.x1), std::max(into->y1, px.y1)};
+    }
+  return out;
+}
+
+// Text 't' of font 'f' over the image, its box's lower left at (x0, y0):
+// each figure the interface font's 5 x 7 cells stretched over gw x gh
+// texels, each texel inked by the share of it the cells cover (4 x 4
+// samples).
+static void print_text(Rgba& img, const LabelFont& f, const std::string& t, float x0, float y0, const float rgb[3]) {
+  float x = x0;
+  for (char c : t) {
+    const float w = c == '.' ? 0.4f * f.gw : f.gw;
+    bool        cell[7][5] = {};
+    if (c == '.') {
+      cell[6][2] = true;  // a point on the baseline, a cell wide, centred
+    } else {
+      mono_glyph_ink(c, [&](int col, int row) {
+        if (row < 7 && col < 5) cell[row][col] = true;
+      });
+    }
+    constexpr int SS = 4;
+    for (int py = (int)std::floor(y0); py < (int)std::ceil(y0 + f.gh); ++py)
+      for (int px = (int)std::floor(x); px < (int)std::ceil(x + w); ++px) {
+        int in = 0;
+        for (int j = 0; j < SS; ++j)
+          for (int i = 0; i < SS; ++i) {
+            const float u = (px + (i + 0.5f) / SS - x) / w, v = (y0 + f.gh - (py + (j + 0.5f) / SS)) / f.gh;
+            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            const int col = c == '.' ? 2 : (int)(u * 5), row = (int)(v * 7);
+            if (cell[row][c == '.' ? 2 : col]) ++in;
+          }
+        over(img, px, py, rgb[0], rgb[1], rgb[2], (float)in / (SS * SS));
+      }
+    x += w + f.gap;
+  }
+}
+
 // Prints the scale of slot 's' (an adaptive airspeed or Mach dial) of the
 // aircraft now in veh[0] on the dial's base image; false when a file cannot
 // be read.
@@ -588,6 +741,32 @@ static bool print_scale(const std::string& bitmaps, const Slot& s, Rgba* face) {
   if (!GAUGE_asi_desc(s.type, &d)) return false;
   const SCALE_plan p   = SCALE_make_plan(s.type, d, R2 * s.scale, true);
   const auto       ang = [&](float v) { return val_to_ang(d.slot, d.lo, d.lo_ang, d.hi, d.hi_ang, 0, v); };
+  // The numbers' plan, before anything is printed: the face's marks inside
+  // the arcs, and the drum window the program draws over the face.
+  const float           r_max = 0.94f * R1 - 2.0f;
+  std::vector<LabelBox> marks = face_marks(*face, cx, cy, r_max);
+  const float           drum_y = GAUGE_drum_y(s.type);
+  if (!std::isnan(drum_y)) {
+    int ww = 0, wh = 0;
+    const std::string win = layer3_path(bitmaps, s.type);
+    if (!png_size(win.substr(0, win.size() - 6) + "-3.png", &ww, &wh)) return false;
+    // Its grey rim, 2 texels wide, is margin enough: a number may come a
+    // texel nearer it than to another mark.
+    marks.push_back({-ww / 2.0f + 1, drum_y - wh / 2.0f + 1, ww / 2.0f - 1, drum_y + wh / 2.0f - 1});
+  }
+  const LabelFont              font   = label_font(s.scale);
+  const std::vector<DialLabel> labels = plan_labels(p, font, ang, d.lo, r_max, marks);
+  if (labels.empty()) return false;
+  float ink[3];
+  {
+    // The strip's brightest texel: its digits' colour.
+    int best = -1;
+    for (size_t i = 0; i < strip.px.size(); i += 4) {
+      const int sum = strip.px[i] + strip.px[i + 1] + strip.px[i + 2];
+      if (strip.px[i + 3] == 255 && sum > best) best = sum, ink[0] = strip.px[i], ink[1] = strip.px[i + 1], ink[2] = strip.px[i + 2];
+    }
+    if (best < 0) return false;
+  }
   // The limit arcs and lines under the ticks, airspeed dials only.
   if (s.type >= 499 && s.type <= 504) {
     SCALE_mark marks[SCALE_MARKS];
@@ -615,15 +794,9 @@ static bool print_scale(const std::string& bitmaps, const Slot& s, Rgba* face) {
     // The cell's lower-left corner: half a cell left of the radius, 6 in.
     glyph(*face, strip, NUM_tick, major ? 0 : 1, (int)rows, tx - (cw / 2 * std::cos(rad) + 6 * std::sin(rad)),
           ty - (-cw / 2 * std::sin(rad) + 6 * std::cos(rad)), a);
-    if (!major) continue;
-    int         cells[3];
-    const int   n  = SCALE_label_cells(p, v, cells);
-    const float nx = std::round(cx + R2 * std::sin(rad)), ny = std::round(cy + R2 * std::cos(rad));
-    float       x  = nx - 0.5f * n * cw;
-    for (int k = 0; k < n; ++k, x += cw) glyph(*face, strip, cells[k], n - 1 - k, (int)rows, x, ny - 6, 0);
-    // The program lowers the period 2 panel pixels: as many image pixels at the slot's scale.
-    if (p.period) glyph(*face, strip, NUM_period, 0, (int)rows, x - 2.5f * cw, ny - std::round(2 / s.scale) - 6, 0);
   }
+  // The numbers, by the plan above, in the strip's ink (its digits' white).
+  for (const DialLabel& l : labels) print_text(*face, font, l.text, cx + l.box.x0, cy + l.box.y0, ink);
   return true;
 }
 

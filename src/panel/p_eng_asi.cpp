@@ -310,8 +310,39 @@ SCALE_plan SCALE_make_plan(int type, const GAUGE_desc& d, float R2, bool round) 
   }
   // 7. The tenths dials show no 10 over their 0.
   if (type == 663 || type == 686) p.v_end -= p.minor;
-  p.period = p.v_end < 9.0f;
+  p.period      = p.v_end < 9.0f;
+  p.label_every = 1;
   return p;
+}
+
+bool SCALE_labelled(const SCALE_plan& p, float value) {
+  if (p.label_every <= 1) return true;
+  const float q = std::round(value / p.major);
+  return std::fabs(std::fmod(q, (float)p.label_every)) < 0.5f;
+}
+
+int SCALE_space_labels(SCALE_plan& p, float R2, float cw, float ch, float (*deg_of)(float value, const void* ctx),
+                       const void* ctx) {
+  static const int STEPS[] = {1, 2, 5, 10};
+  for (int every : STEPS) {
+    p.label_every = every;
+    bool  apart = true, have = false;
+    float px = 0, py = 0, pw = 0;
+    float v;
+    bool  major;
+    for (int i = 0; apart && i < SCALE_MAX_TICKS && SCALE_tick(p, i, &v, &major); ++i) {
+      if (!major || !SCALE_labelled(p, v)) continue;
+      int         cells[3];
+      const float w   = SCALE_label_cells(p, v, cells) * cw;
+      const float rad = deg_of(v, ctx) * con.degtorad;
+      const float x = R2 * std::sin(rad), y = R2 * std::cos(rad);
+      // Two upright boxes overlap when they overlap both across and up.
+      if (have && std::fabs(x - px) < 0.5f * (w + pw) && std::fabs(y - py) < ch) apart = false;
+      px = x, py = y, pw = w, have = true;
+    }
+    if (apart) return every;
+  }
+  return p.label_every;
 }
 
 int SCALE_is_drawn(int type, bool round) {
@@ -427,7 +458,7 @@ static void ea_ticks_and_numbers(int type, const GAUGE_desc& d, const SCALE_plan
     corner(cw / 2, -6.0f * s + ch, (NUM_tick + 1) * sc, t0 + tr);
     corner(cw / 2, -6.0f * s, (NUM_tick + 1) * sc, t0);
     ++SCALE_test_ticks;
-    if (!major) continue;
+    if (!major || !SCALE_labelled(p, v)) continue;
     // The label, upright and centred on its point on round dials.
     int       cells[3];
     const int n  = SCALE_label_cells(p, v, cells);
@@ -450,16 +481,31 @@ static void ea_generated_scale(int type, GAUGE_desc& d, bool round, int e, int l
   const float s  = ins_size;
   const float cx = cus_dat_1[type] * s + mnw.win_x, cy = cus_dat_2[type] * s + mnw.win_y;
   const float R1 = cus_dat_3[type] * s, R2 = cus_dat_4[type] * s;
-  const SCALE_plan p = SCALE_make_plan(type, d, R2, round);
-  d.lo               = p.lo;
+  SCALE_plan  p  = SCALE_make_plan(type, d, R2, round);
+  // A round dial's numbers thinned to stand apart (the cells of layer 3's
+  // glyph strip, as the numbers are drawn below).
+  if (round) {
+    const float rows = type == 570 ? 2.0f : 4.0f;
+    struct Ctx {
+      const GAUGE_desc* d;
+      float             lo;
+      int               e;
+    } ctx{&d, p.lo, e};
+    SCALE_space_labels(p, R2, tex_dx_vis[3] / NUM_DIM * s, tex_dy_vis[3] / rows * s,
+                       [](float v, const void* c) {
+                         const Ctx& k = *static_cast<const Ctx*>(c);
+                         return val_to_ang(k.d->slot, k.lo, k.d->lo_ang, k.d->hi, k.d->hi_ang, k.e, v);
+                       },
+                       &ctx);
+  }
+  d.lo = p.lo;
   if (round && type >= 499 && type <= 504) ea_limit_arcs(d, cx, cy, R1);
   ea_ticks_and_numbers(type, d, p, cx, cy, R1, R2, round, e, lit);
 }
 
 // [SECTION] The drawer (engine gauges, then airspeed and vertical speed)
 
-// Digit drums of the dials that have them, instrument pixels below centre.
-static float ea_drum_y(int type) {
+float GAUGE_drum_y(int type) {
   switch (type) {
     case 500: return -20;
     case 502: return -23;
@@ -648,7 +694,7 @@ void update_eng_asi(int e, int second) {
   const float px = ea_fin(cus_dat_1[type]), py = ea_fin(cus_dat_2[type]);
   // Preset dials: their printed scale, the needle and the barber pole.
   if (type >= 505 && type <= 511) {
-    const float dy = ea_drum_y(type);
+    const float dy = GAUGE_drum_y(type);
     if (!std::isnan(dy)) plot_solid_0_10_vert(0.0f, dy, speed, 3, 0, 1, 0);
     if (veh[0].Mmo > 0.0f) plot_ins_overlay(px, py, asi_to_ang(ASI_barber_speed()), 1, 3, glass, 1, 1);
     plot_ins_overlay(px, py, asi_to_ang(speed), 0, 3, glass, 1, 1);
@@ -667,7 +713,7 @@ void update_eng_asi(int e, int second) {
     plot_ins_overlay(px, py, -90.0f, 1, 3, glass, 1, 1);
     return;
   }
-  const float dy = ea_drum_y(type);
+  const float dy = GAUGE_drum_y(type);
   if (!std::isnan(dy)) plot_solid_0_10_vert(0.0f, dy, speed, 3, 0, 1, 0);
   if (veh[0].Mmo > 0.0f) {
     const float barber = type == 513 ? veh[0].Mmo : ASI_barber_speed();

@@ -35,6 +35,11 @@ bool GAUGE_asi_desc(int type, GAUGE_desc* d);
 // for another type.
 bool GAUGE_eng_desc(int type, int e, int second, GAUGE_desc* d);
 
+// The centre of the digit drums' window of an airspeed or Mach dial that
+// has one, instrument pixels above the pivot (negative: below); NAN for a
+// dial without drums.
+float GAUGE_drum_y(int type);
+
 // The displayed airspeed unit: 1 knot in knots, in mph otherwise.
 float ASI_unit_factor();
 // The barber pole's speed in the displayed unit: the indicated speed at
@@ -50,10 +55,20 @@ struct SCALE_plan {
   float minor, major;    // tick steps
   float unit;            // a label shows value / unit
   bool  period;          // labels show 100 n with a period (v_end below 9)
+  int   label_every;     // a number on every label_every-th major tick from 0 (1: on each)
 };
 // The layout of the scale for 'type' of description 'd' with a number
 // radius of 'R2' panel pixels; 'round' for dials, else a linear gauge.
 SCALE_plan SCALE_make_plan(int type, const GAUGE_desc& d, float R2, bool round);
+// The numbers of a round dial thinned until no two neighbours overlap: each
+// number's cells ('cw' wide each, 'ch' high) centred on its point at radius
+// 'R2' and angle deg_of(value) (degrees clockwise from up), the label step
+// taken from 1, 2, 5 and 10 major steps, the first that leaves every pair of
+// neighbours apart (10 if none does). Sets and returns p.label_every.
+int SCALE_space_labels(SCALE_plan& p, float R2, float cw, float ch, float (*deg_of)(float value, const void* ctx),
+                       const void* ctx);
+// True when plan 'p' prints a number at 'value', a major tick's value.
+bool SCALE_labelled(const SCALE_plan& p, float value);
 // 1 when the current slot's gauge of 'type' draws a generated scale.
 int SCALE_is_drawn(int type, bool round);
 // Tick i (0 the first) of plan 'p': its value and whether it is major (a

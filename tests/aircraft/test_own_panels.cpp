@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/hl_catalogue.h"
+#include "panel/p_eng_asi.h"
 #include "panel/p_inline.h"
 #include "panel/p_layers.h"
 #include "panel/p_tapes.h"
@@ -509,6 +510,144 @@ TEST_F(OwnPanels, MovingMapButtonAndKnobNamesReadAtTheirSlotScale) {
     EXPECT_GE(shortest * slot->scale, 7.0f) << "the shortest glyph " << shortest << " texels";
     EXPECT_GE(contrast(ink, b.at_up(b.w / 2, 4)), 4.5);
   }
+}
+
+// The airspeed and Mach dials printed for each aircraft: inside their limit
+// arcs (image radius 44 of the 128-pixel face) the tallest bright mark, a
+// number's figure, is at least 7 panel pixels high at the slot's scale, and
+// each dial carries four numbers or more (each a few marks: 12 at least).
+// The dial's name and the digits of its speed drums read at 7 pixels too.
+TEST_F(OwnPanels, PrintedAirspeedNumbersReadAtTheirSlotScale) {
+  int read_n = 0, drums = 0;
+  for (const Aircraft& a : aircraft)
+    for (const Slot& s : layout.slots) {
+      if (s.acf != a.name || !layout.on[s.row] || !((s.type >= 499 && s.type <= 504) || s.type == 513)) continue;
+      SCOPED_TRACE(a.name + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+      const std::string path = composed_of(a, s.type);
+      ASSERT_NE(path, base_of(s.type)) << "the aircraft's own printed face";
+      const Rgba face = read_png(path);
+      ASSERT_EQ(face.w, 128);
+      // Bright marks: every channel over 150 (figures in white over the dark face).
+      std::vector<char> seen((size_t)face.w * face.h, 0);
+      const auto bright = [&](int x, int y) {
+        const uint8_t* p = face.at_up(x, y);
+        return std::hypot(x + 0.5f - 64, y + 0.5f - 64) < 44 && p[0] > 150 && p[1] > 150 && p[2] > 150;
+      };
+      int tallest = 0, marks = 0;
+      for (int y = 0; y < face.h; ++y)
+        for (int x = 0; x < face.w; ++x) {
+          if (seen[(size_t)y * face.w + x] || !bright(x, y)) continue;
+          int lo = y, hi = y;
+          std::vector<std::pair<int, int>> todo{{x, y}};
+          seen[(size_t)y * face.w + x] = 1;
+          while (!todo.empty()) {
+            const auto [px, py] = todo.back();
+            todo.pop_back();
+            lo = std::min(lo, py), hi = std::max(hi, py);
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = px + dx, ny = py + dy;
+                if (nx < 0 || ny < 0 || nx >= face.w || ny >= face.h || seen[(size_t)ny * face.w + nx] || !bright(nx, ny))
+                  continue;
+                seen[(size_t)ny * face.w + nx] = 1;
+                todo.push_back({nx, ny});
+              }
+          }
+          tallest = std::max(tallest, hi - lo + 1);
+          ++marks;
+        }
+      EXPECT_GE(tallest * s.scale, 7.0f) << "figures " << tallest << " texels at scale " << s.scale;
+      EXPECT_GE(marks, 12) << "the numbers' figures";
+      // The dial's name on its art ("KT", "MACH"), and the speed drums
+      // the program rolls in their window, where it draws them.
+      const uint8_t name_ink[3] = {232, 232, 224}, drum_ink[3] = {240, 240, 232};
+      const Rgba    art         = read_png(base_of(s.type));
+      ASSERT_GT(art.w, 0);
+      const int name = tallest_mark(art, name_ink, 0, art.w - 1, 40);
+      EXPECT_GE(name * s.scale, 7.0f) << "the dial's name " << name << " texels at scale " << s.scale;
+      if (!std::isnan(GAUGE_drum_y(s.type))) {
+        const std::string base  = base_of(s.type);
+        const Rgba        strip = read_png(base.substr(0, base.size() - 4) + "-1.png");
+        ASSERT_GT(strip.w, 0);
+        const int digits = tallest_mark(strip, drum_ink, 0, strip.w - 1, 40);
+        EXPECT_GE(digits * s.scale, 7.0f) << "the drums' digits " << digits << " texels at scale " << s.scale;
+        ++drums;
+      }
+      ++read_n;
+    }
+  EXPECT_EQ(read_n, 3);  // the trainer's airspeed dial, the airliner's airspeed and Mach dials
+  EXPECT_EQ(drums, 1);   // the airliner's airspeed
+}
+
+// The glass trainer's displays: the primary display's text strip (every
+// band's letters), the multi-function display's rose numbers and its
+// track/heading name, each at least 7 panel pixels high at the slot's scale
+// (marks 40 texels high or more, the rose's ring, are not letters).
+TEST_F(OwnPanels, GlassDisplayLettersReadAtTheirSlotScale) {
+  const uint8_t white[3] = {240, 240, 240}, map_white[3] = {236, 236, 236}, map_green[3] = {80, 230, 100};
+  const struct {
+    int            type;
+    const char*    suffix;
+    const uint8_t* ink;
+    int            x0, x1;  // the columns read (x1 0: all)
+    const char*    what;
+  } CASES[] = {
+      // The text strip's cells are 6 texels wide, "0" to "Z" the 2nd to the 37th.
+      {233, "-4.png", white, 6, 37 * 6 - 1, "the primary display's figures and letters"},
+      {234, "-2.png", map_white, 0, 0, "the map's rose numbers"},
+      {234, "-4.png", map_green, 0, 0, "the map's orientation name"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    const auto slot = std::find_if(layout.slots.begin(), layout.slots.end(),
+                                   [&](const Slot& s) { return s.acf == "trainer_glass" && s.type == c.type; });
+    ASSERT_NE(slot, layout.slots.end());
+    const std::string base = base_of(c.type);
+    const Rgba        im   = read_png(base.substr(0, base.size() - 4) + c.suffix);
+    ASSERT_GT(im.w, 0);
+    const int tallest = tallest_mark(im, c.ink, c.x0, c.x1 > 0 ? c.x1 : im.w - 1, 40);
+    ASSERT_GT(tallest, 1);
+    EXPECT_GE(tallest * slot->scale, 7.0f) << "letters " << tallest << " texels at scale " << slot->scale;
+  }
+}
+
+// Every lamp placed on any of our panels (the annunciators and the stall
+// light): its word, dark on the lit frame, is at least 7 panel pixels high
+// at the slot's scale, and its ink stands 3 texels or more clear of the
+// lamp's lit edges on both sides (a last letter touching the edge read as
+// part of the frame).
+TEST_F(OwnPanels, LampWordsReadAtTheirSlotScaleClearOfTheLampsEdges) {
+  const uint8_t dark[3] = {20, 20, 22};
+  int           read_n  = 0;
+  std::set<std::pair<std::string, int>> seen;
+  for (const Slot& s : layout.slots) {
+    if (!layout.on[s.row] || s.type < 0) continue;
+    const bool annunciator = ins_path[s.type].find(":annunciators:") != std::string::npos && s.type != 376;
+    if (!annunciator && s.type != 621) continue;
+    if (!seen.insert({s.acf, s.type}).second) continue;
+    SCOPED_TRACE(s.acf + " slot " + std::to_string(s.slot) + " " + type_name(s.type));
+    const std::string base  = base_of(s.type);
+    const Rgba        strip = read_png(base.substr(0, base.size() - 4) + "-1.png");
+    ASSERT_GT(strip.w, 0);
+    // The annunciators' strips are dark then lit; the stall light's its lit lamp alone.
+    const int frames = annunciator ? 2 : 1, fw = strip.w / frames, x0 = (frames - 1) * fw;
+    const int tallest = tallest_mark(strip, dark, x0, x0 + fw - 1, 40);
+    ASSERT_GT(tallest, 1) << "no word";
+    EXPECT_GE(tallest * s.scale, 7.0f) << "letters " << tallest << " texels at scale " << s.scale;
+    // The lit area: the frame's opaque columns; the word's ink columns.
+    int lit0 = fw, lit1 = -1, ink0 = fw, ink1 = -1;
+    for (int x = 0; x < fw; ++x)
+      for (int y = 0; y < strip.h; ++y) {
+        const uint8_t* p = strip.at_up(x0 + x, y);
+        if (p[3] == 0) continue;
+        lit0 = std::min(lit0, x), lit1 = std::max(lit1, x);
+        if (p[0] == dark[0] && p[1] == dark[1] && p[2] == dark[2]) ink0 = std::min(ink0, x), ink1 = std::max(ink1, x);
+      }
+    EXPECT_GE(ink0 - lit0, 3) << "the word's first column " << ink0 << ", the lamp's " << lit0;
+    EXPECT_GE(lit1 - ink1, 3) << "the word's last column " << ink1 << ", the lamp's " << lit1;
+    ++read_n;
+  }
+  EXPECT_GE(read_n, 16);  // the airliner's eleven lamp types, the trainer's three and its stall light, the glass trainer's
 }
 
 // The autopilot's mode buttons and annunciators name their mode in the lit

@@ -62,8 +62,11 @@ unsigned eg_peak(const std::vector<uint8_t>& px, float x, float y) {
 bool eg_bright(unsigned c) { return eg_sum(c) > 3 * 0x90; }
 // A lit lamp: amber or red or green ink well above the dark frame.
 bool eg_lit(unsigned c) { return eg_sum(c) > 3 * 0x70; }
-// A lamp's face left of its legend: 28 image pixels left of the centre.
-unsigned eg_lamp(const std::vector<uint8_t>& px, float x, float y, float scale) { return eg_px(px, x - 28 * scale, y); }
+// A lamp's face under its legend: 28 image pixels left of the centre and 11
+// under it (the lamp's row 5 of 32; the word fills rows 10 to 23).
+unsigned eg_lamp(const std::vector<uint8_t>& px, float x, float y, float scale) {
+  return eg_px(px, x - 28 * scale, y - 11 * scale);
+}
 
 float eg_dx(float r, float scale, float deg) { return r * scale * std::sin(deg * (float)M_PI / 180); }
 float eg_dy(float r, float scale, float deg) { return r * scale * std::cos(deg * (float)M_PI / 180); }

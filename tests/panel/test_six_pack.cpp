@@ -131,6 +131,44 @@ TEST_F(SixPack, ScaleLadderAndLabels) {
   }
 }
 
+// A round dial's numbers thinned until neighbours stand apart: each case's
+// label step worked out by hand from the numbers' upright boxes (digits
+// 'cw' wide, 'ch' high, centred on radius R2 at the value's angle).
+float linear_deg(float v, const void* ctx) {
+  const float* k = static_cast<const float*>(ctx);  // lo, hi, lo_ang, hi_ang
+  return k[2] + (v - k[0]) * (k[3] - k[2]) / (k[1] - k[0]);
+}
+TEST_F(SixPack, RoundDialNumbersStandApart) {
+  const struct {
+    const char* note;
+    int         type;
+    float       lo, hi, lo_ang, hi_ang, R2, cw, ch;
+    int         every;
+    std::vector<float> labelled, bare;  // major ticks with a number and without
+  } cases[] = {
+      // The airliner's N1 at 0.5 (radius 22, cells 12 x 18 texels): span 100 /
+      // sqrt(270/330 x 11/30) = 183 -> major 20. 20 at -81 deg (-10.9, 1.7),
+      // 40 at -27 (-5.0, 9.8): 5.9 apart across (under 12) and 8.1 up (under
+      // 9): they overlap. Every 40: 0 (-7.8, -7.8) to 40 is 17.6 up, 40 to 80
+      // (10.9, 1.7) 15.9 across: apart.
+      {"N1 0-100 at 0.5", 330, 0, 100, -135, 135, 11, 6, 9, 2, {0, 40, 80}, {20, 60, 100}},
+      // The trainer's airspeed at 0.85 (radius 38, cells 8 x 12): 20 to 180
+      // over 330 deg, major 20. The closest pair, 80 (26.9, -17.9) and 100
+      // (8.4, -31.2), stands 18.5 across, over (2 + 3) x 6.8 / 2 = 17.
+      {"airspeed 20-180 at 0.85", 499, 20, 180, 0, 330, 32.3f, 6.8f, 10.2f, 1, {40, 60, 80, 100, 120}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    GAUGE_desc  d{-1, c.lo, c.hi, c.lo_ang, c.hi_ang, 0, 3, 0, 1, 0};
+    SCALE_plan  p     = SCALE_make_plan(c.type, d, c.R2, true);
+    const float k[4]  = {p.lo, c.hi, c.lo_ang, c.hi_ang};
+    EXPECT_EQ(SCALE_space_labels(p, c.R2, c.cw, c.ch, linear_deg, k), c.every);
+    EXPECT_EQ(p.label_every, c.every);
+    for (float v : c.labelled) EXPECT_TRUE(SCALE_labelled(p, v)) << v;
+    for (float v : c.bare) EXPECT_FALSE(SCALE_labelled(p, v)) << v;
+  }
+}
+
 TEST_F(SixPack, ScaleDrawnOnlyWhereItApplies) {
   cus_dat_3[499] = cus_dat_4[499] = 50;
   cus_dat_3[330] = cus_dat_4[330] = 50;

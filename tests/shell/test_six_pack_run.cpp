@@ -214,12 +214,16 @@ struct FaceCase {
 };
 const FaceCase FACE_CASES[] = {
     // Vso 40, Vne 163: 20 to 180 kt; span 160 / sqrt(32.3 / 30) = 154 -> 5 kt
-    // ticks, numbers every 20. Arcs: white 40-85, green 48-129, yellow 129-163.
+    // ticks, numbers every 20 (figures 9 x 4.5 image pixels at 0.85: 7.65
+    // panel pixels; the closest pair, 80 and 100, stands 4 apart). Arcs:
+    // white 40-85, green 48-129, yellow 129-163.
     {"trainer_asi", true, 1, 20, 180, 5, {40, 60, 80, 100, 120, 140, 160, 180}, {47.5f, 92.5f, 152.5f},
      {{60, 255, 255, 255}, {110, 0, 204, 0}, {146, 255, 255, 51}}},
     // Vso 115, Vne 365: 100 to 390 kt; span 290 / sqrt(25.84 / 30) = 312 ->
-    // 10 kt ticks, numbers every 50. Arcs: white 115-280, green 150-365.
-    {"airliner_asi", false, 1, 100, 390, 10, {150, 200, 250, 300}, {135, 225, 315},
+    // 10 kt ticks, numbers every 50 (figures 11 x 5.5 image pixels at 0.68:
+    // 7.5 panel pixels); 250, at 171 degrees under the drum window (image
+    // rows -31 to -15), is left out. Arcs: white 115-280, green 150-365.
+    {"airliner_asi", false, 1, 100, 390, 10, {150, 200, 300}, {135, 225, 315},
      {{200, 255, 255, 255}, {320, 0, 204, 0}}},
     // Mmo 0.92: 0 to 1.0; span 1.0 / sqrt(0.861) = 1.08 -> ticks every 0.05,
     // numbers every 0.2 (".20" to ".80").
@@ -279,13 +283,27 @@ void check_face(const FaceCase& c, const FaceSeen& seen) {
     face_point(seen, 53.5f, ang(v), &x, &y);
     EXPECT_LT(face_brightest(seen, x, y, 0.0f, 0.0f), 150) << "bare face at " << v;
   }
-  // The numbers, upright at radius 38 (7 image pixels tall, 5 a digit
-  // wide): ink within them; the face at the same radius halfway between
-  // two numbers is bare.
+  // The numbers, upright on their value's ray inside the arcs (image radius
+  // 28 to 44): ink there, its figures at least 7 window rows high (the
+  // longest run of rows inked over the bare face's 150, within 5 pixels
+  // across and 7 up and down of the ray's brightest point); the face
+  // halfway between two numbers, at radius 38, is bare.
   for (size_t i = 0; i < c.labels.size(); ++i) {
-    face_point(seen, 38.0f, ang(c.labels[i]), &x, &y);
-    EXPECT_GT(face_brightest(seen, x, y, 6.0f * seen.size, 3.0f * seen.size), 400)
-        << "the number of " << c.labels[i];
+    int   best = 0;
+    float bx = 0, by = 0;
+    for (float r = 28.0f; r <= 44.0f; r += 1.0f) {
+      face_point(seen, r, ang(c.labels[i]), &x, &y);
+      const int b = face_brightest(seen, x, y, 1.0f, 1.0f);
+      if (b > best) best = b, bx = x, by = y;
+    }
+    EXPECT_GT(best, 400) << "the number of " << c.labels[i];
+    int run = 0, longest = 0;
+    for (int dy = -7; dy <= 7; ++dy) {
+      const bool inked = face_brightest(seen, bx, by + dy / seen.scale, 5.0f / seen.scale, 0.0f) > 200;
+      run              = inked ? run + 1 : 0;
+      longest          = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 7) << "the figures of " << c.labels[i];
     if (i == 0) continue;
     face_point(seen, 38.0f, ang(0.5f * (c.labels[i - 1] + c.labels[i])), &x, &y);
     EXPECT_LT(face_brightest(seen, x, y, 0.0f, 0.0f), 150)

@@ -105,6 +105,18 @@ void needle_strip(const std::string& path, int size, const std::vector<float>& l
   }
   im.save(path);
 }
+// A lamp's word, k times the font's size, its ink centred on column cx: a
+// space takes half a letter's advance, so that a two-word name ("FUEL P")
+// keeps clear of its lamp's edges.
+static void lamp_word(Image& im, int cx, int base, const std::string& t, int k, RGB col) {
+  int ink_w = -k;
+  for (char c : t) ink_w += c == ' ' ? 3 * k : 6 * k;
+  int x = cx - ink_w / 2;
+  for (char c : t) {
+    if (c != ' ') glyph_k(im, x, base, c, k, col);
+    x += c == ' ' ? 3 * k : 6 * k;
+  }
+}
 // Two frames or more of a lamp w x h: frame 0 dark, the others lit in the
 // given colours, each with its text.
 void lamp_strip(const std::string& path, int w, int h, const std::vector<RGB>& lit, const std::string& text, int k) {
@@ -112,7 +124,7 @@ void lamp_strip(const std::string& path, int w, int h, const std::vector<RGB>& l
   for (size_t f = 0; f <= lit.size(); ++f) {
     const RGB c = f == 0 ? LAMP_OFF : lit[f - 1];
     fill(im, (int)f * w + 1, 1, (int)f * w + w - 2, h - 2, c);
-    text_k(im, (int)f * w + w / 2, h / 2 - 3 * k, text, k, f == 0 ? RGB{90, 86, 80} : DARK);
+    lamp_word(im, (int)f * w + w / 2, h / 2 - 3 * k, text, k, f == 0 ? RGB{90, 86, 80} : DARK);
   }
   im.save(path);
 }
@@ -177,7 +189,16 @@ void round_engine(const std::string& bitmaps, int type, const std::string& title
   } else {
     face_ticks(face, EC, EC, 81, 135, 1, EF - 10, EF - 2, RED);  // the red line at the top of the scale
   }
-  text_k(face, EC, EC + 12, title, 2, ecam ? ECAM_GREEN : WHITE);
+  // The name over the pivot; an ECAM dial's (its numbers 14 texels high,
+  // every second major step on the small dials: 40 up left, 80 right) right
+  // of the pivot, where no number of the upper half, not the read-out's
+  // window under it (rows EC - 36 to EC - 10) and the needle only near the
+  // scale's top reach (nor its tail, 6 behind the pivot): columns EC + 7
+  // to EC + 28, rows EC - 9 to EC + 4.
+  if (ecam)
+    text_k(face, EC + 19, EC - 9, title, 2, ECAM_GREEN);
+  else
+    text_k(face, EC, EC + 12, title, 2, WHITE);
   face.save(stem + ".png");
   needle_strip(stem + "-2.png", ED, {40}, 1.6f, ecam ? WHITE : WHITE);
   scale_strip(stem + "-4.png", ecam ? WHITE : WHITE);
@@ -451,8 +472,9 @@ void draw_annunciators(const std::string& bitmaps) {
     plate(base);
     base.save(stem + ".png");
     // Every word at twice the font's size (14 texels): 7 panel pixels at the
-    // airliner's 0.5, 6.7 at the trainer's 0.48 (the font's own 7 were 2.8
-    // and 3.4, unreadable); "FUEL P", the longest, is 70 of the lamp's 72.
+    // airliner's 0.5, 7.7 at the trainer's 0.55 (the font's own 7 were 2.8
+    // and 3.4, unreadable); "FUEL P", the longest, is 64 of the lamp's 72
+    // with its half-width space, 4 texels clear of each edge.
     lamp_strip(stem + "-1.png", 72, 32, {l.lit}, l.text, 2);
   }
   const std::string stem = stem_of(bitmaps, 376);
@@ -623,9 +645,11 @@ void draw_flight_gauges(const std::string& bitmaps) {
     Image             base(72, 32);
     plate(base);
     base.save(stem + ".png");
-    Image lamp(64, 24);
-    fill(lamp, 0, 0, 63, 23, RED);
-    text_k(lamp, 32, 9, "STALL", 1, DARK);
+    // The word at twice the font's size, as the annunciators' (14 texels:
+    // 7.7 panel pixels at the trainer's 0.55; the font's own 7 were 3.4).
+    Image lamp(68, 24);
+    fill(lamp, 0, 0, 67, 23, RED);
+    lamp_word(lamp, 34, 5, "STALL", 2, DARK);
     lamp.save(stem + "-1.png");
   }
   // Thermometer: unit labels C and F, the push button up and held.

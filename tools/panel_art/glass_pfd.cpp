@@ -19,8 +19,12 @@ namespace {
 constexpr float U = 392.0f / 314.0f;
 constexpr int   FACE_W = 392, FACE_H = 400;
 // The bezel: keys at +-180 u with their 20-unit half width, the knobs at
-// -142 u, the brightness knob at (180, 112) with its 20 half size.
-constexpr int BASE_W = 500, BASE_H = 420;
+// -142 u, the brightness knob at (180, 112) with its 20 half size; 4 texels
+// of plate over and under the screen, 7 beside the keys' outer edges, so
+// that at full scale (its letters 7 pixels high) the display stands in the
+// 408 rows between the default scroll's bottom and the shield's foot with
+// its field's placard.
+constexpr int BASE_W = 480, BASE_H = 408;
 // Sprites: 32 frames of 32 x 256 texels, drawn about their frame's centre.
 constexpr int SPR_W = 32, SPR_H = 256;
 

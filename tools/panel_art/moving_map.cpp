@@ -508,6 +508,27 @@ std::string moving_map_pair(int type, int pair) {
   return "";
 }
 
+// Text in the interface font (7 texels high: 7.7 panel pixels at the glass
+// trainer's 1.1, where the mini glyphs' 5 were 5.5), its ink centred on
+// column cx, its baseline on row 'base'.
+static void mfd_text(Image& im, float cx, int base, const std::string& t, RGB c) {
+  int x = (int)std::lround(cx - (6.0f * t.size() - 1) / 2);
+  for (char ch : t) draw_glyph(im, x, base, ch, c.r, c.g, c.b), x += 6;
+}
+// The multi-function display's rose: the map rose's ticks, its tens of
+// degrees every 30 in the interface font.
+static void mfd_rose(Image& im, float cx, float cy, float r) {
+  map_ring(im, cx, cy, r, 0.5f, MAP_WHITE);
+  for (int h = 0; h < 360; h += 5) {
+    const float a = h * 3.14159265f / 180.0f, sn = std::sin(a), cs = std::cos(a);
+    const float r0 = r - (h % 10 == 0 ? 4.0f : 2.0f);
+    bar(im, cx + r0 * sn, cy + r0 * cs, cx + r * sn, cy + r * cs, 0.5f, MAP_WHITE);
+    if (h % 30 != 0) continue;
+    const float lr = r - 11.0f;
+    mfd_text(im, cx + lr * sn, (int)std::lround(cy + lr * cs - 3.5f), std::to_string(h / 10), MAP_WHITE);
+  }
+}
+
 void draw_mfd_screen(const std::string& bitmaps) {
   // A screen of 240 x 180 units, the map centred on it (its window is the
   // whole of layer 0, its range 40 nm to the top edge, track up).
@@ -531,7 +552,7 @@ void draw_mfd_screen(const std::string& bitmaps) {
   }
   bg.save(stem + "-1.png");
   Image rose(g.rose_side, g.rose_side);
-  map_rose(rose, g.rose_side / 2.0f, g.rose_side / 2.0f, g.r_map);
+  mfd_rose(rose, g.rose_side / 2.0f, g.rose_side / 2.0f, g.r_map);
   rose.save(stem + "-2.png");
   draw_map_sheet(stem + "-3.png", g);
   // Layer 3: two frames (track up, heading up) on the map centre.
@@ -541,8 +562,7 @@ void draw_mfd_screen(const std::string& bitmaps) {
     map_ownship(fr, cx, cy);
     map_outline(fr, {{cx - 10.5f, cy + rb - 1}, {cx + 10.5f, cy + rb - 1}, {cx + 10.5f, cy + rb + 13}, {cx - 10.5f, cy + rb + 13}},
                 0.5f, MAP_WHITE);
-    map_mini_text(fr, (int)std::lround(cx - a.sw / 2.0f + 3.0f), (int)std::lround(cy + g.top1 - 8.0f), f == 0 ? "TRK" : "HDG",
-                  MAP_GREEN);
+    mfd_text(fr, cx - a.sw / 2.0f + 3.0f + 8.5f, (int)std::lround(cy + g.top1 - 10.0f), f == 0 ? "TRK" : "HDG", MAP_GREEN);
   }
   fr.save(stem + "-4.png");
 }

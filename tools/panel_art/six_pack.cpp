@@ -84,6 +84,22 @@ void draw_drum_strip(const std::string& path, int columns) {
     for (int j = 0; j < 14; ++j) draw_glyph(im, c * DRUM_W + 1, j * DRUM_CELL + 3, char('0' + (j + 9) % 10), 240, 240, 232);
   im.save(path);
 }
+// The airliner's airspeed drums (0.68 on its panel): the font's rows
+// stretched to 11 texels at its own width (7.5 panel pixels there; the
+// font's 7 rows were 4.8), as the printed numbers around them, in cells of
+// 14 so that the window (rows -6 to +6 of 16) shows one digit whole and
+// none of its neighbours at rest. Columns stay 8 wide: a wider window
+// would cover the printed 300. The drum drawer takes the cells' height
+// from the strip.
+static void draw_tall_drum_strip(const std::string& path, int columns) {
+  constexpr int CELL = 14;
+  Image         im(columns * DRUM_W, 14 * CELL);
+  fill(im, 0, 0, im.w - 1, im.h - 1, DARK);
+  for (int c = 0; c < columns; ++c)
+    for (int j = 0; j < 14; ++j)
+      tall_label(im, c * DRUM_W + 4, j * CELL + 2, std::string(1, char('0' + (j + 9) % 10)), 11, {240, 240, 232});
+  im.save(path);
+}
 // The drums show 7 texels about the window's centre.
 void draw_drum_window(const std::string& path, const std::vector<int>& open, int width, int height) {
   Image im((int)open.size() * width, height);
@@ -101,7 +117,13 @@ void draw_drum_window(const std::string& path, const std::vector<int>& open, int
 static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::string& title) {
   const std::string stem = stem_of(bitmaps, type);
   Image             face = dial_face({});
-  label(face, DIAL_C, DIAL_C + 14, title);
+  // The name at twice the font's size, 14 texels: 9.5 panel pixels on the
+  // airliner (0.68), 11.9 on the trainer (0.85); the font's 7 rows were 4.8
+  // and 6. Above the pivot, except on the trainer's airspeed (its 180 and
+  // 20 stand near the top), where it goes under; the Mach dial's a little
+  // left, clear of its ".20". The printed numbers keep clear of it.
+  if (type == 513) big_label(face, DIAL_C - 3, DIAL_C + 8, title, 2);
+  else big_label(face, DIAL_C, type == 499 ? DIAL_C - 24 : DIAL_C + 12, title, 2);
   face.save(stem + ".png");
   Image strip = dial_strip(3);
   needle(strip, 0, 50, 1.6f, NEEDLE);
@@ -109,7 +131,10 @@ static void draw_adaptive_dial(const std::string& bitmaps, int type, const std::
     fill(strip, DIAL + DIAL_C - 1, DIAL_C + 20 + 4 * k, DIAL + DIAL_C + 1, DIAL_C + 23 + 4 * k, k % 2 ? INK : RED);
   strip.save(stem + "-2.png");
   scale_glyphs(stem + "-4.png", 4);
-  if (type == 500 || type == 502 || type == 504) {  // three drums under the centre
+  if (type == 502) {  // three tall drums under the centre
+    draw_tall_drum_strip(stem + "-1.png", 3);
+    draw_drum_window(stem + "-3.png", {24}, 28);
+  } else if (type == 500 || type == 504) {  // three drums under the centre
     draw_drum_strip(stem + "-1.png", 3);
     draw_drum_window(stem + "-3.png", {24}, 28);
   }
@@ -724,7 +749,7 @@ void draw_unplaced_flight_art(const std::string& bitmaps) {
 // Every type of the six-pack's drawers whose art this tool draws, placed
 // or not, so that an aircraft placing one finds its art.
 void draw_six_pack(const std::string& bitmaps) {
-  for (int t = 499; t <= 504; ++t) draw_adaptive_dial(bitmaps, t, "KNOTS");
+  for (int t = 499; t <= 504; ++t) draw_adaptive_dial(bitmaps, t, "KT");
   draw_adaptive_dial(bitmaps, 513, "MACH");
   draw_adaptive_vsi(bitmaps, 570);
   for (int t = 505; t <= 511; ++t) draw_preset_dial(bitmaps, t);
