@@ -299,16 +299,15 @@ double contrast(const uint8_t* a, const uint8_t* b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The height of the tallest 8-connected mark of colour 'ink' in columns x0
-// to x1 of an image: a letter's cap height where the ink is a label's.
-// Marks 'cap' rows high or more are not counted (0: every mark).
-int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1, int cap = 0) {
-  const auto is_ink = [&](int x, int y) {
+// Every 8-connected mark of colour 'ink' in columns x0 to x1 of an image,
+// by height (rows), each a glyph where the ink is a label's.
+std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink, int x0, int x1) {
+  std::vector<int>  out;
+  std::vector<char> seen((size_t)b.w * b.h, 0);
+  const auto        is_ink = [&](int x, int y) {
     const uint8_t* p = b.at_up(x, y);
     return x >= x0 && x <= x1 && p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
   };
-  std::vector<char> seen((size_t)b.w * b.h, 0);
-  int               tallest = 0;
   for (int y = 0; y < b.h; ++y)
     for (int x = x0; x <= x1; ++x) {
       if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
@@ -327,8 +326,19 @@ int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1, int cap = 0)
             todo.push_back({nx, ny});
           }
       }
-      if (cap == 0 || hi - lo + 1 < cap) tallest = std::max(tallest, hi - lo + 1);
+      out.push_back(hi - lo + 1);
     }
+  return out;
+}
+std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink) { return mark_heights(b, ink, 0, b.w - 1); }
+
+// The height of the tallest mark of colour 'ink' in columns x0 to x1 of an
+// image: a letter's cap height where the ink is a label's. Marks 'cap' rows
+// high or more are not counted (0: every mark).
+int tallest_mark(const Rgba& b, const uint8_t* ink, int x0, int x1, int cap = 0) {
+  int tallest = 0;
+  for (const int h : mark_heights(b, ink, x0, x1))
+    if (cap == 0 || h < cap) tallest = std::max(tallest, h);
   return tallest;
 }
 
@@ -448,38 +458,6 @@ TEST_F(OwnPanels, EngineBlockNamesNumbersAndLampWordsReadAtTheirSlotScale) {
     ++read_n;
   }
   EXPECT_GE(read_n, 30);  // the twenty-one cases and the block's eleven lamps
-}
-
-// Every mark of colour 'ink' in an image, by height (rows), each a glyph
-// where the ink is a label's.
-std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink) {
-  std::vector<int>  out;
-  std::vector<char> seen((size_t)b.w * b.h, 0);
-  const auto        is_ink = [&](int x, int y) {
-    const uint8_t* p = b.at_up(x, y);
-    return p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
-  };
-  for (int y = 0; y < b.h; ++y)
-    for (int x = 0; x < b.w; ++x) {
-      if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
-      int                              lo = y, hi = y;
-      std::vector<std::pair<int, int>> todo{{x, y}};
-      seen[(size_t)y * b.w + x] = 1;
-      while (!todo.empty()) {
-        const auto [px, py] = todo.back();
-        todo.pop_back();
-        lo = std::min(lo, py), hi = std::max(hi, py);
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = px + dx, ny = py + dy;
-            if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h || seen[(size_t)ny * b.w + nx] || !is_ink(nx, ny)) continue;
-            seen[(size_t)ny * b.w + nx] = 1;
-            todo.push_back({nx, ny});
-          }
-      }
-      out.push_back(hi - lo + 1);
-    }
-  return out;
 }
 
 // The airliner's moving map: the option buttons' names and every position

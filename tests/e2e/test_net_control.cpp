@@ -88,37 +88,6 @@ int quits(const Socket& k) {
   return q;
 }
 
-// The newest screenshot the program wrote into its folder (a .bmp of 24 or
-// 32 bits, rows bottom first) as RGBA, rows bottom first; empty when none.
-std::vector<uint8_t> read_shot(const std::string& folder, int* w, int* h, const std::string& skip = "") {
-  std::string newest;
-  for (const auto& e : fs::directory_iterator(folder)) {
-    const std::string n = e.path().filename().string();
-    if (n.rfind("screenshot_", 0) == 0 && e.path().extension() == ".bmp" && n != skip && n > newest) newest = n;
-  }
-  std::vector<uint8_t> out;
-  if (newest.empty()) return out;
-  std::ifstream f(folder + newest, std::ios::binary);
-  std::string   b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (b.size() < 54) return out;
-  auto u32 = [&](size_t at) { return (uint32_t)(uint8_t)b[at] | (uint32_t)(uint8_t)b[at + 1] << 8 |
-                                     (uint32_t)(uint8_t)b[at + 2] << 16 | (uint32_t)(uint8_t)b[at + 3] << 24; };
-  const uint32_t off = u32(10);
-  *w                 = (int)u32(18);
-  *h                 = (int)std::abs((int32_t)u32(22));
-  const int bpp      = (uint8_t)b[28] / 8;
-  const size_t row   = ((size_t)*w * bpp + 3) / 4 * 4;
-  if (bpp < 3 || off + row * (size_t)*h > b.size()) return out;
-  out.resize((size_t)*w * *h * 4);
-  for (int y = 0; y < *h; y++)
-    for (int x = 0; x < *w; x++) {
-      const char* p = b.data() + off + row * y + (size_t)x * bpp;
-      uint8_t*    q = out.data() + ((size_t)y * *w + x) * 4;
-      q[0] = (uint8_t)p[2], q[1] = (uint8_t)p[1], q[2] = (uint8_t)p[0], q[3] = 255;
-    }
-  return out;
-}
-
 void peer_slot(int slot, int port) {
   net.use_ip[slot] = 1;
   snprintf(net.their_ip_str[slot], sizeof net.their_ip_str[slot], "127.0.0.1");
