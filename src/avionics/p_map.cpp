@@ -180,7 +180,7 @@ void HS_plot_ico(int kind, int index, float x, float z, float x_lo, float y_lo, 
   glTexCoord2f(s1, t1), glVertex2f(X + hw, Y + hh);
   glTexCoord2f(s1, t0), glVertex2f(X + hw, Y - hh);
   if (label[0]) {
-    // Centred under the symbol (the Argus's cells are those of the mini set).
+    // Centred under the symbol; the Argus's labels advance 4 and stand 11 under it.
     float w = 4.0f, h = 6.0f, drop = 5.0f;
     if (!is_argus()) label_cell(&w, &h), drop = MAP_label_glyphs(ins_type).drop;
     HS_plot_str(X - 0.5f * w * (float)std::strlen(label), Y - drop - h, label, 0.0f);
