@@ -68,9 +68,19 @@ int MAP_glyph_code(char c) {
 
 static bool is_argus() { return ins_type == 225; }
 
+// The drawn size of a cell of the current slot's label glyphs, panel pixels.
+static void label_cell(float* w, float* h) {
+  const MAP_glyph_set& set = MAP_label_glyphs(ins_type);
+  const float          k   = set.scaled ? ins_size : 1.0f;
+  *w = (float)set.cell_t * k, *h = (float)set.cell_s * k;
+}
+
 void HS_plot_str(float x, float y, const char* text, float style) {
-  const bool argus = is_argus();
-  for (const char* p = text; *p; ++p, x += 4.0f) {
+  const bool           argus = is_argus();
+  const MAP_glyph_set& set   = MAP_label_glyphs(ins_type);
+  float                w, h;
+  label_cell(&w, &h);
+  for (const char* p = text; *p; ++p, x += argus ? 4.0f : w) {
     const float g = (float)MAP_glyph_code(*p);
     if (argus) {
       const float s0 = g / 128.0f, s1 = s0 + 1.0f / 128.0f, t1 = 3.0f / 8.0f;
@@ -80,12 +90,12 @@ void HS_plot_str(float x, float y, const char* text, float style) {
       glTexCoord2f(s1, 0.0f), glVertex2f(x + 4.0f, y);
     } else {
       // Glyphs lie turned a quarter: bottom at the larger s, left at the smaller t.
-      const float s0 = (228.0f + 3.0f * style) / 256.0f, s1 = s0 + 3.0f / 256.0f;
-      const float t0 = g / 128.0f, t1 = t0 + 1.0f / 128.0f;
+      const float s0 = ((float)set.s0 + (float)set.cell_s * style) / 512.0f, s1 = s0 + (float)set.cell_s / 512.0f;
+      const float t0 = g * (float)set.cell_t / 512.0f, t1 = t0 + (float)set.cell_t / 512.0f;
       glTexCoord2f(s1, t0), glVertex2f(x, y);
-      glTexCoord2f(s0, t0), glVertex2f(x, y + 6.0f);
-      glTexCoord2f(s0, t1), glVertex2f(x + 4.0f, y + 6.0f);
-      glTexCoord2f(s1, t1), glVertex2f(x + 4.0f, y);
+      glTexCoord2f(s0, t0), glVertex2f(x, y + h);
+      glTexCoord2f(s0, t1), glVertex2f(x + w, y + h);
+      glTexCoord2f(s1, t1), glVertex2f(x + w, y);
     }
   }
 }
@@ -169,7 +179,12 @@ void HS_plot_ico(int kind, int index, float x, float z, float x_lo, float y_lo, 
   glTexCoord2f(s0, t1), glVertex2f(X - hw, Y + hh);
   glTexCoord2f(s1, t1), glVertex2f(X + hw, Y + hh);
   glTexCoord2f(s1, t0), glVertex2f(X + hw, Y - hh);
-  if (label[0]) HS_plot_str(X - 2.0f * (float)std::strlen(label), Y - 11.0f, label, 0.0f);
+  if (label[0]) {
+    // Centred under the symbol; the Argus's labels advance 4 and stand 11 under it.
+    float w = 4.0f, h = 6.0f, drop = 5.0f;
+    if (!is_argus()) label_cell(&w, &h), drop = MAP_label_glyphs(ins_type).drop;
+    HS_plot_str(X - 0.5f * w * (float)std::strlen(label), Y - drop - h, label, 0.0f);
+  }
 }
 
 // [SECTION] The map

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "avionics/p_map.h"
 #include "core/hl_catalogue.h"
 #include "panel/p_eng_asi.h"
 #include "panel/p_inline.h"
@@ -587,6 +588,47 @@ TEST_F(OwnPanels, GlassDisplayLettersReadAtTheirSlotScale) {
     ASSERT_GT(tallest, 1);
     EXPECT_GE(tallest * slot->scale, 7.0f) << "letters " << tallest << " texels at scale " << slot->scale;
   }
+}
+
+// The glass trainer's multi-function display: the map's airport labels
+// and its heading read-out, drawn by the moving map's drawer from the cells
+// of the screen's sheet where the drawer addresses them. Each glyph's
+// height (its ink along s: the cells lie turned a quarter) as drawn, times
+// the slot's scale where the set is drawn at it, is at least 7 panel
+// pixels; every figure and letter a label uses holds ink.
+TEST_F(OwnPanels, GlassMapLabelsAndHeadingReadAtTheirSlotScale) {
+  const auto slot = std::find_if(layout.slots.begin(), layout.slots.end(),
+                                 [](const Slot& s) { return s.acf == "trainer_glass" && s.type == 234; });
+  ASSERT_NE(slot, layout.slots.end());
+  const std::string base  = base_of(234);
+  const Rgba        sheet = read_png(base.substr(0, base.size() - 4) + "-3.png");
+  ASSERT_EQ(sheet.w, 512);
+  ASSERT_EQ(sheet.h, 512);
+  const uint8_t white[3] = {236, 236, 236};
+  // The ink's extent along s inside the box [s0, s1) x [t0, t1); 0 when none.
+  const auto height = [&](int s0, int s1, int t0, int t1) {
+    int lo = s1, hi = s0 - 1;
+    for (int t = t0; t < t1; ++t)
+      for (int s = s0; s < s1; ++s) {
+        const uint8_t* p = sheet.at_up(s, t);
+        if (p[3] == 255 && p[0] == white[0] && p[1] == white[1] && p[2] == white[2]) lo = std::min(lo, s), hi = std::max(hi, s);
+      }
+    return hi >= lo ? hi - lo + 1 : 0;
+  };
+  const MAP_glyph_set& set = MAP_label_glyphs(234);
+  const float          k   = set.scaled ? slot->scale : 1.0f;
+  for (const char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    const int g = MAP_glyph_code(c), t0 = set.cell_t * g;
+    const int h = height(set.s0, set.s0 + set.cell_s, t0, t0 + set.cell_t);
+    EXPECT_GE(h * k, 7.0f) << "label glyph '" << c << "' " << h << " texels drawn at " << k;
+  }
+  // The read-out's three columns of digits: 12 texels of s by 6 of t from
+  // (458, 226), drawn at the slot's scale.
+  for (int i = 0; i < 3; ++i)
+    for (int v = 0; v < 10; ++v) {
+      const int h = height(458 + 12 * i, 470 + 12 * i, 226 + 6 * v, 232 + 6 * v);
+      EXPECT_GE(h * slot->scale, 7.0f) << "heading digit " << v << " of column " << i << ": " << h << " texels";
+    }
 }
 
 // Every lamp placed on any of our panels (the annunciators and the stall

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "avionics/p_map.h"
 #include "panel_art.h"
 
 // The option buttons (218), the six map screens (219-224) and the weather
@@ -19,8 +20,9 @@
 // north-up; drawn over the symbols, so clear but for its marks), the rose
 // of layer 1 ("-2.png": map look, HSI look), the 512 x 512 sheet of layer 2
 // ("-3.png": needles and marks in frames 0-12 and 14-26 of 36, the symbol
-// cells from texel (392, 144), the label glyphs at s 456 turned a quarter,
-// the readout digits at s 458 + 12i, t 226 + 6v) and the fixed frame of
+// cells from texel (392, 144), the label glyphs turned a quarter where
+// MAP_label_glyphs places them (s 456; s 496 on the multi-function
+// display), the readout digits at s 458 + 12i, t 226 + 6v) and the fixed frame of
 // layer 3 ("-4.png": four frames drawn on the aircraft's place). The map
 // moves its origin by a fixed number of panel pixels per screen (12, 7,
 // -5, 47, -27, -7): the art places each screen for the airliner's slot
@@ -157,15 +159,18 @@ struct MapCell {
   int s0, t0, s1, t1;
 };
 MapCell map_symbol_cell(int c, int r) { return {16 * c + 392, 16 * r + 144, 16 * c + 408, 16 * r + 160}; }
-MapCell map_glyph_cell(int g) { return {2 * 228, 4 * g, 2 * 231, 4 * g + 4}; }
+MapCell map_glyph_cell(const MAP_glyph_set& set, int g) {
+  return {set.s0, set.cell_t * g, set.s0 + set.cell_s, set.cell_t * (g + 1)};
+}
 MapCell map_readout_cell(int i, int v) { return {458 + 12 * i, 226 + 6 * v, 470 + 12 * i, 232 + 6 * v}; }
 constexpr int MAP_L2 = 512, MAP_L2_FRAMES = 36;
 
 // Layer 2: needles and marks, then the atlases; the tool checks that every
 // ink texel right of frame 27 lies in a cell the map addresses and that each
 // needle stays inside its own frame's columns.
-void draw_map_sheet(const std::string& path, const MapGeom& g) {
-  Image im(MAP_L2, MAP_L2);
+void draw_map_sheet(const std::string& path, const MapGeom& g, int type) {
+  Image                im(MAP_L2, MAP_L2);
+  const MAP_glyph_set& labels = MAP_label_glyphs(type);
   const float fw = (float)MAP_L2 / MAP_L2_FRAMES, yc = MAP_L2 / 2.0f;
   for (int base : {0, 14}) {
     const float r = base == 0 ? g.r_map : g.r_hsi;
@@ -250,15 +255,24 @@ void draw_map_sheet(const std::string& path, const MapGeom& g) {
     map_triangle_fill(im, x - 6, y, x + 4, y - 3, x - 4, y - 3, {180, 200, 220});
     fill(im, (int)x - 1, (int)y, (int)x + 1, (int)y + 3, {180, 200, 220});
   }
-  // Label glyphs: cell g is 6 texels of s by 4 of t, turned a quarter (the
-  // glyph's bottom at the larger s, its left at the smaller t): glyph
-  // column gx lies at t 4g + gx, row gy (from the bottom, 1 to 5) at
-  // s 461 - gy; t's fourth texel and the glyph's lowest row stay blank.
+  // Label glyphs, turned a quarter (the glyph's bottom at the larger s, its
+  // left at the smaller t). The mini set: cell g is 6 texels of s by 4 of
+  // t, glyph column gx at t 4g + gx, row gy (from the bottom, 1 to 5) at
+  // s 461 - gy; t's fourth texel and the glyph's lowest row stay blank. The
+  // large set: cell g is 11 by 6, the mono font's column gx at t 6g + gx,
+  // its row (0 the top, 7 and 8 the descenders) at s0 + 1 + row; the first
+  // and last s and the sixth t stay blank.
   for (int code = 0; code < TXT_DIM; ++code) {
-    const MapCell k = map_glyph_cell(code);
-    map_mini_each(TEXT_STRIP[code], [&](int gx, int gy) {
-      im.set(k.s1 - 2 - gy, k.t0 + gx, MAP_WHITE.r, MAP_WHITE.g, MAP_WHITE.b);
-    });
+    const MapCell k = map_glyph_cell(labels, code);
+    if (&labels == &MAP_MINI_GLYPHS)
+      map_mini_each(TEXT_STRIP[code], [&](int gx, int gy) {
+        im.set(k.s1 - 2 - gy, k.t0 + gx, MAP_WHITE.r, MAP_WHITE.g, MAP_WHITE.b);
+      });
+    else
+      mono_glyph_ink(TEXT_STRIP[code], [&](int col, int row) {
+        if (col < labels.cell_t - 1 && row < labels.cell_s - 2)
+          im.set(k.s0 + 1 + row, k.t0 + col, MAP_WHITE.r, MAP_WHITE.g, MAP_WHITE.b);
+      });
   }
   // Readout digits: column i holds 0-9, 6 texels of t by 12 of s each,
   // turned the same way: the mono font's 5 x 7 glyph, its column gx at
@@ -275,7 +289,7 @@ void draw_map_sheet(const std::string& path, const MapGeom& g) {
   std::vector<MapCell> cells;
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 9; ++r) cells.push_back(map_symbol_cell(c, r));
-  for (int code = 0; code < TXT_DIM; ++code) cells.push_back(map_glyph_cell(code));
+  for (int code = 0; code < TXT_DIM; ++code) cells.push_back(map_glyph_cell(labels, code));
   for (int i = 0; i < 3; ++i)
     for (int v = 0; v < 10; ++v) cells.push_back(map_readout_cell(i, v));
   for (int t = 0; t < MAP_L2; ++t)
@@ -302,7 +316,7 @@ void draw_map_sheet(const std::string& path, const MapGeom& g) {
   for (auto [c, r] : used)
     if (!inked(map_symbol_cell(c, r))) die(path + ": empty symbol cell");
   for (int code = 1; code < TXT_DIM; ++code)
-    if (code != 50 && !inked(map_glyph_cell(code))) die(path + ": empty glyph cell " + std::to_string(code));
+    if (code != 50 && !inked(map_glyph_cell(labels, code))) die(path + ": empty glyph cell " + std::to_string(code));
   for (int i = 0; i < 3; ++i)
     for (int v = 0; v < 10; ++v)
       if (!inked(map_readout_cell(i, v))) die(path + ": empty readout cell");
@@ -377,7 +391,7 @@ void draw_map_screen(const std::string& bitmaps, const MapScreenArt& a) {
   map_rose(rose, g.rose_side / 2.0f, g.rose_side / 2.0f, g.r_map);
   map_rose(rose, 1.5f * g.rose_side, g.rose_side / 2.0f, g.r_hsi);
   rose.save(stem + "-2.png");
-  draw_map_sheet(stem + "-3.png", g);
+  draw_map_sheet(stem + "-3.png", g, a.type);
   // Layer 3: four frames drawn on the map centre, the width of the screen:
   // the aircraft, the heading readout's box and the orientation's name.
   Image fr(4 * a.sw, g.v3);
@@ -554,7 +568,7 @@ void draw_mfd_screen(const std::string& bitmaps) {
   Image rose(g.rose_side, g.rose_side);
   mfd_rose(rose, g.rose_side / 2.0f, g.rose_side / 2.0f, g.r_map);
   rose.save(stem + "-2.png");
-  draw_map_sheet(stem + "-3.png", g);
+  draw_map_sheet(stem + "-3.png", g, 234);
   // Layer 3: two frames (track up, heading up) on the map centre.
   Image fr(2 * a.sw, g.v3);
   for (int f = 0; f < 2; ++f) {
