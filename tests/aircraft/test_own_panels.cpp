@@ -300,21 +300,17 @@ double contrast(const uint8_t* a, const uint8_t* b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Every 8-connected mark of colour 'ink' in columns x0 to x1 of an image,
-// by height (rows), each a glyph where the ink is a label's.
-std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink, int x0, int x1) {
+// Every 8-connected mark of the w x h pixels where is_ink(x, y) holds, by
+// height (rows): each a glyph where the ink is a label's.
+template <class IsInk> std::vector<int> mark_heights_where(int w, int h, IsInk is_ink) {
   std::vector<int>  out;
-  std::vector<char> seen((size_t)b.w * b.h, 0);
-  const auto        is_ink = [&](int x, int y) {
-    const uint8_t* p = b.at_up(x, y);
-    return x >= x0 && x <= x1 && p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
-  };
-  for (int y = 0; y < b.h; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      if (seen[(size_t)y * b.w + x] || !is_ink(x, y)) continue;
+  std::vector<char> seen((size_t)w * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (seen[(size_t)y * w + x] || !is_ink(x, y)) continue;
       int                              lo = y, hi = y;
       std::vector<std::pair<int, int>> todo{{x, y}};
-      seen[(size_t)y * b.w + x] = 1;
+      seen[(size_t)y * w + x] = 1;
       while (!todo.empty()) {
         const auto [px, py] = todo.back();
         todo.pop_back();
@@ -322,14 +318,22 @@ std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink, int x0, int x1)
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = px + dx, ny = py + dy;
-            if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h || seen[(size_t)ny * b.w + nx] || !is_ink(nx, ny)) continue;
-            seen[(size_t)ny * b.w + nx] = 1;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[(size_t)ny * w + nx] || !is_ink(nx, ny)) continue;
+            seen[(size_t)ny * w + nx] = 1;
             todo.push_back({nx, ny});
           }
       }
       out.push_back(hi - lo + 1);
     }
   return out;
+}
+
+// Every mark of colour 'ink' in columns x0 to x1 of an image, by height.
+std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink, int x0, int x1) {
+  return mark_heights_where(b.w, b.h, [&](int x, int y) {
+    const uint8_t* p = b.at_up(x, y);
+    return x >= x0 && x <= x1 && p[0] == ink[0] && p[1] == ink[1] && p[2] == ink[2] && p[3] == 255;
+  });
 }
 std::vector<int> mark_heights(const Rgba& b, const uint8_t* ink) { return mark_heights(b, ink, 0, b.w - 1); }
 
@@ -507,34 +511,13 @@ TEST_F(OwnPanels, PrintedAirspeedNumbersReadAtTheirSlotScale) {
       const Rgba face = read_png(path);
       ASSERT_EQ(face.w, 128);
       // Bright marks: every channel over 150 (figures in white over the dark face).
-      std::vector<char> seen((size_t)face.w * face.h, 0);
       const auto bright = [&](int x, int y) {
         const uint8_t* p = face.at_up(x, y);
         return std::hypot(x + 0.5f - 64, y + 0.5f - 64) < 44 && p[0] > 150 && p[1] > 150 && p[2] > 150;
       };
-      int tallest = 0, marks = 0;
-      for (int y = 0; y < face.h; ++y)
-        for (int x = 0; x < face.w; ++x) {
-          if (seen[(size_t)y * face.w + x] || !bright(x, y)) continue;
-          int lo = y, hi = y;
-          std::vector<std::pair<int, int>> todo{{x, y}};
-          seen[(size_t)y * face.w + x] = 1;
-          while (!todo.empty()) {
-            const auto [px, py] = todo.back();
-            todo.pop_back();
-            lo = std::min(lo, py), hi = std::max(hi, py);
-            for (int dy = -1; dy <= 1; ++dy)
-              for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = px + dx, ny = py + dy;
-                if (nx < 0 || ny < 0 || nx >= face.w || ny >= face.h || seen[(size_t)ny * face.w + nx] || !bright(nx, ny))
-                  continue;
-                seen[(size_t)ny * face.w + nx] = 1;
-                todo.push_back({nx, ny});
-              }
-          }
-          tallest = std::max(tallest, hi - lo + 1);
-          ++marks;
-        }
+      const std::vector<int> figures = mark_heights_where(face.w, face.h, bright);
+      const int              tallest = figures.empty() ? 0 : *std::max_element(figures.begin(), figures.end());
+      const int              marks   = (int)figures.size();
       EXPECT_GE(tallest * s.scale, 7.0f) << "figures " << tallest << " texels at scale " << s.scale;
       EXPECT_GE(marks, 12) << "the numbers' figures";
       // The dial's name on its art ("KT", "MACH"), and the speed drums

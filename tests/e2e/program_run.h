@@ -80,6 +80,18 @@ inline bool write_main_prefs(const std::string& app_dir, std::initializer_list<i
   return ok;
 }
 
+// A "MOUS" click's payload: x and y as decimal texts of four characters,
+// each group reversed as the byte-order rule wants it.
+inline std::string mous_payload(int x, int y) {
+  char t[9] = {0};
+  snprintf(t, 5, "%d", x);
+  snprintf(t + 4, 5, "%d", y);
+  std::string m(t, 8);
+  std::reverse(m.begin(), m.begin() + 4);
+  std::reverse(m.begin() + 4, m.end());
+  return m;
+}
+
 // The newest screenshot the program wrote into its folder (a .bmp of 24 or
 // 32 bits, rows bottom first) as RGBA, rows bottom first; empty when none.
 inline std::vector<uint8_t> read_shot(const std::string& folder, int* w, int* h, const std::string& skip = "") {

@@ -91,18 +91,6 @@ double metres(double lat0, double lon0, double lat, double lon) {
   return std::hypot(d.e, d.n);
 }
 
-// A click's payload: x and y as decimal texts of four characters, each
-// group reversed as the byte-order rule wants it.
-std::string mouse(int x, int y) {
-  char t[9] = {0};
-  snprintf(t, 5, "%d", x);
-  snprintf(t + 4, 5, "%d", y);
-  std::string m(t, 8);
-  std::reverse(m.begin(), m.begin() + 4);
-  std::reverse(m.begin() + 4, m.end());
-  return m;
-}
-
 TEST(InstructorStation, TwoCopiesTheStationClicksRestartsFailsAndQuits) {
   const int port_a = free_udp_port(), port_b = free_udp_port();
   ASSERT_TRUE(port_a > 0 && port_b > 0 && port_a != port_b);
@@ -198,7 +186,7 @@ TEST(InstructorStation, TwoCopiesTheStationClicksRestartsFailsAndQuits) {
   const Click clicks[2] = {{-200, 120}, {180, -100}};
   for (const Click& k : clicks) {
     const double before_lat = data_a.lat(), before_lon = data_a.lon();
-    send_b("MOUS", mouse(534 + k.dx, 483 + k.dy));
+    send_b("MOUS", mous_payload(534 + k.dx, 483 + k.dy));
     // The restart (at the station's placement values: no speed, 1,176 ft,
     // the height of the ground about KSBD): A's group 18 jumps, then its
     // place holds still.
@@ -264,7 +252,7 @@ TEST(InstructorStation, TwoCopiesTheStationClicksRestartsFailsAndQuits) {
 
   // 4. B's take-off button of the first runway's first end (06), under
   // the reference airport's field: A starts at its threshold, facing 070.
-  send_b("MOUS", mouse(36, 701 - 6 - 31));
+  send_b("MOUS", mous_payload(36, 701 - 6 - 31));
   auto from_06 = [&] { return metres(ksbd::thr06_lat, ksbd::thr06_lon, data_a.lat(), data_a.lon()); };
   EXPECT_TRUE(wait(30, [&] { return from_06() < 600.0; })) << "A " << from_06() << " m from runway 06's threshold";
   EXPECT_NEAR(data_a.cells[16][2], 70.4, 5.0) << "A's heading";
@@ -275,7 +263,7 @@ TEST(InstructorStation, TwoCopiesTheStationClicksRestartsFailsAndQuits) {
   EXPECT_TRUE(wait(20, [&] { return data_a.cells[34][0] == 0.0f; })) << "A's engine 0: " << data_a.cells[34][0];
 
   // 6. B's quit button, the last of the command column: B ends, and A with it.
-  send_b("MOUS", mouse(79, 238 - 20 * 11));
+  send_b("MOUS", mous_payload(79, 238 - 20 * 11));
   const int status_b = b.wait_exit(60);
   const int status_a = a.wait_exit(60);
   ASSERT_NE(status_b, -1) << report();

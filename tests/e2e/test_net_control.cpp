@@ -188,20 +188,11 @@ TEST(NetDriven, InstructorMessagesDriveTheProgramAndQuitIsRelayed) {
   // group 18's UDP box (column 1, row 24 with its six blank rows above:
   // y 698 - 18 x 24 = 266, the box 4 above) sets it, a click on the close
   // box in the top-left corner leaves it; group 18 comes again.
-  auto mouse = [](int x, int y) {
-    char t[9] = {0};
-    snprintf(t, 5, "%d", x);
-    snprintf(t + 4, 5, "%d", y);
-    std::string m(t, 8);
-    std::reverse(m.begin(), m.begin() + 4);
-    std::reverse(m.begin() + 4, m.end());
-    return m;
-  };
   send("MENU", "900");
   wait(1.0, [] { return false; });
-  send("MOUS", mouse(40, 270));
+  send("MOUS", mous_payload(40, 270));
   wait(0.5, [] { return false; });
-  send("MOUS", mouse(10, 758));
+  send("MOUS", mous_payload(10, 758));
   data.cells.clear();
   EXPECT_TRUE(wait(20, [&] { return data.cells.count(18) > 0; })) << "group 18 after the data screen's box";
 
