@@ -1,12 +1,13 @@
-// fixture_plugin.cpp -- the test plug-ins, one source built once per kind
-// (tests/plugins/fixtures.cmake defines FIXTURE_<KIND>):
+// fixture_plugin.cpp -- the test plug-ins, one source compiled once and
+// linked once per kind (tests/plugins/fixtures.cmake); the module's kind
+// is the text its link names as kavrel_fixture_kind:
 //   logger     starts, enables, logs its id, every message and the first
 //              calls of three flight loops (every cycle, every third cycle,
 //              every 0.5 s), and the texts of every plug-in; with
 //              KAVREL_FIXTURE_RELOAD=1 it asks once for a reload of all
 //              plug-ins
 //   refuser    refuses to start (after logging the id it was given)
-//   nostart    has no start entry
+//   nostart    has no start entry (its link makes TolvikPluginStart local)
 //   noenable   refuses to be enabled
 //   longtexts  fills all 256 bytes of each start text, no terminator
 //   thrower    throws a C++ exception from its first flight loop call
@@ -15,7 +16,8 @@
 //              that a test's own code runs as this plug-in: what it
 //              registers is the relay's
 // Every line goes through VREKDebugString into the program's "Error.out",
-// each starting with the kind's name.
+// each starting with the kind's name. A test may copy a kind under another
+// file name: the kind goes with the module, not with its name.
 // Runs: inside the program (or a test) that loaded the manager.
 
 #include <cstdarg>
@@ -25,37 +27,34 @@
 #include <stdexcept>
 
 #include "VREK.h"
+#include "fixture_relay.h"
 
 #define FIXTURE_EXPORT extern "C" __attribute__((visibility("default")))
 
-#if defined(FIXTURE_LOGGER)
-#define KIND "logger"
-#elif defined(FIXTURE_REFUSER)
-#define KIND "refuser"
-#elif defined(FIXTURE_NOSTART)
-#define KIND "nostart"
-#elif defined(FIXTURE_NOENABLE)
-#define KIND "noenable"
-#elif defined(FIXTURE_LONGTEXTS)
-#define KIND "longtexts"
-#elif defined(FIXTURE_THROWER)
-#define KIND "thrower"
-#elif defined(FIXTURE_CRASHER)
-#define KIND "crasher"
-#elif defined(FIXTURE_RELAY)
-#define KIND "relay"
-#include "fixture_relay.h"
-#else
-#error "fixture_plugin.cpp: define one FIXTURE_<KIND>"
-#endif
+// One text per kind; each module's link makes kavrel_fixture_kind another
+// name of one of them (--defsym), so the one compile serves every kind.
+#define FIXTURE_KIND_TEXT(kind) \
+  extern "C" __attribute__((visibility("hidden"), used)) const char kavrel_fixture_kind_##kind[] = #kind;
+FIXTURE_KIND_TEXT(logger)
+FIXTURE_KIND_TEXT(refuser)
+FIXTURE_KIND_TEXT(nostart)
+FIXTURE_KIND_TEXT(noenable)
+FIXTURE_KIND_TEXT(longtexts)
+FIXTURE_KIND_TEXT(thrower)
+FIXTURE_KIND_TEXT(crasher)
+FIXTURE_KIND_TEXT(relay)
+#undef FIXTURE_KIND_TEXT
+extern "C" __attribute__((visibility("hidden"))) const char kavrel_fixture_kind[];
 
 namespace {
+
+bool IsKind(const char* kind) { return std::strcmp(kavrel_fixture_kind, kind) == 0; }
 
 // Logs one line, "<kind>: <text>".
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...) {
   char text[1024];
-  int  n = std::snprintf(text, sizeof text, "%s: ", KIND);
+  int  n = std::snprintf(text, sizeof text, "%s: ", kavrel_fixture_kind);
   va_list args;
   va_start(args, format);
   std::vsnprintf(text + n, sizeof text - static_cast<size_t>(n), format, args);
@@ -64,13 +63,13 @@ void Say(const char* format, ...) {
   VREKDebugString(text);
 }
 
-[[maybe_unused]] void FillTexts(char* name, char* signature, char* description) {
-  std::snprintf(name, 256, "%s", KIND);
-  std::snprintf(signature, 256, "kavrel.test.%s", KIND);
-  std::snprintf(description, 256, "Test plug-in: %s", KIND);
+void FillTexts(char* name, char* signature, char* description) {
+  std::snprintf(name, 256, "%s", kavrel_fixture_kind);
+  std::snprintf(signature, 256, "kavrel.test.%s", kavrel_fixture_kind);
+  std::snprintf(description, 256, "Test plug-in: %s", kavrel_fixture_kind);
 }
 
-#if defined(FIXTURE_LOGGER)
+// The logger's loops.
 // The calls each loop logs; after them it runs on quietly.
 constexpr int kLoggedCalls = 3;
 int  sEveryCycleCalls = 0, sThirdCycleCalls = 0, sHalfSecondCalls = 0;
@@ -112,14 +111,12 @@ float LastInTheList(float, float, int32_t, void*) {
   if (sReloadAsked) Say("last loop after the reload was asked");
   return -1.0f;
 }
-#endif
 
-#if defined(FIXTURE_THROWER)
+// The thrower's loop.
 float Throws(float, float, int32_t, void*) { throw std::runtime_error("a plug-in's own failure"); }
-#endif
 
-#if defined(FIXTURE_CRASHER)
-int sCrasherCalls = 0;
+// The crasher's loop.
+int   sCrasherCalls = 0;
 float Crashes(float, float, int32_t cycle, void*) {
   if (++sCrasherCalls == 3) {
     Say("crashing in cycle %d", cycle);
@@ -127,50 +124,46 @@ float Crashes(float, float, int32_t cycle, void*) {
   }
   return -1.0f;
 }
-#endif
 
 }  // namespace
 
-#if !defined(FIXTURE_NOSTART)
+// Exported by every kind but nostart, whose link makes it local: the
+// manager then finds no start entry, as in a module built without one.
 FIXTURE_EXPORT int32_t TolvikPluginStart(char* name, char* signature, char* description) {
-#if defined(FIXTURE_LONGTEXTS)
-  std::memset(name, 'L', 256);
-  std::memset(signature, 'S', 256);
-  std::memset(description, 'D', 256);
-  Say("start id %d", VREKGetMyID());
-  return 1;
-#else
+  if (IsKind("longtexts")) {
+    std::memset(name, 'L', 256);
+    std::memset(signature, 'S', 256);
+    std::memset(description, 'D', 256);
+    Say("start id %d", VREKGetMyID());
+    return 1;
+  }
   FillTexts(name, signature, description);
   Say("start id %d of %d", VREKGetMyID(), VREKCountPlugins());
-#if defined(FIXTURE_REFUSER)
-  // A registration the manager must drop with the refused start.
-  VREKRegisterFlightLoopCallback([](float, float, int32_t, void*) { return -1.0f; }, -1.0f, nullptr);
-  return 0;
-#else
-#if defined(FIXTURE_LOGGER)
-  VREKRegisterFlightLoopCallback(EveryCycle, -1.0f, nullptr);
-  VREKRegisterFlightLoopCallback(EveryThirdCycle, -3.0f, nullptr);
-  VREKRegisterFlightLoopCallback(EveryHalfSecond, 0.5f, nullptr);
-  VREKRegisterFlightLoopCallback(LastInTheList, -1.0f, nullptr);
-#elif defined(FIXTURE_THROWER)
-  VREKRegisterFlightLoopCallback(Throws, -1.0f, nullptr);
-#elif defined(FIXTURE_CRASHER)
-  VREKRegisterFlightLoopCallback(Crashes, -1.0f, nullptr);
-#endif
+  if (IsKind("refuser")) {
+    // A registration the manager must drop with the refused start.
+    VREKRegisterFlightLoopCallback([](float, float, int32_t, void*) { return -1.0f; }, -1.0f, nullptr);
+    return 0;
+  }
+  if (IsKind("logger")) {
+    VREKRegisterFlightLoopCallback(EveryCycle, -1.0f, nullptr);
+    VREKRegisterFlightLoopCallback(EveryThirdCycle, -3.0f, nullptr);
+    VREKRegisterFlightLoopCallback(EveryHalfSecond, 0.5f, nullptr);
+    VREKRegisterFlightLoopCallback(LastInTheList, -1.0f, nullptr);
+  } else if (IsKind("thrower")) {
+    VREKRegisterFlightLoopCallback(Throws, -1.0f, nullptr);
+  } else if (IsKind("crasher")) {
+    VREKRegisterFlightLoopCallback(Crashes, -1.0f, nullptr);
+  }
   return 1;
-#endif
-#endif
 }
-#endif
 
 FIXTURE_EXPORT int32_t TolvikPluginEnable() {
-#if defined(FIXTURE_NOENABLE)
-  Say("enable refused");
-  return 0;
-#else
+  if (IsKind("noenable")) {
+    Say("enable refused");
+    return 0;
+  }
   Say("enabled id %d", VREKGetMyID());
   return 1;
-#endif
 }
 
 FIXTURE_EXPORT void TolvikPluginDisable() { Say("disabled"); }
@@ -178,12 +171,10 @@ FIXTURE_EXPORT void TolvikPluginDisable() { Say("disabled"); }
 FIXTURE_EXPORT void TolvikPluginStop() { Say("stop"); }
 
 FIXTURE_EXPORT void TolvikPluginReceiveMessage(VREKPluginID from, int32_t message, void* param) {
-#if defined(FIXTURE_RELAY)
-  if (message == kFixtureRelayMessage) {
+  if (IsKind("relay") && message == kFixtureRelayMessage) {
     const auto* call = static_cast<const FixtureRelayCall*>(param);
     call->run(call->arg);
     return;
   }
-#endif
   Say("message %d from %d param %ld", message, from, static_cast<long>(reinterpret_cast<intptr_t>(param)));
 }

@@ -1,8 +1,8 @@
-# The test plug-ins: tests/plugins/fixture_plugin.cpp built once per kind
-# (a define picks the behaviour) into "<kind>.tvk" in plugin_fixtures/,
-# beside this build's VREK.so, which they link against and find through
-# their run path ($ORIGIN), as a plug-in copied into an app folder's
-# Resources/plugins finds the manager there. "notelf.tvk" is a text file.
+# The test plug-ins: tests/plugins/fixture_plugin.cpp linked once per kind
+# into "<kind>.tvk" in plugin_fixtures/, beside this build's VREK.so, which
+# they link against and find through their run path ($ORIGIN), as a plug-in
+# copied into an app folder's Resources/plugins finds the manager there.
+# "notelf.tvk" is a text file.
 set(KAVREL_PLUGIN_FIXTURE_KINDS logger refuser nostart noenable longtexts thrower crasher relay)
 add_custom_target(kavrel_plugin_fixtures)
 add_dependencies(kavrel_plugin_fixtures VREK)
@@ -33,10 +33,29 @@ function(kavrel_test_plugin kind source)
   add_dependencies(kavrel_plugin_fixtures ${_t})
 endfunction()
 
+# The eight kinds link one compile of the source: each module's link names
+# its kind's text as kavrel_fixture_kind (--defsym), which the plug-in reads
+# at run time, and nostart's makes its start entry local (a version script),
+# so the manager's lookup of it fails as for a module that never had it.
+# Compiled once for each kind, with a define picking the behaviour, the
+# source cost about 12 CPU-s of a cold plain build.
+add_library(kavrel_plugin_fixture_code OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/plugins/fixture_plugin.cpp)
+target_include_directories(kavrel_plugin_fixture_code PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
+target_compile_options(kavrel_plugin_fixture_code PRIVATE -fvisibility=hidden)
+if(KAVREL_FUZZ)
+  get_target_property(_opts kavrel_plugin_fixture_code COMPILE_OPTIONS)
+  list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+  set_target_properties(kavrel_plugin_fixture_code PROPERTIES COMPILE_OPTIONS "${_opts}")
+endif()
 foreach(kind IN LISTS KAVREL_PLUGIN_FIXTURE_KINDS)
-  kavrel_test_plugin(${kind} ${CMAKE_SOURCE_DIR}/tests/plugins/fixture_plugin.cpp)
-  string(TOUPPER ${kind} _upper)
-  target_compile_definitions(kavrel_plugin_${kind} PRIVATE FIXTURE_${_upper}=1)
+  kavrel_test_plugin(${kind} $<TARGET_OBJECTS:kavrel_plugin_fixture_code>)
+  target_link_options(kavrel_plugin_${kind} PRIVATE "LINKER:--defsym=kavrel_fixture_kind=kavrel_fixture_kind_${kind}")
+  if(kind STREQUAL "nostart")
+    set(_map ${CMAKE_CURRENT_BINARY_DIR}/plugins/fixture_${kind}.map)
+    file(CONFIGURE OUTPUT ${_map} CONTENT "{ local: TolvikPluginStart; };\n")
+    target_link_options(kavrel_plugin_${kind} PRIVATE "LINKER:--version-script=${_map}")
+    set_property(TARGET kavrel_plugin_${kind} APPEND PROPERTY LINK_DEPENDS ${_map})
+  endif()
 endforeach()
 add_custom_command(OUTPUT ${KAVREL_PLUGIN_FIXTURES}/notelf.tvk
   COMMAND ${CMAKE_COMMAND} -E make_directory ${KAVREL_PLUGIN_FIXTURES}
