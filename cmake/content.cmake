@@ -144,6 +144,10 @@ add_executable(gen_panel_content ${CMAKE_SOURCE_DIR}/tools/gen_panel_content.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/hud.cpp
   ${CMAKE_SOURCE_DIR}/tools/panel_art/glass_pfd.cpp)
 target_link_libraries(gen_panel_content PRIVATE kavrel_all kavrel_planet_land PNG::PNG)
+# Its twelve files compile as one unity batch (cmake/kavrel.cmake): each
+# alone read the same headers again.
+get_target_property(_panel_content_sources gen_panel_content SOURCES)
+kavrel_unity(gen_panel_content ${_panel_content_sources})
 # The radio heads on neither panel get their art only in the tests' fixture
 # folder beside the app folder (test_content/radio_fixture), which the
 # fixture panel of every radio type reads.

@@ -33,9 +33,9 @@
 namespace {
 
 constexpr int ED = 104, EC = 52, EF = 48;  // engine dial: size, centre, face radius
-constexpr RGB GA_FACE{16, 16, 18}, GA_RIM{58, 58, 62}, WHITE{240, 240, 232};
+constexpr RGB GA_FACE{16, 16, 18}, GA_RIM{58, 58, 62}, GA_WHITE{240, 240, 232};
 constexpr RGB ECAM_BG{6, 8, 12}, ECAM_GREEN{60, 230, 90}, ECAM_AMBER{250, 170, 20}, ECAM_RED{240, 50, 40};
-constexpr RGB LAMP_OFF{44, 40, 36};
+constexpr RGB GA_LAMP_OFF{44, 40, 36};
 
 float e_rad(float deg) { return deg * 3.14159265f / 180.0f; }
 float e_x(float cx, float r, float deg) { return cx + r * std::sin(e_rad(deg)); }
@@ -63,7 +63,7 @@ void text_k(Image& im, int cx, int base, const std::string& t, int k, RGB col) {
 // fixed-point ones on the airliner's engine block at 0.5 (the total fuel
 // read-out, whose plate is widened to hold its cells, and the chronometer,
 // whose drawer spaces its pairs by the strip's cells).
-void digit_strip(const std::string& path, int rows, RGB col, int k) {
+void gauge_digit_strip(const std::string& path, int rows, RGB col, int k) {
   const int CW = 6 * k, CH = 10 * k;
   const char CELLS[NUM_DIM] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' ', '|'};
   Image      im(NUM_DIM * CW, rows * CH);
@@ -122,7 +122,7 @@ static void lamp_word(Image& im, int cx, int base, const std::string& t, int k, 
 void lamp_strip(const std::string& path, int w, int h, const std::vector<RGB>& lit, const std::string& text, int k) {
   Image im(w * (int)(lit.size() + 1), h);
   for (size_t f = 0; f <= lit.size(); ++f) {
-    const RGB c = f == 0 ? LAMP_OFF : lit[f - 1];
+    const RGB c = f == 0 ? GA_LAMP_OFF : lit[f - 1];
     fill(im, (int)f * w + 1, 1, (int)f * w + w - 2, h - 2, c);
     lamp_word(im, (int)f * w + w / 2, h / 2 - 3 * k, text, k, f == 0 ? RGB{90, 86, 80} : DARK);
   }
@@ -131,7 +131,7 @@ void lamp_strip(const std::string& path, int w, int h, const std::vector<RGB>& l
 // A drum strip of 'columns' columns 14 wide: 14 cells of 20, cell j the
 // digit j - 1 (9 under the 0), as the drums read it.
 constexpr int EDRUM_W = 14, EDRUM_CELL = 20, EDRUM_H = 14 * EDRUM_CELL;
-void drum_strip(const std::string& path, int columns, RGB ink, RGB bg) {
+void gauge_drum_strip(const std::string& path, int columns, RGB ink, RGB bg) {
   Image im(columns * EDRUM_W, EDRUM_H);
   fill(im, 0, 0, im.w - 1, im.h - 1, bg);
   for (int c = 0; c < columns; ++c)
@@ -198,12 +198,12 @@ void round_engine(const std::string& bitmaps, int type, const std::string& title
   if (ecam)
     text_k(face, EC + 19, EC - 9, title, 2, ECAM_GREEN);
   else
-    text_k(face, EC, EC + 12, title, 2, WHITE);
+    text_k(face, EC, EC + 12, title, 2, GA_WHITE);
   face.save(stem + ".png");
-  needle_strip(stem + "-2.png", ED, {40}, 1.6f, ecam ? WHITE : WHITE);
-  scale_strip(stem + "-4.png", ecam ? WHITE : WHITE);
+  needle_strip(stem + "-2.png", ED, {40}, 1.6f, ecam ? GA_WHITE : GA_WHITE);
+  scale_strip(stem + "-4.png", ecam ? GA_WHITE : GA_WHITE);
   if (drum_digits > 0) {
-    drum_strip(stem + "-1.png", drum_digits, ecam ? ECAM_GREEN : WHITE, ecam ? ECAM_BG : DARK);
+    gauge_drum_strip(stem + "-1.png", drum_digits, ecam ? ECAM_GREEN : GA_WHITE, ecam ? ECAM_BG : DARK);
     drum_window(stem + "-3.png", 1, drum_digits * EDRUM_W + 6, 26, drum_digits * EDRUM_W);
   }
 }
@@ -216,11 +216,11 @@ void twin_engine(const std::string& bitmaps, int type, const std::string& left, 
   Image             face = dial_base(ED, GA_FACE, GA_RIM);
   face_ticks(face, EC, EC, 320, 320, 1, EF - 12, EF - 2, RED);
   face_ticks(face, EC, EC, 40, 40, 1, EF - 12, EF - 2, RED);
-  text_k(face, EC - 22, EC - 7, left, 1, WHITE);
-  text_k(face, EC + 22, EC - 7, right, 1, WHITE);
+  text_k(face, EC - 22, EC - 7, left, 1, GA_WHITE);
+  text_k(face, EC + 22, EC - 7, right, 1, GA_WHITE);
   face.save(stem + ".png");
-  needle_strip(stem + "-2.png", ED, {38}, 1.6f, WHITE);
-  scale_strip(stem + "-4.png", WHITE);
+  needle_strip(stem + "-2.png", ED, {38}, 1.6f, GA_WHITE);
+  scale_strip(stem + "-4.png", GA_WHITE);
 }
 
 // The ECAM pie: the sector's fill colours in three bands of layer 1 (green
@@ -228,7 +228,7 @@ void twin_engine(const std::string& bitmaps, int type, const std::string& left, 
 void pie_engine(const std::string& bitmaps, int type, const std::string& title) {
   const std::string stem = stem_of(bitmaps, type);
   Image             face = dial_base(ED, ECAM_BG, RGB{30, 34, 40});
-  for (float a = -135; a <= 135; a += 1.0f) bar(face, e_x(EC, 19, a), e_y(EC, 19, a), e_x(EC, 20, a), e_y(EC, 20, a), 0.6f, WHITE);
+  for (float a = -135; a <= 135; a += 1.0f) bar(face, e_x(EC, 19, a), e_y(EC, 19, a), e_x(EC, 20, a), e_y(EC, 20, a), 0.6f, GA_WHITE);
   text_k(face, EC, EC - 36, title, 2, ECAM_GREEN);
   face.save(stem + ".png");
   Image fill3(8, 30);
@@ -236,7 +236,7 @@ void pie_engine(const std::string& bitmaps, int type, const std::string& title) 
   fill(fill3, 0, 10, 7, 19, ECAM_AMBER);
   fill(fill3, 0, 20, 7, 29, ECAM_RED);
   fill3.save(stem + "-2.png");
-  scale_strip(stem + "-4.png", WHITE);
+  scale_strip(stem + "-4.png", GA_WHITE);
 }
 
 // Tapes and ECAM linear gauges: a bar from -50 to 34 about the centre in
@@ -251,7 +251,7 @@ void bar_engine(const std::string& bitmaps, int type, const std::string& title, 
   Image             base(64, ecam ? 140 : 108);
   fill(base, 0, 0, base.w - 1, base.h - 1, ecam ? RGB{30, 34, 40} : EDGE);
   fill(base, 1, 1, base.w - 2, base.h - 2, ecam ? ECAM_BG : PLATE);
-  text_k(base, 32, 2, title, ecam ? 2 : 1, ecam ? ECAM_GREEN : WHITE);
+  text_k(base, 32, 2, title, ecam ? 2 : 1, ecam ? ECAM_GREEN : GA_WHITE);
   base.save(stem + ".png");
   Image bar_img(10, 100);
   for (int y = 0; y < 100; ++y) {
@@ -264,8 +264,8 @@ void bar_engine(const std::string& bitmaps, int type, const std::string& title, 
   for (int y = 2; y < 86; ++y)
     for (int x = 3; x < 13; ++x) frame.set(x, y, 0, 0, 0, 0);
   frame.save(stem + "-2.png");
-  digit_strip(stem + "-3.png", digits, ecam ? ECAM_GREEN : WHITE, 2);
-  scale_strip(stem + "-4.png", WHITE);
+  gauge_digit_strip(stem + "-3.png", digits, ecam ? ECAM_GREEN : GA_WHITE, 2);
+  scale_strip(stem + "-4.png", GA_WHITE);
 }
 
 void draw_engine_dials(const std::string& bitmaps) {
@@ -302,10 +302,10 @@ void readout_plate(const std::string& bitmaps, int type, const std::string& titl
   const std::string stem = stem_of(bitmaps, type);
   Image             base(std::max(64, cells * 6 * k + 8), k >= 2 ? 64 : 44);
   plate(base);
-  if (k >= 2) text_k(base, base.w / 2, 8, title, 2, WHITE);
-  else text_k(base, base.w / 2, 34, title, 1, WHITE);
+  if (k >= 2) text_k(base, base.w / 2, 8, title, 2, GA_WHITE);
+  else text_k(base, base.w / 2, 34, title, 1, GA_WHITE);
   base.save(stem + ".png");
-  digit_strip(stem + "-4.png", bands, RGB{250, 190, 60}, k);
+  gauge_digit_strip(stem + "-4.png", bands, RGB{250, 190, 60}, k);
 }
 
 // Square gauges: 56 x 56, a needle pivoting 20 below the centre over
@@ -317,12 +317,12 @@ void square_gauge(const std::string& bitmaps, int type, const std::string& title
   Image             base(SQ, SQ);
   plate(base);
   const float px = SQ / 2.0f, py = SQ / 2.0f + SQ_PIVOT_Y;
-  face_ticks(base, px, py, -27, 27, 4, 30, 36, WHITE);
-  text_k(base, (int)e_x(px, 40, -27) - 2, (int)e_y(py, 40, -27) - 3, lo, 1, WHITE);
-  text_k(base, (int)e_x(px, 40, 27) + 2, (int)e_y(py, 40, 27) - 3, hi, 1, WHITE);
-  text_k(base, SQ / 2, 12, title, 1, WHITE);
+  face_ticks(base, px, py, -27, 27, 4, 30, 36, GA_WHITE);
+  text_k(base, (int)e_x(px, 40, -27) - 2, (int)e_y(py, 40, -27) - 3, lo, 1, GA_WHITE);
+  text_k(base, (int)e_x(px, 40, 27) + 2, (int)e_y(py, 40, 27) - 3, hi, 1, GA_WHITE);
+  text_k(base, SQ / 2, 12, title, 1, GA_WHITE);
   base.save(stem + ".png");
-  needle_strip(stem + "-2.png", SQ, {36}, 1.2f, WHITE, (float)SQ_PIVOT_Y);
+  needle_strip(stem + "-2.png", SQ, {36}, 1.2f, GA_WHITE, (float)SQ_PIVOT_Y);
   Image cover(SQ, SQ);
   fill(cover, 0, 0, SQ - 1, SQ - 1, EDGE);
   for (int y = 3; y < SQ - 3; ++y)
@@ -350,27 +350,27 @@ void draw_readouts_and_squares(const std::string& bitmaps) {
   for (int t : {409, 682}) {
     const std::string stem = stem_of(bitmaps, t);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
-    face_ticks(face, EC, EC, -135, 135, 4, EF - 10, EF - 2, WHITE);
-    text_k(face, (int)e_x(EC, 30, -135), (int)e_y(EC, 30, -135) - 6, "E", 2, WHITE);
-    text_k(face, (int)e_x(EC, 30, 135), (int)e_y(EC, 30, 135) - 6, "F", 2, WHITE);
-    text_k(face, EC, EC + 14, "FUEL", 2, WHITE);
+    face_ticks(face, EC, EC, -135, 135, 4, EF - 10, EF - 2, GA_WHITE);
+    text_k(face, (int)e_x(EC, 30, -135), (int)e_y(EC, 30, -135) - 6, "E", 2, GA_WHITE);
+    text_k(face, (int)e_x(EC, 30, 135), (int)e_y(EC, 30, 135) - 6, "F", 2, GA_WHITE);
+    text_k(face, EC, EC + 14, "FUEL", 2, GA_WHITE);
     face.save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40}, 1.6f, GA_WHITE);
   }
   // The twin fuel gauge: tank 1 from 135 (empty) to 45 on the left pivot,
   // tank 2 from -135 to -45 on the mirrored one.
   {
     const std::string stem = stem_of(bitmaps, 410);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
-    face_ticks(face, EC - 20, EC, 45, 135, 4, 28, 34, WHITE);
-    face_ticks(face, EC + 20, EC, -135, -45, 4, 28, 34, WHITE);
-    text_k(face, EC, EC + 20, "FUEL", 1, WHITE);
-    text_k(face, EC, EC - 30, "L  R", 1, WHITE);
+    face_ticks(face, EC - 20, EC, 45, 135, 4, 28, 34, GA_WHITE);
+    face_ticks(face, EC + 20, EC, -135, -45, 4, 28, 34, GA_WHITE);
+    text_k(face, EC, EC + 20, "FUEL", 1, GA_WHITE);
+    text_k(face, EC, EC - 30, "L  R", 1, GA_WHITE);
     face.save(stem + ".png");
     Image strip(2 * ED, ED);
     for (int f = 0; f < 2; ++f) {
       const float cx = f * ED + EC + (f == 0 ? -20.0f : 20.0f);
-      bar(strip, cx, EC - 4, cx, EC + 30, 1.4f, WHITE);
+      bar(strip, cx, EC - 4, cx, EC + 30, 1.4f, GA_WHITE);
     }
     strip.save(stem + "-2.png");
     round_cover(stem + "-3.png", ED, EF, GA_RIM);
@@ -389,11 +389,11 @@ void draw_readouts_and_squares(const std::string& bitmaps) {
     const std::string stem = stem_of(bitmaps, 625);
     Image             base(64, 64);
     plate(base);
-    text_k(base, 32, 2, "SYNC", 1, WHITE);
+    text_k(base, 32, 2, "SYNC", 1, GA_WHITE);
     base.save(stem + ".png");
     Image disc_img(48, 48);
     disc(disc_img, 24, 24, 22, DARK);
-    for (int k = 0; k < 4; ++k) bar(disc_img, 24, 24, e_x(24, 20, 90.0f * k), e_y(24, 20, 90.0f * k), 3.0f, WHITE);
+    for (int k = 0; k < 4; ++k) bar(disc_img, 24, 24, e_x(24, 20, 90.0f * k), e_y(24, 20, 90.0f * k), 3.0f, GA_WHITE);
     disc_img.save(stem + "-2.png");
   }
 }
@@ -404,12 +404,12 @@ void draw_clocks(const std::string& bitmaps) {
   for (int t : {166, 167}) {
     const std::string stem = stem_of(bitmaps, t);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
-    face_ticks(face, EC, EC, 0, 330, 11, EF - 9, EF - 2, WHITE);
+    face_ticks(face, EC, EC, 0, 330, 11, EF - 9, EF - 2, GA_WHITE);
     for (int h = 3; h <= 12; h += 3)
-      text_k(face, (int)e_x(EC, 30, h * 30.0f), (int)e_y(EC, 30, h * 30.0f) - 7, std::to_string(h), 2, WHITE);
+      text_k(face, (int)e_x(EC, 30, h * 30.0f), (int)e_y(EC, 30, h * 30.0f) - 7, std::to_string(h), 2, GA_WHITE);
     face.save(stem + ".png");
     // Second, minute and hour hands.
-    needle_strip(stem + "-2.png", ED, {44, 40, 26}, 1.4f, WHITE);
+    needle_strip(stem + "-2.png", ED, {44, 40, 26}, 1.4f, GA_WHITE);
   }
   // The timers: two buttons (left up, held; right up, held) of 16 x 16 and
   // the two-band digits; 170 and 171 their mode labels.
@@ -422,7 +422,7 @@ void draw_clocks(const std::string& bitmaps) {
     Image buttons(4 * 16, 16);
     for (int f = 0; f < 4; ++f) disc(buttons, f * 16 + 8, 8, f % 2 ? 5.5f : 7, f % 2 ? EDGE : KNOB);
     buttons.save(stem + "-1.png");
-    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 1);
+    gauge_digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 1);
     const std::vector<std::string> modes = t == 171 ? std::vector<std::string>{"UT", "LT", "DT", "ET"}
                                                     : std::vector<std::string>{"LT", "DT", "ET"};
     if (t >= 170) {
@@ -441,7 +441,7 @@ void draw_clocks(const std::string& bitmaps) {
   {
     const std::string stem = stem_of(bitmaps, 172);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
-    face_ticks(face, EC, EC, 0, 354, 59, EF - 5, EF - 2, WHITE);
+    face_ticks(face, EC, EC, 0, 354, 59, EF - 5, EF - 2, GA_WHITE);
     fill(face, EC - 26, EC + 10, EC + 27, EC + 29, DARK);
     fill(face, EC - 26, EC - 23, EC + 27, EC - 4, DARK);
     face.save(stem + ".png");
@@ -450,7 +450,7 @@ void draw_clocks(const std::string& bitmaps) {
     for (int f = 0; f < 8; ++f) disc(buttons, f * 20 + 10, 10, 8, state[f]);
     buttons.save(stem + "-1.png");
     needle_strip(stem + "-2.png", ED, {46, 0, 0}, 1.0f, RED);
-    digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 2);
+    gauge_digit_strip(stem + "-4.png", 2, RGB{250, 190, 60}, 2);
   }
 }
 
@@ -480,7 +480,7 @@ void draw_annunciators(const std::string& bitmaps) {
   const std::string stem = stem_of(bitmaps, 376);
   Image             base(48, 48);
   plate(base);
-  text_k(base, 24, 2, "TEST", 1, WHITE);
+  text_k(base, 24, 2, "TEST", 1, GA_WHITE);
   base.save(stem + ".png");
   Image button(2 * 24, 24);
   disc(button, 12, 12, 10, KNOB);
@@ -493,8 +493,8 @@ void draw_annunciators(const std::string& bitmaps) {
 // A round face with a title and printed ticks.
 Image titled_face(const std::string& title, float a0, float a1, int n) {
   Image face = dial_base(ED, GA_FACE, GA_RIM);
-  face_ticks(face, EC, EC, a0, a1, n, EF - 10, EF - 2, WHITE);
-  text_k(face, EC, EC - 24, title, 1, WHITE);
+  face_ticks(face, EC, EC, a0, a1, n, EF - 10, EF - 2, GA_WHITE);
+  text_k(face, EC, EC - 24, title, 1, GA_WHITE);
   return face;
 }
 // The same face named in one or two lines at twice the font's size (14
@@ -504,9 +504,9 @@ Image titled_face(const std::string& title, float a0, float a1, int n) {
 // (radius 38).
 Image named_face(const std::vector<std::string>& lines, float a0, float a1, int n) {
   Image face = dial_base(ED, GA_FACE, GA_RIM);
-  face_ticks(face, EC, EC, a0, a1, n, EF - 10, EF - 2, WHITE);
-  if (lines.size() == 1) text_k(face, EC, EC - 24, lines[0], 2, WHITE);
-  else text_k(face, EC, EC + 8, lines[0], 2, WHITE), text_k(face, EC, EC - 22, lines[1], 2, WHITE);
+  face_ticks(face, EC, EC, a0, a1, n, EF - 10, EF - 2, GA_WHITE);
+  if (lines.size() == 1) text_k(face, EC, EC - 24, lines[0], 2, GA_WHITE);
+  else text_k(face, EC, EC + 8, lines[0], 2, GA_WHITE), text_k(face, EC, EC - 22, lines[1], 2, GA_WHITE);
   for (const std::string& l : lines)
     if (l.size() > 3) die("named_face: '" + l + "' is wider than the ticks' ring leaves");
   return face;
@@ -534,7 +534,7 @@ void draw_eng_tape(const std::string& bitmaps, const EngTape& t, const std::stri
   const std::string stem = stem_of(bitmaps, t.type);
   Image             base(64, 108);
   plate(base);
-  text_k(base, 32, 2, title, 1, WHITE);
+  text_k(base, 32, 2, title, 1, GA_WHITE);
   base.save(stem + ".png");
   Image strip(36, eng_tape_rows(t));
   fill(strip, 0, 0, strip.w - 1, strip.h - 1, DARK);
@@ -569,11 +569,11 @@ void draw_flight_gauges(const std::string& bitmaps) {
     Image             face = named_face({"RAD", "ALT"}, 0, 0, 1);
     for (float ft : {0.f, 100.f, 200.f, 300.f, 400.f, 500.f, 1000.f, 1500.f, 2000.f, 2500.f}) {
       const float a = RADALT_angle(ft);
-      bar(face, e_x(EC, EF - 10, a), e_y(EC, EF - 10, a), e_x(EC, EF - 2, a), e_y(EC, EF - 2, a), 1.0f, WHITE);
+      bar(face, e_x(EC, EF - 10, a), e_y(EC, EF - 10, a), e_x(EC, EF - 2, a), e_y(EC, EF - 2, a), 1.0f, GA_WHITE);
     }
     knob_at(face, 43, -47);
     face.save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40, 46}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40, 46}, 1.6f, GA_WHITE);
     Image lamp(16, 16);
     disc(lamp, 8, 8, 7, AMBER);
     lamp.save(stem + "-1.png");
@@ -585,7 +585,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
     disc(lamp, 8, 8, 7, AMBER);
     fill(lamp, 18, 7, 30, 8, AMBER);  // frame 1: the bug's mark
     lamp.save(stem + "-2.png");
-    drum_strip(stem + "-4.png", 3, WHITE, DARK);
+    gauge_drum_strip(stem + "-4.png", 3, GA_WHITE, DARK);
   }
   readout_plate(bitmaps, 545, "RA  DH", 4, 16, 1);
   // Angle of attack: -30 at 270 to +30 at -90, a turn for 60 degrees.
@@ -594,7 +594,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
     Image             face = t == 655 ? titled_face("AOA", -90, 270, 12) : named_face({"AOA"}, -90, 270, 12);
     if (t == 642) knob_at(face, -36, -40);
     face.save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, t == 642 ? std::vector<float>{40, 46} : std::vector<float>{40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, t == 642 ? std::vector<float>{40, 46} : std::vector<float>{40}, 1.6f, GA_WHITE);
   }
   draw_eng_tape(bitmaps, ENG_TAPES[0], "AOA");
   {
@@ -612,19 +612,19 @@ void draw_flight_gauges(const std::string& bitmaps) {
   {
     const std::string stem = stem_of(bitmaps, 614);
     titled_face("G", -90 - 4 * 17, -90 + 10 * 17, 14).save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40}, 1.6f, GA_WHITE);
   }
   draw_eng_tape(bitmaps, ENG_TAPES[1], "G");
   for (int t : {616, 617}) {
     const std::string stem = stem_of(bitmaps, t);
     titled_face("TE", -218, 38, 8).save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40}, 1.6f, GA_WHITE);
     round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }
   {
     const std::string stem = stem_of(bitmaps, 624);
     titled_face("SUCTION", -90, 90, 6).save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40}, 1.6f, GA_WHITE);
   }
   // Stormscope: the face's rings over an open screen, strike marks.
   {
@@ -637,7 +637,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
     Image face(ED, ED);
     for (float r : {22.f, 44.f})
       for (float a = 0; a < 360; a += 2) face.set((int)e_x(EC, r, a), (int)e_y(EC, r, a), 90, 90, 96);
-    fill(face, EC - 2, EC - 2, EC + 2, EC + 2, WHITE);
+    fill(face, EC - 2, EC - 2, EC + 2, EC + 2, GA_WHITE);
     face.save(stem + "-3.png");
   }
   {
@@ -664,7 +664,7 @@ void draw_flight_gauges(const std::string& bitmaps) {
     disc(strip, 50, 10, 8, KNOB);
     disc(strip, 70, 10, 6, EDGE);
     strip.save(stem + "-1.png");
-    digit_strip(stem + "-4.png", 3, RGB{250, 190, 60}, 1);
+    gauge_digit_strip(stem + "-4.png", 3, RGB{250, 190, 60}, 1);
   }
   readout_plate(bitmaps, 619, "BARO", 4, 8, 1);
   // The DME read-outs 589 to 592 get their art with the navigation instruments'.
@@ -681,33 +681,33 @@ void draw_system_gauges(const std::string& bitmaps) {
     const std::string stem = stem_of(bitmaps, t);
     Image             face = dial_base(ED, GA_FACE, GA_RIM);
     if (t == 397) {
-      text_k(face, EC - 27, EC + 20 - 7, "C", 2, WHITE);
-      text_k(face, EC - 27, EC + 2 - 7, "A", 2, WHITE);
+      text_k(face, EC - 27, EC + 20 - 7, "C", 2, GA_WHITE);
+      text_k(face, EC - 27, EC + 2 - 7, "A", 2, GA_WHITE);
     } else {
-      text_k(face, EC + 4, EC + 34, "CABIN", 1, WHITE);
-      text_k(face, EC + 4, EC + 16 - 30, "ACFT", 1, WHITE);
+      text_k(face, EC + 4, EC + 34, "CABIN", 1, GA_WHITE);
+      text_k(face, EC + 4, EC + 16 - 30, "ACFT", 1, GA_WHITE);
     }
     knob_at(face, 0, -19 - 14);
     face.save(stem + ".png");
-    drum_strip(stem + "-1.png", 3, WHITE, DARK);
+    gauge_drum_strip(stem + "-1.png", 3, GA_WHITE, DARK);
     drum_window(stem + "-3.png", 2, 3 * EDRUM_W + 6, 26, 3 * EDRUM_W);
   }
   {
     const std::string stem = stem_of(bitmaps, 398);
     Image             face = titled_face("RATE", -135, 135, 9);
     face.save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40}, 1.6f, GA_WHITE);
   }
   for (int t : {399, 401}) {
     const std::string stem = stem_of(bitmaps, t);
     (t == 399 ? named_face({"CAB", "ALT"}, 0, 324, 9) : titled_face("CABIN", 0, 324, 9)).save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {42, 28}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {42, 28}, 1.6f, GA_WHITE);
     if (t == 399) round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }
   {
     const std::string stem = stem_of(bitmaps, 400);
     named_face({"CAB", "VS"}, -245, 65, 10).save(stem + ".png");
-    needle_strip(stem + "-2.png", ED, {40}, 1.6f, WHITE);
+    needle_strip(stem + "-2.png", ED, {40}, 1.6f, GA_WHITE);
     round_cover(stem + "-3.png", ED, EF, GA_RIM);
   }
   // Control deflections: a pointer over a scale (linear) or a dial.
@@ -728,12 +728,12 @@ void draw_system_gauges(const std::string& bitmaps) {
     const std::string stem = stem_of(bitmaps, 673);
     Image             base(96, 104);
     plate(base);
-    fill(base, 30, 8, 33, 96, WHITE);
+    fill(base, 30, 8, 33, 96, GA_WHITE);
     base.save(stem + ".png");
     Image ptr(12, 8);
     for (int k = 0; k < 4; ++k) fill(ptr, k * 3, 4 - k, 11, 3 + k, AMBER);
     ptr.save(stem + "-1.png");
-    digit_strip(stem + "-4.png", 4, RGB{250, 190, 60}, 1);
+    gauge_digit_strip(stem + "-4.png", 4, RGB{250, 190, 60}, 1);
   }
   {
     const std::string stem = stem_of(bitmaps, 623);
@@ -747,7 +747,7 @@ void draw_system_gauges(const std::string& bitmaps) {
     Image cover(40, 72);
     fill(cover, 0, 0, 39, 1, EDGE);
     fill(cover, 0, 70, 39, 71, EDGE);
-    text_k(cover, 20, 62, "H2O", 1, WHITE);
+    text_k(cover, 20, 62, "H2O", 1, GA_WHITE);
     cover.save(stem + "-3.png");
   }
 }

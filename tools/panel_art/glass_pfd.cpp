@@ -28,9 +28,9 @@ constexpr int BASE_W = 480, BASE_H = 408;
 // Sprites: 32 frames of 32 x 256 texels, drawn about their frame's centre.
 constexpr int SPR_W = 32, SPR_H = 256;
 
-constexpr RGB SKY{40, 110, 200}, GROUND{130, 84, 40}, WHITE{240, 240, 240}, MAGENTA{230, 60, 220},
-              CYAN{60, 220, 230}, YELLOW{250, 210, 40}, GREEN_D{60, 230, 90}, GREY{120, 120, 128},
-              GLASS{14, 16, 20}, BOX{0, 0, 0};
+constexpr RGB PFD_SKY{40, 110, 200}, PFD_GROUND{130, 84, 40}, PFD_WHITE{240, 240, 240}, PFD_MAGENTA{230, 60, 220},
+              PFD_CYAN{60, 220, 230}, YELLOW{250, 210, 40}, GREEN_D{60, 230, 90}, PFD_GREY{120, 120, 128},
+              PFD_GLASS{14, 16, 20}, BOX{0, 0, 0};
 constexpr float PI = 3.14159265f;
 
 void clear(Image& im, int x0, int y0, int x1, int y1) {
@@ -42,17 +42,17 @@ void clear(Image& im, int x0, int y0, int x1, int y1) {
 
 // Layer 0: sky over ground, the horizon line through the centre, pitch
 // lines every 5 degrees at 2 u a degree, their tens written at both ends.
-void draw_horizon(const std::string& path) {
+void draw_pfd_horizon(const std::string& path) {
   constexpr int N = 1024;
   Image         im(N, N);
-  fill(im, 0, N / 2, N - 1, N - 1, SKY);
-  fill(im, 0, 0, N - 1, N / 2 - 1, GROUND);
-  fill(im, 0, N / 2 - 1, N - 1, N / 2, WHITE);
+  fill(im, 0, N / 2, N - 1, N - 1, PFD_SKY);
+  fill(im, 0, 0, N - 1, N / 2 - 1, PFD_GROUND);
+  fill(im, 0, N / 2 - 1, N - 1, N / 2, PFD_WHITE);
   for (int d = -80; d <= 80; d += 5) {
     if (d == 0) continue;
     const int   y    = (int)std::lround(N / 2 + 2.0f * U * d);
     const int   half = (int)std::lround((d % 10 == 0 ? 24.0f : 10.0f) * U);
-    fill(im, N / 2 - half, y, N / 2 + half, y, WHITE);
+    fill(im, N / 2 - half, y, N / 2 + half, y, PFD_WHITE);
     if (d % 10 != 0) continue;
     const std::string t = std::to_string(std::abs(d));
     for (size_t i = 0; i < t.size(); ++i) {
@@ -87,66 +87,66 @@ struct Spr {
 void draw_sprites(const std::string& path) {
   Image im(32 * SPR_W, SPR_H);
   // 0 to 2: bank marks on the attitude's 60-unit circle.
-  Spr(im, 0).line(0, 54, 0, 58, 0.7f, WHITE);
-  Spr(im, 1).line(0, 53, 0, 59, 0.9f, WHITE);
-  Spr(im, 2).tri(0, 54, -3, 59, 3, 59, WHITE);
+  Spr(im, 0).line(0, 54, 0, 58, 0.7f, PFD_WHITE);
+  Spr(im, 1).line(0, 53, 0, 59, 0.9f, PFD_WHITE);
+  Spr(im, 2).tri(0, 54, -3, 59, 3, 59, PFD_WHITE);
   // 3: the horizon's centre dot; 4: the slip brick under the roll pointer.
   Spr(im, 3).dot(0, 0, 2.0f, YELLOW);
-  Spr(im, 4).line(-4, 49, 4, 49, 1.5f, WHITE);
+  Spr(im, 4).line(-4, 49, 4, 49, 1.5f, PFD_WHITE);
   // 5 to 7: deviation scale (two dots each side), diamond, scale without signal.
-  for (int k : {-2, -1, 1, 2}) Spr(im, 5).dot(0, 11.5f * k, 2.0f, WHITE);
-  Spr(im, 6).tri(0, 4, -3, 0, 3, 0, MAGENTA), Spr(im, 6).tri(0, -4, -3, 0, 3, 0, MAGENTA);
-  for (int k : {-2, -1, 1, 2}) Spr(im, 7).dot(0, 11.5f * k, 1.2f, GREY);
+  for (int k : {-2, -1, 1, 2}) Spr(im, 5).dot(0, 11.5f * k, 2.0f, PFD_WHITE);
+  Spr(im, 6).tri(0, 4, -3, 0, 3, 0, PFD_MAGENTA), Spr(im, 6).tri(0, -4, -3, 0, 3, 0, PFD_MAGENTA);
+  for (int k : {-2, -1, 1, 2}) Spr(im, 7).dot(0, 11.5f * k, 1.2f, PFD_GREY);
   // 8: vertical-speed pointer, 9 and 10 its bug (hollow; filled in the
   // vertical-speed mode), all on the scale 40 units from the pivot.
-  Spr(im, 8).line(0, 28, 0, 46, 1.2f, WHITE);
+  Spr(im, 8).line(0, 28, 0, 46, 1.2f, PFD_WHITE);
   for (int f : {9, 10}) {
     Spr s(im, f);
-    s.line(-3, 44, 3, 44, 0.6f, CYAN), s.line(-3, 44, -3, 49, 0.6f, CYAN), s.line(3, 44, 3, 49, 0.6f, CYAN);
-    if (f == 10) s.line(0, 44, 0, 49, 1.8f, CYAN);
+    s.line(-3, 44, 3, 44, 0.6f, PFD_CYAN), s.line(-3, 44, -3, 49, 0.6f, PFD_CYAN), s.line(3, 44, 3, 49, 0.6f, PFD_CYAN);
+    if (f == 10) s.line(0, 44, 0, 49, 1.8f, PFD_CYAN);
   }
   // 11: the wind arrow, pointing where the wind goes.
-  Spr(im, 11).line(0, -5, 0, 5, 0.6f, WHITE), Spr(im, 11).tri(0, 6, -2, 3, 2, 3, WHITE);
+  Spr(im, 11).line(0, -5, 0, 5, 0.6f, PFD_WHITE), Spr(im, 11).tri(0, 6, -2, 3, 2, 3, PFD_WHITE);
   // 12 to 15: rose marks, full rose (radius 42) and arc (radius 62).
-  Spr(im, 12).line(0, 40, 0, 43, 0.5f, WHITE);
-  Spr(im, 13).line(0, 37, 0, 43, 0.6f, WHITE);
-  Spr(im, 14).line(0, 60, 0, 63, 0.5f, WHITE);
-  Spr(im, 15).line(0, 57, 0, 63, 0.6f, WHITE);
+  Spr(im, 12).line(0, 40, 0, 43, 0.5f, PFD_WHITE);
+  Spr(im, 13).line(0, 37, 0, 43, 0.6f, PFD_WHITE);
+  Spr(im, 14).line(0, 60, 0, 63, 0.5f, PFD_WHITE);
+  Spr(im, 15).line(0, 57, 0, 63, 0.6f, PFD_WHITE);
   // 16: course deviation dots; 17: TO arrow; 18: course pointer with its
   // gap for the bar; 19: the deviation bar; 20: bearing pointer.
-  for (int k : {-2, -1, 1, 2}) Spr(im, 16).dot(0, 11.5f * k, 1.8f, WHITE);
-  Spr(im, 17).tri(0, 24, -3, 19, 3, 19, MAGENTA);
-  Spr(im, 18).line(0, 18, 0, 36, 0.9f, MAGENTA), Spr(im, 18).tri(0, 41, -3, 35, 3, 35, MAGENTA);
-  Spr(im, 18).line(0, -36, 0, -18, 0.9f, MAGENTA);
-  Spr(im, 19).line(0, -16, 0, 16, 0.9f, MAGENTA);
-  Spr(im, 20).line(0, -40, 0, -30, 0.6f, CYAN), Spr(im, 20).line(0, 30, 0, 40, 0.6f, CYAN);
-  Spr(im, 20).tri(0, 44, -3, 38, 3, 38, CYAN);
+  for (int k : {-2, -1, 1, 2}) Spr(im, 16).dot(0, 11.5f * k, 1.8f, PFD_WHITE);
+  Spr(im, 17).tri(0, 24, -3, 19, 3, 19, PFD_MAGENTA);
+  Spr(im, 18).line(0, 18, 0, 36, 0.9f, PFD_MAGENTA), Spr(im, 18).tri(0, 41, -3, 35, 3, 35, PFD_MAGENTA);
+  Spr(im, 18).line(0, -36, 0, -18, 0.9f, PFD_MAGENTA);
+  Spr(im, 19).line(0, -16, 0, 16, 0.9f, PFD_MAGENTA);
+  Spr(im, 20).line(0, -40, 0, -30, 0.6f, PFD_CYAN), Spr(im, 20).line(0, 30, 0, 40, 0.6f, PFD_CYAN);
+  Spr(im, 20).tri(0, 44, -3, 38, 3, 38, PFD_CYAN);
   // 21: the track diamond; 22 to 23, 27 to 28: heading bugs (hollow; filled
   // in heading mode) on the rose and the arc.
-  Spr(im, 21).dot(0, 40, 1.8f, MAGENTA);
+  Spr(im, 21).dot(0, 40, 1.8f, PFD_MAGENTA);
   for (int f : {22, 23, 27, 28}) {
     const float r = f < 27 ? 43.0f : 63.0f;
     Spr         s(im, f);
-    s.line(-4, r, -1.5f, r - 3, 0.6f, CYAN), s.line(4, r, 1.5f, r - 3, 0.6f, CYAN), s.line(-4, r, 4, r, 0.6f, CYAN);
-    if (f == 23 || f == 28) s.line(0, r - 1, 0, r + 1, 2.2f, CYAN);
+    s.line(-4, r, -1.5f, r - 3, 0.6f, PFD_CYAN), s.line(4, r, 1.5f, r - 3, 0.6f, PFD_CYAN), s.line(-4, r, 4, r, 0.6f, PFD_CYAN);
+    if (f == 23 || f == 28) s.line(0, r - 1, 0, r + 1, 2.2f, PFD_CYAN);
   }
   // 24: the aircraft at the rose's centre.
-  Spr(im, 24).line(0, -6, 0, 6, 0.8f, WHITE), Spr(im, 24).line(-6, 1, 6, 1, 0.8f, WHITE);
-  Spr(im, 24).line(-2.5f, -5, 2.5f, -5, 0.6f, WHITE);
+  Spr(im, 24).line(0, -6, 0, 6, 0.8f, PFD_WHITE), Spr(im, 24).line(-6, 1, 6, 1, 0.8f, PFD_WHITE);
+  Spr(im, 24).line(-2.5f, -5, 2.5f, -5, 0.6f, PFD_WHITE);
   // 25, 26: the frame round the selected altitude and the baro setting,
   // drawn turned a quarter: the strip's length across the text's height.
   for (int f : {25, 26}) {
     Spr s(im, f);
     const float h = 6.0f, w = 15.0f;
-    s.line(-h, -w, -h, w, 0.5f, CYAN), s.line(h, -w, h, w, 0.5f, CYAN);
-    s.line(-h, -w, h, -w, 0.5f, CYAN), s.line(-h, w, h, w, 0.5f, CYAN);
+    s.line(-h, -w, -h, w, 0.5f, PFD_CYAN), s.line(h, -w, h, w, 0.5f, PFD_CYAN);
+    s.line(-h, -w, h, -w, 0.5f, PFD_CYAN), s.line(-h, w, h, w, 0.5f, PFD_CYAN);
   }
   // 30 and 31 together: the key highlight, a box round the key's text.
   {
     const float cx = 30 * SPR_W + SPR_W - 0.5f, cy = SPR_H / 2.0f - 0.5f;
     const float h = 10.0f * U, w = 20.0f * U;
-    for (float y : {cy - w, cy + w}) bar(im, cx - h, y, cx + h, y, 0.6f, CYAN);
-    for (float x : {cx - h, cx + h}) bar(im, x, cy - w, x, cy + w, 0.6f, CYAN);
+    for (float y : {cy - w, cy + w}) bar(im, cx - h, y, cx + h, y, 0.6f, PFD_CYAN);
+    for (float x : {cx - h, cx + h}) bar(im, x, cy - w, x, cy + w, 0.6f, PFD_CYAN);
   }
   im.save(path);
 }
@@ -157,7 +157,7 @@ void draw_sprites(const std::string& path) {
 // readout boxes) drawn on it.
 void draw_face(const std::string& path) {
   Image im(FACE_W, FACE_H);
-  fill(im, 0, 0, FACE_W - 1, FACE_H - 1, GLASS);
+  fill(im, 0, 0, FACE_W - 1, FACE_H - 1, PFD_GLASS);
   const float cx = FACE_W / 2.0f - 0.5f, cy = FACE_H / 2.0f - 0.5f;
   auto at = [&](float x, float y) { return std::make_pair(cx + x * U, cy + y * U); };
   // The attitude window, x -157 to 157, y -4 to 116.
@@ -173,7 +173,7 @@ void draw_face(const std::string& path) {
   auto box = [&](float x0, float y0, float x1, float y1) {
     const auto a = at(x0, y0), b = at(x1, y1);
     fill(im, (int)a.first, (int)a.second, (int)b.first, (int)b.second, BOX);
-    const RGB e = GREY;
+    const RGB e = PFD_GREY;
     fill(im, (int)a.first, (int)a.second, (int)b.first, (int)a.second, e);
     fill(im, (int)a.first, (int)b.second, (int)b.first, (int)b.second, e);
     fill(im, (int)a.first, (int)a.second, (int)a.first, (int)b.second, e);
@@ -202,7 +202,7 @@ void draw_face(const std::string& path) {
     const float a = (270.0f + ang) * PI / 180.0f;
     const float r0 = (v % 1000 == 0 ? 34.0f : 37.0f) * U, r1 = 40.0f * U;
     bar(im, p.first + r0 * std::sin(a), p.second + r0 * std::cos(a), p.first + r1 * std::sin(a),
-        p.second + r1 * std::cos(a), 0.6f, WHITE);
+        p.second + r1 * std::cos(a), 0.6f, PFD_WHITE);
     if (v != 0 && v % 1000 == 0) {
       const float rl = 29.0f * U;
       draw_glyph(im, (int)std::lround(p.first + rl * std::sin(a) - 2), (int)std::lround(p.second + rl * std::cos(a) - 3),
@@ -212,12 +212,12 @@ void draw_face(const std::string& path) {
   // The lubber line over the rose and the turn-rate marks (3 degrees a
   // second: 5.4 degrees of arc) outside it.
   const auto r = at(0, -68);
-  bar(im, r.first, r.second + 44 * U, r.first, r.second + 49 * U, 1.0f, WHITE);
+  bar(im, r.first, r.second + 44 * U, r.first, r.second + 49 * U, 1.0f, PFD_WHITE);
   for (float t : {-5.4f, 5.4f}) {
     const float a = t * PI / 180.0f;
     const auto  q = at(0, -67);
     bar(im, q.first + 56 * U * std::sin(a), q.second + 56 * U * std::cos(a), q.first + 59 * U * std::sin(a),
-        q.second + 59 * U * std::cos(a), 0.8f, WHITE);
+        q.second + 59 * U * std::cos(a), 0.8f, PFD_WHITE);
   }
   im.save(path);
 }
@@ -228,7 +228,7 @@ void draw_face(const std::string& path) {
 // values), 3 white (rose, heading), 4 cyan (a value being set), 5 cyan
 // (the selected altitude). The font's rows are 1 texel each, 7 high.
 void draw_text(const std::string& path) {
-  static const RGB bands[6] = {WHITE, MAGENTA, {200, 210, 220}, WHITE, CYAN, {120, 230, 240}};
+  static const RGB bands[6] = {PFD_WHITE, PFD_MAGENTA, {200, 210, 220}, PFD_WHITE, PFD_CYAN, {120, 230, 240}};
   Image            im(TXT_DIM * 6, 6 * 10);
   for (int b = 0; b < 6; ++b)
     for (int k = 0; k < TXT_DIM; ++k) {
@@ -253,7 +253,7 @@ void draw_pfd_base(const std::string& path) {
   // The screen in the face's glass colour, so that its clear rose and arc
   // band show no edge where nothing is drawn.
   fill(im, (int)(cx - FACE_W / 2.0f), (int)(cy - FACE_H / 2.0f), (int)(cx + FACE_W / 2.0f), (int)(cy + FACE_H / 2.0f),
-       GLASS);
+       PFD_GLASS);
   for (int side : {-1, 1})
     for (float y : {-17.0f, -43.0f, -69.0f, -95.0f}) {
       const float kx = cx + side * 180.0f * U, ky = cy + y * U;
@@ -296,7 +296,7 @@ void draw_argus(const std::string& bitmaps) {
   Image base(112, 100);
   plate(base);
   const int cx = 56, cy = 50;
-  fill(base, cx - 46, cy - 44, cx + 20, cy + 43, GREY);
+  fill(base, cx - 46, cy - 44, cx + 20, cy + 43, PFD_GREY);
   fill(base, cx - 45, cy - 43, cx + 19, cy + 42, {4, 6, 10});
   for (int m = 0; m < 3; ++m) {
     const int by = cy + 24 - 17 * m;
@@ -314,7 +314,7 @@ void draw_argus(const std::string& bitmaps) {
   // the units of the distance and speed after their digits.
   Image top(66, 12);
   fill(top, 0, 0, 65, 11, {10, 14, 20});
-  fill(top, 0, 0, 65, 0, GREY);
+  fill(top, 0, 0, 65, 0, PFD_GREY);
   const char* nm = "NM";
   for (int i = 0; nm[i]; ++i) argus_glyph(top, 19 + 4 * i, 0, nm[i], GREEN_D);
   const char* kt = "KT";
@@ -329,19 +329,19 @@ void draw_argus(const std::string& bitmaps) {
     else if (g <= 49) ch = "%()-_+=|:<.>,"[g - 37];
     else if (g == 51) ch = '`';
     else if (g == 52) ch = '*';
-    if (ch) argus_glyph(atlas, 4 * g, 0, ch, WHITE);
+    if (ch) argus_glyph(atlas, 4 * g, 0, ch, PFD_WHITE);
   }
   auto sym = [&](int c) { return std::make_pair(212.0f + 12.0f * c + 5.5f, 11.5f); };
   {  // the aircraft
     const auto [x, y] = sym(0);
-    bar(atlas, x, y - 4, x, y + 5, 0.8f, WHITE), bar(atlas, x - 5, y + 1, x + 5, y + 1, 0.8f, WHITE);
-    bar(atlas, x - 2, y - 4, x + 2, y - 4, 0.6f, WHITE);
+    bar(atlas, x, y - 4, x, y + 5, 0.8f, PFD_WHITE), bar(atlas, x - 5, y + 1, x + 5, y + 1, 0.8f, PFD_WHITE);
+    bar(atlas, x - 2, y - 4, x + 2, y - 4, 0.6f, PFD_WHITE);
   }
   {  // airport: a ring
     const auto [x, y] = sym(2);
     for (int k = 0; k < 24; ++k) {
       const float a = k * PI / 12;
-      atlas.set((int)std::lround(x + 4 * std::sin(a)), (int)std::lround(y + 4 * std::cos(a)), CYAN.r, CYAN.g, CYAN.b);
+      atlas.set((int)std::lround(x + 4 * std::sin(a)), (int)std::lround(y + 4 * std::cos(a)), PFD_CYAN.r, PFD_CYAN.g, PFD_CYAN.b);
     }
   }
   {  // VOR: a hexagon with its centre
@@ -363,8 +363,8 @@ void draw_argus(const std::string& bitmaps) {
   }
   {  // fix: a triangle
     const auto [x, y] = sym(9);
-    bar(atlas, x - 4, y - 3, x + 4, y - 3, 0.4f, WHITE), bar(atlas, x - 4, y - 3, x, y + 4, 0.4f, WHITE);
-    bar(atlas, x + 4, y - 3, x, y + 4, 0.4f, WHITE);
+    bar(atlas, x - 4, y - 3, x + 4, y - 3, 0.4f, PFD_WHITE), bar(atlas, x - 4, y - 3, x, y + 4, 0.4f, PFD_WHITE);
+    bar(atlas, x + 4, y - 3, x, y + 4, 0.4f, PFD_WHITE);
   }
   atlas.save(stem + "-3.png");
   // Layer 3: the digit strip, 16 cells of 4 x 8 in 3 rows, 24 of the
@@ -398,7 +398,7 @@ void draw_argus(const std::string& bitmaps) {
 void draw_glass_displays(const std::string& bitmaps) {
   const std::string stem = stem_of(bitmaps, 233);
   draw_pfd_base(stem + ".png");
-  draw_horizon(stem + "-1.png");
+  draw_pfd_horizon(stem + "-1.png");
   draw_sprites(stem + "-2.png");
   draw_face(stem + "-3.png");
   draw_text(stem + "-4.png");

@@ -23,14 +23,14 @@ constexpr int RUNG_W = 16, RUNG_H = 240;  // one ladder frame: the rung drawn al
 constexpr int SYM    = 32;                // one symbol frame
 constexpr int CLIP_W = 184, CLIP_H = 200;  // the fixed centre image, which sets the clip window: inside the drums' boxes
 // The tapes: a background window 2 x TAPE_HALF high; drums DRUM_W wide.
-constexpr int TAPE_W = 80, TAPE_H = 200;
+constexpr int HUD_TAPE_W = 80, HUD_TAPE_H = 200;
 // The read-outs' digit cells and the tapes' narrow label cells.
 constexpr int CELL_W = 6, CELL_H = 10, TAPE_CELL_W = 4, TAPE_CELL_H = 8;
 
-std::string stem(const std::string& bitmaps, int type) { return stem_of(bitmaps, type); }
+std::string hud_stem(const std::string& bitmaps, int type) { return stem_of(bitmaps, type); }
 
 // A wholly transparent image of w x h: the base image of every element.
-void clear_base(const std::string& bitmaps, int type, int w, int h) { Image(w, h).save(stem(bitmaps, type) + ".png"); }
+void clear_base(const std::string& bitmaps, int type, int w, int h) { Image(w, h).save(hud_stem(bitmaps, type) + ".png"); }
 
 // Drawing with the frame turned: the program turns these frames clockwise
 // by 90 degrees (the ladder's rungs, most symbols), so a point (X, Y) of the
@@ -77,7 +77,7 @@ void text_at(Image& im, int x, int y, const std::string& s, RGB c = HUD_INK) {
 // the leading zero blank, and in cell 15 the tick: the heading marks' short
 // stub under the labels, or with 'tape_ticks' the tapes' long tick (row 0)
 // and short tick (row 1).
-void digit_strip(const std::string& path, int rows, int cw, int ch, bool tape_ticks) {
+void hud_digit_strip(const std::string& path, int rows, int cw, int ch, bool tape_ticks) {
   static const char CELLS[15] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '_', '-', ':', ' '};
   Image strip(16 * cw, rows * ch);
   for (int r = 0; r < rows; ++r) {
@@ -110,7 +110,7 @@ void digit_strip(const std::string& path, int rows, int cw, int ch, bool tape_ti
 
 // A drum strip as the drums read it (14 cells of DRUM_CELL a column, cell j
 // the digit j - 1), green on transparent.
-void drum_strip(const std::string& path, int columns) {
+void hud_drum_strip(const std::string& path, int columns) {
   Image im(columns * DRUM_W, DRUM_H);
   for (int c = 0; c < columns; ++c)
     for (int j = 0; j < 14; ++j)
@@ -129,14 +129,14 @@ void draw_glass(const std::string& bitmaps) {
       const bool rim = x < 3 || y < 3 || x >= W - 3 || y >= H - 3;
       g.set(x, y, rim ? GLASS_RIM.r : 170, rim ? GLASS_RIM.g : 200, rim ? GLASS_RIM.b : 190, rim ? 160 : 28);
     }
-  g.save(stem(bitmaps, 479) + "-1.png");
+  g.save(hud_stem(bitmaps, 479) + "-1.png");
 }
 
 // [SECTION] The attitude element (480)
 
-void draw_horizon(const std::string& bitmaps) {
+void draw_hud_horizon(const std::string& bitmaps) {
   clear_base(bitmaps, 480, CLIP_W, CLIP_H);
-  const std::string s = stem(bitmaps, 480);
+  const std::string s = hud_stem(bitmaps, 480);
   // Layer 0: 35 rungs, frame i for (34 - i) 5 - 85 degrees; each drawn as
   // seen when level, turned into its upright frame.
   Image ladder(35 * RUNG_W, RUNG_H);
@@ -217,16 +217,16 @@ void draw_horizon(const std::string& bitmaps) {
   // Layer 2: the fixed centre, empty; its size is the clip window.
   Image(CLIP_W, CLIP_H).save(s + "-3.png");
   // Layer 3: the heading labels' 2-row strip and the mark's tick.
-  digit_strip(s + "-4.png", 2, CELL_W, CELL_H, false);
+  hud_digit_strip(s + "-4.png", 2, CELL_W, CELL_H, false);
 }
 
 // [SECTION] Tapes (481, 482)
 
 // The tape's background: the drum's read-out box, the rest open.
-void draw_tape(const std::string& bitmaps, int type, float drum_x, int drums, int frames, int rows) {
-  const std::string s = stem(bitmaps, type);
-  clear_base(bitmaps, type, TAPE_W, TAPE_H);
-  drum_strip(s + "-1.png", drums);
+void draw_hud_tape(const std::string& bitmaps, int type, float drum_x, int drums, int frames, int rows) {
+  const std::string s = hud_stem(bitmaps, type);
+  clear_base(bitmaps, type, HUD_TAPE_W, HUD_TAPE_H);
+  hud_drum_strip(s + "-1.png", drums);
   // Layer 1: the markers, 16 x 16 frames; 2 the selected value's bug, 3
   // and 4 (speeds) the overspeed and low-speed bars, 3 (altitude) the ground.
   Image mk(frames * 16, 16);
@@ -237,21 +237,21 @@ void draw_tape(const std::string& bitmaps, int type, float drum_x, int drums, in
     for (int y = 0; y < 16; y += 4) fill(mk, f * 16 + 6, y, f * 16 + 9, y + 1, HUD_INK);
   mk.save(s + "-2.png");
   // Layer 2: the box round the drums' window (one drum cell high).
-  Image bg(TAPE_W, TAPE_H);
-  const int cx = TAPE_W / 2 + (int)drum_x, half = drums * DRUM_W / 2 + 2;
-  const int cy = TAPE_H / 2, hh = DRUM_CELL / 2 + 2;
+  Image bg(HUD_TAPE_W, HUD_TAPE_H);
+  const int cx = HUD_TAPE_W / 2 + (int)drum_x, half = drums * DRUM_W / 2 + 2;
+  const int cy = HUD_TAPE_H / 2, hh = DRUM_CELL / 2 + 2;
   for (int x = cx - half; x <= cx + half; ++x)
     bg.set(x, cy - hh, HUD_INK.r, HUD_INK.g, HUD_INK.b), bg.set(x, cy + hh, HUD_INK.r, HUD_INK.g, HUD_INK.b);
   for (int y = cy - hh; y <= cy + hh; ++y)
     bg.set(cx - half, y, HUD_INK.r, HUD_INK.g, HUD_INK.b), bg.set(cx + half, y, HUD_INK.r, HUD_INK.g, HUD_INK.b);
   bg.save(s + "-3.png");
-  digit_strip(s + "-4.png", rows, TAPE_CELL_W, TAPE_CELL_H, true);
+  hud_digit_strip(s + "-4.png", rows, TAPE_CELL_W, TAPE_CELL_H, true);
 }
 
 // [SECTION] Read-outs and indicators (485, 486, 488 to 498)
 
 void draw_deviation(const std::string& bitmaps, int type, bool lateral) {
-  const std::string s = stem(bitmaps, type);
+  const std::string s = hud_stem(bitmaps, type);
   const int         L = 100, T = 12;  // the scale's length and thickness
   clear_base(bitmaps, type, lateral ? L : T, lateral ? T : L);
   Image sc(lateral ? L : T, lateral ? T : L);
@@ -281,7 +281,7 @@ void draw_deviation(const std::string& bitmaps, int type, bool lateral) {
 // cell sits at x0, their point at y0), a frame per name, and an N-row strip.
 void draw_readout(const std::string& bitmaps, int type, int x0, int y0, int rows,
                   const std::vector<std::string>& names) {
-  const std::string s = stem(bitmaps, type);
+  const std::string s = hud_stem(bitmaps, type);
   constexpr int     W = 80, H = 24;
   clear_base(bitmaps, type, W, H);
   Image bg((int)names.size() * W, H);
@@ -290,7 +290,7 @@ void draw_readout(const std::string& bitmaps, int type, int x0, int y0, int rows
     text_at(bg, right - 6 * (int)names[f].size(), H / 2 + y0 - 3, names[f]);
   }
   bg.save(s + "-1.png");
-  digit_strip(s + "-4.png", rows, CELL_W, CELL_H, false);
+  hud_digit_strip(s + "-4.png", rows, CELL_W, CELL_H, false);
 }
 
 void draw_wind(const std::string& bitmaps) {
@@ -300,7 +300,7 @@ void draw_wind(const std::string& bitmaps) {
   Image ar(16, 24);
   fill(ar, 7, 6, 8, 22, HUD_INK);
   for (int k = 0; k <= 5; ++k) fill(ar, 7 - k, 6 + k, 8 + k, 6 + k, HUD_INK);
-  ar.save(stem(bitmaps, 493) + "-2.png");
+  ar.save(hud_stem(bitmaps, 493) + "-2.png");
 }
 
 void draw_marker(const std::string& bitmaps, int type, const std::string& name) {
@@ -309,7 +309,7 @@ void draw_marker(const std::string& bitmaps, int type, const std::string& name) 
   for (int x = 1; x < 31; ++x) m.set(x, 1, HUD_INK.r, HUD_INK.g, HUD_INK.b), m.set(x, 18, HUD_INK.r, HUD_INK.g, HUD_INK.b);
   for (int y = 1; y < 19; ++y) m.set(1, y, HUD_INK.r, HUD_INK.g, HUD_INK.b), m.set(30, y, HUD_INK.r, HUD_INK.g, HUD_INK.b);
   text_at(m, 10, 6, name);
-  m.save(stem(bitmaps, type) + "-1.png");
+  m.save(hud_stem(bitmaps, type) + "-1.png");
 }
 
 void draw_source(const std::string& bitmaps) {
@@ -321,16 +321,16 @@ void draw_source(const std::string& bitmaps) {
     const std::string n = NAMES[f];
     text_at(st, f * W + (W - 6 * (int)n.size()) / 2, 4, n);
   }
-  st.save(stem(bitmaps, 498) + "-1.png");
+  st.save(hud_stem(bitmaps, 498) + "-1.png");
 }
 
 }  // namespace
 
 void draw_hud(const std::string& bitmaps) {
   draw_glass(bitmaps);
-  draw_horizon(bitmaps);
-  draw_tape(bitmaps, 481, 24, 3, 5, 3);
-  draw_tape(bitmaps, 482, -40, 4, 6, 6);
+  draw_hud_horizon(bitmaps);
+  draw_hud_tape(bitmaps, 481, 24, 3, 5, 3);
+  draw_hud_tape(bitmaps, 482, -40, 4, 6, 6);
   draw_deviation(bitmaps, 485, true);
   draw_deviation(bitmaps, 486, false);
   draw_readout(bitmaps, 488, -10, -4, 4, {"GS"});

@@ -13,7 +13,7 @@ namespace {
 
 // The displays' ink: a pale green on the dark glass, as entry displays of
 // the period drew in (bright enough under the lit tint's 43).
-constexpr RGB SCREEN{10, 14, 12}, BEZEL{56, 58, 62}, BEZEL_EDGE{110, 112, 118}, INK_G{200, 250, 210};
+constexpr RGB SV_SCREEN{10, 14, 12}, SV_BEZEL{56, 58, 62}, BEZEL_EDGE{110, 112, 118}, INK_G{200, 250, 210};
 
 // A bezel of 'rim' texels round a window of w x h left see-through (alpha
 // 0), the window's centre 'y_off' texels above the image's.
@@ -26,7 +26,7 @@ Image bezel(int w, int h, int rim, int y_off) {
       if (x >= x0 && x <= x1 && y >= y0 && y <= y1) continue;
       const bool edge = x == 0 || y == 0 || x == im.w - 1 || y == im.h - 1 || x == x0 - 1 || x == x1 + 1 ||
                         y == y0 - 1 || y == y1 + 1;
-      const RGB c = edge ? BEZEL_EDGE : BEZEL;
+      const RGB c = edge ? BEZEL_EDGE : SV_BEZEL;
       im.set(x, y, c.r, c.g, c.b);
     }
   return im;
@@ -46,7 +46,7 @@ void glyph_strip(const std::string& path) {
 void screen(const std::string& path, int w, int h) {
   Image im(w, h);
   fill(im, 0, 0, w - 1, h - 1, BEZEL_EDGE);
-  fill(im, 2, 2, w - 3, h - 3, SCREEN);
+  fill(im, 2, 2, w - 3, h - 3, SV_SCREEN);
   im.save(path);
 }
 
@@ -61,7 +61,7 @@ void draw_camera_frames(const std::string& bitmaps) {
     Image             base = bezel(l.w, l.h, 6, l.y_off);
     // Under the picture the base is the dark glass a dead display shows.
     const int yc = base.h / 2 + l.y_off;
-    fill(base, 6, yc - l.h / 2, 6 + l.w - 1, yc - l.h / 2 + l.h - 1, SCREEN);
+    fill(base, 6, yc - l.h / 2, 6 + l.w - 1, yc - l.h / 2 + l.h - 1, SV_SCREEN);
     label(base, base.w / 2, 0, l.name, INK);
     base.save(stem + ".png");
     // The frame over the picture, drawn centred on the picture.
