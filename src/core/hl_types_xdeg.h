@@ -105,8 +105,17 @@ struct scene_objct_struct {
 
 // One polygon of a ground-height test patch: every three consecutive corners
 // are one triangle, wound clockwise seen from above (x east, z south).
+// Without indices the corners are geo's records, in order; with them, corner
+// k is geo[ind[k]]: a scenery tile's mesh names each of its vertices about
+// four times, and keeps it once (a record and three indices take 24 bytes a
+// triangle where three records took 36).
 struct ytest_pol_struct {
   std::vector<d3_struct> geo;
+  std::vector<uint32_t>  ind;  // corners as indices into geo, each below geo.size(); empty: geo in order
+
+  size_t           corners() const { return ind.empty() ? geo.size() : ind.size(); }
+  d3_struct&       corner(size_t k) { return ind.empty() ? geo[k] : geo[ind[k]]; }
+  const d3_struct& corner(size_t k) const { return ind.empty() ? geo[k] : geo[ind[k]]; }
 };
 
 // One ground-height test patch.

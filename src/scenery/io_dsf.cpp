@@ -815,8 +815,7 @@ void DSF_BeginPatch(unsigned int terrain, double near_d, double far_d, unsigned 
   if (flags & 1) {
     auto* y          = new ytest_patch_struct{};
     y->patch_surface = layer->layer_surface;
-    y->ytest_pol.emplace_back();
-    y->ytest_pol[0].geo.reserve(3 * (size_t)std::max(0, s->patch_sizes_i[(size_t)s->patch_ctr]));
+    y->ytest_pol.emplace_back();  // filled from the patch's list when it ends
     s->ytest_cur_patch = y;
     s->ytest_patches.push_back(ytest_DSF_PatchInfo{y});
   } else {
@@ -962,33 +961,6 @@ void DSF_EndPrimitive(void* ref) {
                                                : nullptr;
   xdl_add_command(s->scene_cur_patch->temp->pre_dl, s->cur_pol_type, (int32_t)n, s->cur_geo.data(),
                   s->cur_nrm.data(), lev, st(s->cur_st1, XDL_TEX1), st(s->cur_st2, XDL_TEX2));
-  if (s->ytest_cur_patch) {
-    std::vector<d3_struct>& g = s->ytest_cur_patch->ytest_pol[0].geo;
-    const d3_struct*        v = s->cur_geo.data();
-    if (s->cur_pol_type == 4) {
-      g.insert(g.end(), v, v + n);
-    } else {
-      // A strip's or fan's triangles, gathered and appended in one step.
-      DSF_PrimitiveParts<d3_struct>& tri = s->cur_tri;
-      tri.clear();
-      for (int64_t i = 2; i < n; ++i) {
-        if (s->cur_pol_type == 6) {
-          tri.push_back(v[0]);
-          tri.push_back(v[i - 1]);
-          tri.push_back(v[i]);
-        } else if (i % 2 == 0) {
-          tri.push_back(v[i - 2]);
-          tri.push_back(v[i - 1]);
-          tri.push_back(v[i]);
-        } else {
-          tri.push_back(v[i - 2]);
-          tri.push_back(v[i]);
-          tri.push_back(v[i - 1]);
-        }
-      }
-      g.insert(g.end(), tri.data(), tri.data() + tri.size());
-    }
-  }
 }
 
 void DSF_EndPatch(void* ref) {
@@ -997,6 +969,11 @@ void DSF_EndPatch(void* ref) {
   scene_patch_struct_temp* t = s->scene_cur_patch->temp;
   xdl_finish(t->pre_dl);
   if (ytest_patch_struct* y = s->ytest_cur_patch) {
+    // The ground test's triangles are the list's, corner for corner: each
+    // distinct vertex once and the triangles as indices, strips and fans
+    // unrolled with the winding they are drawn with.
+    ytest_pol_struct& pol = y->ytest_pol[0];
+    xdl_list_triangles(t->pre_dl, &pol.geo, &pol.ind);
     y->min_x = t->min_x, y->min_y = t->min_y, y->min_z = t->min_z;
     y->max_x = t->max_x, y->max_y = t->max_y, y->max_z = t->max_z;
   }

@@ -118,7 +118,6 @@ struct DSF_LoadState {
   DSF_PrimitiveParts<d2_struct>    cur_st1;
   DSF_PrimitiveParts<d2_struct>    cur_st2;
   DSF_PrimitiveParts<uint8_t>      cur_lev;
-  DSF_PrimitiveParts<d3_struct>    cur_tri;  // the primitive's triangles, 3 corners each
   int32_t                          prim_vert_count;
   int32_t                          patch_ctr;
   scene_patch_struct*              scene_cur_patch;

@@ -449,6 +449,23 @@ void xdl_finish(xdl* l) {
   ++g->ref_count;
 }
 
+bool xdl_list_triangles(const xdl* l, std::vector<d3_struct>* positions, std::vector<uint32_t>* indices) {
+  positions->clear();
+  indices->clear();
+  const xdl_group* g = l->group;
+  if (!g || !g->geo_buffer || g->current_build == l) return false;
+  const size_t   size    = (size_t)vertex_size_table[l->flags];
+  const size_t   records = (size_t)(l->geo_substop - l->geo_substart) / size;
+  const uint8_t* at      = g->geo_buffer->data() + l->geo_substart + vertex_offset_table[l->flags];
+  positions->resize(records);
+  for (size_t r = 0; r < records; ++r) std::memcpy((*positions)[r].xyz, at + r * size, sizeof(d3_struct));
+  if (l->tri_count > 0) {
+    indices->resize((size_t)l->tri_count);
+    std::memcpy(indices->data(), g->ind_buffer->data() + l->tri_substart, (size_t)l->tri_count * sizeof(uint32_t));
+  }
+  return true;
+}
+
 xdl_group* xdl_finalize_group(xdl_group* g, int32_t static_hint) {
   if (g->ref_count == 0) {
     xdl_destroy_group(g);

@@ -136,6 +136,13 @@ void xdl_add_command(xdl* list, int32_t command, int32_t n, const d3_struct* pos
 // The list's records end after its last distinct one: the next list of the
 // group starts there.
 void xdl_finish(xdl* list);
+// A finished list's triangles as the scenery's ground test keeps them: the
+// position of each of its distinct records, in record order, and three
+// indices into them a triangle, in the order the commands gave them (strips
+// and fans unrolled as drawn). Read before xdl_finalize_group, which may
+// release the records; false, both left empty, once they are gone or while
+// the list is being built.
+bool xdl_list_triangles(const xdl* list, std::vector<d3_struct>* positions, std::vector<uint32_t>* indices);
 // Uploads the vertex records into a buffer object of their size
 // (static_hint not 0: static usage, else stream) and frees them in memory;
 // without buffer objects they stay in memory. Null, with the group

@@ -225,7 +225,8 @@ struct TexAheadRequest {
 // loads); forgets an earlier run first. A load that needs an image no
 // worker has begun decodes it itself; one begun, it waits for. Pixels that
 // did not fit the run's shared block are freed as soon as their load has
-// taken them.
+// taken them; the run ends, its block freed, once the load of its last
+// image is done with it.
 void tex_decode_ahead(const TexAheadRequest* requests, size_t count);
 // Ends the run and frees the images no load took: no image of it is begun
 // from here on, those under way are waited for. The run tracks its images

@@ -645,6 +645,8 @@ void tex_decode_ahead_forget() {
 
 size_t tex_decode_ahead_pending() { return ahead_run ? ahead_run->index.size() : 0; }
 
+bool tex_test_decode_ahead_open() { return ahead_run != nullptr; }
+
 bool TexAheadList::chain(std::initializer_list<std::string> candidates, int32_t filter) {
   for (const std::string& c : candidates) {
     const std::string png = tex_png_path(c);
@@ -700,11 +702,16 @@ int32_t load_png_into_scratch(std::string path, int32_t slot, int32_t load_type,
   // decoded; any other is read now.
   AheadImage* ahead = ahead_take(path, *bytes, automatic);
   // Pixels of their own (those the run's block had no room for) are freed
-  // once this load is done with them, not with the run.
+  // once this load is done with them, not with the run. The run itself, its
+  // block with it, goes once its last image is taken and used: the loads
+  // and reads that follow (the tiles after the first, the navigation data
+  // after the aircraft) then reuse its pages instead of growing the heap.
   struct ReleaseOwn {
     AheadImage* img;
     ~ReleaseOwn() {
-      if (img) img->own.reset();
+      if (!img) return;
+      img->own.reset();
+      if (tex_decode_ahead_pending() == 0) tex_decode_ahead_forget();
     }
   } release_own{ahead};
   PngRelease        rel;

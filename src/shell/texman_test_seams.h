@@ -25,3 +25,8 @@ std::vector<TexLoadRecord> tex_test_recorded_loads();
 // The instrument images the live TexScratchBatch keeps decoded (one for each
 // file and format a panel load decoded in it); 0 outside a batch.
 size_t tex_batch_panel_decodes();
+
+// True while a run of images decoded ahead is open, its pixels held: from
+// tex_decode_ahead until the load of its last image is done with it, or
+// until tex_decode_ahead_forget.
+bool tex_test_decode_ahead_open();

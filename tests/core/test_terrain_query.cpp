@@ -159,6 +159,35 @@ TEST_F(TerrainQuery, SharedEdgeGoesToTheFirstTriangle) {
   EXPECT_EQ(find_in_tri(kLat, kLon, nullptr, nullptr, &a, &b, &b, 5, -5, 27), 0);
 }
 
+// Patch A's first polygon kept as a scenery tile keeps it: its four distinct
+// corners once and the two triangles as indices. The answers are the corner
+// list's, and the slot's cache points at the kept corners.
+TEST_F(TerrainQuery, IndexedPolygonAnswersAsItsCorners) {
+  ytest_pol_struct& pol = patch_a->ytest_pol[0];
+  pol.geo = {P(0, 20, -100), P(100, 30, -100), P(0, 0, 0), P(100, 20, 0)};
+  pol.ind = {0, 1, 2, 1, 3, 2};
+  struct Case {
+    const char* note;
+    float       x, z, y;
+    int         first, last;  // corners of the answering triangle: the cache's first and third
+  } cases[] = {
+      {"triangle 1", 20, -60, 14, 0, 2},     // 0.1 * 20 + 0.2 * 60
+      {"triangle 2", 80, -30, 19, 1, 2},     // 0.2 * 80 + 0.1 * 30
+      {"shared edge: the first", 50, -50, 15, 0, 2},
+      {"south-east corner", 100, 0, 20, 1, 2},
+  };
+  for (const Case& c : cases) {
+    std::memset(ren.i_geo0, 0, sizeof ren.i_geo0);
+    EXPECT_NEAR(return_terrain_y(c.x, c.z, 26), c.y, 1e-4) << c.note;
+    EXPECT_EQ(ren.i_geo0[26], &pol.geo[(size_t)c.first]) << c.note;
+    EXPECT_EQ(ren.i_geo2[26], &pol.geo[(size_t)c.last]) << c.note;
+  }
+  // Trailing indices short of a triangle are never read.
+  pol.ind.push_back(3);
+  EXPECT_EQ(find_in_pol(kLat, kLon, patch_a, &pol, 99, -1, 40), 1);
+  EXPECT_EQ(pol.corners(), 7u);
+}
+
 TEST_F(TerrainQuery, CacheSequence) {
   const int slot = 26;
   struct Step {

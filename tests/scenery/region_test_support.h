@@ -107,7 +107,8 @@ protected:
     for (const auto& level : t.ytest_buckets.mItems)
       for (const auto& cell : level)
         for (const ytest_patch_struct* p : cell.second)
-          for (const ytest_pol_struct& pol : p->ytest_pol) out.insert(out.end(), pol.geo.begin(), pol.geo.end());
+          for (const ytest_pol_struct& pol : p->ytest_pol)
+            for (size_t k = 0; k < pol.corners(); ++k) out.push_back(pol.corner(k));
     return out;
   }
 };

@@ -897,11 +897,15 @@ TEST_F(DSFPackage, PatchTrianglesInStripAndFanOrder) {
   ASSERT_EQ(r.s.patch_sizes_g, (std::vector<int32_t>{5 + 4 + 3}));
   EXPECT_EQ(r.s.layer_sizes_i[0], 6);
   ASSERT_EQ(r.s.ytest_patches.size(), 1u);
-  const std::vector<d3_struct>& g = r.s.ytest_patches[0].ytest_patch->ytest_pol[0].geo;
+  const ytest_pol_struct& g = r.s.ytest_patches[0].ytest_patch->ytest_pol[0];
   const double want[] = {8.1, 8.2, 8.3, 8.2, 8.4, 8.3, 8.3, 8.4, 8.5,  // (A,B,C), (B,D,C), (C,D,E)
                          8.6, 8.7, 8.8, 8.6, 8.8, 8.9, 8.1, 8.2, 8.3};
-  ASSERT_EQ(g.size(), std::size(want));
-  for (size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i].xyz[0], at_lon(want[i]).xyz[0]) << i;
+  ASSERT_EQ(g.corners(), std::size(want));
+  for (size_t i = 0; i < g.corners(); ++i) EXPECT_EQ(g.corner(i).xyz[0], at_lon(want[i]).xyz[0]) << i;
+  // Each distinct corner is kept once: the list's A to E and the fan's four
+  // (the triangle list's A, B, C are the strip's, vertex for vertex).
+  EXPECT_EQ(g.geo.size(), 9u);
+  for (uint32_t k : g.ind) EXPECT_LT(k, g.geo.size());
   // The list was filled exactly (else finishing it would have been fatal).
   EXPECT_EQ(r.s.scene_patches[0].scene_patch->temp->pre_dl->tri_count, 18);
   float lo = 9.9e9f;

@@ -135,8 +135,9 @@ std::vector<d3_struct> corners_on(int lon, int lat, double lat_deg) {
     for (const auto& cell : level)
       for (const ytest_patch_struct* p : cell.second)
         for (const ytest_pol_struct& pol : p->ytest_pol)
-          for (const d3_struct& d : pol.geo) {
-            double la, lo, el;
+          for (size_t k = 0; k < pol.corners(); ++k) {
+            const d3_struct& d = pol.corner(k);
+            double           la, lo, el;
             xdob_latlonel_with_xyz(&la, &lo, &el, d.xyz[0], d.xyz[1], d.xyz[2]);
             if (std::fabs(la - lat_deg) * 111195.0 < 1.0) out.push_back(d);
           }
