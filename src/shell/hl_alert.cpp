@@ -434,7 +434,7 @@ static struct {
   std::string message;
   float       fill  = 0.0f;  // the bar's filled fraction, 0.02 to 1
   uint32_t    swaps = 0;     // OGL_sbuf_count after its swap
-  ShowinitKey key;           // taken after the drawing: the state it left
+  ShowinitKey key;           // after the swap; it holds only what the drawing leaves as it found
   std::string text385, text406, text407;
 } s_showinit_shown;
 
