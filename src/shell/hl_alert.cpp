@@ -233,7 +233,7 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
 // Progress screen
 // ---------------------------------------------------------------------------
 
-static int         counter_now = 0;  // progress messages drawn so far; the bar shows counter / 100
+static int         counter_now = 0;  // progress messages so far, drawn or not; the bar shows counter / 100
 static std::string s_showinit_last;
 static void (*s_showinit_hook)(const std::string&) = nullptr;
 static bool showinit_kept_use    = true;  // tests draw without the kept picture to compare
