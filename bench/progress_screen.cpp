@@ -85,7 +85,10 @@ void run(benchmark::State& state, bool keep) {
   ALERT_test_showinit_keep(keep);
   ALERT_test_reset_showinit();
   BenchQuiet quiet;
-  for (auto _ : state) MACIBM_showinit("Loading bitmap x.");
+  // Two texts in turn: a line that repeats the one on show is not drawn.
+  static const std::string lines[2] = {"Loading bitmap x.", "Loading bitmap y."};
+  int n = 0;
+  for (auto _ : state) MACIBM_showinit(lines[n++ & 1]);
   glFinish();
   ALERT_test_showinit_keep(true);
   state.SetItemsProcessed(state.iterations());

@@ -1013,10 +1013,11 @@ struct veh_stored_struct {
   float   xflt_overflow[4873];          // reserved for later fields (4873 float32), zero
 };
 
-// Storage of the large zero-filled sequences (airfoils, bodies, weapons): fresh zero pages mapped
+// Storage of the large zero-filled sequences (airfoils, bodies, wings, weapons): fresh zero pages mapped
 // for each (SYS_zeroed_pages), and elements made without writing, so a slot that is cleared but
-// never loaded leaves its pages untouched (the ten slots' sequences are about 34 MB, of which a
-// start loads one slot's). The heap's calloc would write zeros over all of them, since the heap's
+// never loaded leaves its pages untouched (the ten slots' sequences are about 35 MB, of which a
+// start loads one slot's; the wings' 125 kB a slot were written on every start, 300 page faults
+// before the window opened). The heap's calloc would write zeros over all of them, since the heap's
 // space was used once at start-up (SYS_tune_heap). clear_acf zeroes the kept storage itself when it
 // refills a sequence a second time.
 template <class T>
@@ -1049,6 +1050,7 @@ struct veh_zeroed_alloc {
 template <class T>
 using veh_zeroed_seq = std::vector<T, veh_zeroed_alloc<T>>;
 static_assert(std::is_trivially_default_constructible_v<veh_part_struct> &&
+              std::is_trivially_default_constructible_v<veh_wing_struct> &&
               std::is_trivially_default_constructible_v<afl_struct> &&
               std::is_trivially_default_constructible_v<wpn_struct>,
               "zero bytes are the records' cleared state");
@@ -1061,7 +1063,7 @@ struct veh_struct : veh_stored_struct {
   int8_t end_of_data;  // first byte after the stored part; neither stored nor cleared
 
   std::vector<veh_engn_struct> engn;  // VEH_ENGN engines, 1st in the file
-  std::vector<veh_wing_struct> wing;  // VEH_WING wing slots, 2nd in the file
+  veh_zeroed_seq<veh_wing_struct> wing;  // VEH_WING wing slots, 2nd in the file
   veh_zeroed_seq<veh_part_struct> part;  // VEH_PART bodies, 3rd in the file
   std::vector<veh_gear_struct> gear;  // VEH_GEAR landing gear, 4th in the file
   std::vector<veh_door_struct> door;  // VEH_DOOR gear doors, 6th in the file
