@@ -146,11 +146,18 @@ void read_planet_nav() {
   MACIBM_showinit("Will read scenery files.");
   NAV_place_at_start_airport();
   load_region(1);
+  // The globe's two images are decoded on the pool while the stars and the
+  // sky are made. Not before: the region's passing buffers are given back
+  // by now, so their pixels add nothing to the start's peak memory.
+  const bool            mars     = env.planet == 1;
+  const char* const     globe[2] = {mars ? "mars1.png" : "earth1.png", mars ? "mars2.png" : "earth2.png"};
+  const TexAheadRequest ahead[2] = {{globe[0], TEX_FORMAT_RGB}, {globe[1], TEX_FORMAT_RGB}};
+  tex_decode_ahead(ahead, 2);
   star.star_build();
   skyc.conditions_init();
-  const bool mars = env.planet == 1;
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 305, TEX_FORMAT_RGB, mars ? "mars1.png" : "earth1.png");
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 306, TEX_FORMAT_RGB, mars ? "mars2.png" : "earth2.png");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 305, TEX_FORMAT_RGB, globe[0]);
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 306, TEX_FORMAT_RGB, globe[1]);
+  tex_decode_ahead_forget();
 
   MACIBM_showinit("Will set nav limits.");
   NAV_clamp_gps();

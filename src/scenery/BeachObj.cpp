@@ -125,8 +125,8 @@ bool LoadBeachDef(const char* inPath, BeachDef_t& outBeach) {
   // A beach definition is a few dozen lines: 1 MiB is far more than any
   // holds, and a larger file is refused from its size before it is mapped.
   constexpr size_t BCH_FILE_MAX_BYTES = 1u << 20;
-  unsigned char*   text               = nullptr;
-  TolvMappedFile   mapped(file.c_str(), &text, BCH_FILE_MAX_BYTES);  // released on every way out
+  TolvMappedFile   mapped(nullptr, nullptr);  // released on every way out
+  unsigned char*   text = io_map_definition(&mapped, file.c_str(), BCH_FILE_MAX_BYTES);
   if (mapped.too_large())
     IO_log_too_large("LoadBeachDef", file, (long long)mapped.too_large(), (long long)BCH_FILE_MAX_BYTES);
   if (!text) return false;

@@ -180,8 +180,8 @@ bool ReadFacadeObjFile(const char* path, FacadeObj_t& facade) {
 
   std::string p = path;
   set_dir_chars(p);
-  unsigned char* begin = nullptr;
-  TolvMappedFile file(SYS_map_path(p.c_str()).c_str(), &begin, FAC_FILE_MAX_BYTES);
+  TolvMappedFile file(nullptr, nullptr);
+  unsigned char* begin = io_map_definition(&file, SYS_map_path(p.c_str()).c_str(), FAC_FILE_MAX_BYTES);
   if (file.too_large())
     IO_log_too_large("ReadFacadeObjFile", p, (long long)file.too_large(), (long long)FAC_FILE_MAX_BYTES);
   if (!begin || file.size() == 0) return false;

@@ -119,6 +119,24 @@ const terrain_image_io& terrain_image_io_default() {
 
 static const terrain_image_io* s_terrain_io = nullptr;  // null: the default
 
+// The definitions' range (io_map_definition): a file takes its pages and a
+// guard page, 8 KiB for the usual one of a few hundred bytes; 4 MiB holds
+// some 500 of them, and a region reads about a hundred. A hold that reads
+// more starts the range again when it is full.
+static SysMapArena      s_definition_arena;
+static bool             s_definition_hold = false;
+static constexpr size_t DEFINITION_ARENA_BYTES = 4u << 20;
+
+unsigned char* io_map_definition(TolvMappedFile* file, const char* mapped_path, size_t max_bytes) {
+  return s_definition_hold ? file->retry_in(&s_definition_arena, DEFINITION_ARENA_BYTES, mapped_path, max_bytes)
+                           : file->retry(mapped_path, max_bytes);
+}
+
+void io_definition_files_hold(bool on) {
+  s_definition_hold = on;
+  if (!on) SYS_map_arena_release(&s_definition_arena);
+}
+
 void terrain_image_io_set(const terrain_image_io* io) { s_terrain_io = io; }
 
 const terrain_image_io& terrain_image_io_current() { return s_terrain_io ? *s_terrain_io : terrain_image_io_default(); }
@@ -242,8 +260,8 @@ static bool with_terrain_file(const std::string& inPath, terrain_info_struct& te
   // A terrain definition is a dozen lines: 1 MiB is far more than any holds,
   // and a larger file is refused from its size before it is mapped.
   constexpr size_t TER_FILE_MAX_BYTES = 1u << 20;
-  unsigned char*   text               = nullptr;
-  TolvMappedFile   mapped(file.c_str(), &text, TER_FILE_MAX_BYTES);  // released on every way out
+  TolvMappedFile   mapped(nullptr, nullptr);  // released on every way out
+  unsigned char*   text = io_map_definition(&mapped, file.c_str(), TER_FILE_MAX_BYTES);
   if (mapped.too_large() && report)
     IO_log_too_large("io_read_terrain", file, (long long)mapped.too_large(), (long long)TER_FILE_MAX_BYTES);
   if (!text) return false;

@@ -108,6 +108,18 @@ void terrain_image_io_set(const terrain_image_io* io);
 // The search and load in force: the stand-in set last, or the program's.
 const terrain_image_io& terrain_image_io_current();
 
+// Maps a definition file (terrain, forest, facade, beach, road network) for
+// its reader, as file->retry(mapped_path, max_bytes) does. While the
+// definitions are held (a region's tiles load), every such file goes into
+// one reserved range, unmapped in one step when the hold ends: the unmap of
+// each small file on its own stopped every CPU the graphics driver's
+// threads ran on to flush their address caches, a hundred times a region.
+// Main thread only.
+unsigned char* io_map_definition(TolvMappedFile* file, const char* mapped_path, size_t max_bytes);
+// Starts (true) or ends (false) the hold; ending it unmaps the range unless
+// a reader still holds a file in it (then the next end does).
+void io_definition_files_hold(bool on);
+
 // Reads the definition at 'inPath' into 'terrain', loading each image it
 // names. False, with the defaults in the record and nothing reported, when
 // the file cannot be mapped or its header is not "A"/"I", 800, "TERRAIN".

@@ -140,8 +140,8 @@ bool io_read_forest(const std::string& inPath, forest_info_struct& forest) {
   // A forest definition is a few dozen lines: 1 MiB is far more than any
   // holds, and a larger file is refused from its size before it is mapped.
   constexpr size_t FOR_FILE_MAX_BYTES = 1u << 20;
-  unsigned char*   text               = nullptr;
-  TolvMappedFile   mapped(file.c_str(), &text, FOR_FILE_MAX_BYTES);  // released on every way out
+  TolvMappedFile   mapped(nullptr, nullptr);  // released on every way out
+  unsigned char*   text = io_map_definition(&mapped, file.c_str(), FOR_FILE_MAX_BYTES);
   if (mapped.too_large())
     IO_log_too_large("io_read_forest", file, (long long)mapped.too_large(), (long long)FOR_FILE_MAX_BYTES);
   if (!text) return false;

@@ -173,13 +173,17 @@ static int batch_depth = 0;
 static std::map<std::string, std::map<std::string, terrain_info_struct>>* batch_defs = nullptr;
 
 DSF_TerrainDefBatch::DSF_TerrainDefBatch() {
-  if (batch_depth++ == 0) batch_defs = new std::map<std::string, std::map<std::string, terrain_info_struct>>();
+  if (batch_depth++ == 0) {
+    batch_defs = new std::map<std::string, std::map<std::string, terrain_info_struct>>();
+    io_definition_files_hold(true);
+  }
 }
 
 DSF_TerrainDefBatch::~DSF_TerrainDefBatch() {
   if (--batch_depth == 0) {
     delete batch_defs;
     batch_defs = nullptr;
+    io_definition_files_hold(false);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
 #include "core/mem_map.h"
+#include "scenery/fin_scn.h"
 #include "platform/sys_platform.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
@@ -70,8 +71,8 @@ bool RoadDef_t::ReadFromDef(const char* inFile) {
   // A network definition is a few hundred lines: 16 MiB is far more than
   // any holds, and a larger file is refused from its size before mapping.
   constexpr size_t NET_FILE_MAX_BYTES = 16u << 20;
-  unsigned char*   begin              = nullptr;
-  TolvMappedFile   map(SYS_map_path(file.c_str()).c_str(), &begin, NET_FILE_MAX_BYTES);
+  TolvMappedFile   map(nullptr, nullptr);
+  unsigned char*   begin = io_map_definition(&map, SYS_map_path(file.c_str()).c_str(), NET_FILE_MAX_BYTES);
   if (map.too_large()) IO_log_too_large("ReadFromDef", file, (long long)map.too_large(), (long long)NET_FILE_MAX_BYTES);
   if (!begin || map.size() == 0) return false;
   const unsigned char* text       = map.begin();

@@ -385,3 +385,46 @@ TEST_F(TerrainDef, ImagesAreListedInOrderWithoutLoadingOrAlerts) {
   EXPECT_TRUE(test_alerts().empty());
   EXPECT_TRUE(fake().loads.empty());
 }
+
+// While a region's definitions are held, each file goes into one reserved
+// range (its pages kept after its reader is done) and the hold's end gives
+// the range back: the next hold's first file lands where the last one's
+// did. Outside a hold each file is mapped on its own. A definition reads the
+// same either way.
+TEST_F(TerrainDef, HeldDefinitionsShareOneRangeUntilTheHoldEnds) {
+  dir.write("a.ter", kHead + "BASE_TEX a.png\nNO_ALPHA\n");
+  dir.write("b.ter", kHead + "BASE_TEX b.png\nWET\n");
+  terrain_image_io_set(&fake_io);
+  terrain_info_struct outside_a, outside_b;
+  ASSERT_TRUE(io_read_terrain(dir.file("a.ter"), outside_a));
+  ASSERT_TRUE(io_read_terrain(dir.file("b.ter"), outside_b));
+
+  auto held_starts = [&](terrain_info_struct* a, terrain_info_struct* b) {
+    io_definition_files_hold(true);
+    std::vector<const unsigned char*> starts;
+    for (const char* name : {"a.ter", "b.ter"}) {
+      TolvMappedFile f(nullptr, nullptr);
+      starts.push_back(io_map_definition(&f, dir.file(name).c_str(), 1u << 20));
+      EXPECT_EQ(std::string((const char*)f.begin(), f.size()).substr(0, kHead.size()), kHead) << name;
+    }
+    EXPECT_TRUE(io_read_terrain(dir.file("a.ter"), *a));
+    EXPECT_TRUE(io_read_terrain(dir.file("b.ter"), *b));
+    io_definition_files_hold(false);
+    return starts;
+  };
+  terrain_info_struct held_a, held_b, again_a, again_b;
+  const std::vector<const unsigned char*> first = held_starts(&held_a, &held_b);
+  const std::vector<const unsigned char*> next  = held_starts(&again_a, &again_b);
+  terrain_image_io_set(nullptr);
+
+  ASSERT_TRUE(first[0] && first[1]);
+  EXPECT_GT(first[1], first[0]) << "the second file follows the first in the range";
+  EXPECT_LT(first[1] - first[0], 64 << 10) << "a page and a guard page apart, not mappings of their own";
+  EXPECT_EQ(next[0], first[0]) << "the hold's end gave the range back whole";
+  for (const terrain_info_struct* t : {&held_a, &again_a}) {
+    EXPECT_EQ(std::memcmp(t, &outside_a, sizeof outside_a), 0);
+  }
+  for (const terrain_info_struct* t : {&held_b, &again_b}) {
+    EXPECT_EQ(std::memcmp(t, &outside_b, sizeof outside_b), 0);
+  }
+}
