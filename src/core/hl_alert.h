@@ -39,9 +39,7 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
 // Shows one line of progress on the start-up screen, with a bar that fills a
 // hundredth per message (2 % at first), while plot_init_lights is set and
 // the context is up, and presents it at once (no frame runs at those
-// times). The line also goes to the standard output. A line whose screen
-// is the one on show (the same text and bar, nothing else shown since) is
-// not drawn again.
+// times). The line also goes to the standard output.
 void MACIBM_showinit(const std::string& message);
 
 // What an alert carries, as a test sees it.
@@ -77,9 +75,6 @@ std::string ALERT_fatal_record(const AlertRecord& r);
 
 // The last line MACIBM_showinit was given ("Loading bitmap ...").
 const std::string& MACIBM_showinit_last();
-// The next progress line is drawn whole even when it repeats the last one:
-// a screen was opened (a new run's window, whose buffers hold nothing yet).
-void MACIBM_showinit_forget();
 // Tests only: called with each drawn progress line just before the buffer
 // swap, while the back buffer holds the progress screen; null removes it.
 void ALERT_test_set_showinit_hook(void (*hook)(const std::string& message));

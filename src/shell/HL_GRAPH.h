@@ -200,9 +200,6 @@ void OGL_viewport(int mode, float x1_rat, float y1_rat, float x2_rat, float y2_r
 // the program goes on loading, no frame follows at once) is drawn by the
 // driver while the load goes on.
 void OGL_sbuf(bool loading = false);
-// How many times OGL_sbuf has swapped the buffers (wraps): a caller that
-// compares two counts knows whether anything else was shown in between.
-uint32_t OGL_sbuf_count();
 
 // ---------------------------------------------------------------------------
 // 3-D helpers of the world drawing

@@ -336,12 +336,7 @@ void OGL_viewport(int mode, float x1_rat, float y1_rat, float x2_rat, float y2_r
   glLoadMatrixd(xcam.mModelView);
 }
 
-static uint32_t s_sbuf_count = 0;  // swaps so far, for OGL_sbuf_count
-
-uint32_t OGL_sbuf_count() { return s_sbuf_count; }
-
 void OGL_sbuf(bool loading) {
-  ++s_sbuf_count;
   if (ren.night_vision_on) glColor4f(0.0f, 1.0f, 0.0f, ren.current_alpha);
   else glColor4f(1.0f, 1.0f, 1.0f, ren.current_alpha);
   // What the frame was asked to keep is read before the swap: afterwards

@@ -233,7 +233,7 @@ void __MACIBM_alert(int return_screen, std::string line1, std::string line2, std
 // Progress screen
 // ---------------------------------------------------------------------------
 
-static int         counter_now = 0;  // progress messages so far, drawn or not; the bar shows counter / 100
+static int         counter_now = 0;  // progress messages drawn so far; the bar shows counter / 100
 static std::string s_showinit_last;
 static void (*s_showinit_hook)(const std::string&) = nullptr;
 static bool showinit_kept_use    = true;  // tests draw without the kept picture to compare
@@ -241,6 +241,7 @@ static int  showinit_kept_copies = 0;     // screens drawn from the kept picture
 
 const std::string& MACIBM_showinit_last() { return s_showinit_last; }
 void               ALERT_test_set_showinit_hook(void (*hook)(const std::string&)) { s_showinit_hook = hook; }
+void               ALERT_test_reset_showinit() { counter_now = 0; }
 
 // The part of the progress screen that stays from one line to the next (the
 // background, the frame, the version, the three title lines and the bar's
@@ -424,47 +425,6 @@ void ALERT_test_showinit_keep(bool on) {
   s_showinit_kept.valid = false;
 }
 
-// What the last drawn progress screen showed, and the swap that showed it.
-// A line whose screen would be the same pixels (the same text and bar, over
-// the same unchanging part, with nothing swapped in since) is not drawn
-// again: the screen on show is already it. Sound's start announces its
-// step a second time, right after the shell did.
-static struct {
-  bool        valid = false;
-  std::string message;
-  float       fill  = 0.0f;  // the bar's filled fraction, 0.02 to 1
-  uint32_t    swaps = 0;     // OGL_sbuf_count after its swap
-  ShowinitKey key;           // after the swap; it holds only what the drawing leaves as it found
-  std::string text385, text406, text407;
-} s_showinit_shown;
-
-static void showinit_remember(const std::string& message, float fill) {
-  s_showinit_shown.valid = showinit_key(&s_showinit_shown.key);
-  if (!s_showinit_shown.valid) return;
-  s_showinit_shown.message = message;
-  s_showinit_shown.fill    = fill;
-  s_showinit_shown.swaps   = OGL_sbuf_count();
-  s_showinit_shown.text385 = stl.text[385];
-  s_showinit_shown.text406 = stl.text[406];
-  s_showinit_shown.text407 = stl.text[407];
-}
-
-static bool showinit_on_show(const std::string& message, float fill) {
-  if (!s_showinit_shown.valid || s_showinit_shown.message != message || s_showinit_shown.fill != fill ||
-      s_showinit_shown.swaps != OGL_sbuf_count())
-    return false;
-  ShowinitKey key;
-  return showinit_key(&key) && memcmp(&key, &s_showinit_shown.key, sizeof key) == 0 &&
-         s_showinit_shown.text385 == stl.text[385] && s_showinit_shown.text406 == stl.text[406] &&
-         s_showinit_shown.text407 == stl.text[407];
-}
-
-void MACIBM_showinit_forget() { s_showinit_shown.valid = false; }
-void ALERT_test_reset_showinit() {
-  counter_now = 0;
-  MACIBM_showinit_forget();
-}
-
 void MACIBM_showinit(const std::string& message) {
   // Every step of loading announces itself here: the place to look for a
   // close, which ends the loading (it throws to WinMain).
@@ -476,21 +436,19 @@ void MACIBM_showinit(const std::string& message) {
   // Only during start-up and while a screen is open, never over the world.
   if (!plot_init_lights || !g_OGL_inited) return;
 
+  // Positions relative to the screen's origin, which the primitives add.
+  const float ox = -mnw.win_x, oy = -mnw.win_y;
+  showinit_unchanging(ox, oy);
+  const float x0 = mnw.extra_sx + ox;
+
   // The bar fills across the whole start-up and stays full from the 100th
   // message on.
   float f = counter_now / 100.0f;
   counter_now += 1;
   f = f < 0.02f ? 0.02f : (f > 1.0f ? 1.0f : f);
-  if (showinit_on_show(message, f)) return;
-
-  // Positions relative to the screen's origin, which the primitives add.
-  const float ox = -mnw.win_x, oy = -mnw.win_y;
-  showinit_unchanging(ox, oy);
-  const float x0 = mnw.extra_sx + ox;
   BTN_frame1(5, x0 + 8.0f + f * 1008.0f / 2.0f, 15.0f + oy, f * 1008.0f, 0);
 
   OGL_string(56, x0 + 22.0f, 65.0f + oy, message, 280.0f, 100);
   if (s_showinit_hook) s_showinit_hook(message);
   OGL_sbuf(true);
-  showinit_remember(message, f);
 }

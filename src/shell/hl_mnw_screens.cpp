@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "core/0_math_utils.h"
-#include "core/hl_alert.h"
 #include "core/hl_text.h"
 #include "core/hl_types.h"
 #include "devices/HL_NET.h"
@@ -216,7 +215,6 @@ void MACIBM_startwind(int code, const std::string& reason) {
   const bool has_gl = mnw.window != nullptr;  // no context: only the state changes (tests of the actions)
 
   plot_init_lights = 1;
-  MACIBM_showinit_forget();
   if (has_gl) OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
   if (code > 0) soun.SOUND_stop();
 

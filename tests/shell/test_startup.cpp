@@ -90,22 +90,10 @@ TEST(Startup, RunsEveryStepFliesAndSavesBothFiles) {
       log_at_nav = test_read_file(*error_out);
     }
   });
-  ALERT_test_reset_showinit();
   const std::string out = test_quiet_start();
   ALERT_test_set_showinit_hook(nullptr);
   EXPECT_TRUE(lines_in_order(out, STEPS));
   EXPECT_TRUE(lines_in_order(drawn, STEPS));
-  // Every line is drawn but a repeat of the one on show: sound's start
-  // announces its step again right after the shell did, under the same
-  // 2 % of the bar.
-  EXPECT_NE(out.find("Will init sound.\nWill init sound.\n"), std::string::npos);
-  std::string once, last;
-  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
-    const std::string line = out.substr(at, end + 1 - at);
-    if (line != last) once += line;
-    last = line;
-  }
-  EXPECT_EQ(drawn, once);
   EXPECT_NE(log_at_nav.find("I found the following scenery packages (prioritized in this order):\r\n  0 " +
                             app.path() + "Custom Scenery/Test Pkg/\r\n  1 " + app.path() +
                             "Custom Scenery/Tolvik Default Demo Area/\r\n  2 " + app.path() +

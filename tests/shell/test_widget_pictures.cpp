@@ -285,9 +285,7 @@ TEST_F(Pictures, ProgressScreenFillsItsBar) {
   ALERT_test_set_showinit_hook([](const std::string&) { frames.push_back(screen_read()); });
   MACIBM_startwind(-1, "initial init");
   CapturedOutput out;
-  // Each line its own text: a line repeating the one on show is not drawn.
-  for (int i = 0; i < 51; i++)
-    MACIBM_showinit(i == 50 ? "Will read nav data." : "Loading bitmap x" + std::to_string(i) + ".");
+  for (int i = 0; i < 51; i++) MACIBM_showinit(i == 50 ? "Will read nav data." : "Loading bitmap x.");
   out.text();
   ALERT_test_set_showinit_hook(nullptr);
   ASSERT_EQ(frames.size(), 51u);
@@ -297,59 +295,6 @@ TEST_F(Pictures, ProgressScreenFillsItsBar) {
   // not at the first.
   const int bar_y = 15 + (int)mnw.extra_ty, mid = (int)mnw.extra_sx + 8 + 250;
   EXPECT_GT(brightness(screen_at(frames[50], mid, bar_y)), brightness(screen_at(frames[0], mid, bar_y)) + 60);
-}
-
-TEST_F(Pictures, ProgressScreenIsDrawnOnlyWhenWhatItShowsChanges) {
-  // A line is drawn and swapped when its screen differs from the one on
-  // show: its text, its bar, the screen under it, or another swap since.
-  static int drawn;
-  ALERT_test_set_showinit_hook([](const std::string&) { ++drawn; });
-  MACIBM_startwind(-1, "initial init");
-  ALERT_test_reset_showinit();
-  const std::string title406 = stl.text[406];
-  struct Step {
-    std::function<void()> before;
-    const char*           line;
-    bool                  drawn;
-    const char*           note;
-  };
-  const std::vector<Step> steps = {
-      {[] {}, "A", true, "the first line"},
-      {[] {}, "A", false, "the same line, the bar still at its 2 %"},
-      {[] {}, "A", false, "the bar's third message is at 2 % too"},
-      {[] {}, "A", true, "the bar grew to 3 %"},
-      {[] {}, "B", true, "another text"},
-      {[] {
-         CapturedOutput quiet;
-         for (int i = 0; i < 100; i++) MACIBM_showinit("fill " + std::to_string(i));
-       },
-       "C", true,
-       "another text, the bar full"},
-      {[] {}, "C", false, "the same line under a full bar"},
-      {[] { OGL_sbuf(); }, "C", true, "something else was shown since"},
-      {[] {}, "C", false, "the same again"},
-      {[] { mnw.win_x += 13.0f; }, "C", true, "the screen's origin moved"},
-      {[] { mnw.win_x -= 13.0f; }, "C", true, "and moved back"},
-      {[] { stl.text[406] = "Another title line"; }, "C", true, "a title text changed"},
-      {[] { MACIBM_startwind(-1, "initial init"); }, "C", true, "a screen was opened"},
-      {[] {}, "C", false, "the same again"},
-  };
-  std::string lines;
-  for (const Step& s : steps) {
-    s.before();
-    const int      drawn_before = drawn;
-    const uint32_t swaps_before = OGL_sbuf_count();
-    CapturedOutput out;
-    MACIBM_showinit(s.line);
-    lines += out.text();
-    EXPECT_EQ(drawn - drawn_before, s.drawn ? 1 : 0) << s.note;
-    EXPECT_EQ(OGL_sbuf_count() - swaps_before, s.drawn ? 1u : 0u) << s.note;
-    EXPECT_EQ(MACIBM_showinit_last(), s.line) << s.note;
-  }
-  ALERT_test_set_showinit_hook(nullptr);
-  stl.text[406] = title406;
-  // Every line still goes to the output, drawn or not.
-  EXPECT_EQ(lines, "A\nA\nA\nA\nB\nC\nC\nC\nC\nC\nC\nC\nC\nC\n");
 }
 
 TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
@@ -436,7 +381,7 @@ TEST_F(Pictures, ProgressScreenFromItsKeptPartHasTheWholeDrawsPixels) {
     CapturedOutput out;
     for (size_t i = 0; i < changes.size(); i++) {
       changes[i]();
-      MACIBM_showinit(i % 2 == 0 ? "Loading bitmap x." : "Will read nav data.");
+      MACIBM_showinit(i % 3 == 0 ? "Loading bitmap x." : "Will read nav data.");
     }
     out.text();
     runs[keep] = std::move(frames);  // 22 screens of 3 MB: moved, not copied into new storage
