@@ -170,7 +170,9 @@ struct DSF_LoadState {
 // and the later tiles take the same record: its images were loaded by that
 // first read, and the texture manager answers a second load of a loaded
 // image with its slot, so a second read would give the same record. Outside
-// one, every tile locates and reads its own. Main thread only.
+// one, every tile locates and reads its own. The outermost one also holds
+// the definition files (io_map_definition): they are unmapped together when
+// it ends. Main thread only.
 struct DSF_TerrainDefBatch {
   DSF_TerrainDefBatch();
   ~DSF_TerrainDefBatch();
