@@ -105,7 +105,15 @@ struct patch_build {
   scene_patch_struct_temp* t;
   scene_pol_struct*        pol;
   ytest_patch_struct*      y;
-  std::vector<d3_struct>*  test;
+  std::vector<d3_struct>*  test;  // the test polygon: a copy of pol's points, made at the patch's end
+  size_t                   n;     // corners written: pol's stores are sized ahead, cut to n at the end
+
+  // Room for 'more' corners past n in each of pol's stores.
+  void room(size_t more) {
+    if (n + more <= pol->geo.size()) return;
+    const size_t size = std::max(n + more, 2 * pol->geo.size());
+    pol->geo.resize(size), pol->nrm.resize(size), pol->color.resize(size), pol->alpha.resize(size);
+  }
 };
 
 // Appends one corner: grid corner c of quad (i, j), layer k, or (seam) a
@@ -135,20 +143,65 @@ struct corner_writer {
     put(b, s.geo, s.nrm, cs, as);
   }
   static void put(patch_build& b, const d3_struct& g, const d3_struct& m, const float* cs, const float* as) {
-    b.pol->geo.push_back(g);
-    b.test->push_back(g);
-    b.pol->nrm.push_back(m);
-    b.pol->color.push_back(d2_struct{{cs[0], cs[1]}});
-    b.pol->alpha.push_back(d2_struct{{as[0], as[1]}});
+    b.room(1);
+    scene_pol_struct& pol = *b.pol;
+    pol.geo[b.n] = g, pol.nrm[b.n] = m;
+    pol.color[b.n] = d2_struct{{cs[0], cs[1]}}, pol.alpha[b.n] = d2_struct{{as[0], as[1]}};
+    ++b.n;
     scene_patch_struct_temp* t = b.t;
     t->min_x = std::min(t->min_x, g.xyz[0]), t->max_x = std::max(t->max_x, g.xyz[0]);
     t->min_y = std::min(t->min_y, g.xyz[1]), t->max_y = std::max(t->max_y, g.xyz[1]);
     t->min_z = std::min(t->min_z, g.xyz[2]), t->max_z = std::max(t->max_z, g.xyz[2]);
   }
+  // The quad's two triangles when no seam cuts them: what six grid() calls
+  // in the order SW, NW, NE, SW, NE, SE append, each corner read once and
+  // the six records appended as one run.
+  void quad(patch_build& b) const;
 };
 
 // Corners SW 0, NW 1, NE 2, SE 3.
 constexpr int SW = 0, NW = 1, NE = 2, SE = 3;
+
+void corner_writer::quad(patch_build& b) const {
+  static constexpr int kDi[ENV_CORNERS] = {0, 0, 1, 1}, kDj[ENV_CORNERS] = {0, 1, 1, 0};
+  static constexpr int kOrder[6]        = {SW, NW, NE, SW, NE, SE};
+  const float*         g[ENV_CORNERS];
+  const float*         m[ENV_CORNERS];
+  for (int c = 0; c < ENV_CORNERS; ++c) {
+    g[c] = plane_xyz7[i + kDi[c]][j + kDj[c]];
+    m[c] = plane_nrm7[i + kDi[c]][j + kDj[c]];
+  }
+  const float(*cs)[2] = color_st7[i][j][k];
+  const float(*as)[2] = alpha_st7[i][j][k];
+  b.room(6);
+  d3_struct* geo = b.pol->geo.data() + b.n;
+  d3_struct* nrm = b.pol->nrm.data() + b.n;
+  d2_struct* col = b.pol->color.data() + b.n;
+  d2_struct* alp = b.pol->alpha.data() + b.n;
+  b.n += 6;
+  for (int n = 0; n < 6; ++n) {
+    const int c = kOrder[n];
+    for (int a = 0; a < 3; ++a) geo[n].xyz[a] = g[c][a], nrm[n].xyz[a] = m[c][a];
+    for (int a = 0; a < 2; ++a) col[n].st[a] = cs[c][a], alp[n].st[a] = as[c][a];
+  }
+  // The box over the four corners: the two repeated ones change nothing.
+  scene_patch_struct_temp* t = b.t;
+  for (const float* v : g) {
+    t->min_x = std::min(t->min_x, v[0]), t->max_x = std::max(t->max_x, v[0]);
+    t->min_y = std::min(t->min_y, v[1]), t->max_y = std::max(t->max_y, v[1]);
+    t->min_z = std::min(t->min_z, v[2]), t->max_z = std::max(t->max_z, v[2]);
+  }
+  // East and north edge corners recorded for the neighbours, once a corner
+  // appended, in the same order.
+  if (i + 1 == imax || j + 1 == jmax)
+    for (const int c : kOrder) {
+      const int vi = i + kDi[c], vj = j + kDj[c];
+      if (vi != imax && vj != jmax) continue;
+      d3_struct eg{{g[c][0], g[c][1], g[c][2]}}, em{{m[c][0], m[c][1], m[c][2]}};
+      if (vi == imax) handle_edge(lon_index, lat_index, &eg, &em, 1);
+      if (vj == jmax) handle_edge(lon_index, lat_index, &eg, &em, 2);
+    }
+}
 
 // The two triangles of layer k of quad (i, j), (SW, NW, NE) and (SW, NE,
 // SE); a triangle with a seam edge is a fan from NE over that edge's
@@ -156,7 +209,9 @@ constexpr int SW = 0, NW = 1, NE = 2, SE = 3;
 void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams) {
   const std::vector<seam_point>* west  = w.i == 0 && !seams.west.empty() ? &seams.west[(size_t)w.j] : nullptr;
   const std::vector<seam_point>* south = w.j == 0 && !seams.south.empty() ? &seams.south[(size_t)w.i] : nullptr;
-  if (!west || west->empty()) {
+  const bool west_cut = west && !west->empty(), south_cut = south && !south->empty();
+  if (!west_cut && !south_cut) return w.quad(b);
+  if (!west_cut) {
     w.grid(b, SW), w.grid(b, NW), w.grid(b, NE);
   } else {
     // SW, the points northward, NW: triangles (q, next q, NE).
@@ -169,7 +224,7 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
       w.grid(b, NE);
     }
   }
-  if (!south || south->empty()) {
+  if (!south_cut) {
     w.grid(b, SW), w.grid(b, NE), w.grid(b, SE);
   } else {
     // SW, the points eastward, SE: triangles (p, NE, next p).
@@ -204,9 +259,14 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   };
   std::vector<std::vector<held_type>> held((size_t)np * nq);
   std::vector<held_type>              totals;
-  auto count = [](std::vector<held_type>& h, uint32_t key) {
-    for (held_type& e : h)
-      if (e.key == key) return (void)++e.quads;
+  // Each slot k remembers the entry its last quad counted: neighbouring
+  // quads mostly hold the same types.
+  size_t last[ENV_LAYERS] = {};
+  auto   count            = [&](std::vector<held_type>& h, int k, uint32_t key) {
+    if (last[k] < h.size() && h[last[k]].key == key) return (void)++h[last[k]].quads;
+    for (size_t n = 0; n < h.size(); ++n)
+      if (h[n].key == key) return (void)(last[k] = n, ++h[n].quads);
+    last[k] = h.size();
     h.push_back(held_type{key, 1});
   };
   for (int i = 0; i < imax; ++i)
@@ -214,7 +274,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
       for (int k = 0; k < ENV_LAYERS; ++k) {
         if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
         const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
-        count(held[(size_t)(i / pi) * nq + j / pj], key);
+        count(held[(size_t)(i / pi) * nq + j / pj], k, key);
       }
   for (const std::vector<held_type>& h : held)
     for (const held_type& e : h) {
@@ -272,6 +332,8 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   std::vector<std::vector<built>> out(layers.size());
   std::vector<patch_build>        open;
   std::vector<size_t>             open_layer;
+  std::vector<size_t>             open_next;  // the next open layer of the same type, or kNoLayer
+  constexpr size_t                kNoLayer = ~size_t{0};
   for (int p = 0; p * pi < imax; ++p)
     for (int q = 0; q * pj < jmax; ++q) {
       const std::vector<held_type>& h = held[(size_t)p * nq + q];
@@ -296,25 +358,62 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         // whose 600 small arrays a patch cost a quarter of the load).
         b.pol           = &b.t->scene_pol.emplace_back();
         b.pol->pol_type = 4;
-        b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
-        b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
+        b.pol->geo.resize(6 * quads), b.pol->nrm.resize(6 * quads);
+        b.pol->color.resize(6 * quads), b.pol->alpha.resize(6 * quads);
+        b.n = 0;
         b.test = &b.y->ytest_pol.emplace_back().geo;
-        b.test->reserve(6 * quads);
         open.push_back(b), open_layer.push_back(n);
       }
-      for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
-        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+      // The open layers of each type, in their order: found once for each
+      // run of quads whose slot k holds the same type (neighbouring quads
+      // mostly do), not by a search through the open layers every quad.
+      // (Two layers of the same type each take the quad.)
+      open_next.assign(open.size(), kNoLayer);
+      for (size_t o = open.size(); o-- > 0;)
+        for (size_t later = o + 1; later < open.size(); ++later)
+          if (keys[open_layer[later]] == keys[open_layer[o]]) {
+            open_next[o] = later;
+            break;
+          }
+      uint32_t slot_key[ENV_LAYERS];
+      size_t   slot_first[ENV_LAYERS];
+      for (int k = 0; k < ENV_LAYERS; ++k) slot_key[k] = 0, slot_first[k] = kNoLayer;  // key 0: no texture
+      const int i_end = std::min(p * pi + pi, imax), j_end = std::min(q * pj + pj, jmax);
+      for (int i = p * pi; i < i_end; ++i)
+        for (int j = q * pj; j < j_end; ++j) {
+          // The coordinate tables are far larger than the cache and a
+          // patch reads them in short runs: ask for the quad a few ahead
+          // (on the next row past the patch's edge) while this one is
+          // written.
+          {
+            constexpr int kAhead = 4;
+            const int     aj = j + kAhead < j_end ? j + kAhead : q * pj + (j + kAhead - j_end);
+            const int     ai = j + kAhead < j_end ? i : i + 1;
+            if (ai < i_end && aj < j_end) {
+              __builtin_prefetch(color_st7[ai][aj]), __builtin_prefetch(alpha_st7[ai][aj]);
+              __builtin_prefetch(&color_st7[ai][aj][2]), __builtin_prefetch(&alpha_st7[ai][aj][2]);
+              __builtin_prefetch(plane_xyz7[ai + 1][aj + 1]), __builtin_prefetch(plane_nrm7[ai + 1][aj + 1]);
+            }
+          }
           for (int k = 0; k < ENV_LAYERS; ++k) {
             if (plane_tex_ref7[i][j][k] == 0) continue;
             const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            if (key != slot_key[k]) {
+              slot_key[k] = key, slot_first[k] = kNoLayer;
+              for (size_t o = 0; o < open.size() && slot_first[k] == kNoLayer; ++o)
+                if (keys[open_layer[o]] == key) slot_first[k] = o;
+            }
             const corner_writer w{i, j, k, lat_index, lon_index, imax, jmax};
-            // (Two layers of the same type each take the quad.)
-            for (size_t o = 0; o < open.size(); ++o)
-              if (keys[open_layer[o]] == key) emit_quad(w, open[o], seams);
+            for (size_t o = slot_first[k]; o != kNoLayer; o = open_next[o]) emit_quad(w, open[o], seams);
           }
+        }
       for (size_t o = 0; o < open.size(); ++o) {
         patch_build&  b = open[o];
         xlay_struct&  l = *layers[open_layer[o]];
+        // Only plain layers answer the height queries (below): only they
+        // take the copy.
+        b.pol->geo.resize(b.n), b.pol->nrm.resize(b.n), b.pol->color.resize(b.n), b.pol->alpha.resize(b.n);
+        if (l.plane_bor_ref == 0) *b.test = b.pol->geo;
         if (b.pol->geo.empty()) b.t->scene_pol.pop_back();
         if (b.test->empty()) b.y->ytest_pol.clear();
         b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
