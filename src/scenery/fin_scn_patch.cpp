@@ -186,9 +186,11 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     }
     const std::vector<d2_struct>* a1 = !p.color.empty() ? &p.color : (!p.alpha.empty() ? &p.alpha : nullptr);
     const std::vector<d2_struct>* a2 = (!p.color.empty() && !p.alpha.empty()) ? &p.alpha : nullptr;
-    if (has_tex1 || has_tex2) zero.assign((size_t)n, d2_struct{{0, 0}});
-    if (has_tex1) t1 = (a1 && a1->size() >= (size_t)n) ? a1->data() : zero.data();
-    if (has_tex2) t2 = (a2 && a2->size() >= (size_t)n) ? a2->data() : zero.data();
+    // Zero coordinates only for a primitive that lacks a pair the list has.
+    const bool own1 = a1 && a1->size() >= (size_t)n, own2 = a2 && a2->size() >= (size_t)n;
+    if ((has_tex1 && !own1) || (has_tex2 && !own2)) zero.assign((size_t)n, d2_struct{{0, 0}});
+    if (has_tex1) t1 = own1 ? a1->data() : zero.data();
+    if (has_tex2) t2 = own2 ? a2->data() : zero.data();
     xdl_add_command(list, p.pol_type, n, p.geo.data(), nrm, lev, t1, t2);
   };
   for (const scene_pol_struct& p : t->scene_pol)

@@ -204,18 +204,27 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   };
   std::vector<std::vector<held_type>> held((size_t)np * nq);
   std::vector<held_type>              totals;
-  auto count = [](std::vector<held_type>& h, uint32_t key) {
-    for (held_type& e : h)
-      if (e.key == key) return (void)++e.quads;
-    h.push_back(held_type{key, 1});
-  };
-  for (int i = 0; i < imax; ++i)
-    for (int j = 0; j < jmax; ++j)
-      for (int k = 0; k < ENV_LAYERS; ++k) {
-        if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
-        const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
-        count(held[(size_t)(i / pi) * nq + j / pj], key);
-      }
+  // Neighbouring quads mostly repeat a layer's key: each layer number keeps
+  // the entry it counted last, and the patch's list is searched on a change.
+  for (int p = 0; p < np; ++p)
+    for (int q = 0; q < nq; ++q) {
+      std::vector<held_type>& h = held[(size_t)p * nq + q];
+      size_t                  last[ENV_LAYERS];
+      uint32_t                last_key[ENV_LAYERS] = {};  // 0: none (a key holds a texture)
+      for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
+        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+          for (int k = 0; k < ENV_LAYERS; ++k) {
+            if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
+            const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            if (key != last_key[k]) {
+              size_t at = 0;
+              while (at < h.size() && h[at].key != key) ++at;
+              if (at == h.size()) h.push_back(held_type{key, 0});
+              last[k] = at, last_key[k] = key;
+            }
+            ++h[last[k]].quads;
+          }
+    }
   for (const std::vector<held_type>& h : held)
     for (const held_type& e : h) {
       auto it = std::find_if(totals.begin(), totals.end(), [&](const held_type& t) { return t.key == e.key; });
@@ -272,6 +281,13 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   std::vector<std::vector<built>> out(layers.size());
   std::vector<patch_build>        open;
   std::vector<size_t>             open_layer;
+  // The open builds of a key, found once per key and patch (a quad's layer
+  // mostly repeats its neighbour's): their first and its count in 'takers'.
+  std::vector<uint32_t> takers;
+  struct key_takers {
+    uint32_t key = 0;  // 0: none (a key holds a texture)
+    uint32_t first = 0, count = 0;
+  };
   for (int p = 0; p * pi < imax; ++p)
     for (int q = 0; q * pj < jmax; ++q) {
       const std::vector<held_type>& h = held[(size_t)p * nq + q];
@@ -302,15 +318,21 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         b.test->reserve(6 * quads);
         open.push_back(b), open_layer.push_back(n);
       }
+      takers.clear();
+      key_takers last[ENV_LAYERS];
       for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
         for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
           for (int k = 0; k < ENV_LAYERS; ++k) {
             if (plane_tex_ref7[i][j][k] == 0) continue;
             const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            if (key != last[k].key) {
+              // (Two layers of the same type each take the quad.)
+              last[k] = key_takers{key, (uint32_t)takers.size(), 0};
+              for (size_t o = 0; o < open.size(); ++o)
+                if (keys[open_layer[o]] == key) takers.push_back((uint32_t)o), ++last[k].count;
+            }
             const corner_writer w{i, j, k, lat_index, lon_index, imax, jmax};
-            // (Two layers of the same type each take the quad.)
-            for (size_t o = 0; o < open.size(); ++o)
-              if (keys[open_layer[o]] == key) emit_quad(w, open[o], seams);
+            for (uint32_t t = 0; t < last[k].count; ++t) emit_quad(w, open[takers[last[k].first + t]], seams);
           }
       for (size_t o = 0; o < open.size(); ++o) {
         patch_build&  b = open[o];

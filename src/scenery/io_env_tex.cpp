@@ -6,9 +6,11 @@
 // texref_rank, old_cus_texes, landuse_rank (rank 0 for a code it lacks), the
 // texture manager's slots.
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
-#include <set>
+#include <vector>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
@@ -230,8 +232,33 @@ static float water_share(int i, int j, int imax, int jmax) {
   return n / 9.0f;
 }
 
+// The ranks of the slots the vertices hold, by slot: texref_rank answered
+// once per slot instead of a tree search per corner and per layer compared.
+// kNoRank marks a slot the map lacks: slot_rank enters it (at 0), as before.
+namespace {
+constexpr int kNoRank = INT32_MIN;
+struct rank_table {
+  std::vector<int> by_slot;  // kept between tiles: no allocation per load
+  void fill() {
+    by_slot.assign(texref_rank.empty() ? 1 : (size_t)texref_rank.rbegin()->first + 1, kNoRank);
+    for (const auto& [slot, rank] : texref_rank)
+      if (slot >= 0) by_slot[(size_t)slot] = rank;
+  }
+  int operator()(int slot) {
+    const int r = slot >= 0 && (size_t)slot < by_slot.size() ? by_slot[(size_t)slot] : kNoRank;
+    if (r != kNoRank) return r;
+    const int entered = slot_rank(slot);
+    if (slot >= 0 && (size_t)slot < by_slot.size()) by_slot[(size_t)slot] = entered;
+    return entered;
+  }
+};
+rank_table transition_ranks;
+}  // namespace
+
 void ENV_transitions() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  rank_table& rank_of = transition_ranks;
+  rank_of.fill();
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j) {
       const int ci[ENV_CORNERS] = {i, i, i + 1, i + 1}, cj[ENV_CORNERS] = {j, j + 1, j + 1, j};
@@ -253,19 +280,19 @@ void ENV_transitions() {
       // 2. and 3. The layers by rank; a texture of a rank already present is
       // dropped.
       Layer L[ENV_LAYERS];
+      int   R[ENV_LAYERS];  // L's ranks
       int   n = 0;
       for (int c = 0; c < ENV_CORNERS; ++c) {
-        const int r   = slot_rank(T[c]);
+        const int r   = rank_of(T[c]);
         int       at  = 0;
         bool      dup = false;
         for (; at < n; ++at) {
-          const int ra = slot_rank(L[at].tex);
-          if (ra == r) dup = true;
-          if (ra >= r) break;
+          if (R[at] == r) dup = true;
+          if (R[at] >= r) break;
         }
         if (dup) continue;
-        for (int k = n; k > at; --k) L[k] = L[k - 1];
-        L[at] = Layer{T[c], B[c], 0};
+        for (int k = n; k > at; --k) L[k] = L[k - 1], R[k] = R[k - 1];
+        L[at] = Layer{T[c], B[c], 0}, R[at] = r;
         ++n;
       }
       // 4. Each overlay's corners.
@@ -321,6 +348,10 @@ void ENV_transitions() {
 
 void ENV_texture_coords() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  // Each layer's last slot and its scale: neighbouring quads mostly share
+  // their textures, and the manager is asked once per change.
+  int   sc_slot[ENV_LAYERS] = {-1, -1, -1, -1};
+  float sc_of[ENV_LAYERS]   = {};
   for (int j = 0; j < jmax; ++j) {
     // One random start per row, so rows do not repeat in step.
     const int r = (int)(randrat[j % RANDRAT_COUNT] * ENV_ROW_OFFSETS);
@@ -338,7 +369,8 @@ void ENV_texture_coords() {
       for (int k = 0; k < ENV_LAYERS; ++k) {
         if (!tex[k] || tex[k] == ENV_WATER_SLOT) continue;
         // A quad spans the image's height and a square of its width.
-        const float sc = tman.tex_dy_tot(tex[k]) / tman.tex_dx_tot(tex[k]);
+        if (tex[k] != sc_slot[k]) sc_slot[k] = tex[k], sc_of[k] = tman.tex_dy_tot(tex[k]) / tman.tex_dx_tot(tex[k]);
+        const float sc = sc_of[k];
         const float s0 = g * sc, s1 = (g + 1.0f) * sc;
         const float v[ENV_CORNERS][2] = {{s0, 0}, {s0, 1}, {s1, 1}, {s1, 0}};
         std::memcpy(st[k], v, sizeof v);
@@ -350,6 +382,9 @@ void ENV_texture_coords() {
 // ---------------------------------------------------------------------------
 // Terrain-type ordering
 // ---------------------------------------------------------------------------
+
+// The types the quads use, kept between tiles: no allocation per load.
+static std::vector<terrain_type> used_types;
 
 std::vector<terrain_type> ENV_terrain_types() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
@@ -368,15 +403,28 @@ std::vector<terrain_type> ENV_terrain_types() {
   // Neighbouring quads mostly repeat their layers: a type equal in all
   // three fields to the one last inserted for the same layer is in U
   // already, and the set is not searched again.
-  std::set<terrain_type, terrain_type_less> U;
-  bool                                      water = false;
-  terrain_type                              last[ENV_LAYERS + 1];
-  bool                                      have[ENV_LAYERS + 1] = {};
+  // U is a set by terrain_type_less kept as a sorted array (a tile uses
+  // tens of types): the first type of a key stays, as a set's insert keeps it.
+  std::vector<terrain_type>& U = used_types;
+  U.clear();
+  const terrain_type_less less;
+  auto find = [&](const terrain_type& t) { return std::lower_bound(U.begin(), U.end(), t, less); };
+  auto has  = [&](const terrain_type& t) {
+    const auto at = find(t);
+    return at != U.end() && !less(t, *at);
+  };
+  auto add = [&](const terrain_type& t) {
+    const auto at = find(t);
+    if (at == U.end() || less(t, *at)) U.insert(at, t);
+  };
+  bool         water = false;
+  terrain_type last[ENV_LAYERS + 1];
+  bool         have[ENV_LAYERS + 1] = {};
   auto insert = [&](int slot, const terrain_type& t) {
     if (have[slot] && last[slot].use_alpha_blend == t.use_alpha_blend && last[slot].plane_tex_ref7 == t.plane_tex_ref7 &&
         last[slot].plane_bor_ref7 == t.plane_bor_ref7)
       return;
-    U.insert(t);
+    add(t);
     last[slot] = t, have[slot] = true;
   };
   for (int i = 0; i < imax; ++i)
@@ -392,17 +440,17 @@ std::vector<terrain_type> ENV_terrain_types() {
     }
   // 5. Water is always in the list.
   if (!water) {
-    U.insert(terrain_type{0, ENV_WATER_SLOT, 0});
+    add(terrain_type{0, ENV_WATER_SLOT, 0});
     R.emplace(-1, terrain_type{0, ENV_WATER_SLOT, 0});
   }
   // 6. Plain textures by rank, their bordered overlays by rank, custom last.
   std::vector<terrain_type> list;
   for (const auto& [rank, t] : R) {
     const terrain_type plain{t.use_alpha_blend, t.plane_tex_ref7, 0};
-    if (U.count(plain)) list.push_back(plain);
+    if (has(plain)) list.push_back(plain);
   }
   for (const auto& [rank, t] : R)
-    if (t.plane_bor_ref7 != 0 && U.count(t)) list.push_back(t);
+    if (t.plane_bor_ref7 != 0 && has(t)) list.push_back(t);
   for (const terrain_type& t : U)
     if (t.use_alpha_blend) list.push_back(t);
   return list;
