@@ -128,6 +128,12 @@ PatchListCounts patch_list_counts(const scene_patch_struct_temp& t) {
 }  // namespace
 
 void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
+  UTIL_build_DL_keep_temp(our_layer, patch);
+  scene_patch_temp_free(patch->temp);
+  patch->temp = nullptr;
+}
+
+void UTIL_build_DL_keep_temp(xlay_struct* our_layer, scene_patch_struct* patch) {
   scene_patch_struct_temp* t = patch->temp;
   patch->center_x            = (t->min_x + t->max_x) * 0.5f;
   patch->center_y            = (t->min_y + t->max_y) * 0.5f;
@@ -136,8 +142,6 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   patch->radius  = std::sqrt(hx * hx + hy * hy + hz * hz);
   if (t->pre_dl) {
     patch->patch_DL = t->pre_dl;
-    scene_patch_temp_free(t);
-    patch->temp = nullptr;
     return;
   }
   int index = 0;
@@ -201,8 +205,6 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     if (p.pol_type == 3) add(p);
   xdl_finish(list);
   patch->patch_DL = list;
-  scene_patch_temp_free(t);
-  patch->temp = nullptr;
 }
 
 void UTIL_compute_patch_bucketsize(uint32_t id, xlay_struct* our_layer, xdeg_struct* our_degree) {

@@ -184,6 +184,26 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
   }
 }
 
+// Arrays kept from patch to patch and from tile to tile: a tile's patches
+// each built and dropped a polygon of four arrays per layer (and overlays a
+// test polygon that is never kept), the allocator's work a tenth of the load.
+// Their number is bounded by the layers of one tile.
+struct layer_spares {
+  std::vector<scene_pol_struct>       pols;            // emptied, capacity kept
+  std::vector<std::vector<d3_struct>> overlay_points;  // by layer: an overlay's corners, emptied after each patch
+
+  // Frees a patch's build record, taking back its polygons' arrays.
+  void take(scene_patch_struct_temp* t) {
+    for (scene_pol_struct& p : t->scene_pol) {
+      p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
+      pols.push_back(std::move(p));
+    }
+    t->scene_pol.clear();
+    scene_patch_temp_free(t);
+  }
+};
+layer_spares spares;
+
 }  // namespace
 
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index) {
@@ -278,6 +298,8 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     scene_patch_struct* patch;  // null: nothing drawn
     ytest_patch_struct* test;   // null: no test patch
   };
+  layer_spares& spare = spares;
+  if (spare.overlay_points.size() < layers.size()) spare.overlay_points.resize(layers.size());
   std::vector<std::vector<built>> out(layers.size());
   std::vector<patch_build>        open;
   std::vector<size_t>             open_layer;
@@ -302,19 +324,31 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         b.t->min_x = b.t->min_y = b.t->min_z = 9.9e9f;
         b.t->max_x = b.t->max_y = b.t->max_z = -9.9e9f;
         b.t->pre_dl      = nullptr;
-        b.y              = new ytest_patch_struct{};
-        b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        // Only plain layers answer the height queries; an overlay's corners
+        // go to a spare array that is emptied afterwards.
+        const bool tests = layers[n]->plane_bor_ref == 0;
+        b.y              = nullptr;
+        if (tests) {
+          b.y                = new ytest_patch_struct{};
+          b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        }
         // The patch's triangles make one list (the display list is the
         // same as of one primitive a triangle: its records and indices come
         // in the same order); so does the test patch: one polygon whose
         // corners are taken three at a time, as the height query reads them
         // (the same triangles in the same order as a polygon a triangle,
         // whose 600 small arrays a patch cost a quarter of the load).
-        b.pol           = &b.t->scene_pol.emplace_back();
+        // The polygon's arrays come from the spares when there are any.
+        b.pol = &b.t->scene_pol.emplace_back();
+        if (!spare.pols.empty()) *b.pol = std::move(spare.pols.back()), spare.pols.pop_back();
         b.pol->pol_type = 4;
         b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
         b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
-        b.test = &b.y->ytest_pol.emplace_back().geo;
+        if (tests) {
+          b.test = &b.y->ytest_pol.emplace_back().geo;
+        } else {
+          b.test = &spare.overlay_points[n];
+        }
         b.test->reserve(6 * quads);
         open.push_back(b), open_layer.push_back(n);
       }
@@ -337,21 +371,24 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
       for (size_t o = 0; o < open.size(); ++o) {
         patch_build&  b = open[o];
         xlay_struct&  l = *layers[open_layer[o]];
-        if (b.pol->geo.empty()) b.t->scene_pol.pop_back();
-        if (b.test->empty()) b.y->ytest_pol.clear();
-        b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
-        b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
-        // Only plain layers answer the height queries; overlays never do.
         built r{nullptr, nullptr};
-        if (!b.y->ytest_pol.empty() && l.plane_bor_ref == 0) r.test = b.y;
-        else delete b.y;
-        if (!b.t->scene_pol.empty()) {
-          UTIL_build_DL(&l, b.patch);
-          r.patch = b.patch;
+        if (b.y) {
+          if (!b.test->empty()) {
+            b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
+            b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
+            r.test = b.y;
+          } else {
+            delete b.y;
+          }
         } else {
-          scene_patch_temp_free(b.t);
-          delete b.patch;
+          b.test->clear();
         }
+        const bool drawn = !b.pol->geo.empty();
+        if (drawn) UTIL_build_DL_keep_temp(&l, b.patch);
+        spare.take(b.t);
+        b.patch->temp = nullptr;
+        if (drawn) r.patch = b.patch;
+        else delete b.patch;
         out[open_layer[o]].push_back(r);
       }
     }
