@@ -348,14 +348,16 @@ void ENV_transitions() {
 
 void ENV_texture_coords() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  // One random start per row, so rows do not repeat in step.
+  int row_start[ENV_GRID_J];
+  for (int j = 0; j < jmax; ++j) row_start[j] = (int)(randrat[j % RANDRAT_COUNT] * ENV_ROW_OFFSETS);
   // Each layer's last slot and its scale: neighbouring quads mostly share
   // their textures, and the manager is asked once per change.
   int   sc_slot[ENV_LAYERS] = {-1, -1, -1, -1};
   float sc_of[ENV_LAYERS]   = {};
-  for (int j = 0; j < jmax; ++j) {
-    // One random start per row, so rows do not repeat in step.
-    const int r = (int)(randrat[j % RANDRAT_COUNT] * ENV_ROW_OFFSETS);
-    for (int i = 0; i < imax; ++i) {
+  // Column by column, as the arrays lie in memory.
+  for (int i = 0; i < imax; ++i)
+    for (int j = 0; j < jmax; ++j) {
       uint16_t* tex = plane_tex_ref7[i][j];
       float(*st)[ENV_CORNERS][2] = color_st7[i][j];
       if (land_use7[i][j] >= ENV_CUSTOM_TEXTURE) {
@@ -365,7 +367,7 @@ void ENV_texture_coords() {
         std::memcpy(st[1], st[0], sizeof st[0]);
         continue;
       }
-      const float g = (float)(i + r);
+      const float g = (float)(i + row_start[j]);
       for (int k = 0; k < ENV_LAYERS; ++k) {
         if (!tex[k] || tex[k] == ENV_WATER_SLOT) continue;
         // A quad spans the image's height and a square of its width.
@@ -376,7 +378,6 @@ void ENV_texture_coords() {
         std::memcpy(st[k], v, sizeof v);
       }
     }
-  }
 }
 
 // ---------------------------------------------------------------------------
