@@ -184,22 +184,35 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
   }
 }
 
-// Arrays kept from patch to patch and from tile to tile: a tile's patches
-// each built and dropped a polygon of four arrays per layer (and overlays a
-// test polygon that is never kept), the allocator's work a tenth of the load.
-// Their number is bounded by the layers of one tile.
+// Build records kept from patch to patch and from tile to tile: a tile's
+// patches each made and dropped a record with a polygon of four arrays per
+// layer (and overlays a test polygon that is never kept), the allocator's
+// work a tenth of the load. Their number is bounded by the layers of one
+// patch, and of one tile for the overlays' arrays.
 struct layer_spares {
-  std::vector<scene_pol_struct>       pols;            // emptied, capacity kept
-  std::vector<std::vector<d3_struct>> overlay_points;  // by layer: an overlay's corners, emptied after each patch
+  std::vector<scene_patch_struct_temp*> temps;           // each with one polygon, its arrays emptied
+  std::vector<std::vector<d3_struct>>   overlay_points;  // by layer: an overlay's corners, emptied after each patch
 
-  // Frees a patch's build record, taking back its polygons' arrays.
-  void take(scene_patch_struct_temp* t) {
-    for (scene_pol_struct& p : t->scene_pol) {
-      p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
-      pols.push_back(std::move(p));
+  // A record with its box empty and one polygon of triangles, no points.
+  scene_patch_struct_temp* give() {
+    scene_patch_struct_temp* t;
+    if (!temps.empty()) {
+      t = temps.back(), temps.pop_back();
+    } else {
+      t = new scene_patch_struct_temp{};
+      t->scene_pol.emplace_back();
     }
-    t->scene_pol.clear();
-    scene_patch_temp_free(t);
+    t->min_x = t->min_y = t->min_z = 9.9e9f;
+    t->max_x = t->max_y = t->max_z = -9.9e9f;
+    t->pre_dl                      = nullptr;
+    t->scene_pol[0].pol_type       = 4;
+    return t;
+  }
+  // Takes back a record given out, its display list made or not.
+  void take(scene_patch_struct_temp* t) {
+    scene_pol_struct& p = t->scene_pol[0];
+    p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
+    temps.push_back(t);
   }
 };
 layer_spares spares;
@@ -320,10 +333,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         patch_build b;
         b.patch               = new scene_patch_struct{};
         b.patch->dis_near_sqr = b.patch->dis_far_sqr = -1.0f;
-        b.t = b.patch->temp = new scene_patch_struct_temp{};
-        b.t->min_x = b.t->min_y = b.t->min_z = 9.9e9f;
-        b.t->max_x = b.t->max_y = b.t->max_z = -9.9e9f;
-        b.t->pre_dl      = nullptr;
+        b.t = b.patch->temp = spare.give();
         // Only plain layers answer the height queries; an overlay's corners
         // go to a spare array that is emptied afterwards.
         const bool tests = layers[n]->plane_bor_ref == 0;
@@ -338,10 +348,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         // corners are taken three at a time, as the height query reads them
         // (the same triangles in the same order as a polygon a triangle,
         // whose 600 small arrays a patch cost a quarter of the load).
-        // The polygon's arrays come from the spares when there are any.
-        b.pol = &b.t->scene_pol.emplace_back();
-        if (!spare.pols.empty()) *b.pol = std::move(spare.pols.back()), spare.pols.pop_back();
-        b.pol->pol_type = 4;
+        b.pol = &b.t->scene_pol[0];
         b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
         b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
         if (tests) {

@@ -176,10 +176,18 @@ void ENV_vertex_textures() {
     uint16_t tex, bor;
   };
   seen_use seen[ENV_LU_MAX + 1] = {};
+  // Whether the land-use table has a code, asked once per code: 0 not yet
+  // asked, 1 known, 2 unknown.
+  uint8_t known[ENV_LU_MAX + 1] = {};
+  auto    unknown = [&](int lu) {
+    if (lu < 0 || lu > ENV_LU_MAX) return !landuse_path.count(lu);
+    if (!known[lu]) known[lu] = landuse_path.count(lu) ? 1 : 2;
+    return known[lu] == 2;
+  };
   for (int i = 0; i <= imax; ++i)
     for (int j = 0; j <= jmax; ++j) {
       int lu = land_use7[i][j];
-      if (lu < ENV_CUSTOM_TEXTURE && (lu > ENV_LU_MAX || !landuse_path.count(lu))) lu = land_use7[i][j] = ENV_LU_SEA;
+      if (lu < ENV_CUSTOM_TEXTURE && (lu > ENV_LU_MAX || unknown(lu))) lu = land_use7[i][j] = ENV_LU_SEA;
       uint16_t* tex = plane_tex_ref7[i][j];
       uint16_t* bor = plane_bor_ref7[i][j];
       if (lu < ENV_CUSTOM_TEXTURE && seen[lu].seen) {
@@ -279,9 +287,10 @@ void ENV_transitions() {
       }
       // 2. and 3. The layers by rank; a texture of a rank already present is
       // dropped.
-      Layer L[ENV_LAYERS];
-      int   R[ENV_LAYERS];  // L's ranks
-      int   n = 0;
+      // (Sorted as corner numbers and ranks, plain ints: the layers are
+      // made from them afterwards.)
+      int C[ENV_LAYERS], R[ENV_LAYERS];  // each layer's first corner and its rank
+      int n = 0;
       for (int c = 0; c < ENV_CORNERS; ++c) {
         const int r   = rank_of(T[c]);
         int       at  = 0;
@@ -291,10 +300,12 @@ void ENV_transitions() {
           if (R[at] >= r) break;
         }
         if (dup) continue;
-        for (int k = n; k > at; --k) L[k] = L[k - 1], R[k] = R[k - 1];
-        L[at] = Layer{T[c], B[c], 0}, R[at] = r;
+        for (int k = n; k > at; --k) C[k] = C[k - 1], R[k] = R[k - 1];
+        C[at] = c, R[at] = r;
         ++n;
       }
+      Layer L[ENV_LAYERS];
+      for (int k = 0; k < n; ++k) L[k] = Layer{T[C[k]], B[C[k]], 0};
       // 4. Each overlay's corners.
       for (int k = 1; k < n; ++k)
         L[k].mask = ENV_corner_mask(T[0] == L[k].tex, T[1] == L[k].tex, T[2] == L[k].tex, T[3] == L[k].tex);
