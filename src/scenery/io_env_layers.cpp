@@ -105,7 +105,7 @@ struct patch_build {
   scene_patch_struct_temp* t;
   scene_pol_struct*        pol;
   ytest_patch_struct*      y;
-  std::vector<d3_struct>*  test;  // the test polygon: a copy of pol's points, made at the patch's end
+  std::vector<d3_struct>*  test;  // the test polygon (plain layers, else null): a copy of pol's points, made at the patch's end
   size_t                   n;     // corners written: pol's stores are sized ahead, cut to n at the end
 
   // Room for 'more' corners past n in each of pol's stores.
@@ -239,6 +239,37 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
   }
 }
 
+// Build records kept from patch to patch and from tile to tile: a tile's
+// patches each made and dropped a record with a polygon of four arrays per
+// layer, the allocator's work a tenth of the load. Their number is bounded
+// by the layers of one patch.
+struct layer_spares {
+  std::vector<scene_patch_struct_temp*> temps;  // each with one polygon, its arrays emptied
+
+  // A record with its box empty and one polygon of triangles, no points.
+  scene_patch_struct_temp* give() {
+    scene_patch_struct_temp* t;
+    if (!temps.empty()) {
+      t = temps.back(), temps.pop_back();
+    } else {
+      t = new scene_patch_struct_temp{};
+      t->scene_pol.emplace_back();
+    }
+    t->min_x = t->min_y = t->min_z = 9.9e9f;
+    t->max_x = t->max_y = t->max_z = -9.9e9f;
+    t->pre_dl                      = nullptr;
+    t->scene_pol[0].pol_type       = 4;
+    return t;
+  }
+  // Takes back a record given out, its display list made or not.
+  void take(scene_patch_struct_temp* t) {
+    scene_pol_struct& p = t->scene_pol[0];
+    p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
+    temps.push_back(t);
+  }
+};
+layer_spares spares;
+
 }  // namespace
 
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index) {
@@ -259,23 +290,27 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   };
   std::vector<std::vector<held_type>> held((size_t)np * nq);
   std::vector<held_type>              totals;
-  // Each slot k remembers the entry its last quad counted: neighbouring
-  // quads mostly hold the same types.
-  size_t last[ENV_LAYERS] = {};
-  auto   count            = [&](std::vector<held_type>& h, int k, uint32_t key) {
-    if (last[k] < h.size() && h[last[k]].key == key) return (void)++h[last[k]].quads;
-    for (size_t n = 0; n < h.size(); ++n)
-      if (h[n].key == key) return (void)(last[k] = n, ++h[n].quads);
-    last[k] = h.size();
-    h.push_back(held_type{key, 1});
-  };
-  for (int i = 0; i < imax; ++i)
-    for (int j = 0; j < jmax; ++j)
-      for (int k = 0; k < ENV_LAYERS; ++k) {
-        if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
-        const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
-        count(held[(size_t)(i / pi) * nq + j / pj], k, key);
-      }
+  // Neighbouring quads mostly repeat a layer's key: each layer number keeps
+  // the entry it counted last, and the patch's list is searched on a change.
+  for (int p = 0; p < np; ++p)
+    for (int q = 0; q < nq; ++q) {
+      std::vector<held_type>& h = held[(size_t)p * nq + q];
+      size_t                  last[ENV_LAYERS];
+      uint32_t                last_key[ENV_LAYERS] = {};  // 0: none (a key holds a texture)
+      for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
+        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+          for (int k = 0; k < ENV_LAYERS; ++k) {
+            if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
+            const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            if (key != last_key[k]) {
+              size_t at = 0;
+              while (at < h.size() && h[at].key != key) ++at;
+              if (at == h.size()) h.push_back(held_type{key, 0});
+              last[k] = at, last_key[k] = key;
+            }
+            ++h[last[k]].quads;
+          }
+    }
   for (const std::vector<held_type>& h : held)
     for (const held_type& e : h) {
       auto it = std::find_if(totals.begin(), totals.end(), [&](const held_type& t) { return t.key == e.key; });
@@ -329,6 +364,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     scene_patch_struct* patch;  // null: nothing drawn
     ytest_patch_struct* test;   // null: no test patch
   };
+  layer_spares& spare = spares;
   std::vector<std::vector<built>> out(layers.size());
   std::vector<patch_build>        open;
   std::vector<size_t>             open_layer;
@@ -344,24 +380,26 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         patch_build b;
         b.patch               = new scene_patch_struct{};
         b.patch->dis_near_sqr = b.patch->dis_far_sqr = -1.0f;
-        b.t = b.patch->temp = new scene_patch_struct_temp{};
-        b.t->min_x = b.t->min_y = b.t->min_z = 9.9e9f;
-        b.t->max_x = b.t->max_y = b.t->max_z = -9.9e9f;
-        b.t->pre_dl      = nullptr;
-        b.y              = new ytest_patch_struct{};
-        b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        b.t = b.patch->temp = spare.give();
+        // Only plain layers answer the height queries: only they build a
+        // test patch.
+        const bool tests = layers[n]->plane_bor_ref == 0;
+        b.y              = nullptr;
+        if (tests) {
+          b.y                = new ytest_patch_struct{};
+          b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        }
         // The patch's triangles make one list (the display list is the
         // same as of one primitive a triangle: its records and indices come
         // in the same order); so does the test patch: one polygon whose
         // corners are taken three at a time, as the height query reads them
         // (the same triangles in the same order as a polygon a triangle,
         // whose 600 small arrays a patch cost a quarter of the load).
-        b.pol           = &b.t->scene_pol.emplace_back();
-        b.pol->pol_type = 4;
+        b.pol = &b.t->scene_pol[0];
         b.pol->geo.resize(6 * quads), b.pol->nrm.resize(6 * quads);
         b.pol->color.resize(6 * quads), b.pol->alpha.resize(6 * quads);
-        b.n = 0;
-        b.test = &b.y->ytest_pol.emplace_back().geo;
+        b.n    = 0;
+        b.test = tests ? &b.y->ytest_pol.emplace_back().geo : nullptr;
         open.push_back(b), open_layer.push_back(n);
       }
       // The open layers of each type, in their order: found once for each
@@ -413,22 +451,23 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         // Only plain layers answer the height queries (below): only they
         // take the copy.
         b.pol->geo.resize(b.n), b.pol->nrm.resize(b.n), b.pol->color.resize(b.n), b.pol->alpha.resize(b.n);
-        if (l.plane_bor_ref == 0) *b.test = b.pol->geo;
-        if (b.pol->geo.empty()) b.t->scene_pol.pop_back();
-        if (b.test->empty()) b.y->ytest_pol.clear();
-        b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
-        b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
-        // Only plain layers answer the height queries; overlays never do.
+        if (b.test) *b.test = b.pol->geo;
         built r{nullptr, nullptr};
-        if (!b.y->ytest_pol.empty() && l.plane_bor_ref == 0) r.test = b.y;
-        else delete b.y;
-        if (!b.t->scene_pol.empty()) {
-          UTIL_build_DL(&l, b.patch);
-          r.patch = b.patch;
-        } else {
-          scene_patch_temp_free(b.t);
-          delete b.patch;
+        if (b.y) {
+          if (!b.test->empty()) {
+            b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
+            b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
+            r.test = b.y;
+          } else {
+            delete b.y;
+          }
         }
+        const bool drawn = !b.pol->geo.empty();
+        if (drawn) UTIL_build_DL_keep_temp(&l, b.patch);
+        spare.take(b.t);
+        b.patch->temp = nullptr;
+        if (drawn) r.patch = b.patch;
+        else delete b.patch;
         out[open_layer[o]].push_back(r);
       }
     }
