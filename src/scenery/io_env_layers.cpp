@@ -106,14 +106,6 @@ struct patch_build {
   scene_pol_struct*        pol;
   ytest_patch_struct*      y;
   std::vector<d3_struct>*  test;  // the test polygon (plain layers, else null): a copy of pol's points, made at the patch's end
-  size_t                   n;     // corners written: pol's stores are sized ahead, cut to n at the end
-
-  // Room for 'more' corners past n in each of pol's stores.
-  void room(size_t more) {
-    if (n + more <= pol->geo.size()) return;
-    const size_t size = std::max(n + more, 2 * pol->geo.size());
-    pol->geo.resize(size), pol->nrm.resize(size), pol->color.resize(size), pol->alpha.resize(size);
-  }
 };
 
 // Appends one corner: grid corner c of quad (i, j), layer k, or (seam) a
@@ -143,11 +135,9 @@ struct corner_writer {
     put(b, s.geo, s.nrm, cs, as);
   }
   static void put(patch_build& b, const d3_struct& g, const d3_struct& m, const float* cs, const float* as) {
-    b.room(1);
     scene_pol_struct& pol = *b.pol;
-    pol.geo[b.n] = g, pol.nrm[b.n] = m;
-    pol.color[b.n] = d2_struct{{cs[0], cs[1]}}, pol.alpha[b.n] = d2_struct{{as[0], as[1]}};
-    ++b.n;
+    pol.geo.push_back(g), pol.nrm.push_back(m);
+    pol.color.push_back(d2_struct{{cs[0], cs[1]}}), pol.alpha.push_back(d2_struct{{as[0], as[1]}});
     scene_patch_struct_temp* t = b.t;
     t->min_x = std::min(t->min_x, g.xyz[0]), t->max_x = std::max(t->max_x, g.xyz[0]);
     t->min_y = std::min(t->min_y, g.xyz[1]), t->max_y = std::max(t->max_y, g.xyz[1]);
@@ -173,17 +163,19 @@ void corner_writer::quad(patch_build& b) const {
   }
   const float(*cs)[2] = color_st7[i][j][k];
   const float(*as)[2] = alpha_st7[i][j][k];
-  b.room(6);
-  d3_struct* geo = b.pol->geo.data() + b.n;
-  d3_struct* nrm = b.pol->nrm.data() + b.n;
-  d2_struct* col = b.pol->color.data() + b.n;
-  d2_struct* alp = b.pol->alpha.data() + b.n;
-  b.n += 6;
+  // Made on the stack and appended into the room reserved for the patch
+  // (appending copies them once; sizing the stores ahead filled them with
+  // zeros first).
+  d3_struct geo[6], nrm[6];
+  d2_struct col[6], alp[6];
   for (int n = 0; n < 6; ++n) {
     const int c = kOrder[n];
     for (int a = 0; a < 3; ++a) geo[n].xyz[a] = g[c][a], nrm[n].xyz[a] = m[c][a];
     for (int a = 0; a < 2; ++a) col[n].st[a] = cs[c][a], alp[n].st[a] = as[c][a];
   }
+  scene_pol_struct& pol = *b.pol;
+  pol.geo.insert(pol.geo.end(), geo, geo + 6), pol.nrm.insert(pol.nrm.end(), nrm, nrm + 6);
+  pol.color.insert(pol.color.end(), col, col + 6), pol.alpha.insert(pol.alpha.end(), alp, alp + 6);
   // The box over the four corners: the two repeated ones change nothing.
   scene_patch_struct_temp* t = b.t;
   for (const float* v : g) {
@@ -396,9 +388,8 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         // (the same triangles in the same order as a polygon a triangle,
         // whose 600 small arrays a patch cost a quarter of the load).
         b.pol = &b.t->scene_pol[0];
-        b.pol->geo.resize(6 * quads), b.pol->nrm.resize(6 * quads);
-        b.pol->color.resize(6 * quads), b.pol->alpha.resize(6 * quads);
-        b.n    = 0;
+        b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
+        b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
         b.test = tests ? &b.y->ytest_pol.emplace_back().geo : nullptr;
         open.push_back(b), open_layer.push_back(n);
       }
@@ -450,7 +441,6 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         xlay_struct&  l = *layers[open_layer[o]];
         // Only plain layers answer the height queries (below): only they
         // take the copy.
-        b.pol->geo.resize(b.n), b.pol->nrm.resize(b.n), b.pol->color.resize(b.n), b.pol->alpha.resize(b.n);
         if (b.test) *b.test = b.pol->geo;
         built r{nullptr, nullptr};
         if (b.y) {
