@@ -238,6 +238,14 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
 struct layer_spares {
   std::vector<scene_patch_struct_temp*> temps;  // each with one polygon, its arrays emptied
 
+  layer_spares() = default;
+  layer_spares(const layer_spares&) = delete;
+  layer_spares& operator=(const layer_spares&) = delete;
+  // The records are the spares' own: they go with them at the program's end.
+  ~layer_spares() {
+    for (scene_patch_struct_temp* t : temps) delete t;
+  }
+
   // A record with its box empty and one polygon of triangles, no points.
   scene_patch_struct_temp* give() {
     scene_patch_struct_temp* t;
