@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/hl_types_env.h"
@@ -190,14 +191,16 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
 // work a tenth of the load. Their number is bounded by the layers of one
 // patch, and of one tile for the overlays' arrays.
 struct layer_spares {
-  std::vector<scene_patch_struct_temp*> temps;           // each with one polygon, its arrays emptied
-  std::vector<std::vector<d3_struct>>   overlay_points;  // by layer: an overlay's corners, emptied after each patch
+  // Each with one polygon, its arrays emptied; owned here (freed at exit).
+  std::vector<std::unique_ptr<scene_patch_struct_temp>> temps;
+  std::vector<std::vector<d3_struct>> overlay_points;  // by layer: an overlay's corners, emptied after each patch
 
-  // A record with its box empty and one polygon of triangles, no points.
+  // A record with its box empty and one polygon of triangles, no points;
+  // the caller owns it until take().
   scene_patch_struct_temp* give() {
     scene_patch_struct_temp* t;
     if (!temps.empty()) {
-      t = temps.back(), temps.pop_back();
+      t = temps.back().release(), temps.pop_back();
     } else {
       t = new scene_patch_struct_temp{};
       t->scene_pol.emplace_back();
@@ -212,7 +215,7 @@ struct layer_spares {
   void take(scene_patch_struct_temp* t) {
     scene_pol_struct& p = t->scene_pol[0];
     p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
-    temps.push_back(t);
+    temps.emplace_back(t);
   }
 };
 layer_spares spares;
