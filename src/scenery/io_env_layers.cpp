@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/hl_types_env.h"
@@ -236,21 +237,15 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
 // layer, the allocator's work a tenth of the load. Their number is bounded
 // by the layers of one patch.
 struct layer_spares {
-  std::vector<scene_patch_struct_temp*> temps;  // each with one polygon, its arrays emptied
+  // Each with one polygon, its arrays emptied; owned here (freed at exit).
+  std::vector<std::unique_ptr<scene_patch_struct_temp>> temps;
 
-  layer_spares() = default;
-  layer_spares(const layer_spares&) = delete;
-  layer_spares& operator=(const layer_spares&) = delete;
-  // The records are the spares' own: they go with them at the program's end.
-  ~layer_spares() {
-    for (scene_patch_struct_temp* t : temps) delete t;
-  }
-
-  // A record with its box empty and one polygon of triangles, no points.
+  // A record with its box empty and one polygon of triangles, no points;
+  // the caller owns it until take().
   scene_patch_struct_temp* give() {
     scene_patch_struct_temp* t;
     if (!temps.empty()) {
-      t = temps.back(), temps.pop_back();
+      t = temps.back().release(), temps.pop_back();
     } else {
       t = new scene_patch_struct_temp{};
       t->scene_pol.emplace_back();
@@ -265,7 +260,7 @@ struct layer_spares {
   void take(scene_patch_struct_temp* t) {
     scene_pol_struct& p = t->scene_pol[0];
     p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
-    temps.push_back(t);
+    temps.emplace_back(t);
   }
 };
 layer_spares spares;
