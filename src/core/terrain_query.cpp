@@ -101,15 +101,19 @@ int find_in_tri(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* p
 int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* pol, float x, float z, int slot) {
   if (!patch || !pol) return 0;
   // Whole triangles only: trailing corners short of a triple are ignored.
+  // The triangle test inline, the slot written for the one that holds the
+  // point: a tile's test polygon has hundreds of triangles.
   std::vector<d3_struct>& g = pol->geo;
   if (pol->ind.empty()) {
     for (size_t i = 0; i + 2 < g.size(); i += 3)
-      if (find_in_tri(lat, lon, patch, pol, &g[i], &g[i + 1], &g[i + 2], x, z, slot)) return 1;
+      if (in_triangle(g[i], g[i + 1], g[i + 2], x, z))
+        return find_in_tri(lat, lon, patch, pol, &g[i], &g[i + 1], &g[i + 2], x, z, slot);
     return 0;
   }
   const std::vector<uint32_t>& k = pol->ind;
   for (size_t i = 0; i + 2 < k.size(); i += 3)
-    if (find_in_tri(lat, lon, patch, pol, &g[k[i]], &g[k[i + 1]], &g[k[i + 2]], x, z, slot)) return 1;
+    if (in_triangle(g[k[i]], g[k[i + 1]], g[k[i + 2]], x, z))
+      return find_in_tri(lat, lon, patch, pol, &g[k[i]], &g[k[i + 1]], &g[k[i + 2]], x, z, slot);
   return 0;
 }
 

@@ -164,6 +164,9 @@ void UTIL_patch_unit_masks(bool projected, bool border, bool night, bool composi
 // ready-made list) and frees the record. Fatal when the first primitive of a
 // patch of a non-composite layer carries per-vertex alpha.
 void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch);
+// The same, but the build record stays with the patch (patch->temp) for the
+// caller to free (scene_patch_temp_free), after taking back its arrays.
+void UTIL_build_DL_keep_temp(xlay_struct* our_layer, scene_patch_struct* patch);
 // The far-distance summary of the layer's patches (objects) under bucket id,
 // and the bucket's sphere in the tile's sphere_hash.
 void UTIL_compute_patch_bucketsize(uint32_t id, xlay_struct* our_layer, xdeg_struct* our_degree);

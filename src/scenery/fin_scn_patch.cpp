@@ -128,6 +128,12 @@ PatchListCounts patch_list_counts(const scene_patch_struct_temp& t) {
 }  // namespace
 
 void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
+  UTIL_build_DL_keep_temp(our_layer, patch);
+  scene_patch_temp_free(patch->temp);
+  patch->temp = nullptr;
+}
+
+void UTIL_build_DL_keep_temp(xlay_struct* our_layer, scene_patch_struct* patch) {
   scene_patch_struct_temp* t = patch->temp;
   patch->center_x            = (t->min_x + t->max_x) * 0.5f;
   patch->center_y            = (t->min_y + t->max_y) * 0.5f;
@@ -136,8 +142,6 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
   patch->radius  = std::sqrt(hx * hx + hy * hy + hz * hz);
   if (t->pre_dl) {
     patch->patch_DL = t->pre_dl;
-    scene_patch_temp_free(t);
-    patch->temp = nullptr;
     return;
   }
   int index = 0;
@@ -186,9 +190,11 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     }
     const std::vector<d2_struct>* a1 = !p.color.empty() ? &p.color : (!p.alpha.empty() ? &p.alpha : nullptr);
     const std::vector<d2_struct>* a2 = (!p.color.empty() && !p.alpha.empty()) ? &p.alpha : nullptr;
-    if (has_tex1 || has_tex2) zero.assign((size_t)n, d2_struct{{0, 0}});
-    if (has_tex1) t1 = (a1 && a1->size() >= (size_t)n) ? a1->data() : zero.data();
-    if (has_tex2) t2 = (a2 && a2->size() >= (size_t)n) ? a2->data() : zero.data();
+    // Zero coordinates only for a primitive that lacks a pair the list has.
+    const bool own1 = a1 && a1->size() >= (size_t)n, own2 = a2 && a2->size() >= (size_t)n;
+    if ((has_tex1 && !own1) || (has_tex2 && !own2)) zero.assign((size_t)n, d2_struct{{0, 0}});
+    if (has_tex1) t1 = own1 ? a1->data() : zero.data();
+    if (has_tex2) t2 = own2 ? a2->data() : zero.data();
     xdl_add_command(list, p.pol_type, n, p.geo.data(), nrm, lev, t1, t2);
   };
   for (const scene_pol_struct& p : t->scene_pol)
@@ -199,8 +205,6 @@ void UTIL_build_DL(xlay_struct* our_layer, scene_patch_struct* patch) {
     if (p.pol_type == 3) add(p);
   xdl_finish(list);
   patch->patch_DL = list;
-  scene_patch_temp_free(t);
-  patch->temp = nullptr;
 }
 
 void UTIL_compute_patch_bucketsize(uint32_t id, xlay_struct* our_layer, xdeg_struct* our_degree) {

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/0_math_trig.h"
 #include "core/0_math_utils.h"
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
@@ -410,20 +411,43 @@ void ENV_read_grid(ENV_Load& ld) {
   const float lon_lo = bound_f(ld.lon_wes - 0.001), lon_hi = bound_f(ld.lon_wes + 1.001);
   const float lat_lo = bound_f(ld.lat_sou - 0.001), lat_hi = bound_f(ld.lat_sou + 1.001);
   const bool  flatten = stg.flat_airports != 0;
+  // The grid's vertices lie on a few rows and columns: their sines and
+  // cosines come from a table kept across tiles (the same results as
+  // computed afresh, bit for bit).
+  static xdob_trig_table trig;
+  // A grid the file holds whole is read record by record in place; a file
+  // cut short goes through the scanners, whose reads past its end give 0.
+  const bool whole = ld.buf && ld.pos >= 0 && ld.pos <= ld.end &&
+                     (int64_t)(ld.end - ld.pos) >= (int64_t)(imax + 1) * (jmax + 1) * ENV_VERTEX_BYTES;
 
   for (int j = 0; j <= jmax; ++j)
     for (int i = 0; i <= imax; ++i) {
+      // 1. to 3. The record: position code, elevation bytes, texture code.
+      int32_t pos_code, tex_code;
+      int     hi, lo;
+      if (whole) {
+        unsigned char b[ENV_VERTEX_BYTES];
+        std::memcpy(b, ld.buf + ld.pos, sizeof b);
+        ld.pos += ENV_VERTEX_BYTES;
+        if (rev_inf_bin) rev_byte_order4(b), rev_byte_order4(b + 6);
+        std::memcpy(&pos_code, b, 4);
+        hi = b[4], lo = b[5];
+        std::memcpy(&tex_code, b + 6, 4);
+      } else {
+        pos_code = BIN_MAP_int_scan(ld.buf, ld.pos, ld.end);
+        hi       = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
+        lo       = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
+        tex_code = BIN_MAP_int_scan(ld.buf, ld.pos, ld.end);
+      }
       // 1. Position.
       float lat, lon;
-      code_to_lat_lon(BIN_MAP_int_scan(ld.buf, ld.pos, ld.end), lat, lon, S, W);
+      code_to_lat_lon(pos_code, lat, lon, S, W);
       if (!(lon >= lon_lo && lon <= lon_hi && lat >= lat_lo && lat <= lat_hi))
         __MACIBM_alert(0, "Terrain lat/lon out of range!", ld.path, "", "", ALERT_FATAL, "io_env", ENV_LINE_OUT_RANGE);
       // 2. Elevation, high byte first in either byte order.
-      const int hi = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
-      const int lo = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
       const double ele_m = hi * 256 + lo - ENV_ELEVATION_BIAS_M;
       // 3. Texture code; a custom-texture tile's coordinates of layer 0.
-      const ENV_TexCode t = ENV_decode_texture_code(BIN_MAP_int_scan(ld.buf, ld.pos, ld.end));
+      const ENV_TexCode t = ENV_decode_texture_code(tex_code);
       ter_body_id7[i][j]  = t.body;
       ENV_custom_tile_st(i, j, t);
       land_use7[i][j] = t.land_use;
@@ -434,7 +458,7 @@ void ENV_read_grid(ENV_Load& ld) {
       if (j == jmax) lat = S + 1.0f;
       // 5. Local frame.
       double x, y, z;
-      xdob_xyz_with_latlonel(&x, &y, &z, lat, lon, ele_m);
+      xdob_xyz_with_latlonel(trig, &x, &y, &z, lat, lon, ele_m);
       float* v = plane_xyz7[i][j];
       v[0] = (float)x, v[1] = (float)y, v[2] = (float)z;
       // 6. Airport flattening: the airport's height at this vertex's own

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/hl_types_env.h"
@@ -105,7 +106,7 @@ struct patch_build {
   scene_patch_struct_temp* t;
   scene_pol_struct*        pol;
   ytest_patch_struct*      y;
-  std::vector<d3_struct>*  test;
+  std::vector<d3_struct>*  test;  // the test polygon (plain layers, else null): a copy of pol's points, made at the patch's end
 };
 
 // Appends one corner: grid corner c of quad (i, j), layer k, or (seam) a
@@ -135,20 +136,65 @@ struct corner_writer {
     put(b, s.geo, s.nrm, cs, as);
   }
   static void put(patch_build& b, const d3_struct& g, const d3_struct& m, const float* cs, const float* as) {
-    b.pol->geo.push_back(g);
-    b.test->push_back(g);
-    b.pol->nrm.push_back(m);
-    b.pol->color.push_back(d2_struct{{cs[0], cs[1]}});
-    b.pol->alpha.push_back(d2_struct{{as[0], as[1]}});
+    scene_pol_struct& pol = *b.pol;
+    pol.geo.push_back(g), pol.nrm.push_back(m);
+    pol.color.push_back(d2_struct{{cs[0], cs[1]}}), pol.alpha.push_back(d2_struct{{as[0], as[1]}});
     scene_patch_struct_temp* t = b.t;
     t->min_x = std::min(t->min_x, g.xyz[0]), t->max_x = std::max(t->max_x, g.xyz[0]);
     t->min_y = std::min(t->min_y, g.xyz[1]), t->max_y = std::max(t->max_y, g.xyz[1]);
     t->min_z = std::min(t->min_z, g.xyz[2]), t->max_z = std::max(t->max_z, g.xyz[2]);
   }
+  // The quad's two triangles when no seam cuts them: what six grid() calls
+  // in the order SW, NW, NE, SW, NE, SE append, each corner read once and
+  // the six records appended as one run.
+  void quad(patch_build& b) const;
 };
 
 // Corners SW 0, NW 1, NE 2, SE 3.
 constexpr int SW = 0, NW = 1, NE = 2, SE = 3;
+
+void corner_writer::quad(patch_build& b) const {
+  static constexpr int kDi[ENV_CORNERS] = {0, 0, 1, 1}, kDj[ENV_CORNERS] = {0, 1, 1, 0};
+  static constexpr int kOrder[6]        = {SW, NW, NE, SW, NE, SE};
+  const float*         g[ENV_CORNERS];
+  const float*         m[ENV_CORNERS];
+  for (int c = 0; c < ENV_CORNERS; ++c) {
+    g[c] = plane_xyz7[i + kDi[c]][j + kDj[c]];
+    m[c] = plane_nrm7[i + kDi[c]][j + kDj[c]];
+  }
+  const float(*cs)[2] = color_st7[i][j][k];
+  const float(*as)[2] = alpha_st7[i][j][k];
+  // Made on the stack and appended into the room reserved for the patch
+  // (appending copies them once; sizing the stores ahead filled them with
+  // zeros first).
+  d3_struct geo[6], nrm[6];
+  d2_struct col[6], alp[6];
+  for (int n = 0; n < 6; ++n) {
+    const int c = kOrder[n];
+    for (int a = 0; a < 3; ++a) geo[n].xyz[a] = g[c][a], nrm[n].xyz[a] = m[c][a];
+    for (int a = 0; a < 2; ++a) col[n].st[a] = cs[c][a], alp[n].st[a] = as[c][a];
+  }
+  scene_pol_struct& pol = *b.pol;
+  pol.geo.insert(pol.geo.end(), geo, geo + 6), pol.nrm.insert(pol.nrm.end(), nrm, nrm + 6);
+  pol.color.insert(pol.color.end(), col, col + 6), pol.alpha.insert(pol.alpha.end(), alp, alp + 6);
+  // The box over the four corners: the two repeated ones change nothing.
+  scene_patch_struct_temp* t = b.t;
+  for (const float* v : g) {
+    t->min_x = std::min(t->min_x, v[0]), t->max_x = std::max(t->max_x, v[0]);
+    t->min_y = std::min(t->min_y, v[1]), t->max_y = std::max(t->max_y, v[1]);
+    t->min_z = std::min(t->min_z, v[2]), t->max_z = std::max(t->max_z, v[2]);
+  }
+  // East and north edge corners recorded for the neighbours, once a corner
+  // appended, in the same order.
+  if (i + 1 == imax || j + 1 == jmax)
+    for (const int c : kOrder) {
+      const int vi = i + kDi[c], vj = j + kDj[c];
+      if (vi != imax && vj != jmax) continue;
+      d3_struct eg{{g[c][0], g[c][1], g[c][2]}}, em{{m[c][0], m[c][1], m[c][2]}};
+      if (vi == imax) handle_edge(lon_index, lat_index, &eg, &em, 1);
+      if (vj == jmax) handle_edge(lon_index, lat_index, &eg, &em, 2);
+    }
+}
 
 // The two triangles of layer k of quad (i, j), (SW, NW, NE) and (SW, NE,
 // SE); a triangle with a seam edge is a fan from NE over that edge's
@@ -156,7 +202,9 @@ constexpr int SW = 0, NW = 1, NE = 2, SE = 3;
 void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams) {
   const std::vector<seam_point>* west  = w.i == 0 && !seams.west.empty() ? &seams.west[(size_t)w.j] : nullptr;
   const std::vector<seam_point>* south = w.j == 0 && !seams.south.empty() ? &seams.south[(size_t)w.i] : nullptr;
-  if (!west || west->empty()) {
+  const bool west_cut = west && !west->empty(), south_cut = south && !south->empty();
+  if (!west_cut && !south_cut) return w.quad(b);
+  if (!west_cut) {
     w.grid(b, SW), w.grid(b, NW), w.grid(b, NE);
   } else {
     // SW, the points northward, NW: triangles (q, next q, NE).
@@ -169,7 +217,7 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
       w.grid(b, NE);
     }
   }
-  if (!south || south->empty()) {
+  if (!south_cut) {
     w.grid(b, SW), w.grid(b, NE), w.grid(b, SE);
   } else {
     // SW, the points eastward, SE: triangles (p, NE, next p).
@@ -183,6 +231,39 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
     }
   }
 }
+
+// Build records kept from patch to patch and from tile to tile: a tile's
+// patches each made and dropped a record with a polygon of four arrays per
+// layer, the allocator's work a tenth of the load. Their number is bounded
+// by the layers of one patch.
+struct layer_spares {
+  // Each with one polygon, its arrays emptied; owned here (freed at exit).
+  std::vector<std::unique_ptr<scene_patch_struct_temp>> temps;
+
+  // A record with its box empty and one polygon of triangles, no points;
+  // the caller owns it until take().
+  scene_patch_struct_temp* give() {
+    scene_patch_struct_temp* t;
+    if (!temps.empty()) {
+      t = temps.back().release(), temps.pop_back();
+    } else {
+      t = new scene_patch_struct_temp{};
+      t->scene_pol.emplace_back();
+    }
+    t->min_x = t->min_y = t->min_z = 9.9e9f;
+    t->max_x = t->max_y = t->max_z = -9.9e9f;
+    t->pre_dl                      = nullptr;
+    t->scene_pol[0].pol_type       = 4;
+    return t;
+  }
+  // Takes back a record given out, its display list made or not.
+  void take(scene_patch_struct_temp* t) {
+    scene_pol_struct& p = t->scene_pol[0];
+    p.geo.clear(), p.nrm.clear(), p.color.clear(), p.alpha.clear(), p.level.clear();
+    temps.emplace_back(t);
+  }
+};
+layer_spares spares;
 
 }  // namespace
 
@@ -204,18 +285,27 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   };
   std::vector<std::vector<held_type>> held((size_t)np * nq);
   std::vector<held_type>              totals;
-  auto count = [](std::vector<held_type>& h, uint32_t key) {
-    for (held_type& e : h)
-      if (e.key == key) return (void)++e.quads;
-    h.push_back(held_type{key, 1});
-  };
-  for (int i = 0; i < imax; ++i)
-    for (int j = 0; j < jmax; ++j)
-      for (int k = 0; k < ENV_LAYERS; ++k) {
-        if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
-        const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
-        count(held[(size_t)(i / pi) * nq + j / pj], key);
-      }
+  // Neighbouring quads mostly repeat a layer's key: each layer number keeps
+  // the entry it counted last, and the patch's list is searched on a change.
+  for (int p = 0; p < np; ++p)
+    for (int q = 0; q < nq; ++q) {
+      std::vector<held_type>& h = held[(size_t)p * nq + q];
+      size_t                  last[ENV_LAYERS];
+      uint32_t                last_key[ENV_LAYERS] = {};  // 0: none (a key holds a texture)
+      for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
+        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+          for (int k = 0; k < ENV_LAYERS; ++k) {
+            if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
+            const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            if (key != last_key[k]) {
+              size_t at = 0;
+              while (at < h.size() && h[at].key != key) ++at;
+              if (at == h.size()) h.push_back(held_type{key, 0});
+              last[k] = at, last_key[k] = key;
+            }
+            ++h[last[k]].quads;
+          }
+    }
   for (const std::vector<held_type>& h : held)
     for (const held_type& e : h) {
       auto it = std::find_if(totals.begin(), totals.end(), [&](const held_type& t) { return t.key == e.key; });
@@ -269,9 +359,12 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     scene_patch_struct* patch;  // null: nothing drawn
     ytest_patch_struct* test;   // null: no test patch
   };
+  layer_spares& spare = spares;
   std::vector<std::vector<built>> out(layers.size());
   std::vector<patch_build>        open;
   std::vector<size_t>             open_layer;
+  std::vector<size_t>             open_next;  // the next open layer of the same type, or kNoLayer
+  constexpr size_t                kNoLayer = ~size_t{0};
   for (int p = 0; p * pi < imax; ++p)
     for (int q = 0; q * pj < jmax; ++q) {
       const std::vector<held_type>& h = held[(size_t)p * nq + q];
@@ -282,54 +375,92 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         patch_build b;
         b.patch               = new scene_patch_struct{};
         b.patch->dis_near_sqr = b.patch->dis_far_sqr = -1.0f;
-        b.t = b.patch->temp = new scene_patch_struct_temp{};
-        b.t->min_x = b.t->min_y = b.t->min_z = 9.9e9f;
-        b.t->max_x = b.t->max_y = b.t->max_z = -9.9e9f;
-        b.t->pre_dl      = nullptr;
-        b.y              = new ytest_patch_struct{};
-        b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        b.t = b.patch->temp = spare.give();
+        // Only plain layers answer the height queries: only they build a
+        // test patch.
+        const bool tests = layers[n]->plane_bor_ref == 0;
+        b.y              = nullptr;
+        if (tests) {
+          b.y                = new ytest_patch_struct{};
+          b.y->patch_surface = layers[n]->plane_tex_ref == ENV_WATER_SLOT ? SURFACE_WATER : ENV_SURFACE_LAND;
+        }
         // The patch's triangles make one list (the display list is the
         // same as of one primitive a triangle: its records and indices come
         // in the same order); so does the test patch: one polygon whose
         // corners are taken three at a time, as the height query reads them
         // (the same triangles in the same order as a polygon a triangle,
         // whose 600 small arrays a patch cost a quarter of the load).
-        b.pol           = &b.t->scene_pol.emplace_back();
-        b.pol->pol_type = 4;
+        b.pol = &b.t->scene_pol[0];
         b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
         b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
-        b.test = &b.y->ytest_pol.emplace_back().geo;
-        b.test->reserve(6 * quads);
+        b.test = tests ? &b.y->ytest_pol.emplace_back().geo : nullptr;
         open.push_back(b), open_layer.push_back(n);
       }
-      for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
-        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
+      // The open layers of each type, in their order: found once for each
+      // run of quads whose slot k holds the same type (neighbouring quads
+      // mostly do), not by a search through the open layers every quad.
+      // (Two layers of the same type each take the quad.)
+      open_next.assign(open.size(), kNoLayer);
+      for (size_t o = open.size(); o-- > 0;)
+        for (size_t later = o + 1; later < open.size(); ++later)
+          if (keys[open_layer[later]] == keys[open_layer[o]]) {
+            open_next[o] = later;
+            break;
+          }
+      uint32_t slot_key[ENV_LAYERS];
+      size_t   slot_first[ENV_LAYERS];
+      for (int k = 0; k < ENV_LAYERS; ++k) slot_key[k] = 0, slot_first[k] = kNoLayer;  // key 0: no texture
+      const int i_end = std::min(p * pi + pi, imax), j_end = std::min(q * pj + pj, jmax);
+      for (int i = p * pi; i < i_end; ++i)
+        for (int j = q * pj; j < j_end; ++j) {
+          // The coordinate tables are far larger than the cache and a
+          // patch reads them in short runs: ask for the quad a few ahead
+          // (on the next row past the patch's edge) while this one is
+          // written.
+          {
+            constexpr int kAhead = 4;
+            const int     aj = j + kAhead < j_end ? j + kAhead : q * pj + (j + kAhead - j_end);
+            const int     ai = j + kAhead < j_end ? i : i + 1;
+            if (ai < i_end && aj < j_end) {
+              __builtin_prefetch(color_st7[ai][aj]), __builtin_prefetch(alpha_st7[ai][aj]);
+              __builtin_prefetch(&color_st7[ai][aj][2]), __builtin_prefetch(&alpha_st7[ai][aj][2]);
+              __builtin_prefetch(plane_xyz7[ai + 1][aj + 1]), __builtin_prefetch(plane_nrm7[ai + 1][aj + 1]);
+            }
+          }
           for (int k = 0; k < ENV_LAYERS; ++k) {
             if (plane_tex_ref7[i][j][k] == 0) continue;
             const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            if (key != slot_key[k]) {
+              slot_key[k] = key, slot_first[k] = kNoLayer;
+              for (size_t o = 0; o < open.size() && slot_first[k] == kNoLayer; ++o)
+                if (keys[open_layer[o]] == key) slot_first[k] = o;
+            }
             const corner_writer w{i, j, k, lat_index, lon_index, imax, jmax};
-            // (Two layers of the same type each take the quad.)
-            for (size_t o = 0; o < open.size(); ++o)
-              if (keys[open_layer[o]] == key) emit_quad(w, open[o], seams);
+            for (size_t o = slot_first[k]; o != kNoLayer; o = open_next[o]) emit_quad(w, open[o], seams);
           }
+        }
       for (size_t o = 0; o < open.size(); ++o) {
         patch_build&  b = open[o];
         xlay_struct&  l = *layers[open_layer[o]];
-        if (b.pol->geo.empty()) b.t->scene_pol.pop_back();
-        if (b.test->empty()) b.y->ytest_pol.clear();
-        b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
-        b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
-        // Only plain layers answer the height queries; overlays never do.
+        // Only plain layers answer the height queries (below): only they
+        // take the copy.
+        if (b.test) *b.test = b.pol->geo;
         built r{nullptr, nullptr};
-        if (!b.y->ytest_pol.empty() && l.plane_bor_ref == 0) r.test = b.y;
-        else delete b.y;
-        if (!b.t->scene_pol.empty()) {
-          UTIL_build_DL(&l, b.patch);
-          r.patch = b.patch;
-        } else {
-          scene_patch_temp_free(b.t);
-          delete b.patch;
+        if (b.y) {
+          if (!b.test->empty()) {
+            b.y->min_x = b.t->min_x, b.y->min_y = b.t->min_y, b.y->min_z = b.t->min_z;
+            b.y->max_x = b.t->max_x, b.y->max_y = b.t->max_y, b.y->max_z = b.t->max_z;
+            r.test = b.y;
+          } else {
+            delete b.y;
+          }
         }
+        const bool drawn = !b.pol->geo.empty();
+        if (drawn) UTIL_build_DL_keep_temp(&l, b.patch);
+        spare.take(b.t);
+        b.patch->temp = nullptr;
+        if (drawn) r.patch = b.patch;
+        else delete b.patch;
         out[open_layer[o]].push_back(r);
       }
     }

@@ -6,9 +6,11 @@
 // texref_rank, old_cus_texes, landuse_rank (rank 0 for a code it lacks), the
 // texture manager's slots.
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
-#include <set>
+#include <vector>
 
 #include "core/IO_UTILS.h"
 #include "core/hl_alert.h"
@@ -174,10 +176,18 @@ void ENV_vertex_textures() {
     uint16_t tex, bor;
   };
   seen_use seen[ENV_LU_MAX + 1] = {};
+  // Whether the land-use table has a code, asked once per code: 0 not yet
+  // asked, 1 known, 2 unknown.
+  uint8_t known[ENV_LU_MAX + 1] = {};
+  auto    unknown = [&](int lu) {
+    if (lu < 0 || lu > ENV_LU_MAX) return !landuse_path.count(lu);
+    if (!known[lu]) known[lu] = landuse_path.count(lu) ? 1 : 2;
+    return known[lu] == 2;
+  };
   for (int i = 0; i <= imax; ++i)
     for (int j = 0; j <= jmax; ++j) {
       int lu = land_use7[i][j];
-      if (lu < ENV_CUSTOM_TEXTURE && (lu > ENV_LU_MAX || !landuse_path.count(lu))) lu = land_use7[i][j] = ENV_LU_SEA;
+      if (lu < ENV_CUSTOM_TEXTURE && (lu > ENV_LU_MAX || unknown(lu))) lu = land_use7[i][j] = ENV_LU_SEA;
       uint16_t* tex = plane_tex_ref7[i][j];
       uint16_t* bor = plane_bor_ref7[i][j];
       if (lu < ENV_CUSTOM_TEXTURE && seen[lu].seen) {
@@ -230,8 +240,33 @@ static float water_share(int i, int j, int imax, int jmax) {
   return n / 9.0f;
 }
 
+// The ranks of the slots the vertices hold, by slot: texref_rank answered
+// once per slot instead of a tree search per corner and per layer compared.
+// kNoRank marks a slot the map lacks: slot_rank enters it (at 0), as before.
+namespace {
+constexpr int kNoRank = INT32_MIN;
+struct rank_table {
+  std::vector<int> by_slot;  // kept between tiles: no allocation per load
+  void fill() {
+    by_slot.assign(texref_rank.empty() ? 1 : (size_t)texref_rank.rbegin()->first + 1, kNoRank);
+    for (const auto& [slot, rank] : texref_rank)
+      if (slot >= 0) by_slot[(size_t)slot] = rank;
+  }
+  int operator()(int slot) {
+    const int r = slot >= 0 && (size_t)slot < by_slot.size() ? by_slot[(size_t)slot] : kNoRank;
+    if (r != kNoRank) return r;
+    const int entered = slot_rank(slot);
+    if (slot >= 0 && (size_t)slot < by_slot.size()) by_slot[(size_t)slot] = entered;
+    return entered;
+  }
+};
+rank_table transition_ranks;
+}  // namespace
+
 void ENV_transitions() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
+  rank_table& rank_of = transition_ranks;
+  rank_of.fill();
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j) {
       const int ci[ENV_CORNERS] = {i, i, i + 1, i + 1}, cj[ENV_CORNERS] = {j, j + 1, j + 1, j};
@@ -252,22 +287,25 @@ void ENV_transitions() {
       }
       // 2. and 3. The layers by rank; a texture of a rank already present is
       // dropped.
-      Layer L[ENV_LAYERS];
-      int   n = 0;
+      // (Sorted as corner numbers and ranks, plain ints: the layers are
+      // made from them afterwards.)
+      int C[ENV_LAYERS], R[ENV_LAYERS];  // each layer's first corner and its rank
+      int n = 0;
       for (int c = 0; c < ENV_CORNERS; ++c) {
-        const int r   = slot_rank(T[c]);
+        const int r   = rank_of(T[c]);
         int       at  = 0;
         bool      dup = false;
         for (; at < n; ++at) {
-          const int ra = slot_rank(L[at].tex);
-          if (ra == r) dup = true;
-          if (ra >= r) break;
+          if (R[at] == r) dup = true;
+          if (R[at] >= r) break;
         }
         if (dup) continue;
-        for (int k = n; k > at; --k) L[k] = L[k - 1];
-        L[at] = Layer{T[c], B[c], 0};
+        for (int k = n; k > at; --k) C[k] = C[k - 1], R[k] = R[k - 1];
+        C[at] = c, R[at] = r;
         ++n;
       }
+      Layer L[ENV_LAYERS];
+      for (int k = 0; k < n; ++k) L[k] = Layer{T[C[k]], B[C[k]], 0};
       // 4. Each overlay's corners.
       for (int k = 1; k < n; ++k)
         L[k].mask = ENV_corner_mask(T[0] == L[k].tex, T[1] == L[k].tex, T[2] == L[k].tex, T[3] == L[k].tex);
@@ -321,10 +359,16 @@ void ENV_transitions() {
 
 void ENV_texture_coords() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
-  for (int j = 0; j < jmax; ++j) {
-    // One random start per row, so rows do not repeat in step.
-    const int r = (int)(randrat[j % RANDRAT_COUNT] * ENV_ROW_OFFSETS);
-    for (int i = 0; i < imax; ++i) {
+  // One random start per row, so rows do not repeat in step.
+  int row_start[ENV_GRID_J];
+  for (int j = 0; j < jmax; ++j) row_start[j] = (int)(randrat[j % RANDRAT_COUNT] * ENV_ROW_OFFSETS);
+  // Each layer's last slot and its scale: neighbouring quads mostly share
+  // their textures, and the manager is asked once per change.
+  int   sc_slot[ENV_LAYERS] = {-1, -1, -1, -1};
+  float sc_of[ENV_LAYERS]   = {};
+  // Column by column, as the arrays lie in memory.
+  for (int i = 0; i < imax; ++i)
+    for (int j = 0; j < jmax; ++j) {
       uint16_t* tex = plane_tex_ref7[i][j];
       float(*st)[ENV_CORNERS][2] = color_st7[i][j];
       if (land_use7[i][j] >= ENV_CUSTOM_TEXTURE) {
@@ -334,22 +378,25 @@ void ENV_texture_coords() {
         std::memcpy(st[1], st[0], sizeof st[0]);
         continue;
       }
-      const float g = (float)(i + r);
+      const float g = (float)(i + row_start[j]);
       for (int k = 0; k < ENV_LAYERS; ++k) {
         if (!tex[k] || tex[k] == ENV_WATER_SLOT) continue;
         // A quad spans the image's height and a square of its width.
-        const float sc = tman.tex_dy_tot(tex[k]) / tman.tex_dx_tot(tex[k]);
+        if (tex[k] != sc_slot[k]) sc_slot[k] = tex[k], sc_of[k] = tman.tex_dy_tot(tex[k]) / tman.tex_dx_tot(tex[k]);
+        const float sc = sc_of[k];
         const float s0 = g * sc, s1 = (g + 1.0f) * sc;
         const float v[ENV_CORNERS][2] = {{s0, 0}, {s0, 1}, {s1, 1}, {s1, 0}};
         std::memcpy(st[k], v, sizeof v);
       }
     }
-  }
 }
 
 // ---------------------------------------------------------------------------
 // Terrain-type ordering
 // ---------------------------------------------------------------------------
+
+// The types the quads use, kept between tiles: no allocation per load.
+static std::vector<terrain_type> used_types;
 
 std::vector<terrain_type> ENV_terrain_types() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
@@ -368,15 +415,28 @@ std::vector<terrain_type> ENV_terrain_types() {
   // Neighbouring quads mostly repeat their layers: a type equal in all
   // three fields to the one last inserted for the same layer is in U
   // already, and the set is not searched again.
-  std::set<terrain_type, terrain_type_less> U;
-  bool                                      water = false;
-  terrain_type                              last[ENV_LAYERS + 1];
-  bool                                      have[ENV_LAYERS + 1] = {};
+  // U is a set by terrain_type_less kept as a sorted array (a tile uses
+  // tens of types): the first type of a key stays, as a set's insert keeps it.
+  std::vector<terrain_type>& U = used_types;
+  U.clear();
+  const terrain_type_less less;
+  auto find = [&](const terrain_type& t) { return std::lower_bound(U.begin(), U.end(), t, less); };
+  auto has  = [&](const terrain_type& t) {
+    const auto at = find(t);
+    return at != U.end() && !less(t, *at);
+  };
+  auto add = [&](const terrain_type& t) {
+    const auto at = find(t);
+    if (at == U.end() || less(t, *at)) U.insert(at, t);
+  };
+  bool         water = false;
+  terrain_type last[ENV_LAYERS + 1];
+  bool         have[ENV_LAYERS + 1] = {};
   auto insert = [&](int slot, const terrain_type& t) {
     if (have[slot] && last[slot].use_alpha_blend == t.use_alpha_blend && last[slot].plane_tex_ref7 == t.plane_tex_ref7 &&
         last[slot].plane_bor_ref7 == t.plane_bor_ref7)
       return;
-    U.insert(t);
+    add(t);
     last[slot] = t, have[slot] = true;
   };
   for (int i = 0; i < imax; ++i)
@@ -392,17 +452,17 @@ std::vector<terrain_type> ENV_terrain_types() {
     }
   // 5. Water is always in the list.
   if (!water) {
-    U.insert(terrain_type{0, ENV_WATER_SLOT, 0});
+    add(terrain_type{0, ENV_WATER_SLOT, 0});
     R.emplace(-1, terrain_type{0, ENV_WATER_SLOT, 0});
   }
   // 6. Plain textures by rank, their bordered overlays by rank, custom last.
   std::vector<terrain_type> list;
   for (const auto& [rank, t] : R) {
     const terrain_type plain{t.use_alpha_blend, t.plane_tex_ref7, 0};
-    if (U.count(plain)) list.push_back(plain);
+    if (has(plain)) list.push_back(plain);
   }
   for (const auto& [rank, t] : R)
-    if (t.plane_bor_ref7 != 0 && U.count(t)) list.push_back(t);
+    if (t.plane_bor_ref7 != 0 && has(t)) list.push_back(t);
   for (const terrain_type& t : U)
     if (t.use_alpha_blend) list.push_back(t);
   return list;

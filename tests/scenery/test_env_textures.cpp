@@ -584,3 +584,45 @@ TEST_F(ENVTextures, WetTileAndMarsPatches) {
     EXPECT_EQ(y->ytest_pol[0].geo.size(), 16u * 16 * 2 * 3);
   }
 }
+
+TEST_F(ENVTextures, LayersAreTheSameAfterAnotherTile) {
+  // The layer builder keeps its build arrays from tile to tile: a tile read
+  // after a different one (other layers, other patch sizes) has the same
+  // display lists, patch boxes and height patches as when read first.
+  ENVW_Tile t = tile(LU_A);
+  for (int i = 70; i < 80; ++i)
+    for (int j = 70; j < 80; ++j) set(t, i, j, (i + j) % 3 ? LU_B : LU_C);
+  ENVW_Tile other = tile(LU_C);
+  for (int i = 0; i < 150; i += 7) set(other, i, (i * 3) % 200, LU_WIDE);
+  auto summary = [&] {
+    uint64_t h = 1469598103934665603ull;
+    auto     put = [&](const void* p, size_t n) {
+      for (size_t k = 0; k < n; ++k) h = (h ^ ((const unsigned char*)p)[k]) * 1099511628211ull;
+    };
+    for (const xlay_struct& l : xdeg[0][0].tex_layers) {
+      put(&l.plane_tex_ref, sizeof l.plane_tex_ref), put(&l.plane_bor_ref, sizeof l.plane_bor_ref);
+      put(l.dl_group->geo_buffer->data(), l.dl_group->geo_buffer->size());
+      put(l.dl_group->ind_buffer->data(), l.dl_group->ind_buffer->size());
+      float boxes = 0;  // the index keeps no order among its items: summed
+      for (const scene_patch_struct* p : all_items(l.scene_buckets)) boxes += p->center_x + p->center_y + p->radius;
+      put(&boxes, sizeof boxes);
+    }
+    size_t points = 0;
+    for (const ytest_patch_struct* y : all_items(xdeg[0][0].ytest_buckets))
+      for (const ytest_pol_struct& pol : y->ytest_pol) points += pol.geo.size();
+    put(&points, sizeof points);
+    return h;
+  };
+  auto read = [&](const ENVW_Tile& tile_) {
+    clear_degree(&xdeg[0][0]);
+    handle_edge(0, 0, nullptr, nullptr, 0);
+    ENV_textures_done();
+    load(tile_);
+    ENV_build_layers(&xdeg[0][0], ENV_terrain_types(), 0, 0);
+    return summary();
+  };
+  const uint64_t first = read(t);
+  const uint64_t between = read(other);
+  EXPECT_NE(between, first);
+  EXPECT_EQ(read(t), first);
+}

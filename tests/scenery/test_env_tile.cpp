@@ -327,6 +327,43 @@ TEST_F(ENVTile, VertexValues) {
   }
 }
 
+// A grid the file cuts short reads as the scanners give it: past the end a
+// 4-byte value is 0 and the cursor stays. Cut 3 bytes into the last
+// record's texture code, the last vertex keeps its position and elevation
+// but reads texture code 0 (body 0); one byte more and the grid is whole.
+// On Mars: nothing is read after the grid.
+TEST_F(ENVTile, GridCutShortInItsLastRecord) {
+  env.planet = 1;
+  set_planet_specs(1);
+  env.lat_sou = -4;
+  env.lon_wes = 3;
+  env_test_content(app, {0});  // what texture code 0 names
+  ENVW_Tile t = flat(-3, 4, 100, 1, 1);
+  for (int i : {63, 64}) ENVW_At(t, i, 64).texture = 3000001;  // body 3
+  const int grid_end = ENV_HEADER_BYTES + 65 * 65 * ENV_VERTEX_BYTES;
+  const struct Case {
+    int         cut;  // bytes kept
+    uint8_t     last_body;
+    const char* note;
+  } cases[] = {
+      {grid_end - 1, 0, "texture code 3 bytes short: read as 0"},
+      {grid_end, 3, "the grid whole, nothing after it"},
+  };
+  for (char letter : {'i', 'a'})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << letter << ": " << c.note);
+      t.letter = letter;
+      put(rel(t), ENVW_Write(t).substr(0, (size_t)c.cut));
+      clear_degree(&xdeg[0][0]);
+      ASSERT_EQ(read_ENV_file(-3, 0, 4, 0, package()), 1);
+      EXPECT_EQ(ter_body_id7[63][64], 3);
+      EXPECT_EQ(ter_body_id7[64][64], c.last_body);
+      float want[3];
+      expected_xyz(1, 64, 64, ENVW_GridCode(1, 64, 64), 100, -3, 4, want);
+      EXPECT_EQ(plane_xyz7[64][64][1], want[1]);
+    }
+}
+
 // On the equator: near 47 N a float cannot tell 0.0010001 degrees south of
 // the edge from the bound 0.001 (its step there is 0.0000038).
 TEST_F(ENVTile, VertexOutsideTheTileIsFatal) {
