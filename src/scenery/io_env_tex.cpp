@@ -429,26 +429,29 @@ std::vector<terrain_type> ENV_terrain_types() {
     const auto at = find(t);
     if (at == U.end() || less(t, *at)) U.insert(at, t);
   };
-  bool         water = false;
-  terrain_type last[ENV_LAYERS + 1];
-  bool         have[ENV_LAYERS + 1] = {};
-  auto insert = [&](int slot, const terrain_type& t) {
-    if (have[slot] && last[slot].use_alpha_blend == t.use_alpha_blend && last[slot].plane_tex_ref7 == t.plane_tex_ref7 &&
-        last[slot].plane_bor_ref7 == t.plane_bor_ref7)
-      return;
-    add(t);
-    last[slot] = t, have[slot] = true;
+  // The last type of each slot as one word (blend << 32 | texture << 16 |
+  // border: the grid's fields are 16 bits), compared inline on every quad;
+  // the set is searched only on a change. ~0: none yet.
+  bool     water = false;
+  uint64_t last[ENV_LAYERS + 1];
+  for (uint64_t& l : last) l = ~uint64_t{0};
+  auto type_word = [](uint8_t blend, uint16_t tex, uint16_t bor) {
+    return (uint64_t)blend << 32 | (uint64_t)tex << 16 | bor;
   };
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j) {
       const uint16_t* tex = plane_tex_ref7[i][j];
       const uint16_t* bor = plane_bor_ref7[i][j];
       if (land_use7[i][j] >= ENV_CUSTOM_TEXTURE) {
-        insert(ENV_LAYERS, terrain_type{1, tex[1], bor[0]});
+        const uint64_t w = type_word(1, tex[1], bor[0]);
+        if (w != last[ENV_LAYERS]) add(terrain_type{1, tex[1], bor[0]}), last[ENV_LAYERS] = w;
         continue;
       }
       water = water || tex[0] == ENV_WATER_SLOT;
-      for (int k = 0; k < ENV_LAYERS; ++k) insert(k, terrain_type{0, tex[k], bor[k]});
+      for (int k = 0; k < ENV_LAYERS; ++k) {
+        const uint64_t w = type_word(0, tex[k], bor[k]);
+        if (w != last[k]) add(terrain_type{0, tex[k], bor[k]}), last[k] = w;
+      }
     }
   // 5. Water is always in the list.
   if (!water) {
