@@ -14,6 +14,20 @@ set(KAVREL_PCH_STD <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <f
 # the header CMake writes for it holds no absolute path either.
 set(KAVREL_PCH_CORE ${KAVREL_PCH_STD} [["core/hl_types.h"]])
 
+# Takes the fuzzing coverage (KAVREL_FUZZ) off the targets named: code no fuzz
+# target reaches (the tests, their plug-ins, the content generators) keeps
+# the sanitizers without the coverage's compile time.
+function(kavrel_without_fuzz_coverage)
+  if(NOT KAVREL_FUZZ)
+    return()
+  endif()
+  foreach(_t IN LISTS ARGN)
+    get_target_property(_opts ${_t} COMPILE_OPTIONS)
+    list(REMOVE_ITEM _opts -fsanitize=fuzzer-no-link)
+    set_target_properties(${_t} PROPERTIES COMPILE_OPTIONS "${_opts}")
+  endforeach()
+endfunction()
+
 # kavrel_pch_object(<target> [EXECUTABLE] HEADERS <header>...): an object
 # library of one empty source whose only work is the precompiled header of
 # the headers named; the targets that share it take it with REUSE_FROM and
