@@ -1016,8 +1016,7 @@ struct veh_stored_struct {
 // Storage of the large zero-filled sequences (airfoils, bodies, wings, weapons): fresh zero pages mapped
 // for each (SYS_zeroed_pages), and elements made without writing, so a slot that is cleared but
 // never loaded leaves its pages untouched (the ten slots' sequences are about 35 MB, of which a
-// start loads one slot's; the wings' 125 kB a slot were written on every start, 300 page faults
-// before the window opened). The heap's calloc would write zeros over all of them, since the heap's
+// start loads one slot's). The heap's calloc would write zeros over all of them, since the heap's
 // space was used once at start-up (SYS_tune_heap). clear_acf zeroes the kept storage itself when it
 // refills a sequence a second time.
 template <class T>

@@ -101,8 +101,7 @@ int find_in_tri(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* p
 int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* pol, float x, float z, int slot) {
   if (!patch || !pol) return 0;
   // Whole triangles only: trailing corners short of a triple are ignored.
-  // The triangle test inline, the slot written for the one that holds the
-  // point: a tile's test polygon has hundreds of triangles.
+  // The first triangle that holds the point takes the slot (find_in_tri).
   std::vector<d3_struct>& g = pol->geo;
   if (pol->ind.empty()) {
     for (size_t i = 0; i + 2 < g.size(); i += 3)

@@ -164,9 +164,8 @@ void corner_writer::quad(patch_build& b) const {
   }
   const float(*cs)[2] = color_st7[i][j][k];
   const float(*as)[2] = alpha_st7[i][j][k];
-  // Made on the stack and appended into the room reserved for the patch
-  // (appending copies them once; sizing the stores ahead filled them with
-  // zeros first).
+  // Made on the stack and appended into the room reserved for the patch:
+  // each record is written once.
   d3_struct geo[6], nrm[6];
   d2_struct col[6], alp[6];
   for (int n = 0; n < 6; ++n) {
@@ -232,10 +231,10 @@ void emit_quad(const corner_writer& w, patch_build& b, const seam_points& seams)
   }
 }
 
-// Build records kept from patch to patch and from tile to tile: a tile's
-// patches each made and dropped a record with a polygon of four arrays per
-// layer, the allocator's work a tenth of the load. Their number is bounded
-// by the layers of one patch.
+// Build records kept from patch to patch and from tile to tile, so that a
+// load does not make and drop a record with a polygon of four arrays for
+// each layer of each patch. Their number is bounded by the layers of one
+// patch.
 struct layer_spares {
   // Each with one polygon, its arrays emptied; owned here (freed at exit).
   std::vector<std::unique_ptr<scene_patch_struct_temp>> temps;

@@ -240,9 +240,9 @@ static float water_share(int i, int j, int imax, int jmax) {
   return n / 9.0f;
 }
 
-// The ranks of the slots the vertices hold, by slot: texref_rank answered
-// once per slot instead of a tree search per corner and per layer compared.
-// kNoRank marks a slot the map lacks: slot_rank enters it (at 0), as before.
+// The ranks of the slots the vertices hold, by slot: texref_rank is asked
+// once per slot, not for every corner and every layer compared. kNoRank
+// marks a slot the map lacks: slot_rank enters it (at 0).
 namespace {
 constexpr int kNoRank = INT32_MIN;
 struct rank_table {

@@ -33,8 +33,8 @@ endfunction()
 # its kind's text as kavrel_fixture_kind (--defsym), which the plug-in reads
 # at run time, and nostart's makes its start entry local (a version script),
 # so the manager's lookup of it fails as for a module that never had it.
-# Compiled once for each kind, with a define picking the behaviour, the
-# source cost about 12 CPU-s of a cold plain build.
+# A compile for each kind, a define picking the behaviour, would cost about
+# 12 CPU-s of a cold plain build.
 add_library(kavrel_plugin_fixture_code OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/plugins/fixture_plugin.cpp)
 target_include_directories(kavrel_plugin_fixture_code PRIVATE ${CMAKE_SOURCE_DIR}/src/pluginmgr)
 target_compile_options(kavrel_plugin_fixture_code PRIVATE -fvisibility=hidden)
