@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -106,16 +107,33 @@ struct scene_objct_struct {
 // One polygon of a ground-height test patch: every three consecutive corners
 // are one triangle, wound clockwise seen from above (x east, z south).
 // Without indices the corners are geo's records, in order; with them, corner
-// k is geo[ind[k]]: a scenery tile's mesh names each of its vertices about
+// k is geo[index(k)]: a scenery tile's mesh names each of its vertices about
 // four times, and keeps it once (a record and three indices take 24 bytes a
-// triangle where three records took 36).
+// triangle where three records took 36). A tile's patch takes its indices
+// from its display list's triangle run, which the list keeps in memory for
+// its life (the patch and its list are freed together), so they are stored
+// once; other polygons hold their own in ind.
 struct ytest_pol_struct {
   std::vector<d3_struct> geo;
-  std::vector<uint32_t>  ind;  // corners as indices into geo, each below geo.size(); empty: geo in order
+  std::vector<uint32_t>  ind;            // own corners as indices into geo, each below geo.size()
+  const xdl*             tris = nullptr;  // else the list whose triangle indices (each below geo.size()) are the corners
 
-  size_t           corners() const { return ind.empty() ? geo.size() : ind.size(); }
-  d3_struct&       corner(size_t k) { return ind.empty() ? geo[k] : geo[ind[k]]; }
-  const d3_struct& corner(size_t k) const { return ind.empty() ? geo[k] : geo[ind[k]]; }
+  // The corner indices as bytes (4 a corner) and their count; null and 0:
+  // geo in order.
+  const uint8_t* index_bytes() const {
+    if (tris) return tris->group->ind_buffer->data() + tris->tri_substart;
+    return ind.empty() ? nullptr : (const uint8_t*)ind.data();
+  }
+  size_t index_count() const { return tris ? (size_t)tris->tri_count : ind.size(); }
+  static uint32_t index_at(const uint8_t* bytes, size_t k) {
+    uint32_t v;
+    std::memcpy(&v, bytes + 4 * k, 4);
+    return v;
+  }
+
+  size_t           corners() const { return index_count() ? index_count() : geo.size(); }
+  d3_struct&       corner(size_t k) { return index_count() ? geo[index_at(index_bytes(), k)] : geo[k]; }
+  const d3_struct& corner(size_t k) const { return index_count() ? geo[index_at(index_bytes(), k)] : geo[k]; }
 };
 
 // One ground-height test patch.

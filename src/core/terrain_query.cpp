@@ -103,16 +103,18 @@ int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* p
   // Whole triangles only: trailing corners short of a triple are ignored.
   // The first triangle that holds the point takes the slot (find_in_tri).
   std::vector<d3_struct>& g = pol->geo;
-  if (pol->ind.empty()) {
+  const size_t            n = pol->index_count();
+  if (n == 0) {
     for (size_t i = 0; i + 2 < g.size(); i += 3)
       if (in_triangle(g[i], g[i + 1], g[i + 2], x, z))
         return find_in_tri(lat, lon, patch, pol, &g[i], &g[i + 1], &g[i + 2], x, z, slot);
     return 0;
   }
-  const std::vector<uint32_t>& k = pol->ind;
-  for (size_t i = 0; i + 2 < k.size(); i += 3)
-    if (in_triangle(g[k[i]], g[k[i + 1]], g[k[i + 2]], x, z))
-      return find_in_tri(lat, lon, patch, pol, &g[k[i]], &g[k[i + 1]], &g[k[i + 2]], x, z, slot);
+  const uint8_t* const k  = pol->index_bytes();
+  auto                 at = [&](size_t c) -> d3_struct& { return g[ytest_pol_struct::index_at(k, c)]; };
+  for (size_t i = 0; i + 2 < n; i += 3)
+    if (in_triangle(at(i), at(i + 1), at(i + 2), x, z))
+      return find_in_tri(lat, lon, patch, pol, &at(i), &at(i + 1), &at(i + 2), x, z, slot);
   return 0;
 }
 

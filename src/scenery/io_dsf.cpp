@@ -974,10 +974,11 @@ void DSF_EndPatch(void* ref) {
   xdl_finish(t->pre_dl);
   if (ytest_patch_struct* y = s->ytest_cur_patch) {
     // The ground test's triangles are the list's, corner for corner: each
-    // distinct vertex once and the triangles as indices, strips and fans
-    // unrolled with the winding they are drawn with.
+    // distinct vertex once and the triangles as the list's own indices,
+    // strips and fans unrolled with the winding they are drawn with.
     ytest_pol_struct& pol = y->ytest_pol[0];
-    xdl_list_triangles(t->pre_dl, &pol.geo, &pol.ind);
+    xdl_list_triangles(t->pre_dl, &pol.geo, nullptr);
+    if (t->pre_dl->tri_count > 0) pol.tris = t->pre_dl;
     y->min_x = t->min_x, y->min_y = t->min_y, y->min_z = t->min_z;
     y->max_x = t->max_x, y->max_y = t->max_y, y->max_z = t->max_z;
   }

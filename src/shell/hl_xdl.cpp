@@ -451,7 +451,7 @@ void xdl_finish(xdl* l) {
 
 bool xdl_list_triangles(const xdl* l, std::vector<d3_struct>* positions, std::vector<uint32_t>* indices) {
   positions->clear();
-  indices->clear();
+  if (indices) indices->clear();
   const xdl_group* g = l->group;
   if (!g || !g->geo_buffer || g->current_build == l) return false;
   const size_t   size    = (size_t)vertex_size_table[l->flags];
@@ -459,7 +459,7 @@ bool xdl_list_triangles(const xdl* l, std::vector<d3_struct>* positions, std::ve
   const uint8_t* at      = g->geo_buffer->data() + l->geo_substart + vertex_offset_table[l->flags];
   positions->resize(records);
   for (size_t r = 0; r < records; ++r) std::memcpy((*positions)[r].xyz, at + r * size, sizeof(d3_struct));
-  if (l->tri_count > 0) {
+  if (indices && l->tri_count > 0) {
     indices->resize((size_t)l->tri_count);
     std::memcpy(indices->data(), g->ind_buffer->data() + l->tri_substart, (size_t)l->tri_count * sizeof(uint32_t));
   }

@@ -141,7 +141,8 @@ void xdl_finish(xdl* list);
 // indices into them a triangle, in the order the commands gave them (strips
 // and fans unrolled as drawn). Read before xdl_finalize_group, which may
 // release the records; false, both left empty, once they are gone or while
-// the list is being built.
+// the list is being built. Null indices: the positions alone (the indices
+// are the list's triangle run, which stays in memory with its group).
 bool xdl_list_triangles(const xdl* list, std::vector<d3_struct>* positions, std::vector<uint32_t>* indices);
 // Uploads the vertex records into a buffer object of their size
 // (static_hint not 0: static usage, else stream) and frees them in memory;

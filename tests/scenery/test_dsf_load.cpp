@@ -13,6 +13,8 @@
 #include "platform/sys_platform.h"
 #include "scenery/FacadeObj.h"
 #include "library_writer.h"
+#include "core/hl_types_ren.h"
+#include "core/terrain_query.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_locate.h"
 #include "shell/texman.h"
@@ -862,15 +864,24 @@ struct PatchRun {
     if (!held) xdl_destroy_group(layer.dl_group);
   }
   void run(unsigned terrain, const std::vector<std::pair<int, std::vector<double>>>& prims) {
+    std::vector<std::pair<int, std::vector<std::pair<double, double>>>> at;
+    for (const auto& [kind, lons] : prims) {
+      at.push_back({kind, {}});
+      for (double lon : lons) at.back().second.push_back({lon, 47.5});
+    }
+    run_at(terrain, at);
+  }
+  // Primitives of (lon, lat) points at 100 m.
+  void run_at(unsigned terrain, const std::vector<std::pair<int, std::vector<std::pair<double, double>>>>& prims) {
     for (int pass = 0; pass < 2; ++pass) {
       s.pass      = pass;
       s.patch_ctr = 0;
       if (pass == 1) s.terrain_to_layer = {&layer};
       DSF_BeginPatch(terrain, 0, -1, 1, 5, &s);
-      for (const auto& [kind, lons] : prims) {
+      for (const auto& [kind, points] : prims) {
         DSF_BeginPrimitive(kind, &s);
-        for (double lon : lons) {
-          const double c[5] = {lon, 47.5, 100, 0, 0};
+        for (const auto& [lon, lat] : points) {
+          const double c[5] = {lon, lat, 100, 0, 0};
           DSF_AddPatchVertex(c, &s);
         }
         DSF_EndPrimitive(&s);
@@ -905,12 +916,67 @@ TEST_F(DSFPackage, PatchTrianglesInStripAndFanOrder) {
   // Each distinct corner is kept once: the list's A to E and the fan's four
   // (the triangle list's A, B, C are the strip's, vertex for vertex).
   EXPECT_EQ(g.geo.size(), 9u);
-  for (uint32_t k : g.ind) EXPECT_LT(k, g.geo.size());
+  ASSERT_NE(g.index_bytes(), nullptr);
+  for (size_t k = 0; k < g.index_count(); ++k) EXPECT_LT(ytest_pol_struct::index_at(g.index_bytes(), k), g.geo.size());
   // The list was filled exactly (else finishing it would have been fatal).
   EXPECT_EQ(r.s.scene_patches[0].scene_patch->temp->pre_dl->tri_count, 18);
   float lo = 9.9e9f;
   for (double lon : {8.1, 8.2, 8.3, 8.4, 8.5, 8.6, 8.7, 8.8, 8.9, 8.95}) lo = std::min(lo, at_lon(lon).xyz[0]);
   EXPECT_EQ((float)r.s.minxyz[0], lo - 100.0f);
+}
+
+// The ground test reads a tile patch's triangles from its list's index run,
+// which lives in the group's index store: a store moved by a later list's
+// room must still answer with the same triangle, corner for corner.
+TEST_F(DSFPackage, GroundTestFollowsItsListsIndexStoreWhenItMoves) {
+  PatchRun r;
+  // Two triangles of one list over a square, south-west corner first, each
+  // wound clockwise seen from above: (SW, NW, NE) and (SW, NE, SE).
+  const std::pair<double, double> sw{8.0, 47.0}, nw{8.0, 47.1}, ne{8.1, 47.1}, se{8.1, 47.0};
+  r.run_at(0, {{0, {sw, nw, ne, sw, ne, se}}});
+  ASSERT_EQ(r.s.ytest_patches.size(), 1u);
+  ytest_patch_struct* y   = r.s.ytest_patches[0].ytest_patch;
+  ytest_pol_struct&   pol = y->ytest_pol[0];
+  ASSERT_EQ(pol.corners(), 6u);
+  ASSERT_EQ(pol.geo.size(), 4u) << "SW and NE are kept once";
+  const auto xyz = [](std::pair<double, double> p) {
+    double x, y, z;
+    xdob_xyz_with_latlonel(&x, &y, &z, p.second, p.first, 100);
+    return d3_struct{{(float)x, (float)y, (float)z}};
+  };
+  // Points well inside each triangle: the one a quarter of the way from SE
+  // to NW on the SE side lies in the second, its mirror in the first.
+  const d3_struct a = xyz(sw), c = xyz(ne);
+  const float     px = 0.75f * a.xyz[0] + 0.25f * c.xyz[0], pz = 0.25f * a.xyz[2] + 0.75f * c.xyz[2];  // near NW
+  const float     qx = 0.25f * a.xyz[0] + 0.75f * c.xyz[0], qz = 0.75f * a.xyz[2] + 0.25f * c.xyz[2];  // near SE
+  struct Case {
+    float       x, z;
+    d3_struct   third;  // the triangle's corner off the SW-NE diagonal
+    const char* note;
+  };
+  const Case cases[] = {{px, pz, xyz(nw), "first triangle"}, {qx, qz, xyz(se), "second triangle"}};
+  const uint8_t* const before = pol.index_bytes();
+  for (int moved = 0; moved < 2; ++moved) {
+    if (moved) {
+      // Room for a large list to come moves the store.
+      xdl_reserve_more(r.layer.dl_group, 0, 1 << 20);
+      ASSERT_NE(pol.index_bytes(), before) << "the store did not move: the case tests nothing";
+    }
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.note) + (moved ? ", store moved" : ""));
+      ASSERT_EQ(find_in_pol(0, 0, y, &pol, k.x, k.z, TERRAIN_SLOT_SCENERY), 1);
+      const d3_struct* g[3] = {ren.i_geo0[TERRAIN_SLOT_SCENERY], ren.i_geo1[TERRAIN_SLOT_SCENERY],
+                               ren.i_geo2[TERRAIN_SLOT_SCENERY]};
+      EXPECT_EQ(g[0]->xyz[0], a.xyz[0]);
+      EXPECT_EQ(g[0]->xyz[2], a.xyz[2]);
+      const d3_struct& third = k.note[0] == 'f' ? *g[1] : *g[2];
+      const d3_struct& diag  = k.note[0] == 'f' ? *g[2] : *g[1];
+      EXPECT_EQ(third.xyz[0], k.third.xyz[0]);
+      EXPECT_EQ(third.xyz[2], k.third.xyz[2]);
+      EXPECT_EQ(diag.xyz[0], c.xyz[0]);
+      EXPECT_EQ(diag.xyz[2], c.xyz[2]);
+    }
+  }
 }
 
 TEST_F(DSFPackage, PatchNamingNoTerrainCountsIntoNoLayer) {
