@@ -462,10 +462,14 @@ bool DSF_NextPass(int, void* inRef) {
         if (it->dl_group) xdl_destroy_group(it->dl_group);
         it = layers.erase(it);
       } else {
-        // Room for every vertex the patches name, reserved once; the lists
-        // keep about a quarter (one record per distinct vertex), and only
-        // those pages are touched and uploaded.
-        it->dl_group = xdl_allocate_group((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g),
+        // Room for a third of the vertices the patches name: the lists keep
+        // one record per distinct vertex, and a terrain mesh names each about
+        // four times (the demo region: 3.8 million named, 0.86 million
+        // distinct). A layer whose lists keep more grows its store. Room that
+        // the lists do not write lies between the stores, and the blocks
+        // allocated there after the upload touch its pages afresh: room for
+        // every named vertex raises a start's peak memory by 13 MB.
+        it->dl_group = xdl_allocate_group((int32_t)(DSF_layer_vertex_bytes(*it) * f->second.g / 3),
                                           (int32_t)(12 * f->second.i));
         ++it;
       }
