@@ -93,7 +93,9 @@ void run(QueryReader& in) {
     p->min_x = in.coord(), p->min_z = in.coord(), p->max_x = in.coord(), p->max_z = in.coord();
     p->ytest_pol.resize(in.byte() % 3);
     for (ytest_pol_struct& pol : p->ytest_pol) {
-      pol.geo.resize(in.byte() % 13);
+      // Up to four triangles, or from 32 on, where the search makes its grid.
+      const size_t small = in.byte() % 13;
+      pol.geo.resize(in.byte() & 1 ? small : 96 + 8 * small);
       for (d3_struct& c : pol.geo) c = {{in.coord(), in.coord(), in.coord()}};
     }
     tile.ytest_buckets.Insert(p);

@@ -8,6 +8,7 @@
 // point; a region uses the first lon_secs x lat_secs of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -117,6 +118,27 @@ struct ytest_pol_struct {
   std::vector<d3_struct> geo;
   std::vector<uint32_t>  ind;            // own corners as indices into geo, each below geo.size()
   const xdl*             tris = nullptr;  // else the list whose triangle indices (each below geo.size()) are the corners
+
+  // Grid over the triangles, made by the terrain search (find_in_pol) on
+  // its first visit of a large polygon: cell c (row-major, nx x nz cells
+  // from (x0, z0), inv_x and inv_z cells per m) lists in
+  // cell_tris[cell_start[c] .. cell_start[c + 1]) the numbers, ascending, of
+  // the triangles that can hold a point of the cell. It holds triangle
+  // numbers only, so a copy of the polygon keeps it valid; a change of geo's
+  // or the indices' size or storage makes the next search build it again.
+  // Corners moved in place after a search need clear_grid().
+  struct grid_struct {
+    const void*           geo_data = nullptr;  // geo.data(), index_bytes() and sizes the grid was made from
+    const void*           ind_data = nullptr;
+    size_t                geo_size = 0, ind_size = 0;
+    bool                  built    = false;
+    int32_t               nx = 0, nz = 0;
+    double                x0 = 0, z0 = 0, inv_x = 0, inv_z = 0;  // m, cells per m
+    std::vector<uint32_t> cell_start;
+    std::vector<uint32_t> cell_tris;
+  } grid;
+
+  void clear_grid() { grid.built = false; }
 
   // The corner indices as bytes (4 a corner) and their count; null and 0:
   // geo in order.

@@ -12,6 +12,7 @@
 
 #include "core/terrain_query.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -98,11 +99,141 @@ int find_in_tri(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* p
   return 1;
 }
 
+namespace {
+
+// Polygons of fewer triangles are searched straight through: their grid
+// would cost more to make than it saves.
+constexpr size_t POL_GRID_MIN_TRIS = 32;
+
+// A triangle's reach: where in_triangle can answer yes. The float rounding
+// of each edge's direction (at most about 1.2e-7 rad) moves a corner of that
+// region by at most L * 1.2e-7 / sin(a), L the longest edge and a the
+// smallest angle; sin(a) >= 2 * area / L^2. Triangles with
+// 2 * area >= 1e-2 * L^2 stay within 1.2e-5 L of their corners' box, which
+// the margin of 1e-3 L + 1 mm covers many times over. Thinner, huge or not
+// finite triangles are listed in every cell.
+struct tri_reach {
+  bool   everywhere;
+  double x_lo, x_hi, z_lo, z_hi;
+};
+
+tri_reach triangle_reach(const d3_struct& a, const d3_struct& b, const d3_struct& c) {
+  const double ax = a.xyz[0], az = a.xyz[2], bx = b.xyz[0], bz = b.xyz[2], cx = c.xyz[0], cz = c.xyz[2];
+  const double ex0 = bx - ax, ez0 = bz - az, ex1 = cx - bx, ez1 = cz - bz, ex2 = ax - cx, ez2 = az - cz;
+  const double l2    = std::max({ex0 * ex0 + ez0 * ez0, ex1 * ex1 + ez1 * ez1, ex2 * ex2 + ez2 * ez2});
+  const double area2 = std::fabs(ex0 * (cz - az) - ez0 * (cx - ax));
+  // 1e6 m edges and longer: not a terrain triangle, and its float edges
+  // could overflow; NaN fails every test here too.
+  if (!(l2 <= 1e12) || !(area2 >= 1e-2 * l2) || !std::isfinite(ax + az + bx + bz + cx + cz))
+    return {true, 0, 0, 0, 0};
+  const double m = 1e-3 * std::sqrt(l2) + 1e-3;
+  return {false, std::min({ax, bx, cx}) - m, std::max({ax, bx, cx}) + m, std::min({az, bz, cz}) - m,
+          std::max({az, bz, cz}) + m};
+}
+
+// Cell of a coordinate along one axis: monotonic in v, so a point inside a
+// triangle's reach falls in a cell of that reach's range; held to the grid,
+// NaN to cell 0.
+inline int32_t grid_cell_of(double v, double lo, double inv, int32_t n) {
+  const double f = (v - lo) * inv;
+  if (!(f >= 0.0)) return 0;
+  if (f >= (double)(n - 1)) return n - 1;
+  return (int32_t)f;
+}
+
+struct tri_cells {
+  int32_t i0, i1, j0, j1;
+};
+std::vector<tri_cells> s_tri_cells;  // scratch of make_pol_grid, kept between polygons
+
+void make_pol_grid(ytest_pol_struct& pol, size_t tris) {
+  ytest_pol_struct::grid_struct& G = pol.grid;
+  auto corner = [&](size_t k) -> const d3_struct& { return pol.corner(k); };
+
+  // The box of every triangle's reach, those listed everywhere left out.
+  double x_lo = INFINITY, x_hi = -INFINITY, z_lo = INFINITY, z_hi = -INFINITY;
+  for (size_t t = 0; t < tris; ++t) {
+    const tri_reach r = triangle_reach(corner(3 * t), corner(3 * t + 1), corner(3 * t + 2));
+    if (r.everywhere) continue;
+    x_lo = std::min(x_lo, r.x_lo), x_hi = std::max(x_hi, r.x_hi);
+    z_lo = std::min(z_lo, r.z_lo), z_hi = std::max(z_hi, r.z_hi);
+  }
+  // About one triangle pair a cell, shaped as the box.
+  const double w = x_hi > x_lo ? x_hi - x_lo : 0.0, h = z_hi > z_lo ? z_hi - z_lo : 0.0;
+  const double cells = std::max(1.0, (double)tris / 2.0);
+  double       nx = 1.0, nz = 1.0;
+  if (w > 0.0 && h > 0.0) nx = std::sqrt(cells * w / h), nz = std::sqrt(cells * h / w);
+  else if (w > 0.0) nx = cells;
+  else if (h > 0.0) nz = cells;
+  G.nx    = (int32_t)std::clamp(nx, 1.0, 256.0);
+  G.nz    = (int32_t)std::clamp(nz, 1.0, 256.0);
+  G.x0    = std::isfinite(x_lo) ? x_lo : 0.0;
+  G.z0    = std::isfinite(z_lo) ? z_lo : 0.0;
+  G.inv_x = w > 0.0 ? G.nx / w : 0.0;
+  G.inv_z = h > 0.0 ? G.nz / h : 0.0;
+
+  // Count, then fill in triangle order: each cell's list ascends.
+  const size_t n_cells = (size_t)G.nx * (size_t)G.nz;
+  G.cell_start.assign(n_cells + 1, 0);
+  s_tri_cells.resize(tris);
+  for (size_t t = 0; t < tris; ++t) {
+    const tri_reach r = triangle_reach(corner(3 * t), corner(3 * t + 1), corner(3 * t + 2));
+    tri_cells&      c = s_tri_cells[t];
+    if (r.everywhere) c = {0, G.nx - 1, 0, G.nz - 1};
+    else
+      c = {grid_cell_of(r.x_lo, G.x0, G.inv_x, G.nx), grid_cell_of(r.x_hi, G.x0, G.inv_x, G.nx),
+           grid_cell_of(r.z_lo, G.z0, G.inv_z, G.nz), grid_cell_of(r.z_hi, G.z0, G.inv_z, G.nz)};
+    for (int32_t j = c.j0; j <= c.j1; ++j)
+      for (int32_t i = c.i0; i <= c.i1; ++i) ++G.cell_start[(size_t)j * G.nx + i + 1];
+  }
+  for (size_t k = 0; k < n_cells; ++k) G.cell_start[k + 1] += G.cell_start[k];
+  G.cell_tris.resize(G.cell_start[n_cells]);
+  std::vector<uint32_t>& fill = G.cell_tris;
+  for (size_t t = 0; t < tris; ++t) {
+    const tri_cells& c = s_tri_cells[t];
+    for (int32_t j = c.j0; j <= c.j1; ++j)
+      for (int32_t i = c.i0; i <= c.i1; ++i) {
+        // cell_start[k] runs as the cell's write position, put back below.
+        uint32_t& at = G.cell_start[(size_t)j * G.nx + i];
+        fill[at++]   = (uint32_t)t;
+      }
+  }
+  for (size_t k = n_cells; k > 0; --k) G.cell_start[k] = G.cell_start[k - 1];
+  G.cell_start[0] = 0;
+
+  G.geo_data = pol.geo.data(), G.ind_data = pol.index_bytes();
+  G.geo_size = pol.geo.size(), G.ind_size = pol.index_count();
+  G.built    = true;
+}
+
+bool pol_grid_current(const ytest_pol_struct& pol) {
+  const ytest_pol_struct::grid_struct& G = pol.grid;
+  return G.built && G.geo_data == pol.geo.data() && G.ind_data == pol.index_bytes() &&
+         G.geo_size == pol.geo.size() && G.ind_size == pol.index_count();
+}
+
+}  // namespace
+
 int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* pol, float x, float z, int slot) {
   if (!patch || !pol) return 0;
   // Whole triangles only: trailing corners short of a triple are ignored.
   // The first triangle that holds the point takes the slot (find_in_tri).
   std::vector<d3_struct>& g = pol->geo;
+  const size_t            tris = pol->corners() / 3;
+  if (tris >= POL_GRID_MIN_TRIS) {
+    // The grid cell's triangles, ascending: every triangle that can hold
+    // the point is among them, so the first that does is the first of all.
+    if (!pol_grid_current(*pol)) make_pol_grid(*pol, tris);
+    const ytest_pol_struct::grid_struct& G = pol->grid;
+    const size_t                         i = (size_t)grid_cell_of(x, G.x0, G.inv_x, G.nx);
+    const size_t                         cell = (size_t)grid_cell_of(z, G.z0, G.inv_z, G.nz) * G.nx + i;
+    for (uint32_t k = G.cell_start[cell]; k < G.cell_start[cell + 1]; ++k) {
+      const size_t t = G.cell_tris[k];
+      d3_struct &g0 = pol->corner(3 * t), &g1 = pol->corner(3 * t + 1), &g2 = pol->corner(3 * t + 2);
+      if (in_triangle(g0, g1, g2, x, z)) return find_in_tri(lat, lon, patch, pol, &g0, &g1, &g2, x, z, slot);
+    }
+    return 0;
+  }
   const size_t            n = pol->index_count();
   if (n == 0) {
     for (size_t i = 0; i + 2 < g.size(); i += 3)

@@ -652,6 +652,93 @@ TEST_F(TerrainQuery, ClearedTileLeavesNothingStale) {
   EXPECT_NEAR(return_terrain_y(20, -60, 10), 14, 1e-4);
 }
 
+// Large polygons are searched through a grid of their triangles; the answer
+// must be the straight search's first triangle, to the corner: checked
+// against find_in_tri over every triangle in order, at every corner, along
+// every edge (shared edges and corners included), at random points and off
+// the polygon, for a skewed quad mesh in the tile layout (listed and
+// indexed), and for overlapping triangles with slivers.
+TEST_F(TerrainQuery, GridSearchFindsTheFirstTriangle) {
+  // Quad mesh of 15 x 20 quads, triangles (SW, NW, NE), (SW, NE, SE); whole
+  // metres, so corners and eighths of edges are exact floats.
+  auto mesh_point = [](int i, int j) {
+    return P(3000.0f + 40 * i + 3 * j, (float)(i * j % 7), -5000.0f - 40 * j + 2 * i);
+  };
+  ytest_pol_struct listed, indexed, tangle;
+  for (int j = 0; j <= 20; ++j)
+    for (int i = 0; i <= 15; ++i) indexed.geo.push_back(mesh_point(i, j));
+  for (int j = 0; j < 20; ++j)
+    for (int i = 0; i < 15; ++i) {
+      const uint32_t sw = (uint32_t)(j * 16 + i), nw = sw + 16, ne = nw + 1, se = sw + 1;
+      for (uint32_t k : {sw, nw, ne, sw, ne, se}) indexed.ind.push_back(k), listed.geo.push_back(indexed.geo[k]);
+    }
+  // 80 triangles over one another in a 200 m square, wound clockwise; a
+  // quarter are slivers or have no area. Then a corner short of a triangle.
+  uint32_t seed = 12345;
+  auto     next = [&seed](int n) { return (int)((seed = seed * 1664525u + 1013904223u) >> 8) % n; };
+  while (tangle.geo.size() < 240) {
+    d3_struct a = P((float)next(200), 1, (float)-next(200)), b = P((float)next(200), 2, (float)-next(200));
+    d3_struct c = P((float)next(200), 3, (float)-next(200));
+    if (next(4) == 0) c = P(2 * b.xyz[0] - a.xyz[0] + next(2), 3, 2 * b.xyz[2] - a.xyz[2]);
+    const double cross = (double)(b.xyz[0] - a.xyz[0]) * (c.xyz[2] - a.xyz[2]) -
+                         (double)(b.xyz[2] - a.xyz[2]) * (c.xyz[0] - a.xyz[0]);
+    if (cross < 0) std::swap(b, c);
+    for (const d3_struct& q : {a, b, c}) tangle.geo.push_back(q);
+  }
+  tangle.geo.push_back(P(1, 1, -1));
+
+  struct Case {
+    const char*       note;
+    ytest_pol_struct* pol;
+  } cases[] = {{"listed mesh", &listed}, {"indexed mesh", &indexed}, {"overlapping triangles", &tangle}};
+  for (const Case& c : cases) {
+    ytest_pol_struct&                    pol  = *c.pol;
+    const size_t                         tris = pol.corners() / 3;
+    std::vector<std::pair<float, float>> pts;
+    double                               x_lo = 1e30, x_hi = -1e30, z_lo = 1e30, z_hi = -1e30;
+    for (size_t t = 0; t < tris; ++t)
+      for (int e = 0; e < 3; ++e) {
+        const d3_struct &a = pol.corner(3 * t + e), &b = pol.corner(3 * t + (e + 1) % 3);
+        for (int k = 0; k <= 8; ++k)  // the corner, then eighths of the edge
+          pts.push_back({a.xyz[0] + (b.xyz[0] - a.xyz[0]) * k / 8, a.xyz[2] + (b.xyz[2] - a.xyz[2]) * k / 8});
+        x_lo = std::min(x_lo, (double)a.xyz[0]), x_hi = std::max(x_hi, (double)a.xyz[0]);
+        z_lo = std::min(z_lo, (double)a.xyz[2]), z_hi = std::max(z_hi, (double)a.xyz[2]);
+      }
+    for (int k = 0; k < 4000; ++k)  // the box and 50 m around it
+      pts.push_back({(float)(x_lo - 50 + (x_hi - x_lo + 100) * next(100000) / 1e5),
+                     (float)(z_lo - 50 + (z_hi - z_lo + 100) * next(100000) / 1e5)});
+    pts.push_back({NAN, (float)z_lo}), pts.push_back({(float)x_lo, INFINITY}), pts.push_back({-1e30f, 1e30f});
+
+    int hits = 0;
+    for (const auto& [x, z] : pts) {
+      d3_struct* want = nullptr;
+      for (size_t t = 0; t < tris && !want; ++t)
+        if (find_in_tri(kLat, kLon, patch_a, &pol, &pol.corner(3 * t), &pol.corner(3 * t + 1), &pol.corner(3 * t + 2),
+                        x, z, 27))
+          want = &pol.corner(3 * t);
+      ren.i_geo0[28] = nullptr;
+      ASSERT_EQ(find_in_pol(kLat, kLon, patch_a, &pol, x, z, 28), want ? 1 : 0) << c.note << " " << x << " " << z;
+      if (!want) continue;
+      ++hits;
+      ASSERT_EQ(ren.i_geo0[28], want) << c.note << " " << x << " " << z;
+      ASSERT_EQ(ren.i_geo1[28], ren.i_geo1[27]) << c.note << " " << x << " " << z;
+      ASSERT_EQ(ren.i_geo2[28], ren.i_geo2[27]) << c.note << " " << x << " " << z;
+    }
+    EXPECT_TRUE(pol.grid.built) << c.note;
+    EXPECT_GT(hits, (int)pts.size() / 4) << c.note;
+  }
+
+  // The grid follows the corners: corners of another count are searched as
+  // themselves, and so are corners moved in place after clear_grid().
+  listed.geo.resize(listed.geo.size() - 6);
+  const float far_x = 3000 + 40 * 14 + 3 * 19 + 20, far_z = -5000 - 40 * 19 + 2 * 14 - 20;
+  EXPECT_EQ(find_in_pol(kLat, kLon, patch_a, &listed, far_x, far_z, 28), 0);
+  for (d3_struct& g : listed.geo) g.xyz[0] += 10000;
+  listed.clear_grid();
+  EXPECT_EQ(find_in_pol(kLat, kLon, patch_a, &listed, 13100, -5100, 28), 1);
+  EXPECT_EQ(find_in_pol(kLat, kLon, patch_a, &listed, 3100, -5100, 28), 0);
+}
+
 TEST_F(TerrainQuery, SlotOutsideTheCachesIsAPlainSlot) {
   env.roughness = 1;
   for (int slot : {-1, 189, 100000}) EXPECT_NEAR(return_terrain_y(20, -60, slot), 14, 1e-4) << slot;
