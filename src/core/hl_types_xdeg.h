@@ -153,6 +153,15 @@ struct ytest_pol_struct {
     return v;
   }
 
+  // The corners with the index store looked up once, for loops over many
+  // corners (corner(k) looks it up at every call).
+  struct corner_list {
+    d3_struct*     geo;
+    const uint8_t* idx;  // null: geo in order
+    d3_struct&     operator[](size_t k) const { return idx ? geo[index_at(idx, k)] : geo[k]; }
+  };
+  corner_list corner_view() { return {geo.data(), index_bytes()}; }
+
   size_t           corners() const { return index_count() ? index_count() : geo.size(); }
   d3_struct&       corner(size_t k) { return index_count() ? geo[index_at(index_bytes(), k)] : geo[k]; }
   const d3_struct& corner(size_t k) const { return index_count() ? geo[index_at(index_bytes(), k)] : geo[k]; }

@@ -148,12 +148,12 @@ std::vector<tri_cells> s_tri_cells;  // scratch of make_pol_grid, kept between p
 
 void make_pol_grid(ytest_pol_struct& pol, size_t tris) {
   ytest_pol_struct::grid_struct& G = pol.grid;
-  auto corner = [&](size_t k) -> const d3_struct& { return pol.corner(k); };
+  const ytest_pol_struct::corner_list corner = pol.corner_view();
 
   // The box of every triangle's reach, those listed everywhere left out.
   double x_lo = INFINITY, x_hi = -INFINITY, z_lo = INFINITY, z_hi = -INFINITY;
   for (size_t t = 0; t < tris; ++t) {
-    const tri_reach r = triangle_reach(corner(3 * t), corner(3 * t + 1), corner(3 * t + 2));
+    const tri_reach r = triangle_reach(corner[3 * t], corner[3 * t + 1], corner[3 * t + 2]);
     if (r.everywhere) continue;
     x_lo = std::min(x_lo, r.x_lo), x_hi = std::max(x_hi, r.x_hi);
     z_lo = std::min(z_lo, r.z_lo), z_hi = std::max(z_hi, r.z_hi);
@@ -177,7 +177,7 @@ void make_pol_grid(ytest_pol_struct& pol, size_t tris) {
   G.cell_start.assign(n_cells + 1, 0);
   s_tri_cells.resize(tris);
   for (size_t t = 0; t < tris; ++t) {
-    const tri_reach r = triangle_reach(corner(3 * t), corner(3 * t + 1), corner(3 * t + 2));
+    const tri_reach r = triangle_reach(corner[3 * t], corner[3 * t + 1], corner[3 * t + 2]);
     tri_cells&      c = s_tri_cells[t];
     if (r.everywhere) c = {0, G.nx - 1, 0, G.nz - 1};
     else
@@ -218,8 +218,8 @@ int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* p
   if (!patch || !pol) return 0;
   // Whole triangles only: trailing corners short of a triple are ignored.
   // The first triangle that holds the point takes the slot (find_in_tri).
-  std::vector<d3_struct>& g = pol->geo;
-  const size_t            tris = pol->corners() / 3;
+  const ytest_pol_struct::corner_list c    = pol->corner_view();
+  const size_t                        tris = pol->corners() / 3;
   if (tris >= POL_GRID_MIN_TRIS) {
     // The grid cell's triangles, ascending: every triangle that can hold
     // the point is among them, so the first that does is the first of all.
@@ -229,23 +229,15 @@ int find_in_pol(int lat, int lon, ytest_patch_struct* patch, ytest_pol_struct* p
     const size_t                         cell = (size_t)grid_cell_of(z, G.z0, G.inv_z, G.nz) * G.nx + i;
     for (uint32_t k = G.cell_start[cell]; k < G.cell_start[cell + 1]; ++k) {
       const size_t t = G.cell_tris[k];
-      d3_struct &g0 = pol->corner(3 * t), &g1 = pol->corner(3 * t + 1), &g2 = pol->corner(3 * t + 2);
+      d3_struct &g0 = c[3 * t], &g1 = c[3 * t + 1], &g2 = c[3 * t + 2];
       if (in_triangle(g0, g1, g2, x, z)) return find_in_tri(lat, lon, patch, pol, &g0, &g1, &g2, x, z, slot);
     }
     return 0;
   }
-  const size_t            n = pol->index_count();
-  if (n == 0) {
-    for (size_t i = 0; i + 2 < g.size(); i += 3)
-      if (in_triangle(g[i], g[i + 1], g[i + 2], x, z))
-        return find_in_tri(lat, lon, patch, pol, &g[i], &g[i + 1], &g[i + 2], x, z, slot);
-    return 0;
+  for (size_t t = 0; t < tris; ++t) {
+    d3_struct &g0 = c[3 * t], &g1 = c[3 * t + 1], &g2 = c[3 * t + 2];
+    if (in_triangle(g0, g1, g2, x, z)) return find_in_tri(lat, lon, patch, pol, &g0, &g1, &g2, x, z, slot);
   }
-  const uint8_t* const k  = pol->index_bytes();
-  auto                 at = [&](size_t c) -> d3_struct& { return g[ytest_pol_struct::index_at(k, c)]; };
-  for (size_t i = 0; i + 2 < n; i += 3)
-    if (in_triangle(at(i), at(i + 1), at(i + 2), x, z))
-      return find_in_tri(lat, lon, patch, pol, &at(i), &at(i + 1), &at(i + 2), x, z, slot);
   return 0;
 }
 
