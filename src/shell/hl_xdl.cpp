@@ -171,14 +171,15 @@ inline void copy_words(void* to, const void* from) {
 // each grid corner several times with the coordinates of the quads around
 // it, and a hash of the position alone sends those to one chain of slots,
 // each visit a comparison of whole records.
-inline uint32_t record_hash(const uint8_t* rec, int32_t size) {
+inline uint32_t hash_parts(const void* first8, const void* position) {
   uint32_t w[3], f[2];
-  copy_words<12>(w, rec + size - 12);
-  copy_words<8>(f, rec);
+  copy_words<12>(w, position);
+  copy_words<8>(f, first8);
   uint64_t h = ((uint64_t)w[0] << 32 | w[1]) * 0x9E3779B97F4A7C15ull;
   h          = (h ^ (h >> 29) ^ w[2] ^ ((uint64_t)f[0] << 32 | f[1])) * 0xFF51AFD7ED558CCDull;
   return (uint32_t)(h >> 32);
 }
+inline uint32_t record_hash(const uint8_t* rec, int32_t size) { return hash_parts(rec, rec + size - 12); }
 
 // Records of N bytes (a multiple of 4) equal: a few word compares, not a
 // call into the library's comparison.
@@ -316,7 +317,34 @@ namespace {
 // merge.remap with each vertex's record number and returns the new end.
 // One copy per vertex format: the record's size and parts are constants,
 // so its copy and comparison are a few moves, not calls.
+// The hash of vertex k's record, taken from the command's arrays before
+// the record is written: the record's first 8 bytes are its first part (the
+// first pair, else the colour and the normal's or position's first word,
+// else the normal's or position's first two words), its last 12 the
+// position, as add_records lays them out.
 template <int FLAGS>
+inline uint32_t input_hash(int32_t k, const d3_struct* positions, const d3_struct* normals, const uint8_t* alphas,
+                           const d2_struct* tex1, const d2_struct* tex2) {
+  if constexpr ((FLAGS & XDL_TEX1) != 0) return hash_parts(tex1[k].st, positions[k].xyz);
+  else if constexpr ((FLAGS & XDL_TEX2) != 0) return hash_parts(tex2[k].st, positions[k].xyz);
+  else if constexpr ((FLAGS & XDL_COLOR) != 0) {
+    uint8_t head[8] = {255, 255, 255, alphas[k]};
+    if constexpr ((FLAGS & XDL_NORMAL) != 0) copy_words<4>(head + 4, normals[k].xyz);
+    else copy_words<4>(head + 4, positions[k].xyz);
+    return hash_parts(head, positions[k].xyz);
+  } else if constexpr ((FLAGS & XDL_NORMAL) != 0) return hash_parts(normals[k].xyz, positions[k].xyz);
+  else return hash_parts(positions[k].xyz, positions[k].xyz);
+}
+
+// A table larger than a core's first-level data cache (48 KiB on the
+// development host's cores) misses on nearly every probe of a list whose
+// records are mostly distinct (a power line's wires: 18,000 vertices, a
+// 512 KiB table): the slot of the vertex this many ahead is fetched while
+// the current one is merged.
+constexpr size_t  MERGE_PREFETCH_TABLE_BYTES = 48u << 10;
+constexpr int32_t MERGE_PREFETCH_AHEAD       = 16;
+
+template <int FLAGS, bool PREFETCH>
 uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struct* positions, const d3_struct* normals,
                      const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
   constexpr int32_t size = vertex_size_of(FLAGS);
@@ -326,6 +354,10 @@ uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struc
   uint8_t*          v    = at;
   uint32_t          next = (uint32_t)((at - list_start) / size);  // number of the next record kept
   for (int32_t k = 0; k < n; ++k) {
+    if constexpr (PREFETCH)
+      if (k + MERGE_PREFETCH_AHEAD < n)
+        __builtin_prefetch(
+            &slots[input_hash<FLAGS>(k + MERGE_PREFETCH_AHEAD, positions, normals, alphas, tex1, tex2) & mask]);
     uint8_t* r = v;
     if constexpr ((FLAGS & XDL_TEX1) != 0) { copy_words<PAIR_BYTES>(r, tex1[k].st); r += PAIR_BYTES; }
     if constexpr ((FLAGS & XDL_TEX2) != 0) { copy_words<PAIR_BYTES>(r, tex2[k].st); r += PAIR_BYTES; }
@@ -359,10 +391,12 @@ uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struc
 
 using add_records_fn = uint8_t* (*)(uint8_t*, uint8_t*, int32_t, const d3_struct*, const d3_struct*, const uint8_t*,
                                     const d2_struct*, const d2_struct*);
+template <bool PREFETCH>
 constexpr add_records_fn add_records_by_flags[16] = {
-    add_records<0>, add_records<1>, add_records<2>,  add_records<3>,  add_records<4>,  add_records<5>,
-    add_records<6>, add_records<7>, add_records<8>,  add_records<9>,  add_records<10>, add_records<11>,
-    add_records<12>, add_records<13>, add_records<14>, add_records<15>};
+    add_records<0, PREFETCH>,  add_records<1, PREFETCH>,  add_records<2, PREFETCH>,  add_records<3, PREFETCH>,
+    add_records<4, PREFETCH>,  add_records<5, PREFETCH>,  add_records<6, PREFETCH>,  add_records<7, PREFETCH>,
+    add_records<8, PREFETCH>,  add_records<9, PREFETCH>,  add_records<10, PREFETCH>, add_records<11, PREFETCH>,
+    add_records<12, PREFETCH>, add_records<13, PREFETCH>, add_records<14, PREFETCH>, add_records<15, PREFETCH>};
 }  // namespace
 
 void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
@@ -389,7 +423,9 @@ void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positi
     merge_begin(l, g, (int32_t)((g->geo_limit - list_start) / size), list_start,
                 (int32_t)((g->geo_stop - list_start) / size), size);
   if (merge.remap.size() < (size_t)n) merge.remap.resize((size_t)n);
-  uint8_t* const v = add_records_by_flags[flags](list_start, g->geo_stop, n, positions, normals, alphas, tex1, tex2);
+  const bool     far = ((size_t)merge.mask + 1) * sizeof(merge_slot) > MERGE_PREFETCH_TABLE_BYTES;
+  uint8_t* const v   = (far ? add_records_by_flags<true> : add_records_by_flags<false>)[flags](
+      list_start, g->geo_stop, n, positions, normals, alphas, tex1, tex2);
   g->geo_stop = v;
   g->vertex_count += n;
 
