@@ -244,16 +244,29 @@ std::FILE* SYS_fopen_regular_write(const char* mapped_path, bool append, const c
   return f;
 }
 
-bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp) {
-  struct stat st;
-  if (stat(mapped_path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+// The modification time in nanoseconds, or 0 for one within the last two
+// seconds: file times come from a coarse clock, so two changes a few
+// milliseconds apart may leave the same time.
+static int64_t settled_stamp(const struct stat& st) {
   const int64_t m = (int64_t)st.st_mtim.tv_sec * 1000000000 + st.st_mtim.tv_nsec;
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   const int64_t n = (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
-  // File times come from a coarse clock: two changes a few milliseconds
-  // apart may leave the same time.
-  *stamp = (n - m < 2000000000 || m == 0) ? 0 : m;
+  return (n - m < 2000000000 || m == 0) ? 0 : m;
+}
+
+bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp) {
+  struct stat st;
+  if (stat(mapped_path, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  *stamp = settled_stamp(st);
+  return true;
+}
+
+bool SYS_file_stamp(const char* mapped_path, int64_t* size, int64_t* stamp) {
+  struct stat st;
+  if (stat(mapped_path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *size  = (int64_t)st.st_size;
+  *stamp = settled_stamp(st);
   return true;
 }
 

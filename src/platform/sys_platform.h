@@ -53,6 +53,11 @@ bool SYS_path_exists(const char* mapped_path);
 // folder changed within the last two seconds, whose time may not yet tell
 // one change from the next: never reuse a listing taken under stamp 0.
 bool SYS_dir_stamp(const char* mapped_path, int64_t* stamp);
+// For a regular file: true, with its size in bytes and a stamp that changes
+// whenever it is written (its modification time); the stamp is 0 for a file
+// changed within the last two seconds, as for a folder: never take a file
+// read under stamp 0 as unchanged.
+bool SYS_file_stamp(const char* mapped_path, int64_t* size, int64_t* stamp);
 
 struct SysDirEntry {
   std::string name;

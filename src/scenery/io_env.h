@@ -310,6 +310,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
 
 struct io_objct_struct;
 class RoadData;
+class RoadDef_t;
 
 constexpr int ENV_LINE_POWER = 3;  // the power-line section
 // Road type per point section; -1: the section makes no road.
@@ -350,6 +351,14 @@ void ENV_place_objects(const ENV_Sections& s, int lat_sou, int lon_wes, const st
 // triangle edges (none within 1 m of an end) and pylons every 500 m or so.
 // A point outside the tile is fatal.
 void ENV_linear_features(RoadData& roads, const ENV_Sections& s, int lat_sou, int lon_wes);
+// The legacy road network definition at 'path' into 'def', as
+// RoadDef_t::ReadFromDef gives it. The definition last read is kept and
+// copied for the next tile while the file keeps its path, size and time
+// (one changed within the last two seconds is always read) and the texture
+// slots and models the read loaded still hold them. False as ReadFromDef.
+bool ENV_read_legacy_net(RoadDef_t& def, const std::string& path);
+// Tests only: how many times ENV_read_legacy_net has read a file.
+int ENV_legacy_net_file_reads();
 // The end of every tile (Mars too): the legacy road network definition
 // (fatal when it cannot be found or read), the road chains processed over
 // the extent, roads and objects filed into the tile's layers.

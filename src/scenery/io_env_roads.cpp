@@ -15,12 +15,14 @@
 #include "core/hl_types_env.h"
 #include "core/hl_types_xdeg.h"
 #include "flightmodel/WPN.h"
+#include "platform/sys_platform.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/fin_scn.h"
 #include "scenery/io_locate.h"
 #include "scenery/io_dsf.h"
 #include "scenery/io_env.h"
 #include "scenery/road_extrude.h"
+#include "shell/texman.h"
 
 // The alerts' source lines are part of what the user reports: fixed.
 constexpr int ENV_LINE_OBJ_OUTSIDE  = 660;
@@ -181,6 +183,79 @@ void ENV_linear_features(RoadData& roads, const ENV_Sections& s, int lat_sou, in
 // Finishing
 // ---------------------------------------------------------------------------
 
+// The legacy network definition last read, for the tiles after it: every
+// ENV tile reads the same file, and a read locates and maps it and locates
+// its images and objects again. Emptied before each read, so that a read
+// ended by a fatal alert leaves nothing to copy.
+namespace {
+struct LegacyNetCache {
+  bool        valid = false;
+  std::string path;
+  int64_t     size = 0, stamp = 0;
+  RoadDef_t   def;
+  // What the read loaded: each slot with its image's path and change count,
+  // each model with its path. A slot emptied or refilled, or a model list
+  // forgotten, since then would give another definition.
+  struct Slot {
+    int32_t     slot;
+    uint32_t    changes;
+    std::string image;
+  };
+  std::vector<Slot>                          slots;
+  std::vector<std::pair<int32_t, std::string>> models;
+  int                                        file_reads = 0;
+};
+LegacyNetCache legacy_net;
+
+bool legacy_net_still_loaded(const LegacyNetCache& c) {
+  for (const LegacyNetCache::Slot& s : c.slots)
+    if ((size_t)s.slot >= tman.ref_dat.size() || tman.changes(s.slot) != s.changes ||
+        tman.ref_dat[(size_t)s.slot].hard_path != s.image)
+      return false;
+  for (const auto& [model, path] : c.models)
+    if ((size_t)model >= vec_mod.size() || vec_mod[(size_t)model].path != path) return false;
+  return true;
+}
+
+void legacy_net_remember(LegacyNetCache& c, const RoadDef_t& def) {
+  c.def = def;
+  c.slots.clear();
+  c.models.clear();
+  // Only the slots the file's image lines loaded: the wire layer's slot
+  // after them is the program's own.
+  auto slot = [&](int32_t s) {
+    if (s > 0 && (size_t)s < tman.ref_dat.size())
+      c.slots.push_back({s, tman.changes(s), tman.ref_dat[(size_t)s].hard_path});
+  };
+  for (size_t k = 0; k < def.texes.size() && k < def.texes_str.size(); ++k) slot(def.texes[k]);
+  for (size_t k = 0; k < def.texes_lit.size() && k < def.texes_lit_str.size(); ++k) slot(def.texes_lit[k]);
+  for (const auto& [id, type] : def.road_types)
+    for (const RoadDef_t::ObjSpec& o : type.objects)
+      if (o.model_index >= 0 && (size_t)o.model_index < vec_mod.size())
+        c.models.emplace_back(o.model_index, vec_mod[(size_t)o.model_index].path);
+}
+}  // namespace
+
+int ENV_legacy_net_file_reads() { return legacy_net.file_reads; }
+
+bool ENV_read_legacy_net(RoadDef_t& def, const std::string& path) {
+  int64_t size = 0, stamp = 0;
+  const bool known = SYS_file_stamp(SYS_map_path(path.c_str()).c_str(), &size, &stamp) && stamp != 0;
+  LegacyNetCache& c = legacy_net;
+  if (known && c.valid && c.path == path && c.size == size && c.stamp == stamp && legacy_net_still_loaded(c)) {
+    def = c.def;
+    return true;
+  }
+  c.valid = false;
+  ++c.file_reads;
+  if (!def.ReadFromDef(path.c_str())) return false;
+  if (known) {
+    legacy_net_remember(c, def);
+    c.path = path, c.size = size, c.stamp = stamp, c.valid = true;
+  }
+  return true;
+}
+
 constexpr int ENV_LINE_NO_NET  = 1334;
 constexpr int ENV_LINE_BAD_NET = 1336;
 constexpr int ENV_RES_ROADS    = 4;  // resource type of a road network definition
@@ -193,7 +268,7 @@ void ENV_finish_roads(xdeg_struct* d, int lat_sou, int lon_wes, const xdeg_exten
   DSF_LocateResourcePrimary(ENV_RES_ROADS, kNet, "", true, net);
   if (net.empty())
     __MACIBM_alert(0, "Could not locate network defs", "", "", kNet, ALERT_FATAL, "io_env", ENV_LINE_NO_NET);
-  if (!d->road_def.ReadFromDef(net.c_str()))
+  if (!ENV_read_legacy_net(d->road_def, net))
     __MACIBM_alert(0, "Could not load network def!", "", "", net, ALERT_FATAL, "io_env", ENV_LINE_BAD_NET);
   const float x0 = (float)e.min.x, x1 = (float)e.max.x, z0 = (float)e.min.y, z1 = (float)e.max.y;
   d->road_data.ProcessChains(true, x0, x1, z0, z1);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -226,4 +228,60 @@ TEST_F(ENVRoads, WithoutTheLegacyNetworkTheLoadEnds) {
   }
   env.planet = 0;
   set_resource_paths(saved_app.c_str());
+}
+
+// The legacy network is read again whenever its file may have changed: a
+// new size, a new time, a time within the last two seconds, another path, a
+// file gone. Otherwise the definition read before is copied, equal to what
+// a read would give. Each step starts from a definition holding a stale
+// road type, which the copy replaces as a read would.
+TEST_F(ENVRoads, LegacyNetworkReadAgainWhenTheFileMayHaveChanged) {
+  namespace fs = std::filesystem;
+  TestTempDir       dir;
+  const auto        t0 = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto        t1 = t0 + std::chrono::seconds(1);
+  const std::string a = dir.file("a/roads.net"), b = dir.file("b/roads.net");
+  enum Act { TOUCH_NOTHING, WRITE, REMOVE };
+  struct Case {
+    Act                      act;
+    std::string              path;
+    const char*              width;  // the road type's width written, as text
+    fs::file_time_type       time;
+    bool                     read, ok;
+    float                    expect;
+    const char*              note;
+  };
+  const auto now = fs::file_time_type{};  // marks "leave the time the write gave"
+  const Case cases[] = {
+      {WRITE, a, "20", t0, true, true, 20, "first read"},
+      {TOUCH_NOTHING, a, "", t0, false, true, 20, "unchanged: copied"},
+      {WRITE, a, "125", t0, true, true, 125, "another size, the same time"},
+      {WRITE, a, "126", t1, true, true, 126, "the same size, another time"},
+      {TOUCH_NOTHING, a, "", t1, false, true, 126, "unchanged again: copied"},
+      {WRITE, b, "126", t1, true, true, 126, "another path, the same size and time"},
+      {WRITE, a, "127", now, true, true, 127, "written just now"},
+      {TOUCH_NOTHING, a, "", now, true, true, 127, "still within two seconds: read again"},
+      {REMOVE, a, "", now, true, false, 0, "file gone: the read fails"},
+      {WRITE, a, "126", t1, true, true, 126, "back with the earlier size and time"},
+  };
+  for (const Case& c : cases) {
+    if (c.act == WRITE) {
+      dir.write(c.path.substr(dir.path().size()), std::string("A\n800\nROADS\nROAD_TYPE 0 ") + c.width +
+                                                      " 40 0 1 1 1\nSEGMENT 0 20000 0 0 0 1 0 256\n");
+      if (c.time != now) fs::last_write_time(c.path, c.time);
+    }
+    if (c.act == REMOVE) fs::remove(c.path);
+    RoadDef_t def;
+    def.road_types[5].width = 1;
+    const int  reads = ENV_legacy_net_file_reads();
+    const bool ok    = ENV_read_legacy_net(def, c.path);
+    EXPECT_EQ(ok, c.ok) << c.note;
+    EXPECT_EQ(ENV_legacy_net_file_reads() - reads, c.read ? 1 : 0) << c.note;
+    EXPECT_EQ(def.road_types.count(5), 0u) << c.note;
+    if (!c.ok) continue;
+    ASSERT_EQ(def.road_types.size(), 1u) << c.note;
+    EXPECT_EQ(def.road_types.at(0).width, c.expect) << c.note;
+    ASSERT_EQ(def.road_types.at(0).segments.size(), 1u) << c.note;
+    EXPECT_EQ(def.road_types.at(0).segments[0].s[1], 256.0f) << c.note;
+  }
 }

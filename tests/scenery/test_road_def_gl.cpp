@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "scenery/io_env.h"
 #include "scenery/io_locate.h"
 #include "scenery/road_extrude.h"
 #include "shell/texman_test_support.h"
@@ -68,6 +70,31 @@ TEST_F(RoadDefGL, LayersOffsetsAndNightImagesByRank) {
   ASSERT_TRUE(read("TEXTURE 0 road.png\nTEXTURE 0 street.png\nWIRE 0 1000 0.5 10 0.3\n"));
   EXPECT_TRUE(def.texes_lit.empty());
   EXPECT_EQ(def.texes.size(), 3u);
+}
+
+// The legacy network kept for the next ENV tile holds only while the
+// texture manager still holds its images: a slot emptied since makes the
+// next tile read the file again, and its layer then names the slot that
+// holds the image.
+TEST_F(RoadDefGL, KeptLegacyNetworkFollowsItsImages) {
+  png("road.png");
+  ASSERT_TRUE(read("TEXTURE 2 road.png\nROAD_TYPE 1 10 50 0 1 1 1\n"));
+  std::filesystem::last_write_time(pkg("roads.net"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  RoadDef_t first, copied, reread;
+  ASSERT_TRUE(ENV_read_legacy_net(first, pkg("roads.net")));
+  const int reads = ENV_legacy_net_file_reads();
+  ASSERT_TRUE(ENV_read_legacy_net(copied, pkg("roads.net")));
+  EXPECT_EQ(ENV_legacy_net_file_reads(), reads);
+  EXPECT_EQ(copied.texes, first.texes);
+  EXPECT_EQ(copied.offsets, first.offsets);
+
+  tman.unload_texture(first.texes.at(0));
+  ASSERT_TRUE(ENV_read_legacy_net(reread, pkg("roads.net")));
+  EXPECT_EQ(ENV_legacy_net_file_reads(), reads + 1);
+  ASSERT_EQ(reread.texes.size(), 1u);
+  EXPECT_EQ(tman.ref_dat.at((size_t)reread.texes[0]).load_type, TEX_LOAD_TEXTURE);
+  EXPECT_NE(tman.get_path(reread.texes[0]).find("road.png"), std::string::npos);
 }
 
 // The reader's "could not load image" alert stands for a load that answers
