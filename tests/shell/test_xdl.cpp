@@ -211,6 +211,62 @@ TEST_F(Xdl, AGridKeepsEachPointOnceAndEveryCornerNamesItsOwn) {
   xdl_destroy(l);
 }
 
+// Lists large enough that their merge table outgrows the first-level cache
+// (3,000 vertices named: a table of 64 KiB), in every record format: 1,500
+// distinct vertices, each named twice, the second time seven new vertices
+// later.
+// The list keeps 1,500 records and every index names a record equal, part
+// by part, to the vertex the command gave there.
+TEST_F(Xdl, LargeListsMergeInEveryRecordFormat) {
+  constexpr int          distinct = 1500, named = 2 * distinct;
+  std::vector<d3_struct> pos, nrm;
+  std::vector<uint8_t>   alpha;
+  std::vector<d2_struct> st1, st2;
+  // Each new vertex from the eighth on is followed by the one seven back;
+  // the last seven are named again at the end.
+  std::vector<int> order;
+  for (int k = 0; k < distinct; ++k) {
+    order.push_back(k);
+    if (k >= 7) order.push_back(k - 7);
+  }
+  for (int k = distinct - 7; k < distinct; ++k) order.push_back(k);
+  ASSERT_EQ((int)order.size(), named);
+  for (const int v : order) {
+    pos.push_back(d3_struct{{(float)v, (float)(v % 17), (float)(v / 17)}});
+    nrm.push_back(d3_struct{{0.0f, 1.0f, (float)(v % 5)}});
+    alpha.push_back((uint8_t)(v % 251));
+    st1.push_back(d2_struct{{(float)(v % 3), (float)v}});
+    st2.push_back(d2_struct{{(float)v, 0.5f}});
+  }
+  for (int flags = 0; flags < 16; ++flags) {
+    SCOPED_TRACE(flags);
+    const bool has_n = flags & XDL_NORMAL, has_c = flags & XDL_COLOR, has_1 = flags & XDL_TEX1, has_2 = flags & XDL_TEX2;
+    xdl_group*    g = xdl_allocate_group(0, 0);
+    xdl*          l = xdl_allocate(g, named, named / 3, 0, 0, has_n, has_c, has_1, has_2, 1, 0);
+    ASSERT_EQ(l->flags, flags);
+    xdl_add_command(l, GL_TRIANGLES, named, pos.data(), has_n ? nrm.data() : nullptr, has_c ? alpha.data() : nullptr,
+                    has_1 ? st1.data() : nullptr, has_2 ? st2.data() : nullptr);
+    xdl_finish(l);
+    const int32_t size = vertex_size_table[flags];
+    EXPECT_EQ(l->geo_substop - l->geo_substart, distinct * size);
+    const std::vector<uint32_t> idx = run(l, l->tri_substart, named);
+    for (int k = 0; k < named; ++k) {
+      ASSERT_LT(idx[(size_t)k], (uint32_t)distinct) << k;
+      std::vector<uint8_t> want;
+      auto put = [&](const void* p, size_t n) { want.insert(want.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+      const uint8_t colour[4] = {255, 255, 255, alpha[(size_t)k]};
+      if (has_1) put(st1[(size_t)k].st, 8);
+      if (has_2) put(st2[(size_t)k].st, 8);
+      if (has_c) put(colour, 4);
+      if (has_n) put(nrm[(size_t)k].xyz, 12);
+      put(pos[(size_t)k].xyz, 12);
+      ASSERT_EQ(want.size(), (size_t)size);
+      ASSERT_EQ(std::memcmp(g->geo_buffer->data() + (size_t)idx[(size_t)k] * size, want.data(), want.size()), 0) << k;
+    }
+    xdl_destroy(l);
+  }
+}
+
 // Two groups built side by side (a list of each open at once): each list
 // merges only with its own records, whatever was built between its commands.
 TEST_F(Xdl, ListsOfTwoGroupsBuiltSideBySideMergeEachWithItsOwn) {
