@@ -201,9 +201,9 @@ struct LegacyNetCache {
     uint32_t    changes;
     std::string image;
   };
-  std::vector<Slot>                          slots;
+  std::vector<Slot>                            slots;
   std::vector<std::pair<int32_t, std::string>> models;
-  int                                        file_reads = 0;
+  int                                          file_reads = 0;
 };
 LegacyNetCache legacy_net;
 

@@ -312,11 +312,6 @@ static inline void put_index(uint8_t*& at, uint32_t v) {
 }
 
 namespace {
-// Writes the n vertex records of one command from 'at' on, each kept only
-// when no equal record of the list (from list_start) is held; fills
-// merge.remap with each vertex's record number and returns the new end.
-// One copy per vertex format: the record's size and parts are constants,
-// so its copy and comparison are a few moves, not calls.
 // The hash of vertex k's record, taken from the command's arrays before
 // the record is written: the record's first 8 bytes are its first part (the
 // first pair, else the colour and the normal's or position's first word,
@@ -340,10 +335,16 @@ inline uint32_t input_hash(int32_t k, const d3_struct* positions, const d3_struc
 // development host's cores) misses on nearly every probe of a list whose
 // records are mostly distinct (a power line's wires: 18,000 vertices, a
 // 512 KiB table): the slot of the vertex this many ahead is fetched while
-// the current one is merged.
+// the current one is merged. 16 ahead and 48 ahead timed alike on the
+// sample ENV tile's load.
 constexpr size_t  MERGE_PREFETCH_TABLE_BYTES = 48u << 10;
 constexpr int32_t MERGE_PREFETCH_AHEAD       = 16;
 
+// Writes the n vertex records of one command from 'at' on, each kept only
+// when no equal record of the list (from list_start) is held; fills
+// merge.remap with each vertex's record number and returns the new end.
+// One copy per vertex format: the record's size and parts are constants,
+// so its copy and comparison are a few moves, not calls.
 template <int FLAGS, bool PREFETCH>
 uint8_t* add_records(uint8_t* list_start, uint8_t* at, int32_t n, const d3_struct* positions, const d3_struct* normals,
                      const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
