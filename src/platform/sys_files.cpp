@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------
@@ -597,6 +598,15 @@ static constexpr size_t HEAP_LARGE_PAGE_BYTES = (size_t)384 << 20;
 static constexpr int HEAP_TRIM_THRESHOLD_BYTES = 512 << 20;
 // The allocator's own default for the number of blocks mapped on their own.
 static constexpr int HEAP_MMAP_MAX_DEFAULT = 65536;
+// The system's large page (x86-64's 2 MiB), the step of the fault-in ahead.
+static constexpr uintptr_t HEAP_LARGE_PAGE = (uintptr_t)2 << 20;
+// How far above its start a first start's heap grows: its free top stood at
+// 267.7 MiB above the heap's start at the first flying frame of a start at
+// the demo region (mallinfo2 read at every progress line), its highest.
+static constexpr uintptr_t HEAP_FIRST_START_TOP_BYTES = (uintptr_t)268 << 20;
+// The span SYS_tune_heap laid out on large pages, [start, stop); zero where
+// it could not.
+static uintptr_t s_heap_large_start = 0, s_heap_large_stop = 0;
 
 void SYS_tune_heap() {
   // Every thread allocates from the one heap below, on its large pages. By
@@ -625,10 +635,73 @@ void SYS_tune_heap() {
   const uintptr_t stop  = ((uintptr_t)block + HEAP_LARGE_PAGE_BYTES) & ~(page - 1);
   free(block);
   // Refused where the system has no large pages: the heap stays as it was.
-  (void)madvise((void*)start, stop - start, MADV_HUGEPAGE);
+  if (madvise((void*)start, stop - start, MADV_HUGEPAGE) != 0) return;
+  s_heap_large_start = start;
+  s_heap_large_stop  = stop;
 }
 
-void SYS_release_free_heap() { (void)malloc_trim(0); }
+// ---------------------------------------------------------------------------
+// Faulting in the heap ahead of its growth
+// ---------------------------------------------------------------------------
+// The thread of SYS_heap_fault_in_ahead. It ends on its own at the end of
+// its span; end() stops it within one page's fault and waits for it (also at
+// the process's exit).
+struct HeapAhead {
+  std::thread       thread;
+  std::atomic<bool> stop{false};
+  ~HeapAhead() { end(); }
+  void end() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+    stop = false;
+  }
+};
+static HeapAhead s_heap_ahead;
+
+// Sanitizers keep heaps of their own: there is nothing of ours to fault in.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HEAP_AHEAD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define HEAP_AHEAD_SANITIZED 1
+#endif
+#endif
+
+void SYS_heap_fault_in_ahead() {
+  s_heap_ahead.end();
+#if !defined(HEAP_AHEAD_SANITIZED)
+  // Only the heap laid out by SYS_tune_heap, and only while its free top
+  // lies in it (the allocator's top chunk ends at the program's break).
+  if (!s_heap_large_stop) return;
+  const struct mallinfo2 mi   = mallinfo2();
+  const uintptr_t        brk  = (uintptr_t)sbrk(0);
+  const uintptr_t        page = HEAP_LARGE_PAGE;
+  if (mi.arena == 0 || mi.keepcost > brk || mi.arena > brk) return;
+  const uintptr_t base = brk - mi.arena;
+  const uintptr_t from = (brk - mi.keepcost + page - 1) & ~(page - 1);
+  const uintptr_t to   = std::min({base + HEAP_FIRST_START_TOP_BYTES, brk, s_heap_large_stop}) & ~(page - 1);
+  if (from < s_heap_large_start || from >= to) return;
+  // From the top upward, one large page at a time: the pages the
+  // allocations reach first are the first ready, and a stop waits for one
+  // page at most. Each page is faulted in by a write of its first byte that
+  // leaves the byte as it is: an atomic add of zero, whole against a store
+  // of the allocating thread to the same byte. A fault of a page takes no
+  // lock that the main thread's mappings wait for (asking the system to
+  // fault the range in, MADV_POPULATE_WRITE, holds the process's map lock
+  // for each page: measured, the main thread's file mappings then waited
+  // behind it, up to 0.38 s in one start of seven).
+  s_heap_ahead.thread = std::thread([from, to] {
+    for (uintptr_t at = from; at < to && !s_heap_ahead.stop.load(std::memory_order_relaxed); at += HEAP_LARGE_PAGE)
+      __atomic_fetch_add((unsigned char*)at, (unsigned char)0, __ATOMIC_RELAXED);
+  });
+#endif
+}
+
+void SYS_release_free_heap() {
+  // The pages given back must not be faulted in again behind the trim.
+  s_heap_ahead.end();
+  (void)malloc_trim(0);
+}
 
 bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,
                      bool* out_of_memory, size_t max_bytes, size_t* too_large) {

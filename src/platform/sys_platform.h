@@ -158,9 +158,19 @@ void SYS_zero_stores(const SysStore* stores, size_t count);
 // out on large pages where the system has them (one fault for 2 MiB).
 void SYS_tune_heap();
 
+// Faults in the heap's free pages above its top, up to as far as a first
+// start's heap grows, on a thread of its own: the start-up's allocations
+// then find their pages ready instead of each first write waiting for the
+// system to clear a large page. Does nothing where SYS_tune_heap could not
+// lay the heap out on large pages. The pages are cleared as the system
+// clears any new page; nothing of the heap's contents changes. A call
+// again, SYS_release_free_heap and the process's exit stop the thread.
+void SYS_heap_fault_in_ahead();
+
 // Gives the heap's free pages back to the system (a page comes back, zeroed,
 // when written again). For the end of a load whose passing buffers are all
-// freed, so that they do not stay resident under what follows.
+// freed, so that they do not stay resident under what follows. Stops the
+// fault-in ahead first.
 void SYS_release_free_heap();
 
 // ---------------------------------------------------------------------------
