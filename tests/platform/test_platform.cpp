@@ -428,40 +428,42 @@ TEST(TuneHeap, LargeBlocksFromTheHeapOnLargePagesKeptWhenFreed) {
 
 // The heap's pages above its top are faulted in on a thread of their own:
 // a block asked for above the top finds its pages resident without writing
-// them, and a block written while the thread runs keeps every byte.
-TEST(TuneHeap, FaultInAheadMakesTheTopResidentAndChangesNoByte) {
-  EXPECT_EXIT(
-      {
-        SYS_tune_heap();
-        SYS_heap_fault_in_ahead();
+// them, and a block written while the thread runs keeps every byte. Runs in
+// a child process; its exit code names the first check that failed.
+static void fault_in_ahead_child() {
+  SYS_tune_heap();
+  SYS_heap_fault_in_ahead();
 #if HEAP_TEST_ASAN
-        SYS_release_free_heap();
-        _exit(0);
+  SYS_release_free_heap();
+  _exit(0);
 #else
-        const size_t   bytes = (size_t)24 << 20;
-        unsigned char* a     = (unsigned char*)malloc(bytes);
-        unsigned char* b     = (unsigned char*)malloc(bytes);
-        if (!a || !b) _exit(2);
-        for (size_t i = 0; i < bytes; ++i) a[i] = (unsigned char)(i % 251);
-        // Every page of b resident, none of them written here (the thread
-        // walks the heap at hundreds of megabytes a second; 60 s is plenty).
-        const uintptr_t            page = 4096;
-        const uintptr_t            lo = ((uintptr_t)b + page) & ~(page - 1), hi = ((uintptr_t)b + bytes) & ~(page - 1);
-        std::vector<unsigned char> in((hi - lo) / page);
-        bool                       resident = false;
-        for (int tries = 0; tries < 6000 && !resident; ++tries) {
-          if (mincore((void*)lo, hi - lo, in.data()) != 0) _exit(3);
-          resident = std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
-          if (!resident) usleep(10000);
-        }
-        if (!resident) _exit(4);
-        for (size_t i = 0; i < bytes; ++i)
-          if (a[i] != (unsigned char)(i % 251)) _exit(5);
-        SYS_release_free_heap();
-        _exit(0);
+  const size_t   bytes = (size_t)24 << 20;
+  unsigned char* a     = (unsigned char*)malloc(bytes);
+  unsigned char* b     = (unsigned char*)malloc(bytes);
+  if (!a || !b) _exit(2);
+  for (size_t i = 0; i < bytes; ++i) a[i] = (unsigned char)(i % 251);
+  // Every page of b resident, none of them written here (the thread walks
+  // the heap at hundreds of megabytes a second; 60 s is plenty).
+  const uintptr_t            page = 4096;
+  const uintptr_t            lo   = ((uintptr_t)b + page) & ~(page - 1);
+  const uintptr_t            hi   = ((uintptr_t)b + bytes) & ~(page - 1);
+  std::vector<unsigned char> in((hi - lo) / page);
+  bool                       resident = false;
+  for (int tries = 0; tries < 6000 && !resident; ++tries) {
+    if (mincore((void*)lo, hi - lo, in.data()) != 0) _exit(3);
+    resident = std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
+    if (!resident) usleep(10000);
+  }
+  if (!resident) _exit(4);
+  for (size_t i = 0; i < bytes; ++i)
+    if (a[i] != (unsigned char)(i % 251)) _exit(5);
+  SYS_release_free_heap();
+  _exit(0);
 #endif
-      },
-      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TuneHeap, FaultInAheadMakesTheTopResidentAndChangesNoByte) {
+  EXPECT_EXIT(fault_in_ahead_child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MapPath, RecordsEveryPath) {
