@@ -63,7 +63,7 @@ void init_sim() {
   // stops it when it gives its passing buffers back). Not while the window,
   // the driver, the sound and the plug-ins start: their threads and
   // mappings come and go then.
-  SYS_heap_fault_in_ahead();
+  SYS_heap_fault_in_ahead(SYS_cpu_count());
 
   MACIBM_showinit("Will init gen.");
   init_gen();

@@ -140,6 +140,43 @@ TEST_F(TexmanTest, DecodeAheadRunEndsWithTheLoadOfItsLastImage) {
   tex_decode_ahead_forget();
 }
 
+// Decodes added to a run join it: the run holds them all and ends with the
+// load of the last image of either part; with no run open the first part
+// opens one. An image already in the run is not queued twice.
+TEST_F(TexmanTest, DecodeAheadMoreJoinsTheRunningRun) {
+  install("rgb8.png");
+  install("grey8.png");
+  install("rgba8.png");
+  const TexAheadRequest first[]  = {{"rgb8.png", 0}};
+  const TexAheadRequest second[] = {{"rgb8.png", 0}, {"grey8.png", 2}, {"rgba8.png", 1}};
+  tex_decode_ahead_more(first, 1);
+  EXPECT_TRUE(tex_test_decode_ahead_open());
+  EXPECT_EQ(tex_decode_ahead_pending(), 1u);
+  tex_decode_ahead_more(second, 3);
+  EXPECT_EQ(tex_decode_ahead_pending(), 3u) << "rgb8.png in the format asked is in the run once";
+  struct Step {
+    const char*                 file;
+    int                         filter, bytes;
+    std::function<Px(int, int)> want;
+    size_t                      pending;
+    bool                        open;
+    const char*                 note;
+  } steps[] = {
+      {"grey8.png", 2, 1, grey, 2, true, "an added image taken first"},
+      {"rgb8.png", 0, 3, colour, 1, true, "the first part's image"},
+      {"rgba8.png", 1, 4, colour_alpha, 0, false, "the last image taken: the run is over"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.note);
+    std::memset(scratch_array, 0xEE, TEX_SCRATCH_SIZE);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, s.filter, s.file), 1);
+    EXPECT_TRUE(pixels_match(4, 2, s.bytes, s.want, 0));
+    EXPECT_EQ(tex_decode_ahead_pending(), s.pending);
+    EXPECT_EQ(tex_test_decode_ahead_open(), s.open);
+  }
+  tex_decode_ahead_forget();
+}
+
 TEST_F(TexmanTest, ColourPngAskedForOneByteBecomesGrey) {
   install("rgb8.png");
   ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, TEX_FORMAT_ALPHA, "rgb8.png"), 1);
