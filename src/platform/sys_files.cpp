@@ -654,10 +654,13 @@ static constexpr int HEAP_TRIM_THRESHOLD_BYTES = 512 << 20;
 static constexpr int HEAP_MMAP_MAX_DEFAULT = 65536;
 // The system's large page (x86-64's 2 MiB), the step of the fault-in ahead.
 static constexpr uintptr_t HEAP_LARGE_PAGE = (uintptr_t)2 << 20;
-// How far above its start a first start's heap grows: its free top stood at
-// 267.7 MiB above the heap's start at the first flying frame of a start at
-// the demo region (mallinfo2 read at every progress line), its highest.
-static constexpr uintptr_t HEAP_FIRST_START_TOP_BYTES = (uintptr_t)268 << 20;
+// How far above its start a first start's heap grows before the region's
+// load gives its free pages back (where the fault-in stops): its free top
+// stood 248.3 MiB above the heap's start there, in a start at the demo
+// region (the allocator's break less its free top, read at that release, on
+// eight cores and on two alike). Pages faulted in above it would only add
+// to the start's peak memory.
+static constexpr uintptr_t HEAP_FIRST_START_TOP_BYTES = (uintptr_t)248 << 20;
 // The fewest processors the fault-in ahead runs on: the main thread, the
 // image decodes and the driver's threads keep two or three busy at once.
 static constexpr int HEAP_AHEAD_MIN_CPUS = 4;
