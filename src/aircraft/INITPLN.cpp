@@ -494,6 +494,10 @@ int load_plane(int p, int is_net) {
   std::optional<SysPathBatch> lookups;
   lookups.emplace();
 
+  // The user's paint is decoded on the pool from here, while the design is
+  // built up; the cockpit's images join it before the model.
+  if (p == 0) decode_users_aircraft_textures_ahead();
+
   // 7 to 12. Units and reference centre of gravity, wings, discs, masses, centroid, downwash.
   acf_build_up(p);
 
@@ -513,8 +517,8 @@ int load_plane(int p, int is_net) {
   // 15. The hours meter starts somewhere between 0 and 1000 hours.
   if (p == 0) mnw.hobs_time = (float)SYS_rand() * 1000.0f / (float)SYS_RAND_MAX * 3600.0f;
 
-  // 16. The user's paint and cockpit images are decoded on the pool meanwhile.
-  if (p == 0) decode_users_aircraft_images_ahead();
+  // 16. The user's cockpit images are decoded on the pool meanwhile.
+  if (p == 0) decode_users_cockpit_images_ahead();
   load_plane_geo(1, 0, 0, p);
 
   // 17. The user's aircraft: visibility scale, cockpit, instruments, sounds.

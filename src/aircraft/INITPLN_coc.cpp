@@ -316,11 +316,16 @@ void cockpit_images_ahead(TexAheadList* list) {
   });
 }
 
-void decode_users_aircraft_images_ahead() {
+void decode_users_aircraft_textures_ahead() {
   TexAheadList list;
   aircraft_textures_ahead(0, &list);
-  cockpit_images_ahead(&list);
   list.queue();
+}
+
+void decode_users_cockpit_images_ahead() {
+  TexAheadList list;
+  cockpit_images_ahead(&list);
+  list.queue_more();
 }
 
 // [SECTION] Sounds

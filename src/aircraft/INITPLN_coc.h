@@ -19,11 +19,13 @@ void load_cockpit_images();
 // its order. Looks files up; reads none.
 struct TexAheadList;
 void cockpit_images_ahead(TexAheadList* list);
-// Queues on the worker pool the decodes of the user's aircraft's images: its
-// textures (load_plane_geo), then its cockpit's. Called in the aircraft's load
-// before the model, so that the pool decodes them meanwhile;
-// load_cockpit_images, the last to load any, frees what no load took.
-void decode_users_aircraft_images_ahead();
+// Queue on the worker pool the decodes of the user's aircraft's images, in
+// their loads' order: its textures (load_plane_geo) as soon as its file is
+// read, then its cockpit's added to them before the model is built, so that
+// the pool decodes them meanwhile; load_cockpit_images, the last to load
+// any, frees what no load took.
+void decode_users_aircraft_textures_ahead();
+void decode_users_cockpit_images_ahead();
 
 // Fills the sound slots of the user's aircraft: the engine, propeller and
 // starter slots 0 to 23 by the kinds of its engines and propellers (a slot

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 // ---------------------------------------------------------------------------
@@ -71,12 +72,15 @@ std::vector<std::string> SYS_test_recorded_paths() {
 }
 
 // What a lookup batch has learnt on its thread: whether each path asked
-// for exists, and the names in each folder listed (none kept for a folder
-// that could not be opened).
+// for exists, and each folder listed, once, by the names in it and their
+// kinds (none kept for a folder that could not be opened).
+struct SysBatchFolder {
+  bool                                           opened = false;
+  std::unordered_map<std::string, unsigned char> names;  // name -> its dirent kind (DT_REG, DT_DIR, DT_UNKNOWN ...)
+};
 struct SysPathBatchCache {
-  std::unordered_map<std::string, bool>                     exists;
-  std::unordered_map<std::string, std::vector<std::string>> listing;
-  std::unordered_map<std::string, bool>                     listed;  // the folder could be opened
+  std::unordered_map<std::string, bool>           exists;
+  std::unordered_map<std::string, SysBatchFolder> folders;  // by the folder's path, without a closing '/'
 };
 static thread_local SysPathBatchCache* t_path_batch       = nullptr;
 static thread_local int                t_path_batch_depth = 0;
@@ -90,10 +94,58 @@ SysPathBatch::~SysPathBatch() {
   t_path_batch = nullptr;
 }
 
+// A file or folder this thread makes or replaces: what its batch learnt
+// may no longer hold, so it learns afresh.
+static void batch_forget() {
+  if (!t_path_batch) return;
+  t_path_batch->exists.clear();
+  t_path_batch->folders.clear();
+}
+
+// The folder's listing inside a batch, read on its first use. 'dir' may end
+// in '/'; "" is the current folder.
+static const SysBatchFolder& batch_folder(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty()) dir = ".";
+  const auto found = t_path_batch->folders.find(dir);
+  if (found != t_path_batch->folders.end()) return found->second;
+  SysBatchFolder& f = t_path_batch->folders[dir];
+  if (DIR* d = opendir(dir.c_str())) {
+    f.opened = true;
+    while (struct dirent* e = readdir(d)) f.names.emplace(e->d_name, e->d_type);
+    closedir(d);
+  }
+  return f;
+}
+
+// The name after the last '/' of p, when p has one after its first
+// character and the name is a plain one (not "", "." or ".."): its folder
+// and name; false otherwise.
+static bool split_plain_name(const std::string& p, std::string* dir, std::string* name) {
+  const size_t slash = p.rfind('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 >= p.size()) return false;
+  *name = p.substr(slash + 1);
+  if (*name == "." || *name == "..") return false;
+  *dir = p.substr(0, slash);
+  return true;
+}
+
 static bool path_exists(const std::string& p) {
   if (t_path_batch) {
     const auto it = t_path_batch->exists.find(p);
     if (it != t_path_batch->exists.end()) return it->second;
+    // Answered from its folder's listing, one read of the folder for all
+    // the names looked for in it; a folder that cannot be listed is asked
+    // name by name.
+    std::string dir, name;
+    if (split_plain_name(p, &dir, &name)) {
+      const SysBatchFolder& f = batch_folder(dir);
+      if (f.opened) {
+        const bool there = f.names.count(name) != 0;
+        t_path_batch->exists.emplace(p, there);
+        return there;
+      }
+    }
   }
   struct stat st;
   const bool  there = lstat(p.c_str(), &st) == 0;
@@ -105,29 +157,19 @@ static bool path_exists(const std::string& p) {
 // sorted order, so that the answer does not depend on the listing's order.
 // Inside a lookup batch each folder is read once and its names kept.
 static bool find_nocase(const std::string& dir, const std::string& name, std::string* found) {
-  const std::string folder = dir.empty() ? "." : dir;
-  bool              ok     = false;
-  auto              take   = [&](const char* entry) {
+  bool ok   = false;
+  auto take = [&](const char* entry) {
     if (strcasecmp(entry, name.c_str()) != 0) return;
     if (!ok || strcmp(entry, found->c_str()) < 0) *found = entry;
     ok = true;
   };
   if (t_path_batch) {
-    const auto seen = t_path_batch->listed.find(folder);
-    if (seen != t_path_batch->listed.end()) {
-      if (seen->second)
-        for (const std::string& entry : t_path_batch->listing[folder]) take(entry.c_str());
-      return ok;
-    }
+    for (const auto& entry : batch_folder(dir).names) take(entry.first.c_str());
+    return ok;
   }
-  DIR* d = opendir(folder.c_str());
-  if (t_path_batch) t_path_batch->listed.emplace(folder, d != nullptr);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
-  std::vector<std::string>* keep = t_path_batch ? &t_path_batch->listing[folder] : nullptr;
-  while (struct dirent* e = readdir(d)) {
-    if (keep) keep->emplace_back(e->d_name);
-    take(e->d_name);
-  }
+  while (struct dirent* e = readdir(d)) take(e->d_name);
   closedir(d);
   return ok;
 }
@@ -198,10 +240,22 @@ bool SYS_is_dir(const char* mapped_path) {
 }
 
 bool SYS_is_file(const char* mapped_path) {
-  // A name a lookup batch on this thread found missing is no file either.
+  // A name a lookup batch on this thread found missing is no file either;
+  // one its folder's listing gives as a regular file or a folder is what
+  // the listing says (a link, or a kind the listing leaves open, is asked).
   if (t_path_batch && mapped_path) {
     const auto it = t_path_batch->exists.find(mapped_path);
     if (it != t_path_batch->exists.end() && !it->second) return false;
+    std::string dir, name;
+    if (split_plain_name(mapped_path, &dir, &name)) {
+      const auto listed = t_path_batch->folders.find(dir);
+      if (listed != t_path_batch->folders.end() && listed->second.opened) {
+        const auto entry = listed->second.names.find(name);
+        if (entry == listed->second.names.end()) return false;
+        if (entry->second == DT_REG) return true;
+        if (entry->second == DT_DIR) return false;
+      }
+    }
   }
   struct stat st;
   return stat(mapped_path, &st) == 0 && S_ISREG(st.st_mode);
@@ -213,6 +267,7 @@ bool SYS_path_exists(const char* mapped_path) {
 }
 
 std::FILE* SYS_fopen_regular_write(const char* mapped_path, bool append, const char** why) {
+  batch_forget();
   const char* unused;
   if (!why) why = &unused;
   *why = nullptr;
@@ -610,6 +665,21 @@ static constexpr size_t HEAP_LARGE_PAGE_BYTES = (size_t)384 << 20;
 static constexpr int HEAP_TRIM_THRESHOLD_BYTES = 512 << 20;
 // The allocator's own default for the number of blocks mapped on their own.
 static constexpr int HEAP_MMAP_MAX_DEFAULT = 65536;
+// The system's large page (x86-64's 2 MiB), the step of the fault-in ahead.
+static constexpr uintptr_t HEAP_LARGE_PAGE = (uintptr_t)2 << 20;
+// How far above its start a first start's heap grows before the region's
+// load gives its free pages back (where the fault-in stops): its free top
+// stood 248.3 MiB above the heap's start there, in a start at the demo
+// region (the allocator's break less its free top, read at that release, on
+// eight cores and on two alike). Pages faulted in above it would only add
+// to the start's peak memory.
+static constexpr uintptr_t HEAP_FIRST_START_TOP_BYTES = (uintptr_t)248 << 20;
+// The fewest processors the fault-in ahead runs on: the main thread, the
+// image decodes and the driver's threads keep two or three busy at once.
+static constexpr int HEAP_AHEAD_MIN_CPUS = 4;
+// The span SYS_tune_heap laid out on large pages, [start, stop); zero where
+// it could not.
+static uintptr_t s_heap_large_start = 0, s_heap_large_stop = 0;
 
 void SYS_tune_heap() {
   // Every thread allocates from the one heap below, on its large pages. By
@@ -638,10 +708,81 @@ void SYS_tune_heap() {
   const uintptr_t stop  = ((uintptr_t)block + HEAP_LARGE_PAGE_BYTES) & ~(page - 1);
   free(block);
   // Refused where the system has no large pages: the heap stays as it was.
-  (void)madvise((void*)start, stop - start, MADV_HUGEPAGE);
+  if (madvise((void*)start, stop - start, MADV_HUGEPAGE) != 0) return;
+  s_heap_large_start = start;
+  s_heap_large_stop  = stop;
 }
 
-void SYS_release_free_heap() { (void)malloc_trim(0); }
+// ---------------------------------------------------------------------------
+// Faulting in the heap ahead of its growth
+// ---------------------------------------------------------------------------
+// The thread of SYS_heap_fault_in_ahead. It ends on its own at the end of
+// its span; end() stops it within one page's fault and waits for it (also at
+// the process's exit).
+struct HeapAhead {
+  std::thread       thread;
+  std::atomic<bool> stop{false};
+  ~HeapAhead() { end(); }
+  void end() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+    stop = false;
+  }
+};
+static HeapAhead s_heap_ahead;
+
+// Sanitizers keep heaps of their own: there is nothing of ours to fault in.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HEAP_AHEAD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define HEAP_AHEAD_SANITIZED 1
+#endif
+#endif
+
+bool SYS_heap_fault_in_ahead(int cpus) {
+  s_heap_ahead.end();
+#if defined(HEAP_AHEAD_SANITIZED)
+  (void)cpus;
+  return false;
+#else
+  // The thread takes a processor of its own for the whole load: on two
+  // cores it took the main thread's (a start on two cores was 0.27 s
+  // slower with it, one on eight 0.08 s faster).
+  if (cpus < HEAP_AHEAD_MIN_CPUS) return false;
+  // Only the heap laid out by SYS_tune_heap, and only while its free top
+  // lies in it (the allocator's top chunk ends at the program's break).
+  if (!s_heap_large_stop) return false;
+  const struct mallinfo2 mi   = mallinfo2();
+  const uintptr_t        brk  = (uintptr_t)sbrk(0);
+  const uintptr_t        page = HEAP_LARGE_PAGE;
+  if (mi.arena == 0 || mi.keepcost > brk || mi.arena > brk) return false;
+  const uintptr_t base = brk - mi.arena;
+  const uintptr_t from = (brk - mi.keepcost + page - 1) & ~(page - 1);
+  const uintptr_t to   = std::min({base + HEAP_FIRST_START_TOP_BYTES, brk, s_heap_large_stop}) & ~(page - 1);
+  if (from < s_heap_large_start || from >= to) return false;
+  // From the top upward, one large page at a time: the pages the
+  // allocations reach first are the first ready, and a stop waits for one
+  // page at most. Each page is faulted in by a write of its first byte that
+  // leaves the byte as it is: an atomic add of zero, whole against a store
+  // of the allocating thread to the same byte. A fault of a page takes no
+  // lock that the main thread's mappings wait for (asking the system to
+  // fault the range in, MADV_POPULATE_WRITE, holds the process's map lock
+  // for each page: measured, the main thread's file mappings then waited
+  // behind it, up to 0.38 s in one start of seven).
+  s_heap_ahead.thread = std::thread([from, to] {
+    for (uintptr_t at = from; at < to && !s_heap_ahead.stop.load(std::memory_order_relaxed); at += HEAP_LARGE_PAGE)
+      __atomic_fetch_add((unsigned char*)at, (unsigned char)0, __ATOMIC_RELAXED);
+  });
+  return true;
+#endif
+}
+
+void SYS_release_free_heap() {
+  // The pages given back must not be faulted in again behind the trim.
+  s_heap_ahead.end();
+  (void)malloc_trim(0);
+}
 
 bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,
                      bool* out_of_memory, size_t max_bytes, size_t* too_large) {
@@ -745,6 +886,7 @@ static std::string folder_of(const char* path) {
 }
 
 bool SYS_write_file_replace(const char* mapped_path, const void* data, size_t size, std::string* err) {
+  batch_forget();
   if (!mapped_path || !*mapped_path) {
     if (err) *err = "no file name";
     return false;
@@ -797,6 +939,7 @@ bool SYS_write_file_replace(const char* mapped_path, const void* data, size_t si
 }
 
 bool SYS_make_dirs(const char* mapped_path, std::string* err) {
+  batch_forget();
   if (!mapped_path || !*mapped_path) {
     if (err) *err = "no folder name";
     return false;

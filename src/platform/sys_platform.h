@@ -24,14 +24,17 @@ const char* SYS_app_path();
 // about to be created gets the name the caller gave.
 std::string SYS_map_path(const char* path);
 
-// While one lives, SYS_map_path on this thread asks the system about each
-// path and lists each folder once, keeping the answers: for a run of
-// lookups in the same folders (an aircraft's images and sounds, most of them
-// looked for first in folders the aircraft does not have). The answers are
-// the same as without it as long as nothing is added, removed or renamed in
-// those folders while it lives. SYS_is_file (and so the file mappings) takes
-// a name such a lookup found missing as missing, without asking again.
-// Batches nest; other threads are unaffected.
+// While one lives, SYS_map_path on this thread lists each folder once and
+// answers from the listing (asking the system name by name only in a folder
+// it cannot list), keeping the answers: for a run of lookups in the same
+// folders (an aircraft's images and sounds, most of them looked for first
+// in folders the aircraft does not have). The answers are the same as
+// without it as long as nothing is added, removed or renamed in those
+// folders while it lives, other than by this thread's SYS_fopen_regular_write,
+// SYS_write_file_replace and SYS_make_dirs, after which it lists afresh.
+// SYS_is_file (and so the file mappings) takes a name such a lookup found
+// missing as missing, and a name the listing gives as a regular file as
+// one, without asking again. Batches nest; other threads are unaffected.
 class SysPathBatch {
  public:
   SysPathBatch();
@@ -163,9 +166,22 @@ void SYS_zero_stores(const SysStore* stores, size_t count);
 // out on large pages where the system has them (one fault for 2 MiB).
 void SYS_tune_heap();
 
+// Faults in the heap's free pages above its top, up to as far as a first
+// start's heap grows, on a thread of its own: the start-up's allocations
+// then find their pages ready instead of each first write waiting for the
+// system to clear a large page. Does nothing where SYS_tune_heap could not
+// lay the heap out on large pages. The pages are cleared as the system
+// clears any new page; nothing of the heap's contents changes. A call
+// again, SYS_release_free_heap and the process's exit stop the thread.
+// 'cpus' is the number of processors the process may run on
+// (SYS_cpu_count): under four, no thread is started. True when the thread
+// was started.
+bool SYS_heap_fault_in_ahead(int cpus);
+
 // Gives the heap's free pages back to the system (a page comes back, zeroed,
 // when written again). For the end of a load whose passing buffers are all
-// freed, so that they do not stay resident under what follows.
+// freed, so that they do not stay resident under what follows. Stops the
+// fault-in ahead first.
 void SYS_release_free_heap();
 
 // ---------------------------------------------------------------------------

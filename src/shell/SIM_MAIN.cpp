@@ -58,6 +58,12 @@ void init_sim() {
   fpl = {};
 
   MACIBM_init();
+  // From here the loads below grow the heap by some 200 MB; its pages are
+  // faulted in on a thread of their own ahead of them (the region's load
+  // stops it when it gives its passing buffers back). Not while the window,
+  // the driver, the sound and the plug-ins start: their threads and
+  // mappings come and go then.
+  SYS_heap_fault_in_ahead(SYS_cpu_count());
 
   MACIBM_showinit("Will init gen.");
   init_gen();

@@ -228,6 +228,11 @@ struct TexAheadRequest {
 // taken them; the run ends, its block freed, once the load of its last
 // image is done with it.
 void tex_decode_ahead(const TexAheadRequest* requests, size_t count);
+// Adds more decodes to the current run, after its own (its loads come
+// later); with no run current, queues them as a run of their own. A load
+// known early can so be decoded while the names of the loads after it are
+// still being looked up.
+void tex_decode_ahead_more(const TexAheadRequest* requests, size_t count);
 // Ends the run and frees the images no load took: no image of it is begun
 // from here on, those under way are waited for. The run tracks its images
 // itself, so this never waits for the pool's queue; the shut-down
@@ -249,4 +254,6 @@ struct TexAheadList {
   bool chain(std::initializer_list<std::string> candidates, int32_t filter);
   // tex_decode_ahead of the list, in its order.
   void queue() const;
+  // tex_decode_ahead_more of the list, in its order.
+  void queue_more() const;
 };

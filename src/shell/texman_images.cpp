@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -398,12 +399,15 @@ static constexpr size_t AHEAD_BLOCK_BYTES = 20u << 20;
 
 // One run: its images, its jobs and the block their pixels share. The main
 // thread makes it, links it as the current run, then queues its jobs; it
-// unlinks it and frees it once no image of it is being decoded. The run
-// tracks its images itself: nothing waits for the pool, which a shut-down
-// may stop (with jobs of the run still queued) and a new start replace.
+// may add images and their jobs to it while it runs (under ahead_lock: the
+// images sit in a deque, so the workers' references to those they decode
+// stay good); it unlinks it and frees it once no image of it is being
+// decoded. The run tracks its images itself: nothing waits for the pool,
+// which a shut-down may stop (with jobs of the run still queued) and a new
+// start replace.
 struct AheadRun {
   uint64_t                                serial = 0;  // tells a run from a later one made at its address
-  std::vector<AheadImage>                 images;
+  std::deque<AheadImage>                  images;
   std::vector<AheadJob>                   jobs;
   std::unordered_map<std::string, size_t> index;  // images not yet taken, by decode key (main thread)
   uint8_t*                                block = nullptr;
@@ -516,14 +520,16 @@ static int decode_ahead_job(int j) {
   }
   SysMapArena arena;
   for (size_t i = first; i < end; ++i) {
+    AheadImage* img;
     {
       std::lock_guard<std::mutex> l(ahead_lock);
       if (ahead_run != run || run->serial != serial) break;
-      if (run->images[i].state != AHEAD_FREE) continue;
-      run->images[i].state = AHEAD_CLAIMED;
+      img = &run->images[i];
+      if (img->state != AHEAD_FREE) continue;
+      img->state = AHEAD_CLAIMED;
     }
     try {
-      decode_ahead_one(*run, run->images[i], &arena);
+      decode_ahead_one(*run, *img, &arena);
     } catch (...) {
       // Out of memory, say: the load reads the image itself.
     }
@@ -585,10 +591,18 @@ static AheadImage* ahead_take(const std::string& path, uint8_t bytes, int32_t au
 
 void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
   tex_decode_ahead_forget();
-  // Every image and job is in place before the run is linked: the jobs read
-  // its tables while they run.
-  auto run = std::make_unique<AheadRun>();
-  run->images.reserve(count);
+  tex_decode_ahead_more(requests, count);
+}
+
+void tex_decode_ahead_more(const TexAheadRequest* requests, size_t count) {
+  std::deque<AheadImage> added;
+  std::unique_ptr<AheadRun> made;
+  AheadRun*                 run = ahead_run;
+  if (!run) {
+    made = std::make_unique<AheadRun>();
+    run  = made.get();
+  }
+  const size_t first = run->images.size();
   for (size_t i = 0; i < count; ++i) {
     // A name the load would refuse as too long for its 500-character field
     // is left to the load, which says so in its turn.
@@ -600,26 +614,32 @@ void tex_decode_ahead(const TexAheadRequest* requests, size_t count) {
     img.automatic = automatic ? 1 : 0;
     img.path      = tex_png_path(requests[i].name);
     // A second load of the same image reads its file, as before.
-    if (!run->index.emplace(decode_key(img.path, img.bytes, img.automatic), run->images.size()).second) continue;
+    if (!run->index.emplace(decode_key(img.path, img.bytes, img.automatic), first + added.size()).second) continue;
     // The names are resolved here, in the loads' order, as the loads would
     // have resolved them; the workers only open what they are given.
     img.mapped = SYS_map_path(img.path.c_str());
-    run->images.push_back(std::move(img));
+    added.push_back(std::move(img));
   }
-  if (run->images.empty()) return;
-  const size_t per_job = std::max<size_t>(1, (run->images.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
-  for (size_t first = 0; first < run->images.size(); first += per_job) {
-    const size_t end = std::min(first + per_job, run->images.size());
-    run->jobs.push_back({first, end});
+  if (added.empty()) return;
+  const size_t per_job = std::max<size_t>(1, (added.size() + AHEAD_JOBS - 1) / AHEAD_JOBS);
+  std::vector<AheadJob> jobs;
+  for (size_t at = 0; at < added.size(); at += per_job)
+    jobs.push_back({first + at, first + std::min(at + per_job, added.size())});
+  if (made) {
+    made->serial = ++ahead_serial;
+    made->block  = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
   }
-  run->serial       = ++ahead_serial;
-  run->block        = static_cast<uint8_t*>(std::malloc(AHEAD_BLOCK_BYTES));
-  const size_t jobs = run->jobs.size();
+  size_t job0;
   {
+    // Every image and job is in place before the jobs are queued: they
+    // read the run's tables while they run. A new run is linked only now.
     std::lock_guard<std::mutex> l(ahead_lock);
-    ahead_run = run.release();
+    for (AheadImage& img : added) run->images.push_back(std::move(img));
+    job0 = run->jobs.size();
+    run->jobs.insert(run->jobs.end(), jobs.begin(), jobs.end());
+    if (made) ahead_run = made.release();
   }
-  for (size_t j = 0; j < jobs; ++j) THREAD_Detach(THREAD_RunAsync(decode_ahead_job, (int)j, 0));
+  for (size_t j = 0; j < jobs.size(); ++j) THREAD_Detach(THREAD_RunAsync(decode_ahead_job, (int)(job0 + j), 0));
 }
 
 void tex_decode_ahead_forget() {
@@ -662,9 +682,14 @@ bool TexAheadList::chain(std::initializer_list<std::string> candidates, int32_t 
 }
 
 void TexAheadList::queue() const {
+  tex_decode_ahead_forget();
+  queue_more();
+}
+
+void TexAheadList::queue_more() const {
   std::vector<TexAheadRequest> requests(names.size());
   for (size_t i = 0; i < names.size(); ++i) requests[i] = {names[i].c_str(), filters[i]};
-  tex_decode_ahead(requests.data(), requests.size());
+  tex_decode_ahead_more(requests.data(), requests.size());
 }
 
 // ===========================================================================

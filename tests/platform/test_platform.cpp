@@ -23,6 +23,7 @@
 #include "platform/sys_input.h"
 #include "platform/sys_platform.h"
 #include "platform/sys_test_seams.h"
+#include "platform/sys_write_file.h"
 #include "support/test_support.h"
 
 TEST(MapPath, SeparatorsAndCase) {
@@ -78,6 +79,49 @@ TEST(MapPath, ABatchKeepsItsAnswersUntilItEnds) {
   // The batch over, the file made during it is found.
   EXPECT_EQ(SYS_map_path(in.c_str()), made);
   EXPECT_TRUE(SYS_is_file(made.c_str()));
+}
+
+// Inside a batch a folder is listed once and every name in it is answered
+// from that listing, names not asked before as well: a file another writer
+// adds after the listing stays unseen until the batch ends, or until this
+// thread writes a file or makes a folder through the platform layer. The
+// kinds come from the listing where it gives them.
+TEST(MapPath, ABatchAnswersEveryNameFromItsFolderListing) {
+  TestTempDir dir;
+  dir.write("Plane/a.png", "x");
+  std::filesystem::create_directories(dir.path() + "Plane/folder.png");
+  ASSERT_EQ(mkfifo((dir.path() + "Plane/pipe.png").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("a.png", (dir.path() + "Plane/link.png").c_str()), 0);
+  ASSERT_EQ(symlink("none.png", (dir.path() + "Plane/dangling.png").c_str()), 0);
+  const std::string plane = dir.path() + "Plane/";
+  SysPathBatch      batch;
+  EXPECT_EQ(SYS_map_path((plane + "A.PNG").c_str()), plane + "a.png");  // the folder is listed here
+  dir.write("Plane/b.png", "x");
+  struct Case {
+    const char* name;
+    const char* mapped;  // as SYS_map_path gives it, the folder left out
+    bool        is_file;
+    const char* note;
+  } cases[] = {
+      {"a.png", "a.png", true, "listed as a regular file"},
+      {"B.png", "B.png", false, "added after the listing: unseen"},
+      {"b.png", "b.png", false, "added after the listing, asked as named: unseen"},
+      {"folder.png", "folder.png", false, "a folder"},
+      {"pipe.png", "pipe.png", false, "a named pipe"},
+      {"LINK.png", "link.png", true, "a link to a file"},
+      {"dangling.png", "dangling.png", false, "a link to nothing is there, but no file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    const std::string mapped = SYS_map_path((plane + c.name).c_str());
+    EXPECT_EQ(mapped, plane + c.mapped);
+    EXPECT_EQ(SYS_is_file(mapped.c_str()), c.is_file);
+  }
+  // A write of this thread through the platform layer: the batch lists afresh.
+  ASSERT_TRUE(SYS_write_file_replace((plane + "c.txt").c_str(), "x", 1, nullptr));
+  EXPECT_EQ(SYS_map_path((plane + "B.PNG").c_str()), plane + "b.png");
+  EXPECT_TRUE(SYS_is_file((plane + "b.png").c_str()));
+  EXPECT_EQ(SYS_map_path((plane + "C.TXT").c_str()), plane + "c.txt");
 }
 
 TEST(MapPath, TheProgramFolderStandsAsNamed) {
@@ -424,6 +468,51 @@ TEST(TuneHeap, LargeBlocksFromTheHeapOnLargePagesKeptWhenFreed) {
 #endif
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The heap's pages above its top are faulted in on a thread of their own:
+// a block asked for above the top finds its pages resident without writing
+// them, and a block written while the thread runs keeps every byte. With
+// fewer than four processors no thread starts (it would take the main
+// thread's). Runs in a child process; its exit code names the first check
+// that failed.
+static void fault_in_ahead_child() {
+  SYS_tune_heap();
+  for (int cpus : {1, 2, 3})
+    if (SYS_heap_fault_in_ahead(cpus)) _exit(6);
+#if HEAP_TEST_ASAN
+  if (SYS_heap_fault_in_ahead(8)) _exit(7);
+  SYS_release_free_heap();
+  _exit(0);
+#else
+  if (!SYS_heap_fault_in_ahead(4)) _exit(7);
+  const size_t   bytes = (size_t)24 << 20;
+  unsigned char* a     = (unsigned char*)malloc(bytes);
+  unsigned char* b     = (unsigned char*)malloc(bytes);
+  if (!a || !b) _exit(2);
+  for (size_t i = 0; i < bytes; ++i) a[i] = (unsigned char)(i % 251);
+  // Every page of b resident, none of them written here (the thread walks
+  // the heap at hundreds of megabytes a second; 60 s is plenty).
+  const uintptr_t            page = 4096;
+  const uintptr_t            lo   = ((uintptr_t)b + page) & ~(page - 1);
+  const uintptr_t            hi   = ((uintptr_t)b + bytes) & ~(page - 1);
+  std::vector<unsigned char> in((hi - lo) / page);
+  bool                       resident = false;
+  for (int tries = 0; tries < 6000 && !resident; ++tries) {
+    if (mincore((void*)lo, hi - lo, in.data()) != 0) _exit(3);
+    resident = std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
+    if (!resident) usleep(10000);
+  }
+  if (!resident) _exit(4);
+  for (size_t i = 0; i < bytes; ++i)
+    if (a[i] != (unsigned char)(i % 251)) _exit(5);
+  SYS_release_free_heap();
+  _exit(0);
+#endif
+}
+
+TEST(TuneHeap, FaultInAheadMakesTheTopResidentAndChangesNoByte) {
+  EXPECT_EXIT(fault_in_ahead_child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MapPath, RecordsEveryPath) {

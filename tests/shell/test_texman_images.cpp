@@ -108,6 +108,28 @@ TEST_F(TexmanTest, PngOfEveryKindDecodesToItsPixelsWithTheFileGamma) {
   EXPECT_EQ(gamma_px(128, 1.0), 186);  // 255 (128/255)^(1/2.2) = 186.0
 }
 
+// One load of a 4 x 2 picture after a run was queued: the pixels it must
+// give, and what the run holds after it.
+struct AheadStep {
+  const char*                 file;
+  int                         filter, bytes;
+  std::function<Px(int, int)> want;
+  size_t                      pending;
+  bool                        open;
+  const char*                 note;
+};
+static void load_ahead_steps(std::initializer_list<AheadStep> steps) {
+  for (const AheadStep& s : steps) {
+    SCOPED_TRACE(s.note);
+    std::memset(scratch_array, 0xEE, TEX_SCRATCH_SIZE);
+    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, s.filter, s.file), 1);
+    EXPECT_TRUE(pixels_match(4, 2, s.bytes, s.want, 0));
+    EXPECT_EQ(tex_decode_ahead_pending(), s.pending);
+    EXPECT_EQ(tex_test_decode_ahead_open(), s.open);
+  }
+  tex_decode_ahead_forget();
+}
+
 // A run decoded ahead holds its pixels until the load of its last image is
 // done with them, then ends: the loads after it reuse that memory. Each
 // load reads the pixels it would read without the run.
@@ -117,27 +139,32 @@ TEST_F(TexmanTest, DecodeAheadRunEndsWithTheLoadOfItsLastImage) {
   const TexAheadRequest run[] = {{"rgb8.png", 0}, {"grey8.png", 2}};
   tex_decode_ahead(run, 2);
   EXPECT_TRUE(tex_test_decode_ahead_open());
-  struct Step {
-    const char*                 file;
-    int                         filter, bytes;
-    std::function<Px(int, int)> want;
-    size_t                      pending;
-    bool                        open;
-    const char*                 note;
-  } steps[] = {
+  load_ahead_steps({
       {"rgb8.png", 0, 3, colour, 1, true, "first image taken: the run holds the second"},
       {"grey8.png", 2, 1, grey, 0, false, "last image taken and used: the run is over"},
       {"rgb8.png", 0, 3, colour, 0, false, "a load after the run reads its file"},
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.note);
-    std::memset(scratch_array, 0xEE, TEX_SCRATCH_SIZE);
-    ASSERT_EQ(tman.load_texture(1, TEX_LOAD_DECODE, 0, s.filter, s.file), 1);
-    EXPECT_TRUE(pixels_match(4, 2, s.bytes, s.want, 0));
-    EXPECT_EQ(tex_decode_ahead_pending(), s.pending);
-    EXPECT_EQ(tex_test_decode_ahead_open(), s.open);
-  }
-  tex_decode_ahead_forget();
+  });
+}
+
+// Decodes added to a run join it: the run holds them all and ends with the
+// load of the last image of either part; with no run open the first part
+// opens one. An image already in the run is not queued twice.
+TEST_F(TexmanTest, DecodeAheadMoreJoinsTheRunningRun) {
+  install("rgb8.png");
+  install("grey8.png");
+  install("rgba8.png");
+  const TexAheadRequest first[]  = {{"rgb8.png", 0}};
+  const TexAheadRequest second[] = {{"rgb8.png", 0}, {"grey8.png", 2}, {"rgba8.png", 1}};
+  tex_decode_ahead_more(first, 1);
+  EXPECT_TRUE(tex_test_decode_ahead_open());
+  EXPECT_EQ(tex_decode_ahead_pending(), 1u);
+  tex_decode_ahead_more(second, 3);
+  EXPECT_EQ(tex_decode_ahead_pending(), 3u) << "rgb8.png in the format asked is in the run once";
+  load_ahead_steps({
+      {"grey8.png", 2, 1, grey, 2, true, "an added image taken first"},
+      {"rgb8.png", 0, 3, colour, 1, true, "the first part's image"},
+      {"rgba8.png", 1, 4, colour_alpha, 0, false, "the last image taken: the run is over"},
+  });
 }
 
 TEST_F(TexmanTest, ColourPngAskedForOneByteBecomesGrey) {
