@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -264,6 +265,56 @@ struct layer_spares {
 };
 layer_spares spares;
 
+constexpr uint32_t kNoType  = ~uint32_t{0};
+constexpr size_t   kNoLayer = ~size_t{0};
+
+// A quad's slot k as one key: texture << 16 | border mask (0: no texture).
+inline uint32_t quad_slot_key(int i, int j, int k) {
+  return (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+}
+
+// The distinct keys of a tile's layers, numbered in the list's order, and a
+// table that finds a key's number in about one probe: in a patchy tile a
+// slot's key changes every two or three quads, and each change would
+// otherwise search a list of tens of types.
+struct layer_types {
+  std::vector<uint32_t> keys;    // number -> key
+  std::vector<uint32_t> slots;   // open addressing: key, or 0 for free
+  std::vector<uint32_t> number;  // per slot
+  uint32_t              mask = 0;
+
+  uint32_t slot_of(uint32_t key) const {
+    uint32_t at = (key * 0x9E3779B1u) >> 7 & mask;
+    while (slots[at] != 0 && slots[at] != key) at = (at + 1) & mask;
+    return at;
+  }
+  // The key's number, kNoType when no layer has it.
+  uint32_t of(uint32_t key) const {
+    const uint32_t at = slot_of(key);
+    return slots[at] == key ? number[at] : kNoType;
+  }
+  void number_all(const std::vector<terrain_type>& list) {
+    keys.clear();
+    size_t size = 64;
+    while (size < 4 * list.size()) size *= 2;
+    slots.assign(size, 0), number.assign(size, 0);
+    mask = (uint32_t)size - 1;
+    for (const terrain_type& type : list) {
+      if (type.plane_tex_ref7 == 0) continue;
+      const uint32_t key = (uint32_t)type.plane_tex_ref7 << 16 | (uint32_t)type.plane_bor_ref7;
+      const uint32_t at  = slot_of(key);
+      if (slots[at] == key) continue;
+      slots[at] = key, number[at] = (uint32_t)keys.size();
+      keys.push_back(key);
+    }
+  }
+};
+
+// Scratch of the patch pass, kept from tile to tile.
+layer_types           scratch_types;
+std::vector<uint32_t> scratch_counts, scratch_totals;
+std::vector<size_t>   scratch_first_open;
+
 }  // namespace
 
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index) {
@@ -276,49 +327,50 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   // The terrain types each patch holds and their quads, found in one pass:
   // a patch builds only the layers it carries (a tile has tens of layers,
   // most of them overlays along a few borders), and each layer's display
-  // lists' stores are sized once for all its quads.
-  const int np = (imax + pi - 1) / pi, nq = (jmax + pj - 1) / pj;
-  struct held_type {
-    uint32_t key;    // texture << 16 | border mask
-    uint32_t quads;  // layers of the patch's quads that carry it
-  };
-  std::vector<std::vector<held_type>> held((size_t)np * nq);
-  std::vector<held_type>              totals;
-  // Neighbouring quads mostly repeat a layer's key: each layer number keeps
-  // the entry it counted last, and the patch's list is searched on a change.
+  // lists' stores are sized once for all its quads. Types are numbered by
+  // their first layer in the list; a slot whose type no layer draws counts
+  // nowhere.
+  const int     np = (imax + pi - 1) / pi, nq = (jmax + pj - 1) / pj;
+  layer_types&  types = scratch_types;
+  types.number_all(list);
+  const size_t nt = types.keys.size();
+  std::vector<uint32_t>& counts = scratch_counts;  // [patch][type]: layers of the patch's quads that carry it
+  counts.assign((size_t)np * nq * nt, 0);
+  // Neighbouring quads often repeat all four slots: a run of quads whose
+  // textures and border masks are equal slot for slot is counted at its
+  // end, and the types are looked up only where a run starts.
   for (int p = 0; p < np; ++p)
     for (int q = 0; q < nq; ++q) {
-      std::vector<held_type>& h = held[(size_t)p * nq + q];
-      size_t                  last[ENV_LAYERS];
-      uint32_t                last_key[ENV_LAYERS] = {};  // 0: none (a key holds a texture)
+      uint32_t* const c       = &counts[((size_t)p * nq + q) * nt];
+      uint64_t        run_tex = 0, run_bor = 0;  // the run's four textures and border masks, 16 bits a slot
+      uint32_t        run = 0;                   // quads in the run
+      uint32_t        run_type[ENV_LAYERS];      // each slot's type, kNoType without
+      auto            end_run = [&] {
+        for (const uint32_t t : run_type)
+          if (t != kNoType) c[t] += run;
+      };
       for (int i = p * pi; i < p * pi + pi && i < imax; ++i)
-        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j)
-          for (int k = 0; k < ENV_LAYERS; ++k) {
-            if (plane_tex_ref7[i][j][k] == 0) continue;  // no texture: no layer draws it
-            const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
-            if (key != last_key[k]) {
-              size_t at = 0;
-              while (at < h.size() && h[at].key != key) ++at;
-              if (at == h.size()) h.push_back(held_type{key, 0});
-              last[k] = at, last_key[k] = key;
-            }
-            ++h[last[k]].quads;
+        for (int j = q * pj; j < q * pj + pj && j < jmax; ++j) {
+          uint64_t tex, bor;
+          std::memcpy(&tex, plane_tex_ref7[i][j], sizeof tex);
+          std::memcpy(&bor, plane_bor_ref7[i][j], sizeof bor);
+          if (run && tex == run_tex && bor == run_bor) {
+            ++run;
+            continue;
           }
+          if (run) end_run();
+          run_tex = tex, run_bor = bor, run = 1;
+          for (int k = 0; k < ENV_LAYERS; ++k)  // no texture: no layer draws the slot
+            run_type[k] = plane_tex_ref7[i][j][k] == 0 ? kNoType : types.of(quad_slot_key(i, j, k));
+        }
+      if (run) end_run();
     }
-  for (const std::vector<held_type>& h : held)
-    for (const held_type& e : h) {
-      auto it = std::find_if(totals.begin(), totals.end(), [&](const held_type& t) { return t.key == e.key; });
-      if (it == totals.end()) totals.push_back(e);
-      else it->quads += e.quads;
-    }
-  auto quads_of = [](const std::vector<held_type>& h, uint32_t key) -> uint32_t {
-    for (const held_type& e : h)
-      if (e.key == key) return e.quads;
-    return 0;
-  };
+  std::vector<uint32_t>& totals = scratch_totals;  // [type]: layers of all quads that carry it
+  totals.assign(nt, 0);
+  for (size_t at = 0; at < counts.size(); ++at) totals[at % nt] += counts[at];
   // 1. The layers, in the list's order.
   std::vector<xlay_struct*> layers;
-  std::vector<uint32_t>     keys;
+  std::vector<uint32_t>     layer_type;
   for (const terrain_type& type : list) {
     const int T = type.plane_tex_ref7, B = type.plane_bor_ref7;
     if (T == 0) continue;
@@ -338,15 +390,15 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     l.has_night_lite  = 0;
     l.has_border_mask = B != 0;
     l.zap_base_alpha  = 0;
-    const uint32_t key = (uint32_t)T << 16 | (uint32_t)B;
-    const uint32_t all = quads_of(totals, key);
+    const uint32_t number = types.of((uint32_t)T << 16 | (uint32_t)B);
+    const uint32_t all    = totals[number];
     // A layer's records carry a normal and both coordinate pairs; its lists
     // name six vertices a quad, two triangles (fewer records are kept: equal
     // ones merge).
     l.dl_group = xdl_allocate_group((int32_t)xdl_list_geo_bytes((int32_t)(6 * all), 1, 0, 1, 1),
                                     (int32_t)xdl_list_ind_bytes((int32_t)(2 * all), 0, 0));
     XDEG_reset_patches(l, e);
-    layers.push_back(&l), keys.push_back(key);
+    layers.push_back(&l), layer_type.push_back(number);
   }
 
   // 2. Patch by patch, every layer's part of it: the patch's grid is read
@@ -362,14 +414,14 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   std::vector<std::vector<built>> out(layers.size());
   std::vector<patch_build>        open;
   std::vector<size_t>             open_layer;
+  std::vector<size_t>&            first_open = scratch_first_open;  // [type]: its first open layer, or kNoLayer
   std::vector<size_t>             open_next;  // the next open layer of the same type, or kNoLayer
-  constexpr size_t                kNoLayer = ~size_t{0};
   for (int p = 0; p * pi < imax; ++p)
     for (int q = 0; q * pj < jmax; ++q) {
-      const std::vector<held_type>& h = held[(size_t)p * nq + q];
+      const uint32_t* const c = &counts[((size_t)p * nq + q) * nt];
       open.clear(), open_layer.clear();
       for (size_t n = 0; n < layers.size(); ++n) {
-        const size_t quads = quads_of(h, keys[n]);
+        const size_t quads = c[layer_type[n]];
         if (quads == 0) continue;  // nothing to emit
         patch_build b;
         b.patch               = new scene_patch_struct{};
@@ -395,17 +447,16 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         b.test = tests ? &b.y->ytest_pol.emplace_back().geo : nullptr;
         open.push_back(b), open_layer.push_back(n);
       }
-      // The open layers of each type, in their order: found once for each
-      // run of quads whose slot k holds the same type (neighbouring quads
-      // mostly do), not by a search through the open layers every quad.
-      // (Two layers of the same type each take the quad.)
+      // The open layers of each type, in their order: each type's first, and
+      // each layer's next of the same type, found once a patch. A quad's slot
+      // looks its type up only where it changes from the quad before (two
+      // layers of the same type each take the quad).
+      first_open.assign(nt, kNoLayer);
       open_next.assign(open.size(), kNoLayer);
-      for (size_t o = open.size(); o-- > 0;)
-        for (size_t later = o + 1; later < open.size(); ++later)
-          if (keys[open_layer[later]] == keys[open_layer[o]]) {
-            open_next[o] = later;
-            break;
-          }
+      for (size_t o = open.size(); o-- > 0;) {
+        const uint32_t t = layer_type[open_layer[o]];
+        open_next[o] = first_open[t], first_open[t] = o;
+      }
       uint32_t slot_key[ENV_LAYERS];
       size_t   slot_first[ENV_LAYERS];
       for (int k = 0; k < ENV_LAYERS; ++k) slot_key[k] = 0, slot_first[k] = kNoLayer;  // key 0: no texture
@@ -428,11 +479,10 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
           }
           for (int k = 0; k < ENV_LAYERS; ++k) {
             if (plane_tex_ref7[i][j][k] == 0) continue;
-            const uint32_t key = (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+            const uint32_t key = quad_slot_key(i, j, k);
             if (key != slot_key[k]) {
-              slot_key[k] = key, slot_first[k] = kNoLayer;
-              for (size_t o = 0; o < open.size() && slot_first[k] == kNoLayer; ++o)
-                if (keys[open_layer[o]] == key) slot_first[k] = o;
+              const uint32_t t = types.of(key);
+              slot_key[k] = key, slot_first[k] = t == kNoType ? kNoLayer : first_open[t];
             }
             const corner_writer w{i, j, k, lat_index, lon_index, imax, jmax};
             for (size_t o = slot_first[k]; o != kNoLayer; o = open_next[o]) emit_quad(w, open[o], seams);

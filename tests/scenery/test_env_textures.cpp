@@ -560,6 +560,71 @@ TEST_F(ENVTextures, LayerFieldsAndWhatFeedsHeights) {
   EXPECT_EQ(all_items(d->ytest_buckets).size(), 102u);
 }
 
+// Every layer draws two triangles for each quad slot holding its texture
+// and border mask, in the patch holding the quad, and no other: on a tile
+// whose slots change every few quads (three land uses and their overlays
+// in a pattern), and on a custom tile, whose town texture is the type of
+// two layers (plain and blended) that both take its quads.
+TEST_F(ENVTextures, EachLayerDrawsEveryQuadSlotOfItsType) {
+  write_test_png(package + "custom terrain textures/town.png", 8, 8, PNG_COLOR_TYPE_RGB, solid_green);
+  struct Case {
+    const char* note;
+    bool        custom;
+  };
+  for (const Case& c : {Case{"patchy", false}, Case{"custom", true}}) {
+    SCOPED_TRACE(c.note);
+    ENVW_Tile t = tile(LU_A);
+    if (c.custom) {
+      t.tex_names = {"town"};
+      for (int K = 0; K < 2; ++K)
+        for (int M = 0; M < 2; ++M) ENVW_At(t, 50 + K, 50 + M).texture = ENVW_TexCode(1000, 4, K, M, 1);
+    } else {
+      const int uses[3] = {LU_A, LU_B, LU_C};
+      for (int i = 0; i <= 150; ++i)
+        for (int j = 0; j <= 200; ++j) set(t, i, j, uses[(i / 3 + j / 2 + i * j % 5) % 3]);
+    }
+    load(t);
+    xdeg_struct* d = &xdeg[0][0];
+    ENV_build_layers(d, ENV_terrain_types(), 0, 0);
+    size_t                          same_type = 0;  // layers whose type an earlier layer has as well
+    std::vector<const xlay_struct*> earlier;
+    for (const xlay_struct& l : d->tex_layers) {
+      const size_t n = earlier.size();
+      for (const xlay_struct* e : earlier)
+        same_type += e->plane_tex_ref == l.plane_tex_ref && e->plane_bor_ref == l.plane_bor_ref;
+      earlier.push_back(&l);
+      // The quad slots of the layer's type, by patch of 15 x 20 quads.
+      std::map<int, int> want;
+      for (int i = 0; i < 150; ++i)
+        for (int j = 0; j < 200; ++j)
+          for (int k = 0; k < ENV_LAYERS; ++k)
+            if (plane_tex_ref7[i][j][k] == l.plane_tex_ref && plane_bor_ref7[i][j][k] == l.plane_bor_ref)
+              ++want[i / 15 * 10 + j / 20];
+      // Each patch's quads, found from its centre.
+      std::map<int, int> got;
+      for (const scene_patch_struct* p : all_items(l.scene_buckets)) {
+        ASSERT_NE(p->patch_DL, nullptr);
+        int at = -1;
+        for (int a = 0; a < 10 && at < 0; ++a)
+          for (int b = 0; b < 10 && at < 0; ++b) {
+            const float* lo = plane_xyz7[a * 15][b * 20];
+            const float* hi = plane_xyz7[a * 15 + 15][b * 20 + 20];
+            if (p->center_x >= std::min(lo[0], hi[0]) && p->center_x <= std::max(lo[0], hi[0]) &&
+                p->center_z >= std::min(lo[2], hi[2]) && p->center_z <= std::max(lo[2], hi[2]))
+              at = a * 10 + b;
+          }
+        ASSERT_GE(at, 0) << "layer " << n;
+        got[at] += p->patch_DL->tri_count / 6;  // six corners a quad
+      }
+      EXPECT_EQ(got, want) << "layer " << n << " texture " << l.plane_tex_ref << " mask " << l.plane_bor_ref;
+    }
+    if (c.custom) EXPECT_GE(same_type, 1u) << "the town's plain and blended layers";
+    ENV_textures_done();
+    clear_degree(d);
+    handle_edge(0, 0, nullptr, nullptr, 0);
+  }
+}
+
 TEST_F(ENVTextures, WetTileAndMarsPatches) {
   // Water everywhere: its test patches are wet.
   load(tile(ENV_LU_LAKE));
