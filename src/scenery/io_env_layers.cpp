@@ -268,10 +268,14 @@ layer_spares spares;
 constexpr uint32_t kNoType  = ~uint32_t{0};
 constexpr size_t   kNoLayer = ~size_t{0};
 
-// A quad's slot k as one key: texture << 16 | border mask (0: no texture).
+// A layer's type as one key: texture << 16 | border mask (0: no texture).
+inline uint32_t layer_key(uint32_t tex, uint32_t bor) { return tex << 16 | bor; }
+// A quad's slot k as such a key.
 inline uint32_t quad_slot_key(int i, int j, int k) {
-  return (uint32_t)plane_tex_ref7[i][j][k] << 16 | plane_bor_ref7[i][j][k];
+  return layer_key(plane_tex_ref7[i][j][k], plane_bor_ref7[i][j][k]);
 }
+// The patch pass compares a quad's four slots at once, as 8 bytes.
+static_assert(sizeof plane_tex_ref7[0][0] == 8 && sizeof plane_bor_ref7[0][0] == 8, "four 16-bit slots a quad");
 
 // The distinct keys of a tile's layers, numbered in the list's order, and a
 // table that finds a key's number in about one probe: in a patchy tile a
@@ -301,7 +305,7 @@ struct layer_types {
     mask = (uint32_t)size - 1;
     for (const terrain_type& type : list) {
       if (type.plane_tex_ref7 == 0) continue;
-      const uint32_t key = (uint32_t)type.plane_tex_ref7 << 16 | (uint32_t)type.plane_bor_ref7;
+      const uint32_t key = layer_key((uint32_t)type.plane_tex_ref7, (uint32_t)type.plane_bor_ref7);
       const uint32_t at  = slot_of(key);
       if (slots[at] == key) continue;
       slots[at] = key, number[at] = (uint32_t)keys.size();
@@ -390,7 +394,7 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
     l.has_night_lite  = 0;
     l.has_border_mask = B != 0;
     l.zap_base_alpha  = 0;
-    const uint32_t number = types.of((uint32_t)T << 16 | (uint32_t)B);
+    const uint32_t number = types.of(layer_key((uint32_t)T, (uint32_t)B));
     const uint32_t all    = totals[number];
     // A layer's records carry a normal and both coordinate pairs; its lists
     // name six vertices a quad, two triangles (fewer records are kept: equal
