@@ -101,13 +101,33 @@ seam_points find_seams(int lat_index, int lon_index, int imax, int jmax) {
   return s;
 }
 
+// A patch's quads of one layer as their four corners (SW, NW, NE, SE), and
+// the six points of their two triangles (the test polygon's), in quad
+// order. Kept from patch to patch and from tile to tile, so that the quad
+// loop writes into memory the cache holds; grown, never shrunk.
+struct corner_store {
+  std::vector<d3_struct> geo, nrm, tri;
+  std::vector<d2_struct> col, alp;
+  size_t                 quads = 0;  // written in the patch being built
+
+  void ready(size_t room, bool tests) {
+    if (geo.size() < 4 * room) geo.resize(4 * room), nrm.resize(4 * room), col.resize(4 * room), alp.resize(4 * room);
+    if (tests && tri.size() < 6 * room) tri.resize(6 * room);
+    quads = 0;
+  }
+};
+
 // One layer's patch being built.
 struct patch_build {
   scene_patch_struct*      patch;
   scene_patch_struct_temp* t;
   scene_pol_struct*        pol;
   ytest_patch_struct*      y;
-  std::vector<d3_struct>*  test;  // the test polygon (plain layers, else null): a copy of pol's points, made at the patch's end
+  std::vector<d3_struct>*  test;  // the test polygon (plain layers, else null), made at the patch's end
+  // Null: pol holds every triangle's points and the test polygon is their
+  // copy. Else (no seam cuts the patch) the quads go here, pol stays empty
+  // and the display list is made from the corners.
+  corner_store* corners;
 };
 
 // Appends one corner: grid corner c of quad (i, j), layer k, or (seam) a
@@ -167,16 +187,28 @@ void corner_writer::quad(patch_build& b) const {
   const float(*as)[2] = alpha_st7[i][j][k];
   // Made on the stack and appended into the room reserved for the patch:
   // each record is written once.
-  d3_struct geo[6], nrm[6];
-  d2_struct col[6], alp[6];
-  for (int n = 0; n < 6; ++n) {
-    const int c = kOrder[n];
-    for (int a = 0; a < 3; ++a) geo[n].xyz[a] = g[c][a], nrm[n].xyz[a] = m[c][a];
-    for (int a = 0; a < 2; ++a) col[n].st[a] = cs[c][a], alp[n].st[a] = as[c][a];
-  }
+  d3_struct         geo[6], nrm[6];
+  d2_struct         col[6], alp[6];
   scene_pol_struct& pol = *b.pol;
-  pol.geo.insert(pol.geo.end(), geo, geo + 6), pol.nrm.insert(pol.nrm.end(), nrm, nrm + 6);
-  pol.color.insert(pol.color.end(), col, col + 6), pol.alpha.insert(pol.alpha.end(), alp, alp + 6);
+  if (corner_store* const s = b.corners) {
+    const size_t at = 4 * s->quads;
+    for (int c = 0; c < ENV_CORNERS; ++c) {
+      for (int a = 0; a < 3; ++a) s->geo[at + c].xyz[a] = g[c][a], s->nrm[at + c].xyz[a] = m[c][a];
+      for (int a = 0; a < 2; ++a) s->col[at + c].st[a] = cs[c][a], s->alp[at + c].st[a] = as[c][a];
+    }
+    if (b.test)
+      for (int n = 0; n < 6; ++n)
+        for (int a = 0; a < 3; ++a) s->tri[6 * s->quads + n].xyz[a] = g[kOrder[n]][a];
+    ++s->quads;
+  } else {
+    for (int n = 0; n < 6; ++n) {
+      const int c = kOrder[n];
+      for (int a = 0; a < 3; ++a) geo[n].xyz[a] = g[c][a], nrm[n].xyz[a] = m[c][a];
+      for (int a = 0; a < 2; ++a) col[n].st[a] = cs[c][a], alp[n].st[a] = as[c][a];
+    }
+    pol.geo.insert(pol.geo.end(), geo, geo + 6), pol.nrm.insert(pol.nrm.end(), nrm, nrm + 6);
+    pol.color.insert(pol.color.end(), col, col + 6), pol.alpha.insert(pol.alpha.end(), alp, alp + 6);
+  }
   // The box over the four corners: the two repeated ones change nothing.
   scene_patch_struct_temp* t = b.t;
   for (const float* v : g) {
@@ -314,6 +346,9 @@ struct layer_types {
   }
 };
 
+// The open layers' corner stores, by their place among a patch's open layers.
+std::vector<corner_store> corner_pool;
+
 // Scratch of the patch pass, kept from tile to tile.
 layer_types           scratch_types;
 std::vector<uint32_t> scratch_counts, scratch_totals;
@@ -420,9 +455,17 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
   std::vector<size_t>             open_layer;
   std::vector<size_t>&            first_open = scratch_first_open;  // [type]: its first open layer, or kNoLayer
   std::vector<size_t>             open_next;  // the next open layer of the same type, or kNoLayer
+  if (corner_pool.size() < layers.size()) corner_pool.resize(layers.size());  // at most every layer open
   for (int p = 0; p * pi < imax; ++p)
     for (int q = 0; q * pj < jmax; ++q) {
       const uint32_t* const c = &counts[((size_t)p * nq + q) * nt];
+      const int i_end = std::min(p * pi + pi, imax), j_end = std::min(q * pj + pj, jmax);
+      // Seam points lie only along the tile's west and south edges.
+      bool cut = false;
+      if (p == 0 && !seams.west.empty())
+        for (int j = q * pj; j < j_end; ++j) cut = cut || !seams.west[(size_t)j].empty();
+      if (q == 0 && !seams.south.empty())
+        for (int i = p * pi; i < i_end; ++i) cut = cut || !seams.south[(size_t)i].empty();
       open.clear(), open_layer.clear();
       for (size_t n = 0; n < layers.size(); ++n) {
         const size_t quads = c[layer_type[n]];
@@ -445,10 +488,16 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         // corners are taken three at a time, as the height query reads them
         // (the same triangles in the same order as a polygon a triangle,
         // whose 600 small arrays a patch cost a quarter of the load).
-        b.pol = &b.t->scene_pol[0];
-        b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
-        b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
-        b.test = tests ? &b.y->ytest_pol.emplace_back().geo : nullptr;
+        b.pol     = &b.t->scene_pol[0];
+        b.test    = tests ? &b.y->ytest_pol.emplace_back().geo : nullptr;
+        b.corners = nullptr;
+        if (!cut) {
+          b.corners = &corner_pool[open.size()];
+          b.corners->ready(quads, tests);
+        } else {
+          b.pol->geo.reserve(6 * quads), b.pol->nrm.reserve(6 * quads);
+          b.pol->color.reserve(6 * quads), b.pol->alpha.reserve(6 * quads);
+        }
         open.push_back(b), open_layer.push_back(n);
       }
       // The open layers of each type, in their order: each type's first, and
@@ -464,7 +513,6 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
       uint32_t slot_key[ENV_LAYERS];
       size_t   slot_first[ENV_LAYERS];
       for (int k = 0; k < ENV_LAYERS; ++k) slot_key[k] = 0, slot_first[k] = kNoLayer;  // key 0: no texture
-      const int i_end = std::min(p * pi + pi, imax), j_end = std::min(q * pj + pj, jmax);
       for (int i = p * pi; i < i_end; ++i)
         for (int j = q * pj; j < j_end; ++j) {
           // The coordinate tables are far larger than the cache and a
@@ -497,7 +545,11 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
         xlay_struct&  l = *layers[open_layer[o]];
         // Only plain layers answer the height queries (below): only they
         // take the copy.
-        if (b.test) *b.test = b.pol->geo;
+        const corner_store* const s = b.corners;
+        if (b.test) {
+          if (s) b.test->assign(s->tri.begin(), s->tri.begin() + (ptrdiff_t)(6 * s->quads));
+          else *b.test = b.pol->geo;
+        }
         built r{nullptr, nullptr};
         if (b.y) {
           if (!b.test->empty()) {
@@ -508,7 +560,19 @@ void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int
             delete b.y;
           }
         }
-        const bool drawn = !b.pol->geo.empty();
+        const bool drawn = s ? s->quads != 0 : !b.pol->geo.empty();
+        if (drawn && s) {
+          // The list UTIL_build_DL makes of the quads' triangles (a normal
+          // and both coordinate pairs a record), made from their corners.
+          const int32_t n    = (int32_t)s->quads;
+          uint8_t       map1 = 0, map2 = 0;
+          UTIL_patch_unit_masks(l.project_texes != 0, l.has_border_mask != 0, l.has_night_lite != 0,
+                                (l.composite_texes & 1) != 0, &map1, &map2);
+          xdl* list = xdl_allocate(l.dl_group, 6 * n, 2 * n, 0, 0, 1, 0, 1, 1, map1, map2);
+          xdl_add_quad_pairs(list, n, s->geo.data(), s->nrm.data(), nullptr, s->col.data(), s->alp.data());
+          xdl_finish(list);
+          b.t->pre_dl = list;
+        }
         if (drawn) UTIL_build_DL_keep_temp(&l, b.patch);
         spare.take(b.t);
         b.patch->temp = nullptr;

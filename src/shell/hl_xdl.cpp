@@ -400,21 +400,21 @@ constexpr add_records_fn add_records_by_flags[16] = {
     add_records<12, PREFETCH>, add_records<13, PREFETCH>, add_records<14, PREFETCH>, add_records<15, PREFETCH>};
 }  // namespace
 
-void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
-                     const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
+namespace {
+// Refuses, before anything is written, a command of 'vertices' vertices
+// naming 'indices' indices that would pass the counts given to
+// xdl_allocate; then merges its 'records' vertex records (fewer than its
+// vertices when the caller names repeated corners itself) into the list.
+// merge.remap holds each record's number.
+void merge_command(xdl* l, int32_t indices, int32_t vertices, int32_t records, const d3_struct* positions,
+                   const d3_struct* normals, const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
   xdl_group* g = l->group;
-  if (n < 0) n = 0;
-  const int32_t indices = command_indices(command, n);
-  if (indices < 0) xdl_fatal("Polygon or unknown command in XDL.", __LINE__);
-
-  // Both areas were sized from the counts given to xdl_allocate: refuse a
-  // command that would pass either before writing anything.
   if (g->current_build != l) xdl_fatal("xdl_add_command called on wrong dl.", __LINE__);
   const int32_t flags = g->current_mode;
   const int32_t size  = vertex_size_table[flags];
   if ((int64_t)indices * 4 > g->command_limit - g->command_stop)
     xdl_fatal("xdl_add_command called with no command buffer left.", __LINE__);
-  if ((int64_t)(g->vertex_count + n) * size > g->geo_limit - g->geo_start)
+  if (((int64_t)g->vertex_count + vertices) * size > g->geo_limit - g->geo_start)
     xdl_fatal("xdl_add_command called with no geo buffer left.", __LINE__);
 
   // Vertex records: first pair, second pair, colour, normal, position; a
@@ -423,12 +423,37 @@ void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positi
   if (merge.list != l || merge.group != g)
     merge_begin(l, g, (int32_t)((g->geo_limit - list_start) / size), list_start,
                 (int32_t)((g->geo_stop - list_start) / size), size);
-  if (merge.remap.size() < (size_t)n) merge.remap.resize((size_t)n);
+  if (merge.remap.size() < (size_t)records) merge.remap.resize((size_t)records);
   const bool     far = ((size_t)merge.mask + 1) * sizeof(merge_slot) > MERGE_PREFETCH_TABLE_BYTES;
   uint8_t* const v   = (far ? add_records_by_flags<true> : add_records_by_flags<false>)[flags](
-      list_start, g->geo_stop, n, positions, normals, alphas, tex1, tex2);
+      list_start, g->geo_stop, records, positions, normals, alphas, tex1, tex2);
   g->geo_stop = v;
-  g->vertex_count += n;
+  g->vertex_count += vertices;
+}
+}  // namespace
+
+void xdl_add_quad_pairs(xdl* l, int32_t n, const d3_struct* positions, const d3_struct* normals,
+                        const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
+  if (n < 0) n = 0;
+  if (n > INT32_MAX / 6) xdl_fatal("xdl_add_command called with no command buffer left.", __LINE__);
+  merge_command(l, 6 * n, 6 * n, 4 * n, positions, normals, alphas, tex1, tex2);
+  const uint32_t* m  = merge.remap.data();
+  uint8_t*        at = l->group->command_stop;
+  for (int32_t q = 0; q < n; ++q, m += 4) {
+    const uint32_t run[6] = {m[0], m[1], m[2], m[0], m[2], m[3]};
+    std::memcpy(at, run, sizeof run);
+    at += sizeof run;
+  }
+  l->group->command_stop = at;
+}
+
+void xdl_add_command(xdl* l, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
+                     const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2) {
+  xdl_group* g = l->group;
+  if (n < 0) n = 0;
+  const int32_t indices = command_indices(command, n);
+  if (indices < 0) xdl_fatal("Polygon or unknown command in XDL.", __LINE__);
+  merge_command(l, indices, n, n, positions, normals, alphas, tex1, tex2);
 
   // Indices, strips and fans unrolled.
   const uint32_t* m  = merge.remap.data();

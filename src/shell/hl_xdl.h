@@ -132,6 +132,15 @@ xdl* xdl_allocate(xdl_group* group, int32_t vertices, int32_t triangles, int32_t
 // xdl_allocate is fatal before anything is written.
 void xdl_add_command(xdl* list, int32_t command, int32_t n, const d3_struct* positions, const d3_struct* normals,
                      const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2);
+// Appends n quads as two triangles each, (SW, NW, NE) and (SW, NE, SE): the
+// same records and indices as a GL_TRIANGLES command of their six corners
+// in that order, from the four corners of each quad in the order SW, NW,
+// NE, SE (4 n entries in each array given). The two corners a quad repeats
+// are equal to its first and third byte for byte, so they are named by
+// those records without being compared again. Counts as 6 n vertices and
+// 2 n triangles; fatal as xdl_add_command is.
+void xdl_add_quad_pairs(xdl* list, int32_t n, const d3_struct* positions, const d3_struct* normals,
+                        const uint8_t* alphas, const d2_struct* tex1, const d2_struct* tex2);
 // Closes the list; fatal unless the commands named exactly the counts given.
 // The list's records end after its last distinct one: the next list of the
 // group starts there.
