@@ -267,6 +267,110 @@ TEST_F(Xdl, LargeListsMergeInEveryRecordFormat) {
   }
 }
 
+// Quads given by their four corners make the list their two triangles
+// each, (SW, NW, NE) and (SW, NE, SE), give as a GL_TRIANGLES command of
+// six corners a quad: the same records in the same order and the same
+// indices, in every record format, whether neighbouring quads share
+// records, no two quads share one, or two quads lie at one place; and
+// mixed with plain commands before and after them in one list.
+TEST_F(Xdl, QuadPairsGiveTheListTheirTrianglesGive) {
+  constexpr int kSide = 3, kQuads = kSide * kSide;  // a 3 x 3 grid of quads
+  enum Coords { kShared, kOwn, kCoinciding };
+  struct Case {
+    Coords      coords;
+    int         flags;
+    const char* note;
+  } cases[] = {
+      {kShared, XDL_NORMAL | XDL_TEX1 | XDL_TEX2, "terrain format, coordinates continuous across quads"},
+      {kOwn, XDL_NORMAL | XDL_TEX1 | XDL_TEX2, "terrain format, each quad its own coordinates"},
+      {kCoinciding, XDL_NORMAL | XDL_TEX1 | XDL_TEX2, "terrain format, the last quad lies on the first"},
+      {kShared, 0, "positions alone"},
+      {kOwn, XDL_COLOR | XDL_NORMAL, "colour and normal, each quad its own alpha"},
+      {kShared, XDL_COLOR | XDL_TEX1 | XDL_TEX2 | XDL_NORMAL, "every part"},
+  };
+  static constexpr int kDi[4] = {0, 0, 1, 1}, kDj[4] = {0, 1, 1, 0};  // SW, NW, NE, SE
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    const bool has_n = c.flags & XDL_NORMAL, has_c = c.flags & XDL_COLOR, has_1 = c.flags & XDL_TEX1,
+               has_2 = c.flags & XDL_TEX2;
+    // Four corners a quad.
+    std::vector<d3_struct> pos, nrm;
+    std::vector<uint8_t>   alpha;
+    std::vector<d2_struct> st1, st2;
+    for (int q = 0; q < kQuads; ++q) {
+      const bool on_first = c.coords == kCoinciding && q == kQuads - 1;
+      const int  qi = on_first ? 0 : q / kSide, qj = on_first ? 0 : q % kSide;
+      for (int k = 0; k < 4; ++k) {
+        const int vi = qi + kDi[k], vj = qj + kDj[k];
+        pos.push_back(d3_struct{{(float)vi, 0.25f * (float)(vi * vj), (float)vj}});
+        nrm.push_back(d3_struct{{0.0f, 1.0f, 0.125f * (float)vi}});
+        const int own = c.coords == kOwn ? q : 0;  // a quad's own part of its coordinates
+        alpha.push_back((uint8_t)(10 * own + vj));
+        st1.push_back(d2_struct{{(float)vi + 7.0f * (float)own, (float)vj}});
+        st2.push_back(d2_struct{{0.5f * (float)vj, (float)own}});
+      }
+    }
+    // The same six corners a quad.
+    std::vector<d3_struct> pos6, nrm6;
+    std::vector<uint8_t>   alpha6;
+    std::vector<d2_struct> st16, st26;
+    for (int q = 0; q < kQuads; ++q)
+      for (const int k : kOrder) {
+        const size_t at = (size_t)(4 * q + k);
+        pos6.push_back(pos[at]), nrm6.push_back(nrm[at]), alpha6.push_back(alpha[at]);
+        st16.push_back(st1[at]), st26.push_back(st2[at]);
+      }
+    // Plain triangles before and after: the first repeats a quad's corner.
+    const d3_struct      before[3] = {pos[0], {{9, 9, 9}}, {{9, 8, 9}}}, after[3] = {{{8, 8, 8}}, pos[5], {{8, 7, 8}}};
+    const d3_struct      up[3]     = {{{0, 1, 0}}, {{0, 1, 0}}, {{0, 1, 0}}};
+    const uint8_t        opaque[3] = {alpha[0], 255, 255};
+    const d2_struct      zero[3]   = {st1[0], {{0, 0}}, {{0, 0}}};
+    const d2_struct      zero2[3]  = {st2[0], {{0, 0}}, {{0, 0}}};
+    const d3_struct      nrm_b[3]  = {nrm[0], up[1], up[2]};
+    auto plain = [&](xdl* l, const d3_struct* p, const d3_struct* n) {
+      xdl_add_command(l, GL_TRIANGLES, 3, p, has_n ? n : nullptr, has_c ? opaque : nullptr, has_1 ? zero : nullptr,
+                      has_2 ? zero2 : nullptr);
+    };
+    const int32_t vertices = 6 * kQuads + 6, triangles = 2 * kQuads + 2;
+    xdl_group*    ga = xdl_allocate_group(0, 0);
+    xdl*          a  = xdl_allocate(ga, vertices, triangles, 0, 0, has_n, has_c, has_1, has_2, 1, 2);
+    plain(a, before, nrm_b);
+    xdl_add_command(a, GL_TRIANGLES, 6 * kQuads, pos6.data(), has_n ? nrm6.data() : nullptr,
+                    has_c ? alpha6.data() : nullptr, has_1 ? st16.data() : nullptr, has_2 ? st26.data() : nullptr);
+    plain(a, after, up);
+    xdl_finish(a);
+    xdl_group* gb = xdl_allocate_group(0, 0);
+    xdl*       b  = xdl_allocate(gb, vertices, triangles, 0, 0, has_n, has_c, has_1, has_2, 1, 2);
+    plain(b, before, nrm_b);
+    xdl_add_quad_pairs(b, kQuads, pos.data(), has_n ? nrm.data() : nullptr, has_c ? alpha.data() : nullptr,
+                       has_1 ? st1.data() : nullptr, has_2 ? st2.data() : nullptr);
+    plain(b, after, up);
+    xdl_finish(b);
+    ASSERT_EQ(b->flags, c.flags);
+    EXPECT_EQ(*ga->geo_buffer, *gb->geo_buffer) << "the same records in the same order";
+    EXPECT_EQ(*ga->ind_buffer, *gb->ind_buffer) << "the same indices";
+    EXPECT_EQ(b->geo_substop, a->geo_substop);
+    EXPECT_EQ(b->tri_count, 3 * triangles);
+    EXPECT_EQ(gb->vertex_count, vertices);
+    const int32_t records = (b->geo_substop - b->geo_substart) / vertex_size_table[c.flags];
+    if (c.coords == kShared) EXPECT_LE(records, 16 + 5) << "a 4 x 4 grid of points, and the plain triangles' five others";
+    if (c.coords == kOwn) EXPECT_GE(records, 4 * kQuads) << "no quad shares a record with another";
+    xdl_destroy(a);
+    xdl_destroy(b);
+  }
+  // Past the declared counts: refused before anything is written.
+  const std::vector<d3_struct> p = points(8);
+  xdl_group*                   g = xdl_allocate_group(0, 0);
+  xdl*                         l = xdl_allocate(g, 6, 2, 0, 0, 0, 0, 0, 0, 0, 0);
+  const AlertRecord a = expect_fatal_alert([&] { xdl_add_quad_pairs(l, 2, p.data(), nullptr, nullptr, nullptr, nullptr); });
+  EXPECT_EQ(a.l1, std::string("xdl_add_command called with no command buffer left."));
+  EXPECT_EQ(g->command_stop, g->command_start) << "no index written";
+  EXPECT_EQ(g->geo_stop, g->geo_start) << "no vertex written";
+  delete l;
+  xdl_destroy_group(g);
+}
+
 // Two groups built side by side (a list of each open at once): each list
 // merges only with its own records, whatever was built between its commands.
 TEST_F(Xdl, ListsOfTwoGroupsBuiltSideBySideMergeEachWithItsOwn) {
