@@ -165,9 +165,10 @@ struct corner_writer {
     t->min_y = std::min(t->min_y, g.xyz[1]), t->max_y = std::max(t->max_y, g.xyz[1]);
     t->min_z = std::min(t->min_z, g.xyz[2]), t->max_z = std::max(t->max_z, g.xyz[2]);
   }
-  // The quad's two triangles when no seam cuts them: what six grid() calls
-  // in the order SW, NW, NE, SW, NE, SE append, each corner read once and
-  // the six records appended as one run.
+  // The quad's two triangles when no seam cuts them: into the patch's
+  // corner store when it has one, its four corners and the six points;
+  // else what six grid() calls in the order SW, NW, NE, SW, NE, SE append,
+  // each corner read once and the six records appended as one run.
   void quad(patch_build& b) const;
 };
 
@@ -185,11 +186,6 @@ void corner_writer::quad(patch_build& b) const {
   }
   const float(*cs)[2] = color_st7[i][j][k];
   const float(*as)[2] = alpha_st7[i][j][k];
-  // Made on the stack and appended into the room reserved for the patch:
-  // each record is written once.
-  d3_struct         geo[6], nrm[6];
-  d2_struct         col[6], alp[6];
-  scene_pol_struct& pol = *b.pol;
   if (corner_store* const s = b.corners) {
     const size_t at = 4 * s->quads;
     for (int c = 0; c < ENV_CORNERS; ++c) {
@@ -201,11 +197,16 @@ void corner_writer::quad(patch_build& b) const {
         for (int a = 0; a < 3; ++a) s->tri[6 * s->quads + n].xyz[a] = g[kOrder[n]][a];
     ++s->quads;
   } else {
+    // Made on the stack and appended into the room reserved for the patch:
+    // each record is written once.
+    d3_struct geo[6], nrm[6];
+    d2_struct col[6], alp[6];
     for (int n = 0; n < 6; ++n) {
       const int c = kOrder[n];
       for (int a = 0; a < 3; ++a) geo[n].xyz[a] = g[c][a], nrm[n].xyz[a] = m[c][a];
       for (int a = 0; a < 2; ++a) col[n].st[a] = cs[c][a], alp[n].st[a] = as[c][a];
     }
+    scene_pol_struct& pol = *b.pol;
     pol.geo.insert(pol.geo.end(), geo, geo + 6), pol.nrm.insert(pol.nrm.end(), nrm, nrm + 6);
     pol.color.insert(pol.color.end(), col, col + 6), pol.alpha.insert(pol.alpha.end(), alp, alp + 6);
   }
