@@ -5,6 +5,8 @@
 // xdob_xyz_with_latlonel does. Writes: the caller's table only.
 #pragma once
 
+#include <cstdint>
+
 // The same conversion for many points that share latitudes and longitudes
 // (the rows and columns of a terrain mesh): the sines and cosines of the
 // angles met are kept in the caller's table, each under the exact bits of
@@ -21,6 +23,7 @@ struct xdob_trig_table {
   };
   slot lat[1 << kSlotBits];  // latitudes and the region centre's
   slot lon[1 << kSlotBits];  // longitude differences
+  uint32_t recent_phi, recent_A;  // lat's slot of the last latitude and centre, + 1; 0 none
 };
 void xdob_xyz_with_latlonel(xdob_trig_table& table, double* x, double* y, double* z, double lat, double lon,
                             double ele);

@@ -76,6 +76,25 @@ static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, doubl
   *s = e.sin;
 }
 
+// As xfr_trig_of, the slot of the last call with the same 'recent' (its
+// number + 1; 0 none) asked first.
+static inline void xfr_trig_of_recent(xdob_trig_table::slot* slots, uint32_t& recent, double angle, double* c,
+                                      double* s) {
+  uint64_t bits;
+  std::memcpy(&bits, &angle, sizeof bits);
+  if (recent) {
+    const xdob_trig_table::slot& e = slots[recent - 1];
+    if (e.used && e.bits == bits) {
+      *c = e.cos;
+      *s = e.sin;
+      return;
+    }
+  }
+  const uint32_t k = (uint32_t)((bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits));
+  xfr_trig_of(slots, angle, c, s);
+  recent = k + 1;
+}
+
 void xdob_xyz_with_latlonel(xdob_trig_table& t, double* x, double* y, double* z, double lat, double lon,
                             double ele) {
   const double R   = (double)con.planet_rad;
@@ -84,9 +103,11 @@ void xdob_xyz_with_latlonel(xdob_trig_table& t, double* x, double* y, double* z,
   const double phi = lat * kDegToRad;
   const double dl  = xfr_frame_dl(lon);
   double       cos_phi, sin_phi, cos_dl, sin_dl, cos_A, sin_A;
-  xfr_trig_of(t.lat, phi, &cos_phi, &sin_phi);
+  // The latitude and the centre's repeat from point to point along a row:
+  // the slots they took last are asked first.
+  xfr_trig_of_recent(t.lat, t.recent_phi, phi, &cos_phi, &sin_phi);
   xfr_trig_of(t.lon, dl, &cos_dl, &sin_dl);
-  xfr_trig_of(t.lat, A, &cos_A, &sin_A);
+  xfr_trig_of_recent(t.lat, t.recent_A, A, &cos_A, &sin_A);
   xfr_frame_xyz(x, y, z, R, rho, cos_phi, sin_phi, cos_dl, sin_dl, cos_A, sin_A);
 }
 

@@ -420,6 +420,19 @@ void ENV_read_grid(ENV_Load& ld) {
   const bool whole = ld.buf && ld.pos >= 0 && ld.pos <= ld.end &&
                      (int64_t)(ld.end - ld.pos) >= (int64_t)(imax + 1) * (jmax + 1) * ENV_VERTEX_BYTES;
 
+  // A row's records share their latitude step and a column's their
+  // longitude step: each step's fraction of a degree (a division) is kept
+  // for the records after it with the same step.
+  struct step_fraction {
+    int64_t steps = -1;
+    float   degrees = 0.0f;
+    float   of(int64_t n) {
+      if (n != steps) steps = n, degrees = (float)((double)n / ENV_CODE_STEPS);
+      return degrees;
+    }
+  };
+  step_fraction lat_step, lon_step[ENV_GRID_I];
+
   for (int j = 0; j <= jmax; ++j)
     for (int i = 0; i <= imax; ++i) {
       // 1. to 3. The record: position code, elevation bytes, texture code.
@@ -439,9 +452,11 @@ void ENV_read_grid(ENV_Load& ld) {
         lo       = (unsigned char)BIN_MAP_chr_scan(ld.buf, ld.pos, ld.end);
         tex_code = BIN_MAP_int_scan(ld.buf, ld.pos, ld.end);
       }
-      // 1. Position.
-      float lat, lon;
-      code_to_lat_lon(pos_code, lat, lon, S, W);
+      // 1. Position, as code_to_lat_lon gives it.
+      int64_t code = pos_code;
+      if (code < 0) code += ENV_CODE_SPLIT;
+      const int64_t q = code / ENV_CODE_SPLIT, r = code - ENV_CODE_SPLIT * q;
+      float         lat = S + lat_step.of(q), lon = W + lon_step[i].of(r);
       if (!(lon >= lon_lo && lon <= lon_hi && lat >= lat_lo && lat <= lat_hi))
         __MACIBM_alert(0, "Terrain lat/lon out of range!", ld.path, "", "", ALERT_FATAL, "io_env", ENV_LINE_OUT_RANGE);
       // 2. Elevation, high byte first in either byte order.
@@ -449,7 +464,7 @@ void ENV_read_grid(ENV_Load& ld) {
       // 3. Texture code; a custom-texture tile's coordinates of layer 0.
       const ENV_TexCode t = ENV_decode_texture_code(tex_code);
       ter_body_id7[i][j]  = t.body;
-      ENV_custom_tile_st(i, j, t);
+      if (t.rotation) ENV_custom_tile_st(i, j, t);  // rotation 0: no coordinates
       land_use7[i][j] = t.land_use;
       // 4. Exact edges.
       if (i == 0) lon = W;

@@ -263,10 +263,58 @@ struct rank_table {
 rank_table transition_ranks;
 }  // namespace
 
+// A mixed quad's layers, as the steps of ENV_transitions make them from its
+// corners' textures and borders and its body code, for the quads after it
+// with the same three: the tile's 10,000 or so mixed quads show about 1,200
+// such keys, and a quad answered from here skips the ranking and the masks
+// and their hard-to-predict branches. Only results that did not look at
+// the water round the quad are kept. Entries belong to one pass (the ranks
+// are the tile's own); the table is kept between tiles.
+namespace {
+struct transition_memo {
+  static constexpr int kSlotBits = 12;
+  struct entry {
+    uint64_t tex_key = 0, bor_key = 0;  // the corners' slots, SW NW NE SE
+    uint16_t tex[ENV_LAYERS] = {}, bor[ENV_LAYERS] = {};  // as stored
+    uint32_t pass = 0;                  // the pass that made it; 0 none
+    uint8_t  body = 0;
+    uint8_t  mask[ENV_LAYERS] = {};     // each overlay's border mask
+  };
+  std::vector<entry> slots;
+  uint32_t           pass = 0;
+
+  void start() {
+    if (slots.empty()) slots.resize((size_t)1 << kSlotBits);
+    if (++pass == 0) {  // wrapped: every entry is stale
+      for (entry& e : slots) e.pass = 0;
+      pass = 1;
+    }
+  }
+  entry& slot(uint64_t tex_key, uint64_t bor_key, int body) {
+    const uint64_t h = (tex_key * 0x9E3779B97F4A7C15ull) ^ (bor_key * 0xC2B2AE3D27D4EB4Full) ^ (uint64_t)body;
+    return slots[(size_t)((h * 0xFF51AFD7ED558CCDull) >> (64 - kSlotBits))];
+  }
+};
+transition_memo transition_results;
+
+inline uint64_t corner_key(const int v[ENV_CORNERS]) {
+  return (uint64_t)(uint16_t)v[0] | (uint64_t)(uint16_t)v[1] << 16 | (uint64_t)(uint16_t)v[2] << 32 |
+         (uint64_t)(uint16_t)v[3] << 48;
+}
+
+// The overlay coordinates of quad [i][j]'s layers 1 to 3 that have a texture.
+inline void store_alpha(int i, int j, const uint16_t tex[ENV_LAYERS], const uint8_t mask[ENV_LAYERS]) {
+  for (int k = 1; k < ENV_LAYERS; ++k)
+    if (tex[k]) std::memcpy(alpha_st7[i][j][k], st_of_border_texes[mask[k]], sizeof alpha_st7[i][j][k]);
+}
+}  // namespace
+
 void ENV_transitions() {
   const int pl = tex_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
   rank_table& rank_of = transition_ranks;
   rank_of.fill();
+  transition_memo& memo = transition_results;
+  memo.start();
   for (int i = 0; i < imax; ++i)
     for (int j = 0; j < jmax; ++j) {
       const int ci[ENV_CORNERS] = {i, i, i + 1, i + 1}, cj[ENV_CORNERS] = {j, j + 1, j + 1, j};
@@ -283,6 +331,16 @@ void ENV_transitions() {
       if (custom || (T[0] == T[1] && T[1] == T[2] && T[2] == T[3])) {
         tex[1] = tex[2] = tex[3] = 0;
         bor[0] = bor[1] = bor[2] = bor[3] = 0;
+        continue;
+      }
+      // The same corners and body code as a quad before: its layers.
+      const int                b = ter_body_id7[i][j];
+      const uint64_t           tex_key = corner_key(T), bor_key = corner_key(B);
+      transition_memo::entry&  known   = memo.slot(tex_key, bor_key, b);
+      if (known.pass == memo.pass && known.tex_key == tex_key && known.bor_key == bor_key && known.body == b) {
+        std::memcpy(tex, known.tex, sizeof known.tex);
+        std::memcpy(bor, known.bor, sizeof known.bor);
+        store_alpha(i, j, known.tex, known.mask);
         continue;
       }
       // 2. and 3. The layers by rank; a texture of a rank already present is
@@ -311,7 +369,6 @@ void ENV_transitions() {
         L[k].mask = ENV_corner_mask(T[0] == L[k].tex, T[1] == L[k].tex, T[2] == L[k].tex, T[3] == L[k].tex);
       // 5. and 6. A diagonal overlay is split into its two corners unless
       // the body code or the water round it keeps the diagonal.
-      const int b = ter_body_id7[i][j];
       float     share = -1.0f;  // computed on first need
       auto      keeps = [&](int mask) {
         if (mask == MASK_NW_SE && (b == 2 || b == 6)) return true;
@@ -340,16 +397,23 @@ void ENV_transitions() {
         L[1].mask = MASK_NW_SE;
       if (T[1] == base && T[3] == base && T[0] != base && T[2] != base && b != 0 && b != 2 && b != 6)
         L[1].mask = MASK_SW_NE;
-      // 8. Store.
+      // 8. Store, and keep the result unless it depends on the water round
+      // the quad.
+      uint16_t out_tex[ENV_LAYERS], out_bor[ENV_LAYERS];
+      uint8_t  out_mask[ENV_LAYERS];
       for (int k = 0; k < ENV_LAYERS; ++k) {
-        tex[k] = (uint16_t)L[k].tex;
-        bor[k] = k == 0 ? 0 : (uint16_t)L[k].bor;
-        if (k == 0 || !L[k].tex) continue;
-        for (int c = 0; c < ENV_CORNERS; ++c) {
-          alpha_st7[i][j][k][c][0] = st_of_border_texes[L[k].mask][c][0];
-          alpha_st7[i][j][k][c][1] = st_of_border_texes[L[k].mask][c][1];
-        }
+        out_tex[k]  = (uint16_t)L[k].tex;
+        out_bor[k]  = k == 0 ? 0 : (uint16_t)L[k].bor;
+        out_mask[k] = (uint8_t)L[k].mask;
       }
+      std::memcpy(tex, out_tex, sizeof out_tex);
+      std::memcpy(bor, out_bor, sizeof out_bor);
+      store_alpha(i, j, out_tex, out_mask);
+      if (share >= 0.0f) continue;
+      known.tex_key = tex_key, known.bor_key = bor_key, known.body = (uint8_t)b, known.pass = memo.pass;
+      std::memcpy(known.tex, out_tex, sizeof out_tex);
+      std::memcpy(known.bor, out_bor, sizeof out_bor);
+      std::memcpy(known.mask, out_mask, sizeof out_mask);
     }
 }
 

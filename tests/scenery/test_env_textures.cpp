@@ -225,6 +225,68 @@ TEST_F(ENVTextures, TransitionsByCornersAndBody) {
   EXPECT_FLOAT_EQ(alpha_st7[I][J][1][2][1], 1.0f);
 }
 
+TEST_F(ENVTextures, RepeatedCornersGiveTheSameLayersInOneTileAndAfterIt) {
+  // Mixed quads with the same corners are answered once a pass: each case
+  // stands twice in one tile (rows 60 and 120), the two water cases share
+  // their corners and body code and differ only in the water round them,
+  // and bodies 2 and 3 share corners; each placement must be what the case
+  // gives alone.
+  const int W = ENV_LU_SEA;
+  struct Case {
+    int sw, nw, ne, se, body, water;
+    int base, l1, m1, l2, m2;  // land uses of layers 0 .. 2 (-1 none), masks of 1 and 2
+  } cases[] = {
+      {LU_A, LU_B, LU_A, LU_B, 3, 0, LU_A, LU_B, 13, LU_B, 6},
+      {LU_A, LU_B, LU_A, LU_B, 2, 0, LU_A, LU_B, 13, -1, 0},
+      {LU_B, LU_A, LU_B, LU_A, 2, 0, LU_A, LU_B, 7, LU_B, 5},
+      {LU_B, LU_A, LU_B, LU_A, 1, 0, LU_A, LU_B, 14, -1, 0},
+      {W, LU_C, W, LU_C, 4, 4, ENV_LU_SEA, LU_C, 13, -1, 0},
+      {W, LU_C, W, LU_C, 4, 2, ENV_LU_SEA, LU_C, 13, LU_C, 6},
+      {W, LU_C, W, LU_C, 4, 4, ENV_LU_SEA, LU_C, 13, -1, 0},
+      {LU_A, LU_B, LU_C, LU_A, 3, 0, LU_A, LU_B, 8, LU_C, 5},
+  };
+  const int rows[2] = {60, 120};
+  auto      at      = [](int k) { return 8 + 4 * k; };
+  auto      slot    = [&](int lu) { return lu < 0 ? 0 : lu == ENV_LU_SEA ? ENV_WATER_SLOT : tex_of(lu); };
+  ENVW_Tile t       = tile(LU_C);
+  for (int k = 0; k < (int)std::size(cases); ++k)
+    for (int J : rows) {
+      const Case& c = cases[k];
+      const int   I = at(k);
+      const int   window[5][2] = {{I - 1, J - 1}, {I, J - 1}, {I + 1, J - 1}, {I - 1, J}, {I - 1, J + 1}};
+      for (int w = 0; w < 5; ++w) set(t, window[w][0], window[w][1], w < c.water ? W : LU_C);
+      set(t, I, J, c.sw, c.body), set(t, I, J + 1, c.nw), set(t, I + 1, J + 1, c.ne), set(t, I + 1, J, c.se);
+    }
+  load(t);
+  for (int k = 0; k < (int)std::size(cases); ++k)
+    for (int J : rows) {
+      const Case& c = cases[k];
+      const int   I = at(k);
+      SCOPED_TRACE("case " + std::to_string(k) + " row " + std::to_string(J));
+      EXPECT_EQ(plane_tex_ref7[I][J][0], slot(c.base));
+      EXPECT_EQ(plane_tex_ref7[I][J][1], slot(c.l1));
+      EXPECT_EQ(plane_tex_ref7[I][J][2], slot(c.l2));
+      EXPECT_EQ(plane_tex_ref7[I][J][3], 0);
+      EXPECT_EQ(plane_bor_ref7[I][J][1], bor_of(c.l1));
+      EXPECT_EQ(plane_bor_ref7[I][J][2], c.l2 < 0 ? 0 : bor_of(c.l2));
+      EXPECT_EQ(mask_of(I, J, 1), c.m1);
+      if (c.l2 >= 0) EXPECT_EQ(mask_of(I, J, 2), c.m2);
+    }
+
+  // The ranks are each tile's own: the same tile with B ranked below A
+  // turns case 1 over: B the base, A on SW and NE (mask 14), which body 2
+  // splits into SW and NE.
+  load(t, [&] { texref_rank[tex_of(LU_B)] = texref_rank[tex_of(LU_A)] - 1; });
+  for (int J : rows) {
+    SCOPED_TRACE("ranks turned, row " + std::to_string(J));
+    EXPECT_EQ(plane_tex_ref7[at(1)][J][0], tex_of(LU_B));
+    EXPECT_EQ(plane_tex_ref7[at(1)][J][1], tex_of(LU_A));
+    EXPECT_EQ(mask_of(at(1), J, 1), 7);
+    EXPECT_EQ(plane_tex_ref7[at(1)][J][2], tex_of(LU_A));
+    EXPECT_EQ(mask_of(at(1), J, 2), 5);
+  }
+}
+
 TEST_F(ENVTextures, EqualRanksMakeOneLayer) {
   // Slots of equal rank are one key: the first in corner order (NW's B)
   // takes the layer, NE's C none.
