@@ -145,14 +145,14 @@ void read_planet_nav() {
 
   MACIBM_showinit("Will read scenery files.");
   NAV_place_at_start_airport();
-  load_region(1);
-  // The globe's two images are decoded on the pool while the stars and the
-  // sky are made. Not before: the region's passing buffers are given back
-  // by now, so their pixels add nothing to the start's peak memory.
+  // The globe's two images are decoded on the pool from the end of the
+  // region's tiles on, while the region finishes and the stars and the sky
+  // are made. Not during the tiles: their decodes take the pool, and the
+  // tiles' passing buffers are freed by then.
   const bool            mars     = env.planet == 1;
   const char* const     globe[2] = {mars ? "mars1.png" : "earth1.png", mars ? "mars2.png" : "earth2.png"};
   const TexAheadRequest ahead[2] = {{globe[0], TEX_FORMAT_RGB}, {globe[1], TEX_FORMAT_RGB}};
-  tex_decode_ahead(ahead, 2);
+  load_region(1, ahead, 2);
   star.star_build();
   skyc.conditions_init();
   tman.load_texture(1, TEX_LOAD_TEXTURE, 305, TEX_FORMAT_RGB, globe[0]);

@@ -185,7 +185,7 @@ void REGION_place_ships() {
 // [SECTION] Region load
 // ---------------------------------------------------------------------------
 
-void load_region(int code) {
+void load_region(int code, const TexAheadRequest* then_ahead, size_t count) {
   const int P = planet_col();
 
   // Bounds, taken at the edge nearer the equator, where the region is widest.
@@ -244,6 +244,7 @@ void load_region(int code) {
         IO_scene(0, intround(env.lat_sou + (float)j), j, intround(env.lon_wes + (float)i), i);
     tex_decode_ahead_forget();
   }
+  if (count > 0) tex_decode_ahead(then_ahead, count);
 
   finish_region();
   MACIBM_showinit("Will finalize region.");

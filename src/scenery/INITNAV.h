@@ -8,13 +8,17 @@
 // Order of one region load (load_region):
 //   bounds; "Will do region prep."; shift_region on the pool; start_region;
 //   wait for the worker (60 s); IO_scene per tile, rows south to north,
-//   each row west to east; finish_region; "Will finalize region."; fires
+//   each row west to east; the caller's next images queued for decoding;
+//   finish_region; "Will finalize region."; fires
 //   and ships (Earth); plug-in event 6; the heap's free pages go back to
 //   the system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+struct TexAheadRequest;
 
 // ---------------------------------------------------------------------------
 // Shift test and region load
@@ -37,8 +41,11 @@ void check_for_shift(double lat, double lon);
 // Loads the region whose corner (env.lat_sou, env.lon_wes) the caller has
 // set, with a shift code; returns when it is loaded. A worker that has not
 // finished within 60 s (times SYS_timeout_scale) is fatal; an exception the
-// worker raised is raised again here.
-void load_region(int code);
+// worker raised is raised again here. The 'count' images of 'then_ahead',
+// which the caller loads next, are queued for decoding on the pool
+// (tex_decode_ahead) once the tiles are in, so they decode while the
+// region finishes; the caller ends that run (tex_decode_ahead_forget).
+void load_region(int code, const TexAheadRequest* then_ahead = nullptr, size_t count = 0);
 
 // The worker half: moves every local position into the new frame (codes 2 to
 // 5) or parks ships 0 to 3 (code 1). Always 1. Safe on a worker: it writes

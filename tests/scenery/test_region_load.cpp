@@ -17,6 +17,8 @@
 #include "scenery/io_locate.h"
 #include "core/mem_map.h"
 #include "region_test_support.h"
+#include "shell/texman.h"
+#include "shell/texman_test_seams.h"
 
 namespace {
 
@@ -131,6 +133,21 @@ TEST_F(Region, WithoutTilesTheRegionIsSixDefaultWaterTiles) {
   ASSERT_FALSE(TolvP_test_events().empty());
   EXPECT_EQ(TolvP_test_events().back().event, 6);
   EXPECT_EQ(MACIBM_showinit_last(), "Will finalize region.");
+}
+
+// The images the caller loads next are queued as a run of their own, which
+// the region's end leaves open for the caller's loads; without them the
+// region leaves no run behind.
+TEST_F(Region, TheCallersNextImagesWaitInARunOfTheirOwn) {
+  corner(33, -119);
+  const TexAheadRequest next[2] = {{"earth1.png", TEX_FORMAT_RGB}, {"earth2.png", TEX_FORMAT_RGB}};
+  load_region(SHIFT_RELOAD, next, 2);
+  EXPECT_TRUE(tex_test_decode_ahead_open());
+  EXPECT_EQ(tex_decode_ahead_pending(), 2u);
+  tex_decode_ahead_forget();
+  load_region(SHIFT_RELOAD);
+  EXPECT_FALSE(tex_test_decode_ahead_open());
+  EXPECT_EQ(tex_decode_ahead_pending(), 0u);
 }
 
 TEST_F(Region, DefaultTilesTakeTheEdgeHeightsOfATileReadBeforeThem) {
