@@ -224,6 +224,9 @@ BENCHMARK(BM_SoakRun)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap the program starts with (main.cpp): the soak watches the
+  // program's own allocator, with its arena, trim and page policy.
+  SYS_tune_heap();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -598,7 +598,25 @@ bool zs_parse(const char* s, ZsMapping* m) {
 }
 }  // namespace
 
-void SYS_zero_stores(const SysStore* stores, size_t count) {
+// Zeroes [lo, hi) of a private anonymous mapping and gives its whole pages
+// back to the system: they read zero and come back, zeroed, when written.
+// The bytes of the pages it shares at either end are zeroed as above; a
+// refusal of the system zeroes the whole pages the same way.
+static void zs_release_anonymous(int pagemap, uintptr_t lo, uintptr_t hi) {
+  const uintptr_t page = (uintptr_t)map_page_bytes();
+  const uintptr_t a = (lo + page - 1) & ~(page - 1), b = hi & ~(page - 1);
+  if (a >= b) {
+    zs_zero_anonymous(pagemap, lo, hi);
+    return;
+  }
+  zs_zero_anonymous(pagemap, lo, a);
+  zs_zero_anonymous(pagemap, b, hi);
+  if (madvise((void*)a, b - a, MADV_DONTNEED) != 0) zs_zero_anonymous(pagemap, a, b);
+}
+
+// SYS_zero_stores and SYS_release_stores: 'release' gives the whole pages
+// of private anonymous memory back instead of zeroing them where written.
+static void zero_stores(const SysStore* stores, size_t count, bool release) {
   constexpr size_t GROUP = 256;  // stores judged against one reading of the mappings
   for (size_t first = 0; first < count; first += GROUP) {
     const size_t n = std::min(GROUP, count - first);
@@ -638,7 +656,9 @@ void SYS_zero_stores(const SysStore* stores, size_t count) {
         const uintptr_t lo = std::max(m.start, done[i]), hi = std::min(m.end, stop);
         if (lo >= hi) continue;
         if (done[i] < lo) zs_zero_where_set((unsigned char*)done[i], lo - done[i]);
-        if (m.anonymous)
+        if (m.anonymous && release)
+          zs_release_anonymous(pagemap, lo, hi);
+        else if (m.anonymous)
           zs_zero_anonymous(pagemap, lo, hi);
         else
           zs_zero_where_set((unsigned char*)lo, hi - lo);
@@ -653,6 +673,10 @@ void SYS_zero_stores(const SysStore* stores, size_t count) {
     }
   }
 }
+
+void SYS_zero_stores(const SysStore* stores, size_t count) { zero_stores(stores, count, false); }
+
+void SYS_release_stores(const SysStore* stores, size_t count) { zero_stores(stores, count, true); }
 
 // Blocks up to this size come from the heap (the most the allocator
 // allows); larger ones are mapped and unmapped on their own.

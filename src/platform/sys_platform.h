@@ -142,7 +142,7 @@ void* SYS_zeroed_store_large_pages(size_t bytes);
 void* SYS_zeroed_pages(size_t bytes);
 void SYS_free_zeroed_pages(void* p, size_t bytes);
 
-// One stretch of memory for SYS_zero_stores.
+// One stretch of memory for SYS_zero_stores and SYS_release_stores.
 struct SysStore {
   void*  data;
   size_t bytes;
@@ -157,6 +157,12 @@ struct SysStore {
 // a call (about a tenth of a millisecond): give it many stores at once.
 // The stores must not change while it runs.
 void SYS_zero_stores(const SysStore* stores, size_t count);
+// As SYS_zero_stores, and the whole pages of private anonymous memory that
+// lie inside a store go back to the system: they read zero and cost a new
+// page fault when next written. For large working arrays of a load that
+// nothing reads after it, so that they do not stay resident under what
+// follows.
+void SYS_release_stores(const SysStore* stores, size_t count);
 
 // Sets the heap's policy for the whole process; called once, first thing in
 // main, before any thread starts. Large blocks come from the heap rather

@@ -33,6 +33,7 @@
 #include "scenery/fin_scn.h"
 #include "scenery/hl_least_scenery.h"
 #include "scenery/io_dsf.h"
+#include "scenery/io_env.h"
 #include "scenery/io_scn.h"
 #include "shell/MENUS.h"
 #include "shell/texman.h"
@@ -256,8 +257,12 @@ void load_region(int code, const TexAheadRequest* then_ahead, size_t count) {
   TolvPEventHook(6, mnw.real_time, 0.0f, 0, 0);  // the scenery was loaded
 
   // The load's passing buffers (file reads, vertex staging, decoded images)
-  // are all freed by now: their pages go back to the system, else a flight
-  // that loads region after region keeps every load's high-water mark.
+  // are all freed by now, and the storage the tiles' loads kept for one
+  // another goes too (the point arrays of the patch builds, the ENV working
+  // grids): their pages go back to the system, else a flight that loads
+  // region after region keeps every load's high-water mark.
+  scene_storage_release();
+  ENV_release_working_grid();
   SYS_release_free_heap();
 }
 

@@ -49,6 +49,15 @@ uint16_t land_use7[ENV_GRID_I][ENV_GRID_J];
 uint8_t  ter_body_id7[ENV_GRID_I][ENV_GRID_J];
 uint64_t find_local_y_edge_tests = 0;
 
+void ENV_release_working_grid() {
+  const SysStore grids[] = {{plane_xyz7, sizeof plane_xyz7},         {plane_nrm7, sizeof plane_nrm7},
+                            {land_use7, sizeof land_use7},           {ter_body_id7, sizeof ter_body_id7},
+                            {plane_tex_ref7, sizeof plane_tex_ref7}, {plane_bor_ref7, sizeof plane_bor_ref7},
+                            {color_st7, sizeof color_st7},           {alpha_st7, sizeof alpha_st7}};
+  SYS_release_stores(grids, sizeof grids / sizeof grids[0]);
+  ENV_release_layer_scratch();
+}
+
 std::map<int, std::string> landuse_path;
 std::map<int, int>         landuse_rank;
 int                        land_use_inited = 0;

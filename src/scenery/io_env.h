@@ -140,6 +140,13 @@ extern float    plane_nrm7[ENV_GRID_I][ENV_GRID_J][3];  // unit normal of the do
 extern uint16_t land_use7[ENV_GRID_I][ENV_GRID_J];      // land-use code, or 1000 + custom texture
 extern uint8_t  ter_body_id7[ENV_GRID_I][ENV_GRID_J];   // body code (transitions)
 
+// For the end of a region's load: the working grids (these and the texture
+// pass's below, 8.65 MiB in all) are zeroed, their pages given back to the
+// system, and the layer pass's scratch is freed. Nothing reads them between
+// tiles: each tile rewrites what it reads, so the next region's first tile
+// starts from the zeroed grids a first load starts from.
+void ENV_release_working_grid();
+
 // A vertex's texture choice (the texture pass fills it).
 struct terrain_type {
   uint8_t use_alpha_blend;
@@ -303,6 +310,8 @@ xdeg_extent ENV_tile_extent();
 // the tile's height index, overlays do not. Vertices of the east and north
 // edges are recorded for the neighbours (the tile at lon_index, lat_index).
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index);
+// Frees the scratch ENV_build_layers keeps from tile to tile.
+void ENV_release_layer_scratch();
 
 // ---------------------------------------------------------------------------
 // Objects and linear features (io_env_roads.cpp), Earth only.

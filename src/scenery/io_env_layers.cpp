@@ -357,6 +357,13 @@ std::vector<size_t>   scratch_first_open;
 
 }  // namespace
 
+void ENV_release_layer_scratch() {
+  scratch_types      = {};
+  scratch_counts     = {};
+  scratch_totals     = {};
+  scratch_first_open = {};
+}
+
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index) {
   const int         pl = layers_planet(), imax = file_imax[pl], jmax = file_jmax[pl];
   const int         pi = pl ? 16 : 15, pj = pl ? 16 : 20;  // quads per patch, east and north

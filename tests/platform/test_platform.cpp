@@ -366,10 +366,13 @@ TEST(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
 }
 
 // A file name of 200 characters makes the mapping's line in the listing
-// longer than the part of it that is read: the rest is skipped.
+// longer than the part of it that is read: the rest is skipped. A release
+// zeroes a file mapping's pages the same way: given back, they would read
+// the file again.
 TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
   const size_t      page = (size_t)sysconf(_SC_PAGESIZE);
   const std::string names[] = {"zero_stores_file", "zero_stores_" + std::string(188, 'n')};
+  for (auto zero : {SYS_zero_stores, SYS_release_stores})
   for (const std::string& name : names) {
     TestTempDir       dir;
     const std::string path = dir.file(name);
@@ -380,9 +383,10 @@ TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
     close(fd);
     ASSERT_NE(m, MAP_FAILED);
     const SysStore store = {m + 10, 3 * page - 20};
-    SYS_zero_stores(&store, 1);
+    zero(&store, 1);
     for (size_t i = 0; i < 3 * page; i++)
-      ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0) << "byte " << i << ", " << name.size() << " characters";
+      ASSERT_EQ(m[i], i < 10 || i >= 3 * page - 10 ? 'Z' : 0)
+          << "byte " << i << ", " << name.size() << " characters" << (zero == SYS_release_stores ? ", released" : "");
     munmap(m, 3 * page);
   }
 }
@@ -397,6 +401,44 @@ TEST(ZeroStores, ManyStoresInOneCall) {
   SYS_zero_stores(stores.data(), stores.size());
   for (const auto& b : blocks)
     for (unsigned char c : b) ASSERT_EQ(c, 0);
+}
+
+// Releasing stores: every byte of each store becomes zero and nothing beside
+// it changes; the whole pages of private anonymous memory inside a store
+// (a mapped store, static storage, the heap) go back to the system, while
+// the pages a store shares with its neighbours stay, zeroed in its part.
+TEST(ReleaseStores, WholeAnonymousPagesGoBack) {
+  const size_t   page  = (size_t)sysconf(_SC_PAGESIZE);
+  const size_t   pages = 16;
+  unsigned char* m     = (unsigned char*)SYS_zeroed_store((pages + 1) * page);
+  m                    = (unsigned char*)((uintptr_t)m / page * page + page);  // from a page boundary on
+  static unsigned char rs_test_static[12 * 4096 + 300];
+  std::vector<unsigned char> heap(20 * page + 300);
+  struct Case {
+    const char*    kind;
+    unsigned char* data;
+    size_t         bytes;
+  } cases[] = {{"mapped", m, pages * page},
+               {"static", rs_test_static, sizeof rs_test_static},
+               {"heap", heap.data(), heap.size()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::memset(c.data, 0x5A, c.bytes);
+    // The store leaves out 100 bytes at either end.
+    unsigned char* lo = c.data + 100;
+    unsigned char* hi = c.data + c.bytes - 100;
+    const SysStore store = {lo, (size_t)(hi - lo)};
+    SYS_release_stores(&store, 1);
+    // Before the reads below bring every page in.
+    const uintptr_t first = ((uintptr_t)lo + page - 1) / page * page, stop = (uintptr_t)hi / page * page;
+    ASSERT_GE(stop - first, 8 * page);
+    for (uintptr_t p = first; p < stop; p += page)
+      EXPECT_FALSE(zs_test_resident((void*)p)) << "page at +" << (p - (uintptr_t)c.data) << " kept";
+    EXPECT_TRUE(zs_test_resident(lo));
+    EXPECT_TRUE(zs_test_resident(hi - 1));
+    for (size_t i = 0; i < c.bytes; i++)
+      ASSERT_EQ(c.data[i], c.data + i < lo || c.data + i >= hi ? 0x5A : 0) << "byte " << i;
+  }
 }
 
 // The heap's policy, in a child process of its own (it holds for the whole

@@ -3,6 +3,7 @@
 // the region's start and finish (local lists, beacons, windsocks, menus),
 // the worker half beside the main thread, and the fire and ship placement.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -774,4 +775,47 @@ TEST_F(Region, TheFirstPackagesTileWinsWhetherENVOrDSF) {
   clear_degree(&xdeg[0][0]);
   landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
   dsf_library.clear();
+}
+
+// A region's load ends by giving back what its tiles' loads kept for one
+// another: the point arrays kept between patch builds and the ENV working
+// grids (zeroed, their pages back with the system). An ENV tile 300 m up,
+// read in full (its ground is where the file puts it), leaves nothing
+// behind in either.
+TEST_F(Region, ALoadGivesBackWhatItsTilesKeptForEachOther) {
+  env_test_content(app, {4});
+  ENVW_Tile e;
+  e.lat = 33, e.lon = -119;
+  ENVW_FlatGrid(e, 300.0, 4);
+  app.write("Custom Scenery/env/" + ENVW_TileRelPath(0, 33, -119), ENVW_Write(e));
+  scenery_packages = {app.path() + "Custom Scenery:env:"};
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
+  // A freed build record whose large array is kept for the next build.
+  auto* t = new scene_patch_struct_temp{};
+  t->scene_pol.emplace_back();
+  t->scene_pol.back().geo.reserve(SCENE_KEEP_MIN_BYTES / sizeof(d3_struct) + 1);
+  scene_patch_temp_free(t);
+  ASSERT_GT(scene_storage_kept_bytes(), 0u);
+
+  corner(33, -119);
+  load_region(SHIFT_RELOAD);
+  double fx, fy, fz;
+  xdob_xyz_with_latlonel(&fx, &fy, &fz, 33.125, -118.875, 0.0);
+  EXPECT_NEAR(geo_of(fx, return_terrain_y((float)fx, (float)fz, TERRAIN_SLOT_SCENERY), fz).ele, 300.0, 1.0);
+
+  EXPECT_EQ(scene_storage_kept_bytes(), 0u);
+  struct Grid {
+    const char* name;
+    const void* data;
+    size_t      bytes;
+  } grids[] = {{"plane_xyz7", plane_xyz7, sizeof plane_xyz7},         {"plane_nrm7", plane_nrm7, sizeof plane_nrm7},
+               {"land_use7", land_use7, sizeof land_use7},            {"ter_body_id7", ter_body_id7, sizeof ter_body_id7},
+               {"plane_tex_ref7", plane_tex_ref7, sizeof plane_tex_ref7},
+               {"plane_bor_ref7", plane_bor_ref7, sizeof plane_bor_ref7},
+               {"color_st7", color_st7, sizeof color_st7},            {"alpha_st7", alpha_st7, sizeof alpha_st7}};
+  for (const Grid& g : grids) {
+    const unsigned char* b = static_cast<const unsigned char*>(g.data);
+    EXPECT_TRUE(std::all_of(b, b + g.bytes, [](unsigned char c) { return c == 0; })) << g.name;
+  }
+  landuse_path.clear(), landuse_rank.clear(), land_use_inited = 0;
 }
