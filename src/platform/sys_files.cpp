@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -596,7 +598,82 @@ bool zs_parse(const char* s, ZsMapping* m) {
   m->anonymous                   = priv && major == 0 && minor == 0 && inode == 0;
   return m->end > m->start;
 }
+
+// The kernel's query of one mapping (PROCMAP_QUERY, an ioctl on
+// /proc/self/maps, Linux 6.11 on): the mapping that holds an address, or the
+// first above it, without the listing of every mapping. A reset reads the
+// few mappings its stores lie in: the listing names every library's path
+// (the system's formatting of those paths took most of a reset's time in a
+// test process, and a process with the drawing libraries or the sanitizers
+// loaded has hundreds to thousands of mappings). The record is
+// struct procmap_query of <linux/fs.h>, which the system headers this
+// builds with may not have.
+struct ZsQuery {
+  uint64_t size;
+  uint64_t query_flags;
+  uint64_t query_addr;
+  uint64_t vma_start;
+  uint64_t vma_end;
+  uint64_t vma_flags;
+  uint64_t vma_page_size;
+  uint64_t vma_offset;
+  uint64_t inode;
+  uint32_t dev_major;
+  uint32_t dev_minor;
+  uint32_t vma_name_size;
+  uint32_t build_id_size;
+  uint64_t vma_name_addr;
+  uint64_t build_id_addr;
+};
+static_assert(sizeof(ZsQuery) == 104, "struct procmap_query is 104 bytes");
+static_assert(offsetof(ZsQuery, query_addr) == 16 && offsetof(ZsQuery, vma_start) == 24 &&
+                  offsetof(ZsQuery, vma_flags) == 40 && offsetof(ZsQuery, inode) == 64 &&
+                  offsetof(ZsQuery, dev_major) == 72 && offsetof(ZsQuery, dev_minor) == 76 &&
+                  offsetof(ZsQuery, vma_name_addr) == 88 && offsetof(ZsQuery, build_id_addr) == 96,
+              "struct procmap_query's layout");
+constexpr unsigned long ZS_PROCMAP_QUERY        = _IOWR('f', 17, ZsQuery);
+constexpr uint64_t      ZS_QUERY_SHARED         = 0x08;  // PROCMAP_QUERY_VMA_SHARED
+constexpr uint64_t      ZS_QUERY_COVERING_OR_NEXT = 0x10;  // PROCMAP_QUERY_COVERING_OR_NEXT_VMA
+
+std::atomic<bool> zs_listing_only{false};  // SYS_test_zero_stores_listing
+
+// The mappings in rising order: by the kernel's query where it answers,
+// else line by line from the listing. The query is asked from 'from' on
+// (the lowest address a store still needs); the listing gives every
+// mapping, and the caller skips those below.
+struct ZsMappingSource {
+  ZsMaps    lines;
+  bool      listing = zs_listing_only.load(std::memory_order_relaxed);
+  uintptr_t past    = 0;  // the end of the last mapping the query gave
+
+  bool next(uintptr_t from, ZsMapping* m) {
+    if (!listing) {
+      ZsQuery q{};
+      q.size        = sizeof q;
+      q.query_flags = ZS_QUERY_COVERING_OR_NEXT;
+      q.query_addr  = std::max(from, past);
+      if (ioctl(lines.fd, ZS_PROCMAP_QUERY, &q) == 0) {
+        m->start     = (uintptr_t)q.vma_start;
+        m->end       = (uintptr_t)q.vma_end;
+        m->anonymous = !(q.vma_flags & ZS_QUERY_SHARED) && q.dev_major == 0 && q.dev_minor == 0 && q.inode == 0;
+        past         = m->end;
+        return m->end > m->start;
+      }
+      if (errno == ENOENT) return false;  // no mapping at or above the address
+      // A kernel without the query: the listing from its start (the query
+      // moves no file offset). The mappings given so far come again; the
+      // caller finds nothing left to do in them.
+      listing = true;
+    }
+    char head[ZS_HEAD];
+    while (lines.next(head))
+      if (zs_parse(head, m)) return true;
+    return false;
+  }
+};
 }  // namespace
+
+void SYS_test_zero_stores_listing(bool on) { zs_listing_only.store(on, std::memory_order_relaxed); }
 
 // Zeroes [lo, hi) of a private anonymous mapping and gives its whole pages
 // back to the system: they read zero and come back, zeroed, when written.
@@ -633,16 +710,21 @@ static void zero_stores(const SysStore* stores, size_t count, bool release) {
               [s](uint16_t a, uint16_t b) { return (uintptr_t)s[a].data < (uintptr_t)s[b].data; });
     size_t open_from = 0;  // the stores before this position end before the mapping
 
-    ZsMaps maps;
-    maps.fd           = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    const int pagemap = maps.fd >= 0 ? open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC) : -1;
-    char      head[ZS_HEAD];
+    ZsMappingSource maps;
+    maps.lines.fd     = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    const int pagemap = maps.lines.fd >= 0 ? open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC) : -1;
     ZsMapping m;
     // The mappings come in rising order. A store's stretch not yet done that
     // lies before the mapping (a gap in a listing read while another thread
-    // changed the mappings) is zeroed the plain way.
-    while (maps.fd >= 0 && maps.next(head)) {
-      if (!zs_parse(head, &m)) continue;
+    // changed the mappings) is zeroed the plain way. Once every store is
+    // done, the mappings above add nothing.
+    while (maps.lines.fd >= 0) {
+      uintptr_t from = UINTPTR_MAX;  // the lowest address a store still needs
+      for (size_t q = open_from; q < n; q++) {
+        const size_t i = by_start[q];
+        if (done[i] < (uintptr_t)s[i].data + s[i].bytes) from = std::min(from, done[i]);
+      }
+      if (from == UINTPTR_MAX || !maps.next(from, &m)) break;
       // A store that ends before this mapping ends before every later one
       // too (they come in rising order): what is left of it is zeroed after
       // the listing. A store that starts past the mapping's end is left for
@@ -666,7 +748,7 @@ static void zero_stores(const SysStore* stores, size_t count, bool release) {
       }
     }
     if (pagemap >= 0) close(pagemap);
-    if (maps.fd >= 0) close(maps.fd);
+    if (maps.lines.fd >= 0) close(maps.lines.fd);
     for (size_t i = 0; i < n; i++) {
       const uintptr_t stop = (uintptr_t)s[i].data + s[i].bytes;
       if (done[i] < stop) zs_zero_where_set((unsigned char*)done[i], stop - done[i]);

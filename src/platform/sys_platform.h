@@ -153,8 +153,9 @@ struct SysStore {
 // it was mapped is zero already and is neither read nor written; any other
 // page is compared with zeros and written only where it differs. For
 // clearing large records of which a run uses a little: zeroing them all
-// would cost a page fault for every page. Reads the process's mappings once
-// a call (about a tenth of a millisecond): give it many stores at once.
+// would cost a page fault for every page. Asks the system once a call for
+// the mappings the stores lie in (where the system cannot be asked for one
+// mapping, it reads the listing of all): give it many stores at once.
 // The stores must not change while it runs.
 void SYS_zero_stores(const SysStore* stores, size_t count);
 // As SYS_zero_stores, and the whole pages of private anonymous memory that

@@ -24,6 +24,11 @@ float SYS_timeout_scale();
 void SYS_test_record_paths(bool on);
 std::vector<std::string> SYS_test_recorded_paths();
 
+// While on, SYS_zero_stores finds the mappings its stores lie in from the
+// listing of every mapping, as on a system without the kernel's query of one
+// mapping by address.
+void SYS_test_zero_stores_listing(bool on);
+
 // Makes SYS_app_path answer 'folder' (which ends in '/') in place of the
 // executable's folder; null goes back to the executable's folder.
 void SYS_test_set_app_path(const char* folder);

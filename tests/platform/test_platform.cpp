@@ -330,7 +330,18 @@ bool zs_test_resident(const void* p) {
 }
 }  // namespace
 
-TEST(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
+// Each case runs with the mappings found by the kernel's query of one
+// mapping by address (where the system has it) and from the listing of
+// every mapping.
+class ZeroStores : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override { SYS_test_zero_stores_listing(GetParam()); }
+  void TearDown() override { SYS_test_zero_stores_listing(false); }
+};
+INSTANTIATE_TEST_SUITE_P(Mappings, ZeroStores, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Listing" : "Query"; });
+
+TEST_P(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
   if (access("/proc/self/pagemap", R_OK) != 0)
     TEST_SKIP_OR_FAIL_IN_CI("/proc/self/pagemap cannot be read: every page is compared");
   const size_t   page  = (size_t)sysconf(_SC_PAGESIZE);
@@ -369,7 +380,7 @@ TEST(ZeroStores, AnonymousPagesNeverWrittenStayOut) {
 // longer than the part of it that is read: the rest is skipped. A release
 // zeroes a file mapping's pages the same way: given back, they would read
 // the file again.
-TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
+TEST_P(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
   const size_t      page = (size_t)sysconf(_SC_PAGESIZE);
   const std::string names[] = {"zero_stores_file", "zero_stores_" + std::string(188, 'n')};
   for (auto zero : {SYS_zero_stores, SYS_release_stores})
@@ -393,7 +404,7 @@ TEST(ZeroStores, PrivateFileMappingIsZeroedUntouchedPagesIncluded) {
 
 // More stores than one reading of the mappings serves, in no order of
 // their addresses: every other one from the end.
-TEST(ZeroStores, ManyStoresInOneCall) {
+TEST_P(ZeroStores, ManyStoresInOneCall) {
   std::vector<std::vector<unsigned char>> blocks(700, std::vector<unsigned char>(100, 0xA5));
   std::vector<SysStore>                   stores;
   for (auto& b : blocks) stores.push_back({b.data(), b.size()});
