@@ -69,7 +69,6 @@ struct HWND__ {
   void (*delete_sync)(GLsync)                             = nullptr;
   void (*flush)()                                         = nullptr;
   GLsync in_flight                                        = nullptr;  // the last swapped frame's fence
-  GLsync part_in_flight = nullptr;  // the fence of the part of this frame SYS_flush_drawn_part sent last
 };
 
 // ---------------------------------------------------------------------------
@@ -316,19 +315,6 @@ static void wait_in_flight(HWND__& w) {
   w.in_flight = nullptr;
 }
 
-// Drops the fence of the frame's part sent last (the swap, or the window's
-// end, waits for everything sent).
-static void drop_part_in_flight(HWND__& w) {
-  if (!w.part_in_flight) return;
-  w.delete_sync(w.part_in_flight);
-  w.part_in_flight = nullptr;
-}
-
-// True when the driver has drawn everything sent before the fence.
-static bool sync_drawn(HWND__& w, GLsync sync) {
-  return w.client_wait_sync(sync, 0, 0) != GL_TIMEOUT_EXPIRED;
-}
-
 // Tests only: the kept context of the same colour depth, made current on a
 // window of width x height (the kept one, or a new one where the size
 // differs), when its state is then a new context's. False, with nothing
@@ -469,7 +455,6 @@ void SYS_destroy_window(HWND__* window) {
   sys_deliver(WM_DESTROY, 0, 0);
   if (window->fullscreen) SDL_SetWindowFullscreen(window->sdl, 0);
   if (window->in_flight) wait_in_flight(*window);
-  drop_part_in_flight(*window);
   sys_gl_clear_entries();
   SDL_GL_MakeCurrent(window->sdl, nullptr);
   SDL_GL_DeleteContext(window->gl);
@@ -494,19 +479,6 @@ void SYS_swap_buffers(HWND__* window, bool overlap) {
   // for each pass of the next one.
   if (drawn) window->in_flight = drawn;
   else window->finish();
-  drop_part_in_flight(*window);
-}
-
-void SYS_flush_drawn_part() {
-  HWND__* window = s_vid.window;
-  if (!window || !window->finish || !window->fence_sync) return;
-  if (window->in_flight && !sync_drawn(*window, window->in_flight)) return;
-  if (window->part_in_flight) {
-    if (!sync_drawn(*window, window->part_in_flight)) return;
-    drop_part_in_flight(*window);
-  }
-  window->part_in_flight = window->fence_sync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  window->flush();
 }
 
 void SYS_screen_dpi(float* horizontal, float* vertical) {
@@ -582,7 +554,6 @@ static bool keep_context(HWND__* window) {
   sys_deliver(WM_DESTROY, 0, 0);
   if (window->fullscreen) SDL_SetWindowFullscreen(window->sdl, 0);
   if (window->in_flight) wait_in_flight(*window);
-  drop_part_in_flight(*window);
   sys_gl_clear_entries();
   int w = 0, h = 0;
   SDL_GetWindowSize(window->sdl, &w, &h);

@@ -167,15 +167,6 @@ const char* SYS_window_error();
 // frame that work of the caller's own follows, not another frame (the
 // progress screen of a load): the driver draws it meanwhile.
 void SYS_swap_buffers(HWND__* window, bool overlap = false);
-// Where the swap waits for the frame (offscreen drivers, with fences): sends
-// the main window's commands so far to be drawn, but only when the driver has
-// drawn everything sent before (the part this call sent last, and a frame
-// swapped with 'overlap'); otherwise the commands stay queued for a later
-// call or the swap. A driver that draws on threads of its own then draws the
-// first parts of a frame while the rest is sent. With at most one sent part
-// being drawn while the next is built, the driver needs no more of its
-// per-part records than with one part a frame. No effect elsewhere.
-void SYS_flush_drawn_part();
 // Shows or hides the system's pointer over the window.
 void SYS_show_cursor(bool on);
 // Pixels per inch of the screen the window is on, across and down; 96 each

@@ -31,7 +31,6 @@
 #include "models/SCN_SHIPS.h"
 #include "models/pln_plot.h"
 #include "nav/1_airports.h"
-#include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/3_init.h"
 #include "render/HLCamera.h"
@@ -521,12 +520,6 @@ void walk_buckets(const TolvCull<camera_cull_traits>& vis, int32_t max_layer, in
 
 }  // namespace
 
-// Patches sent between offers of the terrain pass to send its drawing on:
-// about a quarter of the 151 a frame draws at KSBD. On the software
-// rasterizer, sending every 20 patches drew no faster than every 40
-// (bench_frame_rate --broken, 8 cores).
-constexpr int TERR_PATCHES_PER_PART = 40;
-
 void plot_bucket_terrain_layer(unsigned int bucket, float dist_sqr, xlay_struct* layer) {
   const float d = dist_sqr * stg.LOD_bias_rat * stg.LOD_bias_rat;
   ren.num_patch_buckets += 1;
@@ -542,9 +535,6 @@ void plot_bucket_terrain_layer(unsigned int bucket, float dist_sqr, xlay_struct*
     if (!xcam.SphereInView(p->center_x, p->center_y, p->center_z, p->radius)) continue;
     ren.num_patches += 1;
     xdl_draw(p->patch_DL);
-    // The patches sent so far go to be drawn while the next are sent, when
-    // the driver is done with the part before. The picture is the same.
-    if (ren.num_patches % TERR_PATCHES_PER_PART == 0) SYS_flush_drawn_part();
   }
 }
 

@@ -28,7 +28,6 @@
 #include "models/pln_plot.h"
 #include "panel/p_update.h"
 #include "platform/sys_platform.h"
-#include "platform/sys_window.h"
 #include "pluginhost/TolvPluginGlue.h"
 #include "render/0_plot_utils.h"
 #include "render/1_planet.h"
@@ -396,9 +395,6 @@ void WORLD_scene_per_dome() {
     OGL_manage_planet();
     t = pass_done(&WORLD_pass_times.scene_sec, t);
     if (TolvPDoDrawingHook(2)) OGL_terrain_grid(0, 0);
-    // The sky and terrain are drawn while the scene, panel and overlay are
-    // sent, when the driver is done with the terrain's parts before.
-    SYS_flush_drawn_part();
     t = pass_done(&WORLD_pass_times.terrain_sec, t);
     TolvPDoDrawingHook(3);
     APP_3D_scenery();

@@ -204,47 +204,6 @@ TEST_F(WindowLayer, EntryTableCountsCallsUnderTheSeam) {
   SYS_test_gl_count_calls(false);
 }
 
-// A frame sent to the driver in parts: each call sends what came before it
-// unless the part sent before is still being drawn, so the frame reads back
-// as when drawn in one piece, and the calls raise no GL error, with or
-// without a window, across the swap and a new window.
-TEST_F(WindowLayer, FrameSentInPartsDrawsAsOne) {
-  SYS_flush_drawn_part();  // no window: nothing to send
-  for (int round = 0; round < 2; ++round) {
-    HWND__* w = SYS_create_window("Kavrel", 64, 48, 32);
-    ASSERT_NE(w, nullptr) << SYS_window_error();
-    glViewport(0, 0, 64, 48);
-    for (int frame = 0; frame < 3; ++frame) {
-      glClearColor(CLEAR_R, CLEAR_G, CLEAR_B, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      SYS_flush_drawn_part();
-      glEnable(GL_SCISSOR_TEST);
-      // Eight 8 x 8 squares, a part each: red at the bottom left, blue on top.
-      for (int part = 0; part < 8; ++part) {
-        glScissor(part * 8, 0, 8, 8);
-        glClearColor(part % 2 ? 0.0f : 1.0f, 0.0f, part % 2 ? 1.0f : 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SYS_flush_drawn_part();
-      }
-      glDisable(GL_SCISSOR_TEST);
-      std::vector<uint8_t> px(64 * 48 * 4);
-      ASSERT_TRUE(SYS_read_back_buffer(0, 0, 64, 48, px.data()));
-      for (int part = 0; part < 8; ++part) {
-        std::vector<uint8_t> square;
-        for (int y = 0; y < 8; ++y)
-          square.insert(square.end(), px.begin() + (y * 64 + part * 8) * 4, px.begin() + (y * 64 + part * 8 + 8) * 4);
-        EXPECT_TRUE(all_pixels(square, part % 2 ? 0 : 255, 0, part % 2 ? 255 : 0, 255)) << "square " << part;
-      }
-      std::vector<uint8_t> top_row(px.end() - 64 * 4, px.end());
-      EXPECT_TRUE(all_pixels(top_row, CLEAR_R8, CLEAR_G8, CLEAR_B8, 255));
-      EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "round " << round << " frame " << frame;
-      SYS_swap_buffers(w, frame == 1);  // the middle frame overlaps the next
-    }
-    SYS_destroy_window(w);
-  }
-  SYS_flush_drawn_part();
-}
-
 TEST_F(WindowLayer, OffscreenDriverOffersNoModes) {
   SysDisplayMode m;
   EXPECT_FALSE(SYS_display_mode(0, &m)) << "its one listed mode is 0 x 0 of no format";
