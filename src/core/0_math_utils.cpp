@@ -60,12 +60,17 @@ void xdob_xyz_with_latlonel(double* x, double* y, double* z, double lat, double 
   xfr_frame_xyz(x, y, z, R, rho, std::cos(phi), std::sin(phi), std::cos(dl), std::sin(dl), std::cos(A), std::sin(A));
 }
 
+// The slot of the table an angle's exact bits take.
+static inline uint32_t xfr_trig_slot(uint64_t bits) {
+  return (uint32_t)((bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits));
+}
+
 // The cosine and sine of the angle, from its slot of the table (found by
 // the angle's exact bits) or computed into it.
 static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, double* c, double* s) {
   uint64_t bits;
   std::memcpy(&bits, &angle, sizeof bits);
-  xdob_trig_table::slot& e = slots[(bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits)];
+  xdob_trig_table::slot& e = slots[xfr_trig_slot(bits)];
   if (!e.used || e.bits != bits) {
     e.cos  = std::cos(angle);
     e.sin  = std::sin(angle);
@@ -90,9 +95,8 @@ static inline void xfr_trig_of_recent(xdob_trig_table::slot* slots, uint32_t& re
       return;
     }
   }
-  const uint32_t k = (uint32_t)((bits * 0x9E3779B97F4A7C15ull) >> (64 - xdob_trig_table::kSlotBits));
   xfr_trig_of(slots, angle, c, s);
-  recent = k + 1;
+  recent = xfr_trig_slot(bits) + 1;
 }
 
 void xdob_xyz_with_latlonel(xdob_trig_table& t, double* x, double* y, double* z, double lat, double lon,

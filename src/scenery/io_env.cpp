@@ -107,16 +107,23 @@ float BIN_MAP_flt_scan(const unsigned char* buf, int& pos, int end) {
   return v;
 }
 
-void code_to_lat_lon64(int64_t code, float& lat, float& lon, float south, float west) {
+namespace {
+// A position code's steps north (q) and east (r) of the tile's corner.
+inline void code_steps(int64_t code, int64_t& q, int64_t& r) {
   if (code < 0) code += ENV_CODE_SPLIT;
-  const int64_t q = code / ENV_CODE_SPLIT;
-  const int64_t r = code - ENV_CODE_SPLIT * q;
-  // Each step count is rounded to float before the edge is added, so that
-  // step 0 and step 9999 land exactly on the edges.
-  const float dq = (float)((double)q / ENV_CODE_STEPS);
-  const float dr = (float)((double)r / ENV_CODE_STEPS);
-  lat            = south + dq;
-  lon            = west + dr;
+  q = code / ENV_CODE_SPLIT;
+  r = code - ENV_CODE_SPLIT * q;
+}
+// A step count in degrees, rounded to float before the edge is added, so
+// that step 0 and step 9999 land exactly on the edges.
+inline float step_degrees(int64_t n) { return (float)((double)n / ENV_CODE_STEPS); }
+}  // namespace
+
+void code_to_lat_lon64(int64_t code, float& lat, float& lon, float south, float west) {
+  int64_t q, r;
+  code_steps(code, q, r);
+  lat = south + step_degrees(q);
+  lon = west + step_degrees(r);
 }
 
 void code_to_lat_lon(int32_t code, float& lat, float& lon, float south, float west) {
@@ -436,7 +443,7 @@ void ENV_read_grid(ENV_Load& ld) {
     int64_t steps = -1;
     float   degrees = 0.0f;
     float   of(int64_t n) {
-      if (n != steps) steps = n, degrees = (float)((double)n / ENV_CODE_STEPS);
+      if (n != steps) steps = n, degrees = step_degrees(n);
       return degrees;
     }
   };
@@ -462,10 +469,9 @@ void ENV_read_grid(ENV_Load& ld) {
         tex_code = BIN_MAP_int_scan(ld.buf, ld.pos, ld.end);
       }
       // 1. Position, as code_to_lat_lon gives it.
-      int64_t code = pos_code;
-      if (code < 0) code += ENV_CODE_SPLIT;
-      const int64_t q = code / ENV_CODE_SPLIT, r = code - ENV_CODE_SPLIT * q;
-      float         lat = S + lat_step.of(q), lon = W + lon_step[i].of(r);
+      int64_t q, r;
+      code_steps(pos_code, q, r);
+      float lat = S + lat_step.of(q), lon = W + lon_step[i].of(r);
       if (!(lon >= lon_lo && lon <= lon_hi && lat >= lat_lo && lat <= lat_hi))
         __MACIBM_alert(0, "Terrain lat/lon out of range!", ld.path, "", "", ALERT_FATAL, "io_env", ENV_LINE_OUT_RANGE);
       // 2. Elevation, high byte first in either byte order.

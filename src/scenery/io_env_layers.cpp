@@ -362,6 +362,7 @@ void ENV_release_layer_scratch() {
   scratch_counts     = {};
   scratch_totals     = {};
   scratch_first_open = {};
+  corner_pool        = {};
 }
 
 void ENV_build_layers(xdeg_struct* d, const std::vector<terrain_type>& list, int lat_index, int lon_index) {
