@@ -884,10 +884,52 @@ bool SYS_heap_fault_in_ahead(int cpus) {
 #endif
 }
 
+// After a trim, the large-page advice is kept on each large page's range of
+// the span laid out at start only where the trim left the range whole (all
+// of its pages resident) or empty (none). A range with holes gets the
+// advice ended: the system's large-page collector would otherwise fill its
+// holes with zeroed pages to make one large page of it again, and the pages
+// the trim gave back came back resident with nothing in them. A fault
+// inside such a range takes a small page with or without the advice (a
+// large page is made at a fault only where none of its range is mapped),
+// so a later load faults as it did; an empty range keeps the advice and
+// still faults in one large page. Each trim decides every range anew.
+static void heap_advise_after_trim() {
+  if (!s_heap_large_stop) return;
+  const uintptr_t small = (uintptr_t)map_page_bytes();
+  if (small == 0 || HEAP_LARGE_PAGE % small != 0) return;
+  const uintptr_t brk  = (uintptr_t)sbrk(0);
+  const uintptr_t from = (s_heap_large_start + HEAP_LARGE_PAGE - 1) & ~(HEAP_LARGE_PAGE - 1);
+  const uintptr_t to   = std::min(brk, s_heap_large_stop) & ~(HEAP_LARGE_PAGE - 1);
+  if (from >= to) return;
+  // One range's residency, a byte a small page (512 on x86-64; a 64 KiB
+  // page system has 32).
+  unsigned char in[HEAP_LARGE_PAGE / 4096];
+  const size_t  pages = (size_t)(HEAP_LARGE_PAGE / small);
+  if (pages > sizeof in) return;
+  // Neighbouring ranges with the same advice go to the system as one run.
+  uintptr_t run_start = from;
+  int       run_advice = -1;
+  for (uintptr_t at = from; at <= to; at += HEAP_LARGE_PAGE) {
+    int advice = -1;
+    if (at < to) {
+      if (mincore((void*)at, HEAP_LARGE_PAGE, in) != 0) return;
+      size_t resident = 0;
+      for (size_t i = 0; i < pages; ++i) resident += in[i] & 1;
+      advice = resident == 0 || resident == pages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE;
+    }
+    if (advice == run_advice) continue;
+    if (run_advice != -1) (void)madvise((void*)run_start, at - run_start, run_advice);
+    run_start  = at;
+    run_advice = advice;
+  }
+}
+
 void SYS_release_free_heap() {
   // The pages given back must not be faulted in again behind the trim.
   s_heap_ahead.end();
   (void)malloc_trim(0);
+  heap_advise_after_trim();
 }
 
 bool SYS_map_file_in(SysMapArena* a, size_t arena_bytes, const char* mapped_path, SysMapping* m,

@@ -188,7 +188,9 @@ bool SYS_heap_fault_in_ahead(int cpus);
 // Gives the heap's free pages back to the system (a page comes back, zeroed,
 // when written again). For the end of a load whose passing buffers are all
 // freed, so that they do not stay resident under what follows. Stops the
-// fault-in ahead first.
+// fault-in ahead first. Where SYS_tune_heap laid the heap out on large
+// pages, the large-page advice then stays only on the large pages' ranges
+// left whole or empty, so that the system does not fill the holes again.
 void SYS_release_free_heap();
 
 // ---------------------------------------------------------------------------

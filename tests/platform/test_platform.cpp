@@ -467,7 +467,9 @@ TEST(ReleaseStores, WholeAnonymousPagesGoBack) {
 #endif
 #if !HEAP_TEST_ASAN
 namespace {
-bool heap_test_in_heap_on_large_pages(const void* p) {
+// The flags line ("VmFlags: rd wr ...") of the heap's mapping that holds p;
+// empty where p lies outside the heap.
+std::string heap_test_flags_at(const void* p) {
   std::ifstream maps("/proc/self/smaps");
   std::string   line;
   bool          inside = false, heap = false;
@@ -479,10 +481,13 @@ bool heap_test_in_heap_on_large_pages(const void* p) {
       inside = (uintptr_t)p >= lo && (uintptr_t)p < hi;
       heap   = std::string(name) == "[heap]";
     } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-      return heap && line.find(" hg") != std::string::npos;
+      return heap ? line + " " : std::string();
     }
   }
-  return false;
+  return std::string();
+}
+bool heap_test_in_heap_on_large_pages(const void* p) {
+  return heap_test_flags_at(p).find(" hg ") != std::string::npos;
 }
 // Writes a byte of every page (kept: a store before a free may be dropped).
 void heap_test_write_pages(unsigned char* p, size_t bytes) {
@@ -566,6 +571,65 @@ static void fault_in_ahead_child() {
 
 TEST(TuneHeap, FaultInAheadMakesTheTopResidentAndChangesNoByte) {
   EXPECT_EXIT(fault_in_ahead_child(), ::testing::ExitedWithCode(0), "");
+}
+
+// After the trim at a load's end, each large page's range of the heap that
+// the trim left with holes loses the large-page advice (the system would
+// fill its holes again), and a range the trim emptied keeps it (its next
+// fault is one large page). The heap gets 2 MiB ranges of both kinds: 48
+// blocks of 256 KiB, every other one freed, and 8 MiB freed between blocks
+// kept. Runs in a child process; its exit code names the first check that
+// failed.
+static void advice_after_trim_child() {
+  SYS_tune_heap();
+#if HEAP_TEST_ASAN
+  SYS_release_free_heap();
+  _exit(0);
+#else
+  const size_t                small = 256 << 10, large = (size_t)8 << 20;
+  std::vector<unsigned char*> blocks;
+  for (int i = 0; i < 48; ++i) blocks.push_back((unsigned char*)malloc(small));
+  unsigned char* emptied = (unsigned char*)malloc(large);
+  unsigned char* above   = (unsigned char*)malloc(small);  // keeps the emptied block off the heap's top
+  if (!emptied || !above) _exit(2);
+  for (unsigned char* b : blocks) {
+    if (!b) _exit(2);
+    heap_test_write_pages(b, small);
+  }
+  heap_test_write_pages(emptied, large);
+  heap_test_write_pages(above, small);
+  if (!heap_test_in_heap_on_large_pages(emptied + large / 2)) _exit(3);
+  for (size_t i = 0; i < blocks.size(); i += 2) free(blocks[i]);
+  free(emptied);
+  SYS_release_free_heap();
+  // Every whole 2 MiB range over the two areas, by its residency.
+  const uintptr_t            range = (uintptr_t)2 << 20, page = 4096;
+  std::vector<unsigned char> in(range / page);
+  int                        holed = 0, empty = 0;
+  auto check = [&](uintptr_t lo, uintptr_t hi) {
+    for (uintptr_t at = (lo + range - 1) & ~(range - 1); at + range <= hi; at += range) {
+      if (mincore((void*)at, range, in.data()) != 0) _exit(4);
+      const size_t      resident = std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
+      const std::string flags    = heap_test_flags_at((void*)at);
+      if (resident == 0) {
+        ++empty;
+        if (flags.find(" hg ") == std::string::npos) _exit(5);
+      } else if (resident < in.size()) {
+        ++holed;
+        if (flags.find(" nh ") == std::string::npos) _exit(6);
+      }
+    }
+  };
+  check((uintptr_t)*std::min_element(blocks.begin(), blocks.end()),
+        (uintptr_t)*std::max_element(blocks.begin(), blocks.end()) + small);
+  check((uintptr_t)emptied, (uintptr_t)emptied + large);
+  // Both kinds were there to check.
+  _exit(holed >= 4 && empty >= 3 ? 0 : 7);
+#endif
+}
+
+TEST(TuneHeap, TrimEndsLargePagesOnlyWhereItLeftHoles) {
+  EXPECT_EXIT(advice_after_trim_child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MapPath, RecordsEveryPath) {
