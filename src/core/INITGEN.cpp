@@ -53,8 +53,10 @@ void init_gen_chatter() {
 
   // 4. Each slot its own pick; a pick that lands on a sub-folder is drawn
   // again. rand() * n / 32768 never reaches n. The files are unmapped
-  // together at the end.
+  // together at the end. Each sound's lookups are answered from its
+  // folders' listings, each read once.
   SoundLoadBatch files;
+  SysPathBatch   paths;
   for (int slot = SOUND_CHATTER_LO; slot <= SOUND_CHATTER_HI; ++slot) {
     for (int picks = 1;; ++picks) {
       const int entry = n == 1 ? 0 : SYS_rand() * n / (SYS_RAND_MAX + 1);

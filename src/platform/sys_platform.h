@@ -214,6 +214,19 @@ int SYS_rand();
 // return them, for one lock instead of n (the cloud field makes hundreds of
 // thousands of draws a build).
 void SYS_rand_n(int* out, int n);
+// The same sequence for one caller's long run of draws whose count is not
+// known ahead (a forest's trees, about a million draws a start): the
+// generator is held from construction to destruction, and each next() draws
+// without a lock. Other threads' SYS_rand waits for the run's end; SYS_rand
+// on the holding thread goes on with the same sequence.
+class SysRandRun {
+ public:
+  SysRandRun();
+  ~SysRandRun();
+  SysRandRun(const SysRandRun&)            = delete;
+  SysRandRun& operator=(const SysRandRun&) = delete;
+  int next();  // as SYS_rand
+};
 
 // Sleeps the calling thread.
 void SYS_sleep_ms(int ms);

@@ -77,10 +77,11 @@ int SYS_cpu_count() {
 // give 0..32767, seeded 1 and never reseeded. The simulation's formulas of
 // the form rand() * n / 32767 rely on that range.
 // ---------------------------------------------------------------------------
-static std::mutex       s_rand_mutex;
-static uint32_t         s_rand_state = 1;
-static std::vector<int> s_rand_script;
-static size_t           s_rand_script_pos = 0;
+// Recursive: a SysRandRun's thread may still call SYS_rand while it holds it.
+static std::recursive_mutex s_rand_mutex;
+static uint32_t             s_rand_state = 1;
+static std::vector<int>     s_rand_script;
+static size_t               s_rand_script_pos = 0;
 
 // The next value; the caller holds s_rand_mutex.
 static int sys_rand_next() {
@@ -90,23 +91,27 @@ static int sys_rand_next() {
 }
 
 int SYS_rand() {
-  std::lock_guard<std::mutex> l(s_rand_mutex);
+  std::lock_guard<std::recursive_mutex> l(s_rand_mutex);
   return sys_rand_next();
 }
 
 void SYS_rand_n(int* out, int n) {
-  std::lock_guard<std::mutex> l(s_rand_mutex);
+  std::lock_guard<std::recursive_mutex> l(s_rand_mutex);
   for (int i = 0; i < n; i++) out[i] = sys_rand_next();
 }
 
+SysRandRun::SysRandRun() { s_rand_mutex.lock(); }
+SysRandRun::~SysRandRun() { s_rand_mutex.unlock(); }
+int SysRandRun::next() { return sys_rand_next(); }
+
 void SYS_test_rand_script(const std::vector<int>& values) {
-  std::lock_guard<std::mutex> l(s_rand_mutex);
+  std::lock_guard<std::recursive_mutex> l(s_rand_mutex);
   s_rand_script     = values;
   s_rand_script_pos = 0;
 }
 
 void SYS_test_rand_reset() {
-  std::lock_guard<std::mutex> l(s_rand_mutex);
+  std::lock_guard<std::recursive_mutex> l(s_rand_mutex);
   s_rand_state = 1;
   s_rand_script.clear();
   s_rand_script_pos = 0;

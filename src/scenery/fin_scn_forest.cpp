@@ -256,31 +256,33 @@ void extrude_forest(const forest_info_struct& inForestInfo, const std::vector<Po
   raster.StartScanline(z_min);
 
   float xyz[12 * 3], sts[12 * 2];
-  auto  finished = [&] { return raster.unused_master_index == (int)raster.masters.size() && raster.actives.empty(); };
+  // The walk's draws, in the shared sequence, one lock for the forest.
+  SysRandRun rnd;
+  auto       finished = [&] { return raster.unused_master_index == (int)raster.masters.size() && raster.actives.empty(); };
   for (double z = z_min; z <= z_max && !finished();) {
     int x_lo, x_hi;
     while (raster.GetRange(x_lo, x_hi)) {
       for (double x = x_lo; x <= x_hi; x += xs) {
         for (const tree_layer_struct& layer : f.layers) {
           // Draws in this order: x shift, z shift, pick, density test, height.
-          const float jx = (float)((float)SYS_rand() * (2.0f * f.x_random_m) / FOREST_RAND_DIVISOR);
+          const float jx = (float)((float)rnd.next() * (2.0f * f.x_random_m) / FOREST_RAND_DIVISOR);
           const float X  = (float)((double)(-f.x_random_m + jx) + x);
-          const float jz = (float)((float)SYS_rand() * (2.0f * f.z_random_m) / FOREST_RAND_DIVISOR);
+          const float jz = (float)((float)rnd.next() * (2.0f * f.z_random_m) / FOREST_RAND_DIVISOR);
           const float Z  = (float)((double)(-f.z_random_m + jz) + z);
           inExtrudeFunc(6, 0, nullptr, nullptr, 0.0f, 0.0f, inRef);
           const float G    = return_terrain_y(X, Z, TERRAIN_SLOT_SCENERY);
-          float       pick = (float)(SYS_rand() * 100 / FOREST_RAND_DIVISOR);
+          float       pick = (float)(rnd.next() * 100 / FOREST_RAND_DIVISOR);
           size_t      i    = 0;
           for (; i < layer.trees.size(); ++i) {
             pick -= layer.percent[i];
             if (pick <= 0.0f) break;
           }
           if (i == layer.trees.size()) continue;
-          const float q = (float)(SYS_rand() * 1 / FOREST_RAND_DIVISOR);
+          const float q = (float)(rnd.next() * 1 / FOREST_RAND_DIVISOR);
           if (!(q < d)) continue;
           const tree_info_struct& tree = layer.trees[i];
           const float H = tree.min_height +
-                          (float)((float)SYS_rand() * (tree.max_height - tree.min_height) / FOREST_RAND_DIVISOR);
+                          (float)((float)rnd.next() * (tree.max_height - tree.min_height) / FOREST_RAND_DIVISOR);
           if (forest_build_tree(tree, X, Z, G, H, xyz, sts)) inExtrudeFunc(3, 12, xyz, sts, 0.0f, f.max_lod, inRef);
         }
         inExtrudeFunc(7, 0, nullptr, nullptr, 0.0f, 0.0f, inRef);

@@ -693,6 +693,27 @@ TEST(Random, FifteenBitsSeededOnce) {
   EXPECT_EQ(SYS_rand(), 26500);
 }
 
+// A held run draws the same sequence, a script's values first; SYS_rand on
+// the holding thread goes on with it, and another thread's draw waits for
+// the run's end and takes the number after the run's last.
+TEST(Random, AHeldRunDrawsTheSameSequenceAndOthersWaitForIt) {
+  SYS_test_rand_reset();
+  SYS_test_rand_script({7});
+  std::future<int> other;
+  {
+    SysRandRun run;
+    EXPECT_EQ(run.next(), 7);
+    EXPECT_EQ(run.next(), 41);
+    EXPECT_EQ(SYS_rand(), 18467) << "the holding thread's own SYS_rand";
+    other = std::async(std::launch::async, [] { return SYS_rand(); });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "another thread drew while the run was held";
+    EXPECT_EQ(run.next(), 6334);
+  }
+  EXPECT_EQ(other.get(), 26500);
+  EXPECT_EQ(SYS_rand(), 19169);
+}
+
 TEST(Clock, MonotonicWallTime) {
   double  a = SYS_clock_sec();
   int64_t c = SYS_counter();
