@@ -241,6 +241,7 @@ void MOV_addframe() {
 
   // Bottom row of the window first: the picture's top row.
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  SYS_gl_require_drawn_pixels("the movie frame");
   glReadPixels(0, 0, mov_dx, mov_dy, GL_RGBA, GL_UNSIGNED_BYTE, scratch_array);
 
   // Red, green, blue, alpha into alpha, red, green, blue, in place (the

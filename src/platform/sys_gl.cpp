@@ -1,5 +1,6 @@
 // sys_gl.cpp -- loading the OpenGL entry points beyond 1.1, the counting
-// seam over them, and reading the back buffer.
+// seam over them, and reading the back buffer (refused under Mesa's no-op
+// driver, which draws nothing).
 // Runs: main thread, with the window's context current: the entries once
 // after the window is made, the read-back when a caller wants pixels.
 
@@ -7,6 +8,11 @@
 
 #include <SDL.h>
 
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -296,6 +302,29 @@ void SYS_gl_kept_give_up_texture() {
 // ---------------------------------------------------------------------------
 // Read-back
 // ---------------------------------------------------------------------------
+bool SYS_gl_draws_nothing() {
+  // Read once: the driver reads it once, when the first context is made.
+  static const bool noop = [] {
+    const char* v = getenv("GALLIUM_NOOP");
+    if (!v) return false;
+    // Mesa's false words (debug_get_bool_option), in any case.
+    for (const char* no : {"0", "n", "no", "f", "false"})
+      if (strcasecmp(v, no) == 0) return false;
+    return true;
+  }();
+  return noop;
+}
+
+void SYS_gl_require_drawn_pixels(const char* what) {
+  if (!SYS_gl_draws_nothing()) return;
+  fprintf(stderr,
+          "%s reads pixels back under the no-op GL driver (GALLIUM_NOOP), which draws nothing: "
+          "run this on the real driver\n",
+          what);
+  fflush(stderr);
+  _exit(70);
+}
+
 bool SYS_read_back_buffer(int x, int y, int width, int height, uint8_t* rgba) {
   if (!rgba || width <= 0 || height <= 0 || !SDL_GL_GetCurrentContext()) return false;
   GLint read_buffer = GL_BACK, pack_alignment = 4;
@@ -303,6 +332,7 @@ bool SYS_read_back_buffer(int x, int y, int width, int height, uint8_t* rgba) {
   glGetIntegerv(GL_PACK_ALIGNMENT, &pack_alignment);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  SYS_gl_require_drawn_pixels("SYS_read_back_buffer");
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelStorei(GL_PACK_ALIGNMENT, pack_alignment);
   glReadBuffer((GLenum)read_buffer);

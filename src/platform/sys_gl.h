@@ -112,6 +112,17 @@ void SYS_gl_kept_drop();
 unsigned SYS_gl_kept_texture();
 void     SYS_gl_kept_give_up_texture();
 
+// True when the process draws through Mesa's no-op driver (GALLIUM_NOOP set
+// to anything but a false word, as Mesa reads it): GL keeps its state and
+// reports its errors, but nothing is rasterised, so no pixel read back was
+// drawn.
+bool SYS_gl_draws_nothing();
+// Every read-back of drawn pixels calls this first with what it reads. Under
+// the no-op driver it writes one line to stderr naming `what` and ends the
+// process with status 70: a picture read there was never drawn, and the run
+// (a test entry, say) must use the real driver.
+void SYS_gl_require_drawn_pixels(const char* what);
+
 // Reads a rectangle of the back buffer, as drawn so far this frame, into
 // width x height x 4 bytes of RGBA, bottom row first. Read before the swap:
 // after it the back buffer is undefined, and under some X servers the front

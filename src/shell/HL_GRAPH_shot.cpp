@@ -56,6 +56,7 @@ static int capture_frame() {
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   tex_scratch_written((size_t)CAPTURE_COLUMNS * h * 3);
+  SYS_gl_require_drawn_pixels("the screenshot");
   glReadPixels(x0, y0, CAPTURE_COLUMNS, h, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
   glPixelStorei(GL_PACK_ALIGNMENT, pack);
   glReadBuffer((GLenum)read_buffer);

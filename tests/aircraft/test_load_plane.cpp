@@ -32,6 +32,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
 #include "shell/texman_test_support.h"
+#include "support/gl_read_back.h"
 #include "support/log_capture.h"
 #include "wpn_test_support.h"
 
@@ -534,7 +535,7 @@ TEST_F(LoadPlane, CockpitMaskAndItsReloadAllocatesNothing) {
   EXPECT_EQ(tman.tex_dy_vis(346), 1024.0f);
   std::vector<uint8_t> texels((size_t)1024 * 1024 * 4);
   glBindTexture(GL_TEXTURE_2D, 346);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   tman.reset_bind();
   auto mask = [&](int row, int col) { return texels[((size_t)row * 1024 + col) * 4 + 3]; };
   EXPECT_EQ(mask(0, 0), 128);

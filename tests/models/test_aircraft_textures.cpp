@@ -14,6 +14,7 @@
 #include "models/pln_build_geo.h"
 #include "render/hl_world_tex_table.h"
 #include "shell/texman_test_support.h"
+#include "support/gl_read_back.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(AircraftTextures, ShadowSlotsKeepTheirOwnImages) {
   for (int p = 0; p < 2; ++p) {
     img[p].resize(512 * 512 * 4);
     glBindTexture(GL_TEXTURE_2D, (GLuint)(278 + p));
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, img[p].data());
+    test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, img[p].data());
   }
   tman.reset_bind();
   auto alpha = [&](int p, int i, int j) { return img[p][4 * (j * 512 + i) + 3]; };

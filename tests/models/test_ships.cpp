@@ -36,6 +36,7 @@
 #include "shell/texman.h"
 #include "shell/graph_test_support.h"
 #include "support/gl_feedback.h"
+#include "support/gl_read_back.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
 
@@ -604,7 +605,7 @@ TEST_F(ShipsGL, CarrierCoversItsHullFromEveryBearing) {
     // The hull's middle (x +-10, y -5..15, z -100..100) projected: every
     // pixel there is drawn.
     std::vector<uint8_t> px((size_t)W * H * 4);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    test_gl_read_pixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     GLdouble mv[16], pr[16];
     GLint    vp[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
@@ -749,7 +750,7 @@ std::vector<uint8_t> shoot(bool night) {
   glDisable(GL_CULL_FACE);
   glFinish();
   std::vector<uint8_t> px((size_t)W * H * 4);
-  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  test_gl_read_pixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   return px;
 }
 

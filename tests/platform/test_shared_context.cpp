@@ -14,6 +14,7 @@
 #include "platform/sys_gl.h"
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
+#include "support/gl_read_back.h"
 #include "support/gl_state.h"
 #include "support/test_support.h"
 
@@ -48,10 +49,10 @@ struct Pictures {
     depth.assign((size_t)W * H, -1.0f);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    test_gl_read_pixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
     glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, front.data());
-    glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    test_gl_read_pixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, front.data());
+    test_gl_read_pixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     while (glGetError() != GL_NO_ERROR) {
@@ -453,6 +454,7 @@ void change_everything(MadeNames* made) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
   glMatrixMode(GL_TEXTURE);
+  SYS_gl_require_drawn_pixels("OpenGL's feedback mode");
   glRenderMode(GL_FEEDBACK);
   EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "the case's calls are all valid";
 }

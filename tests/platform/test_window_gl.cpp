@@ -224,6 +224,44 @@ TEST_F(WindowLayer, OffscreenDriverOffersNoModes) {
   EXPECT_EQ(SYS_create_window("Kavrel", 0, 10, 32), nullptr);
 }
 
+// Under Mesa's no-op driver nothing is drawn: a read of the back buffer ends
+// the process with status 70 and a line naming the read, whatever word
+// turns the driver on; a false word (as Mesa reads them) or no variable
+// reads the pixels. Each case runs in a child started with the variable set.
+TEST_F(WindowLayer, ReadBackEndsTheProcessUnderTheNoOpDriver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char*       was = getenv("GALLIUM_NOOP");
+  const std::string kept = was ? was : "";
+  struct Case {
+    const char* value;  // nullptr: not set
+    bool        ends;
+  };
+  const Case cases[] = {{"1", true},      {"true", true},  {"YES", true}, {"0", false},
+                        {"false", false}, {"No", false},   {"f", false},  {nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(not set)");
+    if (c.value)
+      setenv("GALLIUM_NOOP", c.value, 1);
+    else
+      unsetenv("GALLIUM_NOOP");
+    const auto read = [] {
+      HWND__* w = SYS_create_window("Kavrel", 16, 16, 32);
+      uint8_t px[4 * 4 * 4];
+      SYS_exit_now(w && SYS_read_back_buffer(0, 0, 4, 4, px) ? 0 : 3);
+    };
+    if (c.ends)
+      EXPECT_EXIT(read(), ::testing::ExitedWithCode(70),
+                  "SYS_read_back_buffer reads pixels back under the no-op GL driver \\(GALLIUM_NOOP\\), which draws "
+                  "nothing: run this on the real driver");
+    else
+      EXPECT_EXIT(read(), ::testing::ExitedWithCode(0), "");
+  }
+  if (was)
+    setenv("GALLIUM_NOOP", kept.c_str(), 1);
+  else
+    unsetenv("GALLIUM_NOOP");
+}
+
 // ---------------------------------------------------------------------------
 // Under a real X server
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "shell/HL_GRAPH.h"
 #include "shell/shell_test_support.h"
 #include "shell/texman.h"
+#include "support/gl_read_back.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
 
@@ -349,7 +350,7 @@ std::vector<uint8_t> read_texture(int slot, int E) {
   std::vector<uint8_t> px((size_t)E * E * 3);
   glBindTexture(GL_TEXTURE_2D, (GLuint)slot);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, px.data());
   tman.reset_bind();
   return px;
 }
@@ -409,7 +410,7 @@ protected:
   }
   float centre_depth() const {
     float d = -1;
-    glReadPixels(w_ / 2, h_ / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+    test_gl_read_pixels(w_ / 2, h_ / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
     return d;
   }
   int w_ = W, h_ = H;

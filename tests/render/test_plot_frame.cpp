@@ -34,6 +34,7 @@
 #include "shell/hl_mnw.h"
 #include "shell/shell_test_support.h"
 #include "shell/texman.h"
+#include "support/gl_read_back.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
 
@@ -738,7 +739,7 @@ TEST_F(SkyPixels, EveryFrameClearsTheDepthOfTheLast) {
     WORLD_scene_all_cases();
     std::vector<float> depth((size_t)c.w * c.h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, c.w, c.h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    test_gl_read_pixels(0, 0, c.w, c.h, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     int kept = 0;
     for (float d : depth) kept += d == 0.0f;
     EXPECT_EQ(kept, 0) << c.note << ": pixels keeping the last frame's depth";
@@ -1176,7 +1177,7 @@ TEST_F(SkyPixels, PanelPatternLandsInTheCockpitTextureAtItsScroll) {
   TolvP_test_bind_drawing_hook(nullptr);
   std::vector<uint8_t> tex(1024 * 1024 * 4);
   glBindTexture(GL_TEXTURE_2D, tman.ref_dat[345].ogl_num);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, tex.data());
   tman.reset_bind();
   auto red = [&](int x, int y) { return (int)tex[((size_t)y * 1024 + x) * 4]; };
   EXPECT_EQ(red(0, 100), 128) << "texture x 0 is window x 128: the first grey stripe";

@@ -21,6 +21,7 @@
 #include "shell/hl_mnw.h"
 #include "shell/shell_test_support.h"
 #include "shell/texman.h"
+#include "support/gl_read_back.h"
 #include "support/test_support.h"
 
 namespace radar_test {
@@ -77,7 +78,7 @@ protected:
   static std::vector<uint8_t> texels() {
     std::vector<uint8_t> px(256 * 256 * 4, 0xEE);
     glBindTexture(GL_TEXTURE_2D, CLOU_RADAR_SLOT);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     tman.reset_bind();
     return px;
   }

@@ -26,6 +26,7 @@
 #include "scenery/io_scn.h"
 #include "shell/hl_xdl.h"
 #include "shell/texman_test_support.h"
+#include "support/gl_read_back.h"
 
 namespace {
 
@@ -453,7 +454,7 @@ TEST_F(ENVTextures, AppFolderMasksAreClearAtTheCornersWithoutTheOverlay) {
     ASSERT_EQ(w, 4 * h) << name;  // 8 x 2 square cells
     std::vector<uint8_t> a((size_t)w * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
+    test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, a.data());
     tman.reset_bind();
     for (int corners = 1; corners < 15; ++corners) {
       const bool in[4] = {(corners & 1) != 0, (corners & 2) != 0, (corners & 4) != 0, (corners & 8) != 0};

@@ -33,6 +33,7 @@
 #include "shell/HL_GRAPH.h"
 #include "obj_gl_test_support.h"
 #include "shell/texman_test_support.h"
+#include "support/gl_read_back.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -379,7 +380,7 @@ TEST_F(ObjGL, MovieFramesByTime) {
   // The colour of frame f: read from the texture itself at the cell's centre.
   std::vector<uint8_t> img(1024 * 1024 * 3);
   glBindTexture(GL_TEXTURE_2D, 313);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, img.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, img.data());
   tman.reset_bind();
   auto cell = [&](int f) {
     // Rows of the texture start at t 0, the first row of the file's bottom.

@@ -47,6 +47,7 @@
 #include "scenery/DSFLib.h"
 #include "scenery/IO_OBJ.h"
 #include "scenery/io_locate.h"
+#include "support/gl_read_back.h"
 #include "support/log_capture.h"
 #include "support/png_read.h"
 #include "core/IO_PRF.h"
@@ -138,7 +139,7 @@ Frame grab(const char* name) {
 std::vector<uint8_t> read_mask() {
   std::vector<uint8_t> rgba((size_t)1024 * 1024 * 4, 7);
   glBindTexture(GL_TEXTURE_2D, (GLuint)tman.ref_dat[346].ogl_num);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   const bool alpha = tman.ref_dat[346].tex_mode == GL_ALPHA;
   std::vector<uint8_t> out((size_t)1024 * 1024);
   for (size_t i = 0; i < out.size(); ++i) out[i] = rgba[i * 4 + (alpha ? 3 : 0)];

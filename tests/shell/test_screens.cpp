@@ -21,6 +21,7 @@
 #include "screens/WINDOWS.h"
 #include "shell/texman.h"
 #include "widget_test_support.h"
+#include "support/gl_read_back.h"
 
 class ScreenRun : public WidgetRun {
 protected:
@@ -301,7 +302,7 @@ TEST_F(ScreenRun, EveryChangeClearsTheInputStateAndThePopup) {
 static std::vector<uint8_t> background_texels() {
   std::vector<uint8_t> px((size_t)1024 * 1024 * 4);
   glBindTexture(GL_TEXTURE_2D, 352);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   tman.reset_bind();
   return px;
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "texman_test_support.h"
+#include "support/gl_read_back.h"
 
 static const Px COLOUR[2][4] = {{{10, 20, 30, 255}, {128, 64, 200, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}},
                                 {{250, 5, 100, 255}, {60, 180, 90, 255}, {33, 66, 99, 255}, {200, 150, 100, 255}}};
@@ -28,7 +29,7 @@ static GLint level_param(GLuint name, int level, GLenum pname) {
 static std::vector<uint8_t> texels(GLuint name, int level, int count) {
   std::vector<uint8_t> px((size_t)count * 4);
   glBindTexture(GL_TEXTURE_2D, name);
-  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  test_gl_get_tex_image(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   return px;
 }
 

@@ -4,6 +4,7 @@
 // object made at the distinct records' size (offscreen context).
 
 #include "texman_test_support.h"
+#include "support/gl_read_back.h"
 
 namespace {
 
@@ -702,7 +703,7 @@ TEST_F(XdlDraw, TheBufferObjectTakesTheDistinctRecordsOnly) {
       glGetBufferParameterivARB(GL_ARRAY_BUFFER_ARB, GL_BUFFER_SIZE_ARB, &bytes);
       EXPECT_EQ(bytes, 4 * 16 + 4 * 12) << "the buffer object is made at the distinct records' size";
       float upper_right[3] = {};  // the upper list's third record: its third corner
-      glGetBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 4 * 16 + 2 * 12, 12, upper_right);
+      test_gl_get_buffer_sub_data(GL_ARRAY_BUFFER_ARB, 4 * 16 + 2 * 12, 12, upper_right);
       EXPECT_EQ(upper_right[0], 64.0f);
       EXPECT_EQ(upper_right[1], 64.0f);
     } else {

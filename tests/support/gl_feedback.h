@@ -10,8 +10,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/sys_gl.h"
+
 // OpenGL's feedback mode: the vertices a drawing call emits, in window
-// coordinates, with the current colour of each. After feedback has been
+// coordinates, with the current colour of each. Mesa's no-op driver emits
+// none, so feedback is refused there as a read of pixels is
+// (SYS_gl_require_drawn_pixels). After feedback has been
 // used, the software renderer no longer frees its immediate-mode vertex
 // store when the context goes: fixtures that use it (GraphFeedbackGL) keep
 // the leak checker from counting what the main thread allocates while their
@@ -39,6 +43,7 @@ struct Feedback {
   bool                        textured = false;
 
   void begin() {
+    SYS_gl_require_drawn_pixels("OpenGL's feedback mode");
     glFeedbackBuffer((GLsizei)buf.size(), textured ? GL_3D_COLOR_TEXTURE : GL_3D_COLOR, buf.data());
     glRenderMode(GL_FEEDBACK);
   }
