@@ -66,11 +66,12 @@ static inline uint32_t xfr_trig_slot(uint64_t bits) {
 }
 
 // The cosine and sine of the angle, from its slot of the table (found by
-// the angle's exact bits) or computed into it.
-static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, double* c, double* s) {
+// the angle's exact bits) or computed into it. Returns the slot's number.
+static inline uint32_t xfr_trig_of(xdob_trig_table::slot* slots, double angle, double* c, double* s) {
   uint64_t bits;
   std::memcpy(&bits, &angle, sizeof bits);
-  xdob_trig_table::slot& e = slots[xfr_trig_slot(bits)];
+  const uint32_t         at = xfr_trig_slot(bits);
+  xdob_trig_table::slot& e  = slots[at];
   if (!e.used || e.bits != bits) {
     e.cos  = std::cos(angle);
     e.sin  = std::sin(angle);
@@ -79,6 +80,7 @@ static inline void xfr_trig_of(xdob_trig_table::slot* slots, double angle, doubl
   }
   *c = e.cos;
   *s = e.sin;
+  return at;
 }
 
 // As xfr_trig_of, the slot of the last call with the same 'recent' (its
@@ -95,8 +97,7 @@ static inline void xfr_trig_of_recent(xdob_trig_table::slot* slots, uint32_t& re
       return;
     }
   }
-  xfr_trig_of(slots, angle, c, s);
-  recent = xfr_trig_slot(bits) + 1;
+  recent = xfr_trig_of(slots, angle, c, s) + 1;
 }
 
 void xdob_xyz_with_latlonel(xdob_trig_table& t, double* x, double* y, double* z, double lat, double lon,
