@@ -77,6 +77,7 @@ int SYS_gl_load_entries() {
 
 void sys_gl_clear_entries() {
   SYS_gl_kept_drop();
+  SYS_gl_target_drop();
   stop_counting();
   SYS_gl = SysGLEntries{};
 }
@@ -298,6 +299,128 @@ void SYS_gl_kept_drop() {
 void SYS_gl_kept_give_up_texture() {
   if (s_kept.context && s_kept.context == SDL_GL_GetCurrentContext()) kept_delete(false);
 }
+
+// ---------------------------------------------------------------------------
+// Square target
+// ---------------------------------------------------------------------------
+// A framebuffer object over one renderbuffer of 8-bit RGBA. A renderbuffer's
+// name is apart from texture names, which the texture manager gives out
+// itself by slot, so the two can never meet.
+namespace {
+struct TargetEntries {
+  PFNGLGENFRAMEBUFFERSPROC         GenFramebuffers;
+  PFNGLDELETEFRAMEBUFFERSPROC      DeleteFramebuffers;
+  PFNGLBINDFRAMEBUFFERPROC         BindFramebuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC  CheckFramebufferStatus;
+  PFNGLGENRENDERBUFFERSPROC        GenRenderbuffers;
+  PFNGLDELETERENDERBUFFERSPROC     DeleteRenderbuffers;
+  PFNGLBINDRENDERBUFFERPROC        BindRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEPROC     RenderbufferStorage;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
+};
+struct Target {
+  SDL_GLContext context = nullptr;  // the context the objects belong to
+  bool          probed = false, usable = false;
+  TargetEntries gl{};
+  GLuint        framebuffer = 0, colour = 0;  // 0: none made
+  int           size = 0;
+};
+Target s_target;
+bool   s_target_refused = false;  // the test seam's "no framebuffer objects"
+
+bool target_usable() {
+  SDL_GLContext context = SDL_GL_GetCurrentContext();
+  if (!context) return false;
+  if (s_target.probed && s_target.context == context) return s_target.usable;
+  // Another context: what was made belonged to the one before and went with it.
+  s_target         = Target{};
+  s_target.context = context;
+  s_target.probed  = true;
+  if (!SYS_gl_has_extension("GL_ARB_framebuffer_object")) return false;
+  TargetEntries& e   = s_target.gl;
+  bool           all = true;
+  auto           load = [&](auto& to, const char* name) {
+    to  = reinterpret_cast<std::remove_reference_t<decltype(to)>>(SDL_GL_GetProcAddress(name));
+    all = all && to;
+  };
+  load(e.GenFramebuffers, "glGenFramebuffers");
+  load(e.DeleteFramebuffers, "glDeleteFramebuffers");
+  load(e.BindFramebuffer, "glBindFramebuffer");
+  load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
+  load(e.GenRenderbuffers, "glGenRenderbuffers");
+  load(e.DeleteRenderbuffers, "glDeleteRenderbuffers");
+  load(e.BindRenderbuffer, "glBindRenderbuffer");
+  load(e.RenderbufferStorage, "glRenderbufferStorage");
+  load(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
+  // Drawing gives the window's pixels only where the window's channels are
+  // those of the target: 8 bits of red, green and blue, one sample a pixel
+  // (the probe runs with the window's framebuffer bound).
+  GLint r = 0, g = 0, b = 0, samples = -1;
+  glGetIntegerv(GL_RED_BITS, &r);
+  glGetIntegerv(GL_GREEN_BITS, &g);
+  glGetIntegerv(GL_BLUE_BITS, &b);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  s_target.usable = all && r == 8 && g == 8 && b == 8 && samples == 0;
+  return s_target.usable;
+}
+
+void target_delete() {
+  if (s_target.framebuffer) s_target.gl.DeleteFramebuffers(1, &s_target.framebuffer);
+  if (s_target.colour) s_target.gl.DeleteRenderbuffers(1, &s_target.colour);
+  s_target.framebuffer = s_target.colour = 0;
+  s_target.size                          = 0;
+}
+
+bool target_make(int size) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
+  if (size > most) return false;
+  TargetEntries& e = s_target.gl;
+  e.GenRenderbuffers(1, &s_target.colour);
+  e.BindRenderbuffer(GL_RENDERBUFFER, s_target.colour);
+  e.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+  e.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  e.GenFramebuffers(1, &s_target.framebuffer);
+  e.BindFramebuffer(GL_FRAMEBUFFER, s_target.framebuffer);
+  e.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s_target.colour);
+  const bool complete = e.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  e.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    target_delete();
+    return false;
+  }
+  s_target.size = size;
+  return true;
+}
+}  // namespace
+
+bool SYS_gl_target_begin(int size, bool* fresh) {
+  if (fresh) *fresh = false;
+  if (s_target_refused || size <= 0 || !SDL_GL_GetCurrentContext()) return false;
+  GLint draw = -1, read = -1;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (draw != 0 || read != 0 || !target_usable()) return false;
+  if (s_target.framebuffer && s_target.size != size) target_delete();
+  if (!s_target.framebuffer) {
+    if (!target_make(size)) return false;
+    if (fresh) *fresh = true;
+  }
+  s_target.gl.BindFramebuffer(GL_FRAMEBUFFER, s_target.framebuffer);
+  return true;
+}
+
+void SYS_gl_target_end() {
+  if (!s_target.usable || s_target.context != SDL_GL_GetCurrentContext()) return;
+  s_target.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SYS_gl_target_drop() {
+  if (s_target.context && s_target.context == SDL_GL_GetCurrentContext()) target_delete();
+  s_target = Target{};
+}
+
+void SYS_test_gl_refuse_target(bool refuse) { s_target_refused = refuse; }
 
 // ---------------------------------------------------------------------------
 // Read-back
