@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window_local.h"
@@ -142,11 +141,42 @@ int SYS_test_gl_calls(const char* name) {
 // copy of memory; drawn this way the picture's pixels are those the same
 // drawing gives in the window.
 namespace {
-struct KeptEntries {
+// The framebuffer-object entries of both off-screen buffers (the kept
+// picture, the square target), and their loading.
+struct FramebufferEntries {
   PFNGLGENFRAMEBUFFERSPROC        GenFramebuffers;
   PFNGLDELETEFRAMEBUFFERSPROC     DeleteFramebuffers;
   PFNGLBINDFRAMEBUFFERPROC        BindFramebuffer;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
+};
+// One entry by name; 'all' goes false when it is not found.
+template <typename F>
+void load_entry(F& to, const char* name, bool& all) {
+  to  = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+  all = all && to;
+}
+bool load_framebuffer_entries(FramebufferEntries& e) {
+  bool all = true;
+  load_entry(e.GenFramebuffers, "glGenFramebuffers", all);
+  load_entry(e.DeleteFramebuffers, "glDeleteFramebuffers", all);
+  load_entry(e.BindFramebuffer, "glBindFramebuffer", all);
+  load_entry(e.CheckFramebufferStatus, "glCheckFramebufferStatus", all);
+  return all;
+}
+// True when the bound framebuffer (the window's, as the callers probe) has
+// 8 bits of red, green and blue and one sample a pixel; its alpha bits go
+// to *alpha.
+bool window_rgb8_single_sample(GLint* alpha) {
+  GLint r = 0, g = 0, b = 0, samples = -1;
+  glGetIntegerv(GL_RED_BITS, &r);
+  glGetIntegerv(GL_GREEN_BITS, &g);
+  glGetIntegerv(GL_BLUE_BITS, &b);
+  glGetIntegerv(GL_ALPHA_BITS, alpha);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  return r == 8 && g == 8 && b == 8 && samples == 0;
+}
+
+struct KeptEntries : FramebufferEntries {
   PFNGLFRAMEBUFFERTEXTURE2DPROC   FramebufferTexture2D;
   PFNGLBLITFRAMEBUFFERPROC        BlitFramebuffer;
   PFNGLCLIPCONTROLPROC            ClipControl;
@@ -189,27 +219,15 @@ bool kept_usable() {
   s_kept.srgb_switch =
       SYS_gl_has_extension("GL_ARB_framebuffer_sRGB") || SYS_gl_has_extension("GL_EXT_framebuffer_sRGB");
   KeptEntries& e   = s_kept.gl;
-  bool         all = true;
-  auto         load = [&](auto& to, const char* name) {
-    to  = reinterpret_cast<std::remove_reference_t<decltype(to)>>(SDL_GL_GetProcAddress(name));
-    all = all && to;
-  };
-  load(e.GenFramebuffers, "glGenFramebuffers");
-  load(e.DeleteFramebuffers, "glDeleteFramebuffers");
-  load(e.BindFramebuffer, "glBindFramebuffer");
-  load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
-  load(e.FramebufferTexture2D, "glFramebufferTexture2D");
-  load(e.BlitFramebuffer, "glBlitFramebuffer");
-  load(e.ClipControl, "glClipControl");
+  bool         all = load_framebuffer_entries(e);
+  load_entry(e.FramebufferTexture2D, "glFramebufferTexture2D", all);
+  load_entry(e.BlitFramebuffer, "glBlitFramebuffer", all);
+  load_entry(e.ClipControl, "glClipControl", all);
   // The copy is exact only between buffers of the same channels: 8 bits of
   // red, green and blue, alpha 8 or none, one sample a pixel.
-  GLint r = 0, g = 0, b = 0, a = -1, samples = -1;
-  glGetIntegerv(GL_RED_BITS, &r);
-  glGetIntegerv(GL_GREEN_BITS, &g);
-  glGetIntegerv(GL_BLUE_BITS, &b);
-  glGetIntegerv(GL_ALPHA_BITS, &a);
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-  s_kept.usable = all && r == 8 && g == 8 && b == 8 && (a == 0 || a == 8) && samples == 0;
+  GLint      a     = -1;
+  const bool plain = window_rgb8_single_sample(&a);
+  s_kept.usable    = all && plain && (a == 0 || a == 8);
   return s_kept.usable;
 }
 
@@ -307,11 +325,7 @@ void SYS_gl_kept_give_up_texture() {
 // name is apart from texture names, which the texture manager gives out
 // itself by slot, so the two can never meet.
 namespace {
-struct TargetEntries {
-  PFNGLGENFRAMEBUFFERSPROC         GenFramebuffers;
-  PFNGLDELETEFRAMEBUFFERSPROC      DeleteFramebuffers;
-  PFNGLBINDFRAMEBUFFERPROC         BindFramebuffer;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC  CheckFramebufferStatus;
+struct TargetEntries : FramebufferEntries {
   PFNGLGENRENDERBUFFERSPROC        GenRenderbuffers;
   PFNGLDELETERENDERBUFFERSPROC     DeleteRenderbuffers;
   PFNGLBINDRENDERBUFFERPROC        BindRenderbuffer;
@@ -338,29 +352,17 @@ bool target_usable() {
   s_target.probed  = true;
   if (!SYS_gl_has_extension("GL_ARB_framebuffer_object")) return false;
   TargetEntries& e   = s_target.gl;
-  bool           all = true;
-  auto           load = [&](auto& to, const char* name) {
-    to  = reinterpret_cast<std::remove_reference_t<decltype(to)>>(SDL_GL_GetProcAddress(name));
-    all = all && to;
-  };
-  load(e.GenFramebuffers, "glGenFramebuffers");
-  load(e.DeleteFramebuffers, "glDeleteFramebuffers");
-  load(e.BindFramebuffer, "glBindFramebuffer");
-  load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
-  load(e.GenRenderbuffers, "glGenRenderbuffers");
-  load(e.DeleteRenderbuffers, "glDeleteRenderbuffers");
-  load(e.BindRenderbuffer, "glBindRenderbuffer");
-  load(e.RenderbufferStorage, "glRenderbufferStorage");
-  load(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer");
-  // Drawing gives the window's pixels only where the window's channels are
-  // those of the target: 8 bits of red, green and blue, one sample a pixel
-  // (the probe runs with the window's framebuffer bound).
-  GLint r = 0, g = 0, b = 0, samples = -1;
-  glGetIntegerv(GL_RED_BITS, &r);
-  glGetIntegerv(GL_GREEN_BITS, &g);
-  glGetIntegerv(GL_BLUE_BITS, &b);
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-  s_target.usable = all && r == 8 && g == 8 && b == 8 && samples == 0;
+  bool           all = load_framebuffer_entries(e);
+  load_entry(e.GenRenderbuffers, "glGenRenderbuffers", all);
+  load_entry(e.DeleteRenderbuffers, "glDeleteRenderbuffers", all);
+  load_entry(e.BindRenderbuffer, "glBindRenderbuffer", all);
+  load_entry(e.RenderbufferStorage, "glRenderbufferStorage", all);
+  load_entry(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer", all);
+  // The same drawing gives the window's pixels only where the window's
+  // channels are the target's: 8 bits of red, green and blue, one sample a
+  // pixel (the probe runs with the window's framebuffer bound).
+  GLint alpha     = -1;
+  s_target.usable = window_rgb8_single_sample(&alpha) && all;
   return s_target.usable;
 }
 

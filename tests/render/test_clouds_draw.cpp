@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/0_math_utils.h"
@@ -731,6 +732,26 @@ TEST_F(CloudsDrawGL, ShadowCycleAndItsEdges) {
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << way;
     SYS_test_gl_refuse_target(false);
   }
+}
+
+// A target made in the middle of a cycle (here: the window's way for the
+// first half) starts white: the texels away from the puff are lit, whatever
+// the new buffer held.
+TEST_F(CloudsDrawGL, TargetMadeInTheMiddleOfACycleStartsWhite) {
+  load_solid(347, 0, 0, 0, 255, 512, 512, true);
+  load_solid(348, 90, 90, 90, 255, 512, 512, true);
+  ren.cos_azi_any = ren.cos_dec_any = 1;
+  add_puff(2, 3, 1000, 3000, -2000, 3000);
+  ren.shadow_build_tex = 347, ren.shadow_final_tex = 348, ren.shadow_alpha = 1;
+  SYS_test_gl_refuse_target(true);
+  for (int s = 0; s < 50; s++) clou.cloud_reset_col(1, 0);
+  SYS_test_gl_refuse_target(false);
+  for (int s = 50; s < 100; s++) clou.cloud_reset_col(1, 0);
+  ASSERT_EQ(CLOU_test_stage(), 99);
+  const std::vector<uint8_t> t = read_texture(348, 512);
+  for (const auto& uv : {std::pair<int, int>{10, 10}, {511, 511}, {300, 450}})
+    EXPECT_EQ(t[((size_t)uv.second * 512 + uv.first) * 3], 255) << uv.first << "," << uv.second;
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
 // A whole cycle of 100 stages over 600 puffs of every size and atlas cell,
