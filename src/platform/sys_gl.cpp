@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window_local.h"
@@ -77,6 +76,7 @@ int SYS_gl_load_entries() {
 
 void sys_gl_clear_entries() {
   SYS_gl_kept_drop();
+  SYS_gl_target_drop();
   stop_counting();
   SYS_gl = SysGLEntries{};
 }
@@ -141,11 +141,42 @@ int SYS_test_gl_calls(const char* name) {
 // copy of memory; drawn this way the picture's pixels are those the same
 // drawing gives in the window.
 namespace {
-struct KeptEntries {
+// The framebuffer-object entries of both off-screen buffers (the kept
+// picture, the square target), and their loading.
+struct FramebufferEntries {
   PFNGLGENFRAMEBUFFERSPROC        GenFramebuffers;
   PFNGLDELETEFRAMEBUFFERSPROC     DeleteFramebuffers;
   PFNGLBINDFRAMEBUFFERPROC        BindFramebuffer;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus;
+};
+// One entry by name; 'all' goes false when it is not found.
+template <typename F>
+void load_entry(F& to, const char* name, bool& all) {
+  to  = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
+  all = all && to;
+}
+bool load_framebuffer_entries(FramebufferEntries& e) {
+  bool all = true;
+  load_entry(e.GenFramebuffers, "glGenFramebuffers", all);
+  load_entry(e.DeleteFramebuffers, "glDeleteFramebuffers", all);
+  load_entry(e.BindFramebuffer, "glBindFramebuffer", all);
+  load_entry(e.CheckFramebufferStatus, "glCheckFramebufferStatus", all);
+  return all;
+}
+// True when the bound framebuffer (the window's, as the callers probe) has
+// 8 bits of red, green and blue and one sample a pixel; its alpha bits go
+// to *alpha.
+bool window_rgb8_single_sample(GLint* alpha) {
+  GLint r = 0, g = 0, b = 0, samples = -1;
+  glGetIntegerv(GL_RED_BITS, &r);
+  glGetIntegerv(GL_GREEN_BITS, &g);
+  glGetIntegerv(GL_BLUE_BITS, &b);
+  glGetIntegerv(GL_ALPHA_BITS, alpha);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  return r == 8 && g == 8 && b == 8 && samples == 0;
+}
+
+struct KeptEntries : FramebufferEntries {
   PFNGLFRAMEBUFFERTEXTURE2DPROC   FramebufferTexture2D;
   PFNGLBLITFRAMEBUFFERPROC        BlitFramebuffer;
   PFNGLCLIPCONTROLPROC            ClipControl;
@@ -188,27 +219,15 @@ bool kept_usable() {
   s_kept.srgb_switch =
       SYS_gl_has_extension("GL_ARB_framebuffer_sRGB") || SYS_gl_has_extension("GL_EXT_framebuffer_sRGB");
   KeptEntries& e   = s_kept.gl;
-  bool         all = true;
-  auto         load = [&](auto& to, const char* name) {
-    to  = reinterpret_cast<std::remove_reference_t<decltype(to)>>(SDL_GL_GetProcAddress(name));
-    all = all && to;
-  };
-  load(e.GenFramebuffers, "glGenFramebuffers");
-  load(e.DeleteFramebuffers, "glDeleteFramebuffers");
-  load(e.BindFramebuffer, "glBindFramebuffer");
-  load(e.CheckFramebufferStatus, "glCheckFramebufferStatus");
-  load(e.FramebufferTexture2D, "glFramebufferTexture2D");
-  load(e.BlitFramebuffer, "glBlitFramebuffer");
-  load(e.ClipControl, "glClipControl");
+  bool         all = load_framebuffer_entries(e);
+  load_entry(e.FramebufferTexture2D, "glFramebufferTexture2D", all);
+  load_entry(e.BlitFramebuffer, "glBlitFramebuffer", all);
+  load_entry(e.ClipControl, "glClipControl", all);
   // The copy is exact only between buffers of the same channels: 8 bits of
   // red, green and blue, alpha 8 or none, one sample a pixel.
-  GLint r = 0, g = 0, b = 0, a = -1, samples = -1;
-  glGetIntegerv(GL_RED_BITS, &r);
-  glGetIntegerv(GL_GREEN_BITS, &g);
-  glGetIntegerv(GL_BLUE_BITS, &b);
-  glGetIntegerv(GL_ALPHA_BITS, &a);
-  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-  s_kept.usable = all && r == 8 && g == 8 && b == 8 && (a == 0 || a == 8) && samples == 0;
+  GLint      a     = -1;
+  const bool plain = window_rgb8_single_sample(&a);
+  s_kept.usable    = all && plain && (a == 0 || a == 8);
   return s_kept.usable;
 }
 
@@ -298,6 +317,112 @@ void SYS_gl_kept_drop() {
 void SYS_gl_kept_give_up_texture() {
   if (s_kept.context && s_kept.context == SDL_GL_GetCurrentContext()) kept_delete(false);
 }
+
+// ---------------------------------------------------------------------------
+// Square target
+// ---------------------------------------------------------------------------
+// A framebuffer object over one renderbuffer of 8-bit RGBA. A renderbuffer's
+// name is apart from texture names, which the texture manager gives out
+// itself by slot, so the two can never meet.
+namespace {
+struct TargetEntries : FramebufferEntries {
+  PFNGLGENRENDERBUFFERSPROC        GenRenderbuffers;
+  PFNGLDELETERENDERBUFFERSPROC     DeleteRenderbuffers;
+  PFNGLBINDRENDERBUFFERPROC        BindRenderbuffer;
+  PFNGLRENDERBUFFERSTORAGEPROC     RenderbufferStorage;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer;
+};
+struct Target {
+  SDL_GLContext context = nullptr;  // the context the objects belong to
+  bool          probed = false, usable = false;
+  TargetEntries gl{};
+  GLuint        framebuffer = 0, colour = 0;  // 0: none made
+  int           size = 0;
+};
+Target s_target;
+bool   s_target_refused = false;  // the test seam's "no framebuffer objects"
+
+bool target_usable() {
+  SDL_GLContext context = SDL_GL_GetCurrentContext();
+  if (!context) return false;
+  if (s_target.probed && s_target.context == context) return s_target.usable;
+  // Another context: what was made belonged to the one before and went with it.
+  s_target         = Target{};
+  s_target.context = context;
+  s_target.probed  = true;
+  if (!SYS_gl_has_extension("GL_ARB_framebuffer_object")) return false;
+  TargetEntries& e   = s_target.gl;
+  bool           all = load_framebuffer_entries(e);
+  load_entry(e.GenRenderbuffers, "glGenRenderbuffers", all);
+  load_entry(e.DeleteRenderbuffers, "glDeleteRenderbuffers", all);
+  load_entry(e.BindRenderbuffer, "glBindRenderbuffer", all);
+  load_entry(e.RenderbufferStorage, "glRenderbufferStorage", all);
+  load_entry(e.FramebufferRenderbuffer, "glFramebufferRenderbuffer", all);
+  // The same drawing gives the window's pixels only where the window's
+  // channels are the target's: 8 bits of red, green and blue, one sample a
+  // pixel (the probe runs with the window's framebuffer bound).
+  GLint alpha     = -1;
+  s_target.usable = window_rgb8_single_sample(&alpha) && all;
+  return s_target.usable;
+}
+
+void target_delete() {
+  if (s_target.framebuffer) s_target.gl.DeleteFramebuffers(1, &s_target.framebuffer);
+  if (s_target.colour) s_target.gl.DeleteRenderbuffers(1, &s_target.colour);
+  s_target.framebuffer = s_target.colour = 0;
+  s_target.size                          = 0;
+}
+
+bool target_make(int size) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
+  if (size > most) return false;
+  TargetEntries& e = s_target.gl;
+  e.GenRenderbuffers(1, &s_target.colour);
+  e.BindRenderbuffer(GL_RENDERBUFFER, s_target.colour);
+  e.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+  e.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  e.GenFramebuffers(1, &s_target.framebuffer);
+  e.BindFramebuffer(GL_FRAMEBUFFER, s_target.framebuffer);
+  e.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s_target.colour);
+  const bool complete = e.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  e.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    target_delete();
+    return false;
+  }
+  s_target.size = size;
+  return true;
+}
+}  // namespace
+
+bool SYS_gl_target_begin(int size, bool* fresh) {
+  if (fresh) *fresh = false;
+  if (s_target_refused || size <= 0 || !SDL_GL_GetCurrentContext()) return false;
+  GLint draw = -1, read = -1;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (draw != 0 || read != 0 || !target_usable()) return false;
+  if (s_target.framebuffer && s_target.size != size) target_delete();
+  if (!s_target.framebuffer) {
+    if (!target_make(size)) return false;
+    if (fresh) *fresh = true;
+  }
+  s_target.gl.BindFramebuffer(GL_FRAMEBUFFER, s_target.framebuffer);
+  return true;
+}
+
+void SYS_gl_target_end() {
+  if (!s_target.usable || s_target.context != SDL_GL_GetCurrentContext()) return;
+  s_target.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SYS_gl_target_drop() {
+  if (s_target.context && s_target.context == SDL_GL_GetCurrentContext()) target_delete();
+  s_target = Target{};
+}
+
+void SYS_test_gl_refuse_target(bool refuse) { s_target_refused = refuse; }
 
 // ---------------------------------------------------------------------------
 // Read-back

@@ -112,6 +112,25 @@ void SYS_gl_kept_drop();
 unsigned SYS_gl_kept_texture();
 void     SYS_gl_kept_give_up_texture();
 
+// A square target: an off-screen colour buffer of 8 bits a channel (RGBA),
+// size x size, that keeps what was drawn into it from one frame to the next,
+// so that a picture built over many frames needs no copy out of the window
+// between them. It needs framebuffer objects (GL_ARB_framebuffer_object) and
+// a window of 8 bits of red, green and blue without multisampling, so that
+// the same drawing gives the same pixels in either; without them, or while
+// another framebuffer than the window's is bound, SYS_gl_target_begin answers
+// false and changes nothing, and the caller draws in the window as it would
+// without. The target goes with the window (SYS_destroy_window) or with
+// SYS_gl_target_drop.
+// Sends the drawing and the reading (glCopyTexSubImage2D, say) to the target,
+// made or made again at this size as needed; *fresh (when given) tells
+// whether it was just made, its contents then undefined.
+bool SYS_gl_target_begin(int size, bool* fresh);
+// Sends the drawing and the reading back to the window's framebuffer.
+void SYS_gl_target_end();
+// Deletes the target.
+void SYS_gl_target_drop();
+
 // True when the process draws through Mesa's no-op driver (GALLIUM_NOOP set
 // to anything but a false word, as Mesa reads it): GL keeps its state and
 // reports its errors, but nothing is rasterised, so no pixel read back was

@@ -119,6 +119,10 @@ void SYS_test_end_after_outside_close(void (*end)(int sig));
 void SYS_test_gl_count_calls(bool on);
 // Calls made through the named entry since counting went on.
 int SYS_test_gl_calls(const char* name);
+// True: SYS_gl_target_begin answers false, as on a driver without
+// framebuffer objects, so that the window's way of drawing can be tested on
+// any driver. False, the default: the target is used where it can be.
+void SYS_test_gl_refuse_target(bool refuse);
 
 // Waits until the speaking voice has synthesized (and queued for playback)
 // all it was given. True when it got there within the time.

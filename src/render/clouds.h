@@ -111,9 +111,11 @@ public:
   // 'full' is 1, else one stage of a hundred. has_puffs: a layer has type
   // 4, 5 or 6.
   void cloud_reset_col(int32_t has_puffs, int32_t full);
-  // Opens the shadow render pass (white, or the work texture's earlier stages).
+  // Opens the shadow render pass (white, or the work texture's earlier
+  // stages where the pass draws in the window).
   void shadow_cap1(int32_t first_stage);
-  // Closes it and copies the picture into the work or the final texture.
+  // Closes it and copies the picture into the final texture, or, where the
+  // pass draws in the window, into the work texture.
   void shadow_cap2(int32_t last_stage);
 
   // Drawing (clouds.cpp)

@@ -7,6 +7,7 @@
 // Reads: clou, puff_buck, ren (viewer, light, shadow slots), atm (layers,
 // visibility), skyc (cloud colours), ligt. Writes: puff_buck (orders,
 // colours, distances), ren.num_cloud_buckets(_vis), slots 347 to 350, the
+// platform's square target (the puff shadow's stages) or else the
 // lower-left corner of the drawing buffer during the shadow pass.
 
 #include <algorithm>
@@ -60,6 +61,12 @@ static float shadow_array[512][512];
 // drawing buffer holds this time round (the whole picture when the window
 // is at least E on each side).
 static int32_t shad_tile_x = 0, shad_tile_y = 0, shad_tile_w = 0, shad_tile_h = 0;
+// True while the puff shadow is built in the platform's square target, which
+// keeps the earlier stages itself: no stage restores them from the work
+// texture or copies them back into it, so no stage but the last reads a
+// frame buffer (and with a software driver, such a read waits until every
+// frame sent before is drawn).
+static bool shad_own = false;
 
 void CLOU_test_reset_draw() {
   stage      = -1;
@@ -400,9 +407,9 @@ void clou_class::shadow_cap1(int32_t first_stage) {
     OGL_setcolorINDEX(44, 1.0f);
     whole_picture_quad(E, false);
   }
-  // 4. Earlier stages back from the work texture, or the layer's image in
-  // black through its own alpha.
-  if (!first_stage || flat) {
+  // 4. Earlier stages back from the work texture (the square target still
+  // holds them), or the layer's image in black through its own alpha.
+  if ((!first_stage && !shad_own) || flat) {
     if (!flat) {
       OGL_setstate(1, 1, 3, 4, 9, 11);
       OGL_setcolorINDEX(44, 1.0f);
@@ -426,12 +433,13 @@ void clou_class::shadow_cap2(int32_t last_stage) {
     OGL_setstate(1, 1, 3, 5, 9, 11);
     OGL_setcolorINDEX(44, 1.0f);
     tman.bind_ref(ren.shadow_final_tex, 0, 0);
-  } else {
+  } else if (!shad_own) {
     OGL_setstate(1, 1, 3, 5, 9, 11);
     OGL_setcolorINDEX(44, 1.0f);
     tman.bind_ref(ren.shadow_build_tex, 0, 0);
   }
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, shad_tile_x, shad_tile_y, 0, 0, shad_tile_w, shad_tile_h);
+  if (last_stage || flat || !shad_own)
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, shad_tile_x, shad_tile_y, 0, 0, shad_tile_w, shad_tile_h);
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
 }
 
@@ -504,8 +512,14 @@ void clou_class::cloud_reset_col(int32_t has_puffs, int32_t full) {
   }
   if (!shadows) return;
 
-  // 2. and 8., per tile: the shadow pass with this stage's puffs.
-  const int win_w = std::max(1, (int)mnw.x_res_now), win_h = std::max(1, (int)mnw.y_res_now);
+  // 2. and 8., per tile: the shadow pass with this stage's puffs. The puff
+  // shadow goes to the square target where there is one, as one tile; one
+  // just made starts white whatever the stage.
+  bool fresh = false;
+  shad_own   = !flat_shadow() && SYS_gl_target_begin(E, &fresh);
+  if (fresh) first = true;
+  const int win_w = shad_own ? E : std::max(1, (int)mnw.x_res_now);
+  const int win_h = shad_own ? E : std::max(1, (int)mnw.y_res_now);
   const float dx = cld_buc_dx, dz = cld_buc_dz, D = std::sqrt(dx * dx + dz * dz);
   const float kx = E / (8.0f * dx), kz = E / (8.0f * dz), kr = E / (8.0f * D);
   for (shad_tile_y = 0; shad_tile_y < E; shad_tile_y += win_h)
@@ -540,4 +554,6 @@ void clou_class::cloud_reset_col(int32_t has_puffs, int32_t full) {
       shadow_cap2(last);
     }
   shad_tile_x = shad_tile_y = 0;
+  if (shad_own) SYS_gl_target_end();
+  shad_own = false;
 }

@@ -4,6 +4,7 @@
 // overcast from above, high-cirrus quarters), the puffs (visibility,
 // lightning), the bucket counters and the cloud-shadow texture.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +14,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/0_math_utils.h"
 #include "core/hl_gl.h"
 #include "core/hl_types.h"
 #include "core/hl_types_env.h"
+#include "platform/sys_test_seams.h"
 #include "render/HLCamera.h"
 #include "render/clouds.h"
 #include "render/clouds_draw.h"
@@ -30,6 +33,17 @@
 #include "support/gl_read_back.h"
 #include "support/picture_support.h"
 #include "support/test_support.h"
+
+// Copies from a frame buffer into a texture, counted for the staged puff
+// shadow's test; each goes on to the driver's own call.
+static int g_frame_buffer_copies = 0;
+extern "C" void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                                    GLsizei width, GLsizei height) {
+  using Copy               = void (*)(GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei);
+  static const Copy driver = reinterpret_cast<Copy>(dlsym(RTLD_NEXT, "glCopyTexSubImage2D"));
+  ++g_frame_buffer_copies;
+  driver(target, level, xoffset, yoffset, x, y, width, height);
+}
 
 namespace clouds_draw_test {
 
@@ -681,32 +695,150 @@ TEST_F(CloudsDrawGL, ShadowTextureOfOnePuffByOpacityAndWindow) {
 // The staged cycle: slot 348 keeps what it held through stages 0 to 98 and
 // shows the puff after stage 99; without puffs the picture is still made
 // (white); with no final slot no texture changes and the puffs are coloured.
+// Built in the square target, and in the window (the target refused), where
+// the work slot 347 carries the stages.
 TEST_F(CloudsDrawGL, ShadowCycleAndItsEdges) {
+  for (const bool in_window : {false, true}) {
+    TearDown();
+    open(W, H);
+    SYS_test_gl_refuse_target(in_window);
+    const char* way = in_window ? "in the window" : "in the target";
+    load_solid(347, 0, 0, 0, 255, 512, 512, true);
+    load_solid(348, 90, 90, 90, 255, 512, 512, true);
+    ren.cos_azi_any = ren.cos_dec_any = 1;
+    skyc.cld_lgt[0] = skyc.cld_lgt[1] = skyc.cld_lgt[2] = 0.9f;
+    const int p = add_puff(2, 3, 1000, 3000, -2000, 3000);
+    ren.shadow_build_tex = 347, ren.shadow_final_tex = 348, ren.shadow_alpha = 1;
+    auto texel = [](int slot, int u, int v) { return (int)read_texture(slot, 512)[((size_t)v * 512 + u) * 3]; };
+    for (int s = 0; s < 99; s++) clou.cloud_reset_col(1, 0);
+    EXPECT_EQ(texel(348, 10, 10), 90) << "not written before stage 99 " << way;
+    if (in_window) EXPECT_EQ(texel(347, 10, 10), 255) << "the work texture starts white";
+    else EXPECT_EQ(texel(347, 10, 10), 0) << "the target keeps the stages: the work texture is not written";
+    clou.cloud_reset_col(1, 0);
+    EXPECT_EQ(CLOU_test_stage(), 99);
+    EXPECT_EQ(texel(348, 10, 10), 255) << way;
+    EXPECT_EQ(texel(348, 131, 199), 0) << way;
+
+    load_solid(348, 90, 90, 90, 255, 512, 512, true);
+    clou.cloud_reset_col(0, 1);
+    EXPECT_EQ(texel(348, 131, 199), 255) << "without puffs: white, and written " << way;
+
+    load_solid(348, 90, 90, 90, 255, 512, 512, true);
+    ren.shadow_final_tex = 0;
+    puff_buck[2][3].puff[p].rgba[0] = 0;
+    clou.cloud_reset_col(1, 1);
+    EXPECT_EQ(texel(348, 131, 199), 90) << "final slot 0: no texture written " << way;
+    EXPECT_EQ(puff_buck[2][3].puff[p].rgba[0], 0.9f) << "but the puffs coloured " << way;
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << way;
+    SYS_test_gl_refuse_target(false);
+  }
+}
+
+// A target made in the middle of a cycle (here: the window's way for the
+// first half) starts white: the texels away from the puff are lit, whatever
+// the new buffer held.
+TEST_F(CloudsDrawGL, TargetMadeInTheMiddleOfACycleStartsWhite) {
   load_solid(347, 0, 0, 0, 255, 512, 512, true);
   load_solid(348, 90, 90, 90, 255, 512, 512, true);
   ren.cos_azi_any = ren.cos_dec_any = 1;
-  skyc.cld_lgt[0] = skyc.cld_lgt[1] = skyc.cld_lgt[2] = 0.9f;
-  const int p = add_puff(2, 3, 1000, 3000, -2000, 3000);
+  add_puff(2, 3, 1000, 3000, -2000, 3000);
   ren.shadow_build_tex = 347, ren.shadow_final_tex = 348, ren.shadow_alpha = 1;
-  auto texel = [](int slot, int u, int v) { return (int)read_texture(slot, 512)[((size_t)v * 512 + u) * 3]; };
-  for (int s = 0; s < 99; s++) clou.cloud_reset_col(1, 0);
-  EXPECT_EQ(texel(348, 10, 10), 90) << "not written before stage 99";
-  EXPECT_EQ(texel(347, 10, 10), 255) << "the work texture starts white";
-  clou.cloud_reset_col(1, 0);
-  EXPECT_EQ(CLOU_test_stage(), 99);
-  EXPECT_EQ(texel(348, 10, 10), 255);
-  EXPECT_EQ(texel(348, 131, 199), 0);
+  SYS_test_gl_refuse_target(true);
+  for (int s = 0; s < 50; s++) clou.cloud_reset_col(1, 0);
+  SYS_test_gl_refuse_target(false);
+  for (int s = 50; s < 100; s++) clou.cloud_reset_col(1, 0);
+  ASSERT_EQ(CLOU_test_stage(), 99);
+  const std::vector<uint8_t> t = read_texture(348, 512);
+  for (const auto& uv : {std::pair<int, int>{10, 10}, {511, 511}, {300, 450}})
+    EXPECT_EQ(t[((size_t)uv.second * 512 + uv.first) * 3], 255) << uv.first << "," << uv.second;
+  EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
 
-  load_solid(348, 90, 90, 90, 255, 512, 512, true);
-  clou.cloud_reset_col(0, 1);
-  EXPECT_EQ(texel(348, 131, 199), 255) << "without puffs: white, and written";
-
-  load_solid(348, 90, 90, 90, 255, 512, 512, true);
-  ren.shadow_final_tex = 0;
-  puff_buck[2][3].puff[p].rgba[0] = 0;
-  clou.cloud_reset_col(1, 1);
-  EXPECT_EQ(texel(348, 131, 199), 90) << "final slot 0: no texture written";
-  EXPECT_EQ(puff_buck[2][3].puff[p].rgba[0], 0.9f) << "but the puff coloured";
+// A whole cycle of 100 stages over 600 puffs of every size and atlas cell,
+// through an atlas of every opacity: in the square target no stage but the
+// last reads a frame buffer (on a software driver such a read waits for
+// every frame sent before it), and the window is not drawn in. The finished
+// shadow is the window's to within 1 in a channel at fewer than 1 in 1,000
+// texels: the driver rounds the puffs' blend differently by where the rows
+// lie in memory (the window's top row first, the target's bottom row), and
+// the window's own shadow differs as much from one window size to another.
+TEST_F(CloudsDrawGL, StagedPuffShadowReadsAFrameBufferOnlyAtTheLastStageWithTheWindowsTexels) {
+  const struct {
+    const char* way;
+    bool        in_window;
+    int         w, h, tiles;
+  } ways[] = {{"in the target", false, 1024, 768, 0},
+              {"in the window", true, 1024, 768, 1},
+              {"in the window, in tiles", true, 200, 300, 6},
+              {"in a window of the shadow's size", true, 512, 512, 1}};
+  constexpr int        WAYS = 4;
+  std::vector<uint8_t> shadows[WAYS];
+  for (int i = 0; i < WAYS; i++) {
+    const auto& w = ways[i];
+    TearDown();
+    open(w.w, w.h);
+    SYS_test_gl_refuse_target(w.in_window);
+    scratch_dx = scratch_dy = 64;
+    for (int t = 0; t < 64 * 64; t++) {
+      uint8_t* px = scratch_array + t * 4;
+      px[0] = px[1] = px[2] = 255;
+      px[3]                 = (uint8_t)(t * 37 % 256);
+    }
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA, "scratch_array-atlas");
+    load_solid(347, 0, 0, 0, 255, 512, 512, true);
+    load_solid(348, 90, 90, 90, 255, 512, 512, true);
+    std::mt19937                          rng(115);
+    std::uniform_real_distribution<float> across(0, DX), up(1500, 3000), radius(100, 2500);
+    for (int n = 0; n < 600; n++) {
+      const float x = across(rng), y = up(rng), z = -across(rng), r = radius(rng);
+      add_puff(n % 8, n / 8 % 8, x, y, z, r, n % 4, n / 4 % 4);
+    }
+    ren.sin_azi_any = 0.3f, ren.cos_azi_any = 0.954f, ren.sin_dec_any = 0.5f, ren.cos_dec_any = 0.866f;
+    ren.shadow_build_tex = 347, ren.shadow_final_tex = 348, ren.shadow_alpha = 0.7f;
+    clou.cloud_reset_col(1, 1);  // as the layer's first update: the whole picture, then stage 0
+    glClearColor(0.2f, 0.4f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<uint8_t> window_before = test_read_frame(w.w, w.h);
+    g_frame_buffer_copies                    = 0;
+    for (int s = 0; s < 99; s++) clou.cloud_reset_col(1, 0);
+    EXPECT_EQ(g_frame_buffer_copies, 99 * w.tiles) << w.way;
+    if (!w.in_window) EXPECT_TRUE(test_read_frame(w.w, w.h) == window_before) << "the window is not drawn in";
+    g_frame_buffer_copies = 0;
+    clou.cloud_reset_col(1, 0);
+    ASSERT_EQ(CLOU_test_stage(), 99);
+    EXPECT_EQ(g_frame_buffer_copies, std::max(w.tiles, 1)) << w.way;
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << w.way;
+    shadows[i] = read_texture(348, 512);
+    SYS_test_gl_refuse_target(false);
+  }
+  int  shaded = 0, levels = 0;
+  bool seen[256] = {};
+  for (uint8_t t : shadows[0]) {
+    shaded += t < 200;
+    levels += !seen[t];
+    seen[t] = true;
+  }
+  EXPECT_GT(shaded, 512 * 512 * 3 / 10) << "shadows over much of the picture";
+  EXPECT_GT(levels, 50) << "in many shades";
+  // Channels that differ between two shadows, and the largest difference.
+  auto compare = [&](int a, int b, int* most) {
+    int differ = 0;
+    *most      = 0;
+    for (size_t t = 0; t < shadows[a].size(); t++) {
+      const int d = std::abs(shadows[a][t] - shadows[b][t]);
+      differ += d != 0;
+      *most = std::max(*most, d);
+    }
+    return differ;
+  };
+  int       most           = 0;
+  const int windows_differ = compare(1, 2, &most);
+  for (int i = 1; i < WAYS; i++) {
+    const int differ = compare(0, i, &most);
+    EXPECT_LE(most, 1) << ways[i].way;
+    EXPECT_LT(differ, 512 * 512 * 3 / 1000) << "channels the target's shadow and the shadow " << ways[i].way
+                                            << " differ in (the window's own by size: " << windows_differ << ")";
+  }
 }
 
 // A flat-layer shadow (final slot 349 or 350) is rebuilt from white at
