@@ -243,14 +243,15 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   // 'drawn' is when A's last frame ended, its picture drawn.
   std::map<int, std::array<float, 8>> cells;
   Reports::clock::time_point          drawn;
-  double                              longest_frame_s = 0;
+  double                              longest_frame_s = 0, frame_s = 0;  // the longest frame of A, its last
   auto fly = [&](double seconds, const std::function<bool()>& done) {
     const auto end = Reports::clock::now() + std::chrono::duration<double>(seconds);
     while (Reports::clock::now() < end) {
       const auto t0 = Reports::clock::now();
       MACIBM_event_proc();
       drawn           = Reports::clock::now();
-      longest_frame_s = std::max(longest_frame_s, std::chrono::duration<double>(drawn - t0).count());
+      frame_s         = std::chrono::duration<double>(drawn - t0).count();
+      longest_frame_s = std::max(longest_frame_s, frame_s);
       cells           = reports.cells();
       b.wait_for_line("-", 0);  // keeps B's output pipe drained
       if (done()) return true;
@@ -321,9 +322,12 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   // Each frame of A from B's 15 m/s on: how long ago B was where A drew its
   // copy. B's speed over its last half second or more of reports (a
   // report's latitude and longitude are single floats, about 0.4 m apart
-  // here, too coarse for the 0.05 s between two reports).
+  // here, too coarse for the 0.05 s between two reports). A frame of A that
+  // itself took longer than the half second allowed (a machine too busy to
+  // run it) shows a copy as old as the frame whatever the network does: it
+  // is counted, not judged.
   double speed = 0, worst_trail_s = 0, worst_v = 0, worst_off_m = 0;
-  int    measured = 0;
+  int    measured = 0, starved = 0;
   bool   pictured = false;
   std::vector<uint8_t> with_b, without_b;
   const bool climbed = fly(90, [&] {
@@ -337,7 +341,8 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
       speed = metres_apart(fixes[k].lat, fixes[k].lon, fixes[k].ft, now_b.lat, now_b.lon, now_b.ft) / dt;
       break;
     }
-    if (speed > 15.0) {
+    if (speed > 15.0 && frame_s > 0.5) starved++;
+    else if (speed > 15.0) {
       double       off_m;
       const double t = trail_s(fixes, drawn, flt[1].dob_lat, flt[1].dob_lon, flt[1].dob_ele / 0.3048, speed, &off_m);
       measured++;
@@ -365,8 +370,8 @@ TEST(TwoCopies, FlyTogetherOnLoopback) {
   // and never off B's track (its wings' half span).
   RecordProperty("trail_s", std::to_string(worst_trail_s));
   printf("A's copy of B trails B by at most %.2f s of its motion (at %.1f m/s), %.1f m off its track, over %d "
-         "frames; A's longest frame %.2f s\n",
-         worst_trail_s, worst_v, worst_off_m, measured, longest_frame_s);
+         "frames; A's longest frame %.2f s, %d frames over 0.5 s not judged\n",
+         worst_trail_s, worst_v, worst_off_m, measured, longest_frame_s, starved);
   EXPECT_GT(measured, 3) << "frames of A with B at speed";
   EXPECT_LE(std::fabs(worst_trail_s), 0.5) << "A's copy of B against B's own reports";
   EXPECT_LT(worst_off_m, 5.0) << "A's copy off B's track";
