@@ -62,7 +62,7 @@ void env_fuzz_write_file(const std::string& path, const void* p, size_t n) {
 
 std::string env_fuzz_dir() {
   static const std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path().string() + "/kavrel_fuzz_env_" + std::to_string(getpid()) + "/";
+    const std::string d = fuzz_temp_folder("env");
     std::filesystem::create_directories(d + "Resources/bitmaps/terrain");
     // The table below names every land use "n"; the seeds' custom texture
     // is "town".

@@ -37,9 +37,7 @@ bool        g_obj_gl = false;  // the offscreen context is up
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  char tmpl[] = "/tmp/kavrel_fuzz_obj_file_XXXXXX";
-  if (!mkdtemp(tmpl)) std::abort();
-  g_obj_app = std::string(tmpl) + "/";
+  g_obj_app = fuzz_temp_folder("obj_file");
   set_resource_paths(g_obj_app.c_str());
   con.degtorad  = 0.017453292f;
   ren.FOV       = 60;

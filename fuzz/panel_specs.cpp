@@ -61,9 +61,7 @@ float f32(const uint8_t* p) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  char tmpl[] = "/tmp/kavrel_fuzz_panel_specs_XXXXXX";
-  if (!mkdtemp(tmpl)) std::abort();
-  g_specs_app = std::string(tmpl) + "/";
+  g_specs_app = fuzz_temp_folder("panel_specs");
   set_resource_paths(g_specs_app.c_str());
   // The aircraft's design and its flight state, as the program's start
   // leaves them: every per-engine, per-gear and per-wing record in place.

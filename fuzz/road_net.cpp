@@ -216,9 +216,7 @@ void run_definition(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace road_net_fuzz;
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
-  std::string tmpl = "/tmp/kavrel_fuzz_road_net_XXXXXX";
-  if (!mkdtemp(tmpl.data())) std::abort();
-  g_app = tmpl + "/";
+  g_app = fuzz_temp_folder("road_net");
   std::filesystem::create_directories(g_app + "Custom Scenery/pkg");
   std::ofstream(g_app + "Custom Scenery/pkg/pole.obj", std::ios::binary) << "A\n700\n\ntex\nend\n";
   set_resource_paths(g_app.c_str());

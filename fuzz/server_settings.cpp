@@ -24,7 +24,7 @@ static bool server_ok(const std::string& s) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = "/tmp/kavrel_fuzz_servers_" + std::to_string(getpid()) + "/";
+  static const std::string folder = fuzz_temp_folder("servers");
   static const bool        made   = std::filesystem::create_directories(folder + "Resources/Preferences");
   (void)made;
   set_resource_paths(folder.c_str());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "pluginmgr/vrek_internal.h"
 
 namespace {
@@ -88,7 +89,7 @@ float VrekFzInterval(uint8_t b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  vrekfz_folder = (std::filesystem::temp_directory_path() / ("kavrel_vrek_fuzz_" + std::to_string(getpid()))).string() + "/";
+  vrekfz_folder = fuzz_temp_folder("vrek_api");
   std::filesystem::create_directories(vrekfz_folder + "Resources/plugins");
   for (const char* name : {"a", "bb", "ccc.tvk", "a name with blanks", "x.TVK"}) {
     FILE* f = std::fopen((vrekfz_folder + name).c_str(), "w");

@@ -8,7 +8,9 @@
 #     the run stops through the stop file, long before -max_total_time, and
 #     removes the stop file;
 #   - a stop file left by an earlier run does not end the next one early;
-#   - a malformed limit, or one without -stop_file, is refused.
+#   - a malformed limit, or one without -stop_file, is refused;
+#   - the temporary folder a target makes at its start (vrek_api's plug-in
+#     folder) is gone once its run has ended.
 set -u
 fuzz=$1
 dir=$2
@@ -54,6 +56,15 @@ for args in "--fuzz-ms=1.5 -stop_file=$dir/stop" "--fuzz-ms=0 -stop_file=$dir/st
   printf '%s\n' "$out" | grep -q 'kavrel_fuzz: --fuzz-ms=<milliseconds> needs' ||
     fail "\"$args\" was not refused with its reason"
 done
+
+# The run's temporary folders go with it.
+mkdir -p "$dir/tmp"
+out=$(TMPDIR="$dir/tmp" "$fuzz" --target=vrek_api --fresh-folder="$dir/work" --fuzz-ms=1 -stop_file="$dir/stop" \
+  -max_total_time=60 -print_funcs=0 "$dir/work" 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the vrek_api run ended with $rc"
+left=$(ls -A "$dir/tmp")
+[ -z "$left" ] || fail "the vrek_api run left its temporary folder: $left"
 
 rm -rf "$dir"
 [ "$failed" -eq 0 ] && echo "check_fuzz_time: passed"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/hl_types.h"
+#include "fuzz_support.h"
 #include "core/hl_types_env.h"
 #include "scenery/fin_scn.h"
 #include "shell/texman.h"
@@ -20,9 +21,7 @@
 // folder named after 'target', with 'object_text' as its object, makes that
 // folder the program's and returns it (with its final '/').
 static inline std::string fuzz_dsf_package(const char* target, const char* object_text) {
-  std::string tmpl = std::string("/tmp/kavrel_fuzz_") + target + "_XXXXXX";
-  if (!mkdtemp(tmpl.data())) std::abort();
-  const std::string app = tmpl + "/";
+  const std::string app = fuzz_temp_folder(target);
   auto put = [&](const std::string& rel, const std::string& bytes) {
     const std::filesystem::path p = app + "Custom Scenery/pkg/" + rel;
     std::filesystem::create_directories(p.parent_path());

@@ -3,6 +3,9 @@
 #include "fuzz_support.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "platform/sys_test_seams.h"
 #include "platform/sys_window.h"
@@ -26,6 +29,31 @@ static const bool s_installed = [] {
 // allocations of its own after a display list is compiled from odd input;
 // they are the driver's, not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libGLX_mesa.so\n"; }
+
+// The folders fuzz_temp_folder made, removed at exit.
+static std::vector<std::string>& fuzz_temp_folders() {
+  static std::vector<std::string>* folders = new std::vector<std::string>;
+  return *folders;
+}
+
+static void fuzz_remove_temp_folders() {
+  for (const std::string& f : fuzz_temp_folders()) {
+    std::error_code ec;
+    std::filesystem::remove_all(f, ec);
+  }
+}
+
+std::string fuzz_temp_folder(const char* target) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string tmpl = (base / (std::string("kavrel_fuzz_") + target + "_XXXXXX")).string();
+  if (!mkdtemp(tmpl.data())) std::abort();
+  static std::once_flag at_exit;
+  std::call_once(at_exit, [] { std::atexit(fuzz_remove_temp_folders); });
+  fuzz_temp_folders().push_back(tmpl);
+  return tmpl + "/";
+}
 
 bool fuzz_offscreen_window() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

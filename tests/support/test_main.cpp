@@ -150,8 +150,34 @@ class FreshStartEachTest : public ::testing::EmptyTestEventListener {
 // ---------------------------------------------------------------------------
 // Temporary folders
 // ---------------------------------------------------------------------------
+// The test executable's pid, handed down to the processes its death tests
+// start (they run this executable again, or fork it).
+static const char TEST_ROOT_PID_VARIABLE[] = "KAVREL_TEST_ROOT_PID";
+
+// "kavrel_test_<pid>_": the start of every temporary folder's name made by
+// the test executable of that pid or by a process it started.
+static std::string test_temp_prefix() {
+  const char* root = getenv(TEST_ROOT_PID_VARIABLE);
+  return std::string("kavrel_test_") + (root && *root ? root : std::to_string(getpid()).c_str()) + "_";
+}
+
+// At the test executable's end: the folders its death tests' processes
+// made and could not remove, as they ended by a signal or _exit.
+static void remove_test_temp_leftovers() {
+  const char* root = getenv(TEST_ROOT_PID_VARIABLE);
+  if (!root || std::to_string(getpid()) != root) return;
+  const std::string prefix = test_temp_prefix();
+  std::error_code   ec;
+  for (std::filesystem::directory_iterator it(std::filesystem::temp_directory_path(ec), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().rfind(prefix, 0) != 0) continue;
+    std::error_code remove_ec;
+    std::filesystem::remove_all(it->path(), remove_ec);
+  }
+}
+
 TestTempDir::TestTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "kavrel_test_XXXXXX").string();
+  std::string tmpl = (std::filesystem::temp_directory_path() / (test_temp_prefix() + "XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) std::abort();
   mPath = tmpl + "/";
 }
@@ -265,6 +291,7 @@ static void set_test_environment() {
   setenv("KAVREL_APP_DIR", kavrel_test_app_dir, 0);
   setenv("MESA_SHADER_CACHE_DIR", kavrel_test_shader_cache, 0);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv(TEST_ROOT_PID_VARIABLE, std::to_string(getpid()).c_str(), 0);
 }
 
 // Defined in the test executables that link the whole program
@@ -309,6 +336,7 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   SYS_test_share_context(false);
   if (test_free_scenery) test_free_scenery();
+  remove_test_temp_leftovers();
   // Every ctest entry names its tests with a filter: a filter that matches
   // no test ran nothing, and an entry that checks nothing must not pass (a
   // test its registration cannot see, a misspelt or removed name).

@@ -139,7 +139,9 @@ void test_free_scenery();
 int64_t test_alloc_count();
 
 // A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
+// contents when the object goes. Its name carries the test executable's
+// pid (inherited by the processes its death tests start), and what such a
+// process left when it died is removed when the test executable ends.
 class TestTempDir {
 public:
   TestTempDir();
