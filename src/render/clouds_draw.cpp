@@ -8,7 +8,8 @@
 // visibility), skyc (cloud colours), ligt. Writes: puff_buck (orders,
 // colours, distances), ren.num_cloud_buckets(_vis), slots 347 to 350, the
 // platform's square target (the puff shadow's stages) or else the
-// lower-left corner of the drawing buffer during the shadow pass.
+// lower-left corner of the drawing buffer during the shadow pass; slot
+// 303's minification filter during the puff pass (its own again after).
 
 #include <algorithm>
 #include <cmath>
