@@ -1014,6 +1014,43 @@ protected:
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     return test_read_frame(w_, h_);
   }
+  // The frame drawn twice from the same drawing orders: way 0 with the
+  // atlas's own filter throughout, way 1 as the drawing chooses; the runs of
+  // quads drawn with slot 303 at GL_LINEAR and at GL_LINEAR_MIPMAP_LINEAR
+  // each way. After each drawing the atlas must have its own filter again.
+  struct TwoWays {
+    std::vector<uint8_t> frame[2];
+    int                  linear_runs[2] = {0, 0}, mip_runs[2] = {0, 0};
+    size_t               differ         = 0;  // channels that differ between the two frames
+  };
+  TwoWays both_ways(float x, float y, float z, float psi, float the, bool ground = false) {
+    TwoWays                           r;
+    std::vector<std::vector<int32_t>> order;
+    for (const auto& col : puff_buck)
+      for (const puff_buck_struct& b : col) order.push_back(b.view_index);
+    for (int way = 0; way < 2; way++) {
+      size_t o = 0;
+      for (auto& col : puff_buck)
+        for (puff_buck_struct& b : col) b.view_index = order[o++];
+      CLOU_test_puff_filter(way == 1);
+      g_run_filters.clear();
+      g_note_filters = true;
+      r.frame[way]   = sky_and_clouds(x, y, z, psi, the, ground);
+      g_note_filters = false;
+      for (GLint f : g_run_filters) {
+        r.linear_runs[way] += f == GL_LINEAR;
+        r.mip_runs[way] += f == GL_LINEAR_MIPMAP_LINEAR;
+      }
+      GLint after = 0;
+      glBindTexture(GL_TEXTURE_2D, 303);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &after);
+      tman.reset_bind();
+      EXPECT_EQ(after, GL_LINEAR_MIPMAP_LINEAR) << "the atlas's own filter after the drawing";
+    }
+    CLOU_test_puff_filter(true);
+    for (size_t i = 0; i < r.frame[0].size(); i++) r.differ += r.frame[0][i] != r.frame[1][i];
+    return r;
+  }
   // Pixels of rows y0..y1 that are not the clear sky blue.
   int not_sky(const std::vector<uint8_t>& px, int y0, int y1) const {
     int n = 0;
@@ -1216,38 +1253,12 @@ TEST_F(CloudsPictures, MagnifiedPuffBucketsSampleLevelZeroAloneWithTheSamePixels
     ren.FOV     = c.fov;
     atm.vis_sky = c.vis;
     load_soft_atlas(TEX_MIPMAP);
-    std::vector<std::vector<int32_t>> order;
-    for (const auto& col : puff_buck)
-      for (const puff_buck_struct& b : col) order.push_back(b.view_index);
-    std::vector<uint8_t> frame[2];
-    int                  linear_runs[2] = {0, 0}, mip_runs[2] = {0, 0};
-    for (int way = 0; way < 2; way++) {
-      size_t o = 0;
-      for (auto& col : puff_buck)
-        for (puff_buck_struct& b : col) b.view_index = order[o++];
-      CLOU_test_puff_filter(way == 1);
-      g_run_filters.clear();
-      g_note_filters = true;
-      frame[way]     = sky_and_clouds(4.5f * DX, c.y, -4.5f * DX, 30, c.the);
-      g_note_filters = false;
-      for (GLint f : g_run_filters) {
-        linear_runs[way] += f == GL_LINEAR;
-        mip_runs[way] += f == GL_LINEAR_MIPMAP_LINEAR;
-      }
-      GLint after = 0;
-      glBindTexture(GL_TEXTURE_2D, 303);
-      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &after);
-      tman.reset_bind();
-      EXPECT_EQ(after, GL_LINEAR_MIPMAP_LINEAR) << c.note << ": the atlas's own filter after the drawing";
-    }
-    CLOU_test_puff_filter(true);
-    EXPECT_EQ(linear_runs[0], 0) << c.note;
-    EXPECT_GT(linear_runs[1], 0) << c.note;
-    if (c.far) EXPECT_GT(mip_runs[1], 0) << c.note;
-    EXPECT_GT(not_sky(frame[1], 0, h_), w_ * h_ / 10) << c.note << ": puffs in view";
-    size_t differ = 0;
-    for (size_t i = 0; i < frame[0].size(); i++) differ += frame[0][i] != frame[1][i];
-    EXPECT_EQ(differ, 0u) << c.note << ": channels that differ";
+    const TwoWays r = both_ways(4.5f * DX, c.y, -4.5f * DX, 30, c.the);
+    EXPECT_EQ(r.linear_runs[0], 0) << c.note;
+    EXPECT_GT(r.linear_runs[1], 0) << c.note;
+    if (c.far) EXPECT_GT(r.mip_runs[1], 0) << c.note;
+    EXPECT_GT(not_sky(r.frame[1], 0, h_), w_ * h_ / 10) << c.note << ": puffs in view";
+    EXPECT_EQ(r.differ, 0u) << c.note << ": channels that differ";
   }
 }
 
@@ -1311,6 +1322,33 @@ TEST_F(CloudsRealField, BrokenLayerAtNoonFromBelowAndAbove) {
   EXPECT_GT(not_sky(below, 0, h_), w_ * h_ / 10);
   const std::vector<uint8_t> above = sky_and_clouds(4.5f * DX, 6000, -4.5f * DX, 0, -35, true);
   EXPECT_TRUE(test_write_build_png("clouds_field_broken_from_above.png", w_, h_, above));
+}
+
+// The field of seed 40 through the installed atlas, at the default texture
+// resolution (the atlas at 64 texels) and at full (256): the frames are the
+// same whichever buckets sample level 0 alone.
+TEST_F(CloudsRealField, MagnifiedPuffBucketsDrawTheSamePixelsThroughTheInstalledAtlas) {
+  atm.cld_type[0] = 5;
+  atm.base_h_MSL[0] = 1500, atm.tops_h_MSL[0] = 4000;
+  atm.weather_seed = 40;
+  clou.cloud_reset_geo();
+  clou.cloud_reset_col(1, 1);
+  for (int tex_res : {3, 5}) {
+    mnw.tex_res = tex_res;
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA | TEX_MIPMAP, "world:clouds:puff_cloud.png");
+    const struct {
+      float       y, psi, the;
+      bool        ground;
+      const char* note;
+    } views[] = {{300, 0, 20, false, "from below"}, {1700, 130, 3, false, "inside"}, {6000, 0, -35, true, "from above"}};
+    for (const auto& v : views) {
+      const TwoWays r = both_ways(4.5f * DX, v.y, -4.5f * DX, v.psi, v.the, v.ground);
+      // At full resolution a cell is 64 texels: buckets from below and from
+      // above each hold a puff under 128 pixels across.
+      if (tex_res == 3) EXPECT_GT(r.linear_runs[1], 0) << v.note;
+      EXPECT_EQ(r.differ, 0u) << v.note << ", texture resolution " << tex_res << ": channels that differ";
+    }
+  }
 }
 
 // The installed stratus from above and cirrus from the ground.
