@@ -55,14 +55,14 @@ static void  make_st() {
 // atlas's minification filter set to GL_LINEAR, so the driver spares every
 // fragment its level-of-detail work and draws the same pixels; any other
 // bucket has the loader's filter, which cloud_plot restores at its end, so
-// outside the puff pass slot 303 samples as it was loaded.
+// outside the puff pass slot 303 samples with the loader's filter.
 struct puff_atlas_filter {
   uint32_t changes     = 0;      // tman.changes(303) when the filters were read
   bool     read        = false;  // the filters have been read
   bool     usable      = false;  // linear magnification, a mipmap minification, no anisotropy
   GLint    min_filter  = 0;      // the loader's minification filter
   float    cell_texels = 0;      // texels across an atlas cell at level 0
-  bool     linear_now  = false;  // the minification filter is GL_LINEAR now
+  bool     linear_now  = false;  // the minification filter set is GL_LINEAR
   bool     allowed     = true;   // tests: false keeps the loader's filter throughout
 };
 static puff_atlas_filter atlas_filter;
