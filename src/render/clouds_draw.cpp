@@ -8,7 +8,8 @@
 // visibility), skyc (cloud colours), ligt. Writes: puff_buck (orders,
 // colours, distances), ren.num_cloud_buckets(_vis), slots 347 to 350, the
 // platform's square target (the puff shadow's stages) or else the
-// lower-left corner of the drawing buffer during the shadow pass.
+// lower-left corner of the drawing buffer during the shadow pass; slot
+// 303's minification filter during the puff pass (its own again after).
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,55 @@ static void  make_st() {
   st_made = true;
 }
 
+// The atlas's filter for magnified puffs. A fragment whose level of detail
+// is at or below 0 is magnified: it takes the linear filter of level 0,
+// whatever the minification filter asks. A bucket whose drawn puffs all
+// cover at least two screen pixels per atlas texel is drawn with the
+// atlas's minification filter set to GL_LINEAR, so the driver spares every
+// fragment its level-of-detail work and draws the same pixels; any other
+// bucket has the loader's filter, which cloud_plot restores at its end, so
+// outside the puff pass slot 303 samples with the loader's filter.
+struct puff_atlas_filter {
+  uint32_t changes     = 0;      // tman.changes(303) when the filters were read
+  bool     read        = false;  // the filters have been read
+  bool     usable      = false;  // linear magnification, a mipmap minification, no anisotropy
+  GLint    min_filter  = 0;      // the loader's minification filter
+  float    cell_texels = 0;      // texels across an atlas cell at level 0
+  bool     linear_now  = false;  // the minification filter set is GL_LINEAR
+  bool     allowed     = true;   // tests: false keeps the loader's filter throughout
+};
+static puff_atlas_filter atlas_filter;
+
+void CLOU_test_puff_filter(bool allowed) { atlas_filter.allowed = allowed; }
+
+// Reads slot 303's filters again when its image has changed.
+static void atlas_filter_read() {
+  puff_atlas_filter& f = atlas_filter;
+  if (f.read && f.changes == tman.changes(303)) return;
+  f.read       = true;
+  f.changes    = tman.changes(303);
+  f.linear_now = false;
+  tman.bind_ref(303, 0, 0);
+  GLint mag = 0, w = 0, h = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &f.min_filter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  GLfloat iso = 1.0f;
+  if (ren.max_iso > 1.0f) glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &iso);
+  f.cell_texels = (float)std::max(w, h) / 4.0f;
+  f.usable      = mag == GL_LINEAR && (f.min_filter == GL_LINEAR_MIPMAP_LINEAR || f.min_filter == GL_LINEAR_MIPMAP_NEAREST) &&
+             iso <= 1.0f && f.cell_texels > 0;
+}
+
+// Sets the bound atlas's minification filter: GL_LINEAR or the loader's.
+static void atlas_filter_set(bool linear) {
+  puff_atlas_filter& f = atlas_filter;
+  if (f.linear_now == linear) return;
+  f.linear_now = linear;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : f.min_filter);
+}
+
 // The puffs of the bucket being sorted: the comparators read their keys here.
 static const puff_struct* g_puff_ptr = nullptr;
 
@@ -69,8 +119,9 @@ static int32_t shad_tile_x = 0, shad_tile_y = 0, shad_tile_w = 0, shad_tile_h = 
 static bool shad_own = false;
 
 void CLOU_test_reset_draw() {
-  stage      = -1;
-  g_puff_ptr = nullptr;
+  stage        = -1;
+  g_puff_ptr   = nullptr;
+  atlas_filter = puff_atlas_filter{};
 }
 int32_t CLOU_test_stage() { return stage; }
 float   CLOU_test_shadow_map(int u, int v) { return shadow_array[u][v]; }
@@ -238,12 +289,41 @@ struct puff_pass_in {
   float V2;                // visibility squared
   bool  lit;               // a strike is in progress
   float brt, R2;           // its brightness and the squared reach of its light
+  // Magnification: a puff of radius r whose farthest point lies at eye
+  // depth d covers 2 r px_per_m / d pixels across, its cell cell_texels
+  // texels. mag_ok: the projection is a perspective one, the squares face
+  // the eye (so each is drawn at one scale) and the atlas's filters allow it.
+  bool  mag_ok;
+  float mv_z[4];           // the camera's eye-depth row: eye z of a local point
+  float mag_k;             // cell_texels / px_per_m: with r / d at or above it a cell spans twice its texels
 };
+
+// 1 when every puff of the bucket that will be drawn is magnified with a
+// level of detail of -1 or less (a margin for the driver's estimate of it)
+// at each of its pixels, 0 when one is not, -1 when none will be drawn. The
+// depth of a puff's farthest point is taken as its centre's plus its
+// radius: the squares face the eye to within 0.05.
+static int bucket_magnified(const puff_buck_struct& b, int n, float ez_b, float vx, float vy, float vz,
+                            const puff_pass_in& in) {
+  int any = -1;
+  for (int m = 0; m < n; m++) {
+    const int32_t pi = b.view_index[(size_t)m];
+    if (pi < 0 || (size_t)pi >= b.puff.size()) continue;
+    const puff_struct& p  = b.puff[(size_t)pi];
+    const float        px = p.xyzr[0], py = p.xyzr[1], pz = p.xyzr[2], r = std::fabs(p.xyzr[3]);
+    const float        d2 = (vx - px) * (vx - px) + (vy - py) * (vy - py) + (vz - pz) * (vz - pz);
+    if (!(d2 < in.V2)) continue;
+    const float depth = -(ez_b + in.mv_z[0] * px + in.mv_z[1] * py + in.mv_z[2] * pz) + r;
+    if (!(r >= in.mag_k * depth)) return 0;
+    any = 1;
+  }
+  return any;
+}
 
 // One bucket's puffs: distances, alpha, colour, quads; then the bucket's
 // drawing order for next time.
-static void plot_puffs_of(clou_class& c, int bx, int bz, double x_b, double z_b, float vx, float vy, float vz,
-                          const puff_pass_in& in) {
+static void plot_puffs_of(clou_class& c, int bx, int bz, double x_b, double z_b, float y_b, float vx, float vy,
+                          float vz, const puff_pass_in& in) {
   OGL_setstate(1, 1, 3, 5, 8, 11);
   OGL_setcolorINDEX(44, 1.0f);
   tman.bind_ref(303, 0, 0);
@@ -251,6 +331,12 @@ static void plot_puffs_of(clou_class& c, int bx, int bz, double x_b, double z_b,
   const float       sx = (float)(std::trunc((double)ligt.strike_xyz[0][0][0]) - x_b);
   const float       sz = (float)(std::trunc((double)ligt.strike_xyz[0][0][2]) - z_b);
   const int         n  = std::min<int>(b.puff_number, (int)b.view_index.size());
+  if (in.mag_ok) {
+    // A bucket that draws nothing leaves the filter as it is.
+    const float ez_b = (float)(in.mv_z[0] * x_b + in.mv_z[1] * y_b + in.mv_z[2] * z_b + in.mv_z[3]);
+    const int   mag  = bucket_magnified(b, n, ez_b, vx, vy, vz, in);
+    if (mag >= 0) atlas_filter_set(mag == 1);
+  }
   // Immediate mode: the driver takes these without allocating, where
   // client arrays cost it an upload buffer per call.
   glBegin(GL_QUADS);
@@ -281,6 +367,33 @@ static void plot_puffs_of(clou_class& c, int bx, int bz, double x_b, double z_b,
   }
   glEnd();
   c.cloud_sort_puff(1, bx, bz);
+}
+
+// The projection's share of the magnification test, once per call: the
+// camera's eye-depth row, and mag_k from the atlas's cell and the pixels a
+// metre covers at unit depth (the lesser of the two axes). Off unless the
+// projection is a perspective one and the squares' right (corner 3 minus
+// corner 0) and up (corner 1 minus corner 0) halves lie square to the eye's
+// axis, so that each square is drawn at one scale.
+static void puff_mag_setup(puff_pass_in& in) {
+  in.mag_ok = false;
+  in.mag_k  = 0.0f;
+  if (!atlas_filter.allowed || ren.num_tex_units < 1) return;
+  atlas_filter_read();
+  if (!atlas_filter.usable) return;
+  float pm[16], mv[16];
+  GLint vp[4];
+  glGetFloatv(GL_PROJECTION_MATRIX, pm);
+  glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  for (int e = 0; e < 4; e++) in.mv_z[e] = mv[2 + 4 * e];
+  auto eye_dz = [&](int q) {
+    return 0.5f * (in.mv_z[0] * (in.X[q] - in.X[0]) + in.mv_z[1] * (in.Y[q] - in.Y[0]) + in.mv_z[2] * (in.Z[q] - in.Z[0]));
+  };
+  const float px_per_m = 0.5f * std::min(std::fabs(pm[0]) * (float)vp[2], std::fabs(pm[5]) * (float)vp[3]);
+  in.mag_ok = pm[11] == -1.0f && pm[15] == 0.0f && std::fabs(eye_dz(3)) < 0.05f && std::fabs(eye_dz(1)) < 0.05f &&
+              px_per_m > 0.0f;
+  if (in.mag_ok) in.mag_k = atlas_filter.cell_texels / px_per_m;
 }
 
 void clou_class::cloud_plot() {
@@ -335,6 +448,9 @@ void clou_class::cloud_plot() {
   const int   far  = 1 - near;
   const bool  puffs = atm.cld_type[0] >= 4 && atm.cld_type[0] <= 6 ? true : (atm.cld_type[1] >= 4 && atm.cld_type[1] <= 6);
 
+  in.mag_ok = false;
+  if (any && puffs) puff_mag_setup(in);
+
   // 7.
   glDisable(GL_CULL_FACE);
   if (any) {
@@ -356,10 +472,15 @@ void clou_class::cloud_plot() {
           glPushMatrix();
           glTranslated(x_b, y_b, z_b);
           if (sheet) plot_sheet(L, i, k, x_b, z_b, y_b, vx, vy, vz, V2, dx, dz);
-          else plot_puffs_of(*this, ((i % 8) + 8) % 8, ((k % 8) + 8) % 8, x_b, z_b, vx, vy, vz, in);
+          else plot_puffs_of(*this, ((i % 8) + 8) % 8, ((k % 8) + 8) % 8, x_b, z_b, y_b, vx, vy, vz, in);
           glPopMatrix();
         }
     }
+  }
+
+  if (atlas_filter.linear_now) {
+    tman.bind_ref(303, 0, 0);
+    atlas_filter_set(false);
   }
 
   // 9.

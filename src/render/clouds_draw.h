@@ -26,3 +26,6 @@ bool CLOU_window(float xv, float zv, float vis, int octant, float ox, float oz, 
 void    CLOU_test_reset_draw();
 int32_t CLOU_test_stage();
 float   CLOU_test_shadow_map(int u, int v);
+// Tests: false draws every puff with the atlas's own filter; true (the
+// start-up value) lets a bucket of magnified puffs sample level 0 alone.
+void    CLOU_test_puff_filter(bool allowed);

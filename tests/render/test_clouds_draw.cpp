@@ -45,6 +45,25 @@ extern "C" void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, G
   driver(target, level, xoffset, yoffset, x, y, width, height);
 }
 
+// The atlas's minification filter at each run of quads drawn with slot
+// 303 bound (texture names are slot numbers), noted while g_note_filters.
+static bool               g_note_filters = false;
+static std::vector<GLint> g_run_filters;
+extern "C" void glBegin(GLenum mode) {
+  using Begin               = void (*)(GLenum);
+  static const Begin driver = reinterpret_cast<Begin>(dlsym(RTLD_NEXT, "glBegin"));
+  if (g_note_filters && mode == GL_QUADS) {
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    if (name == 303) {
+      GLint f = 0;
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &f);
+      g_run_filters.push_back(f);
+    }
+  }
+  driver(mode);
+}
+
 namespace clouds_draw_test {
 
 // One bucket: 46,300 m (25 nm) x 2 / 8 x 1.5.
@@ -880,7 +899,7 @@ namespace clouds_draw_test {
 // A soft round puff in every cell of the 4 x 4 atlas: white, alpha falling
 // from 1 at the middle to 0 at the cell's edge (1 - d^2)^1.5, with a little
 // per-cell lumpiness so the cells differ.
-void load_soft_atlas() {
+void load_soft_atlas(int32_t flags = 0) {
   constexpr int C = 32, N = 4 * C;
   scratch_dx = scratch_dy = N;
   for (int y = 0; y < N; y++)
@@ -894,7 +913,7 @@ void load_soft_atlas() {
       p[0] = p[1] = p[2] = 255;
       p[3]               = (uint8_t)std::lround(255 * a);
     }
-  tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA, "scratch_array-atlas");
+  tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA | flags, "scratch_array-atlas");
 }
 
 // A seamless N x N sheet image: value noise on a periodic 8 x 8 lattice
@@ -994,6 +1013,43 @@ protected:
     clou.cloud_plot();
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     return test_read_frame(w_, h_);
+  }
+  // The frame drawn twice from the same drawing orders: way 0 with the
+  // atlas's own filter throughout, way 1 as the drawing chooses; the runs of
+  // quads drawn with slot 303 at GL_LINEAR and at GL_LINEAR_MIPMAP_LINEAR
+  // each way. After each drawing the atlas must have its own filter again.
+  struct TwoWays {
+    std::vector<uint8_t> frame[2];
+    int                  linear_runs[2] = {0, 0}, mip_runs[2] = {0, 0};
+    size_t               differ         = 0;  // channels that differ between the two frames
+  };
+  TwoWays both_ways(float x, float y, float z, float psi, float the, bool ground = false) {
+    TwoWays                           r;
+    std::vector<std::vector<int32_t>> order;
+    for (const auto& col : puff_buck)
+      for (const puff_buck_struct& b : col) order.push_back(b.view_index);
+    for (int way = 0; way < 2; way++) {
+      size_t o = 0;
+      for (auto& col : puff_buck)
+        for (puff_buck_struct& b : col) b.view_index = order[o++];
+      CLOU_test_puff_filter(way == 1);
+      g_run_filters.clear();
+      g_note_filters = true;
+      r.frame[way]   = sky_and_clouds(x, y, z, psi, the, ground);
+      g_note_filters = false;
+      for (GLint f : g_run_filters) {
+        r.linear_runs[way] += f == GL_LINEAR;
+        r.mip_runs[way] += f == GL_LINEAR_MIPMAP_LINEAR;
+      }
+      GLint after = 0;
+      glBindTexture(GL_TEXTURE_2D, 303);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &after);
+      tman.reset_bind();
+      EXPECT_EQ(after, GL_LINEAR_MIPMAP_LINEAR) << "the atlas's own filter after the drawing";
+    }
+    CLOU_test_puff_filter(true);
+    for (size_t i = 0; i < r.frame[0].size(); i++) r.differ += r.frame[0][i] != r.frame[1][i];
+    return r;
   }
   // Pixels of rows y0..y1 that are not the clear sky blue.
   int not_sky(const std::vector<uint8_t>& px, int y0, int y1) const {
@@ -1162,6 +1218,50 @@ TEST_F(CloudsPictures, NoHeapAllocationPerFrame) {
   EXPECT_EQ(plot, 0);
 }
 
+// A bucket whose drawn puffs all cover two pixels or more per atlas texel
+// is drawn with the atlas's minification filter at GL_LINEAR, and draws the
+// same pixels as with the loader's mipmap filter; a bucket with a puff
+// smaller than that keeps the mipmap filter, and after the drawing the
+// atlas has its own filter again. Each case draws the frame both ways from
+// the same drawing orders, through a mipmapped atlas of 32 or 128 texels.
+TEST_F(CloudsPictures, MagnifiedPuffBucketsSampleLevelZeroAloneWithTheSamePixels) {
+  atm.cld_type[0] = 5;
+  atm.base_h_MSL[0] = 1500, atm.tops_h_MSL[0] = 3300;
+  make_cumulus_field();
+  // Colours of every shade, so that a changed blend shows.
+  int k = 0;
+  for (auto& col : puff_buck)
+    for (puff_buck_struct& b : col)
+      for (puff_struct& p : b.puff) {
+        p.rgba[0] = 0.45f + 0.55f * (float)(k % 7) / 6, p.rgba[1] = 0.5f + 0.5f * (float)(k % 5) / 4;
+        p.rgba[2] = 0.55f + 0.45f * (float)(k % 3) / 2, k++;
+      }
+  const struct {
+    int         tex_res;  // 5: the atlas at 128 texels, 3: at 32
+    float       vis, y, the, fov;
+    bool        far;  // puffs too small on the screen lie within the visibility: their buckets keep the mipmap filter
+    const char* note;
+  } cases[] = {
+      {5, 40000, 300, 25, 60, true, "from below, 40 km"},
+      {3, 40000, 300, 25, 60, true, "from below, 40 km, the atlas at a quarter"},
+      {3, 185200, 2000, 0, 60, true, "inside the layer, 185 km"},
+      {5, 100000, 6000, -30, 60, true, "from above, 100 km"},
+      {5, 100000, 2400, 5, 10, false, "zoomed in, 100 km"},
+  };
+  for (const auto& c : cases) {
+    mnw.tex_res = c.tex_res;
+    ren.FOV     = c.fov;
+    atm.vis_sky = c.vis;
+    load_soft_atlas(TEX_MIPMAP);
+    const TwoWays r = both_ways(4.5f * DX, c.y, -4.5f * DX, 30, c.the);
+    EXPECT_EQ(r.linear_runs[0], 0) << c.note;
+    EXPECT_GT(r.linear_runs[1], 0) << c.note;
+    if (c.far) EXPECT_GT(r.mip_runs[1], 0) << c.note;
+    EXPECT_GT(not_sky(r.frame[1], 0, h_), w_ * h_ / 10) << c.note << ": puffs in view";
+    EXPECT_EQ(r.differ, 0u) << c.note << ": channels that differ";
+  }
+}
+
 }  // namespace clouds_draw_test
 
 // ---------------------------------------------------------------------------
@@ -1222,6 +1322,33 @@ TEST_F(CloudsRealField, BrokenLayerAtNoonFromBelowAndAbove) {
   EXPECT_GT(not_sky(below, 0, h_), w_ * h_ / 10);
   const std::vector<uint8_t> above = sky_and_clouds(4.5f * DX, 6000, -4.5f * DX, 0, -35, true);
   EXPECT_TRUE(test_write_build_png("clouds_field_broken_from_above.png", w_, h_, above));
+}
+
+// The field of seed 40 through the installed atlas, at the default texture
+// resolution (the atlas at 64 texels) and at full (256): the frames are the
+// same whichever buckets sample level 0 alone.
+TEST_F(CloudsRealField, MagnifiedPuffBucketsDrawTheSamePixelsThroughTheInstalledAtlas) {
+  atm.cld_type[0] = 5;
+  atm.base_h_MSL[0] = 1500, atm.tops_h_MSL[0] = 4000;
+  atm.weather_seed = 40;
+  clou.cloud_reset_geo();
+  clou.cloud_reset_col(1, 1);
+  for (int tex_res : {3, 5}) {
+    mnw.tex_res = tex_res;
+    tman.load_texture(1, TEX_LOAD_TEXTURE, 303, TEX_FORMAT_RGBA | TEX_MIPMAP, "world:clouds:puff_cloud.png");
+    const struct {
+      float       y, psi, the;
+      bool        ground;
+      const char* note;
+    } views[] = {{300, 0, 20, false, "from below"}, {1700, 130, 3, false, "inside"}, {6000, 0, -35, true, "from above"}};
+    for (const auto& v : views) {
+      const TwoWays r = both_ways(4.5f * DX, v.y, -4.5f * DX, v.psi, v.the, v.ground);
+      // At full resolution a cell is 64 texels: buckets from below and from
+      // above each hold a puff under 128 pixels across.
+      if (tex_res == 3) EXPECT_GT(r.linear_runs[1], 0) << v.note;
+      EXPECT_EQ(r.differ, 0u) << v.note << ", texture resolution " << tex_res << ": channels that differ";
+    }
+  }
 }
 
 // The installed stratus from above and cirrus from the ground.
