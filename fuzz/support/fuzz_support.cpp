@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <vector>
 
 #include "platform/sys_test_seams.h"
@@ -49,8 +48,8 @@ std::string fuzz_temp_folder(const char* target) {
   if (ec) base = "/tmp";
   std::string tmpl = (base / (std::string("kavrel_fuzz_") + target + "_XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) std::abort();
-  static std::once_flag at_exit;
-  std::call_once(at_exit, [] { std::atexit(fuzz_remove_temp_folders); });
+  static const bool removed_at_exit = std::atexit(fuzz_remove_temp_folders) == 0;
+  (void)removed_at_exit;
   fuzz_temp_folders().push_back(tmpl);
   return tmpl + "/";
 }
